@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace tarnex {
+
+// The one error type of the program: a number and a description, as the standard error message
+// shows them ("Se ha producido el error nº " + numero + "." + LF + descripcion + ".").
+class ErrorTarnex : public std::runtime_error {
+public:
+    ErrorTarnex(long numero, const QString& descripcion)
+        : std::runtime_error(descripcion.toStdString()), numero_(numero), descripcion_(descripcion) {}
+
+    long numero() const { return numero_; }
+    const QString& descripcion() const { return descripcion_; }
+
+private:
+    long numero_;
+    QString descripcion_;
+};
+
+// Numbers used by the program's own errors, chosen to match what users of the older program
+// know from its messages.
+namespace errores {
+constexpr long ConversionNoValida = 13;   // "No coinciden los tipos"
+constexpr long ValorNoValido = 380;       // invalid property value
+constexpr long ArchivoNoEncontrado = 53;
+constexpr long ErrorEntradaSalida = 75;
+constexpr long SinRegistroActual = 3021;
+constexpr long BaseDatosNoValida = 3343;
+constexpr long BaseDatosBloqueada = 3045;
+constexpr long ErrorBaseDatos = 3146;
+}  // namespace errores
+
+}  // namespace tarnex

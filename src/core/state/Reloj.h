@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+namespace tarnex {
+
+// The program's one clock. Everything that needs today's date or the current time asks here, so
+// that tests can set the time.
+QDateTime ahora();
+QDate hoy();
+QTime hora_actual();
+
+// Fixes the clock at a moment (tests); an invalid value lets it run with the system clock again.
+void fija_reloj(const QDateTime& momento);
+
+}  // namespace tarnex

@@ -1,0 +1,136 @@
+#include "core/ui/MensajesQt.h"
+
+#include "core/state/EstadoPrograma.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace tarnex {
+
+namespace {
+
+InterfazMensajes*& interfaz_instalada() {
+    static InterfazMensajes* m = nullptr;
+    return m;
+}
+
+QMessageBox::Icon icono_qt(Icono i) {
+    switch (i) {
+    case Icono::Informacion: return QMessageBox::Information;
+    case Icono::Pregunta: return QMessageBox::Question;
+    case Icono::Exclamacion: return QMessageBox::Warning;
+    case Icono::Critico: return QMessageBox::Critical;
+    case Icono::Ninguno: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QPointer<QWidget>& ventana_espera() {
+    static QPointer<QWidget> w;
+    return w;
+}
+
+}  // namespace
+
+InterfazMensajes& mensajes() {
+    static MensajesQt qt;
+    InterfazMensajes* m = interfaz_instalada();
+    return m ? *m : static_cast<InterfazMensajes&>(qt);
+}
+
+void fija_interfaz_mensajes(InterfazMensajes* m) { interfaz_instalada() = m; }
+
+Respuesta MsgBox(const QString& texto, Botones botones, Icono icono, const QString& titulo) {
+    return mensajes().mensaje(texto, botones, icono, titulo.isEmpty() ? titulo_programa() : titulo);
+}
+
+Respuesta MensajesQt::mensaje(const QString& texto, Botones botones, Icono icono,
+                              const QString& titulo) {
+    QMessageBox caja(icono_qt(icono), titulo, texto, QMessageBox::NoButton,
+                     QApplication::activeWindow());
+    switch (botones) {
+    case Botones::Aceptar: caja.setStandardButtons(QMessageBox::Ok); break;
+    case Botones::AceptarCancelar:
+        caja.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case Botones::SiNo: caja.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case Botones::SiNoCancelar:
+        caja.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    case Botones::ReintentarCancelar:
+        caja.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
+        break;
+    }
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int r = caja.exec();
+    QApplication::restoreOverrideCursor();
+    switch (r) {
+    case QMessageBox::Ok: return Respuesta::Aceptar;
+    case QMessageBox::Yes: return Respuesta::Si;
+    case QMessageBox::No: return Respuesta::No;
+    case QMessageBox::Retry: return Respuesta::Reintentar;
+    default: return botones == Botones::SiNo ? Respuesta::No : Respuesta::Cancelar;
+    }
+}
+
+std::optional<QString> MensajesQt::pide_texto(const QString& pregunta, const QString& titulo,
+                                              const QString& defecto, bool oculto) {
+    bool ok = false;
+    const QString r = QInputDialog::getText(QApplication::activeWindow(), titulo, pregunta,
+                                            oculto ? QLineEdit::Password : QLineEdit::Normal,
+                                            defecto, &ok);
+    if (!ok) return std::nullopt;
+    return r;
+}
+
+std::optional<QString> MensajesQt::pide_serie_numero(const QString& pregunta,
+                                                     const QString& documento,
+                                                     const QString& serie,
+                                                     const QString& numero) {
+    bool ok = false;
+    const QString r = QInputDialog::getText(QApplication::activeWindow(), documento, pregunta,
+                                            QLineEdit::Normal, serie + numero, &ok);
+    if (!ok) return std::nullopt;
+    return r;
+}
+
+void MensajesQt::muestra_espera(const QString& texto) {
+    puntero(Puntero::Espera);
+    QPointer<QWidget>& w = ventana_espera();
+    if (!w) {
+        w = new QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
+        w->setAttribute(Qt::WA_ShowWithoutActivating);
+        w->setStyleSheet("background-color: #C0C0C0;");
+        auto* capa = new QVBoxLayout(w);
+        auto* l1 = new QLabel(w);
+        l1->setObjectName("Label1");
+        auto* l2 = new QLabel(QStringLiteral("Espere un momento por favor ..."), w);
+        l2->setObjectName("Label2");
+        capa->addWidget(l1);
+        capa->addWidget(l2);
+    }
+    if (auto* l1 = w->findChild<QLabel*>("Label1")) l1->setText(texto);
+    w->adjustSize();
+    w->show();
+    w->repaint();
+}
+
+void MensajesQt::oculta_espera() {
+    puntero(Puntero::Normal);
+    if (QPointer<QWidget>& w = ventana_espera(); w) {
+        w->close();
+        delete w.data();
+    }
+}
+
+void MensajesQt::puntero(Puntero p) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    if (p == Puntero::Espera) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+}  // namespace tarnex

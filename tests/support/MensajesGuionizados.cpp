@@ -1,0 +1,75 @@
+#include "MensajesGuionizados.h"
+
+#include <gtest/gtest.h>
+
+namespace tarnex::pruebas {
+
+QStringList MensajesGuionizados::textos_mostrados() const {
+    QStringList t;
+    for (const auto& r : registro_)
+        if (r.tipo == Tipo::Mensaje) t << r.texto;
+    return t;
+}
+
+const MensajesGuionizados::Registro& MensajesGuionizados::ultimo() const {
+    for (auto it = registro_.rbegin(); it != registro_.rend(); ++it)
+        if (it->tipo == Tipo::Mensaje) return *it;
+    ADD_FAILURE() << "no message was shown";
+    static const Registro vacio{Tipo::Mensaje, {}, {}};
+    return vacio;
+}
+
+std::optional<QString> MensajesGuionizados::siguiente_texto() {
+    std::optional<QString> t;
+    if (!textos_.empty()) {
+        t.swap(textos_.front());
+        textos_.pop_front();
+    }
+    return t;
+}
+
+Respuesta MensajesGuionizados::mensaje(const QString& texto, Botones botones, Icono icono,
+                                       const QString& titulo) {
+    registro_.push_back({Tipo::Mensaje, texto, titulo, icono, botones, {}, false});
+    if (!respuestas_.empty()) {
+        const Respuesta r = respuestas_.front();
+        respuestas_.pop_front();
+        return r;
+    }
+    switch (botones) {
+    case Botones::SiNo:
+    case Botones::SiNoCancelar: return Respuesta::Si;
+    case Botones::ReintentarCancelar: return Respuesta::Cancelar;
+    default: return Respuesta::Aceptar;
+    }
+}
+
+std::optional<QString> MensajesGuionizados::pide_texto(const QString& pregunta,
+                                                       const QString& titulo,
+                                                       const QString& defecto, bool oculto) {
+    registro_.push_back({Tipo::Texto, pregunta, titulo, Icono::Ninguno, Botones::AceptarCancelar,
+                         defecto, oculto});
+    return siguiente_texto();
+}
+
+std::optional<QString> MensajesGuionizados::pide_serie_numero(const QString& pregunta,
+                                                              const QString& documento,
+                                                              const QString& serie,
+                                                              const QString& numero) {
+    registro_.push_back({Tipo::SerieNumero, pregunta, documento, Icono::Ninguno,
+                         Botones::AceptarCancelar, serie + numero, false});
+    return siguiente_texto();
+}
+
+void MensajesGuionizados::muestra_espera(const QString& texto) {
+    registro_.push_back({Tipo::Espera, texto, {}, Icono::Ninguno, Botones::Aceptar, {}, false});
+    espera_visible_ = true;
+    puntero_ = Puntero::Espera;
+}
+
+void MensajesGuionizados::oculta_espera() {
+    espera_visible_ = false;
+    puntero_ = Puntero::Normal;
+}
+
+}  // namespace tarnex::pruebas

@@ -1,0 +1,40 @@
+#include "PruebaTarnex.h"
+
+#include "core/state/EstadoPrograma.h"
+#include "core/state/Reloj.h"
+#include "core/win/Configuracion.h"
+
+#include <QDir>
+
+namespace tarnex::pruebas {
+
+void PruebaTarnex::SetUp() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(dir_->isValid());
+    carpeta_ = QDir(dir_->path()).absolutePath();
+    home_anterior_ = qgetenv("TARNEX_HOME");
+    qputenv("TARNEX_HOME", carpeta_.toUtf8());
+    fija_carpeta_configuracion(carpeta_ + "/configuracion");
+    reinicia_estado();
+    estado().CarpetaPrograma = carpeta_;
+    fija_interfaz_mensajes(&msg);
+    fija_reloj(QDateTime(QDate(2026, 6, 15), QTime(10, 30, 0)));
+}
+
+void PruebaTarnex::TearDown() {
+    fija_interfaz_mensajes(nullptr);
+    fija_reloj({});
+    reinicia_estado();
+    fija_carpeta_configuracion({});
+    if (home_anterior_.isNull())
+        qunsetenv("TARNEX_HOME");
+    else
+        qputenv("TARNEX_HOME", home_anterior_);
+    dir_.reset();
+}
+
+QString PruebaTarnex::ruta(const QString& nombre) const { return carpeta_ + "/" + nombre; }
+
+void PruebaTarnex::reloj(const QDateTime& momento) { fija_reloj(momento); }
+
+}  // namespace tarnex::pruebas
