@@ -3,7 +3,12 @@
 #include "core/ErrorTarnex.h"
 
 #include <QString>
+#include <QStringList>
 #include <exception>
+#include <functional>
+
+class QLabel;
+class QWidget;
 
 namespace tarnex {
 
@@ -13,5 +18,30 @@ void muestra_error(long numero, const QString& descripcion);
 void muestra_error(const ErrorTarnex& e);
 // Any other exception that reaches a window's command.
 void muestra_error(const std::exception& e);
+// The error being handled: called inside a catch block it shows that exception; outside one it
+// shows error 0 with an empty description, as there is no error to report.
+void muestra_error();
+
+// The required-field check of record windows. `campo` is a QLineEdit or a QComboBox (or a
+// multi-line text box); when its text is exactly empty, shows the label's caption + ". Campo a
+// rellenar obligatorio." under `titulo`, puts the focus on the field and gives true.
+bool campo_obligatorio(QWidget* campo, QLabel* etiqueta, const QString& titulo);
+
+// The shared wait window, shown with the hourglass before a long operation and closed on every
+// exit path of it.
+void muestra_mensaje_espera(const QString& texto);
+void oculta_mensaje_espera();
+
+// Shows `texto` only when the setting "Debug" of "Opciones" is "1".
+void mensaje_debug(const QString& texto);
+
+// True when the system has at least one printer installed.
+bool hay_impresoras();
+// "No existe ninguna impresora instalada en este equipo."
+void aviso_sin_impresora();
+
+// Where hay_impresoras reads the installed printers from. By default the system's list; tests
+// install their own. An empty function puts the system's list back.
+void fija_lista_impresoras(std::function<QStringList()> lista);
 
 }  // namespace tarnex

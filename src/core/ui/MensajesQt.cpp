@@ -1,6 +1,7 @@
 #include "core/ui/MensajesQt.h"
 
 #include "core/state/EstadoPrograma.h"
+#include "core/ui/frmMensaje.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -27,11 +28,6 @@ QMessageBox::Icon icono_qt(Icono i) {
     case Icono::Ninguno: break;
     }
     return QMessageBox::NoIcon;
-}
-
-QPointer<QWidget>& ventana_espera() {
-    static QPointer<QWidget> w;
-    return w;
 }
 
 }  // namespace
@@ -100,31 +96,14 @@ std::optional<QString> MensajesQt::pide_serie_numero(const QString& pregunta,
 
 void MensajesQt::muestra_espera(const QString& texto) {
     puntero(Puntero::Espera);
-    QPointer<QWidget>& w = ventana_espera();
-    if (!w) {
-        w = new QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
-        w->setAttribute(Qt::WA_ShowWithoutActivating);
-        w->setStyleSheet("background-color: #C0C0C0;");
-        auto* capa = new QVBoxLayout(w);
-        auto* l1 = new QLabel(w);
-        l1->setObjectName("Label1");
-        auto* l2 = new QLabel(QStringLiteral("Espere un momento por favor ..."), w);
-        l2->setObjectName("Label2");
-        capa->addWidget(l1);
-        capa->addWidget(l2);
-    }
-    if (auto* l1 = w->findChild<QLabel*>("Label1")) l1->setText(texto);
-    w->adjustSize();
-    w->show();
-    w->repaint();
+    // Without a widget application (command-line tools) there is nothing to show.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    frmMensaje::instancia()->muestra(texto);
 }
 
 void MensajesQt::oculta_espera() {
     puntero(Puntero::Normal);
-    if (QPointer<QWidget>& w = ventana_espera(); w) {
-        w->close();
-        delete w.data();
-    }
+    frmMensaje::descarga();
 }
 
 void MensajesQt::puntero(Puntero p) {

@@ -1,0 +1,176 @@
+#include "PruebaTarnex.h"
+#include "core/ErrorTarnex.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/ui/MensajesQt.h"
+#include "core/ui/frmMensaje.h"
+#include "core/win/Configuracion.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+using namespace tarnex;
+
+class MensajesEstandar : public pruebas::PruebaTarnex {
+protected:
+    void TearDown() override {
+        fija_lista_impresoras({});
+        frmMensaje::descarga();
+        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        pruebas::PruebaTarnex::TearDown();
+    }
+};
+
+TEST_F(MensajesEstandar, ErrorMessageTextIconTitleAndPointer) {
+    msg.puntero(Puntero::Espera);
+    muestra_error(ErrorTarnex(3021, "No hay ningún registro activo."));
+    ASSERT_EQ(msg.textos_mostrados().size(), 1);
+    EXPECT_EQ(msg.ultimo().texto,
+              QString::fromUtf8("Se ha producido el error n\xC2\xBA 3021.\nNo hay ningún registro "
+                                "activo.."));
+    EXPECT_EQ(msg.ultimo().icono, Icono::Informacion);
+    EXPECT_EQ(msg.ultimo().botones, Botones::Aceptar);
+    EXPECT_EQ(msg.ultimo().titulo, "Tarnex Gestión");
+    EXPECT_EQ(msg.puntero_actual(), Puntero::Normal);
+}
+
+TEST_F(MensajesEstandar, ErrorMessageOfTheErrorBeingHandled) {
+    try {
+        throw ErrorTarnex(53, "No se ha encontrado el archivo");
+    } catch (...) {
+        muestra_error();
+    }
+    try {
+        throw std::runtime_error("disco lleno");
+    } catch (...) {
+        muestra_error();
+    }
+    try {
+        throw 7;
+    } catch (...) {
+        muestra_error();
+    }
+    muestra_error();
+    EXPECT_EQ(msg.textos_mostrados(),
+              QStringList({QString::fromUtf8("Se ha producido el error nº 53.\nNo se ha encontrado "
+                                             "el archivo."),
+                           QString::fromUtf8("Se ha producido el error nº 0.\ndisco lleno."),
+                           QString::fromUtf8("Se ha producido el error nº 0.\n."),
+                           QString::fromUtf8("Se ha producido el error nº 0.\n.")}));
+}
+
+TEST_F(MensajesEstandar, RequiredFieldOnlyWhenExactlyEmpty) {
+    QWidget ventana;
+    auto* capa = new QVBoxLayout(&ventana);
+    auto* etiqueta = new QLabel("Nombre:", &ventana);
+    auto* nombre = new QLineEdit(&ventana);
+    auto* otro = new QLineEdit(&ventana);
+    auto* combo = new QComboBox(&ventana);
+    capa->addWidget(etiqueta);
+    capa->addWidget(nombre);
+    capa->addWidget(otro);
+    capa->addWidget(combo);
+    ventana.show();
+    QApplication::setActiveWindow(&ventana);
+    otro->setFocus();
+
+    nombre->setText(" ");
+    EXPECT_FALSE(campo_obligatorio(nombre, etiqueta, "Clientes"));
+    combo->addItem("1 - Madrid");
+    EXPECT_FALSE(campo_obligatorio(combo, etiqueta, "Clientes"));
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty());
+
+    nombre->clear();
+    EXPECT_TRUE(campo_obligatorio(nombre, etiqueta, "Clientes"));
+    ASSERT_EQ(msg.textos_mostrados().size(), 1);
+    EXPECT_EQ(msg.ultimo().texto, "Nombre:. Campo a rellenar obligatorio.");
+    EXPECT_EQ(msg.ultimo().titulo, "Clientes");
+    EXPECT_EQ(msg.ultimo().icono, Icono::Informacion);
+    EXPECT_EQ(QApplication::focusWidget(), nombre);
+
+    combo->clear();
+    EXPECT_TRUE(campo_obligatorio(combo, etiqueta, "Clientes"));
+    EXPECT_FALSE(campo_obligatorio(nullptr, etiqueta, "Clientes"));
+    EXPECT_EQ(msg.textos_mostrados().size(), 2);
+}
+
+TEST_F(MensajesEstandar, DebugMessageOnlyWithDebugSetToOne) {
+    mensaje_debug("entro load");
+    SaveSetting("Opciones", "Debug", "");
+    mensaje_debug("entro load");
+    SaveSetting("Opciones", "Debug", "0");
+    mensaje_debug("entro load");
+    SaveSetting("Opciones", "Debug", " 1");
+    mensaje_debug("entro load");
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty());
+    SaveSetting("Opciones", "Debug", "1");
+    mensaje_debug("seguimos sql");
+    ASSERT_EQ(msg.textos_mostrados(), QStringList({"seguimos sql"}));
+    EXPECT_EQ(msg.ultimo().icono, Icono::Ninguno);
+    EXPECT_EQ(msg.ultimo().titulo, "Tarnex Gestión");
+}
+
+TEST_F(MensajesEstandar, PrinterCheckAndWarning) {
+    fija_lista_impresoras([] { return QStringList(); });
+    EXPECT_FALSE(hay_impresoras());
+    fija_lista_impresoras([] { return QStringList({"Oficina"}); });
+    EXPECT_TRUE(hay_impresoras());
+    aviso_sin_impresora();
+    EXPECT_EQ(msg.ultimo().texto, "No existe ninguna impresora instalada en este equipo.");
+    EXPECT_EQ(msg.ultimo().icono, Icono::Informacion);
+    EXPECT_EQ(msg.ultimo().titulo, "Tarnex Gestión");
+}
+
+TEST_F(MensajesEstandar, WaitWindowGoesThroughTheMessageInterface) {
+    muestra_mensaje_espera("Calculando totales");
+    EXPECT_TRUE(msg.espera_visible());
+    EXPECT_EQ(msg.puntero_actual(), Puntero::Espera);
+    EXPECT_EQ(msg.registro().back().texto, "Calculando totales");
+    oculta_mensaje_espera();
+    EXPECT_FALSE(msg.espera_visible());
+    EXPECT_EQ(msg.puntero_actual(), Puntero::Normal);
+}
+
+// The program's own wait window, shown offscreen through the Qt message interface. The offscreen
+// platform activates every window it shows, so not taking the focus is checked on the flags.
+TEST_F(MensajesEstandar, WaitWindowIsOneSharedTopmostWindowThatTakesNoFocus) {
+    MensajesQt qt;
+    fija_interfaz_mensajes(&qt);
+    muestra_mensaje_espera("Copiando datos");
+    frmMensaje* w = frmMensaje::existente();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->Label1->text(), "Copiando datos");
+    EXPECT_EQ(w->Label2->text(), "Espere un momento por favor ...");
+    EXPECT_FALSE(w->Image1->pixmap().isNull());
+    EXPECT_EQ(w->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+    EXPECT_TRUE(w->testAttribute(Qt::WA_ShowWithoutActivating));
+    const QRect pantalla = w->screen()->geometry();
+    EXPECT_LE(std::abs(w->geometry().center().x() - pantalla.center().x()), 1);
+    EXPECT_LE(std::abs(w->geometry().center().y() - pantalla.center().y()), 1);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+
+    muestra_mensaje_espera("Copiando facturas");
+    EXPECT_EQ(frmMensaje::existente(), w);
+    EXPECT_EQ(w->Label1->text(), "Copiando facturas");
+    const auto ventanas = QApplication::topLevelWidgets();
+    EXPECT_EQ(std::count_if(ventanas.begin(), ventanas.end(),
+                            [](QWidget* t) { return qobject_cast<frmMensaje*>(t) != nullptr; }),
+              1);
+
+    oculta_mensaje_espera();
+    EXPECT_EQ(frmMensaje::existente(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    oculta_mensaje_espera();   // nothing on screen: no effect
+}
