@@ -24,23 +24,23 @@ TEST_F(ComprobacionesIdentidad, NifLetter) {
         bool aceptado;
     };
     const Caso casos[] = {
-        {"12345678z", "12345678Z", true},   // 12345678 mod 23 = 14
+        {"12345678z", "12345678Z", true},  // 12345678 mod 23 = 14
         {"12345678A", "12345678A", false},
-        {"87654321X", "87654321X", true},   // mod 23 = 10
-        {"45678912s", "45678912S", true},   // mod 23 = 15
+        {"87654321X", "87654321X", true},  // mod 23 = 10
+        {"45678912s", "45678912S", true},  // mod 23 = 15
         {"00000023T", "00000023T", true},
         {"00000001R", "00000001R", true},
         {"00000000T", "00000000T", true},
-        {"0T", "0T", false},                // not written with eight digits
+        {"0T", "0T", false},  // not written with eight digits
         {"1R", "1R", false},
         {"012345678Z", "012345678Z", false},
-        {"12345678", "12345678", false},    // no letter at all
+        {"12345678", "12345678", false},  // no letter at all
         {"1234 5678Z", "1234 5678Z", false},
         {"1-2345678Z", "1-2345678Z", false},
         {"12345678ZZ", "12345678ZZ", false},
         {"123456789012345678901234567890R", "123456789012345678901234567890R", false},
-        {"x1234567l", "X1234567L", true},   // foreign residents: no check
-        {"B12345678", "B12345678", true},   // companies: no check
+        {"x1234567l", "X1234567L", true},  // foreign residents: no check
+        {"B12345678", "B12345678", true},  // companies: no check
         {"", "", true},
         {" 12345678A", " 12345678A", true},
     };
@@ -66,9 +66,9 @@ TEST_F(ComprobacionesIdentidad, NifLetter) {
 TEST_F(ComprobacionesIdentidad, BankControlDigits) {
     EXPECT_EQ(digitos_control("12345678", "1234567890"), "06");
     EXPECT_EQ(digitos_control("21000418", "0200051332"), "45");
-    EXPECT_EQ(digitos_control("00000000", "0000000000"), "00");   // remainder 0 -> 11 -> 0
-    EXPECT_EQ(digitos_control("10000003", "0000000000"), "00");   // remainder 0
-    EXPECT_EQ(digitos_control("10000005", "0000000000"), "10");   // remainder 1 -> 10 -> 1
+    EXPECT_EQ(digitos_control("00000000", "0000000000"), "00");  // remainder 0 -> 11 -> 0
+    EXPECT_EQ(digitos_control("10000003", "0000000000"), "00");  // remainder 0
+    EXPECT_EQ(digitos_control("10000005", "0000000000"), "10");  // remainder 1 -> 10 -> 1
     EXPECT_EQ(digitos_control("00000000", "0000000001"), "05");
     EXPECT_EQ(digitos_control("00000000", "0000000011"), "02");
     EXPECT_EQ(digitos_control("00000000", "2000000000"), "09");
@@ -119,16 +119,19 @@ TEST_F(ComprobacionesIdentidad, ControlDigitsCheckedWithComprobarDC) {
 TEST_F(ComprobacionesIdentidad, ProvinceFromPostalCode) {
     struct Caso {
         const char* codigo;
-        const char* provincia;   // nullptr: left as it was
+        const char* provincia;  // nullptr: left as it was
     };
     const Caso casos[] = {
-        {"28001", "Madrid"},       {"08001", "Barcelona"},    {"8001", "Barcelona"},
-        {"01001", "Alava"},        {"10001", "Cáceres"},      {"15001", "A Coruña"},
-        {"29001", "Málaga"},       {"38001", "Santa Cruz de Tenerife"},
-        {"50001", "Zaragoza"},     {" 24001 ", "León"},       {"0008001", "Barcelona"},
-        {"28", nullptr},           {"52001", nullptr},        {"51001", nullptr},
-        {"00001", nullptr},        {"99999", nullptr},        {"ABCDE", nullptr},
-        {"", nullptr},             {"-8001", nullptr},        {"28 001", nullptr},
+        {"28001", "Madrid"},      {"08001", "Barcelona"},
+        {"8001", "Barcelona"},    {"01001", "Alava"},
+        {"10001", "Cáceres"},     {"15001", "A Coruña"},
+        {"29001", "Málaga"},      {"38001", "Santa Cruz de Tenerife"},
+        {"50001", "Zaragoza"},    {" 24001 ", "León"},
+        {"0008001", "Barcelona"}, {"28", nullptr},
+        {"52001", nullptr},       {"51001", nullptr},
+        {"00001", nullptr},       {"99999", nullptr},
+        {"ABCDE", nullptr},       {"", nullptr},
+        {"-8001", nullptr},       {"28 001", nullptr},
     };
     QLineEdit cp;
     QLineEdit provincia;

@@ -172,5 +172,5 @@ TEST_F(MensajesEstandar, WaitWindowIsOneSharedTopmostWindowThatTakesNoFocus) {
     oculta_mensaje_espera();
     EXPECT_EQ(frmMensaje::existente(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    oculta_mensaje_espera();   // nothing on screen: no effect
+    oculta_mensaje_espera();  // nothing on screen: no effect
 }

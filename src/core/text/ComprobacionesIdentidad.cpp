@@ -14,6 +14,7 @@ namespace {
 constexpr char LetrasNif[] = "TRWAGMYFPDXBNJZSQVHLCKE";
 
 // Provinces by the first two digits of the postal code, 01 to 50, written as users know them.
+// clang-format off
 const std::array<const char*, 50> Provincias = {
     "Alava", "Albacete", "Alicante", "Almeria", "Avila",
     "Badajoz", "Baleares", "Barcelona", "Burgos", "Cáceres",
@@ -25,8 +26,11 @@ const std::array<const char*, 50> Provincias = {
     "Pontevedra", "Salamanca", "Santa Cruz de Tenerife", "Cantabria", "Segovia",
     "Sevilla", "Soria", "Tarragona", "Teruel", "Toledo",
     "Valencia", "Valladolid", "Vizcaya", "Zamora", "Zaragoza"};
+// clang-format on
 
-bool es_cifra(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool es_cifra(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 bool solo_cifras(const QString& s) {
     if (s.isEmpty()) return false;
@@ -62,8 +66,8 @@ void comprueba_letra_nif(QLineEdit* campo) {
         const QString numero = texto.left(texto.size() - 1);
         qlonglong n = 0;
         if (solo_cifras(numero) && numero.size() <= 18) n = numero.toLongLong();
-        const QString esperado = QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')) +
-                                 QLatin1Char(LetrasNif[n % 23]);
+        const QString esperado =
+            QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')) + QLatin1Char(LetrasNif[n % 23]);
         valido = texto == esperado;
     }
     if (!valido)
@@ -83,8 +87,8 @@ bool comprueba_digito_control(QLineEdit* campo, const QString& banco_sucursal,
     if (!campo) return false;
     const QString calculado = digitos_control(banco_sucursal, cuenta);
     const QString tecleado = campo->text();
-    const bool comprobar =
-        GetSetting(QStringLiteral("Opciones"), QStringLiteral("ComprobarDC")) == QLatin1String("Si");
+    const bool comprobar = GetSetting(QStringLiteral("Opciones"), QStringLiteral("ComprobarDC")) ==
+                           QLatin1String("Si");
     // Digits are filled in only where none were typed: replacing typed digits would make the
     // account one that nobody gave.
     if (!comprobar && tecleado.trimmed().isEmpty()) {

@@ -37,7 +37,9 @@ void muestra_error(long numero, const QString& descripcion) {
     MsgBox(texto, Botones::Aceptar, Icono::Informacion);
 }
 
-void muestra_error(const ErrorTarnex& e) { muestra_error(e.numero(), e.descripcion()); }
+void muestra_error(const ErrorTarnex& e) {
+    muestra_error(e.numero(), e.descripcion());
+}
 
 void muestra_error(const std::exception& e) {
     if (const auto* t = dynamic_cast<const ErrorTarnex*>(&e)) {

@@ -25,7 +25,9 @@ frmMensaje* frmMensaje::instancia() {
     return w;
 }
 
-frmMensaje* frmMensaje::existente() { return compartida(); }
+frmMensaje* frmMensaje::existente() {
+    return compartida();
+}
 
 void frmMensaje::descarga() {
     QPointer<frmMensaje>& w = compartida();

@@ -22,9 +22,9 @@ public:
     // user-interface thread with its work.
     void muestra(const QString& texto);
 
-    QLabel* Label1 = nullptr;   // the message
-    QLabel* Label2 = nullptr;   // "Espere un momento por favor ..."
-    QLabel* Image1 = nullptr;   // fixed picture on the left
+    QLabel* Label1 = nullptr;  // the message
+    QLabel* Label2 = nullptr;  // "Espere un momento por favor ..."
+    QLabel* Image1 = nullptr;  // fixed picture on the left
 
 protected:
     void showEvent(QShowEvent* e) override;
