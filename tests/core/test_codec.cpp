@@ -36,8 +36,13 @@ TEST(Md5, EveryCharacterCountsAndThereIsNoLengthLimit) {
 
 TEST(Base64, Rfc4648VectorsBothWays) {
     const std::pair<QString, QString> casos[] = {
-        {"", ""},           {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
         {QString::fromUtf8("ñ"), "8Q=="},
     };
     for (const auto& [texto, b64] : casos) {
@@ -47,7 +52,7 @@ TEST(Base64, Rfc4648VectorsBothWays) {
 }
 
 TEST(Base64, OneBytePerCharacterView) {
-    EXPECT_EQ(CodificarBase64Texto(QString::fromUtf8("€")), "Pw==");   // "?"
+    EXPECT_EQ(CodificarBase64Texto(QString::fromUtf8("€")), "Pw==");  // "?"
     EXPECT_EQ(DecodificarBase64Texto("8Q=="), QString(QChar(0xF1)));
     const QString largo = CodificarBase64Texto(QString(1000, 'z'));
     EXPECT_EQ(largo.size(), 1336);
@@ -70,9 +75,9 @@ TEST(Base64, BadInputIsRefusedWithItsMessage) {
     const QString longitud = "Length of Base64 encoded input string is not a multiple of 4.";
     const QString caracter = "Illegal character in Base64 encoded data.";
     const std::pair<QString, QString> casos[] = {
-        {"YWI", longitud}, {"YW I", caracter}, {"YW%I", caracter}, {"YW=I", caracter},
-        {"Y===", caracter}, {"YWJjZ===", caracter}, {"YW-_", caracter}, {"YW\nI", caracter},
-        {QString::fromUtf8("YWñ="), caracter},
+        {"YWI", longitud},  {"YW I", caracter},  {"YW%I", caracter},
+        {"YW=I", caracter}, {"Y===", caracter},  {"YWJjZ===", caracter},
+        {"YW-_", caracter}, {"YW\nI", caracter}, {QString::fromUtf8("YWñ="), caracter},
     };
     for (const auto& [texto, descripcion] : casos) {
         try {

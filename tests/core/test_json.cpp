@@ -46,7 +46,7 @@ TEST(Dictionary, KeyErrorsAndTextComparison) {
     EXPECT_THROW(d.Key("a", "b"), ErrorTarnex);
     EXPECT_FALSE(d.Exists("A"));
     EXPECT_FALSE(d.Item("zz").isValid());
-    EXPECT_EQ(d.Count(), 2);   // reading an absent key adds nothing
+    EXPECT_EQ(d.Count(), 2);  // reading an absent key adds nothing
     EXPECT_THROW(d.CompareMode(1), ErrorTarnex);
 
     Dictionary t;
@@ -107,7 +107,7 @@ TEST(Json, ValueKindsAndUndefinedMembers) {
     d->Add("nulo", valor_nulo());
     d->Add("byte", QVariant::fromValue<uchar>(7));
     d->Add("lista", QVariantList{QVariant(), "x", objeto(nullptr)});
-    d->Add("\"k", "v");   // keys are written as they are
+    d->Add("\"k", "v");  // keys are written as they are
     EXPECT_EQ(ConvertirJson(objeto(d)),
               R"({"real":1234.5,"si":true,"nulo":null,"byte":7,"lista":[null,"x",null],""k":"v"})");
     EXPECT_EQ(ConvertirJson(QVariant()), "");
@@ -122,14 +122,18 @@ TEST(Json, DatesAreWrittenInUtc) {
     qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
     EXPECT_EQ(ConvertToIso(QDateTime(QDate(2023, 7, 1), QTime(12, 0))), "2023-07-01T10:00:00.000Z");
     EXPECT_EQ(ConvertToIso(QDateTime(QDate(2024, 1, 1), QTime(0, 30))), "2023-12-31T23:30:00.000Z");
-    if (tz.isNull()) qunsetenv("TZ"); else qputenv("TZ", tz);
+    if (tz.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", tz);
 
     try {
         ConvertToIso(QDateTime());
         ADD_FAILURE();
     } catch (const ErrorTarnex& e) {
         EXPECT_EQ(e.numero(), ErrorConversionIso);
-        EXPECT_TRUE(e.descripcion().startsWith("ISO 8601 conversion error: 10012 - UTC conversion error: "));
+        EXPECT_TRUE(e.descripcion().startsWith(
+            "ISO 8601 conversion error: 10012 - UTC conversion error: "));
     }
     auto d = std::make_shared<Dictionary>();
     d->Add("f", QDateTime());

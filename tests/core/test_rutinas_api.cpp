@@ -42,7 +42,7 @@ TEST_F(RutinasAPI, OpensAddressesFoldersAndDocumentsOnly) {
     abre_asociado("mailto:ana@cliente.es", "open");
     abre_asociado("COPIAS", "open");
     abre_asociado("manual.pdf", "open");
-    abre_asociado("no_existe.pdf", "open");   // passed over, as the desktop would
+    abre_asociado("no_existe.pdf", "open");  // passed over, as the desktop would
     EXPECT_TRUE(msg.registro().empty());
     ASSERT_EQ(abiertas.size(), 5);
     EXPECT_EQ(abiertas[0].query(), "f=q&hl=es&q=Soria,+42001");
@@ -78,8 +78,10 @@ TEST_F(RutinasAPI, ProgramsAndOtherSchemesAreRefusedWithTheStandardMessage) {
 
 TEST_F(RutinasAPI, IniFilesReadAndWrittenKeyByKey) {
     // A file as another writer leaves it: ANSI, blanks, quotes, a comment.
-    crea("b.ini", "; guardada\r\n[Fichero]\r\nTabla = Clientes \r\n[Opciones]\r\n"
-                  "TextoBusqueda=\"Pe\xF1" "a \"\r\nVacia=\r\n");
+    crea("b.ini",
+         "; guardada\r\n[Fichero]\r\nTabla = Clientes \r\n[Opciones]\r\n"
+         "TextoBusqueda=\"Pe\xF1"
+         "a \"\r\nVacia=\r\n");
     EXPECT_EQ(lee_ini("b.ini", "FICHERO", "tabla"), "Clientes");
     EXPECT_EQ(lee_ini("b.ini", "Opciones", "TextoBusqueda"), QString::fromUtf8("Peña "));
     EXPECT_EQ(lee_ini("b.ini", "Opciones", "Vacia", "d"), "d");
@@ -92,9 +94,12 @@ TEST_F(RutinasAPI, IniFilesReadAndWrittenKeyByKey) {
     escribe_ini("b.ini", "Campos", "Nombre", QString(300, 'z'));
     QFile f(ruta("b.ini"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("; guardada\r\n[Fichero]\r\nTabla = Clientes \r\nNueva=N\xBA 1  [x]\r\n"
-                                      "[Opciones]\r\nTextoBusqueda=\"Pe\xF1" "a \"\r\nvacia=SI\r\n"
-                                      "[Campos]\r\nNombre=") + QByteArray(300, 'z') + "\r\n");
+    EXPECT_EQ(f.readAll(),
+              QByteArray("; guardada\r\n[Fichero]\r\nTabla = Clientes \r\nNueva=N\xBA 1  [x]\r\n"
+                         "[Opciones]\r\nTextoBusqueda=\"Pe\xF1"
+                         "a \"\r\nvacia=SI\r\n"
+                         "[Campos]\r\nNombre=") +
+                  QByteArray(300, 'z') + "\r\n");
     EXPECT_EQ(lee_ini("b.ini", "Opciones", "Vacia"), "SI");
     EXPECT_EQ(lee_ini("b.ini", "Campos", "Nombre").size(), 254);
 
@@ -110,7 +115,8 @@ TEST_F(RutinasAPI, FilesAndNames) {
     QFile::setPermissions(ruta("solo_lectura.txt"), QFile::ReadOwner);
 
     EXPECT_EQ(busca_fichero("HISTORIAL\\Clientes*.ini"), "ClientesA.ini");
-    EXPECT_EQ(busca_fichero(ruta("HISTORIAL") + "/*.ini"), "ClientesA.ini");   // folders are not files
+    EXPECT_EQ(busca_fichero(ruta("HISTORIAL") + "/*.ini"),
+              "ClientesA.ini");  // folders are not files
     EXPECT_EQ(busca_fichero("HISTORIAL\\LEE*.*"), "LEEME");
     EXPECT_EQ(busca_fichero("HISTORIAL\\Articulos*.ini"), "");
     EXPECT_EQ(busca_fichero("solo_lectura.txt"), "solo_lectura.txt");
@@ -122,14 +128,17 @@ TEST_F(RutinasAPI, FilesAndNames) {
     EXPECT_FALSE(existe_archivo(""));
 
     const std::pair<QString, QString> nombres[] = {
-        {"3OF9.TTF", "3OF9"}, {"C:\\Programa\\3OF9.TTF", "3OF9"}, {"/opt/v1.2/LEEME", "LEEME"},
-        {"C:\\datos.old\\LEEME", "LEEME"}, {"copia.tar.gz", "copia.tar"}, {".ini", ""},
-        {"C:\\Programa\\", ""}, {"", ""},
+        {"3OF9.TTF", "3OF9"},          {"C:\\Programa\\3OF9.TTF", "3OF9"},
+        {"/opt/v1.2/LEEME", "LEEME"},  {"C:\\datos.old\\LEEME", "LEEME"},
+        {"copia.tar.gz", "copia.tar"}, {".ini", ""},
+        {"C:\\Programa\\", ""},        {"", ""},
     };
-    for (const auto& [ruta, nombre] : nombres) EXPECT_EQ(nombre_sin_extension(ruta), nombre) << ruta.toStdString();
+    for (const auto& [ruta, nombre] : nombres)
+        EXPECT_EQ(nombre_sin_extension(ruta), nombre) << ruta.toStdString();
 
     const QString tipo = tipo_unidad(carpeta());
-    EXPECT_TRUE(tipo == "002" || tipo == "003" || tipo == "004" || tipo == "006") << tipo.toStdString();
+    EXPECT_TRUE(tipo == "002" || tipo == "003" || tipo == "004" || tipo == "006")
+        << tipo.toStdString();
     EXPECT_EQ(tipo_unidad(ruta("aun/no/existe")), tipo);
 }
 

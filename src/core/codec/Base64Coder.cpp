@@ -26,7 +26,9 @@ QByteArray TextoABytes(const QString& texto) {
     return bytes;
 }
 
-QString BytesATexto(const QByteArray& bytes) { return QString::fromLatin1(bytes); }
+QString BytesATexto(const QByteArray& bytes) {
+    return QString::fromLatin1(bytes);
+}
 
 QString CodificarBase64Bytes(const QByteArray& bytes) {
     return QString::fromLatin1(bytes.toBase64());
@@ -35,8 +37,9 @@ QString CodificarBase64Bytes(const QByteArray& bytes) {
 QByteArray DecodificarBase64Bytes(const QString& texto) {
     QByteArray entrada = TextoABytes(texto);
     if (entrada.size() % 4 != 0) {
-        throw ErrorTarnex(ErrorBase64,
-                          QStringLiteral("Length of Base64 encoded input string is not a multiple of 4."));
+        throw ErrorTarnex(
+            ErrorBase64,
+            QStringLiteral("Length of Base64 encoded input string is not a multiple of 4."));
     }
     // Every trailing "=" goes; what remains must be whole groups, or a group cut after two or
     // three characters.

@@ -5,8 +5,9 @@
 
 namespace tarnex {
 
-// Standard Base64 (RFC 4648, section 4, with "=" padding, on one line) over a one-byte-per-character
-// view of the text: the TicketBAI batches carry their JSON and their signed invoices this way.
+// Standard Base64 (RFC 4648, section 4, with "=" padding, on one line) over a
+// one-byte-per-character view of the text: the TicketBAI batches carry their JSON and their signed
+// invoices this way.
 
 // Number of the two decoding errors (the base number of application-defined errors).
 constexpr long ErrorBase64 = -2147221504;

@@ -7,18 +7,28 @@ namespace tarnex {
 namespace {
 
 [[noreturn]] void clave_ausente() {
-    throw ErrorTarnex(Dictionary::ErrorArgumento, QStringLiteral("La clave no existe en la colección"));
+    throw ErrorTarnex(Dictionary::ErrorArgumento,
+                      QStringLiteral("La clave no existe en la colección"));
 }
 
 bool es_numero(const QVariant& v) {
     switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Char: case QMetaType::SChar:
-    case QMetaType::UChar: case QMetaType::Long: case QMetaType::ULong: case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -26,8 +36,9 @@ bool es_numero(const QVariant& v) {
 
 void Dictionary::CompareMode(qint32 modo) {
     if (!entradas_.empty()) {
-        throw ErrorTarnex(ErrorArgumento,
-                          QStringLiteral("No se puede cambiar la comparación de una colección con elementos"));
+        throw ErrorTarnex(
+            ErrorArgumento,
+            QStringLiteral("No se puede cambiar la comparación de una colección con elementos"));
     }
     modo_ = modo;
 }
@@ -65,15 +76,18 @@ void Dictionary::Item(const QVariant& clave, const QVariant& valor) {
         entradas_[i].second = valor;
 }
 
-void Dictionary::Item(const QVariant& clave, const DictionaryRef& d) { Item(clave, objeto(d)); }
+void Dictionary::Item(const QVariant& clave, const DictionaryRef& d) {
+    Item(clave, objeto(d));
+}
 
 void Dictionary::Key(const QVariant& anterior, const QVariant& nueva) {
     const qsizetype i = posicion(anterior);
     if (i < 0) clave_ausente();
     const qsizetype j = posicion(nueva);
     if (j >= 0 && j != i) {
-        throw ErrorTarnex(ErrorClaveRepetida,
-                          QStringLiteral("Esta clave ya está asociada a un elemento de esta colección"));
+        throw ErrorTarnex(
+            ErrorClaveRepetida,
+            QStringLiteral("Esta clave ya está asociada a un elemento de esta colección"));
     }
     indice_.remove(clave_interna(anterior));
     entradas_[i].first = nueva;
@@ -83,16 +97,21 @@ void Dictionary::Key(const QVariant& anterior, const QVariant& nueva) {
 void Dictionary::Add(const QVariant& clave, const QVariant& valor) {
     const QString interna = clave_interna(clave);
     if (indice_.contains(interna)) {
-        throw ErrorTarnex(ErrorClaveRepetida,
-                          QStringLiteral("Esta clave ya está asociada a un elemento de esta colección"));
+        throw ErrorTarnex(
+            ErrorClaveRepetida,
+            QStringLiteral("Esta clave ya está asociada a un elemento de esta colección"));
     }
     indice_.insert(interna, static_cast<qsizetype>(entradas_.size()));
     entradas_.emplace_back(clave, valor);
 }
 
-void Dictionary::Add(const QVariant& clave, const DictionaryRef& d) { Add(clave, objeto(d)); }
+void Dictionary::Add(const QVariant& clave, const DictionaryRef& d) {
+    Add(clave, objeto(d));
+}
 
-bool Dictionary::Exists(const QVariant& clave) const { return posicion(clave) >= 0; }
+bool Dictionary::Exists(const QVariant& clave) const {
+    return posicion(clave) >= 0;
+}
 
 QVariantList Dictionary::items() const {
     QVariantList lista;

@@ -56,7 +56,7 @@ public:
 
 private:
     QString clave_interna(const QVariant& clave) const;
-    qsizetype posicion(const QVariant& clave) const;   // -1 when absent
+    qsizetype posicion(const QVariant& clave) const;  // -1 when absent
     void reindexa();
 
     std::vector<std::pair<QVariant, QVariant>> entradas_;
@@ -67,8 +67,12 @@ private:
 using DictionaryRef = std::shared_ptr<Dictionary>;
 
 // Variant helpers for the values that go into a Dictionary or the JSON converter.
-inline QVariant objeto(const DictionaryRef& d) { return QVariant::fromValue(d); }
-inline QVariant valor_nulo() { return QVariant::fromValue(nullptr); }
+inline QVariant objeto(const DictionaryRef& d) {
+    return QVariant::fromValue(d);
+}
+inline QVariant valor_nulo() {
+    return QVariant::fromValue(nullptr);
+}
 // The Dictionary a variant refers to; null when it holds none (or a null reference).
 DictionaryRef como_dictionary(const QVariant& v);
 // Whether the variant holds a Dictionary reference, null or not.

@@ -50,48 +50,54 @@ private:
             return;
         }
         switch (v.typeId()) {
-        case QMetaType::UnknownType:
-            return;
-        case QMetaType::Nullptr:
-            salida_ += QLatin1StringView("null");
-            return;
-        case QMetaType::QDateTime:
-            texto(ConvertToIso(v.toDateTime()));
-            return;
-        case QMetaType::QDate:
-            texto(ConvertToIso(v.toDate().startOfDay()));
-            return;
-        case QMetaType::QString:
-        case QMetaType::QChar:
-            texto(v.toString());
-            return;
-        case QMetaType::Bool:
-            salida_ += v.toBool() ? QLatin1StringView("true") : QLatin1StringView("false");
-            return;
-        case QMetaType::Double:
-            real(v.toDouble(), 15);
-            return;
-        case QMetaType::Float:
-            real(v.toDouble(), 7);
-            return;
-        case QMetaType::Int: case QMetaType::Short: case QMetaType::Long: case QMetaType::LongLong:
-        case QMetaType::SChar:
-            salida_ += QString::number(v.toLongLong());
-            return;
-        case QMetaType::UInt: case QMetaType::UShort: case QMetaType::ULong:
-        case QMetaType::ULongLong: case QMetaType::UChar:
-            salida_ += QString::number(v.toULongLong());
-            return;
-        case QMetaType::QVariantList:
-            lista(v.toList(), nivel);
-            return;
-        case QMetaType::QStringList:
-            lista(QVariant(v.toStringList()).toList(), nivel);
-            return;
-        default:
-            // Anything else with a text form; the rest writes nothing.
-            if (v.canConvert<QString>()) salida_ += v.toString();
-            return;
+            case QMetaType::UnknownType:
+                return;
+            case QMetaType::Nullptr:
+                salida_ += QLatin1StringView("null");
+                return;
+            case QMetaType::QDateTime:
+                texto(ConvertToIso(v.toDateTime()));
+                return;
+            case QMetaType::QDate:
+                texto(ConvertToIso(v.toDate().startOfDay()));
+                return;
+            case QMetaType::QString:
+            case QMetaType::QChar:
+                texto(v.toString());
+                return;
+            case QMetaType::Bool:
+                salida_ += v.toBool() ? QLatin1StringView("true") : QLatin1StringView("false");
+                return;
+            case QMetaType::Double:
+                real(v.toDouble(), 15);
+                return;
+            case QMetaType::Float:
+                real(v.toDouble(), 7);
+                return;
+            case QMetaType::Int:
+            case QMetaType::Short:
+            case QMetaType::Long:
+            case QMetaType::LongLong:
+            case QMetaType::SChar:
+                salida_ += QString::number(v.toLongLong());
+                return;
+            case QMetaType::UInt:
+            case QMetaType::UShort:
+            case QMetaType::ULong:
+            case QMetaType::ULongLong:
+            case QMetaType::UChar:
+                salida_ += QString::number(v.toULongLong());
+                return;
+            case QMetaType::QVariantList:
+                lista(v.toList(), nivel);
+                return;
+            case QMetaType::QStringList:
+                lista(QVariant(v.toStringList()).toList(), nivel);
+                return;
+            default:
+                // Anything else with a text form; the rest writes nothing.
+                if (v.canConvert<QString>()) salida_ += v.toString();
+                return;
         }
     }
 
@@ -108,21 +114,36 @@ private:
         for (const QChar ch : t) {
             const char16_t c = ch.unicode();
             switch (c) {
-            case u'"': salida_ += QLatin1StringView("\\\""); break;
-            case u'\\': salida_ += QLatin1StringView("\\\\"); break;
-            case u'\b': salida_ += QLatin1StringView("\\b"); break;
-            case u'\t': salida_ += QLatin1StringView("\\t"); break;
-            case u'\n': salida_ += QLatin1StringView("\\n"); break;
-            case u'\f': salida_ += QLatin1StringView("\\f"); break;
-            case u'\r': salida_ += QLatin1StringView("\\r"); break;
-            default:
-                // Only printable ASCII and "ñ" pass as they are: the receiver reads the text
-                // one byte per character.
-                if ((c >= 32 && c <= 126) || c == 0xF1)
-                    salida_ += ch;
-                else
-                    salida_ += QLatin1StringView("\\u") +
-                               QStringLiteral("%1").arg(int(c), 4, 16, QLatin1Char('0')).toUpper();
+                case u'"':
+                    salida_ += QLatin1StringView("\\\"");
+                    break;
+                case u'\\':
+                    salida_ += QLatin1StringView("\\\\");
+                    break;
+                case u'\b':
+                    salida_ += QLatin1StringView("\\b");
+                    break;
+                case u'\t':
+                    salida_ += QLatin1StringView("\\t");
+                    break;
+                case u'\n':
+                    salida_ += QLatin1StringView("\\n");
+                    break;
+                case u'\f':
+                    salida_ += QLatin1StringView("\\f");
+                    break;
+                case u'\r':
+                    salida_ += QLatin1StringView("\\r");
+                    break;
+                default:
+                    // Only printable ASCII and "ñ" pass as they are: the receiver reads the text
+                    // one byte per character.
+                    if ((c >= 32 && c <= 126) || c == 0xF1)
+                        salida_ += ch;
+                    else
+                        salida_ +=
+                            QLatin1StringView("\\u") +
+                            QStringLiteral("%1").arg(int(c), 4, 16, QLatin1Char('0')).toUpper();
             }
         }
         salida_ += QLatin1Char('"');

@@ -3,6 +3,7 @@
 #include "core/ErrorTarnex.h"
 #include "core/codec/Ansi.h"
 #include "core/state/EstadoPrograma.h"
+#include "core/text/Formato.h"
 #include "core/text/Mensajes.h"
 #include "core/text/MensajesEstandar.h"
 
@@ -48,11 +49,11 @@ std::function<bool(const QUrl&)>& apertura() {
 
 // Kinds of file the desktop may open: documents, pictures, sound and video. Nothing that runs.
 bool es_documento(const QString& extension) {
-    static const QStringList tipos = {
-        "pdf", "txt", "csv", "log", "xml", "json", "htm", "html", "rtf", "doc", "docx", "odt",
-        "ods", "odp", "xls", "xlsx", "ppt", "pptx", "jpg", "jpeg", "png", "gif", "bmp", "tif",
-        "tiff", "svg", "webp", "mp3", "wav", "mp4", "avi", "wmv", "mpg", "mpeg", "mov", "mkv",
-        "zip", "7z"};
+    static const QStringList tipos = {"pdf",  "txt",  "csv",  "log",  "xml", "json", "htm", "html",
+                                      "rtf",  "doc",  "docx", "odt",  "ods", "odp",  "xls", "xlsx",
+                                      "ppt",  "pptx", "jpg",  "jpeg", "png", "gif",  "bmp", "tif",
+                                      "tiff", "svg",  "webp", "mp3",  "wav", "mp4",  "avi", "wmv",
+                                      "mpg",  "mpeg", "mov",  "mkv",  "zip", "7z"};
     return tipos.contains(extension.toLower());
 }
 
@@ -63,7 +64,9 @@ bool es_documento(const QString& extension) {
                           .arg(destino));
 }
 
-bool hay_impresoras() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
+bool hay_impresoras() {
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
 
 // --- INI files ---
 
@@ -216,7 +219,7 @@ void escribe_ini(const QString& fichero, const QString& seccion, const QString& 
     if (inicio < 0) {
         lineas << QLatin1Char('[') + seccion + QLatin1Char(']') << nueva;
     } else {
-        qsizetype ultima = inicio;   // last non-blank line of the section
+        qsizetype ultima = inicio;  // last non-blank line of the section
         bool hecho = false;
         for (qsizetype i = inicio + 1; i < lineas.size(); ++i) {
             if (seccion_de(lineas[i])) break;
@@ -264,7 +267,8 @@ bool existe_archivo(const QString& ruta) {
 }
 
 QString nombre_sin_extension(const QString& ruta) {
-    const qsizetype barra = std::max(ruta.lastIndexOf(QLatin1Char('\\')), ruta.lastIndexOf(QLatin1Char('/')));
+    const qsizetype barra =
+        std::max(ruta.lastIndexOf(QLatin1Char('\\')), ruta.lastIndexOf(QLatin1Char('/')));
     const QString nombre = ruta.mid(barra + 1);
     const qsizetype punto = nombre.lastIndexOf(QLatin1Char('.'));
     return punto < 0 ? nombre : nombre.left(punto);
@@ -276,25 +280,28 @@ QString nombre_usuario_windows() {
     return nombre;
 }
 
-QString nombre_equipo() { return QSysInfo::machineHostName(); }
+QString nombre_equipo() {
+    return QSysInfo::machineHostName();
+}
 
 QString tipo_unidad(const QString& ruta) {
-    int tipo = 1;   // no such place
+    int tipo = 1;  // no such place
     QFileInfo info(ruta_local(ruta));
     // The drive of a path not made yet is the drive of its nearest existing folder.
     while (!info.exists() && !info.isRoot() && info.absolutePath() != info.absoluteFilePath())
         info = QFileInfo(info.absolutePath());
     const QStorageInfo unidad(info.absoluteFilePath());
     if (info.exists() && unidad.isValid()) {
-        static const QList<QByteArray> red = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "sshfs",
-                                              "fuse.sshfs", "9p", "afs", "ncpfs", "ceph",
-                                              "glusterfs", "fuse.glusterfs", "davfs", "fuse.davfs2"};
+        static const QList<QByteArray> red = {
+            "nfs", "nfs4",  "cifs", "smb3",      "smbfs",          "sshfs", "fuse.sshfs", "9p",
+            "afs", "ncpfs", "ceph", "glusterfs", "fuse.glusterfs", "davfs", "fuse.davfs2"};
         const QByteArray sistema = unidad.fileSystemType().toLower();
         const QByteArray dispositivo = unidad.device();
         const QString raiz = unidad.rootPath();
         if (!unidad.isReady())
             tipo = 0;
-        else if (red.contains(sistema) || dispositivo.startsWith("//") || dispositivo.startsWith("\\\\"))
+        else if (red.contains(sistema) || dispositivo.startsWith("//") ||
+                 dispositivo.startsWith("\\\\"))
             tipo = 4;
         else if (sistema == "iso9660" || sistema == "udf")
             tipo = 5;
@@ -306,25 +313,27 @@ QString tipo_unidad(const QString& ruta) {
         else
             tipo = 3;
     }
-    return QStringLiteral("%1").arg(tipo, 3, 10, QLatin1Char('0'));
+    return formatea(tipo, std::nullopt, 3);
 }
 
 void imprime_pantalla() {
     if (!hay_impresoras()) {
-        MsgBox(QStringLiteral("No existe ninguna impresora instalada en este equipo."), Botones::Aceptar,
-               Icono::Informacion);
+        MsgBox(QStringLiteral("No existe ninguna impresora instalada en este equipo."),
+               Botones::Aceptar, Icono::Informacion);
         return;
     }
     try {
         QScreen* pantalla = QGuiApplication::primaryScreen();
         const QPixmap imagen = pantalla ? pantalla->grabWindow(0) : QPixmap();
         if (imagen.isNull())
-            throw ErrorTarnex(kErrorImpresora, QStringLiteral("No se ha podido copiar la pantalla"));
+            throw ErrorTarnex(kErrorImpresora,
+                              QStringLiteral("No se ha podido copiar la pantalla"));
         QPrinter impresora(QPrinter::HighResolution);
         QPainter pintor;
         if (!pintor.begin(&impresora)) {
-            throw ErrorTarnex(kErrorImpresora, QStringLiteral("No se puede imprimir en \"%1\"")
-                                                   .arg(impresora.printerName()));
+            throw ErrorTarnex(
+                kErrorImpresora,
+                QStringLiteral("No se puede imprimir en \"%1\"").arg(impresora.printerName()));
         }
         // At its own size: screen inches become paper inches.
         const double escala = impresora.resolution() / pantalla->logicalDotsPerInch();
