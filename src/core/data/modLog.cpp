@@ -1,0 +1,65 @@
+#include "core/data/modLog.h"
+
+#include "core/ErrorTarnex.h"
+#include "core/codec/Ansi.h"
+#include "core/state/EstadoPrograma.h"
+#include "core/state/Reloj.h"
+#include "core/text/Formato.h"
+#include "core/ui/modRutinasAPI.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+namespace tarnex {
+
+namespace {
+
+QString campo(QString texto) {
+    for (QChar& c : texto) {
+        if (c == u';' || c == u'\r' || c == u'\n') c = u' ';
+    }
+    return texto;
+}
+
+}  // namespace
+
+void escribe_log(const QString& accion, const QString& nombre, const QString& detalle) {
+    // One reading of the clock for both date and time, so that they never straddle midnight.
+    const QDateTime momento = ahora();
+    const QStringList campos = {
+        nombre_equipo(),
+        nombre_usuario_windows(),
+        estado().FicheroEmpresa,
+        estado().UsuarioActual,
+        formatea(momento.date()),
+        momento.time().toString(QStringLiteral("H:mm:ss")),  // the Spanish long time format
+        accion + QLatin1Char(' ') + nombre + QLatin1Char(' ') + detalle,
+    };
+    QStringList limpios;
+    for (const QString& c : campos) limpios << campo(c);
+    const QByteArray linea = a_ansi(limpios.join(QLatin1Char(';')) + QLatin1StringView("\r\n"));
+
+    const QString ruta = ruta_programa(QStringLiteral("LOG"));
+    QFile f(ruta);
+    // Unbuffered append: the line goes out in one write, next to other instances' lines.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+        throw ErrorTarnex(
+            errores::ErrorEntradaSalida,
+            QStringLiteral("No se ha podido abrir el registro de actividad \"%1\": %2")
+                .arg(QDir::toNativeSeparators(ruta), f.errorString()));
+    }
+    const qint64 antes = f.size();
+    const qint64 escritos = f.write(linea);
+    if (escritos != linea.size()) {
+        const QString motivo = f.errorString();
+        // Take back a part line, unless another instance has written after it meanwhile.
+        if (escritos > 0 && f.size() == antes + escritos) f.resize(antes);
+        throw ErrorTarnex(
+            errores::ErrorEntradaSalida,
+            QStringLiteral("No se ha podido escribir en el registro de actividad \"%1\": %2")
+                .arg(QDir::toNativeSeparators(ruta), motivo));
+    }
+}
+
+}  // namespace tarnex

@@ -1,0 +1,55 @@
+#include "PruebaTarnex.h"
+#include "core/ErrorTarnex.h"
+#include "core/data/modLog.h"
+#include "core/state/EstadoPrograma.h"
+#include "core/ui/modRutinasAPI.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace tarnex;
+
+class RegistroActividad : public pruebas::PruebaTarnex {
+protected:
+    QByteArray contenido() {
+        QFile f(ruta("LOG"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+TEST_F(RegistroActividad, OneLineOfSevenFieldsPerEventInAnsi) {
+    estado().FicheroEmpresa = "01.MDB";
+    estado().UsuarioActual = "ana;admin";
+    escribe_log("CREACION", "cliente", "cod. 12");
+    reloj(QDateTime(QDate(2026, 6, 16), QTime(9, 5, 3)));
+    escribe_log("MODIFICACION", QString::fromUtf8("artículo"), QString::fromUtf8("cod. Nº\r\n1;ñ"));
+    escribe_log("ELIMINACION", "", "");
+
+    const QByteArray todo = contenido();
+    EXPECT_TRUE(todo.endsWith("\r\n"));
+    const QList<QByteArray> lineas = todo.chopped(2).split('\n');
+    ASSERT_EQ(lineas.size(), 3);
+    const QString equipo = nombre_equipo().replace(';', ' ');
+    const QString cuenta = nombre_usuario_windows().replace(';', ' ');
+    EXPECT_EQ(lineas[0], (equipo + ";" + cuenta +
+                          ";01.MDB;ana admin;15-06-2026;10:30:00;CREACION cliente cod. 12\r")
+                             .toLatin1());
+    const QList<QByteArray> campos = lineas[1].chopped(1).split(';');
+    ASSERT_EQ(campos.size(), 7);
+    EXPECT_EQ(campos[4], "16-06-2026");
+    EXPECT_EQ(campos[5], "9:05:03");
+    EXPECT_EQ(campos[6], QByteArray("MODIFICACION art\xED"
+                                    "culo cod. N\xBA  1 \xF1"));
+    EXPECT_TRUE(lineas[2].endsWith(";ELIMINACION  "));
+}
+
+TEST_F(RegistroActividad, AFailureToWriteReachesTheCaller) {
+    ASSERT_TRUE(QDir(carpeta()).mkdir("LOG"));  // the file cannot be opened
+    try {
+        escribe_log("CREACION", "cliente", "cod. 1");
+        ADD_FAILURE();
+    } catch (const ErrorTarnex& e) {
+        EXPECT_EQ(e.numero(), errores::ErrorEntradaSalida);
+        EXPECT_TRUE(e.descripcion().contains("registro de actividad"));
+    }
+}
