@@ -64,10 +64,6 @@ bool es_documento(const QString& extension) {
                           .arg(destino));
 }
 
-bool hay_impresoras() {
-    return !QPrinterInfo::availablePrinterNames().isEmpty();
-}
-
 // --- INI files ---
 
 QStringList lee_lineas(const QString& ruta) {
@@ -318,8 +314,7 @@ QString tipo_unidad(const QString& ruta) {
 
 void imprime_pantalla() {
     if (!hay_impresoras()) {
-        MsgBox(QStringLiteral("No existe ninguna impresora instalada en este equipo."),
-               Botones::Aceptar, Icono::Informacion);
+        aviso_sin_impresora();
         return;
     }
     try {
