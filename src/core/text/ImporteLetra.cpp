@@ -13,6 +13,7 @@ namespace {
 
 constexpr qint16 MonedaPesetas = 1;
 
+// clang-format off
 const char* const centenas_euros[10] = {
     "", "CIENTO ", "DOSCIENTOS ", "TRESCIENTOS ", "CUATROCIENTOS ",
     "QUINIENTOS ", "SEISCIENTOS ", "SETECIENTOS ", "OCHOCIENTOS ", "NOVECIENTOS "};
@@ -28,8 +29,11 @@ const char* const dieces[10] = {"DIEZ", "ONCE", "DOCE", "TRECE", "CATORCE",
                                 "QUINCE", "DIECI", "DIECI", "DIECI", "DIECI"};
 const char* const unidades[10] = {"", "", "DOS", "TRES", "CUATRO",
                                   "CINCO", "SEIS", "SIETE", "OCHO", "NUEVE"};
+// clang-format on
 
-int cifra(QChar c) { return c >= u'0' && c <= u'9' ? c.unicode() - u'0' : 0; }
+int cifra(QChar c) {
+    return c >= u'0' && c <= u'9' ? c.unicode() - u'0' : 0;
+}
 
 // Words of one group of three digits; `grupo` 1 units, 2 thousands, 3 millions, 4 thousands of
 // millions.
@@ -77,7 +81,8 @@ QString letras(const QString& digitos, qint16 moneda) {
 std::optional<double> valor_numerico(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return std::nullopt;
     switch (v.typeId()) {
-        case QMetaType::QString: return lee_numero(v.toString());
+        case QMetaType::QString:
+            return lee_numero(v.toString());
         case QMetaType::Double:
         case QMetaType::Float:
         case QMetaType::Short:
@@ -95,7 +100,8 @@ std::optional<double> valor_numerico(const QVariant& v) {
             if (std::isfinite(d)) return d;
             return std::nullopt;
         }
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 
