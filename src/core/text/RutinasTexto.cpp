@@ -1,45 +1,11 @@
 #include "core/text/RutinasTexto.h"
 
+#include "core/text/Formato.h"
+
 #include <cmath>
 #include <limits>
 
 namespace tarnex {
-
-namespace {
-
-// A whole number typed in the user's format ("," decimals, "." thousands, optional sign), rounded
-// half to even; 0 for anything else or out of range, as the safe conversions of the program do.
-qint32 lee_largo(const QString& texto) {
-    QString s = texto.trimmed();
-    if (s.isEmpty()) return 0;
-    QString limpio;
-    qsizetype i = 0;
-    if (s.front() == QLatin1Char('+') || s.front() == QLatin1Char('-')) limpio += s.at(i++);
-    bool cifras = false;
-    bool coma = false;
-    for (; i < s.size(); ++i) {
-        const QChar c = s.at(i);
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            limpio += c;
-            cifras = true;
-        } else if (c == QLatin1Char('.') && !coma) {
-            // thousands separator
-        } else if (c == QLatin1Char(',') && !coma) {
-            coma = true;
-            limpio += QLatin1Char('.');
-        } else {
-            return 0;
-        }
-    }
-    if (!cifras) return 0;
-    bool ok = false;
-    const double v = std::nearbyint(limpio.toDouble(&ok));
-    if (!ok || v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
-        return 0;
-    return static_cast<qint32>(v);
-}
-
-}  // namespace
 
 QString singular_palabra(const QString& palabra) {
     QString s = palabra;
@@ -63,7 +29,7 @@ qint32 codigo_de_texto(const QString& texto) {
     // No "-", or nothing before it: there is no code part.
     if (guion < 1) return 0;
     // The blank before the dash is not part of the code.
-    return lee_largo(texto.left(guion - 1));
+    return a_largo(texto.left(guion - 1));
 }
 
 QString texto_antes_punto(const QString& texto) {
