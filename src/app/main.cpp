@@ -1,14 +1,46 @@
 #include "core/state/EstadoPrograma.h"
+#include "core/state/InicioAplicacion.h"
+#include "core/state/Main.h"
+#include "core/text/Mensajes.h"
+#include "core/ui/RegistroVentanas.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QEvent>
 #include <QMainWindow>
+
+namespace {
+
+// Stands in for the main window until the real one is installed: its load work and an empty
+// ribbon.
+class frmGestion : public QMainWindow {
+    Q_OBJECT
+public:
+    frmGestion() {
+        setWindowTitle(tarnex::titulo_programa());
+        resize(1024, 700);
+        QDir().mkpath(tarnex::ruta_programa(QStringLiteral("tmp")));
+        tarnex::inicia_aplicacion(this);
+    }
+
+    Q_INVOKABLE void Ribbon0() {}
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)
+            tarnex::mensajes().puntero(tarnex::Puntero::Normal);   // the start is over
+        return QMainWindow::event(e);
+    }
+};
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(tarnex::titulo_programa());
-    QMainWindow ventana;
-    ventana.setWindowTitle(tarnex::titulo_programa());
-    ventana.resize(1024, 700);
-    ventana.show();
+    tarnex::registra_ventana(QStringLiteral("frmGestion"), [] { return new frmGestion; });
+    if (!tarnex::Main()) return 1;
     return app.exec();
 }
+
+#include "main.moc"

@@ -1,0 +1,93 @@
+#include "PruebaTarnex.h"
+#include "core/win/modRutinasScroll.h"
+#include "core/win/modRutinasZip.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QWheelEvent>
+#include <cstring>
+#include <memory>
+
+using namespace tarnex;
+
+namespace {
+
+std::unique_ptr<QTableWidget> rejilla() {
+    auto t = std::make_unique<QTableWidget>(200, 3);
+    t->resize(300, 200);
+    t->show();
+    return t;
+}
+
+// One wheel message over the grid's cells; a negative delta turns towards the user.
+void rueda(QAbstractScrollArea* t, int delta) {
+    const QPointF p(20, 20);
+    QWheelEvent e(p, t->viewport()->mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(t->viewport(), &e);
+}
+
+int linea(QAbstractScrollArea* t) { return t->verticalScrollBar()->value(); }
+
+}  // namespace
+
+class RuedaRejilla : public pruebas::PruebaTarnex {};
+
+TEST_F(RuedaRejilla, EachWheelMessageScrollsOneLineWhateverItsSize) {
+    auto t = rejilla();
+    enganchar_rueda_rejilla(t.get());
+    enganchar_rueda_rejilla(t.get());   // a second hook changes nothing
+    rueda(t.get(), -120);
+    EXPECT_EQ(linea(t.get()), 1);
+    rueda(t.get(), -480);
+    EXPECT_EQ(linea(t.get()), 2);
+    rueda(t.get(), 120);
+    EXPECT_EQ(linea(t.get()), 1);
+    // Parts of a notch add up to one line.
+    rueda(t.get(), -40);
+    rueda(t.get(), -40);
+    EXPECT_EQ(linea(t.get()), 1);
+    rueda(t.get(), -40);
+    EXPECT_EQ(linea(t.get()), 2);
+
+    // Keys reach the grid as before.
+    t->setCurrentCell(5, 0);
+    QKeyEvent abajo(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(t.get(), &abajo);
+    EXPECT_EQ(t->currentRow(), 6);
+
+    soltar_rueda_rejilla(t.get());
+    const int antes = linea(t.get());
+    rueda(t.get(), -120);
+    EXPECT_EQ(linea(t.get()), antes + QApplication::wheelScrollLines());
+}
+
+TEST_F(RuedaRejilla, TwoHookedGridsScrollAndClosingOneLeavesTheOther) {
+    auto a = rejilla();
+    auto b = rejilla();
+    enganchar_rueda_rejilla(a.get());
+    enganchar_rueda_rejilla(b.get());
+    rueda(a.get(), -120);
+    rueda(b.get(), -120);
+    EXPECT_EQ(linea(a.get()), 1);
+    EXPECT_EQ(linea(b.get()), 1);
+    a.reset();   // destroyed while hooked
+    rueda(b.get(), -120);
+    EXPECT_EQ(linea(b.get()), 2);
+    EXPECT_EQ(clase_ventana(b.get()), "QTableWidget");
+}
+
+TEST(CopiaComprimida, ArchiveCallbacksGiveNoCommentAndAnswerZero) {
+    std::vector<char> comentario(LargoComentarioZip + 1, 'x');
+    RetrollamadasZip r;
+    EXPECT_EQ(r.comentario(comentario.data()), comentario.data());
+    EXPECT_EQ(std::strlen(comentario.data()), 0u);
+    char texto[] = "aviso";
+    EXPECT_EQ(r.aviso(texto, 5), 0);
+    EXPECT_EQ(r.aviso_servicio(texto, 5), 0);
+    EXPECT_EQ(r.contrasena(texto, 5, "clave", "copia.zip"), 0);
+    EXPECT_EQ(r.aviso, r.aviso_servicio);
+    EXPECT_EQ(direccion_de(1234u), 1234u);
+}
