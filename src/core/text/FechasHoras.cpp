@@ -14,7 +14,8 @@ namespace {
 QDate fecha_de_texto(const QString& texto) {
     if (texto.isEmpty()) return {};
     const auto f = lee_fecha_hora(texto);
-    if (!f) throw ErrorTarnex(errores::ConversionNoValida, QStringLiteral("No coinciden los tipos"));
+    if (!f)
+        throw ErrorTarnex(errores::ConversionNoValida, QStringLiteral("No coinciden los tipos"));
     return f->fecha.isValid() ? f->fecha : fecha_base();
 }
 
@@ -37,8 +38,11 @@ QString titulo_de(const QLineEdit* campo) {
 
 }  // namespace
 
-bool es_bisiesto(qint16 anio) { return QDate::isLeapYear(anio); }
+bool es_bisiesto(qint16 anio) {
+    return QDate::isLeapYear(anio);
+}
 
+// clang-format off
 qint16 dias_mes(qint16 mes, qint16 anio) {
     switch (mes) {
         case 1: case 3: case 5: case 7: case 8: case 10: case 12: return 31;
@@ -46,14 +50,23 @@ qint16 dias_mes(qint16 mes, qint16 anio) {
         default: return 30;
     }
 }
+// clang-format on
 
-QDate fecha_sql(const QString& texto) { return fecha_de_texto(texto); }
+QDate fecha_sql(const QString& texto) {
+    return fecha_de_texto(texto);
+}
 
-QString fecha_mmddaaaa(const QString& texto) { return fecha_con_patron(texto, u"MM/dd/yyyy"); }
+QString fecha_mmddaaaa(const QString& texto) {
+    return fecha_con_patron(texto, u"MM/dd/yyyy");
+}
 
-QString fecha_ddmmaaaa(const QString& texto) { return fecha_con_patron(texto, u"dd/MM/yyyy"); }
+QString fecha_ddmmaaaa(const QString& texto) {
+    return fecha_con_patron(texto, u"dd/MM/yyyy");
+}
 
-QString hora_corta(const QTime& hora) { return hora.isValid() ? hora.toString(u"HH:mm") : QString(); }
+QString hora_corta(const QTime& hora) {
+    return hora.isValid() ? hora.toString(u"HH:mm") : QString();
+}
 
 QString hora_larga(const QTime& hora) {
     return hora.isValid() ? hora.toString(u"HH:mm:ss") : QString();

@@ -42,8 +42,8 @@ CampoRevisado revisa_hora_tecleada(const QString& texto, bool corta);
 
 // The checks of a date or time field when it loses the focus. A refusal shows "Fecha incorrecta."
 // or "Hora incorrecta." titled with the window's caption.
-void comprueba_fecha(QLineEdit* campo);          // refused: the focus goes back to the field
-bool comprueba_hora(QLineEdit* campo);           // false when refused; the focus stays
-void formatea_hora(QLineEdit* campo, bool corta);   // refused: the focus goes back to the field
+void comprueba_fecha(QLineEdit* campo);            // refused: the focus goes back to the field
+bool comprueba_hora(QLineEdit* campo);             // false when refused; the focus stays
+void formatea_hora(QLineEdit* campo, bool corta);  // refused: the focus goes back to the field
 
 }  // namespace tarnex
