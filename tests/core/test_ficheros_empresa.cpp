@@ -1,4 +1,6 @@
+#include "EmpresaPrueba.h"
 #include "PruebaTarnex.h"
+#include "core/data/BaseDatos.h"
 #include "core/state/ClaveSegura.h"
 #include "core/state/EstadoPrograma.h"
 #include "core/state/FicherosEmpresa.h"
@@ -83,4 +85,68 @@ TEST_F(FicherosEmpresa, WalkKeepsAtMostAHundredFiles) {
     EXPECT_EQ(estado().FicherosEmpresa[100], "99.MDB");
     estado().IndiceFicheroEmpresa = 100;
     EXPECT_EQ(siguiente_fichero_empresa(), "");
+}
+
+TEST_F(FicherosEmpresa, CompanyDataOfAFile) {
+    pruebas::EmpresaPrueba::normal(2, "ACME").crea(ruta("02.mdb"));
+    const QString ref = " IN 02.MDB ";
+    EXPECT_EQ(datos_empresa_fichero(ref, true, 0), "2 - ACME (02.MDB)");
+    EXPECT_EQ(datos_empresa_fichero(ref, true, 1), "2");
+    EXPECT_EQ(datos_empresa_fichero(ref, true, 2), "ACME");
+    EXPECT_EQ(datos_empresa_fichero(ref, true, 3), "2026");
+    EXPECT_EQ(datos_empresa_fichero("02.MDB", false, 7), "2 - ACME (02.MDB)");
+    EXPECT_EQ(datos_empresa_fichero("", false, 1), "");
+    EXPECT_EQ(datos_empresa_fichero(" IN 05.MDB", true, 1), "(05.MDB)");   // no such file
+
+    auto sin = pruebas::EmpresaPrueba::normal(3);
+    sin.con_registro = false;
+    sin.crea(ruta("03.MDB"));
+    for (qint16 que : {0, 1, 2, 3}) EXPECT_EQ(datos_empresa_fichero("03.MDB", false, que), "(03.MDB)");
+    EXPECT_TRUE(msg.registro().empty());
+}
+
+TEST_F(FicherosEmpresa, ReadingAFileByNameLetsGoOfTheSharedCompanyDatabase) {
+    pruebas::EmpresaPrueba::normal(2).crea(ruta("02.MDB"));
+    pruebas::EmpresaPrueba::normal(4).crea(ruta("04.MDB"));
+    estado().FicheroEmpresa = "02.MDB";
+    estado().BaseDatosEmpresa = BaseDatos::abre(ruta("02.MDB"));
+    EXPECT_EQ(datos_empresa_fichero(" IN 04.MDB ", true, 1), "4");
+    EXPECT_TRUE(estado().BaseDatosEmpresa);
+    EXPECT_EQ(datos_empresa_fichero("04.MDB", false, 1), "4");
+    EXPECT_FALSE(estado().BaseDatosEmpresa);
+}
+
+TEST_F(FicherosEmpresa, TableExistsInAnotherCompanyFile) {
+    pruebas::EmpresaPrueba::normal(5).crea(ruta("05.MDB"));
+    EXPECT_TRUE(existe_tabla_en_base(" IN 05.MDB ", "Tipos de Impuestos"));
+    EXPECT_FALSE(existe_tabla_en_base(" IN 05.MDB ", "tipos de impuestos"));   // exact name
+    EXPECT_FALSE(existe_tabla_en_base(" IN 05.MDB ", "Clientes"));
+    EXPECT_FALSE(existe_tabla_en_base(" IN 06.MDB ", "Tipos de Impuestos"));
+    EXPECT_FALSE(existe_tabla_en_base(" IN ../05.MDB ", "Tipos de Impuestos"));
+    EXPECT_TRUE(existe_tabla_en_base("", "Lo que sea"));
+    EXPECT_TRUE(msg.registro().empty());
+}
+
+TEST_F(FicherosEmpresa, ProtectedCompanyIsReadOnlyAfterItsPasswordWasGiven) {
+    auto emp = pruebas::EmpresaPrueba::normal(3, "OCULTA");
+    emp.datos["Contraseña"] = cifra_clave("x", 1000);
+    emp.crea(ruta("03.MDB"));
+    pruebas::EmpresaPrueba::normal(2).crea(ruta("02.MDB"));
+    estado().FicheroEmpresa = "02.MDB";
+
+    // The company list still shows its code and name, as its password question does.
+    EXPECT_EQ(datos_empresa_fichero("03.MDB", false, 0), "3 - OCULTA (03.MDB)");
+    EXPECT_EQ(datos_empresa_fichero(" IN 03.MDB ", true, 2), "(03.MDB)");
+    EXPECT_FALSE(existe_tabla_en_base(" IN 03.MDB ", "Tipos de Impuestos"));
+    EXPECT_FALSE(empresa_legible("03.MDB"));
+    EXPECT_TRUE(empresa_legible("02.MDB"));
+
+    recuerda_clave_aceptada(ambito_empresa("03.MDB"));
+    EXPECT_EQ(datos_empresa_fichero(" IN 03.MDB ", true, 2), "OCULTA");
+    EXPECT_TRUE(existe_tabla_en_base(" IN 03.MDB ", "Tipos de Impuestos"));
+
+    // The open company's own file needs nothing more.
+    olvida_claves_aceptadas();
+    estado().FicheroEmpresa = "03.MDB";
+    EXPECT_TRUE(existe_tabla_en_base(" IN 03.MDB ", "Tipos de Impuestos"));
 }

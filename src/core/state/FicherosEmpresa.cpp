@@ -1,7 +1,9 @@
 #include "core/state/FicherosEmpresa.h"
 
+#include "core/data/BaseDatos.h"
 #include "core/state/ClaveSegura.h"
 #include "core/state/EstadoPrograma.h"
+#include "core/text/Formato.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -117,6 +119,79 @@ QString siguiente_fichero_empresa() {
     if (e.IndiceFicheroEmpresa >= 100) return {};
     ++e.IndiceFicheroEmpresa;
     return e.FicherosEmpresa[e.IndiceFicheroEmpresa];
+}
+
+bool empresa_legible(const QString& fichero) {
+    const QString ambito = ambito_empresa(fichero);
+    if (ambito == ambito_empresa(estado().FicheroEmpresa) || clave_aceptada(ambito)) return true;
+    try {
+        const QString ruta = ruta_fichero_empresa(fichero);
+        if (ruta.isEmpty()) return false;
+        auto bd = BaseDatos::abre(ruta, true);
+        auto rs = bd->OpenRecordset(QStringLiteral("Datos Empresa"), TipoRecordset::Tabla);
+        if (rs->Eof()) return true;
+        rs->MoveFirst();
+        const QVariant clave = rs->valor(QStringLiteral("Contraseña"));
+        return clave.isNull() || clave.toString().isEmpty();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+QString datos_empresa_fichero(const QString& referencia, bool externa, qint16 que) {
+    if (referencia.isEmpty()) return {};
+    QString ref = referencia;
+    while (ref.endsWith(QLatin1Char(' '))) ref.chop(1);
+
+    // An external reference is " IN " + file name: the file is the text after its last blank.
+    const QString mostrado = externa ? ref.mid(ref.lastIndexOf(QLatin1Char(' ')) + 1) : ref;
+    QString resultado = QLatin1Char('(') + mostrado + QLatin1Char(')');
+
+    if (!externa) {
+        // The shared company database is let go, so that the next routine that needs it opens
+        // FicheroEmpresa again.
+        estado().BaseDatosEmpresa.reset();
+    }
+    try {
+        const QString ruta = ruta_fichero_empresa(mostrado);
+        if (ruta.isEmpty()) return resultado;
+        // The company list shows every company's code and name (its password prompt shows them
+        // too); the other companies' data is read only when they may be read.
+        if (externa && !empresa_legible(mostrado)) return resultado;
+        auto bd = BaseDatos::abre(ruta, true);
+        auto rs = bd->OpenRecordset(QStringLiteral("SELECT M.[Codigo], M.[Nombre], M.[Año] "
+                                                   "FROM [Datos Empresa] AS M LIMIT 1"));
+        if (!rs->Eof()) {
+            rs->MoveFirst();
+            const QString codigo = formatea(rs->valor(0));
+            const QString nombre = formatea(rs->valor(1));
+            switch (que) {
+            case 1: resultado = codigo; break;
+            case 2: resultado = nombre; break;
+            case 3: resultado = formatea(rs->valor(2)); break;
+            default:
+                resultado = codigo + QStringLiteral(" - ") + nombre + QLatin1Char(' ') +
+                            QLatin1Char('(') + mostrado + QLatin1Char(')');
+            }
+        }
+        rs->Close();
+    } catch (const std::exception&) {
+        // Unreadable file or record: the file name alone.
+    }
+    return resultado;
+}
+
+bool existe_tabla_en_base(const QString& referencia, const QString& tabla) {
+    if (referencia.isEmpty()) return true;
+    const QString fichero = QString(referencia).remove(QStringLiteral(" IN ")).trimmed();
+    try {
+        const QString ruta = ruta_fichero_empresa(fichero);
+        if (ruta.isEmpty() || !empresa_legible(fichero)) return false;
+        auto bd = BaseDatos::abre(ruta, true);
+        return bd->TableDefs().contains(tabla, Qt::CaseSensitive);
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 }  // namespace tarnex
