@@ -37,7 +37,14 @@ QStringList lista_carpeta(const QString& patron) {
 QString codigo_dos_cifras(const QVariant& codigo) {
     if (!codigo.isValid() || codigo.isNull()) return {};
     bool ok = false;
-    const double n = codigo.toString().trimmed().toDouble(&ok);
+    double n = 0;
+    if (codigo.typeId() == QMetaType::QString) {
+        const auto leido = lee_numero(codigo.toString().trimmed());
+        ok = leido.has_value();
+        if (ok) n = *leido;
+    } else {
+        n = codigo.toDouble(&ok);
+    }
     if (ok && std::isfinite(n) && std::fabs(n) < 1e9) {
         const qint64 entero = static_cast<qint64>(std::llround(n));
         QString t = QString::number(std::llabs(entero)).rightJustified(2, QLatin1Char('0'));
