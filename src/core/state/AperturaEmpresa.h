@@ -1,0 +1,16 @@
+#pragma once
+
+namespace tarnex {
+
+// Opening a company: copies the data and options of the company in FicheroEmpresa (its
+// [Datos Empresa] record, its tax types and the "Opciones" settings) into the program state, and
+// sets the main window's caption. Nothing is written. On a failure the standard error message is
+// shown; the values read before it keep their new values, the later ones their previous values.
+// Afterwards no database of the company is left open: BaseDatosEmpresa is opened again on demand.
+void abre_empresa();
+
+// Refreshes only the options (not the identity, the company code, the currency rate or the tax
+// rates) after they may have changed.
+void recarga_opciones_empresa();
+
+}  // namespace tarnex

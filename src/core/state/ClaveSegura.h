@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+namespace tarnex {
+
+// Stored passwords (users, companies, option levels) are salted PBKDF2-HMAC-SHA256 digests in the
+// text form "$pbkdf2-sha256$<iterations>$<salt base64>$<digest base64>". A stored value that is not
+// a well-formed digest is an old clear-text password: it is compared as text, letter case counting.
+
+// Iterations used for new digests.
+constexpr int IteracionesClave = 600000;
+
+// The digest form of `texto`, with a fresh random salt. Throws ErrorTarnex when the system gives
+// no random bytes.
+QString cifra_clave(const QString& texto, int iteraciones = IteracionesClave);
+
+// `almacenada` is a well-formed digest (not an old clear-text password).
+bool es_clave_cifrada(const QString& almacenada);
+
+// `tecleada` matches `almacenada`: digest against digest, or an old clear-text value as text.
+// Compared in constant time. An empty stored value matches nothing (callers treat it as "no
+// password" before asking).
+bool clave_coincide(const QString& almacenada, const QString& tecleada);
+
+// Passwords accepted in this run, remembered in memory only (never written anywhere) so that a
+// password is asked once per run. `ambito` names what the password opened: an option level, or
+// ambito_empresa(file) for a company.
+void recuerda_clave_aceptada(const QString& ambito);
+bool clave_aceptada(const QString& ambito);
+// Forgets them all (a new program start; used by tests).
+void olvida_claves_aceptadas();
+
+// The scope under which a company file's accepted password is remembered; the same file under
+// any letter case or path form gives the same scope.
+QString ambito_empresa(const QString& fichero);
+
+}  // namespace tarnex

@@ -1,0 +1,128 @@
+#include "EmpresaPrueba.h"
+#include "PruebaTarnex.h"
+#include "core/data/BaseDatos.h"
+#include "core/state/ClaveSegura.h"
+#include "core/state/ComprobacionContrasenas.h"
+#include "core/state/EstadoPrograma.h"
+
+#include <QFile>
+
+using namespace tarnex;
+using pruebas::EmpresaPrueba;
+using Tipo = pruebas::MensajesGuionizados::Tipo;
+
+namespace {
+
+class Contrasenas : public pruebas::PruebaTarnex {
+protected:
+    void SetUp() override {
+        PruebaTarnex::SetUp();
+        olvida_claves_aceptadas();
+        estado().ExtensionBaseDatos = "MDB";
+        estado().FicheroEmpresa = "02.MDB";
+        estado().FicheroUsuarios = "USUARIOS.MDB";
+        estado().ClaveBaseDatos = "clave-instalacion";
+    }
+    void empresa_con_clave(const QVariant& clave) {
+        auto emp = EmpresaPrueba::normal(2, "ACME");
+        emp.datos["Contraseña"] = clave;
+        emp.crea(ruta("02.MDB"));
+    }
+    void usuarios(const QList<QPair<QString, QVariant>>& filas) {
+        auto bd = BaseDatos::crea(ruta("USUARIOS.MDB"));
+        DefTabla t;
+        t.Nombre = "Usuarios";
+        t.Campos = {{"Usuario", TipoCampo::Texto, 50}, {"Contraseña", TipoCampo::Texto, 120},
+                    {"C72", TipoCampo::SiNo}};
+        t.Indices = {DefIndice("PrimaryKey", {"Usuario"}, true)};
+        bd->crea_tabla(t);
+        for (const auto& [u, c] : filas)
+            bd->Execute("INSERT INTO Usuarios (Usuario, [Contraseña]) VALUES (?, ?)", {u, c});
+    }
+    int preguntas() const {
+        int n = 0;
+        for (const auto& r : msg.registro()) n += r.tipo == Tipo::Texto;
+        return n;
+    }
+};
+
+constexpr int Rapidas = 1000;
+
+}  // namespace
+
+TEST_F(Contrasenas, CompanyWithoutPasswordOpensWithoutAQuestion) {
+    for (const QVariant& sin : {QVariant(), QVariant(QString(""))}) {
+        empresa_con_clave(sin);
+        EXPECT_TRUE(comprueba_contrasena_empresa());
+        EXPECT_TRUE(msg.registro().empty());
+        QFile::remove(ruta("02.MDB"));
+    }
+}
+
+TEST_F(Contrasenas, CompanyClearTextPasswordMatchesExactly) {
+    empresa_con_clave("Abc");
+    const struct {
+        std::optional<QString> tecleada;
+        bool acepta;
+    } casos[] = {{"Abc", true}, {"abc", false}, {"Abc ", false}, {"", false}, {std::nullopt, false}};
+    for (const auto& c : casos) {
+        msg.limpia();
+        msg.responde_texto(c.tecleada);
+        EXPECT_EQ(comprueba_contrasena_empresa(), c.acepta) << c.tecleada.value_or("<cancel>").toStdString();
+        ASSERT_EQ(msg.registro().size(), 1u);   // one question, no message
+        const auto& r = msg.registro().back();
+        EXPECT_EQ(r.tipo, Tipo::Texto);
+        EXPECT_EQ(r.texto, "Introduzca la contraseña para la empresa \n2 - ACME");
+        EXPECT_EQ(r.titulo, "Tarnex Gestión");
+        EXPECT_TRUE(r.oculto);
+        EXPECT_EQ(r.defecto, "");
+    }
+}
+
+TEST_F(Contrasenas, CompanyDigestAcceptsItsTextAndIsRememberedForTheRun) {
+    empresa_con_clave(cifra_clave("Secreta", Rapidas));
+    msg.responde_texto("secreta");
+    EXPECT_FALSE(comprueba_contrasena_empresa());
+    EXPECT_FALSE(clave_aceptada(ambito_empresa("02.MDB")));
+    msg.responde_texto("Secreta");
+    EXPECT_TRUE(comprueba_contrasena_empresa());
+    EXPECT_TRUE(clave_aceptada(ambito_empresa("02.MDB")));
+}
+
+TEST_F(Contrasenas, UnreadableCompanyGivesTheStandardMessageAndFalse) {
+    EXPECT_FALSE(comprueba_contrasena_empresa());   // no file
+    ASSERT_EQ(msg.registro().size(), 1u);
+    EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error nº 3024."));
+    EXPECT_EQ(preguntas(), 0);
+}
+
+TEST_F(Contrasenas, UserPasswords) {
+    usuarios({{"ANA", cifra_clave("uno", Rapidas)}, {"LUIS", QVariant()}, {"EVA", "Dos"}});
+    const struct {
+        const char* usuario;
+        std::optional<QString> tecleada;   // nullopt: no question expected
+        bool acepta;
+    } casos[] = {
+        {"ANA", "uno", true},   {"ANA", "Uno", false},  {"ANA", "", false},
+        {"LUIS", std::nullopt, true},                   // no password
+        {"PEPE", std::nullopt, false},                  // no such user
+        {"EVA", "Dos", true},   {"EVA", "dos", false},  // old clear text
+    };
+    for (const auto& c : casos) {
+        msg.limpia();
+        if (c.tecleada) msg.responde_texto(*c.tecleada);
+        EXPECT_EQ(comprueba_contrasena_usuario(c.usuario), c.acepta) << c.usuario;
+        EXPECT_EQ(preguntas(), c.tecleada ? 1 : 0) << c.usuario;
+        EXPECT_EQ(msg.registro().size(), static_cast<std::size_t>(preguntas()));
+        if (c.tecleada) {
+            EXPECT_EQ(msg.registro().back().texto, QString("Introduzca la contraseña para el usuario ") +
+                                              c.usuario + ":");
+        }
+    }
+}
+
+TEST_F(Contrasenas, MissingUsersDatabaseGivesTheStandardMessageAndFalse) {
+    EXPECT_FALSE(comprueba_contrasena_usuario("ANA"));
+    ASSERT_EQ(msg.registro().size(), 1u);
+    EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error nº "));
+}
