@@ -15,7 +15,7 @@ const MensajesGuionizados::Registro& MensajesGuionizados::ultimo() const {
     for (auto it = registro_.rbegin(); it != registro_.rend(); ++it)
         if (it->tipo == Tipo::Mensaje) return *it;
     ADD_FAILURE() << "no message was shown";
-    static const Registro vacio{Tipo::Mensaje, {}, {}};
+    static const Registro vacio{Tipo::Mensaje, {}, {}, Icono::Ninguno, Botones::Aceptar, {}, false};
     return vacio;
 }
 

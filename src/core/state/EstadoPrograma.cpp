@@ -1,5 +1,7 @@
 #include "core/state/EstadoPrograma.h"
 
+#include "core/state/ClaveSegura.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -10,7 +12,10 @@ EstadoPrograma& estado() {
     return e;
 }
 
-void reinicia_estado() { estado() = EstadoPrograma{}; }
+void reinicia_estado() {
+    estado() = EstadoPrograma{};
+    olvida_claves_aceptadas();
+}
 
 QString titulo_programa() { return QStringLiteral("Tarnex Gestión"); }
 
