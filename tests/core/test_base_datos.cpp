@@ -188,10 +188,12 @@ TEST_F(BaseDatosCapa, EditsThroughATableRecordsetKeepThePlaceInTheWalk) {
 
 TEST_F(BaseDatosCapa, SqlRecordsetsCountEverythingReadTypedValuesAndEditOneTable) {
     auto bd = crea_empresa();
+    Transaccion carga(*bd);
     for (int n = 1; n <= 250; ++n)
         inserta(*bd, "Cabecera Facturas de Venta",
                 {{"Numero", 2400000 + n}, {"Fecha", QDate(2024, 1, 1).addDays(n)},
                  {"Total", n * 1.5}, {"Facturado", n % 2 == 0}, {"Cliente", n % 3}});
+    carga.confirma();
     auto rs = bd->OpenRecordset("SELECT * FROM [Cabecera Facturas de Venta] WHERE Numero > ? ORDER BY Numero DESC",
                                 TipoRecordset::Dinamico, {2400050});
     EXPECT_EQ(rs->RecordCount(), 200);  // complete right after the open
@@ -501,4 +503,44 @@ TEST_F(BaseDatosCapa, CompanyDatabaseOpensOnDemandAndFillsCombosAndGrids) {
     EXPECT_EQ(columna_sql(bd, "SELECT NIF FROM Clientes WHERE Codigo>0 ORDER BY Codigo"), QStringList({"X", "Y"}));
     EXPECT_TRUE(msg.registro().empty());
     cierra_base_datos_auxiliar();
+}
+
+TEST_F(BaseDatosCapa, TablesMadeBySqlTextAreReadLikeTheOthers) {
+    auto bd = crea_base("01.MDB");
+    bd->Execute("CREATE TABLE Configuraciones (ID_Configuraciones INTEGER, Seccion VARCHAR(50) COLLATE NOCASE, "
+                "Grupo VARCHAR(50) COLLATE NOCASE, llave VARCHAR(50) COLLATE NOCASE, valor VARCHAR(255), "
+                "CONSTRAINT valores PRIMARY KEY (Seccion, Grupo, llave))");
+    bd->Execute("CREATE INDEX idx_valor ON Configuraciones (valor)");
+    bd->Execute("CREATE TABLE MotivoSalidas (ID INTEGER PRIMARY KEY AUTOINCREMENT, Motivo VARCHAR(255))");
+    const DefTabla t = bd->definicion_tabla("Configuraciones");
+    ASSERT_EQ(t.Indices.size(), 2u);
+    EXPECT_EQ(t.Indices[0].Nombre, "valores");
+    EXPECT_EQ(t.Indices[0].Campos, QStringList({"Seccion", "Grupo", "llave"}));
+    EXPECT_EQ(t.Indices[1].Nombre, "idx_valor");
+    EXPECT_EQ(t.campo("valor")->Tamano, 255);
+    EXPECT_TRUE(bd->definicion_tabla("MotivoSalidas").campo("ID")->AutoIncremento);
+    bd->Execute("INSERT INTO Configuraciones (Seccion, Grupo, llave, valor) VALUES (?,?,?,?)",
+                {"TBAI", "General", "ACTIVAR", "1"});
+    auto rs = bd->OpenRecordset("Configuraciones", TipoRecordset::Tabla);
+    rs->Seek("=", QVariantList{"tbai", "general", "activar"});
+    ASSERT_FALSE(rs->NoMatch());
+    EXPECT_EQ(rs->valor("valor").toString(), "1");
+    // A rebuild keeps the key and the index under their names.
+    bd->mueve_campo("Configuraciones", "valor", 0);
+    const DefTabla r = bd->definicion_tabla("Configuraciones");
+    EXPECT_EQ(r.Indices[0].Nombre, "valores");
+    EXPECT_EQ(r.Indices[1].Nombre, "idx_valor");
+    EXPECT_EQ(bd->valor_consulta("SELECT valor FROM Configuraciones").toString(), "1");
+}
+
+TEST_F(BaseDatosCapa, AFileReplacedUnderAnOpenConnectionIsOpenedAfresh) {
+    auto vieja = crea_empresa("01.MDB");
+    inserta(*vieja, "Clientes", {{"Codigo", 1}});
+    auto nueva = crea_base("NUEVA.MDB");
+    crea_clientes(*nueva);
+    nueva->Close();
+    ASSERT_TRUE(QFile::rename(ruta("01.MDB"), ruta("ORIGINAL_01.MDB")));
+    ASSERT_TRUE(QFile::rename(ruta("NUEVA.MDB"), ruta("01.MDB")));
+    EXPECT_EQ(BaseDatos::abre("01.MDB")->valor_consulta("SELECT count(*) FROM Clientes").toInt(), 0);
+    EXPECT_EQ(vieja->valor_consulta("SELECT count(*) FROM Clientes").toInt(), 1);
 }

@@ -2,6 +2,7 @@
 
 #include "core/data/ErroresDatos.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -620,9 +621,23 @@ QString Sentencia::texto(int c) const { return texto_columna(st_, c); }
 
 namespace {
 
+// Left alive to the very end (never destroyed), so that a connection still held by a static at
+// exit finds them.
 std::map<QString, std::weak_ptr<Conexion>>& registro() {
-    static std::map<QString, std::weak_ptr<Conexion>> r;
-    return r;
+    static auto* r = new std::map<QString, std::weak_ptr<Conexion>>;
+    return *r;
+}
+
+std::set<Conexion*>& vivas() {
+    static auto* v = new std::set<Conexion*>;
+    return *v;
+}
+
+// Qt Sql's connections must be closed while the application object lives: whatever is still
+// open when it goes is closed then.
+void cierra_todas() {
+    const std::set<Conexion*> copia = vivas();
+    for (Conexion* c : copia) c->cierra();
 }
 
 // tarnex_convierte(value, type code, size, field name): the value in the stored form of a field
@@ -684,7 +699,13 @@ void funcion_convierte(sqlite3_context* ctx, int, sqlite3_value** args) {
 std::shared_ptr<Conexion> Conexion::obtiene(const QString& ruta, bool crear) {
     auto& r = registro();
     if (auto it = r.find(ruta); it != r.end()) {
-        if (auto c = it->second.lock()) return c;
+        if (auto c = it->second.lock()) {
+            // A file renamed or deleted under the connection (a restored copy put in its place)
+            // gets a connection of its own; the old one stays with whoever still holds it.
+            int movido = 0;
+            sqlite3_file_control(c->h_, "main", SQLITE_FCNTL_HAS_MOVED, &movido);
+            if (!movido) return c;
+        }
     }
     const QFileInfo fi(ruta);
     if (!fi.exists()) {
@@ -699,7 +720,10 @@ std::shared_ptr<Conexion> Conexion::obtiene(const QString& ruta, bool crear) {
                           QStringLiteral("'%1' no es una ruta válida").arg(ruta));
     }
     static int contador = 0;
+    static const bool rutina = (qAddPostRoutine(cierra_todas), true);
+    Q_UNUSED(rutina);
     std::shared_ptr<Conexion> c(new Conexion);
+    vivas().insert(c.get());
     c->ruta_ = ruta;
     c->nombre_qt_ = QStringLiteral("tarnex_bd_%1").arg(++contador);
     c->bd_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c->nombre_qt_);
@@ -707,7 +731,8 @@ std::shared_ptr<Conexion> Conexion::obtiene(const QString& ruta, bool crear) {
     QString opciones = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(g_espera_bloqueo);
     if (fi.exists() && !fi.isWritable()) opciones += QStringLiteral(";QSQLITE_OPEN_READONLY");
     c->bd_.setConnectOptions(opciones);
-    if (!c->bd_.open()) {
+    c->bd_.open();
+    if (!c->bd_.isOpen()) {
         const QSqlError e = c->bd_.lastError();
         throw error_sqlite(e.nativeErrorCode().toInt(), e.driverText(), ruta);
     }
@@ -741,19 +766,29 @@ std::shared_ptr<Conexion> Conexion::obtiene(const QString& ruta, bool crear) {
     return c;
 }
 
-Conexion::~Conexion() {
+void Conexion::cierra() {
+    if (!vivas().count(this)) return;
+    vivas().erase(this);
     for (auto& [sql, st] : cache_) sqlite3_finalize(st);
     cache_.clear();
+    en_uso_.clear();
     if (h_ && nivel_ > 0 && !sqlite3_get_autocommit(h_))
         sqlite3_exec(h_, "ROLLBACK", nullptr, nullptr, nullptr);
+    h_ = nullptr;
+    nivel_ = 0;
     bd_.close();
     bd_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(nombre_qt_);
+}
+
+Conexion::~Conexion() {
+    cierra();
     auto& r = registro();
     if (auto it = r.find(ruta_); it != r.end() && it->second.expired()) r.erase(it);
 }
 
 sqlite3_stmt* Conexion::prepara(const QString& sql, bool& de_cache) {
+    if (!h_) throw ErrorTarnex(3420, QStringLiteral("La base de datos está cerrada"));
     auto it = cache_.find(sql);
     if (it != cache_.end() && !en_uso_.count(it->second)) {
         en_uso_.insert(it->second);

@@ -77,6 +77,8 @@ public:
     // The shared connection of a file (absolute, real name), opened when it has none.
     static std::shared_ptr<Conexion> obtiene(const QString& ruta, bool crear);
     ~Conexion();
+    // Lets go of the file (also done for every connection when the application object goes).
+    void cierra();
 
     sqlite3* h() const { return h_; }
     const QString& ruta() const { return ruta_; }
