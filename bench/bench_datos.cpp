@@ -8,9 +8,9 @@
 #include "core/data/NumeracionDocumentos.h"
 #include "core/state/EstadoPrograma.h"
 
+#include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <random>
 
 using namespace tarnex;
@@ -34,32 +34,44 @@ BaseDatos& empresa() {
         auto b = BaseDatos::crea(estado().FicheroEmpresa);
         DefTabla art;
         art.Nombre = QStringLiteral("Articulos");
-        art.Campos = {{"Referencia", TipoCampo::Texto, 25},  {"Descripcion", TipoCampo::Texto, 60},
-                      {"Referencia Proveedor 1", TipoCampo::Texto, 25}, {"Stock", TipoCampo::Doble, 0, 0},
-                      {"PVP1", TipoCampo::Doble, 0, 0},      {"Familia", TipoCampo::Largo},
-                      {"Alta", TipoCampo::FechaHora},        {"Bloqueado", TipoCampo::SiNo}};
-        art.Indices = {{"PrimaryKey", {"Referencia"}, true}, {"Descripcion", {"Descripcion"}},
+        art.Campos = {{"Referencia", TipoCampo::Texto, 25},
+                      {"Descripcion", TipoCampo::Texto, 60},
+                      {"Referencia Proveedor 1", TipoCampo::Texto, 25},
+                      {"Stock", TipoCampo::Doble, 0, 0},
+                      {"PVP1", TipoCampo::Doble, 0, 0},
+                      {"Familia", TipoCampo::Largo},
+                      {"Alta", TipoCampo::FechaHora},
+                      {"Bloqueado", TipoCampo::SiNo}};
+        art.Indices = {{"PrimaryKey", {"Referencia"}, true},
+                       {"Descripcion", {"Descripcion"}},
                        {"ART_ZRPRO", {"Referencia Proveedor 1"}}};
         b->crea_tabla(art);
         DefTabla cab;
         cab.Nombre = QStringLiteral("Cabecera Facturas de Venta");
-        cab.Campos = {{"Numero", TipoCampo::Largo}, {"Fecha", TipoCampo::FechaHora}, {"Cliente", TipoCampo::Largo},
+        cab.Campos = {{"Numero", TipoCampo::Largo},
+                      {"Fecha", TipoCampo::FechaHora},
+                      {"Cliente", TipoCampo::Largo},
                       {"Total", TipoCampo::Doble, 0, 0}};
         cab.Indices = {{"PrimaryKey", {"Numero"}, true}, {"Cliente", {"Cliente"}}};
         b->crea_tabla(cab);
         Transaccion t(*b);
-        b->Execute(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM n WHERE x < ") +
-                   QString::number(Articulos) +
-                   QStringLiteral(") INSERT INTO Articulos (Referencia, Descripcion, [Referencia Proveedor 1], "
-                                  "Stock, PVP1, Familia, Alta) SELECT printf('ART%06d', x), "
-                                  "printf('Artículo número %d', x), printf('PR%06d', x), x % 100, x / 7.0, "
-                                  "x % 40, date('2020-01-01', '+' || (x % 2000) || ' days') FROM n"));
+        b->Execute(
+            QStringLiteral(
+                "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM n WHERE x < ") +
+            QString::number(Articulos) +
+            QStringLiteral(
+                ") INSERT INTO Articulos (Referencia, Descripcion, [Referencia Proveedor 1], "
+                "Stock, PVP1, Familia, Alta) SELECT printf('ART%06d', x), "
+                "printf('Artículo número %d', x), printf('PR%06d', x), x % 100, x / 7.0, "
+                "x % 40, date('2020-01-01', '+' || (x % 2000) || ' days') FROM n"));
         // A million invoices over 20 series, 50,000 in each.
-        b->Execute(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x+1 FROM n WHERE x < ") +
+        b->Execute(QStringLiteral(
+                       "WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x+1 FROM n WHERE x < ") +
                    QString::number(Cabeceras - 1) +
-                   QStringLiteral(") INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente, Total) "
-                                  "SELECT (10 + x % 20) * 100000 + 1 + x / 20, '2024-05-01', x % 500, "
-                                  "x * 0.01 FROM n"));
+                   QStringLiteral(
+                       ") INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente, Total) "
+                       "SELECT (10 + x % 20) * 100000 + 1 + x / 20, '2024-05-01', x % 500, "
+                       "x * 0.01 FROM n"));
         t.confirma();
         estado().BaseDatosEmpresa = b;
         return b;
@@ -73,7 +85,8 @@ void BM_BusquedaPorClave(benchmark::State& state) {
     std::uniform_int_distribution<int> dist(1, Articulos);
     for (auto _ : state) {
         const QString ref = QStringLiteral("ART%1").arg(dist(azar), 6, 10, QLatin1Char('0'));
-        benchmark::DoNotOptimize(descripcion_codigo(QStringLiteral("Articulos"), ref, QStringLiteral("Descripcion")));
+        benchmark::DoNotOptimize(
+            descripcion_codigo(QStringLiteral("Articulos"), ref, QStringLiteral("Descripcion")));
     }
 }
 BENCHMARK(BM_BusquedaPorClave)->Unit(benchmark::kMicrosecond);
@@ -82,7 +95,8 @@ void BM_SiguienteNumeroSerie(benchmark::State& state) {
     empresa();
     int serie = 10;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(siguiente_numero(QStringLiteral("Cabecera Facturas de Venta"), 0, serie));
+        benchmark::DoNotOptimize(
+            siguiente_numero(QStringLiteral("Cabecera Facturas de Venta"), 0, serie));
         serie = serie == 29 ? 10 : serie + 1;
     }
 }
@@ -91,7 +105,8 @@ BENCHMARK(BM_SiguienteNumeroSerie)->Unit(benchmark::kMicrosecond);
 void BM_SiguienteNumeroPlano(benchmark::State& state) {
     empresa();
     for (auto _ : state)
-        benchmark::DoNotOptimize(siguiente_numero(QStringLiteral("Cabecera Facturas de Venta"), 0, 99));
+        benchmark::DoNotOptimize(
+            siguiente_numero(QStringLiteral("Cabecera Facturas de Venta"), 0, 99));
 }
 BENCHMARK(BM_SiguienteNumeroPlano)->Unit(benchmark::kMicrosecond);
 
@@ -103,17 +118,24 @@ void BM_AmpliacionLineas(benchmark::State& state) {
         const QString tipo = QStringLiteral("Pruebas %1").arg(++vuelta);
         DefTabla lin;
         lin.Nombre = QStringLiteral("Lineas ") + tipo;
-        lin.Campos = {{"Numero", TipoCampo::Largo},          {"Linea", TipoCampo::Largo},
-                      {"Cantidad", TipoCampo::Doble, 0, 0},  {"Articulo", TipoCampo::Texto, 15, QString()},
-                      {"Descripcion", TipoCampo::Texto, 40, QString()}, {"Precio", TipoCampo::Doble, 0, 0},
-                      {"Descuento", TipoCampo::Doble, 0, 0}, {"Importe", TipoCampo::Doble, 0, 0}};
+        lin.Campos = {{"Numero", TipoCampo::Largo},
+                      {"Linea", TipoCampo::Largo},
+                      {"Cantidad", TipoCampo::Doble, 0, 0},
+                      {"Articulo", TipoCampo::Texto, 15, QString()},
+                      {"Descripcion", TipoCampo::Texto, 40, QString()},
+                      {"Precio", TipoCampo::Doble, 0, 0},
+                      {"Descuento", TipoCampo::Doble, 0, 0},
+                      {"Importe", TipoCampo::Doble, 0, 0}};
         lin.Indices = {{"PrimaryKey", {"Numero", "Linea"}, true}, {"Articulo", {"Articulo"}}};
         bd.crea_tabla(lin);
-        bd.Execute(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x+1 FROM n WHERE x < ") +
-                   QString::number(Lineas - 1) + QStringLiteral(") INSERT INTO ") + cita_identificador(lin.Nombre) +
-                   QStringLiteral(" (Numero, Linea, Cantidad, Articulo, Descripcion, Precio) SELECT "
-                                  "2400001 + x / 10, x % 10, 1 + x % 5, printf('ART%06d', x % 100000), "
-                                  "printf('Descripción de la línea %d', x), x / 3.0 FROM n"));
+        bd.Execute(
+            QStringLiteral(
+                "WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x+1 FROM n WHERE x < ") +
+            QString::number(Lineas - 1) + QStringLiteral(") INSERT INTO ") +
+            cita_identificador(lin.Nombre) +
+            QStringLiteral(" (Numero, Linea, Cantidad, Articulo, Descripcion, Precio) SELECT "
+                           "2400001 + x / 10, x % 10, 1 + x % 5, printf('ART%06d', x % 100000), "
+                           "printf('Descripción de la línea %d', x), x / 3.0 FROM n"));
         state.ResumeTiming();
         if (!ampliar_campos_lineas(tipo)) state.SkipWithError("the widening failed");
     }

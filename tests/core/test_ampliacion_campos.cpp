@@ -9,11 +9,13 @@ using namespace tarnex::pruebas;
 namespace {
 
 QStringList filas(BaseDatos& bd, const QString& tabla) {
-    auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM [%1] ORDER BY Numero, Linea").arg(tabla));
+    auto rs =
+        bd.OpenRecordset(QStringLiteral("SELECT * FROM [%1] ORDER BY Numero, Linea").arg(tabla));
     QStringList r;
     for (long i = 0; i < rs->RecordCount(); ++i, rs->MoveNext()) {
         QStringList v;
-        for (int c = 0; c < rs->Campos(); ++c) v << rs->Campo(c).Nombre + "=" + rs->valor(c).toString();
+        for (int c = 0; c < rs->Campos(); ++c)
+            v << rs->Campo(c).Nombre + "=" + rs->valor(c).toString();
         v.sort();
         r << v.join('|');
     }
@@ -29,8 +31,12 @@ TEST_F(AmpliacionCampos, NarrowLineFieldsAreWidenedKeepingEveryRowIndexAndPlace)
     crea_lineas(*bd, "Albaranes de Compra", 15, 40);
     const QString tabla = "Lineas Albaranes de Compra";
     for (int n = 1; n <= 40; ++n)
-        inserta(*bd, tabla, {{"Numero", 1 + n / 10}, {"Linea", n}, {"Articulo", QString(15, QChar('A' + n % 26))},
-                             {"Descripcion", QString("Línea %1 ").arg(n).leftJustified(40, '.')}, {"Precio", n / 4.0}});
+        inserta(*bd, tabla,
+                {{"Numero", 1 + n / 10},
+                 {"Linea", n},
+                 {"Articulo", QString(15, QChar('A' + n % 26))},
+                 {"Descripcion", QString("Línea %1 ").arg(n).leftJustified(40, '.')},
+                 {"Precio", n / 4.0}});
     bd->Execute("UPDATE [Lineas Albaranes de Compra] SET Descripcion = NULL WHERE Linea = 3");
     const QStringList antes = filas(*bd, tabla);
     const DefTabla def_antes = bd->definicion_tabla(tabla);
@@ -48,7 +54,11 @@ TEST_F(AmpliacionCampos, NarrowLineFieldsAreWidenedKeepingEveryRowIndexAndPlace)
         EXPECT_EQ(t.Indices[i].Campos, def_antes.Indices[i].Campos);
     }
     EXPECT_EQ(filas(*bd, tabla), antes);
-    inserta(*bd, tabla, {{"Numero", 9}, {"Linea", 1}, {"Articulo", QString(25, 'Z')}, {"Descripcion", QString(60, 'd')}});
+    inserta(*bd, tabla,
+            {{"Numero", 9},
+             {"Linea", 1},
+             {"Articulo", QString(25, 'Z')},
+             {"Descripcion", QString(60, 'd')}});
 
     // A second call changes nothing, as does a table whose Articulo is already 25 wide.
     const QStringList ya = filas(*bd, tabla);

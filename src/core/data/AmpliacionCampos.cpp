@@ -19,7 +19,8 @@ bool amplia(DefTabla& t, const QString& nombre, int ancho, int posicion) {
         return true;
     }
     DefCampo& c = t.Campos[static_cast<std::size_t>(p)];
-    if (c.Tipo == TipoCampo::Memo || (c.Tipo == TipoCampo::Texto && c.Tamano >= ancho)) return false;
+    if (c.Tipo == TipoCampo::Memo || (c.Tipo == TipoCampo::Texto && c.Tamano >= ancho))
+        return false;
     c.Tipo = TipoCampo::Texto;
     c.Tamano = ancho;
     c.ValorPredeterminado = QString();
@@ -34,7 +35,8 @@ bool ampliar_campos_lineas(const QString& tipo) {
     try {
         auto bd = BaseDatos::abre(estado().FicheroEmpresa);
         const QString nombre = QStringLiteral("Lineas ") + tipo;
-        if (!bd->TableDefs().contains(nombre)) return false;  // the name exactly, as the table walk did
+        if (!bd->TableDefs().contains(nombre))
+            return false;  // the name exactly, as the table walk did
         DefTabla t = bd->definicion_tabla(nombre);
         const int p = t.posicion_campo(QStringLiteral("Articulo"), true);
         if (p >= 0 && t.Campos[static_cast<std::size_t>(p)].Tipo == TipoCampo::Texto &&
