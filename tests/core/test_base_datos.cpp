@@ -4,10 +4,10 @@
 #include "core/data/ModBasedatos.h"
 #include "core/state/EstadoPrograma.h"
 
+#include <sqlite3.h>
 #include <QComboBox>
 #include <QFile>
 #include <QTableWidget>
-#include <sqlite3.h>
 
 using namespace tarnex;
 using namespace tarnex::pruebas;
@@ -114,13 +114,8 @@ TEST_F(BaseDatosCapa, TableRecordsetsMoveInFirstIndexOrderAndSeek) {
         const char* encontrado;  // nullptr: no match
     } casos[] = {
         {"=", "c3", "C3"},  // letter case ignored
-        {"=", "C", nullptr},
-        {">=", "C", "C3"},
-        {">=", "B2", "b2"},
-        {">=", "F", nullptr},
-        {">", "C3", "D4"},
-        {"<=", "C9", "C3"},
-        {"<", "A1", nullptr},
+        {"=", "C", nullptr}, {">=", "C", "C3"},  {">=", "B2", "b2"},   {">=", "F", nullptr},
+        {">", "C3", "D4"},   {"<=", "C9", "C3"}, {"<", "A1", nullptr},
     };
     for (const Caso& c : casos) {
         rs->Seek(c.cmp, QString(c.clave));
@@ -142,9 +137,12 @@ TEST_F(BaseDatosCapa, TableRecordsetsMoveInFirstIndexOrderAndSeek) {
     EXPECT_EQ(columna(*rs, "Referencia").first(), "A1");
     EXPECT_EQ(numero_error([&] { rs->setIndex("NoHay"); }), 3015);
 
-    inserta(*bd, "Lineas Facturas de Venta", {{"Numero", 2400001}, {"Linea", 2}, {"Articulo", "X"}});
-    inserta(*bd, "Lineas Facturas de Venta", {{"Numero", 2400001}, {"Linea", 1}, {"Articulo", "Y"}});
-    inserta(*bd, "Lineas Facturas de Venta", {{"Numero", 2400002}, {"Linea", 1}, {"Articulo", "Z"}});
+    inserta(*bd, "Lineas Facturas de Venta",
+            {{"Numero", 2400001}, {"Linea", 2}, {"Articulo", "X"}});
+    inserta(*bd, "Lineas Facturas de Venta",
+            {{"Numero", 2400001}, {"Linea", 1}, {"Articulo", "Y"}});
+    inserta(*bd, "Lineas Facturas de Venta",
+            {{"Numero", 2400002}, {"Linea", 1}, {"Articulo", "Z"}});
     auto lin = bd->OpenRecordset("Lineas Facturas de Venta", TipoRecordset::Tabla);
     EXPECT_EQ(columna(*lin, "Articulo"), QStringList({"Y", "X", "Z"}));
     lin->Seek(">=", QVariantList{2400001, 2});
@@ -158,13 +156,15 @@ TEST_F(BaseDatosCapa, TableRecordsetsMoveInFirstIndexOrderAndSeek) {
     EXPECT_TRUE(vacia->Eof());
     EXPECT_TRUE(vacia->Bof());
     EXPECT_EQ(vacia->RecordCount(), 0);
-    EXPECT_EQ(numero_error([] { base_datos_empresa().OpenRecordset("NoHay", TipoRecordset::Tabla); }),
-              errores::TablaNoEncontrada);
+    EXPECT_EQ(
+        numero_error([] { base_datos_empresa().OpenRecordset("NoHay", TipoRecordset::Tabla); }),
+        errores::TablaNoEncontrada);
 }
 
 TEST_F(BaseDatosCapa, EditsThroughATableRecordsetKeepThePlaceInTheWalk) {
     auto bd = crea_empresa();
-    for (int n : {1, 2, 3, 4}) inserta(*bd, "Clientes", {{"Codigo", n}, {"Razon Social", QString::number(n)}});
+    for (int n : {1, 2, 3, 4})
+        inserta(*bd, "Clientes", {{"Codigo", n}, {"Razon Social", QString::number(n)}});
     auto rs = bd->OpenRecordset("Clientes", TipoRecordset::Tabla);
     rs->MoveFirst();
     rs->MoveNext();  // 2
@@ -188,16 +188,23 @@ TEST_F(BaseDatosCapa, EditsThroughATableRecordsetKeepThePlaceInTheWalk) {
 
 TEST_F(BaseDatosCapa, SqlRecordsetsCountEverythingReadTypedValuesAndEditOneTable) {
     auto bd = crea_empresa();
+    Transaccion carga(*bd);
     for (int n = 1; n <= 250; ++n)
         inserta(*bd, "Cabecera Facturas de Venta",
-                {{"Numero", 2400000 + n}, {"Fecha", QDate(2024, 1, 1).addDays(n)},
-                 {"Total", n * 1.5}, {"Facturado", n % 2 == 0}, {"Cliente", n % 3}});
-    auto rs = bd->OpenRecordset("SELECT * FROM [Cabecera Facturas de Venta] WHERE Numero > ? ORDER BY Numero DESC",
-                                TipoRecordset::Dinamico, {2400050});
+                {{"Numero", 2400000 + n},
+                 {"Fecha", QDate(2024, 1, 1).addDays(n)},
+                 {"Total", n * 1.5},
+                 {"Facturado", n % 2 == 0},
+                 {"Cliente", n % 3}});
+    carga.confirma();
+    auto rs = bd->OpenRecordset(
+        "SELECT * FROM [Cabecera Facturas de Venta] WHERE Numero > ? ORDER BY Numero DESC",
+        TipoRecordset::Dinamico, {2400050});
     EXPECT_EQ(rs->RecordCount(), 200);  // complete right after the open
     EXPECT_TRUE(rs->Actualizable());
-    const QVariant numero = rs->valor("Numero"), fecha = rs->valor("Fecha"), total = rs->valor("Total"),
-                   fact = rs->valor("Facturado"), doc = rs->valor("Documento");
+    const QVariant numero = rs->valor("Numero"), fecha = rs->valor("Fecha"),
+                   total = rs->valor("Total"), fact = rs->valor("Facturado"),
+                   doc = rs->valor("Documento");
     EXPECT_EQ(numero.typeId(), QMetaType::Int);
     EXPECT_EQ(numero.toInt(), 2400250);
     EXPECT_EQ(fecha.typeId(), QMetaType::QDate);
@@ -224,23 +231,30 @@ TEST_F(BaseDatosCapa, SqlRecordsetsCountEverythingReadTypedValuesAndEditOneTable
     rs->MoveNext();
     EXPECT_EQ(rs->valor("Numero").toInt(), 2400249);
 
-    EXPECT_TRUE(bd->valor_consulta("SELECT Fecha FROM [Cabecera Facturas de Venta] WHERE Numero=2400250").isNull());
+    EXPECT_TRUE(
+        bd->valor_consulta("SELECT Fecha FROM [Cabecera Facturas de Venta] WHERE Numero=2400250")
+            .isNull());
     EXPECT_EQ(bd->valor_consulta("SELECT count(*) FROM [Cabecera Facturas de Venta]").toInt(), 250);
-    const QVariant momento = bd->valor_consulta("SELECT Fecha FROM [Cabecera Facturas de Venta] WHERE Numero=2500001");
+    const QVariant momento =
+        bd->valor_consulta("SELECT Fecha FROM [Cabecera Facturas de Venta] WHERE Numero=2500001");
     EXPECT_EQ(momento.toDateTime(), QDateTime(QDate(2025, 1, 2), QTime(10, 30)));
     EXPECT_EQ(bd->valor_consulta("SELECT Fecha FROM [Cabecera Facturas de Venta] WHERE Fecha = ?",
-                                 {QDate(2024, 1, 2)}).toDate(), QDate(2024, 1, 2));
+                                 {QDate(2024, 1, 2)})
+                  .toDate(),
+              QDate(2024, 1, 2));
 
     // Results that are not one table's rows are read-only.
-    for (const char* sql : {"SELECT Cliente, count(*) FROM [Cabecera Facturas de Venta] GROUP BY Cliente",
-                            "SELECT c.Numero, l.Articulo FROM [Cabecera Facturas de Venta] c JOIN "
-                            "[Lineas Facturas de Venta] l ON l.Numero = c.Numero",
-                            "SELECT Numero * 2 AS Doble FROM [Cabecera Facturas de Venta]"}) {
+    for (const char* sql :
+         {"SELECT Cliente, count(*) FROM [Cabecera Facturas de Venta] GROUP BY Cliente",
+          "SELECT c.Numero, l.Articulo FROM [Cabecera Facturas de Venta] c JOIN "
+          "[Lineas Facturas de Venta] l ON l.Numero = c.Numero",
+          "SELECT Numero * 2 AS Doble FROM [Cabecera Facturas de Venta]"}) {
         auto ro = bd->OpenRecordset(sql);
         EXPECT_FALSE(ro->Actualizable()) << sql;
         EXPECT_EQ(numero_error([&] { ro->AddNew(); }), errores::SoloLectura) << sql;
     }
-    auto agr = bd->OpenRecordset("SELECT Cliente, count(*) FROM [Cabecera Facturas de Venta] GROUP BY Cliente");
+    auto agr = bd->OpenRecordset(
+        "SELECT Cliente, count(*) FROM [Cabecera Facturas de Venta] GROUP BY Cliente");
     EXPECT_EQ(agr->RecordCount(), 4);  // 0, 1, 2 and the Null of the row added above
 
     EXPECT_EQ(AbrirRecordset(*bd, "SELECT * FROM NoHay", 2), nullptr);
@@ -256,11 +270,14 @@ TEST_F(BaseDatosCapa, TextComparesWithoutLetterCaseAndValuesTravelBound) {
     EXPECT_EQ(bd->Execute("UPDATE Clientes SET NIF = ? WHERE [Razon Social] = ?",
                           {"X1", "o'donnell HERMANOS"}),
               1);
-    EXPECT_EQ(bd->valor_consulta("SELECT NIF FROM Clientes WHERE [Razon Social] LIKE ?", {"%DONNELL%"}).toString(),
-              "X1");
+    EXPECT_EQ(
+        bd->valor_consulta("SELECT NIF FROM Clientes WHERE [Razon Social] LIKE ?", {"%DONNELL%"})
+            .toString(),
+        "X1");
     EXPECT_EQ(numero_error([&] { bd->Execute("INSERT INTO Clientes (Codigo) VALUES (?)", {1}); }),
               errores::ClaveDuplicada);
-    EXPECT_EQ(numero_error([&] { bd->Execute("UPDATE NoHay SET a=1"); }), errores::TablaNoEncontrada);
+    EXPECT_EQ(numero_error([&] { bd->Execute("UPDATE NoHay SET a=1"); }),
+              errores::TablaNoEncontrada);
     EXPECT_EQ(numero_error([&] { bd->Execute("UPDATE Clientes SET NIF = ?", {QString(16, 'x')}); }),
               errores::CampoDemasiadoPequeno);
     auto ro = BaseDatos::abre("01.MDB", true);
@@ -270,18 +287,28 @@ TEST_F(BaseDatosCapa, TextComparesWithoutLetterCaseAndValuesTravelBound) {
 TEST_F(BaseDatosCapa, DefinitionsComeBackAsCreatedWithIndexesInTheirOrder) {
     auto bd = crea_empresa();
     crea_tabla(*bd, "Remesa_linea",
-               {{"ID", TipoCampo::Largo}, {"Recibo", TipoCampo::Largo}, {"Importe", TipoCampo::Moneda},
-                {"Alta", TipoCampo::FechaHora}, {"Notas", TipoCampo::Memo}, {"Marca", TipoCampo::SiNo, 0, true},
-                {"Byte", TipoCampo::Byte}, {"Corto", TipoCampo::Entero}, {"Ratio", TipoCampo::Simple},
-                {"Foto", TipoCampo::Binario}, {"Codigo", TipoCampo::Texto, 10, "ab"}},
-               {{"Recibo", {"Recibo"}}, {"Clave", {"ID"}, true}, {"Codigo", {"Codigo", "Recibo"}, false, true}});
+               {{"ID", TipoCampo::Largo},
+                {"Recibo", TipoCampo::Largo},
+                {"Importe", TipoCampo::Moneda},
+                {"Alta", TipoCampo::FechaHora},
+                {"Notas", TipoCampo::Memo},
+                {"Marca", TipoCampo::SiNo, 0, true},
+                {"Byte", TipoCampo::Byte},
+                {"Corto", TipoCampo::Entero},
+                {"Ratio", TipoCampo::Simple},
+                {"Foto", TipoCampo::Binario},
+                {"Codigo", TipoCampo::Texto, 10, "ab"}},
+               {{"Recibo", {"Recibo"}},
+                {"Clave", {"ID"}, true},
+                {"Codigo", {"Codigo", "Recibo"}, false, true}});
     const DefTabla t = bd->definicion_tabla("remesa_LINEA");
     EXPECT_EQ(t.Nombre, "Remesa_linea");
     ASSERT_EQ(t.Campos.size(), 11u);
     const std::vector<std::pair<TipoCampo, int>> tipos{
-        {TipoCampo::Largo, 0},     {TipoCampo::Largo, 0},  {TipoCampo::Moneda, 0},   {TipoCampo::FechaHora, 0},
-        {TipoCampo::Memo, 0},      {TipoCampo::SiNo, 0},   {TipoCampo::Byte, 0},     {TipoCampo::Entero, 0},
-        {TipoCampo::Simple, 0},    {TipoCampo::Binario, 0}, {TipoCampo::Texto, 10}};
+        {TipoCampo::Largo, 0},     {TipoCampo::Largo, 0},  {TipoCampo::Moneda, 0},
+        {TipoCampo::FechaHora, 0}, {TipoCampo::Memo, 0},   {TipoCampo::SiNo, 0},
+        {TipoCampo::Byte, 0},      {TipoCampo::Entero, 0}, {TipoCampo::Simple, 0},
+        {TipoCampo::Binario, 0},   {TipoCampo::Texto, 10}};
     for (std::size_t i = 0; i < tipos.size(); ++i) {
         EXPECT_EQ(t.Campos[i].Tipo, tipos[i].first) << t.Campos[i].Nombre.toStdString();
         EXPECT_EQ(t.Campos[i].Tamano, tipos[i].second) << t.Campos[i].Nombre.toStdString();
@@ -299,7 +326,10 @@ TEST_F(BaseDatosCapa, DefinitionsComeBackAsCreatedWithIndexesInTheirOrder) {
     EXPECT_TRUE(bd->TableDefs().contains("Remesa_linea"));
     EXPECT_TRUE(bd->existe_tabla("REMESA_LINEA"));
     EXPECT_EQ(numero_error([&] { bd->definicion_tabla("NoHay"); }), errores::ElementoNoEncontrado);
-    EXPECT_EQ(numero_error([&] { crea_tabla(*bd, "Clientes", {{"X", TipoCampo::Largo}}); }), errores::YaExiste);
+    EXPECT_EQ(numero_error([&] {
+                  crea_tabla(*bd, "Clientes", {{"X", TipoCampo::Largo}});
+              }),
+              errores::YaExiste);
 
     // A failed creation leaves no table behind.
     EXPECT_NE(numero_error([&] {
@@ -327,7 +357,10 @@ TEST_F(BaseDatosCapa, NewFieldsReadNullOnStoredRowsAndYesNoReadsFalse) {
     EXPECT_FALSE(rs->valor("Observaciones").isNull());
     EXPECT_EQ(rs->valor("Intracomunitario"), QVariant(true));
     EXPECT_EQ(rs->valor("Descuento").toDouble(), 0.0);
-    EXPECT_EQ(numero_error([&] { bd->agrega_campo("Clientes", {"nif", TipoCampo::Texto, 15}); }), errores::YaExiste);
+    EXPECT_EQ(numero_error([&] {
+                  bd->agrega_campo("Clientes", {"nif", TipoCampo::Texto, 15});
+              }),
+              errores::YaExiste);
 
     // A counter numbers the rows already there and the later ones.
     bd->agrega_campo("Clientes", [] {
@@ -336,7 +369,8 @@ TEST_F(BaseDatosCapa, NewFieldsReadNullOnStoredRowsAndYesNoReadsFalse) {
         return c;
     }());
     inserta(*bd, "Clientes", {{"Codigo", 3}});
-    EXPECT_EQ(columna_sql(*bd, "SELECT id_a FROM Clientes ORDER BY Codigo"), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(columna_sql(*bd, "SELECT id_a FROM Clientes ORDER BY Codigo"),
+              QStringList({"1", "2", "3"}));
     EXPECT_TRUE(bd->definicion_tabla("Clientes").campo("id_a")->AutoIncremento);
 }
 
@@ -345,11 +379,16 @@ TEST_F(BaseDatosCapa, WideningKeepsEveryRowAndIndex) {
     crea_lineas(*bd, "Albaranes de Venta", 15, 40);
     for (int n = 1; n <= 30; ++n)
         inserta(*bd, "Lineas Albaranes de Venta",
-                {{"Numero", 100 + n % 3}, {"Linea", n}, {"Articulo", QString("ART%1").arg(n)},
-                 {"Descripcion", QString("Descripción número %1").arg(n)}, {"Precio", n * 0.25}});
+                {{"Numero", 100 + n % 3},
+                 {"Linea", n},
+                 {"Articulo", QString("ART%1").arg(n)},
+                 {"Descripcion", QString("Descripción número %1").arg(n)},
+                 {"Precio", n * 0.25}});
     const QString tabla = "Lineas Albaranes de Venta";
-    const QStringList antes = columna_sql(*bd, "SELECT Numero||'|'||Linea||'|'||Articulo||'|'||Descripcion||'|'||Precio "
-                                               "FROM [Lineas Albaranes de Venta] ORDER BY Numero, Linea");
+    const QStringList antes =
+        columna_sql(*bd,
+                    "SELECT Numero||'|'||Linea||'|'||Articulo||'|'||Descripcion||'|'||Precio "
+                    "FROM [Lineas Albaranes de Venta] ORDER BY Numero, Linea");
     DefCampo articulo = *bd->definicion_tabla(tabla).campo("Articulo");
     articulo.Tamano = 25;
     bd->modifica_campo(tabla, "Articulo", articulo);
@@ -360,14 +399,22 @@ TEST_F(BaseDatosCapa, WideningKeepsEveryRowAndIndex) {
     ASSERT_EQ(t.Indices.size(), 2u);
     EXPECT_EQ(t.Indices[0].Campos, QStringList({"Numero", "Linea"}));
     EXPECT_EQ(t.Indices[1].Nombre, "Articulo");
-    EXPECT_EQ(columna_sql(*bd, "SELECT Numero||'|'||Linea||'|'||Articulo||'|'||Descripcion||'|'||Precio "
-                               "FROM [Lineas Albaranes de Venta] ORDER BY Numero, Linea"),
+    EXPECT_EQ(columna_sql(*bd,
+                          "SELECT Numero||'|'||Linea||'|'||Articulo||'|'||Descripcion||'|'||Precio "
+                          "FROM [Lineas Albaranes de Venta] ORDER BY Numero, Linea"),
               antes);
     // The keys still hold and the new width is the rule.
-    EXPECT_EQ(numero_error([&] { inserta(*bd, tabla, {{"Numero", 101}, {"Linea", 1}}); }), errores::ClaveDuplicada);
-    EXPECT_NO_THROW(inserta(*bd, tabla, {{"Numero", 200}, {"Linea", 1}, {"Articulo", QString(25, 'A')}}));
-    EXPECT_EQ(numero_error([&] { inserta(*bd, tabla, {{"Numero", 200}, {"Linea", 2}, {"Articulo", QString(26, 'A')}}); }),
-              errores::CampoDemasiadoPequeno);
+    EXPECT_EQ(numero_error([&] {
+                  inserta(*bd, tabla, {{"Numero", 101}, {"Linea", 1}});
+              }),
+              errores::ClaveDuplicada);
+    EXPECT_NO_THROW(
+        inserta(*bd, tabla, {{"Numero", 200}, {"Linea", 1}, {"Articulo", QString(25, 'A')}}));
+    EXPECT_EQ(
+        numero_error([&] {
+            inserta(*bd, tabla, {{"Numero", 200}, {"Linea", 2}, {"Articulo", QString(26, 'A')}});
+        }),
+        errores::CampoDemasiadoPequeno);
     auto rs = bd->OpenRecordset(tabla, TipoRecordset::Tabla);
     rs->setIndex("Articulo");
     rs->Seek("=", QString("art7"));
@@ -378,18 +425,26 @@ TEST_F(BaseDatosCapa, WideningKeepsEveryRowAndIndex) {
     EXPECT_EQ(bd->definicion_tabla(tabla).Campos.front().Nombre, "Precio");
     bd->renombra_campo(tabla, "Descripcion", "Texto");
     bd->renombra_campo(tabla, "Cantidad", "Unidades");
-    EXPECT_EQ(bd->valor_consulta("SELECT Texto FROM [Lineas Albaranes de Venta] WHERE Linea=7 AND Numero=101").toString(),
+    EXPECT_EQ(bd->valor_consulta(
+                    "SELECT Texto FROM [Lineas Albaranes de Venta] WHERE Linea=7 AND Numero=101")
+                  .toString(),
               "Descripción número 7");
-    EXPECT_EQ(numero_error([&] { bd->Execute("UPDATE [Lineas Albaranes de Venta] SET Texto=?", {QString(41, 'x')}); }),
+    EXPECT_EQ(numero_error([&] {
+                  bd->Execute("UPDATE [Lineas Albaranes de Venta] SET Texto=?", {QString(41, 'x')});
+              }),
               errores::CampoDemasiadoPequeno);
 }
 
 TEST_F(BaseDatosCapa, AFailedRebuildLeavesTheTableAsItWas) {
     auto bd = crea_empresa();
-    inserta(*bd, "Clientes", {{"Codigo", 1}, {"Razon Social", "Un nombre largo de cliente"}, {"NIF", "A1"}});
+    inserta(*bd, "Clientes",
+            {{"Codigo", 1}, {"Razon Social", "Un nombre largo de cliente"}, {"NIF", "A1"}});
     inserta(*bd, "Clientes", {{"Codigo", 2}, {"Razon Social", "Corto"}, {"NIF", "no numérico"}});
     const DefTabla antes = bd->definicion_tabla("Clientes");
-    auto filas = [&] { return columna_sql(*bd, "SELECT Codigo||'|'||[Razon Social]||'|'||NIF FROM Clientes ORDER BY Codigo"); };
+    auto filas = [&] {
+        return columna_sql(
+            *bd, "SELECT Codigo||'|'||[Razon Social]||'|'||NIF FROM Clientes ORDER BY Codigo");
+    };
     const QStringList datos = filas();
 
     DefCampo estrecho = *antes.campo("Razon Social");
@@ -398,7 +453,8 @@ TEST_F(BaseDatosCapa, AFailedRebuildLeavesTheTableAsItWas) {
               errores::CampoDemasiadoPequeno);
     DefCampo numerico = *antes.campo("NIF");
     numerico.Tipo = TipoCampo::Largo;  // a stored text is not a number
-    EXPECT_EQ(numero_error([&] { bd->modifica_campo("Clientes", "NIF", numerico); }), errores::ConversionDatos);
+    EXPECT_EQ(numero_error([&] { bd->modifica_campo("Clientes", "NIF", numerico); }),
+              errores::ConversionDatos);
     EXPECT_EQ(numero_error([&] { bd->borra_campo("Clientes", "Codigo"); }), 3280);
 
     const DefTabla despues = bd->definicion_tabla("Clientes");
@@ -410,8 +466,9 @@ TEST_F(BaseDatosCapa, AFailedRebuildLeavesTheTableAsItWas) {
     }
     EXPECT_EQ(despues.Indices.size(), antes.Indices.size());
     EXPECT_EQ(filas(), datos);
-    EXPECT_EQ(bd->TableDefs(), QStringList({"Articulos", "Clientes", "Datos Empresa", "Cabecera Facturas de Venta",
-                                            "Lineas Facturas de Venta"}));
+    EXPECT_EQ(bd->TableDefs(),
+              QStringList({"Articulos", "Clientes", "Datos Empresa", "Cabecera Facturas de Venta",
+                           "Lineas Facturas de Venta"}));
     // A conversion that keeps every value goes through.
     bd->Execute("UPDATE Clientes SET NIF='12' WHERE Codigo=2");
     bd->Execute("UPDATE Clientes SET NIF='7' WHERE Codigo=1");
@@ -446,15 +503,20 @@ TEST_F(BaseDatosCapa, AnotherCompanyIsAttachedByItsPathAndCompactionMakesANewFil
     inserta(*otra, "Clientes", {{"Codigo", 5}, {"Razon Social", "De la otra"}});
     auto bd = crea_empresa();
     bd->adjunta("Otra Empresa's.MDB", "origen");
-    EXPECT_EQ(bd->valor_consulta("SELECT [Razon Social] FROM origen.Clientes WHERE Codigo=5").toString(), "De la otra");
+    EXPECT_EQ(
+        bd->valor_consulta("SELECT [Razon Social] FROM origen.Clientes WHERE Codigo=5").toString(),
+        "De la otra");
     bd->Execute("INSERT INTO Clientes SELECT * FROM origen.Clientes");
     bd->desadjunta("origen");
-    EXPECT_EQ(numero_error([&] { bd->adjunta("01.MDB", "x; DROP TABLE Clientes"); }), errores::ValorNoValido);
+    EXPECT_EQ(numero_error([&] { bd->adjunta("01.MDB", "x; DROP TABLE Clientes"); }),
+              errores::ValorNoValido);
     EXPECT_EQ(numero_error([&] { bd->adjunta("NoHay.MDB", "x"); }), errores::FicheroNoEncontrado);
 
     bd->compacta_en("COPIA.MDB");
     auto copia = BaseDatos::abre("COPIA.MDB");
-    EXPECT_EQ(copia->valor_consulta("SELECT [Razon Social] FROM Clientes WHERE Codigo=5").toString(), "De la otra");
+    EXPECT_EQ(
+        copia->valor_consulta("SELECT [Razon Social] FROM Clientes WHERE Codigo=5").toString(),
+        "De la otra");
     EXPECT_EQ(copia->definicion_tabla("Articulos").Indices.size(), 3u);
     EXPECT_EQ(numero_error([&] { bd->compacta_en("COPIA.MDB"); }), errores::BaseDatosYaExiste);
     bd->BeginTrans();
@@ -467,11 +529,14 @@ TEST_F(BaseDatosCapa, AnotherCompanyIsAttachedByItsPathAndCompactionMakesANewFil
 TEST_F(BaseDatosCapa, CompanyDatabaseOpensOnDemandAndFillsCombosAndGrids) {
     crea_empresa()->Close();
     estado().BaseDatosEmpresa.reset();
-    EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT Nombre FROM [Datos Empresa]").toString(), "Empresa de Pruebas");
+    EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT Nombre FROM [Datos Empresa]").toString(),
+              "Empresa de Pruebas");
     EXPECT_TRUE(estado().BaseDatosEmpresa);
     BaseDatos& bd = base_datos_empresa();
     for (int n : {0, 2, 1})
-        inserta(bd, "Clientes", {{"Codigo", n}, {"Razon Social", QString("Cliente %1").arg(n)}, {"Riesgo", 1500.5}});
+        inserta(
+            bd, "Clientes",
+            {{"Codigo", n}, {"Razon Social", QString("Cliente %1").arg(n)}, {"Riesgo", 1500.5}});
 
     QComboBox combo;
     CargarCombo(&combo, "Clientes", "Codigo", "Razon Social", true, "Codigo >= 0 ORDER BY Codigo");
@@ -498,7 +563,52 @@ TEST_F(BaseDatosCapa, CompanyDatabaseOpensOnDemandAndFillsCombosAndGrids) {
     EjecutarSQLAuxiliar("UPDATE Clientes SET NIF='X' WHERE Codigo=1");
     EjecutarSQLNuevaConexion("UPDATE Clientes SET NIF='Y' WHERE Codigo=2");
     EjecutarSQLNuevaConexion("UPDATE NoHay SET a=1");  // ignored
-    EXPECT_EQ(columna_sql(bd, "SELECT NIF FROM Clientes WHERE Codigo>0 ORDER BY Codigo"), QStringList({"X", "Y"}));
+    EXPECT_EQ(columna_sql(bd, "SELECT NIF FROM Clientes WHERE Codigo>0 ORDER BY Codigo"),
+              QStringList({"X", "Y"}));
     EXPECT_TRUE(msg.registro().empty());
     cierra_base_datos_auxiliar();
+}
+
+TEST_F(BaseDatosCapa, TablesMadeBySqlTextAreReadLikeTheOthers) {
+    auto bd = crea_base("01.MDB");
+    bd->Execute(
+        "CREATE TABLE Configuraciones (ID_Configuraciones INTEGER, Seccion VARCHAR(50) COLLATE "
+        "NOCASE, "
+        "Grupo VARCHAR(50) COLLATE NOCASE, llave VARCHAR(50) COLLATE NOCASE, valor VARCHAR(255), "
+        "CONSTRAINT valores PRIMARY KEY (Seccion, Grupo, llave))");
+    bd->Execute("CREATE INDEX idx_valor ON Configuraciones (valor)");
+    bd->Execute(
+        "CREATE TABLE MotivoSalidas (ID INTEGER PRIMARY KEY AUTOINCREMENT, Motivo VARCHAR(255))");
+    const DefTabla t = bd->definicion_tabla("Configuraciones");
+    ASSERT_EQ(t.Indices.size(), 2u);
+    EXPECT_EQ(t.Indices[0].Nombre, "valores");
+    EXPECT_EQ(t.Indices[0].Campos, QStringList({"Seccion", "Grupo", "llave"}));
+    EXPECT_EQ(t.Indices[1].Nombre, "idx_valor");
+    EXPECT_EQ(t.campo("valor")->Tamano, 255);
+    EXPECT_TRUE(bd->definicion_tabla("MotivoSalidas").campo("ID")->AutoIncremento);
+    bd->Execute("INSERT INTO Configuraciones (Seccion, Grupo, llave, valor) VALUES (?,?,?,?)",
+                {"TBAI", "General", "ACTIVAR", "1"});
+    auto rs = bd->OpenRecordset("Configuraciones", TipoRecordset::Tabla);
+    rs->Seek("=", QVariantList{"tbai", "general", "activar"});
+    ASSERT_FALSE(rs->NoMatch());
+    EXPECT_EQ(rs->valor("valor").toString(), "1");
+    // A rebuild keeps the key and the index under their names.
+    bd->mueve_campo("Configuraciones", "valor", 0);
+    const DefTabla r = bd->definicion_tabla("Configuraciones");
+    EXPECT_EQ(r.Indices[0].Nombre, "valores");
+    EXPECT_EQ(r.Indices[1].Nombre, "idx_valor");
+    EXPECT_EQ(bd->valor_consulta("SELECT valor FROM Configuraciones").toString(), "1");
+}
+
+TEST_F(BaseDatosCapa, AFileReplacedUnderAnOpenConnectionIsOpenedAfresh) {
+    auto vieja = crea_empresa("01.MDB");
+    inserta(*vieja, "Clientes", {{"Codigo", 1}});
+    auto nueva = crea_base("NUEVA.MDB");
+    crea_clientes(*nueva);
+    nueva->Close();
+    ASSERT_TRUE(QFile::rename(ruta("01.MDB"), ruta("ORIGINAL_01.MDB")));
+    ASSERT_TRUE(QFile::rename(ruta("NUEVA.MDB"), ruta("01.MDB")));
+    EXPECT_EQ(BaseDatos::abre("01.MDB")->valor_consulta("SELECT count(*) FROM Clientes").toInt(),
+              0);
+    EXPECT_EQ(vieja->valor_consulta("SELECT count(*) FROM Clientes").toInt(), 1);
 }

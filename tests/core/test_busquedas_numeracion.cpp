@@ -22,9 +22,16 @@ protected:
     void SetUp() override {
         PruebaTarnex::SetUp();
         bd = crea_empresa();
-        inserta(*bd, "Articulos", {{"Referencia", "A100"}, {"Descripcion", "Tornillo"}, {"Referencia Proveedor 1", "P-7"},
-                                   {"Stock", 1500.0}, {"Familia", 1500}});
-        inserta(*bd, "Articulos", {{"Referencia", "B200"}, {"Descripcion", "Arandela"}, {"Referencia Proveedor 1", "A100"}});
+        inserta(*bd, "Articulos",
+                {{"Referencia", "A100"},
+                 {"Descripcion", "Tornillo"},
+                 {"Referencia Proveedor 1", "P-7"},
+                 {"Stock", 1500.0},
+                 {"Familia", 1500}});
+        inserta(*bd, "Articulos",
+                {{"Referencia", "B200"},
+                 {"Descripcion", "Arandela"},
+                 {"Referencia Proveedor 1", "A100"}});
         inserta(*bd, "Articulos", {{"Referencia", "C300"}, {"Descripcion", "Tuerca"}});
         inserta(*bd, "Clientes", {{"Codigo", 3}, {"Razon Social", "Zapatos López"}});
         inserta(*bd, "Clientes", {{"Codigo", 8}, {"Razon Social", "Bares Pepe"}});
@@ -35,17 +42,20 @@ protected:
 TEST_F(Busquedas, DescripcionCodigoShowsValuesAndMarksMissingCodes) {
     EXPECT_EQ(descripcion_codigo("Articulos", "A100", "Descripcion"), "Tornillo");
     EXPECT_EQ(descripcion_codigo("Articulos", "a100", "Descripcion", true), "a100 - Tornillo");
-    EXPECT_EQ(descripcion_codigo("Articulos", "A100", "Stock"), "1.500");    // a real number, grouped
-    EXPECT_EQ(descripcion_codigo("Articulos", "A100", "Familia"), "1500");   // a whole number
+    EXPECT_EQ(descripcion_codigo("Articulos", "A100", "Stock"), "1.500");  // a real number, grouped
+    EXPECT_EQ(descripcion_codigo("Articulos", "A100", "Familia"), "1500");  // a whole number
     EXPECT_EQ(descripcion_codigo("Clientes", 8, "Razon Social"), "Bares Pepe");
     EXPECT_EQ(descripcion_codigo("Clientes", "8", "Razon Social"), "Bares Pepe");  // typed text key
     struct {
         bool con_codigo, marca;
         const char* esperado;
-    } casos[] = {{true, true, "X9 -  ¡¡ NO EXISTE !! "}, {true, false, "X9"}, {false, true, " ¡¡ NO EXISTE !! "},
+    } casos[] = {{true, true, "X9 -  ¡¡ NO EXISTE !! "},
+                 {true, false, "X9"},
+                 {false, true, " ¡¡ NO EXISTE !! "},
                  {false, false, ""}};
     for (const auto& c : casos)
-        EXPECT_EQ(descripcion_codigo("Articulos", "X9", "Descripcion", c.con_codigo, c.marca), c.esperado);
+        EXPECT_EQ(descripcion_codigo("Articulos", "X9", "Descripcion", c.con_codigo, c.marca),
+                  c.esperado);
     // Failures are passed over without a message.
     EXPECT_EQ(descripcion_codigo("NoHay", "A100", "Descripcion", true, true), "");
     EXPECT_EQ(descripcion_codigo("Articulos", "A100", "NoHay"), "");
@@ -74,16 +84,24 @@ TEST_F(Busquedas, ExistenceNextValueAndArticleReferences) {
 
 TEST_F(Busquedas, FieldUpdatesChangeTheRecordsOfTheKeyOnly) {
     actualiza_campo("Articulos", "A100", "Stock", 12.5);
-    EXPECT_EQ(bd->valor_consulta("SELECT Stock FROM Articulos WHERE Referencia='A100'").toDouble(), 12.5);
+    EXPECT_EQ(bd->valor_consulta("SELECT Stock FROM Articulos WHERE Referencia='A100'").toDouble(),
+              12.5);
     actualiza_campo("Articulos", "NOESTA", "Stock", 1);
     EXPECT_TRUE(msg.registro().empty());
     EXPECT_EQ(bd->valor_consulta("SELECT sum(Stock) FROM Articulos").toDouble(), 12.5);
 
-    for (int linea : {1, 2}) inserta(*bd, "Lineas Facturas de Venta", {{"Numero", 2400001}, {"Linea", linea}});
+    for (int linea : {1, 2})
+        inserta(*bd, "Lineas Facturas de Venta", {{"Numero", 2400001}, {"Linea", linea}});
     inserta(*bd, "Lineas Facturas de Venta", {{"Numero", 2400002}, {"Linea", 1}});
     actualiza_campo("Lineas Facturas de Venta", 2400001, "Precio", "3,25", true);
-    EXPECT_EQ(bd->valor_consulta("SELECT sum(Precio) FROM [Lineas Facturas de Venta] WHERE Numero=2400001").toDouble(), 6.5);
-    EXPECT_EQ(bd->valor_consulta("SELECT Precio FROM [Lineas Facturas de Venta] WHERE Numero=2400002").toDouble(), 0.0);
+    EXPECT_EQ(bd->valor_consulta(
+                    "SELECT sum(Precio) FROM [Lineas Facturas de Venta] WHERE Numero=2400001")
+                  .toDouble(),
+              6.5);
+    EXPECT_EQ(
+        bd->valor_consulta("SELECT Precio FROM [Lineas Facturas de Venta] WHERE Numero=2400002")
+            .toDouble(),
+        0.0);
 
     // A value that does not fit is refused with the standard message; nothing changes.
     actualiza_campo("Articulos", "A100", "Descripcion", QString(61, 'x'));
@@ -115,7 +133,8 @@ protected:
         bd = crea_empresa();
     }
     void numeros(std::initializer_list<qint64> lista) {
-        for (qint64 n : lista) bd->Execute("INSERT INTO [Cabecera Facturas de Venta] (Numero) VALUES (?)", {n});
+        for (qint64 n : lista)
+            bd->Execute("INSERT INTO [Cabecera Facturas de Venta] (Numero) VALUES (?)", {n});
     }
     std::shared_ptr<BaseDatos> bd;
     const QString cabecera = QStringLiteral("Cabecera Facturas de Venta");
@@ -126,14 +145,15 @@ TEST_F(Numeracion, CountersFollowTheHighestNumberOfTheirSeriesOnly) {
     EXPECT_EQ(siguiente_numero(cabecera, 0, 99), "1");
     for (int c = 1; c <= 17; ++c) numeros({2400000 + c});
     numeros({2500003, 2500030});
-    EXPECT_EQ(siguiente_numero(cabecera, 0, 24), "00018");  // a higher counter of series 25 does not count
+    EXPECT_EQ(siguiente_numero(cabecera, 0, 24),
+              "00018");  // a higher counter of series 25 does not count
     EXPECT_EQ(siguiente_numero(cabecera, 0, 25), "00031");
     EXPECT_EQ(siguiente_numero(cabecera, 0, 26), "00001");
     EXPECT_EQ(siguiente_numero(cabecera, 0, 99), "2500031");  // plain: the highest of all plus one
     numeros({500007, 99998, 12});
     EXPECT_EQ(siguiente_numero(cabecera, 0, 5), "00008");  // 0500000 to 0599999
     EXPECT_EQ(siguiente_numero(cabecera, 0, 0), "99999");  // 0000000 to 0099999
-    EXPECT_EQ(siguiente_numero(cabecera, 7, 24), "1");  // a filter reads nothing
+    EXPECT_EQ(siguiente_numero(cabecera, 7, 24), "1");     // a filter reads nothing
 }
 
 TEST_F(Numeracion, AFullSeriesAndAnUnreadableTableAreRefused) {
@@ -143,7 +163,8 @@ TEST_F(Numeracion, AFullSeriesAndAnUnreadableTableAreRefused) {
         FAIL() << "a full series gave a number";
     } catch (const ErrorTarnex& e) {
         EXPECT_EQ(e.numero(), errores::SinNumeroLibre);
-        EXPECT_TRUE(e.descripcion().contains("La serie 24 está completa")) << e.descripcion().toStdString();
+        EXPECT_TRUE(e.descripcion().contains("La serie 24 está completa"))
+            << e.descripcion().toStdString();
     }
     EXPECT_EQ(siguiente_numero(cabecera, 0, 25), "00001");
     EXPECT_THROW(siguiente_numero("NoHay", 0, 24), ErrorTarnex);

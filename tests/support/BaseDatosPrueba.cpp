@@ -4,7 +4,9 @@
 
 namespace tarnex::pruebas {
 
-std::shared_ptr<BaseDatos> crea_base(const QString& fichero) { return BaseDatos::crea(fichero); }
+std::shared_ptr<BaseDatos> crea_base(const QString& fichero) {
+    return BaseDatos::crea(fichero);
+}
 
 void crea_tabla(BaseDatos& bd, const QString& nombre, std::vector<DefCampo> campos,
                 std::vector<DefIndice> indices) {
@@ -59,7 +61,8 @@ void crea_datos_empresa(BaseDatos& bd) {
                 {"Decimales Euros", TipoCampo::Byte, 0, 2},
                 {"IRPF", TipoCampo::Doble, 0, 0}});
     inserta(bd, QStringLiteral("Datos Empresa"),
-            {{"Nombre", "Empresa de Pruebas"}, {"Razon Social", "Empresa de Pruebas, S.L."},
+            {{"Nombre", "Empresa de Pruebas"},
+             {"Razon Social", "Empresa de Pruebas, S.L."},
              {"NIF", "B12345678"}});
 }
 
@@ -98,7 +101,8 @@ std::shared_ptr<BaseDatos> crea_usuarios(const QString& fichero) {
                                  {"Contraseña", TipoCampo::Texto, 255, QString()},
                                  {"Nombre", TipoCampo::Texto, 50}};
     for (const QString& d : derechos_usuario()) campos.push_back({d, TipoCampo::SiNo});
-    crea_tabla(*bd, QStringLiteral("Usuarios"), std::move(campos), {{"PrimaryKey", {"Usuario"}, true}});
+    crea_tabla(*bd, QStringLiteral("Usuarios"), std::move(campos),
+               {{"PrimaryKey", {"Usuario"}, true}});
     estado().FicheroUsuarios = fichero;
     return bd;
 }

@@ -2,8 +2,8 @@
 
 // Fixture databases for tests, built through the data layer's own definitions.
 //
-//   auto bd = pruebas::crea_empresa();            // "01.MDB" in the program folder, FicheroEmpresa set
-//   pruebas::inserta(*bd, "Articulos", {{"Referencia", "A1"}, {"Descripcion", "Tornillo"}});
+//   auto bd = pruebas::crea_empresa();            // "01.MDB" in the program folder, FicheroEmpresa
+//   set pruebas::inserta(*bd, "Articulos", {{"Referencia", "A1"}, {"Descripcion", "Tornillo"}});
 //
 // The tables hold the fields that the core routines and their tests name, not the whole template
 // of a company: add what a test needs with `crea_tabla` or `BaseDatos::agrega_campo`.

@@ -25,19 +25,23 @@ QString ruta_base_datos(const QString& fichero) {
     const QStringList nombres = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     if (nombres.contains(nombre)) return QDir::cleanPath(dir.absoluteFilePath(nombre));
     for (const QString& n : nombres)
-        if (n.compare(nombre, Qt::CaseInsensitive) == 0) return QDir::cleanPath(dir.absoluteFilePath(n));
+        if (n.compare(nombre, Qt::CaseInsensitive) == 0)
+            return QDir::cleanPath(dir.absoluteFilePath(n));
     return ruta;
 }
 
-QString cita_identificador(const QString& nombre) { return detalle::cita(nombre); }
+QString cita_identificador(const QString& nombre) {
+    return detalle::cita(nombre);
+}
 
 BaseDatos::BaseDatos(std::shared_ptr<Conexion> c, bool solo_lectura)
     : conexion_(std::move(c)), ruta_(conexion_->ruta()), solo_lectura_(solo_lectura) {}
 
 BaseDatos::~BaseDatos() = default;
 
-std::shared_ptr<BaseDatos> BaseDatos::abre(const QString& fichero, bool solo_lectura,
-                                           const QString& /*conexion: no file password in SQLite*/) {
+std::shared_ptr<BaseDatos> BaseDatos::abre(
+    const QString& fichero, bool solo_lectura,
+    const QString& /*conexion: no file password in SQLite*/) {
     const QString ruta = ruta_base_datos(fichero);
     return std::shared_ptr<BaseDatos>(new BaseDatos(Conexion::obtiene(ruta, false), solo_lectura));
 }
@@ -60,12 +64,13 @@ std::shared_ptr<BaseDatos> BaseDatos::crea(const QString& fichero) {
 }
 
 const std::shared_ptr<Conexion>& BaseDatos::conexion() const {
-    if (!conexion_)
-        throw ErrorTarnex(3420, QStringLiteral("La base de datos está cerrada"));
+    if (!conexion_) throw ErrorTarnex(3420, QStringLiteral("La base de datos está cerrada"));
     return conexion_;
 }
 
-void BaseDatos::Close() { conexion_.reset(); }
+void BaseDatos::Close() {
+    conexion_.reset();
+}
 
 QString BaseDatos::version_formato() const {
     conexion();
@@ -108,7 +113,8 @@ QVariant BaseDatos::valor_consulta(const QString& sql, const QVariantList& param
     if (!s.paso()) return {};
     int tam = 0;
     const char* decl = sqlite3_column_decltype(s.st(), 0);
-    const TipoCampo t = decl ? tipo_de_declarado(QString::fromUtf8(decl), &tam) : TipoCampo::Desconocido;
+    const TipoCampo t =
+        decl ? tipo_de_declarado(QString::fromUtf8(decl), &tam) : TipoCampo::Desconocido;
     return s.valor(0, t);
 }
 
@@ -119,16 +125,25 @@ std::unique_ptr<Recordset> BaseDatos::OpenRecordset(const QString& origen, TipoR
     return detalle::abre_consulta(c, origen, parametros, solo_lectura_);
 }
 
-void BaseDatos::BeginTrans() { conexion()->comienza(); }
-void BaseDatos::CommitTrans() { conexion()->confirma(); }
-void BaseDatos::Rollback() { conexion()->deshace(); }
-int BaseDatos::nivel_transaccion() const { return conexion()->nivel(); }
+void BaseDatos::BeginTrans() {
+    conexion()->comienza();
+}
+void BaseDatos::CommitTrans() {
+    conexion()->confirma();
+}
+void BaseDatos::Rollback() {
+    conexion()->deshace();
+}
+int BaseDatos::nivel_transaccion() const {
+    return conexion()->nivel();
+}
 
 void BaseDatos::adjunta(const QString& fichero, const QString& alias) {
     const auto& c = conexion();
     static const QRegularExpression valido(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!valido.match(alias).hasMatch())
-        throw ErrorTarnex(errores::ValorNoValido, QStringLiteral("Alias no válido: '%1'").arg(alias));
+        throw ErrorTarnex(errores::ValorNoValido,
+                          QStringLiteral("Alias no válido: '%1'").arg(alias));
     const QString ruta = ruta_base_datos(fichero);
     if (!QFileInfo(ruta).isFile())
         throw ErrorTarnex(errores::FicheroNoEncontrado,
@@ -148,7 +163,8 @@ void BaseDatos::adjunta(const QString& fichero, const QString& alias) {
 void BaseDatos::desadjunta(const QString& alias) {
     static const QRegularExpression valido(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!valido.match(alias).hasMatch())
-        throw ErrorTarnex(errores::ValorNoValido, QStringLiteral("Alias no válido: '%1'").arg(alias));
+        throw ErrorTarnex(errores::ValorNoValido,
+                          QStringLiteral("Alias no válido: '%1'").arg(alias));
     conexion()->ejecuta(QStringLiteral("DETACH DATABASE ") + alias);
 }
 
@@ -159,7 +175,8 @@ void BaseDatos::compacta_en(const QString& destino) {
         throw ErrorTarnex(errores::BaseDatosYaExiste,
                           QStringLiteral("La base de datos '%1' ya existe").arg(ruta));
     if (!QFileInfo(ruta).absoluteDir().exists())
-        throw ErrorTarnex(errores::RutaNoValida, QStringLiteral("'%1' no es una ruta válida").arg(ruta));
+        throw ErrorTarnex(errores::RutaNoValida,
+                          QStringLiteral("'%1' no es una ruta válida").arg(ruta));
     // Written under a passing name and renamed when whole, so that no half copy carries the name.
     const QString temporal = ruta + QStringLiteral(".") +
                              QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) +
@@ -177,7 +194,9 @@ void BaseDatos::compacta_en(const QString& destino) {
     }
 }
 
-Transaccion::Transaccion(BaseDatos& bd) : bd_(bd) { bd_.BeginTrans(); }
+Transaccion::Transaccion(BaseDatos& bd) : bd_(bd) {
+    bd_.BeginTrans();
+}
 
 Transaccion::~Transaccion() {
     if (!abierta_) return;

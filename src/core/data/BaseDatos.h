@@ -14,6 +14,13 @@
 //   is created), a damaged or foreign file 3343, a file locked by another program 3045/3050.
 // - Table and field names are checked against the schema before they go into SQL; values always
 //   travel as bound parameters.
+// - Tables made through `crea_tabla`/`agrega_campo` follow the old engine's rules: text columns
+//   COLLATE NOCASE with their width enforced (3163), Yes/No never Null, counters numbered by the
+//   database, index names per table, new fields Null on the rows already stored. A table made by
+//   SQL text gets only what its text declares: write COLLATE NOCASE on its text columns, and use
+//   `agrega_campo` rather than ADD COLUMN ... DEFAULT (SQLite gives stored rows the default).
+// - Transactions go through BeginTrans/CommitTrans/Rollback (or Transaccion), never through
+//   "BEGIN"/"COMMIT" statements, so that nesting is kept.
 
 #include "core/data/Definiciones.h"
 #include "core/data/ErroresDatos.h"

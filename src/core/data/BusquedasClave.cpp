@@ -22,7 +22,8 @@ std::unique_ptr<Recordset> busca(BaseDatos& bd, const QString& tabla, const QVar
 }
 
 std::shared_ptr<BaseDatos> abre_usuarios() {
-    return BaseDatos::abre(estado().FicheroUsuarios, false, QStringLiteral(";PWD=") + estado().ClaveBaseDatos);
+    return BaseDatos::abre(estado().FicheroUsuarios, false,
+                           QStringLiteral(";PWD=") + estado().ClaveBaseDatos);
 }
 
 }  // namespace
@@ -30,7 +31,8 @@ std::shared_ptr<BaseDatos> abre_usuarios() {
 bool existe_registro(const QString& tabla, const QVariant& clave, bool mayor_igual) {
     bool r = false;
     try {
-        auto rs = busca(base_datos_empresa(), tabla, clave, mayor_igual ? QStringLiteral(">=") : QStringLiteral("="));
+        auto rs = busca(base_datos_empresa(), tabla, clave,
+                        mayor_igual ? QStringLiteral(">=") : QStringLiteral("="));
         r = !rs->NoMatch();
         rs->Close();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -61,8 +63,9 @@ QString valor_siguiente(const QString& tabla, const QString& clave) {
         auto rs = bd.OpenRecordset(tabla, TipoRecordset::Tabla);
         const DefTabla def = bd.definicion_tabla(tabla);
         if (def.Indices.size() < 2)
-            throw ErrorTarnex(errores::ElementoNoEncontrado,
-                              QStringLiteral("La tabla '%1' no tiene un segundo índice").arg(def.Nombre));
+            throw ErrorTarnex(
+                errores::ElementoNoEncontrado,
+                QStringLiteral("La tabla '%1' no tiene un segundo índice").arg(def.Nombre));
         rs->setIndex(def.Indices[1].Nombre);
         rs->Seek(QStringLiteral(">="), clave);
         QString r;
@@ -84,7 +87,8 @@ QString descripcion_codigo(const QString& tabla, const QVariant& clave, const QS
             const QString valor = formatea(rs->valor(campo));
             return con_codigo ? formatea(clave) + QStringLiteral(" - ") + valor : valor;
         }
-        if (con_codigo && marca_inexistente) return formatea(clave) + QStringLiteral(" - ") + marca_no_existe();
+        if (con_codigo && marca_inexistente)
+            return formatea(clave) + QStringLiteral(" - ") + marca_no_existe();
         if (con_codigo) return formatea(clave);
         if (marca_inexistente) return marca_no_existe();
         return {};
@@ -124,9 +128,10 @@ void actualiza_campo(const QString& tabla, const QVariant& clave, const QString&
         }
         // Every record whose first field is the key, in one transaction.
         const DefTabla def = bd.definicion_tabla(tabla);
-        auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
-                                       .arg(cita_identificador(def.Nombre), cita_identificador(def.Campos.front().Nombre)),
-                                   TipoRecordset::Dinamico, {clave});
+        auto rs = bd.OpenRecordset(
+            QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                .arg(cita_identificador(def.Nombre), cita_identificador(def.Campos.front().Nombre)),
+            TipoRecordset::Dinamico, {clave});
         const long n = rs->RecordCount();
         if (n > 0) {
             Transaccion t(bd);

@@ -2,6 +2,7 @@
 
 #include "core/data/ErroresDatos.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -19,26 +20,39 @@ namespace {
 int g_espera_bloqueo = 5000;
 }
 
-void fija_espera_bloqueo(int milisegundos) { g_espera_bloqueo = milisegundos; }
+void fija_espera_bloqueo(int milisegundos) {
+    g_espera_bloqueo = milisegundos;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Declared types
 
 QString tipo_declarado(TipoCampo tipo, int tamano) {
     switch (tipo) {
-    case TipoCampo::SiNo: return QStringLiteral("BOOLEAN");
-    case TipoCampo::Byte: return QStringLiteral("TINYINT");
-    case TipoCampo::Entero: return QStringLiteral("SMALLINT");
-    case TipoCampo::Largo: return QStringLiteral("INTEGER");
-    case TipoCampo::Moneda: return QStringLiteral("CURRENCY");
-    case TipoCampo::Simple: return QStringLiteral("FLOAT");
-    case TipoCampo::Doble: return QStringLiteral("DOUBLE");
-    case TipoCampo::FechaHora: return QStringLiteral("DATETIME");
-    case TipoCampo::Texto:
-        return QStringLiteral("VARCHAR(%1)").arg(tamano > 0 ? tamano : 255);
-    case TipoCampo::Binario: return QStringLiteral("BLOB");
-    case TipoCampo::Memo: return QStringLiteral("LONGTEXT");
-    case TipoCampo::Desconocido: break;
+        case TipoCampo::SiNo:
+            return QStringLiteral("BOOLEAN");
+        case TipoCampo::Byte:
+            return QStringLiteral("TINYINT");
+        case TipoCampo::Entero:
+            return QStringLiteral("SMALLINT");
+        case TipoCampo::Largo:
+            return QStringLiteral("INTEGER");
+        case TipoCampo::Moneda:
+            return QStringLiteral("CURRENCY");
+        case TipoCampo::Simple:
+            return QStringLiteral("FLOAT");
+        case TipoCampo::Doble:
+            return QStringLiteral("DOUBLE");
+        case TipoCampo::FechaHora:
+            return QStringLiteral("DATETIME");
+        case TipoCampo::Texto:
+            return QStringLiteral("VARCHAR(%1)").arg(tamano > 0 ? tamano : 255);
+        case TipoCampo::Binario:
+            return QStringLiteral("BLOB");
+        case TipoCampo::Memo:
+            return QStringLiteral("LONGTEXT");
+        case TipoCampo::Desconocido:
+            break;
     }
     return {};
 }
@@ -49,8 +63,10 @@ TipoCampo tipo_de_declarado(const QString& declarado, int* tamano) {
     const int par = u.indexOf(QLatin1Char('('));
     if (par >= 0) {
         const int cierre = u.indexOf(QLatin1Char(')'), par);
-        n = u.mid(par + 1, cierre > par ? cierre - par - 1 : -1).section(QLatin1Char(','), 0, 0)
-                .trimmed().toInt();
+        n = u.mid(par + 1, cierre > par ? cierre - par - 1 : -1)
+                .section(QLatin1Char(','), 0, 0)
+                .trimmed()
+                .toInt();
         u = u.left(par).trimmed();
     }
     if (tamano) *tamano = 0;
@@ -70,7 +86,8 @@ TipoCampo tipo_de_declarado(const QString& declarado, int* tamano) {
     if (u == "DOUBLE" || u == "DOUBLE PRECISION" || u == "REAL" || u == "NUMERIC" || u == "DECIMAL")
         return TipoCampo::Doble;
     if (u == "CURRENCY" || u == "MONEY") return TipoCampo::Moneda;
-    if (u == "DATETIME" || u == "DATE" || u == "TIME" || u == "TIMESTAMP") return TipoCampo::FechaHora;
+    if (u == "DATETIME" || u == "DATE" || u == "TIME" || u == "TIMESTAMP")
+        return TipoCampo::FechaHora;
     if (u == "BOOLEAN" || u == "BOOL" || u == "BIT" || u == "YESNO" || u == "LOGICAL")
         return TipoCampo::SiNo;
     if (u == "BLOB" || u == "LONGBINARY" || u == "BINARY" || u == "IMAGE" || u == "OLEOBJECT")
@@ -151,58 +168,63 @@ ErrorTarnex error_sqlite(int codigo, const QString& mensaje, const QString& fich
         if (p.size() >= 3) return ErrorTarnex(p[1].toLong(), p.mid(2).join(QLatin1Char('#')));
     }
     switch (codigo) {
-    case SQLITE_CONSTRAINT_UNIQUE:
-    case SQLITE_CONSTRAINT_PRIMARYKEY:
-    case SQLITE_CONSTRAINT_ROWID:
-        return ErrorTarnex(errores::ClaveDuplicada,
-                           QStringLiteral("No se han guardado los cambios porque repetirían un "
-                                          "valor en la clave o en un índice que no admite "
-                                          "duplicados"));
-    case SQLITE_CONSTRAINT_NOTNULL:
-        return ErrorTarnex(errores::ValorNuloNoPermitido,
-                           QStringLiteral("El campo '%1' no puede quedar vacío")
-                               .arg(entre_comillas(mensaje)));
-    case SQLITE_CONSTRAINT_CHECK:
-        if (mensaje.contains(QLatin1String("length(")))
-            return ErrorTarnex(errores::CampoDemasiadoPequeno,
-                               QStringLiteral("El campo '%1' es demasiado pequeño para el texto "
-                                              "que se intentó guardar")
-                                   .arg(entre_comillas(mensaje)));
-        break;
-    default: break;
+        case SQLITE_CONSTRAINT_UNIQUE:
+        case SQLITE_CONSTRAINT_PRIMARYKEY:
+        case SQLITE_CONSTRAINT_ROWID:
+            return ErrorTarnex(errores::ClaveDuplicada,
+                               QStringLiteral("No se han guardado los cambios porque repetirían un "
+                                              "valor en la clave o en un índice que no admite "
+                                              "duplicados"));
+        case SQLITE_CONSTRAINT_NOTNULL:
+            return ErrorTarnex(
+                errores::ValorNuloNoPermitido,
+                QStringLiteral("El campo '%1' no puede quedar vacío").arg(entre_comillas(mensaje)));
+        case SQLITE_CONSTRAINT_CHECK:
+            if (mensaje.contains(QLatin1String("length(")))
+                return ErrorTarnex(
+                    errores::CampoDemasiadoPequeno,
+                    QStringLiteral("El campo '%1' es demasiado pequeño para el texto "
+                                   "que se intentó guardar")
+                        .arg(entre_comillas(mensaje)));
+            break;
+        default:
+            break;
     }
     switch (codigo & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return ErrorTarnex(errores::FicheroBloqueado,
-                           QStringLiteral("No se puede bloquear el archivo '%1': está en uso por "
-                                          "otro programa")
-                               .arg(nombre));
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-        return ErrorTarnex(errores::BaseDatosNoValida,
-                           QStringLiteral("Formato de base de datos no reconocido o archivo "
-                                          "dañado '%1'")
-                               .arg(nombre));
-    case SQLITE_CANTOPEN:
-        return ErrorTarnex(errores::RutaNoValida,
-                           QStringLiteral("'%1' no es una ruta válida").arg(fichero));
-    case SQLITE_READONLY:
-        return ErrorTarnex(errores::SoloLectura,
-                           QStringLiteral("No se puede actualizar: la base de datos '%1' es de "
-                                          "sólo lectura")
-                               .arg(nombre));
-    case SQLITE_FULL:
-        return ErrorTarnex(errores::DiscoLleno,
-                           QStringLiteral("No hay espacio suficiente en el disco"));
-    case SQLITE_IOERR:
-        return ErrorTarnex(errores::ErrorDisco,
-                           QStringLiteral("Error de disco o de red con el archivo '%1'").arg(nombre));
-    case SQLITE_CONSTRAINT:
-        return ErrorTarnex(errores::ErrorBaseDatos,
-                           QStringLiteral("Los datos no cumplen una regla de la tabla (%1)")
-                               .arg(mensaje));
-    default: break;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return ErrorTarnex(
+                errores::FicheroBloqueado,
+                QStringLiteral("No se puede bloquear el archivo '%1': está en uso por "
+                               "otro programa")
+                    .arg(nombre));
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+            return ErrorTarnex(errores::BaseDatosNoValida,
+                               QStringLiteral("Formato de base de datos no reconocido o archivo "
+                                              "dañado '%1'")
+                                   .arg(nombre));
+        case SQLITE_CANTOPEN:
+            return ErrorTarnex(errores::RutaNoValida,
+                               QStringLiteral("'%1' no es una ruta válida").arg(fichero));
+        case SQLITE_READONLY:
+            return ErrorTarnex(errores::SoloLectura,
+                               QStringLiteral("No se puede actualizar: la base de datos '%1' es de "
+                                              "sólo lectura")
+                                   .arg(nombre));
+        case SQLITE_FULL:
+            return ErrorTarnex(errores::DiscoLleno,
+                               QStringLiteral("No hay espacio suficiente en el disco"));
+        case SQLITE_IOERR:
+            return ErrorTarnex(
+                errores::ErrorDisco,
+                QStringLiteral("Error de disco o de red con el archivo '%1'").arg(nombre));
+        case SQLITE_CONSTRAINT:
+            return ErrorTarnex(
+                errores::ErrorBaseDatos,
+                QStringLiteral("Los datos no cumplen una regla de la tabla (%1)").arg(mensaje));
+        default:
+            break;
     }
     if (mensaje.startsWith(QLatin1String("no such table")))
         return ErrorTarnex(errores::TablaNoEncontrada,
@@ -218,8 +240,9 @@ ErrorTarnex error_sqlite(int codigo, const QString& mensaje, const QString& fich
     if (mensaje.contains(QLatin1String("syntax error")) ||
         mensaje.startsWith(QLatin1String("near ")) ||
         mensaje.startsWith(QLatin1String("incomplete input")))
-        return ErrorTarnex(errores::SqlNoValida,
-                           QStringLiteral("Error de sintaxis en la instrucción SQL (%1)").arg(mensaje));
+        return ErrorTarnex(
+            errores::SqlNoValida,
+            QStringLiteral("Error de sintaxis en la instrucción SQL (%1)").arg(mensaje));
     return ErrorTarnex(errores::ErrorBaseDatos,
                        QStringLiteral("Error de la base de datos (%1)").arg(mensaje));
 }
@@ -259,8 +282,8 @@ QVariant fecha_de_texto(const QString& s) {
         if (dt.isValid()) return dt;
     }
     if (t.size() == 8 || t.size() == 5) {  // a bare time
-        const QTime h = QTime::fromString(t, t.size() == 8 ? QStringLiteral("HH:mm:ss")
-                                                          : QStringLiteral("HH:mm"));
+        const QTime h = QTime::fromString(
+            t, t.size() == 8 ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
         if (h.isValid()) return QDateTime(dia_cero(), h);
     }
     return {};
@@ -295,9 +318,9 @@ bool numero_de_texto(const QString& s, double& d) {
 }
 
 [[noreturn]] void no_convierte(const QVariant& v, const QString& campo) {
-    throw ErrorTarnex(errores::ConversionDatos,
-                      QStringLiteral("El valor '%1' no es válido para el campo '%2'")
-                          .arg(v.toString(), campo));
+    throw ErrorTarnex(
+        errores::ConversionDatos,
+        QStringLiteral("El valor '%1' no es válido para el campo '%2'").arg(v.toString(), campo));
 }
 
 }  // namespace
@@ -306,79 +329,91 @@ QVariant lee_valor(sqlite3_stmt* st, int c, TipoCampo tipo) {
     const int clase = sqlite3_column_type(st, c);
     if (clase == SQLITE_NULL) return tipo == TipoCampo::SiNo ? QVariant(false) : QVariant();
     switch (tipo) {
-    case TipoCampo::Texto:
-    case TipoCampo::Memo:
-        if (clase == SQLITE_BLOB)
-            return QString::fromUtf8(static_cast<const char*>(sqlite3_column_blob(st, c)),
-                                     sqlite3_column_bytes(st, c));
-        return texto_columna(st, c);
-    case TipoCampo::SiNo:
-        if (clase == SQLITE_INTEGER) return sqlite3_column_int64(st, c) != 0;
-        if (clase == SQLITE_FLOAT) return sqlite3_column_double(st, c) != 0.0;
-        {
-            const QString t = texto_columna(st, c).trimmed().toLower();
-            return t == QLatin1String("true") || t == QLatin1String("-1") ||
-                   t == QLatin1String("1") || t == QLatin1String("si") ||
-                   t == QLatin1String("sí") || t == QLatin1String("yes");
-        }
-    case TipoCampo::Byte:
-    case TipoCampo::Entero:
-    case TipoCampo::Largo:
-        if (clase == SQLITE_INTEGER) return entero(sqlite3_column_int64(st, c));
-        if (clase == SQLITE_FLOAT) return sqlite3_column_double(st, c);
-        {
-            bool ok = false;
-            const QString t = texto_columna(st, c);
-            const qlonglong n = t.trimmed().toLongLong(&ok);
-            return ok ? entero(n) : QVariant(t);
-        }
-    case TipoCampo::Simple:
-    case TipoCampo::Doble:
-    case TipoCampo::Moneda:
-        if (clase == SQLITE_INTEGER || clase == SQLITE_FLOAT) return sqlite3_column_double(st, c);
-        {
-            const QString t = texto_columna(st, c);
-            double d = 0;
-            return numero_de_texto(t, d) ? QVariant(d) : QVariant(t);
-        }
-    case TipoCampo::FechaHora:
-        if (clase == SQLITE_INTEGER || clase == SQLITE_FLOAT)
-            return fecha_de_serie(sqlite3_column_double(st, c));
-        {
-            const QString t = texto_columna(st, c);
-            QVariant f = fecha_de_texto(t);
-            return f.isValid() ? f : QVariant(t);
-        }
-    case TipoCampo::Binario:
-        return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)),
-                          sqlite3_column_bytes(st, c));
-    case TipoCampo::Desconocido: break;
+        case TipoCampo::Texto:
+        case TipoCampo::Memo:
+            if (clase == SQLITE_BLOB)
+                return QString::fromUtf8(static_cast<const char*>(sqlite3_column_blob(st, c)),
+                                         sqlite3_column_bytes(st, c));
+            return texto_columna(st, c);
+        case TipoCampo::SiNo:
+            if (clase == SQLITE_INTEGER) return sqlite3_column_int64(st, c) != 0;
+            if (clase == SQLITE_FLOAT) return sqlite3_column_double(st, c) != 0.0;
+            {
+                const QString t = texto_columna(st, c).trimmed().toLower();
+                return t == QLatin1String("true") || t == QLatin1String("-1") ||
+                       t == QLatin1String("1") || t == QLatin1String("si") ||
+                       t == QLatin1String("sí") || t == QLatin1String("yes");
+            }
+        case TipoCampo::Byte:
+        case TipoCampo::Entero:
+        case TipoCampo::Largo:
+            if (clase == SQLITE_INTEGER) return entero(sqlite3_column_int64(st, c));
+            if (clase == SQLITE_FLOAT) return sqlite3_column_double(st, c);
+            {
+                bool ok = false;
+                const QString t = texto_columna(st, c);
+                const qlonglong n = t.trimmed().toLongLong(&ok);
+                return ok ? entero(n) : QVariant(t);
+            }
+        case TipoCampo::Simple:
+        case TipoCampo::Doble:
+        case TipoCampo::Moneda:
+            if (clase == SQLITE_INTEGER || clase == SQLITE_FLOAT)
+                return sqlite3_column_double(st, c);
+            {
+                const QString t = texto_columna(st, c);
+                double d = 0;
+                return numero_de_texto(t, d) ? QVariant(d) : QVariant(t);
+            }
+        case TipoCampo::FechaHora:
+            if (clase == SQLITE_INTEGER || clase == SQLITE_FLOAT)
+                return fecha_de_serie(sqlite3_column_double(st, c));
+            {
+                const QString t = texto_columna(st, c);
+                QVariant f = fecha_de_texto(t);
+                return f.isValid() ? f : QVariant(t);
+            }
+        case TipoCampo::Binario:
+            return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)),
+                              sqlite3_column_bytes(st, c));
+        case TipoCampo::Desconocido:
+            break;
     }
     switch (clase) {
-    case SQLITE_INTEGER: return entero(sqlite3_column_int64(st, c));
-    case SQLITE_FLOAT: return sqlite3_column_double(st, c);
-    case SQLITE_BLOB:
-        return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)),
-                          sqlite3_column_bytes(st, c));
-    default: return texto_columna(st, c);
+        case SQLITE_INTEGER:
+            return entero(sqlite3_column_int64(st, c));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(st, c);
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)),
+                              sqlite3_column_bytes(st, c));
+        default:
+            return texto_columna(st, c);
     }
 }
 
 QVariant de_almacen(const QVariant& a, TipoCampo tipo) {
     if (!a.isValid() || a.isNull()) return tipo == TipoCampo::SiNo ? QVariant(false) : QVariant();
     switch (tipo) {
-    case TipoCampo::SiNo: return a.toLongLong() != 0;
-    case TipoCampo::Byte:
-    case TipoCampo::Entero:
-    case TipoCampo::Largo: return entero(a.toLongLong());
-    case TipoCampo::Simple:
-    case TipoCampo::Doble:
-    case TipoCampo::Moneda: return a.toDouble();
-    case TipoCampo::FechaHora: return fecha_de_texto(a.toString());
-    case TipoCampo::Texto:
-    case TipoCampo::Memo: return a.toString();
-    case TipoCampo::Binario: return a.toByteArray();
-    case TipoCampo::Desconocido: break;
+        case TipoCampo::SiNo:
+            return a.toLongLong() != 0;
+        case TipoCampo::Byte:
+        case TipoCampo::Entero:
+        case TipoCampo::Largo:
+            return entero(a.toLongLong());
+        case TipoCampo::Simple:
+        case TipoCampo::Doble:
+        case TipoCampo::Moneda:
+            return a.toDouble();
+        case TipoCampo::FechaHora:
+            return fecha_de_texto(a.toString());
+        case TipoCampo::Texto:
+        case TipoCampo::Memo:
+            return a.toString();
+        case TipoCampo::Binario:
+            return a.toByteArray();
+        case TipoCampo::Desconocido:
+            break;
     }
     return a;
 }
@@ -386,131 +421,142 @@ QVariant de_almacen(const QVariant& a, TipoCampo tipo) {
 QVariant a_almacen_libre(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return {};
     switch (v.typeId()) {
-    case QMetaType::Bool: return QVariant(static_cast<qlonglong>(v.toBool() ? 1 : 0));
-    case QMetaType::QDate: return v.toDate().toString(Qt::ISODate);
-    case QMetaType::QDateTime: return texto_fecha(v.toDateTime());
-    case QMetaType::QTime: return texto_fecha(QDateTime(dia_cero(), v.toTime()));
-    case QMetaType::Float: return static_cast<double>(v.toFloat());
-    default: return v;
+        case QMetaType::Bool:
+            return QVariant(static_cast<qlonglong>(v.toBool() ? 1 : 0));
+        case QMetaType::QDate:
+            return v.toDate().toString(Qt::ISODate);
+        case QMetaType::QDateTime:
+            return texto_fecha(v.toDateTime());
+        case QMetaType::QTime:
+            return texto_fecha(QDateTime(dia_cero(), v.toTime()));
+        case QMetaType::Float:
+            return static_cast<double>(v.toFloat());
+        default:
+            return v;
     }
 }
 
 QVariant a_almacen(const QVariant& v, TipoCampo tipo, int tamano, const QString& campo) {
     if (!v.isValid() || v.isNull()) return {};
     const int id = v.typeId();
-    const bool es_texto = id == QMetaType::QString || id == QMetaType::QByteArray ||
-                          id == QMetaType::QChar;
+    const bool es_texto =
+        id == QMetaType::QString || id == QMetaType::QByteArray || id == QMetaType::QChar;
     switch (tipo) {
-    case TipoCampo::Texto:
-    case TipoCampo::Memo: {
-        QString t;
-        if (id == QMetaType::QDate || id == QMetaType::QDateTime || id == QMetaType::QTime)
-            t = a_almacen_libre(v).toString();
-        else if (id == QMetaType::Double || id == QMetaType::Float)
-            t = QString::number(v.toDouble(), 'g', 15);
-        else
-            t = v.toString();
-        if (tipo == TipoCampo::Texto && tamano > 0 && t.size() > tamano)
-            throw ErrorTarnex(errores::CampoDemasiadoPequeno,
-                              QStringLiteral("El campo '%1' es demasiado pequeño para el texto "
-                                             "que se intentó guardar")
-                                  .arg(campo));
-        return t;
-    }
-    case TipoCampo::SiNo: {
-        if (id == QMetaType::Bool) return QVariant(static_cast<qlonglong>(v.toBool() ? 1 : 0));
-        if (es_texto) {
-            const QString t = v.toString().trimmed().toLower();
-            if (t == QLatin1String("true") || t == QLatin1String("si") || t == QLatin1String("sí") ||
-                t == QLatin1String("yes") || t == QLatin1String("verdadero"))
-                return QVariant(qlonglong(1));
-            if (t == QLatin1String("false") || t == QLatin1String("no") ||
-                t == QLatin1String("falso") || t.isEmpty())
-                return QVariant(qlonglong(0));
+        case TipoCampo::Texto:
+        case TipoCampo::Memo: {
+            QString t;
+            if (id == QMetaType::QDate || id == QMetaType::QDateTime || id == QMetaType::QTime)
+                t = a_almacen_libre(v).toString();
+            else if (id == QMetaType::Double || id == QMetaType::Float)
+                t = QString::number(v.toDouble(), 'g', 15);
+            else
+                t = v.toString();
+            if (tipo == TipoCampo::Texto && tamano > 0 && t.size() > tamano)
+                throw ErrorTarnex(errores::CampoDemasiadoPequeno,
+                                  QStringLiteral("El campo '%1' es demasiado pequeño para el texto "
+                                                 "que se intentó guardar")
+                                      .arg(campo));
+            return t;
+        }
+        case TipoCampo::SiNo: {
+            if (id == QMetaType::Bool) return QVariant(static_cast<qlonglong>(v.toBool() ? 1 : 0));
+            if (es_texto) {
+                const QString t = v.toString().trimmed().toLower();
+                if (t == QLatin1String("true") || t == QLatin1String("si") ||
+                    t == QLatin1String("sí") || t == QLatin1String("yes") ||
+                    t == QLatin1String("verdadero"))
+                    return QVariant(qlonglong(1));
+                if (t == QLatin1String("false") || t == QLatin1String("no") ||
+                    t == QLatin1String("falso") || t.isEmpty())
+                    return QVariant(qlonglong(0));
+                double d = 0;
+                if (numero_de_texto(t, d)) return QVariant(qlonglong(d != 0 ? 1 : 0));
+                no_convierte(v, campo);
+            }
+            bool ok = false;
+            const double d = v.toDouble(&ok);
+            if (!ok) no_convierte(v, campo);
+            return QVariant(qlonglong(d != 0 ? 1 : 0));
+        }
+        case TipoCampo::Byte:
+        case TipoCampo::Entero:
+        case TipoCampo::Largo: {
             double d = 0;
-            if (numero_de_texto(t, d)) return QVariant(qlonglong(d != 0 ? 1 : 0));
-            no_convierte(v, campo);
+            if (id == QMetaType::Bool) {
+                d = v.toBool() ? 1 : 0;
+            } else if (es_texto) {
+                if (!numero_de_texto(v.toString(), d)) no_convierte(v, campo);
+            } else {
+                bool ok = false;
+                d = v.toDouble(&ok);
+                if (!ok) no_convierte(v, campo);
+            }
+            const double r = std::round(d);  // half away from zero
+            double min = -2147483648.0, max = 2147483647.0;
+            if (tipo == TipoCampo::Byte) min = 0, max = 255;
+            if (tipo == TipoCampo::Entero) min = -32768, max = 32767;
+            if (r < min || r > max)
+                throw ErrorTarnex(errores::DesbordamientoCampo,
+                                  QStringLiteral("El valor %1 no cabe en el campo '%2'")
+                                      .arg(v.toString(), campo));
+            return QVariant(static_cast<qlonglong>(r));
         }
-        bool ok = false;
-        const double d = v.toDouble(&ok);
-        if (!ok) no_convierte(v, campo);
-        return QVariant(qlonglong(d != 0 ? 1 : 0));
-    }
-    case TipoCampo::Byte:
-    case TipoCampo::Entero:
-    case TipoCampo::Largo: {
-        double d = 0;
-        if (id == QMetaType::Bool) {
-            d = v.toBool() ? 1 : 0;
-        } else if (es_texto) {
-            if (!numero_de_texto(v.toString(), d)) no_convierte(v, campo);
-        } else {
-            bool ok = false;
-            d = v.toDouble(&ok);
-            if (!ok) no_convierte(v, campo);
+        case TipoCampo::Simple:
+        case TipoCampo::Doble:
+        case TipoCampo::Moneda: {
+            double d = 0;
+            if (id == QMetaType::Bool) {
+                d = v.toBool() ? 1 : 0;
+            } else if (es_texto) {
+                if (!numero_de_texto(v.toString(), d)) no_convierte(v, campo);
+            } else {
+                bool ok = false;
+                d = v.toDouble(&ok);
+                if (!ok) no_convierte(v, campo);
+            }
+            if (tipo == TipoCampo::Moneda) d = std::round(d * 10000.0) / 10000.0;  // 4 decimals
+            return d;
         }
-        const double r = std::round(d);  // half away from zero
-        double min = -2147483648.0, max = 2147483647.0;
-        if (tipo == TipoCampo::Byte) min = 0, max = 255;
-        if (tipo == TipoCampo::Entero) min = -32768, max = 32767;
-        if (r < min || r > max)
-            throw ErrorTarnex(errores::DesbordamientoCampo,
-                              QStringLiteral("El valor %1 no cabe en el campo '%2'")
-                                  .arg(v.toString(), campo));
-        return QVariant(static_cast<qlonglong>(r));
-    }
-    case TipoCampo::Simple:
-    case TipoCampo::Doble:
-    case TipoCampo::Moneda: {
-        double d = 0;
-        if (id == QMetaType::Bool) {
-            d = v.toBool() ? 1 : 0;
-        } else if (es_texto) {
-            if (!numero_de_texto(v.toString(), d)) no_convierte(v, campo);
-        } else {
-            bool ok = false;
-            d = v.toDouble(&ok);
-            if (!ok) no_convierte(v, campo);
-        }
-        if (tipo == TipoCampo::Moneda) d = std::round(d * 10000.0) / 10000.0;  // 4 decimals
-        return d;
-    }
-    case TipoCampo::FechaHora: {
-        switch (id) {
-        case QMetaType::QDate:
-            if (!v.toDate().isValid()) return {};
-            return v.toDate().toString(Qt::ISODate);
-        case QMetaType::QDateTime:
-            if (!v.toDateTime().isValid()) return {};
-            return texto_fecha(v.toDateTime());
-        case QMetaType::QTime: return a_almacen_libre(v);
-        default: break;
-        }
-        if (es_texto) {
-            const QString t = v.toString().trimmed();
-            if (t.isEmpty()) return {};
-            QVariant f = fecha_de_texto(t);
-            if (!f.isValid()) {
-                for (const char* formato : {"dd-MM-yyyy", "dd/MM/yyyy", "d/M/yyyy", "d-M-yyyy"}) {
-                    const QDate d = QDate::fromString(t, QLatin1String(formato));
-                    if (d.isValid()) {
-                        f = d;
-                        break;
+        case TipoCampo::FechaHora: {
+            switch (id) {
+                case QMetaType::QDate:
+                    if (!v.toDate().isValid()) return {};
+                    return v.toDate().toString(Qt::ISODate);
+                case QMetaType::QDateTime:
+                    if (!v.toDateTime().isValid()) return {};
+                    return texto_fecha(v.toDateTime());
+                case QMetaType::QTime:
+                    return a_almacen_libre(v);
+                default:
+                    break;
+            }
+            if (es_texto) {
+                const QString t = v.toString().trimmed();
+                if (t.isEmpty()) return {};
+                QVariant f = fecha_de_texto(t);
+                if (!f.isValid()) {
+                    for (const char* formato :
+                         {"dd-MM-yyyy", "dd/MM/yyyy", "d/M/yyyy", "d-M-yyyy"}) {
+                        const QDate d = QDate::fromString(t, QLatin1String(formato));
+                        if (d.isValid()) {
+                            f = d;
+                            break;
+                        }
                     }
                 }
+                if (!f.isValid()) no_convierte(v, campo);
+                return a_almacen_libre(f);
             }
-            if (!f.isValid()) no_convierte(v, campo);
-            return a_almacen_libre(f);
+            bool ok = false;
+            const double serie = v.toDouble(&ok);
+            if (!ok) no_convierte(v, campo);
+            return a_almacen_libre(fecha_de_serie(serie));
         }
-        bool ok = false;
-        const double serie = v.toDouble(&ok);
-        if (!ok) no_convierte(v, campo);
-        return a_almacen_libre(fecha_de_serie(serie));
-    }
-    case TipoCampo::Binario:
-        if (id == QMetaType::QByteArray) return v;
-        return v.toString().toUtf8();
-    case TipoCampo::Desconocido: break;
+        case TipoCampo::Binario:
+            if (id == QMetaType::QByteArray) return v;
+            return v.toString().toUtf8();
+        case TipoCampo::Desconocido:
+            break;
     }
     return a_almacen_libre(v);
 }
@@ -521,35 +567,43 @@ void enlaza_valor(sqlite3_stmt* st, int i, const QVariant& v) {
         return;
     }
     switch (v.typeId()) {
-    case QMetaType::Bool: sqlite3_bind_int(st, i, v.toBool() ? 1 : 0); return;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Long:
-    case QMetaType::ULong: sqlite3_bind_int64(st, i, v.toLongLong()); return;
-    case QMetaType::Double:
-    case QMetaType::Float: sqlite3_bind_double(st, i, v.toDouble()); return;
-    case QMetaType::QByteArray: {
-        const QByteArray b = v.toByteArray();
-        sqlite3_bind_blob64(st, i, b.constData(), static_cast<sqlite3_uint64>(b.size()),
-                            SQLITE_TRANSIENT);
-        return;
-    }
-    case QMetaType::QDate:
-    case QMetaType::QDateTime:
-    case QMetaType::QTime: enlaza_valor(st, i, a_almacen_libre(v)); return;
-    default: {
-        const QByteArray u = v.toString().toUtf8();
-        sqlite3_bind_text64(st, i, u.constData(), static_cast<sqlite3_uint64>(u.size()),
-                            SQLITE_TRANSIENT, SQLITE_UTF8);
-        return;
-    }
+        case QMetaType::Bool:
+            sqlite3_bind_int(st, i, v.toBool() ? 1 : 0);
+            return;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+            sqlite3_bind_int64(st, i, v.toLongLong());
+            return;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            sqlite3_bind_double(st, i, v.toDouble());
+            return;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            sqlite3_bind_blob64(st, i, b.constData(), static_cast<sqlite3_uint64>(b.size()),
+                                SQLITE_TRANSIENT);
+            return;
+        }
+        case QMetaType::QDate:
+        case QMetaType::QDateTime:
+        case QMetaType::QTime:
+            enlaza_valor(st, i, a_almacen_libre(v));
+            return;
+        default: {
+            const QByteArray u = v.toString().toUtf8();
+            sqlite3_bind_text64(st, i, u.constData(), static_cast<sqlite3_uint64>(u.size()),
+                                SQLITE_TRANSIENT, SQLITE_UTF8);
+            return;
+        }
     }
 }
 
@@ -566,21 +620,25 @@ QString literal_predeterminado(const QVariant& v, TipoCampo tipo) {
     }
     if (a.isNull()) return QStringLiteral("NULL");
     switch (a.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int: return QString::number(a.toLongLong());
-    case QMetaType::Double: return QString::number(a.toDouble(), 'g', 17);
-    case QMetaType::QByteArray: return QStringLiteral("X'%1'").arg(QString::fromLatin1(a.toByteArray().toHex()));
-    default: {
-        QString t = a.toString();
-        t.replace(QLatin1Char('\''), QStringLiteral("''"));
-        return QLatin1Char('\'') + t + QLatin1Char('\'');
-    }
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+            return QString::number(a.toLongLong());
+        case QMetaType::Double:
+            return QString::number(a.toDouble(), 'g', 17);
+        case QMetaType::QByteArray:
+            return QStringLiteral("X'%1'").arg(QString::fromLatin1(a.toByteArray().toHex()));
+        default: {
+            QString t = a.toString();
+            t.replace(QLatin1Char('\''), QStringLiteral("''"));
+            return QLatin1Char('\'') + t + QLatin1Char('\'');
+        }
     }
 }
 
 QString sql_campo(const DefCampo& c) {
     QString s = cita(c.Nombre) + QLatin1Char(' ') + tipo_declarado(c.Tipo, c.Tamano);
-    if (c.Tipo == TipoCampo::Texto || c.Tipo == TipoCampo::Memo) s += QStringLiteral(" COLLATE NOCASE");
+    if (c.Tipo == TipoCampo::Texto || c.Tipo == TipoCampo::Memo)
+        s += QStringLiteral(" COLLATE NOCASE");
     if (c.Requerido) s += QStringLiteral(" NOT NULL");
     QVariant pred = c.ValorPredeterminado;
     // A Yes/No field is never Null for the engine: No unless said otherwise.
@@ -588,19 +646,26 @@ QString sql_campo(const DefCampo& c) {
     const QString lit = literal_predeterminado(pred, c.Tipo);
     if (!lit.isEmpty()) s += QStringLiteral(" DEFAULT ") + lit;
     if (c.Tipo == TipoCampo::Texto)
-        s += QStringLiteral(" CHECK(length(%1)<=%2)").arg(cita(c.Nombre)).arg(c.Tamano > 0 ? c.Tamano : 255);
+        s += QStringLiteral(" CHECK(length(%1)<=%2)")
+                 .arg(cita(c.Nombre))
+                 .arg(c.Tamano > 0 ? c.Tamano : 255);
     return s;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Statements
 
-Sentencia::Sentencia(Conexion& c, const QString& sql) : c_(c) { st_ = c.prepara(sql, de_cache_); }
+Sentencia::Sentencia(Conexion& c, const QString& sql) : c_(c) {
+    st_ = c.prepara(sql, de_cache_);
+}
 
-Sentencia::~Sentencia() { c_.devuelve(st_, de_cache_); }
+Sentencia::~Sentencia() {
+    c_.devuelve(st_, de_cache_);
+}
 
 void Sentencia::enlaza_libres(const QVariantList& valores) {
-    const int n = std::min<int>(static_cast<int>(valores.size()), sqlite3_bind_parameter_count(st_));
+    const int n =
+        std::min<int>(static_cast<int>(valores.size()), sqlite3_bind_parameter_count(st_));
     for (int i = 0; i < n; ++i) enlaza_valor(st_, i + 1, a_almacen_libre(valores[i]));
 }
 
@@ -613,16 +678,32 @@ bool Sentencia::paso() {
     throw error_sqlite(rc, mensaje, c_.ruta());
 }
 
-QString Sentencia::texto(int c) const { return texto_columna(st_, c); }
+QString Sentencia::texto(int c) const {
+    return texto_columna(st_, c);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Connection
 
 namespace {
 
+// Left alive to the very end (never destroyed), so that a connection still held by a static at
+// exit finds them.
 std::map<QString, std::weak_ptr<Conexion>>& registro() {
-    static std::map<QString, std::weak_ptr<Conexion>> r;
-    return r;
+    static auto* r = new std::map<QString, std::weak_ptr<Conexion>>;
+    return *r;
+}
+
+std::set<Conexion*>& vivas() {
+    static auto* v = new std::set<Conexion*>;
+    return *v;
+}
+
+// Qt Sql's connections must be closed while the application object lives: whatever is still
+// open when it goes is closed then.
+void cierra_todas() {
+    const std::set<Conexion*> copia = vivas();
+    for (Conexion* c : copia) c->cierra();
 }
 
 // tarnex_convierte(value, type code, size, field name): the value in the stored form of a field
@@ -630,20 +711,27 @@ std::map<QString, std::weak_ptr<Conexion>>& registro() {
 void funcion_convierte(sqlite3_context* ctx, int, sqlite3_value** args) {
     QVariant v;
     switch (sqlite3_value_type(args[0])) {
-    case SQLITE_NULL: sqlite3_result_null(ctx); return;
-    case SQLITE_INTEGER: v = static_cast<qlonglong>(sqlite3_value_int64(args[0])); break;
-    case SQLITE_FLOAT: v = sqlite3_value_double(args[0]); break;
-    case SQLITE_BLOB:
-        v = QByteArray(static_cast<const char*>(sqlite3_value_blob(args[0])),
-                       sqlite3_value_bytes(args[0]));
-        break;
-    default:
-        v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(args[0])),
-                              sqlite3_value_bytes(args[0]));
+        case SQLITE_NULL:
+            sqlite3_result_null(ctx);
+            return;
+        case SQLITE_INTEGER:
+            v = static_cast<qlonglong>(sqlite3_value_int64(args[0]));
+            break;
+        case SQLITE_FLOAT:
+            v = sqlite3_value_double(args[0]);
+            break;
+        case SQLITE_BLOB:
+            v = QByteArray(static_cast<const char*>(sqlite3_value_blob(args[0])),
+                           sqlite3_value_bytes(args[0]));
+            break;
+        default:
+            v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(args[0])),
+                                  sqlite3_value_bytes(args[0]));
     }
     const auto tipo = static_cast<TipoCampo>(sqlite3_value_int(args[1]));
     const int tamano = sqlite3_value_int(args[2]);
-    const QString campo = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(args[3])));
+    const QString campo =
+        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(args[3])));
     // A stored date kept as text converts from its ISO form.
     if (tipo == TipoCampo::FechaHora && v.typeId() == QMetaType::QString) {
         QVariant f = fecha_de_texto(v.toString());
@@ -656,21 +744,25 @@ void funcion_convierte(sqlite3_context* ctx, int, sqlite3_value** args) {
             return;
         }
         switch (r.typeId()) {
-        case QMetaType::LongLong:
-        case QMetaType::Int: sqlite3_result_int64(ctx, r.toLongLong()); return;
-        case QMetaType::Double: sqlite3_result_double(ctx, r.toDouble()); return;
-        case QMetaType::QByteArray: {
-            const QByteArray b = r.toByteArray();
-            sqlite3_result_blob64(ctx, b.constData(), static_cast<sqlite3_uint64>(b.size()),
-                                  SQLITE_TRANSIENT);
-            return;
-        }
-        default: {
-            const QByteArray u = r.toString().toUtf8();
-            sqlite3_result_text64(ctx, u.constData(), static_cast<sqlite3_uint64>(u.size()),
-                                  SQLITE_TRANSIENT, SQLITE_UTF8);
-            return;
-        }
+            case QMetaType::LongLong:
+            case QMetaType::Int:
+                sqlite3_result_int64(ctx, r.toLongLong());
+                return;
+            case QMetaType::Double:
+                sqlite3_result_double(ctx, r.toDouble());
+                return;
+            case QMetaType::QByteArray: {
+                const QByteArray b = r.toByteArray();
+                sqlite3_result_blob64(ctx, b.constData(), static_cast<sqlite3_uint64>(b.size()),
+                                      SQLITE_TRANSIENT);
+                return;
+            }
+            default: {
+                const QByteArray u = r.toString().toUtf8();
+                sqlite3_result_text64(ctx, u.constData(), static_cast<sqlite3_uint64>(u.size()),
+                                      SQLITE_TRANSIENT, SQLITE_UTF8);
+                return;
+            }
         }
     } catch (const ErrorTarnex& e) {
         const QByteArray m =
@@ -684,7 +776,13 @@ void funcion_convierte(sqlite3_context* ctx, int, sqlite3_value** args) {
 std::shared_ptr<Conexion> Conexion::obtiene(const QString& ruta, bool crear) {
     auto& r = registro();
     if (auto it = r.find(ruta); it != r.end()) {
-        if (auto c = it->second.lock()) return c;
+        if (auto c = it->second.lock()) {
+            // A file renamed or deleted under the connection (a restored copy put in its place)
+            // gets a connection of its own; the old one stays with whoever still holds it.
+            int movido = 0;
+            sqlite3_file_control(c->h_, "main", SQLITE_FCNTL_HAS_MOVED, &movido);
+            if (!movido) return c;
+        }
     }
     const QFileInfo fi(ruta);
     if (!fi.exists()) {
@@ -699,7 +797,10 @@ std::shared_ptr<Conexion> Conexion::obtiene(const QString& ruta, bool crear) {
                           QStringLiteral("'%1' no es una ruta válida").arg(ruta));
     }
     static int contador = 0;
+    static const bool rutina = (qAddPostRoutine(cierra_todas), true);
+    Q_UNUSED(rutina);
     std::shared_ptr<Conexion> c(new Conexion);
+    vivas().insert(c.get());
     c->ruta_ = ruta;
     c->nombre_qt_ = QStringLiteral("tarnex_bd_%1").arg(++contador);
     c->bd_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c->nombre_qt_);
@@ -707,7 +808,8 @@ std::shared_ptr<Conexion> Conexion::obtiene(const QString& ruta, bool crear) {
     QString opciones = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(g_espera_bloqueo);
     if (fi.exists() && !fi.isWritable()) opciones += QStringLiteral(";QSQLITE_OPEN_READONLY");
     c->bd_.setConnectOptions(opciones);
-    if (!c->bd_.open()) {
+    c->bd_.open();
+    if (!c->bd_.isOpen()) {
         const QSqlError e = c->bd_.lastError();
         throw error_sqlite(e.nativeErrorCode().toInt(), e.driverText(), ruta);
     }
@@ -741,19 +843,29 @@ std::shared_ptr<Conexion> Conexion::obtiene(const QString& ruta, bool crear) {
     return c;
 }
 
-Conexion::~Conexion() {
+void Conexion::cierra() {
+    if (!vivas().count(this)) return;
+    vivas().erase(this);
     for (auto& [sql, st] : cache_) sqlite3_finalize(st);
     cache_.clear();
+    en_uso_.clear();
     if (h_ && nivel_ > 0 && !sqlite3_get_autocommit(h_))
         sqlite3_exec(h_, "ROLLBACK", nullptr, nullptr, nullptr);
+    h_ = nullptr;
+    nivel_ = 0;
     bd_.close();
     bd_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(nombre_qt_);
+}
+
+Conexion::~Conexion() {
+    cierra();
     auto& r = registro();
     if (auto it = r.find(ruta_); it != r.end() && it->second.expired()) r.erase(it);
 }
 
 sqlite3_stmt* Conexion::prepara(const QString& sql, bool& de_cache) {
+    if (!h_) throw ErrorTarnex(3420, QStringLiteral("La base de datos está cerrada"));
     auto it = cache_.find(sql);
     if (it != cache_.end() && !en_uso_.count(it->second)) {
         en_uso_.insert(it->second);
@@ -846,14 +958,16 @@ QString quita_comillas(QString s) {
             return s.mid(1, s.size() - 2).replace(doble, QString(a));
         }
         if (a == '[' && z == ']') return s.mid(1, s.size() - 2);
-        if (a == '\'' && z == '\'') return s.mid(1, s.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+        if (a == '\'' && z == '\'')
+            return s.mid(1, s.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
     }
     return s;
 }
 
 QVariant predeterminado_de_sql(const QString& sql, TipoCampo tipo) {
     QString t = sql.trimmed();
-    while (t.startsWith(QLatin1Char('(')) && t.endsWith(QLatin1Char(')'))) t = t.mid(1, t.size() - 2).trimmed();
+    while (t.startsWith(QLatin1Char('(')) && t.endsWith(QLatin1Char(')')))
+        t = t.mid(1, t.size() - 2).trimmed();
     if (t.isEmpty() || t.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0) return {};
     QVariant v;
     if (t.startsWith(QLatin1Char('\''))) {
@@ -883,8 +997,9 @@ std::shared_ptr<DefTabla> Conexion::lee_definicion(const QString& tabla) {
     auto d = std::make_shared<DefTabla>();
     QString sql_tabla;
     {
-        Sentencia s(*this, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='table' "
-                                          "AND name=?1 COLLATE NOCASE ORDER BY name=?1 DESC LIMIT 1"));
+        Sentencia s(*this,
+                    QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='table' "
+                                   "AND name=?1 COLLATE NOCASE ORDER BY name=?1 DESC LIMIT 1"));
         s.enlaza(1, tabla);
         if (!s.paso()) return nullptr;
         d->Nombre = s.texto(0);
@@ -915,8 +1030,9 @@ std::shared_ptr<DefTabla> Conexion::lee_definicion(const QString& tabla) {
                            "\\s+PRIMARY\\s+KEY"),
             QRegularExpression::CaseInsensitiveOption);
         const auto m = re.match(sql_tabla);
-        DefIndice primario(m.hasMatch() ? quita_comillas(m.captured(1)) : QStringLiteral("PrimaryKey"),
-                           clave, true, true);
+        DefIndice primario(
+            m.hasMatch() ? quita_comillas(m.captured(1)) : QStringLiteral("PrimaryKey"), clave,
+            true, true);
         d->Indices.push_back(primario);
         if (clave.size() == 1) {
             DefCampo* c = d->campo(clave.front());
@@ -927,10 +1043,11 @@ std::shared_ptr<DefTabla> Conexion::lee_definicion(const QString& tabla) {
         }
     }
     {
-        Sentencia s(*this, QStringLiteral(
-                               "SELECT m.name, l.\"unique\", l.origin, l.partial FROM sqlite_master m "
-                               "JOIN pragma_index_list(?1) l ON l.name = m.name "
-                               "WHERE m.type='index' AND m.tbl_name=?1 ORDER BY m.rowid"));
+        Sentencia s(
+            *this,
+            QStringLiteral("SELECT m.name, l.\"unique\", l.origin, l.partial FROM sqlite_master m "
+                           "JOIN pragma_index_list(?1) l ON l.name = m.name "
+                           "WHERE m.type='index' AND m.tbl_name=?1 ORDER BY m.rowid"));
         s.enlaza(1, d->Nombre);
         std::vector<std::pair<QString, DefIndice>> otros;
         while (s.paso()) {
@@ -938,27 +1055,32 @@ std::shared_ptr<DefTabla> Conexion::lee_definicion(const QString& tabla) {
             DefIndice i;
             const QString nombre = s.texto(0);
             const QString prefijo = d->Nombre + QLatin1Char('.');
-            i.Nombre = nombre.startsWith(prefijo, Qt::CaseInsensitive) ? nombre.mid(prefijo.size()) : nombre;
+            i.Nombre = nombre.startsWith(prefijo, Qt::CaseInsensitive) ? nombre.mid(prefijo.size())
+                                                                       : nombre;
             i.Unico = s.entero(1) != 0;
             i.IgnorarNulos = s.entero(3) != 0;
             otros.emplace_back(nombre, i);
         }
         for (auto& [nombre, i] : otros) {
-            Sentencia c(*this, QStringLiteral("SELECT name FROM pragma_index_info(?1) ORDER BY seqno"));
+            Sentencia c(*this,
+                        QStringLiteral("SELECT name FROM pragma_index_info(?1) ORDER BY seqno"));
             c.enlaza(1, nombre);
             while (c.paso()) i.Campos << c.texto(0);
             d->Indices.push_back(i);
         }
     }
     {
-        Sentencia s(*this, QStringLiteral("SELECT name FROM sqlite_master WHERE type='trigger' AND tbl_name=?1"));
+        Sentencia s(
+            *this,
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type='trigger' AND tbl_name=?1"));
         s.enlaza(1, d->Nombre);
         const QString sufijo = QStringLiteral(".autonumero");
         while (s.paso()) {
             const QString n = s.texto(0);
             const QString prefijo = d->Nombre + QLatin1Char('.');
             if (n.startsWith(prefijo) && n.endsWith(sufijo)) {
-                if (DefCampo* c = d->campo(n.mid(prefijo.size(), n.size() - prefijo.size() - sufijo.size())))
+                if (DefCampo* c =
+                        d->campo(n.mid(prefijo.size(), n.size() - prefijo.size() - sufijo.size())))
                     c->AutoIncremento = true;
             }
         }
@@ -976,7 +1098,8 @@ void Conexion::comienza() {
 
 void Conexion::confirma() {
     if (nivel_ <= 0)
-        throw ErrorTarnex(3034, QStringLiteral("Se intentó confirmar una transacción que no se había iniciado"));
+        throw ErrorTarnex(
+            3034, QStringLiteral("Se intentó confirmar una transacción que no se había iniciado"));
     if (nivel_ == 1) {
         if (!sqlite3_get_autocommit(h_)) ejecuta(QStringLiteral("COMMIT"));
     } else {
@@ -987,7 +1110,8 @@ void Conexion::confirma() {
 
 void Conexion::deshace() {
     if (nivel_ <= 0)
-        throw ErrorTarnex(3034, QStringLiteral("Se intentó deshacer una transacción que no se había iniciado"));
+        throw ErrorTarnex(
+            3034, QStringLiteral("Se intentó deshacer una transacción que no se había iniciado"));
     --nivel_;
     if (nivel_ == 0) {
         if (!sqlite3_get_autocommit(h_)) ejecuta(QStringLiteral("ROLLBACK"));

@@ -7,6 +7,7 @@
 #include "core/ErrorTarnex.h"
 #include "core/data/Definiciones.h"
 
+#include <sqlite3.h>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -14,7 +15,6 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <sqlite3.h>
 #include <unordered_map>
 
 namespace tarnex::detalle {
@@ -63,7 +63,9 @@ public:
     bool nula(int c) const { return sqlite3_column_type(st_, c) == SQLITE_NULL; }
     qint64 entero(int c) const { return sqlite3_column_int64(st_, c); }
     QString texto(int c) const;
-    QVariant valor(int c, TipoCampo t = TipoCampo::Desconocido) const { return lee_valor(st_, c, t); }
+    QVariant valor(int c, TipoCampo t = TipoCampo::Desconocido) const {
+        return lee_valor(st_, c, t);
+    }
     sqlite3_stmt* st() const { return st_; }
 
 private:
@@ -77,6 +79,8 @@ public:
     // The shared connection of a file (absolute, real name), opened when it has none.
     static std::shared_ptr<Conexion> obtiene(const QString& ruta, bool crear);
     ~Conexion();
+    // Lets go of the file (also done for every connection when the application object goes).
+    void cierra();
 
     sqlite3* h() const { return h_; }
     const QString& ruta() const { return ruta_; }

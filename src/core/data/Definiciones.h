@@ -15,13 +15,13 @@ enum class TipoCampo : int {
     Desconocido = 0,
     SiNo = 1,
     Byte = 2,
-    Entero = 3,      // 16-bit
-    Largo = 4,       // 32-bit
+    Entero = 3,  // 16-bit
+    Largo = 4,   // 32-bit
     Moneda = 5,
-    Simple = 6,      // kept as double
+    Simple = 6,  // kept as double
     Doble = 7,
     FechaHora = 8,
-    Texto = 10,      // at most Tamano characters
+    Texto = 10,  // at most Tamano characters
     Binario = 11,
     Memo = 12,
 };
@@ -36,16 +36,18 @@ TipoCampo tipo_de_declarado(const QString& declarado, int* tamano = nullptr);
 struct DefCampo {
     QString Nombre;
     TipoCampo Tipo = TipoCampo::Texto;
-    int Tamano = 0;                 // characters of a Texto (255 when 0)
-    QVariant ValorPredeterminado;   // null: none; "" for the empty text; a number; a bool
+    int Tamano = 0;                // characters of a Texto (255 when 0)
+    QVariant ValorPredeterminado;  // null: none; "" for the empty text; a number; a bool
     // Kept for the callers that set it; every text field accepts the empty text.
     bool PermitirLongitudCero = true;
-    bool Requerido = false;         // NOT NULL
-    bool AutoIncremento = false;    // a Largo that the database numbers itself
+    bool Requerido = false;       // NOT NULL
+    bool AutoIncremento = false;  // a Largo that the database numbers itself
 
     DefCampo() = default;
     DefCampo(QString nombre, TipoCampo tipo, int tamano = 0, QVariant predeterminado = {})
-        : Nombre(std::move(nombre)), Tipo(tipo), Tamano(tamano),
+        : Nombre(std::move(nombre)),
+          Tipo(tipo),
+          Tamano(tamano),
           ValorPredeterminado(std::move(predeterminado)) {}
 };
 
@@ -53,14 +55,16 @@ struct DefCampo {
 // order they were created.
 struct DefIndice {
     QString Nombre;
-    QStringList Campos;             // key order, each ascending
+    QStringList Campos;  // key order, each ascending
     bool Primario = false;
     bool Unico = false;
-    bool IgnorarNulos = false;      // rows with a Null key field are left out of the index
+    bool IgnorarNulos = false;  // rows with a Null key field are left out of the index
 
     DefIndice() = default;
     DefIndice(QString nombre, QStringList campos, bool primario = false, bool unico = false)
-        : Nombre(std::move(nombre)), Campos(std::move(campos)), Primario(primario),
+        : Nombre(std::move(nombre)),
+          Campos(std::move(campos)),
+          Primario(primario),
           Unico(unico || primario) {}
 };
 

@@ -79,7 +79,8 @@ QString sql_crea_tabla(const QString& nombre, const DefTabla& t) {
         partes << QStringLiteral("CONSTRAINT %1 PRIMARY KEY (%2)")
                       .arg(cita(primario->Nombre), campos.join(QLatin1Char(',')));
     }
-    return QStringLiteral("CREATE TABLE %1 (%2)").arg(cita(nombre), partes.join(QStringLiteral(", ")));
+    return QStringLiteral("CREATE TABLE %1 (%2)")
+        .arg(cita(nombre), partes.join(QStringLiteral(", ")));
 }
 
 QString sql_crea_indice(const QString& tabla, const DefIndice& i) {
@@ -97,10 +98,12 @@ QString sql_crea_indice(const QString& tabla, const DefIndice& i) {
 }
 
 void crea_contador(Conexion& c, const QString& tabla, const QString& campo) {
-    c.ejecuta(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW WHEN NEW.%3 IS NULL "
-                             "BEGIN UPDATE %2 SET %3=(SELECT IFNULL(MAX(%3),0)+1 FROM %2) "
-                             "WHERE rowid=NEW.rowid; END")
-                  .arg(cita(detalle::nombre_disparador_contador(tabla, campo)), cita(tabla), cita(campo)));
+    c.ejecuta(
+        QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW WHEN NEW.%3 IS NULL "
+                       "BEGIN UPDATE %2 SET %3=(SELECT IFNULL(MAX(%3),0)+1 FROM %2) "
+                       "WHERE rowid=NEW.rowid; END")
+            .arg(cita(detalle::nombre_disparador_contador(tabla, campo)), cita(tabla),
+                 cita(campo)));
 }
 
 // Indexes other than the primary key, and the counters that are not the row identity.
@@ -114,8 +117,9 @@ void crea_anexos(Conexion& c, const DefTabla& t) {
 
 void comprueba_definicion(const DefTabla& t) {
     if (t.Nombre.trimmed().isEmpty() || t.Campos.empty())
-        throw ErrorTarnex(errores::ValorNoValido,
-                          QStringLiteral("La definición de la tabla '%1' no tiene campos").arg(t.Nombre));
+        throw ErrorTarnex(
+            errores::ValorNoValido,
+            QStringLiteral("La definición de la tabla '%1' no tiene campos").arg(t.Nombre));
     int primarios = 0;
     for (const DefIndice& i : t.Indices) {
         if (i.Primario) ++primarios;
@@ -126,8 +130,9 @@ void comprueba_definicion(const DefTabla& t) {
             if (!t.campo(f)) no_existe(f);
     }
     if (primarios > 1)
-        throw ErrorTarnex(errores::ValorNoValido,
-                          QStringLiteral("La tabla '%1' tiene más de una clave principal").arg(t.Nombre));
+        throw ErrorTarnex(
+            errores::ValorNoValido,
+            QStringLiteral("La tabla '%1' tiene más de una clave principal").arg(t.Nombre));
 }
 
 // Primary key first, then the other indexes in their order.
@@ -143,7 +148,9 @@ DefTabla ordenada(DefTabla t) {
 // try to rewrite the schema that refers to the dropped one.
 class AlterClasico {
 public:
-    explicit AlterClasico(Conexion& c) : c_(c) { c_.ejecuta(QStringLiteral("PRAGMA legacy_alter_table=ON")); }
+    explicit AlterClasico(Conexion& c) : c_(c) {
+        c_.ejecuta(QStringLiteral("PRAGMA legacy_alter_table=ON"));
+    }
     ~AlterClasico() {
         try {
             c_.ejecuta(QStringLiteral("PRAGMA legacy_alter_table=OFF"));
@@ -164,8 +171,9 @@ long cuenta_filas(Conexion& c, const QString& tabla) {
 
 QStringList BaseDatos::TableDefs() const {
     QStringList r;
-    Sentencia s(*conexion(), QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND "
-                                            "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
+    Sentencia s(*conexion(),
+                QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND "
+                               "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
     while (s.paso()) r << s.texto(0);
     return r;
 }
@@ -184,7 +192,8 @@ void BaseDatos::crea_tabla(const DefTabla& tabla) {
     const DefTabla t = ordenada(tabla);
     comprueba_definicion(t);
     if (c.definicion(t.Nombre))
-        throw ErrorTarnex(errores::YaExiste, QStringLiteral("La tabla '%1' ya existe").arg(t.Nombre));
+        throw ErrorTarnex(errores::YaExiste,
+                          QStringLiteral("La tabla '%1' ya existe").arg(t.Nombre));
     Paso paso(c);
     c.ejecuta(sql_crea_tabla(t.Nombre, t));
     crea_anexos(c, t);
@@ -231,7 +240,8 @@ void BaseDatos::agrega_campo(const QString& tabla, const DefCampo& campo) {
     auto t = tabla_existente(c, tabla);
     if (t->campo(campo.Nombre))
         throw ErrorTarnex(errores::YaExiste,
-                          QStringLiteral("El campo '%1' ya existe en la tabla '%2'").arg(campo.Nombre, t->Nombre));
+                          QStringLiteral("El campo '%1' ya existe en la tabla '%2'")
+                              .arg(campo.Nombre, t->Nombre));
     const QString ct = cita(t->Nombre), cc = cita(campo.Nombre);
     Paso paso(c);
     if (campo.AutoIncremento) {
@@ -243,10 +253,12 @@ void BaseDatos::agrega_campo(const QString& tabla, const DefCampo& campo) {
                       .arg(ct, cc));
         crea_contador(c, t->Nombre, campo.Nombre);
     } else {
-        c.ejecuta(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(ct, detalle::sql_campo(campo)));
+        c.ejecuta(
+            QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(ct, detalle::sql_campo(campo)));
         // SQLite gives the rows already stored the default; the engine left them Null (No for
         // a Yes/No field), and its default applies to rows stored later.
-        const bool con_predeterminado = campo.ValorPredeterminado.isValid() && !campo.ValorPredeterminado.isNull();
+        const bool con_predeterminado =
+            campo.ValorPredeterminado.isValid() && !campo.ValorPredeterminado.isNull();
         if (con_predeterminado && !campo.Requerido) {
             if (campo.Tipo == TipoCampo::SiNo)
                 c.ejecuta(QStringLiteral("UPDATE %1 SET %2=0 WHERE %2<>0").arg(ct, cc));
@@ -272,8 +284,9 @@ void BaseDatos::borra_campo(const QString& tabla, const QString& campo) {
     DefTabla n = *t;
     n.Campos.erase(n.Campos.begin() + p);
     if (n.Campos.empty())
-        throw ErrorTarnex(errores::ValorNoValido,
-                          QStringLiteral("No se puede eliminar el único campo de la tabla '%1'").arg(t->Nombre));
+        throw ErrorTarnex(
+            errores::ValorNoValido,
+            QStringLiteral("No se puede eliminar el único campo de la tabla '%1'").arg(t->Nombre));
     reconstruye_tabla(t->Nombre, n);
 }
 
@@ -284,8 +297,9 @@ void BaseDatos::renombra_campo(const QString& tabla, const QString& campo, const
     const DefCampo* f = t->campo(campo);
     if (!f) no_existe(campo);
     if (nuevo.compare(f->Nombre, Qt::CaseInsensitive) != 0 && t->campo(nuevo))
-        throw ErrorTarnex(errores::YaExiste,
-                          QStringLiteral("El campo '%1' ya existe en la tabla '%2'").arg(nuevo, t->Nombre));
+        throw ErrorTarnex(
+            errores::YaExiste,
+            QStringLiteral("El campo '%1' ya existe en la tabla '%2'").arg(nuevo, t->Nombre));
     if (f->Tipo == TipoCampo::Texto) {
         // Its length rule names the field: a rebuild writes it again under the new name.
         DefTabla n = *t;
@@ -319,8 +333,9 @@ void BaseDatos::modifica_campo(const QString& tabla, const QString& campo, const
     const QString nombre = n.Campos[static_cast<std::size_t>(p)].Nombre;
     if (nombre.compare(viejo, Qt::CaseInsensitive) != 0) {
         if (t->campo(nombre))
-            throw ErrorTarnex(errores::YaExiste,
-                              QStringLiteral("El campo '%1' ya existe en la tabla '%2'").arg(nombre, t->Nombre));
+            throw ErrorTarnex(
+                errores::YaExiste,
+                QStringLiteral("El campo '%1' ya existe en la tabla '%2'").arg(nombre, t->Nombre));
         for (DefIndice& i : n.Indices)
             for (QString& x : i.Campos)
                 if (x.compare(viejo, Qt::CaseInsensitive) == 0) x = nombre;
@@ -348,7 +363,8 @@ void BaseDatos::crea_indice(const QString& tabla, const DefIndice& indice) {
     auto t = tabla_existente(c, tabla);
     if (t->indice(indice.Nombre))
         throw ErrorTarnex(errores::YaExiste,
-                          QStringLiteral("El índice '%1' ya existe en la tabla '%2'").arg(indice.Nombre, t->Nombre));
+                          QStringLiteral("El índice '%1' ya existe en la tabla '%2'")
+                              .arg(indice.Nombre, t->Nombre));
     DefTabla n = *t;
     n.Indices.push_back(indice);
     n = ordenada(std::move(n));
@@ -377,7 +393,8 @@ void BaseDatos::borra_indice(const QString& tabla, const QString& indice) {
         return;
     }
     Paso paso(c);
-    c.ejecuta(QStringLiteral("DROP INDEX ") + cita(detalle::nombre_indice_sqlite(t->Nombre, i.Nombre)));
+    c.ejecuta(QStringLiteral("DROP INDEX ") +
+              cita(detalle::nombre_indice_sqlite(t->Nombre, i.Nombre)));
     paso.confirma();
 }
 
@@ -404,9 +421,11 @@ void BaseDatos::reconstruye_tabla(const QString& tabla, const DefTabla& nueva_de
         const DefCampo* o = desde.isEmpty() ? nullptr : vieja->campo(desde);
         destino << cita(f.Nombre);
         if (!o) {
-            expresiones << (f.Tipo == TipoCampo::SiNo ? QStringLiteral("0") : QStringLiteral("NULL"));
+            expresiones << (f.Tipo == TipoCampo::SiNo ? QStringLiteral("0")
+                                                      : QStringLiteral("NULL"));
         } else if (o->Tipo == f.Tipo || (f.AutoIncremento && o->Tipo == TipoCampo::Largo)) {
-            expresiones << cita(o->Nombre);  // a text too long for its new size fails its length rule
+            expresiones << cita(
+                o->Nombre);  // a text too long for its new size fails its length rule
         } else {
             expresiones << QStringLiteral("tarnex_convierte(%1,%2,%3,%4)")
                                .arg(cita(o->Nombre))
@@ -422,13 +441,16 @@ void BaseDatos::reconstruye_tabla(const QString& tabla, const DefTabla& nueva_de
     c.ejecuta(QStringLiteral("DROP TABLE IF EXISTS ") + cita(temporal));
     c.ejecuta(sql_crea_tabla(temporal, nueva));
     c.ejecuta(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
-                  .arg(cita(temporal), destino.join(QLatin1Char(',')), expresiones.join(QLatin1Char(',')),
-                       cita(vieja->Nombre)));
+                  .arg(cita(temporal), destino.join(QLatin1Char(',')),
+                       expresiones.join(QLatin1Char(',')), cita(vieja->Nombre)));
     if (cuenta_filas(c, temporal) != antes)
-        throw ErrorTarnex(errores::ErrorBaseDatos,
-                          QStringLiteral("La tabla '%1' no se ha podido rehacer con todas sus filas").arg(vieja->Nombre));
+        throw ErrorTarnex(
+            errores::ErrorBaseDatos,
+            QStringLiteral("La tabla '%1' no se ha podido rehacer con todas sus filas")
+                .arg(vieja->Nombre));
     c.ejecuta(QStringLiteral("DROP TABLE ") + cita(vieja->Nombre));
-    c.ejecuta(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(cita(temporal), cita(vieja->Nombre)));
+    c.ejecuta(
+        QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(cita(temporal), cita(vieja->Nombre)));
     crea_anexos(c, nueva);
     paso.confirma();
 }

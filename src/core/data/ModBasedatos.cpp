@@ -24,17 +24,21 @@ std::shared_ptr<BaseDatos>& auxiliar() {
 QString texto_plano(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return {};
     switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return QString::number(v.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
-    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::QDateTime: {
-        const QDateTime f = v.toDateTime();
-        if (f.date() == fecha_base()) return f.time().toString(QStringLiteral("HH:mm:ss"));
-        return f.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    }
-    case QMetaType::Bool: return v.toBool() ? QStringLiteral("Verdadero") : QStringLiteral("Falso");
-    default: return v.toString();
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return QString::number(v.toDouble(), 'g', 15)
+                .replace(QLatin1Char('.'), QLatin1Char(','));
+        case QMetaType::QDate:
+            return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        case QMetaType::QDateTime: {
+            const QDateTime f = v.toDateTime();
+            if (f.date() == fecha_base()) return f.time().toString(QStringLiteral("HH:mm:ss"));
+            return f.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        }
+        case QMetaType::Bool:
+            return v.toBool() ? QStringLiteral("Verdadero") : QStringLiteral("Falso");
+        default:
+            return v.toString();
     }
 }
 
@@ -44,7 +48,8 @@ BaseDatos& base_datos_empresa() {
     auto& bd = estado().BaseDatosEmpresa;
     if (bd && bd->abierta()) return *bd;
     if (estado().FicheroEmpresa.isEmpty())
-        throw ErrorTarnex(errores::FicheroNoEncontrado, QStringLiteral("No hay ninguna empresa abierta"));
+        throw ErrorTarnex(errores::FicheroNoEncontrado,
+                          QStringLiteral("No hay ninguna empresa abierta"));
     bd = BaseDatos::abre(estado().FicheroEmpresa);
     return *bd;
 }
@@ -96,7 +101,9 @@ void AbrirBaseDatosAuxiliar() {
     bd = BaseDatos::abre(estado().FicheroEmpresa);
 }
 
-void cierra_base_datos_auxiliar() { auxiliar().reset(); }
+void cierra_base_datos_auxiliar() {
+    auxiliar().reset();
+}
 
 void EjecutarSQLAuxiliar(const QString& sql) {
     AbrirBaseDatosAuxiliar();
@@ -132,7 +139,8 @@ void MostrarGrid(QTableWidget* grid, const QString& sql) {
         std::vector<int> campo(static_cast<std::size_t>(columnas), -1);
         for (int c = 0; c < columnas; ++c) {
             const QTableWidgetItem* cabecera = grid->horizontalHeaderItem(c);
-            campo[static_cast<std::size_t>(c)] = cabecera ? rs->posicion_campo(cabecera->text()) : -1;
+            campo[static_cast<std::size_t>(c)] =
+                cabecera ? rs->posicion_campo(cabecera->text()) : -1;
         }
         const long n = rs->RecordCount();
         if (n > 0) {
@@ -143,7 +151,9 @@ void MostrarGrid(QTableWidget* grid, const QString& sql) {
                 grid->insertRow(fila);
                 for (int c = 0; c < columnas; ++c) {
                     const int f = campo[static_cast<std::size_t>(c)];
-                    grid->setItem(fila, c, new QTableWidgetItem(f < 0 ? QString() : texto_plano(rs->valor(f))));
+                    grid->setItem(
+                        fila, c,
+                        new QTableWidgetItem(f < 0 ? QString() : texto_plano(rs->valor(f))));
                 }
                 rs->MoveNext();
             }
@@ -164,7 +174,8 @@ QVariant CargarCombo(QComboBox* combo, const QString& tabla, const QString& camp
         BaseDatos& bd = *auxiliar();
         // The table name goes into the SQL only as the schema holds it.
         const DefTabla def = bd.definicion_tabla(tabla);
-        QString sql = QStringLiteral("SELECT * FROM ") + cita_identificador(def.Nombre) + QLatin1Char(' ');
+        QString sql =
+            QStringLiteral("SELECT * FROM ") + cita_identificador(def.Nombre) + QLatin1Char(' ');
         if (!condicion.isEmpty()) sql += QStringLiteral(" where ") + condicion;
         rs = AbrirRecordset(bd, sql, 2);
         if (rs && rs->RecordCount() > 0) {
@@ -176,7 +187,8 @@ QVariant CargarCombo(QComboBox* combo, const QString& tabla, const QString& camp
                 const bool cero = codigo.typeId() != QMetaType::QString && !codigo.isNull() &&
                                   codigo.toDouble() == 0.0;
                 if (!codigo.isNull() && !cero)
-                    combo->addItem(formatea(codigo) + QStringLiteral(" - ") + formatea(rs->valor(campo_nombre)));
+                    combo->addItem(formatea(codigo) + QStringLiteral(" - ") +
+                                   formatea(rs->valor(campo_nombre)));
                 rs->MoveNext();
             }
         }

@@ -20,14 +20,16 @@ QString siguiente_numero(const QString& tabla, qint32 filtro, qint32 serie) {
         const QString texto = formatea(clave);
         double numero = 0;
         switch (clave.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::Double: numero = clave.toDouble(); break;
-        default: {
-            const auto leido = lee_numero(texto);
-            if (!leido) return texto;
-            numero = *leido;
-        }
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::Double:
+                numero = clave.toDouble();
+                break;
+            default: {
+                const auto leido = lee_numero(texto);
+                if (!leido) return texto;
+                numero = *leido;
+            }
         }
         return QString::number(static_cast<qlonglong>(std::llround(numero + 1)));
     }

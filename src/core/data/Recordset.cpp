@@ -32,7 +32,9 @@ Recordset::Recordset(TipoRecordset tipo, std::shared_ptr<Conexion> conexion, boo
 
 Recordset::~Recordset() = default;
 
-bool Recordset::Actualizable() const { return !solo_lectura_ && !cerrado_ && editable(); }
+bool Recordset::Actualizable() const {
+    return !solo_lectura_ && !cerrado_ && editable();
+}
 
 int Recordset::posicion_campo(const QString& nombre) const {
     for (std::size_t i = 0; i < campos_.size(); ++i)
@@ -43,8 +45,9 @@ int Recordset::posicion_campo(const QString& nombre) const {
 int Recordset::campo_obligatorio(const QString& nombre) const {
     const int p = posicion_campo(nombre);
     if (p < 0)
-        throw ErrorTarnex(errores::ElementoNoEncontrado,
-                          QStringLiteral("No se encuentra el campo '%1' en esta colección").arg(nombre));
+        throw ErrorTarnex(
+            errores::ElementoNoEncontrado,
+            QStringLiteral("No se encuentra el campo '%1' en esta colección").arg(nombre));
     return p;
 }
 
@@ -63,14 +66,17 @@ void Recordset::comprueba_escritura() const {
 QVariant Recordset::valor(int campo) const {
     comprueba_abierto();
     if (campo < 0 || campo >= Campos())
-        throw ErrorTarnex(errores::ElementoNoEncontrado,
-                          QStringLiteral("No se encuentra el campo %1 en esta colección").arg(campo));
+        throw ErrorTarnex(
+            errores::ElementoNoEncontrado,
+            QStringLiteral("No se encuentra el campo %1 en esta colección").arg(campo));
     if (modo_ != Modo::Ninguno) return buffer_[static_cast<std::size_t>(campo)];
     if (!hay_actual()) sin_registro_actual();
     return fila_actual()[static_cast<std::size_t>(campo)];
 }
 
-QVariant Recordset::valor(const QString& campo) const { return valor(campo_obligatorio(campo)); }
+QVariant Recordset::valor(const QString& campo) const {
+    return valor(campo_obligatorio(campo));
+}
 
 QVariant Recordset::convierte_para(int campo, const QVariant& v) const {
     const InfoCampo& c = campos_.at(static_cast<std::size_t>(campo));
@@ -83,8 +89,9 @@ QVariant Recordset::convierte_para(int campo, const QVariant& v) const {
 void Recordset::fija(int campo, const QVariant& v) {
     comprueba_escritura();
     if (campo < 0 || campo >= Campos())
-        throw ErrorTarnex(errores::ElementoNoEncontrado,
-                          QStringLiteral("No se encuentra el campo %1 en esta colección").arg(campo));
+        throw ErrorTarnex(
+            errores::ElementoNoEncontrado,
+            QStringLiteral("No se encuentra el campo %1 en esta colección").arg(campo));
     if (modo_ == Modo::Ninguno)
         throw ErrorTarnex(errores::ActualizarSinEditar,
                           QStringLiteral("Se intentó cambiar un registro sin AddNew ni Edit"));
@@ -92,7 +99,9 @@ void Recordset::fija(int campo, const QVariant& v) {
     fijado_[static_cast<std::size_t>(campo)] = true;
 }
 
-void Recordset::fija(const QString& campo, const QVariant& v) { fija(campo_obligatorio(campo), v); }
+void Recordset::fija(const QString& campo, const QVariant& v) {
+    fija(campo_obligatorio(campo), v);
+}
 
 bool Recordset::Eof() const {
     comprueba_abierto();
@@ -150,18 +159,24 @@ void Recordset::setIndex(const QString& nombre) {
     fija_indice(nombre);
 }
 
-QString Recordset::Index() const { return indice_actual(); }
-
-void Recordset::fija_indice(const QString&) {
-    throw ErrorTarnex(errores::OperacionNoAdmitida,
-                      QStringLiteral("Esta operación no se admite en este tipo de conjunto de registros"));
+QString Recordset::Index() const {
+    return indice_actual();
 }
 
-QString Recordset::indice_actual() const { return {}; }
+void Recordset::fija_indice(const QString&) {
+    throw ErrorTarnex(
+        errores::OperacionNoAdmitida,
+        QStringLiteral("Esta operación no se admite en este tipo de conjunto de registros"));
+}
+
+QString Recordset::indice_actual() const {
+    return {};
+}
 
 void Recordset::busca(const QString&, const QVariantList&) {
-    throw ErrorTarnex(errores::OperacionNoAdmitida,
-                      QStringLiteral("Esta operación no se admite en este tipo de conjunto de registros"));
+    throw ErrorTarnex(
+        errores::OperacionNoAdmitida,
+        QStringLiteral("Esta operación no se admite en este tipo de conjunto de registros"));
 }
 
 void Recordset::Seek(const QString& comparacion, const QVariantList& claves) {
@@ -201,7 +216,9 @@ void Recordset::Update() {
     modo_ = Modo::Ninguno;
 }
 
-void Recordset::CancelUpdate() { modo_ = Modo::Ninguno; }
+void Recordset::CancelUpdate() {
+    modo_ = Modo::Ninguno;
+}
 
 void Recordset::Delete() {
     comprueba_escritura();
@@ -220,11 +237,13 @@ namespace {
 
 // Values of the fields set in the buffer, in stored form, with their columns.
 void columnas_fijadas(const std::vector<InfoCampo>& campos, const std::vector<QVariant>& buffer,
-                      const std::vector<bool>& fijado, QStringList& columnas, QVariantList& valores) {
+                      const std::vector<bool>& fijado, QStringList& columnas,
+                      QVariantList& valores) {
     for (std::size_t i = 0; i < campos.size(); ++i) {
         if (!fijado[i]) continue;
         columnas << cita(campos[i].Origen);
-        valores << detalle::a_almacen(buffer[i], campos[i].Tipo, campos[i].Tamano, campos[i].Nombre);
+        valores << detalle::a_almacen(buffer[i], campos[i].Tipo, campos[i].Tamano,
+                                      campos[i].Nombre);
     }
 }
 
@@ -249,7 +268,8 @@ void modifica_fila(Conexion& c, const QString& tabla, qint64 rowid, const QStrin
                    const QVariantList& valores) {
     if (columnas.isEmpty()) return;
     QStringList asignaciones;
-    for (int i = 0; i < columnas.size(); ++i) asignaciones << QStringLiteral("%1=?%2").arg(columnas[i]).arg(i + 1);
+    for (int i = 0; i < columnas.size(); ++i)
+        asignaciones << QStringLiteral("%1=?%2").arg(columnas[i]).arg(i + 1);
     Sentencia s(c, QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3")
                        .arg(cita(tabla), asignaciones.join(QLatin1Char(',')))
                        .arg(columnas.size() + 1));
@@ -272,8 +292,8 @@ std::vector<QVariant> valores_predeterminados(const std::vector<InfoCampo>& camp
         const DefCampo* dc = def ? def->campo(campos[i].Origen) : nullptr;
         QVariant pred = dc ? dc->ValorPredeterminado : QVariant();
         try {
-            b[i] = detalle::de_almacen(detalle::a_almacen(pred, campos[i].Tipo, 0, campos[i].Nombre),
-                                       campos[i].Tipo);
+            b[i] = detalle::de_almacen(
+                detalle::a_almacen(pred, campos[i].Tipo, 0, campos[i].Nombre), campos[i].Tipo);
         } catch (const ErrorTarnex&) {
             b[i] = QVariant();
         }
@@ -288,7 +308,8 @@ std::vector<QVariant> valores_predeterminados(const std::vector<InfoCampo>& camp
 
 class RecordsetTabla final : public Recordset {
 public:
-    RecordsetTabla(std::shared_ptr<Conexion> c, std::shared_ptr<const DefTabla> def, bool solo_lectura)
+    RecordsetTabla(std::shared_ptr<Conexion> c, std::shared_ptr<const DefTabla> def,
+                   bool solo_lectura)
         : Recordset(TipoRecordset::Tabla, std::move(c), solo_lectura), def_(std::move(def)) {
         for (const DefCampo& f : def_->Campos)
             campos_.push_back({f.Nombre, f.Tipo, f.Tamano, def_->Nombre, f.Nombre});
@@ -398,8 +419,9 @@ protected:
     void fija_indice(const QString& nombre) override {
         const int p = def_->posicion_indice(nombre);
         if (p < 0)
-            throw ErrorTarnex(3015, QStringLiteral("'%1' no es un índice de la tabla '%2'")
-                                        .arg(nombre, def_->Nombre));
+            throw ErrorTarnex(
+                3015,
+                QStringLiteral("'%1' no es un índice de la tabla '%2'").arg(nombre, def_->Nombre));
         usa_indice(p);
     }
 
@@ -412,12 +434,15 @@ protected:
             throw ErrorTarnex(errores::SinIndiceActual,
                               QStringLiteral("La operación no es válida sin un índice actual"));
         const DefIndice& ind = def_->Indices[static_cast<std::size_t>(indice_)];
-        static const QStringList validas{QStringLiteral("="), QStringLiteral(">="), QStringLiteral(">"),
-                                         QStringLiteral("<="), QStringLiteral("<")};
-        const int n = std::min<int>(static_cast<int>(claves.size()), static_cast<int>(ind.Campos.size()));
+        static const QStringList validas{QStringLiteral("="), QStringLiteral(">="),
+                                         QStringLiteral(">"), QStringLiteral("<="),
+                                         QStringLiteral("<")};
+        const int n =
+            std::min<int>(static_cast<int>(claves.size()), static_cast<int>(ind.Campos.size()));
         if (!validas.contains(cmp) || n < 1)
-            throw ErrorTarnex(errores::ValorNoValido,
-                              QStringLiteral("Búsqueda no válida en el índice '%1'").arg(ind.Nombre));
+            throw ErrorTarnex(
+                errores::ValorNoValido,
+                QStringLiteral("Búsqueda no válida en el índice '%1'").arg(ind.Nombre));
         pendiente_ = false;
         borrado_ = false;
         QVariantList valores;
@@ -449,11 +474,12 @@ protected:
         } else if (n == 1) {
             condicion = izq[0] + cmp + der[0];
         } else {
-            condicion = QStringLiteral("(%1)%2(%3)").arg(izq.join(QLatin1Char(',')), cmp,
-                                                         der.join(QLatin1Char(',')));
+            condicion = QStringLiteral("(%1)%2(%3)")
+                            .arg(izq.join(QLatin1Char(',')), cmp, der.join(QLatin1Char(',')));
         }
         Sentencia s(*conexion_, sel_ + QStringLiteral(" WHERE ") + condicion +
-                                    (descendente ? orden_inverso_ : orden_) + QStringLiteral(" LIMIT 1"));
+                                    (descendente ? orden_inverso_ : orden_) +
+                                    QStringLiteral(" LIMIT 1"));
         for (int i = 0; i < n; ++i) s.enlaza(i + 1, valores[i]);
         if (s.paso()) {
             carga(s);
@@ -541,7 +567,8 @@ private:
     }
 
     bool lee_extremo(bool ultimo) {
-        Sentencia s(*conexion_, sel_ + (ultimo ? orden_inverso_ : orden_) + QStringLiteral(" LIMIT 1"));
+        Sentencia s(*conexion_,
+                    sel_ + (ultimo ? orden_inverso_ : orden_) + QStringLiteral(" LIMIT 1"));
         borrado_ = false;
         if (!s.paso()) {
             vacio();
@@ -571,7 +598,8 @@ private:
     void asegura_claves() {
         if (claves_ok_) return;
         claves_.clear();
-        Sentencia s(*conexion_, QStringLiteral("SELECT rowid FROM %1").arg(cita(def_->Nombre)) + orden_);
+        Sentencia s(*conexion_,
+                    QStringLiteral("SELECT rowid FROM %1").arg(cita(def_->Nombre)) + orden_);
         while (s.paso()) claves_.push_back(s.entero(0));
         claves_ok_ = true;
         pos_ = -1;
@@ -605,8 +633,8 @@ private:
 
 class RecordsetDinamico final : public Recordset {
 public:
-    RecordsetDinamico(std::shared_ptr<Conexion> c, const QString& sql, const QVariantList& parametros,
-                      bool solo_lectura)
+    RecordsetDinamico(std::shared_ptr<Conexion> c, const QString& sql,
+                      const QVariantList& parametros, bool solo_lectura)
         : Recordset(TipoRecordset::Dinamico, std::move(c), solo_lectura) {
         QString tabla;
         bool una_tabla = true;
@@ -618,7 +646,8 @@ public:
                 f.Nombre = QString::fromUtf8(sqlite3_column_name(s.st(), i));
                 const char* decl = sqlite3_column_decltype(s.st(), i);
                 int tam = 0;
-                f.Tipo = decl ? tipo_de_declarado(QString::fromUtf8(decl), &tam) : TipoCampo::Desconocido;
+                f.Tipo = decl ? tipo_de_declarado(QString::fromUtf8(decl), &tam)
+                              : TipoCampo::Desconocido;
                 f.Tamano = tam;
                 const char* t = sqlite3_column_table_name(s.st(), i);
                 const char* o = sqlite3_column_origin_name(s.st(), i);
@@ -643,7 +672,8 @@ public:
         if (una_tabla) {
             const auto m = select.match(sql);
             if (m.hasMatch()) {
-                sql_lectura = sql.left(m.capturedEnd()) + QStringLiteral(" _ROWID_,") + sql.mid(m.capturedEnd());
+                sql_lectura = sql.left(m.capturedEnd()) + QStringLiteral(" _ROWID_,") +
+                              sql.mid(m.capturedEnd());
                 tabla_ = tabla;
             }
         }
@@ -694,9 +724,7 @@ protected:
         }
         throw ErrorTarnex(3159, QStringLiteral("El marcador no es válido"));
     }
-    qint64 marcador_actual() const override {
-        return filas_[static_cast<std::size_t>(pos_)].rowid;
-    }
+    qint64 marcador_actual() const override { return filas_[static_cast<std::size_t>(pos_)].rowid; }
     const std::vector<QVariant>& fila_actual() const override {
         return filas_[static_cast<std::size_t>(pos_)].valores;
     }

@@ -22,11 +22,11 @@ enum class TipoRecordset : qint16 {
 
 // What a recordset knows of one of its fields.
 struct InfoCampo {
-    QString Nombre;                 // name in the result
+    QString Nombre;  // name in the result
     TipoCampo Tipo = TipoCampo::Desconocido;
     int Tamano = 0;
-    QString Tabla;                  // table it comes from (empty for an expression)
-    QString Origen;                 // column of that table
+    QString Tabla;   // table it comes from (empty for an expression)
+    QString Origen;  // column of that table
 };
 
 // A set of records with a current record, as the old engine gave them.
@@ -119,7 +119,8 @@ protected:
     virtual QString indice_actual() const;
     virtual void busca(const QString& comparacion, const QVariantList& claves);
     // Stores the buffer: a new row (returns its identity) or the changes of the current one.
-    virtual qint64 inserta(const std::vector<QVariant>& buffer, const std::vector<bool>& fijado) = 0;
+    virtual qint64 inserta(const std::vector<QVariant>& buffer,
+                           const std::vector<bool>& fijado) = 0;
     virtual void modifica(const std::vector<QVariant>& buffer, const std::vector<bool>& fijado) = 0;
     virtual void borra() = 0;
     virtual std::vector<QVariant> buffer_nuevo() const = 0;

@@ -1,0 +1,167 @@
+// Hot paths of the data layer: a keyed lookup, the next document number, the widening of a line
+// table and opening a large SQL recordset. Each works on a company file in a temporary program
+// folder, filled once.
+
+#include "core/data/AmpliacionCampos.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/BusquedasClave.h"
+#include "core/data/NumeracionDocumentos.h"
+#include "core/state/EstadoPrograma.h"
+
+#include <benchmark/benchmark.h>
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <random>
+
+using namespace tarnex;
+
+namespace {
+
+constexpr int Articulos = 100000;
+constexpr int Cabeceras = 1000000;
+constexpr int Lineas = 100000;
+
+QTemporaryDir& carpeta() {
+    static QTemporaryDir d;
+    return d;
+}
+
+// The company file, made on first use.
+BaseDatos& empresa() {
+    static std::shared_ptr<BaseDatos> bd = [] {
+        estado().CarpetaPrograma = carpeta().path();
+        estado().FicheroEmpresa = QStringLiteral("01.MDB");
+        auto b = BaseDatos::crea(estado().FicheroEmpresa);
+        DefTabla art;
+        art.Nombre = QStringLiteral("Articulos");
+        art.Campos = {{"Referencia", TipoCampo::Texto, 25},
+                      {"Descripcion", TipoCampo::Texto, 60},
+                      {"Referencia Proveedor 1", TipoCampo::Texto, 25},
+                      {"Stock", TipoCampo::Doble, 0, 0},
+                      {"PVP1", TipoCampo::Doble, 0, 0},
+                      {"Familia", TipoCampo::Largo},
+                      {"Alta", TipoCampo::FechaHora},
+                      {"Bloqueado", TipoCampo::SiNo}};
+        art.Indices = {{"PrimaryKey", {"Referencia"}, true},
+                       {"Descripcion", {"Descripcion"}},
+                       {"ART_ZRPRO", {"Referencia Proveedor 1"}}};
+        b->crea_tabla(art);
+        DefTabla cab;
+        cab.Nombre = QStringLiteral("Cabecera Facturas de Venta");
+        cab.Campos = {{"Numero", TipoCampo::Largo},
+                      {"Fecha", TipoCampo::FechaHora},
+                      {"Cliente", TipoCampo::Largo},
+                      {"Total", TipoCampo::Doble, 0, 0}};
+        cab.Indices = {{"PrimaryKey", {"Numero"}, true}, {"Cliente", {"Cliente"}}};
+        b->crea_tabla(cab);
+        Transaccion t(*b);
+        b->Execute(
+            QStringLiteral(
+                "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM n WHERE x < ") +
+            QString::number(Articulos) +
+            QStringLiteral(
+                ") INSERT INTO Articulos (Referencia, Descripcion, [Referencia Proveedor 1], "
+                "Stock, PVP1, Familia, Alta) SELECT printf('ART%06d', x), "
+                "printf('Artículo número %d', x), printf('PR%06d', x), x % 100, x / 7.0, "
+                "x % 40, date('2020-01-01', '+' || (x % 2000) || ' days') FROM n"));
+        // A million invoices over 20 series, 50,000 in each.
+        b->Execute(QStringLiteral(
+                       "WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x+1 FROM n WHERE x < ") +
+                   QString::number(Cabeceras - 1) +
+                   QStringLiteral(
+                       ") INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente, Total) "
+                       "SELECT (10 + x % 20) * 100000 + 1 + x / 20, '2024-05-01', x % 500, "
+                       "x * 0.01 FROM n"));
+        t.confirma();
+        estado().BaseDatosEmpresa = b;
+        return b;
+    }();
+    return *bd;
+}
+
+void BM_BusquedaPorClave(benchmark::State& state) {
+    empresa();
+    std::mt19937 azar(7);
+    std::uniform_int_distribution<int> dist(1, Articulos);
+    for (auto _ : state) {
+        const QString ref = QStringLiteral("ART%1").arg(dist(azar), 6, 10, QLatin1Char('0'));
+        benchmark::DoNotOptimize(
+            descripcion_codigo(QStringLiteral("Articulos"), ref, QStringLiteral("Descripcion")));
+    }
+}
+BENCHMARK(BM_BusquedaPorClave)->Unit(benchmark::kMicrosecond);
+
+void BM_SiguienteNumeroSerie(benchmark::State& state) {
+    empresa();
+    int serie = 10;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            siguiente_numero(QStringLiteral("Cabecera Facturas de Venta"), 0, serie));
+        serie = serie == 29 ? 10 : serie + 1;
+    }
+}
+BENCHMARK(BM_SiguienteNumeroSerie)->Unit(benchmark::kMicrosecond);
+
+void BM_SiguienteNumeroPlano(benchmark::State& state) {
+    empresa();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            siguiente_numero(QStringLiteral("Cabecera Facturas de Venta"), 0, 99));
+}
+BENCHMARK(BM_SiguienteNumeroPlano)->Unit(benchmark::kMicrosecond);
+
+void BM_AmpliacionLineas(benchmark::State& state) {
+    BaseDatos& bd = empresa();
+    int vuelta = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString tipo = QStringLiteral("Pruebas %1").arg(++vuelta);
+        DefTabla lin;
+        lin.Nombre = QStringLiteral("Lineas ") + tipo;
+        lin.Campos = {{"Numero", TipoCampo::Largo},
+                      {"Linea", TipoCampo::Largo},
+                      {"Cantidad", TipoCampo::Doble, 0, 0},
+                      {"Articulo", TipoCampo::Texto, 15, QString()},
+                      {"Descripcion", TipoCampo::Texto, 40, QString()},
+                      {"Precio", TipoCampo::Doble, 0, 0},
+                      {"Descuento", TipoCampo::Doble, 0, 0},
+                      {"Importe", TipoCampo::Doble, 0, 0}};
+        lin.Indices = {{"PrimaryKey", {"Numero", "Linea"}, true}, {"Articulo", {"Articulo"}}};
+        bd.crea_tabla(lin);
+        bd.Execute(
+            QStringLiteral(
+                "WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x+1 FROM n WHERE x < ") +
+            QString::number(Lineas - 1) + QStringLiteral(") INSERT INTO ") +
+            cita_identificador(lin.Nombre) +
+            QStringLiteral(" (Numero, Linea, Cantidad, Articulo, Descripcion, Precio) SELECT "
+                           "2400001 + x / 10, x % 10, 1 + x % 5, printf('ART%06d', x % 100000), "
+                           "printf('Descripción de la línea %d', x), x / 3.0 FROM n"));
+        state.ResumeTiming();
+        if (!ampliar_campos_lineas(tipo)) state.SkipWithError("the widening failed");
+    }
+    state.counters["filas/s"] = benchmark::Counter(static_cast<double>(Lineas) * state.iterations(),
+                                                   benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AmpliacionLineas)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_AbrirYContarRecordset(benchmark::State& state) {
+    BaseDatos& bd = empresa();
+    for (auto _ : state) {
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM Articulos"));
+        rs->MoveLast();
+        rs->MoveFirst();
+        if (rs->RecordCount() != Articulos) state.SkipWithError("incomplete count");
+    }
+}
+BENCHMARK(BM_AbrirYContarRecordset)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    estado().BaseDatosEmpresa.reset();
+    return 0;
+}
