@@ -1,6 +1,8 @@
 #include "core/ui/MensajesQt.h"
 
 #include "core/state/EstadoPrograma.h"
+#include "core/ui/RegistroVentanas.h"
+#include "core/ui/frmPreguntaContrasena.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -8,6 +10,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace tarnex {
 
@@ -79,12 +82,15 @@ Respuesta MensajesQt::mensaje(const QString& texto, Botones botones, Icono icono
 
 std::optional<QString> MensajesQt::pide_texto(const QString& pregunta, const QString& titulo,
                                               const QString& defecto, bool oculto) {
-    bool ok = false;
-    const QString r = QInputDialog::getText(QApplication::activeWindow(), titulo, pregunta,
-                                            oculto ? QLineEdit::Password : QLineEdit::Normal,
-                                            defecto, &ok);
-    if (!ok) return std::nullopt;
-    return r;
+    // A new prompt window for every question, read back by name once it has closed.
+    auto ventana = std::make_unique<frmPreguntaContrasena>();
+    fija_propiedad(ventana.get(), QStringLiteral("pregunta"), pregunta);
+    fija_propiedad(ventana.get(), QStringLiteral("titulo"), titulo);
+    fija_propiedad(ventana.get(), QStringLiteral("defecto"), defecto);
+    fija_propiedad(ventana.get(), QStringLiteral("oculto"), oculto);
+    ventana->exec();
+    if (!lee_propiedad(ventana.get(), QStringLiteral("Eleccion")).toBool()) return std::nullopt;
+    return lee_propiedad(ventana.get(), QStringLiteral("Resultado1")).toString();
 }
 
 std::optional<QString> MensajesQt::pide_serie_numero(const QString& pregunta,
