@@ -1,0 +1,268 @@
+#include "PruebaTarnex.h"
+#include "core/ErrorTarnex.h"
+#include "core/state/EstadoPrograma.h"
+#include "core/text/Formato.h"
+
+#include <QDateTime>
+#include <cmath>
+#include <limits>
+
+using namespace tarnex;
+
+namespace {
+
+class Formato : public pruebas::PruebaTarnex {
+protected:
+    void SetUp() override {
+        PruebaTarnex::SetUp();
+        // The decimals the program starts with before a company is opened.
+        auto& e = estado();
+        e.DecPesetas = 0;
+        e.DecEuros = e.DecCantidades = e.DecDescuento = 2;
+        e.DecTotalDocumento = e.DecSumasDocumento = 2;
+    }
+};
+
+struct Caso {
+    QVariant valor;
+    std::optional<int> tipo;
+    qint16 digitos;
+    bool agrupado;
+    const char* esperado;
+};
+
+}  // namespace
+
+TEST_F(Formato, EachTypeAndKindGivesItsText) {
+    const QVariant nulo;
+    const QVariant campo_nulo(QMetaType(QMetaType::Double));
+    const Caso casos[] = {
+        // empty, null, text, Booleans
+        {nulo, {}, 0, true, ""},
+        {campo_nulo, 2, 0, true, ""},
+        {QString(), {}, 0, true, ""},
+        {QString("007"), 2, 0, true, "007"},
+        {true, {}, 0, true, "Si"},
+        {false, 2, 0, true, "No"},
+        // whole numbers: never grouped, kinds 1 to 10 don't apply, 99 pads to five
+        {qint32(1234567), {}, 0, true, "1234567"},
+        {qint32(0), {}, 0, true, "0"},
+        {qint16(-42), {}, 0, true, "-42"},
+        {qint32(5), 2, 0, true, "5"},
+        {qint32(12), 99, 0, true, "00012"},
+        {qint32(-12), 99, 0, true, "-00012"},
+        {qint32(1234567), 99, 0, true, "1234567"},
+        {qint32(5), {}, 2, true, "05"},
+        {qint32(1234), {}, 7, true, "0001234"},
+        {qint32(-5), {}, 3, true, "-005"},
+        {qint32(5), {}, 2, false, "5,00"},
+        {qint64(1234567), {}, 0, true, "1234567"},
+        {QVariant::fromValue<quint8>(200), 99, 3, true, "200"},
+        // real numbers without a kind
+        {1234.0, {}, 0, true, "1.234"},
+        {1234567.0, {}, 0, false, "1234567"},
+        {1234.5, {}, 0, true, "1234,5"},
+        {-1234.5, {}, 0, false, "-1234,5"},
+        {0.0, {}, 0, true, "0"},
+        {0.1 + 0.2, {}, 0, true, "0,3"},
+        {0.000123, {}, 0, true, "0,000123"},
+        {1e15, {}, 0, false, "1000000000000000"},
+        {QVariant::fromValue(0.1f), {}, 0, true, "0,1"},
+        {1500.0, {}, 5, true, "1.500"},   // digits only pad whole numbers
+        // real numbers with a kind
+        {1234567.891, 2, 0, true, "1.234.567,89"},
+        {0.0, 2, 0, true, "0,00"},
+        {-5.0, 2, 0, true, "-5,00"},
+        {-1234.5, 2, 0, true, "-1.234,50"},
+        {1500.6, 1, 0, true, "1.501"},
+        {1234567.891, 2, 0, false, "1234567,89"},
+        {1234567.891, 7, 0, false, "1234567,89"},
+        {1.5, 9, 0, true, "1,50"},
+        {1.1234567, 9, 0, true, "1,123457"},
+        {1.12345, 9, 0, true, "1,12345"},
+        {2.0, 10, 0, true, "2,000"},
+        {1.0, 7, 0, true, "1,00000"},
+        {12.7, 99, 0, true, "13"},
+        {1234.4, 8, 0, true, "1.234"},
+        {-0.001, 2, 0, true, "0,00"},
+        {999999.995, 2, 0, true, "1.000.000,00"},
+        // half away from zero on the decimal value, not on the binary one
+        {0.125, 2, 0, true, "0,13"},
+        {1.005, 2, 0, true, "1,01"},
+        {2.675, 2, 0, true, "2,68"},
+        {-2.675, 2, 0, true, "-2,68"},
+        {0.5, 1, 0, true, "1"},
+        {-0.5, 1, 0, true, "-1"},
+        // dates: day 0 is no date; a time of day alone shows that day
+        {QDate(2024, 3, 5), {}, 0, true, "05-03-2024"},
+        {QDate(), {}, 0, true, ""},
+        {QDate(1899, 12, 30), {}, 0, true, ""},
+        {QDateTime(QDate(2024, 12, 31), QTime(23, 59)), 2, 0, true, "31-12-2024"},
+        {QDateTime(QDate(1899, 12, 30), QTime(0, 0)), {}, 0, true, ""},
+        {QTime(10, 30), {}, 0, true, "30-12-1899"},
+        {QDate(812, 1, 9), {}, 0, true, "09-01-0812"},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(formatea(c.valor, c.tipo, c.digitos, c.agrupado), QString::fromUtf8(c.esperado))
+            << c.valor.typeName() << " " << c.valor.toString().toStdString() << " tipo "
+            << c.tipo.value_or(-1) << " digitos " << c.digitos << " agrupado " << c.agrupado;
+    }
+}
+
+TEST_F(Formato, KindsOneToSixFollowTheCompanyDecimals) {
+    auto& e = estado();
+    e.DecPesetas = 1;
+    e.DecEuros = 3;
+    e.DecCantidades = 0;
+    e.DecDescuento = 4;
+    e.DecTotalDocumento = 1;
+    e.DecSumasDocumento = 5;
+    const double v = 1234.56789;
+    EXPECT_EQ(formatea(v, 1), "1.234,6");
+    EXPECT_EQ(formatea(v, 2), "1.234,568");
+    EXPECT_EQ(formatea(v, 3), "1.235");
+    EXPECT_EQ(formatea(v, 4), "1.234,5679");
+    EXPECT_EQ(formatea(v, 5), "1.234,6");
+    EXPECT_EQ(formatea(v, 6), "1.234,56789");
+}
+
+TEST_F(Formato, OddValuesNeverFail) {
+    EXPECT_EQ(formatea(std::numeric_limits<double>::quiet_NaN(), 2), "");
+    EXPECT_EQ(formatea(std::numeric_limits<double>::infinity()), "");
+    EXPECT_EQ(formatea(1e300, 2).size(), 301 + 100 + 3);   // every digit, grouped, two decimals
+    EXPECT_EQ(formatea(std::numeric_limits<qint64>::min()), "-9223372036854775808");
+    EXPECT_EQ(formatea(QVariant::fromValue(std::numeric_limits<quint64>::max())),
+              "18446744073709551615");
+    EXPECT_EQ(formatea(qint32(7), {}, -3), "7");
+}
+
+TEST_F(Formato, RoundingIsHalfAwayFromZeroOnTheDecimalValue) {
+    struct {
+        double valor;
+        int decimales;
+        double esperado;
+    } casos[] = {
+        {0.125, 2, 0.13},   {1.005, 2, 1.01},     {2.675, 2, 2.68},   {-2.675, 2, -2.68},
+        {-1.25, 1, -1.3},   {1.2345, 2, 1.23},    {1.2344, 2, 1.23},  {0.30000000000000004, 2, 0.3},
+        {1.015, 2, 1.02},   {8.345, 2, 8.35},     {1234.5, 0, 1235},  {-0.5, 0, -1},
+        {0.49999, 0, 0},    {1500.6, 0, 1501},    {12.0, 2, 12.0},    {1.5, 6, 1.5},
+        {123456789.125, 2, 123456789.13},         {0.0049, 2, 0},     {1e20, 2, 1e20},
+        {3 * 0.335, 2, 1.01},                     {2.5, -1, 3},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(redondea(c.valor, c.decimales), c.esperado) << c.valor << " a " << c.decimales;
+        EXPECT_EQ(Redondear(c.valor, c.decimales), c.esperado);
+    }
+    EXPECT_FALSE(std::signbit(redondea(-0.001, 2)));   // no "-0"
+    EXPECT_TRUE(std::isnan(redondea(std::nan(""), 2)));
+}
+
+TEST_F(Formato, NumbersReadBackWhatTheFormatterWrites) {
+    struct {
+        const char* texto;
+        double doble;
+        qint16 entero;
+        qint32 largo;
+    } casos[] = {
+        {"", 0, 0, 0},
+        {"abc", 0, 0, 0},
+        {"-", 0, 0, 0},
+        {"1.234,50", 1234.5, 1234, 1234},
+        {"-1.234.567,89", -1234567.89, 0, -1234568},
+        {"  12 ", 12, 12, 12},
+        {"+7", 7, 7, 7},
+        {"2,5", 2.5, 2, 2},
+        {"3,5", 3.5, 4, 4},
+        {"-2,5", -2.5, -2, -2},
+        {",5", 0.5, 0, 0},
+        {"40000", 40000, 0, 40000},
+        {"32767,5", 32767.5, 0, 32768},
+        {"-32768", -32768, -32768, -32768},
+        {"3000000000", 3e9, 0, 0},
+        {"1,5E3", 1500, 1500, 1500},
+        {"1e400", 0, 0, 0},
+        {"12abc", 0, 0, 0},
+        {"1,2,3", 0, 0, 0},
+        {"05-03-2024", 0, 0, 0},
+    };
+    for (const auto& c : casos) {
+        const QString t = QString::fromUtf8(c.texto);
+        EXPECT_EQ(a_doble(t), c.doble) << c.texto;
+        EXPECT_EQ(a_entero(t), c.entero) << c.texto;
+        EXPECT_EQ(a_largo(t), c.largo) << c.texto;
+    }
+    for (double v : {1234567.891, -0.05, 0.125, 1e-7, 98765.4321})
+        EXPECT_EQ(a_doble(formatea(v)), v);
+    EXPECT_EQ(a_doble(formatea(1234567.891, 2)), 1234567.89);
+
+    EXPECT_EQ(a_simple("-"), 0);
+    EXPECT_EQ(a_simple("--3,5"), 3.5);
+    EXPECT_EQ(a_simple("--5"), 5);
+    EXPECT_EQ(a_simple("0,1"), 0.1);   // kept as double
+    EXPECT_EQ(a_simple("1e39"), 0);    // beyond single precision
+}
+
+TEST_F(Formato, ByteAndDateFailOnlyOnNonEmptyBadText) {
+    EXPECT_EQ(a_byte(""), 0);
+    EXPECT_EQ(a_byte("255"), 255);
+    EXPECT_EQ(a_byte("2,5"), 2);
+    auto numero_error = [](auto&& f) -> long {
+        try {
+            f();
+        } catch (const ErrorTarnex& e) {
+            return e.numero();
+        }
+        return 0;
+    };
+    EXPECT_EQ(numero_error([] { a_byte("abc"); }), 13);
+    EXPECT_EQ(numero_error([] { a_byte(" "); }), 13);
+    EXPECT_EQ(numero_error([] { a_byte("300"); }), 6);
+    EXPECT_EQ(numero_error([] { a_byte("-1"); }), 6);
+    try {
+        a_fecha("abc");
+        ADD_FAILURE() << "a_fecha(abc) did not fail";
+    } catch (const ErrorTarnex& e) {
+        EXPECT_EQ(e.numero(), 13);
+        EXPECT_EQ(e.descripcion(), "No coinciden los tipos");
+    }
+    EXPECT_EQ(numero_error([] { a_fecha("31-02-2024"); }), 13);
+    EXPECT_TRUE(a_fecha("").isNull());
+    EXPECT_EQ(formatea(a_fecha("")), "");
+    EXPECT_EQ(a_fecha("5/3/2024 10:30"), QDate(2024, 3, 5));
+    EXPECT_TRUE(a_fecha("10:30").isNull());   // a time alone is day 0
+}
+
+TEST_F(Formato, DatesAndTimesAreReadDayFirst) {
+    struct {
+        const char* texto;
+        QDate fecha;
+        QTime hora;
+    } validos[] = {
+        {"05-03-2024", {2024, 3, 5}, {}},
+        {"5/3/2024", {2024, 3, 5}, {}},
+        {"5.3.24", {2024, 3, 5}, {}},
+        {"05-03-29", {2029, 3, 5}, {}},
+        {"05-03-30", {1930, 3, 5}, {}},
+        {"5 marzo 2024", {2024, 3, 5}, {}},
+        {"5-MAR-2024", {2024, 3, 5}, {}},
+        {"1-sept-2024", {2024, 9, 1}, {}},
+        {"5-3", {2026, 3, 5}, {}},   // the clock's year
+        {"2024-03-05", {2024, 3, 5}, {}},
+        {"29-02-2024", {2024, 2, 29}, {}},
+        {" 05-03-2024  10:30 ", {2024, 3, 5}, {10, 30}},
+        {"9:30", {}, {9, 30}},
+        {"23:59:59", {}, {23, 59, 59}},
+        {"9:05 PM", {}, {21, 5}},
+        {"12:00 a. m.", {}, {0, 0}},
+    };
+    for (const auto& c : validos) {
+        const auto r = lee_fecha_hora(QString::fromUtf8(c.texto));
+        ASSERT_TRUE(r.has_value()) << c.texto;
+        EXPECT_EQ(r->fecha, c.fecha) << c.texto;
+        EXPECT_EQ(r->hora, c.hora) << c.texto;
+    }
+    for (const char* t : {"", "abc", "0503", "050324", "31-02-2024", "29-02-2023", "13-13-2024",
+                          "5-3-2024-1", "-5-3-2024", "5-3-", "25:60", "24:00", "10:", "10:30:00:00",
+                          "13:00 PM", "05-03-202410:30", "1234", "5 marzito 2024", "05-03-12345"})
+        EXPECT_FALSE(es_fecha(QString::fromUtf8(t))) << t;
+}
