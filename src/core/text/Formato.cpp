@@ -50,8 +50,8 @@ struct Decimal15 {
 Decimal15 decimal15(double v) {
     // "d.dddddddddddddde±xx"
     char buf[40];
-    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v),
-                                 std::chars_format::scientific, 14);
+    const auto r =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14);
     std::uint64_t m = static_cast<std::uint64_t>(buf[0] - '0');
     for (int i = 2; i < 16; ++i) m = m * 10 + static_cast<std::uint64_t>(buf[i] - '0');
     int e = 0;
@@ -75,7 +75,7 @@ void digitos_redondeados(double v, int decimales, std::string& dig) {
         return;
     }
     const Decimal15 d = decimal15(v);
-    const int fraccion = 14 - d.exponente;   // decimals held by the mantissa
+    const int fraccion = 14 - d.exponente;  // decimals held by the mantissa
     if (fraccion <= decimales) {
         agrega_entero(dig, d.mantisa);
         dig.append(static_cast<std::size_t>(decimales - fraccion), '0');
@@ -183,15 +183,24 @@ double de_simple(float f) {
 int decimales_de_tipo(int tipo) {
     const EstadoPrograma& e = estado();
     switch (tipo) {
-        case formato::Pesetas: return e.DecPesetas;
-        case formato::Euros: return e.DecEuros;
-        case formato::Cantidades: return e.DecCantidades;
-        case formato::Descuento: return e.DecDescuento;
-        case formato::TotalDocumento: return e.DecTotalDocumento;
-        case formato::SumasDocumento: return e.DecSumasDocumento;
-        case formato::CincoDecimales: return 5;
-        case formato::TresDecimales: return 3;
-        default: return 0;
+        case formato::Pesetas:
+            return e.DecPesetas;
+        case formato::Euros:
+            return e.DecEuros;
+        case formato::Cantidades:
+            return e.DecCantidades;
+        case formato::Descuento:
+            return e.DecDescuento;
+        case formato::TotalDocumento:
+            return e.DecTotalDocumento;
+        case formato::SumasDocumento:
+            return e.DecSumasDocumento;
+        case formato::CincoDecimales:
+            return 5;
+        case formato::TresDecimales:
+            return 3;
+        default:
+            return 0;
     }
 }
 
@@ -237,17 +246,18 @@ QString texto_fecha(const QDate& f) {
     if (a < 1 || a > 9999) return f.toString(u"dd-MM-yyyy");
     const int dia = f.day(), mes = f.month();
     const char16_t t[10] = {
-        char16_t(u'0' + dia / 10), char16_t(u'0' + dia % 10), u'-',
-        char16_t(u'0' + mes / 10), char16_t(u'0' + mes % 10), u'-',
-        char16_t(u'0' + a / 1000), char16_t(u'0' + a / 100 % 10),
-        char16_t(u'0' + a / 10 % 10), char16_t(u'0' + a % 10)};
+        char16_t(u'0' + dia / 10), char16_t(u'0' + dia % 10),     u'-',
+        char16_t(u'0' + mes / 10), char16_t(u'0' + mes % 10),     u'-',
+        char16_t(u'0' + a / 1000), char16_t(u'0' + a / 100 % 10), char16_t(u'0' + a / 10 % 10),
+        char16_t(u'0' + a % 10)};
     return QString(reinterpret_cast<const QChar*>(t), 10);
 }
 
 QString texto_fecha_hora(const QDateTime& f) {
     if (!f.isValid()) return {};
     // Day 0 at midnight is the zero date; day 0 with a time is a time of day, shown as that day.
-    if (f.date() == fecha_base()) return f.time() == QTime(0, 0) ? QString() : f.date().toString(u"dd-MM-yyyy");
+    if (f.date() == fecha_base())
+        return f.time() == QTime(0, 0) ? QString() : f.date().toString(u"dd-MM-yyyy");
     return texto_fecha(f.date());
 }
 
@@ -256,10 +266,14 @@ QString texto_fecha_hora(const QDateTime& f) {
 QString formatea(const QVariant& valor, std::optional<int> tipo, qint16 digitos, bool agrupado) {
     if (!valor.isValid() || valor.isNull()) return {};
     switch (valor.typeId()) {
-        case QMetaType::QString: return valor.toString();
-        case QMetaType::Bool: return valor.toBool() ? QStringLiteral("Si") : QStringLiteral("No");
-        case QMetaType::Double: return formatea_real(valor.toDouble(), tipo, agrupado);
-        case QMetaType::Float: return formatea_real(de_simple(valor.toFloat()), tipo, agrupado);
+        case QMetaType::QString:
+            return valor.toString();
+        case QMetaType::Bool:
+            return valor.toBool() ? QStringLiteral("Si") : QStringLiteral("No");
+        case QMetaType::Double:
+            return formatea_real(valor.toDouble(), tipo, agrupado);
+        case QMetaType::Float:
+            return formatea_real(de_simple(valor.toFloat()), tipo, agrupado);
         case QMetaType::Short:
         case QMetaType::UShort:
         case QMetaType::Int:
@@ -274,19 +288,24 @@ QString formatea(const QVariant& valor, std::optional<int> tipo, qint16 digitos,
                 return QString::number(u);
             return formatea_entero(static_cast<qint64>(u), tipo, digitos, agrupado);
         }
-        case QMetaType::QDate: return texto_fecha(valor.toDate());
-        case QMetaType::QDateTime: return texto_fecha_hora(valor.toDateTime());
+        case QMetaType::QDate:
+            return texto_fecha(valor.toDate());
+        case QMetaType::QDateTime:
+            return texto_fecha_hora(valor.toDateTime());
         case QMetaType::QTime: {
             const QTime h = valor.toTime();
             return texto_fecha_hora(h.isValid() ? QDateTime(fecha_base(), h) : QDateTime());
         }
         case QMetaType::Char:
         case QMetaType::SChar:
-        case QMetaType::UChar:   // a byte: its digits
+        case QMetaType::UChar:  // a byte: its digits
             return QString::number(valor.toInt());
-        case QMetaType::QChar: return QString(valor.toChar());
-        case QMetaType::QByteArray: return QString::fromUtf8(valor.toByteArray());
-        default: return valor.toString();
+        case QMetaType::QChar:
+            return QString(valor.toChar());
+        case QMetaType::QByteArray:
+            return QString::fromUtf8(valor.toByteArray());
+        default:
+            return valor.toString();
     }
 }
 
@@ -294,7 +313,7 @@ double redondea(double valor, int decimales) {
     if (!std::isfinite(valor) || valor == 0) return valor;
     if (decimales < 0) decimales = 0;
     const Decimal15 d = decimal15(valor);
-    if (14 - d.exponente <= decimales) return valor;   // no digit to drop
+    if (14 - d.exponente <= decimales) return valor;  // no digit to drop
     thread_local std::string dig;
     digitos_redondeados(valor, decimales, dig);
     if (dig == "0") return 0.0;
@@ -324,7 +343,7 @@ std::optional<double> lee_numero(QStringView texto) {
             s.push_back(static_cast<char>(t[i].unicode()));
             con_digitos = true;
         } else if (t[i] == u'.' && con_digitos) {
-            continue;   // thousands separator
+            continue;  // thousands separator
         } else {
             break;
         }
@@ -340,14 +359,16 @@ std::optional<double> lee_numero(QStringView texto) {
     if (i < n && (t[i] == u'e' || t[i] == u'E')) {
         s.push_back('e');
         ++i;
-        if (i < n && (t[i] == u'+' || t[i] == u'-')) s.push_back(static_cast<char>(t[i++].unicode()));
+        if (i < n && (t[i] == u'+' || t[i] == u'-'))
+            s.push_back(static_cast<char>(t[i++].unicode()));
         if (!es_digito(i)) return std::nullopt;
         for (; es_digito(i); ++i) s.push_back(static_cast<char>(t[i].unicode()));
     }
     if (i != n) return std::nullopt;
     double v = 0;
     const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v))
+        return std::nullopt;
     return v;
 }
 
@@ -379,7 +400,9 @@ std::optional<T> a_entero_de(QStringView texto) {
 
 }  // namespace
 
-double a_doble(const QString& texto) { return lee_numero(texto).value_or(0.0); }
+double a_doble(const QString& texto) {
+    return lee_numero(texto).value_or(0.0);
+}
 
 double a_simple(const QString& texto) {
     QStringView t(texto);
@@ -389,9 +412,13 @@ double a_simple(const QString& texto) {
     return *v;
 }
 
-qint16 a_entero(const QString& texto) { return a_entero_de<qint16>(texto).value_or(0); }
+qint16 a_entero(const QString& texto) {
+    return a_entero_de<qint16>(texto).value_or(0);
+}
 
-qint32 a_largo(const QString& texto) { return a_entero_de<qint32>(texto).value_or(0); }
+qint32 a_largo(const QString& texto) {
+    return a_entero_de<qint32>(texto).value_or(0);
+}
 
 quint8 a_byte(const QString& texto) {
     if (texto.isEmpty()) return 0;
@@ -414,7 +441,9 @@ QDate a_fecha(const QString& texto) {
 
 namespace {
 
-bool es_digito(QChar c) { return c >= u'0' && c <= u'9'; }
+bool es_digito(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
 bool solo_digitos(QStringView s) {
     if (s.isEmpty()) return false;
@@ -451,7 +480,7 @@ int mes_de_nombre(QStringView nombre) {
 int anio_de(QStringView s) {
     if (s.size() > 4) return -1;
     const int a = valor_digitos(s);
-    if (a < 30) return 2000 + a;   // two-digit years as the regional settings read them
+    if (a < 30) return 2000 + a;  // two-digit years as the regional settings read them
     if (a < 100) return 1900 + a;
     return a;
 }
@@ -462,9 +491,7 @@ std::optional<QDate> lee_fecha(QStringView s) {
     int cuantas = 0;
     qsizetype i = 0;
     const qsizetype n = s.size();
-    auto es_separador = [](QChar c) {
-        return c == u'-' || c == u'/' || c == u'.' || c.isSpace();
-    };
+    auto es_separador = [](QChar c) { return c == u'-' || c == u'/' || c == u'.' || c.isSpace(); };
     while (i < n) {
         if (cuantas > 0) {
             if (!es_separador(s[i])) return std::nullopt;

@@ -11,16 +11,16 @@ namespace tarnex {
 
 // Format kinds of `formatea`. Kinds 1 to 6 take their decimals from the program state.
 namespace formato {
-constexpr int Pesetas = 1;          // DecPesetas
-constexpr int Euros = 2;            // DecEuros
-constexpr int Cantidades = 3;       // DecCantidades
-constexpr int Descuento = 4;        // DecDescuento
-constexpr int TotalDocumento = 5;   // DecTotalDocumento
-constexpr int SumasDocumento = 6;   // DecSumasDocumento
+constexpr int Pesetas = 1;         // DecPesetas
+constexpr int Euros = 2;           // DecEuros
+constexpr int Cantidades = 3;      // DecCantidades
+constexpr int Descuento = 4;       // DecDescuento
+constexpr int TotalDocumento = 5;  // DecTotalDocumento
+constexpr int SumasDocumento = 6;  // DecSumasDocumento
 constexpr int CincoDecimales = 7;
 constexpr int DosASeisDecimales = 9;
 constexpr int TresDecimales = 10;
-constexpr int Codigo = 99;          // whole numbers padded with zeros to five digits
+constexpr int Codigo = 99;  // whole numbers padded with zeros to five digits
 }  // namespace formato
 
 // Display text of a value of any type: numbers with "," as decimal and "." as thousands separator,
@@ -28,8 +28,8 @@ constexpr int Codigo = 99;          // whole numbers padded with zeros to five d
 // Whole numbers (16, 32 and 64 bits) are never grouped and only kind 99 pads them; real numbers
 // take the decimals of their kind. `digitos` zero-pads a whole number; `agrupado` false gives
 // plain two-decimal output.
-QString formatea(const QVariant& valor, std::optional<int> tipo = std::nullopt,
-                 qint16 digitos = 0, bool agrupado = true);
+QString formatea(const QVariant& valor, std::optional<int> tipo = std::nullopt, qint16 digitos = 0,
+                 bool agrupado = true);
 
 // Safe conversions of typed text. Numbers are read as `formatea` writes them (1.234,50); empty or
 // invalid text, or a value out of range, gives 0. Whole-number conversions round a half to even.
@@ -51,26 +51,36 @@ QDate a_fecha(const QString& texto);
 // Every rounding of amounts goes through here.
 double redondea(double valor, int decimales);
 // The document totals' and print engines' name for the same rounding.
-inline double Redondear(double valor, int decimales) { return redondea(valor, decimales); }
+inline double Redondear(double valor, int decimales) {
+    return redondea(valor, decimales);
+}
 
 // A number in the program's format (sign, "." thousands, "," decimals, exponent), or nothing.
 std::optional<double> lee_numero(QStringView texto);
 // The text is a number as `lee_numero` reads it.
-inline bool es_numero(QStringView texto) { return lee_numero(texto).has_value(); }
+inline bool es_numero(QStringView texto) {
+    return lee_numero(texto).has_value();
+}
 
 // A date and/or a time read from typed text: day, month, year in that order (separated by "-",
 // "/", "." or blanks; a two-digit year is 1930-2029; day and month alone take the current year;
 // the month may be a Spanish month name), then optionally "h:mm" or "h:mm:ss" with AM/PM.
 struct FechaHoraLeida {
-    QDate fecha;          // null when the text holds only a time
-    QTime hora;           // null when the text holds only a date
+    QDate fecha;  // null when the text holds only a time
+    QTime hora;   // null when the text holds only a date
 };
 std::optional<FechaHoraLeida> lee_fecha_hora(QStringView texto);
 // The text is a date, a time or both.
-inline bool es_fecha(QStringView texto) { return lee_fecha_hora(texto).has_value(); }
+inline bool es_fecha(QStringView texto) {
+    return lee_fecha_hora(texto).has_value();
+}
 
 // Day 0 (30-12-1899) stands for no date, as the null QDate does.
-inline QDate fecha_base() { return QDate(1899, 12, 30); }
-inline bool es_fecha_cero(const QDate& f) { return !f.isValid() || f == fecha_base(); }
+inline QDate fecha_base() {
+    return QDate(1899, 12, 30);
+}
+inline bool es_fecha_cero(const QDate& f) {
+    return !f.isValid() || f == fecha_base();
+}
 
 }  // namespace tarnex

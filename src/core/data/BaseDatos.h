@@ -1,0 +1,157 @@
+#pragma once
+
+// The data layer: what the program expects of its database engine, over SQLite (Qt Sql's QSQLITE
+// connection, and its raw handle for what Qt Sql lacks: declared column types, the origin of
+// result columns, extended error codes and SQL functions). Nothing else in the program reaches
+// SQLite.
+//
+// - One shared connection per file per process: every BaseDatos opened on the same file uses it,
+//   so they share its transaction as the old engine's workspace did. busy_timeout is set and the
+//   journal is a rollback journal.
+// - Names of files resolve against the program folder (`ruta_programa`), and an existing file is
+//   found whatever the letter case of the name given, and opened by its real name.
+// - Every failure throws ErrorTarnex (numbers in ErroresDatos.h). A missing file is 3024 (nothing
+//   is created), a damaged or foreign file 3343, a file locked by another program 3045/3050.
+// - Table and field names are checked against the schema before they go into SQL; values always
+//   travel as bound parameters.
+
+#include "core/data/Definiciones.h"
+#include "core/data/ErroresDatos.h"
+#include "core/data/Recordset.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <map>
+#include <memory>
+
+namespace tarnex {
+
+namespace detalle {
+class Conexion;
+}
+
+class BaseDatos {
+public:
+    // Opens a database file. `solo_lectura` refuses every change made through this object (3027).
+    // A connect text (";PWD=...") is accepted and ignored: SQLite files carry no password.
+    static std::shared_ptr<BaseDatos> abre(const QString& fichero, bool solo_lectura = false,
+                                           const QString& conexion = {});
+    // Creates a new, empty database file (3204 when it exists already) and opens it.
+    static std::shared_ptr<BaseDatos> crea(const QString& fichero);
+
+    ~BaseDatos();
+    BaseDatos(const BaseDatos&) = delete;
+    BaseDatos& operator=(const BaseDatos&) = delete;
+
+    // Absolute path of the file, by its real name on disk.
+    const QString& Name() const { return ruta_; }
+    bool SoloLectura() const { return solo_lectura_; }
+    bool abierta() const { return static_cast<bool>(conexion_); }
+    // Lets go of the file; the shared connection closes with its last user.
+    void Close();
+
+    // Format version, as the old engine's "AccessVersion" property: files of this program are in
+    // the current format, "09.50".
+    QString version_formato() const;
+
+    // Statements. Returns the number of rows changed.
+    long Execute(const QString& sql, const QVariantList& parametros = {});
+    // A single value of a query (the first column of its first row); null when it has no row.
+    QVariant valor_consulta(const QString& sql, const QVariantList& parametros = {});
+
+    // Recordsets: a table by name (TipoRecordset::Tabla) or SQL text (TipoRecordset::Dinamico),
+    // with bound parameters for the SQL text. 3078 for a table that does not exist.
+    std::unique_ptr<Recordset> OpenRecordset(const QString& origen,
+                                             TipoRecordset tipo = TipoRecordset::Dinamico,
+                                             const QVariantList& parametros = {});
+
+    // Transactions. They nest: an inner one is a savepoint of the outer one. Every BaseDatos on
+    // the same file shares them.
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback();
+    int nivel_transaccion() const;
+
+    // Definitions
+    // Names of the tables, in the order they were created.
+    QStringList TableDefs() const;
+    // Whether a table exists, its name compared without regard to letter case as the engine did.
+    bool existe_tabla(const QString& nombre) const;
+    // The definition of a table (3265 when it does not exist).
+    DefTabla definicion_tabla(const QString& nombre) const;
+    // Creates a table with its fields and indexes, whole or not at all (3010 when it exists).
+    void crea_tabla(const DefTabla& tabla);
+    void borra_tabla(const QString& nombre);
+    void renombra_tabla(const QString& nombre, const QString& nuevo);
+    // Adds a field after the last one. The rows already stored read Null in it (a Yes/No field
+    // reads False); its default applies to rows stored later.
+    void agrega_campo(const QString& tabla, const DefCampo& campo);
+    void borra_campo(const QString& tabla, const QString& campo);
+    void renombra_campo(const QString& tabla, const QString& campo, const QString& nuevo);
+    // Changes a field's type, size, default or required mark (its name too, when `nuevo` has
+    // another). The table is rebuilt: every row and index is kept, and a value that does not fit
+    // the new definition makes the whole change fail, leaving the table as it was.
+    void modifica_campo(const QString& tabla, const QString& campo, const DefCampo& nuevo);
+    // Moves a field to a position (0 = first), by a rebuild as above.
+    void mueve_campo(const QString& tabla, const QString& campo, int posicion);
+    void crea_indice(const QString& tabla, const DefIndice& indice);
+    void borra_indice(const QString& tabla, const QString& indice);
+    // The general rebuild behind the changes above: the table takes the definition `nueva`
+    // (same name); each of its fields is filled from the old field named in `origen` (by default
+    // the old field of the same name; a field with no old field reads Null). One transaction:
+    // everything or nothing.
+    void reconstruye_tabla(const QString& tabla, const DefTabla& nueva,
+                           const std::map<QString, QString>& origen = {});
+
+    // Another database file ATTACHed under an alias (letters, digits and "_"), its path bound as
+    // a parameter; its tables are then reachable as alias.[table] in SQL.
+    void adjunta(const QString& fichero, const QString& alias);
+    void desadjunta(const QString& alias);
+
+    // Copies the database, compacted, into a new file (`VACUUM INTO`). Nothing is left behind
+    // when it fails; 3204 when the destination exists.
+    void compacta_en(const QString& destino);
+
+    // For the layer's own routines.
+    const std::shared_ptr<detalle::Conexion>& conexion() const;
+
+private:
+    BaseDatos(std::shared_ptr<detalle::Conexion> c, bool solo_lectura);
+    void comprueba_escritura() const;
+
+    std::shared_ptr<detalle::Conexion> conexion_;
+    QString ruta_;
+    bool solo_lectura_ = false;
+};
+
+// The absolute path of a database file named relative to the program folder, by its real name on
+// disk when a file of that name exists in another letter case. A name that exists in no case is
+// returned as given (absolute).
+QString ruta_base_datos(const QString& fichero);
+
+// A name quoted as an SQL identifier. Only for names taken from the schema (`TableDefs`,
+// `definicion_tabla`), never for text typed by a user.
+QString cita_identificador(const QString& nombre);
+
+// The wait for a lock held by another program before giving up with 3045/3050, in milliseconds
+// (5000 by default); applies to connections opened afterwards.
+void fija_espera_bloqueo(int milisegundos);
+
+// A transaction that is rolled back unless confirmed (for the layer's users: one user-level save,
+// one transaction).
+class Transaccion {
+public:
+    explicit Transaccion(BaseDatos& bd);
+    ~Transaccion();
+    Transaccion(const Transaccion&) = delete;
+    Transaccion& operator=(const Transaccion&) = delete;
+    void confirma();
+
+private:
+    BaseDatos& bd_;
+    bool abierta_ = true;
+};
+
+}  // namespace tarnex

@@ -1,0 +1,199 @@
+#include "core/data/BusquedasClave.h"
+
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/state/EstadoPrograma.h"
+#include "core/text/Formato.h"
+#include "core/text/MensajesEstandar.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+
+namespace tarnex {
+
+namespace {
+
+// The table opened on its first index, the key looked up with `comparacion`.
+std::unique_ptr<Recordset> busca(BaseDatos& bd, const QString& tabla, const QVariant& clave,
+                                 const QString& comparacion = QStringLiteral("=")) {
+    auto rs = bd.OpenRecordset(tabla, TipoRecordset::Tabla);  // stands on its first index
+    rs->Seek(comparacion, clave);
+    return rs;
+}
+
+std::shared_ptr<BaseDatos> abre_usuarios() {
+    return BaseDatos::abre(estado().FicheroUsuarios, false, QStringLiteral(";PWD=") + estado().ClaveBaseDatos);
+}
+
+}  // namespace
+
+bool existe_registro(const QString& tabla, const QVariant& clave, bool mayor_igual) {
+    bool r = false;
+    try {
+        auto rs = busca(base_datos_empresa(), tabla, clave, mayor_igual ? QStringLiteral(">=") : QStringLiteral("="));
+        r = !rs->NoMatch();
+        rs->Close();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        return false;
+    }
+    return r;
+}
+
+bool existe_en_usuarios(const QString& tabla, const QVariant& clave) {
+    try {
+        auto bd = abre_usuarios();
+        auto rs = busca(*bd, tabla, clave);
+        const bool r = !rs->NoMatch();
+        rs->Close();
+        bd->Close();
+        return r;
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        return false;
+    }
+}
+
+QString valor_siguiente(const QString& tabla, const QString& clave) {
+    try {
+        BaseDatos& bd = base_datos_empresa();
+        auto rs = bd.OpenRecordset(tabla, TipoRecordset::Tabla);
+        const DefTabla def = bd.definicion_tabla(tabla);
+        if (def.Indices.size() < 2)
+            throw ErrorTarnex(errores::ElementoNoEncontrado,
+                              QStringLiteral("La tabla '%1' no tiene un segundo índice").arg(def.Nombre));
+        rs->setIndex(def.Indices[1].Nombre);
+        rs->Seek(QStringLiteral(">="), clave);
+        QString r;
+        if (!rs->NoMatch()) r = rs->valor(0).toString();
+        rs->Close();
+        return r;
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        return {};
+    }
+}
+
+QString descripcion_codigo(const QString& tabla, const QVariant& clave, const QString& campo,
+                           bool con_codigo, bool marca_inexistente) {
+    // Every failure is passed over: a table or field that cannot be read gives the empty text.
+    try {
+        auto rs = busca(base_datos_empresa(), tabla, clave);
+        if (!rs->NoMatch()) {
+            const QString valor = formatea(rs->valor(campo));
+            return con_codigo ? formatea(clave) + QStringLiteral(" - ") + valor : valor;
+        }
+        if (con_codigo && marca_inexistente) return formatea(clave) + QStringLiteral(" - ") + marca_no_existe();
+        if (con_codigo) return formatea(clave);
+        if (marca_inexistente) return marca_no_existe();
+        return {};
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QString referencia_articulo(const QString& codigo) {
+    try {
+        BaseDatos& bd = base_datos_empresa();
+        auto rs = busca(bd, QStringLiteral("Articulos"), codigo);
+        if (!rs->NoMatch()) return codigo;
+        rs->setIndex(QStringLiteral("ART_ZRPRO"));
+        rs->Seek(QStringLiteral("="), codigo);
+        if (!rs->NoMatch()) return formatea(rs->valor(QStringLiteral("Referencia")));
+        return codigo;
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        return {};
+    }
+}
+
+void actualiza_campo(const QString& tabla, const QVariant& clave, const QString& campo,
+                     const QVariant& valor, bool todos) {
+    try {
+        BaseDatos& bd = base_datos_empresa();
+        if (!todos) {
+            auto rs = busca(bd, tabla, clave);
+            if (!rs->NoMatch()) {
+                rs->Edit();
+                rs->fija(campo, valor);
+                rs->Update();
+            }
+            rs->Close();
+            return;
+        }
+        // Every record whose first field is the key, in one transaction.
+        const DefTabla def = bd.definicion_tabla(tabla);
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                                       .arg(cita_identificador(def.Nombre), cita_identificador(def.Campos.front().Nombre)),
+                                   TipoRecordset::Dinamico, {clave});
+        const long n = rs->RecordCount();
+        if (n > 0) {
+            Transaccion t(bd);
+            rs->MoveLast();
+            rs->MoveFirst();
+            for (long i = 1; i <= n; ++i) {
+                rs->Edit();
+                rs->fija(campo, valor);
+                rs->Update();
+                rs->MoveNext();
+            }
+            t.confirma();
+        }
+        rs->Close();
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+}
+
+QString texto_registro(const QString& tabla, const QString& campo, bool prefijo) {
+    try {
+        auto rs = base_datos_empresa().OpenRecordset(tabla, TipoRecordset::Tabla);
+        rs->MoveFirst();
+        QString r = formatea(rs->valor(campo));
+        if (prefijo) r = QStringLiteral(" ") + QStringLiteral(" - ") + r;
+        rs->Close();
+        return r;
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        return {};
+    }
+}
+
+void carga_campos_tabla_combo(QComboBox* combo, const QString& tabla) {
+    if (!combo) return;
+    combo->clear();
+    try {
+        const DefTabla def = base_datos_empresa().definicion_tabla(tabla);
+        for (const DefCampo& c : def.Campos) combo->addItem(c.Nombre);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    if (combo->count() > 0) combo->setCurrentIndex(0);
+}
+
+void carga_combo_tabla(QComboBox* combo, const QString& tabla, const QString& campo_codigo,
+                       const QString& campo_nombre, const QString& primera) {
+    if (!combo) return;
+    combo->clear();
+    combo->addItem(primera);
+    try {
+        auto rs = base_datos_empresa().OpenRecordset(tabla, TipoRecordset::Tabla);
+        const long n = rs->RecordCount();
+        if (n > 0) {
+            rs->MoveLast();
+            rs->MoveFirst();
+            for (long i = 1; i <= n; ++i) {
+                combo->addItem(formatea(rs->valor(campo_codigo)) + QStringLiteral(" - ") +
+                               formatea(rs->valor(campo_nombre)));
+                rs->MoveNext();
+            }
+        }
+        rs->Close();
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    if (combo->count() > 0) combo->setCurrentIndex(0);
+}
+
+}  // namespace tarnex

@@ -1,0 +1,141 @@
+#pragma once
+
+// Inside of the data layer: the shared SQLite connection of a file, its prepared statements and
+// the conversion of values between the program and the file. Only the layer's own sources include
+// this header.
+
+#include "core/ErrorTarnex.h"
+#include "core/data/Definiciones.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <map>
+#include <memory>
+#include <set>
+#include <sqlite3.h>
+#include <unordered_map>
+
+namespace tarnex::detalle {
+
+// "name" quoted as an SQL identifier.
+QString cita(const QString& identificador);
+
+// The ErrorTarnex of a SQLite result code (extended codes included) and its message.
+ErrorTarnex error_sqlite(int codigo, const QString& mensaje, const QString& fichero = {});
+
+// A value read from a result column, typed by the field type (Desconocido: by storage class).
+QVariant lee_valor(sqlite3_stmt* st, int columna, TipoCampo tipo);
+// A program value converted to what is stored in a field of that type. Throws 3163 for a text
+// longer than `tamano`, 3421 for a value that does not convert, 3349 for a number out of range.
+QVariant a_almacen(const QVariant& v, TipoCampo tipo, int tamano, const QString& campo);
+// The program value of a stored value of a field type (what reading it back would give).
+QVariant de_almacen(const QVariant& almacen, TipoCampo tipo);
+// A bound parameter with no field behind it: dates to ISO text, Yes/No to 0/1.
+QVariant a_almacen_libre(const QVariant& v);
+// Binds a value already in stored form.
+void enlaza_valor(sqlite3_stmt* st, int indice, const QVariant& v);
+
+class Conexion;
+
+// A prepared statement taken from the connection's cache (or prepared afresh when the cached one
+// is busy), reset when it goes out of scope so that it never holds a lock.
+class Sentencia {
+public:
+    Sentencia(Conexion& c, const QString& sql);
+    ~Sentencia();
+    Sentencia(const Sentencia&) = delete;
+    Sentencia& operator=(const Sentencia&) = delete;
+
+    // Binds already-stored values, 1-based.
+    void enlaza(int indice, const QVariant& v) { enlaza_valor(st_, indice, v); }
+    // Binds program values in order, converted freely (a_almacen_libre).
+    void enlaza_libres(const QVariantList& valores);
+    // One step: true with a row, false when done. Throws on failure.
+    bool paso();
+    // Runs to the end.
+    void ejecuta() {
+        while (paso()) {
+        }
+    }
+    int columnas() const { return sqlite3_column_count(st_); }
+    bool nula(int c) const { return sqlite3_column_type(st_, c) == SQLITE_NULL; }
+    qint64 entero(int c) const { return sqlite3_column_int64(st_, c); }
+    QString texto(int c) const;
+    QVariant valor(int c, TipoCampo t = TipoCampo::Desconocido) const { return lee_valor(st_, c, t); }
+    sqlite3_stmt* st() const { return st_; }
+
+private:
+    Conexion& c_;
+    sqlite3_stmt* st_ = nullptr;
+    bool de_cache_ = false;
+};
+
+class Conexion {
+public:
+    // The shared connection of a file (absolute, real name), opened when it has none.
+    static std::shared_ptr<Conexion> obtiene(const QString& ruta, bool crear);
+    ~Conexion();
+
+    sqlite3* h() const { return h_; }
+    const QString& ruta() const { return ruta_; }
+    const QString& nombre_qt() const { return nombre_qt_; }
+
+    // Statement cache (used through Sentencia).
+    sqlite3_stmt* prepara(const QString& sql, bool& de_cache);
+    void devuelve(sqlite3_stmt* st, bool de_cache);
+
+    // A statement with free parameters, run to the end; returns the rows changed.
+    long ejecuta(const QString& sql, const QVariantList& parametros = {});
+
+    // Table definitions, read from the schema and kept until the schema changes. nullptr for a
+    // table that does not exist; the name is found without regard to letter case.
+    std::shared_ptr<const DefTabla> definicion(const QString& tabla);
+    void olvida_definiciones();
+
+    // Transactions (nested as savepoints).
+    void comienza();
+    void confirma();
+    void deshace();
+    int nivel() const { return nivel_; }
+
+    [[noreturn]] void lanza(int codigo) const;
+
+private:
+    Conexion() = default;
+    std::shared_ptr<DefTabla> lee_definicion(const QString& tabla);
+    int version_esquema();
+
+    sqlite3* h_ = nullptr;
+    QString ruta_;
+    QString nombre_qt_;
+    QSqlDatabase bd_;
+    int nivel_ = 0;
+    std::unordered_map<QString, sqlite3_stmt*> cache_;
+    std::set<sqlite3_stmt*> en_uso_;
+    std::map<QString, std::shared_ptr<const DefTabla>> definiciones_;
+    int version_definiciones_ = -1;
+};
+
+}  // namespace tarnex::detalle
+namespace tarnex {
+class Recordset;
+}
+namespace tarnex::detalle {
+// The two kinds of recordset (Recordset.cpp).
+std::unique_ptr<Recordset> abre_tabla(const std::shared_ptr<Conexion>& c, const QString& tabla,
+                                      bool solo_lectura);
+std::unique_ptr<Recordset> abre_consulta(const std::shared_ptr<Conexion>& c, const QString& sql,
+                                         const QVariantList& parametros, bool solo_lectura);
+
+// The SQL of a field in CREATE TABLE / ADD COLUMN (without primary key clauses).
+QString sql_campo(const DefCampo& c);
+// The SQL literal of a default value for a field type.
+QString literal_predeterminado(const QVariant& v, TipoCampo tipo);
+// Name under which an index of a table is stored (index names are per table for the program,
+// per database for SQLite).
+QString nombre_indice_sqlite(const QString& tabla, const QString& indice);
+QString nombre_disparador_contador(const QString& tabla, const QString& campo);
+
+}  // namespace tarnex::detalle

@@ -1,0 +1,436 @@
+// Table, field and index definitions of BaseDatos: create, add, rename, delete, and the table
+// rebuild behind every change that SQLite cannot make in place.
+
+#include "core/data/BaseDatos.h"
+#include "core/data/ConexionSqlite.h"
+
+namespace tarnex {
+
+using detalle::cita;
+using detalle::Conexion;
+using detalle::Sentencia;
+
+namespace {
+
+// One step of definitions: a transaction of its own, or a savepoint inside the caller's.
+class Paso {
+public:
+    explicit Paso(Conexion& c) : c_(c) { c_.comienza(); }
+    ~Paso() {
+        if (abierto_) {
+            try {
+                c_.deshace();
+            } catch (...) {
+            }
+        }
+        c_.olvida_definiciones();
+    }
+    void confirma() {
+        c_.confirma();
+        abierto_ = false;
+    }
+
+private:
+    Conexion& c_;
+    bool abierto_ = true;
+};
+
+[[noreturn]] void no_existe(const QString& que) {
+    throw ErrorTarnex(errores::ElementoNoEncontrado,
+                      QStringLiteral("No se encuentra '%1' en esta colección").arg(que));
+}
+
+std::shared_ptr<const DefTabla> tabla_existente(Conexion& c, const QString& nombre) {
+    auto d = c.definicion(nombre);
+    if (!d) no_existe(nombre);
+    return d;
+}
+
+// The field that the primary key makes the row identity: a single auto-increment Largo.
+const DefCampo* contador_clave(const DefTabla& t) {
+    for (const DefIndice& i : t.Indices) {
+        if (!i.Primario) continue;
+        if (i.Campos.size() != 1) return nullptr;
+        const DefCampo* c = t.campo(i.Campos.front());
+        return (c && c->AutoIncremento && c->Tipo == TipoCampo::Largo) ? c : nullptr;
+    }
+    return nullptr;
+}
+
+QString sql_crea_tabla(const QString& nombre, const DefTabla& t) {
+    QStringList partes;
+    const DefCampo* alias = contador_clave(t);
+    const DefIndice* primario = nullptr;
+    for (const DefIndice& i : t.Indices)
+        if (i.Primario && !primario) primario = &i;
+    for (const DefCampo& c : t.Campos) {
+        if (&c == alias) {
+            partes << QStringLiteral("%1 INTEGER CONSTRAINT %2 PRIMARY KEY AUTOINCREMENT")
+                          .arg(cita(c.Nombre), cita(primario->Nombre));
+        } else if (c.AutoIncremento) {
+            partes << cita(c.Nombre) + QStringLiteral(" INTEGER");
+        } else {
+            partes << detalle::sql_campo(c);
+        }
+    }
+    if (primario && !alias) {
+        QStringList campos;
+        for (const QString& f : primario->Campos) campos << cita(f);
+        partes << QStringLiteral("CONSTRAINT %1 PRIMARY KEY (%2)")
+                      .arg(cita(primario->Nombre), campos.join(QLatin1Char(',')));
+    }
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(cita(nombre), partes.join(QStringLiteral(", ")));
+}
+
+QString sql_crea_indice(const QString& tabla, const DefIndice& i) {
+    QStringList campos, no_nulos;
+    for (const QString& f : i.Campos) {
+        campos << cita(f);
+        no_nulos << cita(f) + QStringLiteral(" IS NOT NULL");
+    }
+    QString s = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                    .arg(i.Unico ? QStringLiteral("UNIQUE ") : QString(),
+                         cita(detalle::nombre_indice_sqlite(tabla, i.Nombre)), cita(tabla),
+                         campos.join(QLatin1Char(',')));
+    if (i.IgnorarNulos) s += QStringLiteral(" WHERE ") + no_nulos.join(QStringLiteral(" AND "));
+    return s;
+}
+
+void crea_contador(Conexion& c, const QString& tabla, const QString& campo) {
+    c.ejecuta(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW WHEN NEW.%3 IS NULL "
+                             "BEGIN UPDATE %2 SET %3=(SELECT IFNULL(MAX(%3),0)+1 FROM %2) "
+                             "WHERE rowid=NEW.rowid; END")
+                  .arg(cita(detalle::nombre_disparador_contador(tabla, campo)), cita(tabla), cita(campo)));
+}
+
+// Indexes other than the primary key, and the counters that are not the row identity.
+void crea_anexos(Conexion& c, const DefTabla& t) {
+    for (const DefIndice& i : t.Indices)
+        if (!i.Primario) c.ejecuta(sql_crea_indice(t.Nombre, i));
+    const DefCampo* alias = contador_clave(t);
+    for (const DefCampo& f : t.Campos)
+        if (f.AutoIncremento && &f != alias) crea_contador(c, t.Nombre, f.Nombre);
+}
+
+void comprueba_definicion(const DefTabla& t) {
+    if (t.Nombre.trimmed().isEmpty() || t.Campos.empty())
+        throw ErrorTarnex(errores::ValorNoValido,
+                          QStringLiteral("La definición de la tabla '%1' no tiene campos").arg(t.Nombre));
+    int primarios = 0;
+    for (const DefIndice& i : t.Indices) {
+        if (i.Primario) ++primarios;
+        if (i.Campos.isEmpty())
+            throw ErrorTarnex(errores::ValorNoValido,
+                              QStringLiteral("El índice '%1' no tiene campos").arg(i.Nombre));
+        for (const QString& f : i.Campos)
+            if (!t.campo(f)) no_existe(f);
+    }
+    if (primarios > 1)
+        throw ErrorTarnex(errores::ValorNoValido,
+                          QStringLiteral("La tabla '%1' tiene más de una clave principal").arg(t.Nombre));
+}
+
+// Primary key first, then the other indexes in their order.
+DefTabla ordenada(DefTabla t) {
+    std::stable_partition(t.Indices.begin(), t.Indices.end(),
+                          [](const DefIndice& i) { return i.Primario; });
+    for (DefIndice& i : t.Indices)
+        if (i.Primario) i.Unico = true;
+    return t;
+}
+
+// PRAGMA legacy_alter_table for the length of a rebuild: the rename of the new table must not
+// try to rewrite the schema that refers to the dropped one.
+class AlterClasico {
+public:
+    explicit AlterClasico(Conexion& c) : c_(c) { c_.ejecuta(QStringLiteral("PRAGMA legacy_alter_table=ON")); }
+    ~AlterClasico() {
+        try {
+            c_.ejecuta(QStringLiteral("PRAGMA legacy_alter_table=OFF"));
+        } catch (...) {
+        }
+    }
+
+private:
+    Conexion& c_;
+};
+
+long cuenta_filas(Conexion& c, const QString& tabla) {
+    Sentencia s(c, QStringLiteral("SELECT count(*) FROM %1").arg(cita(tabla)));
+    return s.paso() ? static_cast<long>(s.entero(0)) : 0;
+}
+
+}  // namespace
+
+QStringList BaseDatos::TableDefs() const {
+    QStringList r;
+    Sentencia s(*conexion(), QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND "
+                                            "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
+    while (s.paso()) r << s.texto(0);
+    return r;
+}
+
+bool BaseDatos::existe_tabla(const QString& nombre) const {
+    return static_cast<bool>(conexion()->definicion(nombre));
+}
+
+DefTabla BaseDatos::definicion_tabla(const QString& nombre) const {
+    return *tabla_existente(*conexion(), nombre);
+}
+
+void BaseDatos::crea_tabla(const DefTabla& tabla) {
+    comprueba_escritura();
+    Conexion& c = *conexion();
+    const DefTabla t = ordenada(tabla);
+    comprueba_definicion(t);
+    if (c.definicion(t.Nombre))
+        throw ErrorTarnex(errores::YaExiste, QStringLiteral("La tabla '%1' ya existe").arg(t.Nombre));
+    Paso paso(c);
+    c.ejecuta(sql_crea_tabla(t.Nombre, t));
+    crea_anexos(c, t);
+    paso.confirma();
+}
+
+void BaseDatos::borra_tabla(const QString& nombre) {
+    comprueba_escritura();
+    Conexion& c = *conexion();
+    auto t = tabla_existente(c, nombre);
+    Paso paso(c);
+    c.ejecuta(QStringLiteral("DROP TABLE ") + cita(t->Nombre));
+    paso.confirma();
+}
+
+void BaseDatos::renombra_tabla(const QString& nombre, const QString& nuevo) {
+    comprueba_escritura();
+    Conexion& c = *conexion();
+    auto t = tabla_existente(c, nombre);
+    if (nuevo.compare(t->Nombre, Qt::CaseInsensitive) != 0 && c.definicion(nuevo))
+        throw ErrorTarnex(errores::YaExiste, QStringLiteral("La tabla '%1' ya existe").arg(nuevo));
+    DefTabla n = *t;
+    n.Nombre = nuevo;
+    Paso paso(c);
+    // Index and counter names carry the table's name: they are made again under the new one.
+    for (const DefIndice& i : t->Indices)
+        if (!i.Primario)
+            c.ejecuta(QStringLiteral("DROP INDEX IF EXISTS ") +
+                      cita(detalle::nombre_indice_sqlite(t->Nombre, i.Nombre)));
+    for (const DefCampo& f : t->Campos)
+        c.ejecuta(QStringLiteral("DROP TRIGGER IF EXISTS ") +
+                  cita(detalle::nombre_disparador_contador(t->Nombre, f.Nombre)));
+    {
+        AlterClasico ac(c);
+        c.ejecuta(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(cita(t->Nombre), cita(nuevo)));
+    }
+    crea_anexos(c, n);
+    paso.confirma();
+}
+
+void BaseDatos::agrega_campo(const QString& tabla, const DefCampo& campo) {
+    comprueba_escritura();
+    Conexion& c = *conexion();
+    auto t = tabla_existente(c, tabla);
+    if (t->campo(campo.Nombre))
+        throw ErrorTarnex(errores::YaExiste,
+                          QStringLiteral("El campo '%1' ya existe en la tabla '%2'").arg(campo.Nombre, t->Nombre));
+    const QString ct = cita(t->Nombre), cc = cita(campo.Nombre);
+    Paso paso(c);
+    if (campo.AutoIncremento) {
+        // The rows already there are numbered in their order; later rows by the counter.
+        c.ejecuta(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 INTEGER").arg(ct, cc));
+        c.ejecuta(QStringLiteral("UPDATE %1 SET %2=n.numero FROM (SELECT rowid AS fila, "
+                                 "row_number() OVER (ORDER BY rowid) AS numero FROM %1) AS n "
+                                 "WHERE %1.rowid=n.fila")
+                      .arg(ct, cc));
+        crea_contador(c, t->Nombre, campo.Nombre);
+    } else {
+        c.ejecuta(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(ct, detalle::sql_campo(campo)));
+        // SQLite gives the rows already stored the default; the engine left them Null (No for
+        // a Yes/No field), and its default applies to rows stored later.
+        const bool con_predeterminado = campo.ValorPredeterminado.isValid() && !campo.ValorPredeterminado.isNull();
+        if (con_predeterminado && !campo.Requerido) {
+            if (campo.Tipo == TipoCampo::SiNo)
+                c.ejecuta(QStringLiteral("UPDATE %1 SET %2=0 WHERE %2<>0").arg(ct, cc));
+            else
+                c.ejecuta(QStringLiteral("UPDATE %1 SET %2=NULL").arg(ct, cc));
+        }
+    }
+    paso.confirma();
+}
+
+void BaseDatos::borra_campo(const QString& tabla, const QString& campo) {
+    comprueba_escritura();
+    Conexion& c = *conexion();
+    auto t = tabla_existente(c, tabla);
+    const int p = t->posicion_campo(campo);
+    if (p < 0) no_existe(campo);
+    for (const DefIndice& i : t->Indices)
+        for (const QString& f : i.Campos)
+            if (f.compare(campo, Qt::CaseInsensitive) == 0)
+                throw ErrorTarnex(3280, QStringLiteral("No se puede eliminar el campo '%1': forma "
+                                                       "parte del índice '%2'")
+                                            .arg(campo, i.Nombre));
+    DefTabla n = *t;
+    n.Campos.erase(n.Campos.begin() + p);
+    if (n.Campos.empty())
+        throw ErrorTarnex(errores::ValorNoValido,
+                          QStringLiteral("No se puede eliminar el único campo de la tabla '%1'").arg(t->Nombre));
+    reconstruye_tabla(t->Nombre, n);
+}
+
+void BaseDatos::renombra_campo(const QString& tabla, const QString& campo, const QString& nuevo) {
+    comprueba_escritura();
+    Conexion& c = *conexion();
+    auto t = tabla_existente(c, tabla);
+    const DefCampo* f = t->campo(campo);
+    if (!f) no_existe(campo);
+    if (nuevo.compare(f->Nombre, Qt::CaseInsensitive) != 0 && t->campo(nuevo))
+        throw ErrorTarnex(errores::YaExiste,
+                          QStringLiteral("El campo '%1' ya existe en la tabla '%2'").arg(nuevo, t->Nombre));
+    if (f->Tipo == TipoCampo::Texto) {
+        // Its length rule names the field: a rebuild writes it again under the new name.
+        DefTabla n = *t;
+        n.campo(campo)->Nombre = nuevo;
+        for (DefIndice& i : n.Indices)
+            for (QString& x : i.Campos)
+                if (x.compare(campo, Qt::CaseInsensitive) == 0) x = nuevo;
+        reconstruye_tabla(t->Nombre, n, {{nuevo, f->Nombre}});
+        return;
+    }
+    Paso paso(c);
+    const bool contador = f->AutoIncremento && f != contador_clave(*t);
+    if (contador)
+        c.ejecuta(QStringLiteral("DROP TRIGGER IF EXISTS ") +
+                  cita(detalle::nombre_disparador_contador(t->Nombre, f->Nombre)));
+    c.ejecuta(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
+                  .arg(cita(t->Nombre), cita(f->Nombre), cita(nuevo)));
+    if (contador) crea_contador(c, t->Nombre, nuevo);
+    paso.confirma();
+}
+
+void BaseDatos::modifica_campo(const QString& tabla, const QString& campo, const DefCampo& nuevo) {
+    comprueba_escritura();
+    auto t = tabla_existente(*conexion(), tabla);
+    const int p = t->posicion_campo(campo);
+    if (p < 0) no_existe(campo);
+    const QString viejo = t->Campos[static_cast<std::size_t>(p)].Nombre;
+    DefTabla n = *t;
+    n.Campos[static_cast<std::size_t>(p)] = nuevo;
+    if (nuevo.Nombre.isEmpty()) n.Campos[static_cast<std::size_t>(p)].Nombre = viejo;
+    const QString nombre = n.Campos[static_cast<std::size_t>(p)].Nombre;
+    if (nombre.compare(viejo, Qt::CaseInsensitive) != 0) {
+        if (t->campo(nombre))
+            throw ErrorTarnex(errores::YaExiste,
+                              QStringLiteral("El campo '%1' ya existe en la tabla '%2'").arg(nombre, t->Nombre));
+        for (DefIndice& i : n.Indices)
+            for (QString& x : i.Campos)
+                if (x.compare(viejo, Qt::CaseInsensitive) == 0) x = nombre;
+    }
+    reconstruye_tabla(t->Nombre, n, {{nombre, viejo}});
+}
+
+void BaseDatos::mueve_campo(const QString& tabla, const QString& campo, int posicion) {
+    comprueba_escritura();
+    auto t = tabla_existente(*conexion(), tabla);
+    const int p = t->posicion_campo(campo);
+    if (p < 0) no_existe(campo);
+    DefTabla n = *t;
+    DefCampo f = n.Campos[static_cast<std::size_t>(p)];
+    n.Campos.erase(n.Campos.begin() + p);
+    const int destino = std::clamp(posicion, 0, static_cast<int>(n.Campos.size()));
+    n.Campos.insert(n.Campos.begin() + destino, f);
+    if (destino == p) return;
+    reconstruye_tabla(t->Nombre, n);
+}
+
+void BaseDatos::crea_indice(const QString& tabla, const DefIndice& indice) {
+    comprueba_escritura();
+    Conexion& c = *conexion();
+    auto t = tabla_existente(c, tabla);
+    if (t->indice(indice.Nombre))
+        throw ErrorTarnex(errores::YaExiste,
+                          QStringLiteral("El índice '%1' ya existe en la tabla '%2'").arg(indice.Nombre, t->Nombre));
+    DefTabla n = *t;
+    n.Indices.push_back(indice);
+    n = ordenada(std::move(n));
+    comprueba_definicion(n);
+    if (indice.Primario) {
+        // A primary key belongs to the table's own definition: the table is rebuilt with it.
+        reconstruye_tabla(t->Nombre, n);
+        return;
+    }
+    Paso paso(c);
+    c.ejecuta(sql_crea_indice(t->Nombre, indice));
+    paso.confirma();
+}
+
+void BaseDatos::borra_indice(const QString& tabla, const QString& indice) {
+    comprueba_escritura();
+    Conexion& c = *conexion();
+    auto t = tabla_existente(c, tabla);
+    const int p = t->posicion_indice(indice);
+    if (p < 0) no_existe(indice);
+    const DefIndice& i = t->Indices[static_cast<std::size_t>(p)];
+    if (i.Primario) {
+        DefTabla n = *t;
+        n.Indices.erase(n.Indices.begin() + p);
+        reconstruye_tabla(t->Nombre, n);
+        return;
+    }
+    Paso paso(c);
+    c.ejecuta(QStringLiteral("DROP INDEX ") + cita(detalle::nombre_indice_sqlite(t->Nombre, i.Nombre)));
+    paso.confirma();
+}
+
+void BaseDatos::reconstruye_tabla(const QString& tabla, const DefTabla& nueva_def,
+                                  const std::map<QString, QString>& origen) {
+    comprueba_escritura();
+    Conexion& c = *conexion();
+    auto vieja = tabla_existente(c, tabla);
+    DefTabla nueva = ordenada(nueva_def);
+    nueva.Nombre = vieja->Nombre;
+    comprueba_definicion(nueva);
+    const QString temporal = vieja->Nombre + QStringLiteral("__reconstruccion");
+    const DefCampo* alias = contador_clave(nueva);
+
+    QStringList destino, expresiones;
+    if (!alias) {
+        destino << QStringLiteral("rowid");  // keeps the rows' identities (bookmarks)
+        expresiones << QStringLiteral("rowid");
+    }
+    for (const DefCampo& f : nueva.Campos) {
+        QString desde = f.Nombre;
+        for (const auto& [a, b] : origen)
+            if (a.compare(f.Nombre, Qt::CaseInsensitive) == 0) desde = b;
+        const DefCampo* o = desde.isEmpty() ? nullptr : vieja->campo(desde);
+        destino << cita(f.Nombre);
+        if (!o) {
+            expresiones << (f.Tipo == TipoCampo::SiNo ? QStringLiteral("0") : QStringLiteral("NULL"));
+        } else if (o->Tipo == f.Tipo || (f.AutoIncremento && o->Tipo == TipoCampo::Largo)) {
+            expresiones << cita(o->Nombre);  // a text too long for its new size fails its length rule
+        } else {
+            expresiones << QStringLiteral("tarnex_convierte(%1,%2,%3,%4)")
+                               .arg(cita(o->Nombre))
+                               .arg(static_cast<int>(f.Tipo))
+                               .arg(f.Tamano)
+                               .arg(detalle::literal_predeterminado(f.Nombre, TipoCampo::Memo));
+        }
+    }
+
+    Paso paso(c);
+    AlterClasico ac(c);
+    const long antes = cuenta_filas(c, vieja->Nombre);
+    c.ejecuta(QStringLiteral("DROP TABLE IF EXISTS ") + cita(temporal));
+    c.ejecuta(sql_crea_tabla(temporal, nueva));
+    c.ejecuta(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+                  .arg(cita(temporal), destino.join(QLatin1Char(',')), expresiones.join(QLatin1Char(',')),
+                       cita(vieja->Nombre)));
+    if (cuenta_filas(c, temporal) != antes)
+        throw ErrorTarnex(errores::ErrorBaseDatos,
+                          QStringLiteral("La tabla '%1' no se ha podido rehacer con todas sus filas").arg(vieja->Nombre));
+    c.ejecuta(QStringLiteral("DROP TABLE ") + cita(vieja->Nombre));
+    c.ejecuta(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(cita(temporal), cita(vieja->Nombre)));
+    crea_anexos(c, nueva);
+    paso.confirma();
+}
+
+}  // namespace tarnex

@@ -1,0 +1,59 @@
+#pragma once
+
+// The small database routines that windows and shared routines call: open a recordset or a
+// database, tell a file's format, and the company database's auxiliary use for combo boxes, grids
+// and single statements.
+
+#include "core/data/BaseDatos.h"
+
+#include <QString>
+#include <memory>
+
+class QComboBox;
+class QTableWidget;
+
+namespace tarnex {
+
+// The shared company database (program state `BaseDatosEmpresa`), opened on demand from
+// `FicheroEmpresa` by the first routine that needs it, and kept open for the rest of the run.
+// Throws ErrorTarnex when no company is chosen or its file cannot be opened.
+BaseDatos& base_datos_empresa();
+
+// A recordset of `origen` (a table name with kind 1, SQL text with kind 2), or nullptr when it
+// cannot be opened; nothing is shown: the caller's use of the missing recordset fails in its own
+// error handling.
+std::unique_ptr<Recordset> AbrirRecordset(BaseDatos& bd, const QString& origen, qint16 tipo);
+
+// Opens a database file named relative to the program folder. The file is never opened
+// exclusively (`exclusivo` reads false afterwards). When the open fails it is tried once more with
+// the same read-only flag; a second failure throws. The connect text (";PWD=") is accepted and
+// ignored: SQLite files carry no password.
+std::shared_ptr<BaseDatos> AbrirBaseDatos(const QString& fichero, bool& exclusivo,
+                                          bool solo_lectura, const QString& conexion);
+
+// Format of a database file: "2003" for a file of this program (the current format), "Error" for
+// a file that is missing or cannot be read as a database. The mouse pointer is left at default.
+QString version_access(const QString& fichero);
+
+// The auxiliary connection to the company file, opened once. With one shared connection per file
+// it is the company database's connection under another handle.
+void AbrirBaseDatosAuxiliar();
+// Runs a statement on it (nothing for an empty text). Errors reach the caller.
+void EjecutarSQLAuxiliar(const QString& sql);
+// Runs a statement on the company file ignoring every error; nothing for an empty text.
+void EjecutarSQLNuevaConexion(const QString& sql);
+// Fills the grid with the result of `sql`: one row per record, each column taking the field whose
+// name is that column's header text (a header naming no field leaves the column empty). Errors
+// are ignored: a query that cannot be opened adds no rows.
+void MostrarGrid(QTableWidget* grid, const QString& sql);
+// Fills a combo box with "code - name" of the rows of `tabla` (a Null or numeric 0 code left out),
+// after "0 - [Sin Seleccionar]" when `anadir_ninguno`, and selects the first entry. `condicion`
+// is a fixed text of the calling window (never text typed by the user) and may end with an
+// ordering clause. Errors are ignored. The result is empty: callers ignore it.
+QVariant CargarCombo(QComboBox* combo, const QString& tabla, const QString& campo_codigo,
+                     const QString& campo_nombre, bool anadir_ninguno, const QString& condicion);
+
+// Closes the auxiliary connection (a new company, and the tests).
+void cierra_base_datos_auxiliar();
+
+}  // namespace tarnex

@@ -1,0 +1,61 @@
+#include "core/data/NumeracionDocumentos.h"
+
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/text/Formato.h"
+
+#include <cmath>
+
+namespace tarnex {
+
+QString siguiente_numero(const QString& tabla, qint32 filtro, qint32 serie) {
+    BaseDatos& bd = base_datos_empresa();
+    auto rs = bd.OpenRecordset(tabla, TipoRecordset::Tabla);  // on its first index
+    if (filtro != 0) return QStringLiteral("1");
+
+    if (serie == 99) {
+        if (rs->Eof() && rs->Bof()) return QStringLiteral("1");
+        rs->MoveLast();
+        const QVariant clave = rs->valor(0);
+        const QString texto = formatea(clave);
+        double numero = 0;
+        switch (clave.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Double: numero = clave.toDouble(); break;
+        default: {
+            const auto leido = lee_numero(texto);
+            if (!leido) return texto;
+            numero = *leido;
+        }
+        }
+        return QString::number(static_cast<qlonglong>(std::llround(numero + 1)));
+    }
+
+    // The highest number of the series, through the index on [Numero].
+    const DefTabla def = bd.definicion_tabla(tabla);
+    const DefCampo* campo = def.campo(QStringLiteral("Numero"));
+    if (!campo)
+        throw ErrorTarnex(errores::ElementoNoEncontrado,
+                          QStringLiteral("La tabla '%1' no tiene el campo Numero").arg(def.Nombre));
+    const qint64 desde = static_cast<qint64>(serie) * 100000;
+    const QVariant maximo = bd.valor_consulta(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %1 BETWEEN ?1 AND ?2 ORDER BY %1 DESC LIMIT 1")
+            .arg(cita_identificador(campo->Nombre), cita_identificador(def.Nombre)),
+        {desde, desde + 99999});
+    if (maximo.isNull()) return QStringLiteral("00001");
+    const QString siete = QStringLiteral("%1").arg(maximo.toLongLong(), 7, 10, QLatin1Char('0'));
+    const QString contador = siete.right(5);
+    bool ok = false;
+    const int n = contador.toInt(&ok);
+    if (!ok) return contador;
+    if (n >= 99999)
+        throw ErrorTarnex(errores::SinNumeroLibre,
+                          QStringLiteral("La serie %1 está completa: ya existe el número %1%2 y no "
+                                         "quedan números libres en ella. Elija otra serie")
+                              .arg(serie, 2, 10, QLatin1Char('0'))
+                              .arg(contador));
+    return QStringLiteral("%1").arg(n + 1, 5, 10, QLatin1Char('0'));
+}
+
+}  // namespace tarnex

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace tarnex {
+
+// The number to propose for a new record of `tabla` in the company database.
+//
+// Series 99 numbers plainly: the first field of the table's last record in first-index order plus
+// one ("1" for an empty table; a key that is not a number comes back unchanged). Any other series
+// gives the five-digit counter that follows the highest number between series·00000 and
+// series·99999 ("00001" when there is none); the caller joins it to the series.
+//
+// A filter other than 0 gives "1" without reading the table. Nothing is reserved: two windows may
+// be offered the same number.
+//
+// Throws ErrorTarnex when the table cannot be read (never a made-up number), and ErrorTarnex 6
+// when the series is full (its counter 99999 is taken).
+QString siguiente_numero(const QString& tabla, qint32 filtro, qint32 serie);
+
+}  // namespace tarnex

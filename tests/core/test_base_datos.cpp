@@ -1,0 +1,504 @@
+#include "BaseDatosPrueba.h"
+#include "PruebaTarnex.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/state/EstadoPrograma.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QTableWidget>
+#include <sqlite3.h>
+
+using namespace tarnex;
+using namespace tarnex::pruebas;
+
+namespace {
+
+long numero_error(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const ErrorTarnex& e) {
+        return e.numero();
+    }
+    return 0;
+}
+
+QStringList columna(Recordset& rs, const QString& campo) {
+    QStringList r;
+    if (rs.RecordCount() == 0) return r;
+    rs.MoveFirst();
+    while (!rs.Eof()) {
+        r << rs.valor(campo).toString();
+        rs.MoveNext();
+    }
+    return r;
+}
+
+QStringList columna_sql(BaseDatos& bd, const QString& sql) {
+    auto rs = bd.OpenRecordset(sql);
+    QStringList r;
+    for (long i = 0; i < rs->RecordCount(); ++i, rs->MoveNext()) r << rs->valor(0).toString();
+    return r;
+}
+
+}  // namespace
+
+class BaseDatosCapa : public PruebaTarnex {};
+
+TEST_F(BaseDatosCapa, MissingDamagedAndForeignFilesAreRefusedAndLeftAsTheyWere) {
+    EXPECT_EQ(numero_error([] { BaseDatos::abre("02.MDB"); }), errores::FicheroNoEncontrado);
+    EXPECT_FALSE(QFile::exists(ruta("02.MDB")));  // nothing created
+
+    QFile f(ruta("03.MDB"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const QByteArray basura(4096, 'x');
+    f.write(basura);
+    f.close();
+    EXPECT_EQ(numero_error([] { BaseDatos::abre("03.MDB"); }), errores::BaseDatosNoValida);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), basura);
+    f.close();
+
+    EXPECT_EQ(numero_error([] { BaseDatos::abre("no/existe/04.MDB"); }), errores::RutaNoValida);
+    EXPECT_EQ(version_access("03.MDB"), "Error");
+    EXPECT_EQ(version_access("02.MDB"), "Error");
+}
+
+TEST_F(BaseDatosCapa, FilesAreFoundWhateverTheLetterCaseAndShareOneConnection) {
+    auto bd = crea_empresa("01.MDB");
+    auto otra = BaseDatos::abre("01.mdb");
+    EXPECT_EQ(otra->Name(), ruta("01.MDB"));
+    // One connection: the second handle sees the first one's transaction.
+    bd->BeginTrans();
+    inserta(*bd, "Clientes", {{"Codigo", 7}, {"Razon Social", "Siete"}});
+    EXPECT_EQ(otra->nivel_transaccion(), 1);
+    EXPECT_EQ(otra->valor_consulta("SELECT count(*) FROM Clientes").toInt(), 1);
+    bd->Rollback();
+    EXPECT_EQ(otra->valor_consulta("SELECT count(*) FROM Clientes").toInt(), 0);
+    EXPECT_EQ(version_access("01.mdb"), "2003");
+    EXPECT_EQ(otra->valor_consulta("PRAGMA journal_mode").toString(), "delete");
+}
+
+TEST_F(BaseDatosCapa, AFileLockedByAnotherProgramIsReportedAfterTheWait) {
+    crea_base("05.MDB")->Close();
+    sqlite3* otro = nullptr;
+    ASSERT_EQ(sqlite3_open(ruta("05.MDB").toUtf8().constData(), &otro), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(otro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    fija_espera_bloqueo(50);
+    EXPECT_EQ(numero_error([] { BaseDatos::abre("05.MDB"); }), errores::BaseDatosBloqueada);
+    bool exclusivo = true;
+    EXPECT_EQ(numero_error([&] { AbrirBaseDatos("05.MDB", exclusivo, false, ";PWD=x"); }),
+              errores::BaseDatosBloqueada);
+    EXPECT_FALSE(exclusivo);
+    sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(otro);
+    fija_espera_bloqueo(5000);
+    EXPECT_NO_THROW(AbrirBaseDatos("05.MDB", exclusivo, false, ";PWD=clave"));
+}
+
+TEST_F(BaseDatosCapa, TableRecordsetsMoveInFirstIndexOrderAndSeek) {
+    auto bd = crea_empresa();
+    for (const char* ref : {"C3", "A1", "b2", "E5", "D4"})
+        inserta(*bd, "Articulos", {{"Referencia", ref}, {"Descripcion", QString("Desc ") + ref}});
+    auto rs = bd->OpenRecordset("Articulos", TipoRecordset::Tabla);
+    EXPECT_EQ(rs->Index(), "PrimaryKey");
+    EXPECT_EQ(rs->RecordCount(), 5);
+    EXPECT_EQ(columna(*rs, "Referencia"), QStringList({"A1", "b2", "C3", "D4", "E5"}));
+    rs->MoveLast();
+    rs->MovePrevious();
+    EXPECT_EQ(rs->valor("Referencia").toString(), "D4");
+
+    struct Caso {
+        const char* cmp;
+        const char* clave;
+        const char* encontrado;  // nullptr: no match
+    } casos[] = {
+        {"=", "c3", "C3"},  // letter case ignored
+        {"=", "C", nullptr},
+        {">=", "C", "C3"},
+        {">=", "B2", "b2"},
+        {">=", "F", nullptr},
+        {">", "C3", "D4"},
+        {"<=", "C9", "C3"},
+        {"<", "A1", nullptr},
+    };
+    for (const Caso& c : casos) {
+        rs->Seek(c.cmp, QString(c.clave));
+        EXPECT_EQ(rs->NoMatch(), c.encontrado == nullptr) << c.cmp << c.clave;
+        if (c.encontrado) {
+            EXPECT_EQ(rs->valor("Referencia").toString(), c.encontrado) << c.cmp << c.clave;
+        }
+    }
+    // After a Seek the walk goes on in index order.
+    rs->Seek(">=", QString("C"));
+    rs->MoveNext();
+    EXPECT_EQ(rs->valor("Referencia").toString(), "D4");
+    // A miss leaves no current record.
+    rs->Seek("=", QString("ZZ"));
+    EXPECT_EQ(numero_error([&] { rs->valor("Referencia"); }), errores::SinRegistroActual);
+
+    // Another index: its own order, and a compound key compared field by field.
+    rs->setIndex("Descripcion");
+    EXPECT_EQ(columna(*rs, "Referencia").first(), "A1");
+    EXPECT_EQ(numero_error([&] { rs->setIndex("NoHay"); }), 3015);
+
+    inserta(*bd, "Lineas Facturas de Venta", {{"Numero", 2400001}, {"Linea", 2}, {"Articulo", "X"}});
+    inserta(*bd, "Lineas Facturas de Venta", {{"Numero", 2400001}, {"Linea", 1}, {"Articulo", "Y"}});
+    inserta(*bd, "Lineas Facturas de Venta", {{"Numero", 2400002}, {"Linea", 1}, {"Articulo", "Z"}});
+    auto lin = bd->OpenRecordset("Lineas Facturas de Venta", TipoRecordset::Tabla);
+    EXPECT_EQ(columna(*lin, "Articulo"), QStringList({"Y", "X", "Z"}));
+    lin->Seek(">=", QVariantList{2400001, 2});
+    EXPECT_EQ(lin->valor("Articulo").toString(), "X");
+    lin->Seek("=", QVariant(2400002));  // the first field alone
+    EXPECT_EQ(lin->valor("Articulo").toString(), "Z");
+    lin->Seek("=", QVariant("no es un número"));
+    EXPECT_TRUE(lin->NoMatch());
+
+    auto vacia = bd->OpenRecordset("Clientes", TipoRecordset::Tabla);
+    EXPECT_TRUE(vacia->Eof());
+    EXPECT_TRUE(vacia->Bof());
+    EXPECT_EQ(vacia->RecordCount(), 0);
+    EXPECT_EQ(numero_error([] { base_datos_empresa().OpenRecordset("NoHay", TipoRecordset::Tabla); }),
+              errores::TablaNoEncontrada);
+}
+
+TEST_F(BaseDatosCapa, EditsThroughATableRecordsetKeepThePlaceInTheWalk) {
+    auto bd = crea_empresa();
+    for (int n : {1, 2, 3, 4}) inserta(*bd, "Clientes", {{"Codigo", n}, {"Razon Social", QString::number(n)}});
+    auto rs = bd->OpenRecordset("Clientes", TipoRecordset::Tabla);
+    rs->MoveFirst();
+    rs->MoveNext();  // 2
+    rs->Delete();
+    EXPECT_EQ(numero_error([&] { rs->valor("Codigo"); }), errores::SinRegistroActual);
+    rs->MoveNext();
+    EXPECT_EQ(rs->valor("Codigo").toInt(), 3);
+    rs->Edit();
+    rs->fija("Razon Social", "Tres");
+    rs->Update();
+    EXPECT_EQ(rs->valor("Razon Social").toString(), "Tres");
+    rs->MoveNext();
+    EXPECT_EQ(rs->valor("Codigo").toInt(), 4);
+    EXPECT_EQ(numero_error([&] { rs->fija("Codigo", 9); }), errores::ActualizarSinEditar);
+    rs->AddNew();
+    rs->fija("Codigo", 1);
+    EXPECT_EQ(numero_error([&] { rs->Update(); }), errores::ClaveDuplicada);
+    rs->CancelUpdate();
+    EXPECT_EQ(rs->RecordCount(), 3);
+}
+
+TEST_F(BaseDatosCapa, SqlRecordsetsCountEverythingReadTypedValuesAndEditOneTable) {
+    auto bd = crea_empresa();
+    for (int n = 1; n <= 250; ++n)
+        inserta(*bd, "Cabecera Facturas de Venta",
+                {{"Numero", 2400000 + n}, {"Fecha", QDate(2024, 1, 1).addDays(n)},
+                 {"Total", n * 1.5}, {"Facturado", n % 2 == 0}, {"Cliente", n % 3}});
+    auto rs = bd->OpenRecordset("SELECT * FROM [Cabecera Facturas de Venta] WHERE Numero > ? ORDER BY Numero DESC",
+                                TipoRecordset::Dinamico, {2400050});
+    EXPECT_EQ(rs->RecordCount(), 200);  // complete right after the open
+    EXPECT_TRUE(rs->Actualizable());
+    const QVariant numero = rs->valor("Numero"), fecha = rs->valor("Fecha"), total = rs->valor("Total"),
+                   fact = rs->valor("Facturado"), doc = rs->valor("Documento");
+    EXPECT_EQ(numero.typeId(), QMetaType::Int);
+    EXPECT_EQ(numero.toInt(), 2400250);
+    EXPECT_EQ(fecha.typeId(), QMetaType::QDate);
+    EXPECT_EQ(fecha.toDate(), QDate(2024, 9, 7));
+    EXPECT_EQ(total.typeId(), QMetaType::Double);
+    EXPECT_EQ(fact.typeId(), QMetaType::Bool);
+    EXPECT_TRUE(fact.toBool());
+    EXPECT_TRUE(doc.isNull());
+
+    rs->Edit();
+    rs->fija("Documento", "Incluido en Factura nº 00001");
+    rs->fija("Fecha", QString());  // an empty date is Null
+    rs->Update();
+    rs->AddNew();
+    rs->fija("Numero", 2500001);
+    rs->fija("Fecha", QDateTime(QDate(2025, 1, 2), QTime(10, 30)));
+    rs->Update();
+    EXPECT_EQ(rs->RecordCount(), 201);
+    rs->MoveLast();
+    EXPECT_EQ(rs->valor("Numero").toInt(), 2500001);
+    EXPECT_FALSE(rs->valor("Facturado").toBool());  // default No
+    rs->MoveFirst();
+    rs->Delete();
+    rs->MoveNext();
+    EXPECT_EQ(rs->valor("Numero").toInt(), 2400249);
+
+    EXPECT_TRUE(bd->valor_consulta("SELECT Fecha FROM [Cabecera Facturas de Venta] WHERE Numero=2400250").isNull());
+    EXPECT_EQ(bd->valor_consulta("SELECT count(*) FROM [Cabecera Facturas de Venta]").toInt(), 250);
+    const QVariant momento = bd->valor_consulta("SELECT Fecha FROM [Cabecera Facturas de Venta] WHERE Numero=2500001");
+    EXPECT_EQ(momento.toDateTime(), QDateTime(QDate(2025, 1, 2), QTime(10, 30)));
+    EXPECT_EQ(bd->valor_consulta("SELECT Fecha FROM [Cabecera Facturas de Venta] WHERE Fecha = ?",
+                                 {QDate(2024, 1, 2)}).toDate(), QDate(2024, 1, 2));
+
+    // Results that are not one table's rows are read-only.
+    for (const char* sql : {"SELECT Cliente, count(*) FROM [Cabecera Facturas de Venta] GROUP BY Cliente",
+                            "SELECT c.Numero, l.Articulo FROM [Cabecera Facturas de Venta] c JOIN "
+                            "[Lineas Facturas de Venta] l ON l.Numero = c.Numero",
+                            "SELECT Numero * 2 AS Doble FROM [Cabecera Facturas de Venta]"}) {
+        auto ro = bd->OpenRecordset(sql);
+        EXPECT_FALSE(ro->Actualizable()) << sql;
+        EXPECT_EQ(numero_error([&] { ro->AddNew(); }), errores::SoloLectura) << sql;
+    }
+    auto agr = bd->OpenRecordset("SELECT Cliente, count(*) FROM [Cabecera Facturas de Venta] GROUP BY Cliente");
+    EXPECT_EQ(agr->RecordCount(), 4);  // 0, 1, 2 and the Null of the row added above
+
+    EXPECT_EQ(AbrirRecordset(*bd, "SELECT * FROM NoHay", 2), nullptr);
+    EXPECT_TRUE(msg.registro().empty());
+    auto vacio = bd->OpenRecordset("SELECT * FROM Clientes");
+    EXPECT_TRUE(vacio->Eof() && vacio->Bof());
+    EXPECT_EQ(numero_error([&] { vacio->MoveFirst(); }), errores::SinRegistroActual);
+}
+
+TEST_F(BaseDatosCapa, TextComparesWithoutLetterCaseAndValuesTravelBound) {
+    auto bd = crea_empresa();
+    inserta(*bd, "Clientes", {{"Codigo", 1}, {"Razon Social", "O'Donnell Hermanos"}});
+    EXPECT_EQ(bd->Execute("UPDATE Clientes SET NIF = ? WHERE [Razon Social] = ?",
+                          {"X1", "o'donnell HERMANOS"}),
+              1);
+    EXPECT_EQ(bd->valor_consulta("SELECT NIF FROM Clientes WHERE [Razon Social] LIKE ?", {"%DONNELL%"}).toString(),
+              "X1");
+    EXPECT_EQ(numero_error([&] { bd->Execute("INSERT INTO Clientes (Codigo) VALUES (?)", {1}); }),
+              errores::ClaveDuplicada);
+    EXPECT_EQ(numero_error([&] { bd->Execute("UPDATE NoHay SET a=1"); }), errores::TablaNoEncontrada);
+    EXPECT_EQ(numero_error([&] { bd->Execute("UPDATE Clientes SET NIF = ?", {QString(16, 'x')}); }),
+              errores::CampoDemasiadoPequeno);
+    auto ro = BaseDatos::abre("01.MDB", true);
+    EXPECT_EQ(numero_error([&] { ro->Execute("DELETE FROM Clientes"); }), errores::SoloLectura);
+}
+
+TEST_F(BaseDatosCapa, DefinitionsComeBackAsCreatedWithIndexesInTheirOrder) {
+    auto bd = crea_empresa();
+    crea_tabla(*bd, "Remesa_linea",
+               {{"ID", TipoCampo::Largo}, {"Recibo", TipoCampo::Largo}, {"Importe", TipoCampo::Moneda},
+                {"Alta", TipoCampo::FechaHora}, {"Notas", TipoCampo::Memo}, {"Marca", TipoCampo::SiNo, 0, true},
+                {"Byte", TipoCampo::Byte}, {"Corto", TipoCampo::Entero}, {"Ratio", TipoCampo::Simple},
+                {"Foto", TipoCampo::Binario}, {"Codigo", TipoCampo::Texto, 10, "ab"}},
+               {{"Recibo", {"Recibo"}}, {"Clave", {"ID"}, true}, {"Codigo", {"Codigo", "Recibo"}, false, true}});
+    const DefTabla t = bd->definicion_tabla("remesa_LINEA");
+    EXPECT_EQ(t.Nombre, "Remesa_linea");
+    ASSERT_EQ(t.Campos.size(), 11u);
+    const std::vector<std::pair<TipoCampo, int>> tipos{
+        {TipoCampo::Largo, 0},     {TipoCampo::Largo, 0},  {TipoCampo::Moneda, 0},   {TipoCampo::FechaHora, 0},
+        {TipoCampo::Memo, 0},      {TipoCampo::SiNo, 0},   {TipoCampo::Byte, 0},     {TipoCampo::Entero, 0},
+        {TipoCampo::Simple, 0},    {TipoCampo::Binario, 0}, {TipoCampo::Texto, 10}};
+    for (std::size_t i = 0; i < tipos.size(); ++i) {
+        EXPECT_EQ(t.Campos[i].Tipo, tipos[i].first) << t.Campos[i].Nombre.toStdString();
+        EXPECT_EQ(t.Campos[i].Tamano, tipos[i].second) << t.Campos[i].Nombre.toStdString();
+    }
+    EXPECT_EQ(t.campo("Codigo")->ValorPredeterminado.toString(), "ab");
+    EXPECT_EQ(t.campo("Marca")->ValorPredeterminado, QVariant(true));
+    // Primary key first, then the others as created; names are per table.
+    ASSERT_EQ(t.Indices.size(), 3u);
+    EXPECT_EQ(t.Indices[0].Nombre, "Clave");
+    EXPECT_TRUE(t.Indices[0].Primario);
+    EXPECT_EQ(t.Indices[1].Nombre, "Recibo");
+    EXPECT_EQ(t.Indices[2].Campos, QStringList({"Codigo", "Recibo"}));
+    EXPECT_TRUE(t.Indices[2].Unico);
+    EXPECT_EQ(bd->definicion_tabla("Lineas Facturas de Venta").Indices[1].Nombre, "Articulo");
+    EXPECT_TRUE(bd->TableDefs().contains("Remesa_linea"));
+    EXPECT_TRUE(bd->existe_tabla("REMESA_LINEA"));
+    EXPECT_EQ(numero_error([&] { bd->definicion_tabla("NoHay"); }), errores::ElementoNoEncontrado);
+    EXPECT_EQ(numero_error([&] { crea_tabla(*bd, "Clientes", {{"X", TipoCampo::Largo}}); }), errores::YaExiste);
+
+    // A failed creation leaves no table behind.
+    EXPECT_NE(numero_error([&] {
+                  crea_tabla(*bd, "Rota", {{"A", TipoCampo::Largo}}, {{"I", {"A"}}, {"I", {"A"}}});
+              }),
+              0);
+    EXPECT_FALSE(bd->existe_tabla("Rota"));
+}
+
+TEST_F(BaseDatosCapa, NewFieldsReadNullOnStoredRowsAndYesNoReadsFalse) {
+    auto bd = crea_empresa();
+    inserta(*bd, "Clientes", {{"Codigo", 1}});
+    bd->agrega_campo("Clientes", {"Observaciones", TipoCampo::Texto, 50, ""});
+    bd->agrega_campo("Clientes", {"Intracomunitario", TipoCampo::SiNo, 0, true});
+    bd->agrega_campo("Clientes", {"Descuento", TipoCampo::Simple, 0, 0});
+    bd->agrega_campo("Clientes", {"Alta", TipoCampo::FechaHora});
+    inserta(*bd, "Clientes", {{"Codigo", 2}});
+    auto rs = bd->OpenRecordset("SELECT * FROM Clientes ORDER BY Codigo");
+    EXPECT_TRUE(rs->valor("Observaciones").isNull());
+    EXPECT_EQ(rs->valor("Intracomunitario"), QVariant(false));
+    EXPECT_TRUE(rs->valor("Descuento").isNull());
+    EXPECT_TRUE(rs->valor("Alta").isNull());
+    rs->MoveNext();  // a row stored later takes the defaults
+    EXPECT_EQ(rs->valor("Observaciones").toString(), "");
+    EXPECT_FALSE(rs->valor("Observaciones").isNull());
+    EXPECT_EQ(rs->valor("Intracomunitario"), QVariant(true));
+    EXPECT_EQ(rs->valor("Descuento").toDouble(), 0.0);
+    EXPECT_EQ(numero_error([&] { bd->agrega_campo("Clientes", {"nif", TipoCampo::Texto, 15}); }), errores::YaExiste);
+
+    // A counter numbers the rows already there and the later ones.
+    bd->agrega_campo("Clientes", [] {
+        DefCampo c("id_a", TipoCampo::Largo);
+        c.AutoIncremento = true;
+        return c;
+    }());
+    inserta(*bd, "Clientes", {{"Codigo", 3}});
+    EXPECT_EQ(columna_sql(*bd, "SELECT id_a FROM Clientes ORDER BY Codigo"), QStringList({"1", "2", "3"}));
+    EXPECT_TRUE(bd->definicion_tabla("Clientes").campo("id_a")->AutoIncremento);
+}
+
+TEST_F(BaseDatosCapa, WideningKeepsEveryRowAndIndex) {
+    auto bd = crea_empresa();
+    crea_lineas(*bd, "Albaranes de Venta", 15, 40);
+    for (int n = 1; n <= 30; ++n)
+        inserta(*bd, "Lineas Albaranes de Venta",
+                {{"Numero", 100 + n % 3}, {"Linea", n}, {"Articulo", QString("ART%1").arg(n)},
+                 {"Descripcion", QString("Descripción número %1").arg(n)}, {"Precio", n * 0.25}});
+    const QString tabla = "Lineas Albaranes de Venta";
+    const QStringList antes = columna_sql(*bd, "SELECT Numero||'|'||Linea||'|'||Articulo||'|'||Descripcion||'|'||Precio "
+                                               "FROM [Lineas Albaranes de Venta] ORDER BY Numero, Linea");
+    DefCampo articulo = *bd->definicion_tabla(tabla).campo("Articulo");
+    articulo.Tamano = 25;
+    bd->modifica_campo(tabla, "Articulo", articulo);
+    const DefTabla t = bd->definicion_tabla(tabla);
+    EXPECT_EQ(t.campo("Articulo")->Tamano, 25);
+    EXPECT_EQ(t.posicion_campo("Articulo"), 3);
+    EXPECT_EQ(t.campo("Articulo")->ValorPredeterminado.toString(), "");
+    ASSERT_EQ(t.Indices.size(), 2u);
+    EXPECT_EQ(t.Indices[0].Campos, QStringList({"Numero", "Linea"}));
+    EXPECT_EQ(t.Indices[1].Nombre, "Articulo");
+    EXPECT_EQ(columna_sql(*bd, "SELECT Numero||'|'||Linea||'|'||Articulo||'|'||Descripcion||'|'||Precio "
+                               "FROM [Lineas Albaranes de Venta] ORDER BY Numero, Linea"),
+              antes);
+    // The keys still hold and the new width is the rule.
+    EXPECT_EQ(numero_error([&] { inserta(*bd, tabla, {{"Numero", 101}, {"Linea", 1}}); }), errores::ClaveDuplicada);
+    EXPECT_NO_THROW(inserta(*bd, tabla, {{"Numero", 200}, {"Linea", 1}, {"Articulo", QString(25, 'A')}}));
+    EXPECT_EQ(numero_error([&] { inserta(*bd, tabla, {{"Numero", 200}, {"Linea", 2}, {"Articulo", QString(26, 'A')}}); }),
+              errores::CampoDemasiadoPequeno);
+    auto rs = bd->OpenRecordset(tabla, TipoRecordset::Tabla);
+    rs->setIndex("Articulo");
+    rs->Seek("=", QString("art7"));
+    EXPECT_EQ(rs->valor("Linea").toInt(), 7);
+
+    // Moving and renaming keep the values too.
+    bd->mueve_campo(tabla, "Precio", 0);
+    EXPECT_EQ(bd->definicion_tabla(tabla).Campos.front().Nombre, "Precio");
+    bd->renombra_campo(tabla, "Descripcion", "Texto");
+    bd->renombra_campo(tabla, "Cantidad", "Unidades");
+    EXPECT_EQ(bd->valor_consulta("SELECT Texto FROM [Lineas Albaranes de Venta] WHERE Linea=7 AND Numero=101").toString(),
+              "Descripción número 7");
+    EXPECT_EQ(numero_error([&] { bd->Execute("UPDATE [Lineas Albaranes de Venta] SET Texto=?", {QString(41, 'x')}); }),
+              errores::CampoDemasiadoPequeno);
+}
+
+TEST_F(BaseDatosCapa, AFailedRebuildLeavesTheTableAsItWas) {
+    auto bd = crea_empresa();
+    inserta(*bd, "Clientes", {{"Codigo", 1}, {"Razon Social", "Un nombre largo de cliente"}, {"NIF", "A1"}});
+    inserta(*bd, "Clientes", {{"Codigo", 2}, {"Razon Social", "Corto"}, {"NIF", "no numérico"}});
+    const DefTabla antes = bd->definicion_tabla("Clientes");
+    auto filas = [&] { return columna_sql(*bd, "SELECT Codigo||'|'||[Razon Social]||'|'||NIF FROM Clientes ORDER BY Codigo"); };
+    const QStringList datos = filas();
+
+    DefCampo estrecho = *antes.campo("Razon Social");
+    estrecho.Tamano = 10;  // a stored name does not fit
+    EXPECT_EQ(numero_error([&] { bd->modifica_campo("Clientes", "Razon Social", estrecho); }),
+              errores::CampoDemasiadoPequeno);
+    DefCampo numerico = *antes.campo("NIF");
+    numerico.Tipo = TipoCampo::Largo;  // a stored text is not a number
+    EXPECT_EQ(numero_error([&] { bd->modifica_campo("Clientes", "NIF", numerico); }), errores::ConversionDatos);
+    EXPECT_EQ(numero_error([&] { bd->borra_campo("Clientes", "Codigo"); }), 3280);
+
+    const DefTabla despues = bd->definicion_tabla("Clientes");
+    ASSERT_EQ(despues.Campos.size(), antes.Campos.size());
+    for (std::size_t i = 0; i < antes.Campos.size(); ++i) {
+        EXPECT_EQ(despues.Campos[i].Nombre, antes.Campos[i].Nombre);
+        EXPECT_EQ(despues.Campos[i].Tamano, antes.Campos[i].Tamano);
+        EXPECT_EQ(despues.Campos[i].Tipo, antes.Campos[i].Tipo);
+    }
+    EXPECT_EQ(despues.Indices.size(), antes.Indices.size());
+    EXPECT_EQ(filas(), datos);
+    EXPECT_EQ(bd->TableDefs(), QStringList({"Articulos", "Clientes", "Datos Empresa", "Cabecera Facturas de Venta",
+                                            "Lineas Facturas de Venta"}));
+    // A conversion that keeps every value goes through.
+    bd->Execute("UPDATE Clientes SET NIF='12' WHERE Codigo=2");
+    bd->Execute("UPDATE Clientes SET NIF='7' WHERE Codigo=1");
+    bd->modifica_campo("Clientes", "NIF", numerico);
+    EXPECT_EQ(bd->valor_consulta("SELECT NIF FROM Clientes WHERE Codigo=2"), QVariant(12));
+}
+
+TEST_F(BaseDatosCapa, TransactionsNestAndRollBackWhole) {
+    auto bd = crea_empresa();
+    {
+        Transaccion t(*bd);
+        inserta(*bd, "Clientes", {{"Codigo", 1}});
+        {
+            Transaccion interior(*bd);
+            inserta(*bd, "Clientes", {{"Codigo", 2}});
+        }  // the inner one is undone alone
+        t.confirma();
+    }
+    EXPECT_EQ(columna_sql(*bd, "SELECT Codigo FROM Clientes"), QStringList({"1"}));
+    {
+        Transaccion t(*bd);
+        bd->Execute("DELETE FROM Clientes");
+    }
+    EXPECT_EQ(columna_sql(*bd, "SELECT Codigo FROM Clientes"), QStringList({"1"}));
+    EXPECT_EQ(bd->nivel_transaccion(), 0);
+    EXPECT_EQ(numero_error([&] { bd->CommitTrans(); }), 3034);
+}
+
+TEST_F(BaseDatosCapa, AnotherCompanyIsAttachedByItsPathAndCompactionMakesANewFile) {
+    auto otra = crea_base("Otra Empresa's.MDB");
+    crea_clientes(*otra);
+    inserta(*otra, "Clientes", {{"Codigo", 5}, {"Razon Social", "De la otra"}});
+    auto bd = crea_empresa();
+    bd->adjunta("Otra Empresa's.MDB", "origen");
+    EXPECT_EQ(bd->valor_consulta("SELECT [Razon Social] FROM origen.Clientes WHERE Codigo=5").toString(), "De la otra");
+    bd->Execute("INSERT INTO Clientes SELECT * FROM origen.Clientes");
+    bd->desadjunta("origen");
+    EXPECT_EQ(numero_error([&] { bd->adjunta("01.MDB", "x; DROP TABLE Clientes"); }), errores::ValorNoValido);
+    EXPECT_EQ(numero_error([&] { bd->adjunta("NoHay.MDB", "x"); }), errores::FicheroNoEncontrado);
+
+    bd->compacta_en("COPIA.MDB");
+    auto copia = BaseDatos::abre("COPIA.MDB");
+    EXPECT_EQ(copia->valor_consulta("SELECT [Razon Social] FROM Clientes WHERE Codigo=5").toString(), "De la otra");
+    EXPECT_EQ(copia->definicion_tabla("Articulos").Indices.size(), 3u);
+    EXPECT_EQ(numero_error([&] { bd->compacta_en("COPIA.MDB"); }), errores::BaseDatosYaExiste);
+    bd->BeginTrans();
+    EXPECT_NE(numero_error([&] { bd->compacta_en("COPIA2.MDB"); }), 0);
+    bd->Rollback();
+    const QStringList restos = QDir(carpeta()).entryList({"COPIA2*"}, QDir::Files);
+    EXPECT_TRUE(restos.isEmpty()) << restos.join(",").toStdString();
+}
+
+TEST_F(BaseDatosCapa, CompanyDatabaseOpensOnDemandAndFillsCombosAndGrids) {
+    crea_empresa()->Close();
+    estado().BaseDatosEmpresa.reset();
+    EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT Nombre FROM [Datos Empresa]").toString(), "Empresa de Pruebas");
+    EXPECT_TRUE(estado().BaseDatosEmpresa);
+    BaseDatos& bd = base_datos_empresa();
+    for (int n : {0, 2, 1})
+        inserta(bd, "Clientes", {{"Codigo", n}, {"Razon Social", QString("Cliente %1").arg(n)}, {"Riesgo", 1500.5}});
+
+    QComboBox combo;
+    CargarCombo(&combo, "Clientes", "Codigo", "Razon Social", true, "Codigo >= 0 ORDER BY Codigo");
+    ASSERT_EQ(combo.count(), 3);
+    EXPECT_EQ(combo.itemText(0), "0 - [Sin Seleccionar]");
+    EXPECT_EQ(combo.itemText(1), "1 - Cliente 1");
+    EXPECT_EQ(combo.itemText(2), "2 - Cliente 2");
+    EXPECT_EQ(combo.currentIndex(), 0);
+    CargarCombo(&combo, "Articulos", "Referencia", "Descripcion", false, {});
+    EXPECT_EQ(combo.count(), 0);
+    CargarCombo(&combo, "NoHay; DROP TABLE Clientes", "a", "b", false, {});
+    EXPECT_TRUE(bd.existe_tabla("Clientes"));
+
+    QTableWidget grid(5, 3);
+    grid.setHorizontalHeaderLabels({"Razon Social", "NoEsCampo", "Riesgo"});
+    MostrarGrid(&grid, "SELECT * FROM Clientes WHERE Codigo > 0 ORDER BY Codigo");
+    ASSERT_EQ(grid.rowCount(), 2);
+    EXPECT_EQ(grid.item(0, 0)->text(), "Cliente 1");
+    EXPECT_EQ(grid.item(0, 1)->text(), "");
+    EXPECT_EQ(grid.item(1, 2)->text(), "1500,5");
+    MostrarGrid(&grid, "SELECT * FROM NoHay");
+    EXPECT_EQ(grid.rowCount(), 0);
+
+    EjecutarSQLAuxiliar("UPDATE Clientes SET NIF='X' WHERE Codigo=1");
+    EjecutarSQLNuevaConexion("UPDATE Clientes SET NIF='Y' WHERE Codigo=2");
+    EjecutarSQLNuevaConexion("UPDATE NoHay SET a=1");  // ignored
+    EXPECT_EQ(columna_sql(bd, "SELECT NIF FROM Clientes WHERE Codigo>0 ORDER BY Codigo"), QStringList({"X", "Y"}));
+    EXPECT_TRUE(msg.registro().empty());
+    cierra_base_datos_auxiliar();
+}
