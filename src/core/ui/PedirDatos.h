@@ -9,4 +9,10 @@ namespace tarnex {
 // accepted empty answer).
 QString pedir_dato(const QString& pregunta, const QString& titulo, const QString& defecto = {});
 
+// Asks for the series and number of a new document of the kind `documento` (the prompt's title,
+// and the stem of the header table checked). Gives the series text followed by the number text
+// when accepted (normally seven digits), or the empty text.
+QString pedir_serie_numero(const QString& pregunta, const QString& documento,
+                           const QString& serie = {}, const QString& numero = {});
+
 }  // namespace tarnex
