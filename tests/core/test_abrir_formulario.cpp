@@ -16,7 +16,7 @@ namespace {
 // What a window opened by name was told before it was shown.
 struct Apertura {
     QString ventana;
-    QStringList fijadas;   // properties set, in order
+    QStringList fijadas;  // properties set, in order
     QString codigo;
     QString documento;
     QString fichero;
@@ -103,10 +103,11 @@ protected:
         pruebas::PruebaTarnex::SetUp();
         aperturas().clear();
         vivas = 0;
-        for (const char* n : {"frmArticulos", "frmClientes", "frmProveedores", "frmPartesAsistencia",
-                              "frmDocVentas", "frmFacVentas", "frmFacRectificativasVentas",
-                              "frmDocCompras", "frmFacCompras", "frmFacRectificativasCompras",
-                              "frmRecibosPagos", "frmIngresosGastos", "frmPartesTrabajo"})
+        for (const char* n :
+             {"frmArticulos", "frmClientes", "frmProveedores", "frmPartesAsistencia",
+              "frmDocVentas", "frmFacVentas", "frmFacRectificativasVentas", "frmDocCompras",
+              "frmFacCompras", "frmFacRectificativasCompras", "frmRecibosPagos",
+              "frmIngresosGastos", "frmPartesTrabajo"})
             registra<VentanaDocumento>(n);
         for (const char* n : {"frmRepresentantes", "frmObras", "frmEmpleados", "frmCajas"})
             registra<VentanaSencilla>(n);
@@ -138,14 +139,34 @@ TEST_F(AbrirFormulario, DocumentKindsMapToTheirWindowsExactly) {
 }
 
 TEST_F(AbrirFormulario, EveryKnownKindOpensWithoutError) {
-    for (const char* d :
-         {"Presupuestos de Venta", "Facturas ProForma", "Pedidos de Clientes", "Albaranes de Venta",
-          "Facturas de Venta", "Notas de Venta", "Facturas Rectificativas de Venta",
-          "Pedidos a Proveedores", "Albaranes de Compra", "Facturas de Compra", "Notas de Compra",
-          "Facturas Rectificativas de Compra", "Recibos de Clientes", "Pagos a Proveedores",
-          "Pagos a Representantes", "Pagos a Empleados", "Cobros de Notas de Venta",
-          "Pagos de Notas de Compra", "Partes de Asistencia", "Partes de Trabajo", "Ingresos",
-          "Gastos", "Articulos", "Clientes", "Proveedores", "Representantes", "Empleados", "Obras"}) {
+    for (const char* d : {"Presupuestos de Venta",
+                          "Facturas ProForma",
+                          "Pedidos de Clientes",
+                          "Albaranes de Venta",
+                          "Facturas de Venta",
+                          "Notas de Venta",
+                          "Facturas Rectificativas de Venta",
+                          "Pedidos a Proveedores",
+                          "Albaranes de Compra",
+                          "Facturas de Compra",
+                          "Notas de Compra",
+                          "Facturas Rectificativas de Compra",
+                          "Recibos de Clientes",
+                          "Pagos a Proveedores",
+                          "Pagos a Representantes",
+                          "Pagos a Empleados",
+                          "Cobros de Notas de Venta",
+                          "Pagos de Notas de Compra",
+                          "Partes de Asistencia",
+                          "Partes de Trabajo",
+                          "Ingresos",
+                          "Gastos",
+                          "Articulos",
+                          "Clientes",
+                          "Proveedores",
+                          "Representantes",
+                          "Empleados",
+                          "Obras"}) {
         const QString ventana = formulario_de_documento(d);
         ASSERT_FALSE(ventana.isEmpty()) << d;
         abrir_formulario(ventana, "1", d, {});
@@ -183,7 +204,8 @@ TEST_F(AbrirFormulario, TablesDecideRefreshAndDocumentName) {
     EXPECT_EQ(aperturas()[1].fijadas, QStringList({"CodigoBusqueda"}));
     EXPECT_EQ(aperturas()[1].codigo, "");
     EXPECT_EQ(aperturas()[2].fijadas, QStringList({"CodigoBusqueda", "NombreDocumento"}));
-    EXPECT_EQ(aperturas()[3].fijadas, QStringList({"RefrescoBlanco", "CodigoBusqueda", "FicheroMDB"}));
+    EXPECT_EQ(aperturas()[3].fijadas,
+              QStringList({"RefrescoBlanco", "CodigoBusqueda", "FicheroMDB"}));
     EXPECT_EQ(aperturas()[3].fichero, "02.MDB");
     EXPECT_TRUE(msg.textos_mostrados().isEmpty());
 }
@@ -207,10 +229,11 @@ TEST_F(AbrirFormulario, FailuresShowTheStandardMessageAndOpenNothing) {
 
     const QStringList t = msg.textos_mostrados();
     ASSERT_EQ(t.size(), 3);
-    for (const QString& m : t) EXPECT_TRUE(m.startsWith("Se ha producido el error nº ")) << m.toStdString();
+    for (const QString& m : t)
+        EXPECT_TRUE(m.startsWith("Se ha producido el error nº ")) << m.toStdString();
     EXPECT_TRUE(t[1].contains("frmClientes"));
     EXPECT_TRUE(aperturas().empty());
-    EXPECT_EQ(vivas, 0);   // the half-prepared window was released
+    EXPECT_EQ(vivas, 0);  // the half-prepared window was released
     EXPECT_EQ(msg.puntero_actual(), Puntero::Normal);
 }
 

@@ -42,8 +42,9 @@ public:
 protected:
     void showEvent(QShowEvent*) override {
         altas().push_back({objectName(), AltaRapida, isModal()});
-        pruebas::inserta(*bd, "Clientes",
-                         {{"Codigo", AltaRapida.toInt()}, {"Razon Social", QString("Nuevo cliente")}});
+        pruebas::inserta(
+            *bd, "Clientes",
+            {{"Codigo", AltaRapida.toInt()}, {"Razon Social", QString("Nuevo cliente")}});
         QTimer::singleShot(0, this, &QWidget::close);
     }
 };
@@ -56,7 +57,8 @@ protected:
         pruebas::PruebaTarnex::SetUp();
         altas().clear();
         bd_ = pruebas::crea_empresa();
-        pruebas::inserta(*bd_, "Clientes", {{"Codigo", 7}, {"Razon Social", QString("Ferretería López")}});
+        pruebas::inserta(*bd_, "Clientes",
+                         {{"Codigo", 7}, {"Razon Social", QString("Ferretería López")}});
         auto bd = bd_;
         registra_ventana("frmClientes", [bd] {
             auto* m = new MaestroDePrueba;
@@ -99,7 +101,8 @@ TEST_F(CompruebaCodigo, MissingCodeWithoutAskingOrAnsweredNoIsMarked) {
     msg.responde(Respuesta::No);
     valida("9");
     EXPECT_EQ(etiqueta_->text(), " ¡¡ NO EXISTE !! ");
-    ASSERT_EQ(msg.textos_mostrados(), QStringList({"El código 9 no existe.\n¿Desea darlo de alta?"}));
+    ASSERT_EQ(msg.textos_mostrados(),
+              QStringList({"El código 9 no existe.\n¿Desea darlo de alta?"}));
     EXPECT_EQ(msg.ultimo().titulo, "Clientes");
     EXPECT_EQ(msg.ultimo().botones, Botones::SiNo);
     EXPECT_EQ(msg.ultimo().icono, Icono::Pregunta);
@@ -132,7 +135,8 @@ TEST_F(CompruebaCodigo, FailuresShowTheStandardMessageAndOpenNothing) {
     msg.responde(Respuesta::Si);
     comprueba_codigo(campo, 2, etiqueta_, "Clientes", "Razon Social", true);
     // A table whose master window is not installed.
-    pruebas::crea_tabla(*bd_, "Zonas", {{"Codigo", TipoCampo::Largo}, {"Nombre", TipoCampo::Texto, 50}},
+    pruebas::crea_tabla(*bd_, "Zonas",
+                        {{"Codigo", TipoCampo::Largo}, {"Nombre", TipoCampo::Texto, 50}},
                         {{"PrimaryKey", {"Codigo"}, true}});
     msg.responde(Respuesta::Si);
     valida("4", true, "Zonas");

@@ -18,7 +18,9 @@ using namespace tarnex;
 
 namespace {
 
-QLineEdit* respuesta(QWidget* w) { return w->findChild<QLineEdit*>("texRespuesta"); }
+QLineEdit* respuesta(QWidget* w) {
+    return w->findChild<QLineEdit*>("texRespuesta");
+}
 
 // Runs `accion` on the modal prompt once it is up.
 void cuando_abra(std::function<void(QWidget*)> accion) {
@@ -87,7 +89,9 @@ TEST_F(PreguntaContrasena, AcceptingUntouchedOrEmptyBoxGivesItsText) {
 TEST_F(PreguntaContrasena, EscapeCancelAndCloseBoxGiveNothing) {
     const std::vector<std::function<void(QWidget*)>> salidas = {
         [](QWidget* w) { QTest::keyClick(respuesta(w), Qt::Key_Escape); },
-        [](QWidget* w) { QTest::mouseClick(w->findChild<QPushButton*>("btnCancelar"), Qt::LeftButton); },
+        [](QWidget* w) {
+            QTest::mouseClick(w->findChild<QPushButton*>("btnCancelar"), Qt::LeftButton);
+        },
         [](QWidget* w) { w->close(); },
     };
     for (const auto& salida : salidas) {

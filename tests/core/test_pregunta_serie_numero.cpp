@@ -18,9 +18,15 @@ using namespace tarnex;
 namespace {
 const QString Documento = QStringLiteral("Facturas Rectificativas de Venta");
 
-QLineEdit* serie(QWidget* w) { return w->findChild<QLineEdit*>("texRespuesta1"); }
-QLineEdit* numero(QWidget* w) { return w->findChild<QLineEdit*>("texRespuesta2"); }
-QPushButton* boton(QWidget* w, const char* n) { return w->findChild<QPushButton*>(n); }
+QLineEdit* serie(QWidget* w) {
+    return w->findChild<QLineEdit*>("texRespuesta1");
+}
+QLineEdit* numero(QWidget* w) {
+    return w->findChild<QLineEdit*>("texRespuesta2");
+}
+QPushButton* boton(QWidget* w, const char* n) {
+    return w->findChild<QPushButton*>(n);
+}
 
 // Enter in a box moves on through a queued Tab.
 void intro(QWidget* caja) {
@@ -47,7 +53,8 @@ protected:
     }
     std::unique_ptr<QWidget> abre(const QString& s = {}, const QString& n = {}) {
         std::unique_ptr<QWidget> w(crea_ventana("frmPreguntaSerieNumero"));
-        fija_propiedad(w.get(), "pregunta", QString("Introduzca la serie y el número del nuevo documento"));
+        fija_propiedad(w.get(), "pregunta",
+                       QString("Introduzca la serie y el número del nuevo documento"));
         fija_propiedad(w.get(), "titulo", Documento);
         fija_propiedad(w.get(), "defecto1", s);
         fija_propiedad(w.get(), "defecto2", n);
@@ -64,7 +71,7 @@ TEST_F(PreguntaSerieNumero, OpensWithDefaultsUntouchedAndSeriesSelected) {
     EXPECT_EQ(w->findChild<QLabel*>("etiPregunta")->text(),
               "Introduzca la serie y el número del nuevo documento");
     EXPECT_EQ(serie(w.get())->text(), "05");
-    EXPECT_EQ(numero(w.get())->text(), "00003");   // filling the boxes validates nothing
+    EXPECT_EQ(numero(w.get())->text(), "00003");  // filling the boxes validates nothing
     EXPECT_TRUE(serie(w.get())->hasFocus());
     EXPECT_EQ(serie(w.get())->selectedText(), "05");
     EXPECT_TRUE(msg.registro().empty());

@@ -74,7 +74,7 @@ TEST_F(UtilidadesConexion, KeysGoToTheFocusedControl) {
     EXPECT_EQ(a->text(), "12");
     EXPECT_TRUE(b->hasFocus());
 
-    EnviarTeclas("x+{TAB}", false);   // queued: nothing happens until events run
+    EnviarTeclas("x+{TAB}", false);  // queued: nothing happens until events run
     EXPECT_EQ(b->text(), "");
     QCoreApplication::processEvents();
     EXPECT_EQ(b->text(), "x");

@@ -67,8 +67,9 @@ void comprueba_codigo(QLineEdit* campo, int indice, QLabel* etiqueta, const QStr
         if (r == Respuesta::Si) {
             const QString nombre = ventana_de_alta(tabla);
             if (nombre.isEmpty())
-                throw ErrorTarnex(ErrorClaseNoValida,
-                                  QStringLiteral("No hay ventana para dar de alta en %1").arg(tabla));
+                throw ErrorTarnex(
+                    ErrorClaseNoValida,
+                    QStringLiteral("No hay ventana para dar de alta en %1").arg(tabla));
             // Everything that can fail comes before the calling window is told anything.
             std::unique_ptr<QWidget> maestro(crea_ventana(nombre));
             fija_propiedad(maestro.get(), QStringLiteral("AltaRapida"), codigo);

@@ -19,9 +19,9 @@ constexpr double TwipsPorCentimetro = 567.0;
 constexpr long ErrorArgumentoNoValido = 5;
 
 ErrorTarnex teclas_no_validas(const QString& teclas) {
-    return ErrorTarnex(ErrorArgumentoNoValido,
-                       QStringLiteral("Llamada a procedimiento o argumento no válido (%1)")
-                           .arg(teclas));
+    return ErrorTarnex(
+        ErrorArgumentoNoValido,
+        QStringLiteral("Llamada a procedimiento o argumento no válido (%1)").arg(teclas));
 }
 
 struct Tecla {
@@ -32,28 +32,53 @@ struct Tecla {
 
 const QHash<QString, int>& teclas_con_nombre() {
     static const QHash<QString, int> t = {
-        {"TAB", Qt::Key_Tab},         {"ENTER", Qt::Key_Return},   {"ESC", Qt::Key_Escape},
-        {"ESCAPE", Qt::Key_Escape},   {"BACKSPACE", Qt::Key_Backspace},
-        {"BS", Qt::Key_Backspace},    {"BKSP", Qt::Key_Backspace}, {"DELETE", Qt::Key_Delete},
-        {"DEL", Qt::Key_Delete},      {"INSERT", Qt::Key_Insert},  {"INS", Qt::Key_Insert},
-        {"HOME", Qt::Key_Home},       {"END", Qt::Key_End},        {"PGUP", Qt::Key_PageUp},
-        {"PGDN", Qt::Key_PageDown},   {"UP", Qt::Key_Up},          {"DOWN", Qt::Key_Down},
-        {"LEFT", Qt::Key_Left},       {"RIGHT", Qt::Key_Right},    {"F1", Qt::Key_F1},
-        {"F2", Qt::Key_F2},           {"F3", Qt::Key_F3},          {"F4", Qt::Key_F4},
-        {"F5", Qt::Key_F5},           {"F6", Qt::Key_F6},          {"F7", Qt::Key_F7},
-        {"F8", Qt::Key_F8},           {"F9", Qt::Key_F9},          {"F10", Qt::Key_F10},
-        {"F11", Qt::Key_F11},         {"F12", Qt::Key_F12},
+        {"TAB", Qt::Key_Tab},
+        {"ENTER", Qt::Key_Return},
+        {"ESC", Qt::Key_Escape},
+        {"ESCAPE", Qt::Key_Escape},
+        {"BACKSPACE", Qt::Key_Backspace},
+        {"BS", Qt::Key_Backspace},
+        {"BKSP", Qt::Key_Backspace},
+        {"DELETE", Qt::Key_Delete},
+        {"DEL", Qt::Key_Delete},
+        {"INSERT", Qt::Key_Insert},
+        {"INS", Qt::Key_Insert},
+        {"HOME", Qt::Key_Home},
+        {"END", Qt::Key_End},
+        {"PGUP", Qt::Key_PageUp},
+        {"PGDN", Qt::Key_PageDown},
+        {"UP", Qt::Key_Up},
+        {"DOWN", Qt::Key_Down},
+        {"LEFT", Qt::Key_Left},
+        {"RIGHT", Qt::Key_Right},
+        {"F1", Qt::Key_F1},
+        {"F2", Qt::Key_F2},
+        {"F3", Qt::Key_F3},
+        {"F4", Qt::Key_F4},
+        {"F5", Qt::Key_F5},
+        {"F6", Qt::Key_F6},
+        {"F7", Qt::Key_F7},
+        {"F8", Qt::Key_F8},
+        {"F9", Qt::Key_F9},
+        {"F10", Qt::Key_F10},
+        {"F11", Qt::Key_F11},
+        {"F12", Qt::Key_F12},
     };
     return t;
 }
 
 QString texto_de(int codigo) {
     switch (codigo) {
-    case Qt::Key_Tab: return QStringLiteral("\t");
-    case Qt::Key_Return: return QStringLiteral("\r");
-    case Qt::Key_Escape: return QString(QChar(27));
-    case Qt::Key_Backspace: return QString(QChar(8));
-    default: return {};
+        case Qt::Key_Tab:
+            return QStringLiteral("\t");
+        case Qt::Key_Return:
+            return QStringLiteral("\r");
+        case Qt::Key_Escape:
+            return QString(QChar(27));
+        case Qt::Key_Backspace:
+            return QString(QChar(8));
+        default:
+            return {};
     }
 }
 
@@ -136,8 +161,8 @@ qint32 AnchoTexto(const QString& texto, qint32 actual, double margen, const QFon
     const QScreen* pantalla = QGuiApplication::primaryScreen();
     const double ppp = pantalla ? pantalla->logicalDotsPerInchX() : 96.0;
     const double centimetros = medida.horizontalAdvance(texto) / ppp * 2.54;
-    const auto necesario = static_cast<qint32>(std::lround((centimetros + margen) *
-                                                           TwipsPorCentimetro));
+    const auto necesario =
+        static_cast<qint32>(std::lround((centimetros + margen) * TwipsPorCentimetro));
     return actual < necesario ? necesario : actual;
 }
 
@@ -171,12 +196,10 @@ void EnviarTeclas(const QString& teclas, bool esperar) {
             // The focus may have moved: the next key goes where it is now.
             if (QWidget* foco = QApplication::focusWidget()) destino = foco;
         } else {
-            QApplication::postEvent(destino,
-                                    new QKeyEvent(QEvent::KeyPress, t.codigo, t.modificadores,
-                                                  t.texto));
-            QApplication::postEvent(destino,
-                                    new QKeyEvent(QEvent::KeyRelease, t.codigo, t.modificadores,
-                                                  t.texto));
+            QApplication::postEvent(
+                destino, new QKeyEvent(QEvent::KeyPress, t.codigo, t.modificadores, t.texto));
+            QApplication::postEvent(
+                destino, new QKeyEvent(QEvent::KeyRelease, t.codigo, t.modificadores, t.texto));
         }
     }
 }

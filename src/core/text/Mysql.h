@@ -7,11 +7,11 @@ namespace tarnex {
 // The MySQL test connection of the installation. Its five settings live in the section
 // "Instalación"; the program has no built-in server, user or password.
 struct ConexionMySQL {
-    QString servidor;     // "MySQLServidor"
-    int puerto = 3306;    // "MySQLPuerto"
-    QString base_datos;   // "MySQLBaseDatos"
-    QString usuario;      // "MySQLUsuario"
-    QString clave;        // "MySQLClave": never shown nor logged
+    QString servidor;    // "MySQLServidor"
+    int puerto = 3306;   // "MySQLPuerto"
+    QString base_datos;  // "MySQLBaseDatos"
+    QString usuario;     // "MySQLUsuario"
+    QString clave;       // "MySQLClave": never shown nor logged
 };
 
 ConexionMySQL lee_conexion_mysql();

@@ -18,8 +18,8 @@ namespace {
 constexpr long ErrorClaseNoValida = 429;
 
 struct VentanaAbrible {
-    bool refresco;    // gets RefrescoBlanco
-    bool documento;   // takes NombreDocumento
+    bool refresco;   // gets RefrescoBlanco
+    bool documento;  // takes NombreDocumento
 };
 
 const QHash<QString, VentanaAbrible>& ventanas_abribles() {
@@ -93,9 +93,9 @@ void abrir_formulario(const QString& ventana, const QString& codigo, const QStri
     try {
         const auto it = ventanas_abribles().constFind(ventana);
         if (it == ventanas_abribles().constEnd())
-            throw ErrorTarnex(ErrorClaseNoValida,
-                              QStringLiteral("La ventana %1 no se puede abrir desde aquí")
-                                  .arg(ventana));
+            throw ErrorTarnex(
+                ErrorClaseNoValida,
+                QStringLiteral("La ventana %1 no se puede abrir desde aquí").arg(ventana));
         w.reset(crea_ventana(ventana));
         if (it->refresco) fija_propiedad(w.get(), QStringLiteral("RefrescoBlanco"), true);
         fija_propiedad(w.get(), QStringLiteral("CodigoBusqueda"), codigo);

@@ -28,8 +28,8 @@ QString pedir_dato(const QString& pregunta, const QString& titulo, const QString
     return resultado;
 }
 
-QString pedir_serie_numero(const QString& pregunta, const QString& documento,
-                           const QString& serie, const QString& numero) {
+QString pedir_serie_numero(const QString& pregunta, const QString& documento, const QString& serie,
+                           const QString& numero) {
     deja_pasar_eventos();
     try {
         if (auto r = mensajes().pide_serie_numero(pregunta, documento, serie, numero)) return *r;

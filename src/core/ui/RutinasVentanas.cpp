@@ -74,7 +74,9 @@ void tecla_intro_tabulador(int tecla) {
     }
 }
 
-void selecciona_texto() { selecciona_texto(QApplication::focusWidget()); }
+void selecciona_texto() {
+    selecciona_texto(QApplication::focusWidget());
+}
 
 void selecciona_texto(QWidget* control) {
     if (!control) return;
@@ -97,13 +99,18 @@ void selecciona_texto(QWidget* control) {
 
 int codigo_tecla(const QKeyEvent* evento) {
     switch (evento->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return -1;   // Tab moves the focus; it never reaches a key filter
-    default: break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return 13;
+        case Qt::Key_Escape:
+            return 27;
+        case Qt::Key_Backspace:
+            return 8;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return -1;  // Tab moves the focus; it never reaches a key filter
+        default:
+            break;
     }
     const QString t = evento->text();
     if (t.isEmpty()) return -1;

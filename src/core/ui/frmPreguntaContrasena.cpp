@@ -39,7 +39,8 @@ frmPreguntaContrasena::frmPreguntaContrasena(QWidget* padre)
     btnCancelar = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
                                   QStringLiteral("&Cancelar"), this);
     btnCancelar->setObjectName("btnCancelar");
-    btnCancelar->setToolTip(QStringLiteral("Abandona esta ventana sin seleccionar ningún elemento"));
+    btnCancelar->setToolTip(
+        QStringLiteral("Abandona esta ventana sin seleccionar ningún elemento"));
 
     auto* botones = new QHBoxLayout;
     botones->addStretch();

@@ -67,7 +67,8 @@ frmPreguntaSerieNumero::frmPreguntaSerieNumero(QWidget* padre)
     btnCancelar = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
                                   QStringLiteral("&Cancelar"), this);
     btnCancelar->setObjectName("btnCancelar");
-    btnCancelar->setToolTip(QStringLiteral("Abandona esta ventana sin seleccionar ningún elemento"));
+    btnCancelar->setToolTip(
+        QStringLiteral("Abandona esta ventana sin seleccionar ningún elemento"));
     // Neither button answers Enter or Escape for the whole window.
     for (QPushButton* b : {btnAceptar, btnCancelar}) {
         b->setAutoDefault(false);
@@ -155,43 +156,49 @@ bool frmPreguntaSerieNumero::eventFilter(QObject* objeto, QEvent* e) {
     auto* caja = qobject_cast<QLineEdit*>(objeto);
     if (caja != texRespuesta1 && caja != texRespuesta2) return QDialog::eventFilter(objeto, e);
     switch (e->type()) {
-    case QEvent::FocusIn: selecciona_texto(caja); break;
-    case QEvent::FocusOut: {
-        // Leaving a box for another control of this window; not when the window itself loses
-        // the focus (a message box, another program).
-        const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-        if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason || validando_ ||
-            !cargado_)
+        case QEvent::FocusIn:
+            selecciona_texto(caja);
             break;
-        if (caja == texRespuesta1)
-            texRespuesta1_LostFocus();
-        else
-            texRespuesta2_LostFocus();
-        break;
-    }
-    case QEvent::KeyPress: {
-        const int tecla = codigo_tecla(static_cast<QKeyEvent*>(e));
-        if (tecla == 13 || tecla == 27) {
-            tecla_intro_tabulador(tecla);
-            return true;
+        case QEvent::FocusOut: {
+            // Leaving a box for another control of this window; not when the window itself loses
+            // the focus (a message box, another program).
+            const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+            if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason || validando_ ||
+                !cargado_)
+                break;
+            if (caja == texRespuesta1)
+                texRespuesta1_LostFocus();
+            else
+                texRespuesta2_LostFocus();
+            break;
         }
-        if (tecla >= 0 && tecla_entera(tecla) == 0) return true;
-        break;
-    }
-    default: break;
+        case QEvent::KeyPress: {
+            const int tecla = codigo_tecla(static_cast<QKeyEvent*>(e));
+            if (tecla == 13 || tecla == 27) {
+                tecla_intro_tabulador(tecla);
+                return true;
+            }
+            if (tecla >= 0 && tecla_entera(tecla) == 0) return true;
+            break;
+        }
+        default:
+            break;
     }
     return QDialog::eventFilter(objeto, e);
 }
 
 void frmPreguntaSerieNumero::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
-    case Qt::Key_Escape: e->accept(); return;   // only "&Cancelar" or the close box cancel
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (auto* b = qobject_cast<QAbstractButton*>(focusWidget())) b->click();
-        e->accept();
-        return;
-    default: QDialog::keyPressEvent(e);
+        case Qt::Key_Escape:
+            e->accept();
+            return;  // only "&Cancelar" or the close box cancel
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (auto* b = qobject_cast<QAbstractButton*>(focusWidget())) b->click();
+            e->accept();
+            return;
+        default:
+            QDialog::keyPressEvent(e);
     }
 }
 
