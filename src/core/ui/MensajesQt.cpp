@@ -1,14 +1,17 @@
 #include "core/ui/MensajesQt.h"
 
 #include "core/state/EstadoPrograma.h"
+#include "core/ui/RegistroVentanas.h"
 #include "core/ui/frmMensaje.h"
+#include "core/ui/frmPreguntaContrasena.h"
+#include "core/ui/frmPreguntaSerieNumero.h"
 
 #include <QApplication>
-#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace tarnex {
 
@@ -75,23 +78,30 @@ Respuesta MensajesQt::mensaje(const QString& texto, Botones botones, Icono icono
 
 std::optional<QString> MensajesQt::pide_texto(const QString& pregunta, const QString& titulo,
                                               const QString& defecto, bool oculto) {
-    bool ok = false;
-    const QString r = QInputDialog::getText(QApplication::activeWindow(), titulo, pregunta,
-                                            oculto ? QLineEdit::Password : QLineEdit::Normal,
-                                            defecto, &ok);
-    if (!ok) return std::nullopt;
-    return r;
+    // A new prompt window for every question, read back by name once it has closed.
+    auto ventana = std::make_unique<frmPreguntaContrasena>();
+    fija_propiedad(ventana.get(), QStringLiteral("pregunta"), pregunta);
+    fija_propiedad(ventana.get(), QStringLiteral("titulo"), titulo);
+    fija_propiedad(ventana.get(), QStringLiteral("defecto"), defecto);
+    fija_propiedad(ventana.get(), QStringLiteral("oculto"), oculto);
+    ventana->exec();
+    if (!lee_propiedad(ventana.get(), QStringLiteral("Eleccion")).toBool()) return std::nullopt;
+    return lee_propiedad(ventana.get(), QStringLiteral("Resultado1")).toString();
 }
 
 std::optional<QString> MensajesQt::pide_serie_numero(const QString& pregunta,
                                                      const QString& documento,
                                                      const QString& serie,
                                                      const QString& numero) {
-    bool ok = false;
-    const QString r = QInputDialog::getText(QApplication::activeWindow(), documento, pregunta,
-                                            QLineEdit::Normal, serie + numero, &ok);
-    if (!ok) return std::nullopt;
-    return r;
+    auto ventana = std::make_unique<frmPreguntaSerieNumero>();
+    fija_propiedad(ventana.get(), QStringLiteral("pregunta"), pregunta);
+    fija_propiedad(ventana.get(), QStringLiteral("titulo"), documento);
+    fija_propiedad(ventana.get(), QStringLiteral("defecto1"), serie);
+    fija_propiedad(ventana.get(), QStringLiteral("defecto2"), numero);
+    ventana->exec();
+    if (!lee_propiedad(ventana.get(), QStringLiteral("Eleccion")).toBool()) return std::nullopt;
+    return lee_propiedad(ventana.get(), QStringLiteral("Resultado1")).toString() +
+           lee_propiedad(ventana.get(), QStringLiteral("Resultado2")).toString();
 }
 
 void MensajesQt::muestra_espera(const QString& texto) {

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace tarnex {
+
+// Registers the windows of the core by name ("frmPreguntaContraseña", "frmPreguntaSerieNumero").
+// Called once at start-up, like every area's own registration.
+void registra_ventanas_nucleo();
+
+}  // namespace tarnex

@@ -1,0 +1,95 @@
+#include "PruebaTarnex.h"
+#include "core/ErrorTarnex.h"
+#include "core/text/FuncionesNuevoWindows.h"
+#include "core/text/Mysql.h"
+#include "core/win/Configuracion.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSqlDatabase>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+using namespace tarnex;
+
+namespace {
+// Stands for the ribbon control of the windows.
+class ACPRibbon : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(int Theme MEMBER Theme)
+public:
+    int Theme = 1;
+};
+}  // namespace
+
+using UtilidadesConexion = pruebas::PruebaTarnex;
+
+TEST_F(UtilidadesConexion, MySqlDriverIsInstalled) {
+    EXPECT_TRUE(QSqlDatabase::isDriverAvailable("QMYSQL"));
+}
+
+TEST_F(UtilidadesConexion, FailedMySqlTestGivesFalseQuietly) {
+    // Nothing configured: there is no built-in server to try.
+    EXPECT_FALSE(ProbarConexionMySQL());
+    // A server that refuses the connection.
+    SaveSetting("Instalación", "MySQLServidor", "127.0.0.1");
+    SaveSetting("Instalación", "MySQLPuerto", "1");
+    SaveSetting("Instalación", "MySQLUsuario", "gestion");
+    SaveSetting("Instalación", "MySQLClave", "x'; DROP TABLE Usuarios; --");
+    EXPECT_FALSE(ProbarConexionMySQL());
+    EXPECT_TRUE(msg.registro().empty());
+    EXPECT_FALSE(QSqlDatabase::contains("tarnex_prueba_mysql"));
+}
+
+TEST_F(UtilidadesConexion, MySqlSettingsDefaultToPort3306) {
+    SaveSetting("Instalación", "MySQLPuerto", "abc");
+    EXPECT_EQ(lee_conexion_mysql().puerto, 3306);
+    SaveSetting("Instalación", "MySQLPuerto", " 3307 ");
+    EXPECT_EQ(lee_conexion_mysql().puerto, 3307);
+}
+
+TEST_F(UtilidadesConexion, ColumnWidthOnlyWidens) {
+    const qint32 corto = AnchoTexto("ab", 0, 0.5);
+    const qint32 largo = AnchoTexto("Una descripción bastante más larga", 0, 0.5);
+    EXPECT_GT(corto, qint32(0.5 * 567) - 1);
+    EXPECT_GT(largo, corto);
+    EXPECT_EQ(AnchoTexto("ab", 100000, 0.5), 100000);
+    EXPECT_EQ(AnchoTexto("ab", corto - 1, 0.5), corto);
+    EXPECT_EQ(AnchoTexto("ab", 0, 1.5) - AnchoTexto("ab", 0, 0.5), 567);
+}
+
+TEST_F(UtilidadesConexion, KeysGoToTheFocusedControl) {
+    QWidget w;
+    auto* capa = new QVBoxLayout(&w);
+    auto* a = new QLineEdit(&w);
+    auto* b = new QLineEdit(&w);
+    capa->addWidget(a);
+    capa->addWidget(b);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    a->setFocus();
+
+    EnviarTeclas("12{TAB}", true);
+    EXPECT_EQ(a->text(), "12");
+    EXPECT_TRUE(b->hasFocus());
+
+    EnviarTeclas("x+{TAB}", false);  // queued: nothing happens until events run
+    EXPECT_EQ(b->text(), "");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(b->text(), "x");
+    EXPECT_TRUE(a->hasFocus());
+
+    EXPECT_THROW(EnviarTeclas("{NADA}"), ErrorTarnex);
+    EXPECT_THROW(EnviarTeclas("{TAB"), ErrorTarnex);
+}
+
+TEST_F(UtilidadesConexion, RefreshPutsTheRibbonBackToItsPlainTheme) {
+    QWidget w;
+    auto* r = new ACPRibbon;
+    r->setParent(&w);
+    RefrescarControles(&w);
+    EXPECT_EQ(r->Theme, 3);
+}
+
+#include "test_utilidades_conexion.moc"
