@@ -3,6 +3,7 @@
 #include "core/state/Main.h"
 #include "core/text/Mensajes.h"
 #include "core/ui/RegistroVentanas.h"
+#include "core/ui/VentanasNucleo.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,6 +39,7 @@ protected:
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(tarnex::titulo_programa());
+    tarnex::registra_ventanas_nucleo();
     tarnex::registra_ventana(QStringLiteral("frmGestion"), [] { return new frmGestion; });
     if (!tarnex::Main()) return 1;
     return app.exec();

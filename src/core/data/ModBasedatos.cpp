@@ -1,5 +1,7 @@
 #include "core/data/ModBasedatos.h"
 
+#include "core/text/MensajesEstandar.h"
+
 #include "core/state/EstadoPrograma.h"
 #include "core/text/Formato.h"
 #include "core/text/Mensajes.h"
@@ -126,14 +128,21 @@ void EjecutarSQLNuevaConexion(const QString& sql) {
 
 void MostrarGrid(QTableWidget* grid, const QString& sql) {
     if (!grid) return;
+    mensaje_debug(QStringLiteral("entro en mostrar grid"));
     try {
         AbrirBaseDatosAuxiliar();
     } catch (const std::exception&) {
     }
+    mensaje_debug(sql);
     std::unique_ptr<Recordset> rs;
     if (auxiliar()) rs = AbrirRecordset(*auxiliar(), sql, 2);
+    mensaje_debug(QStringLiteral("seguimos sql"));
     grid->setRowCount(0);  // only the header row stays
-    if (!rs) return;
+    mensaje_debug(QStringLiteral("Grid.Rows = 1"));
+    if (!rs) {
+        mensaje_debug(QStringLiteral("salid mostrar grid"));
+        return;
+    }
     try {
         const int columnas = grid->columnCount();
         std::vector<int> campo(static_cast<std::size_t>(columnas), -1);
@@ -143,6 +152,7 @@ void MostrarGrid(QTableWidget* grid, const QString& sql) {
                 cabecera ? rs->posicion_campo(cabecera->text()) : -1;
         }
         const long n = rs->RecordCount();
+        mensaje_debug(QString::number(n));
         if (n > 0) {
             rs->MoveLast();
             rs->MoveFirst();
@@ -160,6 +170,7 @@ void MostrarGrid(QTableWidget* grid, const QString& sql) {
         }
     } catch (const std::exception&) {
     }
+    mensaje_debug(QStringLiteral("salid mostrar grid"));
     rs->Close();
 }
 
