@@ -1,5 +1,6 @@
 #include "core/text/Mysql.h"
 
+#include "core/state/SecretoGuardado.h"
 #include "core/text/Mensajes.h"
 #include "core/win/Configuracion.h"
 
@@ -22,7 +23,7 @@ ConexionMySQL lee_conexion_mysql() {
     if (ok && puerto > 0 && puerto < 65536) c.puerto = puerto;
     c.base_datos = GetSetting(Seccion, QStringLiteral("MySQLBaseDatos"));
     c.usuario = GetSetting(Seccion, QStringLiteral("MySQLUsuario"));
-    c.clave = GetSetting(Seccion, QStringLiteral("MySQLClave"));
+    c.clave = lee_secreto(Seccion, QStringLiteral("MySQLClave"));
     return c;
 }
 

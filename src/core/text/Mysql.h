@@ -11,7 +11,7 @@ struct ConexionMySQL {
     int puerto = 3306;   // "MySQLPuerto"
     QString base_datos;  // "MySQLBaseDatos"
     QString usuario;     // "MySQLUsuario"
-    QString clave;       // "MySQLClave": never shown nor logged
+    QString clave;       // "MySQLClave", stored encrypted: never shown nor logged
 };
 
 ConexionMySQL lee_conexion_mysql();
