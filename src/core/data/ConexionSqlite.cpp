@@ -1,6 +1,7 @@
 #include "core/data/ConexionSqlite.h"
 
 #include "core/data/ErroresDatos.h"
+#include "core/text/TiposValor.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -562,22 +563,13 @@ void enlaza_valor(sqlite3_stmt* st, int i, const QVariant& v) {
         sqlite3_bind_null(st, i);
         return;
     }
+    if (es_tipo_entero(v.typeId())) {
+        sqlite3_bind_int64(st, i, v.toLongLong());
+        return;
+    }
     switch (v.typeId()) {
         case QMetaType::Bool:
             sqlite3_bind_int(st, i, v.toBool() ? 1 : 0);
-            return;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UChar:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-            sqlite3_bind_int64(st, i, v.toLongLong());
             return;
         case QMetaType::Double:
         case QMetaType::Float:
