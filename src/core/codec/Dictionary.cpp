@@ -1,6 +1,7 @@
 #include "core/codec/Dictionary.h"
 
 #include "core/ErrorTarnex.h"
+#include "core/text/TiposValor.h"
 
 namespace tarnex {
 
@@ -9,27 +10,6 @@ namespace {
 [[noreturn]] void clave_ausente() {
     throw ErrorTarnex(Dictionary::ErrorArgumento,
                       QStringLiteral("La clave no existe en la colección"));
-}
-
-bool es_numero(const QVariant& v) {
-    switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UChar:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return true;
-        default:
-            return false;
-    }
 }
 
 }  // namespace
@@ -45,7 +25,8 @@ void Dictionary::CompareMode(qint32 modo) {
 
 QString Dictionary::clave_interna(const QVariant& clave) const {
     // Numbers of any width are one key (1 and 1.0 alike); texts compare by the mode.
-    if (es_numero(clave)) return QStringLiteral("n:") + QString::number(clave.toDouble(), 'g', 17);
+    if (es_tipo_numerico(clave.typeId()))
+        return QStringLiteral("n:") + QString::number(clave.toDouble(), 'g', 17);
     if (clave.typeId() == QMetaType::QString || clave.typeId() == QMetaType::QChar) {
         const QString t = clave.toString();
         return QStringLiteral("s:") + (modo_ == 0 ? t : t.toCaseFolded());

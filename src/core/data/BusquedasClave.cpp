@@ -2,7 +2,6 @@
 
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
-#include "core/state/EstadoPrograma.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
 
@@ -11,28 +10,11 @@
 
 namespace tarnex {
 
-namespace {
-
-// The table opened on its first index, the key looked up with `comparacion`.
-std::unique_ptr<Recordset> busca(BaseDatos& bd, const QString& tabla, const QVariant& clave,
-                                 const QString& comparacion = QStringLiteral("=")) {
-    auto rs = bd.OpenRecordset(tabla, TipoRecordset::Tabla);  // stands on its first index
-    rs->Seek(comparacion, clave);
-    return rs;
-}
-
-std::shared_ptr<BaseDatos> abre_usuarios() {
-    return BaseDatos::abre(estado().FicheroUsuarios, false,
-                           QStringLiteral(";PWD=") + estado().ClaveBaseDatos);
-}
-
-}  // namespace
-
 bool existe_registro(const QString& tabla, const QVariant& clave, bool mayor_igual) {
     bool r = false;
     try {
-        auto rs = busca(base_datos_empresa(), tabla, clave,
-                        mayor_igual ? QStringLiteral(">=") : QStringLiteral("="));
+        auto rs = busca_clave(base_datos_empresa(), tabla, clave,
+                              mayor_igual ? QStringLiteral(">=") : QStringLiteral("="));
         r = !rs->NoMatch();
         rs->Close();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -45,8 +27,8 @@ bool existe_registro(const QString& tabla, const QVariant& clave, bool mayor_igu
 
 bool existe_en_usuarios(const QString& tabla, const QVariant& clave) {
     try {
-        auto bd = abre_usuarios();
-        auto rs = busca(*bd, tabla, clave);
+        auto bd = base_datos_usuarios();
+        auto rs = busca_clave(*bd, tabla, clave);
         const bool r = !rs->NoMatch();
         rs->Close();
         bd->Close();
@@ -82,7 +64,7 @@ QString descripcion_codigo(const QString& tabla, const QVariant& clave, const QS
                            bool con_codigo, bool marca_inexistente) {
     // Every failure is passed over: a table or field that cannot be read gives the empty text.
     try {
-        auto rs = busca(base_datos_empresa(), tabla, clave);
+        auto rs = busca_clave(base_datos_empresa(), tabla, clave);
         if (!rs->NoMatch()) {
             const QString valor = formatea(rs->valor(campo));
             return con_codigo ? formatea(clave) + QStringLiteral(" - ") + valor : valor;
@@ -100,7 +82,7 @@ QString descripcion_codigo(const QString& tabla, const QVariant& clave, const QS
 QString referencia_articulo(const QString& codigo) {
     try {
         BaseDatos& bd = base_datos_empresa();
-        auto rs = busca(bd, QStringLiteral("Articulos"), codigo);
+        auto rs = busca_clave(bd, QStringLiteral("Articulos"), codigo);
         if (!rs->NoMatch()) return codigo;
         rs->setIndex(QStringLiteral("ART_ZRPRO"));
         rs->Seek(QStringLiteral("="), codigo);
@@ -117,7 +99,7 @@ void actualiza_campo(const QString& tabla, const QVariant& clave, const QString&
     try {
         BaseDatos& bd = base_datos_empresa();
         if (!todos) {
-            auto rs = busca(bd, tabla, clave);
+            auto rs = busca_clave(bd, tabla, clave);
             if (!rs->NoMatch()) {
                 rs->Edit();
                 rs->fija(campo, valor);

@@ -50,8 +50,7 @@ void comprueba_codigo(QLineEdit* campo, int indice, QLabel* etiqueta, const QStr
         if (codigo.isEmpty()) return;
 
         {
-            auto rs = base_datos_empresa().OpenRecordset(tabla, TipoRecordset::Tabla);
-            rs->Seek(QStringLiteral("="), codigo);
+            auto rs = busca_clave(base_datos_empresa(), tabla, codigo);
             const bool existe = !rs->NoMatch();
             if (existe) etiqueta->setText(formatea(rs->valor(campo_descripcion)));
             rs->Close();

@@ -1,6 +1,7 @@
 #include "core/data/ConexionSqlite.h"
 
 #include "core/data/ErroresDatos.h"
+#include "core/text/TiposValor.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -323,6 +324,26 @@ bool numero_de_texto(const QString& s, double& d) {
         QStringLiteral("El valor '%1' no es válido para el campo '%2'").arg(v.toString(), campo));
 }
 
+bool es_tipo_texto(int id) {
+    return id == QMetaType::QString || id == QMetaType::QByteArray || id == QMetaType::QChar;
+}
+
+// The number a value gives a numeric field: a Boolean 1 or 0, text read as a number, anything
+// else as it converts. What gives no number is refused.
+double numero_para_campo(const QVariant& v, const QString& campo) {
+    const int id = v.typeId();
+    if (id == QMetaType::Bool) return v.toBool() ? 1 : 0;
+    double d = 0;
+    if (es_tipo_texto(id)) {
+        if (!numero_de_texto(v.toString(), d)) no_convierte(v, campo);
+        return d;
+    }
+    bool ok = false;
+    d = v.toDouble(&ok);
+    if (!ok) no_convierte(v, campo);
+    return d;
+}
+
 }  // namespace
 
 QVariant lee_valor(sqlite3_stmt* st, int c, TipoCampo tipo) {
@@ -439,8 +460,6 @@ QVariant a_almacen_libre(const QVariant& v) {
 QVariant a_almacen(const QVariant& v, TipoCampo tipo, int tamano, const QString& campo) {
     if (!v.isValid() || v.isNull()) return {};
     const int id = v.typeId();
-    const bool es_texto =
-        id == QMetaType::QString || id == QMetaType::QByteArray || id == QMetaType::QChar;
     switch (tipo) {
         case TipoCampo::Texto:
         case TipoCampo::Memo: {
@@ -460,7 +479,7 @@ QVariant a_almacen(const QVariant& v, TipoCampo tipo, int tamano, const QString&
         }
         case TipoCampo::SiNo: {
             if (id == QMetaType::Bool) return QVariant(static_cast<qlonglong>(v.toBool() ? 1 : 0));
-            if (es_texto) {
+            if (es_tipo_texto(id)) {
                 const QString t = v.toString().trimmed().toLower();
                 if (t == QLatin1String("true") || t == QLatin1String("si") ||
                     t == QLatin1String("sí") || t == QLatin1String("yes") ||
@@ -473,25 +492,12 @@ QVariant a_almacen(const QVariant& v, TipoCampo tipo, int tamano, const QString&
                 if (numero_de_texto(t, d)) return QVariant(qlonglong(d != 0 ? 1 : 0));
                 no_convierte(v, campo);
             }
-            bool ok = false;
-            const double d = v.toDouble(&ok);
-            if (!ok) no_convierte(v, campo);
-            return QVariant(qlonglong(d != 0 ? 1 : 0));
+            return QVariant(qlonglong(numero_para_campo(v, campo) != 0 ? 1 : 0));
         }
         case TipoCampo::Byte:
         case TipoCampo::Entero:
         case TipoCampo::Largo: {
-            double d = 0;
-            if (id == QMetaType::Bool) {
-                d = v.toBool() ? 1 : 0;
-            } else if (es_texto) {
-                if (!numero_de_texto(v.toString(), d)) no_convierte(v, campo);
-            } else {
-                bool ok = false;
-                d = v.toDouble(&ok);
-                if (!ok) no_convierte(v, campo);
-            }
-            const double r = std::round(d);  // half away from zero
+            const double r = std::round(numero_para_campo(v, campo));  // half away from zero
             double min = -2147483648.0, max = 2147483647.0;
             if (tipo == TipoCampo::Byte) min = 0, max = 255;
             if (tipo == TipoCampo::Entero) min = -32768, max = 32767;
@@ -504,16 +510,7 @@ QVariant a_almacen(const QVariant& v, TipoCampo tipo, int tamano, const QString&
         case TipoCampo::Simple:
         case TipoCampo::Doble:
         case TipoCampo::Moneda: {
-            double d = 0;
-            if (id == QMetaType::Bool) {
-                d = v.toBool() ? 1 : 0;
-            } else if (es_texto) {
-                if (!numero_de_texto(v.toString(), d)) no_convierte(v, campo);
-            } else {
-                bool ok = false;
-                d = v.toDouble(&ok);
-                if (!ok) no_convierte(v, campo);
-            }
+            double d = numero_para_campo(v, campo);
             if (tipo == TipoCampo::Moneda) d = std::round(d * 10000.0) / 10000.0;  // 4 decimals
             return d;
         }
@@ -530,7 +527,7 @@ QVariant a_almacen(const QVariant& v, TipoCampo tipo, int tamano, const QString&
                 default:
                     break;
             }
-            if (es_texto) {
+            if (es_tipo_texto(id)) {
                 const QString t = v.toString().trimmed();
                 if (t.isEmpty()) return {};
                 QVariant f = fecha_de_texto(t);
@@ -566,22 +563,13 @@ void enlaza_valor(sqlite3_stmt* st, int i, const QVariant& v) {
         sqlite3_bind_null(st, i);
         return;
     }
+    if (es_tipo_entero(v.typeId())) {
+        sqlite3_bind_int64(st, i, v.toLongLong());
+        return;
+    }
     switch (v.typeId()) {
         case QMetaType::Bool:
             sqlite3_bind_int(st, i, v.toBool() ? 1 : 0);
-            return;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UChar:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-            sqlite3_bind_int64(st, i, v.toLongLong());
             return;
         case QMetaType::Double:
         case QMetaType::Float:

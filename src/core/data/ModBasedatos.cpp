@@ -56,6 +56,18 @@ BaseDatos& base_datos_empresa() {
     return *bd;
 }
 
+std::shared_ptr<BaseDatos> base_datos_usuarios(bool solo_lectura) {
+    return BaseDatos::abre(estado().FicheroUsuarios, solo_lectura,
+                           QStringLiteral(";PWD=") + estado().ClaveBaseDatos);
+}
+
+std::unique_ptr<Recordset> busca_clave(BaseDatos& bd, const QString& tabla, const QVariant& clave,
+                                       const QString& comparacion) {
+    auto rs = bd.OpenRecordset(tabla, TipoRecordset::Tabla);  // stands on its first index
+    rs->Seek(comparacion, clave);
+    return rs;
+}
+
 std::unique_ptr<Recordset> AbrirRecordset(BaseDatos& bd, const QString& origen, qint16 tipo) {
     try {
         return bd.OpenRecordset(origen, tipo == 1 ? TipoRecordset::Tabla : TipoRecordset::Dinamico);

@@ -19,6 +19,15 @@ namespace tarnex {
 // Throws ErrorTarnex when no company is chosen or its file cannot be opened.
 BaseDatos& base_datos_empresa();
 
+// The users database (`FicheroUsuarios`), opened on every call with the program's database key
+// so that a change made elsewhere is seen at once. Throws ErrorTarnex when it cannot be opened.
+std::shared_ptr<BaseDatos> base_datos_usuarios(bool solo_lectura = false);
+
+// The table opened on its first index and the key looked up with `comparacion` ("=" or ">=");
+// `NoMatch` tells whether it was found. Errors reach the caller.
+std::unique_ptr<Recordset> busca_clave(BaseDatos& bd, const QString& tabla, const QVariant& clave,
+                                       const QString& comparacion = QStringLiteral("="));
+
 // A recordset of `origen` (a table name with kind 1, SQL text with kind 2), or nullptr when it
 // cannot be opened; nothing is shown: the caller's use of the missing recordset fails in its own
 // error handling.

@@ -1,6 +1,7 @@
 #include "core/data/PermisosUsuario.h"
 
 #include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
 #include "core/state/EstadoPrograma.h"
 #include "core/text/Mensajes.h"
 #include "core/text/MensajesEstandar.h"
@@ -9,10 +10,8 @@ namespace tarnex {
 
 bool permiso_usuario(const QString& usuario, const QString& derecho) {
     try {
-        auto bd = BaseDatos::abre(estado().FicheroUsuarios, false,
-                                  QStringLiteral(";PWD=") + estado().ClaveBaseDatos);
-        auto rs = bd->OpenRecordset(QStringLiteral("Usuarios"), TipoRecordset::Tabla);
-        rs->Seek(QStringLiteral("="), usuario);
+        auto bd = base_datos_usuarios();
+        auto rs = busca_clave(*bd, QStringLiteral("Usuarios"), usuario);
         bool r = false;
         if (!rs->NoMatch()) {
             const QVariant v = rs->valor(derecho);  // 3265 for a right with no column

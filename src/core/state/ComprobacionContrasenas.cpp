@@ -1,6 +1,7 @@
 #include "core/state/ComprobacionContrasenas.h"
 
 #include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
 #include "core/state/ClaveSegura.h"
 #include "core/state/EstadoPrograma.h"
 #include "core/text/Formato.h"
@@ -51,11 +52,8 @@ bool comprueba_contrasena_usuario(const QString& usuario) {
     try {
         QString almacenada, nombre;
         {
-            const auto& e = estado();
-            auto bd = BaseDatos::abre(e.FicheroUsuarios, true,
-                                      QStringLiteral(";PWD=") + e.ClaveBaseDatos);
-            auto rs = bd->OpenRecordset(QStringLiteral("Usuarios"), TipoRecordset::Tabla);
-            rs->Seek(QStringLiteral("="), usuario);
+            auto bd = base_datos_usuarios(true);
+            auto rs = busca_clave(*bd, QStringLiteral("Usuarios"), usuario);
             if (rs->NoMatch()) return false;
             almacenada = texto_de(rs->valor(QStringLiteral("Contraseña")));
             nombre = texto_de(rs->valor(QStringLiteral("Usuario")));

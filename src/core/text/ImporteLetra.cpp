@@ -2,6 +2,7 @@
 
 #include "core/state/EstadoPrograma.h"
 #include "core/text/Formato.h"
+#include "core/text/TiposValor.h"
 #include "core/win/Configuracion.h"
 
 #include <cmath>
@@ -80,29 +81,11 @@ QString letras(const QString& digitos, qint16 moneda) {
 
 std::optional<double> valor_numerico(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return std::nullopt;
-    switch (v.typeId()) {
-        case QMetaType::QString:
-            return lee_numero(v.toString());
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UChar: {
-            const double d = v.toDouble();
-            if (std::isfinite(d)) return d;
-            return std::nullopt;
-        }
-        default:
-            return std::nullopt;
-    }
+    if (v.typeId() == QMetaType::QString) return lee_numero(v.toString());
+    if (!es_tipo_numerico(v.typeId())) return std::nullopt;
+    const double d = v.toDouble();
+    if (std::isfinite(d)) return d;
+    return std::nullopt;
 }
 
 QString etiqueta_moneda(const QString& clave, const QString& defecto) {

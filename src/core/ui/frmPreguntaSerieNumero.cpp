@@ -3,7 +3,6 @@
 #include "core/data/BusquedasClave.h"
 #include "core/data/NumeracionDocumentos.h"
 #include "core/text/Formato.h"
-#include "core/text/FuncionesNuevoWindows.h"
 #include "core/text/Mensajes.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/ui/RutinasVentanas.h"
@@ -18,9 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QStyle>
-#include <QTimer>
-#include <QVBoxLayout>
 
 namespace tarnex {
 
@@ -46,14 +42,7 @@ QLineEdit* caja_numerica(QWidget* padre, const char* nombre, int largo) {
 }  // namespace
 
 frmPreguntaSerieNumero::frmPreguntaSerieNumero(QWidget* padre)
-    : QDialog(padre, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint) {
-    setObjectName(Nombre);
-    setWindowTitle(QStringLiteral("Pregunta Numero"));
-
-    etiPregunta = new QLabel(this);
-    etiPregunta->setObjectName("etiPregunta");
-    etiPregunta->setWordWrap(true);
+    : VentanaPregunta(Nombre, QStringLiteral("Pregunta Numero"), padre) {
     texRespuesta1 = caja_numerica(this, "texRespuesta1", 2);
     etiCampo0 = new QLabel(QStringLiteral("/"), this);
     etiCampo0->setObjectName("etiCampo_0");
@@ -61,14 +50,6 @@ frmPreguntaSerieNumero::frmPreguntaSerieNumero(QWidget* padre)
     texRespuesta1->installEventFilter(this);
     texRespuesta2->installEventFilter(this);
 
-    btnAceptar = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
-                                 QStringLiteral("&Aceptar"), this);
-    btnAceptar->setObjectName("btnAceptar");
-    btnCancelar = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
-                                  QStringLiteral("&Cancelar"), this);
-    btnCancelar->setObjectName("btnCancelar");
-    btnCancelar->setToolTip(
-        QStringLiteral("Abandona esta ventana sin seleccionar ningún elemento"));
     // Neither button answers Enter or Escape for the whole window.
     for (QPushButton* b : {btnAceptar, btnCancelar}) {
         b->setAutoDefault(false);
@@ -83,16 +64,7 @@ frmPreguntaSerieNumero::frmPreguntaSerieNumero(QWidget* padre)
     numero->addStretch();
     texRespuesta1->setFixedWidth(texRespuesta1->fontMetrics().horizontalAdvance("0000") + 12);
     texRespuesta2->setFixedWidth(texRespuesta2->fontMetrics().horizontalAdvance("0000000") + 12);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(btnAceptar);
-    botones->addWidget(btnCancelar);
-    botones->addStretch();
-    auto* capa = new QVBoxLayout(this);
-    capa->addWidget(etiPregunta);
-    capa->addLayout(numero);
-    capa->addLayout(botones);
-    setMinimumWidth(360);
+    coloca_respuesta(numero);
 
     setTabOrder(texRespuesta1, texRespuesta2);
     setTabOrder(texRespuesta2, btnAceptar);
@@ -100,11 +72,9 @@ frmPreguntaSerieNumero::frmPreguntaSerieNumero(QWidget* padre)
     texRespuesta1->setFocus();
 
     connect(btnAceptar, &QPushButton::clicked, this, &frmPreguntaSerieNumero::btnAceptar_Click);
-    connect(btnCancelar, &QPushButton::clicked, this, &frmPreguntaSerieNumero::reject);
 }
 
-void frmPreguntaSerieNumero::limpia_todo() {
-    etiPregunta->clear();
+void frmPreguntaSerieNumero::limpia_respuestas() {
     texRespuesta1->clear();
     texRespuesta2->clear();
 }
@@ -113,48 +83,16 @@ QString frmPreguntaSerieNumero::tabla() const {
     return QStringLiteral("Cabecera ") + windowTitle();
 }
 
-void frmPreguntaSerieNumero::carga() {
-    carga_intentada_ = true;
-    try {
-        adjustSize();
-        centra_formulario(this, true);
-        limpia_todo();
-        etiPregunta->setText(pregunta_);
-        setWindowTitle(titulo_);
-        // Filling the boxes runs no validation: only leaving them does.
-        texRespuesta1->setText(defecto1_);
-        texRespuesta2->setText(defecto2_);
-        cargado_ = true;
-        mensajes().puntero(Puntero::Normal);
-    } catch (const std::exception& e) {
-        mensajes().puntero(Puntero::Normal);
-        muestra_error(e);
-    }
-}
-
-void frmPreguntaSerieNumero::showEvent(QShowEvent* e) {
-    if (!carga_intentada_) carga();
-    QDialog::showEvent(e);
-}
-
-bool frmPreguntaSerieNumero::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) {
-        if (!cargado_) {
-            QTimer::singleShot(0, this, &QDialog::close);
-        } else {
-            try {
-                RefrescarControles(this);
-            } catch (...) {
-                // A repaint that fails leaves the window as it is.
-            }
-        }
-    }
-    return QDialog::event(e);
+void frmPreguntaSerieNumero::pon_defectos() {
+    // Filling the boxes runs no validation: only leaving them does.
+    texRespuesta1->setText(defecto1_);
+    texRespuesta2->setText(defecto2_);
 }
 
 bool frmPreguntaSerieNumero::eventFilter(QObject* objeto, QEvent* e) {
     auto* caja = qobject_cast<QLineEdit*>(objeto);
-    if (caja != texRespuesta1 && caja != texRespuesta2) return QDialog::eventFilter(objeto, e);
+    if (caja != texRespuesta1 && caja != texRespuesta2)
+        return VentanaPregunta::eventFilter(objeto, e);
     switch (e->type()) {
         case QEvent::FocusIn:
             selecciona_texto(caja);
@@ -164,7 +102,7 @@ bool frmPreguntaSerieNumero::eventFilter(QObject* objeto, QEvent* e) {
             // the focus (a message box, another program).
             const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
             if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason || validando_ ||
-                !cargado_)
+                !cargado())
                 break;
             if (caja == texRespuesta1)
                 texRespuesta1_LostFocus();
@@ -184,7 +122,7 @@ bool frmPreguntaSerieNumero::eventFilter(QObject* objeto, QEvent* e) {
         default:
             break;
     }
-    return QDialog::eventFilter(objeto, e);
+    return VentanaPregunta::eventFilter(objeto, e);
 }
 
 void frmPreguntaSerieNumero::keyPressEvent(QKeyEvent* e) {
@@ -198,7 +136,7 @@ void frmPreguntaSerieNumero::keyPressEvent(QKeyEvent* e) {
             e->accept();
             return;
         default:
-            QDialog::keyPressEvent(e);
+            VentanaPregunta::keyPressEvent(e);
     }
 }
 
@@ -230,18 +168,13 @@ void frmPreguntaSerieNumero::texRespuesta2_LostFocus() {
 }
 
 void frmPreguntaSerieNumero::btnAceptar_Click() {
-    resultado1_ = texRespuesta1->text();
     resultado2_ = texRespuesta2->text();
-    eleccion_ = true;
-    accept();
+    acepta(texRespuesta1->text());
 }
 
 void frmPreguntaSerieNumero::reject() {
-    // "&Cancelar" and the close box end here.
-    resultado1_.clear();
     resultado2_.clear();
-    eleccion_ = false;
-    QDialog::reject();
+    VentanaPregunta::reject();
 }
 
 }  // namespace tarnex
