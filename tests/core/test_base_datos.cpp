@@ -495,6 +495,24 @@ TEST_F(BaseDatosCapa, TransactionsNestAndRollBackWhole) {
     EXPECT_EQ(columna_sql(*bd, "SELECT Codigo FROM Clientes"), QStringList({"1"}));
     EXPECT_EQ(bd->nivel_transaccion(), 0);
     EXPECT_EQ(numero_error([&] { bd->CommitTrans(); }), 3034);
+
+    // A full disk makes SQLite cancel the whole transaction: a step that goes on after the
+    // failure saves nothing on its own, and the end is no confirmation.
+    bd->BeginTrans();
+    inserta(*bd, "Clientes", {{"Codigo", 2}});
+    const int paginas = bd->valor_consulta("PRAGMA page_count").toInt();
+    bd->Execute(QStringLiteral("PRAGMA max_page_count=%1").arg(paginas + 1));
+    EXPECT_EQ(numero_error([&] {
+                  for (int i = 3; i < 2000; ++i)
+                      inserta(*bd, "Clientes", {{"Codigo", i}, {"Razon Social", QString(200, 'x')}});
+              }),
+              errores::DiscoLleno);
+    EXPECT_EQ(numero_error([&] { inserta(*bd, "Clientes", {{"Codigo", 5000}}); }),
+              errores::ErrorBaseDatos);
+    EXPECT_EQ(numero_error([&] { bd->CommitTrans(); }), errores::ErrorBaseDatos);
+    bd->Rollback();
+    bd->Execute("PRAGMA max_page_count=1073741823");
+    EXPECT_EQ(columna_sql(*bd, "SELECT Codigo FROM Clientes"), QStringList({"1"}));
 }
 
 TEST_F(BaseDatosCapa, AnotherCompanyIsAttachedByItsPathAndCompactionMakesANewFile) {

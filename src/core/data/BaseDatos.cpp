@@ -89,6 +89,7 @@ void BaseDatos::comprueba_escritura() const {
 long BaseDatos::Execute(const QString& sql, const QVariantList& parametros) {
     comprueba_escritura();
     const auto& c = conexion();
+    c->comprueba_transaccion();
     QSqlQuery q(QSqlDatabase::database(c->nombre_qt(), false));
     auto falla = [&](const QSqlError& e) -> ErrorTarnex {
         int codigo = e.nativeErrorCode().toInt();

@@ -852,8 +852,16 @@ Conexion::~Conexion() {
     if (auto it = r.find(ruta_); it != r.end() && it->second.expired()) r.erase(it);
 }
 
+void Conexion::comprueba_transaccion() const {
+    if (nivel_ > 0 && h_ && sqlite3_get_autocommit(h_))
+        throw ErrorTarnex(errores::ErrorBaseDatos,
+                          QStringLiteral("La transacción se ha cancelado por un error anterior: "
+                                         "no se ha guardado ninguno de sus cambios"));
+}
+
 sqlite3_stmt* Conexion::prepara(const QString& sql, bool& de_cache) {
     if (!h_) throw ErrorTarnex(3420, QStringLiteral("La base de datos está cerrada"));
+    comprueba_transaccion();
     auto it = cache_.find(sql);
     if (it != cache_.end() && !en_uso_.count(it->second)) {
         en_uso_.insert(it->second);
@@ -1089,7 +1097,9 @@ void Conexion::confirma() {
         throw ErrorTarnex(
             3034, QStringLiteral("Se intentó confirmar una transacción que no se había iniciado"));
     if (nivel_ == 1) {
-        if (!sqlite3_get_autocommit(h_)) ejecuta(QStringLiteral("COMMIT"));
+        // A transaction that SQLite cancelled is no confirmation; the caller still rolls back.
+        comprueba_transaccion();
+        ejecuta(QStringLiteral("COMMIT"));
     } else {
         ejecuta(QStringLiteral("RELEASE tarnex_%1").arg(nivel_ - 1));
     }

@@ -103,6 +103,10 @@ public:
     void confirma();
     void deshace();
     int nivel() const { return nivel_; }
+    // Throws when SQLite has cancelled the open transaction on a failure (a full disk, an I/O
+    // error): until the caller rolls it back nothing runs, so that no later statement is saved on
+    // its own as if the transaction were still there.
+    void comprueba_transaccion() const;
 
     [[noreturn]] void lanza(int codigo) const;
 
