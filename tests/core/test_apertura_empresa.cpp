@@ -128,6 +128,8 @@ TEST_F(AperturaEmpresa, FailureShowsTheStandardMessageAndKeepsLaterValues) {
     auto emp = EmpresaPrueba::normal();
     emp.datos["Caja Recibos"] = QVariant();   // a Null where a number is expected
     crea(emp);
+    crea(EmpresaPrueba::normal(1, "OTRA"), "01.MDB");
+    estado().BaseDatosEmpresa = BaseDatos::abre(ruta("01.MDB"));   // the company open before
     estado().AvisoRiesgo = false;
     estado().DecCantidades = 7;
     estado().EmpNombre = "anterior";
@@ -138,6 +140,7 @@ TEST_F(AperturaEmpresa, FailureShowsTheStandardMessageAndKeepsLaterValues) {
     EXPECT_TRUE(estado().AvisoRiesgo);           // read before the failure
     EXPECT_EQ(estado().DecCantidades, 7);        // after it: as it was
     EXPECT_EQ(estado().EmpNombre, "anterior");
+    EXPECT_FALSE(estado().BaseDatosEmpresa);   // the other company is not worked on any more
 }
 
 TEST_F(AperturaEmpresa, SettingThatIsNotAWholeNumberIsAnError) {

@@ -134,6 +134,9 @@ void lee_tipos_impuestos(BaseDatos& bd) {
 
 void abre_empresa() {
     auto& e = estado();
+    // Whatever happens below, the shared database of a company opened before is let go: after a
+    // failure the next routine must open FicheroEmpresa, never keep working on the other company.
+    e.BaseDatosEmpresa.reset();
     try {
         const QString fichero = e.FicheroEmpresa;
         auto bd = BaseDatos::abre(fichero, true);
