@@ -205,6 +205,11 @@ TEST_F(Permisos, RightsAreReadFromTheUserRowOnEveryCheck) {
 
     EXPECT_FALSE(permiso_usuario("ANA", "C999"));
     EXPECT_TRUE(msg.ultimo().texto.startsWith(error_estandar + "3265."));
+    for (const char* no_es_derecho : {"Usuario", "Nombre"}) {   // text columns grant nothing
+        msg.limpia();
+        EXPECT_FALSE(permiso_usuario("ANA", no_es_derecho));
+        EXPECT_TRUE(msg.ultimo().texto.startsWith(error_estandar + "13."));
+    }
     msg.limpia();
     usuarios->Close();
     QFile::remove(ruta("USUARIOS.MDB"));

@@ -15,7 +15,12 @@ bool permiso_usuario(const QString& usuario, const QString& derecho) {
         bool r = false;
         if (!rs->NoMatch()) {
             const QVariant v = rs->valor(derecho);  // 3265 for a right with no column
-            r = !v.isNull() && v.toBool();          // a Yes/No holding no value is No
+            // A Yes/No holding no value is No. A column that is no right (a name, the password)
+            // grants nothing: its text is refused as the Boolean it cannot be.
+            if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray)
+                throw ErrorTarnex(errores::ConversionNoValida,
+                                  QStringLiteral("No coinciden los tipos"));
+            r = !v.isNull() && v.toBool();
         }
         rs->Close();
         bd->Close();
