@@ -184,6 +184,18 @@ TEST_F(BaseDatosCapa, EditsThroughATableRecordsetKeepThePlaceInTheWalk) {
     EXPECT_EQ(numero_error([&] { rs->Update(); }), errores::ClaveDuplicada);
     rs->CancelUpdate();
     EXPECT_EQ(rs->RecordCount(), 3);
+
+    // A record deleted by someone else meanwhile is never reported as saved.
+    auto dinamico = bd->OpenRecordset("SELECT * FROM Clientes WHERE Codigo = 4");
+    rs->MoveFirst();
+    bd->Execute("DELETE FROM Clientes");
+    for (Recordset* r : {rs.get(), dinamico.get()}) {
+        r->Edit();
+        r->fija("Razon Social", "Cambiado");
+        EXPECT_EQ(numero_error([&] { r->Update(); }), errores::RegistroEliminado);
+        r->CancelUpdate();
+    }
+    EXPECT_EQ(bd->valor_consulta("SELECT count(*) FROM Clientes").toInt(), 0);
 }
 
 TEST_F(BaseDatosCapa, SqlRecordsetsCountEverythingReadTypedValuesAndEditOneTable) {

@@ -11,6 +11,7 @@ constexpr long SinNumeroLibre = Desbordamiento;
 constexpr long ActualizarSinEditar = 3020;  // Update without AddNew or Edit
 // SinRegistroActual = 3021 (ErrorTarnex.h)
 constexpr long ClaveDuplicada = 3022;
+constexpr long RegistroEliminado = 3167;  // the record was deleted by someone else
 constexpr long FicheroNoEncontrado = 3024;
 constexpr long DiscoLleno = 3026;
 constexpr long SoloLectura = 3027;

@@ -276,6 +276,11 @@ void modifica_fila(Conexion& c, const QString& tabla, qint64 rowid, const QStrin
     for (int i = 0; i < valores.size(); ++i) s.enlaza(i + 1, valores[i]);
     s.enlaza(static_cast<int>(valores.size()) + 1, rowid);
     s.ejecuta();
+    // Deleted meanwhile (another window or program): the change was saved nowhere.
+    if (sqlite3_changes(c.h()) == 0)
+        throw ErrorTarnex(errores::RegistroEliminado,
+                          QStringLiteral("No se han guardado los cambios: el registro ha sido "
+                                         "eliminado por otro usuario"));
 }
 
 void borra_fila(Conexion& c, const QString& tabla, qint64 rowid) {
