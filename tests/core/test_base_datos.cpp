@@ -176,6 +176,18 @@ TEST_F(BaseDatosCapa, EditsThroughATableRecordsetKeepThePlaceInTheWalk) {
     rs->fija("Razon Social", "Tres");
     rs->Update();
     EXPECT_EQ(rs->valor("Razon Social").toString(), "Tres");
+    // A new key keeps the record current: it reads back, and the next edit lands on it.
+    rs->Edit();
+    rs->fija("Codigo", 30);
+    rs->Update();
+    EXPECT_EQ(rs->valor("Codigo").toInt(), 30);
+    rs->Edit();
+    rs->fija("Codigo", 3);
+    rs->Update();
+    EXPECT_EQ(rs->valor("Codigo").toInt(), 3);
+    rs->MoveNext();
+    EXPECT_EQ(rs->valor("Codigo").toInt(), 4);
+    rs->MovePrevious();
     rs->MoveNext();
     EXPECT_EQ(rs->valor("Codigo").toInt(), 4);
     EXPECT_EQ(numero_error([&] { rs->fija("Codigo", 9); }), errores::ActualizarSinEditar);
@@ -230,6 +242,15 @@ TEST_F(BaseDatosCapa, SqlRecordsetsCountEverythingReadTypedValuesAndEditOneTable
     rs->fija("Documento", "Incluido en Factura nº 00001");
     rs->fija("Fecha", QString());  // an empty date is Null
     rs->Update();
+    rs->Edit();
+    rs->fija("Numero", 2400999);  // a new key: the record is still the one on screen
+    rs->Update();
+    EXPECT_EQ(rs->valor("Numero").toInt(), 2400999);
+    rs->Edit();
+    rs->fija("Numero", 2400250);
+    rs->Update();
+    EXPECT_EQ(rs->valor("Numero").toInt(), 2400250);
+    EXPECT_EQ(rs->valor("Documento").toString(), "Incluido en Factura nº 00001");
     rs->AddNew();
     rs->fija("Numero", 2500001);
     rs->fija("Fecha", QDateTime(QDate(2025, 1, 2), QTime(10, 30)));

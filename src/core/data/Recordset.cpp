@@ -264,23 +264,27 @@ qint64 inserta_fila(Conexion& c, const QString& tabla, const QStringList& column
     return sqlite3_last_insert_rowid(c.h());
 }
 
-void modifica_fila(Conexion& c, const QString& tabla, qint64 rowid, const QStringList& columnas,
-                   const QVariantList& valores) {
-    if (columnas.isEmpty()) return;
+// Stores the changes of a row and returns its identity afterwards: a whole-number key is the
+// row identity itself, so changing it moves the row.
+qint64 modifica_fila(Conexion& c, const QString& tabla, qint64 rowid, const QStringList& columnas,
+                     const QVariantList& valores) {
+    if (columnas.isEmpty()) return rowid;
     QStringList asignaciones;
     for (int i = 0; i < columnas.size(); ++i)
         asignaciones << QStringLiteral("%1=?%2").arg(columnas[i]).arg(i + 1);
-    Sentencia s(c, QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3")
+    Sentencia s(c, QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3 RETURNING rowid")
                        .arg(cita(tabla), asignaciones.join(QLatin1Char(',')))
                        .arg(columnas.size() + 1));
     for (int i = 0; i < valores.size(); ++i) s.enlaza(i + 1, valores[i]);
     s.enlaza(static_cast<int>(valores.size()) + 1, rowid);
-    s.ejecuta();
     // Deleted meanwhile (another window or program): the change was saved nowhere.
-    if (sqlite3_changes(c.h()) == 0)
+    if (!s.paso())
         throw ErrorTarnex(errores::RegistroEliminado,
                           QStringLiteral("No se han guardado los cambios: el registro ha sido "
                                          "eliminado por otro usuario"));
+    const qint64 nuevo = s.entero(0);
+    s.ejecuta();
+    return nuevo;
 }
 
 void borra_fila(Conexion& c, const QString& tabla, qint64 rowid) {
@@ -512,7 +516,7 @@ protected:
         QStringList columnas;
         QVariantList valores;
         columnas_fijadas(campos_, buffer, fijado, columnas, valores);
-        modifica_fila(*conexion_, def_->Nombre, rowid_, columnas, valores);
+        rowid_ = modifica_fila(*conexion_, def_->Nombre, rowid_, columnas, valores);
         lee_rowid(rowid_);
         claves_ok_ = false;
         pos_ = -1;
@@ -749,7 +753,7 @@ protected:
         QVariantList valores;
         columnas_fijadas(campos_, buffer, fijado, columnas, valores);
         Fila& f = filas_[static_cast<std::size_t>(pos_)];
-        modifica_fila(*conexion_, tabla_, f.rowid, columnas, valores);
+        f.rowid = modifica_fila(*conexion_, tabla_, f.rowid, columnas, valores);
         relee(f.rowid, f.valores);
     }
 
