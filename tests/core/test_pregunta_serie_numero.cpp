@@ -6,6 +6,7 @@
 #include "core/ui/VentanasNucleo.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -119,6 +120,11 @@ TEST_F(PreguntaSerieNumero, BoxesTakeDigitsOnlyUpToTheirLength) {
     EXPECT_EQ(numero(w.get())->text(), "12345");
     QTest::keyClick(numero(w.get()), Qt::Key_Backspace);
     EXPECT_EQ(numero(w.get())->text(), "1234");
+    // Delete comes with the character 127, as the desktop sends it; it still deletes.
+    numero(w.get())->setCursorPosition(0);
+    QKeyEvent suprimir(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+    QApplication::sendEvent(numero(w.get()), &suprimir);
+    EXPECT_EQ(numero(w.get())->text(), "234");
 }
 
 TEST_F(PreguntaSerieNumero, EscapeLeavesTheWindowOpenAndOnlyCancelCancels) {

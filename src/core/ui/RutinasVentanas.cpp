@@ -109,6 +109,8 @@ int codigo_tecla(const QKeyEvent* evento) {
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
             return -1;  // Tab moves the focus; it never reaches a key filter
+        case Qt::Key_Delete:
+            return -1;  // types nothing, although the desktop hands it the character 127
         default:
             break;
     }
