@@ -91,6 +91,8 @@ TEST_F(FechasHoras, TypedTextsAreCheckedAndRewritten) {
         {"7", true, "00:07", true},     {"2560", true, "25:60", false},
         {"12345", true, "12:45", true}, {"00930", true, "09:30", true},
         {"1015", false, "10:15:00", true},
+        {"9.30", true, "09:30", true},  {"930 ", true, "09:30", true},
+        {"9,5", true, "9,:,5", false},  {"-930", true, "-0:30", false},
         {"ab", true, "ab:ab", false},   {":", true, ":", false},
         {"", true, "", true},
     };

@@ -10,6 +10,9 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -173,4 +176,23 @@ TEST_F(MensajesEstandar, WaitWindowIsOneSharedTopmostWindowThatTakesNoFocus) {
     EXPECT_EQ(frmMensaje::existente(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     oculta_mensaje_espera();  // nothing on screen: no effect
+}
+
+// The Qt message box shows the text as written, even when part of it looks like HTML.
+TEST_F(MensajesEstandar, QtMessageBoxShowsPlainText) {
+    MensajesQt qt;
+    fija_interfaz_mensajes(&qt);
+    const QString texto = QString::fromUtf8("Talleres <b>Ruiz</b> &lt;SL&gt;\nSegunda línea");
+    QString mostrado;
+    Qt::TextFormat formato = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(caja, nullptr);
+        mostrado = caja->text();
+        formato = caja->textFormat();
+        caja->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(MsgBox(texto, Botones::Aceptar, Icono::Informacion), Respuesta::Aceptar);
+    EXPECT_EQ(mostrado, texto);
+    EXPECT_EQ(formato, Qt::PlainText);
 }

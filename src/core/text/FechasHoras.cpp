@@ -5,6 +5,7 @@
 #include "core/text/Mensajes.h"
 
 #include <QLineEdit>
+#include <cmath>
 
 namespace tarnex {
 
@@ -100,6 +101,10 @@ CampoRevisado revisa_hora_tecleada(const QString& texto, bool corta) {
         while (ceros < t.size() - 1 && t[ceros] == u'0') ++ceros;
         t.remove(0, ceros);
         if (t.size() < 4) t.prepend(QString(4 - t.size(), u'0'));
+    } else if (const auto n = lee_numero(t);
+               n && *n == std::trunc(*n) && std::fabs(*n) < 1e15) {
+        // Any other whole number as the user writes numbers: "9.30" and "930 " are 930 too.
+        t = formatea(static_cast<qint64>(*n), std::nullopt, 4);
     }
     t = t.left(2) + u':' + t.right(2);
     const auto f = lee_fecha_hora(t);

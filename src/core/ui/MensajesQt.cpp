@@ -51,6 +51,8 @@ Respuesta MensajesQt::mensaje(const QString& texto, Botones botones, Icono icono
                               const QString& titulo) {
     QMessageBox caja(icono_qt(icono), titulo, texto, QMessageBox::NoButton,
                      QApplication::activeWindow());
+    // Texts carry names typed by users: never read them as HTML, and keep their line feeds.
+    caja.setTextFormat(Qt::PlainText);
     switch (botones) {
     case Botones::Aceptar: caja.setStandardButtons(QMessageBox::Ok); break;
     case Botones::AceptarCancelar:
