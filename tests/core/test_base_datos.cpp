@@ -309,6 +309,23 @@ TEST_F(BaseDatosCapa, TextComparesWithoutLetterCaseAndValuesTravelBound) {
         "X1");
     EXPECT_EQ(numero_error([&] { bd->Execute("INSERT INTO Clientes (Codigo) VALUES (?)", {1}); }),
               errores::ClaveDuplicada);
+
+    // Every letter, not only ASCII: "Ñ" and "ñ", "Á" and "á" are the same letter.
+    inserta(*bd, "Clientes", {{"Codigo", 2}, {"Razon Social", "PEÑA ÁLVAREZ"}});
+    inserta(*bd, "Clientes", {{"Codigo", 3}, {"Razon Social", "peñalver"}});
+    EXPECT_EQ(bd->valor_consulta("SELECT Codigo FROM Clientes WHERE [Razon Social] = ?",
+                                 {"peña álvarez"}).toInt(), 2);
+    EXPECT_EQ(bd->valor_consulta("SELECT count(*) FROM Clientes WHERE [Razon Social] LIKE ?",
+                                 {"PEÑ%"}).toInt(), 2);
+    EXPECT_EQ(bd->valor_consulta("SELECT count(*) FROM Clientes WHERE [Razon Social] LIKE ?",
+                                 {"P_ÑAL%"}).toInt(), 1);
+    EXPECT_EQ(bd->valor_consulta("SELECT count(*) FROM Clientes WHERE [Razon Social] LIKE ? "
+                                 "ESCAPE '!'", {"%!%%"}).toInt(), 0);
+    bd->Execute("CREATE INDEX IdxRazon ON Clientes ([Razon Social] COLLATE NOCASE)");
+    EXPECT_EQ(bd->valor_consulta("PRAGMA integrity_check").toString(), "ok");
+    EXPECT_EQ(bd->valor_consulta("SELECT Codigo FROM Clientes INDEXED BY IdxRazon "
+                                 "WHERE [Razon Social] = ?", {"Peña Álvarez"}).toInt(), 2);
+
     EXPECT_EQ(numero_error([&] { bd->Execute("UPDATE NoHay SET a=1"); }),
               errores::TablaNoEncontrada);
     EXPECT_EQ(numero_error([&] { bd->Execute("UPDATE Clientes SET NIF = ?", {QString(16, 'x')}); }),

@@ -19,6 +19,8 @@
 //   database, index names per table, new fields Null on the rows already stored. A table made by
 //   SQL text gets only what its text declares: write COLLATE NOCASE on its text columns, and use
 //   `agrega_campo` rather than ADD COLUMN ... DEFAULT (SQLite gives stored rows the default).
+// - NOCASE and LIKE ignore letter case for every letter ("Ñ" = "ñ"), not only for ASCII as
+//   SQLite's own do; every connection of the program installs them.
 // - Transactions go through BeginTrans/CommitTrans/Rollback (or Transaccion), never through
 //   "BEGIN"/"COMMIT" statements, so that nesting is kept.
 

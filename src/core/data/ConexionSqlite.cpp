@@ -12,6 +12,8 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QTime>
+#include <QStringView>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -694,6 +696,82 @@ void cierra_todas() {
     for (Conexion* c : copia) c->cierra();
 }
 
+// Text compares without regard to letter case, as the old engine did, for every letter and not
+// only for ASCII as SQLite's own NOCASE does: "PEÑA" equals "peña". Pure ASCII keeps the
+// built-in order (lower-case fold, then length), so both paths order alike.
+int compara_sin_mayusculas(void*, int n1, const void* a, int n2, const void* b) {
+    const auto* p1 = static_cast<const unsigned char*>(a);
+    const auto* p2 = static_cast<const unsigned char*>(b);
+    bool ascii = true;
+    for (int i = 0; i < n1 && ascii; ++i) ascii = p1[i] < 0x80;
+    for (int i = 0; i < n2 && ascii; ++i) ascii = p2[i] < 0x80;
+    if (ascii) {
+        const int n = std::min(n1, n2);
+        for (int i = 0; i < n; ++i) {
+            unsigned char c1 = p1[i], c2 = p2[i];
+            if (c1 >= 'A' && c1 <= 'Z') c1 = static_cast<unsigned char>(c1 + 32);
+            if (c2 >= 'A' && c2 <= 'Z') c2 = static_cast<unsigned char>(c2 + 32);
+            if (c1 != c2) return c1 < c2 ? -1 : 1;
+        }
+        return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
+    }
+    const int r = QString::compare(QString::fromUtf8(static_cast<const char*>(a), n1),
+                                   QString::fromUtf8(static_cast<const char*>(b), n2),
+                                   Qt::CaseInsensitive);
+    return r == 0 ? 0 : (r < 0 ? -1 : 1);
+}
+
+// LIKE with "%" and "_" (and an optional escape character), without regard to letter case for
+// every letter.
+bool coincide_patron(QStringView texto, QStringView patron, QChar escape) {
+    qsizetype t = 0, p = 0, estrella = -1, marca = 0;
+    while (t < texto.size()) {
+        if (p < patron.size()) {
+            QChar c = patron[p];
+            const bool escapado = !escape.isNull() && c == escape && p + 1 < patron.size();
+            if (escapado) c = patron[p + 1];
+            if (!escapado && c == QLatin1Char('%')) {
+                estrella = ++p;
+                marca = t;
+                continue;
+            }
+            if ((!escapado && c == QLatin1Char('_')) || c == texto[t]) {
+                p += escapado ? 2 : 1;
+                ++t;
+                continue;
+            }
+        }
+        if (estrella < 0) return false;
+        p = estrella;
+        t = ++marca;
+    }
+    while (p < patron.size() && patron[p] == QLatin1Char('%')) ++p;
+    return p == patron.size();
+}
+
+void funcion_like(sqlite3_context* ctx, int argc, sqlite3_value** args) {
+    if (sqlite3_value_type(args[0]) == SQLITE_NULL || sqlite3_value_type(args[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    auto texto_de = [](sqlite3_value* v) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                                 sqlite3_value_bytes(v))
+            .toCaseFolded();
+    };
+    QChar escape;
+    if (argc == 3) {
+        const QString e = texto_de(args[2]);
+        if (e.size() != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        escape = e[0];
+    }
+    // like(pattern, text[, escape]) is how SQLite calls it
+    sqlite3_result_int(ctx, coincide_patron(texto_de(args[1]), texto_de(args[0]), escape) ? 1 : 0);
+}
+
 // tarnex_convierte(value, type code, size, field name): the value in the stored form of a field
 // type, or an error that aborts the statement (a rebuild that would change a value).
 void funcion_convierte(sqlite3_context* ctx, int, sqlite3_value** args) {
@@ -811,6 +889,11 @@ std::shared_ptr<Conexion> Conexion::obtiene(const QString& ruta, bool crear) {
     sqlite3_busy_timeout(c->h_, g_espera_bloqueo);
     sqlite3_create_function_v2(c->h_, "tarnex_convierte", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                nullptr, funcion_convierte, nullptr, nullptr, nullptr);
+    sqlite3_create_collation_v2(c->h_, "NOCASE", SQLITE_UTF8, nullptr, compara_sin_mayusculas,
+                                nullptr);
+    for (int argumentos : {2, 3})
+        sqlite3_create_function_v2(c->h_, "like", argumentos, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                   nullptr, funcion_like, nullptr, nullptr, nullptr);
     try {
         // Reading the schema tells a database from any other file, and a locked one.
         Sentencia(*c, QStringLiteral("SELECT count(*) FROM sqlite_master")).ejecuta();
