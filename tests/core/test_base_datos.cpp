@@ -251,6 +251,10 @@ TEST_F(BaseDatosCapa, SqlRecordsetsCountEverythingReadTypedValuesAndEditOneTable
     rs->Update();
     EXPECT_EQ(rs->valor("Numero").toInt(), 2400250);
     EXPECT_EQ(rs->valor("Documento").toString(), "Incluido en Factura nº 00001");
+    rs->Edit();
+    rs->fija("Documento", 1234.5);  // a number kept as text reads back in the program's format
+    rs->Update();
+    EXPECT_EQ(rs->valor("Documento").toString(), "1234,5");
     rs->AddNew();
     rs->fija("Numero", 2500001);
     rs->fija("Fecha", QDateTime(QDate(2025, 1, 2), QTime(10, 30)));

@@ -469,7 +469,9 @@ QVariant a_almacen(const QVariant& v, TipoCampo tipo, int tamano, const QString&
             if (id == QMetaType::QDate || id == QMetaType::QDateTime || id == QMetaType::QTime)
                 t = a_almacen_libre(v).toString();
             else if (id == QMetaType::Double || id == QMetaType::Float)
-                t = QString::number(v.toDouble(), 'g', 15);
+                // In the program's own number format, so that the conversions read it back.
+                t = QString::number(v.toDouble(), 'g', 15).replace(QLatin1Char('.'),
+                                                                  QLatin1Char(','));
             else
                 t = v.toString();
             if (tipo == TipoCampo::Texto && tamano > 0 && t.size() > tamano)
