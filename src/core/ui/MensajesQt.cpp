@@ -7,10 +7,7 @@
 #include "core/ui/frmPreguntaSerieNumero.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QMessageBox>
-#include <QPointer>
-#include <QVBoxLayout>
 #include <memory>
 
 namespace tarnex {

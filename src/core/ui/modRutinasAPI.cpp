@@ -4,7 +4,6 @@
 #include "core/codec/Ansi.h"
 #include "core/state/EstadoPrograma.h"
 #include "core/text/Formato.h"
-#include "core/text/Mensajes.h"
 #include "core/text/MensajesEstandar.h"
 
 #include <QCoreApplication>
@@ -17,7 +16,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
