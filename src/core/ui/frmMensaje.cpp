@@ -1,10 +1,11 @@
 #include "core/ui/frmMensaje.h"
 
+#include "core/ui/RutinasVentanas.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -77,15 +78,8 @@ frmMensaje::frmMensaje()
     capa->addLayout(textos, 1);
 
     setFixedSize(420, 96);
-    centra();
-}
-
-// Centred on the screen when it is created; after that it stays where it is.
-void frmMensaje::centra() {
-    QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!pantalla) return;
-    const QRect area = pantalla->geometry();
-    move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+    // Centred on the screen when it is created; after that it stays where it is.
+    centra_formulario(this, false);
 }
 
 void frmMensaje::muestra(const QString& texto) {

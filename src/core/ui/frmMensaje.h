@@ -31,7 +31,6 @@ protected:
 
 private:
     frmMensaje();
-    void centra();
 };
 
 }  // namespace tarnex
