@@ -1,6 +1,7 @@
 #include "core/win/cQueryReg.h"
 
 #include "core/win/Configuracion.h"
+#include "core/win/ModCmnDlg.h"
 #include "core/win/ModPaths.h"
 
 #include <QDir>
@@ -431,18 +432,6 @@ long cQueryReg::EnumValue(qint64 hKey, long dwIndex, QString& lpValueName, long&
 
 // ---- Enumerations
 
-QString cQueryReg::TrimNulls(const QString& texto, bool multiple) {
-    if (!multiple) {
-        const qsizetype i = texto.indexOf(QChar(0));
-        return i < 0 ? texto : texto.left(i);
-    }
-    QString t = texto;
-    const qsizetype i = t.lastIndexOf(QChar(0));
-    if (i >= 0) t.truncate(i);
-    t.replace(QChar(0), QLatin1Char(' '));
-    return t;
-}
-
 bool cQueryReg::EnumKeys(QStringList& colKeys, const QString& sKey) {
     colKeys = QStringList{QString()};
     QString ruta = sKey;
@@ -462,7 +451,7 @@ bool cQueryReg::lista_valores(QStringList& colKeys, const QString& sKey, long ti
     // Every value of the store is text (type 1); a listing by type takes them for type 1 only.
     if (tipo >= 0 && tipo != tipo_registro::Texto) return true;
     for (const auto& [nombre, dato] : valores(n))
-        colKeys << TrimNulls(nombre, false) << TrimNulls(dato, false);
+        colKeys << hasta_nulo(nombre) << hasta_nulo(dato);
     return true;
 }
 

@@ -136,7 +136,6 @@ private:
 
     qint64 ParseRootKey(QString& sKey, qint64 raiz_defecto) const;
     long DeleteKeyTree(qint64 hKey, const QString& subclave);
-    static QString TrimNulls(const QString& texto, bool multiple);
 
     Nodo resuelve(qint64 raiz, const QString& ruta) const;
     static QStringList subclaves(const Nodo& n);
