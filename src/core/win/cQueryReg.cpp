@@ -177,16 +177,17 @@ bool cQueryReg::clave_abierta(qint64 hKey, qint64& r, QString& ruta) const {
 
 bool cQueryReg::lee_valor(const QString& sKey, const QString& sValue, qint64 hKey,
                           QString& dato) const {
+    if (sValue.isEmpty()) return false;   // the store keeps no unnamed values
     QString ruta = sKey;
     const qint64 r = ParseRootKey(ruta, hKey);
     const Nodo n = resuelve(r, ruta);
-    for (const auto& [nombre, texto] : valores(n)) {
-        if (!sValue.isEmpty() && igual(nombre, sValue)) {
-            dato = texto;
-            return true;
-        }
-    }
-    return false;   // the store keeps no unnamed values
+    if (!n.existe || n.nivel != Nodo::Nivel::Seccion) return false;
+    // Only the value asked for is read, under its name as stored.
+    const AlmacenConfiguracion a(n.titulo);
+    const QString clave = busca(a.claves(n.seccion), sValue);
+    if (clave.isEmpty()) return false;
+    dato = a.lee(n.seccion, clave);
+    return true;
 }
 
 // ---- Keys
