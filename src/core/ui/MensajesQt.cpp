@@ -1,7 +1,6 @@
 #include "core/ui/MensajesQt.h"
 
 #include "core/state/EstadoPrograma.h"
-#include "core/ui/RegistroVentanas.h"
 #include "core/ui/frmMensaje.h"
 #include "core/ui/frmPreguntaContrasena.h"
 #include "core/ui/frmPreguntaSerieNumero.h"
@@ -77,15 +76,15 @@ Respuesta MensajesQt::mensaje(const QString& texto, Botones botones, Icono icono
 
 std::optional<QString> MensajesQt::pide_texto(const QString& pregunta, const QString& titulo,
                                               const QString& defecto, bool oculto) {
-    // A new prompt window for every question, read back by name once it has closed.
+    // A new prompt window for every question, read back once it has closed.
     auto ventana = std::make_unique<frmPreguntaContrasena>();
-    fija_propiedad(ventana.get(), QStringLiteral("pregunta"), pregunta);
-    fija_propiedad(ventana.get(), QStringLiteral("titulo"), titulo);
-    fija_propiedad(ventana.get(), QStringLiteral("defecto"), defecto);
-    fija_propiedad(ventana.get(), QStringLiteral("oculto"), oculto);
+    ventana->setPregunta(pregunta);
+    ventana->setTitulo(titulo);
+    ventana->setDefecto(defecto);
+    ventana->setOculto(oculto);
     ventana->exec();
-    if (!lee_propiedad(ventana.get(), QStringLiteral("Eleccion")).toBool()) return std::nullopt;
-    return lee_propiedad(ventana.get(), QStringLiteral("Resultado1")).toString();
+    if (!ventana->Eleccion()) return std::nullopt;
+    return ventana->Resultado1();
 }
 
 std::optional<QString> MensajesQt::pide_serie_numero(const QString& pregunta,
@@ -93,14 +92,13 @@ std::optional<QString> MensajesQt::pide_serie_numero(const QString& pregunta,
                                                      const QString& serie,
                                                      const QString& numero) {
     auto ventana = std::make_unique<frmPreguntaSerieNumero>();
-    fija_propiedad(ventana.get(), QStringLiteral("pregunta"), pregunta);
-    fija_propiedad(ventana.get(), QStringLiteral("titulo"), documento);
-    fija_propiedad(ventana.get(), QStringLiteral("defecto1"), serie);
-    fija_propiedad(ventana.get(), QStringLiteral("defecto2"), numero);
+    ventana->setPregunta(pregunta);
+    ventana->setTitulo(documento);
+    ventana->setDefecto1(serie);
+    ventana->setDefecto2(numero);
     ventana->exec();
-    if (!lee_propiedad(ventana.get(), QStringLiteral("Eleccion")).toBool()) return std::nullopt;
-    return lee_propiedad(ventana.get(), QStringLiteral("Resultado1")).toString() +
-           lee_propiedad(ventana.get(), QStringLiteral("Resultado2")).toString();
+    if (!ventana->Eleccion()) return std::nullopt;
+    return ventana->Resultado1() + ventana->Resultado2();
 }
 
 void MensajesQt::muestra_espera(const QString& texto) {
