@@ -26,8 +26,11 @@ frmPreguntaContrasena::frmPreguntaContrasena(QWidget* padre)
     connect(btnAceptar, &QPushButton::clicked, this, &frmPreguntaContrasena::btnAceptar_Click);
 }
 
+bool frmPreguntaContrasena::oculto() const {
+    return texRespuesta->echoMode() == QLineEdit::Password;
+}
+
 void frmPreguntaContrasena::setOculto(bool o) {
-    oculto_ = o;
     texRespuesta->setEchoMode(o ? QLineEdit::Password : QLineEdit::Normal);
 }
 

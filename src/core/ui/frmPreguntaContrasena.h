@@ -24,7 +24,7 @@ public:
 
     QString defecto() const { return defecto_; }
     void setDefecto(const QString& d) { defecto_ = d; }
-    bool oculto() const { return oculto_; }
+    bool oculto() const;
     void setOculto(bool o);
 
 protected:
@@ -38,7 +38,6 @@ private:
     QLineEdit* texRespuesta;
 
     QString defecto_;
-    bool oculto_ = true;
 };
 
 }  // namespace tarnex
