@@ -1,6 +1,7 @@
 #include "core/text/Formato.h"
 
 #include "core/ErrorTarnex.h"
+#include "core/data/ErroresDatos.h"
 #include "core/state/EstadoPrograma.h"
 #include "core/state/Reloj.h"
 
@@ -18,8 +19,6 @@
 namespace tarnex {
 
 namespace {
-
-constexpr long ErrorDesbordamiento = 6;
 
 constexpr std::array<std::uint64_t, 16> potencias10 = {
     1ULL,
@@ -425,7 +424,7 @@ quint8 a_byte(const QString& texto) {
     const auto v = lee_numero(texto);
     if (!v) falla_tipos();
     const auto b = a_entero_de<quint8>(texto);
-    if (!b) throw ErrorTarnex(ErrorDesbordamiento, QStringLiteral("Desbordamiento"));
+    if (!b) throw ErrorTarnex(errores::Desbordamiento, QStringLiteral("Desbordamiento"));
     return *b;
 }
 
