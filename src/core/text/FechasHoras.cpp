@@ -1,6 +1,5 @@
 #include "core/text/FechasHoras.h"
 
-#include "core/ErrorTarnex.h"
 #include "core/text/Formato.h"
 #include "core/text/Mensajes.h"
 
@@ -14,10 +13,8 @@ namespace {
 // The date of a text as typed; day 0 for a time alone, null for the empty text.
 QDate fecha_de_texto(const QString& texto) {
     if (texto.isEmpty()) return {};
-    const auto f = lee_fecha_hora(texto);
-    if (!f)
-        throw ErrorTarnex(errores::ConversionNoValida, QStringLiteral("No coinciden los tipos"));
-    return f->fecha.isValid() ? f->fecha : fecha_base();
+    const QDate f = a_fecha(texto);
+    return f.isValid() ? f : fecha_base();
 }
 
 QString fecha_con_patron(const QString& texto, QStringView patron) {
