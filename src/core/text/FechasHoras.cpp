@@ -72,10 +72,10 @@ QString hora_larga(const QTime& hora) {
 
 CampoRevisado revisa_fecha(const QString& texto) {
     if (texto.isEmpty()) return {};
-    QString t = texto;
+    auto f = lee_fecha_hora(texto);
     // Digits typed without separators: ddmmyy or ddmmyyyy.
-    if (!es_fecha(t) && t.size() > 5) t = t.left(2) + u'-' + t.mid(2, 2) + u'-' + t.mid(4);
-    const auto f = lee_fecha_hora(t);
+    if (!f && texto.size() > 5)
+        f = lee_fecha_hora(texto.left(2) + u'-' + texto.mid(2, 2) + u'-' + texto.mid(4));
     // A time alone is no date for a date field.
     if (!f || !f->fecha.isValid()) return {texto, false};
     return {formatea(f->fecha), true};
