@@ -5,6 +5,8 @@
 #include "core/text/Formato.h"
 #include "core/text/Mensajes.h"
 
+#include <utility>
+
 namespace tarnex {
 
 namespace {
@@ -13,6 +15,28 @@ namespace {
 QString numero_simple(double v) {
     if (v == 0) return QStringLiteral("0");
     return QString::number(v, 'g', 15).toUpper().replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// A field of the article as a number, read through its display text; 0 when it cannot be read.
+double numero_de(Recordset& articulo, const QString& campo) {
+    try {
+        return a_doble(formatea(articulo.valor(campo)));
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+// Stock and minimum stock of a component, found with one lookup. A missing component, or one
+// that cannot be read, has stock 0 and minimum 0.
+std::pair<double, double> stock_y_minimo(const QVariant& referencia) {
+    try {
+        auto articulo = busca_clave(base_datos_empresa(), QStringLiteral("Articulos"), referencia);
+        if (articulo->NoMatch()) return {0, 0};
+        return {numero_de(*articulo, QStringLiteral("Stock")),
+                numero_de(*articulo, QStringLiteral("Stock Minimo"))};
+    } catch (const std::exception&) {
+        return {0, 0};
+    }
 }
 
 }  // namespace
@@ -31,11 +55,7 @@ void AvisoStockCompuesto(const QString& articulo, double cantidad) {
     for (long i = 0; i < total; ++i) {
         const QVariant referencia = rs->valor(QStringLiteral("Referencia"));
         const QVariant por_unidad = rs->valor(QStringLiteral("Cantidad"));
-        // A missing component reads stock 0 and minimum 0.
-        const double stock = a_doble(descripcion_codigo(QStringLiteral("Articulos"), referencia,
-                                                        QStringLiteral("Stock")));
-        const double minimo = a_doble(descripcion_codigo(QStringLiteral("Articulos"), referencia,
-                                                         QStringLiteral("Stock Minimo")));
+        const auto [stock, minimo] = stock_y_minimo(referencia);
         // A line without a quantity has nothing to compare (as an unknown value never warns).
         if (!por_unidad.isNull()) {
             const double restante = stock - cantidad * por_unidad.toDouble();

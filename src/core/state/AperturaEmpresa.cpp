@@ -1,6 +1,7 @@
 #include "core/state/AperturaEmpresa.h"
 
 #include "core/data/BaseDatos.h"
+#include "core/data/ErroresDatos.h"
 #include "core/state/EstadoPrograma.h"
 #include "core/state/FicherosEmpresa.h"
 #include "core/text/Formato.h"
@@ -51,14 +52,14 @@ T entero(const QVariant& v) {
     const double d = std::nearbyint(numero(v));
     if (!std::isfinite(d) || d < static_cast<double>(std::numeric_limits<T>::min()) ||
         d > static_cast<double>(std::numeric_limits<T>::max()))
-        throw ErrorTarnex(6, QStringLiteral("Desbordamiento"));
+        throw ErrorTarnex(errores::Desbordamiento, QStringLiteral("Desbordamiento"));
     return static_cast<T>(d);
 }
 
 double simple(const QVariant& v) {
     const double d = numero(v);
     if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
-        throw ErrorTarnex(6, QStringLiteral("Desbordamiento"));
+        throw ErrorTarnex(errores::Desbordamiento, QStringLiteral("Desbordamiento"));
     return d;
 }
 

@@ -72,8 +72,7 @@ void convierte_base_datos(const QString& fichero) {
     e.BaseDatosEmpresa.reset();
 
     // The files, by their real names, in the program folder and nowhere else.
-    const QDir carpeta(e.CarpetaPrograma.isEmpty() ? carpeta_programa_por_defecto()
-                                                   : e.CarpetaPrograma);
+    const QDir carpeta(ruta_programa(QString()));
     const QFileInfo dado(carpeta.absoluteFilePath(QDir::fromNativeSeparators(fichero.trimmed())));
     if (QDir::cleanPath(dado.absolutePath()) != QDir::cleanPath(carpeta.absolutePath())) return;
     QString ruta = ruta_fichero_empresa(dado.fileName());

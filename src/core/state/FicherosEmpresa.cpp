@@ -20,14 +20,9 @@ QString extension() {
     return e.isEmpty() ? QStringLiteral("MDB") : e;
 }
 
-QString carpeta_programa() {
-    const QString& c = estado().CarpetaPrograma;
-    return c.isEmpty() ? carpeta_programa_por_defecto() : c;
-}
-
 // The files of the program folder whose name matches `patron`, in name order.
 QStringList lista_carpeta(const QString& patron) {
-    QDir dir(carpeta_programa());
+    QDir dir(ruta_programa(QString()));
     if (!dir.exists()) return {};
     return dir.entryList({patron}, QDir::Files, QDir::Name | QDir::IgnoreCase);
 }
@@ -62,7 +57,7 @@ QString codigo_dos_cifras(const QVariant& codigo) {
 QString ruta_fichero_empresa(const QString& nombre) {
     const QString limpio = nombre.trimmed();
     if (limpio.isEmpty()) return {};
-    const QString carpeta = carpeta_programa();
+    const QString carpeta = ruta_programa(QString());
     QString base = limpio;
     if (limpio.contains(QLatin1Char('/')) || limpio.contains(QLatin1Char('\\'))) {
         // A path is taken only when it names a file of the program folder itself.

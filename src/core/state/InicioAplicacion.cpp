@@ -74,8 +74,7 @@ void inicia_aplicacion(QWidget* principal) {
         e.PedirLote = GetSetting(kOpciones, QStringLiteral("PreguntarLote")) == QLatin1String("Si");
     });
     // The desktop's regional settings are never changed: the program writes and reads its
-    // numbers with "," and "." itself, whatever "NoConfiguracionRegional" says.
-    sin_errores([] { GetSetting(kOpciones, QStringLiteral("NoConfiguracionRegional")); });
+    // numbers with "," and "." itself, so "NoConfiguracionRegional" is not even read.
 
     sin_errores([] { refresca_ribbon(); });
 

@@ -5,12 +5,10 @@
 #include "core/text/Mensajes.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/ui/RegistroVentanas.h"
+#include "core/ui/RutinasVentanas.h"
 #include "core/win/Configuracion.h"
 
-#include <QDialog>
 #include <QDir>
-#include <QEvent>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QPointer>
 #include <QWidget>
@@ -21,29 +19,6 @@ namespace {
 
 const QString kOpciones = QStringLiteral("Opciones");
 const QString kInstalacion = QStringLiteral("Instalación");
-
-// Shows a window modally and waits until it closes.
-void muestra_modal(QWidget* w) {
-    if (!w) return;
-    if (auto* d = qobject_cast<QDialog*>(w)) {
-        d->exec();
-        return;
-    }
-    struct Espera : QObject {
-        QEventLoop bucle;
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Hide || e->type() == QEvent::Close) bucle.quit();
-            return false;
-        }
-    } espera;
-    QPointer<QWidget> vigilada(w);
-    w->setWindowModality(Qt::ApplicationModal);
-    w->installEventFilter(&espera);
-    QObject::connect(w, &QObject::destroyed, &espera.bucle, &QEventLoop::quit);
-    w->show();
-    if (vigilada && vigilada->isVisible()) espera.bucle.exec();
-    if (vigilada) vigilada->removeEventFilter(&espera);
-}
 
 // The backup folder: "COPIAS" in the program folder, or the folder named by "DirectorioNube"
 // when it exists (a relative name is taken inside the program folder).
@@ -87,7 +62,7 @@ bool Main() {
             if (ventana_registrada(QStringLiteral("frmInicio"))) {
                 // The splash may delete itself when it closes.
                 QPointer<QWidget> inicio = crea_ventana(QStringLiteral("frmInicio"));
-                muestra_modal(inicio);
+                muestra_ventana(inicio, true);
                 delete inicio.data();
             } else {
                 prepara_arranque();

@@ -1,6 +1,5 @@
 #include "core/text/FechasHoras.h"
 
-#include "core/ErrorTarnex.h"
 #include "core/text/Formato.h"
 #include "core/text/Mensajes.h"
 
@@ -14,10 +13,8 @@ namespace {
 // The date of a text as typed; day 0 for a time alone, null for the empty text.
 QDate fecha_de_texto(const QString& texto) {
     if (texto.isEmpty()) return {};
-    const auto f = lee_fecha_hora(texto);
-    if (!f)
-        throw ErrorTarnex(errores::ConversionNoValida, QStringLiteral("No coinciden los tipos"));
-    return f->fecha.isValid() ? f->fecha : fecha_base();
+    const QDate f = a_fecha(texto);
+    return f.isValid() ? f : fecha_base();
 }
 
 QString fecha_con_patron(const QString& texto, QStringView patron) {
@@ -75,10 +72,10 @@ QString hora_larga(const QTime& hora) {
 
 CampoRevisado revisa_fecha(const QString& texto) {
     if (texto.isEmpty()) return {};
-    QString t = texto;
+    auto f = lee_fecha_hora(texto);
     // Digits typed without separators: ddmmyy or ddmmyyyy.
-    if (!es_fecha(t) && t.size() > 5) t = t.left(2) + u'-' + t.mid(2, 2) + u'-' + t.mid(4);
-    const auto f = lee_fecha_hora(t);
+    if (!f && texto.size() > 5)
+        f = lee_fecha_hora(texto.left(2) + u'-' + texto.mid(2, 2) + u'-' + texto.mid(4));
     // A time alone is no date for a date field.
     if (!f || !f->fecha.isValid()) return {texto, false};
     return {formatea(f->fecha), true};

@@ -1,6 +1,7 @@
 #include "core/text/Formato.h"
 
 #include "core/ErrorTarnex.h"
+#include "core/data/ErroresDatos.h"
 #include "core/state/EstadoPrograma.h"
 #include "core/state/Reloj.h"
 
@@ -18,8 +19,6 @@
 namespace tarnex {
 
 namespace {
-
-constexpr long ErrorDesbordamiento = 6;
 
 constexpr std::array<std::uint64_t, 16> potencias10 = {
     1ULL,
@@ -383,15 +382,21 @@ double redondeo_par(double v) {
     return std::fmod(abajo, 2.0) == 0 ? abajo : abajo + 1;
 }
 
+// The whole number of type T nearest to v; nothing when it does not fit.
 template <typename T>
-std::optional<T> a_entero_de(QStringView texto) {
-    const auto v = lee_numero(texto);
-    if (!v) return std::nullopt;
-    const double r = redondeo_par(*v);
+std::optional<T> entero_de(double v) {
+    const double r = redondeo_par(v);
     if (r < static_cast<double>(std::numeric_limits<T>::min()) ||
         r > static_cast<double>(std::numeric_limits<T>::max()))
         return std::nullopt;
     return static_cast<T>(r);
+}
+
+template <typename T>
+std::optional<T> a_entero_de(QStringView texto) {
+    const auto v = lee_numero(texto);
+    if (!v) return std::nullopt;
+    return entero_de<T>(*v);
 }
 
 [[noreturn]] void falla_tipos() {
@@ -424,8 +429,8 @@ quint8 a_byte(const QString& texto) {
     if (texto.isEmpty()) return 0;
     const auto v = lee_numero(texto);
     if (!v) falla_tipos();
-    const auto b = a_entero_de<quint8>(texto);
-    if (!b) throw ErrorTarnex(ErrorDesbordamiento, QStringLiteral("Desbordamiento"));
+    const auto b = entero_de<quint8>(*v);
+    if (!b) throw ErrorTarnex(errores::Desbordamiento, QStringLiteral("Desbordamiento"));
     return *b;
 }
 

@@ -2,9 +2,6 @@
 
 #include "core/text/Formato.h"
 
-#include <cmath>
-#include <limits>
-
 namespace tarnex {
 
 QString singular_palabra(const QString& palabra) {
