@@ -23,8 +23,11 @@ private:
 // Numbers used by the program's own errors, chosen to match what users of the older program
 // know from its messages.
 namespace errores {
+constexpr long ArgumentoNoValido = 5;
 constexpr long ConversionNoValida = 13;   // "No coinciden los tipos"
 constexpr long ValorNoValido = 380;       // invalid property value
+constexpr long ClaseNoValida = 429;       // no window of that name
+constexpr long ObjetoNoAdmite = 438;      // no such property or method
 constexpr long ArchivoNoEncontrado = 53;
 constexpr long ErrorEntradaSalida = 75;
 constexpr long SinRegistroActual = 3021;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ErrorTarnex.h"
+
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -17,7 +19,7 @@ class Dictionary {
 public:
     // Errors of the key store.
     static constexpr long ErrorClaveRepetida = 457;
-    static constexpr long ErrorArgumento = 5;
+    static constexpr long ErrorArgumento = errores::ArgumentoNoValido;
 
     // Comparison of text keys: 0 binary (letter case counts), 1 or more as text (it does not).
     qint32 CompareMode() const { return modo_; }

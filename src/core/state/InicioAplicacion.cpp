@@ -2,7 +2,7 @@
 
 #include "core/state/EstadoPrograma.h"
 #include "core/text/Formato.h"
-#include "core/ui/RegistroVentanas.h"
+#include "core/ui/AbrirFormulario.h"
 #include "core/win/Configuracion.h"
 #include "core/win/cQueryReg.h"
 
@@ -27,9 +27,6 @@ void sin_errores(F&& paso) {
     } catch (...) {
     }
 }
-
-// Rebuilds the main window's ribbon.
-void refresca_ribbon() { ejecuta_comando(estado().FormularioPrincipal, QStringLiteral("Ribbon0")); }
 
 }  // namespace
 

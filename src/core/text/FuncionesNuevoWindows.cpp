@@ -16,11 +16,10 @@ namespace tarnex {
 namespace {
 
 constexpr double TwipsPorCentimetro = 567.0;
-constexpr long ErrorArgumentoNoValido = 5;
 
 ErrorTarnex teclas_no_validas(const QString& teclas) {
     return ErrorTarnex(
-        ErrorArgumentoNoValido,
+        errores::ArgumentoNoValido,
         QStringLiteral("Llamada a procedimiento o argumento no válido (%1)").arg(teclas));
 }
 

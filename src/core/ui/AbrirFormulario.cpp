@@ -15,7 +15,6 @@ namespace tarnex {
 
 namespace {
 
-constexpr long ErrorClaseNoValida = 429;
 
 struct VentanaAbrible {
     bool refresco;   // gets RefrescoBlanco
@@ -94,7 +93,7 @@ void abrir_formulario(const QString& ventana, const QString& codigo, const QStri
         const auto it = ventanas_abribles().constFind(ventana);
         if (it == ventanas_abribles().constEnd())
             throw ErrorTarnex(
-                ErrorClaseNoValida,
+                errores::ClaseNoValida,
                 QStringLiteral("La ventana %1 no se puede abrir desde aquí").arg(ventana));
         w.reset(crea_ventana(ventana));
         if (it->refresco) fija_propiedad(w.get(), QStringLiteral("RefrescoBlanco"), true);

@@ -11,8 +11,6 @@ namespace tarnex {
 
 namespace {
 
-constexpr long ErrorObjetoNoAdmite = 438;   // the object has no such property or method
-constexpr long ErrorClaseNoValida = 429;    // no such window
 
 QHash<QString, FabricaVentana>& registro() {
     static QHash<QString, FabricaVentana> r;
@@ -22,7 +20,7 @@ QHash<QString, FabricaVentana>& registro() {
 ErrorTarnex no_admite(const QObject* ventana, const QString& miembro) {
     const QString clase =
         ventana ? QString::fromLatin1(ventana->metaObject()->className()) : QStringLiteral("?");
-    return ErrorTarnex(ErrorObjetoNoAdmite,
+    return ErrorTarnex(errores::ObjetoNoAdmite,
                        QStringLiteral("La ventana %1 no admite la propiedad o el método %2")
                            .arg(clase, miembro));
 }
@@ -40,11 +38,11 @@ void borra_registro_ventanas() { registro().clear(); }
 QWidget* crea_ventana(const QString& nombre) {
     const auto it = registro().constFind(nombre);
     if (it == registro().constEnd() || !*it)
-        throw ErrorTarnex(ErrorClaseNoValida,
+        throw ErrorTarnex(errores::ClaseNoValida,
                           QStringLiteral("La ventana %1 no existe en esta instalación").arg(nombre));
     QWidget* w = (*it)();
     if (!w)
-        throw ErrorTarnex(ErrorClaseNoValida,
+        throw ErrorTarnex(errores::ClaseNoValida,
                           QStringLiteral("No se ha podido crear la ventana %1").arg(nombre));
     return w;
 }

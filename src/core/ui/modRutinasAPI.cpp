@@ -30,7 +30,6 @@ namespace tarnex {
 
 namespace {
 
-constexpr long kArgumentoNoValido = 5;
 constexpr long kErrorImpresora = 482;
 
 // A name as the program's callers write it ("HISTORIAL\x.ini", "3OF9.TTF") made an absolute path.
@@ -56,7 +55,7 @@ bool es_documento(const QString& extension) {
 }
 
 [[noreturn]] void rechaza(const QString& destino) {
-    throw ErrorTarnex(kArgumentoNoValido,
+    throw ErrorTarnex(errores::ArgumentoNoValido,
                       QStringLiteral("No se puede abrir \"%1\" desde el programa: solo se abren "
                                      "documentos, carpetas y direcciones web o de correo")
                           .arg(destino));
@@ -136,7 +135,7 @@ void abre_asociado(const QString& destino, const QString& verbo) {
         const QString v = verbo.trimmed();
         if (!v.isEmpty() && !mismo_nombre(v, QStringLiteral("open")) &&
             !mismo_nombre(v, QStringLiteral("explore"))) {
-            throw ErrorTarnex(kArgumentoNoValido,
+            throw ErrorTarnex(errores::ArgumentoNoValido,
                               QStringLiteral("La acción \"%1\" no está disponible").arg(verbo));
         }
         const auto url = destino_escritorio(destino);
