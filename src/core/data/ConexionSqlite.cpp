@@ -1001,10 +1001,6 @@ long Conexion::ejecuta(const QString& sql, const QVariantList& parametros) {
     return static_cast<long>(sqlite3_changes(h_));
 }
 
-void Conexion::lanza(int codigo) const {
-    throw error_sqlite(codigo, QString::fromUtf8(sqlite3_errmsg(h_)), ruta_);
-}
-
 int Conexion::version_esquema() {
     Sentencia s(*this, QStringLiteral("PRAGMA schema_version"));
     return s.paso() ? static_cast<int>(s.entero(0)) : 0;
