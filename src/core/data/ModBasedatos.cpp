@@ -160,7 +160,6 @@ void MostrarGrid(QTableWidget* grid, const QString& sql) {
         const long n = rs->RecordCount();
         mensaje_debug(QString::number(n));
         if (n > 0) {
-            rs->MoveLast();
             rs->MoveFirst();
             for (long i = 1; i <= n; ++i) {
                 const int fila = grid->rowCount();
@@ -196,7 +195,6 @@ QVariant CargarCombo(QComboBox* combo, const QString& tabla, const QString& camp
         if (!condicion.isEmpty()) sql += QStringLiteral(" where ") + condicion;
         rs = AbrirRecordset(bd, sql, 2);
         if (rs && rs->RecordCount() > 0) {
-            rs->MoveLast();
             rs->MoveFirst();
             const long n = rs->RecordCount();
             for (long i = 1; i <= n; ++i) {
