@@ -139,12 +139,21 @@ int BaseDatos::nivel_transaccion() const {
     return conexion()->nivel();
 }
 
-void BaseDatos::adjunta(const QString& fichero, const QString& alias) {
-    const auto& c = conexion();
+namespace {
+
+// An alias goes into the SQL text as it is: letters, digits and "_" only.
+void comprueba_alias(const QString& alias) {
     static const QRegularExpression valido(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!valido.match(alias).hasMatch())
         throw ErrorTarnex(errores::ValorNoValido,
                           QStringLiteral("Alias no válido: '%1'").arg(alias));
+}
+
+}  // namespace
+
+void BaseDatos::adjunta(const QString& fichero, const QString& alias) {
+    const auto& c = conexion();
+    comprueba_alias(alias);
     const QString ruta = ruta_base_datos(fichero);
     if (!QFileInfo(ruta).isFile())
         throw ErrorTarnex(errores::FicheroNoEncontrado,
@@ -162,10 +171,7 @@ void BaseDatos::adjunta(const QString& fichero, const QString& alias) {
 }
 
 void BaseDatos::desadjunta(const QString& alias) {
-    static const QRegularExpression valido(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!valido.match(alias).hasMatch())
-        throw ErrorTarnex(errores::ValorNoValido,
-                          QStringLiteral("Alias no válido: '%1'").arg(alias));
+    comprueba_alias(alias);
     conexion()->ejecuta(QStringLiteral("DETACH DATABASE ") + alias);
 }
 

@@ -117,7 +117,6 @@ void actualiza_campo(const QString& tabla, const QVariant& clave, const QString&
         const long n = rs->RecordCount();
         if (n > 0) {
             Transaccion t(bd);
-            rs->MoveLast();
             rs->MoveFirst();
             for (long i = 1; i <= n; ++i) {
                 rs->Edit();
@@ -168,7 +167,6 @@ void carga_combo_tabla(QComboBox* combo, const QString& tabla, const QString& ca
         auto rs = base_datos_empresa().OpenRecordset(tabla, TipoRecordset::Tabla);
         const long n = rs->RecordCount();
         if (n > 0) {
-            rs->MoveLast();
             rs->MoveFirst();
             for (long i = 1; i <= n; ++i) {
                 combo->addItem(formatea(rs->valor(campo_codigo)) + QStringLiteral(" - ") +

@@ -1,6 +1,7 @@
 #include "core/data/ConexionSqlite.h"
 
 #include "core/data/ErroresDatos.h"
+#include "core/text/Formato.h"
 #include "core/text/TiposValor.h"
 
 #include <QCoreApplication>
@@ -255,11 +256,6 @@ ErrorTarnex error_sqlite(int codigo, const QString& mensaje, const QString& fich
 
 namespace {
 
-const QDate& dia_cero() {
-    static const QDate d(1899, 12, 30);
-    return d;
-}
-
 QVariant entero(qint64 n) {
     if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
         return QVariant(static_cast<int>(n));
@@ -287,7 +283,7 @@ QVariant fecha_de_texto(const QString& s) {
     if (t.size() == 8 || t.size() == 5) {  // a bare time
         const QTime h = QTime::fromString(
             t, t.size() == 8 ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
-        if (h.isValid()) return QDateTime(dia_cero(), h);
+        if (h.isValid()) return QDateTime(fecha_base(), h);
     }
     return {};
 }
@@ -296,7 +292,7 @@ QVariant fecha_de_texto(const QString& s) {
 QVariant fecha_de_serie(double serie) {
     double dias = std::floor(serie);
     const double fraccion = serie - dias;
-    const QDate d = dia_cero().addDays(static_cast<qint64>(dias));
+    const QDate d = fecha_base().addDays(static_cast<qint64>(dias));
     const qint64 ms = std::llround(fraccion * 86400000.0);
     if (ms == 0) return d;
     return QDateTime(d, QTime(0, 0)).addMSecs(ms);
@@ -451,7 +447,7 @@ QVariant a_almacen_libre(const QVariant& v) {
         case QMetaType::QDateTime:
             return texto_fecha(v.toDateTime());
         case QMetaType::QTime:
-            return texto_fecha(QDateTime(dia_cero(), v.toTime()));
+            return texto_fecha(QDateTime(fecha_base(), v.toTime()));
         case QMetaType::Float:
             return static_cast<double>(v.toFloat());
         default:
@@ -999,10 +995,6 @@ long Conexion::ejecuta(const QString& sql, const QVariantList& parametros) {
     s.enlaza_libres(parametros);
     s.ejecuta();
     return static_cast<long>(sqlite3_changes(h_));
-}
-
-void Conexion::lanza(int codigo) const {
-    throw error_sqlite(codigo, QString::fromUtf8(sqlite3_errmsg(h_)), ruta_);
 }
 
 int Conexion::version_esquema() {

@@ -108,8 +108,6 @@ public:
     // its own as if the transaction were still there.
     void comprueba_transaccion() const;
 
-    [[noreturn]] void lanza(int codigo) const;
-
 private:
     Conexion() = default;
     std::shared_ptr<DefTabla> lee_definicion(const QString& tabla);

@@ -88,23 +88,17 @@ std::shared_ptr<BaseDatos> AbrirBaseDatos(const QString& fichero, bool& exclusiv
 }
 
 QString version_access(const QString& fichero) {
-    QString r = QStringLiteral("Error");
     try {
         auto bd = BaseDatos::abre(fichero, true);
-        const QString v = bd->version_formato();
+        // Every file this program opens is in its one current format.
+        const bool actual = bd->version_formato() == QLatin1String("09.50");
         bd->Close();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (v == QLatin1String("08.50"))
-            r = QStringLiteral("2000");
-        else if (v == QLatin1String("09.50"))
-            r = QStringLiteral("2003");
-        else if (v == QLatin1String("07.53"))
-            r = QStringLiteral("97");
+        return actual ? QStringLiteral("2003") : QStringLiteral("Error");
     } catch (const std::exception&) {
         mensajes().puntero(Puntero::Normal);
-        r = QStringLiteral("Error");
+        return QStringLiteral("Error");
     }
-    return r;
 }
 
 void AbrirBaseDatosAuxiliar() {
@@ -166,7 +160,6 @@ void MostrarGrid(QTableWidget* grid, const QString& sql) {
         const long n = rs->RecordCount();
         mensaje_debug(QString::number(n));
         if (n > 0) {
-            rs->MoveLast();
             rs->MoveFirst();
             for (long i = 1; i <= n; ++i) {
                 const int fila = grid->rowCount();
@@ -202,7 +195,6 @@ QVariant CargarCombo(QComboBox* combo, const QString& tabla, const QString& camp
         if (!condicion.isEmpty()) sql += QStringLiteral(" where ") + condicion;
         rs = AbrirRecordset(bd, sql, 2);
         if (rs && rs->RecordCount() > 0) {
-            rs->MoveLast();
             rs->MoveFirst();
             const long n = rs->RecordCount();
             for (long i = 1; i <= n; ++i) {

@@ -3,6 +3,7 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
+#include "core/text/TiposValor.h"
 
 #include <cmath>
 
@@ -17,19 +18,14 @@ QString siguiente_numero(const QString& tabla, qint32 filtro, qint32 serie) {
         if (rs->Eof() && rs->Bof()) return QStringLiteral("1");
         rs->MoveLast();
         const QVariant clave = rs->valor(0);
-        const QString texto = formatea(clave);
         double numero = 0;
-        switch (clave.typeId()) {
-            case QMetaType::Int:
-            case QMetaType::LongLong:
-            case QMetaType::Double:
-                numero = clave.toDouble();
-                break;
-            default: {
-                const auto leido = lee_numero(texto);
-                if (!leido) return texto;
-                numero = *leido;
-            }
+        if (es_tipo_numerico(clave.typeId())) {
+            numero = clave.toDouble();
+        } else {
+            const QString texto = formatea(clave);
+            const auto leido = lee_numero(texto);
+            if (!leido) return texto;
+            numero = *leido;
         }
         return QString::number(static_cast<qlonglong>(std::llround(numero + 1)));
     }

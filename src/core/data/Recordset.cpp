@@ -187,7 +187,9 @@ void Recordset::Seek(const QString& comparacion, const QVariantList& claves) {
 
 void Recordset::AddNew() {
     comprueba_escritura();
-    buffer_ = buffer_nuevo();
+    // The fields and their defaults are fixed for the recordset's life: worked out once.
+    if (!predeterminados_) predeterminados_ = buffer_nuevo();
+    buffer_ = *predeterminados_;
     fijado_.assign(buffer_.size(), false);
     modo_ = Modo::Alta;
 }

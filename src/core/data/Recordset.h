@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tarnex {
@@ -144,6 +145,7 @@ private:
     Modo modo_ = Modo::Ninguno;
     std::vector<QVariant> buffer_;
     std::vector<bool> fijado_;
+    std::optional<std::vector<QVariant>> predeterminados_;  // the buffer of a new record
 };
 
 }  // namespace tarnex
