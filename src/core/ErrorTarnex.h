@@ -24,6 +24,7 @@ private:
 // know from its messages.
 namespace errores {
 constexpr long ArgumentoNoValido = 5;
+constexpr long Desbordamiento = 6;        // a number that does not fit
 constexpr long ConversionNoValida = 13;   // "No coinciden los tipos"
 constexpr long ValorNoValido = 380;       // invalid property value
 constexpr long ClaseNoValida = 429;       // no window of that name

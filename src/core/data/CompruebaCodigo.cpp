@@ -20,7 +20,6 @@
 namespace tarnex {
 
 namespace {
-constexpr long ErrorClaseNoValida = 429;
 }
 
 QString ventana_de_alta(const QString& tabla) {
@@ -67,7 +66,7 @@ void comprueba_codigo(QLineEdit* campo, int indice, QLabel* etiqueta, const QStr
             const QString nombre = ventana_de_alta(tabla);
             if (nombre.isEmpty())
                 throw ErrorTarnex(
-                    ErrorClaseNoValida,
+                    errores::ClaseNoValida,
                     QStringLiteral("No hay ventana para dar de alta en %1").arg(tabla));
             // Everything that can fail comes before the calling window is told anything.
             std::unique_ptr<QWidget> maestro(crea_ventana(nombre));

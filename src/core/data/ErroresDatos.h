@@ -6,7 +6,7 @@
 // its database messages, so that a message read out over the phone still means the same thing.
 namespace tarnex::errores {
 
-constexpr long Desbordamiento = 6;  // a number that does not fit (a full series)
+// Desbordamiento = 6 (ErrorTarnex.h)
 constexpr long SinNumeroLibre = Desbordamiento;
 constexpr long ActualizarSinEditar = 3020;  // Update without AddNew or Edit
 // SinRegistroActual = 3021 (ErrorTarnex.h)

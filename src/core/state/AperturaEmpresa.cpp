@@ -1,7 +1,7 @@
 #include "core/state/AperturaEmpresa.h"
 
 #include "core/data/BaseDatos.h"
-#include "core/data/ErroresDatos.h"
+#include "core/ErrorTarnex.h"
 #include "core/state/EstadoPrograma.h"
 #include "core/state/FicherosEmpresa.h"
 #include "core/text/Formato.h"

@@ -1,7 +1,6 @@
 #include "core/text/Formato.h"
 
 #include "core/ErrorTarnex.h"
-#include "core/data/ErroresDatos.h"
 #include "core/state/EstadoPrograma.h"
 #include "core/state/Reloj.h"
 
