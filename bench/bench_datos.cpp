@@ -6,7 +6,7 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
 #include "core/data/NumeracionDocumentos.h"
-#include "core/state/EstadoPrograma.h"
+#include "core/base/EstadoPrograma.h"
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 // The formatter runs for every cell of every grid and every field of every print: a million mixed
 // values, as a grid of documents would hand them over.
-#include "core/state/EstadoPrograma.h"
+#include "core/base/EstadoPrograma.h"
 #include "core/text/Formato.h"
 
 #include <benchmark/benchmark.h>

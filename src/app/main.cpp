@@ -1,9 +1,10 @@
-#include "core/state/EstadoPrograma.h"
-#include "core/state/InicioAplicacion.h"
-#include "core/state/Main.h"
-#include "core/text/Mensajes.h"
-#include "core/ui/RegistroVentanas.h"
-#include "core/ui/VentanasNucleo.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/startup/InicioAplicacion.h"
+#include "core/startup/Main.h"
+#include "core/base/Mensajes.h"
+#include "core/widgets/MensajesQt.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/VentanasNucleo.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,6 +40,7 @@ protected:
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(tarnex::titulo_programa());
+    tarnex::instala_interfaz_escritorio();
     tarnex::registra_ventanas_nucleo();
     tarnex::registra_ventana(QStringLiteral("frmGestion"), [] { return new frmGestion; });
     if (!tarnex::Main()) return 1;

@@ -1,7 +1,7 @@
 #include "PruebaTarnex.h"
-#include "core/state/EstadoPrograma.h"
-#include "core/ui/AbrirFormulario.h"
-#include "core/ui/RegistroVentanas.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/widgets/AbrirFormulario.h"
+#include "core/widgets/RegistroVentanas.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "BaseDatosPrueba.h"
 #include "PruebaTarnex.h"
 #include "core/data/AmpliacionCampos.h"
-#include "core/state/EstadoPrograma.h"
+#include "core/base/EstadoPrograma.h"
 
 using namespace tarnex;
 using namespace tarnex::pruebas;

@@ -1,11 +1,11 @@
 #include "EmpresaPrueba.h"
 #include "PruebaTarnex.h"
 #include "core/data/BaseDatos.h"
-#include "core/state/AperturaEmpresa.h"
-#include "core/state/ComprobacionContrasenas.h"
-#include "core/state/ConversionBaseDatos.h"
-#include "core/state/EstadoPrograma.h"
-#include "core/win/Configuracion.h"
+#include "core/services/AperturaEmpresa.h"
+#include "core/services/ComprobacionContrasenas.h"
+#include "core/services/ConversionBaseDatos.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/config/Configuracion.h"
 
 #include <QFile>
 #include <QWidget>

@@ -1,10 +1,10 @@
 #include "PruebaTarnex.h"
-#include "core/state/EstadoPrograma.h"
-#include "core/state/InicioAplicacion.h"
-#include "core/state/Main.h"
-#include "core/state/ModuloTbaiInicio.h"
-#include "core/ui/RegistroVentanas.h"
-#include "core/win/Configuracion.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/startup/InicioAplicacion.h"
+#include "core/startup/Main.h"
+#include "core/services/ModuloTbaiInicio.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "core/config/Configuracion.h"
 
 #include <QDialog>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "BaseDatosPrueba.h"
 #include "PruebaTarnex.h"
-#include "core/print/ArticulosCompuestos.h"
+#include "core/data/ArticulosCompuestos.h"
 
 using namespace tarnex;
 

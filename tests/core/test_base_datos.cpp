@@ -1,8 +1,9 @@
 #include "BaseDatosPrueba.h"
 #include "PruebaTarnex.h"
+#include "core/widgets/ControlesDatos.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
-#include "core/state/EstadoPrograma.h"
+#include "core/base/EstadoPrograma.h"
 
 #include <sqlite3.h>
 #include <QComboBox>

@@ -1,9 +1,10 @@
 #include "BaseDatosPrueba.h"
 #include "PruebaTarnex.h"
+#include "core/widgets/ControlesDatos.h"
 #include "core/data/BusquedasClave.h"
 #include "core/data/NumeracionDocumentos.h"
 #include "core/data/PermisosUsuario.h"
-#include "core/state/EstadoPrograma.h"
+#include "core/base/EstadoPrograma.h"
 
 #include <QComboBox>
 #include <QFile>

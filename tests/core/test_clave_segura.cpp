@@ -1,4 +1,4 @@
-#include "core/state/ClaveSegura.h"
+#include "core/codec/ClaveSegura.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

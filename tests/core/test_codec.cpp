@@ -1,4 +1,4 @@
-#include "core/ErrorTarnex.h"
+#include "core/base/ErrorTarnex.h"
 #include "core/codec/Ansi.h"
 #include "core/codec/Base64Coder.h"
 #include "core/codec/modMD5.h"

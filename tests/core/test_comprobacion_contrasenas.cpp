@@ -1,9 +1,9 @@
 #include "EmpresaPrueba.h"
 #include "PruebaTarnex.h"
 #include "core/data/BaseDatos.h"
-#include "core/state/ClaveSegura.h"
-#include "core/state/ComprobacionContrasenas.h"
-#include "core/state/EstadoPrograma.h"
+#include "core/codec/ClaveSegura.h"
+#include "core/services/ComprobacionContrasenas.h"
+#include "core/base/EstadoPrograma.h"
 
 #include <QFile>
 

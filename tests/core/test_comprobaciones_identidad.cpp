@@ -1,6 +1,7 @@
 #include "PruebaTarnex.h"
+#include "core/widgets/CamposTexto.h"
 #include "core/text/ComprobacionesIdentidad.h"
-#include "core/win/Configuracion.h"
+#include "core/config/Configuracion.h"
 
 #include <QComboBox>
 #include <QLineEdit>

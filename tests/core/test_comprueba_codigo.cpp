@@ -1,8 +1,8 @@
 #include "BaseDatosPrueba.h"
 #include "PruebaTarnex.h"
 #include "core/data/BusquedasClave.h"
-#include "core/data/CompruebaCodigo.h"
-#include "core/ui/RegistroVentanas.h"
+#include "core/widgets/CompruebaCodigo.h"
+#include "core/widgets/RegistroVentanas.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include "EmpresaPrueba.h"
 #include "PruebaTarnex.h"
 #include "core/data/BaseDatos.h"
-#include "core/state/ConversionBaseDatos.h"
-#include "core/state/EstadoPrograma.h"
+#include "core/services/ConversionBaseDatos.h"
+#include "core/base/EstadoPrograma.h"
 
 #include <QDir>
 #include <QFile>

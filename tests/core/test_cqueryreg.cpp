@@ -1,6 +1,6 @@
 #include "PruebaTarnex.h"
-#include "core/win/Configuracion.h"
-#include "core/win/cQueryReg.h"
+#include "core/config/Configuracion.h"
+#include "core/platform/cQueryReg.h"
 
 #include <QFileInfo>
 

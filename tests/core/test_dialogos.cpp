@@ -1,6 +1,6 @@
 #include "PruebaTarnex.h"
-#include "core/win/ModBrowse.h"
-#include "core/win/ModCmnDlg.h"
+#include "core/platform/ModBrowse.h"
+#include "core/platform/ModCmnDlg.h"
 
 using namespace tarnex;
 

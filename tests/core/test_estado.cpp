@@ -1,6 +1,6 @@
 #include "PruebaTarnex.h"
-#include "core/state/EstadoPrograma.h"
-#include "core/win/Configuracion.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/config/Configuracion.h"
 
 using namespace tarnex;
 

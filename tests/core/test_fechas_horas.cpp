@@ -1,5 +1,6 @@
 #include "PruebaTarnex.h"
-#include "core/ErrorTarnex.h"
+#include "core/widgets/CamposTexto.h"
+#include "core/base/ErrorTarnex.h"
 #include "core/text/FechasHoras.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "EmpresaPrueba.h"
 #include "PruebaTarnex.h"
 #include "core/data/BaseDatos.h"
-#include "core/state/ClaveSegura.h"
-#include "core/state/EstadoPrograma.h"
-#include "core/state/FicherosEmpresa.h"
+#include "core/codec/ClaveSegura.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/services/FicherosEmpresa.h"
 
 #include <QDir>
 #include <QFile>

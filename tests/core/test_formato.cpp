@@ -1,6 +1,6 @@
 #include "PruebaTarnex.h"
-#include "core/ErrorTarnex.h"
-#include "core/state/EstadoPrograma.h"
+#include "core/base/ErrorTarnex.h"
+#include "core/base/EstadoPrograma.h"
 #include "core/text/Formato.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "PruebaTarnex.h"
-#include "core/state/EstadoPrograma.h"
+#include "core/base/EstadoPrograma.h"
 #include "core/text/ImporteLetra.h"
-#include "core/win/Configuracion.h"
+#include "core/config/Configuracion.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "core/ErrorTarnex.h"
+#include "core/base/ErrorTarnex.h"
 #include "core/codec/Dictionary.h"
 #include "core/codec/JsonConverter.h"
 

@@ -1,8 +1,8 @@
 #include "PruebaTarnex.h"
-#include "core/ErrorTarnex.h"
+#include "core/base/ErrorTarnex.h"
 #include "core/data/modLog.h"
-#include "core/state/EstadoPrograma.h"
-#include "core/ui/modRutinasAPI.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/config/Sistema.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,10 @@
 #include "PruebaTarnex.h"
-#include "core/ErrorTarnex.h"
+#include "core/widgets/CamposTexto.h"
+#include "core/base/ErrorTarnex.h"
 #include "core/text/MensajesEstandar.h"
-#include "core/ui/MensajesQt.h"
-#include "core/ui/frmMensaje.h"
-#include "core/win/Configuracion.h"
+#include "core/widgets/MensajesQt.h"
+#include "core/widgets/frmMensaje.h"
+#include "core/config/Configuracion.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,5 +1,5 @@
 #include "PruebaTarnex.h"
-#include "core/ui/modRutinasSSTab.h"
+#include "core/widgets/modRutinasSSTab.h"
 
 #include <QApplication>
 #include <QImage>

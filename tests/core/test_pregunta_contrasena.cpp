@@ -1,9 +1,9 @@
 #include "PruebaTarnex.h"
-#include "core/ui/MensajesQt.h"
-#include "core/ui/PedirDatos.h"
-#include "core/ui/RegistroVentanas.h"
-#include "core/ui/VentanasNucleo.h"
-#include "core/ui/frmPreguntaContrasena.h"
+#include "core/widgets/MensajesQt.h"
+#include "core/widgets/PedirDatos.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/VentanasNucleo.h"
+#include "core/widgets/frmPreguntaContrasena.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "PruebaTarnex.h"
-#include "core/win/modRutinasScroll.h"
-#include "core/win/modRutinasZip.h"
+#include "core/platform/modRutinasScroll.h"
+#include "core/platform/modRutinasZip.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "PruebaTarnex.h"
-#include "core/ErrorTarnex.h"
-#include "core/ui/modRutinasAPI.h"
+#include "core/base/ErrorTarnex.h"
+#include "core/platform/modRutinasAPI.h"
 
 #include <QDir>
 #include <QFile>

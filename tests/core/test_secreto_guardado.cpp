@@ -1,7 +1,7 @@
 #include "PruebaTarnex.h"
-#include "core/state/SecretoGuardado.h"
-#include "core/text/Mysql.h"
-#include "core/win/Configuracion.h"
+#include "core/config/SecretoGuardado.h"
+#include "core/services/Mysql.h"
+#include "core/config/Configuracion.h"
 
 #include <QFile>
 

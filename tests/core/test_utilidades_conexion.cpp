@@ -1,8 +1,8 @@
 #include "PruebaTarnex.h"
-#include "core/ErrorTarnex.h"
-#include "core/text/FuncionesNuevoWindows.h"
-#include "core/text/Mysql.h"
-#include "core/win/Configuracion.h"
+#include "core/base/ErrorTarnex.h"
+#include "core/widgets/FuncionesNuevoWindows.h"
+#include "core/services/Mysql.h"
+#include "core/config/Configuracion.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "PruebaTarnex.h"
-#include "core/ErrorTarnex.h"
+#include "core/base/ErrorTarnex.h"
 #include "core/text/MensajesEstandar.h"
-#include "core/ui/RegistroVentanas.h"
+#include "core/widgets/RegistroVentanas.h"
 
 #include <QWidget>
 #include <memory>

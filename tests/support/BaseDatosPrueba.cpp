@@ -1,6 +1,6 @@
 #include "BaseDatosPrueba.h"
 
-#include "core/state/EstadoPrograma.h"
+#include "core/base/EstadoPrograma.h"
 
 namespace tarnex::pruebas {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/text/Mensajes.h"
+#include "core/base/Mensajes.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "PruebaTarnex.h"
 
-#include "core/state/EstadoPrograma.h"
-#include "core/state/Reloj.h"
-#include "core/win/Configuracion.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Reloj.h"
+#include "core/config/Configuracion.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #include "core/codec/Base64Coder.h"
 
-#include "core/ErrorTarnex.h"
+#include "core/base/ErrorTarnex.h"
 
 namespace tarnex {
 

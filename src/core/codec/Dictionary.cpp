@@ -1,7 +1,7 @@
 #include "core/codec/Dictionary.h"
 
-#include "core/ErrorTarnex.h"
-#include "core/text/TiposValor.h"
+#include "core/base/ErrorTarnex.h"
+#include "core/base/TiposValor.h"
 
 namespace tarnex {
 

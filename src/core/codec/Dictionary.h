@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ErrorTarnex.h"
+#include "core/base/ErrorTarnex.h"
 
 #include <QHash>
 #include <QString>

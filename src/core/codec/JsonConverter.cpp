@@ -1,6 +1,6 @@
 #include "core/codec/JsonConverter.h"
 
-#include "core/ErrorTarnex.h"
+#include "core/base/ErrorTarnex.h"
 #include "core/codec/Dictionary.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "core/data/BaseDatos.h"
 
 #include "core/data/ConexionSqlite.h"
-#include "core/state/EstadoPrograma.h"
+#include "core/base/EstadoPrograma.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,6 @@
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 
 namespace tarnex {
@@ -144,41 +143,6 @@ QString texto_registro(const QString& tabla, const QString& campo, bool prefijo)
         muestra_error(e);
         return {};
     }
-}
-
-void carga_campos_tabla_combo(QComboBox* combo, const QString& tabla) {
-    if (!combo) return;
-    combo->clear();
-    try {
-        const DefTabla def = base_datos_empresa().definicion_tabla(tabla);
-        for (const DefCampo& c : def.Campos) combo->addItem(c.Nombre);
-    } catch (const std::exception& e) {
-        muestra_error(e);
-    }
-    if (combo->count() > 0) combo->setCurrentIndex(0);
-}
-
-void carga_combo_tabla(QComboBox* combo, const QString& tabla, const QString& campo_codigo,
-                       const QString& campo_nombre, const QString& primera) {
-    if (!combo) return;
-    combo->clear();
-    combo->addItem(primera);
-    try {
-        auto rs = base_datos_empresa().OpenRecordset(tabla, TipoRecordset::Tabla);
-        const long n = rs->RecordCount();
-        if (n > 0) {
-            rs->MoveFirst();
-            for (long i = 1; i <= n; ++i) {
-                combo->addItem(formatea(rs->valor(campo_codigo)) + QStringLiteral(" - ") +
-                               formatea(rs->valor(campo_nombre)));
-                rs->MoveNext();
-            }
-        }
-        rs->Close();
-    } catch (const std::exception& e) {
-        muestra_error(e);
-    }
-    if (combo->count() > 0) combo->setCurrentIndex(0);
 }
 
 }  // namespace tarnex

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QVariant>
 
-class QComboBox;
 
 namespace tarnex {
 
@@ -38,10 +37,5 @@ void actualiza_campo(const QString& tabla, const QVariant& clave, const QString&
                      const QVariant& valor, bool todos = false);
 // The display text of a field of the table's first record (preceded by " - " with `prefijo`).
 QString texto_registro(const QString& tabla, const QString& campo, bool prefijo = false);
-// Fills a combo box with the table's field names, in field order.
-void carga_campos_tabla_combo(QComboBox* combo, const QString& tabla);
-// Fills a combo box with `primera` and then "code - name" of every record in first-index order.
-void carga_combo_tabla(QComboBox* combo, const QString& tabla, const QString& campo_codigo,
-                       const QString& campo_nombre, const QString& primera);
 
 }  // namespace tarnex

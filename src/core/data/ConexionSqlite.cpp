@@ -2,7 +2,7 @@
 
 #include "core/data/ErroresDatos.h"
 #include "core/text/Formato.h"
-#include "core/text/TiposValor.h"
+#include "core/base/TiposValor.h"
 
 #include <QCoreApplication>
 #include <QDate>

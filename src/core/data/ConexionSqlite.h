@@ -4,7 +4,7 @@
 // the conversion of values between the program and the file. Only the layer's own sources include
 // this header.
 
-#include "core/ErrorTarnex.h"
+#include "core/base/ErrorTarnex.h"
 #include "core/data/Definiciones.h"
 
 #include <sqlite3.h>

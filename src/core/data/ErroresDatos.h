@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ErrorTarnex.h"
+#include "core/base/ErrorTarnex.h"
 
 // Error numbers of the data layer. They are the numbers that users of the older program know from
 // its database messages, so that a message read out over the phone still means the same thing.

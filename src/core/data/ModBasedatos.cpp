@@ -2,15 +2,13 @@
 
 #include "core/text/MensajesEstandar.h"
 
-#include "core/state/EstadoPrograma.h"
+#include "core/base/EstadoPrograma.h"
 #include "core/text/Formato.h"
-#include "core/text/Mensajes.h"
+#include "core/base/Mensajes.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
-#include <QTableWidget>
 
 namespace tarnex {
 
@@ -21,9 +19,11 @@ std::shared_ptr<BaseDatos>& auxiliar() {
     return bd;
 }
 
+}  // namespace
+
 // A field value as plain text, as the grid cells show it: numbers with "," decimals and no
 // grouping, dates "dd/mm/yyyy".
-QString texto_plano(const QVariant& v) {
+QString texto_plano_rejilla(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return {};
     switch (v.typeId()) {
         case QMetaType::Double:
@@ -44,7 +44,10 @@ QString texto_plano(const QVariant& v) {
     }
 }
 
-}  // namespace
+
+BaseDatos* base_datos_auxiliar() {
+    return auxiliar().get();
+}
 
 BaseDatos& base_datos_empresa() {
     auto& bd = estado().BaseDatosEmpresa;
@@ -130,88 +133,6 @@ void EjecutarSQLNuevaConexion(const QString& sql) {
         bd->Execute(sql);
     } catch (const std::exception&) {
     }
-}
-
-void MostrarGrid(QTableWidget* grid, const QString& sql) {
-    if (!grid) return;
-    mensaje_debug(QStringLiteral("entro en mostrar grid"));
-    try {
-        AbrirBaseDatosAuxiliar();
-    } catch (const std::exception&) {
-    }
-    mensaje_debug(sql);
-    std::unique_ptr<Recordset> rs;
-    if (auxiliar()) rs = AbrirRecordset(*auxiliar(), sql, 2);
-    mensaje_debug(QStringLiteral("seguimos sql"));
-    grid->setRowCount(0);  // only the header row stays
-    mensaje_debug(QStringLiteral("Grid.Rows = 1"));
-    if (!rs) {
-        mensaje_debug(QStringLiteral("salid mostrar grid"));
-        return;
-    }
-    try {
-        const int columnas = grid->columnCount();
-        std::vector<int> campo(static_cast<std::size_t>(columnas), -1);
-        for (int c = 0; c < columnas; ++c) {
-            const QTableWidgetItem* cabecera = grid->horizontalHeaderItem(c);
-            campo[static_cast<std::size_t>(c)] =
-                cabecera ? rs->posicion_campo(cabecera->text()) : -1;
-        }
-        const long n = rs->RecordCount();
-        mensaje_debug(QString::number(n));
-        if (n > 0) {
-            rs->MoveFirst();
-            for (long i = 1; i <= n; ++i) {
-                const int fila = grid->rowCount();
-                grid->insertRow(fila);
-                for (int c = 0; c < columnas; ++c) {
-                    const int f = campo[static_cast<std::size_t>(c)];
-                    grid->setItem(
-                        fila, c,
-                        new QTableWidgetItem(f < 0 ? QString() : texto_plano(rs->valor(f))));
-                }
-                rs->MoveNext();
-            }
-        }
-    } catch (const std::exception&) {
-    }
-    mensaje_debug(QStringLiteral("salid mostrar grid"));
-    rs->Close();
-}
-
-QVariant CargarCombo(QComboBox* combo, const QString& tabla, const QString& campo_codigo,
-                     const QString& campo_nombre, bool anadir_ninguno, const QString& condicion) {
-    if (!combo) return {};
-    combo->clear();
-    if (anadir_ninguno) combo->addItem(QStringLiteral("0 - [Sin Seleccionar]"));
-    std::unique_ptr<Recordset> rs;
-    try {
-        AbrirBaseDatosAuxiliar();
-        BaseDatos& bd = *auxiliar();
-        // The table name goes into the SQL only as the schema holds it.
-        const DefTabla def = bd.definicion_tabla(tabla);
-        QString sql =
-            QStringLiteral("SELECT * FROM ") + cita_identificador(def.Nombre) + QLatin1Char(' ');
-        if (!condicion.isEmpty()) sql += QStringLiteral(" where ") + condicion;
-        rs = AbrirRecordset(bd, sql, 2);
-        if (rs && rs->RecordCount() > 0) {
-            rs->MoveFirst();
-            const long n = rs->RecordCount();
-            for (long i = 1; i <= n; ++i) {
-                const QVariant codigo = rs->valor(campo_codigo);
-                const bool cero = codigo.typeId() != QMetaType::QString && !codigo.isNull() &&
-                                  codigo.toDouble() == 0.0;
-                if (!codigo.isNull() && !cero)
-                    combo->addItem(formatea(codigo) + QStringLiteral(" - ") +
-                                   formatea(rs->valor(campo_nombre)));
-                rs->MoveNext();
-            }
-        }
-    } catch (const std::exception&) {
-    }
-    if (combo->count() > 0) combo->setCurrentIndex(0);
-    if (rs) rs->Close();
-    return {};
 }
 
 }  // namespace tarnex

@@ -1,16 +1,13 @@
 #pragma once
 
 // The small database routines that windows and shared routines call: open a recordset or a
-// database, tell a file's format, and the company database's auxiliary use for combo boxes, grids
-// and single statements.
+// database, tell a file's format, and the company database's auxiliary connection for single
+// statements (the grids and combo boxes filled from it are in core/widgets/ControlesDatos.h).
 
 #include "core/data/BaseDatos.h"
 
 #include <QString>
 #include <memory>
-
-class QComboBox;
-class QTableWidget;
 
 namespace tarnex {
 
@@ -51,16 +48,12 @@ void AbrirBaseDatosAuxiliar();
 void EjecutarSQLAuxiliar(const QString& sql);
 // Runs a statement on the company file ignoring every error; nothing for an empty text.
 void EjecutarSQLNuevaConexion(const QString& sql);
-// Fills the grid with the result of `sql`: one row per record, each column taking the field whose
-// name is that column's header text (a header naming no field leaves the column empty). Errors
-// are ignored: a query that cannot be opened adds no rows.
-void MostrarGrid(QTableWidget* grid, const QString& sql);
-// Fills a combo box with "code - name" of the rows of `tabla` (a Null or numeric 0 code left out),
-// after "0 - [Sin Seleccionar]" when `anadir_ninguno`, and selects the first entry. `condicion`
-// is a fixed text of the calling window (never text typed by the user) and may end with an
-// ordering clause. Errors are ignored. The result is empty: callers ignore it.
-QVariant CargarCombo(QComboBox* combo, const QString& tabla, const QString& campo_codigo,
-                     const QString& campo_nombre, bool anadir_ninguno, const QString& condicion);
+
+// The auxiliary connection, or nullptr while it is not open.
+BaseDatos* base_datos_auxiliar();
+// A field value as plain text, as list grids show it: numbers with "," decimals and no grouping,
+// dates "dd/mm/yyyy".
+QString texto_plano_rejilla(const QVariant& v);
 
 // Closes the auxiliary connection (a new company, and the tests).
 void cierra_base_datos_auxiliar();

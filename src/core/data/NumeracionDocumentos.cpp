@@ -3,7 +3,7 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
-#include "core/text/TiposValor.h"
+#include "core/base/TiposValor.h"
 
 #include <cmath>
 

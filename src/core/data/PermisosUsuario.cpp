@@ -2,8 +2,8 @@
 
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
-#include "core/state/EstadoPrograma.h"
-#include "core/text/Mensajes.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
 #include "core/text/MensajesEstandar.h"
 
 namespace tarnex {

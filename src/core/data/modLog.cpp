@@ -1,11 +1,11 @@
 #include "core/data/modLog.h"
 
-#include "core/ErrorTarnex.h"
+#include "core/base/ErrorTarnex.h"
 #include "core/codec/Ansi.h"
-#include "core/state/EstadoPrograma.h"
-#include "core/state/Reloj.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Reloj.h"
 #include "core/text/Formato.h"
-#include "core/ui/modRutinasAPI.h"
+#include "core/config/Sistema.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,8 @@
 #include "core/text/ComprobacionesIdentidad.h"
 
-#include "core/text/Mensajes.h"
-#include "core/win/Configuracion.h"
+#include "core/base/Mensajes.h"
+#include "core/config/Configuracion.h"
 
-#include <QComboBox>
-#include <QLineEdit>
 #include <array>
 
 namespace tarnex {
@@ -53,53 +51,34 @@ int digito(const QString& texto, std::initializer_list<int> pesos) {
 
 }  // namespace
 
-void comprueba_letra_nif(QLineEdit* campo) {
-    if (!campo) return;
-    const QString texto = campo->text().toUpper();
-    campo->setText(texto);
-    if (texto.isEmpty() || !es_cifra(texto.front())) return;
-
-    bool valido = false;
-    // A text that ends in a digit has no letter and is never valid.
-    if (!es_cifra(texto.back())) {
-        // What is not a plain number counts as 0, and the comparison then refuses it.
-        const QString numero = texto.left(texto.size() - 1);
-        qlonglong n = 0;
-        if (solo_cifras(numero) && numero.size() <= 18) n = numero.toLongLong();
-        const QString esperado =
-            QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')) + QLatin1Char(LetrasNif[n % 23]);
-        valido = texto == esperado;
-    }
-    if (!valido)
-        MsgBox(QStringLiteral("Error, la letra del NIF/CIF no corresponde con el dato. Revise el "
-                              "número de NIF/CIF."),
-               Botones::Aceptar, Icono::Critico);
-}
-
 QString digitos_control(const QString& banco_sucursal, const QString& cuenta) {
     const int primero = digito(banco_sucursal, {6, 3, 7, 9, 10, 5, 8, 4});
     const int segundo = digito(cuenta, {6, 3, 7, 9, 10, 5, 8, 4, 2, 1});
     return QStringLiteral("%1").arg(primero * 10 + segundo, 2, 10, QLatin1Char('0'));
 }
 
-bool comprueba_digito_control(QLineEdit* campo, const QString& banco_sucursal,
-                              const QString& cuenta) {
-    if (!campo) return false;
+bool letra_nif_correcta(const QString& texto) {
+    if (texto.isEmpty() || !es_cifra(texto.front())) return true;
+    // A text that ends in a digit has no letter and is never valid.
+    if (es_cifra(texto.back())) return false;
+    // What is not a plain number counts as 0, and the comparison then refuses it.
+    const QString numero = texto.left(texto.size() - 1);
+    qlonglong n = 0;
+    if (solo_cifras(numero) && numero.size() <= 18) n = numero.toLongLong();
+    const QString esperado =
+        QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')) + QLatin1Char(LetrasNif[n % 23]);
+    return texto == esperado;
+}
+
+CampoRevisadoDc revisa_digito_control(const QString& tecleado, const QString& banco_sucursal,
+                                      const QString& cuenta) {
     const QString calculado = digitos_control(banco_sucursal, cuenta);
-    const QString tecleado = campo->text();
     const bool comprobar = GetSetting(QStringLiteral("Opciones"), QStringLiteral("ComprobarDC")) ==
                            QLatin1String("Si");
     // Digits are filled in only where none were typed: replacing typed digits would make the
     // account one that nobody gave.
-    if (!comprobar && tecleado.trimmed().isEmpty()) {
-        campo->setText(calculado);
-        return true;
-    }
-    if (tecleado == calculado) return true;
-    MsgBox(QStringLiteral("Error, el dígito de control no es correcto. Revise todos los campos "
-                          "bancarios."),
-           Botones::Aceptar, Icono::Critico);
-    return false;
+    if (!comprobar && tecleado.trimmed().isEmpty()) return {calculado, true};
+    return {tecleado, tecleado == calculado};
 }
 
 QString provincia_de_codigo(const QString& codigo_postal) {
@@ -111,16 +90,6 @@ QString provincia_de_codigo(const QString& codigo_postal) {
     const int prefijo = cifras.left(2).toInt();
     if (prefijo < 1 || prefijo > 50) return {};
     return QString::fromUtf8(Provincias[prefijo - 1]);
-}
-
-void provincia_de_codigo_postal(QLineEdit* codigo_postal, QWidget* provincia) {
-    if (!codigo_postal || !provincia) return;
-    const QString nombre = provincia_de_codigo(codigo_postal->text());
-    if (nombre.isEmpty()) return;
-    if (auto* t = qobject_cast<QLineEdit*>(provincia))
-        t->setText(nombre);
-    else if (auto* c = qobject_cast<QComboBox*>(provincia))
-        c->setCurrentText(nombre);
 }
 
 }  // namespace tarnex

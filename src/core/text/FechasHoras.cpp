@@ -1,9 +1,7 @@
 #include "core/text/FechasHoras.h"
 
 #include "core/text/Formato.h"
-#include "core/text/Mensajes.h"
 
-#include <QLineEdit>
 #include <cmath>
 
 namespace tarnex {
@@ -27,11 +25,6 @@ bool solo_digitos(const QString& s) {
     for (QChar c : s)
         if (c < u'0' || c > u'9') return false;
     return true;
-}
-
-QString titulo_de(const QLineEdit* campo) {
-    const QWidget* w = campo->window();
-    return w ? w->windowTitle() : QString();
 }
 
 }  // namespace
@@ -107,41 +100,6 @@ CampoRevisado revisa_hora_tecleada(const QString& texto, bool corta) {
     const auto f = lee_fecha_hora(t);
     if (!f || !f->hora.isValid() || f->fecha.isValid()) return {t, false};
     return {corta ? hora_corta(f->hora) : hora_larga(f->hora), true};
-}
-
-void comprueba_fecha(QLineEdit* campo) {
-    if (!campo) return;
-    const CampoRevisado r = revisa_fecha(campo->text());
-    if (!r.valido) {
-        MsgBox(QStringLiteral("Fecha incorrecta."), Botones::Aceptar, Icono::Informacion,
-               titulo_de(campo));
-        campo->setFocus();
-        return;
-    }
-    if (r.texto != campo->text()) campo->setText(r.texto);
-}
-
-bool comprueba_hora(QLineEdit* campo) {
-    if (!campo) return true;
-    const CampoRevisado r = revisa_hora(campo->text());
-    if (!r.valido) {
-        MsgBox(QStringLiteral("Hora incorrecta."), Botones::Aceptar, Icono::Informacion,
-               titulo_de(campo));
-        return false;
-    }
-    if (r.texto != campo->text()) campo->setText(r.texto);
-    return true;
-}
-
-void formatea_hora(QLineEdit* campo, bool corta) {
-    if (!campo) return;
-    const CampoRevisado r = revisa_hora_tecleada(campo->text(), corta);
-    if (r.texto != campo->text()) campo->setText(r.texto);
-    if (!r.valido) {
-        MsgBox(QStringLiteral("Hora incorrecta."), Botones::Aceptar, Icono::Informacion,
-               titulo_de(campo));
-        campo->setFocus();
-    }
 }
 
 }  // namespace tarnex

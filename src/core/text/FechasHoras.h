@@ -4,7 +4,6 @@
 #include <QString>
 #include <QTime>
 
-class QLineEdit;
 
 namespace tarnex {
 
@@ -40,10 +39,5 @@ CampoRevisado revisa_hora(const QString& texto);
 // text is left in its "hh:mm" form (2560 -> 25:60).
 CampoRevisado revisa_hora_tecleada(const QString& texto, bool corta);
 
-// The checks of a date or time field when it loses the focus. A refusal shows "Fecha incorrecta."
-// or "Hora incorrecta." titled with the window's caption.
-void comprueba_fecha(QLineEdit* campo);            // refused: the focus goes back to the field
-bool comprueba_hora(QLineEdit* campo);             // false when refused; the focus stays
-void formatea_hora(QLineEdit* campo, bool corta);  // refused: the focus goes back to the field
 
 }  // namespace tarnex

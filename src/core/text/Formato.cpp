@@ -1,8 +1,8 @@
 #include "core/text/Formato.h"
 
-#include "core/ErrorTarnex.h"
-#include "core/state/EstadoPrograma.h"
-#include "core/state/Reloj.h"
+#include "core/base/ErrorTarnex.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Reloj.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,9 +1,9 @@
 #include "core/text/ImporteLetra.h"
 
-#include "core/state/EstadoPrograma.h"
+#include "core/base/EstadoPrograma.h"
 #include "core/text/Formato.h"
-#include "core/text/TiposValor.h"
-#include "core/win/Configuracion.h"
+#include "core/base/TiposValor.h"
+#include "core/config/Configuracion.h"
 
 #include <cmath>
 #include <optional>

@@ -1,14 +1,8 @@
 #include "core/text/MensajesEstandar.h"
 
-#include "core/text/Mensajes.h"
-#include "core/win/Configuracion.h"
+#include "core/base/Mensajes.h"
+#include "core/config/Configuracion.h"
 
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPrinterInfo>
-#include <QTextEdit>
 
 namespace tarnex {
 
@@ -19,13 +13,10 @@ std::function<QStringList()>& lista_impresoras() {
     return lista;
 }
 
-// The value of a field as the record windows read it: the text of a text box or combo box.
-QString texto_campo(const QWidget* campo) {
-    if (const auto* t = qobject_cast<const QLineEdit*>(campo)) return t->text();
-    if (const auto* c = qobject_cast<const QComboBox*>(campo)) return c->currentText();
-    if (const auto* p = qobject_cast<const QPlainTextEdit*>(campo)) return p->toPlainText();
-    if (const auto* e = qobject_cast<const QTextEdit*>(campo)) return e->toPlainText();
-    return {};
+// The desktop's own list, installed with the desktop interface at start-up.
+std::function<QStringList()>& lista_impresoras_sistema() {
+    static std::function<QStringList()> lista;
+    return lista;
 }
 
 }  // namespace
@@ -64,17 +55,6 @@ void muestra_error() {
     }
 }
 
-bool campo_obligatorio(QWidget* campo, QLabel* etiqueta, const QString& titulo) {
-    if (!campo) return false;
-    // Only the exactly empty text counts: a field holding blanks is filled.
-    if (!texto_campo(campo).isEmpty()) return false;
-    const QString rotulo = etiqueta ? etiqueta->text() : QString();
-    MsgBox(rotulo + QStringLiteral(". Campo a rellenar obligatorio."), Botones::Aceptar,
-           Icono::Informacion, titulo);
-    campo->setFocus();
-    return true;
-}
-
 void muestra_mensaje_espera(const QString& texto) {
     mensajes().puntero(Puntero::Espera);
     mensajes().muestra_espera(texto);
@@ -93,7 +73,8 @@ void mensaje_debug(const QString& texto) {
 
 bool hay_impresoras() {
     const auto& lista = lista_impresoras();
-    const QStringList impresoras = lista ? lista() : QPrinterInfo::availablePrinterNames();
+    const auto& sistema = lista_impresoras_sistema();
+    const QStringList impresoras = lista ? lista() : sistema ? sistema() : QStringList();
     return !impresoras.isEmpty();
 }
 
@@ -104,6 +85,10 @@ void aviso_sin_impresora() {
 
 void fija_lista_impresoras(std::function<QStringList()> lista) {
     lista_impresoras() = std::move(lista);
+}
+
+void fija_lista_impresoras_sistema(std::function<QStringList()> lista) {
+    lista_impresoras_sistema() = std::move(lista);
 }
 
 }  // namespace tarnex

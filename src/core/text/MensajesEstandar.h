@@ -1,14 +1,11 @@
 #pragma once
 
-#include "core/ErrorTarnex.h"
+#include "core/base/ErrorTarnex.h"
 
 #include <QString>
 #include <QStringList>
 #include <exception>
 #include <functional>
-
-class QLabel;
-class QWidget;
 
 namespace tarnex {
 
@@ -21,11 +18,6 @@ void muestra_error(const std::exception& e);
 // The error being handled: called inside a catch block it shows that exception; outside one it
 // shows error 0 with an empty description, as there is no error to report.
 void muestra_error();
-
-// The required-field check of record windows. `campo` is a QLineEdit or a QComboBox (or a
-// multi-line text box); when its text is exactly empty, shows the label's caption + ". Campo a
-// rellenar obligatorio." under `titulo`, puts the focus on the field and gives true.
-bool campo_obligatorio(QWidget* campo, QLabel* etiqueta, const QString& titulo);
 
 // The shared wait window, shown with the hourglass before a long operation and closed on every
 // exit path of it.
@@ -43,5 +35,7 @@ void aviso_sin_impresora();
 // Where hay_impresoras reads the installed printers from. By default the system's list; tests
 // install their own. An empty function puts the system's list back.
 void fija_lista_impresoras(std::function<QStringList()> lista);
+// The desktop's list, which the desktop interface installs at start-up (until then, none).
+void fija_lista_impresoras_sistema(std::function<QStringList()> lista);
 
 }  // namespace tarnex

@@ -1,0 +1,37 @@
+#include "core/base/EstadoPrograma.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace tarnex {
+
+EstadoPrograma& estado() {
+    static EstadoPrograma e;
+    return e;
+}
+
+void reinicia_estado() {
+    estado() = EstadoPrograma{};
+}
+
+QString titulo_programa() { return QStringLiteral("Tarnex Gestión"); }
+
+QString carpeta_programa_por_defecto() {
+    QString carpeta = qEnvironmentVariable("TARNEX_HOME");
+    if (carpeta.isEmpty()) {
+        carpeta = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/" +
+                  titulo_programa();
+    }
+    carpeta = QDir::cleanPath(QDir(carpeta).absolutePath());
+    QDir().mkpath(carpeta);
+    return carpeta;
+}
+
+QString ruta_programa(const QString& nombre) {
+    if (!nombre.isEmpty() && QDir::isAbsolutePath(nombre)) return QDir::cleanPath(nombre);
+    QString carpeta = estado().CarpetaPrograma;
+    if (carpeta.isEmpty()) carpeta = carpeta_programa_por_defecto();
+    return QDir::cleanPath(carpeta + "/" + nombre);
+}
+
+}  // namespace tarnex

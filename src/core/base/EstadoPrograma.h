@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QObject>
+#include <array>
+#include <memory>
+
+namespace tarnex {
+
+class BaseDatos;
+
+// The public state of the running program. Nothing here is saved: every start begins from these
+// initial values. One user-interface thread reads and writes it; there are no locks.
+struct EstadoPrograma {
+    // Program and installation
+    QString FicheroUsuarios;          // "USUARIOS.MDB", relative to the program folder
+    QString ExtensionBaseDatos;       // "MDB", without the point
+    QString ClaveBaseDatos;           // password of the users database (an installation setting)
+    QString CarpetaCopias;            // folder of the automatic backups
+    QString CarpetaPrograma;          // absolute program folder; every file path is built from it
+    QPointer<QObject> FormularioPrincipal;   // the main window
+    qint32 HwndPrincipal = 0;
+    qint32 ProcedimientoOriginal = 0;
+    QString ImagenFondo;
+    QStringList FuentesPantalla;      // screen fonts, in the display's order
+    qint32 ColorVentana = 0;          // 0xBBGGRR
+    qint32 ColorDatos = 0;            // 0xBBGGRR
+    bool IgnorarErrores = false;
+    qint16 VarianteInstalacion = 0;
+    QString ImpresoraPredeterminada;
+
+    // User and working state
+    QString UsuarioActual;
+    bool PreguntarEmpresa = false;
+    bool ModoBActivo = false;
+    bool PedirLote = false;
+    bool DocumentoActivado = false;
+
+    // Open company
+    QString FicheroEmpresa;           // "01.MDB"; empty while no company is open
+    std::shared_ptr<BaseDatos> BaseDatosEmpresa;
+    QString DescripcionEmpresa;
+    QString EmpNombre, EmpRazonSocial, EmpDomicilio, EmpProvincia, EmpTelefono, EmpNIF, EmpEmail,
+        EmpRegistroMercantil, EmpCodigoPostal, EmpPoblacion;
+    qint16 MonedaPrincipal = 0;
+    bool MonedaDual = false;
+    double RelacionMonedas = 0;
+    quint8 DecPesetas = 0, DecEuros = 0, DecCantidades = 0, DecDescuento = 0;
+    quint8 DecTotalDocumento = 0, DecSumasDocumento = 0;
+    bool AvisoRiesgo = false;
+    bool PvpAutomatico = false;
+    bool ConIRPF = false;
+    bool PedirNumeroSerie = false;
+    qint32 CajaRecibos = 0, CajaPagos = 0;
+    QString EstadoInicialRecibos;
+    qint16 NumeroCopias = 0;
+    std::array<double, 5> TiposIVA{};   // slots 0 to 4; slot 0 is 0
+    std::array<double, 5> TiposRE{};
+
+    // Tax breakdown of the last totalled document, slots 1 to 5 (index 0 unused)
+    std::array<double, 6> TablaTiposIVA{}, TablaCuotasIVA{}, TablaBasesIVA{}, TablaTiposRE{},
+        TablaCuotasRE{}, TablaBasesRE{};
+    double MarcaTipoVacio = 0;
+
+    // Values handed from one window to another
+    std::array<QString, 101> FicherosEmpresa{};   // entries 1 to 100
+    qint16 IndiceFicheroEmpresa = 0;
+    QStringList ClavesSeleccionadas;
+    QString CorreoDestinatario, CorreoDireccion, CorreoAdjunto;
+    qint16 PaginaActual = 0;
+    QString FicheroExportarFormato;
+    qint32 FormatoExportar = 0;
+
+    // Passwords accepted in this run (option levels, companies), kept in memory only.
+    QSet<QString> ClavesAceptadas;
+};
+
+// The state of this run.
+EstadoPrograma& estado();
+
+// Puts every variable back to its initial value (a new program start; used by tests).
+void reinicia_estado();
+
+// The program's title: the title of its message boxes and the name of its settings group.
+QString titulo_programa();
+
+// The program folder used when CarpetaPrograma is not set yet: $TARNEX_HOME when set, else the
+// user's application data folder. It is created when missing.
+QString carpeta_programa_por_defecto();
+
+// An absolute path for a name relative to the program folder (an absolute name is left alone).
+QString ruta_programa(const QString& nombre);
+
+}  // namespace tarnex

@@ -1,0 +1,97 @@
+#include "core/config/Configuracion.h"
+
+#include "core/base/EstadoPrograma.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace tarnex {
+
+namespace {
+
+QString& carpeta_fijada() {
+    static QString carpeta;
+    return carpeta;
+}
+
+QString clave_completa(const QString& seccion, const QString& clave) {
+    return seccion + QLatin1Char('/') + clave;
+}
+
+}  // namespace
+
+void fija_carpeta_configuracion(const QString& carpeta) { carpeta_fijada() = carpeta; }
+
+QString carpeta_configuracion() {
+    if (!carpeta_fijada().isEmpty()) return carpeta_fijada();
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Tarnex";
+}
+
+AlmacenConfiguracion::AlmacenConfiguracion(const QString& titulo) : titulo_(titulo) {}
+
+QString AlmacenConfiguracion::fichero() const {
+    return QDir(carpeta_configuracion()).filePath(titulo_ + ".ini");
+}
+
+QString AlmacenConfiguracion::lee(const QString& seccion, const QString& clave,
+                                  const QString& defecto) const {
+    QSettings s(fichero(), QSettings::IniFormat);
+    const QVariant v = s.value(clave_completa(seccion, clave));
+    return v.isValid() ? v.toString() : defecto;
+}
+
+void AlmacenConfiguracion::escribe(const QString& seccion, const QString& clave,
+                                   const QString& valor) {
+    QDir().mkpath(carpeta_configuracion());
+    QSettings s(fichero(), QSettings::IniFormat);
+    s.setValue(clave_completa(seccion, clave), valor);
+    s.sync();
+}
+
+void AlmacenConfiguracion::borra(const QString& seccion, const QString& clave) {
+    if (!QFileInfo::exists(fichero())) return;
+    QSettings s(fichero(), QSettings::IniFormat);
+    s.remove(clave.isEmpty() ? seccion : clave_completa(seccion, clave));
+    s.sync();
+}
+
+bool AlmacenConfiguracion::existe() const {
+    if (!QFileInfo::exists(fichero())) return false;
+    QSettings s(fichero(), QSettings::IniFormat);
+    return !s.allKeys().isEmpty();
+}
+
+QStringList AlmacenConfiguracion::secciones() const {
+    if (!QFileInfo::exists(fichero())) return {};
+    QSettings s(fichero(), QSettings::IniFormat);
+    return s.childGroups();
+}
+
+QStringList AlmacenConfiguracion::claves(const QString& seccion) const {
+    if (!QFileInfo::exists(fichero())) return {};
+    QSettings s(fichero(), QSettings::IniFormat);
+    s.beginGroup(seccion);
+    return s.childKeys();
+}
+
+bool AlmacenConfiguracion::existe_clave(const QString& seccion, const QString& clave) const {
+    if (!QFileInfo::exists(fichero())) return false;
+    QSettings s(fichero(), QSettings::IniFormat);
+    return s.contains(clave_completa(seccion, clave));
+}
+
+QString GetSetting(const QString& seccion, const QString& clave, const QString& defecto) {
+    return AlmacenConfiguracion(titulo_programa()).lee(seccion, clave, defecto);
+}
+
+void SaveSetting(const QString& seccion, const QString& clave, const QString& valor) {
+    AlmacenConfiguracion(titulo_programa()).escribe(seccion, clave, valor);
+}
+
+void DeleteSetting(const QString& seccion, const QString& clave) {
+    AlmacenConfiguracion(titulo_programa()).borra(seccion, clave);
+}
+
+}  // namespace tarnex

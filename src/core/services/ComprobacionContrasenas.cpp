@@ -1,0 +1,72 @@
+#include "core/services/ComprobacionContrasenas.h"
+
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/codec/ClaveSegura.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/text/Formato.h"
+#include "core/base/Mensajes.h"
+#include "core/text/MensajesEstandar.h"
+
+namespace tarnex {
+
+namespace {
+
+// The password typed at the masked prompt; cancelling counts as the empty answer.
+QString pide_contrasena(const QString& pregunta) {
+    return mensajes().pide_texto(pregunta, titulo_programa(), QString(), true).value_or(QString());
+}
+
+QString texto_de(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+}  // namespace
+
+bool comprueba_contrasena_empresa() {
+    try {
+        const QString fichero = estado().FicheroEmpresa;
+        QString almacenada, codigo, nombre;
+        {
+            auto bd = BaseDatos::abre(fichero, true);
+            auto rs = bd->OpenRecordset(QStringLiteral("Datos Empresa"), TipoRecordset::Tabla);
+            rs->MoveFirst();
+            almacenada = texto_de(rs->valor(QStringLiteral("Contraseña")));
+            if (!almacenada.isEmpty()) {
+                codigo = formatea(rs->valor(QStringLiteral("Codigo")));
+                nombre = formatea(rs->valor(QStringLiteral("Nombre")));
+            }
+        }   // the file is let go before the question waits for the user
+        if (almacenada.isEmpty()) return true;
+        const QString tecleada = pide_contrasena(
+            QStringLiteral("Introduzca la contraseña para la empresa ") + QLatin1Char('\n') +
+            codigo + QStringLiteral(" - ") + nombre);
+        if (!clave_coincide(almacenada, tecleada)) return false;
+        recuerda_clave_aceptada(ambito_empresa(fichero));
+        return true;
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        return false;
+    }
+}
+
+bool comprueba_contrasena_usuario(const QString& usuario) {
+    try {
+        QString almacenada, nombre;
+        {
+            auto bd = base_datos_usuarios(true);
+            auto rs = busca_clave(*bd, QStringLiteral("Usuarios"), usuario);
+            if (rs->NoMatch()) return false;
+            almacenada = texto_de(rs->valor(QStringLiteral("Contraseña")));
+            nombre = texto_de(rs->valor(QStringLiteral("Usuario")));
+        }
+        if (almacenada.isEmpty()) return true;
+        const QString tecleada = pide_contrasena(
+            QStringLiteral("Introduzca la contraseña para el usuario ") + nombre +
+            QLatin1Char(':'));
+        return clave_coincide(almacenada, tecleada);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        return false;
+    }
+}
+
+}  // namespace tarnex

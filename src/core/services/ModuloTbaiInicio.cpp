@@ -1,0 +1,68 @@
+#include "core/services/ModuloTbaiInicio.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/config/Configuracion.h"
+
+namespace tarnex {
+
+namespace {
+
+const QString kSeccion = QStringLiteral("tBai");
+
+// The tax offices' published addresses; an installation may replace any of them in its settings
+// when an office moves a service.
+const std::array<UrlsTbai, 3> kProduccion = {{
+    {"https://ticketbai.araba.eus/TicketBAI/v1/facturas/",
+     "https://ticketbai.araba.eus/TicketBAI/v1/anulaciones/",
+     "https://ticketbai.araba.eus/tbai/qrtbai/"},
+    {"https://sarrerak.bizkaia.eus/N3B4000M/aurkezpena",
+     "https://sarrerak.bizkaia.eus/N3B4000M/kontsulta",
+     "https://batuz.eus/QRTBAI/"},
+    {"https://tbai-z.egoitza.gipuzkoa.eus/sarrerak/alta",
+     "https://tbai-z.egoitza.gipuzkoa.eus/sarrerak/baja",
+     "https://tbai.egoitza.gipuzkoa.eus/qr/"},
+}};
+
+const std::array<UrlsTbai, 3> kPruebas = {{
+    {"https://pruebas-ticketbai.araba.eus/TicketBAI/v1/facturas/",
+     "https://pruebas-ticketbai.araba.eus/TicketBAI/v1/anulaciones/",
+     "https://pruebas-ticketbai.araba.eus/tbai/qrtbai/"},
+    {"https://pruebas-ticketbai.bizkaia.eus/N3B4000M/aurkezpena",
+     "https://pruebas-ticketbai.bizkaia.eus/N3B4000M/kontsulta",
+     "https://batuz.eus/QRTBAI/"},
+    {"https://tbai-z.prep.gipuzkoa.eus/sarrerak/alta",
+     "https://tbai-z.prep.gipuzkoa.eus/sarrerak/baja",
+     "https://tbai.prep.gipuzkoa.eus/qr/"},
+}};
+
+QString direccion(const QString& entorno, const char* servicio, int provincia,
+                  const QString& defecto) {
+    const QString v = GetSetting(kSeccion, QStringLiteral("Url") + entorno +
+                                               QLatin1String(servicio) +
+                                               QString::number(provincia))
+                          .trimmed();
+    return v.isEmpty() ? defecto : v;
+}
+
+void rellena(std::array<UrlsTbai, 3>& tabla, const std::array<UrlsTbai, 3>& defecto,
+             const QString& entorno) {
+    for (int p = 0; p < 3; ++p) {
+        tabla[p].Alta = direccion(entorno, "Alta", p, defecto[p].Alta);
+        tabla[p].Anulacion = direccion(entorno, "Anulacion", p, defecto[p].Anulacion);
+        tabla[p].Qr = direccion(entorno, "Qr", p, defecto[p].Qr);
+    }
+}
+
+}  // namespace
+
+void IniciarUrlsTbai() {
+    const qint16 variante = estado().VarianteInstalacion;
+    IdentificadorSoftwareTbai =
+        variante >= 1 && variante <= 5
+            ? GetSetting(kSeccion, QStringLiteral("IdSoftware") + QString::number(variante))
+            : QString();
+    rellena(UrlsTbaiProduccion, kProduccion, QStringLiteral("Produccion"));
+    rellena(UrlsTbaiPruebas, kPruebas, QStringLiteral("Pruebas"));
+}
+
+}  // namespace tarnex

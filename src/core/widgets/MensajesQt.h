@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/base/Mensajes.h"
+
+namespace tarnex {
+
+// The program's own message interface: Qt dialogs over the active window.
+class MensajesQt : public InterfazMensajes {
+public:
+    Respuesta mensaje(const QString& texto, Botones botones, Icono icono,
+                      const QString& titulo) override;
+    std::optional<QString> pide_texto(const QString& pregunta, const QString& titulo,
+                                      const QString& defecto, bool oculto) override;
+    std::optional<QString> pide_serie_numero(const QString& pregunta, const QString& documento,
+                                             const QString& serie, const QString& numero) override;
+    void muestra_espera(const QString& texto) override;
+    void oculta_espera() override;
+    void puntero(Puntero p) override;
+};
+
+// Puts the Qt dialogs and the desktop's printer list behind the program's message interface; the
+// program calls it once at start-up.
+void instala_interfaz_escritorio();
+
+}  // namespace tarnex

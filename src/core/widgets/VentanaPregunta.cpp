@@ -1,0 +1,113 @@
+#include "core/widgets/VentanaPregunta.h"
+
+#include "core/widgets/FuncionesNuevoWindows.h"
+#include "core/base/Mensajes.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/widgets/RutinasVentanas.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tarnex {
+
+VentanaPregunta::VentanaPregunta(const QString& nombre, const QString& rotulo, QWidget* padre)
+    : QDialog(padre, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint) {
+    setObjectName(nombre);
+    setWindowTitle(rotulo);
+
+    etiPregunta = new QLabel(this);
+    etiPregunta->setObjectName("etiPregunta");
+    etiPregunta->setWordWrap(true);
+
+    btnAceptar = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
+                                 QStringLiteral("&Aceptar"), this);
+    btnAceptar->setObjectName("btnAceptar");
+    btnCancelar = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
+                                  QStringLiteral("&Cancelar"), this);
+    btnCancelar->setObjectName("btnCancelar");
+    btnCancelar->setToolTip(
+        QStringLiteral("Abandona esta ventana sin seleccionar ningún elemento"));
+
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(btnAceptar);
+    botones->addWidget(btnCancelar);
+    botones->addStretch();
+    capa_ = new QVBoxLayout(this);
+    capa_->addWidget(etiPregunta);
+    capa_->addLayout(botones);
+    setMinimumWidth(360);
+
+    connect(btnCancelar, &QPushButton::clicked, this, &VentanaPregunta::reject);
+}
+
+void VentanaPregunta::coloca_respuesta(QWidget* caja) {
+    capa_->insertWidget(1, caja);
+}
+
+void VentanaPregunta::coloca_respuesta(QLayout* fila) {
+    capa_->insertLayout(1, fila);
+}
+
+void VentanaPregunta::limpia_todo() {
+    etiPregunta->clear();
+    limpia_respuestas();
+}
+
+void VentanaPregunta::carga() {
+    carga_intentada_ = true;
+    try {
+        adjustSize();
+        centra_formulario(this, true);
+        limpia_todo();
+        etiPregunta->setText(pregunta_);
+        setWindowTitle(titulo_);
+        pon_defectos();
+        cargado_ = true;
+        mensajes().puntero(Puntero::Normal);
+    } catch (const std::exception& e) {
+        mensajes().puntero(Puntero::Normal);
+        muestra_error(e);
+    }
+}
+
+void VentanaPregunta::showEvent(QShowEvent* e) {
+    if (!carga_intentada_) carga();
+    QDialog::showEvent(e);
+}
+
+bool VentanaPregunta::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) {
+        if (!cargado_) {
+            QTimer::singleShot(0, this, &QDialog::close);
+        } else {
+            try {
+                RefrescarControles(this);
+            } catch (...) {
+                // A repaint that fails leaves the window as it is.
+            }
+        }
+    }
+    return QDialog::event(e);
+}
+
+void VentanaPregunta::acepta(const QString& resultado1) {
+    resultado1_ = resultado1;
+    eleccion_ = true;
+    accept();
+}
+
+void VentanaPregunta::reject() {
+    // "&Cancelar", the close box and Escape (where the window lets it through) all end here.
+    resultado1_.clear();
+    eleccion_ = false;
+    QDialog::reject();
+}
+
+}  // namespace tarnex

@@ -1,0 +1,14 @@
+#include "core/widgets/VentanasNucleo.h"
+
+#include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/frmPreguntaContrasena.h"
+#include "core/widgets/frmPreguntaSerieNumero.h"
+
+namespace tarnex {
+
+void registra_ventanas_nucleo() {
+    registra_ventana(frmPreguntaContrasena::Nombre, [] { return new frmPreguntaContrasena; });
+    registra_ventana(frmPreguntaSerieNumero::Nombre, [] { return new frmPreguntaSerieNumero; });
+}
+
+}  // namespace tarnex

@@ -1,0 +1,54 @@
+#include "core/widgets/frmPreguntaContrasena.h"
+
+#include "core/widgets/RutinasVentanas.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tarnex {
+
+frmPreguntaContrasena::frmPreguntaContrasena(QWidget* padre)
+    : VentanaPregunta(Nombre, QStringLiteral("Pregunta Contraseña"), padre) {
+    texRespuesta = new QLineEdit(this);
+    texRespuesta->setObjectName("texRespuesta");
+    texRespuesta->setEchoMode(QLineEdit::Password);
+    // Every typed character shows as "*".
+    texRespuesta->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    texRespuesta->installEventFilter(this);
+    coloca_respuesta(texRespuesta);
+    btnAceptar->setDefault(true);
+
+    setTabOrder(texRespuesta, btnAceptar);
+    setTabOrder(btnAceptar, btnCancelar);
+    texRespuesta->setFocus();
+
+    connect(btnAceptar, &QPushButton::clicked, this, &frmPreguntaContrasena::btnAceptar_Click);
+}
+
+bool frmPreguntaContrasena::oculto() const {
+    return texRespuesta->echoMode() == QLineEdit::Password;
+}
+
+void frmPreguntaContrasena::setOculto(bool o) {
+    texRespuesta->setEchoMode(o ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+void frmPreguntaContrasena::limpia_respuestas() {
+    texRespuesta->clear();
+}
+
+void frmPreguntaContrasena::pon_defectos() {
+    texRespuesta->setText(defecto_);
+}
+
+bool frmPreguntaContrasena::eventFilter(QObject* objeto, QEvent* e) {
+    if (objeto == texRespuesta && e->type() == QEvent::FocusIn) selecciona_texto(texRespuesta);
+    return VentanaPregunta::eventFilter(objeto, e);
+}
+
+void frmPreguntaContrasena::btnAceptar_Click() {
+    acepta(texRespuesta->text());
+}
+
+}  // namespace tarnex
