@@ -8,6 +8,7 @@
 #include "core/data/TotalesDocumento.h"
 #include "core/text/Formato.h"
 
+#include <QHash>
 #include <QSet>
 #include <array>
 
@@ -212,27 +213,25 @@ QStringList campos_iniciales(const QString& tabla, const QString& campo1,
     const Familia f = familia_tabla(tabla);
     if (f == Familia::CabeceraVenta) l << lista({"Cliente", "Total"});
     else if (f == Familia::CabeceraCompra) l << lista({"Proveedor", "Total"});
-    static const std::array<std::pair<const char*, std::initializer_list<const char*>>, 14>
-        usuales{{
-            {"Articulos", {"PVP 1", "Stock", "Ubicacion"}},
-            {"Clientes", {"Poblacion", "Telefono 1", "Domicilio"}},
-            {"Proveedores", {"Poblacion", "Telefono 1", "Domicilio"}},
-            {"Representantes", {"Aplicar Comisión", "% Comisión"}},
-            {"Formas de Pago", {"Nombre"}},
-            {"Obras", {"Cliente"}},
-            {"Partes de Trabajo", {"Obra", "Empleado"}},
-            {"Recibos de Clientes", {"Vencimiento", "Cliente"}},
-            {"Cobros de Notas de Venta", {"Vencimiento", "Cliente"}},
-            {"Pagos a Proveedores", {"Vencimiento", "Proveedor"}},
-            {"Pagos de Notas de Compra", {"Vencimiento", "Proveedor"}},
-            {"Pagos a Representantes", {"Vencimiento", "Representante"}},
-            {"Pagos a Empleados", {"Vencimiento", "Empleado"}},
-            {"Telefonos", {"Letra", "E-Mail"}},
-        }};
-    for (const auto& [t, campos] : usuales)
-        if (tabla == QString::fromUtf8(t)) l << lista(campos);
-    if (tabla == QLatin1String("Ingresos") || tabla == QLatin1String("Gastos"))
-        l << lista({"Causante", "Importe"});
+    static const QHash<QString, QStringList> usuales = {
+        {QStringLiteral("Articulos"), lista({"PVP 1", "Stock", "Ubicacion"})},
+        {QStringLiteral("Clientes"), lista({"Poblacion", "Telefono 1", "Domicilio"})},
+        {QStringLiteral("Proveedores"), lista({"Poblacion", "Telefono 1", "Domicilio"})},
+        {QStringLiteral("Representantes"), lista({"Aplicar Comisión", "% Comisión"})},
+        {QStringLiteral("Formas de Pago"), lista({"Nombre"})},
+        {QStringLiteral("Obras"), lista({"Cliente"})},
+        {QStringLiteral("Partes de Trabajo"), lista({"Obra", "Empleado"})},
+        {QStringLiteral("Recibos de Clientes"), lista({"Vencimiento", "Cliente"})},
+        {QStringLiteral("Cobros de Notas de Venta"), lista({"Vencimiento", "Cliente"})},
+        {QStringLiteral("Pagos a Proveedores"), lista({"Vencimiento", "Proveedor"})},
+        {QStringLiteral("Pagos de Notas de Compra"), lista({"Vencimiento", "Proveedor"})},
+        {QStringLiteral("Pagos a Representantes"), lista({"Vencimiento", "Representante"})},
+        {QStringLiteral("Pagos a Empleados"), lista({"Vencimiento", "Empleado"})},
+        {QStringLiteral("Telefonos"), lista({"Letra", "E-Mail"})},
+        {QStringLiteral("Ingresos"), lista({"Causante", "Importe"})},
+        {QStringLiteral("Gastos"), lista({"Causante", "Importe"})},
+    };
+    l << usuales.value(tabla);
     return l;
 }
 
