@@ -97,8 +97,9 @@ TEST_F(Conductor, EachErrorPolicyDecidesMessageKeyAndWhetherTheChainGoesOn) {
 
         const QStringList mostrados = msg.textos_mostrados();
         EXPECT_EQ(mostrados.size(), c.mensaje ? 1 : 0);
-        if (c.mensaje)
+        if (c.mensaje) {
             EXPECT_EQ(mostrados.value(0), "Se ha producido el error nº 3211.\nLa tabla está bloqueada.");
+        }
         EXPECT_EQ(claves(fichero).contains("fallo"), c.clave);
         const QStringList f = campos("Clientes", fichero);
         EXPECT_EQ(f.contains("Campo_fallo"), c.cambios);
