@@ -3,6 +3,7 @@
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/Impresora.h"
 
+#include <QFile>
 #include <QPrinter>
 #include <QProcess>
 #include <QTableWidget>
@@ -13,7 +14,11 @@ namespace tarnex::pruebas {
 QByteArray ejecuta(const QString& programa, const QStringList& argumentos,
                    const QByteArray& entrada) {
     QProcess p;
-    p.start(programa, argumentos);
+    // Debian's own interpreter, where the Debian modules (openpyxl) are, before any other.
+    QString ejecutable = programa;
+    if (programa == QLatin1String("python3") && QFile::exists(QStringLiteral("/usr/bin/python3")))
+        ejecutable = QStringLiteral("/usr/bin/python3");
+    p.start(ejecutable, argumentos);
     if (!p.waitForStarted(10000)) {
         ADD_FAILURE() << "cannot start " << programa.toStdString();
         return {};
