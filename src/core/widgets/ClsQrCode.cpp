@@ -49,6 +49,10 @@ QImage ClsQrCode::GetPictureQrCode(const QString& sText, qint32 Width, qint32 He
     s->symbology = BARCODE_QRCODE;
     s->input_mode = DATA_MODE;
     s->option_1 = nivel_correccion(ErrCorrectionLevel);
+    // Readers take bytes without a designator as Latin-1: UTF-8 beyond ASCII says so (ECI 26).
+    const bool utf8 = Encoding.trimmed().toUpper() != QLatin1String("ISO-8859-1") &&
+                      Encoding.trimmed().toUpper() != QLatin1String("LATIN1");
+    if (utf8 && datos.size() != sText.size()) s->eci = 26;
     if (ZBarcode_Encode(s.get(), reinterpret_cast<const unsigned char*>(datos.constData()),
                         static_cast<int>(datos.size())) >= ZINT_ERROR)
         return {};
