@@ -101,7 +101,10 @@ void buscar_codigo(QObject* campo, QObject* etiqueta, const QString& tabla,
     escribe(etiqueta, r2);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (auto* w = qobject_cast<QWidget*>(campo)) {
+        // The field's window takes the focus back from the closed dialog first.
+        w->window()->activateWindow();
         w->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         try {
             EnviarTeclas(QStringLiteral("{TAB}"), false);
         } catch (...) {
