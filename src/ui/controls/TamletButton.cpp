@@ -318,10 +318,12 @@ void TamletButton::calcula_disposicion() {
 
 void TamletButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    // Dragged off while held, the face shows the released look until the pointer comes back.
+    const bool hundido = pulsado_ && (encima_ || tecla_retenida_);
     const QPalette& pal = palette();
     QColor fondo = color_control(fondo_, pal);
     QColor tinta = color_control(color_texto_, pal);
-    if (xp_ && encima_ && !pulsado_) {
+    if (xp_ && encima_ && !hundido) {
         if (xp_defecto_) {
             const QColor r = pal.color(QPalette::Highlight);
             fondo = QColor(qMin(255, r.red() + 100), qMin(255, r.green() + 100), qMin(255, r.blue() + 100));
@@ -330,7 +332,7 @@ void TamletButton::paintEvent(QPaintEvent*) {
             fondo = color_control(xp_encima_, pal);
         }
     }
-    if (xp_ && pulsado_) {
+    if (xp_ && hundido) {
         if (xp_defecto_) {
             const QColor r = pal.color(QPalette::Highlight);
             fondo = QColor(qMin(255, r.red() + 160), qMin(255, r.green() + 160), qMin(255, r.blue() + 160));
@@ -340,7 +342,7 @@ void TamletButton::paintEvent(QPaintEvent*) {
     }
     p.fillRect(rect(), fondo);
     calcula_disposicion();
-    const int d = pulsado_ ? 1 : 0;
+    const int d = hundido ? 1 : 0;
     if (!imagen_.isNull())
         p.drawPixmap(rects_.imagen.translated(d, d), isEnabled() ? imagen_ : imagen_desactivada(imagen_));
     const int SW = width(), SH = height();
@@ -375,7 +377,7 @@ void TamletButton::paintEvent(QPaintEvent*) {
     const QColor oscura = color_control(colores_sistema::SombraOscura3D, pal);
     const QColor luz3d = color_control(colores_sistema::Luz3D, pal);
     if (xp_) {
-        const QColor c = (encima_ || pulsado_) ? tinta : luz;
+        const QColor c = (encima_ || hundido) ? tinta : luz;
         caja(0, 0, SW - 1, SH - 1, c);
         return;
     }
@@ -384,7 +386,7 @@ void TamletButton::paintEvent(QPaintEvent*) {
         caja(1, 1, SW - 2, SH - 2, luz);
         caja(0, 0, SW - 1, SH - 1, luz);
         caja(0, 0, SW - 2, SH - 2, sombra);
-        if (pulsado_) {
+        if (hundido) {
             caja(1, 1, SW - 1, SH - 1, sombra);
             caja(2, 2, SW - 2, SH - 2, oscura);
         } else if (encima_ || con_foco_) {
@@ -395,18 +397,18 @@ void TamletButton::paintEvent(QPaintEvent*) {
         }
         return;
     }
-    if (pulsado_) {
+    if (hundido) {
         caja(1, 1, SW - 1, SH - 1, sombra);
         caja(0, 0, SW - 2, SH - 2, luz3d);
         caja(0, 0, SW - 1, SH - 1, oscura);
     }
-    if (realzado_ && !pulsado_ && !encima_) {
+    if (realzado_ && !hundido && !encima_) {
         caja(0, 0, SW - 1, SH - 1, sombra);
         p.setPen(luz);
         p.drawLine(0, 0, SW - 1, 0);
         p.drawLine(0, 0, 0, SH - 1);
     }
-    if ((borde_foco_ && con_foco_ && !pulsado_ && realzado_) || predeterminado_) {
+    if ((borde_foco_ && con_foco_ && !hundido && realzado_) || predeterminado_) {
         caja(0, 0, SW - 2, SH - 2, sombra);
         caja(0, 0, SW - 1, SH - 1, oscura);
         p.setPen(luz);
