@@ -14,6 +14,11 @@ void PruebaTarnex::SetUp() {
     carpeta_ = QDir(dir_->path()).absolutePath();
     home_anterior_ = qgetenv("TARNEX_HOME");
     qputenv("TARNEX_HOME", carpeta_.toUtf8());
+    // The system's temporary folder too, so that tests running side by side never see each
+    // other's temporary files.
+    tmp_anterior_ = qgetenv("TMPDIR");
+    QDir().mkpath(carpeta_ + "/sistema");
+    qputenv("TMPDIR", (carpeta_ + "/sistema").toUtf8());
     fija_carpeta_configuracion(carpeta_ + "/configuracion");
     reinicia_estado();
     estado().CarpetaPrograma = carpeta_;
@@ -30,6 +35,10 @@ void PruebaTarnex::TearDown() {
         qunsetenv("TARNEX_HOME");
     else
         qputenv("TARNEX_HOME", home_anterior_);
+    if (tmp_anterior_.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmp_anterior_);
     dir_.reset();
 }
 

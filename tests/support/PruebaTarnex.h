@@ -30,6 +30,7 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
     QString carpeta_;
     QByteArray home_anterior_;
+    QByteArray tmp_anterior_;
 };
 
 }  // namespace tarnex::pruebas
