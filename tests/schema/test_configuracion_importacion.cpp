@@ -87,6 +87,7 @@ TEST_F(Configuracion, MigrationCopiesOnlyWhatTheStoreHoldsIntoSettingsWithoutARo
 
 TEST_F(Configuracion, BankLookupsAndSepaNames) {
     auto bd = abre();
+    bd->borra_tabla("BIC");  // the chain's table gives way to a small one of the test's own
     bd->crea_tabla(esquema::tabla("BIC", {esquema::texto("NRBE", 4), esquema::texto("Bic", 11), esquema::texto("Nombre", 40)},
                                    {DefIndice("NRBE", {"NRBE"}, true, true)}));
     bd->Execute("INSERT INTO BIC (NRBE, Bic, Nombre) VALUES ('0049', 'BSCHESMMXXX', 'Banco Santander')");
