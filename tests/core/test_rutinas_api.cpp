@@ -52,6 +52,31 @@ TEST_F(RutinasAPI, OpensAddressesFoldersAndDocumentsOnly) {
     EXPECT_EQ(abiertas[4], QUrl::fromLocalFile(ruta("manual.pdf")));
 }
 
+TEST_F(RutinasAPI, MailAddressesLoseTheirAttachments) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"mailto:ana@cliente.es?subject=Factura%201&attach=/home/ana/.ssh/id_rsa&body=Hola",
+         "mailto:ana@cliente.es?subject=Factura%201&body=Hola"},
+        {"mailto:ana@cliente.es?Attachment=%2Fetc%2Fpasswd", "mailto:ana@cliente.es"},
+        {"mailto:ana@cliente.es?ATTACH=a&attachment=b&cc=jefe@cliente.es",
+         "mailto:ana@cliente.es?cc=jefe@cliente.es"},
+        {"mailto:ana@cliente.es?%61ttach=a&att%61chment=b", "mailto:ana@cliente.es"},
+        {"mailto:ana@cliente.es?subject=x;attach=/etc/passwd", "mailto:ana@cliente.es?subject=x"},
+        {"mailto:ana@cliente.es?subject=Sobre%20attach&body=a%26attach%3Db;c",
+         "mailto:ana@cliente.es?subject=Sobre%20attach&body=a%26attach%3Db;c"},
+        {"mailto:ana@cliente.es?cc=b@c.es&bcc=d@e.es", "mailto:ana@cliente.es?cc=b@c.es&bcc=d@e.es"},
+    };
+    for (const auto& [destino, queda] : casos) {
+        abiertas.clear();
+        abre_asociado(QString::fromUtf8(destino), "open");
+        ASSERT_EQ(abiertas.size(), 1) << destino;
+        EXPECT_EQ(abiertas[0].toString(QUrl::FullyEncoded), queda) << destino;
+        const auto url = destino_escritorio(QString::fromUtf8(destino));
+        ASSERT_TRUE(url);
+        EXPECT_EQ(*url, abiertas[0]);
+    }
+    EXPECT_TRUE(msg.registro().empty());
+}
+
 TEST_F(RutinasAPI, ProgramsAndOtherSchemesAreRefusedWithTheStandardMessage) {
     crea("Tarnex_Correo.msi");
     crea("arranca.sh", "#!/bin/sh\n");
