@@ -15,14 +15,10 @@ class RutinasAPI : public pruebas::PruebaTarnex {
 protected:
     void SetUp() override {
         PruebaTarnex::SetUp();
-        fija_apertura_escritorio([this](const QUrl& u) {
+        mientras_dure(pruebas::apertura_escritorio([this](const QUrl& u) {
             abiertas.append(u);
             return true;
-        });
-    }
-    void TearDown() override {
-        fija_apertura_escritorio({});
-        PruebaTarnex::TearDown();
+        }));
     }
     void crea(const QString& nombre, const QByteArray& contenido = "x") {
         QFile f(ruta(nombre));
