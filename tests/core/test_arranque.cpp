@@ -87,22 +87,20 @@ TEST_F(Arranque, MainFillsTheStartStateShowsTheSplashAndThenTheMainWindow) {
               "https://tbai-z.egoitza.gipuzkoa.eus/sarrerak/alta");
 }
 
-TEST_F(Arranque, AtajoSkipsTheSplashAndAMissingSplashStillPreparesTheStart) {
+TEST_F(Arranque, AtajoSkipsTheSplash) {
     SaveSetting("Opciones", "Atajo", "1");
     con_inicio();
     ASSERT_TRUE(Main());
     EXPECT_EQ(inicios_, 0);
     EXPECT_FALSE(estado().IgnorarErrores);
     EXPECT_TRUE(principal_ && principal_->isVisible());
-    delete principal_.data();
+}
 
+TEST_F(Arranque, AMissingSplashStillPreparesTheStart) {
     // No splash window installed: the program folder is still made current, and "OERN" = "1"
     // leaves errors to the standard message.
-    reinicia_estado();
     SaveSetting("Opciones", "Atajo", "");
     SaveSetting("Opciones", "OERN", "1");
-    borra_registro_ventanas();
-    registra_ventana("frmGestion", [this] { return principal_ = new PrincipalPrueba; });
     QDir::setCurrent(QDir::tempPath());
     ASSERT_TRUE(Main());
     EXPECT_EQ(QDir::current().absolutePath(), carpeta());
