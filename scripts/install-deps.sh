@@ -8,6 +8,8 @@ PAQUETES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-mysql libsqlite3-dev libgl-dev
   libssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libxlsxwriter-dev libzint-dev libzbar-dev libcurl4-openssl-dev
+  poppler-utils python3-openpyxl zbar-tools
 )
 
 faltan=()

@@ -6,6 +6,7 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/VentanasNucleo.h"
 #include "schema/PlantillaEmpresa.h"
+#include "ui/dialogs/VentanasDialogos.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,6 +47,7 @@ int main(int argc, char* argv[]) {
     tarnex::instala_interfaz_escritorio();
     tarnex::registra_ventanas_nucleo();
     tarnex::registra_esquema();
+    tarnex::registra_ventanas_dialogos();
     tarnex::registra_ventana(QStringLiteral("frmGestion"), [] { return new frmGestion; });
     if (!tarnex::Main()) return 1;
     return app.exec();
