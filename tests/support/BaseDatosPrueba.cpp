@@ -144,6 +144,7 @@ void EmpresaPrueba::construye(BaseDatos& bd) const {
         {"Domicilio", TipoCampo::Texto, 250},
         {"Provincia", TipoCampo::Texto, 30},
         {"Telefono 1", TipoCampo::Texto, 20},
+        {"Fax", TipoCampo::Texto, 20},
         {"NIF", TipoCampo::Texto, 15},
         {"E-Mail", TipoCampo::Texto, 50},
         {"Codigo Postal", TipoCampo::Texto, 10},
@@ -199,7 +200,9 @@ void EmpresaPrueba::crea(const QString& fichero) const {
 
 std::shared_ptr<BaseDatos> crea_empresa(const QString& fichero) {
     auto bd = crea_base(fichero);
-    EmpresaPrueba::normal(1, QStringLiteral("Empresa de Pruebas")).construye(*bd);
+    auto empresa = EmpresaPrueba::normal(1, QStringLiteral("Empresa de Pruebas"));
+    empresa.datos["Razon Social"] = QStringLiteral("Empresa de Pruebas, S.L.");
+    empresa.construye(*bd);
     estado().FicheroEmpresa = fichero;
     estado().BaseDatosEmpresa = bd;
     return bd;

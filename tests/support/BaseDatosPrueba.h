@@ -20,10 +20,10 @@
 // - crea_clientes: [Clientes] Codigo Long key; Razon Social Text(250); NIF Text(15); Riesgo
 //   Double; Inactivo Yes/No. Indexes: PrimaryKey(Codigo), Razon Social(Razon Social).
 // - [Datos Empresa]: Codigo Long key; the identity (Nombre, Razon Social, Domicilio, Provincia,
-//   Telefono 1, NIF, E-Mail, Codigo Postal, Poblacion, Registro Mercantil); Año; the options that
-//   opening a company reads (Dual, Avisar Riesgo, Actualizar PVP, IRPF, Caja Recibos, Caja Pagos,
-//   Estado, Decimales Pesetas / Euros / Cantidades / Descuento, Moneda Principal, Preguntar Numero
-//   Serie); Contraseña Text(120). One row, from EmpresaPrueba::datos.
+//   Telefono 1, Fax, NIF, E-Mail, Codigo Postal, Poblacion, Registro Mercantil); Año; the options
+//   that opening a company reads (Dual, Avisar Riesgo, Actualizar PVP, IRPF, Caja Recibos, Caja
+//   Pagos, Estado, Decimales Pesetas / Euros / Cantidades / Descuento, Moneda Principal, Preguntar
+//   Numero Serie); Contraseña Text(120). One row, from EmpresaPrueba::datos.
 // - [Tipos de Impuestos]: Codigo Long key; IVA, Recargo Single.
 // - crea_cabecera("Facturas de Venta"): [Cabecera Facturas de Venta] Numero Long key; Fecha
 //   Date; Cliente Long; Total Double; Facturado Yes/No; Documento Text(50).
