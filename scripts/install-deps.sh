@@ -8,6 +8,7 @@ PAQUETES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-mysql libsqlite3-dev libgl-dev
   libssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  iso-codes
 )
 
 faltan=()
