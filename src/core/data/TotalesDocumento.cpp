@@ -9,6 +9,11 @@ FuncionTotalDocumento& motor() {
     return f;
 }
 
+FuncionImporteEnMoneda& importe() {
+    static FuncionImporteEnMoneda f;
+    return f;
+}
+
 }  // namespace
 
 QString total_documento(qint32 numero, const QString& tipo, const QString& serie,
@@ -19,6 +24,15 @@ QString total_documento(qint32 numero, const QString& tipo, const QString& serie
 
 void fija_total_documento(FuncionTotalDocumento funcion) {
     motor() = std::move(funcion);
+}
+
+QString importe_en_moneda(qint32 clave, const QString& tabla, const QString& ambito) {
+    const auto& f = importe();
+    return f ? f(clave, tabla, ambito) : QString();
+}
+
+void fija_importe_en_moneda(FuncionImporteEnMoneda funcion) {
+    importe() = std::move(funcion);
 }
 
 }  // namespace tarnex
