@@ -117,8 +117,10 @@ const QStringList& tablas_importe() {
     return t;
 }
 
+}  // namespace
+
 // The first field of the table's first index in the open company, looked up once per file.
-QString campo_clave(const QString& tabla) {
+QString campo_clave_tabla(const QString& tabla) {
     static std::map<QString, QString> cache;
     BaseDatos& bd = base_datos_empresa();
     const QString clave = bd.Name() + QLatin1Char('|') + tabla;
@@ -134,6 +136,8 @@ QString campo_clave(const QString& tabla) {
     return campo;
 }
 
+namespace {
+
 double numero(const QVariant& v) {
     if (v.isNull()) return 0;
     if (v.typeId() == QMetaType::QString) return a_doble(v.toString());
@@ -148,7 +152,7 @@ bool lee_importe(qint32 clave, const QString& tabla, const AmbitoEmpresa& ambito
     d = 0;
     if (!tablas_importe().contains(tabla)) return false;
     try {
-        const QString campo = campo_clave(tabla);
+        const QString campo = campo_clave_tabla(tabla);
         if (campo.isEmpty()) return true;
         auto rs = ambito.bd().OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
                                                 .arg(ambito.tabla(tabla), cita_identificador(campo)),

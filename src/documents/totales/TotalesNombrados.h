@@ -31,6 +31,9 @@ QString importe_trabajo_en_moneda(qint32 clave, const QString& tabla, const Ambi
 // is neither 1 nor 2.
 bool a_moneda_principal(double importe, qint16 moneda, double& convertido);
 
+// The first field of the table's first index (the key of receipts, payments, reports...).
+QString campo_clave_tabla(const QString& tabla);
+
 // The hooks of core (search lists, masters' tabs) get the engine: the scope text there is empty or
 // names a company file.
 QString total_documento_por_clausula(qint32 numero, const QString& tipo, const QString& clausula,
