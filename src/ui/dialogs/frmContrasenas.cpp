@@ -39,7 +39,7 @@ frmContrasenas::frmContrasenas(QWidget* padre) : QDialog(padre) {
         auto* chk = new QCheckBox(titulo_nivel(k), this);
         chk->setObjectName(QStringLiteral("chkContraseña%1").arg(k));
         chkContrasena[static_cast<std::size_t>(k)] = chk;
-        rejilla->addWidget(chk, 2 * fila, 0, 1, 5);
+        rejilla->addWidget(chk, 2 * fila, 0, 1, 6);
         for (int j = 0; j < 2; ++j) {
             const int i = 2 * k + j;
             auto* eti = new QLabel(j == 0 ? QStringLiteral("Contraseña:")
@@ -50,7 +50,10 @@ frmContrasenas::frmContrasenas(QWidget* padre) : QDialog(padre) {
             campo->setObjectName(QStringLiteral("bdCampo%1").arg(i));
             campo->setEchoMode(QLineEdit::Password);
             campo->setMaxLength(10);
-            campo->setFixedWidth(twips(1335));
+            // Ten masked characters fit whatever the font.
+            const QChar mascara(style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter));
+            campo->setFixedWidth(std::max(
+                twips(1335), campo->fontMetrics().horizontalAdvance(QString(11, mascara)) + 12));
             campo->setAccessibleName(eti->text() + QLatin1Char(' ') + QString::number(k));
             eti->setBuddy(campo);
             campo->installEventFilter(this);

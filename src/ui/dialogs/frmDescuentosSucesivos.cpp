@@ -69,13 +69,14 @@ frmDescuentosSucesivos::frmDescuentosSucesivos(QWidget* padre) : QDialog(padre) 
     rejilla->addWidget(linea, fila++, 0, 1, 3);
     fija(12, QStringLiteral("Suma:"));
     for (int i = 1; i <= 5; ++i) {
-        const QString texto = QStringLiteral("%% Descuento %1:").arg(i);
+        const QString texto = QStringLiteral("% Descuento %1:").arg(i);
         QLabel* r = rotulo(this, i, texto);
         auto* campo = new QLineEdit(this);
         campo->setObjectName(QStringLiteral("bdCampo%1").arg(i));
         campo->setMaxLength(6);
         campo->setAlignment(Qt::AlignRight);
-        campo->setFixedWidth(twips(900));
+        campo->setFixedWidth(
+            std::max(twips(900), campo->fontMetrics().horizontalAdvance(QStringLiteral("-100,000")) + 14));
         campo->setAccessibleName(texto);
         campo->installEventFilter(this);
         r->setBuddy(campo);
@@ -185,6 +186,7 @@ bool frmDescuentosSucesivos::eventFilter(QObject* o, QEvent* e) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Escape) return true;
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            if (campo) sale_de_campo(campo);
             focusNextChild();
             return true;
         }

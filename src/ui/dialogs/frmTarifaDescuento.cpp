@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -33,6 +34,7 @@ frmTarifaDescuento::frmTarifaDescuento(QWidget* padre) : QDialog(padre) {
     lvRegistros->setSelectionMode(QAbstractItemView::SingleSelection);
     lvRegistros->header()->setSectionsClickable(true);
     lvRegistros->header()->setStretchLastSection(false);
+    lvRegistros->header()->setSortIndicatorShown(false);
     lvRegistros->installEventFilter(this);
     raiz->addWidget(lvRegistros, 1);
 
@@ -101,15 +103,26 @@ void frmTarifaDescuento::configura_columnas() {
 }
 
 void frmTarifaDescuento::pinta_cabeceras() {
-    auto* cabecera = lvRegistros->header();
-    int marcada = -1;
-    for (int i = 0; i < static_cast<int>(columnas_.size()); ++i)
-        if (orden_->imagen(i) != OrdenColumnas::Ninguna) marcada = i;
-    cabecera->setSortIndicatorShown(marcada >= 0);
-    if (marcada >= 0)
-        cabecera->setSortIndicator(marcada, orden_->imagen(marcada) == OrdenColumnas::Abajo
-                                                ? Qt::DescendingOrder
-                                                : Qt::AscendingOrder);
+    // The header pictures: a small triangle up (the order the rows are in, or ascending) or down.
+    auto triangulo = [](bool arriba) {
+        QPixmap p(9, 6);
+        p.fill(Qt::transparent);
+        QPainter pintor(&p);
+        pintor.setRenderHint(QPainter::Antialiasing);
+        pintor.setPen(Qt::NoPen);
+        pintor.setBrush(QColor(0x40, 0x40, 0x40));
+        const QPolygonF forma = arriba ? QPolygonF({QPointF(0, 6), QPointF(9, 6), QPointF(4.5, 0)})
+                                       : QPolygonF({QPointF(0, 0), QPointF(9, 0), QPointF(4.5, 6)});
+        pintor.drawPolygon(forma);
+        return QIcon(p);
+    };
+    static const QIcon arriba = triangulo(true), abajo = triangulo(false);
+    for (int i = 0; i < static_cast<int>(columnas_.size()); ++i) {
+        const auto imagen = orden_->imagen(i);
+        lvRegistros->headerItem()->setIcon(i, imagen == OrdenColumnas::Arriba  ? arriba
+                                              : imagen == OrdenColumnas::Abajo ? abajo
+                                                                               : QIcon());
+    }
 }
 
 void frmTarifaDescuento::llena_lista() {

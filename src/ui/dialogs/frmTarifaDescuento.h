@@ -41,6 +41,7 @@ public:
     Q_INVOKABLE void llena_lista();
 
     const tarifa::Lista& lista() const { return lista_; }
+    const tarifa::OrdenColumnas* orden() const { return orden_.get(); }
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -250,11 +250,15 @@ TEST_F(FrmTarifaDescuento, HeaderClicksSortTheListAndKeepItSortedWhenRefilled) {
     pulsa(1);   // "Precio", ascending by text
     EXPECT_EQ(lista(f.get())->topLevelItem(0)->text(1), "");
     EXPECT_EQ(lista(f.get())->topLevelItem(8)->text(1), "12,50");
-    EXPECT_EQ(cabecera->sortIndicatorSection(), 1);
-    EXPECT_EQ(cabecera->sortIndicatorOrder(), Qt::AscendingOrder);
-    pulsa(0);   // "Tarifa" lost its triangle, so it sorts ascending
+    auto* titulos = lista(f.get())->headerItem();
+    EXPECT_TRUE(titulos->icon(0).isNull());   // "Tarifa" lost its triangle
+    EXPECT_FALSE(titulos->icon(1).isNull());
+    auto* orden = static_cast<frmTarifaDescuento*>(f.get())->orden();
+    EXPECT_EQ(orden->imagen(1), OrdenColumnas::Arriba);
+    pulsa(0);   // so it sorts ascending first
     pulsa(0);
-    EXPECT_EQ(cabecera->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(orden->imagen(0), OrdenColumnas::Abajo);
+    EXPECT_TRUE(titulos->icon(1).isNull());
     QTest::keyClick(f.get(), Qt::Key_F5);
     EXPECT_EQ(lista(f.get())->topLevelItem(0)->text(0), "PVP 9");
 }
