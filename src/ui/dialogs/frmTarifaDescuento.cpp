@@ -126,7 +126,9 @@ void frmTarifaDescuento::pinta_cabeceras() {
 }
 
 void frmTarifaDescuento::llena_lista() {
+    llenando_ = true;
     lista_ = llena(modelo, RefArticulo, CodCliente, Chk_Vendidos->isChecked());
+    llenando_ = false;
     int seleccionada = lista_.seleccionada;
     // Once a header was clicked the list stays sorted by it.
     if (orden_ && orden_->ordenada())
@@ -195,7 +197,9 @@ void frmTarifaDescuento::showEvent(QShowEvent* e) {
 
 bool frmTarifaDescuento::event(QEvent* e) {
     // Coming back to the window reads the rows again.
-    if (e->type() == QEvent::WindowDeactivate) desactivada_ = true;
+    // A message shown while filling (an older database) takes the focus away: coming back from
+    // it must not fill again, or the message would return for ever.
+    if (e->type() == QEvent::WindowDeactivate && !llenando_) desactivada_ = true;
     if (e->type() == QEvent::WindowActivate && desactivada_ && cargado_) {
         desactivada_ = false;
         llena_lista();

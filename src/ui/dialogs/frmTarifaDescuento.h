@@ -63,6 +63,7 @@ private:
 
     bool cargado_ = false;
     bool desactivada_ = false;
+    bool llenando_ = false;
     tarifa::Lista lista_;
     std::vector<tarifa::Columna> columnas_;
     std::unique_ptr<tarifa::OrdenColumnas> orden_;
