@@ -37,6 +37,7 @@ bool Recordset::Actualizable() const {
 }
 
 int Recordset::posicion_campo(const QString& nombre) const {
+    prepara_campos();
     for (std::size_t i = 0; i < campos_.size(); ++i)
         if (campos_[i].Nombre.compare(nombre, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
     return -1;
@@ -334,6 +335,8 @@ protected:
         Sentencia s(*conexion_, QStringLiteral("SELECT count(*) FROM %1").arg(cita(def_->Nombre)));
         return s.paso() ? static_cast<long>(s.entero(0)) : 0;
     }
+
+    void prepara_campos() const override { inicia(); }
 
     bool hay_actual() const override {
         inicia();
