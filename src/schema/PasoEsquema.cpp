@@ -1,0 +1,201 @@
+#include "schema/PasoEsquema.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/text/MensajesEstandar.h"
+#include "schema/Actualizaciones.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace tarnex {
+
+namespace {
+
+std::vector<PasoEsquema>& cadena() {
+    static std::vector<PasoEsquema> c;
+    return c;
+}
+
+PoliticaError en_vigor(PoliticaError p) {
+    if (p != PoliticaError::ContinuarONinguna) return p;
+    return estado().IgnorarErrores ? PoliticaError::Continuar : PoliticaError::Ninguna;
+}
+
+void muestra(const std::exception& e) {
+    if (dynamic_cast<const ErrorNotificado*>(&e)) return;
+    if (auto* t = dynamic_cast<const ErrorTarnex*>(&e))
+        muestra_error(*t);
+    else
+        muestra_error(e);
+}
+
+}  // namespace
+
+ContextoPaso::ContextoPaso(QString fichero, PoliticaError politica, bool plantilla)
+    : fichero_(std::move(fichero)), politica_(politica), plantilla_(plantilla) {}
+
+BaseDatos& ContextoPaso::bd() {
+    if (!bd_) reabre();
+    return *bd_;
+}
+
+void ContextoPaso::sentencia(const std::function<void()>& f) {
+    if (politica_ != PoliticaError::Continuar) {
+        f();
+        return;
+    }
+    BaseDatos& b = bd();
+    b.BeginTrans();
+    try {
+        f();
+        b.CommitTrans();
+    } catch (const std::exception&) {
+        try {
+            b.Rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void ContextoPaso::libera() {
+    if (bd_) bd_->Close();
+    bd_.reset();
+}
+
+void ContextoPaso::reabre() { bd_ = BaseDatos::abre(fichero_); }
+
+void ContextoPaso::confirmado() {
+    auto pendientes = std::move(al_confirmar_);
+    al_confirmar_.clear();
+    for (auto& f : pendientes) {
+        try {
+            f();
+        } catch (...) {
+        }
+    }
+}
+
+void registra_paso(PasoEsquema paso) {
+    auto& c = cadena();
+    auto it = std::find_if(c.begin(), c.end(),
+                           [&](const PasoEsquema& p) { return p.nombre == paso.nombre; });
+    if (it != c.end())
+        *it = std::move(paso);
+    else
+        c.push_back(std::move(paso));
+}
+
+std::vector<PasoEsquema> cadena_actualizacion() {
+    std::vector<PasoEsquema> c = cadena();
+    std::stable_sort(c.begin(), c.end(), [](const PasoEsquema& a, const PasoEsquema& b) {
+        return a.numero < b.numero;
+    });
+    return c;
+}
+
+void vacia_cadena() { cadena().clear(); }
+
+ResultadoPaso ejecuta_paso(const PasoEsquema& paso, const QString& fichero, bool plantilla) {
+    const QString f = fichero.isEmpty() ? estado().FicheroEmpresa : fichero;
+    if (f.trimmed().isEmpty()) return ResultadoPaso::SinFichero;
+    const PoliticaError politica = en_vigor(paso.politica);
+    ContextoPaso ctx(f, politica, plantilla);
+    bool espera = false;
+    bool transaccion = false;
+    auto termina = [&] {
+        if (transaccion) {
+            try {
+                ctx.bd().Rollback();
+            } catch (...) {
+            }
+            transaccion = false;
+        }
+        ctx.libera();
+        if (espera) oculta_mensaje_espera();
+        mensajes().puntero(Puntero::Normal);
+    };
+    try {
+        if (clave_registrada(ctx.bd(), paso.clave)) {
+            ctx.libera();
+            return ResultadoPaso::YaAplicado;
+        }
+        if (!paso.mensaje_espera.isEmpty()) {
+            muestra_mensaje_espera(paso.mensaje_espera);
+            espera = true;
+        }
+        if (paso.previo) paso.previo(ctx);
+        ctx.bd().BeginTrans();
+        transaccion = true;
+        if (paso.trabajo) paso.trabajo(ctx);
+        registra_clave(ctx.bd(), paso.clave);
+        ctx.bd().CommitTrans();
+        transaccion = false;
+        termina();
+        ctx.confirmado();
+        return ResultadoPaso::Aplicado;
+    } catch (const std::exception& e) {
+        termina();
+        switch (politica) {
+            case PoliticaError::Mensaje:
+                muestra(e);
+                break;
+            case PoliticaError::MensajeRegistrar:
+                muestra(e);
+                try {
+                    auto bd = BaseDatos::abre(f);
+                    registra_clave(*bd, paso.clave);
+                } catch (...) {
+                }
+                break;
+            case PoliticaError::Ninguna:
+                throw;
+            default:
+                break;
+        }
+        return ResultadoPaso::Fallido;
+    }
+}
+
+QStringList claves_pendientes(BaseDatos& bd) {
+    const QStringList hechas = claves_registradas(bd);
+    QStringList faltan;
+    for (const PasoEsquema& p : cadena_actualizacion())
+        if (!hechas.contains(p.clave, Qt::CaseInsensitive)) faltan << p.clave;
+    return faltan;
+}
+
+bool ComprobarEstructuraBaseDatos(const QString& fichero, OpcionesCadena opciones) {
+    const QString f = fichero.isEmpty() ? estado().FicheroEmpresa : fichero;
+    if (f.trimmed().isEmpty()) return false;
+    try {
+        auto bd = BaseDatos::abre(f);
+        if (!bd->existe_tabla(QStringLiteral("Datos Empresa")))
+            throw ErrorTarnex(errores::BaseDatosNoValida,
+                              QStringLiteral("Formato de base de datos no reconocido o archivo "
+                                             "dañado '%1'")
+                                  .arg(QFileInfo(bd->Name()).fileName()));
+        crea_registro_si_falta(*bd);
+        const bool al_dia = claves_pendientes(*bd).isEmpty();
+        bd->Close();
+        if (al_dia) return true;
+    } catch (const ErrorTarnex& e) {
+        mensajes().puntero(Puntero::Normal);
+        muestra_error(e);
+        return false;
+    } catch (const std::exception& e) {
+        mensajes().puntero(Puntero::Normal);
+        muestra_error(e);
+        return false;
+    }
+    for (const PasoEsquema& p : cadena_actualizacion()) {
+        try {
+            ejecuta_paso(p, f, opciones.plantilla);
+        } catch (...) {
+            return false;  // a step under the policy Ninguna ends the chain without a word
+        }
+    }
+    return true;
+}
+
+}  // namespace tarnex

@@ -1,0 +1,166 @@
+#include "schema/PlantillaEmpresa.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/data/BaseDatos.h"
+#include "core/text/MensajesEstandar.h"
+#include "schema/Actualizaciones.h"
+#include "schema/ComprobacionCampos.h"
+#include "schema/CuadernoSepa.h"
+#include "schema/EdicionEsquema.h"
+#include "schema/PasoEsquema.h"
+#include "schema/PasosBancos.h"
+#include "schema/TablasBase.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <vector>
+
+namespace tarnex {
+
+namespace {
+
+struct Formatos {
+    QString nombre;
+    int version;
+    std::function<void(BaseDatos&)> escribe;
+};
+
+std::vector<Formatos>& formatos() {
+    static std::vector<Formatos> f;
+    return f;
+}
+
+void borra_base(const QString& ruta) {
+    QFile::remove(ruta + QStringLiteral("-journal"));
+    QFile::remove(ruta);
+}
+
+void fija_version(BaseDatos& bd) {
+    bd.Execute(QStringLiteral("PRAGMA user_version = %1").arg(version_plantillas()));
+}
+
+// The new file takes the place of the old one only when it is whole.
+bool pon_en_su_sitio(const QString& temporal, const QString& destino) {
+    if (QFileInfo::exists(destino) && !QFile::remove(destino)) {
+        borra_base(temporal);
+        return false;
+    }
+    return QFile::rename(temporal, destino);
+}
+
+void avisa(const std::exception& e) {
+    mensajes().puntero(Puntero::Normal);
+    if (auto* t = dynamic_cast<const ErrorTarnex*>(&e))
+        muestra_error(*t);
+    else
+        muestra_error(e);
+}
+
+}  // namespace
+
+void registra_formatos_predeterminados(const QString& nombre, int version,
+                                       std::function<void(BaseDatos&)> escribe) {
+    for (Formatos& f : formatos())
+        if (f.nombre == nombre) {
+            f = {nombre, version, std::move(escribe)};
+            return;
+        }
+    formatos().push_back({nombre, version, std::move(escribe)});
+}
+
+int version_plantillas() {
+    int v = VersionTablasBase * 1000 + static_cast<int>(cadena_actualizacion().size());
+    for (const Formatos& f : formatos()) v += f.version;
+    return v;
+}
+
+int version_fichero(const QString& fichero) {
+    const QString ruta = ruta_base_datos(fichero);
+    if (!QFileInfo::exists(ruta)) return -1;
+    try {
+        auto bd = BaseDatos::abre(ruta, true);
+        return bd->valor_consulta(QStringLiteral("PRAGMA user_version")).toInt();
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+bool escribe_act3213(const QString& fichero) {
+    const QString destino = ruta_base_datos(fichero);
+    const QString temporal = destino + QStringLiteral(".nuevo");
+    borra_base(temporal);
+    try {
+        {
+            auto bd = BaseDatos::crea(temporal);
+            Transaccion tr(*bd);
+            DefTabla fid = tabla_base(QStringLiteral("Formatos Impresion Documentos"));
+            for (const DefCampo& c : campos_formatos_documentos_pasos()) fid.Campos.push_back(c);
+            bd->crea_tabla(fid);
+            bd->crea_tabla(tabla_base(QStringLiteral("Campos Impresion Documentos")));
+            for (const Formatos& f : formatos()) f.escribe(*bd);
+            tr.confirma();
+            fija_version(*bd);
+            bd->Close();
+        }
+        return pon_en_su_sitio(temporal, destino);
+    } catch (const std::exception& e) {
+        borra_base(temporal);
+        avisa(e);
+        return false;
+    }
+}
+
+bool escribe_modelo(const QString& fichero) {
+    const QString destino = ruta_base_datos(fichero);
+    const QString nombre = QFileInfo(destino).fileName();
+    // A name the conversion of old files takes as a company file of the program folder.
+    const QString temporal =
+        QFileInfo(destino).absolutePath() + QStringLiteral("/NUEVO_") + nombre;
+    const QString copia = QFileInfo(destino).absolutePath() + QStringLiteral("/COPIA_NUEVO_") + nombre;
+    borra_base(temporal);
+    try {
+        {
+            auto bd = BaseDatos::crea(temporal);
+            crea_tablas_base(*bd);
+            crea_registro_si_falta(*bd);
+            bd->Close();
+        }
+        OpcionesCadena opciones;
+        opciones.plantilla = true;
+        bool completo = ComprobarEstructuraBaseDatos(temporal, opciones);
+        borra_base(copia);
+        if (completo) {
+            auto bd = BaseDatos::abre(temporal);
+            completo = claves_pendientes(*bd).isEmpty();
+            if (completo) fija_version(*bd);
+            bd->Close();
+        }
+        if (!completo) {
+            borra_base(temporal);
+            return false;
+        }
+        return pon_en_su_sitio(temporal, destino);
+    } catch (const std::exception& e) {
+        borra_base(temporal);
+        borra_base(copia);
+        avisa(e);
+        return false;
+    }
+}
+
+void escribe_plantillas_si_faltan() {
+    const int v = version_plantillas();
+    const QString act = QString::fromLatin1(FicheroAct3213);
+    if (version_fichero(act) < v && !escribe_act3213(act)) return;
+    const QString modelo = QString::fromLatin1(FicheroModelo);
+    if (version_fichero(modelo) < v) escribe_modelo(modelo);
+}
+
+void registra_esquema() {
+    registra_pasos_campos();
+    registra_pasos_configuracion();
+    registra_pasos_bancos();
+}
+
+}  // namespace tarnex

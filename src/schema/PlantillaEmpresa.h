@@ -1,0 +1,40 @@
+#pragma once
+
+// The files the program writes for itself in its folder: the update database of default document
+// formats "ACT3213.MDB" and the template company "MODELO.MDB" (the base tables brought up by the
+// upgrade chain). Each carries the version of the program's tables and formats it was written
+// from; a newer program writes it again. A company already made is never rewritten: the chain
+// brings it up.
+
+#include <QString>
+#include <functional>
+
+namespace tarnex {
+
+class BaseDatos;
+
+inline const char* const FicheroModelo = "MODELO.MDB";
+
+// Default document formats that an area adds to the update database: `escribe` stores its rows
+// in [Formatos Impresion Documentos] and [Campos Impresion Documentos]. Raise `version` whenever
+// they change.
+void registra_formatos_predeterminados(const QString& nombre, int version,
+                                       std::function<void(BaseDatos&)> escribe);
+
+// The version the program writes now (base tables, chain and default formats).
+int version_plantillas();
+// The version a file was written from; -1 when it is missing or cannot be read.
+int version_fichero(const QString& fichero);
+
+// Write the file whole under a temporary name and put it in place; false after a failure (its
+// message shown), the file already there left as it was.
+bool escribe_act3213(const QString& fichero = QString::fromLatin1("ACT3213.MDB"));
+bool escribe_modelo(const QString& fichero = QString::fromLatin1(FicheroModelo));
+
+// Start-up: writes "ACT3213.MDB" and then "MODELO.MDB" when missing or older than the program.
+void escribe_plantillas_si_faltan();
+
+// Registers everything this area adds to the program at start-up (the steps of the chain).
+void registra_esquema();
+
+}  // namespace tarnex

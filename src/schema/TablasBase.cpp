@@ -1,0 +1,226 @@
+#include "schema/TablasBase.h"
+
+#include "schema/EdicionEsquema.h"
+#include "schema/PasosBancos.h"
+
+namespace tarnex {
+
+using namespace esquema;
+
+namespace {
+
+std::vector<DefTabla>& registradas() {
+    static std::vector<DefTabla> t;
+    return t;
+}
+
+DefIndice primario(const QString& nombre, QStringList campos) {
+    return DefIndice(nombre, std::move(campos), true, true);
+}
+
+DefTabla cabecera_venta(const QString& tipo, const QString& indice) {
+    return tabla(QStringLiteral("Cabecera ") + tipo,
+                 {largo("Numero"), fecha("Fecha"), largo("Obra"), largo("Cliente"),
+                  memo("Observaciones"), largo("Representante"), simple("Comision"),
+                  texto("Aplicar Comision", 15), largo("Forma de Pago"), fecha("Fecha Caducidad"),
+                  texto("Realizado por", 40), si_no("Facturado"), texto("Documento", 40),
+                  texto("Razon Social", 40), texto("Domicilio", 40), largo("Codigo Postal"),
+                  texto("Poblacion", 40), texto("Provincia", 25), texto("Pais", 25),
+                  texto("Telefono", 17), texto("Notas", 40), texto("Transportista", 40),
+                  texto("Tipo Portes", 1), simple("Descuento PP"), simple("Gastos"),
+                  simple("Portes"), entero("Moneda", 1)},
+                 {primario(indice, {"Numero"})});
+}
+
+DefTabla cabecera_compra(const QString& tipo, const QString& indice) {
+    return tabla(QStringLiteral("Cabecera ") + tipo,
+                 {largo("Numero"), fecha("Fecha"), largo("Proveedor"), texto("Su Factura", 25),
+                  memo("Observaciones"), largo("Forma de Pago"), si_no("Facturado"),
+                  texto("Documento", 40), texto("Transportista", 40), texto("Tipo Portes", 1),
+                  simple("Descuento PP"), simple("Gastos"), simple("Portes"),
+                  entero("Moneda", 1)},
+                 {primario(indice, {"Numero"})});
+}
+
+DefTabla lineas(const QString& tipo, const QString& indice, bool compra) {
+    std::vector<DefCampo> c = {largo("Numero"),      largo("Linea"),    texto("Articulo", 13),
+                               texto("Descripcion", 40), simple("Coste"), simple("Cantidad"),
+                               simple("Precio"),     simple("Descuento"), simple("IVA"),
+                               simple("RE")};
+    if (compra) c.push_back(simple("Obra"));
+    return tabla(QStringLiteral("Lineas ") + tipo, std::move(c),
+                 {primario(indice, {"Numero", "Linea"})});
+}
+
+struct Documento {
+    const char* tipo;
+    const char* cabecera;
+    const char* lineas;
+    bool compra;
+};
+
+const Documento documentos[] = {
+    {"Presupuestos de Venta", "CPV_NUM", "LPV_NUM", false},
+    {"Facturas ProForma", "CPF_NUM", "LPF_NUM", false},
+    {"Pedidos de Clientes", "CPC_NUM", "LPC_NUM", false},
+    {"Albaranes de Venta", "CAV_NUM", "LAV_NUM", false},
+    {"Facturas de Venta", "CFV_NUM", "LFV_NUM", false},
+    {"Notas de Venta", "CNV_NUM", "LNV_NUM", false},
+    {"Pedidos a Proveedores", "CPP_NUM", "LPP_NUM", true},
+    {"Albaranes de Compra", "CAC_NUM", "LAC_NUM", true},
+    {"Facturas de Compra", "CFC_NUM", "LFC_NUM", true},
+    {"Notas de Compra", "CNC_NUM", "LNC_NUM", true},
+};
+
+std::vector<DefTabla> propias() {
+    std::vector<DefTabla> r;
+    // Columns in the order of the company data window; NIF at 15.
+    r.push_back(tabla("Datos Empresa",
+                      {largo("Codigo"), texto("Nombre", 40), texto("Razon Social", 40),
+                       largo("Año"), texto("Actividad", 40), texto("Domicilio", 40),
+                       largo("Codigo Postal"), texto("Poblacion", 40), texto("Provincia", 25),
+                       texto("Pais", 25), texto("Telefono 1", 17), texto("Telefono 2", 17),
+                       texto("Fax", 17), texto("E-Mail", 50), texto("Web", 50),
+                       texto("NIF", 12), texto("Afiliacion", 15),
+                       texto("Registro Mercantil", 80), texto("Archivo Imagen", 100),
+                       memo("Observaciones")}));
+    // NIF at 13.
+    r.push_back(tabla("Clientes",
+                      {largo("Codigo"), texto("Titular", 40), texto("Razon Social", 40),
+                       texto("Domicilio", 40), largo("Codigo Postal"), texto("Poblacion", 40),
+                       texto("Provincia", 25), texto("Pais", 25), texto("Telefono 1", 17),
+                       texto("Telefono 2", 17), texto("Fax", 17), texto("E-Mail", 50),
+                       texto("Persona Contacto", 40), texto("NIF", 12), largo("Forma de Pago"),
+                       largo("Representante"), largo("Zona"), simple("Descuento"),
+                       doble("Riesgo"), fecha("Fecha Alta"), memo("Observaciones")},
+                      {primario("CLI_COD", {"Codigo"}),
+                       DefIndice("CLI_NOM", {"Razon Social"})}));
+    // NIF at 14.
+    r.push_back(tabla("Proveedores",
+                      {largo("Codigo"), texto("Titular", 40), texto("Razon Social", 40),
+                       texto("Domicilio", 40), largo("Codigo Postal"), texto("Poblacion", 40),
+                       texto("Provincia", 25), texto("Pais", 25), texto("Telefono 1", 17),
+                       texto("Telefono 2", 17), texto("Fax", 17), texto("E-Mail", 50),
+                       texto("Persona Contacto", 40), largo("Forma de Pago"), texto("NIF", 12),
+                       simple("Descuento"), fecha("Fecha Alta"), memo("Observaciones")},
+                      {primario("PRO_COD", {"Codigo"}),
+                       DefIndice("PRO_NOM", {"Razon Social"})}));
+    // NIF at 11.
+    r.push_back(tabla("Representantes",
+                      {largo("Codigo"), texto("Nombre", 40), texto("Domicilio", 40),
+                       largo("Codigo Postal"), texto("Poblacion", 40), texto("Provincia", 25),
+                       texto("Telefono 1", 17), texto("Telefono 2", 17), texto("Fax", 17),
+                       texto("E-Mail", 50), simple("Comision"), texto("NIF", 12),
+                       memo("Observaciones")},
+                      {primario("REP_COD", {"Codigo"}), DefIndice("REP_NOM", {"Nombre"})}));
+    r.push_back(tabla("Empleados",
+                      {largo("Codigo"), texto("Nombre", 40), texto("Domicilio", 40),
+                       largo("Codigo Postal"), texto("Poblacion", 40), texto("Provincia", 25),
+                       texto("Telefono 1", 17), texto("Telefono 2", 17), texto("E-Mail", 50),
+                       fecha("Fecha Alta"), simple("Precio Hora"), texto("NIF", 12),
+                       memo("Observaciones")},
+                      {primario("EMP_COD", {"Codigo"}), DefIndice("EMP_NOM", {"Nombre"})}));
+    // Referencia at 0 (the key), Descripcion at 1 (the next index), Referencia Proveedor at 16.
+    r.push_back(tabla("Articulos",
+                      {texto("Referencia", 13), texto("Descripcion", 40), largo("Familia"),
+                       largo("Proveedor"), simple("Coste"), doble("PVP1"), doble("PVP2"),
+                       doble("PVP3"), simple("IVA"), doble("Stock"), doble("Stock Minimo"),
+                       doble("Stock Maximo"), doble("Ultimo Precio Compra"),
+                       texto("Unidad", 10), texto("Ubicacion", 25), memo("Observaciones"),
+                       texto("Referencia Proveedor", 13), fecha("Fecha Alta")},
+                      {primario("ART_REF", {"Referencia"}),
+                       DefIndice("ART_DES", {"Descripcion"})}));
+    r.push_back(tabla("Articulos Compuestos",
+                      {texto("Articulo", 13), largo("Linea"), texto("Referencia", 13),
+                       texto("Descripcion", 40), simple("Cantidad"), simple("Precio")},
+                      {primario("ACO_NUM", {"Articulo", "Linea"})}));
+    r.push_back(tabla("Formatos Impresion Documentos",
+                      {largo("Codigo"), texto("Descripcion", 40), texto("Fichero", 30),
+                       simple("Ancho"), simple("Alto"), texto("Archivo Imagen 1", 100),
+                       simple("Horizontal Imagen 1"), simple("Vertical Imagen 1")},
+                      {primario("FID_COD", {"Codigo"}), DefIndice("FID_NOM", {"Descripcion"})}));
+    r.push_back(tabla("Campos Impresion Documentos",
+                      {largo("Codigo"), texto("Ubicacion", 20), entero("Linea"),
+                       texto("Campo", 25), texto("Texto", 60), simple("Horizontal"),
+                       simple("Vertical"), texto("Alineacion", 10), texto("Fuente", 25),
+                       byte_("Tamaño"), si_no("Negrita"), si_no("Cursiva"), si_no("Subrayado"),
+                       simple("FinHorizontal"), simple("FinVertical"), texto("Color", 25)},
+                      {primario("CID_COD", {"Codigo", "Ubicacion", "Linea"})}));
+    for (const Documento& d : documentos) {
+        r.push_back(d.compra ? cabecera_compra(d.tipo, d.cabecera)
+                             : cabecera_venta(d.tipo, d.cabecera));
+        r.push_back(lineas(d.tipo, d.lineas, d.compra));
+    }
+    r.push_back(tabla("Partes de Trabajo",
+                      {largo("Numero"), fecha("Fecha"), largo("Empleado"), largo("Cliente"),
+                       largo("Obra"), simple("Horas"), texto("Descripcion", 40),
+                       memo("Observaciones")},
+                      {primario("PTR_NUM", {"Numero"})}));
+    r.push_back(tabla("Recibos de Clientes",
+                      {largo("Numero"), largo("Cliente"), fecha("Fecha"), fecha("Vencimiento"),
+                       simple("Importe"), largo("Forma de Pago"), texto("Documento", 40),
+                       texto("Estado", 20), fecha("Fecha Cobro"), entero("Moneda", 1),
+                       memo("Observaciones")},
+                      {primario("REC_NUM", {"Numero"}), DefIndice("REC_CLI", {"Cliente"})}));
+    r.push_back(tabla("Pagos a Proveedores",
+                      {largo("Numero"), largo("Proveedor"), fecha("Fecha"), fecha("Vencimiento"),
+                       simple("Importe"), largo("Forma de Pago"), texto("Documento", 40),
+                       texto("Estado", 20), fecha("Fecha Pago"), entero("Moneda", 1),
+                       memo("Observaciones")},
+                      {primario("PAG_NUM", {"Numero"}), DefIndice("PAG_PRO", {"Proveedor"})}));
+    r.push_back(tabla("Tipos de Impuestos",
+                      {largo("Codigo"), texto("Nombre", 40), simple("IVA"), simple("Recargo"),
+                       texto("Observaciones", 40)},
+                      {primario("TIM_COD", {"Codigo"})}));
+    std::vector<DefCampo> celdas;
+    for (int f = 1; f <= 5; ++f)
+        for (int c = 1; c <= 5; ++c) celdas.push_back(simple(QStringLiteral("C%1%2").arg(f).arg(c)));
+    r.push_back(tabla("Tabla Descuentos", std::move(celdas)));
+    // The Spanish bank account of masters, receipts and payments (their IBAN prefix comes later,
+    // from the IBAN step).
+    for (DefTabla& t : r)
+        if (tablas_con_cuenta_bancaria().contains(t.Nombre))
+            for (const DefCampo& c : campos_cuenta_bancaria()) t.Campos.push_back(c);
+    return r;
+}
+
+}  // namespace
+
+QStringList tipos_documento_base() {
+    QStringList r;
+    for (const Documento& d : documentos) r << QString::fromUtf8(d.tipo);
+    return r;
+}
+
+std::vector<DefTabla> tablas_base() {
+    std::vector<DefTabla> r = propias();
+    for (const DefTabla& t : registradas()) r.push_back(t);
+    return r;
+}
+
+DefTabla tabla_base(const QString& nombre) {
+    for (const DefTabla& t : tablas_base())
+        if (t.Nombre.compare(nombre, Qt::CaseInsensitive) == 0) return t;
+    throw ErrorTarnex(errores::ElementoNoEncontrado,
+                      QStringLiteral("No se encuentra '%1' en esta colección").arg(nombre));
+}
+
+void registra_tabla_base(const DefTabla& tabla) {
+    auto& r = registradas();
+    for (DefTabla& t : r)
+        if (t.Nombre.compare(tabla.Nombre, Qt::CaseInsensitive) == 0) {
+            t = tabla;
+            return;
+        }
+    r.push_back(tabla);
+}
+
+void crea_tablas_base(BaseDatos& bd) {
+    Transaccion tr(bd);
+    for (const DefTabla& t : tablas_base()) bd.crea_tabla(t);
+    bd.Execute(QStringLiteral("INSERT INTO [Datos Empresa] DEFAULT VALUES"));
+    bd.Execute(QStringLiteral("INSERT INTO [Tabla Descuentos] DEFAULT VALUES"));
+    tr.confirma();
+}
+
+}  // namespace tarnex

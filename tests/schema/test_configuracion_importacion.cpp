@@ -1,0 +1,192 @@
+#include "EsquemaPrueba.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/config/Configuracion.h"
+#include "core/config/SecretoGuardado.h"
+#include "schema/ComprobacionCampos.h"
+#include "schema/CuadernoSepa.h"
+#include "schema/EdicionEsquema.h"
+#include "schema/ImportaTabla.h"
+#include "schema/PasoEsquema.h"
+#include "schema/TablasBase.h"
+
+#include <QFile>
+
+namespace tarnex::pruebas {
+namespace {
+
+class Configuracion : public PruebaEsquema {
+protected:
+    void SetUp() override {
+        PruebaEsquema::SetUp();
+        crea_empresa_antigua();
+        ComprobarEstructuraBaseDatos();
+        msg.limpia();
+    }
+};
+
+TEST_F(Configuracion, OneRowPerSettingWhateverTheLetterCase) {
+    EXPECT_EQ(LeerConfiguracion("firma", "linea", "por defecto"), "por defecto");
+    GuardarConfiguracion("Firma", "Linea", "uno");
+    GuardarConfiguracion("firma", "LINEA", "");
+    EXPECT_EQ(LeerConfiguracion("FIRMA", "linea", "por defecto"), "");
+    auto bd = abre();
+    auto rs = bd->OpenRecordset("SELECT Seccion, Grupo, llave, valor FROM Configuraciones");
+    ASSERT_EQ(rs->RecordCount(), 1);
+    EXPECT_EQ(rs->valor(0).toString(), "FIRMA");
+    EXPECT_EQ(rs->valor(1).toString(), "General");
+    EXPECT_EQ(rs->valor(2).toString(), "LINEA");
+
+    const QString raro = "O'Brien \"x\"";
+    GuardarConfiguracion("remesa", "Nm", raro);
+    EXPECT_EQ(LeerConfiguracion("remesa", "Nm", ""), raro);
+    EXPECT_THROW(GuardarConfiguracion("remesa", "Nm", QString(256, 'a')), ErrorTarnex);
+    EXPECT_EQ(LeerConfiguracion("remesa", "Nm", ""), raro);
+}
+
+TEST_F(Configuracion, CertificatePasswordIsNeverClearInTheSharedFile) {
+    GuardarConfiguracion("Firma", "FicheroPass", "secreto1");
+    EXPECT_EQ(LeerConfiguracion("firma", "FicheroPass", ""), "secreto1");
+    auto bd = abre();
+    EXPECT_FALSE(bd->valor_consulta("SELECT valor FROM Configuraciones WHERE llave = 'FICHEROPASS'")
+                     .toString()
+                     .contains("secreto1"));
+    // A value an earlier version left in clear still reads.
+    bd->Execute("INSERT INTO Configuraciones (Seccion, Grupo, llave, valor) VALUES ('TBAI', 'General', 'FICHEROPASS', 'viejo')");
+    EXPECT_EQ(LeerConfiguracion("tBai", "FicheroPass", ""), "viejo");
+}
+
+TEST_F(Configuracion, ACertificatePasswordThatCannotBeDecryptedIsAnError) {
+    GuardarConfiguracion("Firma", "FicheroPass", "secreto1");
+    GuardarConfiguracion("tBai", "FicheroPass", "secreto2");
+    // The stored value of one setting copied under the other does not decrypt there.
+    const AlmacenConfiguracion almacen(titulo_programa());
+    QString firma, tbai;
+    for (const QString& k : almacen.claves("ConfiguracionEmpresa")) {
+        if (k.endsWith("_FIRMA_FICHEROPASS")) firma = k;
+        if (k.endsWith("_TBAI_FICHEROPASS")) tbai = k;
+    }
+    ASSERT_FALSE(firma.isEmpty());
+    ASSERT_FALSE(tbai.isEmpty());
+    SaveSetting("ConfiguracionEmpresa", tbai, GetSetting("ConfiguracionEmpresa", firma));
+    EXPECT_EQ(LeerConfiguracion("firma", "FicheroPass", ""), "secreto1");
+    EXPECT_THROW(LeerConfiguracion("tBai", "FicheroPass", ""), ErrorTarnex);
+}
+
+TEST_F(Configuracion, MigrationCarriesAnEncryptedCertificatePasswordAsItsText) {
+    crea_empresa_antigua({}, "02.MDB");
+    ComprobarEstructuraBaseDatos("02.MDB");
+    auto bd = abre("02.MDB");
+    bd->Execute("DELETE FROM Actualizaciones WHERE [Numero Actualizacion] = 'configReg2'");
+    bd.reset();
+    guarda_secreto("Firma", "FicheroPass", "cifrada");
+
+    EXPECT_TRUE(ComprobarEstructuraBaseDatos("02.MDB"));
+    EXPECT_EQ(LeerConfiguracion("firma", "FicheroPass", "", "General", "02.MDB"), "cifrada");
+    // Already safe where it was: it stays.
+    EXPECT_EQ(lee_secreto("Firma", "FicheroPass"), "cifrada");
+}
+
+TEST_F(Configuracion, SettingsTableMissingReadsTheDefault) {
+    abre()->borra_tabla("Configuraciones");
+    EXPECT_EQ(LeerConfiguracion("tBai", "Epigrafe", "150130"), "150130");
+}
+
+TEST_F(Configuracion, MigrationCopiesOnlyWhatTheStoreHoldsIntoSettingsWithoutARow) {
+    crea_empresa_antigua({}, "02.MDB");
+    ComprobarEstructuraBaseDatos("02.MDB");  // the chain up to date but for the copy
+    auto bd = abre("02.MDB");
+    bd->Execute("DELETE FROM Actualizaciones WHERE [Numero Actualizacion] = 'configReg2'");
+    bd->Execute("INSERT INTO Configuraciones (Seccion, Grupo, llave, valor) VALUES ('TBAI', 'General', 'PRE', '1')");
+    bd.reset();
+    SaveSetting("tBai", "foral", "2");
+    SaveSetting("Firma", "FicheroFirma", "cert.p12");
+    SaveSetting("Firma", "FicheroPass", "clave");
+    SaveSetting("tBai", "Pre", "");
+
+    EXPECT_TRUE(ComprobarEstructuraBaseDatos("02.MDB"));
+    EXPECT_TRUE(claves("02.MDB").contains("configReg2"));
+    EXPECT_EQ(LeerConfiguracion("tBai", "Pre", "", "General", "02.MDB"), "1");
+    EXPECT_EQ(LeerConfiguracion("tBai", "foral", "x", "General", "02.MDB"), "2");
+    EXPECT_EQ(LeerConfiguracion("tBai", "Activar", "x", "General", "02.MDB"), "x");
+    for (const char* s : {"tBai", "firma"}) {
+        EXPECT_EQ(LeerConfiguracion(s, "FicheroFirma", "", "General", "02.MDB"), "cert.p12");
+        EXPECT_EQ(LeerConfiguracion(s, "FicheroPass", "", "General", "02.MDB"), "clave");
+    }
+    EXPECT_FALSE(AlmacenConfiguracion(titulo_programa()).existe_clave("Firma", "FicheroPass"));
+}
+
+TEST_F(Configuracion, BankLookupsAndSepaNames) {
+    auto bd = abre();
+    bd->borra_tabla("BIC");  // the chain's table gives way to a small one of the test's own
+    bd->crea_tabla(esquema::tabla("BIC", {esquema::texto("NRBE", 4), esquema::texto("Bic", 11), esquema::texto("Nombre", 40)},
+                                   {DefIndice("NRBE", {"NRBE"}, true, true)}));
+    bd->Execute("INSERT INTO BIC (NRBE, Bic, Nombre) VALUES ('0049', 'BSCHESMMXXX', 'Banco Santander')");
+    bd.reset();
+    EXPECT_EQ(BuscarBIC("0049", false), "BSCHESMMXXX");
+    EXPECT_EQ(BuscarNombreBanco("0049"), "Banco Santander");
+    EXPECT_EQ(BuscarBIC("9999", true), "XXXXXXXXXXX");
+    EXPECT_EQ(BuscarBIC("9999", false), "");
+    EXPECT_EQ(BuscarBIC("49", true), "XXXXXXXXXXX");
+    EXPECT_EQ(BuscarBIC("00'49", false), "");
+    EXPECT_EQ(BuscarNombreBanco("9999"), "");
+    EXPECT_EQ(LimpiarNombreSepa(QString::fromUtf8("Ñandú Peña Çà")), QString::fromUtf8("Nandú Pena Cà"));
+}
+
+class Importacion : public PruebaEsquema {
+protected:
+    void SetUp() override {
+        PruebaEsquema::SetUp();
+        crea_empresa_antigua();
+        crea_empresa_antigua({}, "ORIGEN.MDB");
+        ComprobarEstructuraBaseDatos("ORIGEN.MDB");
+        ComprobarEstructuraBaseDatos("01.MDB");
+        auto o = abre("ORIGEN.MDB");
+        o->Execute("INSERT INTO [Formatos Impresion Documentos] (Codigo, Descripcion, Fichero) VALUES (12, 'Factura', 'Facturas de Venta')");
+        for (int l = 1; l <= 3; ++l)
+            o->Execute("INSERT INTO [Campos Impresion Documentos] (Codigo, Ubicacion, Linea, Campo) VALUES (12, 'Cabecera', ?, ?)",
+                       {l, QStringLiteral("Campo%1").arg(l)});
+        // The company's own format 12 has an item the source lacks.
+        auto d = abre("01.MDB");
+        d->Execute("INSERT INTO [Formatos Impresion Documentos] (Codigo, Descripcion) VALUES (12, 'Mio')");
+        d->Execute("INSERT INTO [Campos Impresion Documentos] (Codigo, Ubicacion, Linea, Campo) VALUES (12, 'Pie', 9, 'Otro')");
+        d->Execute("INSERT INTO [Formatos Impresion Documentos] (Codigo, Descripcion) VALUES (13, 'Intacto')");
+        msg.limpia();
+    }
+};
+
+TEST_F(Importacion, FormatArrivesWithExactlyItsItems) {
+    EXPECT_TRUE(importa_tabla("ORIGEN.MDB", "01.MDB", "Formatos Impresion Documentos"));
+    EXPECT_TRUE(msg.registro().empty());
+    auto d = abre("01.MDB");
+    EXPECT_EQ(d->valor_consulta("SELECT Descripcion FROM [Formatos Impresion Documentos] WHERE Codigo = 12").toString(), "Factura");
+    EXPECT_EQ(d->valor_consulta("SELECT Descripcion FROM [Formatos Impresion Documentos] WHERE Codigo = 13").toString(), "Intacto");
+    auto rs = d->OpenRecordset("SELECT Linea, Campo FROM [Campos Impresion Documentos] WHERE Codigo = 12 ORDER BY Linea");
+    ASSERT_EQ(rs->RecordCount(), 3);
+    EXPECT_EQ(rs->valor(1).toString(), "Campo1");
+}
+
+TEST_F(Importacion, DamagedSourceShowsItsMessageAndLeavesTheDestination) {
+    {
+        QFile f(ruta("ROTO.MDB"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'z'));
+    }
+    const QByteArray antes = bytes("01.MDB");
+    EXPECT_FALSE(importa_tabla("ROTO.MDB", "01.MDB", "Formatos Impresion Documentos"));
+    ASSERT_EQ(msg.textos_mostrados().size(), 1);
+    EXPECT_TRUE(msg.textos_mostrados().front().startsWith("Se ha producido el error nº 3343."));
+    EXPECT_EQ(bytes("01.MDB"), antes);
+
+    // A failure half way undoes what was copied before it.
+    abre("ORIGEN.MDB")->Execute("INSERT INTO [Formatos Impresion Documentos] (Codigo, Descripcion) VALUES (14, ?)", {QString(40, 'd')});
+    abre("01.MDB")->modifica_campo("Formatos Impresion Documentos", "Descripcion", DefCampo("Descripcion", TipoCampo::Texto, 10, QString("")));
+    const QByteArray medio = bytes("01.MDB");
+    msg.limpia();
+    EXPECT_FALSE(importa_tabla("ORIGEN.MDB", "01.MDB", "Formatos Impresion Documentos"));
+    EXPECT_EQ(msg.textos_mostrados().size(), 1);
+    EXPECT_EQ(bytes("01.MDB"), medio);
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
