@@ -10,6 +10,7 @@ PAQUETES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libxlsxwriter-dev libzint-dev libzbar-dev libcurl4-openssl-dev
   poppler-utils python3-openpyxl zbar-tools
+  iso-codes
 )
 
 faltan=()
