@@ -32,11 +32,9 @@ protected:
         PruebaTarnex::TearDown();
     }
 
-    // Adds the fields of the company lines and fills them.
+    // Fills the fields of the company lines.
     void datos_empresa() {
         auto bd = crea_empresa();
-        for (const char* campo : {"Codigo Postal", "Poblacion", "Provincia", "Telefono 1", "Fax"})
-            bd->agrega_campo("Datos Empresa", DefCampo(campo, TipoCampo::Texto, 50));
         bd->Execute("UPDATE [Datos Empresa] SET Domicilio = ?, [Codigo Postal] = ?, Poblacion = ?, "
                     "Provincia = ?, [Telefono 1] = ?, Fax = ?",
                     {"Calle Mayor 1", "08001", "Barcelona", "Barcelona", "931234567", "931234568"});
