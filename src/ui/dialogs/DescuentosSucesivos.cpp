@@ -1,7 +1,6 @@
 #include "ui/dialogs/DescuentosSucesivos.h"
 
 #include "core/base/EstadoPrograma.h"
-#include "core/config/Configuracion.h"
 #include "core/text/Formato.h"
 
 namespace tarnex::descuentos {
@@ -40,18 +39,6 @@ std::optional<QString> equivalente(const Importes& importes) {
     if (s == 0) return std::nullopt;
     const double n = a_doble(importes.tras.back());
     return importe((s - n) * 100 / s);
-}
-
-int filtra_tecla(int tecla, const QString& texto_actual) {
-    if (tecla < 32) return tecla;
-    if (tecla == '.' &&
-        GetSetting(QStringLiteral("Opciones"), QStringLiteral("NoConfiguracionRegional")) !=
-            QLatin1String("Si"))
-        tecla = ',';
-    if (tecla == '-' || (tecla >= '0' && tecla <= '9')) return tecla;
-    if (tecla == ',') return texto_actual.contains(u',') ? 0 : tecla;
-    if (tecla == '.') return tecla;
-    return 0;
 }
 
 }  // namespace tarnex::descuentos

@@ -28,9 +28,4 @@ QString normaliza_descuento(const QString& texto);
 // currency's format; nothing when the sum is 0 (it has no equivalent percentage).
 std::optional<QString> equivalente(const Importes& importes);
 
-// The key filter of the discount fields: digits, "-", "," and control keys pass; "." becomes ","
-// (unless the setting "NoConfiguracionRegional" is "Si"); a second "," is refused. Returns the
-// code to keep or 0.
-int filtra_tecla(int tecla, const QString& texto_actual);
-
 }  // namespace tarnex::descuentos

@@ -7,18 +7,19 @@
 #include "core/platform/modImagenesAyuda.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/RutinasVentanas.h"
+#include "ui/controls/ACPRibbon.h"
+#include "ui/controls/ListaImagenes.h"
+#include "ui/controls/RutinasMantenimiento.h"
 #include "ui/controls/impresion/modRutinas34.h"
 #include "ui/dialogs/BotonesDialogos.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -46,41 +47,9 @@ frmAnotaciones::frmAnotaciones(QWidget* padre) : QWidget(padre, Qt::Window) {
 void frmAnotaciones::construye() {
     auto* raiz = new QVBoxLayout(this);
 
-    // The ribbon's three groups.
-    auto* cinta = new QHBoxLayout;
-    auto grupo = [&](const char* nombre, const QString& titulo) {
-        auto* g = new QGroupBox(titulo, this);
-        g->setObjectName(QString::fromLatin1(nombre));
-        auto* l = new QHBoxLayout(g);
-        l->setContentsMargins(6, 4, 6, 6);
-        cinta->addWidget(g);
-        return l;
-    };
-    auto boton = [&](QHBoxLayout* l, const char* nombre, const QString& texto,
-                     QStyle::StandardPixmap imagen, const QString& ayuda) {
-        auto* b = new QPushButton(style()->standardIcon(imagen), texto, this);
-        b->setObjectName(QString::fromLatin1(nombre));
-        b->setToolTip(ayuda);
-        b->setAutoDefault(false);
-        l->addWidget(b);
-        return b;
-    };
-    QHBoxLayout* modificar = grupo("Cat1", QStringLiteral("Modificar"));
-    btnGuardar = boton(modificar, "btnGuardar", QStringLiteral("&Guardar"),
-                       QStyle::SP_DialogSaveButton, QStringLiteral("Guardar (Ctrl+G)"));
-    btnCancelar = boton(modificar, "btnCancelar", QStringLiteral("&Cancelar"),
-                        QStyle::SP_DialogCancelButton, QStringLiteral("Cancelar (Ctrl+C)"));
-    QHBoxLayout* otros = grupo("Cat2", QStringLiteral("Otros"));
-    btnImprimir = boton(otros, "btnImprimir", QStringLiteral("&Imprimir"),
-                        QStyle::SP_FileDialogDetailedView,
-                        QStringLiteral("Prueba de Impresión (Ctrl+I)"));
-    QHBoxLayout* ultimo = grupo("Cat3", QStringLiteral("Último"));
-    btnAyuda = boton(ultimo, "btnAyuda", QStringLiteral("A&yuda"),
-                     QStyle::SP_DialogHelpButton, QStringLiteral("Ayuda (F1)"));
-    btnSalir = boton(ultimo, "btnSalir", QStringLiteral("Sa&lir"), QStyle::SP_DialogCloseButton,
-                     QStringLiteral("Salir (Ctrl+S)"));
-    cinta->addStretch();
-    raiz->addLayout(cinta);
+    ACPRibbon1 = new ACPRibbon(this);
+    ACPRibbon1->setObjectName(QStringLiteral("ACPRibbon1"));
+    raiz->addWidget(ACPRibbon1);
 
     auto* datos = new QGridLayout;
     Label2 = new QLabel(this);
@@ -144,11 +113,8 @@ void frmAnotaciones::construye() {
     txtEdit->setAccessibleName(QStringLiteral("Texto de la celda"));
     txtEdit->hide();
 
-    connect(btnGuardar, &QPushButton::clicked, this, &frmAnotaciones::Guardar);
-    connect(btnCancelar, &QPushButton::clicked, this, &frmAnotaciones::Cancelar);
-    connect(btnImprimir, &QPushButton::clicked, this, &frmAnotaciones::Imprimir);
-    connect(btnAyuda, &QPushButton::clicked, this, &frmAnotaciones::Ayuda);
-    connect(btnSalir, &QPushButton::clicked, this, &frmAnotaciones::Salir);
+    connect(ACPRibbon1, &ACPRibbon::ButtonClick, this,
+            [this](const QString&, const QString& rotulo) { pulsa_boton(rotulo); });
     connect(btnArtNuevo, &QToolButton::clicked, this, &frmAnotaciones::anotacion_nueva);
     connect(btnArtEliminar, &QToolButton::clicked, this, &frmAnotaciones::anotacion_eliminar);
     connect(gridArticulos, &QTableWidget::cellDoubleClicked, this,
@@ -183,6 +149,7 @@ void frmAnotaciones::showEvent(QShowEvent* e) {
     }
     carga_correcta_ = true;
     try {
+        construye_ribbon();
         // The annotations table must be there before anything is shown.
         base_datos_empresa().OpenRecordset(QStringLiteral("Anotaciones"), TipoRecordset::Tabla);
         inicializa_rejilla();
@@ -196,6 +163,41 @@ void frmAnotaciones::showEvent(QShowEvent* e) {
     } else {
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     }
+}
+
+void frmAnotaciones::construye_ribbon() {
+    ACPRibbon1->setTheme(3);
+    ACPRibbon1->setImageList(&listaimagenesribbon());
+    ACPRibbon1->setButtonCenter(false);
+    ACPRibbon1->AddTab(QStringLiteral("1"), QStringLiteral("Anotaciones"));
+    ACPRibbon1->AddCat(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Modificar"), false);
+    ACPRibbon1->AddCat(QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("Otros"), false);
+    ACPRibbon1->AddCat(QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("Último"), false);
+    ACPRibbon1->AddButton(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("&Guardar"), 1,
+                          false, QStringLiteral("Guardar (Ctrl+G)"));
+    ACPRibbon1->AddButton(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("&Cancelar"), 3,
+                          false, QStringLiteral("Cancelar (Ctrl+C)"));
+    ACPRibbon1->AddButton(QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("&Imprimir"), 21,
+                          false, QStringLiteral("Prueba de Impresión (Ctrl+I)"));
+    ACPRibbon1->AddButton(QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("A&yuda"), 27,
+                          false, QStringLiteral("Ayuda (F1)"));
+    ACPRibbon1->AddButton(QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("Sa&lir"), 29,
+                          false, QStringLiteral("Salir (Ctrl+S)"));
+    ACPRibbon1->Refresh();
+}
+
+void frmAnotaciones::pulsa_boton(const QString& rotulo) {
+    if (rotulo == QLatin1String("&Guardar")) Guardar();
+    else if (rotulo == QLatin1String("&Cancelar")) Cancelar();
+    else if (rotulo == QLatin1String("&Imprimir")) Imprimir();
+    else if (rotulo == QLatin1String("A&yuda")) Ayuda();
+    else if (rotulo == QLatin1String("Sa&lir")) Salir();
+}
+
+bool frmAnotaciones::guardar_activo() const {
+    for (const BotonRibbon& b : ACPRibbon1->modelo().botones())
+        if (b.ButtonCaption == QLatin1String("&Guardar")) return b.ButtonEnabled;
+    return false;
 }
 
 void frmAnotaciones::inicializa_formulario() {
@@ -416,8 +418,7 @@ void frmAnotaciones::marca_modificado() {
 }
 
 void frmAnotaciones::botones_modo(bool activo) {
-    btnGuardar->setEnabled(activo);
-    btnCancelar->setEnabled(activo);
+    botones_ribbon_modo(ACPRibbon1, 2, activo);
 }
 
 bool frmAnotaciones::tecla_ventana(QObject* o, QKeyEvent* k) {

@@ -11,10 +11,13 @@
 #include <vector>
 
 class QLabel;
+
+namespace tarnex {
+class ACPRibbon;
+}
 class QLineEdit;
 class QTableWidget;
 class QToolButton;
-class QPushButton;
 
 namespace tarnex {
 
@@ -39,6 +42,8 @@ public:
     Q_INVOKABLE void Salir();
 
     bool modificado() const { return modificado_; }
+    // "&Guardar" is enabled in the ribbon.
+    bool guardar_activo() const;
     // The grid's lines as they stand (an edit in progress not included).
     std::vector<anotaciones::Linea> lineas() const;
 
@@ -49,6 +54,8 @@ protected:
 
 private:
     void construye();
+    void construye_ribbon();
+    void pulsa_boton(const QString& rotulo);
     void inicializa_formulario();
     void inicializa_rejilla();
     void carga_anotaciones();
@@ -71,7 +78,7 @@ private:
     int fila_editada_ = -1, columna_editada_ = -1;
     std::optional<anotaciones::Entidad> entidad_;
 
-    QPushButton *btnGuardar, *btnCancelar, *btnImprimir, *btnAyuda, *btnSalir;
+    ACPRibbon* ACPRibbon1;
     QLabel *Label2, *Label3, *etiNombre0, *etiNombre1;
     QTableWidget* gridArticulos;
     QLineEdit* txtEdit;

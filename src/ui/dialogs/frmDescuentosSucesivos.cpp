@@ -2,6 +2,7 @@
 
 #include "core/base/Mensajes.h"
 #include "core/widgets/RutinasVentanas.h"
+#include "ui/controls/RutinasMantenimiento.h"
 #include "ui/dialogs/BotonesDialogos.h"
 #include "ui/dialogs/DescuentosSucesivos.h"
 
@@ -193,7 +194,7 @@ bool frmDescuentosSucesivos::eventFilter(QObject* o, QEvent* e) {
         if (campo && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             const int codigo = codigo_tecla(k);
             if (codigo >= 32) {
-                const int queda = descuentos::filtra_tecla(codigo, campo->text());
+                const int queda = tecla_numerica(codigo, true, campo->text());
                 if (queda == 0) return true;
                 if (queda != codigo) {
                     campo->insert(QString(QChar(queda)));

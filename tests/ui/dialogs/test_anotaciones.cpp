@@ -4,10 +4,10 @@
 #include "BaseDatosPrueba.h"
 #include "PruebaTarnex.h"
 #include "core/base/EstadoPrograma.h"
+#include "ui/controls/ACPRibbon.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -121,7 +121,16 @@ protected:
         return f;
     }
     static QTableWidget* rejilla(QWidget* f) { return f->findChild<QTableWidget*>("gridArticulos"); }
-    static QPushButton* boton(QWidget* f, const char* n) { return f->findChild<QPushButton*>(n); }
+    // A click on a ribbon button by its caption.
+    static void pulsa(QWidget* f, const QString& rotulo) {
+        auto* r = f->findChild<ACPRibbon*>("ACPRibbon1");
+        for (int n = 0; n < r->diseno().botones.size(); ++n)
+            if (r->modelo().botones()[r->diseno().botones[n].registro].ButtonCaption == rotulo) {
+                QTest::mouseClick(r, Qt::LeftButton, {}, r->punto(r->diseno().botones[n].raton));
+                return;
+            }
+        ADD_FAILURE() << "no button " << rotulo.toStdString();
+    }
     // Typing on the grid: the first key opens the cell editor, which takes the rest.
     static void teclea(QWidget* f, const QString& texto) {
         QTest::keyClicks(rejilla(f), texto.left(1));
@@ -138,30 +147,30 @@ TEST_F(FrmAnotaciones, TypingMarksTheRecordChangedAndSavingRenumbers) {
     auto* g = rejilla(f.get());
     ASSERT_EQ(g->rowCount(), 1);
     EXPECT_EQ(g->item(0, 1)->text(), "vieja");
-    EXPECT_FALSE(boton(f.get(), "btnGuardar")->isEnabled());
+    EXPECT_FALSE(f->guardar_activo());
 
     // A new line, then a typed date and description; Enter moves right, then to the new-line
     // button.
     QTest::keyClick(g, Qt::Key_F5);
     EXPECT_EQ(g->rowCount(), 2);
     EXPECT_EQ(g->currentRow(), 1);
-    EXPECT_FALSE(boton(f.get(), "btnGuardar")->isEnabled());   // inserting is no change
+    EXPECT_FALSE(f->guardar_activo());   // inserting is no change
     QTest::keyClicks(g, "1");
     auto* editor = f->findChild<QLineEdit*>("txtEdit");
     ASSERT_TRUE(editor->isVisible());
     QTest::keyClicks(editor, "5-06");
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(g->item(1, 0)->text(), "15-06");
-    EXPECT_TRUE(boton(f.get(), "btnGuardar")->isEnabled());
+    EXPECT_TRUE(f->guardar_activo());
     teclea(f.get(), "Nueva nota");
     EXPECT_EQ(editor->text(), "Nueva nota");
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(g->item(1, 1)->text(), "Nueva nota");
     EXPECT_FALSE(editor->isVisible());
 
-    QTest::keyClick(g, Qt::Key_G, Qt::ControlModifier);
+    pulsa(f.get(), "&Guardar");
     EXPECT_EQ(guardadas("Clientes", "7"), (QStringList{"1:vieja", "2:Nueva nota"}));
-    EXPECT_FALSE(boton(f.get(), "btnGuardar")->isEnabled());
+    EXPECT_FALSE(f->guardar_activo());
     EXPECT_EQ(g->currentRow(), 1);
     f->close();
     EXPECT_FALSE(f->isVisible());
@@ -196,6 +205,10 @@ TEST_F(FrmAnotaciones, CloseAsksToSaveAndAFailedSaveKeepsTheEdits) {
     teclea(f.get(), "texto");
     QTest::keyClick(f->findChild<QLineEdit*>("txtEdit"), Qt::Key_Return);
 
+    QTest::keyClick(g, Qt::Key_G, Qt::ControlModifier);   // fails: the message, edits kept
+    EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error nº 3163"));
+    EXPECT_TRUE(f->guardar_activo());
+
     msg.responde(Respuesta::Cancelar);
     f->close();
     EXPECT_TRUE(f->isVisible());
@@ -228,7 +241,8 @@ TEST_F(FrmAnotaciones, MovingLinesWithoutEditingSavesNothing) {
     QTest::keyClick(g, Qt::Key_Plus, Qt::KeypadModifier);
     EXPECT_EQ(g->rowCount(), 2);
     EXPECT_FALSE(f->modificado());
-    f->close();
+    EXPECT_FALSE(f->guardar_activo());
+    pulsa(f.get(), "Sa&lir");
     EXPECT_FALSE(f->isVisible());
     EXPECT_TRUE(msg.registro().empty());
     EXPECT_EQ(guardadas("Clientes", "7"), (QStringList{"1:a", "2:b"}));

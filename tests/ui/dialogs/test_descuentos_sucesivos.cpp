@@ -54,20 +54,10 @@ TEST_F(DescuentosSucesivos, EachDiscountAppliesToTheRoundedAmountLeftByThePrevio
     }
 }
 
-TEST_F(DescuentosSucesivos, FieldsShowTheDiscountDecimalsAndTakeOnlyNumbers) {
+TEST_F(DescuentosSucesivos, FieldsShowTheDiscountDecimals) {
     EXPECT_EQ(normaliza_descuento("7,5"), "7,50");
     EXPECT_EQ(normaliza_descuento(""), "");
     EXPECT_EQ(normaliza_descuento("zz"), "0,00");
-    EXPECT_EQ(filtra_tecla('5', ""), '5');
-    EXPECT_EQ(filtra_tecla('-', ""), '-');
-    EXPECT_EQ(filtra_tecla('.', "7"), ',');
-    EXPECT_EQ(filtra_tecla(',', "7,5"), 0);
-    EXPECT_EQ(filtra_tecla('.', "7,5"), 0);
-    EXPECT_EQ(filtra_tecla('a', ""), 0);
-    EXPECT_EQ(filtra_tecla('+', ""), 0);
-    EXPECT_EQ(filtra_tecla(8, "7"), 8);
-    SaveSetting("Opciones", "NoConfiguracionRegional", "Si");
-    EXPECT_EQ(filtra_tecla('.', "7"), '.');
 }
 
 class FrmDescuentosSucesivos : public DescuentosSucesivos {
