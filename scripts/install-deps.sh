@@ -9,7 +9,7 @@ PAQUETES=(
   libssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libxlsxwriter-dev libzint-dev libzbar-dev libcurl4-openssl-dev
-  poppler-utils python3-openpyxl zbar-tools
+  python3 poppler-utils python3-openpyxl zbar-tools
   iso-codes
 )
 
