@@ -36,7 +36,8 @@ inline const char* const ClaveFormatosFicheros340 = "FormatosFicheros340";
 
 // Default formats that an area adds to "ACT340.MDB": `escribe` stores its rows in the format
 // tables of its family and their item tables ([Formatos Impresion Documentos], [... Etiquetas],
-// [... Ficheros] and [Campos Impresion ...]). Raise `version` whenever they change.
+// [... Ficheros] and [Campos Impresion ...]). Raise `version` whenever they change. An empty
+// `escribe` takes the formats of that name away again.
 void registra_formatos_act340(const QString& nombre, int version,
                               std::function<void(BaseDatos&)> escribe);
 // Sum of the versions registered (part of the version of the program's files).

@@ -126,12 +126,9 @@ PasoEsquema paso_comprueba_campos3() {
 
 void registra_formatos_act340(const QString& nombre, int version,
                               std::function<void(BaseDatos&)> escribe) {
-    for (Formatos& f : formatos())
-        if (f.nombre == nombre) {
-            f = {nombre, version, std::move(escribe)};
-            return;
-        }
-    formatos().push_back({nombre, version, std::move(escribe)});
+    auto& r = formatos();
+    std::erase_if(r, [&](const Formatos& f) { return f.nombre == nombre; });
+    if (escribe) r.push_back({nombre, version, std::move(escribe)});
 }
 
 int version_formatos_act340() {
