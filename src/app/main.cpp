@@ -5,7 +5,9 @@
 #include "core/widgets/MensajesQt.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/VentanasNucleo.h"
+#include "ui/controls/ACPRibbon.h"
 #include "schema/PlantillaEmpresa.h"
+#include "ui/dialogs/VentanasDialogos.h"
 
 #include <QApplication>
 #include <QDir>
@@ -45,7 +47,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(tarnex::titulo_programa());
     tarnex::instala_interfaz_escritorio();
     tarnex::registra_ventanas_nucleo();
+    tarnex::registra_ventanas_controles();
     tarnex::registra_esquema();
+    tarnex::registra_ventanas_dialogos();
     tarnex::registra_ventana(QStringLiteral("frmGestion"), [] { return new frmGestion; });
     if (!tarnex::Main()) return 1;
     return app.exec();

@@ -10,6 +10,8 @@
 #include "schema/EdicionEsquema.h"
 #include "schema/PasoEsquema.h"
 #include "schema/PasosActualizacion.h"
+#include "schema/PasosBancos.h"
+#include "schema/PasosFiscales.h"
 #include "schema/TablasBase.h"
 
 #include <QFile>
@@ -163,6 +165,8 @@ void registra_esquema() {
     registra_pasos_campos();
     registra_pasos_actualizacion();
     registra_pasos_configuracion();
+    registra_pasos_bancos();
+    registra_pasos_fiscales();
 }
 
 }  // namespace tarnex
