@@ -18,8 +18,9 @@ bool amplia_textos(BaseDatos& bd, const QString& tabla, const std::vector<Amplia
     for (const Ampliacion& a : campos) {
         DefCampo* c = t.campo(a.campo);
         if (!c)
-            throw ErrorTarnex(errores::ElementoNoEncontrado,
-                              QStringLiteral("No se encuentra '%1' en esta colección").arg(a.campo));
+            throw ErrorTarnex(
+                errores::ElementoNoEncontrado,
+                QStringLiteral("No se encuentra '%1' en esta colección").arg(a.campo));
         if (ancho_suficiente(*c, a.ancho)) continue;
         c->Tipo = TipoCampo::Texto;
         c->Tamano = a.ancho;

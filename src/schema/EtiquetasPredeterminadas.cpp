@@ -38,15 +38,8 @@ struct ItemEtiqueta {
     int tamano;
 };
 
-// The address block of the client, supplier, employee and agent labels.
-#define DIRECCION(cod)                                          \
-    {cod, 1, "Razon Social", "", 0, 0.5, "Arial", 10},          \
-        {cod, 2, "Domicilio", "", 0, 1, "Arial", 10},           \
-        {cod, 3, "Codigo Postal", "", 0, 1.5, "Arial", 10},     \
-        {cod, 4, "Poblacion", "", 1.5, 1.5, "Arial", 10},       \
-        {cod, 5, "Provincia", "", 0, 2, "Arial", 10}
-
-constexpr ItemEtiqueta items[] = {
+// The article labels.
+constexpr ItemEtiqueta articulos[] = {
     {1, 1, "Codigo Barras Code 39", "", 0, 0.5, "3 of 9 Barcode", 24},
     {1, 2, "Referencia", "", 0, 1.5, "Arial", 10},
     {1, 3, "Descripcion", "", 0, 2, "Arial", 10},
@@ -61,13 +54,17 @@ constexpr ItemEtiqueta items[] = {
     {3, 4, "PVP 1 con IVA", "", 1.3, 2, "Arial", 10},
     {4, 1, "Referencia", "", 0, 1, "Arial", 10},
     {4, 2, "Descripcion", "", 0, 1.5, "Arial", 10},
-    DIRECCION(10),
-    DIRECCION(20),
-    DIRECCION(30),
-    DIRECCION(40),
 };
 
-#undef DIRECCION
+// The address block that the client, supplier, employee and agent labels print alike.
+constexpr ItemEtiqueta direccion[] = {
+    {0, 1, "Razon Social", "", 0, 0.5, "Arial", 10},
+    {0, 2, "Domicilio", "", 0, 1, "Arial", 10},
+    {0, 3, "Codigo Postal", "", 0, 1.5, "Arial", 10},
+    {0, 4, "Poblacion", "", 1.5, 1.5, "Arial", 10},
+    {0, 5, "Provincia", "", 0, 2, "Arial", 10},
+};
+constexpr int formatos_direccion[] = {10, 20, 30, 40};
 
 // Millimetres of a setting as centimetres; 0 (absent, "-", not a number) gives `defecto`.
 double medida(const char* clave, double defecto) {
@@ -76,12 +73,35 @@ double medida(const char* clave, double defecto) {
 }
 
 bool vacia(BaseDatos& bd, const QString& tabla) {
-    return bd.valor_consulta(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(cita_identificador(tabla)))
+    return bd
+        .valor_consulta(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(cita_identificador(tabla)))
         .isNull();
 }
 
 // The empty text stays a text, never Null.
-QString u(const char* t) { return *t ? QString::fromUtf8(t) : QStringLiteral(""); }
+QString u(const char* t) {
+    return *t ? QString::fromUtf8(t) : QStringLiteral("");
+}
+
+void escribe_item(Recordset& rs, int codigo, const ItemEtiqueta& i) {
+    rs.AddNew();
+    rs.fija(u("Codigo"), codigo);
+    rs.fija(u("Linea"), i.linea);
+    rs.fija(u("Campo"), u(i.campo));
+    rs.fija(u("Texto"), u(i.texto));
+    rs.fija(u("Horizontal"), i.horizontal);
+    rs.fija(u("Vertical"), i.vertical);
+    rs.fija(u("Alineacion"), u("Izquierda"));
+    rs.fija(u("Fuente"), u(i.fuente));
+    rs.fija(u("Tamaño"), i.tamano);
+    rs.fija(u("Negrita"), false);
+    rs.fija(u("Cursiva"), false);
+    rs.fija(u("Subrayado"), false);
+    rs.fija(u("FinHorizontal"), 0);
+    rs.fija(u("FinVertical"), 0);
+    rs.fija(u("Color"), u("Negro"));
+    rs.Update();
+}
 
 }  // namespace
 
@@ -136,25 +156,9 @@ void escribe_campos_etiquetas(BaseDatos& bd) {
     const QString tabla = QStringLiteral("Campos Impresion Etiquetas");
     if (!vacia(bd, tabla)) return;
     auto rs = bd.OpenRecordset(tabla, TipoRecordset::Tabla);
-    for (const ItemEtiqueta& i : items) {
-        rs->AddNew();
-        rs->fija(u("Codigo"), i.codigo);
-        rs->fija(u("Linea"), i.linea);
-        rs->fija(u("Campo"), u(i.campo));
-        rs->fija(u("Texto"), u(i.texto));
-        rs->fija(u("Horizontal"), i.horizontal);
-        rs->fija(u("Vertical"), i.vertical);
-        rs->fija(u("Alineacion"), u("Izquierda"));
-        rs->fija(u("Fuente"), u(i.fuente));
-        rs->fija(u("Tamaño"), i.tamano);
-        rs->fija(u("Negrita"), false);
-        rs->fija(u("Cursiva"), false);
-        rs->fija(u("Subrayado"), false);
-        rs->fija(u("FinHorizontal"), 0);
-        rs->fija(u("FinVertical"), 0);
-        rs->fija(u("Color"), u("Negro"));
-        rs->Update();
-    }
+    for (const ItemEtiqueta& i : articulos) escribe_item(*rs, i.codigo, i);
+    for (int codigo : formatos_direccion)
+        for (const ItemEtiqueta& i : direccion) escribe_item(*rs, codigo, i);
 }
 
 }  // namespace tarnex

@@ -27,18 +27,18 @@ void bloque(BaseDatos& bd, const QString& tabla, const QString& guarda, int anch
 // Tables that hold an article code beside [Articulos].[Referencia]: at 13 an article with a
 // longer code could get no special price, lot or manufacturing run.
 void codigos_articulo(BaseDatos& bd) {
-    for (const char* t : {"Precios Compra", "Precios Venta", "Articulos por Lotes", "Fabricaciones"})
+    for (const char* t :
+         {"Precios Compra", "Precios Venta", "Articulos por Lotes", "Fabricaciones"})
         if (bd.existe_tabla(QString::fromUtf8(t)))
             amplia_textos(bd, QString::fromUtf8(t), {{QStringLiteral("Articulo"), 25}});
 }
 
 void trabajo_campos2(ContextoPaso& ctx) {
     BaseDatos& bd = ctx.bd();
-    for (const char* tipo :
-         {"Albaranes de Compra", "Albaranes de Venta", "Facturas de Compra", "Facturas de Venta",
-          "Facturas ProForma", "Notas de Compra", "Notas de Venta", "Pedidos a Proveedores",
-          "Pedidos de Clientes", "Presupuestos de Venta", "Pruebas Impresion",
-          "Partes de Asistencia"})
+    for (const char* tipo : {"Albaranes de Compra", "Albaranes de Venta", "Facturas de Compra",
+                             "Facturas de Venta", "Facturas ProForma", "Notas de Compra",
+                             "Notas de Venta", "Pedidos a Proveedores", "Pedidos de Clientes",
+                             "Presupuestos de Venta", "Pruebas Impresion", "Partes de Asistencia"})
         ampliar_campos_lineas(bd, QString::fromUtf8(tipo));
 
     bloque(bd, QStringLiteral("Campos Impresion Documentos"), QStringLiteral("Texto"), 255,
@@ -75,7 +75,8 @@ void trabajo_campos2(ContextoPaso& ctx) {
           "Pedidos de Clientes", "Facturas ProForma", "Presupuestos de Venta"})
         agrega_si_falta(bd, QStringLiteral("Lineas ") + QString::fromUtf8(tipo),
                         texto(QStringLiteral("Numero Serie"), 30));
-    agrega_si_falta(bd, QStringLiteral("Datos Empresa"), si_no(QStringLiteral("Preguntar Numero Serie")));
+    agrega_si_falta(bd, QStringLiteral("Datos Empresa"),
+                    si_no(QStringLiteral("Preguntar Numero Serie")));
 }
 
 }  // namespace

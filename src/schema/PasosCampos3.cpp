@@ -83,8 +83,8 @@ void trabajo_campos3(ContextoPaso& ctx) {
         crea_si_falta(bd, tabla_campos_etiquetas());
         deja_pasar_eventos();
         // The template carries the program's measures, not the user's settings.
-        escribe_formatos_etiquetas(bd, ctx.plantilla() ? MedidasEtiqueta{}
-                                                       : medidas_etiqueta_configuradas());
+        escribe_formatos_etiquetas(
+            bd, ctx.plantilla() ? MedidasEtiqueta{} : medidas_etiqueta_configuradas());
         deja_pasar_eventos();
         escribe_campos_etiquetas(bd);
         deja_pasar_eventos();

@@ -32,7 +32,8 @@ void aviso_tipos_impuestos() {
 void tipos_impuestos(ContextoPaso& ctx) {
     BaseDatos& bd = ctx.bd();
     const QString tabla = QStringLiteral("Tipos de Impuestos");
-    const int n = bd.valor_consulta(QStringLiteral("SELECT COUNT(*) FROM [Tipos de Impuestos]")).toInt();
+    const int n =
+        bd.valor_consulta(QStringLiteral("SELECT COUNT(*) FROM [Tipos de Impuestos]")).toInt();
     if (n > TiposImpuestoAutomaticos) {
         ctx.al_confirmar(aviso_tipos_impuestos);
         return;
@@ -41,7 +42,8 @@ void tipos_impuestos(ContextoPaso& ctx) {
     deja_pasar_eventos();
     // After the highest code, so that no added row meets a stored one.
     const qint64 base =
-        bd.valor_consulta(QStringLiteral("SELECT COALESCE(MAX([Codigo]), 0) + 1 FROM [Tipos de Impuestos]"))
+        bd.valor_consulta(
+              QStringLiteral("SELECT COALESCE(MAX([Codigo]), 0) + 1 FROM [Tipos de Impuestos]"))
             .toLongLong();
     auto rs = bd.OpenRecordset(tabla, TipoRecordset::Tabla);
     for (int i = 0; i <= TiposImpuestoAutomaticos - 1 - n; ++i) {
@@ -66,14 +68,19 @@ void trabajo_campos4(ContextoPaso& ctx) {
 // --- comprueba_campos5 ---------------------------------------------------------------------
 
 const QStringList& lineas_descripcion_250() {
-    static const QStringList t = {
-        "Lineas Facturas de Venta",      "Lineas Albaranes de Compra",
-        "Lineas Albaranes de Venta",     "Lineas Facturas de Compra",
-        "Lineas Facturas ProForma",      "Lineas Facturas Rectificativas de Compra",
-        "Lineas Facturas Rectificativas de Venta", "Lineas Notas de Compra",
-        "Lineas Notas de Venta",         "Lineas Partes de Asistencia",
-        "Lineas Pedidos a Proveedores",  "Lineas Pedidos de Clientes",
-        "Lineas Presupuestos de Venta"};
+    static const QStringList t = {"Lineas Facturas de Venta",
+                                  "Lineas Albaranes de Compra",
+                                  "Lineas Albaranes de Venta",
+                                  "Lineas Facturas de Compra",
+                                  "Lineas Facturas ProForma",
+                                  "Lineas Facturas Rectificativas de Compra",
+                                  "Lineas Facturas Rectificativas de Venta",
+                                  "Lineas Notas de Compra",
+                                  "Lineas Notas de Venta",
+                                  "Lineas Partes de Asistencia",
+                                  "Lineas Pedidos a Proveedores",
+                                  "Lineas Pedidos de Clientes",
+                                  "Lineas Presupuestos de Venta"};
     return t;
 }
 
@@ -93,10 +100,11 @@ void crea(BaseDatos& bd, const DefTabla& t) {
 
 void trabajo_campos5(ContextoPaso& ctx) {
     BaseDatos& bd = ctx.bd();
-    agrega_grupo(bd, QStringLiteral("Articulos"),
-                 {simple(QStringLiteral("IncrementoFijo")), simple(QStringLiteral("IncrementoVariable")),
-                  byte_(QStringLiteral("PrecioAplicado")),
-                  DefCampo(QStringLiteral("RecalcularPrecios"), TipoCampo::SiNo)});
+    agrega_grupo(
+        bd, QStringLiteral("Articulos"),
+        {simple(QStringLiteral("IncrementoFijo")), simple(QStringLiteral("IncrementoVariable")),
+         byte_(QStringLiteral("PrecioAplicado")),
+         DefCampo(QStringLiteral("RecalcularPrecios"), TipoCampo::SiNo)});
     agrega_si_falta(bd, QStringLiteral("Cabecera Pedidos a Proveedores"),
                     DefCampo(QStringLiteral("Completado"), TipoCampo::SiNo));
     agrega_si_falta(bd, QStringLiteral("Cabecera Presupuestos de Venta"),
@@ -114,8 +122,10 @@ void trabajo_campos5(ContextoPaso& ctx) {
     retencion(bd, {"Cabecera Albaranes de Venta", "Cabecera Facturas ProForma",
                    "Cabecera Facturas Rectificativas de Venta", "Cabecera Presupuestos de Venta",
                    "Cabecera Pedidos de Clientes"});
-    agrega_si_falta(bd, QStringLiteral("Recibos de Clientes"), si_no(QStringLiteral("Rectificativa")));
-    for (const QString& t : lineas_descripcion_250()) descripcion_250(bd, t, QStringLiteral("Descripcion"));
+    agrega_si_falta(bd, QStringLiteral("Recibos de Clientes"),
+                    si_no(QStringLiteral("Rectificativa")));
+    for (const QString& t : lineas_descripcion_250())
+        descripcion_250(bd, t, QStringLiteral("Descripcion"));
     retencion(bd, {"Cabecera Albaranes de Compra", "Cabecera Facturas de Compra",
                    "Cabecera Facturas Rectificativas de Compra", "Cabecera Notas de Compra",
                    "Cabecera Partes de Asistencia", "Cabecera Pedidos a Proveedores"});
@@ -132,10 +142,9 @@ void trabajo_campos5(ContextoPaso& ctx) {
 void trabajo_julio2013(ContextoPaso& ctx) {
     for (const char* t :
          {"Cabecera Albaranes de Compra", "Cabecera Albaranes de Venta",
-          "Cabecera Facturas de Compra", "Cabecera Facturas de Venta",
-          "Cabecera Facturas ProForma", "Cabecera Facturas Rectificativas de Compra",
-          "Cabecera Facturas Rectificativas de Venta", "Cabecera Notas de Compra",
-          "Cabecera Notas de Venta", "Cabecera Pedidos a Proveedores",
+          "Cabecera Facturas de Compra", "Cabecera Facturas de Venta", "Cabecera Facturas ProForma",
+          "Cabecera Facturas Rectificativas de Compra", "Cabecera Facturas Rectificativas de Venta",
+          "Cabecera Notas de Compra", "Cabecera Notas de Venta", "Cabecera Pedidos a Proveedores",
           "Cabecera Pedidos de Clientes", "Cabecera Presupuestos de Venta"})
         agrega_si_falta(ctx.bd(), QString::fromUtf8(t), simple(QStringLiteral("EntregaCuenta")));
 }

@@ -18,8 +18,12 @@ namespace {
 
 const QString FID = QStringLiteral("Formatos Impresion Documentos");
 
-DefCampo largo_nulo(const QString& nombre) { return DefCampo(nombre, TipoCampo::Largo); }
-DefCampo si_no_nulo(const QString& nombre) { return DefCampo(nombre, TipoCampo::SiNo); }
+DefCampo largo_nulo(const QString& nombre) {
+    return DefCampo(nombre, TipoCampo::Largo);
+}
+DefCampo si_no_nulo(const QString& nombre) {
+    return DefCampo(nombre, TipoCampo::SiNo);
+}
 
 // Under the continue policy each change is a statement of its own: one that fails (a table
 // missing) is undone and skipped.
@@ -57,17 +61,25 @@ const char* const cabeceras_transportista[] = {
 };
 
 const char* const cabeceras_venta[] = {
-    "Cabecera Albaranes de Venta",      "Cabecera Facturas de Venta",
-    "Cabecera Facturas de Venta Periodicas", "Cabecera Facturas ProForma",
-    "Cabecera Facturas Rectificativas de Venta", "Cabecera Notas de Venta",
-    "Cabecera Pedidos de Clientes",     "Cabecera Presupuestos de Venta",
+    "Cabecera Albaranes de Venta",
+    "Cabecera Facturas de Venta",
+    "Cabecera Facturas de Venta Periodicas",
+    "Cabecera Facturas ProForma",
+    "Cabecera Facturas Rectificativas de Venta",
+    "Cabecera Notas de Venta",
+    "Cabecera Pedidos de Clientes",
+    "Cabecera Presupuestos de Venta",
 };
 
 const char* const lineas_residuos[] = {
-    "Lineas Albaranes de Venta",   "Lineas Facturas de Venta",
-    "Lineas Facturas Rectificativas de Venta", "Lineas Notas de Venta",
-    "Lineas Facturas ProForma",    "Lineas Presupuestos de Venta",
-    "Lineas Facturas de Venta Periodicas", "Lineas Pedidos de Clientes",
+    "Lineas Albaranes de Venta",
+    "Lineas Facturas de Venta",
+    "Lineas Facturas Rectificativas de Venta",
+    "Lineas Notas de Venta",
+    "Lineas Facturas ProForma",
+    "Lineas Presupuestos de Venta",
+    "Lineas Facturas de Venta Periodicas",
+    "Lineas Pedidos de Clientes",
 };
 
 void forma_recibos_dos(ContextoPaso& ctx) {
@@ -138,7 +150,9 @@ void campos_email(ContextoPaso& ctx) {
     tr.confirma();
 }
 
-void plantilla_correos(ContextoPaso& ctx) { crea_si_falta(ctx.bd(), tabla_plantilla_correo()); }
+void plantilla_correos(ContextoPaso& ctx) {
+    crea_si_falta(ctx.bd(), tabla_plantilla_correo());
+}
 
 // A waste charge only where the line has none: a stored charge is kept.
 void residuos(ContextoPaso& ctx) {
@@ -147,8 +161,9 @@ void residuos(ContextoPaso& ctx) {
         DefCampo c = simple(QStringLiteral("pResiduos"));
         agrega(ctx, tabla, c);
         ctx.sentencia([&] {
-            ctx.bd().Execute(QStringLiteral("UPDATE %1 SET [pResiduos] = 0 WHERE [pResiduos] IS NULL")
-                                 .arg(cita_identificador(ctx.bd().definicion_tabla(tabla).Nombre)));
+            ctx.bd().Execute(
+                QStringLiteral("UPDATE %1 SET [pResiduos] = 0 WHERE [pResiduos] IS NULL")
+                    .arg(cita_identificador(ctx.bd().definicion_tabla(tabla).Nombre)));
         });
     }
 }
@@ -173,11 +188,11 @@ void rectificativa_face(ContextoPaso& ctx) {
 }
 
 void facekit(ContextoPaso& ctx) {
-    agrega_cada_si_falta(ctx.bd(), QStringLiteral("Cabecera Facturas de Venta"),
-                         {si_no_nulo(QStringLiteral("faceActPeriod")),
-                          fecha(QStringLiteral("facePeriodIni")),
-                          fecha(QStringLiteral("facePeriodFin")),
-                          DefCampo(QStringLiteral("faceAdditionalInformation"), TipoCampo::Memo)});
+    agrega_cada_si_falta(
+        ctx.bd(), QStringLiteral("Cabecera Facturas de Venta"),
+        {si_no_nulo(QStringLiteral("faceActPeriod")), fecha(QStringLiteral("facePeriodIni")),
+         fecha(QStringLiteral("facePeriodFin")),
+         DefCampo(QStringLiteral("faceAdditionalInformation"), TipoCampo::Memo)});
 }
 
 }  // namespace

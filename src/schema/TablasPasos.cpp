@@ -40,24 +40,24 @@ const QVariant dia_cero(QDate(1899, 12, 30));
 }  // namespace
 
 DefTabla tabla_telefonos() {
-    return tabla("Telefonos",
-                 {texto("Letra", 2), campo("Linea", TipoCampo::Entero, cero), texto("Nombre", 40),
-                  texto("Telefono 1", 17), texto("Telefono 2", 17), texto("Fax", 17),
-                  texto("E-Mail", 50)},
-                 {indice("TEL_NOM", {QStringLiteral("Nombre")})});
+    return tabla(
+        "Telefonos",
+        {texto("Letra", 2), campo("Linea", TipoCampo::Entero, cero), texto("Nombre", 40),
+         texto("Telefono 1", 17), texto("Telefono 2", 17), texto("Fax", 17), texto("E-Mail", 50)},
+        {indice("TEL_NOM", {QStringLiteral("Nombre")})});
 }
 
 DefTabla tabla_tareas() {
-    return tabla("Tareas", {campo("Fecha", TipoCampo::FechaHora),
-                            campo("Linea", TipoCampo::Entero, cero),
-                            campo("Texto", TipoCampo::Memo, QString())});
+    return tabla("Tareas",
+                 {campo("Fecha", TipoCampo::FechaHora), campo("Linea", TipoCampo::Entero, cero),
+                  campo("Texto", TipoCampo::Memo, QString())});
 }
 
 DefTabla tabla_agenda() {
-    return tabla("Agenda", {campo("Fecha", TipoCampo::FechaHora),
-                            campo("Empleado", TipoCampo::Largo, cero),
-                            campo("Linea", TipoCampo::Entero, cero),
-                            campo("Texto", TipoCampo::Memo, QString())});
+    return tabla(
+        "Agenda",
+        {campo("Fecha", TipoCampo::FechaHora), campo("Empleado", TipoCampo::Largo, cero),
+         campo("Linea", TipoCampo::Entero, cero), campo("Texto", TipoCampo::Memo, QString())});
 }
 
 DefTabla tabla_formatos_etiquetas() {
@@ -97,23 +97,15 @@ DefTabla tabla_formatos_etiquetas() {
 
 DefTabla tabla_campos_etiquetas() {
     const auto s = [](const char* n) { return campo(n, TipoCampo::Simple, cero); };
-    return tabla("Campos Impresion Etiquetas",
-                 {campo("Codigo", TipoCampo::Largo, cero),
-                  campo("Linea", TipoCampo::Entero, cero),
-                  texto("Campo", 25),
-                  texto("Texto", 60),
-                  s("Horizontal"),
-                  s("Vertical"),
-                  texto("Alineacion", 10),
-                  texto("Fuente", 25),
-                  campo("Tamaño", TipoCampo::Byte, cero),
-                  campo("Negrita", TipoCampo::SiNo, false),
-                  campo("Cursiva", TipoCampo::SiNo, false),
-                  campo("Subrayado", TipoCampo::SiNo, false),
-                  s("FinHorizontal"),
-                  s("FinVertical"),
-                  texto("Color", 25)},
-                 {indice("CIE_COD", {QStringLiteral("Codigo"), QStringLiteral("Linea")}, true)});
+    return tabla(
+        "Campos Impresion Etiquetas",
+        {campo("Codigo", TipoCampo::Largo, cero), campo("Linea", TipoCampo::Entero, cero),
+         texto("Campo", 25), texto("Texto", 60), s("Horizontal"), s("Vertical"),
+         texto("Alineacion", 10), texto("Fuente", 25), campo("Tamaño", TipoCampo::Byte, cero),
+         campo("Negrita", TipoCampo::SiNo, false), campo("Cursiva", TipoCampo::SiNo, false),
+         campo("Subrayado", TipoCampo::SiNo, false), s("FinHorizontal"), s("FinVertical"),
+         texto("Color", 25)},
+        {indice("CIE_COD", {QStringLiteral("Codigo"), QStringLiteral("Linea")}, true)});
 }
 
 DefTabla tabla_cabecera_periodicas() {
@@ -176,8 +168,9 @@ DefTabla lineas(const char* nombre, const char* indice_nombre, bool obra, bool n
     c.push_back(texto_nulo("Lote", 25));
     c.push_back(campo("Caducidad", TipoCampo::FechaHora));
     if (numero_serie) c.push_back(texto_nulo("Numero Serie", 30));
-    return tabla(nombre, std::move(c),
-                 {indice(indice_nombre, {QStringLiteral("Numero"), QStringLiteral("Linea")}, true)});
+    return tabla(
+        nombre, std::move(c),
+        {indice(indice_nombre, {QStringLiteral("Numero"), QStringLiteral("Linea")}, true)});
 }
 
 }  // namespace
@@ -190,23 +183,14 @@ DefTabla tabla_cabecera_rectificativas_compra() {
     const auto l0 = [](const char* n) { return campo(n, TipoCampo::Largo, cero); };
     const auto s0 = [](const char* n) { return campo(n, TipoCampo::Simple, cero); };
     // [Retencion] comes with the purchase headers' later in the same step.
-    return tabla("Cabecera Facturas Rectificativas de Compra",
-                 {l0("Numero"),
-                  campo("Fecha", TipoCampo::FechaHora),
-                  l0("Proveedor"),
-                  texto_nulo("Su Factura", 25),
-                  campo("Observaciones", TipoCampo::Memo),
-                  l0("Forma de Pago"),
-                  campo("Facturado", TipoCampo::SiNo),
-                  texto_nulo("Documento", 40),
-                  texto_nulo("Transportista", 40),
-                  texto_nulo("Tipo Portes", 1),
-                  s0("Descuento PP"),
-                  s0("Gastos"),
-                  s0("Portes"),
-                  campo("Moneda", TipoCampo::Entero, 1),
-                  l0("Pedido Recibido")},
-                 {indice("CFC_NUM", {QStringLiteral("Numero")}, true)});
+    return tabla(
+        "Cabecera Facturas Rectificativas de Compra",
+        {l0("Numero"), campo("Fecha", TipoCampo::FechaHora), l0("Proveedor"),
+         texto_nulo("Su Factura", 25), campo("Observaciones", TipoCampo::Memo), l0("Forma de Pago"),
+         campo("Facturado", TipoCampo::SiNo), texto_nulo("Documento", 40),
+         texto_nulo("Transportista", 40), texto_nulo("Tipo Portes", 1), s0("Descuento PP"),
+         s0("Gastos"), s0("Portes"), campo("Moneda", TipoCampo::Entero, 1), l0("Pedido Recibido")},
+        {indice("CFC_NUM", {QStringLiteral("Numero")}, true)});
 }
 
 DefTabla tabla_lineas_rectificativas_compra() {
@@ -254,10 +238,10 @@ DefTabla tabla_lineas_rectificativas_venta() {
 }
 
 DefTabla tabla_pedidos() {
-    return tabla("Pedidos", {campo("Numero", TipoCampo::Largo), texto_nulo("Referencia", 50),
-                             campo("Cantidad", TipoCampo::Largo),
-                             campo("Cantidad Pedida", TipoCampo::Largo),
-                             texto_nulo("Procedencia", 50), campo("Pedido", TipoCampo::SiNo)});
+    return tabla("Pedidos",
+                 {campo("Numero", TipoCampo::Largo), texto_nulo("Referencia", 50),
+                  campo("Cantidad", TipoCampo::Largo), campo("Cantidad Pedida", TipoCampo::Largo),
+                  texto_nulo("Procedencia", 50), campo("Pedido", TipoCampo::SiNo)});
 }
 
 DefTabla tabla_temporal_ultimo_precio() {
@@ -281,8 +265,8 @@ DefTabla tabla_control_personal() {
 }
 
 DefTabla tabla_plantilla_correo() {
-    return tabla("PlantillaCorreo", {contador("id"), texto_nulo("asunto", 250),
-                                     campo("mensaje", TipoCampo::Memo)});
+    return tabla("PlantillaCorreo",
+                 {contador("id"), texto_nulo("asunto", 250), campo("mensaje", TipoCampo::Memo)});
 }
 
 DefTabla tabla_sms() {

@@ -13,24 +13,32 @@
 #include <ostream>
 
 // Texts read as texts in the test reports.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace tarnex::pruebas {
 
 // One format of each family, with its items.
 inline void formatos_prueba(BaseDatos& bd) {
-    bd.Execute("INSERT INTO [Formatos Impresion Documentos] (Codigo, Descripcion, Fichero) "
-               "VALUES (900, 'Factura de prueba', 'Facturas de Venta')");
-    bd.Execute("INSERT INTO [Campos Impresion Documentos] (Codigo, Ubicacion, Linea, Campo) "
-               "VALUES (900, 'Cabecera', 1, 'Numero')");
-    bd.Execute("INSERT INTO [Formatos Impresion Etiquetas] (Codigo, Descripcion, Fichero) "
-               "VALUES (50, 'Etiqueta de prueba', 'Articulos')");
-    bd.Execute("INSERT INTO [Campos Impresion Etiquetas] (Codigo, Linea, Campo) "
-               "VALUES (50, 1, 'Referencia')");
-    bd.Execute("INSERT INTO [Formatos Impresion Ficheros] (Codigo, Descripcion, Fichero) "
-               "VALUES (7, 'Ficha de prueba', 'Clientes')");
-    bd.Execute("INSERT INTO [Campos Impresion Ficheros] (Codigo, Linea, Campo) "
-               "VALUES (7, 1, 'Razon Social')");
+    bd.Execute(
+        "INSERT INTO [Formatos Impresion Documentos] (Codigo, Descripcion, Fichero) "
+        "VALUES (900, 'Factura de prueba', 'Facturas de Venta')");
+    bd.Execute(
+        "INSERT INTO [Campos Impresion Documentos] (Codigo, Ubicacion, Linea, Campo) "
+        "VALUES (900, 'Cabecera', 1, 'Numero')");
+    bd.Execute(
+        "INSERT INTO [Formatos Impresion Etiquetas] (Codigo, Descripcion, Fichero) "
+        "VALUES (50, 'Etiqueta de prueba', 'Articulos')");
+    bd.Execute(
+        "INSERT INTO [Campos Impresion Etiquetas] (Codigo, Linea, Campo) "
+        "VALUES (50, 1, 'Referencia')");
+    bd.Execute(
+        "INSERT INTO [Formatos Impresion Ficheros] (Codigo, Descripcion, Fichero) "
+        "VALUES (7, 'Ficha de prueba', 'Clientes')");
+    bd.Execute(
+        "INSERT INTO [Campos Impresion Ficheros] (Codigo, Linea, Campo) "
+        "VALUES (7, 1, 'Razon Social')");
 }
 
 class PasosPosteriores : public PruebaEsquema {

@@ -26,7 +26,8 @@ TEST_F(PasosPosteriores, WholeChainOnAnOldFileRecordsEveryKeyAndASecondOpeningCh
     act340_de_prueba();
     crea_empresa_antigua();
     EXPECT_TRUE(ComprobarEstructuraBaseDatos());
-    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("\n").toStdString();
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty())
+        << msg.textos_mostrados().join("\n").toStdString();
     EXPECT_FALSE(msg.espera_visible());
 
     const QStringList k = claves();
@@ -70,8 +71,8 @@ TEST_F(PasosPosteriores, TemplateFromNothingWithAUsersDatabaseHoldsTheSameKeys) 
     const QStringList k = claves("MODELO.MDB");
     for (const PasoEsquema& p : cadena_actualizacion())
         EXPECT_TRUE(k.contains(p.clave, Qt::CaseInsensitive)) << p.clave.toStdString();
-    EXPECT_EQ(k.filter("340"),
-              QStringList({"FormatosDocumentos340", "FormatosEtiquetas340", "FormatosFicheros340"}));
+    EXPECT_EQ(k.filter("340"), QStringList({"FormatosDocumentos340", "FormatosEtiquetas340",
+                                            "FormatosFicheros340"}));
     EXPECT_TRUE(campos("Usuarios", "USUARIOS.MDB").contains("firma"));
     EXPECT_EQ(filas(FIE, "MODELO.MDB").size(), 9);
 
@@ -90,9 +91,10 @@ TEST_F(PasosPosteriores, WideningKeepsValuesIndexesAndPlaces) {
         bd.Execute("INSERT INTO Articulos (Referencia, Descripcion) VALUES ('A2', '')");
         bd.Execute("INSERT INTO Articulos (Referencia, Descripcion) VALUES ('A3', 'Tornillo')");
         for (int i = 1; i <= 3; ++i)
-            bd.Execute("INSERT INTO [Lineas Albaranes de Venta] (Numero, Linea, Articulo, "
-                       "Descripcion) VALUES (1, ?, 'A3', ?)",
-                       {i, QStringLiteral("Linea %1").arg(i)});
+            bd.Execute(
+                "INSERT INTO [Lineas Albaranes de Venta] (Numero, Linea, Articulo, "
+                "Descripcion) VALUES (1, ?, 'A3', ?)",
+                {i, QStringLiteral("Linea %1").arg(i)});
         // Wider than the step's width already: it stays so.
         bd.crea_tabla(DefTabla{"Anotaciones",
                                {DefCampo("Fichero", TipoCampo::Texto, 20, QString("")),
@@ -104,7 +106,8 @@ TEST_F(PasosPosteriores, WideningKeepsValuesIndexesAndPlaces) {
     });
     // The articles as the steps before the widening leave them.
     for (const PasoEsquema& p : cadena_actualizacion())
-        if (p.numero < 10) ASSERT_EQ(ejecuta_paso(p), ResultadoPaso::Aplicado) << p.nombre.toStdString();
+        if (p.numero < 10)
+            ASSERT_EQ(ejecuta_paso(p), ResultadoPaso::Aplicado) << p.nombre.toStdString();
     const QStringList campos_articulos = campos("Articulos");
     QStringList indices_articulos;
     for (const DefIndice& i : def("Articulos").Indices)
@@ -115,9 +118,9 @@ TEST_F(PasosPosteriores, WideningKeepsValuesIndexesAndPlaces) {
     const DefTabla cba = def("Articulos por Codigos de Barras");
     QStringList forma;
     for (const DefCampo& c : cba.Campos) forma << c.Nombre + " " + tipo_declarado(c.Tipo, c.Tamano);
-    EXPECT_EQ(forma, QStringList({"Articulo VARCHAR(25)", "Linea INTEGER",
-                                  "Codigo Barras VARCHAR(25)", "Descripcion VARCHAR(60)",
-                                  "Notas VARCHAR(40)"}));
+    EXPECT_EQ(forma,
+              QStringList({"Articulo VARCHAR(25)", "Linea INTEGER", "Codigo Barras VARCHAR(25)",
+                           "Descripcion VARCHAR(60)", "Notas VARCHAR(40)"}));
     ASSERT_TRUE(cba.primer_indice());
     EXPECT_EQ(cba.primer_indice()->Nombre, "ART_CBA");
     EXPECT_EQ(cba.primer_indice()->Campos, QStringList({"Articulo", "Linea"}));
@@ -130,10 +133,14 @@ TEST_F(PasosPosteriores, WideningKeepsValuesIndexesAndPlaces) {
     EXPECT_EQ(campos("Articulos").mid(0, campos_articulos.size()), campos_articulos);
     EXPECT_EQ(filas("Articulos").filter(QRegularExpression("^A[123]\\|")).size(), 3);
     auto bd = abre();
-    EXPECT_TRUE(bd->valor_consulta("SELECT Descripcion FROM Articulos WHERE Referencia='A1'").isNull());
-    EXPECT_EQ(bd->valor_consulta("SELECT Descripcion IS NULL FROM Articulos WHERE Referencia='A2'").toInt(), 0);
-    EXPECT_EQ(bd->valor_consulta("SELECT Descripcion FROM Articulos WHERE Referencia='A3'").toString(),
-              "Tornillo");
+    EXPECT_TRUE(
+        bd->valor_consulta("SELECT Descripcion FROM Articulos WHERE Referencia='A1'").isNull());
+    EXPECT_EQ(bd->valor_consulta("SELECT Descripcion IS NULL FROM Articulos WHERE Referencia='A2'")
+                  .toInt(),
+              0);
+    EXPECT_EQ(
+        bd->valor_consulta("SELECT Descripcion FROM Articulos WHERE Referencia='A3'").toString(),
+        "Tornillo");
 
     struct Caso {
         const char* tabla;
@@ -166,12 +173,16 @@ TEST_F(PasosPosteriores, WideningKeepsValuesIndexesAndPlaces) {
         EXPECT_EQ(t.Campos[p].Tamano, c.ancho) << c.tabla << "." << c.campo;
         if (c.posicion >= 0) EXPECT_EQ(p, c.posicion) << c.tabla << "." << c.campo;
     }
-    EXPECT_EQ(bd->valor_consulta("SELECT COUNT(*) FROM Anotaciones WHERE length(Codigo) = 30").toInt(), 1);
+    EXPECT_EQ(
+        bd->valor_consulta("SELECT COUNT(*) FROM Anotaciones WHERE length(Codigo) = 30").toInt(),
+        1);
     EXPECT_EQ(filas("Lineas Albaranes de Venta").size(), 3);
-    EXPECT_EQ(bd->valor_consulta("SELECT Descripcion FROM [Lineas Albaranes de Venta] WHERE Linea=2")
-                  .toString(),
-              "Linea 2");
-    bd->Execute("UPDATE [Lineas Albaranes de Venta] SET Descripcion=? WHERE Linea=1", {QString(250, 'd')});
+    EXPECT_EQ(
+        bd->valor_consulta("SELECT Descripcion FROM [Lineas Albaranes de Venta] WHERE Linea=2")
+            .toString(),
+        "Linea 2");
+    bd->Execute("UPDATE [Lineas Albaranes de Venta] SET Descripcion=? WHERE Linea=1",
+                {QString(250, 'd')});
     EXPECT_THROW(bd->Execute("UPDATE [Lineas Albaranes de Venta] SET Descripcion=? WHERE Linea=2",
                              {QString(251, 'd')}),
                  ErrorTarnex);
@@ -216,8 +227,8 @@ TEST_F(PasosPosteriores, DefaultLabelsAreTheEightFormatsAndTheirItems) {
     auto rs = bd->OpenRecordset("SELECT * FROM [Formatos Impresion Etiquetas] ORDER BY Codigo");
     QStringList formatos;
     for (; !rs->Eof(); rs->MoveNext()) {
-        formatos << rs->valor("Codigo").toString() + "|" + rs->valor("Descripcion").toString() + "|" +
-                        rs->valor("Fichero").toString() + "|" +
+        formatos << rs->valor("Codigo").toString() + "|" + rs->valor("Descripcion").toString() +
+                        "|" + rs->valor("Fichero").toString() + "|" +
                         rs->valor("Longitud Descripcion").toString();
         EXPECT_DOUBLE_EQ(rs->valor("Tamaño Pagina Ancho").toDouble(), 21);
         EXPECT_NEAR(rs->valor("Tamaño Pagina Alto").toDouble(), 29.7, 1e-6);
@@ -225,12 +236,12 @@ TEST_F(PasosPosteriores, DefaultLabelsAreTheEightFormatsAndTheirItems) {
         EXPECT_NEAR(rs->valor("Tamaño Etiqueta Alto").toDouble(), 3.5, 1e-6);
         EXPECT_NEAR(rs->valor("Margen Pagina Superior").toDouble(), 0.9, 1e-6);
         EXPECT_NEAR(rs->valor("Margen Pagina Izquierdo").toDouble(), 0, 1e-6);
-        for (const char* m : {"Margen Etiqueta Superior", "Margen Etiqueta Inferior",
-                              "Margen Etiqueta Izquierdo"})
+        for (const char* m :
+             {"Margen Etiqueta Superior", "Margen Etiqueta Inferior", "Margen Etiqueta Izquierdo"})
             EXPECT_NEAR(rs->valor(m).toDouble(), 0.1, 1e-6) << m;
-        for (const char* m : {"Margen Pagina Inferior", "Margen Pagina Derecho",
-                              "Margen Etiqueta Derecho", "Distancia Etiqueta Horizontal",
-                              "Distancia Etiqueta Vertical"})
+        for (const char* m :
+             {"Margen Pagina Inferior", "Margen Pagina Derecho", "Margen Etiqueta Derecho",
+              "Distancia Etiqueta Horizontal", "Distancia Etiqueta Vertical"})
             EXPECT_EQ(rs->valor(m).toDouble(), 0) << m;
         EXPECT_TRUE(rs->valor("Pagina Predeterminada").toBool());
         EXPECT_EQ(rs->valor("Archivo Imagen 1").toString(), "");
@@ -247,7 +258,8 @@ TEST_F(PasosPosteriores, DefaultLabelsAreTheEightFormatsAndTheirItems) {
                             "40|Etiqueta Representantes|Representantes|0",
                         }));
     QStringList items;
-    auto it = bd->OpenRecordset("SELECT * FROM [Campos Impresion Etiquetas] ORDER BY Codigo, Linea");
+    auto it =
+        bd->OpenRecordset("SELECT * FROM [Campos Impresion Etiquetas] ORDER BY Codigo, Linea");
     for (; !it->Eof(); it->MoveNext()) {
         QStringList f;
         for (int i = 0; i < it->Campos(); ++i) f << it->valor(i).toString();
@@ -271,13 +283,16 @@ TEST_F(PasosPosteriores, LabelMeasuresComeFromTheSettingsInCentimetres) {
         crea_empresa_antigua();
         ASSERT_EQ(paso("comprueba_campos3"), ResultadoPaso::Aplicado) << c.valor;
         auto bd = abre();
-        EXPECT_NEAR(bd->valor_consulta("SELECT MIN([Tamaño Etiqueta Ancho]) FROM [Formatos Impresion "
-                                       "Etiquetas]").toDouble(),
-                    c.esperado, 1e-6)
+        EXPECT_NEAR(
+            bd->valor_consulta("SELECT MIN([Tamaño Etiqueta Ancho]) FROM [Formatos Impresion "
+                               "Etiquetas]")
+                .toDouble(),
+            c.esperado, 1e-6)
             << c.valor;
         EXPECT_EQ(bd->valor_consulta("SELECT COUNT(*) FROM [Formatos Impresion Etiquetas] WHERE "
                                      "[Margen Pagina Izquierdo] = 0 AND [Distancia Etiqueta "
-                                     "Horizontal] = 0").toInt(),
+                                     "Horizontal] = 0")
+                      .toInt(),
                   8);
         bd->Close();
         EXPECT_EQ(GetSetting("Etiquetas", "EtiTamañoEtiAncho"), c.valor);
@@ -286,10 +301,10 @@ TEST_F(PasosPosteriores, LabelMeasuresComeFromTheSettingsInCentimetres) {
 
 TEST_F(PasosPosteriores, LabelTableThatExistsKeepsItsRows) {
     crea_empresa_antigua([](BaseDatos& bd) {
-        bd.crea_tabla(DefTabla{"Formatos Impresion Etiquetas",
-                               {DefCampo("Codigo", TipoCampo::Largo),
-                                DefCampo("Descripcion", TipoCampo::Texto, 40)},
-                               {DefIndice("FIE_COD", {"Codigo"}, true)}});
+        bd.crea_tabla(DefTabla{
+            "Formatos Impresion Etiquetas",
+            {DefCampo("Codigo", TipoCampo::Largo), DefCampo("Descripcion", TipoCampo::Texto, 40)},
+            {DefIndice("FIE_COD", {"Codigo"}, true)}});
         bd.Execute("INSERT INTO [Formatos Impresion Etiquetas] VALUES (5, 'Mia')");
     });
     EXPECT_EQ(paso("comprueba_campos3"), ResultadoPaso::Aplicado);
@@ -305,7 +320,8 @@ TEST_F(PasosPosteriores, ImportsFollowTheirKeysAndTheFile) {
         ASSERT_TRUE(ComprobarEstructuraBaseDatos());
         EXPECT_EQ(filas(FIE).size(), 8);
         EXPECT_EQ(filas("Formatos Impresion Ficheros").size(), 1);
-        EXPECT_EQ(filas("Formatos Impresion Documentos").filter(QRegularExpression("^900\\|")).size(), 1);
+        EXPECT_EQ(
+            filas("Formatos Impresion Documentos").filter(QRegularExpression("^900\\|")).size(), 1);
     }
     // Without the file nothing is imported and no family key is written; the step lands.
     QFile::remove(ruta("ACT340.MDB"));

@@ -48,10 +48,12 @@ TEST_F(PasosPosteriores, FieldsAndTablesOfTheStepsOnAFileThatLacksThem) {
         bd.Execute("INSERT INTO Clientes (Codigo) VALUES (1)");
         for (const char* t : {"Cabecera Facturas de Venta", "Cabecera Albaranes de Venta",
                               "Cabecera Pedidos a Proveedores", "Cabecera Presupuestos de Venta"})
-            bd.Execute(QStringLiteral("INSERT INTO [%1] (Numero, Fecha) VALUES (1, ?)").arg(t), {hoy});
+            bd.Execute(QStringLiteral("INSERT INTO [%1] (Numero, Fecha) VALUES (1, ?)").arg(t),
+                       {hoy});
     });
     ASSERT_TRUE(ComprobarEstructuraBaseDatos());
-    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("\n").toStdString();
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty())
+        << msg.textos_mostrados().join("\n").toStdString();
 
     const QVariant nulo;
     const QVariant contador("contador");
@@ -62,8 +64,8 @@ TEST_F(PasosPosteriores, FieldsAndTablesOfTheStepsOnAFileThatLacksThem) {
         const char* campo;
         TipoCampo tipo;
         int tamano;
-        QVariant nueva;        // what a new row reads
-        QVariant almacenada;   // what the stored row reads
+        QVariant nueva;       // what a new row reads
+        QVariant almacenada;  // what the stored row reads
         bool hay_almacenada;
     };
     using T = TipoCampo;
@@ -96,7 +98,8 @@ TEST_F(PasosPosteriores, FieldsAndTablesOfTheStepsOnAFileThatLacksThem) {
         {"Cabecera Facturas de Venta", "faceActPeriod", T::SiNo, 0, false, false, true},
         {"Cabecera Facturas de Venta", "facePeriodIni", T::FechaHora, 0, nulo, nulo, true},
         {"Cabecera Facturas de Venta", "faceAdditionalInformation", T::Memo, 0, nulo, nulo, true},
-        {"Cabecera Facturas Rectificativas de Venta", "facOriginal", T::Largo, 0, nulo, sin_fila, false},
+        {"Cabecera Facturas Rectificativas de Venta", "facOriginal", T::Largo, 0, nulo, sin_fila,
+         false},
         // time clock, mail templates, SMS
         {"MotivoSalidas", "ID", T::Largo, 0, contador, sin_fila, false},
         {"MotivoSalidas", "Motivo", T::Texto, 255, nulo, sin_fila, false},
@@ -120,7 +123,8 @@ TEST_F(PasosPosteriores, FieldsAndTablesOfTheStepsOnAFileThatLacksThem) {
         {"Lineas Facturas de Compra", "id_a", T::Largo, 0, contador, sin_fila, false},
         // campos_Julio2013
         {"Cabecera Facturas de Venta", "EntregaCuenta", T::Simple, 0, 0, nulo, true},
-        {"Cabecera Facturas Rectificativas de Compra", "EntregaCuenta", T::Simple, 0, 0, sin_fila, false},
+        {"Cabecera Facturas Rectificativas de Compra", "EntregaCuenta", T::Simple, 0, 0, sin_fila,
+         false},
     };
     auto bd = abre();
     for (const Caso& c : casos) {
@@ -191,36 +195,59 @@ TEST_F(PasosPosteriores, PeriodicRectifyingAndWorkingTablesAsTheyAreDefined) {
     crea_empresa_antigua();
     ASSERT_TRUE(ComprobarEstructuraBaseDatos());
     auto bd = abre();
-    const QStringList cabecera_venta = {
-        "Numero INTEGER", "Fecha DATETIME", "Obra INTEGER", "Cliente INTEGER",
-        "Observaciones LONGTEXT", "Representante INTEGER", "Comision FLOAT",
-        "Aplicar Comision VARCHAR(15)", "Forma de Pago INTEGER", "Fecha Caducidad DATETIME",
-        "Realizado por VARCHAR(40)", "Facturado BOOLEAN", "Documento VARCHAR(40)",
-        "Razon Social VARCHAR(250)", "Domicilio VARCHAR(250)", "Codigo Postal INTEGER",
-        "Poblacion VARCHAR(40)", "Provincia VARCHAR(25)", "Pais VARCHAR(25)",
-        "Telefono VARCHAR(17)", "Notas VARCHAR(40)", "Transportista VARCHAR(40)",
-        "Tipo Portes VARCHAR(1)", "Descuento PP FLOAT", "Gastos FLOAT", "Portes FLOAT",
-        "Moneda SMALLINT", "Pedido Servido INTEGER", "Retencion FLOAT"};
-    const QStringList periodica = forma(bd->definicion_tabla("Cabecera Facturas de Venta Periodicas"));
+    const QStringList cabecera_venta = {"Numero INTEGER",
+                                        "Fecha DATETIME",
+                                        "Obra INTEGER",
+                                        "Cliente INTEGER",
+                                        "Observaciones LONGTEXT",
+                                        "Representante INTEGER",
+                                        "Comision FLOAT",
+                                        "Aplicar Comision VARCHAR(15)",
+                                        "Forma de Pago INTEGER",
+                                        "Fecha Caducidad DATETIME",
+                                        "Realizado por VARCHAR(40)",
+                                        "Facturado BOOLEAN",
+                                        "Documento VARCHAR(40)",
+                                        "Razon Social VARCHAR(250)",
+                                        "Domicilio VARCHAR(250)",
+                                        "Codigo Postal INTEGER",
+                                        "Poblacion VARCHAR(40)",
+                                        "Provincia VARCHAR(25)",
+                                        "Pais VARCHAR(25)",
+                                        "Telefono VARCHAR(17)",
+                                        "Notas VARCHAR(40)",
+                                        "Transportista VARCHAR(40)",
+                                        "Tipo Portes VARCHAR(1)",
+                                        "Descuento PP FLOAT",
+                                        "Gastos FLOAT",
+                                        "Portes FLOAT",
+                                        "Moneda SMALLINT",
+                                        "Pedido Servido INTEGER",
+                                        "Retencion FLOAT"};
+    const QStringList periodica =
+        forma(bd->definicion_tabla("Cabecera Facturas de Venta Periodicas"));
     EXPECT_EQ(periodica.mid(0, 29), cabecera_venta);
     EXPECT_EQ(periodica.mid(29, 5),
               QStringList({"EntregaCuenta FLOAT", "Periocidad FLOAT", "Frecuencia FLOAT",
                            "FechaSiguiente DATETIME", "activo VARCHAR(1)"}));
     const QStringList lineas = {
-        "Numero INTEGER", "Linea INTEGER", "Articulo VARCHAR(25)", "Descripcion VARCHAR(%1)",
-        "Coste FLOAT",    "Cantidad FLOAT", "Precio FLOAT", "Descuento FLOAT", "IVA FLOAT",
-        "RE FLOAT"};
+        "Numero INTEGER", "Linea INTEGER",  "Articulo VARCHAR(25)", "Descripcion VARCHAR(%1)",
+        "Coste FLOAT",    "Cantidad FLOAT", "Precio FLOAT",         "Descuento FLOAT",
+        "IVA FLOAT",      "RE FLOAT"};
     const auto con = [](QStringList l, int descripcion, QStringList resto) {
         l[3] = l[3].arg(descripcion);
         return l + resto;
     };
-    EXPECT_EQ(forma(bd->definicion_tabla("Lineas Facturas de Venta Periodicas")).mid(0, 13),
-              con(lineas, 60, {"Lote VARCHAR(25)", "Caducidad DATETIME", "Numero Serie VARCHAR(30)"}));
-    EXPECT_EQ(forma(bd->definicion_tabla("Lineas Facturas Rectificativas de Venta")).mid(0, 13),
-              con(lineas, 250, {"Lote VARCHAR(25)", "Caducidad DATETIME", "Numero Serie VARCHAR(30)"}));
-    EXPECT_EQ(forma(bd->definicion_tabla("Lineas Facturas Rectificativas de Compra")).mid(0, 14),
-              con(lineas, 250,
-                  {"Obra FLOAT", "Lote VARCHAR(25)", "Caducidad DATETIME", "Numero Serie VARCHAR(30)"}));
+    EXPECT_EQ(
+        forma(bd->definicion_tabla("Lineas Facturas de Venta Periodicas")).mid(0, 13),
+        con(lineas, 60, {"Lote VARCHAR(25)", "Caducidad DATETIME", "Numero Serie VARCHAR(30)"}));
+    EXPECT_EQ(
+        forma(bd->definicion_tabla("Lineas Facturas Rectificativas de Venta")).mid(0, 13),
+        con(lineas, 250, {"Lote VARCHAR(25)", "Caducidad DATETIME", "Numero Serie VARCHAR(30)"}));
+    EXPECT_EQ(
+        forma(bd->definicion_tabla("Lineas Facturas Rectificativas de Compra")).mid(0, 14),
+        con(lineas, 250,
+            {"Obra FLOAT", "Lote VARCHAR(25)", "Caducidad DATETIME", "Numero Serie VARCHAR(30)"}));
     EXPECT_EQ(forma(bd->definicion_tabla("Cabecera Facturas Rectificativas de Venta")).mid(0, 29),
               cabecera_venta);
     EXPECT_EQ(forma(bd->definicion_tabla("Cabecera Facturas Rectificativas de Compra")).mid(0, 17),
@@ -230,9 +257,10 @@ TEST_F(PasosPosteriores, PeriodicRectifyingAndWorkingTablesAsTheyAreDefined) {
                            "Transportista VARCHAR(40)", "Tipo Portes VARCHAR(1)",
                            "Descuento PP FLOAT", "Gastos FLOAT", "Portes FLOAT", "Moneda SMALLINT",
                            "Pedido Recibido INTEGER", "Retencion FLOAT", "EntregaCuenta FLOAT"}));
-    EXPECT_EQ(forma(bd->definicion_tabla("Pedidos")),
-              QStringList({"Numero INTEGER", "Referencia VARCHAR(50)", "Cantidad INTEGER",
-                           "Cantidad Pedida INTEGER", "Procedencia VARCHAR(50)", "Pedido BOOLEAN"}));
+    EXPECT_EQ(
+        forma(bd->definicion_tabla("Pedidos")),
+        QStringList({"Numero INTEGER", "Referencia VARCHAR(50)", "Cantidad INTEGER",
+                     "Cantidad Pedida INTEGER", "Procedencia VARCHAR(50)", "Pedido BOOLEAN"}));
     EXPECT_EQ(forma(bd->definicion_tabla("temporal_ultimo_precio")),
               QStringList({"id_albaran DOUBLE", "ultimo_precio DOUBLE"}));
 
@@ -254,23 +282,33 @@ TEST_F(PasosPosteriores, PeriodicRectifyingAndWorkingTablesAsTheyAreDefined) {
     bd->Execute("INSERT INTO [Lineas Facturas de Compra] (Numero, Linea) VALUES (1, 1)");
     bd->Execute("INSERT INTO [Lineas Facturas de Compra] (Numero, Linea) VALUES (1, 2)");
     EXPECT_EQ(bd->valor_consulta("SELECT COUNT(DISTINCT id_a) FROM [Lineas Facturas de Compra] "
-                                 "WHERE id_a IS NOT NULL").toInt(),
+                                 "WHERE id_a IS NOT NULL")
+                  .toInt(),
               2);
 }
 
 TEST_F(PasosPosteriores, StoredWasteChargeIsKeptAndExistingObjectsCountAsDone) {
     crea_empresa_antigua([](BaseDatos& bd) {
         bd.agrega_campo("Lineas Albaranes de Venta", DefCampo("pResiduos", TipoCampo::Simple));
-        bd.Execute("INSERT INTO [Lineas Albaranes de Venta] (Numero, Linea, pResiduos) VALUES (1, 1, 2.5)");
+        bd.Execute(
+            "INSERT INTO [Lineas Albaranes de Venta] (Numero, Linea, pResiduos) VALUES (1, 1, "
+            "2.5)");
         bd.Execute("INSERT INTO [Lineas Albaranes de Venta] (Numero, Linea) VALUES (1, 2)");
-        bd.agrega_campo("Formatos Impresion Documentos", DefCampo("detalle compuesto", TipoCampo::SiNo));
+        bd.agrega_campo("Formatos Impresion Documentos",
+                        DefCampo("detalle compuesto", TipoCampo::SiNo));
         bd.crea_tabla(DefTabla{"plantillacorreo", {DefCampo("id", TipoCampo::Largo)}});
     });
     ASSERT_TRUE(ComprobarEstructuraBaseDatos());
     auto bd = abre();
-    EXPECT_EQ(bd->valor_consulta("SELECT pResiduos FROM [Lineas Albaranes de Venta] WHERE Linea=1").toDouble(), 2.5);
-    EXPECT_EQ(bd->valor_consulta("SELECT pResiduos FROM [Lineas Albaranes de Venta] WHERE Linea=2").toDouble(), 0);
-    EXPECT_FALSE(bd->valor_consulta("SELECT pResiduos FROM [Lineas Albaranes de Venta] WHERE Linea=2").isNull());
+    EXPECT_EQ(bd->valor_consulta("SELECT pResiduos FROM [Lineas Albaranes de Venta] WHERE Linea=1")
+                  .toDouble(),
+              2.5);
+    EXPECT_EQ(bd->valor_consulta("SELECT pResiduos FROM [Lineas Albaranes de Venta] WHERE Linea=2")
+                  .toDouble(),
+              0);
+    EXPECT_FALSE(
+        bd->valor_consulta("SELECT pResiduos FROM [Lineas Albaranes de Venta] WHERE Linea=2")
+            .isNull());
     for (const char* k : {"formatos", "Plantilla_correos", "Residuos"})
         EXPECT_TRUE(claves().contains(k)) << k;
     EXPECT_EQ(bd->definicion_tabla("PlantillaCorreo").Campos.size(), 1u);
@@ -293,13 +331,16 @@ TEST_F(PasosPosteriores, TaxTypesArePaddedToFiveAndMoreThanFiveAreReportedOnce) 
         QFile::remove(ruta("01.MDB"));
         crea_empresa_antigua([&](BaseDatos& bd) {
             for (int k : c.codigos)
-                bd.Execute("INSERT INTO [Tipos de Impuestos] (Codigo, Nombre, IVA) VALUES (?, 'T', 21)", {k});
+                bd.Execute(
+                    "INSERT INTO [Tipos de Impuestos] (Codigo, Nombre, IVA) VALUES (?, 'T', 21)",
+                    {k});
         });
         msg.limpia();
         ASSERT_EQ(paso("comprueba_campos4"), ResultadoPaso::Aplicado);
         auto bd = abre();
         QStringList anadidos;
-        auto rs = bd->OpenRecordset("SELECT * FROM [Tipos de Impuestos] WHERE Nombre='Impuesto' ORDER BY Codigo");
+        auto rs = bd->OpenRecordset(
+            "SELECT * FROM [Tipos de Impuestos] WHERE Nombre='Impuesto' ORDER BY Codigo");
         for (; !rs->Eof(); rs->MoveNext()) {
             anadidos << rs->valor("Codigo").toString() + "|" + rs->valor("IVA").toString();
             EXPECT_EQ(rs->valor("Recargo").toDouble(), 0);
@@ -365,7 +406,8 @@ TEST_F(PasosPosteriores, FailingStepLeavesItsFileAsItWasAndTheChainGoesOn) {
         for (const PasoEsquema& p : cadena_actualizacion())
             if (p.nombre == c.paso) numero = p.numero;
         for (const PasoEsquema& p : cadena_actualizacion())
-            if (p.numero < numero) ASSERT_EQ(ejecuta_paso(p), ResultadoPaso::Aplicado) << p.nombre.toStdString();
+            if (p.numero < numero)
+                ASSERT_EQ(ejecuta_paso(p), ResultadoPaso::Aplicado) << p.nombre.toStdString();
         abre()->borra_tabla(c.tabla_quitada);
         const QStringList antes = contenido();
         const QByteArray bytes_antes = bytes("01.MDB");
@@ -389,8 +431,8 @@ TEST_F(PasosPosteriores, FailingStepLeavesItsFileAsItWasAndTheChainGoesOn) {
     const QStringList k = claves();
     EXPECT_FALSE(k.contains("comprueba_campos5"));
     EXPECT_FALSE(k.contains("campos_Julio2013"));
-    for (const char* hecho : {"comprueba_campos4", "comprueba_campos8", "Periodicas", "comprueba_facekit",
-                              "configReg2"})
+    for (const char* hecho : {"comprueba_campos4", "comprueba_campos8", "Periodicas",
+                              "comprueba_facekit", "configReg2"})
         EXPECT_TRUE(k.contains(hecho)) << hecho;
 }
 

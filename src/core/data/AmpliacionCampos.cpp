@@ -1,7 +1,7 @@
 #include "core/data/AmpliacionCampos.h"
 
-#include "core/data/BaseDatos.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/data/BaseDatos.h"
 
 #include <QCoreApplication>
 
