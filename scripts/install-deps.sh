@@ -6,8 +6,9 @@ set -euo pipefail
 PAQUETES=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-mysql libsqlite3-dev libgl-dev
-  libssl-dev
+  libssl-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  python3-aiosmtpd openssl
 )
 
 faltan=()
