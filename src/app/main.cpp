@@ -12,6 +12,8 @@
 #include "schema/PlantillaEmpresa.h"
 #include "users/BaseUsuarios.h"
 #include "users/RegistroUsuarios.h"
+#include "ui/controls/ACPRibbon.h"
+#include "ui/dialogs/VentanasDialogos.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -166,8 +168,10 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(tarnex::titulo_programa());
     tarnex::instala_interfaz_escritorio();
     tarnex::registra_ventanas_nucleo();
+    tarnex::registra_ventanas_controles();
     tarnex::registra_esquema();
     tarnex::registra_usuarios();
+    tarnex::registra_ventanas_dialogos();
     tarnex::registra_ventana(QStringLiteral("frmGestion"), [] { return new frmGestion; });
     if (!tarnex::Main()) return 1;
     return app.exec();

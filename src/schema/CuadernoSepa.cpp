@@ -114,9 +114,19 @@ void comprueba_configReg2(ContextoPaso& ctx) {
         if (!almacen.existe_clave(so, lo)) continue;
         const QString s = QString::fromUtf8(c.seccion), l = QString::fromUtf8(c.llave);
         if (existe_configuracion(s, l, QStringLiteral("General"), ctx.fichero())) continue;
-        const QString v = almacen.lee(so, lo);
+        QString v = almacen.lee(so, lo);
+        if (es_clave_secreta(lo)) {
+            if (es_secreto_cifrado(v)) {
+                // Stored encrypted for its own setting: the company's store keeps the clear
+                // text, encrypted again for its new place. One that cannot be read stays behind.
+                const std::optional<QString> claro = descifra_secreto(v, so, lo);
+                if (!claro) continue;
+                v = *claro;
+            } else {
+                pass_claro = true;
+            }
+        }
         GuardarConfiguracion(s, l, v, QStringLiteral("General"), ctx.fichero());
-        if (es_clave_secreta(lo) && !es_secreto_cifrado(v)) pass_claro = true;
     }
     // The password in clear goes once it is safe in this company's store.
     if (pass_claro)
@@ -138,10 +148,17 @@ QString LeerConfiguracion(const QString& seccion, const QString& llave, const QS
     const auto v = lee(*bd, s, l, grupo);
     if (!v) return defecto;
     if (es_clave_secreta(l)) {
-        const QString guardado = GetSetting(SeccionSecretos, clave_secreto(*bd, s, l));
+        const QString clave = clave_secreto(*bd, s, l);
+        const QString guardado = GetSetting(SeccionSecretos, clave);
         // A value that an earlier version left in the table is read as it stands.
-        if (!guardado.isEmpty()) return descifra_secreto(guardado);
-        return es_secreto_cifrado(*v) ? descifra_secreto(*v) : *v;
+        const std::optional<QString> claro =
+            descifra_secreto(guardado.isEmpty() ? *v : guardado, SeccionSecretos, clave);
+        // Telling the caller nothing was stored would let it go on without the password.
+        if (!claro)
+            throw ErrorTarnex(errores::ErrorEntradaSalida,
+                              QStringLiteral("No se puede descifrar la contraseña guardada del "
+                                             "certificado: vuelva a escribirla"));
+        return *claro;
     }
     return *v;
 }

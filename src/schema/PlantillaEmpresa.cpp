@@ -9,6 +9,8 @@
 #include "schema/CuadernoSepa.h"
 #include "schema/EdicionEsquema.h"
 #include "schema/PasoEsquema.h"
+#include "schema/PasosBancos.h"
+#include "schema/PasosFiscales.h"
 #include "schema/TablasBase.h"
 
 #include <QFile>
@@ -159,6 +161,8 @@ void escribe_plantillas_si_faltan() {
 void registra_esquema() {
     registra_pasos_campos();
     registra_pasos_configuracion();
+    registra_pasos_bancos();
+    registra_pasos_fiscales();
 }
 
 }  // namespace tarnex

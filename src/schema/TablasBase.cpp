@@ -1,6 +1,7 @@
 #include "schema/TablasBase.h"
 
 #include "schema/EdicionEsquema.h"
+#include "schema/PasosBancos.h"
 
 namespace tarnex {
 
@@ -175,6 +176,11 @@ std::vector<DefTabla> propias() {
     for (int f = 1; f <= 5; ++f)
         for (int c = 1; c <= 5; ++c) celdas.push_back(simple(QStringLiteral("C%1%2").arg(f).arg(c)));
     r.push_back(tabla("Tabla Descuentos", std::move(celdas)));
+    // The Spanish bank account of masters, receipts and payments (their IBAN prefix comes later,
+    // from the IBAN step).
+    for (DefTabla& t : r)
+        if (tablas_con_cuenta_bancaria().contains(t.Nombre))
+            for (const DefCampo& c : campos_cuenta_bancaria()) t.Campos.push_back(c);
     return r;
 }
 

@@ -1,4 +1,4 @@
-#include "EmpresaPrueba.h"
+#include "BaseDatosPrueba.h"
 #include "PruebaTarnex.h"
 #include "core/data/BaseDatos.h"
 #include "core/services/AperturaEmpresa.h"
@@ -224,7 +224,7 @@ TEST_F(AperturaEmpresa, FileLockedByAnotherProgramGivesTheStandardMessage) {
     sqlite3* otro = nullptr;
     ASSERT_EQ(sqlite3_open(ruta("02.MDB").toUtf8().constData(), &otro), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(otro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    fija_espera_bloqueo(50);
+    auto espera = pruebas::espera_bloqueo(50);
     estado().EmpNombre = "anterior";
 
     abre_empresa();
@@ -238,7 +238,7 @@ TEST_F(AperturaEmpresa, FileLockedByAnotherProgramGivesTheStandardMessage) {
 
     sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(otro);
-    fija_espera_bloqueo(5000);
+    espera.restaura();
     QFile f(ruta("02.MDB"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), antes);

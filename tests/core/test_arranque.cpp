@@ -83,26 +83,24 @@ TEST_F(Arranque, MainFillsTheStartStateShowsTheSplashAndThenTheMainWindow) {
     EXPECT_EQ(QDir::current().absolutePath(), carpeta());
     EXPECT_EQ(msg.puntero_actual(), Puntero::Espera);   // until the main window is activated
     EXPECT_TRUE(msg.registro().empty());
-    EXPECT_EQ(UrlsTbaiProduccion[provincia_tbai::Gipuzkoa].Alta,
+    EXPECT_EQ(estado().UrlsTbaiProduccion[provincia_tbai::Gipuzkoa].Alta,
               "https://tbai-z.egoitza.gipuzkoa.eus/sarrerak/alta");
 }
 
-TEST_F(Arranque, AtajoSkipsTheSplashAndAMissingSplashStillPreparesTheStart) {
+TEST_F(Arranque, AtajoSkipsTheSplash) {
     SaveSetting("Opciones", "Atajo", "1");
     con_inicio();
     ASSERT_TRUE(Main());
     EXPECT_EQ(inicios_, 0);
     EXPECT_FALSE(estado().IgnorarErrores);
     EXPECT_TRUE(principal_ && principal_->isVisible());
-    delete principal_.data();
+}
 
+TEST_F(Arranque, AMissingSplashStillPreparesTheStart) {
     // No splash window installed: the program folder is still made current, and "OERN" = "1"
     // leaves errors to the standard message.
-    reinicia_estado();
     SaveSetting("Opciones", "Atajo", "");
     SaveSetting("Opciones", "OERN", "1");
-    borra_registro_ventanas();
-    registra_ventana("frmGestion", [this] { return principal_ = new PrincipalPrueba; });
     QDir::setCurrent(QDir::tempPath());
     ASSERT_TRUE(Main());
     EXPECT_EQ(QDir::current().absolutePath(), carpeta());
@@ -167,11 +165,11 @@ TEST_F(Arranque, TicketBaiAddressesAndIdentifierComeFromTheSettingsWhenGiven) {
     SaveSetting("tBai", "IdSoftware2", "TBAI-PRUEBA-2");
     estado().VarianteInstalacion = 3;
     IniciarUrlsTbai();
-    EXPECT_EQ(IdentificadorSoftwareTbai, "TBAI-PRUEBA-3");
-    EXPECT_EQ(UrlsTbaiPruebas[provincia_tbai::Bizkaia].Anulacion, "https://pruebas.example/consulta");
-    EXPECT_EQ(UrlsTbaiProduccion[provincia_tbai::Bizkaia].Anulacion,
+    EXPECT_EQ(estado().IdentificadorSoftwareTbai, "TBAI-PRUEBA-3");
+    EXPECT_EQ(estado().UrlsTbaiPruebas[provincia_tbai::Bizkaia].Anulacion, "https://pruebas.example/consulta");
+    EXPECT_EQ(estado().UrlsTbaiProduccion[provincia_tbai::Bizkaia].Anulacion,
               "https://sarrerak.bizkaia.eus/N3B4000M/kontsulta");
-    for (const auto* tabla : {&UrlsTbaiProduccion, &UrlsTbaiPruebas})
+    for (const auto* tabla : {&estado().UrlsTbaiProduccion, &estado().UrlsTbaiPruebas})
         for (const UrlsTbai& u : *tabla) {
             EXPECT_TRUE(u.Alta.startsWith("https://"));
             EXPECT_TRUE(u.Anulacion.startsWith("https://"));
@@ -179,15 +177,11 @@ TEST_F(Arranque, TicketBaiAddressesAndIdentifierComeFromTheSettingsWhenGiven) {
         }
     estado().VarianteInstalacion = 0;
     IniciarUrlsTbai();
-    EXPECT_EQ(IdentificadorSoftwareTbai, "");
+    EXPECT_EQ(estado().IdentificadorSoftwareTbai, "");
 }
 
 class InicioAplicacion : public pruebas::PruebaTarnex {
 protected:
-    void TearDown() override {
-        estado().FormularioPrincipal.clear();
-        pruebas::PruebaTarnex::TearDown();
-    }
     PrincipalPrueba* nueva() {
         ventana_ = std::make_unique<PrincipalPrueba>();
         return ventana_.get();

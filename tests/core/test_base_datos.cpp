@@ -85,7 +85,7 @@ TEST_F(BaseDatosCapa, AFileLockedByAnotherProgramIsReportedAfterTheWait) {
     sqlite3* otro = nullptr;
     ASSERT_EQ(sqlite3_open(ruta("05.MDB").toUtf8().constData(), &otro), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(otro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    fija_espera_bloqueo(50);
+    auto espera = pruebas::espera_bloqueo(50);
     EXPECT_EQ(numero_error([] { BaseDatos::abre("05.MDB"); }), errores::BaseDatosBloqueada);
     bool exclusivo = true;
     EXPECT_EQ(numero_error([&] { AbrirBaseDatos("05.MDB", exclusivo, false, ";PWD=x"); }),
@@ -93,7 +93,7 @@ TEST_F(BaseDatosCapa, AFileLockedByAnotherProgramIsReportedAfterTheWait) {
     EXPECT_FALSE(exclusivo);
     sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(otro);
-    fija_espera_bloqueo(5000);
+    espera.restaura();
     EXPECT_NO_THROW(AbrirBaseDatos("05.MDB", exclusivo, false, ";PWD=clave"));
 }
 
@@ -523,7 +523,7 @@ TEST_F(BaseDatosCapa, AFailedRebuildLeavesTheTableAsItWas) {
     EXPECT_EQ(filas(), datos);
     EXPECT_EQ(bd->TableDefs(),
               QStringList({"Articulos", "Clientes", "Datos Empresa", "Cabecera Facturas de Venta",
-                           "Lineas Facturas de Venta"}));
+                           "Lineas Facturas de Venta", "Tipos de Impuestos"}));
     // A conversion that keeps every value goes through.
     bd->Execute("UPDATE Clientes SET NIF='12' WHERE Codigo=2");
     bd->Execute("UPDATE Clientes SET NIF='7' WHERE Codigo=1");

@@ -63,7 +63,7 @@ TEST_F(Busquedas, DescripcionCodigoShowsValuesAndMarksMissingCodes) {
     EXPECT_TRUE(msg.registro().empty());
 }
 
-TEST_F(Busquedas, ExistenceNextValueAndArticleReferences) {
+TEST_F(Busquedas, ExistenceByKeyOrByTheStartOfIt) {
     EXPECT_TRUE(existe_registro("Articulos", "b200"));
     EXPECT_FALSE(existe_registro("Articulos", "B2"));
     EXPECT_TRUE(existe_registro("Articulos", "B2", true));
@@ -71,12 +71,16 @@ TEST_F(Busquedas, ExistenceNextValueAndArticleReferences) {
     EXPECT_TRUE(msg.registro().empty());
     EXPECT_FALSE(existe_registro("NoHay", 1));
     EXPECT_TRUE(msg.ultimo().texto.startsWith(error_estandar));
+}
 
+TEST_F(Busquedas, NextValueOfTheFirstIndex) {
     EXPECT_EQ(valor_siguiente("Clientes", "bar"), "8");
     EXPECT_EQ(valor_siguiente("Clientes", "Bares Pepf"), "3");
     EXPECT_EQ(valor_siguiente("Clientes", "zz"), "");
     EXPECT_EQ(valor_siguiente("Articulos", "Arandela"), "B200");
+}
 
+TEST_F(Busquedas, ArticleReferenceByCodeThenSupplierReference) {
     EXPECT_EQ(referencia_articulo("C300"), "C300");
     EXPECT_EQ(referencia_articulo("P-7"), "A100");   // a supplier's reference
     EXPECT_EQ(referencia_articulo("A100"), "A100");  // an article code wins over a reference

@@ -40,7 +40,7 @@ TEST(ClaveSegura, OldClearTextIsComparedExactly) {
     EXPECT_FALSE(clave_coincide("", ""));
 }
 
-TEST(ClaveSegura, MalformedDigestsAreOldClearText) {
+TEST(ClaveSegura, MalformedDigestsMatchNothing) {
     const QString bueno = cifra_clave("k", Rapidas);
     const QStringList partes = bueno.split('$');   // "", "pbkdf2-sha256", it, sal, digesto
     const QString casos[] = {
@@ -51,12 +51,18 @@ TEST(ClaveSegura, MalformedDigestsAreOldClearText) {
         "$pbkdf2-sha256$1000$" + partes[3] + "$" + partes[4].left(10),         // short digest
         "$pbkdf2-sha256$1000$%%%$" + partes[4],                               // not base64
         "$pbkdf2-sha1$1000$" + partes[3] + "$" + partes[4],
+        "$PBKDF2-SHA256$1000$" + partes[3] + "$" + partes[4],
+        bueno.left(bueno.size() - 4),                                         // cut by the field
     };
     for (const QString& c : casos) {
         EXPECT_FALSE(es_clave_cifrada(c)) << c.toStdString();
+        EXPECT_TRUE(tiene_forma_de_digesto(c)) << c.toStdString();
         EXPECT_FALSE(clave_coincide(c, "k"));
-        EXPECT_TRUE(clave_coincide(c, c));   // compared as the text it is
+        // Typing the stored text back must not open it, as it would for a clear-text password.
+        EXPECT_FALSE(clave_coincide(c, c)) << c.toStdString();
     }
+    EXPECT_FALSE(tiene_forma_de_digesto("Abc"));
+    EXPECT_FALSE(tiene_forma_de_digesto("pbkdf2-sha256$"));
 }
 
 TEST(ClaveSegura, AcceptedPasswordsAreRememberedForTheRunOnly) {

@@ -1,4 +1,4 @@
-#include "EmpresaPrueba.h"
+#include "BaseDatosPrueba.h"
 #include "PruebaTarnex.h"
 #include "core/data/BaseDatos.h"
 #include "core/codec/ClaveSegura.h"
@@ -17,7 +17,6 @@ class Contrasenas : public pruebas::PruebaTarnex {
 protected:
     void SetUp() override {
         PruebaTarnex::SetUp();
-        olvida_claves_aceptadas();
         estado().ExtensionBaseDatos = "MDB";
         estado().FicheroEmpresa = "02.MDB";
         estado().FicheroUsuarios = "USUARIOS.MDB";
@@ -29,13 +28,7 @@ protected:
         emp.crea(ruta("02.MDB"));
     }
     void usuarios(const QList<QPair<QString, QVariant>>& filas) {
-        auto bd = BaseDatos::crea(ruta("USUARIOS.MDB"));
-        DefTabla t;
-        t.Nombre = "Usuarios";
-        t.Campos = {{"Usuario", TipoCampo::Texto, 50}, {"Contraseña", TipoCampo::Texto, 120},
-                    {"C72", TipoCampo::SiNo}};
-        t.Indices = {DefIndice("PrimaryKey", {"Usuario"}, true)};
-        bd->crea_tabla(t);
+        auto bd = pruebas::crea_usuarios();
         for (const auto& [u, c] : filas)
             bd->Execute("INSERT INTO Usuarios (Usuario, [Contraseña]) VALUES (?, ?)", {u, c});
     }

@@ -1,4 +1,4 @@
-#include "EmpresaPrueba.h"
+#include "BaseDatosPrueba.h"
 #include "PruebaTarnex.h"
 #include "core/data/BaseDatos.h"
 #include "core/services/ConversionBaseDatos.h"

@@ -1,4 +1,4 @@
-#include "EmpresaPrueba.h"
+#include "BaseDatosPrueba.h"
 #include "PruebaTarnex.h"
 #include "core/data/BaseDatos.h"
 #include "core/codec/ClaveSegura.h"
@@ -17,7 +17,6 @@ protected:
     void SetUp() override {
         PruebaTarnex::SetUp();
         estado().ExtensionBaseDatos = "MDB";
-        olvida_claves_aceptadas();
     }
     void crea(const QString& nombre) {
         QFile f(ruta(nombre));
@@ -120,7 +119,7 @@ TEST_F(FicherosEmpresa, TableExistsInAnotherCompanyFile) {
     pruebas::EmpresaPrueba::normal(5).crea(ruta("05.MDB"));
     EXPECT_TRUE(existe_tabla_en_base(" IN 05.MDB ", "Tipos de Impuestos"));
     EXPECT_FALSE(existe_tabla_en_base(" IN 05.MDB ", "tipos de impuestos"));   // exact name
-    EXPECT_FALSE(existe_tabla_en_base(" IN 05.MDB ", "Clientes"));
+    EXPECT_FALSE(existe_tabla_en_base(" IN 05.MDB ", "Proveedores"));
     EXPECT_FALSE(existe_tabla_en_base(" IN 06.MDB ", "Tipos de Impuestos"));
     EXPECT_FALSE(existe_tabla_en_base(" IN ../05.MDB ", "Tipos de Impuestos"));
     EXPECT_TRUE(existe_tabla_en_base("", "Lo que sea"));

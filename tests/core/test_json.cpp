@@ -36,7 +36,7 @@ TEST(Dictionary, KeepsKeyOrderSharesNestedObjectsAndRenames) {
     EXPECT_EQ(d.Count(), 0);
 }
 
-TEST(Dictionary, KeyErrorsAndTextComparison) {
+TEST(Dictionary, KeyErrors) {
     Dictionary d;
     d.Add("a", 1);
     EXPECT_THROW(d.Add("a", 2), ErrorTarnex);
@@ -48,7 +48,9 @@ TEST(Dictionary, KeyErrorsAndTextComparison) {
     EXPECT_FALSE(d.Item("zz").isValid());
     EXPECT_EQ(d.Count(), 2);  // reading an absent key adds nothing
     EXPECT_THROW(d.CompareMode(1), ErrorTarnex);
+}
 
+TEST(Dictionary, TextComparisonIgnoresLetterCase) {
     Dictionary t;
     t.CompareMode(1);
     t.Add("Clave", 1);

@@ -26,7 +26,6 @@ using namespace tarnex;
 class MensajesEstandar : public pruebas::PruebaTarnex {
 protected:
     void TearDown() override {
-        fija_lista_impresoras({});
         frmMensaje::descarga();
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
         pruebas::PruebaTarnex::TearDown();
@@ -123,9 +122,11 @@ TEST_F(MensajesEstandar, DebugMessageOnlyWithDebugSetToOne) {
 }
 
 TEST_F(MensajesEstandar, PrinterCheckAndWarning) {
-    fija_lista_impresoras([] { return QStringList(); });
-    EXPECT_FALSE(hay_impresoras());
-    fija_lista_impresoras([] { return QStringList({"Oficina"}); });
+    {
+        const auto ninguna = pruebas::lista_impresoras([] { return QStringList(); });
+        EXPECT_FALSE(hay_impresoras());
+    }
+    const auto una = pruebas::lista_impresoras([] { return QStringList({"Oficina"}); });
     EXPECT_TRUE(hay_impresoras());
     aviso_sin_impresora();
     EXPECT_EQ(msg.ultimo().texto, "No existe ninguna impresora instalada en este equipo.");
@@ -147,7 +148,7 @@ TEST_F(MensajesEstandar, WaitWindowGoesThroughTheMessageInterface) {
 // platform activates every window it shows, so not taking the focus is checked on the flags.
 TEST_F(MensajesEstandar, WaitWindowIsOneSharedTopmostWindowThatTakesNoFocus) {
     MensajesQt qt;
-    fija_interfaz_mensajes(&qt);
+    const auto interfaz = pruebas::interfaz_mensajes(&qt);
     muestra_mensaje_espera("Copiando datos");
     frmMensaje* w = frmMensaje::existente();
     ASSERT_NE(w, nullptr);
@@ -182,7 +183,7 @@ TEST_F(MensajesEstandar, WaitWindowIsOneSharedTopmostWindowThatTakesNoFocus) {
 // The Qt message box shows the text as written, even when part of it looks like HTML.
 TEST_F(MensajesEstandar, QtMessageBoxShowsPlainText) {
     MensajesQt qt;
-    fija_interfaz_mensajes(&qt);
+    const auto interfaz = pruebas::interfaz_mensajes(&qt);
     const QString texto = QString::fromUtf8("Talleres <b>Ruiz</b> &lt;SL&gt;\nSegunda línea");
     QString mostrado;
     Qt::TextFormat formato = Qt::AutoText;

@@ -31,13 +31,8 @@ std::unique_ptr<QTabWidget> pestanas() {
     return t;
 }
 
-class PielPrueba : public pruebas::PruebaTarnex {
-protected:
-    void TearDown() override {
-        pestanas_reinicia_desvanecido();
-        pruebas::PruebaTarnex::TearDown();
-    }
-};
+// The fade level is program state: the base fixture starts each test from level 0.
+using PielPrueba = pruebas::PruebaTarnex;
 
 }  // namespace
 

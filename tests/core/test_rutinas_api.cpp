@@ -15,14 +15,10 @@ class RutinasAPI : public pruebas::PruebaTarnex {
 protected:
     void SetUp() override {
         PruebaTarnex::SetUp();
-        fija_apertura_escritorio([this](const QUrl& u) {
+        mientras_dure(pruebas::apertura_escritorio([this](const QUrl& u) {
             abiertas.append(u);
             return true;
-        });
-    }
-    void TearDown() override {
-        fija_apertura_escritorio({});
-        PruebaTarnex::TearDown();
+        }));
     }
     void crea(const QString& nombre, const QByteArray& contenido = "x") {
         QFile f(ruta(nombre));
@@ -52,6 +48,31 @@ TEST_F(RutinasAPI, OpensAddressesFoldersAndDocumentsOnly) {
     EXPECT_EQ(abiertas[4], QUrl::fromLocalFile(ruta("manual.pdf")));
 }
 
+TEST_F(RutinasAPI, MailAddressesLoseTheirAttachments) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"mailto:ana@cliente.es?subject=Factura%201&attach=/home/ana/.ssh/id_rsa&body=Hola",
+         "mailto:ana@cliente.es?subject=Factura%201&body=Hola"},
+        {"mailto:ana@cliente.es?Attachment=%2Fetc%2Fpasswd", "mailto:ana@cliente.es"},
+        {"mailto:ana@cliente.es?ATTACH=a&attachment=b&cc=jefe@cliente.es",
+         "mailto:ana@cliente.es?cc=jefe@cliente.es"},
+        {"mailto:ana@cliente.es?%61ttach=a&att%61chment=b", "mailto:ana@cliente.es"},
+        {"mailto:ana@cliente.es?subject=x;attach=/etc/passwd", "mailto:ana@cliente.es?subject=x"},
+        {"mailto:ana@cliente.es?subject=Sobre%20attach&body=a%26attach%3Db;c",
+         "mailto:ana@cliente.es?subject=Sobre%20attach&body=a%26attach%3Db;c"},
+        {"mailto:ana@cliente.es?cc=b@c.es&bcc=d@e.es", "mailto:ana@cliente.es?cc=b@c.es&bcc=d@e.es"},
+    };
+    for (const auto& [destino, queda] : casos) {
+        abiertas.clear();
+        abre_asociado(QString::fromUtf8(destino), "open");
+        ASSERT_EQ(abiertas.size(), 1) << destino;
+        EXPECT_EQ(abiertas[0].toString(QUrl::FullyEncoded), queda) << destino;
+        const auto url = destino_escritorio(QString::fromUtf8(destino));
+        ASSERT_TRUE(url);
+        EXPECT_EQ(*url, abiertas[0]);
+    }
+    EXPECT_TRUE(msg.registro().empty());
+}
+
 TEST_F(RutinasAPI, ProgramsAndOtherSchemesAreRefusedWithTheStandardMessage) {
     crea("Tarnex_Correo.msi");
     crea("arranca.sh", "#!/bin/sh\n");
@@ -65,12 +86,16 @@ TEST_F(RutinasAPI, ProgramsAndOtherSchemesAreRefusedWithTheStandardMessage) {
         EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error nº 5.\n"));
         EXPECT_TRUE(msg.ultimo().texto.contains(destino));
     }
-    msg.limpia();
+    EXPECT_TRUE(abiertas.isEmpty());
+}
+
+TEST_F(RutinasAPI, VerbsOtherThanOpenAndExploreAreRefused) {
     abre_asociado("www.cliente.es", "print");
     EXPECT_EQ(msg.registro().size(), 1u);
     EXPECT_TRUE(abiertas.isEmpty());
+}
 
-    msg.limpia();
+TEST_F(RutinasAPI, AProgramThatCannotStartShowsTheStandardMessage) {
     abre_asociado_parametros("no_hay_tal_programa_tarnex", "open", "/s \"a b\"");
     ASSERT_EQ(msg.registro().size(), 1u);
     EXPECT_TRUE(msg.ultimo().texto.contains("no_hay_tal_programa_tarnex"));
@@ -106,7 +131,7 @@ TEST_F(RutinasAPI, IniFilesReadAndWrittenKeyByKey) {
     EXPECT_THROW(escribe_ini("falta/c.ini", "a", "b", "c"), ErrorTarnex);
 }
 
-TEST_F(RutinasAPI, FilesAndNames) {
+TEST_F(RutinasAPI, FirstFileMatchingAPattern) {
     QDir(carpeta()).mkpath("HISTORIAL/sub.ini");
     crea("HISTORIAL/ClientesB.ini");
     crea("HISTORIAL/ClientesA.ini");
@@ -120,13 +145,22 @@ TEST_F(RutinasAPI, FilesAndNames) {
     EXPECT_EQ(busca_fichero("HISTORIAL\\LEE*.*"), "LEEME");
     EXPECT_EQ(busca_fichero("HISTORIAL\\Articulos*.ini"), "");
     EXPECT_EQ(busca_fichero("solo_lectura.txt"), "solo_lectura.txt");
+}
+
+TEST_F(RutinasAPI, ExistingFilesIncludeReadOnlyOnesAndNoFolders) {
+    QDir(carpeta()).mkpath("HISTORIAL");
+    crea("HISTORIAL/LEEME");
+    crea("solo_lectura.txt");
+    QFile::setPermissions(ruta("solo_lectura.txt"), QFile::ReadOwner);
 
     EXPECT_TRUE(existe_archivo("solo_lectura.txt"));
     EXPECT_TRUE(existe_archivo(ruta("HISTORIAL/LEEME")));
     EXPECT_FALSE(existe_archivo("HISTORIAL"));
     EXPECT_FALSE(existe_archivo("no_existe.txt"));
     EXPECT_FALSE(existe_archivo(""));
+}
 
+TEST_F(RutinasAPI, NameWithoutFolderOrLastExtension) {
     const std::pair<QString, QString> nombres[] = {
         {"3OF9.TTF", "3OF9"},          {"C:\\Programa\\3OF9.TTF", "3OF9"},
         {"/opt/v1.2/LEEME", "LEEME"},  {"C:\\datos.old\\LEEME", "LEEME"},
@@ -135,19 +169,23 @@ TEST_F(RutinasAPI, FilesAndNames) {
     };
     for (const auto& [ruta, nombre] : nombres)
         EXPECT_EQ(nombre_sin_extension(ruta), nombre) << ruta.toStdString();
+}
 
+TEST_F(RutinasAPI, DriveKindOfAPlaceNotMadeYetIsItsDrive) {
     const QString tipo = tipo_unidad(carpeta());
     EXPECT_TRUE(tipo == "002" || tipo == "003" || tipo == "004" || tipo == "006")
         << tipo.toStdString();
     EXPECT_EQ(tipo_unidad(ruta("aun/no/existe")), tipo);
 }
 
-TEST_F(RutinasAPI, FontsWithoutMessages) {
+TEST_F(RutinasAPI, AMissingOrFalseFontFileInstallsNothingQuietly) {
     EXPECT_FALSE(instala_fuente("3OF9", "3OF9.TTF", false));
     crea("3OF9.TTF", "no es una fuente");
     EXPECT_FALSE(instala_fuente("3OF9", "3OF9.TTF", false));
     EXPECT_TRUE(msg.registro().empty());
+}
 
+TEST_F(RutinasAPI, ToolbarFontGoesToTheFirstToolbarOrTheWindow) {
     QWidget con_barra, sin_barra;
     auto* barra = new QToolBar(&con_barra);
     QFont tahoma("Tahoma");

@@ -56,6 +56,37 @@ TEST_F(Configuracion, CertificatePasswordIsNeverClearInTheSharedFile) {
     EXPECT_EQ(LeerConfiguracion("tBai", "FicheroPass", ""), "viejo");
 }
 
+TEST_F(Configuracion, ACertificatePasswordThatCannotBeDecryptedIsAnError) {
+    GuardarConfiguracion("Firma", "FicheroPass", "secreto1");
+    GuardarConfiguracion("tBai", "FicheroPass", "secreto2");
+    // The stored value of one setting copied under the other does not decrypt there.
+    const AlmacenConfiguracion almacen(titulo_programa());
+    QString firma, tbai;
+    for (const QString& k : almacen.claves("ConfiguracionEmpresa")) {
+        if (k.endsWith("_FIRMA_FICHEROPASS")) firma = k;
+        if (k.endsWith("_TBAI_FICHEROPASS")) tbai = k;
+    }
+    ASSERT_FALSE(firma.isEmpty());
+    ASSERT_FALSE(tbai.isEmpty());
+    SaveSetting("ConfiguracionEmpresa", tbai, GetSetting("ConfiguracionEmpresa", firma));
+    EXPECT_EQ(LeerConfiguracion("firma", "FicheroPass", ""), "secreto1");
+    EXPECT_THROW(LeerConfiguracion("tBai", "FicheroPass", ""), ErrorTarnex);
+}
+
+TEST_F(Configuracion, MigrationCarriesAnEncryptedCertificatePasswordAsItsText) {
+    crea_empresa_antigua({}, "02.MDB");
+    ComprobarEstructuraBaseDatos("02.MDB");
+    auto bd = abre("02.MDB");
+    bd->Execute("DELETE FROM Actualizaciones WHERE [Numero Actualizacion] = 'configReg2'");
+    bd.reset();
+    guarda_secreto("Firma", "FicheroPass", "cifrada");
+
+    EXPECT_TRUE(ComprobarEstructuraBaseDatos("02.MDB"));
+    EXPECT_EQ(LeerConfiguracion("firma", "FicheroPass", "", "General", "02.MDB"), "cifrada");
+    // Already safe where it was: it stays.
+    EXPECT_EQ(lee_secreto("Firma", "FicheroPass"), "cifrada");
+}
+
 TEST_F(Configuracion, SettingsTableMissingReadsTheDefault) {
     abre()->borra_tabla("Configuraciones");
     EXPECT_EQ(LeerConfiguracion("tBai", "Epigrafe", "150130"), "150130");
@@ -87,6 +118,7 @@ TEST_F(Configuracion, MigrationCopiesOnlyWhatTheStoreHoldsIntoSettingsWithoutARo
 
 TEST_F(Configuracion, BankLookupsAndSepaNames) {
     auto bd = abre();
+    bd->borra_tabla("BIC");  // the chain's table gives way to a small one of the test's own
     bd->crea_tabla(esquema::tabla("BIC", {esquema::texto("NRBE", 4), esquema::texto("Bic", 11), esquema::texto("Nombre", 40)},
                                    {DefIndice("NRBE", {"NRBE"}, true, true)}));
     bd->Execute("INSERT INTO BIC (NRBE, Bic, Nombre) VALUES ('0049', 'BSCHESMMXXX', 'Banco Santander')");

@@ -52,20 +52,6 @@ void crea_clientes(BaseDatos& bd) {
                {{"PrimaryKey", {"Codigo"}, true}, {"Razon Social", {"Razon Social"}}});
 }
 
-void crea_datos_empresa(BaseDatos& bd) {
-    crea_tabla(bd, QStringLiteral("Datos Empresa"),
-               {{"Nombre", TipoCampo::Texto, 50},
-                {"Razon Social", TipoCampo::Texto, 250},
-                {"Domicilio", TipoCampo::Texto, 250},
-                {"NIF", TipoCampo::Texto, 15},
-                {"Decimales Euros", TipoCampo::Byte, 0, 2},
-                {"IRPF", TipoCampo::Doble, 0, 0}});
-    inserta(bd, QStringLiteral("Datos Empresa"),
-            {{"Nombre", "Empresa de Pruebas"},
-             {"Razon Social", "Empresa de Pruebas, S.L."},
-             {"NIF", "B12345678"}});
-}
-
 void crea_cabecera(BaseDatos& bd, const QString& tipo) {
     crea_tabla(bd, QStringLiteral("Cabecera ") + tipo,
                {{"Numero", TipoCampo::Largo},
@@ -116,13 +102,107 @@ void inserta_usuario(BaseDatos& bd, const QString& usuario, const QStringList& d
     rs->Update();
 }
 
+EmpresaPrueba EmpresaPrueba::normal(int codigo, const QString& nombre) {
+    EmpresaPrueba e;
+    e.datos = {{"Codigo", codigo},
+               {"Nombre", nombre},
+               {"Razon Social", nombre + " S.L."},
+               {"Domicilio", "Calle Mayor 1"},
+               {"Provincia", "Madrid"},
+               {"Telefono 1", "910000000"},
+               {"NIF", "B12345678"},
+               {"E-Mail", "info@acme.es"},
+               {"Codigo Postal", "28001"},
+               {"Poblacion", "Madrid"},
+               {"Registro Mercantil", "Tomo 1"},
+               {"Año", 2026},
+               {"Dual", false},
+               {"Avisar Riesgo", true},
+               {"Actualizar PVP", true},
+               {"Preguntar Numero Serie", true},
+               {"IRPF", 0.0},
+               {"Caja Recibos", 3},
+               {"Caja Pagos", 4},
+               {"Estado", "Pendiente"},
+               {"Decimales Pesetas", 0},
+               {"Decimales Euros", 2},
+               {"Decimales Cantidades", 3},
+               {"Decimales Descuento", 2},
+               {"Moneda Principal", 1}};
+    e.tipos = {{21, 5.2}, {10, 1.4}, {4, 0.5}, {0, 0}};
+    return e;
+}
+
+void EmpresaPrueba::construye(BaseDatos& bd) const {
+    crea_articulos(bd);
+    crea_clientes(bd);
+
+    std::vector<DefCampo> campos = {
+        {"Codigo", TipoCampo::Largo},
+        {"Nombre", TipoCampo::Texto, 50},
+        {"Razon Social", TipoCampo::Texto, 250},
+        {"Domicilio", TipoCampo::Texto, 250},
+        {"Provincia", TipoCampo::Texto, 30},
+        {"Telefono 1", TipoCampo::Texto, 20},
+        {"Fax", TipoCampo::Texto, 20},
+        {"NIF", TipoCampo::Texto, 15},
+        {"E-Mail", TipoCampo::Texto, 50},
+        {"Codigo Postal", TipoCampo::Texto, 10},
+        {"Poblacion", TipoCampo::Texto, 50},
+        {"Registro Mercantil", TipoCampo::Texto, 100},
+        {"Año", TipoCampo::Entero},
+        {"Dual", TipoCampo::SiNo},
+        {"Avisar Riesgo", TipoCampo::SiNo},
+        {"Actualizar PVP", TipoCampo::SiNo},
+        {"IRPF", TipoCampo::Simple, 0, 0},
+        {"Caja Recibos", TipoCampo::Largo},
+        {"Caja Pagos", TipoCampo::Largo},
+        {"Estado", TipoCampo::Texto, 20},
+        {"Decimales Pesetas", TipoCampo::Byte},
+        {"Decimales Euros", TipoCampo::Byte, 0, 2},
+        {"Decimales Cantidades", TipoCampo::Byte},
+        {"Decimales Descuento", TipoCampo::Byte},
+        {"Moneda Principal", TipoCampo::Entero},
+        {"Contraseña", TipoCampo::Texto, 120}};
+    if (con_numero_serie) campos.push_back({"Preguntar Numero Serie", TipoCampo::SiNo});
+    crea_tabla(bd, QStringLiteral("Datos Empresa"), std::move(campos),
+               {{"PrimaryKey", {"Codigo"}, true}});
+    if (con_registro) {
+        auto rs = bd.OpenRecordset(QStringLiteral("Datos Empresa"), TipoRecordset::Tabla);
+        rs->AddNew();
+        for (auto it = datos.begin(); it != datos.end(); ++it) {
+            if (!con_numero_serie && it.key() == u"Preguntar Numero Serie") continue;
+            rs->fija(it.key(), it.value());
+        }
+        rs->Update();
+    }
+
+    crea_cabecera(bd, QStringLiteral("Facturas de Venta"));
+    crea_lineas(bd, QStringLiteral("Facturas de Venta"));
+
+    crea_tabla(bd, QStringLiteral("Tipos de Impuestos"),
+               {{"Codigo", TipoCampo::Largo}, {"IVA", TipoCampo::Simple},
+                {"Recargo", TipoCampo::Simple}},
+               {{"PrimaryKey", {"Codigo"}, true}});
+    // Stored in reverse so that key order, not insertion order, is what counts.
+    for (int i = static_cast<int>(tipos.size()) - 1; i >= 0; --i) {
+        const auto& [iva, recargo] = tipos[static_cast<std::size_t>(i)];
+        inserta(bd, QStringLiteral("Tipos de Impuestos"),
+                {{"Codigo", i + 1}, {"IVA", iva}, {"Recargo", recargo}});
+    }
+}
+
+void EmpresaPrueba::crea(const QString& fichero) const {
+    auto bd = crea_base(fichero);
+    construye(*bd);
+    bd->Close();
+}
+
 std::shared_ptr<BaseDatos> crea_empresa(const QString& fichero) {
     auto bd = crea_base(fichero);
-    crea_articulos(*bd);
-    crea_clientes(*bd);
-    crea_datos_empresa(*bd);
-    crea_cabecera(*bd, QStringLiteral("Facturas de Venta"));
-    crea_lineas(*bd, QStringLiteral("Facturas de Venta"));
+    auto empresa = EmpresaPrueba::normal(1, QStringLiteral("Empresa de Pruebas"));
+    empresa.datos["Razon Social"] = QStringLiteral("Empresa de Pruebas, S.L.");
+    empresa.construye(*bd);
     estado().FicheroEmpresa = fichero;
     estado().BaseDatosEmpresa = bd;
     return bd;

@@ -1,9 +1,14 @@
 #pragma once
 
-// Fixture databases for tests, built through the data layer's own definitions.
+// The company and users databases of the tests, one schema for all of them, built through the
+// data layer's own definitions.
 //
-//   auto bd = pruebas::crea_empresa();            // "01.MDB" in the program folder, FicheroEmpresa
-//   set pruebas::inserta(*bd, "Articulos", {{"Referencia", "A1"}, {"Descripcion", "Tornillo"}});
+//   auto bd = pruebas::crea_empresa();        // "01.MDB", FicheroEmpresa and BaseDatosEmpresa set
+//   pruebas::inserta(*bd, "Articulos", {{"Referencia", "A1"}, {"Descripcion", "Tornillo"}});
+//
+//   auto emp = pruebas::EmpresaPrueba::normal(2, "ACME");   // another company's file, closed
+//   emp.datos["Contraseña"] = cifra_clave("x");
+//   emp.crea(ruta("02.MDB"));
 //
 // The tables hold the fields that the core routines and their tests name, not the whole template
 // of a company: add what a test needs with `crea_tabla` or `BaseDatos::agrega_campo`.
@@ -14,8 +19,12 @@
 //   Descripcion(Descripcion), ART_ZRPRO(Referencia Proveedor 1).
 // - crea_clientes: [Clientes] Codigo Long key; Razon Social Text(250); NIF Text(15); Riesgo
 //   Double; Inactivo Yes/No. Indexes: PrimaryKey(Codigo), Razon Social(Razon Social).
-// - crea_datos_empresa: [Datos Empresa] Nombre, Razon Social, Domicilio, NIF, Decimales Euros
-//   (Byte), IRPF (Double); no index; one row ("Empresa de Pruebas").
+// - [Datos Empresa]: Codigo Long key; the identity (Nombre, Razon Social, Domicilio, Provincia,
+//   Telefono 1, Fax, NIF, E-Mail, Codigo Postal, Poblacion, Registro Mercantil); Año; the options
+//   that opening a company reads (Dual, Avisar Riesgo, Actualizar PVP, IRPF, Caja Recibos, Caja
+//   Pagos, Estado, Decimales Pesetas / Euros / Cantidades / Descuento, Moneda Principal, Preguntar
+//   Numero Serie); Contraseña Text(120). One row, from EmpresaPrueba::datos.
+// - [Tipos de Impuestos]: Codigo Long key; IVA, Recargo Single.
 // - crea_cabecera("Facturas de Venta"): [Cabecera Facturas de Venta] Numero Long key; Fecha
 //   Date; Cliente Long; Total Double; Facturado Yes/No; Documento Text(50).
 // - crea_lineas("Facturas de Venta", 15, 40): [Lineas Facturas de Venta] Numero Long; Linea
@@ -29,6 +38,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -48,10 +58,29 @@ void inserta(BaseDatos& bd, const QString& tabla,
 
 void crea_articulos(BaseDatos& bd);
 void crea_clientes(BaseDatos& bd);
-void crea_datos_empresa(BaseDatos& bd);
 void crea_cabecera(BaseDatos& bd, const QString& tipo);
 void crea_lineas(BaseDatos& bd, const QString& tipo, int ancho_articulo = 25,
                  int ancho_descripcion = 60);
+
+// A company file: every table above, with its [Datos Empresa] row and tax types as given here.
+struct EmpresaPrueba {
+    QVariantMap datos;                              // fields of the [Datos Empresa] record
+    bool con_registro = true;                       // false: [Datos Empresa] has no record
+    bool con_numero_serie = true;                   // [Datos Empresa] has "Preguntar Numero Serie"
+    std::vector<std::pair<double, double>> tipos;   // IVA and Recargo, in key order
+
+    // A company with code `codigo`, that name and ordinary options.
+    static EmpresaPrueba normal(int codigo = 2, const QString& nombre = QStringLiteral("ACME"));
+
+    // Builds the company in an empty database.
+    void construye(BaseDatos& bd) const;
+    // Creates the file (a name in the program folder or an absolute path) and closes it.
+    void crea(const QString& fichero) const;
+};
+
+// The company "Empresa de Pruebas" (code 1) in `fichero`, FicheroEmpresa set to its name and
+// BaseDatosEmpresa open on it.
+std::shared_ptr<BaseDatos> crea_empresa(const QString& fichero = QStringLiteral("01.MDB"));
 
 // The 39 right codes, "C11" to "C164".
 QStringList derechos_usuario();
@@ -60,9 +89,5 @@ QStringList derechos_usuario();
 std::shared_ptr<BaseDatos> crea_usuarios(const QString& fichero = QStringLiteral("USUARIOS.MDB"));
 // A user row holding the rights given (the other rights No).
 void inserta_usuario(BaseDatos& bd, const QString& usuario, const QStringList& derechos);
-
-// A company file with every table above (headers and lines of "Facturas de Venta"), one row of
-// [Datos Empresa], FicheroEmpresa set to its name and BaseDatosEmpresa open on it.
-std::shared_ptr<BaseDatos> crea_empresa(const QString& fichero = QStringLiteral("01.MDB"));
 
 }  // namespace tarnex::pruebas

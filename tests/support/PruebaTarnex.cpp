@@ -12,24 +12,37 @@ void PruebaTarnex::SetUp() {
     dir_ = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(dir_->isValid());
     carpeta_ = QDir(dir_->path()).absolutePath();
-    home_anterior_ = qgetenv("TARNEX_HOME");
+
+    const QByteArray home_anterior = qgetenv("TARNEX_HOME");
     qputenv("TARNEX_HOME", carpeta_.toUtf8());
+    mientras_dure(Restaurador([home_anterior] {
+        if (home_anterior.isNull())
+            qunsetenv("TARNEX_HOME");
+        else
+            qputenv("TARNEX_HOME", home_anterior);
+    }));
+    // The system's temporary folder too, so that tests running side by side never see each
+    // other's temporary files.
+    const QByteArray tmp_anterior = qgetenv("TMPDIR");
+    QDir().mkpath(carpeta_ + "/sistema");
+    qputenv("TMPDIR", (carpeta_ + "/sistema").toUtf8());
+    mientras_dure(Restaurador([tmp_anterior] {
+        if (tmp_anterior.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tmp_anterior);
+    }));
     fija_carpeta_configuracion(carpeta_ + "/configuracion");
+    mientras_dure(Restaurador([] { fija_carpeta_configuracion({}); }));
     reinicia_estado();
+    mientras_dure(Restaurador([] { reinicia_estado(); }));
     estado().CarpetaPrograma = carpeta_;
-    fija_interfaz_mensajes(&msg);
-    fija_reloj(QDateTime(QDate(2026, 6, 15), QTime(10, 30, 0)));
+    mientras_dure(interfaz_mensajes(&msg));
+    mientras_dure(reloj_fijo(QDateTime(QDate(2026, 6, 15), QTime(10, 30, 0))));
 }
 
 void PruebaTarnex::TearDown() {
-    fija_interfaz_mensajes(nullptr);
-    fija_reloj({});
-    reinicia_estado();
-    fija_carpeta_configuracion({});
-    if (home_anterior_.isNull())
-        qunsetenv("TARNEX_HOME");
-    else
-        qputenv("TARNEX_HOME", home_anterior_);
+    while (!ajustes_.empty()) ajustes_.pop_back();
     dir_.reset();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AjustesPrueba.h"
 #include "MensajesGuionizados.h"
 
 #include <QDateTime>
@@ -7,12 +8,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace tarnex::pruebas {
 
 // Base fixture of every test: a fresh temporary program folder (also $TARNEX_HOME), the settings
 // store pointed into it, the program state at its initial values, the scripted message interface
-// installed and the clock fixed at 15-06-2026 10:30:00.
+// installed and the clock fixed at 15-06-2026 10:30:00. All of it is put back when the test ends,
+// however it ends, and the program state is reset again.
 class PruebaTarnex : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -23,13 +26,15 @@ protected:
     const QString& carpeta() const { return carpeta_; }
     // Sets the clock.
     void reloj(const QDateTime& momento);
+    // Keeps a guard until the test ends (for settings changed in SetUp).
+    void mientras_dure(Restaurador r) { ajustes_.push_back(std::move(r)); }
 
     MensajesGuionizados msg;
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
     QString carpeta_;
-    QByteArray home_anterior_;
+    std::vector<Restaurador> ajustes_;   // put back last first
 };
 
 }  // namespace tarnex::pruebas

@@ -12,6 +12,13 @@ namespace tarnex {
 
 class BaseDatos;
 
+// Addresses of one tax office's TicketBAI services.
+struct UrlsTbai {
+    QString Alta;        // invoice submission (Bizkaia: batch presentation)
+    QString Anulacion;   // cancellation (Bizkaia: query)
+    QString Qr;          // base address of the QR check page
+};
+
 // The public state of the running program. Nothing here is saved: every start begins from these
 // initial values. One user-interface thread reads and writes it; there are no locks.
 struct EstadoPrograma {
@@ -73,6 +80,26 @@ struct EstadoPrograma {
     qint16 PaginaActual = 0;
     QString FicheroExportarFormato;
     qint32 FormatoExportar = 0;
+
+    // Shared settings of the open-file dialog: the caller sets them, calls dialogo_abrir_fichero
+    // and reads the choice back. One dialog at a time.
+    QPointer<QObject> VentanaDialogo;     // owner (a window) of the open-file and printer dialogs
+    QString FiltroDialogo;                // "Copias de seguridad (*.zip)|*.zip|..."
+    qint32 IndiceFiltroDialogo = 0;       // 1-based file type; 0 leaves it to the dialog
+    QString CarpetaDialogo;               // folder shown first; empty leaves it to the dialog
+    QString TituloDialogo;                // caption; empty gives the dialog's own
+    qint32 OpcionesDialogo = 0;           // open-file option flags (see opciones_dialogo)
+    QString FicheroDialogo;               // after OK: full path of the chosen file
+    QString TituloFicheroDialogo;         // after OK: its name without the folder
+
+    // The fade shared by every tab control of the fading style: level 0 to 255 and direction.
+    int NivelDesvanecido = 0;
+    bool DesvanecidoSube = true;
+
+    // TicketBAI, filled at start-up by IniciarUrlsTbai (indexed by provincia_tbai).
+    std::array<UrlsTbai, 3> UrlsTbaiProduccion{};
+    std::array<UrlsTbai, 3> UrlsTbaiPruebas{};
+    QString IdentificadorSoftwareTbai;    // the software identifier of this installation variant
 
     // Passwords accepted in this run (option levels, companies), kept in memory only.
     QSet<QString> ClavesAceptadas;

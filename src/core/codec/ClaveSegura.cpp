@@ -17,6 +17,8 @@ namespace tarnex {
 namespace {
 
 const QString Prefijo = QStringLiteral("$pbkdf2-sha256$");
+// Any value in this family is a digest, well formed or not; no clear-text password starts so.
+const QString PrefijoFamilia = QStringLiteral("$pbkdf2-");
 constexpr int LongitudSal = 16;
 constexpr int LongitudDigesto = 32;
 // Bounds on a stored iteration count, so that a damaged or crafted value cannot hang the check.
@@ -90,6 +92,10 @@ bool es_clave_cifrada(const QString& almacenada) {
     return desglosa(almacenada, d);
 }
 
+bool tiene_forma_de_digesto(const QString& almacenada) {
+    return almacenada.startsWith(PrefijoFamilia, Qt::CaseInsensitive);
+}
+
 bool clave_coincide(const QString& almacenada, const QString& tecleada) {
     if (almacenada.isEmpty()) return false;
     ClaveDesglosada d;
@@ -100,6 +106,9 @@ bool clave_coincide(const QString& almacenada, const QString& tecleada) {
             return false;
         }
     }
+    // A damaged digest (cut short by a narrow field, edited by hand) opens nothing: taken as
+    // clear text, typing the stored value back would be the password.
+    if (tiene_forma_de_digesto(almacenada)) return false;
     // An old clear-text password: exact text, letter case counting.
     return iguales(almacenada.toUtf8(), tecleada.toUtf8());
 }

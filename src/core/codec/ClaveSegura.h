@@ -5,8 +5,9 @@
 namespace tarnex {
 
 // Stored passwords (users, companies, option levels) are salted PBKDF2-HMAC-SHA256 digests in the
-// text form "$pbkdf2-sha256$<iterations>$<salt base64>$<digest base64>". A stored value that is not
-// a well-formed digest is an old clear-text password: it is compared as text, letter case counting.
+// text form "$pbkdf2-sha256$<iterations>$<salt base64>$<digest base64>". A stored value that does
+// not start as a digest ("$pbkdf2-") is an old clear-text password: it is compared as text, letter
+// case counting. A value that starts so but is damaged matches nothing.
 
 // Iterations used for new digests.
 constexpr int IteracionesClave = 600000;
@@ -17,8 +18,11 @@ QString cifra_clave(const QString& texto, int iteraciones = IteracionesClave);
 
 // `almacenada` is a well-formed digest (not an old clear-text password).
 bool es_clave_cifrada(const QString& almacenada);
+// `almacenada` starts as a digest does, well formed or not: never an old clear-text password.
+bool tiene_forma_de_digesto(const QString& almacenada);
 
-// `tecleada` matches `almacenada`: digest against digest, or an old clear-text value as text.
+// `tecleada` matches `almacenada`: digest against digest, or an old clear-text value as text; a
+// damaged digest matches nothing.
 // Compared in constant time. An empty stored value matches nothing (callers treat it as "no
 // password" before asking).
 bool clave_coincide(const QString& almacenada, const QString& tecleada);

@@ -6,11 +6,14 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
+#include <QSaveFile>
 #include <QStringList>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
 #include <memory>
+#include <optional>
 
 namespace tarnex {
 
@@ -34,26 +37,49 @@ using Contexto = std::unique_ptr<EVP_CIPHER_CTX, LiberaContexto>;
 
 QString fichero_clave() { return QDir(carpeta_configuracion()).filePath("clave_usuario"); }
 
-// The user's key: read, or made on first use with owner-only permissions.
+// The key in the file, or no value when there is no file.
+std::optional<QByteArray> lee_fichero_clave(const QString& ruta) {
+    QFile f(ruta);
+    if (!f.exists()) return std::nullopt;
+    if (!f.open(QIODevice::ReadOnly)) falla_clave(f.errorString());
+    const QByteArray k = f.readAll();
+    if (k.size() != LargoClave) falla_clave(QStringLiteral("el fichero de la clave está dañado"));
+    return k;
+}
+
+// The user's key: read, or made on first use with owner-only permissions. A damaged key file is
+// reported and left alone: replacing it would lose every secret stored under it for good.
 QByteArray clave_usuario(bool crear) {
-    QFile f(fichero_clave());
-    if (f.open(QIODevice::ReadOnly)) {
-        const QByteArray k = f.readAll();
-        if (k.size() != LargoClave) falla_clave(QStringLiteral("el fichero de la clave está dañado"));
-        return k;
-    }
+    const QString ruta = fichero_clave();
+    if (const auto k = lee_fichero_clave(ruta)) return *k;
     if (!crear) return {};
     QDir().mkpath(carpeta_configuracion());
+    // Two copies of the program may make the key at once; one writes it and both use that one.
+    QLockFile cerrojo(ruta + QStringLiteral(".lock"));
+    if (!cerrojo.tryLock(10000))
+        falla_clave(QStringLiteral("otra copia del programa está creando la clave"));
+    if (const auto k = lee_fichero_clave(ruta)) return *k;
+
     QByteArray k(LargoClave, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(k.data()), LargoClave) != 1)
         falla_clave(QStringLiteral("el sistema no da números aleatorios"));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-        f.write(k) != LargoClave || !f.flush()) {
-        f.remove();
-        falla_clave(f.errorString());
+    // Written whole or not at all: a key cut short would leave every secret unreadable.
+    QSaveFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly) ||
+        !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        f.write(k) != LargoClave || !f.commit()) {
+        const QString error = f.errorString();
+        f.cancelWriting();
+        falla_clave(error);
     }
     return k;
+}
+
+// What binds a secret to its setting: section and key, each preceded by its length.
+QByteArray datos_asociados(const QString& seccion, const QString& clave) {
+    const QByteArray s = seccion.toUtf8();
+    const QByteArray c = clave.toUtf8();
+    return QByteArray::number(s.size()) + ':' + s + QByteArray::number(c.size()) + ':' + c;
 }
 
 const unsigned char* bytes(const QByteArray& b) {
@@ -64,8 +90,9 @@ const unsigned char* bytes(const QByteArray& b) {
 
 bool es_secreto_cifrado(const QString& guardado) { return guardado.startsWith(Prefijo); }
 
-QString cifra_secreto(const QString& texto) {
+QString cifra_secreto(const QString& texto, const QString& seccion, const QString& clave_ajuste) {
     if (texto.isEmpty()) return {};
+    const QByteArray asociados = datos_asociados(seccion, clave_ajuste);
     const QByteArray clave = clave_usuario(true);
     QByteArray nonce(LargoNonce, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(nonce.data()), LargoNonce) != 1)
@@ -78,6 +105,7 @@ QString cifra_secreto(const QString& texto) {
     int n = 0, fin = 0;
     if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, bytes(clave),
                                    bytes(nonce)) != 1 ||
+        EVP_EncryptUpdate(ctx.get(), nullptr, &n, bytes(asociados), asociados.size()) != 1 ||
         EVP_EncryptUpdate(ctx.get(), salida, &n, bytes(claro), claro.size()) != 1 ||
         EVP_EncryptFinal_ex(ctx.get(), salida + n, &fin) != 1 ||
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, LargoEtiqueta,
@@ -88,20 +116,27 @@ QString cifra_secreto(const QString& texto) {
            QString::fromLatin1(cifrado.toBase64());
 }
 
-QString descifra_secreto(const QString& guardado) {
+std::optional<QString> descifra_secreto(const QString& guardado, const QString& seccion,
+                                        const QString& clave_ajuste) {
     if (!es_secreto_cifrado(guardado)) return guardado;
     const QStringList partes = guardado.mid(Prefijo.size()).split(QLatin1Char('$'));
-    if (partes.size() != 2) return {};
-    const QByteArray nonce = QByteArray::fromBase64(partes[0].toLatin1());
-    QByteArray cifrado = QByteArray::fromBase64(partes[1].toLatin1());
-    if (nonce.size() != LargoNonce || cifrado.size() < LargoEtiqueta) return {};
+    if (partes.size() != 2) return std::nullopt;
+    const auto n64 = QByteArray::fromBase64Encoding(partes[0].toLatin1(),
+                                                    QByteArray::AbortOnBase64DecodingErrors);
+    const auto c64 = QByteArray::fromBase64Encoding(partes[1].toLatin1(),
+                                                    QByteArray::AbortOnBase64DecodingErrors);
+    if (!n64 || !c64) return std::nullopt;
+    const QByteArray nonce = n64.decoded;
+    QByteArray cifrado = c64.decoded;
+    if (nonce.size() != LargoNonce || cifrado.size() < LargoEtiqueta) return std::nullopt;
     QByteArray clave;
     try {
         clave = clave_usuario(false);
     } catch (const ErrorTarnex&) {
-        return {};
+        return std::nullopt;
     }
-    if (clave.isEmpty()) return {};
+    if (clave.isEmpty()) return std::nullopt;
+    const QByteArray asociados = datos_asociados(seccion, clave_ajuste);
 
     QByteArray etiqueta = cifrado.right(LargoEtiqueta);
     cifrado.chop(LargoEtiqueta);
@@ -112,21 +147,22 @@ QString descifra_secreto(const QString& guardado) {
     if (!ctx ||
         EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, bytes(clave), bytes(nonce)) !=
             1 ||
+        EVP_DecryptUpdate(ctx.get(), nullptr, &n, bytes(asociados), asociados.size()) != 1 ||
         EVP_DecryptUpdate(ctx.get(), salida, &n, bytes(cifrado), cifrado.size()) != 1 ||
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, LargoEtiqueta, etiqueta.data()) !=
             1 ||
         EVP_DecryptFinal_ex(ctx.get(), salida + n, &fin) != 1)
-        return {};
+        return std::nullopt;
     claro.resize(n + fin);
     return QString::fromUtf8(claro);
 }
 
-QString lee_secreto(const QString& seccion, const QString& clave) {
-    return descifra_secreto(GetSetting(seccion, clave));
+std::optional<QString> lee_secreto(const QString& seccion, const QString& clave) {
+    return descifra_secreto(GetSetting(seccion, clave), seccion, clave);
 }
 
 void guarda_secreto(const QString& seccion, const QString& clave, const QString& texto) {
-    SaveSetting(seccion, clave, cifra_secreto(texto));
+    SaveSetting(seccion, clave, cifra_secreto(texto, seccion, clave));
 }
 
 }  // namespace tarnex

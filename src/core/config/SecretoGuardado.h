@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace tarnex {
 
@@ -8,19 +9,26 @@ namespace tarnex {
 // encrypted with AES-256-GCM under a key of the user's own, kept beside the user's settings and
 // outside the program folder, readable by that user alone. Stored form:
 // "$aes256gcm$<nonce base64>$<ciphertext and tag base64>".
+//
+// Each secret is bound to the section and key it is stored under (they are the cipher's associated
+// data), so a stored value copied under another setting does not decrypt there. Values written by
+// earlier builds, bound to nothing, do not decrypt either: the user types that password again.
 
-// The stored form of `texto` (the empty text stays empty). Throws ErrorTarnex when the user's key
-// cannot be made or read.
-QString cifra_secreto(const QString& texto);
+// The stored form of `texto` for the setting (`seccion`, `clave`); the empty text stays empty.
+// Throws ErrorTarnex when the user's key cannot be made or read.
+QString cifra_secreto(const QString& texto, const QString& seccion, const QString& clave);
 
-// The clear text of a stored value. A value not in the stored form is an old clear-text entry and
-// is returned as it is; a damaged value, or one made under another user's key, gives the empty text.
-QString descifra_secreto(const QString& guardado);
+// The clear text of a value stored under (`seccion`, `clave`). A value not in the stored form is
+// an old clear-text entry and is returned as it is (an empty value gives the empty text). No value
+// when it cannot be decrypted: damaged, made under another user's key or for another setting.
+std::optional<QString> descifra_secreto(const QString& guardado, const QString& seccion,
+                                        const QString& clave);
 
 bool es_secreto_cifrado(const QString& guardado);
 
-// A secret setting of the current program title: read and decrypted, or encrypted and written.
-QString lee_secreto(const QString& seccion, const QString& clave);
+// A secret setting of the current program title: read and decrypted (no value when it cannot be
+// decrypted; the empty text when it is absent or empty), or encrypted and written.
+std::optional<QString> lee_secreto(const QString& seccion, const QString& clave);
 void guarda_secreto(const QString& seccion, const QString& clave, const QString& texto);
 
 }  // namespace tarnex

@@ -1,5 +1,7 @@
 #include "core/platform/ModCmnDlg.h"
 
+#include "core/base/EstadoPrograma.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -54,22 +56,23 @@ QString hasta_nulo(const QString& texto) {
 }
 
 void dialogo_abrir_fichero() {
+    EstadoPrograma& e = estado();
     PeticionAbrirFichero p;
-    p.propietario = VentanaDialogo.data();
-    p.filtros = filtros_qt(FiltroDialogo);
-    p.filtro_inicial = IndiceFiltroDialogo >= 1 ? IndiceFiltroDialogo - 1 : -1;
-    p.carpeta = CarpetaDialogo;
-    p.titulo = TituloDialogo;
-    p.opciones = OpcionesDialogo;
+    p.propietario = qobject_cast<QWidget*>(e.VentanaDialogo.data());
+    p.filtros = filtros_qt(e.FiltroDialogo);
+    p.filtro_inicial = e.IndiceFiltroDialogo >= 1 ? e.IndiceFiltroDialogo - 1 : -1;
+    p.carpeta = e.CarpetaDialogo;
+    p.titulo = e.TituloDialogo;
+    p.opciones = e.OpcionesDialogo;
 
     const DialogoAbrirFichero& d = dialogo_instalado();
-    const std::optional<EleccionFichero> e = d ? d(p) : dialogo_qt(p);
-    if (!e) return;
-    const QString fichero = hasta_nulo(e->fichero.trimmed());
+    const std::optional<EleccionFichero> eleccion = d ? d(p) : dialogo_qt(p);
+    if (!eleccion) return;
+    const QString fichero = hasta_nulo(eleccion->fichero.trimmed());
     if (fichero.isEmpty()) return;
-    FicheroDialogo = fichero;
-    TituloFicheroDialogo = QFileInfo(fichero).fileName();
-    if (e->filtro >= 0) IndiceFiltroDialogo = e->filtro + 1;
+    e.FicheroDialogo = fichero;
+    e.TituloFicheroDialogo = QFileInfo(fichero).fileName();
+    if (eleccion->filtro >= 0) e.IndiceFiltroDialogo = eleccion->filtro + 1;
 }
 
 }  // namespace tarnex

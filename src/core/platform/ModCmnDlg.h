@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -9,16 +8,10 @@
 
 namespace tarnex {
 
-// Shared settings of the open-file dialog: the caller sets them, calls dialogo_abrir_fichero and
-// reads the choice back. One dialog at a time.
-inline QPointer<QWidget> VentanaDialogo;    // owner of the open-file and printer dialogs
-inline QString FiltroDialogo;               // "Copias de seguridad (*.zip)|*.zip|..."
-inline qint32 IndiceFiltroDialogo = 0;      // 1-based file type; 0 leaves it to the dialog
-inline QString CarpetaDialogo;              // folder shown first; empty leaves it to the dialog
-inline QString TituloDialogo;               // caption; empty gives the dialog's own
-inline qint32 OpcionesDialogo = 0;          // open-file option flags (see opciones_dialogo)
-inline QString FicheroDialogo;              // after OK: full path of the chosen file
-inline QString TituloFicheroDialogo;        // after OK: its name without the folder
+// The open-file dialog's shared settings are in the program state (estado().VentanaDialogo,
+// FiltroDialogo, IndiceFiltroDialogo, CarpetaDialogo, TituloDialogo, OpcionesDialogo,
+// FicheroDialogo, TituloFicheroDialogo): the caller sets them, calls dialogo_abrir_fichero and
+// reads the choice back.
 
 // The option flags that callers pass; the rest are accepted and have no effect here.
 namespace opciones_dialogo {

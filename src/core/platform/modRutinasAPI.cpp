@@ -95,6 +95,40 @@ bool mismo_nombre(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// A mail address without the query parts that would make the mail program attach a file
+// ("attach", "attachment", "Attach%6Dent", ...): a link from a record or a file must not send
+// the user's files away. Parts are told apart by "&" and by ";", as some mail programs also
+// split on it; the rest of the address is kept as written.
+QUrl sin_adjuntos(const QUrl& url) {
+    if (!url.hasQuery()) return url;
+    const QString consulta = url.query(QUrl::FullyEncoded);
+    static const QRegularExpression separador(QStringLiteral("[&;]"));
+    QString resultado;
+    QChar separacion;   // the separator written before the part, kept as it was
+    qsizetype inicio = 0;
+    while (true) {
+        const auto m = separador.match(consulta, inicio);
+        const qsizetype fin = m.hasMatch() ? m.capturedStart() : consulta.size();
+        const QString parte = consulta.mid(inicio, fin - inicio);
+        const QString clave =
+            QUrl::fromPercentEncoding(parte.left(parte.indexOf(QLatin1Char('='))).toUtf8())
+                .trimmed();
+        if (!clave.contains(QLatin1StringView("attach"), Qt::CaseInsensitive)) {
+            if (!resultado.isEmpty()) resultado += separacion;
+            resultado += parte;
+        }
+        if (!m.hasMatch()) break;
+        separacion = consulta.at(fin);
+        inicio = fin + 1;
+    }
+    QUrl limpia = url;
+    if (resultado.isEmpty())
+        limpia.setQuery(QString());
+    else
+        limpia.setQuery(resultado);
+    return limpia;
+}
+
 }  // namespace
 
 void espera(qint32 milisegundos) {
@@ -110,7 +144,7 @@ std::optional<QUrl> destino_escritorio(const QString& destino) {
         const QString e = m.captured(1).toLower();
         if (e == u"http" || e == u"https" || e == u"mailto") {
             const QUrl url(t, QUrl::TolerantMode);
-            if (url.isValid()) return url;
+            if (url.isValid()) return e == u"mailto" ? sin_adjuntos(url) : url;
         }
         rechaza(t);
     }

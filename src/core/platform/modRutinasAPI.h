@@ -20,7 +20,9 @@ void espera(qint32 milisegundos);
 // existing document with the desktop's associated program. A program, a script or any other
 // kind of file is never opened: that is refused with the standard error message. A missing file
 // is passed over silently, as the desktop passes over a target it cannot open. The verb may be
-// "open" (or empty, or "explore"); any other verb is refused.
+// "open" (or empty, or "explore"); any other verb is refused. A mail address loses the query parts
+// that would attach a file (any key holding "attach", whatever its letter case or encoding);
+// subject, body, copies and the rest go as written.
 void abre_asociado(const QString& destino, const QString& verbo = QStringLiteral("open"));
 
 // Runs a program with the parameters text split into arguments (quotes group words); never

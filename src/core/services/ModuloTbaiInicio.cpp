@@ -57,12 +57,13 @@ void rellena(std::array<UrlsTbai, 3>& tabla, const std::array<UrlsTbai, 3>& defe
 
 void IniciarUrlsTbai() {
     const qint16 variante = estado().VarianteInstalacion;
-    IdentificadorSoftwareTbai =
+    auto& e = estado();
+    e.IdentificadorSoftwareTbai =
         variante >= 1 && variante <= 5
             ? GetSetting(kSeccion, QStringLiteral("IdSoftware") + QString::number(variante))
             : QString();
-    rellena(UrlsTbaiProduccion, kProduccion, QStringLiteral("Produccion"));
-    rellena(UrlsTbaiPruebas, kPruebas, QStringLiteral("Pruebas"));
+    rellena(e.UrlsTbaiProduccion, kProduccion, QStringLiteral("Produccion"));
+    rellena(e.UrlsTbaiPruebas, kPruebas, QStringLiteral("Pruebas"));
 }
 
 }  // namespace tarnex

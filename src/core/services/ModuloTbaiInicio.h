@@ -1,16 +1,13 @@
 #pragma once
 
+#include "core/base/EstadoPrograma.h"
+
 #include <QString>
-#include <array>
 
 namespace tarnex {
 
-// Addresses of one tax office's TicketBAI services.
-struct UrlsTbai {
-    QString Alta;        // invoice submission (Bizkaia: batch presentation)
-    QString Anulacion;   // cancellation (Bizkaia: query)
-    QString Qr;          // base address of the QR check page
-};
+// The address tables and the software identifier live in the program state (UrlsTbai,
+// estado().UrlsTbaiProduccion, UrlsTbaiPruebas, IdentificadorSoftwareTbai).
 
 // Provinces, in the order of the address tables and of the setting "foral".
 namespace provincia_tbai {
@@ -18,12 +15,6 @@ constexpr int Araba = 0;
 constexpr int Bizkaia = 1;
 constexpr int Gipuzkoa = 2;
 }  // namespace provincia_tbai
-
-// Filled at start-up by IniciarUrlsTbai; the TicketBAI windows and routines only read them.
-inline std::array<UrlsTbai, 3> UrlsTbaiProduccion;
-inline std::array<UrlsTbai, 3> UrlsTbaiPruebas;
-// The TicketBAI software identifier of this installation variant.
-inline QString IdentificadorSoftwareTbai;
 
 // By the installation variant (estado().VarianteInstalacion, 1 to 5) takes the software
 // identifier from the setting "IdSoftware" + variant of section "tBai", then fills both address

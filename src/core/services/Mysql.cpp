@@ -30,6 +30,8 @@ ConexionMySQL lee_conexion_mysql() {
 bool ProbarConexionMySQL() {
     const ConexionMySQL c = lee_conexion_mysql();
     if (c.servidor.isEmpty()) return false;
+    // Trying an empty password instead would only tell the server that a log-in failed.
+    if (!c.clave) return false;
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QMYSQL"))) return false;
 
     bool correcta = false;
@@ -41,7 +43,7 @@ bool ProbarConexionMySQL() {
         db.setPort(c.puerto);
         db.setDatabaseName(c.base_datos);
         db.setUserName(c.usuario);
-        db.setPassword(c.clave);
+        db.setPassword(*c.clave);
         db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10"));
         if (db.open()) {
             QSqlQuery q(db);

@@ -71,11 +71,14 @@ void mensaje_debug(const QString& texto) {
     MsgBox(texto, Botones::Aceptar, Icono::Ninguno);
 }
 
-bool hay_impresoras() {
+QStringList impresoras_instaladas() {
     const auto& lista = lista_impresoras();
     const auto& sistema = lista_impresoras_sistema();
-    const QStringList impresoras = lista ? lista() : sistema ? sistema() : QStringList();
-    return !impresoras.isEmpty();
+    return lista ? lista() : sistema ? sistema() : QStringList();
+}
+
+bool hay_impresoras() {
+    return !impresoras_instaladas().isEmpty();
 }
 
 void aviso_sin_impresora() {

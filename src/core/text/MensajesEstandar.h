@@ -29,6 +29,8 @@ void mensaje_debug(const QString& texto);
 
 // True when the system has at least one printer installed.
 bool hay_impresoras();
+// The installed printers, from the same list.
+QStringList impresoras_instaladas();
 // "No existe ninguna impresora instalada en este equipo."
 void aviso_sin_impresora();
 

@@ -1,5 +1,7 @@
 #include "core/widgets/modRutinasSSTab.h"
 
+#include "core/base/EstadoPrograma.h"
+
 #include <QApplication>
 #include <QDynamicPropertyChangeEvent>
 #include <QImage>
@@ -25,16 +27,6 @@ constexpr char kColor2[] = "MyGradientColor2";
 constexpr char kDireccion[] = "MyGradientDir";
 constexpr char kPasoFundido[] = "MyFadeTime";
 constexpr int kIntervaloFundido = 1;   // milliseconds
-
-// The fade is one for the whole program: every control of style 3 moves the same level.
-struct Fundido {
-    int nivel = 0;
-    bool subiendo = true;
-};
-Fundido& fundido() {
-    static Fundido f;
-    return f;
-}
 
 qint32 propiedad_entera(const QWidget* c, const char* nombre) {
     return c->property(nombre).toInt();
@@ -66,8 +58,8 @@ QBrush fondo(const QWidget* c) {
     case estilo_pestanas::Degradado:
         return degradado(c, propiedad_entera(c, kColor1), propiedad_entera(c, kColor2));
     case estilo_pestanas::Desvanecido:
-        return degradado(c, aclara_color(propiedad_entera(c, kColor1), fundido().nivel),
-                         aclara_color(propiedad_entera(c, kColor2), fundido().nivel));
+        return degradado(c, aclara_color(propiedad_entera(c, kColor1), estado().NivelDesvanecido),
+                         aclara_color(propiedad_entera(c, kColor2), estado().NivelDesvanecido));
     default: break;
     }
     return QBrush(qcolor_de(propiedad_entera(c, kColor)));
@@ -214,9 +206,7 @@ void pestanas_enganchar(QWidget* control) {
     control->installEventFilter(new PielPestanas(control));
 }
 
-int pestanas_nivel_desvanecido() { return fundido().nivel; }
-
-void pestanas_reinicia_desvanecido() { fundido() = Fundido{}; }
+int pestanas_nivel_desvanecido() { return estado().NivelDesvanecido; }
 
 void pestanas_avanza_desvanecido(QWidget* control) {
     if (!control) return;
@@ -225,15 +215,17 @@ void pestanas_avanza_desvanecido(QWidget* control) {
         if (piel) piel->temporizador().stop();
         return;
     }
-    Fundido& f = fundido();
+    // The fade is one for the whole program: every control of the style moves the same level.
+    int& nivel = estado().NivelDesvanecido;
+    bool& sube = estado().DesvanecidoSube;
     const int paso = propiedad_entera(control, kPasoFundido);
-    f.nivel += f.subiendo ? paso : -paso;
-    if (f.nivel > 255) {
-        f.nivel = 255;
-        f.subiendo = !f.subiendo;
-    } else if (f.nivel < 0) {
-        f.nivel = 0;
-        f.subiendo = !f.subiendo;
+    nivel += sube ? paso : -paso;
+    if (nivel > 255) {
+        nivel = 255;
+        sube = !sube;
+    } else if (nivel < 0) {
+        nivel = 0;
+        sube = !sube;
     }
     aplica_piel(control);
 }

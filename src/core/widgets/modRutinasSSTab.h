@@ -38,10 +38,10 @@ qint32 traduce_color(qint32 color);
 // 0 to 255.
 qint32 aclara_color(qint32 color, int nivel);
 
-// The fade shared by every control of style 3: the current level, and one tick of its timer
-// (which the timer runs every millisecond; exposed so that it can be stepped by hand).
+// The fade shared by every control of style 3 (kept in the program state): the current level, and
+// one tick of its timer (which the timer runs every millisecond; exposed so that it can be stepped
+// by hand).
 int pestanas_nivel_desvanecido();
 void pestanas_avanza_desvanecido(QWidget* control);
-void pestanas_reinicia_desvanecido();
 
 }  // namespace tarnex

@@ -1,13 +1,11 @@
 #include "PruebaTarnex.h"
 #include "core/platform/modRutinasScroll.h"
-#include "core/platform/modRutinasZip.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QWheelEvent>
-#include <cstring>
 #include <memory>
 
 using namespace tarnex;
@@ -51,13 +49,21 @@ TEST_F(RuedaRejilla, EachWheelMessageScrollsOneLineWhateverItsSize) {
     EXPECT_EQ(linea(t.get()), 1);
     rueda(t.get(), -40);
     EXPECT_EQ(linea(t.get()), 2);
+}
 
-    // Keys reach the grid as before.
+TEST_F(RuedaRejilla, KeysReachAHookedGridAsBefore) {
+    auto t = rejilla();
+    enganchar_rueda_rejilla(t.get());
     t->setCurrentCell(5, 0);
     QKeyEvent abajo(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
     QApplication::sendEvent(t.get(), &abajo);
     EXPECT_EQ(t->currentRow(), 6);
+}
 
+TEST_F(RuedaRejilla, AnUnhookedGridScrollsAsTheDesktopSays) {
+    auto t = rejilla();
+    enganchar_rueda_rejilla(t.get());
+    rueda(t.get(), -120);
     soltar_rueda_rejilla(t.get());
     const int antes = linea(t.get());
     rueda(t.get(), -120);
@@ -77,17 +83,4 @@ TEST_F(RuedaRejilla, TwoHookedGridsScrollAndClosingOneLeavesTheOther) {
     rueda(b.get(), -120);
     EXPECT_EQ(linea(b.get()), 2);
     EXPECT_EQ(clase_ventana(b.get()), "QTableWidget");
-}
-
-TEST(CopiaComprimida, ArchiveCallbacksGiveNoCommentAndAnswerZero) {
-    std::vector<char> comentario(LargoComentarioZip + 1, 'x');
-    RetrollamadasZip r;
-    EXPECT_EQ(r.comentario(comentario.data()), comentario.data());
-    EXPECT_EQ(std::strlen(comentario.data()), 0u);
-    char texto[] = "aviso";
-    EXPECT_EQ(r.aviso(texto, 5), 0);
-    EXPECT_EQ(r.aviso_servicio(texto, 5), 0);
-    EXPECT_EQ(r.contrasena(texto, 5, "clave", "copia.zip"), 0);
-    EXPECT_EQ(r.aviso, r.aviso_servicio);
-    EXPECT_EQ(direccion_de(1234u), 1234u);
 }

@@ -1,12 +1,9 @@
 #include "PruebaTarnex.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/widgets/FuncionesNuevoWindows.h"
-#include "core/services/Mysql.h"
-#include "core/config/Configuracion.h"
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QSqlDatabase>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -23,33 +20,9 @@ public:
 };
 }  // namespace
 
-using UtilidadesConexion = pruebas::PruebaTarnex;
+using FuncionesNuevoWindows = pruebas::PruebaTarnex;
 
-TEST_F(UtilidadesConexion, MySqlDriverIsInstalled) {
-    EXPECT_TRUE(QSqlDatabase::isDriverAvailable("QMYSQL"));
-}
-
-TEST_F(UtilidadesConexion, FailedMySqlTestGivesFalseQuietly) {
-    // Nothing configured: there is no built-in server to try.
-    EXPECT_FALSE(ProbarConexionMySQL());
-    // A server that refuses the connection.
-    SaveSetting("Instalación", "MySQLServidor", "127.0.0.1");
-    SaveSetting("Instalación", "MySQLPuerto", "1");
-    SaveSetting("Instalación", "MySQLUsuario", "gestion");
-    SaveSetting("Instalación", "MySQLClave", "x'; DROP TABLE Usuarios; --");
-    EXPECT_FALSE(ProbarConexionMySQL());
-    EXPECT_TRUE(msg.registro().empty());
-    EXPECT_FALSE(QSqlDatabase::contains("tarnex_prueba_mysql"));
-}
-
-TEST_F(UtilidadesConexion, MySqlSettingsDefaultToPort3306) {
-    SaveSetting("Instalación", "MySQLPuerto", "abc");
-    EXPECT_EQ(lee_conexion_mysql().puerto, 3306);
-    SaveSetting("Instalación", "MySQLPuerto", " 3307 ");
-    EXPECT_EQ(lee_conexion_mysql().puerto, 3307);
-}
-
-TEST_F(UtilidadesConexion, ColumnWidthOnlyWidens) {
+TEST_F(FuncionesNuevoWindows, ColumnWidthOnlyWidens) {
     const qint32 corto = AnchoTexto("ab", 0, 0.5);
     const qint32 largo = AnchoTexto("Una descripción bastante más larga", 0, 0.5);
     EXPECT_GT(corto, qint32(0.5 * 567) - 1);
@@ -59,7 +32,7 @@ TEST_F(UtilidadesConexion, ColumnWidthOnlyWidens) {
     EXPECT_EQ(AnchoTexto("ab", 0, 1.5) - AnchoTexto("ab", 0, 0.5), 567);
 }
 
-TEST_F(UtilidadesConexion, KeysGoToTheFocusedControl) {
+TEST_F(FuncionesNuevoWindows, KeysGoToTheFocusedControl) {
     QWidget w;
     auto* capa = new QVBoxLayout(&w);
     auto* a = new QLineEdit(&w);
@@ -84,7 +57,7 @@ TEST_F(UtilidadesConexion, KeysGoToTheFocusedControl) {
     EXPECT_THROW(EnviarTeclas("{TAB"), ErrorTarnex);
 }
 
-TEST_F(UtilidadesConexion, RefreshPutsTheRibbonBackToItsPlainTheme) {
+TEST_F(FuncionesNuevoWindows, RefreshPutsTheRibbonBackToItsPlainTheme) {
     QWidget w;
     auto* r = new ACPRibbon;
     r->setParent(&w);
@@ -92,4 +65,4 @@ TEST_F(UtilidadesConexion, RefreshPutsTheRibbonBackToItsPlainTheme) {
     EXPECT_EQ(r->Theme, 3);
 }
 
-#include "test_utilidades_conexion.moc"
+#include "test_funciones_nuevo_windows.moc"

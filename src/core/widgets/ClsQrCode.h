@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace tarnex {
+
+// QR codes drawn and read by the program itself: nothing is sent to an outside service.
+class ClsQrCode {
+public:
+    // The QR code of the text as a Width x Height picture, or a null image when the text cannot
+    // be coded. `Encoding` "UTF-8" (or "ISO-8859-1") is how the text becomes bytes;
+    // `ErrCorrectionLevel` L, M, Q or H; `Margin` a quiet zone of that many modules. A white
+    // ForeColor and a black BackColor (0xBBGGRR) stand for the usual black on white.
+    QImage GetPictureQrCode(const QString& sText, qint32 Width, qint32 Height,
+                            const QString& Encoding = QStringLiteral("UTF-8"),
+                            const QString& ErrCorrectionLevel = QStringLiteral("L"),
+                            qint32 ForeColor = 0xFFFFFF, qint32 BackColor = 0, qint32 Margin = 0);
+
+    // The text of the first code found in a picture; false when none is found.
+    bool DecodeFromStream(const QByteArray& InBytes, QString& OutStrDecode);
+    bool DecodeFromPicture(const QImage& oPicture, QString& OutStrDecode);
+    bool DecodeFromFile(const QString& sFile, QString& OutStrDecode);
+    // The picture is fetched over http(s), certificates checked; false when it cannot be.
+    bool DecodeFromUrl(const QString& sUrl, QString& OutStrDecode);
+};
+
+}  // namespace tarnex

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QRectF>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class QPainter;
+class QPrinter;
+
+namespace tarnex {
+
+// Fonts and pictures are handed around by reference: cells with the same look share one object,
+// and a drawing changes the output's font only when the next object is another one.
+using Fuente = std::shared_ptr<QFont>;
+using Imagen = std::shared_ptr<const QImage>;
+
+inline Fuente nueva_fuente(const QFont& f) {
+    return std::make_shared<QFont>(f);
+}
+
+// Formats of DrawText: the alignment in the low bits, plus the flags.
+namespace formato_texto {
+constexpr qint32 Izquierda = 0;
+constexpr qint32 Centro = 1;
+constexpr qint32 Derecha = 2;
+constexpr qint32 CalcularRectangulo = 1024;
+constexpr qint32 SinPrefijo = 2048;
+}  // namespace formato_texto
+
+// Twips: 1,440 to the inch, 567 to the centimetre, 15 to a screen pixel.
+constexpr double TwipsPorCm = 567.0;
+constexpr double TwipsPorPixel = 15.0;
+
+// A paged drawing surface measured in twips from the top left corner of its printable area, with
+// a current position, a current font and a colour, as the print routines expect of the printer.
+class SalidaImpresion {
+public:
+    virtual ~SalidaImpresion() = default;
+
+    double CurrentX = 0;
+    double CurrentY = 0;
+    qint32 ForeColor = 0;   // 0xBBGGRR
+    qint16 DrawWidth = 1;   // line width in device pixels
+
+    // Printable width and height.
+    virtual double ScaleWidth() const = 0;
+    virtual double ScaleHeight() const = 0;
+
+    // The current font object (never null once set; a null given puts the default font).
+    const Fuente& Font() const { return fuente_; }
+    void setFont(Fuente f);
+    // One attribute of the current font changed: the surface takes a new font object.
+    void setFontName(const QString& nombre);
+    void setFontSize(double puntos);
+    void setFontBold(bool b);
+    void setFontUnderline(bool b);
+
+    // Height of the text in the current font: one line pitch per line.
+    virtual double TextHeight(const QString& texto) = 0;
+    virtual double TextWidth(const QString& texto) = 0;
+
+    // Draws the text inside the rectangle, cut at its edges, lines kept, no mnemonics. With
+    // CalcularRectangulo it only measures. Returns the height of the text.
+    virtual double DrawText(const QRectF& rect, const QString& texto, qint32 formato) = 0;
+    virtual void Line(double x1, double y1, double x2, double y2, qint32 color) = 0;
+    // The picture at its own size (15 twips a pixel), cut to w x h.
+    virtual void PaintPicture(const QImage& imagen, double x, double y, double w, double h) = 0;
+
+    virtual void NewPage() = 0;
+    // Ends the job and hands it over; KillDoc throws it away.
+    virtual void EndDoc() = 0;
+    virtual void KillDoc() = 0;
+
+    // Writes the text at the current position in ForeColor and moves to the start of the next
+    // line (an empty text moves down one line).
+    void Print(const QString& texto = {});
+
+protected:
+    virtual void fuente_cambiada() {}
+    virtual void escribe(double x, double y, const QString& texto) = 0;
+
+    Fuente fuente_ = nueva_fuente(QFont());
+};
+
+// The program's printer: one QPrinter, its job begun by the first drawing and ended by EndDoc.
+class Impresora : public SalidaImpresion {
+public:
+    Impresora();
+    ~Impresora() override;
+
+    QPrinter& qprinter() { return *impresora_; }
+    bool activa() const;
+
+    // Name of the printer in use (the installed printer chosen, or the system's own).
+    QString DeviceName() const;
+    void setDeviceName(const QString& nombre);
+    // 1 portrait, 2 landscape.
+    int Orientation() const;
+    void setOrientation(int orientacion);
+
+    double ScaleWidth() const override;
+    double ScaleHeight() const override;
+    double TextHeight(const QString& texto) override;
+    double TextWidth(const QString& texto) override;
+    double DrawText(const QRectF& rect, const QString& texto, qint32 formato) override;
+    void Line(double x1, double y1, double x2, double y2, qint32 color) override;
+    void PaintPicture(const QImage& imagen, double x, double y, double w, double h) override;
+    void NewPage() override;
+    void EndDoc() override;
+    void KillDoc() override;
+
+    // Puts the printer back as it was at start (tests).
+    void reinicia();
+
+protected:
+    void fuente_cambiada() override;
+    void escribe(double x, double y, const QString& texto) override;
+
+private:
+    QPainter& pintor();
+    double px(double twips) const { return twips * resolucion_ / 1440.0; }
+    double twips(double px) const { return px * 1440.0 / resolucion_; }
+    const QFontMetricsF& metrica();
+
+    std::unique_ptr<QPrinter> impresora_;
+    std::unique_ptr<QPainter> pintor_;
+    QString nombre_;
+    double resolucion_ = 1200;
+    std::optional<QFontMetricsF> metrica_;
+    const QFont* fuente_pintor_ = nullptr;
+};
+
+// The current printer of the program, the one every print goes to.
+Impresora& Printer();
+
+// Colour of a 0xBBGGRR value.
+QColor color_rgb(qint32 valor);
+
+}  // namespace tarnex

@@ -1,0 +1,178 @@
+#include "core/widgets/modSelImprimir.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/widgets/Impresora.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+#include <QTextDocument>
+
+namespace tarnex {
+
+namespace {
+constexpr long kErrorImpresora = 482;
+
+DialogoImpresora& dialogo() {
+    static DialogoImpresora d;
+    return d;
+}
+
+std::function<QString()>& impresora_sistema() {
+    static std::function<QString()> f;
+    return f;
+}
+
+std::optional<EleccionImpresora> dialogo_sistema(const PeticionImpresora& p) {
+    QPrinter impresora(QPrinter::HighResolution);
+    if (QPrinterInfo::availablePrinterNames().contains(p.impresora))
+        impresora.setPrinterName(p.impresora);
+    impresora.setPageOrientation(p.orientacion == 2 ? QPageLayout::Landscape
+                                                    : QPageLayout::Portrait);
+    QPrintDialog d(&impresora, QApplication::activeWindow());
+    if (p.opciones & 1) {
+        d.setOption(QAbstractPrintDialog::PrintSelection, true);
+        d.setPrintRange(QAbstractPrintDialog::Selection);
+    }
+    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    EleccionImpresora e;
+    e.impresora = impresora.printerName();
+    e.orientacion = impresora.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+    e.papel = impresora.pageLayout().pageSize();
+    e.doble_cara = impresora.duplex() != QPrinter::DuplexNone;
+    e.calidad = impresora.resolution();
+    e.copias = impresora.copyCount();
+    return e;
+}
+
+QString predeterminada_sistema() {
+    if (impresora_sistema()) return impresora_sistema()();
+    return QPrinterInfo::defaultPrinterName();
+}
+
+// The installed printer whose name matches; `mayusculas` compares the names in upper case and
+// keeps the last match, as the dialog's choice does.
+std::optional<QString> busca_instalada(const QString& nombre, bool mayusculas) {
+    std::optional<QString> hallada;
+    for (const QString& i : impresoras_instaladas()) {
+        if (mayusculas ? i.toUpper() == nombre : i == nombre) {
+            hallada = i;
+            if (!mayusculas) break;
+        }
+    }
+    return hallada;
+}
+}  // namespace
+
+void fija_dialogo_impresora(DialogoImpresora d) {
+    dialogo() = std::move(d);
+}
+
+void fija_impresora_sistema(std::function<QString()> predeterminada) {
+    impresora_sistema() = std::move(predeterminada);
+}
+
+bool dialogo_impresora(qint32 opciones) {
+    Impresora& actual = Printer();
+    PeticionImpresora p;
+    p.impresora = actual.DeviceName();
+    p.orientacion = actual.Orientation();
+    p.doble_cara = actual.qprinter().duplex() != QPrinter::DuplexNone;
+    p.opciones = opciones;
+    p.instaladas = impresoras_instaladas();
+    std::optional<EleccionImpresora> e;
+    try {
+        e = dialogo() ? dialogo()(p) : dialogo_sistema(p);
+    } catch (...) {
+        return false;
+    }
+    if (!e) return false;
+
+    const QString elegida = e->impresora.toUpper();
+    if (elegida != actual.DeviceName()) {
+        if (const auto i = busca_instalada(elegida, true)) actual.setDeviceName(*i);
+    }
+    // A job still open keeps its settings; the next one takes them.
+    if (!actual.activa()) {
+        QPrinter& q = actual.qprinter();
+        if (e->doble_cara) q.setDuplex(*e->doble_cara ? QPrinter::DuplexAuto : QPrinter::DuplexNone);
+        actual.setOrientation(e->orientacion);
+        if (e->papel && e->papel->isValid()) q.setPageSize(*e->papel);
+        if (e->calidad && *e->calidad > 0) q.setResolution(*e->calidad);
+    }
+    return true;
+}
+
+void SincronizarImpresora() {
+    QString nombre = predeterminada_sistema();
+    // The old form "name,driver,port" gives its name.
+    nombre = nombre.section(QLatin1Char(','), 0, 0);
+    if (nombre.isEmpty())
+        throw ErrorTarnex(kErrorImpresora,
+                          QStringLiteral("No hay ninguna impresora predeterminada"));
+    estado().ImpresoraPredeterminada = nombre;
+    if (const auto i = busca_instalada(nombre, false)) Printer().setDeviceName(*i);
+}
+
+void EstablecerImpresoraPredeterminada(const QString& nombre) {
+    const QString buscado = nombre.isEmpty() ? estado().ImpresoraPredeterminada : nombre;
+    if (const auto i = busca_instalada(buscado, false)) {
+        Printer().setDeviceName(*i);
+        return;
+    }
+    MsgBox(QStringLiteral("error: ") + QString::number(kErrorImpresora) + QLatin1Char('\r') +
+               QStringLiteral("Description: ") +
+               QStringLiteral("No existe la impresora \"%1\"").arg(buscado),
+           Botones::Aceptar, Icono::Ninguno);
+}
+
+bool GuardarDocumentoWordPdf(const QString& documento, const QString& pdf) {
+    const auto falla = [](const QString& texto) {
+        MsgBox(texto, Botones::Aceptar, Icono::Critico);
+        return false;
+    };
+    QFile f(documento);
+    if (!f.open(QIODevice::ReadOnly))
+        return falla(QStringLiteral("No se puede abrir el documento \"%1\".").arg(documento));
+    const QByteArray bytes = f.readAll();
+    f.close();
+
+    const QString ext = QFileInfo(documento).suffix().toLower();
+    QTextDocument doc;
+    if (ext == QLatin1String("htm") || ext == QLatin1String("html")) {
+        doc.setHtml(QString::fromUtf8(bytes));
+    } else if (ext == QLatin1String("md") || ext == QLatin1String("markdown")) {
+        doc.setMarkdown(QString::fromUtf8(bytes));
+    } else if (ext == QLatin1String("txt") || ext == QLatin1String("text") || ext.isEmpty()) {
+        doc.setPlainText(QString::fromUtf8(bytes));
+    } else {
+        return falla(QStringLiteral("No se puede leer el documento \"%1\": su formato no es "
+                                    "HTML, Markdown ni texto.")
+                         .arg(documento));
+    }
+
+    QSaveFile salida(pdf);
+    if (!salida.open(QIODevice::WriteOnly))
+        return falla(QStringLiteral("No se puede escribir el fichero \"%1\".").arg(pdf));
+    {
+        QPdfWriter escritor(&salida);
+        escritor.setPageSize(QPageSize(QPageSize::A4));
+        escritor.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+        escritor.setTitle(QFileInfo(documento).completeBaseName());
+        doc.print(&escritor);
+    }
+    if (!salida.commit())
+        return falla(QStringLiteral("No se puede escribir el fichero \"%1\".").arg(pdf));
+    return true;
+}
+
+}  // namespace tarnex

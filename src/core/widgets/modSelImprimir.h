@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QPageSize>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace tarnex {
+
+// Choosing the printer. The program's current printer is `Printer()` (core/widgets/Impresora.h);
+// the desktop's default printer is read, never changed: the choice applies to this program only.
+
+// What the print dialog is shown with, and what it answers on OK.
+struct PeticionImpresora {
+    QString impresora;        // the current printer's name
+    int orientacion = 1;      // 1 portrait, 2 landscape
+    bool doble_cara = false;
+    qint32 opciones = 0;      // the caller's flags; 1 opens with the selection as print range
+    QStringList instaladas;   // the printers on offer
+};
+struct EleccionImpresora {
+    QString impresora;
+    int orientacion = 1;
+    std::optional<QPageSize> papel;
+    std::optional<bool> doble_cara;
+    std::optional<int> calidad;   // resolution in dots per inch
+    int copias = 1;               // shown in the dialog; the caller sets copies itself
+};
+
+// Shows the print dialog preset with the current printer. On OK the chosen printer, with its
+// orientation, paper, duplex and quality, becomes the current printer and true is returned;
+// Cancel leaves everything as it was and returns false.
+bool dialogo_impresora(qint32 opciones);
+
+// Reads the desktop's default printer into ImpresoraPredeterminada and makes it the current
+// printer. Throws ErrorTarnex when the desktop has no default printer.
+void SincronizarImpresora();
+
+// Makes the installed printer of that name the current printer; an empty name means
+// ImpresoraPredeterminada. A name that no installed printer has shows the error and leaves the
+// current printer alone.
+void EstablecerImpresoraPredeterminada(const QString& nombre);
+
+// Writes a document (HTML, Markdown or plain text, told by its extension) as a PDF file. False,
+// after a message, when the document cannot be read or the PDF cannot be written; an existing
+// PDF of that path is then left untouched.
+bool GuardarDocumentoWordPdf(const QString& documento, const QString& pdf);
+
+// The dialog itself and the desktop's default printer. By default the platform's print dialog
+// and the system's default; tests install their own. An empty function puts the default back.
+using DialogoImpresora = std::function<std::optional<EleccionImpresora>(const PeticionImpresora&)>;
+void fija_dialogo_impresora(DialogoImpresora dialogo);
+void fija_impresora_sistema(std::function<QString()> predeterminada);
+
+}  // namespace tarnex

@@ -1,0 +1,572 @@
+#include "ui/controls/ACPRibbon.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "ui/controls/ColoresControles.h"
+#include "ui/controls/ErroresControles.h"
+#include "ui/controls/ListaImagenes.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QToolTip>
+
+namespace tarnex {
+
+namespace {
+
+// The strip's top lies above the control, so that only its lower rows show.
+constexpr double ArribaBarra = -390;
+constexpr double AltoControl = 1740;
+
+QFont fuente(TipoTexto tipo, double escala) {
+    QFont f(QStringLiteral("Verdana"));
+    // 9.75 and 6.75 points at 96 dots per inch.
+    f.setPixelSize(qMax(1, static_cast<int>(qRound((tipo == TipoTexto::Boton ? 9 : 13) * escala))));
+    return f;
+}
+
+QString texto_dibujo(const QString& rotulo) {
+    QString t = rotulo;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return t;
+}
+
+}  // namespace
+
+ACPRibbon::ACPRibbon(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ACPRibbon1"));
+    setMouseTracking(true);
+    // Reached with the mouse or Alt + its letters, never with Tab.
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The design colours until a theme is applied: group captions white, button captions the
+    // system's window text, tab captions black.
+    colores_ = {0xFFFFFF, 0x000000, 0x000000, colores_sistema::TextoVentana, 0x464646, 0xFFFFFF};
+    qApp->installEventFilter(this);
+}
+
+ACPRibbon::~ACPRibbon() {
+    if (qApp) qApp->removeEventFilter(this);
+}
+
+double ACPRibbon::escala() const {
+    const double dpi = logicalDpiX();
+    return dpi > 0 ? dpi / 96.0 : 1.0;
+}
+
+QSizeF ACPRibbon::mide(const QString& linea, TipoTexto tipo) const {
+    const QFontMetricsF fm(fuente(tipo, 1.0));
+    return {fm.horizontalAdvance(linea) * TwipsPorPixel, fm.height() * TwipsPorPixel};
+}
+
+QRect ACPRibbon::rect_pixeles(const QRectF& twips) const {
+    const double f = escala() / TwipsPorPixel;
+    return QRectF(twips.left() * f, twips.top() * f, twips.width() * f, twips.height() * f).toRect();
+}
+
+QPoint ACPRibbon::punto(const QRectF& twips) const { return rect_pixeles(twips).center(); }
+
+QSize ACPRibbon::sizeHint() const {
+    double alto = AltoControl;
+    const auto barra = imagenes_.constFind(101);
+    if (barra != imagenes_.constEnd() && !barra->isNull())
+        alto = barra->height() * TwipsPorPixel + ArribaBarra;
+    return {600, static_cast<int>(qRound(alto * escala() / TwipsPorPixel))};
+}
+
+QSize ACPRibbon::minimumSizeHint() const { return {100, sizeHint().height()}; }
+
+bool ACPRibbon::AddTab(const QString& zID, const QString& zCaption) {
+    modelo_.AddTab(zID, zCaption);
+    return false;
+}
+
+bool ACPRibbon::AddCat(const QString& zID, const QString& zTab, const QString& zCaption,
+                       bool zDlgButton) {
+    modelo_.AddCat(zID, zTab, zCaption, zDlgButton);
+    return false;
+}
+
+bool ACPRibbon::AddButton(const QString& zID, const QString& zSubCat, const QString& zCaption,
+                          qint16 zPicture, bool zMore, const QString& zToolTip,
+                          const QString& zCommand) {
+    modelo_.AddButton(lista_, zID, zSubCat, zCaption, zPicture, zMore, zToolTip, zCommand);
+    return false;
+}
+
+void ACPRibbon::ButtonEnable(const QString& zID, bool zEnable) {
+    modelo_.ButtonEnable(lista_, zID, zEnable);
+}
+
+void ACPRibbon::Reset() {
+    modelo_.Reset();
+    diseno_ = {};
+    seleccionada_ = resalte_pestana_ = resalte_categoria_ = resalte_boton_ = pulsado_ = -1;
+    foco_boton_ = foco_pestana_ = -1;
+    resalte_lanzador_ = false;
+    pulsacion_ = {};
+    update();
+}
+
+void ACPRibbon::Refresh() {
+    BuildTabs();
+    BuildCats();
+}
+
+void ACPRibbon::BuildTabs() {
+    diseno_.pestanas = calcula_pestanas(modelo_, piezas_, [this](const QString& l, TipoTexto t) {
+        return mide(l, t);
+    });
+    // The current tab is drawn selected, so the strip and the groups agree.
+    seleccionada_ = -1;
+    for (int i = 0; i < modelo_.TabCount(); ++i) {
+        if (modelo_.pestanas()[i].TabID == modelo_.CurrentTab()) {
+            seleccionada_ = i;
+            break;
+        }
+    }
+    resalte_pestana_ = foco_pestana_ = -1;
+    update();
+}
+
+void ACPRibbon::BuildCats() {
+    diseno_.categorias = calcula_categorias(
+        modelo_, piezas_, [this](const QString& l, TipoTexto t) { return mide(l, t); }, centrar_,
+        diseno_.botones);
+    resalte_categoria_ = resalte_boton_ = pulsado_ = foco_boton_ = -1;
+    resalte_lanzador_ = false;
+    pulsacion_ = {};
+    update();
+}
+
+void ACPRibbon::TabMouse_Click(int Index) {
+    if (Index < 0 || Index >= diseno_.pestanas.size() || Index >= modelo_.TabCount())
+        throw ErrorTarnex(errores_controles::ElementoNoExiste,
+                          QStringLiteral("El elemento %1 de la matriz de controles no existe").arg(Index));
+    resalte_pestana_ = -1;
+    seleccionada_ = Index;
+    const QString id = modelo_.pestanas()[Index].TabID;
+    const QString rotulo = modelo_.pestanas()[Index].TabCaption;
+    modelo_.fija_pestana_actual(id);
+    BuildCats();
+    emit TabClick(id, rotulo);
+}
+
+void ACPRibbon::setTheme(int tema) {
+    tema_ = (tema < 0 || tema > 2) ? 0 : tema;
+    aplica_tema(tema_);
+}
+
+void ACPRibbon::aplica_tema(int tema) {
+    colores_ = colores_tema(tema);
+    color_fondo_ = colores_.BackColor;
+    color_texto_ = colores_.ForeColor;
+    const QString conjunto = conjunto_tema(tema);
+    for (int numero : numeros_piezas_tema()) {
+        imagenes_.insert(numero, LoadThemePicture(numero, conjunto));
+    }
+    auto tam = [this](int n, QSizeF defecto) {
+        const auto it = imagenes_.constFind(n);
+        if (it == imagenes_.constEnd() || it->isNull()) return defecto;
+        return QSizeF(it->width() * TwipsPorPixel, it->height() * TwipsPorPixel);
+    };
+    const PiezasRibbon d;
+    piezas_.tab_left = tam(127, d.tab_left);
+    piezas_.tab_center = tam(128, d.tab_center);
+    piezas_.tab_right = tam(129, d.tab_right);
+    piezas_.cat_left = tam(121, d.cat_left);
+    piezas_.cat_center = tam(122, d.cat_center);
+    piezas_.cat_right = tam(123, d.cat_right);
+    piezas_.cat_dlg = tam(118, d.cat_dlg);
+    piezas_.button_left = tam(138, d.button_left);
+    piezas_.button_center = tam(139, d.button_center);
+    piezas_.button_right = tam(140, d.button_right);
+    piezas_.glip = tam(133, d.glip);
+    updateGeometry();
+    update();
+}
+
+QPixmap ACPRibbon::LoadBackground() const { return LoadThemePicture(141, conjunto_tema(tema_)); }
+
+QVariantMap ACPRibbon::WriteProperties() const {
+    return {{QStringLiteral("Theme"), tema_},
+            {QStringLiteral("ButtonCenter"), centrar_},
+            {QStringLiteral("BackColor"), color_fondo_},
+            {QStringLiteral("ForeColor"), color_texto_}};
+}
+
+void ACPRibbon::ReadProperties(const QVariantMap& bolsa) {
+    tema_ = bolsa.value(QStringLiteral("Theme"), 0).toInt();
+    centrar_ = bolsa.value(QStringLiteral("ButtonCenter"), false).toBool();
+}
+
+const QPixmap& ACPRibbon::pieza(int numero) const {
+    static const QPixmap vacia;
+    const auto it = imagenes_.constFind(numero);
+    return it == imagenes_.constEnd() ? vacia : *it;
+}
+
+void ACPRibbon::pinta(QPainter& p, const QPixmap& imagen, const QRectF& twips) const {
+    if (imagen.isNull() || twips.width() <= 0) return;
+    const double f = escala() / TwipsPorPixel;
+    p.drawPixmap(QRectF(twips.left() * f, twips.top() * f, twips.width() * f, twips.height() * f),
+                 imagen, QRectF(imagen.rect()));
+}
+
+void ACPRibbon::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), color_control(color_fondo_));
+    const double f = escala() / TwipsPorPixel;
+    const double ancho = width() / f;
+
+    const QPixmap& barra = pieza(101);
+    if (!barra.isNull()) {
+        const double alto = barra.height() * TwipsPorPixel;
+        pinta(p, barra, QRectF(0, ArribaBarra, ancho, alto));
+        const QPixmap& izq = pieza(102);
+        const QPixmap& der = pieza(103);
+        pinta(p, izq, QRectF(0, ArribaBarra, izq.width() * TwipsPorPixel, alto));
+        pinta(p, der, QRectF(ancho - der.width() * TwipsPorPixel, ArribaBarra,
+                             der.width() * TwipsPorPixel, alto));
+    }
+
+    const int sin_flags = Qt::TextShowMnemonic | Qt::TextDontClip;
+    p.setFont(fuente(TipoTexto::Pestana, escala()));
+    for (int i = 0; i < diseno_.pestanas.size(); ++i) {
+        const RectPestana& t = diseno_.pestanas[i];
+        const bool sel = i == seleccionada_;
+        if (sel) {
+            pinta(p, pieza(127), t.izquierda);
+            pinta(p, pieza(128), t.centro);
+            pinta(p, pieza(129), t.derecha);
+        } else if (i == resalte_pestana_ || i == foco_pestana_) {
+            pinta(p, pieza(130), t.izquierda);
+            pinta(p, pieza(131), t.centro);
+            pinta(p, pieza(132), t.derecha);
+        }
+        p.setPen(color_control(sel ? colores_.TabCaptionColorSelected : colores_.TabCaptionColor));
+        p.drawText(rect_pixeles(t.texto), Qt::AlignLeft | Qt::AlignTop | sin_flags,
+                   modelo_.pestanas()[t.registro].TabCaption);
+    }
+
+    p.setFont(fuente(TipoTexto::Categoria, escala()));
+    for (int k = 0; k < diseno_.categorias.size(); ++k) {
+        const RectCategoria& g = diseno_.categorias[k];
+        pinta(p, pieza(122), g.centro);
+        pinta(p, pieza(121), g.izquierda);
+        pinta(p, pieza(123), g.derecha);
+        if (k == resalte_categoria_) {
+            pinta(p, pieza(125), g.centro);
+            pinta(p, pieza(124), g.izquierda);
+            pinta(p, pieza(126), g.derecha);
+        }
+        p.setPen(color_control(colores_.CatCaption));
+        p.drawText(rect_pixeles(g.texto), Qt::AlignLeft | Qt::AlignTop | sin_flags,
+                   modelo_.categorias()[g.registro].CatCaption);
+        if (g.con_lanzador) {
+            pinta(p, pieza(118), g.lanzador);
+            if (k == resalte_categoria_) pinta(p, pieza(119), g.lanzador);
+            if (k == resalte_categoria_ && resalte_lanzador_) pinta(p, pieza(120), g.lanzador);
+        }
+    }
+
+    p.setFont(fuente(TipoTexto::Boton, escala()));
+    for (int n = 0; n < diseno_.botones.size(); ++n) {
+        const RectBoton& b = diseno_.botones[n];
+        if (b.registro < 0 || b.registro >= modelo_.ButtonCount()) continue;
+        const BotonRibbon& r = modelo_.botones()[b.registro];
+        const bool encima = n == resalte_boton_ || n == foco_boton_;
+        if (encima) {
+            pinta(p, pieza(138), b.izquierda);
+            pinta(p, pieza(139), b.centro);
+            pinta(p, pieza(140), b.derecha);
+        }
+        if (n == pulsado_) {
+            pinta(p, pieza(135), b.izquierda);
+            pinta(p, pieza(136), b.centro);
+            pinta(p, pieza(137), b.derecha);
+        }
+        pinta(p, r.ButtonPicture, b.icono);
+        p.setPen(color_control(colores_.ButtonCaption));
+        p.drawText(rect_pixeles(b.texto), Qt::AlignHCenter | Qt::AlignTop | sin_flags,
+                   texto_dibujo(r.ButtonCaption));
+        if (r.ButtonMore) {
+            pinta(p, pieza(133), b.glip);
+            if (encima) pinta(p, pieza(134), b.glip);
+        }
+        if (n == foco_boton_) {
+            p.save();
+            p.setPen(QPen(color_control(colores_.ButtonCaption), 1, Qt::DotLine));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(rect_pixeles(b.raton).adjusted(2, 2, -3, -3));
+            p.restore();
+        }
+    }
+}
+
+ACPRibbon::Impacto ACPRibbon::impacto(const QPointF& pixeles) const {
+    const double f = escala() / TwipsPorPixel;
+    const QPointF t(pixeles.x() / f, pixeles.y() / f);
+    // From the top of the stack down: buttons, launchers, groups, tabs.
+    for (int n = static_cast<int>(diseno_.botones.size()) - 1; n >= 0; --n)
+        if (diseno_.botones[n].raton.contains(t)) return {Zona::Boton, n};
+    for (int k = static_cast<int>(diseno_.categorias.size()) - 1; k >= 0; --k)
+        if (diseno_.categorias[k].con_lanzador && diseno_.categorias[k].lanzador.contains(t))
+            return {Zona::Lanzador, k};
+    for (int k = static_cast<int>(diseno_.categorias.size()) - 1; k >= 0; --k)
+        if (diseno_.categorias[k].raton.contains(t)) return {Zona::Categoria, k};
+    for (int i = static_cast<int>(diseno_.pestanas.size()) - 1; i >= 0; --i)
+        if (diseno_.pestanas[i].raton.contains(t)) return {Zona::Pestana, i};
+    return {};
+}
+
+bool ACPRibbon::boton_activo(int elemento) const {
+    if (elemento < 0 || elemento >= diseno_.botones.size()) return false;
+    const int p = diseno_.botones[elemento].registro;
+    return p >= 0 && p < modelo_.ButtonCount() && modelo_.botones()[p].ButtonEnabled;
+}
+
+void ACPRibbon::resalta(const Impacto& i) {
+    int pestana = -1, categoria = -1, boton = -1;
+    bool lanzador = false;
+    switch (i.zona) {
+        case Zona::Boton:
+            // A disabled button leaves the highlight as it was.
+            if (!boton_activo(i.indice)) return;
+            categoria = diseno_.botones[i.indice].categoria;
+            boton = i.indice;
+            break;
+        case Zona::Lanzador:
+            categoria = i.indice;
+            lanzador = true;
+            break;
+        case Zona::Categoria:
+            categoria = i.indice;
+            break;
+        case Zona::Pestana:
+            pestana = i.indice == seleccionada_ ? -1 : i.indice;
+            break;
+        case Zona::Fondo:
+            break;
+    }
+    if (pestana == resalte_pestana_ && categoria == resalte_categoria_ && boton == resalte_boton_ &&
+        lanzador == resalte_lanzador_)
+        return;
+    resalte_pestana_ = pestana;
+    resalte_categoria_ = categoria;
+    resalte_boton_ = boton;
+    resalte_lanzador_ = lanzador;
+    update();
+}
+
+void ACPRibbon::mouseMoveEvent(QMouseEvent* e) {
+    // While a button is held the press stays with the element that took it.
+    if (e->buttons() != Qt::NoButton && pulsacion_.zona != Zona::Fondo) return;
+    resalta(impacto(e->position()));
+}
+
+void ACPRibbon::mousePressEvent(QMouseEvent* e) {
+    pulsacion_ = impacto(e->position());
+    pulsacion_primaria_ = e->button() == Qt::LeftButton;
+    if (pulsacion_.zona == Zona::Boton && boton_activo(pulsacion_.indice)) {
+        pulsado_ = pulsacion_.indice;
+        update();
+    }
+}
+
+void ACPRibbon::mouseReleaseEvent(QMouseEvent* e) {
+    if (pulsado_ >= 0) {
+        pulsado_ = -1;
+        update();
+    }
+    const Impacto soltado = impacto(e->position());
+    const Impacto pulsado = pulsacion_;
+    const bool primaria = pulsacion_primaria_ && e->button() == Qt::LeftButton;
+    pulsacion_ = {};
+    if (primaria && soltado == pulsado && soltado.zona != Zona::Fondo) pulsa_pestana_o_boton(soltado);
+}
+
+void ACPRibbon::leaveEvent(QEvent*) { resalta({}); }
+
+void ACPRibbon::pulsa_pestana_o_boton(const Impacto& i) {
+    switch (i.zona) {
+        case Zona::Pestana:
+            TabMouse_Click(i.indice);
+            break;
+        case Zona::Lanzador: {
+            const CategoriaRibbon c = modelo_.categorias()[diseno_.categorias[i.indice].registro];
+            emit CatClick(c.CatID, c.CatCaption);
+            break;
+        }
+        case Zona::Boton:
+            pulsa_boton(i.indice);
+            break;
+        default:
+            break;
+    }
+}
+
+QObject* ACPRibbon::destino_comando(const QString& comando) const {
+    const QByteArray firma = QMetaObject::normalizedSignature((comando + QStringLiteral("()")).toLatin1());
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (w->metaObject()->indexOfMethod(firma.constData()) >= 0) return w;
+    return window();
+}
+
+void ACPRibbon::pulsa_boton(int elemento) {
+    if (elemento < 0 || elemento >= diseno_.botones.size()) return;
+    const int p = diseno_.botones[elemento].registro;
+    if (p < 0 || p >= modelo_.ButtonCount()) return;
+    const BotonRibbon& b = modelo_.botones()[p];
+    // A disabled button does nothing, command or not: its picture says so.
+    if (!b.ButtonEnabled) return;
+    if (!b.ButtonCommand.isEmpty()) {
+        // The command runs once this click is over, so one that empties and refills the ribbon
+        // never pulls the pieces from under the click handling.
+        const QString comando = b.ButtonCommand;
+        QTimer::singleShot(0, this, [this, comando] {
+            try {
+                ejecuta_comando(destino_comando(comando), comando);
+            } catch (const ErrorTarnex& e) {
+                muestra_error(e);
+            } catch (const std::exception& e) {
+                muestra_error(e);
+            }
+        });
+        return;
+    }
+    const QString id = b.ButtonID;
+    const QString rotulo = b.ButtonCaption;
+    emit ButtonClick(id, rotulo);
+}
+
+bool ACPRibbon::tecla_acceso(QChar letra) {
+    const QChar l = letra.toUpper();
+    struct Candidato {
+        bool pestana;
+        int indice;
+    };
+    QVector<Candidato> c;
+    for (int i = 0; i < diseno_.pestanas.size(); ++i)
+        if (letra_acceso(modelo_.pestanas()[diseno_.pestanas[i].registro].TabCaption).toUpper() == l)
+            c.append({true, i});
+    for (int n = 0; n < diseno_.botones.size(); ++n) {
+        if (!boton_activo(n)) continue;
+        if (letra_acceso(modelo_.botones()[diseno_.botones[n].registro].ButtonCaption).toUpper() == l)
+            c.append({false, n});
+    }
+    if (c.isEmpty()) return false;
+    if (c.size() == 1) {
+        if (hasFocus()) devuelve_foco();
+        if (c[0].pestana)
+            TabMouse_Click(c[0].indice);
+        else
+            pulsa_boton(c[0].indice);
+        return true;
+    }
+    // Several share the letter: the focus moves among them, and Enter or Space acts.
+    int actual = -1;
+    for (int j = 0; j < c.size(); ++j)
+        if ((c[j].pestana && c[j].indice == foco_pestana_) || (!c[j].pestana && c[j].indice == foco_boton_))
+            actual = j;
+    const Candidato& sig = c[(actual + 1) % c.size()];
+    foco_pestana_ = sig.pestana ? sig.indice : -1;
+    foco_boton_ = sig.pestana ? -1 : sig.indice;
+    if (!hasFocus()) {
+        QWidget* f = QApplication::focusWidget();
+        if (f != this) foco_anterior_ = f;
+        const int pb = foco_boton_, pp = foco_pestana_;
+        setFocus(Qt::ShortcutFocusReason);
+        foco_boton_ = pb;
+        foco_pestana_ = pp;
+    }
+    update();
+    return true;
+}
+
+void ACPRibbon::devuelve_foco() {
+    foco_boton_ = foco_pestana_ = -1;
+    if (foco_anterior_)
+        foco_anterior_->setFocus(Qt::OtherFocusReason);
+    else
+        clearFocus();
+    foco_anterior_ = nullptr;
+    update();
+}
+
+void ACPRibbon::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space: {
+            const int boton = foco_boton_, pestana = foco_pestana_;
+            devuelve_foco();
+            if (pestana >= 0)
+                TabMouse_Click(pestana);
+            else if (boton >= 0)
+                pulsa_boton(boton);
+            return;
+        }
+        case Qt::Key_Escape:
+            devuelve_foco();
+            return;
+        default:
+            QWidget::keyPressEvent(e);
+    }
+}
+
+void ACPRibbon::focusOutEvent(QFocusEvent* e) {
+    foco_boton_ = foco_pestana_ = -1;
+    update();
+    QWidget::focusOutEvent(e);
+}
+
+bool ACPRibbon::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) {
+        auto* ayuda = static_cast<QHelpEvent*>(e);
+        const Impacto i = impacto(ayuda->pos());
+        if (i.zona == Zona::Boton) {
+            const RectBoton& b = diseno_.botones[i.indice];
+            QToolTip::showText(ayuda->globalPos(), modelo_.botones()[b.registro].ButtonToolTip, this,
+                               rect_pixeles(b.raton));
+        } else {
+            QToolTip::hideText();
+            e->ignore();
+        }
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+bool ACPRibbon::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() != QEvent::KeyPress) return false;
+    auto* tecla = static_cast<QKeyEvent*>(evento);
+    if ((tecla->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return false;
+    auto* w = qobject_cast<QWidget*>(objeto);
+    if (!w || w->window() != window() || !isVisible() || !isEnabled()) return false;
+    const int k = tecla->key();
+    QChar letra;
+    if (k >= Qt::Key_A && k <= Qt::Key_Z)
+        letra = QChar(static_cast<char16_t>(u'A' + (k - Qt::Key_A)));
+    else if (k >= Qt::Key_0 && k <= Qt::Key_9)
+        letra = QChar(static_cast<char16_t>(u'0' + (k - Qt::Key_0)));
+    else if (k >= 0xC0 && k <= 0xFF)
+        letra = QChar(static_cast<char16_t>(k));
+    else
+        return false;
+    try {
+        return tecla_acceso(letra);
+    } catch (const ErrorTarnex& e) {
+        muestra_error(e);
+        return true;
+    }
+}
+
+}  // namespace tarnex

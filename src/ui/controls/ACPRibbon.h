@@ -1,0 +1,146 @@
+#pragma once
+
+#include "ui/controls/DisenoRibbon.h"
+#include "ui/controls/ModeloRibbon.h"
+#include "ui/controls/TemasRibbon.h"
+
+#include <QHash>
+#include <QPixmap>
+#include <QPointer>
+#include <QVariantMap>
+#include <QWidget>
+
+namespace tarnex {
+
+class ListaImagenes;
+
+// The command bar of the working windows: tabs, their groups and picture buttons, all painted
+// by this one widget. The window fills it with AddTab, AddCat and AddButton, then Refresh. A
+// button with a command runs that Q_INVOKABLE of the window by name once the click has been
+// handled; a button without one raises ButtonClick(ID, Caption).
+class ACPRibbon : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(int Theme READ Theme WRITE setTheme)
+    Q_PROPERTY(bool ButtonCenter READ ButtonCenter WRITE setButtonCenter)
+    Q_PROPERTY(qint32 BackColor READ BackColor)
+    Q_PROPERTY(qint32 ForeColor READ ForeColor)
+
+public:
+    explicit ACPRibbon(QWidget* parent = nullptr);
+    ~ACPRibbon() override;
+
+    Q_INVOKABLE void TabMouse_Click(int Index);
+    Q_INVOKABLE void Refresh();
+    bool AddTab(const QString& zID, const QString& zCaption);
+    bool AddCat(const QString& zID, const QString& zTab, const QString& zCaption, bool zDlgButton);
+    bool AddButton(const QString& zID, const QString& zSubCat, const QString& zCaption, qint16 zPicture,
+                   bool zMore = false, const QString& zToolTip = {}, const QString& zCommand = {});
+    Q_INVOKABLE void Reset();
+    Q_INVOKABLE void Resize() {}
+    void ButtonEnable(const QString& zID, bool zEnable);
+
+    int Theme() const { return tema_; }
+    // Any number outside 0 to 2 is kept as 0. Applies the theme's colours and pictures at once;
+    // shapes already laid out change at the next Refresh.
+    void setTheme(int tema);
+    bool ButtonCenter() const { return centrar_; }
+    void setButtonCenter(bool centrar) { centrar_ = centrar; }
+    QPixmap LoadBackground() const;
+    void setImageList(const ListaImagenes* lista) { lista_ = lista; }
+    qint32 BackColor() const { return color_fondo_; }
+    qint32 ForeColor() const { return color_texto_; }
+
+    // The window's saved settings: "Theme", "ButtonCenter", "BackColor", "ForeColor". Reading
+    // takes "Theme" and "ButtonCenter" only, without applying the theme.
+    QVariantMap WriteProperties() const;
+    void ReadProperties(const QVariantMap& bolsa);
+
+    const ModeloRibbon& modelo() const { return modelo_; }
+    const DisenoRibbon& diseno() const { return diseno_; }
+    const PiezasRibbon& piezas() const { return piezas_; }
+    int pestana_seleccionada() const { return seleccionada_; }
+    int pestana_resaltada() const { return resalte_pestana_; }
+    int categoria_resaltada() const { return resalte_categoria_; }
+    int boton_resaltado() const { return resalte_boton_; }
+    int boton_pulsado() const { return pulsado_; }
+    int boton_con_foco() const { return foco_boton_; }
+    // A point in the middle of a shape, in pixels, for the mouse.
+    QPoint punto(const QRectF& twips) const;
+    QRect rect_pixeles(const QRectF& twips) const;
+    // Pixels per twip on this screen.
+    double escala() const;
+    // Size of one line of text in twips, as the layout measures it.
+    QSizeF mide(const QString& linea, TipoTexto tipo) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void TabClick(QString ID, QString Caption);
+    void CatClick(QString ID, QString Caption);
+    void ButtonClick(QString ID, QString Caption);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void leaveEvent(QEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void focusOutEvent(QFocusEvent*) override;
+    bool event(QEvent*) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    enum class Zona { Fondo, Pestana, Categoria, Lanzador, Boton };
+    struct Impacto {
+        Zona zona = Zona::Fondo;
+        int indice = -1;
+        bool operator==(const Impacto&) const = default;
+    };
+
+    void BuildTabs();
+    void BuildCats();
+    void aplica_tema(int tema);
+    Impacto impacto(const QPointF& pixeles) const;
+    void resalta(const Impacto& i);
+    void pulsa_boton(int elemento);
+    void pulsa_pestana_o_boton(const Impacto& i);
+    bool tecla_acceso(QChar letra);
+    void devuelve_foco();
+    QObject* destino_comando(const QString& comando) const;
+    bool boton_activo(int elemento) const;
+    const QPixmap& pieza(int numero) const;
+    void pinta(QPainter& p, const QPixmap& imagen, const QRectF& twips) const;
+
+    ModeloRibbon modelo_;
+    DisenoRibbon diseno_;
+    PiezasRibbon piezas_;
+    const ListaImagenes* lista_ = nullptr;
+    int tema_ = 0;
+    bool centrar_ = false;
+    qint32 color_fondo_ = 0x464646;
+    qint32 color_texto_ = 0xFFFFFF;
+    ColoresTema colores_;
+    bool colores_pestana_fijados_ = false;
+    QHash<int, QPixmap> imagenes_;
+
+    int seleccionada_ = -1;
+    int resalte_pestana_ = -1;
+    int resalte_categoria_ = -1;
+    int resalte_boton_ = -1;
+    bool resalte_lanzador_ = false;
+    int pulsado_ = -1;
+    Impacto pulsacion_;
+    bool pulsacion_primaria_ = false;
+    // Keyboard: the element that has the ribbon's focus after an access letter that several share.
+    int foco_boton_ = -1;
+    int foco_pestana_ = -1;
+    QPointer<QWidget> foco_anterior_;
+};
+
+// Registers the controls of this area by name ("ACPRibbon", "TamletButton", "frmTeclado",
+// "ShellIcon"). Called once at start-up.
+void registra_ventanas_controles();
+
+}  // namespace tarnex

@@ -1,0 +1,424 @@
+#include "ui/controls/impresion/modRutinas34.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/base/Mensajes.h"
+#include "core/base/Reloj.h"
+#include "core/codec/Ansi.h"
+#include "core/text/Formato.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/widgets/Impresora.h"
+#include "ui/controls/impresion/VistaRejilla.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTableWidget>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <numeric>
+#include <xlsxwriter.h>
+
+namespace tarnex {
+
+namespace {
+
+bool alineada_derecha(qint32 codigo) {
+    return codigo >= 6 && codigo <= 8;
+}
+
+QString sin_saltos(QString t) {
+    t.remove(QLatin1Char('\r'));
+    t.remove(QLatin1Char('\n'));
+    return t;
+}
+
+void deja_pasar_eventos() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// The sort memory, one for the whole program.
+qint16 ultima_columna = 0;
+qint16 ultimo_orden = 0;
+
+}  // namespace
+
+void cabecera_pagina_rejilla(VistaRejilla& grid, const QString& titulo, qint32 pagina,
+                             const QString& linea1, const QString& linea2) {
+    SalidaImpresion& p = Printer();
+    const QFont fuente = grid.Font();
+    const double puntos = fuente.pointSizeF() > 0 ? fuente.pointSizeF() : 8;
+    p.setFontName(fuente.family());
+    p.setFontSize(std::trunc(1.5 * puntos));
+    p.Print();
+    // Centred to the whole centimetre, as the page header always was.
+    p.CurrentX = std::trunc((p.ScaleWidth() - p.TextWidth(titulo)) / 2 / TwipsPorCm) * TwipsPorCm;
+    p.Print(titulo);
+    p.Print();
+
+    p.setFontSize(puntos);
+    const double y1 = p.CurrentY;
+    p.CurrentX = TwipsPorCm;
+    p.CurrentY = y1;
+    p.Print(linea1);
+    const QString fecha = QStringLiteral("Fecha: ") + hoy().toString(QStringLiteral("dd-MM-yyyy"));
+    p.CurrentX = p.ScaleWidth() - p.TextWidth(fecha) - TwipsPorCm;
+    p.CurrentY = y1;
+    p.Print(fecha);
+
+    const double y2 = y1 + puntos * 30;
+    p.CurrentX = TwipsPorCm;
+    p.CurrentY = y2;
+    p.Print(linea2);
+    const QString numero = QStringLiteral("Página: ") + formatea(QVariant(pagina));
+    p.CurrentX = p.ScaleWidth() - p.TextWidth(numero) - TwipsPorCm;
+    p.CurrentY = y2;
+    p.Print(numero);
+
+    p.setFontBold(false);
+    const double y3 = y2 + puntos * 35;
+    double x = 0;
+    for (qint32 j = 0; j < grid.Cols(); ++j) {
+        grid.setRow(0);
+        grid.setCol(j);
+        p.CurrentX = x;
+        p.CurrentY = y3;
+        x += grid.ColWidth(j);
+        if (x > p.ScaleWidth() - TwipsPorCm) break;
+        const QString texto = sin_saltos(grid.Text());
+        if (alineada_derecha(grid.ColAlignment(j))) p.CurrentX = x - p.TextWidth(texto);
+        p.Print(texto);
+    }
+}
+
+void imprime_rejilla(QTableWidget* grid, const QString& titulo, const QString& linea1,
+                     const QString& linea2, const QString& cierre1, const QString& cierre2,
+                     bool fin_trabajo, bool cabeceras) {
+    if (!hay_impresoras()) {
+        aviso_sin_impresora();
+        return;
+    }
+    Impresora& p = Printer();
+    mensajes().puntero(Puntero::Espera);
+    const Fuente guardada = p.Font();
+    try {
+        if (!grid) throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("No hay rejilla"));
+        VistaRejilla v(grid);
+        qint32 pagina = 1;
+        if (cabeceras) {
+            cabecera_pagina_rejilla(v, titulo, 1, linea1, linea2);
+        } else {
+            QFont f = *p.Font();
+            f.setFamily(v.Font().family());
+            if (v.Font().pointSizeF() > 0) f.setPointSizeF(v.Font().pointSizeF());
+            f.setBold(false);
+            f.setUnderline(false);
+            p.setFont(nueva_fuente(f));
+        }
+        double y = p.CurrentY;
+        for (qint32 i = 1; i < v.Rows(); ++i) {
+            v.setRow(i);
+            double x = 0;
+            y += v.RowHeight(i);
+            if (y > p.ScaleHeight() - 2 * TwipsPorCm) {
+                ++pagina;
+                p.NewPage();
+                cabecera_pagina_rejilla(v, titulo, pagina, linea1, linea2);
+                y = p.CurrentY + v.RowHeight(i);
+            }
+            for (qint32 j = 0; j < v.Cols(); ++j) {
+                v.setCol(j);
+                p.CurrentX = x;
+                p.CurrentY = y;
+                x += v.ColWidth(j);
+                if (x > p.ScaleWidth() - TwipsPorCm) break;
+                const QString texto = v.Text();
+                if (alineada_derecha(v.ColAlignment(j))) p.CurrentX = x - p.TextWidth(texto);
+                p.Print(texto);
+            }
+        }
+        if (!cierre1.isEmpty()) p.Print(cierre1);
+        if (!cierre2.isEmpty()) p.Print(cierre2);
+        v.sincroniza();
+        if (fin_trabajo) p.EndDoc();
+        p.setFont(guardada);
+        mensajes().puntero(Puntero::Normal);
+    } catch (...) {
+        // Half a list is of no use on paper: the job is thrown away.
+        p.KillDoc();
+        p.setFont(guardada);
+        mensajes().puntero(Puntero::Normal);
+        muestra_error();
+    }
+}
+
+qint16 ordenar_columna_rejilla(QTableWidget* grid, qint16 columna) {
+    const qint16 orden = (columna != ultima_columna) ? 1 : (ultimo_orden == 1 ? 2 : 1);
+    ultimo_orden = orden;
+    ultima_columna = columna;
+    if (!grid || columna < 0 || columna >= grid->columnCount()) return orden;
+
+    const bool activo = grid->updatesEnabled();
+    grid->setUpdatesEnabled(false);
+    grid->setSortingEnabled(false);
+    const int filas = grid->rowCount();
+    const int cols = grid->columnCount();
+
+    struct Clave {
+        std::optional<double> numero;
+        QString texto;
+    };
+    std::vector<Clave> claves(static_cast<std::size_t>(filas));
+    for (int r = 0; r < filas; ++r) {
+        const QTableWidgetItem* it = grid->item(r, columna);
+        Clave& k = claves[static_cast<std::size_t>(r)];
+        k.texto = it ? it->text() : QString();
+        k.numero = lee_numero(k.texto.trimmed());
+    }
+    const auto menor = [&](int a, int b) {
+        const Clave& x = claves[static_cast<std::size_t>(a)];
+        const Clave& y = claves[static_cast<std::size_t>(b)];
+        if (x.numero && y.numero) return *x.numero < *y.numero;
+        if (x.numero != y.numero) return x.numero.has_value();   // numbers first
+        return QString::compare(x.texto, y.texto, Qt::CaseInsensitive) < 0;
+    };
+    std::vector<int> indice(static_cast<std::size_t>(filas));
+    std::iota(indice.begin(), indice.end(), 0);
+    if (orden == 1)
+        std::stable_sort(indice.begin(), indice.end(), menor);
+    else
+        std::stable_sort(indice.begin(), indice.end(), [&](int a, int b) { return menor(b, a); });
+
+    std::vector<QTableWidgetItem*> items(static_cast<std::size_t>(filas) * static_cast<std::size_t>(cols));
+    for (int r = 0; r < filas; ++r)
+        for (int c = 0; c < cols; ++c)
+            items[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(c)] =
+                grid->takeItem(r, c);
+    for (int r = 0; r < filas; ++r) {
+        const auto origen = static_cast<std::size_t>(indice[static_cast<std::size_t>(r)]);
+        for (int c = 0; c < cols; ++c)
+            if (QTableWidgetItem* it = items[origen * static_cast<std::size_t>(cols) + static_cast<std::size_t>(c)])
+                grid->setItem(r, c, it);
+    }
+    grid->setUpdatesEnabled(activo);
+    return orden;
+}
+
+qint32 numero_separadores(const QString& texto, const QString& separador) {
+    if (separador.isEmpty()) return 0;
+    return static_cast<qint32>(texto.count(separador));
+}
+
+QVariant fecha_para_excel(const QString& texto) {
+    if (numero_separadores(texto, QStringLiteral("-")) != 2 &&
+        numero_separadores(texto, QStringLiteral("/")) != 2)
+        return texto;
+    const auto leida = lee_fecha_hora(texto.trimmed());
+    if (!leida || !leida->fecha.isValid()) return texto;
+    if (leida->hora.isValid()) return QDateTime(leida->fecha, leida->hora);
+    return leida->fecha;
+}
+
+namespace {
+
+// The most characters a spreadsheet cell holds.
+constexpr qsizetype kMaxTextoCelda = 32767;
+
+// Digits with a leading zero (postal codes, accounts) keep their zeros as text.
+bool ceros_a_la_izquierda(const QString& t) {
+    static const QRegularExpression re(QStringLiteral("^[+-]?0\\d"));
+    return re.match(t.trimmed()).hasMatch();
+}
+
+void comprueba_xlsx(lxw_error e) {
+    if (e != LXW_NO_ERROR)
+        throw ErrorTarnex(errores::ErrorEntradaSalida, QString::fromUtf8(lxw_strerror(e)));
+}
+
+// Replaces the file at `ruta` with the finished one at `hecho`; the old file stays until then.
+void reemplaza(const QString& hecho, const QString& ruta) {
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(hecho.toStdU16String()),
+                            std::filesystem::path(ruta.toStdU16String()), ec);
+    if (ec) {
+        QFile::remove(hecho);
+        throw ErrorTarnex(errores::ErrorEntradaSalida,
+                          QStringLiteral("No se puede escribir el fichero \"%1\"").arg(ruta));
+    }
+}
+
+void escribe_celda(lxw_worksheet* hoja, lxw_row_t fila, lxw_col_t col, const QString& t,
+                   lxw_format* formato_fecha, lxw_format* formato_fecha_hora) {
+    if (t.isEmpty()) return;
+    if (!es_numero(t.trimmed())) {
+        const QVariant v = fecha_para_excel(t);
+        if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) {
+            const QDateTime dt = v.typeId() == QMetaType::QDate
+                                     ? QDateTime(v.toDate(), QTime(0, 0))
+                                     : v.toDateTime();
+            lxw_datetime d{};
+            d.year = dt.date().year();
+            d.month = dt.date().month();
+            d.day = dt.date().day();
+            d.hour = dt.time().hour();
+            d.min = dt.time().minute();
+            d.sec = dt.time().second();
+            comprueba_xlsx(worksheet_write_datetime(
+                hoja, fila, col, &d,
+                v.typeId() == QMetaType::QDate ? formato_fecha : formato_fecha_hora));
+            return;
+        }
+    } else if (!ceros_a_la_izquierda(t)) {
+        comprueba_xlsx(worksheet_write_number(hoja, fila, col, *lee_numero(t.trimmed()), nullptr));
+        return;
+    }
+    // Text always goes as text: a leading "=" makes no formula.
+    const QByteArray bytes = t.left(kMaxTextoCelda).toUtf8();
+    comprueba_xlsx(worksheet_write_string(hoja, fila, col, bytes.constData(), nullptr));
+}
+
+}  // namespace
+
+bool exporta_rejilla_excel(const QString& ruta, QTableWidget* grid) {
+    if (ruta.isEmpty()) {
+        MsgBox(QStringLiteral(" Falta la ruta del archivo de Excel."), Botones::Aceptar,
+               Icono::Ninguno);
+        return false;
+    }
+    const QString parcial = ruta + QStringLiteral(".parcial");
+    lxw_workbook* libro = nullptr;
+    try {
+        if (!grid) throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("No hay rejilla"));
+        VistaRejilla v(grid);
+        if (v.Rows() > static_cast<qint32>(LXW_ROW_MAX) || v.Cols() > static_cast<qint32>(LXW_COL_MAX))
+            throw ErrorTarnex(errores::Desbordamiento,
+                              QStringLiteral("La rejilla no cabe en una hoja de cálculo"));
+        QFile::remove(parcial);
+        lxw_workbook_options opciones{};
+        opciones.constant_memory = LXW_TRUE;
+        const QByteArray nombre = QFile::encodeName(parcial);
+        libro = workbook_new_opt(nombre.constData(), &opciones);
+        if (!libro)
+            throw ErrorTarnex(errores::ErrorEntradaSalida,
+                              QStringLiteral("No se puede crear el libro \"%1\"").arg(ruta));
+        lxw_worksheet* hoja = workbook_add_worksheet(libro, nullptr);
+        lxw_format* fecha = workbook_add_format(libro);
+        format_set_num_format(fecha, "dd/mm/yyyy");
+        lxw_format* fecha_hora = workbook_add_format(libro);
+        format_set_num_format(fecha_hora, "dd/mm/yyyy hh:mm:ss");
+        for (qint32 r = 0; r < v.Rows(); ++r)
+            for (qint32 c = 0; c < v.Cols(); ++c)
+                escribe_celda(hoja, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
+                              v.TextMatrix(r, c), fecha, fecha_hora);
+        const lxw_error e = workbook_close(libro);
+        libro = nullptr;
+        comprueba_xlsx(e);
+        reemplaza(parcial, ruta);
+        return true;
+    } catch (const ErrorTarnex& e) {
+        if (libro) workbook_close(libro);
+        QFile::remove(parcial);
+        MsgBox(QString::number(e.numero()) + QStringLiteral(" - ") + e.descripcion(),
+               Botones::Aceptar, Icono::Ninguno);
+        return false;
+    }
+}
+
+bool exporta_rejilla_texto(QTableWidget* grid, const QString& ruta, const QString& separador) {
+    try {
+        if (!grid) throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("No hay rejilla"));
+        VistaRejilla v(grid);
+        QByteArray salida;
+        const QByteArray sep = a_ansi(separador);
+        for (qint32 r = 0; r < v.Rows(); ++r) {
+            v.setRow(r);
+            for (qint32 c = 0; c < v.Cols(); ++c) {
+                v.setCol(c);
+                if (c > 0) salida += sep;
+                QString t = v.Text();
+                if ((!separador.isEmpty() && t.contains(separador)) ||
+                    t.contains(QLatin1Char('"')) || t.contains(QLatin1Char('\n')) ||
+                    t.contains(QLatin1Char('\r'))) {
+                    t.replace(QLatin1Char('"'), QLatin1String("\"\""));
+                    t = QLatin1Char('"') + t + QLatin1Char('"');
+                }
+                salida += a_ansi(t);
+            }
+            salida += "\r\n";
+        }
+        v.sincroniza();
+        QSaveFile f(ruta);
+        if (!f.open(QIODevice::WriteOnly) || f.write(salida) != salida.size() || !f.commit())
+            throw ErrorTarnex(errores::ErrorEntradaSalida,
+                              QStringLiteral("No se puede escribir el fichero \"%1\"").arg(ruta));
+        return true;
+    } catch (const ErrorTarnex& e) {
+        MsgBox(e.descripcion(), Botones::Aceptar, Icono::Critico);
+        return false;
+    }
+}
+
+namespace {
+
+// Markup characters escaped; a character that Windows-1252 cannot hold as a numeric reference.
+QString escapa_html(const QString& t) {
+    QString r;
+    r.reserve(t.size());
+    for (const char32_t cp : t.toUcs4()) {
+        switch (cp) {
+            case U'&': r += QLatin1String("&amp;"); continue;
+            case U'<': r += QLatin1String("&lt;"); continue;
+            case U'>': r += QLatin1String("&gt;"); continue;
+            default: break;
+        }
+        const QString c = QString::fromUcs4(&cp, 1);
+        if (cp < 0x80 || a_ansi(c) != "?")
+            r += c;
+        else
+            r += QStringLiteral("&#%1;").arg(static_cast<quint32>(cp));
+    }
+    return r;
+}
+
+}  // namespace
+
+bool exporta_rejilla_html(const QString& ruta, QTableWidget* grid) {
+    mensajes().puntero(Puntero::Espera);
+    try {
+        if (!grid) throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("No hay rejilla"));
+        VistaRejilla v(grid);
+        const QString fin = QStringLiteral("\r\n");
+        QString pagina;
+        pagina += QStringLiteral("<HTML><HEAD></HEAD><BODY BGCOLOR=#999999>") + fin;
+        pagina += QStringLiteral("<TABLE width=100% BORDER=0>") + fin;
+        pagina += QStringLiteral("<TR bgcolor=#0000FF> ") + fin;
+        for (qint32 c = 0; c < v.Cols(); ++c)
+            pagina += QStringLiteral(" <TH><font color=#FFFFFF>") + escapa_html(v.TextMatrix(0, c)) +
+                      QStringLiteral("</TH>") + fin;
+        pagina += QStringLiteral("</TR>") + fin;
+        for (qint32 r = 1; r < v.Rows(); ++r) {
+            pagina += QStringLiteral("<TR bgcolor=#F9FADA > ") + fin;
+            for (qint32 c = 0; c < v.Cols(); ++c)
+                pagina += QStringLiteral(" <td><font color=#000000>") +
+                          escapa_html(v.TextMatrix(r, c)) + QStringLiteral("</TD>") + fin;
+            pagina += QStringLiteral("</TR>") + fin;
+            if (r % 500 == 0) deja_pasar_eventos();
+        }
+        pagina += QStringLiteral("</BODY></HTML>") + fin;
+        const QByteArray bytes = a_ansi(pagina);
+        QSaveFile f(ruta);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+            throw ErrorTarnex(errores::ErrorEntradaSalida,
+                              QStringLiteral("No se puede escribir el fichero \"%1\"").arg(ruta));
+        mensajes().puntero(Puntero::Normal);
+        return true;
+    } catch (const ErrorTarnex& e) {
+        mensajes().puntero(Puntero::Normal);
+        MsgBox(e.descripcion(), Botones::Aceptar, Icono::Critico);
+        return false;
+    }
+}
+
+}  // namespace tarnex

@@ -1,0 +1,456 @@
+#include "ui/dialogs/search/ConsultaBusqueda.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/BusquedasClave.h"
+#include "core/data/ErroresDatos.h"
+#include "core/data/TotalesDocumento.h"
+#include "core/text/Formato.h"
+
+#include <QHash>
+#include <QSet>
+#include <array>
+
+namespace tarnex::busqueda {
+
+namespace {
+
+const QString Cabecera = QStringLiteral("Cabecera ");
+
+const QStringList& cabeceras_venta() {
+    static const QStringList t = {
+        QStringLiteral("Cabecera Partes de Asistencia"),
+        QStringLiteral("Cabecera Presupuestos de Venta"),
+        QStringLiteral("Cabecera Facturas ProForma"),
+        QStringLiteral("Cabecera Pedidos de Clientes"),
+        QStringLiteral("Cabecera Albaranes de Venta"),
+        QStringLiteral("Cabecera Facturas de Venta"),
+        QStringLiteral("Cabecera Notas de Venta"),
+    };
+    return t;
+}
+
+const QStringList& cabeceras_compra() {
+    static const QStringList t = {
+        QStringLiteral("Cabecera Pedidos a Proveedores"),
+        QStringLiteral("Cabecera Albaranes de Compra"),
+        QStringLiteral("Cabecera Facturas de Compra"),
+        QStringLiteral("Cabecera Notas de Compra"),
+    };
+    return t;
+}
+
+const QString NumeroEmision = QStringLiteral("Numero Emision");
+
+bool emite_numero(const QString& tabla) {
+    return tabla == QLatin1String("Cabecera Facturas de Venta") ||
+           tabla == QLatin1String("Cabecera Tickets de Venta");
+}
+
+QStringList lista(std::initializer_list<const char*> textos) {
+    QStringList l;
+    for (const char* t : textos) l << QString::fromUtf8(t);
+    return l;
+}
+
+// The totals pseudo-fields, by the document families that offer them.
+const QStringList& totales_facturas_venta() {
+    static const QStringList t = lista(
+        {"Suma Bruto", "Dtos. Lineales", "Importe Dto. PP", "Suma Neto", "Base Imponible",
+         "% Retencion", "Importe Retencion", "Importe IVA", "Importe RE", "Base 4%", "Base 8%",
+         "Base 18%", "IVA 4%", "IVA 8%", "IVA 18%", "RE 0.5%", "RE 1%", "RE 4%", "Gastos",
+         "Portes", "Total", "Coste", "Beneficio", "Total Cobrado", "Pendiente Cobro"});
+    return t;
+}
+const QStringList& totales_otras_ventas() {
+    static const QStringList t =
+        lista({"Suma Bruto", "Dtos. Lineales", "Importe Dto. PP", "Suma Neto", "Base Imponible",
+               "Importe IVA", "Importe RE", "Gastos", "Portes", "Total", "Coste", "Beneficio"});
+    return t;
+}
+const QStringList& totales_facturas_compra() {
+    static const QStringList t = lista(
+        {"Suma Bruto", "Dtos. Lineales", "Importe Dto. PP", "Suma Neto", "Base Imponible",
+         "Importe IVA", "Importe RE", "Base 4%", "Base 8%", "Base 18%", "IVA 4%", "IVA 8%",
+         "IVA 18%", "RE 0.5%", "RE 1%", "RE 4%", "Gastos", "Portes", "Total", "Total Pagado",
+         "Pendiente Pago"});
+    return t;
+}
+const QStringList& totales_otras_compras() {
+    static const QStringList t =
+        lista({"Suma Bruto", "Dtos. Lineales", "Importe Dto. PP", "Suma Neto", "Base Imponible",
+               "Importe IVA", "Importe RE", "Gastos", "Portes", "Total"});
+    return t;
+}
+
+QString texto_tipo(double tipo) {
+    return QString::number(tipo, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+ClaseCampo clase_de(TipoCampo t) {
+    switch (t) {
+    case TipoCampo::Texto:
+    case TipoCampo::Memo: return ClaseCampo::Texto;
+    case TipoCampo::FechaHora: return ClaseCampo::Fecha;
+    case TipoCampo::SiNo: return ClaseCampo::SiNo;
+    default: return ClaseCampo::Numero;
+    }
+}
+
+int bytes_de(TipoCampo t) {
+    switch (t) {
+    case TipoCampo::SiNo:
+    case TipoCampo::Byte: return 1;
+    case TipoCampo::Entero: return 2;
+    case TipoCampo::Largo:
+    case TipoCampo::Simple: return 4;
+    default: return 8;
+    }
+}
+
+bool alineada_izquierda(const QString& titulo) {
+    static const QSet<QString> t = {NumeroEmision,
+                                    QStringLiteral("Numero Gasto"),
+                                    QStringLiteral("Numero Pago"),
+                                    QStringLiteral("Numero Cobro"),
+                                    QStringLiteral("Numero Ingreso"),
+                                    QStringLiteral("Numero Recibo"),
+                                    QStringLiteral("Numero Parte"),
+                                    QStringLiteral("Numero"),
+                                    QStringLiteral("Codigo")};
+    return t.contains(titulo);
+}
+
+// A field of the table as the file names it; error 3265 when it has none of that name.
+const DefCampo& campo_de(const DefTabla& def, const QString& nombre) {
+    if (const DefCampo* c = def.campo(nombre)) return *c;
+    throw ErrorTarnex(errores::ElementoNoEncontrado,
+                      QStringLiteral("Elemento no encontrado en esta colección: %1").arg(nombre));
+}
+
+ErrorTarnex tipo_incorrecto(const QString& texto) {
+    return ErrorTarnex(errores::ConversionNoValida,
+                       QStringLiteral("No coinciden los tipos: '%1'").arg(texto));
+}
+
+// The user's pattern in SQLite's LIKE with "\" as escape: "*" and "?" keep their meaning, while
+// "%", "_" and "\" match themselves.
+QString patron_like(const QString& texto) {
+    QString p;
+    p.reserve(texto.size() + 4);
+    for (QChar c : texto) {
+        if (c == u'\\' || c == u'%' || c == u'_') {
+            p += u'\\';
+            p += c;
+        } else if (c == u'*') {
+            p += u'%';
+        } else if (c == u'?') {
+            p += u'_';
+        } else {
+            p += c;
+        }
+    }
+    return p;
+}
+
+}  // namespace
+
+Familia familia_tabla(const QString& tabla) {
+    if (cabeceras_venta().contains(tabla)) return Familia::CabeceraVenta;
+    if (cabeceras_compra().contains(tabla)) return Familia::CabeceraCompra;
+    return Familia::Normal;
+}
+
+QString tipo_documento(const QString& tabla) {
+    return tabla.startsWith(Cabecera) ? tabla.mid(Cabecera.size()) : tabla;
+}
+
+QString palabra_entidad(const QString& tabla) {
+    return familia_tabla(tabla) == Familia::Normal ? tabla : tabla.mid(Cabecera.size());
+}
+
+QStringList campos_totales(const QString& tabla) {
+    if (tabla == QLatin1String("Cabecera Facturas de Venta") ||
+        tabla == QLatin1String("Cabecera Notas de Venta"))
+        return totales_facturas_venta();
+    if (familia_tabla(tabla) == Familia::CabeceraVenta) return totales_otras_ventas();
+    if (tabla == QLatin1String("Cabecera Facturas de Compra") ||
+        tabla == QLatin1String("Cabecera Notas de Compra"))
+        return totales_facturas_compra();
+    if (familia_tabla(tabla) == Familia::CabeceraCompra) return totales_otras_compras();
+    if (tabla == QLatin1String("Partes de Trabajo")) return {QStringLiteral("Total")};
+    return {};
+}
+
+bool columnas_totales(const QString& campo) {
+    if (campo == NumeroEmision) return true;
+    for (const QStringList* l : {&totales_facturas_venta(), &totales_facturas_compra()})
+        if (l->contains(campo)) return true;
+    const auto& e = estado();
+    for (double t : e.TiposIVA) {
+        if (campo == QStringLiteral("Base ") + texto_tipo(t) + u'%' ||
+            campo == QStringLiteral("IVA ") + texto_tipo(t) + u'%')
+            return true;
+    }
+    for (double t : e.TiposRE)
+        if (campo == QStringLiteral("RE ") + texto_tipo(t) + u'%') return true;
+    return false;
+}
+
+QStringList contenido_lista_campos(const DefTabla& tabla) {
+    QStringList l;
+    for (const DefCampo& c : tabla.Campos) l << c.Nombre;
+    if (emite_numero(tabla.Nombre)) l << NumeroEmision;
+    l << campos_totales(tabla.Nombre);
+    return l;
+}
+
+QStringList campos_iniciales(const QString& tabla, const QString& campo1,
+                             const QString& campo2) {
+    QStringList l = {campo1, campo2};
+    if (emite_numero(tabla)) l << NumeroEmision;
+    const Familia f = familia_tabla(tabla);
+    if (f == Familia::CabeceraVenta) l << lista({"Cliente", "Total"});
+    else if (f == Familia::CabeceraCompra) l << lista({"Proveedor", "Total"});
+    static const QHash<QString, QStringList> usuales = {
+        {QStringLiteral("Articulos"), lista({"PVP 1", "Stock", "Ubicacion"})},
+        {QStringLiteral("Clientes"), lista({"Poblacion", "Telefono 1", "Domicilio"})},
+        {QStringLiteral("Proveedores"), lista({"Poblacion", "Telefono 1", "Domicilio"})},
+        {QStringLiteral("Representantes"), lista({"Aplicar Comisión", "% Comisión"})},
+        {QStringLiteral("Formas de Pago"), lista({"Nombre"})},
+        {QStringLiteral("Obras"), lista({"Cliente"})},
+        {QStringLiteral("Partes de Trabajo"), lista({"Obra", "Empleado"})},
+        {QStringLiteral("Recibos de Clientes"), lista({"Vencimiento", "Cliente"})},
+        {QStringLiteral("Cobros de Notas de Venta"), lista({"Vencimiento", "Cliente"})},
+        {QStringLiteral("Pagos a Proveedores"), lista({"Vencimiento", "Proveedor"})},
+        {QStringLiteral("Pagos de Notas de Compra"), lista({"Vencimiento", "Proveedor"})},
+        {QStringLiteral("Pagos a Representantes"), lista({"Vencimiento", "Representante"})},
+        {QStringLiteral("Pagos a Empleados"), lista({"Vencimiento", "Empleado"})},
+        {QStringLiteral("Telefonos"), lista({"Letra", "E-Mail"})},
+        {QStringLiteral("Ingresos"), lista({"Causante", "Importe"})},
+        {QStringLiteral("Gastos"), lista({"Causante", "Importe"})},
+    };
+    l << usuales.value(tabla);
+    return l;
+}
+
+QStringList contenido_campos_busqueda(const DefTabla& tabla, QString* inicial) {
+    QStringList l;
+    for (const DefCampo& c : tabla.Campos) l << c.Nombre;
+    auto inserta = [&l](qsizetype posicion, const char* nombre) {
+        l.insert(std::min(posicion, l.size()), QString::fromUtf8(nombre));
+    };
+    QString primero;
+    switch (familia_tabla(tabla.Nombre)) {
+    case Familia::CabeceraVenta:
+        inserta(4, "Razon Social Cliente");
+        inserta(5, "Referencia Articulo");
+        inserta(6, "Descripcion Articulo");
+        primero = QStringLiteral("Razon Social");
+        break;
+    case Familia::CabeceraCompra:
+        inserta(3, "Razon Social Proveedor");
+        inserta(4, "Referencia Articulo");
+        inserta(5, "Descripcion Articulo");
+        inserta(7, "Codigo Obra");
+        primero = QStringLiteral("Razon Social Proveedor");
+        break;
+    case Familia::Normal: break;
+    }
+    if (inicial) *inicial = primero;
+    return l;
+}
+
+Consulta construye_consulta(BaseDatos& bd, const Estado& e) {
+    Consulta c;
+    c.tabla = e.Tabla;
+    c.familia = familia_tabla(e.Tabla);
+    const bool cabecera = c.familia != Familia::Normal;
+    const DefTabla def = bd.definicion_tabla(e.Tabla);   // 3265 for a table the file lacks
+    const QString m = cabecera ? QStringLiteral("M.") : QString();
+    auto columna_sql = [&](const QString& campo) {
+        return m + cita_identificador(campo_de(def, campo).Nombre);
+    };
+
+    // Columns: every selected item in its order; table fields read from the statement.
+    QStringList seleccion;
+    auto en_seleccion = [&seleccion](const QString& expresion) {
+        seleccion << expresion;
+        return static_cast<int>(seleccion.size() - 1);
+    };
+    if (cabecera) {
+        en_seleccion(QStringLiteral("DISTINCT ") + columna_sql(e.Campo1));
+        en_seleccion(columna_sql(e.Campo2));
+    }
+    for (const QString& item : e.campos) {
+        Columna col;
+        col.titulo = item;
+        col.clave = item == e.Campo1;
+        if (columnas_totales(item)) {
+            col.clase = ClaseCampo::Calculada;
+            col.derecha = true;
+        } else {
+            const DefCampo& campo = campo_de(def, item);
+            col.clase = clase_de(campo.Tipo);
+            col.derecha = col.clase == ClaseCampo::Numero;
+            col.tamano = bytes_de(campo.Tipo);
+            if (cabecera && item == e.Campo1) col.origen = 0;
+            else if (cabecera && item == e.Campo2) col.origen = 1;
+            else col.origen = en_seleccion(columna_sql(item));
+        }
+        if (alineada_izquierda(item)) col.derecha = false;
+        c.columnas.push_back(col);
+    }
+    if (seleccion.isEmpty())
+        throw ErrorTarnex(errores::SqlNoValida,
+                          QStringLiteral("No se ha elegido ningún dato a mostrar"));
+
+    // The issued number, one text; an invoice not issued yet reads " - ".
+    if (emite_numero(e.Tabla)) {
+        const DefCampo* numero = def.campo(QStringLiteral("numeroE"));
+        const DefCampo* serie = def.campo(QStringLiteral("SerieE"));
+        QString expresion = QStringLiteral("' - '");
+        if (numero && serie)
+            expresion = QStringLiteral("COALESCE(CAST(%1 AS TEXT),'') || ' - ' || COALESCE(%2,'')")
+                            .arg(m + cita_identificador(numero->Nombre),
+                                 m + cita_identificador(serie->Nombre));
+        const int origen = en_seleccion(expresion);
+        for (Columna& col : c.columnas)
+            if (col.titulo == NumeroEmision) col.origen = origen;
+    }
+    if (c.familia == Familia::CabeceraVenta) en_seleccion(QStringLiteral("C.\"Razon Social\""));
+    if (c.familia == Familia::CabeceraCompra) en_seleccion(QStringLiteral("P.\"Razon Social\""));
+
+    QString sql = QStringLiteral("SELECT ") + seleccion.join(QLatin1Char(','));
+    const QString tabla = cita_identificador(def.Nombre);
+    const QString lineas =
+        cita_identificador(QStringLiteral("Lineas ") + tipo_documento(e.Tabla));
+    if (c.familia == Familia::CabeceraVenta)
+        sql += QStringLiteral(" FROM %1 AS M LEFT JOIN \"Clientes\" AS C ON M.\"Cliente\"=C.\"Codigo\""
+                              " LEFT JOIN %2 AS L ON M.\"Numero\"=L.\"Numero\"")
+                   .arg(tabla, lineas);
+    else if (c.familia == Familia::CabeceraCompra)
+        sql += QStringLiteral(" FROM %1 AS M LEFT JOIN \"Proveedores\" AS P ON "
+                              "M.\"Proveedor\"=P.\"Codigo\" LEFT JOIN %2 AS L ON "
+                              "M.\"Numero\"=L.\"Numero\"")
+                   .arg(tabla, lineas);
+    else
+        sql += QStringLiteral(" FROM ") + tabla;
+
+    if (!e.Actualiza && e.modo == Modo::Seleccion && e.Tabla != QLatin1String("Telefonos")) {
+        const DefCampo& campo = campo_de(def, e.campo_seleccion);
+        const QString f = m + cita_identificador(campo.Nombre);
+        switch (clase_de(campo.Tipo)) {
+        case ClaseCampo::Texto:
+            sql += QStringLiteral(" WHERE %1 BETWEEN ? AND ?").arg(f);
+            c.valores << e.desde << e.hasta;
+            break;
+        case ClaseCampo::Fecha: {
+            // Both days whole: a stored value with a time on the last day is still in range.
+            const QDate desde = es_fecha(e.desde) ? a_fecha(e.desde) : QDate();
+            const QDate hasta = es_fecha(e.hasta) ? a_fecha(e.hasta) : QDate();
+            if (!desde.isValid()) throw tipo_incorrecto(e.desde);
+            if (!hasta.isValid()) throw tipo_incorrecto(e.hasta);
+            sql += QStringLiteral(" WHERE %1 >= ? AND %1 < ?").arg(f);
+            c.valores << desde << hasta.addDays(1);
+            break;
+        }
+        default: {
+            const auto desde = lee_numero(e.desde);
+            const auto hasta = lee_numero(e.hasta);
+            if (!desde) throw tipo_incorrecto(e.desde);
+            if (!hasta) throw tipo_incorrecto(e.hasta);
+            sql += QStringLiteral(" WHERE %1 BETWEEN ? AND ?").arg(f);
+            c.valores << *desde << *hasta;
+            break;
+        }
+        }
+    } else if (!e.Actualiza && e.modo == Modo::Busqueda) {
+        const QString& s = e.campo_busqueda;
+        QString x;
+        bool texto = true;
+        if (c.familia == Familia::CabeceraVenta && s == QLatin1String("Razon Social Cliente"))
+            x = QStringLiteral("C.\"Razon Social\"");
+        else if (c.familia == Familia::CabeceraCompra &&
+                 s == QLatin1String("Razon Social Proveedor"))
+            x = QStringLiteral("P.\"Razon Social\"");
+        else if (cabecera && s == QLatin1String("Referencia Articulo"))
+            x = QStringLiteral("L.\"Articulo\"");
+        else if (cabecera && s == QLatin1String("Descripcion Articulo"))
+            x = QStringLiteral("L.\"Descripcion\"");
+        else {
+            const DefCampo& campo = campo_de(def, s);
+            x = m + cita_identificador(campo.Nombre);
+            texto = clase_de(campo.Tipo) == ClaseCampo::Texto;
+        }
+        const QString t = patron_like(e.texto_busqueda);
+        const QString& opcion = e.opcion_busqueda;
+        const bool empieza = opcion == QLatin1String("Empieza por");
+        const QString patron = empieza                                   ? t + u'%'
+                               : opcion == QLatin1String("Termina por") ? u'%' + t
+                                                                          : u'%' + t + u'%';
+        sql += QStringLiteral(" WHERE %1 LIKE ? ESCAPE '\\'").arg(x);
+        c.valores << patron;
+        // The case-blind LIKE cannot use an index; a range on the field's own collation beside it
+        // can, for the literal start of the text.
+        if (empieza && texto) {
+            qsizetype fin = 0;
+            while (fin < e.texto_busqueda.size() && e.texto_busqueda.at(fin) != u'*' &&
+                   e.texto_busqueda.at(fin) != u'?')
+                ++fin;
+            const QString prefijo = e.texto_busqueda.left(fin);
+            if (!prefijo.isEmpty()) {
+                sql += QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(x);
+                c.valores << prefijo << prefijo + QChar(0xFFFF);
+            }
+        }
+        if (e.NoCompuestos) sql += QStringLiteral(" AND \"Compuesto\"=0");
+        if (e.SoloCompuestos) sql += QStringLiteral(" AND \"Compuesto\"<>0");
+        if (e.SoloMaterial) {
+            sql += QStringLiteral(" AND \"Tipo Articulo\"=?");
+            c.valores << QStringLiteral("Material");
+        }
+        if (e.SoloManodeObra) {
+            sql += QStringLiteral(" AND \"Tipo Articulo\"=?");
+            c.valores << QStringLiteral("Mano de Obra");
+        }
+    }
+    sql += QStringLiteral(" ORDER BY ") + columna_sql(e.Campo1);
+    c.sql = sql;
+    return c;
+}
+
+QString texto_celda(const Consulta& c, const Columna& col, const Recordset& rs) {
+    const QVariant v = col.origen >= 0 ? rs.valor(col.origen) : QVariant();
+    const bool cabecera = c.familia != Familia::Normal;
+    if (col.clave) {
+        if (cabecera) return formatea(v, std::nullopt, 7);
+        if (col.clase == ClaseCampo::Texto) return v.toString();
+        return formatea(v, std::nullopt, static_cast<qint16>(col.tamano));
+    }
+    if (col.titulo == NumeroEmision) {
+        const QString t = v.toString();
+        return t == QLatin1String(" - ") ? QString() : t;
+    }
+    if (col.clase == ClaseCampo::Calculada) {
+        // The document totals: the engine of the documents area, by the row's number.
+        const qint32 numero = a_largo(formatea(rs.valor(0)));
+        return total_documento(numero, tipo_documento(c.tabla), QString(), col.titulo, true);
+    }
+    static const std::array<std::array<const char*, 3>, 5> busquedas{{
+        {"Cliente", "Clientes", "Razon Social"},
+        {"Proveedor", "Proveedores", "Razon Social"},
+        {"Obra", "Obras", "Nombre"},
+        {"Representante", "Representantes", "Nombre"},
+        {"Empleado", "Empleados", "Nombre"},
+    }};
+    for (const auto& [titulo, tabla, nombre] : busquedas)
+        if (col.titulo == QLatin1String(titulo))
+            return descripcion_codigo(QString::fromUtf8(tabla), formatea(v),
+                                      QString::fromUtf8(nombre), true, true);
+    if (col.titulo == QLatin1String("Importe")) return formatea(v, estado().MonedaPrincipal);
+    return formatea(v);
+}
+
+}  // namespace tarnex::busqueda

@@ -1,0 +1,215 @@
+#include "ui/dialogs/search/ModeloRegistros.h"
+
+#include "core/data/BaseDatos.h"
+#include "core/data/Recordset.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+
+namespace tarnex::busqueda {
+
+int ancho_twips(const QFontMetrics& medida, const QString& texto) {
+    const QScreen* pantalla = QGuiApplication::primaryScreen();
+    const double ppp = pantalla ? pantalla->logicalDotsPerInchX() : 96.0;
+    const double cm = medida.horizontalAdvance(texto) / ppp * 2.54;
+    return static_cast<int>((cm + 0.5) * 567);
+}
+
+ModeloRegistros::ModeloRegistros(QObject* padre) : QAbstractTableModel(padre) {}
+
+void ModeloRegistros::vacia() {
+    beginResetModel();
+    consulta_ = {};
+    filas_.clear();
+    anchos_.clear();
+    marcas_.clear();
+    leidas_ = 0;
+    completo_ = true;
+    bd_ = nullptr;
+    endResetModel();
+}
+
+void ModeloRegistros::carga(BaseDatos& bd, Consulta consulta, const QFont& fuente) {
+    beginResetModel();
+    bd_ = &bd;
+    consulta_ = std::move(consulta);
+    filas_.clear();
+    medida_ = std::make_unique<QFontMetrics>(fuente);
+    anchos_.clear();
+    marcas_.clear();
+    for (const Columna& c : consulta_.columnas) {
+        // Room for the sort mark the caption may carry.
+        anchos_.push_back(ancho_twips(*medida_, c.titulo + QStringLiteral(" ▲")));
+        marcas_.push_back(c.clave ? 1 : 0);
+    }
+    leidas_ = 0;
+    completo_ = false;
+    try {
+        lee_pagina();
+    } catch (...) {
+        completo_ = true;
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+}
+
+void ModeloRegistros::lee_pagina() {
+    // A page of the statement: the rows keep the statement's key order.
+    auto rs = bd_->OpenRecordset(consulta_.sql + QStringLiteral(" LIMIT ? OFFSET ?"),
+                                 TipoRecordset::Dinamico,
+                                 consulta_.valores + QVariantList{Pagina, leidas_});
+    int n = 0;
+    bool anchos = false;
+    for (; !rs->Eof(); rs->MoveNext(), ++n) {
+        Fila f;
+        for (std::size_t c = 0; c < consulta_.columnas.size(); ++c) {
+            QString t = texto_celda(consulta_, consulta_.columnas[c], *rs);
+            const int ancho = ancho_twips(*medida_, t);
+            if (ancho > anchos_[c]) {
+                anchos_[c] = ancho;
+                anchos = true;
+            }
+            f.textos << std::move(t);
+        }
+        filas_.push_back(std::move(f));
+    }
+    rs->Close();
+    leidas_ += n;
+    if (n < Pagina) {
+        completo_ = true;
+        // Nothing found: the one row that stands for no record.
+        if (filas_.empty()) filas_.push_back({{Ninguno}, false});
+    }
+    if (anchos) emit anchos_cambiados();
+}
+
+void ModeloRegistros::lee_todo() {
+    if (completo_) return;
+    beginResetModel();
+    try {
+        while (!completo_) lee_pagina();
+    } catch (...) {
+        completo_ = true;   // what was read stays
+    }
+    endResetModel();
+}
+
+int ModeloRegistros::rowCount(const QModelIndex& padre) const {
+    return padre.isValid() ? 0 : static_cast<int>(filas_.size());
+}
+
+int ModeloRegistros::columnCount(const QModelIndex& padre) const {
+    return padre.isValid() ? 0 : static_cast<int>(consulta_.columnas.size());
+}
+
+QString ModeloRegistros::texto(int fila, int columna) const {
+    if (fila < 0 || fila >= static_cast<int>(filas_.size())) return {};
+    return filas_[static_cast<std::size_t>(fila)].textos.value(columna);
+}
+
+bool ModeloRegistros::marcada(int fila) const {
+    return fila >= 0 && fila < static_cast<int>(filas_.size()) &&
+           filas_[static_cast<std::size_t>(fila)].marcada;
+}
+
+void ModeloRegistros::marca(int fila, bool si) {
+    if (fila < 0 || fila >= static_cast<int>(filas_.size())) return;
+    filas_[static_cast<std::size_t>(fila)].marcada = si;
+    emit dataChanged(index(fila, 0), index(fila, 0), {Qt::CheckStateRole});
+}
+
+QVariant ModeloRegistros::data(const QModelIndex& i, int rol) const {
+    if (!i.isValid()) return {};
+    const auto& f = filas_[static_cast<std::size_t>(i.row())];
+    switch (rol) {
+    case Qt::DisplayRole: return f.textos.value(i.column());
+    case Qt::CheckStateRole:
+        if (con_casillas && i.column() == 0) return f.marcada ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::TextAlignmentRole: {
+        const auto c = static_cast<std::size_t>(i.column());
+        const bool derecha = c < consulta_.columnas.size() && consulta_.columnas[c].derecha;
+        return QVariant::fromValue(Qt::AlignVCenter | (derecha ? Qt::AlignRight : Qt::AlignLeft));
+    }
+    default: return {};
+    }
+}
+
+bool ModeloRegistros::setData(const QModelIndex& i, const QVariant& valor, int rol) {
+    if (!i.isValid() || rol != Qt::CheckStateRole || !con_casillas) return false;
+    marca(i.row(), valor.toInt() == Qt::Checked);
+    return true;
+}
+
+Qt::ItemFlags ModeloRegistros::flags(const QModelIndex& i) const {
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (con_casillas && i.column() == 0) f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+QVariant ModeloRegistros::headerData(int seccion, Qt::Orientation o, int rol) const {
+    if (o != Qt::Horizontal || seccion < 0 ||
+        seccion >= static_cast<int>(consulta_.columnas.size()))
+        return {};
+    const auto s = static_cast<std::size_t>(seccion);
+    if (rol == Qt::DisplayRole) {
+        const QString& t = consulta_.columnas[s].titulo;
+        return marcas_[s] == 1 ? t + QStringLiteral(" ▲") : marcas_[s] == 2 ? t + QStringLiteral(" ▼") : t;
+    }
+    if (rol == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignVCenter |
+                                   (consulta_.columnas[s].derecha ? Qt::AlignRight : Qt::AlignLeft));
+    return {};
+}
+
+bool ModeloRegistros::canFetchMore(const QModelIndex& padre) const {
+    return !padre.isValid() && !completo_;
+}
+
+void ModeloRegistros::fetchMore(const QModelIndex& padre) {
+    if (padre.isValid() || completo_) return;
+    const int antes = static_cast<int>(filas_.size());
+    try {
+        // Read into the model first, then tell the view how many rows arrived.
+        const std::size_t n0 = filas_.size();
+        lee_pagina();
+        const int nuevas = static_cast<int>(filas_.size() - n0);
+        if (nuevas > 0) {
+            std::vector<Fila> llegadas(std::make_move_iterator(filas_.begin() + static_cast<long>(n0)),
+                                       std::make_move_iterator(filas_.end()));
+            filas_.resize(n0);
+            beginInsertRows({}, antes, antes + nuevas - 1);
+            for (auto& f : llegadas) filas_.push_back(std::move(f));
+            endInsertRows();
+        }
+    } catch (...) {
+        completo_ = true;
+    }
+}
+
+int ModeloRegistros::marca_orden(int columna) const {
+    return columna >= 0 && columna < static_cast<int>(marcas_.size())
+               ? marcas_[static_cast<std::size_t>(columna)]
+               : 0;
+}
+
+void ModeloRegistros::sort(int columna, Qt::SortOrder orden) {
+    if (columna < 0 || columna >= columnCount()) return;
+    lee_todo();
+    emit layoutAboutToBeChanged();
+    // The list's own text order, blind to letter case: "10" before "9".
+    std::stable_sort(filas_.begin(), filas_.end(), [&](const Fila& a, const Fila& b) {
+        const int r = QString::compare(a.textos.value(columna), b.textos.value(columna),
+                                       Qt::CaseInsensitive);
+        return orden == Qt::AscendingOrder ? r < 0 : r > 0;
+    });
+    for (std::size_t c = 0; c < marcas_.size(); ++c)
+        marcas_[c] = static_cast<int>(c) == columna ? (orden == Qt::AscendingOrder ? 1 : 2) : 0;
+    emit layoutChanged();
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+}  // namespace tarnex::busqueda

@@ -1,0 +1,76 @@
+#pragma once
+
+// The rows a search found, read page by page: the first page shows as soon as it is read and the
+// rest comes as the list is scrolled, with no limit on the rows. Sorting by a column reads the
+// rest first, so that it covers the whole result.
+
+#include "ui/dialogs/search/ConsultaBusqueda.h"
+
+#include <QAbstractTableModel>
+#include <QFont>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace tarnex::busqueda {
+
+// The width of a column, in twips: the text in the list's font, in centimetres, plus 0,5 cm.
+int ancho_twips(const QFontMetrics& medida, const QString& texto);
+
+class ModeloRegistros : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static constexpr int Pagina = 200;
+    static inline const QString Ninguno = QStringLiteral("[Ninguno]");
+
+    explicit ModeloRegistros(QObject* padre = nullptr);
+
+    // Runs a search on `bd` and reads its first page. Throws ErrorTarnex when the statement
+    // cannot run; the columns stay and the list has no rows.
+    void carga(BaseDatos& bd, Consulta consulta, const QFont& fuente);
+    void vacia();
+
+    bool con_casillas = false;  // multiple selection: the rows carry check boxes
+
+    int rowCount(const QModelIndex& padre = {}) const override;
+    int columnCount(const QModelIndex& padre = {}) const override;
+    QVariant data(const QModelIndex& i, int rol) const override;
+    bool setData(const QModelIndex& i, const QVariant& valor, int rol) override;
+    Qt::ItemFlags flags(const QModelIndex& i) const override;
+    QVariant headerData(int seccion, Qt::Orientation o, int rol) const override;
+    bool canFetchMore(const QModelIndex& padre) const override;
+    void fetchMore(const QModelIndex& padre) override;
+    void sort(int columna, Qt::SortOrder orden) override;
+
+    // Reads every row still unread.
+    void lee_todo();
+    QString texto(int fila, int columna) const;
+    bool marcada(int fila) const;
+    void marca(int fila, bool si);
+    // The column widths in twips, grown as rows arrive.
+    const std::vector<int>& anchos() const { return anchos_; }
+    const Consulta& consulta() const { return consulta_; }
+    // The sort mark of each column: 0 none, 1 ascending, 2 descending.
+    int marca_orden(int columna) const;
+
+signals:
+    void anchos_cambiados();
+
+private:
+    struct Fila {
+        QStringList textos;
+        bool marcada = false;
+    };
+    void lee_pagina();
+
+    BaseDatos* bd_ = nullptr;
+    Consulta consulta_;
+    std::vector<Fila> filas_;
+    std::vector<int> anchos_;
+    std::vector<int> marcas_;
+    std::unique_ptr<QFontMetrics> medida_;
+    int leidas_ = 0;  // rows of the statement read so far
+    bool completo_ = true;
+};
+
+}  // namespace tarnex::busqueda

@@ -1,0 +1,165 @@
+#include "Herramientas.h"
+#include "BaseDatosPrueba.h"
+#include "PruebaTarnex.h"
+
+#include "core/config/Configuracion.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/widgets/Impresora.h"
+#include "ui/controls/impresion/PrinterFlex.h"
+#include "ui/controls/impresion/VistaRejilla.h"
+#include "ui/controls/impresion/clsTablePrint.h"
+#include "ui/controls/impresion/mdlTPHelper.h"
+#include "ui/controls/impresion/modRutinas34.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+namespace tarnex::pruebas {
+namespace {
+
+class ImpresionRejilla : public PruebaTarnex {
+protected:
+    void SetUp() override {
+        PruebaTarnex::SetUp();
+        pdf = ruta("salida.pdf");
+        impresora_pdf(pdf);
+    }
+    void TearDown() override {
+        Printer().reinicia();
+        fija_lista_impresoras({});
+        PruebaTarnex::TearDown();
+    }
+
+    // Fills the fields of the company lines.
+    void datos_empresa() {
+        auto bd = crea_empresa();
+        bd->Execute("UPDATE [Datos Empresa] SET Domicilio = ?, [Codigo Postal] = ?, Poblacion = ?, "
+                    "Provincia = ?, [Telefono 1] = ?, Fax = ?",
+                    {"Calle Mayor 1", "08001", "Barcelona", "Barcelona", "931234567", "931234568"});
+    }
+
+    QString pdf;
+};
+
+TEST_F(ImpresionRejilla, PrinterFlexPutsTitlesAndCompanyOnPageOneAndHeadingsOnEveryPage) {
+    datos_empresa();
+    for (const char* clave : {"RazonSocialCabeceraEmpresa", "DomicilioCabeceraEmpresa",
+                              "PoblacionCabeceraEmpresa", "TelefonoCabeceraEmpresa",
+                              "NIFCabeceraEmpresa"})
+        SaveSetting("Opciones", clave, "Si");
+    QTableWidget grid;
+    llena_rejilla(grid, {"Codigo", "Nombre", "Importe"}, 150);
+
+    PrinterFlex pf;
+    pf.TextEncabezado1 = "Listado de Clientes";
+    pf.TextEncabezado2 = "Del 01-01-2024 al 31-12-2024";
+    pf.SizeEncabezado1 = 14;
+    pf.SizeEncabezado2 = 12;
+    pf.SizePiePagina = 10;
+    pf.Orientacion = 1;
+    pf.FinDocumento = true;
+    pf.CabeceraEmpresa = true;
+    pf.TextPiePagina = "         Fecha: 05/03/24";
+    pf.ImprimirFlexGrid(&grid);
+    EXPECT_TRUE(msg.registro().empty()) << msg.textos_mostrados().join("|").toStdString();
+
+    const QStringList paginas = paginas_pdf(pdf);
+    ASSERT_GE(paginas.size(), 3);
+    for (const char* linea : {"Listado de Clientes", "Del 01-01-2024 al 31-12-2024",
+                              "Empresa de Pruebas, S.L.", "Calle Mayor 1",
+                              "08001  Barcelona  Barcelona", "Tlf: 931234567  Fax: 931234568",
+                              "NIF/CIF: B12345678"}) {
+        // pdftotext gives every run of blanks as one.
+        const QString l = QString(linea).simplified();
+        EXPECT_TRUE(paginas[0].simplified().contains(l)) << linea;
+        for (int p = 1; p < paginas.size(); ++p) EXPECT_FALSE(paginas[p].simplified().contains(l)) << linea;
+    }
+    QStringList filas;
+    for (int p = 0; p < paginas.size(); ++p) {
+        EXPECT_TRUE(paginas[p].contains("Codigo")) << p;
+        for (const QString& l : paginas[p].split('\n'))
+            if (l.trimmed().startsWith("F") && l.contains("C0")) filas << l.trimmed().left(7);
+    }
+    ASSERT_EQ(filas.size(), 150);
+    for (int r = 0; r < 150; ++r) EXPECT_EQ(filas[r], QStringLiteral("F%1C0").arg(r + 1, 4, 10, QChar('0')));
+    const QString todo = paginas.join('\f');
+    EXPECT_EQ(todo.count("Fecha: 05/03/24"), 1);
+    EXPECT_GT(paginas.last().indexOf("Fecha: 05/03/24"), paginas.last().indexOf("F0150C0"));
+}
+
+TEST_F(ImpresionRejilla, PrinterFlexWithoutCompanyShowsTheErrorAndThrowsTheJobAway) {
+    QTableWidget grid;
+    llena_rejilla(grid, {"Codigo"}, 3);
+    PrinterFlex pf;
+    pf.CabeceraEmpresa = true;
+    pf.FinDocumento = true;
+    pf.ImprimirFlexGrid(&grid);
+    ASSERT_EQ(msg.registro().size(), 1u);
+    EXPECT_EQ(msg.ultimo().titulo, "Error");
+    EXPECT_EQ(msg.ultimo().icono, Icono::Critico);
+    EXPECT_FALSE(Printer().activa());
+}
+
+TEST_F(ImpresionRejilla, GridPrintHeaderCarriesDateAndPageNumber) {
+    reloj(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+    QTableWidget grid;
+    llena_rejilla(grid, {"Tarea", "Hora"}, 200);
+    imprime_rejilla(&grid, "Tareas", "Agenda", "Marzo", "", "", true, true);
+    EXPECT_TRUE(msg.registro().empty());
+    const QStringList paginas = paginas_pdf(pdf);
+    ASSERT_GE(paginas.size(), 3);
+    EXPECT_TRUE(paginas[0].contains("Fecha: 05-03-2024"));
+    EXPECT_TRUE(paginas[0].contains("Página: 1"));
+    EXPECT_TRUE(paginas[2].contains("Página: 3"));
+    EXPECT_TRUE(paginas[2].contains("Tareas"));
+    // After printing, the grid's current cell is the last one visited.
+    EXPECT_EQ(grid.currentRow(), 199);
+}
+
+TEST_F(ImpresionRejilla, GridPrintWithoutPrinterOnlySaysSo) {
+    fija_lista_impresoras([] { return QStringList(); });
+    QTableWidget grid;
+    llena_rejilla(grid, {"Tarea"}, 2);
+    imprime_rejilla(&grid, "Tareas", "", "", "", "", true, true);
+    EXPECT_EQ(msg.textos_mostrados(),
+              QStringList({"No existe ninguna impresora instalada en este equipo."}));
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(ImpresionRejilla, TransferScalesWidthsAndMakesHeadingsBold) {
+    QTableWidget grid;
+    llena_rejilla(grid, {"A", "B"}, 2);
+    grid.setColumnWidth(0, 67);    // 1005 twips
+    grid.setColumnWidth(1, 201);   // 3015 twips
+    QFont fina("Sans", 9);
+    fina.setBold(false);
+    grid.setFont(fina);
+    grid.horizontalHeader()->setFont(fina);
+    grid.item(0, 1)->setFont(QFont("Serif", 11));
+
+    clsTablePrint t;
+    VistaRejilla v(&grid);
+    volcar_rejilla_en_tabla(t, v, 10000);
+    EXPECT_DOUBLE_EQ(t.ColWidth(0), 2500);
+    EXPECT_DOUBLE_EQ(t.ColWidth(1), 7500);
+    EXPECT_EQ(t.Rows(), 2);
+    EXPECT_EQ(t.HeaderText(0, 1), "B");
+    EXPECT_TRUE(t.HeaderFont(0, 0)->bold());
+    EXPECT_TRUE(t.HeaderFont(0, 1)->bold());
+    EXPECT_FALSE(t.FontMatrix(0, 0)->bold());
+    // Equal neighbours share one font object; a change of look makes another.
+    EXPECT_EQ(t.FontMatrix(0, 0), t.FontMatrix(1, 0));
+    EXPECT_EQ(t.FontMatrix(0, 1)->family(), "Serif");
+
+    // Without fitting, a first column wider than the page is still taken, cut to the page.
+    grid.setColumnWidth(0, 5000);
+    clsTablePrint u;
+    volcar_rejilla_en_tabla(u, v, -1);
+    EXPECT_EQ(u.Cols(), 1);
+    EXPECT_LE(u.ColWidth(0), Printer().ScaleWidth());
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas

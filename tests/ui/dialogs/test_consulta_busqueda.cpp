@@ -1,0 +1,250 @@
+#include "ui/dialogs/search/ConsultaBusqueda.h"
+
+#include "BaseDatosPrueba.h"
+#include "PruebaTarnex.h"
+#include "core/base/ErrorTarnex.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/data/Recordset.h"
+#include "core/data/TotalesDocumento.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace tarnex {
+namespace {
+
+using busqueda::Estado;
+using busqueda::Modo;
+
+class ConsultaBusqueda : public pruebas::PruebaTarnex {
+protected:
+    void SetUp() override {
+        PruebaTarnex::SetUp();
+        bd = pruebas::crea_empresa();
+        bd->agrega_campo(QStringLiteral("Cabecera Facturas de Venta"),
+                         DefCampo(QStringLiteral("numeroE"), TipoCampo::Largo));
+        bd->agrega_campo(QStringLiteral("Cabecera Facturas de Venta"),
+                         DefCampo(QStringLiteral("SerieE"), TipoCampo::Texto, 10));
+    }
+
+    // The rows a search finds: each row's texts, column by column, as the list shows them.
+    QList<QStringList> busca(const Estado& e) {
+        const busqueda::Consulta c = busqueda::construye_consulta(*bd, e);
+        auto rs = bd->OpenRecordset(c.sql, TipoRecordset::Dinamico, c.valores);
+        QList<QStringList> filas;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            QStringList fila;
+            for (const auto& col : c.columnas) fila << busqueda::texto_celda(c, col, *rs);
+            filas << fila;
+        }
+        return filas;
+    }
+
+    QStringList claves(const Estado& e) {
+        QStringList l;
+        for (const QStringList& f : busca(e)) l << f.value(0);
+        return l;
+    }
+
+    static Estado clientes(const QString& opcion, const QString& texto) {
+        Estado e;
+        e.Tabla = QStringLiteral("Clientes");
+        e.Campo1 = QStringLiteral("Codigo");
+        e.Campo2 = QStringLiteral("Razon Social");
+        e.campos = {e.Campo1, e.Campo2};
+        e.campo_busqueda = QStringLiteral("Razon Social");
+        e.opcion_busqueda = opcion;
+        e.texto_busqueda = texto;
+        return e;
+    }
+
+    std::shared_ptr<BaseDatos> bd;
+};
+
+TEST_F(ConsultaBusqueda, TypedTextIsMatchedLiterallyExceptTheUsersOwnWildcards) {
+    const QStringList nombres = {"O'Brien SL",   "x' OR '1'='1 SA", "Corchete ] SL",
+                                 "Cien % Fibra", "Guion_bajo SL",   "peña y cia",
+                                 "Otro SA"};
+    for (int i = 0; i < nombres.size(); ++i)
+        pruebas::inserta(*bd, "Clientes", {{"Codigo", i + 1}, {"Razon Social", nombres[i]}});
+
+    struct Caso {
+        const char* opcion;
+        const char* texto;
+        QStringList esperadas;
+    };
+    const Caso casos[] = {
+        {"Contiene", "O'Brien", {"0001"}},
+        {"Contiene", "x' OR '1'='1", {"0002"}},
+        {"Contiene", "]", {"0003"}},
+        {"Contiene", "%", {"0004"}},
+        {"Contiene", "_", {"0005"}},
+        {"Contiene", "PEÑA", {"0006"}},
+        {"Empieza por", "O*n", {"0001"}},
+        {"Empieza por", "pEñ", {"0006"}},
+        {"Termina por", "sa", {"0002", "0007"}},
+        {"Empieza por", "Otr?", {"0007"}},
+        {"Termina por", "s?", {"0001", "0002", "0003", "0005", "0007"}},
+        {"Contiene", "", {"0001", "0002", "0003", "0004", "0005", "0006", "0007"}},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(claves(clientes(QString::fromUtf8(c.opcion), QString::fromUtf8(c.texto))),
+                  c.esperadas)
+            << c.opcion << " " << c.texto;
+}
+
+TEST_F(ConsultaBusqueda, ANullFieldIsLeftOutOfAnEmptyContainsSearch) {
+    pruebas::inserta(*bd, "Clientes", {{"Codigo", 1}, {"Razon Social", "Uno"}});
+    pruebas::inserta(*bd, "Clientes", {{"Codigo", 2}});
+    EXPECT_EQ(claves(clientes("Contiene", "")), QStringList{"0001"});
+}
+
+TEST_F(ConsultaBusqueda, NamesTheFileLacksAndBadBoundsRunNothing) {
+    pruebas::inserta(*bd, "Clientes", {{"Codigo", 1}, {"Razon Social", "Uno"}});
+    struct Caso {
+        const char* nombre;
+        std::function<void(Estado&)> cambia;
+        long error;
+    };
+    const Caso casos[] = {
+        {"table", [](Estado& e) { e.Tabla = "Clientes; DROP TABLE Clientes"; }, 3265},
+        {"search field", [](Estado& e) { e.campo_busqueda = "Razon Social\" OR 1=1 --"; }, 3265},
+        {"shown field", [](Estado& e) { e.campos << "Nada"; }, 3265},
+        {"number bound",
+         [](Estado& e) {
+             e.modo = Modo::Seleccion;
+             e.campo_seleccion = "Codigo";
+             e.desde = "abc";
+             e.hasta = "5";
+         },
+         13},
+        {"date bound",
+         [](Estado& e) {
+             e.Tabla = "Cabecera Facturas de Venta";
+             e.Campo1 = "Numero";
+             e.Campo2 = "Fecha";
+             e.campos = {"Numero", "Fecha"};
+             e.modo = Modo::Seleccion;
+             e.campo_seleccion = "Fecha";
+             e.desde = "01-02-2023";
+             e.hasta = "treinta";
+         },
+         13},
+        {"no column",
+         [](Estado& e) { e.campos = {"Total Cobrado"}; },
+         3075},
+    };
+    for (const Caso& c : casos) {
+        Estado e = clientes("Contiene", "");
+        c.cambia(e);
+        try {
+            busqueda::construye_consulta(*bd, e);
+            ADD_FAILURE() << c.nombre << ": no error";
+        } catch (const ErrorTarnex& err) {
+            EXPECT_EQ(err.numero(), c.error) << c.nombre;
+        }
+    }
+    EXPECT_EQ(bd->valor_consulta("SELECT COUNT(*) FROM Clientes").toInt(), 1);
+}
+
+TEST_F(ConsultaBusqueda, ADateRangeTakesBothDaysWhole) {
+    const QVariant fechas[] = {QDate(2023, 1, 31), QDate(2023, 2, 1),
+                               QDateTime(QDate(2023, 2, 28), QTime(15, 30)), QDate(2023, 3, 1)};
+    int n = 0;
+    for (const QVariant& f : fechas)
+        pruebas::inserta(*bd, "Cabecera Facturas de Venta", {{"Numero", ++n}, {"Fecha", f}});
+    Estado e;
+    e.Tabla = "Cabecera Facturas de Venta";
+    e.Campo1 = "Numero";
+    e.Campo2 = "Fecha";
+    e.campos = {"Numero", "Fecha"};
+    e.modo = Modo::Seleccion;
+    e.campo_seleccion = "Fecha";
+    e.desde = "01-02-2023";
+    e.hasta = "28-02-2023";
+    EXPECT_EQ(claves(e), (QStringList{"0000002", "0000003"}));
+}
+
+TEST_F(ConsultaBusqueda, AHeaderIsListedOnceWhateverItsLinesAndShowsItsIssuedNumber) {
+    pruebas::inserta(*bd, "Clientes", {{"Codigo", 7}, {"Razon Social", "Ferreteria Sol"}});
+    pruebas::inserta(*bd, "Cabecera Facturas de Venta",
+                     {{"Numero", 1}, {"Cliente", 7}, {"numeroE", 15}, {"SerieE", "A"}});
+    pruebas::inserta(*bd, "Cabecera Facturas de Venta", {{"Numero", 2}, {"Cliente", 99}});
+    for (int l = 1; l <= 3; ++l)
+        pruebas::inserta(*bd, "Lineas Facturas de Venta",
+                         {{"Numero", 1}, {"Linea", l}, {"Articulo", "TORN-8"}});
+    pruebas::inserta(*bd, "Lineas Facturas de Venta",
+                     {{"Numero", 2}, {"Linea", 1}, {"Articulo", "TUERCA"}});
+    fija_total_documento([](qint32 numero, const QString& tipo, const QString&,
+                            const QString& nombre, bool) {
+        return QStringLiteral("%1/%2/%3").arg(numero).arg(tipo, nombre);
+    });
+
+    Estado e;
+    e.Tabla = "Cabecera Facturas de Venta";
+    e.Campo1 = "Numero";
+    e.Campo2 = "Cliente";
+    e.campos = busqueda::campos_iniciales(e.Tabla, e.Campo1, e.Campo2);
+    e.campos.removeDuplicates();
+    ASSERT_EQ(e.campos, (QStringList{"Numero", "Cliente", "Numero Emision", "Total"}));
+    e.campo_busqueda = "Referencia Articulo";
+    e.opcion_busqueda = "Empieza por";
+    e.texto_busqueda = "torn";
+    EXPECT_EQ(busca(e), (QList<QStringList>{
+                            {"0000001", "7 - Ferreteria Sol", "15 - A", "1/Facturas de Venta/Total"}}));
+
+    e.texto_busqueda = "";
+    e.opcion_busqueda = "Contiene";
+    const auto filas = busca(e);
+    ASSERT_EQ(filas.size(), 2);
+    EXPECT_EQ(filas[1].value(2), "");   // not issued
+    fija_total_documento({});
+}
+
+TEST_F(ConsultaBusqueda, ArticleFlagsApplyInSearchModeOnly) {
+    bd->agrega_campo("Articulos", DefCampo("Compuesto", TipoCampo::SiNo));
+    bd->agrega_campo("Articulos", DefCampo("Tipo Articulo", TipoCampo::Texto, 20));
+    pruebas::inserta(*bd, "Articulos",
+                     {{"Referencia", "A"}, {"Compuesto", true}, {"Tipo Articulo", "Material"}});
+    pruebas::inserta(*bd, "Articulos",
+                     {{"Referencia", "B"}, {"Compuesto", false}, {"Tipo Articulo", "Mano de Obra"}});
+    Estado e;
+    e.Tabla = "Articulos";
+    e.Campo1 = e.Campo2 = "Referencia";
+    e.campos = {"Referencia"};
+    e.campo_busqueda = "Referencia";
+    e.SoloCompuestos = true;
+    EXPECT_EQ(claves(e), QStringList{"A"});
+    e.SoloCompuestos = false;
+    e.SoloManodeObra = true;
+    EXPECT_EQ(claves(e), QStringList{"B"});
+    e.NoCompuestos = e.SoloCompuestos = true;
+    EXPECT_TRUE(claves(e).isEmpty());
+    e.Actualiza = true;
+    EXPECT_EQ(claves(e), (QStringList{"A", "B"}));
+}
+
+TEST_F(ConsultaBusqueda, CaptionsAndOfferedFieldsFollowTheTable) {
+    EXPECT_EQ(busqueda::palabra_entidad("Cabecera Facturas de Venta"), "Facturas de Venta");
+    EXPECT_EQ(busqueda::palabra_entidad("Cabecera Tickets de Venta"), "Cabecera Tickets de Venta");
+    EXPECT_EQ(busqueda::campos_totales("Cabecera Pedidos a Proveedores").size(), 10);
+    EXPECT_EQ(busqueda::campos_totales("Cabecera Facturas de Venta").size(), 25);
+    EXPECT_TRUE(busqueda::campos_totales("Clientes").isEmpty());
+
+    estado().TiposIVA = {0, 21, 10, 4, 5.2};
+    EXPECT_TRUE(busqueda::columnas_totales("Base 21%"));
+    EXPECT_TRUE(busqueda::columnas_totales("IVA 5,2%"));
+    EXPECT_TRUE(busqueda::columnas_totales("Pendiente Pago"));
+    EXPECT_FALSE(busqueda::columnas_totales("Base 5.2%"));
+    EXPECT_FALSE(busqueda::columnas_totales("total"));
+
+    QString inicial;
+    const QStringList busqueda_cabecera = busqueda::contenido_campos_busqueda(
+        bd->definicion_tabla("Cabecera Facturas de Venta"), &inicial);
+    EXPECT_EQ(busqueda_cabecera.indexOf("Razon Social Cliente"), 4);
+    EXPECT_EQ(busqueda_cabecera.indexOf("Descripcion Articulo"), 6);
+    EXPECT_EQ(inicial, "Razon Social");
+}
+
+}  // namespace
+}  // namespace tarnex
