@@ -56,10 +56,21 @@ QString contrasena_a_guardar(const Guardado& g, const ClaveTecleada& tecleada) {
     return cifra_clave(g.contrasena);   // an old clear-text password becomes a digest
 }
 
-QString correo_a_guardar(const Guardado& g, const FichaUsuario& f, const ClaveTecleada& tecleada) {
-    if (tecleada) return cifra_secreto(*tecleada);
-    if (!misma_cuenta(g, f) || g.pass_correo.isEmpty()) return {};
-    return es_secreto_cifrado(g.pass_correo) ? g.pass_correo : cifra_secreto(g.pass_correo);
+// The mail password is bound to the user it belongs to, so that a stored value copied onto another
+// row does not decrypt there.
+const QString SeccionCorreo = QStringLiteral("Usuarios PASS CORREO");
+
+QString clave_correo_de(const Guardado& g, const QString& usuario) {
+    if (g.pass_correo.isEmpty()) return {};
+    return descifra_secreto(g.pass_correo, SeccionCorreo, usuario.toUpper()).value_or(QString());
+}
+
+QString correo_a_guardar(const Guardado& g, const QString& origen, const FichaUsuario& f,
+                         const ClaveTecleada& tecleada) {
+    const QString destino = f.usuario.toUpper();
+    if (tecleada) return cifra_secreto(*tecleada, SeccionCorreo, destino);
+    if (!misma_cuenta(g, f)) return {};
+    return cifra_secreto(clave_correo_de(g, origen), SeccionCorreo, destino);
 }
 
 // A right the current user lacks keeps its stored value (No when there is none).
@@ -198,7 +209,7 @@ bool guarda_usuario(const FichaUsuario& ficha, bool nuevo, const ClaveTecleada& 
             }
         }
         const QString clave = contrasena_a_guardar(g, contrasena);
-        const QString correo = correo_a_guardar(g, ficha, contrasena_correo);
+        const QString correo = correo_a_guardar(g, ficha.usuario, ficha, contrasena_correo);
         Transaccion tr(*bd);
         std::unique_ptr<Recordset> rs;
         if (nuevo) {
@@ -277,7 +288,7 @@ QString duplica_usuario(const FichaUsuario& ficha, const QString& origen, bool a
         FichaUsuario copia = ficha;
         copia.usuario = codigo;
         const QString clave = contrasena_a_guardar(g, contrasena);
-        const QString correo = correo_a_guardar(g, ficha, contrasena_correo);
+        const QString correo = correo_a_guardar(g, origen, copia, contrasena_correo);
         Transaccion tr(*bd);
         auto rs = bd->OpenRecordset(QStringLiteral("Usuarios"), TipoRecordset::Tabla);
         rs->AddNew();
@@ -347,7 +358,7 @@ std::optional<ResultadoCorreo> prueba_correo(const FichaUsuario& ficha, const QS
         try {
             auto bd = base_datos_usuarios(true);
             const Guardado g = lee_guardado(*bd, origen);
-            if (misma_cuenta(g, ficha)) c.clave = descifra_secreto(g.pass_correo);
+            if (misma_cuenta(g, ficha)) c.clave = clave_correo_de(g, origen);
         } catch (const std::exception&) {
             // No stored password: the server refuses or asks none.
         }
