@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Local SMTP server for the mail tests: one account, STARTTLS or implicit TLS with the test's
 certificate, each message written to a file of the output folder. Prints the port it listens on."""
 import argparse
