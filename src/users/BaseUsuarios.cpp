@@ -69,8 +69,7 @@ QString pide_contrasena_supervisor() {
     const QString titulo = titulo_programa();
     for (;;) {
         const auto primera = mensajes().pide_texto(
-            QStringLiteral("Primer inicio del programa. Introduzca la contraseña del usuario "
-                           "Supervisor:"),
+            QStringLiteral("Nueva contraseña del usuario Supervisor:"),
             titulo, QString(), true);
         if (!primera) return {};
         if (primera->isEmpty()) {
@@ -79,7 +78,7 @@ QString pide_contrasena_supervisor() {
             continue;
         }
         const auto segunda = mensajes().pide_texto(
-            QStringLiteral("Repita la contraseña del usuario Supervisor:"), titulo, QString(), true);
+            QStringLiteral("Repita la contraseña:"), titulo, QString(), true);
         if (!segunda) return {};
         if (*segunda == *primera) return *primera;
         MsgBox(QStringLiteral("Las contraseñas no coinciden."), Botones::Aceptar,

@@ -9,6 +9,7 @@
 #include "users/BaseUsuarios.h"
 #include "users/RegistroUsuarios.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -16,9 +17,12 @@ namespace tarnex::pruebas {
 
 namespace {
 
+// The system's temporary folder, taken before any test points TMPDIR into its own folder.
+const QString TemporalSistema = QDir::tempPath();
+
 // The template is written once and copied into each test's folder.
 QString modelo_en_cache() {
-    static QTemporaryDir dir;
+    static QTemporaryDir dir(TemporalSistema + "/tarnex_modelo_XXXXXX");
     static QString ruta;
     if (ruta.isEmpty()) {
         const QString anterior = estado().CarpetaPrograma;
