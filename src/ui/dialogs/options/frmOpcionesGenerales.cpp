@@ -565,6 +565,10 @@ QWidget* frmOpcionesGenerales::pagina_favoritos() {
         g->setColumnStretch(1, 1);
         g->setColumnStretch(3, 1);
     }
+    // Every list the same width: the captions of both frames share one width.
+    int ancho = 0;
+    for (QLabel* r : p->findChildren<QLabel*>()) ancho = std::max(ancho, r->sizeHint().width());
+    for (QLabel* r : p->findChildren<QLabel*>()) r->setMinimumWidth(ancho);
     codigosFavoritos_.resize(favoritos_.size());
     l->addWidget(documentos);
     l->addWidget(ficheros);
@@ -586,6 +590,8 @@ QWidget* frmOpcionesGenerales::pagina_sms() {
     smsContrasena_->setEchoMode(QLineEdit::Password);
     smsRemitente_->setMaxLength(16);
     smsDestino_->setMaxLength(9);
+    smsRemitente_->setMaximumWidth(smsRemitente_->fontMetrics().horizontalAdvance(QString(18, u'M')));
+    smsDestino_->setMaximumWidth(smsDestino_->fontMetrics().horizontalAdvance(QString(12, u'0')));
     f->addRow(rotulo(p, QStringLiteral("Usuario:"), smsUsuario_), smsUsuario_);
     f->addRow(rotulo(p, QStringLiteral("Contraseña:"), smsContrasena_), smsContrasena_);
     f->addRow(rotulo(p, QStringLiteral("Remitente:"), smsRemitente_), smsRemitente_);
