@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 namespace tarnex {
 namespace {
@@ -200,6 +201,55 @@ TEST_F(OpcionesVentana, TheRateShowsACommaWhileTypingAndIsRefusedWhenNotAboveZer
         EXPECT_FALSE(f->guarda_opciones()) << malo;
         EXPECT_EQ(opcion("num_copias_automaticas"), "") << malo;
     }
+}
+
+TEST_F(OpcionesVentana, ColoursCloudFolderAndTheWindowsOfOtherAreas) {
+    auto f = abre();
+    f->setCategoria("Región / País");
+    std::optional<QColor> eleccion;
+    frmOpcionesGenerales::fija_selector_color([&eleccion](QWidget*) { return eleccion; });
+    const pruebas::Restaurador selector([] { frmOpcionesGenerales::fija_selector_color({}); });
+    hijo<QPushButton>(f.get(), "btnColor1")->click();
+    EXPECT_FALSE(f->modificado());
+    eleccion = QColor(1, 2, 3);
+    hijo<QPushButton>(f.get(), "btnColor1")->click();
+    EXPECT_TRUE(f->modificado());
+    EXPECT_EQ(hijo<QLabel>(f.get(), "etiColor1")->palette().color(QPalette::Window), QColor(1, 2, 3));
+
+    // The cloud folder is written at once, by a user who may save options only.
+    QString titulo;
+    const auto carpeta = pruebas::dialogo_carpeta(
+        [&titulo](const QString&, QWidget*, const QString& t) {
+            titulo = t;
+            return QStringLiteral("/nube/copias");
+        });
+    estado().UsuarioActual = "INVITADO";
+    hijo<QPushButton>(f.get(), "cmdExaminar")->click();
+    EXPECT_EQ(msg.ultimo().texto, sin_permiso());
+    EXPECT_EQ(opcion("DirectorioNube"), "");
+    estado().UsuarioActual = "ADMIN";
+    hijo<QPushButton>(f.get(), "cmdExaminar")->click();
+    EXPECT_EQ(titulo, "Seleccione una carpeta:");
+    EXPECT_EQ(opcion("DirectorioNube"), "/nube/copias");
+    EXPECT_EQ(estado().CarpetaCopias, "/nube/copias");
+    EXPECT_EQ(hijo<QLineEdit>(f.get(), "bdCampo0")->text(), "/nube/copias");
+
+    ASSERT_TRUE(f->guarda_opciones());
+    EXPECT_EQ(opcion("ColorFondoDatos"), QString::number(3 * 65536 + 2 * 256 + 1));
+    EXPECT_EQ(estado().ColorDatos, 3 * 65536 + 2 * 256 + 1);
+
+    hijo<QPushButton>(f.get(), "cmdTransaciones")->click();
+    EXPECT_EQ(msg.ultimo().texto, "Esta opción todavía no está disponible.");
+
+    // The lock box enables the discount box and leaves its tick alone.
+    auto* bloqueo = hijo<QCheckBox>(f.get(), "chkBloqueoDatos");
+    auto* descuentos = hijo<QCheckBox>(f.get(), "chkPermitirDescuentos");
+    EXPECT_FALSE(descuentos->isEnabled());
+    bloqueo->click();
+    descuentos->click();
+    bloqueo->click();
+    EXPECT_FALSE(descuentos->isEnabled());
+    EXPECT_TRUE(descuentos->isChecked());
 }
 
 TEST_F(OpcionesVentana, CompanyPageSeriesCurrencyAndPassword) {
