@@ -315,6 +315,7 @@ QWidget* frmOpcionesGenerales::pagina_empresa() {
     auto* marcoDec = control(p, QStringLiteral("frameDecimales"),
                              new QGroupBox(QStringLiteral("Decimales")));
     auto* fd = new QFormLayout(marcoDec);
+    fd->setVerticalSpacing(1);
     const char* filas[] = {"Pesetas:", "Euros:", "Cantidades:", "Descuento:", "Totales:"};
     for (int i = 0; i < 5; ++i) {
         auto* e = control(marcoDec, QStringLiteral("bdCampo%1").arg(17 + i), new QLineEdit);
@@ -351,6 +352,9 @@ QWidget* frmOpcionesGenerales::pagina_empresa() {
 
     auto* f = new QFormLayout;
     comMonedaPrincipal = control(p, QStringLiteral("comMonedaPrincipal"), new QComboBox);
+    comMonedaPrincipal->setMinimumContentsLength(12);
+    comMonedaPrincipal->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    comMonedaPrincipal->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     f->addRow(rotulo(p, QStringLiteral("Moneda Principal:"), comMonedaPrincipal), comMonedaPrincipal);
     izq->addLayout(f);
     chkDual = control(p, QStringLiteral("chkDual"), new QCheckBox);
@@ -1261,6 +1265,16 @@ void frmOpcionesGenerales::reject() {
 void frmOpcionesGenerales::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (!e->spontaneous()) centra_formulario(this, true);
+}
+
+void frmOpcionesGenerales::changeEvent(QEvent* e) {
+    QDialog::changeEvent(e);
+    // Back from creating a cash box: its field is checked again when it is left.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && CreandoAlta >= 22 &&
+        CreandoAlta <= 23) {
+        cajas_[static_cast<std::size_t>(CreandoAlta - 22)]->setFocus();
+        CreandoAlta = -1;
+    }
 }
 
 void frmOpcionesGenerales::closeEvent(QCloseEvent* e) {

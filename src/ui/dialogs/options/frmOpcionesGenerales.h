@@ -73,6 +73,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void reject() override;
     void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     void construye();
