@@ -11,6 +11,7 @@ PAQUETES=(
   libxlsxwriter-dev libzint-dev libzbar-dev libcurl4-openssl-dev
   poppler-utils python3-openpyxl zbar-tools
   iso-codes
+  p7zip-full python3
 )
 
 faltan=()

@@ -1,0 +1,222 @@
+#include "BaseDatosPrueba.h"
+#include "PruebaTarnex.h"
+#include "VentanaGrabadora.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/config/Configuracion.h"
+#include "core/platform/ModCmnDlg.h"
+#include "core/platform/modImagenesAyuda.h"
+#include "core/platform/modRutinasAPI.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "ui/controls/ACPRibbon.h"
+#include "ui/main/ComandosPrincipal.h"
+#include "ui/main/RibbonPrincipal.h"
+#include "ui/main/VentanasPrincipal.h"
+#include "ui/main/frmAccesosDirectos.h"
+#include "ui/main/frmGestion.h"
+#include "schema/PasoEsquema.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPointer>
+#include <QTextStream>
+#include <QToolButton>
+#include <memory>
+
+using namespace tarnex;
+using namespace tarnex::pruebas;
+
+namespace {
+
+// One button of the golden table, as the ribbon tables of the main window's pages give it.
+struct Dorado {
+    QString pagina, id_b, id_sin, grupo, titulo_b, titulo_sin;
+    int imagen;
+    bool mas;
+    QString ayuda_b, ayuda_sin, comando;
+};
+
+std::vector<Dorado> dorados() {
+    QFile f(QStringLiteral(DATOS_PRUEBA "/botones_ribbon.tsv"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    std::vector<Dorado> l;
+    for (const QString& linea : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        if (linea.isEmpty() || linea.startsWith(QLatin1Char('#'))) continue;
+        const QStringList c = linea.split(QLatin1Char('\t'));
+        auto t = [](QString s) { return s.replace(QLatin1Char('|'), QStringLiteral("\r\n")); };
+        l.push_back({c[0], c[1], c[2], c[3], t(c[4]), t(c[5]), c[6].toInt(), c[7] == "1", c[8], c[9], c[10]});
+    }
+    return l;
+}
+
+// The windows the commands open, each under its own name; the ones left out show the
+// not-built-yet message.
+QStringList ventanas_destino() {
+    QStringList l;
+    for (const FilaComando& f : filas_comandos()) l << QString::fromLatin1(f.ventana);
+    l << "frm_Contasol" << "frm_a3" << "frmEnlaceContabilidad" << "frmAcercaFinal" << "frmListados"
+      << "frmSeleccionVentas" << "frmImprimirEtiArticulos" << "frmImprimirEtiquetas" << "frmDocVentas"
+      << "frmFacVentas" << "frmDocCompras" << "frmFacCompras" << "frmImportacionDatos";
+    l.removeDuplicates();
+    return l;
+}
+
+class Principal : public PruebaTarnex {
+protected:
+    void SetUp() override {
+        PruebaTarnex::SetUp();
+        registra_ventanas_principal();
+        for (const QString& v : ventanas_destino())
+            if (v != "frmAccesosDirectos" && v != "FrmPuestoRed")
+                registra_ventana(v, [v] { return new VentanaGrabadora(v); });
+        VentanaGrabadora::aperturas().clear();
+        VentanaGrabadora::al_mostrar() = nullptr;
+        auto usuarios = crea_usuarios();
+        inserta_usuario(*usuarios, "Ana", derechos_usuario());
+        QStringList sin_ventas = derechos_usuario();
+        sin_ventas.removeAll("C71");
+        inserta_usuario(*usuarios, "Beto", sin_ventas);
+        usuarios->Close();
+        estado().UsuarioActual = "Ana";
+        fija_nueva_instancia([this] { ++instancias; });
+        fija_comprobacion_conexion([] { return false; });
+    }
+    void TearDown() override {
+        delete gestion.data();
+        for (QWidget* w : QApplication::topLevelWidgets()) delete w;
+        VentanaGrabadora::al_mostrar() = nullptr;
+        fija_nueva_instancia({});
+        fija_comprobacion_conexion({});
+        fija_dialogo_abrir_fichero({});
+        borra_registro_ventanas();
+        PruebaTarnex::TearDown();
+    }
+
+    frmGestion& principal() {
+        if (!gestion) gestion = new frmGestion;
+        return *gestion;
+    }
+    const ModeloRibbon& ribbon() { return principal().ACPRibbon1()->modelo(); }
+    std::vector<Apertura>& abiertas() { return VentanaGrabadora::aperturas(); }
+
+    QPointer<frmGestion> gestion;
+    int instancias = 0;
+};
+
+void compara_pagina(const ModeloRibbon& m, const QString& pagina, bool serie_b) {
+    int n = 0;
+    for (const Dorado& d : dorados()) {
+        if (d.pagina != pagina) continue;
+        const QString id = serie_b ? d.id_b : d.id_sin;
+        if (id == "-") continue;
+        ++n;
+        const auto& botones = m.botones();
+        const int i = id.toInt();
+        ASSERT_LT(i, botones.size()) << pagina.toStdString() << " " << d.comando.toStdString();
+        const BotonRibbon& b = botones[i];
+        SCOPED_TRACE((pagina + " " + id + " " + d.comando).toStdString());
+        EXPECT_EQ(b.ButtonID, id);
+        EXPECT_EQ(b.ButtonCat, d.grupo);
+        EXPECT_EQ(b.ButtonCaption, serie_b ? d.titulo_b : d.titulo_sin);
+        EXPECT_EQ(b.ButtonPictureIndex, d.imagen);
+        EXPECT_EQ(b.ButtonMore, d.mas);
+        EXPECT_EQ(b.ButtonToolTip, serie_b ? d.ayuda_b : d.ayuda_sin);
+        EXPECT_EQ(b.ButtonCommand, d.comando);
+    }
+    EXPECT_EQ(m.ButtonCount(), n) << pagina.toStdString();
+}
+
+}  // namespace
+
+TEST_F(Principal, MainRibbonAndSubPagesFollowTheGoldenTables) {
+    crea_empresa();
+    const struct {
+        const char* modo;   // nullptr: absent
+        bool serie_b;
+    } casos[] = {{nullptr, false}, {"", false}, {"No", false}, {"si", false}, {"SI", false}, {"Si", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.modo ? c.modo : "(absent)");
+        if (c.modo)
+            SaveSetting("Opciones", "ModoB", c.modo);
+        else
+            DeleteSetting("Opciones", "ModoB");
+        principal().Ribbon0();
+        EXPECT_EQ(ribbon().TabCount(), 11);
+        EXPECT_EQ(ribbon().CatCount(), c.serie_b ? 24 : 22);
+        EXPECT_EQ(ribbon().ButtonCount(), c.serie_b ? 95 : 91);
+        EXPECT_EQ(ribbon().CurrentTab(), "1");
+        compara_pagina(ribbon(), "Ribbon0", c.serie_b);
+        const auto& b = ribbon().botones();
+        const auto busca = [&](const QString& comando) {
+            for (const auto& x : b)
+                if (x.ButtonCommand == comando) return x;
+            return BotonRibbon{};
+        };
+        EXPECT_EQ(busca("mnuVenOrganizar_Click").ButtonID, c.serie_b ? "91" : "87");
+        EXPECT_EQ(busca("mnuPuestoRed_Click").ButtonCaption, c.serie_b ? "&3. Puesto en red" : "&3. Puesto de Red");
+        // The access log comes right after the rankings and shows last in its group.
+        EXPECT_EQ(busca("mnuLogAcceso_Click").ButtonID.toInt(), busca("RibbonInformesRankings").ButtonID.toInt() + 1);
+        EXPECT_EQ(b[ribbon().botones_de("20").last()].ButtonCommand, "mnuLogAcceso_Click");
+
+        for (const QString& p : paginas_ribbon()) {
+            ejecuta_comando(&principal(), p);
+            compara_pagina(ribbon(), p, c.serie_b);
+            EXPECT_EQ(ribbon().CurrentTab(), "1");
+            const QString volver = ribbon().botones().last().ButtonCommand;
+            ejecuta_comando(&principal(), volver);
+            EXPECT_EQ(ribbon().ButtonCount(), c.serie_b ? 95 : 91);
+            const QString esperada = volver.endsWith('6') ? "&Listados" : volver.endsWith('7') ? "&Informes" : "&Utilidades";
+            int actual = -1;
+            for (int i = 0; i < ribbon().TabCount(); ++i)
+                if (ribbon().pestanas()[i].TabID == ribbon().CurrentTab()) actual = i;
+            ASSERT_GE(actual, 0);
+            EXPECT_EQ(ribbon().pestanas()[actual].TabCaption, esperada) << p.toStdString();
+        }
+    }
+    SaveSetting("Opciones", "ModoB", "No");
+    principal().RibbonListadosVentas();
+    EXPECT_EQ(ribbon().botones().last().ButtonID, "6");
+    SaveSetting("Opciones", "ModoB", "Si");
+    principal().RibbonListadosVentas();
+    EXPECT_EQ(ribbon().botones().last().ButtonID, "7");
+}
+
+TEST_F(Principal, CancellingTheCompanyLeavesTheReducedRibbonAndAsksNoMore) {
+    principal().MDIForm_Activate();
+    ASSERT_EQ(abiertas().size(), 1u);
+    EXPECT_EQ(abiertas()[0].ventana, "frmSeleccionEmpresa");
+    EXPECT_TRUE(abiertas()[0].modal);
+    ASSERT_EQ(ribbon().TabCount(), 1);
+    EXPECT_EQ(ribbon().pestanas()[0].TabCaption, "&Empresa");
+    ASSERT_EQ(ribbon().CatCount(), 1);
+    EXPECT_EQ(ribbon().categorias()[0].CatCaption, "&Empresa");
+    ASSERT_EQ(ribbon().ButtonCount(), 2);
+    EXPECT_EQ(ribbon().botones()[0].ButtonCaption, "&1. Selección\r\nde empresa");
+    EXPECT_EQ(ribbon().botones()[0].ButtonToolTip, "1. Selección de empresa");
+    EXPECT_EQ(ribbon().botones()[0].ButtonCommand, "mnuEmpSeleccion_Click");
+    EXPECT_EQ(ribbon().botones()[1].ButtonCaption, "&2. Salir");
+    EXPECT_EQ(ribbon().botones()[1].ButtonCommand, "mnuFicSalir_Click");
+    principal().MDIForm_Activate();
+    EXPECT_EQ(abiertas().size(), 1u);   // no second question
+    EXPECT_TRUE(msg.registro().empty());
+    EXPECT_EQ(ribbon().ButtonCount(), 2);
+}
+
+TEST_F(Principal, AChosenCompanyGetsTheMainRibbonOnePanelAndOneUpgradeRun) {
+    int pasos = 0;
+    vacia_cadena();
+    registra_paso({1, "cuenta", "pruebaCuenta", PoliticaError::Continuar, [&](ContextoPaso& c) {
+                       if (!c.plantilla()) ++pasos;
+                   }, {}, {}});
+    VentanaGrabadora::al_mostrar() = [](VentanaGrabadora* w) {
+        if (w->objectName() == "frmSeleccionEmpresa") crea_empresa();
+    };
+    principal().MDIForm_Activate();
+    principal().MDIForm_Activate();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ribbon().TabCount(), 11);
+    EXPECT_EQ(principal().ventanas_cargadas().count("frmAccesosDirectos"), 1);
+    EXPECT_EQ(abiertas().size(), 1u);
+    EXPECT_EQ(pasos, 1);
+    vacia_cadena();
+}
