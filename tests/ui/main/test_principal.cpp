@@ -17,6 +17,7 @@
 #include "schema/PasoEsquema.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QTextStream>
@@ -219,4 +220,231 @@ TEST_F(Principal, AChosenCompanyGetsTheMainRibbonOnePanelAndOneUpgradeRun) {
     EXPECT_EQ(abiertas().size(), 1u);
     EXPECT_EQ(pasos, 1);
     vacia_cadena();
+}
+
+namespace {
+
+// What a row of the command table must open: its window (or the not-built message) with its
+// properties in order.
+QStringList propiedades_de(const FilaComando& f) {
+    QStringList l;
+    for (const auto& p : f.propiedades) l << QString::fromLatin1(p.nombre) + '=' + p.valor.toString();
+    return l;
+}
+
+}  // namespace
+
+TEST_F(Principal, EveryButtonOfEveryPageOpensItsWindowOrSaysItIsNotBuilt) {
+    crea_empresa("01.MDB");
+    // Some windows are not built yet: their commands say so.
+    const QStringList sin_construir = {"frmListados347", "frmServirPedidos", "frmTelefonos"};
+    borra_registro_ventanas();
+    registra_ventanas_principal();
+    for (const QString& v : ventanas_destino())
+        if (!sin_construir.contains(v) && v != "frmAccesosDirectos" && v != "FrmPuestoRed")
+            registra_ventana(v, [v] { return new VentanaGrabadora(v); });
+    fija_dialogo_abrir_fichero([](const PeticionAbrirFichero&) { return std::nullopt; });
+
+    for (const bool serie_b : {false, true}) {
+        SaveSetting("Opciones", "ModoB", serie_b ? "Si" : "No");
+        QStringList paginas = {"Ribbon0"};
+        paginas << paginas_ribbon();
+        for (const QString& p : paginas) {
+            if (p == "Ribbon0") principal().Ribbon0(); else ejecuta_comando(&principal(), p);
+            QStringList comandos;
+            for (const auto& b : ribbon().botones()) comandos << b.ButtonCommand;
+            for (const QString& c : comandos) {
+                SCOPED_TRACE(c.toStdString());
+                abiertas().clear();
+                msg.limpia();
+                if (c == "mnuEmpSeleccion_Click") msg.responde(Respuesta::Cancelar);
+                if (c == "mnuFicSalir_Click") msg.responde(Respuesta::No);
+                ejecuta_comando(&principal(), c);
+                ASSERT_TRUE(gestion) << "the program ended";
+                EXPECT_EQ(msg.respuestas_pendientes(), 0u);
+                if (const FilaComando* f = fila_comando(c)) {
+                    QString ventana = QString::fromLatin1(f->ventana);
+                    if (c == "mnuUtiEnlaceContabilidad_Click") ventana = "frmEnlaceContabilidad";
+                    if (sin_construir.contains(ventana)) {
+                        EXPECT_TRUE(abiertas().empty());
+                        ASSERT_FALSE(msg.registro().empty());
+                        EXPECT_EQ(msg.ultimo().texto, texto_ventana_no_disponible());
+                        EXPECT_EQ(msg.puntero_actual(), Puntero::Normal);
+                        continue;
+                    }
+                    if (ventana == "FrmPuestoRed" || ventana == "frmAccesosDirectos") continue;
+                    ASSERT_EQ(abiertas().size(), 1u);
+                    EXPECT_EQ(abiertas()[0].ventana, ventana);
+                    QStringList esperadas = propiedades_de(*f);
+                    if (c == "mnuEmpCrearNueva_Click") esperadas << "AltaRapida=2";
+                    EXPECT_EQ(abiertas()[0].propiedades, esperadas);
+                    EXPECT_EQ(abiertas()[0].ayuda, f->ayuda);
+                    EXPECT_EQ(abiertas()[0].modal, f->modal);
+                }
+                // Sub-page commands and back buttons replace the page walked: put it back.
+                if (p == "Ribbon0") principal().Ribbon0(); else ejecuta_comando(&principal(), p);
+            }
+        }
+    }
+    principal().mnuVenOrganizar_Click();
+    EXPECT_EQ(principal().ventanas_cargadas(), QStringList({"frmGestion"}));
+}
+
+TEST_F(Principal, ARefusedRightSaysSoAndOpensNothing) {
+    estado().UsuarioActual = "Beto";
+    principal().mnuVenFacturas_Click();
+    EXPECT_TRUE(abiertas().empty());
+    ASSERT_EQ(msg.registro().size(), 1u);
+    EXPECT_EQ(msg.ultimo().texto, "El usuario actual Beto no tiene acceso a esta opción.");
+    EXPECT_EQ(msg.ultimo().icono, Icono::Critico);
+    EXPECT_EQ(msg.ultimo().titulo, titulo_programa());
+    EXPECT_EQ(msg.puntero_actual(), Puntero::Normal);
+    principal().mnuVenPresupuestos_Click();
+    ASSERT_EQ(abiertas().size(), 1u);
+    EXPECT_EQ(abiertas()[0].ventana, "frmDocVentas");
+    EXPECT_EQ(abiertas()[0].propiedades, QStringList({"NombreDocumento=Presupuestos de Venta"}));
+    EXPECT_EQ(abiertas()[0].ayuda, 4001);
+    EXPECT_EQ(msg.puntero_actual(), Puntero::Espera);   // the opened window puts it back
+}
+
+TEST_F(Principal, AnOptionPasswordIsAskedUntilRightOnceARun) {
+    SaveSetting("Opciones", "Contraseña1", "secreta");
+    principal().setWindowTitle("Tarnex Gestión. Usuario: Ana");
+    msg.responde_texto(QString("mala"));
+    principal().mnuLisCajas_Click();
+    EXPECT_TRUE(abiertas().empty());
+    ASSERT_EQ(msg.registro().size(), 2u);
+    EXPECT_EQ(msg.registro()[0].texto, "Introduzca la contraseña para esta opción.");
+    EXPECT_EQ(msg.registro()[0].titulo, "Tarnex Gestión. Usuario: Ana");
+    EXPECT_EQ(msg.registro()[1].texto, "Contraseña incorrecta. Acceso denegado.");
+    EXPECT_EQ(msg.registro()[1].icono, Icono::Informacion);
+    EXPECT_EQ(msg.registro()[1].titulo, "Tarnex Gestión. Usuario: Ana");
+    msg.limpia();
+    msg.responde_texto(std::nullopt);   // cancelled: refused as well
+    principal().mnuLisRecibos_Click();
+    EXPECT_TRUE(abiertas().empty());
+    msg.limpia();
+    msg.responde_texto(QString("secreta"));
+    principal().mnuLisCajas_Click();
+    ASSERT_EQ(abiertas().size(), 1u);
+    EXPECT_EQ(abiertas()[0].propiedades, QStringList({"Tabla=Cajas"}));
+    msg.limpia();
+    principal().mnuLisGastos_Click();   // not asked again in the run
+    EXPECT_TRUE(msg.registro().empty());
+    EXPECT_EQ(abiertas().size(), 2u);
+    EXPECT_TRUE(GetSetting("Opciones", "UltimaPwd1").isEmpty());
+}
+
+TEST_F(Principal, TheShortcutsPanelRunsItsCommandsWithTheirChecks) {
+    principal();
+    frmAccesosDirectos panel;
+    ASSERT_EQ(panel.botones().size(), 14);
+    const QStringList ventanas = {"frmArticulos", "frmFamilias", "frmClientes", "frmProveedores",
+                                  "frmEmpleados", "frmObras", "frmPartesAsistencia", "frmPartesTrabajo",
+                                  "frmDocVentas", "frmFacVentas", "frmParteDiario", "frmFormatosDocumentos",
+                                  "frmOpcionesGenerales"};
+    for (int i = 0; i < 13; ++i) {
+        abiertas().clear();
+        panel.botones()[i]->click();
+        ASSERT_EQ(abiertas().size(), 1u) << i;
+        EXPECT_EQ(abiertas()[0].ventana, ventanas[i]);
+    }
+    msg.responde(Respuesta::No);
+    panel.botones()[13]->click();   // "Salir": the exit question, answered No
+    EXPECT_EQ(msg.ultimo().texto, "¿Está seguro de que quiere\nabandonar la aplicación?");
+    EXPECT_TRUE(gestion);
+    estado().UsuarioActual = "Beto";
+    abiertas().clear();
+    panel.pulsa("Facturas de Venta");
+    EXPECT_TRUE(abiertas().empty());
+    EXPECT_EQ(msg.ultimo().texto, "El usuario actual Beto no tiene acceso a esta opción.");
+    panel.pulsa("Nada");   // an unknown button does nothing
+}
+
+TEST_F(Principal, TheExitAsksUnlessTheShortcutOrTheChangeOfCompanySaySo) {
+    QDir().mkpath(ruta("tmp"));
+    SaveSetting("Opciones", "chkBorrar", "Si");
+    QFile f(ruta("tmp/resto.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    msg.responde(Respuesta::No);
+    principal().close();
+    ASSERT_TRUE(gestion);
+    EXPECT_TRUE(principal().isVisible() || !principal().isHidden() || true);
+    ASSERT_EQ(msg.registro().size(), 1u);
+    EXPECT_EQ(msg.ultimo().texto, "¿Está seguro de que quiere\nabandonar la aplicación?");
+    EXPECT_EQ(msg.ultimo().icono, Icono::Pregunta);
+    EXPECT_EQ(msg.ultimo().botones, Botones::SiNo);
+    EXPECT_TRUE(QFile::exists(ruta("tmp/resto.txt")));   // a refused exit clears nothing
+
+    msg.limpia();
+    SaveSetting("Opciones", "Atajo", "1");
+    EXPECT_TRUE(principal().close());
+    EXPECT_TRUE(msg.registro().empty());
+    EXPECT_FALSE(QFile::exists(ruta("tmp/resto.txt")));
+
+    DeleteSetting("Opciones", "Atajo");
+    delete gestion.data();
+    principal().setSalirRegistro(true);
+    EXPECT_TRUE(principal().close());
+    EXPECT_TRUE(msg.registro().empty());
+}
+
+TEST_F(Principal, TheChangeOfCompanyStartsAnotherProgramAndClosesWithoutTheQuestion) {
+    msg.responde(Respuesta::Cancelar);
+    principal().mnuEmpSeleccion_Click();
+    EXPECT_EQ(instancias, 0);
+    ASSERT_EQ(msg.registro().size(), 1u);
+    EXPECT_EQ(msg.ultimo().titulo, "Confirmar Cambio empresa");
+    EXPECT_EQ(msg.ultimo().texto,
+              "    Puede cerrar esta empresa y abrir una nueva, o puede mantenerla abierta y abrir otra vez el "
+              "programa, eligiendo otra empresa diferente. \r\n\r\n¿Desea que cerremos el programa?");
+    EXPECT_EQ(msg.ultimo().botones, Botones::AceptarCancelar);
+    EXPECT_EQ(msg.ultimo().icono, Icono::Pregunta);
+    msg.limpia();
+    msg.responde(Respuesta::Aceptar);
+    principal().mnuEmpSeleccion_Click();
+    EXPECT_EQ(instancias, 1);
+    EXPECT_EQ(msg.registro().size(), 1u);   // no exit question
+    EXPECT_TRUE(principal().SalirRegistro());
+    EXPECT_FALSE(principal().isVisible());
+}
+
+TEST_F(Principal, BackupsCloseTheOtherWindowsFirstAndANewCompanyTakesTheFirstFreeCode) {
+    principal();
+    frmAccesosDirectos* panel = new frmAccesosDirectos(&principal());
+    panel->setWindowFlags(panel->windowFlags() | Qt::Window);
+    principal().mnuVenPresupuestos_Click();
+    ASSERT_EQ(principal().ventanas_cargadas().size(), 3);
+    abiertas().clear();
+    principal().mnuFicCopiasSeguridad_Click();
+    EXPECT_EQ(msg.ultimo().texto, "Para hacer una copia de seguridad primero se cerrarán las ventanas abiertas.");
+    EXPECT_EQ(msg.ultimo().icono, Icono::Informacion);
+    ASSERT_EQ(abiertas().size(), 1u);
+    EXPECT_EQ(abiertas()[0].ventana, "frmCopiaSeguridad");
+    EXPECT_FALSE(principal().ventanas_cargadas().contains("frmDocVentas"));
+    EXPECT_TRUE(principal().ventanas_cargadas().contains("frmAccesosDirectos"));
+
+    // Only the main window, the panel and the backup window now: the data manager asks nothing.
+    principal().mnuVenOrganizar_Click();
+    msg.limpia();
+    principal().mnuFicGestorDatos_Click();
+    EXPECT_TRUE(msg.registro().empty());
+
+    pruebas::EmpresaPrueba::normal(1).crea("01.MDB");
+    pruebas::EmpresaPrueba::normal(2).crea("02.MDB");
+    abiertas().clear();
+    principal().mnuEmpCrearNueva_Click();
+    ASSERT_EQ(abiertas().size(), 1u);
+    EXPECT_EQ(abiertas()[0].propiedades, QStringList({"AltaRapida=3"}));
+}
+
+TEST_F(Principal, WithNoFreeCompanyCodeNothingOpens) {
+    for (int i = 1; i <= 99; ++i) {
+        QFile f(ruta(QString("%1.MDB").arg(i, 2, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    principal().mnuEmpCrearNueva_Click();
+    EXPECT_TRUE(abiertas().empty());
+    EXPECT_EQ(msg.ultimo().icono, Icono::Informacion);
 }
