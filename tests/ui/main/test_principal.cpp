@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QTextStream>
 #include <QToolButton>
 #include <memory>
@@ -447,4 +448,27 @@ TEST_F(Principal, WithNoFreeCompanyCodeNothingOpens) {
     principal().mnuEmpCrearNueva_Click();
     EXPECT_TRUE(abiertas().empty());
     EXPECT_EQ(msg.ultimo().icono, Icono::Informacion);
+}
+
+TEST_F(Principal, AConfirmedExitWithACompanyMakesTheAutomaticBackup) {
+    if (QStandardPaths::findExecutable("7za").isEmpty()) GTEST_SKIP() << "7za is not installed";
+    crea_empresa("01.MDB");
+    estado().CarpetaCopias = "COPIAS";
+    estado().NumeroCopias = 5;
+    SaveSetting("Opciones", "CopiasSeguridadAutomaticas", "no");   // only "No" stops it
+    msg.responde(Respuesta::Si);
+    EXPECT_TRUE(principal().close());
+    bool espera = false;
+    for (const auto& r : msg.registro())
+        if (r.tipo == MensajesGuionizados::Tipo::Espera && r.texto == "Haciendo copia de seguridad automática.")
+            espera = true;
+    EXPECT_TRUE(espera);
+    EXPECT_EQ(QDir(ruta("COPIAS")).entryList({"01_*.7z"}, QDir::Files).size(), 1);
+
+    delete gestion.data();
+    SaveSetting("Opciones", "CopiasSeguridadAutomaticas", "No");
+    QDir(ruta("COPIAS")).removeRecursively();
+    principal().setSalirRegistro(true);
+    principal().close();
+    EXPECT_FALSE(QDir(ruta("COPIAS")).exists());
 }
