@@ -115,13 +115,16 @@ frmAccesosDirectos::frmAccesosDirectos(QWidget* parent) : QWidget(parent, Qt::To
 
 void frmAccesosDirectos::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    // At the left edge of the main window's work area, a little above its middle.
-    if (auto* principal = qobject_cast<QWidget*>(estado().FormularioPrincipal.data())) {
-        const QRect r = principal->geometry();
-        const int d = r.height() - height();
-        const int arriba = d > 0 ? d / 2 - 67 : 0;   // 1000 twips above the middle
-        move(r.left(), r.top() + std::max(arriba, 0));
-    }
+    // At the left edge of the main window's work area (below its ribbon), a little above its
+    // middle.
+    auto* principal = qobject_cast<QWidget*>(estado().FormularioPrincipal.data());
+    if (!principal) return;
+    QRect area = principal->geometry();
+    if (auto* fondo = principal->findChild<QWidget*>(u"imgFondo"_s))
+        area = QRect(fondo->mapToGlobal(QPoint(0, 0)), fondo->size());
+    const int d = area.height() - frameGeometry().height();
+    const int arriba = d > 0 ? std::max(d / 2 - 67, 0) : 0;   // 1000 twips above the middle
+    move(area.left(), area.top() + arriba);
 }
 
 void frmAccesosDirectos::pulsa(const QString& tag) {

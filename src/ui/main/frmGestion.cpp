@@ -90,7 +90,13 @@ QString codigo_de(QWidget* ventana) {
 frmGestion::frmGestion(QWidget* parent) : QMainWindow(parent) {
     setObjectName(u"frmGestion"_s);
     setWindowTitle(titulo_programa());
-    resize(1024, 700);
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        setGeometry(s->availableGeometry());
+    else
+        resize(1024, 700);
+    // The frame of every working window: it takes the whole screen, so that the widest ribbon
+    // pages show whole.
+    setWindowState(Qt::WindowMaximized);
 
     auto* centro = new QWidget(this);
     auto* capa = new QVBoxLayout(centro);

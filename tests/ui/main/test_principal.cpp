@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QElapsedTimer>
 #include <QTextStream>
 #include <QToolButton>
 #include <memory>
@@ -471,4 +472,22 @@ TEST_F(Principal, AConfirmedExitWithACompanyMakesTheAutomaticBackup) {
     principal().setSalirRegistro(true);
     principal().close();
     EXPECT_FALSE(QDir(ruta("COPIAS")).exists());
+}
+
+// Shows the main window with a company for a look at it on a real display (run by hand).
+TEST_F(Principal, DISABLED_Captura) {
+    crea_empresa();
+    SaveSetting("Opciones", "ModoB", "Si");
+    principal().show();
+    principal().Ribbon0();
+    auto* panel = new frmAccesosDirectos(&principal());
+    panel->setWindowFlags(Qt::Tool);
+    panel->show();
+    const QString pestana = qEnvironmentVariable("CAPTURA_PESTANA");
+    if (!pestana.isEmpty()) principal().ACPRibbon1()->TabMouse_Click(pestana.toInt());
+    const QString pagina = qEnvironmentVariable("CAPTURA_PAGINA");
+    if (!pagina.isEmpty()) ejecuta_comando(&principal(), pagina);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 4000) QCoreApplication::processEvents();
 }
