@@ -7,9 +7,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QUuid>
+#include <sqlite3.h>
+#include <initializer_list>
 
 namespace tarnex::pruebas {
 namespace {
@@ -17,33 +16,32 @@ namespace {
 // A plain SQLite connection of the test's own, beside the program's.
 class Directa {
 public:
-    explicit Directa(const QString& ruta) : nombre_(QUuid::createUuid().toString()) {
-        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre_);
-        db.setDatabaseName(ruta);
-        db.open();
+    explicit Directa(const QString& ruta) {
+        sqlite3_open_v2(QFile::encodeName(ruta).constData(), &h_, SQLITE_OPEN_READONLY, nullptr);
     }
-    ~Directa() {
-        { QSqlDatabase::database(nombre_).close(); }
-        QSqlDatabase::removeDatabase(nombre_);
-    }
-    QStringList columna(const QString& sql) {
-        QStringList r;
-        QSqlQuery q(QSqlDatabase::database(nombre_));
-        q.exec(sql);
-        while (q.next()) r << q.value(0).toString();
-        return r;
-    }
+    ~Directa() { sqlite3_close(h_); }
+    QStringList columna(const QString& sql) { return lee(sql, {0}); }
     // "name type" of each column of a table, in order.
     QStringList columnas(const QString& tabla) {
-        QStringList r;
-        QSqlQuery q(QSqlDatabase::database(nombre_));
-        q.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(tabla));
-        while (q.next()) r << q.value(1).toString() + " " + q.value(2).toString();
-        return r;
+        return lee(QStringLiteral("PRAGMA table_info(\"%1\")").arg(tabla), {1, 2});
     }
 
 private:
-    QString nombre_;
+    QStringList lee(const QString& sql, std::initializer_list<int> cols) {
+        QStringList r;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h_, sql.toUtf8().constData(), -1, &st, nullptr);
+        while (st && sqlite3_step(st) == SQLITE_ROW) {
+            QStringList partes;
+            for (int c : cols)
+                partes << QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+            r << partes.join(QLatin1Char(' '));
+        }
+        sqlite3_finalize(st);
+        return r;
+    }
+    sqlite3* h_ = nullptr;
 };
 
 class Plantilla : public PruebaEsquema {};
