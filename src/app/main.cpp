@@ -2,10 +2,12 @@
 #include "core/startup/Main.h"
 #include "core/widgets/MensajesQt.h"
 #include "core/widgets/VentanasNucleo.h"
+#include "masters/clients/frmClientes.h"
 #include "schema/PlantillaEmpresa.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/dialogs/VentanasDialogos.h"
 #include "ui/main/VentanasPrincipal.h"
+#include "users/RegistroUsuarios.h"
 
 #include <QApplication>
 
@@ -17,7 +19,9 @@ int main(int argc, char* argv[]) {
     tarnex::registra_ventanas_nucleo();
     tarnex::registra_ventanas_controles();
     tarnex::registra_esquema();
+    tarnex::registra_usuarios();
     tarnex::registra_ventanas_dialogos();
+    tarnex::registra_ventanas_maestros();
     tarnex::registra_ventanas_principal();
     if (!tarnex::Main()) return 1;
     return app.exec();

@@ -75,7 +75,7 @@ TEST_F(Plantilla, EmptyFolderGetsAWholeTemplateThatACopyOpensUnchanged) {
 
         const QStringList art = d.columnas("Articulos");
         EXPECT_EQ(art.value(13), "Stock Inicial DOUBLE");
-        EXPECT_EQ(art.value(17), "Referencia Proveedor 1 VARCHAR(13)");
+        EXPECT_EQ(art.value(17), "Referencia Proveedor 1 VARCHAR(25)");
         EXPECT_EQ(d.columna("SELECT name FROM sqlite_master WHERE type='index' AND "
                             "name LIKE '%ART_ZRPRO'"),
                   QStringList({"Articulos.ART_ZRPRO"}));

@@ -5,7 +5,7 @@
 #include "core/base/Reloj.h"
 #include "core/codec/ClaveSegura.h"
 #include "core/config/Configuracion.h"
-#include "core/data/ModBasedatos.h"
+#include "users/BaseUsuarios.h"
 #include "core/text/MensajesEstandar.h"
 
 #include <QCoreApplication>
@@ -23,37 +23,7 @@ void vacia_carpeta_trabajo() {
 }
 
 void registra_salida() {
-    const EstadoPrograma& e = estado();
-    if (e.UsuarioActual.isEmpty() || e.FicheroEmpresa.isEmpty()) return;
-    try {
-        BaseDatos& bd = base_datos_empresa();
-        const QString tabla = u"LogControlModificaciones"_s;
-        if (!bd.existe_tabla(tabla)) {
-            DefTabla t;
-            t.Nombre = tabla;
-            DefCampo id(u"Id"_s, TipoCampo::Largo);
-            id.AutoIncremento = true;
-            t.Campos = {id,
-                        DefCampo(u"Usuario"_s, TipoCampo::Texto, 40),
-                        DefCampo(u"Fecha"_s, TipoCampo::FechaHora),
-                        DefCampo(u"Evento"_s, TipoCampo::Texto, 50),
-                        DefCampo(u"accion"_s, TipoCampo::Texto, 50),
-                        DefCampo(u"Observaciones"_s, TipoCampo::Memo)};
-            t.Indices.push_back(DefIndice(u"PrimaryKey"_s, {u"Id"_s}, true));
-            bd.crea_tabla(t);
-        }
-        auto rs = bd.OpenRecordset(tabla, TipoRecordset::Tabla);
-        rs->AddNew();
-        rs->fija(u"Usuario"_s, e.UsuarioActual.left(40));
-        rs->fija(u"Fecha"_s, ahora());
-        rs->fija(u"Evento"_s, u"Login"_s);
-        rs->fija(u"accion"_s, u"Salida"_s);
-        rs->fija(u"Observaciones"_s, QString());
-        rs->Update();
-        rs->Close();
-    } catch (...) {
-        // The log never stops the exit.
-    }
+    RegistrarLogUsuario(estado().UsuarioActual, u"Login"_s, u"Salida"_s, QString());
 }
 
 void olvida_claves_opcion() {

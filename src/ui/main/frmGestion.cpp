@@ -20,6 +20,7 @@
 #include "ui/main/ExportaFormato.h"
 #include "ui/main/RibbonPrincipal.h"
 #include "ui/main/SalidaPrograma.h"
+#include "users/BaseUsuarios.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -183,7 +184,12 @@ void frmGestion::MDIForm_Activate() {
     } fin{en_activacion_};
     EstadoPrograma& e = estado();
     if (e.UsuarioActual.isEmpty() && ventana_registrada(u"frmSeleccionUsuario"_s)) {
-        sin_errores([this] { abre(u"frmSeleccionUsuario"_s, {}, 0, false, true, true); });
+        // A first start makes the users database (and its administrator) before the log-in.
+        bool usuarios = false;
+        sin_errores([&] { usuarios = prepara_base_usuarios(); });
+        if (usuarios)
+            sin_errores([this] { abre(u"frmSeleccionUsuario"_s, {}, 0, false, true, true); });
+        if (!usuarios || e.UsuarioActual.isEmpty()) e.UsuarioActual = u"[Ningun Usuario Activo]"_s;
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     if (e.UsuarioActual == QLatin1String("[Ningun Usuario Activo]")) {
