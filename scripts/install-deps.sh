@@ -12,6 +12,7 @@ PAQUETES=(
   libxlsxwriter-dev libzint-dev libzbar-dev libcurl4-openssl-dev
   python3 poppler-utils python3-openpyxl zbar-tools
   iso-codes
+  p7zip-full python3
 )
 
 faltan=()
