@@ -73,6 +73,14 @@ void muestra_ventana_no_disponible() {
     MsgBox(texto_ventana_no_disponible(), Botones::Aceptar, Icono::Informacion);
 }
 
+QWidget* crea_ventana_o_avisa(const QString& nombre) {
+    if (!ventana_registrada(nombre)) {
+        muestra_ventana_no_disponible();
+        return nullptr;
+    }
+    return crea_ventana(nombre);
+}
+
 void ejecuta_comando(QObject* ventana, const QString& comando) {
     if (!ventana) throw no_admite(ventana, comando);
     const QMetaObject* mo = ventana->metaObject();

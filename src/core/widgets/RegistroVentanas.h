@@ -33,6 +33,9 @@ bool tiene_propiedad(const QObject* ventana, const QString& propiedad);
 // nothing. Later areas only register their windows.
 QString texto_ventana_no_disponible();
 void muestra_ventana_no_disponible();
+// A new instance of the named window when some area has registered it; otherwise that message
+// and nullptr.
+QWidget* crea_ventana_o_avisa(const QString& nombre);
 
 // Runs a public command (a Q_INVOKABLE without arguments) by name; throws ErrorTarnex when the
 // window has no such command. An error raised by the command reaches the caller.

@@ -23,7 +23,7 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "masters/clients/LogicaClientes.h"
-#include "masters/common/NoDisponible.h"
+#include "core/widgets/RegistroVentanas.h"
 #include "masters/common/RejillaAnotaciones.h"
 #include "schema/CuadernoSepa.h"
 #include "schema/PasosBancos.h"
@@ -292,7 +292,7 @@ void frmClientes::construye() {
     g->addWidget(ImagenCliente, 52, 3, 1, 2);
     habilitables_ << ImagenCliente << cmbOpcionesCliDetalle;
     connect(cmbOpcionesCliDetalle, &QComboBox::activated, this, [](int i) {
-        if (i > 0) opcion_no_disponible();
+        if (i > 0) muestra_ventana_no_disponible();
     });
     tabFichero->addTab(general, QStringLiteral("&1. General"));
 
@@ -331,7 +331,7 @@ void frmClientes::construye() {
     connect(toolObrasActualizar, &QToolButton::clicked, this, &frmClientes::carga_obras);
     auto abre_obra = [this] {
         if (lvObras->topLevelItemCount() == 0 || !lvObras->currentItem()) return;
-        if (!ventana_registrada(QStringLiteral("frmObras"))) return opcion_no_disponible();
+        if (!ventana_registrada(QStringLiteral("frmObras"))) return muestra_ventana_no_disponible();
         abrir_formulario(QStringLiteral("frmObras"), lvObras->currentItem()->text(0), QString(), QString(), true);
     };
     connect(toolObrasVer, &QToolButton::clicked, this, abre_obra);
@@ -853,7 +853,7 @@ bool frmClientes::puede_analizar() {
     if (!comprueba_contrasena_opcion(0, windowTitle())) return false;
     // The amounts come from the document totals engine.
     if (!hay_motor_totales()) {
-        opcion_no_disponible();
+        muestra_ventana_no_disponible();
         return false;
     }
     return true;
@@ -861,17 +861,17 @@ bool frmClientes::puede_analizar() {
 
 void frmClientes::calcula_estadisticas() {
     if (!puede_analizar()) return;
-    opcion_no_disponible();
+    muestra_ventana_no_disponible();
 }
 
 void frmClientes::calcula_acumulados() {
     if (!puede_analizar()) return;
-    opcion_no_disponible();
+    muestra_ventana_no_disponible();
 }
 
 void frmClientes::calcula_documentos() {
     if (!puede_analizar()) return;
-    opcion_no_disponible();
+    muestra_ventana_no_disponible();
 }
 
 // --- Links ---------------------------------------------------------------------------------------
@@ -927,7 +927,7 @@ void frmClientes::abre_maestro(int indice, int accion) {
     if (accion == 0)
         buscar_codigo(campo(indice), nombres_.value(indice), maestros.value(indice).first,
                       QStringLiteral("Codigo"), QStringLiteral("Nombre"), true, QString());
-    else opcion_no_disponible();
+    else muestra_ventana_no_disponible();
 }
 
 // --- Keys ----------------------------------------------------------------------------------------

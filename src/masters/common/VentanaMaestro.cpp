@@ -10,7 +10,7 @@
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
-#include "masters/common/NoDisponible.h"
+#include "core/widgets/RegistroVentanas.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/controls/ListaImagenes.h"
 #include "ui/controls/RutinasMantenimiento.h"
@@ -103,7 +103,7 @@ void VentanaMaestro::construye_ribbon(const std::vector<BotonMaestro>& otros) {
     boton("3", kImprimir, 21, QStringLiteral("Imprimir (Ctrl+I)"), [this] { imprimir(); });
     for (const BotonMaestro& b : otros) boton("3", b.texto, b.imagen, b.ayuda, b.accion);
     // Help pages are not part of the program yet.
-    boton("4", kAyuda, 27, QStringLiteral("Ayuda (F1)"), [] { opcion_no_disponible(); });
+    boton("4", kAyuda, 27, QStringLiteral("Ayuda (F1)"), [] { muestra_ventana_no_disponible(); });
     boton("4", kSalir, 29, QStringLiteral("Salir (F8, Ctrl+S)"), [this] { salir(); });
     ACPRibbon1->Refresh();
     connect(ACPRibbon1, &ACPRibbon::ButtonClick, this,

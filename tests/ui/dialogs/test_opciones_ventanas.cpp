@@ -239,7 +239,7 @@ TEST_F(OpcionesVentana, ColoursCloudFolderAndTheWindowsOfOtherAreas) {
     EXPECT_EQ(estado().ColorDatos, 3 * 65536 + 2 * 256 + 1);
 
     hijo<QPushButton>(f.get(), "cmdTransaciones")->click();
-    EXPECT_EQ(msg.ultimo().texto, "Esta opción todavía no está disponible.");
+    EXPECT_EQ(msg.ultimo().texto, texto_ventana_no_disponible());
 
     // The lock box enables the discount box and leaves its tick alone.
     auto* bloqueo = hijo<QCheckBox>(f.get(), "chkBloqueoDatos");

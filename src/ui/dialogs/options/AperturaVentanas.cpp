@@ -11,14 +11,9 @@
 
 namespace tarnex::opciones {
 
-void aviso_no_disponible() {
-    MsgBox(QStringLiteral("Esta opción todavía no está disponible."), Botones::Aceptar,
-           Icono::Informacion);
-}
-
 bool abre_ventana_modal(const QString& nombre, QWidget* propietario) {
     if (!ventana_registrada(nombre)) {
-        aviso_no_disponible();
+        muestra_ventana_no_disponible();
         return false;
     }
     try {
