@@ -8,6 +8,7 @@
 #include "ui/controls/ACPRibbon.h"
 #include "schema/PlantillaEmpresa.h"
 #include "ui/dialogs/VentanasDialogos.h"
+#include "printing/VentanasImpresion.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,6 +51,7 @@ int main(int argc, char* argv[]) {
     tarnex::registra_ventanas_controles();
     tarnex::registra_esquema();
     tarnex::registra_ventanas_dialogos();
+    tarnex::registra_ventanas_impresion();
     tarnex::registra_ventana(QStringLiteral("frmGestion"), [] { return new frmGestion; });
     if (!tarnex::Main()) return 1;
     return app.exec();
