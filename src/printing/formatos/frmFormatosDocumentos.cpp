@@ -168,7 +168,7 @@ void frmFormatosDocumentos::construye() {
     comColor->addItems(nombres_colores());
 
     instala_filtros();
-    resize(1060, 780);
+    resize(1120, 800);
 }
 
 QWidget* frmFormatosDocumentos::construye_ficha() {
@@ -510,8 +510,16 @@ void frmFormatosDocumentos::inicio_rejilla() {
             const QString guardado =
                 GetSetting(QStringLiteral("Opciones"),
                            QStringLiteral("AnchoCol%1%2Documentos").arg(c).arg(nombre_banda(b)));
-            if (!guardado.isEmpty()) ancho = a_largo(guardado);
-            g->setColumnWidth(c, static_cast<int>(ancho / tpp + 0.5));
+            int pixeles = static_cast<int>(ancho / tpp + 0.5);
+            if (!guardado.isEmpty()) {
+                pixeles = static_cast<int>(a_largo(guardado) / tpp + 0.5);
+            } else {
+                // The default widths must never cut their heading on a larger screen font.
+                const int titulo = g->horizontalHeader()->fontMetrics().horizontalAdvance(
+                                       QString::fromUtf8(Titulos[static_cast<std::size_t>(c)])) + 16;
+                pixeles = std::max(pixeles, titulo);
+            }
+            g->setColumnWidth(c, pixeles);
         }
     }
 }
