@@ -83,7 +83,15 @@ std::vector<DefTabla> propias() {
                        texto("Fax", 17), texto("E-Mail", 50), texto("Web", 50),
                        texto("NIF", 12), texto("Afiliacion", 15),
                        texto("Registro Mercantil", 80), texto("Archivo Imagen", 100),
-                       memo("Observaciones")}));
+                       // The company's options, read when it is opened: euros as main currency,
+                       // two decimals for amounts, quantities and discounts.
+                       entero("Moneda Principal", 2), si_no("Dual"),
+                       DefCampo("Decimales Pesetas", TipoCampo::Byte, 0, 0),
+                       DefCampo("Decimales Euros", TipoCampo::Byte, 0, 2),
+                       DefCampo("Decimales Cantidades", TipoCampo::Byte, 0, 2),
+                       DefCampo("Decimales Descuento", TipoCampo::Byte, 0, 2),
+                       si_no("Avisar Riesgo"), si_no("Actualizar PVP"), largo("Caja Recibos"),
+                       largo("Caja Pagos"), texto("Estado", 25), memo("Observaciones")}));
     // NIF at 13.
     r.push_back(tabla("Clientes",
                       {largo("Codigo"), texto("Titular", 40), texto("Razon Social", 40),

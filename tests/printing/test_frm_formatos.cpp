@@ -245,10 +245,14 @@ TEST_F(VentanaFormatos, DuplicateCopiesTheScreenAndDeleteTakesOnlyItsFormat) {
     msg.responde_texto(QString("12ab"));
     msg.responde_texto(QString("5"));
     w->duplicar();
-    EXPECT_EQ(msg.registro()[0].texto, "Introduzca el código del nuevo formato");
-    EXPECT_EQ(msg.registro()[0].defecto, "8");
-    EXPECT_EQ(msg.registro()[1].texto, "Solo se permiten códigos numéricos");
-    EXPECT_EQ(msg.ultimo().texto, "Ya existe un formato con ese código.");
+    std::vector<pruebas::MensajesGuionizados::Registro> preguntas;
+    for (const auto& r : msg.registro())
+        if (r.tipo == pruebas::MensajesGuionizados::Tipo::Texto) preguntas.push_back(r);
+    ASSERT_EQ(preguntas.size(), 2u);
+    EXPECT_EQ(preguntas[0].texto, "Introduzca el código del nuevo formato");
+    EXPECT_EQ(preguntas[0].defecto, "8");
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"Solo se permiten códigos numéricos",
+                                                   "Ya existe un formato con ese código."}));
     EXPECT_EQ(pruebas::PruebaFormatos::filas("SELECT COUNT(*) FROM [Formatos Impresion Documentos]"),
               QStringList({"2"}));
 

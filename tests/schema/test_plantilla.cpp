@@ -1,3 +1,4 @@
+#include "core/services/AperturaEmpresa.h"
 #include "EsquemaPrueba.h"
 
 #include "core/base/EstadoPrograma.h"
@@ -75,7 +76,7 @@ TEST_F(Plantilla, EmptyFolderGetsAWholeTemplateThatACopyOpensUnchanged) {
 
         const QStringList art = d.columnas("Articulos");
         EXPECT_EQ(art.value(13), "Stock Inicial DOUBLE");
-        EXPECT_EQ(art.value(17), "Referencia Proveedor 1 VARCHAR(13)");
+        EXPECT_EQ(art.value(17), "Referencia Proveedor 1 VARCHAR(25)");
         EXPECT_EQ(d.columna("SELECT name FROM sqlite_master WHERE type='index' AND "
                             "name LIKE '%ART_ZRPRO'"),
                   QStringList({"Articulos.ART_ZRPRO"}));
@@ -89,6 +90,13 @@ TEST_F(Plantilla, EmptyFolderGetsAWholeTemplateThatACopyOpensUnchanged) {
     EXPECT_TRUE(ComprobarEstructuraBaseDatos());
     EXPECT_EQ(bytes("01.MDB"), antes);
     EXPECT_TRUE(msg.registro().empty());
+
+    // And it opens as a company, with the template's options.
+    abre_empresa();
+    EXPECT_TRUE(msg.registro().empty());
+    EXPECT_EQ(estado().MonedaPrincipal, 2);
+    EXPECT_EQ(estado().DecEuros, 2);
+    EXPECT_EQ(estado().DecCantidades, 2);
 }
 
 TEST_F(Plantilla, CurrentFilesAreNotWrittenAgainButOlderOnesAre) {

@@ -707,9 +707,7 @@ QString frmFormatosDocumentos::codigo_propuesto() {
 }
 
 void frmFormatosDocumentos::no_disponible() {
-    mensajes().puntero(Puntero::Normal);
-    MsgBox(QStringLiteral("Esta opción todavía no está disponible."), Botones::Aceptar,
-           Icono::Informacion);
+    muestra_ventana_no_disponible();
 }
 
 // Writes the screen as a new format or over the stored one; false (after its message) when it

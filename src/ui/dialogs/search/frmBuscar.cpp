@@ -10,6 +10,7 @@
 #include "core/widgets/FuncionesNuevoWindows.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "core/widgets/modRutinasSSTab.h"
+#include "ui/controls/impresion/ImprimeLista.h"
 #include "ui/dialogs/search/HistorialBusquedas.h"
 #include "ui/dialogs/search/ModeloRegistros.h"
 
@@ -437,8 +438,8 @@ void frmBuscar::reject() {
 }
 
 void frmBuscar::Imprimir() {
-    MsgBox(QStringLiteral("La impresión de listas todavía no está disponible."),
-           Botones::Aceptar, Icono::Informacion);
+    imprime_lista(lvRegistros, windowTitle(), false, QString(), QString(), QString(), QString(),
+                  true, true, false);
 }
 
 void frmBuscar::GuardarHistorial() {
