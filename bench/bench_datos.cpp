@@ -1,6 +1,7 @@
-// Hot paths of the data layer: a keyed lookup, the next document number, the widening of a line
-// table and opening a large SQL recordset. Each works on a company file in a temporary program
-// folder, filled once.
+// Hot paths of the data layer: a keyed lookup (through the layer and as a bare prepared statement
+// on the same file, with their ratio printed at the end), the next document number, the widening
+// of a line table, opening a large SQL recordset, and editing every row of a table recordset and
+// of an SQL recordset. Each works on a company file in a temporary program folder, filled once.
 
 #include "core/data/AmpliacionCampos.h"
 #include "core/data/BaseDatos.h"
@@ -9,9 +10,13 @@
 #include "core/base/EstadoPrograma.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <map>
 #include <random>
+#include <string>
 
 using namespace tarnex;
 
@@ -155,12 +160,123 @@ void BM_AbrirYContarRecordset(benchmark::State& state) {
 }
 BENCHMARK(BM_AbrirYContarRecordset)->Unit(benchmark::kMillisecond);
 
+// The same keyed lookup as a table recordset's Seek, through the layer and as a bare prepared
+// statement on its own connection to the same file: the layer's own cost is their ratio.
+void BM_BusquedaCapa(benchmark::State& state) {
+    BaseDatos& bd = empresa();
+    std::mt19937 azar(7);
+    std::uniform_int_distribution<int> dist(1, Articulos);
+    for (auto _ : state) {
+        const QString ref = QStringLiteral("ART%1").arg(dist(azar), 6, 10, QLatin1Char('0'));
+        auto rs = bd.OpenRecordset(QStringLiteral("Articulos"), TipoRecordset::Tabla);
+        rs->Seek(QStringLiteral("="), ref);
+        if (rs->NoMatch()) state.SkipWithError("not found");
+        benchmark::DoNotOptimize(rs->valor(QStringLiteral("Descripcion")));
+    }
+}
+BENCHMARK(BM_BusquedaCapa)->Unit(benchmark::kMicrosecond);
+
+void BM_BusquedaSentenciaDesnuda(benchmark::State& state) {
+    BaseDatos& bd = empresa();
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(bd.Name().toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, "SELECT rowid,* FROM Articulos WHERE Referencia=?1 LIMIT 1", -1, &st,
+                       nullptr);
+    std::mt19937 azar(7);
+    std::uniform_int_distribution<int> dist(1, Articulos);
+    for (auto _ : state) {
+        const QByteArray ref =
+            QStringLiteral("ART%1").arg(dist(azar), 6, 10, QLatin1Char('0')).toUtf8();
+        sqlite3_bind_text(st, 1, ref.constData(), static_cast<int>(ref.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(st) != SQLITE_ROW) state.SkipWithError("not found");
+        benchmark::DoNotOptimize(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2))));
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+}
+BENCHMARK(BM_BusquedaSentenciaDesnuda)->Unit(benchmark::kMicrosecond);
+
+// Edit/Update/MoveNext over the first n articles (the stock, no index field), in one transaction
+// that is rolled back afterwards.
+void edita_filas(benchmark::State& state, TipoRecordset tipo) {
+    BaseDatos& bd = empresa();
+    const long n = static_cast<long>(state.range(0));
+    for (auto _ : state) {
+        bd.BeginTrans();
+        auto rs = tipo == TipoRecordset::Tabla
+                      ? bd.OpenRecordset(QStringLiteral("Articulos"), TipoRecordset::Tabla)
+                      : bd.OpenRecordset(QStringLiteral("SELECT * FROM Articulos ORDER BY "
+                                                        "Referencia LIMIT ?"),
+                                         TipoRecordset::Dinamico, {qlonglong(n)});
+        long i = 0;
+        for (; i < n && !rs->Eof(); ++i) {
+            rs->Edit();
+            rs->fija(QStringLiteral("Stock"), static_cast<double>(i));
+            rs->Update();
+            rs->MoveNext();
+        }
+        if (i != n) state.SkipWithError("fewer rows than asked");
+        state.PauseTiming();
+        rs.reset();
+        bd.Rollback();
+        state.ResumeTiming();
+    }
+    state.counters["filas/s"] = benchmark::Counter(static_cast<double>(n) * state.iterations(),
+                                                   benchmark::Counter::kIsRate);
+}
+
+void BM_EdicionRecordsetTabla(benchmark::State& state) {
+    edita_filas(state, TipoRecordset::Tabla);
+}
+BENCHMARK(BM_EdicionRecordsetTabla)
+    ->Arg(8000)
+    ->Arg(Articulos)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+void BM_EdicionRecordsetSql(benchmark::State& state) {
+    edita_filas(state, TipoRecordset::Dinamico);
+}
+BENCHMARK(BM_EdicionRecordsetSql)
+    ->Arg(8000)
+    ->Arg(Articulos)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+// Console output as usual, and the time per iteration of each run kept for the ratios.
+class InformeConCocientes : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.iterations > 0)
+                tiempos[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> tiempos;
+};
+
+void cociente(const InformeConCocientes& inf, const std::string& a, const std::string& b,
+              const char* meta) {
+    const auto ia = inf.tiempos.find(a), ib = inf.tiempos.find(b);
+    if (ia == inf.tiempos.end() || ib == inf.tiempos.end() || ib->second <= 0) return;
+    std::printf("%s / %s = %.2f (aim: at most %s)\n", a.c_str(), b.c_str(),
+                ia->second / ib->second, meta);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    InformeConCocientes informe;
+    benchmark::RunSpecifiedBenchmarks(&informe);
+    cociente(informe, "BM_BusquedaCapa", "BM_BusquedaSentenciaDesnuda", "3");
+    for (const char* n : {"8000", "100000"})
+        cociente(informe, std::string("BM_EdicionRecordsetTabla/") + n + "/iterations:2",
+                 std::string("BM_EdicionRecordsetSql/") + n + "/iterations:2", "2");
     benchmark::Shutdown();
     estado().BaseDatosEmpresa.reset();
     return 0;

@@ -382,6 +382,9 @@ std::vector<DefCampo> campos_formatos_documentos_pasos() {
     return r;
 }
 
+DefTabla tabla_formatos_ficheros() { return formatos_ficheros(); }
+DefTabla tabla_campos_ficheros() { return campos_ficheros(); }
+
 PasoEsquema paso_comprueba_campos0() {
     PasoEsquema p;
     p.numero = 8;

@@ -26,6 +26,9 @@ void comprueba_campos(const QString& fichero = {});
 // The fields these two steps add to [Formatos Impresion Documentos], in the order they add them
 // (for files that carry print formats, as the update database of default formats).
 std::vector<DefCampo> campos_formatos_documentos_pasos();
+// The record-card print format tables that comprueba_campos0 creates.
+DefTabla tabla_formatos_ficheros();
+DefTabla tabla_campos_ficheros();
 
 // The update database of default document formats, and its key in the register.
 inline const char* const FicheroAct3213 = "ACT3213.MDB";

@@ -1,4 +1,5 @@
 #include "schema/PlantillaEmpresa.h"
+#include "schema/TablasMaestros.h"
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
@@ -9,6 +10,7 @@
 #include "schema/CuadernoSepa.h"
 #include "schema/EdicionEsquema.h"
 #include "schema/PasoEsquema.h"
+#include "schema/PasosActualizacion.h"
 #include "schema/PasosBancos.h"
 #include "schema/PasosFiscales.h"
 #include "schema/TablasBase.h"
@@ -73,7 +75,7 @@ void registra_formatos_predeterminados(const QString& nombre, int version,
 int version_plantillas() {
     int v = VersionTablasBase * 1000 + static_cast<int>(cadena_actualizacion().size());
     for (const Formatos& f : formatos()) v += f.version;
-    return v;
+    return v + version_formatos_act340();
 }
 
 int version_fichero(const QString& fichero) {
@@ -154,15 +156,19 @@ void escribe_plantillas_si_faltan() {
     const int v = version_plantillas();
     const QString act = QString::fromLatin1(FicheroAct3213);
     if (version_fichero(act) < v && !escribe_act3213(act)) return;
+    const QString act340 = QString::fromLatin1(FicheroAct340);
+    if (version_fichero(act340) < v && !escribe_act340(act340)) return;
     const QString modelo = QString::fromLatin1(FicheroModelo);
     if (version_fichero(modelo) < v) escribe_modelo(modelo);
 }
 
 void registra_esquema() {
     registra_pasos_campos();
+    registra_pasos_actualizacion();
     registra_pasos_configuracion();
     registra_pasos_bancos();
     registra_pasos_fiscales();
+    registra_tablas_maestros();
 }
 
 }  // namespace tarnex

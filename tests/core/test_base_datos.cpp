@@ -635,7 +635,9 @@ TEST_F(BaseDatosCapa, CompanyDatabaseOpensOnDemandAndFillsCombosAndGrids) {
 
     EjecutarSQLAuxiliar("UPDATE Clientes SET NIF='X' WHERE Codigo=1");
     EjecutarSQLNuevaConexion("UPDATE Clientes SET NIF='Y' WHERE Codigo=2");
-    EjecutarSQLNuevaConexion("UPDATE NoHay SET a=1");  // ignored
+    // Its failures are reported, never taken as done.
+    EXPECT_EQ(numero_error([] { EjecutarSQLNuevaConexion("UPDATE NoHay SET a=1"); }),
+              errores::TablaNoEncontrada);
     EXPECT_EQ(columna_sql(bd, "SELECT NIF FROM Clientes WHERE Codigo>0 ORDER BY Codigo"),
               QStringList({"X", "Y"}));
     EXPECT_TRUE(msg.registro().empty());

@@ -1,3 +1,4 @@
+#include "core/services/AperturaEmpresa.h"
 #include "EsquemaPrueba.h"
 
 #include "core/base/EstadoPrograma.h"
@@ -7,9 +8,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QUuid>
+#include <sqlite3.h>
+#include <initializer_list>
 
 namespace tarnex::pruebas {
 namespace {
@@ -17,33 +17,32 @@ namespace {
 // A plain SQLite connection of the test's own, beside the program's.
 class Directa {
 public:
-    explicit Directa(const QString& ruta) : nombre_(QUuid::createUuid().toString()) {
-        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre_);
-        db.setDatabaseName(ruta);
-        db.open();
+    explicit Directa(const QString& ruta) {
+        sqlite3_open_v2(QFile::encodeName(ruta).constData(), &h_, SQLITE_OPEN_READONLY, nullptr);
     }
-    ~Directa() {
-        { QSqlDatabase::database(nombre_).close(); }
-        QSqlDatabase::removeDatabase(nombre_);
-    }
-    QStringList columna(const QString& sql) {
-        QStringList r;
-        QSqlQuery q(QSqlDatabase::database(nombre_));
-        q.exec(sql);
-        while (q.next()) r << q.value(0).toString();
-        return r;
-    }
+    ~Directa() { sqlite3_close(h_); }
+    QStringList columna(const QString& sql) { return lee(sql, {0}); }
     // "name type" of each column of a table, in order.
     QStringList columnas(const QString& tabla) {
-        QStringList r;
-        QSqlQuery q(QSqlDatabase::database(nombre_));
-        q.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(tabla));
-        while (q.next()) r << q.value(1).toString() + " " + q.value(2).toString();
-        return r;
+        return lee(QStringLiteral("PRAGMA table_info(\"%1\")").arg(tabla), {1, 2});
     }
 
 private:
-    QString nombre_;
+    QStringList lee(const QString& sql, std::initializer_list<int> cols) {
+        QStringList r;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h_, sql.toUtf8().constData(), -1, &st, nullptr);
+        while (st && sqlite3_step(st) == SQLITE_ROW) {
+            QStringList partes;
+            for (int c : cols)
+                partes << QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+            r << partes.join(QLatin1Char(' '));
+        }
+        sqlite3_finalize(st);
+        return r;
+    }
+    sqlite3* h_ = nullptr;
 };
 
 class Plantilla : public PruebaEsquema {};
@@ -77,7 +76,7 @@ TEST_F(Plantilla, EmptyFolderGetsAWholeTemplateThatACopyOpensUnchanged) {
 
         const QStringList art = d.columnas("Articulos");
         EXPECT_EQ(art.value(13), "Stock Inicial DOUBLE");
-        EXPECT_EQ(art.value(17), "Referencia Proveedor 1 VARCHAR(13)");
+        EXPECT_EQ(art.value(17), "Referencia Proveedor 1 VARCHAR(25)");
         EXPECT_EQ(d.columna("SELECT name FROM sqlite_master WHERE type='index' AND "
                             "name LIKE '%ART_ZRPRO'"),
                   QStringList({"Articulos.ART_ZRPRO"}));
@@ -91,6 +90,13 @@ TEST_F(Plantilla, EmptyFolderGetsAWholeTemplateThatACopyOpensUnchanged) {
     EXPECT_TRUE(ComprobarEstructuraBaseDatos());
     EXPECT_EQ(bytes("01.MDB"), antes);
     EXPECT_TRUE(msg.registro().empty());
+
+    // And it opens as a company, with the template's options.
+    abre_empresa();
+    EXPECT_TRUE(msg.registro().empty());
+    EXPECT_EQ(estado().MonedaPrincipal, 2);
+    EXPECT_EQ(estado().DecEuros, 2);
+    EXPECT_EQ(estado().DecCantidades, 2);
 }
 
 TEST_F(Plantilla, CurrentFilesAreNotWrittenAgainButOlderOnesAre) {

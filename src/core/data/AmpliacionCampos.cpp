@@ -1,7 +1,7 @@
 #include "core/data/AmpliacionCampos.h"
 
-#include "core/data/BaseDatos.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/data/BaseDatos.h"
 
 #include <QCoreApplication>
 
@@ -34,17 +34,25 @@ bool ampliar_campos_lineas(const QString& tipo) {
     if (estado().FicheroEmpresa.isEmpty()) return false;
     try {
         auto bd = BaseDatos::abre(estado().FicheroEmpresa);
+        return ampliar_campos_lineas(*bd, tipo);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool ampliar_campos_lineas(BaseDatos& bd, const QString& tipo) {
+    try {
         const QString nombre = QStringLiteral("Lineas ") + tipo;
-        if (!bd->TableDefs().contains(nombre))
+        if (!bd.TableDefs().contains(nombre))
             return false;  // the name exactly, as the table walk did
-        DefTabla t = bd->definicion_tabla(nombre);
+        DefTabla t = bd.definicion_tabla(nombre);
         const int p = t.posicion_campo(QStringLiteral("Articulo"), true);
         if (p >= 0 && t.Campos[static_cast<std::size_t>(p)].Tipo == TipoCampo::Texto &&
             t.Campos[static_cast<std::size_t>(p)].Tamano >= 25)
             return true;  // widened already
         bool cambia = amplia(t, QStringLiteral("Articulo"), 25, 3);
         cambia = amplia(t, QStringLiteral("Descripcion"), 60, 4) || cambia;
-        if (cambia) bd->reconstruye_tabla(nombre, t);
+        if (cambia) bd.reconstruye_tabla(nombre, t);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return true;
     } catch (const std::exception&) {

@@ -1,15 +1,19 @@
 #pragma once
 
-// The data layer: what the program expects of its database engine, over SQLite (Qt Sql's QSQLITE
-// connection, and its raw handle for what Qt Sql lacks: declared column types, the origin of
-// result columns, extended error codes and SQL functions). Nothing else in the program reaches
-// SQLite.
+// The data layer: what the program expects of its database engine, over SQLite, opened by the
+// layer itself (sqlite3_open_v2) with every statement prepared and run through its own wrapper.
+// Nothing else in the program reaches SQLite.
 //
 // - One shared connection per file per process: every BaseDatos opened on the same file uses it,
 //   so they share its transaction as the old engine's workspace did. busy_timeout is set and the
 //   journal is a rollback journal.
 // - Names of files resolve against the program folder (`ruta_programa`), and an existing file is
 //   found whatever the letter case of the name given, and opened by its real name.
+// - A database opened read-only refuses every statement that would write (3027), queries with
+//   RETURNING included, as SQLite tells of the prepared statement; a file opened read-only by no
+//   writer of this program is opened SQLITE_OPEN_READONLY.
+// - Currency (CURRENCY) values keep four decimals: rounded by `redondea` when written and when
+//   read, and so is an aggregate (SUM, TOTAL, AVG, MIN, MAX) of a single Currency column.
 // - Every failure throws ErrorTarnex (numbers in ErroresDatos.h). A missing file is 3024 (nothing
 //   is created), a damaged or foreign file 3343, a file locked by another program 3045/3050.
 // - Table and field names are checked against the schema before they go into SQL; values always

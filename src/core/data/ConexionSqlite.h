@@ -2,13 +2,19 @@
 
 // Inside of the data layer: the shared SQLite connection of a file, its prepared statements and
 // the conversion of values between the program and the file. Only the layer's own sources include
-// this header.
+// this header. The work is split by job:
+//   ConexionApertura.cpp       opening, the registry of connections, the SQL functions
+//   ConexionSentencias.cpp     prepared statements, their cache, errors
+//   ConexionValores.cpp        declared types and the stored form of values
+//   ConexionDefiniciones.cpp   table definitions and their cache (DefinicionesTablas.cpp: changes)
+//   ConexionTransacciones.cpp  transactions
+//   ConexionAdjuntos.cpp       ATTACH and compaction
+//   AnalisisSql.cpp            the few facts about an SQL text that the statement cannot tell
 
 #include "core/base/ErrorTarnex.h"
 #include "core/data/Definiciones.h"
 
 #include <sqlite3.h>
-#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -16,14 +22,19 @@
 #include <memory>
 #include <set>
 #include <unordered_map>
+#include <vector>
 
 namespace tarnex::detalle {
+
+class Conexion;
 
 // "name" quoted as an SQL identifier.
 QString cita(const QString& identificador);
 
 // The ErrorTarnex of a SQLite result code (extended codes included) and its message.
 ErrorTarnex error_sqlite(int codigo, const QString& mensaje, const QString& fichero = {});
+// The error of a change asked of a database opened read-only (3027).
+ErrorTarnex error_solo_lectura(const QString& fichero);
 
 // A value read from a result column, typed by the field type (Desconocido: by storage class).
 QVariant lee_valor(sqlite3_stmt* st, int columna, TipoCampo tipo);
@@ -36,14 +47,26 @@ QVariant de_almacen(const QVariant& almacen, TipoCampo tipo);
 QVariant a_almacen_libre(const QVariant& v);
 // Binds a value already in stored form.
 void enlaza_valor(sqlite3_stmt* st, int indice, const QVariant& v);
+// The date (QDate, or QDateTime with a time) of an ISO text; invalid when it is none.
+QVariant fecha_de_texto(const QString& s);
+
+// Field type and size of each result column of a statement: the declared type of the column it
+// comes from, and for an aggregate (SUM, TOTAL, AVG, MIN, MAX) of a single column, that column's
+// type, so that an aggregate of amounts reads as an amount.
+struct TipoColumna {
+    TipoCampo tipo = TipoCampo::Desconocido;
+    int tamano = 0;
+};
+std::vector<TipoColumna> tipos_columnas(Conexion& c, sqlite3_stmt* st, const QString& sql);
 
 class Conexion;
 
 // A prepared statement taken from the connection's cache (or prepared afresh when the cached one
-// is busy), reset when it goes out of scope so that it never holds a lock.
+// is busy), reset when it goes out of scope so that it never holds a lock. With `solo_lectura` a
+// statement that would write on the file is refused (3027) before it runs.
 class Sentencia {
 public:
-    Sentencia(Conexion& c, const QString& sql);
+    Sentencia(Conexion& c, const QString& sql, bool solo_lectura = false);
     ~Sentencia();
     Sentencia(const Sentencia&) = delete;
     Sentencia& operator=(const Sentencia&) = delete;
@@ -67,6 +90,8 @@ public:
         return lee_valor(st_, c, t);
     }
     sqlite3_stmt* st() const { return st_; }
+    // Whether the statement leaves the file as it is (a query).
+    bool lectura() const { return sqlite3_stmt_readonly(st_) != 0; }
 
 private:
     Conexion& c_;
@@ -76,26 +101,41 @@ private:
 
 class Conexion {
 public:
-    // The shared connection of a file (absolute, real name), opened when it has none.
-    static std::shared_ptr<Conexion> obtiene(const QString& ruta, bool crear);
+    // The shared connection of a file (absolute, real name), opened when it has none. A file
+    // asked for read-only, or one that cannot be written, is opened SQLITE_OPEN_READONLY; a
+    // writable connection already open on the file is shared with read-only users (their
+    // statements are checked one by one), and a read-only one is never handed to a writer.
+    static std::shared_ptr<Conexion> obtiene(const QString& ruta, bool crear,
+                                             bool solo_lectura = false);
     ~Conexion();
     // Lets go of the file (also done for every connection when the application object goes).
     void cierra();
 
     sqlite3* h() const { return h_; }
     const QString& ruta() const { return ruta_; }
-    const QString& nombre_qt() const { return nombre_qt_; }
+    // Opened SQLITE_OPEN_READONLY: SQLite itself refuses every write.
+    bool solo_lectura() const { return solo_lectura_; }
 
     // Statement cache (used through Sentencia).
     sqlite3_stmt* prepara(const QString& sql, bool& de_cache);
     void devuelve(sqlite3_stmt* st, bool de_cache);
 
-    // A statement with free parameters, run to the end; returns the rows changed.
-    long ejecuta(const QString& sql, const QVariantList& parametros = {});
+    // A statement with free parameters, run to the end; returns the rows changed (0 for a
+    // statement that changes no row). `solo_lectura` as in Sentencia.
+    long ejecuta(const QString& sql, const QVariantList& parametros = {},
+                 bool solo_lectura = false);
 
     // Table definitions, read from the schema and kept until the schema changes. nullptr for a
     // table that does not exist; the name is found without regard to letter case.
-    std::shared_ptr<const DefTabla> definicion(const QString& tabla);
+    //
+    // Whether the schema changed is told without a statement where it can be: a change made on
+    // this connection is seen when its statement is prepared (the authorizer), and a change made
+    // by another connection or program moves the file's data version (then the schema version
+    // is read). Inside a transaction no one else can write, so only this connection's own
+    // changes count. `al_dia` reads the schema version whenever no transaction is open, for
+    // callers that must see another program's change even before this connection has read the
+    // file again (a table recordset checks the columns it reads instead).
+    std::shared_ptr<const DefTabla> definicion(const QString& tabla, bool al_dia = true);
     void olvida_definiciones();
 
     // Transactions (nested as savepoints).
@@ -112,16 +152,21 @@ private:
     Conexion() = default;
     std::shared_ptr<DefTabla> lee_definicion(const QString& tabla);
     int version_esquema();
+    int version_datos() const;
+    void comprueba_esquema(bool al_dia);
+    static int autorizador(void* yo, int accion, const char*, const char*, const char*,
+                           const char*);
 
     sqlite3* h_ = nullptr;
     QString ruta_;
-    QString nombre_qt_;
-    QSqlDatabase bd_;
+    bool solo_lectura_ = false;
     int nivel_ = 0;
     std::unordered_map<QString, sqlite3_stmt*> cache_;
     std::set<sqlite3_stmt*> en_uso_;
     std::map<QString, std::shared_ptr<const DefTabla>> definiciones_;
-    int version_definiciones_ = -1;
+    int version_definiciones_ = -1;  // schema version the definitions were read at
+    int version_datos_ = -1;          // data version when the schema version was last read
+    bool esquema_propio_ = false;     // a statement of this connection changes the schema
 };
 
 }  // namespace tarnex::detalle

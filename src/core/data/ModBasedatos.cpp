@@ -71,9 +71,11 @@ std::unique_ptr<Recordset> busca_clave(BaseDatos& bd, const QString& tabla, cons
     return rs;
 }
 
-std::unique_ptr<Recordset> AbrirRecordset(BaseDatos& bd, const QString& origen, qint16 tipo) {
+std::unique_ptr<Recordset> AbrirRecordset(BaseDatos& bd, const QString& origen, qint16 tipo,
+                                          const QVariantList& valores) {
     try {
-        return bd.OpenRecordset(origen, tipo == 1 ? TipoRecordset::Tabla : TipoRecordset::Dinamico);
+        return bd.OpenRecordset(origen, tipo == 1 ? TipoRecordset::Tabla : TipoRecordset::Dinamico,
+                                valores);
     } catch (const std::exception&) {
         return nullptr;
     }
@@ -116,23 +118,17 @@ void cierra_base_datos_auxiliar() {
     auxiliar().reset();
 }
 
-void EjecutarSQLAuxiliar(const QString& sql) {
+void EjecutarSQLAuxiliar(const QString& sql, const QVariantList& valores) {
     AbrirBaseDatosAuxiliar();
     if (sql.isEmpty()) return;
-    auxiliar()->Execute(sql);
+    auxiliar()->Execute(sql, valores);
 }
 
-void EjecutarSQLNuevaConexion(const QString& sql) {
+void EjecutarSQLNuevaConexion(const QString& sql, const QVariantList& valores) {
     if (sql.isEmpty()) return;
-    try {
-        AbrirBaseDatosAuxiliar();
-    } catch (const std::exception&) {
-    }
-    try {
-        auto bd = BaseDatos::abre(estado().FicheroEmpresa);
-        bd->Execute(sql);
-    } catch (const std::exception&) {
-    }
+    AbrirBaseDatosAuxiliar();
+    auto bd = BaseDatos::abre(estado().FicheroEmpresa);
+    bd->Execute(sql, valores);
 }
 
 }  // namespace tarnex

@@ -7,6 +7,7 @@
 #include "core/data/BaseDatos.h"
 
 #include <QString>
+#include <QVariantList>
 #include <memory>
 
 namespace tarnex {
@@ -25,10 +26,11 @@ std::shared_ptr<BaseDatos> base_datos_usuarios(bool solo_lectura = false);
 std::unique_ptr<Recordset> busca_clave(BaseDatos& bd, const QString& tabla, const QVariant& clave,
                                        const QString& comparacion = QStringLiteral("="));
 
-// A recordset of `origen` (a table name with kind 1, SQL text with kind 2), or nullptr when it
-// cannot be opened; nothing is shown: the caller's use of the missing recordset fails in its own
-// error handling.
-std::unique_ptr<Recordset> AbrirRecordset(BaseDatos& bd, const QString& origen, qint16 tipo);
+// A recordset of `origen` (a table name with kind 1, SQL text with kind 2, its parameters bound to
+// `valores`), or nullptr when it cannot be opened; nothing is shown: the caller's use of the
+// missing recordset fails in its own error handling.
+std::unique_ptr<Recordset> AbrirRecordset(BaseDatos& bd, const QString& origen, qint16 tipo,
+                                          const QVariantList& valores = {});
 
 // Opens a database file named relative to the program folder. The file is never opened
 // exclusively (`exclusivo` reads false afterwards). When the open fails it is tried once more with
@@ -44,10 +46,12 @@ QString version_access(const QString& fichero);
 // The auxiliary connection to the company file, opened once. With one shared connection per file
 // it is the company database's connection under another handle.
 void AbrirBaseDatosAuxiliar();
-// Runs a statement on it (nothing for an empty text). Errors reach the caller.
-void EjecutarSQLAuxiliar(const QString& sql);
-// Runs a statement on the company file ignoring every error; nothing for an empty text.
-void EjecutarSQLNuevaConexion(const QString& sql);
+// Runs a statement on it, its parameters bound to `valores` (nothing for an empty text). Errors
+// reach the caller.
+void EjecutarSQLAuxiliar(const QString& sql, const QVariantList& valores = {});
+// Runs a statement on the company file, its parameters bound to `valores`; nothing for an empty
+// text. Errors reach the caller (ErrorTarnex): a statement that failed is never taken as done.
+void EjecutarSQLNuevaConexion(const QString& sql, const QVariantList& valores = {});
 
 // The auxiliary connection, or nullptr while it is not open.
 BaseDatos* base_datos_auxiliar();

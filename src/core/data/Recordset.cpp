@@ -1,9 +1,9 @@
 #include "core/data/Recordset.h"
 
+#include "core/data/AnalisisSql.h"
 #include "core/data/ConexionSqlite.h"
 #include "core/data/ErroresDatos.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace tarnex {
@@ -37,6 +37,7 @@ bool Recordset::Actualizable() const {
 }
 
 int Recordset::posicion_campo(const QString& nombre) const {
+    prepara_campos();
     for (std::size_t i = 0; i < campos_.size(); ++i)
         if (campos_[i].Nombre.compare(nombre, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
     return -1;
@@ -335,6 +336,8 @@ protected:
         return s.paso() ? static_cast<long>(s.entero(0)) : 0;
     }
 
+    void prepara_campos() const override { inicia(); }
+
     bool hay_actual() const override {
         inicia();
         return hay_;
@@ -518,10 +521,15 @@ protected:
         QStringList columnas;
         QVariantList valores;
         columnas_fijadas(campos_, buffer, fijado, columnas, valores);
+        const qint64 antes = rowid_;
         rowid_ = modifica_fila(*conexion_, def_->Nombre, rowid_, columnas, valores);
         lee_rowid(rowid_);
-        claves_ok_ = false;
-        pos_ = -1;
+        // The row keeps its place in the order unless a field of the current index (or its
+        // identity) changed: only then is the order read again.
+        if (rowid_ != antes || cambia_indice(fijado)) {
+            claves_ok_ = false;
+            pos_ = -1;
+        }
     }
 
     void borra() override {
@@ -543,6 +551,15 @@ protected:
     bool editable() const override { return true; }
 
 private:
+    bool cambia_indice(const std::vector<bool>& fijado) const {
+        if (indice_ < 0) return false;
+        const DefIndice& ind = def_->Indices[static_cast<std::size_t>(indice_)];
+        for (std::size_t i = 0; i < campos_.size(); ++i)
+            if (fijado[i] && ind.Campos.contains(campos_[i].Origen, Qt::CaseInsensitive))
+                return true;
+        return false;
+    }
+
     void usa_indice(int p) {
         indice_ = p;
         QStringList asc, desc;
@@ -598,12 +615,32 @@ private:
     }
 
     void carga(const Sentencia& s) {
+        // Another program changed the table since this connection last read the file, and the
+        // definition was taken before that was seen: the statement, prepared anew by SQLite,
+        // tells.
+        if (s.columnas() != static_cast<int>(campos_.size()) + 1) relee_definicion();
         rowid_ = s.entero(0);
         fila_.resize(campos_.size());
         for (std::size_t i = 0; i < campos_.size(); ++i)
             fila_[i] = s.valor(static_cast<int>(i) + 1, campos_[i].Tipo);
         hay_ = true;
         eof_ = bof_ = false;
+    }
+
+    void relee_definicion() {
+        conexion_->olvida_definiciones();
+        auto d = conexion_->definicion(def_->Nombre);
+        if (!d)
+            throw ErrorTarnex(errores::TablaNoEncontrada,
+                              QStringLiteral("No se encuentra la tabla o consulta '%1'")
+                                  .arg(def_->Nombre));
+        const QString indice = indice_actual();
+        def_ = std::move(d);
+        campos_.clear();
+        for (const DefCampo& f : def_->Campos)
+            campos_.push_back({f.Nombre, f.Tipo, f.Tamano, def_->Nombre, f.Nombre});
+        const int p = def_->posicion_indice(indice);
+        indice_ = p >= 0 ? p : (def_->Indices.empty() ? -1 : 0);
     }
 
     void asegura_claves() {
@@ -647,45 +684,43 @@ public:
     RecordsetDinamico(std::shared_ptr<Conexion> c, const QString& sql,
                       const QVariantList& parametros, bool solo_lectura)
         : Recordset(TipoRecordset::Dinamico, std::move(c), solo_lectura) {
+        // Editable when the statement is a query whose every column comes from one table of the
+        // database, and the same query with that table's row identity first still names that
+        // table's rows (a join, a subquery or a view in FROM has none), as SQLite itself tells.
         QString tabla;
         bool una_tabla = true;
         {
-            Sentencia s(*conexion_, sql);
-            const int n = s.columnas();
-            for (int i = 0; i < n; ++i) {
+            Sentencia s(*conexion_, sql, solo_lectura);  // a write on a read-only file: refused
+            una_tabla = s.lectura() && s.columnas() > 0;
+            const auto tipos = detalle::tipos_columnas(*conexion_, s.st(), sql);
+            for (int i = 0; i < s.columnas(); ++i) {
                 InfoCampo f;
                 f.Nombre = QString::fromUtf8(sqlite3_column_name(s.st(), i));
-                const char* decl = sqlite3_column_decltype(s.st(), i);
-                int tam = 0;
-                f.Tipo = decl ? tipo_de_declarado(QString::fromUtf8(decl), &tam)
-                              : TipoCampo::Desconocido;
-                f.Tamano = tam;
-                const char* t = sqlite3_column_table_name(s.st(), i);
-                const char* o = sqlite3_column_origin_name(s.st(), i);
-                const char* b = sqlite3_column_database_name(s.st(), i);
-                if (t && o) {
-                    f.Tabla = QString::fromUtf8(t);
-                    f.Origen = QString::fromUtf8(o);
+                f.Tipo = tipos[static_cast<std::size_t>(i)].tipo;
+                f.Tamano = tipos[static_cast<std::size_t>(i)].tamano;
+                if (origen(s.st(), i, f.Tabla, f.Origen)) {
+                    if (tabla.isEmpty()) tabla = f.Tabla;
+                    if (f.Tabla.compare(tabla, Qt::CaseInsensitive) != 0) una_tabla = false;
+                } else {
+                    una_tabla = false;
                 }
-                if (!t || !o || !b || qstrcmp(b, "main") != 0) una_tabla = false;
-                if (t && tabla.isEmpty()) tabla = f.Tabla;
-                if (t && f.Tabla.compare(tabla, Qt::CaseInsensitive) != 0) una_tabla = false;
                 campos_.push_back(f);
             }
         }
-        static const QRegularExpression no_editable(
-            QStringLiteral("\\b(GROUP\\s+BY|DISTINCT|UNION|INTERSECT|EXCEPT|JOIN)\\b|^\\s*WITH\\b"),
-            QRegularExpression::CaseInsensitiveOption);
-        static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\b"),
-                                               QRegularExpression::CaseInsensitiveOption);
-        una_tabla = una_tabla && !campos_.empty() && !no_editable.match(sql).hasMatch();
-        QString sql_lectura = sql;
+        QString sql_lectura;
         if (una_tabla) {
-            const auto m = select.match(sql);
-            if (m.hasMatch()) {
-                sql_lectura = sql.left(m.capturedEnd()) + QStringLiteral(" _ROWID_,") +
-                              sql.mid(m.capturedEnd());
-                tabla_ = tabla;
+            const int p = detalle::analisis_sql::inicio_lista_seleccion(sql);
+            if (p >= 0) {
+                sql_lectura = sql.left(p) + QStringLiteral(" _ROWID_,") + sql.mid(p);
+                try {
+                    Sentencia s(*conexion_, sql_lectura);
+                    QString t, o;
+                    if (s.columnas() == Campos() + 1 && origen(s.st(), 0, t, o) &&
+                        t.compare(tabla, Qt::CaseInsensitive) == 0)
+                        tabla_ = tabla;
+                } catch (const ErrorTarnex&) {
+                    // No row identity to be had: the result is read-only.
+                }
             }
         }
         if (!tabla_.isEmpty()) {
@@ -694,7 +729,7 @@ public:
                 def_ = conexion_->definicion(tabla_);
                 return;
             } catch (const ErrorTarnex&) {
-                tabla_.clear();  // the rewritten form does not run: the result is read-only
+                tabla_.clear();
                 filas_.clear();
             }
         }
@@ -773,6 +808,17 @@ protected:
     bool editable() const override { return !tabla_.isEmpty(); }
 
 private:
+    // The table and column of the database's own ("main") that a result column reads.
+    static bool origen(sqlite3_stmt* st, int i, QString& tabla, QString& columna) {
+        const char* t = sqlite3_column_table_name(st, i);
+        const char* o = sqlite3_column_origin_name(st, i);
+        const char* b = sqlite3_column_database_name(st, i);
+        if (!t || !o) return false;
+        tabla = QString::fromUtf8(t);
+        columna = QString::fromUtf8(o);
+        return b && qstrcmp(b, "main") == 0;
+    }
+
     struct Fila {
         qint64 rowid = 0;
         std::vector<QVariant> valores;
@@ -842,7 +888,7 @@ namespace detalle {
 
 std::unique_ptr<Recordset> abre_tabla(const std::shared_ptr<Conexion>& c, const QString& tabla,
                                       bool solo_lectura) {
-    auto def = c->definicion(tabla);
+    auto def = c->definicion(tabla, false);
     if (!def)
         throw ErrorTarnex(errores::TablaNoEncontrada,
                           QStringLiteral("No se encuentra la tabla o consulta '%1'").arg(tabla));

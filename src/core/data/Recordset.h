@@ -50,8 +50,14 @@ public:
     bool Actualizable() const;
 
     // Fields
-    int Campos() const { return static_cast<int>(campos_.size()); }
-    const InfoCampo& Campo(int i) const { return campos_.at(static_cast<std::size_t>(i)); }
+    int Campos() const {
+        prepara_campos();
+        return static_cast<int>(campos_.size());
+    }
+    const InfoCampo& Campo(int i) const {
+        prepara_campos();
+        return campos_.at(static_cast<std::size_t>(i));
+    }
     // Position of a field by name (letter case ignored), -1 when absent.
     int posicion_campo(const QString& nombre) const;
     // Value of a field of the current record (or of the record being edited). 3265 for a field
@@ -105,6 +111,9 @@ protected:
     Recordset(TipoRecordset tipo, std::shared_ptr<detalle::Conexion> conexion, bool solo_lectura);
 
     // What the two kinds do differently.
+    // Makes sure that `campos_` is the fields the rows are read with (a table recordset reads its
+    // first record for it).
+    virtual void prepara_campos() const {}
     virtual long cuenta() const = 0;
     virtual bool hay_actual() const = 0;
     virtual bool en_eof() const = 0;

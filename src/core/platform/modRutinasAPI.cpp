@@ -202,7 +202,20 @@ void abre_asociado_parametros(const QString& programa, const QString& /*verbo*/,
     }
 }
 
+namespace {
+std::function<void()>& arranque_instancia() {
+    static std::function<void()> f;
+    return f;
+}
+}  // namespace
+
+void fija_nueva_instancia(std::function<void()> arranca) { arranque_instancia() = std::move(arranca); }
+
 void abre_nueva_instancia() {
+    if (arranque_instancia()) {
+        arranque_instancia()();
+        return;
+    }
     if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), {})) {
         muestra_error(errores::ArchivoNoEncontrado,
                       QStringLiteral("No se ha podido abrir otra ventana del programa"));

@@ -32,6 +32,8 @@ void abre_asociado_parametros(const QString& programa, const QString& verbo,
 
 // Starts another instance of this program, with no arguments.
 void abre_nueva_instancia();
+// Replaces the start of the new instance (tests record it); an empty function puts it back.
+void fija_nueva_instancia(std::function<void()> arranca);
 
 // What abre_asociado would hand to the desktop: no value when it opens nothing. Throws
 // ErrorTarnex for a target it refuses.

@@ -12,7 +12,7 @@
 
 namespace tarnex {
 
-void MostrarGrid(QTableWidget* grid, const QString& sql) {
+void MostrarGrid(QTableWidget* grid, const QString& sql, const QVariantList& valores) {
     if (!grid) return;
     mensaje_debug(QStringLiteral("entro en mostrar grid"));
     try {
@@ -21,7 +21,7 @@ void MostrarGrid(QTableWidget* grid, const QString& sql) {
     }
     mensaje_debug(sql);
     std::unique_ptr<Recordset> rs;
-    if (base_datos_auxiliar()) rs = AbrirRecordset(*base_datos_auxiliar(), sql, 2);
+    if (base_datos_auxiliar()) rs = AbrirRecordset(*base_datos_auxiliar(), sql, 2, valores);
     mensaje_debug(QStringLiteral("seguimos sql"));
     grid->setRowCount(0);  // only the header row stays
     mensaje_debug(QStringLiteral("Grid.Rows = 1"));
@@ -60,7 +60,8 @@ void MostrarGrid(QTableWidget* grid, const QString& sql) {
 }
 
 QVariant CargarCombo(QComboBox* combo, const QString& tabla, const QString& campo_codigo,
-                     const QString& campo_nombre, bool anadir_ninguno, const QString& condicion) {
+                     const QString& campo_nombre, bool anadir_ninguno, const QString& condicion,
+                     const QVariantList& valores) {
     if (!combo) return {};
     combo->clear();
     if (anadir_ninguno) combo->addItem(QStringLiteral("0 - [Sin Seleccionar]"));
@@ -73,7 +74,7 @@ QVariant CargarCombo(QComboBox* combo, const QString& tabla, const QString& camp
         QString sql =
             QStringLiteral("SELECT * FROM ") + cita_identificador(def.Nombre) + QLatin1Char(' ');
         if (!condicion.isEmpty()) sql += QStringLiteral(" where ") + condicion;
-        rs = AbrirRecordset(bd, sql, 2);
+        rs = AbrirRecordset(bd, sql, 2, valores);
         if (rs && rs->RecordCount() > 0) {
             rs->MoveFirst();
             const long n = rs->RecordCount();

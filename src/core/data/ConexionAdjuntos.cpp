@@ -1,0 +1,78 @@
+#include "core/data/BaseDatos.h"
+#include "core/data/ConexionSqlite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUuid>
+
+// Another company's file ATTACHed by a bound path, and compaction into a new file.
+
+namespace tarnex {
+
+using detalle::Sentencia;
+
+namespace {
+
+// An alias goes into the SQL text as it is: letters, digits and "_" only.
+void comprueba_alias(const QString& alias) {
+    static const QRegularExpression valido(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!valido.match(alias).hasMatch())
+        throw ErrorTarnex(errores::ValorNoValido,
+                          QStringLiteral("Alias no válido: '%1'").arg(alias));
+}
+
+}  // namespace
+
+void BaseDatos::adjunta(const QString& fichero, const QString& alias) {
+    const auto& c = conexion();
+    comprueba_alias(alias);
+    const QString ruta = ruta_base_datos(fichero);
+    if (!QFileInfo(ruta).isFile())
+        throw ErrorTarnex(errores::FicheroNoEncontrado,
+                          QStringLiteral("No se encuentra el archivo '%1'").arg(ruta));
+    c->ejecuta(QStringLiteral("ATTACH DATABASE ?1 AS ") + alias, {ruta});
+    try {
+        Sentencia(*c, QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(alias)).ejecuta();
+    } catch (...) {
+        try {
+            c->ejecuta(QStringLiteral("DETACH DATABASE ") + alias);
+        } catch (const ErrorTarnex&) {
+        }
+        throw;
+    }
+}
+
+void BaseDatos::desadjunta(const QString& alias) {
+    comprueba_alias(alias);
+    conexion()->ejecuta(QStringLiteral("DETACH DATABASE ") + alias);
+}
+
+void BaseDatos::compacta_en(const QString& destino) {
+    const auto& c = conexion();
+    const QString ruta = ruta_base_datos(destino);
+    if (QFileInfo::exists(ruta))
+        throw ErrorTarnex(errores::BaseDatosYaExiste,
+                          QStringLiteral("La base de datos '%1' ya existe").arg(ruta));
+    if (!QFileInfo(ruta).absoluteDir().exists())
+        throw ErrorTarnex(errores::RutaNoValida,
+                          QStringLiteral("'%1' no es una ruta válida").arg(ruta));
+    // Written under a passing name and renamed when whole, so that no half copy carries the name.
+    const QString temporal = ruta + QStringLiteral(".") +
+                             QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) +
+                             QStringLiteral(".tmp");
+    try {
+        c->ejecuta(QStringLiteral("VACUUM INTO ?1"), {temporal});
+    } catch (...) {
+        QFile::remove(temporal);
+        throw;
+    }
+    if (!QFile::rename(temporal, ruta)) {
+        QFile::remove(temporal);
+        throw ErrorTarnex(errores::ErrorDisco,
+                          QStringLiteral("No se puede crear el archivo '%1'").arg(ruta));
+    }
+}
+
+}  // namespace tarnex

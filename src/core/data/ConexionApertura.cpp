@@ -1,0 +1,279 @@
+#include "core/data/ConexionSqlite.h"
+
+#include "core/data/ErroresDatos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringView>
+#include <algorithm>
+
+// Opening a file: one shared connection per file per process, and what every connection of the
+// program installs (lock wait, letter-case rules for text, the conversion function of rebuilds).
+
+namespace tarnex {
+
+
+namespace {
+int g_espera_bloqueo = 5000;
+}
+
+void fija_espera_bloqueo(int milisegundos) {
+    g_espera_bloqueo = milisegundos;
+}
+
+namespace detalle {
+
+// ---------------------------------------------------------------------------------------------
+// Connection
+
+namespace {
+
+// Left alive to the very end (never destroyed), so that a connection still held by a static at
+// exit finds them. `vivas` holds the connections not yet closed.
+std::map<QString, std::weak_ptr<Conexion>>& registro() {
+    static auto* r = new std::map<QString, std::weak_ptr<Conexion>>;
+    return *r;
+}
+
+std::set<Conexion*>& vivas() {
+    static auto* v = new std::set<Conexion*>;
+    return *v;
+}
+
+// Text compares without regard to letter case, as the old engine did, for every letter and not
+// only for ASCII as SQLite's own NOCASE does: "PEÑA" equals "peña". Pure ASCII keeps the
+// built-in order (lower-case fold, then length), so both paths order alike.
+int compara_sin_mayusculas(void*, int n1, const void* a, int n2, const void* b) {
+    const auto* p1 = static_cast<const unsigned char*>(a);
+    const auto* p2 = static_cast<const unsigned char*>(b);
+    bool ascii = true;
+    for (int i = 0; i < n1 && ascii; ++i) ascii = p1[i] < 0x80;
+    for (int i = 0; i < n2 && ascii; ++i) ascii = p2[i] < 0x80;
+    if (ascii) {
+        const int n = std::min(n1, n2);
+        for (int i = 0; i < n; ++i) {
+            unsigned char c1 = p1[i], c2 = p2[i];
+            if (c1 >= 'A' && c1 <= 'Z') c1 = static_cast<unsigned char>(c1 + 32);
+            if (c2 >= 'A' && c2 <= 'Z') c2 = static_cast<unsigned char>(c2 + 32);
+            if (c1 != c2) return c1 < c2 ? -1 : 1;
+        }
+        return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
+    }
+    const int r = QString::compare(QString::fromUtf8(static_cast<const char*>(a), n1),
+                                   QString::fromUtf8(static_cast<const char*>(b), n2),
+                                   Qt::CaseInsensitive);
+    return r == 0 ? 0 : (r < 0 ? -1 : 1);
+}
+
+// LIKE with "%" and "_" (and an optional escape character), without regard to letter case for
+// every letter.
+bool coincide_patron(QStringView texto, QStringView patron, QChar escape) {
+    qsizetype t = 0, p = 0, estrella = -1, marca = 0;
+    while (t < texto.size()) {
+        if (p < patron.size()) {
+            QChar c = patron[p];
+            const bool escapado = !escape.isNull() && c == escape && p + 1 < patron.size();
+            if (escapado) c = patron[p + 1];
+            if (!escapado && c == QLatin1Char('%')) {
+                estrella = ++p;
+                marca = t;
+                continue;
+            }
+            if ((!escapado && c == QLatin1Char('_')) || c == texto[t]) {
+                p += escapado ? 2 : 1;
+                ++t;
+                continue;
+            }
+        }
+        if (estrella < 0) return false;
+        p = estrella;
+        t = ++marca;
+    }
+    while (p < patron.size() && patron[p] == QLatin1Char('%')) ++p;
+    return p == patron.size();
+}
+
+void funcion_like(sqlite3_context* ctx, int argc, sqlite3_value** args) {
+    if (sqlite3_value_type(args[0]) == SQLITE_NULL || sqlite3_value_type(args[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    auto texto_de = [](sqlite3_value* v) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                                 sqlite3_value_bytes(v))
+            .toCaseFolded();
+    };
+    QChar escape;
+    if (argc == 3) {
+        const QString e = texto_de(args[2]);
+        if (e.size() != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        escape = e[0];
+    }
+    // like(pattern, text[, escape]) is how SQLite calls it
+    sqlite3_result_int(ctx, coincide_patron(texto_de(args[1]), texto_de(args[0]), escape) ? 1 : 0);
+}
+
+// tarnex_convierte(value, type code, size, field name): the value in the stored form of a field
+// type, or an error that aborts the statement (a rebuild that would change a value).
+void funcion_convierte(sqlite3_context* ctx, int, sqlite3_value** args) {
+    QVariant v;
+    switch (sqlite3_value_type(args[0])) {
+        case SQLITE_NULL:
+            sqlite3_result_null(ctx);
+            return;
+        case SQLITE_INTEGER:
+            v = static_cast<qlonglong>(sqlite3_value_int64(args[0]));
+            break;
+        case SQLITE_FLOAT:
+            v = sqlite3_value_double(args[0]);
+            break;
+        case SQLITE_BLOB:
+            v = QByteArray(static_cast<const char*>(sqlite3_value_blob(args[0])),
+                           sqlite3_value_bytes(args[0]));
+            break;
+        default:
+            v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(args[0])),
+                                  sqlite3_value_bytes(args[0]));
+    }
+    const auto tipo = static_cast<TipoCampo>(sqlite3_value_int(args[1]));
+    const int tamano = sqlite3_value_int(args[2]);
+    const QString campo =
+        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(args[3])));
+    // A stored date kept as text converts from its ISO form.
+    if (tipo == TipoCampo::FechaHora && v.typeId() == QMetaType::QString) {
+        QVariant f = fecha_de_texto(v.toString());
+        if (f.isValid()) v = f;
+    }
+    try {
+        const QVariant r = a_almacen(v, tipo, tamano, campo);
+        if (r.isNull()) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+        switch (r.typeId()) {
+            case QMetaType::LongLong:
+            case QMetaType::Int:
+                sqlite3_result_int64(ctx, r.toLongLong());
+                return;
+            case QMetaType::Double:
+                sqlite3_result_double(ctx, r.toDouble());
+                return;
+            case QMetaType::QByteArray: {
+                const QByteArray b = r.toByteArray();
+                sqlite3_result_blob64(ctx, b.constData(), static_cast<sqlite3_uint64>(b.size()),
+                                      SQLITE_TRANSIENT);
+                return;
+            }
+            default: {
+                const QByteArray u = r.toString().toUtf8();
+                sqlite3_result_text64(ctx, u.constData(), static_cast<sqlite3_uint64>(u.size()),
+                                      SQLITE_TRANSIENT, SQLITE_UTF8);
+                return;
+            }
+        }
+    } catch (const ErrorTarnex& e) {
+        const QByteArray m =
+            (QStringLiteral("tarnex#%1#").arg(e.numero()) + e.descripcion()).toUtf8();
+        sqlite3_result_error(ctx, m.constData(), static_cast<int>(m.size()));
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<Conexion> Conexion::obtiene(const QString& ruta, bool crear, bool solo_lectura) {
+    auto& r = registro();
+    if (auto it = r.find(ruta); it != r.end()) {
+        if (auto c = it->second.lock()) {
+            // A file renamed or deleted under the connection (a restored copy put in its place)
+            // gets a connection of its own; the old one stays with whoever still holds it. A
+            // read-only connection serves only read-only users.
+            int movido = 0;
+            sqlite3_file_control(c->h_, "main", SQLITE_FCNTL_HAS_MOVED, &movido);
+            if (!movido && (solo_lectura || !c->solo_lectura_)) return c;
+        }
+    }
+    const QFileInfo fi(ruta);
+    if (!fi.exists()) {
+        if (!fi.dir().exists())
+            throw ErrorTarnex(errores::RutaNoValida,
+                              QStringLiteral("'%1' no es una ruta válida").arg(ruta));
+        if (!crear)
+            throw ErrorTarnex(errores::FicheroNoEncontrado,
+                              QStringLiteral("No se encuentra el archivo '%1'").arg(ruta));
+    } else if (!fi.isFile()) {
+        throw ErrorTarnex(errores::RutaNoValida,
+                          QStringLiteral("'%1' no es una ruta válida").arg(ruta));
+    }
+    std::shared_ptr<Conexion> c(new Conexion);
+    c->ruta_ = ruta;
+    c->solo_lectura_ = fi.exists() && (solo_lectura || !fi.isWritable());
+    const int modo = c->solo_lectura_ ? SQLITE_OPEN_READONLY
+                                      : SQLITE_OPEN_READWRITE | (crear ? SQLITE_OPEN_CREATE : 0);
+    // A plain path (no URI), and a handle of this connection's own that no other code shares.
+    const int rc = sqlite3_open_v2(QFile::encodeName(ruta).constData(), &c->h_,
+                                   modo, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString mensaje =
+            c->h_ ? QString::fromUtf8(sqlite3_errmsg(c->h_)) : QStringLiteral("sin memoria");
+        sqlite3_close_v2(c->h_);
+        c->h_ = nullptr;
+        throw error_sqlite(rc, mensaje, ruta);
+    }
+    vivas().insert(c.get());
+    sqlite3_extended_result_codes(c->h_, 1);
+    sqlite3_busy_timeout(c->h_, g_espera_bloqueo);
+    sqlite3_create_function_v2(c->h_, "tarnex_convierte", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                               nullptr, funcion_convierte, nullptr, nullptr, nullptr);
+    sqlite3_create_collation_v2(c->h_, "NOCASE", SQLITE_UTF8, nullptr, compara_sin_mayusculas,
+                                nullptr);
+    for (int argumentos : {2, 3})
+        sqlite3_create_function_v2(c->h_, "like", argumentos, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                   nullptr, funcion_like, nullptr, nullptr, nullptr);
+    sqlite3_set_authorizer(c->h_, &Conexion::autorizador, c.get());
+    try {
+        // Reading the schema tells a database from any other file, and a locked one.
+        Sentencia(*c, QStringLiteral("SELECT count(*) FROM sqlite_master")).ejecuta();
+        Sentencia modo_diario(*c, QStringLiteral("PRAGMA journal_mode"));
+        const bool hay = modo_diario.paso();
+        const QString actual = hay ? modo_diario.texto(0).toLower() : QString();
+        if (hay && actual != QLatin1String("delete") && !c->solo_lectura_) {
+            Sentencia(*c, QStringLiteral("PRAGMA journal_mode=DELETE")).ejecuta();
+        }
+    } catch (const ErrorTarnex& e) {
+        if (e.numero() == errores::FicheroBloqueado)
+            throw ErrorTarnex(errores::BaseDatosBloqueada,
+                              QStringLiteral("No se puede usar '%1': el archivo ya está en uso")
+                                  .arg(fi.fileName()));
+        throw;
+    }
+    r[ruta] = c;
+    return c;
+}
+
+void Conexion::cierra() {
+    if (!vivas().count(this)) return;
+    vivas().erase(this);
+    for (auto& [sql, st] : cache_) sqlite3_finalize(st);
+    cache_.clear();
+    en_uso_.clear();
+    if (h_ && nivel_ > 0 && !sqlite3_get_autocommit(h_))
+        sqlite3_exec(h_, "ROLLBACK", nullptr, nullptr, nullptr);
+    // Statements prepared outside the cache and still held close the handle when they go.
+    sqlite3_close_v2(h_);
+    h_ = nullptr;
+    nivel_ = 0;
+}
+
+Conexion::~Conexion() {
+    cierra();
+    auto& r = registro();
+    if (auto it = r.find(ruta_); it != r.end() && it->second.expired()) r.erase(it);
+}
+
+
+}  // namespace detalle
+}  // namespace tarnex

@@ -1,0 +1,256 @@
+#include "core/data/ConexionSqlite.h"
+
+#include "core/data/AnalisisSql.h"
+#include "core/data/ErroresDatos.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
+
+// Prepared statements: the connection's cache, running them, and SQLite's failures as the
+// program's errors.
+
+namespace tarnex::detalle {
+
+// ---------------------------------------------------------------------------------------------
+// Errors
+
+namespace {
+
+QString entre_comillas(const QString& mensaje) {
+    // "CHECK constraint failed: length("Articulo")<=25" -> Articulo; "...failed: t.col" -> col
+    static const QRegularExpression comillas(QStringLiteral("\"((?:[^\"]|\"\")+)\""));
+    auto m = comillas.match(mensaje);
+    if (m.hasMatch()) return m.captured(1).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    const int dos = mensaje.lastIndexOf(QLatin1Char(':'));
+    QString resto = mensaje.mid(dos + 1).trimmed();
+    const int punto = resto.indexOf(QLatin1Char('.'));
+    return punto >= 0 ? resto.mid(punto + 1) : resto;
+}
+
+}  // namespace
+
+ErrorTarnex error_solo_lectura(const QString& fichero) {
+    return ErrorTarnex(errores::SoloLectura,
+                       QStringLiteral("No se puede actualizar: la base de datos '%1' se abrió "
+                                      "de sólo lectura")
+                           .arg(QFileInfo(fichero).fileName()));
+}
+
+ErrorTarnex error_sqlite(int codigo, const QString& mensaje, const QString& fichero) {
+    const QString nombre = QFileInfo(fichero).fileName();
+    // Errors raised by the layer's own SQL function carry their number: "tarnex#3421#text".
+    if (mensaje.startsWith(QLatin1String("tarnex#"))) {
+        const QStringList p = mensaje.split(QLatin1Char('#'));
+        if (p.size() >= 3) return ErrorTarnex(p[1].toLong(), p.mid(2).join(QLatin1Char('#')));
+    }
+    switch (codigo) {
+        case SQLITE_CONSTRAINT_UNIQUE:
+        case SQLITE_CONSTRAINT_PRIMARYKEY:
+        case SQLITE_CONSTRAINT_ROWID:
+            return ErrorTarnex(errores::ClaveDuplicada,
+                               QStringLiteral("No se han guardado los cambios porque repetirían un "
+                                              "valor en la clave o en un índice que no admite "
+                                              "duplicados"));
+        case SQLITE_CONSTRAINT_NOTNULL:
+            return ErrorTarnex(
+                errores::ValorNuloNoPermitido,
+                QStringLiteral("El campo '%1' no puede quedar vacío").arg(entre_comillas(mensaje)));
+        case SQLITE_CONSTRAINT_CHECK:
+            if (mensaje.contains(QLatin1String("length(")))
+                return ErrorTarnex(
+                    errores::CampoDemasiadoPequeno,
+                    QStringLiteral("El campo '%1' es demasiado pequeño para el texto "
+                                   "que se intentó guardar")
+                        .arg(entre_comillas(mensaje)));
+            break;
+        default:
+            break;
+    }
+    switch (codigo & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return ErrorTarnex(
+                errores::FicheroBloqueado,
+                QStringLiteral("No se puede bloquear el archivo '%1': está en uso por "
+                               "otro programa")
+                    .arg(nombre));
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+            return ErrorTarnex(errores::BaseDatosNoValida,
+                               QStringLiteral("Formato de base de datos no reconocido o archivo "
+                                              "dañado '%1'")
+                                   .arg(nombre));
+        case SQLITE_CANTOPEN:
+            return ErrorTarnex(errores::RutaNoValida,
+                               QStringLiteral("'%1' no es una ruta válida").arg(fichero));
+        case SQLITE_READONLY:
+            return ErrorTarnex(errores::SoloLectura,
+                               QStringLiteral("No se puede actualizar: la base de datos '%1' es de "
+                                              "sólo lectura")
+                                   .arg(nombre));
+        case SQLITE_FULL:
+            return ErrorTarnex(errores::DiscoLleno,
+                               QStringLiteral("No hay espacio suficiente en el disco"));
+        case SQLITE_IOERR:
+            return ErrorTarnex(
+                errores::ErrorDisco,
+                QStringLiteral("Error de disco o de red con el archivo '%1'").arg(nombre));
+        case SQLITE_CONSTRAINT:
+            return ErrorTarnex(
+                errores::ErrorBaseDatos,
+                QStringLiteral("Los datos no cumplen una regla de la tabla (%1)").arg(mensaje));
+        default:
+            break;
+    }
+    if (mensaje.startsWith(QLatin1String("no such table")))
+        return ErrorTarnex(errores::TablaNoEncontrada,
+                           QStringLiteral("No se encuentra la tabla o consulta '%1'")
+                               .arg(mensaje.section(QLatin1Char(':'), 1).trimmed()));
+    if (mensaje.startsWith(QLatin1String("no such column")))
+        return ErrorTarnex(errores::ElementoNoEncontrado,
+                           QStringLiteral("No se encuentra el campo '%1'")
+                               .arg(mensaje.section(QLatin1Char(':'), 1).trimmed()));
+    if (mensaje.contains(QLatin1String("already exists")) ||
+        mensaje.startsWith(QLatin1String("duplicate column name")))
+        return ErrorTarnex(errores::YaExiste, QStringLiteral("Ya existe: %1").arg(mensaje));
+    if (mensaje.contains(QLatin1String("syntax error")) ||
+        mensaje.startsWith(QLatin1String("near ")) ||
+        mensaje.startsWith(QLatin1String("incomplete input")))
+        return ErrorTarnex(
+            errores::SqlNoValida,
+            QStringLiteral("Error de sintaxis en la instrucción SQL (%1)").arg(mensaje));
+    return ErrorTarnex(errores::ErrorBaseDatos,
+                       QStringLiteral("Error de la base de datos (%1)").arg(mensaje));
+}
+
+
+// ---------------------------------------------------------------------------------------------
+// Statements
+
+Sentencia::Sentencia(Conexion& c, const QString& sql, bool solo_lectura) : c_(c) {
+    st_ = c.prepara(sql, de_cache_);
+    // Decided by SQLite from the statement itself: a DELETE with RETURNING is a write too.
+    if (solo_lectura && !lectura()) {
+        c.devuelve(st_, de_cache_);
+        st_ = nullptr;
+        throw error_solo_lectura(c.ruta());
+    }
+}
+
+Sentencia::~Sentencia() {
+    c_.devuelve(st_, de_cache_);
+}
+
+void Sentencia::enlaza_libres(const QVariantList& valores) {
+    const int n =
+        std::min<int>(static_cast<int>(valores.size()), sqlite3_bind_parameter_count(st_));
+    for (int i = 0; i < n; ++i) enlaza_valor(st_, i + 1, a_almacen_libre(valores[i]));
+}
+
+bool Sentencia::paso() {
+    const int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    const QString mensaje = QString::fromUtf8(sqlite3_errmsg(c_.h()));
+    sqlite3_reset(st_);
+    throw error_sqlite(rc, mensaje, c_.ruta());
+}
+
+QString Sentencia::texto(int c) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, c));
+    return p ? QString::fromUtf8(p, sqlite3_column_bytes(st_, c)) : QString();
+}
+
+
+sqlite3_stmt* Conexion::prepara(const QString& sql, bool& de_cache) {
+    if (!h_) throw ErrorTarnex(3420, QStringLiteral("La base de datos está cerrada"));
+    comprueba_transaccion();
+    auto it = cache_.find(sql);
+    if (it != cache_.end() && !en_uso_.count(it->second)) {
+        en_uso_.insert(it->second);
+        de_cache = true;
+        return it->second;
+    }
+    const QByteArray u = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const int rc = sqlite3_prepare_v2(h_, u.constData(), static_cast<int>(u.size()), &st, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString mensaje = QString::fromUtf8(sqlite3_errmsg(h_));
+        sqlite3_finalize(st);
+        throw error_sqlite(rc, mensaje, ruta_);
+    }
+    if (!st)  // empty text
+        throw ErrorTarnex(errores::SqlNoValida, QStringLiteral("La instrucción SQL está vacía"));
+    if (it == cache_.end()) {
+        if (cache_.size() >= 256) {  // keep the cache small: drop what is idle
+            for (auto i = cache_.begin(); i != cache_.end();) {
+                if (!en_uso_.count(i->second)) {
+                    sqlite3_finalize(i->second);
+                    i = cache_.erase(i);
+                } else {
+                    ++i;
+                }
+            }
+        }
+        cache_.emplace(sql, st);
+        en_uso_.insert(st);
+        de_cache = true;
+    } else {
+        de_cache = false;  // the cached one is busy (a nested use): this one is private
+    }
+    return st;
+}
+
+void Conexion::devuelve(sqlite3_stmt* st, bool de_cache) {
+    if (!st) return;
+    if (de_cache) {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        en_uso_.erase(st);
+    } else {
+        sqlite3_finalize(st);
+    }
+}
+
+long Conexion::ejecuta(const QString& sql, const QVariantList& parametros, bool solo_lectura) {
+    Sentencia s(*this, sql, solo_lectura);
+    s.enlaza_libres(parametros);
+    const sqlite3_int64 antes = sqlite3_total_changes64(h_);
+    s.ejecuta();
+    // sqlite3_changes keeps the count of the last row change, also after a CREATE or a query.
+    if (s.lectura() || sqlite3_total_changes64(h_) == antes) return 0;
+    return static_cast<long>(sqlite3_changes64(h_));
+}
+
+
+std::vector<TipoColumna> tipos_columnas(Conexion& c, sqlite3_stmt* st, const QString& sql) {
+    const int n = sqlite3_column_count(st);
+    std::vector<TipoColumna> r(static_cast<std::size_t>(n));
+    bool sin_tipo = false;
+    for (int i = 0; i < n; ++i) {
+        const char* decl = sqlite3_column_decltype(st, i);
+        if (decl)
+            r[i].tipo = tipo_de_declarado(QString::fromUtf8(decl), &r[i].tamano);
+        else
+            sin_tipo = true;
+    }
+    if (!sin_tipo) return r;
+    // An expression has no declared type: for an aggregate of one column, the type of that
+    // column in the same FROM clause, as SQLite itself resolves it.
+    QString desde;
+    for (const analisis_sql::Agregado& a : analisis_sql::agregados(sql, desde)) {
+        if (a.columna >= n || r[a.columna].tipo != TipoCampo::Desconocido) continue;
+        try {
+            Sentencia prueba(c, QStringLiteral("SELECT ") + a.argumento + QLatin1Char(' ') + desde);
+            const char* decl = sqlite3_column_decltype(prueba.st(), 0);
+            if (decl && tipo_de_declarado(QString::fromUtf8(decl)) == TipoCampo::Moneda)
+                r[a.columna].tipo = TipoCampo::Moneda;
+        } catch (const ErrorTarnex&) {
+            // Not a column this clause resolves: the value stays as SQLite gives it.
+        }
+    }
+    return r;
+}
+
+}  // namespace tarnex::detalle

@@ -1,0 +1,445 @@
+#include "core/data/ConexionSqlite.h"
+
+#include "core/data/ErroresDatos.h"
+#include "core/base/TiposValor.h"
+#include "core/text/Formato.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <cmath>
+#include <limits>
+
+// Values between the program and the file: declared types, the stored form of each field type,
+// and reading a result column back typed.
+
+namespace tarnex {
+
+// ---------------------------------------------------------------------------------------------
+// Declared types
+
+QString tipo_declarado(TipoCampo tipo, int tamano) {
+    switch (tipo) {
+        case TipoCampo::SiNo:
+            return QStringLiteral("BOOLEAN");
+        case TipoCampo::Byte:
+            return QStringLiteral("TINYINT");
+        case TipoCampo::Entero:
+            return QStringLiteral("SMALLINT");
+        case TipoCampo::Largo:
+            return QStringLiteral("INTEGER");
+        case TipoCampo::Moneda:
+            return QStringLiteral("CURRENCY");
+        case TipoCampo::Simple:
+            return QStringLiteral("FLOAT");
+        case TipoCampo::Doble:
+            return QStringLiteral("DOUBLE");
+        case TipoCampo::FechaHora:
+            return QStringLiteral("DATETIME");
+        case TipoCampo::Texto:
+            return QStringLiteral("VARCHAR(%1)").arg(tamano > 0 ? tamano : 255);
+        case TipoCampo::Binario:
+            return QStringLiteral("BLOB");
+        case TipoCampo::Memo:
+            return QStringLiteral("LONGTEXT");
+        case TipoCampo::Desconocido:
+            break;
+    }
+    return {};
+}
+
+TipoCampo tipo_de_declarado(const QString& declarado, int* tamano) {
+    QString u = declarado.trimmed().toUpper();
+    int n = 0;
+    const int par = u.indexOf(QLatin1Char('('));
+    if (par >= 0) {
+        const int cierre = u.indexOf(QLatin1Char(')'), par);
+        n = u.mid(par + 1, cierre > par ? cierre - par - 1 : -1)
+                .section(QLatin1Char(','), 0, 0)
+                .trimmed()
+                .toInt();
+        u = u.left(par).trimmed();
+    }
+    if (tamano) *tamano = 0;
+    if (u == "VARCHAR" || u == "CHAR" || u == "NVARCHAR" || u == "CHARACTER" || u == "NCHAR" ||
+        (u == "TEXT" && n > 0) || u == "STRING") {
+        if (tamano) *tamano = n > 0 ? n : 255;
+        return TipoCampo::Texto;
+    }
+    if (u == "TEXT" || u == "LONGTEXT" || u == "MEMO" || u == "CLOB" || u == "NOTE")
+        return TipoCampo::Memo;
+    if (u == "TINYINT" || u == "BYTE") return TipoCampo::Byte;
+    if (u == "SMALLINT" || u == "SHORT") return TipoCampo::Entero;
+    if (u == "INTEGER" || u == "INT" || u == "LONG" || u == "COUNTER" || u == "AUTOINCREMENT" ||
+        u == "BIGINT")
+        return TipoCampo::Largo;
+    if (u == "FLOAT" || u == "SINGLE") return TipoCampo::Simple;
+    if (u == "DOUBLE" || u == "DOUBLE PRECISION" || u == "REAL" || u == "NUMERIC" || u == "DECIMAL")
+        return TipoCampo::Doble;
+    if (u == "CURRENCY" || u == "MONEY") return TipoCampo::Moneda;
+    if (u == "DATETIME" || u == "DATE" || u == "TIME" || u == "TIMESTAMP")
+        return TipoCampo::FechaHora;
+    if (u == "BOOLEAN" || u == "BOOL" || u == "BIT" || u == "YESNO" || u == "LOGICAL")
+        return TipoCampo::SiNo;
+    if (u == "BLOB" || u == "LONGBINARY" || u == "BINARY" || u == "IMAGE" || u == "OLEOBJECT")
+        return TipoCampo::Binario;
+    return TipoCampo::Desconocido;
+}
+
+
+namespace detalle {
+
+// ---------------------------------------------------------------------------------------------
+// Values
+
+namespace {
+
+QVariant entero(qint64 n) {
+    if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
+        return QVariant(static_cast<int>(n));
+    return QVariant(static_cast<qlonglong>(n));
+}
+
+QString texto_columna(sqlite3_stmt* st, int c) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+    return p ? QString::fromUtf8(p, sqlite3_column_bytes(st, c)) : QString();
+}
+
+// Date of an ISO text: "yyyy-MM-dd" gives a QDate, with a time a QDateTime.
+QVariant fecha_iso(const QString& s) {
+    const QString t = s.trimmed();
+    if (t.size() == 10) {
+        const QDate d = QDate::fromString(t, Qt::ISODate);
+        if (d.isValid()) return d;
+    }
+    if (t.size() >= 19) {
+        QString u = t;
+        u[10] = QLatin1Char('T');
+        const QDateTime dt = QDateTime::fromString(u.left(19), Qt::ISODate);
+        if (dt.isValid()) return dt;
+    }
+    if (t.size() == 8 || t.size() == 5) {  // a bare time
+        const QTime h = QTime::fromString(
+            t, t.size() == 8 ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
+        if (h.isValid()) return QDateTime(fecha_base(), h);
+    }
+    return {};
+}
+
+// Date of a serial number of days since 30-12-1899 with a fraction of day.
+QVariant fecha_de_serie(double serie) {
+    double dias = std::floor(serie);
+    const double fraccion = serie - dias;
+    const QDate d = fecha_base().addDays(static_cast<qint64>(dias));
+    const qint64 ms = std::llround(fraccion * 86400000.0);
+    if (ms == 0) return d;
+    return QDateTime(d, QTime(0, 0)).addMSecs(ms);
+}
+
+QString texto_fecha(const QDateTime& dt) {
+    if (dt.time() == QTime(0, 0)) return dt.date().toString(Qt::ISODate);
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+bool numero_de_texto(const QString& s, double& d) {
+    const QString t = s.trimmed();
+    if (t.isEmpty()) return false;
+    bool ok = false;
+    d = t.toDouble(&ok);
+    if (ok) return true;
+    QString es = t;
+    es.remove(QLatin1Char('.'));
+    es.replace(QLatin1Char(','), QLatin1Char('.'));
+    d = es.toDouble(&ok);
+    return ok;
+}
+
+[[noreturn]] void no_convierte(const QVariant& v, const QString& campo) {
+    throw ErrorTarnex(
+        errores::ConversionDatos,
+        QStringLiteral("El valor '%1' no es válido para el campo '%2'").arg(v.toString(), campo));
+}
+
+bool es_tipo_texto(int id) {
+    return id == QMetaType::QString || id == QMetaType::QByteArray || id == QMetaType::QChar;
+}
+
+// The number a value gives a numeric field: a Boolean 1 or 0, text read as a number, anything
+// else as it converts. What gives no number is refused.
+double numero_para_campo(const QVariant& v, const QString& campo) {
+    const int id = v.typeId();
+    if (id == QMetaType::Bool) return v.toBool() ? 1 : 0;
+    double d = 0;
+    if (es_tipo_texto(id)) {
+        if (!numero_de_texto(v.toString(), d)) no_convierte(v, campo);
+        return d;
+    }
+    bool ok = false;
+    d = v.toDouble(&ok);
+    if (!ok) no_convierte(v, campo);
+    return d;
+}
+
+}  // namespace
+
+QVariant fecha_de_texto(const QString& s) {
+    return fecha_iso(s);
+}
+
+QVariant lee_valor(sqlite3_stmt* st, int c, TipoCampo tipo) {
+    const int clase = sqlite3_column_type(st, c);
+    if (clase == SQLITE_NULL) return tipo == TipoCampo::SiNo ? QVariant(false) : QVariant();
+    switch (tipo) {
+        case TipoCampo::Texto:
+        case TipoCampo::Memo:
+            if (clase == SQLITE_BLOB)
+                return QString::fromUtf8(static_cast<const char*>(sqlite3_column_blob(st, c)),
+                                         sqlite3_column_bytes(st, c));
+            return texto_columna(st, c);
+        case TipoCampo::SiNo:
+            if (clase == SQLITE_INTEGER) return sqlite3_column_int64(st, c) != 0;
+            if (clase == SQLITE_FLOAT) return sqlite3_column_double(st, c) != 0.0;
+            {
+                const QString t = texto_columna(st, c).trimmed().toLower();
+                return t == QLatin1String("true") || t == QLatin1String("-1") ||
+                       t == QLatin1String("1") || t == QLatin1String("si") ||
+                       t == QLatin1String("sí") || t == QLatin1String("yes");
+            }
+        case TipoCampo::Byte:
+        case TipoCampo::Entero:
+        case TipoCampo::Largo:
+            if (clase == SQLITE_INTEGER) return entero(sqlite3_column_int64(st, c));
+            if (clase == SQLITE_FLOAT) return sqlite3_column_double(st, c);
+            {
+                bool ok = false;
+                const QString t = texto_columna(st, c);
+                const qlonglong n = t.trimmed().toLongLong(&ok);
+                return ok ? entero(n) : QVariant(t);
+            }
+        case TipoCampo::Simple:
+        case TipoCampo::Doble:
+        case TipoCampo::Moneda: {
+            double d = 0;
+            if (clase == SQLITE_INTEGER || clase == SQLITE_FLOAT) {
+                d = sqlite3_column_double(st, c);
+            } else {
+                const QString t = texto_columna(st, c);
+                if (!numero_de_texto(t, d)) return t;
+            }
+            // An amount keeps four decimals, whoever stored it or summed it.
+            return tipo == TipoCampo::Moneda ? redondea(d, 4) : d;
+        }
+        case TipoCampo::FechaHora:
+            if (clase == SQLITE_INTEGER || clase == SQLITE_FLOAT)
+                return fecha_de_serie(sqlite3_column_double(st, c));
+            {
+                const QString t = texto_columna(st, c);
+                QVariant f = fecha_iso(t);
+                return f.isValid() ? f : QVariant(t);
+            }
+        case TipoCampo::Binario:
+            return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)),
+                              sqlite3_column_bytes(st, c));
+        case TipoCampo::Desconocido:
+            break;
+    }
+    switch (clase) {
+        case SQLITE_INTEGER:
+            return entero(sqlite3_column_int64(st, c));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(st, c);
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)),
+                              sqlite3_column_bytes(st, c));
+        default:
+            return texto_columna(st, c);
+    }
+}
+
+QVariant de_almacen(const QVariant& a, TipoCampo tipo) {
+    if (!a.isValid() || a.isNull()) return tipo == TipoCampo::SiNo ? QVariant(false) : QVariant();
+    switch (tipo) {
+        case TipoCampo::SiNo:
+            return a.toLongLong() != 0;
+        case TipoCampo::Byte:
+        case TipoCampo::Entero:
+        case TipoCampo::Largo:
+            return entero(a.toLongLong());
+        case TipoCampo::Simple:
+        case TipoCampo::Doble:
+            return a.toDouble();
+        case TipoCampo::Moneda:
+            return redondea(a.toDouble(), 4);
+        case TipoCampo::FechaHora:
+            return fecha_iso(a.toString());
+        case TipoCampo::Texto:
+        case TipoCampo::Memo:
+            return a.toString();
+        case TipoCampo::Binario:
+            return a.toByteArray();
+        case TipoCampo::Desconocido:
+            break;
+    }
+    return a;
+}
+
+QVariant a_almacen_libre(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return {};
+    switch (v.typeId()) {
+        case QMetaType::Bool:
+            return QVariant(static_cast<qlonglong>(v.toBool() ? 1 : 0));
+        case QMetaType::QDate:
+            return v.toDate().toString(Qt::ISODate);
+        case QMetaType::QDateTime:
+            return texto_fecha(v.toDateTime());
+        case QMetaType::QTime:
+            return texto_fecha(QDateTime(fecha_base(), v.toTime()));
+        case QMetaType::Float:
+            return static_cast<double>(v.toFloat());
+        default:
+            return v;
+    }
+}
+
+QVariant a_almacen(const QVariant& v, TipoCampo tipo, int tamano, const QString& campo) {
+    if (!v.isValid() || v.isNull()) return {};
+    const int id = v.typeId();
+    switch (tipo) {
+        case TipoCampo::Texto:
+        case TipoCampo::Memo: {
+            QString t;
+            if (id == QMetaType::QDate || id == QMetaType::QDateTime || id == QMetaType::QTime)
+                t = a_almacen_libre(v).toString();
+            else if (id == QMetaType::Double || id == QMetaType::Float)
+                // In the program's own number format, so that the conversions read it back.
+                t = QString::number(v.toDouble(), 'g', 15).replace(QLatin1Char('.'),
+                                                                  QLatin1Char(','));
+            else
+                t = v.toString();
+            if (tipo == TipoCampo::Texto && tamano > 0 && t.size() > tamano)
+                throw ErrorTarnex(errores::CampoDemasiadoPequeno,
+                                  QStringLiteral("El campo '%1' es demasiado pequeño para el texto "
+                                                 "que se intentó guardar")
+                                      .arg(campo));
+            return t;
+        }
+        case TipoCampo::SiNo: {
+            if (id == QMetaType::Bool) return QVariant(static_cast<qlonglong>(v.toBool() ? 1 : 0));
+            if (es_tipo_texto(id)) {
+                const QString t = v.toString().trimmed().toLower();
+                if (t == QLatin1String("true") || t == QLatin1String("si") ||
+                    t == QLatin1String("sí") || t == QLatin1String("yes") ||
+                    t == QLatin1String("verdadero"))
+                    return QVariant(qlonglong(1));
+                if (t == QLatin1String("false") || t == QLatin1String("no") ||
+                    t == QLatin1String("falso") || t.isEmpty())
+                    return QVariant(qlonglong(0));
+                double d = 0;
+                if (numero_de_texto(t, d)) return QVariant(qlonglong(d != 0 ? 1 : 0));
+                no_convierte(v, campo);
+            }
+            return QVariant(qlonglong(numero_para_campo(v, campo) != 0 ? 1 : 0));
+        }
+        case TipoCampo::Byte:
+        case TipoCampo::Entero:
+        case TipoCampo::Largo: {
+            const double r = std::round(numero_para_campo(v, campo));  // half away from zero
+            double min = -2147483648.0, max = 2147483647.0;
+            if (tipo == TipoCampo::Byte) min = 0, max = 255;
+            if (tipo == TipoCampo::Entero) min = -32768, max = 32767;
+            if (r < min || r > max)
+                throw ErrorTarnex(errores::DesbordamientoCampo,
+                                  QStringLiteral("El valor %1 no cabe en el campo '%2'")
+                                      .arg(v.toString(), campo));
+            return QVariant(static_cast<qlonglong>(r));
+        }
+        case TipoCampo::Simple:
+        case TipoCampo::Doble:
+        case TipoCampo::Moneda: {
+            double d = numero_para_campo(v, campo);
+            if (tipo == TipoCampo::Moneda) d = redondea(d, 4);  // an amount keeps 4 decimals
+            return d;
+        }
+        case TipoCampo::FechaHora: {
+            switch (id) {
+                case QMetaType::QDate:
+                    if (!v.toDate().isValid()) return {};
+                    return v.toDate().toString(Qt::ISODate);
+                case QMetaType::QDateTime:
+                    if (!v.toDateTime().isValid()) return {};
+                    return texto_fecha(v.toDateTime());
+                case QMetaType::QTime:
+                    return a_almacen_libre(v);
+                default:
+                    break;
+            }
+            if (es_tipo_texto(id)) {
+                const QString t = v.toString().trimmed();
+                if (t.isEmpty()) return {};
+                QVariant f = fecha_iso(t);
+                if (!f.isValid()) {
+                    for (const char* formato :
+                         {"dd-MM-yyyy", "dd/MM/yyyy", "d/M/yyyy", "d-M-yyyy"}) {
+                        const QDate d = QDate::fromString(t, QLatin1String(formato));
+                        if (d.isValid()) {
+                            f = d;
+                            break;
+                        }
+                    }
+                }
+                if (!f.isValid()) no_convierte(v, campo);
+                return a_almacen_libre(f);
+            }
+            bool ok = false;
+            const double serie = v.toDouble(&ok);
+            if (!ok) no_convierte(v, campo);
+            return a_almacen_libre(fecha_de_serie(serie));
+        }
+        case TipoCampo::Binario:
+            if (id == QMetaType::QByteArray) return v;
+            return v.toString().toUtf8();
+        case TipoCampo::Desconocido:
+            break;
+    }
+    return a_almacen_libre(v);
+}
+
+void enlaza_valor(sqlite3_stmt* st, int i, const QVariant& v) {
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_bind_null(st, i);
+        return;
+    }
+    if (es_tipo_entero(v.typeId())) {
+        sqlite3_bind_int64(st, i, v.toLongLong());
+        return;
+    }
+    switch (v.typeId()) {
+        case QMetaType::Bool:
+            sqlite3_bind_int(st, i, v.toBool() ? 1 : 0);
+            return;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            sqlite3_bind_double(st, i, v.toDouble());
+            return;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            sqlite3_bind_blob64(st, i, b.constData(), static_cast<sqlite3_uint64>(b.size()),
+                                SQLITE_TRANSIENT);
+            return;
+        }
+        case QMetaType::QDate:
+        case QMetaType::QDateTime:
+        case QMetaType::QTime:
+            enlaza_valor(st, i, a_almacen_libre(v));
+            return;
+        default: {
+            const QByteArray u = v.toString().toUtf8();
+            sqlite3_bind_text64(st, i, u.constData(), static_cast<sqlite3_uint64>(u.size()),
+                                SQLITE_TRANSIENT, SQLITE_UTF8);
+            return;
+        }
+    }
+}
+
+}  // namespace detalle
+}  // namespace tarnex

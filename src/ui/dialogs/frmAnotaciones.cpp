@@ -1,0 +1,497 @@
+#include "ui/dialogs/frmAnotaciones.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/data/BusquedasClave.h"
+#include "core/data/ModBasedatos.h"
+#include "core/platform/modImagenesAyuda.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/widgets/RutinasVentanas.h"
+#include "ui/controls/ACPRibbon.h"
+#include "ui/controls/ListaImagenes.h"
+#include "ui/controls/RutinasMantenimiento.h"
+#include "ui/controls/impresion/modRutinas34.h"
+#include "ui/dialogs/BotonesDialogos.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tarnex {
+
+using namespace anotaciones;
+
+namespace {
+
+QString PreguntaGuardar() {
+    return QStringLiteral(
+        "La anotación actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+}
+
+}  // namespace
+
+frmAnotaciones::frmAnotaciones(QWidget* padre) : QWidget(padre, Qt::Window) {
+    setObjectName(QStringLiteral("frmAnotaciones"));
+    setWindowTitle(QStringLiteral("Anotaciones"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    construye();
+}
+
+void frmAnotaciones::construye() {
+    auto* raiz = new QVBoxLayout(this);
+
+    ACPRibbon1 = new ACPRibbon(this);
+    ACPRibbon1->setObjectName(QStringLiteral("ACPRibbon1"));
+    raiz->addWidget(ACPRibbon1);
+
+    auto* datos = new QGridLayout;
+    Label2 = new QLabel(this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label3 = new QLabel(this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    etiNombre0 = new QLabel(this);
+    etiNombre0->setObjectName(QStringLiteral("etiNombre0"));
+    etiNombre1 = new QLabel(this);
+    etiNombre1->setObjectName(QStringLiteral("etiNombre1"));
+    for (QLabel* l : {etiNombre0, etiNombre1}) {
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+    Label2->setBuddy(etiNombre0);
+    Label3->setBuddy(etiNombre1);
+    datos->addWidget(Label2, 0, 0);
+    datos->addWidget(etiNombre0, 0, 1);
+    datos->addWidget(Label3, 1, 0);
+    datos->addWidget(etiNombre1, 1, 1);
+    datos->setColumnStretch(1, 1);
+    raiz->addLayout(datos);
+
+    auto* zona = new QHBoxLayout;
+    gridArticulos = new QTableWidget(this);
+    gridArticulos->setObjectName(QStringLiteral("gridArticulos"));
+    gridArticulos->setAccessibleName(QStringLiteral("Anotaciones"));
+    gridArticulos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gridArticulos->setSelectionMode(QAbstractItemView::SingleSelection);
+    gridArticulos->setTabKeyNavigation(false);
+    gridArticulos->verticalHeader()->hide();
+    gridArticulos->verticalHeader()->setDefaultSectionSize(gridArticulos->fontMetrics().height() + 8);
+    zona->addWidget(gridArticulos, 1);
+
+    auto* lado = new QVBoxLayout;
+    auto linea = [&](const char* nombre, const QString& texto, const QString& ayuda) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(nombre));
+        b->setText(texto);
+        b->setToolTip(ayuda);
+        b->setAccessibleName(ayuda);
+        b->setFixedSize(30, 30);
+        QFont f = b->font();
+        f.setBold(true);
+        f.setPointSizeF(f.pointSizeF() * 1.3);
+        b->setFont(f);
+        lado->addWidget(b);
+        return b;
+    };
+    btnArtNuevo = linea("btnArtNuevo", QStringLiteral("+"),
+                        QStringLiteral("Nueva Anotación (Ctrl+N, F5, +)"));
+    btnArtEliminar = linea("btnArtEliminar", QStringLiteral("−"),
+                           QStringLiteral("Eliminar Anotación (Ctrl+E, F11)"));
+    lado->addStretch();
+    zona->addLayout(lado);
+    raiz->addLayout(zona, 1);
+
+    txtEdit = new QLineEdit(gridArticulos->viewport());
+    txtEdit->setObjectName(QStringLiteral("txtEdit"));
+    txtEdit->setAccessibleName(QStringLiteral("Texto de la celda"));
+    txtEdit->hide();
+
+    connect(ACPRibbon1, &ACPRibbon::ButtonClick, this,
+            [this](const QString&, const QString& rotulo) { pulsa_boton(rotulo); });
+    connect(btnArtNuevo, &QToolButton::clicked, this, &frmAnotaciones::anotacion_nueva);
+    connect(btnArtEliminar, &QToolButton::clicked, this, &frmAnotaciones::anotacion_eliminar);
+    connect(gridArticulos, &QTableWidget::cellDoubleClicked, this,
+            [this] { editar_celda(QString()); });
+    connect(gridArticulos, &QTableWidget::currentCellChanged, this, [this] {
+        // Another cell while editing: the text goes into the cell it was editing.
+        if (txtEdit->isVisible()) {
+            escribe_celda();
+            oculta_editor();
+        }
+    });
+    connect(txtEdit, &QLineEdit::textEdited, this, [this] { marca_modificado(); });
+
+    // The window sees every key before its controls.
+    installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    resize(twips(7200), twips(5400));
+}
+
+void frmAnotaciones::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (cargado_) return;
+    cargado_ = true;
+    inicializa_formulario();
+    centra_formulario(this, true);
+    // Then into the main window's lower right corner.
+    if (auto* principal = qobject_cast<QWidget*>(estado().FormularioPrincipal.data());
+        principal && principal != this) {
+        const QRect g = principal->frameGeometry();
+        move(g.right() - frameGeometry().width() - twips(200),
+             g.bottom() - frameGeometry().height() - twips(200));
+    }
+    carga_correcta_ = true;
+    try {
+        construye_ribbon();
+        // The annotations table must be there before anything is shown.
+        base_datos_empresa().OpenRecordset(QStringLiteral("Anotaciones"), TipoRecordset::Tabla);
+        inicializa_rejilla();
+        carga_anotaciones();
+    } catch (const std::exception& ex) {
+        carga_correcta_ = false;
+        muestra_error(ex);
+    }
+    if (carga_correcta_) {
+        gridArticulos->setFocus();
+    } else {
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
+}
+
+void frmAnotaciones::construye_ribbon() {
+    ACPRibbon1->setTheme(3);
+    ACPRibbon1->setImageList(&listaimagenesribbon());
+    ACPRibbon1->setButtonCenter(false);
+    ACPRibbon1->AddTab(QStringLiteral("1"), QStringLiteral("Anotaciones"));
+    ACPRibbon1->AddCat(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Modificar"), false);
+    ACPRibbon1->AddCat(QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("Otros"), false);
+    ACPRibbon1->AddCat(QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("Último"), false);
+    ACPRibbon1->AddButton(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("&Guardar"), 1,
+                          false, QStringLiteral("Guardar (Ctrl+G)"));
+    ACPRibbon1->AddButton(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("&Cancelar"), 3,
+                          false, QStringLiteral("Cancelar (Ctrl+C)"));
+    ACPRibbon1->AddButton(QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("&Imprimir"), 21,
+                          false, QStringLiteral("Prueba de Impresión (Ctrl+I)"));
+    ACPRibbon1->AddButton(QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("A&yuda"), 27,
+                          false, QStringLiteral("Ayuda (F1)"));
+    ACPRibbon1->AddButton(QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("Sa&lir"), 29,
+                          false, QStringLiteral("Salir (Ctrl+S)"));
+    ACPRibbon1->Refresh();
+}
+
+void frmAnotaciones::pulsa_boton(const QString& rotulo) {
+    if (rotulo == QLatin1String("&Guardar")) Guardar();
+    else if (rotulo == QLatin1String("&Cancelar")) Cancelar();
+    else if (rotulo == QLatin1String("&Imprimir")) Imprimir();
+    else if (rotulo == QLatin1String("A&yuda")) Ayuda();
+    else if (rotulo == QLatin1String("Sa&lir")) Salir();
+}
+
+bool frmAnotaciones::guardar_activo() const {
+    for (const BotonRibbon& b : ACPRibbon1->modelo().botones())
+        if (b.ButtonCaption == QLatin1String("&Guardar")) return b.ButtonEnabled;
+    return false;
+}
+
+void frmAnotaciones::inicializa_formulario() {
+    entidad_ = entidad(fichero);
+    // A table outside the six has no name field: only its code is shown.
+    const QString clave = entidad_ ? entidad_->campo_clave : QStringLiteral("Codigo");
+    Label2->setText(clave + QLatin1Char(':'));
+    Label3->setText(entidad_ ? entidad_->campo_nombre + QLatin1Char(':') : QString());
+    Label3->setVisible(entidad_.has_value());
+    etiNombre1->setVisible(entidad_.has_value());
+}
+
+void frmAnotaciones::inicializa_rejilla() {
+    gridArticulos->setColumnCount(2);
+    gridArticulos->setHorizontalHeaderLabels({QStringLiteral("Fecha"), QStringLiteral("Descripción")});
+    gridArticulos->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    gridArticulos->setColumnWidth(0, twips(1500));
+    gridArticulos->setColumnWidth(1, twips(4000));
+    gridArticulos->horizontalHeader()->setStretchLastSection(true);
+    pon_lineas({Linea{}}, 0);
+}
+
+void frmAnotaciones::pon_lineas(const std::vector<Linea>& lineas, int actual) {
+    oculta_editor();
+    const QSignalBlocker bloqueo(gridArticulos);
+    gridArticulos->setRowCount(static_cast<int>(std::max<std::size_t>(lineas.size(), 1)));
+    for (int f = 0; f < gridArticulos->rowCount(); ++f) {
+        const Linea l = f < static_cast<int>(lineas.size()) ? lineas[static_cast<std::size_t>(f)]
+                                                            : Linea{};
+        gridArticulos->setItem(f, 0, new QTableWidgetItem(l.fecha));
+        gridArticulos->setItem(f, 1, new QTableWidgetItem(l.descripcion));
+    }
+    gridArticulos->setCurrentCell(actual, 0);
+}
+
+std::vector<Linea> frmAnotaciones::lineas() const {
+    std::vector<Linea> r;
+    auto texto = [this](int f, int c) {
+        const QTableWidgetItem* i = gridArticulos->item(f, c);
+        return i ? i->text() : QString();
+    };
+    for (int f = 0; f < gridArticulos->rowCount(); ++f) r.push_back({texto(f, 0), texto(f, 1)});
+    return r;
+}
+
+void frmAnotaciones::carga_anotaciones() {
+    etiNombre0->setText(Codigo + QLatin1Char(' '));
+    if (entidad_) {
+        etiNombre1->setText(
+            descripcion_codigo(fichero, Codigo, entidad_->campo_nombre, false, true) +
+            QLatin1Char(' '));
+        setWindowTitle(QStringLiteral("Anotaciones de ") + fichero + QStringLiteral(": ") +
+                       descripcion_codigo(fichero, Codigo, entidad_->campo_nombre, true, true));
+    } else {
+        setWindowTitle(QStringLiteral("Anotaciones de ") + fichero + QStringLiteral(": ") + Codigo);
+    }
+    std::vector<Linea> leidas;
+    try {
+        leidas = lee(base_datos_empresa(), fichero, Codigo);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    pon_lineas(leidas, static_cast<int>(std::max<std::size_t>(leidas.size(), 1)) - 1);
+    modificado_ = false;
+    botones_modo(false);
+}
+
+bool frmAnotaciones::guardar() {
+    if (txtEdit->isVisible()) {
+        escribe_celda();
+        oculta_editor();
+    }
+    if (!modificado_) return true;
+    try {
+        guarda(base_datos_empresa(), fichero, Codigo, lineas());
+    } catch (const std::exception& e) {
+        // Nothing was written: the grid keeps the edits to be saved again.
+        muestra_error(e);
+        return false;
+    }
+    modificado_ = false;
+    botones_modo(false);
+    carga_anotaciones();
+    return true;
+}
+
+void frmAnotaciones::Guardar() {
+    guardar();
+}
+
+void frmAnotaciones::Cancelar() {
+    oculta_editor();
+    if (!modificado_) return;
+    modificado_ = false;
+    carga_anotaciones();
+}
+
+void frmAnotaciones::Imprimir() {
+    imprime_rejilla(gridArticulos, QStringLiteral("Anotaciones de ") + fichero,
+                    Label2->text() + QLatin1Char(' ') + etiNombre0->text(),
+                    Label3->text() + QLatin1Char(' ') + etiNombre1->text(), QString(), QString(),
+                    true, true);
+}
+
+void frmAnotaciones::Ayuda() {
+    AbrirAyuda(objectName());
+}
+
+void frmAnotaciones::Salir() {
+    close();
+}
+
+bool frmAnotaciones::pregunta_guardar() {
+    if (!modificado_) return true;
+    switch (MsgBox(PreguntaGuardar(), Botones::SiNoCancelar, Icono::Pregunta, windowTitle())) {
+        case Respuesta::Si:
+            return guardar();   // a failed save keeps the window open
+        case Respuesta::No:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void frmAnotaciones::closeEvent(QCloseEvent* e) {
+    if (carga_correcta_) {
+        if (txtEdit->isVisible()) {
+            escribe_celda();
+            oculta_editor();
+        }
+        if (!pregunta_guardar()) {
+            e->ignore();
+            return;
+        }
+    }
+    e->accept();
+}
+
+void frmAnotaciones::limpia_todo() {
+    limpia_pestana_general();
+}
+
+void frmAnotaciones::limpia_pestana_general() {
+    etiNombre0->clear();
+    etiNombre1->clear();
+    pon_lineas({Linea{}}, 0);
+}
+
+void frmAnotaciones::anotacion_nueva() {
+    if (txtEdit->isVisible()) {
+        escribe_celda();
+        oculta_editor();
+    }
+    auto l = lineas();
+    const int actual = inserta(l, gridArticulos->currentRow());
+    pon_lineas(l, actual);
+    gridArticulos->setFocus();
+}
+
+void frmAnotaciones::anotacion_eliminar() {
+    if (txtEdit->isVisible()) {
+        escribe_celda();
+        oculta_editor();
+    }
+    auto l = lineas();
+    const int actual = elimina(l, gridArticulos->currentRow());
+    pon_lineas(l, actual);
+    gridArticulos->setFocus();
+}
+
+void frmAnotaciones::editar_celda(const QString& tecleado) {
+    const int f = gridArticulos->currentRow(), c = gridArticulos->currentColumn();
+    if (f < 0 || c < 0) return;
+    const QTableWidgetItem* item = gridArticulos->item(f, c);
+    const QString celda = item ? item->text() : QString();
+    txtEdit->setMaxLength(largo_maximo(c));
+    if (tecleado.isEmpty()) {
+        txtEdit->setText(celda);
+    } else {
+        // A typed character replaces the cell's text.
+        txtEdit->setText(tecleado.left(largo_maximo(c)));
+        if (txtEdit->text() != celda) marca_modificado();
+    }
+    fila_editada_ = f;
+    columna_editada_ = c;
+    txtEdit->setGeometry(gridArticulos->visualRect(gridArticulos->model()->index(f, c)));
+    txtEdit->show();
+    txtEdit->setFocus();
+    txtEdit->end(false);
+}
+
+void frmAnotaciones::escribe_celda() {
+    if (fila_editada_ < 0 || fila_editada_ >= gridArticulos->rowCount()) return;
+    const QSignalBlocker bloqueo(gridArticulos);
+    gridArticulos->setItem(fila_editada_, columna_editada_, new QTableWidgetItem(txtEdit->text()));
+}
+
+void frmAnotaciones::oculta_editor() {
+    fila_editada_ = columna_editada_ = -1;
+    if (txtEdit->isVisible()) {
+        txtEdit->hide();
+        gridArticulos->setFocus();
+    }
+}
+
+void frmAnotaciones::mueve_celda(int fila, int columna) {
+    escribe_celda();
+    oculta_editor();
+    fila = std::clamp(fila, 0, gridArticulos->rowCount() - 1);
+    gridArticulos->setCurrentCell(fila, columna);
+    gridArticulos->setFocus();
+}
+
+void frmAnotaciones::marca_modificado() {
+    if (modificado_) return;
+    modificado_ = true;
+    botones_modo(true);
+}
+
+void frmAnotaciones::botones_modo(bool activo) {
+    botones_ribbon_modo(ACPRibbon1, 2, activo);
+}
+
+bool frmAnotaciones::tecla_ventana(QObject* o, QKeyEvent* k) {
+    const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+    const bool ctrl = mods == Qt::ControlModifier;
+    const int key = k->key();
+    if (ctrl && key == Qt::Key_G) {
+        Guardar();
+        return true;
+    }
+    if ((ctrl && key == Qt::Key_N) || key == Qt::Key_F5 ||
+        (key == Qt::Key_Plus && (k->modifiers() & Qt::KeypadModifier))) {
+        if (!btnArtNuevo->isEnabled()) return false;
+        anotacion_nueva();
+        return true;
+    }
+    if ((ctrl && key == Qt::Key_E) || key == Qt::Key_F11) {
+        if (!btnArtEliminar->isEnabled()) return false;
+        anotacion_eliminar();
+        return true;
+    }
+    if (ctrl && key == Qt::Key_S) {
+        Salir();
+        return true;
+    }
+    const bool intro = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (intro && o != gridArticulos && o != txtEdit) {
+        focusNextChild();
+        return true;
+    }
+    if (key == Qt::Key_Escape && o != txtEdit) return true;
+    return false;
+}
+
+bool frmAnotaciones::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(o, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (tecla_ventana(o, k)) return true;
+    const int key = k->key();
+    if (o == txtEdit) {
+        const int f = fila_editada_, c = columna_editada_;
+        switch (key) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                if (c < gridArticulos->columnCount() - 1) {
+                    mueve_celda(f, c + 1);
+                } else {
+                    escribe_celda();
+                    oculta_editor();
+                    btnArtNuevo->setFocus();
+                }
+                return true;
+            case Qt::Key_Escape:
+                oculta_editor();
+                return true;
+            case Qt::Key_Up:
+                mueve_celda(f - 1, c);
+                return true;
+            case Qt::Key_Down:
+                mueve_celda(f + 1, c);
+                return true;
+            default:
+                return false;
+        }
+    }
+    if (o == gridArticulos) {
+        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+        const int codigo = codigo_tecla(k);
+        if (codigo < 0 || codigo == 9 || codigo == 27) return false;   // moves, Tab, Esc
+        editar_celda(codigo > 32 ? k->text() : QString());
+        return true;
+    }
+    return false;
+}
+
+}  // namespace tarnex

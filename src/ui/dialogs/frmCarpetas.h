@@ -1,0 +1,56 @@
+#pragma once
+
+// The folder picker: a drive list and a folder list; "&Aceptar" returns the folder open in the
+// list in Resultado.
+
+#include <QDialog>
+#include <QString>
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QToolButton;
+
+namespace tarnex {
+
+class frmCarpetas : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(QString carpeta MEMBER carpeta)
+    Q_PROPERTY(QString Resultado READ resultado)
+    Q_PROPERTY(bool Eleccion READ eleccion)
+
+public:
+    explicit frmCarpetas(QWidget* padre = nullptr);
+
+    QString carpeta;
+    QString resultado() const { return Resultado; }
+    bool eleccion() const { return Eleccion; }
+
+    Q_INVOKABLE void Aceptar();
+    Q_INVOKABLE void Cancelar();
+
+    // The folder open in the list.
+    QString carpeta_abierta() const { return abierta_; }
+    // Opens a folder in the list; false (after the standard error message) when it cannot be.
+    bool abre_carpeta(const QString& ruta);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void muestra_carpeta();
+    void pon_unidad(const QString& ruta);
+
+    QString Resultado;
+    bool Eleccion = false;
+    bool cargado_ = false;
+    QString abierta_;
+
+    QLabel* etiCampo0;
+    QComboBox* driveCarpetas;
+    QListWidget* dirCarpetas;
+    QToolButton *btnAceptar, *btnCancelar;
+};
+
+}  // namespace tarnex

@@ -1,0 +1,271 @@
+#include "users/GuardaEmpresa.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/PermisosUsuario.h"
+#include "core/platform/modRutinasAPI.h"
+#include "core/services/AperturaEmpresa.h"
+#include "core/services/FicherosEmpresa.h"
+#include "core/text/MensajesEstandar.h"
+#include "schema/EdicionEsquema.h"
+#include "schema/TablasBase.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QWidget>
+
+namespace tarnex {
+
+namespace {
+
+QString valor(const ValoresEmpresa& v, int i) {
+    const auto it = v.find(i);
+    return it == v.end() ? QString() : it->second;
+}
+
+const QString MensajeFallo = QStringLiteral(
+    "Ha ocurrido algún error al crear la empresa. Por favor, cierre el porgrama y vuelva a abrirlo "
+    "y a reintentar la operación.");
+
+// Columns the new row takes from the open company's row.
+const char* const ColumnasHeredadas[] = {
+    "Decimales Pesetas", "Decimales Euros", "Decimales Cantidades", "Decimales Descuento",
+    "Moneda Principal", "Dual", "Avisar Riesgo", "Actualizar PVP", "Preguntar Numero Serie",
+    "Contraseña", "Caja Recibos", "Caja Pagos", "Estado"};
+
+// The number column of a table: the first field of its first index.
+QString columna_numero(BaseDatos& bd, const QString& tabla) {
+    const DefTabla def = bd.definicion_tabla(tabla);
+    const DefIndice* i = def.primer_indice();
+    if (!i || i->Campos.isEmpty())
+        throw ErrorTarnex(errores::ElementoNoEncontrado,
+                          QStringLiteral("La tabla %1 no tiene clave").arg(tabla));
+    return i->Campos.first();
+}
+
+// The dues left are numbered 1, 2... in the order of their former numbers. Going up, a row never
+// takes a number that a later row still holds, since the i-th number is at least i.
+void renumera(BaseDatos& bd, const QString& tabla) {
+    const QString t = cita_identificador(tabla);
+    const QString n = cita_identificador(columna_numero(bd, tabla));
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT rowid AS fila FROM %1 ORDER BY %2").arg(t, n));
+    QList<qint64> filas;
+    if (rs->RecordCount() > 0)
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) filas << rs->valor(0).toLongLong();
+    rs->Close();
+    for (int i = 0; i < filas.size(); ++i)
+        bd.Execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(t, n),
+                   {i + 1, filas[i]});
+}
+
+void vacia(BaseDatos& bd, const QString& tabla) {
+    // A table an older file never had holds nothing to remove.
+    if (bd.existe_tabla(tabla)) bd.Execute(QStringLiteral("DELETE FROM %1").arg(cita_identificador(tabla)));
+}
+
+void purga_albaranes_facturados(BaseDatos& bd, const QString& tipo) {
+    const QString cab = QStringLiteral("Cabecera Albaranes de ") + tipo;
+    const QString lin = QStringLiteral("Lineas Albaranes de ") + tipo;
+    bd.Execute(QStringLiteral("DELETE FROM %1 WHERE [Numero] IN (SELECT [Numero] FROM %2 WHERE "
+                              "[Facturado] = 1)")
+                   .arg(cita_identificador(lin), cita_identificador(cab)));
+}
+
+}  // namespace
+
+QStringList tablas_vencimientos() {
+    return {QStringLiteral("Recibos de Clientes"),      QStringLiteral("Pagos a Empleados"),
+            QStringLiteral("Pagos a Proveedores"),      QStringLiteral("Pagos a Representantes"),
+            QStringLiteral("Pagos de Notas de Compra"), QStringLiteral("Cobros de Notas de Venta")};
+}
+
+QStringList tablas_vaciadas_en_copia() {
+    const QStringList tipos = {QStringLiteral("Facturas Rectificativas de Venta"),
+                               QStringLiteral("Facturas Rectificativas de Compra"),
+                               QStringLiteral("Facturas de Compra"),
+                               QStringLiteral("Facturas de Venta"),
+                               QStringLiteral("Facturas ProForma"),
+                               QStringLiteral("Notas de Compra"),
+                               QStringLiteral("Notas de Venta"),
+                               QStringLiteral("Pedidos a Proveedores"),
+                               QStringLiteral("Pedidos de Clientes"),
+                               QStringLiteral("Presupuestos de Venta")};
+    QStringList r;
+    for (const QString& t : tipos) r << QStringLiteral("Cabecera ") + t;
+    for (const QString& t : tipos) r << QStringLiteral("Lineas ") + t;
+    r << QStringLiteral("Gastos") << QStringLiteral("Ingresos");
+    return r;
+}
+
+void registra_tablas_empresa() {
+    using namespace esquema;
+    auto pagos = [](const char* nombre, const char* numero, const char* quien, const char* indice) {
+        return tabla(QString::fromUtf8(nombre),
+                     {largo(QString::fromUtf8(numero)), largo(QString::fromUtf8(quien)),
+                      largo("Documento Origen"), fecha("Fecha"), fecha("Vencimiento"),
+                      simple("Importe"), largo("Forma de Pago"), texto("Documento", 40),
+                      texto("Estado", 20), fecha("Fecha Pago"), entero("Moneda", 1),
+                      memo("Observaciones")},
+                     {DefIndice(QString::fromUtf8(indice), {QString::fromUtf8(numero)}, true)});
+    };
+    registra_tabla_base(pagos("Pagos a Empleados", "Numero Pago", "Empleado", "PEM_NUM"));
+    registra_tabla_base(pagos("Pagos a Representantes", "Numero Pago", "Representante", "PRE_NUM"));
+    registra_tabla_base(pagos("Pagos de Notas de Compra", "Numero Pago", "Proveedor", "PNC_NUM"));
+    registra_tabla_base(pagos("Cobros de Notas de Venta", "Numero Cobro", "Cliente", "CNV_COB"));
+    auto caja = [](const char* nombre, const char* indice) {
+        return tabla(QString::fromUtf8(nombre),
+                     {largo("Numero"), fecha("Fecha"), texto("Concepto", 40), simple("Importe"),
+                      largo("Caja"), entero("Moneda", 1), memo("Observaciones")},
+                     {DefIndice(QString::fromUtf8(indice), {QStringLiteral("Numero")}, true)});
+    };
+    registra_tabla_base(caja("Gastos", "GAS_NUM"));
+    registra_tabla_base(caja("Ingresos", "ING_NUM"));
+}
+
+ResultadoGuardaEmpresa guarda_empresa(bool anadiendo, bool modificando,
+                                      const ValoresEmpresa& valores, const QString& titulo_ventana,
+                                      int* foco) {
+    if (foco) *foco = -1;
+    bool conservar = false;
+    if (anadiendo)
+        conservar = MsgBox(QStringLiteral("¿Desea copiar los datos de los Albaranes Pendientes de "
+                                          "Facturar y Pagos y Cobros Pendientes?"),
+                           Botones::SiNo, Icono::Pregunta,
+                           QStringLiteral("Copiar Albarares de Venta y de Compra")) == Respuesta::Si;
+    if (anadiendo && falta_campo(valor(valores, 0), QStringLiteral("Código:"), titulo_ventana)) {
+        if (foco) *foco = 0;
+        return ResultadoGuardaEmpresa::Rechazado;
+    }
+    if (falta_campo(valor(valores, 1), QStringLiteral("Nombre:"), titulo_ventana)) {
+        if (foco) *foco = 1;
+        return ResultadoGuardaEmpresa::Rechazado;
+    }
+    if (anadiendo) {
+        const QString codigo = valor(valores, 0).trimmed();
+        if (!codigo_empresa_valido(codigo)) {
+            MsgBox(QStringLiteral("El código sólo puede tener letras y números."), Botones::Aceptar,
+                   Icono::Informacion, titulo_ventana);
+            if (foco) *foco = 0;
+            return ResultadoGuardaEmpresa::Rechazado;
+        }
+        if (existe_empresa(codigo)) {
+            MsgBox(QStringLiteral("Este código ya existe."), Botones::Aceptar, Icono::Informacion,
+                   titulo_ventana);
+            if (foco) *foco = 0;
+            return ResultadoGuardaEmpresa::Rechazado;
+        }
+        if (!crea_copia_empresa(valores, conservar)) return ResultadoGuardaEmpresa::Fallo;
+        MsgBox(QStringLiteral("Nueva Empresa ") + valor(valores, 0) + QStringLiteral(" - ") +
+                   valor(valores, 1) + QStringLiteral(" creada correctamente."),
+               Botones::Aceptar, Icono::Informacion, QStringLiteral("Crear Nueva Empresa"));
+        return ResultadoGuardaEmpresa::Creada;
+    }
+    if (!modificando) return ResultadoGuardaEmpresa::Nada;
+    if (!permiso_usuario(estado().UsuarioActual, QStringLiteral("C13"))) {
+        muestra_sin_permiso();
+        return ResultadoGuardaEmpresa::Rechazado;
+    }
+    try {
+        BaseDatos& bd = base_datos_empresa();
+        Transaccion tr(bd);
+        auto rs = bd.OpenRecordset(QStringLiteral("Datos Empresa"), TipoRecordset::Tabla);
+        rs->MoveFirst();
+        rs->Edit();
+        escribe_valores_empresa(*rs, campos_empresa(), valores);
+        rs->Update();
+        rs->Close();
+        tr.confirma();
+    } catch (const std::exception&) {
+        MsgBox(MensajeFallo, Botones::Aceptar, Icono::Ninguno);
+        return ResultadoGuardaEmpresa::Fallo;
+    }
+    recarga_opciones_empresa();
+    return ResultadoGuardaEmpresa::Guardado;
+}
+
+bool crea_copia_empresa(const ValoresEmpresa& valores, bool conservar_pendientes) {
+    const QString destino = ruta_programa(fichero_de_codigo(valor(valores, 0).trimmed()));
+    const QString temporal = destino + QStringLiteral(".nuevo");
+    mensajes().puntero(Puntero::Espera);
+    try {
+        QFile::remove(temporal);
+        BaseDatos& actual = base_datos_empresa();
+        std::map<QString, QVariant> heredados;
+        {
+            auto rs = actual.OpenRecordset(QStringLiteral("Datos Empresa"), TipoRecordset::Tabla);
+            rs->MoveFirst();
+            for (const char* c : ColumnasHeredadas) {
+                const QString col = QString::fromUtf8(c);
+                if (rs->posicion_campo(col) >= 0) heredados[col] = rs->valor(col);
+            }
+        }
+        actual.compacta_en(temporal);
+        {
+            auto bd = BaseDatos::abre(temporal);
+            Transaccion tr(*bd);
+            // A digest does not fit the older Text(25).
+            const DefTabla datos = bd->definicion_tabla(QStringLiteral("Datos Empresa"));
+            const DefCampo* clave = datos.campo(QStringLiteral("Contraseña"));
+            DefCampo ancha(QStringLiteral("Contraseña"), TipoCampo::Texto, 255, QString());
+            if (!clave)
+                bd->agrega_campo(QStringLiteral("Datos Empresa"), ancha);
+            else if (clave->Tipo == TipoCampo::Texto && clave->Tamano < 255)
+                bd->modifica_campo(QStringLiteral("Datos Empresa"), QStringLiteral("Contraseña"), ancha);
+
+            auto rs = bd->OpenRecordset(QStringLiteral("Datos Empresa"), TipoRecordset::Tabla);
+            rs->MoveFirst();
+            rs->Edit();
+            escribe_valores_empresa(*rs, campos_copia_empresa(), valores);
+            for (const auto& [col, v] : heredados) rs->fija(col, v);
+            rs->Update();
+            rs->Close();
+
+            if (conservar_pendientes) {
+                purga_albaranes_facturados(*bd, QStringLiteral("Compra"));
+                purga_albaranes_facturados(*bd, QStringLiteral("Venta"));
+                for (const char* t : {"Cabecera Albaranes de Compra", "Cabecera Albaranes de Venta"})
+                    bd->Execute(QStringLiteral("DELETE FROM %1 WHERE [Facturado] = 1")
+                                    .arg(cita_identificador(QString::fromUtf8(t))));
+                for (const QString& t : tablas_vencimientos()) {
+                    if (!bd->existe_tabla(t)) continue;
+                    bd->Execute(QStringLiteral("DELETE FROM %1 WHERE [Estado] = ?")
+                                    .arg(cita_identificador(t)),
+                                {QStringLiteral("Pagado")});
+                    renumera(*bd, t);
+                }
+            } else {
+                for (const char* t : {"Lineas Albaranes de Compra", "Lineas Albaranes de Venta",
+                                      "Cabecera Albaranes de Compra", "Cabecera Albaranes de Venta"})
+                    vacia(*bd, QString::fromUtf8(t));
+                for (const QString& t : tablas_vencimientos()) vacia(*bd, t);
+            }
+            for (const QString& t : tablas_vaciadas_en_copia()) vacia(*bd, t);
+            tr.confirma();
+            bd->Close();
+        }
+        if (QFileInfo::exists(destino) || !QFile::rename(temporal, destino))
+            throw ErrorTarnex(errores::ErrorEntradaSalida,
+                              QStringLiteral("Error de entrada/salida de archivo"));
+    } catch (const std::exception&) {
+        QFile::remove(temporal);
+        QFile::remove(temporal + QStringLiteral("-journal"));
+        mensajes().puntero(Puntero::Normal);
+        MsgBox(MensajeFallo, Botones::Aceptar, Icono::Ninguno);
+        return false;
+    }
+    mensajes().puntero(Puntero::Normal);
+    return true;
+}
+
+void reinicia_tras_nueva_empresa() {
+    QObject* p = estado().FormularioPrincipal;
+    if (p) p->setProperty("SalirRegistro", true);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    abre_nueva_instancia();
+    if (auto* w = qobject_cast<QWidget*>(p)) w->close();
+}
+
+}  // namespace tarnex

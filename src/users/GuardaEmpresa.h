@@ -1,0 +1,44 @@
+#pragma once
+
+// The company window's save: a change of the open company's row, or a new company made as a copy
+// of the open one.
+
+#include "users/DatosEmpresa.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tarnex {
+
+enum class ResultadoGuardaEmpresa {
+    Nada,       // neither adding nor modifying
+    Rechazado,  // a check refused it (its message shown); nothing changed
+    Guardado,   // the open company's row stored
+    Creada,     // the new company file is in place
+    Fallo,      // failed (its message shown); nothing left behind
+};
+
+// `anadiendo`: the window prepares a new company (code in field 0); `modificando`: the shown row
+// was changed. Adding asks whether pending delivery notes and dues stay, then checks the code and
+// name and that the code is new. `foco` gets the field to focus after a refusal.
+ResultadoGuardaEmpresa guarda_empresa(bool anadiendo, bool modificando,
+                                      const ValoresEmpresa& valores, const QString& titulo_ventana,
+                                      int* foco = nullptr);
+
+// The copy itself: the open company compacted into a temporary file; there, in one transaction,
+// the new row, the purges and the renumbering; then put in place. False after a failure (the
+// failure message shown), with no file left.
+bool crea_copia_empresa(const ValoresEmpresa& valores, bool conservar_pendientes);
+
+// After a new company: the main window closes without its question and a new instance starts.
+void reinicia_tras_nueva_empresa();
+
+// The dues tables with their number column, in the order they are treated.
+QStringList tablas_vencimientos();
+// The 22 tables emptied in every new company.
+QStringList tablas_vaciadas_en_copia();
+
+// The base tables a copy needs that the company files of the program did not have.
+void registra_tablas_empresa();
+
+}  // namespace tarnex

@@ -1,0 +1,22 @@
+#include "users/RegistroUsuarios.h"
+
+#include "core/widgets/RegistroVentanas.h"
+#include "users/GuardaEmpresa.h"
+#include "users/frmEmpresas.h"
+#include "users/frmNuevaEmpresa.h"
+#include "users/frmSeleccionEmpresa.h"
+#include "users/frmSeleccionUsuario.h"
+#include "users/frmUsuarios.h"
+
+namespace tarnex {
+
+void registra_usuarios() {
+    registra_tablas_empresa();
+    registra_ventana(QStringLiteral("frmSeleccionUsuario"), [] { return new frmSeleccionUsuario; });
+    registra_ventana(QStringLiteral("frmSeleccionEmpresa"), [] { return new frmSeleccionEmpresa; });
+    registra_ventana(QStringLiteral("frmNuevaEmpresa"), [] { return new frmNuevaEmpresa; });
+    registra_ventana(QStringLiteral("frmUsuarios"), [] { return new frmUsuarios; });
+    registra_ventana(QStringLiteral("frmEmpresas"), [] { return new frmEmpresas; });
+}
+
+}  // namespace tarnex

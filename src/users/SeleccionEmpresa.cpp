@@ -1,0 +1,195 @@
+#include "users/SeleccionEmpresa.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/base/Reloj.h"
+#include "core/codec/ClaveSegura.h"
+#include "core/config/Configuracion.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/services/AperturaEmpresa.h"
+#include "core/services/ComprobacionContrasenas.h"
+#include "core/services/FicherosEmpresa.h"
+#include "core/text/Formato.h"
+#include "core/text/MensajesEstandar.h"
+#include "users/BaseUsuarios.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <algorithm>
+
+namespace tarnex {
+
+namespace {
+
+// The company's own password, asked when it has one; for a file that is not the open one.
+bool contrasena_de_fichero(const QString& fichero) {
+    QString almacenada, codigo, nombre;
+    {
+        auto bd = BaseDatos::abre(fichero, true);
+        auto rs = bd->OpenRecordset(QStringLiteral("Datos Empresa"), TipoRecordset::Tabla);
+        if (rs->RecordCount() == 0) return true;
+        rs->MoveFirst();
+        if (rs->posicion_campo(QStringLiteral("Contraseña")) < 0) return true;
+        almacenada = rs->valor(QStringLiteral("Contraseña")).toString();
+        codigo = formatea(rs->valor(QStringLiteral("Codigo")));
+        nombre = formatea(rs->valor(QStringLiteral("Nombre")));
+    }
+    if (almacenada.isEmpty()) return true;
+    const QString tecleada =
+        mensajes()
+            .pide_texto(QStringLiteral("Introduzca la contraseña para la empresa ") +
+                            QLatin1Char('\n') + codigo + QStringLiteral(" - ") + nombre,
+                        titulo_programa(), QString(), true)
+            .value_or(QString());
+    return clave_coincide(almacenada, tecleada);
+}
+
+// The lines of the dues of one table falling due today.
+QString vencimientos(BaseDatos& bd, const QString& tabla, const QString& rotulo) {
+    QString r;
+    try {
+        if (!bd.existe_tabla(tabla)) return r;
+        const DefTabla def = bd.definicion_tabla(tabla);
+        const DefIndice* clave = def.primer_indice();
+        if (!clave || clave->Campos.isEmpty()) return r;
+        const QString numero = clave->Campos.first();
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE [Vencimiento] = ? ORDER BY %2")
+                                       .arg(cita_identificador(tabla), cita_identificador(numero)),
+                                   TipoRecordset::Dinamico, {hoy()});
+        if (rs->RecordCount() == 0) return r;
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+            const QVariant moneda = rs->valor(QStringLiteral("Moneda"));
+            std::optional<int> tipo;
+            if (!moneda.isNull()) tipo = moneda.toInt();
+            r += QLatin1Char('\n') + rotulo + formatea(rs->valor(numero)) +
+                 QStringLiteral("  Importe: ") + formatea(rs->valor(QStringLiteral("Importe")), tipo);
+        }
+    } catch (const std::exception&) {
+        // A table that cannot be read contributes nothing.
+    }
+    return r;
+}
+
+void ejecuta_en_principal(const char* comando) {
+    QObject* p = estado().FormularioPrincipal;
+    if (!p) return;
+    if (p->metaObject()->indexOfMethod(QByteArray(comando) + "()") >= 0)
+        QMetaObject::invokeMethod(p, comando, Qt::DirectConnection);
+}
+
+}  // namespace
+
+std::vector<FilaEmpresa> filas_empresas() {
+    std::vector<FilaEmpresa> r;
+    auto& e = estado();
+    e.IndiceFicheroEmpresa = 0;
+    for (QString f = siguiente_fichero_empresa(); !f.isEmpty(); f = siguiente_fichero_empresa())
+        r.push_back({datos_empresa_fichero(f, false, 1), datos_empresa_fichero(f, false, 2),
+                     datos_empresa_fichero(f, false, 3), f.toUpper()});
+    const bool por_anio =
+        GetSetting(QStringLiteral("OpcionesTPV"), QStringLiteral("NoMostrarSeleccionEmpresa")) ==
+        QLatin1String("No");
+    std::stable_sort(r.begin(), r.end(), [por_anio](const FilaEmpresa& a, const FilaEmpresa& b) {
+        return por_anio ? a.anio > b.anio : a.fichero > b.fichero;
+    });
+    return r;
+}
+
+bool abre_empresa_elegida(const FilaEmpresa& fila, const QString& titulo_ventana) {
+    auto& e = estado();
+    const QString anterior = e.FicheroEmpresa;
+    e.FicheroEmpresa = fila.fichero;
+    bool aceptada = false;
+    try {
+        aceptada = comprueba_contrasena_empresa();
+    } catch (const std::exception& ex) {
+        muestra_error(ex);
+    }
+    if (!aceptada) {
+        e.FicheroEmpresa = anterior;
+        MsgBox(QStringLiteral("Contraseña de empresa incorrecta."), Botones::Aceptar,
+               Icono::Informacion, titulo_ventana);
+        return false;
+    }
+    cierra_base_datos_auxiliar();
+    abre_empresa();
+    RegistrarLogUsuario(e.UsuarioActual, QStringLiteral("Login"), QStringLiteral("Entrada"), QString());
+    SaveSetting(QStringLiteral("Empresa"), QStringLiteral("ultima"), fila.fichero);
+    pon_titulo_principal();
+    if (GetSetting(QStringLiteral("OpcionesTPV"), QStringLiteral("MostrarAgendaInicio")) ==
+        QLatin1String("Si"))
+        ejecuta_en_principal("mnuUtiAgenda_Click");
+    if (GetSetting(QStringLiteral("OpcionesTPV"), QStringLiteral("MostrarRecibosPagosInicio")) ==
+        QLatin1String("Si"))
+        chequea_recibospagos_dia();
+    return true;
+}
+
+QString nombre_empresa_retirada(const QString& fichero) {
+    const QDateTime m = ahora();
+    return QString::number(m.date().year()) + QString::number(m.date().month()) +
+           QString::number(m.date().day()) + QLatin1Char('_') + QString::number(m.time().hour()) +
+           QString::number(m.time().minute()) + QString::number(m.time().second()) +
+           QLatin1Char('_') + fichero;
+}
+
+bool retira_empresa(const FilaEmpresa& fila, const QString& titulo_ventana) {
+    if (MsgBox(QStringLiteral("¿Está seguro de que desea borrar la empresa? Una vez que haya sido "
+                              "eliminada los cambios no podrán deshacerse."),
+               Botones::SiNo, Icono::Exclamacion) != Respuesta::Si)
+        return false;
+    if (fila.fichero.compare(estado().FicheroEmpresa, Qt::CaseInsensitive) == 0) {
+        MsgBox(QStringLiteral("Imposible eliminar la empresa activa."), Botones::Aceptar,
+               Icono::Informacion, titulo_ventana);
+        return false;
+    }
+    try {
+        const QString ruta = ruta_fichero_empresa(fila.fichero);
+        if (ruta.isEmpty())
+            throw ErrorTarnex(errores::ArchivoNoEncontrado, QStringLiteral("No se encontró el archivo"));
+        if (!contrasena_de_fichero(ruta)) {
+            MsgBox(QStringLiteral("Contraseña de empresa incorrecta."), Botones::Aceptar,
+                   Icono::Informacion, titulo_ventana);
+            return false;
+        }
+        const QFileInfo info(ruta);
+        const QString nuevo = info.absolutePath() + QLatin1Char('/') + nombre_empresa_retirada(info.fileName());
+        if (QFileInfo::exists(nuevo) || !QFile::rename(ruta, nuevo))
+            throw ErrorTarnex(errores::ErrorEntradaSalida,
+                              QStringLiteral("Error de entrada/salida de archivo"));
+        // A journal left by a broken write belongs to the file and goes with it.
+        const QString diario = ruta + QStringLiteral("-journal");
+        if (QFileInfo::exists(diario)) QFile::rename(diario, nuevo + QStringLiteral("-journal"));
+    } catch (const std::exception& ex) {
+        muestra_error(ex);
+        return false;
+    }
+    MsgBox(QStringLiteral("Empresa ") + fila.codigo + QStringLiteral(" - ") + fila.nombre +
+               QStringLiteral(" eliminada correctamente."),
+           Botones::Aceptar, Icono::Informacion, titulo_ventana);
+    return true;
+}
+
+QString texto_recibos_pagos_dia() {
+    QString recibos, pagos;
+    try {
+        auto bd = BaseDatos::abre(estado().FicheroEmpresa, true);
+        recibos = vencimientos(*bd, QStringLiteral("Recibos de Clientes"), QStringLiteral("Recibo Nº "));
+        pagos = vencimientos(*bd, QStringLiteral("Pagos a Proveedores"), QStringLiteral("Pago Nº "));
+        bd->Close();
+    } catch (const std::exception&) {
+        // Nothing readable, nothing to show.
+    }
+    if (recibos.isEmpty() && pagos.isEmpty()) return {};
+    return QStringLiteral("RECIBOS DE CLIENTE CON VENCIMIENTO HOY:\n") + recibos +
+           QStringLiteral("\n\n\nPAGOS A PROVEEDOR CON VENCIMIENTO HOY:\n") + pagos;
+}
+
+void chequea_recibospagos_dia() {
+    const QString t = texto_recibos_pagos_dia();
+    if (!t.isEmpty()) MsgBox(t, Botones::Aceptar, Icono::Informacion);
+}
+
+}  // namespace tarnex

@@ -1,0 +1,197 @@
+#include "users/frmEmpresas.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/base/Reloj.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/widgets/RutinasVentanas.h"
+#include "users/FichaEmpresa.h"
+#include "users/GuardaEmpresa.h"
+#include "users/VentanasComunes.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tarnex {
+
+frmEmpresas::frmEmpresas(QWidget* padre) : QWidget(padre) {
+    setObjectName(QStringLiteral("frmEmpresas"));
+    setWindowTitle(QStringLiteral("Datos de Empresa"));
+    auto* v = new QVBoxLayout(this);
+    auto* barra = new QHBoxLayout;
+    boton_comando(this, barra, QStringLiteral("&Guardar"), QStringLiteral("Guardar (F9, Ctrl+G)"));
+    boton_comando(this, barra, QStringLiteral("&Cancelar"), QStringLiteral("Cancelar (F10, Ctrl+C)"));
+    barra->addSpacing(20);
+    boton_comando(this, barra, QStringLiteral("A&ctualizar"), QStringLiteral("Actualizar (Ctrl+Z)"));
+    barra->addSpacing(20);
+    boton_comando(this, barra, QStringLiteral("A&yuda"), QStringLiteral("Ayuda (F1)"));
+    boton_comando(this, barra, QStringLiteral("Sa&lir"), QStringLiteral("Salir (F8, Ctrl+S)"));
+    barra->addStretch();
+    v->addLayout(barra);
+    ficha_ = new FichaEmpresa(campos_empresa(), this);
+    ficha_->al_cambiar = [this] { cambio(); };
+    pestanas_ = new QTabWidget(this);
+    pestanas_->setObjectName(QStringLiteral("tabFichero"));
+    pestanas_->addTab(ficha_, QStringLiteral("&1. General"));
+    pestanas_->addTab(new QLabel(QStringLiteral("Pulse F5 para calcular."), this), QStringLiteral("&2. Estadísticas"));
+    pestanas_->addTab(new QLabel(QStringLiteral("Pulse F5 para calcular."), this), QStringLiteral("&3. Acumulados"));
+    v->addWidget(pestanas_);
+    connect(findChild<QPushButton*>(QStringLiteral("cmdGuardar")), &QPushButton::clicked, this, &frmEmpresas::guardar);
+    connect(findChild<QPushButton*>(QStringLiteral("cmdCancelar")), &QPushButton::clicked, this, &frmEmpresas::cancelar);
+    connect(findChild<QPushButton*>(QStringLiteral("cmdActualizar")), &QPushButton::clicked, this, &frmEmpresas::actualizar);
+    connect(findChild<QPushButton*>(QStringLiteral("cmdAyuda")), &QPushButton::clicked, this,
+            [] { ayuda_ventana(QStringLiteral("frmEmpresas")); });
+    connect(findChild<QPushButton*>(QStringLiteral("cmdSalir")), &QPushButton::clicked, this, &frmEmpresas::salir);
+    resize(800, 560);
+    centra_formulario(this, true);
+    try {
+        BaseDatos& bd = base_datos_empresa();
+        con_fila_ = bd.valor_consulta(QStringLiteral("SELECT COUNT(*) FROM [Datos Empresa]")).toInt() > 0;
+        cargada_ = true;
+    } catch (const std::exception& e) {
+        mensajes().puntero(Puntero::Normal);
+        muestra_error(e);
+    }
+    mensajes().puntero(Puntero::Normal);
+    if (cargada_) muestra_registro();
+}
+
+void frmEmpresas::limpia_todo() { ficha_->limpia(); }
+
+void frmEmpresas::muestra_registro() {
+    if (!con_fila_) {
+        limpia_todo();
+        ficha_->habilita(false);
+        anadiendo_ = modificando_ = false;
+        botones_modo(this, 3, true);
+        return;
+    }
+    try {
+        auto rs = base_datos_empresa().OpenRecordset(QStringLiteral("Datos Empresa"), TipoRecordset::Tabla);
+        rs->MoveFirst();
+        ficha_->muestra(lee_valores_empresa(*rs, campos_empresa()));
+    } catch (const std::exception&) {
+        // Each failing step is passed over.
+    }
+    anadiendo_ = modificando_ = false;
+    ficha_->campo(0)->setEnabled(false);
+    botones_modo(this, 2, false);
+}
+
+void frmEmpresas::cambio() {
+    if (anadiendo_ || modificando_) return;
+    modificando_ = true;
+    ficha_->campo(0)->setEnabled(false);
+    botones_modo(this, 2, true);
+}
+
+void frmEmpresas::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!cargada_) {
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
+    if (creando_alta_ != 0) {
+        if (QWidget* w = ficha_->campo(creando_alta_)) w->setFocus();
+        creando_alta_ = 0;
+        return;
+    }
+    // The proposed code is taken once, when the window first shows.
+    if (!alta_rapida_.isEmpty() && !alta_hecha_) {
+        alta_hecha_ = true;
+        pestanas_->setTabEnabled(1, false);
+        pestanas_->setTabEnabled(2, false);
+        if (!con_fila_) ficha_->habilita(true);
+        anadiendo_ = true;
+        ficha_->campo(0)->setEnabled(true);
+        botones_modo(this, 2, true);
+        ficha_->pon_texto(28, QString::number(hoy().year()));
+        ficha_->pon_texto(0, alta_rapida_);
+        ficha_->pon_texto(1, QString());
+        ficha_->campo(1)->setFocus();
+        return;
+    }
+    if (con_fila_) ficha_->campo(1)->setFocus();
+}
+
+void frmEmpresas::guardar() {
+    int foco = -1;
+    switch (guarda_empresa(anadiendo_, modificando_, ficha_->valores(), windowTitle(), &foco)) {
+    case ResultadoGuardaEmpresa::Creada:
+        anadiendo_ = modificando_ = false;
+        ficha_->campo(0)->setEnabled(false);
+        botones_modo(this, 2, false);
+        close();
+        reinicia_tras_nueva_empresa();
+        return;
+    case ResultadoGuardaEmpresa::Guardado:
+        modificando_ = false;
+        botones_modo(this, 2, false);
+        muestra_registro();
+        return;
+    case ResultadoGuardaEmpresa::Rechazado:
+        if (QWidget* w = ficha_->campo(foco)) w->setFocus();
+        return;
+    default:
+        return;
+    }
+}
+
+void frmEmpresas::cancelar() {
+    if (anadiendo_ || modificando_) muestra_registro();
+}
+
+void frmEmpresas::actualizar() {
+    if (pregunta_guardar()) return;
+    try {
+        con_fila_ = base_datos_empresa()
+                        .valor_consulta(QStringLiteral("SELECT COUNT(*) FROM [Datos Empresa]"))
+                        .toInt() > 0;
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        close();
+        return;
+    }
+    muestra_registro();
+}
+
+bool frmEmpresas::pregunta_guardar() {
+    if (!anadiendo_ && !modificando_) return false;
+    const Respuesta r = MsgBox(QStringLiteral("Los datos de la empresa han sufrido modificaciones. "
+                                              "¿Desea guardar los cambios?"),
+                               Botones::SiNoCancelar, Icono::Pregunta, windowTitle());
+    if (r == Respuesta::Cancelar) return true;
+    if (r == Respuesta::Si) guardar();
+    anadiendo_ = modificando_ = false;
+    return false;
+}
+
+void frmEmpresas::salir() {
+    if (!pregunta_guardar()) close();
+}
+
+void frmEmpresas::keyPressEvent(QKeyEvent* e) {
+    const auto mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const bool ctrl = mods == Qt::ControlModifier;
+    if ((mods == Qt::NoModifier && e->key() == Qt::Key_F9) || (ctrl && e->key() == Qt::Key_G)) return guardar();
+    if (mods == Qt::NoModifier && e->key() == Qt::Key_F10) return cancelar();
+    if (ctrl && e->key() == Qt::Key_Z) return actualizar();
+    if ((mods == Qt::NoModifier && e->key() == Qt::Key_F8) || (ctrl && e->key() == Qt::Key_S)) return salir();
+    if (e->key() == Qt::Key_Escape) {
+        QWidget* f = focusWidget();
+        if (f == ficha_->campo(0) || (f == ficha_->campo(1) && !anadiendo_)) cancelar();
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+}  // namespace tarnex

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+namespace tarnex {
+
+class BaseDatos;
+class FichaEmpresa;
+
+// Creates a company file from the template "MODELO.MDB", whose own row it shows and may change.
+class frmNuevaEmpresa : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(QString AltaRapida READ altaRapida WRITE setAltaRapida)
+    Q_PROPERTY(int CreandoAlta MEMBER creando_alta_)
+    Q_PROPERTY(QString CodigoBusqueda MEMBER codigo_busqueda_)
+public:
+    explicit frmNuevaEmpresa(QWidget* padre = nullptr);
+
+    QString altaRapida() const { return alta_rapida_; }
+    void setAltaRapida(const QString& c) { alta_rapida_ = c; }
+
+    Q_INVOKABLE void crear();
+    Q_INVOKABLE void cancelar();
+    Q_INVOKABLE void salir();
+    Q_INVOKABLE void limpia_todo();
+
+    bool creando() const { return creando_; }
+    bool modificado() const { return modificado_; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void muestra_registro();
+    void empieza_alta();
+    bool pregunta_guardar();
+    void cambio();
+
+    FichaEmpresa* ficha_ = nullptr;
+    QString alta_rapida_, codigo_busqueda_;
+    int creando_alta_ = 0;
+    bool creando_ = false, modificado_ = false, cargada_ = false, con_fila_ = false;
+    bool alta_hecha_ = false;
+};
+
+}  // namespace tarnex

@@ -1,0 +1,131 @@
+#include "users/frmSeleccionEmpresa.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/base/Reloj.h"
+#include "core/widgets/RutinasVentanas.h"
+#include "users/VentanasComunes.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace tarnex {
+
+namespace {
+int px(int twips) { return twips / 15; }
+}  // namespace
+
+frmSeleccionEmpresa::frmSeleccionEmpresa(QWidget* padre) : QDialog(padre) {
+    setObjectName(QStringLiteral("frmSeleccionEmpresa"));
+    setWindowTitle(QStringLiteral("Selección de Empresa"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    setFixedSize(px(8730), px(8655));
+
+    lista_ = new QTreeWidget(this);
+    lista_->setObjectName(QStringLiteral("lvEmpresas"));
+    lista_->setAccessibleName(QStringLiteral("Empresas"));
+    lista_->setRootIsDecorated(false);
+    lista_->setGeometry(px(45), px(45), px(8625), px(2490));
+    QFont f = lista_->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.2);
+    lista_->setFont(f);
+    lista_->setHeaderLabels({QStringLiteral("Cod."), QStringLiteral("Nombre"), QStringLiteral("Año"),
+                             QStringLiteral("Fichero")});
+    const int anchos[] = {900, 4300, 1400, 1700};
+    for (int i = 0; i < 4; ++i) lista_->setColumnWidth(i, px(anchos[i]));
+    connect(lista_, &QTreeWidget::itemDoubleClicked, this, [this] { lvEmpresas_DblClick(); });
+
+    salir_ = new QToolButton(this);
+    salir_->setObjectName(QStringLiteral("btnCancelar"));
+    salir_->setText(QStringLiteral("SALIR"));
+    salir_->setIcon(imagen_salir());
+    salir_->setIconSize(QSize(48, 48));
+    salir_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    salir_->setGeometry(px(7350), px(7155), px(1290), px(1440));
+    connect(salir_, &QToolButton::clicked, this, &QDialog::reject);
+
+    carga();
+    centra_formulario(this, true);
+    estado().PreguntarEmpresa = false;
+    mensajes().puntero(Puntero::Normal);
+}
+
+void frmSeleccionEmpresa::setModelo(int m) {
+    modelo_ = m;
+    if (m == 1) {
+        setWindowTitle(QStringLiteral("Eliminar Empresa"));
+        salir_->setText(QStringLiteral("&Salir"));
+    }
+}
+
+void frmSeleccionEmpresa::carga() {
+    filas_ = filas_empresas();
+    for (const FilaEmpresa& f : filas_)
+        lista_->addTopLevelItem(new QTreeWidgetItem({f.codigo, f.nombre, f.anio, f.fichero}));
+    const QString anio = QString::number(hoy().year());
+    for (int i = 0; i < static_cast<int>(filas_.size()) && i < 10; ++i) {
+        const int n = i + 2;
+        const int izquierda = 290 + (i % 5) * 1685;
+        const int arriba = i < 5 ? 2700 : 4795;
+        auto* b = new QToolButton(this);
+        b->setObjectName(QStringLiteral("s%1").arg(n));
+        b->setText(filas_[i].anio);
+        b->setAccessibleName(filas_[i].nombre);
+        b->setProperty("esteAnio", filas_[i].anio == anio);
+        b->setIcon(imagen_empresa(filas_[i].anio == anio));
+        b->setIconSize(QSize(56, 56));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setGeometry(px(izquierda), px(arriba), px(1365), px(1545));
+        connect(b, &QToolButton::clicked, this, [this, n] { s_Click(n); });
+        auto* l = new QLabel(filas_[i].nombre, this);
+        l->setObjectName(QStringLiteral("l%1").arg(n));
+        l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        l->setWordWrap(true);
+        l->setGeometry(px(izquierda - 100), px(arriba + 1545 + 100), px(1565), px(420));
+    }
+    if (lista_->topLevelItemCount() > 0) {
+        lista_->setCurrentItem(lista_->topLevelItem(0));
+        lista_->scrollToItem(lista_->topLevelItem(lista_->topLevelItemCount() - 1));
+    }
+    lista_->setFocus();
+}
+
+void frmSeleccionEmpresa::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (modelo_ == 1 && lista_->topLevelItemCount() > 0) lista_->setCurrentItem(lista_->topLevelItem(0));
+    lista_->setFocus();
+}
+
+void frmSeleccionEmpresa::lvEmpresas_DblClick() {
+    QTreeWidgetItem* it = lista_->currentItem();
+    if (!it) return;
+    const int i = lista_->indexOfTopLevelItem(it);
+    if (i < 0 || i >= static_cast<int>(filas_.size())) return;
+    const bool hecho = modelo_ == 1 ? retira_empresa(filas_[i], windowTitle())
+                                    : abre_empresa_elegida(filas_[i], windowTitle());
+    if (hecho) accept();
+}
+
+void frmSeleccionEmpresa::s_Click(int indice) {
+    QTreeWidgetItem* it = lista_->topLevelItem(indice - 2);
+    if (!it) return;
+    lista_->setCurrentItem(it);
+    lvEmpresas_DblClick();
+}
+
+void frmSeleccionEmpresa::chequea_recibospagos_dia() { tarnex::chequea_recibospagos_dia(); }
+
+void frmSeleccionEmpresa::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        lvEmpresas_DblClick();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+}  // namespace tarnex

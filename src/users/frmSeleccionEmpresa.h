@@ -1,0 +1,40 @@
+#pragma once
+
+#include "users/SeleccionEmpresa.h"
+
+#include <QDialog>
+#include <vector>
+
+class QTreeWidget;
+class QToolButton;
+
+namespace tarnex {
+
+// The company selection window: opens the chosen company, or in delete mode (`modelo` 1)
+// retires its file.
+class frmSeleccionEmpresa : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(int modelo READ modelo WRITE setModelo)
+public:
+    explicit frmSeleccionEmpresa(QWidget* padre = nullptr);
+
+    int modelo() const { return modelo_; }
+    void setModelo(int m);
+
+    Q_INVOKABLE void lvEmpresas_DblClick();
+    Q_INVOKABLE void s_Click(int indice);
+    Q_INVOKABLE void chequea_recibospagos_dia();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void carga();
+    int modelo_ = 0;
+    QTreeWidget* lista_ = nullptr;
+    QToolButton* salir_ = nullptr;
+    std::vector<FilaEmpresa> filas_;
+};
+
+}  // namespace tarnex

@@ -1,0 +1,126 @@
+#include "BaseDatosPrueba.h"
+#include "PruebaTarnex.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ConexionSqlite.h"
+
+#include <sqlite3.h>
+
+using namespace tarnex;
+using namespace tarnex::pruebas;
+
+class DatosRecordsets : public PruebaTarnex {};
+
+TEST_F(DatosRecordsets, WhetherAResultCanBeEditedComesFromTheStatement) {
+    auto bd = crea_empresa();
+    inserta(*bd, "Clientes", {{"Codigo", 1}, {"Razon Social", "Uno"}, {"NIF", "UNION"}});
+    inserta(*bd, "Clientes", {{"Codigo", 2}, {"Razon Social", "Uno"}, {"NIF", "B2"}});
+    inserta(*bd, "Cabecera Facturas de Venta", {{"Numero", 1}, {"Cliente", 2}});
+    bd->Execute("CREATE VIEW Vista AS SELECT * FROM Clientes");
+
+    // Words inside strings, names and comments say nothing of the statement.
+    for (const char* sql : {
+             "SELECT * FROM Clientes WHERE NIF <> 'JOIN' OR NIF = 'GROUP BY'",
+             "/* DISTINCT */ SELECT Codigo AS [Group], \"Razon Social\" FROM Clientes c",
+             "SELECT Codigo, NIF FROM Clientes WHERE Codigo IN "
+             "(SELECT Cliente FROM [Cabecera Facturas de Venta] GROUP BY Cliente)",
+             "SELECT ALL * FROM Clientes -- UNION SELECT 1",
+         }) {
+        auto rs = bd->OpenRecordset(sql);
+        EXPECT_TRUE(rs->Actualizable()) << sql;
+        rs->Edit();
+        rs->fija(1, rs->valor(1));
+        rs->Update();
+    }
+    // What does not give one row of one table per result row cannot be edited.
+    for (const char* sql : {
+             "SELECT DISTINCT [Razon Social] FROM Clientes",
+             "SELECT [Razon Social] FROM Clientes GROUP BY [Razon Social]",
+             "SELECT Codigo FROM Clientes UNION SELECT Codigo FROM Clientes",
+             "SELECT Codigo FROM (SELECT * FROM Clientes)",
+             "SELECT c.Codigo FROM Clientes c, Clientes d WHERE d.Codigo = c.Codigo",
+             "SELECT * FROM Vista",
+             "WITH t AS (SELECT * FROM Clientes) SELECT * FROM t",
+             "DELETE FROM Clientes WHERE Codigo = 99 RETURNING *",
+         }) {
+        auto rs = bd->OpenRecordset(sql);
+        EXPECT_FALSE(rs->Actualizable()) << sql;
+        EXPECT_EQ(rs->Campos() > 0, true) << sql;
+    }
+    EXPECT_EQ(bd->valor_consulta("SELECT count(*) FROM Clientes").toInt(), 2);
+}
+
+namespace {
+
+int contar_fila(unsigned, void* n, void*, void*) {
+    ++*static_cast<int*>(n);
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(DatosRecordsets, EditingATableRecordsetRowByRowKeepsItsRowOrder) {
+    auto bd = crea_empresa();
+    constexpr int N = 300;
+    {
+        Transaccion carga(*bd);
+        for (int n = 1; n <= N; ++n)
+            inserta(*bd, "Clientes", {{"Codigo", n}, {"Razon Social", QString("C%1").arg(n)}});
+        carga.confirma();
+    }
+    // Rows read by every statement of the walk: the row order is read once, not at every move.
+    int filas = 0;
+    sqlite3* h = bd->conexion()->h();
+    sqlite3_trace_v2(h, SQLITE_TRACE_ROW, contar_fila, &filas);
+    auto rs = bd->OpenRecordset("Clientes", TipoRecordset::Tabla);
+    int vistos = 0;
+    Transaccion t(*bd);
+    for (; !rs->Eof(); rs->MoveNext(), ++vistos) {
+        rs->Edit();
+        rs->fija("Riesgo", vistos * 1.5);
+        rs->Update();
+    }
+    t.confirma();
+    sqlite3_trace_v2(h, 0, nullptr, nullptr);
+    EXPECT_EQ(vistos, N);
+    EXPECT_LT(filas, 5 * N);
+    EXPECT_EQ(bd->valor_consulta("SELECT Riesgo FROM Clientes WHERE Codigo = ?", {N}).toDouble(),
+              (N - 1) * 1.5);
+
+    // A change of a field of the current index moves the row, and the walk goes on from there.
+    rs->setIndex("Razon Social");
+    rs->Seek("=", "C200");
+    rs->Edit();
+    rs->fija("Razon Social", "C0");  // now the first one
+    rs->Update();
+    rs->MoveNext();
+    EXPECT_EQ(rs->valor("Razon Social").toString(), "C1");
+    rs->MovePrevious();
+    EXPECT_EQ(rs->valor("Codigo").toInt(), 200);
+}
+
+TEST_F(DatosRecordsets, ATableChangedByAnotherConnectionIsReadAsItIsNow) {
+    auto bd = crea_empresa();
+    inserta(*bd, "Clientes", {{"Codigo", 1}});
+    EXPECT_EQ(bd->OpenRecordset("Clientes", TipoRecordset::Tabla)->posicion_campo("Zona"), -1);
+
+    sqlite3* otro = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(bd->Name().toUtf8().constData(), &otro, SQLITE_OPEN_READWRITE,
+                              nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(otro,
+                           "ALTER TABLE Clientes ADD COLUMN Zona VARCHAR(10);"
+                           "UPDATE Clientes SET Zona = 'Norte'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(otro);
+
+    auto rs = bd->OpenRecordset("Clientes", TipoRecordset::Tabla);
+    EXPECT_EQ(rs->valor("Zona").toString(), "Norte");
+    EXPECT_TRUE(bd->definicion_tabla("Clientes").campo("Zona"));
+
+    // This connection's own change, inside its transaction.
+    Transaccion t(*bd);
+    bd->Execute("ALTER TABLE Clientes ADD COLUMN Ruta VARCHAR(10) COLLATE NOCASE");
+    EXPECT_GE(bd->OpenRecordset("Clientes", TipoRecordset::Tabla)->posicion_campo("Ruta"), 0);
+    t.confirma();
+}

@@ -1,0 +1,75 @@
+#!/usr/bin/python3
+"""Local SMTP server for the mail tests: one account, STARTTLS or implicit TLS with the test's
+certificate, each message written to a file of the output folder. Prints the port it listens on."""
+import argparse
+import asyncio
+import email
+import email.policy
+import os
+import socket
+import ssl
+import sys
+
+from aiosmtpd.controller import Controller
+from aiosmtpd.smtp import AuthResult, LoginPassword
+
+
+def puerto_libre():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class Guarda:
+    def __init__(self, carpeta):
+        self.carpeta = carpeta
+        self.n = 0
+
+    async def handle_DATA(self, server, session, envelope):
+        self.n += 1
+        m = email.message_from_bytes(envelope.content, policy=email.policy.default)
+        cuerpo = m.get_body(("html", "plain"))
+        texto = cuerpo.get_content() if cuerpo else ""
+        with open(os.path.join(self.carpeta, "mensaje%d.txt" % self.n), "w", encoding="utf-8") as f:
+            f.write("FROM:" + envelope.mail_from + "\n")
+            f.write("TO:" + ",".join(envelope.rcpt_tos) + "\n")
+            f.write("SUBJECT:" + str(m["subject"]) + "\n")
+            f.write("BODY:" + texto.rstrip("\r\n") + "\n")
+        return "250 OK"
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--carpeta", required=True)
+    p.add_argument("--usuario", required=True)
+    p.add_argument("--clave", required=True)
+    p.add_argument("--cert", required=True)
+    p.add_argument("--key", required=True)
+    p.add_argument("--implicito", action="store_true")
+    a = p.parse_args()
+
+    contexto = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+    contexto.load_cert_chain(a.cert, a.key)
+
+    def autentica(server, session, envelope, mechanism, auth_data):
+        ok = isinstance(auth_data, LoginPassword) and \
+            auth_data.login.decode() == a.usuario and auth_data.password.decode() == a.clave
+        return AuthResult(success=ok)
+
+    puerto = puerto_libre()
+    opciones = dict(hostname="127.0.0.1", port=puerto, authenticator=autentica,
+                    auth_require_tls=True)
+    if a.implicito:
+        c = Controller(Guarda(a.carpeta), ssl_context=contexto, **opciones)
+    else:
+        c = Controller(Guarda(a.carpeta), tls_context=contexto, require_starttls=True, **opciones)
+    c.start()
+    print(puerto, flush=True)
+    try:
+        sys.stdin.read()   # runs until the test closes its end
+    finally:
+        c.stop()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,100 @@
+#include "UsuariosPrueba.h"
+
+#include "core/services/EnvioCorreo.h"
+#include "users/GestionUsuarios.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace tarnex::pruebas {
+namespace {
+
+// The local SMTP server of tests/support, with a certificate made for 127.0.0.1.
+class Correo : public PruebaUsuarios {
+protected:
+    void SetUp() override {
+        PruebaUsuarios::SetUp();
+        usuario("Ana", todos());
+        const QString cert = ruta("cert.pem"), clave = ruta("key.pem");
+        ASSERT_EQ(QProcess::execute("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes",
+                                                "-keyout", clave, "-out", cert, "-days", "2",
+                                                "-subj", "/CN=127.0.0.1", "-addext",
+                                                "subjectAltName=IP:127.0.0.1"}),
+                  0);
+        QDir().mkpath(ruta("buzon"));
+        servidor_.setProcessChannelMode(QProcess::ForwardedErrorChannel);  // Debian's Python carries aiosmtpd
+        servidor_.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3", {QString(TARNEX_SOPORTE) + "/servidor_smtp.py", "--carpeta",
+                                    ruta("buzon"), "--usuario", "cuenta", "--clave", "s3creta",
+                                    "--cert", cert, "--key", clave});
+        ASSERT_TRUE(servidor_.waitForReadyRead(20000));
+        puerto_ = QString::fromLatin1(servidor_.readLine()).trimmed();
+        ca_ = cert;
+    }
+    void TearDown() override {
+        fija_autoridades_correo({});
+        servidor_.closeWriteChannel();
+        if (!servidor_.waitForFinished(5000)) servidor_.kill();
+        PruebaUsuarios::TearDown();
+    }
+    FichaUsuario ficha() {
+        FichaUsuario f;
+        f.usuario = "Ana";
+        f.nombre = "Ana";
+        f.smtp = "127.0.0.1";
+        f.puerto = puerto_;
+        f.usuario_correo = "cuenta";
+        f.mail = "ana@example.com";
+        f.auth = 2;
+        f.firma = "Línea 1\nLínea 2";
+        return f;
+    }
+    QProcess servidor_;
+    QString puerto_, ca_;
+};
+
+TEST_F(Correo, TheTestMessageReachesTheServerAndTheStatusHoldsNoSecret) {
+    fija_autoridades_correo(ca_);
+    QStringList estado;
+    const auto r = prueba_correo(ficha(), "Ana", QString("s3creta"), [&](const QString& t) { estado << t; });
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->enviado) << r->descripcion.toStdString() << estado.join("\n").toStdString();
+    QFile m(ruta("buzon/mensaje1.txt"));
+    ASSERT_TRUE(m.open(QIODevice::ReadOnly));
+    const QStringList l = QString::fromUtf8(m.readAll()).split('\n');
+    EXPECT_EQ(l.value(0), "FROM:ana@example.com");
+    EXPECT_EQ(l.value(1), "TO:ana@example.com");
+    EXPECT_EQ(l.value(2), "SUBJECT:Tarnex Viradiz - Mensaje enviado con exito");
+    EXPECT_EQ(l.value(3), "BODY:Prueba de correo Línea 1<br>Línea 2");
+    const QString todo = estado.join("\n");
+    EXPECT_FALSE(todo.contains("s3creta"));
+    EXPECT_FALSE(todo.contains(QByteArray("s3creta").toBase64()));
+    EXPECT_FALSE(todo.contains(QByteArray("\0cuenta\0s3creta", 15).toBase64()));
+    EXPECT_TRUE(todo.contains("STARTTLS"));
+}
+
+TEST_F(Correo, ARefusedAccountReportsTheErrorAndNothingArrives) {
+    fija_autoridades_correo(ca_);
+    QStringList estado;
+    const auto r = prueba_correo(ficha(), "Ana", QString("mala"), [&](const QString& t) { estado << t; });
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(r->enviado);
+    EXPECT_NE(r->numero, 0);
+    EXPECT_FALSE(estado.join("\n").contains("mala"));
+    EXPECT_FALSE(QFile::exists(ruta("buzon/mensaje1.txt")));
+}
+
+TEST_F(Correo, AnUntrustedCertificateStopsBeforeAuthAndAnEmptyPortSendsNothing) {
+    QStringList estado;
+    const auto r = prueba_correo(ficha(), "Ana", QString("s3creta"), [&](const QString& t) { estado << t; });
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(r->enviado);
+    EXPECT_FALSE(estado.join("\n").contains("AUTH ..."));
+    FichaUsuario f = ficha();
+    f.puerto.clear();
+    EXPECT_FALSE(prueba_correo(f, "Ana", QString("s3creta"), {}));
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
