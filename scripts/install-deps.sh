@@ -12,6 +12,8 @@ PAQUETES=(
   libxlsxwriter-dev libzint-dev libzbar-dev libcurl4-openssl-dev
   python3 poppler-utils python3-openpyxl zbar-tools
   iso-codes
+  libxml2-dev libxmlsec1-dev libxmlsec1-openssl xmlsec1 libxml2-utils openssl
+  zlib1g-dev
 )
 
 faltan=()

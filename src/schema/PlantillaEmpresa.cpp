@@ -1,4 +1,5 @@
 #include "schema/PlantillaEmpresa.h"
+#include "schema/PasosColaTbai.h"
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
@@ -167,6 +168,7 @@ void registra_esquema() {
     registra_pasos_configuracion();
     registra_pasos_bancos();
     registra_pasos_fiscales();
+    registra_pasos_cola_tbai();
 }
 
 }  // namespace tarnex

@@ -1,0 +1,5 @@
+namespace tarnex {
+
+void registra_ventanas_tbai() {}
+
+}  // namespace tarnex
