@@ -58,7 +58,8 @@ QString datos_fiscal() { return QStringLiteral(TARNEX_DATOS_FISCAL); }
 }  // namespace
 
 const CertificadosPrueba& certificados() {
-    static QTemporaryDir dir;
+    // Outside the test folder, which goes with each test.
+    static QTemporaryDir dir(QStringLiteral("/tmp/tarnex_tbai_cert_XXXXXX"));
     static CertificadosPrueba c = [] {
         CertificadosPrueba r;
         const QString d = dir.path();
@@ -148,7 +149,7 @@ void PruebaEmpresaTbai::SetUp() {
     vacia_cadena();
     registra_esquema();
     // A template of the program's own, copied as the company.
-    static QTemporaryDir plantilla;
+    static QTemporaryDir plantilla(QStringLiteral("/tmp/tarnex_tbai_modelo_XXXXXX"));
     static const QString modelo = [] {
         const QString m = plantilla.path() + "/MODELO.MDB";
         escribe_modelo(m);

@@ -53,7 +53,7 @@ void inicia_xmlsec() {
         if (xmlSecInit() < 0 || xmlSecOpenSSLAppInit(nullptr) < 0 || xmlSecOpenSSLInit() < 0)
             throw ErrorTarnex(ErrorFirma, QStringLiteral("No se puede iniciar el sistema de firma"));
         // SignatureValue and the digests on one line each.
-        xmlSecBase64SetDefaultLineSize(0);
+        xmlSecBase64SetDefaultLineSize(1 << 20);
     });
 }
 
