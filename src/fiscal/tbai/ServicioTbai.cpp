@@ -525,20 +525,24 @@ QString GenerarLoteLroe(bool tickets) {
     emp.reset();
     const int ejercicio = hoy().year();
     const QByteArray lote = xml_lote_lroe(modelo, nif, nombre, ejercicio, firmados, epigrafes);
-    const QString carpeta = ruta_programa(QStringLiteral("Tbai/Lore/") +
-                                          (tickets ? QStringLiteral("Tickets/") : QStringLiteral("Facturas/")) +
-                                          ahora().toString(QStringLiteral("yyyyMMdd_HHmmss_zzz")));
-    QDir().mkpath(carpeta);
-    coloca(escribe_temporal(carpeta + QStringLiteral("/lote.xml"), lote), carpeta + QStringLiteral("/lote.xml"));
     qint64 id_lote = 0;
+    QString carpeta;
     {
         Transaccion t(*bd);
-        bd->Execute(QStringLiteral("INSERT INTO LotesLroe (Fecha, Modelo, Tickets, Carpeta, Estado) VALUES (?, ?, ?, ?, ?)"),
-                    {ahora(), modelo, tickets, carpeta, Pendiente});
+        bd->Execute(QStringLiteral("INSERT INTO LotesLroe (Fecha, Modelo, Tickets, Estado) VALUES (?, ?, ?, ?)"),
+                    {ahora(), modelo, tickets, Pendiente});
         id_lote = bd->valor_consulta(QStringLiteral("SELECT max(ID) FROM LotesLroe")).toLongLong();
+        // A dated folder of its own for each batch.
+        carpeta = ruta_programa(QStringLiteral("Tbai/Lore/") +
+                                (tickets ? QStringLiteral("Tickets/") : QStringLiteral("Facturas/")) +
+                                ahora().toString(QStringLiteral("yyyyMMdd_HHmmss_")) + QString::number(id_lote));
+        bd->Execute(QStringLiteral("UPDATE LotesLroe SET Carpeta = ? WHERE ID = ?"), {carpeta, id_lote});
         for (const Registro& reg : registros)
             bd->Execute(QStringLiteral("UPDATE ColaTbai SET Lote = ? WHERE ID = ?"), {id_lote, reg.id});
+        const QString fichero = carpeta + QStringLiteral("/lote.xml");
+        const QString tmp = escribe_temporal(fichero, lote);
         t.confirma();
+        coloca(tmp, fichero);
     }
     OpcionesEnvioTbai o = opciones(a);
     const QString datos = QStringLiteral("{\"con\":\"LROE\",\"apa\":\"1.1\",\"inte\":{\"nif\":\"%1\",\"nrs\":\"%2\"},"
