@@ -286,8 +286,7 @@ QString cadena_de(const QString& tipo) {
     return tipo == QLatin1String("Tickets de Venta") ? tipo : QStringLiteral("Facturas de Venta");
 }
 
-ResultadoTbai emite_tbai(const QString& tipo, qint32 numero) {
-    ResultadoTbai r;
+bool encola_tbai(const QString& tipo, qint32 numero) {
     const AjustesTbai a = lee_ajustes_tbai();
     auto bd = empresa();
     std::optional<Firmado> hecho;
@@ -305,6 +304,14 @@ ResultadoTbai emite_tbai(const QString& tipo, qint32 numero) {
         }
     }
     if (hecho) coloca(hecho->temporal, hecho->fichero);
+    return hecho.has_value();
+}
+
+ResultadoTbai emite_tbai(const QString& tipo, qint32 numero) {
+    ResultadoTbai r;
+    encola_tbai(tipo, numero);
+    const AjustesTbai a = lee_ajustes_tbai();
+    auto bd = empresa();
     if (a.provincia == provincia_tbai::Bizkaia) {
         const QString lote = GenerarLoteLroe(tipo == QLatin1String("Tickets de Venta"));
         r = resultado_de(*bd, tipo, numero, QStringLiteral("Alta"), lote);

@@ -44,6 +44,10 @@ struct ResultadoTbai {
     QString identificador;
 };
 
+// Builds, signs and chains the message of the issued document and queues it, in one write
+// transaction; false when the document had its identifier already.
+bool encola_tbai(const QString& tipo, qint32 numero);
+
 // Builds, signs, chains and queues the message of the issued document, then sends the queue
 // (Bizkaia: puts it in an LROE batch). A document that has its identifier already is only sent.
 // No usable certificate, or a document that cannot be read: nothing is written.
