@@ -14,6 +14,7 @@
 #include "users/RegistroUsuarios.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/dialogs/VentanasDialogos.h"
+#include "fiscal/tbai/ServicioTbai.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -172,6 +173,7 @@ int main(int argc, char* argv[]) {
     tarnex::registra_esquema();
     tarnex::registra_usuarios();
     tarnex::registra_ventanas_dialogos();
+    tarnex::registra_tbai();
     tarnex::registra_ventana(QStringLiteral("frmGestion"), [] { return new frmGestion; });
     if (!tarnex::Main()) return 1;
     return app.exec();
