@@ -9,6 +9,7 @@
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "ui/controls/ACPRibbon.h"
+#include "ui/controls/ListaImagenes.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -53,6 +54,8 @@ frmEpigrafe::frmEpigrafe(QWidget* padre) : QWidget(padre) {
     resize(716, 444);
     ribbon_ = new ACPRibbon(this);
     ribbon_->setObjectName(QStringLiteral("ACPRibbon1"));
+    ribbon_->setTheme(3);
+    ribbon_->setImageList(&listaimagenesribbon());
     ribbon_->AddTab(QStringLiteral("1"), Titulo);
     ribbon_->AddCat(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Modificar"), false);
     ribbon_->AddCat(QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("Navegación"), false);
