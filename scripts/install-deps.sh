@@ -5,13 +5,14 @@ set -euo pipefail
 
 PAQUETES=(
   cmake ninja-build g++ ccache pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-mysql libsqlite3-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-mysql libsqlite3-dev libgl-dev
   libssl-dev
   python3-aiosmtpd openssl
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libxlsxwriter-dev libzint-dev libzbar-dev libcurl4-openssl-dev
   python3 poppler-utils python3-openpyxl zbar-tools
   iso-codes
+  p7zip-full python3
   libxml2-dev libxmlsec1-dev libxmlsec1-openssl xmlsec1 libxml2-utils openssl
   zlib1g-dev
 )

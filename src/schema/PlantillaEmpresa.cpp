@@ -1,4 +1,5 @@
 #include "schema/PlantillaEmpresa.h"
+#include "schema/TablasMaestros.h"
 #include "schema/PasosColaTbai.h"
 
 #include "core/base/EstadoPrograma.h"
@@ -168,6 +169,7 @@ void registra_esquema() {
     registra_pasos_configuracion();
     registra_pasos_bancos();
     registra_pasos_fiscales();
+    registra_tablas_maestros();
     registra_pasos_cola_tbai();
 }
 

@@ -83,7 +83,15 @@ std::vector<DefTabla> propias() {
                        texto("Fax", 17), texto("E-Mail", 50), texto("Web", 50),
                        texto("NIF", 12), texto("Afiliacion", 15),
                        texto("Registro Mercantil", 80), texto("Archivo Imagen", 100),
-                       memo("Observaciones")}));
+                       // The company's options, read when it is opened: euros as main currency,
+                       // two decimals for amounts, quantities and discounts.
+                       entero("Moneda Principal", 2), si_no("Dual"),
+                       DefCampo("Decimales Pesetas", TipoCampo::Byte, 0, 0),
+                       DefCampo("Decimales Euros", TipoCampo::Byte, 0, 2),
+                       DefCampo("Decimales Cantidades", TipoCampo::Byte, 0, 2),
+                       DefCampo("Decimales Descuento", TipoCampo::Byte, 0, 2),
+                       si_no("Avisar Riesgo"), si_no("Actualizar PVP"), largo("Caja Recibos"),
+                       largo("Caja Pagos"), texto("Estado", 25), memo("Observaciones")}));
     // NIF at 13.
     r.push_back(tabla("Clientes",
                       {largo("Codigo"), texto("Titular", 40), texto("Razon Social", 40),
@@ -135,9 +143,10 @@ std::vector<DefTabla> propias() {
                        texto("Descripcion", 40), simple("Cantidad"), simple("Precio")},
                       {primario("ACO_NUM", {"Articulo", "Linea"})}));
     r.push_back(tabla("Formatos Impresion Documentos",
-                      {largo("Codigo"), texto("Descripcion", 40), texto("Fichero", 30),
-                       simple("Ancho"), simple("Alto"), texto("Archivo Imagen 1", 100),
-                       simple("Horizontal Imagen 1"), simple("Vertical Imagen 1")},
+                      {largo("Codigo"), texto("Descripcion", 40), texto("Fichero", 40),
+                       simple("Ancho"), simple("Alto"), simple("Alto Cabecera"),
+                       simple("Alto Pie"), texto("Archivo Imagen", 100),
+                       simple("Horizontal Imagen"), simple("Vertical Imagen"), si_no("Detalle")},
                       {primario("FID_COD", {"Codigo"}), DefIndice("FID_NOM", {"Descripcion"})}));
     r.push_back(tabla("Campos Impresion Documentos",
                       {largo("Codigo"), texto("Ubicacion", 20), entero("Linea"),

@@ -90,9 +90,12 @@ TEST_F(Arranque, MainFillsTheStartStateShowsTheSplashAndThenTheMainWindow) {
 TEST_F(Arranque, AtajoSkipsTheSplash) {
     SaveSetting("Opciones", "Atajo", "1");
     con_inicio();
+    QDir::setCurrent(QDir::tempPath());
     ASSERT_TRUE(Main());
     EXPECT_EQ(inicios_, 0);
-    EXPECT_FALSE(estado().IgnorarErrores);
+    // Without the splash the start is still prepared: the folder and the error mode.
+    EXPECT_TRUE(estado().IgnorarErrores);
+    EXPECT_EQ(QDir::current().absolutePath(), carpeta());
     EXPECT_TRUE(principal_ && principal_->isVisible());
 }
 

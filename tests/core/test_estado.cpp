@@ -20,6 +20,25 @@ TEST_F(Estado, SettingsSurviveANewStoreAndSectionsAreListed) {
     EXPECT_FALSE(AlmacenConfiguracion("Otro Titulo").existe());
 }
 
+TEST_F(Estado, SettingNamesMatchWhateverTheirLetterCase) {
+    SaveSetting("Opciones", "chkA3", "Si");
+    EXPECT_EQ(GetSetting("Opciones", "chka3"), "Si");
+    EXPECT_EQ(GetSetting("OPCIONES", "CHKA3"), "Si");
+    EXPECT_TRUE(AlmacenConfiguracion(titulo_programa()).existe_clave("opciones", "ChkA3"));
+
+    // A write under another case replaces the one setting; it never adds a second row.
+    SaveSetting("opciones", "CHKA3", "No");
+    EXPECT_EQ(GetSetting("Opciones", "chkA3"), "No");
+    EXPECT_EQ(AlmacenConfiguracion(titulo_programa()).claves("Opciones"), QStringList({"chkA3"}));
+    EXPECT_EQ(AlmacenConfiguracion(titulo_programa()).secciones(), QStringList({"Opciones"}));
+
+    DeleteSetting("OPCIONES", "chka3");
+    EXPECT_EQ(GetSetting("Opciones", "chkA3", "ausente"), "ausente");
+    // Values keep their case: only names are folded.
+    SaveSetting("Opciones", "ModoB", "si");
+    EXPECT_EQ(GetSetting("Opciones", "modob"), "si");
+}
+
 TEST_F(Estado, ProgramPathsAreAbsoluteInsideTheProgramFolder) {
     EXPECT_EQ(ruta_programa("01.MDB"), ruta("01.MDB"));
     estado().CarpetaPrograma.clear();

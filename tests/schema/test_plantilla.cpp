@@ -1,3 +1,4 @@
+#include "core/services/AperturaEmpresa.h"
 #include "EsquemaPrueba.h"
 
 #include "core/base/EstadoPrograma.h"
@@ -89,6 +90,13 @@ TEST_F(Plantilla, EmptyFolderGetsAWholeTemplateThatACopyOpensUnchanged) {
     EXPECT_TRUE(ComprobarEstructuraBaseDatos());
     EXPECT_EQ(bytes("01.MDB"), antes);
     EXPECT_TRUE(msg.registro().empty());
+
+    // And it opens as a company, with the template's options.
+    abre_empresa();
+    EXPECT_TRUE(msg.registro().empty());
+    EXPECT_EQ(estado().MonedaPrincipal, 2);
+    EXPECT_EQ(estado().DecEuros, 2);
+    EXPECT_EQ(estado().DecCantidades, 2);
 }
 
 TEST_F(Plantilla, CurrentFilesAreNotWrittenAgainButOlderOnesAre) {

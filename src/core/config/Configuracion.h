@@ -6,7 +6,8 @@
 namespace tarnex {
 
 // The per-user settings store. Settings live in groups named by a program title, each group holding
-// sections of named text values, as the older program kept them in the registry. The current title
+// sections of named text values, as the older program kept them in the registry; section and value
+// names match without regard to letter case, as they did there. The current title
 // is titulo_programa(); an older title is read through its own store.
 class AlmacenConfiguracion {
 public:

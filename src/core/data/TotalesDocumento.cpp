@@ -9,12 +9,30 @@ FuncionTotalDocumento& motor() {
     return f;
 }
 
+FuncionImporteEnMoneda& motor_importes() {
+    static FuncionImporteEnMoneda f;
+    return f;
+}
+
 }  // namespace
 
-QString total_documento(qint32 numero, const QString& tipo, const QString& serie,
+QString total_documento(qint32 numero, const QString& tipo, const QString& fichero,
                         const QString& nombre, bool formateado) {
     const auto& f = motor();
-    return f ? f(numero, tipo, serie, nombre, formateado) : QString();
+    return f ? f(numero, tipo, fichero, nombre, formateado) : QString();
+}
+
+QString importe_en_moneda(qint32 numero, const QString& tabla, const QString& fichero) {
+    const auto& f = motor_importes();
+    return f ? f(numero, tabla, fichero) : QString();
+}
+
+void fija_importe_en_moneda(FuncionImporteEnMoneda funcion) {
+    motor_importes() = std::move(funcion);
+}
+
+bool hay_motor_totales() {
+    return motor() && motor_importes();
 }
 
 void fija_total_documento(FuncionTotalDocumento funcion) {

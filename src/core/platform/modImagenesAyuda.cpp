@@ -122,6 +122,10 @@ QString fichero_manual() {
     return QStringLiteral("Manual Tarnex Gestion.pdf");
 }
 
+bool hay_conexion_internet() {
+    return comprobacion_conexion() ? comprobacion_conexion()() : HayConexionInternet();
+}
+
 void fija_comprobacion_conexion(std::function<bool()> hay_conexion) {
     comprobacion_conexion() = std::move(hay_conexion);
 }

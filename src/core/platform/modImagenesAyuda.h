@@ -40,5 +40,7 @@ void AbrirAyuda(const QString& ventana);
 // empty function puts the real one back).
 QString fichero_manual();
 void fija_comprobacion_conexion(std::function<bool()> hay_conexion);
+// The connection test in use (the one installed, else HayConexionInternet).
+bool hay_conexion_internet();
 
 }  // namespace tarnex

@@ -58,15 +58,14 @@ bool Main() {
         mensajes().puntero(Puntero::Espera);   // the main window's activation puts it back
         e.CarpetaCopias = carpeta_copias();
 
-        if (GetSetting(kOpciones, QStringLiteral("Atajo")) != QLatin1String("1")) {
-            if (ventana_registrada(QStringLiteral("frmInicio"))) {
-                // The splash may delete itself when it closes.
-                QPointer<QWidget> inicio = crea_ventana(QStringLiteral("frmInicio"));
-                muestra_ventana(inicio, true);
-                delete inicio.data();
-            } else {
-                prepara_arranque();
-            }
+        // The folder and the error mode are fixed whether or not the splash is shown.
+        prepara_arranque();
+        if (GetSetting(kOpciones, QStringLiteral("Atajo")) != QLatin1String("1") &&
+            ventana_registrada(QStringLiteral("frmInicio"))) {
+            // The splash may delete itself when it closes.
+            QPointer<QWidget> inicio = crea_ventana(QStringLiteral("frmInicio"));
+            muestra_ventana(inicio, true);
+            delete inicio.data();
         }
 
         QWidget* principal = crea_ventana(QStringLiteral("frmGestion"));

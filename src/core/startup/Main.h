@@ -12,9 +12,8 @@ namespace tarnex {
 // program must end at once.
 bool Main();
 
-// What the splash window does while it loads: makes the program folder the current directory
-// and sets IgnorarErrores (True unless the setting "OERN" is "1"). Main does it itself when no
-// splash window is installed.
+// Makes the program folder the current directory and sets IgnorarErrores (True unless the
+// setting "OERN" is "1"). Main runs it before the splash, whatever "Atajo" says.
 void prepara_arranque();
 
 // Installation settings (section "Instalación") for the password of the users database and the

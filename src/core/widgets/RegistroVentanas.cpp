@@ -1,6 +1,7 @@
 #include "core/widgets/RegistroVentanas.h"
 
 #include "core/base/ErrorTarnex.h"
+#include "core/base/Mensajes.h"
 
 #include <QHash>
 #include <QMetaMethod>
@@ -61,6 +62,23 @@ void fija_propiedad(QObject* ventana, const QString& propiedad, const QVariant& 
 QVariant lee_propiedad(QObject* ventana, const QString& propiedad) {
     if (!tiene_propiedad(ventana, propiedad)) throw no_admite(ventana, propiedad);
     return ventana->property(propiedad.toLatin1().constData());
+}
+
+QString texto_ventana_no_disponible() {
+    return QStringLiteral("Esta opción todavía no está disponible en esta versión del programa.");
+}
+
+void muestra_ventana_no_disponible() {
+    mensajes().puntero(Puntero::Normal);
+    MsgBox(texto_ventana_no_disponible(), Botones::Aceptar, Icono::Informacion);
+}
+
+QWidget* crea_ventana_o_avisa(const QString& nombre) {
+    if (!ventana_registrada(nombre)) {
+        muestra_ventana_no_disponible();
+        return nullptr;
+    }
+    return crea_ventana(nombre);
 }
 
 void ejecuta_comando(QObject* ventana, const QString& comando) {

@@ -28,6 +28,15 @@ void fija_propiedad(QObject* ventana, const QString& propiedad, const QVariant& 
 QVariant lee_propiedad(QObject* ventana, const QString& propiedad);
 bool tiene_propiedad(const QObject* ventana, const QString& propiedad);
 
+// A window that no area has registered yet: every command that would open it shows this one
+// message instead (information icon, program title), with the default pointer back, and opens
+// nothing. Later areas only register their windows.
+QString texto_ventana_no_disponible();
+void muestra_ventana_no_disponible();
+// A new instance of the named window when some area has registered it; otherwise that message
+// and nullptr.
+QWidget* crea_ventana_o_avisa(const QString& nombre);
+
 // Runs a public command (a Q_INVOKABLE without arguments) by name; throws ErrorTarnex when the
 // window has no such command. An error raised by the command reaches the caller.
 void ejecuta_comando(QObject* ventana, const QString& comando);

@@ -7,6 +7,8 @@
 #include "ui/dialogs/frmDescuentosSucesivos.h"
 #include "ui/dialogs/frmModoB.h"
 #include "ui/dialogs/frmTarifaDescuento.h"
+#include "ui/dialogs/options/frmOpcionesEtiquetas.h"
+#include "ui/dialogs/options/frmOpcionesGenerales.h"
 #include "ui/dialogs/search/frmBuscar.h"
 
 namespace tarnex {
@@ -20,6 +22,8 @@ void registra_ventanas_dialogos() {
     registra_ventana(QStringLiteral("frmCarpetas"), [] { return new frmCarpetas; });
     registra_ventana(QStringLiteral("frmContraseñas"), [] { return new frmContrasenas; });
     registra_ventana(QStringLiteral("frmModoB"), [] { return new frmModoB; });
+    registra_ventana(QStringLiteral("frmOpcionesGenerales"), [] { return new frmOpcionesGenerales; });
+    registra_ventana(QStringLiteral("frmOpcionesEtiquetas"), [] { return new frmOpcionesEtiquetas; });
 }
 
 }  // namespace tarnex

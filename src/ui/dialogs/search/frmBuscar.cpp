@@ -1,6 +1,7 @@
 #include "ui/dialogs/search/frmBuscar.h"
 
 #include "core/base/EstadoPrograma.h"
+#include "core/base/Twips.h"
 #include "core/base/Mensajes.h"
 #include "core/config/Configuracion.h"
 #include "core/data/ModBasedatos.h"
@@ -10,6 +11,7 @@
 #include "core/widgets/FuncionesNuevoWindows.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "core/widgets/modRutinasSSTab.h"
+#include "ui/controls/impresion/ImprimeLista.h"
 #include "ui/dialogs/search/HistorialBusquedas.h"
 #include "ui/dialogs/search/ModeloRegistros.h"
 
@@ -381,7 +383,7 @@ void frmBuscar::Actualizar() {
 void frmBuscar::aplica_anchos() {
     const auto& anchos = modelo_->anchos();
     for (std::size_t c = 0; c < anchos.size(); ++c)
-        lvRegistros->setColumnWidth(static_cast<int>(c), anchos[c] / 15);
+        lvRegistros->setColumnWidth(static_cast<int>(c), static_cast<int>(anchos[c] / TwipsPorPixel));
 }
 
 void frmBuscar::ordena(int columna) {
@@ -437,8 +439,8 @@ void frmBuscar::reject() {
 }
 
 void frmBuscar::Imprimir() {
-    MsgBox(QStringLiteral("La impresión de listas todavía no está disponible."),
-           Botones::Aceptar, Icono::Informacion);
+    imprime_lista(lvRegistros, windowTitle(), false, QString(), QString(), QString(), QString(),
+                  true, true, false);
 }
 
 void frmBuscar::GuardarHistorial() {

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tarnex {
+
+// The automatic backup at exit: the company file goes into a password-protected 7z archive in the
+// backup folder (CarpetaCopias), written by Debian's "7za". The archive holds a consistent copy of
+// the file taken through the data layer, so another window's open recordset or another instance
+// of the program cannot catch it mid-write. Archive: stem "_" ddmmyyyy "_" hhnn ".7z"
+// ("01_05032024_1907.7z"); password: the installation's fixed word (setting "ClaveCopias" of
+// "Instalación") followed by the archive's base name. Reports nothing; a failure leaves no archive.
+void copia_seguridad_nube(const QString& fichero_empresa);
+
+// Deletes the oldest archive of the company (its stem followed by "*.7z", earliest last write,
+// the first listed on a tie) when the folder holds NumeroCopias or more of them. Failures are
+// ignored.
+void borra_copias_antiguas(const QString& carpeta, const QString& fichero_empresa);
+
+// Makes sure a folder exists (one level); failures are ignored.
+void crea_directorio(const QString& carpeta);
+
+// The archive's base name and its password for a company file at the clock's present time.
+QString nombre_copia(const QString& fichero_empresa);
+QString clave_copia(const QString& nombre_base);
+
+// The archiver program, or empty when it is not installed.
+QString programa_archivador();
+
+}  // namespace tarnex

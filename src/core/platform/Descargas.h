@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace tarnex {
+
+// Downloads the program makes by itself into the program folder. Every address and every
+// expected digest is an installation setting (section "Instalación") without a built-in value:
+//   "DireccionFondos"            folder address of the background pictures (the name is appended)
+//   "DireccionAsistenciaRemota"  the remote-assistance program, "HuellaAsistenciaRemota" its SHA-256
+//   "DireccionMultipuesto"       the multi-workstation installer, "HuellaMultipuesto" its SHA-256
+//   "DireccionVideoPuestoRed"    the explanatory video of the network workstation
+// Only http and https are fetched, certificates verified, and a download replaces its file only
+// once it is whole and has passed its check: an interrupted or refused one leaves the old file (or
+// no file) as it was.
+
+// Fetches `direccion` into `destino` (absolute). `acepta` sees the fetched file under a passing
+// name before it takes the place of `destino`; false throws it away. True when `destino` was
+// replaced. Failures report nothing.
+bool descarga_fichero(const QString& direccion, const QString& destino,
+                      const std::function<bool(const QString& temporal)>& acepta = {});
+
+// The SHA-256 of a file in lower-case hexadecimal, or empty when it cannot be read.
+QString huella_sha256(const QString& fichero);
+// The file's SHA-256 equals `huella` (hexadecimal, any case); an empty `huella` matches nothing.
+bool coincide_huella(const QString& fichero, const QString& huella);
+
+// The main window's background picture `ImagenFondo`: fetched when there is a connection and the
+// file is missing from the program folder or today is the first of a month. Kept only when it is a
+// picture. Reports nothing.
+void DescargarFondo();
+
+// "REMOTO.exe" into the program folder, kept only when its SHA-256 matches "HuellaAsistenciaRemota".
+// Reports nothing.
+void DescargarAsistenciaRemota();
+
+// The installer "tarnex_Multipuesto.exe", with its own messages: the notice before the download,
+// then "Fichero Descargado" when the installer is there (kept only when its digest matches
+// "HuellaMultipuesto").
+void DescargarMultipuesto();
+
+// Names of the downloaded programs in the program folder.
+QString fichero_asistencia_remota();
+QString fichero_multipuesto();
+
+}  // namespace tarnex

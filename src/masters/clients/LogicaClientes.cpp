@@ -1,0 +1,225 @@
+#include "masters/clients/LogicaClientes.h"
+
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/text/Formato.h"
+
+#include <QUrl>
+
+namespace tarnex {
+
+namespace {
+
+using T = TipoCampoCliente;
+using L = LugarCampo;
+
+const std::vector<CampoCliente> kCampos = {
+    {0, "Codigo", T::Largo, 6, 0, "Código:", L::Cabecera},
+    {1, "Razon Social", T::Texto, 250, 1, "Razón Social:", L::Cabecera},
+    {2, "Titular", T::Texto, 250, 2, "Titular:", L::Cabecera},
+    {3, "Domicilio", T::Texto, 250, 3, "Domicilio:", L::Cabecera},
+    {4, "Codigo Postal", T::CodigoPostal, 5, 4, "Cod. Postal:", L::Cabecera},
+    {5, "Poblacion", T::Texto, 40, 5, "Población:", L::Cabecera},
+    {6, "Provincia", T::Texto, 25, 6, "Provincia:", L::Cabecera},
+    {7, "Pais", T::Texto, 25, 7, "País:", L::Cabecera},
+    {8, "Telefono 1", T::Texto, 17, 8, "Telefono 1:", L::Cabecera},
+    {9, "Telefono 2", T::Texto, 17, 9, "Telefono 2:", L::Cabecera},
+    {10, "Fax", T::Texto, 17, 10, "Fax:", L::Cabecera},
+    {11, "E-Mail", T::Texto, 50, 11, "E-Mail:", L::General},
+    {12, "Web", T::Texto, 50, 12, "Web:", L::General},
+    {13, "NIF", T::Texto, 15, 13, "NIF/CIF:", L::Cabecera},
+    {14, "Zona", T::Largo, 2, 14, "Zona:", L::General},
+    {15, "Persona Contacto", T::Texto, 40, 15, "P. Contacto:", L::General},
+    {16, "Telefono Contacto", T::Texto, 17, 16, "Tel. Contacto:", L::General},
+    {17, "Representante", T::Largo, 6, 23, "Representante:", L::General},
+    {18, "Archivo Imagen", T::Texto, 100, 20, "Archivo Imagen:", L::General},
+    {19, "Observaciones", T::Texto, 0, 22, "Observaciones:", L::General},
+    {20, "Tarifa", T::Entero, 1, 27, "Tarifa (1-9):", L::General},
+    {21, "Tabla Descuento", T::Entero, 1, 24, "Tabla Dto. (0-9):", L::General},
+    {22, "Descuento PP", T::Simple, 6, 25, "Descuento P.P.", L::General},
+    {23, "Copias", T::Entero, 1, 28, "Copias Impresora (1-9):", L::General},
+    {24, "Forma de Pago", T::Largo, 2, 30, "Forma de Pago:", L::Comercial},
+    {25, "Dia Pago 1", T::Entero, 2, 32, "Dia Pago 1:", L::Comercial},
+    {26, "Dia Pago 2", T::Entero, 2, 31, "Dia Pago 2:", L::Comercial},
+    {27, "Banco", T::Texto, 40, 34, "Banco:", L::Comercial},
+    {28, "Domicilio Banco", T::Texto, 40, 33, "Domicilio:", L::Comercial},
+    {29, "Codigo Postal Banco", T::CodigoPostal, 5, 21, "Cod. Postal:", L::Comercial},
+    {30, "Poblacion Banco", T::Texto, 40, 36, "Población:", L::Comercial},
+    {31, "Provincia Banco", T::Texto, 25, 35, "Provincia:", L::Comercial},
+    {32, "Pais Banco", T::Texto, 25, 38, "País:", L::Comercial},
+    {33, "Entidad", T::Texto, 4, 45, "Entidad:", L::Comercial},
+    {34, "Sucursal", T::Texto, 4, 43, "Sucursal:", L::Comercial},
+    {35, "DC", T::Texto, 2, 44, "D.C:", L::Comercial},
+    {36, "Cuenta", T::Texto, 10, 42, "Cuenta:", L::Comercial},
+    {37, "Domicilio Envio", T::Texto, 40, 47, "Domicilio:", L::Envio},
+    {38, "Codigo Postal Envio", T::CodigoPostal, 5, 39, "Cod. Postal:", L::Envio},
+    {39, "Poblacion Envio", T::Texto, 40, 40, "Población:", L::Envio},
+    {40, "Provincia Envio", T::Texto, 25, 41, "Provincia:", L::Envio},
+    {41, "Pais Envio", T::Texto, 25, 29, "País:", L::Envio},
+    {42, "Antiguedad", T::Fecha, 10, 50, "Antigüedad:", L::Varios},
+    {43, "Riesgo", T::Simple, 14, 49, "Riesgo Máximo:", L::Varios},
+    {44, "Aviso", T::Texto, 40, 48, "Mensaje Aviso:", L::Varios},
+    {45, "Campo Libre 1", T::Texto, 50, 58, "Campo Libre 1:", L::Libres},
+    {46, "Campo Libre 2", T::Texto, 50, 53, "Campo Libre 2:", L::Libres},
+    {47, "Campo Libre 3", T::Texto, 50, 52, "Campo Libre 3:", L::Libres},
+    {48, "IBAN", T::Texto, 4, 54, "IBAN:", L::Comercial},
+    {50, "BIC", T::Texto, 11, 56, "BIC:", L::Comercial},
+    {49, "FechaFirma", T::Fecha, 10, 55, "Fecha Firma:", L::Comercial},
+    {52, "PaisAlfa2", T::Texto, 2, -1, "", L::Cabecera},
+};
+
+}  // namespace
+
+const std::vector<CampoCliente>& campos_cliente() { return kCampos; }
+
+const CampoCliente* campo_cliente(int caja) {
+    for (const CampoCliente& c : kCampos)
+        if (c.caja == caja) return &c;
+    return nullptr;
+}
+
+QString texto_campo_cliente(const CampoCliente& c, const QVariant& valor) {
+    if (valor.isNull()) return {};
+    switch (c.tipo) {
+    case T::CodigoPostal:
+        return formatea(QVariant(valor.toInt()), formato::Codigo);
+    case T::Largo:
+    case T::Entero:
+        return formatea(QVariant(valor.toLongLong()));
+    case T::Simple:
+        return formatea(QVariant(valor.toDouble()));
+    case T::Fecha:
+        return formatea(valor.toDate());
+    case T::Texto:
+        return valor.toString();
+    }
+    return {};
+}
+
+QVariant valor_campo_cliente(const CampoCliente& c, const QString& texto) {
+    switch (c.tipo) {
+    case T::Largo:
+    case T::CodigoPostal:
+        return a_largo(texto);
+    case T::Entero: {
+        const qint16 v = a_entero(texto);
+        // An empty tariff or copies count stores 1.
+        const QString nombre = QString::fromUtf8(c.campo);
+        if (v == 0 && (nombre == QLatin1String("Tarifa") || nombre == QLatin1String("Copias")))
+            return 1;
+        return v;
+    }
+    case T::Simple:
+        return a_simple(texto);
+    case T::Fecha: {
+        // A date the user could not finish is stored as no date rather than refused.
+        if (texto.trimmed().isEmpty() || !es_fecha(texto)) return QVariant(QMetaType(QMetaType::QDate));
+        return a_fecha(texto);
+    }
+    case T::Texto:
+        if (QString::fromUtf8(c.campo) == QLatin1String("PaisAlfa2") && texto.isEmpty())
+            return QStringLiteral("ES");
+        return texto;
+    }
+    return texto;
+}
+
+QStringList entradas_impuestos(const QString& tipo_promotores) {
+    const QString tipo = tipo_promotores.isEmpty() ? QStringLiteral("10") : tipo_promotores;
+    return {QStringLiteral("Exento"), QStringLiteral("Solo I.V.A."), QStringLiteral("I.V.A. + R.E."),
+            QStringLiteral("Promotores ") + tipo + QStringLiteral("%")};
+}
+
+int posicion_impuestos(const QVariant& letra) {
+    static const QString letras = QStringLiteral("EIRP");
+    const QString l = letra.isNull() ? QString() : letra.toString();
+    return l.size() == 1 ? static_cast<int>(letras.indexOf(l)) : -1;
+}
+
+QString letra_impuestos(int posicion) {
+    static const QString letras = QStringLiteral("EIRP");
+    return posicion >= 0 && posicion < 4 ? QString(letras[posicion]) : QString();
+}
+
+int posicion_portes(const QVariant& letra) {
+    return !letra.isNull() && letra.toString() == QLatin1String("D") ? 0 : 1;
+}
+
+QString letra_portes(int posicion) { return posicion == 0 ? QStringLiteral("D") : QStringLiteral("P"); }
+
+QStringList entradas_tipo_documento() {
+    return {QStringLiteral("Sin Asignar"), QStringLiteral("NIF/CIF"), QStringLiteral("Pasaporte"),
+            QStringLiteral("Doc. Ofc. Pais"), QStringLiteral("Cert. Residencia"),
+            QStringLiteral("Otro Documento")};
+}
+
+int posicion_tipo_documento(const QVariant& valor) {
+    bool ok = false;
+    const int c = valor.isNull() ? 0 : valor.toString().trimmed().toInt(&ok);
+    if (!ok || c <= 0 || c > 6) return 1;  // unknown values show as "NIF/CIF"
+    return c - 1;
+}
+
+QString valor_tipo_documento(int posicion) {
+    if (posicion < 0) return QStringLiteral("0");
+    if (posicion == 0) return QStringLiteral("2");
+    return QString::number(posicion + 1);
+}
+
+QString codigo_pais_de_entrada(const QString& entrada) {
+    const int p = entrada.indexOf(QLatin1Char('-'));
+    return p < 1 ? entrada : entrada.left(p - 1);
+}
+
+QString nombre_pais_de_entrada(const QString& entrada) {
+    const int p = entrada.indexOf(QLatin1Char('-'));
+    return p < 0 ? QString() : entrada.mid(p + 2);
+}
+
+QString codigo_lista_cliente(qint64 codigo) {
+    return formatea(QVariant(codigo), std::nullopt, 6, true);
+}
+
+std::optional<QString> aviso_nif_duplicado(const QString& nif, const QString& codigo) {
+    if (nif.isEmpty()) return std::nullopt;
+    auto rs = base_datos_empresa().OpenRecordset(
+        QStringLiteral("SELECT [Codigo], [Razon Social] FROM [Clientes] WHERE [NIF] = ? AND "
+                       "[Codigo] <> ? ORDER BY [Codigo] LIMIT 1"),
+        TipoRecordset::Dinamico, {nif, a_largo(codigo)});
+    if (rs->RecordCount() == 0) return std::nullopt;
+    rs->MoveFirst();
+    return QStringLiteral("¡ADVERTENCIA! Ya existe el cliente ") + QLatin1Char('\n') +
+           formatea(rs->valor(0)) + QStringLiteral(" - ") + formatea(rs->valor(1)) +
+           QLatin1Char('\n') + QStringLiteral("con el mismo NIF: ") + nif;
+}
+
+QString direccion_mapa(const QString& anfitrion, const QString& provincia,
+                       const QString& poblacion, const QString& codigo_postal,
+                       const QString& domicilio) {
+    return anfitrion + QStringLiteral("maps?f=q&hl=es&q=") +
+           QUrl::toPercentEncoding(provincia) + QStringLiteral(",+") +
+           QUrl::toPercentEncoding(poblacion) + QStringLiteral(",+") +
+           QUrl::toPercentEncoding(codigo_postal) + QStringLiteral(",+") +
+           QUrl::toPercentEncoding(domicilio);
+}
+
+std::vector<ObraCliente> obras_cliente(qint32 cliente) {
+    std::vector<ObraCliente> r;
+    auto rs = base_datos_empresa().OpenRecordset(
+        QStringLiteral("SELECT [Codigo], [Nombre], [Domicilio] FROM [Obras] WHERE [Cliente] = ? "
+                       "ORDER BY [Codigo]"),
+        TipoRecordset::Dinamico, {cliente});
+    if (rs->RecordCount() == 0) return r;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+        r.push_back({rs->valor(0).toInt(), formatea(rs->valor(1)), formatea(rs->valor(2))});
+    return r;
+}
+
+QStringList entradas_obras(const std::vector<ObraCliente>& obras) {
+    QStringList r{QStringLiteral("[Todos]")};
+    for (const ObraCliente& o : obras)
+        r << formatea(QVariant(o.codigo)) + QStringLiteral(". ") + o.nombre;
+    return r;
+}
+
+}  // namespace tarnex

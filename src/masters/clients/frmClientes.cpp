@@ -1,0 +1,1053 @@
+#include "masters/clients/frmClientes.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/base/Reloj.h"
+#include "core/config/Configuracion.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/BusquedasClave.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/TotalesDocumento.h"
+#include "core/platform/modRutinasAPI.h"
+#include "core/services/ContrasenaOpcion.h"
+#include "core/text/CodigosBancarios.h"
+#include "core/text/ComprobacionesIdentidad.h"
+#include "core/text/Formato.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/widgets/AbrirFormulario.h"
+#include "core/widgets/CamposTexto.h"
+#include "core/widgets/CompruebaCodigo.h"
+#include "core/widgets/ControlesDatos.h"
+#include "core/widgets/Impresora.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/RutinasVentanas.h"
+#include "masters/clients/LogicaClientes.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "masters/common/RejillaAnotaciones.h"
+#include "schema/CuadernoSepa.h"
+#include "schema/PasosBancos.h"
+#include "ui/controls/RutinasMantenimiento.h"
+#include "ui/controls/impresion/ImprimeLista.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tarnex {
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Clientes");
+
+QTreeWidget* nueva_lista(QWidget* padre, const char* nombre, const QStringList& columnas) {
+    auto* l = new QTreeWidget(padre);
+    l->setObjectName(QString::fromLatin1(nombre));
+    l->setRootIsDecorated(false);
+    l->setColumnCount(static_cast<int>(columnas.size()));
+    l->setHeaderLabels(columnas);
+    l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    l->setAllColumnsShowFocus(true);
+    l->setAccessibleName(QString::fromLatin1(nombre));
+    return l;
+}
+
+QToolButton* herramienta(QWidget* padre, const char* nombre, const QString& ayuda) {
+    auto* b = new QToolButton(padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setText(ayuda);
+    b->setToolTip(ayuda);
+    b->setAccessibleName(ayuda);
+    return b;
+}
+
+bool sin_modificadores(const QKeyEvent* e) {
+    return (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+}  // namespace
+
+frmClientes::frmClientes(QWidget* parent) : VentanaMaestro(entidad_clientes(), parent) {
+    setObjectName(QStringLiteral("frmClientes"));
+    setWindowTitle(kTitulo);
+    NombreMonedaSecundaria = GetSetting(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaSecundaria"));
+    if (NombreMonedaSecundaria.isEmpty()) NombreMonedaSecundaria = QStringLiteral("Pesetas");
+    NombreMonedaPrincipal = GetSetting(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaPrincipal"));
+    if (NombreMonedaPrincipal.isEmpty()) NombreMonedaPrincipal = QStringLiteral("Euros");
+    construye();
+    mensajes().puntero(Puntero::Normal);
+    if (!carga_inicial()) return;
+    try {
+        carga_lista();
+        CargarCombo(CmbPais, QStringLiteral("codigoPais"), QStringLiteral("Alfa2"),
+                    QStringLiteral("Descripcion"), true, QString());
+    } catch (...) {
+        muestra_error();
+    }
+    muestra_registro();
+}
+
+// --- Building ----------------------------------------------------------------------------------
+
+QWidget* frmClientes::pagina_campos(int lugar) {
+    auto* pagina = new QWidget;
+    auto* grid = new QGridLayout(pagina);
+    int n = 0;
+    for (const CampoCliente& c : campos_cliente()) {
+        if (static_cast<int>(c.lugar) != lugar || c.caja == 52) continue;
+        QWidget* caja = c.caja == 19 ? static_cast<QWidget*>(observaciones_) : campos_.value(c.caja);
+        const int fila = (c.caja == 19) ? 100 : n / 2;
+        const int col = (c.caja == 19) ? 0 : (n % 2) * 3;
+        grid->addWidget(etiquetas_.value(c.caja), fila, col);
+        grid->addWidget(caja, fila, col + 1, 1, c.caja == 19 ? 4 : 1);
+        if (QLabel* nombre = nombres_.value(c.caja)) grid->addWidget(nombre, fila, col + 2);
+        if (c.caja != 19) ++n;
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(4, 1);
+    return pagina;
+}
+
+void frmClientes::construye() {
+    const qint32 ventana = estado().ColorVentana;
+    const qint32 datos = estado().ColorDatos;
+    construye_ribbon({
+        {QStringLiteral("Plantilla"), 49, QStringLiteral("Plantilla Documentos"), [this] { PlantillaDocumento(); }},
+        {QStringLiteral("&Duplicar"), 23, QStringLiteral("Duplicar"), [this] { duplicar(); }},
+        {QStringLiteral("&Precios"), 33, QStringLiteral("Precios a Medida"), [this] { precios_cliente(); }},
+        {QStringLiteral("A&lbarán"), 35, QStringLiteral("Crea albarán de venta de este cliente  (Ctrl+A)"), [this] { nuevo_albaran(); }},
+        {QStringLiteral("&Factura"), 37, QStringLiteral("Crea factura de venta de este cliente  (Ctrl+F)"), [this] { nueva_factura(); }},
+    });
+
+    // The record boxes.
+    for (const CampoCliente& c : campos_cliente()) {
+        auto* etiqueta = new QLabel(QString::fromUtf8(c.texto), this);
+        etiqueta->setObjectName(QStringLiteral("etiCampo(%1)").arg(c.etiqueta));
+        etiquetas_.insert(c.caja, etiqueta);
+        if (c.caja == 19) {
+            observaciones_ = new QPlainTextEdit(this);
+            observaciones_->setObjectName(QStringLiteral("bdCampo(19)"));
+            observaciones_->setProperty("indiceCampo", 19);
+            observaciones_->setAccessibleName(etiqueta->text());
+            observaciones_->setMaximumHeight(70);
+            connect(observaciones_, &QPlainTextEdit::textChanged, this, [this] {
+                if (!mostrando_) marca_modificado();
+            });
+            continue;
+        }
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QStringLiteral("bdCampo(%1)").arg(c.caja));
+        e->setProperty("indiceCampo", c.caja);
+        if (c.ancho > 0) e->setMaxLength(c.ancho);
+        etiqueta->setBuddy(e);
+        e->setAccessibleName(etiqueta->text().isEmpty() ? QStringLiteral("Código País") : etiqueta->text());
+        campos_.insert(c.caja, e);
+        habilitables_ << e;
+        const int indice = c.caja;
+        connect(e, &QLineEdit::textChanged, this, [this, indice](const QString& t) {
+            if (indice == 43) {
+                // The risk in the other currency, as a tooltip.
+                const double v = a_simple(t);
+                const EstadoPrograma& s = estado();
+                const double rel = s.RelacionMonedas == 0 ? 1 : s.RelacionMonedas;
+                campo(43)->setToolTip(s.MonedaPrincipal == 1
+                    ? formatea(v / rel, formato::Euros) + QLatin1Char(' ') + NombreMonedaPrincipal
+                    : formatea(v * rel, formato::Pesetas) + QLatin1Char(' ') + NombreMonedaSecundaria);
+            }
+            if (!mostrando_) marca_modificado();
+        });
+    }
+    for (int i : {14, 17, 24}) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QStringLiteral("etiNombre(%1)").arg(i));
+        l->setMinimumWidth(140);
+        nombres_.insert(i, l);
+        habilitables_ << l;
+    }
+    campo(52)->setMaximumWidth(40);
+
+    auto marca = [this] { if (!mostrando_) marca_modificado(); };
+    comImpuestos = new QComboBox(this);
+    comImpuestos->setObjectName(QStringLiteral("comImpuestos"));
+    comImpuestos->addItems(entradas_impuestos(GetSetting(QStringLiteral("Opciones"), QStringLiteral("Promotores"))));
+    comImpuestos->setCurrentIndex(1);
+    comPortes = new QComboBox(this);
+    comPortes->setObjectName(QStringLiteral("comPortes"));
+    comPortes->addItems({QStringLiteral("Debidos"), QStringLiteral("Pagados")});
+    comPortes->setProperty("Tag", QStringLiteral("PRIMERO2"));
+    cmbTipoDocumento = new QComboBox(this);
+    cmbTipoDocumento->setObjectName(QStringLiteral("cmbTipoDocumento"));
+    cmbTipoDocumento->addItems(entradas_tipo_documento());
+    CmbPais = new QComboBox(this);
+    CmbPais->setObjectName(QStringLiteral("CmbPais"));
+    CmbPais->setMinimumWidth(180);
+    cSMS = new QCheckBox(QStringLiteral("Enviar Publicidad por SMS:"), this);
+    cSMS->setObjectName(QStringLiteral("cSMS"));
+    chkIntra = new QCheckBox(QStringLiteral("Intracomunitario"), this);
+    chkIntra->setObjectName(QStringLiteral("chkIntra"));
+    ChkInactivo = new QCheckBox(QStringLiteral("Inactivo"), this);
+    ChkInactivo->setObjectName(QStringLiteral("ChkInactivo"));
+    for (QComboBox* c : {comImpuestos, comPortes, cmbTipoDocumento})
+        connect(c, &QComboBox::currentIndexChanged, this, marca);
+    for (QCheckBox* c : {cSMS, chkIntra, ChkInactivo}) connect(c, &QCheckBox::toggled, this, marca);
+    connect(CmbPais, &QComboBox::activated, this, [this](int i) {
+        const QString entrada = CmbPais->itemText(i);
+        campo(52)->setText(codigo_pais_de_entrada(entrada));
+        campo(7)->setText(nombre_pais_de_entrada(entrada));
+    });
+    habilitables_ << comImpuestos << comPortes;
+    campo(20)->setProperty("Tag", QStringLiteral("PRIMERO1"));
+    campo(47)->setProperty("Tag", QStringLiteral("ULTIMO"));
+
+    // The list and the quick search.
+    lvLista = nueva_lista(this, "lvLista", {QStringLiteral("Cod."), QStringLiteral("Razon Social")});
+    lvLista->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvLista->setColumnWidth(0, 63);
+    lvLista->setColumnWidth(1, 157);
+    lvLista->setMinimumWidth(240);
+    lvLista->setSortingEnabled(false);
+    connect(lvLista, &QTreeWidget::itemClicked, this, [this] { clic_lista(); });
+    connect(lvLista->header(), &QHeaderView::sectionClicked, this,
+            [this](int c) { ordenar_columna_lista(lvLista, c); });
+    bdBusqueda = new QLineEdit(this);
+    bdBusqueda->setObjectName(QStringLiteral("bdBusqueda"));
+    bdBusqueda->setMaxLength(40);
+    auto* etiLista = new QLabel(QStringLiteral("Lista (F12)"), this);
+    etiLista->setBuddy(lvLista);
+    auto* etiBusqueda = new QLabel(QStringLiteral("Búsqueda Directa (F6)"), this);
+    etiBusqueda->setBuddy(bdBusqueda);
+    bdBusqueda->setAccessibleName(etiBusqueda->text());
+
+    // The header of the record.
+    auto* cabecera = new QGridLayout;
+    auto pon = [&](int caja, int fila, int col, int ancho = 1) {
+        cabecera->addWidget(etiquetas_.value(caja), fila, col);
+        cabecera->addWidget(campo(caja), fila, col + 1, 1, ancho);
+    };
+    pon(0, 0, 0);
+    cabecera->addWidget(ChkInactivo, 0, 2);
+    pon(13, 0, 3);
+    cabecera->addWidget(cmbTipoDocumento, 0, 5);
+    pon(1, 1, 0, 4);
+    pon(2, 2, 0, 4);
+    pon(3, 3, 0, 4);
+    auto* btnMapa = new QPushButton(QStringLiteral("Ver Mapa"), this);
+    btnMapa->setObjectName(QStringLiteral("btnMapa"));
+    cabecera->addWidget(btnMapa, 3, 5);
+    pon(4, 4, 0);
+    pon(5, 4, 3);
+    pon(6, 5, 0);
+    pon(7, 5, 3);
+    auto* pais = new QHBoxLayout;
+    pais->addWidget(campo(52));
+    pais->addWidget(CmbPais, 1);
+    cabecera->addLayout(pais, 5, 5);
+    pon(8, 6, 0);
+    pon(9, 6, 3);
+    pon(10, 7, 0);
+    cabecera->setColumnStretch(1, 1);
+    cabecera->setColumnStretch(4, 1);
+    connect(btnMapa, &QPushButton::clicked, this, [this] {
+        abre_asociado(direccion_mapa(GetSetting(QStringLiteral("Opciones"), QStringLiteral("ServidorMapas"),
+                                                QStringLiteral("https://www.google.es/")),
+                                     campo(6)->text(), campo(5)->text(), campo(4)->text(),
+                                     campo(3)->text()));
+    });
+
+    // The tabs.
+    tabFichero = new QTabWidget(this);
+    tabFichero->setObjectName(QStringLiteral("tabFichero"));
+    QWidget* general = pagina_campos(static_cast<int>(LugarCampo::General));
+    auto* g = static_cast<QGridLayout*>(general->layout());
+    g->addWidget(new QLabel(QStringLiteral("Impuestos:"), general), 50, 0);
+    g->addWidget(comImpuestos, 50, 1);
+    g->addWidget(cSMS, 51, 0, 1, 2);
+    g->addWidget(chkIntra, 51, 3, 1, 2);
+    cmbOpcionesCliDetalle = new QComboBox(general);
+    cmbOpcionesCliDetalle->setObjectName(QStringLiteral("cmbOpcionesCliDetalle"));
+    cmbOpcionesCliDetalle->addItems({QStringLiteral("Elegir..."), QStringLiteral("Detalle de Ventas"),
+                                     QStringLiteral("Etiquetas"), QStringLiteral("Nuevo Presupuesto"),
+                                     QStringLiteral("Nuevo Albarán"), QStringLiteral("Nueva Factura")});
+    g->addWidget(cmbOpcionesCliDetalle, 52, 0, 1, 2);
+    ImagenCliente = new QLabel(general);
+    ImagenCliente->setObjectName(QStringLiteral("ImagenCliente"));
+    ImagenCliente->setFixedSize(120, 90);
+    ImagenCliente->setScaledContents(true);
+    ImagenCliente->setFrameShape(QFrame::Box);
+    g->addWidget(ImagenCliente, 52, 3, 1, 2);
+    habilitables_ << ImagenCliente << cmbOpcionesCliDetalle;
+    connect(cmbOpcionesCliDetalle, &QComboBox::activated, this, [](int i) {
+        if (i > 0) muestra_ventana_no_disponible();
+    });
+    tabFichero->addTab(general, QStringLiteral("&1. General"));
+
+    QWidget* comercial = pagina_campos(static_cast<int>(LugarCampo::Comercial));
+    auto* cmdCalculoIban = new QPushButton(QStringLiteral("Calcular IBAN"), comercial);
+    cmdCalculoIban->setObjectName(QStringLiteral("cmdCalculoIban"));
+    static_cast<QGridLayout*>(comercial->layout())->addWidget(cmdCalculoIban, 60, 4);
+    connect(cmdCalculoIban, &QPushButton::clicked, this, &frmClientes::calcula_iban);
+    tabFichero->addTab(comercial, QStringLiteral("&2. Comercial"));
+
+    auto* varios = new QWidget;
+    auto* v = new QVBoxLayout(varios);
+    QWidget* envio = pagina_campos(static_cast<int>(LugarCampo::Envio));
+    static_cast<QGridLayout*>(envio->layout())->addWidget(new QLabel(QStringLiteral("Portes:"), envio), 60, 0);
+    static_cast<QGridLayout*>(envio->layout())->addWidget(comPortes, 60, 1);
+    v->addWidget(envio);
+    v->addWidget(pagina_campos(static_cast<int>(LugarCampo::Varios)));
+    v->addWidget(pagina_campos(static_cast<int>(LugarCampo::Libres)));
+    tabFichero->addTab(varios, QStringLiteral("&3. Varios"));
+
+    // Works.
+    auto* obras = new QWidget;
+    auto* vo = new QVBoxLayout(obras);
+    auto* ho = new QHBoxLayout;
+    auto* toolObrasActualizar = herramienta(obras, "toolObrasActualizar", QStringLiteral("Actualizar"));
+    auto* toolObrasVer = herramienta(obras, "toolObrasVer", QStringLiteral("Ver Documento"));
+    auto* toolObrasImprimir = herramienta(obras, "toolObrasImprimir", QStringLiteral("Imprimir"));
+    auto* toolObrasSel = herramienta(obras, "toolObrasImprimirSeleccion", QStringLiteral("Imprimir Selección"));
+    for (QToolButton* b : {toolObrasActualizar, toolObrasVer, toolObrasImprimir, toolObrasSel}) ho->addWidget(b);
+    ho->addStretch();
+    vo->addLayout(ho);
+    lvObras = nueva_lista(obras, "lvObras", {QStringLiteral("Obra"), QStringLiteral("Nombre")});
+    lvObras->setColumnWidth(0, 100);
+    lvObras->setColumnWidth(1, 220);
+    vo->addWidget(lvObras);
+    connect(toolObrasActualizar, &QToolButton::clicked, this, &frmClientes::carga_obras);
+    auto abre_obra = [this] {
+        if (lvObras->topLevelItemCount() == 0 || !lvObras->currentItem()) return;
+        if (!ventana_registrada(QStringLiteral("frmObras"))) return muestra_ventana_no_disponible();
+        abrir_formulario(QStringLiteral("frmObras"), lvObras->currentItem()->text(0), QString(), QString(), true);
+    };
+    connect(toolObrasVer, &QToolButton::clicked, this, abre_obra);
+    connect(lvObras, &QTreeWidget::itemDoubleClicked, this, abre_obra);
+    auto imprime_obras = [this](bool sel) {
+        imprime_lista(lvObras, QStringLiteral("Vehículos del Cliente: ") + campo(0)->text() +
+                      QStringLiteral(" - ") + campo(1)->text(), sel, {}, {}, {}, {}, true, true, false);
+    };
+    connect(toolObrasImprimir, &QToolButton::clicked, this, [=] { imprime_obras(false); });
+    connect(toolObrasSel, &QToolButton::clicked, this, [=] { imprime_obras(true); });
+    tabFichero->addTab(obras, QStringLiteral(" &4. Obras "));
+
+    // The analysis tabs share the date range, other companies and work filter.
+    auto rango = [this](QWidget* pagina, QHBoxLayout* h, int chk, int desde, int hasta) {
+        chkFecha[chk] = new QCheckBox(pagina);
+        chkFecha[chk]->setObjectName(QStringLiteral("chkFecha(%1)").arg(chk));
+        chkFecha[chk]->setAccessibleName(QStringLiteral("Fechas"));
+        h->addWidget(chkFecha[chk]);
+        for (int i : {desde, hasta}) {
+            auto* l = new QLabel(i == desde ? QStringLiteral("Desde") : QStringLiteral("Hasta"), pagina);
+            l->setObjectName(QStringLiteral("etiFecha(%1)").arg(i));
+            texFecha[i] = new QLineEdit(pagina);
+            texFecha[i]->setObjectName(QStringLiteral("texFecha(%1)").arg(i));
+            texFecha[i]->setMaxLength(10);
+            texFecha[i]->setFixedWidth(90);
+            texFecha[i]->setEnabled(false);
+            l->setEnabled(false);
+            l->setBuddy(texFecha[i]);
+            h->addWidget(l);
+            h->addWidget(texFecha[i]);
+            connect(chkFecha[chk], &QCheckBox::toggled, l, &QWidget::setEnabled);
+            connect(chkFecha[chk], &QCheckBox::toggled, texFecha[i], &QWidget::setEnabled);
+            connect(texFecha[i], &QLineEdit::textChanged, this, [this] { limpia_analisis(); });
+            QLineEdit* caja = texFecha[i];
+            connect(caja, &QLineEdit::editingFinished, this, [caja] { comprueba_fecha(caja); });
+        }
+        connect(chkFecha[chk], &QCheckBox::toggled, this, [this] { limpia_analisis(); });
+    };
+    auto incluir = [this](QWidget* pagina, QHBoxLayout* h, int i) {
+        chkIncluir[i] = new QCheckBox(QStringLiteral("Incluir &otras empresas."), pagina);
+        chkIncluir[i]->setObjectName(QStringLiteral("chkIncluir(%1)").arg(i));
+        connect(chkIncluir[i], &QCheckBox::toggled, this, [this] { limpia_analisis(); });
+        h->addWidget(chkIncluir[i]);
+    };
+    auto obra = [this](QWidget* pagina, QHBoxLayout* h, int i, int etiqueta) {
+        auto* l = new QLabel(QStringLiteral("Obra:"), pagina);
+        l->setObjectName(QStringLiteral("etiCampo(%1)").arg(etiqueta));
+        comObra[i] = new QComboBox(pagina);
+        comObra[i]->setObjectName(QStringLiteral("comObra(%1)").arg(i));
+        comObra[i]->setMinimumWidth(150);
+        l->setBuddy(comObra[i]);
+        connect(comObra[i], &QComboBox::activated, this, [this] { limpia_analisis(); });
+        h->addWidget(l);
+        h->addWidget(comObra[i]);
+    };
+    auto pagina_analisis = [&](const char* nombre_lista, QTreeWidget*& lista,
+                               std::function<void(QWidget*, QHBoxLayout*)> filtros,
+                               void (frmClientes::*calcula)(), const char* actualizar,
+                               const char* imprimir_n, const char* seleccion) {
+        auto* pagina = new QWidget;
+        auto* vl = new QVBoxLayout(pagina);
+        auto* h = new QHBoxLayout;
+        auto* bA = herramienta(pagina, actualizar, QStringLiteral("Actualizar"));
+        auto* bI = herramienta(pagina, imprimir_n, QStringLiteral("Imprimir"));
+        auto* bS = herramienta(pagina, seleccion, QStringLiteral("Imprimir Selección"));
+        h->addWidget(bA);
+        h->addWidget(bI);
+        h->addWidget(bS);
+        filtros(pagina, h);
+        h->addStretch();
+        vl->addLayout(h);
+        lista = nueva_lista(pagina, nombre_lista, {});
+        vl->addWidget(lista, 1);
+        connect(bA, &QToolButton::clicked, this, calcula);
+        habilitables_ << bA << bI << bS << lista;
+        return pagina;
+    };
+    tabFichero->addTab(pagina_analisis("lvEstadisticas", lvEstadisticas,
+                                       [&](QWidget* p, QHBoxLayout* h) { rango(p, h, 1, 2, 3); incluir(p, h, 0); },
+                                       &frmClientes::calcula_estadisticas, "toolEstadisticasActualizar",
+                                       "toolEstadisticasImprimir", "toolEstadisticasImprimirSeleccion"),
+                       QStringLiteral(" &5. Estadísticas"));
+    tabFichero->addTab(pagina_analisis("lvAcumulados", lvAcumulados,
+                                       [&](QWidget* p, QHBoxLayout* h) { obra(p, h, 0, 17); incluir(p, h, 1); },
+                                       &frmClientes::calcula_acumulados, "toolAcumuladosActualizar",
+                                       "toolAcumuladosImprimir", "toolAcumuladosImprimirSeleccion"),
+                       QStringLiteral("&6. Acumulados"));
+    QWidget* documentos = pagina_analisis(
+        "lvDocumentos", lvDocumentos,
+        [&](QWidget* p, QHBoxLayout* h) {
+            auto* l = new QLabel(QStringLiteral("Mostrar Documentos:"), p);
+            l->setObjectName(QStringLiteral("Label6"));
+            comTipDocumentos = new QComboBox(p);
+            comTipDocumentos->setObjectName(QStringLiteral("comTipDocumentos"));
+            QStringList tipos{QStringLiteral("[Todos]"), QStringLiteral("Presupuestos de Venta"),
+                              QStringLiteral("Facturas ProForma"), QStringLiteral("Pedidos de Clientes"),
+                              QStringLiteral("Albaranes de Venta"), QStringLiteral("Facturas de Venta"),
+                              QStringLiteral("Facturas Rectificativas de Venta"),
+                              QStringLiteral("Recibos de Clientes")};
+            if (estado().ModoBActivo)
+                tipos << QStringLiteral("Notas de Venta") << QStringLiteral("Cobros de Notas de Venta");
+            comTipDocumentos->addItems(tipos);
+            l->setBuddy(comTipDocumentos);
+            connect(comTipDocumentos, &QComboBox::activated, this, [this] { limpia_analisis(); });
+            h->addWidget(l);
+            h->addWidget(comTipDocumentos);
+            habilitables_ << comTipDocumentos;
+            auto* h2 = new QHBoxLayout;
+            rango(p, h2, 0, 0, 1);
+            obra(p, h2, 1, 18);
+            incluir(p, h2, 2);
+            h2->addStretch();
+            static_cast<QVBoxLayout*>(p->layout())->addLayout(h2);
+        },
+        &frmClientes::calcula_documentos, "toolDocumentosActualizar", "toolDocumentosImprimir",
+        "toolDocumentosImprimirSeleccion");
+    auto* saldos = new QHBoxLayout;
+    for (int i : {50, 51}) {
+        auto* l = new QLabel(i == 50 ? QStringLiteral("Saldo:") : QStringLiteral("Saldo Seleccionados:"), documentos);
+        l->setObjectName(QStringLiteral("Label%1").arg(i));
+        auto* n = new QLabel(documentos);
+        n->setObjectName(QStringLiteral("etiNombre(%1)").arg(i));
+        n->setMinimumWidth(100);
+        nombres_.insert(i, n);
+        saldos->addWidget(l);
+        saldos->addWidget(n);
+    }
+    saldos->addStretch();
+    static_cast<QVBoxLayout*>(documentos->layout())->addLayout(saldos);
+    tabFichero->addTab(documentos, QStringLiteral("&7. Documentos"));
+    comObra[0]->setParent(comObra[0]->parentWidget());
+
+    rejilla_ = new RejillaAnotaciones;
+    rejilla_->fija_colores(ventana, datos);
+    connect(rejilla_, &RejillaAnotaciones::cambiado, this, [this] { if (!mostrando_) marca_modificado(); });
+    connect(rejilla_, &RejillaAnotaciones::imprimir, this, [this] {
+        rejilla_->imprime(QStringLiteral("Cliente ") + campo(0)->text() + QStringLiteral(" - ") + campo(1)->text());
+    });
+    connect(rejilla_, &RejillaAnotaciones::exportar_hoja, this, [this] { rejilla_->exporta_hoja(campo(0)->text()); });
+    connect(rejilla_, &RejillaAnotaciones::exportar_documento, this,
+            [this] { rejilla_->exporta_documento(campo(0)->text()); });
+    tabFichero->addTab(rejilla_, QStringLiteral("&8. Anotaciones"));
+    connect(tabFichero, &QTabWidget::currentChanged, this, &frmClientes::pestana_elegida);
+
+    // Together.
+    auto* izquierda = new QVBoxLayout;
+    izquierda->addWidget(etiLista);
+    izquierda->addWidget(lvLista, 1);
+    auto* derecha = new QVBoxLayout;
+    auto* busqueda = new QHBoxLayout;
+    busqueda->addWidget(etiBusqueda);
+    busqueda->addWidget(bdBusqueda);
+    busqueda->addStretch();
+    derecha->addLayout(busqueda);
+    derecha->addLayout(cabecera);
+    derecha->addWidget(tabFichero, 1);
+    auto* cuerpo = new QHBoxLayout;
+    cuerpo->addLayout(izquierda);
+    cuerpo->addLayout(derecha, 1);
+    auto* todo = new QVBoxLayout(this);
+    todo->setContentsMargins(4, 4, 4, 4);
+    todo->addWidget(widget_ribbon());
+    auto* titulo = new QLabel(kTitulo, this);
+    QFont f = titulo->font();
+    f.setPointSize(f.pointSize() + 4);
+    f.setBold(true);
+    titulo->setFont(f);
+    todo->addWidget(titulo);
+    todo->addLayout(cuerpo, 1);
+    if (ventana != 0) setStyleSheet(QStringLiteral("frmClientes { background: %1; }").arg(color_rgb(ventana).name()));
+    if (datos != 0)
+        for (QLineEdit* e : campos_) e->setStyleSheet(QStringLiteral("QLineEdit { background: %1; }").arg(color_rgb(datos).name()));
+    resize(1100, 720);
+}
+
+// --- Record ----------------------------------------------------------------------------------
+
+void frmClientes::muestra_campos(const QVariantMap& fila) {
+    mostrando_ = true;
+    limpia_analisis();
+    for (const CampoCliente& c : campos_cliente()) {
+        const QString texto = texto_campo_cliente(c, fila.value(QString::fromUtf8(c.campo)));
+        if (c.caja == 19) observaciones_->setPlainText(texto);
+        else campo(c.caja)->setText(texto);
+    }
+    for (int i : {14, 17, 24}) nombre_codigo(i);
+    const int imp = posicion_impuestos(fila.value(QStringLiteral("Impuestos")));
+    comImpuestos->setCurrentIndex(imp < 0 ? 1 : imp);
+    comPortes->setCurrentIndex(posicion_portes(fila.value(QStringLiteral("Portes"))));
+    cmbTipoDocumento->setCurrentIndex(posicion_tipo_documento(fila.value(QStringLiteral("TipoDocumento"))));
+    const QString pais = fila.value(QStringLiteral("PaisAlfa2")).toString();
+    CmbPais->setCurrentIndex(0);
+    campo(52)->setText(pais);
+    for (int i = 1; i < CmbPais->count(); ++i)
+        if (codigo_pais_de_entrada(CmbPais->itemText(i)) == pais && !pais.isEmpty()) {
+            CmbPais->setCurrentIndex(i);
+            campo(7)->setText(nombre_pais_de_entrada(CmbPais->itemText(i)));
+            break;
+        }
+    cSMS->setChecked(fila.value(QStringLiteral("Publicidad")).toBool());
+    chkIntra->setChecked(fila.value(QStringLiteral("Intracomunitario")).toBool());
+    ChkInactivo->setChecked(fila.value(QStringLiteral("Inactivo")).toBool());
+    muestra_imagen();
+    const QString codigo = codigo_lista_cliente(a_largo(campo(0)->text()));
+    const auto encontrados = lvLista->findItems(codigo, Qt::MatchExactly, 0);
+    if (!encontrados.isEmpty()) {
+        lvLista->setCurrentItem(encontrados.first());
+        lvLista->scrollToItem(encontrados.first());
+    } else {
+        lvLista->clearSelection();
+    }
+    mostrando_ = false;
+}
+
+void frmClientes::despues_de_mostrar() {
+    if (AnotacionesCargadas) carga_anotaciones();
+}
+
+QVariantMap frmClientes::lee_campos() const {
+    QVariantMap r;
+    for (const CampoCliente& c : campos_cliente()) {
+        const QString texto = c.caja == 19 ? observaciones_->toPlainText() : campo(c.caja)->text();
+        r.insert(QString::fromUtf8(c.campo), valor_campo_cliente(c, texto));
+    }
+    if (comImpuestos->currentIndex() >= 0)
+        r.insert(QStringLiteral("Impuestos"), letra_impuestos(comImpuestos->currentIndex()));
+    r.insert(QStringLiteral("Portes"), letra_portes(comPortes->currentIndex()));
+    r.insert(QStringLiteral("Publicidad"), cSMS->isChecked());
+    r.insert(QStringLiteral("Intracomunitario"), chkIntra->isChecked());
+    r.insert(QStringLiteral("Inactivo"), ChkInactivo->isChecked());
+    r.insert(QStringLiteral("TipoDocumento"), valor_tipo_documento(cmbTipoDocumento->currentIndex()));
+    return r;
+}
+
+void frmClientes::limpia_todo() {
+    const bool antes = mostrando_;
+    mostrando_ = true;
+    for (QLineEdit* e : campos_) e->clear();
+    observaciones_->clear();
+    for (QLabel* l : nombres_) l->clear();
+    comImpuestos->setCurrentIndex(1);
+    comPortes->setCurrentIndex(0);
+    ImagenCliente->clear();
+    limpia_analisis();
+    rejilla_->limpia();
+    mostrando_ = antes;
+}
+
+void frmClientes::habilita_todo(bool activo) {
+    for (QWidget* w : habilitables_) w->setEnabled(activo);
+    observaciones_->setEnabled(activo);
+}
+
+void frmClientes::valores_nuevos() {
+    mostrando_ = true;
+    chkIntra->setChecked(false);
+    campo(20)->setText(QStringLiteral("1"));
+    campo(21)->setText(QStringLiteral("0"));
+    campo(22)->setText(formatea(QVariant(0), formato::Descuento));
+    comImpuestos->setCurrentIndex(1);
+    campo(23)->setText(QStringLiteral("1"));
+    comPortes->setCurrentIndex(0);
+    campo(42)->setText(formatea(hoy()));
+    mostrando_ = false;
+    FocoPestana = false;
+    tabFichero->setCurrentIndex(0);
+    FocoPestana = true;
+}
+
+QString frmClientes::nombre_en_pantalla() const { return campo(1)->text(); }
+
+bool frmClientes::comprueba_obligatorios(bool duplicando) {
+    if (creando() && campo_obligatorio(campo(0), etiquetas_.value(0), windowTitle())) return false;
+    if (campo_obligatorio(campo(1), etiquetas_.value(1), windowTitle())) return false;
+    if (!duplicando && campo_obligatorio(campo(13), etiquetas_.value(13), windowTitle())) return false;
+    return true;
+}
+
+std::optional<std::vector<LineaAnotacion>> frmClientes::anotaciones_a_guardar() const {
+    if (!AnotacionesCargadas) return std::nullopt;
+    return rejilla_->lineas();
+}
+
+void frmClientes::lista_guardado(const QVariantMap& valores) {
+    // The row of the stored code follows its record, whichever row was selected.
+    const QString codigo = codigo_lista_cliente(valores.value(QStringLiteral("Codigo")).toLongLong());
+    const auto filas = lvLista->findItems(codigo, Qt::MatchExactly, 0);
+    const bool activo = !valores.value(QStringLiteral("Inactivo")).toBool();
+    if (!activo) {
+        for (QTreeWidgetItem* f : filas) delete f;
+        return;
+    }
+    QTreeWidgetItem* fila = filas.isEmpty() ? new QTreeWidgetItem(lvLista) : filas.first();
+    fila->setText(0, codigo);
+    fila->setText(1, valores.value(QStringLiteral("Razon Social")).toString());
+    if (filas.isEmpty() && lvLista->isSortingEnabled() == false) {
+        const int c = marca_columna(lvLista, 1) ? 1 : 0;
+        lvLista->sortItems(c, marca_columna(lvLista, c) == 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
+    }
+}
+
+void frmClientes::lista_eliminado(const QString& codigo) {
+    for (QTreeWidgetItem* f : lvLista->findItems(codigo_lista_cliente(a_largo(codigo)), Qt::MatchExactly, 0))
+        delete f;
+}
+
+void frmClientes::carga_lista() {
+    lvLista->clear();
+    auto rs = base_datos_empresa().OpenRecordset(
+        QStringLiteral("SELECT [Codigo], [Razon Social] FROM [Clientes] WHERE [Inactivo] = 0 OR "
+                       "[Inactivo] IS NULL ORDER BY [Codigo]"));
+    QList<QTreeWidgetItem*> filas;
+    if (rs->RecordCount() > 0)
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+            auto* f = new QTreeWidgetItem;
+            f->setText(0, codigo_lista_cliente(rs->valor(0).toLongLong()));
+            f->setText(1, formatea(rs->valor(1)));
+            filas << f;
+        }
+    lvLista->addTopLevelItems(filas);
+    ordenar_columna_lista(lvLista, 0);
+}
+
+void frmClientes::clic_lista() {
+    QTreeWidgetItem* fila = lvLista->currentItem();
+    if (!fila) return;
+    const QString texto = fila->text(0);
+    const QString nombre = fila->text(1);
+    if (pregunta_guardar()) return;
+    if (registro().busca(a_largo(texto))) muestra_registro();
+    else
+        MsgBox(QStringLiteral("No se encontró ") + entidad().textos.value(4) + entidad().nombre() +
+                   texto + QStringLiteral(" - ") + nombre,
+               Botones::Aceptar, Icono::Informacion, windowTitle());
+}
+
+void frmClientes::busqueda_directa() {
+    const QString texto = bdBusqueda->text();
+    bdBusqueda->clear();
+    try {
+        QVariant codigo;
+        if (!texto.isEmpty() && es_numero(texto)) {
+            if (!existe_registro(QStringLiteral("Clientes"), a_largo(texto))) return;
+            codigo = a_largo(texto);
+        } else {
+            const QString v = valor_siguiente(QStringLiteral("Clientes"), texto);
+            if (v.isEmpty()) return;
+            codigo = a_largo(v);
+        }
+        // Leaving the record asks first: dropping what was typed without a word lost edits.
+        if (pregunta_guardar()) return;
+        if (registro().busca(codigo)) muestra_registro();
+    } catch (...) {
+    }
+}
+
+// --- Field entry ---------------------------------------------------------------------------------
+
+void frmClientes::nombre_codigo(int indice) {
+    static const QMap<int, QString> tablas = {{14, QStringLiteral("Zonas")},
+                                              {17, QStringLiteral("Representantes")},
+                                              {24, QStringLiteral("Formas de Pago")}};
+    nombres_.value(indice)->setText(descripcion_codigo(tablas.value(indice), a_largo(campo(indice)->text()),
+                                                      QStringLiteral("Nombre"), false, true));
+}
+
+void frmClientes::muestra_imagen() {
+    const QString ruta = campo(18)->text();
+    QPixmap p;
+    if (!ruta.isEmpty() && p.load(ruta)) ImagenCliente->setPixmap(p);
+    else ImagenCliente->clear();
+}
+
+void frmClientes::sale_campo(int indice) {
+    const QString opciones = QStringLiteral("Opciones");
+    auto si = [&](const char* clave) { return GetSetting(opciones, QString::fromLatin1(clave)) == QLatin1String("Si"); };
+    QLineEdit* c = campo(indice);
+    // The picture path keeps its case: file names are case-sensitive.
+    if (c && si("GuardarMayusculas") && indice != 11 && indice != 12 && indice != 18) {
+        const QString mayus = c->text().toUpper();
+        if (mayus != c->text()) c->setText(mayus);
+    }
+    try {
+        switch (indice) {
+        case 0: {
+            if (!creando() || c->text().isEmpty()) break;
+            const QVariant codigo = a_largo(c->text());
+            if (!existe_registro(QStringLiteral("Clientes"), codigo)) break;
+            if (pregunta_guardar()) break;
+            if (registro().busca(codigo)) muestra_registro();
+            break;
+        }
+        case 4:
+        case 29:
+            if (si("ComprobarProvincia") && es_numero(c->text())) {
+                c->setText(formatea(QVariant(a_largo(c->text())), formato::Codigo));
+                provincia_de_codigo_postal(c, campo(indice == 4 ? 6 : 31));
+            }
+            break;
+        case 13:
+            if (si("ComprobarNIF")) comprueba_letra_nif(c);
+            if (si("ComprobarCreacionNIF")) ComprobarCreacionNIF();
+            break;
+        case 14:
+        case 17:
+        case 24: {
+            static const QMap<int, QString> tablas = {{14, QStringLiteral("Zonas")},
+                                                      {17, QStringLiteral("Representantes")},
+                                                      {24, QStringLiteral("Formas de Pago")}};
+            comprueba_codigo(c, indice, nombres_.value(indice), tablas.value(indice), QStringLiteral("Nombre"), true);
+            break;
+        }
+        case 18:
+            muestra_imagen();
+            break;
+        case 22:
+        case 43:
+            if (!c->text().isEmpty()) c->setText(formatea(QVariant(a_simple(c->text()))));
+            break;
+        case 33:
+            // A changed bank code brings its own identifier and name.
+            if (!c->text().isEmpty()) {
+                campo(50)->setText(BuscarBIC(c->text(), true));
+                campo(27)->setText(BuscarNombreBanco(c->text()));
+            }
+            break;
+        case 36: {
+            auto cuatro = [](const QString& t) { return t.rightJustified(4, QLatin1Char('0')); };
+            comprueba_digito_control(campo(35), cuatro(campo(33)->text()) + cuatro(campo(34)->text()),
+                                     campo(36)->text().rightJustified(10, QLatin1Char('0')));
+            break;
+        }
+        case 42:
+        case 49:
+            comprueba_fecha(c);
+            break;
+        default:
+            break;
+        }
+    } catch (...) {
+    }
+}
+
+void frmClientes::ComprobarCreacionNIF() {
+    try {
+        if (const auto aviso = aviso_nif_duplicado(campo(13)->text(), campo(0)->text()))
+            MsgBox(*aviso, Botones::Aceptar, Icono::Exclamacion, windowTitle());
+    } catch (...) {
+    }
+}
+
+void frmClientes::calcula_iban() {
+    const auto pais = mensajes().pide_texto(QString::fromLatin1(PreguntaPaisIban),
+                                            QString::fromLatin1(TituloPaisIban), QStringLiteral("ES"), false);
+    // An empty answer changes nothing.
+    if (!pais || pais->isEmpty()) return;
+    const QString cuenta = campo(33)->text() + campo(34)->text() + campo(35)->text() + campo(36)->text();
+    campo(48)->setText(CalcularIBAN(cuenta, *pais));
+}
+
+// --- Tabs ----------------------------------------------------------------------------------------
+
+void frmClientes::pestana_elegida(int indice) {
+    if (!FocoPestana) {
+        FocoPestana = true;
+        return;
+    }
+    switch (indice) {
+    case 0: if (campo(11)->isEnabled()) campo(11)->setFocus(); break;
+    case 1: if (campo(24)->isEnabled()) campo(24)->setFocus(); break;
+    case 2: if (comPortes->isEnabled()) comPortes->setFocus(); break;
+    case 3: if (hay_registros()) lvObras->setFocus(); break;
+    case 4: if (hay_registros()) lvEstadisticas->setFocus(); break;
+    case 5: if (hay_registros()) lvAcumulados->setFocus(); break;
+    case 6: if (hay_registros()) lvDocumentos->setFocus(); break;
+    case 7:
+        if (!AnotacionesCargadas) carga_anotaciones();
+        rejilla_->rejilla()->setFocus();
+        break;
+    default: break;
+    }
+}
+
+void frmClientes::carga_anotaciones() {
+    AnotacionesCargadas = true;
+    const bool antes = mostrando_;
+    mostrando_ = true;
+    try {
+        rejilla_->carga(lee_anotaciones(base_datos_empresa(), entidad().tabla(), campo(0)->text()));
+    } catch (...) {
+        rejilla_->limpia();
+    }
+    mostrando_ = antes;
+}
+
+void frmClientes::limpia_analisis() {
+    lvObras->clear();
+    lvEstadisticas->clear();
+    lvAcumulados->clear();
+    lvDocumentos->clear();
+    if (nombres_.contains(50)) nombres_.value(50)->clear();
+    if (nombres_.contains(51)) nombres_.value(51)->clear();
+}
+
+void frmClientes::carga_obras() {
+    lvObras->clear();
+    try {
+        for (const ObraCliente& o : obras_cliente(a_largo(campo(0)->text()))) {
+            auto* f = new QTreeWidgetItem(lvObras);
+            f->setText(0, formatea(QVariant(o.codigo)));
+            f->setText(1, o.nombre + QStringLiteral(". Domicilio: ") + o.domicilio);
+        }
+    } catch (...) {
+    }
+    lvObras->setFocus();
+}
+
+bool frmClientes::puede_analizar() {
+    if (!comprueba_contrasena_opcion(0, windowTitle())) return false;
+    // The amounts come from the document totals engine.
+    if (!hay_motor_totales()) {
+        muestra_ventana_no_disponible();
+        return false;
+    }
+    return true;
+}
+
+void frmClientes::calcula_estadisticas() {
+    if (!puede_analizar()) return;
+    muestra_ventana_no_disponible();
+}
+
+void frmClientes::calcula_acumulados() {
+    if (!puede_analizar()) return;
+    muestra_ventana_no_disponible();
+}
+
+void frmClientes::calcula_documentos() {
+    if (!puede_analizar()) return;
+    muestra_ventana_no_disponible();
+}
+
+// --- Links ---------------------------------------------------------------------------------------
+
+void frmClientes::abre_documento_nuevo(const QString& ventana, const QString& documento) {
+    try {
+        std::unique_ptr<QWidget> w(crea_ventana_o_avisa(ventana));
+        if (!w) return;
+        fija_propiedad(w.get(), QStringLiteral("NombreDocumento"), documento);
+        fija_propiedad(w.get(), QStringLiteral("CrearConObra"), true);
+        fija_propiedad(w.get(), QStringLiteral("CodigoObra"), QString());
+        fija_propiedad(w.get(), QStringLiteral("ClienteObra"), campo(0)->text());
+        muestra_ventana(w.release(), false);
+    } catch (...) {
+        muestra_error();
+    }
+}
+
+void frmClientes::nuevo_albaran() { abre_documento_nuevo(QStringLiteral("frmDocVentas"), QStringLiteral("Albaranes de Venta")); }
+
+void frmClientes::nueva_factura() { abre_documento_nuevo(QStringLiteral("frmFacVentas"), QStringLiteral("Facturas de Venta")); }
+
+void frmClientes::precios_cliente() {
+    try {
+        QWidget* w = crea_ventana_o_avisa(QStringLiteral("frmPreciosVentaClientes"));
+        if (!w) return;
+        fija_propiedad(w, QStringLiteral("Codigo"), campo(0)->text());
+        muestra_ventana(w, false);
+    } catch (...) {
+        muestra_error();
+    }
+}
+
+void frmClientes::PlantillaDocumento() {
+    try {
+        std::unique_ptr<QWidget> w(crea_ventana_o_avisa(QStringLiteral("frm_Documentos")));
+        if (!w) return;
+        fija_propiedad(w.get(), QStringLiteral("Tabla"), entidad().tabla());
+        fija_propiedad(w.get(), QStringLiteral("Codigo"), campo(0)->text());
+        muestra_ventana(w.get(), true);
+    } catch (...) {
+        muestra_error();
+    }
+}
+
+void frmClientes::abre_maestro(int indice, int accion) {
+    static const QMap<int, QPair<QString, QString>> maestros = {
+        {14, {QStringLiteral("Zonas"), QStringLiteral("frmZonas")}},
+        {17, {QStringLiteral("Representantes"), QStringLiteral("frmRepresentantes")}},
+        {24, {QStringLiteral("Formas de Pago"), QStringLiteral("frmFormasPago")}}};
+    if (!maestros.contains(indice)) return;
+    if (!permiso(accion == 1 ? entidad().derecho_anadir : entidad().derecho_maestros)) return;
+    if (accion == 0)
+        buscar_codigo(campo(indice), nombres_.value(indice), maestros.value(indice).first,
+                      QStringLiteral("Codigo"), QStringLiteral("Nombre"), true, QString());
+    else muestra_ventana_no_disponible();
+}
+
+// --- Keys ----------------------------------------------------------------------------------------
+
+bool frmClientes::tecla_propia(QKeyEvent* e) {
+    const auto m = e->modifiers() & ~Qt::KeypadModifier;
+    const bool ctrl = m == Qt::ControlModifier;
+    QWidget* foco = QApplication::focusWidget();
+    const int tab = tabFichero->currentIndex();
+    switch (e->key()) {
+    case Qt::Key_A: if (ctrl) { nuevo_albaran(); return true; } break;
+    case Qt::Key_F: if (ctrl) { nueva_factura(); return true; } break;
+    case Qt::Key_E: if (ctrl && tab == 7) { rejilla_->anotacion_eliminar(); return true; } break;
+    case Qt::Key_N: if (ctrl && tab == 7) { rejilla_->anotacion_nueva(); return true; } break;
+    case Qt::Key_Plus:
+        if ((e->modifiers() & Qt::KeypadModifier) && tab == 7 &&
+            !qobject_cast<QLineEdit*>(foco)) { rejilla_->anotacion_nueva(); return true; }
+        break;
+    case Qt::Key_F4:
+        if (foco && foco->property("indiceCampo").isValid()) {
+            if (!permiso(entidad().derecho_maestros)) return true;
+            const int i = foco->property("indiceCampo").toInt();
+            if (i == 14 || i == 17 || i == 24) abre_maestro(i, 0);
+            return true;
+        }
+        break;
+    case Qt::Key_F5:
+        if (sin_modificadores(e)) {
+            switch (tab) {
+            case 3: carga_obras(); return true;
+            case 4: calcula_estadisticas(); return true;
+            case 5: calcula_acumulados(); return true;
+            case 6: calcula_documentos(); return true;
+            default: break;
+            }
+        }
+        break;
+    case Qt::Key_F6: bdBusqueda->setFocus(); return true;
+    case Qt::Key_F12:
+        if (foco != lvLista) lvLista->setFocus();
+        else if (QWidget* f = foco_registro()) f->setFocus();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (foco == lvDocumentos) { calcula_documentos(); return true; }
+        break;
+    default: break;
+    }
+    return false;
+}
+
+bool frmClientes::pagina_para_control(QWidget* foco) const { return foco == lvDocumentos; }
+
+QWidget* frmClientes::foco_registro() const {
+    return hay_registros() || creando() ? static_cast<QWidget*>(campo(1)) : tabFichero;
+}
+
+void frmClientes::prepara_alta_rapida() {
+    for (int i = 3; i <= 7; ++i) tabFichero->setTabEnabled(i, false);
+}
+
+bool frmClientes::escape_por_etiqueta(QWidget* c) {
+    const QString tag = c->property("Tag").toString();
+    if (tag == QLatin1String("PRIMERO2") && tabFichero->currentIndex() != 1) {
+        FocoPestana = false;
+        tabFichero->setCurrentIndex(1);
+        campo(36)->setFocus();
+        return true;
+    }
+    if (tag == QLatin1String("PRIMERO1") && tabFichero->currentIndex() != 0) {
+        FocoPestana = false;
+        tabFichero->setCurrentIndex(0);
+        observaciones_->setFocus();
+        return true;
+    }
+    return false;
+}
+
+void frmClientes::vuelve_a_primera_pestana() { tabFichero->setCurrentIndex(0); }
+
+bool frmClientes::eventFilter(QObject* objeto, QEvent* evento) {
+    auto* w = qobject_cast<QWidget*>(objeto);
+    if (!w || w->window() != this) return false;
+    if (evento->type() == QEvent::KeyPress && VentanaMaestro::eventFilter(objeto, evento)) return true;
+    if (objeto == bdBusqueda && evento->type() == QEvent::FocusOut) {
+        busqueda_directa();
+        return false;
+    }
+    const QVariant indice = objeto->property("indiceCampo");
+    if (!indice.isValid()) return false;
+    const int i = indice.toInt();
+    if (evento->type() == QEvent::FocusOut) {
+        sale_campo(i);
+        return false;
+    }
+    if (evento->type() == QEvent::FocusIn) {
+        if (auto* e = qobject_cast<QLineEdit*>(objeto)) QTimer::singleShot(0, e, &QLineEdit::selectAll);
+        return false;
+    }
+    if (evento->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        const int codigo = codigo_tecla(k);
+        if (codigo < 32) return false;
+        static const QList<int> enteros = {0, 4, 14, 17, 20, 21, 23, 24, 25, 26, 29, 38};
+        if (enteros.contains(i) && tecla_entera(codigo) == 0) return true;
+        if (i == 22 || i == 43) {
+            auto* e = qobject_cast<QLineEdit*>(objeto);
+            const int t = tecla_numerica(codigo, true, e->text());
+            if (t == 0) return true;
+            if (t != codigo) {
+                e->insert(QString(QChar(t)));
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void registra_ventanas_maestros() {
+    registra_ventana(QStringLiteral("frmClientes"), [] { return new frmClientes; });
+}
+
+}  // namespace tarnex

@@ -1,0 +1,64 @@
+#include "masters/common/EntidadMaestro.h"
+
+namespace tarnex {
+
+QString EntidadMaestro::pregunta_guardar() const {
+    return QStringLiteral("¿Guardar los datos ") + textos.value(2) + textos.value(1) +
+           QStringLiteral("actual?");
+}
+
+QString EntidadMaestro::no_encontrado(const QString& codigo) const {
+    return QStringLiteral("No se encontró ") + textos.value(4) + textos.value(1) +
+           QStringLiteral(" con código ") + codigo;
+}
+
+QString EntidadMaestro::imposible_eliminar() const {
+    return QStringLiteral("Imposible eliminar ") + textos.value(4) + textos.value(1) +
+           QStringLiteral("con este código.");
+}
+
+QString EntidadMaestro::confirma_eliminacion(const QString& codigo, const QString& nombre) const {
+    return QStringLiteral("Confirma la eliminación ") + textos.value(2) + textos.value(1) +
+           QLatin1Char('\n') + codigo + QStringLiteral(" - ") + nombre;
+}
+
+QString EntidadMaestro::pide_codigo_nuevo() const {
+    return QStringLiteral("Introduzca el código ") + textos.value(2) + textos.value(8) +
+           textos.value(1);
+}
+
+QString EntidadMaestro::ya_existe_codigo() const {
+    return QStringLiteral("Ya existe ") + textos.value(3) + textos.value(1) +
+           QStringLiteral("con ese código.");
+}
+
+QString EntidadMaestro::imprimir_creando() const {
+    return QStringLiteral("No existe ningun ") + textos.value(1) + QStringLiteral("activa.") +
+           QLatin1Char('\n') + QStringLiteral("Debe de guardar la ") + textos.value(1) +
+           QStringLiteral("que se está creando.");
+}
+
+EntidadMaestro entidad_clientes() {
+    EntidadMaestro e;
+    e.textos = {QStringLiteral("Clientes"), QStringLiteral("cliente "), QStringLiteral("del "),
+                QStringLiteral("un "),      QStringLiteral("el "),      QStringLiteral("mostrado "),
+                QStringLiteral("primer "),  QStringLiteral("ultimo "),  QStringLiteral("nuevo "),
+                QStringLiteral("Codigo")};
+    e.mensaje_modificado = QStringLiteral(
+        "El cliente actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+    e.codigos_protegidos = {0};
+    e.ancho_codigo = 6;
+    // Every sales document, receipt, collection and work names its client: deleting the client
+    // would leave them pointing at the next one made with that code.
+    for (const char* t : {"Cabecera Presupuestos de Venta", "Cabecera Facturas ProForma",
+                          "Cabecera Pedidos de Clientes", "Cabecera Albaranes de Venta",
+                          "Cabecera Facturas de Venta", "Cabecera Notas de Venta",
+                          "Cabecera Facturas Rectificativas de Venta", "Recibos de Clientes",
+                          "Cobros de Notas de Venta", "Obras"})
+        e.referencias.push_back({QString::fromUtf8(t), QStringLiteral("Cliente")});
+    e.mensaje_con_referencias =
+        QStringLiteral("Imposible eliminar el cliente con documentos, recibos u obras.");
+    return e;
+}
+
+}  // namespace tarnex

@@ -1,0 +1,51 @@
+#pragma once
+
+// What a master window is about, and the words its messages are made of. The clients, articles
+// and suppliers windows each fill one; the framework composes every message from it.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace tarnex {
+
+// A table whose rows name a record of the master and so keep it from being deleted.
+struct ReferenciaMaestro {
+    QString tabla;
+    QString campo;
+};
+
+struct EntidadMaestro {
+    // 0 table, 1 noun, 2 "del ", 3 "un ", 4 "el ", 5 "mostrado ", 6 "primer ", 7 "ultimo ",
+    // 8 "nuevo ", 9 key field. Nouns and articles keep their trailing blank.
+    QStringList textos;
+    QString mensaje_modificado;        // the save question of Yes/No/Cancel
+    QList<qint64> codigos_protegidos;  // codes that are never deleted
+    int ancho_codigo = 6;              // digits of a code (list rows are padded to it)
+    bool codigo_numerico = true;
+    // Rights: look-ups of related masters, add and duplicate, save a change, delete.
+    QString derecho_maestros = QStringLiteral("C51");
+    QString derecho_anadir = QStringLiteral("C52");
+    QString derecho_guardar = QStringLiteral("C53");
+    QString derecho_eliminar = QStringLiteral("C54");
+    // Rows of other tables that name the record and stop its deletion, and what is said then.
+    QList<ReferenciaMaestro> referencias;
+    QString mensaje_con_referencias;
+
+    QString tabla() const { return textos.value(0); }
+    QString nombre() const { return textos.value(1); }
+    QString campo_clave() const { return textos.value(9); }
+
+    QString pregunta_guardar() const;       // "¿Guardar los datos del cliente actual?"
+    QString no_encontrado(const QString& codigo) const;
+    QString imposible_eliminar() const;
+    QString confirma_eliminacion(const QString& codigo, const QString& nombre) const;
+    QString pide_codigo_nuevo() const;
+    QString ya_existe_codigo() const;
+    QString imprimir_creando() const;
+};
+
+// The words of the clients window.
+EntidadMaestro entidad_clientes();
+
+}  // namespace tarnex

@@ -1,0 +1,141 @@
+#include "masters/common/RegistroMaestro.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/NumeracionDocumentos.h"
+#include "core/data/Recordset.h"
+#include "core/data/modLog.h"
+#include "core/text/Formato.h"
+
+namespace tarnex {
+
+RegistroMaestro::RegistroMaestro(EntidadMaestro entidad) : entidad_(std::move(entidad)) {}
+
+RegistroMaestro::~RegistroMaestro() = default;
+
+BaseDatos& RegistroMaestro::bd() const { return base_datos_empresa(); }
+
+void RegistroMaestro::abre() {
+    tabla_.reset();
+    tabla_ = bd().OpenRecordset(entidad_.tabla(), TipoRecordset::Tabla);
+    if (tabla_->RecordCount() > 0) tabla_->MoveLast();
+}
+
+bool RegistroMaestro::hay_registros() const { return tabla_ && tabla_->RecordCount() > 0; }
+
+void RegistroMaestro::primero() {
+    if (hay_registros()) tabla_->MoveFirst();
+}
+
+void RegistroMaestro::anterior() {
+    if (!hay_registros()) return;
+    tabla_->MovePrevious();
+    if (tabla_->Bof()) tabla_->MoveFirst();
+}
+
+void RegistroMaestro::siguiente() {
+    if (!hay_registros()) return;
+    tabla_->MoveNext();
+    if (tabla_->Eof()) tabla_->MoveLast();
+}
+
+void RegistroMaestro::ultimo() {
+    if (hay_registros()) tabla_->MoveLast();
+}
+
+bool RegistroMaestro::busca(const QVariant& codigo) {
+    if (!hay_registros()) return false;
+    const qint64 antes = tabla_->Bookmark();
+    tabla_->Seek(QStringLiteral("="), codigo);
+    if (tabla_->NoMatch()) {
+        tabla_->IrA(antes);
+        return false;
+    }
+    return true;
+}
+
+void RegistroMaestro::busca_desde(const QVariant& codigo) {
+    if (!hay_registros()) return;
+    tabla_->Seek(QStringLiteral(">="), codigo);
+    if (tabla_->NoMatch()) tabla_->MoveFirst();
+}
+
+qint64 RegistroMaestro::marca() const { return tabla_ ? tabla_->Bookmark() : 0; }
+
+void RegistroMaestro::vuelve_a(qint64 marca) {
+    if (hay_registros()) tabla_->IrA(marca);
+}
+
+QVariantMap RegistroMaestro::lee() const {
+    QVariantMap r;
+    for (int i = 0; i < tabla_->Campos(); ++i) r.insert(tabla_->Campo(i).Nombre, tabla_->valor(i));
+    return r;
+}
+
+QVariant RegistroMaestro::codigo_actual() const { return tabla_->valor(entidad_.campo_clave()); }
+
+bool RegistroMaestro::existe(const QVariant& codigo) const {
+    auto rs = busca_clave(bd(), entidad_.tabla(), codigo);
+    return !rs->NoMatch();
+}
+
+QString RegistroMaestro::siguiente_codigo() const {
+    return siguiente_numero(entidad_.tabla(), 0, 99);
+}
+
+void RegistroMaestro::guarda(const QVariantMap& valores, bool nuevo,
+                             const std::optional<std::vector<LineaAnotacion>>& anotaciones) {
+    BaseDatos& b = bd();
+    Transaccion tr(b);
+    try {
+        if (nuevo) tabla_->AddNew();
+        else tabla_->Edit();
+        for (auto i = valores.cbegin(); i != valores.cend(); ++i)
+            if (tabla_->posicion_campo(i.key()) >= 0) tabla_->fija(i.key(), i.value());
+        tabla_->Update();
+    } catch (...) {
+        if (tabla_->Editando()) tabla_->CancelUpdate();
+        throw;
+    }
+    if (anotaciones)
+        escribe_anotaciones(b, entidad_.tabla(),
+                            formatea(valores.value(entidad_.campo_clave())), *anotaciones);
+    tr.confirma();
+    tabla_->IrA(tabla_->LastModified());
+}
+
+RegistroMaestro::Eliminacion RegistroMaestro::puede_eliminar() const {
+    const QVariant codigo = codigo_actual();
+    for (qint64 p : entidad_.codigos_protegidos)
+        if (!codigo.isNull() && codigo.toLongLong() == p) return Eliminacion::Protegido;
+    for (const ReferenciaMaestro& r : entidad_.referencias) {
+        if (!bd().existe_tabla(r.tabla)) continue;
+        const QVariant n = bd().valor_consulta(
+            QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
+                .arg(cita_identificador(r.tabla), cita_identificador(r.campo)),
+            {codigo});
+        if (!n.isNull()) return Eliminacion::ConReferencias;
+    }
+    return Eliminacion::Hecha;
+}
+
+void RegistroMaestro::elimina() {
+    BaseDatos& b = bd();
+    const QString codigo = formatea(codigo_actual());
+    {
+        Transaccion tr(b);
+        tabla_->Delete();
+        borra_anotaciones(b, entidad_.tabla(), codigo);
+        tr.confirma();
+    }
+    if (tabla_->RecordCount() == 0) return;
+    tabla_->MovePrevious();
+    if (tabla_->Bof()) tabla_->MoveFirst();
+}
+
+void RegistroMaestro::escribe_log_cambio(const QString& accion, const QString& detalle) const {
+    escribe_log(accion, entidad_.nombre(), detalle);
+}
+
+}  // namespace tarnex

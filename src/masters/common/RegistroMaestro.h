@@ -1,0 +1,75 @@
+#pragma once
+
+// The record logic of a master window, without widgets: the table cursor on the master table
+// (ordered by its first index, the code), the moves, and the changes, each one transaction with
+// the record's annotation lines and one activity-log line after it lands.
+
+#include "masters/common/Anotaciones.h"
+#include "masters/common/EntidadMaestro.h"
+
+#include <QVariant>
+#include <QVariantMap>
+#include <memory>
+#include <optional>
+
+namespace tarnex {
+
+class BaseDatos;
+class Recordset;
+
+class RegistroMaestro {
+public:
+    explicit RegistroMaestro(EntidadMaestro entidad);
+    ~RegistroMaestro();
+
+    const EntidadMaestro& entidad() const { return entidad_; }
+
+    // Opens (again) the cursor on the company database and stands on the last record.
+    void abre();
+    bool hay_registros() const;
+    bool abierto() const { return static_cast<bool>(tabla_); }
+
+    // Moves. None wraps: before the first gives the first, after the last the last.
+    void primero();
+    void anterior();
+    void siguiente();
+    void ultimo();
+    // The record of that code becomes current; false (and the cursor where it was) when absent.
+    bool busca(const QVariant& codigo);
+    // The record of that code or the next higher one, else the first.
+    void busca_desde(const QVariant& codigo);
+    qint64 marca() const;
+    void vuelve_a(qint64 marca);
+
+    // The current record, field by field.
+    QVariantMap lee() const;
+    QVariant codigo_actual() const;
+
+    // Whether a code is stored, read apart from the cursor.
+    bool existe(const QVariant& codigo) const;
+    // The code to propose for a new record: the highest + 1, "1" for an empty table.
+    QString siguiente_codigo() const;
+
+    // Stores the values (field -> value) as a new record or over the current one, with the
+    // annotation lines when given; the record stored becomes current. Throws ErrorTarnex and
+    // stores nothing when any part fails. No log line: see escribe_log_cambio.
+    void guarda(const QVariantMap& valores, bool nuevo,
+                const std::optional<std::vector<LineaAnotacion>>& anotaciones);
+
+    enum class Eliminacion { Hecha, Protegido, ConReferencias };
+    // Whether the current record may go (protected code, rows of other tables naming it).
+    Eliminacion puede_eliminar() const;
+    // Deletes the current record and its annotation lines in one transaction, then stands on the
+    // previous record (the first when the first was deleted).
+    void elimina();
+
+    // "CREACION cliente  cod. 25" and the like, into the activity log.
+    void escribe_log_cambio(const QString& accion, const QString& detalle) const;
+
+private:
+    BaseDatos& bd() const;
+    EntidadMaestro entidad_;
+    std::unique_ptr<Recordset> tabla_;
+};
+
+}  // namespace tarnex

@@ -1,0 +1,99 @@
+#include "schema/TablasMaestros.h"
+
+#include "schema/EdicionEsquema.h"
+#include "schema/PasoEsquema.h"
+#include "schema/TablasBase.h"
+
+namespace tarnex {
+
+using namespace esquema;
+
+namespace {
+
+DefIndice primario(const QString& nombre, QStringList campos) {
+    return DefIndice(nombre, std::move(campos), true, true);
+}
+
+// The client fields the client window writes, in its order; the ones a file already has stay
+// as they are.
+std::vector<DefCampo> campos_clientes() {
+    DefCampo inactivo = si_no("Inactivo");
+    return {texto("Web", 50),
+            texto("Telefono Contacto", 17),
+            texto("Archivo Imagen", 100),
+            entero("Tarifa", 1),
+            entero("Tabla Descuento"),
+            simple("Descuento PP"),
+            texto("Impuestos", 1),
+            entero("Copias", 1),
+            entero("Dia Pago 1"),
+            entero("Dia Pago 2"),
+            texto("Banco", 40),
+            texto("Domicilio Banco", 40),
+            largo("Codigo Postal Banco"),
+            texto("Poblacion Banco", 40),
+            texto("Provincia Banco", 25),
+            texto("Pais Banco", 25),
+            texto("Portes", 1),
+            texto("Domicilio Envio", 40),
+            largo("Codigo Postal Envio"),
+            texto("Poblacion Envio", 40),
+            texto("Provincia Envio", 25),
+            texto("Pais Envio", 25),
+            fecha("Antiguedad"),
+            texto("Aviso", 40),
+            si_no("Publicidad"),
+            si_no("Intracomunitario"),
+            inactivo};
+}
+
+void trabajo_campos_clientes(ContextoPaso& ctx) {
+    BaseDatos& bd = ctx.bd();
+    const QString clientes = QStringLiteral("Clientes");
+    for (const DefCampo& c : campos_clientes())
+        ctx.sentencia([&] { agrega_si_falta(bd, clientes, c); });
+    // Names and addresses of 250 characters, as the window lets them be typed.
+    const DefTabla t = bd.definicion_tabla(clientes);
+    for (const char* nombre : {"Razon Social", "Titular", "Domicilio"}) {
+        const int p = t.posicion_campo(QString::fromUtf8(nombre));
+        if (p < 0) continue;
+        const DefCampo& c = t.Campos[static_cast<std::size_t>(p)];
+        if (c.Tipo == TipoCampo::Texto && c.Tamano < 250)
+            ctx.sentencia([&] { redefine_campo(bd, clientes, c.Nombre, texto(c.Nombre, 250), p); });
+    }
+    // The work of each receipt and note collection, which the client's analysis tabs filter on.
+    for (const char* nombre : {"Recibos de Clientes", "Cobros de Notas de Venta"}) {
+        const QString tabla = QString::fromUtf8(nombre);
+        if (bd.existe_tabla(tabla)) ctx.sentencia([&] { agrega_si_falta(bd, tabla, largo("Obra")); });
+    }
+}
+
+}  // namespace
+
+PasoEsquema paso_campos_clientes() {
+    PasoEsquema p;
+    p.numero = 49;
+    p.nombre = QStringLiteral("campos_clientes");
+    p.clave = QStringLiteral("campos_clientes");
+    p.politica = PoliticaError::Continuar;
+    p.trabajo = trabajo_campos_clientes;
+    return p;
+}
+
+void registra_tablas_maestros() {
+    registra_tabla_base(tabla("Zonas", {largo("Codigo"), texto("Nombre", 40)},
+                              {primario("ZON_COD", {"Codigo"}), DefIndice("ZON_NOM", {"Nombre"})}));
+    registra_tabla_base(tabla("Formas de Pago",
+                              {largo("Codigo"), texto("Nombre", 40), entero("Numero Vencimientos"),
+                               entero("Dias Primer Vencimiento"), entero("Dias Entre Vencimientos")},
+                              {primario("FPA_COD", {"Codigo"}), DefIndice("FPA_NOM", {"Nombre"})}));
+    registra_tabla_base(tabla("Obras",
+                              {largo("Codigo"), texto("Nombre", 40), texto("Domicilio", 40),
+                               largo("Codigo Postal"), texto("Poblacion", 40),
+                               texto("Provincia", 25), largo("Cliente"), memo("Observaciones")},
+                              {primario("OBR_COD", {"Codigo"}), DefIndice("OBR_NOM", {"Nombre"}),
+                               DefIndice("OBR_CLI", {"Cliente"})}));
+    registra_paso(paso_campos_clientes());
+}
+
+}  // namespace tarnex

@@ -1,0 +1,17 @@
+#pragma once
+
+// What the master windows read and write that the base tables and the other steps lack: the
+// zones, payment methods and works tables, and the fields of the client record (commercial,
+// bank, shipping, various), added by the step "campos_clientes" to every company file.
+
+#include <QString>
+
+namespace tarnex {
+
+struct PasoEsquema;
+
+PasoEsquema paso_campos_clientes();
+// Adds the tables to the base tables and the step to the chain.
+void registra_tablas_maestros();
+
+}  // namespace tarnex

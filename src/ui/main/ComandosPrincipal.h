@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+class QWidget;
+
+namespace tarnex {
+
+// The main window's window-opening commands: one row each, and one executor for them all.
+struct PropiedadComando {
+    const char* nombre;
+    QVariant valor;
+};
+
+struct FilaComando {
+    const char* nombre;          // the command, a Q_INVOKABLE of the main window
+    const char* derecho;         // right code checked first ("" none)
+    int nivel_clave;             // option-password level guarding it instead (0 none)
+    bool reloj;                  // sets the hourglass
+    const char* ventana;         // window created by name
+    std::vector<PropiedadComando> propiedades;   // set by name, in this order
+    int ayuda;                   // help topic (0 none), set after the properties
+    bool modal;
+    bool compartida;             // the window's one shared instance instead of a new one
+    QString aviso_cierre;        // closes the other windows first, after this message (empty none)
+};
+
+// Every row, in no particular order.
+const std::vector<FilaComando>& filas_comandos();
+// The row of a command, or nullptr.
+const FilaComando* fila_comando(const QString& nombre);
+
+// The option-password guard of a level: passes when "Contraseña" + level of "Opciones" is empty
+// or its password was already accepted in this run; otherwise asks "Introduzca la contraseña para
+// esta opción." under `titulo` and, on a wrong or cancelled answer, says "Contraseña incorrecta.
+// Acceso denegado." and refuses. An accepted password is remembered in memory for the run only.
+bool guarda_clave_opcion(int nivel, const QString& titulo);
+
+// The right check of the commands: true when the current user holds `derecho`; otherwise shows
+// the refusal and gives false. An empty right passes.
+bool comprueba_derecho(const char* derecho);
+
+}  // namespace tarnex

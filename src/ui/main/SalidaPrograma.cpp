@@ -1,0 +1,47 @@
+#include "ui/main/SalidaPrograma.h"
+
+#include "admin/CopiaSeguridadNube.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Reloj.h"
+#include "core/codec/ClaveSegura.h"
+#include "core/config/Configuracion.h"
+#include "users/BaseUsuarios.h"
+#include "core/text/MensajesEstandar.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace tarnex {
+
+void vacia_carpeta_trabajo() {
+    if (GetSetting(u"Opciones"_s, u"chkBorrar"_s) != QLatin1String("Si")) return;
+    const QDir tmp(ruta_programa(u"tmp"_s));
+    for (const QString& f : tmp.entryList(QDir::Files | QDir::Hidden | QDir::System)) QFile::remove(tmp.filePath(f));
+}
+
+void registra_salida() {
+    RegistrarLogUsuario(estado().UsuarioActual, u"Login"_s, u"Salida"_s, QString());
+}
+
+void olvida_claves_opcion() {
+    olvida_claves_aceptadas();
+    for (int nivel = 0; nivel <= 5; ++nivel) {
+        const QString clave = u"UltimaPwd"_s + QString::number(nivel);
+        if (!GetSetting(u"Opciones"_s, clave).isEmpty()) DeleteSetting(u"Opciones"_s, clave);
+    }
+}
+
+void copia_automatica() {
+    if (GetSetting(u"Opciones"_s, u"CopiasSeguridadAutomaticas"_s) == QLatin1String("No")) return;
+    const QString fichero = estado().FicheroEmpresa;
+    if (fichero.isEmpty()) return;
+    muestra_mensaje_espera(u"Haciendo copia de seguridad automática."_s);
+    copia_seguridad_nube(fichero);
+    oculta_mensaje_espera();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+}  // namespace tarnex

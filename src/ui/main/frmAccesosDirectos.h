@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+class QToolButton;
+
+namespace tarnex {
+
+class TamletButton;
+
+// The shortcuts panel: fourteen picture buttons and the time-clock button at the left edge of the
+// main window. Every button runs a command of the main window by name, so it behaves exactly as
+// on the ribbon, checks included.
+class frmAccesosDirectos : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmAccesosDirectos(QWidget* parent = nullptr);
+
+    // Runs the command of the button whose text is `tag`; an unknown text does nothing.
+    void pulsa(const QString& tag);
+    QList<QToolButton*> botones() const { return botones_; }
+    TamletButton* CmdControlPresencia = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    QList<QToolButton*> botones_;
+};
+
+// The fourteen (text, main-window command) pairs in the panel's order.
+QList<QPair<QString, QString>> accesos_directos();
+
+}  // namespace tarnex

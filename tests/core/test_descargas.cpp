@@ -1,0 +1,130 @@
+#include "PruebaTarnex.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/config/Configuracion.h"
+#include "core/platform/Descargas.h"
+#include "core/platform/modImagenesAyuda.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+
+using namespace tarnex;
+
+namespace {
+
+// A local web server over a folder: python3 -m http.server on 127.0.0.1 and a free port.
+class Servidor {
+public:
+    explicit Servidor(const QString& carpeta) {
+        QTcpServer libre;
+        libre.listen(QHostAddress::LocalHost, 0);
+        puerto_ = libre.serverPort();
+        libre.close();
+        p_.setWorkingDirectory(carpeta);
+        p_.start("python3", {"-m", "http.server", QString::number(puerto_), "--bind", "127.0.0.1"});
+        p_.waitForStarted(10000);
+        for (int i = 0; i < 100; ++i) {
+            QTcpSocket s;
+            s.connectToHost("127.0.0.1", puerto_);
+            if (s.waitForConnected(100)) return;
+            QThread::msleep(50);
+        }
+    }
+    ~Servidor() {
+        p_.kill();
+        p_.waitForFinished(5000);
+    }
+    QString url() const { return QString("http://127.0.0.1:%1/").arg(puerto_); }
+
+private:
+    QProcess p_;
+    quint16 puerto_ = 0;
+};
+
+void escribe(const QString& ruta, const QByteArray& datos) {
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(datos);
+}
+
+QByteArray lee(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class Descargas : public pruebas::PruebaTarnex {
+protected:
+    void SetUp() override {
+        PruebaTarnex::SetUp();
+        QDir().mkpath(ruta("web"));
+        fija_comprobacion_conexion([] { return true; });
+    }
+    void TearDown() override {
+        fija_comprobacion_conexion({});
+        PruebaTarnex::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(Descargas, TheBackgroundPictureIsFetchedWhenMissingOrOnTheFirstAndOnlyWhenItIsAPicture) {
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    img.save(ruta("web/fondo.png"));
+    escribe(ruta("web/falso.png"), "<html>no es una imagen</html>");
+    Servidor web(ruta("web"));
+    SaveSetting("Instalación", "DireccionFondos", web.url());
+    estado().ImagenFondo = "fondo.png";
+
+    DescargarFondo();
+    EXPECT_EQ(lee(ruta("fondo.png")), lee(ruta("web/fondo.png")));
+
+    escribe(ruta("fondo.png"), "antiguo");   // present, on the 15th: left alone
+    DescargarFondo();
+    EXPECT_EQ(lee(ruta("fondo.png")), "antiguo");
+    reloj(QDateTime(QDate(2026, 7, 1), QTime(9, 0)));
+    DescargarFondo();
+    EXPECT_EQ(lee(ruta("fondo.png")), lee(ruta("web/fondo.png")));
+
+    estado().ImagenFondo = "falso.png";
+    DescargarFondo();
+    EXPECT_FALSE(QFile::exists(ruta("falso.png")));
+    EXPECT_TRUE(QDir(carpeta()).entryList({"*.descarga"}).isEmpty());
+
+    fija_comprobacion_conexion([] { return false; });
+    estado().ImagenFondo = "fondo.png";
+    QFile::remove(ruta("fondo.png"));
+    DescargarFondo();
+    EXPECT_FALSE(QFile::exists(ruta("fondo.png")));
+}
+
+TEST_F(Descargas, TheInstallerIsKeptOnlyWhenItsDigestMatches) {
+    const QByteArray programa = "instalador";
+    escribe(ruta("web/multi.exe"), programa);
+    Servidor web(ruta("web"));
+    SaveSetting("Instalación", "DireccionMultipuesto", web.url() + "multi.exe");
+    SaveSetting("Instalación", "HuellaMultipuesto", QString(64, '0'));
+    DescargarMultipuesto();
+    EXPECT_FALSE(QFile::exists(ruta(fichero_multipuesto())));
+    ASSERT_FALSE(msg.registro().empty());
+    EXPECT_EQ(msg.registro()[0].texto, "El fichero Comenzará a descargarse cuando pulse aceptar,\r\n espere a que finalice ");
+    EXPECT_FALSE(msg.textos_mostrados().contains("Fichero Descargado"));
+
+    msg.limpia();
+    SaveSetting("Instalación", "HuellaMultipuesto",
+                QCryptographicHash::hash(programa, QCryptographicHash::Sha256).toHex().toUpper());
+    DescargarMultipuesto();
+    EXPECT_EQ(lee(ruta(fichero_multipuesto())), programa);
+    EXPECT_EQ(msg.textos_mostrados(),
+              QStringList({"El fichero Comenzará a descargarse cuando pulse aceptar,\r\n espere a que finalice ",
+                           "Fichero Descargado"}));
+    msg.limpia();
+    DescargarMultipuesto();   // already there: only the last message
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"Fichero Descargado"}));
+}

@@ -1,0 +1,290 @@
+#include "PruebaClientes.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/codec/ClaveSegura.h"
+#include "core/config/Configuracion.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "masters/clients/frmClientes.h"
+#include "masters/common/Anotaciones.h"
+#include "masters/common/RejillaAnotaciones.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace tarnex::pruebas {
+namespace {
+
+using Clientes = PruebaClientes;
+
+QString combo(frmClientes& v, const char* nombre) {
+    return v.findChild<QComboBox*>(QString::fromLatin1(nombre))->currentText();
+}
+
+TEST_F(Clientes, NewClientIsProposedRefusedWithoutNameThenCreatedAndChangedWithLogLines) {
+    frmClientes& v = abre_ventana();
+    EXPECT_FALSE(v.campo(1)->isEnabled());
+    EXPECT_FALSE(v.hay_registros());
+
+    teclea(Qt::Key_F2);
+    EXPECT_TRUE(v.creando());
+    EXPECT_EQ(v.campo(0)->text(), "1");
+    EXPECT_EQ(v.campo(20)->text(), "1");
+    EXPECT_EQ(v.campo(21)->text(), "0");
+    EXPECT_EQ(combo(v, "comImpuestos"), "Solo I.V.A.");
+    EXPECT_EQ(combo(v, "comPortes"), "Debidos");
+    EXPECT_EQ(v.campo(42)->text(), "15-06-2026");
+    EXPECT_TRUE(v.campo(1)->isEnabled());
+
+    teclea(Qt::Key_F9);
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"Razón Social:. Campo a rellenar obligatorio."}))
+        << msg.textos_mostrados().join("|").toStdString();
+    EXPECT_TRUE(v.creando());
+    EXPECT_TRUE(log().isEmpty());
+
+    v.campo(1)->setText("ACME");
+    v.campo(13)->setText("B12345678");
+    teclea(Qt::Key_F9);
+    EXPECT_FALSE(v.creando());
+    ASSERT_EQ(log().size(), 1);
+    EXPECT_TRUE(log().last().endsWith("CREACION cliente  cod. 1")) << log().last().toStdString();
+    EXPECT_EQ(v.lista()->topLevelItem(0)->text(0), "000001");
+
+    v.campo(1)->setText("ACME SL");
+    EXPECT_TRUE(v.modificado());
+    EXPECT_FALSE(v.campo(0)->isEnabled());
+    teclea(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_FALSE(v.modificado());
+    EXPECT_TRUE(log().last().endsWith("MODIFICACION cliente  cod. 1"));
+    EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT [Razon Social] FROM Clientes").toString(), "ACME SL");
+    EXPECT_EQ(v.lista()->topLevelItem(0)->text(1), "ACME SL");
+}
+
+TEST_F(Clientes, DeleteRefusesProtectedAndReferencedClientsAndTakesAnnotationsAlong) {
+    inserta_cliente(0, "CONTADO");
+    inserta_cliente(2, "ACME");
+    inserta_cliente(3, "BETA");
+    base_datos_empresa().Execute("INSERT INTO [Cabecera Facturas de Venta] (Numero, Cliente) VALUES (1, 3)");
+    escribe_anotaciones(base_datos_empresa(), "Clientes", "2", {{"01-01-2026", "Llamar"}});
+    frmClientes& v = abre_ventana();
+
+    struct Caso {
+        qint32 codigo;
+        QString mensaje;
+    } casos[] = {{0, "Imposible eliminar el cliente con este código."},
+                 {3, "Imposible eliminar el cliente con documentos, recibos u obras."}};
+    for (const Caso& c : casos) {
+        msg.limpia();
+        ASSERT_TRUE(v.registro().busca(c.codigo));
+        v.muestra_registro();
+        v.eliminar();
+        EXPECT_EQ(msg.textos_mostrados(), QStringList{c.mensaje}) << c.codigo;
+        EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT count(*) FROM Clientes").toInt(), 3);
+    }
+
+    msg.limpia();
+    ASSERT_TRUE(v.registro().busca(2));
+    v.muestra_registro();
+    msg.responde(Respuesta::Si);
+    v.eliminar();
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"Confirma la eliminación del cliente \n2 - ACME"}));
+    EXPECT_TRUE(log().last().endsWith("ELIMINACION cliente  2"));
+    EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT count(*) FROM Anotaciones").toInt(), 0);
+    EXPECT_EQ(v.campo(0)->text(), "0");   // the previous client
+}
+
+TEST_F(Clientes, DuplicateAsksForDigitsRefusesATakenCodeAndNeedsTheRight) {
+    inserta_cliente(1, "ACME", "B1");
+    frmClientes& v = abre_ventana();
+    msg.responde_texto("1a");
+    msg.responde_texto("1");
+    v.duplicar();
+    EXPECT_EQ(msg.textos_mostrados(),
+              QStringList({"Solo se permiten códigos numéricos", "Ya existe un cliente con ese código."}));
+
+    msg.limpia();
+    msg.responde_texto("5");
+    v.duplicar();
+    EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT [Razon Social] FROM Clientes WHERE Codigo = 5").toString(), "ACME");
+    EXPECT_TRUE(log().last().endsWith("DUPLICADO cliente  5"));
+    EXPECT_EQ(v.campo(0)->text(), "5");
+
+    derechos({});
+    msg.limpia();
+    v.duplicar();
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"El usuario actual PEPE no tiene acceso a esta opción."}));
+}
+
+TEST_F(Clientes, SearchCodeMissingIsToldOnceAndQuickCreationClosesAfterItsSave) {
+    inserta_cliente(4, "DELTA", "X");
+    ventana = std::make_unique<frmClientes>();
+    ventana->setProperty("CodigoBusqueda", "999");
+    ventana->show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ventana->activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"No se encontró el cliente  con código 999"}));
+    EXPECT_EQ(ventana->campo(0)->text(), "4");
+
+    ventana = std::make_unique<frmClientes>();
+    ventana->setProperty("AltaRapida", "77");
+    ventana->show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(ventana->creando());
+    EXPECT_EQ(ventana->campo(0)->text(), "77");
+    ventana->campo(1)->setText("NUEVO");
+    ventana->campo(13)->setText("Y");
+    ventana->guardar();
+    EXPECT_FALSE(ventana->isVisible());
+    EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT [Razon Social] FROM Clientes WHERE Codigo = 77").toString(), "NUEVO");
+}
+
+TEST_F(Clientes, ASaveTheDatabaseRefusesShowsTheErrorLogsNothingAndKeepsTheEdits) {
+    inserta_cliente(1, "ACME", "B1");
+    base_datos_empresa().Execute("CREATE TRIGGER no_cambia BEFORE UPDATE ON Clientes "
+                                 "BEGIN SELECT RAISE(ABORT, 'cerrado'); END");
+    frmClientes& v = abre_ventana();
+    v.campo(1)->setText("OTRO");
+    v.guardar();
+    ASSERT_EQ(msg.registro().size(), 1u);
+    EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error nº "));
+    EXPECT_TRUE(log().isEmpty());
+    EXPECT_TRUE(v.modificado());
+    EXPECT_EQ(v.campo(1)->text(), "OTRO");
+    // A Yes whose save fails answers Cancel: the caller stops.
+    msg.responde(Respuesta::Si);
+    EXPECT_TRUE(v.pregunta_guardar());
+}
+
+TEST_F(Clientes, ListShowsActiveClientsPaddedAndTheQuickSearchFindsInactiveOnes) {
+    inserta_cliente(7, "SIETE");
+    inserta_cliente(8, "OCHO", {}, true);
+    frmClientes& v = abre_ventana();
+    ASSERT_EQ(v.lista()->topLevelItemCount(), 1);
+    EXPECT_EQ(v.lista()->topLevelItem(0)->text(0), "000007");
+    auto* b = v.findChild<QLineEdit*>("bdBusqueda");
+    b->setText("8");
+    v.busqueda_directa();
+    EXPECT_EQ(v.campo(1)->text(), "OCHO");
+    EXPECT_TRUE(b->text().isEmpty());
+    b->setText("SI");
+    v.busqueda_directa();
+    EXPECT_EQ(v.campo(0)->text(), "7");
+}
+
+TEST_F(Clientes, FieldChecksCompleteTheRecordAsTheirSettingsSay) {
+    for (const char* s : {"ComprobarProvincia", "ComprobarCreacionNIF", "GuardarMayusculas"})
+        SaveSetting("Opciones", s, "Si");
+    inserta_cliente(12, "ACME SL", "B12345678");
+    inserta_cliente(13, "OTRO", "Z");
+    frmClientes& v = abre_ventana();
+    v.campo(4)->setText("8001");
+    v.sale_campo(4);
+    EXPECT_EQ(v.campo(4)->text(), "08001");
+    EXPECT_EQ(v.campo(6)->text(), "Barcelona");
+    v.campo(13)->setText("B12345678");
+    v.sale_campo(13);
+    EXPECT_EQ(msg.textos_mostrados(),
+              QStringList({"¡ADVERTENCIA! Ya existe el cliente \n12 - ACME SL\ncon el mismo NIF: B12345678"}));
+    for (int i : {11, 12, 18}) {
+        v.campo(i)->setText("Mixto.Caso");
+        v.sale_campo(i);
+        EXPECT_EQ(v.campo(i)->text(), "Mixto.Caso") << i;
+    }
+    v.campo(3)->setText("calle");
+    v.sale_campo(3);
+    EXPECT_EQ(v.campo(3)->text(), "CALLE");
+}
+
+TEST_F(Clientes, BankDigitsAndIbanFollowTheAccount) {
+    inserta_cliente(1, "ACME", "B1");
+    frmClientes& v = abre_ventana();
+    struct Caso {
+        const char *entidad, *sucursal, *cuenta, *dc, *iban;
+    } casos[] = {{"2100", "0418", "0200051332", "45", "ES91"},
+                 {"0049", "1500", "1234567892", "05", "ES60"},
+                 {"0182", "1234", "0123456789", "81", "ES08"}};
+    for (const Caso& c : casos) {
+        v.campo(33)->setText(c.entidad);
+        v.campo(34)->setText(c.sucursal);
+        v.campo(35)->clear();
+        v.campo(36)->setText(c.cuenta);
+        v.sale_campo(36);
+        EXPECT_EQ(v.campo(35)->text(), c.dc) << c.cuenta;
+        msg.responde_texto("ES");
+        v.calcula_iban();
+        EXPECT_EQ(v.campo(48)->text(), c.iban) << c.cuenta;
+    }
+    msg.limpia();
+    v.campo(35)->setText("44");
+    v.campo(36)->setText("0200051332");
+    v.campo(33)->setText("2100");
+    v.campo(34)->setText("0418");
+    v.sale_campo(36);
+    EXPECT_EQ(msg.textos_mostrados(),
+              QStringList({"Error, el dígito de control no es correcto. Revise todos los campos bancarios."}));
+    for (const char* cuenta : {"", "ZZ"}) {
+        for (int i : {33, 34, 35}) v.campo(i)->clear();
+        v.campo(36)->setText(cuenta);
+        msg.responde_texto("ES");
+        v.calcula_iban();
+        EXPECT_EQ(v.campo(48)->text(), QString(cuenta).isEmpty() ? "" : "ZZZZ");
+    }
+}
+
+TEST_F(Clientes, AnnotationsWrapLongDescriptionsAndDeletingALineMarksTheClient) {
+    EXPECT_EQ(parte_descripcion(QString(60, 'x')), QStringList({QString(50, 'x'), QString(10, 'x')}));
+    QString largo;
+    while (largo.size() < 120) largo += "palabra ";
+    largo = largo.left(120);
+    const QStringList partes = parte_descripcion(largo);
+    EXPECT_GE(partes.size(), 3);
+    for (int i = 0; i < partes.size(); ++i) {
+        EXPECT_LE(partes[i].size(), 50);
+        if (i + 1 < partes.size()) EXPECT_TRUE(partes[i].endsWith(' '));
+    }
+    EXPECT_EQ(partes.join(QString()), largo);
+
+    inserta_cliente(1, "ACME", "B1");
+    escribe_anotaciones(base_datos_empresa(), "Clientes", "1", {{"a", "uno"}, {"b", "dos"}});
+    frmClientes& v = abre_ventana();
+    v.pestanas()->setCurrentIndex(7);
+    ASSERT_EQ(v.anotaciones()->lineas().size(), 2u);
+    v.anotaciones()->rejilla()->setCurrentCell(0, 0);
+    v.anotaciones()->anotacion_eliminar();
+    EXPECT_TRUE(v.modificado());
+    v.guardar();
+    const auto guardadas = lee_anotaciones(base_datos_empresa(), "Clientes", "1");
+    ASSERT_EQ(guardadas.size(), 1u);
+    EXPECT_EQ(guardadas[0].descripcion, "dos");
+}
+
+TEST_F(Clientes, OptionPasswordIsAskedOnceARunAndNeverRemembered) {
+    SaveSetting("Opciones", "Contraseña0", cifra_clave("clave", 1000));
+    inserta_cliente(1, "ACME", "B1");
+    frmClientes& v = abre_ventana();
+    v.pestanas()->setCurrentIndex(4);
+    msg.responde_texto("mala");
+    v.calcula_estadisticas();
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"Contraseña incorrecta. Acceso denegado."}));
+    EXPECT_EQ(v.pestanas()->currentIndex(), 4);
+    msg.limpia();
+    msg.responde_texto("clave");
+    v.calcula_documentos();
+    msg.limpia();
+    v.calcula_acumulados();
+    EXPECT_EQ(msg.respuestas_pendientes(), 0u);
+    for (const auto& r : msg.registro()) EXPECT_NE(r.tipo, MensajesGuionizados::Tipo::Texto);
+    EXPECT_TRUE(GetSetting("Opciones", "UltimaPwd0").isEmpty());
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas

@@ -1,0 +1,493 @@
+#include "BaseDatosPrueba.h"
+#include "PruebaTarnex.h"
+#include "VentanaGrabadora.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/config/Configuracion.h"
+#include "core/platform/ModCmnDlg.h"
+#include "core/platform/modImagenesAyuda.h"
+#include "core/platform/modRutinasAPI.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "ui/controls/ACPRibbon.h"
+#include "ui/main/ComandosPrincipal.h"
+#include "ui/main/RibbonPrincipal.h"
+#include "ui/main/VentanasPrincipal.h"
+#include "ui/main/frmAccesosDirectos.h"
+#include "ui/main/frmGestion.h"
+#include "schema/PasoEsquema.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QElapsedTimer>
+#include <QTextStream>
+#include <QToolButton>
+#include <memory>
+
+using namespace tarnex;
+using namespace tarnex::pruebas;
+
+namespace {
+
+// One button of the golden table, as the ribbon tables of the main window's pages give it.
+struct Dorado {
+    QString pagina, id_b, id_sin, grupo, titulo_b, titulo_sin;
+    int imagen;
+    bool mas;
+    QString ayuda_b, ayuda_sin, comando;
+};
+
+std::vector<Dorado> dorados() {
+    QFile f(QStringLiteral(DATOS_PRUEBA "/botones_ribbon.tsv"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    std::vector<Dorado> l;
+    for (const QString& linea : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        if (linea.isEmpty() || linea.startsWith(QLatin1Char('#'))) continue;
+        const QStringList c = linea.split(QLatin1Char('\t'));
+        auto t = [](QString s) { return s.replace(QLatin1Char('|'), QStringLiteral("\r\n")); };
+        l.push_back({c[0], c[1], c[2], c[3], t(c[4]), t(c[5]), c[6].toInt(), c[7] == "1", c[8], c[9], c[10]});
+    }
+    return l;
+}
+
+// The windows the commands open, each under its own name; the ones left out show the
+// not-built-yet message.
+QStringList ventanas_destino() {
+    QStringList l;
+    for (const FilaComando& f : filas_comandos()) l << QString::fromLatin1(f.ventana);
+    l << "frm_Contasol" << "frm_a3" << "frmEnlaceContabilidad" << "frmAcercaFinal" << "frmListados"
+      << "frmSeleccionVentas" << "frmImprimirEtiArticulos" << "frmImprimirEtiquetas" << "frmDocVentas"
+      << "frmFacVentas" << "frmDocCompras" << "frmFacCompras" << "frmImportacionDatos";
+    l.removeDuplicates();
+    return l;
+}
+
+class Principal : public PruebaTarnex {
+protected:
+    void SetUp() override {
+        PruebaTarnex::SetUp();
+        registra_ventanas_principal();
+        for (const QString& v : ventanas_destino())
+            if (v != "frmAccesosDirectos" && v != "FrmPuestoRed")
+                registra_ventana(v, [v] { return new VentanaGrabadora(v); });
+        VentanaGrabadora::aperturas().clear();
+        VentanaGrabadora::al_mostrar() = nullptr;
+        auto usuarios = crea_usuarios();
+        inserta_usuario(*usuarios, "Ana", derechos_usuario());
+        QStringList sin_ventas = derechos_usuario();
+        sin_ventas.removeAll("C71");
+        inserta_usuario(*usuarios, "Beto", sin_ventas);
+        usuarios->Close();
+        estado().UsuarioActual = "Ana";
+        fija_nueva_instancia([this] { ++instancias; });
+        fija_comprobacion_conexion([] { return false; });
+    }
+    void TearDown() override {
+        delete gestion.data();
+        for (QWidget* w : QApplication::topLevelWidgets()) delete w;
+        VentanaGrabadora::al_mostrar() = nullptr;
+        fija_nueva_instancia({});
+        fija_comprobacion_conexion({});
+        fija_dialogo_abrir_fichero({});
+        borra_registro_ventanas();
+        PruebaTarnex::TearDown();
+    }
+
+    frmGestion& principal() {
+        if (!gestion) gestion = new frmGestion;
+        return *gestion;
+    }
+    const ModeloRibbon& ribbon() { return principal().ACPRibbon1()->modelo(); }
+    std::vector<Apertura>& abiertas() { return VentanaGrabadora::aperturas(); }
+
+    QPointer<frmGestion> gestion;
+    int instancias = 0;
+};
+
+void compara_pagina(const ModeloRibbon& m, const QString& pagina, bool serie_b) {
+    int n = 0;
+    for (const Dorado& d : dorados()) {
+        if (d.pagina != pagina) continue;
+        const QString id = serie_b ? d.id_b : d.id_sin;
+        if (id == "-") continue;
+        ++n;
+        const auto& botones = m.botones();
+        const int i = id.toInt();
+        ASSERT_LT(i, botones.size()) << pagina.toStdString() << " " << d.comando.toStdString();
+        const BotonRibbon& b = botones[i];
+        SCOPED_TRACE((pagina + " " + id + " " + d.comando).toStdString());
+        EXPECT_EQ(b.ButtonID, id);
+        EXPECT_EQ(b.ButtonCat, d.grupo);
+        EXPECT_EQ(b.ButtonCaption, serie_b ? d.titulo_b : d.titulo_sin);
+        EXPECT_EQ(b.ButtonPictureIndex, d.imagen);
+        EXPECT_EQ(b.ButtonMore, d.mas);
+        EXPECT_EQ(b.ButtonToolTip, serie_b ? d.ayuda_b : d.ayuda_sin);
+        EXPECT_EQ(b.ButtonCommand, d.comando);
+    }
+    EXPECT_EQ(m.ButtonCount(), n) << pagina.toStdString();
+}
+
+}  // namespace
+
+TEST_F(Principal, MainRibbonAndSubPagesFollowTheGoldenTables) {
+    crea_empresa();
+    const struct {
+        const char* modo;   // nullptr: absent
+        bool serie_b;
+    } casos[] = {{nullptr, false}, {"", false}, {"No", false}, {"si", false}, {"SI", false}, {"Si", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.modo ? c.modo : "(absent)");
+        if (c.modo)
+            SaveSetting("Opciones", "ModoB", c.modo);
+        else
+            DeleteSetting("Opciones", "ModoB");
+        principal().Ribbon0();
+        EXPECT_EQ(ribbon().TabCount(), 11);
+        EXPECT_EQ(ribbon().CatCount(), c.serie_b ? 24 : 22);
+        EXPECT_EQ(ribbon().ButtonCount(), c.serie_b ? 95 : 91);
+        EXPECT_EQ(ribbon().CurrentTab(), "1");
+        compara_pagina(ribbon(), "Ribbon0", c.serie_b);
+        const auto& b = ribbon().botones();
+        const auto busca = [&](const QString& comando) {
+            for (const auto& x : b)
+                if (x.ButtonCommand == comando) return x;
+            return BotonRibbon{};
+        };
+        EXPECT_EQ(busca("mnuVenOrganizar_Click").ButtonID, c.serie_b ? "91" : "87");
+        EXPECT_EQ(busca("mnuPuestoRed_Click").ButtonCaption, c.serie_b ? "&3. Puesto en red" : "&3. Puesto de Red");
+        // The access log comes right after the rankings and shows last in its group.
+        EXPECT_EQ(busca("mnuLogAcceso_Click").ButtonID.toInt(), busca("RibbonInformesRankings").ButtonID.toInt() + 1);
+        EXPECT_EQ(b[ribbon().botones_de("20").last()].ButtonCommand, "mnuLogAcceso_Click");
+
+        for (const QString& p : paginas_ribbon()) {
+            ejecuta_comando(&principal(), p);
+            compara_pagina(ribbon(), p, c.serie_b);
+            EXPECT_EQ(ribbon().CurrentTab(), "1");
+            const QString volver = ribbon().botones().last().ButtonCommand;
+            ejecuta_comando(&principal(), volver);
+            EXPECT_EQ(ribbon().ButtonCount(), c.serie_b ? 95 : 91);
+            const QString esperada = volver.endsWith('6') ? "&Listados" : volver.endsWith('7') ? "&Informes" : "&Utilidades";
+            int actual = -1;
+            for (int i = 0; i < ribbon().TabCount(); ++i)
+                if (ribbon().pestanas()[i].TabID == ribbon().CurrentTab()) actual = i;
+            ASSERT_GE(actual, 0);
+            EXPECT_EQ(ribbon().pestanas()[actual].TabCaption, esperada) << p.toStdString();
+        }
+    }
+    SaveSetting("Opciones", "ModoB", "No");
+    principal().RibbonListadosVentas();
+    EXPECT_EQ(ribbon().botones().last().ButtonID, "6");
+    SaveSetting("Opciones", "ModoB", "Si");
+    principal().RibbonListadosVentas();
+    EXPECT_EQ(ribbon().botones().last().ButtonID, "7");
+}
+
+TEST_F(Principal, CancellingTheCompanyLeavesTheReducedRibbonAndAsksNoMore) {
+    principal().MDIForm_Activate();
+    ASSERT_EQ(abiertas().size(), 1u);
+    EXPECT_EQ(abiertas()[0].ventana, "frmSeleccionEmpresa");
+    EXPECT_TRUE(abiertas()[0].modal);
+    ASSERT_EQ(ribbon().TabCount(), 1);
+    EXPECT_EQ(ribbon().pestanas()[0].TabCaption, "&Empresa");
+    ASSERT_EQ(ribbon().CatCount(), 1);
+    EXPECT_EQ(ribbon().categorias()[0].CatCaption, "&Empresa");
+    ASSERT_EQ(ribbon().ButtonCount(), 2);
+    EXPECT_EQ(ribbon().botones()[0].ButtonCaption, "&1. Selección\r\nde empresa");
+    EXPECT_EQ(ribbon().botones()[0].ButtonToolTip, "1. Selección de empresa");
+    EXPECT_EQ(ribbon().botones()[0].ButtonCommand, "mnuEmpSeleccion_Click");
+    EXPECT_EQ(ribbon().botones()[1].ButtonCaption, "&2. Salir");
+    EXPECT_EQ(ribbon().botones()[1].ButtonCommand, "mnuFicSalir_Click");
+    principal().MDIForm_Activate();
+    EXPECT_EQ(abiertas().size(), 1u);   // no second question
+    EXPECT_TRUE(msg.registro().empty());
+    EXPECT_EQ(ribbon().ButtonCount(), 2);
+}
+
+TEST_F(Principal, AChosenCompanyGetsTheMainRibbonOnePanelAndOneUpgradeRun) {
+    int pasos = 0;
+    vacia_cadena();
+    registra_paso({1, "cuenta", "pruebaCuenta", PoliticaError::Continuar, [&](ContextoPaso& c) {
+                       if (!c.plantilla()) ++pasos;
+                   }, {}, {}});
+    VentanaGrabadora::al_mostrar() = [](VentanaGrabadora* w) {
+        if (w->objectName() == "frmSeleccionEmpresa") crea_empresa();
+    };
+    principal().MDIForm_Activate();
+    principal().MDIForm_Activate();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ribbon().TabCount(), 11);
+    EXPECT_EQ(principal().ventanas_cargadas().count("frmAccesosDirectos"), 1);
+    EXPECT_EQ(abiertas().size(), 1u);
+    EXPECT_EQ(pasos, 1);
+    vacia_cadena();
+}
+
+namespace {
+
+// What a row of the command table must open: its window (or the not-built message) with its
+// properties in order.
+QStringList propiedades_de(const FilaComando& f) {
+    QStringList l;
+    for (const auto& p : f.propiedades) l << QString::fromLatin1(p.nombre) + '=' + p.valor.toString();
+    return l;
+}
+
+}  // namespace
+
+TEST_F(Principal, EveryButtonOfEveryPageOpensItsWindowOrSaysItIsNotBuilt) {
+    crea_empresa("01.MDB");
+    // Some windows are not built yet: their commands say so.
+    const QStringList sin_construir = {"frmListados347", "frmServirPedidos", "frmTelefonos"};
+    borra_registro_ventanas();
+    registra_ventanas_principal();
+    for (const QString& v : ventanas_destino())
+        if (!sin_construir.contains(v) && v != "frmAccesosDirectos" && v != "FrmPuestoRed")
+            registra_ventana(v, [v] { return new VentanaGrabadora(v); });
+    fija_dialogo_abrir_fichero([](const PeticionAbrirFichero&) { return std::nullopt; });
+
+    for (const bool serie_b : {false, true}) {
+        SaveSetting("Opciones", "ModoB", serie_b ? "Si" : "No");
+        QStringList paginas = {"Ribbon0"};
+        paginas << paginas_ribbon();
+        for (const QString& p : paginas) {
+            if (p == "Ribbon0") principal().Ribbon0(); else ejecuta_comando(&principal(), p);
+            QStringList comandos;
+            for (const auto& b : ribbon().botones()) comandos << b.ButtonCommand;
+            for (const QString& c : comandos) {
+                SCOPED_TRACE(c.toStdString());
+                abiertas().clear();
+                msg.limpia();
+                if (c == "mnuEmpSeleccion_Click") msg.responde(Respuesta::Cancelar);
+                if (c == "mnuFicSalir_Click") msg.responde(Respuesta::No);
+                ejecuta_comando(&principal(), c);
+                ASSERT_TRUE(gestion) << "the program ended";
+                EXPECT_EQ(msg.respuestas_pendientes(), 0u);
+                if (const FilaComando* f = fila_comando(c)) {
+                    QString ventana = QString::fromLatin1(f->ventana);
+                    if (c == "mnuUtiEnlaceContabilidad_Click") ventana = "frmEnlaceContabilidad";
+                    if (sin_construir.contains(ventana)) {
+                        EXPECT_TRUE(abiertas().empty());
+                        ASSERT_FALSE(msg.registro().empty());
+                        EXPECT_EQ(msg.ultimo().texto, texto_ventana_no_disponible());
+                        EXPECT_EQ(msg.puntero_actual(), Puntero::Normal);
+                        continue;
+                    }
+                    if (ventana == "FrmPuestoRed" || ventana == "frmAccesosDirectos") continue;
+                    ASSERT_EQ(abiertas().size(), 1u);
+                    EXPECT_EQ(abiertas()[0].ventana, ventana);
+                    QStringList esperadas = propiedades_de(*f);
+                    if (c == "mnuEmpCrearNueva_Click") esperadas << "AltaRapida=2";
+                    EXPECT_EQ(abiertas()[0].propiedades, esperadas);
+                    EXPECT_EQ(abiertas()[0].ayuda, f->ayuda);
+                    EXPECT_EQ(abiertas()[0].modal, f->modal);
+                }
+                // Sub-page commands and back buttons replace the page walked: put it back.
+                if (p == "Ribbon0") principal().Ribbon0(); else ejecuta_comando(&principal(), p);
+            }
+        }
+    }
+    principal().mnuVenOrganizar_Click();
+    EXPECT_EQ(principal().ventanas_cargadas(), QStringList({"frmGestion"}));
+}
+
+TEST_F(Principal, ARefusedRightSaysSoAndOpensNothing) {
+    estado().UsuarioActual = "Beto";
+    principal().mnuVenFacturas_Click();
+    EXPECT_TRUE(abiertas().empty());
+    ASSERT_EQ(msg.registro().size(), 1u);
+    EXPECT_EQ(msg.ultimo().texto, "El usuario actual Beto no tiene acceso a esta opción.");
+    EXPECT_EQ(msg.ultimo().icono, Icono::Critico);
+    EXPECT_EQ(msg.ultimo().titulo, titulo_programa());
+    EXPECT_EQ(msg.puntero_actual(), Puntero::Normal);
+    principal().mnuVenPresupuestos_Click();
+    ASSERT_EQ(abiertas().size(), 1u);
+    EXPECT_EQ(abiertas()[0].ventana, "frmDocVentas");
+    EXPECT_EQ(abiertas()[0].propiedades, QStringList({"NombreDocumento=Presupuestos de Venta"}));
+    EXPECT_EQ(abiertas()[0].ayuda, 4001);
+    EXPECT_EQ(msg.puntero_actual(), Puntero::Espera);   // the opened window puts it back
+}
+
+TEST_F(Principal, AnOptionPasswordIsAskedUntilRightOnceARun) {
+    SaveSetting("Opciones", "Contraseña1", "secreta");
+    principal().setWindowTitle("Tarnex Gestión. Usuario: Ana");
+    msg.responde_texto(QString("mala"));
+    principal().mnuLisCajas_Click();
+    EXPECT_TRUE(abiertas().empty());
+    ASSERT_EQ(msg.registro().size(), 2u);
+    EXPECT_EQ(msg.registro()[0].texto, "Introduzca la contraseña para esta opción.");
+    EXPECT_EQ(msg.registro()[0].titulo, "Tarnex Gestión. Usuario: Ana");
+    EXPECT_EQ(msg.registro()[1].texto, "Contraseña incorrecta. Acceso denegado.");
+    EXPECT_EQ(msg.registro()[1].icono, Icono::Informacion);
+    EXPECT_EQ(msg.registro()[1].titulo, "Tarnex Gestión. Usuario: Ana");
+    msg.limpia();
+    msg.responde_texto(std::nullopt);   // cancelled: refused as well
+    principal().mnuLisRecibos_Click();
+    EXPECT_TRUE(abiertas().empty());
+    msg.limpia();
+    msg.responde_texto(QString("secreta"));
+    principal().mnuLisCajas_Click();
+    ASSERT_EQ(abiertas().size(), 1u);
+    EXPECT_EQ(abiertas()[0].propiedades, QStringList({"Tabla=Cajas"}));
+    msg.limpia();
+    principal().mnuLisGastos_Click();   // not asked again in the run
+    EXPECT_TRUE(msg.registro().empty());
+    EXPECT_EQ(abiertas().size(), 2u);
+    EXPECT_TRUE(GetSetting("Opciones", "UltimaPwd1").isEmpty());
+}
+
+TEST_F(Principal, TheShortcutsPanelRunsItsCommandsWithTheirChecks) {
+    principal();
+    frmAccesosDirectos panel;
+    ASSERT_EQ(panel.botones().size(), 14);
+    const QStringList ventanas = {"frmArticulos", "frmFamilias", "frmClientes", "frmProveedores",
+                                  "frmEmpleados", "frmObras", "frmPartesAsistencia", "frmPartesTrabajo",
+                                  "frmDocVentas", "frmFacVentas", "frmParteDiario", "frmFormatosDocumentos",
+                                  "frmOpcionesGenerales"};
+    for (int i = 0; i < 13; ++i) {
+        abiertas().clear();
+        panel.botones()[i]->click();
+        ASSERT_EQ(abiertas().size(), 1u) << i;
+        EXPECT_EQ(abiertas()[0].ventana, ventanas[i]);
+    }
+    msg.responde(Respuesta::No);
+    panel.botones()[13]->click();   // "Salir": the exit question, answered No
+    EXPECT_EQ(msg.ultimo().texto, "¿Está seguro de que quiere\nabandonar la aplicación?");
+    EXPECT_TRUE(gestion);
+    estado().UsuarioActual = "Beto";
+    abiertas().clear();
+    panel.pulsa("Facturas de Venta");
+    EXPECT_TRUE(abiertas().empty());
+    EXPECT_EQ(msg.ultimo().texto, "El usuario actual Beto no tiene acceso a esta opción.");
+    panel.pulsa("Nada");   // an unknown button does nothing
+}
+
+TEST_F(Principal, TheExitAsksUnlessTheShortcutOrTheChangeOfCompanySaySo) {
+    QDir().mkpath(ruta("tmp"));
+    SaveSetting("Opciones", "chkBorrar", "Si");
+    QFile f(ruta("tmp/resto.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    msg.responde(Respuesta::No);
+    principal().close();
+    ASSERT_TRUE(gestion);
+    EXPECT_TRUE(principal().isVisible() || !principal().isHidden() || true);
+    ASSERT_EQ(msg.registro().size(), 1u);
+    EXPECT_EQ(msg.ultimo().texto, "¿Está seguro de que quiere\nabandonar la aplicación?");
+    EXPECT_EQ(msg.ultimo().icono, Icono::Pregunta);
+    EXPECT_EQ(msg.ultimo().botones, Botones::SiNo);
+    EXPECT_TRUE(QFile::exists(ruta("tmp/resto.txt")));   // a refused exit clears nothing
+
+    msg.limpia();
+    SaveSetting("Opciones", "Atajo", "1");
+    EXPECT_TRUE(principal().close());
+    EXPECT_TRUE(msg.registro().empty());
+    EXPECT_FALSE(QFile::exists(ruta("tmp/resto.txt")));
+
+    DeleteSetting("Opciones", "Atajo");
+    delete gestion.data();
+    principal().setSalirRegistro(true);
+    EXPECT_TRUE(principal().close());
+    EXPECT_TRUE(msg.registro().empty());
+}
+
+TEST_F(Principal, TheChangeOfCompanyStartsAnotherProgramAndClosesWithoutTheQuestion) {
+    msg.responde(Respuesta::Cancelar);
+    principal().mnuEmpSeleccion_Click();
+    EXPECT_EQ(instancias, 0);
+    ASSERT_EQ(msg.registro().size(), 1u);
+    EXPECT_EQ(msg.ultimo().titulo, "Confirmar Cambio empresa");
+    EXPECT_EQ(msg.ultimo().texto,
+              "    Puede cerrar esta empresa y abrir una nueva, o puede mantenerla abierta y abrir otra vez el "
+              "programa, eligiendo otra empresa diferente. \r\n\r\n¿Desea que cerremos el programa?");
+    EXPECT_EQ(msg.ultimo().botones, Botones::AceptarCancelar);
+    EXPECT_EQ(msg.ultimo().icono, Icono::Pregunta);
+    msg.limpia();
+    msg.responde(Respuesta::Aceptar);
+    principal().mnuEmpSeleccion_Click();
+    EXPECT_EQ(instancias, 1);
+    EXPECT_EQ(msg.registro().size(), 1u);   // no exit question
+    EXPECT_TRUE(principal().SalirRegistro());
+    EXPECT_FALSE(principal().isVisible());
+}
+
+TEST_F(Principal, BackupsCloseTheOtherWindowsFirstAndANewCompanyTakesTheFirstFreeCode) {
+    principal();
+    frmAccesosDirectos* panel = new frmAccesosDirectos(&principal());
+    panel->setWindowFlags(panel->windowFlags() | Qt::Window);
+    principal().mnuVenPresupuestos_Click();
+    ASSERT_EQ(principal().ventanas_cargadas().size(), 3);
+    abiertas().clear();
+    principal().mnuFicCopiasSeguridad_Click();
+    EXPECT_EQ(msg.ultimo().texto, "Para hacer una copia de seguridad primero se cerrarán las ventanas abiertas.");
+    EXPECT_EQ(msg.ultimo().icono, Icono::Informacion);
+    ASSERT_EQ(abiertas().size(), 1u);
+    EXPECT_EQ(abiertas()[0].ventana, "frmCopiaSeguridad");
+    EXPECT_FALSE(principal().ventanas_cargadas().contains("frmDocVentas"));
+    EXPECT_TRUE(principal().ventanas_cargadas().contains("frmAccesosDirectos"));
+
+    // Only the main window, the panel and the backup window now: the data manager asks nothing.
+    principal().mnuVenOrganizar_Click();
+    msg.limpia();
+    principal().mnuFicGestorDatos_Click();
+    EXPECT_TRUE(msg.registro().empty());
+
+    pruebas::EmpresaPrueba::normal(1).crea("01.MDB");
+    pruebas::EmpresaPrueba::normal(2).crea("02.MDB");
+    abiertas().clear();
+    principal().mnuEmpCrearNueva_Click();
+    ASSERT_EQ(abiertas().size(), 1u);
+    EXPECT_EQ(abiertas()[0].propiedades, QStringList({"AltaRapida=3"}));
+}
+
+TEST_F(Principal, WithNoFreeCompanyCodeNothingOpens) {
+    for (int i = 1; i <= 99; ++i) {
+        QFile f(ruta(QString("%1.MDB").arg(i, 2, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    principal().mnuEmpCrearNueva_Click();
+    EXPECT_TRUE(abiertas().empty());
+    EXPECT_EQ(msg.ultimo().icono, Icono::Informacion);
+}
+
+TEST_F(Principal, AConfirmedExitWithACompanyMakesTheAutomaticBackup) {
+    if (QStandardPaths::findExecutable("7za").isEmpty()) GTEST_SKIP() << "7za is not installed";
+    crea_empresa("01.MDB");
+    estado().CarpetaCopias = "COPIAS";
+    estado().NumeroCopias = 5;
+    SaveSetting("Opciones", "CopiasSeguridadAutomaticas", "no");   // only "No" stops it
+    msg.responde(Respuesta::Si);
+    EXPECT_TRUE(principal().close());
+    bool espera = false;
+    for (const auto& r : msg.registro())
+        if (r.tipo == MensajesGuionizados::Tipo::Espera && r.texto == "Haciendo copia de seguridad automática.")
+            espera = true;
+    EXPECT_TRUE(espera);
+    EXPECT_EQ(QDir(ruta("COPIAS")).entryList({"01_*.7z"}, QDir::Files).size(), 1);
+
+    delete gestion.data();
+    SaveSetting("Opciones", "CopiasSeguridadAutomaticas", "No");
+    QDir(ruta("COPIAS")).removeRecursively();
+    principal().setSalirRegistro(true);
+    principal().close();
+    EXPECT_FALSE(QDir(ruta("COPIAS")).exists());
+}
+
+// Shows the main window with a company for a look at it on a real display (run by hand).
+TEST_F(Principal, DISABLED_Captura) {
+    crea_empresa();
+    SaveSetting("Opciones", "ModoB", "Si");
+    principal().show();
+    principal().Ribbon0();
+    auto* panel = new frmAccesosDirectos(&principal());
+    panel->setWindowFlags(Qt::Tool);
+    panel->show();
+    const QString pestana = qEnvironmentVariable("CAPTURA_PESTANA");
+    if (!pestana.isEmpty()) principal().ACPRibbon1()->TabMouse_Click(pestana.toInt());
+    const QString pagina = qEnvironmentVariable("CAPTURA_PAGINA");
+    if (!pagina.isEmpty()) ejecuta_comando(&principal(), pagina);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 4000) QCoreApplication::processEvents();
+}

@@ -1,0 +1,120 @@
+#include "BaseDatosPrueba.h"
+#include "PruebaTarnex.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/data/ModBasedatos.h"
+#include "core/widgets/MedidaTexto.h"
+#include "ui/main/ExportaFormato.h"
+#include "ui/main/frmAcerca.h"
+#include "ui/main/frmAcercaFinal.h"
+#include "ui/main/frmInicio.h"
+#include "core/config/Configuracion.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+
+using namespace tarnex;
+
+class VentanasPrincipal : public pruebas::PruebaTarnex {
+protected:
+    void TearDown() override {
+        QCoreApplication::setApplicationVersion(version_);
+        PruebaTarnex::TearDown();
+    }
+    QString version_ = QCoreApplication::applicationVersion();
+};
+
+TEST_F(VentanasPrincipal, SplashAndAboutBoxShowTheVersion) {
+    QCoreApplication::setApplicationVersion("8.6.12");
+    frmInicio inicio;
+    EXPECT_EQ(inicio.lblVersion()->text(), "Versión 8.6.12");
+    EXPECT_EQ(inicio.Timer1().interval(), 5000);
+    EXPECT_TRUE(inicio.Timer1().isActive());
+    QCoreApplication::setApplicationVersion("1.2.3");
+    frmAcercaFinal acerca;
+    EXPECT_EQ(acerca.lblVersion->text(), "Tarnex V 1.2.3.");
+    EXPECT_EQ(acerca.windowTitle(), "Acerca de " + titulo_programa());
+    EXPECT_EQ(acerca.banderas.size(), 6);
+}
+
+TEST_F(VentanasPrincipal, TheUpdaterStartsOnlyWhenNamedAndItsDigestMatches) {
+    estado().IgnorarErrores = true;
+    EXPECT_FALSE(inicia_actualizador());   // none named
+    QFile f(ruta("actualiza.sh"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\nexit 0\n");
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    SaveSetting("Instalación", "ProgramaActualizador", "actualiza.sh");
+    EXPECT_FALSE(inicia_actualizador());   // no digest pinned
+    SaveSetting("Instalación", "HuellaActualizador", "00");
+    EXPECT_FALSE(inicia_actualizador());
+    QFile g(ruta("actualiza.sh"));
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    SaveSetting("Instalación", "HuellaActualizador",
+                QCryptographicHash::hash(g.readAll(), QCryptographicHash::Sha256).toHex());
+    EXPECT_TRUE(inicia_actualizador());
+    estado().IgnorarErrores = false;
+    EXPECT_FALSE(inicia_actualizador());
+}
+
+TEST_F(VentanasPrincipal, AboutWindowContactLinesAndMeasuring) {
+    SaveSetting("Instalación", "TelefonoContacto", "91 1");
+    frmAcerca a;
+    const QStringList l = a.lblDisclaimer->text().split('\n');
+    ASSERT_EQ(l.size(), 6);
+    EXPECT_EQ(l[3], " ");
+    EXPECT_EQ(l[4], "91 1  ");
+    QFont normal("DejaVu Sans", 10);
+    QFont negrita = normal;
+    negrita.setBold(true);
+    const double w = a.mide("Factura 2024", normal);
+    EXPECT_GT(w, 0);
+    EXPECT_DOUBLE_EQ(a.mide("Factura 2024", normal), w);
+    EXPECT_GT(a.mide("Factura 2024", negrita), w);
+    EXPECT_DOUBLE_EQ(ancho_impreso("Factura 2024", normal), w);
+}
+
+TEST_F(VentanasPrincipal, AFormatExportHoldsOnlyThatFormatAndNeverOverwritesACompany) {
+    auto bd = pruebas::crea_empresa("01.MDB");
+    pruebas::crea_tabla(*bd, "Formatos Impresion Documentos",
+                        {DefCampo("Codigo", TipoCampo::Largo), DefCampo("Descripcion", TipoCampo::Texto, 50)},
+                        {DefIndice("PrimaryKey", {"Codigo"}, true)});
+    pruebas::crea_tabla(*bd, "Campos Impresion Documentos",
+                        {DefCampo("Codigo", TipoCampo::Largo), DefCampo("Linea", TipoCampo::Largo),
+                         DefCampo("Campo", TipoCampo::Texto, 50)});
+    for (int c : {5, 7}) {
+        pruebas::inserta(*bd, "Formatos Impresion Documentos", {{"Codigo", c}, {"Descripcion", QString("F%1").arg(c)}});
+        for (int l = 1; l <= 2; ++l)
+            pruebas::inserta(*bd, "Campos Impresion Documentos", {{"Codigo", c}, {"Linea", l}, {"Campo", "x"}});
+    }
+    const QString fid = ruta("exportado.FID");
+    ASSERT_TRUE(exporta_formato(7, fid));
+    QProcess py;
+    py.start("python3", {"-c",
+                         "import sqlite3,sys\n"
+                         "c=sqlite3.connect(sys.argv[1])\n"
+                         "print(sorted(r[0] for r in c.execute(\"select name from sqlite_master where type='table'\")))\n"
+                         "print(list(c.execute('select Codigo, Descripcion from [Formatos Impresion Documentos]')))\n"
+                         "print(list(c.execute('select Codigo, Linea from [Campos Impresion Documentos] order by Linea')))\n",
+                         fid});
+    ASSERT_TRUE(py.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed(),
+              "['Campos Impresion Documentos', 'Formatos Impresion Documentos']\n"
+              "[(7, 'F7')]\n"
+              "[(7, 1), (7, 2)]");
+
+    pruebas::EmpresaPrueba::normal(2).crea("02.MDB");
+    QFile f(ruta("02.MDB"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+    EXPECT_FALSE(exporta_formato(7, ruta("02.MDB")));
+    EXPECT_EQ(msg.ultimo().icono, Icono::Exclamacion);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
+    EXPECT_FALSE(exporta_formato(7, ruta("usuarios.mdb")));
+}
