@@ -130,8 +130,8 @@ PoliticaFirmaTbai politica_firma_tbai(int provincia) {
                         "sinadura_elektronikoaren_zehaztapenak_especificaciones_de_la_firma_"
                         "electronica_v1_0.pdf"),
          QStringLiteral("Quzn98x3PMbSHwbUzaj5f5KOpiH0u8bvmwbbbNkO9Es=")},
-        {QStringLiteral("https://www.gipuzkoa.eus/TicketBAI/signature"),
-         QStringLiteral("6NrKAm60o7u62FuWRk/ac1CTR0KjOtNjFN+DcBZyEqA=")},
+        {QStringLiteral("https://www.gipuzkoa.eus/ticketbai/sinadura"),
+         QStringLiteral("vSe1CH7eAFVkGN0X2Y7Nl9XGUoBnziDA5BGUSsyt8mg=")},
     };
     const int p = provincia >= 0 && provincia <= 2 ? provincia : 1;
     PoliticaFirmaTbai r = publicadas[p];
