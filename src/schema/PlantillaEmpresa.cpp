@@ -1,5 +1,6 @@
 #include "schema/PlantillaEmpresa.h"
 #include "schema/TablasMaestros.h"
+#include "schema/PasosColaTbai.h"
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
@@ -171,6 +172,7 @@ void registra_esquema() {
     registra_pasos_bancos();
     registra_pasos_fiscales();
     registra_tablas_maestros();
+    registra_pasos_cola_tbai();
 }
 
 }  // namespace tarnex
