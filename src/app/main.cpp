@@ -10,6 +10,7 @@
 #include "ui/main/VentanasPrincipal.h"
 #include "users/RegistroUsuarios.h"
 #include "documents/RegistroDocumentos.h"
+#include "fiscal/tbai/ServicioTbai.h"
 
 #include <QApplication>
 
@@ -27,6 +28,7 @@ int main(int argc, char* argv[]) {
     tarnex::registra_documentos();
     tarnex::registra_ventanas_impresion();
     tarnex::registra_ventanas_principal();
+    tarnex::registra_tbai();
     if (!tarnex::Main()) return 1;
     return app.exec();
 }
