@@ -1,6 +1,7 @@
 #include "schema/PlantillaEmpresa.h"
 #include "schema/TablasMaestros.h"
 #include "schema/PasosColaTbai.h"
+#include "schema/PasosRegistros.h"
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
@@ -173,6 +174,7 @@ void registra_esquema() {
     registra_pasos_fiscales();
     registra_tablas_maestros();
     registra_pasos_cola_tbai();
+    registra_pasos_registros();
 }
 
 }  // namespace tarnex
