@@ -1,4 +1,5 @@
 #include "schema/PlantillaEmpresa.h"
+#include "schema/TablasArticulos.h"
 #include "schema/TablasMaestros.h"
 
 #include "core/base/EstadoPrograma.h"
@@ -169,6 +170,7 @@ void registra_esquema() {
     registra_pasos_bancos();
     registra_pasos_fiscales();
     registra_tablas_maestros();
+    registra_tablas_articulos();
 }
 
 }  // namespace tarnex
