@@ -34,7 +34,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,10 +113,17 @@ QToolButton* boton_pequeno(QWidget* padre, const QString& nombre, const QString&
     return b;
 }
 
-QString fila_precio(const QString& familia_codigo, const QVariant& nombre) {
-    return familia_codigo + QStringLiteral(" - ") +
-           (nombre.isNull() ? marca_no_existe() : formatea(nombre));
-}
+// The figures of the list stand right-aligned without a role stored in every row.
+class AlineaDerecha : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override {
+        QStyledItemDelegate::initStyleOption(o, i);
+        o->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+};
 
 }  // namespace
 
@@ -360,7 +369,10 @@ void frmArticulos::construye() {
                               QStringLiteral("Ult. Pr. Compra"), QStringLiteral("Precio Venta 1")});
     const int anchos[] = {100, 173, 127, 60, 83, 83};  // twips / 15
     for (int c = 0; c < 6; ++c) lvLista->setColumnWidth(c, anchos[c]);
-    for (int c = 3; c < 6; ++c) lvLista->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    for (int c = 3; c < 6; ++c) {
+        lvLista->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        lvLista->setItemDelegateForColumn(c, new AlineaDerecha(lvLista));
+    }
     connect(lvLista, &QTreeWidget::itemClicked, this, [this] { clic_lista(); });
     connect(lvLista->header(), &QHeaderView::sectionClicked, this,
             [this](int c) { ordenar_columna_lista(lvLista, c); });
@@ -881,7 +893,6 @@ void frmArticulos::lista_guardado(const QVariantMap&) {
         f->setText(3, formatea(QVariant(fila.value(QStringLiteral("Stock")).toDouble()), formato::Cantidades));
         f->setText(4, formatea(QVariant(fila.value(QStringLiteral("Ultimo Precio Compra")).toDouble()), estado().MonedaPrincipal));
         f->setText(5, formatea(QVariant(fila.value(QStringLiteral("PVP 1")).toDouble()), estado().MonedaPrincipal));
-        for (int c = 3; c < 6; ++c) f->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     } catch (...) {
     }
 }
@@ -895,32 +906,36 @@ void frmArticulos::carga_lista() {
     lvLista->clear();
     // Read apart from the window's cursor: the shown article and its pending changes stay.
     try {
-        const bool con_familias = base_datos_empresa().existe_tabla(QStringLiteral("Familias"));
+        // Family names once, then the articles alone.
+        QHash<qint64, QString> nombres_familia;
+        if (base_datos_empresa().existe_tabla(QStringLiteral("Familias"))) {
+            auto fam = base_datos_empresa().OpenRecordset(QStringLiteral("SELECT [Codigo], [Nombre] FROM [Familias]"));
+            if (fam->RecordCount() > 0)
+                for (fam->MoveFirst(); !fam->Eof(); fam->MoveNext())
+                    nombres_familia.insert(fam->valor(0).toLongLong(), formatea(fam->valor(1)));
+        }
         auto rs = base_datos_empresa().OpenRecordset(
-            con_familias
-                ? QStringLiteral("SELECT a.[Referencia], a.[Descripcion], a.[Familia], f.[Nombre], "
-                                 "f.[Codigo], a.[Stock], a.[Ultimo Precio Compra], a.[PVP 1] "
-                                 "FROM [Articulos] a LEFT JOIN [Familias] f ON f.[Codigo] = a.[Familia] "
-                                 "ORDER BY a.[Referencia]")
-                : QStringLiteral("SELECT [Referencia], [Descripcion], [Familia], NULL, NULL, [Stock], "
-                                 "[Ultimo Precio Compra], [PVP 1] FROM [Articulos] ORDER BY [Referencia]"));
+            QStringLiteral("SELECT [Referencia], [Descripcion], [Familia], [Stock], [Ultimo Precio Compra], "
+                           "[PVP 1] FROM [Articulos] ORDER BY [Referencia]"));
         if (rs->RecordCount() == 0) return;
         muestra_mensaje_espera(QStringLiteral("Actualizando lista de ") + entidad().tabla() + QLatin1Char('.'));
         QList<QTreeWidgetItem*> filas;
         filas.reserve(rs->RecordCount());
         const int moneda = estado().MonedaPrincipal;
+        QHash<qint64, QString> familias;   // the family cell of each code, made once
         for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-            auto* f = new QTreeWidgetItem;
-            f->setText(0, rs->valor(0).toString());
-            f->setText(1, formatea(rs->valor(1)));
-            const QString familia = formatea(QVariant(rs->valor(2).toLongLong()));
-            f->setText(2, rs->valor(4).isNull() ? familia + QStringLiteral(" - ") + marca_no_existe()
-                                                : fila_precio(familia, rs->valor(3)));
-            f->setText(3, formatea(QVariant(rs->valor(5).toDouble()), formato::Cantidades));
-            f->setText(4, formatea(QVariant(rs->valor(6).toDouble()), moneda));
-            f->setText(5, formatea(QVariant(rs->valor(7).toDouble()), moneda));
-            for (int c = 3; c < 6; ++c) f->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-            filas << f;
+            const qint64 codigo = rs->valor(2).toLongLong();
+            auto fam = familias.find(codigo);
+            if (fam == familias.end()) {
+                const QString t = formatea(QVariant(codigo)) + QStringLiteral(" - ");
+                const auto n = nombres_familia.constFind(codigo);
+                fam = familias.insert(codigo, t + (n == nombres_familia.cend() ? marca_no_existe() : *n));
+            }
+            filas << new QTreeWidgetItem(QStringList{
+                rs->valor(0).toString(), formatea(rs->valor(1)), *fam,
+                formatea(QVariant(rs->valor(3).toDouble()), formato::Cantidades),
+                formatea(QVariant(rs->valor(4).toDouble()), moneda),
+                formatea(QVariant(rs->valor(5).toDouble()), moneda)});
         }
         lvLista->addTopLevelItems(filas);
         lvLista->headerItem()->setIcon(0, QIcon());
