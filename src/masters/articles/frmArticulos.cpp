@@ -409,7 +409,7 @@ void frmArticulos::construye() {
     if (datos != 0)
         estilo += QStringLiteral(" QLineEdit, QPlainTextEdit, QTreeWidget { background: %1; }").arg(color_rgb(datos).name());
     if (!estilo.isEmpty()) setStyleSheet(estilo);
-    resize(1000, 740);
+    resize(1120, 760);
 }
 
 QWidget* frmArticulos::construye_general() {
