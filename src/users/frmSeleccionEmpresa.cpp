@@ -4,6 +4,7 @@
 #include "core/base/Mensajes.h"
 #include "core/base/Reloj.h"
 #include "core/widgets/RutinasVentanas.h"
+#include "ui/controls/TamletButton.h"
 #include "users/VentanasComunes.h"
 
 #include <QHeaderView>
@@ -40,14 +41,15 @@ frmSeleccionEmpresa::frmSeleccionEmpresa(QWidget* padre) : QDialog(padre) {
     for (int i = 0; i < 4; ++i) lista_->setColumnWidth(i, px(anchos[i]));
     connect(lista_, &QTreeWidget::itemDoubleClicked, this, [this] { lvEmpresas_DblClick(); });
 
-    salir_ = new QToolButton(this);
+    salir_ = new TamletButton(this);
     salir_->setObjectName(QStringLiteral("btnCancelar"));
-    salir_->setText(QStringLiteral("SALIR"));
-    salir_->setIcon(imagen_salir());
-    salir_->setIconSize(QSize(48, 48));
-    salir_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    salir_->setCaption(QStringLiteral("SALIR"));
+    salir_->setPicture(imagen_salir());
+    salir_->setPictureWidth(48);
+    salir_->setPictureHeight(48);
+    salir_->setPicturePosition(0);
     salir_->setGeometry(px(7350), px(7155), px(1290), px(1440));
-    connect(salir_, &QToolButton::clicked, this, &QDialog::reject);
+    connect(salir_, &TamletButton::Click, this, &QDialog::reject);
 
     carga();
     centra_formulario(this, true);
@@ -59,7 +61,7 @@ void frmSeleccionEmpresa::setModelo(int m) {
     modelo_ = m;
     if (m == 1) {
         setWindowTitle(QStringLiteral("Eliminar Empresa"));
-        salir_->setText(QStringLiteral("&Salir"));
+        salir_->setCaption(QStringLiteral("&Salir"));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/base/Mensajes.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "users/SeleccionUsuario.h"
+#include "ui/controls/TamletButton.h"
 #include "users/VentanasComunes.h"
 
 #include <QCloseEvent>
@@ -23,14 +24,15 @@ frmSeleccionUsuario::frmSeleccionUsuario(QWidget* padre) : QDialog(padre) {
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setFixedSize(px(8745), px(6555));
 
-    auto* salir = new QToolButton(this);
+    auto* salir = new TamletButton(this);
     salir->setObjectName(QStringLiteral("btnCancelar"));
-    salir->setText(QStringLiteral("SALIR"));
-    salir->setIcon(imagen_salir());
-    salir->setIconSize(QSize(48, 48));
-    salir->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    salir->setCaption(QStringLiteral("SALIR"));
+    salir->setPicture(imagen_salir());
+    salir->setPictureWidth(48);
+    salir->setPictureHeight(48);
+    salir->setPicturePosition(0);
     salir->setGeometry(px(7410), px(5040), px(1290), px(1440));
-    connect(salir, &QToolButton::clicked, this, &frmSeleccionUsuario::btnCancelar_Click);
+    connect(salir, &TamletButton::Click, this, &frmSeleccionUsuario::btnCancelar_Click);
 
     crea_botones_usuarios();
     centra_formulario(this, true);
