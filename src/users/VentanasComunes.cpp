@@ -3,9 +3,13 @@
 #include "ui/controls/ACPRibbon.h"
 #include "ui/controls/ListaImagenes.h"
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QTextLayout>
+#include <QToolButton>
 #include <QWidget>
 
 namespace tarnex {
@@ -36,6 +40,38 @@ bool boton_activo(const ACPRibbon* ribbon, const QString& rotulo) {
     for (const BotonRibbon& b : ribbon->modelo().botones())
         if (b.ButtonCaption == rotulo) return b.ButtonEnabled;
     return false;
+}
+
+QStringList dos_lineas(const QString& texto, const QFont& letra, int ancho) {
+    const QFontMetrics fm(letra);
+    QTextLayout capa(texto, letra);
+    QTextOption opcion;
+    opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    capa.setTextOption(opcion);
+    capa.beginLayout();
+    QTextLine primera = capa.createLine();
+    if (primera.isValid()) primera.setLineWidth(ancho);
+    capa.endLayout();
+    if (!primera.isValid()) return {};
+    const QString uno = texto.mid(primera.textStart(), primera.textLength()).trimmed();
+    const QString resto = texto.mid(primera.textStart() + primera.textLength()).trimmed();
+    QStringList l{fm.elidedText(uno, Qt::ElideRight, ancho)};
+    if (!resto.isEmpty()) l << fm.elidedText(resto, Qt::ElideRight, ancho);
+    return l;
+}
+
+void rotulo_dos_lineas(QLabel* etiqueta, const QString& texto) {
+    etiqueta->setWordWrap(false);
+    etiqueta->setText(dos_lineas(texto, etiqueta->font(), etiqueta->width()).join(QLatin1Char('\n')));
+    etiqueta->setToolTip(texto);
+    etiqueta->setAccessibleName(texto);
+}
+
+void rotulo_dos_lineas(QToolButton* boton, const QString& texto) {
+    // The button's frame and margins take a few pixels of each side.
+    boton->setText(dos_lineas(texto, boton->font(), boton->width() - 12).join(QLatin1Char('\n')));
+    boton->setToolTip(texto);
+    boton->setAccessibleName(texto);
 }
 
 namespace {

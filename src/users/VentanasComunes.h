@@ -9,6 +9,9 @@
 #include <functional>
 #include <vector>
 
+class QFont;
+class QLabel;
+class QToolButton;
 class QWidget;
 
 namespace tarnex {
@@ -33,6 +36,14 @@ ACPRibbon* crea_ribbon(QWidget* ventana, const QStringList& grupos, std::vector<
 
 // Whether the ribbon's button with that caption is enabled (false when there is none).
 bool boton_activo(const ACPRibbon* ribbon, const QString& rotulo);
+
+// A text laid out on at most two lines of `ancho` pixels in that font, broken between words where
+// it can and inside a word where it must; what does not fit ends in "…".
+QStringList dos_lineas(const QString& texto, const QFont& letra, int ancho);
+// The text of a picker's label or button on at most two lines of its width, the whole text in
+// its tooltip and accessible name. Call it once the control has its size.
+void rotulo_dos_lineas(QLabel* etiqueta, const QString& texto);
+void rotulo_dos_lineas(QToolButton* boton, const QString& texto);
 
 // Pictures of the picker buttons.
 QIcon imagen_usuario(bool administrador);

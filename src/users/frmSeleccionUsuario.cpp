@@ -48,20 +48,19 @@ void frmSeleccionUsuario::crea_botones_usuarios() {
         const int arriba = k < 5 ? 90 : 2635;
         auto* b = new QToolButton(this);
         b->setObjectName(QStringLiteral("s%1").arg(n));
-        b->setText(u.usuario);
-        b->setToolTip(u.usuario);
+        b->setProperty("usuario", u.usuario);
         b->setProperty("administrador", u.administrador);
         b->setIcon(imagen_usuario(u.administrador));
         b->setIconSize(QSize(64, 64));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setGeometry(px(izquierda), px(arriba), px(1590), px(1995));
-        b->setAccessibleName(u.usuario);
+        rotulo_dos_lineas(b, u.usuario);
         connect(b, &QToolButton::clicked, this, [this, n] { s_Click(n); });
-        auto* l = new QLabel(u.nombre, this);
+        auto* l = new QLabel(this);
         l->setObjectName(QStringLiteral("l%1").arg(n));
         l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        l->setWordWrap(true);
         l->setGeometry(px(izquierda), px(arriba + 1995 + 100), px(1590), px(465));
+        rotulo_dos_lineas(l, u.nombre);
         ++n;
     }
 }
@@ -69,7 +68,7 @@ void frmSeleccionUsuario::crea_botones_usuarios() {
 void frmSeleccionUsuario::s_Click(int indice) {
     auto* b = findChild<QToolButton*>(QStringLiteral("s%1").arg(indice));
     if (!b) return;
-    if (elige_usuario(b->text(), windowTitle())) {
+    if (elige_usuario(b->property("usuario").toString(), windowTitle())) {
         elegido_ = true;
         accept();
     }

@@ -46,6 +46,16 @@ QLineEdit* caja(QWidget* padre, const QString& nombre, int limite, QFormLayout* 
     return c;
 }
 
+// A row of the list: codes and names sort without regard to letter case, as the users table keys.
+class FilaLista : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem& otra) const override {
+        const int c = treeWidget() ? treeWidget()->sortColumn() : 0;
+        return text(c).compare(otra.text(c), Qt::CaseInsensitive) < 0;
+    }
+};
+
 }  // namespace
 
 frmUsuarios::frmUsuarios(QWidget* padre) : QWidget(padre) {
@@ -73,14 +83,16 @@ frmUsuarios::frmUsuarios(QWidget* padre) : QWidget(padre) {
          {cuatro, QStringLiteral("Sa&lir"), 29, QStringLiteral("Salir (F8, Ctrl+S)"), [this] { salir(); }}});
     v->addWidget(ACPRibbon1);
 
-    auto* arriba = new QHBoxLayout;
+    // The record on the left, the data over the tabs; the list beside it, as tall as the record.
+    auto* cuerpo = new QHBoxLayout;
+    auto* registro = new QVBoxLayout;
     auto* datos = new QGroupBox(QStringLiteral("Datos de Usuario"), this);
     auto* fd = new QFormLayout(datos);
     usuario_ = caja(this, QStringLiteral("bdCampo0"), 20, fd, QStringLiteral("Usuario:"));
     contrasena_ = caja(this, QStringLiteral("bdCampo1"), 10, fd, QStringLiteral("Contraseña:"));
     contrasena_->setEchoMode(QLineEdit::Password);
     nombre_ = caja(this, QStringLiteral("bdCampo2"), 50, fd, QStringLiteral("Nombre:"));
-    arriba->addWidget(datos, 1);
+    registro->addWidget(datos);
     auto* cl = new QVBoxLayout;
     cl->addWidget(new QLabel(QStringLiteral("Lista (F12)"), this));
     lista_ = new QTreeWidget(this);
@@ -88,16 +100,14 @@ frmUsuarios::frmUsuarios(QWidget* padre) : QWidget(padre) {
     lista_->setAccessibleName(QStringLiteral("Lista"));
     lista_->setRootIsDecorated(false);
     lista_->setHeaderLabels({QStringLiteral("Usuario"), QStringLiteral("Nombre")});
-    lista_->setColumnWidth(0, 83);
-    lista_->setColumnWidth(1, 163);
+    lista_->setColumnWidth(0, 110);
+    lista_->header()->setStretchLastSection(true);
     lista_->setSortingEnabled(true);
     ordenar_columna_lista(lista_, 0);
     connect(lista_->header(), &QHeaderView::sectionClicked, this,
             [this](int columna) { ordenar_columna_lista(lista_, columna); });
-    lista_->setMinimumWidth(260);
+    lista_->setMinimumWidth(340);
     cl->addWidget(lista_);
-    arriba->addLayout(cl);
-    v->addLayout(arriba);
 
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("SSTab1"));
@@ -178,7 +188,10 @@ frmUsuarios::frmUsuarios(QWidget* padre) : QWidget(padre) {
     vf->addWidget(libreria_);
     hc->addWidget(fg, 1);
     tabs->addTab(correo, QStringLiteral("Correo Electronico"));
-    v->addWidget(tabs, 1);
+    registro->addWidget(tabs, 1);
+    cuerpo->addLayout(registro, 1);
+    cuerpo->addLayout(cl);
+    v->addLayout(cuerpo, 1);
 
     connect(probar, &QPushButton::clicked, this, &frmUsuarios::cmdProbarCorreo_Click);
     connect(aceptar, &QPushButton::clicked, this, [this] {
@@ -224,7 +237,7 @@ frmUsuarios::frmUsuarios(QWidget* padre) : QWidget(padre) {
 
 void frmUsuarios::carga_lista() {
     lista_->clear();
-    for (const auto& [u, n] : lista_usuarios()) lista_->addTopLevelItem(new QTreeWidgetItem({u, n}));
+    for (const auto& [u, n] : lista_usuarios()) lista_->addTopLevelItem(new FilaLista({u, n}));
 }
 
 void frmUsuarios::limpia_todo() {
@@ -351,7 +364,7 @@ void frmUsuarios::guardar() {
     if (!guarda_usuario(f, nuevo, clave(contrasena_, clave_tocada_), clave(pass_correo_, correo_tocado_),
                         windowTitle()))
         return;
-    if (nuevo) lista_->addTopLevelItem(new QTreeWidgetItem({f.usuario, f.nombre}));
+    if (nuevo) lista_->addTopLevelItem(new FilaLista({f.usuario, f.nombre}));
     else if (QTreeWidgetItem* it = lista_->currentItem()) it->setText(1, f.nombre);
     muestra(usuario_guardado(f.usuario));
     if (nuevo && !alta_rapida_.isEmpty()) close();
@@ -432,7 +445,7 @@ void frmUsuarios::duplicar() {
     const QString nuevo = duplica_usuario(ficha(), mostrado_, anadiendo_, clave(contrasena_, clave_tocada_),
                                           clave(pass_correo_, correo_tocado_), windowTitle());
     if (nuevo.isEmpty()) return;
-    lista_->addTopLevelItem(new QTreeWidgetItem({nuevo, nombre_->text()}));
+    lista_->addTopLevelItem(new FilaLista({nuevo, nombre_->text()}));
     muestra(nuevo);
 }
 

@@ -95,6 +95,28 @@ TEST_F(Ventanas, LogInButtonsPutAdministratorsFirstWithTheirPictureAndChoosingOn
     EXPECT_EQ(f.result(), QDialog::Accepted);
 }
 
+TEST_F(Ventanas, LongCodesAndNamesShowOnTwoLinesWholeInTheirTooltipsAndStillLogIn) {
+    const QString codigo = "ABCDEFGHIJKLMNOPQRST";
+    const QString nombre = "María José Fernández de la Torre y Sánchez Villa";
+    usuario(codigo, {}, {}, nombre);
+    frmSeleccionUsuario f;
+    const auto b = botones_picker(&f);
+    ASSERT_EQ(b.size(), 1);
+    auto* l = f.findChild<QLabel*>("l2");
+    for (const QString& linea : b[0]->text().split('\n'))
+        EXPECT_LE(b[0]->fontMetrics().horizontalAdvance(linea), b[0]->width()) << linea.toStdString();
+    EXPECT_LE(b[0]->text().count('\n'), 1);
+    EXPECT_EQ(QString(b[0]->text()).remove('\n'), codigo);   // nothing of the code is lost
+    EXPECT_EQ(b[0]->toolTip(), codigo);
+    const QStringList lineas = l->text().split('\n');
+    EXPECT_EQ(lineas.size(), 2);
+    for (const QString& linea : lineas) EXPECT_LE(l->fontMetrics().horizontalAdvance(linea), l->width());
+    EXPECT_GE(l->height(), 2 * l->fontMetrics().lineSpacing() - 2);
+    EXPECT_EQ(l->toolTip(), nombre);
+    QTest::mouseClick(b[0], Qt::LeftButton);
+    EXPECT_EQ(estado().UsuarioActual, codigo);
+}
+
 TEST_F(Ventanas, LogInWithoutUsersShowsOnlySalirWhichLeavesNoUser) {
     frmSeleccionUsuario f;
     EXPECT_TRUE(botones_picker(&f).isEmpty());
