@@ -1,4 +1,5 @@
 #include "schema/PlantillaEmpresa.h"
+#include "schema/TablasArticulos.h"
 #include "schema/TablasMaestros.h"
 #include "schema/PasosColaTbai.h"
 #include "schema/PasosRegistros.h"
@@ -175,6 +176,7 @@ void registra_esquema() {
     registra_tablas_maestros();
     registra_pasos_cola_tbai();
     registra_pasos_registros();
+    registra_tablas_articulos();
 }
 
 }  // namespace tarnex
