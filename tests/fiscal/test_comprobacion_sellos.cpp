@@ -1,6 +1,6 @@
 // The seal check of every stored document at once, against the one-by-one check.
 
-#include "PruebaTarnex.h"
+#include "EmpresaRegistros.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
@@ -11,30 +11,7 @@
 namespace tarnex::pruebas {
 namespace {
 
-class ComprobacionSellos : public PruebaTarnex {
-protected:
-    void SetUp() override {
-        PruebaTarnex::SetUp();
-        static bool registrado = false;
-        if (!registrado) registra_esquema(), registrado = true;
-        ASSERT_TRUE(escribe_modelo(ruta("01.MDB")));
-        estado().FicheroEmpresa = ruta("01.MDB");
-    }
-    void TearDown() override {
-        estado().BaseDatosEmpresa.reset();
-        PruebaTarnex::TearDown();
-    }
-    BaseDatos& bd() { return base_datos_empresa(); }
-    void documento(const QString& tipo, int numero, int lineas) {
-        bd().Execute(QString("INSERT INTO [Cabecera %1] (Numero, Cliente, Fecha) VALUES (?, 1, ?)").arg(tipo),
-                     {numero, QDate(2026, 1, 1).addDays(numero)});
-        for (int l = 1; l <= lineas; ++l)
-            bd().Execute(QString("INSERT INTO [Lineas %1] (Numero, Linea, Cantidad, Precio, Descuento) "
-                                 "VALUES (?, ?, ?, ?, ?)")
-                             .arg(tipo),
-                         {numero, l, l, 10.004 * numero, l == 2 ? QVariant() : QVariant(5)});
-    }
-};
+class ComprobacionSellos : public EmpresaRegistros {};
 
 TEST_F(ComprobacionSellos, AllAtOnceGivesWhatEachDocumentGivesAlone) {
     const QString tipo = "Facturas de Venta";
