@@ -183,10 +183,7 @@ QString suma_lotes(const std::vector<FilaLinea>& filas) {
 QString nombre_fichero_exportacion(const QString& prefijo, const QString& articulo) {
     QString limpio;
     for (QChar c : articulo)
-        limpio += (c.isLetterOrNumber() || c == '-' || c == '.' || c == ' ') &&
-                          !(limpio.isEmpty() && c == '.')
-                      ? c
-                      : QChar('_');
+        limpio += c.isLetterOrNumber() || c == '-' || c == ' ' ? c : QChar('_');
     return prefijo + limpio + QStringLiteral(".xlsx");
 }
 

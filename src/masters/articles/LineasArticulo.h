@@ -67,8 +67,8 @@ std::optional<QString> texto_celda(TipoColumnaLinea tipo, const QString& texto);
 // The sum of the lots' quantity column, as a quantity.
 QString suma_lotes(const std::vector<FilaLinea>& filas);
 
-// Safe file name for an export: the article code with every character that may not stand in a
-// file name replaced by "_".
+// Safe file name for an export: the article code with every character but letters, digits, "-"
+// and blanks replaced by "_", so that no code leaves the folder or names a device.
 QString nombre_fichero_exportacion(const QString& prefijo, const QString& articulo);
 
 // ---- Composition ----
