@@ -44,7 +44,7 @@ void cola_tbai(ContextoPaso& ctx) {
 
 void registra_pasos_cola_tbai() {
     PasoEsquema p;
-    p.numero = 49;
+    p.numero = 50;
     p.nombre = QStringLiteral("comprueba_ColaTbai");
     p.clave = QStringLiteral("ColaTbai");
     p.politica = PoliticaError::Mensaje;

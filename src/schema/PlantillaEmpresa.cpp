@@ -1,4 +1,5 @@
 #include "schema/PlantillaEmpresa.h"
+#include "schema/TablasArticulos.h"
 #include "schema/TablasMaestros.h"
 #include "schema/PasosColaTbai.h"
 
@@ -173,6 +174,7 @@ void registra_esquema() {
     registra_pasos_fiscales();
     registra_tablas_maestros();
     registra_pasos_cola_tbai();
+    registra_tablas_articulos();
 }
 
 }  // namespace tarnex

@@ -24,6 +24,7 @@
 #include "core/widgets/Impresora.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
+#include "masters/articles/frmArticulos.h"
 #include "masters/clients/LogicaClientes.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "masters/common/RejillaAnotaciones.h"
@@ -1051,6 +1052,7 @@ bool frmClientes::eventFilter(QObject* objeto, QEvent* evento) {
 void registra_ventanas_maestros() {
     registra_ventana_articulos_lotes();
     registra_ventana(QStringLiteral("frmClientes"), [] { return new frmClientes; });
+    registra_ventanas_articulos();
 }
 
 }  // namespace tarnex
