@@ -86,7 +86,22 @@ void ejecuta(BaseDatos& bd, int copia) {
     }
 }
 
-class DosCopias : public PruebaStock {};
+// Each copy waits for the file as long as the other may hold it on a loaded machine (a commit
+// there can take tens of milliseconds): the test is about lost units, not about the wait.
+constexpr int EsperaBloqueo = 60000;
+constexpr int EsperaPredeterminada = 5000;
+
+class DosCopias : public PruebaStock {
+protected:
+    void SetUp() override {
+        fija_espera_bloqueo(EsperaBloqueo);
+        PruebaStock::SetUp();
+    }
+    void TearDown() override {
+        PruebaStock::TearDown();
+        fija_espera_bloqueo(EsperaPredeterminada);
+    }
+};
 
 // The second copy: runs only when the parent starts it, on the parent's file, with settings of
 // its own.
@@ -96,6 +111,7 @@ TEST(DosCopiasHija, CopiaSecundaria) {
     QTemporaryDir ajustes;
     fija_carpeta_configuracion(ajustes.path());
     estado().DecCantidades = 2;
+    fija_espera_bloqueo(EsperaBloqueo);
     auto otra = BaseDatos::abre(fichero);
     std::fputs("LISTA\n", stdout);
     std::fflush(stdout);

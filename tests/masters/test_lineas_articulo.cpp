@@ -104,7 +104,7 @@ TEST_F(LineasArticulo, Composicion) {
 
     articulo("K", 0, true);
     articulo("C1");
-    bd->Execute("UPDATE Articulos SET PVP2 = 7, [Precio Medio Compra] = 4 WHERE Referencia = 'C1'");
+    bd->Execute("UPDATE Articulos SET [PVP 2] = 7, [Precio Medio Compra] = 4 WHERE Referencia = 'C1'");
     escribe_composicion(*bd, "K", {{"C1", "Uno", 0, 2, 10, 5}, {"", "", 0, 1, 1, 0}});
     auto guardada = lee_composicion(*bd, "K", false, 2);
     ASSERT_EQ(guardada.size(), 1u);
