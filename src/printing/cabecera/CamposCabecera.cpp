@@ -190,7 +190,8 @@ std::optional<TextoCampo> texto_campo_cabecera(ContextoDocumento& ctx, const QSt
         if (!hallado()) return TextoCampo{};
         if (!html && ctx.fichero == QStringLiteral("Facturas de Venta")) {
             const QVariant ne = ctx.cab(QStringLiteral("NumeroE"));
-            if (!ne.isNull())
+            // Number 0 is never an issued number: the column may hold it as its default.
+            if (!ne.isNull() && ne.toLongLong() != 0)
                 return TextoCampo{formatea(ctx.cab(QStringLiteral("SerieE"))) +
                                   QStringLiteral(" - ") + formatea(ne)};
             if (!ctx.cab(QStringLiteral("Emitida")).toBool()) return TextoCampo{"Borrador"};

@@ -28,6 +28,8 @@ void PruebaImpresion::SetUp() {
     };
     asegura("Articulos", {DefCampo("Unidades Bulto", TipoCampo::Largo),
                           DefCampo("Compuesto", TipoCampo::SiNo)});
+    asegura("Recibos de Clientes", {DefCampo("Factura", TipoCampo::Largo),
+                                    DefCampo("Numero Recibo", TipoCampo::Largo)});
     asegura("Clientes", {DefCampo("IBAN", TipoCampo::Texto, 4), DefCampo("Entidad", TipoCampo::Texto, 4),
                          DefCampo("Sucursal", TipoCampo::Texto, 4), DefCampo("DC", TipoCampo::Texto, 2),
                          DefCampo("Cuenta", TipoCampo::Texto, 10), DefCampo("Web", TipoCampo::Texto, 50)});
