@@ -197,7 +197,7 @@ TEST_F(ImpresionPdf, TestPrintOfTheDesignerGoesToTheProgramPrinter) {
     p.setOutputFormat(QPrinter::PdfFormat);
     p.setOutputFileName(ruta_pdf);
     const auto r = impresion::imprime_documento_formato(1, 0, true);
-    p.setOutputFormat(QPrinter::NativeFormat);
+    Printer().reinicia();
     ASSERT_TRUE(r.impreso());
     EXPECT_TRUE(ejecuta("pdftotext", {ruta_pdf, "-"}).contains("99/99999"));
 }
