@@ -7,6 +7,8 @@
 #include "printing/formatos/frmFormatosDocumentos.h"
 #include "schema/PlantillaEmpresa.h"
 
+#include "PrincipalQt.h"
+
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QFile>
@@ -88,11 +90,4 @@ BENCHMARK(ListaMilFormatos)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+TARNEX_BENCHMARK_MAIN_QT()

@@ -9,6 +9,7 @@
 #include "printing/VentanasImpresion.h"
 #include "ui/main/VentanasPrincipal.h"
 #include "users/RegistroUsuarios.h"
+#include "fiscal/tbai/ServicioTbai.h"
 
 #include <QApplication>
 
@@ -25,6 +26,7 @@ int main(int argc, char* argv[]) {
     tarnex::registra_ventanas_maestros();
     tarnex::registra_ventanas_impresion();
     tarnex::registra_ventanas_principal();
+    tarnex::registra_tbai();
     if (!tarnex::Main()) return 1;
     return app.exec();
 }

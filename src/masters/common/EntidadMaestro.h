@@ -31,6 +31,10 @@ struct EntidadMaestro {
     // Rows of other tables that name the record and stop its deletion, and what is said then.
     QList<ReferenciaMaestro> referencias;
     QString mensaje_con_referencias;
+    // Rows of other tables that belong to the record and go with it, in its transaction.
+    QList<ReferenciaMaestro> dependientes;
+    // The prompt of a duplicate: this text, then "del nuevo <noun>".
+    QString prefijo_pide_codigo = QStringLiteral("Introduzca el código ");
 
     QString tabla() const { return textos.value(0); }
     QString nombre() const { return textos.value(1); }
