@@ -4,6 +4,7 @@
 #include "core/config/Configuracion.h"
 #include "core/data/ModBasedatos.h"
 #include "printing/cabecera/CabeceraDocumento.h"
+#include "printing/valores/RutinasImpresion.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -98,6 +99,21 @@ TEST_F(PieCabecera, FooterPartyAndDocumentFields) {
     EXPECT_EQ(pie("Numero", 0, true), "99/99999");
     EXPECT_EQ(pie("Razon Social Cliente", 0, true),
               QString(bd->definicion_tabla("Clientes").campo("Razon Social")->Tamano, 'X'));
+}
+
+TEST_F(PieCabecera, FooterMemoColumnWrapsDownFromItsRow) {
+    ASSERT_EQ(bd->definicion_tabla("Cabecera Facturas de Venta").campo("Observaciones")->Tipo,
+              TipoCampo::Memo);
+    SaveSetting("Opciones", "ImprimirCaracteresLinea", "10");
+    factura(2400001, {}, {{"Observaciones", "uno dos tres cuatro"}});
+    auto f = formato_de(1, "Facturas de Venta");
+    pon(f, Banda::Pie, item("Observaciones", 2, 1));
+    guarda(f);
+    LienzoGrabacion l;
+    ASSERT_TRUE(imprime(l, 1, 2400001).impreso());
+    EXPECT_EQ(l.textos(), (QStringList{"uno dos ", "tres ", "cuatro"}));
+    const double h = impresion::alto_fila(10);
+    EXPECT_NEAR(l.busca("cuatro")->y, 29.7 - 8 + 1 + 2 * h, Tol);
 }
 
 TEST_F(PieCabecera, HeaderDocumentFields) {
