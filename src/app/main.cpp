@@ -9,6 +9,7 @@
 #include "printing/VentanasImpresion.h"
 #include "ui/main/VentanasPrincipal.h"
 #include "users/RegistroUsuarios.h"
+#include "documents/RegistroDocumentos.h"
 #include "fiscal/tbai/ServicioTbai.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ int main(int argc, char* argv[]) {
     tarnex::registra_usuarios();
     tarnex::registra_ventanas_dialogos();
     tarnex::registra_ventanas_maestros();
+    tarnex::registra_documentos();
     tarnex::registra_ventanas_impresion();
     tarnex::registra_ventanas_principal();
     tarnex::registra_tbai();
