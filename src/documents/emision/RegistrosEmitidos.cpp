@@ -156,7 +156,8 @@ bool AsignarNumeroEmitido(qint32 numero, const QString& tipo, const QString& ser
         tr.confirma();
         return true;
     } catch (const std::exception& e) {
-        mensaje_debug(QString::fromUtf8(e.what()));
+        // Nothing was written: the caller must not take the document as issued.
+        muestra_error(e);
         return false;
     }
 }

@@ -17,7 +17,7 @@ bool TieneSerieEmitida(qint32 numero, const QString& tipo);
 // Gives a document that is not issued yet its issued series (the one given, else the kind's
 // default series of [SeriesFacturacion]) and the next issued number of that series, and marks it
 // issued, in one write transaction. False when it was issued already, is not stored, or on a
-// failure (nothing written then).
+// failure (nothing written then, after the standard error message).
 bool AsignarNumeroEmitido(qint32 numero, const QString& tipo, const QString& serie = {});
 
 // "SerieE - NumeroE" of the header; empty when not issued or not found (with `respaldo`, the
