@@ -98,6 +98,10 @@ QString sql_crea_indice(const QString& tabla, const DefIndice& i) {
 }
 
 void crea_contador(Conexion& c, const QString& tabla, const QString& campo) {
+    // Without it every row added reads the whole table for its number.
+    c.ejecuta(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                  .arg(cita(detalle::nombre_indice_contador(tabla, campo)), cita(tabla),
+                       cita(campo)));
     c.ejecuta(
         QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW WHEN NEW.%3 IS NULL "
                        "BEGIN UPDATE %2 SET %3=(SELECT IFNULL(MAX(%3),0)+1 FROM %2) "
@@ -223,9 +227,12 @@ void BaseDatos::renombra_tabla(const QString& nombre, const QString& nuevo) {
         if (!i.Primario)
             c.ejecuta(QStringLiteral("DROP INDEX IF EXISTS ") +
                       cita(detalle::nombre_indice_sqlite(t->Nombre, i.Nombre)));
-    for (const DefCampo& f : t->Campos)
+    for (const DefCampo& f : t->Campos) {
         c.ejecuta(QStringLiteral("DROP TRIGGER IF EXISTS ") +
                   cita(detalle::nombre_disparador_contador(t->Nombre, f.Nombre)));
+        c.ejecuta(QStringLiteral("DROP INDEX IF EXISTS ") +
+                  cita(detalle::nombre_indice_contador(t->Nombre, f.Nombre)));
+    }
     {
         AlterClasico ac(c);
         c.ejecuta(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(cita(t->Nombre), cita(nuevo)));
@@ -312,9 +319,12 @@ void BaseDatos::renombra_campo(const QString& tabla, const QString& campo, const
     }
     Paso paso(c);
     const bool contador = f->AutoIncremento && f != contador_clave(*t);
-    if (contador)
+    if (contador) {
         c.ejecuta(QStringLiteral("DROP TRIGGER IF EXISTS ") +
                   cita(detalle::nombre_disparador_contador(t->Nombre, f->Nombre)));
+        c.ejecuta(QStringLiteral("DROP INDEX IF EXISTS ") +
+                  cita(detalle::nombre_indice_contador(t->Nombre, f->Nombre)));
+    }
     c.ejecuta(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
                   .arg(cita(t->Nombre), cita(f->Nombre), cita(nuevo)));
     if (contador) crea_contador(c, t->Nombre, nuevo);
