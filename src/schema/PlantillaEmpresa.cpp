@@ -1,5 +1,6 @@
 #include "schema/PlantillaEmpresa.h"
 #include "schema/TablasMaestros.h"
+#include "schema/TablasProveedores.h"
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
@@ -169,6 +170,7 @@ void registra_esquema() {
     registra_pasos_bancos();
     registra_pasos_fiscales();
     registra_tablas_maestros();
+    registra_tablas_proveedores();
 }
 
 }  // namespace tarnex

@@ -31,6 +31,11 @@ struct EntidadMaestro {
     // Rows of other tables that name the record and stop its deletion, and what is said then.
     QList<ReferenciaMaestro> referencias;
     QString mensaje_con_referencias;
+    // Rows of other tables that belong to the record and go with it when it is deleted (a new
+    // record of the same code would inherit them otherwise).
+    QList<ReferenciaMaestro> dependientes;
+    // Tool tip of "&Último" on the ribbon.
+    QString ayuda_ultimo = QStringLiteral("Ultimo (Ctrl+Mayus+flecha der.)");
 
     QString tabla() const { return textos.value(0); }
     QString nombre() const { return textos.value(1); }

@@ -125,8 +125,14 @@ void RegistroMaestro::elimina() {
     const QString codigo = formatea(codigo_actual());
     {
         Transaccion tr(b);
+        const QVariant clave = codigo_actual();
         tabla_->Delete();
         borra_anotaciones(b, entidad_.tabla(), codigo);
+        for (const ReferenciaMaestro& d : entidad_.dependientes)
+            if (b.existe_tabla(d.tabla))
+                b.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                              .arg(cita_identificador(d.tabla), cita_identificador(d.campo)),
+                          {clave});
         tr.confirma();
     }
     if (tabla_->RecordCount() == 0) return;

@@ -59,7 +59,7 @@ public:
     enum class Eliminacion { Hecha, Protegido, ConReferencias };
     // Whether the current record may go (protected code, rows of other tables naming it).
     Eliminacion puede_eliminar() const;
-    // Deletes the current record and its annotation lines in one transaction, then stands on the
+    // Deletes the current record, its annotation lines and its dependent rows in one transaction, then stands on the
     // previous record (the first when the first was deleted).
     void elimina();
 
