@@ -159,6 +159,8 @@ QString letra_impuestos_proveedor(int posicion) {
 }
 
 QString codigo_lista_proveedor(qint64 codigo) {
+    // The formatter's zero padding, without its general path: the list writes one per supplier.
+    if (codigo >= 0) return QString::number(codigo).rightJustified(6, QLatin1Char('0'));
     return formatea(QVariant(codigo), std::nullopt, 6, true);
 }
 

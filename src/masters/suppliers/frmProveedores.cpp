@@ -92,6 +92,15 @@ QToolButton* herramienta(QWidget* padre, const QString& nombre, const QString& t
     return b;
 }
 
+// No header caption is cut: a column is at least as wide as its caption.
+void ajusta_cabeceras(QTreeWidget* lista) {
+    const QFontMetrics fm(lista->header()->font());
+    for (int c = 0; c < lista->columnCount(); ++c) {
+        const int ancho = fm.horizontalAdvance(lista->headerItem()->text(c)) + 24;
+        if (lista->columnWidth(c) < ancho) lista->setColumnWidth(c, ancho);
+    }
+}
+
 bool sin_modificadores(const QKeyEvent* e) {
     return (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
@@ -274,8 +283,11 @@ void frmProveedores::construye() {
     // The list and the quick search.
     lvLista = nueva_lista(this, "lvLista", {QStringLiteral("Cod."), QStringLiteral("Razon Social")});
     lvLista->setSelectionMode(QAbstractItemView::SingleSelection);
+    // One row height for all: a list of every supplier is laid out without measuring each row.
+    lvLista->setUniformRowHeights(true);
     lvLista->setColumnWidth(0, twips(850));
     lvLista->setColumnWidth(1, twips(2250));
+    ajusta_cabeceras(lvLista);
     lvLista->setMinimumWidth(twips(850 + 2250) + 24);
     lvLista->setMaximumWidth(twips(850 + 2250) + 60);
     connect(lvLista, &QTreeWidget::itemClicked, this, [this] { clic_lista(); });
@@ -540,10 +552,7 @@ void frmProveedores::construye() {
             lvAcumulados->headerItem()->setTextAlignment(c, Qt::AlignRight);
         }
         lvAcumulados->setColumnWidth(0, 130);
-        graAcumulados = new QChartView(acu);
-        graAcumulados->setObjectName(QStringLiteral("graAcumulados"));
-        graAcumulados->setAccessibleName(QStringLiteral("Gráfico de acumulados"));
-        graAcumulados->hide();
+        ajusta_cabeceras(lvAcumulados);
         comAcumulados1 = new QComboBox(acu);
         comAcumulados1->setObjectName(QStringLiteral("comAcumulados1"));
         comAcumulados1->addItems({QStringLiteral("Facturas de Compra"), QStringLiteral("Pagos a Proveedores")});
@@ -567,10 +576,20 @@ void frmProveedores::construye() {
         }
         lado->addStretch();
         auto* cuerpo = new QHBoxLayout;
-        cuerpo->addWidget(graAcumulados, 1);
+        acu->layout()->removeWidget(lvAcumulados);
+        cuerpo->addWidget(lvAcumulados, 1);
         cuerpo->addLayout(lado);
         static_cast<QVBoxLayout*>(acu->layout())->addLayout(cuerpo, 1);
-        auto ver = [this](bool grafico) {
+        auto ver = [this, cuerpo, acu](bool grafico) {
+            // The chart is made the first time it is asked for: most users never draw it.
+            if (grafico && !graAcumulados) {
+                graAcumulados = new QChartView(acu);
+                graAcumulados->setObjectName(QStringLiteral("graAcumulados"));
+                graAcumulados->setAccessibleName(QStringLiteral("Gráfico de acumulados"));
+                cuerpo->insertWidget(1, graAcumulados, 1);
+                dibuja_grafico();
+            }
+            if (!graAcumulados) return;
             lvAcumulados->setVisible(!grafico);
             graAcumulados->setVisible(grafico);
             for (int i = 0; i < 2; ++i) etiAcumulados[i]->setVisible(grafico);
@@ -619,6 +638,9 @@ void frmProveedores::construye() {
         static_cast<QVBoxLayout*>(doc->layout())->insertWidget(1, filtros);
         lvDocumentos->setHeaderLabels({QStringLiteral("Documento"), QStringLiteral("Numero"),
                                        QStringLiteral("Fecha"), QStringLiteral("Importe")});
+        const int anchos[] = {1800, 850, 1050, 1200};
+        for (int c = 0; c < 4; ++c) lvDocumentos->setColumnWidth(c, twips(anchos[c]));
+        ajusta_cabeceras(lvDocumentos);
         connect(comTipDocumentos, &QComboBox::activated, this, [this] {
             limpia_documentos();
             const bool todos = comTipDocumentos->currentText() == kTodos;
@@ -659,7 +681,8 @@ void frmProveedores::construye() {
 
     // 7. Anotaciones.
     rejilla_ = new RejillaAnotaciones;
-    rejilla_->fija_colores(ventana, datos);
+    // Colours not set yet (0) read as white rather than black.
+    rejilla_->fija_colores(ventana != 0 ? ventana : 0xFFFFFF, datos != 0 ? datos : 0xFFFFFF);
     connect(rejilla_, &RejillaAnotaciones::cambiado, this, [this] { if (!mostrando_) marca_modificado(); });
     connect(rejilla_, &RejillaAnotaciones::imprimir, this, [this] {
         rejilla_->imprime(QStringLiteral("Proveedor ") + campo(0)->text() + QStringLiteral(" - ") + campo(1)->text());
@@ -683,7 +706,7 @@ void frmProveedores::construye() {
     cuerpo->addLayout(izquierda);
     cuerpo->addLayout(derecha, 1);
     auto* todo = new QVBoxLayout(this);
-    todo->setContentsMargins(4, 4, 4, 4);
+    todo->setContentsMargins(4, 4, 4, 8);
     todo->addWidget(widget_ribbon());
     auto* titulo = new QLabel(kTitulo, this);
     titulo->setObjectName(QStringLiteral("etiTitulo"));
@@ -737,11 +760,9 @@ void frmProveedores::muestra_campos(const QVariantMap& fila) {
     comImpuestos->setCurrentIndex(posicion_impuestos_proveedor(impuestos_guardado_));
     comPortes->setCurrentIndex(fila.value(QStringLiteral("Portes")).toString() == QLatin1String("D") ? 0 : 1);
     muestra_imagen();
-    const QString codigo = codigo_lista_proveedor(a_largo(campo(0)->text()));
-    const auto encontrados = lvLista->findItems(codigo, Qt::MatchExactly, 0);
-    if (!encontrados.isEmpty()) {
-        lvLista->setCurrentItem(encontrados.first());
-        lvLista->scrollToItem(encontrados.first());
+    if (QTreeWidgetItem* f = filas_lista_.value(codigo_lista_proveedor(a_largo(campo(0)->text())))) {
+        lvLista->setCurrentItem(f);
+        lvLista->scrollToItem(f);
     } else {
         lvLista->clearSelection();
     }
@@ -826,34 +847,39 @@ std::optional<std::vector<LineaAnotacion>> frmProveedores::anotaciones_a_guardar
 void frmProveedores::lista_guardado(const QVariantMap& valores) {
     // The row of the stored code follows its record, whichever row was selected.
     const QString codigo = codigo_lista_proveedor(valores.value(QStringLiteral("Codigo")).toLongLong());
-    const auto filas = lvLista->findItems(codigo, Qt::MatchExactly, 0);
-    QTreeWidgetItem* fila = filas.isEmpty() ? new QTreeWidgetItem(lvLista) : filas.first();
+    QTreeWidgetItem* fila = filas_lista_.value(codigo);
+    if (!fila) {
+        fila = new QTreeWidgetItem(lvLista);
+        filas_lista_.insert(codigo, fila);
+    }
     fila->setText(0, codigo);
     fila->setText(1, valores.value(QStringLiteral("Razon Social")).toString());
 }
 
 void frmProveedores::lista_eliminado(const QString& codigo) {
-    for (QTreeWidgetItem* f : lvLista->findItems(codigo_lista_proveedor(a_largo(codigo)), Qt::MatchExactly, 0))
-        delete f;
+    delete filas_lista_.take(codigo_lista_proveedor(a_largo(codigo)));
 }
 
 void frmProveedores::carga_lista() {
     lvLista->clear();
+    filas_lista_.clear();
+    // "Cod." is marked ascending (its first click sorts descending); the rows come in code order
+    // already, so the mark is set before they are added rather than by sorting them again.
+    ordenar_columna_lista(lvLista, 0);
     auto rs = base_datos_empresa().OpenRecordset(
         QStringLiteral("SELECT [Codigo], [Razon Social] FROM [Proveedores] ORDER BY [Codigo]"));
     QList<QTreeWidgetItem*> filas;
     if (rs->RecordCount() > 0) {
         filas.reserve(static_cast<int>(rs->RecordCount()));
+        filas_lista_.reserve(static_cast<int>(rs->RecordCount()));
         for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-            auto* f = new QTreeWidgetItem;
-            f->setText(0, codigo_lista_proveedor(rs->valor(0).toLongLong()));
-            f->setText(1, formatea(rs->valor(1)));
+            const QString codigo = codigo_lista_proveedor(rs->valor(0).toLongLong());
+            auto* f = new QTreeWidgetItem(QStringList{codigo, rs->valor(1).toString()});
+            filas_lista_.insert(codigo, f);
             filas << f;
         }
     }
     lvLista->addTopLevelItems(filas);
-    // "Cod." is marked ascending: its first click sorts descending.
-    ordenar_columna_lista(lvLista, 0);
 }
 
 void frmProveedores::clic_lista() {
@@ -1057,7 +1083,7 @@ void frmProveedores::pestana_elegida(int indice) {
     case Estadisticas: if (hay_registros()) lvEstadisticas->setFocus(); break;
     case Acumulados:
         if (hay_registros())
-            (graAcumulados->isVisible() ? static_cast<QWidget*>(graAcumulados) : lvAcumulados)->setFocus();
+            (graAcumulados && graAcumulados->isVisible() ? static_cast<QWidget*>(graAcumulados) : lvAcumulados)->setFocus();
         break;
     case Documentos: if (hay_registros()) lvDocumentos->setFocus(); break;
     case Anotaciones:
@@ -1171,7 +1197,7 @@ void frmProveedores::calcula_acumulados() {
         }
     });
     dibuja_grafico();
-    (graAcumulados->isVisible() ? static_cast<QWidget*>(graAcumulados) : lvAcumulados)->setFocus();
+    (graAcumulados && graAcumulados->isVisible() ? static_cast<QWidget*>(graAcumulados) : lvAcumulados)->setFocus();
 }
 
 void frmProveedores::dibuja_grafico() {
@@ -1259,6 +1285,7 @@ void frmProveedores::calcula_documentos() {
     for (int c = 0; c < columnas.size(); ++c) lvDocumentos->setColumnWidth(c, twips(anchos[c]));
     lvDocumentos->headerItem()->setTextAlignment(1, Qt::AlignRight);
     lvDocumentos->headerItem()->setTextAlignment(3, Qt::AlignRight);
+    ajusta_cabeceras(lvDocumentos);
     const QString tipo = comTipDocumentos->currentText();
     const bool todos = tipo == kTodos;
     const qint32 codigo = a_largo(campo(0)->text());

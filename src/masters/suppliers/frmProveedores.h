@@ -7,6 +7,7 @@
 #include "masters/common/VentanaMaestro.h"
 #include "masters/suppliers/LogicaProveedores.h"
 
+#include <QHash>
 #include <QMap>
 
 class QCheckBox;
@@ -19,6 +20,7 @@ class QSpinBox;
 class QTabWidget;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace tarnex {
 
@@ -126,8 +128,8 @@ private:
     QLineEdit* texFecha[4] = {nullptr, nullptr, nullptr, nullptr};
     RejillaAnotaciones* rejilla_ = nullptr;
     QList<QWidget*> habilitables_;
-    // The company file of each document row, by row.
-    QStringList ficheros_documentos_;
+    // The row of each supplier in lvLista, by its padded code.
+    QHash<QString, QTreeWidgetItem*> filas_lista_;
 
     bool AnotacionesCargadas = false;
     bool FocoPestana = true;
