@@ -5,6 +5,8 @@
 #include "core/data/BaseDatos.h"
 #include "ui/dialogs/search/ModeloRegistros.h"
 
+#include "PrincipalQt.h"
+
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QTemporaryDir>
@@ -84,11 +86,4 @@ BENCHMARK(BM_EmpiezaPorReferencia)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+TARNEX_BENCHMARK_MAIN_QT()

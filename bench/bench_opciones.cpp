@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QTemporaryDir>
+#include "PrincipalQt.h"
+
 #include <benchmark/benchmark.h>
 
 using namespace tarnex;
@@ -71,12 +73,4 @@ BENCHMARK(BM_AbreOpcionesEtiquetas)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    estado().BaseDatosEmpresa.reset();
-    return 0;
-}
+TARNEX_BENCHMARK_MAIN_QT()

@@ -8,6 +8,8 @@
 #include <QPrinter>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include "PrincipalQt.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -50,10 +52,4 @@ BENCHMARK(BM_ExportarRejillaXlsx)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+TARNEX_BENCHMARK_MAIN_QT()

@@ -13,6 +13,8 @@ PAQUETES=(
   python3 poppler-utils python3-openpyxl zbar-tools
   iso-codes
   p7zip-full python3
+  libxml2-dev libxmlsec1-dev libxmlsec1-openssl xmlsec1 libxml2-utils openssl
+  zlib1g-dev
 )
 
 faltan=()

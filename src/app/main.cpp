@@ -7,8 +7,10 @@
 #include "schema/PlantillaEmpresa.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/dialogs/VentanasDialogos.h"
+#include "printing/VentanasImpresion.h"
 #include "ui/main/VentanasPrincipal.h"
 #include "users/RegistroUsuarios.h"
+#include "fiscal/tbai/ServicioTbai.h"
 
 #include <QApplication>
 
@@ -24,7 +26,9 @@ int main(int argc, char* argv[]) {
     tarnex::registra_ventanas_dialogos();
     tarnex::registra_ventanas_maestros();
     tarnex::registra_ventanas_proveedores();
+    tarnex::registra_ventanas_impresion();
     tarnex::registra_ventanas_principal();
+    tarnex::registra_tbai();
     if (!tarnex::Main()) return 1;
     return app.exec();
 }

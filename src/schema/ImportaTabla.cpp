@@ -161,10 +161,7 @@ bool importa_tabla(const QString& origen, const QString& destino, const QString&
             }
         }
         mensajes().puntero(Puntero::Normal);
-        if (auto* t = dynamic_cast<const ErrorTarnex*>(&e))
-            muestra_error(*t);
-        else
-            muestra_error(e);
+        muestra_error(e);
         return false;
     }
 }

@@ -24,10 +24,7 @@ PoliticaError en_vigor(PoliticaError p) {
 
 void muestra(const std::exception& e) {
     if (dynamic_cast<const ErrorNotificado*>(&e)) return;
-    if (auto* t = dynamic_cast<const ErrorTarnex*>(&e))
-        muestra_error(*t);
-    else
-        muestra_error(e);
+    muestra_error(e);
 }
 
 }  // namespace

@@ -92,20 +92,9 @@ void trabajo_campos3(ContextoPaso& ctx) {
     importa_act340(ctx);
 }
 
-struct Formatos {
-    QString nombre;
-    int version;
-    std::function<void(BaseDatos&)> escribe;
-};
-
-std::vector<Formatos>& formatos() {
-    static std::vector<Formatos> f;
+std::vector<FormatosPredeterminados>& formatos() {
+    static std::vector<FormatosPredeterminados> f;
     return f;
-}
-
-void borra_base(const QString& ruta) {
-    QFile::remove(ruta + QStringLiteral("-journal"));
-    QFile::remove(ruta);
 }
 
 }  // namespace
@@ -127,57 +116,36 @@ PasoEsquema paso_comprueba_campos3() {
 void registra_formatos_act340(const QString& nombre, int version,
                               std::function<void(BaseDatos&)> escribe) {
     auto& r = formatos();
-    std::erase_if(r, [&](const Formatos& f) { return f.nombre == nombre; });
+    std::erase_if(r, [&](const FormatosPredeterminados& f) { return f.nombre == nombre; });
     if (escribe) r.push_back({nombre, version, std::move(escribe)});
 }
 
 int version_formatos_act340() {
     int v = 0;
-    for (const Formatos& f : formatos()) v += f.version;
+    for (const FormatosPredeterminados& f : formatos()) v += f.version;
     return v;
 }
 
 bool escribe_act340(const QString& fichero) {
-    const QString destino = ruta_base_datos(fichero);
-    const QString temporal = destino + QStringLiteral(".nuevo");
-    borra_base(temporal);
-    try {
-        {
-            auto bd = BaseDatos::crea(temporal);
-            Transaccion tr(*bd);
+    return escribe_base_actualizacion(
+        fichero,
+        [](BaseDatos& bd) {
             // The format tables in the shape a current company has them.
             DefTabla fid = tabla_base(FID);
             for (const DefCampo& c : campos_formatos_documentos_pasos()) fid.Campos.push_back(c);
             for (const DefCampo& c : campos_formatos_documentos_posteriores())
                 fid.Campos.push_back(c);
             fid.campo(QStringLiteral("Fichero"))->Tamano = 250;
-            bd->crea_tabla(fid);
+            bd.crea_tabla(fid);
             DefTabla cid = tabla_base(QStringLiteral("Campos Impresion Documentos"));
             cid.campo(QStringLiteral("Texto"))->Tamano = 255;
-            bd->crea_tabla(cid);
-            bd->crea_tabla(tabla_formatos_etiquetas());
-            bd->crea_tabla(tabla_campos_etiquetas());
-            bd->crea_tabla(tabla_formatos_ficheros());
-            bd->crea_tabla(tabla_campos_ficheros());
-            for (const Formatos& f : formatos()) f.escribe(*bd);
-            tr.confirma();
-            bd->Execute(QStringLiteral("PRAGMA user_version = %1").arg(version_plantillas()));
-            bd->Close();
-        }
-        if (QFileInfo::exists(destino) && !QFile::remove(destino)) {
-            borra_base(temporal);
-            return false;
-        }
-        return QFile::rename(temporal, destino);
-    } catch (const std::exception& e) {
-        borra_base(temporal);
-        mensajes().puntero(Puntero::Normal);
-        if (auto* t = dynamic_cast<const ErrorTarnex*>(&e))
-            muestra_error(*t);
-        else
-            muestra_error(e);
-        return false;
-    }
+            bd.crea_tabla(cid);
+            bd.crea_tabla(tabla_formatos_etiquetas());
+            bd.crea_tabla(tabla_campos_etiquetas());
+            bd.crea_tabla(tabla_formatos_ficheros());
+            bd.crea_tabla(tabla_campos_ficheros());
+        },
+        formatos());
 }
 
 }  // namespace tarnex

@@ -1,6 +1,8 @@
 #include "schema/PlantillaEmpresa.h"
+#include "schema/TablasArticulos.h"
 #include "schema/TablasMaestros.h"
 #include "schema/TablasProveedores.h"
+#include "schema/PasosColaTbai.h"
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
@@ -24,14 +26,8 @@ namespace tarnex {
 
 namespace {
 
-struct Formatos {
-    QString nombre;
-    int version;
-    std::function<void(BaseDatos&)> escribe;
-};
-
-std::vector<Formatos>& formatos() {
-    static std::vector<Formatos> f;
+std::vector<FormatosPredeterminados>& formatos() {
+    static std::vector<FormatosPredeterminados> f;
     return f;
 }
 
@@ -55,17 +51,14 @@ bool pon_en_su_sitio(const QString& temporal, const QString& destino) {
 
 void avisa(const std::exception& e) {
     mensajes().puntero(Puntero::Normal);
-    if (auto* t = dynamic_cast<const ErrorTarnex*>(&e))
-        muestra_error(*t);
-    else
-        muestra_error(e);
+    muestra_error(e);
 }
 
 }  // namespace
 
 void registra_formatos_predeterminados(const QString& nombre, int version,
                                        std::function<void(BaseDatos&)> escribe) {
-    for (Formatos& f : formatos())
+    for (FormatosPredeterminados& f : formatos())
         if (f.nombre == nombre) {
             f = {nombre, version, std::move(escribe)};
             return;
@@ -75,7 +68,7 @@ void registra_formatos_predeterminados(const QString& nombre, int version,
 
 int version_plantillas() {
     int v = VersionTablasBase * 1000 + static_cast<int>(cadena_actualizacion().size());
-    for (const Formatos& f : formatos()) v += f.version;
+    for (const FormatosPredeterminados& f : formatos()) v += f.version;
     return v + version_formatos_act340();
 }
 
@@ -90,7 +83,9 @@ int version_fichero(const QString& fichero) {
     }
 }
 
-bool escribe_act3213(const QString& fichero) {
+bool escribe_base_actualizacion(const QString& fichero,
+                                const std::function<void(BaseDatos&)>& crea_tablas,
+                                const std::vector<FormatosPredeterminados>& formatos) {
     const QString destino = ruta_base_datos(fichero);
     const QString temporal = destino + QStringLiteral(".nuevo");
     borra_base(temporal);
@@ -98,11 +93,8 @@ bool escribe_act3213(const QString& fichero) {
         {
             auto bd = BaseDatos::crea(temporal);
             Transaccion tr(*bd);
-            DefTabla fid = tabla_base(QStringLiteral("Formatos Impresion Documentos"));
-            for (const DefCampo& c : campos_formatos_documentos_pasos()) fid.Campos.push_back(c);
-            bd->crea_tabla(fid);
-            bd->crea_tabla(tabla_base(QStringLiteral("Campos Impresion Documentos")));
-            for (const Formatos& f : formatos()) f.escribe(*bd);
+            crea_tablas(*bd);
+            for (const FormatosPredeterminados& f : formatos) f.escribe(*bd);
             tr.confirma();
             fija_version(*bd);
             bd->Close();
@@ -113,6 +105,18 @@ bool escribe_act3213(const QString& fichero) {
         avisa(e);
         return false;
     }
+}
+
+bool escribe_act3213(const QString& fichero) {
+    return escribe_base_actualizacion(
+        fichero,
+        [](BaseDatos& bd) {
+            DefTabla fid = tabla_base(QStringLiteral("Formatos Impresion Documentos"));
+            for (const DefCampo& c : campos_formatos_documentos_pasos()) fid.Campos.push_back(c);
+            bd.crea_tabla(fid);
+            bd.crea_tabla(tabla_base(QStringLiteral("Campos Impresion Documentos")));
+        },
+        formatos());
 }
 
 bool escribe_modelo(const QString& fichero) {
@@ -171,6 +175,8 @@ void registra_esquema() {
     registra_pasos_fiscales();
     registra_tablas_maestros();
     registra_tablas_proveedores();
+    registra_pasos_cola_tbai();
+    registra_tablas_articulos();
 }
 
 }  // namespace tarnex

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace tarnex {
 
@@ -20,6 +21,20 @@ inline const char* const FicheroModelo = "MODELO.MDB";
 // they change.
 void registra_formatos_predeterminados(const QString& nombre, int version,
                                        std::function<void(BaseDatos&)> escribe);
+
+// An area's default formats for an update database, and the version they are written from.
+struct FormatosPredeterminados {
+    QString nombre;
+    int version = 0;
+    std::function<void(BaseDatos&)> escribe;
+};
+// Writes an update database: `crea_tablas` makes its tables, then every writer stores its
+// formats, in one transaction, stamped with the version the program writes now. The file is
+// written under a temporary name and put in place only when whole; false after a failure (its
+// message shown), the file already there left as it was.
+bool escribe_base_actualizacion(const QString& fichero,
+                                const std::function<void(BaseDatos&)>& crea_tablas,
+                                const std::vector<FormatosPredeterminados>& formatos);
 
 // The version the program writes now (base tables, chain and default formats).
 int version_plantillas();

@@ -143,9 +143,10 @@ std::vector<DefTabla> propias() {
                        texto("Descripcion", 40), simple("Cantidad"), simple("Precio")},
                       {primario("ACO_NUM", {"Articulo", "Linea"})}));
     r.push_back(tabla("Formatos Impresion Documentos",
-                      {largo("Codigo"), texto("Descripcion", 40), texto("Fichero", 30),
-                       simple("Ancho"), simple("Alto"), texto("Archivo Imagen 1", 100),
-                       simple("Horizontal Imagen 1"), simple("Vertical Imagen 1")},
+                      {largo("Codigo"), texto("Descripcion", 40), texto("Fichero", 40),
+                       simple("Ancho"), simple("Alto"), simple("Alto Cabecera"),
+                       simple("Alto Pie"), texto("Archivo Imagen", 100),
+                       simple("Horizontal Imagen"), simple("Vertical Imagen"), si_no("Detalle")},
                       {primario("FID_COD", {"Codigo"}), DefIndice("FID_NOM", {"Descripcion"})}));
     r.push_back(tabla("Campos Impresion Documentos",
                       {largo("Codigo"), texto("Ubicacion", 20), entero("Linea"),

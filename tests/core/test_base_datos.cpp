@@ -1,3 +1,4 @@
+#include "ErroresPrueba.h"
 #include "BaseDatosPrueba.h"
 #include "PruebaTarnex.h"
 #include "core/widgets/ControlesDatos.h"
@@ -14,15 +15,6 @@ using namespace tarnex;
 using namespace tarnex::pruebas;
 
 namespace {
-
-long numero_error(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ErrorTarnex& e) {
-        return e.numero();
-    }
-    return 0;
-}
 
 QStringList columna(Recordset& rs, const QString& campo) {
     QStringList r;

@@ -1,3 +1,4 @@
+#include "ErroresPrueba.h"
 #include "BaseDatosPrueba.h"
 #include "PruebaTarnex.h"
 #include "core/base/EstadoPrograma.h"
@@ -12,15 +13,6 @@ using namespace tarnex;
 using namespace tarnex::pruebas;
 
 namespace {
-
-long numero_error(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ErrorTarnex& e) {
-        return e.numero();
-    }
-    return 0;
-}
 
 // Every way of writing through a database opened read-only is refused with 3027, and nothing
 // changes: a query that writes (RETURNING) is a write too.

@@ -1,3 +1,4 @@
+#include "ErroresPrueba.h"
 #include "BaseDatosPrueba.h"
 #include "PruebaTarnex.h"
 #include "core/base/EstadoPrograma.h"
@@ -13,15 +14,6 @@ using namespace tarnex;
 using namespace tarnex::pruebas;
 
 namespace {
-
-long numero_error(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ErrorTarnex& e) {
-        return e.numero();
-    }
-    return 0;
-}
 
 }  // namespace
 

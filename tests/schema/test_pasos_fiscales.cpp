@@ -116,8 +116,9 @@ std::vector<Esperado> esperados() {
          true},
         {"Formatos Impresion Documentos",
          {"urlQr BOOLEAN", "urlQrCorte SMALLINT", "urlQrSize FLOAT", "urlQrmargen FLOAT"}, false},
+        // The queue step adds the kind, date and state of each attempt after these.
         {"Historico_tbai",
-         {"ID INTEGER", "urlEnvio VARCHAR(255)", "Numero INTEGER", "Respuesta LONGTEXT"}, true},
+         {"ID INTEGER", "urlEnvio VARCHAR(255)", "Numero INTEGER", "Respuesta LONGTEXT"}, false},
         {"Historico_Cabecera",
          {"ID INTEGER", "TipoDocumento VARCHAR(50)", "Usuario VARCHAR(50)", "Accion VARCHAR(20)",
           "fechaMod DATETIME", "Total DOUBLE", "Numero INTEGER", "Fecha DATETIME",

@@ -4,6 +4,7 @@
 #include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/text/RutinasTexto.h"
 
 #include <QComboBox>
 #include <QTableWidget>
@@ -128,6 +129,18 @@ void carga_combo_tabla(QComboBox* combo, const QString& tabla, const QString& ca
         muestra_error(e);
     }
     if (combo->count() > 0) combo->setCurrentIndex(0);
+}
+
+void SeleccionarEnCombo(QComboBox* combo, const QString& codigo) {
+    if (!combo || combo->count() == 0) return;
+    const qint32 buscado = a_largo(codigo);
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemText(i).contains(QLatin1Char('-')) &&
+            codigo_de_texto(combo->itemText(i)) == buscado) {
+            combo->setCurrentIndex(i);
+            return;
+        }
+    combo->setCurrentIndex(0);
 }
 
 }  // namespace tarnex

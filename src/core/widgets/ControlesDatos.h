@@ -29,5 +29,8 @@ void carga_campos_tabla_combo(QComboBox* combo, const QString& tabla);
 // Fills a combo box with `primera` and then "code - name" of every record in first-index order.
 void carga_combo_tabla(QComboBox* combo, const QString& tabla, const QString& campo_codigo,
                        const QString& campo_nombre, const QString& primera);
+// Selects the first entry whose code (the number before its " - ") equals the number in `codigo`;
+// with no such entry, the first entry. An empty combo is left alone.
+void SeleccionarEnCombo(QComboBox* combo, const QString& codigo);
 
 }  // namespace tarnex

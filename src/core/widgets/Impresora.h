@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/Twips.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -31,9 +33,6 @@ constexpr qint32 CalcularRectangulo = 1024;
 constexpr qint32 SinPrefijo = 2048;
 }  // namespace formato_texto
 
-// Twips: 1,440 to the inch, 567 to the centimetre, 15 to a screen pixel.
-constexpr double TwipsPorCm = 567.0;
-constexpr double TwipsPorPixel = 15.0;
 
 // A paged drawing surface measured in twips from the top left corner of its printable area, with
 // a current position, a current font and a colour, as the print routines expect of the printer.

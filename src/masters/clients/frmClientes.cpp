@@ -22,6 +22,7 @@
 #include "core/widgets/Impresora.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
+#include "masters/articles/frmArticulos.h"
 #include "masters/clients/LogicaClientes.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "masters/common/RejillaAnotaciones.h"
@@ -1048,6 +1049,7 @@ bool frmClientes::eventFilter(QObject* objeto, QEvent* evento) {
 
 void registra_ventanas_maestros() {
     registra_ventana(QStringLiteral("frmClientes"), [] { return new frmClientes; });
+    registra_ventanas_articulos();
 }
 
 }  // namespace tarnex

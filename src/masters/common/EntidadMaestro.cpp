@@ -23,7 +23,7 @@ QString EntidadMaestro::confirma_eliminacion(const QString& codigo, const QStrin
 }
 
 QString EntidadMaestro::pide_codigo_nuevo() const {
-    return QStringLiteral("Introduzca el código ") + textos.value(2) + textos.value(8) +
+    return prefijo_pide_codigo + textos.value(2) + textos.value(8) +
            textos.value(1);
 }
 

@@ -31,9 +31,10 @@ struct EntidadMaestro {
     // Rows of other tables that name the record and stop its deletion, and what is said then.
     QList<ReferenciaMaestro> referencias;
     QString mensaje_con_referencias;
-    // Rows of other tables that belong to the record and go with it when it is deleted (a new
-    // record of the same code would inherit them otherwise).
+    // Rows of other tables that belong to the record and go with it, in its transaction.
     QList<ReferenciaMaestro> dependientes;
+    // The prompt of a duplicate: this text, then "del nuevo <noun>".
+    QString prefijo_pide_codigo = QStringLiteral("Introduzca el código ");
     // Tool tip of "&Último" on the ribbon.
     QString ayuda_ultimo = QStringLiteral("Ultimo (Ctrl+Mayus+flecha der.)");
 

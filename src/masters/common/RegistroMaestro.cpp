@@ -14,7 +14,13 @@ RegistroMaestro::RegistroMaestro(EntidadMaestro entidad) : entidad_(std::move(en
 
 RegistroMaestro::~RegistroMaestro() = default;
 
-BaseDatos& RegistroMaestro::bd() const { return base_datos_empresa(); }
+BaseDatos& RegistroMaestro::bd() const { return otra_ ? *otra_ : base_datos_empresa(); }
+
+void RegistroMaestro::abre_en(std::shared_ptr<BaseDatos> otra) {
+    tabla_.reset();
+    otra_ = std::move(otra);
+    abre();
+}
 
 void RegistroMaestro::abre() {
     tabla_.reset();
@@ -85,23 +91,37 @@ QString RegistroMaestro::siguiente_codigo() const {
 }
 
 void RegistroMaestro::guarda(const QVariantMap& valores, bool nuevo,
-                             const std::optional<std::vector<LineaAnotacion>>& anotaciones) {
+                             const std::optional<std::vector<LineaAnotacion>>& anotaciones,
+                             const std::function<void(BaseDatos&)>& adicional) {
     BaseDatos& b = bd();
-    Transaccion tr(b);
+    const qint64 antes = hay_registros() ? tabla_->Bookmark() : 0;
     try {
-        if (nuevo) tabla_->AddNew();
-        else tabla_->Edit();
-        for (auto i = valores.cbegin(); i != valores.cend(); ++i)
-            if (tabla_->posicion_campo(i.key()) >= 0) tabla_->fija(i.key(), i.value());
-        tabla_->Update();
+        Transaccion tr(b);
+        try {
+            if (nuevo) tabla_->AddNew();
+            else tabla_->Edit();
+            for (auto i = valores.cbegin(); i != valores.cend(); ++i)
+                if (tabla_->posicion_campo(i.key()) >= 0) tabla_->fija(i.key(), i.value());
+            tabla_->Update();
+        } catch (...) {
+            if (tabla_->Editando()) tabla_->CancelUpdate();
+            throw;
+        }
+        if (anotaciones)
+            escribe_anotaciones(b, entidad_.tabla(),
+                                formatea(valores.value(entidad_.campo_clave())), *anotaciones);
+        if (adicional) adicional(b);
+        tr.confirma();
     } catch (...) {
-        if (tabla_->Editando()) tabla_->CancelUpdate();
+        // The rolled-back row must not stay in the cursor: read the table again and stand where
+        // the cursor stood.
+        try {
+            abre();
+            if (antes != 0 && hay_registros()) tabla_->IrA(antes);
+        } catch (...) {
+        }
         throw;
     }
-    if (anotaciones)
-        escribe_anotaciones(b, entidad_.tabla(),
-                            formatea(valores.value(entidad_.campo_clave())), *anotaciones);
-    tr.confirma();
     tabla_->IrA(tabla_->LastModified());
 }
 
@@ -125,14 +145,13 @@ void RegistroMaestro::elimina() {
     const QString codigo = formatea(codigo_actual());
     {
         Transaccion tr(b);
-        const QVariant clave = codigo_actual();
         tabla_->Delete();
         borra_anotaciones(b, entidad_.tabla(), codigo);
-        for (const ReferenciaMaestro& d : entidad_.dependientes)
-            if (b.existe_tabla(d.tabla))
+        for (const ReferenciaMaestro& r : entidad_.dependientes)
+            if (b.existe_tabla(r.tabla))
                 b.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                              .arg(cita_identificador(d.tabla), cita_identificador(d.campo)),
-                          {clave});
+                              .arg(cita_identificador(r.tabla), cita_identificador(r.campo)),
+                          {codigo});
         tr.confirma();
     }
     if (tabla_->RecordCount() == 0) return;

@@ -9,6 +9,7 @@
 
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -26,6 +27,9 @@ public:
 
     // Opens (again) the cursor on the company database and stands on the last record.
     void abre();
+    // The same on another database (another company's file, read-only); nullptr goes back to
+    // the company database.
+    void abre_en(std::shared_ptr<BaseDatos> otra);
     bool hay_registros() const;
     bool abierto() const { return static_cast<bool>(tabla_); }
 
@@ -53,14 +57,16 @@ public:
     // Stores the values (field -> value) as a new record or over the current one, with the
     // annotation lines when given; the record stored becomes current. Throws ErrorTarnex and
     // stores nothing when any part fails. No log line: see escribe_log_cambio.
+    // `adicional` writes what belongs to the record (its lines) inside the same transaction.
     void guarda(const QVariantMap& valores, bool nuevo,
-                const std::optional<std::vector<LineaAnotacion>>& anotaciones);
+                const std::optional<std::vector<LineaAnotacion>>& anotaciones,
+                const std::function<void(BaseDatos&)>& adicional = {});
 
     enum class Eliminacion { Hecha, Protegido, ConReferencias };
     // Whether the current record may go (protected code, rows of other tables naming it).
     Eliminacion puede_eliminar() const;
-    // Deletes the current record, its annotation lines and its dependent rows in one transaction, then stands on the
-    // previous record (the first when the first was deleted).
+    // Deletes the current record, its annotation lines and its rows of the dependent tables in
+    // one transaction, then stands on the previous record (the first when the first was deleted).
     void elimina();
 
     // "CREACION cliente  cod. 25" and the like, into the activity log.
@@ -69,6 +75,7 @@ public:
 private:
     BaseDatos& bd() const;
     EntidadMaestro entidad_;
+    std::shared_ptr<BaseDatos> otra_;
     std::unique_ptr<Recordset> tabla_;
 };
 

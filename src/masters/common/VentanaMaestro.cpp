@@ -132,7 +132,10 @@ bool VentanaMaestro::carga_inicial() {
     }
 }
 
+QString VentanaMaestro::codigo_propuesto() { return registro_.siguiente_codigo(); }
+
 void VentanaMaestro::marca_modificado() {
+    if (SoloLectura) return;
     if (Modificado || Creando || !HayRegistros) return;
     Modificado = true;
     if (QLineEdit* c = campo_codigo()) c->setEnabled(false);
@@ -170,6 +173,7 @@ QVariant clave_de(const EntidadMaestro& e, const QString& texto) {
 }  // namespace
 
 void VentanaMaestro::guardar() {
+    if (SoloLectura) return;
     QLineEdit* codigo = campo_codigo();
     if (!comprueba_obligatorios(false)) return;
     const bool nuevo = Creando;
@@ -187,9 +191,12 @@ void VentanaMaestro::guardar() {
         codigo->setFocus();
         return;
     }
+    if (nuevo) antes_de_crear();
     const QVariantMap valores = lee_campos();
     try {
-        registro_.guarda(valores, nuevo, anotaciones_a_guardar());
+        const QString texto = codigo->text();
+        registro_.guarda(valores, nuevo, anotaciones_a_guardar(),
+                         [&](BaseDatos& b) { guarda_adicional(b, texto, QString()); });
     } catch (...) {
         muestra_error();
         return;
@@ -229,7 +236,7 @@ void VentanaMaestro::cancelar() {
 }
 
 void VentanaMaestro::anadir() {
-    if (Creando) return;
+    if (Creando || SoloLectura) return;
     if (!permiso(entidad().derecho_anadir)) return;
     if (pregunta_guardar()) return;
     if (!HayRegistros) habilita_todo(true);
@@ -238,7 +245,7 @@ void VentanaMaestro::anadir() {
     campo_codigo()->setEnabled(true);
     botones_ribbon_modo(ACPRibbon1, 2, true);
     try {
-        campo_codigo()->setText(registro_.siguiente_codigo());
+        campo_codigo()->setText(codigo_propuesto());
     } catch (...) {
         muestra_error();
     }
@@ -247,7 +254,7 @@ void VentanaMaestro::anadir() {
 }
 
 void VentanaMaestro::eliminar() {
-    if (Creando || !HayRegistros) return;
+    if (Creando || !HayRegistros || SoloLectura) return;
     if (!permiso(entidad().derecho_eliminar)) return;
     try {
         switch (registro_.puede_eliminar()) {
@@ -265,6 +272,7 @@ void VentanaMaestro::eliminar() {
         if (MsgBox(entidad().confirma_eliminacion(codigo, nombre_en_pantalla()), Botones::SiNo,
                    Icono::Pregunta, titulo()) != Respuesta::Si)
             return;
+        if (!confirma_eliminacion_adicional(codigo)) return;
         registro_.elimina();
         lista_eliminado(codigo);
         HayRegistros = registro_.hay_registros();
@@ -360,6 +368,7 @@ void VentanaMaestro::imprimir() {
 }
 
 void VentanaMaestro::duplicar() {
+    if (SoloLectura) return;
     if (!permiso(entidad().derecho_anadir)) return;
     if (!comprueba_obligatorios(true)) return;
     QString codigo;
@@ -380,14 +389,18 @@ void VentanaMaestro::duplicar() {
             MsgBox(entidad().ya_existe_codigo(), Botones::Aceptar, Icono::Informacion, titulo());
             return;
         }
-        QVariantMap valores = lee_campos();
-        valores.insert(entidad().campo_clave(), clave);
         const QString anterior = campo_codigo()->text();
         const bool era_nuevo = Creando;
+        // The copy is a new record under the new code: every field it shows is read.
         Creando = true;
         campo_codigo()->setText(formatea(clave));
+        QVariantMap valores = lee_campos();
+        valores.insert(entidad().campo_clave(), clave);
         try {
-            registro_.guarda(valores, true, anotaciones_a_guardar());
+            const QString nuevo = formatea(clave);
+            registro_.guarda(valores, true, anotaciones_a_guardar(), [&](BaseDatos& b) {
+                guarda_adicional(b, nuevo, era_nuevo ? QString() : anterior);
+            });
         } catch (...) {
             Creando = era_nuevo;
             campo_codigo()->setText(anterior);
@@ -470,12 +483,14 @@ void VentanaMaestro::activacion() {
     }
     if (busqueda_pendiente_) {
         busqueda_pendiente_ = false;
-        try {
-            if (registro_.busca(clave_de(entidad(), codigo_busqueda_))) muestra_registro();
-            else
-                MsgBox(entidad().no_encontrado(codigo_busqueda_), Botones::Aceptar,
-                       Icono::Informacion, titulo());
-        } catch (...) {
+        if (antes_de_buscar_codigo()) {
+            try {
+                if (registro_.busca(clave_de(entidad(), codigo_busqueda_))) muestra_registro();
+                else
+                    MsgBox(entidad().no_encontrado(codigo_busqueda_), Botones::Aceptar,
+                           Icono::Informacion, titulo());
+            } catch (...) {
+            }
         }
     }
     if (!Activado) {

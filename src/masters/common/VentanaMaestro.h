@@ -116,6 +116,19 @@ protected:
     virtual bool escape_por_etiqueta(QWidget* /*campo*/) { return false; }
     // After a save through Enter on the last field.
     virtual void vuelve_a_primera_pestana() {}
+    // The code proposed for a new record (the next number by default).
+    virtual QString codigo_propuesto();
+    // A new record whose code is free is about to be stored (a warning may be shown).
+    virtual void antes_de_crear() {}
+    // Further questions after the delete confirmation; false keeps the record.
+    virtual bool confirma_eliminacion_adicional(const QString& /*codigo*/) { return true; }
+    // What belongs to the record besides its fields (lines of its tabs), written inside the
+    // record's transaction under `codigo`; `origen` is the copied record's code of a duplicate.
+    virtual void guarda_adicional(BaseDatos& /*bd*/, const QString& /*codigo*/,
+                                  const QString& /*origen*/) {}
+    // The requested record is about to be sought (another database may be opened first); false
+    // when it cannot be sought at all.
+    virtual bool antes_de_buscar_codigo() { return true; }
 
     // Builds the ribbon of master windows with `otros` after "&Imprimir".
     void construye_ribbon(const std::vector<BotonMaestro>& otros);
@@ -134,6 +147,8 @@ protected:
     bool CargaCorrecta = true;
     bool Activado = false;
     qint64 MarcaRegistro = 0;
+    // Another company's record shown read-only: no command writes.
+    bool SoloLectura = false;
 
 private:
     void activacion();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/Twips.h"
+
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -11,7 +13,6 @@ namespace tarnex {
 class ModeloRibbon;
 
 // Everything below is in twips (15 to a pixel at 96 dots per inch), from the control's top left.
-constexpr double TwipsPorPixel = 15.0;
 
 // Sizes of the theme's pieces that the layout reads. The defaults are the standard pictures'.
 struct PiezasRibbon {

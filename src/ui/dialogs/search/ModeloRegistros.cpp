@@ -1,5 +1,6 @@
 #include "ui/dialogs/search/ModeloRegistros.h"
 
+#include "core/base/Twips.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/Recordset.h"
 
@@ -14,7 +15,7 @@ int ancho_twips(const QFontMetrics& medida, const QString& texto) {
     const QScreen* pantalla = QGuiApplication::primaryScreen();
     const double ppp = pantalla ? pantalla->logicalDotsPerInchX() : 96.0;
     const double cm = medida.horizontalAdvance(texto) / ppp * 2.54;
-    return static_cast<int>((cm + 0.5) * 567);
+    return static_cast<int>((cm + 0.5) * TwipsPorCm);
 }
 
 ModeloRegistros::ModeloRegistros(QObject* padre) : QAbstractTableModel(padre) {}

@@ -1,6 +1,7 @@
 #include "ui/dialogs/search/frmBuscar.h"
 
 #include "core/base/EstadoPrograma.h"
+#include "core/base/Twips.h"
 #include "core/base/Mensajes.h"
 #include "core/config/Configuracion.h"
 #include "core/data/ModBasedatos.h"
@@ -382,7 +383,7 @@ void frmBuscar::Actualizar() {
 void frmBuscar::aplica_anchos() {
     const auto& anchos = modelo_->anchos();
     for (std::size_t c = 0; c < anchos.size(); ++c)
-        lvRegistros->setColumnWidth(static_cast<int>(c), anchos[c] / 15);
+        lvRegistros->setColumnWidth(static_cast<int>(c), static_cast<int>(anchos[c] / TwipsPorPixel));
 }
 
 void frmBuscar::ordena(int columna) {

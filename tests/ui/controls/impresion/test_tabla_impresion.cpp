@@ -1,3 +1,4 @@
+#include "ErroresPrueba.h"
 #include "core/base/ErrorTarnex.h"
 #include "ui/controls/impresion/clsTablePrint.h"
 
@@ -5,6 +6,8 @@
 #include <vector>
 
 namespace tarnex {
+using pruebas::numero_error;
+
 namespace {
 
 // An output that measures every line as `alto_linea` and records what is drawn.
@@ -63,15 +66,6 @@ clsTablePrint tabla(int filas) {
     t.setHeaderText(0, 1, QStringLiteral("Cab1"));
     t.setColWidth(-1, 2000);
     return t;
-}
-
-long numero_error(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ErrorTarnex& e) {
-        return e.numero();
-    }
-    return 0;
 }
 
 TEST(TablaImpresion, BodyRowsTakeTheMinimumHeightOrTheTextWithItsOffsets) {

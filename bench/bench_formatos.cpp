@@ -1,0 +1,93 @@
+// The print-format designer on a company made from the template: showing a format of 300 items,
+// saving it, and filling the list tab with 1,000 formats.
+
+#include "core/base/EstadoPrograma.h"
+#include "core/data/BaseDatos.h"
+#include "printing/FormatosDocumentos.h"
+#include "printing/formatos/frmFormatosDocumentos.h"
+#include "schema/PlantillaEmpresa.h"
+
+#include "PrincipalQt.h"
+
+#include <benchmark/benchmark.h>
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+using namespace tarnex;
+using namespace tarnex::formatos;
+
+namespace {
+
+constexpr int Items = 300;
+constexpr int Formatos = 1000;
+
+BaseDatos& empresa() {
+    static QTemporaryDir carpeta;
+    static std::shared_ptr<BaseDatos> bd = [] {
+        estado().CarpetaPrograma = carpeta.path();
+        estado().FicheroEmpresa = QStringLiteral("01.MDB");
+        registra_esquema();
+        escribe_modelo(QStringLiteral("MODELO.MDB"));
+        QFile::copy(carpeta.path() + QStringLiteral("/MODELO.MDB"),
+                    carpeta.path() + QStringLiteral("/01.MDB"));
+        auto b = BaseDatos::abre(estado().FicheroEmpresa);
+        estado().BaseDatosEmpresa = b;
+        for (int c = 1; c <= Formatos; ++c) {
+            FormatoDocumento f;
+            f.fila = {{"Codigo", c}, {"Descripcion", QStringLiteral("Formato %1").arg(c)},
+                      {"Fichero", QStringLiteral("Facturas de Venta")}, {"Ancho", 21.0}};
+            const int items = c == 1 ? Items : 3;
+            for (int i = 1; i <= items; ++i) {
+                ElementoFormato e;
+                e.Linea = static_cast<qint16>(i);
+                e.fija(Col::Campo, TextoFijo);
+                e.fija(Col::Texto, QStringLiteral("Texto %1").arg(i));
+                e.fija(Col::Horizontal, 1.5);
+                e.fija(Col::Tamano, 10);
+                e.fija(Col::Color, QStringLiteral("Rojo"));
+                f.banda(static_cast<Banda>(i % 3)).push_back(e);
+            }
+            escribe_formato(*b, f, true);
+        }
+        return b;
+    }();
+    return *bd;
+}
+
+frmFormatosDocumentos& ventana() {
+    empresa();
+    // Kept until the program ends, past the application object.
+    static auto* w = new frmFormatosDocumentos;
+    return *w;
+}
+
+void MuestraFormato300(benchmark::State& s) {
+    frmFormatosDocumentos& w = ventana();
+    for (auto _ : s) {
+        w.muestra_codigo(2);
+        w.muestra_codigo(1);
+    }
+}
+BENCHMARK(MuestraFormato300)->Unit(benchmark::kMillisecond);
+
+void GuardaFormato300(benchmark::State& s) {
+    frmFormatosDocumentos& w = ventana();
+    w.muestra_codigo(1);
+    for (auto _ : s) {
+        const FormatoDocumento f = formato_de_pantalla(w.pantalla());
+        escribe_formato(empresa(), f, false);
+    }
+}
+BENCHMARK(GuardaFormato300)->Unit(benchmark::kMillisecond);
+
+void ListaMilFormatos(benchmark::State& s) {
+    frmFormatosDocumentos& w = ventana();
+    for (auto _ : s) w.carga_lista();
+}
+BENCHMARK(ListaMilFormatos)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+TARNEX_BENCHMARK_MAIN_QT()

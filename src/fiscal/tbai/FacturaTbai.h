@@ -1,0 +1,92 @@
+#pragma once
+
+// An issued invoice as a TicketBAI message needs it: the issuer, the recipient, the issued
+// series and number, the lines and the tax breakdown by rate. Filled from the company file by
+// `carga_factura_tbai`, or directly (tests, benchmarks).
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+#include <optional>
+#include <vector>
+
+namespace tarnex {
+
+class BaseDatos;
+
+struct DestinatarioTbai {
+    QString nif;                       // the tax number (a Spanish NIF, or the foreign ID)
+    QString pais = QStringLiteral("ES");
+    QString tipo_id = QStringLiteral("02");   // IDType for a foreign recipient ("02" VAT number)
+    QString nombre;
+    QString codigo_postal;
+    QString direccion;
+    bool es_espanol() const { return pais.isEmpty() || pais == QLatin1String("ES"); }
+};
+
+struct LineaTbai {
+    QString descripcion;
+    double cantidad = 0;
+    double precio = 0;      // unit price before discount
+    double descuento = 0;   // discount amount
+    double total = 0;       // amount with its taxes
+};
+
+// One slot of the breakdown: a VAT rate with its base and tax, and its surcharge.
+struct TipoDesgloseTbai {
+    double tipo_iva = 0;
+    double base = 0;
+    double cuota = 0;
+    double tipo_re = 0;
+    double cuota_re = 0;
+};
+
+struct FacturaOriginalTbai {
+    QString serie;
+    QString numero;
+    QDate fecha;
+};
+
+struct FacturaTbai {
+    QString tipo;            // document kind ("Facturas de Venta")
+    qint32 numero = 0;       // document number
+    QString emisor_nif;
+    QString emisor_nombre;
+    std::optional<DestinatarioTbai> destinatario;
+    QString serie;           // SerieE
+    QString numero_emitido;  // NumeroE
+    QDate fecha;
+    QTime hora;
+    bool simplificada = false;
+    std::optional<FacturaOriginalTbai> rectificada;
+    QString descripcion;
+    std::vector<LineaTbai> lineas;
+    std::vector<TipoDesgloseTbai> desglose;
+    double no_sujeto = 0;    // expenses outside VAT
+    double total = 0;
+    double retencion = 0;
+    QString clave_regimen = QStringLiteral("01");
+    bool inversion_sujeto_pasivo = false;
+};
+
+// The previous message of the chain.
+struct EncadenamientoTbai {
+    QString serie;
+    QString numero;
+    QString fecha;   // "dd-mm-yyyy"
+    QString firma;   // first 100 characters of its SignatureValue
+};
+
+struct SoftwareTbai {
+    QString licencia;
+    QString nif;
+    QString nombre;
+    QString version;
+};
+
+// Reads the issued invoice `numero` of kind `tipo` ("Facturas de Venta", "Facturas Rectificativas
+// de Venta", "Tickets de Venta") with its client, lines and breakdown. Throws ErrorTarnex with a
+// message in the program's words when it is missing or not issued.
+FacturaTbai carga_factura_tbai(BaseDatos& bd, const QString& tipo, qint32 numero);
+
+}  // namespace tarnex

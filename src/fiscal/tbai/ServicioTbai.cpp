@@ -1,0 +1,767 @@
+#include "fiscal/tbai/ServicioTbai.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/base/Reloj.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/NumeracionDocumentos.h"
+#include "core/services/ModuloTbaiInicio.h"
+#include "core/text/ComprobacionesIdentidad.h"
+#include "core/text/MensajesEstandar.h"
+#include "fiscal/tbai/EnvioTbai.h"
+#include "fiscal/tbai/FacturaTbai.h"
+#include "fiscal/tbai/FirmaTbai.h"
+#include "fiscal/tbai/IdentificadorTbai.h"
+#include "fiscal/tbai/XmlTbai.h"
+#include "schema/CuadernoSepa.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <optional>
+
+namespace tarnex {
+
+namespace {
+
+const QString Seccion = QStringLiteral("tBai");
+const QString Pendiente = QStringLiteral("Pendiente");
+const QString Aceptado = QStringLiteral("Aceptado");
+const QString Rechazado = QStringLiteral("Rechazado");
+
+std::shared_ptr<BaseDatos> empresa() {
+    if (estado().BaseDatosEmpresa && estado().BaseDatosEmpresa->abierta())
+        return estado().BaseDatosEmpresa;
+    return BaseDatos::abre(estado().FicheroEmpresa);
+}
+
+QString ajuste(const QString& llave, const QString& defecto = {}) {
+    return LeerConfiguracion(Seccion, llave, defecto).trimmed();
+}
+
+QString cabecera_de(const QString& tipo) {
+    return cita_identificador(QStringLiteral("Cabecera ") + tipo);
+}
+
+SoftwareTbai software() {
+    SoftwareTbai s;
+    s.licencia = ajuste(QStringLiteral("LicenciaTBAI"), estado().IdentificadorSoftwareTbai);
+    s.nif = ajuste(QStringLiteral("NifDesarrollador"));
+    s.nombre = ajuste(QStringLiteral("NombreSoftware"), titulo_programa());
+    s.version = ajuste(QStringLiteral("VersionSoftware"), QStringLiteral("1.0"));
+    if (s.licencia.isEmpty() || s.nif.isEmpty())
+        throw ErrorTarnex(31010, QStringLiteral("Falta la licencia TicketBAI o el NIF de la entidad "
+                                                "desarrolladora en la configuración"));
+    return s;
+}
+
+QString dispositivo(BaseDatos& bd) {
+    if (!bd.existe_tabla(QStringLiteral("tbai"))) return {};
+    return bd.valor_consulta(QStringLiteral("SELECT NumSerieDispositivo FROM tbai LIMIT 1"))
+        .toString()
+        .trimmed();
+}
+
+QString carpeta_de(const QString& tipo) {
+    if (tipo == QLatin1String("Facturas Rectificativas de Venta"))
+        return ruta_programa(QStringLiteral("Tbai/facturasRectificativa"));
+    if (tipo == QLatin1String("Tickets de Venta")) return ruta_programa(QStringLiteral("Tbai/tickets"));
+    return ruta_programa(QStringLiteral("Tbai/facturas"));
+}
+
+// Names made from a series stay inside their folder.
+QString nombre_seguro(const QString& s) {
+    QString r = s;
+    r.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
+    return r;
+}
+
+QString fichero_mensaje(const QString& tipo, const QString& serie, const QString& numero,
+                        const QString& sufijo = {}) {
+    return carpeta_de(tipo) + QLatin1Char('/') + nombre_seguro(serie) + QLatin1Char('_') +
+           nombre_seguro(numero) + sufijo + QStringLiteral(".xml");
+}
+
+QString firmado_de(const QString& fichero) {
+    QString base = fichero;
+    if (base.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive)) base.chop(4);
+    return base + QStringLiteral("_signed.xml");
+}
+
+// Written whole under a temporary name; put in place by `coloca`.
+QString escribe_temporal(const QString& destino, const QByteArray& datos) {
+    QDir().mkpath(QFileInfo(destino).absolutePath());
+    const QString tmp = destino + QStringLiteral(".tmp");
+    QFile f(tmp);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(datos) != datos.size() ||
+        !f.flush())
+        throw ErrorTarnex(errores::ErrorEntradaSalida,
+                          QStringLiteral("No se puede escribir el fichero ") + destino);
+    f.close();
+    return tmp;
+}
+
+void coloca(const QString& tmp, const QString& destino) {
+    QFile::remove(destino);
+    QFile::rename(tmp, destino);
+}
+
+std::optional<EncadenamientoTbai> cabeza(BaseDatos& bd, const QString& cadena, QString* tbai = nullptr) {
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM cadena WHERE Documento = ?"),
+                               TipoRecordset::Dinamico, {cadena});
+    if (rs->Eof() || rs->valor(QStringLiteral("NumFacturaAnterior")).toString().isEmpty())
+        return std::nullopt;
+    if (tbai) *tbai = rs->valor(QStringLiteral("tbai")).toString();
+    return EncadenamientoTbai{rs->valor(QStringLiteral("SerieFacturaAnterior")).toString(),
+                              rs->valor(QStringLiteral("NumFacturaAnterior")).toString(),
+                              rs->valor(QStringLiteral("FechaExpedicionFacturaAnterior")).toString(),
+                              rs->valor(QStringLiteral("SignatureValueFirmaFacturaAnterior")).toString()};
+}
+
+void mueve_cabeza(BaseDatos& bd, const QString& cadena, const QString& id, const FacturaTbai& f,
+                  const QString& firma) {
+    const QVariantList v = {id, f.serie, f.numero_emitido,
+                            f.fecha.toString(QStringLiteral("dd-MM-yyyy")), firma.left(100), cadena};
+    if (bd.Execute(QStringLiteral("UPDATE cadena SET tbai = ?, SerieFacturaAnterior = ?, "
+                                  "NumFacturaAnterior = ?, FechaExpedicionFacturaAnterior = ?, "
+                                  "SignatureValueFirmaFacturaAnterior = ? WHERE Documento = ?"),
+                   v) == 0)
+        bd.Execute(QStringLiteral("INSERT INTO cadena (tbai, SerieFacturaAnterior, NumFacturaAnterior, "
+                                  "FechaExpedicionFacturaAnterior, SignatureValueFirmaFacturaAnterior, "
+                                  "Documento) VALUES (?, ?, ?, ?, ?, ?)"),
+                   v);
+}
+
+CertificadoTbai certificado(const AjustesTbai& a) {
+    if (a.certificado.isEmpty())
+        throw ErrorTarnex(31011, QStringLiteral("No hay certificado de firma configurado"));
+    return CertificadoTbai::carga(a.certificado, a.clave);
+}
+
+// Builds and signs the message of a document with `anterior` as the previous link; stores its
+// columns on the header, moves the head and queues it, in the caller's transaction.
+struct Firmado {
+    QString fichero, temporal, identificador;
+};
+
+Firmado firma_y_guarda(BaseDatos& bd, const QString& tipo, qint32 numero,
+                       const std::optional<EncadenamientoTbai>& anterior, const AjustesTbai& a,
+                       const CertificadoTbai& cert) {
+    FacturaTbai f = carga_factura_tbai(bd, tipo, numero);
+    const QByteArray xml = xml_factura_tbai(f, anterior, software(), dispositivo(bd));
+    const QByteArray firmado = firma_xades_tbai(xml, cert, politica_firma_tbai(a.provincia), ahora());
+    const QString sv = valor_firma_tbai(firmado);
+    const QString id = identificador_tbai(f.emisor_nif, f.fecha, sv);
+    const QString qr = url_qr_tbai(UrlTbai(QStringLiteral("QR")), id, f.serie, f.numero_emitido,
+                                   importe_tbai(f.total));
+    Firmado r;
+    r.identificador = id;
+    r.fichero = firmado_de(fichero_mensaje(tipo, f.serie, f.numero_emitido));
+    r.temporal = escribe_temporal(r.fichero, firmado);
+    bd.Execute(QStringLiteral("UPDATE %1 SET tbai = ?, SerieFacturaAnterior = ?, NumFacturaAnterior = ?, "
+                              "FechaExpedicionFacturaAnterior = ?, SignatureValueFirmaFacturaAnterior = ?, "
+                              "QrLabel = ?, QrContenido = ?, SignatureValue = ?, EstadoTbai = ?, "
+                              "CodigosTbai = NULL WHERE Numero = ?")
+                   .arg(cabecera_de(tipo)),
+               {id, anterior ? anterior->serie : QString(), anterior ? anterior->numero : QString(),
+                anterior ? anterior->fecha : QString(), anterior ? anterior->firma : QString(), id,
+                qr.left(250), sv.left(250), Pendiente, numero});
+    mueve_cabeza(bd, cadena_de(tipo), id, f, sv);
+    // A message of the same document still waiting is replaced by this one.
+    bd.Execute(QStringLiteral("DELETE FROM ColaTbai WHERE TipoDocumento = ? AND Numero = ? AND "
+                              "Operacion = 'Alta' AND Estado <> ?"),
+               {tipo, numero, Aceptado});
+    bd.Execute(QStringLiteral("INSERT INTO ColaTbai (TipoDocumento, Numero, Operacion, Fichero, "
+                              "Mensaje, Fecha, Estado, Intentos) VALUES (?, ?, 'Alta', ?, ?, ?, ?, 0)"),
+               {tipo, numero, r.fichero, QString::fromUtf8(firmado), ahora(), Pendiente});
+    return r;
+}
+
+ResultadoTbai resultado_de(BaseDatos& bd, const QString& tipo, qint32 numero, const QString& operacion,
+                           const QString& motivo_cola) {
+    ResultadoTbai r;
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT Estado, Respuesta, Lote FROM ColaTbai WHERE "
+                                              "TipoDocumento = ? AND Numero = ? AND Operacion = ? "
+                                              "ORDER BY ID DESC LIMIT 1"),
+                               TipoRecordset::Dinamico, {tipo, numero, operacion});
+    if (rs->Eof()) return r;
+    const QString e = rs->valor(0).toString();
+    if (e == Aceptado) r.estado = EstadoEnvioTbai::Aceptado;
+    else if (e == Rechazado) r.estado = EstadoEnvioTbai::Rechazado;
+    else r.estado = EstadoEnvioTbai::EnCola;
+    r.motivo = r.estado == EstadoEnvioTbai::EnCola && !motivo_cola.isEmpty() ? motivo_cola
+                                                                               : rs->valor(1).toString();
+    r.identificador = bd.valor_consulta(QStringLiteral("SELECT QrLabel FROM %1 WHERE Numero = ?")
+                                            .arg(cabecera_de(tipo)),
+                                        {numero})
+                          .toString();
+    return r;
+}
+
+void historico(BaseDatos& bd, const QString& url, const QString& tipo, qint32 numero,
+               const QString& operacion, const QString& estado_envio, const QString& respuesta) {
+    bd.Execute(QStringLiteral("INSERT INTO Historico_tbai (urlEnvio, Numero, Respuesta, TipoDocumento, "
+                              "Operacion, Fecha, Estado) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+               {url.left(255), numero, respuesta, tipo, operacion, ahora(), estado_envio});
+}
+
+OpcionesEnvioTbai opciones(const AjustesTbai& a) {
+    OpcionesEnvioTbai o;
+    o.certificado = a.certificado;
+    o.clave = a.clave;
+    o.ca = a.ca;
+    o.segundos_conexion = a.segundos_conexion;
+    o.segundos_espera = a.segundos_espera;
+    return o;
+}
+
+// One sender per company file, whichever process it runs in.
+class CerrojoEnvio {
+public:
+    explicit CerrojoEnvio(const QString& fichero) : cerrojo_(fichero + QStringLiteral(".envio.lock")) {
+        cerrojo_.setStaleLockTime(0);
+        tomado_ = cerrojo_.tryLock(0);
+    }
+    bool tomado() const { return tomado_; }
+
+private:
+    QLockFile cerrojo_;
+    bool tomado_ = false;
+};
+
+QString texto_resultado(const ResultadoTbai& r) {
+    switch (r.estado) {
+    case EstadoEnvioTbai::Aceptado:
+        return QStringLiteral("Envio Realizado Correctamente.");
+    case EstadoEnvioTbai::Rechazado:
+        return QStringLiteral("Ha ocurrido un error con en el envio") +
+               (r.motivo.isEmpty() ? QString() : QStringLiteral("\n") + r.motivo);
+    case EstadoEnvioTbai::EnLote:
+        return QStringLiteral("Factura incluida en el lote LROE: ") + r.motivo;
+    case EstadoEnvioTbai::EnCola:
+        return QStringLiteral("La factura queda pendiente de envío a TicketBAI: ") + r.motivo;
+    case EstadoEnvioTbai::Fallo:
+        break;
+    }
+    return r.motivo;
+}
+
+}  // namespace
+
+AjustesTbai lee_ajustes_tbai() {
+    AjustesTbai a;
+    a.activo = ajuste(QStringLiteral("Activar")) == QLatin1String("1");
+    const QString foral = ajuste(QStringLiteral("foral"));
+    a.provincia = foral.isEmpty() ? -1 : foral.toInt();
+    a.pruebas = ajuste(QStringLiteral("Pre")) == QLatin1String("1");
+    a.certificado = LeerConfiguracion(QStringLiteral("firma"), QStringLiteral("FicheroFirma"), QString());
+    a.clave = LeerConfiguracion(QStringLiteral("firma"), QStringLiteral("FicheroPass"), QString());
+    a.ca = ajuste(QStringLiteral("CertificadoCA"));
+    const int c = ajuste(QStringLiteral("TiempoConexion")).toInt();
+    const int e = ajuste(QStringLiteral("TiempoEspera")).toInt();
+    if (c > 0) a.segundos_conexion = c;
+    if (e > 0) a.segundos_espera = e;
+    return a;
+}
+
+QString UrlTbai(const QString& operacion) {
+    const QString propia = ajuste(QStringLiteral("Url") + operacion);
+    if (!propia.isEmpty()) return propia;
+    const AjustesTbai a = lee_ajustes_tbai();
+    if (a.provincia < 0 || a.provincia > 2) return {};
+    const UrlsTbai& u = a.pruebas ? estado().UrlsTbaiPruebas[a.provincia]
+                                  : estado().UrlsTbaiProduccion[a.provincia];
+    if (operacion.compare(QLatin1String("Alta"), Qt::CaseInsensitive) == 0) return u.Alta;
+    if (operacion.compare(QLatin1String("anulacion"), Qt::CaseInsensitive) == 0) return u.Anulacion;
+    if (operacion.compare(QLatin1String("QR"), Qt::CaseInsensitive) == 0) return u.Qr;
+    return {};
+}
+
+QString cadena_de(const QString& tipo) {
+    return tipo == QLatin1String("Tickets de Venta") ? tipo : QStringLiteral("Facturas de Venta");
+}
+
+bool encola_tbai(const QString& tipo, qint32 numero) {
+    const AjustesTbai a = lee_ajustes_tbai();
+    auto bd = empresa();
+    std::optional<Firmado> hecho;
+    {
+        // Everything that can fail before a byte is written.
+        const CertificadoTbai cert = certificado(a);
+        Transaccion t(*bd);
+        const QString etiqueta = bd->valor_consulta(QStringLiteral("SELECT QrLabel FROM %1 WHERE Numero = ?")
+                                                        .arg(cabecera_de(tipo)),
+                                                    {numero})
+                                     .toString();
+        if (etiqueta.trimmed().isEmpty()) {
+            hecho = firma_y_guarda(*bd, tipo, numero, cabeza(*bd, cadena_de(tipo)), a, cert);
+            t.confirma();
+        }
+    }
+    if (hecho) coloca(hecho->temporal, hecho->fichero);
+    return hecho.has_value();
+}
+
+ResultadoTbai emite_tbai(const QString& tipo, qint32 numero) {
+    ResultadoTbai r;
+    encola_tbai(tipo, numero);
+    const AjustesTbai a = lee_ajustes_tbai();
+    auto bd = empresa();
+    if (a.provincia == provincia_tbai::Bizkaia) {
+        const QString lote = GenerarLoteLroe(tipo == QLatin1String("Tickets de Venta"));
+        r = resultado_de(*bd, tipo, numero, QStringLiteral("Alta"), lote);
+        if (r.estado == EstadoEnvioTbai::EnCola) r.estado = EstadoEnvioTbai::EnLote;
+        return r;
+    }
+    const ResultadoColaTbai c = procesa_cola_tbai();
+    return resultado_de(*bd, tipo, numero, QStringLiteral("Alta"), c.motivo);
+}
+
+void EnviarFacturaTbai(const QString& tipo, qint32 numero) {
+    try {
+        const ResultadoTbai r = emite_tbai(tipo, numero);
+        MsgBox(texto_resultado(r), Botones::Aceptar,
+               r.estado == EstadoEnvioTbai::Aceptado ? Icono::Ninguno : Icono::Exclamacion);
+    } catch (const ErrorTarnex& e) {
+        muestra_error(e);
+    }
+}
+
+ResultadoColaTbai procesa_cola_tbai() {
+    ResultadoColaTbai r;
+    if (estado().FicheroEmpresa.isEmpty()) return r;
+    auto bd = empresa();
+    if (!bd->existe_tabla(QStringLiteral("ColaTbai"))) return r;
+    CerrojoEnvio cerrojo(bd->Name());
+    if (!cerrojo.tomado()) {
+        r.motivo = QStringLiteral("Otro envío de esta empresa está en curso");
+        return r;
+    }
+    const AjustesTbai a = lee_ajustes_tbai();
+    if (a.provincia == provincia_tbai::Bizkaia) {
+        // Bizkaia takes its invoices in batches.
+        return r;
+    }
+    for (;;) {
+        auto rs = bd->OpenRecordset(QStringLiteral("SELECT ID, TipoDocumento, Numero, Operacion, Mensaje "
+                                                   "FROM ColaTbai WHERE Estado = ? ORDER BY ID LIMIT 1"),
+                                    TipoRecordset::Dinamico, {Pendiente});
+        if (rs->Eof()) return r;
+        const qint64 id = rs->valor(0).toLongLong();
+        const QString tipo = rs->valor(1).toString();
+        const qint32 numero = rs->valor(2).toInt();
+        const QString operacion = rs->valor(3).toString();
+        const QByteArray mensaje = rs->valor(4).toString().toUtf8();
+        rs.reset();
+        const QString url = UrlTbai(operacion == QLatin1String("Anulacion") ? QStringLiteral("anulacion")
+                                                                            : QStringLiteral("Alta"));
+        const RespuestaHttpTbai h = envia_https_tbai(url, mensaje, opciones(a));
+        std::optional<RespuestaTbai> resp;
+        if (h.entregado) resp = lee_respuesta_tbai(h.cuerpo);
+        Transaccion t(*bd);
+        if (!resp) {
+            const QString motivo = h.entregado ? QStringLiteral("Respuesta no reconocida del servidor")
+                                               : h.error;
+            historico(*bd, url, tipo, numero, operacion, QStringLiteral("No entregado"),
+                      h.entregado ? QString::fromUtf8(h.cuerpo) : motivo);
+            bd->Execute(QStringLiteral("UPDATE ColaTbai SET Intentos = COALESCE(Intentos, 0) + 1, "
+                                       "Respuesta = ? WHERE ID = ?"),
+                        {motivo, id});
+            t.confirma();
+            r.motivo = motivo;
+            return r;
+        }
+        const bool ok = resp->aceptada();
+        const QString codigos = resp->codigos.join(QStringLiteral("; "));
+        historico(*bd, url, tipo, numero, operacion, ok ? Aceptado : Rechazado, QString::fromUtf8(h.cuerpo));
+        bd->Execute(QStringLiteral("UPDATE ColaTbai SET Estado = ?, Intentos = COALESCE(Intentos, 0) + 1, "
+                                   "Respuesta = ? WHERE ID = ?"),
+                    {ok ? Aceptado : Rechazado, ok ? resp->descripcion : codigos, id});
+        const QString cab = cabecera_de(tipo);
+        if (operacion == QLatin1String("Anulacion")) {
+            if (ok) {
+                // Only the sales invoices carry the cancelled mark.
+                const bool con_anulada =
+                    bd->definicion_tabla(QStringLiteral("Cabecera ") + tipo).posicion_campo(QStringLiteral("Anulada")) >= 0;
+                bd->Execute(QStringLiteral("UPDATE %1 SET EstadoTbai = 'Anulada'%2 WHERE Numero = ?")
+                                .arg(cab, con_anulada ? QStringLiteral(", Anulada = '3'") : QString()),
+                            {numero});
+            } else {
+                bd->Execute(QStringLiteral("UPDATE %1 SET CodigosTbai = ? WHERE Numero = ?").arg(cab),
+                            {codigos.left(250), numero});
+            }
+        } else {
+            bd->Execute(QStringLiteral("UPDATE %1 SET EstadoTbai = ?, CodigosTbai = ? WHERE Numero = ?").arg(cab),
+                        {ok ? Aceptado : Rechazado, ok ? QVariant() : QVariant(codigos.left(250)), numero});
+        }
+        t.confirma();
+        ++r.enviados;
+    }
+}
+
+ResultadoTbai anula_tbai(const QString& tipo, qint32 numero) {
+    const AjustesTbai a = lee_ajustes_tbai();
+    auto bd = empresa();
+    std::optional<std::pair<QString, QString>> ficheros;
+    {
+        const CertificadoTbai cert = certificado(a);
+        Transaccion t(*bd);
+        auto rs = bd->OpenRecordset(QStringLiteral("SELECT SerieE, NumeroE, Fecha, QrLabel, EstadoTbai FROM %1 "
+                                                   "WHERE Numero = ?")
+                                        .arg(cabecera_de(tipo)),
+                                    TipoRecordset::Dinamico, {numero});
+        if (rs->Eof() || rs->valor(3).toString().trimmed().isEmpty())
+            throw ErrorTarnex(31012, QStringLiteral("El documento no se ha enviado a TicketBAI"));
+        if (rs->valor(4).toString() != Aceptado)
+            throw ErrorTarnex(31013, QStringLiteral("Solo se puede anular un documento aceptado en TicketBAI"));
+        const QString serie = rs->valor(0).toString().trimmed();
+        const QString num = QString::number(rs->valor(1).toLongLong());
+        const QDate fecha = rs->valor(2).toDate();
+        auto emp = bd->OpenRecordset(QStringLiteral("SELECT NIF, [Razon Social] FROM [Datos Empresa]"));
+        const QString nif = emp->Eof() ? QString() : emp->valor(0).toString().remove(QLatin1Char('-')).trimmed();
+        const QString nombre = emp->Eof() ? QString() : emp->valor(1).toString();
+        emp.reset();
+        const QByteArray xml = xml_anulacion_tbai(nif, nombre, serie, num, fecha, software());
+        const QByteArray firmado = firma_xades_tbai(xml, cert, politica_firma_tbai(a.provincia), ahora());
+        const QString destino = firmado_de(fichero_mensaje(tipo, serie, num, QStringLiteral("_anulacion")));
+        const QString tmp = escribe_temporal(destino, firmado);
+        bd->Execute(QStringLiteral("DELETE FROM ColaTbai WHERE TipoDocumento = ? AND Numero = ? AND "
+                                   "Operacion = 'Anulacion' AND Estado = ?"),
+                    {tipo, numero, Pendiente});
+        bd->Execute(QStringLiteral("INSERT INTO ColaTbai (TipoDocumento, Numero, Operacion, Fichero, "
+                                   "Mensaje, Fecha, Estado, Intentos) VALUES (?, ?, 'Anulacion', ?, ?, ?, ?, 0)"),
+                    {tipo, numero, destino, QString::fromUtf8(firmado), ahora(), Pendiente});
+        t.confirma();
+        ficheros = std::pair{tmp, destino};
+    }
+    coloca(ficheros->first, ficheros->second);
+    const ResultadoColaTbai c = procesa_cola_tbai();
+    return resultado_de(*bd, tipo, numero, QStringLiteral("Anulacion"), c.motivo);
+}
+
+ResultadoTbai regenera_tbai(const QString& tipo, qint32 numero) {
+    const AjustesTbai a = lee_ajustes_tbai();
+    auto bd = empresa();
+    std::optional<Firmado> hecho;
+    {
+        const CertificadoTbai cert = certificado(a);
+        Transaccion t(*bd);
+        auto rs = bd->OpenRecordset(QStringLiteral("SELECT tbai, EstadoTbai, SerieFacturaAnterior, "
+                                                   "NumFacturaAnterior, FechaExpedicionFacturaAnterior, "
+                                                   "SignatureValueFirmaFacturaAnterior FROM %1 WHERE Numero = ?")
+                                        .arg(cabecera_de(tipo)),
+                                    TipoRecordset::Dinamico, {numero});
+        if (rs->Eof()) throw ErrorTarnex(31012, QStringLiteral("No existe el documento ") + QString::number(numero));
+        const QString id = rs->valor(0).toString();
+        if (rs->valor(1).toString() == Aceptado || rs->valor(1).toString() == QLatin1String("Anulada"))
+            throw ErrorTarnex(31014, QStringLiteral("No se puede regenerar un documento aceptado en TicketBAI"));
+        QString cabeza_id;
+        cabeza(*bd, cadena_de(tipo), &cabeza_id);
+        if (!id.isEmpty() && cabeza_id != id)
+            throw ErrorTarnex(31015, QStringLiteral("No se puede regenerar: otro documento se encadena a este"));
+        std::optional<EncadenamientoTbai> anterior;
+        if (!id.isEmpty()) {
+            if (!rs->valor(3).toString().isEmpty())
+                anterior = EncadenamientoTbai{rs->valor(2).toString(), rs->valor(3).toString(),
+                                              rs->valor(4).toString(), rs->valor(5).toString()};
+        } else {
+            anterior = cabeza(*bd, cadena_de(tipo));
+        }
+        rs.reset();
+        hecho = firma_y_guarda(*bd, tipo, numero, anterior, a, cert);
+        t.confirma();
+    }
+    coloca(hecho->temporal, hecho->fichero);
+    const ResultadoColaTbai c = procesa_cola_tbai();
+    return resultado_de(*bd, tipo, numero, QStringLiteral("Alta"), c.motivo);
+}
+
+QString GenerarLoteLroe(bool tickets) {
+    const AjustesTbai a = lee_ajustes_tbai();
+    auto bd = empresa();
+    CerrojoEnvio cerrojo(bd->Name());
+    if (!cerrojo.tomado()) return QStringLiteral("Otro envío de esta empresa está en curso");
+    const bool fisica = LeerConfiguracion(QStringLiteral("face"), QStringLiteral("Persona"), QString()) ==
+                        QLatin1String("Fisica");
+    const QString modelo = fisica ? QStringLiteral("140") : QStringLiteral("240");
+    struct Registro {
+        qint64 id;
+        QString tipo;
+        qint32 numero;
+        QByteArray mensaje;
+        QString epigrafe;
+    };
+    std::vector<Registro> registros;
+    {
+        auto rs = bd->OpenRecordset(
+            QStringLiteral("SELECT ID, TipoDocumento, Numero, Mensaje FROM ColaTbai WHERE Estado = ? AND "
+                           "Operacion = 'Alta' AND TipoDocumento %1 'Tickets de Venta' ORDER BY ID")
+                .arg(tickets ? QStringLiteral("=") : QStringLiteral("<>")),
+            TipoRecordset::Dinamico, {Pendiente});
+        for (; !rs->Eof(); rs->MoveNext())
+            registros.push_back({rs->valor(0).toLongLong(), rs->valor(1).toString(), rs->valor(2).toInt(),
+                                 rs->valor(3).toString().toUtf8(), {}});
+    }
+    if (registros.empty()) return {};
+    std::vector<QByteArray> firmados;
+    std::vector<QString> epigrafes;
+    for (Registro& reg : registros) {
+        if (fisica) {
+            // The heading of the document's first article, else the company's.
+            reg.epigrafe = bd->valor_consulta(
+                                 QStringLiteral("SELECT e.Epigrafe FROM %1 l JOIN Articulos a ON a.Referencia = l.Articulo "
+                                                "JOIN Epigrafes e ON e.num = a.Epigrafe WHERE l.Numero = ? "
+                                                "ORDER BY l.Linea LIMIT 1")
+                                     .arg(cita_identificador(QStringLiteral("Lineas ") + reg.tipo)),
+                                 {reg.numero})
+                               .toString();
+            if (reg.epigrafe.isEmpty())
+                reg.epigrafe = bd->valor_consulta(QStringLiteral("SELECT Epigrafe FROM Epigrafes ORDER BY num LIMIT 1")).toString();
+        }
+        firmados.push_back(reg.mensaje);
+        epigrafes.push_back(reg.epigrafe);
+    }
+    auto emp = bd->OpenRecordset(QStringLiteral("SELECT NIF, [Razon Social] FROM [Datos Empresa]"));
+    const QString nif = emp->Eof() ? QString() : emp->valor(0).toString().remove(QLatin1Char('-')).trimmed();
+    const QString nombre = emp->Eof() ? QString() : emp->valor(1).toString();
+    emp.reset();
+    const int ejercicio = hoy().year();
+    const QByteArray lote = xml_lote_lroe(modelo, nif, nombre, ejercicio, firmados, epigrafes);
+    qint64 id_lote = 0;
+    QString carpeta;
+    {
+        Transaccion t(*bd);
+        bd->Execute(QStringLiteral("INSERT INTO LotesLroe (Fecha, Modelo, Tickets, Estado) VALUES (?, ?, ?, ?)"),
+                    {ahora(), modelo, tickets, Pendiente});
+        id_lote = bd->valor_consulta(QStringLiteral("SELECT max(ID) FROM LotesLroe")).toLongLong();
+        // A dated folder of its own for each batch.
+        carpeta = ruta_programa(QStringLiteral("Tbai/Lore/") +
+                                (tickets ? QStringLiteral("Tickets/") : QStringLiteral("Facturas/")) +
+                                ahora().toString(QStringLiteral("yyyyMMdd_HHmmss_")) + QString::number(id_lote));
+        bd->Execute(QStringLiteral("UPDATE LotesLroe SET Carpeta = ? WHERE ID = ?"), {carpeta, id_lote});
+        for (const Registro& reg : registros)
+            bd->Execute(QStringLiteral("UPDATE ColaTbai SET Lote = ? WHERE ID = ?"), {id_lote, reg.id});
+        const QString fichero = carpeta + QStringLiteral("/lote.xml");
+        const QString tmp = escribe_temporal(fichero, lote);
+        t.confirma();
+        coloca(tmp, fichero);
+    }
+    OpcionesEnvioTbai o = opciones(a);
+    const QString datos = QStringLiteral("{\"con\":\"LROE\",\"apa\":\"1.1\",\"inte\":{\"nif\":\"%1\",\"nrs\":\"%2\"},"
+                                         "\"drs\":{\"mode\":\"%3\",\"ejer\":\"%4\"}}")
+                              .arg(nif, QString(nombre).replace(QLatin1Char('"'), QLatin1Char('\'')), modelo,
+                                   QString::number(ejercicio));
+    o.cabeceras = {{"Accept-Encoding", "gzip"},
+                   {"Content-Encoding", "gzip"},
+                   {"eus-bizkaia-n3-version", "1.0"},
+                   {"eus-bizkaia-n3-content-type", "application/xml"},
+                   {"eus-bizkaia-n3-data", datos.toUtf8()}};
+    const QString url = UrlTbai(QStringLiteral("Alta"));
+    const RespuestaHttpTbai h = envia_https_tbai(url, comprime_gzip(lote), o);
+    QByteArray cuerpo = h.cuerpo;
+    if (cuerpo.startsWith("\x1f\x8b")) cuerpo = descomprime_gzip(cuerpo);
+    Transaccion t(*bd);
+    if (!h.entregado) {
+        bd->Execute(QStringLiteral("UPDATE LotesLroe SET Estado = 'No entregado', Respuesta = ? WHERE ID = ?"),
+                    {h.error, id_lote});
+        for (const Registro& reg : registros) {
+            historico(*bd, url, reg.tipo, reg.numero, QStringLiteral("LROE"), QStringLiteral("No entregado"), h.error);
+            bd->Execute(QStringLiteral("UPDATE ColaTbai SET Intentos = COALESCE(Intentos, 0) + 1, Respuesta = ? WHERE ID = ?"),
+                        {h.error, reg.id});
+        }
+        t.confirma();
+        return h.error;
+    }
+    const QString tipo_respuesta = QString::fromUtf8(h.cabecera("eus-bizkaia-n3-tipo-respuesta"));
+    bd->Execute(QStringLiteral("UPDATE LotesLroe SET Estado = ?, Identificativo = ?, Respuesta = ? WHERE ID = ?"),
+                {tipo_respuesta, QString::fromUtf8(h.cabecera("eus-bizkaia-n3-identificativo")),
+                 QString::fromUtf8(cuerpo), id_lote});
+    // The state of each record, in the order they were sent.
+    QStringList estados, errores;
+    {
+        QXmlStreamReader x(cuerpo);
+        QString error;
+        while (!x.atEnd()) {
+            x.readNext();
+            if (x.isStartElement() && x.name() == QLatin1String("Registro")) error.clear();
+            else if (x.isStartElement() && x.name() == QLatin1String("EstadoRegistro")) estados << x.readElementText().trimmed();
+            else if (x.isStartElement() && (x.name() == QLatin1String("CodigoErrorRegistro") ||
+                                            x.name() == QLatin1String("DescripcionErrorRegistroES")))
+                error += (error.isEmpty() ? QString() : QStringLiteral(": ")) + x.readElementText().trimmed();
+            else if (x.isEndElement() && x.name() == QLatin1String("Registro")) errores << error;
+        }
+    }
+    for (std::size_t i = 0; i < registros.size(); ++i) {
+        const Registro& reg = registros[i];
+        QString e = static_cast<qsizetype>(i) < estados.size() ? estados[static_cast<qsizetype>(i)]
+                                                               : (tipo_respuesta == QLatin1String("Correcto") ? QStringLiteral("Correcto") : QString());
+        const bool ok = e == QLatin1String("Correcto") || e == QLatin1String("Aceptado con errores");
+        const QString err = static_cast<qsizetype>(i) < errores.size() ? errores[static_cast<qsizetype>(i)] : QString();
+        historico(*bd, url, reg.tipo, reg.numero, QStringLiteral("LROE"), ok ? Aceptado : Rechazado,
+                  e + (err.isEmpty() ? QString() : QStringLiteral(" ") + err));
+        bd->Execute(QStringLiteral("UPDATE ColaTbai SET Estado = ?, Intentos = COALESCE(Intentos, 0) + 1, Respuesta = ? WHERE ID = ?"),
+                    {ok ? Aceptado : Rechazado, err, reg.id});
+        bd->Execute(QStringLiteral("UPDATE %1 SET EstadoTbai = ?, CodigosTbai = ? WHERE Numero = ?").arg(cabecera_de(reg.tipo)),
+                    {ok ? Aceptado : Rechazado, ok ? QVariant() : QVariant(err.left(250)), reg.numero});
+    }
+    t.confirma();
+    return tipo_respuesta;
+}
+
+QString ComprobarNifCliente(qint32 numero, const QString& tipo) {
+    auto bd = empresa();
+    auto emp = bd->OpenRecordset(QStringLiteral("SELECT * FROM [Datos Empresa]"));
+    if (emp->Eof()) return QStringLiteral("El Nombre Fiscal No esta relleno correctamente en Datos de Empresa");
+    auto col = [&](const char* n) {
+        return emp->posicion_campo(QString::fromLatin1(n)) >= 0 ? emp->valor(QString::fromLatin1(n)).toString().trimmed() : QString();
+    };
+    if (LeerConfiguracion(QStringLiteral("face"), QStringLiteral("Persona"), QString()) == QLatin1String("Fisica") &&
+        (col("NombreF").isEmpty() || col("1apellido").isEmpty()))
+        return QStringLiteral("El nombre y Apellidos no esta relleno correctamente en Datos de Empresa");
+    if (emp->valor(QStringLiteral("Razon Social")).toString().trimmed().isEmpty())
+        return QStringLiteral("El Nombre Fiscal No esta relleno correctamente en Datos de Empresa");
+    if (!letra_nif_correcta(col("NIF").remove(QLatin1Char('-')).remove(QLatin1Char(' '))))
+        return QStringLiteral("DNI/NIF de la Empresa no es correcto");
+    emp.reset();
+    const QString tabla = QStringLiteral("Cabecera ") + tipo;
+    if (!bd->existe_tabla(tabla)) return {};
+    const QVariant cliente = bd->valor_consulta(QStringLiteral("SELECT Cliente FROM %1 WHERE Numero = ?")
+                                                    .arg(cita_identificador(tabla)),
+                                                {numero});
+    if (cliente.isNull()) return {};
+    auto cli = bd->OpenRecordset(QStringLiteral("SELECT * FROM Clientes WHERE Codigo = ?"),
+                                 TipoRecordset::Dinamico, {cliente});
+    if (cli->Eof()) return {};
+    const QString pais = cli->posicion_campo(QStringLiteral("PaisAlfa2")) >= 0
+                             ? cli->valor(QStringLiteral("PaisAlfa2")).toString().trimmed().toUpper()
+                             : QString();
+    if (!pais.isEmpty() && pais != QLatin1String("ES")) return {};
+    const QString nif = cli->valor(QStringLiteral("NIF")).toString().remove(QLatin1Char('-')).remove(QLatin1Char(' '));
+    if (!letra_nif_correcta(nif)) return QStringLiteral("DNI/NIF del cliente no es correcto");
+    return {};
+}
+
+qint32 CrearRectificativaDesdeFactura(qint32 numero) {
+    try {
+        auto bd = empresa();
+        QString serie = LeerConfiguracion(QStringLiteral("Opciones"), QStringLiteral("SerieRectificativa"), QString()).trimmed();
+        if (serie.isEmpty()) serie = QStringLiteral("13");
+        const QString cabR = QStringLiteral("Cabecera Facturas Rectificativas de Venta");
+        const QString linR = QStringLiteral("Lineas Facturas Rectificativas de Venta");
+        const QString cabF = QStringLiteral("Cabecera Facturas de Venta");
+        const QString linF = QStringLiteral("Lineas Facturas de Venta");
+        // Issued identity, chain, QR, seal and TicketBAI state belong to the original alone.
+        static const QStringList fiscales = {
+            QStringLiteral("SerieE"), QStringLiteral("NumeroE"), QStringLiteral("Emitida"), QStringLiteral("tbai"),
+            QStringLiteral("SerieFacturaAnterior"), QStringLiteral("NumFacturaAnterior"),
+            QStringLiteral("FechaExpedicionFacturaAnterior"), QStringLiteral("SignatureValueFirmaFacturaAnterior"),
+            QStringLiteral("QrLabel"), QStringLiteral("QrContenido"), QStringLiteral("SignatureValue"),
+            QStringLiteral("NumFacturaTBAI"), QStringLiteral("Anulada"), QStringLiteral("Rectificativa"),
+            QStringLiteral("hash"), QStringLiteral("idLin"), QStringLiteral("EstadoTbai"), QStringLiteral("CodigosTbai"),
+            QStringLiteral("facOriginal"), QStringLiteral("Numero")};
+        auto comunes = [&](const QString& origen, const QString& destino) {
+            QStringList r;
+            const DefTabla d = bd->definicion_tabla(destino);
+            for (const DefCampo& c : bd->definicion_tabla(origen).Campos)
+                if (d.posicion_campo(c.Nombre) >= 0 && !fiscales.contains(c.Nombre, Qt::CaseInsensitive))
+                    r << cita_identificador(c.Nombre);
+            return r;
+        };
+        Transaccion t(*bd);
+        if (bd->valor_consulta(QStringLiteral("SELECT count(*) FROM [Cabecera Facturas de Venta] WHERE Numero = ?"),
+                               {numero})
+                .toInt() == 0)
+            throw ErrorTarnex(errores::SinRegistroActual, QStringLiteral("No existe la factura ") + QString::number(numero));
+        const qint32 s = serie.toInt();
+        const QVariant max = bd->valor_consulta(
+            QStringLiteral("SELECT max(Numero) FROM %1 WHERE Numero BETWEEN ? AND ?").arg(cita_identificador(cabR)),
+            {s * 100000, s * 100000 + 99999});
+        const qint32 nuevo = max.isNull() ? s * 100000 + 1 : max.toInt() + 1;
+        const QStringList c = comunes(cabF, cabR);
+        bd->Execute(QStringLiteral("INSERT INTO %1 (Numero, facOriginal, %2) SELECT ?, ?, %2 FROM %3 WHERE Numero = ?")
+                        .arg(cita_identificador(cabR), c.join(QStringLiteral(", ")), cita_identificador(cabF)),
+                    {nuevo, numero, numero});
+        const QStringList l = comunes(linF, linR);
+        bd->Execute(QStringLiteral("INSERT INTO %1 (Numero, %2) SELECT ?, %2 FROM %3 WHERE Numero = ?")
+                        .arg(cita_identificador(linR), l.join(QStringLiteral(", ")), cita_identificador(linF)),
+                    {nuevo, numero});
+        t.confirma();
+        MsgBox(QStringLiteral("Factura Rectificativa Creada correctamente"));
+        return nuevo;
+    } catch (const ErrorTarnex& e) {
+        muestra_error(e);
+        return 0;
+    }
+}
+
+QString GenerarXmlTbai(const QString& tipo, qint32 numero, bool regenerar) {
+    auto bd = empresa();
+    FacturaTbai f = carga_factura_tbai(*bd, tipo, numero);
+    const QString fichero = fichero_mensaje(tipo, f.serie, f.numero_emitido);
+    const QString firmado = firmado_de(fichero);
+    const QString guardada = bd->valor_consulta(QStringLiteral("SELECT SignatureValue FROM %1 WHERE Numero = ?")
+                                                    .arg(cabecera_de(tipo)),
+                                                {numero})
+                                 .toString();
+    if (!regenerar && !guardada.isEmpty() && QFile::exists(firmado)) {
+        QFile ff(firmado);
+        if (ff.open(QIODevice::ReadOnly) && valor_firma_tbai(ff.readAll()).left(250) == guardada) return firmado;
+    }
+    // The chain the message would join now; only issuing moves it.
+    const QByteArray xml = xml_factura_tbai(f, cabeza(*bd, cadena_de(tipo)), software(), dispositivo(*bd));
+    coloca(escribe_temporal(fichero, xml), fichero);
+    return fichero;
+}
+
+QString FirmarXmlTbai(const QString& certificado_, const QString& clave, const QString& fichero, bool forzar) {
+    const QString destino = firmado_de(fichero);
+    if (!forzar && QFile::exists(destino)) return destino;
+    QFile f(fichero);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ErrorTarnex(errores::ArchivoNoEncontrado, QStringLiteral("No se puede leer el fichero ") + fichero);
+    const CertificadoTbai cert = CertificadoTbai::carga(certificado_, clave);
+    const QByteArray firmado = firma_xades_tbai(f.readAll(), cert, politica_firma_tbai(lee_ajustes_tbai().provincia), ahora());
+    coloca(escribe_temporal(destino, firmado), destino);
+    return destino;
+}
+
+QString GuardarQrTbai(const QString& fichero, qint32 numero, const QString& tipo) {
+    QFile f(fichero);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QString sv = valor_firma_tbai(f.readAll());
+    if (sv.isEmpty()) return {};   // an unsigned message gets no identifier
+    auto bd = empresa();
+    FacturaTbai fa = carga_factura_tbai(*bd, tipo, numero);
+    const QString id = identificador_tbai(fa.emisor_nif, fa.fecha, sv);
+    const QString qr = url_qr_tbai(UrlTbai(QStringLiteral("QR")), id, fa.serie, fa.numero_emitido, importe_tbai(fa.total));
+    Transaccion t(*bd);
+    bd->Execute(QStringLiteral("UPDATE %1 SET QrLabel = ?, QrContenido = ?, SignatureValue = ? WHERE Numero = ?")
+                    .arg(cabecera_de(tipo)),
+                {id, qr.left(250), sv.left(250), numero});
+    t.confirma();
+    return id;
+}
+
+QString EnviarTbai(const QString& certificado_, const QString& clave, const QString& fichero, const QString& url,
+                   qint32 numero, bool) {
+    if (fichero.isEmpty()) return {};
+    QFile f(fichero);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    AjustesTbai a = lee_ajustes_tbai();
+    a.certificado = certificado_;
+    a.clave = clave;
+    const RespuestaHttpTbai h = envia_https_tbai(url, f.readAll(), opciones(a));
+    const std::optional<RespuestaTbai> r = h.entregado ? lee_respuesta_tbai(h.cuerpo) : std::nullopt;
+    const QString respuesta = h.entregado ? QString::fromUtf8(h.cuerpo) : h.error;
+    auto bd = empresa();
+    historico(*bd, url, QStringLiteral("Facturas de Venta"), numero, QStringLiteral("Alta"),
+              !r ? QStringLiteral("No entregado") : (r->aceptada() ? Aceptado : Rechazado), respuesta);
+    return respuesta;
+}
+
+}  // namespace tarnex

@@ -1,0 +1,101 @@
+#pragma once
+
+// TicketBAI submission: the services the invoice windows call, the durable queue of signed
+// messages in the company file and its sender, cancellations and the Bizkaia LROE batches.
+//
+// Issuing (`emite_tbai`) builds, signs and chains the message of an issued invoice in one write
+// transaction of the company file: the chain head moves, the header gets its identifier, QR and
+// signature, and the message is queued. Only then are the files put in place and the queue sent,
+// in chain order, by one sender per company file. A message that could not be delivered stays
+// queued for the next pass (after an issue, at start, every few minutes, on request); one that
+// the agency rejected is marked so, with its codes, and never reads as sent.
+
+#include <QString>
+#include <QStringList>
+
+namespace tarnex {
+
+class BaseDatos;
+
+// The company's "tBai" settings and its signing certificate.
+struct AjustesTbai {
+    bool activo = false;   // "Activar" = "1"
+    int provincia = -1;    // "foral": 0 Araba, 1 Bizkaia, 2 Gipuzkoa
+    bool pruebas = false;  // "Pre" = "1"
+    QString certificado;   // "firma"/"FicheroFirma"
+    QString clave;         // "firma"/"FicheroPass" (kept per user, encrypted)
+    QString ca;            // "tBai"/"CertificadoCA": CA bundle of the agency's server
+    int segundos_conexion = 10;   // "tBai"/"TiempoConexion"
+    int segundos_espera = 30;     // "tBai"/"TiempoEspera"
+};
+AjustesTbai lee_ajustes_tbai();
+
+// The address of an operation ("Alta", "anulacion", "QR") for the company's province and
+// environment; the setting "Url" + operation of section "tBai" replaces it.
+QString UrlTbai(const QString& operacion);
+
+// The chain a kind of document belongs to: invoices and rectifying invoices share one.
+QString cadena_de(const QString& tipo);
+
+enum class EstadoEnvioTbai { Aceptado, Rechazado, EnCola, EnLote, Fallo };
+struct ResultadoTbai {
+    EstadoEnvioTbai estado = EstadoEnvioTbai::Fallo;
+    QString motivo;          // codes of a rejection, reason of a pending delivery, error
+    QString identificador;
+};
+
+// Builds, signs and chains the message of the issued document and queues it, in one write
+// transaction; false when the document had its identifier already.
+bool encola_tbai(const QString& tipo, qint32 numero);
+
+// Builds, signs, chains and queues the message of the issued document, then sends the queue
+// (Bizkaia: puts it in an LROE batch). A document that has its identifier already is only sent.
+// No usable certificate, or a document that cannot be read: nothing is written.
+ResultadoTbai emite_tbai(const QString& tipo, qint32 numero);
+
+// The same, telling the user the outcome: "Envio Realizado Correctamente." only on the agency's
+// acceptance; "Ha ocurrido un error con en el envio" with its codes on a rejection.
+void EnviarFacturaTbai(const QString& tipo, qint32 numero);
+
+struct ResultadoColaTbai {
+    int enviados = 0;        // answered by the agency in this pass (accepted or rejected)
+    QString motivo;          // why the pass stopped early; empty when the queue is empty
+};
+// Sends what the queue of the open company holds, oldest first; stops at the first message that
+// cannot be delivered. Another sender working on the same file: nothing is done.
+ResultadoColaTbai procesa_cola_tbai();
+
+// Signs and queues the cancellation of a sent document and sends it. Accepted: `Anulada` "3".
+ResultadoTbai anula_tbai(const QString& tipo, qint32 numero);
+
+// Builds the message again for a document that the agency has not accepted and that is still
+// the head of its chain (its QR has not left with a later invoice), re-signs and re-queues it.
+ResultadoTbai regenera_tbai(const QString& tipo, qint32 numero);
+
+// Bizkaia: puts the queued invoices (or tickets) into a new LROE batch under
+// "Tbai/Lore/Facturas" (or "Tickets") + a dated folder, sends it gzipped and sets each record's
+// state from the answer. Returns the batch's state ("Correcto", "Parcialmente correcto",
+// "Incorrecto") or the reason it was not delivered.
+QString GenerarLoteLroe(bool tickets);
+
+// The reason the invoice cannot be sent, or the empty text.
+QString ComprobarNifCliente(qint32 numero, const QString& tipo);
+
+// A rectifying invoice copied from the sales invoice: new number in the series of the setting
+// "SerieRectificativa" ("13" if unset), `facOriginal` = the invoice; no fiscal column copied.
+// Returns its number (0 when it failed, after telling why).
+qint32 CrearRectificativaDesdeFactura(qint32 numero);
+
+// The message of a document as a file (unsigned), its signed copy, its identifier and QR read
+// back from a signed file, and the plain sending of a file; for the history window.
+QString GenerarXmlTbai(const QString& tipo, qint32 numero, bool regenerar);
+QString FirmarXmlTbai(const QString& certificado, const QString& clave, const QString& fichero,
+                      bool forzar);
+QString GuardarQrTbai(const QString& fichero, qint32 numero, const QString& tipo);
+QString EnviarTbai(const QString& certificado, const QString& clave, const QString& fichero,
+                   const QString& url, qint32 numero, bool marca);
+
+// Start-up: the windows of TicketBAI and the periodic sender.
+void registra_tbai();
+
+}  // namespace tarnex

@@ -1,0 +1,190 @@
+#include "fiscal/tbai/frmTbaiHistorico.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/data/BaseDatos.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "fiscal/tbai/ServicioTbai.h"
+#include "schema/CuadernoSepa.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tarnex {
+
+namespace {
+
+std::shared_ptr<BaseDatos> empresa() {
+    if (estado().BaseDatosEmpresa && estado().BaseDatosEmpresa->abierta()) return estado().BaseDatosEmpresa;
+    return BaseDatos::abre(estado().FicheroEmpresa);
+}
+
+void encima(QWidget* w) {
+    if (estado().VarianteInstalacion == 2 || estado().VarianteInstalacion == 3)
+        w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+QPushButton* boton(QWidget* padre, QHBoxLayout* fila, const char* nombre, const char* texto) {
+    auto* b = new QPushButton(QString::fromUtf8(texto), padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    fila->addWidget(b);
+    return b;
+}
+
+QString texto_resultado(const ResultadoTbai& r) {
+    switch (r.estado) {
+    case EstadoEnvioTbai::Aceptado: return QStringLiteral("Envio Realizado Correctamente.");
+    case EstadoEnvioTbai::Rechazado: return QStringLiteral("Ha ocurrido un error con en el envio\n") + r.motivo;
+    default: return QStringLiteral("El envío queda pendiente: ") + r.motivo;
+    }
+}
+
+}  // namespace
+
+frmTbaiHistorico::frmTbaiHistorico(QWidget* padre) : QDialog(padre) {
+    setObjectName(QStringLiteral("frmTbaiHistorico"));
+    setWindowTitle(QStringLiteral("Historico TicketBAI"));
+    encima(this);
+    lista_ = new QTreeWidget(this);
+    lista_->setObjectName(QStringLiteral("lvHistorico"));
+    lista_->setRootIsDecorated(false);
+    lista_->setHeaderLabels({QStringLiteral("Fecha"), QStringLiteral("Tipo"), QStringLiteral("Operación"),
+                             QStringLiteral("Estado"), QStringLiteral("Dirección"), QStringLiteral("Respuesta")});
+    estado_ = new QLabel(this);
+    estado_->setObjectName(QStringLiteral("lblEstado"));
+    auto* fila = new QHBoxLayout;
+    connect(boton(this, fila, "cmdGenerar", "Generar"), &QPushButton::clicked, this, &frmTbaiHistorico::generar);
+    connect(boton(this, fila, "cmdFirmar", "Firmar"), &QPushButton::clicked, this, &frmTbaiHistorico::firmar);
+    connect(boton(this, fila, "cmdEnviar", "Enviar"), &QPushButton::clicked, this, &frmTbaiHistorico::enviar);
+    connect(boton(this, fila, "cmdAnular", "Anular"), &QPushButton::clicked, this, &frmTbaiHistorico::anular);
+    connect(boton(this, fila, "cmdRegenerar", "Regenerar"), &QPushButton::clicked, this, &frmTbaiHistorico::regenerar);
+    connect(boton(this, fila, "cmdSalir", "Salir"), &QPushButton::clicked, this, &QDialog::accept);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(estado_);
+    v->addWidget(lista_);
+    v->addLayout(fila);
+    resize(800, 400);
+}
+
+QString frmTbaiHistorico::TipoDocumento() const {
+    if (!tipo_.isEmpty()) return tipo_;
+    return es_ticket_ ? QStringLiteral("Tickets de Venta") : QStringLiteral("Facturas de Venta");
+}
+
+void frmTbaiHistorico::carga() {
+    lista_->clear();
+    if (numero_ == 0 || estado().FicheroEmpresa.isEmpty()) return;
+    try {
+        auto bd = empresa();
+        // Rows logged before the kind was kept belong to the invoices.
+        auto rs = bd->OpenRecordset(
+            QStringLiteral("SELECT Fecha, TipoDocumento, Operacion, Estado, urlEnvio, Respuesta FROM Historico_tbai "
+                           "WHERE Numero = ? AND COALESCE(TipoDocumento, 'Facturas de Venta') = ? ORDER BY ID DESC"),
+            TipoRecordset::Dinamico, {numero_, TipoDocumento()});
+        for (; !rs->Eof(); rs->MoveNext())
+            lista_->addTopLevelItem(new QTreeWidgetItem(
+                {rs->valor(0).toDateTime().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss")), rs->valor(1).toString(),
+                 rs->valor(2).toString(), rs->valor(3).toString(), rs->valor(4).toString(),
+                 rs->valor(5).toString().left(300)}));
+        const QString cab = cita_identificador(QStringLiteral("Cabecera ") + TipoDocumento());
+        estado_->setText(bd->valor_consulta(QStringLiteral("SELECT COALESCE(QrLabel, '') || '  ' || COALESCE(EstadoTbai, '') "
+                                                           "FROM %1 WHERE Numero = ?").arg(cab),
+                                            {numero_})
+                             .toString());
+    } catch (const ErrorTarnex& e) {
+        muestra_error(e);
+    }
+}
+
+void frmTbaiHistorico::generar() {
+    try {
+        const QString f = GenerarXmlTbai(TipoDocumento(), numero_, false);
+        MsgBox(QStringLiteral("Fichero generado: ") + f);
+    } catch (const ErrorTarnex& e) {
+        muestra_error(e);
+    }
+}
+
+void frmTbaiHistorico::firmar() { enviar(); }
+
+void frmTbaiHistorico::enviar() {
+    try {
+        MsgBox(texto_resultado(emite_tbai(TipoDocumento(), numero_)));
+    } catch (const ErrorTarnex& e) {
+        muestra_error(e);
+    }
+    carga();
+}
+
+void frmTbaiHistorico::anular() {
+    if (MsgBox(QStringLiteral("¿Desea anular la factura en TicketBAI?"), Botones::SiNo, Icono::Pregunta) != Respuesta::Si)
+        return;
+    try {
+        const ResultadoTbai r = anula_tbai(TipoDocumento(), numero_);
+        MsgBox(r.estado == EstadoEnvioTbai::Aceptado ? QStringLiteral("Factura anulada: En TBAI") : texto_resultado(r));
+    } catch (const ErrorTarnex& e) {
+        muestra_error(e);
+    }
+    carga();
+}
+
+void frmTbaiHistorico::regenerar() {
+    try {
+        MsgBox(texto_resultado(regenera_tbai(TipoDocumento(), numero_)));
+    } catch (const ErrorTarnex& e) {
+        muestra_error(e);
+    }
+    carga();
+}
+
+frmtbaiLore::frmtbaiLore(QWidget* padre) : QDialog(padre) {
+    setObjectName(QStringLiteral("frmtbaiLore"));
+    setWindowTitle(QStringLiteral("Lotes LROE"));
+    encima(this);
+    lista_ = new QTreeWidget(this);
+    lista_->setObjectName(QStringLiteral("lvLotes"));
+    lista_->setRootIsDecorated(false);
+    lista_->setHeaderLabels({QStringLiteral("Lote"), QStringLiteral("Fecha"), QStringLiteral("Modelo"),
+                             QStringLiteral("Estado"), QStringLiteral("Identificativo"), QStringLiteral("Carpeta")});
+    auto* fila = new QHBoxLayout;
+    connect(boton(this, fila, "cmdEnviar", "Enviar Lote"), &QPushButton::clicked, this, &frmtbaiLore::enviar);
+    connect(boton(this, fila, "cmdSalir", "Salir"), &QPushButton::clicked, this, &QDialog::accept);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(lista_);
+    v->addLayout(fila);
+    resize(800, 400);
+}
+
+void frmtbaiLore::carga() {
+    lista_->clear();
+    if (estado().FicheroEmpresa.isEmpty()) return;
+    try {
+        auto rs = empresa()->OpenRecordset(QStringLiteral("SELECT ID, Fecha, Modelo, Estado, Identificativo, Carpeta "
+                                                          "FROM LotesLroe WHERE Tickets = ? ORDER BY ID DESC"),
+                                           TipoRecordset::Dinamico, {es_ticket_});
+        for (; !rs->Eof(); rs->MoveNext())
+            lista_->addTopLevelItem(new QTreeWidgetItem(
+                {rs->valor(0).toString(), rs->valor(1).toDateTime().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss")),
+                 rs->valor(2).toString(), rs->valor(3).toString(), rs->valor(4).toString(), rs->valor(5).toString()}));
+    } catch (const ErrorTarnex& e) {
+        muestra_error(e);
+    }
+}
+
+void frmtbaiLore::enviar() {
+    try {
+        const QString r = GenerarLoteLroe(es_ticket_);
+        MsgBox(r.isEmpty() ? QStringLiteral("No hay registros pendientes de envío") : r);
+    } catch (const ErrorTarnex& e) {
+        muestra_error(e);
+    }
+    carga();
+}
+
+}  // namespace tarnex

@@ -1,0 +1,1440 @@
+#include "masters/articles/frmArticulos.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/base/Reloj.h"
+#include "core/config/Configuracion.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/BusquedasClave.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/Recordset.h"
+#include "core/platform/ModCmnDlg.h"
+#include "core/platform/modImagenesAyuda.h"
+#include "core/platform/modRutinasAPI.h"
+#include "core/services/ContrasenaOpcion.h"
+#include "core/services/FicherosEmpresa.h"
+#include "core/text/Formato.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/text/RutinasTexto.h"
+#include "core/widgets/CamposTexto.h"
+#include "core/widgets/CompruebaCodigo.h"
+#include "core/widgets/ControlesDatos.h"
+#include "core/widgets/Impresora.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/RutinasVentanas.h"
+#include "masters/articles/LogicaArticulos.h"
+#include "ui/controls/RutinasMantenimiento.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tarnex {
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Artículos");
+const QString kOpciones = QStringLiteral("Opciones");
+
+bool ajuste_si(const char* clave) {
+    return GetSetting(kOpciones, QString::fromLatin1(clave)) == QLatin1String("Si");
+}
+
+// The caption of a field's label (etiCampo): the field's own index, except the two captions
+// that the settings relabel.
+int indice_etiqueta(int caja) {
+    if (caja == 54) return 59;
+    if (caja == 31) return 54;
+    return caja;
+}
+
+struct Busqueda {
+    int caja;
+    const char* tabla;
+    const char* codigo;
+    const char* nombre;
+    bool actualiza;
+    const char* ayuda;
+};
+
+const Busqueda kBusquedas[] = {
+    {2, "Familias", "Codigo", "Nombre", true, "Busca una familia"},
+    {3, "Tipos de Impuestos", "Codigo", "Nombre", true, "Busca un tipo de impuesto"},
+    {4, "Proveedores", "Codigo", "Razon Social", true, "Busca un proveedor"},
+    {5, "Proveedores", "Codigo", "Razon Social", true, "Busca un proveedor"},
+    {6, "Proveedores", "Codigo", "Razon Social", true, "Busca un proveedor"},
+    {26, "Ofertas", "Codigo", "Nombre", true, "Busca una oferta"},
+    {49, "Articulos", "Referencia", "Descripcion", false, "Busca un artículo"},
+};
+
+const Busqueda* busqueda_de(int caja) {
+    for (const Busqueda& b : kBusquedas)
+        if (b.caja == caja) return &b;
+    return nullptr;
+}
+
+// Fields whose keys pass the number filters.
+bool filtro_decimal(int i) {
+    return (i >= 8 && i <= 13) || (i >= 15 && i <= 23) || i == 27 || i == 29 || i == 37 ||
+           i == 47 || (i >= 38 && i <= 46) || (i >= 52 && i <= 55) || (i >= 60 && i <= 70);
+}
+bool filtro_entero(int i) {
+    return (i >= 2 && i <= 6) || i == 26 || i == 32 || i == 35 || i == 36;
+}
+
+QToolButton* boton_pequeno(QWidget* padre, const QString& nombre, const QString& texto,
+                           const QString& ayuda) {
+    auto* b = new QToolButton(padre);
+    b->setObjectName(nombre);
+    b->setText(texto);
+    b->setToolTip(ayuda);
+    b->setAccessibleName(ayuda);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+// The figures of the list stand right-aligned without a role stored in every row.
+class AlineaDerecha : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override {
+        QStyledItemDelegate::initStyleOption(o, i);
+        o->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+};
+
+}  // namespace
+
+frmArticulos::frmArticulos(QWidget* parent) : VentanaMaestro(entidad_articulos(), parent) {
+    setObjectName(QStringLiteral("frmArticulos"));
+    setWindowTitle(kTitulo);
+    residuos_ = ajuste_si("Residuos");
+    construye();
+    mensajes().puntero(Puntero::Normal);
+    if (!carga_inicial()) return;
+    try {
+        // Tax types in code order, and the epigraphs (no empty entry).
+        auto rs = base_datos_empresa().OpenRecordset(
+            QStringLiteral("SELECT [Codigo], [Nombre] FROM [Tipos de Impuestos] ORDER BY [Codigo]"));
+        if (rs->RecordCount() > 0)
+            for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+                comTipoImpuesto->addItem(formatea(rs->valor(0)) + QStringLiteral(" - ") +
+                                         formatea(rs->valor(1)));
+        if (base_datos_empresa().existe_tabla(QStringLiteral("Epigrafes")))
+            CargarCombo(CmbEpigrafe, QStringLiteral("Epigrafes"), QStringLiteral("num"),
+                        QStringLiteral("descripcion"), false, QString());
+    } catch (...) {
+        CargaCorrecta = false;
+        muestra_error();
+        return;
+    }
+    muestra_registro();
+    if (ajuste_si("Sigaus")) etiquetas_.value(54)->setText(QStringLiteral("Litros:"));
+}
+
+frmArticulos::~frmArticulos() {
+    // The pages' widgets belong to their tabs; the pages go before the widgets do.
+    for (auto& p : paginas_)
+        if (p) p->cambiado = nullptr;
+}
+
+PaginaArticulo* frmArticulos::pagina(int tab) const {
+    return tab >= 0 && tab < 10 ? paginas_[static_cast<std::size_t>(tab)].get() : nullptr;
+}
+
+QString frmArticulos::texto(int indice) const {
+    if (indice == 24) return observaciones_->toPlainText();
+    QLineEdit* c = campo(indice);
+    return c ? c->text() : QString();
+}
+
+void frmArticulos::pon_texto(int indice, const QString& t) {
+    if (indice == 24) {
+        if (observaciones_->toPlainText() != t) observaciones_->setPlainText(t);
+        return;
+    }
+    if (QLineEdit* c = campo(indice); c && c->text() != t) c->setText(t);
+}
+
+void frmArticulos::marca_si_usuario(int indice) {
+    if (mostrando_) return;
+    cambiados_.insert(indice);
+    marca_modificado();
+}
+
+// --- Building ----------------------------------------------------------------------------------
+
+void frmArticulos::construye() {
+    construye_ribbon({
+        {QStringLiteral("&Duplicar"), 23, QStringLiteral("Duplicar"), [this] { duplicar(); }},
+        {QStringLiteral("&Precios"), 33, QStringLiteral("Precios a Medida"), [this] { precios_articulo(); }},
+    });
+
+    // Every field box, its caption and, for a code, its name label and look-up button.
+    for (const CampoArticulo& c : campos_articulo()) {
+        if (*c.texto) {
+            auto* l = new QLabel(QString::fromUtf8(c.texto), this);
+            l->setObjectName(QStringLiteral("etiCampo(%1)").arg(indice_etiqueta(c.caja)));
+            etiquetas_.insert(c.caja, l);
+        }
+        const int i = c.caja;
+        if (i == 24) {
+            observaciones_ = new QPlainTextEdit(this);
+            observaciones_->setObjectName(QStringLiteral("bdCampo(24)"));
+            observaciones_->setProperty("indiceCampo", 24);
+            observaciones_->setAccessibleName(QStringLiteral("Observaciones:"));
+            observaciones_->setTabChangesFocus(true);
+            observaciones_->installEventFilter(this);
+            connect(observaciones_, &QPlainTextEdit::textChanged, this, [this] { marca_si_usuario(24); });
+            habilitables_ << observaciones_;
+            continue;
+        }
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QStringLiteral("bdCampo(%1)").arg(i));
+        e->setProperty("indiceCampo", i);
+        int ancho = c.ancho;
+        // A text field takes no more than its column holds.
+        if (c.campo && c.tipo == TipoCampoArticulo::Texto) {
+            try {
+                const DefTabla def = base_datos_empresa().definicion_tabla(QStringLiteral("Articulos"));
+                const int p = def.posicion_campo(QString::fromUtf8(c.campo));
+                if (p >= 0) {
+                    const int columna = def.Campos[static_cast<std::size_t>(p)].Tamano;
+                    if (columna > 0 && (ancho == 0 || columna < ancho)) ancho = columna;
+                }
+            } catch (...) {
+            }
+        }
+        if (ancho > 0) e->setMaxLength(ancho);
+        const bool derecha = c.tipo == TipoCampoArticulo::Doble || c.tipo == TipoCampoArticulo::Simple ||
+                             c.tipo == TipoCampoArticulo::Fecha || c.tipo == TipoCampoArticulo::Calculado ||
+                             i == 32 || i == 35 || i == 36 || (i >= 80 && i <= 88);
+        if (derecha && i != 27 && i != 29) e->setAlignment(Qt::AlignRight);
+        if (QLabel* l = etiquetas_.value(i)) {
+            l->setBuddy(e);
+            e->setAccessibleName(l->text());
+        } else if (i >= 80) {
+            e->setAccessibleName(QStringLiteral("Dto. Precio Venta %1").arg(i - 79));
+        } else if (i >= 60 && i <= 68) {
+            e->setAccessibleName(QStringLiteral("Precio Venta %1 con impuesto").arg(i - 59));
+        } else {
+            e->setAccessibleName(i == 69 ? QStringLiteral("Ultimo Pr. Compra con impuesto")
+                                         : QStringLiteral("Pr. Medio Compra con impuesto"));
+        }
+        e->installEventFilter(this);
+        connect(e, &QLineEdit::textChanged, this, [this, i] { marca_si_usuario(i); });
+        campos_.insert(i, e);
+        habilitables_ << e;
+        if (const Busqueda* b = busqueda_de(i)) {
+            auto* btn = boton_pequeno(this, QStringLiteral("btnBuscar(%1)").arg(i), QStringLiteral("…"),
+                                      QString::fromUtf8(b->ayuda));
+            connect(btn, &QToolButton::clicked, this, [this, i] { busca_en_campo(i); });
+            botones_buscar_.insert(i, btn);
+            habilitables_ << btn;
+        }
+        if (i == 2 || i == 3 || (i >= 4 && i <= 6) || i == 26 || i == 49) {
+            auto* n = new QLabel(this);
+            n->setObjectName(QStringLiteral("etiNombre(%1)").arg(i));
+            n->setMinimumWidth(120);
+            nombres_.insert(i, n);
+            habilitables_ << n;
+        }
+    }
+    campo(25)->setProperty("Tag", QStringLiteral("PRIMERO1"));
+    campo(46)->setProperty("Tag", QStringLiteral("ULTIMO"));
+    if (residuos_) {
+        etiquetas_.value(54)->setText(QStringLiteral("Precio Residuo:"));
+        etiquetas_.value(54)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+
+    // Combos and options.
+    comTipoImpuesto = new QComboBox(this);
+    comTipoImpuesto->setObjectName(QStringLiteral("comTipoImpuesto"));
+    comTipoImpuesto->setAccessibleName(QStringLiteral("Tipo de Impuesto"));
+    comTipoImpuesto->setMinimumWidth(150);
+    comTipoArticulo = new QComboBox(this);
+    comTipoArticulo->setObjectName(QStringLiteral("comTipoArticulo"));
+    comTipoArticulo->addItems({QStringLiteral("Material"), QStringLiteral("Mano de Obra")});
+    auto* etiTipo = new QLabel(QStringLiteral("Tipo Articulo:"), this);
+    etiTipo->setBuddy(comTipoArticulo);
+    comTipoArticulo->setAccessibleName(etiTipo->text());
+    CmbEpigrafe = new QComboBox(this);
+    CmbEpigrafe->setObjectName(QStringLiteral("CmbEpigrafe"));
+    CmbEpigrafe->setAccessibleName(QStringLiteral("Epigrafe:"));
+    CmbEpigrafe->setMinimumWidth(200);
+    comPVP = new QComboBox(this);
+    comPVP->setObjectName(QStringLiteral("comPVP"));
+    comPVP->setAccessibleName(QStringLiteral("Tarifa a ajustar"));
+    for (int n = 1; n <= 9; ++n) comPVP->addItem(QStringLiteral("PVP %1").arg(n));
+    cmbOpcionesArtDetalle = new QComboBox(this);
+    cmbOpcionesArtDetalle->setObjectName(QStringLiteral("cmbOpcionesArtDetalle"));
+    cmbOpcionesArtDetalle->setAccessibleName(QStringLiteral("Opciones del artículo"));
+    cmbOpcionesArtDetalle->addItems({QStringLiteral("Elegir..."), QStringLiteral("Detalle de Ventas"),
+                                     QStringLiteral("Detalle de Compras"), QStringLiteral("Etiquetas")});
+    for (QComboBox* c : {comTipoImpuesto, comPVP, cmbOpcionesArtDetalle}) c->installEventFilter(this);
+    auto check = [this](QCheckBox*& c, const char* nombre, const char* texto) {
+        c = new QCheckBox(QString::fromUtf8(texto), this);
+        c->setObjectName(QString::fromLatin1(nombre));
+        connect(c, &QCheckBox::toggled, this, [this] { if (!mostrando_) marca_modificado(); });
+        habilitables_ << c;
+    };
+    check(chkNoActualizar, "chkNoActualizar", "No actualizar stock");
+    check(chkNoAvisar, "chkNoAvisar", "No avisar stock bajo mínimo");
+    check(chkObservaciones, "chkObservaciones", "Incluir Observaciones en Ventas");
+    check(chkCompuesto, "chkCompuesto", "&Artículo Compuesto");
+    check(chkDetalle, "chkDetalle", "Mostrar Detalle de Componentes en Ventas");
+    check(Chk_PrecioPorArticulo, "Chk_PrecioPorArticulo", "Especificar Precios Por Articulos.");
+    check(chkRecalcularPrecios, "chkRecalcularPrecios", "&Recalcular precios");
+    connect(chkRecalcularPrecios, &QCheckBox::clicked, this, [this] {
+        if (PaginaArticulo* p = pagina(2)) p->carga(texto(0));
+    });
+    connect(comTipoArticulo, &QComboBox::currentIndexChanged, this, [this] { tipo_articulo_elegido(); });
+    connect(comTipoImpuesto, &QComboBox::activated, this, [this] { tipo_impuesto_elegido(); });
+    connect(CmbEpigrafe, &QComboBox::activated, this, [this] { if (!mostrando_) marca_modificado(); });
+    connect(cmbOpcionesArtDetalle, &QComboBox::activated, this, [this](int i) { opcion_detalle(i); });
+    habilitables_ << comTipoImpuesto << comTipoArticulo << CmbEpigrafe << comPVP << cmbOpcionesArtDetalle;
+
+    // The header: reference, description, family, tax type, article type and the quick search.
+    auto* cabecera = new QGridLayout;
+    cabecera->addWidget(etiquetas_.value(0), 0, 0);
+    cabecera->addWidget(campo(0), 0, 1);
+    cabecera->addWidget(etiTipo, 0, 2, Qt::AlignRight);
+    cabecera->addWidget(comTipoArticulo, 0, 3);
+    bdBusqueda = new QLineEdit(this);
+    bdBusqueda->setObjectName(QStringLiteral("bdBusqueda"));
+    bdBusqueda->setMaxLength(60);
+    bdBusqueda->installEventFilter(this);
+    auto* etiBusqueda = new QLabel(QStringLiteral("Búsqueda Directa (F6):"), this);
+    etiBusqueda->setBuddy(bdBusqueda);
+    bdBusqueda->setAccessibleName(etiBusqueda->text());
+    cabecera->addWidget(etiBusqueda, 0, 4, Qt::AlignRight);
+    cabecera->addWidget(bdBusqueda, 0, 5, 1, 2);
+    cabecera->addWidget(etiquetas_.value(1), 1, 0);
+    cabecera->addWidget(campo(1), 1, 1, 1, 6);
+    auto codigo = [&](int i, int fila) {
+        auto* h = new QHBoxLayout;
+        h->setSpacing(2);
+        campo(i)->setMaximumWidth(70);
+        h->addWidget(campo(i));
+        h->addWidget(botones_buscar_.value(i));
+        h->addWidget(nombres_.value(i), 1);
+        cabecera->addWidget(etiquetas_.value(i), fila, 0);
+        cabecera->addLayout(h, fila, 1, 1, 3);
+    };
+    codigo(2, 2);
+    codigo(3, 3);
+    cabecera->addWidget(comTipoImpuesto, 3, 4, 1, 3);
+    cabecera->setColumnStretch(1, 1);
+    cabecera->setColumnStretch(5, 1);
+
+    // The two tab strips.
+    tabFichero = new QTabWidget;
+    tabFichero->setObjectName(QStringLiteral("tabFichero"));
+    tabFichero->addTab(construye_general(), QStringLiteral("&1. General"));
+    tabFichero->addTab(construye_varios(), QStringLiteral("&2. Varios"));
+    construye_paginas();
+    connect(tabFichero, &QTabWidget::currentChanged, this, &frmArticulos::pestana_elegida);
+
+    lvLista = new QTreeWidget;
+    lvLista->setObjectName(QStringLiteral("lvLista"));
+    lvLista->setAccessibleName(QStringLiteral("Lista (F12)"));
+    lvLista->setRootIsDecorated(false);
+    lvLista->setUniformRowHeights(true);
+    lvLista->setAllColumnsShowFocus(true);
+    lvLista->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvLista->setHeaderLabels({QStringLiteral("Referencia"), QStringLiteral("Descripcion"),
+                              QStringLiteral("Familia"), QStringLiteral("Stock"),
+                              QStringLiteral("Ult. Pr. Compra"), QStringLiteral("Precio Venta 1")});
+    const int anchos[] = {100, 173, 127, 60, 83, 83};  // twips / 15
+    for (int c = 0; c < 6; ++c) lvLista->setColumnWidth(c, anchos[c]);
+    for (int c = 3; c < 6; ++c) {
+        lvLista->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        lvLista->setItemDelegateForColumn(c, new AlineaDerecha(lvLista));
+    }
+    connect(lvLista, &QTreeWidget::itemClicked, this, [this] { clic_lista(); });
+    connect(lvLista->header(), &QHeaderView::sectionClicked, this,
+            [this](int c) { ordenar_columna_lista(lvLista, c); });
+
+    tabLista = new QTabWidget(this);
+    tabLista->setObjectName(QStringLiteral("tabLista"));
+    auto* ficha = new QWidget;
+    auto* vf = new QVBoxLayout(ficha);
+    vf->setContentsMargins(4, 4, 4, 4);
+    vf->addLayout(cabecera);
+    vf->addWidget(tabFichero, 1);
+    tabLista->addTab(ficha, QStringLiteral("Ficha (F11)"));
+    tabLista->addTab(lvLista, QStringLiteral("Lista (F12)"));
+    connect(tabLista, &QTabWidget::currentChanged, this, [this](int i) {
+        if (i == 1) {
+            if (!ListaCargada) carga_lista();
+            lvLista->setFocus();
+        } else if (campo(4)->isEnabled()) {
+            campo(4)->setFocus();
+        }
+    });
+
+    auto* todo = new QVBoxLayout(this);
+    todo->setContentsMargins(4, 4, 4, 4);
+    todo->addWidget(widget_ribbon());
+    todo->addWidget(tabLista, 1);
+
+    // Colours of the window and of the data fields.
+    const qint32 ventana = estado().ColorVentana;
+    const qint32 datos = estado().ColorDatos;
+    QString estilo;
+    if (ventana != 0)
+        estilo += QStringLiteral("frmArticulos, QCheckBox, QGroupBox { background: %1; }").arg(color_rgb(ventana).name());
+    if (datos != 0)
+        estilo += QStringLiteral(" QLineEdit, QPlainTextEdit, QTreeWidget { background: %1; }").arg(color_rgb(datos).name());
+    if (!estilo.isEmpty()) setStyleSheet(estilo);
+    resize(1120, 760);
+}
+
+QWidget* frmArticulos::construye_general() {
+    auto* pagina = new QWidget;
+    auto* g = new QGridLayout(pagina);
+    g->setVerticalSpacing(3);
+
+    // Suppliers: code with its name, their reference and purchase price.
+    auto* proveedores = new QGroupBox(QStringLiteral("Proveedores"), pagina);
+    proveedores->setObjectName(QStringLiteral("Frame1"));
+    auto* gp = new QGridLayout(proveedores);
+    gp->setVerticalSpacing(2);
+    const int filas[3][3] = {{4, 14, 52}, {5, 50, 53}, {6, 51, 54}};
+    for (int f = 0; f < 3; ++f) {
+        const int cod = filas[f][0], ref = filas[f][1], precio = filas[f][2];
+        campo(cod)->setMaximumWidth(60);
+        auto* h = new QHBoxLayout;
+        h->setSpacing(2);
+        h->addWidget(campo(cod));
+        h->addWidget(botones_buscar_.value(cod));
+        h->addWidget(nombres_.value(cod), 1);
+        gp->addWidget(etiquetas_.value(cod), f, 0);
+        gp->addLayout(h, f, 1);
+        gp->addWidget(etiquetas_.value(ref), f, 2);
+        campo(ref)->setMaximumWidth(110);
+        gp->addWidget(campo(ref), f, 3);
+        gp->addWidget(etiquetas_.value(precio), f, 4);
+        campo(precio)->setMaximumWidth(90);
+        gp->addWidget(campo(precio), f, 5);
+    }
+    gp->setColumnStretch(1, 1);
+    g->addWidget(proveedores, 0, 0, 1, 2);
+
+    // Stock.
+    auto* almacen = new QGroupBox(QStringLiteral("Almacén"), pagina);
+    almacen->setObjectName(QStringLiteral("Frame2"));
+    auto* ga = new QGridLayout(almacen);
+    ga->setVerticalSpacing(2);
+    int fila = 0;
+    for (int i : {7, 8, 9, 55, 10, 11, 12, 13}) {
+        ga->addWidget(etiquetas_.value(i), fila, 0);
+        campo(i)->setMaximumWidth(i == 7 ? 200 : 110);
+        ga->addWidget(campo(i), fila, 1);
+        ++fila;
+    }
+    ga->addWidget(chkNoActualizar, fila++, 0, 1, 2);
+    ga->addWidget(chkNoAvisar, fila++, 0, 1, 2);
+    ga->setRowStretch(fila, 1);
+    g->addWidget(almacen, 1, 0);
+
+    // Sale prices: without tax, discount and with tax, then the purchase prices.
+    auto* precios = new QGroupBox(QStringLiteral("Precios"), pagina);
+    precios->setObjectName(QStringLiteral("Frame3"));
+    auto* gr = new QGridLayout(precios);
+    gr->setVerticalSpacing(2);
+    QString impuesto = GetSetting(kOpciones, QStringLiteral("TextoImpuesto1"));
+    if (impuesto.isEmpty() || impuesto == QLatin1String("IVA")) impuesto = QStringLiteral("IVA");
+    auto* sin = new QLabel(QStringLiteral("sin ") + impuesto, precios);
+    sin->setObjectName(QStringLiteral("etiCampo(64)"));
+    auto* dto = new QLabel(QStringLiteral("DTO"), precios);
+    dto->setObjectName(QStringLiteral("etiCampo(66)"));
+    auto* con = new QLabel(QStringLiteral("con ") + impuesto, precios);
+    con->setObjectName(QStringLiteral("etiCampo(65)"));
+    etiquetas_.insert(64, sin);
+    etiquetas_.insert(65, con);
+    for (QLabel* l : {sin, dto, con}) l->setAlignment(Qt::AlignCenter);
+    gr->addWidget(sin, 0, 1);
+    gr->addWidget(dto, 0, 2);
+    gr->addWidget(con, 0, 3);
+    for (int n = 1; n <= 9; ++n) {
+        gr->addWidget(etiquetas_.value(14 + n), n, 0);
+        gr->addWidget(campo(14 + n), n, 1);
+        campo(79 + n)->setMaximumWidth(45);
+        gr->addWidget(campo(79 + n), n, 2);
+        gr->addWidget(campo(59 + n), n, 3);
+    }
+    gr->addWidget(etiquetas_.value(37), 10, 0);
+    gr->addWidget(campo(37), 10, 1);
+    gr->addWidget(campo(69), 10, 3);
+    gr->addWidget(etiquetas_.value(47), 11, 0);
+    gr->addWidget(campo(47), 11, 1);
+    gr->addWidget(campo(70), 11, 3);
+    for (int c : {1, 3}) gr->setColumnMinimumWidth(c, 90);
+    g->addWidget(precios, 1, 1);
+
+    // Options, epigraph, observations and notes.
+    auto* opciones = new QGridLayout;
+    auto* etiEpigrafe = new QLabel(QStringLiteral("Epigrafe:"), pagina);
+    etiEpigrafe->setBuddy(CmbEpigrafe);
+    opciones->addWidget(etiEpigrafe, 0, 0);
+    opciones->addWidget(CmbEpigrafe, 0, 1, 1, 2);
+    opciones->addWidget(cmbOpcionesArtDetalle, 0, 3);
+    opciones->addWidget(chkObservaciones, 1, 0, 1, 2);
+    opciones->addWidget(Chk_PrecioPorArticulo, 1, 2, 1, 2);
+    opciones->addWidget(etiquetas_.value(24), 2, 0, Qt::AlignTop);
+    observaciones_->setMaximumHeight(60);
+    opciones->addWidget(observaciones_, 2, 1, 1, 3);
+    opciones->addWidget(etiquetas_.value(48), 3, 0);
+    opciones->addWidget(campo(48), 3, 1, 1, 3);
+    opciones->setColumnStretch(1, 1);
+    opciones->setColumnStretch(2, 1);
+    g->addLayout(opciones, 2, 0, 1, 2);
+    g->setColumnStretch(0, 1);
+    g->setColumnStretch(1, 1);
+    return pagina;
+}
+
+QWidget* frmArticulos::construye_varios() {
+    auto* pagina = new QWidget;
+    auto* g = new QGridLayout(pagina);
+    g->setVerticalSpacing(3);
+
+    // Picture, web, offer and discount article.
+    auto* arriba = new QGridLayout;
+    btnAbrir = boton_pequeno(pagina, QStringLiteral("btnAbrir(25)"), QStringLiteral("Abrir"),
+                             QStringLiteral("Busca un archivo de imagen"));
+    btnEditar = boton_pequeno(pagina, QStringLiteral("btnEditar(25)"), QStringLiteral("Editar"),
+                              QStringLiteral("Edita el archivo de imagen"));
+    btnBorrar = boton_pequeno(pagina, QStringLiteral("btnBorrar(25)"), QStringLiteral("Borrar"),
+                              QStringLiteral("Elimina el archivo de imagen"));
+    btnWeb = boton_pequeno(pagina, QStringLiteral("btnWeb(56)"), QStringLiteral("Web"),
+                           QStringLiteral("Abre la página web indicada"));
+    habilitables_ << btnAbrir << btnEditar << btnBorrar << btnWeb;
+    connect(btnAbrir, &QToolButton::clicked, this, [this] { elige_imagen(); });
+    connect(btnEditar, &QToolButton::clicked, this, [this] {
+        if (!texto(25).isEmpty()) abre_asociado(QDir::isAbsolutePath(texto(25)) ? texto(25) : ruta_programa(texto(25)));
+    });
+    connect(btnBorrar, &QToolButton::clicked, this, [this] {
+        campo(25)->clear();
+        sale_campo(25);
+    });
+    connect(btnWeb, &QToolButton::clicked, this, [this] { abre_web(); });
+    auto* h25 = new QHBoxLayout;
+    h25->setSpacing(2);
+    h25->addWidget(campo(25), 1);
+    h25->addWidget(btnAbrir);
+    h25->addWidget(btnEditar);
+    h25->addWidget(btnBorrar);
+    arriba->addWidget(etiquetas_.value(25), 0, 0);
+    arriba->addLayout(h25, 0, 1, 1, 2);
+    auto* h56 = new QHBoxLayout;
+    h56->setSpacing(2);
+    h56->addWidget(campo(56), 1);
+    h56->addWidget(btnWeb);
+    arriba->addWidget(etiquetas_.value(56), 1, 0);
+    arriba->addLayout(h56, 1, 1, 1, 2);
+    for (int f = 0; f < 2; ++f) {
+        const int i = f == 0 ? 26 : 49;
+        campo(i)->setMaximumWidth(i == 26 ? 50 : 120);
+        auto* h = new QHBoxLayout;
+        h->setSpacing(2);
+        h->addWidget(campo(i));
+        h->addWidget(botones_buscar_.value(i));
+        h->addWidget(nombres_.value(i), 1);
+        arriba->addWidget(etiquetas_.value(i), 2 + f, 0);
+        arriba->addLayout(h, 2 + f, 1, 1, 2);
+    }
+    arriba->setColumnStretch(1, 1);
+    g->addLayout(arriba, 0, 0);
+
+    ImagenArticulo = new QLabel(pagina);
+    ImagenArticulo->setObjectName(QStringLiteral("ImagenArticulo"));
+    ImagenArticulo->setAccessibleName(QStringLiteral("Imagen del artículo"));
+    ImagenArticulo->setFixedSize(150, 120);
+    ImagenArticulo->setScaledContents(true);
+    ImagenArticulo->setFrameShape(QFrame::Box);
+    ImagenArticulo->installEventFilter(this);
+    habilitables_ << ImagenArticulo;
+    g->addWidget(ImagenArticulo, 0, 1, Qt::AlignRight);
+    ii = new QLabel(pagina);
+    ii->setObjectName(QStringLiteral("ii"));
+    ii->hide();
+
+    // Characteristics.
+    auto* caracteristicas = new QGroupBox(QStringLiteral("Características"), pagina);
+    caracteristicas->setObjectName(QStringLiteral("Frame10"));
+    auto* gc = new QGridLayout(caracteristicas);
+    gc->setVerticalSpacing(2);
+    int fila = 0;
+    for (int i : {27, 28, 29, 30, 31, 32, 33, 34, 35, 36}) {
+        gc->addWidget(etiquetas_.value(i), fila, 0);
+        campo(i)->setMaximumWidth(130);
+        gc->addWidget(campo(i), fila, 1);
+        ++fila;
+    }
+    gc->setRowStretch(fila, 1);
+    g->addWidget(caracteristicas, 1, 0);
+
+    // Margins and the price adjustment.
+    auto* margenes = new QGroupBox(QStringLiteral("Beneficios"), pagina);
+    margenes->setObjectName(QStringLiteral("Frame11"));
+    auto* gm = new QGridLayout(margenes);
+    gm->setVerticalSpacing(2);
+    for (int n = 1; n <= 9; ++n) {
+        gm->addWidget(etiquetas_.value(37 + n), n - 1, 0);
+        campo(37 + n)->setMaximumWidth(80);
+        gm->addWidget(campo(37 + n), n - 1, 1);
+    }
+    btnAjustar = new QPushButton(QStringLiteral("&Ajustar Precio"), margenes);
+    btnAjustar->setObjectName(QStringLiteral("btnAjustar"));
+    btnAjustar->setFocusPolicy(Qt::NoFocus);
+    connect(btnAjustar, &QPushButton::clicked, this, &frmArticulos::ajusta_precio);
+    habilitables_ << btnAjustar;
+    auto* h = new QHBoxLayout;
+    h->addWidget(btnAjustar);
+    h->addWidget(comPVP);
+    h->addWidget(new QLabel(QStringLiteral("según Beneficio"), margenes));
+    h->addStretch();
+    gm->addLayout(h, 9, 0, 1, 2);
+    gm->setRowStretch(10, 1);
+    g->addWidget(margenes, 1, 1);
+    g->setColumnStretch(0, 1);
+    g->setColumnStretch(1, 1);
+    g->setRowStretch(1, 1);
+    return pagina;
+}
+
+void frmArticulos::construye_paginas() {
+    static const char* const titulos[] = {"&3. Composición", "&4. Lotes y Caducidad",
+                                          "&5. Códigos de Barras", "&6. Numeros de Serie",
+                                          "&7. Estadísticas", "&8. Acumulados",
+                                          "&9. Documentos", "&0. Anotaciones"};
+    PaginaArticulo* hechas[] = {crea_pagina_composicion(), crea_pagina_lotes(),
+                                crea_pagina_codigos_barras(), crea_pagina_numeros_serie(),
+                                crea_pagina_estadisticas(), crea_pagina_acumulados(),
+                                crea_pagina_documentos(), crea_pagina_anotaciones()};
+    for (int t = 2; t < 10; ++t) {
+        auto* contenedor = new QWidget;
+        contenedor->setObjectName(QStringLiteral("Pagina%1").arg(t));
+        auto* v = new QVBoxLayout(contenedor);
+        if (t == 2) {
+            // The composite article's options are record fields: they stay with the record.
+            auto* h = new QHBoxLayout;
+            h->addWidget(chkCompuesto);
+            h->addWidget(chkRecalcularPrecios);
+            h->addWidget(chkDetalle);
+            h->addStretch();
+            v->addLayout(h);
+        }
+        auto& p = paginas_[static_cast<std::size_t>(t)];
+        p.reset(hechas[t - 2]);
+        if (p) {
+            v->addWidget(p->widget(), 1);
+            p->cambiado = [this] { if (!mostrando_) marca_modificado(); };
+        } else {
+            v->addStretch();
+        }
+        tabFichero->addTab(contenedor, QString::fromUtf8(titulos[t - 2]));
+    }
+}
+
+// --- Record ----------------------------------------------------------------------------------
+
+void frmArticulos::selecciona_tipo_impuesto(const QString& codigo, bool anade) {
+    const qint32 buscado = a_largo(codigo);
+    for (int i = 0; i < comTipoImpuesto->count(); ++i)
+        if (codigo_de_texto(comTipoImpuesto->itemText(i)) == buscado &&
+            comTipoImpuesto->itemText(i).contains(QLatin1Char('-'))) {
+            comTipoImpuesto->setCurrentIndex(i);
+            return;
+        }
+    if (!anade) return;
+    // A type no longer in the table is still what the article holds: shown and kept.
+    comTipoImpuesto->addItem(formatea(QVariant(buscado)) + QStringLiteral(" -   "));
+    comTipoImpuesto->setCurrentIndex(comTipoImpuesto->count() - 1);
+}
+
+void frmArticulos::muestra_campos(const QVariantMap& fila) {
+    mostrando_ = true;
+    const QVariant tipo = fila.value(QStringLiteral("Tipo Impuesto"));
+    selecciona_tipo_impuesto(formatea(QVariant(tipo.toLongLong())), true);
+    SeleccionarEnCombo(CmbEpigrafe, formatea(QVariant(fila.value(QStringLiteral("Epigrafe")).toLongLong())));
+    const int tipo_art = comTipoArticulo->findText(fila.value(QStringLiteral("Tipo Articulo")).toString());
+    comTipoArticulo->setCurrentIndex(tipo_art < 0 ? 0 : tipo_art);
+    tipo_articulo_elegido();
+    for (const CampoArticulo& c : campos_articulo()) {
+        if (!c.campo) continue;
+        pon_texto(c.caja, texto_campo_articulo(c, fila.value(QString::fromUtf8(c.campo)), residuos_));
+    }
+    pon_texto(3, formatea(QVariant(tipo.toLongLong())));
+    try {
+        auto nombre = [&](int i, const char* tabla, const char* columna, bool marca) {
+            nombres_.value(i)->setText(descripcion_codigo(QString::fromUtf8(tabla),
+                                                          i == 49 ? QVariant(texto(i)) : QVariant(a_largo(texto(i))),
+                                                          QString::fromUtf8(columna), false, marca));
+        };
+        nombre(2, "Familias", "Nombre", true);
+        nombre(3, "Tipos de Impuestos", "Nombre", true);
+        for (int i = 4; i <= 6; ++i) nombre(i, "Proveedores", "Razon Social", true);
+        if (texto(26).isEmpty()) nombres_.value(26)->clear();
+        else nombre(26, "Ofertas", "Nombre", true);
+        nombre(49, "Articulos", "Descripcion", false);
+    } catch (...) {
+    }
+    muestra_precios_con_impuesto(true);
+    auto marca = [&](QCheckBox* c, const char* campo) {
+        c->setChecked(fila.value(QString::fromLatin1(campo)).toBool());
+    };
+    marca(chkNoActualizar, "No Actualizar Stock");
+    marca(chkNoAvisar, "No Avisar Stock");
+    marca(chkObservaciones, "Incluir Observaciones");
+    marca(chkCompuesto, "Compuesto");
+    marca(chkDetalle, "Detalle");
+    marca(Chk_PrecioPorArticulo, "PrecioPorArticulo");
+    marca(chkRecalcularPrecios, "RecalcularPrecios");
+    ImagenArticulo->clear();
+    ii->clear();
+    try {
+        CargarImagenArticulo(texto(25), ii, ImagenArticulo, false);
+    } catch (...) {
+    }
+    cambiados_.clear();
+    mostrando_ = false;
+}
+
+void frmArticulos::despues_de_mostrar() {
+    selecciona_fila_lista();
+    const QString referencia = texto(0);
+    mostrando_ = true;
+    for (int t = 2; t < 10; ++t)
+        if (PaginaArticulo* p = pagina(t)) {
+            try {
+                if (p->cargada) p->carga(referencia);
+                else p->limpia();
+            } catch (...) {
+            }
+        }
+    mostrando_ = false;
+}
+
+void frmArticulos::selecciona_fila_lista() {
+    if (!ListaCargada) return;
+    const auto filas = lvLista->findItems(texto(0), Qt::MatchFixedString, 0);
+    if (filas.isEmpty()) {
+        lvLista->clearSelection();
+        return;
+    }
+    lvLista->setCurrentItem(filas.first());
+    lvLista->scrollToItem(filas.first());
+}
+
+QVariantMap frmArticulos::lee_campos() const {
+    QVariantMap r;
+    for (const CampoArticulo& c : campos_articulo()) {
+        if (!c.campo || c.caja == 25) continue;
+        // What documents move (stock, purchase prices, suppliers) is written only when the user
+        // changed it: writing back what was shown undid their movements meanwhile.
+        if (!creando() && campo_movido_por_documentos(c.caja) && !cambiados_.contains(c.caja)) continue;
+        if (const auto v = valor_campo_articulo(c, texto(c.caja)))
+            r.insert(QString::fromUtf8(c.campo), *v);
+    }
+    if (comTipoImpuesto->count() == 0) r.insert(QStringLiteral("Tipo Impuesto"), 0);
+    else if (comTipoImpuesto->currentText().contains(QLatin1Char('-')))
+        r.insert(QStringLiteral("Tipo Impuesto"), codigo_de_texto(comTipoImpuesto->currentText()));
+    if (CmbEpigrafe->currentText().contains(QLatin1Char('-')))
+        r.insert(QStringLiteral("Epigrafe"), codigo_de_texto(CmbEpigrafe->currentText()));
+    r.insert(QStringLiteral("Tipo Articulo"), comTipoArticulo->currentText());
+    r.insert(QStringLiteral("No Actualizar Stock"), chkNoActualizar->isChecked());
+    r.insert(QStringLiteral("No Avisar Stock"), chkNoAvisar->isChecked());
+    r.insert(QStringLiteral("Incluir Observaciones"), chkObservaciones->isChecked());
+    r.insert(QStringLiteral("Compuesto"), chkCompuesto->isChecked());
+    r.insert(QStringLiteral("Detalle"), chkDetalle->isChecked());
+    r.insert(QStringLiteral("PrecioPorArticulo"), Chk_PrecioPorArticulo->isChecked());
+    r.insert(QStringLiteral("RecalcularPrecios"), chkRecalcularPrecios->isChecked());
+    // The picture is written as a JPEG named after the reference; when it cannot be written the
+    // record keeps the name it had.
+    if (texto(25).isEmpty()) {
+        r.insert(QStringLiteral("Archivo Imagen"), QString());
+    } else {
+        try {
+            qint32 ancho = 9999, alto = 9999;
+            r.insert(QStringLiteral("Archivo Imagen"),
+                     GuardarImagenJpg(texto(25), nombre_imagen_articulo(texto(0)), ii,
+                                      QStringLiteral("ARTICULOS"), ancho, alto, false));
+        } catch (...) {
+        }
+    }
+    return r;
+}
+
+void frmArticulos::limpia_todo() {
+    const bool antes = mostrando_;
+    mostrando_ = true;
+    for (QLineEdit* e : campos_) e->clear();
+    observaciones_->clear();
+    for (QLabel* l : nombres_) l->clear();
+    if (comTipoImpuesto->count() > 0) comTipoImpuesto->setCurrentIndex(0);
+    comTipoArticulo->setCurrentIndex(0);
+    for (QCheckBox* c : {chkNoActualizar, chkNoAvisar, chkObservaciones, chkCompuesto, chkDetalle,
+                         Chk_PrecioPorArticulo, chkRecalcularPrecios})
+        c->setChecked(false);
+    comPVP->setCurrentIndex(0);
+    ImagenArticulo->clear();
+    ii->clear();
+    // Every page, so that a new article never inherits the lines of the one shown before.
+    for (int t = 2; t < 10; ++t)
+        if (PaginaArticulo* p = pagina(t)) p->limpia();
+    cambiados_.clear();
+    mostrando_ = antes;
+}
+
+void frmArticulos::habilita_todo(bool activo) {
+    for (QWidget* w : habilitables_) w->setEnabled(activo);
+    for (int t = 2; t < 10; ++t)
+        if (PaginaArticulo* p = pagina(t)) p->habilita(activo);
+    if (activo) tipo_articulo_elegido();
+}
+
+void frmArticulos::valores_nuevos() {
+    mostrando_ = true;
+    const QString tipo = comTipoImpuesto->currentText();
+    pon_texto(3, tipo.contains(QLatin1Char('-')) ? QString::number(codigo_de_texto(tipo)) : QString());
+    nombres_.value(3)->setText(descripcion_codigo(QStringLiteral("Tipos de Impuestos"), a_largo(texto(3)),
+                                                  QStringLiteral("Nombre"), false, true));
+    comTipoArticulo->setCurrentIndex(0);
+    tipo_articulo_elegido();
+    chkNoAvisar->setChecked(true);
+    for (QCheckBox* c : {chkNoActualizar, chkObservaciones, chkCompuesto, chkDetalle, chkRecalcularPrecios})
+        c->setChecked(false);
+    pon_texto(32, QStringLiteral("0"));
+    pon_texto(33, formatea(hoy()));
+    mostrando_ = false;
+    FocoPestana = false;
+    tabFichero->setCurrentIndex(0);
+    FocoPestana = true;
+    tabLista->setCurrentIndex(0);
+}
+
+QString frmArticulos::codigo_propuesto() {
+    const QString r = VentanaMaestro::codigo_propuesto();
+    bool cifras = !r.isEmpty();
+    for (QChar c : r) cifras = cifras && c.isDigit();
+    if (!cifras) return {};
+    return r.size() < 5 ? r.rightJustified(5, QLatin1Char('0')) : r;
+}
+
+QString frmArticulos::nombre_en_pantalla() const { return texto(1); }
+
+bool frmArticulos::comprueba_obligatorios(bool) {
+    if (creando() && campo_obligatorio(campo(0), etiquetas_.value(0), windowTitle())) return false;
+    return !campo_obligatorio(campo(1), etiquetas_.value(1), windowTitle());
+}
+
+void frmArticulos::antes_de_crear() {
+    try {
+        if (const auto aviso = aviso_codigo_barras(texto(0))) MsgBox(*aviso);
+    } catch (...) {
+    }
+}
+
+bool frmArticulos::confirma_eliminacion_adicional(const QString& codigo) {
+    for (const auto& pregunta : {pregunta_componente(codigo), pregunta_compuesto(codigo)})
+        if (pregunta && MsgBox(*pregunta, Botones::SiNo, Icono::Pregunta, windowTitle()) != Respuesta::Si)
+            return false;
+    return true;
+}
+
+void frmArticulos::guarda_adicional(BaseDatos& bd, const QString& codigo, const QString& origen) {
+    for (int t = 2; t < 10; ++t)
+        if (PaginaArticulo* p = pagina(t); p && p->cargada) p->guarda(bd, codigo);
+    // A duplicate copies the stored composition, unless the composition page's own lines were
+    // just written as the copy's.
+    PaginaArticulo* composicion = pagina(2);
+    if (!origen.isEmpty() && chkCompuesto->isChecked() && !(composicion && composicion->cargada))
+        copia_composicion(bd, origen, codigo);
+}
+
+void frmArticulos::lista_guardado(const QVariantMap&) {
+    if (!ListaCargada) return;
+    try {
+        const QVariantMap fila = registro().lee();
+        const QString referencia = fila.value(QStringLiteral("Referencia")).toString();
+        auto filas = lvLista->findItems(referencia, Qt::MatchFixedString, 0);
+        QTreeWidgetItem* f = filas.isEmpty() ? new QTreeWidgetItem(lvLista) : filas.first();
+        const QVariant familia = fila.value(QStringLiteral("Familia"));
+        const QString nombre_familia = descripcion_codigo(QStringLiteral("Familias"), familia,
+                                                          QStringLiteral("Nombre"), true, true);
+        f->setText(0, referencia);
+        f->setText(1, formatea(fila.value(QStringLiteral("Descripcion"))));
+        f->setText(2, nombre_familia);
+        f->setText(3, formatea(QVariant(fila.value(QStringLiteral("Stock")).toDouble()), formato::Cantidades));
+        f->setText(4, formatea(QVariant(fila.value(QStringLiteral("Ultimo Precio Compra")).toDouble()), estado().MonedaPrincipal));
+        f->setText(5, formatea(QVariant(fila.value(QStringLiteral("PVP 1")).toDouble()), estado().MonedaPrincipal));
+    } catch (...) {
+    }
+}
+
+void frmArticulos::lista_eliminado(const QString& codigo) {
+    for (QTreeWidgetItem* f : lvLista->findItems(codigo, Qt::MatchFixedString, 0)) delete f;
+}
+
+void frmArticulos::carga_lista() {
+    ListaCargada = true;
+    lvLista->clear();
+    // Read apart from the window's cursor: the shown article and its pending changes stay.
+    try {
+        // Family names once, then the articles alone.
+        QHash<qint64, QString> nombres_familia;
+        if (base_datos_empresa().existe_tabla(QStringLiteral("Familias"))) {
+            auto fam = base_datos_empresa().OpenRecordset(QStringLiteral("SELECT [Codigo], [Nombre] FROM [Familias]"));
+            if (fam->RecordCount() > 0)
+                for (fam->MoveFirst(); !fam->Eof(); fam->MoveNext())
+                    nombres_familia.insert(fam->valor(0).toLongLong(), formatea(fam->valor(1)));
+        }
+        auto rs = base_datos_empresa().OpenRecordset(
+            QStringLiteral("SELECT [Referencia], [Descripcion], [Familia], [Stock], [Ultimo Precio Compra], "
+                           "[PVP 1] FROM [Articulos] ORDER BY [Referencia]"));
+        if (rs->RecordCount() == 0) return;
+        muestra_mensaje_espera(QStringLiteral("Actualizando lista de ") + entidad().tabla() + QLatin1Char('.'));
+        QList<QTreeWidgetItem*> filas;
+        filas.reserve(rs->RecordCount());
+        const int moneda = estado().MonedaPrincipal;
+        QHash<qint64, QString> familias;   // the family cell of each code, made once
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+            const qint64 codigo = rs->valor(2).toLongLong();
+            auto fam = familias.find(codigo);
+            if (fam == familias.end()) {
+                const QString t = formatea(QVariant(codigo)) + QStringLiteral(" - ");
+                const auto n = nombres_familia.constFind(codigo);
+                fam = familias.insert(codigo, t + (n == nombres_familia.cend() ? marca_no_existe() : *n));
+            }
+            filas << new QTreeWidgetItem(QStringList{
+                rs->valor(0).toString(), formatea(rs->valor(1)), *fam,
+                formatea(QVariant(rs->valor(3).toDouble()), formato::Cantidades),
+                formatea(QVariant(rs->valor(4).toDouble()), moneda),
+                formatea(QVariant(rs->valor(5).toDouble()), moneda)});
+        }
+        lvLista->addTopLevelItems(filas);
+        lvLista->headerItem()->setIcon(0, QIcon());
+        selecciona_fila_lista();
+        oculta_mensaje_espera();
+    } catch (...) {
+        oculta_mensaje_espera();
+    }
+}
+
+void frmArticulos::clic_lista() {
+    QTreeWidgetItem* fila = lvLista->currentItem();
+    if (!fila) return;
+    const QString referencia = fila->text(0);
+    const QString descripcion = fila->text(1);
+    if (pregunta_guardar()) return;
+    try {
+        if (registro().busca(referencia)) muestra_registro();
+        else
+            MsgBox(QStringLiteral("No se encontró ") + entidad().textos.value(4) + entidad().nombre() +
+                       referencia + QStringLiteral(" - ") + descripcion,
+                   Botones::Aceptar, Icono::Informacion, windowTitle());
+    } catch (...) {
+    }
+}
+
+// --- Prices ----------------------------------------------------------------------------------
+
+QString frmArticulos::texto_con_impuesto(int caja_con) const {
+    double base;
+    if (caja_con >= 60 && caja_con <= 68) {
+        const int tarifa = caja_con - 59;
+        base = a_simple(texto(14 + tarifa));
+        if (descuento_al_salir_precio(texto(79 + tarifa)))
+            base = precio_simple(precio_neto(base, a_simple(texto(79 + tarifa))));
+    } else {
+        base = a_simple(texto(caja_con == 69 ? 37 : 47));
+    }
+    return formatea(QVariant(precio_con_impuesto(base, tasa_impuesto(texto(3)))), estado().MonedaPrincipal);
+}
+
+void frmArticulos::muestra_con_impuesto(int tarifa, bool aplica_descuento) {
+    double base = a_simple(texto(14 + tarifa));
+    if (aplica_descuento) base = precio_simple(precio_neto(base, a_simple(texto(79 + tarifa))));
+    pon_texto(59 + tarifa, formatea(QVariant(precio_con_impuesto(base, tasa_impuesto(texto(3)))),
+                                    estado().MonedaPrincipal));
+}
+
+void frmArticulos::compra_con_impuesto(int caja, int caja_con) {
+    pon_texto(caja_con, formatea(QVariant(precio_con_impuesto(a_simple(texto(caja)), tasa_impuesto(texto(3)))),
+                                 estado().MonedaPrincipal));
+}
+
+void frmArticulos::sin_impuesto(int caja_con, int caja) {
+    if (!texto(caja_con).isEmpty())
+        pon_texto(caja_con, formatea(QVariant(a_simple(texto(caja_con))), estado().MonedaPrincipal));
+    // A price with tax that still says what its price gives changes nothing: the price (its
+    // discount and decimals included) stays as it is.
+    if (texto(caja_con) == texto_con_impuesto(caja_con)) return;
+    auto r = precio_sin_impuesto(a_simple(texto(caja_con)), tasa_impuesto(texto(3)));
+    if (!r) return;
+    if (caja >= 15 && caja <= 23 && descuento_al_salir_precio(texto(caja + 65))) {
+        // The tariff's discount comes off the price too.
+        const double resto = 1 - a_simple(texto(caja + 65)) / 100;
+        if (resto == 0) return;
+        r = precio_simple(*r / resto);
+    }
+    pon_texto(caja, formatea(QVariant(*r)));
+}
+
+void frmArticulos::muestra_precios_con_impuesto(bool descuento_guardado) {
+    for (int n = 1; n <= 9; ++n)
+        muestra_con_impuesto(n, descuento_guardado && descuento_al_salir_precio(texto(79 + n)));
+    compra_con_impuesto(37, 69);
+    compra_con_impuesto(47, 70);
+}
+
+void frmArticulos::ajusta_precio() {
+    const bool comercial = ajuste_si("UsarMargenComercial");
+    const double coste = a_simple(texto(37));
+    int tarifa = 0;
+    for (int n = 1; n <= 9; ++n)
+        if (comPVP->currentText() == QStringLiteral("PVP %1").arg(n)) tarifa = n;
+    if (tarifa == 0) return;
+    const auto precio = precio_por_margen(coste, a_simple(texto(37 + tarifa)), comercial);
+    if (!precio) {
+        MsgBox(QString::fromUtf8(MensajeMargenComercial), Botones::Aceptar, Icono::Informacion, windowTitle());
+        return;
+    }
+    pon_texto(14 + tarifa, formatea(QVariant(*precio), estado().MonedaPrincipal));
+    sale_campo(14 + tarifa);
+}
+
+// --- Options ---------------------------------------------------------------------------------
+
+void frmArticulos::tipo_articulo_elegido() {
+    if (!mostrando_) marca_modificado();
+    const bool mano_obra = comTipoArticulo->currentText() == QLatin1String("Mano de Obra");
+    const bool material = comTipoArticulo->currentText() == QLatin1String("Material");
+    if (!mano_obra && !material) return;
+    if (!mostrando_) {
+        pon_texto(28, mano_obra ? QStringLiteral("Horas") : QString());
+        chkNoActualizar->setChecked(mano_obra);
+        chkNoAvisar->setChecked(mano_obra);
+        if (mano_obra)
+            for (int i = 7; i <= 11; ++i) campo(i)->clear();
+    }
+    const bool activo = material && (campo(0)->isEnabled() || campo(1)->isEnabled());
+    chkNoActualizar->setEnabled(activo);
+    chkNoAvisar->setEnabled(activo);
+    for (int i = 7; i <= 11; ++i) campo(i)->setEnabled(activo);
+}
+
+void frmArticulos::tipo_impuesto_elegido() {
+    if (!mostrando_) marca_modificado();
+    const QString t = comTipoImpuesto->currentText();
+    if (!t.contains(QLatin1Char('-'))) return;
+    pon_texto(3, QString::number(codigo_de_texto(t)));
+    nombres_.value(3)->setText(descripcion_codigo(QStringLiteral("Tipos de Impuestos"), a_largo(texto(3)),
+                                                  QStringLiteral("Nombre"), false, true));
+    muestra_precios_con_impuesto(true);
+}
+
+void frmArticulos::opcion_detalle(int indice) {
+    if (indice <= 0) return;
+    try {
+        if ((indice == 1 || indice == 2) && !comprueba_contrasena_opcion(2, windowTitle())) return;
+        const QString nombre = indice == 3 ? QStringLiteral("frmImprimirEtiArticulos")
+                                           : QStringLiteral("frmSeleccionVentas");
+        QWidget* w = crea_ventana_o_avisa(nombre);
+        if (!w) return;
+        if (indice == 3) {
+            fija_propiedad(w, QStringLiteral("Tabla"), entidad().tabla());
+            fija_propiedad(w, QStringLiteral("CodigoRegistro"), texto(0));
+        } else {
+            fija_propiedad(w, QStringLiteral("tipo"), indice == 1 ? QStringLiteral("Ventas") : QStringLiteral("Compras"));
+            fija_propiedad(w, QStringLiteral("EntradaArticulo"), texto(0));
+        }
+        muestra_ventana(w, false);
+    } catch (...) {
+        muestra_error();
+    }
+}
+
+void frmArticulos::precios_articulo() {
+    try {
+        QWidget* w = crea_ventana_o_avisa(QStringLiteral("frmPreciosEspecialesArticulos"));
+        if (!w) return;
+        fija_propiedad(w, QStringLiteral("Codigo"), texto(0));
+        muestra_ventana(w, false);
+    } catch (...) {
+        muestra_error();
+    }
+}
+
+// --- Field exits -----------------------------------------------------------------------------
+
+void frmArticulos::sale_campo(int i) {
+    try {
+        if (i >= 15 && i <= 23) {
+            if (!texto(i).isEmpty()) pon_texto(i, formatea(QVariant(a_simple(texto(i)))));
+            muestra_con_impuesto(i - 14, descuento_al_salir_precio(texto(i + 65)));
+            return;
+        }
+        if (i >= 80 && i <= 88) {
+            muestra_con_impuesto(i - 79, true);
+            return;
+        }
+        if (i >= 60 && i <= 68) {
+            sin_impuesto(i, i - 45);
+            return;
+        }
+        if (i == 37 || i == 47) {
+            if (!texto(i).isEmpty()) pon_texto(i, formatea(QVariant(a_simple(texto(i)))));
+            compra_con_impuesto(i, i == 37 ? 69 : 70);
+            return;
+        }
+        if (i == 69 || i == 70) {
+            sin_impuesto(i, i == 69 ? 37 : 47);
+            return;
+        }
+        switch (i) {
+        case 0: {
+            const QString ref = texto(0);
+            if (ref.isEmpty() || !creando() || !existe_registro(entidad().tabla(), ref)) break;
+            // Leaving an article being entered asks first, as every other move does.
+            if (pregunta_guardar()) break;
+            Creando = false;
+            if (registro().busca(ref)) muestra_registro();
+            break;
+        }
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 49: {
+            const Busqueda* b = busqueda_de(i);
+            comprueba_codigo(campo(i), i, nombres_.value(i), QString::fromUtf8(b->tabla),
+                             QString::fromUtf8(b->nombre), true);
+            if (i == 3) {
+                // The stored type is the combo's: a typed code selects its entry.
+                if (!texto(3).isEmpty()) {
+                    mostrando_ = true;
+                    selecciona_tipo_impuesto(texto(3), true);
+                    mostrando_ = false;
+                }
+                muestra_precios_con_impuesto(true);
+            }
+            break;
+        }
+        case 26:
+            if (texto(26).isEmpty()) nombres_.value(26)->clear();
+            else
+                nombres_.value(26)->setText(descripcion_codigo(QStringLiteral("Ofertas"), a_largo(texto(26)),
+                                                               QStringLiteral("Nombre"), false, true));
+            break;
+        case 8: case 9: case 10: case 11: case 12: case 13: case 55:
+            if (!texto(i).isEmpty()) pon_texto(i, formatea(QVariant(a_simple(texto(i))), formato::Cantidades));
+            break;
+        case 27: case 29: case 38: case 39: case 40: case 41: case 42: case 43: case 44: case 45: case 46:
+            if (!texto(i).isEmpty()) pon_texto(i, formatea(QVariant(a_simple(texto(i)))));
+            break;
+        case 33:
+        case 34:
+            comprueba_fecha(campo(i));
+            break;
+        case 25:
+            carga_imagen_campo();
+            break;
+        default:
+            break;
+        }
+    } catch (...) {
+    }
+}
+
+void frmArticulos::carga_imagen_campo() {
+    const QString nombre = texto(25);
+    if (nombre.isEmpty()) {
+        ImagenArticulo->clear();
+        ii->clear();
+        return;
+    }
+    QString ruta = nombre;
+    ruta.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!QDir::isAbsolutePath(ruta)) ruta = ruta_programa(ruta);
+    QPixmap p;
+    if (!p.load(ruta)) {
+        muestra_error(ErrorTarnex(errores::ErrorEntradaSalida,
+                                  QStringLiteral("No se puede cargar la imagen \"%1\"").arg(nombre)));
+        return;
+    }
+    ImagenArticulo->setPixmap(p);
+    ii->setPixmap(p);
+}
+
+void frmArticulos::elige_imagen() {
+    EstadoPrograma& s = estado();
+    s.VentanaDialogo = this;
+    s.TituloDialogo = QStringLiteral("Abrir imagen");
+    s.FiltroDialogo = QStringLiteral("Archivos de imagen (*.bmp;*.gif;*.jpg;*.png)|*.bmp;*.gif;*.jpg;*.png");
+    s.FicheroDialogo = texto(25);
+    s.OpcionesDialogo = opciones_dialogo::SoloLectura;
+    const QString antes = s.FicheroDialogo;
+    s.FicheroDialogo.clear();
+    dialogo_abrir_fichero();
+    const QString elegido = s.FicheroDialogo;
+    s.FicheroDialogo = antes;
+    if (elegido.isEmpty()) return;
+    campo(25)->setText(elegido);
+    sale_campo(25);
+}
+
+void frmArticulos::abre_web() {
+    QString destino = texto(56);
+    if (destino.isEmpty())
+        destino = GetSetting(QStringLiteral("Instalación"), QStringLiteral("DireccionSoporte"),
+                             QStringLiteral("https://www.tarnexgestion.es"));
+    else if (!destino.contains(QStringLiteral("://")) && !destino.startsWith(QStringLiteral("mailto:")))
+        destino = QStringLiteral("http://") + destino;
+    abre_asociado(destino);
+}
+
+void frmArticulos::busca_en_campo(int indice) {
+    if (!permiso(entidad().derecho_maestros)) return;
+    const Busqueda* b = busqueda_de(indice);
+    if (!b) return;
+    buscar_codigo(campo(indice), nombres_.value(indice), QString::fromUtf8(b->tabla),
+                  QString::fromUtf8(b->codigo), QString::fromUtf8(b->nombre), b->actualiza, QString());
+}
+
+void frmArticulos::busqueda_directa() {
+    const QString t = bdBusqueda->text();
+    bdBusqueda->clear();
+    try {
+        QString referencia;
+        if (existe_registro(entidad().tabla(), t)) referencia = t;
+        else referencia = valor_siguiente(entidad().tabla(), t);
+        if (referencia.isEmpty()) return;
+        // Leaving the record asks first: dropping what was typed without a word lost edits.
+        if (pregunta_guardar()) return;
+        if (registro().busca(referencia)) muestra_registro();
+    } catch (...) {
+    }
+}
+
+// --- Tabs and requests -----------------------------------------------------------------------
+
+void frmArticulos::pestana_elegida(int indice) {
+    if (!FocoPestana) {
+        FocoPestana = true;
+        return;
+    }
+    if (indice == 0) {
+        if (campo(4)->isEnabled()) campo(4)->setFocus();
+        return;
+    }
+    if (indice == 1) {
+        if (campo(25)->isEnabled()) campo(25)->setFocus();
+        return;
+    }
+    PaginaArticulo* p = pagina(indice);
+    if (!p) return;
+    const bool lineas = indice <= 5 || indice == 9;
+    try {
+        if (lineas && !p->cargada) {
+            mostrando_ = true;
+            p->carga(texto(0));
+            mostrando_ = false;
+        }
+    } catch (...) {
+        mostrando_ = false;
+    }
+    if (lineas || hay_registros()) p->widget()->setFocus();
+}
+
+bool frmArticulos::antes_de_buscar_codigo() {
+    if (fichero_mdb_.isEmpty()) return true;
+    const QString sufijo = QStringLiteral(". [SOLO LECTURA. FICHERO ") + fichero_mdb_ + QLatin1Char(']');
+    if (!windowTitle().endsWith(sufijo)) setWindowTitle(windowTitle() + sufijo);
+    limpia_todo();
+    habilita_todo(false);
+    Modificado = Creando = false;
+    SoloLectura = true;
+    botones_ribbon_modo(ACPRibbon1, 3, true);
+    for (int t = 2; t <= 8; ++t) tabFichero->setTabEnabled(t, false);
+    try {
+        // Only a file this run may read, opened read-only by its real name in the program folder.
+        const QString ruta = ruta_fichero_empresa(fichero_mdb_);
+        if (ruta.isEmpty() || !empresa_legible(fichero_mdb_)) return false;
+        otra_bd_ = BaseDatos::abre(ruta, true);
+        registro().abre_en(otra_bd_);
+        HayRegistros = registro().hay_registros();
+        return HayRegistros;
+    } catch (...) {
+        return false;
+    }
+}
+
+void frmArticulos::prepara_alta_rapida() {
+    for (int t = 2; t < 10; ++t) tabFichero->setTabEnabled(t, false);
+}
+
+QWidget* frmArticulos::foco_registro() const {
+    return hay_registros() || creando() ? static_cast<QWidget*>(campo(1)) : tabFichero;
+}
+
+bool frmArticulos::pagina_para_control(QWidget* foco) const {
+    return foco && foco->objectName() == QLatin1String("lvDocumentos");
+}
+
+bool frmArticulos::escape_por_etiqueta(QWidget* c) {
+    if (c->property("Tag").toString() == QLatin1String("PRIMERO1") && tabFichero->currentIndex() != 0) {
+        FocoPestana = false;
+        tabFichero->setCurrentIndex(0);
+        campo(48)->setFocus();
+        return true;
+    }
+    return false;
+}
+
+void frmArticulos::vuelve_a_primera_pestana() {
+    tabFichero->setCurrentIndex(0);
+    pestana_elegida(0);
+}
+
+// --- Keys --------------------------------------------------------------------------------------
+
+bool frmArticulos::tecla_propia(QKeyEvent* e) {
+    const auto m = e->modifiers() & ~Qt::KeypadModifier;
+    const bool ctrl = m == Qt::ControlModifier;
+    const bool nada = m == Qt::NoModifier;
+    QWidget* foco = QApplication::focusWidget();
+    PaginaArticulo* p = pagina(tabFichero->currentIndex());
+    switch (e->key()) {
+    case Qt::Key_E:
+        return ctrl && p && p->linea_eliminar();
+    case Qt::Key_N:
+        return ctrl && p && p->linea_nueva();
+    case Qt::Key_Plus:
+        return (e->modifiers() & Qt::KeypadModifier) && p && p->linea_nueva();
+    case Qt::Key_F5:
+        if (nada && p) {
+            if (!p->linea_nueva()) p->calcula();
+        }
+        return false;
+    case Qt::Key_F4:
+        if (foco && foco->property("indiceCampo").isValid()) {
+            const int i = foco->property("indiceCampo").toInt();
+            if (busqueda_de(i)) busca_en_campo(i);
+        }
+        return false;
+    case Qt::Key_F6:
+        bdBusqueda->setFocus();
+        return false;
+    case Qt::Key_F11:
+        if (tabLista->currentIndex() != 0) {
+            tabLista->setCurrentIndex(0);
+            if (hay_registros()) campo(4)->setFocus();
+            else tabLista->setFocus();
+        }
+        return false;
+    case Qt::Key_F12:
+        if (tabLista->currentIndex() != 1) {
+            if (!ListaCargada) carga_lista();
+            tabLista->setCurrentIndex(1);
+            lvLista->setFocus();
+        }
+        return false;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // The last field of the first page leads to the second.
+        if (foco == campo(48) && AltaRapida().isEmpty()) {
+            tabFichero->setCurrentIndex(1);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool frmArticulos::eventFilter(QObject* objeto, QEvent* evento) {
+    auto* w = qobject_cast<QWidget*>(objeto);
+    if (!w || w->window() != this) return false;
+    if (evento->type() == QEvent::KeyPress && VentanaMaestro::eventFilter(objeto, evento)) return true;
+    if (objeto == bdBusqueda) {
+        if (evento->type() == QEvent::FocusOut) busqueda_directa();
+        else if (evento->type() == QEvent::FocusIn) QTimer::singleShot(0, bdBusqueda, &QLineEdit::selectAll);
+        return false;
+    }
+    if (objeto == ImagenArticulo && evento->type() == QEvent::MouseButtonDblClick) {
+        if (ImagenArticulo->isEnabled()) elige_imagen();
+        return false;
+    }
+    // The combos that only change by choosing from their list.
+    if ((objeto == comTipoImpuesto || objeto == comPVP || objeto == cmbOpcionesArtDetalle) &&
+        evento->type() == QEvent::KeyPress) {
+        const QString t = static_cast<QKeyEvent*>(evento)->text();
+        return !t.isEmpty() && t.at(0).isPrint();
+    }
+    const QVariant indice = objeto->property("indiceCampo");
+    if (!indice.isValid()) return false;
+    const int i = indice.toInt();
+    if (evento->type() == QEvent::FocusOut) {
+        const auto razon = static_cast<QFocusEvent*>(evento)->reason();
+        // A message box or a menu taking the focus is not the user leaving the field.
+        if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) sale_campo(i);
+        return false;
+    }
+    if (evento->type() == QEvent::FocusIn) {
+        if (auto* e = qobject_cast<QLineEdit*>(objeto)) QTimer::singleShot(0, e, &QLineEdit::selectAll);
+        return false;
+    }
+    if (evento->type() == QEvent::MouseButtonDblClick && i == 56) {
+        abre_web();
+        return false;
+    }
+    if (evento->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        const int codigo = codigo_tecla(k);
+        if (codigo < 32) return false;
+        if (filtro_entero(i) && tecla_entera(codigo) == 0) return true;
+        if (filtro_decimal(i)) {
+            auto* e = qobject_cast<QLineEdit*>(objeto);
+            const int t = tecla_numerica(codigo, true, e->text());
+            if (t == 0) return true;
+            if (t != codigo) {
+                e->insert(QString(QChar(t)));
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void registra_ventanas_articulos() {
+    registra_ventana(QStringLiteral("frmArticulos"), [] { return new frmArticulos; });
+}
+
+}  // namespace tarnex

@@ -1,0 +1,311 @@
+#include "printing/FormatosDocumentos.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/data/BaseDatos.h"
+
+#include <QHash>
+
+namespace tarnex::formatos {
+
+namespace {
+
+const QString Codigo = QStringLiteral("Codigo");
+
+// The stored names of the columns of the format row and of an item that the table has.
+QStringList presentes(BaseDatos& bd, const QString& tabla, const QStringList& columnas) {
+    const DefTabla t = bd.definicion_tabla(tabla);
+    QStringList r;
+    for (const QString& c : columnas)
+        if (t.posicion_campo(c) >= 0) r << c;
+    return r;
+}
+
+std::optional<qint32> uno(BaseDatos& bd, const QString& sql, const QVariantList& p = {}) {
+    const QVariant v = bd.valor_consulta(sql, p);
+    if (v.isNull()) return std::nullopt;
+    return v.toInt();
+}
+
+}  // namespace
+
+QString nombre_banda(Banda b) {
+    switch (b) {
+        case Banda::Cabecera:
+            return QStringLiteral("Cabecera");
+        case Banda::Detalle:
+            return QStringLiteral("Detalle");
+        case Banda::Pie:
+            return QStringLiteral("Pie");
+    }
+    return {};
+}
+
+const std::vector<TipoDocumento>& tipos_documento() {
+    static const std::vector<TipoDocumento> tipos = [] {
+        std::vector<TipoDocumento> r;
+        const auto documento = [&r](const char* nombre, bool factura = false) {
+            const QString n = QString::fromUtf8(nombre);
+            r.push_back({n, QStringLiteral("Cabecera ") + n, true, factura});
+        };
+        const auto propio = [&r](const char* nombre) {
+            const QString n = QString::fromUtf8(nombre);
+            r.push_back({n, n, false, false});
+        };
+        documento("Presupuestos de Venta");
+        documento("Facturas ProForma");
+        documento("Pedidos de Clientes");
+        documento("Albaranes de Venta");
+        documento("Facturas de Venta", true);
+        documento("Facturas Rectificativas de Venta", true);
+        documento("Notas de Venta", true);
+        documento("Pedidos a Proveedores");
+        documento("Albaranes de Compra");
+        documento("Facturas de Compra", true);
+        documento("Facturas Rectificativas de Compra");
+        documento("Notas de Compra");
+        documento("Partes de Asistencia");
+        for (const char* n : {"Partes de Trabajo", "Recibos de Clientes", "Cobros de Notas de Venta",
+                              "Pagos a Proveedores", "Pagos a Representantes", "Pagos a Empleados",
+                              "Pagos de Notas de Compra", "Ingresos", "Gastos"})
+            propio(n);
+        return r;
+    }();
+    return tipos;
+}
+
+const TipoDocumento* tipo_documento(const QString& nombre) {
+    for (const TipoDocumento& t : tipos_documento())
+        if (t.nombre == nombre) return &t;
+    return nullptr;
+}
+
+const QStringList& nombres_colores() {
+    static const QStringList nombres = {
+        QStringLiteral("Negro"),        QStringLiteral("Azul"),
+        QStringLiteral("Verde"),        QStringLiteral("Aguamarina"),
+        QStringLiteral("Rojo"),         QStringLiteral("Fucsia"),
+        QStringLiteral("Amarillo"),     QStringLiteral("Blanco"),
+        QStringLiteral("Gris"),         QStringLiteral("Azul Claro"),
+        QStringLiteral("Verde claro"),  QStringLiteral("Aguamarina claro"),
+        QStringLiteral("Rojo claro"),   QStringLiteral("Fucsia claro"),
+        QStringLiteral("Amarillo claro"), QStringLiteral("Blanco brillante")};
+    return nombres;
+}
+
+QColor color_formato(const QString& nombre) {
+    static const std::array<QRgb, 16> rgb = {
+        0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0xC0C0C0,
+        0x808080, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
+    const qsizetype i = nombres_colores().indexOf(nombre);
+    return QColor::fromRgb(i < 0 ? rgb[0] : rgb[static_cast<std::size_t>(i)]);
+}
+
+bool alineado_derecha(const QString& alineacion) {
+    return alineacion == QStringLiteral("Derecha");
+}
+
+const QStringList& columnas_elemento() {
+    static const QStringList c = {
+        QStringLiteral("Campo"),      QStringLiteral("Texto"),         QStringLiteral("Horizontal"),
+        QStringLiteral("Vertical"),   QStringLiteral("Alineacion"),    QStringLiteral("Fuente"),
+        QStringLiteral("Tamaño"),     QStringLiteral("Negrita"),       QStringLiteral("Cursiva"),
+        QStringLiteral("Subrayado"),  QStringLiteral("FinHorizontal"), QStringLiteral("FinVertical"),
+        QStringLiteral("Color")};
+    return c;
+}
+
+const QStringList& columnas_formato() {
+    static const QStringList c = {
+        QStringLiteral("Codigo"),
+        QStringLiteral("Descripcion"),
+        QStringLiteral("Fichero"),
+        QStringLiteral("Ancho"),
+        QStringLiteral("Alto"),
+        QStringLiteral("Alto Cabecera"),
+        QStringLiteral("Alto Pie"),
+        QStringLiteral("Archivo Imagen"),
+        QStringLiteral("Horizontal Imagen"),
+        QStringLiteral("Vertical Imagen"),
+        QStringLiteral("Archivo Imagen 2"),
+        QStringLiteral("Horizontal Imagen 2"),
+        QStringLiteral("Vertical Imagen 2"),
+        QStringLiteral("Archivo Imagen 3"),
+        QStringLiteral("Horizontal Imagen 3"),
+        QStringLiteral("Vertical Imagen 3"),
+        QStringLiteral("TextoObserva"),
+        QStringLiteral("urlQrCorte"),
+        QStringLiteral("urlQrSize"),
+        QStringLiteral("urlQrmargen"),
+        QStringLiteral("urlQr"),
+        QStringLiteral("IncluirObser"),
+        QStringLiteral("Pagina Predeterminada"),
+        QStringLiteral("Impresion Horizontal"),
+        QStringLiteral("Ordenar Articulos"),
+        QStringLiteral("Detalle Compuesto"),
+        QStringLiteral("Detalle"),
+        QStringLiteral("Sin Cabecera"),
+        QStringLiteral("Cabecera Solo Pagina 1")};
+    return c;
+}
+
+std::optional<FormatoDocumento> lee_formato(BaseDatos& bd, qint32 codigo) {
+    auto rs = bd.OpenRecordset(
+        QStringLiteral("SELECT * FROM [Formatos Impresion Documentos] WHERE [Codigo] = ?"),
+        TipoRecordset::Dinamico, {codigo});
+    if (rs->Eof()) return std::nullopt;
+    FormatoDocumento f;
+    for (int i = 0; i < rs->Campos(); ++i) f.fila.insert(rs->Campo(i).Nombre, rs->valor(i));
+    rs->Close();
+
+    auto items = bd.OpenRecordset(
+        QStringLiteral("SELECT * FROM [Campos Impresion Documentos] WHERE [Codigo] = ? "
+                       "ORDER BY [Ubicacion], [Linea]"),
+        TipoRecordset::Dinamico, {codigo});
+    std::array<int, ColumnasElemento> pos{};
+    for (int c = 0; c < ColumnasElemento; ++c)
+        pos[static_cast<std::size_t>(c)] = items->posicion_campo(columnas_elemento()[c]);
+    const int pos_banda = items->posicion_campo(QStringLiteral("Ubicacion"));
+    const int pos_linea = items->posicion_campo(QStringLiteral("Linea"));
+    for (; !items->Eof(); items->MoveNext()) {
+        const QString ubicacion = items->valor(pos_banda).toString();
+        Banda b;
+        if (ubicacion == QStringLiteral("Cabecera"))
+            b = Banda::Cabecera;
+        else if (ubicacion == QStringLiteral("Detalle"))
+            b = Banda::Detalle;
+        else if (ubicacion == QStringLiteral("Pie"))
+            b = Banda::Pie;
+        else
+            continue;
+        ElementoFormato e;
+        e.Linea = static_cast<qint16>(items->valor(pos_linea).toInt());
+        for (int c = 0; c < ColumnasElemento; ++c) {
+            const int p = pos[static_cast<std::size_t>(c)];
+            if (p >= 0) e.valores[static_cast<std::size_t>(c)] = items->valor(p);
+        }
+        f.banda(b).push_back(std::move(e));
+    }
+    return f;
+}
+
+void escribe_formato(BaseDatos& bd, const FormatoDocumento& formato, bool nuevo) {
+    const qint32 codigo = formato.codigo();
+    const QStringList cols_fila = presentes(bd, TablaFormatos, formato.fila.keys());
+    const QStringList cols_item = presentes(bd, TablaCampos, columnas_elemento());
+
+    Transaccion tr(bd);
+    {
+        auto rs = bd.OpenRecordset(
+            QStringLiteral("SELECT * FROM [Formatos Impresion Documentos] WHERE [Codigo] = ?"),
+            TipoRecordset::Dinamico, {codigo});
+        if (nuevo) {
+            if (!rs->Eof())
+                throw ErrorTarnex(3022, QStringLiteral("Ya existe un formato con el código %1")
+                                            .arg(codigo));
+            rs->AddNew();
+        } else {
+            if (rs->Eof())
+                throw ErrorTarnex(errores::SinRegistroActual,
+                                  QStringLiteral("No existe el formato %1").arg(codigo));
+            rs->Edit();
+        }
+        for (const QString& c : cols_fila) rs->fija(c, formato.fila.value(c));
+        rs->fija(Codigo, codigo);
+        rs->Update();
+    }
+    bd.Execute(QStringLiteral("DELETE FROM [Campos Impresion Documentos] WHERE [Codigo] = ?"),
+               {codigo});
+    auto items = bd.OpenRecordset(
+        QStringLiteral("SELECT * FROM [Campos Impresion Documentos] WHERE [Codigo] = ?"),
+        TipoRecordset::Dinamico, {codigo});
+    std::array<int, ColumnasElemento> pos{};
+    for (int c = 0; c < ColumnasElemento; ++c)
+        pos[static_cast<std::size_t>(c)] =
+            cols_item.contains(columnas_elemento()[c]) ? items->posicion_campo(columnas_elemento()[c])
+                                                       : -1;
+    const int pos_codigo = items->posicion_campo(Codigo);
+    const int pos_banda = items->posicion_campo(QStringLiteral("Ubicacion"));
+    const int pos_linea = items->posicion_campo(QStringLiteral("Linea"));
+    for (Banda b : Bandas) {
+        const QString nombre = nombre_banda(b);
+        for (const ElementoFormato& e : formato.banda(b)) {
+            items->AddNew();
+            items->fija(pos_codigo, codigo);
+            items->fija(pos_banda, nombre);
+            items->fija(pos_linea, e.Linea);
+            for (int c = 0; c < ColumnasElemento; ++c) {
+                const int p = pos[static_cast<std::size_t>(c)];
+                const QVariant& v = e.valores[static_cast<std::size_t>(c)];
+                if (p >= 0 && !v.isNull()) items->fija(p, v);
+            }
+            items->Update();
+        }
+    }
+    items->Close();
+    tr.confirma();
+}
+
+void elimina_formato(BaseDatos& bd, qint32 codigo) {
+    Transaccion tr(bd);
+    bd.Execute(QStringLiteral("DELETE FROM [Campos Impresion Documentos] WHERE [Codigo] = ?"),
+               {codigo});
+    bd.Execute(QStringLiteral("DELETE FROM [Formatos Impresion Documentos] WHERE [Codigo] = ?"),
+               {codigo});
+    tr.confirma();
+}
+
+bool existe_formato(BaseDatos& bd, qint32 codigo) {
+    return !bd.valor_consulta(QStringLiteral("SELECT 1 FROM [Formatos Impresion Documentos] "
+                                             "WHERE [Codigo] = ?"),
+                              {codigo})
+                .isNull();
+}
+
+long cuenta_formatos(BaseDatos& bd) {
+    return bd.valor_consulta(QStringLiteral("SELECT COUNT(*) FROM [Formatos Impresion Documentos]"))
+        .toInt();
+}
+
+std::optional<qint32> primer_formato(BaseDatos& bd) {
+    return uno(bd, QStringLiteral("SELECT MIN([Codigo]) FROM [Formatos Impresion Documentos]"));
+}
+
+std::optional<qint32> ultimo_formato(BaseDatos& bd) {
+    return uno(bd, QStringLiteral("SELECT MAX([Codigo]) FROM [Formatos Impresion Documentos]"));
+}
+
+std::optional<qint32> formato_anterior(BaseDatos& bd, qint32 codigo) {
+    return uno(bd,
+               QStringLiteral("SELECT MAX([Codigo]) FROM [Formatos Impresion Documentos] "
+                              "WHERE [Codigo] < ?"),
+               {codigo});
+}
+
+std::optional<qint32> formato_siguiente(BaseDatos& bd, qint32 codigo) {
+    return uno(bd,
+               QStringLiteral("SELECT MIN([Codigo]) FROM [Formatos Impresion Documentos] "
+                              "WHERE [Codigo] > ?"),
+               {codigo});
+}
+
+std::optional<qint32> formato_desde(BaseDatos& bd, qint32 codigo) {
+    return uno(bd,
+               QStringLiteral("SELECT MIN([Codigo]) FROM [Formatos Impresion Documentos] "
+                              "WHERE [Codigo] >= ?"),
+               {codigo});
+}
+
+std::vector<ResumenFormato> lista_formatos(BaseDatos& bd, const QString& fichero) {
+    const QString base = QStringLiteral(
+        "SELECT [Codigo], [Descripcion], [Fichero] FROM [Formatos Impresion Documentos]");
+    auto rs = fichero.isEmpty()
+                  ? bd.OpenRecordset(base + QStringLiteral(" ORDER BY [Codigo]"))
+                  : bd.OpenRecordset(base + QStringLiteral(" WHERE [Fichero] = ? ORDER BY [Codigo]"),
+                                     TipoRecordset::Dinamico, {fichero});
+    std::vector<ResumenFormato> r;
+    for (; !rs->Eof(); rs->MoveNext())
+        r.push_back({rs->valor(0).toInt(), rs->valor(1).toString(), rs->valor(2).toString()});
+    return r;
+}
+
+}  // namespace tarnex::formatos

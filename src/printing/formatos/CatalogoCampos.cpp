@@ -1,0 +1,184 @@
+#include "printing/formatos/CatalogoCampos.h"
+
+#include "core/data/BaseDatos.h"
+
+namespace tarnex::formatos {
+
+namespace {
+
+QStringList lista(std::initializer_list<const char*> nombres) {
+    QStringList r;
+    for (const char* n : nombres) r << QString::fromUtf8(n);
+    return r;
+}
+
+// The width of `Campo`.
+constexpr int AnchoCampo = 25;
+
+}  // namespace
+
+const QStringList& CamposEmpresa() {
+    static const QStringList l = lista(
+        {"Nombre Empresa", "Razon Social Empresa", "Actividad Empresa", "Domicilio Empresa",
+         "Codigo Postal Empresa", "Poblacion Empresa", "Provincia Empresa", "Pais Empresa",
+         "Telefono 1 Empresa", "Telefono 2 Empresa", "Fax Empresa", "E-Mail Empresa",
+         "Web Empresa", "NIF Empresa", "Afiliacion Empresa", "Reg. Mercantil Empresa",
+         "Observaciones Empresa"});
+    return l;
+}
+
+const QStringList& CamposCliente() {
+    static const QStringList l = lista(
+        {"Razon Social Cliente", "Titular Cliente", "Domicilio Cliente", "Codigo Postal Cliente",
+         "Poblacion Cliente", "Provincia Cliente", "Pais Cliente", "Telefono 1 Cliente",
+         "Telefono 2 Cliente", "Fax Cliente", "E-Mail Cliente", "Web Cliente", "NIF Cliente",
+         "Zona Cliente", "Persona Contacto Cliente", "Telefono Contacto Cliente", "Banco Cliente",
+         "Domicilio Banco Cliente", "Poblacion Banco Cliente", "Provincia Banco Cliente",
+         "Entidad Banco Cliente", "Sucursal Banco Cliente", "DC Banco Cliente",
+         "Cuenta Banco Cliente", "IBAN Banco Cliente", "CC Para Imprimir Cliente"});
+    return l;
+}
+
+const QStringList& CamposProveedor() {
+    static const QStringList l = lista(
+        {"Razon Social Proveedor", "Domicilio Proveedor", "Codigo Postal Proveedor",
+         "Poblacion Proveedor", "Provincia Proveedor", "Pais Proveedor", "Telefono 1 Proveedor",
+         "Telefono 2 Proveedor", "Fax Proveedor", "E-Mail Proveedor", "Web Proveedor",
+         "NIF Proveedor"});
+    return l;
+}
+
+const QStringList& CamposArticulo() {
+    static const QStringList l = lista(
+        {"Familia Articulo", "Nombre Familia Articulo", "Ubicacion Articulo",
+         "Ref. Proveedor Articulo", "Ref. Proveedor 2 Articulo", "Ref. Proveedor 3 Articulo",
+         "Ref. Proveedor Actual", "Medida Articulo", "Unidad Medida Articulo", "Peso Articulo",
+         "Color Articulo", "Talla Articulo", "Fecha Alta Articulo", "Fecha Caducidad Articulo",
+         "Dias Garantia Articulo", "Unidades Bulto Articulo", "Notas Articulo",
+         "Observaciones Articulo"});
+    return l;
+}
+
+const QStringList& CamposLinea() {
+    static const QStringList l = lista(
+        {"Articulo", "Descripcion", "Lote", "Caducidad", "Cantidad", "Precio", "Precio Residuo",
+         "Precio con IVA", "Descuento", "IVA", "Importe", "Importe con IVA", "Cantidad Cajas",
+         "Numero Serie"});
+    return l;
+}
+
+const QStringList& CamposPie() {
+    static const QStringList l = [] {
+        QStringList r = lista({"Suma Materiales", "Suma Mano de Obra", "Suma Bruto",
+                               "Dtos. Lineales", "Bruto menos Dto.Lin.", "% Dto. PP.",
+                               "Importe Dto. PP.", "Abs. % Dto. PP.", "Abs. Importe Dto. PP.",
+                               "Suma Neto", "Total IVA", "Total RE", "Gastos", "Portes", "Total"});
+        for (const char* g : {"Base Imponible %1", "IVA %1", "Importe IVA %1", "RE %1",
+                              "Importe RE %1"})
+            for (int i = 1; i <= 5; ++i) r << QString::fromUtf8(g).arg(i);
+        r << lista({"Total Base Imponible", "Total Euros", "% IRPF", "Importe IRPF",
+                    "Importe Retencion", "Total Cantidad", "Nombre Forma de Pago", "Qr",
+                    "Qr Tbai"});
+        return r;
+    }();
+    return l;
+}
+
+const QStringList& CamposTrabajo() {
+    static const QStringList l = lista({"Empleado", "Nombre", "Hora Inicio", "Hora Fin"});
+    return l;
+}
+
+const QStringList& nombres_recibos() {
+    static const QStringList l = [] {
+        QStringList r;
+        for (int i = 1; i <= 6; ++i)
+            for (const char* g : {"Numero %1º Recibo", "Importe %1º Recibo",
+                                  "Importe Letra %1º Recibo", "Vencimiento %1º Recibo"})
+                r << QString::fromUtf8(g).arg(i);
+        return r;
+    }();
+    return l;
+}
+
+const QStringList& elementos_dibujo() {
+    static const QStringList l = {TextoFijo, Cuadro, CuadroSombreado, Linea};
+    return l;
+}
+
+QStringList nombres_fijos(const TipoDocumento& tipo, Banda banda) {
+    const QString& k = tipo.nombre;
+    const auto es = [&k](std::initializer_list<const char*> nombres) {
+        for (const char* n : nombres)
+            if (k == QString::fromUtf8(n)) return true;
+        return false;
+    };
+    const bool venta = es({"Presupuestos de Venta", "Facturas ProForma", "Pedidos de Clientes",
+                           "Albaranes de Venta", "Facturas de Venta",
+                           "Facturas Rectificativas de Venta", "Notas de Venta",
+                           "Partes de Asistencia"});
+    const bool compra = es({"Pedidos a Proveedores", "Albaranes de Compra", "Facturas de Compra",
+                            "Facturas Rectificativas de Compra", "Notas de Compra"});
+    const QStringList Q = lista({"Importe en Letra", "Importe en Euros", "Nombre Obra",
+                                 "Nombre Caja"});
+    QStringList r;
+    switch (banda) {
+        case Banda::Cabecera: {
+            r << CamposEmpresa();
+            if (venta)
+                r << CamposCliente()
+                  << lista({"Importe Comision", "Nombre Obra", "Observaciones Obra",
+                            "Nombre Representante", "Nombre Forma de Pago", "Numero Pagina"});
+            else if (compra)
+                r << CamposProveedor()
+                  << lista({"Nombre Obra", "Nombre Forma de Pago", "Numero Pagina"});
+            else if (es({"Partes de Trabajo"}))
+                r << lista({"Nombre Empleado", "Nombre Obra", "Observaciones Obra",
+                            "Nombre Tipo de Trabajo", "Importe Parte"});
+            else if (es({"Recibos de Clientes", "Cobros de Notas de Venta"}))
+                r << Q << CamposCliente();
+            else if (es({"Pagos a Proveedores", "Pagos de Notas de Compra"}))
+                r << Q << CamposProveedor();
+            else if (es({"Pagos a Representantes"}))
+                r << Q << QStringLiteral("Nombre Representante");
+            else if (es({"Pagos a Empleados"}))
+                r << Q << QStringLiteral("Nombre Empleado");
+            else if (es({"Ingresos", "Gastos"}))
+                r << lista({"Importe en Letra", "Importe en Euros", "Nombre Caja"});
+            break;
+        }
+        case Banda::Detalle:
+            if (es({"Partes de Asistencia"}))
+                r << CamposTrabajo();
+            else if (compra)
+                r << QStringLiteral("Nombre Obra");
+            r << CamposLinea() << CamposArticulo();
+            break;
+        case Banda::Pie:
+            r << CamposPie();
+            if (es({"Facturas de Venta", "Facturas Rectificativas de Venta"}))
+                r << QStringLiteral("Dto. PP. Calculado") << nombres_recibos() << CamposCliente()
+                  << QStringLiteral("Nombre Representante");
+            else if (es({"Partes de Asistencia"}))
+                r << QStringLiteral("Suma Trabajos") << QStringLiteral("Suma Materiales")
+                  << CamposCliente();
+            else if (venta)
+                r << CamposCliente() << QStringLiteral("Nombre Representante");
+            r << CamposEmpresa();
+            break;
+    }
+    return r;
+}
+
+QStringList catalogo_campos(BaseDatos& bd, const QString& tipo, Banda banda) {
+    QStringList r;
+    const TipoDocumento* t = tipo_documento(tipo);
+    if (t && bd.existe_tabla(t->tabla))
+        for (const DefCampo& c : bd.definicion_tabla(t->tabla).Campos)
+            if (c.Nombre.size() <= AnchoCampo) r << c.Nombre;
+    if (t) r << nombres_fijos(*t, banda);
+    r << elementos_dibujo();
+    return r;
+}
+
+}  // namespace tarnex::formatos

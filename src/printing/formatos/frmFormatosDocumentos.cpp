@@ -1,0 +1,1688 @@
+#include "printing/formatos/frmFormatosDocumentos.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/config/Configuracion.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/PermisosUsuario.h"
+#include "core/platform/ModCmnDlg.h"
+#include "core/platform/modImagenesAyuda.h"
+#include "core/platform/modRutinasAPI.h"
+#include "core/text/Formato.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/widgets/CamposTexto.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/RutinasVentanas.h"
+#include "printing/formatos/CatalogoCampos.h"
+#include "ui/controls/ACPRibbon.h"
+#include "ui/controls/ColoresControles.h"
+#include "ui/controls/ListaImagenes.h"
+#include "ui/controls/RutinasMantenimiento.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tarnex {
+
+using namespace formatos;
+
+namespace {
+
+const QString Caption = QStringLiteral("Formatos de Impresión de Documentos");
+const QString PreguntaCambios =
+    QStringLiteral("El formato actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+
+constexpr std::array<int, ColumnasElemento> AnchosPorDefecto = {2300, 1800, 850, 750, 900,
+                                                                 1500, 700,  850, 850, 850,
+                                                                 1050, 1000, 1300};
+const std::array<const char*, ColumnasElemento> Titulos = {
+    "Campo",  "Texto",   "Horizontal", "Vertical",       "Alineacion",   "Fuente", "Tamaño",
+    "Negrita", "Cursiva", "Subrayado", "Fin Horizontal", "Fin Vertical", "Color"};
+
+// Twips per pixel of the screen the window stands on.
+double twips_por_pixel(const QWidget* w) {
+    const int dpi = w ? w->logicalDpiX() : 96;
+    return 1440.0 / (dpi > 0 ? dpi : 96);
+}
+
+QColor color_de(qint32 valor, qint32 defecto) {
+    return color_control(valor == 0 ? defecto : valor);
+}
+
+bool columna_numero(int c) {
+    return c == 2 || c == 3 || c == 10 || c == 11;
+}
+
+QString texto_lista(qint32 codigo) {
+    return formatea(codigo, std::nullopt, 4, true);
+}
+
+// Keys as the old key-press events numbered them: 8, 13, 27 and the character, else -1.
+int caracter(const QKeyEvent* e) {
+    return codigo_tecla(e);
+}
+
+}  // namespace
+
+frmFormatosDocumentos::frmFormatosDocumentos(QWidget* padre) : QWidget(padre, Qt::Window) {
+    setObjectName(QStringLiteral("frmFormatosDocumentos"));
+    setWindowTitle(Caption);
+    color_ventana_ = color_de(estado().ColorVentana, 13749688);
+    color_datos_ = color_de(estado().ColorDatos, 14351097);
+    try {
+        construye();
+        inicio_rejilla();
+        cargada_ = true;
+        muestra_registro();
+    } catch (const std::exception& e) {
+        cargada_ = false;
+        mensajes().puntero(Puntero::Normal);
+        muestra_error(e);
+    }
+}
+
+frmFormatosDocumentos::~frmFormatosDocumentos() = default;
+
+// ------------------------------------------------------------------------------------------
+// Set-up
+
+void frmFormatosDocumentos::construye() {
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(4, 0, 4, 4);
+    raiz->setSpacing(4);
+
+    ACPRibbon1 = new ACPRibbon(this);
+    ACPRibbon1->setObjectName(QStringLiteral("ACPRibbon1"));
+    raiz->addWidget(ACPRibbon1);
+    construye_ribbon();
+
+    tabLista = new QTabWidget(this);
+    tabLista->setObjectName(QStringLiteral("tabLista"));
+    tabLista->addTab(construye_ficha(), QStringLiteral("Ficha (F11)"));
+    lvLista = new QTreeWidget(this);
+    lvLista->setObjectName(QStringLiteral("lvLista"));
+    lvLista->setRootIsDecorated(false);
+    lvLista->setAccessibleName(QStringLiteral("Lista"));
+    tabLista->addTab(lvLista, QStringLiteral("Lista (F12)"));
+    raiz->addWidget(tabLista, 1);
+
+    connect(tabLista, &QTabWidget::currentChanged, this, [this](int i) {
+        if (i == 1) {
+            if (!lista_cargada_) carga_lista();
+            lvLista->setFocus();
+        } else if (bdCampo[1]->isEnabled()) {
+            bdCampo[1]->setFocus();
+        }
+    });
+    connect(lvLista, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
+        if (!item) return;
+        const qint32 codigo = a_largo(item->text(0));
+        if (pregunta_guardar()) return;
+        try {
+            if (!existe_formato(base_datos_empresa(), codigo)) {
+                MsgBox(QStringLiteral("No se encontró el formato ") + item->text(0) +
+                           QStringLiteral(" - ") + item->text(1),
+                       Botones::Aceptar, Icono::Informacion, titulo());
+                return;
+            }
+        } catch (const std::exception& e) {
+            muestra_error(e);
+            return;
+        }
+        mostrado_ = codigo;
+        muestra_registro();
+    });
+    connect(lvLista->header(), &QHeaderView::sectionClicked, this,
+            [this](int c) { ordenar_columna_lista(lvLista, c); });
+
+    construye_editores();
+
+    // Kinds, fonts and the fixed lists.
+    comFichero->blockSignals(true);
+    for (const TipoDocumento& t : tipos_documento()) comFichero->addItem(t.nombre);
+    comFichero->blockSignals(false);
+    QStringList fuentes = estado().FuentesPantalla;
+    if (fuentes.isEmpty()) fuentes = QFontDatabase::families();
+    comFuente->addItems(fuentes);
+    comAlineacion->addItems({QStringLiteral("Izquierda"), QStringLiteral("Derecha")});
+    comSiNo->addItems({QStringLiteral("No"), QStringLiteral("Si")});
+    comColor->addItems(nombres_colores());
+
+    instala_filtros();
+    resize(1120, 800);
+}
+
+QWidget* frmFormatosDocumentos::construye_ficha() {
+    auto* ficha = new QWidget(this);
+    auto* v = new QVBoxLayout(ficha);
+    v->setContentsMargins(6, 6, 6, 6);
+    v->setSpacing(5);
+
+    const auto etiqueta = [this, ficha](int i, const QString& texto) {
+        auto* l = new QLabel(texto, ficha);
+        l->setObjectName(QStringLiteral("etiCampo%1").arg(i));
+        etiCampo[static_cast<std::size_t>(i)] = l;
+        return l;
+    };
+    const auto campo = [this, ficha](int i, int ancho) {
+        auto* e = new QLineEdit(ficha);
+        e->setObjectName(QStringLiteral("bdCampo%1").arg(i));
+        e->setMaxLength(longitud_campo(i));
+        if (ancho > 0) e->setFixedWidth(ancho);
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, color_datos_);
+        e->setPalette(p);
+        if (campo_medida(i)) e->setAlignment(Qt::AlignRight);
+        bdCampo[static_cast<std::size_t>(i)] = e;
+        connect(e, &QLineEdit::textChanged, this, [this] {
+            if (!mostrando_) marca_cambio();
+        });
+        return e;
+    };
+    const auto cm = [ficha] { return new QLabel(QStringLiteral("cm."), ficha); };
+
+    // Code, description, kind.
+    auto* f1 = new QHBoxLayout;
+    f1->addWidget(etiqueta(0, QStringLiteral("Código:")));
+    f1->addWidget(campo(0, 60));
+    f1->addSpacing(12);
+    f1->addWidget(etiqueta(1, QStringLiteral("Descripción:")));
+    f1->addWidget(campo(1, 300));
+    f1->addSpacing(12);
+    auto* etiFichero = new QLabel(QStringLiteral("Fichero:"), ficha);
+    f1->addWidget(etiFichero);
+    comFichero = new QComboBox(ficha);
+    comFichero->setObjectName(QStringLiteral("comFichero"));
+    comFichero->setMinimumContentsLength(30);
+    etiFichero->setBuddy(comFichero);
+    f1->addWidget(comFichero);
+    f1->addStretch();
+    v->addLayout(f1);
+    connect(comFichero, &QComboBox::currentIndexChanged, this, [this] { comFichero_Click(); });
+
+    // Page measures.
+    auto* f2 = new QHBoxLayout;
+    const std::array<std::pair<int, const char*>, 4> medidas = {
+        {{2, "Ancho:"}, {3, "Alto:"}, {4, "Alto Cabecera:"}, {5, "Alto Pie:"}}};
+    for (const auto& [i, texto] : medidas) {
+        f2->addWidget(etiqueta(i, QString::fromUtf8(texto)));
+        f2->addWidget(campo(i, 70));
+        f2->addWidget(cm());
+        f2->addSpacing(16);
+    }
+    f2->addStretch();
+    v->addLayout(f2);
+
+    // Images.
+    auto* imagenes = new QGridLayout;
+    imagenes->setHorizontalSpacing(6);
+    for (int n = 0; n < 3; ++n) {
+        const int i = 6 + n * 3;
+        imagenes->addWidget(etiqueta(i, QStringLiteral("Imagen %1:").arg(n + 1)), n, 0);
+        imagenes->addWidget(campo(i, 0), n, 1);
+        const std::array<std::pair<const char*, const char*>, 3> botones = {
+            {{"btnAbrir", "Busca un archivo de imagen"},
+             {"btnEditar", "Edita el archivo de imagen"},
+             {"btnBorrar", "Elimina el archivo de imagen"}}};
+        const std::array<QStyle::StandardPixmap, 3> iconos = {
+            QStyle::SP_DialogOpenButton, QStyle::SP_FileIcon, QStyle::SP_DialogDiscardButton};
+        for (int b = 0; b < 3; ++b) {
+            auto* t = new QToolButton(ficha);
+            t->setObjectName(QStringLiteral("%1%2").arg(QString::fromLatin1(botones[static_cast<std::size_t>(b)].first)).arg(i));
+            t->setToolTip(QString::fromUtf8(botones[static_cast<std::size_t>(b)].second));
+            t->setAccessibleName(t->toolTip());
+            t->setIcon(style()->standardIcon(iconos[static_cast<std::size_t>(b)]));
+            t->setFocusPolicy(Qt::NoFocus);
+            imagenes->addWidget(t, n, 2 + b);
+            t->installEventFilter(this);
+            t->setProperty("indice_imagen", i);
+            t->setProperty("accion_imagen", b);
+        }
+        imagenes->addWidget(etiqueta(i + 1, QStringLiteral("Horizontal:")), n, 5);
+        imagenes->addWidget(campo(i + 1, 60), n, 6);
+        imagenes->addWidget(cm(), n, 7);
+        imagenes->addWidget(etiqueta(i + 2, QStringLiteral("Vertical:")), n, 8);
+        imagenes->addWidget(campo(i + 2, 60), n, 9);
+        imagenes->addWidget(cm(), n, 10);
+    }
+    imagenes->setColumnStretch(1, 1);
+    v->addLayout(imagenes);
+
+    // Options and the QR frame.
+    auto* opciones = new QHBoxLayout;
+    auto* casillas = new QGridLayout;
+    const auto casilla = [this, ficha](Opcion o, const char* nombre, const char* texto) {
+        auto* c = new QCheckBox(QString::fromUtf8(texto), ficha);
+        c->setObjectName(QString::fromLatin1(nombre));
+        chk[static_cast<std::size_t>(o)] = c;
+        connect(c, &QCheckBox::stateChanged, this, [this] {
+            if (!mostrando_) marca_cambio();
+        });
+        return c;
+    };
+    casillas->addWidget(casilla(Opcion::Tamano, "chkTamaño", "Tamaño Página según Impresora"), 0, 0);
+    casillas->addWidget(casilla(Opcion::Horizontal, "chkHorizontal", "Impresión en Horizontal"), 0, 1);
+    casillas->addWidget(casilla(Opcion::Ordenar, "chkOrdenar", "Ordenar Artículos por Referencia"), 0, 2);
+    casillas->addWidget(casilla(Opcion::Detalle, "chkDetalle", "Detalle de Albaranes en Factura"), 1, 0);
+    casillas->addWidget(casilla(Opcion::Cabecera, "chkCabecera", "Sin Cabecera de Albarán"), 1, 1);
+    casillas->addWidget(casilla(Opcion::Solo1, "chkSolo1", "Cabecera solo en Página 1"), 1, 2);
+    casillas->addWidget(casilla(Opcion::DetalleCompuesto, "chkDetalleCompuesto",
+                                "Detalle de Articulos Compuestos"), 2, 0);
+    auto* obs = new QHBoxLayout;
+    obs->addWidget(casilla(Opcion::ObsAlb, "chkObsAlb", "Incluir Observadciones de Albaran"));
+    QLineEdit* observa = campo(15, 130);
+    observa->setAccessibleName(QStringLiteral("Texto de las observaciones de albarán"));
+    obs->addWidget(observa);
+    obs->addStretch();
+    casillas->addLayout(obs, 2, 1, 1, 2);
+    opciones->addLayout(casillas, 1);
+
+    fraQr = new QGroupBox(QStringLiteral(" Configuración Qr "), ficha);
+    fraQr->setObjectName(QStringLiteral("fraQr"));
+    auto* qr = new QGridLayout(fraQr);
+    qr->addWidget(casilla(Opcion::UrlQr, "ChkUrlQr", "Mostrar Texto qr:"), 0, 0, 1, 2);
+    chk[static_cast<std::size_t>(Opcion::UrlQr)]->setLayoutDirection(Qt::RightToLeft);
+    chk[static_cast<std::size_t>(Opcion::UrlQr)]->setVisible(false);
+    qr->addWidget(etiqueta(19, QStringLiteral("Corte url Qr:")), 0, 2);
+    qr->addWidget(campo(19, 40), 0, 3);
+    qr->addWidget(etiqueta(17, QStringLiteral("Tamaño Qr:")), 1, 0);
+    qr->addWidget(campo(17, 50), 1, 1);
+    qr->addWidget(etiqueta(18, QStringLiteral("Margen Qr:")), 1, 2);
+    qr->addWidget(campo(18, 50), 1, 3);
+    opciones->addWidget(fraQr);
+    v->addLayout(opciones);
+
+    // Import and export, then the bands.
+    auto* f9 = new QHBoxLayout;
+    f9->addStretch();
+    btnImportar = new QPushButton(QStringLiteral("Importar Formato"), ficha);
+    btnImportar->setObjectName(QStringLiteral("mnuOpcionesForDocDetalle2"));
+    btnExportar = new QPushButton(QStringLiteral("Exportar Formato"), ficha);
+    btnExportar->setObjectName(QStringLiteral("mnuOpcionesForDocDetalle"));
+    f9->addWidget(btnImportar);
+    f9->addWidget(btnExportar);
+    v->addLayout(f9);
+    connect(btnImportar, &QPushButton::clicked, this, [this] { importar_formato(); });
+    connect(btnExportar, &QPushButton::clicked, this, [this] { exportar_formato(); });
+
+    tabFichero = new QTabWidget(ficha);
+    tabFichero->setObjectName(QStringLiteral("tabFichero"));
+    tabFichero->addTab(construye_banda(Banda::Cabecera), QStringLiteral("&1. Cabecera"));
+    tabFichero->addTab(construye_banda(Banda::Detalle), QStringLiteral("&2. Detalle"));
+    tabFichero->addTab(construye_banda(Banda::Pie), QStringLiteral("&3. Pie"));
+    connect(tabFichero, &QTabWidget::currentChanged, this, [this] { tabFichero_Click(); });
+    v->addWidget(tabFichero, 1);
+
+    for (int i = 0; i < CamposCabecera; ++i) {
+        QLineEdit* e = bdCampo[static_cast<std::size_t>(i)];
+        if (!e) continue;
+        if (QLabel* l = etiCampo[static_cast<std::size_t>(i)]) l->setBuddy(e);
+    }
+    // Each position field says which picture it belongs to.
+    for (int n = 0; n < 3; ++n) {
+        bdCampo[static_cast<std::size_t>(7 + n * 3)]->setAccessibleName(
+            QStringLiteral("Horizontal imagen %1").arg(n + 1));
+        bdCampo[static_cast<std::size_t>(8 + n * 3)]->setAccessibleName(
+            QStringLiteral("Vertical imagen %1").arg(n + 1));
+    }
+    return ficha;
+}
+
+QWidget* frmFormatosDocumentos::construye_banda(Banda b) {
+    static const std::array<const char*, 3> rejillas = {"gridCabecera", "gridDetalle", "gridPie"};
+    static const std::array<const char*, 3> prefijos = {"Cab", "Det", "Pie"};
+    const auto k = static_cast<std::size_t>(b);
+    auto* pagina = new QWidget(this);
+    auto* h = new QHBoxLayout(pagina);
+    h->setContentsMargins(4, 4, 4, 4);
+    auto* g = new QTableWidget(1, ColumnasElemento, pagina);
+    g->setObjectName(QString::fromLatin1(rejillas[k]));
+    g->setAccessibleName(QStringLiteral("Elementos de %1").arg(nombre_banda(b)));
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionMode(QAbstractItemView::NoSelection);
+    g->verticalHeader()->setVisible(false);
+    g->verticalHeader()->setDefaultSectionSize(20);
+    g->horizontalHeader()->setHighlightSections(false);
+    g->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: #0000FF; color: "
+                                    "white; border: 1px solid #6060FF; padding: 2px; }"));
+    QPalette p = g->palette();
+    p.setColor(QPalette::Base, color_datos_);
+    g->setPalette(p);
+    grids[k] = g;
+    h->addWidget(g, 1);
+
+    auto* botones = new QVBoxLayout;
+    auto* nuevo = new QPushButton(QStringLiteral("Nueva Línea "), pagina);
+    nuevo->setObjectName(QStringLiteral("btn%1Nuevo").arg(QString::fromLatin1(prefijos[k])));
+    nuevo->setToolTip(QStringLiteral("Nueva Línea (Ctrl+N, F5, +)"));
+    auto* elimina = new QPushButton(QStringLiteral("Elimina Línea "), pagina);
+    elimina->setObjectName(QStringLiteral("btn%1Eliminar").arg(QString::fromLatin1(prefijos[k])));
+    elimina->setToolTip(QStringLiteral("Elimina Línea (Ctrl+E)"));
+    btnNuevo[k] = nuevo;
+    btnEliminar[k] = elimina;
+    botones->addWidget(nuevo);
+    botones->addWidget(elimina);
+    botones->addStretch();
+    h->addLayout(botones);
+    connect(nuevo, &QPushButton::clicked, this, [this, b] {
+        nueva_linea(b);
+        marca_cambio();
+    });
+    connect(elimina, &QPushButton::clicked, this, [this, b] {
+        elimina_linea(b);
+        marca_cambio();
+    });
+    connect(g, &QTableWidget::cellDoubleClicked, this, [this, g](int, int) { abre_editor(g, 32); });
+    connect(g, &QTableWidget::currentCellChanged, this,
+            [this, g](int, int, int fila, int columna) { rejilla_deja_celda(g, fila, columna); });
+    return pagina;
+}
+
+void frmFormatosDocumentos::construye_ribbon() {
+    ACPRibbon1->setTheme(3);
+    ACPRibbon1->setImageList(&listaimagenesribbon());
+    ACPRibbon1->setButtonCenter(false);
+    ACPRibbon1->AddTab(QStringLiteral("1"), Caption);
+    ACPRibbon1->AddCat(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Modificar"), false);
+    ACPRibbon1->AddCat(QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("Navegación"), false);
+    ACPRibbon1->AddCat(QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("Otros"), false);
+    ACPRibbon1->AddCat(QStringLiteral("4"), QStringLiteral("1"), QStringLiteral("Último"), false);
+    struct Boton {
+        const char* cat;
+        const char* caption;
+        qint16 imagen;
+        const char* ayuda;
+    };
+    static const std::array<Boton, 15> botones = {{
+        {"1", "&Guardar", 1, "Guardar (Ctrl+G)"},
+        {"1", "&Cancelar", 3, "Cancelar (Ctrl+C)"},
+        {"1", "&Añadir", 5, "Añadir (Ctrl+D)"},
+        {"1", "&Eliminar", 7, "Eliminar (Ctrl+M)"},
+        {"2", "&Primero", 9, "Primero (Ctrl+Mayus+flecha izq.)"},
+        {"2", "&Anterior", 11, "Anterior (Ctrl+flecha izq.)"},
+        {"2", "&Siguiente", 13, "Siguiente (Ctrl+flecha der.)"},
+        {"2", "&Último", 15, "Ultimo (Ctrl+Mayus+flecha der.)"},
+        {"3", "A&ctualizar", 17, "Actualizar (Ctrl+Z)"},
+        {"3", "&Buscar", 19, "Buscar (Ctrl+B)"},
+        {"3", "&Duplicar", 23, "Duplicar"},
+        {"3", "&V.Previa", 43, "Vista Previa"},
+        {"3", "&Imprimir", 31, "Prueba de Impresión"},
+        {"4", "A&yuda", 27, "Ayuda (F1)"},
+        {"4", "Sa&lir", 29, "Salir (Ctrl+S)"},
+    }};
+    for (std::size_t i = 0; i < botones.size(); ++i)
+        ACPRibbon1->AddButton(QString::number(i), QString::fromLatin1(botones[i].cat),
+                              QString::fromUtf8(botones[i].caption), botones[i].imagen, false,
+                              QString::fromUtf8(botones[i].ayuda));
+    ACPRibbon1->Refresh();
+    connect(ACPRibbon1, &ACPRibbon::ButtonClick, this, [this](const QString&, const QString& c) {
+        if (c == QStringLiteral("&Guardar")) guardar();
+        else if (c == QStringLiteral("&Cancelar")) cancelar();
+        else if (c == QStringLiteral("&Añadir")) anadir();
+        else if (c == QStringLiteral("&Eliminar")) eliminar();
+        else if (c == QStringLiteral("&Primero")) primero();
+        else if (c == QStringLiteral("&Anterior")) anterior();
+        else if (c == QStringLiteral("&Siguiente")) siguiente();
+        else if (c == QStringLiteral("&Último")) ultimo();
+        else if (c == QStringLiteral("A&ctualizar")) actualizar();
+        else if (c == QStringLiteral("&Buscar")) buscar();
+        else if (c == QStringLiteral("&Duplicar")) duplicar();
+        else if (c == QStringLiteral("&V.Previa")) vista_previa();
+        else if (c == QStringLiteral("&Imprimir")) prueba_impresion();
+        else if (c == QStringLiteral("A&yuda")) AbrirAyuda(objectName());
+        else if (c == QStringLiteral("Sa&lir")) salir();
+    });
+}
+
+void frmFormatosDocumentos::construye_editores() {
+    Pic1 = new QFrame(this);
+    Pic1->setObjectName(QStringLiteral("Pic1"));
+    Pic1->setStyleSheet(QStringLiteral("#Pic1 { border: 2px solid #FF8000; background: white; }"));
+    auto* l = new QVBoxLayout(Pic1);
+    l->setContentsMargins(2, 2, 2, 2);
+    txtEdit = new QLineEdit(Pic1);
+    txtEdit->setObjectName(QStringLiteral("txtEdit"));
+    txtEdit->setAccessibleName(QStringLiteral("Valor de la celda"));
+    txtEdit->setFrame(false);
+    txtEdit->setMaxLength(255);
+    QFont negrita = txtEdit->font();
+    negrita.setBold(true);
+    txtEdit->setFont(negrita);
+    l->addWidget(txtEdit);
+    Pic1->hide();
+    connect(txtEdit, &QLineEdit::textChanged, this, [this] {
+        if (!mostrando_ && Pic1->isVisible()) marca_cambio();
+    });
+
+    const auto lista = [this](const char* nombre, const char* accesible) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(nombre));
+        c->setAccessibleName(QString::fromUtf8(accesible));
+        QPalette p = c->palette();
+        p.setColor(QPalette::Base, color_datos_);
+        c->setPalette(p);
+        c->hide();
+        connect(c, &QComboBox::currentIndexChanged, this, [this, c] {
+            if (!mostrando_ && c->isVisible()) marca_cambio();
+        });
+        return c;
+    };
+    comCampo = lista("comCampo", "Campo");
+    comFuente = lista("comFuente", "Fuente");
+    comAlineacion = lista("comAlineacion", "Alineación");
+    comSiNo = lista("comSiNo", "Si o No");
+    comColor = lista("comColor", "Color");
+}
+
+void frmFormatosDocumentos::instala_filtros() {
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+void frmFormatosDocumentos::inicio_rejilla() {
+    const double tpp = twips_por_pixel(this);
+    for (Banda b : Bandas) {
+        QTableWidget* g = rejilla(b);
+        g->setColumnCount(ColumnasElemento);
+        QStringList titulos;
+        for (const char* t : Titulos) titulos << QString::fromUtf8(t);
+        g->setHorizontalHeaderLabels(titulos);
+        for (int c = 0; c < ColumnasElemento; ++c) {
+            int ancho = AnchosPorDefecto[static_cast<std::size_t>(c)];
+            const QString guardado =
+                GetSetting(QStringLiteral("Opciones"),
+                           QStringLiteral("AnchoCol%1%2Documentos").arg(c).arg(nombre_banda(b)));
+            int pixeles = static_cast<int>(ancho / tpp + 0.5);
+            if (!guardado.isEmpty()) {
+                pixeles = static_cast<int>(a_largo(guardado) / tpp + 0.5);
+            } else {
+                // The default widths must never cut their heading on a larger screen font.
+                const int titulo = g->horizontalHeader()->fontMetrics().horizontalAdvance(
+                                       QString::fromUtf8(Titulos[static_cast<std::size_t>(c)])) + 16;
+                pixeles = std::max(pixeles, titulo);
+            }
+            g->setColumnWidth(c, pixeles);
+        }
+    }
+}
+
+// ------------------------------------------------------------------------------------------
+// State
+
+QTableWidget* frmFormatosDocumentos::rejilla(Banda b) const {
+    return grids[static_cast<std::size_t>(b)];
+}
+
+void frmFormatosDocumentos::modo_ribbon(int modo, bool activo) {
+    botones_ribbon_modo(ACPRibbon1, modo, activo);
+}
+
+void frmFormatosDocumentos::marca_cambio() {
+    if (cambio_ || nuevo_) return;
+    cambio_ = true;
+    bdCampo[0]->setEnabled(false);
+    modo_ribbon(2, true);
+}
+
+bool frmFormatosDocumentos::pregunta_guardar() {
+    if (!nuevo_ && !cambio_) return false;
+    const Respuesta r = MsgBox(PreguntaCambios, Botones::SiNoCancelar, Icono::Pregunta, titulo());
+    if (r == Respuesta::Si) {
+        // A save refused or failed keeps the window editing, as Cancel does.
+        if (!guardar()) return true;
+        cambio_ = false;
+        nuevo_ = false;
+        return false;
+    }
+    if (r == Respuesta::No) {
+        cambio_ = false;
+        nuevo_ = false;
+        return false;
+    }
+    return true;
+}
+
+bool frmFormatosDocumentos::hay_formatos() {
+    return cuenta_formatos(base_datos_empresa()) > 0;
+}
+
+void frmFormatosDocumentos::limpia_todo() {
+    const bool antes = mostrando_;
+    mostrando_ = true;
+    for (QLineEdit* e : bdCampo)
+        if (e) e->clear();
+    comFichero->blockSignals(true);
+    comFichero->setCurrentIndex(0);
+    comFichero->blockSignals(false);
+    for (QTableWidget* g : grids) {
+        g->clearContents();
+        g->setRowCount(1);
+        g->setCurrentCell(0, 0);
+    }
+    mostrando_ = antes;
+}
+
+void frmFormatosDocumentos::habilita_todo(bool si) {
+    for (QLineEdit* e : bdCampo)
+        if (e) e->setEnabled(si);
+    comFichero->setEnabled(si);
+}
+
+void frmFormatosDocumentos::muestra_codigo(qint32 codigo) {
+    mostrado_ = codigo;
+    muestra_registro();
+}
+
+void frmFormatosDocumentos::muestra_registro() {
+    std::optional<FormatoDocumento> f;
+    try {
+        BaseDatos& bd = base_datos_empresa();
+        if (!mostrado_ || !existe_formato(bd, *mostrado_)) mostrado_ = primer_formato(bd);
+        if (mostrado_) f = lee_formato(bd, *mostrado_);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        return;
+    }
+    if (!f) {
+        oculta_editores();
+        limpia_todo();
+        habilita_todo(false);
+        cambio_ = false;
+        nuevo_ = false;
+        mostrado_.reset();
+        fichero_mostrado_.clear();
+        modo_ribbon(1, true);
+        return;
+    }
+    muestra_pantalla(pantalla_de_formato(*f), *f);
+}
+
+void frmFormatosDocumentos::muestra_pantalla(const PantallaFormato& p, const FormatoDocumento& f) {
+    oculta_editores();
+    mostrando_ = true;
+    for (QTableWidget* g : grids) g->setUpdatesEnabled(false);
+    fichero_mostrado_ = f.fichero();
+    for (int i = 0; i < CamposCabecera; ++i)
+        if (QLineEdit* e = bdCampo[static_cast<std::size_t>(i)]) e->setText(p.campo(i));
+    // A kind that is none of the list shows as typed text, and saving asks for a real one.
+    const int k = comFichero->findText(p.fichero, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    comFichero->blockSignals(true);
+    comFichero->setCurrentIndex(k);
+    comFichero->blockSignals(false);
+    comFichero_Click();
+    chk[static_cast<std::size_t>(Opcion::UrlQr)]->setVisible(true);
+    for (int o = 0; o < Opciones; ++o) {
+        const Casilla& c = p.opciones[static_cast<std::size_t>(o)];
+        chk[static_cast<std::size_t>(o)]->setCheckState(c.valor == 1 ? Qt::Checked : Qt::Unchecked);
+        chk[static_cast<std::size_t>(o)]->setEnabled(c.activa);
+    }
+    const TipoDocumento* tipo = tipo_documento(p.fichero);
+    const bool tres = !tipo || tipo->tres_bandas;
+    tabFichero->setTabEnabled(1, tres);
+    tabFichero->setTabEnabled(2, tres);
+    for (Banda b : Bandas) llena_rejilla(rejilla(b), p.banda(b));
+    cambio_ = false;
+    nuevo_ = false;
+    bdCampo[0]->setEnabled(false);
+    modo_ribbon(2, false);
+    if (lista_cargada_) selecciona_en_lista(f.codigo());
+    for (QTableWidget* g : grids) g->setUpdatesEnabled(true);
+    mostrando_ = false;
+}
+
+void frmFormatosDocumentos::llena_rejilla(QTableWidget* g, const std::vector<FilaBanda>& filas) {
+    g->blockSignals(true);
+    g->clearContents();
+    g->setRowCount(static_cast<int>(filas.size()));
+    for (int r = 0; r < static_cast<int>(filas.size()); ++r) {
+        const QColor fondo = r % 2 == 0 ? QColor(Qt::white) : color_ventana_;
+        for (int c = 0; c < ColumnasElemento; ++c) {
+            auto* item = new QTableWidgetItem(filas[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+            item->setBackground(fondo);
+            item->setTextAlignment(Qt::AlignVCenter |
+                                   (columna_numero(c) || c == 6 ? Qt::AlignRight : Qt::AlignLeft));
+            g->setItem(r, c, item);
+        }
+    }
+    g->setCurrentCell(0, 0);
+    g->blockSignals(false);
+}
+
+PantallaFormato frmFormatosDocumentos::pantalla() const {
+    PantallaFormato p;
+    for (int i = 0; i < CamposCabecera; ++i)
+        if (QLineEdit* e = bdCampo[static_cast<std::size_t>(i)]) p.campo(i) = e->text();
+    p.fichero = comFichero->currentText();
+    for (int o = 0; o < Opciones; ++o) {
+        const QCheckBox* c = chk[static_cast<std::size_t>(o)];
+        Casilla& k = p.opciones[static_cast<std::size_t>(o)];
+        k.valor = c->checkState() == Qt::Checked ? 1 : (c->checkState() == Qt::PartiallyChecked ? 2 : 0);
+        k.activa = c->isEnabled();
+    }
+    for (Banda b : Bandas) {
+        const QTableWidget* g = rejilla(b);
+        auto& filas = p.banda(b);
+        for (int r = 0; r < g->rowCount(); ++r) {
+            FilaBanda f;
+            for (int c = 0; c < ColumnasElemento; ++c)
+                f[static_cast<std::size_t>(c)] = celda(g, r, c);
+            filas.push_back(f);
+        }
+    }
+    return p;
+}
+
+bool frmFormatosDocumentos::comprueba_permiso(const char* derecho) {
+    if (permiso_usuario(estado().UsuarioActual, QString::fromLatin1(derecho))) return true;
+    muestra_sin_permiso();
+    return false;
+}
+
+QString frmFormatosDocumentos::codigo_propuesto() {
+    try {
+        const auto u = ultimo_formato(base_datos_empresa());
+        return QString::number(u ? *u + 1 : 1);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        return QStringLiteral("1");
+    }
+}
+
+void frmFormatosDocumentos::no_disponible() {
+    muestra_ventana_no_disponible();
+}
+
+// Writes the screen as a new format or over the stored one; false (after its message) when it
+// could not be stored, the window left as it was.
+bool frmFormatosDocumentos::escribe_registro(bool nuevo) {
+    // An editor still open belongs to the screen being saved.
+    if (editor_visible()) rejilla_recibe_foco(rejilla_visible());
+    FormatoDocumento f;
+    try {
+        f = formato_de_pantalla(pantalla());
+    } catch (const ErrorCeldaFormato& e) {
+        MsgBox(e.mensaje(), Botones::Aceptar, Icono::Informacion, titulo());
+        tabFichero->setCurrentIndex(static_cast<int>(e.banda));
+        QTableWidget* g = rejilla(e.banda);
+        g->setCurrentCell(e.fila - 1, static_cast<int>(e.columna));
+        g->setFocus();
+        return false;
+    }
+    try {
+        escribe_formato(base_datos_empresa(), f, nuevo);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        return false;
+    }
+    actualiza_lista(nuevo);
+    return true;
+}
+
+// ------------------------------------------------------------------------------------------
+// Commands
+
+bool frmFormatosDocumentos::guardar() {
+    if (nuevo_ && campo_obligatorio(bdCampo[0], etiCampo[0], titulo())) return false;
+    if (campo_obligatorio(bdCampo[1], etiCampo[1], titulo())) return false;
+    if (!nuevo_) {
+        if (!cambio_) return true;
+        if (!comprueba_permiso("C133")) return false;
+    }
+    if (!tipo_documento(comFichero->currentText())) {
+        MsgBox(QStringLiteral("Fichero:. Campo a rellenar obligatorio."), Botones::Aceptar,
+               Icono::Informacion, titulo());
+        comFichero->setFocus();
+        return false;
+    }
+    const qint32 codigo = a_largo(bdCampo[0]->text());
+    if (nuevo_) {
+        bool existe = false;
+        try {
+            existe = existe_formato(base_datos_empresa(), codigo);
+        } catch (const std::exception& e) {
+            muestra_error(e);
+            return false;
+        }
+        if (existe) {
+            MsgBox(QStringLiteral("Este código ya existe."), Botones::Aceptar, Icono::Informacion,
+                   titulo());
+            mostrando_ = true;
+            bdCampo[0]->setText(codigo_propuesto());
+            mostrando_ = false;
+            bdCampo[0]->setFocus();
+            return false;
+        }
+    }
+    if (!escribe_registro(nuevo_)) return false;
+    mostrado_ = codigo;
+    muestra_registro();
+    return true;
+}
+
+void frmFormatosDocumentos::cancelar() {
+    oculta_editores();
+    if (nuevo_) {
+        nuevo_ = false;
+        cambio_ = false;
+        bool hay = false;
+        try {
+            hay = hay_formatos();
+        } catch (const std::exception& e) {
+            muestra_error(e);
+        }
+        if (hay) {
+            muestra_registro();
+        } else {
+            limpia_todo();
+            habilita_todo(false);
+            modo_ribbon(1, true);
+        }
+    } else if (cambio_) {
+        cambio_ = false;
+        muestra_registro();
+    }
+}
+
+void frmFormatosDocumentos::anadir() {
+    if (nuevo_) return;
+    if (!comprueba_permiso("C132")) return;
+    if (pregunta_guardar()) return;
+    oculta_editores();
+    for (QTableWidget* g : grids) g->setUpdatesEnabled(false);
+    if (!mostrado_) habilita_todo(true);
+    limpia_todo();
+    nuevo_ = true;
+    cambio_ = false;
+    bdCampo[0]->setEnabled(true);
+    modo_ribbon(2, true);
+    mostrando_ = true;
+    bdCampo[0]->setText(codigo_propuesto());
+    mostrando_ = false;
+    tabLista->setCurrentIndex(0);
+    bdCampo[0]->setFocus();
+    bdCampo[0]->selectAll();
+    comFichero_Click();
+    for (QTableWidget* g : grids) g->setUpdatesEnabled(true);
+}
+
+void frmFormatosDocumentos::eliminar() {
+    if (nuevo_ || !mostrado_) return;
+    if (!comprueba_permiso("C134")) return;
+    const Respuesta r = MsgBox(QStringLiteral("Confirma la eliminación del formato \n") +
+                                   bdCampo[0]->text() + QStringLiteral(" - ") + bdCampo[1]->text(),
+                               Botones::SiNo, Icono::Pregunta, titulo());
+    if (r != Respuesta::Si) return;
+    const qint32 codigo = *mostrado_;
+    try {
+        BaseDatos& bd = base_datos_empresa();
+        std::optional<qint32> despues = formato_anterior(bd, codigo);
+        if (!despues) despues = formato_siguiente(bd, codigo);
+        elimina_formato(bd, codigo);
+        mostrado_ = despues;
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        return;
+    }
+    if (lista_cargada_) quita_de_lista(codigo);
+    cambio_ = false;
+    muestra_registro();
+}
+
+void frmFormatosDocumentos::primero() {
+    if (!mostrado_ && !nuevo_) return;
+    if (pregunta_guardar()) return;
+    try {
+        mostrado_ = primer_formato(base_datos_empresa());
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        return;
+    }
+    muestra_registro();
+}
+
+void frmFormatosDocumentos::ultimo() {
+    if (!mostrado_ && !nuevo_) return;
+    if (pregunta_guardar()) return;
+    try {
+        mostrado_ = ultimo_formato(base_datos_empresa());
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        return;
+    }
+    muestra_registro();
+}
+
+void frmFormatosDocumentos::anterior() {
+    if (!mostrado_) return;
+    if (pregunta_guardar()) return;
+    try {
+        if (auto a = formato_anterior(base_datos_empresa(), *mostrado_)) mostrado_ = a;
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        return;
+    }
+    muestra_registro();
+}
+
+void frmFormatosDocumentos::siguiente() {
+    if (!mostrado_) return;
+    if (pregunta_guardar()) return;
+    try {
+        if (auto s = formato_siguiente(base_datos_empresa(), *mostrado_)) mostrado_ = s;
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        return;
+    }
+    muestra_registro();
+}
+
+void frmFormatosDocumentos::actualizar() {
+    if (pregunta_guardar()) return;
+    nuevo_ = false;
+    cambio_ = false;
+    try {
+        mostrado_ = formato_desde(base_datos_empresa(), a_largo(bdCampo[0]->text()));
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        return;
+    }
+    muestra_registro();
+}
+
+void frmFormatosDocumentos::buscar() {
+    if (pregunta_guardar()) return;
+    if (!ventana_registrada(QStringLiteral("frmBuscar"))) {
+        no_disponible();
+        return;
+    }
+    try {
+        std::unique_ptr<QWidget> b(crea_ventana(QStringLiteral("frmBuscar")));
+        fija_propiedad(b.get(), QStringLiteral("Tabla"), TablaFormatos);
+        fija_propiedad(b.get(), QStringLiteral("Campo1"), QStringLiteral("Codigo"));
+        fija_propiedad(b.get(), QStringLiteral("Campo2"), QStringLiteral("Descripcion"));
+        fija_propiedad(b.get(), QStringLiteral("Actualiza"), true);
+        muestra_ventana(b.get(), true);
+        if (!lee_propiedad(b.get(), QStringLiteral("Eleccion")).toBool()) return;
+        const qint32 codigo = a_largo(lee_propiedad(b.get(), QStringLiteral("Resultado1")).toString());
+        if (!existe_formato(base_datos_empresa(), codigo)) return;
+        nuevo_ = false;
+        cambio_ = false;
+        mostrado_ = codigo;
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        return;
+    }
+    muestra_registro();
+}
+
+void frmFormatosDocumentos::duplicar() {
+    if (nuevo_ && campo_obligatorio(bdCampo[0], etiCampo[0], titulo())) return;
+    if (campo_obligatorio(bdCampo[1], etiCampo[1], titulo())) return;
+    if (!comprueba_permiso("C132")) return;
+    QString respuesta;
+    for (;;) {
+        const auto t = mensajes().pide_texto(QStringLiteral("Introduzca el código del nuevo formato"),
+                                             titulo(), codigo_propuesto(), false);
+        if (!t) return;
+        respuesta = t->left(6);
+        if (respuesta.isEmpty()) return;
+        bool numero = !respuesta.isEmpty();
+        for (QChar c : respuesta) numero = numero && c.isDigit();
+        if (numero) break;
+        MsgBox(QStringLiteral("Solo se permiten códigos numéricos"), Botones::Aceptar,
+               Icono::Informacion, titulo());
+    }
+    const qint32 codigo = a_largo(respuesta);
+    try {
+        if (existe_formato(base_datos_empresa(), codigo)) {
+            MsgBox(QStringLiteral("Ya existe un formato con ese código."), Botones::Aceptar,
+                   Icono::Informacion, titulo());
+            return;
+        }
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        return;
+    }
+    const QString anterior = bdCampo[0]->text();
+    mostrando_ = true;
+    bdCampo[0]->setText(respuesta);
+    mostrando_ = false;
+    if (!escribe_registro(true)) {
+        mostrando_ = true;
+        bdCampo[0]->setText(anterior);
+        mostrando_ = false;
+        return;
+    }
+    mostrado_ = codigo;
+    muestra_registro();
+}
+
+void frmFormatosDocumentos::vista_previa() {
+    if (!mostrado_ && !nuevo_) return;
+    if (pregunta_guardar()) return;
+    if (bdCampo[0]->text().isEmpty()) return;
+    no_disponible();
+}
+
+void frmFormatosDocumentos::prueba_impresion() {
+    if (!mostrado_ && !nuevo_) return;
+    if (pregunta_guardar()) return;
+    if (bdCampo[0]->text().isEmpty()) return;
+    no_disponible();
+}
+
+void frmFormatosDocumentos::salir() {
+    close();
+}
+
+void frmFormatosDocumentos::exportar_formato() {
+    // The file carries the format as stored: a new one not yet saved has nothing to export.
+    bool guardado = false;
+    try {
+        guardado = !nuevo_ && mostrado_ && existe_formato(base_datos_empresa(), *mostrado_);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        return;
+    }
+    if (!guardado) {
+        MsgBox(QStringLiteral("El formato no está guardado: guárdelo antes de exportarlo."),
+               Botones::Aceptar, Icono::Informacion, titulo());
+        return;
+    }
+    QObject* principal = estado().FormularioPrincipal;
+    if (!principal ||
+        principal->metaObject()->indexOfMethod("mnuOpcionesForDocDetalle_Click(int)") < 0) {
+        no_disponible();
+        return;
+    }
+    estado().FicheroExportarFormato = bdCampo[0]->text() + QStringLiteral("-") + bdCampo[1]->text();
+    estado().FormatoExportar = *mostrado_;
+    try {
+        QMetaObject::invokeMethod(principal, "mnuOpcionesForDocDetalle_Click",
+                                  Qt::DirectConnection, Q_ARG(int, 1));
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    QDir::setCurrent(estado().CarpetaPrograma);
+}
+
+void frmFormatosDocumentos::importar_formato() {
+    if (!comprueba_permiso("C141")) return;
+    if (!ventana_registrada(QStringLiteral("frmImportacionDatos2"))) {
+        no_disponible();
+        return;
+    }
+    try {
+        mensajes().puntero(Puntero::Espera);
+        std::unique_ptr<QWidget> w(crea_ventana(QStringLiteral("frmImportacionDatos2")));
+        fija_propiedad(w.get(), QStringLiteral("modelo"), 100);
+        mensajes().puntero(Puntero::Normal);
+        muestra_ventana(w.get(), true);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    if (importacion_hecha_) {
+        importacion_hecha_ = false;
+        carga_lista();
+    }
+}
+
+// ------------------------------------------------------------------------------------------
+// The list tab
+
+void frmFormatosDocumentos::carga_lista() {
+    lista_cargada_ = true;
+    lvLista->clear();
+    lvLista->setColumnCount(3);
+    lvLista->setHeaderLabels({QStringLiteral("Código"), QStringLiteral("Descripcion"),
+                              QStringLiteral("Fichero")});
+    const double tpp = twips_por_pixel(this);
+    lvLista->setColumnWidth(0, static_cast<int>(1100 / tpp));
+    lvLista->setColumnWidth(1, static_cast<int>(3500 / tpp));
+    lvLista->setColumnWidth(2, static_cast<int>(2500 / tpp));
+    try {
+        QList<QTreeWidgetItem*> filas;
+        for (const ResumenFormato& r : lista_formatos(base_datos_empresa()))
+            filas << new QTreeWidgetItem({texto_lista(r.codigo), r.descripcion, r.fichero});
+        lvLista->addTopLevelItems(filas);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    ordenar_columna_lista(lvLista, 0);
+    if (marca_columna(lvLista, 0) != 1) ordenar_columna_lista(lvLista, 0);
+    if (mostrado_) selecciona_en_lista(*mostrado_);
+}
+
+void frmFormatosDocumentos::selecciona_en_lista(qint32 codigo) {
+    const auto items = lvLista->findItems(texto_lista(codigo), Qt::MatchExactly, 0);
+    if (items.isEmpty()) return;
+    lvLista->setCurrentItem(items.first());
+    lvLista->scrollToItem(items.first());
+}
+
+void frmFormatosDocumentos::quita_de_lista(qint32 codigo) {
+    for (QTreeWidgetItem* i : lvLista->findItems(texto_lista(codigo), Qt::MatchExactly, 0)) delete i;
+}
+
+void frmFormatosDocumentos::actualiza_lista(bool nuevo) {
+    if (!lista_cargada_) return;
+    const qint32 codigo = a_largo(bdCampo[0]->text());
+    const QStringList valores = {texto_lista(codigo), bdCampo[1]->text(), comFichero->currentText()};
+    if (nuevo) {
+        lvLista->addTopLevelItem(new QTreeWidgetItem(valores));
+        return;
+    }
+    for (QTreeWidgetItem* i : lvLista->findItems(texto_lista(codigo), Qt::MatchExactly, 0))
+        for (int c = 0; c < 3; ++c) i->setText(c, valores[c]);
+}
+
+// ------------------------------------------------------------------------------------------
+// Header fields, kind and options
+
+void frmFormatosDocumentos::comFichero_Click() {
+    const QString tipo = comFichero->currentText();
+    const TipoDocumento* t = tipo_documento(tipo);
+    const bool factura = t && t->opciones_factura;
+    const bool antes = mostrando_;
+    mostrando_ = true;
+    for (Opcion o : {Opcion::Detalle, Opcion::Cabecera, Opcion::ObsAlb})
+        chk[static_cast<std::size_t>(o)]->setEnabled(factura);
+    bdCampo[15]->setEnabled(factura && comFichero->isEnabled());
+    comCampo->blockSignals(true);
+    comCampo->clear();
+    try {
+        comCampo->addItems(catalogo_campos(base_datos_empresa(), tipo, banda_visible()));
+    } catch (const std::exception& e) {
+        comCampo->addItems(elementos_dibujo());
+    }
+    comCampo->setCurrentIndex(0);
+    comCampo->blockSignals(false);
+    if (t) {
+        tabFichero->setTabEnabled(1, t->tres_bandas);
+        tabFichero->setTabEnabled(2, t->tres_bandas);
+    }
+    mostrando_ = antes;
+    // Another kind than the stored one is a change of the format.
+    if (!mostrando_ && !nuevo_ && !cambio_ && mostrado_ && tipo != fichero_mostrado_) marca_cambio();
+}
+
+void frmFormatosDocumentos::tabFichero_Click() {
+    const bool antes = mostrando_;
+    mostrando_ = true;
+    comCampo->blockSignals(true);
+    comCampo->clear();
+    try {
+        comCampo->addItems(catalogo_campos(base_datos_empresa(), comFichero->currentText(),
+                                           banda_visible()));
+    } catch (const std::exception&) {
+        comCampo->addItems(elementos_dibujo());
+    }
+    comCampo->setCurrentIndex(0);
+    comCampo->blockSignals(false);
+    mostrando_ = antes;
+}
+
+void frmFormatosDocumentos::campo_tecla(int indice, QKeyEvent* e, bool& consumida) {
+    const int k = caracter(e);
+    if (k < 0) return;
+    if (k == 13) {
+        focusNextChild();
+        consumida = true;
+        return;
+    }
+    if (k == 27) {
+        if (indice == 0 || (indice == 1 && !nuevo_)) cancelar();
+        consumida = true;
+        return;
+    }
+    int filtrada = k;
+    if (indice == 0)
+        filtrada = tecla_entera(k);
+    else if (campo_medida(indice))
+        filtrada = tecla_numerica(k, true, bdCampo[static_cast<std::size_t>(indice)]->text());
+    if (filtrada == 0) {
+        consumida = true;
+        return;
+    }
+    if (filtrada != k) {
+        bdCampo[static_cast<std::size_t>(indice)]->insert(QString(QChar(filtrada)));
+        consumida = true;
+    }
+}
+
+void frmFormatosDocumentos::campo_sale(int indice) {
+    QLineEdit* e = bdCampo[static_cast<std::size_t>(indice)];
+    if (indice == 0) {
+        if (!nuevo_ || e->text().isEmpty()) return;
+        const qint32 codigo = a_largo(e->text());
+        bool existe = false;
+        try {
+            existe = existe_formato(base_datos_empresa(), codigo);
+        } catch (const std::exception& ex) {
+            muestra_error(ex);
+            return;
+        }
+        if (!existe) return;
+        // Typing a stored code while creating goes to that format, after asking about the new one.
+        if (pregunta_guardar()) return;
+        nuevo_ = false;
+        cambio_ = false;
+        mostrado_ = codigo;
+        muestra_registro();
+        return;
+    }
+    if (campo_medida(indice) && !e->text().isEmpty()) {
+        const QString t = texto_medida(e->text());
+        if (t != e->text()) e->setText(t);
+    }
+}
+
+void frmFormatosDocumentos::imagen_abrir(int indice) {
+    QLineEdit* e = bdCampo[static_cast<std::size_t>(indice)];
+    estado().VentanaDialogo = this;
+    estado().TituloDialogo = QStringLiteral("Abrir imagen");
+    estado().FiltroDialogo = QStringLiteral("Archivos de imagen (*.bmp;*.gif;*.jpg)|*.bmp;*.gif;*.jpg");
+    estado().FicheroDialogo = e->text();
+    estado().CarpetaDialogo.clear();
+    estado().IndiceFiltroDialogo = 0;
+    QString elegido;
+    try {
+        dialogo_abrir_fichero();
+        elegido = estado().FicheroDialogo;
+    } catch (const std::exception& ex) {
+        muestra_error(ex);
+    }
+    if (!elegido.isEmpty()) {
+        e->setText(elegido);
+        e->setFocus();
+        focusNextChild();
+    }
+    if (!estado().CarpetaPrograma.isEmpty()) QDir::setCurrent(estado().CarpetaPrograma);
+}
+
+void frmFormatosDocumentos::imagen_editar(int indice) {
+    const QString ruta = bdCampo[static_cast<std::size_t>(indice)]->text();
+    if (!ruta.isEmpty()) abre_asociado(ruta, QStringLiteral("open"));
+    if (!estado().CarpetaPrograma.isEmpty()) QDir::setCurrent(estado().CarpetaPrograma);
+}
+
+void frmFormatosDocumentos::imagen_borrar(int indice) {
+    bdCampo[static_cast<std::size_t>(indice)]->clear();
+}
+
+// ------------------------------------------------------------------------------------------
+// Band grids
+
+Banda frmFormatosDocumentos::banda_visible() const {
+    const int i = tabFichero ? tabFichero->currentIndex() : 0;
+    return static_cast<Banda>(std::clamp(i, 0, 2));
+}
+
+QTableWidget* frmFormatosDocumentos::rejilla_visible() const {
+    return rejilla(banda_visible());
+}
+
+QString frmFormatosDocumentos::celda(const QTableWidget* g, int fila, int columna) const {
+    const QTableWidgetItem* i = g->item(fila, columna);
+    return i ? i->text() : QString();
+}
+
+void frmFormatosDocumentos::fija_celda(QTableWidget* g, int fila, int columna, const QString& texto) {
+    if (fila < 0 || fila >= g->rowCount() || columna < 0 || columna >= g->columnCount()) return;
+    QTableWidgetItem* i = g->item(fila, columna);
+    if (!i) {
+        i = new QTableWidgetItem;
+        i->setTextAlignment(Qt::AlignVCenter |
+                            (columna_numero(columna) || columna == 6 ? Qt::AlignRight : Qt::AlignLeft));
+        g->setItem(fila, columna, i);
+    }
+    i->setText(texto);
+}
+
+void frmFormatosDocumentos::colorea_fila(QTableWidget* g, int fila, const QColor& color) {
+    for (int c = 0; c < ColumnasElemento; ++c) {
+        fija_celda(g, fila, c, celda(g, fila, c));
+        g->item(fila, c)->setBackground(color);
+    }
+}
+
+void frmFormatosDocumentos::nueva_linea(Banda b) {
+    QTableWidget* g = rejilla(b);
+    for (QTableWidget* r : grids) r->setUpdatesEnabled(false);
+    const int columna = std::max(g->currentColumn(), 0);
+    const int actual = std::max(g->currentRow(), 0);
+    if (celda(g, actual, 0).isEmpty()) {
+        g->setCurrentCell(actual, columna);
+    } else {
+        const QTableWidgetItem* primero = g->item(actual, 0);
+        const bool era_ventana = primero && primero->background().color() == color_ventana_;
+        g->insertRow(actual + 1);
+        colorea_fila(g, actual + 1, era_ventana ? QColor(Qt::white) : color_ventana_);
+        g->setCurrentCell(actual + 1, 0);
+    }
+    g->setFocus();
+    for (QTableWidget* r : grids) r->setUpdatesEnabled(true);
+}
+
+void frmFormatosDocumentos::elimina_linea(Banda b) {
+    QTableWidget* g = rejilla(b);
+    for (QTableWidget* r : grids) r->setUpdatesEnabled(false);
+    // An editor open on the row that goes is dropped with it.
+    oculta_editores();
+    const int actual = std::max(g->currentRow(), 0);
+    g->blockSignals(true);
+    if (g->rowCount() <= 1) {
+        for (int c = 0; c < ColumnasElemento; ++c) fija_celda(g, 0, c, QString());
+    } else {
+        g->removeRow(actual);
+    }
+    g->setCurrentCell(std::min(actual, g->rowCount() - 1), 0);
+    g->blockSignals(false);
+    g->setFocus();
+    for (QTableWidget* r : grids) r->setUpdatesEnabled(true);
+}
+
+QComboBox* frmFormatosDocumentos::lista_de_columna(int columna) const {
+    switch (columna) {
+        case 0:
+            return comCampo;
+        case 4:
+            return comAlineacion;
+        case 5:
+            return comFuente;
+        case 7:
+        case 8:
+        case 9:
+            return comSiNo;
+        case 12:
+            return comColor;
+        default:
+            return nullptr;
+    }
+}
+
+int frmFormatosDocumentos::indice_lista(const QComboBox* lista) const {
+    const std::array<const QComboBox*, 5> l = {comCampo, comFuente, comAlineacion, comSiNo, comColor};
+    for (std::size_t i = 0; i < l.size(); ++i)
+        if (l[i] == lista) return static_cast<int>(i);
+    return -1;
+}
+
+bool frmFormatosDocumentos::editor_visible() const {
+    if (Pic1->isVisible()) return true;
+    for (const QComboBox* c : {comCampo, comFuente, comAlineacion, comSiNo, comColor})
+        if (c->isVisible()) return true;
+    return false;
+}
+
+void frmFormatosDocumentos::oculta_editores() {
+    if (!Pic1) return;
+    Pic1->hide();
+    for (QComboBox* c : {comCampo, comFuente, comAlineacion, comSiNo, comColor}) c->hide();
+    avance_ = false;
+}
+
+void frmFormatosDocumentos::abre_editor(QTableWidget* g, int tecla) {
+    const int columna = g->currentColumn();
+    if (g->currentRow() < 0 || columna < 0) return;
+    if (QComboBox* l = lista_de_columna(columna)) {
+        abre_lista(g, l, tecla);
+        return;
+    }
+    if (columna_numero(columna)) tecla = tecla_numerica(tecla, true, QString());
+    abre_texto(g, tecla);
+}
+
+void frmFormatosDocumentos::abre_lista(QTableWidget* g, QComboBox* lista, int tecla) {
+    if (tecla >= 0 && tecla <= 32) {
+        const QString t = celda(g, g->currentRow(), g->currentColumn());
+        if (t.isEmpty()) {
+            lista->setCurrentIndex(0);
+        } else {
+            const int i = lista->findText(t, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            if (i >= 0) lista->setCurrentIndex(i);
+        }
+    }
+    const QRect r = g->visualRect(g->model()->index(g->currentRow(), g->currentColumn()));
+    const QPoint p = g->viewport()->mapTo(this, r.topLeft());
+    lista->setGeometry(p.x(), p.y(), r.width(), lista->sizeHint().height());
+    lista->show();
+    lista->raise();
+    EstadoLista& e = listas_[static_cast<std::size_t>(indice_lista(lista))];
+    e.asentada = false;
+    e.rejilla = g;
+    e.fila = g->currentRow();
+    e.columna = g->currentColumn();
+    lista->setFocus();
+}
+
+void frmFormatosDocumentos::abre_texto(QTableWidget* g, int tecla) {
+    const int fila = g->currentRow();
+    const int columna = g->currentColumn();
+    if (columna == 1) {
+        const QString campo = celda(g, fila, 0);
+        if (campo != TextoFijo && campo != Qr) return;
+        txtEdit->setMaxLength(32767);
+    }
+    if (tecla >= 0 && tecla <= 32) {
+        txtEdit->setText(celda(g, fila, columna));
+        txtEdit->setCursorPosition(txtEdit->text().size());
+    } else {
+        txtEdit->setText(QString(QChar(tecla)));
+        txtEdit->setCursorPosition(1);
+    }
+    const QRect r = g->visualRect(g->model()->index(fila, columna));
+    const QPoint p = g->viewport()->mapTo(this, r.topLeft());
+    const int alto = std::max(r.height(), txtEdit->sizeHint().height() + 4);
+    Pic1->setGeometry(p.x(), p.y(), std::max(r.width(), 40), alto);
+    rejilla_texto_ = g;
+    Pic1->show();
+    Pic1->raise();
+    txtEdit->setFocus();
+}
+
+void frmFormatosDocumentos::rejilla_deja_celda(QTableWidget* g, int fila, int columna) {
+    if (!Pic1->isVisible() || rejilla_texto_ != g) return;
+    if (fila >= 0 && columna >= 0) {
+        const QString t = txtEdit->text();
+        fija_celda(g, fila, columna, columna_numero(columna) ? texto_celda_numero(t) : t);
+    }
+    Pic1->hide();
+}
+
+void frmFormatosDocumentos::rejilla_recibe_foco(QTableWidget* g) {
+    if (!g) return;
+    // A list left without a closing key goes back to the cell it was opened on, only while that
+    // cell is still in the grid it came from.
+    const std::array<QComboBox*, 5> l = {comCampo, comFuente, comAlineacion, comSiNo, comColor};
+    for (std::size_t i = 0; i < l.size(); ++i) {
+        EstadoLista& e = listas_[i];
+        if (e.asentada) continue;
+        if (e.rejilla == g && e.fila < g->rowCount()) fija_celda(g, e.fila, e.columna, l[i]->currentText());
+        l[i]->hide();
+        e.asentada = true;
+        return;
+    }
+    if (!editor_visible()) return;
+    const int fila = g->currentRow();
+    const int columna = g->currentColumn();
+    if (QComboBox* lista = lista_de_columna(columna); lista && lista->isVisible()) {
+        fija_celda(g, fila, columna, lista->currentText());
+    } else if (Pic1->isVisible() && rejilla_texto_ == g) {
+        const QString t = txtEdit->text();
+        if (columna == 1)
+            fija_celda(g, fila, columna, t.left(255));
+        else if (columna_numero(columna))
+            fija_celda(g, fila, columna, texto_celda_numero(t));
+        else
+            fija_celda(g, fila, columna, t);
+    }
+    const bool avanza = avance_;
+    oculta_editores();
+    if (avanza && columna < ColumnasElemento - 1) g->setCurrentCell(fila, columna + 1);
+}
+
+void frmFormatosDocumentos::mueve_fila(QTableWidget* g, int delta) {
+    const int destino = g->currentRow() + delta;
+    if (destino >= 0 && destino < g->rowCount()) g->setCurrentCell(destino, g->currentColumn());
+}
+
+void frmFormatosDocumentos::tecla_lista(QComboBox* lista, QKeyEvent* e, bool& consumida) {
+    QTableWidget* g = rejilla_visible();
+    const int k = e->key();
+    if (k != Qt::Key_Return && k != Qt::Key_Enter && k != Qt::Key_Escape && k != Qt::Key_Up &&
+        k != Qt::Key_Down)
+        return;
+    consumida = true;
+    EstadoLista& estado_lista = listas_[static_cast<std::size_t>(indice_lista(lista))];
+    estado_lista.asentada = true;
+    if (k == Qt::Key_Escape) {
+        lista->hide();
+        g->setFocus();
+        return;
+    }
+    // The value goes into the cell it was opened on before anything moves.
+    if (k == Qt::Key_Return || k == Qt::Key_Enter) avance_ = true;
+    rejilla_recibe_foco(g);
+    g->setFocus();
+    if (k == Qt::Key_Up) mueve_fila(g, -1);
+    if (k == Qt::Key_Down) mueve_fila(g, 1);
+}
+
+void frmFormatosDocumentos::tecla_texto(QKeyEvent* e, bool& consumida) {
+    QTableWidget* g = rejilla_texto_ ? rejilla_texto_.data() : rejilla_visible();
+    const int k = e->key();
+    if (k == Qt::Key_Escape) {
+        consumida = true;
+        Pic1->hide();
+        g->setFocus();
+        return;
+    }
+    if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Up || k == Qt::Key_Down) {
+        consumida = true;
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) avance_ = true;
+        rejilla_recibe_foco(g);
+        g->setFocus();
+        if (k == Qt::Key_Up) mueve_fila(g, -1);
+        if (k == Qt::Key_Down) mueve_fila(g, 1);
+        return;
+    }
+    const int c = caracter(e);
+    if (c < 32) return;
+    const int columna = g->currentColumn();
+    if (columna >= 2 && columna <= 11) {
+        const int f = tecla_numerica(c, true, txtEdit->text());
+        consumida = true;
+        if (f != 0) txtEdit->insert(QString(QChar(f)));
+    }
+}
+
+// ------------------------------------------------------------------------------------------
+// Events
+
+bool frmFormatosDocumentos::teclas_ventana(QKeyEvent* e) {
+    const Qt::KeyboardModifiers m = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |
+                                                      Qt::AltModifier);
+    const bool ctrl = m == Qt::ControlModifier;
+    const bool ctrl_shift = m == (Qt::ControlModifier | Qt::ShiftModifier);
+    const bool nada = m == Qt::NoModifier;
+    const int k = e->key();
+    QWidget* foco = QApplication::focusWidget();
+    const bool en_rejilla = std::find(grids.begin(), grids.end(), foco) != grids.end();
+    if ((ctrl && k == Qt::Key_G) || (nada && k == Qt::Key_F9)) {
+        guardar();
+    } else if (nada && k == Qt::Key_F10) {
+        cancelar();
+    } else if ((ctrl && k == Qt::Key_D) || (nada && k == Qt::Key_F2)) {
+        anadir();
+    } else if ((ctrl && k == Qt::Key_M) || (nada && k == Qt::Key_F7)) {
+        eliminar();
+    } else if ((nada && k == Qt::Key_PageUp && !en_rejilla) || (ctrl && k == Qt::Key_Left)) {
+        anterior();
+    } else if (ctrl_shift && k == Qt::Key_Left) {
+        primero();
+    } else if ((nada && k == Qt::Key_PageDown && !en_rejilla) || (ctrl && k == Qt::Key_Right)) {
+        siguiente();
+    } else if (ctrl_shift && k == Qt::Key_Right) {
+        ultimo();
+    } else if (ctrl && k == Qt::Key_Z) {
+        actualizar();
+    } else if ((ctrl && k == Qt::Key_B) || (nada && k == Qt::Key_F3)) {
+        buscar();
+    } else if (ctrl && k == Qt::Key_I) {
+        prueba_impresion();
+    } else if ((ctrl && k == Qt::Key_S) || (nada && k == Qt::Key_F8)) {
+        salir();
+    } else if ((ctrl && k == Qt::Key_N) || k == Qt::Key_F5 ||
+               (k == Qt::Key_Plus && (e->modifiers() & Qt::KeypadModifier))) {
+        const Banda b = banda_visible();
+        if (btnNuevo[static_cast<std::size_t>(b)]->isEnabled() && tabLista->currentIndex() == 0) {
+            nueva_linea(b);
+            marca_cambio();
+        }
+    } else if (ctrl && k == Qt::Key_E) {
+        const Banda b = banda_visible();
+        if (btnEliminar[static_cast<std::size_t>(b)]->isEnabled() && tabLista->currentIndex() == 0) {
+            elimina_linea(b);
+            marca_cambio();
+        }
+    } else if (k == Qt::Key_F11) {
+        if (tabLista->currentIndex() == 1) {
+            tabLista->setCurrentIndex(0);
+            if (mostrado_ || nuevo_) bdCampo[1]->setFocus();
+            else tabLista->setFocus();
+        }
+    } else if (k == Qt::Key_F12) {
+        if (tabLista->currentIndex() == 0) tabLista->setCurrentIndex(1);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool frmFormatosDocumentos::eventFilter(QObject* objeto, QEvent* evento) {
+    if (!cargada_) return QWidget::eventFilter(objeto, evento);
+    auto* w = qobject_cast<QWidget*>(objeto);
+    if (evento->type() == QEvent::KeyPress && w && w->window() == this) {
+        auto* e = static_cast<QKeyEvent*>(evento);
+        if (teclas_ventana(e)) return true;
+        bool consumida = false;
+        if (objeto == txtEdit) {
+            tecla_texto(e, consumida);
+        } else if (auto* c = qobject_cast<QComboBox*>(objeto); c && indice_lista(c) >= 0) {
+            tecla_lista(c, e, consumida);
+        } else if (objeto == comFichero) {
+            const int k = caracter(e);
+            if (k == 13) focusNextChild();
+            consumida = k == 13 || k == 27;
+        } else if (auto* ch = qobject_cast<QCheckBox*>(objeto); ch) {
+            const int k = caracter(e);
+            if (k == 13) focusNextChild();
+            if (k >= 0 && e->key() != Qt::Key_Space) consumida = true;
+        } else if (auto* g = qobject_cast<QTableWidget*>(objeto);
+                   g && std::find(grids.begin(), grids.end(), g) != grids.end()) {
+            const int k = caracter(e);
+            if (k == 8 || k == 13 || k >= 32) {
+                abre_editor(g, k == 13 ? 13 : k);
+                consumida = true;
+            }
+        } else {
+            for (int i = 0; i < CamposCabecera; ++i)
+                if (objeto == bdCampo[static_cast<std::size_t>(i)]) campo_tecla(i, e, consumida);
+        }
+        if (consumida) return true;
+    } else if (evento->type() == QEvent::FocusIn) {
+        if (auto* g = qobject_cast<QTableWidget*>(objeto);
+            g && std::find(grids.begin(), grids.end(), g) != grids.end())
+            rejilla_recibe_foco(g);
+        for (QLineEdit* e : bdCampo)
+            if (objeto == e) QMetaObject::invokeMethod(e, &QLineEdit::selectAll, Qt::QueuedConnection);
+    } else if (evento->type() == QEvent::FocusOut) {
+        for (int i = 0; i < CamposCabecera; ++i)
+            if (objeto == bdCampo[static_cast<std::size_t>(i)]) campo_sale(i);
+    } else if (evento->type() == QEvent::MouseButtonPress) {
+        auto* e = static_cast<QMouseEvent*>(evento);
+        const QVariant indice = objeto->property("indice_imagen");
+        if (indice.isValid()) {
+            if (e->button() == Qt::LeftButton) {
+                const int i = indice.toInt();
+                switch (objeto->property("accion_imagen").toInt()) {
+                    case 0:
+                        imagen_abrir(i);
+                        break;
+                    case 1:
+                        imagen_editar(i);
+                        break;
+                    default:
+                        imagen_borrar(i);
+                        break;
+                }
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void frmFormatosDocumentos::guarda_anchos() {
+    const double tpp = twips_por_pixel(this);
+    for (Banda b : Bandas) {
+        const QTableWidget* g = rejilla(b);
+        for (int c = 0; c < ColumnasElemento; ++c)
+            SaveSetting(QStringLiteral("Opciones"),
+                        QStringLiteral("AnchoCol%1%2Documentos").arg(c).arg(nombre_banda(b)),
+                        QString::number(static_cast<long>(g->columnWidth(c) * tpp + 0.5)));
+    }
+}
+
+void frmFormatosDocumentos::closeEvent(QCloseEvent* e) {
+    if (!cargada_) {
+        e->accept();
+        return;
+    }
+    try {
+        guarda_anchos();
+    } catch (const std::exception& ex) {
+        muestra_error(ex);
+    }
+    if (editor_visible()) rejilla_recibe_foco(rejilla_visible());
+    if (pregunta_guardar()) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+}
+
+void frmFormatosDocumentos::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (cargada_) activa();
+    if (!cargada_) {
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
+    centra_formulario(this, true);
+}
+
+void frmFormatosDocumentos::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && cargada_) activa();
+}
+
+void frmFormatosDocumentos::activa() {
+    // A request handed to the window acts once.
+    if (!codigo_busqueda_.isEmpty()) {
+        const QString c = std::exchange(codigo_busqueda_, QString());
+        try {
+            if (existe_formato(base_datos_empresa(), a_largo(c))) {
+                mostrado_ = a_largo(c);
+                muestra_registro();
+            }
+        } catch (const std::exception& ex) {
+            muestra_error(ex);
+        }
+    }
+    if (importacion_hecha_) {
+        importacion_hecha_ = false;
+        carga_lista();
+    }
+}
+
+}  // namespace tarnex

@@ -1,0 +1,78 @@
+#pragma once
+
+// Fixtures of the TicketBAI tests: a CA with a server and a client certificate (and a stranger's
+// client certificate) made with openssl, the agency's test server, the offline schema check and
+// the signature check with the xmlsec1 command, and a company file with issued invoices.
+
+#include "PruebaTarnex.h"
+#include "core/data/BaseDatos.h"
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace tarnex::pruebas {
+
+// Made once per test program.
+struct CertificadosPrueba {
+    QString carpeta;
+    QString ca;            // CA certificate (PEM)
+    QString servidor, clave_servidor;
+    QString cliente_p12;   // client certificate and key, password "secreto"
+    QString cliente_pem;   // the client certificate alone
+    QString extrano_p12;   // a client certificate of another CA, password "secreto"
+    QString otra_ca;       // that other CA
+};
+const CertificadosPrueba& certificados();
+
+// Runs a program; its exit code and output (stdout and stderr).
+struct Salida {
+    int codigo = -1;
+    QString texto;
+};
+Salida ejecuta(const QString& programa, const QStringList& argumentos, const QByteArray& entrada = {});
+
+// xmllint --nonet --schema against the 1.2.2 revision (or 1.2).
+Salida valida_tbai(const QString& fichero, bool revision_122 = true);
+// xmlsec1 --verify with the test CA.
+Salida verifica_firma(const QString& fichero);
+// xmllint --xpath on a file (local names).
+QString xpath(const QString& fichero, const QString& expresion);
+
+// The agency, answering as the text of its file "modo" says.
+class AgenciaPrueba {
+public:
+    AgenciaPrueba();
+    ~AgenciaPrueba();
+    int puerto() const { return puerto_; }
+    QString url(const QString& ruta) const;
+    void modo(const QString& m);
+    // The bodies received, in order.
+    QList<QByteArray> peticiones() const;
+    QString cabeceras(int n) const;   // 1-based
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    QProcess proceso_;
+    int puerto_ = 0;
+};
+
+// A company made from the template, with its data, one Spanish and one foreign client, the
+// TicketBAI settings pointing at `agencia` and the test certificate.
+class PruebaEmpresaTbai : public PruebaTarnex {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void apunta_a(const AgenciaPrueba& agencia);
+    // A sales invoice (or another kind) with lines (quantity, price, VAT, surcharge), issued in
+    // series "F26" with the next issued number.
+    void factura(qint32 numero, const QList<std::array<double, 4>>& lineas, qint32 cliente = 1,
+                 const QString& tipo = QStringLiteral("Facturas de Venta"), qint32 original = 0);
+    QVariant valor(const QString& sql, const QVariantList& p = {});
+
+    std::shared_ptr<BaseDatos> bd;
+};
+
+}  // namespace tarnex::pruebas

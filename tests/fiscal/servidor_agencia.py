@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""A tax agency for the tests: HTTPS on 127.0.0.1 with a client certificate required.
+
+Usage: servidor_agencia.py <folder> <server cert> <server key> <client CA>
+Prints the port once it listens. Each request body is recorded as <folder>/peticion_<n>.bin (and its
+headers as peticion_<n>.cab); the answer follows the text of <folder>/modo, read per request:
+  acepta | rechaza | espera | error500 | lroe
+"""
+import gzip, http.server, json, os, ssl, sys, threading, time
+
+carpeta, cert, clave, ca = sys.argv[1:5]
+contador = [0]
+bloqueo = threading.Lock()
+
+RESPUESTA = """<?xml version="1.0" encoding="UTF-8"?>
+<TicketBaiResponse xmlns="urn:ticketbai:emision"><Salida><IdentificadorTBAI>X</IdentificadorTBAI>
+<FechaRecepcion>15-06-2026 10:30:00</FechaRecepcion><Estado>{estado}</Estado>
+<Descripcion>{descripcion}</Descripcion>{resultados}</Salida></TicketBaiResponse>"""
+
+
+def modo():
+    try:
+        with open(os.path.join(carpeta, "modo")) as f:
+            return f.read().strip()
+    except OSError:
+        return "acepta"
+
+
+class Agencia(http.server.BaseHTTPRequestHandler):
+    def log_message(self, *a):
+        pass
+
+    def do_POST(self):
+        n = int(self.headers.get("Content-Length", "0"))
+        cuerpo = self.rfile.read(n)
+        m = modo()
+        with bloqueo:
+            contador[0] += 1
+            k = contador[0]
+        with open(os.path.join(carpeta, "peticion_%d.bin" % k), "wb") as f:
+            f.write(cuerpo)
+        with open(os.path.join(carpeta, "peticion_%d.cab" % k), "w") as f:
+            f.write(self.path + "\n")
+            for h, v in self.headers.items():
+                f.write("%s: %s\n" % (h.lower(), v))
+        if m == "espera":
+            time.sleep(4)
+        if m == "error500":
+            self.send_response(500)
+            self.end_headers()
+            self.wfile.write(b"error interno")
+            return
+        if m == "lroe":
+            xml = gzip.decompress(cuerpo).decode("utf-8")
+            registros = xml.count("<TicketBai>")
+            filas = []
+            for i in range(registros):
+                if i % 2 == 0:
+                    filas.append("<Registro><SituacionRegistro><EstadoRegistro>Correcto</EstadoRegistro></SituacionRegistro></Registro>")
+                else:
+                    filas.append("<Registro><SituacionRegistro><EstadoRegistro>Incorrecto</EstadoRegistro>"
+                                 "<CodigoErrorRegistro>B4_2000003</CodigoErrorRegistro>"
+                                 "<DescripcionErrorRegistroES>Registro duplicado</DescripcionErrorRegistroES>"
+                                 "</SituacionRegistro></Registro>")
+            tipo = "Correcto" if registros < 2 else "Parcialmente correcto"
+            resp = ("<?xml version=\"1.0\" encoding=\"UTF-8\"?><LROERespuesta><Registros>%s</Registros></LROERespuesta>"
+                    % "".join(filas)).encode("utf-8")
+            resp = gzip.compress(resp)
+            self.send_response(200)
+            self.send_header("eus-bizkaia-n3-tipo-respuesta", tipo)
+            self.send_header("eus-bizkaia-n3-identificativo", "LROE-%d" % k)
+            self.send_header("Content-Encoding", "gzip")
+            self.send_header("Content-Length", str(len(resp)))
+            self.end_headers()
+            self.wfile.write(resp)
+            return
+        if m == "rechaza":
+            texto = RESPUESTA.format(estado="01", descripcion="Rechazado",
+                                     resultados="<ResultadosValidacion><Codigo>005</Codigo>"
+                                                "<Descripcion>Fichero no cumple el esquema</Descripcion>"
+                                                "</ResultadosValidacion>")
+        else:
+            texto = RESPUESTA.format(estado="00", descripcion="Recibido", resultados="")
+        datos = texto.encode("utf-8")
+        self.send_response(200)
+        self.send_header("Content-Type", "application/xml;charset=UTF-8")
+        self.send_header("Content-Length", str(len(datos)))
+        self.end_headers()
+        self.wfile.write(datos)
+
+
+contexto = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+contexto.load_cert_chain(cert, clave)
+contexto.verify_mode = ssl.CERT_REQUIRED
+contexto.load_verify_locations(ca)
+servidor = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Agencia)
+servidor.daemon_threads = True
+servidor.socket = contexto.wrap_socket(servidor.socket, server_side=True)
+print(servidor.server_address[1], flush=True)
+servidor.serve_forever()

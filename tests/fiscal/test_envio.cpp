@@ -1,0 +1,198 @@
+// Issuing and sending against the agency's test server: acceptance, rejection, failures that
+// keep the message queued, an outage with a restart, cancellation and Bizkaia batches.
+
+#include "PruebaTbai.h"
+#include "core/base/EstadoPrograma.h"
+#include "fiscal/tbai/FirmaTbai.h"
+#include "fiscal/tbai/ServicioTbai.h"
+#include "schema/CuadernoSepa.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace tarnex;
+using namespace tarnex::pruebas;
+
+namespace {
+
+class EnvioTbai : public PruebaEmpresaTbai {
+protected:
+    void SetUp() override {
+        PruebaEmpresaTbai::SetUp();
+        apunta_a(agencia);
+        agencia.modo("acepta");
+    }
+    QString fichero(qint32 numero_emitido) {
+        return ruta(QStringLiteral("Tbai/facturas/F26_%1_signed.xml").arg(numero_emitido));
+    }
+    QString columna(const QString& c, qint32 numero) {
+        return valor("SELECT " + c + " FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {numero}).toString();
+    }
+    AgenciaPrueba agencia;
+};
+
+}  // namespace
+
+TEST_F(EnvioTbai, AcceptedInvoicesChainAndTellTheAgencysAnswer) {
+    factura(2600001, {{{2, 50, 21, 0}}, {{1, 10, 10, 0}}});
+    factura(2600002, {{{1, 100, 21, 5.2}}});
+    EnviarFacturaTbai("Facturas de Venta", 2600001);
+    EXPECT_EQ(msg.ultimo().texto, "Envio Realizado Correctamente.");
+    EnviarFacturaTbai("Facturas de Venta", 2600002);
+    EXPECT_EQ(msg.ultimo().texto, "Envio Realizado Correctamente.");
+
+    for (int n : {1, 2}) {
+        EXPECT_EQ(valida_tbai(fichero(n)).codigo, 0) << valida_tbai(fichero(n)).texto.toStdString();
+        EXPECT_EQ(verifica_firma(fichero(n)).codigo, 0);
+    }
+    EXPECT_EQ(xpath(fichero(1), "count(//EncadenamientoFacturaAnterior)"), "0");
+    const QString sv1 = valor_firma_tbai([&] { QFile f(fichero(1)); f.open(QIODevice::ReadOnly); return f.readAll(); }());
+    EXPECT_EQ(xpath(fichero(2), "string(//SerieFacturaAnterior)"), "F26");
+    EXPECT_EQ(xpath(fichero(2), "string(//NumFacturaAnterior)"), "1");
+    EXPECT_EQ(xpath(fichero(2), "string(//FechaExpedicionFacturaAnterior)"), "15-06-2026");
+    EXPECT_EQ(xpath(fichero(2), "string(//SignatureValueFirmaFacturaAnterior)"), sv1.left(100));
+
+    // Identifier and QR on the header; the QR carries the invoice's total.
+    const QString id = columna("QrLabel", 2600001);
+    EXPECT_TRUE(id.startsWith("TBAI-B00000034-150626-" + sv1.left(13) + "-")) << id.toStdString();
+    EXPECT_TRUE(columna("QrContenido", 2600001).contains("&s=F26&nf=1&i=132.00&cr=")) << columna("QrContenido", 2600001).toStdString();
+    EXPECT_EQ(columna("EstadoTbai", 2600001), "Aceptado");
+    EXPECT_EQ(agencia.peticiones().size(), 2);
+    EXPECT_EQ(valor("SELECT count(*) FROM Historico_tbai WHERE Estado = 'Aceptado' AND TipoDocumento = 'Facturas de Venta'").toInt(), 2);
+    // Issuing again sends nothing new.
+    EnviarFacturaTbai("Facturas de Venta", 2600001);
+    EXPECT_EQ(agencia.peticiones().size(), 2);
+}
+
+TEST_F(EnvioTbai, ARejectionIsNeverShownAsSentAndTheNextInvoiceStillGoes) {
+    factura(2600001, {{{1, 10, 21, 0}}});
+    factura(2600002, {{{1, 20, 21, 0}}});
+    agencia.modo("rechaza");
+    EnviarFacturaTbai("Facturas de Venta", 2600001);
+    EXPECT_TRUE(msg.ultimo().texto.startsWith("Ha ocurrido un error con en el envio")) << msg.ultimo().texto.toStdString();
+    EXPECT_TRUE(msg.ultimo().texto.contains("005"));
+    EXPECT_EQ(columna("EstadoTbai", 2600001), "Rechazado");
+    EXPECT_TRUE(columna("CodigosTbai", 2600001).contains("005"));
+    agencia.modo("acepta");
+    const ResultadoTbai r = emite_tbai("Facturas de Venta", 2600002);
+    EXPECT_EQ(r.estado, EstadoEnvioTbai::Aceptado);
+    EXPECT_EQ(agencia.peticiones().size(), 2);   // the rejected one is not sent again
+    EXPECT_EQ(xpath(fichero(2), "string(//NumFacturaAnterior)"), "1");
+}
+
+TEST_F(EnvioTbai, UndeliveredMessagesStayQueuedWithTheReason) {
+    const struct {
+        const char* caso;
+        std::function<void()> prepara;
+        const char* motivo;
+    } casos[] = {
+        {"timeout", [&] { agencia.modo("espera"); }, "Tiempo de espera agotado"},
+        {"500", [&] { agencia.modo("error500"); }, "HTTP 500"},
+        {"refused", [&] { GuardarConfiguracion("tBai", "UrlAlta", "https://127.0.0.1:1/alta"); }, "No se puede conectar"},
+        {"untrusted server", [&] { GuardarConfiguracion("tBai", "CertificadoCA", certificados().otra_ca); }, "no es de confianza"},
+        {"wrong client certificate", [&] { GuardarConfiguracion("firma", "FicheroFirma", certificados().extrano_p12); }, ""},
+    };
+    qint32 numero = 2600001;
+    for (const auto& c : casos) {
+        apunta_a(agencia);
+        agencia.modo("acepta");
+        GuardarConfiguracion("tBai", "CertificadoCA", certificados().ca);
+        GuardarConfiguracion("firma", "FicheroFirma", certificados().cliente_p12);
+        bd->Execute("DELETE FROM ColaTbai");
+        c.prepara();
+        factura(numero, {{{1, 10, 21, 0}}});
+        const ResultadoTbai r = emite_tbai("Facturas de Venta", numero);
+        EXPECT_EQ(r.estado, EstadoEnvioTbai::EnCola) << c.caso;
+        EXPECT_FALSE(r.motivo.isEmpty()) << c.caso;
+        EXPECT_TRUE(r.motivo.contains(QString::fromUtf8(c.motivo))) << c.caso << ": " << r.motivo.toStdString();
+        EXPECT_EQ(valor("SELECT Estado FROM ColaTbai WHERE Numero = ?", {numero}).toString(), "Pendiente") << c.caso;
+        EXPECT_EQ(columna("EstadoTbai", numero), "Pendiente") << c.caso;
+        ++numero;
+    }
+}
+
+TEST_F(EnvioTbai, AnOutageLosesNothingAndTheQueueLeavesInChainOrder) {
+    agencia.modo("error500");
+    for (int i = 1; i <= 5; ++i) {
+        factura(2600000 + i, {{{1, 10.0 * i, 21, 0}}});
+        EXPECT_EQ(emite_tbai("Facturas de Venta", 2600000 + i).estado, EstadoEnvioTbai::EnCola);
+    }
+    const int intentos = agencia.peticiones().size();
+    // A restart: the company file is opened afresh.
+    estado().BaseDatosEmpresa.reset();
+    bd.reset();
+    bd = BaseDatos::abre("01.MDB");
+    estado().BaseDatosEmpresa = bd;
+    agencia.modo("acepta");
+    EXPECT_EQ(procesa_cola_tbai().enviados, 5);
+    EXPECT_EQ(procesa_cola_tbai().enviados, 0);
+    const QList<QByteArray> p = agencia.peticiones().mid(intentos);
+    ASSERT_EQ(p.size(), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(p[i].contains("<NumFactura>" + QByteArray::number(i + 1) + "</NumFactura>")) << i;
+        if (i > 0) EXPECT_TRUE(p[i].contains("<NumFacturaAnterior>" + QByteArray::number(i) + "</NumFacturaAnterior>")) << i;
+    }
+    EXPECT_EQ(valor("SELECT count(*) FROM [Cabecera Facturas de Venta] WHERE EstadoTbai = 'Aceptado'").toInt(), 5);
+}
+
+TEST_F(EnvioTbai, NoUsableCertificateWritesNothing) {
+    factura(2600001, {{{1, 10, 21, 0}}});
+    for (const auto& [fichero_, clave] : {std::pair<QString, QString>{"", "secreto"},
+                                          {certificados().cliente_p12, "mala"}}) {
+        GuardarConfiguracion("firma", "FicheroFirma", fichero_);
+        GuardarConfiguracion("firma", "FicheroPass", clave);
+        EXPECT_THROW(emite_tbai("Facturas de Venta", 2600001), ErrorTarnex);
+        EXPECT_TRUE(columna("QrLabel", 2600001).isEmpty());
+        EXPECT_EQ(valor("SELECT count(*) FROM ColaTbai").toInt(), 0);
+        EXPECT_EQ(valor("SELECT count(*) FROM cadena").toInt(), 0);
+        EXPECT_FALSE(QDir(ruta("Tbai/facturas")).exists() && !QDir(ruta("Tbai/facturas")).isEmpty());
+    }
+    EXPECT_TRUE(agencia.peticiones().isEmpty());
+}
+
+TEST_F(EnvioTbai, AnAcceptedCancellationMarksTheInvoice) {
+    factura(2600001, {{{1, 10, 21, 0}}});
+    ASSERT_EQ(emite_tbai("Facturas de Venta", 2600001).estado, EstadoEnvioTbai::Aceptado);
+    const ResultadoTbai r = anula_tbai("Facturas de Venta", 2600001);
+    EXPECT_EQ(r.estado, EstadoEnvioTbai::Aceptado);
+    EXPECT_EQ(columna("Anulada", 2600001), "3");
+    const QByteArray baja = agencia.peticiones().last();
+    EXPECT_TRUE(baja.contains("AnulaTicketBai"));
+    EXPECT_FALSE(baja.contains("EncadenamientoFacturaAnterior"));
+    EXPECT_TRUE(agencia.cabeceras(2).startsWith("/baja"));
+    // Checks in place of the missing schema: order and required elements.
+    const int cab = baja.indexOf("<Cabecera>"), idf = baja.indexOf("<IDFactura>"), hue = baja.indexOf("<HuellaTBAI>"),
+              sig = baja.indexOf("<ds:Signature");
+    EXPECT_TRUE(cab > 0 && cab < idf && idf < hue && hue < sig);
+    EXPECT_TRUE(baja.contains("<IDVersionTBAI>1.2</IDVersionTBAI>"));
+    EXPECT_TRUE(baja.contains("<FechaExpedicionFactura>15-06-2026</FechaExpedicionFactura>"));
+    QFile f(ruta("baja.xml"));
+    f.open(QIODevice::WriteOnly);
+    f.write(baja);
+    f.close();
+    EXPECT_EQ(verifica_firma(ruta("baja.xml")).codigo, 0);
+}
+
+TEST_F(EnvioTbai, BizkaiaSendsAGzippedBatchAndSetsEachRecordsState) {
+    GuardarConfiguracion("tBai", "foral", "1");
+    agencia.modo("lroe");
+    factura(2600001, {{{1, 10, 21, 0}}});
+    EXPECT_EQ(emite_tbai("Facturas de Venta", 2600001).estado, EstadoEnvioTbai::Aceptado);
+    agencia.modo("error500");
+    factura(2600002, {{{1, 20, 21, 0}}});
+    factura(2600003, {{{1, 30, 21, 0}}});
+    EXPECT_EQ(emite_tbai("Facturas de Venta", 2600002).estado, EstadoEnvioTbai::EnLote);
+    EXPECT_EQ(emite_tbai("Facturas de Venta", 2600003).estado, EstadoEnvioTbai::EnLote);
+    agencia.modo("lroe");
+    EXPECT_EQ(GenerarLoteLroe(false), "Parcialmente correcto");
+    EXPECT_EQ(columna("EstadoTbai", 2600002), "Aceptado");
+    EXPECT_EQ(columna("EstadoTbai", 2600003), "Rechazado");
+    EXPECT_TRUE(columna("CodigosTbai", 2600003).contains("B4_2000003"));
+    const QString cab = agencia.cabeceras(agencia.peticiones().size());
+    EXPECT_TRUE(cab.contains("content-encoding: gzip"));
+    EXPECT_TRUE(cab.contains("eus-bizkaia-n3-version: 1.0"));
+    EXPECT_TRUE(cab.contains("\"mode\":\"240\""));
+    EXPECT_TRUE(agencia.peticiones().last().startsWith("\x1f\x8b"));
+    EXPECT_EQ(QDir(ruta("Tbai/Lore/Facturas")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(),
+              valor("SELECT count(*) FROM LotesLroe").toInt());
+}

@@ -1,0 +1,52 @@
+// The pre-check of an invoice and the rectifying invoice made from one.
+
+#include "PruebaTbai.h"
+#include "fiscal/tbai/ServicioTbai.h"
+#include "schema/CuadernoSepa.h"
+
+using namespace tarnex;
+using namespace tarnex::pruebas;
+
+namespace {
+class ServiciosTbai : public PruebaEmpresaTbai {};
+}  // namespace
+
+TEST_F(ServiciosTbai, PreCheckTellsItsFourReasonsAndLeavesForeignClientsAlone) {
+    factura(2600001, {{{1, 10, 21, 0}}}, 1);
+    factura(2600002, {{{1, 10, 21, 0}}}, 2);
+    EXPECT_EQ(ComprobarNifCliente(2600001, "Facturas de Venta"), "");
+    bd->Execute("UPDATE Clientes SET NIF = '12345678A' WHERE Codigo = 1");
+    bd->Execute("UPDATE Clientes SET NIF = 'XX' WHERE Codigo = 2");
+    EXPECT_EQ(ComprobarNifCliente(2600001, "Facturas de Venta"), "DNI/NIF del cliente no es correcto");
+    EXPECT_EQ(ComprobarNifCliente(2600002, "Facturas de Venta"), "");
+    bd->Execute("UPDATE [Datos Empresa] SET NIF = '12345678A'");
+    EXPECT_EQ(ComprobarNifCliente(2600002, "Facturas de Venta"), "DNI/NIF de la Empresa no es correcto");
+    bd->Execute("UPDATE [Datos Empresa] SET [Razon Social] = ''");
+    EXPECT_EQ(ComprobarNifCliente(2600002, "Facturas de Venta"),
+              "El Nombre Fiscal No esta relleno correctamente en Datos de Empresa");
+    GuardarConfiguracion("face", "Persona", "Fisica");
+    bd->Execute("UPDATE [Datos Empresa] SET NombreF = ''");
+    EXPECT_EQ(ComprobarNifCliente(2600002, "Facturas de Venta"),
+              "El nombre y Apellidos no esta relleno correctamente en Datos de Empresa");
+}
+
+TEST_F(ServiciosTbai, RectifyingInvoiceCopiesNoFiscalColumn) {
+    factura(2600001, {{{2, 10, 21, 0}}, {{1, 5, 10, 0}}});
+    bd->Execute("UPDATE [Cabecera Facturas de Venta] SET QrLabel = 'TBAI-X', SignatureValue = 'abc', "
+                "tbai = 'TBAI-X', Anulada = '0' WHERE Numero = 2600001");
+    const qint32 n = CrearRectificativaDesdeFactura(2600001);
+    EXPECT_EQ(n, 1300001);
+    EXPECT_EQ(msg.ultimo().texto, "Factura Rectificativa Creada correctamente");
+    const QString cab = "[Cabecera Facturas Rectificativas de Venta]";
+    EXPECT_EQ(valor("SELECT facOriginal FROM " + cab + " WHERE Numero = ?", {n}).toInt(), 2600001);
+    EXPECT_EQ(valor("SELECT Cliente FROM " + cab + " WHERE Numero = ?", {n}).toInt(), 1);
+    for (const char* c : {"SerieE", "NumeroE", "QrLabel", "SignatureValue", "tbai"})
+        EXPECT_TRUE(valor(QString("SELECT COALESCE(%1, '') FROM ").arg(c) + cab + " WHERE Numero = ?", {n})
+                        .toString().remove('0').isEmpty()) << c;
+    EXPECT_EQ(valor("SELECT count(*) FROM [Lineas Facturas Rectificativas de Venta] WHERE Numero = ?", {n}).toInt(), 2);
+    GuardarConfiguracion("Opciones", "SerieRectificativa", "14");
+    EXPECT_EQ(CrearRectificativaDesdeFactura(2600001), 1400001);
+    // A missing invoice: told, nothing written.
+    EXPECT_EQ(CrearRectificativaDesdeFactura(2699999), 0);
+    EXPECT_EQ(valor("SELECT count(*) FROM " + cab).toInt(), 2);
+}

@@ -1,0 +1,116 @@
+#include "EmpresaFormatos.h"
+
+#include "BaseDatosPrueba.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/data/ModBasedatos.h"
+#include "schema/PlantillaEmpresa.h"
+
+#include <QFile>
+
+namespace tarnex::pruebas {
+
+namespace {
+
+// The template is written once per test program and kept in memory for each test's copy.
+const QByteArray& plantilla(const QString& carpeta) {
+    static QByteArray bytes;
+    if (bytes.isEmpty()) {
+        const QString ruta = carpeta + QStringLiteral("/PLANTILLA.MDB");
+        registra_esquema();
+        if (escribe_modelo(ruta)) {
+            QFile f(ruta);
+            if (f.open(QIODevice::ReadOnly)) bytes = f.readAll();
+        }
+        QFile::remove(ruta);
+    }
+    return bytes;
+}
+
+// What the later upgrade steps add to the two tables, for as long as a template lacks it.
+void completa_tablas(BaseDatos& bd) {
+    const QString fid = formatos::TablaFormatos;
+    const DefTabla t = bd.definicion_tabla(fid);
+    const auto agrega = [&](DefCampo c) {
+        if (t.posicion_campo(c.Nombre) < 0) bd.agrega_campo(fid, c);
+    };
+    agrega(DefCampo(QStringLiteral("TextoObserva"), TipoCampo::Texto, 50));
+    agrega(DefCampo(QStringLiteral("IncluirObser"), TipoCampo::SiNo));
+    agrega(DefCampo(QStringLiteral("Detalle Compuesto"), TipoCampo::SiNo));
+    agrega(DefCampo(QStringLiteral("Dos Copias Pagina"), TipoCampo::SiNo, 0, false));
+    const DefTabla cid = bd.definicion_tabla(formatos::TablaCampos);
+    const DefCampo* texto = cid.campo(QStringLiteral("Texto"));
+    if (texto && texto->Tamano < 255) {
+        DefCampo ancho = *texto;
+        ancho.Tamano = 255;
+        bd.modifica_campo(formatos::TablaCampos, QStringLiteral("Texto"), ancho);
+    }
+}
+
+}  // namespace
+
+void PruebaFormatos::SetUp() {
+    PruebaTarnex::SetUp();
+    usuarios = crea_usuarios();
+    inserta_usuario(*usuarios, QStringLiteral("pepe"), derechos_usuario());
+    estado().UsuarioActual = QStringLiteral("pepe");
+    bd = empresa(QStringLiteral("01.MDB"));
+}
+
+void PruebaFormatos::TearDown() {
+    bd.reset();
+    usuarios.reset();
+    PruebaTarnex::TearDown();
+}
+
+std::shared_ptr<BaseDatos> PruebaFormatos::empresa(const QString& fichero) {
+    const QByteArray& origen = plantilla(carpeta());
+    EXPECT_FALSE(origen.isEmpty());
+    QFile f(ruta(fichero));
+    if (f.open(QIODevice::WriteOnly)) f.write(origen);
+    f.close();
+    estado().FicheroEmpresa = fichero;
+    estado().BaseDatosEmpresa.reset();
+    auto b = BaseDatos::abre(ruta(fichero));
+    completa_tablas(*b);
+    estado().BaseDatosEmpresa = b;
+    return b;
+}
+
+void PruebaFormatos::derechos(const QStringList& d) {
+    usuarios->Execute(QStringLiteral("DELETE FROM [Usuarios] WHERE [Usuario] = ?"), {"pepe"});
+    inserta_usuario(*usuarios, QStringLiteral("pepe"), d);
+}
+
+void PruebaFormatos::formato(qint32 codigo, const QString& descripcion, const QString& fichero,
+                             int items) {
+    formatos::FormatoDocumento f;
+    f.fila = {{"Codigo", codigo}, {"Descripcion", descripcion}, {"Fichero", fichero},
+              {"Ancho", 21.0}, {"Alto", 29.7}};
+    for (int i = 1; i <= items; ++i) {
+        formatos::ElementoFormato e;
+        e.Linea = static_cast<qint16>(i);
+        e.fija(formatos::Col::Campo, formatos::TextoFijo);
+        e.fija(formatos::Col::Texto, QStringLiteral("Texto %1").arg(i));
+        e.fija(formatos::Col::Horizontal, 1.0 + i);
+        e.fija(formatos::Col::Tamano, 10);
+        f.banda(formatos::Banda::Cabecera).push_back(e);
+    }
+    formatos::ElementoFormato linea;
+    linea.Linea = 1;
+    linea.fija(formatos::Col::Campo, formatos::Linea);
+    f.banda(formatos::Banda::Pie).push_back(linea);
+    formatos::escribe_formato(*bd, f, true);
+}
+
+QStringList PruebaFormatos::filas(const QString& sql, const QVariantList& p) {
+    QStringList r;
+    auto rs = bd->OpenRecordset(sql, TipoRecordset::Dinamico, p);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        QStringList c;
+        for (int i = 0; i < rs->Campos(); ++i) c << rs->valor(i).toString();
+        r << c.join(QLatin1Char('|'));
+    }
+    return r;
+}
+
+}  // namespace tarnex::pruebas

@@ -1,0 +1,33 @@
+#pragma once
+
+// A company made from the template, its print-format tables in the shape the upgrade chain
+// gives them, with a users database holding "pepe" and the rights each test names.
+
+#include "PruebaTarnex.h"
+#include "core/data/BaseDatos.h"
+#include "printing/FormatosDocumentos.h"
+
+#include <QStringList>
+#include <memory>
+
+namespace tarnex::pruebas {
+
+class PruebaFormatos : public PruebaTarnex {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A company file made from the template (FicheroEmpresa and BaseDatosEmpresa on it).
+    std::shared_ptr<BaseDatos> empresa(const QString& fichero);
+    // "pepe" holds exactly these rights.
+    void derechos(const QStringList& d);
+    // A stored format with `items` header items ("Texto Fijo" rows) and a footer line.
+    void formato(qint32 codigo, const QString& descripcion, const QString& fichero, int items = 1);
+    // Rows of a query on a file, each as its columns joined by "|", through the data layer.
+    QStringList filas(const QString& sql, const QVariantList& p = {});
+
+    std::shared_ptr<BaseDatos> bd;
+    std::shared_ptr<BaseDatos> usuarios;
+};
+
+}  // namespace tarnex::pruebas
