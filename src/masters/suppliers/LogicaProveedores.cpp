@@ -436,10 +436,18 @@ std::vector<FilaDocumento> documentos_proveedor(qint32 proveedor, const QString&
     std::vector<FilaDocumento> r;
     for (const QString& f : ficheros) {
         BaseAnalisis base(f);
-        for (const QString& t : tipos)
-            for (const Movimiento& m : movimientos(base, t, proveedor, filtro, false, true))
-                r.push_back({t, m.numero, m.fecha, importe_movimiento(t, m.numero, base.fichero()),
-                             base.fichero()});
+        for (const QString& t : tipos) {
+            // A kind that cannot be read in a file adds nothing there; the others still load.
+            std::vector<FilaDocumento> filas;
+            try {
+                for (const Movimiento& m : movimientos(base, t, proveedor, filtro, false, true))
+                    filas.push_back({t, m.numero, m.fecha,
+                                     importe_movimiento(t, m.numero, base.fichero()), base.fichero()});
+            } catch (const std::exception&) {
+                continue;
+            }
+            r.insert(r.end(), filas.begin(), filas.end());
+        }
     }
     return r;
 }

@@ -103,7 +103,7 @@ struct FilaDocumento {
     QString fichero;   // company file of the row, empty for the open company
 };
 // The documents of one kind (or every kind for "[Todos]"), file by file, kind by kind, numbers
-// descending.
+// descending. A kind that cannot be read in a file is left out there.
 std::vector<FilaDocumento> documentos_proveedor(qint32 proveedor, const QString& tipo,
                                                 const FiltroFechas& filtro,
                                                 const QStringList& ficheros, bool modo_b);
