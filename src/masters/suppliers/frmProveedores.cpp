@@ -385,7 +385,6 @@ void frmProveedores::construye() {
     ImagenProveedor->setFixedSize(120, 90);
     ImagenProveedor->setScaledContents(true);
     ImagenProveedor->setFrameShape(QFrame::Box);
-    ImagenProveedor->installEventFilter(this);
     gl->addWidget(ImagenProveedor, fila, 3, 2, 1, Qt::AlignLeft | Qt::AlignTop);
     fila += 2;
     cmbOpcionesProDetalle = new QComboBox(general);
@@ -723,7 +722,6 @@ void frmProveedores::construye() {
         for (QLineEdit* e : texFecha) e->setStyleSheet(fondo);
         bdBusqueda->setStyleSheet(fondo);
     }
-    bdBusqueda->installEventFilter(this);
     // Enter and Tab walk the fields in the order of their tabs.
     QWidget* anterior = campo(0);
     auto sigue = [&](QWidget* w) {
@@ -900,6 +898,8 @@ void frmProveedores::clic_lista() {
 void frmProveedores::busqueda_directa() {
     const QString texto = bdBusqueda->text();
     bdBusqueda->clear();
+    // Passing through the empty box moves nowhere.
+    if (texto.isEmpty()) return;
     try {
         QVariant codigo;
         if (!texto.isEmpty() && es_numero(texto)) {

@@ -316,11 +316,21 @@ TEST_F(Proveedores, ListRowsArePaddedAndANewSupplierJoinsOnSave) {
     EXPECT_EQ(v.lista()->findItems("000008", Qt::MatchExactly, 0).size(), 1);
     EXPECT_EQ(v.lista()->currentItem()->text(1), "OCHO");
 
+    // Leaving the quick search box finds by name; passing through it empty moves nowhere.
     auto* b = v.findChild<QLineEdit*>("bdBusqueda");
+    b->setFocus();
     b->setText("SI");
-    v.busqueda_directa();
+    v.campo(2)->setFocus();
+    QApplication::processEvents();
     EXPECT_EQ(v.campo(0)->text(), "7");
     EXPECT_TRUE(b->text().isEmpty());
+    v.lista()->setCurrentItem(v.lista()->findItems("000008", Qt::MatchExactly, 0).first());
+    ASSERT_TRUE(v.registro().busca(8));
+    v.muestra_registro();
+    b->setFocus();
+    v.campo(2)->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(v.campo(0)->text(), "8");
 }
 
 TEST_F(Proveedores, AnnotationsWrapLoadInLineOrderAndDeletingALineMarksTheSupplier) {
