@@ -10,6 +10,7 @@
 #include "printing/VentanasImpresion.h"
 #include "ui/main/VentanasPrincipal.h"
 #include "users/RegistroUsuarios.h"
+#include "documents/RegistroDocumentos.h"
 #include "fiscal/tbai/ServicioTbai.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ int main(int argc, char* argv[]) {
     tarnex::registra_ventanas_dialogos();
     tarnex::registra_ventanas_maestros();
     tarnex::registra_ventanas_proveedores();
+    tarnex::registra_documentos();
     tarnex::registra_ventanas_impresion();
     tarnex::registra_ventanas_principal();
     tarnex::registra_tbai();

@@ -1,0 +1,13 @@
+#include "documents/RegistroDocumentos.h"
+
+#include "core/data/TotalesDocumento.h"
+#include "documents/totales/TotalesNombrados.h"
+
+namespace tarnex {
+
+void registra_documentos() {
+    fija_total_documento(&total_documento_por_clausula);
+    fija_importe_en_moneda(&importe_en_moneda_por_clausula);
+}
+
+}  // namespace tarnex

@@ -1,0 +1,40 @@
+#pragma once
+
+// What every document save needs of the issued-invoice records: the issued series and number of a
+// sales invoice, the stored versions of a document and the row seal of sales invoices, delivery
+// notes and client receipts. The fiscal area adds its windows on top.
+
+#include <QString>
+
+namespace tarnex {
+
+// The header of that number is stored and has an issued series.
+bool TieneSerieEmitida(qint32 numero, const QString& tipo);
+
+// Gives a document that is not issued yet its issued series (the one given, else the kind's
+// default series of [SeriesFacturacion]) and the next issued number of that series, and marks it
+// issued, in one write transaction. False when it was issued already, is not stored, or on a
+// failure (nothing written then).
+bool AsignarNumeroEmitido(qint32 numero, const QString& tipo, const QString& serie = {});
+
+// "SerieE - NumeroE" of the header; empty when not issued or not found (with `respaldo`, the
+// number itself then).
+QString NumeroFacturaEmitida(qint32 numero, const QString& tipo, bool respaldo = false);
+
+// Stores a version of a stored document (header, total and lines) with the action ("Creada",
+// "Modificacion", "Eliminada"), in the caller's transaction; nothing for a missing document.
+// Errors reach the caller, whose transaction then rolls back.
+void GuardarHistoricoDocumento(qint32 numero, const QString& tipo, const QString& accion);
+
+// The seal of a sales invoice, sales delivery note ("Albaranes de Venta") or client receipt
+// ("Recibos de Clientes"): with `escribir` every row of the document gets its seal (in the
+// caller's transaction) and the result is "Emitida"; otherwise the stored seals are checked:
+// "Emitida" when all hold, "Modificada" at the first that does not, "NO Controlado" at the first
+// empty one. Any other kind gives "".
+QString SelloHashDocumento(const QString& tipo, qint32 numero, bool escribir);
+
+// The seal of one row: the MD5 (32 upper-case hexadecimal digits) of each column's text but
+// `hash`, each followed by U+001F, then `cola` (a header's lines' seals in order).
+QString sello_fila(const class Recordset& rs, const QString& cola = {});
+
+}  // namespace tarnex

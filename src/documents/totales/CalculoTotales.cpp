@@ -1,0 +1,310 @@
+#include "documents/totales/CalculoTotales.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/config/Configuracion.h"
+#include "core/data/BaseDatos.h"
+#include "core/text/Formato.h"
+#include "core/text/MensajesEstandar.h"
+#include "documents/totales/AmbitoEmpresa.h"
+#include "documents/totales/LineasAlbaran.h"
+
+#include <cmath>
+
+namespace tarnex {
+
+namespace {
+
+const QStringList& tipos_documento() {
+    static const QStringList t = {
+        QStringLiteral("Presupuestos de Venta"),   QStringLiteral("Facturas ProForma"),
+        QStringLiteral("Pedidos de Clientes"),     QStringLiteral("Albaranes de Venta"),
+        QStringLiteral("Facturas de Venta"),       QStringLiteral("Notas de Venta"),
+        QStringLiteral("Facturas Rectificativas de Venta"),
+        QStringLiteral("Facturas de Venta Periodicas"),
+        QStringLiteral("Partes de Asistencia"),    QStringLiteral("Tickets de Venta"),
+        QStringLiteral("Pedidos a Proveedores"),   QStringLiteral("Albaranes de Compra"),
+        QStringLiteral("Facturas de Compra"),      QStringLiteral("Notas de Compra"),
+        QStringLiteral("Facturas Rectificativas de Compra")};
+    return t;
+}
+
+// A number of a row: Null, a missing column or text that is no number count as 0.
+double valor_numero(const Recordset& rs, int pos) {
+    if (pos < 0) return 0;
+    const QVariant v = rs.valor(pos);
+    if (v.isNull()) return 0;
+    if (v.typeId() == QMetaType::QString) return a_doble(v.toString());
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok && std::isfinite(d) ? d : 0;
+}
+
+QString texto(const Recordset& rs, int pos) {
+    if (pos < 0) return {};
+    const QVariant v = rs.valor(pos);
+    return v.isNull() ? QString() : v.toString();
+}
+
+double numero_campo(const Recordset& rs, const QString& campo) {
+    return valor_numero(rs, rs.posicion_campo(campo));
+}
+
+QString texto_campo(const Recordset& rs, const QString& campo) {
+    return texto(rs, rs.posicion_campo(campo));
+}
+
+bool mismo_simple(double a, double b) {
+    return static_cast<float>(a) == static_cast<float>(b);
+}
+
+// Adds an amount to the first slot of its rate, or takes the first free slot; a rate that finds
+// neither is left out.
+void anota_en_tramo(double tipos[], double cuotas[], double bases[], double tasa, double neto,
+                    double libre) {
+    for (int i = 1; i <= 5; ++i) {
+        if (tipos[i] == tasa) {
+            cuotas[i] += neto * tasa / 100;
+            bases[i] += neto;
+            return;
+        }
+        if (!mismo_simple(tipos[i], libre)) continue;
+        tipos[i] = tasa;
+        cuotas[i] = neto * tasa / 100;
+        bases[i] = neto;
+        return;
+    }
+}
+
+std::unique_ptr<Recordset> lineas_documento(const AmbitoEmpresa& ambito, const QString& tipo,
+                                            qint32 numero, bool& con_tipo_articulo) {
+    const QString lineas = ambito.tabla(QStringLiteral("Lineas ") + tipo);
+    if (con_tipo_articulo) {
+        try {
+            return ambito.bd().OpenRecordset(
+                QStringLiteral("SELECT L.*, A.[Tipo Articulo] AS [TipoArticuloLinea] FROM %1 AS L "
+                               "LEFT JOIN %2 AS A ON A.[Referencia] = L.[Articulo] "
+                               "WHERE L.[Numero] = ? ORDER BY L.[Linea]")
+                    .arg(lineas, ambito.tabla(QStringLiteral("Articulos"))),
+                TipoRecordset::Dinamico, {numero});
+        } catch (const ErrorTarnex&) {
+            // Articles without a type (or no articles table): every line counts as work.
+            con_tipo_articulo = false;
+        }
+    }
+    return ambito.bd().OpenRecordset(
+        QStringLiteral("SELECT * FROM %1 WHERE [Numero] = ? ORDER BY [Linea]").arg(lineas),
+        TipoRecordset::Dinamico, {numero});
+}
+
+void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpresa& ambito,
+             TotalesDocumento& r) {
+    EstadoPrograma& e = estado();
+    e.MarcaTipoVacio = MarcaTipoVacio;
+    if (!anidado) {
+        for (int i = 1; i <= 5; ++i) {
+            e.TablaTiposIVA[i] = MarcaTipoVacio;
+            e.TablaCuotasIVA[i] = e.TablaBasesIVA[i] = 0;
+            e.TablaTiposRE[i] = e.TablaCuotasRE[i] = e.TablaBasesRE[i] = 0;
+        }
+    }
+    if (!es_tipo_documento(tipo)) return;
+
+    std::unique_ptr<Recordset> cab;
+    try {
+        cab = ambito.bd().OpenRecordset(
+            QStringLiteral("SELECT * FROM %1 WHERE [Numero] = ?")
+                .arg(ambito.tabla(QStringLiteral("Cabecera ") + tipo)),
+            TipoRecordset::Dinamico, {numero});
+    } catch (const ErrorTarnex&) {
+        return;
+    }
+    if (cab->Eof()) return;
+    const qint16 moneda = static_cast<qint16>(numero_campo(*cab, QStringLiteral("Moneda")));
+    const int dec_moneda = decimales_formato(moneda);
+    const int dtd = e.DecTotalDocumento;
+    const int eur = e.DecEuros;
+
+    const bool venta = tipo.contains(QLatin1String("Venta"), Qt::CaseInsensitive);
+    const bool asistencia = tipo == QLatin1String("Partes de Asistencia");
+    bool con_tipo_articulo = !asistencia;
+    try {
+        auto lin = lineas_documento(ambito, tipo, numero, con_tipo_articulo);
+        const int pArticulo = lin->posicion_campo(QStringLiteral("Articulo"));
+        const int pCantidad = lin->posicion_campo(QStringLiteral("Cantidad"));
+        const int pPrecio = lin->posicion_campo(QStringLiteral("Precio"));
+        const int pResiduos = venta ? lin->posicion_campo(QStringLiteral("pResiduos")) : -1;
+        const int pDescuento = lin->posicion_campo(QStringLiteral("Descuento"));
+        const int pIva = lin->posicion_campo(QStringLiteral("IVA"));
+        const int pRe = lin->posicion_campo(QStringLiteral("RE"));
+        const int pTipo = asistencia ? lin->posicion_campo(QStringLiteral("Tipo"))
+                                     : (con_tipo_articulo
+                                            ? lin->posicion_campo(QStringLiteral("TipoArticuloLinea"))
+                                            : -1);
+        const QString albaran = tipo_albaran_de(tipo);
+        for (; !lin->Eof(); lin->MoveNext()) {
+            const QString articulo = texto(*lin, pArticulo);
+            if (es_linea_albaran(articulo)) {
+                TotalesDocumento nota;
+                calcula(numero_de_linea_albaran(articulo), albaran, true, ambito, nota);
+                r.SumaTrabajos += nota.SumaTrabajos;
+                r.SumaMateriales += nota.SumaMateriales;
+                r.SumaBruto += nota.SumaBruto;
+                r.DtosLineales += nota.DtosLineales;
+                r.ImporteDtoPP += nota.ImporteDtoPP;
+                continue;
+            }
+            const double precio = valor_numero(*lin, pPrecio) + valor_numero(*lin, pResiduos);
+            const double bruto = redondea(valor_numero(*lin, pCantidad) * precio, dec_moneda);
+            const double dto = bruto * por_formato(valor_numero(*lin, pDescuento), formato::Descuento) / 100;
+            const double neto = bruto - dto;
+            const QString clase = texto(*lin, pTipo);
+            const bool trabajo = asistencia ? clase == QLatin1String("Trabajo")
+                                            : clase != QLatin1String("Material");
+            (trabajo ? r.SumaTrabajos : r.SumaMateriales) += neto;
+            r.SumaBruto += bruto;
+            r.DtosLineales += dto;
+            const double iva = valor_numero(*lin, pIva);
+            if (iva != MarcaTipoVacio)
+                anota_en_tramo(e.TablaTiposIVA.data(), e.TablaCuotasIVA.data(),
+                               e.TablaBasesIVA.data(), iva, neto, MarcaTipoVacio);
+            const double re = valor_numero(*lin, pRe);
+            if (re != 0)
+                anota_en_tramo(e.TablaTiposRE.data(), e.TablaCuotasRE.data(),
+                               e.TablaBasesRE.data(), re, neto, 0);
+        }
+    } catch (const ErrorTarnex&) {
+        // The lines read so far stand.
+    }
+
+    const double base_dto = r.SumaBruto - r.DtosLineales;
+    if (r.ImporteDtoPP != 0) {
+        if (base_dto != 0)
+            r.PorcentajeDtoPP = por_formato(r.ImporteDtoPP * 100 / base_dto, formato::Descuento);
+    } else {
+        r.PorcentajeDtoPP = numero_campo(*cab, QStringLiteral("Descuento PP"));
+        r.ImporteDtoPP = base_dto * r.PorcentajeDtoPP / 100;
+    }
+    r.SumaNeto = r.SumaBruto - r.DtosLineales - r.ImporteDtoPP;
+    r.ImporteGastos = redondea(numero_campo(*cab, QStringLiteral("Gastos")), dec_moneda);
+    r.ImportePortes = redondea(numero_campo(*cab, QStringLiteral("Portes")), dec_moneda);
+    const double imponible = r.SumaNeto + r.ImporteGastos + r.ImportePortes;
+
+    for (int i = 1; i <= 5 && !mismo_simple(e.TablaTiposIVA[i], MarcaTipoVacio); ++i) {
+        double& base = e.TablaBasesIVA[i];
+        if (!anidado) base = base - base * r.PorcentajeDtoPP / 100;
+        e.TablaCuotasIVA[i] = redondea(base * e.TablaTiposIVA[i] / 100, dtd);
+        r.BaseImponible += redondea(base, dtd);
+        r.ImporteIVA += redondea(e.TablaCuotasIVA[i], dtd);
+    }
+    for (int i = 1; i <= 5 && e.TablaTiposRE[i] != 0; ++i) {
+        double& base = e.TablaBasesRE[i];
+        if (!anidado) base = redondea(base - base * r.PorcentajeDtoPP / 100, dtd);
+        e.TablaCuotasRE[i] = redondea(base * e.TablaTiposRE[i] / 100, dtd);
+        r.ImporteRE += e.TablaCuotasRE[i];
+    }
+
+    const double retencion = numero_campo(*cab, QStringLiteral("Retencion"));
+    r.RetencionCabecera = retencion;
+    if (GetSetting(QStringLiteral("Opciones"), QStringLiteral("Sigaus")) == QLatin1String("Si")) {
+        // The header's Retencion holds the SIGAUS levy, an amount.
+        r.Total = imponible + r.ImporteIVA + r.ImporteRE + retencion;
+    } else {
+        double retenido = 0;
+        if (retencion != 0)
+            retenido = por_formato(por_formato(retencion, formato::Descuento) * r.SumaNeto / 100,
+                                   e.MonedaPrincipal);
+        r.Total = redondea(imponible, eur) + redondea(r.ImporteIVA, eur) +
+                  redondea(r.ImporteRE, eur) - retenido;
+        mensaje_debug(formatea(r.Total));
+    }
+    r.MonedaDocumento = moneda;
+    const double base_comision =
+        texto_campo(*cab, QStringLiteral("Aplicar Comision")) == QLatin1String("Total")
+            ? r.Total
+            : r.BaseImponible;
+    r.ImporteComision =
+        redondea(numero_campo(*cab, QStringLiteral("Comision")) * base_comision / 100, dec_moneda);
+}
+
+}  // namespace
+
+bool es_tipo_documento(const QString& tipo) {
+    return tipos_documento().contains(tipo);
+}
+
+QString tipo_albaran_de(const QString& tipo) {
+    if (tipo == QLatin1String("Facturas de Venta") || tipo == QLatin1String("Notas de Venta") ||
+        tipo == QLatin1String("Facturas Rectificativas de Venta") ||
+        tipo == QLatin1String("Facturas de Venta Periodicas"))
+        return QStringLiteral("Albaranes de Venta");
+    return QStringLiteral("Albaranes de Compra");
+}
+
+int decimales_formato(int tipo) {
+    const EstadoPrograma& e = estado();
+    switch (tipo) {
+        case formato::Pesetas: return e.DecPesetas;
+        case formato::Euros: return e.DecEuros;
+        case formato::Cantidades: return e.DecCantidades;
+        case formato::Descuento: return e.DecDescuento;
+        case formato::TotalDocumento: return e.DecTotalDocumento;
+        case formato::SumasDocumento: return e.DecSumasDocumento;
+        case formato::CincoDecimales: return 5;
+        case formato::TresDecimales: return 3;
+        default: return 0;
+    }
+}
+
+double por_formato(double valor, int tipo) {
+    if (!std::isfinite(valor)) return 0;
+    return redondea(valor, decimales_formato(tipo));
+}
+
+TotalesDocumento calcula_totales_documento(qint32 numero, const QString& tipo, bool anidado,
+                                           const AmbitoEmpresa& ambito) {
+    TotalesDocumento r;
+    try {
+        calcula(numero, tipo, anidado, ambito, r);
+    } catch (const std::exception&) {
+        // What was computed stands; the engine never reports.
+    }
+    const EstadoPrograma& e = estado();
+    for (int i = 1; i <= 5; ++i) {
+        r.TiposIVA[i] = e.TablaTiposIVA[i];
+        r.CuotasIVA[i] = e.TablaCuotasIVA[i];
+        r.BasesIVA[i] = e.TablaBasesIVA[i];
+        r.TiposRE[i] = e.TablaTiposRE[i];
+        r.CuotasRE[i] = e.TablaCuotasRE[i];
+        r.BasesRE[i] = e.TablaBasesRE[i];
+    }
+    return r;
+}
+
+TotalesDocumento calcula_totales_documento(qint32 numero, const QString& tipo, bool anidado) {
+    try {
+        const AmbitoEmpresa ambito;
+        return calcula_totales_documento(numero, tipo, anidado, ambito);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+bool seria_sexto_tipo_iva(const QList<double>& tipos, double iva) {
+    if (iva == MarcaTipoVacio) return false;
+    QList<double> distintos;
+    for (double t : tipos) {
+        if (t == MarcaTipoVacio || distintos.contains(t)) continue;
+        distintos << t;
+    }
+    return distintos.size() >= 5 && !distintos.mid(0, 5).contains(iva);
+}
+
+bool seria_sexto_tipo_iva(qint32 numero, const QString& tipo, double iva) {
+    const TotalesDocumento t = calcula_totales_documento(numero, tipo);
+    QList<double> tipos;
+    for (int i = 1; i <= 5; ++i)
+        if (t.TiposIVA[i] != MarcaTipoVacio) tipos << t.TiposIVA[i];
+    return seria_sexto_tipo_iva(tipos, iva);
+}
+
+}  // namespace tarnex

@@ -1,0 +1,69 @@
+#pragma once
+
+// The totals of a stored document, computed from its header and lines (totals are never stored).
+// Besides its result the engine leaves the document's tax breakdown in the six per-rate tables of
+// the program state (TablaTiposIVA ... TablaBasesRE, slots 1 to 5), which callers read right after
+// a top-level call; the next top-level call replaces them.
+//
+// Amounts are double and rounded only where the totals rules round them (`redondea`): a gross
+// line amount to the document currency, slot taxes and bases to the document-total decimals, the
+// total's parts to the euro decimals, withholding to the main currency. Nothing here reports an
+// error: what cannot be read counts as 0, and a missing document gives zeros.
+
+#include <QList>
+#include <QString>
+
+namespace tarnex {
+
+class AmbitoEmpresa;
+
+struct TotalesDocumento {
+    double SumaBruto = 0;
+    double DtosLineales = 0;
+    double PorcentajeDtoPP = 0;
+    double ImporteDtoPP = 0;
+    double SumaNeto = 0;
+    double BaseImponible = 0;
+    double ImporteGastos = 0;
+    double ImportePortes = 0;
+    double Total = 0;
+    double ImporteComision = 0;
+    double ImporteIVA = 0;
+    double ImporteRE = 0;
+    qint16 MonedaDocumento = 0;  // 0 when the document is not found
+    double SumaTrabajos = 0;
+    double SumaMateriales = 0;
+    // The header's Retencion as stored (a withholding percentage, or the SIGAUS levy amount).
+    double RetencionCabecera = 0;
+
+    // The breakdown the call left in the program state (slots 1 to 5; index 0 unused).
+    double TiposIVA[6]{}, CuotasIVA[6]{}, BasesIVA[6]{}, TiposRE[6]{}, CuotasRE[6]{}, BasesRE[6]{};
+};
+
+inline constexpr double MarcaTipoVacio = 888;
+
+// `tipo` is the stem of the document's tables ("Facturas de Venta"); `anidado` is true only for
+// the engine's own call on the delivery note of a reference line.
+TotalesDocumento calcula_totales_documento(qint32 numero, const QString& tipo, bool anidado,
+                                           const AmbitoEmpresa& ambito);
+TotalesDocumento calcula_totales_documento(qint32 numero, const QString& tipo,
+                                           bool anidado = false);
+
+// Kinds of document the engine totals, and the delivery-note kind of each.
+bool es_tipo_documento(const QString& tipo);
+QString tipo_albaran_de(const QString& tipo);
+
+// Decimals of a format kind of `formatea` (1 pesetas, 2 euros ... 7 five); 0 for any other kind,
+// as the formatter shows whole units then.
+int decimales_formato(int tipo);
+// A value rounded as its display text with that kind would show it.
+double por_formato(double valor, int tipo);
+
+// A document keeps five VAT slots: a line whose rate is not among the first five distinct rates
+// of its document would be left out of its taxes. `tipos` are the rates of the document's lines in
+// order (888, no VAT, takes no slot).
+bool seria_sexto_tipo_iva(const QList<double>& tipos, double iva);
+// The same for a line about to join a stored document.
+bool seria_sexto_tipo_iva(qint32 numero, const QString& tipo, double iva);
+
+}  // namespace tarnex

@@ -1,0 +1,44 @@
+#pragma once
+
+// Totals of a stored document by name ("Total", "Base Imponible", "IVA 21%"...), and single
+// amounts of one record (commission, due, payment, work report), all in the main currency.
+
+#include <QString>
+
+namespace tarnex {
+
+class AmbitoEmpresa;
+
+// One named total of the document in the main currency: display text with `formateado`, else the
+// plain number ("," decimals, no grouping, every digit). Runs the engine, so the per-rate tables
+// hold this document afterwards. A missing document gives 0; an unknown name gives the engine's
+// Total; a main currency other than 1 or 2 gives "" for every name but the percentages.
+QString total_documento(qint32 numero, const QString& tipo, const AmbitoEmpresa& ambito,
+                        const QString& nombre, bool formateado);
+
+// The agent commission of a document as display text in the main currency.
+QString comision_documento(qint32 numero, const QString& tipo, const AmbitoEmpresa& ambito);
+QString comision_documento(qint32 numero, const QString& tipo);
+
+// `Importe` of the row of a dues, payments, incomes or expenses table whose key (the first field
+// of the table's first index) is `clave`, rounded to the row's own currency and shown in the main
+// currency. No row gives 0; a table outside that list gives "".
+QString importe_en_moneda(qint32 clave, const QString& tabla, const AmbitoEmpresa& ambito);
+// `Precio` (rounded to the row's currency) × `Horas` of a work report, in the main currency.
+QString importe_trabajo_en_moneda(qint32 clave, const QString& tabla, const AmbitoEmpresa& ambito);
+
+// An amount held in currency `moneda` (1 or 2) in the main currency; false when the main currency
+// is neither 1 nor 2.
+bool a_moneda_principal(double importe, qint16 moneda, double& convertido);
+
+// The first field of the table's first index (the key of receipts, payments, reports...).
+QString campo_clave_tabla(const QString& tabla);
+
+// The hooks of core (search lists, masters' tabs) get the engine: the scope text there is empty or
+// names a company file.
+QString total_documento_por_clausula(qint32 numero, const QString& tipo, const QString& clausula,
+                                     const QString& nombre, bool formateado);
+QString importe_en_moneda_por_clausula(qint32 clave, const QString& tabla,
+                                       const QString& clausula);
+
+}  // namespace tarnex

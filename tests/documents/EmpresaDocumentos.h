@@ -1,0 +1,46 @@
+#pragma once
+
+// The company of the documents tests: "01.MDB" made from the program's own template (the base
+// tables and the upgrade chain), with the tables and fields the totals and computed fields read
+// added where the template does not hold them yet, and euro options: main currency 2, two
+// decimals everywhere, rates 21, 10, 4 with surcharges 5,2, 1,4, 0,5.
+
+#include "PruebaTarnex.h"
+#include "core/data/BaseDatos.h"
+
+#include <QVariant>
+#include <QVariantMap>
+#include <initializer_list>
+#include <utility>
+
+namespace tarnex::pruebas {
+
+class PruebaDocumentos : public PruebaTarnex {
+protected:
+    void SetUp() override;
+
+    // Another company file from the template (closed afterwards), with the same additions.
+    void crea_otra_empresa(const QString& fichero, int codigo, const QString& nombre);
+
+    // Rows of the open company (or of `bd`).
+    void fila(const QString& tabla, std::initializer_list<std::pair<QString, QVariant>> valores);
+    void fila(BaseDatos& bd, const QString& tabla,
+              std::initializer_list<std::pair<QString, QVariant>> valores);
+    // A header and its lines: each line (Articulo, Cantidad, Precio, Descuento, IVA, RE, extra).
+    struct Linea {
+        QString articulo;
+        double cantidad = 0, precio = 0, descuento = 0, iva = 0, re = 0;
+        QVariantMap extra = {};
+    };
+    void documento(BaseDatos& bd, const QString& tipo, qint32 numero, const QVariantMap& cabecera,
+                   const std::vector<Linea>& lineas);
+    void documento(const QString& tipo, qint32 numero, const QVariantMap& cabecera,
+                   const std::vector<Linea>& lineas);
+
+    BaseDatos& bd();
+};
+
+// The template's tables brought to what the documents area reads (used for every file).
+void completa_esquema(BaseDatos& bd);
+
+}  // namespace tarnex::pruebas

@@ -1,0 +1,183 @@
+#include "EmpresaDocumentos.h"
+
+#include "core/data/BaseDatos.h"
+#include "core/text/Formato.h"
+#include "documents/totales/CalculoTotales.h"
+
+#include <random>
+
+namespace tarnex::pruebas {
+namespace {
+
+// Exact decimal arithmetic for the check: every value an integer count of 10^-e euros.
+using I = __int128;
+
+I p10(int e) {
+    I r = 1;
+    while (e-- > 0) r *= 10;
+    return r;
+}
+
+// x (10^-de) to 10^-da, half away from zero.
+I redondea_a(I x, int de, int da) {
+    if (de <= da) return x * p10(da - de);
+    const I d = p10(de - da);
+    const I q = (x < 0 ? -x : x);
+    const I r = (q + d / 2) / d;
+    return x < 0 ? -r : r;
+}
+
+// x (10^-de) in 10^-da units without rounding (da >= de).
+I escala(I x, int de, int da) {
+    return x * p10(da - de);
+}
+
+long long a_unidades(double v, int e) {
+    return std::llround(redondea(v, e) * static_cast<double>(p10(e)));
+}
+
+struct LineaC {
+    int cantidad;    // 10^-2
+    int precio;      // 10^-4
+    int residuos;    // 10^-2
+    int descuento;   // 10^-1 percent
+    int iva;         // 10^-1 percent
+    int re;          // 10^-1 percent
+};
+
+struct Esperado {
+    I bruto;      // cents
+    I imponible;  // cents
+    I iva, re, total, comision;  // cents
+    I neto;       // 10^-7, rounded
+};
+
+Esperado calcula_exacto(const std::vector<LineaC>& lineas, int pp /*10^-1 %*/, int gastos,
+                        int portes /*cents*/, int retencion /*%*/, int comision /*10^-1 %*/,
+                        bool sobre_total) {
+    // Line net in 10^-5 (cents x 10^-3 fraction); slot bases likewise.
+    I bruto = 0, dtos = 0;  // cents, 10^-5
+    std::vector<std::pair<int, I>> tramos_iva, tramos_re;
+    auto anota = [](std::vector<std::pair<int, I>>& tramos, int tasa, I neto, bool es_iva) {
+        if (es_iva ? tasa == 8880 : tasa == 0) return;
+        for (auto& t : tramos)
+            if (t.first == tasa) {
+                t.second += neto;
+                return;
+            }
+        if (tramos.size() < 5) tramos.push_back({tasa, neto});
+    };
+    for (const LineaC& l : lineas) {
+        const I precio = l.precio + I(l.residuos) * 100;                          // 10^-4
+        const I g = redondea_a(I(l.cantidad) * precio, 6, 2);                      // cents
+        const I d = g * l.descuento;                                               // 10^-5
+        const I neto = escala(g, 2, 5) - d;                                        // 10^-5
+        bruto += g;
+        dtos += d;
+        anota(tramos_iva, l.iva, neto, true);
+        anota(tramos_re, l.re, neto, false);
+    }
+    Esperado r{};
+    r.bruto = bruto;
+    const I base_dto = escala(bruto, 2, 5) - dtos;                                 // 10^-5
+    const I importe_pp = base_dto * pp;                                            // 10^-8
+    const I neto = escala(base_dto, 5, 8) - importe_pp;                            // 10^-8
+    r.neto = redondea_a(neto, 8, 7);
+    for (auto& [tasa, base] : tramos_iva) {
+        const I b = escala(base, 5, 8) - base * pp;                                // 10^-8
+        r.imponible += redondea_a(b, 8, 2);
+        r.iva += redondea_a(b * tasa, 11, 2);
+    }
+    for (auto& [tasa, base] : tramos_re) {
+        const I b = redondea_a(escala(base, 5, 8) - base * pp, 8, 2);             // cents
+        r.re += redondea_a(b * tasa, 5, 2);
+    }
+    const I retenido = redondea_a(neto * retencion, 10, 2);
+    r.total = redondea_a(neto + escala(I(gastos) + portes, 2, 8), 8, 2) + r.iva + r.re - retenido;
+    const I base_com = sobre_total ? r.total : r.imponible;
+    r.comision = redondea_a(base_com * comision, 5, 2);
+    return r;
+}
+
+class CorpusTotales : public PruebaDocumentos {};
+
+TEST_F(CorpusTotales, RandomInvoicesMatchAnExactComputation) {
+    std::mt19937 azar(20260615);
+    auto entre = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
+    const int tasas_iva[] = {210, 100, 40, 0, 8880, 55, 120};
+    const int tasas_re[] = {52, 14, 5, 0};
+    const int descuentos[] = {0, 0, 50, 75, 100, 125, 333};
+    const int pps[] = {0, 0, 10, 20, 25, 30};
+    const int retenciones[] = {0, 0, 1, 7, 15, 19};
+    const int N = qEnvironmentVariableIntValue("CORPUS_N") ? qEnvironmentVariableIntValue("CORPUS_N") : 300;
+    std::vector<std::vector<LineaC>> lineas(N);
+    std::vector<std::array<int, 6>> cab(N);
+    BaseDatos& b = bd();
+    {
+        Transaccion tr(b);
+        for (int n = 0; n < N; ++n) {
+            const int nl = entre(1, 100);
+            const int com = entre(0, 100);
+            cab[n] = {pps[entre(0, 5)], entre(0, 5000), entre(0, 3000), retenciones[entre(0, 5)], com,
+                      entre(0, 1)};
+            b.Execute(QStringLiteral("INSERT INTO [Cabecera Facturas de Venta] ([Numero], [Moneda], "
+                                     "[Descuento PP], [Gastos], [Portes], [Retencion], [Comision], "
+                                     "[Aplicar Comision]) VALUES (?, 2, ?, ?, ?, ?, ?, ?)"),
+                      {n + 1, cab[n][0] / 10.0, cab[n][1] / 100.0, cab[n][2] / 100.0, cab[n][3],
+                       cab[n][4] / 10.0, cab[n][5] ? QStringLiteral("Total") : QStringLiteral("Base")});
+            // One statement per invoice for all its lines.
+            QStringList filas;
+            QVariantList valores;
+            for (int i = 0; i < nl; ++i) {
+                LineaC l;
+                l.cantidad = entre(-200, 2000);
+                l.iva = tasas_iva[entre(0, 6)];
+                if (entre(0, 1)) {
+                    l.precio = entre(0, 5000000);
+                } else {
+                    // A price taken from one with tax, to four decimals.
+                    const double con_iva = entre(1, 60000) / 100.0;
+                    const double tasa = l.iva == 8880 ? 0 : l.iva / 1000.0;
+                    l.precio = static_cast<int>(std::llround(con_iva / (1 + tasa) * 10000));
+                }
+                l.residuos = entre(0, 3) == 0 ? entre(1, 50) : 0;
+                l.descuento = descuentos[entre(0, 6)];
+                l.re = tasas_re[entre(0, 3)];
+                lineas[n].push_back(l);
+                filas << QStringLiteral("(?, ?, 'X', ?, ?, ?, ?, ?, ?)");
+                valores << n + 1 << i + 1 << l.cantidad / 100.0 << l.precio / 10000.0
+                        << l.residuos / 100.0 << l.descuento / 10.0 << l.iva / 10.0 << l.re / 10.0;
+            }
+            b.Execute(QStringLiteral("INSERT INTO [Lineas Facturas de Venta] ([Numero], [Linea], "
+                                     "[Articulo], [Cantidad], [Precio], [pResiduos], [Descuento], "
+                                     "[IVA], [RE]) VALUES ") + filas.join(QLatin1Char(',')),
+                      valores);
+        }
+        tr.confirma();
+    }
+    int fallos = 0;
+    for (int n = 0; n < N && fallos < 10; ++n) {
+        const Esperado e = calcula_exacto(lineas[n], cab[n][0], cab[n][1], cab[n][2], cab[n][3],
+                                          cab[n][4], cab[n][5]);
+        const TotalesDocumento t = calcula_totales_documento(n + 1, "Facturas de Venta");
+        const bool bien = a_unidades(t.SumaBruto, 2) == e.bruto &&
+                          a_unidades(t.SumaNeto, 7) == e.neto &&
+                          a_unidades(t.BaseImponible, 2) == e.imponible &&
+                          a_unidades(t.ImporteIVA, 2) == e.iva && a_unidades(t.ImporteRE, 2) == e.re &&
+                          a_unidades(t.Total, 2) == e.total &&
+                          a_unidades(t.ImporteComision, 2) == e.comision;
+        if (!bien) {
+            ++fallos;
+            ADD_FAILURE() << "factura " << n + 1 << ": total " << t.Total << " esperado "
+                          << static_cast<long long>(e.total) << " iva " << t.ImporteIVA << "/"
+                          << static_cast<long long>(e.iva) << " re " << t.ImporteRE << "/"
+                          << static_cast<long long>(e.re) << " neto " << t.SumaNeto << "/"
+                          << static_cast<long long>(e.neto) << " com " << t.ImporteComision << "/"
+                          << static_cast<long long>(e.comision);
+        }
+    }
+    EXPECT_EQ(fallos, 0);
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas

@@ -1,0 +1,289 @@
+#include "EmpresaDocumentos.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/config/Configuracion.h"
+#include "core/data/TotalesDocumento.h"
+#include "documents/RegistroDocumentos.h"
+#include "documents/totales/AmbitoEmpresa.h"
+#include "documents/totales/CalculoTotales.h"
+#include "documents/totales/LineasAlbaran.h"
+#include "documents/totales/PrecioCompuesto.h"
+#include "documents/totales/TotalesNombrados.h"
+#include "documents/totales/VencimientosDiasPago.h"
+
+#include <cmath>
+
+namespace tarnex::pruebas {
+namespace {
+
+using V = QVariantMap;
+
+class Totales : public PruebaDocumentos {
+protected:
+    // Invoice vector A: every rule of the engine at once.
+    void factura_a(qint32 numero = 1) {
+        documento("Facturas de Venta", numero,
+                  V{{"Descuento PP", 2}, {"Gastos", 12.30}, {"Portes", 7.70}, {"Retencion", 15},
+                    {"Comision", 5}, {"Aplicar Comision", "Total"}},
+                  {{"A1", 3, 10.004, 10, 21, 5.2},
+                   {"A2", 2, 45.50, 0, 10, 1.4, V{{"pResiduos", 0.25}}},
+                   {"A3", 1, 200, 5, 21, 5.2},
+                   {"A4", 4, 2.499, 0, 4, 0.5}});
+    }
+    QString nombrado(qint32 n, const QString& nombre, const QString& tipo = "Facturas de Venta") {
+        const AmbitoEmpresa ambito;
+        return total_documento(n, tipo, ambito, nombre, true);
+    }
+};
+
+TEST_F(Totales, InvoiceVectorAGivesEveryFigureToTheCent) {
+    factura_a();
+    const TotalesDocumento t = calcula_totales_documento(1, "Facturas de Venta");
+    EXPECT_NEAR(t.SumaBruto, 331.51, 1e-9);
+    EXPECT_NEAR(t.DtosLineales, 13.001, 1e-9);
+    EXPECT_NEAR(t.ImporteDtoPP, 6.37018, 1e-9);
+    EXPECT_NEAR(t.SumaNeto, 312.13882, 1e-9);
+    const double tipos[] = {21, 10, 4}, bases[] = {212.66882, 89.67, 9.80},
+                 cuotas[] = {44.66, 8.97, 0.39}, re[] = {11.06, 1.26, 0.05};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(t.TiposIVA[i + 1], tipos[i]);
+        EXPECT_NEAR(t.BasesIVA[i + 1], bases[i], 1e-9) << i;
+        EXPECT_DOUBLE_EQ(t.CuotasIVA[i + 1], cuotas[i]) << i;
+        EXPECT_DOUBLE_EQ(t.CuotasRE[i + 1], re[i]) << i;
+        EXPECT_DOUBLE_EQ(estado().TablaBasesIVA[i + 1], t.BasesIVA[i + 1]);
+    }
+    EXPECT_EQ(t.TiposIVA[4], MarcaTipoVacio);
+    EXPECT_EQ(t.TiposRE[4], 0);
+    EXPECT_DOUBLE_EQ(t.BaseImponible, 312.14);
+    EXPECT_DOUBLE_EQ(t.ImporteIVA, 54.02);
+    EXPECT_DOUBLE_EQ(t.ImporteRE, 12.37);
+    EXPECT_DOUBLE_EQ(t.Total, 351.71);
+    EXPECT_DOUBLE_EQ(t.ImporteComision, 17.59);
+    EXPECT_EQ(t.MonedaDocumento, 2);
+
+    const std::pair<const char*, const char*> nombres[] = {
+        {"Total", "351,71"},           {"Base 21%", "212,67000"},   {"IVA 21%", "44,66000"},
+        {"RE 5,2%", "11,06000"},       {"Importe IVA", "54,02"},    {"Dtos. Lineales", "13,00"},
+        {"Importe IRPF", "46,82000"},  {"Dto. PP. Calculado", "2,00000"},
+        {"Base 10%", "89,67000"},      {"Base Imponible", "312,14000"},
+        {"Gastos", "12,30"},           {"% IRPF", "15,00000"},      {"Importe Comision", "17,59000"},
+        {"Base 0%", "0,00000"},        {"Base 7%", "351,71000"}};
+    for (const auto& [n, esperado] : nombres) EXPECT_EQ(nombrado(1, n), esperado) << n;
+    // Through core's hook too, as the search lists ask for it.
+    registra_documentos();
+    EXPECT_EQ(tarnex::total_documento(1, "Facturas de Venta", QString(), "Total", true), "351,71");
+    EXPECT_EQ(tarnex::total_documento(1, "Facturas de Venta", QString(), "Total", false), "351,71");
+    fija_total_documento({});
+    fija_importe_en_moneda({});
+}
+
+TEST_F(Totales, PartsVectorsOfTheEngine) {
+    // Expenses and carriage enter untaxed; withholding on the net only.
+    documento("Facturas de Venta", 1, V{{"Gastos", 10}, {"Portes", 5}}, {{"X", 1, 100, 0, 21, 0}});
+    documento("Facturas de Venta", 2, V{{"Gastos", 100}, {"Retencion", 15}},
+              {{"X", 1, 1000, 0, 21, 0}});
+    // Slots in the order of first appearance; 888 takes none.
+    documento("Facturas de Venta", 3, V{},
+              {{"X", 1, 10, 0, 21, 0}, {"X", 1, 10, 0, 10, 0}, {"X", 1, 10, 0, 21, 0},
+               {"X", 1, 10, 0, 888, 0}});
+    // Six rates: the sixth counts in the sums and the total, in no slot.
+    documento("Facturas de Venta", 4, V{},
+              {{"X", 1, 100, 0, 1, 0}, {"X", 1, 100, 0, 2, 0}, {"X", 1, 100, 0, 3, 0},
+               {"X", 1, 100, 0, 4, 0}, {"X", 1, 100, 0, 5, 0}, {"X", 1, 100, 0, 6, 0}});
+    // Prompt-payment discount reduces the bases.
+    documento("Facturas de Venta", 5, V{{"Descuento PP", 2}}, {{"X", 1, 1000, 0, 21, 0}});
+    // Commission on the base unless "Total".
+    documento("Facturas de Venta", 6, V{{"Comision", 5}, {"Aplicar Comision", "Base"}},
+              {{"X", 1, 100, 0, 21, 0}});
+
+    TotalesDocumento t = calcula_totales_documento(1, "Facturas de Venta");
+    EXPECT_DOUBLE_EQ(t.Total, 136);
+    EXPECT_DOUBLE_EQ(t.BaseImponible, 100);
+    EXPECT_DOUBLE_EQ(t.ImporteIVA, 21);
+    EXPECT_EQ(nombrado(1, "Total"), "136,00");
+    EXPECT_EQ(nombrado(1, "Base 21%"), "100,00000");
+    EXPECT_EQ(nombrado(1, "Gastos"), "10,00");
+
+    t = calcula_totales_documento(2, "Facturas de Venta");
+    EXPECT_DOUBLE_EQ(t.Total, 1000 + 100 + 210 - 150);
+
+    t = calcula_totales_documento(3, "Facturas de Venta");
+    EXPECT_EQ(t.TiposIVA[1], 21);
+    EXPECT_EQ(t.TiposIVA[2], 10);
+    EXPECT_EQ(t.TiposIVA[3], MarcaTipoVacio);
+    EXPECT_DOUBLE_EQ(t.SumaNeto, 40);
+    EXPECT_DOUBLE_EQ(t.BaseImponible, 30);
+
+    t = calcula_totales_documento(4, "Facturas de Venta");
+    EXPECT_DOUBLE_EQ(t.SumaNeto, 600);
+    EXPECT_DOUBLE_EQ(t.BaseImponible, 500);
+    EXPECT_DOUBLE_EQ(t.ImporteIVA, 1 + 2 + 3 + 4 + 5);
+    EXPECT_DOUBLE_EQ(t.Total, 600 + 15);
+
+    t = calcula_totales_documento(5, "Facturas de Venta");
+    EXPECT_DOUBLE_EQ(t.ImporteDtoPP, 20);
+    EXPECT_DOUBLE_EQ(t.BaseImponible, 980);
+    EXPECT_DOUBLE_EQ(t.ImporteIVA, 205.8);
+
+    t = calcula_totales_documento(6, "Facturas de Venta");
+    EXPECT_DOUBLE_EQ(t.ImporteComision, 5);
+}
+
+TEST_F(Totales, ReferenceLinesTotalAsTheirNotesAndTheNotesDiscountWins) {
+    documento("Albaranes de Venta", 157, V{{"Descuento PP", 10}}, {{"X", 1, 100, 0, 21, 0}});
+    documento("Albaranes de Venta", 12, V{}, {{"X", 2, 50, 0, 10, 0}});
+    // The invoice's own 50 % gives way to the notes' discount amounts.
+    documento("Facturas de Venta", 1, V{{"Descuento PP", 50}},
+              {{"X", 1, 100, 0, 21, 0}, {"ALBARA157", 7, 0, 0, 0, 0}, {"Albaran12", 1, 0, 0, 0, 0}});
+    const TotalesDocumento t = calcula_totales_documento(1, "Facturas de Venta");
+    EXPECT_DOUBLE_EQ(t.SumaBruto, 300);
+    EXPECT_DOUBLE_EQ(t.ImporteDtoPP, 10);
+    EXPECT_DOUBLE_EQ(t.PorcentajeDtoPP, 3.33);
+    // Every base, the invoice's own line included, reduced by the notes' 3,33 %.
+    EXPECT_NEAR(t.BasesIVA[1], 193.34, 1e-9);
+    EXPECT_NEAR(t.BasesIVA[2], 96.67, 1e-9);
+    EXPECT_DOUBLE_EQ(t.SumaNeto, 290);
+    // A missing note adds nothing.
+    documento("Facturas de Venta", 2, V{}, {{"ALBARA999", 1, 5, 0, 21, 0}});
+    EXPECT_DOUBLE_EQ(calcula_totales_documento(2, "Facturas de Venta").SumaBruto, 0);
+}
+
+TEST_F(Totales, DocumentCurrencyKindAndSigausChangeTheTotal) {
+    documento("Pedidos de Clientes", 1, V{}, {{"X", 1, 10, 0, 21, 0, V{{"pResiduos", 1}}}});
+    documento("Presupuestos de Venta", 1, V{}, {{"X", 1, 10, 0, 21, 0, V{{"pResiduos", 1}}}});
+    EXPECT_DOUBLE_EQ(calcula_totales_documento(1, "Pedidos de Clientes").SumaBruto, 10);
+    EXPECT_DOUBLE_EQ(calcula_totales_documento(1, "Presupuestos de Venta").SumaBruto, 11);
+
+    documento("Facturas de Venta", 2, V{{"Moneda", 8}, {"Gastos", 2.4}},
+              {{"X", 1, 10.6, 0, 0, 0}});
+    const TotalesDocumento t = calcula_totales_documento(2, "Facturas de Venta");
+    EXPECT_DOUBLE_EQ(t.SumaBruto, 11);
+    EXPECT_DOUBLE_EQ(t.ImporteGastos, 2);
+
+    documento("Facturas de Venta", 3, V{{"Retencion", 3.5}}, {{"X", 1, 100, 0, 21, 0}});
+    SaveSetting("Opciones", "Sigaus", "Si");
+    EXPECT_DOUBLE_EQ(calcula_totales_documento(3, "Facturas de Venta").Total, 124.5);
+    EXPECT_EQ(nombrado(3, "Total"), "124,50");
+    EXPECT_EQ(nombrado(3, "Importe IRPF"), "0,00000");
+    SaveSetting("Opciones", "Sigaus", "No");
+    EXPECT_DOUBLE_EQ(calcula_totales_documento(3, "Facturas de Venta").Total, 117.5);
+}
+
+TEST_F(Totales, MainCurrencyConversion) {
+    documento("Facturas de Venta", 1, V{{"Moneda", 1}}, {{"X", 1, 16638.6, 0, 0, 0}});
+    // The gross rounds to whole pesetas first: 16639 / 166,386.
+    EXPECT_EQ(nombrado(1, "Suma Bruto"), "100,00240");
+    EXPECT_EQ(nombrado(1, "Total"), "100,00");
+    fila("Recibos de Clientes", {{"Numero", 1}, {"Importe", 16638.6}, {"Moneda", 1}});
+    fila("Recibos de Clientes", {{"Numero", 2}, {"Importe", 10}, {"Moneda", 2}});
+    fila("Partes de Trabajo", {{"Numero", 1}, {"Precio", 12.346}, {"Horas", 3}, {"Moneda", 2}});
+    const AmbitoEmpresa ambito;
+    EXPECT_EQ(importe_en_moneda(1, "Recibos de Clientes", ambito), "100,00");
+    EXPECT_EQ(importe_en_moneda(99, "Recibos de Clientes", ambito), "0,00");
+    EXPECT_EQ(importe_en_moneda(1, "Clientes", ambito), "");
+    EXPECT_EQ(importe_trabajo_en_moneda(1, "Partes de Trabajo", ambito), "37,05");
+    estado().MonedaPrincipal = 1;
+    EXPECT_EQ(importe_en_moneda(2, "Recibos de Clientes", ambito), "1.664");
+    estado().MonedaPrincipal = 0;
+    EXPECT_EQ(importe_en_moneda(2, "Recibos de Clientes", ambito), "");
+    EXPECT_EQ(nombrado(1, "Total"), "");
+    EXPECT_EQ(nombrado(1, "Dto. PP. Calculado"), "0,00000");
+}
+
+TEST_F(Totales, MissingDocumentsUnknownKindsAndScopes) {
+    EXPECT_EQ(nombrado(42, "Total"), "0,00");
+    EXPECT_EQ(nombrado(42, "Suma Neto"), "0,00000");
+    EXPECT_EQ(calcula_totales_documento(1, "Cosas").MonedaDocumento, 0);
+    EXPECT_EQ(total_documento_por_clausula(1, "Facturas de Venta", " IN ../01.MDB ", "Total", true),
+              "");
+    EXPECT_EQ(total_documento_por_clausula(1, "Facturas de Venta", "x'; DROP", "Total", true), "");
+    // The open company's own file is the open company; another file is read through a scope.
+    documento("Facturas de Venta", 1, V{}, {{"X", 1, 100, 0, 21, 0}});
+    crea_otra_empresa("02.MDB", 2, "Otra");
+    {
+        auto otra = BaseDatos::abre(ruta("02.MDB"));
+        documento(*otra, "Facturas de Venta", 1, V{}, {{"X", 1, 200, 0, 10, 0}});
+    }
+    EXPECT_EQ(total_documento_por_clausula(1, "Facturas de Venta", " IN 01.MDB ", "Total", true),
+              "121,00");
+    EXPECT_EQ(total_documento_por_clausula(1, "Facturas de Venta", " IN 02.mdb ", "Total", true),
+              "220,00");
+    EXPECT_EQ(total_documento_por_clausula(1, "Facturas de Venta", "", "Total", true), "121,00");
+}
+
+TEST_F(Totales, ReferenceLineRecognition) {
+    const struct {
+        QVariant articulo;
+        bool es;
+        qint32 numero;
+    } casos[] = {{"ALBARA157", true, 157}, {"ALBARAN157", true, 157}, {"Albaran12", true, 12},
+                 {"albaran12", false, 0},  {"ALBAR", false, 0},      {QVariant(), false, 0},
+                 {"Albara", true, 0},      {"", false, 0},          {"AlbarA1", false, 0}};
+    for (const auto& c : casos) {
+        EXPECT_EQ(es_linea_albaran(c.articulo), c.es) << c.articulo.toString().toStdString();
+        if (c.es) EXPECT_EQ(numero_de_linea_albaran(c.articulo.toString()), c.numero);
+        EXPECT_EQ(tipo_linea(c.articulo.toString()), c.es ? "albaran" : "normal");
+    }
+    documento("Facturas de Venta", 1, V{}, {{"X", 1, 1, 0, 0, 0}, {"ALBARA3", 1, 0, 0, 0, 0}});
+    documento("Facturas de Venta", 2, V{}, {{"X", 1, 1, 0, 0, 0}});
+    EXPECT_TRUE(factura_con_albaranes("Lineas Facturas de Venta", 1));
+    EXPECT_FALSE(factura_con_albaranes("Lineas Facturas de Venta", 2));
+}
+
+TEST_F(Totales, DueDatesMoveToPaymentDays) {
+    const struct {
+        QDate vence;
+        int d1, d2;
+        QDate esperado;
+    } casos[] = {
+        {{2026, 3, 10}, 5, 20, {2026, 3, 20}},  {{2026, 3, 25}, 5, 20, {2026, 4, 5}},
+        {{2026, 3, 3}, 5, 20, {2026, 3, 5}},    {{2026, 3, 20}, 5, 20, {2026, 3, 20}},
+        {{2026, 12, 15}, 10, 0, {2027, 1, 10}}, {{2026, 1, 31}, 30, 0, {2026, 2, 28}},
+        {{2026, 2, 10}, 5, 30, {2026, 2, 28}},  {{2026, 3, 21}, 20, 5, {2026, 4, 20}},
+        {{2026, 3, 4}, 20, 5, {2026, 3, 20}},   {{2026, 5, 16}, 0, 15, {2026, 6, 15}},
+        {{2026, 5, 17}, 0, 0, {2026, 5, 1}},    {{2026, 4, 2}, 31, 0, {2026, 4, 28}},
+        {{2024, 2, 2}, 40, 0, {2024, 2, 28}}};
+    for (const auto& c : casos)
+        EXPECT_EQ(ajusta_vencimiento_dias_pago(c.vence, c.d1, c.d2), c.esperado)
+            << c.vence.toString().toStdString() << " " << c.d1 << " " << c.d2;
+}
+
+TEST_F(Totales, CompositePriceFromComponents) {
+    fila("Articulos", {{"Referencia", "A"}, {"PVP 2", 5}});
+    fila("Articulos", {{"Referencia", "B"}, {"PVP 2", 3}});
+    fila("Articulos", {{"Referencia", "K"}, {"Compuesto", true}, {"RecalcularPrecios", true},
+                       {"PrecioAplicado", 1}});
+    fila("Articulos", {{"Referencia", "K2"}, {"Compuesto", true}, {"RecalcularPrecios", true},
+                       {"PrecioAplicado", 1}, {"IncrementoVariable", "10"}, {"IncrementoFijo", "1"}});
+    fila("Articulos", {{"Referencia", "K3"}, {"Compuesto", true}, {"RecalcularPrecios", false},
+                       {"PrecioAplicado", 1}});
+    fila("Articulos", {{"Referencia", "K4"}, {"Compuesto", true}, {"RecalcularPrecios", true}});
+    for (const char* k : {"K", "K2", "K3"}) {
+        fila("Articulos Compuestos", {{"Articulo", k}, {"Linea", 1}, {"Referencia", "A"},
+                                      {"Cantidad", 2}, {"Descuento", 10}});
+        fila("Articulos Compuestos",
+             {{"Articulo", k}, {"Linea", 2}, {"Referencia", "B"}, {"Cantidad", 1}});
+    }
+    EXPECT_NEAR(precio_compuesto("K"), 12, 1e-9);
+    EXPECT_NEAR(precio_compuesto("K2"), 14.2, 1e-9);
+    EXPECT_EQ(precio_compuesto("K3"), 0);
+    EXPECT_EQ(precio_compuesto("K4"), 0);
+    EXPECT_EQ(precio_compuesto("A"), 0);
+    EXPECT_EQ(precio_compuesto(QVariant()), 0);
+}
+
+TEST_F(Totales, SixthDistinctRateIsRefusedBeforeItIsLost) {
+    EXPECT_FALSE(seria_sexto_tipo_iva({21, 10, 4, 21}, 7));
+    EXPECT_TRUE(seria_sexto_tipo_iva({1, 2, 3, 4, 5}, 6));
+    EXPECT_FALSE(seria_sexto_tipo_iva({1, 2, 3, 4, 5}, 3));
+    EXPECT_FALSE(seria_sexto_tipo_iva({1, 2, 3, 4, 5}, 888));
+    EXPECT_FALSE(seria_sexto_tipo_iva({1, 888, 3, 4, 5}, 6));
+    documento("Facturas de Venta", 1, V{},
+              {{"X", 1, 1, 0, 1, 0}, {"X", 1, 1, 0, 2, 0}, {"X", 1, 1, 0, 3, 0},
+               {"X", 1, 1, 0, 4, 0}, {"X", 1, 1, 0, 5, 0}});
+    EXPECT_TRUE(seria_sexto_tipo_iva(1, "Facturas de Venta", 21));
+    EXPECT_FALSE(seria_sexto_tipo_iva(1, "Facturas de Venta", 4));
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
