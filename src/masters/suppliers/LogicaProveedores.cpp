@@ -35,6 +35,9 @@ EntidadMaestro entidad_proveedores() {
                           "Cabecera Notas de Compra", "Pagos a Proveedores",
                           "Pagos de Notas de Compra", "Articulos"})
         e.referencias.push_back({QString::fromUtf8(t), QStringLiteral("Proveedor")});
+    // The article's three usual suppliers.
+    for (const char* c : {"Proveedor 1", "Proveedor 2", "Proveedor 3"})
+        e.referencias.push_back({QStringLiteral("Articulos"), QString::fromUtf8(c)});
     e.mensaje_con_referencias =
         QStringLiteral("Imposible eliminar el proveedor con documentos, pagos o artículos.");
     e.dependientes.push_back({QStringLiteral("Precios Compra"), QStringLiteral("Proveedor")});

@@ -130,11 +130,12 @@ TEST_F(Proveedores, SearchFindsASupplierThroughTheSearchDialog) {
 
 TEST_F(Proveedores, DeleteRefusesProtectedAndReferencedSuppliersAndTakesNotesAndPricesAlong) {
     inserta_proveedor(0, "VARIOS");
-    for (int c : {2, 3, 4, 5, 6}) inserta_proveedor(c, c == 5 ? "ACME" : "P");
+    for (int c : {2, 3, 4, 5, 6, 7}) inserta_proveedor(c, c == 5 ? "ACME" : "P");
     BaseDatos& bd = base_datos_empresa();
     bd.Execute("INSERT INTO [Cabecera Facturas de Compra] (Numero, Proveedor) VALUES (1, 2)");
     bd.Execute("INSERT INTO [Pagos a Proveedores] (Numero, Proveedor) VALUES (1, 3)");
     bd.Execute("INSERT INTO Articulos (Referencia, Proveedor) VALUES ('A1', 4)");
+    bd.Execute("INSERT INTO Articulos (Referencia, [Proveedor 2]) VALUES ('A2', 7)");
     bd.Execute("INSERT INTO [Precios Compra] (Articulo, Proveedor) VALUES ('A1', 5)");
     escribe_anotaciones(bd, "Proveedores", "5", {{"01-01-2026", "Llamar"}});
     frmProveedores& v = abre_proveedores();
@@ -145,14 +146,15 @@ TEST_F(Proveedores, DeleteRefusesProtectedAndReferencedSuppliersAndTakesNotesAnd
     } casos[] = {{0, "Imposible eliminar el proveedor con este código."},
                  {2, "Imposible eliminar el proveedor con documentos, pagos o artículos."},
                  {3, "Imposible eliminar el proveedor con documentos, pagos o artículos."},
-                 {4, "Imposible eliminar el proveedor con documentos, pagos o artículos."}};
+                 {4, "Imposible eliminar el proveedor con documentos, pagos o artículos."},
+                 {7, "Imposible eliminar el proveedor con documentos, pagos o artículos."}};
     for (const Caso& c : casos) {
         msg.limpia();
         ASSERT_TRUE(v.registro().busca(c.codigo));
         v.muestra_registro();
         v.eliminar();
         EXPECT_EQ(msg.textos_mostrados(), QStringList{c.mensaje}) << c.codigo;
-        EXPECT_EQ(cuenta("SELECT count(*) FROM Proveedores"), 6);
+        EXPECT_EQ(cuenta("SELECT count(*) FROM Proveedores"), 7);
     }
 
     msg.limpia();
