@@ -259,6 +259,7 @@ void Conexion::cierra() {
     vivas().erase(this);
     for (auto& [sql, st] : cache_) sqlite3_finalize(st);
     cache_.clear();
+    generacion_de_.clear();
     en_uso_.clear();
     if (h_ && nivel_ > 0 && !sqlite3_get_autocommit(h_))
         sqlite3_exec(h_, "ROLLBACK", nullptr, nullptr, nullptr);

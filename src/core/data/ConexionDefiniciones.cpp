@@ -141,6 +141,7 @@ int Conexion::autorizador(void* yo, int accion, const char*, const char*, const 
         case SQLITE_ALTER_TABLE:
             // Seen when the statement is prepared, and again whenever SQLite prepares it anew.
             static_cast<Conexion*>(yo)->esquema_propio_ = true;
+            ++static_cast<Conexion*>(yo)->generacion_esquema_;
             break;
         default:
             break;

@@ -167,6 +167,14 @@ sqlite3_stmt* Conexion::prepara(const QString& sql, bool& de_cache) {
     if (!h_) throw ErrorTarnex(3420, QStringLiteral("La base de datos está cerrada"));
     comprueba_transaccion();
     auto it = cache_.find(sql);
+    if (it != cache_.end() && !en_uso_.count(it->second) &&
+        generacion_de_[it->second] != generacion_esquema_) {
+        // Prepared before this connection changed the schema: prepare it anew.
+        generacion_de_.erase(it->second);
+        sqlite3_finalize(it->second);
+        cache_.erase(it);
+        it = cache_.end();
+    }
     if (it != cache_.end() && !en_uso_.count(it->second)) {
         en_uso_.insert(it->second);
         de_cache = true;
@@ -186,6 +194,7 @@ sqlite3_stmt* Conexion::prepara(const QString& sql, bool& de_cache) {
         if (cache_.size() >= 256) {  // keep the cache small: drop what is idle
             for (auto i = cache_.begin(); i != cache_.end();) {
                 if (!en_uso_.count(i->second)) {
+                    generacion_de_.erase(i->second);
                     sqlite3_finalize(i->second);
                     i = cache_.erase(i);
                 } else {
@@ -194,6 +203,9 @@ sqlite3_stmt* Conexion::prepara(const QString& sql, bool& de_cache) {
             }
         }
         cache_.emplace(sql, st);
+        // The schema as it stands once this statement was prepared (a statement that changes it
+        // counts its own change at preparation).
+        generacion_de_[st] = generacion_esquema_;
         en_uso_.insert(st);
         de_cache = true;
     } else {

@@ -167,6 +167,11 @@ private:
     int version_definiciones_ = -1;  // schema version the definitions were read at
     int version_datos_ = -1;          // data version when the schema version was last read
     bool esquema_propio_ = false;     // a statement of this connection changes the schema
+    // Counts this connection's schema changes. A cached statement prepared before the last one is
+    // prepared anew: SQLite re-prepares it only when it steps, and until then its columns are
+    // the old ones (a "SELECT *" would miss an added field).
+    int generacion_esquema_ = 0;
+    std::unordered_map<sqlite3_stmt*, int> generacion_de_;
 };
 
 }  // namespace tarnex::detalle
