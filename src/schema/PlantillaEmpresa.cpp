@@ -1,6 +1,7 @@
 #include "schema/PlantillaEmpresa.h"
 #include "schema/TablasArticulos.h"
 #include "schema/TablasMaestros.h"
+#include "schema/TablasProveedores.h"
 #include "schema/PasosColaTbai.h"
 
 #include "core/base/EstadoPrograma.h"
@@ -173,6 +174,7 @@ void registra_esquema() {
     registra_pasos_bancos();
     registra_pasos_fiscales();
     registra_tablas_maestros();
+    registra_tablas_proveedores();
     registra_pasos_cola_tbai();
     registra_tablas_articulos();
 }
