@@ -1,4 +1,5 @@
 #include "schema/PlantillaEmpresa.h"
+#include "schema/PasoIndicesContador.h"
 #include "schema/TablasArticulos.h"
 #include "schema/TablasMaestros.h"
 #include "schema/TablasProveedores.h"
@@ -177,6 +178,7 @@ void registra_esquema() {
     registra_tablas_proveedores();
     registra_pasos_cola_tbai();
     registra_tablas_articulos();
+    registra_paso(paso_indices_contadores());
 }
 
 }  // namespace tarnex

@@ -465,4 +465,37 @@ void BaseDatos::reconstruye_tabla(const QString& tabla, const DefTabla& nueva_de
     paso.confirma();
 }
 
+int BaseDatos::indexa_contadores() {
+    comprueba_escritura();
+    Conexion& c = *conexion();
+    // Table and field come from the file's own counters: "<table>.<field>.autonumero".
+    std::vector<std::pair<QString, QString>> contadores;
+    {
+        Sentencia s(c, QStringLiteral("SELECT tbl_name, name FROM sqlite_master "
+                                      "WHERE type='trigger' AND name LIKE '%.autonumero'"));
+        const QString sufijo = QStringLiteral(".autonumero");
+        while (s.paso()) {
+            const QString tabla = s.texto(0);
+            const QString nombre = s.texto(1);
+            const QString prefijo = tabla + QLatin1Char('.');
+            if (!nombre.startsWith(prefijo) || !nombre.endsWith(sufijo)) continue;
+            contadores.emplace_back(
+                tabla, nombre.mid(prefijo.size(), nombre.size() - prefijo.size() - sufijo.size()));
+        }
+    }
+    int n = 0;
+    Paso paso(c);
+    for (const auto& [tabla, campo] : contadores) {
+        const QString indice = detalle::nombre_indice_contador(tabla, campo);
+        Sentencia existe(c, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='index' AND name=?1"));
+        existe.enlaza(1, indice);
+        if (existe.paso()) continue;
+        c.ejecuta(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                      .arg(cita(indice), cita(tabla), cita(campo)));
+        ++n;
+    }
+    paso.confirma();
+    return n;
+}
+
 }  // namespace tarnex
