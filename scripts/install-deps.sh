@@ -10,7 +10,7 @@ PAQUETES=(
   python3-aiosmtpd openssl
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libxlsxwriter-dev libzint-dev libzbar-dev libcurl4-openssl-dev
-  python3 poppler-utils python3-openpyxl zbar-tools
+  python3 poppler-utils python3-openpyxl zbar-tools fonts-liberation2
   iso-codes
   p7zip-full python3
   libxml2-dev libxmlsec1-dev libxmlsec1-openssl xmlsec1 libxml2-utils openssl

@@ -1,35 +1,77 @@
 #include "users/VentanasComunes.h"
 
-#include "core/base/Mensajes.h"
+#include "ui/controls/ACPRibbon.h"
+#include "ui/controls/ListaImagenes.h"
 
-#include <QBoxLayout>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QPushButton>
+#include <QTextLayout>
+#include <QToolButton>
 #include <QWidget>
 
 namespace tarnex {
 
-QPushButton* boton_comando(QWidget* ventana, QBoxLayout* barra, const QString& rotulo,
-                           const QString& ayuda) {
-    auto* b = new QPushButton(rotulo, ventana);
-    QString nombre = rotulo;
-    nombre.remove(QLatin1Char('&'));
-    b->setObjectName(QStringLiteral("cmd") + nombre);
-    b->setToolTip(ayuda);
-    b->setFocusPolicy(Qt::NoFocus);   // commands never take the focus from a field
-    barra->addWidget(b);
-    return b;
+ACPRibbon* crea_ribbon(QWidget* ventana, const QStringList& grupos, std::vector<BotonVentana> botones) {
+    auto* r = new ACPRibbon(ventana);
+    r->setObjectName(QStringLiteral("ACPRibbon1"));
+    r->setTheme(3);
+    r->setImageList(&listaimagenesribbon());
+    r->setButtonCenter(false);
+    r->AddTab(QStringLiteral("1"), ventana->windowTitle());
+    for (int i = 0; i < grupos.size(); ++i)
+        r->AddCat(QString::number(i + 1), QStringLiteral("1"), grupos[i], false);
+    for (std::size_t i = 0; i < botones.size(); ++i) {
+        const BotonVentana& b = botones[i];
+        r->AddButton(QString::number(i), b.grupo, b.rotulo, b.imagen, false, b.ayuda);
+    }
+    r->Refresh();
+    QObject::connect(r, &ACPRibbon::ButtonClick, ventana,
+                     [botones = std::move(botones)](const QString&, const QString& rotulo) {
+                         for (const BotonVentana& b : botones)
+                             if (b.rotulo == rotulo) return b.accion();
+                     });
+    return r;
 }
 
-void botones_modo(QWidget* ventana, int modo, bool habilitado) {
-    QStringList rotulos;
-    if (modo == 1) rotulos = {QStringLiteral("&Añadir"), QStringLiteral("A&yuda"), QStringLiteral("Sa&lir")};
-    if (modo == 2) rotulos = {QStringLiteral("&Guardar"), QStringLiteral("&Cancelar")};
-    if (modo == 3) rotulos = {QStringLiteral("A&yuda"), QStringLiteral("Sa&lir")};
-    for (QPushButton* b : ventana->findChildren<QPushButton*>())
-        if (rotulos.contains(b->text())) b->setEnabled(habilitado);
+bool boton_activo(const ACPRibbon* ribbon, const QString& rotulo) {
+    for (const BotonRibbon& b : ribbon->modelo().botones())
+        if (b.ButtonCaption == rotulo) return b.ButtonEnabled;
+    return false;
+}
+
+QStringList dos_lineas(const QString& texto, const QFont& letra, int ancho) {
+    const QFontMetrics fm(letra);
+    QTextLayout capa(texto, letra);
+    QTextOption opcion;
+    opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    capa.setTextOption(opcion);
+    capa.beginLayout();
+    QTextLine primera = capa.createLine();
+    if (primera.isValid()) primera.setLineWidth(ancho);
+    capa.endLayout();
+    if (!primera.isValid()) return {};
+    const QString uno = texto.mid(primera.textStart(), primera.textLength()).trimmed();
+    const QString resto = texto.mid(primera.textStart() + primera.textLength()).trimmed();
+    QStringList l{fm.elidedText(uno, Qt::ElideRight, ancho)};
+    if (!resto.isEmpty()) l << fm.elidedText(resto, Qt::ElideRight, ancho);
+    return l;
+}
+
+void rotulo_dos_lineas(QLabel* etiqueta, const QString& texto) {
+    etiqueta->setWordWrap(false);
+    etiqueta->setText(dos_lineas(texto, etiqueta->font(), etiqueta->width()).join(QLatin1Char('\n')));
+    etiqueta->setToolTip(texto);
+    etiqueta->setAccessibleName(texto);
+}
+
+void rotulo_dos_lineas(QToolButton* boton, const QString& texto) {
+    // The button's frame and margins take a few pixels of each side.
+    boton->setText(dos_lineas(texto, boton->font(), boton->width() - 12).join(QLatin1Char('\n')));
+    boton->setToolTip(texto);
+    boton->setAccessibleName(texto);
 }
 
 namespace {
@@ -79,19 +121,16 @@ QIcon imagen_empresa(bool de_este_anio) {
     return QIcon(p);
 }
 
-QIcon imagen_salir() {
+QPixmap imagen_salir() {
     QPixmap p = lienzo();
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setPen(QPen(QColor(170, 30, 30), 6, Qt::SolidLine, Qt::RoundCap));
-    g.drawLine(18, 18, 46, 46);
-    g.drawLine(46, 18, 18, 46);
-    return QIcon(p);
-}
-
-void ayuda_ventana(const QString&) {
-    MsgBox(QStringLiteral("No se encuentra el fichero de ayuda."), Botones::Aceptar,
-           Icono::Informacion);
+    {
+        QPainter g(&p);
+        g.setRenderHint(QPainter::Antialiasing);
+        g.setPen(QPen(QColor(170, 30, 30), 6, Qt::SolidLine, Qt::RoundCap));
+        g.drawLine(18, 18, 46, 46);
+        g.drawLine(46, 18, 18, 46);
+    }
+    return p;
 }
 
 }  // namespace tarnex

@@ -5,15 +5,18 @@
 #include "core/base/Reloj.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
+#include "core/platform/modImagenesAyuda.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/RutinasVentanas.h"
+#include "ui/controls/ACPRibbon.h"
+#include "ui/controls/RutinasMantenimiento.h"
 #include "users/FichaEmpresa.h"
 #include "users/GuardaEmpresa.h"
 #include "users/VentanasComunes.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -23,16 +26,19 @@ frmEmpresas::frmEmpresas(QWidget* padre) : QWidget(padre) {
     setObjectName(QStringLiteral("frmEmpresas"));
     setWindowTitle(QStringLiteral("Datos de Empresa"));
     auto* v = new QVBoxLayout(this);
-    auto* barra = new QHBoxLayout;
-    boton_comando(this, barra, QStringLiteral("&Guardar"), QStringLiteral("Guardar (F9, Ctrl+G)"));
-    boton_comando(this, barra, QStringLiteral("&Cancelar"), QStringLiteral("Cancelar (F10, Ctrl+C)"));
-    barra->addSpacing(20);
-    boton_comando(this, barra, QStringLiteral("A&ctualizar"), QStringLiteral("Actualizar (Ctrl+Z)"));
-    barra->addSpacing(20);
-    boton_comando(this, barra, QStringLiteral("A&yuda"), QStringLiteral("Ayuda (F1)"));
-    boton_comando(this, barra, QStringLiteral("Sa&lir"), QStringLiteral("Salir (F8, Ctrl+S)"));
-    barra->addStretch();
-    v->addLayout(barra);
+    ACPRibbon1 = crea_ribbon(
+        this, {QStringLiteral("Modificar"), QStringLiteral("Otros"), QStringLiteral("Último")},
+        {{QStringLiteral("1"), QStringLiteral("&Guardar"), 1, QStringLiteral("Guardar (F9, Ctrl+G)"),
+          [this] { guardar(); }},
+         {QStringLiteral("1"), QStringLiteral("&Cancelar"), 3, QStringLiteral("Cancelar (F10, Ctrl+C)"),
+          [this] { cancelar(); }},
+         {QStringLiteral("2"), QStringLiteral("A&ctualizar"), 17, QStringLiteral("Actualizar (Ctrl+Z)"),
+          [this] { actualizar(); }},
+         {QStringLiteral("3"), QStringLiteral("A&yuda"), 27, QStringLiteral("Ayuda (F1)"),
+          [this] { AbrirAyuda(objectName()); }},
+         {QStringLiteral("3"), QStringLiteral("Sa&lir"), 29, QStringLiteral("Salir (F8, Ctrl+S)"),
+          [this] { salir(); }}});
+    v->addWidget(ACPRibbon1);
     ficha_ = new FichaEmpresa(campos_empresa(), this);
     ficha_->al_cambiar = [this] { cambio(); };
     pestanas_ = new QTabWidget(this);
@@ -41,12 +47,6 @@ frmEmpresas::frmEmpresas(QWidget* padre) : QWidget(padre) {
     pestanas_->addTab(new QLabel(QStringLiteral("Pulse F5 para calcular."), this), QStringLiteral("&2. Estadísticas"));
     pestanas_->addTab(new QLabel(QStringLiteral("Pulse F5 para calcular."), this), QStringLiteral("&3. Acumulados"));
     v->addWidget(pestanas_);
-    connect(findChild<QPushButton*>(QStringLiteral("cmdGuardar")), &QPushButton::clicked, this, &frmEmpresas::guardar);
-    connect(findChild<QPushButton*>(QStringLiteral("cmdCancelar")), &QPushButton::clicked, this, &frmEmpresas::cancelar);
-    connect(findChild<QPushButton*>(QStringLiteral("cmdActualizar")), &QPushButton::clicked, this, &frmEmpresas::actualizar);
-    connect(findChild<QPushButton*>(QStringLiteral("cmdAyuda")), &QPushButton::clicked, this,
-            [] { ayuda_ventana(QStringLiteral("frmEmpresas")); });
-    connect(findChild<QPushButton*>(QStringLiteral("cmdSalir")), &QPushButton::clicked, this, &frmEmpresas::salir);
     resize(800, 560);
     centra_formulario(this, true);
     try {
@@ -68,7 +68,7 @@ void frmEmpresas::muestra_registro() {
         limpia_todo();
         ficha_->habilita(false);
         anadiendo_ = modificando_ = false;
-        botones_modo(this, 3, true);
+        botones_ribbon_modo(ACPRibbon1, 3, true);
         return;
     }
     try {
@@ -80,14 +80,14 @@ void frmEmpresas::muestra_registro() {
     }
     anadiendo_ = modificando_ = false;
     ficha_->campo(0)->setEnabled(false);
-    botones_modo(this, 2, false);
+    botones_ribbon_modo(ACPRibbon1, 2, false);
 }
 
 void frmEmpresas::cambio() {
     if (anadiendo_ || modificando_) return;
     modificando_ = true;
     ficha_->campo(0)->setEnabled(false);
-    botones_modo(this, 2, true);
+    botones_ribbon_modo(ACPRibbon1, 2, true);
 }
 
 void frmEmpresas::showEvent(QShowEvent* e) {
@@ -109,7 +109,7 @@ void frmEmpresas::showEvent(QShowEvent* e) {
         if (!con_fila_) ficha_->habilita(true);
         anadiendo_ = true;
         ficha_->campo(0)->setEnabled(true);
-        botones_modo(this, 2, true);
+        botones_ribbon_modo(ACPRibbon1, 2, true);
         ficha_->pon_texto(28, QString::number(hoy().year()));
         ficha_->pon_texto(0, alta_rapida_);
         ficha_->pon_texto(1, QString());
@@ -125,13 +125,14 @@ void frmEmpresas::guardar() {
     case ResultadoGuardaEmpresa::Creada:
         anadiendo_ = modificando_ = false;
         ficha_->campo(0)->setEnabled(false);
-        botones_modo(this, 2, false);
+        botones_ribbon_modo(ACPRibbon1, 2, false);
         close();
-        reinicia_tras_nueva_empresa();
+        // The main window's close deletes this window: it must not happen inside its own command.
+        QMetaObject::invokeMethod(qApp, [] { reinicia_tras_nueva_empresa(); }, Qt::QueuedConnection);
         return;
     case ResultadoGuardaEmpresa::Guardado:
         modificando_ = false;
-        botones_modo(this, 2, false);
+        botones_ribbon_modo(ACPRibbon1, 2, false);
         muestra_registro();
         return;
     case ResultadoGuardaEmpresa::Rechazado:

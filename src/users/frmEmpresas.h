@@ -6,6 +6,7 @@ class QTabWidget;
 
 namespace tarnex {
 
+class ACPRibbon;
 class FichaEmpresa;
 
 // The open company's own data; with AltaRapida, a new company made as a copy of the open one.
@@ -23,6 +24,7 @@ public:
     Q_INVOKABLE void salir();
     Q_INVOKABLE void limpia_todo();
 
+    ACPRibbon* ribbon() const { return ACPRibbon1; }
     bool anadiendo() const { return anadiendo_; }
     bool modificando() const { return modificando_; }
 
@@ -35,6 +37,7 @@ private:
     bool pregunta_guardar();
     void cambio();
 
+    ACPRibbon* ACPRibbon1 = nullptr;
     FichaEmpresa* ficha_ = nullptr;
     QTabWidget* pestanas_ = nullptr;
     QString alta_rapida_, codigo_busqueda_;

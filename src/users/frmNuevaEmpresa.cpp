@@ -4,9 +4,12 @@
 #include "core/base/Mensajes.h"
 #include "core/base/Reloj.h"
 #include "core/data/BaseDatos.h"
+#include "core/platform/modImagenesAyuda.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "schema/PlantillaEmpresa.h"
+#include "ui/controls/ACPRibbon.h"
+#include "ui/controls/RutinasMantenimiento.h"
 #include "users/FichaEmpresa.h"
 #include "users/NuevaEmpresa.h"
 #include "users/VentanasComunes.h"
@@ -15,7 +18,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tarnex {
@@ -24,14 +26,16 @@ frmNuevaEmpresa::frmNuevaEmpresa(QWidget* padre) : QDialog(padre) {
     setObjectName(QStringLiteral("frmNuevaEmpresa"));
     setWindowTitle(QStringLiteral("Crear Nueva Empresa"));
     auto* v = new QVBoxLayout(this);
-    auto* barra = new QHBoxLayout;
-    boton_comando(this, barra, QStringLiteral("&Crear"), QStringLiteral("Crear (F9, Ctrl+G)"));
-    boton_comando(this, barra, QStringLiteral("&Cancelar"), QStringLiteral("Cancelar (F10, Ctrl+C)"));
-    barra->addSpacing(20);
-    boton_comando(this, barra, QStringLiteral("A&yuda"), QStringLiteral("Ayuda (F1)"));
-    boton_comando(this, barra, QStringLiteral("Sa&lir"), QStringLiteral("Salir (F8, Ctrl+S)"));
-    barra->addStretch();
-    v->addLayout(barra);
+    ACPRibbon1 = crea_ribbon(this, {QStringLiteral("Modificar"), QStringLiteral("Último")},
+                             {{QStringLiteral("1"), QStringLiteral("&Crear"), 1,
+                               QStringLiteral("Crear (F9, Ctrl+G)"), [this] { crear(); }},
+                              {QStringLiteral("1"), QStringLiteral("&Cancelar"), 3,
+                               QStringLiteral("Cancelar (F10, Ctrl+C)"), [this] { cancelar(); }},
+                              {QStringLiteral("2"), QStringLiteral("A&yuda"), 27, QStringLiteral("Ayuda (F1)"),
+                               [this] { AbrirAyuda(objectName()); }},
+                              {QStringLiteral("2"), QStringLiteral("Sa&lir"), 29,
+                               QStringLiteral("Salir (F8, Ctrl+S)"), [this] { salir(); }}});
+    v->addWidget(ACPRibbon1);
     auto* titulo = new QLabel(QStringLiteral("Nueva Empresa"), this);
     QFont f = titulo->font();
     f.setPointSizeF(f.pointSizeF() * 1.6);
@@ -41,11 +45,6 @@ frmNuevaEmpresa::frmNuevaEmpresa(QWidget* padre) : QDialog(padre) {
     ficha_ = new FichaEmpresa(campos_nueva_empresa(), this);
     ficha_->al_cambiar = [this] { cambio(); };
     v->addWidget(ficha_);
-    connect(findChild<QPushButton*>(QStringLiteral("cmdCrear")), &QPushButton::clicked, this, &frmNuevaEmpresa::crear);
-    connect(findChild<QPushButton*>(QStringLiteral("cmdCancelar")), &QPushButton::clicked, this, &frmNuevaEmpresa::cancelar);
-    connect(findChild<QPushButton*>(QStringLiteral("cmdAyuda")), &QPushButton::clicked, this,
-            [] { ayuda_ventana(QStringLiteral("frmNuevaEmpresa")); });
-    connect(findChild<QPushButton*>(QStringLiteral("cmdSalir")), &QPushButton::clicked, this, &frmNuevaEmpresa::salir);
     resize(760, 560);
     centra_formulario(this, true);
     try {
@@ -66,7 +65,7 @@ void frmNuevaEmpresa::muestra_registro() {
         limpia_todo();
         ficha_->habilita(false);
         creando_ = modificado_ = false;
-        botones_modo(this, 3, true);
+        botones_ribbon_modo(ACPRibbon1, 3, true);
         return;
     }
     try {
@@ -79,7 +78,7 @@ void frmNuevaEmpresa::muestra_registro() {
     }
     creando_ = modificado_ = false;
     ficha_->campo(0)->setEnabled(false);
-    botones_modo(this, 2, false);
+    botones_ribbon_modo(ACPRibbon1, 2, false);
 }
 
 void frmNuevaEmpresa::limpia_todo() { ficha_->limpia(); }
@@ -88,7 +87,7 @@ void frmNuevaEmpresa::cambio() {
     if (creando_ || modificado_) return;
     modificado_ = true;
     ficha_->campo(0)->setEnabled(false);
-    botones_modo(this, 2, true);
+    botones_ribbon_modo(ACPRibbon1, 2, true);
 }
 
 void frmNuevaEmpresa::showEvent(QShowEvent* e) {
@@ -110,7 +109,7 @@ void frmNuevaEmpresa::empieza_alta() {
     if (!con_fila_) ficha_->habilita(true);
     creando_ = true;
     ficha_->campo(0)->setEnabled(true);
-    botones_modo(this, 2, true);
+    botones_ribbon_modo(ACPRibbon1, 2, true);
     ficha_->pon_texto(28, QString::number(hoy().year()));
     ficha_->pon_texto(0, alta_rapida_);
     ficha_->pon_texto(1, QString());
@@ -124,7 +123,7 @@ void frmNuevaEmpresa::crear() {
         if (crea_empresa_desde_modelo(v, windowTitle(), &foco)) {
             creando_ = modificado_ = false;
             ficha_->campo(0)->setEnabled(false);
-            botones_modo(this, 2, false);
+            botones_ribbon_modo(ACPRibbon1, 2, false);
             if (!alta_rapida_.isEmpty()) salir();
         } else if (QWidget* w = ficha_->campo(foco)) {
             w->setFocus();
@@ -138,7 +137,7 @@ void frmNuevaEmpresa::crear() {
     }
     if (guarda_fila_modelo(v)) {
         modificado_ = false;
-        botones_modo(this, 2, false);
+        botones_ribbon_modo(ACPRibbon1, 2, false);
         muestra_registro();
     }
 }

@@ -5,6 +5,7 @@
 
 namespace tarnex {
 
+class ACPRibbon;
 class BaseDatos;
 class FichaEmpresa;
 
@@ -25,6 +26,7 @@ public:
     Q_INVOKABLE void salir();
     Q_INVOKABLE void limpia_todo();
 
+    ACPRibbon* ribbon() const { return ACPRibbon1; }
     bool creando() const { return creando_; }
     bool modificado() const { return modificado_; }
 
@@ -38,6 +40,7 @@ private:
     bool pregunta_guardar();
     void cambio();
 
+    ACPRibbon* ACPRibbon1 = nullptr;
     FichaEmpresa* ficha_ = nullptr;
     QString alta_rapida_, codigo_busqueda_;
     int creando_alta_ = 0;

@@ -4,6 +4,7 @@
 #include "core/base/Mensajes.h"
 #include "core/base/Reloj.h"
 #include "core/widgets/RutinasVentanas.h"
+#include "ui/controls/TamletButton.h"
 #include "users/VentanasComunes.h"
 
 #include <QHeaderView>
@@ -36,18 +37,21 @@ frmSeleccionEmpresa::frmSeleccionEmpresa(QWidget* padre) : QDialog(padre) {
     lista_->setFont(f);
     lista_->setHeaderLabels({QStringLiteral("Cod."), QStringLiteral("Nombre"), QStringLiteral("Año"),
                              QStringLiteral("Fichero")});
-    const int anchos[] = {900, 4300, 1400, 1700};
-    for (int i = 0; i < 4; ++i) lista_->setColumnWidth(i, px(anchos[i]));
+    // Code, year and file take what their texts need, so that the name has the rest.
+    lista_->header()->setStretchLastSection(false);
+    lista_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    lista_->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     connect(lista_, &QTreeWidget::itemDoubleClicked, this, [this] { lvEmpresas_DblClick(); });
 
-    salir_ = new QToolButton(this);
+    salir_ = new TamletButton(this);
     salir_->setObjectName(QStringLiteral("btnCancelar"));
-    salir_->setText(QStringLiteral("SALIR"));
-    salir_->setIcon(imagen_salir());
-    salir_->setIconSize(QSize(48, 48));
-    salir_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    salir_->setCaption(QStringLiteral("SALIR"));
+    salir_->setPicture(imagen_salir());
+    salir_->setPictureWidth(48);
+    salir_->setPictureHeight(48);
+    salir_->setPicturePosition(0);
     salir_->setGeometry(px(7350), px(7155), px(1290), px(1440));
-    connect(salir_, &QToolButton::clicked, this, &QDialog::reject);
+    connect(salir_, &TamletButton::Click, this, &QDialog::reject);
 
     carga();
     centra_formulario(this, true);
@@ -59,14 +63,18 @@ void frmSeleccionEmpresa::setModelo(int m) {
     modelo_ = m;
     if (m == 1) {
         setWindowTitle(QStringLiteral("Eliminar Empresa"));
-        salir_->setText(QStringLiteral("&Salir"));
+        salir_->setCaption(QStringLiteral("&Salir"));
     }
 }
 
 void frmSeleccionEmpresa::carga() {
     filas_ = filas_empresas();
     for (const FilaEmpresa& f : filas_)
-        lista_->addTopLevelItem(new QTreeWidgetItem({f.codigo, f.nombre, f.anio, f.fichero}));
+    {
+        auto* fila = new QTreeWidgetItem({f.codigo, f.nombre, f.anio, f.fichero});
+        fila->setToolTip(1, f.nombre);
+        lista_->addTopLevelItem(fila);
+    }
     const QString anio = QString::number(hoy().year());
     for (int i = 0; i < static_cast<int>(filas_.size()) && i < 10; ++i) {
         const int n = i + 2;
@@ -75,6 +83,7 @@ void frmSeleccionEmpresa::carga() {
         auto* b = new QToolButton(this);
         b->setObjectName(QStringLiteral("s%1").arg(n));
         b->setText(filas_[i].anio);
+        b->setToolTip(filas_[i].nombre);
         b->setAccessibleName(filas_[i].nombre);
         b->setProperty("esteAnio", filas_[i].anio == anio);
         b->setIcon(imagen_empresa(filas_[i].anio == anio));
@@ -82,11 +91,11 @@ void frmSeleccionEmpresa::carga() {
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setGeometry(px(izquierda), px(arriba), px(1365), px(1545));
         connect(b, &QToolButton::clicked, this, [this, n] { s_Click(n); });
-        auto* l = new QLabel(filas_[i].nombre, this);
+        auto* l = new QLabel(this);
         l->setObjectName(QStringLiteral("l%1").arg(n));
         l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        l->setWordWrap(true);
         l->setGeometry(px(izquierda - 100), px(arriba + 1545 + 100), px(1565), px(420));
+        rotulo_dos_lineas(l, filas_[i].nombre);
     }
     if (lista_->topLevelItemCount() > 0) {
         lista_->setCurrentItem(lista_->topLevelItem(0));

@@ -9,6 +9,10 @@ class QTreeWidget;
 class QToolButton;
 
 namespace tarnex {
+class TamletButton;
+}
+
+namespace tarnex {
 
 // The company selection window: opens the chosen company, or in delete mode (`modelo` 1)
 // retires its file.
@@ -33,7 +37,7 @@ private:
     void carga();
     int modelo_ = 0;
     QTreeWidget* lista_ = nullptr;
-    QToolButton* salir_ = nullptr;
+    TamletButton* salir_ = nullptr;
     std::vector<FilaEmpresa> filas_;
 };
 

@@ -3,6 +3,7 @@
 #include "core/base/Mensajes.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "users/SeleccionUsuario.h"
+#include "ui/controls/TamletButton.h"
 #include "users/VentanasComunes.h"
 
 #include <QCloseEvent>
@@ -23,14 +24,15 @@ frmSeleccionUsuario::frmSeleccionUsuario(QWidget* padre) : QDialog(padre) {
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setFixedSize(px(8745), px(6555));
 
-    auto* salir = new QToolButton(this);
+    auto* salir = new TamletButton(this);
     salir->setObjectName(QStringLiteral("btnCancelar"));
-    salir->setText(QStringLiteral("SALIR"));
-    salir->setIcon(imagen_salir());
-    salir->setIconSize(QSize(48, 48));
-    salir->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    salir->setCaption(QStringLiteral("SALIR"));
+    salir->setPicture(imagen_salir());
+    salir->setPictureWidth(48);
+    salir->setPictureHeight(48);
+    salir->setPicturePosition(0);
     salir->setGeometry(px(7410), px(5040), px(1290), px(1440));
-    connect(salir, &QToolButton::clicked, this, &frmSeleccionUsuario::btnCancelar_Click);
+    connect(salir, &TamletButton::Click, this, &frmSeleccionUsuario::btnCancelar_Click);
 
     crea_botones_usuarios();
     centra_formulario(this, true);
@@ -46,20 +48,19 @@ void frmSeleccionUsuario::crea_botones_usuarios() {
         const int arriba = k < 5 ? 90 : 2635;
         auto* b = new QToolButton(this);
         b->setObjectName(QStringLiteral("s%1").arg(n));
-        b->setText(u.usuario);
-        b->setToolTip(u.usuario);
+        b->setProperty("usuario", u.usuario);
         b->setProperty("administrador", u.administrador);
         b->setIcon(imagen_usuario(u.administrador));
         b->setIconSize(QSize(64, 64));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setGeometry(px(izquierda), px(arriba), px(1590), px(1995));
-        b->setAccessibleName(u.usuario);
+        rotulo_dos_lineas(b, u.usuario);
         connect(b, &QToolButton::clicked, this, [this, n] { s_Click(n); });
-        auto* l = new QLabel(u.nombre, this);
+        auto* l = new QLabel(this);
         l->setObjectName(QStringLiteral("l%1").arg(n));
         l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        l->setWordWrap(true);
         l->setGeometry(px(izquierda), px(arriba + 1995 + 100), px(1590), px(465));
+        rotulo_dos_lineas(l, u.nombre);
         ++n;
     }
 }
@@ -67,7 +68,7 @@ void frmSeleccionUsuario::crea_botones_usuarios() {
 void frmSeleccionUsuario::s_Click(int indice) {
     auto* b = findChild<QToolButton*>(QStringLiteral("s%1").arg(indice));
     if (!b) return;
-    if (elige_usuario(b->text(), windowTitle())) {
+    if (elige_usuario(b->property("usuario").toString(), windowTitle())) {
         elegido_ = true;
         accept();
     }

@@ -3,8 +3,11 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/data/PermisosUsuario.h"
+#include "core/platform/modImagenesAyuda.h"
 #include "core/widgets/CamposTexto.h"
 #include "core/widgets/RutinasVentanas.h"
+#include "ui/controls/ACPRibbon.h"
+#include "ui/controls/RutinasMantenimiento.h"
 #include "users/BaseUsuarios.h"
 #include "users/VentanasComunes.h"
 
@@ -43,49 +46,53 @@ QLineEdit* caja(QWidget* padre, const QString& nombre, int limite, QFormLayout* 
     return c;
 }
 
+// A row of the list: codes and names sort without regard to letter case, as the users table keys.
+class FilaLista : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem& otra) const override {
+        const int c = treeWidget() ? treeWidget()->sortColumn() : 0;
+        return text(c).compare(otra.text(c), Qt::CaseInsensitive) < 0;
+    }
+};
+
 }  // namespace
 
 frmUsuarios::frmUsuarios(QWidget* padre) : QWidget(padre) {
     setObjectName(QStringLiteral("frmUsuarios"));
     setWindowTitle(QStringLiteral("Usuarios"));
     auto* v = new QVBoxLayout(this);
-    auto* barra = new QHBoxLayout;
-    const std::pair<const char*, const char*> comandos[] = {
-        {"&Guardar", "Guardar (F9, Ctrl+G)"}, {"&Cancelar", "Cancelar (F10, Ctrl+C)"},
-        {"&Añadir", "Añadir (F2, Ctrl+D)"}, {"&Eliminar", "Eliminar (F7, Ctrl+M)"},
-        {"&Primero", "Primero (Ctrl+Mayus+flecha izq.)"},
-        {"&Anterior", "Anterior (Re Pag, Ctrl+flecha izq.)"},
-        {"&Siguiente", "Siguiente (Av Pag, Ctrl+flecha der.)"},
-        {"&Último", "Último (Ctrl+Mayus+flecha der.)"}, {"A&ctualizar", "Actualizar (Ctrl+Z)"},
-        {"&Duplicar", "Duplicar"}, {"A&yuda", "Ayuda (F1)"}, {"Sa&lir", "Salir (F8, Ctrl+S)"}};
-    for (const auto& [r, a] : comandos) boton_comando(this, barra, QString::fromUtf8(r), QString::fromUtf8(a));
-    barra->addStretch();
-    v->addLayout(barra);
-    auto enlaza = [this](const char* nombre, void (frmUsuarios::*f)()) {
-        connect(findChild<QPushButton*>(QString::fromUtf8(nombre)), &QPushButton::clicked, this, f);
-    };
-    enlaza("cmdGuardar", &frmUsuarios::guardar);
-    enlaza("cmdCancelar", &frmUsuarios::cancelar);
-    enlaza("cmdAñadir", &frmUsuarios::anadir);
-    enlaza("cmdEliminar", &frmUsuarios::eliminar);
-    enlaza("cmdPrimero", &frmUsuarios::primero);
-    enlaza("cmdAnterior", &frmUsuarios::anterior);
-    enlaza("cmdSiguiente", &frmUsuarios::siguiente);
-    enlaza("cmdÚltimo", &frmUsuarios::ultimo);
-    enlaza("cmdActualizar", &frmUsuarios::actualizar);
-    enlaza("cmdDuplicar", &frmUsuarios::duplicar);
-    enlaza("cmdSalir", &frmUsuarios::salir);
-    connect(findChild<QPushButton*>(QStringLiteral("cmdAyuda")), &QPushButton::clicked, this,
-            [] { ayuda_ventana(QStringLiteral("frmUsuarios")); });
+    const QString uno = QStringLiteral("1"), dos = QStringLiteral("2"), tres = QStringLiteral("3"),
+                  cuatro = QStringLiteral("4");
+    ACPRibbon1 = crea_ribbon(
+        this,
+        {QStringLiteral("Modificar"), QStringLiteral("Navegación"), QStringLiteral("Otros"), QStringLiteral("Último")},
+        {{uno, QStringLiteral("&Guardar"), 1, QStringLiteral("Guardar (F9, Ctrl+G)"), [this] { guardar(); }},
+         {uno, QStringLiteral("&Cancelar"), 3, QStringLiteral("Cancelar (F10, Ctrl+C)"), [this] { cancelar(); }},
+         {uno, QStringLiteral("&Añadir"), 5, QStringLiteral("Añadir (F2, Ctrl+D)"), [this] { anadir(); }},
+         {uno, QStringLiteral("&Eliminar"), 7, QStringLiteral("Eliminar (F7, Ctrl+M)"), [this] { eliminar(); }},
+         {dos, QStringLiteral("&Primero"), 9, QStringLiteral("Primero (Ctrl+Mayus+flecha izq.)"), [this] { primero(); }},
+         {dos, QStringLiteral("&Anterior"), 11, QStringLiteral("Anterior (Re Pag, Ctrl+flecha izq.)"),
+          [this] { anterior(); }},
+         {dos, QStringLiteral("&Siguiente"), 13, QStringLiteral("Siguiente (Av Pag, Ctrl+flecha der.)"),
+          [this] { siguiente(); }},
+         {dos, QStringLiteral("&Último"), 15, QStringLiteral("Último (Ctrl+Mayus+flecha der.)"), [this] { ultimo(); }},
+         {tres, QStringLiteral("A&ctualizar"), 17, QStringLiteral("Actualizar (Ctrl+Z)"), [this] { actualizar(); }},
+         {tres, QStringLiteral("&Duplicar"), 23, QStringLiteral("Duplicar"), [this] { duplicar(); }},
+         {cuatro, QStringLiteral("A&yuda"), 27, QStringLiteral("Ayuda (F1)"), [this] { AbrirAyuda(objectName()); }},
+         {cuatro, QStringLiteral("Sa&lir"), 29, QStringLiteral("Salir (F8, Ctrl+S)"), [this] { salir(); }}});
+    v->addWidget(ACPRibbon1);
 
-    auto* arriba = new QHBoxLayout;
+    // The record on the left, the data over the tabs; the list beside it, as tall as the record.
+    auto* cuerpo = new QHBoxLayout;
+    auto* registro = new QVBoxLayout;
     auto* datos = new QGroupBox(QStringLiteral("Datos de Usuario"), this);
     auto* fd = new QFormLayout(datos);
     usuario_ = caja(this, QStringLiteral("bdCampo0"), 20, fd, QStringLiteral("Usuario:"));
     contrasena_ = caja(this, QStringLiteral("bdCampo1"), 10, fd, QStringLiteral("Contraseña:"));
     contrasena_->setEchoMode(QLineEdit::Password);
     nombre_ = caja(this, QStringLiteral("bdCampo2"), 50, fd, QStringLiteral("Nombre:"));
-    arriba->addWidget(datos, 1);
+    registro->addWidget(datos);
     auto* cl = new QVBoxLayout;
     cl->addWidget(new QLabel(QStringLiteral("Lista (F12)"), this));
     lista_ = new QTreeWidget(this);
@@ -93,14 +100,14 @@ frmUsuarios::frmUsuarios(QWidget* padre) : QWidget(padre) {
     lista_->setAccessibleName(QStringLiteral("Lista"));
     lista_->setRootIsDecorated(false);
     lista_->setHeaderLabels({QStringLiteral("Usuario"), QStringLiteral("Nombre")});
-    lista_->setColumnWidth(0, 83);
-    lista_->setColumnWidth(1, 163);
+    lista_->setColumnWidth(0, 110);
+    lista_->header()->setStretchLastSection(true);
     lista_->setSortingEnabled(true);
-    lista_->sortByColumn(0, Qt::AscendingOrder);
-    lista_->setMinimumWidth(260);
+    ordenar_columna_lista(lista_, 0);
+    connect(lista_->header(), &QHeaderView::sectionClicked, this,
+            [this](int columna) { ordenar_columna_lista(lista_, columna); });
+    lista_->setMinimumWidth(340);
     cl->addWidget(lista_);
-    arriba->addLayout(cl);
-    v->addLayout(arriba);
 
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("SSTab1"));
@@ -181,7 +188,10 @@ frmUsuarios::frmUsuarios(QWidget* padre) : QWidget(padre) {
     vf->addWidget(libreria_);
     hc->addWidget(fg, 1);
     tabs->addTab(correo, QStringLiteral("Correo Electronico"));
-    v->addWidget(tabs, 1);
+    registro->addWidget(tabs, 1);
+    cuerpo->addLayout(registro, 1);
+    cuerpo->addLayout(cl);
+    v->addLayout(cuerpo, 1);
 
     connect(probar, &QPushButton::clicked, this, &frmUsuarios::cmdProbarCorreo_Click);
     connect(aceptar, &QPushButton::clicked, this, [this] {
@@ -227,7 +237,7 @@ frmUsuarios::frmUsuarios(QWidget* padre) : QWidget(padre) {
 
 void frmUsuarios::carga_lista() {
     lista_->clear();
-    for (const auto& [u, n] : lista_usuarios()) lista_->addTopLevelItem(new QTreeWidgetItem({u, n}));
+    for (const auto& [u, n] : lista_usuarios()) lista_->addTopLevelItem(new FilaLista({u, n}));
 }
 
 void frmUsuarios::limpia_todo() {
@@ -245,7 +255,7 @@ void frmUsuarios::muestra_vacio() {
     for (QCheckBox* c : derechos_) c->setEnabled(false);
     anadiendo_ = modificado_ = false;
     mostrado_.clear();
-    botones_modo(this, 1, true);
+    botones_ribbon_modo(ACPRibbon1, 1, true);
 }
 
 void frmUsuarios::bloquea_derechos_ajenos() {
@@ -277,7 +287,7 @@ void frmUsuarios::muestra(const QString& usuario) {
     nombre_->setEnabled(true);
     usuario_->setEnabled(false);
     bloquea_derechos_ajenos();
-    botones_modo(this, 2, false);
+    botones_ribbon_modo(ACPRibbon1, 2, false);
     for (int i = 0; i < lista_->topLevelItemCount(); ++i)
         if (lista_->topLevelItem(i)->text(0).compare(f->usuario, Qt::CaseInsensitive) == 0) {
             lista_->setCurrentItem(lista_->topLevelItem(i));
@@ -289,7 +299,7 @@ void frmUsuarios::cambio() {
     if (mostrando_ || anadiendo_ || modificado_) return;
     modificado_ = true;
     usuario_->setEnabled(false);
-    botones_modo(this, 2, true);
+    botones_ribbon_modo(ACPRibbon1, 2, true);
 }
 
 FichaUsuario frmUsuarios::ficha() const {
@@ -354,7 +364,7 @@ void frmUsuarios::guardar() {
     if (!guarda_usuario(f, nuevo, clave(contrasena_, clave_tocada_), clave(pass_correo_, correo_tocado_),
                         windowTitle()))
         return;
-    if (nuevo) lista_->addTopLevelItem(new QTreeWidgetItem({f.usuario, f.nombre}));
+    if (nuevo) lista_->addTopLevelItem(new FilaLista({f.usuario, f.nombre}));
     else if (QTreeWidgetItem* it = lista_->currentItem()) it->setText(1, f.nombre);
     muestra(usuario_guardado(f.usuario));
     if (nuevo && !alta_rapida_.isEmpty()) close();
@@ -380,7 +390,7 @@ void frmUsuarios::anadir() {
     modificado_ = false;
     for (QWidget* w : std::initializer_list<QWidget*>{usuario_, contrasena_, nombre_}) w->setEnabled(true);
     bloquea_derechos_ajenos();
-    botones_modo(this, 2, true);
+    botones_ribbon_modo(ACPRibbon1, 2, true);
     usuario_->setFocus();
 }
 
@@ -435,7 +445,7 @@ void frmUsuarios::duplicar() {
     const QString nuevo = duplica_usuario(ficha(), mostrado_, anadiendo_, clave(contrasena_, clave_tocada_),
                                           clave(pass_correo_, correo_tocado_), windowTitle());
     if (nuevo.isEmpty()) return;
-    lista_->addTopLevelItem(new QTreeWidgetItem({nuevo, nombre_->text()}));
+    lista_->addTopLevelItem(new FilaLista({nuevo, nombre_->text()}));
     muestra(nuevo);
 }
 

@@ -14,6 +14,8 @@ class QTreeWidget;
 
 namespace tarnex {
 
+class ACPRibbon;
+
 // The users: code, password, name, the 39 rights and the mail account, with the list beside.
 class frmUsuarios : public QWidget {
     Q_OBJECT
@@ -37,6 +39,7 @@ public:
     Q_INVOKABLE void cmdProbarCorreo_Click();
     Q_INVOKABLE void limpia_todo();
 
+    ACPRibbon* ribbon() const { return ACPRibbon1; }
     bool anadiendo() const { return anadiendo_; }
     bool modificado() const { return modificado_; }
     QString mostrado() const { return mostrado_; }
@@ -56,6 +59,7 @@ private:
     void ve_a(int desplazamiento, bool extremo);
     void bloquea_derechos_ajenos();
 
+    ACPRibbon* ACPRibbon1 = nullptr;
     QLineEdit *usuario_, *contrasena_, *nombre_;
     QLineEdit *smtp_, *puerto_, *usuario_correo_, *pass_correo_, *mail_;
     QComboBox *autenticacion_, *plantilla_;

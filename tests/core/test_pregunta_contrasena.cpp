@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -141,4 +142,33 @@ TEST_F(PreguntaContrasena, PedirDatoAsksForAMaskedValueAndGivesEmptyOnCancel) {
 
     msg.responde_texto(std::nullopt);
     EXPECT_EQ(pedir_dato("Introduzca la contraseña para esta opción.", "Tarnex Gestión"), "");
+}
+
+TEST_F(PreguntaContrasena, AQuestionOnSeveralLinesShowsWhole) {
+    registra_ventanas_nucleo();
+    const QString preguntas[] = {
+        "Introduzca la contraseña para la empresa \n1 - Ferretería Sol",
+        "Introduzca la contraseña para la empresa \n12 - Distribuciones Industriales del Norte y del Sur",
+        "Introduzca la contraseña para la empresa \n7 - WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW",
+    };
+    for (const QString& p : preguntas) {
+        SCOPED_TRACE(p.toStdString());
+        std::unique_ptr<QWidget> w(crea_ventana("frmPreguntaContraseña"));
+        fija_propiedad(w.get(), "pregunta", p);
+        fija_propiedad(w.get(), "titulo", QString("Tarnex Gestión"));
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        QApplication::processEvents();
+        auto* etiqueta = w->findChild<QLabel*>("etiPregunta");
+        EXPECT_EQ(etiqueta->text(), p);
+        // Every line of the question fits the label, and the label stands above the answer box
+        // and inside the window.
+        EXPECT_GE(etiqueta->height(), etiqueta->heightForWidth(etiqueta->width()));
+        EXPECT_GE(etiqueta->height(), 2 * etiqueta->fontMetrics().lineSpacing());
+        for (const QString& palabra : p.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+            EXPECT_LE(etiqueta->fontMetrics().horizontalAdvance(palabra), etiqueta->width());
+        EXPECT_LE(etiqueta->geometry().bottom(), respuesta(w.get())->geometry().top());
+        EXPECT_TRUE(w->rect().contains(etiqueta->geometry()));
+        EXPECT_TRUE(w->rect().contains(w->findChild<QPushButton*>("btnAceptar")->geometry()));
+    }
 }

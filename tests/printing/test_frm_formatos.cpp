@@ -4,12 +4,18 @@
 
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/widgets/Impresora.h"
+#include "core/widgets/modSelImprimir.h"
 #include "printing/formatos/frmFormatosDocumentos.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFrame>
+#include <QPrinter>
+#include <QProcess>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -345,3 +351,37 @@ TEST_F(VentanaFormatos, OpeningAScriptAsAnImageIsRefused) {
 }  // namespace
 
 #include "test_frm_formatos.moc"
+
+namespace {
+
+TEST_F(VentanaFormatos, TestPrintAsksForThePrinterThenPrintsTheSampleFormat) {
+    formato(7, "Factura A4", "Facturas de Venta");
+    fija_lista_impresoras([] { return QStringList{"Oficina"}; });
+    const QString pdf = ruta("prueba.pdf");
+    Printer().reinicia();
+    Printer().qprinter().setOutputFormat(QPrinter::PdfFormat);
+    Printer().qprinter().setOutputFileName(pdf);
+    abre();
+
+    fija_dialogo_impresora([](const PeticionImpresora&) { return std::optional<EleccionImpresora>(); });
+    w->prueba_impresion();
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    fija_dialogo_impresora([](const PeticionImpresora& p) {
+        EleccionImpresora e;
+        e.impresora = p.impresora;
+        return std::optional<EleccionImpresora>(e);
+    });
+    w->prueba_impresion();
+    QProcess texto;
+    texto.start("pdftotext", {pdf, "-"});
+    texto.waitForFinished(60000);
+    EXPECT_TRUE(QString::fromUtf8(texto.readAllStandardOutput()).contains("Texto 1"));
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << qPrintable(msg.textos_mostrados().join("|"));
+
+    fija_dialogo_impresora({});
+    fija_lista_impresoras({});
+    Printer().reinicia();
+}
+
+}  // namespace

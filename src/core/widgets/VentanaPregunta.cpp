@@ -6,6 +6,8 @@
 #include "core/widgets/RutinasVentanas.h"
 
 #include <QEvent>
+#include <QFontMetrics>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -63,18 +65,32 @@ void VentanaPregunta::limpia_todo() {
 void VentanaPregunta::carga() {
     carga_intentada_ = true;
     try {
-        adjustSize();
-        centra_formulario(this, true);
         limpia_todo();
         etiPregunta->setText(pregunta_);
         setWindowTitle(titulo_);
         pon_defectos();
+        ajusta_tamano();
+        centra_formulario(this, true);
         cargado_ = true;
         mensajes().puntero(Puntero::Normal);
     } catch (const std::exception& e) {
         mensajes().puntero(Puntero::Normal);
         muestra_error(e);
     }
+}
+
+void VentanaPregunta::ajusta_tamano() {
+    // Each line of the question as wide as it needs, up to a limit past which it wraps; then the
+    // height of every line at that width, so that no line is cut.
+    const QFontMetrics fm(etiPregunta->font());
+    int ancho = 0;
+    for (const QString& linea : etiPregunta->text().split(QLatin1Char('\n')))
+        ancho = std::max(ancho, fm.horizontalAdvance(linea));
+    const QMargins m = layout()->contentsMargins();
+    adjustSize();
+    const int w = std::max(width(), std::min(ancho + m.left() + m.right() + 4, AnchoMaximo));
+    const int h = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(w) : height();
+    resize(w, std::max(h, layout()->totalMinimumSize().height()));
 }
 
 void VentanaPregunta::showEvent(QShowEvent* e) {

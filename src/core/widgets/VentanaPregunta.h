@@ -59,7 +59,11 @@ protected:
     QPushButton* btnCancelar;
 
 private:
+    // Widest the window grows for a long line of the question.
+    static constexpr int AnchoMaximo = 720;
+
     void carga();
+    void ajusta_tamano();
 
     QVBoxLayout* capa_;
     QString pregunta_, titulo_, resultado1_;

@@ -1,5 +1,7 @@
 #include "masters/clients/frmClientes.h"
 
+#include "masters/articles/frmArticulosLotes.h"
+
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
@@ -1048,6 +1050,7 @@ bool frmClientes::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 void registra_ventanas_maestros() {
+    registra_ventana_articulos_lotes();
     registra_ventana(QStringLiteral("frmClientes"), [] { return new frmClientes; });
     registra_ventanas_articulos();
 }

@@ -13,6 +13,8 @@
 #include "core/widgets/CamposTexto.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
+#include "core/widgets/modSelImprimir.h"
+#include "printing/document_printer/ImpresionDocumento.h"
 #include "printing/formatos/CatalogoCampos.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/controls/ColoresControles.h"
@@ -986,7 +988,13 @@ void frmFormatosDocumentos::prueba_impresion() {
     if (!mostrado_ && !nuevo_) return;
     if (pregunta_guardar()) return;
     if (bdCampo[0]->text().isEmpty()) return;
-    no_disponible();
+    if (!dialogo_impresora(0)) return;
+    const qint32 codigo = a_largo(bdCampo[0]->text());
+    try {
+        impresion::avisa_resultado(impresion::imprime_documento_formato(codigo, 0, true), codigo);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
 }
 
 void frmFormatosDocumentos::salir() {

@@ -1,0 +1,106 @@
+#pragma once
+
+// The figure pages of the article window without widgets: the document lines that carry the
+// article, its monthly figures and its statistics, over the open company or, on request, every
+// company file of the program folder that may be read (`empresa_legible`), each attached to the
+// open company's connection only while a computation reads it.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace tarnex {
+
+class BaseDatos;
+
+struct FiltroFiguras {
+    QString articulo;
+    std::optional<qint32> obra;   // no value: every work
+    QDate desde, hasta;           // both valid: the header's date lies between them
+    bool otras_empresas = false;
+    bool modo_b = false;
+};
+
+// A company file read by a computation: the open company ("main") or another one attached.
+struct OrigenFiguras {
+    QString esquema;   // SQL schema name: "main" or the attached alias
+    QString fichero;   // the file's bare name ("02.MDB")
+};
+
+// The files a computation reads, attached while it lives.
+class EmpresasFiguras {
+public:
+    EmpresasFiguras(BaseDatos& bd, bool otras_empresas);
+    ~EmpresasFiguras();
+    EmpresasFiguras(const EmpresasFiguras&) = delete;
+    EmpresasFiguras& operator=(const EmpresasFiguras&) = delete;
+    const std::vector<OrigenFiguras>& origenes() const { return origenes_; }
+
+private:
+    BaseDatos& bd_;
+    std::vector<OrigenFiguras> origenes_;
+};
+
+// The document kinds of the documents page's filter: "[Todos]", then the kinds (the notes only
+// in series-B mode).
+QStringList tipos_documentos_articulo(bool modo_b);
+bool es_tipo_venta(const QString& tipo);
+
+// ---- Documents page ----
+
+struct FilaDocumentoArticulo {
+    QString tipo;
+    qint32 numero = 0;
+    QString fecha;       // "dd-mm-yyyy", empty without a header
+    QString parte;       // "code - name" of the client or supplier, from the row's own file
+    double cantidad = 0; // at the quantity decimals
+    double precio = 0;
+    QString empresa;     // "code - name (file)" with other companies, else empty
+    QString fichero;     // the file the row came from (empty for the open company)
+};
+
+struct DocumentosArticulo {
+    std::vector<FilaDocumentoArticulo> filas;
+    double total = 0;    // sales less purchases for "[Todos]", the sum for one kind
+};
+
+DocumentosArticulo calcula_documentos(BaseDatos& bd, const FiltroFiguras& f, const QString& tipo);
+// The quantity of the chosen rows, as the total counts them.
+double cantidad_seleccion(const std::vector<FilaDocumentoArticulo>& filas,
+                          const std::vector<int>& seleccion, bool todos);
+
+// ---- Monthly figures ----
+
+// Quantity and amount of sales, purchases, sales notes and purchase notes.
+struct FigurasMes {
+    double valores[8] = {};
+};
+struct FilaAcumulados {
+    QString titulo;      // "marzo 2026", "Suma", "Media Mensual"
+    FigurasMes figuras;
+};
+// Month rows from the month of the first sale (this month when there is none, or it is later) to
+// this month, then "Suma" and "Media Mensual".
+std::vector<FilaAcumulados> calcula_acumulados(BaseDatos& bd, const FiltroFiguras& f);
+// The display texts of a row's columns (4, or 8 in series-B mode).
+QStringList textos_acumulados(const FigurasMes& m, bool modo_b);
+
+// ---- Statistics ----
+
+struct ColumnaEstadistica {
+    std::optional<qint32> obra;   // no value: "[Todos]"
+};
+struct ArticuloEstadistica {
+    double stock_inicial = 0, pvp1 = 0, precio_medio_compra = 0;
+};
+// The row captions, in order (the note rows only in series-B mode).
+QStringList filas_estadisticas(bool modo_b);
+// One text column per work column; the six order and manufacturing rows are left empty (they
+// come from the totals engine).
+std::vector<QStringList> calcula_estadisticas(BaseDatos& bd, const FiltroFiguras& f,
+                                              const ArticuloEstadistica& a,
+                                              const std::vector<ColumnaEstadistica>& columnas);
+
+}  // namespace tarnex

@@ -1,0 +1,491 @@
+#include "masters/articles/frmArticulosLotes.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/data/ModBasedatos.h"
+#include "core/platform/modImagenesAyuda.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/RutinasVentanas.h"
+#include "ui/controls/ACPRibbon.h"
+#include "ui/controls/ListaImagenes.h"
+#include "ui/controls/RutinasMantenimiento.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace tarnex {
+
+namespace {
+
+int px(int twips) {
+    return (twips + 7) / 15;
+}
+
+const QString Titulo = QStringLiteral("Artículos por Lotes y Caducidad");
+const QString PreguntaGuardar = QStringLiteral(
+    "Los lotes y caducidad del artículo actual han sufrido modificaciones. ¿Desea guardar los "
+    "cambios?");
+
+const ColumnaLinea& columna(int c) {
+    return lineas_lotes().columnas[static_cast<std::size_t>(c)];
+}
+
+}  // namespace
+
+frmArticulosLotes::frmArticulosLotes(QWidget* padre) : QWidget(padre, Qt::Window) {
+    setObjectName(QStringLiteral("frmArticulosLotes"));
+    setWindowTitle(Titulo);
+    construye();
+}
+
+void frmArticulosLotes::construye() {
+    auto* raiz = new QVBoxLayout(this);
+    ACPRibbon1 = new ACPRibbon(this);
+    ACPRibbon1->setObjectName(QStringLiteral("ACPRibbon1"));
+    raiz->addWidget(ACPRibbon1);
+
+    auto* datos = new QGridLayout;
+    auto etiqueta = [this](const char* nombre, const QString& texto) {
+        auto* l = new QLabel(texto, this);
+        l->setObjectName(QString::fromLatin1(nombre));
+        return l;
+    };
+    auto valor = [this](const char* nombre) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(nombre));
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        return l;
+    };
+    QLabel* Label2 = etiqueta("Label2", QStringLiteral("Artículo:"));
+    QLabel* Label3 = etiqueta("Label3", QStringLiteral("Descripción:"));
+    etiNombre0 = valor("etiNombre0");
+    etiNombre1 = valor("etiNombre1");
+    Label2->setBuddy(etiNombre0);
+    Label3->setBuddy(etiNombre1);
+    datos->addWidget(Label2, 0, 0);
+    datos->addWidget(etiNombre0, 0, 1);
+    datos->addWidget(Label3, 1, 0);
+    datos->addWidget(etiNombre1, 1, 1);
+    datos->setColumnStretch(1, 1);
+    raiz->addLayout(datos);
+    raiz->addWidget(etiqueta("etiCampo0", QStringLiteral("Lotes y Caducidad")));
+
+    auto* zona = new QHBoxLayout;
+    gridArticulos = new QTableWidget(this);
+    gridArticulos->setObjectName(QStringLiteral("gridArticulos"));
+    gridArticulos->setAccessibleName(QStringLiteral("Lotes y Caducidad"));
+    gridArticulos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gridArticulos->setSelectionMode(QAbstractItemView::SingleSelection);
+    gridArticulos->setTabKeyNavigation(false);
+    gridArticulos->verticalHeader()->hide();
+    zona->addWidget(gridArticulos, 1);
+    auto* lado = new QVBoxLayout;
+    auto boton = [&](const char* nombre, const QString& texto, const QString& ayuda) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(nombre));
+        b->setText(texto);
+        b->setToolTip(ayuda);
+        b->setAccessibleName(ayuda);
+        b->setFixedSize(30, 30);
+        lado->addWidget(b);
+        return b;
+    };
+    btnArtNuevo = boton("btnArtNuevo", QStringLiteral("+"), QStringLiteral("Nuevo Lote (Ctrl+N)"));
+    btnArtEliminar =
+        boton("btnArtEliminar", QStringLiteral("−"), QStringLiteral("Eliminar Lote (Ctrl+E)"));
+    lado->addStretch();
+    zona->addLayout(lado);
+    raiz->addLayout(zona, 1);
+
+    auto* pie = new QHBoxLayout;
+    QLabel* Label8 = etiqueta("Label8", QStringLiteral("Suma:"));
+    etiNombre7 = valor("etiNombre7");
+    etiNombre7->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label8->setBuddy(etiNombre7);
+    pie->addStretch();
+    pie->addWidget(Label8);
+    pie->addWidget(etiNombre7);
+    raiz->addLayout(pie);
+
+    txtEdit = new QLineEdit(gridArticulos->viewport());
+    txtEdit->setObjectName(QStringLiteral("txtEdit"));
+    txtEdit->setAccessibleName(QStringLiteral("Texto de la celda"));
+    txtEdit->hide();
+
+    connect(ACPRibbon1, &ACPRibbon::ButtonClick, this, [this](const QString&, const QString& r) {
+        if (r == QLatin1String("&Guardar")) guardar();
+        else if (r == QLatin1String("&Cancelar")) cancelar();
+        else if (r == QLatin1String("A&yuda")) AbrirAyuda(objectName());
+        else if (r == QLatin1String("Sa&lir")) salir();
+    });
+    connect(btnArtNuevo, &QToolButton::clicked, this, &frmArticulosLotes::lote_nuevo);
+    connect(btnArtEliminar, &QToolButton::clicked, this, &frmArticulosLotes::lote_eliminar);
+    connect(gridArticulos, &QTableWidget::cellDoubleClicked, this, [this] { editar_celda({}); });
+    connect(gridArticulos, &QTableWidget::currentCellChanged, this, [this] {
+        if (txtEdit->isVisible() && escribe_celda()) oculta_editor();
+    });
+    connect(txtEdit, &QLineEdit::textEdited, this, [this] { marca_modificado(); });
+
+    // The window sees every key before its controls.
+    installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    resize(px(7890), px(5790));
+}
+
+void frmArticulosLotes::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (cargado_) return;
+    cargado_ = true;
+    centra_formulario(this, true);
+    carga_correcta_ = true;
+    try {
+        construye_ribbon();
+        gridArticulos->setColumnCount(4);
+        QStringList titulos;
+        for (int c = 0; c < 4; ++c) titulos << QString::fromUtf8(columna(c).titulo);
+        gridArticulos->setHorizontalHeaderLabels(titulos);
+        const int anchos[] = {1800, 1200, 1000, 2500};
+        for (int c = 0; c < 4; ++c) gridArticulos->setColumnWidth(c, px(anchos[c]));
+        carga_lotes();
+    } catch (const std::exception& ex) {
+        carga_correcta_ = false;
+        muestra_error(ex);
+    }
+    if (carga_correcta_)
+        gridArticulos->setFocus();
+    else
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void frmArticulosLotes::construye_ribbon() {
+    ACPRibbon1->setTheme(3);
+    ACPRibbon1->setImageList(&listaimagenesribbon());
+    ACPRibbon1->setButtonCenter(false);
+    ACPRibbon1->AddTab(QStringLiteral("1"), windowTitle());
+    ACPRibbon1->AddCat(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Modificar"), false);
+    ACPRibbon1->AddCat(QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("Último"), false);
+    ACPRibbon1->AddButton(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("&Guardar"), 1,
+                          false, QStringLiteral("Guardar (Ctrl+G)"));
+    ACPRibbon1->AddButton(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("&Cancelar"), 3,
+                          false, QStringLiteral("Cancelar"));
+    ACPRibbon1->AddButton(QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("A&yuda"), 27,
+                          false, QStringLiteral("Ayuda"));
+    ACPRibbon1->AddButton(QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("Sa&lir"), 29,
+                          false, QStringLiteral("Salir (Ctrl+S)"));
+    ACPRibbon1->Refresh();
+}
+
+bool frmArticulosLotes::guardar_activo() const {
+    for (const BotonRibbon& b : ACPRibbon1->modelo().botones())
+        if (b.ButtonCaption == QLatin1String("&Guardar")) return b.ButtonEnabled;
+    return false;
+}
+
+void frmArticulosLotes::carga_lotes() {
+    etiNombre0->setText(ArticuloPadre);
+    etiNombre1->setText(DescripcionPadre);
+    setWindowTitle(QStringLiteral("Lotes y Caducidad del Artículo ") + ArticuloPadre +
+                   QStringLiteral(" - ") + DescripcionPadre);
+    BaseDatos& bd = base_datos_empresa();
+    // What the save must still find, so that it never erases a document's movement.
+    huella_ = huella_lineas(bd, lineas_lotes(), ArticuloPadre);
+    pon_filas(lee_lineas(bd, lineas_lotes(), ArticuloPadre), 0);
+    suma_cantidades();
+    modificado_ = false;
+    botones_ribbon_modo(ACPRibbon1, 2, false);
+}
+
+std::vector<FilaLinea> frmArticulosLotes::filas() const {
+    std::vector<FilaLinea> r;
+    for (int f = 0; f < gridArticulos->rowCount(); ++f) {
+        FilaLinea l;
+        for (int c = 0; c < 4; ++c) {
+            const QTableWidgetItem* i = gridArticulos->item(f, c);
+            l << (i ? i->text() : QString());
+        }
+        r.push_back(l);
+    }
+    return r;
+}
+
+void frmArticulosLotes::pon_filas(const std::vector<FilaLinea>& filas, int actual) {
+    fila_editada_ = columna_editada_ = -1;
+    txtEdit->hide();
+    const QSignalBlocker bloqueo(gridArticulos);
+    gridArticulos->setRowCount(std::max(1, static_cast<int>(filas.size())));
+    for (int f = 0; f < gridArticulos->rowCount(); ++f)
+        for (int c = 0; c < 4; ++c) {
+            auto* i = new QTableWidgetItem(
+                f < static_cast<int>(filas.size()) ? filas[static_cast<std::size_t>(f)].value(c)
+                                                   : QString());
+            if (c == 2) i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            gridArticulos->setItem(f, c, i);
+        }
+    gridArticulos->setCurrentCell(std::clamp(actual, 0, gridArticulos->rowCount() - 1), 0);
+}
+
+void frmArticulosLotes::suma_cantidades() {
+    etiNombre7->setText(suma_lotes(filas()));
+}
+
+bool frmArticulosLotes::graba() {
+    if (txtEdit->isVisible()) {
+        if (!escribe_celda()) return false;
+        oculta_editor();
+    }
+    try {
+        BaseDatos& bd = base_datos_empresa();
+        Transaccion tr(bd);
+        escribe_lineas(bd, lineas_lotes(), ArticuloPadre, filas(), huella_);
+        tr.confirma();
+    } catch (const ErrorTarnex& e) {
+        // Nothing was written; the grid keeps what the user typed.
+        if (e.numero() == ErrorLineasCambiadas)
+            MsgBox(e.descripcion(), Botones::Aceptar, Icono::Exclamacion, windowTitle());
+        else
+            muestra_error(e);
+        return false;
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        return false;
+    }
+    carga_lotes();
+    return true;
+}
+
+void frmArticulosLotes::guardar() {
+    graba();
+}
+
+void frmArticulosLotes::cancelar() {
+    oculta_editor();
+    try {
+        carga_lotes();
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+}
+
+void frmArticulosLotes::salir() {
+    close();
+}
+
+bool frmArticulosLotes::pregunta_guardar() {
+    if (!modificado_) return true;
+    switch (MsgBox(PreguntaGuardar, Botones::SiNoCancelar, Icono::Pregunta, windowTitle())) {
+        case Respuesta::Si:
+            return graba();
+        case Respuesta::No:
+            modificado_ = false;
+            return true;
+        default:
+            return false;   // the edits and the changed mark stay
+    }
+}
+
+void frmArticulosLotes::closeEvent(QCloseEvent* e) {
+    if (carga_correcta_) {
+        if (txtEdit->isVisible() && escribe_celda()) oculta_editor();
+        if (!pregunta_guardar()) {
+            e->ignore();
+            return;
+        }
+    }
+    e->accept();
+}
+
+void frmArticulosLotes::limpia_todo() {
+    limpia_pestana_general();
+}
+
+void frmArticulosLotes::limpia_pestana_general() {
+    etiNombre0->clear();
+    etiNombre1->clear();
+    etiNombre7->clear();
+    pon_filas({}, 0);
+}
+
+void frmArticulosLotes::lote_nuevo() {
+    if (txtEdit->isVisible()) {
+        if (!escribe_celda()) return;
+        oculta_editor();
+    }
+    auto f = filas();
+    const int actual = gridArticulos->currentRow() + 1;
+    f.insert(f.begin() + std::clamp(actual, 0, static_cast<int>(f.size())), FilaLinea(4));
+    pon_filas(f, actual);
+    marca_modificado();
+    gridArticulos->setFocus();
+}
+
+void frmArticulosLotes::lote_eliminar() {
+    oculta_editor();
+    auto f = filas();
+    const int actual = gridArticulos->currentRow();
+    if (f.size() <= 1)
+        f = {FilaLinea(4)};
+    else if (actual >= 0 && actual < static_cast<int>(f.size()))
+        f.erase(f.begin() + actual);
+    pon_filas(f, actual);
+    marca_modificado();
+    gridArticulos->setFocus();
+}
+
+void frmArticulosLotes::editar_celda(const QString& tecleado) {
+    const int f = gridArticulos->currentRow(), c = gridArticulos->currentColumn();
+    if (f < 0 || c < 0) return;
+    const QTableWidgetItem* item = gridArticulos->item(f, c);
+    txtEdit->setMaxLength(columna(c).largo);
+    if (tecleado.isEmpty()) {
+        txtEdit->setText(item ? item->text() : QString());
+    } else {
+        txtEdit->setText(tecleado);
+        marca_modificado();
+    }
+    fila_editada_ = f;
+    columna_editada_ = c;
+    txtEdit->setGeometry(gridArticulos->visualRect(gridArticulos->model()->index(f, c)));
+    txtEdit->show();
+    txtEdit->setFocus();
+    txtEdit->end(false);
+}
+
+bool frmArticulosLotes::escribe_celda() {
+    if (fila_editada_ < 0 || fila_editada_ >= gridArticulos->rowCount()) return true;
+    const auto texto = texto_celda(columna(columna_editada_).tipo, txtEdit->text());
+    if (!texto) {
+        // The expiry date is checked as its cell is left.
+        MsgBox(QStringLiteral("Fecha incorrecta."), Botones::Aceptar, Icono::Informacion,
+               windowTitle());
+        txtEdit->setFocus();
+        return false;
+    }
+    {
+        const QSignalBlocker bloqueo(gridArticulos);
+        gridArticulos->item(fila_editada_, columna_editada_)->setText(*texto);
+    }
+    if (columna_editada_ == 2) suma_cantidades();
+    return true;
+}
+
+void frmArticulosLotes::oculta_editor() {
+    fila_editada_ = columna_editada_ = -1;
+    if (txtEdit->isVisible()) {
+        txtEdit->hide();
+        gridArticulos->setFocus();
+    }
+}
+
+void frmArticulosLotes::mueve_celda(int fila, int columna_) {
+    if (!escribe_celda()) return;
+    oculta_editor();
+    gridArticulos->setCurrentCell(std::clamp(fila, 0, gridArticulos->rowCount() - 1), columna_);
+    gridArticulos->setFocus();
+}
+
+void frmArticulosLotes::marca_modificado() {
+    if (modificado_) return;
+    modificado_ = true;
+    botones_ribbon_modo(ACPRibbon1, 2, true);
+}
+
+bool frmArticulosLotes::tecla_ventana(QObject* o, QKeyEvent* k) {
+    const bool ctrl = (k->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+    const int key = k->key();
+    if (ctrl && key == Qt::Key_G) {
+        guardar();
+        return true;
+    }
+    if (ctrl && key == Qt::Key_N && btnArtNuevo->isEnabled()) {
+        lote_nuevo();
+        return true;
+    }
+    if (ctrl && key == Qt::Key_E && btnArtEliminar->isEnabled()) {
+        lote_eliminar();
+        return true;
+    }
+    if (ctrl && key == Qt::Key_S) {
+        salir();
+        return true;
+    }
+    const bool intro = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (intro && o != gridArticulos && o != txtEdit) {
+        focusNextChild();
+        return true;
+    }
+    if (key == Qt::Key_Escape && o != txtEdit) return true;
+    return false;
+}
+
+bool frmArticulosLotes::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(o, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (tecla_ventana(o, k)) return true;
+    const int key = k->key();
+    if (o == txtEdit) {
+        const int f = fila_editada_, c = columna_editada_;
+        switch (key) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                // Enter in the last column commits and stays there.
+                if (c < 3)
+                    mueve_celda(f, c + 1);
+                else
+                    mueve_celda(f, c);
+                return true;
+            case Qt::Key_Escape:
+                oculta_editor();
+                return true;
+            case Qt::Key_Up:
+                mueve_celda(f - 1, c);
+                return true;
+            case Qt::Key_Down:
+                mueve_celda(f + 1, c);
+                return true;
+            default:
+                break;
+        }
+        // Quantities take digits, one decimal comma and the minus sign.
+        if (c == 2 && !k->text().isEmpty() && k->text().at(0).isPrint()) {
+            QChar ch = k->text().at(0);
+            if (ch == '.') ch = ',';
+            if (!(ch.isDigit() || ch == '-' || (ch == ',' && !txtEdit->text().contains(','))))
+                return true;
+            if (ch != k->text().at(0)) {
+                txtEdit->insert(QString(ch));
+                marca_modificado();
+                return true;
+            }
+        }
+        return false;
+    }
+    if (o == gridArticulos && !k->text().isEmpty() && k->text().at(0).isPrint() &&
+        !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        editar_celda(k->text());
+        return true;
+    }
+    if (o == gridArticulos && (key == Qt::Key_F2 || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        editar_celda({});
+        return true;
+    }
+    return false;
+}
+
+void registra_ventana_articulos_lotes() {
+    registra_ventana(QStringLiteral("frmArticulosLotes"), [] { return new frmArticulosLotes; });
+}
+
+}  // namespace tarnex

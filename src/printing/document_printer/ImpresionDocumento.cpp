@@ -1,0 +1,567 @@
+#include "printing/document_printer/ImpresionDocumento.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/config/Configuracion.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/text/Formato.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/widgets/ClsQrCode.h"
+#include "core/widgets/Impresora.h"
+#include "printing/cabecera/CabeceraDocumento.h"
+#include "printing/lienzo/LienzoPintor.h"
+#include "printing/valores/CamposLinea.h"
+#include "printing/valores/CamposPie.h"
+#include "printing/valores/RutinasImpresion.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <cmath>
+
+namespace tarnex::impresion {
+
+namespace {
+
+using formatos::Col;
+using formatos::ElementoFormato;
+
+const QString Detalle = QStringLiteral("Descripcion");
+
+bool es_falso(const QVariant& v) {
+    return v.isValid() && !v.isNull() && !v.toBool();
+}
+bool es_cierto(const QVariant& v) {
+    return v.isValid() && !v.isNull() && v.toBool();
+}
+
+void deja_pasar_eventos() {
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+std::vector<Fila> lee_filas(BaseDatos& bd, const QString& sql, const QVariantList& p) {
+    std::vector<Fila> r;
+    try {
+        auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, p);
+        for (; !rs->Eof(); rs->MoveNext()) r.push_back(Fila::de(*rs));
+    } catch (const std::exception&) {
+        r.clear();
+    }
+    return r;
+}
+
+// One document printed on the page it is handed.
+class Documento {
+public:
+    Documento(Lienzo& l, ContextoDocumento& c, ResultadoImpresion& r)
+        : lz(l), ctx(c), res(r), f(c.formato) {
+        alto_cabecera_ = f.valor(QStringLiteral("Alto Cabecera"));
+        solo_pagina1_ = es_cierto(f.valor(QStringLiteral("Cabecera Solo Pagina 1")));
+    }
+
+    void imprime();
+
+private:
+    // Top of the detail area on this page.
+    std::optional<double> arriba() const {
+        if (solo_pagina1_ && ctx.pagina > 1) return 1.0;
+        if (alto_cabecera_.isNull()) return std::nullopt;
+        return alto_cabecera_.toDouble();
+    }
+    std::optional<double> posicion(int fila, const QVariant& tamano) const {
+        const auto t = arriba();
+        if (!t || tamano.isNull()) return std::nullopt;
+        return *t + (fila - 1) * alto_fila(tamano.toDouble());
+    }
+    void viste(const ElementoFormato& e) {
+        lz.Fuente = fuente_elemento(e, lz.Fuente);
+        lz.ForeColor = color_de_nombre(formatea(e.valor(Col::Color)));
+    }
+    void coloca(const ElementoFormato& e, int fila) {
+        if (!e.valor(Col::Horizontal).isNull()) lz.CurrentX = e.numero(Col::Horizontal);
+        if (const auto y = posicion(fila, e.valor(Col::Tamano))) lz.CurrentY = *y;
+    }
+    void alinea(const ElementoFormato& e, const QString& texto) {
+        if (formatos::alineado_derecha(e.texto(Col::Alineacion)))
+            lz.CurrentX -= 1.1 * lz.ancho_texto(texto);
+    }
+
+    void cabecera() {
+        estado().PaginaActual = ctx.pagina;
+        imprime_cabecera_documento(lz, ctx);
+    }
+    void pasada(const std::vector<Fila>& lineas, bool segunda);
+    void linea(const Fila& l, int indice, bool segunda);
+    void fila_detalle(const ElementoFormato& e, const LineaImpresa& l);
+    void texto_largo(const ElementoFormato& e, const QString& texto);
+    void texto_campo(const ElementoFormato& e, QString texto);
+    void fin_filas_descripcion() {
+        ctx.fila += extra_descripcion_;
+        extra_descripcion_ = 0;
+    }
+    void salto_pagina();
+    void componentes(const Fila& l, bool en_albaran);
+    void albaran(const Fila& l);
+    void pie();
+    void qr(const ElementoFormato& e, bool tbai);
+
+    Lienzo& lz;
+    ContextoDocumento& ctx;
+    ResultadoImpresion& res;
+    const formatos::FormatoDocumento& f;
+    QVariant alto_cabecera_;
+    bool solo_pagina1_ = false;
+    int extra_descripcion_ = 0;
+    const Fila* cabecera_albaran_ = nullptr;
+};
+
+void Documento::imprime() {
+    cabecera();
+    if (!es_tipo_documento(ctx.fichero)) return;
+    const DefTabla* def = ctx.definicion;
+    const DefIndice* ind = def ? def->primer_indice() : nullptr;
+    const QString clave = ind && !ind->Campos.isEmpty() ? ind->Campos.front() : QStringLiteral("Numero");
+    const bool asistencia = ctx.fichero == QStringLiteral("Partes de Asistencia");
+    const auto lineas_de = [&](const QString& tipo) -> std::vector<Fila> {
+        if (!ctx.encontrado()) return {};
+        QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                          .arg(cita_identificador(QStringLiteral("Lineas ") + ctx.fichero),
+                               cita_identificador(clave));
+        QVariantList p{ctx.numero};
+        if (!tipo.isEmpty()) {
+            sql += QStringLiteral(" AND [Tipo] = ?");
+            p << tipo;
+        }
+        // Lines come in their order; a line number shared by two lines keeps them as stored.
+        sql += !asistencia && es_cierto(f.valor(QStringLiteral("Ordenar Articulos")))
+                   ? QStringLiteral(" ORDER BY [Articulo], [Linea]")
+                   : QStringLiteral(" ORDER BY [Linea]");
+        return lee_filas(ctx.bd(), sql, p);
+    };
+    const auto muestras = [&](std::vector<Fila> l) {
+        if (ctx.prueba && l.empty())
+            l = lee_filas(ctx.bd(),
+                          QStringLiteral("SELECT * FROM [Lineas Pruebas Impresion] WHERE [Numero] = ? "
+                                         "ORDER BY [Linea]"),
+                          {ctx.numero});
+        return l;
+    };
+    pasada(muestras(lineas_de(asistencia ? QStringLiteral("Trabajo") : QString())), false);
+    if (asistencia) pasada(muestras(lineas_de(QStringLiteral("Material"))), true);
+    pie();
+}
+
+void Documento::pasada(const std::vector<Fila>& lineas, bool segunda) {
+    for (std::size_t i = 0; i < lineas.size(); ++i) linea(lineas[i], static_cast<int>(i), segunda);
+}
+
+void Documento::linea(const Fila& l, int indice, bool segunda) {
+    ctx.linea_total_partida = false;
+    if (es_linea_albaran(l.valor(QStringLiteral("Articulo")))) {
+        albaran(l);
+        return;
+    }
+    const auto& campos = f.banda(formatos::Banda::Detalle);
+    if (ctx.fichero == QStringLiteral("Partes de Asistencia") && indice == 0 && !campos.empty()) {
+        const ElementoFormato& e = campos.front();
+        lz.CurrentX = lz.ScaleWidth() / 3;
+        if (const auto y = posicion(ctx.fila, e.valor(Col::Tamano))) lz.CurrentY = *y;
+        viste(e);
+        lz.Fuente.negrita = true;
+        lz.Fuente.cursiva = false;
+        lz.Fuente.subrayado = false;
+        if (GetSetting(QStringLiteral("Opciones"), QStringLiteral("NoEncabezadosPartesAsistencia")) !=
+            QStringLiteral("Si")) {
+            lz.Print(segunda ? QStringLiteral("MATERIALES") : QStringLiteral("TRABAJOS"));
+            ++ctx.fila;
+        }
+    }
+    const Fila* proveedor = ctx.cabecera ? &*ctx.cabecera : nullptr;
+    const LineaImpresa li{l, proveedor, proveedor, false};
+    for (const ElementoFormato& e : campos) fila_detalle(e, li);
+    fin_filas_descripcion();
+    componentes(l, false);
+    salto_pagina();
+}
+
+void Documento::fila_detalle(const ElementoFormato& e, const LineaImpresa& l) {
+    try {
+        coloca(e, ctx.fila);
+        viste(e);
+        const QString campo = e.texto(Col::Campo);
+        if (campo == formatos::TextoFijo) {
+            texto_campo(e, formatea(e.valor(Col::Texto)));
+            return;
+        }
+        if (campo == formatos::Linea) {
+            const auto y = posicion(ctx.fila + 1, e.valor(Col::Tamano));
+            if (y && !e.valor(Col::Horizontal).isNull() && !e.valor(Col::FinHorizontal).isNull())
+                lz.Line(e.numero(Col::Horizontal), *y, e.numero(Col::FinHorizontal), *y,
+                        lz.ForeColor);
+            texto_campo(e, QString());
+            return;
+        }
+        const TextoCampo t = texto_campo_linea(ctx, l, campo);
+        if (t.largo)
+            texto_largo(e, t.texto);
+        else
+            texto_campo(e, t.texto);
+    } catch (const std::exception&) {
+        // A row that cannot be printed is left out; the line goes on.
+    }
+}
+
+void Documento::texto_largo(const ElementoFormato& e, const QString& texto) {
+    QString pendiente = texto;
+    const double x = e.numero(Col::Horizontal);
+    while (true) {
+        const bool ultimo = pendiente.size() <= ctx.caracteres_linea;
+        QString trozo = ultimo ? pendiente : parte_texto(pendiente, ctx.caracteres_linea);
+        lz.CurrentX = x;
+        alinea(e, trozo);
+        if (!ultimo)
+            if (const auto y = posicion(ctx.fila, e.valor(Col::Tamano))) lz.CurrentY = *y;
+        if (ctx.prueba) trozo = texto_de_prueba(trozo);
+        lz.Print(trozo);
+        if (ultimo) break;
+        ++ctx.fila;
+    }
+}
+
+void Documento::texto_campo(const ElementoFormato& e, QString texto) {
+    alinea(e, texto);
+    texto = quita_saltos_linea(texto);
+    if (e.texto(Col::Campo) != Detalle) {
+        lz.Print(texto);
+        return;
+    }
+    extra_descripcion_ = 0;
+    const QStringList trozos = trozos_texto(texto, ctx.caracteres_articulos);
+    for (int k = 0; k < trozos.size(); ++k) {
+        deja_pasar_eventos();
+        QString trozo = trozos[k];
+        lz.CurrentX = e.numero(Col::Horizontal);
+        alinea(e, trozo);
+        if (const auto y = posicion(ctx.fila + extra_descripcion_, e.valor(Col::Tamano)))
+            lz.CurrentY = *y;
+        if (ctx.prueba) trozo = texto_de_prueba(trozo);
+        lz.Print(trozo);
+        if (k + 1 < trozos.size()) ++extra_descripcion_;
+    }
+}
+
+void Documento::salto_pagina() {
+    const QVariant a = f.valor(QStringLiteral("Alto")), p = f.valor(QStringLiteral("Alto Pie"));
+    // An empty footer height is none; an empty page height is the page's own.
+    const double alto = a.isNull() || a.toDouble() <= 0 ? lz.ScaleHeight() : a.toDouble();
+    const double pie = p.isNull() ? 0 : p.toDouble();
+    if (!(lz.CurrentY > alto - pie)) {
+        ++ctx.fila;
+        return;
+    }
+    lz.CurrentY += 1;
+    lz.CurrentX = lz.ScaleWidth() - 8;
+    lz.Print(QStringLiteral("Continúa en la siguiente página ...."));
+    ++ctx.pagina;
+    ctx.fila = 1;
+    lz.NewPage();
+    ++res.paginas;
+    if (!solo_pagina1_) cabecera();
+    estado().PaginaActual = ctx.pagina;
+}
+
+void Documento::componentes(const Fila& l, bool en_albaran) {
+    const QString articulo = l.valor(QStringLiteral("Articulo")).toString();
+    if (formatea(f.valor(QStringLiteral("Detalle Compuesto"))) != QStringLiteral("Si")) return;
+    const Fila* art = ctx.cache.registro(QStringLiteral("Articulos"), articulo);
+    if (!art || formatea(art->valor(QStringLiteral("Compuesto"))) != QStringLiteral("Si")) return;
+    const std::vector<Fila> comp =
+        lee_filas(ctx.bd(),
+                  QStringLiteral("SELECT * FROM [Articulos Compuestos] WHERE [Articulo] = ? "
+                                 "ORDER BY [Linea]"),
+                  {articulo});
+    if (comp.empty()) return;
+    for (std::size_t k = 1; k <= comp.size(); ++k) {
+        const Fila& c = comp[k - 1];
+        for (const ElementoFormato& e : f.banda(formatos::Banda::Detalle)) {
+            try {
+                const int s = ctx.fila + static_cast<int>(k) - (en_albaran ? 2 : 1);
+                coloca(e, s + 1);
+                viste(e);
+                const QString campo = e.texto(Col::Campo);
+                QString t;
+                if (campo == QStringLiteral("Articulo"))
+                    t = formatea(c.valor(QStringLiteral("Referencia")));
+                else if (campo == formatos::TextoFijo)
+                    t = formatea(e.valor(Col::Texto));
+                else if (campo == QStringLiteral("Cantidad"))
+                    t = cantidad_componente(l.valor(QStringLiteral("Cantidad")),
+                                            c.valor(QStringLiteral("Cantidad")));
+                else if (campo == Detalle)
+                    t = formatea(c.valor(QStringLiteral("Descripcion")));
+                alinea(e, t);
+                lz.Print(quita_saltos_linea(t));
+            } catch (const std::exception&) {
+            }
+        }
+    }
+    ctx.fila += static_cast<int>(comp.size());
+}
+
+void Documento::albaran(const Fila& l) {
+    const qint32 numero = numero_de_linea_albaran(l.valor(QStringLiteral("Articulo")).toString());
+    const bool venta = es_tipo_venta(ctx.fichero);
+    const QString tipo = venta ? QStringLiteral("Albaranes de Venta") : QStringLiteral("Albaranes de Compra");
+    const Fila* cab = ctx.cache.registro(QStringLiteral("Cabecera ") + tipo, numero);
+    if (!cab) return;
+    QString titulo = QStringLiteral("Albarán nº ") + formatea(numero) + QStringLiteral(" del ") +
+                     formatea(cab->valor(QStringLiteral("Fecha")));
+    if (es_cierto(f.valor(QStringLiteral("IncluirObser"))))
+        titulo += QStringLiteral(" ") + formatea(f.valor(QStringLiteral("TextoObserva"))) +
+                  QStringLiteral(": ") + formatea(cab->valor(QStringLiteral("Observaciones"))).left(20);
+    const auto& campos = f.banda(formatos::Banda::Detalle);
+
+    if (es_falso(f.valor(QStringLiteral("Detalle")))) {
+        for (const ElementoFormato& e : campos) {
+            try {
+                coloca(e, ctx.fila);
+                viste(e);
+                const QString campo = e.texto(Col::Campo);
+                QString t;
+                if (campo == formatos::TextoFijo)
+                    t = formatea(e.valor(Col::Texto));
+                else if (campo == Detalle)
+                    t = titulo;
+                else if (campo == QStringLiteral("Importe"))
+                    t = ctx.prueba ? QStringLiteral("999,99")
+                                   : ctx.cache.total(numero, tipo, QStringLiteral("Total"));
+                alinea(e, t);
+                if (ctx.prueba && campo != formatos::TextoFijo) t = texto_de_prueba(t);
+                lz.Print(t);
+            } catch (const std::exception&) {
+            }
+        }
+        salto_pagina();
+        return;
+    }
+
+    const DefTabla* def = ctx.cache.definicion(QStringLiteral("Lineas ") + tipo);
+    const DefIndice* ind = def ? def->primer_indice() : nullptr;
+    const QString clave = ind && !ind->Campos.isEmpty() ? ind->Campos.front() : QStringLiteral("Numero");
+    const std::vector<Fila> lineas = lee_filas(
+        ctx.bd(),
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(cita_identificador(QStringLiteral("Lineas ") + tipo),
+                                                         cita_identificador(clave)) +
+            (es_cierto(f.valor(QStringLiteral("Ordenar Articulos")))
+                 ? QStringLiteral(" ORDER BY [Articulo], [Linea]")
+                 : QStringLiteral(" ORDER BY [Linea]")),
+        {numero});
+    if (lineas.empty()) return;
+    if (es_falso(f.valor(QStringLiteral("Sin Cabecera"))) && !titulo.isEmpty()) {
+        for (const ElementoFormato& e : campos) {
+            if (e.texto(Col::Campo) != Detalle) continue;
+            coloca(e, ctx.fila);
+            lz.Fuente = fuente_elemento(e, lz.Fuente);
+            lz.ForeColor = color_de_nombre(formatea(e.valor(Col::Color)));
+            lz.Fuente.negrita = true;
+            lz.Print(titulo);
+            salto_pagina();
+            break;
+        }
+    }
+    const LineaImpresa base{lineas.front(), cab, venta ? nullptr : cab, true};
+    for (const Fila& ln : lineas) {
+        ctx.linea_total_partida = false;
+        const LineaImpresa li{ln, base.moneda, base.proveedor, true};
+        for (const ElementoFormato& e : campos) fila_detalle(e, li);
+        fin_filas_descripcion();
+        salto_pagina();
+        componentes(ln, true);
+    }
+}
+
+void Documento::pie() {
+    const QVariant a = f.valor(QStringLiteral("Alto")), p = f.valor(QStringLiteral("Alto Pie"));
+    const double origen = (a.isNull() || a.toDouble() <= 0 ? lz.ScaleHeight() : a.toDouble()) -
+                          (p.isNull() ? 0 : p.toDouble());
+    for (const ElementoFormato& e : f.banda(formatos::Banda::Pie)) {
+        try {
+            if (!e.valor(Col::Horizontal).isNull()) lz.CurrentX = e.numero(Col::Horizontal);
+            if (!e.valor(Col::Vertical).isNull()) lz.CurrentY = origen + e.numero(Col::Vertical);
+            viste(e);
+            const QString campo = e.texto(Col::Campo);
+            const bool derecha = formatos::alineado_derecha(e.texto(Col::Alineacion));
+            if (campo == formatos::QrTbai || campo == formatos::Qr) {
+                qr(e, campo == formatos::QrTbai);
+                continue;
+            }
+            if (campo == formatos::Linea || campo == formatos::Cuadro ||
+                campo == formatos::CuadroSombreado) {
+                if (!e.valor(Col::FinHorizontal).isNull() && !e.valor(Col::FinVertical).isNull()) {
+                    const double x = lz.CurrentX, y = lz.CurrentY;
+                    const double x2 = e.numero(Col::FinHorizontal);
+                    const double y2 = origen + e.numero(Col::FinVertical);
+                    if (campo == formatos::Linea)
+                        lz.Line(x, y, x2, y2, lz.ForeColor);
+                    else if (campo == formatos::Cuadro)
+                        lz.Cuadro(x, y, x2, y2, lz.ForeColor);
+                    else
+                        lz.CuadroRelleno(x, y, x2, y2, lz.ForeColor);
+                }
+                continue;
+            }
+            TextoCampo t;
+            if (campo == formatos::TextoFijo)
+                t.texto = limpia_texto_fijo(formatea(e.valor(Col::Texto)));
+            else
+                t = texto_campo_pie(ctx, campo);
+            if (t.largo) {
+                const QStringList trozos = trozos_texto(t.texto, ctx.caracteres_linea);
+                for (int n = 0; n < trozos.size(); ++n) {
+                    lz.CurrentX = e.numero(Col::Horizontal);
+                    if (derecha) lz.CurrentX -= 1.1 * lz.ancho_texto(trozos[n]);
+                    lz.CurrentY = origen + e.numero(Col::Vertical) + n * alto_fila(e.numero(Col::Tamano));
+                    lz.Print(trozos[n]);
+                }
+                continue;
+            }
+            if (es_numero(t.texto.trimmed()) && a_doble(t.texto) == 0) t.texto.clear();
+            if (derecha) lz.CurrentX -= 1.1 * lz.ancho_texto(t.texto);
+            lz.Print(t.texto);
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+void Documento::qr(const ElementoFormato& e, bool tbai) {
+    QString texto, etiqueta;
+    int tamano = 130;
+    if (tbai) {
+        if (ctx.encontrado()) {
+            texto = ctx.cache.descripcion(ctx.tabla, ctx.cab(QStringLiteral("Numero")),
+                                          QStringLiteral("QrContenido"));
+            etiqueta = ctx.cache.descripcion(ctx.tabla, ctx.cab(QStringLiteral("Numero")),
+                                             QStringLiteral("QrLabel"));
+        }
+    } else {
+        texto = formatea(e.valor(Col::Texto));
+        if (texto.isEmpty()) texto = direccion_qr_por_defecto();
+        etiqueta = texto;
+        tamano = a_largo(formatea(f.valor(QStringLiteral("urlQrSize"))));
+    }
+    // No content, no code: nothing is drawn, not even its label.
+    if (texto.isEmpty()) return;
+    const QImage imagen = ClsQrCode().GetPictureQrCode(texto, tamano, tamano);
+    double alto = 0;
+    if (imagen.isNull())
+        ++res.qr_fallidos;
+    else
+        alto = lz.PaintPicture(imagen, lz.CurrentX, lz.CurrentY);
+    lz.CurrentY += alto + 0.1;
+    if (formatos::alineado_derecha(e.texto(Col::Alineacion))) {
+        const bool ticket = f.fila.contains(QStringLiteral("Ticket")) &&
+                            !es_falso(f.valor(QStringLiteral("Ticket")));
+        const double w = lz.ancho_texto(etiqueta);
+        lz.CurrentX -= ticket ? w : 1.1 * w;
+    }
+    if (tbai || es_cierto(f.valor(QStringLiteral("urlQr")))) lz.Print(etiqueta);
+}
+
+}  // namespace
+
+ResultadoImpresion imprime_documentos_formato(Lienzo& lienzo, qint32 formato,
+                                              const QList<qint32>& numeros, bool prueba) {
+    ResultadoImpresion res;
+    estado().PaginaActual = 1;
+    if (lienzo.necesita_impresora() && !hay_impresoras()) {
+        aviso_sin_impresora();
+        res.estado = EstadoImpresion::SinImpresora;
+        return res;
+    }
+    std::optional<formatos::FormatoDocumento> f;
+    try {
+        f = formatos::lee_formato(base_datos_empresa(), formato);
+    } catch (const std::exception&) {
+    }
+    if (!f) {
+        res.estado = EstadoImpresion::FormatoInexistente;
+        return res;
+    }
+    // `Fichero` names the tables read: only the program's own kinds print.
+    if (!formatos::tipo_documento(f->fichero())) {
+        res.estado = EstadoImpresion::TipoDesconocido;
+        return res;
+    }
+    std::optional<QSizeF> pagina;
+    if (es_falso(f->valor(QStringLiteral("Pagina Predeterminada"))))
+        pagina = QSizeF(std::round(f->numero(QStringLiteral("Ancho")) * 567),
+                        std::round(f->numero(QStringLiteral("Alto")) * 567));
+    lienzo.fija_pagina(pagina, es_cierto(f->valor(QStringLiteral("Impresion Horizontal"))));
+
+    CacheImpresion cache(base_datos_empresa());
+    const int linea = limite_linea(), articulos = limite_articulos();
+    res.paginas = 1;
+    for (qsizetype i = 0; i < numeros.size(); ++i) {
+        if (i > 0) {
+            lienzo.NewPage();
+            ++res.paginas;
+        }
+        ContextoDocumento ctx(cache, *f, numeros[i], prueba);
+        ctx.caracteres_linea = linea;
+        ctx.caracteres_articulos = articulos;
+        Documento d(lienzo, ctx, res);
+        d.imprime();
+    }
+    const bool ok = lienzo.EndDoc();
+    lienzo.restaura();
+    if (!ok) res.estado = EstadoImpresion::ImpresoraRechazada;
+    return res;
+}
+
+ResultadoImpresion imprime_documento_formato(Lienzo& lienzo, qint32 formato, qint32 numero,
+                                             bool prueba) {
+    return imprime_documentos_formato(lienzo, formato, {numero}, prueba);
+}
+
+ResultadoImpresion imprime_documento_formato(qint32 formato, qint32 numero, bool prueba) {
+    Impresora& impresora = Printer();
+    if (impresora.activa()) {
+        // Another print still holds the printer: this job cannot start on it.
+        ResultadoImpresion r;
+        r.estado = EstadoImpresion::ImpresoraRechazada;
+        return r;
+    }
+    LienzoPintor lienzo(impresora.qprinter());
+    return imprime_documento_formato(lienzo, formato, numero, prueba);
+}
+
+QString texto_resultado(const ResultadoImpresion& r, qint32 formato) {
+    switch (r.estado) {
+        case EstadoImpresion::Impreso:
+            return r.qr_fallidos > 0
+                       ? QStringLiteral("No se ha podido dibujar algún código QR del documento.")
+                       : QString();
+        case EstadoImpresion::SinImpresora: return {};
+        case EstadoImpresion::FormatoInexistente:
+            return QStringLiteral("No existe el formato de impresión nº %1.").arg(formato);
+        case EstadoImpresion::TipoDesconocido:
+            return QStringLiteral("El formato de impresión nº %1 no es de ningún tipo de documento "
+                                  "conocido.")
+                .arg(formato);
+        case EstadoImpresion::ImpresoraRechazada:
+            return QStringLiteral("La impresora no ha aceptado el trabajo de impresión.");
+    }
+    return {};
+}
+
+void avisa_resultado(const ResultadoImpresion& r, qint32 formato) {
+    const QString t = texto_resultado(r, formato);
+    if (!t.isEmpty()) MsgBox(t, Botones::Aceptar, Icono::Informacion, titulo_programa());
+}
+
+QString direccion_qr_por_defecto() {
+    return GetSetting(QStringLiteral("Instalación"), QStringLiteral("DireccionQr"));
+}
+
+}  // namespace tarnex::impresion

@@ -1,0 +1,49 @@
+#pragma once
+
+// Printing a document with its print format: header band on every page (or the first),
+// detail lines with delivery notes, service-report passes, components, subtotals, wrapped
+// texts and page breaks, then the footer with totals, taxes, receipts, party data and QR codes.
+
+#include "printing/lienzo/Lienzo.h"
+
+#include <QList>
+#include <QString>
+
+namespace tarnex::impresion {
+
+enum class EstadoImpresion {
+    Impreso,
+    SinImpresora,        // no printer installed: the message was shown
+    FormatoInexistente,  // no format of that code: no job started
+    TipoDesconocido,     // the format's `Fichero` is none of the 22 kinds: no job started
+    ImpresoraRechazada,  // the printer did not take the job
+};
+
+struct ResultadoImpresion {
+    EstadoImpresion estado = EstadoImpresion::Impreso;
+    int paginas = 0;       // pages of the job
+    int qr_fallidos = 0;   // QR codes that could not be drawn
+    bool impreso() const { return estado == EstadoImpresion::Impreso; }
+};
+
+// Prints the document `numero` with the format `formato` on the page it is handed, as one job
+// (ended here). With `prueba` the format prints with sample lines and placeholders. The
+// device's page size and orientation are set for this job alone and put back after it.
+ResultadoImpresion imprime_documento_formato(Lienzo& lienzo, qint32 formato, qint32 numero,
+                                             bool prueba);
+// Several documents in one job, each from page 1 with its own subtotal.
+ResultadoImpresion imprime_documentos_formato(Lienzo& lienzo, qint32 formato,
+                                              const QList<qint32>& numeros, bool prueba);
+// The same on the program's current printer (the one the user chose).
+ResultadoImpresion imprime_documento_formato(qint32 formato, qint32 numero, bool prueba);
+
+// The caller's one message for an outcome that did not print (nothing for a printed document
+// or for a missing printer, whose message the run has shown already).
+QString texto_resultado(const ResultadoImpresion& r, qint32 formato);
+void avisa_resultado(const ResultadoImpresion& r, qint32 formato);
+
+// The text of a "Qr" footer item whose own text is empty: the installation setting
+// "DireccionQr" (empty: no code is drawn).
+QString direccion_qr_por_defecto();
+
+}  // namespace tarnex::impresion

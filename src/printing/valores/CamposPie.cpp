@@ -1,0 +1,253 @@
+#include "printing/valores/CamposPie.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/config/Configuracion.h"
+#include "core/data/BaseDatos.h"
+#include "core/text/Formato.h"
+#include "core/text/ImporteLetra.h"
+#include "printing/cabecera/CamposCabecera.h"
+#include "printing/valores/RutinasImpresion.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+namespace tarnex::impresion {
+
+namespace {
+
+enum class Forma { DosDecimales, TalCual };
+
+struct Total {
+    QString nombre;   // as the totals engine names it
+    Forma forma;
+    QString prueba;
+};
+
+const QHash<QString, Total>& totales() {
+    static const QHash<QString, Total> m = {
+        {"Suma Trabajos", {"Suma Trabajos", Forma::DosDecimales, "999,99"}},
+        {"Suma Mano de Obra", {"Suma Trabajos", Forma::DosDecimales, "999,99"}},
+        {"Suma Materiales", {"Suma Materiales", Forma::DosDecimales, "999,99"}},
+        {"Suma Bruto", {"Suma Bruto", Forma::DosDecimales, "999,99"}},
+        {"Dtos. Lineales", {"Dtos. Lineales", Forma::TalCual, "999,99"}},
+        {"Bruto menos Dto.Lin.", {"Bruto menos Dto.Lin.", Forma::TalCual, "999,99"}},
+        {"Importe Dto. PP.", {"Importe Dto. PP", Forma::TalCual, "999,99"}},
+        {"Suma Neto", {"Suma Neto", Forma::DosDecimales, "999,99"}},
+        {"Total IVA", {"Importe IVA", Forma::TalCual, "999,99"}},
+        {"Total RE", {"Importe RE", Forma::TalCual, "99,99"}},
+        {"Gastos", {"Gastos", Forma::TalCual, "99,99"}},
+        {"Portes", {"Portes", Forma::TalCual, "99,99"}},
+        {"Total", {"Total", Forma::TalCual, "999,99"}},
+        {"Total Base Imponible", {"Base Imponible", Forma::DosDecimales, "999,99"}},
+        {"Dto. PP. Calculado", {"Dto. PP. Calculado", Forma::TalCual, "99,99"}},
+    };
+    return m;
+}
+
+int tipo_moneda(const QVariant& moneda) {
+    return moneda.isNull() ? 0 : moneda.toInt();
+}
+
+std::optional<QString> por_tipo(ContextoDocumento& ctx, const QString& campo) {
+    static const QRegularExpression re(
+        QStringLiteral("^(Base Imponible|IVA|Importe IVA|RE|Importe RE) ([1-5])$"));
+    const auto m = re.match(campo);
+    if (!m.hasMatch()) return std::nullopt;
+    const QString clase = m.captured(1);
+    const int n = m.captured(2).toInt();
+    if (ctx.prueba) {
+        if (clase == QStringLiteral("IVA") || clase == QStringLiteral("RE")) return QStringLiteral("99");
+        if (clase == QStringLiteral("Importe RE")) return QStringLiteral("99,99");
+        return QStringLiteral("999,99");
+    }
+    if (!ctx.encontrado()) return QString();
+    const Desglose& d = ctx.cache.desglose(ctx.numero, ctx.fichero);
+    const int moneda = tipo_moneda(ctx.cab(QStringLiteral("Moneda")));
+    const auto i = static_cast<std::size_t>(n);
+    if (clase == QStringLiteral("Base Imponible")) return formatea(d.bases_iva[i], moneda);
+    if (clase == QStringLiteral("Importe IVA")) return formatea(d.cuotas_iva[i], moneda);
+    if (clase == QStringLiteral("Importe RE")) return formatea(d.cuotas_re[i], moneda);
+    if (clase == QStringLiteral("IVA"))
+        return static_cast<float>(d.tipos_iva[i]) == static_cast<float>(d.marca_vacio)
+                   ? QString()
+                   : formatea(d.tipos_iva[i]);
+    return formatea(Redondear(d.tipos_re[i], estado().DecTotalDocumento), std::nullopt, 0, false);
+}
+
+std::optional<QString> texto_totales(ContextoDocumento& ctx, const QString& campo) {
+    const EstadoPrograma& e = estado();
+    if (auto it = totales().constFind(campo); it != totales().cend()) {
+        if (ctx.prueba) return it->prueba;
+        const QString t = ctx.cache.total(ctx.numero, ctx.fichero, it->nombre);
+        if (it->forma == Forma::TalCual || t.isEmpty()) return t;
+        return con_decimales(a_doble(t), 2);
+    }
+    if (auto t = por_tipo(ctx, campo)) return t;
+    if (campo == QStringLiteral("% Dto. PP.") || campo == QStringLiteral("Abs. % Dto. PP.")) {
+        if (ctx.prueba) return QStringLiteral("99,99");
+        if (!ctx.encontrado()) return QString();
+        double v = ctx.cab(QStringLiteral("Descuento PP")).toDouble();
+        if (campo.startsWith(QStringLiteral("Abs."))) v = std::abs(v);
+        return formatea(v, formato::Descuento);
+    }
+    if (campo == QStringLiteral("Abs. Importe Dto. PP.")) {
+        if (ctx.prueba) return QStringLiteral("999,99");
+        const double v = a_doble(ctx.cache.total(ctx.numero, ctx.fichero, "Importe Dto. PP"));
+        return formatea(std::abs(v), e.MonedaPrincipal);
+    }
+    if (campo == QStringLiteral("Total Euros")) {
+        if (ctx.prueba) return QStringLiteral("999999");
+        const double t = a_doble(ctx.cache.total(ctx.numero, ctx.fichero, QStringLiteral("Total")));
+        const double rel = static_cast<float>(e.RelacionMonedas);
+        if (rel == 0) return QString();
+        return e.MonedaPrincipal == 1 ? formatea(t / rel, formato::Euros)
+                                      : formatea(t * rel, formato::Pesetas);
+    }
+    if (campo == QStringLiteral("% IRPF") || campo == QStringLiteral("Retencion") ||
+        campo == QStringLiteral("% Retencion")) {
+        if (ctx.prueba) return QStringLiteral("99");
+        if (!ctx.encontrado() || !ctx.cabecera->tiene(QStringLiteral("Retencion"))) return QString();
+        return formatea(ctx.cab(QStringLiteral("Retencion")).toDouble(), formato::Descuento);
+    }
+    if (campo == QStringLiteral("Importe IRPF") || campo == QStringLiteral("Importe Retencion")) {
+        QString t = QStringLiteral("99,99");
+        if (!ctx.prueba) {
+            // An amount of the main currency, written as one.
+            const QString r = ctx.cache.total(ctx.numero, ctx.fichero, "Importe Retencion");
+            t = r.isEmpty() ? QString() : formatea(a_doble(r), e.MonedaPrincipal);
+        }
+        if (GetSetting(QStringLiteral("Opciones"), QStringLiteral("Sigaus")) == QStringLiteral("Si"))
+            t.clear();
+        return t;
+    }
+    if (campo == QStringLiteral("Total Cantidad")) {
+        if (ctx.prueba) return QStringLiteral("99");
+        static const QStringList con_total = {
+            "Facturas de Venta",   "Notas de Venta",     "Presupuestos de Venta", "Facturas ProForma",
+            "Pedidos de Clientes", "Albaranes de Venta", "Partes de Asistencia"};
+        if (!con_total.contains(ctx.fichero)) return QString();
+        try {
+            const QVariant s = ctx.bd().valor_consulta(
+                QStringLiteral("SELECT SUM([Cantidad]) FROM %1 WHERE [Numero] = ?")
+                    .arg(cita_identificador(QStringLiteral("Lineas ") + ctx.fichero)),
+                {ctx.numero});
+            return formatea(s.toDouble(), formato::Cantidades);
+        } catch (const std::exception&) {
+            return QString();
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> texto_recibos(ContextoDocumento& ctx, const QString& campo) {
+    static const QRegularExpression re(
+        QStringLiteral("^(Numero|Importe|Importe Letra|Vencimiento) ([1-6])º Recibo$"));
+    if (campo == QStringLiteral("Nombre Forma de Pago")) {
+        if (ctx.prueba)
+            return ctx.cache.marcador(QStringLiteral("Formas de Pago"), QStringLiteral("Nombre"));
+        return ctx.cache.descripcion(QStringLiteral("Formas de Pago"),
+                                     formatea(ctx.cab(QStringLiteral("Forma de Pago"))),
+                                     QStringLiteral("Nombre"));
+    }
+    const auto m = re.match(campo);
+    if (!m.hasMatch()) return std::nullopt;
+    const QString clase = m.captured(1);
+    const int n = m.captured(2).toInt();
+    if (ctx.prueba) {
+        if (clase == QStringLiteral("Numero")) return n == 1 ? "9999" : "999,99";
+        if (clase == QStringLiteral("Importe")) return QStringLiteral("999,99");
+        if (clase == QStringLiteral("Importe Letra")) return QString(40, QLatin1Char('X'));
+        return QStringLiteral("99-99-9999");
+    }
+    if (ctx.fichero != QStringLiteral("Facturas de Venta")) return QString();
+    try {
+        auto rs = ctx.bd().OpenRecordset(
+            QStringLiteral("SELECT [Numero Recibo], [Importe], [Moneda], [Vencimiento] FROM "
+                           "[Recibos de Clientes] WHERE [Factura] = ? ORDER BY [Vencimiento] "
+                           "LIMIT 1 OFFSET ?"),
+            TipoRecordset::Dinamico, {ctx.numero, n - 1});
+        if (rs->Eof()) return QString();
+        const QVariant moneda = rs->valor(2);
+        if (clase == QStringLiteral("Numero")) return formatea(rs->valor(0));
+        if (clase == QStringLiteral("Importe")) return formatea(rs->valor(1), tipo_moneda(moneda));
+        if (clase == QStringLiteral("Importe Letra"))
+            return importe_en_letra(rs->valor(1).toDouble(), static_cast<qint16>(moneda.toInt()));
+        return formatea(rs->valor(3));
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
+
+std::optional<QString> texto_partes(ContextoDocumento& ctx, const QString& campo) {
+    // Client, agent and company names are those of the header catalogue; the footer differs in
+    // a client's postal code printed from a number, an empty zone, and the test print.
+    static const QStringList de_empresa = {"Nombre Empresa", "Razon Social Empresa", "Actividad Empresa",
+        "Domicilio Empresa", "Codigo Postal Empresa", "Poblacion Empresa", "Provincia Empresa",
+        "Pais Empresa", "Telefono 1 Empresa", "Telefono 2 Empresa", "Fax Empresa",
+        "E-Mail Empresa", "Web Empresa", "NIF Empresa", "Afiliacion Empresa",
+        "Registro Mercantil Empresa", "Reg. Mercantil Empresa", "Registro Mercantil Empres",
+        "Observaciones Empresa"};
+    if (de_empresa.contains(campo)) {
+        if (campo == QStringLiteral("Codigo Postal Empresa"))
+            return formatea(a_largo(ctx.cache.texto_registro(QStringLiteral("Datos Empresa"),
+                                                             QStringLiteral("Codigo Postal"))),
+                            formato::Codigo);
+        return texto_campo_cabecera(ctx, campo, Destino::Impresora)->texto;
+    }
+    const bool cliente = campo.endsWith(QStringLiteral(" Cliente"));
+    if (!cliente && campo != QStringLiteral("Nombre Representante")) return std::nullopt;
+    auto t = texto_campo_cabecera(ctx, campo, Destino::Impresora);
+    if (!t) return std::nullopt;
+    if (ctx.prueba)
+        return campo == QStringLiteral("Razon Social Cliente") ||
+                       campo == QStringLiteral("CC Para Imprimir Cliente")
+                   ? t->texto
+                   : QString();
+    if (campo == QStringLiteral("Zona Cliente")) {
+        const QString zona = ctx.cache.descripcion(QStringLiteral("Clientes"),
+                                                   formatea(ctx.cab(QStringLiteral("Cliente"))),
+                                                   QStringLiteral("Zona"));
+        if (zona.isEmpty()) return QString();
+    }
+    return t->texto;
+}
+
+TextoCampo texto_cabecera_pie(ContextoDocumento& ctx, const QString& campo) {
+    if (campo == QStringLiteral("Tipo Portes")) {
+        if (ctx.prueba || !ctx.encontrado() || !ctx.cabecera->tiene(campo)) return {};
+        return {ctx.cab(campo).toString() == QStringLiteral("P") ? "PAGADOS" : "DEBIDOS"};
+    }
+    if (campo == QStringLiteral("Numero")) {
+        if (ctx.prueba) return {"99/99999"};
+        if (!ctx.encontrado()) return {};
+        return {numero_impreso(ctx.cab(campo).toLongLong())};
+    }
+    const DefCampo* col = ctx.definicion ? ctx.definicion->campo(campo) : nullptr;
+    if (!col) return {};
+    if (ctx.prueba) return {QString(tamano_definido(*col), QLatin1Char('X'))};
+    if (!ctx.encontrado()) return {};
+    return {formatea(ctx.cab(campo)), col->Tipo == TipoCampo::Memo};
+}
+
+}  // namespace
+
+QString con_decimales(double valor, int decimales) {
+    const double r = Redondear(valor, decimales);
+    QString t = QString::number(std::abs(r), 'f', decimales);
+    const qsizetype punto = t.indexOf(QLatin1Char('.'));
+    QString entero = punto >= 0 ? t.left(punto) : t;
+    const QString dec = punto >= 0 ? t.mid(punto + 1) : QString();
+    for (qsizetype i = entero.size() - 3; i > 0; i -= 3) entero.insert(i, QLatin1Char('.'));
+    QString s = (r < 0 ? QStringLiteral("-") : QString()) + entero;
+    if (!dec.isEmpty()) s += QLatin1Char(',') + dec;
+    return s;
+}
+
+TextoCampo texto_campo_pie(ContextoDocumento& ctx, const QString& campo) {
+    if (auto t = texto_totales(ctx, campo)) return {*t};
+    if (auto t = texto_recibos(ctx, campo)) return {*t};
+    if (auto t = texto_partes(ctx, campo)) return {*t};
+    return texto_cabecera_pie(ctx, campo);
+}
+
+}  // namespace tarnex::impresion

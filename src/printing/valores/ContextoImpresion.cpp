@@ -1,0 +1,188 @@
+#include "printing/valores/ContextoImpresion.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/BusquedasClave.h"
+#include "core/data/TotalesDocumento.h"
+#include "core/text/Formato.h"
+
+namespace tarnex::impresion {
+
+namespace {
+
+const QStringList& tipos_con_lineas() {
+    static const QStringList t = {
+        QStringLiteral("Partes de Asistencia"),  QStringLiteral("Presupuestos de Venta"),
+        QStringLiteral("Facturas ProForma"),     QStringLiteral("Pedidos de Clientes"),
+        QStringLiteral("Albaranes de Venta"),    QStringLiteral("Facturas de Venta"),
+        QStringLiteral("Notas de Venta"),        QStringLiteral("Pedidos a Proveedores"),
+        QStringLiteral("Albaranes de Compra"),   QStringLiteral("Facturas de Compra"),
+        QStringLiteral("Notas de Compra"),       QStringLiteral("Facturas Rectificativas de Venta"),
+        QStringLiteral("Facturas Rectificativas de Compra")};
+    return t;
+}
+
+}  // namespace
+
+Fila Fila::de(const Recordset& rs) {
+    Fila f;
+    for (int i = 0; i < rs.Campos(); ++i) f.fija(rs.Campo(i).Nombre, rs.valor(i));
+    return f;
+}
+
+int tamano_definido(const DefCampo& c) {
+    switch (c.Tipo) {
+        case TipoCampo::SiNo:
+        case TipoCampo::Byte: return 1;
+        case TipoCampo::Entero: return 2;
+        case TipoCampo::Largo:
+        case TipoCampo::Simple: return 4;
+        case TipoCampo::Moneda:
+        case TipoCampo::Doble:
+        case TipoCampo::FechaHora: return 8;
+        case TipoCampo::Texto: return c.Tamano > 0 ? c.Tamano : 255;
+        default: return 0;
+    }
+}
+
+bool es_tipo_documento(const QString& fichero) {
+    return tipos_con_lineas().contains(fichero);
+}
+
+bool es_tipo_venta(const QString& fichero) {
+    static const QStringList venta = {
+        QStringLiteral("Presupuestos de Venta"), QStringLiteral("Facturas ProForma"),
+        QStringLiteral("Pedidos de Clientes"),   QStringLiteral("Albaranes de Venta"),
+        QStringLiteral("Facturas de Venta"),     QStringLiteral("Notas de Venta"),
+        QStringLiteral("Facturas Rectificativas de Venta"),
+        QStringLiteral("Partes de Asistencia")};
+    return venta.contains(fichero);
+}
+
+QString tabla_cabecera(const QString& fichero) {
+    return es_tipo_documento(fichero) ? QStringLiteral("Cabecera ") + fichero : fichero;
+}
+
+const DefTabla* CacheImpresion::definicion(const QString& tabla) {
+    auto it = definiciones_.find(tabla);
+    if (it == definiciones_.end()) {
+        std::optional<DefTabla> d;
+        try {
+            if (bd_.existe_tabla(tabla)) d = bd_.definicion_tabla(tabla);
+        } catch (const std::exception&) {
+        }
+        it = definiciones_.emplace(tabla, std::move(d)).first;
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
+const Fila* CacheImpresion::registro(const QString& tabla, const QVariant& clave) {
+    if (clave.isNull() || clave.toString().isEmpty()) return nullptr;
+    const auto k = std::make_pair(tabla, clave.toString());
+    auto it = registros_.find(k);
+    if (it == registros_.end()) {
+        std::optional<Fila> f;
+        try {
+            const DefTabla* d = definicion(tabla);
+            const DefIndice* ind = d ? d->primer_indice() : nullptr;
+            if (ind && !ind->Campos.isEmpty()) {
+                auto rs = bd_.OpenRecordset(
+                    QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                        .arg(cita_identificador(d->Nombre), cita_identificador(ind->Campos.front())),
+                    TipoRecordset::Dinamico, {clave});
+                if (!rs->Eof()) f = Fila::de(*rs);
+            }
+        } catch (const std::exception&) {
+        }
+        it = registros_.emplace(k, std::move(f)).first;
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
+const Fila* CacheImpresion::primer_registro(const QString& tabla) {
+    auto it = primeros_.find(tabla);
+    if (it == primeros_.end()) {
+        std::optional<Fila> f;
+        try {
+            if (const DefTabla* d = definicion(tabla)) {
+                auto rs = bd_.OpenRecordset(d->Nombre, TipoRecordset::Tabla);
+                if (!rs->Eof()) f = Fila::de(*rs);
+            }
+        } catch (const std::exception&) {
+        }
+        it = primeros_.emplace(tabla, std::move(f)).first;
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
+QString CacheImpresion::descripcion(const QString& tabla, const QVariant& clave,
+                                    const QString& campo, bool con_codigo, bool marca) {
+    const Fila* f = registro(tabla, clave);
+    if (f) {
+        const QString v = formatea(f->valor(campo));
+        return con_codigo ? formatea(clave) + QStringLiteral(" - ") + v : v;
+    }
+    if (con_codigo && marca) return formatea(clave) + QStringLiteral(" - ") + marca_no_existe();
+    if (con_codigo) return formatea(clave);
+    if (marca) return marca_no_existe();
+    return {};
+}
+
+QString CacheImpresion::texto_registro(const QString& tabla, const QString& campo) {
+    const Fila* f = primer_registro(tabla);
+    return f ? formatea(f->valor(campo)) : QString();
+}
+
+QString CacheImpresion::marcador(const QString& tabla, const QString& campo, QChar c) {
+    const DefTabla* d = definicion(tabla);
+    const DefCampo* col = d ? d->campo(campo) : nullptr;
+    return col ? QString(tamano_definido(*col), c) : QString();
+}
+
+QString CacheImpresion::total(qint32 numero, const QString& tipo, const QString& nombre) {
+    const QString k = QStringLiteral("%1|%2|%3").arg(numero).arg(tipo, nombre);
+    auto it = totales_.find(k);
+    if (it == totales_.end()) {
+        QString t;
+        try {
+            t = total_documento(numero, tipo, QString(), nombre, true);
+        } catch (const std::exception&) {
+        }
+        it = totales_.emplace(k, t).first;
+    }
+    return it->second;
+}
+
+const Desglose& CacheImpresion::desglose(qint32 numero, const QString& tipo) {
+    const QString k = QStringLiteral("%1|%2").arg(numero).arg(tipo);
+    auto it = desgloses_.find(k);
+    if (it == desgloses_.end()) {
+        Desglose d;
+        try {
+            // The engine leaves the breakdown of the document it totals in the program state.
+            total_documento(numero, tipo, QString(), QStringLiteral("Total"), true);
+            const EstadoPrograma& e = estado();
+            d.tipos_iva = e.TablaTiposIVA;
+            d.cuotas_iva = e.TablaCuotasIVA;
+            d.bases_iva = e.TablaBasesIVA;
+            d.tipos_re = e.TablaTiposRE;
+            d.cuotas_re = e.TablaCuotasRE;
+            d.marca_vacio = e.MarcaTipoVacio;
+        } catch (const std::exception&) {
+            d.tipos_iva.fill(d.marca_vacio);
+        }
+        it = desgloses_.emplace(k, d).first;
+    }
+    return it->second;
+}
+
+ContextoDocumento::ContextoDocumento(CacheImpresion& c, const formatos::FormatoDocumento& f,
+                                     qint32 n, bool p)
+    : cache(c), formato(f), numero(n), prueba(p) {
+    fichero = f.fichero();
+    tabla = tabla_cabecera(fichero);
+    definicion = cache.definicion(tabla);
+    if (const Fila* r = cache.registro(tabla, n)) cabecera = *r;
+}
+
+}  // namespace tarnex::impresion

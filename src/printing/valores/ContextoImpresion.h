@@ -1,0 +1,128 @@
+#pragma once
+
+// The one field-value layer of the document engines (printer, HTML, PDF): the state of a run
+// and of each document in it, and the look-ups they share, read once per run.
+
+#include "core/data/Definiciones.h"
+#include "printing/FormatosDocumentos.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tarnex {
+class BaseDatos;
+class Recordset;
+}  // namespace tarnex
+
+namespace tarnex::impresion {
+
+// A record by its column names, letter case ignored as the database does; a column the table
+// lacks reads Null and `tiene` tells it apart.
+class Fila {
+public:
+    Fila() = default;
+    // The current record of a recordset.
+    static Fila de(const Recordset& rs);
+
+    bool tiene(const QString& columna) const { return valores_.contains(columna.toLower()); }
+    QVariant valor(const QString& columna) const { return valores_.value(columna.toLower()); }
+    void fija(const QString& columna, const QVariant& v) { valores_.insert(columna.toLower(), v); }
+
+private:
+    QHash<QString, QVariant> valores_;
+};
+
+// The tax breakdown of a document, slots 1 to 5 (index 0 unused).
+struct Desglose {
+    std::array<double, 6> tipos_iva{}, cuotas_iva{}, bases_iva{}, tipos_re{}, cuotas_re{};
+    double marca_vacio = 888;
+};
+
+// Look-ups of one run. The data do not change while a document prints, so each record,
+// definition and total is read once.
+class CacheImpresion {
+public:
+    explicit CacheImpresion(BaseDatos& bd) : bd_(bd) {}
+    BaseDatos& bd() { return bd_; }
+
+    // The definition of a table, or nullptr when there is none.
+    const DefTabla* definicion(const QString& tabla);
+    // The record of that key on the table's first index, or nullptr (no table, no record, an
+    // empty key).
+    const Fila* registro(const QString& tabla, const QVariant& clave);
+    // The first record of a table, or nullptr.
+    const Fila* primer_registro(const QString& tabla);
+    // A field of the record of that key as display text; for a missing record the key and/or
+    // the " ¡¡ NO EXISTE !! " marker as the flags ask, else the empty text.
+    QString descripcion(const QString& tabla, const QVariant& clave, const QString& campo,
+                        bool con_codigo = false, bool marca = false);
+    // A field of the first record as display text.
+    QString texto_registro(const QString& tabla, const QString& campo);
+    // The test placeholder of a column: `c` repeated to its defined size (a text column's width,
+    // a number's storage size in bytes, 0 for a memo); empty when there is no such column.
+    QString marcador(const QString& tabla, const QString& campo, QChar c = QLatin1Char('X'));
+
+    // A named total of a document as display text (the totals engine, main currency).
+    QString total(qint32 numero, const QString& tipo, const QString& nombre);
+    // The tax breakdown of a document, as the totals engine leaves it.
+    const Desglose& desglose(qint32 numero, const QString& tipo);
+
+private:
+    BaseDatos& bd_;
+    std::map<QString, std::optional<DefTabla>> definiciones_;
+    std::map<std::pair<QString, QString>, std::optional<Fila>> registros_;
+    std::map<QString, std::optional<Fila>> primeros_;
+    std::map<QString, QString> totales_;
+    std::map<QString, Desglose> desgloses_;
+};
+
+// Storage size of a column in bytes, as the test placeholders take it.
+int tamano_definido(const DefCampo& campo);
+
+// The kinds of document: the thirteen with header and lines, and the side they belong to.
+bool es_tipo_documento(const QString& fichero);
+// The seven sales kinds and the service reports.
+bool es_tipo_venta(const QString& fichero);
+// The header table of a kind: "Cabecera " + kind, or the kind's own table.
+QString tabla_cabecera(const QString& fichero);
+
+// One document of a run: the format, the record and the counters that the bands share.
+struct ContextoDocumento {
+    ContextoDocumento(CacheImpresion& c, const formatos::FormatoDocumento& f, qint32 n, bool p);
+
+    CacheImpresion& cache;
+    const formatos::FormatoDocumento& formato;
+    qint32 numero;
+    bool prueba;
+    QString fichero;        // the format's kind
+    QString tabla;          // the header table
+    std::optional<Fila> cabecera;   // the header record, when found
+    const DefTabla* definicion = nullptr;   // of the header table
+
+    qint16 pagina = 1;      // PaginaActual
+    int fila = 1;           // the slot of the current detail line
+    double suma_partida = 0;
+    bool linea_total_partida = false;
+    int caracteres_linea = 70;
+    int caracteres_articulos = 70;
+
+    bool encontrado() const { return cabecera.has_value(); }
+    QVariant cab(const QString& columna) const {
+        return cabecera ? cabecera->valor(columna) : QVariant();
+    }
+    BaseDatos& bd() { return cache.bd(); }
+};
+
+// What a field gives: its text, and whether it is a long text that the band wraps itself.
+struct TextoCampo {
+    QString texto;
+    bool largo = false;
+};
+
+}  // namespace tarnex::impresion

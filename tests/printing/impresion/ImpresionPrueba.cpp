@@ -1,0 +1,166 @@
+#include "ImpresionPrueba.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/data/TotalesDocumento.h"
+#include "core/text/Formato.h"
+#include "core/text/MensajesEstandar.h"
+
+namespace tarnex::pruebas {
+
+void PruebaImpresion::SetUp() {
+    PruebaFormatos::SetUp();
+    EstadoPrograma& e = estado();
+    e.MonedaPrincipal = 2;
+    e.RelacionMonedas = 166.386;
+    e.DecPesetas = 0;
+    e.DecEuros = 2;
+    e.DecCantidades = 2;
+    e.DecDescuento = 2;
+    e.DecTotalDocumento = 2;
+    e.DecSumasDocumento = 2;
+    fija_lista_impresoras([] { return QStringList{QStringLiteral("Impresora de pruebas")}; });
+    // Columns that later upgrade steps of other areas add, for as long as the template lacks
+    // them.
+    const auto asegura = [this](const QString& tabla, std::vector<DefCampo> campos) {
+        const DefTabla t = bd->definicion_tabla(tabla);
+        for (const DefCampo& c : campos)
+            if (t.posicion_campo(c.Nombre) < 0) bd->agrega_campo(tabla, c);
+    };
+    asegura("Articulos", {DefCampo("Unidades Bulto", TipoCampo::Largo),
+                          DefCampo("Compuesto", TipoCampo::SiNo)});
+    asegura("Recibos de Clientes", {DefCampo("Factura", TipoCampo::Largo),
+                                    DefCampo("Numero Recibo", TipoCampo::Largo)});
+    asegura("Clientes", {DefCampo("IBAN", TipoCampo::Texto, 4), DefCampo("Entidad", TipoCampo::Texto, 4),
+                         DefCampo("Sucursal", TipoCampo::Texto, 4), DefCampo("DC", TipoCampo::Texto, 2),
+                         DefCampo("Cuenta", TipoCampo::Texto, 10), DefCampo("Web", TipoCampo::Texto, 50)});
+}
+
+void PruebaImpresion::TearDown() {
+    fija_lista_impresoras({});
+    fija_total_documento({});
+    PruebaFormatos::TearDown();
+}
+
+void PruebaImpresion::inserta(const QString& tabla, const QVariantMap& valores) {
+    auto rs = bd->OpenRecordset(tabla, TipoRecordset::Tabla);
+    rs->AddNew();
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
+        ASSERT_GE(rs->posicion_campo(it.key()), 0) << qPrintable(tabla + ": " + it.key());
+        rs->fija(it.key(), it.value());
+    }
+    rs->Update();
+}
+
+formatos::FormatoDocumento PruebaImpresion::formato_de(qint32 codigo, const QString& fichero) {
+    formatos::FormatoDocumento f;
+    f.fila = {{"Codigo", codigo},       {"Descripcion", "Prueba"}, {"Fichero", fichero},
+              {"Ancho", 21.0},          {"Alto", 29.7},            {"Alto Cabecera", 10.0},
+              {"Alto Pie", 8.0},        {"Detalle", true},         {"Sin Cabecera", false},
+              {"Pagina Predeterminada", true}};
+    return f;
+}
+
+formatos::ElementoFormato PruebaImpresion::item(const QString& campo, double x, double y,
+                                                int tamano, const QVariantMap& otros) {
+    formatos::ElementoFormato e;
+    e.fija(formatos::Col::Campo, campo);
+    e.fija(formatos::Col::Horizontal, x);
+    e.fija(formatos::Col::Vertical, y);
+    e.fija(formatos::Col::Tamano, tamano);
+    e.fija(formatos::Col::Fuente, QStringLiteral("Arial"));
+    const QStringList& cols = formatos::columnas_elemento();
+    for (auto it = otros.cbegin(); it != otros.cend(); ++it)
+        e.fija(static_cast<formatos::Col>(cols.indexOf(it.key())), it.value());
+    return e;
+}
+
+void PruebaImpresion::pon(formatos::FormatoDocumento& f, formatos::Banda b,
+                          formatos::ElementoFormato e) {
+    e.Linea = static_cast<qint16>(f.banda(b).size() + 1);
+    f.banda(b).push_back(std::move(e));
+}
+
+void PruebaImpresion::guarda(const formatos::FormatoDocumento& f) {
+    formatos::escribe_formato(*bd, f, !formatos::existe_formato(*bd, f.codigo()));
+}
+
+void PruebaImpresion::factura(qint32 numero, const std::vector<std::pair<double, double>>& lineas,
+                              const QVariantMap& cabecera) {
+    QVariantMap c{{"Numero", numero}, {"Moneda", 2}, {"Fecha", QDate(2024, 3, 5)}};
+    for (auto it = cabecera.cbegin(); it != cabecera.cend(); ++it) c.insert(it.key(), it.value());
+    inserta(QStringLiteral("Cabecera Facturas de Venta"), c);
+    int n = 0;
+    for (const auto& [cantidad, precio] : lineas) {
+        ++n;
+        linea(QStringLiteral("Facturas de Venta"), numero, n,
+              {{"Articulo", QStringLiteral("A%1").arg(n)},
+               {"Descripcion", QStringLiteral("Linea %1").arg(n)},
+               {"Cantidad", cantidad},
+               {"Precio", precio}});
+    }
+}
+
+void PruebaImpresion::linea(const QString& tipo, qint32 numero, int n, const QVariantMap& valores) {
+    QVariantMap v{{"Numero", numero}, {"Linea", n}};
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it) v.insert(it.key(), it.value());
+    inserta(QStringLiteral("Lineas ") + tipo, v);
+}
+
+impresion::ResultadoImpresion PruebaImpresion::imprime(LienzoGrabacion& l, qint32 formato,
+                                                       qint32 numero, bool prueba) {
+    l.fija_medidas([](const QString& t, const impresion::FuenteLienzo&) { return t.size() * 0.2; },
+                   [](const impresion::FuenteLienzo&) { return 0.5; });
+    return impresion::imprime_documento_formato(l, formato, numero, prueba);
+}
+
+QString PruebaImpresion::pie(const QString& campo, qint32 numero, bool prueba) {
+    auto f = formato_de(900, QStringLiteral("Facturas de Venta"));
+    pon(f, formatos::Banda::Pie, item(campo, 2, 1));
+    guarda(f);
+    LienzoGrabacion l;
+    imprime(l, 900, numero, prueba);
+    for (const Trazo& t : l.trazos)
+        if (t.tipo == Trazo::Tipo::Texto && std::abs(t.y - (29.7 - 8 + 1)) < Tol) return t.texto;
+    return {};
+}
+
+QString PruebaImpresion::cabecera(const QString& campo, qint32 numero, bool prueba,
+                                  const QString& fichero) {
+    auto f = formato_de(901, fichero);
+    pon(f, formatos::Banda::Cabecera, item(campo, 2, 3.25));
+    guarda(f);
+    LienzoGrabacion l;
+    imprime(l, 901, numero, prueba);
+    for (const Trazo& t : l.trazos)
+        if (t.tipo == Trazo::Tipo::Texto && std::abs(t.y - 3.25) < Tol) return t.texto;
+    return {};
+}
+
+void PruebaImpresion::totales(const QMap<QString, double>& valores) {
+    fija_total_documento([valores](qint32, const QString&, const QString&, const QString& nombre,
+                                   bool formateado) -> QString {
+        EstadoPrograma& e = estado();
+        e.MarcaTipoVacio = 888;
+        e.TablaTiposIVA.fill(888);
+        e.TablaBasesIVA.fill(0);
+        e.TablaCuotasIVA.fill(0);
+        e.TablaTiposRE.fill(0);
+        e.TablaCuotasRE.fill(0);
+        for (int n = 1; n <= 5; ++n) {
+            const QString s = QString::number(n);
+            if (valores.contains("IVA " + s)) e.TablaTiposIVA[n] = valores.value("IVA " + s);
+            e.TablaBasesIVA[n] = valores.value("Base " + s);
+            e.TablaCuotasIVA[n] = valores.value("Cuota " + s);
+            e.TablaTiposRE[n] = valores.value("RE " + s);
+        }
+        if (!valores.contains(nombre)) return {};
+        const double v = valores.value(nombre);
+        if (!formateado) return QString::number(v);
+        static const QStringList seis = {"Dtos. Lineales", "Importe Dto. PP", "Importe IVA",
+                                         "Importe RE", "Gastos", "Portes"};
+        const int tipo = nombre == "Total" ? 5 : seis.contains(nombre) ? 6 : 7;
+        return formatea(v, tipo);
+    });
+}
+
+}  // namespace tarnex::pruebas

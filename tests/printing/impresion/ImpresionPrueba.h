@@ -1,0 +1,58 @@
+#pragma once
+
+// A company from the template with euros as main currency (two decimals for amounts,
+// quantities and discounts, none for pesetas), one installed printer, and helpers that store
+// formats and documents and print them on the recording back end.
+
+#include "../EmpresaFormatos.h"
+#include "printing/document_printer/ImpresionDocumento.h"
+#include "printing/lienzo/LienzoGrabacion.h"
+
+#include <QVariantMap>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace tarnex::pruebas {
+
+using impresion::LienzoGrabacion;
+using impresion::Trazo;
+
+class PruebaImpresion : public PruebaFormatos {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Adds a row; a column the table lacks fails the test.
+    void inserta(const QString& tabla, const QVariantMap& valores);
+    // A format of that kind, A4, header 10 cm high, footer 8 cm high.
+    static formatos::FormatoDocumento formato_de(qint32 codigo, const QString& fichero);
+    // An item of a band.
+    static formatos::ElementoFormato item(const QString& campo, double x, double y = 0,
+                                          int tamano = 10, const QVariantMap& otros = {});
+    static void pon(formatos::FormatoDocumento& f, formatos::Banda b, formatos::ElementoFormato e);
+    void guarda(const formatos::FormatoDocumento& f);
+
+    // A sales invoice in euros with its lines (quantity, price), articles "A1".."An".
+    void factura(qint32 numero, const std::vector<std::pair<double, double>>& lineas = {},
+                 const QVariantMap& cabecera = {});
+    void linea(const QString& tipo, qint32 numero, int n, const QVariantMap& valores);
+
+    // Prints on a recording page 20 x 28.7 cm: each character 0.2 cm wide, each line 0.5 cm.
+    impresion::ResultadoImpresion imprime(LienzoGrabacion& l, qint32 formato, qint32 numero,
+                                          bool prueba = false);
+    // The text items of a footer of one item on an invoice.
+    QString pie(const QString& campo, qint32 numero = 2400001, bool prueba = false);
+    QString cabecera(const QString& campo, qint32 numero = 2400001, bool prueba = false,
+                     const QString& fichero = QStringLiteral("Facturas de Venta"));
+
+    // A totals engine for the tests: fixed totals by name and a fixed tax breakdown.
+    void totales(const QMap<QString, double>& valores);
+};
+
+// Positions compare to a hundredth of a millimetre.
+constexpr double Tol = 1e-4;
+
+}  // namespace tarnex::pruebas
