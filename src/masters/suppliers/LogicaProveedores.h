@@ -1,5 +1,7 @@
 #pragma once
 
+#include "masters/common/TiposCampo.h"
+
 // What the supplier window decides, without widgets: the record fields and how each is shown and
 // stored, the coded lists, the list row, the duplicate tax-number warning, the map address, the
 // risk tool tip, and the figures of the statistics, accumulated and documents tabs (their amounts
@@ -19,7 +21,7 @@ namespace tarnex {
 // The words, rights, protected codes and references of the suppliers window.
 EntidadMaestro entidad_proveedores();
 
-enum class TipoCampoProveedor { Texto, Largo, Entero, Simple, Fecha, CodigoPostal };
+using TipoCampoProveedor = TipoCampoFicha;
 enum class LugarProveedor { Cabecera, General, Bancos, Envio, Varios, Libres };
 
 struct CampoProveedor {
