@@ -12,6 +12,7 @@
 #include "users/RegistroUsuarios.h"
 #include "documents/RegistroDocumentos.h"
 #include "fiscal/tbai/ServicioTbai.h"
+#include "fiscal/registros/VentanasRegistros.h"
 
 #include <QApplication>
 
@@ -31,6 +32,7 @@ int main(int argc, char* argv[]) {
     tarnex::registra_ventanas_impresion();
     tarnex::registra_ventanas_principal();
     tarnex::registra_tbai();
+    tarnex::registra_ventanas_registros();
     if (!tarnex::Main()) return 1;
     return app.exec();
 }

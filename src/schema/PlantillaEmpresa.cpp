@@ -4,6 +4,7 @@
 #include "schema/TablasMaestros.h"
 #include "schema/TablasProveedores.h"
 #include "schema/PasosColaTbai.h"
+#include "schema/PasosRegistros.h"
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
@@ -177,6 +178,7 @@ void registra_esquema() {
     registra_tablas_maestros();
     registra_tablas_proveedores();
     registra_pasos_cola_tbai();
+    registra_pasos_registros();
     registra_tablas_articulos();
     registra_paso(paso_indices_contadores());
 }

@@ -12,7 +12,9 @@
 #include "documents/totales/AmbitoEmpresa.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tarnex {
 
@@ -75,58 +77,87 @@ bool TieneSerieEmitida(qint32 numero, const QString& tipo) {
     }
 }
 
+QStringList tipos_numeracion_emitida() {
+    return {QStringLiteral("Facturas de Venta"), QStringLiteral("Facturas Rectificativas de Venta"),
+            QStringLiteral("Tickets de Venta")};
+}
+
+namespace {
+
+// Rectifying invoices are issued in the series of sales invoices.
+QString tipo_series(const QString& tipo) {
+    return tipo == QLatin1String("Facturas Rectificativas de Venta") ? QStringLiteral("Facturas de Venta")
+                                                                     : tipo;
+}
+
+// Two saves never get the same number of one kind: the index refuses the second.
+void asegura_indice_emitido(BaseDatos& bd, const QString& tipo, const DefTabla& def) {
+    for (const DefIndice& i : def.Indices)
+        if (i.Unico && i.Campos == QStringList{QStringLiteral("SerieE"), QStringLiteral("NumeroE")}) return;
+    try {
+        bd.crea_indice(cabecera(tipo), DefIndice(QStringLiteral("SerieNumeroEmitido"),
+                                                 {QStringLiteral("SerieE"), QStringLiteral("NumeroE")},
+                                                 false, true));
+    } catch (const ErrorTarnex&) {
+        // Numbers repeated already by an older program: numbering still goes on from the highest.
+    }
+}
+
+}  // namespace
+
 bool AsignarNumeroEmitido(qint32 numero, const QString& tipo, const QString& serie) {
     try {
-        comprueba_tipo(tipo);
+        if (!tipos_numeracion_emitida().contains(tipo))
+            throw ErrorTarnex(errores::ArgumentoNoValido,
+                              QStringLiteral("Tipo de documento no válido: %1").arg(tipo));
         BaseDatos& bd = base_datos_empresa();
         const QString tabla = cita_identificador(cabecera(tipo));
-        // Two saves never get the same number: the index refuses the second.
-        bool con_indice = false;
         const DefTabla def = bd.definicion_tabla(cabecera(tipo));
         const bool con_emitida = def.posicion_campo(QStringLiteral("Emitida")) >= 0;
-        for (const DefIndice& i : def.Indices)
-            if (i.Unico && i.Campos == QStringList{QStringLiteral("SerieE"), QStringLiteral("NumeroE")})
-                con_indice = true;
-        if (!con_indice) {
-            DefIndice i(QStringLiteral("SerieNumeroEmitido"),
-                        {QStringLiteral("SerieE"), QStringLiteral("NumeroE")}, false, true);
-            try {
-                bd.crea_indice(cabecera(tipo), i);
-            } catch (const ErrorTarnex&) {
-                // Numbers repeated already by an older program: the transaction below still
-                // numbers from the highest.
-            }
-        }
+        asegura_indice_emitido(bd, tipo, def);
+        // The highest number is read inside the write transaction, which one writer holds at a
+        // time: two programs issuing at once never read the same highest number.
         Transaccion tr(bd);
-        auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE [Numero] = ?").arg(tabla),
-                                   TipoRecordset::Dinamico, {numero});
-        if (rs->Eof()) return false;
-        if ((con_emitida && rs->valor(QStringLiteral("Emitida")).toBool()) ||
-            !rs->valor(QStringLiteral("SerieE")).toString().isEmpty())
-            return false;
-        rs->Close();
+        {
+            auto rs = bd.OpenRecordset(QStringLiteral("SELECT [SerieE] FROM %1 WHERE [Numero] = ?").arg(tabla),
+                                       TipoRecordset::Dinamico, {numero});
+            if (rs->Eof() || !rs->valor(0).toString().isEmpty()) return false;
+        }
         QString s = serie;
         if (s.isEmpty())
             s = bd.valor_consulta(QStringLiteral("SELECT [SerieE] FROM [SeriesFacturacion] WHERE [Documento] = ? "
-                                                 "AND [Predeterminada] <> 0 LIMIT 1"),
-                                  {tipo})
+                                                 "AND [Predeterminada] <> 0 ORDER BY [SerieE] LIMIT 1"),
+                                  {tipo_series(tipo)})
                     .toString();
-        const qint64 siguiente =
-            bd.valor_consulta(QStringLiteral("SELECT COALESCE(MAX([NumeroE]), 0) + 1 FROM %1 WHERE [SerieE] = ?")
-                                  .arg(tabla),
-                              {s})
-                .toLongLong();
-        if (con_emitida)
-            bd.Execute(QStringLiteral("UPDATE %1 SET [SerieE] = ?, [NumeroE] = ?, [Emitida] = ? WHERE [Numero] = ?")
-                           .arg(tabla),
-                       {s, siguiente, true, numero});
-        else
-            bd.Execute(QStringLiteral("UPDATE %1 SET [SerieE] = ?, [NumeroE] = ? WHERE [Numero] = ?").arg(tabla),
-                       {s, siguiente, numero});
+        if (s.isEmpty()) return false;
+        // A series is numbered across every kind that draws on it.
+        qint64 mayor = 0;
+        for (const QString& otro : tipos_numeracion_emitida()) {
+            const QString t = cabecera(otro);
+            if (!bd.existe_tabla(t)) continue;
+            const DefTabla d = otro == tipo ? def : bd.definicion_tabla(t);
+            if (d.posicion_campo(QStringLiteral("SerieE")) < 0 || d.posicion_campo(QStringLiteral("NumeroE")) < 0)
+                continue;
+            mayor = std::max(mayor, bd.valor_consulta(QStringLiteral("SELECT COALESCE(MAX([NumeroE]), 0) FROM %1 "
+                                                                     "WHERE [SerieE] = ?")
+                                                          .arg(cita_identificador(t)),
+                                                      {s})
+                                        .toLongLong());
+        }
+        EscrituraSellada(tipo, numero, [&] {
+            if (con_emitida)
+                bd.Execute(QStringLiteral("UPDATE %1 SET [SerieE] = ?, [NumeroE] = ?, [Emitida] = ? WHERE [Numero] = ?")
+                               .arg(tabla),
+                           {s, mayor + 1, true, numero});
+            else
+                bd.Execute(QStringLiteral("UPDATE %1 SET [SerieE] = ?, [NumeroE] = ? WHERE [Numero] = ?").arg(tabla),
+                           {s, mayor + 1, numero});
+        });
         tr.confirma();
         return true;
     } catch (const std::exception& e) {
-        mensaje_debug(QString::fromUtf8(e.what()));
+        // Nothing was written: the caller must not take the document as issued.
+        muestra_error(e);
         return false;
     }
 }
@@ -194,46 +225,76 @@ void GuardarHistoricoDocumento(qint32 numero, const QString& tipo, const QString
     tr.confirma();
 }
 
+namespace {
+
+bool es_tipo_sellado(const QString& tipo) {
+    return tipo == QLatin1String("Facturas de Venta") || tipo == QLatin1String("Albaranes de Venta") ||
+           tipo == QLatin1String("Recibos de Clientes");
+}
+
+}  // namespace
+
 QString SelloHashDocumento(const QString& tipo, qint32 numero, bool escribir) {
+    if (!es_tipo_sellado(tipo)) return {};
     const bool recibo = tipo == QLatin1String("Recibos de Clientes");
-    if (!recibo && tipo != QLatin1String("Facturas de Venta") && tipo != QLatin1String("Albaranes de Venta"))
-        return {};
     BaseDatos& bd = base_datos_empresa();
     const QString tabla = recibo ? tipo : cabecera(tipo);
     const QString clave = recibo ? campo_clave_tabla(tipo) : QStringLiteral("Numero");
     // Lines first: the header's seal ends with theirs.
-    QStringList sellos_lineas;
+    QString sellos_lineas;
     QString resultado = QStringLiteral("Emitida");
     auto revisa = [&](Recordset& rs, const QString& sello) {
-        const QString guardado = rs.valor(QStringLiteral("hash")).toString();
         if (escribir) {
             rs.Edit();
             rs.fija(QStringLiteral("hash"), sello);
             rs.Update();
-        } else if (resultado == QLatin1String("Emitida")) {
-            if (guardado.isEmpty())
-                resultado = QStringLiteral("NO Controlado");
-            else if (guardado != sello)
-                resultado = QStringLiteral("Modificada");
+            return;
         }
+        if (resultado != QLatin1String("Emitida")) return;
+        const int p = rs.posicion_campo(QStringLiteral("hash"));
+        const QString guardado = p < 0 ? QString() : rs.valor(p).toString();
+        if (guardado.isEmpty())
+            resultado = QStringLiteral("NO Controlado");
+        else if (guardado != sello)
+            resultado = QStringLiteral("Modificada");
     };
-    Transaccion tr(bd);
+    // A check writes nothing and takes no write lock.
+    std::optional<Transaccion> tr;
+    if (escribir) tr.emplace(bd);
     if (!recibo) {
         auto lin = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE [Numero] = ? ORDER BY [Linea]")
                                         .arg(cita_identificador(QStringLiteral("Lineas ") + tipo)),
                                     TipoRecordset::Dinamico, {numero});
         for (; !lin->Eof(); lin->MoveNext()) {
             const QString s = sello_fila(*lin);
-            sellos_lineas << s;
+            sellos_lineas += s;
             revisa(*lin, s);
         }
     }
     auto cab = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
                                     .arg(cita_identificador(tabla), cita_identificador(clave)),
                                 TipoRecordset::Dinamico, {numero});
-    if (!cab->Eof()) revisa(*cab, sello_fila(*cab, sellos_lineas.join(QString())));
-    tr.confirma();
+    if (!cab->Eof())
+        revisa(*cab, sello_fila(*cab, sellos_lineas));
+    else if (!escribir)
+        // Lines left without their header were tampered with; nothing stored is no document.
+        resultado = sellos_lineas.isEmpty() ? QString() : QStringLiteral("Modificada");
+    if (tr) tr->confirma();
     return resultado;
+}
+
+QString EscrituraSellada(const QString& tipo, qint32 numero, const std::function<void()>& escritura) {
+    if (!es_tipo_sellado(tipo)) {
+        escritura();
+        return {};
+    }
+    BaseDatos& bd = base_datos_empresa();
+    Transaccion tr(bd);
+    const QString antes = SelloHashDocumento(tipo, numero, false);
+    escritura();
+    if (antes == QLatin1String("Emitida")) SelloHashDocumento(tipo, numero, true);
+    tr.confirma();
+    return antes;
 }
 
 }  // namespace tarnex

@@ -5,6 +5,9 @@
 // notes and client receipts. The fiscal area adds its windows on top.
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace tarnex {
 
@@ -14,7 +17,7 @@ bool TieneSerieEmitida(qint32 numero, const QString& tipo);
 // Gives a document that is not issued yet its issued series (the one given, else the kind's
 // default series of [SeriesFacturacion]) and the next issued number of that series, and marks it
 // issued, in one write transaction. False when it was issued already, is not stored, or on a
-// failure (nothing written then).
+// failure (nothing written then, after the standard error message).
 bool AsignarNumeroEmitido(qint32 numero, const QString& tipo, const QString& serie = {});
 
 // "SerieE - NumeroE" of the header; empty when not issued or not found (with `respaldo`, the
@@ -30,8 +33,19 @@ void GuardarHistoricoDocumento(qint32 numero, const QString& tipo, const QString
 // ("Recibos de Clientes"): with `escribir` every row of the document gets its seal (in the
 // caller's transaction) and the result is "Emitida"; otherwise the stored seals are checked:
 // "Emitida" when all hold, "Modificada" at the first that does not, "NO Controlado" at the first
-// empty one. Any other kind gives "".
+// empty one; lines without their header are "Modificada", nothing stored "". Any other kind
+// gives "".
 QString SelloHashDocumento(const QString& tipo, qint32 numero, bool escribir);
+
+// A program write to the rows of a sealed document (issued number, TicketBAI columns, conversion
+// and invoicing marks, receipt states), in the caller's transaction: `escritura` runs between a
+// check of the document's seal and its resealing, which happens only when that check held, so a
+// change made outside the program stays visible. Gives the check made before the write ("" for a
+// kind without seals). Errors reach the caller, whose transaction then rolls back.
+QString EscrituraSellada(const QString& tipo, qint32 numero, const std::function<void()>& escritura);
+
+// The kinds whose headers draw issued numbers on the series of `SeriesFacturacion`.
+QStringList tipos_numeracion_emitida();
 
 // The seal of one row: the MD5 (32 upper-case hexadecimal digits) of each column's text but
 // `hash`, each followed by U+001F, then `cola` (a header's lines' seals in order).

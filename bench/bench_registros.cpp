@@ -1,0 +1,81 @@
+// The seal check of a large company as the operations log makes it, and the sealing of a long
+// invoice.
+
+#include "core/base/EstadoPrograma.h"
+#include "core/config/Configuracion.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "documents/emision/RegistrosEmitidos.h"
+#include "fiscal/registros/ComprobacionSellos.h"
+#include "schema/PlantillaEmpresa.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace tarnex;
+
+namespace {
+
+void documento(BaseDatos& bd, const QString& tipo, int numero, int lineas) {
+    bd.Execute(QStringLiteral("INSERT INTO [Cabecera %1] (Numero, Cliente, Fecha) VALUES (?, 1, ?)").arg(tipo),
+               {numero, QDate(2026, 1, 1).addDays(numero % 365)});
+    for (int l = 1; l <= lineas; ++l)
+        bd.Execute(QStringLiteral("INSERT INTO [Lineas %1] (Numero, Linea, Articulo, Cantidad, Precio, Descuento, IVA) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, 21)")
+                       .arg(tipo),
+                   {numero, l, QStringLiteral("A%1").arg(l), l, 10.004 * l, l == 2 ? QVariant() : QVariant(5)});
+}
+
+// 50,000 invoices and 50,000 delivery notes of 5 lines, all sealed.
+void empresa_grande() {
+    static bool hecha = false;
+    if (hecha) return;
+    BaseDatos& bd = base_datos_empresa();
+    for (const QString& tipo : {QStringLiteral("Facturas de Venta"), QStringLiteral("Albaranes de Venta")}) {
+        Transaccion tr(bd);
+        for (int n = 1; n <= 50000; ++n) documento(bd, tipo, n, 5);
+        for (int n = 1; n <= 50000; ++n) SelloHashDocumento(tipo, n, true);
+        tr.confirma();
+    }
+    hecha = true;
+}
+
+void BM_ComprobacionSellos100000Documentos(benchmark::State& state) {
+    empresa_grande();
+    for (auto _ : state) {
+        int emitidas = 0;
+        for (const QString& tipo : {QStringLiteral("Facturas de Venta"), QStringLiteral("Albaranes de Venta")})
+            for (const QString& v : comprueba_sellos_tipo(base_datos_empresa(), tipo))
+                emitidas += v == QLatin1String("Emitida");
+        benchmark::DoNotOptimize(emitidas);
+    }
+}
+BENCHMARK(BM_ComprobacionSellos100000Documentos)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_SellaFacturaDe100Lineas(benchmark::State& state) {
+    BaseDatos& bd = base_datos_empresa();
+    documento(bd, QStringLiteral("Facturas de Venta"), 900000, 100);
+    for (auto _ : state) SelloHashDocumento(QStringLiteral("Facturas de Venta"), 900000, true);
+}
+BENCHMARK(BM_SellaFacturaDe100Lineas)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    qputenv("TARNEX_HOME", dir.path().toUtf8());
+    fija_carpeta_configuracion(dir.path() + "/configuracion");
+    estado().CarpetaPrograma = dir.path();
+    estado().IgnorarErrores = true;
+    registra_esquema();
+    if (!escribe_modelo(dir.filePath("01.MDB"))) return 1;
+    estado().FicheroEmpresa = dir.filePath("01.MDB");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    estado().BaseDatosEmpresa.reset();
+    return 0;
+}

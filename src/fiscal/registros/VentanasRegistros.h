@@ -1,0 +1,105 @@
+#pragma once
+
+// The windows of the issued records: the invoice series master, the user access log, the stored
+// versions of documents with their viewer, and the operations log with its seal check.
+
+#include "masters/common/VentanaMaestro.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QHBoxLayout;
+class QLineEdit;
+class QSpinBox;
+class QTreeWidget;
+
+namespace tarnex {
+
+void registra_ventanas_registros();
+
+class frmSerieFacturas : public VentanaMaestro {
+    Q_OBJECT
+public:
+    explicit frmSerieFacturas(QWidget* padre = nullptr);
+    QLineEdit* txtSerie = nullptr;
+    QLineEdit* txtDescripcion = nullptr;
+    QComboBox* cboDocumento = nullptr;
+    QCheckBox* chkPredeterminada = nullptr;
+
+protected:
+    void muestra_campos(const QVariantMap& fila) override;
+    QVariantMap lee_campos() const override;
+    void limpia_todo() override;
+    void habilita_todo(bool activo) override;
+    void valores_nuevos() override;
+    QLineEdit* campo_codigo() const override { return txtSerie; }
+    QString nombre_en_pantalla() const override;
+    bool comprueba_obligatorios(bool duplicando) override;
+    QWidget* foco_registro() const override;
+    QString codigo_propuesto() override { return {}; }
+    void guarda_adicional(BaseDatos& bd, const QString& codigo, const QString& origen) override;
+};
+
+// Filters and a list, shared by the log windows.
+class VentanaHistorico : public QDialog {
+    Q_OBJECT
+public:
+    explicit VentanaHistorico(QWidget* padre = nullptr);
+    QTreeWidget* lista() const { return lista_; }
+    QDateEdit* desde = nullptr;
+    QDateEdit* hasta = nullptr;
+    Q_INVOKABLE virtual void carga() = 0;
+
+protected:
+    QTreeWidget* lista_ = nullptr;
+    QHBoxLayout* filtros_ = nullptr;
+    QDate fecha_desde() const;
+    QDate fecha_hasta() const;
+};
+
+class FrmHistoricoEntrada : public VentanaHistorico {
+    Q_OBJECT
+public:
+    explicit FrmHistoricoEntrada(QWidget* padre = nullptr);
+    QLineEdit* txtUsuario = nullptr;
+    void carga() override;
+};
+
+class FrmHistoricoLey : public VentanaHistorico {
+    Q_OBJECT
+public:
+    explicit FrmHistoricoLey(QWidget* padre = nullptr);
+    QComboBox* cboTipo = nullptr;
+    QSpinBox* txtNumero = nullptr;
+    void carga() override;
+    // The viewer of the version on that row, shown modally.
+    void abre_version(int fila);
+};
+
+class frmHistoricoLeyVisor : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(int NumDocumento READ NumDocumento WRITE setNumDocumento)
+public:
+    explicit frmHistoricoLeyVisor(QWidget* padre = nullptr);
+    int NumDocumento() const { return id_; }
+    void setNumDocumento(int id);
+    QTreeWidget* cabecera() const { return cabecera_; }
+    QTreeWidget* lineas() const { return lineas_; }
+
+private:
+    int id_ = 0;
+    QTreeWidget* cabecera_ = nullptr;
+    QTreeWidget* lineas_ = nullptr;
+};
+
+class historicoHash : public VentanaHistorico {
+    Q_OBJECT
+public:
+    explicit historicoHash(QWidget* padre = nullptr);
+    QCheckBox* chkModificadas = nullptr;
+    void carga() override;
+};
+
+}  // namespace tarnex

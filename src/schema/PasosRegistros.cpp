@@ -1,0 +1,47 @@
+#include "schema/PasosRegistros.h"
+
+#include "schema/EdicionEsquema.h"
+#include "schema/PasoEsquema.h"
+
+namespace tarnex {
+
+using namespace esquema;
+
+namespace {
+
+DefCampo contador(const QString& nombre) {
+    DefCampo c(nombre, TipoCampo::Largo);
+    c.AutoIncremento = true;
+    return c;
+}
+
+void registros_emitidos(ContextoPaso& ctx) {
+    BaseDatos& bd = ctx.bd();
+    const QString lineas = QStringLiteral("Historico_Lineas");
+    if (bd.existe_tabla(lineas)) {
+        agrega_si_falta(bd, lineas, largo("IdCabecera"));
+        bool con_indice = false;
+        for (const DefIndice& i : bd.definicion_tabla(lineas).Indices)
+            if (i.Campos.value(0).compare(QLatin1String("IdCabecera"), Qt::CaseInsensitive) == 0) con_indice = true;
+        if (!con_indice) bd.crea_indice(lineas, DefIndice(QStringLiteral("HLI_CAB"), {QStringLiteral("IdCabecera")}));
+    }
+    const QString recibos = QStringLiteral("Recibos de Clientes");
+    if (bd.existe_tabla(recibos)) {
+        agrega_si_falta(bd, recibos, texto("hash", 250));
+        agrega_si_falta(bd, recibos, contador("idLin"));
+    }
+}
+
+}  // namespace
+
+void registra_pasos_registros() {
+    PasoEsquema p;
+    p.numero = 49;
+    p.nombre = QStringLiteral("comprueba_RegistrosEmitidos");
+    p.clave = QStringLiteral("RegistrosEmitidos");
+    p.politica = PoliticaError::Mensaje;
+    p.trabajo = registros_emitidos;
+    registra_paso(std::move(p));
+}
+
+}  // namespace tarnex

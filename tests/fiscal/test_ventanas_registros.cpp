@@ -1,0 +1,103 @@
+// The windows of the issued records over a company with stored versions.
+
+#include "BaseDatosPrueba.h"
+#include "EmpresaRegistros.h"
+#include "documents/emision/RegistrosEmitidos.h"
+#include "fiscal/registros/ConsultasRegistros.h"
+#include "fiscal/registros/VentanasRegistros.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+namespace tarnex::pruebas {
+namespace {
+
+class VentanasRegistros : public EmpresaRegistros {
+protected:
+    void SetUp() override {
+        EmpresaRegistros::SetUp();
+        estado().UsuarioActual = "PEPE";
+    }
+};
+
+TEST_F(VentanasRegistros, VersionsListNewestFirstAndTheViewerShowsEachVersionsLines) {
+    documento("Facturas de Venta", 4, 3);
+    GuardarHistoricoDocumento(4, "Facturas de Venta", "Creada");
+    bd().Execute("DELETE FROM [Lineas Facturas de Venta] WHERE Numero = 4 AND Linea = 3");
+    GuardarHistoricoDocumento(4, "Facturas de Venta", "Modificacion");
+    FrmHistoricoLey ley;
+    EXPECT_EQ(ley.windowTitle(), "Historico Transacciones");
+    ASSERT_EQ(ley.lista()->topLevelItemCount(), 2);
+    EXPECT_EQ(ley.lista()->topLevelItem(0)->text(4), "Modificacion");
+    EXPECT_EQ(ley.lista()->topLevelItem(1)->text(1), "PEPE");
+
+    frmHistoricoLeyVisor visor;
+    visor.setNumDocumento(ley.lista()->topLevelItem(1)->data(0, Qt::UserRole).toInt());
+    EXPECT_EQ(visor.lineas()->topLevelItemCount(), 3);
+    visor.setNumDocumento(ley.lista()->topLevelItem(0)->data(0, Qt::UserRole).toInt());
+    EXPECT_EQ(visor.lineas()->topLevelItemCount(), 2);
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty());
+    visor.setNumDocumento(999);
+    EXPECT_EQ(visor.lineas()->topLevelItemCount(), 0);
+    EXPECT_EQ(visor.cabecera()->topLevelItemCount(), 0);
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"No se encuentra la versión del documento."}));
+}
+
+TEST_F(VentanasRegistros, OperationsLogShowsOnlyTheChangedDocumentOnRequest) {
+    for (int n = 1; n <= 5; ++n) {
+        documento("Albaranes de Venta", n, 2);
+        SelloHashDocumento("Albaranes de Venta", n, true);
+        GuardarHistoricoDocumento(n, "Albaranes de Venta", "Creada");
+    }
+    bd().Execute("UPDATE [Lineas Albaranes de Venta] SET Precio = 1 WHERE Numero = 3 AND Linea = 1");
+    historicoHash h;
+    EXPECT_EQ(h.windowTitle(), "LOG DE OPERACIONES");
+    EXPECT_EQ(h.lista()->topLevelItemCount(), 5);
+    h.chkModificadas->setChecked(true);
+    ASSERT_EQ(h.lista()->topLevelItemCount(), 1);
+    EXPECT_EQ(h.lista()->topLevelItem(0)->text(3), "3");
+    EXPECT_EQ(h.lista()->topLevelItem(0)->text(6), "Modificada");
+}
+
+TEST_F(VentanasRegistros, AccessLogFiltersByUser) {
+    bd().crea_tabla(DefTabla("LogControlModificaciones",
+                             {DefCampo("Usuario", TipoCampo::Texto, 40), DefCampo("Fecha", TipoCampo::FechaHora),
+                              DefCampo("Evento", TipoCampo::Texto, 50), DefCampo("accion", TipoCampo::Texto, 50),
+                              DefCampo("Observaciones", TipoCampo::Memo)},
+                             {}));
+    for (const char* u : {"ana", "luis", "ana"})
+        bd().Execute("INSERT INTO LogControlModificaciones (Usuario, Fecha, Evento, accion) VALUES (?, ?, 'Login', 'Entrada')",
+                     {u, QDateTime(QDate(2026, 6, 1), QTime(9, 0))});
+    FrmHistoricoEntrada e;
+    EXPECT_EQ(e.windowTitle(), "Historico Acceso Usuarios");
+    EXPECT_EQ(e.lista()->topLevelItemCount(), 3);
+    e.txtUsuario->setText("ana");
+    e.carga();
+    EXPECT_EQ(e.lista()->topLevelItemCount(), 2);
+}
+
+TEST_F(VentanasRegistros, SeriesWindowMovesTheDefaultMark) {
+    auto u = crea_usuarios();
+    inserta_usuario(*u, "PEPE", {"C51", "C52", "C53", "C54"});
+    estado().FicheroUsuarios = u->Name();
+    u.reset();
+    bd().Execute("DELETE FROM SeriesFacturacion");
+    guarda_serie(bd(), {"F26", "2026", "Facturas de Venta", true});
+    frmSerieFacturas s;
+    s.anadir();
+    s.txtSerie->setText("F27");
+    s.txtDescripcion->setText("2027");
+    s.cboDocumento->setCurrentText("Facturas de Venta");
+    s.chkPredeterminada->setChecked(true);
+    s.guardar();
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("\n").toStdString();
+    const QList<SerieFacturacion> f = series_de(bd(), "Facturas de Venta");
+    ASSERT_EQ(f.size(), 2);
+    EXPECT_EQ(f[0].serie, "F27");
+    EXPECT_FALSE(f[1].predeterminada);
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
