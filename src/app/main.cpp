@@ -3,6 +3,7 @@
 #include "core/widgets/MensajesQt.h"
 #include "core/widgets/VentanasNucleo.h"
 #include "masters/clients/frmClientes.h"
+#include "masters/suppliers/frmProveedores.h"
 #include "schema/PlantillaEmpresa.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/dialogs/VentanasDialogos.h"
@@ -26,6 +27,7 @@ int main(int argc, char* argv[]) {
     tarnex::registra_usuarios();
     tarnex::registra_ventanas_dialogos();
     tarnex::registra_ventanas_maestros();
+    tarnex::registra_ventanas_proveedores();
     tarnex::registra_documentos();
     tarnex::registra_ventanas_impresion();
     tarnex::registra_ventanas_principal();

@@ -1,6 +1,8 @@
 #include "schema/PlantillaEmpresa.h"
+#include "schema/PasoIndicesContador.h"
 #include "schema/TablasArticulos.h"
 #include "schema/TablasMaestros.h"
+#include "schema/TablasProveedores.h"
 #include "schema/PasosColaTbai.h"
 #include "schema/PasosRegistros.h"
 
@@ -174,9 +176,11 @@ void registra_esquema() {
     registra_pasos_bancos();
     registra_pasos_fiscales();
     registra_tablas_maestros();
+    registra_tablas_proveedores();
     registra_pasos_cola_tbai();
     registra_pasos_registros();
     registra_tablas_articulos();
+    registra_paso(paso_indices_contadores());
 }
 
 }  // namespace tarnex

@@ -113,6 +113,9 @@ TEST_F(CorpusTotales, RandomInvoicesMatchAnExactComputation) {
     std::vector<std::vector<LineaC>> lineas(N);
     std::vector<std::array<int, 6>> cab(N);
     BaseDatos& b = bd();
+    // The lines carry their idLin: left to the table's counter, each insert reads the whole
+    // table for its maximum and the corpus takes quadratic time to write.
+    qint32 id_linea = 0;
     {
         Transaccion tr(b);
         for (int n = 0; n < N; ++n) {
@@ -144,12 +147,12 @@ TEST_F(CorpusTotales, RandomInvoicesMatchAnExactComputation) {
                 l.descuento = descuentos[entre(0, 6)];
                 l.re = tasas_re[entre(0, 3)];
                 lineas[n].push_back(l);
-                filas << QStringLiteral("(?, ?, 'X', ?, ?, ?, ?, ?, ?)");
-                valores << n + 1 << i + 1 << l.cantidad / 100.0 << l.precio / 10000.0
+                filas << QStringLiteral("(?, ?, ?, 'X', ?, ?, ?, ?, ?, ?)");
+                valores << n + 1 << i + 1 << ++id_linea << l.cantidad / 100.0 << l.precio / 10000.0
                         << l.residuos / 100.0 << l.descuento / 10.0 << l.iva / 10.0 << l.re / 10.0;
             }
             b.Execute(QStringLiteral("INSERT INTO [Lineas Facturas de Venta] ([Numero], [Linea], "
-                                     "[Articulo], [Cantidad], [Precio], [pResiduos], [Descuento], "
+                                     "[idLin], [Articulo], [Cantidad], [Precio], [pResiduos], [Descuento], "
                                      "[IVA], [RE]) VALUES ") + filas.join(QLatin1Char(',')),
                       valores);
         }

@@ -126,6 +126,9 @@ public:
     // Copies the database, compacted, into a new file (`VACUUM INTO`). Nothing is left behind
     // when it fails; 3204 when the destination exists.
     void compacta_en(const QString& destino);
+    // Gives every counter field of the file the index its counter reads (files made before
+    // counters had one); returns how many were added.
+    int indexa_contadores();
 
     // For the layer's own routines.
     const std::shared_ptr<detalle::Conexion>& conexion() const;

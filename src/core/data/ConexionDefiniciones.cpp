@@ -56,6 +56,10 @@ QString nombre_disparador_contador(const QString& tabla, const QString& campo) {
     return tabla + QLatin1Char('.') + campo + QStringLiteral(".autonumero");
 }
 
+QString nombre_indice_contador(const QString& tabla, const QString& campo) {
+    return tabla + QLatin1Char('.') + campo + SufijoIndiceContador;
+}
+
 
 // ---------------------------------------------------------------------------------------------
 // SQL of definitions
@@ -281,6 +285,8 @@ std::shared_ptr<DefTabla> Conexion::lee_definicion(const QString& tabla) {
             if (s.texto(2) == QLatin1String("pk")) continue;
             DefIndice i;
             const QString nombre = s.texto(0);
+            // A counter's own index belongs to the counter, not to the table's definition.
+            if (nombre.endsWith(SufijoIndiceContador)) continue;
             const QString prefijo = d->Nombre + QLatin1Char('.');
             i.Nombre = nombre.startsWith(prefijo, Qt::CaseInsensitive) ? nombre.mid(prefijo.size())
                                                                        : nombre;

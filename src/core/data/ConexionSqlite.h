@@ -193,5 +193,8 @@ QString literal_predeterminado(const QVariant& v, TipoCampo tipo);
 // per database for SQLite).
 QString nombre_indice_sqlite(const QString& tabla, const QString& indice);
 QString nombre_disparador_contador(const QString& tabla, const QString& campo);
+// The index that lets a counter find its highest value without reading the whole table.
+inline const QString SufijoIndiceContador = QStringLiteral(".contador");
+QString nombre_indice_contador(const QString& tabla, const QString& campo);
 
 }  // namespace tarnex::detalle

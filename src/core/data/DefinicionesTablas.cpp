@@ -98,6 +98,10 @@ QString sql_crea_indice(const QString& tabla, const DefIndice& i) {
 }
 
 void crea_contador(Conexion& c, const QString& tabla, const QString& campo) {
+    // Without it every row added reads the whole table for its number.
+    c.ejecuta(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                  .arg(cita(detalle::nombre_indice_contador(tabla, campo)), cita(tabla),
+                       cita(campo)));
     c.ejecuta(
         QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW WHEN NEW.%3 IS NULL "
                        "BEGIN UPDATE %2 SET %3=(SELECT IFNULL(MAX(%3),0)+1 FROM %2) "
@@ -223,9 +227,12 @@ void BaseDatos::renombra_tabla(const QString& nombre, const QString& nuevo) {
         if (!i.Primario)
             c.ejecuta(QStringLiteral("DROP INDEX IF EXISTS ") +
                       cita(detalle::nombre_indice_sqlite(t->Nombre, i.Nombre)));
-    for (const DefCampo& f : t->Campos)
+    for (const DefCampo& f : t->Campos) {
         c.ejecuta(QStringLiteral("DROP TRIGGER IF EXISTS ") +
                   cita(detalle::nombre_disparador_contador(t->Nombre, f.Nombre)));
+        c.ejecuta(QStringLiteral("DROP INDEX IF EXISTS ") +
+                  cita(detalle::nombre_indice_contador(t->Nombre, f.Nombre)));
+    }
     {
         AlterClasico ac(c);
         c.ejecuta(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(cita(t->Nombre), cita(nuevo)));
@@ -312,9 +319,12 @@ void BaseDatos::renombra_campo(const QString& tabla, const QString& campo, const
     }
     Paso paso(c);
     const bool contador = f->AutoIncremento && f != contador_clave(*t);
-    if (contador)
+    if (contador) {
         c.ejecuta(QStringLiteral("DROP TRIGGER IF EXISTS ") +
                   cita(detalle::nombre_disparador_contador(t->Nombre, f->Nombre)));
+        c.ejecuta(QStringLiteral("DROP INDEX IF EXISTS ") +
+                  cita(detalle::nombre_indice_contador(t->Nombre, f->Nombre)));
+    }
     c.ejecuta(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
                   .arg(cita(t->Nombre), cita(f->Nombre), cita(nuevo)));
     if (contador) crea_contador(c, t->Nombre, nuevo);
@@ -453,6 +463,39 @@ void BaseDatos::reconstruye_tabla(const QString& tabla, const DefTabla& nueva_de
         QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(cita(temporal), cita(vieja->Nombre)));
     crea_anexos(c, nueva);
     paso.confirma();
+}
+
+int BaseDatos::indexa_contadores() {
+    comprueba_escritura();
+    Conexion& c = *conexion();
+    // Table and field come from the file's own counters: "<table>.<field>.autonumero".
+    std::vector<std::pair<QString, QString>> contadores;
+    {
+        Sentencia s(c, QStringLiteral("SELECT tbl_name, name FROM sqlite_master "
+                                      "WHERE type='trigger' AND name LIKE '%.autonumero'"));
+        const QString sufijo = QStringLiteral(".autonumero");
+        while (s.paso()) {
+            const QString tabla = s.texto(0);
+            const QString nombre = s.texto(1);
+            const QString prefijo = tabla + QLatin1Char('.');
+            if (!nombre.startsWith(prefijo) || !nombre.endsWith(sufijo)) continue;
+            contadores.emplace_back(
+                tabla, nombre.mid(prefijo.size(), nombre.size() - prefijo.size() - sufijo.size()));
+        }
+    }
+    int n = 0;
+    Paso paso(c);
+    for (const auto& [tabla, campo] : contadores) {
+        const QString indice = detalle::nombre_indice_contador(tabla, campo);
+        Sentencia existe(c, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='index' AND name=?1"));
+        existe.enlaza(1, indice);
+        if (existe.paso()) continue;
+        c.ejecuta(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                      .arg(cita(indice), cita(tabla), cita(campo)));
+        ++n;
+    }
+    paso.confirma();
+    return n;
 }
 
 }  // namespace tarnex

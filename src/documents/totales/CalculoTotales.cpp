@@ -205,7 +205,8 @@ void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpre
 
     const double retencion = numero_campo(*cab, QStringLiteral("Retencion"));
     r.RetencionCabecera = retencion;
-    if (GetSetting(QStringLiteral("Opciones"), QStringLiteral("Sigaus")) == QLatin1String("Si")) {
+    r.Sigaus = GetSetting(QStringLiteral("Opciones"), QStringLiteral("Sigaus")) == QLatin1String("Si");
+    if (r.Sigaus) {
         // The header's Retencion holds the SIGAUS levy, an amount.
         r.Total = imponible + r.ImporteIVA + r.ImporteRE + retencion;
     } else {

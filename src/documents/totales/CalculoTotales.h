@@ -35,6 +35,9 @@ struct TotalesDocumento {
     double SumaMateriales = 0;
     // The header's Retencion as stored (a withholding percentage, or the SIGAUS levy amount).
     double RetencionCabecera = 0;
+    // "Sigaus" as the engine read it for this document: the named totals read it from here
+    // rather than from the settings file again.
+    bool Sigaus = false;
 
     // The breakdown the call left in the program state (slots 1 to 5; index 0 unused).
     double TiposIVA[6]{}, CuotasIVA[6]{}, BasesIVA[6]{}, TiposRE[6]{}, CuotasRE[6]{}, BasesRE[6]{};

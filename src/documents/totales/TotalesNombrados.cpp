@@ -1,7 +1,6 @@
 #include "documents/totales/TotalesNombrados.h"
 
 #include "core/base/EstadoPrograma.h"
-#include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
@@ -41,8 +40,7 @@ ValorNombrado valor_por_nombre(const TotalesDocumento& t, const QString& nombre)
     const EstadoPrograma& e = estado();
     const int dtd = e.DecTotalDocumento;
     const int eur = e.DecEuros;
-    const bool sigaus =
-        GetSetting(QStringLiteral("Opciones"), QStringLiteral("Sigaus")) == QLatin1String("Si");
+    const bool sigaus = t.Sigaus;
     const double porcentaje_retencion = por_formato(t.RetencionCabecera, formato::Descuento);
     // With SIGAUS the header holds the levy, never a withholding.
     const double retenido =

@@ -79,21 +79,7 @@ const CampoCliente* campo_cliente(int caja) {
 }
 
 QString texto_campo_cliente(const CampoCliente& c, const QVariant& valor) {
-    if (valor.isNull()) return {};
-    switch (c.tipo) {
-    case T::CodigoPostal:
-        return formatea(QVariant(valor.toInt()), formato::Codigo);
-    case T::Largo:
-    case T::Entero:
-        return formatea(QVariant(valor.toLongLong()));
-    case T::Simple:
-        return formatea(QVariant(valor.toDouble()));
-    case T::Fecha:
-        return formatea(valor.toDate());
-    case T::Texto:
-        return valor.toString();
-    }
-    return {};
+    return texto_de_campo(c.tipo, valor);
 }
 
 QVariant valor_campo_cliente(const CampoCliente& c, const QString& texto) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "masters/common/TiposCampo.h"
+
 // What the client window decides, without widgets: the record fields and how each is shown and
 // stored, the coded lists, the list row of a client, the duplicate tax-number warning, the map
 // address and the client's works.
@@ -12,7 +14,7 @@
 
 namespace tarnex {
 
-enum class TipoCampoCliente { Texto, Largo, Entero, Simple, Fecha, CodigoPostal };
+using TipoCampoCliente = TipoCampoFicha;
 enum class LugarCampo { Cabecera, General, Comercial, Envio, Varios, Libres };
 
 struct CampoCliente {

@@ -35,6 +35,8 @@ struct EntidadMaestro {
     QList<ReferenciaMaestro> dependientes;
     // The prompt of a duplicate: this text, then "del nuevo <noun>".
     QString prefijo_pide_codigo = QStringLiteral("Introduzca el código ");
+    // Tool tip of "&Último" on the ribbon.
+    QString ayuda_ultimo = QStringLiteral("Ultimo (Ctrl+Mayus+flecha der.)");
 
     QString tabla() const { return textos.value(0); }
     QString nombre() const { return textos.value(1); }

@@ -130,7 +130,9 @@ RegistroMaestro::Eliminacion RegistroMaestro::puede_eliminar() const {
     for (qint64 p : entidad_.codigos_protegidos)
         if (!codigo.isNull() && codigo.toLongLong() == p) return Eliminacion::Protegido;
     for (const ReferenciaMaestro& r : entidad_.referencias) {
-        if (!bd().existe_tabla(r.tabla)) continue;
+        // A file that lacks the table or the field holds no such rows.
+        if (!bd().existe_tabla(r.tabla) || bd().definicion_tabla(r.tabla).posicion_campo(r.campo) < 0)
+            continue;
         const QVariant n = bd().valor_consulta(
             QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
                 .arg(cita_identificador(r.tabla), cita_identificador(r.campo)),

@@ -97,7 +97,7 @@ void VentanaMaestro::construye_ribbon(const std::vector<BotonMaestro>& otros) {
     boton("2", kPrimero, 9, QStringLiteral("Primero (Ctrl+Mayus+flecha izq.)"), [this] { primero(); });
     boton("2", kAnterior, 11, QStringLiteral("Anterior (Re Pag, Ctrl+flecha izq.)"), [this] { anterior(); });
     boton("2", kSiguiente, 13, QStringLiteral("Siguiente (Av Pag, Ctrl+flecha der.)"), [this] { siguiente(); });
-    boton("2", kUltimo, 15, QStringLiteral("Ultimo (Ctrl+Mayus+flecha der.)"), [this] { ultimo(); });
+    boton("2", kUltimo, 15, entidad().ayuda_ultimo, [this] { ultimo(); });
     boton("3", kActualizar, 17, QStringLiteral("Actualizar (Ctrl+Z)"), [this] { actualizar(); });
     boton("3", kBuscar, 19, QStringLiteral("Buscar (F3, Ctrl+B)"), [this] { buscar(); });
     boton("3", kImprimir, 21, QStringLiteral("Imprimir (Ctrl+I)"), [this] { imprimir(); });

@@ -1,0 +1,89 @@
+// The suppliers window: opening it on 100,000 suppliers (the list filled), and saving a changed
+// supplier (its transaction, its list row and its log line).
+
+#include "core/base/EstadoPrograma.h"
+#include "core/config/Configuracion.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/Recordset.h"
+#include "masters/suppliers/frmProveedores.h"
+#include "schema/PlantillaEmpresa.h"
+#include "users/BaseUsuarios.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace tarnex;
+
+namespace {
+
+QTemporaryDir& carpeta() {
+    static QTemporaryDir d;
+    return d;
+}
+
+// The template company with 100,000 suppliers and a user holding every right, made once.
+bool prepara() {
+    static const bool hecho = [] {
+        estado().CarpetaPrograma = carpeta().path();
+        fija_carpeta_configuracion(QDir(carpeta().path()).filePath(QStringLiteral("cnf")));
+        registra_esquema();
+        if (!escribe_modelo(QStringLiteral("01.MDB"))) return false;
+        estado().FicheroEmpresa = QStringLiteral("01.MDB");
+        auto bd = BaseDatos::abre(estado().FicheroEmpresa);
+        estado().BaseDatosEmpresa = bd;
+        bd->BeginTrans();
+        for (int i = 1; i <= 100000; ++i)
+            bd->Execute(QStringLiteral("INSERT INTO Proveedores (Codigo, [Razon Social], NIF) VALUES (?, ?, ?)"),
+                        {i, QStringLiteral("Proveedor %1").arg(i), QStringLiteral("B%1").arg(i)});
+        bd->CommitTrans();
+        estado().FicheroUsuarios = QStringLiteral("USUARIOS.MDB");
+        auto u = BaseDatos::crea(QStringLiteral("USUARIOS.MDB"));
+        u->crea_tabla(tabla_usuarios());
+        auto rs = u->OpenRecordset(QStringLiteral("Usuarios"), TipoRecordset::Tabla);
+        rs->AddNew();
+        rs->fija(QStringLiteral("Usuario"), QStringLiteral("PEPE"));
+        for (const char* d : {"C51", "C52", "C53", "C54"})
+            if (rs->posicion_campo(QString::fromLatin1(d)) >= 0) rs->fija(QString::fromLatin1(d), true);
+        rs->Update();
+        estado().UsuarioActual = QStringLiteral("PEPE");
+        return true;
+    }();
+    return hecho;
+}
+
+void BM_AbreProveedores(benchmark::State& s) {
+    if (!prepara()) s.SkipWithError("no company");
+    for (auto _ : s) {
+        frmProveedores f;
+        benchmark::DoNotOptimize(&f);
+    }
+}
+BENCHMARK(BM_AbreProveedores)->Unit(benchmark::kMillisecond);
+
+void BM_GuardaProveedor(benchmark::State& s) {
+    if (!prepara()) s.SkipWithError("no company");
+    frmProveedores f;
+    int n = 0;
+    for (auto _ : s) {
+        f.campo(2)->setText(QStringLiteral("Titular %1").arg(++n));
+        f.guardar();
+        if (f.modificado()) s.SkipWithError("not saved");
+    }
+}
+BENCHMARK(BM_GuardaProveedor)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    estado().BaseDatosEmpresa.reset();
+    return 0;
+}

@@ -1,0 +1,127 @@
+// The document totals engine: totalling a stored 100-line invoice, one named total of it, and a
+// client's "Saldo Actual" over 2,000 invoices and 2,000 receipts. Another client's 2,000 invoices
+// of 100 lines fill the line table, so a read that does not go through the key shows here.
+
+#include "core/base/EstadoPrograma.h"
+#include "core/config/Configuracion.h"
+#include "core/data/BaseDatos.h"
+#include "documents/totales/AmbitoEmpresa.h"
+#include "documents/totales/CalculoTotales.h"
+#include "documents/totales/CamposCalculados.h"
+#include "documents/totales/TotalesNombrados.h"
+#include "schema/PlantillaEmpresa.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace tarnex;
+
+namespace {
+
+QTemporaryDir& carpeta() {
+    static QTemporaryDir d;
+    return d;
+}
+
+constexpr int Facturas = 2000;
+
+// The template company: client 1 with 2,000 invoices of 5 lines and 2,000 paid receipts; client 2
+// with 2,000 invoices of 100 lines (numbers 2001 on).
+bool prepara() {
+    static const bool hecho = [] {
+        EstadoPrograma& e = estado();
+        e.CarpetaPrograma = carpeta().path();
+        fija_carpeta_configuracion(QDir(carpeta().path()).filePath(QStringLiteral("cnf")));
+        registra_esquema();
+        if (!escribe_modelo(QStringLiteral("01.MDB"))) return false;
+        e.FicheroEmpresa = QStringLiteral("01.MDB");
+        e.MonedaPrincipal = 2;
+        e.RelacionMonedas = 166.386;
+        e.DecEuros = e.DecCantidades = e.DecDescuento = e.DecTotalDocumento = e.DecSumasDocumento = 2;
+        auto bd = BaseDatos::abre(e.FicheroEmpresa);
+        e.BaseDatosEmpresa = bd;
+        Transaccion tr(*bd);
+        const double tasas[] = {21, 10, 4};
+        qint32 id_linea = 0;  // given, so that the fill does not run the counter trigger
+        for (int n = 1; n <= 2 * Facturas; ++n) {
+            const bool grande = n > Facturas;
+            bd->Execute(QStringLiteral("INSERT INTO [Cabecera Facturas de Venta] ([Numero], [Cliente], "
+                                       "[Moneda], [Descuento PP], [Gastos], [Portes]) "
+                                       "VALUES (?, ?, 2, 2, 12.3, 7.7)"),
+                        {n, grande ? 2 : 1});
+            for (int l = 1; l <= (grande ? 100 : 5); ++l)
+                bd->Execute(QStringLiteral("INSERT INTO [Lineas Facturas de Venta] ([Numero], [Linea], "
+                                           "[idLin], [Articulo], [Cantidad], [Precio], [Descuento], [IVA], [RE]) "
+                                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+                            {n, l, ++id_linea, QStringLiteral("A%1").arg(l % 50), 1 + l % 7, 1.25 * (l % 40),
+                             l % 3 ? 0.0 : 10.0, tasas[l % 3]});
+            if (!grande)
+                bd->Execute(QStringLiteral("INSERT INTO [Recibos de Clientes] ([Numero], [Cliente], "
+                                           "[Vencimiento], [Estado], [Importe], [Moneda]) "
+                                           "VALUES (?, 1, '2026-01-01', 'Pagado', 50, 2)"),
+                            {n});
+        }
+        tr.confirma();
+        return true;
+    }();
+    return hecho;
+}
+
+void BM_TotalizaFactura100Lineas(benchmark::State& s) {
+    if (!prepara()) s.SkipWithError("no company");
+    qint32 n = 0;
+    for (auto _ : s) {
+        const TotalesDocumento t =
+            calcula_totales_documento(Facturas + n % Facturas + 1, QStringLiteral("Facturas de Venta"));
+        benchmark::DoNotOptimize(t.Total);
+        ++n;
+    }
+}
+BENCHMARK(BM_TotalizaFactura100Lineas)->Unit(benchmark::kMillisecond);
+
+void BM_TotalDocumentoNombrado(benchmark::State& s) {
+    if (!prepara()) s.SkipWithError("no company");
+    const AmbitoEmpresa ambito;
+    qint32 n = 0;
+    for (auto _ : s) {
+        const QString t = total_documento(Facturas + n % Facturas + 1, QStringLiteral("Facturas de Venta"),
+                                          ambito, QStringLiteral("Total"), true);
+        benchmark::DoNotOptimize(t.size());
+        ++n;
+    }
+}
+BENCHMARK(BM_TotalDocumentoNombrado)->Unit(benchmark::kMillisecond);
+
+void BM_SaldoActualCliente(benchmark::State& s) {
+    if (!prepara()) s.SkipWithError("no company");
+    for (auto _ : s) {
+        const QString v = campo_calculado(QStringLiteral("Clientes"), 1, QStringLiteral("Saldo Actual"));
+        benchmark::DoNotOptimize(v.size());
+    }
+}
+BENCHMARK(BM_SaldoActualCliente)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Writing a 100-line invoice into the 210,000-line table, rolled back each time. Without idLin
+// the table's counter trigger reads the whole table for its maximum at every line: this, not the
+// engine's reads, is what grows with the line table.
+void GuardaFactura(benchmark::State& s, bool con_id) {
+    if (!prepara()) s.SkipWithError("no company");
+    BaseDatos& bd = *estado().BaseDatosEmpresa;
+    for (auto _ : s) {
+        Transaccion tr(bd);
+        for (int l = 1; l <= 100; ++l)
+            bd.Execute(QStringLiteral("INSERT INTO [Lineas Facturas de Venta] ([Numero], [Linea], "
+                                      "[idLin], [Articulo], [Cantidad], [Precio], [IVA]) "
+                                      "VALUES (999999, ?, ?, 'A1', 1, 2, 21)"),
+                       {l, con_id ? QVariant(10000000 + l) : QVariant()});
+    }
+}
+void BM_GuardaLineasConContador(benchmark::State& s) { GuardaFactura(s, false); }
+void BM_GuardaLineasConIdLin(benchmark::State& s) { GuardaFactura(s, true); }
+BENCHMARK(BM_GuardaLineasConContador)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GuardaLineasConIdLin)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,27 @@
+#include "masters/common/TiposCampo.h"
+
+#include "core/text/Formato.h"
+
+#include <QDate>
+
+namespace tarnex {
+
+QString texto_de_campo(TipoCampoFicha tipo, const QVariant& valor) {
+    if (valor.isNull()) return {};
+    switch (tipo) {
+    case TipoCampoFicha::CodigoPostal:
+        return formatea(QVariant(valor.toInt()), formato::Codigo);
+    case TipoCampoFicha::Largo:
+    case TipoCampoFicha::Entero:
+        return formatea(QVariant(valor.toLongLong()));
+    case TipoCampoFicha::Simple:
+        return formatea(QVariant(valor.toDouble()));
+    case TipoCampoFicha::Fecha:
+        return formatea(valor.toDate());
+    case TipoCampoFicha::Texto:
+        return valor.toString();
+    }
+    return {};
+}
+
+}  // namespace tarnex

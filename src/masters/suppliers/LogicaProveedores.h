@@ -1,0 +1,118 @@
+#pragma once
+
+#include "masters/common/TiposCampo.h"
+
+// What the supplier window decides, without widgets: the record fields and how each is shown and
+// stored, the coded lists, the list row, the duplicate tax-number warning, the map address, the
+// risk tool tip, and the figures of the statistics, accumulated and documents tabs (their amounts
+// come from the document totals engine behind core's hook).
+
+#include "masters/common/EntidadMaestro.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+#include <vector>
+
+namespace tarnex {
+
+// The words, rights, protected codes and references of the suppliers window.
+EntidadMaestro entidad_proveedores();
+
+using TipoCampoProveedor = TipoCampoFicha;
+enum class LugarProveedor { Cabecera, General, Bancos, Envio, Varios, Libres };
+
+struct CampoProveedor {
+    int caja;            // index of the field box (bdCampo)
+    const char* campo;   // [Proveedores] field
+    TipoCampoProveedor tipo;
+    int ancho;           // characters that can be typed; 0 no limit
+    const char* texto;   // the label's caption
+    LugarProveedor lugar;
+};
+
+// Every field box, in the order the record is shown and written.
+const std::vector<CampoProveedor>& campos_proveedor();
+const CampoProveedor* campo_proveedor(int caja);
+
+// The text a box shows for a stored value, and the value a box's text stores.
+QString texto_campo_proveedor(const CampoProveedor& c, const QVariant& valor);
+QVariant valor_campo_proveedor(const CampoProveedor& c, const QString& texto);
+
+// Tax treatment: "Exento", "Solo I.V.A.", "I.V.A. + R.E." for "E", "I", "R"; -1 for any other
+// stored value (the list then selects nothing and the value is kept on save).
+QStringList entradas_impuestos_proveedor();
+int posicion_impuestos_proveedor(const QVariant& letra);
+QString letra_impuestos_proveedor(int posicion);
+
+// The list row text of a supplier code: six digits with leading zeros.
+QString codigo_lista_proveedor(qint64 codigo);
+
+// The warning when another supplier holds the same tax number, or nothing.
+std::optional<QString> aviso_nif_proveedor(const QString& nif, const QString& codigo);
+
+// The web map search of an address: base address + "/maps?f=q&hl=es&q=" + the four parts.
+QString direccion_mapa_proveedor(const QString& base, const QString& provincia,
+                                 const QString& poblacion, const QString& codigo_postal,
+                                 const QString& domicilio);
+
+// The tool tip of the risk: the amount in the other currency, after the name of that currency.
+QString texto_riesgo_otra_moneda(double importe, int moneda_principal, double relacion,
+                                 const QString& nombre_principal,
+                                 const QString& nombre_secundaria);
+
+// --- Analysis tabs -----------------------------------------------------------------------------
+
+struct FiltroFechas {
+    bool activo = false;
+    QDate desde;
+    QDate hasta;
+};
+
+// The company files an analysis reads: the open company alone (one empty name), or every company
+// file of the program folder that may be read; `omitidas` names the ones left out because their
+// password was not given in this run.
+struct AmbitoAnalisis {
+    QStringList ficheros;
+    QStringList omitidas;
+};
+AmbitoAnalisis ambito_analisis(bool otras_empresas);
+// The message that names the companies left out, or empty text.
+QString mensaje_empresas_omitidas(const QStringList& omitidas);
+
+// The statistics rows (label, value), 9 without series B and 13 with it.
+std::vector<std::pair<QString, QString>> estadisticas_proveedor(qint32 proveedor,
+                                                                const FiltroFechas& filtro,
+                                                                const QStringList& ficheros,
+                                                                bool modo_b);
+
+// The column headers of the accumulated figures, and their rows: one per month from the oldest
+// purchase invoice (or note) to `hoy`, then "Suma" and "Media Mensual".
+QStringList columnas_acumulados(bool modo_b);
+std::vector<QStringList> acumulados_proveedor(qint32 proveedor, const QStringList& ficheros,
+                                              bool modo_b, const QDate& hoy);
+
+// The kinds of the documents tab, "[Todos]" first.
+QStringList tipos_documentos_proveedor(bool modo_b);
+
+struct FilaDocumento {
+    QString tipo;
+    qint32 numero = 0;
+    QDate fecha;
+    double importe = 0;
+    QString fichero;   // company file of the row, empty for the open company
+};
+// The documents of one kind (or every kind for "[Todos]"), file by file, kind by kind, numbers
+// descending. A kind that cannot be read in a file is left out there.
+std::vector<FilaDocumento> documentos_proveedor(qint32 proveedor, const QString& tipo,
+                                                const FiltroFechas& filtro,
+                                                const QStringList& ficheros, bool modo_b);
+// How a row counts in the sum (a chosen kind) or the balance ("[Todos]": invoices and notes add,
+// payments subtract, the rest does not count).
+double signo_documento(const QString& tipo, bool todos);
+// The window that opens a row of that kind.
+QString ventana_documento_compra(const QString& tipo);
+
+}  // namespace tarnex
