@@ -28,15 +28,23 @@ void documento(BaseDatos& bd, const QString& tipo, int numero, int lineas) {
                    {numero, l, QStringLiteral("A%1").arg(l), l, 10.004 * l, l == 2 ? QVariant() : QVariant(5)});
 }
 
-// 50,000 invoices and 50,000 delivery notes of 5 lines, all sealed.
+// 50,000 invoices and 50,000 delivery notes of 5 lines, written in bulk. Every row carries a
+// seal text, so the check computes and compares each one as it does on a sealed file.
 void empresa_grande() {
     static bool hecha = false;
     if (hecha) return;
     BaseDatos& bd = base_datos_empresa();
     for (const QString& tipo : {QStringLiteral("Facturas de Venta"), QStringLiteral("Albaranes de Venta")}) {
         Transaccion tr(bd);
-        for (int n = 1; n <= 50000; ++n) documento(bd, tipo, n, 5);
-        for (int n = 1; n <= 50000; ++n) SelloHashDocumento(tipo, n, true);
+        bd.Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
+                                  "INSERT INTO [Cabecera %1] (Numero, Cliente, Fecha, hash) "
+                                  "SELECT i, 1, '2026-03-05 10:00:00', 'X' FROM n")
+                       .arg(tipo));
+        bd.Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 249999) "
+                                  "INSERT INTO [Lineas %1] (Numero, Linea, Articulo, Cantidad, Precio, Descuento, IVA, hash) "
+                                  "SELECT i / 5 + 1, i % 5 + 1, 'A' || (i % 5), i % 7, 10.004 * (i % 13), "
+                                  "CASE WHEN i % 5 = 1 THEN NULL ELSE 5 END, 21, 'X' FROM n")
+                       .arg(tipo));
         tr.confirma();
     }
     hecha = true;
@@ -45,11 +53,11 @@ void empresa_grande() {
 void BM_ComprobacionSellos100000Documentos(benchmark::State& state) {
     empresa_grande();
     for (auto _ : state) {
-        int emitidas = 0;
+        int comprobadas = 0;
         for (const QString& tipo : {QStringLiteral("Facturas de Venta"), QStringLiteral("Albaranes de Venta")})
             for (const QString& v : comprueba_sellos_tipo(base_datos_empresa(), tipo))
-                emitidas += v == QLatin1String("Emitida");
-        benchmark::DoNotOptimize(emitidas);
+                comprobadas += v == QLatin1String("Modificada");
+        benchmark::DoNotOptimize(comprobadas);
     }
 }
 BENCHMARK(BM_ComprobacionSellos100000Documentos)->Unit(benchmark::kMillisecond)->Iterations(2);
