@@ -36,7 +36,7 @@ void registros_emitidos(ContextoPaso& ctx) {
 
 void registra_pasos_registros() {
     PasoEsquema p;
-    p.numero = 49;
+    p.numero = 54;
     p.nombre = QStringLiteral("comprueba_RegistrosEmitidos");
     p.clave = QStringLiteral("RegistrosEmitidos");
     p.politica = PoliticaError::Mensaje;
