@@ -1,3 +1,4 @@
+#include "masters/common/CalculoIban.h"
 #include "masters/clients/frmClientes.h"
 
 #include "masters/articles/frmArticulosLotes.h"
@@ -787,12 +788,7 @@ void frmClientes::ComprobarCreacionNIF() {
 }
 
 void frmClientes::calcula_iban() {
-    const auto pais = mensajes().pide_texto(QString::fromLatin1(PreguntaPaisIban),
-                                            QString::fromLatin1(TituloPaisIban), QStringLiteral("ES"), false);
-    // An empty answer changes nothing.
-    if (!pais || pais->isEmpty()) return;
-    const QString cuenta = campo(33)->text() + campo(34)->text() + campo(35)->text() + campo(36)->text();
-    campo(48)->setText(CalcularIBAN(cuenta, *pais));
+    calcula_iban_campos(campo(33), campo(34), campo(35), campo(36), campo(48));
 }
 
 // --- Tabs ----------------------------------------------------------------------------------------

@@ -1,3 +1,4 @@
+#include "masters/common/CalculoIban.h"
 #include "masters/suppliers/frmProveedores.h"
 
 #include "core/base/ErrorTarnex.h"
@@ -14,7 +15,6 @@
 #include "core/platform/modRutinasAPI.h"
 #include "core/services/ContrasenaOpcion.h"
 #include "core/services/FicherosEmpresa.h"
-#include "core/text/CodigosBancarios.h"
 #include "core/text/Formato.h"
 #include "core/text/ImporteLetra.h"
 #include "core/text/MensajesEstandar.h"
@@ -26,7 +26,6 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "masters/common/RejillaAnotaciones.h"
-#include "schema/PasosBancos.h"
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui/controls/impresion/ImprimeLista.h"
 
@@ -1000,12 +999,7 @@ void frmProveedores::ComprobarCreacionNIF() {
 }
 
 void frmProveedores::calcula_iban() {
-    const auto pais = mensajes().pide_texto(QString::fromLatin1(PreguntaPaisIban),
-                                            QString::fromLatin1(TituloPaisIban), QStringLiteral("ES"), false);
-    // An empty or cancelled answer changes nothing.
-    if (!pais || pais->isEmpty()) return;
-    const QString cuenta = campo(33)->text() + campo(34)->text() + campo(35)->text() + campo(36)->text();
-    campo(48)->setText(CalcularIBAN(cuenta, *pais));
+    calcula_iban_campos(campo(33), campo(34), campo(35), campo(36), campo(48));
 }
 
 void frmProveedores::boton_campo(int indice, int accion) {
