@@ -170,12 +170,12 @@ DatosClienteDoc datos_cliente_doc(const QString& codigo) {
     };
     d.razon_social = t("Razon Social");
     d.aviso = t("Aviso");
-    if (estado().AvisoRiesgo) {
+    if (tarnex::estado().AvisoRiesgo) {
         const double saldo = a_simple(campo_calculado(QStringLiteral("Clientes"), clave, QStringLiteral("Saldo Actual")));
         const double riesgo = a_simple(t("Riesgo"));
         if (saldo > riesgo)
-            d.riesgo_superado = std::make_pair(formatea(riesgo, estado().MonedaPrincipal),
-                                               formatea(saldo, estado().MonedaPrincipal));
+            d.riesgo_superado = std::make_pair(formatea(riesgo, tarnex::estado().MonedaPrincipal),
+                                               formatea(saldo, tarnex::estado().MonedaPrincipal));
     }
     d.domicilio = o("Domicilio Envio", "Domicilio");
     d.codigo_postal = formatea(a_largo(t("Codigo Postal Envio")), formato::Codigo);
@@ -297,7 +297,7 @@ void DocumentosVentas::mueve_stock(BaseDatos& bd, const std::vector<LineaDocVent
         if (l.articulo.trimmed().isEmpty()) continue;
         LineaStock s;
         s.articulo = l.articulo;
-        s.cantidad = redondea(l.cantidad, estado().DecCantidades);
+        s.cantidad = redondea(l.cantidad, tarnex::estado().DecCantidades);
         s.lote = l.lote;
         s.caducidad = l.caducidad;
         s.numero_serie = l.numero_serie;
@@ -363,7 +363,7 @@ DocumentosVentas::Resultado DocumentosVentas::guarda(const PantallaDocVentas& p,
         rs->AddNew();
         rs->fija(kNumero, numero);
         // A new document is kept in the company's currency; a stored one keeps its own.
-        fija_si_hay(*rs, QStringLiteral("Moneda"), estado().MonedaPrincipal);
+        fija_si_hay(*rs, QStringLiteral("Moneda"), tarnex::estado().MonedaPrincipal);
         if (tipo_.es_presupuesto()) fija_si_hay(*rs, QStringLiteral("Estado"), QStringLiteral("Sin pedido"));
     } else {
         if (rs->Eof()) return Resultado::NoEncontrado;
@@ -374,7 +374,7 @@ DocumentosVentas::Resultado DocumentosVentas::guarda(const PantallaDocVentas& p,
     for (const CampoCabecera& c : kCampos)
         fija_si_hay(*rs, QString::fromUtf8(c.columna), convierte(p.campo(c.indice), c.conv));
     fija_si_hay(*rs, QStringLiteral("Aplicar Comision"), p.aplicar_comision);
-    fija_si_hay(*rs, QStringLiteral("Realizado por"), estado().UsuarioActual);
+    fija_si_hay(*rs, QStringLiteral("Realizado por"), tarnex::estado().UsuarioActual);
     fija_si_hay(*rs, QStringLiteral("Facturado"), p.facturado);
     fija_si_hay(*rs, QStringLiteral("Tipo Portes"), p.portes_debidos ? QStringLiteral("D") : QStringLiteral("P"));
     fija_si_hay(*rs, QStringLiteral("EntregaCuenta"), p.pagado ? 0.0 : a_simple(p.campo(90)));
