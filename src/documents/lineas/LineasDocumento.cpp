@@ -397,7 +397,8 @@ void LineasDocumento::termina_edicion(Cierre como, int fila_destino, int columna
     cursor_colocado_ = false;
     if (como == Cierre::Intro && c == col::Descripcion) reparte_texto(texto);
     else if (como != Cierre::Escape) escribe_editor(f, c, false);
-    seguimiento(f, c, como == Cierre::Escape ? modelo_.texto(f, c) : texto);
+    // Esc drops the edit whole: the cell keeps its text and nothing follows from it.
+    if (como != Cierre::Escape) seguimiento(f, c, texto);
     switch (como) {
     case Cierre::Intro:
         if (!cursor_colocado_) avanza(fila_, c);

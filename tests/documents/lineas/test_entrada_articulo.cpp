@@ -115,7 +115,7 @@ TEST_F(EntradaArticulo, FillsTheLineAndPutsTheCursorOnTheQuantity) {
     entra("A");
     EXPECT_EQ(l->modelo().fila(1),
               QStringList({"A", "Artículo A", "4,25", "", "", "", "1,00", "12,50", "0,25", "0,00",
-                           "12,50", "21", "0", ""}));
+                           "12,75", "21", "0", ""}));
     EXPECT_EQ(l->columna(), col::Cantidad);
     EXPECT_FALSE(l->cierre_con_intro());
     EXPECT_EQ(host.pasadas_totales, 1);
@@ -195,7 +195,7 @@ TEST_F(EntradaArticulo, MissingArticleOffersItsCreation) {
     msg.limpia();
     int veces = 0;
     host.crea = [&](const QString& c) {
-        if (++veces == 2) articulo(c, "Nuevo", {{"PVP 1", 4}});
+        if (++veces == 2) articulo(c, "Nuevo", {{"PVP 1", 4}, {"Stock", 50}});
     };
     msg.responde(Respuesta::Si);
     msg.responde(Respuesta::Si);
