@@ -11,6 +11,7 @@
 #include "documents/lineas/PreciosLinea.h"
 #include "documents/lineas/TotalesLineas.h"
 #include "documents/lineas/ValoresLinea.h"
+#include "documents/totales/CalculoTotales.h"
 #include "ui/controls/RutinasMantenimiento.h"
 
 #include <Qt>
@@ -360,6 +361,20 @@ void LineasDocumento::reabre_codigo() {
     abre_con_limite(32);
 }
 
+bool LineasDocumento::sexto_tipo(int fila, const QString& iva) {
+    if (iva.trimmed().isEmpty()) return false;
+    QList<double> tipos;
+    for (int f = 1; f < modelo_.filas(); ++f)
+        if (f != fila && !modelo_.texto(f, col::IVA).trimmed().isEmpty())
+            tipos << a_doble(modelo_.texto(f, col::IVA));
+    if (!seria_sexto_tipo_iva(tipos, a_doble(iva))) return false;
+    // A document keeps five VAT rates: a sixth one's tax would be left out of its total.
+    MsgBox(QStringLiteral("El documento ya tiene cinco tipos de IVA distintos. No se admite una línea "
+                          "con el tipo ") + iva + QStringLiteral("."),
+           Botones::Aceptar, Icono::Informacion, host_.titulo_ventana());
+    return true;
+}
+
 void LineasDocumento::escribe_editor(int f, int c, bool) {
     const QString& t = editor_.texto;
     QString r;
@@ -374,6 +389,9 @@ void LineasDocumento::escribe_editor(int f, int c, bool) {
         r = formatea(a_simple(t), formato::Descuento);
         break;
     case col::IVA:
+        r = formatea(a_simple(t));
+        if (sexto_tipo(f, r)) return;
+        break;
     case col::RE:
         r = formatea(a_simple(t));
         break;
@@ -844,6 +862,13 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
         modelo_.fija_texto(fila_, col::IVA, tipos.iva);
         modelo_.fija_texto(fila_, col::RE, tipos.re);
     });
+    if (sexto_tipo(fila_articulo, tipos.iva)) {
+        modelo_.vacia_fila(fila_articulo);
+        fija_cursor(fila_articulo, col::Articulo);
+        cursor_colocado_ = true;
+        emit foco_rejilla();
+        return false;
+    }
     fija_cursor(fila_articulo, columna_tras_articulo());
     cursor_colocado_ = true;
 

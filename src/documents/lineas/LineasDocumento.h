@@ -156,6 +156,8 @@ private:
     void escribe_celda_cursor(int columna, const QString& t) { modelo_.fija_texto(fila_, columna, t); }
     void reparte_texto(const QString& texto);
     int columna_tras_articulo() const;
+    // The rate `iva` on line `fila` would be the document's sixth distinct VAT rate: says so.
+    bool sexto_tipo(int fila, const QString& iva);
 
     PerfilLineas perfil_;
     HostLineas& host_;

@@ -356,5 +356,30 @@ TEST_F(EntradaArticulo, PickersFillTheirCells) {
     EXPECT_EQ(l->editor().texto, "");
 }
 
+TEST_F(EntradaArticulo, ASixthVatRateIsRefused) {
+    fila("Tipos de Impuestos", {{"Codigo", 6}, {"Nombre", "Otro"}, {"IVA", 7}, {"Recargo", 1}});
+    articulo("SEIS", "Sexto tipo", {{"PVP 1", 5}, {"Tipo Impuesto", 6}, {"Stock", 10}});
+    articulo("DOS", "Tipo dos", {{"PVP 1", 5}, {"Tipo Impuesto", 2}, {"Stock", 10}});
+    lineas();
+    const char* tipos[] = {"21", "10", "4", "0", "2"};
+    for (int f = 1; f <= 5; ++f) linea(f, {{0, "X"}, {6, "1"}, {7, "1"}, {11, tipos[f - 1]}});
+    linea(6, {});
+    l->fija_cursor(6, col::Articulo);
+    teclea("SEIS");
+    ASSERT_EQ(msg.registro().size(), 1u);
+    EXPECT_TRUE(msg.ultimo().texto.startsWith("El documento ya tiene cinco tipos de IVA distintos."));
+    EXPECT_EQ(l->modelo().fila(6), QStringList(14, QString()));
+    EXPECT_EQ(l->columna(), col::Articulo);
+
+    msg.limpia();
+    teclea("DOS");
+    EXPECT_TRUE(msg.registro().empty());
+    EXPECT_EQ(l->texto(6, col::IVA), "10");
+    l->fija_cursor(6, col::IVA);
+    teclea("7");
+    EXPECT_EQ(msg.registro().size(), 1u);
+    EXPECT_EQ(l->texto(6, col::IVA), "10");
+}
+
 }  // namespace
 }  // namespace tarnex::pruebas
