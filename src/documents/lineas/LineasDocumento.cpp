@@ -11,6 +11,7 @@
 #include "documents/lineas/PreciosLinea.h"
 #include "documents/lineas/TotalesLineas.h"
 #include "documents/lineas/ValoresLinea.h"
+#include "documents/totales/CalculoTotales.h"
 #include "ui/controls/RutinasMantenimiento.h"
 
 #include <Qt>
@@ -360,6 +361,20 @@ void LineasDocumento::reabre_codigo() {
     abre_con_limite(32);
 }
 
+bool LineasDocumento::sexto_tipo(int fila, const QString& iva) {
+    if (iva.trimmed().isEmpty()) return false;
+    QList<double> tipos;
+    for (int f = 1; f < modelo_.filas(); ++f)
+        if (f != fila && !modelo_.texto(f, col::IVA).trimmed().isEmpty())
+            tipos << a_doble(modelo_.texto(f, col::IVA));
+    if (!seria_sexto_tipo_iva(tipos, a_doble(iva))) return false;
+    // A document keeps five VAT rates: a sixth one's tax would be left out of its total.
+    MsgBox(QStringLiteral("El documento ya tiene cinco tipos de IVA distintos. No se admite una línea "
+                          "con el tipo ") + iva + QStringLiteral("."),
+           Botones::Aceptar, Icono::Informacion, host_.titulo_ventana());
+    return true;
+}
+
 void LineasDocumento::escribe_editor(int f, int c, bool) {
     const QString& t = editor_.texto;
     QString r;
@@ -374,6 +389,9 @@ void LineasDocumento::escribe_editor(int f, int c, bool) {
         r = formatea(a_simple(t), formato::Descuento);
         break;
     case col::IVA:
+        r = formatea(a_simple(t));
+        if (sexto_tipo(f, r)) return;
+        break;
     case col::RE:
         r = formatea(a_simple(t));
         break;
@@ -397,7 +415,8 @@ void LineasDocumento::termina_edicion(Cierre como, int fila_destino, int columna
     cursor_colocado_ = false;
     if (como == Cierre::Intro && c == col::Descripcion) reparte_texto(texto);
     else if (como != Cierre::Escape) escribe_editor(f, c, false);
-    seguimiento(f, c, como == Cierre::Escape ? modelo_.texto(f, c) : texto);
+    // Esc drops the edit whole: the cell keeps its text and nothing follows from it.
+    if (como != Cierre::Escape) seguimiento(f, c, texto);
     switch (como) {
     case Cierre::Intro:
         if (!cursor_colocado_) avanza(fila_, c);
@@ -843,6 +862,13 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
         modelo_.fija_texto(fila_, col::IVA, tipos.iva);
         modelo_.fija_texto(fila_, col::RE, tipos.re);
     });
+    if (sexto_tipo(fila_articulo, tipos.iva)) {
+        modelo_.vacia_fila(fila_articulo);
+        fija_cursor(fila_articulo, col::Articulo);
+        cursor_colocado_ = true;
+        emit foco_rejilla();
+        return false;
+    }
     fija_cursor(fila_articulo, columna_tras_articulo());
     cursor_colocado_ = true;
 

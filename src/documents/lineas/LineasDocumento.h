@@ -5,10 +5,10 @@
 // check and the totals pass. The grid widget (RejillaLineas) shows it and feeds it the user's keys
 // and clicks; tests drive it directly.
 //
-// The editor ends explicitly: Esc drops the text; Enter, Up, Down, a move to another cell and the
-// focus leaving write it back formatted by column. Then the column's follow-up runs once (article
-// look-up, date check, quantity check, totals), and after Enter the cursor moves on; the flag
-// `cierre_con_intro` is cleared once that move is done.
+// The editor ends explicitly: Esc drops the edit whole; Enter, Up, Down, a move to another cell and
+// the focus leaving write the text back formatted by column, then the column's follow-up runs once
+// (article look-up, date check, quantity check, totals), and after Enter the cursor moves on; the
+// flag `cierre_con_intro` is cleared once that move is done.
 
 #include "documents/lineas/HostLineas.h"
 #include "documents/lineas/ModeloLineas.h"
@@ -156,6 +156,8 @@ private:
     void escribe_celda_cursor(int columna, const QString& t) { modelo_.fija_texto(fila_, columna, t); }
     void reparte_texto(const QString& texto);
     int columna_tras_articulo() const;
+    // The rate `iva` on line `fila` would be the document's sixth distinct VAT rate: says so.
+    bool sexto_tipo(int fila, const QString& iva);
 
     PerfilLineas perfil_;
     HostLineas& host_;

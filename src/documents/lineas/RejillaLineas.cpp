@@ -77,8 +77,14 @@ RejillaLineas::~RejillaLineas() {
 
 void RejillaLineas::configura_rejilla() {
     lineas_->configura();
+    horizontalHeader()->setMinimumSectionSize(0);
     for (int c = 0; c <= 12; ++c) {
-        const int px = a_pixeles(lineas_->ancho(c));
+        const int twips = lineas_->ancho(c);
+        int px = a_pixeles(twips);
+        // A column in use is never narrower than its caption: the desktop's font is wider than
+        // the one the stored widths were made with.
+        if (twips > 2 && !lineas_->modelo().titulo(c).trimmed().isEmpty())
+            px = std::max(px, horizontalHeader()->sectionSizeHint(c));
         setColumnWidth(c, px);
         pixeles_leidos_[static_cast<std::size_t>(c)] = columnWidth(c);
     }

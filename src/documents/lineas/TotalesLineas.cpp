@@ -8,6 +8,9 @@
 #include "documents/lineas/ValoresLinea.h"
 
 #include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <QVariantList>
 #include <array>
 #include <cmath>
 
@@ -40,38 +43,47 @@ void acumula(Huecos& h, double tipo, double neto, bool cero_ocupa) {
     }
 }
 
-// The SIGAUS levy per unit of an article line: its article by description, when its family is
-// named SIGAUS. Looked up once per description in a pass.
+// The SIGAUS levy per unit of an article line: the first article with the line's description,
+// when its family is named SIGAUS. The descriptions of a pass are looked up together.
 class Sigaus {
 public:
     explicit Sigaus(const QString& valor)
         : valor_(valor.trimmed().isEmpty() ? 0.06 : a_doble(valor)) {}
 
-    double por_unidad(const QString& descripcion) {
-        auto it = cache_.constFind(descripcion);
-        if (it != cache_.constEnd()) return *it;
-        double r = 0;
-        try {
-            auto rs = base_datos_empresa().OpenRecordset(
-                QStringLiteral("SELECT [Familia], [Peso] FROM [Articulos] WHERE [Descripcion] = ? "
-                               "LIMIT 1"),
-                TipoRecordset::Dinamico, {descripcion});
-            if (!rs->Eof()) {
-                const QVariant familia = rs->valor(0);
-                const double peso = rs->valor(1).toDouble();
-                const QVariant nombre = familia.isNull()
-                                            ? QVariant()
-                                            : base_datos_empresa().valor_consulta(
-                                                  QStringLiteral("SELECT [Nombre] FROM [Familias] "
-                                                                 "WHERE [Codigo] = ?"),
-                                                  {familia});
-                if (nombre.toString().toUpper() == QLatin1String("SIGAUS")) r = peso * valor_;
-            }
-        } catch (...) {
-            r = 0;
+    void prepara(const QStringList& descripciones) {
+        QStringList pendientes;
+        QSet<QString> vistas;
+        for (const QString& d : descripciones) {
+            const QString k = d.toCaseFolded();
+            if (d.isEmpty() || vistas.contains(k)) continue;
+            vistas.insert(k);
+            pendientes << d;
         }
-        cache_.insert(descripcion, r);
-        return r;
+        for (qsizetype i = 0; i < pendientes.size(); i += 400) {
+            const QStringList parte = pendientes.mid(i, 400);
+            QVariantList valores;
+            for (const QString& d : parte) valores << d;
+            try {
+                auto rs = base_datos_empresa().OpenRecordset(
+                    QStringLiteral("SELECT a.[Descripcion], a.[Peso], f.[Nombre] FROM [Articulos] a "
+                                   "LEFT JOIN [Familias] f ON f.[Codigo] = a.[Familia] "
+                                   "WHERE a.[Descripcion] IN (%1) ORDER BY a.rowid")
+                        .arg(QStringList(parte.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                    TipoRecordset::Dinamico, valores);
+                for (; !rs->Eof(); rs->MoveNext()) {
+                    const QString k = rs->valor(0).toString().toCaseFolded();
+                    if (cache_.contains(k)) continue;  // the first article of that description
+                    const bool sigaus =
+                        rs->valor(2).toString().toUpper() == QLatin1String("SIGAUS");
+                    cache_.insert(k, sigaus ? rs->valor(1).toDouble() * valor_ : 0.0);
+                }
+            } catch (...) {
+            }
+        }
+    }
+
+    double por_unidad(const QString& descripcion) const {
+        return cache_.value(descripcion.toCaseFolded(), 0.0);
     }
 
 private:
@@ -105,10 +117,18 @@ ResultadoTotales calcula_totales_lineas(ModeloLineas& m, const PerfilLineas& per
     Huecos iva, re;
     double bruto = 0, dtos = 0, pronto = 0;
     float subtotal = 0, levy = 0;
-    std::optional<Sigaus> sigaus;
-    if (e.sigaus) sigaus.emplace(e.sigaus_valor);
     const QString total_partida = texto_total_partida();
     const QString marca_pp = prefijo_pronto_pago();
+    std::optional<Sigaus> sigaus;
+    if (e.sigaus) {
+        sigaus.emplace(e.sigaus_valor);
+        QStringList descripciones;
+        for (int f = 1; f < m.filas(); ++f) {
+            const QString& d = m.texto(f, col::Descripcion);
+            if (!(perfil.filas_pronto_pago && d.startsWith(marca_pp))) descripciones << d;
+        }
+        sigaus->prepara(descripciones);
+    }
 
     for (int f = 1; f < m.filas(); ++f) {
         const QString& descripcion = m.texto(f, col::Descripcion);

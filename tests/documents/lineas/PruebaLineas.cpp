@@ -6,6 +6,7 @@ namespace tarnex::pruebas {
 
 void PruebaLineas::SetUp() {
     PruebaDocumentos::SetUp();
+    bd().Execute(QStringLiteral("DELETE FROM [Tipos de Impuestos]"));
     fila("Tipos de Impuestos", {{"Codigo", 1}, {"Nombre", "General"}, {"IVA", 21}, {"Recargo", 5.2}});
     fila("Tipos de Impuestos", {{"Codigo", 2}, {"Nombre", "Reducido"}, {"IVA", 10}, {"Recargo", 1.4}});
     fila("Tipos de Impuestos", {{"Codigo", 3}, {"Nombre", "Superreducido"}, {"IVA", 4}, {"Recargo", 0.5}});

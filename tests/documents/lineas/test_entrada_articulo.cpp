@@ -115,7 +115,7 @@ TEST_F(EntradaArticulo, FillsTheLineAndPutsTheCursorOnTheQuantity) {
     entra("A");
     EXPECT_EQ(l->modelo().fila(1),
               QStringList({"A", "Artículo A", "4,25", "", "", "", "1,00", "12,50", "0,25", "0,00",
-                           "12,50", "21", "0", ""}));
+                           "12,75", "21", "0", ""}));
     EXPECT_EQ(l->columna(), col::Cantidad);
     EXPECT_FALSE(l->cierre_con_intro());
     EXPECT_EQ(host.pasadas_totales, 1);
@@ -195,7 +195,7 @@ TEST_F(EntradaArticulo, MissingArticleOffersItsCreation) {
     msg.limpia();
     int veces = 0;
     host.crea = [&](const QString& c) {
-        if (++veces == 2) articulo(c, "Nuevo", {{"PVP 1", 4}});
+        if (++veces == 2) articulo(c, "Nuevo", {{"PVP 1", 4}, {"Stock", 50}});
     };
     msg.responde(Respuesta::Si);
     msg.responde(Respuesta::Si);
@@ -354,6 +354,31 @@ TEST_F(EntradaArticulo, PickersFillTheirCells) {
     l->fija_cursor(1, col::Lote);
     l->tecla_abajo_rejilla(Qt::Key_F4);
     EXPECT_EQ(l->editor().texto, "");
+}
+
+TEST_F(EntradaArticulo, ASixthVatRateIsRefused) {
+    fila("Tipos de Impuestos", {{"Codigo", 6}, {"Nombre", "Otro"}, {"IVA", 7}, {"Recargo", 1}});
+    articulo("SEIS", "Sexto tipo", {{"PVP 1", 5}, {"Tipo Impuesto", 6}, {"Stock", 10}});
+    articulo("DOS", "Tipo dos", {{"PVP 1", 5}, {"Tipo Impuesto", 2}, {"Stock", 10}});
+    lineas();
+    const char* tipos[] = {"21", "10", "4", "0", "2"};
+    for (int f = 1; f <= 5; ++f) linea(f, {{0, "X"}, {6, "1"}, {7, "1"}, {11, tipos[f - 1]}});
+    linea(6, {});
+    l->fija_cursor(6, col::Articulo);
+    teclea("SEIS");
+    ASSERT_EQ(msg.registro().size(), 1u);
+    EXPECT_TRUE(msg.ultimo().texto.startsWith("El documento ya tiene cinco tipos de IVA distintos."));
+    EXPECT_EQ(l->modelo().fila(6), QStringList(14, QString()));
+    EXPECT_EQ(l->columna(), col::Articulo);
+
+    msg.limpia();
+    teclea("DOS");
+    EXPECT_TRUE(msg.registro().empty());
+    EXPECT_EQ(l->texto(6, col::IVA), "10");
+    l->fija_cursor(6, col::IVA);
+    teclea("7");
+    EXPECT_EQ(msg.registro().size(), 1u);
+    EXPECT_EQ(l->texto(6, col::IVA), "10");
 }
 
 }  // namespace
