@@ -390,7 +390,9 @@ void frmDocVentas::construye() {
     gridBases->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gridArticulos->configura_bases(gridBases);
     gridBases->verticalHeader()->hide();
-    gridBases->setMinimumWidth(360);
+    // Every caption whole, whatever the widths the grid set up.
+    gridBases->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    gridBases->setMinimumWidth(400);
     gridBases->setMaximumHeight(130);
     pie->addWidget(gridBases, 2);
     auto* totales = new QGridLayout;
@@ -674,7 +676,9 @@ void frmDocVentas::mostrar() {
     m.fija_repintado(false);
     const int n = static_cast<int>(doc->lineas.size());
     m.fija_filas(std::max(2, n + 1));
-    const QColor blanco(Qt::white), alterno = color_de(estado().ColorVentana);
+    // A company without its own window colour alternates with the desktop's.
+    const QColor blanco(Qt::white),
+        alterno = estado().ColorVentana != 0 ? color_de(estado().ColorVentana) : palette().color(QPalette::AlternateBase);
     for (int i = 0; i < n; ++i) {
         m.fija_fila(i + 1, textos_linea(doc->lineas[static_cast<std::size_t>(i)], moneda_));
         m.fija_color_fila(i + 1, i % 2 == 0 ? blanco : alterno);
