@@ -1,13 +1,16 @@
 // Sales documents: saving a new 100-line delivery note (header, lines, stock, version, seal,
-// numbering check) and reading a stored 1,000-line one back, as the window does.
+// numbering check) and opening a stored 1,000-line one, read back and shown by the window.
 
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "documents/ventas/DocumentosVentas.h"
+#include "documents/ventas/frmDocVentas.h"
+#include "PrincipalQt.h"
 #include "schema/PlantillaEmpresa.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -85,6 +88,19 @@ void BM_AbreAlbaran1000Lineas(benchmark::State& s) {
 }
 BENCHMARK(BM_AbreAlbaran1000Lineas)->Unit(benchmark::kMillisecond);
 
+// The window showing it: header, 1,000 grid rows and the totals pass, as a move does.
+void BM_VentanaMuestraAlbaran1000Lineas(benchmark::State& s) {
+    if (!prepara()) s.SkipWithError("no company");
+    frmDocVentas w;
+    w.NombreDocumento = QStringLiteral("Albaranes de Venta");
+    w.carga();
+    for (auto _ : s) {
+        w.actualizar();
+        benchmark::DoNotOptimize(w.campo(0)->text());
+    }
+}
+BENCHMARK(BM_VentanaMuestraAlbaran1000Lineas)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+TARNEX_BENCHMARK_MAIN_QT()
