@@ -58,6 +58,30 @@ void FilaNueva::inserta(BaseDatos& bd) const {
                valores_);
 }
 
+void FilaNueva::inserta(BaseDatos& bd, const std::vector<FilaNueva>& filas) {
+    if (filas.empty()) return;
+    const FilaNueva& p = filas.front();
+    for (const FilaNueva& f : filas)
+        if (f.nombres_ != p.nombres_ || &f.campos_ != &p.campos_) {
+            for (const FilaNueva& g : filas) g.inserta(bd);
+            return;
+        }
+    QStringList citados, grupos;
+    for (const QString& n : p.nombres_) citados << cita_identificador(n);
+    const QString marcas =
+        QLatin1Char('(') + QStringList(p.nombres_.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
+        QLatin1Char(')');
+    QVariantList valores;
+    for (const FilaNueva& f : filas) {
+        grupos << marcas;
+        valores += f.valores_;
+    }
+    bd.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                   .arg(cita_identificador(p.campos_.tabla()), citados.join(QLatin1Char(',')),
+                        grupos.join(QLatin1Char(','))),
+               valores);
+}
+
 bool es_tipo_compra(const QString& tipo) {
     return tipo == QLatin1String("Pedidos a Proveedores") ||
            tipo == QLatin1String("Albaranes de Compra") ||

@@ -58,6 +58,8 @@ public:
     // The empty text in a text field; a number field keeps its default.
     void vacio(const QString& campo);
     void inserta(BaseDatos& bd) const;
+    // Rows of one table with the same fields, in one statement.
+    static void inserta(BaseDatos& bd, const std::vector<FilaNueva>& filas);
 
 private:
     const CamposTabla& campos_;

@@ -115,9 +115,25 @@ void crea_vencimientos(Contexto& c) {
     const QString descripcion = QString::fromUtf8(t->texto) + QString::number(c.numero_nuevo) +
                                 QStringLiteral(" del ") + formatea(c.hoy);
 
-    double suma = 0, ultimo = 0;
+    // The amounts first: the last instalment takes what rounding and the percentages left, so
+    // that the rows always add up to the total (and no other document's due is touched).
+    std::vector<double> importes;
+    double suma = 0;
     for (int i = 1; i <= n; ++i) {
-        FilaNueva f(campos);
+        const QVariant pct = valor_fp(QStringLiteral("Porcentaje Pago %1").arg(i));
+        const double porcentaje = pct.isNull() ? 0.0 : pct.toDouble();
+        importes.push_back(por_formato(total * porcentaje / 100.0, moneda));
+        suma += importes.back();
+    }
+    if (static_cast<float>(total) != static_cast<float>(suma)) {
+        // Both are exact at these decimals: rounding there only drops the binary noise.
+        const int dec = std::max(decimales_formato(moneda), static_cast<int>(e.DecTotalDocumento));
+        importes.back() = redondea(importes.back() + (total - suma), dec);
+    }
+
+    std::vector<FilaNueva> filas;
+    for (int i = 1; i <= n; ++i) {
+        FilaNueva& f = filas.emplace_back(campos);
         f.pon(clave, primero + i - 1);
         f.pon(QStringLiteral("Factura"), c.numero_nuevo);
         f.pon(QStringLiteral("Orden"), i);
@@ -143,26 +159,10 @@ void crea_vencimientos(Contexto& c) {
             f.pon(QStringLiteral("Codigo Postal Banco"), 0);
         }
         f.pon(QStringLiteral("Vencimiento"), vence);
-
-        const QVariant pct = valor_fp(QStringLiteral("Porcentaje Pago %1").arg(i));
-        const double porcentaje = pct.isNull() ? 0.0 : pct.toDouble();
-        ultimo = por_formato(total * porcentaje / 100.0, moneda);
-        suma += ultimo;
-        f.pon(QStringLiteral("Importe"), ultimo);
+        f.pon(QStringLiteral("Importe"), importes[static_cast<std::size_t>(i - 1)]);
         f.pon(QStringLiteral("Moneda"), moneda);
-        f.inserta(bd);
     }
-
-    // The last instalment this run wrote takes what rounding and the percentages left.
-    if (static_cast<float>(total) != static_cast<float>(suma)) {
-        const int dec = std::max(decimales_formato(moneda), static_cast<int>(e.DecTotalDocumento));
-        const double corregido = redondea(ultimo + (total - suma), dec);
-        bd.Execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-                       .arg(cita_identificador(campos.tabla()),
-                            cita_identificador(campos.nombre(QStringLiteral("Importe"))),
-                            cita_identificador(campos.nombre(clave))),
-                   {corregido, primero + n - 1});
-    }
+    FilaNueva::inserta(bd, filas);
 }
 
 }  // namespace tarnex::conversion
