@@ -18,6 +18,7 @@
 #include "core/widgets/CompruebaCodigo.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
+#include "documents/lineas/AtajosCabecera.h"
 #include "documents/lineas/RejillaLineas.h"
 #include "documents/conversion/ConversionDocumentos.h"
 #include "ui/controls/ACPRibbon.h"
@@ -1168,27 +1169,11 @@ void frmDocVentas::procesar() {
 }
 
 void frmDocVentas::abrir_obra() {
-    if (existe_registro(QStringLiteral("Obras"), a_largo(campo(3)->text()))) {
-        QWidget* w = crea_ventana_o_avisa(QStringLiteral("frmObras"));
-        if (!w) return;
-        w->setAttribute(Qt::WA_DeleteOnClose, true);
-        fija_propiedad(w, QStringLiteral("CodigoBusqueda"), campo(3)->text());
-        muestra_ventana(w, false);
-    } else {
-        sale_de_campo(3);
-    }
+    if (!tarnex::abrir_obra(campo(3)->text())) sale_de_campo(3);
 }
 
 void frmDocVentas::abrir_cliente() {
-    if (existe_registro(QStringLiteral("Clientes"), a_largo(campo(4)->text()))) {
-        QWidget* w = crea_ventana_o_avisa(QStringLiteral("frmClientes"));
-        if (!w) return;
-        w->setAttribute(Qt::WA_DeleteOnClose, true);
-        fija_propiedad(w, QStringLiteral("CodigoBusqueda"), campo(4)->text());
-        muestra_ventana(w, false);
-    } else {
-        sale_de_cliente(true);
-    }
+    if (!tarnex::abrir_cliente(campo(4)->text())) sale_de_cliente(true);
 }
 
 // --- List ---------------------------------------------------------------------------------------
