@@ -242,7 +242,13 @@ bool VentanaDocumento::pregunta_guardar() {
             // A save refused or failed keeps the edits: the caller must stop.
             return Modificado || Creando;
         case Respuesta::No:
-            Modificado = Creando = false;
+            // The edits go: a changed document shows as stored again.
+            if (Creando) {
+                Modificado = Creando = false;
+            } else {
+                Modificado = false;
+                mostrar();
+            }
             return false;
         default:
             // Cancel keeps the edits and their mark.

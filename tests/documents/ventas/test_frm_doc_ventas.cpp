@@ -369,3 +369,39 @@ TEST_F(VentanaDocVentas, RequestsAreActedOnOnce) {
 
 }  // namespace
 }  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+namespace {
+
+TEST_F(VentanaDocVentas, ConvertsTheStoredNoteIntoAnInvoice) {
+    documento("Albaranes de Venta", 2400007, {{"Fecha", QDate(2024, 3, 1)}, {"Cliente", 7}}, {{"A", 2, 10, 0, 21}});
+    documento("Facturas de Venta", 2400007, {{"Fecha", QDate(2024, 3, 1)}, {"Cliente", 7}}, {{"A", 1, 1, 0, 21}});
+    abre("Albaranes de Venta");
+    w->findChild<QComboBox*>("comConvertir")->setCurrentText("Facturas de Venta");
+    // Unsaved changes are asked about first; Cancel converts nothing.
+    campo(5)->setText("cambio");
+    msg.responde(Respuesta::Cancelar);
+    w->convertir();
+    EXPECT_EQ(bd().valor_consulta("SELECT count(*) FROM [Cabecera Facturas de Venta]").toInt(), 1);
+    // A taken number is refused before anything is written.
+    msg.responde(Respuesta::No);
+    msg.responde_texto("2400007");
+    w->convertir();
+    EXPECT_EQ(msg.ultimo().texto, "Ya existe un Factura de Venta con ese código.");
+    // The proposed number: the next free one of the invoices' series.
+    msg.responde_texto("2400008");
+    msg.responde(Respuesta::No);
+    w->convertir();
+    bool propuesto = false;
+    for (const auto& r : msg.registro())
+        if (r.tipo == MensajesGuionizados::Tipo::SerieNumero && r.defecto.contains("00008")) propuesto = true;
+    EXPECT_TRUE(propuesto);
+    EXPECT_EQ(bd().valor_consulta("SELECT [Articulo] FROM [Lineas Facturas de Venta] WHERE [Numero] = 2400008").toString(),
+              "ALBARA2400007");
+    EXPECT_EQ(campo(23)->text(), "En Facturas de Venta nº 2400008");
+    EXPECT_TRUE(w->findChild<QCheckBox*>("chkFacturado")->isChecked());
+    EXPECT_FALSE(w->modificado());
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
