@@ -665,6 +665,8 @@ void frmDocVentas::mostrar() {
     if (logica_->tipo().es_presupuesto())
         cmdProcesar->setEnabled(c.value(QStringLiteral("Estado")).toString() == QLatin1String("Sin pedido"));
     if (logica_->tipo().es_albaran()) chkPagado->setChecked(c.value(QStringLiteral("Pagado")).toBool());
+    cliente_copiado_ = campo(4)->text();
+    representante_copiado_ = campo(6)->text();
     const qint32 cliente = a_largo(campo(4)->text());
     const QString imp = descripcion_codigo(QStringLiteral("Clientes"), cliente, QStringLiteral("Impuestos"));
     impuestos_cliente_ = imp.isEmpty() ? QStringLiteral("I") : imp;
@@ -858,6 +860,8 @@ void frmDocVentas::anadir() {
     tarifa_cliente_ = 1;
     tabla_descuento_ = 1;
     impuestos_cliente_ = QStringLiteral("I");
+    cliente_copiado_.clear();
+    representante_copiado_.clear();
     mostrando_ = false;
     if (GetSetting(kOpciones, QStringLiteral("chkReciclaje")) == QLatin1String("Si")) campo(4)->setFocus();
 }
@@ -1237,7 +1241,7 @@ void frmDocVentas::nueva_con_cliente(const QString& cliente, const QString& agen
     if (!agente.isEmpty()) {
         campo(6)->setText(agente);
         nombre(6)->setText(descripcion_codigo(QStringLiteral("Representantes"), a_largo(agente), QStringLiteral("Nombre")));
-        al_entrar_[6].clear();
+        representante_copiado_.clear();
         sale_de_representante();
     }
 }
@@ -1321,7 +1325,7 @@ void frmDocVentas::sale_de_campo(int indice) {
                 }
                 break;
             }
-            case 4: sale_de_cliente(e->text() != al_entrar_[4]); break;
+            case 4: sale_de_cliente(false); break;
             case 6: sale_de_representante(); break;
             case 7:
                 reescribe(formato::Descuento);
@@ -1348,12 +1352,12 @@ void frmDocVentas::sale_de_campo(int indice) {
     btnArtBuscar->setEnabled(false);
 }
 
-void frmDocVentas::sale_de_cliente(bool cambiado) {
+void frmDocVentas::sale_de_cliente(bool forzar) {
     QLineEdit* e = campo(4);
     comprueba_codigo(e, 4, nombre(4), QStringLiteral("Clientes"), QStringLiteral("Razon Social"), true);
     // Data are copied only when the code changed: moving through the field keeps what was typed.
-    if (!cambiado) return;
-    al_entrar_[4] = e->text();
+    if (!forzar && e->text() == cliente_copiado_) return;
+    cliente_copiado_ = e->text();
     const DatosClienteDoc d = datos_cliente_doc(e->text());
     if (!d.existe) {
         for (int i = 11; i <= 17; ++i) campo(i)->clear();
@@ -1389,6 +1393,7 @@ void frmDocVentas::sale_de_cliente(bool cambiado) {
     tarifa_cliente_ = d.tarifa;
     campo(20)->setText(d.descuento_pp);
     campo(6)->setText(d.representante);
+    representante_copiado_ = d.representante;
     nombre(6)->setText(d.nombre_representante);
     if (!d.representante.isEmpty() && d.comision) {
         campo(7)->setText(*d.comision);
@@ -1403,7 +1408,8 @@ void frmDocVentas::sale_de_cliente(bool cambiado) {
 void frmDocVentas::sale_de_representante() {
     QLineEdit* e = campo(6);
     comprueba_codigo(e, 6, nombre(6), QStringLiteral("Representantes"), QStringLiteral("Nombre"), true);
-    if ((Creando || Modificado) && !e->text().isEmpty() && e->text() != al_entrar_[6]) {
+    if ((Creando || Modificado) && !e->text().isEmpty() && e->text() != representante_copiado_) {
+        representante_copiado_ = e->text();
         if (auto c = comision_representante(e->text())) {
             campo(7)->setText(c->first);
             const int i = comAplicar->findText(c->second);
@@ -1423,7 +1429,6 @@ bool frmDocVentas::eventFilter(QObject* objeto, QEvent* evento) {
             const int i = indice.toInt();
             if (t == QEvent::FocusIn) {
                 btnArtBuscar->setEnabled(false);
-                al_entrar_[i] = e->text();
                 e->selectAll();
                 return false;
             }

@@ -117,7 +117,7 @@ private:
     QToolButton* boton_editar(int indice, const QString& ayuda, QWidget* padre);
     void configurar_documento();
     void sale_de_campo(int indice);
-    void sale_de_cliente(bool cambiado);
+    void sale_de_cliente(bool forzar);
     void sale_de_representante();
     void busca_codigo(int indice, bool desde_tecla);
     void actualiza_lista();
@@ -138,9 +138,8 @@ private:
     QString impuestos_cliente_ = QStringLiteral("I");
     qint16 moneda_ = 2;
     QString texto_moneda_principal_, texto_moneda_secundaria_;
-    // The stored client and agent of the document shown, and what the field held on entering.
-    QString cliente_guardado_, representante_guardado_;
-    std::map<int, QString> al_entrar_;
+    // The client and agent codes whose data the header holds (stored, or copied last).
+    QString cliente_copiado_, representante_copiado_;
 
     std::map<int, QLineEdit*> bdCampo;
     std::map<int, QLabel*> etiCampo;

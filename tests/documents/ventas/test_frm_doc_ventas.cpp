@@ -405,3 +405,62 @@ TEST_F(VentanaDocVentas, ConvertsTheStoredNoteIntoAnInvoice) {
 
 }  // namespace
 }  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+namespace {
+
+TEST_F(VentanaDocVentas, HeaderFieldsKeepWhatWasTyped) {
+    estado().AvisoRiesgo = true;
+    bd().Execute("UPDATE [Clientes] SET [Riesgo] = 50, [Aviso] = '' WHERE [Codigo] = 7");
+    documento("Facturas de Venta", 2400001, {{"Fecha", QDate(2024, 3, 1)}, {"Cliente", 7}}, {{"A", 1, 100, 0, 21}});
+    documento("Pedidos de Clientes", 2400001, {{"Fecha", QDate(2024, 3, 1)}, {"Cliente", 7}},
+              {{"A", 1, 1}, {"B", 1, 1}, {"A", 1, 2}});
+    abre("Pedidos de Clientes");
+
+    // Moving through the client field copies nothing over what was typed.
+    campo(12)->setText("Otra calle 5");
+    campo(4)->setFocus();
+    sale(4);
+    EXPECT_EQ(campo(12)->text(), "Otra calle 5");
+    EXPECT_TRUE(msg.registro().empty());
+    // A changed code copies the client's data and warns about the risk.
+    campo(4)->setText("7");
+    w->findChild<QLineEdit*>("bdCampo(4)")->setFocus();
+    campo(4)->setText("");
+    sale(4);
+    campo(4)->setFocus();
+    campo(4)->setText("7");
+    sale(4);
+    EXPECT_EQ(msg.ultimo().texto, "Riesgo máximo superado.\nRiesgo máximo del cliente: 50,00\nSaldo actual del cliente: 121,00");
+    EXPECT_EQ(campo(12)->text(), "Calle Mayor 1");
+    w->cancelar();
+
+    // A new row goes right under the current one, on the first row too.
+    LineasDocumento& l = w->rejilla()->lineas();
+    l.fija_cursor(1, col::Articulo);
+    w->findChild<QPushButton*>("btnArtNuevo")->click();
+    EXPECT_EQ(l.fila(), 2);
+    EXPECT_EQ(l.texto(2, col::Articulo), "");
+    EXPECT_EQ(l.texto(3, col::Articulo), "B");
+    EXPECT_TRUE(w->modificado());
+    w->cancelar();
+
+    // Typing a stored number into a new document's counter asks first; Cancel keeps the new one.
+    w->anadir();
+    campo(5)->setText("nuevo");
+    campo(0)->setFocus();
+    campo(0)->setText("1");
+    msg.responde(Respuesta::Cancelar);
+    sale(0);
+    EXPECT_EQ(msg.ultimo().texto, "El Pedido de Clientes actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+    EXPECT_TRUE(w->creando());
+    EXPECT_EQ(campo(5)->text(), "nuevo");
+    EXPECT_EQ(campo(0)->text(), "00001");
+    msg.responde(Respuesta::No);
+    sale(0);
+    EXPECT_FALSE(w->creando());
+    EXPECT_EQ(w->rejilla()->modelo().texto(3, col::Articulo), "A");
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
