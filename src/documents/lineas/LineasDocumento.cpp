@@ -14,6 +14,7 @@
 #include "documents/totales/CalculoTotales.h"
 #include "ui/controls/RutinasMantenimiento.h"
 
+#include <QApplication>
 #include <Qt>
 #include <algorithm>
 #include <limits>
@@ -763,6 +764,7 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
         for (int c : {1, 2, 3, 4, 5, 7, 9, 10, 11, 12}) modelo_.fija_texto(fila_, c, QString());
         articulo_ = Articulo{};
         modelo_.fija_texto(fila_, col::Articulo, QString());
+        QApplication::beep();
         const QString tecleado = codigo;
         bool creado = false;
         if (!tecleado.isEmpty() &&

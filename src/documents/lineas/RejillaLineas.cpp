@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <algorithm>
 
 namespace tarnex {
@@ -134,6 +135,26 @@ void RejillaLineas::muestra_bases(QTableWidget* b) const {
             b->setItem(f, c, item);
         }
     }
+}
+
+void RejillaLineas::configura_recibos(QTreeWidget* l) {
+    if (!l) return;
+    struct Columna {
+        const char* titulo;
+        int ancho;
+    };
+    static const Columna columnas[] = {{"Num.", 550},  {"Vencimiento", 1050}, {"Importe", 1050},
+                                       {"Estado", 900}, {"Banco", 1450},      {"Domicilio Banco", 1400},
+                                       {"Ent.", 575},  {"Suc.", 575},         {"DC", 400},
+                                       {"Cuenta", 1150}, {"IBAN", 1150}};
+    l->clear();
+    l->setRootIsDecorated(false);
+    l->setColumnCount(11);
+    QStringList titulos;
+    for (const Columna& c : columnas) titulos << QString::fromUtf8(c.titulo);
+    l->setHeaderLabels(titulos);
+    for (int i = 0; i < 11; ++i) l->setColumnWidth(i, a_pixeles(columnas[i].ancho));
+    l->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void RejillaLineas::sigue_cursor(int fila, int columna) {

@@ -14,6 +14,7 @@
 class QFrame;
 class QLineEdit;
 class QTableWidget;
+class QTreeWidget;
 
 namespace tarnex {
 
@@ -42,6 +43,8 @@ public:
     // The bases grid of the window: its layout, and the rows of the last totals pass.
     void configura_bases(QTableWidget* bases) const;
     void muestra_bases(QTableWidget* bases) const;
+    // The receipts list of an invoice window: emptied, with its eleven columns.
+    static void configura_recibos(QTreeWidget* recibos);
 
     // Twips to pixels and back.
     static int a_pixeles(int twips);

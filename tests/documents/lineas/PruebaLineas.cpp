@@ -12,6 +12,8 @@ void PruebaLineas::SetUp() {
     fila("Tipos de Impuestos", {{"Codigo", 3}, {"Nombre", "Superreducido"}, {"IVA", 4}, {"Recargo", 0.5}});
     host.campos[cabecera::Fecha] = QStringLiteral("15-06-2026");
     host.campos[cabecera::Cliente] = QStringLiteral("1");
+    // What making the company showed is not the test's.
+    msg.limpia();
 }
 
 LineasDocumento& PruebaLineas::lineas(const PerfilLineas& perfil) {

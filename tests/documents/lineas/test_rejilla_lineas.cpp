@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -306,6 +307,12 @@ TEST_F(Rejilla, WidthsComeFromTheSettingsAndGoBackOnClose) {
     g->configura_bases(&bases);
     EXPECT_EQ(bases.horizontalHeaderItem(1)->text(), "%IGIC");
     EXPECT_EQ(bases.horizontalHeaderItem(3)->text(), "%RE");
+    QTreeWidget recibos;
+    recibos.setColumnCount(3);
+    RejillaLineas::configura_recibos(&recibos);
+    ASSERT_EQ(recibos.columnCount(), 11);
+    EXPECT_EQ(recibos.headerItem()->text(5), "Domicilio Banco");
+    EXPECT_EQ(recibos.headerItem()->text(10), "IBAN");
 }
 
 TEST_F(Rejilla, LooksRightOnScreen) {
