@@ -207,6 +207,7 @@ TEST_F(PasosPosteriores, PeriodicRectifyingAndWorkingTablesAsTheyAreDefined) {
                                         "Fecha Caducidad DATETIME",
                                         "Realizado por VARCHAR(40)",
                                         "Facturado BOOLEAN",
+                                        // Wide enough for a conversion's mark.
                                         "Documento VARCHAR(64)",
                                         "Razon Social VARCHAR(250)",
                                         "Domicilio VARCHAR(250)",

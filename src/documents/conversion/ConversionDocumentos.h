@@ -32,7 +32,7 @@ struct Conversion {
 
 // Makes the document. `numero_destino` 0 takes the highest number of the target header table
 // plus one (1 for an empty table). Kinds are compared exactly; a kind that is not one of the
-// fourteen document kinds throws ErrorTarnex (5) before anything is read.
+// fourteen document kinds is an error (5) before anything is read.
 //
 // Interactive: a taken number shows "Ya existe un <kind in the singular> con ese código."; an
 // error rolls back and shows the standard error message; after the commit the question
