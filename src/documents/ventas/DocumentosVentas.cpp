@@ -390,6 +390,10 @@ DocumentosVentas::Resultado DocumentosVentas::guarda(const PantallaDocVentas& p,
     escribe_lineas(bd, numero, p.lineas);
     if (tipo_.es_albaran()) mueve_stock(bd, p.lineas, QString::fromLatin1(SentidoMenos));
 
+    for (qint32 parte : p.partes)
+        bd.Execute(QStringLiteral("UPDATE [Partes de Trabajo] SET [Documento] = ? WHERE [Numero Parte] = ?"),
+                   {QStringLiteral("Incluido en ") + tipo_.singular() + QStringLiteral(" nº ") + p.campo(0), parte});
+
     GuardarHistoricoDocumento(numero, tipo_.nombre,
                               nuevo ? QStringLiteral("Creada") : QStringLiteral("Modificacion"));
     SelloHashDocumento(tipo_.nombre, numero, true);

@@ -74,6 +74,8 @@ struct PantallaDocVentas {
     bool facturado = false;
     bool pagado = false;
     std::vector<LineaDocVentas> lineas;
+    // Work reports included as lines since the document was shown: marked when it is saved.
+    std::vector<qint32> partes;
 
     QString campo(int i) const {
         auto it = campos.find(i);

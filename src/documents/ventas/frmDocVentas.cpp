@@ -566,6 +566,7 @@ void frmDocVentas::limpia_todo() {
     btnArtBuscar->setEnabled(false);
     limpia_bases();
     for (auto& [i, l] : etiImportes) l->clear();
+    partes_.clear();
     mostrando_ = antes;
 }
 
@@ -715,6 +716,7 @@ PantallaDocVentas frmDocVentas::pantalla() const {
     p.portes_debidos = comPortes->currentIndex() == 0;
     p.facturado = chkFacturado->isChecked();
     p.pagado = chkPagado->isChecked();
+    p.partes = partes_;
     const ModeloLineas& m = gridArticulos->modelo();
     for (int r = 1; r < m.filas(); ++r) {
         const QStringList celdas = m.fila(r);
@@ -1040,9 +1042,8 @@ void frmDocVentas::incluye_parte(const QString& numero) {
                                          formatea(iva), false);
     const QString resp = r.value_or(QString());
     if (resp.isEmpty() || es_numero(resp)) l.fija_texto(fila, col::IVA, formatea(a_simple(resp)));
-    bd.Execute(QStringLiteral("UPDATE [Partes de Trabajo] SET [Documento] = ? WHERE [Numero Parte] = ?"),
-               {QStringLiteral("Incluido en ") + textos()[1] + QStringLiteral(" nº ") + campo(0)->text(),
-                a_largo(numero)});
+    // The report is marked by the save, with the document: a cancel leaves it free.
+    partes_.push_back(a_largo(numero));
     VentanaDocumento::marca_modificado();
     l.calcula_totales();
 }

@@ -129,6 +129,8 @@ private:
     QString texto_moneda() const;
 
     std::unique_ptr<DocumentosVentas> logica_;
+    // Work reports added as lines, marked by the save.
+    std::vector<qint32> partes_;
     bool cargada_ = false;
     bool mostrando_ = false;
     bool ignorar_serie_ = false;

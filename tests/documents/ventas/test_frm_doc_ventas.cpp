@@ -464,3 +464,39 @@ TEST_F(VentanaDocVentas, HeaderFieldsKeepWhatWasTyped) {
 
 }  // namespace
 }  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+namespace {
+
+TEST_F(VentanaDocVentas, WorkReportIsMarkedBySaveOnly) {
+    fila("Partes de Trabajo", {{"Numero Parte", 31}, {"Descripcion", "Revisión de la caldera"}, {"Horas", 2.5},
+                               {"Precio", 30.0}});
+    documento("Albaranes de Venta", 2400002, {{"Fecha", QDate(2024, 3, 1)}, {"Cliente", 7}}, {{"A", 1, 10, 0, 21}});
+    abre("Albaranes de Venta");
+    const auto marca = [&] {
+        return bd().valor_consulta("SELECT [Documento] FROM [Partes de Trabajo] WHERE [Numero Parte] = 31").toString();
+    };
+    msg.responde_texto("10");
+    w->incluye_parte("31");
+    ASSERT_FALSE(msg.registro().empty());
+    EXPECT_EQ(msg.registro().back().texto, "Introduzca el porcentaje de IVA: ");
+    const ModeloLineas& m = w->rejilla()->modelo();
+    EXPECT_EQ(m.texto(2, col::Descripcion), "Parte: 31 - Revisión de la caldera");
+    EXPECT_EQ(m.texto(2, col::Cantidad), "2,50");
+    EXPECT_EQ(m.texto(2, col::Precio), "30,00");
+    EXPECT_EQ(m.texto(2, col::IVA), "10");
+    EXPECT_TRUE(w->modificado());
+    w->cancelar();
+    EXPECT_EQ(marca(), "");
+    EXPECT_EQ(m.filas(), 2);
+
+    msg.responde_texto("");
+    w->incluye_parte("31");
+    EXPECT_EQ(m.texto(2, col::IVA), "0");
+    w->guardar();
+    EXPECT_EQ(marca(), "Incluido en Albaran de Venta nº 00002");
+    EXPECT_EQ(bd().valor_consulta("SELECT count(*) FROM [Lineas Albaranes de Venta] WHERE [Numero] = 2400002").toInt(), 2);
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
