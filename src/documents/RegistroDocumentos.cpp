@@ -2,12 +2,16 @@
 
 #include "core/data/TotalesDocumento.h"
 #include "documents/totales/TotalesNombrados.h"
+#include "documents/ventas/frmDuplicarFacturas.h"
+#include "documents/ventas/frmGestionAlbaran.h"
 
 namespace tarnex {
 
 void registra_documentos() {
     fija_total_documento(&total_documento_por_clausula);
     fija_importe_en_moneda(&importe_en_moneda_por_clausula);
+    registra_ventana_duplicar_facturas();
+    registra_ventana_gestion_albaran();
 }
 
 }  // namespace tarnex

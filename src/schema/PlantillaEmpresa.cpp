@@ -4,6 +4,7 @@
 #include "schema/TablasMaestros.h"
 #include "schema/TablasProveedores.h"
 #include "schema/PasosColaTbai.h"
+#include "schema/PasosRecibosFactura.h"
 #include "schema/PasosRegistros.h"
 
 #include "core/base/EstadoPrograma.h"
@@ -179,6 +180,7 @@ void registra_esquema() {
     registra_tablas_proveedores();
     registra_pasos_cola_tbai();
     registra_pasos_registros();
+    registra_pasos_recibos_factura();
     registra_tablas_articulos();
     registra_paso(paso_indices_contadores());
 }
