@@ -150,8 +150,12 @@ frmDuplicarFacturas::frmDuplicarFacturas(QWidget* padre) : QWidget(padre) {
 void frmDuplicarFacturas::carga() {
     const qint32 ventana = estado().ColorVentana;
     const qint32 datos = estado().ColorDatos;
-    if (ventana != 0)
-        setStyleSheet(QStringLiteral("frmDuplicarFacturas { background: %1; }").arg(color_rgb(ventana).name()));
+    if (ventana != 0) {
+        QPalette p = palette();
+        p.setColor(QPalette::Window, color_rgb(ventana));
+        setPalette(p);
+        setAutoFillBackground(true);
+    }
     if (datos != 0) {
         const QString fondo = color_rgb(datos).name();
         for (QLineEdit* e : campos_)

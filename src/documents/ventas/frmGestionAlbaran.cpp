@@ -49,6 +49,8 @@ void anade_fila(QTableWidget* g, const FilaAlbaran& f) {
         auto* it = new QTableWidgetItem(textos[c]);
         it->setTextAlignment(Columnas[c].alineacion | Qt::AlignVCenter);
         it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        // The cells carry the data colour; the list's empty area shows the window's.
+        if (estado().ColorDatos != 0) it->setBackground(color_rgb(estado().ColorDatos));
         g->setItem(r, c, it);
     }
 }
@@ -66,9 +68,12 @@ frmGestionAlbaran::frmGestionAlbaran(QWidget* padre) : QWidget(padre) {
     setObjectName(QStringLiteral("frmGestionAlbaran"));
     setWindowTitle(Titulo);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    if (estado().ColorVentana != 0)
-        setStyleSheet(QStringLiteral("frmGestionAlbaran { background: %1; }")
-                          .arg(color_rgb(estado().ColorVentana).name()));
+    if (estado().ColorVentana != 0) {
+        QPalette p = palette();
+        p.setColor(QPalette::Window, color_rgb(estado().ColorVentana));
+        setPalette(p);
+        setAutoFillBackground(true);
+    }
 
     disponibles_ = new QTableWidget(this);
     disponibles_->setObjectName(QStringLiteral("gridAlbaranesDisponibles"));
@@ -139,10 +144,13 @@ void frmGestionAlbaran::configura_rejilla(QTableWidget* g) {
     }
     g->horizontalHeader()->setStretchLastSection(true);
     g->setMinimumWidth(ancho + 2 * g->frameWidth() + 20);
-    QPalette p = g->palette();
-    if (estado().ColorDatos != 0) p.setColor(QPalette::Base, color_rgb(estado().ColorDatos));
-    if (estado().ColorVentana != 0) p.setColor(QPalette::Window, color_rgb(estado().ColorVentana));
-    g->setPalette(p);
+    // Practically hidden, as its width of 2 twips made it.
+    g->setColumnHidden(2, true);
+    if (estado().ColorVentana != 0) {
+        QPalette p = g->palette();
+        p.setColor(QPalette::Base, color_rgb(estado().ColorVentana));
+        g->setPalette(p);
+    }
 }
 
 void frmGestionAlbaran::showEvent(QShowEvent* e) {
