@@ -82,9 +82,18 @@ qint32 duplica_factura(qint32 origen, qint32 cliente) {
     } del_cliente[] = {{"Razon Social", "Razon Social"}, {"Domicilio", "Domicilio"},
                        {"Poblacion", "Poblacion"},       {"Provincia", "Provincia"},
                        {"Pais", "Pais"},                 {"Telefono", "Telefono 1"}};
+    // The client's columns are wider than the header's: the header keeps what fits.
+    const DefTabla def = bd.definicion_tabla(Cabecera);
     for (const auto& c : del_cliente) {
-        campos << QString::fromUtf8(c.cabecera);
-        valores << formatea(cli->valor(QString::fromUtf8(c.cliente)));
+        const QString campo = QString::fromUtf8(c.cabecera);
+        QString texto = formatea(cli->valor(QString::fromUtf8(c.cliente)));
+        const int p = def.posicion_campo(campo);
+        if (p >= 0) {
+            const DefCampo& d = def.Campos[static_cast<std::size_t>(p)];
+            if (d.Tipo == TipoCampo::Texto) texto = texto.left(d.Tamano > 0 ? d.Tamano : 255);
+        }
+        campos << campo;
+        valores << texto;
     }
     campos << QStringLiteral("Codigo Postal");
     valores << a_largo(formatea(cli->valor(QStringLiteral("Codigo Postal"))));

@@ -159,25 +159,30 @@ void frmGestionAlbaran::showEvent(QShowEvent* e) {
     if (!carga()) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
-bool frmGestionAlbaran::carga() {
-    cargada_ = true;
+bool frmGestionAlbaran::puede_cambiar() {
     if (!permiso_usuario(estado().UsuarioActual, derecho_gestion_albaranes())) {
         muestra_sin_permiso();
         return false;
     }
+    switch (estado_factura_albaranes(factura_)) {
+    case EstadoFacturaAlbaranes::NoGuardada:
+        MsgBox(texto_factura_no_guardada(), Botones::Aceptar, Icono::Informacion, windowTitle());
+        return false;
+    case EstadoFacturaAlbaranes::Emitida:
+        MsgBox(texto_documento_emitido(), Botones::Aceptar);
+        return false;
+    case EstadoFacturaAlbaranes::Abierta:
+        break;
+    }
+    return true;
+}
+
+bool frmGestionAlbaran::carga() {
+    cargada_ = true;
     // The number is read once; from here on only the number travels.
     factura_ = a_largo(numero_factura_);
     try {
-        switch (estado_factura_albaranes(factura_)) {
-        case EstadoFacturaAlbaranes::NoGuardada:
-            MsgBox(texto_factura_no_guardada(), Botones::Aceptar, Icono::Informacion, windowTitle());
-            return false;
-        case EstadoFacturaAlbaranes::Emitida:
-            MsgBox(texto_documento_emitido(), Botones::Aceptar);
-            return false;
-        case EstadoFacturaAlbaranes::Abierta:
-            break;
-        }
+        if (!puede_cambiar()) return false;
         disponibles_->setRowCount(0);
         seleccionados_->setRowCount(0);
         for (const FilaAlbaran& f : albaranes_disponibles(numero_cliente_)) anade_fila(disponibles_, f);
@@ -224,12 +229,10 @@ void frmGestionAlbaran::quitar_todos() {
 }
 
 void frmGestionAlbaran::aceptar() {
-    if (!permiso_usuario(estado().UsuarioActual, derecho_gestion_albaranes())) {
-        muestra_sin_permiso();
-        return;
-    }
     ResultadoRecibos recibos;
     try {
+        // Rights or the invoice may have changed since the window opened.
+        if (!puede_cambiar()) return;
         recibos = acepta_albaranes(factura_, numeros(disponibles_), numeros(seleccionados_));
     } catch (const std::exception& e) {
         // Nothing was written: the lists stay as the user left them.

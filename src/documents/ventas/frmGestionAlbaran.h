@@ -37,6 +37,8 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // The user's right and the invoice's state allow the change; otherwise the user is told.
+    bool puede_cambiar();
     void configura_rejilla(QTableWidget* g);
     void mueve(QTableWidget* origen, QTableWidget* destino);
     void abre_albaran(int fila);

@@ -99,6 +99,7 @@ TEST_F(DuplicarFacturas, EachClientGetsTheNextNumberItsAddressAndTheStockMoves) 
         EXPECT_EQ(cab->valor("Razon Social").toString(), c.nombre);
         EXPECT_EQ(cab->valor("Codigo Postal").toInt(), c.cp);
         EXPECT_EQ(cab->valor("Telefono").toString(), "943000000");
+        EXPECT_EQ(cab->valor("Poblacion").toString(), "Pueblo");
         EXPECT_EQ(cab->valor("Fecha").toDate(), QDate(2026, 5, 4));
         EXPECT_EQ(cab->valor("Fecha Caducidad").toDate(), QDate(2026, 6, 4));
         EXPECT_EQ(cab->valor("Representante").toInt(), 4);

@@ -197,6 +197,17 @@ TEST_F(VentanaGestionAlbaran, TheCloseBoxWritesNothing) {
     EXPECT_EQ(marca(10), "1/" + Documento);
 }
 
+TEST_F(VentanaGestionAlbaran, AnInvoiceIssuedMeanwhileIsNotChanged) {
+    auto w = abre();
+    pulsa(w.get(), "btnAgregarTodos");
+    bd().Execute("UPDATE [Cabecera Facturas de Venta] SET [SerieE] = 'A', [NumeroE] = 1");
+    pulsa(w.get(), "cmdAceptar");
+    EXPECT_EQ(msg.textos_mostrados(), QStringList{"Este documento ya ha sido emitido, no se puede alterar"});
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(lineas().size(), 5);
+    EXPECT_EQ(marca(12), "0/");
+}
+
 TEST_F(VentanaGestionAlbaran, RefusalsCloseTheWindowWithTheirMessage) {
     const struct {
         const char* usuario;
