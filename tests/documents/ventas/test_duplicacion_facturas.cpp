@@ -153,7 +153,7 @@ TEST_F(DuplicarFacturas, PrintsFollowTheOptionAndTheClientsCopies) {
         d.formato = c.formato;
         EXPECT_EQ(ejecuta_duplicacion(d), 3);
         EXPECT_EQ(impresas, c.impresas);
-        ASSERT_EQ(msg.registro().size(), 3u);
+        ASSERT_EQ(msg.textos_mostrados().size(), 3);
         if (c.opcion == OpcionImpresion::Preguntar) {
             EXPECT_TRUE(msg.ultimo().texto.endsWith("creada correctamente.\n¿Desea imprimirla ahora?"));
             EXPECT_EQ(msg.ultimo().botones, Botones::SiNo);
@@ -166,7 +166,7 @@ TEST_F(DuplicarFacturas, AFailureStopsTheRunAndLeavesNoHalfCopy) {
     DuplicacionFacturas d = peticion(OpcionImpresion::Si);
     d.formato = 1;
     EXPECT_EQ(ejecuta_duplicacion(d), 1);
-    ASSERT_EQ(msg.registro().size(), 2u);
+    ASSERT_EQ(msg.textos_mostrados().size(), 2);
     EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error nº 429."));
     EXPECT_EQ(valor("SELECT MAX([Numero]) FROM [Cabecera Facturas de Venta]").toInt(), 2500008);
 
