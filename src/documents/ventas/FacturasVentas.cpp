@@ -105,6 +105,12 @@ qint16 kind_moneda(const QVariant& moneda) {
     return moneda.toInt() == 1 ? formato::Pesetas : formato::Euros;
 }
 
+// The key column of a dues table as the company file has it.
+QString clave_de_recibos(const QString& tabla) {
+    const QString c = campo_clave_tabla(tabla);
+    return c.isEmpty() ? QStringLiteral("Numero") : c;
+}
+
 qint32 siguiente_recibo(BaseDatos& bd, const QString& tabla, const QString& clave) {
     // Both names come from the kind's own words.
     return bd.valor_consulta(QStringLiteral("SELECT COALESCE(MAX([%1]), 0) + 1 FROM [%2]").arg(clave, tabla)).toInt();
@@ -147,8 +153,7 @@ std::vector<FilaRecibo> plan_recibos(const QString& forma_pago, const QString& f
                                    TipoRecordset::Dinamico, {a_largo(forma_pago)});
         if (!fp->Eof()) {
             const int n = fp->valor(QStringLiteral("Numero Pagos")).toInt();
-            const QString clave = tabla_recibos == QLatin1String("Cobros de Notas de Venta") ? QStringLiteral("Numero Cobro")
-                                                                                               : QStringLiteral("Numero Recibo");
+            const QString clave = clave_de_recibos(tabla_recibos);
             const qint32 primero = n > 0 ? siguiente_recibo(bd, tabla_recibos, clave) : 1;
             auto cl = bd.OpenRecordset(QStringLiteral("SELECT * FROM [Clientes] WHERE [Codigo] = ?"),
                                        TipoRecordset::Dinamico, {a_largo(cliente)});
@@ -180,6 +185,10 @@ std::vector<FilaRecibo> plan_recibos(const QString& forma_pago, const QString& f
     }
     ajusta_recibos(filas, total);
     return filas;
+}
+
+qint32 siguiente_numero_recibo(const QString& tabla_recibos) {
+    return siguiente_recibo(base_datos_empresa(), tabla_recibos, clave_de_recibos(tabla_recibos));
 }
 
 void ajusta_recibos(std::vector<FilaRecibo>& filas, const QString& total) {
@@ -309,11 +318,11 @@ std::optional<FacturaLeida> FacturasVentas::lee(BaseDatos& bd, qint32 numero) co
     }
     lineas.reset();
     auto rec = bd.OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [Factura] = ? ORDER BY [%2]")
-                                    .arg(tipo_.tabla_recibos(), tipo_.clave_recibos()),
+                                    .arg(tipo_.tabla_recibos(), clave_de_recibos(tipo_.tabla_recibos())),
                                 TipoRecordset::Dinamico, {numero});
     while (!rec->Eof()) {
         FilaRecibo f;
-        f[0] = formatea(rec->valor(tipo_.clave_recibos()));
+        f[0] = formatea(rec->valor(clave_de_recibos(tipo_.tabla_recibos())));
         f[1] = formatea(rec->valor(QStringLiteral("Vencimiento")));
         f[2] = formatea(rec->valor(QStringLiteral("Importe")), kind_moneda(rec->valor(QStringLiteral("Moneda"))));
         const char* resto[] = {"Estado", "Banco", "Domicilio Banco", "Entidad", "Sucursal", "DC", "Cuenta", "IBAN"};
@@ -399,12 +408,12 @@ void FacturasVentas::escribe_recibos(BaseDatos& bd, qint32 numero, const Pantall
                                 (tipo_.es_factura() ? QStringLiteral("Factura") : QStringLiteral("Nota")) +
                                 QStringLiteral(" nº ") + p.campo(24) + p.campo(0) + QStringLiteral(" del ") + p.campo(1);
     const DefTabla def = bd.definicion_tabla(tipo_.tabla_recibos());
-    qint32 siguiente = siguiente_recibo(bd, tipo_.tabla_recibos(), tipo_.clave_recibos());
+    qint32 siguiente = siguiente_recibo(bd, tipo_.tabla_recibos(), clave_de_recibos(tipo_.tabla_recibos()));
     int orden = 0;
     for (const FilaRecibo& f : p.recibos) {
         ++orden;
         std::vector<std::pair<QString, QVariant>> v = {
-            {tipo_.clave_recibos(), siguiente++},
+            {clave_de_recibos(tipo_.tabla_recibos()), siguiente++},
             {QStringLiteral("Factura"), numero},
             {QStringLiteral("Orden"), orden},
             {QStringLiteral("Obra"), a_largo(p.campo(3))},

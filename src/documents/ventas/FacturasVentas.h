@@ -53,6 +53,8 @@ using FilaRecibo = std::array<QString, 11>;
 std::vector<FilaRecibo> plan_recibos(const QString& forma_pago, const QString& fecha,
                                      const QString& cliente, const QString& total,
                                      const QString& tabla_recibos);
+// The next free number of a dues table.
+qint32 siguiente_numero_recibo(const QString& tabla_recibos);
 // Brings the amounts in line with the total (the last row takes the difference).
 void ajusta_recibos(std::vector<FilaRecibo>& filas, const QString& total);
 // "Suma Recibos:" and "Pendiente Cobro:" texts.

@@ -1289,11 +1289,7 @@ void frmFacVentas::cobrar_pendiente() {
     if (a_simple(etiImportes[10]->text()) == 0) return;
     try {
         const QString tabla = logica_->tipo().tabla_recibos();
-        const QString siguiente = QString::number(
-            base_datos_empresa()
-                .valor_consulta(QStringLiteral("SELECT COALESCE(MAX([%1]), 0) + 1 FROM [%2]")
-                                    .arg(logica_->tipo().clave_recibos(), tabla))
-                .toInt());
+        const QString siguiente = QString::number(siguiente_numero_recibo(tabla));
         abre_por_nombre(QStringLiteral("frmRecibosPagos"),
                         {{QStringLiteral("NombreDocumento"), tabla}, {QStringLiteral("AltaRapida"), siguiente}}, false);
     } catch (...) {
