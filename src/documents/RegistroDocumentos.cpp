@@ -2,12 +2,14 @@
 
 #include "core/data/TotalesDocumento.h"
 #include "documents/totales/TotalesNombrados.h"
+#include "documents/ventas/frmDocVentas.h"
 
 namespace tarnex {
 
 void registra_documentos() {
     fija_total_documento(&total_documento_por_clausula);
     fija_importe_en_moneda(&importe_en_moneda_por_clausula);
+    registra_ventanas_ventas();
 }
 
 }  // namespace tarnex

@@ -1,4 +1,6 @@
 #include "schema/PlantillaEmpresa.h"
+#include "schema/PasoDocumentosVenta.h"
+#include "schema/PasosConversion.h"
 #include "schema/PasoIndicesContador.h"
 #include "schema/TablasArticulos.h"
 #include "schema/TablasMaestros.h"
@@ -181,6 +183,9 @@ void registra_esquema() {
     registra_pasos_registros();
     registra_tablas_articulos();
     registra_paso(paso_indices_contadores());
+    registra_paso(paso_documentos_venta());
+    registra_paso(paso_ancho_documento());
+    registra_paso(paso_campos_vencimientos());
 }
 
 }  // namespace tarnex
