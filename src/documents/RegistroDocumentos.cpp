@@ -3,6 +3,8 @@
 #include "core/data/TotalesDocumento.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/frmDocVentas.h"
+#include "documents/ventas/frmDuplicarFacturas.h"
+#include "documents/ventas/frmGestionAlbaran.h"
 
 namespace tarnex {
 
@@ -10,6 +12,8 @@ void registra_documentos() {
     fija_total_documento(&total_documento_por_clausula);
     fija_importe_en_moneda(&importe_en_moneda_por_clausula);
     registra_ventanas_ventas();
+    registra_ventana_duplicar_facturas();
+    registra_ventana_gestion_albaran();
 }
 
 }  // namespace tarnex

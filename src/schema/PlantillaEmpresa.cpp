@@ -6,6 +6,7 @@
 #include "schema/TablasMaestros.h"
 #include "schema/TablasProveedores.h"
 #include "schema/PasosColaTbai.h"
+#include "schema/PasosRecibosFactura.h"
 #include "schema/PasosRegistros.h"
 
 #include "core/base/EstadoPrograma.h"
@@ -181,6 +182,7 @@ void registra_esquema() {
     registra_tablas_proveedores();
     registra_pasos_cola_tbai();
     registra_pasos_registros();
+    registra_pasos_recibos_factura();
     registra_tablas_articulos();
     registra_paso(paso_indices_contadores());
     registra_paso(paso_documentos_venta());
