@@ -694,6 +694,7 @@ public:
                 for (int c = 1; c < lvAcumulados->columnCount(); ++c)
                     it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
             }
+            lvAcumulados->resizeColumnToContents(0);
             llena_grafico();
         } catch (...) {
             muestra_error();
@@ -838,6 +839,12 @@ public:
         if (lvDocumentos->topLevelItemCount() == 0) {
             new QTreeWidgetItem(lvDocumentos, {QStringLiteral("[Ninguno]")});
             etiNombre50->setText(formatea(QVariant(0.0), formato::Cantidades));
+        }
+        // The widths of the list are a minimum: kinds, dates and names are not cut.
+        for (int c = 0; c + 1 < lvDocumentos->columnCount(); ++c) {
+            const int ancho = lvDocumentos->columnWidth(c);
+            lvDocumentos->resizeColumnToContents(c);
+            if (lvDocumentos->columnWidth(c) < ancho) lvDocumentos->setColumnWidth(c, ancho);
         }
         lvDocumentos->setFocus();
         return true;
