@@ -441,6 +441,18 @@ TEST_F(DocumentoHtml, DesignerPreviewOpensTheBrowserOnTheFile) {
     EXPECT_EQ(NavegadorGrabado::direcciones, QStringList{ruta("tmp/formato_documento7.htm")});
     EXPECT_TRUE(textos_python(ruta("tmp/formato_documento7.htm")).contains("Texto 1"));
     EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << qPrintable(msg.textos_mostrados().join("|"));
+
+    // A "tmp" that cannot take the file: a message, no window.
+    QDir(ruta("tmp")).removeRecursively();
+    {
+        QFile estorbo(ruta("tmp"));
+        ASSERT_TRUE(estorbo.open(QIODevice::WriteOnly));
+    }
+    emit ribbon->ButtonClick(QString(), "&V.Previa");
+    EXPECT_EQ(NavegadorGrabado::titulos.size(), 1);
+    EXPECT_EQ(msg.textos_mostrados(),
+              QStringList{"No se ha podido escribir el fichero de la vista previa " +
+                          QDir::toNativeSeparators(ruta("tmp/formato_documento7.htm")) + "."});
     w->close();
     borra_registro_ventanas();
 }
