@@ -367,6 +367,14 @@ TEST_F(DocumentoHtml, TestRenderingOfAFormatAndItsFile) {
     ASSERT_GT(materiales, trabajos);
     EXPECT_EQ(materiales - trabajos - 1, lineas);
     EXPECT_EQ(t.size() - materiales - 1, lineas);
+
+    // The headings stand at a third of the page width, each on a row of its own.
+    const auto b = bloques(rinde(3, 0, true));
+    const Bloque* cab = busca(b, "TRABAJOS");
+    ASSERT_NE(cab, nullptr);
+    EXPECT_DOUBLE_EQ(cab->izquierda, 7);
+    EXPECT_NEAR(cab->arriba, 10, 1e-9);
+    EXPECT_NEAR(busca(b, "MATERIALES")->arriba, 10 + (lineas + 1) * impresion::alto_fila(10), 1e-9);
 }
 
 TEST_F(DocumentoHtml, FailuresLeaveNoFileToShow) {
