@@ -1,6 +1,8 @@
 #include "documents/RegistroDocumentos.h"
 
 #include "core/data/TotalesDocumento.h"
+#include "documents/empresa/PestanasEmpresa.h"
+#include "documents/totales/CamposCalculados.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/frmDocVentas.h"
 #include "documents/ventas/frmDuplicarFacturas.h"
@@ -16,6 +18,10 @@ void registra_documentos() {
     registra_ventana_duplicar_facturas();
     registra_ventana_gestion_albaran();
     registra_ventana_fac_ventas();
+    fija_campo_calculado([](const QString& tabla, const QVariant& clave, const QString& campo) {
+        return campo_calculado(tabla, clave, campo);
+    });
+    registra_pestanas_empresa();
 }
 
 }  // namespace tarnex
