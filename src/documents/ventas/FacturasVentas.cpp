@@ -503,6 +503,9 @@ FacturasVentas::Guardado FacturasVentas::guarda(const PantallaFacVentas& p, bool
             g.recibos_no_actualizados = r == ResultadoRecibos::NoActualizados;
         }
     }
+    for (qint32 parte : p.partes)
+        bd.Execute(QStringLiteral("UPDATE [Partes de Trabajo] SET [Documento] = ? WHERE [Numero Parte] = ?"),
+                   {QStringLiteral("Incluido en ") + tipo_.singular() + QStringLiteral(" nº ") + p.campo(0), parte});
     bd.Execute(QStringLiteral("UPDATE [%1] SET [Cliente] = ? WHERE [Factura] = ?").arg(tipo_.tabla_recibos()),
                {a_largo(p.campo(4)), numero});
     GuardarHistoricoDocumento(numero, tipo_.nombre, nuevo ? QStringLiteral("Creada") : QStringLiteral("Modificacion"));

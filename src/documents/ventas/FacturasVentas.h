@@ -82,6 +82,8 @@ struct PantallaFacVentas {
     bool inversion_sujeto_pasivo = false;
     std::vector<LineaDocVentas> lineas;
     std::vector<FilaRecibo> recibos;   // the plan, stored for a new document
+    // Work reports included as lines since the document was shown: marked when it is saved.
+    std::vector<qint32> partes;
 
     QString campo(int i) const {
         auto it = campos.find(i);

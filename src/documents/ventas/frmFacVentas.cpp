@@ -153,8 +153,9 @@ void frmFacVentas::carga() {
     if (!carga_inicial(logica_->tipo().tabla_cabecera())) return;
     construye_ribbon(botones_estandar({
         {"3", QStringLiteral("&Duplicar"), 23, QStringLiteral("Duplicar"), [this] { duplicar(); }, true},
-        {"3", QStringLiteral("&Rectificar"), 24, QStringLiteral("Factura Rectificativa"), [this] { rectificar(); }, true},
-        {"3", QStringLiteral("&Albaranes"), 25, QStringLiteral("Incluir Albaranes"), [this] { incluir_albaranes(); }, true},
+        {"3", QStringLiteral("C&onvertir"), 24, QStringLiteral("Convertir en Factura Rectificativa"), [this] { rectificar(); }, true},
+        {"3", QStringLiteral("&Inc. Alb"), 25, QStringLiteral("Incluir Albaranes"), [this] { incluir_albaranes(); }, true},
+        {"3", QStringLiteral("&P. Trab."), 27, QStringLiteral("Incluir Parte de Trabajo"), [this] { incluir_partes(); }, true},
         {"3", QStringLiteral("&SMS"), 26, QStringLiteral("Enviar SMS"), [this] { enviar_sms(); }, false},
     }));
     if (GetSetting(kOpciones, QStringLiteral("Sigaus")) == QLatin1String("Si")) {
@@ -415,6 +416,8 @@ void frmFacVentas::construye() {
         rejillas[3]->setRowStretch(0, 1);
     }
     for (std::size_t t = 0; t < 3; ++t) rejillas[t]->setRowStretch(rejillas[t]->rowCount(), 1);
+    // The lines get what the window has to spare, not the tabs.
+    tabFichero->setMaximumHeight(250);
     capa->addWidget(tabFichero);
 
     auto* botones = new QHBoxLayout;
@@ -613,6 +616,7 @@ void frmFacVentas::limpia_todo() {
     limpia_bases();
     for (auto& [i, l] : etiImportes) l->clear();
     lblTotalImpre->clear();
+    partes_.clear();
     lblBaja->clear();
     lblBaja->hide();
     FrmSerie->hide();
@@ -846,6 +850,7 @@ PantallaFacVentas frmFacVentas::pantalla() const {
         if (!vacia) p.lineas.push_back(linea_de_textos(celdas));
     }
     p.recibos = filas_recibos();
+    p.partes = partes_;
     return p;
 }
 
@@ -1299,6 +1304,79 @@ void frmFacVentas::cobrar_pendiente() {
 
 void frmFacVentas::enviar_sms() {
     abre_por_nombre(QStringLiteral("frmUtiSMS"), {{QStringLiteral("DestinatarioInicio"), campo(17)->text()}}, false);
+}
+
+void frmFacVentas::incluir_partes() {
+    if (SoloLectura || !logica_) return;
+    // A stored invoice's lines change: its right, and never an issued one.
+    if (!Creando) {
+        if (!permiso_usuario(estado().UsuarioActual, QStringLiteral("C73"))) {
+            muestra_sin_permiso();
+            return;
+        }
+        try {
+            if (logica_->emitida(numero_en_pantalla())) {
+                MsgBox(QStringLiteral("Este documento ya ha sido emitido, no se puede alterar"), Botones::Aceptar,
+                       Icono::Ninguno);
+                return;
+            }
+        } catch (...) {
+            muestra_error();
+            return;
+        }
+    }
+    try {
+        std::unique_ptr<QWidget> dialogo(crea_ventana_o_avisa(QStringLiteral("frmBuscar")));
+        if (!dialogo) return;
+        fija_propiedad(dialogo.get(), QStringLiteral("Tabla"), QStringLiteral("Partes de Trabajo"));
+        fija_propiedad(dialogo.get(), QStringLiteral("Campo1"), QStringLiteral("Numero Parte"));
+        fija_propiedad(dialogo.get(), QStringLiteral("Campo2"), QStringLiteral("Documento"));
+        fija_propiedad(dialogo.get(), QStringLiteral("Actualiza"), false);
+        fija_propiedad(dialogo.get(), QStringLiteral("CampoBusqueda"), QStringLiteral("Obra"));
+        muestra_ventana(dialogo.get(), true);
+        if (!lee_propiedad(dialogo.get(), QStringLiteral("Eleccion")).toBool()) return;
+        incluye_parte(lee_propiedad(dialogo.get(), QStringLiteral("Resultado1")).toString());
+    } catch (...) {
+        muestra_error();
+    }
+}
+
+void frmFacVentas::incluye_parte(const QString& numero) {
+    BaseDatos& bd = base_datos_empresa();
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM [Partes de Trabajo] WHERE [Numero Parte] = ?"),
+                               TipoRecordset::Dinamico, {a_largo(numero)});
+    if (rs->Eof()) return;
+    LineasDocumento& l = gridArticulos->lineas();
+    l.nuevo_articulo();
+    const int fila = l.fila();
+    const QString descripcion = rs->posicion_campo(QStringLiteral("Descripcion")) >= 0
+                                    ? formatea(rs->valor(QStringLiteral("Descripcion")))
+                                    : QString();
+    QString texto = QStringLiteral("Parte: ") + numero + QStringLiteral(" - ") + descripcion;
+    while (texto.size() > 250) {
+        int p = texto.left(250).lastIndexOf(QLatin1Char(' ')) + 1;
+        // No blank in the first 250: cut at 250 so that the splitting ends.
+        if (p <= 0) p = 250;
+        l.fija_texto(l.fila(), col::Descripcion, texto.left(p));
+        l.nuevo_articulo();
+        texto = texto.mid(p);
+    }
+    l.fija_texto(l.fila(), col::Descripcion, texto);
+    l.fija_texto(fila, col::Cantidad, formatea(rs->valor(QStringLiteral("Horas")).toDouble(), formato::Cantidades));
+    l.fija_texto(fila, col::Precio, formatea(rs->valor(QStringLiteral("Precio")).toDouble(), estado().MonedaPrincipal));
+    QVariant iva;
+    try {
+        iva = bd.valor_consulta(QStringLiteral("SELECT [IVA] FROM [Tipos de Impuestos] WHERE [Codigo] = 1"));
+    } catch (...) {
+    }
+    const auto r = mensajes().pide_texto(QStringLiteral("Introduzca el porcentaje de IVA: "), windowTitle(),
+                                         formatea(iva), false);
+    const QString resp = r.value_or(QString());
+    if (resp.isEmpty() || es_numero(resp)) l.fija_texto(fila, col::IVA, formatea(a_simple(resp)));
+    // The report is marked by the save, with the document: a cancel leaves it free.
+    partes_.push_back(a_largo(numero));
+    VentanaDocumento::marca_modificado();
+    l.calcula_totales();
 }
 
 void frmFacVentas::nuevo_articulo() {

@@ -54,6 +54,9 @@ public:
     void duplicar() override;
     Q_INVOKABLE void rectificar();
     Q_INVOKABLE void incluir_albaranes();
+    Q_INVOKABLE void incluir_partes();
+    // Adds that work report as lines (the search's pick).
+    void incluye_parte(const QString& numero);
     Q_INVOKABLE void habilita_todo_publico() { habilita_todo(true); }
     Q_INVOKABLE void inhabilita_todo() { habilita_todo(false); }
     Q_INVOKABLE void limpia_bases();
@@ -154,6 +157,7 @@ private:
                          bool modal);
 
     std::unique_ptr<FacturasVentas> logica_;
+    std::vector<qint32> partes_;
     bool cargada_ = false;
     bool mostrando_ = false;
     bool ignorar_serie_ = false;

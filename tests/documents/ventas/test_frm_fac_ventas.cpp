@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTabWidget>
 
 namespace tarnex::pruebas {
 namespace {
@@ -568,6 +569,29 @@ TEST_F(VentanaFacVentas, UnknownNumberAndReadOnlyView) {
     w->mandar_tbai();
     EXPECT_FALSE(w->creando());
     EXPECT_TRUE(w->marco_serie()->isHidden());
+}
+
+
+// Pictures of the window for a look by eye: FACTURAS_CAPTURAS names the folder.
+TEST_F(VentanaFacVentas, Capturas) {
+    const QString destino = qEnvironmentVariable("FACTURAS_CAPTURAS");
+    if (destino.isEmpty()) GTEST_SKIP();
+    abre();
+    factura_nueva();
+    w->guardar();
+    w->resize(1100, 800);
+    w->show();
+    QTest::qWait(50);
+    auto* pestanas = w->findChild<QTabWidget*>("tabFichero");
+    for (int t = 0; t < 4; ++t) {
+        pestanas->setCurrentIndex(t);
+        QTest::qWait(20);
+        w->grab().save(destino + QString("/factura%1.png").arg(t));
+    }
+    pestanas->setCurrentIndex(0);
+    w->mandar_tbai();
+    QTest::qWait(20);
+    w->grab().save(destino + "/factura_serie.png");
 }
 
 }  // namespace
