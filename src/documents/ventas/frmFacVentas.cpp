@@ -393,10 +393,14 @@ void frmFacVentas::construye() {
         const int anchos[] = {550, 1050, 1050, 900, 1450, 1400, 575, 575, 400, 1150, 1150};
         for (int i = 0; i < 11; ++i) lvRecibos->setColumnWidth(i, anchos[i] / 15 + 8);
         lvRecibos->headerItem()->setTextAlignment(2, Qt::AlignRight);
-        btnCobrarPendiente = new QPushButton(QStringLiteral("Cobrar Pendiente"), w);
+        btnCobrarPendiente = new QPushButton(QStringLiteral("Cobrar el Importe Pendiente"), w);
         btnCobrarPendiente->setObjectName(QStringLiteral("btnCobrarPendiente"));
+        btnImprimirRecibo = new QPushButton(QStringLiteral("Imprimir Recibo"), w);
+        btnImprimirRecibo->setObjectName(QStringLiteral("btnImprimirRecibo"));
+        btnImprimirRecibo->setToolTip(QStringLiteral("Imprime el recibo seleccionado"));
         auto* h = new QHBoxLayout;
         h->addWidget(btnCobrarPendiente);
+        h->addWidget(btnImprimirRecibo);
         h->addStretch();
         for (auto [i, texto] : {std::pair<int, const char*>{9, "Suma Recibos:"}, {10, "Pendiente Cobro:"}}) {
             auto* l = new QLabel(QString::fromUtf8(texto), w);
@@ -516,6 +520,7 @@ void frmFacVentas::construye() {
     connect(btnCancelar, &QPushButton::clicked, FrmSerie, &QWidget::hide);
     connect(cmdFacEle, &QPushButton::clicked, this, [this] { factura_electronica(); });
     connect(btnCobrarPendiente, &QPushButton::clicked, this, [this] { cobrar_pendiente(); });
+    connect(btnImprimirRecibo, &QPushButton::clicked, this, [this] { imprimir_recibos(); });
     connect(tabFichero, &QTabWidget::currentChanged, this, [this](int t) {
         QWidget* w = nullptr;
         switch (t) {
@@ -1290,16 +1295,82 @@ void frmFacVentas::factura_electronica() {
 
 void frmFacVentas::cobrar_pendiente() {
     if (SoloLectura || !logica_) return;
-    if (pregunta_guardar() || Creando || !HayRegistros) return;
-    if (a_simple(etiImportes[10]->text()) == 0) return;
+    if (pregunta_guardar()) return;
     try {
+        BaseDatos& bd = base_datos_empresa();
+        const QString lugar = formatea(bd.valor_consulta(QStringLiteral("SELECT [Poblacion] FROM [Datos Empresa] LIMIT 1")));
         const QString tabla = logica_->tipo().tabla_recibos();
-        const QString siguiente = QString::number(siguiente_numero_recibo(tabla));
-        abre_por_nombre(QStringLiteral("frmRecibosPagos"),
-                        {{QStringLiteral("NombreDocumento"), tabla}, {QStringLiteral("AltaRapida"), siguiente}}, false);
+        const QString corto = logica_->tipo().es_factura() ? QStringLiteral("Factura") : QStringLiteral("Nota");
+        mensajes().puntero(Puntero::Espera);
+        QWidget* v = crea_ventana_o_avisa(QStringLiteral("frmRecibosPagos"));
+        mensajes().puntero(Puntero::Normal);
+        if (!v) return;
+        v->setAttribute(Qt::WA_DeleteOnClose, true);
+        fija_propiedad(v, QStringLiteral("NombreDocumento"), tabla);
+        fija_propiedad(v, QStringLiteral("AltaRapida"), QString::number(siguiente_numero_recibo(tabla)));
+        muestra_ventana(v, false);
+        // The receipt saved there shows here at the next activation.
+        refrescar_ = true;
+        const qint32 cliente = a_largo(campo(4)->text());
+        const auto de_cliente = [&](const char* c) {
+            return descripcion_codigo(QStringLiteral("Clientes"), cliente, QString::fromUtf8(c), false, false);
+        };
+        const QString hoy_texto = formatea(hoy());
+        const std::pair<int, QString> valores[] = {
+            {1, etiImportes[10]->text()},
+            {2, campo(3)->text()},
+            {3, campo(4)->text()},
+            {4, QString::number(estado().CajaRecibos)},
+            {5, hoy_texto},
+            {6, hoy_texto},
+            {7, lugar},
+            {24, campo(24)->text()},
+            {8, campo(0)->text()},
+            {9, QString::number(lvRecibos->topLevelItemCount() + 1)},
+            {10, QStringLiteral("Cobro ") + corto + QStringLiteral(" nº ") + campo(24)->text() + campo(0)->text() +
+                     QStringLiteral(" del ") + campo(1)->text()},
+            {12, de_cliente("Banco")},
+            {13, de_cliente("Domicilio Banco")},
+            {14, formatea(a_largo(de_cliente("Codigo Postal Banco")), formato::Codigo)},
+            {15, de_cliente("Poblacion Banco")},
+            {16, de_cliente("Provincia Banco")},
+            {17, de_cliente("Pais Banco")},
+            {18, de_cliente("Entidad")},
+            {19, de_cliente("Sucursal")},
+            {20, de_cliente("DC")},
+            {21, de_cliente("Cuenta")},
+            {48, de_cliente("IBAN")},
+        };
+        for (const auto& [i, texto] : valores)
+            if (auto* e = v->findChild<QLineEdit*>(QStringLiteral("bdCampo(%1)").arg(i))) e->setText(texto);
+        if (auto* c = v->findChild<QComboBox*>(QStringLiteral("comEstado"))) c->setCurrentText(estado().EstadoInicialRecibos);
     } catch (...) {
+        mensajes().puntero(Puntero::Normal);
         muestra_error();
     }
+}
+
+void frmFacVentas::imprimir_recibos() {
+    if (!logica_ || lvRecibos->topLevelItemCount() == 0) return;
+    const QString tabla = logica_->tipo().tabla_recibos();
+    try {
+        if (base_datos_empresa()
+                .valor_consulta(QStringLiteral("SELECT 1 FROM [Formatos Impresion Documentos] WHERE [Fichero] = ?"), {tabla})
+                .isNull())
+            return;
+    } catch (...) {
+        return;
+    }
+    if (Creando) {
+        MsgBox(QStringLiteral("No existe ninguna ") + textos()[1] + QStringLiteral(" activa.\nDebe de guardar la ") +
+                   textos()[1] + QStringLiteral(" que se está creando."),
+               Botones::Aceptar, Icono::Informacion, windowTitle());
+        return;
+    }
+    if (pregunta_guardar()) return;
+    QTreeWidgetItem* i = lvRecibos->currentItem() ? lvRecibos->currentItem() : lvRecibos->topLevelItem(0);
+    abre_por_nombre(QStringLiteral("frmImprimirDocumentos"),
+                    {{QStringLiteral("Tabla"), tabla}, {QStringLiteral("CodigoRegistro"), i->text(0)}}, false);
 }
 
 void frmFacVentas::enviar_sms() {
@@ -1463,6 +1534,10 @@ void frmFacVentas::nueva_con_cliente(const QString& cliente, const QString& agen
 }
 
 void frmFacVentas::al_activar() {
+    if (refrescar_) {
+        refrescar_ = false;
+        actualizar();
+    }
     if (!alta_articulo_pendiente_) return;
     alta_articulo_pendiente_ = false;
     gridArticulos->setFocus();

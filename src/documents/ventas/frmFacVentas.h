@@ -70,6 +70,7 @@ public:
     void emitir_factura(const QString& serie);
     Q_INVOKABLE void factura_electronica();
     Q_INVOKABLE void cobrar_pendiente();
+    Q_INVOKABLE void imprimir_recibos();
     Q_INVOKABLE void enviar_sms();
     void abrir_obra();
     void abrir_cliente();
@@ -164,6 +165,7 @@ private:
     bool alta_articulo_pendiente_ = false;
     bool tbai_ = false;
     bool ultimo_guardado_ = false;
+    bool refrescar_ = false;
     qint16 tarifa_cliente_ = 1;
     qint32 tabla_descuento_ = 1;
     QString impuestos_cliente_ = QStringLiteral("I");
@@ -189,6 +191,7 @@ private:
     QPushButton* btnSeleccionar = nullptr;
     QPushButton* btnCancelar = nullptr;
     QPushButton* btnCobrarPendiente = nullptr;
+    QPushButton* btnImprimirRecibo = nullptr;
     QPushButton* btnArtNuevo = nullptr;
     QPushButton* btnArtEliminar = nullptr;
     QPushButton* btnArtBuscar = nullptr;

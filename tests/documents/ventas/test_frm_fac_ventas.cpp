@@ -9,6 +9,7 @@
 #include "core/base/ErrorTarnex.h"
 #include "core/config/Configuracion.h"
 #include "core/data/ModBasedatos.h"
+#include "core/widgets/RegistroVentanas.h"
 #include "core/text/Formato.h"
 #include "core/text/RutinasTexto.h"
 #include "documents/emision/RegistrosEmitidos.h"
@@ -32,6 +33,33 @@
 
 namespace tarnex::pruebas {
 namespace {
+
+// The receipts window as the invoice window sees it: two properties, its fields and state combo.
+class RecibosFalsa : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString NombreDocumento MEMBER documento)
+    Q_PROPERTY(QString AltaRapida MEMBER alta)
+public:
+    RecibosFalsa() {
+        ultima() = this;
+        for (int i : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 24, 48}) {
+            auto* e = new QLineEdit(this);
+            e->setObjectName(QString("bdCampo(%1)").arg(i));
+        }
+        auto* c = new QComboBox(this);
+        c->setObjectName("comEstado");
+        c->addItems({"Cobrado", "Pendiente"});
+    }
+    ~RecibosFalsa() override {
+        if (ultima() == this) ultima() = nullptr;
+    }
+    QString campo(int i) const { return findChild<QLineEdit*>(QString("bdCampo(%1)").arg(i))->text(); }
+    static RecibosFalsa*& ultima() {
+        static RecibosFalsa* v = nullptr;
+        return v;
+    }
+    QString documento, alta;
+};
 
 class VentanaFacVentas : public PruebaLineas {
 protected:
@@ -572,6 +600,28 @@ TEST_F(VentanaFacVentas, UnknownNumberAndReadOnlyView) {
 }
 
 
+TEST_F(VentanaFacVentas, CollectingOpensAFilledReceipt) {
+    registra_ventana("frmRecibosPagos", [] { return new RecibosFalsa; });
+    fila("Clientes", {{"Codigo", 9}, {"Razon Social", "Nueve"}, {"Banco", "Banco Nueve"}, {"Codigo Postal Banco", 801}});
+    documento("Notas de Venta", 2600002, {{"Fecha", QDate(2026, 1, 10)}, {"Cliente", 9}}, {{"", 1, 100, 0, 0}});
+    abre("Notas de Venta");
+    ASSERT_EQ(etiqueta(10), "100,00");
+    w->cobrar_pendiente();
+    RecibosFalsa* r = RecibosFalsa::ultima();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->documento, "Cobros de Notas de Venta");
+    EXPECT_EQ(r->alta, "1");
+    EXPECT_EQ(r->campo(1), "100,00");
+    EXPECT_EQ(r->campo(3), "9");
+    EXPECT_EQ(r->campo(9), "1");
+    EXPECT_EQ(r->campo(10), "Cobro Nota nº 2600002 del 10-01-2026");
+    EXPECT_EQ(r->campo(12), "Banco Nueve");
+    EXPECT_EQ(r->campo(14), "00801");
+    EXPECT_EQ(r->findChild<QComboBox*>("comEstado")->currentText(), "Pendiente");
+    r->close();
+    delete r;
+}
+
 // Pictures of the window for a look by eye: FACTURAS_CAPTURAS names the folder.
 TEST_F(VentanaFacVentas, Capturas) {
     const QString destino = qEnvironmentVariable("FACTURAS_CAPTURAS");
@@ -596,3 +646,5 @@ TEST_F(VentanaFacVentas, Capturas) {
 
 }  // namespace
 }  // namespace tarnex::pruebas
+
+#include "test_frm_fac_ventas.moc"
