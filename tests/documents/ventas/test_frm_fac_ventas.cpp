@@ -620,6 +620,7 @@ TEST_F(VentanaFacVentas, CollectingOpensAFilledReceipt) {
     EXPECT_EQ(r->findChild<QComboBox*>("comEstado")->currentText(), "Pendiente");
     r->close();
     delete r;
+    borra_registro_ventanas();
 }
 
 // Pictures of the window for a look by eye: FACTURAS_CAPTURAS names the folder.
