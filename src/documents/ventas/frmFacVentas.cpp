@@ -14,6 +14,7 @@
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/text/RutinasTexto.h"
+#include "core/widgets/AbrirFormulario.h"
 #include "core/widgets/CamposTexto.h"
 #include "core/widgets/CompruebaCodigo.h"
 #include "core/widgets/RegistroVentanas.h"
@@ -150,13 +151,14 @@ void frmFacVentas::carga() {
     setWindowTitle(NombreDocumento);
     construye();
     configurar_documento();
+    ajusta_formulario();
     if (!carga_inicial(logica_->tipo().tabla_cabecera())) return;
     construye_ribbon(botones_estandar({
+        {"3", QStringLiteral("&Inc. Alb"), 23, QStringLiteral("Incluir Albaranes"), [this] { incluir_albaranes(); }, true},
         {"3", QStringLiteral("&Duplicar"), 23, QStringLiteral("Duplicar"), [this] { duplicar(); }, true},
-        {"3", QStringLiteral("C&onvertir"), 24, QStringLiteral("Convertir en Factura Rectificativa"), [this] { rectificar(); }, true},
-        {"3", QStringLiteral("&Inc. Alb"), 25, QStringLiteral("Incluir Albaranes"), [this] { incluir_albaranes(); }, true},
-        {"3", QStringLiteral("&P. Trab."), 27, QStringLiteral("Incluir Parte de Trabajo"), [this] { incluir_partes(); }, true},
-        {"3", QStringLiteral("&SMS"), 26, QStringLiteral("Enviar SMS"), [this] { enviar_sms(); }, false},
+        {"3", QStringLiteral("C&onvertir\r\nen Factura\r\nRectificativa"), 69,
+         QStringLiteral("Convertir en Factura Rectificativa"), [this] { rectificar(); }, true},
+        {"3", QStringLiteral("&P. Trab."), 25, QStringLiteral("Incluir Parte de Trabajo"), [this] { incluir_partes(); }, true},
     }));
     if (GetSetting(kOpciones, QStringLiteral("Sigaus")) == QLatin1String("Si")) {
         etiCampo[25]->setText(QStringLiteral("SIGAUS"));
@@ -328,8 +330,16 @@ void frmFacVentas::construye() {
         }
     }
     {
-        // Record tab 0: cancellation, issue and e-invoice.
+        // Record tab 0: the SMS button beside the phone, cancellation, issue and e-invoice.
         QWidget* w = tabFichero->widget(0);
+        btnSMS = new QToolButton(w);
+        btnSMS->setObjectName(QStringLiteral("btnSMS"));
+        btnSMS->setText(QStringLiteral("SMS"));
+        btnSMS->setToolTip(QStringLiteral("Envía un sms al teléfono indicado"));
+        btnSMS->setAccessibleName(QStringLiteral("Envía un sms al teléfono indicado"));
+        btnSMS->setFocusPolicy(Qt::NoFocus);
+        rejillas[0]->addWidget(btnSMS, 2, 4);
+        connect(btnSMS, &QToolButton::clicked, this, [this] { enviar_sms(); });
         lblBaja = new QLabel(w);
         lblBaja->setObjectName(QStringLiteral("lblBaja"));
         lblBaja->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
@@ -521,6 +531,7 @@ void frmFacVentas::construye() {
     connect(cmdFacEle, &QPushButton::clicked, this, [this] { factura_electronica(); });
     connect(btnCobrarPendiente, &QPushButton::clicked, this, [this] { cobrar_pendiente(); });
     connect(btnImprimirRecibo, &QPushButton::clicked, this, [this] { imprimir_recibos(); });
+    connect(lvRecibos, &QTreeWidget::itemDoubleClicked, this, [this] { abre_recibo(); });
     connect(tabFichero, &QTabWidget::currentChanged, this, [this](int t) {
         QWidget* w = nullptr;
         switch (t) {
@@ -532,6 +543,15 @@ void frmFacVentas::construye() {
         if (w && w->isEnabled()) w->setFocus();
     });
     resize(1000, 780);
+}
+
+void frmFacVentas::ajusta_formulario() {
+    // The layouts give the extra height to the lines and the list; 1700 units of the design are
+    // about 113 pixels, 200 about 13.
+    auto* principal = qobject_cast<QWidget*>(estado().FormularioPrincipal.data());
+    if (!principal) return;
+    const int extra = principal->height() - height() - 113;
+    if (extra > 13) resize(width(), height() + extra);
 }
 
 void frmFacVentas::configurar_documento() {
@@ -1373,6 +1393,12 @@ void frmFacVentas::imprimir_recibos() {
                     {{QStringLiteral("Tabla"), tabla}, {QStringLiteral("CodigoRegistro"), i->text(0)}}, false);
 }
 
+void frmFacVentas::abre_recibo() {
+    if (!logica_ || lvRecibos->topLevelItemCount() == 0) return;
+    QTreeWidgetItem* i = lvRecibos->currentItem() ? lvRecibos->currentItem() : lvRecibos->topLevelItem(0);
+    abrir_formulario(QStringLiteral("frmRecibosPagos"), i->text(0), logica_->tipo().tabla_recibos(), QString(), true);
+}
+
 void frmFacVentas::enviar_sms() {
     abre_por_nombre(QStringLiteral("frmUtiSMS"), {{QStringLiteral("DestinatarioInicio"), campo(17)->text()}}, false);
 }
@@ -1785,6 +1811,9 @@ bool frmFacVentas::tecla_propia(QKeyEvent* e) {
         case Qt::Key_F8:
             articulo_descuento();
             return true;
+        case Qt::Key_F6:
+            if (lvRecibos->topLevelItemCount() > 0) abre_recibo();
+            return false;
         case Qt::Key_F4:
             if (i == 3 || i == 4 || i == 6 || i == 8) {
                 busca_codigo(i, true);

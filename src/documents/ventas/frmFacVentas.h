@@ -71,6 +71,8 @@ public:
     Q_INVOKABLE void factura_electronica();
     Q_INVOKABLE void cobrar_pendiente();
     Q_INVOKABLE void imprimir_recibos();
+    // The selected due in the receipts window.
+    void abre_recibo();
     Q_INVOKABLE void enviar_sms();
     void abrir_obra();
     void abrir_cliente();
@@ -138,6 +140,8 @@ private:
     QToolButton* boton_buscar(int indice, const QString& ayuda, QWidget* padre);
     QToolButton* boton_editar(int indice, const QString& ayuda, QWidget* padre);
     void configurar_documento();
+    // Taller when the main window leaves room for it.
+    void ajusta_formulario();
     void sale_de_campo(int indice);
     void sale_de_cliente(bool forzar);
     void sale_de_representante();
@@ -192,6 +196,7 @@ private:
     QPushButton* btnCancelar = nullptr;
     QPushButton* btnCobrarPendiente = nullptr;
     QPushButton* btnImprimirRecibo = nullptr;
+    QToolButton* btnSMS = nullptr;
     QPushButton* btnArtNuevo = nullptr;
     QPushButton* btnArtEliminar = nullptr;
     QPushButton* btnArtBuscar = nullptr;
