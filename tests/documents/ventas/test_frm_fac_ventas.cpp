@@ -289,6 +289,31 @@ TEST_F(VentanaFacVentas, SaveMovesStockBothWaysAndSpreadsTheTotal) {
                 151.38, 0.02);
 }
 
+TEST_F(VentanaFacVentas, SerialNumbersFollowTheSavedLines) {
+    Linea vendida{"A", 1, 40, 0, 21};
+    vendida.extra.insert("Numero Serie", "S1");
+    documento("Facturas de Venta", 2600001, {{"Fecha", QDate(2026, 1, 10)}, {"Cliente", 7}},
+              {vendida, {"B", 1, 5, 0, 21}});
+    const auto ofrecidas = [&] {
+        return cuenta("SELECT count(*) FROM [Articulos por Numeros de Serie] WHERE [Numero Serie] = 'S1'");
+    };
+    abre();
+    // Saving the line unchanged keeps it sold.
+    teclea(5, "x");
+    w->guardar();
+    EXPECT_EQ(ofrecidas(), 0);
+    w->rejilla()->lineas().fija_cursor(1, 0);
+    w->rejilla()->lineas().btnArtEliminar_Click();
+    // Deleting the line alone gives nothing back until the save.
+    EXPECT_EQ(ofrecidas(), 0);
+    w->guardar();
+    EXPECT_EQ(ofrecidas(), 1);
+    teclea(5, "y");
+    w->guardar();
+    EXPECT_EQ(ofrecidas(), 1);
+    EXPECT_TRUE(w->rejilla()->lineas().series_liberadas().empty());
+}
+
 TEST_F(VentanaFacVentas, ChangedTotalSpreadsOverPendingReceipts) {
     documento("Facturas de Venta", 2600005, {{"Fecha", QDate(2026, 1, 2)}, {"Cliente", 7}}, {{"", 1, 90, 0, 0}});
     for (int i = 0; i < 3; ++i)
