@@ -236,7 +236,7 @@ std::vector<LineaDocVentas> FacturasVentas::lineas_guardadas(BaseDatos& bd, qint
     return r;
 }
 
-std::optional<FacturaLeida> FacturasVentas::lee(BaseDatos& bd, qint32 numero) const {
+std::optional<FacturaLeida> FacturasVentas::lee(BaseDatos& bd, qint32 numero, const QString& fichero_otra) const {
     auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ?").arg(tipo_.tabla_cabecera()),
                                TipoRecordset::Dinamico, {numero});
     if (rs->Eof()) return std::nullopt;
@@ -247,7 +247,6 @@ std::optional<FacturaLeida> FacturasVentas::lee(BaseDatos& bd, qint32 numero) co
     auto lineas = bd.OpenRecordset(
         QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ? ORDER BY [Linea]").arg(tipo_.tabla_lineas()),
         TipoRecordset::Dinamico, {numero});
-    const bool en_otra = &bd != &base_datos_empresa();
     while (!lineas->Eof()) {
         const LineaDocVentas l = linea_de(*lineas);
         lineas->MoveNext();
@@ -299,8 +298,12 @@ std::optional<FacturaLeida> FacturasVentas::lee(BaseDatos& bd, qint32 numero) co
             FilaMostrada f;
             for (int c = 0; c < 14; ++c) f.celdas << QString();
             // The note's own totals; another company's file is read through its scope.
-            std::unique_ptr<AmbitoEmpresa> ambito =
-                en_otra ? nullptr : std::make_unique<AmbitoEmpresa>();
+            std::unique_ptr<AmbitoEmpresa> ambito;
+            try {
+                ambito = fichero_otra.isEmpty() ? std::make_unique<AmbitoEmpresa>()
+                                                : std::make_unique<AmbitoEmpresa>(fichero_otra);
+            } catch (const ErrorTarnex&) {
+            }
             if (ambito) {
                 const QString bruto = total_documento(albaran, QStringLiteral("Albaranes de Venta"), *ambito,
                                                       QStringLiteral("Suma Bruto"), true);

@@ -97,7 +97,8 @@ public:
 
     const TipoFacVentas& tipo() const { return tipo_; }
 
-    std::optional<FacturaLeida> lee(BaseDatos& bd, qint32 numero) const;
+    // From `bd`: the company, or another company's file `fichero_otra` opened read-only.
+    std::optional<FacturaLeida> lee(BaseDatos& bd, qint32 numero, const QString& fichero_otra = {}) const;
     bool existe(BaseDatos& bd, qint32 numero) const;
 
     enum class Resultado { Hecho, NumeroExiste, NoEncontrado, Emitida };

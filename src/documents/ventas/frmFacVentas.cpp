@@ -717,10 +717,11 @@ void frmFacVentas::mostrar() {
     } fin{mostrando_};
     std::optional<FacturaLeida> doc;
     try {
-        if (HayRegistros && cursor().actual()) doc = logica_->lee(cursor().bd(), *cursor().actual());
+        const QString otra = cursor().en_otra_base() ? FicheroMDB : QString();
+        if (HayRegistros && cursor().actual()) doc = logica_->lee(cursor().bd(), *cursor().actual(), otra);
         if (!doc && HayRegistros) {
             HayRegistros = cursor().primero();
-            if (HayRegistros) doc = logica_->lee(cursor().bd(), *cursor().actual());
+            if (HayRegistros) doc = logica_->lee(cursor().bd(), *cursor().actual(), otra);
         }
     } catch (...) {
         muestra_error();
@@ -741,10 +742,26 @@ void frmFacVentas::mostrar() {
         const QString n = QString::fromUtf8(columna);
         if (c.contains(n)) campo(i)->setText(formatea(c.value(n), kind));
     };
+    // Names, client terms, QR and totals come from the file the document is in.
+    BaseDatos& bd_doc = cursor().bd();
+    const auto lee_codigo = [&](const QString& tabla, const QString& clave, qint32 codigo, const QString& columna) {
+        if (!cursor().en_otra_base()) return descripcion_codigo(tabla, codigo, columna, false, true);
+        // Table and column names are the program's own.
+        const QVariant v = bd_doc.valor_consulta(
+            QStringLiteral("SELECT [%1] FROM [%2] WHERE [%3] = ?").arg(columna, tabla, clave), {codigo});
+        return v.isNull() && bd_doc.valor_consulta(QStringLiteral("SELECT 1 FROM [%1] WHERE [%2] = ?").arg(tabla, clave),
+                                                   {codigo}).isNull()
+                   ? marca_no_existe()
+                   : formatea(v);
+    };
     const auto nombre_codigo = [&](int i, const char* tabla, const char* campo_nombre) {
         if (campo(i)->text().isEmpty()) return;
-        nombre(i)->setText(descripcion_codigo(QString::fromUtf8(tabla), a_largo(campo(i)->text()),
-                                              QString::fromUtf8(campo_nombre), false, true));
+        nombre(i)->setText(lee_codigo(QString::fromUtf8(tabla), QStringLiteral("Codigo"), a_largo(campo(i)->text()),
+                                      QString::fromUtf8(campo_nombre)));
+    };
+    const auto del_cliente = [&](qint32 codigo, const char* columna) {
+        const QString t = lee_codigo(QStringLiteral("Clientes"), QStringLiteral("Codigo"), codigo, QString::fromUtf8(columna));
+        return t == marca_no_existe() ? QString() : t;
     };
     const qint32 numero = c.value(QStringLiteral("Numero")).toInt();
     pone_numero(numero);
@@ -798,14 +815,15 @@ void frmFacVentas::mostrar() {
     representante_copiado_ = campo(6)->text();
     const qint32 cliente = a_largo(campo(4)->text());
     try {
-        const QString imp = descripcion_codigo(QStringLiteral("Clientes"), cliente, QStringLiteral("Impuestos"));
+        const QString imp = del_cliente(cliente, "Impuestos");
         impuestos_cliente_ = imp.isEmpty() ? QStringLiteral("I") : imp;
-        tarifa_cliente_ = a_entero(descripcion_codigo(QStringLiteral("Clientes"), cliente, QStringLiteral("Tarifa")));
+        tarifa_cliente_ = a_entero(del_cliente(cliente, "Tarifa"));
         if (tarifa_cliente_ == 0) tarifa_cliente_ = 1;
-        tabla_descuento_ =
-            a_largo(descripcion_codigo(QStringLiteral("Clientes"), cliente, QStringLiteral("Tabla Descuento")));
-        if (!cursor().en_otra_base())
-            lblTotalImpre->setText(total_documento(numero, NombreDocumento, AmbitoEmpresa(), QStringLiteral("Total"), true));
+        tabla_descuento_ = a_largo(del_cliente(cliente, "Tabla Descuento"));
+        const QString total = cursor().en_otra_base()
+                                  ? total_documento(numero, NombreDocumento, AmbitoEmpresa(FicheroMDB), QStringLiteral("Total"), true)
+                                  : total_documento(numero, NombreDocumento, AmbitoEmpresa(), QStringLiteral("Total"), true);
+        lblTotalImpre->setText(total);
     } catch (...) {
     }
 
@@ -832,8 +850,8 @@ void frmFacVentas::mostrar() {
     if (logica_->tipo().es_factura()) {
         try {
             if (tbai_) {
-                const QString qr = descripcion_codigo(QStringLiteral("Cabecera Facturas de Venta"), numero,
-                                                      QStringLiteral("QrLabel"), false, true)
+                const QString qr = lee_codigo(QStringLiteral("Cabecera Facturas de Venta"), QStringLiteral("Numero"),
+                                              numero, QStringLiteral("QrLabel"))
                                        .left(100);
                 cmdMandarTbai->setText(qr.isEmpty() ? QStringLiteral("Mandar Tbai") : QStringLiteral("Mostrar Tbai"));
             } else {

@@ -603,7 +603,8 @@ TEST_F(VentanaFacVentas, UnknownNumberAndReadOnlyView) {
     crea_otra_empresa("02.MDB", 2, "Otra");
     {
         auto otra = BaseDatos::abre(ruta("02.MDB"));
-        documento(*otra, "Facturas de Venta", 2600007, {{"Fecha", QDate(2026, 1, 3)}, {"Cliente", 7}}, {{"A", 2, 10, 0, 21}});
+        fila(*otra, "Clientes", {{"Codigo", 8}, {"Razon Social", "Cliente de la otra"}});
+        documento(*otra, "Facturas de Venta", 2600007, {{"Fecha", QDate(2026, 1, 3)}, {"Cliente", 8}}, {{"A", 2, 10, 0, 21}});
         fila(*otra, "Recibos de Clientes", {{"Numero", 1}, {"Factura", 2600007}, {"Importe", 24.2}, {"Moneda", 2}});
         otra->Close();
     }
@@ -617,6 +618,9 @@ TEST_F(VentanaFacVentas, UnknownNumberAndReadOnlyView) {
     EXPECT_EQ(campo(0)->text(), "00007");
     EXPECT_EQ(w->rejilla()->modelo().texto(1, col::Articulo), "A");
     EXPECT_EQ(columna_recibos(2), QStringList({"24,20"}));
+    // Names and the print total come from that file too.
+    EXPECT_EQ(w->nombre(4)->text(), "Cliente de la otra");
+    EXPECT_EQ(w->total_impresion(), "24,20");
     w->eliminar();
     w->anadir();
     w->mandar_tbai();
