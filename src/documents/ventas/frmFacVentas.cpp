@@ -180,7 +180,7 @@ QLineEdit* frmFacVentas::nuevo_campo(int indice, QWidget* padre) {
     e->setAccessibleName(d.indice == 24 ? QStringLiteral("Serie") : QString::fromUtf8(d.texto).remove(QLatin1Char(':')));
     bdCampo[d.indice] = e;
     if (d.indice == 21 || d.indice == 22 || d.indice == 90) e->setProperty("Tag", QStringLiteral("ULTIMO"));
-    connect(e, &QLineEdit::textEdited, this, [this] { enter_modificado_por_control(); });
+    connect(e, &QLineEdit::textChanged, this, [this] { enter_modificado_por_control(); });
     return e;
 }
 
