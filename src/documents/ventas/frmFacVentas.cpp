@@ -1417,6 +1417,15 @@ void frmFacVentas::abre_recibo() {
     abrir_formulario(QStringLiteral("frmRecibosPagos"), i->text(0), logica_->tipo().tabla_recibos(), QString(), true);
 }
 
+void frmFacVentas::ActualizarRecibos(qint32 numero) {
+    if (SoloLectura || !logica_) return;
+    try {
+        tarnex::ActualizarRecibos(numero, NombreDocumento);
+    } catch (...) {
+        muestra_error();
+    }
+}
+
 void frmFacVentas::enviar_sms() {
     abre_por_nombre(QStringLiteral("frmUtiSMS"), {{QStringLiteral("DestinatarioInicio"), campo(17)->text()}}, false);
 }

@@ -64,6 +64,8 @@ public:
     Q_INVOKABLE void eliminar_articulo();
     Q_INVOKABLE void articulo_descuento();
     Q_INVOKABLE void mostrar_publico() { mostrar(); }
+    // Spreads a changed total over the document's pending dues, telling the user when it cannot.
+    Q_INVOKABLE void ActualizarRecibos(qint32 numero);
     // The issue button, the series picker's "Aceptar", and the issue itself.
     Q_INVOKABLE void mandar_tbai();
     Q_INVOKABLE void seleccionar_serie();
