@@ -8,7 +8,20 @@
 #include "printing/seleccion/frmImprimirDocumentos.h"
 #include "printing/seleccion/frmImprimirFicheros.h"
 #include "printing/seleccion/frmNavegador.h"
+#include "core/platform/modRutinasAPI.h"
+#include "core/services/EnvioCorreo.h"
+#include "schema/CuadernoSepa.h"
+#include "ui/dialogs/correo/frmCorreos.h"
 #include "ui/dialogs/options/FavoritosFormatos.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTimer>
+#include <QEventLoop>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -271,9 +284,217 @@ TEST_F(SeleccionImpresion, RecordCardListShowsPartyCodesWithSixDigits) {
     EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), "Cod.");
 }
 
+TEST_F(SeleccionImpresion, PreviewShowsAWindows1252PageAsWritten) {
+    const QString fichero = ruta("tmp_prueba.htm");
+    QFile f(fichero);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<html>\r\n<head>\r\n<title>x</title>\r\n</head>\r\n<body>\r\n"
+            "<div>Pe\xf1" "a \x80</div>\r\n</body>\r\n</html>\r\n");
+    f.close();
+    frmNavegador w;
+    QEventLoop espera;
+    QObject::connect(w.brwWebBrowser, &QWebEngineView::loadFinished, &espera, &QEventLoop::quit);
+    QTimer::singleShot(30000, &espera, &QEventLoop::quit);
+    w.setWindowTitle("Vista Previa");
+    fija_propiedad(&w, "Direccion", fichero);
+    espera.exec();
+    QString texto;
+    QEventLoop lee;
+    w.brwWebBrowser->page()->toPlainText([&](const QString& t) {
+        texto = t;
+        lee.quit();
+    });
+    QTimer::singleShot(30000, &lee, &QEventLoop::quit);
+    lee.exec();
+    EXPECT_EQ(texto.trimmed(), QString::fromUtf8("Peña €"));
+}
+
 TEST(PrevisualizacionHtml, GrowsWithTheMainWindowOnlyBeyond200Twips) {
     EXPECT_EQ(frmNavegador::alto_ajustado(6420, 6420 + 3000), 6420 + 1300);
     EXPECT_EQ(frmNavegador::alto_ajustado(6420, 6420 + 1800), 6420);
+}
+
+
+// The PDF and e-mail outputs, on a format whose header shows the document's number.
+class SalidasSeleccion : public SeleccionImpresion {
+protected:
+    void SetUp() override {
+        SeleccionImpresion::SetUp();
+        auto f = formato_de(3, "Facturas de Venta");
+        pon(f, formatos::Banda::Cabecera, item("Numero", 2, 1));
+        guarda(f);
+        fija_apertura_escritorio([this](const QUrl& u) {
+            abiertos << u.toLocalFile();
+            return true;
+        });
+    }
+    void TearDown() override {
+        fija_apertura_escritorio({});
+        SeleccionImpresion::TearDown();
+    }
+    // The window on invoice 2400010 in the all-documents mode with those rows checked.
+    std::unique_ptr<frmImprimirDocumentos> marcadas(std::initializer_list<int> filas) {
+        auto w = ventana("Cabecera Facturas de Venta", "2400010");
+        w->optTodos->setChecked(true);
+        w->actualizar();
+        auto* m = w->lvRegistros->model();
+        for (int r : filas) m->setData(m->index(r, 0), Qt::Checked, Qt::CheckStateRole);
+        return w;
+    }
+    // A PKCS#12 made here with that password.
+    QString certificado(const QString& clave) {
+        const QString cert = ruta("firma.pem"), key = ruta("firma.key"), p12 = ruta("firma.p12");
+        EXPECT_EQ(QProcess::execute("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes",
+                                                "-keyout", key, "-out", cert, "-days", "2",
+                                                "-subj", "/CN=Tarnex Pruebas"}),
+                  0);
+        EXPECT_EQ(QProcess::execute("openssl", {"pkcs12", "-export", "-in", cert, "-inkey", key,
+                                                "-out", p12, "-passout", "env:CLAVE_P12"}),
+                  0);
+        return p12;
+    }
+    static QString texto_pdf(const QString& pdf) {
+        QProcess p;
+        p.start("pdftotext", {pdf, "-"});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    QStringList abiertos;
+};
+
+TEST_F(SalidasSeleccion, OnePdfHoldsTheCheckedDocumentsAndOpensOnlyWhenWritten) {
+    auto w = marcadas({0, 2, 4});
+    w->crear_pdf();
+    const QString pdf = QDir(carpeta()).filePath("tmp/factura_Borrador_2400005.pdf");
+    ASSERT_EQ(abiertos, QStringList{pdf});
+    const QString texto = texto_pdf(pdf);
+    for (const char* n : {"2400005", "2400015", "2400025"}) EXPECT_TRUE(texto.contains(n)) << n;
+    EXPECT_FALSE(texto.contains("2400010"));
+
+    // The engine fails (the format went away meanwhile): a message, the older file is not opened.
+    abiertos.clear();
+    bd->Execute("DELETE FROM [Formatos Impresion Documentos] WHERE [Codigo] = 3");
+    msg.limpia();
+    w->crear_pdf();
+    EXPECT_TRUE(abiertos.isEmpty());
+    EXPECT_FALSE(msg.textos_mostrados().isEmpty());
+}
+
+TEST_F(SalidasSeleccion, SigningFollowsTheCompanySettingExactly) {
+    qputenv("CLAVE_P12", "clave-de-prueba");
+    const QString p12 = certificado("clave-de-prueba");
+    GuardarConfiguracion("firma", "FicheroFirma", p12);
+    GuardarConfiguracion("firma", "FicheroPass", "clave-de-prueba");
+    auto w = marcadas({1});
+    const QString pdf = QDir(carpeta()).filePath("tmp/factura_Borrador_2400010.pdf");
+    const QString firmado = QDir(carpeta()).filePath("tmp/factura_Borrador_2400010_signed.pdf");
+
+    GuardarConfiguracion("firma", "FirmarPDF", "Si");
+    w->crear_pdf();
+    EXPECT_EQ(abiertos, QStringList{pdf});
+    EXPECT_FALSE(QFile::exists(firmado));
+
+    abiertos.clear();
+    GuardarConfiguracion("firma", "FirmarPDF", "1");
+    w->crear_pdf();
+    ASSERT_EQ(abiertos, QStringList{firmado});
+    QProcess sig;
+    sig.start("pdfsig", {firmado});
+    sig.waitForFinished(30000);
+    const QString salida = QString::fromUtf8(sig.readAllStandardOutput());
+    EXPECT_EQ(salida.count("Signature #"), 1) << salida.toStdString();
+    EXPECT_TRUE(salida.contains("Signature is Valid.")) << salida.toStdString();
+
+    // A wrong password: a message and nothing opened.
+    abiertos.clear();
+    msg.limpia();
+    GuardarConfiguracion("firma", "FicheroPass", "otra");
+    w->crear_pdf();
+    EXPECT_TRUE(abiertos.isEmpty());
+    EXPECT_FALSE(msg.textos_mostrados().isEmpty());
+    qunsetenv("CLAVE_P12");
+}
+
+TEST_F(SalidasSeleccion, RecipientIsTheCheckedDocumentsPartyOrNone) {
+    EXPECT_EQ(destinatario_correo("Cabecera Facturas de Venta", {"2400020"}), "oneill@example.com");
+    EXPECT_EQ(destinatario_correo("Cabecera Facturas de Venta", {"2400005", "2400015"}),
+              "alfa@example.com");
+    EXPECT_EQ(destinatario_correo("Cabecera Facturas de Venta", {"2400005", "2400020"}), "");
+    EXPECT_EQ(destinatario_correo("Ingresos", {"1"}), "");
+
+    inserta("Empleados", {{"Codigo", 7}, {"Nombre", "Luis"}, {"E-Mail", "luis@example.com"}});
+    inserta("Empleados", {{"Codigo", 8}, {"Nombre", "Eva"}, {"E-Mail", "eva@example.com"}});
+    inserta("Partes de Trabajo", {{"Numero Parte", 1}, {"Empleado", 7}});
+    inserta("Partes de Trabajo", {{"Numero Parte", 2}, {"Empleado", 7}});
+    inserta("Partes de Trabajo", {{"Numero Parte", 3}, {"Empleado", 8}});
+    inserta("Partes de Trabajo", {{"Numero Parte", 4}, {"Empleado", 99}});
+    EXPECT_EQ(destinatario_correo("Partes de Trabajo", {"1", "2"}), "luis@example.com");
+    EXPECT_EQ(destinatario_correo("Partes de Trabajo", {"1", "3"}), "");
+    EXPECT_EQ(destinatario_correo("Partes de Trabajo", {"4"}), "");
+}
+
+// The composer, through the local SMTP server of tests/support.
+TEST_F(SalidasSeleccion, MailGoesToTheCheckedDocumentsClientWithItsPdf) {
+    const QString cert = ruta("smtp.pem"), clave = ruta("smtp.key");
+    ASSERT_EQ(QProcess::execute("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes",
+                                            "-keyout", clave, "-out", cert, "-days", "2", "-subj",
+                                            "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"}),
+              0);
+    QDir().mkpath(ruta("buzon"));
+    QProcess servidor;
+    servidor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    servidor.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3",
+                   {QString(TARNEX_SOPORTE) + "/servidor_smtp.py", "--carpeta", ruta("buzon"),
+                    "--usuario", "cuenta", "--clave", "s3creta", "--cert", cert, "--key", clave});
+    ASSERT_TRUE(servidor.waitForReadyRead(20000));
+    const QString puerto = QString::fromLatin1(servidor.readLine()).trimmed();
+    fija_autoridades_correo(cert);
+    registra_ventana("frmCorreos", [] { return new frmCorreos; });
+
+    // Opened on client A's invoice, B's invoice checked alone.
+    auto w = marcadas({3});
+    QString para, adjunto;
+    QTimer::singleShot(0, [&] {
+        auto* c = qobject_cast<frmCorreos*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(c);
+        para = c->txtTo->text();
+        adjunto = c->txtAttach->text();
+        c->txtServer->setText("127.0.0.1");
+        c->TXTPORT->setText(puerto);
+        c->txtUserName->setText("cuenta");
+        c->txtPassword->setText("s3creta");
+        c->ddlAuthenticationType->setCurrentIndex(2);
+        c->txtFrom->setText("ventas@example.com");
+        c->txtBCC->clear();
+        c->txtSubject->setText("Su factura");
+        c->txtMsg->setPlainText("Adjunta");
+        c->enviar();
+        if (c->isVisible()) c->reject();
+    });
+    w->correo();
+    servidor.closeWriteChannel();
+    if (!servidor.waitForFinished(5000)) servidor.kill();
+    fija_autoridades_correo({});
+
+    EXPECT_EQ(para, "oneill@example.com");
+    EXPECT_EQ(adjunto, QDir(carpeta()).filePath("tmp/factura_Borrador_2400020.pdf"));
+    QFile m(ruta("buzon/mensaje1.txt"));
+    ASSERT_TRUE(m.open(QIODevice::ReadOnly));
+    const QStringList l = QString::fromUtf8(m.readAll()).split('\n');
+    EXPECT_EQ(l.value(1), "TO:oneill@example.com");
+    EXPECT_EQ(l.value(2), "SUBJECT:Su factura");
+    const QString adjuntado = l.filter("ADJUNTO:").value(0).mid(8);
+    ASSERT_FALSE(adjuntado.isEmpty());
+    const QString texto = texto_pdf(ruta("buzon/" + adjuntado));
+    EXPECT_TRUE(texto.contains("2400020"));
+    EXPECT_FALSE(texto.contains("2400010"));
+    EXPECT_EQ(estado().CorreoAdjunto, "");   // a sent mail empties the hand-over
+}
+
+TEST(CuerpoCorreo, LineBreaksBecomeBreaksAndTheSignatureFollows) {
+    EXPECT_EQ(frmCorreos::cuerpo_html("Hola\r\nAdiós", "Atentamente\r\nVentas"),
+              "Hola<br>Adiós<br>Atentamente<br>Ventas");
+    EXPECT_EQ(frmCorreos::cuerpo_html("Hola", ""), "Hola<br>");
 }
 
 }  // namespace
