@@ -7,6 +7,7 @@
 #include "core/data/ModBasedatos.h"
 #include "core/platform/modImagenesAyuda.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/controls/RutinasMantenimiento.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -44,8 +46,20 @@ frmEmpresas::frmEmpresas(QWidget* padre) : QWidget(padre) {
     pestanas_ = new QTabWidget(this);
     pestanas_->setObjectName(QStringLiteral("tabFichero"));
     pestanas_->addTab(ficha_, QStringLiteral("&1. General"));
-    pestanas_->addTab(new QLabel(QStringLiteral("Pulse F5 para calcular."), this), QStringLiteral("&2. Estadísticas"));
-    pestanas_->addTab(new QLabel(QStringLiteral("Pulse F5 para calcular."), this), QStringLiteral("&3. Acumulados"));
+    // The figures need the totals engine of a higher area: their tabs come from the registry.
+    for (const auto& [nombre, titulo] : {std::pair{QStringLiteral("frmEmpresasEstadisticas"), QStringLiteral("&2. Estadísticas")},
+                                         std::pair{QStringLiteral("frmEmpresasAcumulados"), QStringLiteral("&3. Acumulados")}}) {
+        QWidget* w = nullptr;
+        try {
+            if (ventana_registrada(nombre)) w = crea_ventana(nombre);
+        } catch (...) {
+        }
+        if (!w) w = new QLabel(texto_ventana_no_disponible(), this);
+        w->setParent(this);
+        w->setWindowFlags(Qt::Widget);
+        pestanas_figuras_ << w;
+        pestanas_->addTab(w, titulo);
+    }
     v->addWidget(pestanas_);
     resize(800, 560);
     centra_formulario(this, true);
@@ -61,7 +75,19 @@ frmEmpresas::frmEmpresas(QWidget* padre) : QWidget(padre) {
     if (cargada_) muestra_registro();
 }
 
-void frmEmpresas::limpia_todo() { ficha_->limpia(); }
+void frmEmpresas::limpia_todo() {
+    ficha_->limpia();
+    limpia_figuras();
+}
+
+void frmEmpresas::limpia_figuras() {
+    for (QWidget* w : pestanas_figuras_) {
+        try {
+            if (w->metaObject()->indexOfMethod("limpia()") >= 0) ejecuta_comando(w, QStringLiteral("limpia"));
+        } catch (...) {
+        }
+    }
+}
 
 void frmEmpresas::muestra_registro() {
     if (!con_fila_) {
@@ -78,6 +104,11 @@ void frmEmpresas::muestra_registro() {
     } catch (const std::exception&) {
         // Each failing step is passed over.
     }
+    limpia_figuras();
+    for (QWidget* w : pestanas_figuras_)
+        if (tiene_propiedad(w, QStringLiteral("NombreEmpresa")))
+            if (auto* nombre = qobject_cast<QLineEdit*>(ficha_->campo(1)))
+                w->setProperty("NombreEmpresa", nombre->text());
     anadiendo_ = modificando_ = false;
     ficha_->campo(0)->setEnabled(false);
     botones_ribbon_modo(ACPRibbon1, 2, false);
@@ -183,6 +214,19 @@ void frmEmpresas::keyPressEvent(QKeyEvent* e) {
     if (mods == Qt::NoModifier && e->key() == Qt::Key_F10) return cancelar();
     if (ctrl && e->key() == Qt::Key_Z) return actualizar();
     if ((mods == Qt::NoModifier && e->key() == Qt::Key_F8) || (ctrl && e->key() == Qt::Key_S)) return salir();
+    // F5 on a figures tab computes it.
+    if (mods == Qt::NoModifier && e->key() == Qt::Key_F5) {
+        const int tab = pestanas_->currentIndex();
+        if (tab >= 1 && tab - 1 < pestanas_figuras_.size()) {
+            QWidget* w = pestanas_figuras_[tab - 1];
+            try {
+                if (w->metaObject()->indexOfMethod("calcula()") >= 0) ejecuta_comando(w, QStringLiteral("calcula"));
+            } catch (...) {
+                muestra_error();
+            }
+        }
+        return;
+    }
     if (e->key() == Qt::Key_Escape) {
         QWidget* f = focusWidget();
         if (f == ficha_->campo(0) || (f == ficha_->campo(1) && !anadiendo_)) cancelar();

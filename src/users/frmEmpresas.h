@@ -36,10 +36,12 @@ private:
     void muestra_registro();
     bool pregunta_guardar();
     void cambio();
+    void limpia_figuras();
 
     ACPRibbon* ACPRibbon1 = nullptr;
     FichaEmpresa* ficha_ = nullptr;
     QTabWidget* pestanas_ = nullptr;
+    QList<QWidget*> pestanas_figuras_;   // "&2. Estadísticas" and "&3. Acumulados"
     QString alta_rapida_, codigo_busqueda_;
     int creando_alta_ = 0;
     bool anadiendo_ = false, modificando_ = false, cargada_ = false, con_fila_ = false;

@@ -170,4 +170,20 @@ private:
     bool abierta_ = true;
 };
 
+// Many reads in a row (a computed field reading hundreds of rows) under one shared lock, so that
+// every statement does not take and give back the file's lock on its own; they also see one state
+// of the file. Inside an open transaction it does nothing. Nothing may be written, and no file
+// ATTACHed, while it lives.
+class TransaccionLectura {
+public:
+    explicit TransaccionLectura(BaseDatos& bd);
+    ~TransaccionLectura();
+    TransaccionLectura(const TransaccionLectura&) = delete;
+    TransaccionLectura& operator=(const TransaccionLectura&) = delete;
+
+private:
+    BaseDatos& bd_;
+    bool propia_ = false;
+};
+
 }  // namespace tarnex

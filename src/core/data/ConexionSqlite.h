@@ -142,6 +142,9 @@ public:
     void comienza();
     void confirma();
     void deshace();
+    // A read transaction (deferred BEGIN) when no transaction is open: true when it began one.
+    bool comienza_lectura();
+    void termina_lectura();
     int nivel() const { return nivel_; }
     // Throws when SQLite has cancelled the open transaction on a failure (a full disk, an I/O
     // error): until the caller rolls it back nothing runs, so that no later statement is saved on

@@ -24,6 +24,17 @@ void Conexion::comienza() {
     ++nivel_;
 }
 
+bool Conexion::comienza_lectura() {
+    if (nivel_ > 0 || !h_ || !sqlite3_get_autocommit(h_)) return false;
+    ejecuta(QStringLiteral("BEGIN"));
+    return true;
+}
+
+void Conexion::termina_lectura() {
+    // Nothing was written: ending it only lets the shared lock go.
+    if (h_ && !sqlite3_get_autocommit(h_)) ejecuta(QStringLiteral("COMMIT"));
+}
+
 void Conexion::confirma() {
     if (nivel_ <= 0)
         throw ErrorTarnex(
@@ -76,6 +87,18 @@ Transaccion::~Transaccion() {
     if (!abierta_) return;
     try {
         bd_.Rollback();
+    } catch (...) {
+    }
+}
+
+TransaccionLectura::TransaccionLectura(BaseDatos& bd) : bd_(bd) {
+    propia_ = bd_.conexion()->comienza_lectura();
+}
+
+TransaccionLectura::~TransaccionLectura() {
+    if (!propia_) return;
+    try {
+        bd_.conexion()->termina_lectura();
     } catch (...) {
     }
 }

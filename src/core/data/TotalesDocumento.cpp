@@ -14,7 +14,25 @@ FuncionImporteEnMoneda& motor_importes() {
     return f;
 }
 
+FuncionCampoCalculado& motor_campos() {
+    static FuncionCampoCalculado f;
+    return f;
+}
+
 }  // namespace
+
+QString valor_campo_calculado(const QString& tabla, const QVariant& clave, const QString& campo) {
+    const auto& f = motor_campos();
+    return f ? f(tabla, clave, campo) : QString();
+}
+
+void fija_campo_calculado(FuncionCampoCalculado funcion) {
+    motor_campos() = std::move(funcion);
+}
+
+bool hay_campos_calculados() {
+    return static_cast<bool>(motor_campos());
+}
 
 QString total_documento(qint32 numero, const QString& tipo, const QString& fichero,
                         const QString& nombre, bool formateado) {

@@ -5,6 +5,7 @@
 // total reads empty.
 
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 namespace tarnex {
@@ -28,6 +29,13 @@ using FuncionImporteEnMoneda =
     std::function<QString(qint32 numero, const QString& tabla, const QString& fichero)>;
 QString importe_en_moneda(qint32 numero, const QString& tabla, const QString& fichero);
 void fija_importe_en_moneda(FuncionImporteEnMoneda funcion);
+// A computed field of a record ("Stock Fabricado" of an article...) as the totals engine gives
+// it; empty while no engine is installed.
+using FuncionCampoCalculado =
+    std::function<QString(const QString& tabla, const QVariant& clave, const QString& campo)>;
+QString valor_campo_calculado(const QString& tabla, const QVariant& clave, const QString& campo);
+void fija_campo_calculado(FuncionCampoCalculado funcion);
+bool hay_campos_calculados();
 // Both routines have an engine behind them.
 bool hay_motor_totales();
 

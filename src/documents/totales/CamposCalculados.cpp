@@ -652,8 +652,11 @@ QString campo_calculado(const QString& tabla, const QVariant& clave, const QStri
     }
     if (tabla == QLatin1String("Articulos")) return articulos(clave, campo);
     if (tabla == QLatin1String("Clientes") || tabla == QLatin1String("Proveedores") ||
-        tabla == QLatin1String("Representantes"))
+        tabla == QLatin1String("Representantes")) {
+        // A balance reads every document and due of its owner: one shared lock for all of them.
+        TransaccionLectura lectura(bd());
         return terceros(tabla, clave, campo);
+    }
     if (tabla == QLatin1String("Familias")) return familias(clave, campo);
     if (tabla == QLatin1String("Zonas")) return zonas(clave, campo);
     if (tabla == QLatin1String("Obras")) return obras(clave, campo);

@@ -1,5 +1,7 @@
 #include "masters/articles/FigurasArticulo.h"
 
+#include "core/data/TotalesDocumento.h"
+
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Reloj.h"
 #include "core/data/BaseDatos.h"
@@ -337,6 +339,16 @@ std::vector<QStringList> calcula_estadisticas(BaseDatos& bd, const FiltroFiguras
                 c[8 + notas + 2 * lado] = formatea(ultima[lado]);
                 c[9 + notas + 2 * lado] = texto_importe_monedas(precio[lado]);
             }
+        // The order and manufacturing rows come from the computed fields, open company only,
+        // and only in "[Todos]".
+        if (!col.obra) {
+            static const char* const calculados[] = {
+                "Stock Fabricado", "Stock Obtenido", "Cantidad Servida Pedidos",
+                "Cantidad Pendiente Servir", "Cantidad Recibida Pedidos", "Cantidad Pendiente Recibir"};
+            for (int i = 0; i < 6; ++i)
+                c[12 + notas + i] = valor_campo_calculado(QStringLiteral("Articulos"), filtro.articulo,
+                                                          QString::fromUtf8(calculados[i]));
+        }
         r.push_back(c);
     }
     return r;

@@ -97,8 +97,8 @@ struct ArticuloEstadistica {
 };
 // The row captions, in order (the note rows only in series-B mode).
 QStringList filas_estadisticas(bool modo_b);
-// One text column per work column; the six order and manufacturing rows are left empty (they
-// come from the totals engine).
+// One text column per work column; the six order and manufacturing rows come from the computed
+// fields of the totals engine (open company, "[Todos]" only) and stay empty without one.
 std::vector<QStringList> calcula_estadisticas(BaseDatos& bd, const FiltroFiguras& f,
                                               const ArticuloEstadistica& a,
                                               const std::vector<ColumnaEstadistica>& columnas);

@@ -1,6 +1,8 @@
 #include "printing/html/DocumentoHtml.h"
 
 #include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/text/MensajesEstandar.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
@@ -430,8 +432,18 @@ void muestra_navegador(const QString& titulo, const QString& ruta) {
 }
 
 bool vista_previa_formato(qint32 formato) {
-    if (!documento_html(formato, 0, true, 1)) return false;
-    muestra_navegador(QStringLiteral("Vista Previa"), ruta_documento_html(formato, 0, true));
+    const QString ruta = ruta_documento_html(formato, 0, true);
+    QString fallo;
+    if (ruta.isEmpty())
+        fallo = QStringLiteral("No existe el formato de impresión nº %1.").arg(formato);
+    else if (!documento_html(formato, 0, true, 1))
+        fallo = QStringLiteral("No se ha podido escribir el fichero de la vista previa %1.")
+                    .arg(QDir::toNativeSeparators(ruta));
+    if (!fallo.isEmpty()) {
+        MsgBox(fallo, Botones::Aceptar, Icono::Informacion, titulo_programa());
+        return false;
+    }
+    muestra_navegador(QStringLiteral("Vista Previa"), ruta);
     return true;
 }
 

@@ -31,8 +31,8 @@ bool documento_html(qint32 formato, qint32 numero, bool prueba, qint32 modo = 1)
 // Shows an HTML file in the preview window "frmNavegador", modally, with that caption.
 void muestra_navegador(const QString& titulo, const QString& ruta);
 
-// The designer's preview: the format in test mode, shown as "Vista Previa". False when nothing
-// could be written (nothing is shown then).
+// The designer's preview: the format in test mode, shown as "Vista Previa". A missing format or
+// a file that could not be written is told in a message, and nothing is shown.
 bool vista_previa_formato(qint32 formato);
 
 }  // namespace tarnex::impresion

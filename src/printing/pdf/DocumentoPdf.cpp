@@ -348,6 +348,7 @@ void MotorPdf::items_linea(const LineaImpresa& li, bool de_albaran) {
                 } else {
                     const bool antes = c.linea_total_partida;
                     t = texto_campo_linea(c, li, nombre).texto;
+                    if (nombre == QStringLiteral("Nombre Familia Articulo")) t = regla_ninguno(t);
                     // Note lines have no subtotals.
                     if (de_albaran) c.linea_total_partida = false;
                     else if (!antes && c.linea_total_partida) subtotal = true;

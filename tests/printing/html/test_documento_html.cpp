@@ -367,6 +367,14 @@ TEST_F(DocumentoHtml, TestRenderingOfAFormatAndItsFile) {
     ASSERT_GT(materiales, trabajos);
     EXPECT_EQ(materiales - trabajos - 1, lineas);
     EXPECT_EQ(t.size() - materiales - 1, lineas);
+
+    // The headings stand at a third of the page width, each on a row of its own.
+    const auto b = bloques(rinde(3, 0, true));
+    const Bloque* cab = busca(b, "TRABAJOS");
+    ASSERT_NE(cab, nullptr);
+    EXPECT_DOUBLE_EQ(cab->izquierda, 7);
+    EXPECT_NEAR(cab->arriba, 10, 1e-9);
+    EXPECT_NEAR(busca(b, "MATERIALES")->arriba, 10 + (lineas + 1) * impresion::alto_fila(10), 1e-9);
 }
 
 TEST_F(DocumentoHtml, FailuresLeaveNoFileToShow) {
@@ -441,6 +449,18 @@ TEST_F(DocumentoHtml, DesignerPreviewOpensTheBrowserOnTheFile) {
     EXPECT_EQ(NavegadorGrabado::direcciones, QStringList{ruta("tmp/formato_documento7.htm")});
     EXPECT_TRUE(textos_python(ruta("tmp/formato_documento7.htm")).contains("Texto 1"));
     EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << qPrintable(msg.textos_mostrados().join("|"));
+
+    // A "tmp" that cannot take the file: a message, no window.
+    QDir(ruta("tmp")).removeRecursively();
+    {
+        QFile estorbo(ruta("tmp"));
+        ASSERT_TRUE(estorbo.open(QIODevice::WriteOnly));
+    }
+    emit ribbon->ButtonClick(QString(), "&V.Previa");
+    EXPECT_EQ(NavegadorGrabado::titulos.size(), 1);
+    EXPECT_EQ(msg.textos_mostrados(),
+              QStringList{"No se ha podido escribir el fichero de la vista previa " +
+                          QDir::toNativeSeparators(ruta("tmp/formato_documento7.htm")) + "."});
     w->close();
     borra_registro_ventanas();
 }

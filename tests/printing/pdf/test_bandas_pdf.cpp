@@ -117,7 +117,8 @@ TEST_F(BandasPdf, RowsNeverOverprintTheFooter) {
 }
 
 TEST_F(BandasPdf, LineAmountsAsTheDocumentShowsThem) {
-    inserta("Articulos", {{"Referencia", "A1"}, {"Unidades Bulto", 6}});
+    inserta("Familias", {{"Codigo", 5}, {"Nombre", "[Ninguna]"}});
+    inserta("Articulos", {{"Referencia", "A1"}, {"Unidades Bulto", 6}, {"Familia", 5}});
     const QVariantMap l{{"Articulo", "A1"}, {"Cantidad", 3.0}, {"Precio", 10.0}, {"pResiduos", 0.5},
                         {"Descuento", 10.0}, {"IVA", 21.0}, {"RE", 5.2}};
     factura(2400001);
@@ -132,11 +133,12 @@ TEST_F(BandasPdf, LineAmountsAsTheDocumentShowsThem) {
         pon(f, Banda::Detalle, item("Importe Base", 15, 0));
         pon(f, Banda::Detalle, item("Importe con IVA", 18, 0));
         pon(f, Banda::Detalle, item("Cantidad Cajas", 10, 0));
+        pon(f, Banda::Detalle, item("Nombre Familia Articulo", 5, 0));
         guarda(f);
     }
-    EXPECT_EQ(detalle_pdf(1, 2400001), (QStringList{"28,35", "35,78", "0,50"}));
+    EXPECT_EQ(detalle_pdf(1, 2400001), (QStringList{"28,35", "35,78", "0,50", ""}));
     EXPECT_EQ(detalle_pdf(2, 2400001).front(), "27,00");
-    EXPECT_EQ(detalle_pdf(1, 2400002).back(), "4,00");
+    EXPECT_EQ(detalle_pdf(1, 2400002).at(2), "4,00");
 }
 
 TEST_F(BandasPdf, TallItemsTakeTwoRowsAndSubtotalsPrintInBold) {

@@ -1,0 +1,108 @@
+#include "masters/common/GraficoAcumulados.h"
+
+#include "core/text/Formato.h"
+#include "core/text/RutinasTexto.h"
+
+#include <QAreaSeries>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QLineSeries>
+#include <QTreeWidget>
+#include <QValueAxis>
+#include <algorithm>
+
+namespace tarnex {
+
+GraficoAcumulados::GraficoAcumulados(QWidget* parent) : QChartView(parent), tipo_(tipos().first()) {
+    setRenderHint(QPainter::Antialiasing);
+    chart()->legend()->hide();
+    chart()->legend()->setVisible(false);
+    dibuja();
+}
+
+QStringList GraficoAcumulados::tipos() {
+    return {QStringLiteral("B. Verticales"), QStringLiteral("Líneas"), QStringLiteral("Area"),
+            QStringLiteral("Paso")};
+}
+
+void GraficoAcumulados::fija_tipo(const QString& tipo) {
+    if (!tipos().contains(tipo)) return;
+    tipo_ = tipo;
+    dibuja();
+}
+
+void GraficoAcumulados::pon_puntos(const QStringList& etiquetas, const QVector<double>& valores) {
+    etiquetas_ = etiquetas;
+    valores_ = valores;
+    dibuja();
+}
+
+void GraficoAcumulados::dibuja() {
+    QChart* c = chart();
+    c->removeAllSeries();
+    for (QAbstractAxis* a : c->axes()) {
+        c->removeAxis(a);
+        delete a;
+    }
+    auto* x = new QBarCategoryAxis;
+    x->append(etiquetas_);
+    x->setTitleVisible(false);
+    auto* y = new QValueAxis;
+    y->setTitleVisible(false);
+    double minimo = 0, maximo = 0;
+    for (double v : valores_) {
+        minimo = std::min(minimo, v);
+        maximo = std::max(maximo, v);
+    }
+    y->setRange(minimo, maximo > minimo ? maximo : minimo + 1);
+    y->applyNiceNumbers();
+    y->setLabelFormat(QStringLiteral("%.0f"));
+    c->addAxis(x, Qt::AlignBottom);
+    c->addAxis(y, Qt::AlignLeft);
+    const int n = static_cast<int>(valores_.size());
+    QAbstractSeries* serie = nullptr;
+    if (tipo_ == QLatin1String("B. Verticales")) {
+        auto* barras = new QBarSeries;
+        auto* conjunto = new QBarSet(QStringLiteral("Importe"));
+        for (double v : valores_) *conjunto << v;
+        barras->append(conjunto);
+        serie = barras;
+    } else {
+        // Category i sits at x = i on the category axis.
+        auto* linea = new QLineSeries;
+        if (tipo_ == QLatin1String("Paso")) {
+            for (int i = 0; i < n; ++i) {
+                linea->append(i - 0.5, valores_[i]);
+                linea->append(i + 0.5, valores_[i]);
+            }
+        } else {
+            for (int i = 0; i < n; ++i) linea->append(i, valores_[i]);
+        }
+        if (tipo_ == QLatin1String("Area")) {
+            auto* area = new QAreaSeries(linea);
+            linea->setParent(area);
+            serie = area;
+        } else {
+            serie = linea;
+        }
+    }
+    c->addSeries(serie);
+    serie->attachAxis(x);
+    serie->attachAxis(y);
+}
+
+void puntos_acumulados(const QTreeWidget* lista, int columna, QStringList& etiquetas,
+                       QVector<double>& valores) {
+    etiquetas.clear();
+    valores.clear();
+    const int filas = lista->topLevelItemCount() - 2;
+    for (int i = 0; i < filas; ++i) {
+        const QTreeWidgetItem* f = lista->topLevelItem(i);
+        etiquetas << f->text(0);
+        valores << a_doble(quita_parentesis(f->text(columna)));
+    }
+}
+
+}  // namespace tarnex

@@ -1,0 +1,41 @@
+#pragma once
+
+// The chart of the accumulated-figures tabs: one series, one point per month row, drawn as
+// vertical bars, lines, an area or steps ("B. Verticales", "Líneas", "Area", "Paso").
+
+#include <QChartView>
+#include <QStringList>
+#include <QVector>
+
+class QTreeWidget;
+
+namespace tarnex {
+
+class GraficoAcumulados : public QChartView {
+    Q_OBJECT
+public:
+    explicit GraficoAcumulados(QWidget* parent = nullptr);
+
+    static QStringList tipos();
+    // Any other text leaves the type as it was; the points stay.
+    void fija_tipo(const QString& tipo);
+    QString tipo() const { return tipo_; }
+    void pon_puntos(const QStringList& etiquetas, const QVector<double>& valores);
+    const QStringList& etiquetas() const { return etiquetas_; }
+    const QVector<double>& valores() const { return valores_; }
+
+private:
+    void dibuja();
+
+    QString tipo_;
+    QStringList etiquetas_;
+    QVector<double> valores_;
+};
+
+// The points of the month rows of a list of accumulated figures: every row but the last two
+// ("Suma" and "Media Mensual"), with the number of the column `columna` (the text in front of a
+// bracketed amount in the other currency).
+void puntos_acumulados(const QTreeWidget* lista, int columna, QStringList& etiquetas,
+                       QVector<double>& valores);
+
+}  // namespace tarnex

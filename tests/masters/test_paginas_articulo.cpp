@@ -1,0 +1,338 @@
+// The detail pages of the articles window driven through their widgets: the line grids and their
+// saves, the composition's totals, the figure pages and the exports.
+
+#include "PruebaArticulos.h"
+#include "PruebaStock.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/config/Configuracion.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/platform/modRutinasAPI.h"
+#include "core/codec/ClaveSegura.h"
+#include "masters/articles/frmArticulos.h"
+#include "masters/common/Anotaciones.h"
+#include "masters/common/GraficoAcumulados.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace tarnex::pruebas {
+namespace {
+
+class PaginasArticulo : public PruebaArticulos {
+protected:
+    void SetUp() override {
+        PruebaArticulos::SetUp();
+        completa_articulos(base_datos_empresa());
+        inserta_articulo("A1", "Tornillo", 3);
+        fija_apertura_escritorio([this](const QUrl& u) {
+            abiertos << u.toLocalFile();
+            return true;
+        });
+    }
+    void TearDown() override {
+        fija_apertura_escritorio({});
+        PruebaArticulos::TearDown();
+    }
+    template <class T>
+    T* hijo(const QString& nombre) {
+        T* w = art->findChild<T*>(nombre);
+        EXPECT_TRUE(w) << nombre.toStdString();
+        return w;
+    }
+    // Opens page `tab` of the window on article A1.
+    frmArticulos& abre(int tab) {
+        frmArticulos& v = abre_articulos("CodigoBusqueda", "A1");
+        v.pestanas()->setCurrentIndex(tab);
+        QApplication::processEvents();
+        return v;
+    }
+    // Types `texto` into a cell as a user does: the first key opens the edit box, Enter ends it.
+    void escribe(QTableWidget* g, int fila, int col, const QString& texto) {
+        g->setCurrentCell(fila, col);
+        g->setFocus();
+        QTest::keyClick(g, texto.at(0).toLatin1());
+        QWidget* caja = QApplication::focusWidget();
+        QTest::keyClicks(caja, texto.mid(1));
+        QTest::keyClick(caja, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    void lote(qint32 linea, const QString& lote, const QVariant& caducidad, double cantidad,
+              const QString& notas = {}) {
+        base_datos_empresa().Execute("INSERT INTO [Articulos por Lotes] (Articulo, Linea, Lote, Caducidad, "
+                                     "Cantidad, Notas) VALUES ('A1', ?, ?, ?, ?, ?)",
+                                     {linea, lote, caducidad, cantidad, notas});
+    }
+    QStringList lotes_guardados() {
+        QStringList r;
+        auto rs = base_datos_empresa().OpenRecordset(
+            "SELECT Linea, Lote FROM [Articulos por Lotes] WHERE Articulo = 'A1' ORDER BY Linea");
+        for (; !rs->Eof(); rs->MoveNext()) r << rs->valor(0).toString() + ":" + rs->valor(1).toString();
+        return r;
+    }
+    void documento(const QString& tipo, qint32 numero, double cantidad, double precio, const QDate& fecha,
+                   double descuento = 0) {
+        const bool venta = tipo.contains("Venta");
+        BaseDatos& bd = base_datos_empresa();
+        bd.Execute(QStringLiteral("INSERT OR IGNORE INTO [Cabecera %1] (Numero, Fecha, %2) VALUES (?, ?, 1)")
+                       .arg(tipo, venta ? "Cliente" : "Proveedor"),
+                   {numero, fecha});
+        bd.Execute(QStringLiteral("INSERT INTO [Lineas %1] (Numero, Linea, Articulo, Cantidad, Precio, Descuento) "
+                                  "VALUES (?, (SELECT COUNT(*) + 1 FROM [Lineas %1] WHERE Numero = ?), 'A1', ?, ?, ?)")
+                       .arg(tipo),
+                   {numero, numero, cantidad, precio, descuento});
+    }
+    QStringList abiertos;
+};
+
+TEST_F(PaginasArticulo, LotsKeepQuantityOnlyRowsSaveInTheSortedOrderAndCheckTheExpiry) {
+    lote(1, "L-B", QDate(2027, 1, 1), 5);
+    lote(2, "", QVariant(), 4);   // a movement's row: a quantity, neither lot nor expiry
+    lote(3, "L-A", QDate(2026, 1, 1), 2);
+    frmArticulos& v = abre(3);
+    auto* g = hijo<QTableWidget>("gridLotes");
+    ASSERT_EQ(g->rowCount(), 3);
+    EXPECT_EQ(hijo<QLabel>("etiNombre(0)")->text(), "11,00");
+    EXPECT_FALSE(v.modificado());
+
+    // A header click sorts and counts as a change; the save numbers the rows in their new order.
+    QTest::mouseClick(g->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(g->horizontalHeader()->sectionViewportPosition(0) + 5, 5));
+    EXPECT_TRUE(v.modificado());
+    QStringList orden;
+    for (int f = 0; f < 3; ++f) orden << QString::number(f + 1) + ":" + g->item(f, 0)->text();
+    EXPECT_TRUE(orden == QStringList({"1:", "2:L-A", "3:L-B"}) || orden == QStringList({"1:L-B", "2:L-A", "3:"}))
+        << orden.join(' ').toStdString();
+    pulsa(Qt::Key_F9);
+    EXPECT_EQ(lotes_guardados(), orden);
+
+    // A date that is no date is refused as its cell is left, and the box stays open.
+    escribe(g, 0, 1, "31-02-2024");
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"Fecha incorrecta."}));
+    EXPECT_TRUE(hijo<QLineEdit>("txtLotes")->isVisible());
+    QTest::keyClick(hijo<QLineEdit>("txtLotes"), Qt::Key_Escape);
+    EXPECT_EQ(g->item(0, 1)->text(), "");
+
+    // A deleted line is a change too.
+    pulsa(Qt::Key_F10);
+    g->setCurrentCell(1, 0);
+    hijo<QToolButton>("btnLoteEliminar")->click();
+    EXPECT_TRUE(v.modificado());
+    EXPECT_EQ(hijo<QLabel>("etiNombre(0)")->text(), "9,00");
+}
+
+TEST_F(PaginasArticulo, ALotMovedByAnotherConnectionAfterTheLoadRefusesTheWholeSave) {
+    lote(1, "L1", QDate(2027, 1, 1), 5);
+    frmArticulos& v = abre(3);
+    auto* g = hijo<QTableWidget>("gridLotes");
+    escribe(g, 0, 3, "nota");
+    v.campo(1)->setText("Tornillo largo");
+    // A sale saved meanwhile by another copy of the program.
+    base_datos_empresa().Execute("UPDATE [Articulos por Lotes] SET Cantidad = Cantidad - 1 WHERE Articulo = 'A1'");
+    pulsa(Qt::Key_F9);
+    ASSERT_EQ(msg.textos_mostrados().size(), 1);
+    EXPECT_TRUE(msg.textos_mostrados().first().contains(
+        "Los lotes o números de serie del artículo han cambiado desde que se cargaron."));
+    EXPECT_TRUE(v.modificado());
+    EXPECT_EQ(valor("SELECT Descripcion FROM Articulos WHERE Referencia = 'A1'").toString(), "Tornillo");
+    EXPECT_EQ(valor("SELECT Cantidad FROM [Articulos por Lotes] WHERE Articulo = 'A1'").toDouble(), 4);
+}
+
+TEST_F(PaginasArticulo, BarCodesWithOnlyNotesAreNotStoredAndSerialNumbersFollowTheirGrid) {
+    frmArticulos& v = abre(4);
+    auto* g = hijo<QTableWidget>("gridBarras");
+    escribe(g, 0, 0, "8410001");
+    hijo<QToolButton>("btnBarrasNuevo")->click();
+    escribe(g, 1, 2, "solo notas");
+    EXPECT_TRUE(v.modificado());
+    v.pestanas()->setCurrentIndex(5);
+    QApplication::processEvents();
+    auto* s = hijo<QTableWidget>("gridSerie");
+    escribe(s, 0, 0, "S-1");
+    pulsa(Qt::Key_F9);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Articulos por Codigos de Barras] WHERE Articulo = 'A1'").toInt(), 1);
+    EXPECT_EQ(valor("SELECT [Codigo Barras] FROM [Articulos por Codigos de Barras]").toString(), "8410001");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Articulos por Numeros de Serie] WHERE Articulo = 'A1'").toInt(), 1);
+}
+
+TEST_F(PaginasArticulo, CompositionTotalsAndAdjustingATariffFromTheTotal) {
+    inserta_articulo("C1", "Tuerca", 10);
+    inserta_articulo("C2", "Arandela", 5);
+    base_datos_empresa().Execute("UPDATE Articulos SET [Precio Medio Compra] = 4 WHERE Referencia = 'C2'");
+    frmArticulos& v = abre(2);
+    auto* g = hijo<QTableWidget>("gridComposicion");
+    escribe(g, 0, 0, "C1");
+    EXPECT_EQ(g->item(0, 1)->text(), "Tuerca");
+    EXPECT_EQ(g->item(0, 4)->text(), "10,00");
+    escribe(g, 0, 3, "2");
+    hijo<QToolButton>("btnCompoNuevo")->click();
+    escribe(g, 1, 0, "C2");
+    escribe(g, 1, 3, "3");
+    escribe(g, 1, 5, "10");
+    EXPECT_EQ(g->item(0, 6)->text(), "20,00");
+    EXPECT_EQ(g->item(1, 6)->text(), "13,50");
+    EXPECT_EQ(hijo<QLabel>("etiNombre(9)")->text(), "5,00");
+    // Unit costs, not multiplied by the quantity.
+    EXPECT_EQ(hijo<QLabel>("etiNombre(8)")->text(), "4,00");
+    hijo<QLineEdit>("txtFijo")->setText("1");
+    hijo<QLineEdit>("txtVariable")->setText("10");
+    EXPECT_EQ(hijo<QLabel>("etiNombre(7)")->text(), "37,85");
+
+    hijo<QComboBox>("comComposicion")->setCurrentIndex(2);
+    hijo<QPushButton>("btnComposicion")->click();
+    EXPECT_EQ(v.campo(17)->text(), "37,85");
+    EXPECT_EQ(v.campo(62)->text(), "45,80");   // with its 21 % tax
+    pulsa(Qt::Key_F9);
+    EXPECT_DOUBLE_EQ(valor("SELECT [PVP 3] FROM Articulos WHERE Referencia = 'A1'").toDouble(), 37.85);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Articulos Compuestos] WHERE Articulo = 'A1'").toInt(), 2);
+    EXPECT_NEAR(valor("SELECT IncrementoVariable FROM Articulos WHERE Referencia = 'A1'").toDouble(), 10, 1e-6);
+}
+
+TEST_F(PaginasArticulo, MonthlyFiguresFillTheTableAndTheChartLeavesTheTotalsOut) {
+    documento("Facturas de Venta", 1, 3, 10, QDate(2026, 3, 10), 10);
+    documento("Albaranes de Venta", 1, 2, 5, QDate(2026, 3, 20));
+    abre(7);
+    hijo<QToolButton>("toolAcumuladosActualizar")->click();
+    auto* l = hijo<QTreeWidget>("lvAcumulados");
+    ASSERT_GE(l->topLevelItemCount(), 3);
+    const QTreeWidgetItem* marzo = l->findItems("marzo 2026", Qt::MatchExactly).value(0);
+    ASSERT_TRUE(marzo);
+    EXPECT_EQ(marzo->text(1), "5,00");
+    EXPECT_EQ(marzo->text(2), "37,00");
+    auto* g = hijo<GraficoAcumulados>("graAcumulados");
+    EXPECT_EQ(g->valores().size(), l->topLevelItemCount() - 2);
+    EXPECT_EQ(g->etiquetas().value(0), l->topLevelItem(0)->text(0));
+    EXPECT_FALSE(g->etiquetas().contains("Suma"));
+    // Another article shown empties the figures.
+    inserta_articulo("A2", "Clavo");
+    pulsa(Qt::Key_PageDown);
+    EXPECT_EQ(l->topLevelItemCount(), 0);
+}
+
+TEST_F(PaginasArticulo, DocumentsPageTotalsBySideAndNamesTheEmptyList) {
+    documento("Albaranes de Venta", 1, 5, 2, QDate(2026, 3, 1));
+    documento("Facturas de Compra", 1, 3, 1, QDate(2026, 3, 2));
+    frmArticulos& v = abre(8);
+    Q_UNUSED(v);
+    hijo<QToolButton>("toolDocumentosActualizar")->click();
+    EXPECT_EQ(hijo<QTreeWidget>("lvDocumentos")->topLevelItemCount(), 2);
+    EXPECT_EQ(hijo<QLabel>("Label50")->text(), "Cantidad:");
+    EXPECT_EQ(hijo<QLabel>("etiNombre(50)")->text(), "2,00");
+
+    auto* tipos = hijo<QComboBox>("comTipDocumentos");
+    tipos->setCurrentText("Albaranes de Venta");
+    emit tipos->activated(tipos->currentIndex());
+    EXPECT_EQ(hijo<QTreeWidget>("lvDocumentos")->topLevelItemCount(), 0);
+    hijo<QToolButton>("toolDocumentosActualizar")->click();
+    EXPECT_EQ(hijo<QLabel>("Label50")->text(), "Suma:");
+    EXPECT_EQ(hijo<QLabel>("etiNombre(50)")->text(), "5,00");
+
+    tipos->setCurrentText("Pedidos de Clientes");
+    emit tipos->activated(tipos->currentIndex());
+    hijo<QToolButton>("toolDocumentosActualizar")->click();
+    ASSERT_EQ(hijo<QTreeWidget>("lvDocumentos")->topLevelItemCount(), 1);
+    EXPECT_EQ(hijo<QTreeWidget>("lvDocumentos")->topLevelItem(0)->text(0), "[Ninguno]");
+}
+
+TEST_F(PaginasArticulo, AWrongOptionPasswordLeavesTheFiguresAsTheyWere) {
+    SaveSetting("Opciones", "Contraseña0", cifra_clave("clave", 1000));
+    documento("Albaranes de Venta", 1, 5, 2, QDate(2026, 3, 1));
+    abre(8);
+    msg.responde_texto("clave");
+    hijo<QToolButton>("toolDocumentosActualizar")->click();
+    ASSERT_EQ(hijo<QTreeWidget>("lvDocumentos")->topLevelItemCount(), 1);
+    art->pestanas()->setCurrentIndex(6);
+    // Accepted once in this run: the statistics do not ask again.
+    msg.limpia();
+    hijo<QToolButton>("toolEstadisticasActualizar")->click();
+    EXPECT_EQ(msg.textos_mostrados(), QStringList());
+    EXPECT_EQ(hijo<QTreeWidget>("lvEstadisticas")->topLevelItemCount(), 18);
+    EXPECT_EQ(hijo<QTreeWidget>("lvEstadisticas")->topLevelItem(2)->text(1), "10,00");
+}
+
+// Reads a file inside a zip archive with Python's standard library.
+QString dentro_del_zip(const QString& zip, const QString& miembro) {
+    QProcess p;
+    p.start("python3", {"-c", "import sys, zipfile; sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]).decode())",
+                        zip, miembro});
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+}
+
+TEST_F(PaginasArticulo, ExportsGoToTheProgramFolderUnderASafeName) {
+    lote(1, "L1", QDate(2027, 1, 1), 5);
+    base_datos_empresa().Execute("UPDATE Articulos SET Referencia = 'A/1' WHERE Referencia = 'A1'");
+    base_datos_empresa().Execute("UPDATE [Articulos por Lotes] SET Articulo = 'A/1'");
+    abre_articulos("CodigoBusqueda", "A/1");
+    art->pestanas()->setCurrentIndex(3);
+    QApplication::processEvents();
+    hijo<QToolButton>("toolLotesExcel")->click();
+    const QString hoja = ruta_programa("lotes_A_1.xlsx");
+    ASSERT_TRUE(QFile::exists(hoja));
+    EXPECT_EQ(abiertos, QStringList({hoja}));
+    const QString textos = dentro_del_zip(hoja, "xl/worksheets/sheet1.xml");
+    const int lote_ = textos.indexOf(">Lote<"), cad = textos.indexOf(">Caducidad<"),
+              cant = textos.indexOf(">Cantidad<"), notas = textos.indexOf(">Notas<");
+    EXPECT_TRUE(lote_ >= 0 && lote_ < cad && cad < cant && cant < notas) << textos.toStdString();
+
+    // The word-processor table of an empty grid: the heading row and one empty row.
+    art->pestanas()->setCurrentIndex(5);
+    QApplication::processEvents();
+    hijo<QToolButton>("toolSerieWord")->click();
+    const QString doc = ruta_programa("serie_A_1.odt");
+    ASSERT_TRUE(QFile::exists(doc));
+    EXPECT_EQ(dentro_del_zip(doc, "content.xml").count("<table:table-row"), 2);
+}
+
+TEST_F(PaginasArticulo, ALoadedAnnotationsPageWithNoLinesSavesOneBlankRow) {
+    frmArticulos& v = abre(9);
+    v.campo(1)->setText("Tornillo largo");
+    pulsa(Qt::Key_F9);
+    const auto lineas = lee_anotaciones(base_datos_empresa(), "Articulos", "A1");
+    ASSERT_EQ(lineas.size(), 1u);
+    EXPECT_EQ(lineas[0], (LineaAnotacion{"", ""}));
+    EXPECT_EQ(valor("SELECT Linea FROM Anotaciones WHERE Fichero = 'Articulos'").toInt(), 1);
+}
+
+// Not a check: writes pages 2 to 9 as pictures when ARTICULOS_CAPTURAS names a folder.
+TEST_F(PaginasArticulo, Capturas) {
+    const QString destino = qEnvironmentVariable("ARTICULOS_CAPTURAS");
+    if (destino.isEmpty()) GTEST_SKIP();
+    lote(1, "L1", QDate(2027, 1, 1), 5, "primer lote");
+    documento("Facturas de Venta", 1, 3, 10, QDate(2026, 3, 10), 10);
+    documento("Facturas de Compra", 1, 8, 4, QDate(2026, 2, 10));
+    inserta_articulo("C1", "Tuerca", 10);
+    base_datos_empresa().Execute("INSERT INTO [Articulos Compuestos] (Articulo, Linea, Referencia, Descripcion, "
+                                 "Cantidad, Precio, Descuento) VALUES ('A1', 1, 'C1', 'Tuerca', 2, 10, 0)");
+    frmArticulos& v = abre(2);
+    v.resize(1000, 640);
+    for (int t = 2; t < 10; ++t) {
+        v.pestanas()->setCurrentIndex(t);
+        QApplication::processEvents();
+        if (t >= 6 && t <= 8) pulsa(Qt::Key_F5);
+        if (t == 7) {
+            v.grab().save(destino + QStringLiteral("/articulos%1_tabla.png").arg(t));
+            hijo<QToolButton>("toolAcumuladosGrafico")->click();
+            QApplication::processEvents();
+        }
+        v.grab().save(destino + QStringLiteral("/articulos%1.png").arg(t));
+    }
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
