@@ -410,7 +410,9 @@ std::vector<Fila> filas_fichas(const QString& tabla, const QString& codigo, cons
             Fila f;
             f.numero = texto_codigo(codigo);
             f.marcada = true;
-            f.columnas << (segundo.isEmpty() ? QString() : descripcion_codigo(tabla, codigo, segundo));
+            // Party codes are whole numbers; article references are texts.
+            const QVariant clave = tercero ? QVariant(a_largo(codigo)) : QVariant(codigo);
+            f.columnas << (segundo.isEmpty() ? QString() : descripcion_codigo(tabla, clave, segundo));
             filas.push_back(std::move(f));
             return filas;
         }
@@ -443,8 +445,12 @@ QString empleado_parte(const QString& tabla, qint32 numero) {
                            "AND [Tipo] = 'Trabajo' ORDER BY [Linea] LIMIT 1"),
             {numero});
     } else if (tabla == QLatin1String("Partes de Trabajo")) {
+        // The report's number is its key field ("Numero Parte" in older files, "Numero" now).
+        const QString clave = campo_clave(definicion(tabla));
+        if (clave.isEmpty()) return {};
         v = base_datos_empresa().valor_consulta(
-            QStringLiteral("SELECT [Empleado] FROM [Partes de Trabajo] WHERE [Numero Parte] = ?"),
+            QStringLiteral("SELECT [Empleado] FROM [Partes de Trabajo] WHERE ") +
+                cita_identificador(clave) + QStringLiteral(" = ?"),
             {numero});
     }
     return v.isNull() ? QString() : formatea(v);

@@ -431,7 +431,7 @@ void VentanaSeleccion::carga_campos(const QString& tabla) {
 }
 
 QPushButton* VentanaSeleccion::boton_salida(const QString& nombre, const QString& texto) {
-    auto* b = new QPushButton(texto.trimmed(), this);
+    auto* b = new QPushButton(texto.simplified(), this);
     b->setObjectName(nombre);
     b->setAutoDefault(false);
     b->setMinimumSize(90, 40);
@@ -448,6 +448,7 @@ void VentanaSeleccion::refresca(const QString& espera, const std::function<void(
         oculta_mensaje_espera();
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
+    ensancha_columnas();
     QHeaderView* h = lvRegistros->header();
     h->setProperty("ordenada", 0);
     h->setProperty("orden", static_cast<int>(Qt::AscendingOrder));
@@ -455,8 +456,21 @@ void VentanaSeleccion::refresca(const QString& espera, const std::function<void(
 }
 
 void VentanaSeleccion::ajusta_columnas(const QList<int>& anchos_twips) {
-    for (int c = 0; c < anchos_twips.size(); ++c)
-        lvRegistros->setColumnWidth(c, static_cast<int>(anchos_twips[c] / TwipsPorPixel));
+    anchos_ = anchos_twips;
+    ensancha_columnas();
+}
+
+void VentanaSeleccion::ensancha_columnas() {
+    // The designed widths, widened to what the shown rows need in the desktop's font.
+    // Only the first rows are measured: a long list is not read whole for its widths.
+    const int filas = std::min(modelo_->rowCount(), 200);
+    for (int c = 0; c < anchos_.size(); ++c) {
+        int ancho = std::max(static_cast<int>(anchos_[c] / TwipsPorPixel),
+                             lvRegistros->header()->sectionSizeHint(c));
+        for (int r = 0; r < filas; ++r)
+            ancho = std::max(ancho, lvRegistros->sizeHintForIndex(modelo_->index(r, c)).width() + 8);
+        lvRegistros->setColumnWidth(c, ancho);
+    }
 }
 
 }  // namespace tarnex::seleccion

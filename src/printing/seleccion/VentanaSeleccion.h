@@ -120,11 +120,13 @@ protected:
 
 private:
     void modo_cambiado();
+    void ensancha_columnas();
     void rango_cambiado(int i);
 
     ModeloSeleccion* modelo_ = nullptr;
     QHBoxLayout* filaFormato_ = nullptr;
     QHBoxLayout* filaSalidas_ = nullptr;
+    QList<int> anchos_;
 };
 
 }  // namespace tarnex::seleccion

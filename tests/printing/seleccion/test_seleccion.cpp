@@ -4,6 +4,7 @@
 #include "core/config/Configuracion.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/modSelImprimir.h"
+#include "printing/pdf/FirmaPdf.h"
 #include "printing/seleccion/SeleccionRegistros.h"
 #include "printing/seleccion/frmImprimirDocumentos.h"
 #include "printing/seleccion/frmImprimirFicheros.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QEventLoop>
 #include <QWebEnginePage>
@@ -137,12 +139,13 @@ TEST_F(SeleccionImpresion, ListModesTableOfCases) {
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].columnas.value(1), " - ");
 
+    totales({{"Total", 12.1}});
     Criterios todos;
     todos.modo = Modo::Todos;
     f = lista(todos);
     EXPECT_EQ(numeros(f), QStringList({"2400005", "2400010", "2400015", "2400020", "2400025"}));
     for (const Fila& x : f) EXPECT_FALSE(x.marcada);
-    EXPECT_FALSE(total_fila("Cabecera Facturas de Venta", f[0].numero).isEmpty());
+    EXPECT_EQ(total_fila("Cabecera Facturas de Venta", f[0].numero), "12,10");
 
     struct Caso {
         const char* campo;
@@ -271,7 +274,7 @@ TEST_F(SeleccionImpresion, EditingAFormatNeedsTheRight) {
 }
 
 TEST_F(SeleccionImpresion, RecordCardListShowsPartyCodesWithSixDigits) {
-    inserta("Clientes", {{"Codigo", 42}, {"Razon Social", "Cuarenta y Dos SL"}});
+    inserta("Clientes", {{"Codigo", 42}, {"Titular", "Cuarenta y Dos SL"}});
     frmImprimirFicheros w;
     w.setTabla("Clientes");
     w.setCodigoRegistro("42");
@@ -282,6 +285,7 @@ TEST_F(SeleccionImpresion, RecordCardListShowsPartyCodesWithSixDigits) {
     EXPECT_EQ(m->index(0, 0).data().toString(), "000042");
     EXPECT_EQ(m->index(0, 1).data().toString(), "Cuarenta y Dos SL");
     EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), "Cod.");
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), "Titular");
 }
 
 TEST_F(SeleccionImpresion, PreviewShowsAWindows1252PageAsWritten) {
@@ -321,8 +325,10 @@ protected:
     void SetUp() override {
         SeleccionImpresion::SetUp();
         auto f = formato_de(3, "Facturas de Venta");
-        pon(f, formatos::Banda::Cabecera, item("Numero", 2, 1));
+        pon(f, formatos::Banda::Cabecera, item("Razon Social", 2, 1));
         guarda(f);
+        // Each invoice names its client differently, so each page tells its document.
+        bd->Execute("UPDATE [Cabecera Facturas de Venta] SET [Razon Social] = 'Cliente ' || Numero");
         fija_apertura_escritorio([this](const QUrl& u) {
             abiertos << u.toLocalFile();
             return true;
@@ -368,8 +374,9 @@ TEST_F(SalidasSeleccion, OnePdfHoldsTheCheckedDocumentsAndOpensOnlyWhenWritten) 
     const QString pdf = QDir(carpeta()).filePath("tmp/factura_Borrador_2400005.pdf");
     ASSERT_EQ(abiertos, QStringList{pdf});
     const QString texto = texto_pdf(pdf);
-    for (const char* n : {"2400005", "2400015", "2400025"}) EXPECT_TRUE(texto.contains(n)) << n;
-    EXPECT_FALSE(texto.contains("2400010"));
+    for (const char* n : {"Cliente 2400005", "Cliente 2400015", "Cliente 2400025"})
+        EXPECT_TRUE(texto.contains(n)) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("Cliente 2400010"));
 
     // The engine fails (the format went away meanwhile): a message, the older file is not opened.
     abiertos.clear();
@@ -415,6 +422,10 @@ TEST_F(SalidasSeleccion, SigningFollowsTheCompanySettingExactly) {
     qunsetenv("CLAVE_P12");
 }
 
+TEST_F(SalidasSeleccion, SignedPathKeepsAFolderNamedLikeAPdf) {
+    EXPECT_EQ(impresion::ruta_firmada("/p/a.pdf.d/tmp/factura12.pdf"), "/p/a.pdf.d/tmp/factura12_signed.pdf");
+}
+
 TEST_F(SalidasSeleccion, RecipientIsTheCheckedDocumentsPartyOrNone) {
     EXPECT_EQ(destinatario_correo("Cabecera Facturas de Venta", {"2400020"}), "oneill@example.com");
     EXPECT_EQ(destinatario_correo("Cabecera Facturas de Venta", {"2400005", "2400015"}),
@@ -424,10 +435,8 @@ TEST_F(SalidasSeleccion, RecipientIsTheCheckedDocumentsPartyOrNone) {
 
     inserta("Empleados", {{"Codigo", 7}, {"Nombre", "Luis"}, {"E-Mail", "luis@example.com"}});
     inserta("Empleados", {{"Codigo", 8}, {"Nombre", "Eva"}, {"E-Mail", "eva@example.com"}});
-    inserta("Partes de Trabajo", {{"Numero Parte", 1}, {"Empleado", 7}});
-    inserta("Partes de Trabajo", {{"Numero Parte", 2}, {"Empleado", 7}});
-    inserta("Partes de Trabajo", {{"Numero Parte", 3}, {"Empleado", 8}});
-    inserta("Partes de Trabajo", {{"Numero Parte", 4}, {"Empleado", 99}});
+    for (auto [parte, empleado] : {std::pair{1, 7}, {2, 7}, {3, 8}, {4, 99}})
+        inserta("Partes de Trabajo", {{"Numero", parte}, {"Empleado", empleado}});
     EXPECT_EQ(destinatario_correo("Partes de Trabajo", {"1", "2"}), "luis@example.com");
     EXPECT_EQ(destinatario_correo("Partes de Trabajo", {"1", "3"}), "");
     EXPECT_EQ(destinatario_correo("Partes de Trabajo", {"4"}), "");
@@ -454,9 +463,12 @@ TEST_F(SalidasSeleccion, MailGoesToTheCheckedDocumentsClientWithItsPdf) {
     // Opened on client A's invoice, B's invoice checked alone.
     auto w = marcadas({3});
     QString para, adjunto;
-    QTimer::singleShot(0, [&] {
+    QTimer espera;
+    // The PDF run lets events through before the composer opens: wait for it.
+    QObject::connect(&espera, &QTimer::timeout, [&] {
         auto* c = qobject_cast<frmCorreos*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(c);
+        if (!c) return;
+        espera.stop();
         para = c->txtTo->text();
         adjunto = c->txtAttach->text();
         c->txtServer->setText("127.0.0.1");
@@ -471,7 +483,9 @@ TEST_F(SalidasSeleccion, MailGoesToTheCheckedDocumentsClientWithItsPdf) {
         c->enviar();
         if (c->isVisible()) c->reject();
     });
+    espera.start(20);
     w->correo();
+    espera.stop();
     servidor.closeWriteChannel();
     if (!servidor.waitForFinished(5000)) servidor.kill();
     fija_autoridades_correo({});
@@ -486,9 +500,34 @@ TEST_F(SalidasSeleccion, MailGoesToTheCheckedDocumentsClientWithItsPdf) {
     const QString adjuntado = l.filter("ADJUNTO:").value(0).mid(8);
     ASSERT_FALSE(adjuntado.isEmpty());
     const QString texto = texto_pdf(ruta("buzon/" + adjuntado));
-    EXPECT_TRUE(texto.contains("2400020"));
-    EXPECT_FALSE(texto.contains("2400010"));
+    EXPECT_TRUE(texto.contains("Cliente 2400020")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("Cliente 2400010"));
     EXPECT_EQ(estado().CorreoAdjunto, "");   // a sent mail empties the hand-over
+}
+
+// Pictures of the windows for a look by eye (SELECCION_CAPTURAS=folder).
+TEST_F(SalidasSeleccion, Capturas) {
+    const QString destino = qEnvironmentVariable("SELECCION_CAPTURAS");
+    if (destino.isEmpty()) GTEST_SKIP();
+    auto w = marcadas({0, 2});
+    w->optSeleccion->setChecked(true);
+    w->chkSeleccion[0]->setChecked(true);
+    QApplication::processEvents();
+    w->grab().save(destino + "/imprimir_documentos.png");
+    inserta("Clientes", {{"Codigo", 42}, {"Titular", "Cuarenta y Dos SL"}});
+    frmImprimirFicheros f;
+    f.setTabla("Clientes");
+    f.setCodigoRegistro("42");
+    f.show();
+    f.optBusqueda->setChecked(true);
+    QApplication::processEvents();
+    f.grab().save(destino + "/imprimir_fichas.png");
+    estado().CorreoDireccion = "cliente@example.com";
+    estado().CorreoAdjunto = ruta("tmp/factura_Borrador_2400005.pdf");
+    frmCorreos c;
+    c.show();
+    QApplication::processEvents();
+    c.grab().save(destino + "/correo.png");
 }
 
 TEST(CuerpoCorreo, LineBreaksBecomeBreaksAndTheSignatureFollows) {
