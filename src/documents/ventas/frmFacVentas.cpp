@@ -1264,6 +1264,8 @@ void frmFacVentas::mandar_tbai() {
     const qint32 numero = numero_en_pantalla();
     try {
         if (tbai_) {
+            // An invoice with its TicketBAI mark goes to its history.
+            if (abre_historico_tbai(numero)) return;
             if (!servicio_tbai()) {
                 muestra_ventana_no_disponible();
                 return;
@@ -1278,6 +1280,19 @@ void frmFacVentas::mandar_tbai() {
     } catch (...) {
         muestra_error();
     }
+}
+
+bool frmFacVentas::abre_historico_tbai(qint32 numero) {
+    const QString qr = descripcion_codigo(QStringLiteral("Cabecera Facturas de Venta"), numero,
+                                          QStringLiteral("QrLabel"), false, false)
+                           .left(100);
+    if (qr.isEmpty()) return false;
+    if (GetSetting(QStringLiteral("tBai"), QStringLiteral("foral")) == QLatin1String("1"))
+        abre_por_nombre(QStringLiteral("frmtbaiLore"), {{QStringLiteral("EsTicket"), false}}, true);
+    else
+        abre_por_nombre(QStringLiteral("frmTbaiHistorico"),
+                        {{QStringLiteral("EsTicket"), false}, {QStringLiteral("NumeroTickets"), numero}}, true);
+    return true;
 }
 
 void frmFacVentas::seleccionar_serie() {
@@ -1295,6 +1310,7 @@ void frmFacVentas::emitir_factura(const QString& serie) {
     const qint32 numero = numero_en_pantalla();
     try {
         if (tbai_) {
+            if (abre_historico_tbai(numero)) return;
             // The fiscal area's run: until it is installed the invoice stays as it is.
             if (!servicio_tbai()) {
                 muestra_ventana_no_disponible();

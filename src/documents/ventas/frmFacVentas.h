@@ -70,6 +70,8 @@ public:
     Q_INVOKABLE void mandar_tbai();
     Q_INVOKABLE void seleccionar_serie();
     void emitir_factura(const QString& serie);
+    // With TicketBAI on, an invoice that has its mark opens its history (or the LROE batches).
+    bool abre_historico_tbai(qint32 numero);
     Q_INVOKABLE void factura_electronica();
     Q_INVOKABLE void cobrar_pendiente();
     Q_INVOKABLE void imprimir_recibos();

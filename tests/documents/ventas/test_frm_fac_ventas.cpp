@@ -569,6 +569,15 @@ TEST_F(VentanaFacVentas, TicketBaiOnWithoutServiceChangesNothing) {
     EXPECT_TRUE(w->marco_serie()->isHidden());
     w->emitir_factura("F26");
     EXPECT_FALSE(TieneSerieEmitida(2600001, "Facturas de Venta"));
+    EXPECT_EQ(msg.ultimo().texto, texto_ventana_no_disponible());
+    // With its mark, the history is what opens (not registered here: the standard message).
+    bd().Execute("UPDATE [Cabecera Facturas de Venta] SET [QrLabel] = 'TBAI-1' WHERE [Numero] = 2600001");
+    w->actualizar();
+    EXPECT_EQ(w->boton_emitir()->text(), "Mostrar Tbai");
+    msg.limpia();
+    w->mandar_tbai();
+    EXPECT_EQ(msg.ultimo().texto, texto_ventana_no_disponible());
+    EXPECT_TRUE(w->marco_serie()->isHidden());
     SaveSetting("tBai", "Activar", "0");
 }
 
