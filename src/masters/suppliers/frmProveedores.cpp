@@ -25,6 +25,8 @@
 #include "core/widgets/Impresora.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
+#include "masters/common/GraficoAcumulados.h"
+#include "masters/common/ListasAnalisis.h"
 #include "masters/common/RejillaAnotaciones.h"
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui/controls/impresion/ImprimeLista.h"
@@ -67,8 +69,6 @@ const QString kTodos = QStringLiteral("[Todos]");
 // Tabs by position.
 enum Pestana { General, Comercial, Varios, Estadisticas, Acumulados, Documentos, Anotaciones };
 
-// Twips in pixels at the usual 96 dots per inch.
-int twips(int t) { return t * 96 / 1440; }
 
 QTreeWidget* nueva_lista(QWidget* padre, const char* nombre, const QStringList& columnas) {
     auto* l = new QTreeWidget(padre);
@@ -91,14 +91,6 @@ QToolButton* herramienta(QWidget* padre, const QString& nombre, const QString& t
     return b;
 }
 
-// No header caption is cut: a column is at least as wide as its caption.
-void ajusta_cabeceras(QTreeWidget* lista) {
-    const QFontMetrics fm(lista->header()->font());
-    for (int c = 0; c < lista->columnCount(); ++c) {
-        const int ancho = fm.horizontalAdvance(lista->headerItem()->text(c)) + 24;
-        if (lista->columnWidth(c) < ancho) lista->setColumnWidth(c, ancho);
-    }
-}
 
 bool sin_modificadores(const QKeyEvent* e) {
     return (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
@@ -1145,33 +1137,13 @@ FiltroFechas frmProveedores::filtro(int chk, int desde, int hasta) const {
     return f;
 }
 
-namespace {
-
-// Runs an analysis with the hourglass, then names the companies it left out.
-template <typename F>
-void analiza(const QString& titulo, bool otras, F&& calculo) {
-    const AmbitoAnalisis ambito = ambito_analisis(otras);
-    mensajes().puntero(Puntero::Espera);
-    try {
-        calculo(ambito.ficheros);
-    } catch (...) {
-        mensajes().puntero(Puntero::Normal);
-        muestra_error();
-        return;
-    }
-    mensajes().puntero(Puntero::Normal);
-    if (!ambito.omitidas.isEmpty())
-        MsgBox(mensaje_empresas_omitidas(ambito.omitidas), Botones::Aceptar, Icono::Informacion, titulo);
-}
-
-}  // namespace
 
 void frmProveedores::calcula_estadisticas() {
     if (!puede_analizar()) return;
     lvEstadisticas->clear();
     const qint32 codigo = a_largo(campo(0)->text());
     const FiltroFechas f = filtro(1, 2, 3);
-    analiza(windowTitle(), chkIncluir[0]->isChecked(), [&](const QStringList& ficheros) {
+    ejecuta_analisis(windowTitle(), chkIncluir[0]->isChecked(), [&](const QStringList& ficheros) {
         for (const auto& [etiqueta, valor] : estadisticas_proveedor(codigo, f, ficheros, estado().ModoBActivo)) {
             auto* fila = new QTreeWidgetItem(lvEstadisticas, {etiqueta, valor});
             fila->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
@@ -1184,7 +1156,7 @@ void frmProveedores::calcula_acumulados() {
     if (!puede_analizar()) return;
     lvAcumulados->clear();
     const qint32 codigo = a_largo(campo(0)->text());
-    analiza(windowTitle(), chkIncluir[1]->isChecked(), [&](const QStringList& ficheros) {
+    ejecuta_analisis(windowTitle(), chkIncluir[1]->isChecked(), [&](const QStringList& ficheros) {
         for (const QStringList& f : acumulados_proveedor(codigo, ficheros, estado().ModoBActivo, hoy())) {
             auto* fila = new QTreeWidgetItem(lvAcumulados, f);
             for (int c = 1; c < f.size(); ++c) fila->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
@@ -1285,7 +1257,7 @@ void frmProveedores::calcula_documentos() {
     const qint32 codigo = a_largo(campo(0)->text());
     const FiltroFechas f = filtro(0, 0, 1);
     double saldo = 0;
-    analiza(windowTitle(), otras, [&](const QStringList& ficheros) {
+    ejecuta_analisis(windowTitle(), otras, [&](const QStringList& ficheros) {
         QMap<QString, QString> empresas;
         for (const FilaDocumento& d : documentos_proveedor(codigo, tipo, f, ficheros, estado().ModoBActivo)) {
             QStringList textos{d.tipo, formatea(QVariant(d.numero)), formatea(d.fecha),
