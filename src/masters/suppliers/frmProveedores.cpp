@@ -32,11 +32,6 @@
 #include "ui/controls/impresion/ImprimeLista.h"
 
 #include <QApplication>
-#include <QAreaSeries>
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,7 +42,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -57,7 +51,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 namespace tarnex {
 
@@ -549,8 +542,7 @@ void frmProveedores::construye() {
         if (modo_b) comAcumulados1->addItems({QStringLiteral("Notas de Compra"), QStringLiteral("Pagos de Notas")});
         comAcumulados2 = new QComboBox(acu);
         comAcumulados2->setObjectName(QStringLiteral("comAcumulados2"));
-        comAcumulados2->addItems({QStringLiteral("B. Verticales"), QStringLiteral("Líneas"),
-                                  QStringLiteral("Area"), QStringLiteral("Paso")});
+        comAcumulados2->addItems(GraficoAcumulados::tipos());
         auto* lado = new QVBoxLayout;
         const QString textos[2] = {QStringLiteral("Datos a mostrar:"), QStringLiteral("Tipo de Gráfico:")};
         QComboBox* combos[2] = {comAcumulados1, comAcumulados2};
@@ -573,7 +565,7 @@ void frmProveedores::construye() {
         auto ver = [this, cuerpo, acu](bool grafico) {
             // The chart is made the first time it is asked for: most users never draw it.
             if (grafico && !graAcumulados) {
-                graAcumulados = new QChartView(acu);
+                graAcumulados = new GraficoAcumulados(acu);
                 graAcumulados->setObjectName(QStringLiteral("graAcumulados"));
                 graAcumulados->setAccessibleName(QStringLiteral("Gráfico de acumulados"));
                 cuerpo->insertWidget(1, graAcumulados, 1);
@@ -1168,66 +1160,11 @@ void frmProveedores::calcula_acumulados() {
 
 void frmProveedores::dibuja_grafico() {
     if (!graAcumulados) return;
-    auto* grafico = new QChart;
-    grafico->legend()->hide();
-    const int filas = lvAcumulados->topLevelItemCount();
-    const int meses = filas > 2 ? filas - 2 : 0;
-    const int columna = 2 * std::max(0, comAcumulados1->currentIndex()) + 2;
-    const int tipo = comAcumulados2->currentIndex();
+    graAcumulados->fija_tipo(comAcumulados2->currentText());
     QStringList etiquetas;
-    QList<double> valores;
-    for (int i = 0; i < meses; ++i) {
-        QTreeWidgetItem* f = lvAcumulados->topLevelItem(i);
-        etiquetas << f->text(0);
-        valores << a_doble(quita_parentesis(f->text(columna)));
-    }
-    if (meses > 0) {
-        double maximo = 0, minimo = 0;
-        for (double v : valores) {
-            maximo = std::max(maximo, v);
-            minimo = std::min(minimo, v);
-        }
-        auto* ejeY = new QValueAxis;
-        ejeY->setRange(minimo, maximo > minimo ? maximo : minimo + 1);
-        grafico->addAxis(ejeY, Qt::AlignLeft);
-        auto* ejeX = new QBarCategoryAxis;
-        ejeX->append(etiquetas);
-        grafico->addAxis(ejeX, Qt::AlignBottom);
-        QAbstractSeries* serie = nullptr;
-        if (tipo <= 0) {
-            auto* barras = new QBarSeries;
-            auto* conjunto = new QBarSet(comAcumulados1->currentText());
-            for (double v : valores) *conjunto << v;
-            barras->append(conjunto);
-            serie = barras;
-        } else {
-            auto* lineas = new QLineSeries;
-            for (int i = 0; i < meses; ++i) {
-                // Steps hold each value across its month.
-                if (tipo == 3) {
-                    lineas->append(i - 0.5, valores[i]);
-                    lineas->append(i + 0.5, valores[i]);
-                } else {
-                    lineas->append(i, valores[i]);
-                }
-            }
-            serie = tipo == 2 ? static_cast<QAbstractSeries*>(new QAreaSeries(lineas)) : lineas;
-        }
-        grafico->addSeries(serie);
-        serie->attachAxis(ejeY);
-        if (tipo <= 0) {
-            serie->attachAxis(ejeX);
-        } else {
-            auto* posiciones = new QValueAxis;
-            posiciones->setRange(-0.5, meses - 0.5);
-            posiciones->setVisible(false);
-            grafico->addAxis(posiciones, Qt::AlignBottom);
-            serie->attachAxis(posiciones);
-        }
-    }
-    QChart* viejo = graAcumulados->chart();
-    graAcumulados->setChart(grafico);
-    delete viejo;
+    QVector<double> valores;
+    puntos_acumulados(lvAcumulados, 2 * std::max(0, comAcumulados1->currentIndex()) + 2, etiquetas, valores);
+    graAcumulados->pon_puntos(etiquetas, valores);
 }
 
 void frmProveedores::muestra_saldo(int indice, double valor) {
