@@ -889,7 +889,9 @@ void frmClientes::pestana_elegida(int indice) {
     case 2: if (comPortes->isEnabled()) comPortes->setFocus(); break;
     case 3: if (hay_registros()) lvObras->setFocus(); break;
     case 4: if (hay_registros()) lvEstadisticas->setFocus(); break;
-    case 5: if (hay_registros()) lvAcumulados->setFocus(); break;
+    case 5:
+        if (hay_registros()) (graAcumulados->isVisible() ? static_cast<QWidget*>(graAcumulados) : lvAcumulados)->setFocus();
+        break;
     case 6: if (hay_registros()) lvDocumentos->setFocus(); break;
     case 7:
         if (!AnotacionesCargadas) carga_anotaciones();

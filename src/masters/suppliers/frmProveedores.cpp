@@ -1141,6 +1141,7 @@ void frmProveedores::calcula_estadisticas() {
             fila->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         }
     });
+    ajusta_columnas(lvEstadisticas);
     lvEstadisticas->setFocus();
 }
 
@@ -1154,6 +1155,7 @@ void frmProveedores::calcula_acumulados() {
             for (int c = 1; c < f.size(); ++c) fila->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         }
     });
+    ajusta_columnas(lvAcumulados);
     dibuja_grafico();
     (graAcumulados && graAcumulados->isVisible() ? static_cast<QWidget*>(graAcumulados) : lvAcumulados)->setFocus();
 }
@@ -1220,6 +1222,7 @@ void frmProveedores::calcula_documentos() {
         new QTreeWidgetItem(lvDocumentos, {QStringLiteral("[Ninguno]")});
         muestra_saldo(51, 0);
     }
+    ajusta_columnas(lvDocumentos);
     lvDocumentos->setFocus();
 }
 
