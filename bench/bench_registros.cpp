@@ -64,7 +64,9 @@ BENCHMARK(BM_ComprobacionSellos100000Documentos)->Unit(benchmark::kMillisecond)-
 
 void BM_SellaFacturaDe100Lineas(benchmark::State& state) {
     BaseDatos& bd = base_datos_empresa();
-    documento(bd, QStringLiteral("Facturas de Venta"), 900000, 100);
+    // The library calls this more than once while it sizes the run.
+    static const bool hecho = (documento(bd, QStringLiteral("Facturas de Venta"), 900000, 100), true);
+    benchmark::DoNotOptimize(hecho);
     for (auto _ : state) SelloHashDocumento(QStringLiteral("Facturas de Venta"), 900000, true);
 }
 BENCHMARK(BM_SellaFacturaDe100Lineas)->Unit(benchmark::kMillisecond);

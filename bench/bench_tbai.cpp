@@ -39,6 +39,9 @@ void BM_EmiteEncolaFactura(benchmark::State& state) {
     estado().FicheroEmpresa = "01.MDB";
     auto bd = BaseDatos::abre("01.MDB");
     estado().BaseDatosEmpresa = bd;
+    // The decimals an opened company gives the totals.
+    estado().MonedaPrincipal = 2;
+    estado().DecEuros = estado().DecDescuento = estado().DecTotalDocumento = estado().DecSumasDocumento = 2;
     bd->Execute("DELETE FROM [Datos Empresa]");
     bd->Execute("INSERT INTO [Datos Empresa] (Codigo, [Razon Social], NIF) VALUES (1, 'EMPRESA SL', 'B00000034')");
     bd->Execute("INSERT INTO Clientes (Codigo, [Razon Social], NIF, PaisAlfa2) VALUES (1, 'CLIENTE', '12345678Z', 'ES')");
@@ -51,8 +54,8 @@ void BM_EmiteEncolaFactura(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         ++numero;
-        bd->Execute("INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente, SerieE, NumeroE, Emitida) "
-                    "VALUES (?, ?, 1, 'F26', ?, 1)",
+        bd->Execute("INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente, SerieE, NumeroE, Emitida, Moneda) "
+                    "VALUES (?, ?, 1, 'F26', ?, 1, 2)",
                     {numero, QDate(2026, 6, 15), numero - 2600000});
         for (int l = 1; l <= 10; ++l)
             bd->Execute("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Articulo, Descripcion, Cantidad, "

@@ -15,6 +15,7 @@ PAQUETES=(
   p7zip-full python3
   libxml2-dev libxmlsec1-dev libxmlsec1-openssl xmlsec1 libxml2-utils openssl
   zlib1g-dev
+  libpodofo-dev
 )
 
 faltan=()

@@ -4,12 +4,18 @@
 #include "documents/empresa/PestanasEmpresa.h"
 #include "documents/totales/CamposCalculados.h"
 #include "documents/totales/TotalesNombrados.h"
+#include "documents/ventas/frmDocVentas.h"
+#include "documents/ventas/frmDuplicarFacturas.h"
+#include "documents/ventas/frmGestionAlbaran.h"
 
 namespace tarnex {
 
 void registra_documentos() {
     fija_total_documento(&total_documento_por_clausula);
     fija_importe_en_moneda(&importe_en_moneda_por_clausula);
+    registra_ventanas_ventas();
+    registra_ventana_duplicar_facturas();
+    registra_ventana_gestion_albaran();
     fija_campo_calculado([](const QString& tabla, const QVariant& clave, const QString& campo) {
         return campo_calculado(tabla, clave, campo);
     });

@@ -40,6 +40,24 @@ void cola_tbai(ContextoPaso& ctx) {
                             {DefIndice("LLR_ID", {"ID"}, true, true)}));
 }
 
+// The whole signature: an RSA-2048 SignatureValue has 344 characters and did not fit its 250.
+// Tickets get the identifier, QR and signature columns that only the invoices had.
+void firma_completa(ContextoPaso& ctx) {
+    BaseDatos& bd = ctx.bd();
+    for (const char* t : {"Cabecera Facturas de Venta", "Cabecera Facturas Rectificativas de Venta",
+                          "Cabecera Tickets de Venta"}) {
+        const QString tabla = QString::fromLatin1(t);
+        if (!bd.existe_tabla(tabla)) continue;
+        agrega_cada_si_falta(bd, tabla, {texto("QrLabel", 250), memo("QrContenido"), memo("SignatureValue")});
+        const DefTabla d = bd.definicion_tabla(tabla);
+        for (const char* c : {"QrContenido", "SignatureValue"}) {
+            const int p = d.posicion_campo(QString::fromLatin1(c));
+            if (p >= 0 && d.Campos[static_cast<std::size_t>(p)].Tipo == TipoCampo::Texto)
+                bd.modifica_campo(tabla, QString::fromLatin1(c), memo(QString::fromLatin1(c)));
+        }
+    }
+}
+
 }  // namespace
 
 void registra_pasos_cola_tbai() {
@@ -50,6 +68,14 @@ void registra_pasos_cola_tbai() {
     p.politica = PoliticaError::Mensaje;
     p.trabajo = cola_tbai;
     registra_paso(std::move(p));
+
+    PasoEsquema f;
+    f.numero = 85;
+    f.nombre = QStringLiteral("comprueba_FirmaTbai");
+    f.clave = QStringLiteral("FirmaTbaiCompleta");
+    f.politica = PoliticaError::Mensaje;
+    f.trabajo = firma_completa;
+    registra_paso(std::move(f));
 }
 
 }  // namespace tarnex

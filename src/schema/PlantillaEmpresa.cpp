@@ -1,9 +1,12 @@
 #include "schema/PlantillaEmpresa.h"
+#include "schema/PasoDocumentosVenta.h"
+#include "schema/PasosConversion.h"
 #include "schema/PasoIndicesContador.h"
 #include "schema/TablasArticulos.h"
 #include "schema/TablasMaestros.h"
 #include "schema/TablasProveedores.h"
 #include "schema/PasosColaTbai.h"
+#include "schema/PasosRecibosFactura.h"
 #include "schema/PasosRegistros.h"
 
 #include "core/base/EstadoPrograma.h"
@@ -179,8 +182,12 @@ void registra_esquema() {
     registra_tablas_proveedores();
     registra_pasos_cola_tbai();
     registra_pasos_registros();
+    registra_pasos_recibos_factura();
     registra_tablas_articulos();
     registra_paso(paso_indices_contadores());
+    registra_paso(paso_documentos_venta());
+    registra_paso(paso_ancho_documento());
+    registra_paso(paso_campos_vencimientos());
 }
 
 }  // namespace tarnex

@@ -52,7 +52,36 @@ void trabajo_campos_articulos(ContextoPaso& ctx) {
         ctx.sentencia([&] { agrega_si_falta(bd, compuestos, simple("Descuento")); });
 }
 
+// What the line entry of the documents reads of an offer, and the whole discount matrix (client
+// group and article group 0 to 9).
+void trabajo_ofertas_descuentos(ContextoPaso& ctx) {
+    BaseDatos& bd = ctx.bd();
+    const QString ofertas = QStringLiteral("Ofertas");
+    if (bd.existe_tabla(ofertas))
+        for (const DefCampo& c : {si_no("Validez"), fecha("Desde"), fecha("Hasta"),
+                                  entero("Dia Semana"), simple("Importe"), simple("Cantidad 1"),
+                                  simple("Cantidad 2"), simple("Descuento")})
+            ctx.sentencia([&] { agrega_si_falta(bd, ofertas, c); });
+    const QString matriz = QStringLiteral("Tabla Descuentos");
+    if (bd.existe_tabla(matriz))
+        for (int f = 0; f <= 9; ++f)
+            for (int c = 0; c <= 9; ++c)
+                ctx.sentencia([&] {
+                    agrega_si_falta(bd, matriz, simple(QStringLiteral("C%1%2").arg(f).arg(c)));
+                });
+}
+
 }  // namespace
+
+PasoEsquema paso_ofertas_descuentos() {
+    PasoEsquema p;
+    p.numero = 60;
+    p.nombre = QStringLiteral("ofertas_descuentos");
+    p.clave = QStringLiteral("ofertas_descuentos");
+    p.politica = PoliticaError::Continuar;
+    p.trabajo = trabajo_ofertas_descuentos;
+    return p;
+}
 
 PasoEsquema paso_campos_articulos() {
     PasoEsquema p;
@@ -74,6 +103,7 @@ void registra_tablas_articulos() {
                               {DefIndice("OFE_COD", {"Codigo"}, true, true),
                                DefIndice("OFE_NOM", {"Nombre"})}));
     registra_paso(paso_campos_articulos());
+    registra_paso(paso_ofertas_descuentos());
 }
 
 }  // namespace tarnex

@@ -9,6 +9,8 @@ namespace tarnex {
 struct PasoEsquema;
 
 PasoEsquema paso_campos_articulos();
+// The offer fields and the discount matrix cells that the document lines read ("ofertas_descuentos").
+PasoEsquema paso_ofertas_descuentos();
 // Adds the tables to the base tables and the step to the chain.
 void registra_tablas_articulos();
 

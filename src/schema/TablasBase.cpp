@@ -23,7 +23,7 @@ DefTabla cabecera_venta(const QString& tipo, const QString& indice) {
                  {largo("Numero"), fecha("Fecha"), largo("Obra"), largo("Cliente"),
                   memo("Observaciones"), largo("Representante"), simple("Comision"),
                   texto("Aplicar Comision", 15), largo("Forma de Pago"), fecha("Fecha Caducidad"),
-                  texto("Realizado por", 40), si_no("Facturado"), texto("Documento", 40),
+                  texto("Realizado por", 40), si_no("Facturado"), texto("Documento", 64),
                   texto("Razon Social", 40), texto("Domicilio", 40), largo("Codigo Postal"),
                   texto("Poblacion", 40), texto("Provincia", 25), texto("Pais", 25),
                   texto("Telefono", 17), texto("Notas", 40), texto("Transportista", 40),
@@ -36,7 +36,7 @@ DefTabla cabecera_compra(const QString& tipo, const QString& indice) {
     return tabla(QStringLiteral("Cabecera ") + tipo,
                  {largo("Numero"), fecha("Fecha"), largo("Proveedor"), texto("Su Factura", 25),
                   memo("Observaciones"), largo("Forma de Pago"), si_no("Facturado"),
-                  texto("Documento", 40), texto("Transportista", 40), texto("Tipo Portes", 1),
+                  texto("Documento", 64), texto("Transportista", 40), texto("Tipo Portes", 1),
                   simple("Descuento PP"), simple("Gastos"), simple("Portes"),
                   entero("Moneda", 1)},
                  {primario(indice, {"Numero"})});

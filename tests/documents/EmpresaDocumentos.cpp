@@ -117,6 +117,8 @@ void PruebaDocumentos::SetUp() {
         QFile f(ruta(QStringLiteral("MODELO.MDB")));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         modelo_guardado() = f.readAll();
+        // What writing the template showed is not the test's.
+        msg.limpia();
     }
     crea_otra_empresa(QStringLiteral("01.MDB"), 1, QStringLiteral("Empresa de Pruebas"));
     EstadoPrograma& e = estado();

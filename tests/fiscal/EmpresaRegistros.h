@@ -17,8 +17,8 @@ class EmpresaRegistros : public PruebaTarnex {
 protected:
     void SetUp() override {
         PruebaTarnex::SetUp();
-        static bool registrado = false;
-        if (!registrado) registra_esquema(), registrado = true;
+        // Other fixtures of this program empty the chain when they end.
+        registra_esquema();
         ASSERT_TRUE(escribe_modelo(ruta("01.MDB")));
         EstadoPrograma& e = estado();
         e.FicheroEmpresa = ruta("01.MDB");
@@ -34,7 +34,7 @@ protected:
     }
     BaseDatos& bd() { return base_datos_empresa(); }
     void documento(const QString& tipo, int numero, int lineas) {
-        bd().Execute(QString("INSERT INTO [Cabecera %1] (Numero, Cliente, Fecha) VALUES (?, 1, ?)").arg(tipo),
+        bd().Execute(QString("INSERT INTO [Cabecera %1] (Numero, Cliente, Fecha, Moneda) VALUES (?, 1, ?, 2)").arg(tipo),
                      {numero, QDate(2026, 1, 1).addDays(numero % 365)});
         for (int l = 1; l <= lineas; ++l)
             bd().Execute(QString("INSERT INTO [Lineas %1] (Numero, Linea, Cantidad, Precio, Descuento) "

@@ -144,6 +144,31 @@ QString AgenciaPrueba::cabeceras(int n) const {
     return QString::fromUtf8(f.readAll());
 }
 
+void decimales_tbai() {
+    estado().MonedaPrincipal = 2;
+    estado().DecEuros = 2;
+    estado().DecCantidades = 2;
+    estado().DecDescuento = 2;
+    estado().DecTotalDocumento = 2;
+    estado().DecSumasDocumento = 2;
+}
+
+void prepara_tbai(const QString& certificado) {
+    decimales_tbai();
+    GuardarConfiguracion("tBai", "Activar", "1");
+    GuardarConfiguracion("tBai", "foral", "2");
+    GuardarConfiguracion("tBai", "Pre", "1");
+    GuardarConfiguracion("tBai", "LicenciaTBAI", "TBAIPRUEBAS000000001");
+    GuardarConfiguracion("tBai", "NifDesarrollador", "A99800005");
+    GuardarConfiguracion("tBai", "NombreSoftware", "Tarnex Gestion");
+    GuardarConfiguracion("tBai", "VersionSoftware", "1.0");
+    GuardarConfiguracion("tBai", "CertificadoCA", certificados().ca);
+    GuardarConfiguracion("tBai", "TiempoConexion", "2");
+    GuardarConfiguracion("tBai", "TiempoEspera", "2");
+    GuardarConfiguracion("firma", "FicheroFirma", certificado);
+    GuardarConfiguracion("firma", "FicheroPass", "secreto");
+}
+
 void PruebaEmpresaTbai::SetUp() {
     PruebaTarnex::SetUp();
     vacia_cadena();
@@ -168,18 +193,7 @@ void PruebaEmpresaTbai::SetUp() {
                 "VALUES (1, 'CLIENTE ESPAÑOL SA', '12345678Z', 'ES', 48001, 'Gran Vía 1')");
     bd->Execute("INSERT INTO Clientes (Codigo, [Razon Social], NIF, PaisAlfa2) "
                 "VALUES (2, 'CLIENT FRANÇAIS SARL', 'FR12345678901', 'FR')");
-    GuardarConfiguracion("tBai", "Activar", "1");
-    GuardarConfiguracion("tBai", "foral", "2");
-    GuardarConfiguracion("tBai", "Pre", "1");
-    GuardarConfiguracion("tBai", "LicenciaTBAI", "TBAIPRUEBAS000000001");
-    GuardarConfiguracion("tBai", "NifDesarrollador", "A99800005");
-    GuardarConfiguracion("tBai", "NombreSoftware", "Tarnex Gestion");
-    GuardarConfiguracion("tBai", "VersionSoftware", "1.0");
-    GuardarConfiguracion("tBai", "CertificadoCA", certificados().ca);
-    GuardarConfiguracion("tBai", "TiempoConexion", "2");
-    GuardarConfiguracion("tBai", "TiempoEspera", "2");
-    GuardarConfiguracion("firma", "FicheroFirma", certificados().cliente_p12);
-    GuardarConfiguracion("firma", "FicheroPass", "secreto");
+    prepara_tbai(certificados().cliente_p12);
 }
 
 void PruebaEmpresaTbai::TearDown() {
@@ -199,7 +213,7 @@ void PruebaEmpresaTbai::factura(qint32 numero, const QList<std::array<double, 4>
     const QVariant siguiente = bd->valor_consulta(
         "SELECT COALESCE(max(NumeroE), 0) + 1 FROM " + cab + " WHERE SerieE = 'F26'");
     bd->Execute("INSERT INTO " + cab + " (Numero, Fecha, Cliente, [Razon Social], Domicilio, [Codigo Postal], "
-                "SerieE, NumeroE, Emitida) VALUES (?, ?, ?, ?, 'Gran Vía 1', 48001, 'F26', ?, 1)",
+                "SerieE, NumeroE, Emitida, Moneda) VALUES (?, ?, ?, ?, 'Gran Vía 1', 48001, 'F26', ?, 1, 2)",
                 {numero, QDate(2026, 6, 15), cliente, cliente == 1 ? "CLIENTE ESPAÑOL SA" : "CLIENT FRANÇAIS SARL",
                  siguiente});
     if (original)

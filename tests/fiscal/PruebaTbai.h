@@ -58,6 +58,12 @@ private:
     int puerto_ = 0;
 };
 
+// The decimals that opening a company gives the program state (euros, two decimals).
+void decimales_tbai();
+// The program state and the settings of a TicketBAI company in Gipuzkoa's test environment,
+// signing with `certificado` (password "secreto").
+void prepara_tbai(const QString& certificado);
+
 // A company made from the template, with its data, one Spanish and one foreign client, the
 // TicketBAI settings pointing at `agencia` and the test certificate.
 class PruebaEmpresaTbai : public PruebaTarnex {

@@ -43,6 +43,10 @@ TEST_F(ConsultasRegistros, VersionsNewestFirstEachWithItsOwnLines) {
     EXPECT_EQ(v[2].accion, "Creada");
     EXPECT_EQ(v[2].usuario, "ana");
     EXPECT_EQ(v[2].fecha, QDateTime(QDate(2026, 6, 15), QTime(10, 30)));
+    // Each version keeps the total the document had then.
+    EXPECT_GT(v[2].total, v[1].total);
+    EXPECT_GT(v[1].total, 0);
+    EXPECT_EQ(v[0].total, v[1].total);
     EXPECT_EQ(lee_version(bd(), v[2].id).lineas.size(), 3);
     EXPECT_EQ(lee_version(bd(), v[1].id).lineas.size(), 2);
     EXPECT_EQ(lee_version(bd(), v[1].id).cabecera.value("Numero").toInt(), 4);

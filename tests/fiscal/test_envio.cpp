@@ -3,12 +3,15 @@
 
 #include "PruebaTbai.h"
 #include "core/base/EstadoPrograma.h"
+#include "documents/emision/RegistrosEmitidos.h"
 #include "fiscal/tbai/FirmaTbai.h"
 #include "fiscal/tbai/ServicioTbai.h"
+#include "fiscal/tbai/frmTbaiHistorico.h"
 #include "schema/CuadernoSepa.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTreeWidget>
 
 using namespace tarnex;
 using namespace tarnex::pruebas;
@@ -130,7 +133,9 @@ TEST_F(EnvioTbai, AnOutageLosesNothingAndTheQueueLeavesInChainOrder) {
     ASSERT_EQ(p.size(), 5);
     for (int i = 0; i < 5; ++i) {
         EXPECT_TRUE(p[i].contains("<NumFactura>" + QByteArray::number(i + 1) + "</NumFactura>")) << i;
-        if (i > 0) EXPECT_TRUE(p[i].contains("<NumFacturaAnterior>" + QByteArray::number(i) + "</NumFacturaAnterior>")) << i;
+        if (i > 0) {
+            EXPECT_TRUE(p[i].contains("<NumFacturaAnterior>" + QByteArray::number(i) + "</NumFacturaAnterior>")) << i;
+        }
     }
     EXPECT_EQ(valor("SELECT count(*) FROM [Cabecera Facturas de Venta] WHERE EstadoTbai = 'Aceptado'").toInt(), 5);
 }
@@ -195,4 +200,72 @@ TEST_F(EnvioTbai, BizkaiaSendsAGzippedBatchAndSetsEachRecordsState) {
     EXPECT_TRUE(agencia.peticiones().last().startsWith("\x1f\x8b"));
     EXPECT_EQ(QDir(ruta("Tbai/Lore/Facturas")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(),
               valor("SELECT count(*) FROM LotesLroe").toInt());
+}
+
+TEST_F(EnvioTbai, TicketBaiWritesKeepAnIssuedInvoicesSealAndShowOutsideChanges) {
+    const QString F = "Facturas de Venta";
+    factura(2600001, {{{2, 50, 21, 0}}});
+    factura(2600002, {{{1, 20, 21, 0}}});
+    factura(2600003, {{{1, 30, 21, 0}}});
+    Transaccion t(*bd);
+    for (qint32 n : {2600001, 2600002, 2600003}) SelloHashDocumento(F, n, true);
+    t.confirma();
+    // Changed outside the program before any TicketBAI write.
+    bd->Execute("UPDATE [Lineas Facturas de Venta] SET Precio = 21 WHERE Numero = 2600002");
+
+    ASSERT_EQ(emite_tbai(F, 2600001).estado, EstadoEnvioTbai::Aceptado);
+    ASSERT_EQ(emite_tbai(F, 2600002).estado, EstadoEnvioTbai::Aceptado);
+    agencia.modo("rechaza");
+    ASSERT_EQ(emite_tbai(F, 2600003).estado, EstadoEnvioTbai::Rechazado);
+    agencia.modo("acepta");
+    EXPECT_EQ(SelloHashDocumento(F, 2600001, false), "Emitida");
+    EXPECT_EQ(SelloHashDocumento(F, 2600002, false), "Modificada");
+    EXPECT_EQ(SelloHashDocumento(F, 2600003, false), "Emitida");
+    ASSERT_EQ(anula_tbai(F, 2600001).estado, EstadoEnvioTbai::Aceptado);
+    EXPECT_EQ(columna("Anulada", 2600001), "3");
+    EXPECT_EQ(SelloHashDocumento(F, 2600001, false), "Emitida");
+    // The identifier read back from the signed file is written the same way.
+    EXPECT_FALSE(GuardarQrTbai(fichero(1), 2600001, F).isEmpty());
+    EXPECT_EQ(SelloHashDocumento(F, 2600001, false), "Emitida");
+    EXPECT_EQ(SelloHashDocumento(F, 2600002, false), "Modificada");
+
+    // The whole RSA-2048 signature is kept, not its first 250 characters.
+    QFile f(fichero(1));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString sv = valor_firma_tbai(f.readAll());
+    EXPECT_EQ(sv.size(), 344);
+    EXPECT_EQ(columna("SignatureValue", 2600001), sv);
+}
+
+TEST_F(EnvioTbai, BizkaiaBatchStatesKeepTheSeal) {
+    GuardarConfiguracion("tBai", "foral", "1");
+    agencia.modo("lroe");
+    factura(2600001, {{{1, 10, 21, 0}}});
+    Transaccion t(*bd);
+    SelloHashDocumento("Facturas de Venta", 2600001, true);
+    t.confirma();
+    EXPECT_EQ(emite_tbai("Facturas de Venta", 2600001).estado, EstadoEnvioTbai::Aceptado);
+    EXPECT_EQ(SelloHashDocumento("Facturas de Venta", 2600001, false), "Emitida");
+}
+
+TEST_F(EnvioTbai, HistoryWindowSendsCancelsAndNeverRegeneratesAnAcceptedInvoice) {
+    factura(2600001, {{{1, 10, 21, 0}}});
+    frmTbaiHistorico h;
+    h.setTipoDocumento("Facturas de Venta");
+    h.setNumeroTickets(2600001);
+    h.enviar();
+    EXPECT_EQ(msg.ultimo().texto, "Envio Realizado Correctamente.");
+    ASSERT_EQ(h.lista()->topLevelItemCount(), 1);
+    h.regenerar();
+    EXPECT_TRUE(msg.ultimo().texto.contains("No se puede regenerar")) << msg.ultimo().texto.toStdString();
+    EXPECT_EQ(agencia.peticiones().size(), 1);
+    msg.responde(Respuesta::Si);
+    h.anular();
+    EXPECT_EQ(msg.ultimo().texto, "Factura anulada: En TBAI");
+    EXPECT_EQ(columna("Anulada", 2600001), "3");
+    // Newest first.
+    ASSERT_EQ(h.lista()->topLevelItemCount(), 2);
+    EXPECT_EQ(h.lista()->topLevelItem(0)->text(2), "Anulacion");
+    EXPECT_EQ(h.lista()->topLevelItem(1)->text(2), "Alta");
+    EXPECT_EQ(h.lista()->topLevelItem(0)->text(1), "Facturas de Venta");
 }

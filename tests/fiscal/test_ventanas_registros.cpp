@@ -5,8 +5,13 @@
 #include "documents/emision/RegistrosEmitidos.h"
 #include "fiscal/registros/ConsultasRegistros.h"
 #include "fiscal/registros/VentanasRegistros.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "ui/dialogs/options/frmOpcionesGenerales.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -97,6 +102,96 @@ TEST_F(VentanasRegistros, SeriesWindowMovesTheDefaultMark) {
     ASSERT_EQ(f.size(), 2);
     EXPECT_EQ(f[0].serie, "F27");
     EXPECT_FALSE(f[1].predeterminada);
+}
+
+TEST_F(VentanasRegistros, SeriesWindowShowsEachSeriesAndKeepsOneDefaultPerKind) {
+    auto u = crea_usuarios();
+    inserta_usuario(*u, "PEPE", {"C51"});
+    inserta_usuario(*u, "LUIS", {});
+    estado().FicheroUsuarios = u->Name();
+    u.reset();
+    bd().Execute("DELETE FROM SeriesFacturacion");
+    guarda_serie(bd(), {"F26", "Facturas 2026", "Facturas de Venta", true});
+    guarda_serie(bd(), {"FS26", "Tickets 2026", "Tickets de Venta", true});
+    guarda_serie(bd(), {"R26", "Otras 2026", "Facturas de Venta", false});
+    frmSerieFacturas s;
+    EXPECT_EQ(s.txtSerie->maxLength(), 6);
+    EXPECT_EQ(s.txtDescripcion->maxLength(), 50);
+    ASSERT_EQ(s.cboDocumento->count(), 2);
+    EXPECT_EQ(s.cboDocumento->itemText(0), "Facturas de Venta");
+    EXPECT_EQ(s.cboDocumento->itemText(1), "Tickets de Venta");
+
+    const struct {
+        std::function<void()> mueve;
+        const char* serie;
+        const char* descripcion;
+        const char* documento;
+        bool predeterminada;
+    } registros[] = {{[&] { s.primero(); }, "F26", "Facturas 2026", "Facturas de Venta", true},
+                     {[&] { s.siguiente(); }, "FS26", "Tickets 2026", "Tickets de Venta", true},
+                     {[&] { s.ultimo(); }, "R26", "Otras 2026", "Facturas de Venta", false}};
+    for (const auto& r : registros) {
+        r.mueve();
+        EXPECT_EQ(s.txtSerie->text(), r.serie);
+        EXPECT_EQ(s.txtDescripcion->text(), r.descripcion) << r.serie;
+        EXPECT_EQ(s.cboDocumento->currentText(), r.documento) << r.serie;
+        EXPECT_EQ(s.chkPredeterminada->isChecked(), r.predeterminada) << r.serie;
+    }
+
+    // Without the right nothing is stored.
+    estado().UsuarioActual = "LUIS";
+    s.chkPredeterminada->click();
+    EXPECT_TRUE(s.modificado());
+    s.guardar();
+    EXPECT_FALSE(msg.textos_mostrados().isEmpty());
+    EXPECT_TRUE(series_de(bd(), "Facturas de Venta").value(0).predeterminada);
+    EXPECT_EQ(series_de(bd(), "Facturas de Venta").value(0).serie, "F26");
+
+    // R26 becomes the invoices' default: F26 loses the mark, the tickets' default keeps its own.
+    estado().UsuarioActual = "PEPE";
+    msg.limpia();
+    s.guardar();
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("\n").toStdString();
+    const QList<SerieFacturacion> f = series_de(bd(), "Facturas de Venta");
+    ASSERT_EQ(f.size(), 2);
+    EXPECT_EQ(f[0].serie, "R26");
+    EXPECT_TRUE(f[0].predeterminada);
+    EXPECT_FALSE(f[1].predeterminada);
+    EXPECT_TRUE(series_de(bd(), "Tickets de Venta").value(0).predeterminada);
+}
+
+TEST_F(VentanasRegistros, LogTransaccionesShowsTheVersionsThenTheOperationsLog) {
+    auto u = crea_usuarios();
+    inserta_usuario(*u, "PEPE", {"C151", "C153", "C51"});
+    estado().FicheroUsuarios = u->Name();
+    u.reset();
+    registra_ventanas_registros();
+    frmOpcionesGenerales opciones;
+    opciones.show();
+    // Each window as it shows: its caption, whether the other one is open too; then it is closed.
+    QStringList vistas;
+    bool juntas = false;
+    QTimer cierre;
+    cierre.setInterval(10);
+    QObject::connect(&cierre, &QTimer::timeout, [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (!m || !m->isVisible() || m == &opciones) return;
+        int abiertas = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && (w->windowTitle() == "Historico Transacciones" ||
+                                   w->windowTitle() == "LOG DE OPERACIONES"))
+                ++abiertas;
+        juntas = juntas || abiertas > 1;
+        vistas << m->windowTitle();
+        m->close();
+    });
+    cierre.start();
+    opciones.findChild<QPushButton*>("cmdTransaciones")->click();
+    cierre.stop();
+    borra_registro_ventanas();
+    EXPECT_EQ(vistas, QStringList({"Historico Transacciones", "LOG DE OPERACIONES"}));
+    EXPECT_FALSE(juntas);
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("\n").toStdString();
 }
 
 }  // namespace

@@ -80,8 +80,8 @@ struct Esperado {
 const QStringList Encadenamiento = {
     "tbai VARCHAR(250)", "SerieFacturaAnterior VARCHAR(10)", "NumFacturaAnterior VARCHAR(10)",
     "FechaExpedicionFacturaAnterior VARCHAR(10)", "SignatureValueFirmaFacturaAnterior VARCHAR(250)"};
-const QStringList QrFirma = {"QrLabel VARCHAR(250)", "QrContenido VARCHAR(250)",
-                             "SignatureValue VARCHAR(250)"};
+// The QR and the signature end as Memo: a whole RSA signature does not fit in 250.
+const QStringList QrFirma = {"QrLabel VARCHAR(250)", "QrContenido LONGTEXT", "SignatureValue LONGTEXT"};
 const QStringList Sello = {"hash VARCHAR(250)", "idLin INTEGER"};
 
 std::vector<Esperado> esperados() {

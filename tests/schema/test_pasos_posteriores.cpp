@@ -207,7 +207,8 @@ TEST_F(PasosPosteriores, PeriodicRectifyingAndWorkingTablesAsTheyAreDefined) {
                                         "Fecha Caducidad DATETIME",
                                         "Realizado por VARCHAR(40)",
                                         "Facturado BOOLEAN",
-                                        "Documento VARCHAR(40)",
+                                        // Wide enough for a conversion's mark.
+                                        "Documento VARCHAR(64)",
                                         "Razon Social VARCHAR(250)",
                                         "Domicilio VARCHAR(250)",
                                         "Codigo Postal INTEGER",
@@ -253,7 +254,7 @@ TEST_F(PasosPosteriores, PeriodicRectifyingAndWorkingTablesAsTheyAreDefined) {
     EXPECT_EQ(forma(bd->definicion_tabla("Cabecera Facturas Rectificativas de Compra")).mid(0, 17),
               QStringList({"Numero INTEGER", "Fecha DATETIME", "Proveedor INTEGER",
                            "Su Factura VARCHAR(25)", "Observaciones LONGTEXT",
-                           "Forma de Pago INTEGER", "Facturado BOOLEAN", "Documento VARCHAR(40)",
+                           "Forma de Pago INTEGER", "Facturado BOOLEAN", "Documento VARCHAR(64)",
                            "Transportista VARCHAR(40)", "Tipo Portes VARCHAR(1)",
                            "Descuento PP FLOAT", "Gastos FLOAT", "Portes FLOAT", "Moneda SMALLINT",
                            "Pedido Recibido INTEGER", "Retencion FLOAT", "EntregaCuenta FLOAT"}));

@@ -65,7 +65,7 @@ TEST_F(Plantilla, EmptyFolderGetsAWholeTemplateThatACopyOpensUnchanged) {
         const QStringList cpa = d.columnas("Cabecera Partes de Asistencia");
         ASSERT_GE(cpa.size(), 29);
         EXPECT_EQ(cpa.mid(26, 3), QStringList({"Responsable INTEGER", "Facturado BOOLEAN",
-                                            "Documento VARCHAR(40)"}));
+                                            "Documento VARCHAR(64)"}));
         const QStringList fab = d.columnas("Fabricaciones");
         EXPECT_TRUE(fab.contains("Lote VARCHAR(25)"));
         EXPECT_TRUE(fab.contains("Caducidad DATETIME"));

@@ -9,6 +9,7 @@
 #include "core/services/ModuloTbaiInicio.h"
 #include "core/text/ComprobacionesIdentidad.h"
 #include "core/text/MensajesEstandar.h"
+#include "documents/emision/RegistrosEmitidos.h"
 #include "fiscal/tbai/EnvioTbai.h"
 #include "fiscal/tbai/FacturaTbai.h"
 #include "fiscal/tbai/FirmaTbai.h"
@@ -137,6 +138,12 @@ void mueve_cabeza(BaseDatos& bd, const QString& cadena, const QString& id, const
                    v);
 }
 
+// The program's writes to an issued header keep its seal when the seal held before them.
+void escribe_cabecera(BaseDatos& bd, const QString& tipo, qint32 numero, const QString& sql,
+                      const QVariantList& valores) {
+    EscrituraSellada(tipo, numero, [&] { bd.Execute(sql, valores); });
+}
+
 CertificadoTbai certificado(const AjustesTbai& a) {
     if (a.certificado.isEmpty())
         throw ErrorTarnex(31011, QStringLiteral("No hay certificado de firma configurado"));
@@ -163,14 +170,15 @@ Firmado firma_y_guarda(BaseDatos& bd, const QString& tipo, qint32 numero,
     r.identificador = id;
     r.fichero = firmado_de(fichero_mensaje(tipo, f.serie, f.numero_emitido));
     r.temporal = escribe_temporal(r.fichero, firmado);
-    bd.Execute(QStringLiteral("UPDATE %1 SET tbai = ?, SerieFacturaAnterior = ?, NumFacturaAnterior = ?, "
+    escribe_cabecera(bd, tipo, numero,
+                     QStringLiteral("UPDATE %1 SET tbai = ?, SerieFacturaAnterior = ?, NumFacturaAnterior = ?, "
                               "FechaExpedicionFacturaAnterior = ?, SignatureValueFirmaFacturaAnterior = ?, "
                               "QrLabel = ?, QrContenido = ?, SignatureValue = ?, EstadoTbai = ?, "
                               "CodigosTbai = NULL WHERE Numero = ?")
                    .arg(cabecera_de(tipo)),
                {id, anterior ? anterior->serie : QString(), anterior ? anterior->numero : QString(),
                 anterior ? anterior->fecha : QString(), anterior ? anterior->firma : QString(), id,
-                qr.left(250), sv.left(250), Pendiente, numero});
+                qr, sv, Pendiente, numero});
     mueve_cabeza(bd, cadena_de(tipo), id, f, sv);
     // A message of the same document still waiting is replaced by this one.
     bd.Execute(QStringLiteral("DELETE FROM ColaTbai WHERE TipoDocumento = ? AND Numero = ? AND "
@@ -388,16 +396,19 @@ ResultadoColaTbai procesa_cola_tbai() {
                 // Only the sales invoices carry the cancelled mark.
                 const bool con_anulada =
                     bd->definicion_tabla(QStringLiteral("Cabecera ") + tipo).posicion_campo(QStringLiteral("Anulada")) >= 0;
-                bd->Execute(QStringLiteral("UPDATE %1 SET EstadoTbai = 'Anulada'%2 WHERE Numero = ?")
-                                .arg(cab, con_anulada ? QStringLiteral(", Anulada = '3'") : QString()),
-                            {numero});
+                escribe_cabecera(*bd, tipo, numero,
+                                 QStringLiteral("UPDATE %1 SET EstadoTbai = 'Anulada'%2 WHERE Numero = ?")
+                                     .arg(cab, con_anulada ? QStringLiteral(", Anulada = '3'") : QString()),
+                                 {numero});
             } else {
-                bd->Execute(QStringLiteral("UPDATE %1 SET CodigosTbai = ? WHERE Numero = ?").arg(cab),
-                            {codigos.left(250), numero});
+                escribe_cabecera(*bd, tipo, numero,
+                                 QStringLiteral("UPDATE %1 SET CodigosTbai = ? WHERE Numero = ?").arg(cab),
+                                 {codigos.left(250), numero});
             }
         } else {
-            bd->Execute(QStringLiteral("UPDATE %1 SET EstadoTbai = ?, CodigosTbai = ? WHERE Numero = ?").arg(cab),
-                        {ok ? Aceptado : Rechazado, ok ? QVariant() : QVariant(codigos.left(250)), numero});
+            escribe_cabecera(*bd, tipo, numero,
+                             QStringLiteral("UPDATE %1 SET EstadoTbai = ?, CodigosTbai = ? WHERE Numero = ?").arg(cab),
+                             {ok ? Aceptado : Rechazado, ok ? QVariant() : QVariant(codigos.left(250)), numero});
         }
         t.confirma();
         ++r.enviados;
@@ -606,8 +617,10 @@ QString GenerarLoteLroe(bool tickets) {
                   e + (err.isEmpty() ? QString() : QStringLiteral(" ") + err));
         bd->Execute(QStringLiteral("UPDATE ColaTbai SET Estado = ?, Intentos = COALESCE(Intentos, 0) + 1, Respuesta = ? WHERE ID = ?"),
                     {ok ? Aceptado : Rechazado, err, reg.id});
-        bd->Execute(QStringLiteral("UPDATE %1 SET EstadoTbai = ?, CodigosTbai = ? WHERE Numero = ?").arg(cabecera_de(reg.tipo)),
-                    {ok ? Aceptado : Rechazado, ok ? QVariant() : QVariant(err.left(250)), reg.numero});
+        escribe_cabecera(*bd, reg.tipo, reg.numero,
+                         QStringLiteral("UPDATE %1 SET EstadoTbai = ?, CodigosTbai = ? WHERE Numero = ?")
+                             .arg(cabecera_de(reg.tipo)),
+                         {ok ? Aceptado : Rechazado, ok ? QVariant() : QVariant(err.left(250)), reg.numero});
     }
     t.confirma();
     return tipo_respuesta;
@@ -710,7 +723,7 @@ QString GenerarXmlTbai(const QString& tipo, qint32 numero, bool regenerar) {
                                  .toString();
     if (!regenerar && !guardada.isEmpty() && QFile::exists(firmado)) {
         QFile ff(firmado);
-        if (ff.open(QIODevice::ReadOnly) && valor_firma_tbai(ff.readAll()).left(250) == guardada) return firmado;
+        if (ff.open(QIODevice::ReadOnly) && valor_firma_tbai(ff.readAll()) == guardada) return firmado;
     }
     // The chain the message would join now; only issuing moves it.
     const QByteArray xml = xml_factura_tbai(f, cabeza(*bd, cadena_de(tipo)), software(), dispositivo(*bd));
@@ -740,9 +753,10 @@ QString GuardarQrTbai(const QString& fichero, qint32 numero, const QString& tipo
     const QString id = identificador_tbai(fa.emisor_nif, fa.fecha, sv);
     const QString qr = url_qr_tbai(UrlTbai(QStringLiteral("QR")), id, fa.serie, fa.numero_emitido, importe_tbai(fa.total));
     Transaccion t(*bd);
-    bd->Execute(QStringLiteral("UPDATE %1 SET QrLabel = ?, QrContenido = ?, SignatureValue = ? WHERE Numero = ?")
-                    .arg(cabecera_de(tipo)),
-                {id, qr.left(250), sv.left(250), numero});
+    escribe_cabecera(*bd, tipo, numero,
+                     QStringLiteral("UPDATE %1 SET QrLabel = ?, QrContenido = ?, SignatureValue = ? WHERE Numero = ?")
+                         .arg(cabecera_de(tipo)),
+                     {id, qr, sv, numero});
     t.confirma();
     return id;
 }

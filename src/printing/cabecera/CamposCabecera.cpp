@@ -188,7 +188,7 @@ std::optional<TextoCampo> texto_campo_cabecera(ContextoDocumento& ctx, const QSt
     if (campo == QStringLiteral("Numero")) {
         if (prueba) return TextoCampo{"99/99999"};
         if (!hallado()) return TextoCampo{};
-        if (!html && ctx.fichero == QStringLiteral("Facturas de Venta")) {
+        if (ctx.fichero == QStringLiteral("Facturas de Venta")) {
             const QVariant ne = ctx.cab(QStringLiteral("NumeroE"));
             // Number 0 is never an issued number: the column may hold it as its default.
             if (!ne.isNull() && ne.toLongLong() != 0)
@@ -235,7 +235,7 @@ std::optional<TextoCampo> texto_campo_cabecera(ContextoDocumento& ctx, const QSt
                                        : formatea(x * rel, formato::Pesetas);
         return TextoCampo{t};
     }
-    if (campo == QStringLiteral("Importe Comision") && !html) {
+    if (campo == QStringLiteral("Importe Comision")) {
         if (prueba) return TextoCampo{"99,99"};
         if (!hallado() || !ctx.cabecera->tiene(QStringLiteral("Comision"))) return TextoCampo{};
         const QString base = ctx.cab(QStringLiteral("Aplicar Comision")).toString() ==

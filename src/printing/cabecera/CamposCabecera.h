@@ -6,9 +6,8 @@
 
 namespace tarnex::impresion {
 
-// Which header target asks: the two differ in "Numero" (issued number or "Borrador" on a sales
-// invoice), "Importe Comision" (printer only) and the test text of "Importe" and
-// "Importe Parte".
+// Which header target asks: the two differ only in the test text of "Importe", "Importe Parte"
+// and the generic columns; every value of a document is the same on paper and in the preview.
 enum class Destino { Impresora, Html };
 
 // The text of a header item whose `Campo` is a name of the header catalogue (company, work, cash

@@ -16,6 +16,7 @@
 #include "core/widgets/modSelImprimir.h"
 #include "printing/document_printer/ImpresionDocumento.h"
 #include "printing/formatos/CatalogoCampos.h"
+#include "printing/html/DocumentoHtml.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/controls/ColoresControles.h"
 #include "ui/controls/ListaImagenes.h"
@@ -981,7 +982,11 @@ void frmFormatosDocumentos::vista_previa() {
     if (!mostrado_ && !nuevo_) return;
     if (pregunta_guardar()) return;
     if (bdCampo[0]->text().isEmpty()) return;
-    no_disponible();
+    try {
+        impresion::vista_previa_formato(a_largo(bdCampo[0]->text()));
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
 }
 
 void frmFormatosDocumentos::prueba_impresion() {

@@ -77,17 +77,64 @@ QString cuadro(double ancho, double alto, bool sombreado) {
            QStringLiteral(" style='border:solid windowtext .5pt'></td></tr></table>");
 }
 
+void inicio_html(QStringList& lineas, const QString& titulo) {
+    lineas << QStringLiteral("<html>") << QStringLiteral("<head>")
+           << QStringLiteral("<title>") + escapa_html(titulo) + QStringLiteral("</title>")
+           << QStringLiteral("</head>") << QStringLiteral("<body>");
+}
+
+void fin_html(QStringList& lineas) {
+    lineas << QStringLiteral("</body>") << QStringLiteral("</html>");
+}
+
+QByteArray a_ansi_html(const QString& linea) {
+    QByteArray b = a_ansi(linea);
+    // "?" stands for what the code page lacks: only then is the line taken apart.
+    if (b.count('?') == linea.count(QLatin1Char('?'))) return b;
+    b.clear();
+    b.reserve(linea.size() + 16);
+    for (qsizetype i = 0; i < linea.size(); ++i) {
+        char32_t cp = linea.at(i).unicode();
+        qsizetype n = 1;
+        if (QChar::isHighSurrogate(cp) && i + 1 < linea.size() &&
+            linea.at(i + 1).isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(linea.at(i), linea.at(i + 1));
+            n = 2;
+        }
+        const QByteArray c = n == 1 ? a_ansi(linea.mid(i, 1)) : QByteArrayLiteral("?");
+        if (cp != U'?' && c == "?")
+            b += "&#" + QByteArray::number(static_cast<quint32>(cp)) + ';';
+        else
+            b += c;
+        i += n - 1;
+    }
+    return b;
+}
+
 bool escribe_lineas_html(const QString& ruta, const QStringList& lineas, bool anadir) {
     QByteArray datos;
-    for (const QString& l : lineas) datos += a_ansi(l) + QByteArrayLiteral("\r\n");
     if (anadir) {
-        QFile f(ruta);
-        if (!f.open(QIODevice::Append)) return false;
-        return f.write(datos) == datos.size();
+        QFile viejo(ruta);
+        if (viejo.exists()) {
+            if (!viejo.open(QIODevice::ReadOnly)) return false;
+            datos = viejo.readAll();
+        }
     }
+    qsizetype total = datos.size();
+    for (const QString& l : lineas) total += l.size() + 2;
+    datos.reserve(total);
+    for (const QString& l : lineas) {
+        datos += a_ansi_html(l);
+        datos += "\r\n";
+    }
+    // Unbuffered, so that a short write (a full disk) is seen here and nothing is renamed.
     QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write(datos);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+    if (f.write(datos) != datos.size()) {
+        f.cancelWriting();
+        f.commit();
+        return false;
+    }
     return f.commit();
 }
 

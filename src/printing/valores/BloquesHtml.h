@@ -31,7 +31,17 @@ QString cuadro(double ancho, double alto, bool sombreado);
 // Centimetres as screen pixels.
 double cm_a_pixeles(double cm);
 
-// Writes the lines into a file, Windows-1252, each ending in CR LF (appending when asked).
+// The head of a rendering file ("<html>" ... "<body>", the title escaped) and its end.
+void inicio_html(QStringList& lineas, const QString& titulo);
+void fin_html(QStringList& lineas);
+
+// One line as Windows-1252 bytes; a character that the code page lacks is written as a numeric
+// character reference ("&#8364;" never: the euro sign is byte 80), so nothing is lost.
+QByteArray a_ansi_html(const QString& linea);
+
+// Writes the lines into a file, Windows-1252, each ending in CR LF, under a temporary name that
+// is then renamed into place; with `anadir` the file's old content comes first. False when the
+// file could not be written (the old file, if any, is then left as it was).
 bool escribe_lineas_html(const QString& ruta, const QStringList& lineas, bool anadir = false);
 
 }  // namespace tarnex::impresion

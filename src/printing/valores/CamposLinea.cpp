@@ -158,7 +158,7 @@ std::optional<QString> importe(ContextoDocumento& ctx, const LineaImpresa& l, co
         if (prueba) {
             t = QStringLiteral("999,99");
         } else if (moneda) {
-            const double bruto = q * (precio + residuo);
+            const double bruto = q * (precio + (ctx.sin_residuo ? 0 : residuo));
             t = no_cero(formatea(bruto - bruto * d / 100, *moneda));
         }
         if (ctx.linea_total_partida) {

@@ -109,6 +109,7 @@ struct ContextoDocumento {
     int fila = 1;           // the slot of the current detail line
     double suma_partida = 0;
     bool linea_total_partida = false;
+    bool sin_residuo = false;   // "Importe" leaves `pResiduos` out (purchase side of the PDF)
     int caracteres_linea = 70;
     int caracteres_articulos = 70;
 

@@ -93,6 +93,7 @@ QString escapa_html(const QString& texto) {
             case '<': r += QStringLiteral("&lt;"); break;
             case '>': r += QStringLiteral("&gt;"); break;
             case '\'': r += QStringLiteral("&#39;"); break;
+            case '"': r += QStringLiteral("&quot;"); break;
             default: r += c;
         }
     }

@@ -1,0 +1,318 @@
+#include "documents/conversion/ConversionDocumentos.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/base/Reloj.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/text/Formato.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/text/RutinasTexto.h"
+#include "core/widgets/AbrirFormulario.h"
+#include "documents/conversion/ConversionInterna.h"
+#include "documents/emision/RegistrosEmitidos.h"
+
+namespace tarnex {
+
+using namespace conversion;
+
+namespace conversion {
+
+CamposTabla::CamposTabla(BaseDatos& bd, const QString& tabla) {
+    const DefTabla def = bd.definicion_tabla(tabla);
+    tabla_ = def.Nombre;
+    for (const DefCampo& f : def.Campos) {
+        nombres_.insert(f.Nombre.toLower(), f.Nombre);
+        if (f.Tipo == TipoCampo::Texto || f.Tipo == TipoCampo::Memo) textos_.insert(f.Nombre.toLower());
+    }
+}
+
+void FilaNueva::pon(const QString& campo, const QVariant& valor) {
+    const QString n = campos_.nombre(campo);
+    if (n.isEmpty()) return;
+    const int i = nombres_.indexOf(n);
+    if (i >= 0) {
+        valores_[i] = valor;
+        return;
+    }
+    nombres_ << n;
+    valores_ << valor;
+}
+
+void FilaNueva::copia(const FilaLeida& origen, const QString& campo_origen, const QString& campo) {
+    if (origen.tiene(campo_origen)) pon(campo, origen[campo_origen]);
+}
+
+void FilaNueva::vacio(const QString& campo) {
+    if (campos_.es_texto(campo)) pon(campo, QString(QLatin1String("")));
+}
+
+void FilaNueva::inserta(BaseDatos& bd) const {
+    QStringList citados, marcas;
+    for (const QString& n : nombres_) {
+        citados << cita_identificador(n);
+        marcas << QStringLiteral("?");
+    }
+    bd.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                   .arg(cita_identificador(campos_.tabla()), citados.join(QLatin1Char(',')),
+                        marcas.join(QLatin1Char(','))),
+               valores_);
+}
+
+void FilaNueva::inserta(BaseDatos& bd, const std::vector<FilaNueva>& filas) {
+    if (filas.empty()) return;
+    const FilaNueva& p = filas.front();
+    for (const FilaNueva& f : filas)
+        if (f.nombres_ != p.nombres_ || &f.campos_ != &p.campos_) {
+            for (const FilaNueva& g : filas) g.inserta(bd);
+            return;
+        }
+    QStringList citados, grupos;
+    for (const QString& n : p.nombres_) citados << cita_identificador(n);
+    const QString marcas =
+        QLatin1Char('(') + QStringList(p.nombres_.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
+        QLatin1Char(')');
+    QVariantList valores;
+    for (const FilaNueva& f : filas) {
+        grupos << marcas;
+        valores += f.valores_;
+    }
+    bd.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                   .arg(cita_identificador(p.campos_.tabla()), citados.join(QLatin1Char(',')),
+                        grupos.join(QLatin1Char(','))),
+               valores);
+}
+
+bool es_tipo_compra(const QString& tipo) {
+    return tipo == QLatin1String("Pedidos a Proveedores") ||
+           tipo == QLatin1String("Albaranes de Compra") ||
+           tipo == QLatin1String("Facturas de Compra") || tipo == QLatin1String("Notas de Compra");
+}
+
+}  // namespace conversion
+
+namespace {
+
+const QString PartesAsistencia = QStringLiteral("Partes de Asistencia");
+
+bool destino_compra(const QString& t) {
+    return t == QLatin1String("Pedidos a Proveedores") || t == QLatin1String("Albaranes de Compra") ||
+           t == QLatin1String("Facturas de Compra") || t == QLatin1String("Notas de Compra") ||
+           t == QLatin1String("Facturas Rectificativas de Compra");
+}
+
+// Kinds whose source is marked invoiced.
+bool destino_facturado(const QString& t) {
+    return t == QLatin1String("Facturas de Venta") || t == QLatin1String("Notas de Venta") ||
+           t == QLatin1String("Facturas de Compra") || t == QLatin1String("Notas de Compra") ||
+           t == QLatin1String("Facturas Rectificativas de Venta") ||
+           t == QLatin1String("Facturas Rectificativas de Compra");
+}
+
+QString articulo_mensaje(const QString& t) {
+    if (t == QLatin1String("Facturas ProForma") || t == QLatin1String("Facturas de Venta") ||
+        t == QLatin1String("Facturas Rectificativas de Venta") ||
+        t == QLatin1String("Facturas Rectificativas de Compra") ||
+        t == QLatin1String("Notas de Venta") || t == QLatin1String("Notas de Compra"))
+        return QStringLiteral(" la ");
+    return QStringLiteral(" el ");
+}
+
+void comprueba_tipo(const QString& tipo) {
+    if (!tipos_conversion().contains(tipo))
+        throw ErrorTarnex(errores::ArgumentoNoValido,
+                          QStringLiteral("Tipo de documento no válido: %1").arg(tipo));
+}
+
+FilaLeida fila_de(const Recordset& rs) {
+    FilaLeida f;
+    for (int i = 0; i < rs.Campos(); ++i) f.pon(rs.Campo(i).Nombre, rs.valor(i));
+    return f;
+}
+
+// Steps 1 to 3: the source header and lines; false when there is nothing to convert.
+bool lee_origen(Contexto& c) {
+    BaseDatos& bd = *c.bd;
+    {
+        auto rs = bd.OpenRecordset(
+            QStringLiteral("SELECT * FROM %1 WHERE [Numero] = ?")
+                .arg(cita_identificador(QStringLiteral("Cabecera ") + c.origen)),
+            TipoRecordset::Dinamico, {c.numero_origen});
+        if (rs->Eof()) return false;
+        c.cabecera_origen = fila_de(*rs);
+    }
+    // A service report's lines are numbered within their type: work first, then material.
+    const QString orden = c.origen_parte ? QStringLiteral(" ORDER BY [Tipo] DESC, [Linea]")
+                                         : QStringLiteral(" ORDER BY [Linea]");
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE [Numero] = ?%2")
+                                   .arg(cita_identificador(QStringLiteral("Lineas ") + c.origen),
+                                        orden),
+                               TipoRecordset::Dinamico, {c.numero_origen});
+    for (; !rs->Eof(); rs->MoveNext()) c.lineas_origen.push_back(fila_de(*rs));
+    return !c.lineas_origen.empty();
+}
+
+// Step 9: where the source went. A sealed source keeps its seal valid.
+void marca_origen(Contexto& c) {
+    if (c.origen == c.destino) return;
+    BaseDatos& bd = *c.bd;
+    const CamposTabla campos(bd, QStringLiteral("Cabecera ") + c.origen);
+    QStringList asignaciones;
+    QVariantList valores;
+    if (destino_facturado(c.destino) && campos.tiene(QStringLiteral("Facturado"))) {
+        asignaciones << cita_identificador(campos.nombre(QStringLiteral("Facturado"))) +
+                            QStringLiteral(" = ?");
+        valores << true;
+    }
+    if (campos.tiene(QStringLiteral("Documento"))) {
+        asignaciones << cita_identificador(campos.nombre(QStringLiteral("Documento"))) +
+                            QStringLiteral(" = ?");
+        valores << QStringLiteral("En ") + c.destino + QStringLiteral(" nº ") +
+                       QString::number(c.numero_nuevo);
+    }
+    if (asignaciones.isEmpty()) return;
+    valores << c.numero_origen;
+    EscrituraSellada(c.origen, c.numero_origen, [&] {
+        bd.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE [Numero] = ?")
+                       .arg(cita_identificador(campos.tabla()), asignaciones.join(QStringLiteral(", "))),
+                   valores);
+    });
+}
+
+// The conversion itself, inside the caller's transaction.
+Conversion convierte(Contexto& c, qint32 numero_destino) {
+    BaseDatos& bd = *c.bd;
+    if (!lee_origen(c)) return {ResultadoConversion::SinOrigen, 0};
+
+    const QString cabecera = QStringLiteral("Cabecera ") + c.destino;
+    c.cabecera_destino = CamposTabla(bd, cabecera);
+    c.lineas_destino = CamposTabla(bd, QStringLiteral("Lineas ") + c.destino);
+
+    if (numero_destino != 0) {
+        if (!bd.valor_consulta(QStringLiteral("SELECT 1 FROM %1 WHERE [Numero] = ?")
+                                   .arg(cita_identificador(c.cabecera_destino.tabla())),
+                               {numero_destino})
+                 .isNull())
+            return {ResultadoConversion::NumeroOcupado, 0};
+        c.numero_nuevo = numero_destino;
+    } else {
+        const QVariant ultimo =
+            bd.valor_consulta(QStringLiteral("SELECT MAX([Numero]) FROM %1")
+                                  .arg(cita_identificador(c.cabecera_destino.tabla())));
+        c.numero_nuevo = ultimo.isNull() ? 1 : ultimo.toInt() + 1;
+    }
+
+    copia_cabecera(c);
+    copia_lineas(c);
+    crea_vencimientos(c);
+    marca_origen(c);
+    return {ResultadoConversion::Convertido, c.numero_nuevo};
+}
+
+}  // namespace
+
+const QStringList& tipos_conversion() {
+    static const QStringList t = {
+        QStringLiteral("Presupuestos de Venta"),  QStringLiteral("Facturas ProForma"),
+        QStringLiteral("Pedidos de Clientes"),    QStringLiteral("Albaranes de Venta"),
+        QStringLiteral("Facturas de Venta"),      QStringLiteral("Facturas de Venta Periodicas"),
+        QStringLiteral("Facturas Rectificativas de Venta"), QStringLiteral("Notas de Venta"),
+        QStringLiteral("Partes de Asistencia"),   QStringLiteral("Pedidos a Proveedores"),
+        QStringLiteral("Albaranes de Compra"),    QStringLiteral("Facturas de Compra"),
+        QStringLiteral("Facturas Rectificativas de Compra"), QStringLiteral("Notas de Compra")};
+    return t;
+}
+
+Conversion convierte_documento(const QString& tipo_origen, qint32 numero_origen,
+                               const QString& tipo_destino, qint32 numero_destino,
+                               bool interactivo) {
+    Conversion r;
+    try {
+        comprueba_tipo(tipo_origen);
+        comprueba_tipo(tipo_destino);
+        Contexto c;
+        c.bd = &base_datos_empresa();
+        c.origen = tipo_origen;
+        c.destino = tipo_destino;
+        c.numero_origen = numero_origen;
+        c.hoy = hoy();
+        c.compra_destino = destino_compra(tipo_destino);
+        c.compra_a_venta = (tipo_destino == QLatin1String("Albaranes de Venta") ||
+                            tipo_destino == QLatin1String("Facturas de Venta")) &&
+                           (tipo_origen == QLatin1String("Albaranes de Compra") ||
+                            tipo_origen == QLatin1String("Facturas de Compra"));
+        c.origen_parte = tipo_origen == PartesAsistencia;
+        c.entre_partes = c.origen_parte && tipo_destino == PartesAsistencia;
+        Transaccion tr(*c.bd);
+        r = convierte(c, numero_destino);
+        if (r.ok()) tr.confirma();
+    } catch (const std::exception& e) {
+        if (!interactivo) throw;
+        muestra_error(e);
+        return {ResultadoConversion::Fallido, 0};
+    }
+    if (!interactivo) return r;
+    if (r.resultado == ResultadoConversion::NumeroOcupado) {
+        MsgBox(QStringLiteral("Ya existe un ") + singular_nombre(tipo_destino) +
+                   QStringLiteral(" con ese código."),
+               Botones::Aceptar, Icono::Informacion);
+    } else if (r.ok()) {
+        const Respuesta resp = MsgBox(
+            QStringLiteral("Proceso terminado con éxito.\nSe ha generado") +
+                articulo_mensaje(tipo_destino) + tipo_destino + QStringLiteral(" con número ") +
+                QString::number(r.numero) + QStringLiteral(".\n¿Desea comprobarlo ahora?"),
+            Botones::SiNo, Icono::Pregunta, QStringLiteral("Nuevo Documento"));
+        abrir_documento(resp, tipo_destino, r.numero);
+    }
+    return r;
+}
+
+qint32 siguiente_linea_documento(const QString& tipo, qint32 numero) {
+    try {
+        comprueba_tipo(tipo);
+        const QVariant v = base_datos_empresa().valor_consulta(
+            QStringLiteral("SELECT count([Linea]) + 1 FROM %1 WHERE [Numero] = ?")
+                .arg(cita_identificador(QStringLiteral("Lineas ") + tipo)),
+            {numero});
+        return v.isNull() ? 1 : v.toInt();
+    } catch (const std::exception&) {
+        return 1;
+    }
+}
+
+void abrir_documento(Respuesta respuesta, const QString& tipo, qint32 numero) {
+    if (respuesta != Respuesta::Si) return;
+    // The periodic templates and the kinds without a window of their own open nothing.
+    if (!tipos_conversion().contains(tipo)) return;
+    const QString ventana = formulario_de_documento(tipo);
+    if (ventana.isEmpty()) return;
+    abrir_formulario(ventana, QString::number(numero), tipo, QString());
+}
+
+QStringList destinos_conversion(const QString& tipo_origen, bool modo_b) {
+    QStringList r;
+    const QString& t = tipo_origen;
+    if (t == QLatin1String("Presupuestos de Venta"))
+        r = {"Pedidos a Proveedores", "Facturas ProForma", "Pedidos de Clientes",
+             "Albaranes de Venta", "Facturas de Venta", "Notas de Venta"};
+    else if (t == QLatin1String("Facturas ProForma"))
+        r = {"Pedidos a Proveedores", "Pedidos de Clientes", "Albaranes de Venta",
+             "Facturas de Venta", "Notas de Venta"};
+    else if (t == QLatin1String("Pedidos de Clientes"))
+        r = {"Pedidos a Proveedores", "Albaranes de Venta", "Facturas de Venta", "Notas de Venta"};
+    else if (t == QLatin1String("Albaranes de Venta"))
+        r = {"Facturas de Venta", "Presupuestos de Venta", "Notas de Venta"};
+    else if (t == PartesAsistencia)
+        r = {"Presupuestos de Venta", "Facturas ProForma", "Pedidos de Clientes",
+             "Albaranes de Venta", "Facturas de Venta", "Notas de Venta"};
+    else if (t == QLatin1String("Pedidos a Proveedores"))
+        r = {"Albaranes de Compra", "Facturas de Compra", "Notas de Compra"};
+    else if (t == QLatin1String("Albaranes de Compra"))
+        r = {"Facturas de Compra", "Albaranes de Venta", "Facturas de Venta", "Notas de Compra"};
+    if (!modo_b) {
+        r.removeAll(QStringLiteral("Notas de Venta"));
+        r.removeAll(QStringLiteral("Notas de Compra"));
+    }
+    return r;
+}
+
+}  // namespace tarnex

@@ -1,0 +1,63 @@
+#pragma once
+
+// A new document of one kind made from a stored document of another kind (or of the same kind:
+// a duplicate; an invoice into its rectifying kind: a rectification). The header is copied by the
+// kinds' mapping, the lines by the target's rules, stock and purchase prices move, an invoice or
+// note gets its dues (one per instalment of the source's payment method), and the source records
+// where it went (`Documento`, and `Facturado` for the invoice and note kinds).
+//
+// Each call is one transaction: a savepoint of the caller's when one is open (a bulk run), so
+// that nothing of a failed conversion stays written. Documents made here get their stored version
+// and seal when they are next saved in their window.
+
+#include "core/base/Mensajes.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tarnex {
+
+enum class ResultadoConversion {
+    Convertido,     // the new document exists
+    SinOrigen,      // the source is missing or has no lines: nothing written, nothing shown
+    NumeroOcupado,  // the target number is taken: nothing written
+    Fallido,        // an error rolled everything back (interactive: after the standard message)
+};
+
+struct Conversion {
+    ResultadoConversion resultado = ResultadoConversion::SinOrigen;
+    qint32 numero = 0;  // the new document's number when converted
+    bool ok() const { return resultado == ResultadoConversion::Convertido; }
+};
+
+// Makes the document. `numero_destino` 0 takes the highest number of the target header table
+// plus one (1 for an empty table). Kinds are compared exactly; a kind that is not one of the
+// fourteen document kinds is an error (5) before anything is read.
+//
+// Interactive: a taken number shows "Ya existe un <kind in the singular> con ese código."; an
+// error rolls back and shows the standard error message; after the commit the question
+// "Nuevo Documento" offers to open the new document (`abrir_documento`).
+// Not interactive (bulk runs): nothing is shown; a taken number comes back as NumeroOcupado, and
+// an error rolls this conversion back and reaches the caller as ErrorTarnex, so that the run's
+// own transaction can go back whole.
+Conversion convierte_documento(const QString& tipo_origen, qint32 numero_origen,
+                               const QString& tipo_destino, qint32 numero_destino,
+                               bool interactivo);
+
+// The number of the next line of a document: its stored lines plus one (1 when they cannot be
+// counted). Writes nothing.
+qint32 siguiente_linea_documento(const QString& tipo, qint32 numero);
+
+// With the answer Yes, opens the window that edits the kind on that number (through
+// `abrir_formulario`); any other answer, or a kind without a window of its own (such as
+// "Facturas de Venta Periodicas"), does nothing.
+void abrir_documento(Respuesta respuesta, const QString& tipo, qint32 numero);
+
+// The kinds a document window offers to convert a kind into, in the list's order; the notes
+// only while series-B documents are on.
+QStringList destinos_conversion(const QString& tipo_origen, bool modo_b);
+
+// The fourteen document kinds the conversion accepts.
+const QStringList& tipos_conversion();
+
+}  // namespace tarnex

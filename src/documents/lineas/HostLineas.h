@@ -1,0 +1,83 @@
+#pragma once
+
+// What a line grid asks of the document window that holds it: the client's terms, the header
+// values, the changed marking, a few focus moves and the pickers. A window implements it; the
+// tests use a small one. The pickers and the quick creation have working defaults (the search
+// dialog, the tariff picker and the articles window, opened by name).
+
+#include "documents/lineas/TotalesPantalla.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tarnex {
+
+// What a search or picker gave back.
+struct EleccionLineas {
+    bool eleccion = false;    // the user confirmed a row
+    QString resultado1, resultado2;
+    QStringList claves;       // keys ticked in a multiple search (empty: none came back)
+};
+
+// Header fields (`bdCampo`) that the lines read or write, by index.
+namespace cabecera {
+constexpr int Fecha = 1;
+constexpr int Obra = 3;
+constexpr int Cliente = 4;
+constexpr int Comision = 7;
+constexpr int DescuentoPP = 20;
+constexpr int Gastos = 21;
+constexpr int Portes = 22;
+constexpr int Retencion = 27;
+}  // namespace cabecera
+
+class HostLineas {
+public:
+    virtual ~HostLineas() = default;
+
+    // The client's terms: tariff (1 when none), discount-table group, tax regime ("I" when none).
+    virtual qint16 tarifa_cliente() const = 0;
+    virtual qint32 tabla_descuento_cliente() const = 0;
+    virtual QString impuestos_cliente() const = 0;
+
+    // Header fields as shown (`cabecera::`); the totals write 20 (prompt-payment rows) and 27
+    // (the SIGAUS levy) as typing would.
+    virtual QString campo_cabecera(int indice) const = 0;
+    virtual void fija_campo_cabecera(int indice, const QString& texto) = 0;
+    // The document's currency (`Moneda` of the header record: 1 or 2).
+    virtual qint16 moneda_documento() const = 0;
+    // The commission base chosen ("Total" or "Base Imponible").
+    virtual QString aplicar_comision() const = 0;
+    // A stored document is being shown: a PVP cell is not turned into a price then.
+    virtual bool mostrando() const { return false; }
+    // The window's caption, the title of the grid's prompts and messages.
+    virtual QString titulo_ventana() const = 0;
+
+    // A line command changed the document: unless it is new or already changed, mark it changed,
+    // disable the series and counter fields and put the ribbon in editing mode.
+    virtual void marca_modificado() = 0;
+    // Typing in the cell editor: the same, but the series and counter fields stay as they are.
+    virtual void marca_edicion() = 0;
+    // The next focus loss of the series field is to be ignored once.
+    virtual void omitir_serie() {}
+
+    // An article was created from a line: the window's next activation reopens the code cell.
+    virtual void alta_desde_linea() {}
+    // After every totals pass (the receipts plan).
+    virtual void tras_totales(const TotalesPantalla&) {}
+
+    // F12 in the editor: the prompt-payment discount field.
+    virtual void foco_descuento_pp() {}
+    // Enter on the surcharge column: the new-line button.
+    virtual void foco_nuevo_articulo() {}
+
+    // The search dialog over the articles, several rows at once.
+    virtual EleccionLineas busca_articulos();
+    // The tariff, batch, serial-number and discount picker (`modelo` "1", "3", "4", "5").
+    virtual EleccionLineas elige_tarifa_descuento(const QString& modelo, const QString& articulo,
+                                                  qint32 cliente);
+    // The articles window in quick-creation mode for `codigo`, modal; true when it was shown.
+    virtual bool alta_articulo(const QString& codigo);
+};
+
+}  // namespace tarnex

@@ -1,0 +1,1037 @@
+#include "documents/lineas/LineasDocumento.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/config/Configuracion.h"
+#include "core/data/ArticulosCompuestos.h"
+#include "core/data/BusquedasClave.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/Recordset.h"
+#include "core/text/Formato.h"
+#include "documents/lineas/PreciosLinea.h"
+#include "documents/lineas/TotalesLineas.h"
+#include "documents/lineas/ValoresLinea.h"
+#include "documents/totales/CalculoTotales.h"
+#include "ui/controls/RutinasMantenimiento.h"
+
+#include <QApplication>
+#include <Qt>
+#include <algorithm>
+#include <limits>
+
+namespace tarnex {
+
+namespace {
+
+const QString Opciones = QStringLiteral("Opciones");
+
+bool ajuste_si(const QString& clave) {
+    return GetSetting(Opciones, clave) == QLatin1String("Si");
+}
+
+// Length limit of the editor by column (0: none).
+int limite_columna(int c) {
+    switch (c) {
+    case col::Articulo:
+    case col::Lote:
+        return 25;
+    case col::Caducidad:
+        return 10;
+    case col::Serie:
+        return 30;
+    case col::Descripcion:
+    case col::Coste:
+    case col::Importe:
+        return 0;
+    default:
+        return 14;
+    }
+}
+
+// A numeric column's key filter: "-" allowed.
+int numerica(int codigo, const QString& texto) {
+    return tecla_numerica(codigo, true, texto);
+}
+
+// Runs a step of a fill that must go on past its failure.
+template <typename F>
+void paso(F&& f) {
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+LineasDocumento::LineasDocumento(PerfilLineas perfil, HostLineas& host, QObject* padre)
+    : QObject(padre), perfil_(std::move(perfil)), host_(host) {
+    residuos_ = ajuste_si(QStringLiteral("Residuos"));
+    avisos_cantidad_ = ajuste_si(QStringLiteral("chkAvisosCantidad"));
+    anchos_.fill(0);
+}
+
+LineasDocumento::~LineasDocumento() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Layout
+
+void LineasDocumento::configura() {
+    const bool primera = GetSetting(Opciones, perfil_.clave_primera_vez) != QLatin1String("No");
+    texto_impuesto1_ = GetSetting(Opciones, QStringLiteral("TextoImpuesto1"));
+    if (texto_impuesto1_.isEmpty()) texto_impuesto1_ = QStringLiteral("IVA");
+    texto_impuesto2_ = GetSetting(Opciones, QStringLiteral("TextoImpuesto2"));
+    if (texto_impuesto2_.isEmpty()) texto_impuesto2_ = QStringLiteral("RE");
+    const EstadoPrograma& e = estado();
+
+    auto en_uso = [&](int n) {
+        if (n == col::Lote || n == col::Caducidad) return e.PedirLote;
+        if (n == col::Serie) return e.PedirNumeroSerie;
+        return true;
+    };
+    for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 9, 8, 10, 11, 12}) {
+        if (n == col::Residuo) {
+            anchos_[8] = residuos_ ? 600 : 2;
+            continue;
+        }
+        if (!en_uso(n)) {
+            anchos_[static_cast<std::size_t>(n)] = 2;
+            continue;
+        }
+        int clave = n;
+        if (primera && n >= 3 && n <= 7) clave = n - 1;
+        else if (primera && n >= 9) clave = n - 2;
+        int ancho = perfil_.anchos[static_cast<std::size_t>(n)];
+        const QString leido =
+            GetSetting(Opciones, QStringLiteral("AnchoCol%1%2").arg(clave).arg(perfil_.sufijo_anchos));
+        leidos_[static_cast<std::size_t>(n)] = leido;
+        if (!leido.isEmpty()) {
+            ancho = a_largo(leido);
+            if (ancho < 10 && n == col::Lote) ancho = 1150;
+            if (ancho < 10 && n == col::Caducidad) ancho = 950;
+            if (ancho < 10 && n == col::Serie) ancho = 1200;
+        }
+        anchos_[static_cast<std::size_t>(n)] = ancho;
+    }
+    anchos_[col::PVP] = 0;
+
+    const Qt::Alignment izquierda = Qt::AlignLeft | Qt::AlignVCenter;
+    const Qt::Alignment derecha = Qt::AlignRight | Qt::AlignVCenter;
+    for (int n = 0; n < col::Total; ++n)
+        modelo_.fija_alineacion(n, (n <= 1 || (n >= 3 && n <= 5) || n == col::PVP) ? izquierda : derecha);
+
+    const QString blanco = QStringLiteral(" ");
+    const QStringList titulos = {QStringLiteral("Artículo"),
+                                 QStringLiteral("Descripción"),
+                                 blanco,
+                                 e.PedirLote ? QStringLiteral("Lote") : blanco,
+                                 e.PedirLote ? perfil_.titulo_caducidad : blanco,
+                                 e.PedirNumeroSerie ? QStringLiteral("Nº Serie") : blanco,
+                                 perfil_.titulo_cantidad,
+                                 QStringLiteral("Precio"),
+                                 residuos_ ? QStringLiteral("P. Residuo") : QString(),
+                                 QStringLiteral("Dto."),
+                                 QStringLiteral("Importe"),
+                                 texto_impuesto1_,
+                                 texto_impuesto2_,
+                                 QStringLiteral("PVP")};
+    modelo_.fija_fila(0, titulos);
+}
+
+void LineasDocumento::guarda_anchos(const std::array<int, 13>& anchos) {
+    for (int n = 0; n <= 12; ++n)
+        paso([&] {
+            SaveSetting(Opciones, QStringLiteral("AnchoCol%1%2").arg(n).arg(perfil_.sufijo_anchos),
+                        QString::number(anchos[static_cast<std::size_t>(n)]));
+        });
+    paso([&] { SaveSetting(Opciones, perfil_.clave_primera_vez, QStringLiteral("No")); });
+}
+
+QStringList LineasDocumento::titulos_bases() const {
+    const QString t1 = texto_impuesto1_.isEmpty() ? QStringLiteral("IVA") : texto_impuesto1_;
+    const QString t2 = texto_impuesto2_.isEmpty() ? QStringLiteral("RE") : texto_impuesto2_;
+    return {QStringLiteral("B. Imponible"), QStringLiteral("%") + t1, QStringLiteral("Importe"),
+            QStringLiteral("%") + t2, QStringLiteral("Importe")};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cursor
+
+void LineasDocumento::fija_cursor(int f, int c) {
+    f = std::clamp(f, 1, modelo_.filas() - 1);
+    c = std::clamp(c, 0, col::Total - 1);
+    fila_ = f;
+    columna_ = c;
+    emit cursor_movido(f, c);
+}
+
+void LineasDocumento::mueve_a(int f, int c) {
+    if (editor_.visible && !terminando_) termina_edicion(Cierre::Movimiento, f, c);
+    else fija_cursor(f, c);
+}
+
+bool LineasDocumento::busqueda_habilitada() const {
+    switch (columna_) {
+    case col::Articulo:
+    case col::Lote:
+    case col::Caducidad:
+    case col::Serie:
+    case col::Precio:
+    case col::Descuento:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Editor
+
+bool LineasDocumento::bloqueada(int c) const {
+    if (c != col::Descripcion && c != col::Precio && c != col::Descuento) return false;
+    if (!ajuste_si(QStringLiteral("BloqueoDatos"))) return false;
+    if (c == col::Descuento) return !ajuste_si(QStringLiteral("PermitirDescuentos"));
+    return true;
+}
+
+void LineasDocumento::editar_celda(int codigo) {
+    editor_.fila = fila_;
+    editor_.columna = columna_;
+    if (codigo >= 0 && codigo <= 32) {
+        editor_.texto = modelo_.texto(fila_, columna_);
+        editor_.posicion = static_cast<int>(editor_.texto.size());
+    } else {
+        editor_.texto = QString(QChar(codigo));
+        editor_.posicion = 1;
+        host_.marca_edicion();
+    }
+    editor_.visible = true;
+    emit editor_abierto();
+}
+
+void LineasDocumento::abre_con_limite(int codigo) {
+    editor_.limite = limite_columna(columna_);
+    editar_celda(codigo);
+}
+
+void LineasDocumento::tecla_rejilla(int codigo) {
+    if (editor_.visible) return;
+    const int c = columna_;
+    switch (c) {
+    case col::Articulo:
+    case col::Lote:
+    case col::Caducidad:
+    case col::Serie:
+        abre_con_limite(codigo);
+        break;
+    case col::Descripcion:
+        if (!bloqueada(c)) abre_con_limite(codigo);
+        break;
+    case col::Coste:
+    case col::Importe:
+        if (codigo == 13) fija_cursor(fila_, c + 1);
+        break;
+    case col::Cantidad:
+    case col::IVA:
+        abre_con_limite(numerica(codigo, QString()));
+        break;
+    case col::Precio:
+    case col::Descuento:
+        if (!bloqueada(c)) abre_con_limite(numerica(codigo, QString()));
+        break;
+    case col::Residuo:
+        abre_con_limite(0);
+        break;
+    case col::RE:
+        if (codigo == 13) host_.foco_nuevo_articulo();
+        break;
+    default:
+        break;
+    }
+}
+
+void LineasDocumento::tecla_abajo_rejilla(int tecla) {
+    if (editor_.visible) return;
+    const int c = columna_;
+    if (tecla == Qt::Key_F4) {
+        switch (c) {
+        case col::Articulo:
+        case col::Lote:
+        case col::Caducidad:
+        case col::Serie:
+        case col::Precio:
+        case col::Descuento:
+            abre_con_limite(32);
+            tecla_editor(Qt::Key_F4);
+            break;
+        case col::Cantidad:
+            pide_cajas();
+            break;
+        case col::Importe:
+            pide_importe();
+            break;
+        default:
+            break;
+        }
+    } else if (tecla == Qt::Key_F12) {
+        if (c != col::Articulo && c != col::Coste && c != col::Residuo && c != col::PVP)
+            host_.foco_descuento_pp();
+    }
+}
+
+void LineasDocumento::doble_clic(int f, int c) {
+    if (f < 1 || editor_.visible) return;
+    fija_cursor(f, c);
+    if (c == col::Coste || c == col::Importe) return;
+    if (bloqueada(c)) return;
+    abre_con_limite(32);
+}
+
+int LineasDocumento::filtra_tecla_editor(int codigo) const {
+    const int c = editor_.columna;
+    switch (c) {
+    case col::Descripcion:
+        if (bloqueada(c)) return 0;
+        break;
+    case col::Precio:
+    case col::Descuento:
+        if (bloqueada(c)) return 0;
+        codigo = numerica(codigo, editor_.texto);
+        break;
+    case col::Cantidad:
+    case col::Residuo:
+    case col::IVA:
+    case col::RE:
+    case col::PVP:
+        codigo = numerica(codigo, editor_.texto);
+        break;
+    default:
+        break;
+    }
+    return codigo == 13 ? 0 : codigo;
+}
+
+void LineasDocumento::texto_editor(const QString& t) {
+    if (t == editor_.texto) return;
+    editor_.texto = t;
+    host_.marca_edicion();
+}
+
+void LineasDocumento::tecla_editor(int tecla) {
+    if (!editor_.visible) return;
+    switch (tecla) {
+    case Qt::Key_Escape:
+        termina_edicion(Cierre::Escape);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        cierre_con_intro_ = true;
+        termina_edicion(Cierre::Intro);
+        break;
+    case Qt::Key_Up:
+        termina_edicion(Cierre::Arriba);
+        break;
+    case Qt::Key_Down:
+        termina_edicion(Cierre::Abajo);
+        break;
+    case Qt::Key_F4:
+        cierre_con_intro_ = false;
+        busqueda_columna();
+        break;
+    case Qt::Key_F12:
+        if (editor_.columna >= 1 && editor_.columna <= 12) host_.foco_descuento_pp();
+        break;
+    default:
+        break;
+    }
+}
+
+void LineasDocumento::foco_fuera() {
+    termina_edicion(Cierre::Foco);
+}
+
+void LineasDocumento::oculta_editor() {
+    if (!editor_.visible) return;
+    editor_.visible = false;
+    emit editor_cerrado();
+}
+
+void LineasDocumento::reabre_codigo() {
+    fija_cursor(fila_, col::Articulo);
+    emit foco_rejilla();
+    abre_con_limite(32);
+}
+
+bool LineasDocumento::sexto_tipo(int fila, const QString& iva) {
+    if (iva.trimmed().isEmpty()) return false;
+    QList<double> tipos;
+    for (int f = 1; f < modelo_.filas(); ++f)
+        if (f != fila && !modelo_.texto(f, col::IVA).trimmed().isEmpty())
+            tipos << a_doble(modelo_.texto(f, col::IVA));
+    if (!seria_sexto_tipo_iva(tipos, a_doble(iva))) return false;
+    // A document keeps five VAT rates: a sixth one's tax would be left out of its total.
+    MsgBox(QStringLiteral("El documento ya tiene cinco tipos de IVA distintos. No se admite una línea "
+                          "con el tipo ") + iva + QStringLiteral("."),
+           Botones::Aceptar, Icono::Informacion, host_.titulo_ventana());
+    return true;
+}
+
+void LineasDocumento::escribe_editor(int f, int c, bool) {
+    const QString& t = editor_.texto;
+    QString r;
+    switch (c) {
+    case col::Cantidad:
+        r = formatea(a_simple(t), formato::Cantidades);
+        break;
+    case col::Precio:
+        r = formatea(a_doble(t), estado().MonedaPrincipal);
+        break;
+    case col::Descuento:
+        r = formatea(a_simple(t), formato::Descuento);
+        break;
+    case col::IVA:
+        r = formatea(a_simple(t));
+        if (sexto_tipo(f, r)) return;
+        break;
+    case col::RE:
+        r = formatea(a_simple(t));
+        break;
+    case col::Residuo:
+        r = perfil_.residuo_tres_decimales ? formatea(a_doble(t), formato::TresDecimales) : t;
+        break;
+    default:
+        r = t;
+        break;
+    }
+    modelo_.fija_texto(f, c, r);
+}
+
+void LineasDocumento::termina_edicion(Cierre como, int fila_destino, int columna_destino) {
+    if (!editor_.visible || terminando_) return;
+    terminando_ = true;
+    const int f = editor_.fila, c = editor_.columna;
+    const QString texto = editor_.texto;
+    oculta_editor();
+    if (fila_ != f || columna_ != c) fija_cursor(f, c);
+    cursor_colocado_ = false;
+    if (como == Cierre::Intro && c == col::Descripcion) reparte_texto(texto);
+    else if (como != Cierre::Escape) escribe_editor(f, c, false);
+    // Esc drops the edit whole: the cell keeps its text and nothing follows from it.
+    if (como != Cierre::Escape) seguimiento(f, c, texto);
+    switch (como) {
+    case Cierre::Intro:
+        if (!cursor_colocado_) avanza(fila_, c);
+        cierre_con_intro_ = false;
+        emit foco_rejilla();
+        break;
+    case Cierre::Arriba:
+        if (fila_ > 1) fija_cursor(fila_ - 1, columna_);
+        emit foco_rejilla();
+        break;
+    case Cierre::Abajo:
+        if (fila_ < modelo_.filas() - 1) fija_cursor(fila_ + 1, columna_);
+        emit foco_rejilla();
+        break;
+    case Cierre::Escape:
+        emit foco_rejilla();
+        break;
+    case Cierre::Movimiento:
+        fija_cursor(fila_destino, columna_destino);
+        break;
+    case Cierre::Foco:
+        break;
+    }
+    terminando_ = false;
+}
+
+void LineasDocumento::seguimiento(int f, int c, const QString& texto) {
+    switch (c) {
+    case col::Articulo: {
+        QString codigo = texto;
+        if (ajuste_si(QStringLiteral("UsarRefProveedor"))) codigo = referencia_articulo(codigo);
+        editor_.texto = codigo;
+        if (carga_articulo(codigo)) calcula_totales();
+        break;
+    }
+    case col::Caducidad: {
+        if (texto.isEmpty()) break;
+        QDate d;
+        bool valida = true;
+        try {
+            d = a_fecha(texto);
+        } catch (...) {
+            valida = false;
+        }
+        if (!valida) {
+            MsgBox(QStringLiteral("Fecha incorrecta."), Botones::Aceptar, Icono::Informacion,
+                   host_.titulo_ventana());
+            fija_cursor(f, col::Caducidad);
+            modelo_.fija_texto(f, col::Caducidad, QString());
+            cursor_colocado_ = true;
+            emit foco_rejilla();
+        } else {
+            modelo_.fija_texto(f, col::Caducidad, formatea(d));
+        }
+        break;
+    }
+    case col::Cantidad:
+        if (perfil_.comprueba_stock) busca_stock(texto);
+        calcula_totales();
+        break;
+    case col::Precio:
+    case col::Residuo:
+    case col::Descuento:
+    case col::IVA:
+    case col::RE:
+    case col::PVP:
+        calcula_totales();
+        break;
+    default:
+        break;
+    }
+}
+
+int LineasDocumento::columna_tras_articulo() const {
+    if (estado().PedirLote) return col::Lote;
+    if (estado().PedirNumeroSerie) return col::Serie;
+    return col::Cantidad;
+}
+
+void LineasDocumento::avanza(int f, int c) {
+    int siguiente = c + 1;
+    if (c == col::Descripcion) siguiente = columna_tras_articulo();
+    else if (c == col::Caducidad) siguiente = estado().PedirNumeroSerie ? col::Serie : col::Cantidad;
+    else if (c == col::Precio) siguiente = residuos_ ? col::Residuo : col::Descuento;
+    else if (c == col::PVP) siguiente = col::PVP;
+    fija_cursor(f, siguiente);
+}
+
+void LineasDocumento::reparte_texto(const QString& texto) {
+    const int origen = fila_;
+    QString resto = texto;
+    while (resto.size() > 250) {
+        const qsizetype corte = resto.left(250).lastIndexOf(QLatin1Char(' '));
+        // A stretch without a blank is cut at 250.
+        const qsizetype largo = corte < 0 ? 250 : corte + 1;
+        modelo_.fija_texto(fila_, col::Descripcion, resto.left(largo));
+        resto = resto.mid(largo);
+        nuevo_articulo();
+        fija_cursor(fila_, col::Descripcion);
+    }
+    modelo_.fija_texto(fila_, col::Descripcion, resto);
+    fija_cursor(origen, columna_);
+}
+
+void LineasDocumento::divide_descripcion(const QString& texto) {
+    reparte_texto(texto);
+}
+
+void LineasDocumento::busqueda_columna() {
+    const int c = columna_;
+    if (c == col::Articulo) {
+        host_.omitir_serie();
+        const EleccionLineas e = host_.busca_articulos();
+        if (!e.eleccion) return;
+        if (e.claves.isEmpty() || (perfil_.una_clave_al_editor && e.claves.size() == 1)) {
+            editor_.texto = e.claves.isEmpty() ? e.resultado1 : e.claves.first();
+            editor_.posicion = static_cast<int>(editor_.texto.size());
+            editor_.visible = true;
+            emit editor_abierto();
+            return;
+        }
+        const bool antes = cierre_con_intro_;
+        cierre_con_intro_ = true;
+        oculta_editor();
+        const bool repintaba = modelo_.repintado();
+        modelo_.fija_repintado(false);
+        for (int i = 0; i < e.claves.size(); ++i) {
+            if (i > 0) nuevo_articulo();
+            cierre_con_intro_ = true;
+            fija_cursor(fila_, col::Articulo);
+            modelo_.fija_texto(fila_, col::Articulo, e.claves.at(i));
+            editor_.texto = e.claves.at(i);
+            carga_articulo(e.claves.at(i));
+        }
+        cierre_con_intro_ = antes;
+        calcula_totales();
+        modelo_.fija_repintado(repintaba);
+        emit foco_rejilla();
+        return;
+    }
+    QString modelo;
+    switch (c) {
+    case col::Lote:
+    case col::Caducidad:
+        modelo = QStringLiteral("3");
+        break;
+    case col::Serie:
+        modelo = QStringLiteral("4");
+        break;
+    case col::Precio:
+        modelo = QStringLiteral("1");
+        break;
+    case col::Descuento:
+        modelo = QStringLiteral("5");
+        break;
+    default:
+        return;
+    }
+    const QString articulo = modelo_.texto(fila_, col::Articulo);
+    const qint32 cliente = a_largo(host_.campo_cabecera(cabecera::Cliente));
+    const EleccionLineas e = host_.elige_tarifa_descuento(modelo, articulo, cliente);
+    if (!e.eleccion) return;
+    QString texto;
+    if (c == col::Lote) {
+        modelo_.fija_texto(fila_, col::Caducidad, e.resultado2);
+        texto = e.resultado1;
+    } else if (c == col::Caducidad) {
+        modelo_.fija_texto(fila_, col::Lote, e.resultado1);
+        texto = e.resultado2;
+    } else if (c == col::Serie) {
+        texto = e.resultado1;
+    } else {
+        texto = e.resultado2;
+    }
+    editor_.fila = fila_;
+    editor_.columna = c;
+    editor_.texto = texto;
+    editor_.posicion = static_cast<int>(texto.size());
+    editor_.visible = true;
+    emit editor_abierto();
+}
+
+void LineasDocumento::pide_cajas() {
+    const QString unidades =
+        descripcion_codigo(QStringLiteral("Articulos"), modelo_.texto(fila_, col::Articulo),
+                           QStringLiteral("Unidades Bulto"));
+    fija_cursor(fila_, col::Cantidad);
+    const QString pregunta =
+        QStringLiteral("Introduzca el número de cajas (1 caja = ") + unidades + QStringLiteral(" unidades): ");
+    for (;;) {
+        const auto r = mensajes().pide_texto(pregunta, host_.titulo_ventana(), QStringLiteral("1"), false);
+        if (!r || r->isEmpty()) {
+            emit foco_rejilla();
+            return;
+        }
+        if (!es_numero(*r)) {
+            MsgBox(QStringLiteral("Solo se permiten valores numéricos"), Botones::Aceptar,
+                   Icono::Informacion, host_.titulo_ventana());
+            continue;
+        }
+        const qint64 cantidad = static_cast<qint64>(a_largo(unidades)) * a_largo(*r);
+        if (cantidad > std::numeric_limits<qint32>::max() ||
+            cantidad < std::numeric_limits<qint32>::min()) {
+            MsgBox(QStringLiteral("El número de unidades es demasiado grande."), Botones::Aceptar,
+                   Icono::Informacion, host_.titulo_ventana());
+            continue;
+        }
+        modelo_.fija_texto(fila_, col::Cantidad,
+                           formatea(static_cast<qint32>(cantidad), formato::Cantidades));
+        abre_con_limite(32);
+        return;
+    }
+}
+
+void LineasDocumento::pide_importe() {
+    for (;;) {
+        const auto r = mensajes().pide_texto(QStringLiteral("Introduzca el importe: "),
+                                             host_.titulo_ventana(),
+                                             modelo_.texto(fila_, col::Importe), false);
+        if (!r || r->isEmpty()) break;
+        if (!es_numero(*r)) {
+            MsgBox(QStringLiteral("Solo se permiten valores numéricos"), Botones::Aceptar,
+                   Icono::Informacion, host_.titulo_ventana());
+            continue;
+        }
+        const double q = a_simple(modelo_.texto(fila_, col::Cantidad));
+        if (q != 0) {
+            const float precio = static_cast<float>(a_simple(*r) / q);
+            modelo_.fija_texto(fila_, col::Precio,
+                               formatea(static_cast<double>(precio), estado().MonedaPrincipal));
+            calcula_totales();
+        }
+        fija_cursor(fila_, col::Importe);
+        break;
+    }
+    emit foco_rejilla();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Line commands
+
+void LineasDocumento::nuevo_articulo() {
+    if (editor_.visible && !terminando_) termina_edicion(Cierre::Foco);
+    const bool repintaba = modelo_.repintado();
+    modelo_.fija_repintado(false);
+    int nueva = fila_ + 1;
+    if (perfil_.nueva_desde_primera_al_final && fila_ == 1) nueva = modelo_.filas();
+    modelo_.inserta_fila(nueva);
+    fija_cursor(nueva, col::Articulo);
+    cierre_con_intro_ = false;
+    modelo_.fija_repintado(repintaba);
+    emit foco_rejilla();
+}
+
+void LineasDocumento::eliminar_articulo(int f) {
+    if (editor_.visible && !terminando_) termina_edicion(Cierre::Foco);
+    const bool repintaba = modelo_.repintado();
+    modelo_.fija_repintado(false);
+    if (f > 0 && f < modelo_.filas()) fila_ = f;
+    const int r = fila_;
+    modelo_.elimina_fila(r);
+    fija_cursor(std::min(r, modelo_.filas() - 1), col::Articulo);
+    modelo_.fija_repintado(repintaba);
+    emit foco_rejilla();
+}
+
+void LineasDocumento::calcula_total_partida() {
+    const bool repintaba = modelo_.repintado();
+    modelo_.fija_repintado(false);
+    modelo_.vacia_fila(fila_);
+    modelo_.fija_texto(fila_, col::Descripcion, texto_total_partida());
+    calcula_totales();
+    fija_cursor(fila_, col::Articulo);
+    modelo_.fija_repintado(repintaba);
+    emit foco_rejilla();
+}
+
+void LineasDocumento::btnArtNuevo_Click() {
+    nuevo_articulo();
+    host_.marca_modificado();
+}
+
+void LineasDocumento::btnArtEliminar_Click() {
+    if (editor_.visible) termina_edicion(Cierre::Foco);
+    // The serial number is released by the save, in its transaction: a cancelled change must
+    // not offer a sold serial number again.
+    const QString serie = modelo_.texto(fila_, col::Serie);
+    if (!serie.isEmpty()) liberadas_.emplace_back(modelo_.texto(fila_, col::Articulo), serie);
+    eliminar_articulo(fila_);
+    host_.marca_modificado();
+}
+
+void LineasDocumento::btnArtPartida_Click() {
+    nuevo_articulo();
+    calcula_total_partida();
+    host_.marca_modificado();
+}
+
+void LineasDocumento::btnArtBuscar_Click() {
+    if (!busqueda_habilitada() || editor_.visible) return;
+    abre_con_limite(32);
+    tecla_editor(Qt::Key_F4);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Article entry
+
+bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
+    const bool repintaba = modelo_.repintado();
+    modelo_.fija_repintado(false);
+    struct Repinta {
+        ModeloLineas& m;
+        bool si;
+        ~Repinta() { m.fija_repintado(si); }
+    } repinta{modelo_, repintaba};
+
+    QString codigo = codigo_tecleado;
+    std::unique_ptr<Recordset> art;
+    for (;;) {
+        if (codigo.isEmpty() || !cierre_con_intro_) {
+            for (int c : {col::Lote, col::Caducidad, col::Serie}) modelo_.fija_texto(fila_, c, QString());
+            fija_cursor(fila_, col::Articulo);
+            return false;
+        }
+        try {
+            art = busca_clave(base_datos_empresa(), QStringLiteral("Articulos"), codigo);
+            if (art->NoMatch()) {
+                const QVariant barras = base_datos_empresa().valor_consulta(
+                    QStringLiteral("SELECT [Articulo] FROM [Articulos por Codigos de Barras] "
+                                   "WHERE [Codigo Barras] = ? ORDER BY [Articulo] LIMIT 1"),
+                    {codigo});
+                if (!barras.isNull() && !barras.toString().isEmpty()) {
+                    codigo = barras.toString();
+                    editor_.texto = codigo;
+                    modelo_.fija_texto(fila_, col::Articulo, codigo);
+                    art = busca_clave(base_datos_empresa(), QStringLiteral("Articulos"), codigo);
+                }
+            }
+        } catch (...) {
+            art.reset();
+        }
+        if (art && !art->NoMatch()) break;
+
+        for (int c : {1, 2, 3, 4, 5, 7, 9, 10, 11, 12}) modelo_.fija_texto(fila_, c, QString());
+        articulo_ = Articulo{};
+        modelo_.fija_texto(fila_, col::Articulo, QString());
+        QApplication::beep();
+        const QString tecleado = codigo;
+        bool creado = false;
+        if (!tecleado.isEmpty() &&
+            MsgBox(QStringLiteral("El artículo con referencia ") + tecleado +
+                       QStringLiteral(" no existe.") + QLatin1Char('\n') +
+                       QStringLiteral("¿Desea darlo de alta?"),
+                   Botones::SiNo, Icono::Pregunta, QStringLiteral("Artículos")) == Respuesta::Si)
+            creado = host_.alta_articulo(tecleado);
+        if (creado) {
+            host_.alta_desde_linea();
+            editor_.texto = tecleado;
+            modelo_.fija_texto(fila_, col::Articulo, tecleado);
+            continue;
+        }
+        modelo_.fija_texto(fila_, col::Articulo, tecleado);
+        fija_cursor(fila_, col::Descripcion);
+        cursor_colocado_ = true;
+        emit foco_rejilla();
+        return false;
+    }
+
+    const Recordset& a = *art;
+    const int fila_articulo = fila_;
+    articulo_.minimo_vender = lineas::numero(a, QStringLiteral("Minimo Vender"));
+    articulo_.avisar_stock = !lineas::si_no(a, QStringLiteral("No Avisar Stock"));
+    articulo_.stock = lineas::numero(a, QStringLiteral("Stock"));
+    articulo_.stock_minimo = lineas::numero(a, QStringLiteral("Stock Minimo"));
+    const QString descripcion = lineas::texto(a, QStringLiteral("Descripcion"));
+
+    paso([&] {
+        if (lineas::si_no(a, QStringLiteral("Incluir Observaciones")))
+            reparte_texto(lineas::texto(a, QStringLiteral("Observaciones")));
+        else
+            modelo_.fija_texto(fila_, col::Descripcion, descripcion);
+    });
+    paso([&] {
+        QString campo = QStringLiteral("Precio Medio Compra");
+        if (perfil_.origen_coste == PerfilLineas::OrigenCoste::UltimoPrecioCompra)
+            campo = ajuste_si(QStringLiteral("chkUsasPd1")) ? QStringLiteral("Precio Compra Proveedor 1")
+                                                            : QStringLiteral("Ultimo Precio Compra");
+        modelo_.fija_texto(fila_, col::Coste,
+                           formatea(lineas::numero(a, campo), estado().MonedaPrincipal));
+    });
+    if (estado().PedirLote)
+        paso([&] {
+            auto lotes = base_datos_empresa().OpenRecordset(
+                QStringLiteral("SELECT [Lote], [Caducidad] FROM [Articulos por Lotes] "
+                               "WHERE [Articulo] = ? ORDER BY [Caducidad]"),
+                TipoRecordset::Dinamico, {codigo});
+            if (!lotes->Eof()) {
+                modelo_.fija_texto(fila_, col::Lote, formatea(lotes->valor(0)));
+                modelo_.fija_texto(fila_, col::Caducidad, formatea(lotes->valor(1)));
+            }
+        });
+    const double cantidad = avisos_cantidad_ ? 0
+                            : articulo_.minimo_vender != 0 ? articulo_.minimo_vender
+                                                           : 1.0;
+    modelo_.fija_texto(fila_, col::Cantidad, formatea(cantidad, formato::Cantidades));
+    if (perfil_.comprueba_stock && articulo_.avisar_stock) {
+        const double resto = articulo_.stock - a_doble(modelo_.texto(fila_, col::Cantidad));
+        if (static_cast<float>(resto) < static_cast<float>(articulo_.stock_minimo)) {
+            MsgBox(QStringLiteral("Stock inferior al mínimo."), Botones::Aceptar, Icono::Informacion,
+                   QStringLiteral("Artículo ") + codigo + QStringLiteral(" - ") + descripcion);
+            emit foco_rejilla();
+        }
+        if (perfil_.aviso_compuesto && lineas::si_no(a, QStringLiteral("Compuesto")))
+            paso([&] { AvisoStockCompuesto(codigo, static_cast<double>(static_cast<qint32>(cantidad))); });
+    }
+    CondicionesCliente condiciones;
+    condiciones.tarifa = host_.tarifa_cliente();
+    condiciones.tabla_descuento = host_.tabla_descuento_cliente();
+    condiciones.impuestos = host_.impuestos_cliente();
+    condiciones.cliente = host_.campo_cabecera(cabecera::Cliente);
+    QDate fecha;
+    try {
+        fecha = a_fecha(host_.campo_cabecera(cabecera::Fecha));
+    } catch (...) {
+        fecha = QDate();
+    }
+    paso([&] {
+        modelo_.fija_texto(fila_, col::Precio,
+                           precio_linea(a, cantidad, condiciones, fecha, host_.moneda_documento()));
+    });
+    paso([&] {
+        modelo_.fija_texto(fila_, col::Residuo,
+                           residuos_ ? lineas::texto_plano(static_cast<float>(lineas::numero(
+                                           a, QStringLiteral("Precio Compra Proveedor 3"))))
+                                     : QStringLiteral("0"));
+    });
+    paso([&] { modelo_.fija_texto(fila_, col::Descuento, descuento_linea(a, condiciones)); });
+    TiposLinea tipos;
+    paso([&] {
+        const QVariant tipo = a.posicion_campo(QStringLiteral("Tipo Impuesto")) >= 0
+                                  ? a.valor(QStringLiteral("Tipo Impuesto"))
+                                  : QVariant();
+        tipos = tipos_linea(tipo, condiciones.impuestos);
+        modelo_.fija_texto(fila_, col::IVA, tipos.iva);
+        modelo_.fija_texto(fila_, col::RE, tipos.re);
+    });
+    if (sexto_tipo(fila_articulo, tipos.iva)) {
+        modelo_.vacia_fila(fila_articulo);
+        fija_cursor(fila_articulo, col::Articulo);
+        cursor_colocado_ = true;
+        emit foco_rejilla();
+        return false;
+    }
+    fija_cursor(fila_articulo, columna_tras_articulo());
+    cursor_colocado_ = true;
+
+    if (lineas::si_no(a, QStringLiteral("Detalle")))
+        paso([&] {
+            const bool por_articulo = lineas::si_no(a, QStringLiteral("PrecioPorArticulo"));
+            auto comp = base_datos_empresa().OpenRecordset(
+                QStringLiteral("SELECT * FROM [Articulos Compuestos] WHERE [Articulo] = ? "
+                               "ORDER BY [Linea]"),
+                TipoRecordset::Dinamico, {codigo});
+            bool alguno = false;
+            for (; !comp->Eof(); comp->MoveNext()) {
+                alguno = true;
+                nuevo_articulo();
+                const Recordset& r = *comp;
+                modelo_.fija_texto(fila_, col::Articulo, lineas::texto(r, QStringLiteral("Referencia")));
+                modelo_.fija_texto(fila_, col::Descripcion, lineas::texto(r, QStringLiteral("Descripcion")));
+                modelo_.fija_texto(fila_, col::Cantidad, formatea(lineas::numero(r, QStringLiteral("Cantidad"))));
+                modelo_.fija_texto(fila_, col::Descuento, formatea(lineas::numero(r, QStringLiteral("Descuento"))));
+                modelo_.fija_texto(fila_, col::Residuo, QStringLiteral("0"));
+                modelo_.fija_texto(fila_, col::Precio,
+                                   por_articulo ? formatea(lineas::numero(r, QStringLiteral("Precio")))
+                                                : QStringLiteral("0"));
+                modelo_.fija_texto(fila_, col::IVA, tipos.iva);
+                modelo_.fija_texto(fila_, col::RE, tipos.re);
+            }
+            if (alguno)
+                fija_cursor(fila_, perfil_.detalle_vuelve_a_descripcion ? col::Descripcion
+                                                                        : col::Articulo);
+        });
+    return true;
+}
+
+void LineasDocumento::busca_stock(const QString& texto_cantidad) {
+    double q = a_simple(texto_cantidad);
+    fija_cursor(fila_, col::Articulo);
+    const QString codigo = modelo_.texto(fila_, col::Articulo);
+    if (!codigo.isEmpty()) {
+        std::unique_ptr<Recordset> a;
+        try {
+            a = busca_clave(base_datos_empresa(), QStringLiteral("Articulos"), codigo);
+        } catch (...) {
+            a.reset();
+        }
+        if (!a || a->NoMatch()) {
+            articulo_ = Articulo{};
+        } else {
+            articulo_.minimo_vender = lineas::numero(*a, QStringLiteral("Minimo Vender"));
+            articulo_.avisar_stock = !lineas::si_no(*a, QStringLiteral("No Avisar Stock"));
+            articulo_.stock = lineas::numero(*a, QStringLiteral("Stock"));
+            articulo_.stock_minimo = lineas::numero(*a, QStringLiteral("Stock Minimo"));
+            if (articulo_.minimo_vender != 0 && q < articulo_.minimo_vender) {
+                q = articulo_.minimo_vender;
+                modelo_.fija_texto(fila_, col::Cantidad, formatea(q, formato::Cantidades));
+            }
+            paso([&] {
+                QDate fecha;
+                try {
+                    fecha = a_fecha(host_.campo_cabecera(cabecera::Fecha));
+                } catch (...) {
+                    fecha = QDate();
+                }
+                const qint32 oferta = static_cast<qint32>(lineas::numero(*a, QStringLiteral("Oferta")));
+                if (!oferta_valida(oferta, fecha)) return;
+                auto o = busca_clave(base_datos_empresa(), QStringLiteral("Ofertas"), oferta);
+                const double c1 = lineas::numero(*o, QStringLiteral("Cantidad 1"));
+                const double c2 = lineas::numero(*o, QStringLiteral("Cantidad 2"));
+                if (c1 != 0 && c2 != 0 && q >= c1)
+                    modelo_.fija_texto(fila_, col::Precio,
+                                       formatea(precio_tarifa(*a, host_.tarifa_cliente()) * c2 / c1,
+                                                estado().MonedaPrincipal));
+            });
+            if (articulo_.avisar_stock) {
+                const double resto = articulo_.stock - a_doble(formatea(q, formato::Cantidades));
+                if (static_cast<float>(resto) < static_cast<float>(articulo_.stock_minimo)) {
+                    MsgBox(QStringLiteral("Stock inferior al mínimo."), Botones::Aceptar,
+                           Icono::Informacion,
+                           QStringLiteral("Artículo ") + codigo + QStringLiteral(" - ") +
+                               lineas::texto(*a, QStringLiteral("Descripcion")));
+                    emit foco_rejilla();
+                }
+                if (perfil_.aviso_compuesto && lineas::si_no(*a, QStringLiteral("Compuesto")))
+                    paso([&] { AvisoStockCompuesto(codigo, static_cast<double>(static_cast<qint32>(q))); });
+            }
+        }
+    }
+    fija_cursor(fila_, col::Precio);
+    cursor_colocado_ = true;
+}
+
+void LineasDocumento::articulo_descuento() {
+    const int columna = columna_;
+    const QString codigo = modelo_.texto(fila_, col::Articulo);
+    QString descuento;
+    if (!codigo.isEmpty())
+        paso([&] {
+            descuento = descripcion_codigo(QStringLiteral("Articulos"), codigo,
+                                           QStringLiteral("Articulo Descuento"));
+        });
+    if (descuento.isEmpty()) {
+        fija_cursor(fila_, columna);
+        return;
+    }
+    nuevo_articulo();
+    const int nueva = fila_;
+    const bool antes = cierre_con_intro_;
+    cierre_con_intro_ = true;
+    oculta_editor();
+    modelo_.fija_texto(nueva, col::Articulo, descuento);
+    editor_.texto = descuento;
+    paso([&] { carga_articulo(descuento); });
+    cierre_con_intro_ = antes;
+    const QString cero = formatea(0.0, estado().MonedaPrincipal);
+    modelo_.fija_texto(nueva, col::Precio, cero);
+    modelo_.fija_texto(nueva, col::Coste, cero);
+    fija_cursor(nueva, col::Cantidad);
+    calcula_totales();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Totals
+
+void LineasDocumento::calcula_totales() {
+    EntradaTotales e;
+    e.fila = fila_;
+    e.columna = columna_;
+    e.mostrando = host_.mostrando();
+    e.avisos_cantidad = avisos_cantidad_;
+    e.comision = host_.campo_cabecera(cabecera::Comision);
+    e.descuento_pp = host_.campo_cabecera(cabecera::DescuentoPP);
+    e.gastos = host_.campo_cabecera(cabecera::Gastos);
+    e.portes = host_.campo_cabecera(cabecera::Portes);
+    e.retencion = host_.campo_cabecera(cabecera::Retencion);
+    e.aplicar_comision = host_.aplicar_comision();
+    e.sigaus = ajuste_si(QStringLiteral("Sigaus"));
+    e.sigaus_valor = GetSetting(Opciones, QStringLiteral("SigausValor"));
+    ResultadoTotales r = calcula_totales_lineas(modelo_, perfil_, e);
+    if (r.descuento_pp) host_.fija_campo_cabecera(cabecera::DescuentoPP, *r.descuento_pp);
+    if (r.retencion) host_.fija_campo_cabecera(cabecera::Retencion, *r.retencion);
+    totales_ = std::move(r.pantalla);
+    emit totales_calculados();
+    host_.tras_totales(totales_);
+}
+
+void LineasDocumento::calcula_comision() {
+    totales_.etiquetas[0] = comision_lineas(host_.campo_cabecera(cabecera::Comision),
+                                            host_.aplicar_comision(), totales_);
+    emit totales_calculados();
+}
+
+void LineasDocumento::calcula_retencion() {
+    totales_.etiquetas[13] = retencion_lineas(host_.campo_cabecera(cabecera::Retencion), totales_);
+    emit totales_calculados();
+}
+
+void LineasDocumento::limpia() {
+    oculta_editor();
+    modelo_.vacia();
+    cierre_con_intro_ = false;
+    liberadas_.clear();
+    fija_cursor(1, col::Articulo);
+}
+
+}  // namespace tarnex

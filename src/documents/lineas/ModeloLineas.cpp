@@ -1,0 +1,224 @@
+#include "documents/lineas/ModeloLineas.h"
+
+#include <QBrush>
+#include <QFont>
+#include <algorithm>
+
+namespace tarnex {
+
+namespace {
+const QString vacio;
+}
+
+ModeloLineas::ModeloLineas(QObject* padre) : QAbstractTableModel(padre), celdas_(2) {
+    alineaciones_.fill(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void ModeloLineas::fija_filas(int n) {
+    n = std::max(n, 2);
+    const int antes = filas();
+    if (n == antes) return;
+    if (!repintado_) {
+        celdas_.resize(static_cast<std::size_t>(n));
+        estructura_pendiente_ = true;
+        return;
+    }
+    if (n > antes) {
+        beginInsertRows({}, antes - 1, n - 2);
+        celdas_.resize(static_cast<std::size_t>(n));
+        endInsertRows();
+    } else {
+        beginRemoveRows({}, n - 1, antes - 2);
+        celdas_.resize(static_cast<std::size_t>(n));
+        endRemoveRows();
+    }
+}
+
+const QString& ModeloLineas::texto(int fila, int columna) const {
+    if (fila < 0 || fila >= filas() || columna < 0 || columna >= col::Total) return vacio;
+    return celdas_[static_cast<std::size_t>(fila)][static_cast<std::size_t>(columna)].texto;
+}
+
+void ModeloLineas::fija_texto(int fila, int columna, const QString& t) {
+    if (fila < 0 || fila >= filas() || columna < 0 || columna >= col::Total) return;
+    QString& actual = celdas_[static_cast<std::size_t>(fila)][static_cast<std::size_t>(columna)].texto;
+    if (actual == t) return;
+    actual = t;
+    cambiado(fila, columna);
+}
+
+QStringList ModeloLineas::fila(int f) const {
+    QStringList r;
+    r.reserve(col::Total);
+    for (int c = 0; c < col::Total; ++c) r << texto(f, c);
+    return r;
+}
+
+void ModeloLineas::fija_fila(int f, const QStringList& textos) {
+    for (int c = 0; c < col::Total; ++c) fija_texto(f, c, c < textos.size() ? textos.at(c) : QString());
+}
+
+void ModeloLineas::vacia_fila(int f) {
+    for (int c = 0; c < col::Total; ++c) fija_texto(f, c, QString());
+}
+
+void ModeloLineas::vacia() {
+    const bool estaba = repintado_;
+    fija_repintado(false);
+    celdas_.resize(2);
+    Fila& linea = celdas_[1];
+    for (Celda& c : linea) c = Celda{};
+    estructura_pendiente_ = true;
+    fija_repintado(estaba);
+}
+
+QColor ModeloLineas::color(int f, int c) const {
+    if (f < 0 || f >= filas() || c < 0 || c >= col::Total) return {};
+    return celdas_[static_cast<std::size_t>(f)][static_cast<std::size_t>(c)].color;
+}
+
+void ModeloLineas::fija_color(int f, int c, const QColor& color) {
+    if (f < 0 || f >= filas() || c < 0 || c >= col::Total) return;
+    QColor& actual = celdas_[static_cast<std::size_t>(f)][static_cast<std::size_t>(c)].color;
+    if (actual == color) return;
+    actual = color;
+    cambiado(f, c);
+}
+
+void ModeloLineas::fija_color_fila(int f, const QColor& color) {
+    for (int c = 0; c < col::Total; ++c) fija_color(f, c, color);
+}
+
+bool ModeloLineas::negrita(int f, int c) const {
+    if (f < 0 || f >= filas() || c < 0 || c >= col::Total) return false;
+    return celdas_[static_cast<std::size_t>(f)][static_cast<std::size_t>(c)].negrita;
+}
+
+void ModeloLineas::fija_negrita(int f, int c, bool si) {
+    if (f < 0 || f >= filas() || c < 0 || c >= col::Total) return;
+    bool& actual = celdas_[static_cast<std::size_t>(f)][static_cast<std::size_t>(c)].negrita;
+    if (actual == si) return;
+    actual = si;
+    cambiado(f, c);
+}
+
+void ModeloLineas::agrega_fila() {
+    fija_filas(filas() + 1);
+}
+
+void ModeloLineas::quita_ultima_fila() {
+    if (filas() > 2) fija_filas(filas() - 1);
+}
+
+void ModeloLineas::inserta_fila(int f) {
+    if (f < 1) f = 1;
+    if (f > filas()) f = filas();
+    const bool estaba = repintado_;
+    fija_repintado(false);
+    celdas_.emplace_back();
+    estructura_pendiente_ = true;
+    for (int r = filas() - 1; r > f; --r)
+        for (int c = 0; c < col::Total; ++c)
+            celdas_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)].texto =
+                std::move(celdas_[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c)].texto);
+    for (int c = 0; c < col::Total; ++c)
+        celdas_[static_cast<std::size_t>(f)][static_cast<std::size_t>(c)].texto.clear();
+    fija_repintado(estaba);
+}
+
+void ModeloLineas::elimina_fila(int f) {
+    if (f < 1 || f >= filas()) return;
+    const bool estaba = repintado_;
+    fija_repintado(false);
+    if (filas() == 2) {
+        for (int c = 0; c < col::Total; ++c) celdas_[1][static_cast<std::size_t>(c)].texto.clear();
+        pendiente_ = true;
+    } else {
+        for (int r = f; r < filas() - 1; ++r)
+            for (int c = 0; c < col::Total; ++c)
+                celdas_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)].texto =
+                    std::move(celdas_[static_cast<std::size_t>(r + 1)][static_cast<std::size_t>(c)].texto);
+        celdas_.pop_back();
+        estructura_pendiente_ = true;
+    }
+    fija_repintado(estaba);
+}
+
+void ModeloLineas::fija_repintado(bool si) {
+    if (si == repintado_) return;
+    repintado_ = si;
+    if (!si) return;
+    if (estructura_pendiente_) {
+        // Rows came or went while the view was not told: it reads everything again.
+        beginResetModel();
+        endResetModel();
+    } else if (pendiente_) {
+        emit dataChanged(index(0, 0), index(std::max(0, filas() - 2), col::Total - 1));
+        emit headerDataChanged(Qt::Horizontal, 0, col::Total - 1);
+    }
+    estructura_pendiente_ = pendiente_ = false;
+}
+
+void ModeloLineas::fija_alineacion(int columna, Qt::Alignment a) {
+    if (columna < 0 || columna >= col::Total) return;
+    alineaciones_[static_cast<std::size_t>(columna)] = a;
+}
+
+void ModeloLineas::cambiado(int f, int c) {
+    if (!repintado_) {
+        pendiente_ = true;
+        return;
+    }
+    if (f == 0) {
+        emit headerDataChanged(Qt::Horizontal, c, c);
+        return;
+    }
+    const QModelIndex i = index(f - 1, c);
+    emit dataChanged(i, i);
+}
+
+int ModeloLineas::rowCount(const QModelIndex& padre) const {
+    return padre.isValid() ? 0 : filas() - 1;
+}
+
+int ModeloLineas::columnCount(const QModelIndex& padre) const {
+    return padre.isValid() ? 0 : col::Total;
+}
+
+QVariant ModeloLineas::data(const QModelIndex& i, int rol) const {
+    if (!i.isValid()) return {};
+    const int f = i.row() + 1, c = i.column();
+    switch (rol) {
+    case Qt::DisplayRole:
+        return texto(f, c);
+    case Qt::BackgroundRole: {
+        const QColor k = color(f, c);
+        return k.isValid() ? QVariant(QBrush(k)) : QVariant();
+    }
+    case Qt::FontRole:
+        if (negrita(f, c)) {
+            QFont fuente;
+            fuente.setBold(true);
+            return fuente;
+        }
+        return {};
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(alineaciones_[static_cast<std::size_t>(c)]);
+    default:
+        return {};
+    }
+}
+
+QVariant ModeloLineas::headerData(int seccion, Qt::Orientation o, int rol) const {
+    if (o == Qt::Vertical) return rol == Qt::DisplayRole ? QVariant(seccion + 1) : QVariant();
+    if (rol == Qt::DisplayRole) return titulo(seccion);
+    if (rol == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    return {};
+}
+
+Qt::ItemFlags ModeloLineas::flags(const QModelIndex& i) const {
+    if (!i.isValid()) return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+}  // namespace tarnex

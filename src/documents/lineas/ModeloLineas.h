@@ -1,0 +1,122 @@
+#pragma once
+
+// The cells of a document's line grid: text cells addressed as the line grids of the document
+// windows address them, row 0 the captions and rows 1 and up the lines, columns 0 to 13. Each cell
+// keeps its background colour and bold mark; both stay with the position when rows move, only the
+// texts move. A Qt table model (the captions as its horizontal header, line row r as model row
+// r - 1), so that a view shows it, while the logic uses it without any widget.
+//
+// Writes made while repainting is off are shown together when it is switched on again.
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+namespace tarnex {
+
+// Columns of the line grids.
+namespace col {
+constexpr int Articulo = 0;
+constexpr int Descripcion = 1;
+constexpr int Coste = 2;
+constexpr int Lote = 3;
+constexpr int Caducidad = 4;
+constexpr int Serie = 5;
+constexpr int Cantidad = 6;
+constexpr int Precio = 7;
+constexpr int Residuo = 8;
+constexpr int Descuento = 9;
+constexpr int Importe = 10;
+constexpr int IVA = 11;
+constexpr int RE = 12;
+constexpr int PVP = 13;
+constexpr int Total = 14;
+}  // namespace col
+
+// The description of a subtotal row.
+inline QString texto_total_partida() {
+    return QStringLiteral("Total Partida");
+}
+// The first eight characters of a prompt-payment row's description.
+inline QString prefijo_pronto_pago() {
+    return QStringLiteral("Dto. PP:");
+}
+
+class ModeloLineas : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    explicit ModeloLineas(QObject* padre = nullptr);
+
+    // Rows counted as the grid counts them: the caption row and the lines (at least 2).
+    int filas() const { return static_cast<int>(celdas_.size()); }
+    // Sets the number of rows (at least 2); new rows are empty, with no colour.
+    void fija_filas(int n);
+    int columnas() const { return col::Total; }
+
+    const QString& texto(int fila, int columna) const;
+    void fija_texto(int fila, int columna, const QString& texto);
+    // Every cell text of a row (14 texts).
+    QStringList fila(int fila) const;
+    void fija_fila(int fila, const QStringList& textos);
+    void vacia_fila(int fila);
+    // One line row left, empty, and the cell colours cleared.
+    void vacia();
+
+    // Captions (row 0).
+    const QString& titulo(int columna) const { return texto(0, columna); }
+
+    // Cell colours: an invalid colour is the view's own background.
+    QColor color(int fila, int columna) const;
+    void fija_color(int fila, int columna, const QColor& c);
+    void fija_color_fila(int fila, const QColor& c);
+    bool negrita(int fila, int columna) const;
+    void fija_negrita(int fila, int columna, bool si);
+
+    // Appends an empty row at the end.
+    void agrega_fila();
+    // Removes the last row (never the caption row or the only line).
+    void quita_ultima_fila();
+    // An empty row at `fila` (1 .. filas()); the texts from there down move one row down, the
+    // colours and bold marks stay with the positions.
+    void inserta_fila(int fila);
+    // Removes the texts of `fila`: the texts below move one row up and the last row goes. The only
+    // line is emptied instead.
+    void elimina_fila(int fila);
+
+    // Repaint switch: while off, writes are gathered and shown once when it is switched on.
+    bool repintado() const { return repintado_; }
+    void fija_repintado(bool si);
+
+    // Alignment of the cells of a column (the captions are centred).
+    void fija_alineacion(int columna, Qt::Alignment a);
+
+    // QAbstractTableModel
+    int rowCount(const QModelIndex& padre = {}) const override;
+    int columnCount(const QModelIndex& padre = {}) const override;
+    QVariant data(const QModelIndex& indice, int rol) const override;
+    QVariant headerData(int seccion, Qt::Orientation o, int rol) const override;
+    Qt::ItemFlags flags(const QModelIndex& indice) const override;
+
+private:
+    struct Celda {
+        QString texto;
+        QColor color;
+        bool negrita = false;
+    };
+    using Fila = std::array<Celda, col::Total>;
+
+    void cambiado(int fila, int columna);
+    void cambio_estructura_pendiente();
+
+    std::vector<Fila> celdas_;
+    std::array<Qt::Alignment, col::Total> alineaciones_{};
+    bool repintado_ = true;
+    bool pendiente_ = false;            // writes while repaint was off
+    bool estructura_pendiente_ = false; // rows added or removed while repaint was off
+};
+
+}  // namespace tarnex

@@ -1,0 +1,79 @@
+#pragma once
+
+// The line grid of the document windows: a table view over the lines' model with one text editor
+// laid over the current cell in an orange frame ("Pic1"). The grid is read-only; typing, a double
+// click or F4 opens the editor, and everything it decides is LineasDocumento's. Widths are kept
+// in twips (15 to a pixel) so that the settings stay as they were.
+
+#include "documents/lineas/LineasDocumento.h"
+
+#include <QTableView>
+#include <array>
+#include <memory>
+
+class QFrame;
+class QLineEdit;
+class QTableWidget;
+class QTreeWidget;
+
+namespace tarnex {
+
+class RejillaLineas : public QTableView {
+    Q_OBJECT
+
+public:
+    RejillaLineas(const PerfilLineas& perfil, HostLineas& host, QWidget* padre = nullptr);
+    ~RejillaLineas() override;
+
+    LineasDocumento& lineas() { return *lineas_; }
+    const LineasDocumento& lineas() const { return *lineas_; }
+    ModeloLineas& modelo() { return lineas_->modelo(); }
+
+    // Layout at the window's load (captions, widths from the settings) and widths saved at its
+    // close.
+    void configura_rejilla();
+    void guarda_anchos();
+    // Width of a column in twips as the settings hold it.
+    int ancho_twips(int columna) const;
+
+    // The editor and its frame.
+    QLineEdit* txtEdit() const { return txtEdit_; }
+    QFrame* Pic1() const { return pic1_; }
+
+    // The bases grid of the window: its layout, and the rows of the last totals pass.
+    void configura_bases(QTableWidget* bases) const;
+    void muestra_bases(QTableWidget* bases) const;
+    // The receipts list of an invoice window: emptied, with its eleven columns.
+    static void configura_recibos(QTreeWidget* recibos);
+
+    // Twips to pixels and back.
+    static int a_pixeles(int twips);
+    static int a_twips(int pixeles);
+
+signals:
+    // The search button ("Buscar Artículo") follows the current column.
+    void busqueda_habilitada(bool si);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void currentChanged(const QModelIndex& actual, const QModelIndex& anterior) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void sigue_cursor(int fila, int columna);
+    void muestra_editor();
+    void oculta_editor();
+    void coloca_editor();
+
+    std::unique_ptr<LineasDocumento> lineas_;
+    QFrame* pic1_ = nullptr;
+    QLineEdit* txtEdit_ = nullptr;
+    std::array<int, 13> pixeles_leidos_{};  // widths as set up, to tell unchanged ones
+    bool sincronizando_ = false;
+};
+
+}  // namespace tarnex

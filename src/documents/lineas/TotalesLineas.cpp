@@ -1,0 +1,267 @@
+#include "documents/lineas/TotalesLineas.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/Recordset.h"
+#include "core/text/Formato.h"
+#include "documents/lineas/ModeloLineas.h"
+#include "documents/lineas/ValoresLinea.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <QVariantList>
+#include <array>
+#include <cmath>
+
+namespace tarnex {
+
+namespace {
+
+constexpr double Libre = 888;
+
+struct Hueco {
+    double tipo = Libre;
+    double base = 0;
+    bool libre() const { return static_cast<float>(tipo) == static_cast<float>(Libre); }
+};
+using Huecos = std::array<Hueco, 10>;
+
+void acumula(Huecos& h, double tipo, double neto, bool cero_ocupa) {
+    for (Hueco& x : h) {
+        if (!x.libre() && x.tipo == tipo) {
+            x.base += neto;
+            return;
+        }
+        if (x.libre()) {
+            if (tipo != 0 || cero_ocupa) {
+                x.tipo = tipo;
+                x.base = neto;
+            }
+            return;
+        }
+    }
+}
+
+// The SIGAUS levy per unit of an article line: the first article with the line's description,
+// when its family is named SIGAUS. The descriptions of a pass are looked up together.
+class Sigaus {
+public:
+    explicit Sigaus(const QString& valor)
+        : valor_(valor.trimmed().isEmpty() ? 0.06 : a_doble(valor)) {}
+
+    void prepara(const QStringList& descripciones) {
+        QStringList pendientes;
+        QSet<QString> vistas;
+        for (const QString& d : descripciones) {
+            const QString k = d.toCaseFolded();
+            if (d.isEmpty() || vistas.contains(k)) continue;
+            vistas.insert(k);
+            pendientes << d;
+        }
+        for (qsizetype i = 0; i < pendientes.size(); i += 400) {
+            const QStringList parte = pendientes.mid(i, 400);
+            QVariantList valores;
+            for (const QString& d : parte) valores << d;
+            try {
+                auto rs = base_datos_empresa().OpenRecordset(
+                    QStringLiteral("SELECT a.[Descripcion], a.[Peso], f.[Nombre] FROM [Articulos] a "
+                                   "LEFT JOIN [Familias] f ON f.[Codigo] = a.[Familia] "
+                                   "WHERE a.[Descripcion] IN (%1) ORDER BY a.rowid")
+                        .arg(QStringList(parte.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                    TipoRecordset::Dinamico, valores);
+                for (; !rs->Eof(); rs->MoveNext()) {
+                    const QString k = rs->valor(0).toString().toCaseFolded();
+                    if (cache_.contains(k)) continue;  // the first article of that description
+                    const bool sigaus =
+                        rs->valor(2).toString().toUpper() == QLatin1String("SIGAUS");
+                    cache_.insert(k, sigaus ? rs->valor(1).toDouble() * valor_ : 0.0);
+                }
+            } catch (...) {
+            }
+        }
+    }
+
+    double por_unidad(const QString& descripcion) const {
+        return cache_.value(descripcion.toCaseFolded(), 0.0);
+    }
+
+private:
+    double valor_;
+    QHash<QString, double> cache_;
+};
+
+}  // namespace
+
+QString comision_lineas(const QString& comision, const QString& aplicar, const TotalesPantalla& t) {
+    const double base = aplicar == QLatin1String("Total") ? a_doble(t.etiqueta(8))
+                                                          : a_doble(t.etiqueta(5));
+    return formatea(a_doble(comision) * base / 100, estado().MonedaPrincipal);
+}
+
+QString retencion_lineas(const QString& retencion, const TotalesPantalla& t) {
+    const float r = static_cast<float>(a_simple(retencion)) *
+                    static_cast<float>(a_simple(t.etiqueta(4))) / 100.0f;
+    return formatea(static_cast<double>(r), estado().MonedaPrincipal);
+}
+
+ResultadoTotales calcula_totales_lineas(ModeloLineas& m, const PerfilLineas& perfil,
+                                        const EntradaTotales& e) {
+    ResultadoTotales r;
+    TotalesPantalla& t = r.pantalla;
+    estado().MarcaTipoVacio = Libre;
+    const bool repintaba = m.repintado();
+    m.fija_repintado(false);
+
+    const int moneda = estado().MonedaPrincipal;
+    Huecos iva, re;
+    double bruto = 0, dtos = 0, pronto = 0;
+    float subtotal = 0, levy = 0;
+    const QString total_partida = texto_total_partida();
+    const QString marca_pp = prefijo_pronto_pago();
+    std::optional<Sigaus> sigaus;
+    if (e.sigaus) {
+        sigaus.emplace(e.sigaus_valor);
+        QStringList descripciones;
+        for (int f = 1; f < m.filas(); ++f) {
+            const QString& d = m.texto(f, col::Descripcion);
+            if (!(perfil.filas_pronto_pago && d.startsWith(marca_pp))) descripciones << d;
+        }
+        sigaus->prepara(descripciones);
+    }
+
+    for (int f = 1; f < m.filas(); ++f) {
+        const QString& descripcion = m.texto(f, col::Descripcion);
+        const bool partida = descripcion == total_partida;
+        const bool fila_pp = perfil.filas_pronto_pago && descripcion.startsWith(marca_pp);
+        const QColor color = m.color(f, col::Articulo);
+        const double tipo = a_doble(m.texto(f, col::IVA));
+
+        double precio = 0;
+        bool precio_pvp = false;
+        if (f == e.fila && e.columna == col::PVP && !e.mostrando &&
+            !m.texto(f, col::PVP).isEmpty()) {
+            const double pvp = a_doble(m.texto(f, col::PVP));
+            precio = pvp / (1 + tipo / 100);
+            m.fija_texto(f, col::Precio, formatea(precio, formato::TotalDocumento));
+            m.fija_texto(f, col::PVP, lineas::texto_plano(Redondear(pvp, estado().DecEuros)));
+            precio_pvp = !perfil.pvp_precio_escrito;
+        }
+        const double q = a_doble(m.texto(f, col::Cantidad));
+        const double p = precio_pvp ? precio : a_doble(m.texto(f, col::Precio));
+        const double d = a_doble(m.texto(f, col::Descuento));
+        const double tipo_re = a_doble(m.texto(f, col::RE));
+        const double residuo = a_doble(m.texto(f, col::Residuo));
+
+        double importe = (residuo + p) * q;
+        if (perfil.redondea_bruto) importe = a_doble(formatea(importe, moneda));
+        else importe = QString::number(importe, 'g', 15).toDouble();
+        const double descuento = d * importe / 100;
+        const double neto = importe - descuento;
+
+        m.fija_color(f, col::Importe, color);
+        m.fija_negrita(f, col::Importe, true);
+        if (partida) {
+            m.fija_texto(f, col::Importe, formatea(static_cast<double>(subtotal), moneda));
+            subtotal = 0;
+        } else {
+            subtotal += static_cast<float>(neto);
+            m.fija_texto(f, col::Importe, formatea(neto, moneda));
+        }
+
+        if (fila_pp) {
+            pronto += std::fabs(importe);
+        } else {
+            if (sigaus) {
+                const double por_unidad = sigaus->por_unidad(descripcion);
+                if (por_unidad != 0) levy += static_cast<float>(a_doble(formatea(por_unidad * q)));
+            }
+            bruto += importe;
+            dtos += descuento;
+        }
+        acumula(iva, tipo, neto, false);
+        acumula(re, tipo_re, neto, true);
+
+        const bool rojo = e.avisos_cantidad && q == 0 &&
+                          (!perfil.rojo_solo_con_texto || !m.texto(f, col::Cantidad).isEmpty());
+        m.fija_color(f, col::Cantidad, rojo ? color_cantidad_cero() : color);
+    }
+
+    const double neto_lineas = bruto - dtos;
+    QString pct = e.descuento_pp;
+    double importe_pp = 0;
+    if (pronto != 0) {
+        // Without a net to take it from, the percentage stays as it was.
+        if (neto_lineas != 0) {
+            pct = lineas::texto_plano(pronto * 100 / neto_lineas);
+            r.descuento_pp = pct;
+        }
+        importe_pp = pronto;
+    } else {
+        importe_pp = neto_lineas * a_doble(pct) / 100;
+    }
+    const double porcentaje = a_doble(pct);
+
+    t.etiquetas[1] = formatea(bruto, formato::SumasDocumento);
+    t.etiquetas[2] = formatea(dtos, formato::SumasDocumento);
+    t.etiquetas[3] = formatea(importe_pp, formato::SumasDocumento);
+    t.etiquetas[4] = formatea(bruto - dtos - importe_pp, formato::SumasDocumento);
+
+    double suma_bases = 0, suma_iva = 0, suma_re = 0;
+    for (Hueco& h : iva) {
+        h.base = h.base - h.base * porcentaje / 100;
+        if (h.libre()) break;
+        FilaBases b;
+        b.base = formatea(h.base, moneda);
+        suma_bases += a_doble(b.base);
+        b.tipo = formatea(h.tipo);
+        b.cuota = lineas::texto_plano(Redondear(h.base * h.tipo / 100, estado().DecTotalDocumento));
+        suma_iva += a_doble(b.cuota);
+        t.bases.push_back(b);
+    }
+    for (Hueco& h : re) {
+        h.base = h.base - h.base * porcentaje / 100;
+        if (h.libre()) break;
+        const QString base = formatea(h.base, moneda);
+        FilaBases* fila = nullptr;
+        for (FilaBases& b : t.bases)
+            if (b.base == base) {
+                fila = &b;
+                break;
+            }
+        if (fila) {
+            fila->tipo_re = formatea(h.tipo);
+            fila->cuota_re =
+                lineas::texto_plano(Redondear(h.base * h.tipo / 100, estado().DecTotalDocumento));
+            suma_re += a_doble(fila->cuota_re);
+        } else if (h.tipo != 0) {
+            FilaBases b;
+            b.tipo_re = formatea(h.tipo);
+            b.cuota_re = formatea(h.base * h.tipo / 100, moneda);
+            suma_re += a_doble(b.cuota_re);
+            t.bases.push_back(b);
+        }
+    }
+    t.etiquetas[5] = formatea(suma_bases, formato::SumasDocumento);
+    QString retencion = e.retencion;
+    t.etiquetas[13] = retencion_lineas(retencion, t);
+    t.etiquetas[6] = formatea(suma_iva, formato::SumasDocumento);
+    t.etiquetas[7] = formatea(suma_re, formato::SumasDocumento);
+    t.etiquetas[8] = formatea(a_doble(t.etiquetas[6]) + a_doble(t.etiquetas[4]) +
+                                  a_doble(t.etiquetas[7]) + a_doble(e.gastos) + a_doble(e.portes),
+                              formato::TotalDocumento);
+    if (!e.sigaus) {
+        t.etiquetas[8] = formatea(a_doble(t.etiquetas[8]) - a_doble(t.etiquetas[13]),
+                                  formato::TotalDocumento);
+    } else {
+        retencion = formatea(static_cast<double>(levy), moneda);
+        r.retencion = retencion;
+        t.etiquetas[8] = formatea(a_doble(t.etiquetas[8]) + a_doble(retencion),
+                                  formato::TotalDocumento);
+    }
+    t.etiquetas[0] = comision_lineas(e.comision, e.aplicar_comision, t);
+    m.fija_repintado(repintaba);
+    return r;
+}
+
+}  // namespace tarnex

@@ -1,0 +1,25 @@
+#pragma once
+
+// Field reads of the line logic: a field that is missing, Null or not a number counts as 0, empty
+// text, False or no date, as the article entry's rules say.
+
+#include <QDate>
+#include <QString>
+
+namespace tarnex {
+
+class Recordset;
+
+namespace lineas {
+
+double numero(const Recordset& rs, const QString& campo);
+QString texto(const Recordset& rs, const QString& campo);
+bool si_no(const Recordset& rs, const QString& campo);
+// Day zero (fecha_base) when empty.
+QDate fecha(const Recordset& rs, const QString& campo);
+// A number as plain text, as the old conversion wrote it: "," decimals, no grouping, only the
+// decimals it has (1234,5; 121; 0,06).
+QString texto_plano(double v);
+
+}  // namespace lineas
+}  // namespace tarnex

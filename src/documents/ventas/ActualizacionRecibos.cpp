@@ -1,0 +1,97 @@
+#include "documents/ventas/ActualizacionRecibos.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/text/Formato.h"
+#include "documents/emision/RegistrosEmitidos.h"
+#include "documents/totales/AmbitoEmpresa.h"
+#include "documents/totales/TotalesNombrados.h"
+
+#include <utility>
+#include <vector>
+
+namespace tarnex {
+
+namespace {
+
+struct TablaCobros {
+    QString tabla;
+    QString clave;   // the key of the table's first index
+};
+
+TablaCobros tabla_cobros(const QString& tipo) {
+    if (tipo == QLatin1String("Facturas de Venta"))
+        return {QStringLiteral("Recibos de Clientes"), {}};
+    if (tipo == QLatin1String("Notas de Venta"))
+        return {QStringLiteral("Cobros de Notas de Venta"), {}};
+    throw ErrorTarnex(errores::ArgumentoNoValido,
+                      QStringLiteral("El documento ") + tipo + QStringLiteral(" no tiene recibos"));
+}
+
+}  // namespace
+
+QString texto_recibos_no_actualizados() {
+    return QStringLiteral("no se ha podido actualizar los recibos ");
+}
+
+ResultadoRecibos reparte_diferencia_recibos(qint32 numero, const QString& tipo) {
+    TablaCobros t = tabla_cobros(tipo);
+    t.clave = campo_clave_tabla(t.tabla);
+    const int dec = estado().DecTotalDocumento;
+    BaseDatos& bd = base_datos_empresa();
+    const QString tabla = cita_identificador(t.tabla);
+    const QString clave = cita_identificador(t.clave);
+
+    Transaccion tr(bd);
+    auto suma = bd.OpenRecordset(
+        QStringLiteral("SELECT COUNT(*), SUM([Importe]) FROM %1 WHERE [Factura] = ?").arg(tabla),
+        TipoRecordset::Dinamico, {numero});
+    if (suma->valor(0).toLongLong() == 0) return ResultadoRecibos::SinRecibos;
+    const double cobros = suma->valor(1).toDouble();
+    suma->Close();
+
+    const double total =
+        a_doble(total_documento(numero, tipo, AmbitoEmpresa(), QStringLiteral("Total"), true));
+    const double diferencia = redondea(total - cobros, dec);
+    if (diferencia == 0) return ResultadoRecibos::SinDiferencia;
+
+    std::vector<std::pair<qint32, double>> pendientes;
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT %1, [Importe] FROM %2 WHERE [Factura] = ? "
+                                              "AND [Estado] = ? ORDER BY [Orden], %1")
+                                   .arg(clave, tabla),
+                               TipoRecordset::Dinamico, {numero, QStringLiteral("Pendiente")});
+    for (; !rs->Eof(); rs->MoveNext())
+        pendientes.emplace_back(rs->valor(0).toInt(), rs->valor(1).toDouble());
+    rs->Close();
+    if (pendientes.empty()) return ResultadoRecibos::NoActualizados;
+
+    const auto n = static_cast<double>(pendientes.size());
+    const double parte = redondea(diferencia / n, dec);
+    const double ultima = redondea(diferencia - parte * (n - 1), dec);
+    for (std::size_t i = 0; i < pendientes.size(); ++i) {
+        double& importe = pendientes[i].second;
+        importe = redondea(importe + (i + 1 == pendientes.size() ? ultima : parte), dec);
+        // A due below 0 would stand for money owed to the client: leave the plan as it was.
+        if (importe < 0) return ResultadoRecibos::NoActualizados;
+    }
+    for (const auto& [recibo, importe] : pendientes) {
+        EscrituraSellada(t.tabla, recibo, [&] {
+            bd.Execute(QStringLiteral("UPDATE %1 SET [Importe] = ? WHERE %2 = ?").arg(tabla, clave),
+                       {importe, recibo});
+        });
+    }
+    tr.confirma();
+    return ResultadoRecibos::Actualizados;
+}
+
+ResultadoRecibos ActualizarRecibos(qint32 numero, const QString& tipo) {
+    const ResultadoRecibos r = reparte_diferencia_recibos(numero, tipo);
+    if (r == ResultadoRecibos::NoActualizados)
+        MsgBox(texto_recibos_no_actualizados(), Botones::Aceptar, Icono::Informacion);
+    return r;
+}
+
+}  // namespace tarnex

@@ -1,0 +1,39 @@
+#pragma once
+
+// Copying one stored sales invoice to a range of clients: each copy gets the next number of the
+// table, its client's name, address and telephone, and takes its lines' stock out. A copy is a
+// plain invoice: no receipts, no issued number, no seal, no version.
+
+#include <QString>
+
+#include <optional>
+
+namespace tarnex {
+
+enum class OpcionImpresion { Si, No, Preguntar };
+
+struct DuplicacionFacturas {
+    QString factura;                  // the source number as typed
+    qint32 desde = 0, hasta = 0;      // client codes, both included
+    OpcionImpresion impresion = OpcionImpresion::Preguntar;
+    std::optional<qint32> formato;    // print format; none prints nothing
+    QString titulo = QStringLiteral("Duplicar Facturas");
+};
+
+// The right that the run needs.
+inline QString derecho_duplicar_facturas() { return QStringLiteral("C72"); }
+
+// One copy of invoice `origen` for client `cliente`, in one transaction (header, lines and stock
+// movements, or nothing). Gives the new number. Errors reach the caller.
+qint32 duplica_factura(qint32 origen, qint32 cliente);
+
+// "Factura nº " + N + LF + "para el cliente " + code + " - " + name + LF + "creada correctamente."
+QString texto_factura_duplicada(qint32 numero, qint32 cliente);
+
+// The run once the user confirmed it: a missing source is told; then one copy per client in
+// ascending code, each told and printed as the print option says (`Copias` times, at least once).
+// An error stops the run with the standard error message; the copies made before it stay.
+// Gives the number of copies made.
+int ejecuta_duplicacion(const DuplicacionFacturas& d);
+
+}  // namespace tarnex

@@ -1,0 +1,217 @@
+#include "PruebaLineas.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "documents/RegistroDocumentos.h"
+#include "documents/lineas/TotalesLineas.h"
+#include "documents/totales/AmbitoEmpresa.h"
+#include "documents/totales/TotalesNombrados.h"
+
+namespace tarnex::pruebas {
+namespace {
+
+using V = QVariantMap;
+
+class TotalesLineas : public PruebaLineas {
+protected:
+    QStringList importes() const {
+        QStringList r;
+        for (int f = 1; f < l->modelo().filas(); ++f) r << l->texto(f, col::Importe);
+        return r;
+    }
+    QStringList etiquetas(std::initializer_list<int> indices) const {
+        QStringList r;
+        for (int i : indices) r << l->totales().etiqueta(i);
+        return r;
+    }
+    QStringList bases(int fila) const {
+        const FilaBases& b = l->totales().bases.at(static_cast<std::size_t>(fila));
+        return {b.base, b.tipo, b.cuota, b.tipo_re, b.cuota_re};
+    }
+};
+
+TEST_F(TotalesLineas, ScreenVectorBShowsEveryFigureAndTheStoredTotalAgrees) {
+    opcion("Residuos", "Si");
+    lineas();
+    host.campos[cabecera::DescuentoPP] = "2";
+    host.campos[cabecera::Gastos] = "12,30";
+    host.campos[cabecera::Portes] = "7,70";
+    host.campos[cabecera::Retencion] = "15";
+    host.campos[cabecera::Comision] = "5";
+    linea(1, {{0, "A1"}, {6, "3"}, {7, "10,00"}, {9, "10"}, {11, "21"}, {12, "5,2"}});
+    linea(2, {{0, "A2"}, {6, "2"}, {7, "45,50"}, {8, "0,25"}, {11, "10"}, {12, "1,4"}});
+    linea(3, {{1, "Total Partida"}});
+    linea(4, {{0, "A3"}, {6, "1"}, {9, "5"}, {11, "21"}, {12, "5,2"}, {13, "121"}});
+    linea(5, {{0, "A4"}, {6, "4"}, {7, "2,50"}, {11, "4"}, {12, "0,5"}});
+    l->fija_cursor(4, col::PVP);
+    l->calcula_totales();
+
+    EXPECT_EQ(importes(), QStringList({"27,00", "91,50", "118,50", "95,00", "10,00"}));
+    EXPECT_EQ(l->texto(4, col::Precio), "100,00");
+    EXPECT_EQ(l->texto(4, col::PVP), "121");
+    EXPECT_EQ(etiquetas({1, 2, 3, 4}), QStringList({"231,50", "8,00", "4,47", "219,03"}));
+    ASSERT_EQ(l->totales().bases.size(), 3u);
+    EXPECT_EQ(bases(0), QStringList({"119,56", "21", "25,11", "5,2", "6,22"}));
+    EXPECT_EQ(bases(1), QStringList({"89,67", "10", "8,97", "1,4", "1,26"}));
+    EXPECT_EQ(bases(2), QStringList({"9,80", "4", "0,39", "0,5", "0,05"}));
+    EXPECT_EQ(etiquetas({5, 6, 7}), QStringList({"219,03", "34,47", "7,53"}));
+    EXPECT_EQ(l->totales().etiqueta(13), "32,85");
+    EXPECT_EQ(l->totales().etiqueta(8), "248,18");
+    EXPECT_EQ(l->totales().etiqueta(0), "12,41");
+    EXPECT_EQ(host.pasadas_totales, 1);
+    EXPECT_EQ(l->fila(), 4);
+    EXPECT_EQ(l->columna(), col::PVP);
+
+    // The same document stored: the shared engine's total agrees with the screen.
+    documento("Facturas de Venta", 2600001,
+              V{{"Descuento PP", 2}, {"Gastos", 12.30}, {"Portes", 7.70}, {"Retencion", 15},
+                {"Comision", 5}, {"Aplicar Comision", "Total"}},
+              {{"A1", 3, 10, 10, 21, 5.2},
+               {"A2", 2, 45.50, 0, 10, 1.4, V{{"pResiduos", 0.25}}},
+               {"A3", 1, 100, 5, 21, 5.2},
+               {"A4", 4, 2.50, 0, 4, 0.5}});
+    const AmbitoEmpresa ambito;
+    EXPECT_EQ(total_documento(2600001, "Facturas de Venta", ambito, "Total", true), "248,18");
+}
+
+TEST_F(TotalesLineas, PartsVectorsOfTheScreenTotals) {
+    struct Caso {
+        const char* nombre;
+        std::vector<std::vector<std::pair<int, QString>>> filas;
+        int fila_actual = 1, columna_actual = 0;
+        QString descuento_pp;
+        // Expected: amounts of column 10, labels by index, first bases row, field 20.
+        QStringList importes;
+        std::vector<std::pair<int, QString>> etiquetas;
+        QStringList primera_base;
+        QString campo20;
+        std::vector<std::tuple<int, int, QString>> celdas = {};
+    } casos[] = {
+        {"one line",
+         {{{6, "3"}, {7, "10"}, {9, "10"}, {11, "21"}}},
+         1, 0, "",
+         {"27,00"},
+         {{1, "30,00"}, {2, "3,00"}, {4, "27,00"}, {5, "27,00"}, {6, "5,67"}, {7, "0,00"}, {8, "32,67"}},
+         {"27,00", "21", "5,67", "0", "0"}, ""},
+        {"gross rounded before the discount",
+         {{{6, "3"}, {7, "0,333"}, {11, "21"}}}, 1, 0, "", {"1,00"}, {{1, "1,00"}}, {"1,00", "21", "0,21", "0", "0"}, ""},
+        {"levy counts as price",
+         {{{6, "2"}, {7, "10"}, {8, "0,5"}}}, 1, 0, "", {"21,00"}, {{1, "21,00"}}, {}, ""},
+        {"prompt-payment row",
+         {{{6, "10"}, {7, "100"}, {11, "21"}}, {{1, "Dto. PP: 2,00% s/ 1000"}, {6, "-1"}, {7, "20"}}},
+         1, 0, "", {"1.000,00", "-20,00"}, {{3, "20,00"}, {4, "980,00"}},
+         {"980,00", "21", "205,8", "", ""}, "2"},
+        {"tax in plain form, label grouped",
+         {{{6, "1"}, {7, "12345"}, {11, "10"}}}, 1, 0, "", {"12.345,00"}, {{6, "1.234,50"}},
+         {"12.345,00", "10", "1234,5", "0", "0"}, ""},
+        {"subtotal rows",
+         {{{6, "1"}, {7, "10"}}, {{6, "1"}, {7, "20"}}, {{1, "Total Partida"}}, {{1, "Total Partida"}},
+          {{6, "1"}, {7, "5"}}, {{1, "Total Partida"}}},
+         1, 0, "", {"10,00", "20,00", "30,00", "0,00", "5,00", "5,00"}, {}, {}, ""},
+        {"pvp rounded and price with total decimals",
+         {{{6, "1"}, {11, "21"}, {13, "12,345"}}}, 1, col::PVP, "", {"10,20"}, {}, {}, "",
+         {{1, col::PVP, "12,35"}, {1, col::Precio, "10,20"}}},
+        {"pvp left alone off its cell",
+         {{{6, "1"}, {7, "5"}, {11, "21"}, {13, "121"}}}, 1, col::Precio, "", {"5,00"}, {}, {}, "",
+         {{1, col::PVP, "121"}}},
+        {"zero rate out of the bases",
+         {{{6, "1"}, {7, "100"}}, {{6, "1"}, {7, "10"}, {11, "21"}}}, 1, 0, "", {"100,00", "10,00"},
+         {{4, "110,00"}, {5, "10,00"}, {8, "112,10"}}, {"10,00", "21", "2,1", "", ""}, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        host.campos[cabecera::DescuentoPP] = c.descuento_pp;
+        lineas();
+        int f = 1;
+        for (const auto& celdas : c.filas) {
+            while (l->modelo().filas() <= f) l->modelo().agrega_fila();
+            for (const auto& [columna, t] : celdas) l->modelo().fija_texto(f, columna, t);
+            ++f;
+        }
+        l->fija_cursor(c.fila_actual, c.columna_actual);
+        l->calcula_totales();
+        EXPECT_EQ(importes(), c.importes);
+        for (const auto& [i, t] : c.etiquetas) EXPECT_EQ(l->totales().etiqueta(i), t) << i;
+        if (!c.primera_base.isEmpty()) {
+            ASSERT_FALSE(l->totales().bases.empty());
+            EXPECT_EQ(bases(0), c.primera_base);
+        }
+        EXPECT_EQ(host.campos[cabecera::DescuentoPP], c.campo20);
+        for (const auto& [fila, columna, t] : c.celdas) EXPECT_EQ(l->texto(fila, columna), t);
+    }
+}
+
+TEST_F(TotalesLineas, SurchargeWithoutItsOwnBaseGetsARowAtTheEnd) {
+    lineas();
+    linea(1, {{6, "1"}, {7, "100"}, {11, "21"}, {12, "5,2"}});
+    linea(2, {{6, "1"}, {7, "50"}, {11, "21"}});
+    l->calcula_totales();
+    ASSERT_EQ(l->totales().bases.size(), 2u);
+    EXPECT_EQ(bases(0), QStringList({"150,00", "21", "31,5", "", ""}));
+    EXPECT_EQ(bases(1), QStringList({"", "", "", "5,2", "5,20"}));
+    EXPECT_EQ(l->totales().etiqueta(5), "150,00");
+    EXPECT_EQ(l->totales().etiqueta(7), "5,20");
+}
+
+TEST_F(TotalesLineas, SigausLevyGoesIntoFieldTwentySevenAndTheTotal) {
+    opcion("Sigaus", "Si");
+    fila("Familias", {{"Codigo", 7}, {"Nombre", "Sigaus"}});
+    articulo("ACE", "Aceite motor", {{"Familia", 7}, {"Peso", 5}});
+    articulo("OTR", "Otro", {{"Familia", 8}, {"Peso", 5}});
+    lineas();
+    host.campos[cabecera::Retencion] = "15";
+    linea(1, {{1, "Aceite motor"}, {6, "4"}, {7, "10"}});
+    linea(2, {{1, "Otro"}, {6, "4"}, {7, "10"}});
+    l->calcula_totales();
+    EXPECT_EQ(host.campos[cabecera::Retencion], "1,20");
+    EXPECT_EQ(l->totales().etiqueta(8), "81,20");
+
+    opcion("SigausValor", "0,1");
+    l->calcula_totales();
+    EXPECT_EQ(host.campos[cabecera::Retencion], "2,00");
+}
+
+TEST_F(TotalesLineas, ZeroQuantityIsRedOnlyWithWarningsAndText) {
+    opcion("chkAvisosCantidad", "Si");
+    lineas();
+    l->modelo().fija_color_fila(1, QColor(Qt::yellow));
+    linea(1, {{6, "0"}, {7, "10"}});
+    linea(2, {{7, "10"}});
+    l->calcula_totales();
+    EXPECT_EQ(l->modelo().color(1, col::Cantidad), QColor(255, 0, 0));
+    EXPECT_NE(l->modelo().color(2, col::Cantidad), QColor(255, 0, 0));
+    EXPECT_EQ(l->modelo().color(1, col::Importe), QColor(Qt::yellow));
+    EXPECT_TRUE(l->modelo().negrita(1, col::Importe));
+    l->fija_texto(1, col::Cantidad, "2,00");
+    l->calcula_totales();
+    EXPECT_EQ(l->modelo().color(1, col::Cantidad), QColor(Qt::yellow));
+}
+
+TEST_F(TotalesLineas, SalesDocumentProfileKeepsPromptPaymentRowsAsLines) {
+    lineas(PerfilLineas::documentos_venta("Albaranes de Venta"));
+    host.campos[cabecera::DescuentoPP] = "10";
+    linea(1, {{6, "1"}, {7, "100"}, {11, "21"}});
+    linea(2, {{1, "Dto. PP: x"}, {6, "-1"}, {7, "20"}});
+    l->calcula_totales();
+    EXPECT_EQ(host.campos[cabecera::DescuentoPP], "10");
+    EXPECT_EQ(l->totales().etiqueta(1), "80,00");
+    EXPECT_EQ(l->totales().etiqueta(3), "8,00");
+}
+
+TEST_F(TotalesLineas, CommissionAndWithholdingFollowTheirFields) {
+    lineas();
+    host.campos[cabecera::Comision] = "10";
+    linea(1, {{6, "1"}, {7, "1000"}, {11, "21"}});
+    l->calcula_totales();
+    EXPECT_EQ(l->totales().etiqueta(8), "1.210,00");
+    EXPECT_EQ(l->totales().etiqueta(0), "121,00");
+    host.aplicar = "Base Imponible";
+    l->calcula_comision();
+    EXPECT_EQ(l->totales().etiqueta(0), "100,00");
+    host.campos[cabecera::Retencion] = "15";
+    l->calcula_totales();
+    EXPECT_EQ(l->totales().etiqueta(13), "150,00");
+    EXPECT_EQ(l->totales().etiqueta(8), "1.060,00");
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas

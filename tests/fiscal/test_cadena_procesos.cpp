@@ -1,0 +1,129 @@
+// Two copies of the program issuing TicketBAI invoices on one company file at the same time:
+// one chain, each message naming the one before it, none twice, none left out.
+
+#include "PruebaTbai.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/services/ModuloTbaiInicio.h"
+#include "documents/emision/RegistrosEmitidos.h"
+#include "fiscal/tbai/FirmaTbai.h"
+#include "fiscal/tbai/ServicioTbai.h"
+#include "schema/CuadernoSepa.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QSet>
+
+using namespace tarnex;
+using namespace tarnex::pruebas;
+
+namespace {
+
+const QString Factura = QStringLiteral("Facturas de Venta");
+constexpr int PorCopia = 50;
+constexpr int EsperaBloqueo = 60000;
+constexpr int EsperaPredeterminada = 5000;
+
+QString elemento(const QString& xml, const QString& nombre) {
+    const QRegularExpression e(QStringLiteral("<%1>([^<]*)</%1>").arg(nombre));
+    return e.match(xml).captured(1);
+}
+
+class CadenaOtroProceso : public PruebaTarnex {};
+
+// Run by the test below in another process: numbers and chains the invoices it is given of the
+// company file it is given, with settings of its own.
+TEST_F(CadenaOtroProceso, DISABLED_Emite) {
+    const QString fichero = qEnvironmentVariable("TARNEX_EMPRESA_CADENA");
+    const int desde = qEnvironmentVariableIntValue("TARNEX_DESDE_CADENA");
+    ASSERT_FALSE(fichero.isEmpty());
+    fija_espera_bloqueo(EsperaBloqueo);
+    estado().FicheroEmpresa = fichero;
+    decimales_tbai();
+    IniciarUrlsTbai();
+    // The certificate's password is kept per user.
+    GuardarConfiguracion("firma", "FicheroPass", "secreto");
+    int encadenadas = 0;
+    for (int n = desde; n < desde + PorCopia; ++n)
+        if (AsignarNumeroEmitido(n, Factura) && encola_tbai(Factura, n)) ++encadenadas;
+    estado().BaseDatosEmpresa.reset();
+    EXPECT_EQ(encadenadas, PorCopia);
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("\n").toStdString();
+}
+
+class CadenaDosProcesos : public PruebaEmpresaTbai {
+protected:
+    void TearDown() override {
+        fija_espera_bloqueo(EsperaPredeterminada);
+        PruebaEmpresaTbai::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(CadenaDosProcesos, TwoProgramsIssuingAtOnceKeepOneUnbrokenChain) {
+    fija_espera_bloqueo(EsperaBloqueo);
+    bd->Execute("DELETE FROM SeriesFacturacion");
+    bd->Execute("INSERT INTO SeriesFacturacion (SerieE, Descripcion, Documento, Predeterminada) "
+                "VALUES ('F26', 'Facturas 2026', 'Facturas de Venta', 1)");
+    {
+        Transaccion t(*bd);
+        for (int n = 1; n <= 2 * PorCopia; ++n) {
+            bd->Execute("INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente, Moneda) VALUES (?, ?, 1, 2)",
+                        {n, QDate(2026, 6, 15)});
+            bd->Execute("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Articulo, Descripcion, Cantidad, "
+                        "Precio, IVA, RE) VALUES (?, 1, 'A1', 'Tornillo', 1, ?, 21, 0)",
+                        {n, 10 + n});
+            SelloHashDocumento(Factura, n, true);
+        }
+        t.confirma();
+    }
+
+    std::vector<std::unique_ptr<QProcess>> copias;
+    for (int desde : {1, 1 + PorCopia}) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TARNEX_EMPRESA_CADENA", ruta("01.MDB"));
+        env.insert("TARNEX_DESDE_CADENA", QString::number(desde));
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        copias.push_back(std::move(p));
+    }
+    for (auto& p : copias)
+        p->start(QCoreApplication::applicationFilePath(),
+                 {"--gtest_filter=CadenaOtroProceso.DISABLED_Emite", "--gtest_also_run_disabled_tests"});
+    for (auto& p : copias) {
+        ASSERT_TRUE(p->waitForFinished(600000));
+        const QString salida = QString::fromLocal8Bit(p->readAll());
+        ASSERT_EQ(p->exitCode(), 0) << salida.toStdString();
+        ASSERT_TRUE(salida.contains("[  PASSED  ] 1 test")) << salida.toStdString();
+    }
+
+    // The queue holds the messages in the order the chain head moved.
+    QStringList mensajes;
+    auto rs = bd->OpenRecordset("SELECT Mensaje FROM ColaTbai WHERE Operacion = 'Alta' ORDER BY ID");
+    for (; !rs->Eof(); rs->MoveNext()) mensajes << rs->valor(0).toString();
+    rs.reset();
+    ASSERT_EQ(mensajes.size(), 2 * PorCopia);
+    QSet<QString> numeros;
+    for (int i = 0; i < mensajes.size(); ++i) {
+        const QString& m = mensajes[i];
+        numeros.insert(elemento(m, "NumFactura"));
+        if (i == 0) {
+            EXPECT_FALSE(m.contains("EncadenamientoFacturaAnterior"));
+            continue;
+        }
+        const QString& antes = mensajes[i - 1];
+        EXPECT_EQ(elemento(m, "SerieFacturaAnterior"), elemento(antes, "SerieFactura")) << i;
+        EXPECT_EQ(elemento(m, "NumFacturaAnterior"), elemento(antes, "NumFactura")) << i;
+        EXPECT_EQ(elemento(m, "FechaExpedicionFacturaAnterior"), elemento(antes, "FechaExpedicionFactura")) << i;
+        EXPECT_EQ(elemento(m, "SignatureValueFirmaFacturaAnterior"),
+                  valor_firma_tbai(antes.toUtf8()).left(100)) << i;
+    }
+    // Every issued number once: 1 to 100.
+    EXPECT_EQ(numeros.size(), 2 * PorCopia);
+    for (int n = 1; n <= 2 * PorCopia; ++n) EXPECT_TRUE(numeros.contains(QString::number(n))) << n;
+    // The head is the last message, and every invoice still reads as issued.
+    EXPECT_EQ(valor("SELECT NumFacturaAnterior FROM cadena WHERE Documento = 'Facturas de Venta'").toString(),
+              elemento(mensajes.last(), "NumFactura"));
+    for (int n = 1; n <= 2 * PorCopia; ++n) EXPECT_EQ(SelloHashDocumento(Factura, n, false), "Emitida") << n;
+}

@@ -1,0 +1,147 @@
+#include "PdfPrueba.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "printing/document_printer/ImpresionDocumento.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace tarnex::pruebas {
+namespace {
+
+using formatos::Banda;
+
+class FicheroPdf : public PruebaPdf {
+protected:
+    // One-page invoices with a header and a footer.
+    void tres_facturas() {
+        for (qint32 n : {2400001, 2400002, 2400003}) factura(n, {{1, 10}, {2, 5}});
+        auto f = formato_de(1, "Facturas de Venta");
+        pon(f, Banda::Cabecera, item("Texto Fijo", 2, 2, 14, {{"Texto", "FACTURA"}, {"Negrita", true}}));
+        pon(f, Banda::Cabecera, item("Numero", 18, 2, 10, {{"Alineacion", "Derecha"}}));
+        pon(f, Banda::Detalle, item("Descripcion", 1));
+        pon(f, Banda::Detalle, item("Importe", 18, 0, 10, {{"Alineacion", "Derecha"}}));
+        pon(f, Banda::Pie, item("Texto Fijo", 2, 1, 10, {{"Texto", "Gracias"}}));
+        guarda(f);
+    }
+    static std::vector<DocumentoMarcado> lista(std::initializer_list<std::pair<qint32, bool>> l) {
+        std::vector<DocumentoMarcado> r;
+        for (const auto& [n, m] : l) r.push_back({QString::number(n), m});
+        return r;
+    }
+};
+
+TEST_F(FicheroPdf, TickedDocumentsGoIntoOneFileOnePageEach) {
+    tres_facturas();
+    impresion::ResultadoPdfDocumento r;
+    ASSERT_TRUE(impresion::documento_pdf(
+        1, 2400001, lista({{2400001, true}, {2400009, false}, {2400002, true}, {2400003, true}}), &r));
+    const QString pdf = ruta("tmp/factura_Borrador_2400001.pdf");
+    EXPECT_EQ(r.ruta, pdf);
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(r.documentos, 3);
+    const QString info = ejecuta("pdfinfo", {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+3\\n"))) << qPrintable(info);
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+59[56][.0-9]* x 84[12][.0-9]* pts")))
+        << qPrintable(info);
+    for (int p = 1; p <= 3; ++p) {
+        const QString t = ejecuta("pdftotext", {"-f", QString::number(p), "-l", QString::number(p),
+                                                "-layout", pdf, "-"});
+        EXPECT_TRUE(t.contains("FACTURA")) << p;
+        EXPECT_TRUE(t.contains("Gracias")) << p;
+        EXPECT_TRUE(t.contains("Linea 2")) << p;
+    }
+    // The text stands where the writer was told: "Gracias" at 20 mm, (29.7 - 8 + 1) cm.
+    const QString bbox = ejecuta("pdftotext", {"-f", "1", "-l", "1", "-bbox-layout", pdf, "-"});
+    const QRegularExpression re(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>Gracias</word>)re");
+    const auto m = re.match(bbox);
+    ASSERT_TRUE(m.hasMatch()) << qPrintable(bbox.left(2000));
+    EXPECT_NEAR(m.captured(1).toDouble() / 72 * 25.4, 20, 0.5);
+    EXPECT_NEAR(m.captured(2).toDouble() / 72 * 25.4, 227, 1.0);
+}
+
+TEST_F(FicheroPdf, NothingTickedOrNoFormatWritesNoFile) {
+    tres_facturas();
+    const QString pdf = ruta("tmp/nada.pdf");
+    EXPECT_FALSE(impresion::documento_pdf(1, 2400001, lista({{2400001, false}})));
+    EXPECT_FALSE(QFile::exists(ruta("tmp/factura_Borrador_2400001.pdf")));
+    EXPECT_FALSE(impresion::documento_pdf(77, 2400001, lista({{2400001, true}})));
+    EXPECT_EQ(msg.textos_mostrados(), QStringList{"No existe el formato de impresión nº 77."});
+    auto r = impresion::escribe_documentos_pdf(1, lista({{2400001, false}}), pdf);
+    EXPECT_EQ(r.estado, impresion::EstadoPdfDocumento::NadaMarcado);
+    EXPECT_FALSE(QFile::exists(pdf));
+    r = impresion::escribe_documentos_pdf(77, lista({{2400001, true}}), pdf);
+    EXPECT_EQ(r.estado, impresion::EstadoPdfDocumento::FormatoInexistente);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(impresion::texto_resultado_pdf(r, 77), "No existe el formato de impresión nº 77.");
+    // A folder in the file's place: the write fails and says so.
+    ASSERT_TRUE(QDir().mkpath(ruta("tmp/carpeta.pdf")));
+    r = impresion::escribe_documentos_pdf(1, lista({{2400001, true}}), ruta("tmp/carpeta.pdf"));
+    EXPECT_EQ(r.estado, impresion::EstadoPdfDocumento::ErrorEscritura);
+}
+
+TEST_F(FicheroPdf, QrCodesAreReadBackFromThePage) {
+    factura(2400001, {}, {{"QrContenido", "https://tbai.eus/qr/?id=TBAI-ñ&s=T&nf=15"},
+                          {"QrLabel", "TBAI-12345678Z-150324-ñ"}});
+    factura(2400002);
+    auto f = formato_de(1, "Facturas de Venta");
+    f.fila["urlQrSize"] = 130.0;
+    pon(f, Banda::Pie, item("Qr Tbai", 2, 0));
+    pon(f, Banda::Pie, item("Qr", 8, 0, 10, {{"Texto", "UNO"}}));
+    pon(f, Banda::Pie, item("Qr", 14, 0, 10, {{"Texto", "DOS"}}));
+    guarda(f);
+
+    PdfDocGrabacion rec;
+    ASSERT_TRUE(graba(rec, 1, {2400001, 2400002}).escrito());
+    const auto imgs = rec.de_tipo(OperacionPdf::Tipo::Imagen);
+    ASSERT_EQ(imgs.size(), 5u);   // the unsent invoice has no TicketBAI code
+    EXPECT_NEAR(imgs[0]->ancho, 34.4, 0.05);
+    EXPECT_NEAR(imgs[0]->alto, 34.4, 0.05);
+    const OperacionPdf* etiqueta = rec.busca("TBAI-12345678Z-150324-ñ");
+    ASSERT_NE(etiqueta, nullptr);
+    EXPECT_NEAR(etiqueta->x - imgs[0]->x, 34.4, 0.05);
+    EXPECT_NEAR(etiqueta->y - imgs[0]->y, 17.2, 0.05);
+
+    const QString pdf = ruta("qr.pdf");
+    ASSERT_TRUE(impresion::escribe_documentos_pdf(1, lista({{2400001, true}}), pdf).escrito());
+    ejecuta("pdftoppm", {"-r", "300", "-png", "-singlefile", pdf, ruta("qr")});
+    const QString leido = ejecuta("zbarimg", {"-q", ruta("qr.png")});
+    EXPECT_TRUE(leido.contains("QR-Code:https://tbai.eus/qr/?id=TBAI-ñ&s=T&nf=15")) << qPrintable(leido);
+    EXPECT_TRUE(leido.contains("QR-Code:UNO")) << qPrintable(leido);
+    EXPECT_TRUE(leido.contains("QR-Code:DOS")) << qPrintable(leido);
+}
+
+TEST_F(FicheroPdf, ItemTextsEqualThePrintersOnPaper) {
+    inserta("Clientes", {{"Codigo", 1}, {"Razon Social", "Ferreteria Sol"}, {"Codigo Postal", 8001}});
+    factura(2400001, {{3, 10}, {1, 2.5}, {2, 7}}, {{"Cliente", 1}, {"Descuento PP", 2.0}});
+    totales({{"IVA 1", 21}, {"Base 1", 42.5}, {"Cuota 1", 8.93}, {"Suma Bruto", 43.5}, {"Total", 51.43}});
+    auto f = formato_de(1, "Facturas de Venta");
+    pon(f, Banda::Cabecera, item("Texto Fijo", 2, 2, 14, {{"Texto", "FACTURA"}}));
+    pon(f, Banda::Cabecera, item("Razon Social Cliente", 2, 3));
+    pon(f, Banda::Cabecera, item("Codigo Postal Cliente", 2, 4));
+    pon(f, Banda::Detalle, item("Descripcion", 1));
+    pon(f, Banda::Detalle, item("Cantidad", 10, 0));
+    pon(f, Banda::Detalle, item("Precio", 13, 0));
+    pon(f, Banda::Detalle, item("Importe", 18, 0));
+    for (const char* c : {"Suma Bruto", "IVA 1", "Base Imponible 1", "Importe IVA 1", "% Dto. PP.",
+                          "Total", "Total Euros", "Razon Social Cliente", "Numero"})
+        pon(f, Banda::Pie, item(c, 2, f.banda(Banda::Pie).size() * 0.5));
+    guarda(f);
+
+    PdfDocGrabacion pdf;
+    ASSERT_TRUE(graba(pdf, 1, {2400001}).escrito());
+    LienzoGrabacion papel;
+    ASSERT_TRUE(imprime(papel, 1, 2400001).impreso());
+    QStringList de_papel;
+    for (const QString& t : papel.textos())
+        if (!t.isEmpty()) de_papel << t;
+    QStringList de_pdf = pdf.lista_textos();
+    de_papel.sort();
+    de_pdf.sort();
+    EXPECT_EQ(de_pdf, de_papel);
+    EXPECT_GT(de_pdf.size(), 15);
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
