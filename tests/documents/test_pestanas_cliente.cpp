@@ -345,5 +345,37 @@ TEST_F(PestanasCliente, Capturas) {
     p->grab().save(destino + "/pro5g.png");
 }
 
+TEST_F(PestanasCliente, SeriesBAddsNotesAndCollectionsToEveryTab) {
+    estado().ModoBActivo = true;
+    // A note of 20 older than every invoice, a paid collection of 5 and a pending one of 7.
+    factura(1, QDate(2025, 10, 3), 20, 0, {}, QStringLiteral("Notas de Venta"));
+    for (auto [n, importe, estado_] : {std::tuple{1, 5.0, "Pagado"}, std::tuple{2, 7.0, "Pendiente"}})
+        fila("Cobros de Notas de Venta", {{"Numero Cobro", n}, {"Cliente", 1}, {"Vencimiento", QDate(2026, 1, 5)},
+                                          {"Importe", importe}, {"Moneda", 2}, {"Estado", estado_}});
+    abre(4);
+    f5();
+    QTreeWidget* l = lista("lvEstadisticas");
+    ASSERT_EQ(l->topLevelItemCount(), 13);
+    auto col = columna(1);
+    EXPECT_EQ(col["Saldo Actual"], "166,00");   // 181 + 20 - 30 - 5
+    EXPECT_EQ(col["Nº Total Notas"], "1");
+    EXPECT_EQ(col["Importe Total Cobros de Notas"], "5,00");
+    EXPECT_EQ(l->topLevelItem(9)->text(0), "Fecha Ultima Factura");
+
+    ventana->pestanas()->setCurrentIndex(5);
+    f5();
+    l = lista("lvAcumulados");
+    EXPECT_EQ(l->columnCount(), 9);
+    EXPECT_EQ(l->headerItem()->text(8), "Importe Cobros de Notas");
+    EXPECT_EQ(l->topLevelItem(0)->text(0), "octubre 2025");
+    EXPECT_EQ(hijo<QComboBox>("comAcumulados1")->count(), 4);
+    elige("comAcumulados1", "Cobros de Notas");
+    EXPECT_EQ(hijo<GraficoAcumulados>("graAcumulados")->valores(), QVector<double>({0, 0, 0, 5, 0}));
+
+    ventana->pestanas()->setCurrentIndex(6);
+    f5();
+    EXPECT_EQ(hijo<QLabel>("etiNombre(50)")->text(), "139,00");   // 131 + 20 - 5 - 7
+}
+
 }  // namespace
 }  // namespace tarnex::pruebas
