@@ -182,6 +182,20 @@ TEST_F(PestanasCliente, StatisticsPerWorkWithRangeAndPassword) {
     EXPECT_EQ(msg.respuestas_pendientes(), 0u);
     EXPECT_TRUE(msg.textos_mostrados().isEmpty());
     EXPECT_GT(lista("lvAcumulados")->topLevelItemCount(), 0);
+
+    // A filter of one tab empties that tab alone.
+    hijo<QCheckBox>("chkIncluir(1)")->setChecked(true);
+    EXPECT_EQ(lista("lvAcumulados")->topLevelItemCount(), 0);
+    EXPECT_EQ(l->topLevelItemCount(), 9);
+
+    // A client without works: "Obra" and "[Todos]" alone, and a work list of "[Todos]".
+    bd().Execute("DELETE FROM Obras WHERE Cliente = 1");
+    ventana->pestanas()->setCurrentIndex(4);
+    f5();
+    EXPECT_EQ(cabecera(l), QStringList({"Obra", "[Todos]"}));
+    ventana->pestanas()->setCurrentIndex(5);
+    f5();
+    EXPECT_EQ(hijo<QComboBox>("comObra(0)")->count(), 1);
 }
 
 TEST_F(PestanasCliente, AccumulatedMonthsFromTheFirstInvoiceWithChartAndWorkFilter) {
