@@ -317,6 +317,21 @@ TEST_F(PestanasCliente, OtherCompaniesAddTheirFiguresAndNameTheirRows) {
     EXPECT_EQ(empresas.filter("(02.MDB)").size(), 1);
     EXPECT_EQ(empresas.filter("(01.MDB)").size(), 3);
     EXPECT_EQ(hijo<QLabel>("etiNombre(50)")->text(), "281,00");
+
+    // A company file that cannot be read: the standard error message, and the open company's
+    // figures, read first, stay.
+    {
+        auto otra = BaseDatos::abre(ruta("02.MDB"));
+        otra->Execute("ALTER TABLE [Cabecera Facturas de Venta] RENAME COLUMN [Obra] TO [Otra]");
+    }
+    ventana->pestanas()->setCurrentIndex(4);
+    msg.limpia();
+    f5();
+    ASSERT_EQ(msg.textos_mostrados().size(), 1);
+    EXPECT_TRUE(msg.textos_mostrados().first().startsWith("Se ha producido el error")) << msg.textos_mostrados().first().toStdString();
+    col = columna(1);
+    EXPECT_EQ(col["Nº Total Facturas"], "3");
+    EXPECT_EQ(col["Saldo Actual"], "151,00");
 }
 
 // Not a check: writes the analysis tabs of both windows as pictures when CLIENTES_CAPTURAS names

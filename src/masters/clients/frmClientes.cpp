@@ -1012,10 +1012,12 @@ void frmClientes::calcula_estadisticas() {
     const qint32 codigo = a_largo(campo(0)->text());
     const FiltroFechas f = filtro(1, 2, 3);
     ejecuta_analisis(windowTitle(), chkIncluir[0]->isChecked(), [&](const QStringList& ficheros) {
-        const auto valores = estadisticas_tercero(t, codigo, columnas, f, ficheros, modo_b);
-        for (std::size_t c = 0; c < valores.size(); ++c)
-            for (int i = 0; i < filas.size() && i < valores[c].size(); ++i)
-                filas[i]->setText(static_cast<int>(c) + 1, valores[c][i]);
+        // Each company file's figures are shown as they come: a later failure leaves them.
+        estadisticas_tercero(t, codigo, columnas, f, ficheros, modo_b, [&](const std::vector<QStringList>& valores) {
+            for (std::size_t c = 0; c < valores.size(); ++c)
+                for (int i = 0; i < filas.size() && i < valores[c].size(); ++i)
+                    filas[i]->setText(static_cast<int>(c) + 1, valores[c][i]);
+        });
     });
     ajusta_columnas(lvEstadisticas);
     lvEstadisticas->setFocus();

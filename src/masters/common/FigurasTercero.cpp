@@ -215,7 +215,8 @@ QStringList filas_estadisticas_tercero(const TerceroAnalisis& t, bool modo_b) {
 std::vector<QStringList> estadisticas_tercero(const TerceroAnalisis& t, qint32 codigo,
                                               const std::vector<std::optional<qint32>>& obras,
                                               const FiltroFechas& filtro,
-                                              const QStringList& ficheros, bool modo_b) {
+                                              const QStringList& ficheros, bool modo_b,
+                                              const FigurasParciales& parcial) {
     struct Suma {
         qint64 n = 0;
         double importe = 0;
@@ -225,6 +226,25 @@ std::vector<QStringList> estadisticas_tercero(const TerceroAnalisis& t, qint32 c
         std::optional<std::pair<QDate, double>> ultima, primera;
     };
     std::vector<Columna> cols(obras.size());
+    auto textos = [&] {
+        auto cuenta = [](qint64 n) { return formatea(QVariant(n)); };
+        auto importe = [](double v) { return texto_importe_monedas(QVariant(v)); };
+        std::vector<QStringList> r;
+        for (const Columna& c : cols) {
+            QStringList v{importe(c.facturas.importe + c.notas.importe - c.cobros.importe - c.cobros_notas.importe),
+                          cuenta(c.facturas.n), importe(c.facturas.importe), cuenta(c.cobros.n),
+                          importe(c.cobros.importe)};
+            if (modo_b)
+                v << cuenta(c.notas.n) << importe(c.notas.importe) << cuenta(c.cobros_notas.n)
+                  << importe(c.cobros_notas.importe);
+            v << (c.ultima ? formatea(c.ultima->first) : QString())
+              << (c.ultima ? importe(c.ultima->second) : QString())
+              << (c.primera ? formatea(c.primera->first) : QString())
+              << (c.primera ? importe(c.primera->second) : QString());
+            r.push_back(v);
+        }
+        return r;
+    };
     for (const QString& f : ficheros) {
         BaseAnalisis base(f);
         for (std::size_t c = 0; c < obras.size(); ++c) {
@@ -250,24 +270,9 @@ std::vector<QStringList> estadisticas_tercero(const TerceroAnalisis& t, qint32 c
                     col.primera = {m.fecha, importe_movimiento(t, t.facturas, m.numero, base.fichero())};
             }
         }
+        if (parcial) parcial(textos());
     }
-    auto cuenta = [](qint64 n) { return formatea(QVariant(n)); };
-    auto importe = [](double v) { return texto_importe_monedas(QVariant(v)); };
-    std::vector<QStringList> r;
-    for (const Columna& c : cols) {
-        QStringList v{importe(c.facturas.importe + c.notas.importe - c.cobros.importe - c.cobros_notas.importe),
-                      cuenta(c.facturas.n), importe(c.facturas.importe), cuenta(c.cobros.n),
-                      importe(c.cobros.importe)};
-        if (modo_b)
-            v << cuenta(c.notas.n) << importe(c.notas.importe) << cuenta(c.cobros_notas.n)
-              << importe(c.cobros_notas.importe);
-        v << (c.ultima ? formatea(c.ultima->first) : QString())
-          << (c.ultima ? importe(c.ultima->second) : QString())
-          << (c.primera ? formatea(c.primera->first) : QString())
-          << (c.primera ? importe(c.primera->second) : QString());
-        r.push_back(v);
-    }
-    return r;
+    return textos();
 }
 
 QStringList columnas_acumulados_tercero(const TerceroAnalisis& t, bool modo_b) {

@@ -58,10 +58,14 @@ bool ejecuta_analisis(const QString& titulo, bool otras_empresas,
 QStringList filas_estadisticas_tercero(const TerceroAnalisis& t, bool modo_b);
 // One column of values per entry of `obras` (no value: every work, documents without one
 // included), in the order of the captions. A date that was never found leaves its two cells empty.
+// `parcial` gets the figures so far after each company file, so that a failure in a later file
+// leaves them shown.
+using FigurasParciales = std::function<void(const std::vector<QStringList>&)>;
 std::vector<QStringList> estadisticas_tercero(const TerceroAnalisis& t, qint32 codigo,
                                               const std::vector<std::optional<qint32>>& obras,
                                               const FiltroFechas& filtro,
-                                              const QStringList& ficheros, bool modo_b);
+                                              const QStringList& ficheros, bool modo_b,
+                                              const FigurasParciales& parcial = {});
 
 // The accumulated figures' headers ("Mes y Año" first) and rows: one per month from the oldest
 // invoice (or note) to the month of `hoy`, then "Suma" and "Media Mensual".

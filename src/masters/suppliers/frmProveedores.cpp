@@ -1135,11 +1135,19 @@ void frmProveedores::calcula_estadisticas() {
     lvEstadisticas->clear();
     const qint32 codigo = a_largo(campo(0)->text());
     const FiltroFechas f = filtro(1, 2, 3);
+    // The captions first; each company file's figures are shown as they come.
+    const bool modo_b = estado().ModoBActivo;
+    QList<QTreeWidgetItem*> filas;
+    for (const QString& etiqueta : filas_estadisticas_tercero(tercero_proveedores(), modo_b)) {
+        filas << new QTreeWidgetItem(lvEstadisticas, {etiqueta, QString()});
+        filas.back()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    }
     ejecuta_analisis(windowTitle(), chkIncluir[0]->isChecked(), [&](const QStringList& ficheros) {
-        for (const auto& [etiqueta, valor] : estadisticas_proveedor(codigo, f, ficheros, estado().ModoBActivo)) {
-            auto* fila = new QTreeWidgetItem(lvEstadisticas, {etiqueta, valor});
-            fila->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        }
+        estadisticas_tercero(tercero_proveedores(), codigo, {std::nullopt}, f, ficheros, modo_b,
+                             [&](const std::vector<QStringList>& valores) {
+                                 for (int i = 0; i < filas.size() && i < valores.front().size(); ++i)
+                                     filas[i]->setText(1, valores.front()[i]);
+                             });
     });
     ajusta_columnas(lvEstadisticas);
     lvEstadisticas->setFocus();
