@@ -17,6 +17,8 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    // The preview's web view shares the OpenGL contexts of the windows.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(tarnex::titulo_programa());
     QApplication::setApplicationVersion(QStringLiteral(TARNEX_VERSION));

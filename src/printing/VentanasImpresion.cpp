@@ -1,13 +1,32 @@
 #include "printing/VentanasImpresion.h"
 
+#include "core/base/ErrorTarnex.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "documents/ImpresionDocumentos.h"
+#include "printing/document_printer/ImpresionDocumento.h"
 #include "printing/formatos/frmFormatosDocumentos.h"
+#include "printing/seleccion/frmImprimirDocumentos.h"
+#include "printing/seleccion/frmImprimirFicheros.h"
+#include "printing/seleccion/frmNavegador.h"
 
 namespace tarnex {
 
 void registra_ventanas_impresion() {
+    // The documents area prints through the engine installed here; a print that did not go out
+    // is an error to the caller's run, with the engine's own words.
+    fija_impresion_documento_formato([](qint32 formato, qint32 numero, bool prueba) {
+        const impresion::ResultadoImpresion r =
+            impresion::imprime_documento_formato(formato, numero, prueba);
+        if (!r.impreso() && r.estado != impresion::EstadoImpresion::SinImpresora)
+            throw ErrorTarnex(errores::ErrorEntradaSalida, impresion::texto_resultado(r, formato));
+    });
     registra_ventana(QStringLiteral("frmFormatosDocumentos"),
                      [] { return new frmFormatosDocumentos; });
+    registra_ventana(QStringLiteral("frmImprimirDocumentos"),
+                     [] { return new seleccion::frmImprimirDocumentos; });
+    registra_ventana(QStringLiteral("frmImprimirFicheros"),
+                     [] { return new seleccion::frmImprimirFicheros; });
+    registra_ventana(QStringLiteral("frmNavegador"), [] { return new seleccion::frmNavegador; });
 }
 
 }  // namespace tarnex

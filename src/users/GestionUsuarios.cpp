@@ -371,4 +371,21 @@ std::optional<ResultadoCorreo> prueba_correo(const FichaUsuario& ficha, const QS
     return envia_correo(c, m, estado);
 }
 
+std::optional<CorreoUsuario> correo_usuario(const QString& usuario) {
+    auto bd = base_datos_usuarios(true);
+    auto rs = busca_clave(*bd, QStringLiteral("Usuarios"), usuario);
+    if (rs->NoMatch()) return std::nullopt;
+    const Guardado g = lee_guardado(*bd, usuario);
+    CorreoUsuario c;
+    c.cuenta.servidor = g.smtp;
+    c.cuenta.puerto = g.puerto.trimmed().toInt();
+    c.cuenta.usuario = g.usuario_correo;
+    c.cuenta.clave = clave_correo_de(g, usuario);
+    c.cuenta.ssl = a_largo(formatea(rs->valor(QStringLiteral("SSL")))) != 0;
+    c.cuenta.autenticacion = a_largo(formatea(rs->valor(QStringLiteral("AUTH"))));
+    c.mail = texto(rs->valor(QStringLiteral("MAIL")));
+    c.firma = texto(rs->valor(QStringLiteral("firma")));
+    return c;
+}
+
 }  // namespace tarnex

@@ -66,6 +66,15 @@ std::optional<ResultadoCorreo> prueba_correo(const FichaUsuario& ficha, const QS
                                              const ClaveTecleada& contrasena_correo,
                                              const std::function<void(const QString&)>& estado);
 
+// The mail account of a user, as the e-mail composer sends with it: the account with its
+// password, the user's own address and signature. No value when the user does not exist.
+struct CorreoUsuario {
+    CuentaCorreo cuenta;
+    QString mail;
+    QString firma;
+};
+std::optional<CorreoUsuario> correo_usuario(const QString& usuario);
+
 // The body of the test message.
 QString cuerpo_prueba_correo(const QString& firma);
 

@@ -35,6 +35,12 @@ class Guarda:
             f.write("TO:" + ",".join(envelope.rcpt_tos) + "\n")
             f.write("SUBJECT:" + str(m["subject"]) + "\n")
             f.write("BODY:" + texto.rstrip("\r\n") + "\n")
+            f.write("CC:" + str(m["cc"] or "") + "\n")
+            for i, parte in enumerate(m.iter_attachments()):
+                nombre = "mensaje%d_adjunto%d_%s" % (self.n, i + 1, os.path.basename(parte.get_filename() or "sin_nombre"))
+                with open(os.path.join(self.carpeta, nombre), "wb") as a:
+                    a.write(parte.get_payload(decode=True))
+                f.write("ADJUNTO:" + nombre + "\n")
         return "250 OK"
 
 

@@ -130,7 +130,7 @@ ResultadoCorreo envia_correo(const CuentaCorreo& cuenta, const MensajeCorreo& me
     }
     curl_easy_setopt(curl, CURLOPT_MAIL_FROM, remitente.constData());
     Lista rcpt;
-    for (const QString& d : mensaje.destinatarios + mensaje.copias_ocultas)
+    for (const QString& d : mensaje.destinatarios + mensaje.copias + mensaje.copias_ocultas)
         if (!d.trimmed().isEmpty()) rcpt.agrega("<" + d.trimmed().toUtf8() + ">");
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt.l);
 
@@ -141,6 +141,8 @@ ResultadoCorreo envia_correo(const CuentaCorreo& cuenta, const MensajeCorreo& me
                                     .toLatin1());
     cabeceras.agrega("From: " + remitente);
     cabeceras.agrega("To: " + ("<" + mensaje.destinatarios.join(QStringLiteral(">, <")) + ">").toUtf8());
+    if (!mensaje.copias.isEmpty())
+        cabeceras.agrega("Cc: " + ("<" + mensaje.copias.join(QStringLiteral(">, <")) + ">").toUtf8());
     cabeceras.agrega("Subject: " + cabecera(mensaje.asunto));
     const QByteArray dominio = mensaje.remitente.section(QLatin1Char('@'), 1).toUtf8();
     cabeceras.agrega("Message-ID: <" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + "@" +

@@ -24,6 +24,7 @@ struct CuentaCorreo {
 struct MensajeCorreo {
     QString remitente;
     QStringList destinatarios;
+    QStringList copias;          // shown to every recipient ("Cc")
     QStringList copias_ocultas;
     QString asunto;
     QString html;

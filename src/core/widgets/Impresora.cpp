@@ -154,11 +154,11 @@ QPainter& Impresora::pintor() {
         if (!pintor_->begin(impresora_.get()))
             throw ErrorTarnex(kErrorImpresora,
                               QStringLiteral("No se puede imprimir en \"%1\"").arg(nombre_));
-        fuente_pintor_ = nullptr;
+        fuente_pintor_.reset();
     }
-    if (fuente_pintor_ != fuente_.get()) {
+    if (fuente_pintor_ != fuente_) {
         pintor_->setFont(*fuente_);
-        fuente_pintor_ = fuente_.get();
+        fuente_pintor_ = fuente_;
     }
     return *pintor_;
 }

@@ -130,7 +130,8 @@ private:
     QString nombre_;
     double resolucion_ = 1200;
     std::optional<QFontMetricsF> metrica_;
-    const QFont* fuente_pintor_ = nullptr;
+    // Held, not pointed at: a freed font's address can come back as the next font object.
+    Fuente fuente_pintor_;
 };
 
 // The current printer of the program, the one every print goes to.

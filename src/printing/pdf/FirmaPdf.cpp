@@ -105,8 +105,9 @@ ResultadoFirma fallo(const QString& m) {
 }  // namespace
 
 QString ruta_firmada(const QString& ruta) {
-    QString r = ruta;
-    return r.replace(QStringLiteral(".pdf"), QStringLiteral("_signed.pdf"));
+    // Only the file's own ending: a folder named "a.pdf.d" keeps its name.
+    if (ruta.endsWith(QLatin1String(".pdf"))) return ruta.chopped(4) + QStringLiteral("_signed.pdf");
+    return ruta + QStringLiteral("_signed.pdf");
 }
 
 ResultadoFirma firma_pdf(const QString& origen, const QString& destino, const QString& certificado,

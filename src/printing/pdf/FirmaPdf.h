@@ -21,7 +21,7 @@ struct ResultadoFirma {
 ResultadoFirma firma_pdf(const QString& origen, const QString& destino, const QString& certificado,
                          const QString& contrasena, const QRectF& rectangulo);
 
-// The signed copy's path: every ".pdf" of the path turned into "_signed.pdf".
+// The signed copy's path: the final ".pdf" turned into "_signed.pdf".
 QString ruta_firmada(const QString& ruta);
 
 // The company's signing settings (section "firma" of the settings table): whether PDFs are

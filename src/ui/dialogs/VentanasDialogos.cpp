@@ -1,6 +1,7 @@
 #include "ui/dialogs/VentanasDialogos.h"
 
 #include "core/widgets/RegistroVentanas.h"
+#include "ui/dialogs/correo/frmCorreos.h"
 #include "ui/dialogs/frmAnotaciones.h"
 #include "ui/dialogs/frmCarpetas.h"
 #include "ui/dialogs/frmContrasenas.h"
@@ -24,6 +25,7 @@ void registra_ventanas_dialogos() {
     registra_ventana(QStringLiteral("frmModoB"), [] { return new frmModoB; });
     registra_ventana(QStringLiteral("frmOpcionesGenerales"), [] { return new frmOpcionesGenerales; });
     registra_ventana(QStringLiteral("frmOpcionesEtiquetas"), [] { return new frmOpcionesEtiquetas; });
+    registra_ventana(QStringLiteral("frmCorreos"), [] { return new frmCorreos; });
 }
 
 }  // namespace tarnex

@@ -77,7 +77,7 @@ TEST_F(FirmaPdf, CompanySettingsSignIntoTheSignedName) {
     EXPECT_TRUE(a.firmar);
     EXPECT_EQ(a.contrasena, Clave);
     EXPECT_EQ(a.rectangulo, QRectF(QPointF(100, 100), QPointF(300, 200)));
-    EXPECT_EQ(impresion::ruta_firmada("/a.pdf/factura.pdf"), "/a_signed.pdf/factura_signed.pdf");
+    EXPECT_EQ(impresion::ruta_firmada("/a.pdf/factura.pdf"), "/a.pdf/factura_signed.pdf");
     ASSERT_TRUE(impresion::firma_pdf_empresa(ruta("factura.pdf")).firmado);
     EXPECT_TRUE(ejecuta("pdfsig", {ruta("factura_signed.pdf")}).contains("Signature is Valid."));
 }

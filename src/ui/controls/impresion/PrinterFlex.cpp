@@ -7,6 +7,7 @@
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
 #include "core/widgets/Impresora.h"
+#include "ui/controls/impresion/ImprimeLista.h"
 #include "ui/controls/impresion/VistaRejilla.h"
 #include "ui/controls/impresion/clsTablePrint.h"
 #include "ui/controls/impresion/mdlTPHelper.h"
@@ -18,10 +19,6 @@ namespace tarnex {
 namespace {
 double tamano(quint8 puntos) {
     return puntos == 0 ? 8 : puntos;
-}
-
-QString campo(Recordset& rs, const QString& nombre) {
-    return formatea(rs.valor(nombre));
 }
 }  // namespace
 
@@ -54,28 +51,7 @@ void PrinterFlex::imprime_encabezados() {
     if (!CabeceraEmpresa) return;
     // A first title without a second one gives the lines the small size, not a size of 0.
     p.setFontSize(SizeEncabezado1 != 0 ? tamano(SizeEncabezado2) : 8);
-    auto rs = base_datos_empresa().OpenRecordset(QStringLiteral("Datos Empresa"),
-                                                  TipoRecordset::Tabla);
-    rs->MoveFirst();
-    const auto linea = [&](const char* ajuste, const QString& texto) {
-        if (GetSetting(QStringLiteral("Opciones"), QString::fromLatin1(ajuste)) !=
-            QLatin1String("Si"))
-            return;
-        p.CurrentX = 567;
-        p.Print(texto);
-    };
-    linea("RazonSocialCabeceraEmpresa", campo(*rs, QStringLiteral("Razon Social")));
-    linea("DomicilioCabeceraEmpresa", campo(*rs, QStringLiteral("Domicilio")));
-    linea("PoblacionCabeceraEmpresa",
-          formatea(rs->valor(QStringLiteral("Codigo Postal")), formato::Codigo) +
-              QStringLiteral("  ") + campo(*rs, QStringLiteral("Poblacion")) +
-              QStringLiteral("  ") + campo(*rs, QStringLiteral("Provincia")));
-    linea("TelefonoCabeceraEmpresa", QStringLiteral("Tlf: ") +
-                                         campo(*rs, QStringLiteral("Telefono 1")) +
-                                         QStringLiteral("  ") + QStringLiteral("Fax: ") +
-                                         campo(*rs, QStringLiteral("Fax")));
-    linea("NIFCabeceraEmpresa", QStringLiteral("NIF/CIF: ") + campo(*rs, QStringLiteral("NIF")));
-    rs->Close();
+    imprime_lineas_empresa(p, 567);
 }
 
 void PrinterFlex::ImprimirFlexGrid(QTableWidget* FlexGrid) {

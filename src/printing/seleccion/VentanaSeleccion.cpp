@@ -1,0 +1,476 @@
+#include "printing/seleccion/VentanaSeleccion.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Twips.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/text/RutinasTexto.h"
+#include "core/widgets/ControlesDatos.h"
+#include "core/widgets/Impresora.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace tarnex::seleccion {
+
+ModeloSeleccion::ModeloSeleccion(QObject* padre) : QAbstractTableModel(padre) {}
+
+void ModeloSeleccion::fija_columnas(const QStringList& titulos, const QList<int>& a_la_derecha) {
+    beginResetModel();
+    titulos_ = titulos;
+    derecha_ = a_la_derecha;
+    endResetModel();
+}
+
+void ModeloSeleccion::fija_filas(std::vector<Fila> filas, Total total) {
+    beginResetModel();
+    filas_ = std::move(filas);
+    total_ = std::move(total);
+    endResetModel();
+}
+
+void ModeloSeleccion::marca_todas(bool marcada) {
+    for (Fila& f : filas_) f.marcada = marcada;
+    if (!filas_.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::CheckStateRole});
+}
+
+QStringList ModeloSeleccion::marcadas() const {
+    QStringList l;
+    for (const Fila& f : filas_)
+        if (f.marcada) l << f.numero;
+    return l;
+}
+
+int ModeloSeleccion::rowCount(const QModelIndex& padre) const {
+    return padre.isValid() ? 0 : static_cast<int>(filas_.size());
+}
+
+int ModeloSeleccion::columnCount(const QModelIndex& padre) const {
+    return padre.isValid() ? 0 : static_cast<int>(titulos_.size());
+}
+
+QString ModeloSeleccion::texto(int fila, int columna) const {
+    Fila& f = filas_[static_cast<std::size_t>(fila)];
+    if (columna == 0) return f.numero;
+    const int k = columna - 1;
+    if (k >= f.columnas.size()) return {};
+    // The total is the third further column of a document row; it is worked out once, when asked.
+    if (f.con_total && k == 2 && f.columnas[k].isNull() && total_) {
+        const QString t = total_(f.numero);
+        f.columnas[k] = t.isNull() ? QStringLiteral("") : t;
+    }
+    return f.columnas[k];
+}
+
+QVariant ModeloSeleccion::data(const QModelIndex& i, int rol) const {
+    if (!i.isValid() || i.row() >= rowCount()) return {};
+    if (rol == Qt::DisplayRole) return texto(i.row(), i.column());
+    if (rol == Qt::CheckStateRole && i.column() == 0)
+        return filas_[static_cast<std::size_t>(i.row())].marcada ? Qt::Checked : Qt::Unchecked;
+    if (rol == Qt::TextAlignmentRole)
+        return derecha_.contains(i.column()) ? int(Qt::AlignRight | Qt::AlignVCenter)
+                                             : int(Qt::AlignLeft | Qt::AlignVCenter);
+    return {};
+}
+
+bool ModeloSeleccion::setData(const QModelIndex& i, const QVariant& valor, int rol) {
+    if (!i.isValid() || i.column() != 0 || rol != Qt::CheckStateRole) return false;
+    filas_[static_cast<std::size_t>(i.row())].marcada =
+        valor.toInt() == static_cast<int>(Qt::Checked);
+    emit dataChanged(i, i, {Qt::CheckStateRole});
+    return true;
+}
+
+Qt::ItemFlags ModeloSeleccion::flags(const QModelIndex& i) const {
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (i.column() == 0) f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+QVariant ModeloSeleccion::headerData(int seccion, Qt::Orientation o, int rol) const {
+    if (o != Qt::Horizontal || seccion < 0 || seccion >= titulos_.size()) return {};
+    if (rol == Qt::DisplayRole) return titulos_[seccion];
+    if (rol == Qt::TextAlignmentRole)
+        return derecha_.contains(seccion) ? int(Qt::AlignRight | Qt::AlignVCenter)
+                                          : int(Qt::AlignLeft | Qt::AlignVCenter);
+    return {};
+}
+
+void ModeloSeleccion::sort(int columna, Qt::SortOrder orden) {
+    if (columna < 0 || columna >= columnCount()) return;
+    emit layoutAboutToBeChanged();
+    std::vector<std::pair<QString, Fila>> claves;
+    claves.reserve(filas_.size());
+    for (int r = 0; r < rowCount(); ++r) claves.emplace_back(texto(r, columna), filas_[static_cast<std::size_t>(r)]);
+    std::stable_sort(claves.begin(), claves.end(), [orden](const auto& a, const auto& b) {
+        return orden == Qt::AscendingOrder ? a.first < b.first : b.first < a.first;
+    });
+    for (std::size_t r = 0; r < claves.size(); ++r) filas_[r] = std::move(claves[r].second);
+    emit layoutChanged();
+}
+
+namespace {
+
+QLineEdit* caja_texto(QWidget* padre, const QString& nombre) {
+    auto* t = new QLineEdit(padre);
+    t->setObjectName(nombre);
+    t->setMaxLength(25);
+    return t;
+}
+
+}  // namespace
+
+VentanaSeleccion::VentanaSeleccion(QWidget* padre) : QDialog(padre) {
+    setModal(true);
+    auto* raiz = new QVBoxLayout(this);
+
+    filaFormato_ = new QHBoxLayout;
+    auto* etiFormato = new QLabel(QStringLiteral("Formato:"), this);
+    etiFormato->setObjectName(QStringLiteral("etiCampo0"));
+    comFormato = new QComboBox(this);
+    comFormato->setObjectName(QStringLiteral("comFormato"));
+    comFormato->setMinimumWidth(260);
+    etiFormato->setBuddy(comFormato);
+    btnFormato = new QPushButton(QStringLiteral("Editar ..."), this);
+    btnFormato->setObjectName(QStringLiteral("btnFormato"));
+    filaFormato_->addWidget(etiFormato);
+    filaFormato_->addWidget(comFormato, 1);
+    filaFormato_->addWidget(btnFormato);
+    raiz->addLayout(filaFormato_);
+
+    auto* cuerpo = new QHBoxLayout;
+    auto* izquierda = new QVBoxLayout;
+    optActual = new QRadioButton(QStringLiteral("Registro actual"), this);
+    optActual->setObjectName(QStringLiteral("optActual"));
+    optActual->setChecked(true);
+    optTodos = new QRadioButton(QStringLiteral("Todos los registros"), this);
+    optTodos->setObjectName(QStringLiteral("optTodos"));
+    optSeleccion = new QRadioButton(QStringLiteral("Selección de registros"), this);
+    optSeleccion->setObjectName(QStringLiteral("optSeleccion"));
+    optBusqueda = new QRadioButton(QStringLiteral("Busqueda de registros"), this);
+    optBusqueda->setObjectName(QStringLiteral("optBusqueda"));
+
+    frameSeleccion = new QGroupBox(this);
+    frameSeleccion->setObjectName(QStringLiteral("frameSeleccion"));
+    auto* rejilla = new QGridLayout(frameSeleccion);
+    for (int i = 0; i < 2; ++i) {
+        chkSeleccion[i] = new QCheckBox(frameSeleccion);
+        chkSeleccion[i]->setObjectName(QStringLiteral("chkSeleccion%1").arg(i));
+        chkSeleccion[i]->setAccessibleName(QStringLiteral("Rango %1").arg(i + 1));
+        comCampoSeleccion[i] = new QComboBox(frameSeleccion);
+        comCampoSeleccion[i]->setObjectName(QStringLiteral("comCampoSeleccion%1").arg(i));
+        etiDesde[i] = new QLabel(QStringLiteral("Desde:"), frameSeleccion);
+        etiDesde[i]->setObjectName(QStringLiteral("etiDesde%1").arg(i));
+        texDesde[i] = caja_texto(frameSeleccion, QStringLiteral("texDesde%1").arg(i));
+        etiHasta[i] = new QLabel(QStringLiteral("Hasta:"), frameSeleccion);
+        etiHasta[i]->setObjectName(QStringLiteral("etiHasta%1").arg(i));
+        texHasta[i] = caja_texto(frameSeleccion, QStringLiteral("texHasta%1").arg(i));
+        const int f = i * 2;
+        rejilla->addWidget(chkSeleccion[i], f, 0);
+        rejilla->addWidget(comCampoSeleccion[i], f, 1, 1, 4);
+        rejilla->addWidget(etiDesde[i], f + 1, 1);
+        rejilla->addWidget(texDesde[i], f + 1, 2);
+        rejilla->addWidget(etiHasta[i], f + 1, 3);
+        rejilla->addWidget(texHasta[i], f + 1, 4);
+        for (QWidget* w : {static_cast<QWidget*>(comCampoSeleccion[i]),
+                           static_cast<QWidget*>(etiDesde[i]), static_cast<QWidget*>(texDesde[i]),
+                           static_cast<QWidget*>(etiHasta[i]), static_cast<QWidget*>(texHasta[i])}) {
+            // Hidden rows keep their room, so the frame does not jump as rows open.
+            QSizePolicy p = w->sizePolicy();
+            p.setRetainSizeWhenHidden(true);
+            w->setSizePolicy(p);
+            w->hide();
+        }
+    }
+    frameSeleccion->setEnabled(false);
+    chkSeleccion[0]->setEnabled(false);
+    chkSeleccion[1]->setEnabled(false);
+
+    frameBusqueda = new QGroupBox(this);
+    frameBusqueda->setObjectName(QStringLiteral("frameBusqueda"));
+    auto* busqueda = new QGridLayout(frameBusqueda);
+    comCampoBusqueda = new QComboBox(frameBusqueda);
+    comCampoBusqueda->setObjectName(QStringLiteral("comCampoBusqueda"));
+    texBusqueda = caja_texto(frameBusqueda, QStringLiteral("texBusqueda"));
+    texBusqueda->setAccessibleName(QStringLiteral("Texto a buscar"));
+    optBusEmpieza = new QRadioButton(QStringLiteral("Empieza por"), frameBusqueda);
+    optBusEmpieza->setObjectName(QStringLiteral("optBusEmpieza"));
+    optBusEmpieza->setChecked(true);
+    optBusContiene = new QRadioButton(QStringLiteral("Contiene"), frameBusqueda);
+    optBusContiene->setObjectName(QStringLiteral("optBusContiene"));
+    optBusTermina = new QRadioButton(QStringLiteral("Termina por"), frameBusqueda);
+    optBusTermina->setObjectName(QStringLiteral("optBusTermina"));
+    chkBusMayusculas = new QCheckBox(QStringLiteral("Mayus/Minus"), frameBusqueda);
+    chkBusMayusculas->setObjectName(QStringLiteral("chkBusMayusculas"));
+    busqueda->addWidget(comCampoBusqueda, 0, 0, 1, 2);
+    busqueda->addWidget(texBusqueda, 0, 2, 1, 2);
+    busqueda->addWidget(optBusEmpieza, 1, 0);
+    busqueda->addWidget(optBusContiene, 1, 1);
+    busqueda->addWidget(optBusTermina, 1, 2);
+    busqueda->addWidget(chkBusMayusculas, 1, 3);
+    frameBusqueda->setEnabled(false);
+
+    izquierda->addWidget(optActual);
+    izquierda->addWidget(optTodos);
+    izquierda->addWidget(optSeleccion);
+    izquierda->addWidget(frameSeleccion);
+    izquierda->addWidget(optBusqueda);
+    izquierda->addWidget(frameBusqueda);
+    izquierda->addStretch(1);
+    cuerpo->addLayout(izquierda);
+
+    auto* derecha = new QVBoxLayout;
+    etiLista = new QLabel(QStringLiteral("Registros para Imprimir:"), this);
+    etiLista->setObjectName(QStringLiteral("etiCampo1"));
+    derecha->addWidget(etiLista);
+    auto* lista_botones = new QHBoxLayout;
+    lvRegistros = new QTreeView(this);
+    lvRegistros->setObjectName(QStringLiteral("lvRegistros"));
+    lvRegistros->setRootIsDecorated(false);
+    lvRegistros->setUniformRowHeights(true);
+    lvRegistros->setAlternatingRowColors(true);
+    lvRegistros->setMinimumSize(420, 240);
+    modelo_ = new ModeloSeleccion(this);
+    lvRegistros->setModel(modelo_);
+    lvRegistros->header()->setSectionsClickable(true);
+    lvRegistros->header()->setSortIndicatorShown(true);
+    lvRegistros->header()->setSortIndicator(0, Qt::AscendingOrder);
+    etiLista->setBuddy(lvRegistros);
+    lista_botones->addWidget(lvRegistros, 1);
+    auto* botones = new QVBoxLayout;
+    btnActualizar = new QPushButton(QStringLiteral("F5 Actualizar"), this);
+    btnActualizar->setObjectName(QStringLiteral("btnActualizar"));
+    btnMarcar = new QPushButton(QStringLiteral("Marcar Todos "), this);
+    btnMarcar->setObjectName(QStringLiteral("btnMarcar"));
+    btnDesmarcar = new QPushButton(QStringLiteral("Desmarcar Todos "), this);
+    btnDesmarcar->setObjectName(QStringLiteral("btnDesmarcar"));
+    botones->addWidget(btnActualizar);
+    botones->addWidget(btnMarcar);
+    botones->addWidget(btnDesmarcar);
+    botones->addStretch(1);
+    lista_botones->addLayout(botones);
+    derecha->addLayout(lista_botones, 1);
+    cuerpo->addLayout(derecha, 1);
+    raiz->addLayout(cuerpo, 1);
+
+    filaSalidas_ = new QHBoxLayout;
+    filaSalidas_->addStretch(1);
+    btnSalir = new QPushButton(QStringLiteral("&Salir"), this);
+    btnSalir->setObjectName(QStringLiteral("btnSalir"));
+    btnSalir->setAutoDefault(false);
+    filaSalidas_->addWidget(btnSalir);
+    raiz->addLayout(filaSalidas_);
+
+    connect(optActual, &QRadioButton::toggled, this, [this] { modo_cambiado(); });
+    connect(optTodos, &QRadioButton::toggled, this, [this] { modo_cambiado(); });
+    connect(optSeleccion, &QRadioButton::toggled, this, [this] { modo_cambiado(); });
+    connect(optBusqueda, &QRadioButton::toggled, this, [this] { modo_cambiado(); });
+    for (int i = 0; i < 2; ++i)
+        connect(chkSeleccion[i], &QCheckBox::toggled, this, [this, i] { rango_cambiado(i); });
+    connect(btnActualizar, &QPushButton::clicked, this, [this] { actualizar(); });
+    connect(btnMarcar, &QPushButton::clicked, this, [this] { marcar_todos(); });
+    connect(btnDesmarcar, &QPushButton::clicked, this, [this] { desmarcar_todos(); });
+    connect(btnSalir, &QPushButton::clicked, this, &QDialog::reject);
+    connect(lvRegistros->header(), &QHeaderView::sectionClicked, this, [this](int c) {
+        // The first click on a column sorts it ascending, except the number column, which the
+        // list already holds ascending.
+        QHeaderView* h = lvRegistros->header();
+        const Qt::SortOrder orden =
+            (h->property("ordenada").toInt() == c && h->property("orden").toInt() == Qt::AscendingOrder)
+                ? Qt::DescendingOrder
+                : Qt::AscendingOrder;
+        h->setProperty("ordenada", c);
+        h->setProperty("orden", static_cast<int>(orden));
+        h->setSortIndicator(c, orden);
+        modelo_->sort(c, orden);
+    });
+    lvRegistros->header()->setProperty("ordenada", 0);
+    lvRegistros->header()->setProperty("orden", static_cast<int>(Qt::AscendingOrder));
+
+    // Colours of the window and of the data fields.
+    const qint32 ventana = estado().ColorVentana;
+    const qint32 datos = estado().ColorDatos;
+    QString estilo;
+    if (ventana != 0)
+        estilo += QStringLiteral("QDialog, QRadioButton, QCheckBox, QGroupBox, QTreeView { background: %1; }")
+                      .arg(color_rgb(ventana).name());
+    if (datos != 0)
+        estilo += QStringLiteral(" QLineEdit, QComboBox { background: %1; }").arg(color_rgb(datos).name());
+    if (!estilo.isEmpty()) setStyleSheet(estilo);
+}
+
+void VentanaSeleccion::showEvent(QShowEvent* e) {
+    if (!cargada_) {
+        cargada_ = true;
+        for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+        installEventFilter(this);
+        carga();
+    }
+    QDialog::showEvent(e);
+    if (auto* b = findChild<QPushButton*>(QStringLiteral("btnImprimir"))) b->setFocus();
+}
+
+bool VentanaSeleccion::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_F5 && k->modifiers() == Qt::NoModifier) {
+            actualizar();
+            return true;
+        }
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+            k->modifiers() == Qt::NoModifier && o != lvRegistros) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+Criterios VentanaSeleccion::criterios() const {
+    Criterios c;
+    c.modo = optTodos->isChecked()      ? Modo::Todos
+             : optSeleccion->isChecked() ? Modo::Seleccion
+             : optBusqueda->isChecked()  ? Modo::Busqueda
+                                         : Modo::Actual;
+    for (int i = 0; i < 2; ++i) {
+        c.rangos[i].activo = chkSeleccion[i]->isChecked();
+        c.rangos[i].campo = comCampoSeleccion[i]->currentText();
+        c.rangos[i].desde = texDesde[i]->text();
+        c.rangos[i].hasta = texHasta[i]->text();
+    }
+    c.campo_busqueda = comCampoBusqueda->currentText();
+    c.texto_busqueda = texBusqueda->text();
+    c.tipo_busqueda = optBusContiene->isChecked()  ? TipoBusqueda::Contiene
+                      : optBusTermina->isChecked() ? TipoBusqueda::Termina
+                                                   : TipoBusqueda::Empieza;
+    c.mayusculas = chkBusMayusculas->isChecked();
+    return c;
+}
+
+std::optional<qint32> VentanaSeleccion::formato_elegido() const {
+    if (comFormato->currentText().isEmpty()) return std::nullopt;
+    try {
+        return codigo_de_texto(comFormato->currentText());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void VentanaSeleccion::actualizar() {
+    actualiza_lista();
+}
+
+void VentanaSeleccion::marcar_todos() {
+    modelo_->marca_todas(true);
+    if (auto* b = findChild<QPushButton*>(QStringLiteral("btnImprimir"))) b->setFocus();
+}
+
+void VentanaSeleccion::desmarcar_todos() {
+    modelo_->marca_todas(false);
+    if (auto* b = findChild<QPushButton*>(QStringLiteral("btnImprimir"))) b->setFocus();
+}
+
+void VentanaSeleccion::modo_cambiado() {
+    const bool rango = optSeleccion->isChecked();
+    const bool busca = optBusqueda->isChecked();
+    frameSeleccion->setEnabled(rango);
+    chkSeleccion[0]->setEnabled(rango);
+    chkSeleccion[1]->setEnabled(rango);
+    frameBusqueda->setEnabled(busca);
+    for (QWidget* w : {static_cast<QWidget*>(comCampoBusqueda), static_cast<QWidget*>(texBusqueda),
+                       static_cast<QWidget*>(optBusEmpieza), static_cast<QWidget*>(optBusContiene),
+                       static_cast<QWidget*>(optBusTermina), static_cast<QWidget*>(chkBusMayusculas)})
+        w->setEnabled(busca);
+    if (busca) {
+        // The search closes both range rows; their texts stay.
+        for (int i = 0; i < 2; ++i) chkSeleccion[i]->setChecked(false);
+    }
+}
+
+void VentanaSeleccion::rango_cambiado(int i) {
+    const bool abierta = chkSeleccion[i]->isChecked();
+    if (abierta && comCampoSeleccion[i]->count() > 0) comCampoSeleccion[i]->setCurrentIndex(0);
+    for (QWidget* w : {static_cast<QWidget*>(comCampoSeleccion[i]), static_cast<QWidget*>(etiDesde[i]),
+                       static_cast<QWidget*>(texDesde[i]), static_cast<QWidget*>(etiHasta[i]),
+                       static_cast<QWidget*>(texHasta[i])})
+        w->setVisible(abierta);
+    if (abierta) texDesde[i]->setFocus();
+}
+
+void VentanaSeleccion::aplica_rotulos(const Rotulos& r) {
+    setWindowTitle(r.ventana);
+    optActual->setText(r.actual);
+    optTodos->setText(r.todos);
+    optSeleccion->setText(r.seleccion);
+    optBusqueda->setText(r.busqueda);
+    etiLista->setText(r.lista);
+}
+
+void VentanaSeleccion::carga_formatos(const Formatos& f) {
+    comFormato->clear();
+    comFormato->addItems(f.textos);
+    if (f.seleccion >= 0) comFormato->setCurrentIndex(f.seleccion);
+}
+
+void VentanaSeleccion::carga_campos(const QString& tabla) {
+    for (QComboBox* c : {comCampoSeleccion[0], comCampoSeleccion[1], comCampoBusqueda})
+        carga_campos_tabla_combo(c, tabla);
+}
+
+QPushButton* VentanaSeleccion::boton_salida(const QString& nombre, const QString& texto) {
+    auto* b = new QPushButton(texto.simplified(), this);
+    b->setObjectName(nombre);
+    b->setAutoDefault(false);
+    b->setMinimumSize(90, 40);
+    filaSalidas_->insertWidget(filaSalidas_->count() - 2, b);
+    return b;
+}
+
+void VentanaSeleccion::refresca(const QString& espera, const std::function<void()>& llena) {
+    const bool con_espera = !optActual->isChecked();
+    if (con_espera) muestra_mensaje_espera(espera);
+    llena();
+    if (con_espera) {
+        lvRegistros->setFocus();
+        oculta_mensaje_espera();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    ensancha_columnas();
+    QHeaderView* h = lvRegistros->header();
+    h->setProperty("ordenada", 0);
+    h->setProperty("orden", static_cast<int>(Qt::AscendingOrder));
+    h->setSortIndicator(0, Qt::AscendingOrder);
+}
+
+void VentanaSeleccion::ajusta_columnas(const QList<int>& anchos_twips) {
+    anchos_ = anchos_twips;
+    ensancha_columnas();
+}
+
+void VentanaSeleccion::ensancha_columnas() {
+    // The designed widths, widened to what the shown rows need in the desktop's font.
+    // Only the first rows are measured: a long list is not read whole for its widths.
+    const int filas = std::min(modelo_->rowCount(), 200);
+    for (int c = 0; c < anchos_.size(); ++c) {
+        int ancho = std::max(static_cast<int>(anchos_[c] / TwipsPorPixel),
+                             lvRegistros->header()->sectionSizeHint(c));
+        for (int r = 0; r < filas; ++r)
+            ancho = std::max(ancho, lvRegistros->sizeHintForIndex(modelo_->index(r, c)).width() + 8);
+        lvRegistros->setColumnWidth(c, ancho);
+    }
+}
+
+}  // namespace tarnex::seleccion

@@ -1,0 +1,202 @@
+#include "printing/seleccion/frmImprimirDocumentos.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/data/PermisosUsuario.h"
+#include "core/platform/modRutinasAPI.h"
+#include "core/text/Formato.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/RutinasVentanas.h"
+#include "core/widgets/modSelImprimir.h"
+#include "printing/document_printer/ImpresionDocumento.h"
+#include "printing/pdf/DocumentoPdf.h"
+#include "printing/pdf/FirmaPdf.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+#include <memory>
+
+namespace tarnex::seleccion {
+
+namespace {
+
+frmImprimirDocumentos::ImpresionDocumento& impresion() {
+    static frmImprimirDocumentos::ImpresionDocumento f;
+    return f;
+}
+
+bool imprime(qint32 formato, qint32 numero) {
+    if (impresion()) return impresion()(formato, numero);
+    const impresion::ResultadoImpresion r = impresion::imprime_documento_formato(formato, numero, false);
+    if (!r.impreso()) impresion::avisa_resultado(r, formato);
+    return r.impreso();
+}
+
+}  // namespace
+
+void frmImprimirDocumentos::fija_impresion(ImpresionDocumento f) {
+    impresion() = std::move(f);
+}
+
+frmImprimirDocumentos::frmImprimirDocumentos(QWidget* padre) : VentanaSeleccion(padre) {
+    setObjectName(QStringLiteral("frmImprimirDocumentos"));
+    auto* etiCopias = new QLabel(QStringLiteral("Nº de Copias"), this);
+    etiCopias->setObjectName(QStringLiteral("etiCampo120"));
+    txtNCopias = new QLineEdit(QStringLiteral("1"), this);
+    txtNCopias->setObjectName(QStringLiteral("txtNCopias"));
+    txtNCopias->setMaxLength(2);
+    txtNCopias->setAlignment(Qt::AlignCenter);
+    txtNCopias->setValidator(new QIntValidator(0, 99, txtNCopias));
+    txtNCopias->setFixedWidth(40);
+    txtNCopias->setStyleSheet(QStringLiteral("background: white;"));
+    etiCopias->setBuddy(txtNCopias);
+    chkCopias = new QCheckBox(QStringLiteral("Mostrar Copias por Cliente"), this);
+    chkCopias->setObjectName(QStringLiteral("chkCopias"));
+    fila_formato()->addSpacing(16);
+    fila_formato()->addWidget(etiCopias);
+    fila_formato()->addWidget(txtNCopias);
+    fila_formato()->addWidget(chkCopias);
+
+    btnImprimir = boton_salida(QStringLiteral("btnImprimir"), QStringLiteral("&Imprimir"));
+    btnPDF = boton_salida(QStringLiteral("btnPDF"), QStringLiteral("   Crear   &PDF"));
+    btnCorreo = boton_salida(QStringLiteral("btnCorreo"), QStringLiteral("&E-Mail"));
+
+    connect(btnImprimir, &QPushButton::clicked, this, [this] { imprimir(); });
+    connect(btnPDF, &QPushButton::clicked, this, [this] { crear_pdf(); });
+    connect(btnCorreo, &QPushButton::clicked, this, [this] { correo(); });
+    connect(btnFormato, &QPushButton::clicked, this, [this] { editar_formato(); });
+    connect(chkCopias, &QCheckBox::toggled, this, [this] {
+        if (!cargada_) return;
+        columnas();
+        actualizar();
+    });
+    resize(900, 480);
+}
+
+void frmImprimirDocumentos::columnas() {
+    QStringList titulos = columnas_documentos(tabla_);
+    QList<int> anchos = {1050, 1050, 1100, 850};
+    QList<int> derecha;
+    if (grupo_columnas(tabla_) == Grupo::Generico) {
+        anchos = {1050, 1050, 1000};
+    } else {
+        derecha << 3;
+        if (chkCopias->isChecked()) {
+            titulos << QStringLiteral("Copias");
+            anchos << 800;
+            derecha << 4;
+        }
+    }
+    modelo()->fija_columnas(titulos, derecha);
+    ajusta_columnas(anchos);
+}
+
+void frmImprimirDocumentos::carga() {
+    const QString tipo = tipo_de_tabla(tabla_);
+    aplica_rotulos(rotulos_documentos(tabla_));
+    carga_formatos(formatos_de(tipo, true));
+    carga_campos(tabla_);
+    chkCopias->setVisible(grupo_columnas(tabla_) == Grupo::Ventas);
+    columnas();
+    actualiza_lista();
+    const auto& filas = modelo()->filas();
+    txtNCopias->setText(copias_iniciales(tabla_, filas.empty() ? codigo_ : filas.front().numero));
+}
+
+void frmImprimirDocumentos::actualiza_lista() {
+    Criterios c = criterios();
+    c.copias = chkCopias->isChecked();
+    const QString tabla = tabla_;
+    refresca(QStringLiteral("Actualizando lista de ") + tipo_de_tabla(tabla_), [&] {
+        modelo()->fija_filas(filas_documentos(tabla, codigo_, c),
+                             [tabla](const QString& n) { return total_fila(tabla, n); });
+    });
+}
+
+void frmImprimirDocumentos::imprimir() {
+    const auto formato = formato_elegido();
+    if (!formato || modelo()->filas().empty()) return;
+    if (!dialogo_impresora(1)) return;
+    const int copias = copias_de_texto(txtNCopias->text());
+    const QStringList numeros = marcadas();
+    for (const QString& n : numeros) {
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        for (int i = 0; i < copias; ++i) {
+            // A document that does not print has said why; the rest would only say it again.
+            if (!imprime(*formato, a_largo(n))) return;
+        }
+    }
+}
+
+QString frmImprimirDocumentos::escribe_pdf() {
+    const auto formato = formato_elegido();
+    const QStringList numeros = marcadas();
+    if (!formato || numeros.isEmpty()) return {};
+    std::vector<impresion::DocumentoMarcado> lista;
+    for (const Fila& f : modelo()->filas()) lista.push_back({f.numero, f.marcada});
+    impresion::ResultadoPdfDocumento r;
+    mensajes().puntero(Puntero::Espera);
+    const bool ok = impresion::documento_pdf(*formato, a_largo(numeros.front()), lista, &r);
+    mensajes().puntero(Puntero::Normal);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return ok ? r.ruta : QString();
+}
+
+void frmImprimirDocumentos::crear_pdf() {
+    try {
+        QString ruta = escribe_pdf();
+        if (ruta.isEmpty()) return;
+        const impresion::AjustesFirmaPdf firma = impresion::lee_ajustes_firma_pdf();
+        if (firma.firmar) {
+            // A PDF that could not be signed is not opened: the message said why.
+            const impresion::ResultadoFirma r = impresion::firma_pdf_empresa(ruta);
+            if (!r.firmado) return;
+            ruta = impresion::ruta_firmada(ruta);
+        }
+        abre_asociado(ruta, QStringLiteral("open"));
+    } catch (...) {
+        muestra_error();
+    }
+}
+
+void frmImprimirDocumentos::correo() {
+    try {
+        const QStringList numeros = marcadas();
+        const QString ruta = escribe_pdf();
+        if (ruta.isEmpty()) return;
+        EstadoPrograma& e = estado();
+        e.CorreoDireccion = destinatario_correo(tabla_, numeros);
+        e.CorreoAdjunto = ruta;
+        std::unique_ptr<QWidget> w(crea_ventana_o_avisa(QStringLiteral("frmCorreos")));
+        if (!w) return;
+        muestra_ventana(w.get(), true);
+    } catch (...) {
+        muestra_error();
+    }
+}
+
+void frmImprimirDocumentos::editar_formato() {
+    const auto formato = formato_elegido();
+    if (!formato) return;
+    if (!permiso_usuario(estado().UsuarioActual, QStringLiteral("C131"))) {
+        muestra_sin_permiso();
+        return;
+    }
+    try {
+        std::unique_ptr<QWidget> w(crea_ventana_o_avisa(QStringLiteral("frmFormatosDocumentos")));
+        if (!w) return;
+        fija_propiedad(w.get(), QStringLiteral("CodigoBusqueda"), QString::number(*formato));
+        muestra_ventana(w.get(), true);
+    } catch (...) {
+        muestra_error();
+    }
+}
+
+}  // namespace tarnex::seleccion

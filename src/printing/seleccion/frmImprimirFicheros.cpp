@@ -1,0 +1,62 @@
+#include "printing/seleccion/frmImprimirFicheros.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/data/PermisosUsuario.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/RutinasVentanas.h"
+
+#include <QPushButton>
+#include <memory>
+
+namespace tarnex::seleccion {
+
+frmImprimirFicheros::frmImprimirFicheros(QWidget* padre) : VentanaSeleccion(padre) {
+    setObjectName(QStringLiteral("frmImprimirFicheros"));
+    btnImprimir = boton_salida(QStringLiteral("btnImprimir"), QStringLiteral("&Imprimir"));
+    btnVer = boton_salida(QStringLiteral("btnVer"), QStringLiteral(" &Vista  Previa"));
+    btnPDF = boton_salida(QStringLiteral("btnPDF"), QStringLiteral("   Crear   &PDF"));
+    btnCorreo = boton_salida(QStringLiteral("btnCorreo"), QStringLiteral("&E-Mail"));
+    // The card outputs come with the card engines; until then each says it is not available.
+    for (QPushButton* b : {btnImprimir, btnVer, btnPDF, btnCorreo})
+        connect(b, &QPushButton::clicked, this, [this] {
+            if (formato_elegido()) muestra_ventana_no_disponible();
+        });
+    connect(btnFormato, &QPushButton::clicked, this, [this] { editar_formato(); });
+    resize(860, 460);
+}
+
+void frmImprimirFicheros::carga() {
+    aplica_rotulos(rotulos_fichas(tabla_));
+    carga_formatos(formatos_de(tabla_, false));
+    carga_campos(tabla_);
+    const bool articulos = tabla_ == QLatin1String("Articulos");
+    modelo()->fija_columnas(columnas_fichas(tabla_), {});
+    ajusta_columnas(articulos ? QList<int>{1200, 2200} : QList<int>{950, 2450});
+    actualiza_lista();
+}
+
+void frmImprimirFicheros::actualiza_lista() {
+    const Criterios c = criterios();
+    refresca(QStringLiteral("Actualizando lista de ") + tabla_,
+             [&] { modelo()->fija_filas(filas_fichas(tabla_, codigo_, c)); });
+}
+
+void frmImprimirFicheros::editar_formato() {
+    const auto formato = formato_elegido();
+    if (!formato) return;
+    if (!permiso_usuario(estado().UsuarioActual, QStringLiteral("C131"))) {
+        muestra_sin_permiso();
+        return;
+    }
+    try {
+        std::unique_ptr<QWidget> w(crea_ventana_o_avisa(QStringLiteral("frmFormatosFicheros")));
+        if (!w) return;
+        fija_propiedad(w.get(), QStringLiteral("CodigoBusqueda"), QString::number(*formato));
+        muestra_ventana(w.get(), true);
+    } catch (...) {
+        muestra_error();
+    }
+}
+
+}  // namespace tarnex::seleccion

@@ -1,0 +1,67 @@
+#include "printing/seleccion/frmNavegador.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Twips.h"
+#include "core/widgets/Impresora.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+#include <cmath>
+
+namespace tarnex::seleccion {
+
+frmNavegador::frmNavegador(QWidget* padre) : QDialog(padre) {
+    setObjectName(QStringLiteral("frmNavegador"));
+    setModal(true);
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    brwWebBrowser = new QWebEngineView(this);
+    brwWebBrowser->setObjectName(QStringLiteral("brwWebBrowser"));
+    brwWebBrowser->settings()->setDefaultTextEncoding(QStringLiteral("windows-1252"));
+    raiz->addWidget(brwWebBrowser, 1);
+    auto* fila = new QHBoxLayout;
+    fila->setContentsMargins(8, 4, 8, 4);
+    btnSalir = new QPushButton(QStringLiteral("&Salir"), this);
+    btnSalir->setObjectName(QStringLiteral("btnSalir"));
+    btnSalir->setMinimumSize(67, 40);
+    fila->addWidget(btnSalir);
+    fila->addStretch(1);
+    raiz->addLayout(fila);
+    connect(btnSalir, &QPushButton::clicked, this, &QDialog::accept);
+    if (const qint32 c = estado().ColorVentana; c != 0)
+        setStyleSheet(QStringLiteral("QDialog { background: %1; }").arg(color_rgb(c).name()));
+    resize(static_cast<int>(11235 / TwipsPorPixel), static_cast<int>(6420 / TwipsPorPixel));
+}
+
+void frmNavegador::setDireccion(const QString& ruta) {
+    direccion_ = ruta;
+    brwWebBrowser->load(QUrl::fromLocalFile(ruta));
+}
+
+int frmNavegador::alto_ajustado(int alto_ventana, int alto_principal) {
+    const long ganancia = std::lround(alto_principal - alto_ventana - 1700.0);
+    return ganancia > 200 ? alto_ventana + static_cast<int>(ganancia) : alto_ventana;
+}
+
+void frmNavegador::showEvent(QShowEvent* e) {
+    if (!ajustada_) {
+        ajustada_ = true;
+        if (auto* principal = qobject_cast<QWidget*>(estado().FormularioPrincipal.data())) {
+            const int alto = alto_ajustado(static_cast<int>(height() * TwipsPorPixel),
+                                           static_cast<int>(principal->height() * TwipsPorPixel));
+            resize(width(), static_cast<int>(std::lround(alto / TwipsPorPixel)));
+        }
+        if (const QScreen* s = screen()) {
+            const QRect r = s->availableGeometry();
+            move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2);
+        }
+    }
+    QDialog::showEvent(e);
+}
+
+}  // namespace tarnex::seleccion
