@@ -74,6 +74,7 @@ protected:
         estado().CajaRecibos = 1;
         articulo("A", "Artículo A", {{"PVP 1", 40.0}, {"Tipo Impuesto", 1}, {"Stock", 10.0}});
         articulo("B", "Artículo B", {{"PVP 1", 5.11}, {"Tipo Impuesto", 1}, {"Stock", 10.0}});
+        for (const char* a : {"A1", "A2", "A3", "A4"}) articulo(a, QString("Artículo ") + a, {{"Stock", 10.0}});
         fila("Formas de Pago", {{"Codigo", 3}, {"Nombre", "30-60-90"}, {"Numero Pagos", 3}, {"Dias Pago 1", 30},
                                 {"Dias Pago 2", 60}, {"Dias Pago 3", 90}, {"Porcentaje Pago 1", 33.33},
                                 {"Porcentaje Pago 2", 33.33}, {"Porcentaje Pago 3", 33.34}});
@@ -103,6 +104,16 @@ protected:
         l.fija_cursor(l.fila(), col::Cantidad);
         l.tecla_rejilla(cantidad.at(0).unicode());
         l.texto_editor(cantidad);
+        l.tecla_editor(Qt::Key_Return);
+    }
+    // Types one cell: a key opens the editor where the grid takes one, a double click elsewhere
+    // (surcharge, price with tax).
+    void teclea_celda(int fila, int columna, const QString& texto) {
+        LineasDocumento& l = w->rejilla()->lineas();
+        l.fija_cursor(fila, columna);
+        l.tecla_rejilla(texto.at(0).unicode());
+        if (!l.editor().visible) l.doble_clic(fila, columna);
+        l.texto_editor(texto);
         l.tecla_editor(Qt::Key_Return);
     }
     QLineEdit* campo(int i) { return w->campo(i); }
@@ -204,6 +215,7 @@ TEST_F(VentanaFacVentas, ReceiptPlanCases) {
 // --- Whole flow -----------------------------------------------------------------------------------
 
 TEST_F(VentanaFacVentas, InvoiceFromNewToReopened) {
+    opcion("Residuos", "Si");
     abre();
     EXPECT_FALSE(w->hay_registros());
     w->anadir();
@@ -214,11 +226,39 @@ TEST_F(VentanaFacVentas, InvoiceFromNewToReopened) {
     EXPECT_EQ(campo(12)->text(), "Calle Mayor 1");
     EXPECT_EQ(campo(8)->text(), "3");
     EXPECT_EQ(columna_recibos(1), QStringList({"20-02-2026", "20-03-2026", "20-04-2026"}));
-    w->rejilla()->lineas().fija_cursor(1, 0);
-    teclea_linea("A", "5");
-    w->rejilla()->lineas().nuevo_articulo();
-    teclea_linea("B", "1");
+    // Prompt-payment discount, expenses, carriage, withholding and a commission on the total.
+    teclea(20, "2");
+    teclea(21, "12,30");
+    teclea(22, "7,70");
+    teclea(27, "15");
+    teclea(7, "5");
+    ASSERT_EQ(w->aplicar_comision(), "Total");
+    LineasDocumento& l = w->rejilla()->lineas();
+    struct Celda {
+        int columna;
+        QString texto;
+    };
+    const auto teclea_fila = [&](std::initializer_list<Celda> celdas) {
+        for (const Celda& c : celdas) teclea_celda(l.fila(), c.columna, c.texto);
+    };
+    l.fija_cursor(1, 0);
+    teclea_fila({{col::Articulo, "A1"}, {col::Cantidad, "3"}, {col::Precio, "10,00"}, {col::Descuento, "10"},
+                 {col::IVA, "21"}, {col::RE, "5,2"}});
+    l.nuevo_articulo();
+    teclea_fila({{col::Articulo, "A2"}, {col::Cantidad, "2"}, {col::Precio, "45,50"}, {col::Residuo, "0,25"},
+                 {col::IVA, "10"}, {col::RE, "1,4"}});
+    l.btnArtPartida_Click();
+    l.nuevo_articulo();
+    // The price with tax last: leaving its cell gives the price.
+    teclea_fila({{col::Articulo, "A3"}, {col::Cantidad, "1"}, {col::Descuento, "5"}, {col::IVA, "21"},
+                 {col::RE, "5,2"}, {col::PVP, "121"}});
+    EXPECT_EQ(w->rejilla()->modelo().texto(4, col::Precio), "100,00");
+    l.nuevo_articulo();
+    teclea_fila({{col::Articulo, "A4"}, {col::Cantidad, "4"}, {col::Precio, "2,50"}, {col::IVA, "4"},
+                 {col::RE, "0,5"}});
+    EXPECT_EQ(w->rejilla()->modelo().texto(3, col::Descripcion), "Total Partida");
     EXPECT_EQ(etiqueta(8), "248,18");
+    EXPECT_EQ(etiqueta(0), "12,41");
     EXPECT_EQ(columna_recibos(2), QStringList({"82,72", "82,72", "82,74"}));
     // What a line stores (the residue and price with tax are shown as a stored line shows them).
     const auto guardado = [&](int r) {
@@ -232,8 +272,8 @@ TEST_F(VentanaFacVentas, InvoiceFromNewToReopened) {
     w->guardar();
     EXPECT_FALSE(w->creando());
     EXPECT_TRUE(ultima_linea_log().endsWith(";CREACION Factura de Venta N. 2600001")) << ultima_linea_log().toStdString();
-    EXPECT_DOUBLE_EQ(stock("A"), 5);
-    EXPECT_DOUBLE_EQ(stock("B"), 9);
+    EXPECT_DOUBLE_EQ(stock("A1"), 7);
+    EXPECT_DOUBLE_EQ(stock("A4"), 6);
     EXPECT_EQ(SelloHashDocumento("Facturas de Venta", 2600001, false), "Emitida");
     EXPECT_EQ(cuenta("SELECT count(*) FROM [Historico_Cabecera] WHERE [Accion] = 'Creada' AND [Numero] = 2600001"), 1);
     auto r = bd().OpenRecordset("SELECT * FROM [Recibos de Clientes] WHERE [Factura] = 2600001 ORDER BY [Numero]");
@@ -254,7 +294,8 @@ TEST_F(VentanaFacVentas, InvoiceFromNewToReopened) {
     abre();
     EXPECT_EQ(campo(0)->text(), "00001");
     EXPECT_EQ(guardado(1), fila1);
-    EXPECT_EQ(w->rejilla()->modelo().texto(2, col::Articulo), "B");
+    EXPECT_EQ(w->rejilla()->modelo().texto(3, col::Descripcion), "Total Partida");
+    EXPECT_EQ(w->rejilla()->modelo().texto(5, col::Articulo), "A4");
     EXPECT_EQ(etiqueta(8), "248,18");
     EXPECT_EQ(w->total_impresion(), "248,18");
     EXPECT_EQ(etiqueta(9), "248,18");
