@@ -15,8 +15,6 @@
 #include "printing/valores/CamposPie.h"
 #include "printing/valores/RutinasImpresion.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <cmath>
 
 namespace tarnex::impresion {
@@ -27,29 +25,6 @@ using formatos::Col;
 using formatos::ElementoFormato;
 
 const QString Detalle = QStringLiteral("Descripcion");
-
-bool es_falso(const QVariant& v) {
-    return v.isValid() && !v.isNull() && !v.toBool();
-}
-bool es_cierto(const QVariant& v) {
-    return v.isValid() && !v.isNull() && v.toBool();
-}
-
-void deja_pasar_eventos() {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-std::vector<Fila> lee_filas(BaseDatos& bd, const QString& sql, const QVariantList& p) {
-    std::vector<Fila> r;
-    try {
-        auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, p);
-        for (; !rs->Eof(); rs->MoveNext()) r.push_back(Fila::de(*rs));
-    } catch (const std::exception&) {
-        r.clear();
-    }
-    return r;
-}
 
 // One document printed on the page it is handed.
 class Documento {
@@ -479,11 +454,7 @@ ResultadoImpresion imprime_documentos_formato(Lienzo& lienzo, qint32 formato,
         res.estado = EstadoImpresion::SinImpresora;
         return res;
     }
-    std::optional<formatos::FormatoDocumento> f;
-    try {
-        f = formatos::lee_formato(base_datos_empresa(), formato);
-    } catch (const std::exception&) {
-    }
+    const auto f = formato_documento(formato);
     if (!f) {
         res.estado = EstadoImpresion::FormatoInexistente;
         return res;

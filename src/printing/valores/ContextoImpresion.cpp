@@ -3,8 +3,12 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
+#include "core/data/ModBasedatos.h"
 #include "core/data/TotalesDocumento.h"
 #include "core/text/Formato.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
 
 namespace tarnex::impresion {
 
@@ -23,6 +27,30 @@ const QStringList& tipos_con_lineas() {
 }
 
 }  // namespace
+
+std::vector<Fila> lee_filas(BaseDatos& bd, const QString& sql, const QVariantList& p) {
+    std::vector<Fila> r;
+    try {
+        auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, p);
+        for (; !rs->Eof(); rs->MoveNext()) r.push_back(Fila::de(*rs));
+    } catch (const std::exception&) {
+        r.clear();
+    }
+    return r;
+}
+
+void deja_pasar_eventos() {
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+std::optional<formatos::FormatoDocumento> formato_documento(qint32 codigo) {
+    try {
+        return formatos::lee_formato(base_datos_empresa(), codigo);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
 
 Fila Fila::de(const Recordset& rs) {
     Fila f;
