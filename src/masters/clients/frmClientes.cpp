@@ -17,7 +17,10 @@
 #include "core/text/CodigosBancarios.h"
 #include "core/text/ComprobacionesIdentidad.h"
 #include "core/text/Formato.h"
+#include "core/services/FicherosEmpresa.h"
+#include "core/text/ImporteLetra.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/text/RutinasTexto.h"
 #include "core/widgets/AbrirFormulario.h"
 #include "core/widgets/CamposTexto.h"
 #include "core/widgets/CompruebaCodigo.h"
@@ -28,6 +31,9 @@
 #include "masters/articles/frmArticulos.h"
 #include "masters/clients/LogicaClientes.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "masters/common/FigurasTercero.h"
+#include "masters/common/GraficoAcumulados.h"
+#include "masters/common/ListasAnalisis.h"
 #include "masters/common/RejillaAnotaciones.h"
 #include "schema/CuadernoSepa.h"
 #include "schema/PasosBancos.h"
@@ -348,15 +354,19 @@ void frmClientes::construye() {
     connect(toolObrasSel, &QToolButton::clicked, this, [=] { imprime_obras(true); });
     tabFichero->addTab(obras, QStringLiteral(" &4. Obras "));
 
-    // The analysis tabs share the date range, other companies and work filter.
-    auto rango = [this](QWidget* pagina, QHBoxLayout* h, int chk, int desde, int hasta) {
+    // The analysis tabs share the date range, other companies and work filter; a change of any of
+    // them empties only its own tab.
+    auto rango = [this](QWidget* pagina, QHBoxLayout* h, int chk, int desde, int hasta,
+                        std::function<void()> limpia) {
         chkFecha[chk] = new QCheckBox(pagina);
         chkFecha[chk]->setObjectName(QStringLiteral("chkFecha(%1)").arg(chk));
         chkFecha[chk]->setAccessibleName(QStringLiteral("Fechas"));
         h->addWidget(chkFecha[chk]);
+        habilitables_ << chkFecha[chk];
         for (int i : {desde, hasta}) {
             auto* l = new QLabel(i == desde ? QStringLiteral("Desde") : QStringLiteral("Hasta"), pagina);
             l->setObjectName(QStringLiteral("etiFecha(%1)").arg(i));
+            etiFecha[i] = l;
             texFecha[i] = new QLineEdit(pagina);
             texFecha[i]->setObjectName(QStringLiteral("texFecha(%1)").arg(i));
             texFecha[i]->setMaxLength(10);
@@ -366,107 +376,182 @@ void frmClientes::construye() {
             l->setBuddy(texFecha[i]);
             h->addWidget(l);
             h->addWidget(texFecha[i]);
-            connect(chkFecha[chk], &QCheckBox::toggled, l, &QWidget::setEnabled);
-            connect(chkFecha[chk], &QCheckBox::toggled, texFecha[i], &QWidget::setEnabled);
-            connect(texFecha[i], &QLineEdit::textChanged, this, [this] { limpia_analisis(); });
+            connect(texFecha[i], &QLineEdit::textChanged, this, [limpia] { limpia(); });
             QLineEdit* caja = texFecha[i];
             connect(caja, &QLineEdit::editingFinished, this, [caja] { comprueba_fecha(caja); });
         }
-        connect(chkFecha[chk], &QCheckBox::toggled, this, [this] { limpia_analisis(); });
+        connect(chkFecha[chk], &QCheckBox::toggled, this, [this, chk, desde, hasta, limpia](bool on) {
+            limpia();
+            for (int i : {desde, hasta}) {
+                etiFecha[i]->setEnabled(on);
+                texFecha[i]->setEnabled(on);
+            }
+            if (on) texFecha[desde]->setFocus();
+        });
     };
-    auto incluir = [this](QWidget* pagina, QHBoxLayout* h, int i) {
+    auto incluir = [this](QWidget* pagina, QHBoxLayout* h, int i, std::function<void()> limpia) {
         chkIncluir[i] = new QCheckBox(QStringLiteral("Incluir &otras empresas."), pagina);
         chkIncluir[i]->setObjectName(QStringLiteral("chkIncluir(%1)").arg(i));
-        connect(chkIncluir[i], &QCheckBox::toggled, this, [this] { limpia_analisis(); });
+        connect(chkIncluir[i], &QCheckBox::toggled, this, [limpia] { limpia(); });
         h->addWidget(chkIncluir[i]);
+        habilitables_ << chkIncluir[i];
     };
-    auto obra = [this](QWidget* pagina, QHBoxLayout* h, int i, int etiqueta) {
+    auto obra = [this](QWidget* pagina, QHBoxLayout* h, int i, int etiqueta, std::function<void()> limpia) {
         auto* l = new QLabel(QStringLiteral("Obra:"), pagina);
         l->setObjectName(QStringLiteral("etiCampo(%1)").arg(etiqueta));
+        etiObra[i] = l;
         comObra[i] = new QComboBox(pagina);
         comObra[i]->setObjectName(QStringLiteral("comObra(%1)").arg(i));
         comObra[i]->setMinimumWidth(150);
+        comObra[i]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         l->setBuddy(comObra[i]);
-        connect(comObra[i], &QComboBox::activated, this, [this] { limpia_analisis(); });
+        connect(comObra[i], &QComboBox::activated, this, [limpia] { limpia(); });
         h->addWidget(l);
         h->addWidget(comObra[i]);
+        habilitables_ << comObra[i];
     };
-    auto pagina_analisis = [&](const char* nombre_lista, QTreeWidget*& lista,
-                               std::function<void(QWidget*, QHBoxLayout*)> filtros,
-                               void (frmClientes::*calcula)(), const char* actualizar,
-                               const char* imprimir_n, const char* seleccion) {
+    auto pagina_analisis = [&](const char* nombre_lista, QTreeWidget*& lista, const char* prefijo,
+                               void (frmClientes::*calcula)(), QHBoxLayout*& barra) {
         auto* pagina = new QWidget;
         auto* vl = new QVBoxLayout(pagina);
-        auto* h = new QHBoxLayout;
-        auto* bA = herramienta(pagina, actualizar, QStringLiteral("Actualizar"));
-        auto* bI = herramienta(pagina, imprimir_n, QStringLiteral("Imprimir"));
-        auto* bS = herramienta(pagina, seleccion, QStringLiteral("Imprimir Selección"));
-        h->addWidget(bA);
-        h->addWidget(bI);
-        h->addWidget(bS);
-        filtros(pagina, h);
-        h->addStretch();
-        vl->addLayout(h);
+        barra = new QHBoxLayout;
+        auto* bA = herramienta(pagina, (QByteArray(prefijo) + "Actualizar").constData(), QStringLiteral("Actualizar"));
+        auto* bI = herramienta(pagina, (QByteArray(prefijo) + "Imprimir").constData(), QStringLiteral("Imprimir"));
+        auto* bS = herramienta(pagina, (QByteArray(prefijo) + "ImprimirSeleccion").constData(),
+                               QStringLiteral("Imprimir Selección"));
+        barra->addWidget(bA);
+        barra->addWidget(bI);
+        barra->addWidget(bS);
+        vl->addLayout(barra);
         lista = nueva_lista(pagina, nombre_lista, {});
         vl->addWidget(lista, 1);
         connect(bA, &QToolButton::clicked, this, calcula);
+        connect(bI, &QToolButton::clicked, this, [this, lista_p = &lista] { imprime_analisis(*lista_p, false); });
+        connect(bS, &QToolButton::clicked, this, [this, lista_p = &lista] { imprime_analisis(*lista_p, true); });
         habilitables_ << bA << bI << bS << lista;
         return pagina;
     };
-    tabFichero->addTab(pagina_analisis("lvEstadisticas", lvEstadisticas,
-                                       [&](QWidget* p, QHBoxLayout* h) { rango(p, h, 1, 2, 3); incluir(p, h, 0); },
-                                       &frmClientes::calcula_estadisticas, "toolEstadisticasActualizar",
-                                       "toolEstadisticasImprimir", "toolEstadisticasImprimirSeleccion"),
-                       QStringLiteral(" &5. Estadísticas"));
-    tabFichero->addTab(pagina_analisis("lvAcumulados", lvAcumulados,
-                                       [&](QWidget* p, QHBoxLayout* h) { obra(p, h, 0, 17); incluir(p, h, 1); },
-                                       &frmClientes::calcula_acumulados, "toolAcumuladosActualizar",
-                                       "toolAcumuladosImprimir", "toolAcumuladosImprimirSeleccion"),
-                       QStringLiteral("&6. Acumulados"));
-    QWidget* documentos = pagina_analisis(
-        "lvDocumentos", lvDocumentos,
-        [&](QWidget* p, QHBoxLayout* h) {
-            auto* l = new QLabel(QStringLiteral("Mostrar Documentos:"), p);
-            l->setObjectName(QStringLiteral("Label6"));
-            comTipDocumentos = new QComboBox(p);
-            comTipDocumentos->setObjectName(QStringLiteral("comTipDocumentos"));
-            QStringList tipos{QStringLiteral("[Todos]"), QStringLiteral("Presupuestos de Venta"),
-                              QStringLiteral("Facturas ProForma"), QStringLiteral("Pedidos de Clientes"),
-                              QStringLiteral("Albaranes de Venta"), QStringLiteral("Facturas de Venta"),
-                              QStringLiteral("Facturas Rectificativas de Venta"),
-                              QStringLiteral("Recibos de Clientes")};
-            if (estado().ModoBActivo)
-                tipos << QStringLiteral("Notas de Venta") << QStringLiteral("Cobros de Notas de Venta");
-            comTipDocumentos->addItems(tipos);
-            l->setBuddy(comTipDocumentos);
-            connect(comTipDocumentos, &QComboBox::activated, this, [this] { limpia_analisis(); });
-            h->addWidget(l);
-            h->addWidget(comTipDocumentos);
-            habilitables_ << comTipDocumentos;
-            auto* h2 = new QHBoxLayout;
-            rango(p, h2, 0, 0, 1);
-            obra(p, h2, 1, 18);
-            incluir(p, h2, 2);
-            h2->addStretch();
-            static_cast<QVBoxLayout*>(p->layout())->addLayout(h2);
-        },
-        &frmClientes::calcula_documentos, "toolDocumentosActualizar", "toolDocumentosImprimir",
-        "toolDocumentosImprimirSeleccion");
-    auto* saldos = new QHBoxLayout;
-    for (int i : {50, 51}) {
-        auto* l = new QLabel(i == 50 ? QStringLiteral("Saldo:") : QStringLiteral("Saldo Seleccionados:"), documentos);
-        l->setObjectName(QStringLiteral("Label%1").arg(i));
-        auto* n = new QLabel(documentos);
-        n->setObjectName(QStringLiteral("etiNombre(%1)").arg(i));
-        n->setMinimumWidth(100);
-        nombres_.insert(i, n);
-        saldos->addWidget(l);
-        saldos->addWidget(n);
+
+    // " &5. Estadísticas".
+    QHBoxLayout* barra = nullptr;
+    QWidget* est = pagina_analisis("lvEstadisticas", lvEstadisticas, "toolEstadisticas",
+                                   &frmClientes::calcula_estadisticas, barra);
+    barra->addSpacing(12);
+    rango(est, barra, 1, 2, 3, [this] { limpia_estadisticas(); });
+    barra->addSpacing(12);
+    incluir(est, barra, 0, [this] { limpia_estadisticas(); });
+    barra->addStretch();
+    lvEstadisticas->setHeaderLabels({QStringLiteral("Obra"), QStringLiteral("[Todos]")});
+    lvEstadisticas->setColumnWidth(0, twips(2000));
+    lvEstadisticas->setColumnWidth(1, twips(2000));
+    tabFichero->addTab(est, QStringLiteral(" &5. Estadísticas"));
+
+    // "&6. Acumulados": the list, or the chart of one of its amount columns.
+    QWidget* acu = pagina_analisis("lvAcumulados", lvAcumulados, "toolAcumulados",
+                                   &frmClientes::calcula_acumulados, barra);
+    {
+        auto* tGrafico = herramienta(acu, "toolAcumuladosGrafico", QStringLiteral("Gráfico"));
+        auto* tTabla = herramienta(acu, "toolAcumuladosTabla", QStringLiteral("Tabla"));
+        barra->addWidget(tGrafico);
+        barra->addWidget(tTabla);
+        habilitables_ << tGrafico << tTabla;
+        barra->addSpacing(12);
+        obra(acu, barra, 0, 17, [this] { limpia_acumulados(); });
+        barra->addSpacing(12);
+        incluir(acu, barra, 1, [this] { limpia_acumulados(); });
+        barra->addStretch();
+        comAcumulados1 = new QComboBox(acu);
+        comAcumulados1->setObjectName(QStringLiteral("comAcumulados1"));
+        comAcumulados2 = new QComboBox(acu);
+        comAcumulados2->setObjectName(QStringLiteral("comAcumulados2"));
+        auto* opciones = new QHBoxLayout;
+        const QString textos[2] = {QStringLiteral("Datos a mostrar:"), QStringLiteral("Tipo de Gráfico:")};
+        QComboBox* combos[2] = {comAcumulados1, comAcumulados2};
+        for (int i = 0; i < 2; ++i) {
+            etiAcumulados[i] = new QLabel(textos[i], acu);
+            etiAcumulados[i]->setObjectName(QStringLiteral("etiAcumulados(%1)").arg(i));
+            etiAcumulados[i]->setBuddy(combos[i]);
+            opciones->addWidget(etiAcumulados[i]);
+            opciones->addWidget(combos[i]);
+            opciones->addSpacing(12);
+            habilitables_ << combos[i];
+        }
+        opciones->addStretch();
+        static_cast<QVBoxLayout*>(acu->layout())->insertLayout(1, opciones);
+        graAcumulados = new GraficoAcumulados(acu);
+        graAcumulados->setObjectName(QStringLiteral("graAcumulados"));
+        graAcumulados->setAccessibleName(QStringLiteral("Gráfico de acumulados"));
+        acu->layout()->addWidget(graAcumulados);
+        habilitables_ << graAcumulados;
+        connect(tGrafico, &QToolButton::clicked, this, [this] { muestra_grafico(true); });
+        connect(tTabla, &QToolButton::clicked, this, [this] { muestra_grafico(false); });
+        connect(comAcumulados1, &QComboBox::activated, this, [this] { llena_grafico(); });
+        connect(comAcumulados2, &QComboBox::activated, this,
+                [this] { graAcumulados->fija_tipo(comAcumulados2->currentText()); });
+        inicializa_acumulados();
+        muestra_grafico(false);
     }
-    saldos->addStretch();
-    static_cast<QVBoxLayout*>(documentos->layout())->addLayout(saldos);
+    tabFichero->addTab(acu, QStringLiteral("&6. Acumulados"));
+
+    // "&7. Documentos".
+    QWidget* documentos = pagina_analisis("lvDocumentos", lvDocumentos, "toolDocumentos",
+                                          &frmClientes::calcula_documentos, barra);
+    {
+        auto* tVer = herramienta(documentos, "toolDocumentosVer", QStringLiteral("Ver Documento"));
+        barra->insertWidget(1, tVer);
+        habilitables_ << tVer;
+        connect(tVer, &QToolButton::clicked, this, &frmClientes::abre_documento);
+        barra->addSpacing(12);
+        auto* l = new QLabel(QStringLiteral("Mostrar Documentos:"), documentos);
+        l->setObjectName(QStringLiteral("Label6"));
+        comTipDocumentos = new QComboBox(documentos);
+        comTipDocumentos->setObjectName(QStringLiteral("comTipDocumentos"));
+        comTipDocumentos->addItems(tipos_documentos_tercero(tercero_clientes(), estado().ModoBActivo));
+        comTipDocumentos->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        l->setBuddy(comTipDocumentos);
+        barra->addWidget(l);
+        barra->addWidget(comTipDocumentos);
+        barra->addStretch();
+        habilitables_ << comTipDocumentos;
+        auto* h2 = new QHBoxLayout;
+        rango(documentos, h2, 0, 0, 1, [this] { limpia_documentos(); });
+        h2->addSpacing(12);
+        obra(documentos, h2, 1, 18, [this] { limpia_documentos(); });
+        h2->addSpacing(12);
+        incluir(documentos, h2, 2, [this] { limpia_documentos(); });
+        h2->addStretch();
+        static_cast<QVBoxLayout*>(documentos->layout())->insertLayout(1, h2);
+        auto* saldos = new QHBoxLayout;
+        saldos->addStretch();
+        for (int i : {50, 51}) {
+            auto* et = new QLabel(i == 50 ? QStringLiteral("Saldo:") : QStringLiteral("Saldo Seleccionados:"), documentos);
+            et->setObjectName(QStringLiteral("Label%1").arg(i));
+            auto* n = new QLabel(documentos);
+            n->setObjectName(QStringLiteral("etiNombre(%1)").arg(i));
+            n->setMinimumWidth(100);
+            n->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            n->setFrameShape(QFrame::StyledPanel);
+            et->setBuddy(n);
+            (i == 50 ? Label50 : Label51) = et;
+            nombres_.insert(i, n);
+            saldos->addWidget(et);
+            saldos->addWidget(n);
+            saldos->addSpacing(12);
+        }
+        static_cast<QVBoxLayout*>(documentos->layout())->addLayout(saldos);
+        lvDocumentos->header()->setSectionsClickable(true);
+        connect(lvDocumentos->header(), &QHeaderView::sectionClicked, this,
+                [this](int c) { ordenar_columna_lista(lvDocumentos, c); });
+        connect(lvDocumentos, &QTreeWidget::itemSelectionChanged, this, &frmClientes::filtra_documentos);
+        connect(lvDocumentos, &QTreeWidget::itemDoubleClicked, this, &frmClientes::abre_documento);
+        connect(comTipDocumentos, &QComboBox::activated, this, [this] {
+            limpia_documentos();
+            const bool todos = comTipDocumentos->currentText() == QLatin1String("[Todos]");
+            Label50->setText(todos ? QStringLiteral("Saldo:") : QStringLiteral("Suma:"));
+            Label51->setText(todos ? QStringLiteral("Saldo Seleccionados:") : QStringLiteral("Suma Seleccionados:"));
+        });
+    }
     tabFichero->addTab(documentos, QStringLiteral("&7. Documentos"));
-    comObra[0]->setParent(comObra[0]->parentWidget());
 
     rejilla_ = new RejillaAnotaciones;
     rejilla_->fija_colores(ventana, datos);
@@ -804,7 +889,9 @@ void frmClientes::pestana_elegida(int indice) {
     case 2: if (comPortes->isEnabled()) comPortes->setFocus(); break;
     case 3: if (hay_registros()) lvObras->setFocus(); break;
     case 4: if (hay_registros()) lvEstadisticas->setFocus(); break;
-    case 5: if (hay_registros()) lvAcumulados->setFocus(); break;
+    case 5:
+        if (hay_registros()) (graAcumulados->isVisible() ? static_cast<QWidget*>(graAcumulados) : lvAcumulados)->setFocus();
+        break;
     case 6: if (hay_registros()) lvDocumentos->setFocus(); break;
     case 7:
         if (!AnotacionesCargadas) carga_anotaciones();
@@ -828,11 +915,30 @@ void frmClientes::carga_anotaciones() {
 
 void frmClientes::limpia_analisis() {
     lvObras->clear();
+    limpia_estadisticas();
+    limpia_acumulados();
+    limpia_documentos();
+}
+
+void frmClientes::limpia_estadisticas() {
     lvEstadisticas->clear();
+    for (int i : {2, 3}) {
+        etiFecha[i]->setEnabled(chkFecha[1]->isChecked());
+        texFecha[i]->setEnabled(chkFecha[1]->isChecked());
+    }
+}
+
+void frmClientes::limpia_acumulados() {
     lvAcumulados->clear();
+    graAcumulados->pon_puntos({}, {});
+}
+
+void frmClientes::limpia_documentos() {
     lvDocumentos->clear();
-    if (nombres_.contains(50)) nombres_.value(50)->clear();
-    if (nombres_.contains(51)) nombres_.value(51)->clear();
+    for (int i : {50, 51}) {
+        nombres_.value(i)->clear();
+        nombres_.value(i)->setToolTip({});
+    }
 }
 
 void frmClientes::carga_obras() {
@@ -858,19 +964,235 @@ bool frmClientes::puede_analizar() {
     return true;
 }
 
+FiltroFechas frmClientes::filtro(int chk, int desde, int hasta) const {
+    FiltroFechas f;
+    f.activo = chkFecha[chk]->isChecked();
+    if (!f.activo) return f;
+    // An empty or unreadable end leaves that side of the range open.
+    auto fecha = [](const QString& t, const QDate& defecto) { return es_fecha(t) ? a_fecha(t) : defecto; };
+    f.desde = fecha(texFecha[desde]->text(), QDate(1, 1, 1));
+    f.hasta = fecha(texFecha[hasta]->text(), QDate(9999, 12, 30));
+    return f;
+}
+
+void frmClientes::carga_lista_obras(int indice) {
+    QComboBox* c = comObra[indice];
+    const QString antes = c->currentText();
+    c->clear();
+    c->addItem(QStringLiteral("[Todos]"));
+    c->addItems(obras_tercero(a_largo(campo(0)->text())));
+    const int i = c->findText(antes);
+    c->setCurrentIndex(i < 0 ? 0 : i);
+}
+
 void frmClientes::calcula_estadisticas() {
     if (!puede_analizar()) return;
-    muestra_ventana_no_disponible();
+    const bool modo_b = estado().ModoBActivo;
+    const TerceroAnalisis& t = tercero_clientes();
+    // The columns: every work together, then each work of the client.
+    lvEstadisticas->clear();
+    const QStringList obras = obras_tercero(a_largo(campo(0)->text()));
+    QStringList cab{QStringLiteral("Obra"), QStringLiteral("[Todos]")};
+    cab << obras;
+    lvEstadisticas->setColumnCount(static_cast<int>(cab.size()));
+    lvEstadisticas->setHeaderLabels(cab);
+    lvEstadisticas->setColumnWidth(0, twips(modo_b ? 2300 : 2000));
+    std::vector<std::optional<qint32>> columnas;
+    for (int c = 1; c < cab.size(); ++c) {
+        lvEstadisticas->setColumnWidth(c, twips(2000));
+        lvEstadisticas->headerItem()->setTextAlignment(c, Qt::AlignRight);
+        columnas.push_back(obra_de_entrada(cab[c]));
+    }
+    QList<QTreeWidgetItem*> filas;
+    for (const QString& r : filas_estadisticas_tercero(t, modo_b)) {
+        auto* it = new QTreeWidgetItem(lvEstadisticas, {r});
+        for (int c = 1; c < cab.size(); ++c) it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        filas << it;
+    }
+    const qint32 codigo = a_largo(campo(0)->text());
+    const FiltroFechas f = filtro(1, 2, 3);
+    ejecuta_analisis(windowTitle(), chkIncluir[0]->isChecked(), [&](const QStringList& ficheros) {
+        // Each company file's figures are shown as they come: a later failure leaves them.
+        estadisticas_tercero(t, codigo, columnas, f, ficheros, modo_b, [&](const std::vector<QStringList>& valores) {
+            for (std::size_t c = 0; c < valores.size(); ++c)
+                for (int i = 0; i < filas.size() && i < valores[c].size(); ++i)
+                    filas[i]->setText(static_cast<int>(c) + 1, valores[c][i]);
+        });
+    });
+    ajusta_columnas(lvEstadisticas);
+    lvEstadisticas->setFocus();
+}
+
+void frmClientes::inicializa_acumulados() {
+    const bool modo_b = estado().ModoBActivo;
+    const TerceroAnalisis& t = tercero_clientes();
+    lvAcumulados->clear();
+    const QStringList cab = columnas_acumulados_tercero(t, modo_b);
+    lvAcumulados->setColumnCount(static_cast<int>(cab.size()));
+    lvAcumulados->setHeaderLabels(cab);
+    lvAcumulados->setColumnWidth(0, twips(1800));
+    for (int c = 1; c < cab.size(); ++c) {
+        lvAcumulados->setColumnWidth(c, twips(c % 2 ? 1100 : 2300));
+        lvAcumulados->headerItem()->setTextAlignment(c, Qt::AlignRight);
+    }
+    ajusta_cabeceras(lvAcumulados);
+    comAcumulados1->clear();
+    comAcumulados1->addItems(t.datos_grafico.mid(0, modo_b ? 4 : 2));
+    comAcumulados1->setCurrentIndex(0);
+    comAcumulados2->clear();
+    comAcumulados2->addItems(GraficoAcumulados::tipos());
+    comAcumulados2->setCurrentIndex(0);
+    graAcumulados->fija_tipo(comAcumulados2->currentText());
+    graAcumulados->pon_puntos({}, {});
 }
 
 void frmClientes::calcula_acumulados() {
     if (!puede_analizar()) return;
-    muestra_ventana_no_disponible();
+    inicializa_acumulados();
+    carga_lista_obras(0);
+    const qint32 codigo = a_largo(campo(0)->text());
+    const std::optional<qint32> obra = obra_de_entrada(comObra[0]->currentText());
+    const bool modo_b = estado().ModoBActivo;
+    ejecuta_analisis(windowTitle(), chkIncluir[1]->isChecked(), [&](const QStringList& ficheros) {
+        for (const QStringList& f : acumulados_tercero(tercero_clientes(), codigo, obra, ficheros, modo_b, hoy())) {
+            auto* fila = new QTreeWidgetItem(lvAcumulados, f);
+            for (int c = 1; c < f.size(); ++c) fila->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        }
+    });
+    ajusta_columnas(lvAcumulados);
+    llena_grafico();
+    (graAcumulados->isVisible() ? static_cast<QWidget*>(graAcumulados) : lvAcumulados)->setFocus();
+}
+
+void frmClientes::muestra_grafico(bool grafico) {
+    lvAcumulados->setVisible(!grafico);
+    graAcumulados->setVisible(grafico);
+    for (QWidget* w : {static_cast<QWidget*>(etiAcumulados[0]), static_cast<QWidget*>(etiAcumulados[1]),
+                       static_cast<QWidget*>(comAcumulados1), static_cast<QWidget*>(comAcumulados2)})
+        w->setVisible(grafico);
+}
+
+void frmClientes::llena_grafico() {
+    QStringList etiquetas;
+    QVector<double> valores;
+    puntos_acumulados(lvAcumulados, 2 * std::max(0, comAcumulados1->currentIndex()) + 2, etiquetas, valores);
+    graAcumulados->pon_puntos(etiquetas, valores);
+}
+
+void frmClientes::muestra_saldo(int indice, double valor) {
+    QLabel* l = nombres_.value(indice);
+    const EstadoPrograma& s = estado();
+    l->setText(formatea(QVariant(valor), static_cast<int>(s.MonedaPrincipal)));
+    const double v = a_simple(l->text());
+    const double rel = s.RelacionMonedas == 0 ? 1 : s.RelacionMonedas;
+    l->setToolTip(s.MonedaPrincipal == 1
+                      ? formatea(QVariant(v / rel), formato::Euros) + QLatin1Char(' ') + NombreMonedaPrincipal
+                      : formatea(QVariant(v * rel), formato::Pesetas) + QLatin1Char(' ') + NombreMonedaSecundaria);
 }
 
 void frmClientes::calcula_documentos() {
     if (!puede_analizar()) return;
-    muestra_ventana_no_disponible();
+    limpia_documentos();
+    const bool otras = chkIncluir[2]->isChecked();
+    QStringList columnas{QStringLiteral("Documento"), QStringLiteral("Numero"), QStringLiteral("Fecha"),
+                         QStringLiteral("Obra"), QStringLiteral("Importe")};
+    if (otras) columnas << QStringLiteral("Empresa");
+    lvDocumentos->setColumnCount(static_cast<int>(columnas.size()));
+    lvDocumentos->setHeaderLabels(columnas);
+    const int anchos[] = {1800, 850, 1050, 2100, estado().MonedaDual ? 2100 : 1100, 3000};
+    for (int c = 0; c < columnas.size(); ++c) lvDocumentos->setColumnWidth(c, twips(anchos[c]));
+    lvDocumentos->headerItem()->setTextAlignment(1, Qt::AlignRight);
+    lvDocumentos->headerItem()->setTextAlignment(4, Qt::AlignRight);
+    carga_lista_obras(1);
+    const TerceroAnalisis& t = tercero_clientes();
+    const QString tipo = comTipDocumentos->currentText();
+    const bool todos = tipo == QLatin1String("[Todos]");
+    const qint32 codigo = a_largo(campo(0)->text());
+    const std::optional<qint32> obra = obra_de_entrada(comObra[1]->currentText());
+    const FiltroFechas f = filtro(0, 0, 1);
+    double saldo = 0;
+    ejecuta_analisis(windowTitle(), otras, [&](const QStringList& ficheros) {
+        QMap<QString, QString> empresas, obras;
+        for (const FilaDocumento& d : documentos_tercero(t, codigo, tipo, obra, f, ficheros, estado().ModoBActivo)) {
+            // The work is named from the open company's works, as the filter is.
+            QString texto_obra;
+            if (!d.obra.isNull()) {
+                const QString k = formatea(d.obra);
+                if (!obras.contains(k))
+                    obras.insert(k, descripcion_codigo(QStringLiteral("Obras"), d.obra, QStringLiteral("Nombre"),
+                                                       true, true));
+                texto_obra = obras.value(k);
+            }
+            QStringList textos{d.tipo, formatea(QVariant(d.numero)), formatea(d.fecha), texto_obra,
+                               texto_importe_monedas(QVariant(d.importe))};
+            if (otras) {
+                const QString fichero = d.fichero.isEmpty() ? estado().FicheroEmpresa : d.fichero;
+                if (!empresas.contains(fichero))
+                    empresas.insert(fichero, datos_empresa_fichero(QStringLiteral(" IN ") + fichero + QLatin1Char(' '),
+                                                                   true, 0));
+                textos << empresas.value(fichero);
+            }
+            auto* fila = new QTreeWidgetItem(lvDocumentos, textos);
+            fila->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+            fila->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
+            // The row keeps its company file as data, not re-read from the "Empresa" text.
+            fila->setData(0, Qt::UserRole, d.fichero);
+            if (lvDocumentos->topLevelItemCount() == 1) muestra_saldo(51, d.importe);
+            saldo += signo_documento(t, d.tipo, todos) * d.importe;
+        }
+    });
+    muestra_saldo(50, saldo);
+    if (lvDocumentos->topLevelItemCount() == 0) {
+        new QTreeWidgetItem(lvDocumentos, {QStringLiteral("[Ninguno]")});
+        muestra_saldo(51, 0);
+    }
+    ajusta_columnas(lvDocumentos);
+    lvDocumentos->setFocus();
+}
+
+void frmClientes::filtra_documentos() {
+    if (lvDocumentos->columnCount() < 5) return;
+    const bool todos = comTipDocumentos->currentText() == QLatin1String("[Todos]");
+    double v = 0;
+    for (QTreeWidgetItem* f : lvDocumentos->selectedItems())
+        v += signo_documento(tercero_clientes(), f->text(0), todos) * a_doble(quita_parentesis(f->text(4)));
+    muestra_saldo(51, v);
+}
+
+void frmClientes::abre_documento() {
+    QTreeWidgetItem* fila = lvDocumentos->currentItem();
+    if (!fila || fila->text(0) == QLatin1String("[Ninguno]")) return;
+    const QString ventana = formulario_de_documento(fila->text(0));
+    if (ventana.isEmpty()) return;
+    const QString fichero = fila->data(0, Qt::UserRole).toString();
+    try {
+        if (!ventana_registrada(ventana)) return muestra_ventana_no_disponible();
+        abrir_formulario(ventana, fila->text(1), fila->text(0), fichero, true);
+    } catch (...) {
+        muestra_error();
+    }
+}
+
+void frmClientes::imprime_analisis(QTreeWidget* lista, bool seleccion) {
+    const QString cliente = campo(0)->text() + QStringLiteral(" - ") + campo(1)->text();
+    QString titulo, subtitulo;
+    if (lista == lvEstadisticas) {
+        titulo = QStringLiteral("Estadísticas del cliente : ") + cliente;
+        if (chkFecha[1]->isChecked())
+            subtitulo = etiFecha[2]->text() + QLatin1Char(' ') + texFecha[2]->text() + QLatin1Char(' ') +
+                        etiFecha[3]->text() + QLatin1Char(' ') + texFecha[3]->text();
+    } else if (lista == lvAcumulados) {
+        titulo = QStringLiteral("Acumulados del cliente : ") + cliente;
+        subtitulo = etiObra[0]->text() + QLatin1Char(' ') + comObra[0]->currentText();
+    } else {
+        titulo = QStringLiteral("Documentos del Cliente: ") + cliente;
+        subtitulo = etiObra[1]->text() + QLatin1Char(' ') + comObra[1]->currentText();
+    }
+    try {
+        imprime_lista(lista, titulo, seleccion, subtitulo, {}, {}, {}, true, true, false);
+    } catch (...) {
+        muestra_error();
+    }
 }
 
 // --- Links ---------------------------------------------------------------------------------------
@@ -971,7 +1293,7 @@ bool frmClientes::tecla_propia(QKeyEvent* e) {
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (foco == lvDocumentos) { calcula_documentos(); return true; }
+        if (foco == lvDocumentos) { abre_documento(); return true; }
         break;
     default: break;
     }

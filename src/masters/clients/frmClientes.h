@@ -3,6 +3,7 @@
 // The clients master window: one client of [Clientes] in the record tabs, the list of active
 // clients, the quick search, and the works, analysis and annotations tabs.
 
+#include "masters/common/FigurasTercero.h"
 #include "masters/common/VentanaMaestro.h"
 
 #include <QMap>
@@ -18,6 +19,7 @@ class QTreeWidget;
 
 namespace tarnex {
 
+class GraficoAcumulados;
 class RejillaAnotaciones;
 
 class frmClientes : public VentanaMaestro {
@@ -77,7 +79,20 @@ private:
     void nombre_codigo(int indice);
     void muestra_imagen();
     void limpia_analisis();
+    void limpia_estadisticas();
+    void limpia_acumulados();
+    void limpia_documentos();
     bool puede_analizar();
+    FiltroFechas filtro(int chk, int desde, int hasta) const;
+    // Rebuilds the work list of comObra(indice), keeping the chosen work while the client has it.
+    void carga_lista_obras(int indice);
+    void inicializa_acumulados();
+    void muestra_grafico(bool grafico);
+    void llena_grafico();
+    void muestra_saldo(int indice, double valor);
+    void filtra_documentos();
+    void abre_documento();
+    void imprime_analisis(QTreeWidget* lista, bool seleccion);
     void abre_maestro(int indice, int accion);
     void abre_documento_nuevo(const QString& ventana, const QString& documento);
 
@@ -101,7 +116,14 @@ private:
     QTreeWidget* lvEstadisticas = nullptr;
     QTreeWidget* lvAcumulados = nullptr;
     QTreeWidget* lvDocumentos = nullptr;
-    QWidget* graAcumulados = nullptr;
+    GraficoAcumulados* graAcumulados = nullptr;
+    QComboBox* comAcumulados1 = nullptr;
+    QComboBox* comAcumulados2 = nullptr;
+    QLabel* etiAcumulados[2] = {nullptr, nullptr};
+    QLabel* etiObra[2] = {nullptr, nullptr};
+    QLabel* etiFecha[4] = {nullptr, nullptr, nullptr, nullptr};
+    QLabel* Label50 = nullptr;
+    QLabel* Label51 = nullptr;
     QComboBox* comTipDocumentos = nullptr;
     QComboBox* comObra[2] = {nullptr, nullptr};
     QCheckBox* chkIncluir[3] = {nullptr, nullptr, nullptr};

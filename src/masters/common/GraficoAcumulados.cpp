@@ -17,8 +17,6 @@ namespace tarnex {
 
 GraficoAcumulados::GraficoAcumulados(QWidget* parent) : QChartView(parent), tipo_(tipos().first()) {
     setRenderHint(QPainter::Antialiasing);
-    chart()->legend()->hide();
-    chart()->legend()->setVisible(false);
     dibuja();
 }
 
@@ -40,12 +38,9 @@ void GraficoAcumulados::pon_puntos(const QStringList& etiquetas, const QVector<d
 }
 
 void GraficoAcumulados::dibuja() {
-    QChart* c = chart();
-    c->removeAllSeries();
-    for (QAbstractAxis* a : c->axes()) {
-        c->removeAxis(a);
-        delete a;
-    }
+    // A new chart each time: axes removed from a chart left their labels drawn behind.
+    auto* c = new QChart;
+    c->legend()->hide();
     auto* x = new QBarCategoryAxis;
     x->append(etiquetas_);
     x->setTitleVisible(false);
@@ -91,6 +86,9 @@ void GraficoAcumulados::dibuja() {
     c->addSeries(serie);
     serie->attachAxis(x);
     serie->attachAxis(y);
+    QChart* viejo = chart();
+    setChart(c);
+    delete viejo;
 }
 
 void puntos_acumulados(const QTreeWidget* lista, int columna, QStringList& etiquetas,

@@ -191,261 +191,46 @@ QString texto_riesgo_otra_moneda(double importe, int moneda_principal, double re
 
 namespace {
 
-// One company file of an analysis: the open company's own connection, or the file opened
-// read-only.
-class BaseAnalisis {
-public:
-    explicit BaseAnalisis(const QString& fichero) : fichero_(fichero) {
-        if (fichero.isEmpty()) return;
-        const QString ruta = ruta_fichero_empresa(fichero);
-        propia_ = BaseDatos::abre(ruta.isEmpty() ? fichero : ruta, true);
-    }
-    BaseDatos& bd() { return propia_ ? *propia_ : base_datos_empresa(); }
-    // What the totals engine is told: the file, empty for the open company.
-    const QString& fichero() const { return fichero_; }
-
-private:
-    QString fichero_;
-    std::shared_ptr<BaseDatos> propia_;
-};
-
-bool es_empresa_abierta(const QString& fichero) {
-    return fichero.compare(estado().FicheroEmpresa, Qt::CaseInsensitive) == 0;
-}
-
-QString condicion_fechas(const FiltroFechas& f, const QString& campo, QVariantList& p) {
-    if (!f.activo) return {};
-    p << f.desde << f.hasta.addDays(1);
-    // Dates may carry a time: the last day counts whole.
-    return QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(cita_identificador(campo));
-}
-
-QString clave_tabla(BaseDatos& bd, const QString& tabla) {
-    const DefTabla t = bd.definicion_tabla(tabla);
-    if (const DefIndice* i = t.primer_indice(); i && !i->Campos.isEmpty()) return i->Campos.first();
-    return t.Campos.empty() ? QStringLiteral("Numero") : t.Campos.front().Nombre;
-}
+const QString kFacturas = QStringLiteral("Facturas de Compra");
+const QString kNotas = QStringLiteral("Notas de Compra");
 
 bool es_pago(const QString& tipo) { return tipo.startsWith(QLatin1String("Pagos")); }
 
-// Rows (number, date) of a supplier's documents or payments in one file.
-struct Movimiento {
-    qint32 numero;
-    QDate fecha;
-};
-
-std::vector<Movimiento> movimientos(BaseAnalisis& base, const QString& tipo, qint32 proveedor,
-                                    const FiltroFechas& filtro, bool solo_pagados,
-                                    bool descendente) {
-    std::vector<Movimiento> r;
-    BaseDatos& bd = base.bd();
-    const bool pago = es_pago(tipo);
-    const QString tabla = pago ? tipo : QStringLiteral("Cabecera ") + tipo;
-    if (!bd.existe_tabla(tabla)) return r;
-    const QString numero = pago ? clave_tabla(bd, tabla) : QStringLiteral("Numero");
-    const QString fecha = pago ? QStringLiteral("Vencimiento") : QStringLiteral("Fecha");
-    QVariantList p{proveedor};
-    QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE [Proveedor] = ?")
-                      .arg(cita_identificador(numero), cita_identificador(fecha),
-                           cita_identificador(tabla));
-    if (solo_pagados) sql += QStringLiteral(" AND [Estado] = 'Pagado'");
-    sql += condicion_fechas(filtro, fecha, p);
-    sql += QStringLiteral(" ORDER BY %1 %2").arg(cita_identificador(numero),
-                                                 descendente ? QStringLiteral("DESC") : QString());
-    auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, p);
-    if (rs->RecordCount() == 0) return r;
-    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
-        r.push_back({rs->valor(0).toInt(), rs->valor(1).toDate()});
-    return r;
-}
-
-double importe_movimiento(const QString& tipo, qint32 numero, const QString& fichero) {
-    if (es_pago(tipo)) return a_doble(importe_en_moneda(numero, tipo, fichero));
-    return a_doble(total_documento(numero, tipo, fichero, QStringLiteral("Total"), true));
-}
-
-const QString kFacturas = QStringLiteral("Facturas de Compra");
-const QString kPagos = QStringLiteral("Pagos a Proveedores");
-const QString kNotas = QStringLiteral("Notas de Compra");
-const QString kPagosNotas = QStringLiteral("Pagos de Notas de Compra");
-
 }  // namespace
-
-AmbitoAnalisis ambito_analisis(bool otras_empresas) {
-    AmbitoAnalisis a;
-    if (!otras_empresas) {
-        a.ficheros << QString();
-        return a;
-    }
-    estado().IndiceFicheroEmpresa = 0;
-    for (QString f = siguiente_fichero_empresa(); !f.isEmpty(); f = siguiente_fichero_empresa()) {
-        if (es_empresa_abierta(f)) a.ficheros << QString();
-        else if (empresa_legible(f)) a.ficheros << f;
-        else a.omitidas << f;
-    }
-    return a;
-}
-
-QString mensaje_empresas_omitidas(const QStringList& omitidas) {
-    if (omitidas.isEmpty()) return {};
-    return QStringLiteral("No se han incluido las empresas protegidas con contraseña que no se "
-                          "han abierto en esta sesión: ") +
-           omitidas.join(QStringLiteral(", "));
-}
 
 std::vector<std::pair<QString, QString>> estadisticas_proveedor(qint32 proveedor,
                                                                 const FiltroFechas& filtro,
                                                                 const QStringList& ficheros,
                                                                 bool modo_b) {
-    struct Suma {
-        qint64 n = 0;
-        double importe = 0;
-    };
-    Suma facturas, pagos, notas, pagos_notas;
-    std::optional<std::pair<QDate, double>> ultima, primera;
-    for (const QString& f : ficheros) {
-        BaseAnalisis base(f);
-        auto suma = [&](const QString& tipo, bool pagados, Suma& s) {
-            for (const Movimiento& m : movimientos(base, tipo, proveedor, filtro, pagados, false)) {
-                ++s.n;
-                s.importe += importe_movimiento(tipo, m.numero, base.fichero());
-            }
-        };
-        suma(kFacturas, false, facturas);
-        suma(kPagos, true, pagos);
-        if (modo_b) {
-            suma(kNotas, false, notas);
-            suma(kPagosNotas, true, pagos_notas);
-        }
-        // Latest and earliest invoice: on equal dates the file read first wins.
-        for (const Movimiento& m : movimientos(base, kFacturas, proveedor, filtro, false, false)) {
-            if (m.fecha.isNull()) continue;
-            if (!ultima || m.fecha > ultima->first)
-                ultima = {m.fecha, importe_movimiento(kFacturas, m.numero, base.fichero())};
-            if (!primera || m.fecha < primera->first)
-                primera = {m.fecha, importe_movimiento(kFacturas, m.numero, base.fichero())};
-        }
-    }
-    auto cuenta = [](qint64 n) { return formatea(QVariant(n)); };
-    auto importe = [](double v) { return texto_importe_monedas(QVariant(v)); };
+    const TerceroAnalisis& t = tercero_proveedores();
+    const QStringList filas = filas_estadisticas_tercero(t, modo_b);
+    const QStringList valores = estadisticas_tercero(t, proveedor, {std::nullopt}, filtro, ficheros, modo_b).front();
     std::vector<std::pair<QString, QString>> r;
-    r.emplace_back(QStringLiteral("Saldo Actual"),
-                   importe(facturas.importe + notas.importe - pagos.importe - pagos_notas.importe));
-    r.emplace_back(QStringLiteral("Nº Total Facturas"), cuenta(facturas.n));
-    r.emplace_back(QStringLiteral("Importe Total Facturas"), importe(facturas.importe));
-    r.emplace_back(QStringLiteral("Nº Total Pagos"), cuenta(pagos.n));
-    r.emplace_back(QStringLiteral("Importe Total Pagos"), importe(pagos.importe));
-    if (modo_b) {
-        r.emplace_back(QStringLiteral("Nº Total Notas"), cuenta(notas.n));
-        r.emplace_back(QStringLiteral("Importe Total Notas"), importe(notas.importe));
-        r.emplace_back(QStringLiteral("Nº Total Pagos de Notas"), cuenta(pagos_notas.n));
-        r.emplace_back(QStringLiteral("Importe Total Pagos de Notas"), importe(pagos_notas.importe));
-    }
-    r.emplace_back(QStringLiteral("Fecha Ultima Factura"), ultima ? formatea(ultima->first) : QString());
-    r.emplace_back(QStringLiteral("Importe Ultima Factura"), ultima ? importe(ultima->second) : QString());
-    r.emplace_back(QStringLiteral("Fecha Primera Factura"), primera ? formatea(primera->first) : QString());
-    r.emplace_back(QStringLiteral("Importe Primera Factura"), primera ? importe(primera->second) : QString());
+    for (int i = 0; i < filas.size(); ++i) r.emplace_back(filas[i], valores.value(i));
     return r;
 }
 
 QStringList columnas_acumulados(bool modo_b) {
-    QStringList c{QStringLiteral("Mes y Año"), QStringLiteral("Nº Facturas"),
-                  QStringLiteral("Importe Facturas"), QStringLiteral("Nº Pagos"),
-                  QStringLiteral("Importe Pagos")};
-    if (modo_b)
-        c << QStringLiteral("Nº Notas Compra") << QStringLiteral("Importe Notas de Compra")
-          << QStringLiteral("Nº Pagos de Notas") << QStringLiteral("Importe Pagos de Notas");
-    return c;
+    return columnas_acumulados_tercero(tercero_proveedores(), modo_b);
 }
 
 std::vector<QStringList> acumulados_proveedor(qint32 proveedor, const QStringList& ficheros,
                                               bool modo_b, const QDate& hoy) {
-    const int figuras = modo_b ? 4 : 2;
-    const QString tipos[4] = {kFacturas, kPagos, kNotas, kPagosNotas};
-    // Month key (year * 12 + month - 1) -> count and amount of each figure.
-    std::map<int, std::array<double, 8>> meses;
-    const auto clave = [](const QDate& d) { return d.year() * 12 + d.month() - 1; };
-    const int actual = clave(hoy);
-    int inicio = actual;
-    FiltroFechas hasta_hoy{true, QDate(1, 1, 1), QDate(hoy.year(), hoy.month(), hoy.daysInMonth())};
-    for (const QString& f : ficheros) {
-        BaseAnalisis base(f);
-        for (int i = 0; i < figuras; ++i) {
-            const bool pago = es_pago(tipos[i]);
-            for (const Movimiento& m : movimientos(base, tipos[i], proveedor, hasta_hoy, pago, false)) {
-                if (m.fecha.isNull()) continue;
-                const int k = clave(m.fecha);
-                // The first month comes from the oldest invoice or note; payments do not move it.
-                if (!pago) inicio = std::min(inicio, k);
-                auto& mes = meses[k];
-                mes[2 * i] += 1;
-                mes[2 * i + 1] += importe_movimiento(tipos[i], m.numero, base.fichero());
-            }
-        }
-    }
-    const QLocale es(QLocale::Spanish, QLocale::Spain);
-    std::array<double, 8> total{};
-    std::vector<QStringList> filas;
-    auto fila = [&](const QString& texto, const std::array<double, 8>& v, double divisor) {
-        QStringList f{texto};
-        for (int i = 0; i < 2 * figuras; ++i) {
-            const double x = v[i] / divisor;
-            f << (i % 2 == 0 ? formatea(QVariant(x)) : texto_importe_monedas(QVariant(x)));
-        }
-        return f;
-    };
-    for (int k = inicio; k <= actual; ++k) {
-        std::array<double, 8> v{};
-        if (auto it = meses.find(k); it != meses.end()) v = it->second;
-        for (int i = 0; i < 8; ++i) total[i] += v[i];
-        const int mes = k % 12 + 1;
-        filas.push_back(fila(es.monthName(mes, QLocale::LongFormat) + QLatin1Char(' ') +
-                                 QString::number(k / 12),
-                             v, 1));
-    }
-    const double n = static_cast<double>(filas.size());
-    filas.push_back(fila(QStringLiteral("Suma"), total, 1));
-    filas.push_back(fila(QStringLiteral("Media Mensual"), total, n));
-    return filas;
+    return acumulados_tercero(tercero_proveedores(), proveedor, std::nullopt, ficheros, modo_b, hoy);
 }
 
 QStringList tipos_documentos_proveedor(bool modo_b) {
-    QStringList t{QStringLiteral("[Todos]"), QStringLiteral("Pedidos a Proveedores"),
-                  QStringLiteral("Albaranes de Compra"), kFacturas,
-                  QStringLiteral("Facturas Rectificativas de Compra"), kPagos};
-    if (modo_b) t << kNotas << kPagosNotas;
-    return t;
+    return tipos_documentos_tercero(tercero_proveedores(), modo_b);
 }
 
 std::vector<FilaDocumento> documentos_proveedor(qint32 proveedor, const QString& tipo,
                                                 const FiltroFechas& filtro,
                                                 const QStringList& ficheros, bool modo_b) {
-    const bool todos = tipo == QLatin1String("[Todos]");
-    QStringList tipos = todos ? tipos_documentos_proveedor(modo_b).mid(1) : QStringList{tipo};
-    std::vector<FilaDocumento> r;
-    for (const QString& f : ficheros) {
-        BaseAnalisis base(f);
-        for (const QString& t : tipos) {
-            // A kind that cannot be read in a file adds nothing there; the others still load.
-            std::vector<FilaDocumento> filas;
-            try {
-                for (const Movimiento& m : movimientos(base, t, proveedor, filtro, false, true))
-                    filas.push_back({t, m.numero, m.fecha,
-                                     importe_movimiento(t, m.numero, base.fichero()), base.fichero()});
-            } catch (const std::exception&) {
-                continue;
-            }
-            r.insert(r.end(), filas.begin(), filas.end());
-        }
-    }
-    return r;
+    return documentos_tercero(tercero_proveedores(), proveedor, tipo, std::nullopt, filtro, ficheros, modo_b);
 }
 
 double signo_documento(const QString& tipo, bool todos) {
-    if (!todos) return 1;
-    if (tipo == kFacturas || tipo == kNotas) return 1;
-    if (tipo == kPagos || tipo == kPagosNotas) return -1;
-    return 0;
+    return signo_documento(tercero_proveedores(), tipo, todos);
 }
 
 QString ventana_documento_compra(const QString& tipo) {

@@ -8,6 +8,7 @@
 // come from the document totals engine behind core's hook).
 
 #include "masters/common/EntidadMaestro.h"
+#include "masters/common/FigurasTercero.h"
 
 #include <QDate>
 #include <QString>
@@ -65,23 +66,6 @@ QString texto_riesgo_otra_moneda(double importe, int moneda_principal, double re
 
 // --- Analysis tabs -----------------------------------------------------------------------------
 
-struct FiltroFechas {
-    bool activo = false;
-    QDate desde;
-    QDate hasta;
-};
-
-// The company files an analysis reads: the open company alone (one empty name), or every company
-// file of the program folder that may be read; `omitidas` names the ones left out because their
-// password was not given in this run.
-struct AmbitoAnalisis {
-    QStringList ficheros;
-    QStringList omitidas;
-};
-AmbitoAnalisis ambito_analisis(bool otras_empresas);
-// The message that names the companies left out, or empty text.
-QString mensaje_empresas_omitidas(const QStringList& omitidas);
-
 // The statistics rows (label, value), 9 without series B and 13 with it.
 std::vector<std::pair<QString, QString>> estadisticas_proveedor(qint32 proveedor,
                                                                 const FiltroFechas& filtro,
@@ -97,13 +81,6 @@ std::vector<QStringList> acumulados_proveedor(qint32 proveedor, const QStringLis
 // The kinds of the documents tab, "[Todos]" first.
 QStringList tipos_documentos_proveedor(bool modo_b);
 
-struct FilaDocumento {
-    QString tipo;
-    qint32 numero = 0;
-    QDate fecha;
-    double importe = 0;
-    QString fichero;   // company file of the row, empty for the open company
-};
 // The documents of one kind (or every kind for "[Todos]"), file by file, kind by kind, numbers
 // descending. A kind that cannot be read in a file is left out there.
 std::vector<FilaDocumento> documentos_proveedor(qint32 proveedor, const QString& tipo,

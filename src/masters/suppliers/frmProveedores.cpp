@@ -25,16 +25,13 @@
 #include "core/widgets/Impresora.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
+#include "masters/common/GraficoAcumulados.h"
+#include "masters/common/ListasAnalisis.h"
 #include "masters/common/RejillaAnotaciones.h"
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui/controls/impresion/ImprimeLista.h"
 
 #include <QApplication>
-#include <QAreaSeries>
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,7 +42,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -55,7 +51,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 namespace tarnex {
 
@@ -67,8 +62,6 @@ const QString kTodos = QStringLiteral("[Todos]");
 // Tabs by position.
 enum Pestana { General, Comercial, Varios, Estadisticas, Acumulados, Documentos, Anotaciones };
 
-// Twips in pixels at the usual 96 dots per inch.
-int twips(int t) { return t * 96 / 1440; }
 
 QTreeWidget* nueva_lista(QWidget* padre, const char* nombre, const QStringList& columnas) {
     auto* l = new QTreeWidget(padre);
@@ -91,14 +84,6 @@ QToolButton* herramienta(QWidget* padre, const QString& nombre, const QString& t
     return b;
 }
 
-// No header caption is cut: a column is at least as wide as its caption.
-void ajusta_cabeceras(QTreeWidget* lista) {
-    const QFontMetrics fm(lista->header()->font());
-    for (int c = 0; c < lista->columnCount(); ++c) {
-        const int ancho = fm.horizontalAdvance(lista->headerItem()->text(c)) + 24;
-        if (lista->columnWidth(c) < ancho) lista->setColumnWidth(c, ancho);
-    }
-}
 
 bool sin_modificadores(const QKeyEvent* e) {
     return (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
@@ -557,8 +542,7 @@ void frmProveedores::construye() {
         if (modo_b) comAcumulados1->addItems({QStringLiteral("Notas de Compra"), QStringLiteral("Pagos de Notas")});
         comAcumulados2 = new QComboBox(acu);
         comAcumulados2->setObjectName(QStringLiteral("comAcumulados2"));
-        comAcumulados2->addItems({QStringLiteral("B. Verticales"), QStringLiteral("Líneas"),
-                                  QStringLiteral("Area"), QStringLiteral("Paso")});
+        comAcumulados2->addItems(GraficoAcumulados::tipos());
         auto* lado = new QVBoxLayout;
         const QString textos[2] = {QStringLiteral("Datos a mostrar:"), QStringLiteral("Tipo de Gráfico:")};
         QComboBox* combos[2] = {comAcumulados1, comAcumulados2};
@@ -581,7 +565,7 @@ void frmProveedores::construye() {
         auto ver = [this, cuerpo, acu](bool grafico) {
             // The chart is made the first time it is asked for: most users never draw it.
             if (grafico && !graAcumulados) {
-                graAcumulados = new QChartView(acu);
+                graAcumulados = new GraficoAcumulados(acu);
                 graAcumulados->setObjectName(QStringLiteral("graAcumulados"));
                 graAcumulados->setAccessibleName(QStringLiteral("Gráfico de acumulados"));
                 cuerpo->insertWidget(1, graAcumulados, 1);
@@ -1145,38 +1129,27 @@ FiltroFechas frmProveedores::filtro(int chk, int desde, int hasta) const {
     return f;
 }
 
-namespace {
-
-// Runs an analysis with the hourglass, then names the companies it left out.
-template <typename F>
-void analiza(const QString& titulo, bool otras, F&& calculo) {
-    const AmbitoAnalisis ambito = ambito_analisis(otras);
-    mensajes().puntero(Puntero::Espera);
-    try {
-        calculo(ambito.ficheros);
-    } catch (...) {
-        mensajes().puntero(Puntero::Normal);
-        muestra_error();
-        return;
-    }
-    mensajes().puntero(Puntero::Normal);
-    if (!ambito.omitidas.isEmpty())
-        MsgBox(mensaje_empresas_omitidas(ambito.omitidas), Botones::Aceptar, Icono::Informacion, titulo);
-}
-
-}  // namespace
 
 void frmProveedores::calcula_estadisticas() {
     if (!puede_analizar()) return;
     lvEstadisticas->clear();
     const qint32 codigo = a_largo(campo(0)->text());
     const FiltroFechas f = filtro(1, 2, 3);
-    analiza(windowTitle(), chkIncluir[0]->isChecked(), [&](const QStringList& ficheros) {
-        for (const auto& [etiqueta, valor] : estadisticas_proveedor(codigo, f, ficheros, estado().ModoBActivo)) {
-            auto* fila = new QTreeWidgetItem(lvEstadisticas, {etiqueta, valor});
-            fila->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        }
+    // The captions first; each company file's figures are shown as they come.
+    const bool modo_b = estado().ModoBActivo;
+    QList<QTreeWidgetItem*> filas;
+    for (const QString& etiqueta : filas_estadisticas_tercero(tercero_proveedores(), modo_b)) {
+        filas << new QTreeWidgetItem(lvEstadisticas, {etiqueta, QString()});
+        filas.back()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    ejecuta_analisis(windowTitle(), chkIncluir[0]->isChecked(), [&](const QStringList& ficheros) {
+        estadisticas_tercero(tercero_proveedores(), codigo, {std::nullopt}, f, ficheros, modo_b,
+                             [&](const std::vector<QStringList>& valores) {
+                                 for (int i = 0; i < filas.size() && i < valores.front().size(); ++i)
+                                     filas[i]->setText(1, valores.front()[i]);
+                             });
     });
+    ajusta_columnas(lvEstadisticas);
     lvEstadisticas->setFocus();
 }
 
@@ -1184,78 +1157,24 @@ void frmProveedores::calcula_acumulados() {
     if (!puede_analizar()) return;
     lvAcumulados->clear();
     const qint32 codigo = a_largo(campo(0)->text());
-    analiza(windowTitle(), chkIncluir[1]->isChecked(), [&](const QStringList& ficheros) {
+    ejecuta_analisis(windowTitle(), chkIncluir[1]->isChecked(), [&](const QStringList& ficheros) {
         for (const QStringList& f : acumulados_proveedor(codigo, ficheros, estado().ModoBActivo, hoy())) {
             auto* fila = new QTreeWidgetItem(lvAcumulados, f);
             for (int c = 1; c < f.size(); ++c) fila->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         }
     });
+    ajusta_columnas(lvAcumulados);
     dibuja_grafico();
     (graAcumulados && graAcumulados->isVisible() ? static_cast<QWidget*>(graAcumulados) : lvAcumulados)->setFocus();
 }
 
 void frmProveedores::dibuja_grafico() {
     if (!graAcumulados) return;
-    auto* grafico = new QChart;
-    grafico->legend()->hide();
-    const int filas = lvAcumulados->topLevelItemCount();
-    const int meses = filas > 2 ? filas - 2 : 0;
-    const int columna = 2 * std::max(0, comAcumulados1->currentIndex()) + 2;
-    const int tipo = comAcumulados2->currentIndex();
+    graAcumulados->fija_tipo(comAcumulados2->currentText());
     QStringList etiquetas;
-    QList<double> valores;
-    for (int i = 0; i < meses; ++i) {
-        QTreeWidgetItem* f = lvAcumulados->topLevelItem(i);
-        etiquetas << f->text(0);
-        valores << a_doble(quita_parentesis(f->text(columna)));
-    }
-    if (meses > 0) {
-        double maximo = 0, minimo = 0;
-        for (double v : valores) {
-            maximo = std::max(maximo, v);
-            minimo = std::min(minimo, v);
-        }
-        auto* ejeY = new QValueAxis;
-        ejeY->setRange(minimo, maximo > minimo ? maximo : minimo + 1);
-        grafico->addAxis(ejeY, Qt::AlignLeft);
-        auto* ejeX = new QBarCategoryAxis;
-        ejeX->append(etiquetas);
-        grafico->addAxis(ejeX, Qt::AlignBottom);
-        QAbstractSeries* serie = nullptr;
-        if (tipo <= 0) {
-            auto* barras = new QBarSeries;
-            auto* conjunto = new QBarSet(comAcumulados1->currentText());
-            for (double v : valores) *conjunto << v;
-            barras->append(conjunto);
-            serie = barras;
-        } else {
-            auto* lineas = new QLineSeries;
-            for (int i = 0; i < meses; ++i) {
-                // Steps hold each value across its month.
-                if (tipo == 3) {
-                    lineas->append(i - 0.5, valores[i]);
-                    lineas->append(i + 0.5, valores[i]);
-                } else {
-                    lineas->append(i, valores[i]);
-                }
-            }
-            serie = tipo == 2 ? static_cast<QAbstractSeries*>(new QAreaSeries(lineas)) : lineas;
-        }
-        grafico->addSeries(serie);
-        serie->attachAxis(ejeY);
-        if (tipo <= 0) {
-            serie->attachAxis(ejeX);
-        } else {
-            auto* posiciones = new QValueAxis;
-            posiciones->setRange(-0.5, meses - 0.5);
-            posiciones->setVisible(false);
-            grafico->addAxis(posiciones, Qt::AlignBottom);
-            serie->attachAxis(posiciones);
-        }
-    }
-    QChart* viejo = graAcumulados->chart();
-    graAcumulados->setChart(grafico);
-    delete viejo;
+    QVector<double> valores;
+    puntos_acumulados(lvAcumulados, 2 * std::max(0, comAcumulados1->currentIndex()) + 2, etiquetas, valores);
+    graAcumulados->pon_puntos(etiquetas, valores);
 }
 
 void frmProveedores::muestra_saldo(int indice, double valor) {
@@ -1285,7 +1204,7 @@ void frmProveedores::calcula_documentos() {
     const qint32 codigo = a_largo(campo(0)->text());
     const FiltroFechas f = filtro(0, 0, 1);
     double saldo = 0;
-    analiza(windowTitle(), otras, [&](const QStringList& ficheros) {
+    ejecuta_analisis(windowTitle(), otras, [&](const QStringList& ficheros) {
         QMap<QString, QString> empresas;
         for (const FilaDocumento& d : documentos_proveedor(codigo, tipo, f, ficheros, estado().ModoBActivo)) {
             QStringList textos{d.tipo, formatea(QVariant(d.numero)), formatea(d.fecha),
@@ -1311,6 +1230,7 @@ void frmProveedores::calcula_documentos() {
         new QTreeWidgetItem(lvDocumentos, {QStringLiteral("[Ninguno]")});
         muestra_saldo(51, 0);
     }
+    ajusta_columnas(lvDocumentos);
     lvDocumentos->setFocus();
 }
 

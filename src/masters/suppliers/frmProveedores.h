@@ -11,7 +11,6 @@
 #include <QMap>
 
 class QCheckBox;
-class QChartView;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -23,6 +22,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace tarnex {
+
+class GraficoAcumulados;
 
 class RejillaAnotaciones;
 
@@ -115,7 +116,7 @@ private:
     QTreeWidget* lvEstadisticas = nullptr;
     QTreeWidget* lvAcumulados = nullptr;
     QTreeWidget* lvDocumentos = nullptr;
-    QChartView* graAcumulados = nullptr;
+    GraficoAcumulados* graAcumulados = nullptr;
     QComboBox* comAcumulados1 = nullptr;
     QComboBox* comAcumulados2 = nullptr;
     QLabel* etiAcumulados[2] = {nullptr, nullptr};
