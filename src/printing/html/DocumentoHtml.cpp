@@ -105,37 +105,10 @@ void Representacion::escribe() {
     cabecera_documento_html(lineas, ctx);
     if (!es_tipo_documento(ctx.fichero)) return;
 
-    const DefTabla* def = ctx.definicion;
-    const DefIndice* ind = def ? def->primer_indice() : nullptr;
-    const QString clave =
-        ind && !ind->Campos.isEmpty() ? ind->Campos.front() : QStringLiteral("Numero");
     const bool asistencia = ctx.fichero == QStringLiteral("Partes de Asistencia");
-    const auto lineas_de = [&](const QString& tipo) -> std::vector<Fila> {
-        std::vector<Fila> l;
-        if (ctx.encontrado()) {
-            QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
-                              .arg(cita_identificador(QStringLiteral("Lineas ") + ctx.fichero),
-                                   cita_identificador(clave));
-            QVariantList p{ctx.numero};
-            if (!tipo.isEmpty()) {
-                sql += QStringLiteral(" AND [Tipo] = ?");
-                p << tipo;
-            }
-            sql += !asistencia && es_cierto(f.valor(QStringLiteral("Ordenar Articulos")))
-                       ? QStringLiteral(" ORDER BY [Articulo], [Linea]")
-                       : QStringLiteral(" ORDER BY [Linea]");
-            l = lee_filas(ctx.bd(), sql, p);
-        }
-        if (ctx.prueba && l.empty())
-            l = lee_filas(ctx.bd(),
-                          QStringLiteral("SELECT * FROM [Lineas Pruebas Impresion] WHERE "
-                                         "[Numero] = ? ORDER BY [Linea]"),
-                          {ctx.numero});
-        return l;
-    };
     ctx.fila = 1;
-    pasada(lineas_de(asistencia ? QStringLiteral("Trabajo") : QString()), false);
-    if (asistencia) pasada(lineas_de(QStringLiteral("Material")), true);
+    pasada(lineas_documento(ctx, asistencia ? QStringLiteral("Trabajo") : QString()), false);
+    if (asistencia) pasada(lineas_documento(ctx, QStringLiteral("Material")), true);
     pie();
 }
 

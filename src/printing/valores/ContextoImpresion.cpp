@@ -213,4 +213,33 @@ ContextoDocumento::ContextoDocumento(CacheImpresion& c, const formatos::FormatoD
     if (const Fila* r = cache.registro(tabla, n)) cabecera = *r;
 }
 
+std::vector<Fila> lineas_documento(ContextoDocumento& ctx, const QString& tipo) {
+    std::vector<Fila> l;
+    if (ctx.encontrado()) {
+        const DefIndice* ind = ctx.definicion ? ctx.definicion->primer_indice() : nullptr;
+        const QString clave =
+            ind && !ind->Campos.isEmpty() ? ind->Campos.front() : QStringLiteral("Numero");
+        const bool asistencia = ctx.fichero == QStringLiteral("Partes de Asistencia");
+        QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                          .arg(cita_identificador(QStringLiteral("Lineas ") + ctx.fichero),
+                               cita_identificador(clave));
+        QVariantList p{ctx.numero};
+        if (!tipo.isEmpty()) {
+            sql += QStringLiteral(" AND [Tipo] = ?");
+            p << tipo;
+        }
+        // Lines come in their order; a line number shared by two lines keeps them as stored.
+        sql += !asistencia && es_cierto(ctx.formato.valor(QStringLiteral("Ordenar Articulos")))
+                   ? QStringLiteral(" ORDER BY [Articulo], [Linea]")
+                   : QStringLiteral(" ORDER BY [Linea]");
+        l = lee_filas(ctx.bd(), sql, p);
+    }
+    if (ctx.prueba && l.empty())
+        l = lee_filas(ctx.bd(),
+                      QStringLiteral("SELECT * FROM [Lineas Pruebas Impresion] WHERE "
+                                     "[Numero] = ? ORDER BY [Linea]"),
+                      {ctx.numero});
+    return l;
+}
+
 }  // namespace tarnex::impresion

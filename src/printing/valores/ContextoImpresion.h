@@ -133,6 +133,10 @@ struct ContextoDocumento {
     BaseDatos& bd() { return cache.bd(); }
 };
 
+// The lines of the document, of that `Tipo` when one is given (a service report's work or
+// material), in the format's order; a test print without lines takes the sample lines.
+std::vector<Fila> lineas_documento(ContextoDocumento& ctx, const QString& tipo = {});
+
 // What a field gives: its text, and whether it is a long text that the band wraps itself.
 struct TextoCampo {
     QString texto;
