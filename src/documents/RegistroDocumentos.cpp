@@ -6,6 +6,7 @@
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/frmDocVentas.h"
 #include "documents/ventas/frmDuplicarFacturas.h"
+#include "documents/ventas/frmFacVentas.h"
 #include "documents/ventas/frmGestionAlbaran.h"
 
 namespace tarnex {
@@ -16,6 +17,7 @@ void registra_documentos() {
     registra_ventanas_ventas();
     registra_ventana_duplicar_facturas();
     registra_ventana_gestion_albaran();
+    registra_ventana_fac_ventas();
     fija_campo_calculado([](const QString& tabla, const QVariant& clave, const QString& campo) {
         return campo_calculado(tabla, clave, campo);
     });

@@ -234,9 +234,7 @@ void VentanaDocumento::salir() {
 
 bool VentanaDocumento::pregunta_guardar() {
     if (!Modificado && !Creando) return false;
-    switch (MsgBox(QStringLiteral("El ") + sustantivo() +
-                       QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?"),
-                   Botones::SiNoCancelar, Icono::Pregunta, windowTitle())) {
+    switch (MsgBox(pregunta_modificaciones(), Botones::SiNoCancelar, Icono::Pregunta, windowTitle())) {
         case Respuesta::Si:
             guardar();
             // A save refused or failed keeps the edits: the caller must stop.

@@ -105,6 +105,11 @@ protected:
     virtual void mostrar() = 0;
     // The singular noun of the kind ("Albaran de Venta"), for the messages.
     virtual QString sustantivo() const = 0;
+    // The unsaved-changes question of the kind.
+    virtual QString pregunta_modificaciones() const {
+        return QStringLiteral("El ") + sustantivo() +
+               QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+    }
     // The number on screen (series and counter joined), 0 when there is none.
     virtual qint32 numero_en_pantalla() const = 0;
     // The fields that hold the number, locked while a shown document is changed.

@@ -1,0 +1,594 @@
+#include "documents/ventas/FacturasVentas.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/BusquedasClave.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/NumeracionDocumentos.h"
+#include "core/data/Recordset.h"
+#include "core/data/modLog.h"
+#include "core/text/Formato.h"
+#include "core/text/RutinasTexto.h"
+#include "documents/emision/RegistrosEmitidos.h"
+#include "documents/totales/AmbitoEmpresa.h"
+#include "documents/totales/LineasAlbaran.h"
+#include "documents/totales/TotalesNombrados.h"
+#include "documents/totales/VencimientosDiasPago.h"
+#include "documents/ventas/ActualizacionRecibos.h"
+#include "masters/articles/MovimientosStock.h"
+
+#include <cmath>
+
+namespace tarnex {
+
+namespace {
+
+const QString kNumero = QStringLiteral("Numero");
+
+enum class Conv { Texto, Largo, Simple, Fecha };
+
+struct CampoCabecera {
+    int indice;
+    const char* columna;
+    Conv conv;
+};
+
+// The header fields the writer stores, in their order.
+const CampoCabecera kCampos[] = {
+    {1, "Fecha", Conv::Fecha},           {3, "Obra", Conv::Largo},
+    {4, "Cliente", Conv::Largo},         {5, "Observaciones", Conv::Texto},
+    {6, "Representante", Conv::Largo},   {7, "Comision", Conv::Simple},
+    {8, "Forma de Pago", Conv::Largo},   {9, "Fecha Caducidad", Conv::Fecha},
+    {11, "Razon Social", Conv::Texto},   {12, "Domicilio", Conv::Texto},
+    {13, "Codigo Postal", Conv::Largo},  {14, "Poblacion", Conv::Texto},
+    {15, "Provincia", Conv::Texto},      {16, "Pais", Conv::Texto},
+    {17, "Telefono", Conv::Texto},       {18, "Notas", Conv::Texto},
+    {19, "Transportista", Conv::Texto},  {27, "Retencion", Conv::Simple},
+    {20, "Descuento PP", Conv::Simple},  {21, "Gastos", Conv::Simple},
+    {22, "Portes", Conv::Simple},        {90, "EntregaCuenta", Conv::Simple},
+    {23, "Rectificativa", Conv::Largo},
+};
+
+QVariant convierte(const QString& texto, Conv c) {
+    switch (c) {
+        case Conv::Texto: return texto;
+        case Conv::Largo: return a_largo(texto);
+        case Conv::Simple: return a_simple(texto);
+        case Conv::Fecha: {
+            const QDate f = a_fecha(texto);
+            return f.isValid() && !es_fecha_cero(f) ? QVariant(f) : QVariant();
+        }
+    }
+    return {};
+}
+
+void fija_si_hay(Recordset& rs, const QString& columna, const QVariant& v) {
+    if (rs.posicion_campo(columna) >= 0) rs.fija(columna, v);
+}
+
+QDate fecha_de(const QVariant& v) {
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+    return v.toDate();
+}
+
+QVariant fecha_o_nulo(const QDate& f) {
+    return f.isValid() ? QVariant(f) : QVariant();
+}
+
+LineaDocVentas linea_de(Recordset& rs) {
+    const auto texto = [&](const char* c) {
+        const QString n = QString::fromUtf8(c);
+        return rs.posicion_campo(n) >= 0 ? rs.valor(n).toString() : QString();
+    };
+    const auto num = [&](const char* c) {
+        const QString n = QString::fromUtf8(c);
+        return rs.posicion_campo(n) >= 0 ? rs.valor(n).toDouble() : 0.0;
+    };
+    LineaDocVentas l;
+    l.articulo = texto("Articulo");
+    l.descripcion = texto("Descripcion");
+    l.coste = num("Coste");
+    l.lote = texto("Lote");
+    if (rs.posicion_campo(QStringLiteral("Caducidad")) >= 0) l.caducidad = fecha_de(rs.valor(QStringLiteral("Caducidad")));
+    l.numero_serie = texto("Numero Serie");
+    l.cantidad = num("Cantidad");
+    l.precio = num("Precio");
+    l.residuo = num("pResiduos");
+    l.descuento = num("Descuento");
+    l.iva = num("IVA");
+    l.re = num("RE");
+    return l;
+}
+
+qint16 kind_moneda(const QVariant& moneda) {
+    return moneda.toInt() == 1 ? formato::Pesetas : formato::Euros;
+}
+
+// The key column of a dues table as the company file has it.
+QString clave_de_recibos(const QString& tabla) {
+    const QString c = campo_clave_tabla(tabla);
+    return c.isEmpty() ? QStringLiteral("Numero") : c;
+}
+
+qint32 siguiente_recibo(BaseDatos& bd, const QString& tabla, const QString& clave) {
+    // Both names come from the kind's own words.
+    return bd.valor_consulta(QStringLiteral("SELECT COALESCE(MAX([%1]), 0) + 1 FROM [%2]").arg(clave, tabla)).toInt();
+}
+
+}  // namespace
+
+TipoFacVentas::TipoFacVentas(QString n) : nombre(std::move(n)) {
+    textos[0] = QStringLiteral("Cabecera ") + nombre;
+    textos[1] = singular_nombre(nombre);
+    textos[2] = QStringLiteral("del ");
+    textos[3] = QStringLiteral("un ");
+    textos[4] = QStringLiteral("el ");
+    textos[5] = QStringLiteral("mostrado ");
+    textos[6] = QStringLiteral("primer ");
+    textos[7] = QStringLiteral("ultimo ");
+    textos[8] = QStringLiteral("nuevo ");
+    textos[9] = kNumero;
+    if (nombre == QLatin1String(KindFacturas)) {
+        textos[10] = QStringLiteral("Recibos de Clientes");
+        textos[11] = QStringLiteral("Numero Recibo");
+    } else if (nombre == QLatin1String(KindNotas)) {
+        textos[10] = QStringLiteral("Cobros de Notas de Venta");
+        textos[11] = QStringLiteral("Numero Cobro");
+    }
+    mensaje_modificado =
+        QStringLiteral("La ") + textos[1] + QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+    mensaje_guardar = QStringLiteral("¿Guardar los datos ") + textos[2] + textos[1] + QStringLiteral(" actual?");
+}
+
+// --- Receipt plan ---------------------------------------------------------------------------------
+
+std::vector<FilaRecibo> plan_recibos(const QString& forma_pago, const QString& fecha, const QString& cliente,
+                                     const QString& total, const QString& tabla_recibos) {
+    std::vector<FilaRecibo> filas;
+    const EstadoPrograma& e = estado();
+    if (!forma_pago.trimmed().isEmpty()) {
+        BaseDatos& bd = base_datos_empresa();
+        auto fp = bd.OpenRecordset(QStringLiteral("SELECT * FROM [Formas de Pago] WHERE [Codigo] = ?"),
+                                   TipoRecordset::Dinamico, {a_largo(forma_pago)});
+        if (!fp->Eof()) {
+            const int n = fp->valor(QStringLiteral("Numero Pagos")).toInt();
+            const QString clave = clave_de_recibos(tabla_recibos);
+            const qint32 primero = n > 0 ? siguiente_recibo(bd, tabla_recibos, clave) : 1;
+            auto cl = bd.OpenRecordset(QStringLiteral("SELECT * FROM [Clientes] WHERE [Codigo] = ?"),
+                                       TipoRecordset::Dinamico, {a_largo(cliente)});
+            const bool hay_cliente = !cl->Eof();
+            const double t = a_doble(total);
+            const QDate base = a_fecha(fecha);
+            for (int i = 1; i <= std::min(n, 12); ++i) {
+                FilaRecibo f;
+                f[0] = QString::number(primero + i - 1);
+                const int dias = fp->valor(QStringLiteral("Dias Pago %1").arg(i)).toInt();
+                QDate v = base.addDays(dias);
+                if (hay_cliente) {
+                    const qint16 d1 = static_cast<qint16>(cl->valor(QStringLiteral("Dia Pago 1")).toInt());
+                    const qint16 d2 = static_cast<qint16>(cl->valor(QStringLiteral("Dia Pago 2")).toInt());
+                    if (d1 != 0 || d2 != 0) v = ajusta_vencimiento_dias_pago(v, d1, d2);
+                    f[3] = e.EstadoInicialRecibos;
+                    const char* banco[] = {"Banco", "Domicilio Banco", "Entidad", "Sucursal", "DC", "Cuenta", "IBAN"};
+                    for (int b = 0; b < 7; ++b) {
+                        const QString c = QString::fromUtf8(banco[b]);
+                        f[static_cast<std::size_t>(4 + b)] = cl->posicion_campo(c) >= 0 ? cl->valor(c).toString() : QString();
+                    }
+                }
+                f[1] = v.toString(QStringLiteral("dd-MM-yyyy"));
+                const double p = fp->valor(QStringLiteral("Porcentaje Pago %1").arg(i)).toDouble();
+                f[2] = formatea(t * p / 100.0, e.MonedaPrincipal);
+                filas.push_back(std::move(f));
+            }
+        }
+    }
+    ajusta_recibos(filas, total);
+    return filas;
+}
+
+qint32 siguiente_numero_recibo(const QString& tabla_recibos) {
+    return siguiente_recibo(base_datos_empresa(), tabla_recibos, clave_de_recibos(tabla_recibos));
+}
+
+void ajusta_recibos(std::vector<FilaRecibo>& filas, const QString& total) {
+    if (filas.empty()) return;
+    // Single precision, as the amounts are kept.
+    float s = 0;
+    for (const FilaRecibo& f : filas) s += static_cast<float>(a_simple(f[2]));
+    const float t = static_cast<float>(a_simple(total));
+    if (t != s) {
+        FilaRecibo& u = filas.back();
+        u[2] = formatea(static_cast<double>(static_cast<float>(a_simple(u[2])) + (t - s)), estado().MonedaPrincipal);
+    }
+}
+
+std::pair<QString, QString> suma_recibos(const std::vector<FilaRecibo>& filas, const QString& total) {
+    float s = 0;
+    for (const FilaRecibo& f : filas) s += static_cast<float>(a_simple(f[2]));
+    const float t = static_cast<float>(a_simple(total));
+    const qint16 k = estado().MonedaPrincipal;
+    return {formatea(static_cast<double>(s), k), formatea(static_cast<double>(t - s), k)};
+}
+
+// --- Reading --------------------------------------------------------------------------------------
+
+FacturasVentas::FacturasVentas(const QString& tipo) : tipo_(tipo) {
+    // Table names are built from the kind: only the window's two kinds reach SQL.
+    if (tipo != QLatin1String(KindFacturas) && tipo != QLatin1String(KindNotas))
+        throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("Tipo de documento no válido: %1").arg(tipo));
+}
+
+bool FacturasVentas::existe(BaseDatos& bd, qint32 numero) const {
+    return !bd.valor_consulta(QStringLiteral("SELECT 1 FROM [%1] WHERE [Numero] = ?").arg(tipo_.tabla_cabecera()), {numero})
+                .isNull();
+}
+
+std::vector<LineaDocVentas> FacturasVentas::lineas_guardadas(BaseDatos& bd, qint32 numero) const {
+    std::vector<LineaDocVentas> r;
+    auto rs = bd.OpenRecordset(
+        QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ? ORDER BY [Linea]").arg(tipo_.tabla_lineas()),
+        TipoRecordset::Dinamico, {numero});
+    while (!rs->Eof()) {
+        r.push_back(linea_de(*rs));
+        rs->MoveNext();
+    }
+    return r;
+}
+
+std::optional<FacturaLeida> FacturasVentas::lee(BaseDatos& bd, qint32 numero, const QString& fichero_otra) const {
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ?").arg(tipo_.tabla_cabecera()),
+                               TipoRecordset::Dinamico, {numero});
+    if (rs->Eof()) return std::nullopt;
+    FacturaLeida d;
+    for (int i = 0; i < rs->Campos(); ++i) d.cabecera.insert(rs->Campo(i).Nombre, rs->valor(i));
+    rs.reset();
+    const qint16 moneda = kind_moneda(d.cabecera.value(QStringLiteral("Moneda")));
+    auto lineas = bd.OpenRecordset(
+        QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ? ORDER BY [Linea]").arg(tipo_.tabla_lineas()),
+        TipoRecordset::Dinamico, {numero});
+    while (!lineas->Eof()) {
+        const LineaDocVentas l = linea_de(*lineas);
+        lineas->MoveNext();
+        if (!es_linea_albaran(l.articulo)) {
+            FilaMostrada f;
+            f.celdas = textos_linea(l, moneda);
+            f.negrita = l.descripcion == QLatin1String("Total Partida");
+            d.filas.push_back(std::move(f));
+            continue;
+        }
+        const qint32 albaran = numero_de_linea_albaran(l.articulo);
+        auto cab = bd.OpenRecordset(QStringLiteral("SELECT * FROM [Cabecera Albaranes de Venta] WHERE [Numero] = ?"),
+                                    TipoRecordset::Dinamico, {albaran});
+        if (cab->Eof()) {
+            FilaMostrada f;
+            f.vacia = true;
+            for (int c = 0; c < 14; ++c) f.celdas << QString();
+            d.filas.push_back(std::move(f));
+            continue;
+        }
+        const qint16 moneda_alb = kind_moneda(cab->valor(QStringLiteral("Moneda")));
+        const double dto_pp = cab->valor(QStringLiteral("Descuento PP")).toDouble();
+        const QString fecha = formatea(cab->valor(QStringLiteral("Fecha")));
+        cab.reset();
+        std::vector<LineaDocVentas> del_albaran;
+        auto la = bd.OpenRecordset(
+            QStringLiteral("SELECT * FROM [Lineas Albaranes de Venta] WHERE [Numero] = ? ORDER BY [Linea]"),
+            TipoRecordset::Dinamico, {albaran});
+        while (!la->Eof()) {
+            del_albaran.push_back(linea_de(*la));
+            la->MoveNext();
+        }
+        FilaMostrada titulo;
+        for (int c = 0; c < 14; ++c) titulo.celdas << QString();
+        if (del_albaran.empty()) {
+            titulo.vacia = true;
+        } else {
+            titulo.cabecera_albaran = true;
+            titulo.celdas[1] = QStringLiteral("Albarán nº ") + serie_de(albaran) + QStringLiteral("/") +
+                               contador_de(albaran) + QStringLiteral(" del ") + fecha;
+        }
+        d.filas.push_back(std::move(titulo));
+        for (const LineaDocVentas& x : del_albaran) {
+            FilaMostrada f;
+            f.celdas = textos_linea(x, moneda_alb);
+            d.filas.push_back(std::move(f));
+        }
+        if (dto_pp != 0) {
+            FilaMostrada f;
+            for (int c = 0; c < 14; ++c) f.celdas << QString();
+            // The note's own totals; another company's file is read through its scope.
+            std::unique_ptr<AmbitoEmpresa> ambito;
+            try {
+                ambito = fichero_otra.isEmpty() ? std::make_unique<AmbitoEmpresa>()
+                                                : std::make_unique<AmbitoEmpresa>(fichero_otra);
+            } catch (const ErrorTarnex&) {
+            }
+            if (ambito) {
+                const QString bruto = total_documento(albaran, QStringLiteral("Albaranes de Venta"), *ambito,
+                                                      QStringLiteral("Suma Bruto"), true);
+                const QString importe = total_documento(albaran, QStringLiteral("Albaranes de Venta"), *ambito,
+                                                        QStringLiteral("Importe Dto. PP"), true);
+                f.celdas[1] = QStringLiteral("Dto. PP: ") + formatea(dto_pp, formato::Descuento) +
+                              QStringLiteral("% s/ ") + bruto;
+                f.celdas[7] = importe;
+            } else {
+                f.celdas[1] = QStringLiteral("Dto. PP: ") + formatea(dto_pp, formato::Descuento) + QStringLiteral("% s/ ");
+            }
+            f.celdas[6] = QStringLiteral("-1");
+            d.filas.push_back(std::move(f));
+        }
+    }
+    lineas.reset();
+    auto rec = bd.OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [Factura] = ? ORDER BY [%2]")
+                                    .arg(tipo_.tabla_recibos(), clave_de_recibos(tipo_.tabla_recibos())),
+                                TipoRecordset::Dinamico, {numero});
+    while (!rec->Eof()) {
+        FilaRecibo f;
+        f[0] = formatea(rec->valor(clave_de_recibos(tipo_.tabla_recibos())));
+        f[1] = formatea(rec->valor(QStringLiteral("Vencimiento")));
+        f[2] = formatea(rec->valor(QStringLiteral("Importe")), kind_moneda(rec->valor(QStringLiteral("Moneda"))));
+        const char* resto[] = {"Estado", "Banco", "Domicilio Banco", "Entidad", "Sucursal", "DC", "Cuenta", "IBAN"};
+        for (int b = 0; b < 8; ++b) {
+            const QString c = QString::fromUtf8(resto[b]);
+            f[static_cast<std::size_t>(3 + b)] = rec->posicion_campo(c) >= 0 ? formatea(rec->valor(c)) : QString();
+        }
+        d.recibos.push_back(std::move(f));
+        rec->MoveNext();
+    }
+    return d;
+}
+
+// --- Saving ---------------------------------------------------------------------------------------
+
+void FacturasVentas::mueve_stock(BaseDatos& bd, const std::vector<LineaDocVentas>& lineas,
+                                 const QString& sentido) const {
+    for (const LineaDocVentas& l : lineas) {
+        if (l.articulo.trimmed().isEmpty() || es_linea_albaran(l.articulo)) continue;
+        LineaStock s;
+        s.articulo = l.articulo;
+        s.cantidad = redondea(l.cantidad, estado().DecCantidades);
+        s.lote = l.lote;
+        s.caducidad = l.caducidad;
+        s.numero_serie = l.numero_serie;
+        mueve_stock_linea(bd, s, sentido, MueveTodo);
+    }
+}
+
+void FacturasVentas::escribe_lineas(BaseDatos& bd, qint32 numero, const std::vector<LineaDocVentas>& lineas) const {
+    const QString tabla = tipo_.tabla_lineas();
+    const DefTabla def = bd.definicion_tabla(tabla);
+    struct Col {
+        QString nombre;
+        std::function<QVariant(const LineaDocVentas&, int)> valor;
+    };
+    const std::vector<Col> todas = {
+        {kNumero, [&](const LineaDocVentas&, int) { return QVariant(numero); }},
+        {QStringLiteral("Linea"), [](const LineaDocVentas&, int i) { return QVariant(i); }},
+        {QStringLiteral("Articulo"), [](const LineaDocVentas& l, int) { return QVariant(l.articulo); }},
+        {QStringLiteral("Descripcion"), [](const LineaDocVentas& l, int) { return QVariant(l.descripcion); }},
+        {QStringLiteral("Coste"), [](const LineaDocVentas& l, int) { return QVariant(l.coste); }},
+        {QStringLiteral("Lote"), [](const LineaDocVentas& l, int) { return QVariant(l.lote); }},
+        {QStringLiteral("Caducidad"), [](const LineaDocVentas& l, int) { return fecha_o_nulo(l.caducidad); }},
+        {QStringLiteral("Numero Serie"), [](const LineaDocVentas& l, int) { return QVariant(l.numero_serie); }},
+        {QStringLiteral("Cantidad"), [](const LineaDocVentas& l, int) { return QVariant(l.cantidad); }},
+        {QStringLiteral("Precio"), [](const LineaDocVentas& l, int) { return QVariant(l.precio); }},
+        {QStringLiteral("pResiduos"), [](const LineaDocVentas& l, int) { return QVariant(l.residuo); }},
+        {QStringLiteral("Descuento"), [](const LineaDocVentas& l, int) { return QVariant(l.descuento); }},
+        {QStringLiteral("IVA"), [](const LineaDocVentas& l, int) { return QVariant(l.iva); }},
+        {QStringLiteral("RE"), [](const LineaDocVentas& l, int) { return QVariant(l.re); }},
+    };
+    std::vector<const Col*> usadas;
+    QStringList nombres, marcas;
+    for (const Col& c : todas)
+        if (def.posicion_campo(c.nombre) >= 0) {
+            usadas.push_back(&c);
+            nombres << QLatin1Char('[') + c.nombre + QLatin1Char(']');
+            marcas << QStringLiteral("?");
+        }
+    const QString sql = QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                            .arg(tabla, nombres.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+    int i = 0;
+    for (const LineaDocVentas& l : lineas) {
+        ++i;
+        QVariantList v;
+        for (const Col* c : usadas) v << c->valor(l, i);
+        bd.Execute(sql, v);
+    }
+}
+
+void FacturasVentas::escribe_recibos(BaseDatos& bd, qint32 numero, const PantallaFacVentas& p) const {
+    if (p.recibos.empty()) return;
+    const EstadoPrograma& e = estado();
+    const QString lugar = formatea(bd.valor_consulta(QStringLiteral("SELECT [Poblacion] FROM [Datos Empresa] LIMIT 1")));
+    const qint32 cliente = a_largo(p.campo(4));
+    const auto banco_cliente = [&](const char* c) {
+        return descripcion_codigo(QStringLiteral("Clientes"), cliente, QString::fromUtf8(c));
+    };
+    const QString cp = banco_cliente("Codigo Postal Banco"), pob = banco_cliente("Poblacion Banco"),
+                  prov = banco_cliente("Provincia Banco");
+    const QString descripcion = QStringLiteral("Cobro ") +
+                                (tipo_.es_factura() ? QStringLiteral("Factura") : QStringLiteral("Nota")) +
+                                QStringLiteral(" nº ") + p.campo(24) + p.campo(0) + QStringLiteral(" del ") + p.campo(1);
+    const DefTabla def = bd.definicion_tabla(tipo_.tabla_recibos());
+    qint32 siguiente = siguiente_recibo(bd, tipo_.tabla_recibos(), clave_de_recibos(tipo_.tabla_recibos()));
+    int orden = 0;
+    for (const FilaRecibo& f : p.recibos) {
+        ++orden;
+        std::vector<std::pair<QString, QVariant>> v = {
+            {clave_de_recibos(tipo_.tabla_recibos()), siguiente++},
+            {QStringLiteral("Factura"), numero},
+            {QStringLiteral("Orden"), orden},
+            {QStringLiteral("Obra"), a_largo(p.campo(3))},
+            {QStringLiteral("Cliente"), cliente},
+            {QStringLiteral("Caja"), e.CajaRecibos},
+            {QStringLiteral("Lugar Libramiento"), lugar},
+            {QStringLiteral("Fecha Libramiento"), convierte(p.campo(1), Conv::Fecha)},
+            {QStringLiteral("Descripcion"), descripcion},
+            {QStringLiteral("Clausulas"), QStringLiteral(" ")},
+            {QStringLiteral("Vencimiento"), convierte(f[1], Conv::Fecha)},
+            {QStringLiteral("Importe"), a_simple(f[2])},
+            {QStringLiteral("Estado"), f[3]},
+            {QStringLiteral("Banco"), f[4]},
+            {QStringLiteral("Domicilio Banco"), f[5]},
+            {QStringLiteral("Codigo Postal Banco"), cp},
+            {QStringLiteral("Poblacion Banco"), pob},
+            {QStringLiteral("Provincia Banco"), prov},
+            {QStringLiteral("Entidad"), f[6]},
+            {QStringLiteral("Sucursal"), f[7]},
+            {QStringLiteral("DC"), f[8]},
+            {QStringLiteral("Cuenta"), f[9]},
+            {QStringLiteral("IBAN"), f[10]},
+            {QStringLiteral("Forma de Pago"), a_largo(p.campo(8))},
+            {QStringLiteral("Moneda"), e.MonedaPrincipal},
+        };
+        QStringList nombres, marcas;
+        QVariantList valores;
+        for (auto& [n, x] : v)
+            if (def.posicion_campo(n) >= 0) {
+                nombres << QLatin1Char('[') + n + QLatin1Char(']');
+                marcas << QStringLiteral("?");
+                valores << x;
+            }
+        bd.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                       .arg(tipo_.tabla_recibos(), nombres.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+                   valores);
+    }
+}
+
+FacturasVentas::Guardado FacturasVentas::guarda(const PantallaFacVentas& p, bool nuevo, bool solo_cabecera) const {
+    Guardado g;
+    BaseDatos& bd = base_datos_empresa();
+    const qint32 numero = numero_documento(p.campo(24), p.campo(0));
+    Transaccion tr(bd);
+    if (!nuevo && emitida(numero)) {
+        g.resultado = Resultado::Emitida;
+        return g;
+    }
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ?").arg(tipo_.tabla_cabecera()),
+                               TipoRecordset::Dinamico, {numero});
+    if (nuevo) {
+        if (!rs->Eof()) {
+            g.resultado = Resultado::NumeroExiste;
+            return g;
+        }
+        rs->AddNew();
+        rs->fija(kNumero, numero);
+        // A new document is kept in the company's currency; a stored one keeps its own.
+        fija_si_hay(*rs, QStringLiteral("Moneda"), estado().MonedaPrincipal);
+    } else {
+        if (rs->Eof()) {
+            g.resultado = Resultado::NoEncontrado;
+            return g;
+        }
+        rs->Edit();
+    }
+    for (const CampoCabecera& c : kCampos)
+        fija_si_hay(*rs, QString::fromUtf8(c.columna), convierte(p.campo(c.indice), c.conv));
+    fija_si_hay(*rs, QStringLiteral("Aplicar Comision"), p.aplicar_comision);
+    fija_si_hay(*rs, QStringLiteral("Realizado por"), estado().UsuarioActual);
+    fija_si_hay(*rs, QStringLiteral("Tipo Portes"), p.portes_debidos ? QStringLiteral("D") : QStringLiteral("P"));
+    fija_si_hay(*rs, QStringLiteral("InversionSujetoPasivo"), p.inversion_sujeto_pasivo);
+    rs->Update();
+    rs.reset();
+
+    if (!solo_cabecera) {
+        // The stored lines give their stock (and serial numbers) back before the screen's take theirs.
+        mueve_stock(bd, lineas_guardadas(bd, numero), QString::fromLatin1(SentidoMas));
+        bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(tipo_.tabla_lineas()), {numero});
+        escribe_lineas(bd, numero, p.lineas);
+        mueve_stock(bd, p.lineas, QString::fromLatin1(SentidoMenos));
+        if (fallo_prueba_) fallo_prueba_();
+        if (nuevo) {
+            escribe_recibos(bd, numero, p);
+        } else {
+            const ResultadoRecibos r = reparte_diferencia_recibos(numero, tipo_.nombre);
+            g.recibos_no_actualizados = r == ResultadoRecibos::NoActualizados;
+        }
+    }
+    for (qint32 parte : p.partes)
+        bd.Execute(QStringLiteral("UPDATE [Partes de Trabajo] SET [Documento] = ? WHERE [Numero Parte] = ?"),
+                   {QStringLiteral("Incluido en ") + tipo_.singular() + QStringLiteral(" nº ") + p.campo(0), parte});
+    bd.Execute(QStringLiteral("UPDATE [%1] SET [Cliente] = ? WHERE [Factura] = ?").arg(tipo_.tabla_recibos()),
+               {a_largo(p.campo(4)), numero});
+    GuardarHistoricoDocumento(numero, tipo_.nombre, nuevo ? QStringLiteral("Creada") : QStringLiteral("Modificacion"));
+    if (tipo_.es_factura()) SelloHashDocumento(tipo_.nombre, numero, true);
+    tr.confirma();
+    return g;
+}
+
+FacturasVentas::Resultado FacturasVentas::elimina(qint32 numero, bool borrar_recibos) const {
+    BaseDatos& bd = base_datos_empresa();
+    Transaccion tr(bd);
+    if (!existe(bd, numero)) return Resultado::NoEncontrado;
+    if (emitida(numero)) return Resultado::Emitida;
+    GuardarHistoricoDocumento(numero, tipo_.nombre, QStringLiteral("Eliminada"));
+    const std::vector<LineaDocVentas> lineas = lineas_guardadas(bd, numero);
+    for (const LineaDocVentas& l : lineas)
+        if (es_linea_albaran(l.articulo))
+            bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, [Documento] = ? "
+                                      "WHERE [Numero] = ?"),
+                       {false, QString(), numero_de_linea_albaran(l.articulo)});
+    mueve_stock(bd, lineas, QString::fromLatin1(SentidoMas));
+    if (borrar_recibos)
+        bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Factura] = ?").arg(tipo_.tabla_recibos()), {numero});
+    else
+        // Kept dues point at no document: a later one of this number must not inherit them.
+        bd.Execute(QStringLiteral("UPDATE [%1] SET [Factura] = 0 WHERE [Factura] = ?").arg(tipo_.tabla_recibos()), {numero});
+    bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(tipo_.tabla_lineas()), {numero});
+    bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(tipo_.tabla_cabecera()), {numero});
+    tr.confirma();
+    return Resultado::Hecho;
+}
+
+bool FacturasVentas::con_albaranes(qint32 numero) const {
+    return factura_con_albaranes(tipo_.tabla_lineas(), numero);
+}
+
+bool FacturasVentas::emitida(qint32 numero) const {
+    return TieneSerieEmitida(numero, tipo_.nombre);
+}
+
+void FacturasVentas::escribe_log(const QString& accion, qint32 numero) const {
+    tarnex::escribe_log(accion, tipo_.singular(), QStringLiteral("N. ") + serie_de(numero) + contador_de(numero));
+}
+
+QString FacturasVentas::siguiente_contador(qint32 serie) const {
+    return siguiente_numero(tipo_.tabla_cabecera(), 0, serie);
+}
+
+QStringList FacturasVentas::series_emision() {
+    QStringList r;
+    auto rs = base_datos_empresa().OpenRecordset(
+        QStringLiteral("SELECT [SerieE], [Descripcion] FROM [SeriesFacturacion] WHERE [Documento] = ? "
+                       "ORDER BY COALESCE([Predeterminada], 0) DESC, [SerieE]"),
+        TipoRecordset::Dinamico, {QString::fromUtf8(KindFacturas)});
+    while (!rs->Eof()) {
+        r << formatea(rs->valor(0)) + QStringLiteral(" - ") + formatea(rs->valor(1));
+        rs->MoveNext();
+    }
+    return r;
+}
+
+std::vector<FacturasVentas::FilaLista> FacturasVentas::lista(BaseDatos& bd) const {
+    std::vector<FilaLista> r;
+    auto rs = bd.OpenRecordset(
+        QStringLiteral("SELECT c.[Numero], c.[Fecha], c.[Obra], o.[Nombre], c.[Cliente], "
+                       "cl.[Razon Social], c.[Domicilio] FROM [%1] c "
+                       "LEFT JOIN [Obras] o ON o.[Codigo] = c.[Obra] "
+                       "LEFT JOIN [Clientes] cl ON cl.[Codigo] = c.[Cliente] ORDER BY c.[Numero]")
+            .arg(tipo_.tabla_cabecera()));
+    while (!rs->Eof()) {
+        FilaLista f;
+        f.numero = QStringLiteral("%1").arg(rs->valor(0).toInt(), 7, 10, QLatin1Char('0'));
+        f.fecha = formatea(rs->valor(1));
+        f.obra = formatea(rs->valor(2)) + QStringLiteral(". ") + formatea(rs->valor(3));
+        f.cliente = formatea(rs->valor(4)) + QStringLiteral(". ") + formatea(rs->valor(5));
+        f.domicilio = formatea(rs->valor(6));
+        r.push_back(std::move(f));
+        rs->MoveNext();
+    }
+    return r;
+}
+
+}  // namespace tarnex

@@ -1,0 +1,146 @@
+#pragma once
+
+// What the sales invoice window decides, without widgets, for its two kinds (sales invoices and
+// sales notes): the words of each kind, the receipt plan from the payment method, reading a
+// document with its delivery notes expanded and its dues, saving it (header, stock given back and
+// taken, lines, dues, version, seal) and deleting it, each as one transaction, and issuing it.
+
+#include "documents/ventas/DocumentosVentas.h"
+
+#include <QColor>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace tarnex {
+
+class BaseDatos;
+
+inline const char* const KindFacturas = "Facturas de Venta";
+inline const char* const KindNotas = "Notas de Venta";
+
+struct TipoFacVentas {
+    explicit TipoFacVentas(QString nombre);
+
+    QString nombre;
+    // 0 header table, 1 noun, 2 "del ", 3 "un ", 4 "el ", 5 "mostrado ", 6 "primer ",
+    // 7 "ultimo ", 8 "nuevo ", 9 "Numero", 10 dues table, 11 dues key column.
+    std::array<QString, 12> textos;
+    QString mensaje_modificado;
+    QString mensaje_guardar;
+
+    bool es_factura() const { return nombre == QLatin1String(KindFacturas); }
+    QString tabla_cabecera() const { return textos[0]; }
+    QString tabla_lineas() const { return QStringLiteral("Lineas ") + nombre; }
+    const QString& singular() const { return textos[1]; }
+    const QString& tabla_recibos() const { return textos[10]; }
+    const QString& clave_recibos() const { return textos[11]; }
+};
+
+// One receipt as the receipts list shows it: number, due date, amount, state, bank, bank address,
+// entity, branch, DC, account, IBAN.
+using FilaRecibo = std::array<QString, 11>;
+
+// The plan of a document's dues from its payment method, due dates moved to the client's payment
+// days, each instalment its own percentage of `total` (display text), the last one taking what
+// the rounding and the percentages leave over. Numbers follow the highest of `tabla_recibos`.
+std::vector<FilaRecibo> plan_recibos(const QString& forma_pago, const QString& fecha,
+                                     const QString& cliente, const QString& total,
+                                     const QString& tabla_recibos);
+// The next free number of a dues table.
+qint32 siguiente_numero_recibo(const QString& tabla_recibos);
+// Brings the amounts in line with the total (the last row takes the difference).
+void ajusta_recibos(std::vector<FilaRecibo>& filas, const QString& total);
+// "Suma Recibos:" and "Pendiente Cobro:" texts.
+std::pair<QString, QString> suma_recibos(const std::vector<FilaRecibo>& filas, const QString& total);
+
+// A grid row of a shown document.
+struct FilaMostrada {
+    QStringList celdas;       // 14 texts
+    bool negrita = false;     // "Total Partida"
+    bool cabecera_albaran = false;
+    bool vacia = false;       // a reference to a note that is gone
+};
+
+struct FacturaLeida {
+    QVariantMap cabecera;
+    std::vector<FilaMostrada> filas;
+    std::vector<FilaRecibo> recibos;
+};
+
+// What the window saves of the screen.
+struct PantallaFacVentas {
+    std::map<int, QString> campos;
+    QString aplicar_comision = QStringLiteral("Total");
+    bool portes_debidos = true;
+    bool inversion_sujeto_pasivo = false;
+    std::vector<LineaDocVentas> lineas;
+    std::vector<FilaRecibo> recibos;   // the plan, stored for a new document
+    // Work reports included as lines since the document was shown: marked when it is saved.
+    std::vector<qint32> partes;
+
+    QString campo(int i) const {
+        auto it = campos.find(i);
+        return it == campos.end() ? QString() : it->second;
+    }
+};
+
+class FacturasVentas {
+public:
+    explicit FacturasVentas(const QString& tipo);
+
+    const TipoFacVentas& tipo() const { return tipo_; }
+
+    // From `bd`: the company, or another company's file `fichero_otra` opened read-only.
+    std::optional<FacturaLeida> lee(BaseDatos& bd, qint32 numero, const QString& fichero_otra = {}) const;
+    bool existe(BaseDatos& bd, qint32 numero) const;
+
+    enum class Resultado { Hecho, NumeroExiste, NoEncontrado, Emitida };
+    struct Guardado {
+        Resultado resultado = Resultado::Hecho;
+        // The spreading of a changed total could not be made.
+        bool recibos_no_actualizados = false;
+    };
+    // One transaction: header; unless `solo_cabecera`, the stored lines' stock given back, lines
+    // replaced and their stock taken, the plan stored as dues (new) or the total's change spread
+    // over the pending dues (stored); dues' client; version; seal (invoices). Errors throw with
+    // nothing written.
+    Guardado guarda(const PantallaFacVentas& p, bool nuevo, bool solo_cabecera) const;
+    // `hook` runs inside the transaction after the lines (tests force a failure there).
+    void fija_fallo_prueba(std::function<void()> f) { fallo_prueba_ = std::move(f); }
+
+    // One transaction: version "Eliminada", stock given back, invoiced notes released, dues
+    // deleted (or left without their document), lines and header deleted.
+    Resultado elimina(qint32 numero, bool borrar_recibos) const;
+
+    // The document has delivery-note reference lines.
+    bool con_albaranes(qint32 numero) const;
+    bool emitida(qint32 numero) const;
+    void escribe_log(const QString& accion, qint32 numero) const;
+    QString siguiente_contador(qint32 serie) const;
+
+    // The series of "Facturas de Venta", default first: "serie - descripcion".
+    static QStringList series_emision();
+
+    struct FilaLista {
+        QString numero, fecha, obra, cliente, domicilio;
+    };
+    std::vector<FilaLista> lista(BaseDatos& bd) const;
+
+private:
+    std::vector<LineaDocVentas> lineas_guardadas(BaseDatos& bd, qint32 numero) const;
+    void escribe_lineas(BaseDatos& bd, qint32 numero, const std::vector<LineaDocVentas>& l) const;
+    void mueve_stock(BaseDatos& bd, const std::vector<LineaDocVentas>& l, const QString& sentido) const;
+    void escribe_recibos(BaseDatos& bd, qint32 numero, const PantallaFacVentas& p) const;
+
+    TipoFacVentas tipo_;
+    std::function<void()> fallo_prueba_;
+};
+
+}  // namespace tarnex

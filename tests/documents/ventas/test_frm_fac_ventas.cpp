@@ -1,0 +1,689 @@
+// The sales invoice window through its widgets, offscreen, and the receipt plan beside it: the
+// whole life of an invoice with its receipts, refusals that keep what was typed, a save that fails
+// half-way, delivery notes shown expanded, deleting, the risk warning, issuing and the commands
+// that reach other windows.
+
+#include "../lineas/PruebaLineas.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/base/ErrorTarnex.h"
+#include "core/config/Configuracion.h"
+#include "core/data/ModBasedatos.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "core/text/Formato.h"
+#include "core/text/RutinasTexto.h"
+#include "documents/emision/RegistrosEmitidos.h"
+#include "documents/lineas/RejillaLineas.h"
+#include "documents/totales/TotalesNombrados.h"
+#include "documents/ventas/FacturasVentas.h"
+#include "documents/ventas/frmFacVentas.h"
+#include "ui/controls/ACPRibbon.h"
+#include "BaseDatosPrueba.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTabWidget>
+
+namespace tarnex::pruebas {
+namespace {
+
+// The receipts window as the invoice window sees it: two properties, its fields and state combo.
+class RecibosFalsa : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString NombreDocumento MEMBER documento)
+    Q_PROPERTY(QString AltaRapida MEMBER alta)
+public:
+    RecibosFalsa() {
+        ultima() = this;
+        for (int i : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 24, 48}) {
+            auto* e = new QLineEdit(this);
+            e->setObjectName(QString("bdCampo(%1)").arg(i));
+        }
+        auto* c = new QComboBox(this);
+        c->setObjectName("comEstado");
+        c->addItems({"Cobrado", "Pendiente"});
+    }
+    ~RecibosFalsa() override {
+        if (ultima() == this) ultima() = nullptr;
+    }
+    QString campo(int i) const { return findChild<QLineEdit*>(QString("bdCampo(%1)").arg(i))->text(); }
+    static RecibosFalsa*& ultima() {
+        static RecibosFalsa* v = nullptr;
+        return v;
+    }
+    QString documento, alta;
+};
+
+class VentanaFacVentas : public PruebaLineas {
+protected:
+    void SetUp() override {
+        PruebaLineas::SetUp();
+        reloj(QDateTime(QDate(2026, 1, 10), QTime(10, 0)));
+        auto u = crea_usuarios();
+        inserta_usuario(*u, "ana", {"C51", "C72", "C73", "C74"});
+        inserta_usuario(*u, "luis", {"C51", "C72"});
+        estado().UsuarioActual = "ana";
+        estado().EstadoInicialRecibos = "Pendiente";
+        estado().CajaRecibos = 1;
+        articulo("A", "Artículo A", {{"PVP 1", 40.0}, {"Tipo Impuesto", 1}, {"Stock", 10.0}});
+        articulo("B", "Artículo B", {{"PVP 1", 5.11}, {"Tipo Impuesto", 1}, {"Stock", 10.0}});
+        fila("Formas de Pago", {{"Codigo", 3}, {"Nombre", "30-60-90"}, {"Numero Pagos", 3}, {"Dias Pago 1", 30},
+                                {"Dias Pago 2", 60}, {"Dias Pago 3", 90}, {"Porcentaje Pago 1", 33.33},
+                                {"Porcentaje Pago 2", 33.33}, {"Porcentaje Pago 3", 33.34}});
+        fila("Clientes", {{"Codigo", 7}, {"Razon Social", "Cliente Siete"}, {"Domicilio", "Calle Mayor 1"},
+                          {"Forma de Pago", 3}, {"Dia Pago 1", 5}, {"Dia Pago 2", 20}, {"Banco", "Banco Uno"},
+                          {"IBAN", "ES91"}});
+        // Another invoice's receipt: the new ones come after it.
+        fila("Recibos de Clientes", {{"Numero", 119}, {"Factura", 2500001}, {"Importe", 5.0},
+                                     {"Estado", "Cobrado"}});
+    }
+    void TearDown() override {
+        w.reset();
+        PruebaLineas::TearDown();
+    }
+
+    frmFacVentas& abre(const QString& tipo = "Facturas de Venta") {
+        w = std::make_unique<frmFacVentas>();
+        w->NombreDocumento = tipo;
+        w->carga();
+        return *w;
+    }
+    void teclea_linea(const QString& codigo, const QString& cantidad) {
+        LineasDocumento& l = w->rejilla()->lineas();
+        l.tecla_rejilla(codigo.at(0).unicode());
+        l.texto_editor(codigo);
+        l.tecla_editor(Qt::Key_Return);
+        l.fija_cursor(l.fila(), col::Cantidad);
+        l.tecla_rejilla(cantidad.at(0).unicode());
+        l.texto_editor(cantidad);
+        l.tecla_editor(Qt::Key_Return);
+    }
+    QLineEdit* campo(int i) { return w->campo(i); }
+    void sale(int i) {
+        campo(i)->setFocus();
+        QFocusEvent salida(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(campo(i), &salida);
+    }
+    void teclea(int i, const QString& texto) {
+        campo(i)->setFocus();
+        campo(i)->setText(texto);
+        emit campo(i)->textEdited(texto);
+        sale(i);
+    }
+    QString etiqueta(int i) { return w->importe(i)->text(); }
+    double stock(const QString& a) {
+        return bd().valor_consulta("SELECT [Stock] FROM [Articulos] WHERE [Referencia] = ?", {a}).toDouble();
+    }
+    QString ultima_linea_log() {
+        QFile f(ruta("LOG"));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        const QStringList l = QString::fromLatin1(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+        return l.isEmpty() ? QString() : l.last();
+    }
+    int cuenta(const QString& sql) { return bd().valor_consulta(sql).toInt(); }
+    QStringList columna_recibos(int c) {
+        QStringList r;
+        for (int i = 0; i < w->recibos()->topLevelItemCount(); ++i) r << w->recibos()->topLevelItem(i)->text(c);
+        return r;
+    }
+    // The new invoice 26/00001 for client 7 with 5 × A and 1 × B: 248,18.
+    void factura_nueva() {
+        w->anadir();
+        teclea(4, "7");
+        w->rejilla()->lineas().fija_cursor(1, 0);
+        teclea_linea("A", "5");
+        w->rejilla()->lineas().nuevo_articulo();
+        teclea_linea("B", "1");
+    }
+
+    std::unique_ptr<frmFacVentas> w;
+};
+
+// --- Receipt plan ---------------------------------------------------------------------------------
+
+TEST_F(VentanaFacVentas, ReceiptPlanCases) {
+    bd().Execute("DELETE FROM [Recibos de Clientes]");
+    fila("Formas de Pago", {{"Codigo", 1}, {"Numero Pagos", 3}, {"Dias Pago 1", 30}, {"Dias Pago 2", 60},
+                            {"Dias Pago 3", 90}, {"Porcentaje Pago 1", 33.33}, {"Porcentaje Pago 2", 33.33},
+                            {"Porcentaje Pago 3", 33.33}});
+    fila("Formas de Pago", {{"Codigo", 2}, {"Numero Pagos", 1}, {"Dias Pago 1", 0}, {"Porcentaje Pago 1", 100.0}});
+    fila("Formas de Pago", {{"Codigo", 4}, {"Numero Pagos", 2}, {"Dias Pago 1", 10}, {"Dias Pago 2", 20},
+                            {"Porcentaje Pago 1", 50.0}, {"Porcentaje Pago 2", 30.0}});
+    fila("Formas de Pago", {{"Codigo", 5}, {"Numero Pagos", 0}});
+    fila("Clientes", {{"Codigo", 8}, {"Razon Social", "Sin días"}, {"Dia Pago 1", 0}, {"Dia Pago 2", 0}});
+    struct Caso {
+        const char* que;
+        QString forma, fecha, cliente, total;
+        qint32 ultimo;  // highest receipt stored before (0: none)
+        QStringList numeros, vencimientos, importes;
+        QString suma, pendiente;
+    } casos[] = {
+        {"worked example", "1", "15-03-2023", "8", "1.000,00", 119, {"120", "121", "122"},
+         {"14-04-2023", "14-05-2023", "13-06-2023"}, {"333,30", "333,30", "333,40"}, "1.000,00", "0,00"},
+        {"one instalment on the day", "2", "15-03-2023", "8", "200,00", 0, {"1"}, {"15-03-2023"}, {"200,00"},
+         "200,00", "0,00"},
+        {"percentages short of 100", "4", "15-03-2023", "99", "200,00", 0, {"1", "2"}, {"25-03-2023", "04-04-2023"},
+         {"100,00", "100,00"}, "200,00", "0,00"},
+        {"thirds of 100", "1", "15-03-2023", "8", "100,00", 0, {"1", "2", "3"},
+         {"14-04-2023", "14-05-2023", "13-06-2023"}, {"33,33", "33,33", "33,34"}, "100,00", "0,00"},
+        {"payment days move every due", "1", "10-01-2026", "7", "248,18", 0, {"1", "2", "3"},
+         {"20-02-2026", "20-03-2026", "20-04-2026"}, {"82,72", "82,72", "82,74"}, "248,18", "0,00"},
+        {"no payment method", "", "15-03-2023", "8", "50,00", 0, {}, {}, {}, "0,00", "50,00"},
+        {"unknown payment method", "77", "15-03-2023", "8", "50,00", 0, {}, {}, {}, "0,00", "50,00"},
+        {"no instalments", "5", "15-03-2023", "8", "50,00", 0, {}, {}, {}, "0,00", "50,00"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        bd().Execute("DELETE FROM [Recibos de Clientes]");
+        if (c.ultimo) fila("Recibos de Clientes", {{"Numero", c.ultimo}, {"Factura", 1}});
+        const auto filas = plan_recibos(c.forma, c.fecha, c.cliente, c.total, "Recibos de Clientes");
+        QStringList n, v, i;
+        for (const FilaRecibo& f : filas) {
+            n << f[0];
+            v << f[1];
+            i << f[2];
+        }
+        EXPECT_EQ(n, c.numeros);
+        EXPECT_EQ(v, c.vencimientos);
+        EXPECT_EQ(i, c.importes);
+        const auto [suma, pendiente] = suma_recibos(filas, c.total);
+        EXPECT_EQ(suma, c.suma);
+        EXPECT_EQ(pendiente, c.pendiente);
+        // Only a known client gives the state and its bank.
+        if (!filas.empty()) EXPECT_EQ(filas[0][3].isEmpty(), c.cliente == "99");
+    }
+}
+
+// --- Whole flow -----------------------------------------------------------------------------------
+
+TEST_F(VentanaFacVentas, InvoiceFromNewToReopened) {
+    abre();
+    EXPECT_FALSE(w->hay_registros());
+    w->anadir();
+    EXPECT_EQ(campo(24)->text(), "26");
+    EXPECT_EQ(campo(0)->text(), "00001");
+    EXPECT_EQ(campo(1)->text(), "10-01-2026");
+    teclea(4, "7");
+    EXPECT_EQ(campo(12)->text(), "Calle Mayor 1");
+    EXPECT_EQ(campo(8)->text(), "3");
+    EXPECT_EQ(columna_recibos(1), QStringList({"20-02-2026", "20-03-2026", "20-04-2026"}));
+    w->rejilla()->lineas().fija_cursor(1, 0);
+    teclea_linea("A", "5");
+    w->rejilla()->lineas().nuevo_articulo();
+    teclea_linea("B", "1");
+    EXPECT_EQ(etiqueta(8), "248,18");
+    EXPECT_EQ(columna_recibos(2), QStringList({"82,72", "82,72", "82,74"}));
+    // What a line stores (the residue and price with tax are shown as a stored line shows them).
+    const auto guardado = [&](int r) {
+        QStringList c = w->rejilla()->modelo().fila(r);
+        c.removeAt(13);
+        c.removeAt(8);
+        return c;
+    };
+    const QStringList fila1 = guardado(1);
+
+    w->guardar();
+    EXPECT_FALSE(w->creando());
+    EXPECT_TRUE(ultima_linea_log().endsWith(";CREACION Factura de Venta N. 2600001")) << ultima_linea_log().toStdString();
+    EXPECT_DOUBLE_EQ(stock("A"), 5);
+    EXPECT_DOUBLE_EQ(stock("B"), 9);
+    EXPECT_EQ(SelloHashDocumento("Facturas de Venta", 2600001, false), "Emitida");
+    EXPECT_EQ(cuenta("SELECT count(*) FROM [Historico_Cabecera] WHERE [Accion] = 'Creada' AND [Numero] = 2600001"), 1);
+    auto r = bd().OpenRecordset("SELECT * FROM [Recibos de Clientes] WHERE [Factura] = 2600001 ORDER BY [Numero]");
+    QStringList numeros, importes, vencimientos;
+    while (!r->Eof()) {
+        numeros << r->valor("Numero").toString();
+        importes << formatea(r->valor("Importe"), 2);
+        vencimientos << formatea(r->valor("Vencimiento"));
+        EXPECT_EQ(r->valor("Descripcion").toString(), "Cobro Factura nº 2600001 del 10-01-2026");
+        EXPECT_EQ(r->valor("Cliente").toInt(), 7);
+        r->MoveNext();
+    }
+    r.reset();
+    EXPECT_EQ(numeros, QStringList({"120", "121", "122"}));
+    EXPECT_EQ(importes, QStringList({"82,72", "82,72", "82,74"}));
+    EXPECT_EQ(vencimientos, QStringList({"20-02-2026", "20-03-2026", "20-04-2026"}));
+
+    abre();
+    EXPECT_EQ(campo(0)->text(), "00001");
+    EXPECT_EQ(guardado(1), fila1);
+    EXPECT_EQ(w->rejilla()->modelo().texto(2, col::Articulo), "B");
+    EXPECT_EQ(etiqueta(8), "248,18");
+    EXPECT_EQ(w->total_impresion(), "248,18");
+    EXPECT_EQ(etiqueta(9), "248,18");
+    EXPECT_EQ(etiqueta(10), "0,00");
+    EXPECT_EQ(columna_recibos(0), QStringList({"120", "121", "122"}));
+    EXPECT_EQ(w->boton_emitir()->text(), "Emitir Factura");
+}
+
+// --- Saving ---------------------------------------------------------------------------------------
+
+TEST_F(VentanaFacVentas, SaveMovesStockBothWaysAndSpreadsTheTotal) {
+    abre();
+    factura_nueva();
+    w->guardar();
+    ASSERT_DOUBLE_EQ(stock("A"), 5);
+    LineasDocumento& l = w->rejilla()->lineas();
+    l.fija_cursor(1, col::Cantidad);
+    l.tecla_rejilla('3');
+    l.texto_editor("3");
+    l.tecla_editor(Qt::Key_Return);
+    EXPECT_TRUE(w->modificado());
+    w->guardar();
+    EXPECT_DOUBLE_EQ(stock("A"), 7);
+    const int versiones = cuenta("SELECT count(*) FROM [Historico_Cabecera]");
+    // Unchanged: nothing moves and nothing is versioned or logged.
+    w->guardar();
+    w->guardar();
+    EXPECT_DOUBLE_EQ(stock("A"), 7);
+    EXPECT_EQ(cuenta("SELECT count(*) FROM [Historico_Cabecera]"), versiones);
+    // The total fell to 3 × 40 + 5,11 = 151,51 with VAT: the pending receipts take it.
+    EXPECT_NEAR(bd().valor_consulta("SELECT SUM([Importe]) FROM [Recibos de Clientes] WHERE [Factura] = 2600001").toDouble(),
+                151.38, 0.02);
+}
+
+TEST_F(VentanaFacVentas, SerialNumbersFollowTheSavedLines) {
+    Linea vendida{"A", 1, 40, 0, 21};
+    vendida.extra.insert("Numero Serie", "S1");
+    documento("Facturas de Venta", 2600001, {{"Fecha", QDate(2026, 1, 10)}, {"Cliente", 7}},
+              {vendida, {"B", 1, 5, 0, 21}});
+    const auto ofrecidas = [&] {
+        return cuenta("SELECT count(*) FROM [Articulos por Numeros de Serie] WHERE [Numero Serie] = 'S1'");
+    };
+    abre();
+    // Saving the line unchanged keeps it sold.
+    teclea(5, "x");
+    w->guardar();
+    EXPECT_EQ(ofrecidas(), 0);
+    w->rejilla()->lineas().fija_cursor(1, 0);
+    w->rejilla()->lineas().btnArtEliminar_Click();
+    // Deleting the line alone gives nothing back until the save.
+    EXPECT_EQ(ofrecidas(), 0);
+    w->guardar();
+    EXPECT_EQ(ofrecidas(), 1);
+    teclea(5, "y");
+    w->guardar();
+    EXPECT_EQ(ofrecidas(), 1);
+    EXPECT_TRUE(w->rejilla()->lineas().series_liberadas().empty());
+}
+
+TEST_F(VentanaFacVentas, ChangedTotalSpreadsOverPendingReceipts) {
+    documento("Facturas de Venta", 2600005, {{"Fecha", QDate(2026, 1, 2)}, {"Cliente", 7}}, {{"", 1, 90, 0, 0}});
+    for (int i = 0; i < 3; ++i)
+        fila("Recibos de Clientes", {{"Numero", 200 + i}, {"Factura", 2600005}, {"Orden", i + 1},
+                                     {"Importe", 30.0}, {"Estado", "Pendiente"}, {"Moneda", 2}});
+    abre();
+    ASSERT_EQ(campo(0)->text(), "00005");
+    LineasDocumento& l = w->rejilla()->lineas();
+    l.fija_cursor(1, col::Precio);
+    l.tecla_rejilla('1');
+    l.texto_editor("100");
+    l.tecla_editor(Qt::Key_Return);
+    w->guardar();
+    EXPECT_EQ(columna_recibos(2), QStringList({"33,33", "33,33", "33,34"}));
+}
+
+TEST_F(VentanaFacVentas, RefusalsKeepWhatWasTyped) {
+    for (int n = 1; n <= 20; ++n) documento("Facturas de Venta", 2600000 + n, {{"Fecha", QDate(2026, 1, 2)}, {"Cliente", 7}}, {});
+    abre();
+    w->anadir();
+    ASSERT_EQ(campo(0)->text(), "00021");
+    teclea(5, "nota escrita");
+    w->guardar();
+    EXPECT_EQ(msg.ultimo().texto, "Cliente:. Campo a rellenar obligatorio.");
+    EXPECT_TRUE(w->creando());
+    EXPECT_EQ(campo(5)->text(), "nota escrita");
+
+    campo(0)->setText("00007");
+    teclea(4, "7");
+    msg.responde(Respuesta::Cancelar);
+    w->guardar();
+    EXPECT_EQ(msg.ultimo().texto, "Este número ya existe.");
+    EXPECT_EQ(campo(0)->text(), "00021");
+    EXPECT_EQ(campo(5)->text(), "nota escrita");
+    EXPECT_EQ(cuenta("SELECT count(*) FROM [Cabecera Facturas de Venta]"), 20);
+    w->cancelar();
+
+    // Without "C73" a change is refused and stays on screen.
+    estado().UsuarioActual = "luis";
+    teclea(5, "cambio");
+    EXPECT_TRUE(w->modificado());
+    w->guardar();
+    EXPECT_EQ(msg.ultimo().texto, "El usuario actual luis no tiene acceso a esta opción.");
+    EXPECT_TRUE(w->modificado());
+    EXPECT_EQ(campo(5)->text(), "cambio");
+    estado().UsuarioActual = "ana";
+    w->cancelar();
+
+    // An issued invoice is shown again as stored.
+    bd().Execute("UPDATE [Cabecera Facturas de Venta] SET [SerieE] = 'F26', [NumeroE] = 1, [Emitida] = 1 WHERE [Numero] = 2600020");
+    w->ultimo();
+    teclea(5, "no vale");
+    w->guardar();
+    EXPECT_EQ(msg.ultimo().texto, "Este documento ya ha sido emitido, no se puede alterar");
+    EXPECT_EQ(campo(5)->text(), "");
+    EXPECT_FALSE(w->modificado());
+}
+
+TEST_F(VentanaFacVentas, ReferenceLineSavesTheHeaderOnly) {
+    documento("Albaranes de Venta", 2400157, {{"Fecha", QDate(2023, 3, 15)}, {"Cliente", 7}}, {{"A", 1, 50, 0, 21}});
+    documento("Facturas de Venta", 2600003, {{"Fecha", QDate(2026, 1, 2)}, {"Cliente", 7}},
+              {{"B", 2, 5, 0, 21}, {"ALBARA2400157", 0, 0, 0, 0}});
+    abre();
+    teclea(5, "cabecera");
+    LineasDocumento& l = w->rejilla()->lineas();
+    l.fija_cursor(1, col::Cantidad);
+    l.tecla_rejilla('9');
+    l.texto_editor("9");
+    l.tecla_editor(Qt::Key_Return);
+    w->guardar();
+    EXPECT_EQ(msg.ultimo().texto, "Solo Se Guardarán los datos de la Cabecera");
+    EXPECT_EQ(bd().valor_consulta("SELECT [Observaciones] FROM [Cabecera Facturas de Venta] WHERE [Numero] = 2600003").toString(),
+              "cabecera");
+    EXPECT_EQ(cuenta("SELECT count(*) FROM [Lineas Facturas de Venta] WHERE [Numero] = 2600003"), 2);
+    EXPECT_DOUBLE_EQ(bd().valor_consulta("SELECT [Cantidad] FROM [Lineas Facturas de Venta] WHERE [Numero] = 2600003 AND [Linea] = 1").toDouble(), 2);
+    EXPECT_DOUBLE_EQ(stock("B"), 10);
+    EXPECT_EQ(w->rejilla()->modelo().texto(1, col::Cantidad), "2,00");
+}
+
+TEST_F(VentanaFacVentas, FailureAfterTheLinesLeavesTheDatabaseAsItWas) {
+    abre();
+    factura_nueva();
+    w->logica().fija_fallo_prueba([] { throw ErrorTarnex(3000, "forzado"); });
+    w->guardar();
+    EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error")) << msg.ultimo().texto.toStdString();
+    EXPECT_TRUE(w->creando());
+    EXPECT_EQ(w->rejilla()->modelo().texto(1, col::Articulo), "A");
+    EXPECT_EQ(cuenta("SELECT count(*) FROM [Cabecera Facturas de Venta]"), 0);
+    EXPECT_EQ(cuenta("SELECT count(*) FROM [Lineas Facturas de Venta]"), 0);
+    EXPECT_EQ(cuenta("SELECT count(*) FROM [Recibos de Clientes] WHERE [Factura] = 2600001"), 0);
+    EXPECT_DOUBLE_EQ(stock("A"), 10);
+    EXPECT_FALSE(ultima_linea_log().contains("CREACION"));
+    w->logica().fija_fallo_prueba({});
+    w->guardar();
+    EXPECT_FALSE(w->creando());
+    EXPECT_DOUBLE_EQ(stock("A"), 5);
+}
+
+// --- Unsaved question -----------------------------------------------------------------------------
+
+TEST_F(VentanaFacVentas, LeavingAChangedDocumentAsks) {
+    for (const char* tipo : {"Facturas de Venta", "Notas de Venta"}) {
+        SCOPED_TRACE(tipo);
+        documento(tipo, 2600001, {{"Fecha", QDate(2026, 1, 2)}, {"Cliente", 7}}, {});
+        documento(tipo, 2600002, {{"Fecha", QDate(2026, 1, 3)}, {"Cliente", 7}}, {});
+        abre(tipo);
+        teclea(5, "escrito");
+        msg.limpia();
+        msg.responde(Respuesta::Cancelar);
+        w->anterior();
+        EXPECT_EQ(msg.ultimo().texto, QString("La ") + singular_nombre(QString::fromUtf8(tipo)) +
+                                          " actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+        EXPECT_EQ(campo(0)->text(), "00002");
+        EXPECT_EQ(campo(5)->text(), "escrito");
+        w->cancelar();
+    }
+}
+
+// --- Delete ---------------------------------------------------------------------------------------
+
+TEST_F(VentanaFacVentas, DeleteGivesStockBackAndReleasesNotes) {
+    documento("Albaranes de Venta", 2400157, {{"Fecha", QDate(2023, 3, 15)}, {"Cliente", 7}, {"Facturado", true},
+                                              {"Documento", "Factura 2600001"}}, {});
+    documento("Facturas de Venta", 2500009, {{"Fecha", QDate(2025, 12, 2)}, {"Cliente", 7}}, {});
+    documento("Facturas de Venta", 2600001, {{"Fecha", QDate(2026, 1, 10)}, {"Cliente", 7}},
+              {{"A", 3, 10, 0, 21}, {"ALBARA2400157", 0, 0, 0, 0}});
+    fila("Recibos de Clientes", {{"Numero", 300}, {"Factura", 2600001}, {"Importe", 1.0}, {"Estado", "Cobrado"}});
+    abre();
+    ASSERT_EQ(campo(0)->text(), "00001");
+    bd().Execute("UPDATE [Cabecera Facturas de Venta] SET [SerieE] = 'F26' WHERE [Numero] = 2600001");
+    w->eliminar();
+    EXPECT_EQ(msg.ultimo().texto, "Esta Factura ya ha sido enviada, No se puede Alterar");
+    bd().Execute("UPDATE [Cabecera Facturas de Venta] SET [SerieE] = NULL WHERE [Numero] = 2600001");
+
+    msg.limpia();
+    msg.responde(Respuesta::Si);
+    msg.responde(Respuesta::No);
+    w->eliminar();
+    ASSERT_GE(msg.textos_mostrados().size(), 2);
+    EXPECT_EQ(msg.textos_mostrados()[0], "Confirma la eliminación  del Factura de Venta\n nº 26/00001 de fecha 10-01-2026");
+    EXPECT_EQ(msg.textos_mostrados()[1], "¿Desea eliminar también los recibos de la factura?");
+    EXPECT_DOUBLE_EQ(stock("A"), 13);
+    EXPECT_FALSE(bd().valor_consulta("SELECT [Facturado] FROM [Cabecera Albaranes de Venta] WHERE [Numero] = 2400157").toBool());
+    EXPECT_EQ(bd().valor_consulta("SELECT [Documento] FROM [Cabecera Albaranes de Venta] WHERE [Numero] = 2400157").toString(), "");
+    // Kept receipts no longer point at the number.
+    EXPECT_EQ(bd().valor_consulta("SELECT [Factura] FROM [Recibos de Clientes] WHERE [Numero] = 300").toInt(), 0);
+    EXPECT_TRUE(ultima_linea_log().endsWith(";ELIMINACION Factura de Venta N. 2600001"));
+    EXPECT_EQ(campo(0)->text(), "00009");
+
+    // A note asks about its collections and deletes them on Yes.
+    documento("Notas de Venta", 2600004, {{"Fecha", QDate(2026, 1, 10)}, {"Cliente", 7}}, {});
+    bd().Execute(QString("INSERT INTO [Cobros de Notas de Venta] ([%1], [Factura], [Importe]) VALUES (1, 2600004, 2)")
+                     .arg(campo_clave_tabla("Cobros de Notas de Venta")));
+    abre("Notas de Venta");
+    msg.limpia();
+    msg.responde(Respuesta::Si);
+    msg.responde(Respuesta::Si);
+    w->eliminar();
+    EXPECT_EQ(msg.textos_mostrados()[1], "¿Desea eliminar también los cobros de la nota?");
+    EXPECT_EQ(cuenta("SELECT count(*) FROM [Cobros de Notas de Venta]"), 0);
+    EXPECT_FALSE(w->hay_registros());
+}
+
+// --- Show -----------------------------------------------------------------------------------------
+
+TEST_F(VentanaFacVentas, DeliveryNotesShowExpanded) {
+    documento("Albaranes de Venta", 2400157, {{"Fecha", QDate(2023, 3, 15)}, {"Cliente", 7}, {"Descuento PP", 2.0}},
+              {{"A", 1, 60, 0, 21}, {"B", 2, 20, 0, 21}});
+    Linea partida{"", 0, 0, 0, 0};
+    partida.extra.insert("Descripcion", "Total Partida");
+    documento("Facturas de Venta", 2600001, {{"Fecha", QDate(2026, 1, 10)}, {"Cliente", 7}, {"Anulada", 1}},
+              {{"A", 1, 1, 0, 21}, {"B", 1, 1, 0, 21}, partida, {"ALBARA2400157", 0, 0, 0, 0}});
+    abre();
+    const ModeloLineas& m = w->rejilla()->modelo();
+    EXPECT_EQ(m.texto(1, col::Articulo), "A");
+    EXPECT_TRUE(m.negrita(3, col::Descripcion));
+    EXPECT_EQ(m.texto(4, col::Descripcion), "Albarán nº 24/00157 del 15-03-2023");
+    EXPECT_EQ(m.texto(5, col::Articulo), "A");
+    EXPECT_EQ(m.texto(6, col::Articulo), "B");
+    EXPECT_EQ(m.texto(7, col::Descripcion), "Dto. PP: 2,00% s/ 100,00000");
+    EXPECT_EQ(m.texto(7, col::Cantidad), "-1");
+    EXPECT_EQ(m.texto(7, col::Precio), "2,00");
+    for (int r = 1; r <= 7; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(m.color(r, col::Articulo) == QColor(Qt::white), r % 2 == 1);
+    }
+    EXPECT_EQ(w->baja()->text(), "Factura anulada: Manulamente");
+    bd().Execute("UPDATE [Cabecera Facturas de Venta] SET [Anulada] = 3");
+    w->actualizar();
+    EXPECT_EQ(w->baja()->text(), "Factura anulada: En TBAI");
+    bd().Execute("UPDATE [Cabecera Facturas de Venta] SET [Anulada] = 0");
+    w->actualizar();
+    EXPECT_TRUE(w->baja()->isHidden());
+}
+
+// --- Risk -----------------------------------------------------------------------------------------
+
+TEST_F(VentanaFacVentas, RiskWarning) {
+    estado().AvisoRiesgo = true;
+    bd().Execute("UPDATE [Clientes] SET [Riesgo] = 1000, [Aviso] = 'Paga tarde' WHERE [Codigo] = 7");
+    documento("Facturas de Venta", 2500001, {{"Fecha", QDate(2025, 1, 2)}, {"Cliente", 7}}, {{"", 1, 1000.01, 0, 0}});
+    fila("Recibos de Clientes", {{"Numero", 500}, {"Factura", 2500001}, {"Cliente", 7}, {"Importe", 1000.01},
+                                 {"Estado", "Pendiente"}, {"Moneda", 2}});
+    abre();
+    w->anadir();
+    msg.limpia();
+    teclea(4, "7");
+    ASSERT_EQ(msg.textos_mostrados().size(), 2);
+    EXPECT_EQ(msg.textos_mostrados()[0], "AVISO: Paga tarde");
+    EXPECT_EQ(msg.textos_mostrados()[1],
+              "Riesgo máximo superado.\nRiesgo máximo del cliente: 1.000,00\nSaldo actual del cliente: 1.000,01");
+    EXPECT_EQ(msg.registro()[1].titulo, "Cliente 7. Cliente Siete");
+}
+
+// --- Issue ----------------------------------------------------------------------------------------
+
+TEST_F(VentanaFacVentas, IssueWithTicketBaiOff) {
+    bd().Execute("DELETE FROM [SeriesFacturacion]");
+    fila("SeriesFacturacion", {{"SerieE", "A26"}, {"Descripcion", "Otra"}, {"Documento", "Facturas de Venta"},
+                               {"Predeterminada", false}});
+    fila("SeriesFacturacion", {{"SerieE", "F26"}, {"Descripcion", "General"}, {"Documento", "Facturas de Venta"},
+                               {"Predeterminada", true}});
+    fila("SeriesFacturacion", {{"SerieE", "P26"}, {"Descripcion", "Proformas"}, {"Documento", "Facturas ProForma"},
+                               {"Predeterminada", true}});
+    documento("Facturas de Venta", 2600001, {{"Fecha", QDate(2026, 1, 10)}, {"Cliente", 7}}, {{"A", 1, 10, 0, 21}});
+    abre();
+    w->mandar_tbai();
+    EXPECT_FALSE(w->marco_serie()->isHidden());
+    ASSERT_EQ(w->series()->count(), 2);
+    EXPECT_EQ(w->series()->itemText(0), "F26 - General");
+    w->seleccionar_serie();
+    EXPECT_EQ(bd().valor_consulta("SELECT [NumeroE] FROM [Cabecera Facturas de Venta] WHERE [Numero] = 2600001").toInt(), 1);
+    EXPECT_EQ(w->boton_emitir()->text(), "Factura Emitida");
+    EXPECT_EQ(campo(2)->text(), "F26 - 1");
+    msg.limpia();
+    w->mandar_tbai();
+    EXPECT_TRUE(w->marco_serie()->isHidden());
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty());
+    w->emitir_factura("F26");
+    EXPECT_EQ(msg.ultimo().texto, "Documento ya emitido no se puede volver a mandar");
+
+    // A note offers no issue.
+    abre("Notas de Venta");
+    EXPECT_TRUE(w->boton_emitir()->isHidden());
+}
+
+TEST_F(VentanaFacVentas, TicketBaiOnWithoutServiceChangesNothing) {
+    SaveSetting("tBai", "Activar", "1");
+    documento("Facturas de Venta", 2600001, {{"Fecha", QDate(2026, 1, 10)}, {"Cliente", 7}}, {{"A", 1, 10, 0, 21}});
+    abre();
+    EXPECT_EQ(w->boton_emitir()->text(), "Mandar Tbai");
+    w->mandar_tbai();
+    EXPECT_TRUE(w->marco_serie()->isHidden());
+    w->emitir_factura("F26");
+    EXPECT_FALSE(TieneSerieEmitida(2600001, "Facturas de Venta"));
+    EXPECT_EQ(msg.ultimo().texto, texto_ventana_no_disponible());
+    // With its mark, the history is what opens (not registered here: the standard message).
+    bd().Execute("UPDATE [Cabecera Facturas de Venta] SET [QrLabel] = 'TBAI-1' WHERE [Numero] = 2600001");
+    w->actualizar();
+    EXPECT_EQ(w->boton_emitir()->text(), "Mostrar Tbai");
+    msg.limpia();
+    w->mandar_tbai();
+    EXPECT_EQ(msg.ultimo().texto, texto_ventana_no_disponible());
+    EXPECT_TRUE(w->marco_serie()->isHidden());
+    SaveSetting("tBai", "Activar", "0");
+}
+
+// --- Commands -------------------------------------------------------------------------------------
+
+TEST_F(VentanaFacVentas, CommandsTellWhatStopsThem) {
+    documento("Facturas de Venta", 2600001, {{"Fecha", QDate(2026, 1, 10)}, {"Cliente", 7}}, {{"A", 1, 10, 0, 21}});
+    documento("Facturas Rectificativas de Venta", 1300001, {{"Fecha", QDate(2026, 1, 10)}, {"Cliente", 7}}, {});
+    abre();
+    msg.responde_texto("2600001");
+    w->duplicar();
+    EXPECT_EQ(msg.ultimo().texto, "Ya existe un Factura de Venta con ese código.");
+    msg.responde_texto("1300001");
+    w->rectificar();
+    EXPECT_EQ(msg.ultimo().texto, "Ya existe una Factura Rectificativa con ese código.");
+    w->anadir();
+    w->imprimir();
+    EXPECT_EQ(msg.ultimo().texto,
+              "No existe ningun Factura de Venta activa.\nDebe de guardar la Factura de Venta que se está creando.");
+    w->cancelar();
+}
+
+TEST_F(VentanaFacVentas, UnknownNumberAndReadOnlyView) {
+    documento("Facturas de Venta", 2600001, {{"Fecha", QDate(2026, 1, 10)}, {"Cliente", 7}}, {});
+    w = std::make_unique<frmFacVentas>();
+    w->NombreDocumento = "Facturas de Venta";
+    w->setCodigoBusqueda("2600009");
+    w->show();
+    QTest::qWait(20);
+    EXPECT_EQ(msg.ultimo().texto, "No se encontró el Factura de Venta con número 2600009");
+
+    crea_otra_empresa("02.MDB", 2, "Otra");
+    {
+        auto otra = BaseDatos::abre(ruta("02.MDB"));
+        fila(*otra, "Clientes", {{"Codigo", 8}, {"Razon Social", "Cliente de la otra"}});
+        documento(*otra, "Facturas de Venta", 2600007, {{"Fecha", QDate(2026, 1, 3)}, {"Cliente", 8}}, {{"A", 2, 10, 0, 21}});
+        fila(*otra, "Recibos de Clientes", {{"Numero", 1}, {"Factura", 2600007}, {"Importe", 24.2}, {"Moneda", 2}});
+        otra->Close();
+    }
+    w = std::make_unique<frmFacVentas>();
+    w->NombreDocumento = "Facturas de Venta";
+    w->FicheroMDB = "02.MDB";
+    w->setCodigoBusqueda("2600007");
+    w->show();
+    QTest::qWait(20);
+    EXPECT_EQ(w->windowTitle(), "Facturas de Venta. [SOLO LECTURA. FICHERO 02.MDB]");
+    EXPECT_EQ(campo(0)->text(), "00007");
+    EXPECT_EQ(w->rejilla()->modelo().texto(1, col::Articulo), "A");
+    EXPECT_EQ(columna_recibos(2), QStringList({"24,20"}));
+    // Names and the print total come from that file too.
+    EXPECT_EQ(w->nombre(4)->text(), "Cliente de la otra");
+    EXPECT_EQ(w->total_impresion(), "24,20");
+    w->eliminar();
+    w->anadir();
+    w->mandar_tbai();
+    EXPECT_FALSE(w->creando());
+    EXPECT_TRUE(w->marco_serie()->isHidden());
+}
+
+
+TEST_F(VentanaFacVentas, CollectingOpensAFilledReceipt) {
+    registra_ventana("frmRecibosPagos", [] { return new RecibosFalsa; });
+    fila("Clientes", {{"Codigo", 9}, {"Razon Social", "Nueve"}, {"Banco", "Banco Nueve"}, {"Codigo Postal Banco", 801}});
+    documento("Notas de Venta", 2600002, {{"Fecha", QDate(2026, 1, 10)}, {"Cliente", 9}}, {{"", 1, 100, 0, 0}});
+    abre("Notas de Venta");
+    ASSERT_EQ(etiqueta(10), "100,00");
+    w->cobrar_pendiente();
+    RecibosFalsa* r = RecibosFalsa::ultima();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->documento, "Cobros de Notas de Venta");
+    EXPECT_EQ(r->alta, "1");
+    EXPECT_EQ(r->campo(1), "100,00");
+    EXPECT_EQ(r->campo(3), "9");
+    EXPECT_EQ(r->campo(9), "1");
+    EXPECT_EQ(r->campo(10), "Cobro Nota nº 2600002 del 10-01-2026");
+    EXPECT_EQ(r->campo(12), "Banco Nueve");
+    EXPECT_EQ(r->campo(14), "00801");
+    EXPECT_EQ(r->findChild<QComboBox*>("comEstado")->currentText(), "Pendiente");
+    r->close();
+    delete r;
+    borra_registro_ventanas();
+}
+
+// Pictures of the window for a look by eye: FACTURAS_CAPTURAS names the folder.
+TEST_F(VentanaFacVentas, Capturas) {
+    const QString destino = qEnvironmentVariable("FACTURAS_CAPTURAS");
+    if (destino.isEmpty()) GTEST_SKIP();
+    abre();
+    factura_nueva();
+    w->guardar();
+    w->resize(1100, 800);
+    w->show();
+    QTest::qWait(50);
+    auto* pestanas = w->findChild<QTabWidget*>("tabFichero");
+    for (int t = 0; t < 4; ++t) {
+        pestanas->setCurrentIndex(t);
+        QTest::qWait(20);
+        w->grab().save(destino + QString("/factura%1.png").arg(t));
+    }
+    pestanas->setCurrentIndex(0);
+    w->mandar_tbai();
+    QTest::qWait(20);
+    w->grab().save(destino + "/factura_serie.png");
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
+
+#include "test_frm_fac_ventas.moc"
