@@ -3,39 +3,28 @@
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
-#include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "masters/articles/frmArticulos.h"
-#include "schema/PlantillaEmpresa.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "comun/EmpresaMedida.h"
+
 using namespace tarnex;
+using namespace tarnex::medida;
 
 namespace {
-
-QTemporaryDir& carpeta() {
-    static QTemporaryDir d;
-    return d;
-}
 
 // The template company with 100,000 articles and a user with every right, made once.
 bool prepara() {
     static const bool hecho = [] {
-        estado().CarpetaPrograma = carpeta().path();
-        fija_carpeta_configuracion(QDir(carpeta().path()).filePath(QStringLiteral("cnf")));
-        registra_esquema();
-        if (!escribe_modelo(QStringLiteral("01.MDB"))) return false;
-        estado().FicheroEmpresa = QStringLiteral("01.MDB");
+        auto bd = abre_empresa_plantilla();
+        if (!bd) return false;
         estado().MonedaPrincipal = 2;
         estado().DecEuros = 2;
         estado().DecCantidades = 2;
-        auto bd = BaseDatos::abre(estado().FicheroEmpresa);
-        estado().BaseDatosEmpresa = bd;
         {
             Transaccion tr(*bd);
             bd->Execute(QStringLiteral("INSERT INTO Familias (Codigo, Nombre) VALUES (1, 'General')"));

@@ -4,42 +4,30 @@
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Reloj.h"
-#include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "documents/conversion/ConversionDocumentos.h"
 #include "documents/emision/RegistrosEmitidos.h"
-#include "schema/PlantillaEmpresa.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "comun/EmpresaMedida.h"
+
 using namespace tarnex;
+using namespace tarnex::medida;
 
 namespace {
-
-QTemporaryDir& carpeta() {
-    static QTemporaryDir d;
-    return d;
-}
 
 constexpr int Albaranes = 10000;
 
 bool prepara() {
     static const bool hecho = [] {
+        auto bd = abre_empresa_plantilla();
+        if (!bd) return false;
         EstadoPrograma& e = estado();
-        e.CarpetaPrograma = carpeta().path();
-        fija_carpeta_configuracion(QDir(carpeta().path()).filePath(QStringLiteral("cnf")));
-        registra_esquema();
-        if (!escribe_modelo(QStringLiteral("01.MDB"))) return false;
-        e.FicheroEmpresa = QStringLiteral("01.MDB");
-        e.MonedaPrincipal = 2;
         e.RelacionMonedas = 166.386;
-        e.DecEuros = e.DecCantidades = e.DecDescuento = e.DecTotalDocumento = e.DecSumasDocumento = 2;
+        moneda_euros();
         e.CajaRecibos = 1;
         e.EstadoInicialRecibos = QStringLiteral("Pendiente");
-        auto bd = BaseDatos::abre(e.FicheroEmpresa);
-        e.BaseDatosEmpresa = bd;
         Transaccion tr(*bd);
         bd->Execute(QStringLiteral(
             "INSERT INTO [Formas de Pago] ([Codigo], [Nombre], [Numero Pagos], [Dias Pago 1], "

@@ -2,26 +2,20 @@
 // numbering check) and opening a stored 1,000-line one, read back and shown by the window.
 
 #include "core/base/EstadoPrograma.h"
-#include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "documents/ventas/DocumentosVentas.h"
 #include "documents/ventas/frmDocVentas.h"
 #include "PrincipalQt.h"
-#include "schema/PlantillaEmpresa.h"
 
-#include <QDir>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "comun/EmpresaMedida.h"
+
 using namespace tarnex;
+using namespace tarnex::medida;
 
 namespace {
-
-QTemporaryDir& carpeta() {
-    static QTemporaryDir d;
-    return d;
-}
 
 PantallaDocVentas nota(qint32 contador, int lineas) {
     PantallaDocVentas p;
@@ -41,16 +35,9 @@ PantallaDocVentas nota(qint32 contador, int lineas) {
 
 bool prepara() {
     static const bool hecho = [] {
-        EstadoPrograma& e = estado();
-        e.CarpetaPrograma = carpeta().path();
-        fija_carpeta_configuracion(QDir(carpeta().path()).filePath(QStringLiteral("cnf")));
-        registra_esquema();
-        if (!escribe_modelo(QStringLiteral("01.MDB"))) return false;
-        e.FicheroEmpresa = QStringLiteral("01.MDB");
-        e.MonedaPrincipal = 2;
-        e.DecEuros = e.DecCantidades = e.DecDescuento = e.DecTotalDocumento = e.DecSumasDocumento = 2;
-        auto bd = BaseDatos::abre(e.FicheroEmpresa);
-        e.BaseDatosEmpresa = bd;
+        auto bd = abre_empresa_plantilla();
+        if (!bd) return false;
+        moneda_euros();
         {
             Transaccion tr(*bd);
             for (int a = 0; a < 100; ++a)

@@ -2,39 +2,26 @@
 // plain, and with the SIGAUS levy, which looks each line's article up by its description.
 
 #include "core/base/EstadoPrograma.h"
-#include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "documents/lineas/ModeloLineas.h"
 #include "documents/lineas/TotalesLineas.h"
-#include "schema/PlantillaEmpresa.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "comun/EmpresaMedida.h"
+
 using namespace tarnex;
+using namespace tarnex::medida;
 
 namespace {
-
-QTemporaryDir& carpeta() {
-    static QTemporaryDir d;
-    return d;
-}
 
 // A company with 2,000 articles, a tenth of them in a family named SIGAUS.
 bool prepara() {
     static const bool hecho = [] {
-        EstadoPrograma& e = estado();
-        e.CarpetaPrograma = carpeta().path();
-        fija_carpeta_configuracion(QDir(carpeta().path()).filePath(QStringLiteral("cnf")));
-        registra_esquema();
-        if (!escribe_modelo(QStringLiteral("01.MDB"))) return false;
-        e.FicheroEmpresa = QStringLiteral("01.MDB");
-        e.MonedaPrincipal = 2;
-        e.DecEuros = e.DecCantidades = e.DecDescuento = e.DecTotalDocumento = e.DecSumasDocumento = 2;
-        auto bd = BaseDatos::abre(e.FicheroEmpresa);
-        e.BaseDatosEmpresa = bd;
+        auto bd = abre_empresa_plantilla();
+        if (!bd) return false;
+        moneda_euros();
         Transaccion tr(*bd);
         bd->Execute(QStringLiteral("INSERT INTO [Familias] ([Codigo], [Nombre]) VALUES (1, 'Sigaus'), (2, 'Otros')"));
         for (int i = 0; i < 2000; ++i)

@@ -2,40 +2,29 @@
 // with 200 print formats) and the label layout window with its font list.
 
 #include "core/base/EstadoPrograma.h"
-#include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
-#include "schema/PlantillaEmpresa.h"
 #include "ui/dialogs/options/FavoritosFormatos.h"
 #include "ui/dialogs/options/frmOpcionesEtiquetas.h"
 #include "ui/dialogs/options/frmOpcionesGenerales.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFontDatabase>
-#include <QTemporaryDir>
 #include "PrincipalQt.h"
 
 #include <benchmark/benchmark.h>
 
+#include "comun/EmpresaMedida.h"
+
 using namespace tarnex;
+using namespace tarnex::medida;
 
 namespace {
-
-QTemporaryDir& carpeta() {
-    static QTemporaryDir d;
-    return d;
-}
 
 // The template company with its record and 200 document and record-card formats, made once.
 bool prepara() {
     static const bool hecho = [] {
-        estado().CarpetaPrograma = carpeta().path();
-        fija_carpeta_configuracion(QDir(carpeta().path()).filePath(QStringLiteral("cnf")));
-        registra_esquema();
-        if (!escribe_modelo(QStringLiteral("01.MDB"))) return false;
-        estado().FicheroEmpresa = QStringLiteral("01.MDB");
-        auto bd = BaseDatos::abre(estado().FicheroEmpresa);
-        estado().BaseDatosEmpresa = bd;
+        auto bd = abre_empresa_plantilla();
+        if (!bd) return false;
         estado().DescripcionEmpresa = QStringLiteral("1");
         if (bd->valor_consulta(QStringLiteral("SELECT COUNT(*) FROM [Datos Empresa]")).toInt() == 0)
             bd->Execute(QStringLiteral("INSERT INTO [Datos Empresa] ([Codigo], [Nombre]) VALUES (1, 'Empresa')"));

@@ -2,39 +2,28 @@
 // supplier (its transaction, its list row and its log line).
 
 #include "core/base/EstadoPrograma.h"
-#include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "masters/suppliers/frmProveedores.h"
-#include "schema/PlantillaEmpresa.h"
 #include "users/BaseUsuarios.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "comun/EmpresaMedida.h"
+
 using namespace tarnex;
+using namespace tarnex::medida;
 
 namespace {
-
-QTemporaryDir& carpeta() {
-    static QTemporaryDir d;
-    return d;
-}
 
 // The template company with 100,000 suppliers and a user holding every right, made once.
 bool prepara() {
     static const bool hecho = [] {
-        estado().CarpetaPrograma = carpeta().path();
-        fija_carpeta_configuracion(QDir(carpeta().path()).filePath(QStringLiteral("cnf")));
-        registra_esquema();
-        if (!escribe_modelo(QStringLiteral("01.MDB"))) return false;
-        estado().FicheroEmpresa = QStringLiteral("01.MDB");
-        auto bd = BaseDatos::abre(estado().FicheroEmpresa);
-        estado().BaseDatosEmpresa = bd;
+        auto bd = abre_empresa_plantilla();
+        if (!bd) return false;
         bd->BeginTrans();
         for (int i = 1; i <= 100000; ++i)
             bd->Execute(QStringLiteral("INSERT INTO Proveedores (Codigo, [Razon Social], NIF) VALUES (?, ?, ?)"),

@@ -3,26 +3,20 @@
 // of 100 lines fill the line table, so a read that does not go through the key shows here.
 
 #include "core/base/EstadoPrograma.h"
-#include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/CamposCalculados.h"
 #include "documents/totales/TotalesNombrados.h"
-#include "schema/PlantillaEmpresa.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "comun/EmpresaMedida.h"
+
 using namespace tarnex;
+using namespace tarnex::medida;
 
 namespace {
-
-QTemporaryDir& carpeta() {
-    static QTemporaryDir d;
-    return d;
-}
 
 constexpr int Facturas = 2000;
 
@@ -30,17 +24,11 @@ constexpr int Facturas = 2000;
 // with 2,000 invoices of 100 lines (numbers 2001 on).
 bool prepara() {
     static const bool hecho = [] {
+        auto bd = abre_empresa_plantilla();
+        if (!bd) return false;
         EstadoPrograma& e = estado();
-        e.CarpetaPrograma = carpeta().path();
-        fija_carpeta_configuracion(QDir(carpeta().path()).filePath(QStringLiteral("cnf")));
-        registra_esquema();
-        if (!escribe_modelo(QStringLiteral("01.MDB"))) return false;
-        e.FicheroEmpresa = QStringLiteral("01.MDB");
-        e.MonedaPrincipal = 2;
         e.RelacionMonedas = 166.386;
-        e.DecEuros = e.DecCantidades = e.DecDescuento = e.DecTotalDocumento = e.DecSumasDocumento = 2;
-        auto bd = BaseDatos::abre(e.FicheroEmpresa);
-        e.BaseDatosEmpresa = bd;
+        moneda_euros();
         Transaccion tr(*bd);
         const double tasas[] = {21, 10, 4};
         qint32 id_linea = 0;  // given, so that the fill does not run the counter trigger

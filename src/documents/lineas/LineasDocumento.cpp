@@ -254,25 +254,10 @@ void LineasDocumento::tecla_abajo_rejilla(int tecla) {
     if (editor_.visible) return;
     const int c = columna_;
     if (tecla == Qt::Key_F4) {
-        switch (c) {
-        case col::Articulo:
-        case col::Lote:
-        case col::Caducidad:
-        case col::Serie:
-        case col::Precio:
-        case col::Descuento:
-            abre_con_limite(32);
-            tecla_editor(Qt::Key_F4);
-            break;
-        case col::Cantidad:
-            pide_cajas();
-            break;
-        case col::Importe:
-            pide_importe();
-            break;
-        default:
-            break;
-        }
+        // On a search column F4 is the search button.
+        if (busqueda_habilitada()) btnArtBuscar_Click();
+        else if (c == col::Cantidad) pide_cajas();
+        else if (c == col::Importe) pide_importe();
     } else if (tecla == Qt::Key_F12) {
         if (c != col::Articulo && c != col::Coste && c != col::Residuo && c != col::PVP)
             host_.foco_descuento_pp();

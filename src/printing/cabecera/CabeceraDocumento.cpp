@@ -7,9 +7,7 @@
 #include "printing/valores/BloquesHtml.h"
 #include "printing/valores/RutinasImpresion.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -45,11 +43,6 @@ TextoCampo texto_elemento(ContextoDocumento& ctx, const ElementoFormato& e, Dest
     if (es_forma(campo)) return {};
     if (auto t = texto_campo_cabecera(ctx, campo, destino)) return *t;
     return texto_columna_cabecera(ctx, campo, destino);
-}
-
-void deja_pasar_eventos() {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 }  // namespace

@@ -15,8 +15,6 @@
 #include "printing/valores/CamposPie.h"
 #include "printing/valores/RutinasImpresion.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <cmath>
 
 namespace tarnex::impresion {
@@ -27,29 +25,6 @@ using formatos::Col;
 using formatos::ElementoFormato;
 
 const QString Detalle = QStringLiteral("Descripcion");
-
-bool es_falso(const QVariant& v) {
-    return v.isValid() && !v.isNull() && !v.toBool();
-}
-bool es_cierto(const QVariant& v) {
-    return v.isValid() && !v.isNull() && v.toBool();
-}
-
-void deja_pasar_eventos() {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-std::vector<Fila> lee_filas(BaseDatos& bd, const QString& sql, const QVariantList& p) {
-    std::vector<Fila> r;
-    try {
-        auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, p);
-        for (; !rs->Eof(); rs->MoveNext()) r.push_back(Fila::de(*rs));
-    } catch (const std::exception&) {
-        r.clear();
-    }
-    return r;
-}
 
 // One document printed on the page it is handed.
 class Documento {
@@ -119,36 +94,9 @@ private:
 void Documento::imprime() {
     cabecera();
     if (!es_tipo_documento(ctx.fichero)) return;
-    const DefTabla* def = ctx.definicion;
-    const DefIndice* ind = def ? def->primer_indice() : nullptr;
-    const QString clave = ind && !ind->Campos.isEmpty() ? ind->Campos.front() : QStringLiteral("Numero");
     const bool asistencia = ctx.fichero == QStringLiteral("Partes de Asistencia");
-    const auto lineas_de = [&](const QString& tipo) -> std::vector<Fila> {
-        if (!ctx.encontrado()) return {};
-        QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
-                          .arg(cita_identificador(QStringLiteral("Lineas ") + ctx.fichero),
-                               cita_identificador(clave));
-        QVariantList p{ctx.numero};
-        if (!tipo.isEmpty()) {
-            sql += QStringLiteral(" AND [Tipo] = ?");
-            p << tipo;
-        }
-        // Lines come in their order; a line number shared by two lines keeps them as stored.
-        sql += !asistencia && es_cierto(f.valor(QStringLiteral("Ordenar Articulos")))
-                   ? QStringLiteral(" ORDER BY [Articulo], [Linea]")
-                   : QStringLiteral(" ORDER BY [Linea]");
-        return lee_filas(ctx.bd(), sql, p);
-    };
-    const auto muestras = [&](std::vector<Fila> l) {
-        if (ctx.prueba && l.empty())
-            l = lee_filas(ctx.bd(),
-                          QStringLiteral("SELECT * FROM [Lineas Pruebas Impresion] WHERE [Numero] = ? "
-                                         "ORDER BY [Linea]"),
-                          {ctx.numero});
-        return l;
-    };
-    pasada(muestras(lineas_de(asistencia ? QStringLiteral("Trabajo") : QString())), false);
-    if (asistencia) pasada(muestras(lineas_de(QStringLiteral("Material"))), true);
+    pasada(lineas_documento(ctx, asistencia ? QStringLiteral("Trabajo") : QString()), false);
+    if (asistencia) pasada(lineas_documento(ctx, QStringLiteral("Material")), true);
     pie();
 }
 
@@ -479,11 +427,7 @@ ResultadoImpresion imprime_documentos_formato(Lienzo& lienzo, qint32 formato,
         res.estado = EstadoImpresion::SinImpresora;
         return res;
     }
-    std::optional<formatos::FormatoDocumento> f;
-    try {
-        f = formatos::lee_formato(base_datos_empresa(), formato);
-    } catch (const std::exception&) {
-    }
+    const auto f = formato_documento(formato);
     if (!f) {
         res.estado = EstadoImpresion::FormatoInexistente;
         return res;

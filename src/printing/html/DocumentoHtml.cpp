@@ -16,9 +16,7 @@
 #include "printing/valores/NombresSalida.h"
 #include "printing/valores/RutinasImpresion.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -34,42 +32,11 @@ using formatos::ElementoFormato;
 
 const QString Descripcion = QStringLiteral("Descripcion");
 
-bool es_cierto(const QVariant& v) {
-    return v.isValid() && !v.isNull() && v.toBool();
-}
-bool es_falso(const QVariant& v) {
-    return v.isValid() && !v.isNull() && !v.toBool();
-}
-
-void deja_pasar_eventos() {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-std::vector<Fila> lee_filas(BaseDatos& bd, const QString& sql, const QVariantList& p) {
-    std::vector<Fila> r;
-    try {
-        auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, p);
-        for (; !rs->Eof(); rs->MoveNext()) r.push_back(Fila::de(*rs));
-    } catch (const std::exception&) {
-        r.clear();
-    }
-    return r;
-}
-
 EstiloBloque estilo_de(const ElementoFormato& e, bool con_estilos = true) {
     EstiloBloque s{formatea(e.valor(Col::Fuente)), formatea(e.valor(Col::Tamano)),
                    con_estilos && e.si(Col::Negrita), con_estilos && e.si(Col::Cursiva),
                    con_estilos && e.si(Col::Subrayado), formatea(e.valor(Col::Color))};
     return s;
-}
-
-std::optional<formatos::FormatoDocumento> formato_de(qint32 codigo) {
-    try {
-        return formatos::lee_formato(base_datos_empresa(), codigo);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
 }
 
 QString nombre_fichero(const formatos::FormatoDocumento& f, qint32 numero, bool prueba) {
@@ -138,37 +105,10 @@ void Representacion::escribe() {
     cabecera_documento_html(lineas, ctx);
     if (!es_tipo_documento(ctx.fichero)) return;
 
-    const DefTabla* def = ctx.definicion;
-    const DefIndice* ind = def ? def->primer_indice() : nullptr;
-    const QString clave =
-        ind && !ind->Campos.isEmpty() ? ind->Campos.front() : QStringLiteral("Numero");
     const bool asistencia = ctx.fichero == QStringLiteral("Partes de Asistencia");
-    const auto lineas_de = [&](const QString& tipo) -> std::vector<Fila> {
-        std::vector<Fila> l;
-        if (ctx.encontrado()) {
-            QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
-                              .arg(cita_identificador(QStringLiteral("Lineas ") + ctx.fichero),
-                                   cita_identificador(clave));
-            QVariantList p{ctx.numero};
-            if (!tipo.isEmpty()) {
-                sql += QStringLiteral(" AND [Tipo] = ?");
-                p << tipo;
-            }
-            sql += !asistencia && es_cierto(f.valor(QStringLiteral("Ordenar Articulos")))
-                       ? QStringLiteral(" ORDER BY [Articulo], [Linea]")
-                       : QStringLiteral(" ORDER BY [Linea]");
-            l = lee_filas(ctx.bd(), sql, p);
-        }
-        if (ctx.prueba && l.empty())
-            l = lee_filas(ctx.bd(),
-                          QStringLiteral("SELECT * FROM [Lineas Pruebas Impresion] WHERE "
-                                         "[Numero] = ? ORDER BY [Linea]"),
-                          {ctx.numero});
-        return l;
-    };
     ctx.fila = 1;
-    pasada(lineas_de(asistencia ? QStringLiteral("Trabajo") : QString()), false);
-    if (asistencia) pasada(lineas_de(QStringLiteral("Material")), true);
+    pasada(lineas_documento(ctx, asistencia ? QStringLiteral("Trabajo") : QString()), false);
+    if (asistencia) pasada(lineas_documento(ctx, QStringLiteral("Material")), true);
     pie();
 }
 
@@ -381,14 +321,14 @@ QString carpeta_tmp() {
 }  // namespace
 
 QString ruta_documento_html(qint32 formato, qint32 numero, bool prueba) {
-    const auto f = formato_de(formato);
+    const auto f = formato_documento(formato);
     if (!f) return {};
     return QDir(carpeta_tmp()).filePath(nombre_fichero(*f, numero, prueba));
 }
 
 std::optional<QStringList> lineas_documento_html(qint32 formato, qint32 numero, bool prueba,
                                                  bool cabeza) {
-    const auto f = formato_de(formato);
+    const auto f = formato_documento(formato);
     if (!f) return std::nullopt;
     QStringList lineas;
     if (cabeza) inicio_html(lineas, nombre_fichero(*f, numero, prueba));
@@ -402,7 +342,7 @@ std::optional<QStringList> lineas_documento_html(qint32 formato, qint32 numero, 
 }
 
 bool documento_html(qint32 formato, qint32 numero, bool prueba, qint32 modo) {
-    const auto f = formato_de(formato);
+    const auto f = formato_documento(formato);
     if (!f) return false;
     const QString ruta = QDir(carpeta_tmp()).filePath(nombre_fichero(*f, numero, prueba));
     const bool anadir = modo != 1;

@@ -16,10 +16,8 @@
 #include "printing/valores/NombresSalida.h"
 #include "printing/valores/RutinasImpresion.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QEventLoop>
 #include <cmath>
 
 namespace tarnex::impresion {
@@ -34,26 +32,6 @@ const QString Descripcion = QStringLiteral("Descripcion");
 const QString Continua = QStringLiteral("Continua en la siguiente pagina ....");
 // Pictures are measured at the screen's usual resolution.
 constexpr double PuntosPorPulgada = 96;
-
-bool es_cierto(const QVariant& v) {
-    return v.isValid() && !v.isNull() && v.toBool();
-}
-
-void deja_pasar_eventos() {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-std::vector<Fila> lee_filas(BaseDatos& bd, const QString& sql, const QVariantList& p) {
-    std::vector<Fila> r;
-    try {
-        auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, p);
-        for (; !rs->Eof(); rs->MoveNext()) r.push_back(Fila::de(*rs));
-    } catch (const std::exception&) {
-        r.clear();
-    }
-    return r;
-}
 
 // Natural size of a picture in millimetres.
 double mm_imagen(int pixeles) {
@@ -574,11 +552,7 @@ ResultadoPdfDocumento escribe_documentos_pdf(PdfDoc& pdf, qint32 formato,
                                              const QString& ruta) {
     ResultadoPdfDocumento res;
     estado().PaginaActual = 1;
-    std::optional<formatos::FormatoDocumento> f;
-    try {
-        f = formatos::lee_formato(base_datos_empresa(), formato);
-    } catch (const std::exception&) {
-    }
+    const auto f = formato_documento(formato);
     if (!f) {
         res.estado = EstadoPdfDocumento::FormatoInexistente;
         return res;

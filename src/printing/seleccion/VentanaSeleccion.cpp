@@ -2,10 +2,13 @@
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Twips.h"
+#include "core/data/PermisosUsuario.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/text/RutinasTexto.h"
 #include "core/widgets/ControlesDatos.h"
 #include "core/widgets/Impresora.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/RutinasVentanas.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +25,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 namespace tarnex::seleccion {
 
@@ -470,6 +474,23 @@ void VentanaSeleccion::ensancha_columnas() {
         for (int r = 0; r < filas; ++r)
             ancho = std::max(ancho, lvRegistros->sizeHintForIndex(modelo_->index(r, c)).width() + 8);
         lvRegistros->setColumnWidth(c, ancho);
+    }
+}
+
+void VentanaSeleccion::abre_disenador_formato(const QString& ventana) {
+    const auto formato = formato_elegido();
+    if (!formato) return;
+    if (!permiso_usuario(estado().UsuarioActual, QStringLiteral("C131"))) {
+        muestra_sin_permiso();
+        return;
+    }
+    try {
+        std::unique_ptr<QWidget> w(crea_ventana_o_avisa(ventana));
+        if (!w) return;
+        fija_propiedad(w.get(), QStringLiteral("CodigoBusqueda"), QString::number(*formato));
+        muestra_ventana(w.get(), true);
+    } catch (...) {
+        muestra_error();
     }
 }
 

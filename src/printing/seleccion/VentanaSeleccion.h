@@ -115,6 +115,9 @@ protected:
     // Runs the list refresh with the wait message for every mode but the current record.
     void refresca(const QString& espera, const std::function<void()>& llena);
     void ajusta_columnas(const QList<int>& anchos_twips);
+    // Opens the chosen format in its designer window (by name), for a user holding the
+    // format designer's right.
+    void abre_disenador_formato(const QString& ventana);
 
     bool cargada_ = false;
 

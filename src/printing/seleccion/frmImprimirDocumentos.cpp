@@ -2,7 +2,6 @@
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
-#include "core/data/PermisosUsuario.h"
 #include "core/platform/modRutinasAPI.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
@@ -183,20 +182,7 @@ void frmImprimirDocumentos::correo() {
 }
 
 void frmImprimirDocumentos::editar_formato() {
-    const auto formato = formato_elegido();
-    if (!formato) return;
-    if (!permiso_usuario(estado().UsuarioActual, QStringLiteral("C131"))) {
-        muestra_sin_permiso();
-        return;
-    }
-    try {
-        std::unique_ptr<QWidget> w(crea_ventana_o_avisa(QStringLiteral("frmFormatosDocumentos")));
-        if (!w) return;
-        fija_propiedad(w.get(), QStringLiteral("CodigoBusqueda"), QString::number(*formato));
-        muestra_ventana(w.get(), true);
-    } catch (...) {
-        muestra_error();
-    }
+    abre_disenador_formato(QStringLiteral("frmFormatosDocumentos"));
 }
 
 }  // namespace tarnex::seleccion

@@ -1,13 +1,11 @@
 #include "printing/seleccion/frmImprimirFicheros.h"
 
 #include "core/base/EstadoPrograma.h"
-#include "core/data/PermisosUsuario.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 
 #include <QPushButton>
-#include <memory>
 
 namespace tarnex::seleccion {
 
@@ -43,20 +41,7 @@ void frmImprimirFicheros::actualiza_lista() {
 }
 
 void frmImprimirFicheros::editar_formato() {
-    const auto formato = formato_elegido();
-    if (!formato) return;
-    if (!permiso_usuario(estado().UsuarioActual, QStringLiteral("C131"))) {
-        muestra_sin_permiso();
-        return;
-    }
-    try {
-        std::unique_ptr<QWidget> w(crea_ventana_o_avisa(QStringLiteral("frmFormatosFicheros")));
-        if (!w) return;
-        fija_propiedad(w.get(), QStringLiteral("CodigoBusqueda"), QString::number(*formato));
-        muestra_ventana(w.get(), true);
-    } catch (...) {
-        muestra_error();
-    }
+    abre_disenador_formato(QStringLiteral("frmFormatosFicheros"));
 }
 
 }  // namespace tarnex::seleccion

@@ -3,8 +3,12 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
+#include "core/data/ModBasedatos.h"
 #include "core/data/TotalesDocumento.h"
 #include "core/text/Formato.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
 
 namespace tarnex::impresion {
 
@@ -23,6 +27,30 @@ const QStringList& tipos_con_lineas() {
 }
 
 }  // namespace
+
+std::vector<Fila> lee_filas(BaseDatos& bd, const QString& sql, const QVariantList& p) {
+    std::vector<Fila> r;
+    try {
+        auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, p);
+        for (; !rs->Eof(); rs->MoveNext()) r.push_back(Fila::de(*rs));
+    } catch (const std::exception&) {
+        r.clear();
+    }
+    return r;
+}
+
+void deja_pasar_eventos() {
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+std::optional<formatos::FormatoDocumento> formato_documento(qint32 codigo) {
+    try {
+        return formatos::lee_formato(base_datos_empresa(), codigo);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
 
 Fila Fila::de(const Recordset& rs) {
     Fila f;
@@ -183,6 +211,35 @@ ContextoDocumento::ContextoDocumento(CacheImpresion& c, const formatos::FormatoD
     tabla = tabla_cabecera(fichero);
     definicion = cache.definicion(tabla);
     if (const Fila* r = cache.registro(tabla, n)) cabecera = *r;
+}
+
+std::vector<Fila> lineas_documento(ContextoDocumento& ctx, const QString& tipo) {
+    std::vector<Fila> l;
+    if (ctx.encontrado()) {
+        const DefIndice* ind = ctx.definicion ? ctx.definicion->primer_indice() : nullptr;
+        const QString clave =
+            ind && !ind->Campos.isEmpty() ? ind->Campos.front() : QStringLiteral("Numero");
+        const bool asistencia = ctx.fichero == QStringLiteral("Partes de Asistencia");
+        QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                          .arg(cita_identificador(QStringLiteral("Lineas ") + ctx.fichero),
+                               cita_identificador(clave));
+        QVariantList p{ctx.numero};
+        if (!tipo.isEmpty()) {
+            sql += QStringLiteral(" AND [Tipo] = ?");
+            p << tipo;
+        }
+        // Lines come in their order; a line number shared by two lines keeps them as stored.
+        sql += !asistencia && es_cierto(ctx.formato.valor(QStringLiteral("Ordenar Articulos")))
+                   ? QStringLiteral(" ORDER BY [Articulo], [Linea]")
+                   : QStringLiteral(" ORDER BY [Linea]");
+        l = lee_filas(ctx.bd(), sql, p);
+    }
+    if (ctx.prueba && l.empty())
+        l = lee_filas(ctx.bd(),
+                      QStringLiteral("SELECT * FROM [Lineas Pruebas Impresion] WHERE "
+                                     "[Numero] = ? ORDER BY [Linea]"),
+                      {ctx.numero});
+    return l;
 }
 
 }  // namespace tarnex::impresion

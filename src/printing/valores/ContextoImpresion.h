@@ -38,6 +38,19 @@ private:
     QHash<QString, QVariant> valores_;
 };
 
+// The records of a query, or none when it fails: a print run goes on without them.
+std::vector<Fila> lee_filas(BaseDatos& bd, const QString& sql, const QVariantList& p = {});
+
+// A Yes/No value that is set and true, or set and false; Null and missing are neither.
+inline bool es_cierto(const QVariant& v) { return v.isValid() && !v.isNull() && v.toBool(); }
+inline bool es_falso(const QVariant& v) { return v.isValid() && !v.isNull() && !v.toBool(); }
+
+// Lets the window repaint between documents without letting the user's input in.
+void deja_pasar_eventos();
+
+// The company's document format of that code; nullopt when it is missing or cannot be read.
+std::optional<formatos::FormatoDocumento> formato_documento(qint32 codigo);
+
 // The tax breakdown of a document, slots 1 to 5 (index 0 unused).
 struct Desglose {
     std::array<double, 6> tipos_iva{}, cuotas_iva{}, bases_iva{}, tipos_re{}, cuotas_re{};
@@ -119,6 +132,10 @@ struct ContextoDocumento {
     }
     BaseDatos& bd() { return cache.bd(); }
 };
+
+// The lines of the document, of that `Tipo` when one is given (a service report's work or
+// material), in the format's order; a test print without lines takes the sample lines.
+std::vector<Fila> lineas_documento(ContextoDocumento& ctx, const QString& tipo = {});
 
 // What a field gives: its text, and whether it is a long text that the band wraps itself.
 struct TextoCampo {

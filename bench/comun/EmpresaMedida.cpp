@@ -1,0 +1,34 @@
+#include "EmpresaMedida.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/config/Configuracion.h"
+#include "schema/PlantillaEmpresa.h"
+
+#include <QDir>
+
+namespace tarnex::medida {
+
+QTemporaryDir& carpeta() {
+    static QTemporaryDir d;
+    return d;
+}
+
+std::shared_ptr<BaseDatos> abre_empresa_plantilla() {
+    EstadoPrograma& e = estado();
+    e.CarpetaPrograma = carpeta().path();
+    fija_carpeta_configuracion(QDir(carpeta().path()).filePath(QStringLiteral("cnf")));
+    registra_esquema();
+    if (!escribe_modelo(QStringLiteral("01.MDB"))) return nullptr;
+    e.FicheroEmpresa = QStringLiteral("01.MDB");
+    auto bd = BaseDatos::abre(e.FicheroEmpresa);
+    e.BaseDatosEmpresa = bd;
+    return bd;
+}
+
+void moneda_euros() {
+    EstadoPrograma& e = estado();
+    e.MonedaPrincipal = 2;
+    e.DecEuros = e.DecCantidades = e.DecDescuento = e.DecTotalDocumento = e.DecSumasDocumento = 2;
+}
+
+}  // namespace tarnex::medida

@@ -1,0 +1,22 @@
+#pragma once
+
+// What the benchmarks share: a company made from the template in a temporary program folder.
+
+#include "core/data/BaseDatos.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+namespace tarnex::medida {
+
+// The program folder of the run, removed at exit.
+QTemporaryDir& carpeta();
+
+// Writes the template company as "01.MDB" in carpeta(), keeps the settings inside it and opens the
+// file as the current company; null when the template could not be written.
+std::shared_ptr<BaseDatos> abre_empresa_plantilla();
+
+// Euros with two decimals in every kind of amount.
+void moneda_euros();
+
+}  // namespace tarnex::medida
