@@ -307,7 +307,11 @@ void DocumentosVentas::mueve_stock(BaseDatos& bd, const std::vector<LineaDocVent
 
 void DocumentosVentas::escribe_lineas(BaseDatos& bd, qint32 numero,
                                       const std::vector<LineaDocVentas>& lineas) const {
-    const QString tabla = tipo_.tabla_lineas();
+    inserta_lineas(bd, tipo_.tabla_lineas(), numero, lineas);
+}
+
+void DocumentosVentas::inserta_lineas(BaseDatos& bd, const QString& tabla, qint32 numero,
+                                      const std::vector<LineaDocVentas>& lineas) {
     const DefTabla def = bd.definicion_tabla(tabla);
     // One prepared insert of the columns the table has.
     struct Col {

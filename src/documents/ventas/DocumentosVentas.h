@@ -171,6 +171,11 @@ public:
     bool facturado(qint32 numero) const;
     QString estado(qint32 numero) const;
 
+    // Writes `lineas` into `tabla` with one prepared insert of the columns that table has
+    // (line numbers from 1); shared with the sales invoices.
+    static void inserta_lineas(BaseDatos& bd, const QString& tabla, qint32 numero,
+                               const std::vector<LineaDocVentas>& lineas);
+
 private:
     void escribe_lineas(BaseDatos& bd, qint32 numero, const std::vector<LineaDocVentas>& l) const;
     std::vector<LineaDocVentas> lineas_guardadas(BaseDatos& bd, qint32 numero) const;

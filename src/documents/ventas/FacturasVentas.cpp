@@ -72,10 +72,6 @@ QDate fecha_de(const QVariant& v) {
     return v.toDate();
 }
 
-QVariant fecha_o_nulo(const QDate& f) {
-    return f.isValid() ? QVariant(f) : QVariant();
-}
-
 LineaDocVentas linea_de(Recordset& rs) {
     const auto texto = [&](const char* c) {
         const QString n = QString::fromUtf8(c);
@@ -356,45 +352,7 @@ void FacturasVentas::mueve_stock(BaseDatos& bd, const std::vector<LineaDocVentas
 }
 
 void FacturasVentas::escribe_lineas(BaseDatos& bd, qint32 numero, const std::vector<LineaDocVentas>& lineas) const {
-    const QString tabla = tipo_.tabla_lineas();
-    const DefTabla def = bd.definicion_tabla(tabla);
-    struct Col {
-        QString nombre;
-        std::function<QVariant(const LineaDocVentas&, int)> valor;
-    };
-    const std::vector<Col> todas = {
-        {kNumero, [&](const LineaDocVentas&, int) { return QVariant(numero); }},
-        {QStringLiteral("Linea"), [](const LineaDocVentas&, int i) { return QVariant(i); }},
-        {QStringLiteral("Articulo"), [](const LineaDocVentas& l, int) { return QVariant(l.articulo); }},
-        {QStringLiteral("Descripcion"), [](const LineaDocVentas& l, int) { return QVariant(l.descripcion); }},
-        {QStringLiteral("Coste"), [](const LineaDocVentas& l, int) { return QVariant(l.coste); }},
-        {QStringLiteral("Lote"), [](const LineaDocVentas& l, int) { return QVariant(l.lote); }},
-        {QStringLiteral("Caducidad"), [](const LineaDocVentas& l, int) { return fecha_o_nulo(l.caducidad); }},
-        {QStringLiteral("Numero Serie"), [](const LineaDocVentas& l, int) { return QVariant(l.numero_serie); }},
-        {QStringLiteral("Cantidad"), [](const LineaDocVentas& l, int) { return QVariant(l.cantidad); }},
-        {QStringLiteral("Precio"), [](const LineaDocVentas& l, int) { return QVariant(l.precio); }},
-        {QStringLiteral("pResiduos"), [](const LineaDocVentas& l, int) { return QVariant(l.residuo); }},
-        {QStringLiteral("Descuento"), [](const LineaDocVentas& l, int) { return QVariant(l.descuento); }},
-        {QStringLiteral("IVA"), [](const LineaDocVentas& l, int) { return QVariant(l.iva); }},
-        {QStringLiteral("RE"), [](const LineaDocVentas& l, int) { return QVariant(l.re); }},
-    };
-    std::vector<const Col*> usadas;
-    QStringList nombres, marcas;
-    for (const Col& c : todas)
-        if (def.posicion_campo(c.nombre) >= 0) {
-            usadas.push_back(&c);
-            nombres << QLatin1Char('[') + c.nombre + QLatin1Char(']');
-            marcas << QStringLiteral("?");
-        }
-    const QString sql = QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
-                            .arg(tabla, nombres.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
-    int i = 0;
-    for (const LineaDocVentas& l : lineas) {
-        ++i;
-        QVariantList v;
-        for (const Col* c : usadas) v << c->valor(l, i);
-        bd.Execute(sql, v);
-    }
+    DocumentosVentas::inserta_lineas(bd, tipo_.tabla_lineas(), numero, lineas);
 }
 
 void FacturasVentas::escribe_recibos(BaseDatos& bd, qint32 numero, const PantallaFacVentas& p) const {

@@ -1,4 +1,5 @@
 #include "documents/ventas/frmFacVentas.h"
+#include "documents/ventas/CabeceraVentas.h"
 
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
@@ -1773,54 +1774,17 @@ void frmFacVentas::sale_de_cliente(bool forzar) {
 }
 
 void frmFacVentas::sale_de_representante() {
-    QLineEdit* e = campo(6);
-    comprueba_codigo(e, 6, nombre(6), QStringLiteral("Representantes"), QStringLiteral("Nombre"), true);
-    if ((Creando || Modificado) && !e->text().isEmpty() && e->text() != representante_copiado_) {
-        representante_copiado_ = e->text();
-        if (auto c = comision_representante(e->text())) {
-            campo(7)->setText(c->first);
-            const int i = comAplicar->findText(c->second);
-            if (i >= 0) comAplicar->setCurrentIndex(i);
-        }
-    }
+    sale_de_representante_ventas(Creando || Modificado, campo(6), nombre(6), campo(7), comAplicar,
+                                 representante_copiado_);
 }
 
 // --- Keys and focus -----------------------------------------------------------------------------
 
 bool frmFacVentas::eventFilter(QObject* objeto, QEvent* evento) {
-    const auto t = evento->type();
-    if (t == QEvent::FocusIn || t == QEvent::FocusOut || t == QEvent::KeyPress) {
-        auto* e = qobject_cast<QLineEdit*>(objeto);
-        const QVariant indice = e ? e->property("indiceCampo") : QVariant();
-        if (e && indice.isValid() && e->window() == this) {
-            const int i = indice.toInt();
-            if (t == QEvent::FocusIn) {
-                btnArtBuscar->setEnabled(false);
-                e->selectAll();
-                return false;
-            }
-            if (t == QEvent::FocusOut) {
-                const auto razon = static_cast<QFocusEvent*>(evento)->reason();
-                if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) sale_de_campo(i);
-                return false;
-            }
-            auto* k = static_cast<QKeyEvent*>(evento);
-            const QString texto = k->text();
-            if (isVisible() && !texto.isEmpty() && texto.at(0).isPrint() && !(k->modifiers() & Qt::ControlModifier)) {
-                const int codigo = texto.at(0).unicode();
-                if (es_entero(i) && tecla_entera(codigo) == 0) return true;
-                if (es_decimal(i)) {
-                    const int r = tecla_numerica(codigo, true, e->text());
-                    if (r == 0) return true;
-                    if (r != codigo) {
-                        e->insert(QString(QChar(r)));
-                        return true;
-                    }
-                }
-            }
-        }
-        if (t != QEvent::KeyPress) return false;
-    }
+    const ReglasCabeceraVentas reglas{this, btnArtBuscar, [](int i) { return es_entero(i); },
+                                      [](int i) { return es_decimal(i); },
+                                      [this](int i) { sale_de_campo(i); }};
+    if (const auto r = filtra_cabecera_ventas(reglas, objeto, evento)) return *r;
     return VentanaDocumento::eventFilter(objeto, evento);
 }
 
