@@ -6,7 +6,6 @@
 #include "core/data/BaseDatos.h"
 #include "masters/articles/frmArticulos.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
 
@@ -77,12 +76,4 @@ BENCHMARK(BM_GuardaArticuloCambiado)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    estado().BaseDatosEmpresa.reset();
-    return 0;
-}
+int main(int argc, char** argv) { return tarnex::medida::ejecuta_con_ventanas(argc, argv); }

@@ -8,7 +8,6 @@
 #include "masters/suppliers/frmProveedores.h"
 #include "users/BaseUsuarios.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
 
@@ -67,12 +66,4 @@ BENCHMARK(BM_GuardaProveedor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    estado().BaseDatosEmpresa.reset();
-    return 0;
-}
+int main(int argc, char** argv) { return tarnex::medida::ejecuta_con_ventanas(argc, argv); }

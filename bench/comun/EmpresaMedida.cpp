@@ -4,7 +4,9 @@
 #include "core/config/Configuracion.h"
 #include "schema/PlantillaEmpresa.h"
 
+#include <QApplication>
 #include <QDir>
+#include <benchmark/benchmark.h>
 
 namespace tarnex::medida {
 
@@ -29,6 +31,16 @@ void moneda_euros() {
     EstadoPrograma& e = estado();
     e.MonedaPrincipal = 2;
     e.DecEuros = e.DecCantidades = e.DecDescuento = e.DecTotalDocumento = e.DecSumasDocumento = 2;
+}
+
+int ejecuta_con_ventanas(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    estado().BaseDatosEmpresa.reset();
+    return 0;
 }
 
 }  // namespace tarnex::medida

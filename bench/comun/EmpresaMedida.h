@@ -19,4 +19,8 @@ std::shared_ptr<BaseDatos> abre_empresa_plantilla();
 // Euros with two decimals in every kind of amount.
 void moneda_euros();
 
+// The main of a benchmark that opens windows: an offscreen application around the run, the
+// company closed before the application goes.
+int ejecuta_con_ventanas(int argc, char** argv);
+
 }  // namespace tarnex::medida

@@ -32,6 +32,7 @@
 #include "masters/clients/LogicaClientes.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "masters/common/FigurasTercero.h"
+#include "masters/common/ControlesTercero.h"
 #include "masters/common/GraficoAcumulados.h"
 #include "masters/common/ListasAnalisis.h"
 #include "masters/common/RejillaAnotaciones.h"
@@ -65,40 +66,12 @@ namespace {
 
 const QString kTitulo = QStringLiteral("Clientes");
 
-QTreeWidget* nueva_lista(QWidget* padre, const char* nombre, const QStringList& columnas) {
-    auto* l = new QTreeWidget(padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setRootIsDecorated(false);
-    l->setColumnCount(static_cast<int>(columnas.size()));
-    l->setHeaderLabels(columnas);
-    l->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    l->setAllColumnsShowFocus(true);
-    l->setAccessibleName(QString::fromLatin1(nombre));
-    return l;
-}
-
-QToolButton* herramienta(QWidget* padre, const char* nombre, const QString& ayuda) {
-    auto* b = new QToolButton(padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setText(ayuda);
-    b->setToolTip(ayuda);
-    b->setAccessibleName(ayuda);
-    return b;
-}
-
-bool sin_modificadores(const QKeyEvent* e) {
-    return (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-}
-
 }  // namespace
 
 frmClientes::frmClientes(QWidget* parent) : VentanaMaestro(entidad_clientes(), parent) {
     setObjectName(QStringLiteral("frmClientes"));
     setWindowTitle(kTitulo);
-    NombreMonedaSecundaria = GetSetting(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaSecundaria"));
-    if (NombreMonedaSecundaria.isEmpty()) NombreMonedaSecundaria = QStringLiteral("Pesetas");
-    NombreMonedaPrincipal = GetSetting(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaPrincipal"));
-    if (NombreMonedaPrincipal.isEmpty()) NombreMonedaPrincipal = QStringLiteral("Euros");
+    lee_nombres_moneda(NombreMonedaPrincipal, NombreMonedaSecundaria);
     construye();
     mensajes().puntero(Puntero::Normal);
     if (!carga_inicial()) return;

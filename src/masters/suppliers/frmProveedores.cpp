@@ -25,6 +25,7 @@
 #include "core/widgets/Impresora.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
+#include "masters/common/ControlesTercero.h"
 #include "masters/common/GraficoAcumulados.h"
 #include "masters/common/ListasAnalisis.h"
 #include "masters/common/RejillaAnotaciones.h"
@@ -63,41 +64,12 @@ const QString kTodos = QStringLiteral("[Todos]");
 enum Pestana { General, Comercial, Varios, Estadisticas, Acumulados, Documentos, Anotaciones };
 
 
-QTreeWidget* nueva_lista(QWidget* padre, const char* nombre, const QStringList& columnas) {
-    auto* l = new QTreeWidget(padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setRootIsDecorated(false);
-    l->setColumnCount(static_cast<int>(columnas.size()));
-    l->setHeaderLabels(columnas);
-    l->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    l->setAllColumnsShowFocus(true);
-    l->setAccessibleName(QString::fromLatin1(nombre));
-    return l;
-}
-
-QToolButton* herramienta(QWidget* padre, const QString& nombre, const QString& texto) {
-    auto* b = new QToolButton(padre);
-    b->setObjectName(nombre);
-    b->setText(texto);
-    b->setToolTip(texto);
-    b->setAccessibleName(texto);
-    return b;
-}
-
-
-bool sin_modificadores(const QKeyEvent* e) {
-    return (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-}
-
 }  // namespace
 
 frmProveedores::frmProveedores(QWidget* parent) : VentanaMaestro(entidad_proveedores(), parent) {
     setObjectName(QStringLiteral("frmProveedores"));
     setWindowTitle(kTitulo);
-    NombreMonedaSecundaria = GetSetting(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaSecundaria"));
-    if (NombreMonedaSecundaria.isEmpty()) NombreMonedaSecundaria = QStringLiteral("Pesetas");
-    NombreMonedaPrincipal = GetSetting(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaPrincipal"));
-    if (NombreMonedaPrincipal.isEmpty()) NombreMonedaPrincipal = QStringLiteral("Euros");
+    lee_nombres_moneda(NombreMonedaPrincipal, NombreMonedaSecundaria);
     construye();
     mensajes().puntero(Puntero::Normal);
     if (!carga_inicial()) return;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QKeyEvent;
+class QToolButton;
+class QTreeWidget;
+class QWidget;
+
+namespace tarnex {
+
+// Small pieces both the clients and suppliers windows build their pages from.
+
+// A flat, multi-select list with the given column captions.
+QTreeWidget* nueva_lista(QWidget* padre, const char* nombre, const QStringList& columnas);
+
+// A tool button whose caption doubles as tooltip and accessible name.
+QToolButton* herramienta(QWidget* padre, const QString& nombre, const QString& texto);
+QToolButton* herramienta(QWidget* padre, const char* nombre, const QString& texto);
+
+// True when the key came without Shift/Ctrl/Alt (the keypad flag does not count).
+bool sin_modificadores(const QKeyEvent* e);
+
+// The captions of the main and second currency from the options, with their defaults.
+void lee_nombres_moneda(QString& principal, QString& secundaria);
+
+}  // namespace tarnex
