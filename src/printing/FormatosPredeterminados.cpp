@@ -102,20 +102,27 @@ private:
     FormatoDocumento f_;
 };
 
+// A party's address ("Empresa" or "Cliente") from (x, y) down, then its tax number.
+void direccion(Disenio& d, const QString& parte, double x, double y) {
+    const Banda c = Banda::Cabecera;
+    const QString p = QLatin1Char(' ') + parte;
+    d.campo(c, "Domicilio" + p, x, y);
+    d.campo(c, "Codigo Postal" + p, x, y + 0.45);
+    d.campo(c, "Poblacion" + p, x + 1.05, y + 0.45);
+    d.campo(c, "Provincia" + p, x, y + 0.9);
+    d.texto(c, "NIF:", x, y + 1.4, Fuerte);
+    d.campo(c, "NIF" + p, x + 0.9, y + 1.4);
+}
+
 // The company's name, address and tax number, top left; the document's title, top right.
 void membrete(Disenio& d, const QString& titulo) {
     const Banda c = Banda::Cabecera;
     d.campo(c, "Nombre Empresa", Izquierda, 1.2, {15, true});
     d.campo(c, "Razon Social Empresa", Izquierda, 1.95);
-    d.campo(c, "Domicilio Empresa", Izquierda, 2.4);
-    d.campo(c, "Codigo Postal Empresa", Izquierda, 2.85);
-    d.campo(c, "Poblacion Empresa", Izquierda + 1.05, 2.85);
-    d.campo(c, "Provincia Empresa", Izquierda, 3.3);
-    d.texto(c, "NIF:", Izquierda, 3.75, Fuerte);
-    d.campo(c, "NIF Empresa", Izquierda + 0.9, 3.75);
-    d.texto(c, "Tel.:", Izquierda, 4.2, Fuerte);
-    d.campo(c, "Telefono 1 Empresa", Izquierda + 0.9, 4.2);
-    d.campo(c, "E-Mail Empresa", Izquierda, 4.65);
+    direccion(d, "Empresa", Izquierda, 2.4);
+    d.texto(c, "Tel.:", Izquierda, 4.25, Fuerte);
+    d.campo(c, "Telefono 1 Empresa", Izquierda + 0.9, 4.25);
+    d.campo(c, "E-Mail Empresa", Izquierda, 4.7);
     d.texto(c, titulo, Derecha, 1.1, {18, true, Alinea::Derecha, Azul});
 }
 
@@ -126,12 +133,7 @@ void bloque_cliente(Disenio& d) {
     d.cuadro(c, 10.5, 2.45, Derecha, 5.75);
     d.texto(c, "Cliente", x, 2.6, Rotulo);
     d.campo(c, "Razon Social Cliente", x, 3.0, {10, true});
-    d.campo(c, "Domicilio Cliente", x, 3.6);
-    d.campo(c, "Codigo Postal Cliente", x, 4.05);
-    d.campo(c, "Poblacion Cliente", x + 1.05, 4.05);
-    d.campo(c, "Provincia Cliente", x, 4.5);
-    d.texto(c, "NIF:", x, 5.05, Fuerte);
-    d.campo(c, "NIF Cliente", x + 0.9, 5.05);
+    direccion(d, "Cliente", x, 3.6);
 }
 
 // A strip of boxed data under the addresses: each pair is a caption and the field below it.

@@ -137,10 +137,14 @@ TEST_F(FormatosNuevaEmpresa, EveryItemIsAFieldOfItsKindAndBand) {
     }
 }
 
-QString texto_pdf(const QString& pdf) {
+const QString Identificador = QStringLiteral("TBAI-B12345674-150626-btFpwP8dcLGAF-237");
+const QString ContenidoQr =
+    QStringLiteral("https://batuz.eus/QRTBAI/?id=TBAI-B12345674-150626-btFpwP8dcLGAF-237");
+
+QString ejecuta(const QString& programa, const QStringList& args) {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
+    p.start(programa, args);
+    p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
@@ -167,7 +171,9 @@ TEST_F(FormatosNuevaEmpresa, FirstInvoicePrintsWithItsDefaultFormat) {
              {"Domicilio", "Polígono Sur 7"}, {"Poblacion", "Miranda"}, {"Provincia", "Burgos"}});
     inserta(*bd, "Cabecera Facturas de Venta",
             {{"Numero", 2600001}, {"Fecha", QDate(2026, 6, 15)}, {"Cliente", 1}, {"Moneda", 2},
-             {"SerieE", "F26"}, {"NumeroE", 1}, {"Emitida", true}});
+             {"SerieE", "F26"}, {"NumeroE", 1}, {"Emitida", true},
+             // Sent to TicketBAI: its identifier and code go at the foot.
+             {"QrLabel", Identificador}, {"QrContenido", ContenidoQr}});
     int n = 0;
     for (const auto& [articulo, descripcion, cantidad] :
          {std::tuple{"TOR-M6", "Tornillo hexagonal M6", 3}, {"ARA-M8", "Arandela plana M8", 7}})
@@ -192,7 +198,7 @@ TEST_F(FormatosNuevaEmpresa, FirstInvoicePrintsWithItsDefaultFormat) {
     if (const QString copia = qEnvironmentVariable("FORMATOS_CAPTURAS"); !copia.isEmpty())
         QFile::copy(pdf, QDir(copia).filePath(QStringLiteral("factura.pdf")));
 
-    const QString texto = texto_pdf(pdf);
+    const QString texto = ejecuta("pdftotext", {"-layout", pdf, "-"});
     const QStringList filas = texto.split('\n');
     const auto fila = [&filas](const QString& con) {
         for (const QString& f : filas)
@@ -209,6 +215,10 @@ TEST_F(FormatosNuevaEmpresa, FirstInvoicePrintsWithItsDefaultFormat) {
     EXPECT_TRUE(fila("26,25").contains("125,00 21 26,25")) << fila("26,25").toStdString();
     EXPECT_TRUE(fila("Base imponible").endsWith("125,00")) << texto.toStdString();
     EXPECT_TRUE(fila("TOTAL").endsWith("151,25 €")) << fila("TOTAL").toStdString();
+    EXPECT_TRUE(texto.contains(Identificador));
+    ejecuta("pdftoppm", {"-r", "300", "-png", "-singlefile", pdf, ruta("factura")});
+    EXPECT_EQ(ejecuta("zbarimg", {"-q", ruta("factura.png")}).trimmed(),
+              "QR-Code:" + ContenidoQr);
 }
 
 }  // namespace
