@@ -3,6 +3,7 @@
 #include "core/base/ErrorTarnex.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/ImpresionDocumentos.h"
+#include "printing/FormatosPredeterminados.h"
 #include "printing/document_printer/ImpresionDocumento.h"
 #include "printing/formatos/frmFormatosDocumentos.h"
 #include "printing/seleccion/frmImprimirDocumentos.h"
@@ -20,6 +21,8 @@ void registra_ventanas_impresion() {
         if (!r.impreso() && r.estado != impresion::EstadoImpresion::SinImpresora)
             throw ErrorTarnex(errores::ErrorEntradaSalida, impresion::texto_resultado(r, formato));
     });
+    // A new company's formats come with the template.
+    formatos::registra_formatos_documentos_predeterminados();
     registra_ventana(QStringLiteral("frmFormatosDocumentos"),
                      [] { return new frmFormatosDocumentos; });
     registra_ventana(QStringLiteral("frmImprimirDocumentos"),

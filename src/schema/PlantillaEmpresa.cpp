@@ -63,12 +63,9 @@ void avisa(const std::exception& e) {
 
 void registra_formatos_predeterminados(const QString& nombre, int version,
                                        std::function<void(BaseDatos&)> escribe) {
-    for (FormatosPredeterminados& f : formatos())
-        if (f.nombre == nombre) {
-            f = {nombre, version, std::move(escribe)};
-            return;
-        }
-    formatos().push_back({nombre, version, std::move(escribe)});
+    auto& r = formatos();
+    std::erase_if(r, [&](const FormatosPredeterminados& f) { return f.nombre == nombre; });
+    if (escribe) r.push_back({nombre, version, std::move(escribe)});
 }
 
 int version_plantillas() {

@@ -18,7 +18,7 @@ inline const char* const FicheroModelo = "MODELO.MDB";
 
 // Default document formats that an area adds to the update database: `escribe` stores its rows
 // in [Formatos Impresion Documentos] and [Campos Impresion Documentos]. Raise `version` whenever
-// they change.
+// they change. The same name again replaces them; an empty `escribe` takes them away.
 void registra_formatos_predeterminados(const QString& nombre, int version,
                                        std::function<void(BaseDatos&)> escribe);
 

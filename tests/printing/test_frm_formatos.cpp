@@ -113,6 +113,7 @@ TEST_F(VentanaFormatos, NewLineKeysInsertBelowAndAnEmptyRowOnlyMarksTheChange) {
         EXPECT_EQ(g->currentRow(), 1);
         EXPECT_EQ(g->currentColumn(), 0);
         EXPECT_EQ(celda(g, 1, 0), "");
+        EXPECT_EQ(celda(g, 1, 6), "10");   // a size, or its lines would print on one another
         EXPECT_EQ(celda(g, filas - 1, 1), "Texto 2");   // the rows below moved down
         g->removeRow(1);
         --filas;
@@ -230,8 +231,10 @@ TEST_F(VentanaFormatos, SavingChecksRequiredFieldsRightsAndTakenCodes) {
     EXPECT_EQ(campo(0)->text(), "8");
     EXPECT_EQ(celda(cabecera(), 0, 0), "Numero");
     EXPECT_TRUE(w->guardar());
-    EXPECT_EQ(filas("SELECT [Linea], [Campo] FROM [Campos Impresion Documentos] WHERE [Codigo] = 8"),
-              QStringList({"1|Numero"}));
+    // The new format's first row came with its size.
+    EXPECT_EQ(filas("SELECT [Linea], [Campo], [Tamaño] FROM [Campos Impresion Documentos] "
+                    "WHERE [Codigo] = 8"),
+              QStringList({"1|Numero|10"}));
 
     // A size that is no byte is refused by name, nothing written.
     cabecera()->item(0, 6)->setText("300");

@@ -164,7 +164,7 @@ void fija_apertura_escritorio(std::function<bool(const QUrl&)> abre) {
     apertura() = std::move(abre);
 }
 
-void abre_asociado(const QString& destino, const QString& verbo) {
+bool abre_asociado(const QString& destino, const QString& verbo) {
     try {
         const QString v = verbo.trimmed();
         if (!v.isEmpty() && !mismo_nombre(v, QStringLiteral("open")) &&
@@ -173,14 +173,11 @@ void abre_asociado(const QString& destino, const QString& verbo) {
                               QStringLiteral("La acción \"%1\" no está disponible").arg(verbo));
         }
         const auto url = destino_escritorio(destino);
-        if (!url) return;
-        // As with the shell, whether a program took it is not examined.
-        if (apertura())
-            apertura()(*url);
-        else
-            QDesktopServices::openUrl(*url);
+        if (!url) return false;
+        return apertura() ? apertura()(*url) : QDesktopServices::openUrl(*url);
     } catch (const ErrorTarnex& e) {
         muestra_error(e);
+        return false;
     }
 }
 

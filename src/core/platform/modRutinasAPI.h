@@ -22,8 +22,9 @@ void espera(qint32 milisegundos);
 // is passed over silently, as the desktop passes over a target it cannot open. The verb may be
 // "open" (or empty, or "explore"); any other verb is refused. A mail address loses the query parts
 // that would attach a file (any key holding "attach", whatever its letter case or encoding);
-// subject, body, copies and the rest go as written.
-void abre_asociado(const QString& destino, const QString& verbo = QStringLiteral("open"));
+// subject, body, copies and the rest go as written. True when the desktop took the target; a
+// caller whose user would otherwise be left with nothing can then say where the file is.
+bool abre_asociado(const QString& destino, const QString& verbo = QStringLiteral("open"));
 
 // Runs a program with the parameters text split into arguments (quotes group words); never
 // through a shell. A program that cannot be started shows the standard error message.

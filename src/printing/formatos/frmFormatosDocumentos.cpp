@@ -578,6 +578,7 @@ void frmFormatosDocumentos::limpia_todo() {
     for (QTableWidget* g : grids) {
         g->clearContents();
         g->setRowCount(1);
+        prepara_fila(g, 0);
         g->setCurrentCell(0, 0);
     }
     mostrando_ = antes;
@@ -1277,18 +1278,25 @@ void frmFormatosDocumentos::colorea_fila(QTableWidget* g, int fila, const QColor
     }
 }
 
+void frmFormatosDocumentos::prepara_fila(QTableWidget* g, int fila) {
+    constexpr int Tamano = static_cast<int>(Col::Tamano);
+    if (celda(g, fila, Tamano).isEmpty()) fija_celda(g, fila, Tamano, QStringLiteral("10"));
+}
+
 void frmFormatosDocumentos::nueva_linea(Banda b) {
     QTableWidget* g = rejilla(b);
     for (QTableWidget* r : grids) r->setUpdatesEnabled(false);
     const int columna = std::max(g->currentColumn(), 0);
     const int actual = std::max(g->currentRow(), 0);
     if (celda(g, actual, 0).isEmpty()) {
+        prepara_fila(g, actual);
         g->setCurrentCell(actual, columna);
     } else {
         const QTableWidgetItem* primero = g->item(actual, 0);
         const bool era_ventana = primero && primero->background().color() == color_ventana_;
         g->insertRow(actual + 1);
         colorea_fila(g, actual + 1, era_ventana ? QColor(Qt::white) : color_ventana_);
+        prepara_fila(g, actual + 1);
         g->setCurrentCell(actual + 1, 0);
     }
     g->setFocus();
@@ -1304,6 +1312,7 @@ void frmFormatosDocumentos::elimina_linea(Banda b) {
     g->blockSignals(true);
     if (g->rowCount() <= 1) {
         for (int c = 0; c < ColumnasElemento; ++c) fija_celda(g, 0, c, QString());
+        prepara_fila(g, 0);
     } else {
         g->removeRow(actual);
     }

@@ -144,6 +144,8 @@ private:
     void tecla_texto(QKeyEvent* e, bool& consumida);
     void mueve_fila(QTableWidget* g, int delta);
     void colorea_fila(QTableWidget* g, int fila, const QColor& color);
+    // A row the user is about to fill: a font size, so its lines do not print on one another.
+    void prepara_fila(QTableWidget* g, int fila);
     void fija_celda(QTableWidget* g, int fila, int columna, const QString& texto);
     QString celda(const QTableWidget* g, int fila, int columna) const;
     void llena_rejilla(QTableWidget* g, const std::vector<formatos::FilaBanda>& filas);

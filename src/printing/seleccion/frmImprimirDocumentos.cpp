@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -36,6 +37,14 @@ bool imprime(qint32 formato, qint32 numero) {
     const impresion::ResultadoImpresion r = impresion::imprime_documento_formato(formato, numero, false);
     if (!r.impreso()) impresion::avisa_resultado(r, formato);
     return r.impreso();
+}
+
+// A kind with no format made the buttons look broken: say so.
+bool hay_formato(const std::optional<qint32>& formato) {
+    if (formato) return true;
+    MsgBox(QStringLiteral("No hay ningún formato de impresión para este documento."),
+           Botones::Aceptar, Icono::Informacion, titulo_programa());
+    return false;
 }
 
 }  // namespace
@@ -121,7 +130,7 @@ void frmImprimirDocumentos::actualiza_lista() {
 
 void frmImprimirDocumentos::imprimir() {
     const auto formato = formato_elegido();
-    if (!formato || modelo()->filas().empty()) return;
+    if (!hay_formato(formato) || modelo()->filas().empty()) return;
     if (!dialogo_impresora(1)) return;
     const int copias = copias_de_texto(txtNCopias->text());
     const QStringList numeros = marcadas();
@@ -150,6 +159,7 @@ QString frmImprimirDocumentos::escribe_pdf() {
 
 void frmImprimirDocumentos::crear_pdf() {
     try {
+        if (!hay_formato(formato_elegido())) return;
         QString ruta = escribe_pdf();
         if (ruta.isEmpty()) return;
         const impresion::AjustesFirmaPdf firma = impresion::lee_ajustes_firma_pdf();
@@ -159,7 +169,11 @@ void frmImprimirDocumentos::crear_pdf() {
             if (!r.firmado) return;
             ruta = impresion::ruta_firmada(ruta);
         }
-        abre_asociado(ruta, QStringLiteral("open"));
+        // With no program to show it, the user is told where the file is.
+        if (!abre_asociado(ruta, QStringLiteral("open")))
+            MsgBox(QStringLiteral("Se ha creado el fichero ") + QDir::toNativeSeparators(ruta) +
+                       QStringLiteral("."),
+                   Botones::Aceptar, Icono::Informacion, titulo_programa());
     } catch (...) {
         muestra_error();
     }
@@ -182,6 +196,7 @@ void frmImprimirDocumentos::correo() {
 }
 
 void frmImprimirDocumentos::editar_formato() {
+    if (!hay_formato(formato_elegido())) return;
     abre_disenador_formato(QStringLiteral("frmFormatosDocumentos"));
 }
 

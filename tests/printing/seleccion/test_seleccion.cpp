@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -264,6 +265,19 @@ TEST_F(SeleccionImpresion, WindowListsTheCurrentDocumentAndPrintsEachCopyInOrder
     EXPECT_TRUE(llamadas.isEmpty());   // cancelled
 }
 
+// A kind with no format: each output that needs one says so, rather than doing nothing.
+TEST_F(SeleccionImpresion, OutputsWithoutAFormatSaySo) {
+    auto w = ventana("Cabecera Facturas de Venta", "2400010");
+    ASSERT_EQ(w->comFormato->count(), 0);
+    for (QPushButton* b : {w->btnImprimir, w->btnPDF, w->btnFormato}) {
+        msg.limpia();
+        b->click();
+        EXPECT_EQ(msg.textos_mostrados(),
+                  QStringList{"No hay ningún formato de impresión para este documento."})
+            << b->objectName().toStdString();
+    }
+}
+
 TEST_F(SeleccionImpresion, EditingAFormatNeedsTheRight) {
     guarda(formato_de(3, "Facturas de Venta"));
     derechos({});
@@ -385,6 +399,22 @@ TEST_F(SalidasSeleccion, OnePdfHoldsTheCheckedDocumentsAndOpensOnlyWhenWritten) 
     w->crear_pdf();
     EXPECT_TRUE(abiertos.isEmpty());
     EXPECT_FALSE(msg.textos_mostrados().isEmpty());
+}
+
+// The desktop opened the PDF: nothing to say. It opened nothing: the user is told where it is.
+TEST_F(SalidasSeleccion, APdfNothingOpenedIsNamed) {
+    auto w = marcadas({0});
+    const QString pdf = QDir(carpeta()).filePath("tmp/factura_Borrador_2400005.pdf");
+    msg.limpia();
+    w->crear_pdf();
+    EXPECT_EQ(abiertos, QStringList{pdf});
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty());
+
+    fija_apertura_escritorio([](const QUrl&) { return false; });
+    w->btnPDF->click();
+    EXPECT_EQ(msg.textos_mostrados(),
+              QStringList{"Se ha creado el fichero " + QDir::toNativeSeparators(pdf) + "."});
+    EXPECT_TRUE(QFileInfo::exists(pdf));
 }
 
 TEST_F(SalidasSeleccion, SigningFollowsTheCompanySettingExactly) {

@@ -1,0 +1,320 @@
+#include "printing/FormatosPredeterminados.h"
+
+#include "schema/PlantillaEmpresa.h"
+
+namespace tarnex::formatos {
+
+namespace {
+
+// Measures in centimetres on an A4 page; the right margin ends at 19,5.
+constexpr double Izquierda = 1.5;
+constexpr double Derecha = 19.5;
+const QString Fuente = QStringLiteral("Arial");
+const QString Negro = QStringLiteral("Negro");
+const QString Gris = QStringLiteral("Gris");
+const QString Azul = QStringLiteral("Azul");
+const QString Sombra = QStringLiteral("Blanco");   // the palette's light grey
+
+enum class Alinea { Izquierda, Derecha };
+
+struct Estilo {
+    int tamano = 9;
+    bool negrita = false;
+    Alinea alinea = Alinea::Izquierda;
+    QString color = Negro;
+};
+
+const Estilo Normal{};
+const Estilo Rotulo{7, false, Alinea::Izquierda, Gris};
+const Estilo Titulo{8, true};
+const Estilo Cifra{9, false, Alinea::Derecha};
+const Estilo Fuerte{9, true};
+
+// Writes the items of one format band by band, numbering each band from 1. The outputs draw
+// lines and boxes 1,5 mm above their stated place; texts stand where they are put.
+class Disenio {
+public:
+    Disenio(qint32 codigo, const QString& descripcion, const QString& fichero) {
+        f_.fila = {{"Codigo", codigo},
+                   {"Descripcion", descripcion},
+                   {"Fichero", fichero},
+                   {"Ancho", 21.0},
+                   {"Alto", 29.7},
+                   {"Alto Cabecera", 0.0},
+                   {"Alto Pie", 0.0},
+                   {"Archivo Imagen", QString()},
+                   {"Horizontal Imagen", 0.0},
+                   {"Vertical Imagen", 0.0},
+                   {"Pagina Predeterminada", false},
+                   {"Impresion Horizontal", false},
+                   {"Ordenar Articulos", false},
+                   {"Detalle Compuesto", false},
+                   {"Detalle", false},
+                   {"Sin Cabecera", false},
+                   {"Cabecera Solo Pagina 1", false},
+                   {"urlQr", false},
+                   {"urlQrCorte", 35},
+                   {"urlQrSize", 100.0},
+                   {"urlQrmargen", 2.0}};
+    }
+
+    void fija(const QString& columna, const QVariant& valor) { f_.fila.insert(columna, valor); }
+
+    void campo(Banda b, const QString& campo, double x, double y, const Estilo& e = Normal) {
+        elemento(b, campo, {}, x, y, 0, 0, e);
+    }
+    void texto(Banda b, const QString& texto, double x, double y, const Estilo& e = Normal) {
+        elemento(b, TextoFijo, texto, x, y, 0, 0, e);
+    }
+    void linea(Banda b, double x1, double y1, double x2, double y2) {
+        elemento(b, Linea, {}, x1, y1, x2, y2, Estilo{0, false, Alinea::Izquierda, Gris});
+    }
+    void cuadro(Banda b, double x1, double y1, double x2, double y2, bool sombreado = false) {
+        elemento(b, sombreado ? CuadroSombreado : Cuadro, {}, x1, y1, x2, y2,
+                 Estilo{0, false, Alinea::Izquierda, sombreado ? Sombra : Gris});
+    }
+
+    FormatoDocumento fin() { return std::move(f_); }
+
+private:
+    void elemento(Banda b, const QString& campo, const QString& texto, double x, double y,
+                  double x2, double y2, const Estilo& e) {
+        auto& banda = f_.banda(b);
+        ElementoFormato el;
+        el.Linea = static_cast<qint16>(banda.size() + 1);
+        el.fija(Col::Campo, campo);
+        el.fija(Col::Texto, texto);
+        el.fija(Col::Horizontal, x);
+        el.fija(Col::Vertical, y);
+        el.fija(Col::Alineacion, e.alinea == Alinea::Derecha ? QStringLiteral("Derecha")
+                                                             : QStringLiteral("Izquierda"));
+        el.fija(Col::Fuente, Fuente);
+        el.fija(Col::Tamano, e.tamano);
+        el.fija(Col::Negrita, e.negrita);
+        el.fija(Col::Cursiva, false);
+        el.fija(Col::Subrayado, false);
+        el.fija(Col::FinHorizontal, x2);
+        el.fija(Col::FinVertical, y2);
+        el.fija(Col::Color, e.color);
+        banda.push_back(std::move(el));
+    }
+
+    FormatoDocumento f_;
+};
+
+// A party's address ("Empresa" or "Cliente") from (x, y) down, then its tax number.
+void direccion(Disenio& d, const QString& parte, double x, double y) {
+    const Banda c = Banda::Cabecera;
+    const QString p = QLatin1Char(' ') + parte;
+    d.campo(c, "Domicilio" + p, x, y);
+    d.campo(c, "Codigo Postal" + p, x, y + 0.45);
+    d.campo(c, "Poblacion" + p, x + 1.05, y + 0.45);
+    d.campo(c, "Provincia" + p, x, y + 0.9);
+    d.texto(c, "NIF:", x, y + 1.4, Fuerte);
+    d.campo(c, "NIF" + p, x + 0.9, y + 1.4);
+}
+
+// The company's name, address and tax number, top left; the document's title, top right.
+void membrete(Disenio& d, const QString& titulo) {
+    const Banda c = Banda::Cabecera;
+    d.campo(c, "Nombre Empresa", Izquierda, 1.2, {15, true});
+    d.campo(c, "Razon Social Empresa", Izquierda, 1.95);
+    direccion(d, "Empresa", Izquierda, 2.4);
+    d.texto(c, "Tel.:", Izquierda, 4.25, Fuerte);
+    d.campo(c, "Telefono 1 Empresa", Izquierda + 0.9, 4.25);
+    d.campo(c, "E-Mail Empresa", Izquierda, 4.7);
+    d.texto(c, titulo, Derecha, 1.1, {18, true, Alinea::Derecha, Azul});
+}
+
+// The client's name, address and tax number in a box on the right.
+void bloque_cliente(Disenio& d) {
+    const Banda c = Banda::Cabecera;
+    const double x = 10.8;
+    d.cuadro(c, 10.5, 2.45, Derecha, 5.75);
+    d.texto(c, "Cliente", x, 2.6, Rotulo);
+    d.campo(c, "Razon Social Cliente", x, 3.0, {10, true});
+    direccion(d, "Cliente", x, 3.6);
+}
+
+// A strip of boxed data under the addresses: each pair is a caption and the field below it.
+void franja(Disenio& d, const std::vector<std::pair<QString, QString>>& datos,
+            const std::vector<double>& columnas) {
+    const Banda c = Banda::Cabecera;
+    d.cuadro(c, Izquierda, 6.3, Derecha, 7.4);
+    for (std::size_t i = 0; i < datos.size(); ++i) {
+        const double x = columnas[i];
+        if (i > 0) d.linea(c, x - 0.3, 6.3, x - 0.3, 7.4);
+        d.texto(c, datos[i].first, x, 6.45, Rotulo);
+        d.campo(c, datos[i].second, x, 6.85, {10, false});
+    }
+}
+
+// Columns of the lines: code, description, quantity, price, discount and amount.
+// The amounts are kept to the right so that a description of about 58 characters has its room.
+constexpr double ColCodigo = 1.7, ColDescripcion = 3.9, ColCantidad = 14.6, ColPrecio = 16.4,
+                 ColDescuento = 17.5, ColImporte = 19.3;
+
+void lineas(Disenio& d) {
+    const Banda c = Banda::Cabecera;
+    d.cuadro(c, Izquierda, 7.9, Derecha, 8.5, true);
+    d.texto(c, "Código", ColCodigo, 7.92, Titulo);
+    d.texto(c, "Descripción", ColDescripcion, 7.92, Titulo);
+    const Estilo t{8, true, Alinea::Derecha};
+    d.texto(c, "Cantidad", ColCantidad, 7.92, t);
+    d.texto(c, "Precio", ColPrecio, 7.92, t);
+    d.texto(c, "Dto.", ColDescuento, 7.92, t);
+    d.texto(c, "Importe", ColImporte, 7.92, t);
+    d.fija("Alto Cabecera", 8.8);
+
+    const Banda l = Banda::Detalle;
+    d.campo(l, "Articulo", ColCodigo, 0);
+    d.campo(l, "Descripcion", ColDescripcion, 0);
+    d.campo(l, "Cantidad", ColCantidad, 0, Cifra);
+    d.campo(l, "Precio", ColPrecio, 0, Cifra);
+    d.campo(l, "Descuento", ColDescuento, 0, Cifra);
+    d.campo(l, "Importe", ColImporte, 0, Cifra);
+}
+
+// The footer starts this far above the page's bottom.
+constexpr double AltoPie = 8.0;
+
+// The tax breakdown by rate on the left, the totals on the right.
+void totales(Disenio& d) {
+    const Banda p = Banda::Pie;
+    d.fija("Alto Pie", AltoPie);
+    d.linea(p, Izquierda, 0.1, Derecha, 0.1);
+
+    // Base, VAT and surcharge of each of the five rates; a free slot prints nothing.
+    const double base = 4.4, iva = 5.9, cuota = 8.0, re = 9.6, cuota_re = 11.8;
+    d.cuadro(p, Izquierda, 0.4, 12.0, 3.15);
+    const Estilo t{8, true, Alinea::Derecha};
+    d.texto(p, "Base imponible", base, 0.55, t);
+    d.texto(p, "% IVA", iva, 0.55, t);
+    d.texto(p, "Cuota IVA", cuota, 0.55, t);
+    d.texto(p, "% R.E.", re, 0.55, t);
+    d.texto(p, "Cuota R.E.", cuota_re, 0.55, t);
+    d.linea(p, Izquierda, 1.15, 12.0, 1.15);
+    for (int i = 1; i <= 5; ++i) {
+        const double y = 1.15 + (i - 1) * 0.4;
+        d.campo(p, QStringLiteral("Base Imponible %1").arg(i), base, y, Cifra);
+        d.campo(p, QStringLiteral("IVA %1").arg(i), iva, y, Cifra);
+        d.campo(p, QStringLiteral("Importe IVA %1").arg(i), cuota, y, Cifra);
+        d.campo(p, QStringLiteral("RE %1").arg(i), re, y, Cifra);
+        d.campo(p, QStringLiteral("Importe RE %1").arg(i), cuota_re, y, Cifra);
+    }
+
+    const double x = 12.8, cifra = 19.2;
+    d.cuadro(p, 12.5, 0.4, Derecha, 3.15);
+    d.texto(p, "Base imponible", x, 0.6);
+    d.campo(p, "Total Base Imponible", cifra, 0.6, Cifra);
+    d.texto(p, "IVA", x, 1.05);
+    d.campo(p, "Total IVA", cifra, 1.05, Cifra);
+    d.texto(p, "Recargo de equivalencia", x, 1.5);
+    d.campo(p, "Total RE", cifra, 1.5, Cifra);
+    d.linea(p, 12.5, 2.2, Derecha, 2.2);
+    d.texto(p, "TOTAL", x, 2.3, {12, true});
+    d.campo(p, "Total", 18.75, 2.3, {12, true, Alinea::Derecha});
+    d.texto(p, "€", 18.85, 2.3, {12, true});
+}
+
+// The due date and amount of each receipt of the invoice, under the totals.
+void vencimientos(Disenio& d) {
+    const Banda p = Banda::Pie;
+    const double x = 12.8, cifra = 19.2;
+    d.texto(p, "Vencimientos", x, 3.55, Titulo);
+    d.texto(p, "Importe", cifra, 3.55, {8, true, Alinea::Derecha});
+    d.linea(p, 12.5, 4.1, Derecha, 4.1);
+    for (int i = 1; i <= 6; ++i) {
+        const double y = 4.15 + (i - 1) * 0.42;
+        d.campo(p, QStringLiteral("Vencimiento %1º Recibo").arg(i), x, y);
+        d.campo(p, QStringLiteral("Importe %1º Recibo").arg(i), cifra, y, Cifra);
+    }
+}
+
+struct Documento {
+    qint32 codigo;
+    const char* fichero;
+    const char* descripcion;
+    const char* titulo;
+};
+
+// Codes 1 to 6, in the order of the kinds; the receipt is 7.
+constexpr Documento documentos[] = {
+    {1, "Presupuestos de Venta", "Presupuesto A4", "PRESUPUESTO"},
+    {2, "Facturas ProForma", "Factura proforma A4", "FACTURA PROFORMA"},
+    {3, "Pedidos de Clientes", "Pedido de cliente A4", "PEDIDO"},
+    {4, "Albaranes de Venta", "Albarán A4", "ALBARÁN"},
+    {5, "Facturas de Venta", "Factura A4", "FACTURA"},
+    {6, "Notas de Venta", "Nota de venta A4", "NOTA DE VENTA"},
+};
+
+FormatoDocumento documento(const Documento& k) {
+    const QString fichero = QString::fromUtf8(k.fichero);
+    const bool factura = fichero == QStringLiteral("Facturas de Venta");
+    Disenio d(k.codigo, QString::fromUtf8(k.descripcion), fichero);
+    membrete(d, QString::fromUtf8(k.titulo));
+    bloque_cliente(d);
+    franja(d,
+           {{"Número", "Numero"},
+            {"Fecha", "Fecha"},
+            {"Código cliente", "Cliente"},
+            {"Forma de pago", "Nombre Forma de Pago"}},
+           {1.8, 5.8, 9.0, 12.4});
+    lineas(d);
+    totales(d);
+    const Banda p = Banda::Pie;
+    if (factura) {
+        vencimientos(d);
+        // With TicketBAI on, the invoice's code and identifier; without it, nothing.
+        d.campo(p, QrTbai, Izquierda, 3.55, {8, false});
+    } else {
+        d.texto(p, "Observaciones", Izquierda, 3.55, Titulo);
+        d.campo(p, "Observaciones", Izquierda, 4.0, {8, false});
+    }
+    return d.fin();
+}
+
+FormatoDocumento recibo() {
+    Disenio d(7, QStringLiteral("Recibo A4"), QStringLiteral("Recibos de Clientes"));
+    membrete(d, QStringLiteral("RECIBO"));
+    bloque_cliente(d);
+    franja(d,
+           {{"Nº recibo", "Numero"},
+            {"Fecha", "Fecha"},
+            {"Vencimiento", "Vencimiento"},
+            {"Concepto", "Documento"}},
+           {1.8, 5.0, 8.2, 11.4});
+    const Banda c = Banda::Cabecera;
+    d.cuadro(c, Izquierda, 7.9, Derecha, 10.4);
+    d.texto(c, "Importe", 1.8, 8.05, Rotulo);
+    d.campo(c, "Importe", 4.9, 8.45, {14, true, Alinea::Derecha});
+    d.texto(c, "€", 5.0, 8.45, {14, true});
+    // The amount in words takes the whole width: a large one runs to some ninety letters.
+    d.texto(c, "Importe en letra", 1.8, 9.25, Rotulo);
+    d.campo(c, "Importe en Letra", 1.8, 9.6, {8, false});
+    d.texto(c, "Recibí,", 12.5, 11.0);
+    d.linea(c, 12.5, 13.5, Derecha, 13.5);
+    d.texto(c, "Firma y sello", 12.5, 13.65, Rotulo);
+    return d.fin();
+}
+
+}  // namespace
+
+std::vector<FormatoDocumento> formatos_predeterminados() {
+    std::vector<FormatoDocumento> r;
+    for (const Documento& k : documentos) r.push_back(documento(k));
+    r.push_back(recibo());
+    return r;
+}
+
+void escribe_formatos_predeterminados(BaseDatos& bd) {
+    for (const FormatoDocumento& f : formatos_predeterminados()) escribe_formato(bd, f, true);
+}
+
+void registra_formatos_documentos_predeterminados() {
+    registra_formatos_predeterminados(QStringLiteral("formatos de documentos"),
+                                      VersionFormatosPredeterminados,
+                                      escribe_formatos_predeterminados);
+}
+
+}  // namespace tarnex::formatos

@@ -1,0 +1,32 @@
+#pragma once
+
+// The document formats a new company starts with: one A4 format for each kind the program
+// prints (budget, pro-forma, customer order, delivery note, sales invoice, sales note) and the
+// receipt printed from the invoice. They travel in the update database "ACT3213.MDB", which
+// the template imports once; a company made earlier keeps its own.
+
+#include "printing/FormatosDocumentos.h"
+
+#include <vector>
+
+namespace tarnex {
+
+class BaseDatos;
+
+namespace formatos {
+
+// Raise it whenever the formats below change: the update database and the template are then
+// written again at start-up.
+constexpr int VersionFormatosPredeterminados = 1;
+
+// The formats, each with its items, in ascending code.
+std::vector<FormatoDocumento> formatos_predeterminados();
+
+// Stores them as new formats of `bd` (inside the caller's transaction when there is one).
+void escribe_formatos_predeterminados(BaseDatos& bd);
+
+// Adds them to the update database the template imports.
+void registra_formatos_documentos_predeterminados();
+
+}  // namespace formatos
+}  // namespace tarnex
