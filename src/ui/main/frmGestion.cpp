@@ -21,6 +21,7 @@
 #include "ui/main/RibbonPrincipal.h"
 #include "ui/main/SalidaPrograma.h"
 #include "users/BaseUsuarios.h"
+#include "users/NuevaEmpresa.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -284,12 +285,8 @@ void frmGestion::ejecuta(const QString& nombre) {
             ventana = u"frmEnlaceContabilidad"_s;
     }
     if (nombre == QLatin1String("mnuEmpCrearNueva_Click")) {
-        const QString codigo = primer_codigo_empresa_libre();
-        if (codigo.isEmpty()) {
-            MsgBox(u"No queda ningún código de empresa libre: ya existen las empresas del 1 al 99."_s,
-                   Botones::Aceptar, Icono::Informacion);
-            return;
-        }
+        const QString codigo = codigo_nueva_empresa();
+        if (codigo.isEmpty()) return;
         propiedades.push_back({"AltaRapida", codigo});
     }
     if (!f->aviso_cierre.isEmpty() && cargadas().size() > 2) {
