@@ -173,6 +173,16 @@ bool frmGestion::event(QEvent* e) {
     return QMainWindow::event(e);
 }
 
+void frmGestion::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    // A display without a window manager activates no window: the first show asks all the same.
+    // A run already going, or nothing left to ask, makes the second call end at once.
+    if (!mostrada_) {
+        mostrada_ = true;
+        QMetaObject::invokeMethod(this, "MDIForm_Activate", Qt::QueuedConnection);
+    }
+}
+
 void frmGestion::MDIForm_Activate() {
     mensajes().puntero(Puntero::Normal);
     // A run started while another waits on a modal window ends at once: the first run goes on
