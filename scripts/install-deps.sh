@@ -5,7 +5,7 @@ set -euo pipefail
 
 PAQUETES=(
   cmake ninja-build g++ ccache pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev qt6-webengine-dev libqt6opengl6-dev libqt6sql6-mysql libsqlite3-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-svg-dev qt6-charts-dev qt6-webengine-dev libqt6opengl6-dev libqt6sql6-mysql libsqlite3-dev libgl-dev
   libssl-dev
   python3-aiosmtpd openssl
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -1,6 +1,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/startup/Main.h"
 #include "core/widgets/MensajesQt.h"
+#include "core/widgets/TraduccionesQt.h"
 #include "core/widgets/VentanasNucleo.h"
 #include "masters/clients/frmClientes.h"
 #include "masters/suppliers/frmProveedores.h"
@@ -22,6 +23,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(tarnex::titulo_programa());
     QApplication::setApplicationVersion(QStringLiteral(TARNEX_VERSION));
+    tarnex::carga_traducciones_qt();
     tarnex::instala_interfaz_escritorio();
     tarnex::registra_ventanas_nucleo();
     tarnex::registra_ventanas_controles();

@@ -92,6 +92,14 @@ bool crea_empresa_desde_modelo(const ValoresEmpresa& valores, const QString& tit
     return true;
 }
 
+QString codigo_nueva_empresa() {
+    const QString codigo = primer_codigo_empresa_libre();
+    if (codigo.isEmpty())
+        MsgBox(QStringLiteral("No queda ningún código de empresa libre: ya existen las empresas del 1 al 99."),
+               Botones::Aceptar, Icono::Informacion);
+    return codigo;
+}
+
 bool guarda_fila_modelo(const ValoresEmpresa& valores) {
     if (!permiso_usuario(estado().UsuarioActual, QStringLiteral("C13"))) {
         muestra_sin_permiso();

@@ -16,6 +16,10 @@ namespace tarnex {
 bool crea_empresa_desde_modelo(const ValoresEmpresa& valores, const QString& titulo_ventana,
                                int* foco = nullptr);
 
+// The code a new company is offered: the first free one, as the database manager proposes it;
+// empty after saying that none is left.
+QString codigo_nueva_empresa();
+
 // Saves the fields into the template's own row (right C13). True when stored.
 bool guarda_fila_modelo(const ValoresEmpresa& valores);
 

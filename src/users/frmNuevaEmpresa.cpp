@@ -121,6 +121,7 @@ void frmNuevaEmpresa::crear() {
     if (creando_) {
         int foco = -1;
         if (crea_empresa_desde_modelo(v, windowTitle(), &foco)) {
+            fichero_creado_ = fichero_de_codigo(v.at(0).trimmed());
             creando_ = modificado_ = false;
             ficha_->campo(0)->setEnabled(false);
             botones_ribbon_modo(ACPRibbon1, 2, false);

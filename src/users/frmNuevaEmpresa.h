@@ -15,11 +15,14 @@ class frmNuevaEmpresa : public QDialog {
     Q_PROPERTY(QString AltaRapida READ altaRapida WRITE setAltaRapida)
     Q_PROPERTY(int CreandoAlta MEMBER creando_alta_)
     Q_PROPERTY(QString CodigoBusqueda MEMBER codigo_busqueda_)
+    // The file of the company made in this window, read back after it closes; empty when none.
+    Q_PROPERTY(QString FicheroCreado READ ficheroCreado)
 public:
     explicit frmNuevaEmpresa(QWidget* padre = nullptr);
 
     QString altaRapida() const { return alta_rapida_; }
     void setAltaRapida(const QString& c) { alta_rapida_ = c; }
+    QString ficheroCreado() const { return fichero_creado_; }
 
     Q_INVOKABLE void crear();
     Q_INVOKABLE void cancelar();
@@ -42,7 +45,7 @@ private:
 
     ACPRibbon* ACPRibbon1 = nullptr;
     FichaEmpresa* ficha_ = nullptr;
-    QString alta_rapida_, codigo_busqueda_;
+    QString alta_rapida_, codigo_busqueda_, fichero_creado_;
     int creando_alta_ = 0;
     bool creando_ = false, modificado_ = false, cargada_ = false, con_fila_ = false;
     bool alta_hecha_ = false;

@@ -3,13 +3,19 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/base/Reloj.h"
+#include "core/data/PermisosUsuario.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/widgets/MensajesQt.h"
+#include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "ui/controls/TamletButton.h"
+#include "users/NuevaEmpresa.h"
 #include "users/VentanasComunes.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -53,6 +59,18 @@ frmSeleccionEmpresa::frmSeleccionEmpresa(QWidget* padre) : QDialog(padre) {
     salir_->setGeometry(px(7350), px(7155), px(1290), px(1440));
     connect(salir_, &TamletButton::Click, this, &QDialog::reject);
 
+    // Without it a fresh installation, whose list is empty, could only be left.
+    nueva_ = new TamletButton(this);
+    nueva_->setObjectName(QStringLiteral("btnNuevaEmpresa"));
+    nueva_->setCaption(QStringLiteral("Nueva Empresa"));
+    nueva_->setToolTip(QStringLiteral("Crea una empresa nueva desde la plantilla y la abre"));
+    nueva_->setPicture(imagen_empresa(true).pixmap(48, 48));
+    nueva_->setPictureWidth(48);
+    nueva_->setPictureHeight(48);
+    nueva_->setPicturePosition(0);
+    nueva_->setGeometry(px(5430), px(7155), px(1800), px(1440));
+    connect(nueva_, &TamletButton::Click, this, &frmSeleccionEmpresa::btnNuevaEmpresa_Click);
+
     carga();
     centra_formulario(this, true);
     estado().PreguntarEmpresa = false;
@@ -64,10 +82,19 @@ void frmSeleccionEmpresa::setModelo(int m) {
     if (m == 1) {
         setWindowTitle(QStringLiteral("Eliminar Empresa"));
         salir_->setCaption(QStringLiteral("&Salir"));
+        nueva_->hide();
     }
 }
 
 void frmSeleccionEmpresa::carga() {
+    lista_->clear();
+    for (int n = 2;; ++n) {
+        auto* b = findChild<QToolButton*>(QStringLiteral("s%1").arg(n), Qt::FindDirectChildrenOnly);
+        auto* l = findChild<QLabel*>(QStringLiteral("l%1").arg(n), Qt::FindDirectChildrenOnly);
+        if (!b && !l) break;
+        delete b;
+        delete l;
+    }
     filas_ = filas_empresas();
     for (const FilaEmpresa& f : filas_)
     {
@@ -125,6 +152,38 @@ void frmSeleccionEmpresa::s_Click(int indice) {
     if (!it) return;
     lista_->setCurrentItem(it);
     lvEmpresas_DblClick();
+}
+
+void frmSeleccionEmpresa::btnNuevaEmpresa_Click() {
+    if (modelo_ == 1) return;
+    // The right and the proposed code of the main window's command for a new company.
+    if (!permiso_usuario(estado().UsuarioActual, QStringLiteral("C22"))) {
+        muestra_sin_permiso();
+        return;
+    }
+    const QString codigo = codigo_nueva_empresa();
+    if (codigo.isEmpty()) return;
+    QString fichero;
+    try {
+        QPointer<QWidget> w = crea_ventana_o_avisa(QStringLiteral("frmNuevaEmpresa"));
+        if (!w) return;
+        pon_encima_de(w, this);
+        fija_propiedad(w, QStringLiteral("AltaRapida"), codigo);
+        muestra_ventana(w, true);
+        if (w) fichero = lee_propiedad(w, QStringLiteral("FicheroCreado")).toString();
+        delete w.data();
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    if (fichero.isEmpty()) return;
+    // The new company opens as if chosen in the list.
+    carga();
+    for (int i = 0; i < static_cast<int>(filas_.size()); ++i)
+        if (filas_[i].fichero.compare(fichero, Qt::CaseInsensitive) == 0) {
+            lista_->setCurrentItem(lista_->topLevelItem(i));
+            lvEmpresas_DblClick();
+            return;
+        }
 }
 
 void frmSeleccionEmpresa::chequea_recibospagos_dia() { tarnex::chequea_recibospagos_dia(); }

@@ -28,6 +28,8 @@ public:
     Q_INVOKABLE void lvEmpresas_DblClick();
     Q_INVOKABLE void s_Click(int indice);
     Q_INVOKABLE void chequea_recibospagos_dia();
+    // "Nueva Empresa": a company from the template under the first free code, opened at once.
+    Q_INVOKABLE void btnNuevaEmpresa_Click();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -36,6 +38,7 @@ protected:
 private:
     void carga();
     int modelo_ = 0;
+    TamletButton* nueva_ = nullptr;
     QTreeWidget* lista_ = nullptr;
     TamletButton* salir_ = nullptr;
     std::vector<FilaEmpresa> filas_;

@@ -3,11 +3,16 @@
 #include "core/base/ErrorTarnex.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/MensajesQt.h"
+#include "core/widgets/TraduccionesQt.h"
+#include "core/widgets/frmPreguntaContrasena.h"
 #include "core/widgets/frmMensaje.h"
 #include "core/config/Configuracion.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -197,4 +202,84 @@ TEST_F(MensajesEstandar, QtMessageBoxShowsPlainText) {
     EXPECT_EQ(MsgBox(texto, Botones::Aceptar, Icono::Informacion), Respuesta::Aceptar);
     EXPECT_EQ(mostrado, texto);
     EXPECT_EQ(formato, Qt::PlainText);
+}
+
+namespace {
+
+// The texts of the standard buttons a shown message offers, without their access marks.
+QStringList textos_botones(Botones botones) {
+    QStringList textos;
+    QTimer::singleShot(0, [&] {
+        auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(caja, nullptr);
+        for (QAbstractButton* b : caja->findChild<QDialogButtonBox*>()->buttons())
+            textos << b->text().remove('&');
+        caja->reject();
+    });
+    MsgBox("¿Continuar?", botones, Icono::Pregunta);
+    textos.sort();
+    return textos;
+}
+
+}  // namespace
+
+// Qt's standard buttons speak Spanish once the program has loaded Qt's translation as it does at
+// start-up.
+TEST_F(MensajesEstandar, StandardButtonsOfAQuestionSpeakSpanish) {
+    MensajesQt qt;
+    const auto interfaz = pruebas::interfaz_mensajes(&qt);
+    ASSERT_TRUE(carga_traducciones_qt()) << "Qt's Spanish translation (qt6-translations-l10n) is missing";
+    EXPECT_TRUE(carga_traducciones_qt());   // a second call keeps the one translator
+    const std::vector<std::pair<Botones, QStringList>> casos = {
+        {Botones::SiNoCancelar, {"Cancelar", "No", "Sí"}},
+        {Botones::AceptarCancelar, {"Aceptar", "Cancelar"}},
+        {Botones::ReintentarCancelar, {"Cancelar", "Reintentar"}},
+    };
+    for (const auto& [botones, esperados] : casos)
+        EXPECT_EQ(textos_botones(botones), esperados);
+}
+
+// A message belongs to the window that raised it: the modal window in front, even when another
+// window was activated meanwhile, and it stays on top with it. A plain window's message is a plain
+// dialog of that window.
+TEST_F(MensajesEstandar, AMessageIsADialogOfTheRaisingWindowAndStaysOnTopWithIt) {
+    MensajesQt qt;
+    const auto interfaz = pruebas::interfaz_mensajes(&qt);
+    QWidget principal;
+    principal.show();
+    QDialog usuario(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint);
+    usuario.setWindowModality(Qt::ApplicationModal);
+
+    struct Visto {
+        QPointer<QWidget> padre;
+        bool encima = false;
+    };
+    auto mira = [](Visto& v) {
+        QTimer::singleShot(0, [&v] {
+            QWidget* d = QApplication::activeModalWidget();
+            ASSERT_NE(d, nullptr);
+            v.padre = d->parentWidget();
+            v.encima = d->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            qobject_cast<QDialog*>(d)->reject();
+        });
+    };
+
+    Visto v;
+    mira(v);
+    MsgBox("Sin ventana encima.", Botones::Aceptar, Icono::Informacion);
+    EXPECT_EQ(v.padre, &principal);
+    EXPECT_FALSE(v.encima);
+
+    usuario.show();
+    principal.activateWindow();
+    for (auto pregunta : {0, 1}) {
+        Visto w;
+        mira(w);
+        if (pregunta == 0)
+            MsgBox("Contraseña de usuario incorrecta.", Botones::Aceptar, Icono::Informacion);
+        else
+            qt.pide_texto("Introduzca la contraseña", "Tarnex", {}, true);
+        EXPECT_EQ(w.padre, &usuario) << pregunta;
+        EXPECT_TRUE(w.encima) << pregunta;
+    }
 }

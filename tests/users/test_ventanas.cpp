@@ -16,6 +16,8 @@
 #include "users/frmUsuarios.h"
 
 #include <QApplication>
+#include <functional>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -23,6 +25,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -50,6 +53,25 @@ QList<QToolButton*> botones_picker(QWidget* ventana) {
     QList<QToolButton*> l;
     for (int n = 2; auto* b = ventana->findChild<QToolButton*>(QString("s%1").arg(n)); ++n) l << b;
     return l;
+}
+
+// Runs `accion` on the window named `nombre` once it is the modal window in front, from inside
+// its own modal loop, as a person would act on it.
+void al_mostrarse(const QString& nombre, std::function<void(QWidget*)> accion) {
+    auto* t = new QTimer;
+    t->setInterval(10);
+    QObject::connect(t, &QTimer::timeout, [t, nombre, accion] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || w->objectName() != nombre) return;
+        t->stop();
+        t->deleteLater();
+        QPointer<QWidget> ventana = w;
+        accion(w);
+        // A failed step leaves no window waiting for a click that will never come.
+        if (::testing::Test::HasFatalFailure() && ventana && ventana->isVisible())
+            if (auto* d = qobject_cast<QDialog*>(ventana.data())) d->reject();
+    });
+    t->start();
 }
 
 bool misma_imagen(const QIcon& a, const QIcon& b) {
@@ -325,6 +347,106 @@ TEST_F(Ventanas, ANewCompanyFromTheOpenOneRestartsAndTheMainWindowClosesWithoutI
     EXPECT_FALSE(f);
     EXPECT_TRUE(QFile::exists(ruta("07.MDB")));
     delete principal.data();
+}
+
+// The first start on an empty program folder: the Supervisor's password is set and asked, the
+// empty company selection offers "Nueva Empresa", and the company made there opens at once as if
+// chosen in the list.
+TEST_F(Ventanas, FirstStartCreatesTheFirstCompanyFromTheSelectionAndOpensIt) {
+    ASSERT_TRUE(QDir(carpeta()).entryList({"*.MDB"}, QDir::Files).isEmpty());
+    SaveSetting("Opciones", "CopiasSeguridadAutomaticas", "No");
+    for (int i = 0; i < 3; ++i) msg.responde_texto("clave1");   // new, repeated, then the log-in
+    QPointer<frmGestion> principal = new frmGestion;
+    estado().FormularioPrincipal = principal.data();
+    auto* ribbon = principal->findChild<ACPRibbon*>("ACPRibbon1");
+    EXPECT_EQ(ribbon->modelo().ButtonCount(), 2);
+
+    QStringList pasos;
+    al_mostrarse("frmSeleccionUsuario", [&](QWidget* w) {
+        pasos << w->objectName();
+        const auto b = botones_picker(w);
+        ASSERT_EQ(b.size(), 1);
+        EXPECT_EQ(b[0]->text(), "Supervisor");
+        QTest::mouseClick(b[0], Qt::LeftButton);
+    });
+    al_mostrarse("frmSeleccionEmpresa", [&](QWidget* w) {
+        pasos << w->objectName();
+        EXPECT_EQ(w->findChild<QTreeWidget*>("lvEmpresas")->topLevelItemCount(), 0);
+        EXPECT_TRUE(botones_picker(w).isEmpty());
+        auto* nueva = w->findChild<TamletButton*>("btnNuevaEmpresa");
+        ASSERT_NE(nueva, nullptr);
+        EXPECT_TRUE(nueva->isVisible());
+        EXPECT_EQ(nueva->Caption(), "Nueva Empresa");
+        QTest::mouseClick(nueva, Qt::LeftButton);
+    });
+    al_mostrarse("frmNuevaEmpresa", [&](QWidget* w) {
+        pasos << w->objectName();
+        EXPECT_EQ(w->property("AltaRapida").toString(), "1");
+        EXPECT_EQ(w->findChild<QLineEdit*>("bdCampo0")->text(), "1");
+        w->findChild<QLineEdit*>("bdCampo1")->insert("Ferretería Ruiz");   // typed; keyClicks takes ASCII only
+        pulsa(w, "&Crear");
+    });
+    principal->show();
+    principal->MDIForm_Activate();
+
+    EXPECT_EQ(pasos, QStringList({"frmSeleccionUsuario", "frmSeleccionEmpresa", "frmNuevaEmpresa"}));
+    EXPECT_EQ(estado().UsuarioActual, "Supervisor");
+    EXPECT_TRUE(msg.textos_mostrados().contains("Nueva Empresa 1 - Ferretería Ruiz creada correctamente."));
+    EXPECT_EQ(estado().FicheroEmpresa, "01.MDB");
+    EXPECT_EQ(principal->windowTitle(), "Tarnex Gestión. Usuario: Supervisor. Empresa: 1 - Ferretería Ruiz");
+    EXPECT_EQ(GetSetting("Empresa", "ultima"), "01.MDB");
+    {
+        auto bd = BaseDatos::abre("01.MDB", true);
+        EXPECT_EQ(bd->valor_consulta("SELECT Nombre FROM [Datos Empresa]").toString(), "Ferretería Ruiz");
+        EXPECT_EQ(bd->valor_consulta("SELECT accion FROM LogControlModificaciones ORDER BY Id DESC").toString(),
+                  "Entrada");
+        bd->Close();
+    }
+    // The whole ribbon of an open company.
+    QStringList rotulos;
+    for (const auto& b : ribbon->modelo().botones()) rotulos << b.ButtonCaption;
+    EXPECT_GT(ribbon->modelo().TabCount(), 1);
+    EXPECT_TRUE(rotulos.contains("&4. Clientes"));
+    EXPECT_TRUE(rotulos.contains("&6. Facturas\r\nde Venta"));
+    delete principal.data();
+}
+
+// The selection keeps "Nueva Empresa" beside the companies; the new one takes the next free code,
+// and a user without the right to create companies is refused before anything opens.
+TEST_F(Ventanas, TheSelectionOffersANewCompanyBesideTheListUnderTheCreationRight) {
+    usuario("Ana", todos());
+    usuario("Eva", {});
+    empresa("01.MDB", 1, "Uno");
+    copia_modelo();
+    estado().UsuarioActual = "Eva";
+    {
+        frmSeleccionEmpresa f;
+        f.show();
+        auto* nueva = f.findChild<TamletButton*>("btnNuevaEmpresa");
+        ASSERT_TRUE(nueva && nueva->isVisible());
+        QTest::mouseClick(nueva, Qt::LeftButton);
+        EXPECT_EQ(msg.ultimo().texto, "El usuario actual Eva no tiene acceso a esta opción.");
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_FALSE(QFile::exists(ruta("02.MDB")));
+    }
+    estado().UsuarioActual = "Ana";
+    frmSeleccionEmpresa f;
+    f.show();
+    al_mostrarse("frmNuevaEmpresa", [&](QWidget* w) {
+        EXPECT_EQ(w->findChild<QLineEdit*>("bdCampo0")->text(), "2");
+        QTest::keyClicks(w->findChild<QLineEdit*>("bdCampo1"), "Dos");
+        pulsa(w, "&Crear");
+    });
+    QTest::mouseClick(f.findChild<TamletButton*>("btnNuevaEmpresa"), Qt::LeftButton);
+    EXPECT_EQ(estado().FicheroEmpresa, "02.MDB");
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(f.findChild<QTreeWidget*>("lvEmpresas")->topLevelItemCount(), 2);
+
+    // Retiring companies has no use for it.
+    frmSeleccionEmpresa borrar;
+    borrar.setModelo(1);
+    borrar.show();
+    EXPECT_FALSE(borrar.findChild<TamletButton*>("btnNuevaEmpresa")->isVisible());
 }
 
 }  // namespace

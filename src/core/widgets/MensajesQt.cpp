@@ -25,7 +25,52 @@ QMessageBox::Icon icono_qt(Icono i) {
     return QMessageBox::NoIcon;
 }
 
+// Windows that never raise a message: tooltips, menus, the splash and the wait window.
+bool ventana_de_trabajo(const QWidget* w) {
+    const Qt::WindowType t = w->windowType();
+    return w->isVisible() && t != Qt::ToolTip && t != Qt::Popup && t != Qt::SplashScreen &&
+           t != Qt::Tool;
+}
+
+bool siempre_encima(const QWidget* w) {
+    return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+// A shown window that a message must not fall behind: any but tooltips and menus.
+bool tapa_mensajes(const QWidget* w) {
+    const Qt::WindowType t = w->windowType();
+    return w->isVisible() && t != Qt::ToolTip && t != Qt::Popup && siempre_encima(w);
+}
+
 }  // namespace
+
+QWidget* ventana_que_pregunta() {
+    if (QWidget* w = QApplication::activeModalWidget()) return w;
+    if (QWidget* w = QApplication::activeWindow(); w && ventana_de_trabajo(w)) return w;
+    // Nothing active (a bare X display, or the activation still moving between two windows):
+    // the window in front is a modal one, then one that stays on top, then any shown one.
+    QWidget* modal = nullptr;
+    QWidget* encima = nullptr;
+    QWidget* visible = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!ventana_de_trabajo(w)) continue;
+        if (w->isModal()) modal = w;
+        if (siempre_encima(w)) encima = w;
+        visible = w;
+    }
+    return modal ? modal : encima ? encima : visible;
+}
+
+void pon_encima_de(QWidget* dialogo, QWidget* ventana) {
+    if (!ventana) return;
+    dialogo->setParent(ventana, dialogo->windowFlags() | Qt::Dialog);
+    // A window that stays on top would cover a plain child dialog on some desktops; so would
+    // any other that the program keeps on top.
+    bool encima = siempre_encima(ventana);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != dialogo && tapa_mensajes(w)) encima = true;
+    if (encima) dialogo->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
 
 void instala_interfaz_escritorio() {
     static MensajesQt qt;
@@ -35,8 +80,8 @@ void instala_interfaz_escritorio() {
 
 Respuesta MensajesQt::mensaje(const QString& texto, Botones botones, Icono icono,
                               const QString& titulo) {
-    QMessageBox caja(icono_qt(icono), titulo, texto, QMessageBox::NoButton,
-                     QApplication::activeWindow());
+    QMessageBox caja(icono_qt(icono), titulo, texto, QMessageBox::NoButton);
+    pon_encima_de(&caja, ventana_que_pregunta());
     // Texts carry names typed by users: never read them as HTML, and keep their line feeds.
     caja.setTextFormat(Qt::PlainText);
     switch (botones) {
@@ -68,6 +113,7 @@ std::optional<QString> MensajesQt::pide_texto(const QString& pregunta, const QSt
                                               const QString& defecto, bool oculto) {
     // A new prompt window for every question, read back once it has closed.
     auto ventana = std::make_unique<frmPreguntaContrasena>();
+    pon_encima_de(ventana.get(), ventana_que_pregunta());
     ventana->setPregunta(pregunta);
     ventana->setTitulo(titulo);
     ventana->setDefecto(defecto);
@@ -82,6 +128,7 @@ std::optional<QString> MensajesQt::pide_serie_numero(const QString& pregunta,
                                                      const QString& serie,
                                                      const QString& numero) {
     auto ventana = std::make_unique<frmPreguntaSerieNumero>();
+    pon_encima_de(ventana.get(), ventana_que_pregunta());
     ventana->setPregunta(pregunta);
     ventana->setTitulo(documento);
     ventana->setDefecto1(serie);

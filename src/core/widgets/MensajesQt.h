@@ -2,6 +2,8 @@
 
 #include "core/base/Mensajes.h"
 
+class QWidget;
+
 namespace tarnex {
 
 // The program's own message interface: Qt dialogs over the active window.
@@ -17,6 +19,13 @@ public:
     void oculta_espera() override;
     void puntero(Puntero p) override;
 };
+
+// The window that raises a message: the modal window in front, else the active one, else the one
+// the program shows in front (nothing may be active on a bare display).
+QWidget* ventana_que_pregunta();
+// Makes `dialogo` a dialog of `ventana` (nullptr: left alone) that stays on top when that window,
+// or any other window of the program, does: a message never hides behind the window it serves.
+void pon_encima_de(QWidget* dialogo, QWidget* ventana);
 
 // Puts the Qt dialogs and the desktop's printer list behind the program's message interface; the
 // program calls it once at start-up.

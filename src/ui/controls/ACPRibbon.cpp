@@ -3,10 +3,12 @@
 #include "core/base/ErrorTarnex.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "ui/controls/AccesibleRibbon.h"
 #include "ui/controls/ColoresControles.h"
 #include "ui/controls/ErroresControles.h"
 #include "ui/controls/ListaImagenes.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFontMetricsF>
@@ -50,6 +52,7 @@ ACPRibbon::ACPRibbon(QWidget* parent) : QWidget(parent) {
     // system's window text, tab captions black.
     colores_ = {0xFFFFFF, 0x000000, 0x000000, colores_sistema::TextoVentana, 0x464646, 0xFFFFFF};
     qApp->installEventFilter(this);
+    instala_accesibilidad_ribbon();
 }
 
 ACPRibbon::~ACPRibbon() {
@@ -113,6 +116,21 @@ void ACPRibbon::Reset() {
     resalte_lanzador_ = false;
     pulsacion_ = {};
     update();
+    avisa_cambio_accesible();
+}
+
+void ACPRibbon::avisa_cambio_accesible() {
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent e(this, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&e);
+}
+
+void ACPRibbon::pulsa_elemento(bool pestana, int indice) {
+    if (pestana) {
+        if (indice >= 0 && indice < diseno_.pestanas.size()) TabMouse_Click(indice);
+    } else if (boton_activo(indice)) {
+        pulsa_boton(indice);
+    }
 }
 
 void ACPRibbon::Refresh() {
@@ -144,6 +162,7 @@ void ACPRibbon::BuildCats() {
     resalte_lanzador_ = false;
     pulsacion_ = {};
     update();
+    avisa_cambio_accesible();
 }
 
 void ACPRibbon::TabMouse_Click(int Index) {

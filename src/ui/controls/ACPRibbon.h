@@ -38,6 +38,9 @@ public:
     Q_INVOKABLE void Reset();
     Q_INVOKABLE void Resize() {}
     void ButtonEnable(const QString& zID, bool zEnable);
+    // What a click on tab `indice` or on button element `indice` of the current tab does (for
+    // assistive technology); a disabled button does nothing.
+    void pulsa_elemento(bool pestana, int indice);
 
     int Theme() const { return tema_; }
     // Any number outside 0 to 2 is kept as 0. Applies the theme's colours and pictures at once;
@@ -101,6 +104,8 @@ private:
 
     void BuildTabs();
     void BuildCats();
+    // Tells assistive technology that the tabs or buttons changed.
+    void avisa_cambio_accesible();
     void aplica_tema(int tema);
     Impacto impacto(const QPointF& pixeles) const;
     void resalta(const Impacto& i);

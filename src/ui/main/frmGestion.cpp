@@ -21,6 +21,7 @@
 #include "ui/main/RibbonPrincipal.h"
 #include "ui/main/SalidaPrograma.h"
 #include "users/BaseUsuarios.h"
+#include "users/NuevaEmpresa.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -172,6 +173,16 @@ bool frmGestion::event(QEvent* e) {
     return QMainWindow::event(e);
 }
 
+void frmGestion::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    // A display without a window manager activates no window: the first show asks all the same.
+    // A run already going, or nothing left to ask, makes the second call end at once.
+    if (!mostrada_) {
+        mostrada_ = true;
+        QMetaObject::invokeMethod(this, "MDIForm_Activate", Qt::QueuedConnection);
+    }
+}
+
 void frmGestion::MDIForm_Activate() {
     mensajes().puntero(Puntero::Normal);
     // A run started while another waits on a modal window ends at once: the first run goes on
@@ -284,12 +295,8 @@ void frmGestion::ejecuta(const QString& nombre) {
             ventana = u"frmEnlaceContabilidad"_s;
     }
     if (nombre == QLatin1String("mnuEmpCrearNueva_Click")) {
-        const QString codigo = primer_codigo_empresa_libre();
-        if (codigo.isEmpty()) {
-            MsgBox(u"No queda ningún código de empresa libre: ya existen las empresas del 1 al 99."_s,
-                   Botones::Aceptar, Icono::Informacion);
-            return;
-        }
+        const QString codigo = codigo_nueva_empresa();
+        if (codigo.isEmpty()) return;
         propiedades.push_back({"AltaRapida", codigo});
     }
     if (!f->aviso_cierre.isEmpty() && cargadas().size() > 2) {

@@ -295,6 +295,7 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
 
@@ -314,6 +315,7 @@ private:
     QLabel* fondo_ = nullptr;
     bool salir_registro_ = false;
     bool en_activacion_ = false;
+    bool mostrada_ = false;
     bool cerrando_ = false;
     QHash<QString, QPointer<QWidget>> compartidas_;
     QPointer<QWidget> ventana_activa_;   // the window that called a detail option

@@ -4,6 +4,8 @@
 #include "ui/controls/ErroresControles.h"
 #include "ui/controls/ListaImagenes.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QDir>
 #include <QSignalSpy>
 #include <QTest>
@@ -383,6 +385,72 @@ TEST_F(RibbonPrueba, SharedPictureListHoldsThirtySixPairs) {
     // The disabled form differs from the enabled one.
     EXPECT_NE(l.ListImage(1).toImage(), l.ListImage(2).toImage());
     EXPECT_THROW(l.ListImage(73), ErrorTarnex);
+}
+
+namespace {
+
+// The accessible children of a ribbon as "role name" texts, a disabled one marked "(no)".
+QStringList vistos(QAccessibleInterface* a) {
+    QStringList l;
+    for (int i = 0; i < a->childCount(); ++i) {
+        QAccessibleInterface* h = a->child(i);
+        l << QString(h->role() == QAccessible::PageTab ? "pestaña " : h->role() == QAccessible::Button ? "botón " : "? ") +
+                 h->text(QAccessible::Name) + (h->state().disabled ? " (no)" : "");
+    }
+    return l;
+}
+
+QAccessibleInterface* hijo(QAccessibleInterface* a, const QString& nombre) {
+    for (int i = 0; i < a->childCount(); ++i)
+        if (a->child(i)->text(QAccessible::Name) == nombre) return a->child(i);
+    return nullptr;
+}
+
+void pulsa_accesible(QAccessibleInterface* a, const QString& nombre) {
+    QAccessibleInterface* h = hijo(a, nombre);
+    ASSERT_NE(h, nullptr) << nombre.toStdString();
+    ASSERT_NE(h->actionInterface(), nullptr);
+    h->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
+
+}  // namespace
+
+// Assistive technology sees the tabs and the buttons of the current tab, named as a person reads
+// them, and pressing one does what a click does; a disabled button cannot be pressed.
+TEST_F(RibbonPrueba, TabsAndButtonsAreAccessibleByTheirCaptionsAndPressable) {
+    VentanaConRibbon v;
+    v.show();
+    v.ribbon->ButtonEnable("&Cancelar", false);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(v.ribbon);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::ToolBar);
+    EXPECT_EQ(vistos(a), QStringList({"pestaña Inicio", "pestaña Datos", "pestaña Otros", "botón Guardar",
+                                      "botón Cancelar (no)", "botón Contar", "botón Primero", "botón Posterior"}));
+    QAccessibleInterface* guardar = hijo(a, "Guardar");
+    EXPECT_EQ(guardar->parent(), a);
+    EXPECT_EQ(a->indexOfChild(guardar), 3);
+    EXPECT_EQ(guardar->text(QAccessible::Description), "Guardar (F9, Ctrl+G)");
+    EXPECT_EQ(guardar->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+              QStringList("Alt+G"));
+    EXPECT_TRUE(QRect(v.ribbon->mapToGlobal(QPoint(0, 0)), v.ribbon->size()).contains(guardar->rect()));
+    EXPECT_EQ(a->childAt(guardar->rect().center().x(), guardar->rect().center().y()), guardar);
+    EXPECT_TRUE(hijo(a, "Cancelar")->actionInterface()->actionNames().isEmpty());
+
+    pulsa_accesible(a, "Guardar");
+    pulsa_accesible(a, "Cancelar");
+    pulsa_accesible(a, "Contar");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(v.clics, QStringList("0|&Guardar"));
+    EXPECT_EQ(v.cuentas, 1);
+
+    // Another tab brings its own buttons, line breaks read as blanks.
+    pulsa_accesible(a, "Datos");
+    EXPECT_EQ(v.ribbon->pestana_seleccionada(), 1);
+    EXPECT_TRUE(hijo(a, "Datos")->state().selected);
+    EXPECT_EQ(vistos(a), QStringList({"pestaña Inicio", "pestaña Datos", "pestaña Otros", "botón Nuevo Documento",
+                                      "botón Otra página"}));
+    EXPECT_EQ(guardar->text(QAccessible::Name), "Nuevo Documento");   // a place, not a caption
+    EXPECT_FALSE(hijo(a, "Guardar"));
 }
 
 #include "test_ribbon.moc"

@@ -16,6 +16,8 @@
 #include "ui/main/frmGestion.h"
 #include "schema/PasoEsquema.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -290,6 +292,43 @@ TEST_F(Principal, EveryButtonOfEveryPageOpensItsWindowOrSaysItIsNotBuilt) {
     }
     principal().mnuVenOrganizar_Click();
     EXPECT_EQ(principal().ventanas_cargadas(), QStringList({"frmGestion"}));
+}
+
+namespace {
+
+// The first interface of that role and name under `raiz`, depth first, as a screen reader or an
+// automation tool walks the window.
+QAccessibleInterface* busca_accesible(QAccessibleInterface* raiz, QAccessible::Role rol, const QString& nombre) {
+    if (!raiz) return nullptr;
+    if (raiz->role() == rol && raiz->text(QAccessible::Name) == nombre) return raiz;
+    for (int i = 0; i < raiz->childCount(); ++i)
+        if (QAccessibleInterface* h = busca_accesible(raiz->child(i), rol, nombre)) return h;
+    return nullptr;
+}
+
+}  // namespace
+
+// The main window's commands are reached by name from the window down, without coordinates: a
+// tab, then its button.
+TEST_F(Principal, RibbonCommandsAreAccessibleButtonsFoundAndPressedFromTheMainWindow) {
+    crea_empresa("01.MDB");
+    principal().Ribbon0();
+    principal().show();
+    QAccessibleInterface* ventana = QAccessible::queryAccessibleInterface(&principal());
+    auto pulsa = [](QAccessibleInterface* i) {
+        ASSERT_NE(i, nullptr);
+        i->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+    EXPECT_EQ(busca_accesible(ventana, QAccessible::Button, "4. Clientes"), nullptr);   // another tab
+    pulsa(busca_accesible(ventana, QAccessible::PageTab, "Fichero"));
+    EXPECT_NE(busca_accesible(ventana, QAccessible::Button, "4. Clientes"), nullptr);
+    pulsa(busca_accesible(ventana, QAccessible::PageTab, "Ventas"));
+    ASSERT_NE(busca_accesible(ventana, QAccessible::Button, "6. Facturas de Venta Periodica"), nullptr);
+    pulsa(busca_accesible(ventana, QAccessible::Button, "6. Facturas de Venta"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(abiertas().size(), 1u);
+    EXPECT_EQ(abiertas()[0].ventana, "frmFacVentas");
+    EXPECT_EQ(abiertas()[0].propiedades, QStringList("NombreDocumento=Facturas de Venta"));
 }
 
 TEST_F(Principal, ARefusedRightSaysSoAndOpensNothing) {
