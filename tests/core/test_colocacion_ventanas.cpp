@@ -32,6 +32,18 @@ TEST(ColocacionVentanas, FrameIsKeptInsideTheAvailableArea) {
 
 class VentanaColocada : public tarnex::pruebas::PruebaTarnex {};
 
+// Builds itself at its first showing, taller than the screen.
+class CreceAlMostrarse : public QWidget {
+protected:
+    void showEvent(QShowEvent* e) override {
+        QWidget::showEvent(e);
+        if (layout()) return;
+        (new QVBoxLayout(this))->addWidget(new QLineEdit);
+        const QRect zona = QGuiApplication::primaryScreen()->availableGeometry();
+        resize(zona.width(), zona.height() + 400);
+    }
+};
+
 TEST_F(VentanaColocada, CentringALargeWindowKeepsItsTitleBarOnTheScreen) {
     const QRect zona = QGuiApplication::primaryScreen()->availableGeometry();
     auto w = std::make_unique<QWidget>();
@@ -45,10 +57,8 @@ TEST_F(VentanaColocada, CentringALargeWindowKeepsItsTitleBarOnTheScreen) {
     EXPECT_LE(w->height(), zona.height());
     EXPECT_LE(w->width(), zona.width());
 
-    // Shown through the program's routine: cut to the screen too.
-    auto v = std::make_unique<QWidget>();
-    (new QVBoxLayout(v.get()))->addWidget(new QLineEdit);
-    v->resize(zona.width(), zona.height() + 400);
+    // Shown through the program's routine, also when the window takes its size as it is shown.
+    auto v = std::make_unique<CreceAlMostrarse>();
     muestra_ventana(v.get(), false);
     v->setAttribute(Qt::WA_DeleteOnClose, false);
     EXPECT_LE(v->height(), zona.height());

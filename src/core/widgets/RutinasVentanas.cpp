@@ -43,7 +43,8 @@ private:
 };
 
 // The decoration the window manager puts around a window: what it put around this one when it
-// was shown before, else around the main window, else a usual title bar and border.
+// was shown before, else around the main window (unless maximized, which drops the borders), else
+// a usual title bar and border.
 QMargins bordes_ventana(const QWidget* ventana) {
     auto bordes = [](const QWidget* w) {
         const QRect marco = w->frameGeometry();
@@ -54,6 +55,7 @@ QMargins bordes_ventana(const QWidget* ventana) {
     if (ventana->isVisible() && ventana->frameGeometry() != ventana->geometry()) return bordes(ventana);
     const QWidget* principal = qobject_cast<QWidget*>(estado().FormularioPrincipal.data());
     if (principal && principal != ventana && principal->isVisible() &&
+        !(principal->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&
         principal->frameGeometry() != principal->geometry())
         return bordes(principal);
     return QMargins(4, 30, 4, 4);
@@ -88,7 +90,7 @@ void encaja_en_pantalla(QWidget* ventana) {
     if (!zona.isValid()) return;
     const QMargins bordes = bordes_ventana(ventana);
     const QRect marco = QRect(ventana->pos(), ventana->size().grownBy(bordes));
-    const bool colocada = ventana->testAttribute(Qt::WA_Moved) || ventana->isVisible();
+    const bool colocada = ventana->testAttribute(Qt::WA_Moved);
     if (!colocada && marco.width() <= zona.width() && marco.height() <= zona.height()) return;
     QRect destino = marco;
     // Never placed and too large: centred, then cut to the screen.
@@ -194,7 +196,10 @@ void muestra_ventana(QWidget* ventana, bool modal) {
     encaja_en_pantalla(ventana);
     if (!modal) {
         ventana->setAttribute(Qt::WA_DeleteOnClose, true);
+        QPointer<QWidget> mostrada = ventana;
         ventana->show();
+        // Again once shown: some windows build themselves, and take their size, when first shown.
+        if (mostrada) encaja_en_pantalla(ventana);
         return;
     }
     ventana->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -208,6 +213,7 @@ void muestra_ventana(QWidget* ventana, bool modal) {
     QObject::connect(ventana, &QObject::destroyed, &bucle, &QEventLoop::quit);
     ventana->setWindowModality(Qt::ApplicationModal);
     ventana->show();
+    if (vigilada) encaja_en_pantalla(ventana);
     if (vigilada && vigilada->isVisible()) bucle.exec(QEventLoop::DialogExec);
     if (vigilada) vigilada->removeEventFilter(&vigilante);
 }
