@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -198,8 +199,13 @@ void muestra_ventana(QWidget* ventana, bool modal) {
         ventana->setAttribute(Qt::WA_DeleteOnClose, true);
         QPointer<QWidget> mostrada = ventana;
         ventana->show();
-        // Again once shown: some windows build themselves, and take their size, when first shown.
+        // Again once shown: some windows build themselves, and take their size, when first shown;
+        // and once more when the window manager has taken the window, which may give it back the
+        // size it had when it was mapped.
         if (mostrada) encaja_en_pantalla(ventana);
+        QTimer::singleShot(0, ventana, [mostrada] {
+            if (mostrada) encaja_en_pantalla(mostrada);
+        });
         return;
     }
     ventana->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -213,7 +219,12 @@ void muestra_ventana(QWidget* ventana, bool modal) {
     QObject::connect(ventana, &QObject::destroyed, &bucle, &QEventLoop::quit);
     ventana->setWindowModality(Qt::ApplicationModal);
     ventana->show();
-    if (vigilada) encaja_en_pantalla(ventana);
+    if (vigilada) {
+        encaja_en_pantalla(ventana);
+        QTimer::singleShot(0, ventana, [vigilada] {
+            if (vigilada) encaja_en_pantalla(vigilada);
+        });
+    }
     if (vigilada && vigilada->isVisible()) bucle.exec(QEventLoop::DialogExec);
     if (vigilada) vigilada->removeEventFilter(&vigilante);
 }
