@@ -43,10 +43,15 @@ private:
     QEventLoop* bucle_;
 };
 
-// The decoration the window manager puts around a window: what it put around this one when it
-// was shown before, else around the main window (unless maximized, which drops the borders), else
-// a usual title bar and border.
+// The decoration the window manager puts around a window: none for a frameless one; what it put
+// around this one when it was shown before, else around the main window (unless maximized, which
+// drops the borders), else a usual title bar and border.
 QMargins bordes_ventana(const QWidget* ventana) {
+    const Qt::WindowFlags f = ventana->windowFlags();
+    const Qt::WindowType tipo = ventana->windowType();
+    if ((f & Qt::FramelessWindowHint) || tipo == Qt::Popup || tipo == Qt::ToolTip ||
+        tipo == Qt::SplashScreen)
+        return {};
     auto bordes = [](const QWidget* w) {
         const QRect marco = w->frameGeometry();
         const QRect dentro = w->geometry();
