@@ -286,5 +286,28 @@ TEST_F(Clientes, OptionPasswordIsAskedOnceARunAndNeverRemembered) {
     EXPECT_TRUE(GetSetting("Opciones", "UltimaPwd0").isEmpty());
 }
 
+TEST_F(Clientes, CountryIsStoredAsShownFromTheFirstSave) {
+    frmClientes& v = abre_ventana();
+    auto guardado = [](const char* campo) {
+        return base_datos_empresa()
+            .valor_consulta(QStringLiteral("SELECT [%1] FROM Clientes WHERE Codigo = 1").arg(campo))
+            .toString();
+    };
+    // Nothing chosen: Spain, by name as well as by code.
+    teclea(Qt::Key_F2);
+    v.campo(1)->setText("ACME");
+    v.campo(13)->setText("B12345678");
+    teclea(Qt::Key_F9);
+    ASSERT_FALSE(v.creando());
+    EXPECT_EQ(v.campo(7)->text(), "España");
+    EXPECT_EQ(guardado("Pais"), "España");
+    EXPECT_EQ(guardado("PaisAlfa2"), "ES");
+
+    // A country name typed by the user is kept.
+    v.campo(7)->setText("Reino de España");
+    teclea(Qt::Key_F9);
+    EXPECT_EQ(guardado("Pais"), "Reino de España");
+}
+
 }  // namespace
 }  // namespace tarnex::pruebas

@@ -34,6 +34,12 @@ void registra_ventana(const QString& nombre, FabricaVentana fabrica) {
 
 bool ventana_registrada(const QString& nombre) { return registro().contains(nombre); }
 
+QStringList ventanas_registradas() {
+    QStringList r = registro().keys();
+    r.sort();
+    return r;
+}
+
 void borra_registro_ventanas() { registro().clear(); }
 
 QWidget* crea_ventana(const QString& nombre) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QWidget>
 #include <functional>
@@ -14,6 +15,8 @@ using FabricaVentana = std::function<QWidget*()>;
 
 void registra_ventana(const QString& nombre, FabricaVentana fabrica);
 bool ventana_registrada(const QString& nombre);
+// Every registered name, sorted.
+QStringList ventanas_registradas();
 // Forgets every registration (tests).
 void borra_registro_ventanas();
 

@@ -6,6 +6,8 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QMargins>
+#include <QRect>
 #include <QDialog>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -13,8 +15,12 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
+#include <QTimer>
 #include <QTextEdit>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace tarnex {
 
@@ -37,24 +43,97 @@ private:
     QEventLoop* bucle_;
 };
 
+// The decoration the window manager puts around a window: none for a frameless one; what it put
+// around this one when it was shown before, else around the main window (unless maximized, which
+// drops the borders), else a usual title bar and border.
+QMargins bordes_ventana(const QWidget* ventana) {
+    const Qt::WindowFlags f = ventana->windowFlags();
+    const Qt::WindowType tipo = ventana->windowType();
+    if ((f & Qt::FramelessWindowHint) || tipo == Qt::Popup || tipo == Qt::ToolTip ||
+        tipo == Qt::SplashScreen)
+        return {};
+    auto bordes = [](const QWidget* w) {
+        const QRect marco = w->frameGeometry();
+        const QRect dentro = w->geometry();
+        return QMargins(dentro.left() - marco.left(), dentro.top() - marco.top(),
+                        marco.right() - dentro.right(), marco.bottom() - dentro.bottom());
+    };
+    if (ventana->isVisible() && ventana->frameGeometry() != ventana->geometry()) return bordes(ventana);
+    const QWidget* principal = qobject_cast<QWidget*>(estado().FormularioPrincipal.data());
+    if (principal && principal != ventana && principal->isVisible() &&
+        !(principal->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&
+        principal->frameGeometry() != principal->geometry())
+        return bordes(principal);
+    return QMargins(4, 30, 4, 4);
+}
+
+QRect zona_disponible(const QWidget* ventana) {
+    const QScreen* pantalla = ventana->screen();
+    if (!pantalla) pantalla = QGuiApplication::primaryScreen();
+    return pantalla ? pantalla->availableGeometry() : QRect();
+}
+
+// Gives the window the frame `marco` (title bar included).
+void pon_marco(QWidget* ventana, const QRect& marco, const QMargins& bordes) {
+    const QSize dentro = marco.marginsRemoved(bordes).size();
+    if (dentro != ventana->size()) ventana->resize(dentro);
+    ventana->move(marco.topLeft());
+}
+
 }  // namespace
+
+QRect marco_en_pantalla(const QRect& marco, const QSize& minimo, const QRect& zona) {
+    if (!zona.isValid()) return marco;
+    const QSize tamano = marco.size().boundedTo(zona.size()).expandedTo(minimo);
+    const int x = std::max(zona.left(), std::min(marco.left(), zona.right() + 1 - tamano.width()));
+    const int y = std::max(zona.top(), std::min(marco.top(), zona.bottom() + 1 - tamano.height()));
+    return QRect(QPoint(x, y), tamano);
+}
+
+void encaja_en_pantalla(QWidget* ventana) {
+    if (!ventana || !ventana->isWindow()) return;
+    const QRect zona = zona_disponible(ventana);
+    if (!zona.isValid()) return;
+    const QMargins bordes = bordes_ventana(ventana);
+    const QRect marco = QRect(ventana->pos(), ventana->size().grownBy(bordes));
+    const bool colocada = ventana->testAttribute(Qt::WA_Moved);
+    if (!colocada && marco.width() <= zona.width() && marco.height() <= zona.height()) return;
+    QRect destino = marco;
+    // Never placed and too large: centred, then cut to the screen.
+    if (!colocada) destino.moveCenter(zona.center());
+    destino = marco_en_pantalla(destino, ventana->minimumSize().grownBy(bordes), zona);
+    if (destino != marco) pon_marco(ventana, destino, bordes);
+}
 
 void centra_formulario(QWidget* ventana, bool sobre_principal) {
     if (!ventana) return;
-    QRect zona;
+    const QRect pantalla = zona_disponible(ventana);
+    QRect zona = pantalla;
     QWidget* principal = qobject_cast<QWidget*>(estado().FormularioPrincipal.data());
     if (sobre_principal && principal && principal != ventana) {
         // The inner area of the main window, in screen coordinates.
         zona = QRect(principal->mapToGlobal(QPoint(0, 0)), principal->size());
-    } else {
-        const QScreen* pantalla = ventana->screen();
-        if (!pantalla) pantalla = QGuiApplication::primaryScreen();
-        if (!pantalla) return;
-        zona = pantalla->geometry();
+        if (pantalla.isValid()) zona = zona.intersected(pantalla);
     }
-    const QSize tamano = ventana->isVisible() ? ventana->frameGeometry().size() : ventana->size();
-    ventana->move(zona.left() + (zona.width() - tamano.width()) / 2,
-                  zona.top() + (zona.height() - tamano.height()) / 2);
+    if (!zona.isValid()) return;
+    const QMargins bordes = bordes_ventana(ventana);
+    QRect marco(QPoint(0, 0), ventana->size().grownBy(bordes));
+    marco.moveTo(zona.left() + (zona.width() - marco.width()) / 2,
+                 zona.top() + (zona.height() - marco.height()) / 2);
+    if (pantalla.isValid()) marco = marco_en_pantalla(marco, ventana->minimumSize().grownBy(bordes), pantalla);
+    pon_marco(ventana, marco, bordes);
+}
+
+QScrollArea* pagina_desplazable(QWidget* pagina) {
+    auto* area = new QScrollArea;
+    area->setObjectName(pagina->objectName().isEmpty() ? QString()
+                                                       : pagina->objectName() + QStringLiteral("Desplazable"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(pagina);
+    // The page's own background shows through, not the scroll area's.
+    area->viewport()->setAutoFillBackground(false);
+    return area;
 }
 
 int tecla_entera(int tecla) {
@@ -120,9 +199,18 @@ int codigo_tecla(const QKeyEvent* evento) {
 }
 
 void muestra_ventana(QWidget* ventana, bool modal) {
+    encaja_en_pantalla(ventana);
     if (!modal) {
         ventana->setAttribute(Qt::WA_DeleteOnClose, true);
+        QPointer<QWidget> mostrada = ventana;
         ventana->show();
+        // Again once shown: some windows build themselves, and take their size, when first shown;
+        // and once more when the window manager has taken the window, which may give it back the
+        // size it had when it was mapped.
+        if (mostrada) encaja_en_pantalla(ventana);
+        QTimer::singleShot(0, ventana, [mostrada] {
+            if (mostrada) encaja_en_pantalla(mostrada);
+        });
         return;
     }
     ventana->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -136,6 +224,12 @@ void muestra_ventana(QWidget* ventana, bool modal) {
     QObject::connect(ventana, &QObject::destroyed, &bucle, &QEventLoop::quit);
     ventana->setWindowModality(Qt::ApplicationModal);
     ventana->show();
+    if (vigilada) {
+        encaja_en_pantalla(ventana);
+        QTimer::singleShot(0, ventana, [vigilada] {
+            if (vigilada) encaja_en_pantalla(vigilada);
+        });
+    }
     if (vigilada && vigilada->isVisible()) bucle.exec(QEventLoop::DialogExec);
     if (vigilada) vigilada->removeEventFilter(&vigilante);
 }

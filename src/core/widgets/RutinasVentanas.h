@@ -1,18 +1,35 @@
 #pragma once
 
+#include <QScrollArea>
 #include <QString>
 
 class QKeyEvent;
+class QRect;
+class QSize;
 class QWidget;
 
 namespace tarnex {
 
 // Gestures shared by every record and prompt window.
 
-// Moves the window, size unchanged, so that it stands in the middle of the main window's inner area
-// (`sobre_principal`, when there is a main window) or of the screen. A window larger than the area
-// gets a negative offset, applied as it is.
+// Moves the window so that it stands in the middle of the main window's inner area
+// (`sobre_principal`, when there is a main window) or of the screen, always inside the screen's
+// available area (title bar on screen); a window taller or wider than that area is made smaller,
+// down to its minimum size.
 void centra_formulario(QWidget* ventana, bool sobre_principal);
+
+// Where a window goes on a screen whose available area is `zona`: `marco` (its frame, title bar
+// included) cut to the area, never below `minimo`, and moved inside it; a frame that still does
+// not fit keeps its top left corner in the area, so that the title bar can be reached.
+QRect marco_en_pantalla(const QRect& marco, const QSize& minimo, const QRect& zona);
+
+// A window about to be shown fits its screen's available area (see marco_en_pantalla); a window
+// that was never placed keeps the position its window manager gives it when it already fits.
+void encaja_en_pantalla(QWidget* ventana);
+
+// A record page that may be taller or wider than the window: inside a frameless scroll area
+// whose contents stretch with it, so that every field can be reached.
+QScrollArea* pagina_desplazable(QWidget* pagina);
 
 // Key filter of whole-number fields: digits and control keys pass; the blank, punctuation up to
 // "/" and everything above "9" are swallowed (0).

@@ -352,8 +352,8 @@ void frmArticulos::construye() {
     // The two tab strips.
     tabFichero = new QTabWidget;
     tabFichero->setObjectName(QStringLiteral("tabFichero"));
-    tabFichero->addTab(construye_general(), QStringLiteral("&1. General"));
-    tabFichero->addTab(construye_varios(), QStringLiteral("&2. Varios"));
+    tabFichero->addTab(pagina_desplazable(construye_general()), QStringLiteral("&1. General"));
+    tabFichero->addTab(pagina_desplazable(construye_varios()), QStringLiteral("&2. Varios"));
     construye_paginas();
     connect(tabFichero, &QTabWidget::currentChanged, this, &frmArticulos::pestana_elegida);
 

@@ -162,6 +162,18 @@ QString nombre_pais_de_entrada(const QString& entrada) {
     return p < 0 ? QString() : entrada.mid(p + 2);
 }
 
+void completa_pais_cliente(QVariantMap& valores, const QStringList& entradas_pais) {
+    const QString pais = QStringLiteral("Pais");
+    if (!valores.value(pais).toString().isEmpty()) return;
+    const QString codigo = valores.value(QStringLiteral("PaisAlfa2")).toString();
+    if (codigo.isEmpty()) return;
+    for (const QString& entrada : entradas_pais)
+        if (codigo_pais_de_entrada(entrada) == codigo) {
+            valores.insert(pais, nombre_pais_de_entrada(entrada));
+            return;
+        }
+}
+
 QString codigo_lista_cliente(qint64 codigo) {
     return formatea(QVariant(codigo), std::nullopt, 6, true);
 }

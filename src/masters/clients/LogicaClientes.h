@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 #include <optional>
 #include <vector>
 
@@ -47,6 +48,9 @@ QString valor_tipo_documento(int posicion);
 // The code part of a country entry "ES - España" ("ES"), and its name part.
 QString codigo_pais_de_entrada(const QString& entrada);
 QString nombre_pais_de_entrada(const QString& entrada);
+// A record about to be stored with no country name (`Pais`) takes the name that the country list
+// gives its code (`PaisAlfa2`), which is what the window shows once the record is saved.
+void completa_pais_cliente(QVariantMap& valores, const QStringList& entradas_pais);
 
 // The list row text of a client code: six digits with leading zeros.
 QString codigo_lista_cliente(qint64 codigo);

@@ -277,14 +277,14 @@ void frmClientes::construye() {
     connect(cmbOpcionesCliDetalle, &QComboBox::activated, this, [](int i) {
         if (i > 0) muestra_ventana_no_disponible();
     });
-    tabFichero->addTab(general, QStringLiteral("&1. General"));
+    tabFichero->addTab(pagina_desplazable(general), QStringLiteral("&1. General"));
 
     QWidget* comercial = pagina_campos(static_cast<int>(LugarCampo::Comercial));
     auto* cmdCalculoIban = new QPushButton(QStringLiteral("Calcular IBAN"), comercial);
     cmdCalculoIban->setObjectName(QStringLiteral("cmdCalculoIban"));
     static_cast<QGridLayout*>(comercial->layout())->addWidget(cmdCalculoIban, 60, 4);
     connect(cmdCalculoIban, &QPushButton::clicked, this, &frmClientes::calcula_iban);
-    tabFichero->addTab(comercial, QStringLiteral("&2. Comercial"));
+    tabFichero->addTab(pagina_desplazable(comercial), QStringLiteral("&2. Comercial"));
 
     auto* varios = new QWidget;
     auto* v = new QVBoxLayout(varios);
@@ -294,7 +294,7 @@ void frmClientes::construye() {
     v->addWidget(envio);
     v->addWidget(pagina_campos(static_cast<int>(LugarCampo::Varios)));
     v->addWidget(pagina_campos(static_cast<int>(LugarCampo::Libres)));
-    tabFichero->addTab(varios, QStringLiteral("&3. Varios"));
+    tabFichero->addTab(pagina_desplazable(varios), QStringLiteral("&3. Varios"));
 
     // Works.
     auto* obras = new QWidget;
@@ -625,6 +625,9 @@ QVariantMap frmClientes::lee_campos() const {
     r.insert(QStringLiteral("Intracomunitario"), chkIntra->isChecked());
     r.insert(QStringLiteral("Inactivo"), ChkInactivo->isChecked());
     r.insert(QStringLiteral("TipoDocumento"), valor_tipo_documento(cmbTipoDocumento->currentIndex()));
+    QStringList paises;
+    for (int i = 1; i < CmbPais->count(); ++i) paises << CmbPais->itemText(i);
+    completa_pais_cliente(r, paises);
     return r;
 }
 

@@ -355,7 +355,7 @@ void frmProveedores::construye() {
     gl->setRowStretch(fila + 1, 1);
     habilitables_ << ImagenProveedor << cmbOpcionesProDetalle;
     connect(cmbOpcionesProDetalle, &QComboBox::activated, this, &frmProveedores::opcion_detalle);
-    tabFichero->addTab(general, QStringLiteral("&1. General"));
+    tabFichero->addTab(pagina_desplazable(general), QStringLiteral("&1. General"));
 
     // 2. Comercial: the bank data.
     auto* comercial = new QWidget;
@@ -400,7 +400,7 @@ void frmProveedores::construye() {
     connect(cmdCalculoIban, &QPushButton::clicked, this, &frmProveedores::calcula_iban);
     vc->addWidget(bancos);
     vc->addStretch();
-    tabFichero->addTab(comercial, QStringLiteral("&2. Comercial"));
+    tabFichero->addTab(pagina_desplazable(comercial), QStringLiteral("&2. Comercial"));
 
     // 3. Varios.
     auto* varios = new QWidget;
@@ -414,7 +414,7 @@ void frmProveedores::construye() {
     vv->addWidget(caja_campos(static_cast<int>(LugarProveedor::Varios), QStringLiteral("Varios")));
     vv->addWidget(caja_campos(static_cast<int>(LugarProveedor::Libres), QStringLiteral("Campos Libres")));
     vv->addStretch();
-    tabFichero->addTab(varios, QStringLiteral("&3. Varios"));
+    tabFichero->addTab(pagina_desplazable(varios), QStringLiteral("&3. Varios"));
 
     // The date range and the other companies of the analysis tabs.
     auto rango = [this](QWidget* padre, QHBoxLayout* h, int chk, int desde, int hasta,

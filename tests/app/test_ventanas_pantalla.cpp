@@ -1,0 +1,129 @@
+#include "PruebaTarnex.h"
+
+#include "app/RegistroPrograma.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/data/ModBasedatos.h"
+#include "core/services/AperturaEmpresa.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "schema/PasoEsquema.h"
+#include "schema/PlantillaEmpresa.h"
+#include "ui/main/ComandosPrincipal.h"
+#include "users/BaseUsuarios.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+
+using namespace tarnex;
+using namespace tarnex::pruebas;
+
+namespace {
+
+// A 1366x768 screen less a panel.
+constexpr QSize kPantalla(1366, 728);
+
+// The smallest size the window lets itself be given.
+QSize minimo(QWidget* w) {
+    if (QLayout* l = w->layout()) l->activate();
+    QSize m = w->minimumSize();
+    if (!w->layout() || w->layout()->sizeConstraint() != QLayout::SetNoConstraint)
+        m = m.expandedTo(w->minimumSizeHint());
+    return m;
+}
+
+// The program as it starts: every area registered, the Supervisor, and a company made from the
+// program's own template, open.
+class VentanasPantalla : public PruebaTarnex {
+protected:
+    void SetUp() override {
+        PruebaTarnex::SetUp();
+        vacia_cadena();
+        borra_registro_ventanas();
+        registra_programa();
+        msg.responde_texto(QStringLiteral("clave"));
+        msg.responde_texto(QStringLiteral("clave"));
+        ASSERT_TRUE(prepara_base_usuarios());
+        estado().UsuarioActual = QString::fromLatin1(UsuarioSupervisor);
+        ASSERT_TRUE(escribe_modelo(ruta(QStringLiteral("01.MDB"))));
+        estado().FicheroEmpresa = QStringLiteral("01.MDB");
+        abre_empresa();
+        msg.limpia();
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets()) delete w;
+        cierra_base_datos_auxiliar();
+        borra_registro_ventanas();
+        vacia_cadena();
+        PruebaTarnex::TearDown();
+    }
+};
+
+// Each registered window once as it is created by name, and once more for each set of properties
+// that a command of the main window hands it (a document window per document kind).
+struct Apertura {
+    QString ventana;
+    std::vector<PropiedadComando> propiedades;
+    QString nombre() const {
+        QString n = ventana;
+        for (const PropiedadComando& p : propiedades)
+            n += QStringLiteral(" %1=%2").arg(QString::fromLatin1(p.nombre), p.valor.toString());
+        return n;
+    }
+};
+
+std::vector<Apertura> aperturas() {
+    std::vector<Apertura> r;
+    QSet<QString> vistas;
+    for (const QString& v : ventanas_registradas()) r.push_back({v, {}});
+    for (const FilaComando& f : filas_comandos()) {
+        const Apertura a{QString::fromLatin1(f.ventana), f.propiedades};
+        if (a.propiedades.empty() || !ventana_registrada(a.ventana) || vistas.contains(a.nombre()))
+            continue;
+        vistas.insert(a.nombre());
+        r.push_back(a);
+    }
+    return r;
+}
+
+TEST_F(VentanasPantalla, EveryRegisteredWindowFitsTheScreen) {
+    const std::vector<Apertura> casos = aperturas();
+    QStringList nombres;
+    for (const Apertura& a : casos) nombres << a.nombre();
+    ASSERT_TRUE(nombres.contains(QStringLiteral("frmClientes")));
+    ASSERT_TRUE(nombres.contains(QStringLiteral("frmFacVentas NombreDocumento=Facturas de Venta")));
+    QStringList grandes;
+    for (const Apertura& a : casos) {
+        SCOPED_TRACE(a.nombre().toStdString());
+        QPointer<QWidget> w;
+        try {
+            w = crea_ventana(a.ventana);
+            for (const PropiedadComando& p : a.propiedades)
+                fija_propiedad(w, QString::fromLatin1(p.nombre), p.valor);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "could not be opened: " << e.what();
+            delete w.data();
+            continue;
+        }
+        // A question a window asks while it opens is answered by closing it.
+        QTimer cierra_modales;
+        QObject::connect(&cierra_modales, &QTimer::timeout, [&w] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (m && m != w) m->close();
+        });
+        cierra_modales.start(50);
+        w->show();
+        QApplication::processEvents();
+        if (!w) continue;  // closed itself: nothing to show in a new company
+        const QSize m = minimo(w);
+        if (m.width() > kPantalla.width() || m.height() > kPantalla.height())
+            grandes << QStringLiteral("%1 %2x%3").arg(a.nombre()).arg(m.width()).arg(m.height());
+        w->hide();
+        delete w.data();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(grandes.isEmpty()) << "larger than 1366x728: " << grandes.join(", ").toStdString();
+}
+
+}  // namespace
