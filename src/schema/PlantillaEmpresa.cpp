@@ -136,6 +136,7 @@ bool escribe_modelo(const QString& fichero) {
         {
             auto bd = BaseDatos::crea(temporal);
             crea_tablas_base(*bd);
+            inserta_filas_plantilla(*bd);
             crea_registro_si_falta(*bd);
             bd->Close();
         }
