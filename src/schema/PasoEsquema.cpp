@@ -185,31 +185,14 @@ bool ComprobarEstructuraBaseDatos(const QString& fichero, OpcionesCadena opcione
         muestra_error(e);
         return false;
     }
-    // The template is a new file that nobody else opens: its steps share one connection and one
-    // transaction (each step a savepoint of it), so that its schema is read and the file synced
-    // once rather than at every step.
-    std::shared_ptr<BaseDatos> comun;
-    if (opciones.plantilla) {
-        comun = BaseDatos::abre(f);
-        comun->BeginTrans();
-    }
-    bool completa = true;
     for (const PasoEsquema& p : cadena_actualizacion()) {
         try {
             ejecuta_paso(p, f, opciones.plantilla);
         } catch (...) {
-            completa = false;  // a step under the policy Ninguna ends the chain without a word
-            break;
+            return false;  // a step under the policy Ninguna ends the chain without a word
         }
     }
-    if (comun) {
-        if (completa)
-            comun->CommitTrans();
-        else
-            comun->Rollback();
-        comun->Close();
-    }
-    return completa;
+    return true;
 }
 
 }  // namespace tarnex
