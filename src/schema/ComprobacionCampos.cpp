@@ -27,6 +27,8 @@ DefIndice primario(const QString& nombre, QStringList campos) {
 // A company file of an old format is told by its article code of 13: it is compacted into the
 // current format (a copy "COPIA_" + name is kept), while nothing holds the file.
 void conversion_formato_antiguo(ContextoPaso& ctx) {
+    // The template is written new, in the current format, and held open by its writer.
+    if (ctx.plantilla()) return;
     BaseDatos& bd = ctx.bd();
     if (!bd.existe_tabla(QStringLiteral("Articulos"))) return;
     const DefTabla t = bd.definicion_tabla(QStringLiteral("Articulos"));

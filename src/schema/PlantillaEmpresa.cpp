@@ -97,8 +97,8 @@ bool escribe_base_actualizacion(const QString& fichero,
             Transaccion tr(*bd);
             crea_tablas(*bd);
             for (const FormatosPredeterminados& f : formatos) f.escribe(*bd);
-            tr.confirma();
             fija_version(*bd);
+            tr.confirma();
             bd->Close();
         }
         return pon_en_su_sitio(temporal, destino);
@@ -130,22 +130,26 @@ bool escribe_modelo(const QString& fichero) {
     const QString copia = QFileInfo(destino).absolutePath() + QStringLiteral("/COPIA_NUEVO_") + nombre;
     borra_base(temporal);
     try {
+        bool completo = false;
         {
+            // A new file that nobody else opens: the base tables and every step share this
+            // connection and one transaction (each step a savepoint of it), so that the schema
+            // is read and the file synced once rather than at every step.
             auto bd = BaseDatos::crea(temporal);
+            Transaccion tr(*bd);
             crea_tablas_base(*bd);
+            inserta_filas_plantilla(*bd);
             crea_registro_si_falta(*bd);
-            bd->Close();
+            OpcionesCadena opciones;
+            opciones.plantilla = true;
+            completo = ComprobarEstructuraBaseDatos(temporal, opciones) &&
+                       claves_pendientes(*bd).isEmpty();
+            if (completo) {
+                fija_version(*bd);
+                tr.confirma();
+            }
         }
-        OpcionesCadena opciones;
-        opciones.plantilla = true;
-        bool completo = ComprobarEstructuraBaseDatos(temporal, opciones);
         borra_base(copia);
-        if (completo) {
-            auto bd = BaseDatos::abre(temporal);
-            completo = claves_pendientes(*bd).isEmpty();
-            if (completo) fija_version(*bd);
-            bd->Close();
-        }
         if (!completo) {
             borra_base(temporal);
             return false;

@@ -232,4 +232,23 @@ void crea_tablas_base(BaseDatos& bd) {
     tr.confirma();
 }
 
+void inserta_filas_plantilla(BaseDatos& bd) {
+    struct Tipo {
+        int codigo;
+        const char* nombre;
+        double iva, recargo;
+    };
+    // In code order: opening a company reads the first four into its tax slots.
+    static const Tipo tipos[] = {{1, "General", 21, 5.2},
+                                 {2, "Reducido", 10, 1.4},
+                                 {3, "Superreducido", 4, 0.5},
+                                 {4, "Exento", 0, 0}};
+    Transaccion tr(bd);
+    for (const Tipo& t : tipos)
+        bd.Execute(QStringLiteral("INSERT INTO [Tipos de Impuestos] (Codigo, Nombre, IVA, Recargo) "
+                                  "VALUES (?, ?, ?, ?)"),
+                   {t.codigo, QString::fromUtf8(t.nombre), t.iva, t.recargo});
+    tr.confirma();
+}
+
 }  // namespace tarnex

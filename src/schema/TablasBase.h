@@ -14,7 +14,7 @@ namespace tarnex {
 
 // Version of the base tables. Raise it whenever a base table changes, so that the template
 // company is written again.
-inline constexpr int VersionTablasBase = 9;
+inline constexpr int VersionTablasBase = 10;
 
 // The ten document kinds whose headers and lines are base tables, in the chain's order.
 QStringList tipos_documento_base();
@@ -29,5 +29,10 @@ void registra_tabla_base(const DefTabla& tabla);
 // Creates the base tables in an empty file, with the one row of [Datos Empresa] and of
 // [Tabla Descuentos]. One transaction.
 void crea_tablas_base(BaseDatos& bd);
+
+// The rows that a new company starts with and that older company files never had: the Spanish
+// VAT types (general, reduced, super-reduced, exempt) with their equivalence surcharges. Only the
+// template company gets them; the upgrade chain leaves the rows of existing files alone.
+void inserta_filas_plantilla(BaseDatos& bd);
 
 }  // namespace tarnex

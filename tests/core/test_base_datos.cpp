@@ -421,6 +421,36 @@ TEST_F(BaseDatosCapa, NewFieldsReadNullOnStoredRowsAndYesNoReadsFalse) {
     EXPECT_TRUE(bd->definicion_tabla("Clientes").campo("id_a")->AutoIncremento);
 }
 
+// A table without rows is written anew rather than altered: its indexes, counters and the next
+// number of its key stay as they were.
+TEST_F(BaseDatosCapa, ChangesToAnEmptyTableKeepItsIndexesAndCounters) {
+    auto bd = crea_base("01.MDB");
+    DefCampo id("Id", TipoCampo::Largo), orden("Orden", TipoCampo::Largo);
+    id.AutoIncremento = orden.AutoIncremento = true;
+    crea_tabla(*bd, "Notas", {id, {"Texto", TipoCampo::Texto, 10}, orden},
+               {DefIndice("PK", {"Id"}, true), DefIndice("TXT", {"Texto"}, false, true)});
+    for (const char* t : {"a", "b", "c"}) inserta(*bd, "Notas", {{"Texto", QString(t)}});
+    bd->Execute("DELETE FROM Notas");
+
+    bd->agrega_campo("Notas", {"Marca", TipoCampo::SiNo, 0, true});
+    DefCampo texto = *bd->definicion_tabla("Notas").campo("Texto");
+    texto.Tamano = 20;
+    bd->modifica_campo("Notas", "Texto", texto);
+
+    const DefTabla t = bd->definicion_tabla("Notas");
+    QStringList campos;
+    for (const DefCampo& c : t.Campos) campos << c.Nombre + (c.AutoIncremento ? "+" : "");
+    EXPECT_EQ(campos, QStringList({"Id+", "Texto", "Orden+", "Marca"}));
+    EXPECT_EQ(t.campo("Texto")->Tamano, 20);
+    ASSERT_EQ(t.Indices.size(), 2u);
+    EXPECT_EQ(t.Indices[1].Nombre, "TXT");
+    inserta(*bd, "Notas", {{"Texto", QString(20, 'x')}});
+    EXPECT_EQ(numero_error([&] { inserta(*bd, "Notas", {{"Texto", QString(20, 'X')}}); }),
+              errores::ClaveDuplicada);
+    EXPECT_EQ(columna_sql(*bd, "SELECT Id || '|' || Orden || '|' || Marca FROM Notas"),
+              QStringList({"4|1|1"}));
+}
+
 TEST_F(BaseDatosCapa, WideningKeepsEveryRowAndIndex) {
     auto bd = crea_empresa();
     crea_lineas(*bd, "Albaranes de Venta", 15, 40);

@@ -15,10 +15,6 @@ void PruebaArticulos::SetUp() {
     estado().MonedaPrincipal = 2;
     estado().DecEuros = 2;
     estado().DecCantidades = 2;
-    BaseDatos& bd = base_datos_empresa();
-    bd.Execute("DELETE FROM [Tipos de Impuestos]");
-    bd.Execute("INSERT INTO [Tipos de Impuestos] (Codigo, Nombre, IVA, Recargo) VALUES (1, 'General', 21, 5.2)");
-    bd.Execute("INSERT INTO [Tipos de Impuestos] (Codigo, Nombre, IVA, Recargo) VALUES (2, 'Reducido', 10, 1.4)");
 }
 
 void PruebaArticulos::TearDown() {

@@ -12,7 +12,8 @@ class frmArticulos;
 
 namespace tarnex::pruebas {
 
-// The clients' company fixture with tax type 1 at 21 % and 2 at 10 %, plus the articles window.
+// The clients' company fixture (its tax types the template's: 1 General at 21 %, 2 Reducido at
+// 10 %), plus the articles window.
 class PruebaArticulos : public PruebaClientes {
 protected:
     void SetUp() override;

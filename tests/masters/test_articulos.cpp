@@ -62,6 +62,7 @@ TEST_F(Articulos, NewArticleIsProposedRefusedWithoutDescriptionThenCreatedAndCha
     EXPECT_TRUE(log().last().endsWith("CREACION articulo  cod. 00001")) << log().last().toStdString();
     EXPECT_EQ(valor("SELECT [Tipo Impuesto] FROM Articulos WHERE Referencia = '00001'").toInt(), 1);
     EXPECT_EQ(valor("SELECT [No Avisar Stock] FROM Articulos").toBool(), true);
+    // 10,00 without tax at the template's General type (21 %).
     EXPECT_EQ(v.campo(60)->text(), "12,10");
 
     v.campo(1)->setText("Tornillo largo");

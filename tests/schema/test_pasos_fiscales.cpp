@@ -1,4 +1,5 @@
 #include "EsquemaPrueba.h"
+#include "SqliteDirecta.h"
 
 #include "core/base/EstadoPrograma.h"
 #include "schema/CuadernoSepa.h"
@@ -11,10 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <QUuid>
 #include <set>
 #include <tuple>
 
@@ -32,41 +29,6 @@ const QStringList ClavesFiscales = {
     "CamposNumeroTBAI", "comprueba_LAF1", "comprueba_emitido", "comprueba_CamposTbaiRecti",
     "CamposTAnulada", "comprueba_LAF2", "CamposTbai2", "CamposTbaiFinalFactuREC", "CamposDaEa",
     "CodigoPais", "Epigrafes", "comprueba_hash", "inversionsu"};
-
-// A plain SQLite connection of the test's own: the file's own catalogue, not the program's view.
-class Catalogo {
-public:
-    explicit Catalogo(const QString& ruta) : nombre_(QUuid::createUuid().toString()) {
-        auto db = QSqlDatabase::addDatabase("QSQLITE", nombre_);
-        db.setDatabaseName(ruta);
-        db.open();
-    }
-    ~Catalogo() {
-        { QSqlDatabase::database(nombre_).close(); }
-        QSqlDatabase::removeDatabase(nombre_);
-    }
-    // "name TYPE" of each column, in order.
-    QStringList columnas(const QString& tabla) {
-        QStringList r;
-        for (const QVariantList& f : filas(QString("PRAGMA table_info(\"%1\")").arg(tabla)))
-            r << f.value(1).toString() + " " + f.value(2).toString();
-        return r;
-    }
-    std::vector<QVariantList> filas(const QString& sql) {
-        std::vector<QVariantList> r;
-        QSqlQuery q(QSqlDatabase::database(nombre_));
-        q.exec(sql);
-        while (q.next()) {
-            QVariantList f;
-            for (int i = 0; i < q.record().count(); ++i) f << q.value(i);
-            r.push_back(f);
-        }
-        return r;
-    }
-
-private:
-    QString nombre_;
-};
 
 // What these steps leave, typed from their descriptions: declared types of the engine's types
 // (Text(n) VARCHAR(n), Long INTEGER, Integer SMALLINT, Single FLOAT, Yes/No BOOLEAN, Memo
@@ -148,7 +110,7 @@ std::vector<Esperado> esperados() {
 }
 
 // Each expected column once, ignoring letter case, with its declared type.
-void comprueba_columnas(Catalogo& c, const Esperado& e) {
+void comprueba_columnas(SqliteDirecta& c, const Esperado& e) {
     SCOPED_TRACE(e.tabla.toStdString());
     const QStringList hay = c.columnas(e.tabla);
     ASSERT_FALSE(hay.isEmpty()) << "no table";
@@ -212,7 +174,7 @@ TEST_F(PasosFiscales, TemplateCarriesEveryKeyAndTheColumnsAndRowsOfTheSteps) {
         EXPECT_TRUE(hechas.contains(p.clave, Qt::CaseInsensitive)) << p.clave.toStdString();
     for (const QString& k : ClavesFiscales) EXPECT_TRUE(hechas.contains(k)) << k.toStdString();
 
-    Catalogo c(ruta("MODELO.MDB"));
+    SqliteDirecta c(ruta("MODELO.MDB"));
     for (const Esperado& e : esperados()) comprueba_columnas(c, e);
     if (!c.columnas(RV).isEmpty())
         comprueba_columnas(c, {RV, QStringList{"facOriginal INTEGER", "SerieE VARCHAR(6)",
@@ -234,7 +196,7 @@ TEST_F(PasosFiscales, TemplateCarriesEveryKeyAndTheColumnsAndRowsOfTheSteps) {
                                          {"FS26", "Tickets de Venta", "Tickets de Venta", true}}));
     EXPECT_EQ(c.filas("SELECT num, Epigrafe, Descripcion FROM Epigrafes"),
               (std::vector<QVariantList>{{1, "150130", "Epigrafe Generico a modificar"}}));
-    EXPECT_EQ(c.filas("SELECT count(*) FROM codigoPais").front().value(0).toInt(), 249);
+    EXPECT_EQ(c.valor("SELECT count(*) FROM codigoPais").toInt(), 249);
 }
 
 // The country table against Debian's ISO 3166-1 data: every code, numeric, two- and
@@ -253,7 +215,7 @@ TEST_F(PasosFiscales, CountryTableHoldsTheIso3166Codes) {
 
     crea_empresa_con_documentos();
     ASSERT_TRUE(ComprobarEstructuraBaseDatos());
-    Catalogo c(ruta("01.MDB"));
+    SqliteDirecta c(ruta("01.MDB"));
     std::set<std::tuple<int, QString, QString>> tabla;
     std::set<QString> nombres;
     QString espana;
@@ -285,7 +247,7 @@ TEST_F(PasosFiscales, OldCompanyGetsEachColumnOnceWithItsValuesAndASecondOpening
     for (const QString& k : ClavesFiscales) EXPECT_TRUE(hechas.contains(k)) << k.toStdString();
 
     {
-        Catalogo c(ruta("01.MDB"));
+        SqliteDirecta c(ruta("01.MDB"));
         for (Esperado e : esperados()) {
             // The columns already there keep the name they had.
             if (e.tabla == FV)

@@ -1,5 +1,6 @@
 #include "core/services/AperturaEmpresa.h"
 #include "EsquemaPrueba.h"
+#include "SqliteDirecta.h"
 
 #include "core/base/EstadoPrograma.h"
 #include "schema/ComprobacionCampos.h"
@@ -8,42 +9,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <sqlite3.h>
-#include <initializer_list>
 
 namespace tarnex::pruebas {
 namespace {
-
-// A plain SQLite connection of the test's own, beside the program's.
-class Directa {
-public:
-    explicit Directa(const QString& ruta) {
-        sqlite3_open_v2(QFile::encodeName(ruta).constData(), &h_, SQLITE_OPEN_READONLY, nullptr);
-    }
-    ~Directa() { sqlite3_close(h_); }
-    QStringList columna(const QString& sql) { return lee(sql, {0}); }
-    // "name type" of each column of a table, in order.
-    QStringList columnas(const QString& tabla) {
-        return lee(QStringLiteral("PRAGMA table_info(\"%1\")").arg(tabla), {1, 2});
-    }
-
-private:
-    QStringList lee(const QString& sql, std::initializer_list<int> cols) {
-        QStringList r;
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(h_, sql.toUtf8().constData(), -1, &st, nullptr);
-        while (st && sqlite3_step(st) == SQLITE_ROW) {
-            QStringList partes;
-            for (int c : cols)
-                partes << QString::fromUtf8(
-                    reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
-            r << partes.join(QLatin1Char(' '));
-        }
-        sqlite3_finalize(st);
-        return r;
-    }
-    sqlite3* h_ = nullptr;
-};
 
 class Plantilla : public PruebaEsquema {};
 
@@ -56,7 +24,7 @@ TEST_F(Plantilla, EmptyFolderGetsAWholeTemplateThatACopyOpensUnchanged) {
         EXPECT_FALSE(f.startsWith("COPIA_") || f.startsWith("NUEVO_")) << f.toStdString();
 
     {
-        Directa d(ruta("MODELO.MDB"));
+        SqliteDirecta d(ruta("MODELO.MDB"));
         const QStringList claves = d.columna("SELECT [Numero Actualizacion] FROM Actualizaciones");
         for (const char* k : {"comprueba_campos0", "comprueba_campos", "configuNue", "configReg2",
                               "Actualizacion3213"})
@@ -80,6 +48,16 @@ TEST_F(Plantilla, EmptyFolderGetsAWholeTemplateThatACopyOpensUnchanged) {
         EXPECT_EQ(d.columna("SELECT name FROM sqlite_master WHERE type='index' AND "
                             "name LIKE '%ART_ZRPRO'"),
                   QStringList({"Articulos.ART_ZRPRO"}));
+
+        // The Spanish VAT types, then the fifth row that the padding step adds. The surcharges
+        // are not whole numbers: the columns keep them exactly.
+        EXPECT_EQ(d.columnas("Tipos de Impuestos").mid(2, 2), QStringList({"IVA FLOAT", "Recargo FLOAT"}));
+        EXPECT_EQ(d.filas("SELECT Codigo, Nombre, IVA, Recargo FROM [Tipos de Impuestos] ORDER BY Codigo"),
+                  (std::vector<QVariantList>{{1, "General", 21.0, 5.2},
+                                             {2, "Reducido", 10.0, 1.4},
+                                             {3, "Superreducido", 4.0, 0.5},
+                                             {4, "Exento", 0.0, 0.0},
+                                             {5, "Impuesto", 0.0, 0.0}}));
     }
 
     // A company made as a copy is current: the chain asks once and changes nothing.
@@ -97,6 +75,9 @@ TEST_F(Plantilla, EmptyFolderGetsAWholeTemplateThatACopyOpensUnchanged) {
     EXPECT_EQ(estado().MonedaPrincipal, 2);
     EXPECT_EQ(estado().DecEuros, 2);
     EXPECT_EQ(estado().DecCantidades, 2);
+    // The first four types fill the tax slots: general in 3, reduced 2, super-reduced 1, exempt 4.
+    EXPECT_EQ(estado().TiposIVA, (std::array<double, 5>{0, 4, 10, 21, 0}));
+    EXPECT_EQ(estado().TiposRE, (std::array<double, 5>{0, 0.5, 1.4, 5.2, 0}));
 }
 
 TEST_F(Plantilla, CurrentFilesAreNotWrittenAgainButOlderOnesAre) {

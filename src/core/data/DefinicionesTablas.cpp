@@ -171,6 +171,41 @@ long cuenta_filas(Conexion& c, const QString& tabla) {
     return s.paso() ? static_cast<long>(s.entero(0)) : 0;
 }
 
+bool sin_filas(Conexion& c, const QString& tabla) {
+    Sentencia s(c, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(cita(tabla)));
+    return !s.paso();
+}
+
+// Whether the table carries triggers other than the counters of its definition (a drop would
+// lose them).
+bool disparadores_ajenos(Conexion& c, const QString& tabla) {
+    Sentencia s(c, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='trigger' AND "
+                                  "tbl_name=?1 AND name NOT LIKE '%.autonumero' LIMIT 1"));
+    s.enlaza(1, tabla);
+    return s.paso();
+}
+
+// A table without rows takes a new definition by being dropped and created again: SQLite then
+// parses only the new table, where ALTER TABLE and a rebuild's rename make it read the whole
+// schema again. Its counter keeps its next number.
+void rehace_sin_filas(Conexion& c, const DefTabla& vieja, const DefTabla& nueva) {
+    QVariant secuencia;
+    {
+        Sentencia s(c, QStringLiteral("SELECT 1 FROM sqlite_master WHERE name='sqlite_sequence'"));
+        if (s.paso()) {
+            Sentencia q(c, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name=?1"));
+            q.enlaza(1, vieja.Nombre);
+            if (q.paso()) secuencia = q.entero(0);
+        }
+    }
+    c.ejecuta(QStringLiteral("DROP TABLE ") + cita(vieja.Nombre));
+    c.ejecuta(sql_crea_tabla(nueva.Nombre, nueva));
+    crea_anexos(c, nueva);
+    if (secuencia.isValid() && contador_clave(nueva))
+        c.ejecuta(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"),
+                  {nueva.Nombre, secuencia});
+}
+
 }  // namespace
 
 QStringList BaseDatos::TableDefs() const {
@@ -251,7 +286,11 @@ void BaseDatos::agrega_campo(const QString& tabla, const DefCampo& campo) {
                               .arg(campo.Nombre, t->Nombre));
     const QString ct = cita(t->Nombre), cc = cita(campo.Nombre);
     Paso paso(c);
-    if (campo.AutoIncremento) {
+    if (sin_filas(c, t->Nombre) && !disparadores_ajenos(c, t->Nombre)) {
+        DefTabla n = *t;
+        n.Campos.push_back(campo);
+        rehace_sin_filas(c, *t, ordenada(n));
+    } else if (campo.AutoIncremento) {
         // The rows already there are numbered in their order; later rows by the counter.
         c.ejecuta(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 INTEGER").arg(ct, cc));
         c.ejecuta(QStringLiteral("UPDATE %1 SET %2=n.numero FROM (SELECT rowid AS fila, "
@@ -446,6 +485,11 @@ void BaseDatos::reconstruye_tabla(const QString& tabla, const DefTabla& nueva_de
     }
 
     Paso paso(c);
+    if (sin_filas(c, vieja->Nombre)) {
+        rehace_sin_filas(c, *vieja, nueva);
+        paso.confirma();
+        return;
+    }
     AlterClasico ac(c);
     const long antes = cuenta_filas(c, vieja->Nombre);
     c.ejecuta(QStringLiteral("DROP TABLE IF EXISTS ") + cita(temporal));
