@@ -1,18 +1,7 @@
+#include "app/RegistroPrograma.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/startup/Main.h"
 #include "core/widgets/MensajesQt.h"
-#include "core/widgets/VentanasNucleo.h"
-#include "masters/clients/frmClientes.h"
-#include "masters/suppliers/frmProveedores.h"
-#include "schema/PlantillaEmpresa.h"
-#include "ui/controls/ACPRibbon.h"
-#include "ui/dialogs/VentanasDialogos.h"
-#include "printing/VentanasImpresion.h"
-#include "ui/main/VentanasPrincipal.h"
-#include "users/RegistroUsuarios.h"
-#include "documents/RegistroDocumentos.h"
-#include "fiscal/tbai/ServicioTbai.h"
-#include "fiscal/registros/VentanasRegistros.h"
 
 #include <QApplication>
 
@@ -23,18 +12,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(tarnex::titulo_programa());
     QApplication::setApplicationVersion(QStringLiteral(TARNEX_VERSION));
     tarnex::instala_interfaz_escritorio();
-    tarnex::registra_ventanas_nucleo();
-    tarnex::registra_ventanas_controles();
-    tarnex::registra_esquema();
-    tarnex::registra_usuarios();
-    tarnex::registra_ventanas_dialogos();
-    tarnex::registra_ventanas_maestros();
-    tarnex::registra_ventanas_proveedores();
-    tarnex::registra_documentos();
-    tarnex::registra_ventanas_impresion();
-    tarnex::registra_ventanas_principal();
-    tarnex::registra_tbai();
-    tarnex::registra_ventanas_registros();
+    tarnex::registra_programa();
     if (!tarnex::Main()) return 1;
     return app.exec();
 }

@@ -1,0 +1,33 @@
+#include "app/RegistroPrograma.h"
+
+#include "core/widgets/VentanasNucleo.h"
+#include "documents/RegistroDocumentos.h"
+#include "fiscal/registros/VentanasRegistros.h"
+#include "fiscal/tbai/ServicioTbai.h"
+#include "masters/clients/frmClientes.h"
+#include "masters/suppliers/frmProveedores.h"
+#include "printing/VentanasImpresion.h"
+#include "schema/PlantillaEmpresa.h"
+#include "ui/controls/ACPRibbon.h"
+#include "ui/dialogs/VentanasDialogos.h"
+#include "ui/main/VentanasPrincipal.h"
+#include "users/RegistroUsuarios.h"
+
+namespace tarnex {
+
+void registra_programa() {
+    registra_ventanas_nucleo();
+    registra_ventanas_controles();
+    registra_esquema();
+    registra_usuarios();
+    registra_ventanas_dialogos();
+    registra_ventanas_maestros();
+    registra_ventanas_proveedores();
+    registra_documentos();
+    registra_ventanas_impresion();
+    registra_ventanas_principal();
+    registra_tbai();
+    registra_ventanas_registros();
+}
+
+}  // namespace tarnex
