@@ -26,6 +26,10 @@ public:
     QString nombre() const { return QString::fromLatin1(nombre_); }
     QString area() const { return QString::fromLatin1(area_); }
     virtual bool instalado() const = 0;
+    // Throws ErrorTarnex naming the service when nothing is installed.
+    void exige() const {
+        if (!instalado()) falta();
+    }
 
 protected:
     ServicioDeclarado(const char* nombre, const char* area);

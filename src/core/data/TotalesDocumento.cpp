@@ -1,5 +1,7 @@
 #include "core/data/TotalesDocumento.h"
 
+#include "core/text/MensajesEstandar.h"
+
 namespace tarnex {
 
 Servicio<QString(qint32, const QString&, const QString&, const QString&, bool)> servicio_total_documento(
@@ -25,6 +27,15 @@ QString importe_en_moneda(qint32 numero, const QString& tabla, const QString& fi
     return servicio_importe_en_moneda ? servicio_importe_en_moneda(numero, tabla, fichero) : QString();
 }
 
-bool hay_motor_totales() { return servicio_total_documento && servicio_importe_en_moneda; }
+bool comprueba_motor_totales() {
+    try {
+        servicio_total_documento.exige();
+        servicio_importe_en_moneda.exige();
+        return true;
+    } catch (const ErrorTarnex& e) {
+        muestra_error(e);
+        return false;
+    }
+}
 
 }  // namespace tarnex

@@ -31,7 +31,8 @@ QString importe_en_moneda(qint32 numero, const QString& tabla, const QString& fi
 extern Servicio<QString(const QString& tabla, const QVariant& clave, const QString& campo)> servicio_campo_calculado;
 QString valor_campo_calculado(const QString& tabla, const QVariant& clave, const QString& campo);
 bool hay_campos_calculados();
-// Both routines have an engine behind them.
-bool hay_motor_totales();
+// Both routines have an engine behind them; otherwise shows the standard error naming the missing
+// service and gives false.
+bool comprueba_motor_totales();
 
 }  // namespace tarnex
