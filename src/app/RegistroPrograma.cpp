@@ -1,6 +1,5 @@
 #include "app/RegistroPrograma.h"
 
-#include "core/widgets/MensajesQt.h"
 #include "core/widgets/VentanasNucleo.h"
 #include "documents/RegistroDocumentos.h"
 #include "fiscal/registros/VentanasRegistros.h"
@@ -17,7 +16,6 @@
 namespace tarnex {
 
 void registra_programa() {
-    instala_interfaz_escritorio();
     registra_ventanas_nucleo();
     registra_ventanas_controles();
     registra_esquema();

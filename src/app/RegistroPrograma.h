@@ -2,8 +2,8 @@
 
 namespace tarnex {
 
-// Installs the desktop message interface and registers every area's windows, steps and services,
-// in the order the program runs them at start-up.
+// What every area adds to the program at start-up, lowest area first: its windows by name, its
+// upgrade steps, and the services it installs for the areas below it.
 void registra_programa();
 
 }  // namespace tarnex

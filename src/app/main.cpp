@@ -1,6 +1,7 @@
 #include "app/RegistroPrograma.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/startup/Main.h"
+#include "core/widgets/MensajesQt.h"
 #include "core/widgets/TraduccionesQt.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(tarnex::titulo_programa());
     QApplication::setApplicationVersion(QStringLiteral(TARNEX_VERSION));
     tarnex::carga_traducciones_qt();
+    tarnex::instala_interfaz_escritorio();
     tarnex::registra_programa();
     if (!tarnex::Main()) return 1;
     return app.exec();

@@ -12,13 +12,13 @@
 namespace tarnex {
 
 void registra_documentos() {
-    fija_total_documento(&total_documento_por_clausula);
-    fija_importe_en_moneda(&importe_en_moneda_por_clausula);
+    servicio_total_documento.instala(&total_documento_por_clausula);
+    servicio_importe_en_moneda.instala(&importe_en_moneda_por_clausula);
     registra_ventanas_ventas();
     registra_ventana_duplicar_facturas();
     registra_ventana_gestion_albaran();
     registra_ventana_fac_ventas();
-    fija_campo_calculado([](const QString& tabla, const QVariant& clave, const QString& campo) {
+    servicio_campo_calculado.instala([](const QString& tabla, const QVariant& clave, const QString& campo) {
         return campo_calculado(tabla, clave, campo);
     });
     registra_pestanas_empresa();

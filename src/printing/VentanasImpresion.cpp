@@ -15,7 +15,7 @@ namespace tarnex {
 void registra_ventanas_impresion() {
     // The documents area prints through the engine installed here; a print that did not go out
     // is an error to the caller's run, with the engine's own words.
-    fija_impresion_documento_formato([](qint32 formato, qint32 numero, bool prueba) {
+    servicio_impresion_documento_formato.instala([](qint32 formato, qint32 numero, bool prueba) {
         const impresion::ResultadoImpresion r =
             impresion::imprime_documento_formato(formato, numero, prueba);
         if (!r.impreso() && r.estado != impresion::EstadoImpresion::SinImpresora)

@@ -30,8 +30,8 @@ protected:
         pago(3, QDate(2026, 6, 1), 16639, 1, "Pagado");
     }
     void TearDown() override {
-        fija_total_documento({});
-        fija_importe_en_moneda({});
+        servicio_total_documento.instala({});
+        servicio_importe_en_moneda.instala({});
         PruebaDocumentos::TearDown();
     }
     void pago(qint32 n, const QDate& vence, double importe, int moneda, const char* estado) {

@@ -44,9 +44,9 @@ protected:
     }
     void TearDown() override {
         ventana.reset();
-        fija_total_documento({});
-        fija_importe_en_moneda({});
-        fija_campo_calculado({});
+        servicio_total_documento.instala({});
+        servicio_importe_en_moneda.instala({});
+        servicio_campo_calculado.instala({});
         borra_registro_ventanas();
         fija_reloj({});
         PruebaDocumentos::TearDown();

@@ -73,8 +73,8 @@ TEST_F(Totales, InvoiceVectorAGivesEveryFigureToTheCent) {
     registra_documentos();
     EXPECT_EQ(tarnex::total_documento(1, "Facturas de Venta", QString(), "Total", true), "351,71");
     EXPECT_EQ(tarnex::total_documento(1, "Facturas de Venta", QString(), "Total", false), "351,71");
-    fija_total_documento({});
-    fija_importe_en_moneda({});
+    servicio_total_documento.instala({});
+    servicio_importe_en_moneda.instala({});
 }
 
 TEST_F(Totales, PartsVectorsOfTheEngine) {

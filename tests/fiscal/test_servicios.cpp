@@ -50,3 +50,20 @@ TEST_F(ServiciosTbai, RectifyingInvoiceCopiesNoFiscalColumn) {
     EXPECT_EQ(CrearRectificativaDesdeFactura(2699999), 0);
     EXPECT_EQ(valor("SELECT count(*) FROM " + cab).toInt(), 2);
 }
+
+TEST_F(ServiciosTbai, RectifyingInvoiceIsDatedTheDayItIsMadeAndNumberedInItsSeries) {
+    factura(2600001, {{{1, 10, 21, 0}}});
+    bd->Execute("UPDATE [Cabecera Facturas de Venta] SET Fecha = '2026-06-01' WHERE Numero = 2600001");
+    const QString cab = "[Cabecera Facturas Rectificativas de Venta]";
+    bd->Execute("INSERT INTO " + cab + " (Numero, Fecha, Cliente) VALUES (1300004, '2026-06-16', 1)");
+    reloj(QDateTime(QDate(2026, 6, 17), QTime(9, 0)));
+    const qint32 n = CrearRectificativaDesdeFactura(2600001);
+    EXPECT_EQ(n, 1300005);
+    EXPECT_EQ(valor("SELECT Fecha FROM " + cab + " WHERE Numero = ?", {n}).toDate().toString(Qt::ISODate).toStdString(),
+              "2026-06-17");
+    EXPECT_EQ(valor("SELECT facOriginal FROM " + cab + " WHERE Numero = ?", {n}).toInt(), 2600001);
+    // A full series is refused; nothing spills into the next one.
+    bd->Execute("INSERT INTO " + cab + " (Numero, Fecha, Cliente) VALUES (1399999, '2026-06-16', 1)");
+    EXPECT_EQ(CrearRectificativaDesdeFactura(2600001), 0);
+    EXPECT_EQ(valor("SELECT count(*) FROM " + cab).toInt(), 3);
+}

@@ -1,60 +1,41 @@
 #include "core/data/TotalesDocumento.h"
 
+#include "core/text/MensajesEstandar.h"
+
 namespace tarnex {
 
-namespace {
-
-FuncionTotalDocumento& motor() {
-    static FuncionTotalDocumento f;
-    return f;
-}
-
-FuncionImporteEnMoneda& motor_importes() {
-    static FuncionImporteEnMoneda f;
-    return f;
-}
-
-FuncionCampoCalculado& motor_campos() {
-    static FuncionCampoCalculado f;
-    return f;
-}
-
-}  // namespace
+Servicio<QString(qint32, const QString&, const QString&, const QString&, bool)> servicio_total_documento(
+    "total_documento", "documents");
+Servicio<QString(qint32, const QString&, const QString&)> servicio_importe_en_moneda("importe_en_moneda",
+                                                                                      "documents");
+Servicio<QString(const QString&, const QVariant&, const QString&)> servicio_campo_calculado("campo_calculado",
+                                                                                            "documents");
 
 QString valor_campo_calculado(const QString& tabla, const QVariant& clave, const QString& campo) {
-    const auto& f = motor_campos();
-    return f ? f(tabla, clave, campo) : QString();
+    return servicio_campo_calculado ? servicio_campo_calculado(tabla, clave, campo) : QString();
 }
 
-void fija_campo_calculado(FuncionCampoCalculado funcion) {
-    motor_campos() = std::move(funcion);
-}
-
-bool hay_campos_calculados() {
-    return static_cast<bool>(motor_campos());
-}
+bool hay_campos_calculados() { return servicio_campo_calculado.instalado(); }
 
 QString total_documento(qint32 numero, const QString& tipo, const QString& fichero,
                         const QString& nombre, bool formateado) {
-    const auto& f = motor();
-    return f ? f(numero, tipo, fichero, nombre, formateado) : QString();
+    return servicio_total_documento ? servicio_total_documento(numero, tipo, fichero, nombre, formateado)
+                                    : QString();
 }
 
 QString importe_en_moneda(qint32 numero, const QString& tabla, const QString& fichero) {
-    const auto& f = motor_importes();
-    return f ? f(numero, tabla, fichero) : QString();
+    return servicio_importe_en_moneda ? servicio_importe_en_moneda(numero, tabla, fichero) : QString();
 }
 
-void fija_importe_en_moneda(FuncionImporteEnMoneda funcion) {
-    motor_importes() = std::move(funcion);
-}
-
-bool hay_motor_totales() {
-    return motor() && motor_importes();
-}
-
-void fija_total_documento(FuncionTotalDocumento funcion) {
-    motor() = std::move(funcion);
+bool comprueba_motor_totales() {
+    try {
+        servicio_total_documento.exige();
+        servicio_importe_en_moneda.exige();
+        return true;
+    } catch (const ErrorTarnex& e) {
+        muestra_error(e);
+        return false;
+    }
 }
 
 }  // namespace tarnex

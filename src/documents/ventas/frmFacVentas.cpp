@@ -26,8 +26,10 @@
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/emision/RegistrosEmitidos.h"
+#include "documents/emision/ServiciosTbai.h"
 #include "documents/ventas/ActualizacionRecibos.h"
 #include "ui/controls/ACPRibbon.h"
+#include "schema/AjustesTbai.h"
 #include "ui/controls/RutinasMantenimiento.h"
 
 #include <QApplication>
@@ -87,25 +89,7 @@ QColor color_de(qint32 bgr) {
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
-ServicioTbaiFactura& servicio_tbai() {
-    static ServicioTbaiFactura s;
-    return s;
-}
-
-RectificativaTbai& servicio_rectificativa() {
-    static RectificativaTbai s;
-    return s;
-}
-
 }  // namespace
-
-void fija_servicio_tbai_factura(ServicioTbaiFactura s) {
-    servicio_tbai() = std::move(s);
-}
-
-void fija_rectificativa_tbai(RectificativaTbai s) {
-    servicio_rectificativa() = std::move(s);
-}
 
 frmFacVentas::frmFacVentas(QWidget* parent) : VentanaDocumento(parent) {
     setObjectName(QStringLiteral("frmFacVentas"));
@@ -142,12 +126,13 @@ void frmFacVentas::carga() {
     cargada_ = true;
     try {
         logica_ = std::make_unique<FacturasVentas>(NombreDocumento);
+        // The company's setting, the one the TicketBAI services go by.
+        tbai_ = tbai_activo();
     } catch (...) {
         CargaCorrecta = false;
         muestra_error();
         return;
     }
-    tbai_ = GetSetting(QStringLiteral("tBai"), QStringLiteral("Activar")) == QLatin1String("1");
     perfil_ = PerfilLineas::facturas_venta();
     setWindowTitle(NombreDocumento);
     construye();
@@ -1229,11 +1214,7 @@ void frmFacVentas::rectificar() {
     const qint32 origen = numero_en_pantalla();
     try {
         if (tbai_) {
-            if (!servicio_rectificativa()) {
-                muestra_ventana_no_disponible();
-                return;
-            }
-            servicio_rectificativa()(origen);
+            servicio_rectificativa_tbai(origen);
             return;
         }
         QString serie = GetSetting(kOpciones, QStringLiteral("SerieRectificativa"));
@@ -1267,10 +1248,6 @@ void frmFacVentas::mandar_tbai() {
         if (tbai_) {
             // An invoice with its TicketBAI mark goes to its history.
             if (abre_historico_tbai(numero)) return;
-            if (!servicio_tbai()) {
-                muestra_ventana_no_disponible();
-                return;
-            }
         } else if (logica_->emitida(numero)) {
             return;
         }
@@ -1288,7 +1265,7 @@ bool frmFacVentas::abre_historico_tbai(qint32 numero) {
                                           QStringLiteral("QrLabel"), false, false)
                            .left(100);
     if (qr.isEmpty()) return false;
-    if (GetSetting(QStringLiteral("tBai"), QStringLiteral("foral")) == QLatin1String("1"))
+    if (ajuste_tbai(QStringLiteral("foral")) == QLatin1String("1"))
         abre_por_nombre(QStringLiteral("frmtbaiLore"), {{QStringLiteral("EsTicket"), false}}, true);
     else
         abre_por_nombre(QStringLiteral("frmTbaiHistorico"),
@@ -1312,9 +1289,10 @@ void frmFacVentas::emitir_factura(const QString& serie) {
     try {
         if (tbai_) {
             if (abre_historico_tbai(numero)) return;
-            // The fiscal area's run: until it is installed the invoice stays as it is.
-            if (!servicio_tbai()) {
-                muestra_ventana_no_disponible();
+            // The pre-check stops before anything is saved or numbered.
+            const QString motivo = servicio_comprobacion_tbai(numero, NombreDocumento);
+            if (!motivo.isEmpty()) {
+                MsgBox(motivo, Botones::Aceptar, Icono::Critico, QStringLiteral("Error de validacion"));
                 return;
             }
             if (!logica_->emitida(numero)) {
@@ -1322,12 +1300,13 @@ void frmFacVentas::emitir_factura(const QString& serie) {
                 if (!AsignarNumeroEmitido(numero, NombreDocumento, serie)) return;
                 mostrar();
             }
-            if (servicio_tbai()(numero, serie)) {
-                MsgBox(QStringLiteral("Envio Realizado Correctamente."));
+            // The service tells the outcome; the caption follows the stored identifier, which a
+            // message still queued for the agency has too.
+            servicio_tbai_documento(NombreDocumento, numero);
+            if (!descripcion_codigo(QStringLiteral("Cabecera Facturas de Venta"), numero, QStringLiteral("QrLabel"),
+                                    false, false)
+                     .isEmpty())
                 cmdMandarTbai->setText(QStringLiteral("Mostrar Tbai"));
-            } else {
-                MsgBox(QStringLiteral("Ha ocurrido un error con en el envio"));
-            }
             return;
         }
         if (logica_->emitida(numero)) {

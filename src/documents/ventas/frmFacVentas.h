@@ -28,13 +28,6 @@ namespace tarnex {
 
 class RejillaLineas;
 
-// The TicketBAI run of an invoice, installed by the fiscal area: true when it ran.
-using ServicioTbaiFactura = std::function<bool(qint32 numero, const QString& serie)>;
-void fija_servicio_tbai_factura(ServicioTbaiFactura s);
-// The rectifying copy of an invoice made by the fiscal area while TicketBAI is on.
-using RectificativaTbai = std::function<void(qint32 numero)>;
-void fija_rectificativa_tbai(RectificativaTbai s);
-
 class frmFacVentas : public VentanaDocumento, public HostLineas {
     Q_OBJECT
 

@@ -1,5 +1,6 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/base/ErrorTarnex.h"
+#include "documents/emision/ServiciosTbai.h"
 #include "fiscal/tbai/ServicioTbai.h"
 
 #include <QCoreApplication>
@@ -30,8 +31,15 @@ void envio_periodico() {
 
 }  // namespace
 
+void registra_servicios_tbai() {
+    servicio_comprobacion_tbai.instala(&ComprobarNifCliente);
+    servicio_tbai_documento.instala(&EnviarFacturaTbai);
+    servicio_rectificativa_tbai.instala(&CrearRectificativaDesdeFactura);
+}
+
 void registra_tbai() {
     registra_ventanas_tbai();
+    registra_servicios_tbai();
     if (!QCoreApplication::instance()) return;
     auto* t = new QTimer(QCoreApplication::instance());
     t->setInterval(5 * 60 * 1000);

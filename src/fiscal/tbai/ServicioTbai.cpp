@@ -8,6 +8,7 @@
 #include "core/data/NumeracionDocumentos.h"
 #include "core/services/ModuloTbaiInicio.h"
 #include "core/text/ComprobacionesIdentidad.h"
+#include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "fiscal/tbai/EnvioTbai.h"
@@ -15,6 +16,7 @@
 #include "fiscal/tbai/FirmaTbai.h"
 #include "fiscal/tbai/IdentificadorTbai.h"
 #include "fiscal/tbai/XmlTbai.h"
+#include "schema/AjustesTbai.h"
 #include "schema/CuadernoSepa.h"
 
 #include <QDir>
@@ -30,7 +32,6 @@ namespace tarnex {
 
 namespace {
 
-const QString Seccion = QStringLiteral("tBai");
 const QString Pendiente = QStringLiteral("Pendiente");
 const QString Aceptado = QStringLiteral("Aceptado");
 const QString Rechazado = QStringLiteral("Rechazado");
@@ -41,9 +42,7 @@ std::shared_ptr<BaseDatos> empresa() {
     return BaseDatos::abre(estado().FicheroEmpresa);
 }
 
-QString ajuste(const QString& llave, const QString& defecto = {}) {
-    return LeerConfiguracion(Seccion, llave, defecto).trimmed();
-}
+QString ajuste(const QString& llave, const QString& defecto = {}) { return ajuste_tbai(llave, defecto); }
 
 QString cabecera_de(const QString& tipo) {
     return cita_identificador(QStringLiteral("Cabecera ") + tipo);
@@ -263,7 +262,7 @@ QString texto_resultado(const ResultadoTbai& r) {
 
 AjustesTbai lee_ajustes_tbai() {
     AjustesTbai a;
-    a.activo = ajuste(QStringLiteral("Activar")) == QLatin1String("1");
+    a.activo = tbai_activo();
     const QString foral = ajuste(QStringLiteral("foral"));
     a.provincia = foral.isEmpty() ? -1 : foral.toInt();
     a.pruebas = ajuste(QStringLiteral("Pre")) == QLatin1String("1");
@@ -330,13 +329,15 @@ ResultadoTbai emite_tbai(const QString& tipo, qint32 numero) {
     return resultado_de(*bd, tipo, numero, QStringLiteral("Alta"), c.motivo);
 }
 
-void EnviarFacturaTbai(const QString& tipo, qint32 numero) {
+bool EnviarFacturaTbai(const QString& tipo, qint32 numero) {
     try {
         const ResultadoTbai r = emite_tbai(tipo, numero);
         MsgBox(texto_resultado(r), Botones::Aceptar,
                r.estado == EstadoEnvioTbai::Aceptado ? Icono::Ninguno : Icono::Exclamacion);
+        return r.estado == EstadoEnvioTbai::Aceptado;
     } catch (const ErrorTarnex& e) {
         muestra_error(e);
+        return false;
     }
 }
 
@@ -676,7 +677,7 @@ qint32 CrearRectificativaDesdeFactura(qint32 numero) {
             QStringLiteral("QrLabel"), QStringLiteral("QrContenido"), QStringLiteral("SignatureValue"),
             QStringLiteral("NumFacturaTBAI"), QStringLiteral("Anulada"), QStringLiteral("Rectificativa"),
             QStringLiteral("hash"), QStringLiteral("idLin"), QStringLiteral("EstadoTbai"), QStringLiteral("CodigosTbai"),
-            QStringLiteral("facOriginal"), QStringLiteral("Numero")};
+            QStringLiteral("facOriginal"), QStringLiteral("Numero"), QStringLiteral("Fecha")};
         auto comunes = [&](const QString& origen, const QString& destino) {
             QStringList r;
             const DefTabla d = bd->definicion_tabla(destino);
@@ -690,15 +691,15 @@ qint32 CrearRectificativaDesdeFactura(qint32 numero) {
                                {numero})
                 .toInt() == 0)
             throw ErrorTarnex(errores::SinRegistroActual, QStringLiteral("No existe la factura ") + QString::number(numero));
-        const qint32 s = serie.toInt();
-        const QVariant max = bd->valor_consulta(
-            QStringLiteral("SELECT max(Numero) FROM %1 WHERE Numero BETWEEN ? AND ?").arg(cita_identificador(cabR)),
-            {s * 100000, s * 100000 + 99999});
-        const qint32 nuevo = max.isNull() ? s * 100000 + 1 : max.toInt() + 1;
+        // The next number of its series (a full series is refused), dated the day it is made: a
+        // copied date would put it before invoices issued since, in its series and in the chain.
+        const qint32 s = a_largo(serie);
+        const QString contador = siguiente_numero(cabR, 0, s);
+        const qint32 nuevo = a_largo(s == 99 ? contador : QString::number(s) + contador);
         const QStringList c = comunes(cabF, cabR);
-        bd->Execute(QStringLiteral("INSERT INTO %1 (Numero, facOriginal, %2) SELECT ?, ?, %2 FROM %3 WHERE Numero = ?")
+        bd->Execute(QStringLiteral("INSERT INTO %1 (Numero, facOriginal, Fecha, %2) SELECT ?, ?, ?, %2 FROM %3 WHERE Numero = ?")
                         .arg(cita_identificador(cabR), c.join(QStringLiteral(", ")), cita_identificador(cabF)),
-                    {nuevo, numero, numero});
+                    {nuevo, numero, hoy(), numero});
         const QStringList l = comunes(linF, linR);
         bd->Execute(QStringLiteral("INSERT INTO %1 (Numero, %2) SELECT ?, %2 FROM %3 WHERE Numero = ?")
                         .arg(cita_identificador(linR), l.join(QStringLiteral(", ")), cita_identificador(linF)),

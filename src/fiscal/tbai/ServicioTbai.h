@@ -54,8 +54,9 @@ bool encola_tbai(const QString& tipo, qint32 numero);
 ResultadoTbai emite_tbai(const QString& tipo, qint32 numero);
 
 // The same, telling the user the outcome: "Envio Realizado Correctamente." only on the agency's
-// acceptance; "Ha ocurrido un error con en el envio" with its codes on a rejection.
-void EnviarFacturaTbai(const QString& tipo, qint32 numero);
+// acceptance; "Ha ocurrido un error con en el envio" with its codes on a rejection. True when the
+// agency accepted it.
+bool EnviarFacturaTbai(const QString& tipo, qint32 numero);
 
 struct ResultadoColaTbai {
     int enviados = 0;        // answered by the agency in this pass (accepted or rejected)
@@ -95,7 +96,11 @@ QString GuardarQrTbai(const QString& fichero, qint32 numero, const QString& tipo
 QString EnviarTbai(const QString& certificado, const QString& clave, const QString& fichero,
                    const QString& url, qint32 numero, bool marca);
 
-// Start-up: the windows of TicketBAI and the periodic sender.
+// Start-up: the windows of TicketBAI, the services of the document windows and the periodic
+// sender.
 void registra_tbai();
+// The services alone (`servicio_comprobacion_tbai`, `servicio_tbai_documento`,
+// `servicio_rectificativa_tbai`).
+void registra_servicios_tbai();
 
 }  // namespace tarnex

@@ -1081,11 +1081,7 @@ void frmProveedores::limpia_documentos() {
 bool frmProveedores::puede_analizar() {
     if (!comprueba_contrasena_opcion(0, windowTitle())) return false;
     // The amounts come from the document totals engine.
-    if (!hay_motor_totales()) {
-        muestra_ventana_no_disponible();
-        return false;
-    }
-    return true;
+    return comprueba_motor_totales();
 }
 
 FiltroFechas frmProveedores::filtro(int chk, int desde, int hasta) const {

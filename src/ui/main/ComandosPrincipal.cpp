@@ -2,10 +2,8 @@
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
-#include "core/codec/ClaveSegura.h"
 #include "core/config/Configuracion.h"
 #include "core/data/PermisosUsuario.h"
-#include "core/widgets/PedirDatos.h"
 
 #include <QHash>
 
@@ -234,22 +232,6 @@ const FilaComando* fila_comando(const QString& nombre) {
         return h;
     }();
     return indice.value(nombre, nullptr);
-}
-
-bool guarda_clave_opcion(int nivel, const QString& titulo) {
-    const QString guardada = GetSetting(u"Opciones"_s, u"Contraseña"_s + QString::number(nivel));
-    if (guardada.isEmpty()) return true;
-    // Accepted passwords are remembered in memory for the run, never in a setting: a crash would
-    // have left them unlocking the next run.
-    const QString ambito = u"opcion:"_s + QString::number(nivel) + u":"_s + guardada;
-    if (clave_aceptada(ambito)) return true;
-    const QString respuesta = pedir_dato(u"Introduzca la contraseña para esta opción."_s, titulo, {});
-    if (respuesta.isEmpty() || !clave_coincide(guardada, respuesta)) {
-        MsgBox(u"Contraseña incorrecta. Acceso denegado."_s, Botones::Aceptar, Icono::Informacion, titulo);
-        return false;
-    }
-    recuerda_clave_aceptada(ambito);
-    return true;
 }
 
 bool comprueba_derecho(const char* derecho) {

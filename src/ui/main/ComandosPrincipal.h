@@ -33,12 +33,6 @@ const std::vector<FilaComando>& filas_comandos();
 // The row of a command, or nullptr.
 const FilaComando* fila_comando(const QString& nombre);
 
-// The option-password guard of a level: passes when "Contraseña" + level of "Opciones" is empty
-// or its password was already accepted in this run; otherwise asks "Introduzca la contraseña para
-// esta opción." under `titulo` and, on a wrong or cancelled answer, says "Contraseña incorrecta.
-// Acceso denegado." and refuses. An accepted password is remembered in memory for the run only.
-bool guarda_clave_opcion(int nivel, const QString& titulo);
-
 // The right check of the commands: true when the current user holds `derecho`; otherwise shows
 // the refusal and gives false. An empty right passes.
 bool comprueba_derecho(const char* derecho);

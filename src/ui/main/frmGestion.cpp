@@ -8,6 +8,7 @@
 #include "core/platform/modImagenesAyuda.h"
 #include "core/platform/ModCmnDlg.h"
 #include "core/platform/modRutinasAPI.h"
+#include "core/services/ContrasenaOpcion.h"
 #include "core/services/FicherosEmpresa.h"
 #include "core/startup/InicioAplicacion.h"
 #include "core/text/MensajesEstandar.h"
@@ -282,7 +283,7 @@ void frmGestion::abre(const QString& ventana, const std::vector<PropiedadComando
 void frmGestion::ejecuta(const QString& nombre) {
     const FilaComando* f = fila_comando(nombre);
     if (!f) return;
-    if (f->nivel_clave && !guarda_clave_opcion(f->nivel_clave, windowTitle())) return;
+    if (f->nivel_clave && !comprueba_contrasena_opcion(f->nivel_clave, windowTitle())) return;
     if (!comprueba_derecho(f->derecho)) return;
     QString ventana = QString::fromLatin1(f->ventana);
     std::vector<PropiedadComando> propiedades = f->propiedades;
@@ -409,7 +410,7 @@ void frmGestion::mnuOpcionesArtDetalle_Click(int Index) {
     switch (Index) {
     case 1:
     case 2:
-        if (!guarda_clave_opcion(2, windowTitle())) return;
+        if (!comprueba_contrasena_opcion(2, windowTitle())) return;
         abre(u"frmSeleccionVentas"_s, {{"tipo", Index == 1 ? u"Ventas"_s : u"Compras"_s}, {"EntradaArticulo", c}}, 0, true, false, false);
         break;
     case 3:
@@ -448,7 +449,7 @@ void frmGestion::mnuOpcionesProDetalle_Click(int Index) {
     const QString c = codigo_activo();
     switch (Index) {
     case 1:
-        if (!guarda_clave_opcion(2, windowTitle())) return;
+        if (!comprueba_contrasena_opcion(2, windowTitle())) return;
         abre(u"frmSeleccionVentas"_s, {{"tipo", u"Compras"_s}, {"EntradaCliente", c}}, 0, true, false, false);
         break;
     case 2:

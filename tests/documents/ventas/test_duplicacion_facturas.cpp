@@ -64,7 +64,7 @@ protected:
         estado().UsuarioActual = "ANA";
     }
     void TearDown() override {
-        fija_impresion_documento_formato({});
+        servicio_impresion_documento_formato.instala({});
         PruebaDocumentos::TearDown();
     }
     QVariant valor(const QString& sql, const QVariantList& p = {}) { return bd().valor_consulta(sql, p); }
@@ -142,7 +142,7 @@ TEST_F(DuplicarFacturas, PrintsFollowTheOptionAndTheClientsCopies) {
         bd().Execute("DELETE FROM [Cabecera Facturas de Venta] WHERE [Numero] > 2500007");
         bd().Execute("DELETE FROM [Lineas Facturas de Venta] WHERE [Numero] > 2500007");
         std::vector<qint32> impresas;
-        fija_impresion_documento_formato([&](qint32 formato, qint32 numero, bool prueba) {
+        servicio_impresion_documento_formato.instala([&](qint32 formato, qint32 numero, bool prueba) {
             EXPECT_EQ(formato, 5);
             EXPECT_FALSE(prueba);
             impresas.push_back(numero);

@@ -13,10 +13,12 @@
 #include "core/text/Formato.h"
 #include "core/text/RutinasTexto.h"
 #include "documents/emision/RegistrosEmitidos.h"
+#include "documents/emision/ServiciosTbai.h"
 #include "documents/lineas/RejillaLineas.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/FacturasVentas.h"
 #include "documents/ventas/frmFacVentas.h"
+#include "schema/CuadernoSepa.h"
 #include "ui/controls/ACPRibbon.h"
 #include "BaseDatosPrueba.h"
 
@@ -601,25 +603,76 @@ TEST_F(VentanaFacVentas, IssueWithTicketBaiOff) {
     EXPECT_TRUE(w->boton_emitir()->isHidden());
 }
 
-TEST_F(VentanaFacVentas, TicketBaiOnWithoutServiceChangesNothing) {
-    SaveSetting("tBai", "Activar", "1");
+// The fiscal area's services as the window meets them: each call recorded; issuing stores an
+// identifier as the real one does.
+struct TbaiFalso {
+    QString motivo;               // the pre-check's answer
+    QStringList llamadas;
+    TbaiFalso() {
+        servicio_comprobacion_tbai.instala([this](qint32 numero, const QString& tipo) {
+            llamadas << QString("comprueba %1 %2").arg(tipo).arg(numero);
+            return motivo;
+        });
+        servicio_tbai_documento.instala([this](const QString& tipo, qint32 numero) {
+            llamadas << QString("envia %1 %2").arg(tipo).arg(numero);
+            base_datos_empresa().Execute("UPDATE [Cabecera Facturas de Venta] SET [QrLabel] = 'TBAI-X' WHERE [Numero] = ?",
+                                         {numero});
+            return true;
+        });
+        servicio_rectificativa_tbai.instala([this](qint32 numero) {
+            llamadas << QString("rectifica %1").arg(numero);
+            return 1300001;
+        });
+    }
+    ~TbaiFalso() {
+        servicio_comprobacion_tbai.instala({});
+        servicio_tbai_documento.instala({});
+        servicio_rectificativa_tbai.instala({});
+    }
+};
+
+TEST_F(VentanaFacVentas, TicketBaiFollowsTheCompanySettingAndItsServices) {
+    TbaiFalso tbai;
     documento("Facturas de Venta", 2600001, {{"Fecha", QDate(2026, 1, 10)}, {"Cliente", 7}}, {{"A", 1, 10, 0, 21}});
+    // Only the company's setting counts: a per-user one left by an older version does not.
+    SaveSetting("tBai", "Activar", "1");
+    abre();
+    EXPECT_EQ(w->boton_emitir()->text(), "Emitir Factura");
+    SaveSetting("tBai", "Activar", "0");
+    GuardarConfiguracion("tBai", "Activar", "1");
     abre();
     EXPECT_EQ(w->boton_emitir()->text(), "Mandar Tbai");
+
+    // A pre-check reason stops it before anything is saved or numbered.
+    tbai.motivo = "DNI/NIF del cliente no es correcto";
     w->mandar_tbai();
-    EXPECT_TRUE(w->marco_serie()->isHidden());
-    w->emitir_factura("F26");
+    ASSERT_FALSE(w->marco_serie()->isHidden());
+    w->seleccionar_serie();
+    EXPECT_EQ(msg.ultimo().texto, "DNI/NIF del cliente no es correcto");
+    EXPECT_EQ(msg.ultimo().titulo, "Error de validacion");
+    EXPECT_EQ(msg.ultimo().icono, Icono::Critico);
     EXPECT_FALSE(TieneSerieEmitida(2600001, "Facturas de Venta"));
-    EXPECT_EQ(msg.ultimo().texto, texto_ventana_no_disponible());
-    // With its mark, the history is what opens (not registered here: the standard message).
-    bd().Execute("UPDATE [Cabecera Facturas de Venta] SET [QrLabel] = 'TBAI-1' WHERE [Numero] = 2600001");
-    w->actualizar();
+    EXPECT_EQ(tbai.llamadas, QStringList({"comprueba Facturas de Venta 2600001"}));
+
+    // Numbered, then sent with its kind; the caption follows the stored identifier.
+    tbai.motivo.clear();
+    tbai.llamadas.clear();
+    w->mandar_tbai();
+    w->seleccionar_serie();
+    EXPECT_TRUE(TieneSerieEmitida(2600001, "Facturas de Venta"));
+    EXPECT_EQ(tbai.llamadas, QStringList({"comprueba Facturas de Venta 2600001", "envia Facturas de Venta 2600001"}));
     EXPECT_EQ(w->boton_emitir()->text(), "Mostrar Tbai");
+
+    // With its mark, the history is what opens (not registered here: the standard message).
     msg.limpia();
     w->mandar_tbai();
     EXPECT_EQ(msg.ultimo().texto, texto_ventana_no_disponible());
     EXPECT_TRUE(w->marco_serie()->isHidden());
-    SaveSetting("tBai", "Activar", "0");
+    EXPECT_EQ(tbai.llamadas.size(), 2);
+
+    // The rectifying invoice is the fiscal area's while TicketBAI is on.
+    w->rectificar();
+    EXPECT_EQ(tbai.llamadas.last(), "rectifica 2600001");
 }
 
 // --- Commands -------------------------------------------------------------------------------------

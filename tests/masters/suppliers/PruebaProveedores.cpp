@@ -29,8 +29,8 @@ void PruebaProveedores::SetUp() {
 
 void PruebaProveedores::TearDown() {
     prov.reset();
-    fija_total_documento({});
-    fija_importe_en_moneda({});
+    servicio_total_documento.instala({});
+    servicio_importe_en_moneda.instala({});
     PruebaClientes::TearDown();
 }
 
@@ -72,7 +72,7 @@ std::shared_ptr<BaseDatos> base_de(const QString& fichero) {
 }  // namespace
 
 void instala_motor_prueba() {
-    fija_total_documento([](qint32 numero, const QString& tipo, const QString& fichero,
+    servicio_total_documento.instala([](qint32 numero, const QString& tipo, const QString& fichero,
                             const QString&, bool) {
         auto propia = base_de(fichero);
         BaseDatos& bd = propia ? *propia : base_datos_empresa();
@@ -82,7 +82,7 @@ void instala_motor_prueba() {
             {numero});
         return formatea(QVariant(v.toDouble()), formato::TotalDocumento);
     });
-    fija_importe_en_moneda([](qint32 numero, const QString& tabla, const QString& fichero) {
+    servicio_importe_en_moneda.instala([](qint32 numero, const QString& tabla, const QString& fichero) {
         auto propia = base_de(fichero);
         BaseDatos& bd = propia ? *propia : base_datos_empresa();
         const QString clave = bd.definicion_tabla(tabla).primer_indice()->Campos.first();

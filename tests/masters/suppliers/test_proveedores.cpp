@@ -397,7 +397,7 @@ TEST_F(Proveedores, AnUnknownTaxLetterIsKeptOnSave) {
     EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT Impuestos FROM Proveedores").toString(), "P");
 }
 
-TEST_F(Proveedores, AnalysisTabsAskThePasswordAndWaitForTheTotalsEngine) {
+TEST_F(Proveedores, AnalysisTabsAskThePasswordAndNeedTheTotalsEngine) {
     SaveSetting("Opciones", "Contraseña0", cifra_clave("clave", 1000));
     inserta_proveedor(1, "ACME");
     frmProveedores& v = abre_proveedores();
@@ -410,7 +410,9 @@ TEST_F(Proveedores, AnalysisTabsAskThePasswordAndWaitForTheTotalsEngine) {
     msg.limpia();
     msg.responde_texto("clave");
     v.calcula_estadisticas();
-    EXPECT_EQ(msg.textos_mostrados(), QStringList({texto_ventana_no_disponible()}));
+    // A missing engine is a fault of the program's wiring, told as an error.
+    EXPECT_EQ(msg.textos_mostrados(),
+              QStringList({"Se ha producido el error nº 429.\nEl servicio total_documento no está instalado."}));
 
     instala_motor_prueba();
     msg.limpia();

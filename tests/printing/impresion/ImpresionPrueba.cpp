@@ -37,7 +37,7 @@ void PruebaImpresion::SetUp() {
 
 void PruebaImpresion::TearDown() {
     fija_lista_impresoras({});
-    fija_total_documento({});
+    servicio_total_documento.instala({});
     PruebaFormatos::TearDown();
 }
 
@@ -137,7 +137,7 @@ QString PruebaImpresion::cabecera(const QString& campo, qint32 numero, bool prue
 }
 
 void PruebaImpresion::totales(const QMap<QString, double>& valores) {
-    fija_total_documento([valores](qint32, const QString&, const QString&, const QString& nombre,
+    servicio_total_documento.instala([valores](qint32, const QString&, const QString&, const QString& nombre,
                                    bool formateado) -> QString {
         EstadoPrograma& e = estado();
         e.MarcaTipoVacio = 888;

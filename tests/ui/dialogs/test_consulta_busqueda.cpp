@@ -175,7 +175,7 @@ TEST_F(ConsultaBusqueda, AHeaderIsListedOnceWhateverItsLinesAndShowsItsIssuedNum
                          {{"Numero", 1}, {"Linea", l}, {"Articulo", "TORN-8"}});
     pruebas::inserta(*bd, "Lineas Facturas de Venta",
                      {{"Numero", 2}, {"Linea", 1}, {"Articulo", "TUERCA"}});
-    fija_total_documento([](qint32 numero, const QString& tipo, const QString&,
+    servicio_total_documento.instala([](qint32 numero, const QString& tipo, const QString&,
                             const QString& nombre, bool) {
         return QStringLiteral("%1/%2/%3").arg(numero).arg(tipo, nombre);
     });
@@ -198,7 +198,7 @@ TEST_F(ConsultaBusqueda, AHeaderIsListedOnceWhateverItsLinesAndShowsItsIssuedNum
     const auto filas = busca(e);
     ASSERT_EQ(filas.size(), 2);
     EXPECT_EQ(filas[1].value(2), "");   // not issued
-    fija_total_documento({});
+    servicio_total_documento.instala({});
 }
 
 TEST_F(ConsultaBusqueda, ArticleFlagsApplyInSearchModeOnly) {

@@ -7,6 +7,7 @@
 #include "core/platform/ModCmnDlg.h"
 #include "core/platform/modImagenesAyuda.h"
 #include "core/platform/modRutinasAPI.h"
+#include "core/services/ContrasenaOpcion.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/main/ComandosPrincipal.h"
@@ -371,6 +372,8 @@ TEST_F(Principal, AnOptionPasswordIsAskedUntilRightOnceARun) {
     EXPECT_EQ(abiertas()[0].propiedades, QStringList({"Tabla=Cajas"}));
     msg.limpia();
     principal().mnuLisGastos_Click();   // not asked again in the run
+    // nor by another window's guard of the same level
+    EXPECT_TRUE(comprueba_contrasena_opcion(1, "Clientes"));
     EXPECT_TRUE(msg.registro().empty());
     EXPECT_EQ(abiertas().size(), 2u);
     EXPECT_TRUE(GetSetting("Opciones", "UltimaPwd1").isEmpty());
