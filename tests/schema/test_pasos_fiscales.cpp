@@ -11,11 +11,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <QUuid>
 #include <set>
+#include <sqlite3.h>
 #include <tuple>
 
 namespace tarnex::pruebas {
@@ -36,15 +33,12 @@ const QStringList ClavesFiscales = {
 // A plain SQLite connection of the test's own: the file's own catalogue, not the program's view.
 class Catalogo {
 public:
-    explicit Catalogo(const QString& ruta) : nombre_(QUuid::createUuid().toString()) {
-        auto db = QSqlDatabase::addDatabase("QSQLITE", nombre_);
-        db.setDatabaseName(ruta);
-        db.open();
+    explicit Catalogo(const QString& ruta) {
+        sqlite3_open_v2(QFile::encodeName(ruta).constData(), &h_, SQLITE_OPEN_READONLY, nullptr);
     }
-    ~Catalogo() {
-        { QSqlDatabase::database(nombre_).close(); }
-        QSqlDatabase::removeDatabase(nombre_);
-    }
+    ~Catalogo() { sqlite3_close(h_); }
+    Catalogo(const Catalogo&) = delete;
+    Catalogo& operator=(const Catalogo&) = delete;
     // "name TYPE" of each column, in order.
     QStringList columnas(const QString& tabla) {
         QStringList r;
@@ -52,20 +46,30 @@ public:
             r << f.value(1).toString() + " " + f.value(2).toString();
         return r;
     }
+    // Each row's values as SQLite stores them (whole numbers, doubles, texts, Null).
     std::vector<QVariantList> filas(const QString& sql) {
         std::vector<QVariantList> r;
-        QSqlQuery q(QSqlDatabase::database(nombre_));
-        q.exec(sql);
-        while (q.next()) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h_, sql.toUtf8().constData(), -1, &st, nullptr);
+        while (st && sqlite3_step(st) == SQLITE_ROW) {
             QVariantList f;
-            for (int i = 0; i < q.record().count(); ++i) f << q.value(i);
+            for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                switch (sqlite3_column_type(st, i)) {
+                    case SQLITE_INTEGER: f << QVariant::fromValue<qlonglong>(sqlite3_column_int64(st, i)); break;
+                    case SQLITE_FLOAT: f << sqlite3_column_double(st, i); break;
+                    case SQLITE_NULL: f << QVariant(); break;
+                    default:
+                        f << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+                }
+            }
             r.push_back(f);
         }
+        sqlite3_finalize(st);
         return r;
     }
 
 private:
-    QString nombre_;
+    sqlite3* h_ = nullptr;
 };
 
 // What these steps leave, typed from their descriptions: declared types of the engine's types
