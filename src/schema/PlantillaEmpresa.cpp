@@ -6,6 +6,7 @@
 #include "schema/TablasMaestros.h"
 #include "schema/TablasProveedores.h"
 #include "schema/PasosColaTbai.h"
+#include "schema/PasosPartesTrabajo.h"
 #include "schema/PasosRecibosFactura.h"
 #include "schema/PasosRegistros.h"
 
@@ -184,6 +185,7 @@ void registra_esquema() {
     registra_pasos_cola_tbai();
     registra_pasos_registros();
     registra_pasos_recibos_factura();
+    registra_pasos_partes_trabajo();
     registra_tablas_articulos();
     registra_paso(paso_indices_contadores());
     registra_paso(paso_documentos_venta());

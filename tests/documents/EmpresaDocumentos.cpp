@@ -90,8 +90,7 @@ void completa_esquema(BaseDatos& bd) {
             {{"Numero Gasto", L}, {"Fecha", F}, {"Obra", L}, {"Caja", L}, {"Importe", S},
              {"Moneda", E}});
     asegura(bd, QStringLiteral("Partes de Trabajo"),
-            {{"Numero Parte", L}, {"Fecha", F}, {"Empleado", L}, {"Tipo de Trabajo", L},
-             {"Obra", L}, {"Horas", S}, {"Precio", S}, {"Moneda", E}});
+            {{"Numero Parte", L}});
     asegura(bd, QStringLiteral("Clientes"),
             {{"Codigo", L}, {"Zona", L}, {"Dia Pago 1", E}, {"Dia Pago 2", E}});
     for (const char* t : {"Zonas", "Familias", "Obras", "Cajas", "Tipos de Trabajos"})

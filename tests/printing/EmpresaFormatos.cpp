@@ -4,6 +4,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/data/ModBasedatos.h"
 #include "schema/PlantillaEmpresa.h"
+#include "users/GuardaEmpresa.h"
 
 #include <QFile>
 
@@ -16,7 +17,9 @@ const QByteArray& plantilla(const QString& carpeta) {
     static QByteArray bytes;
     if (bytes.isEmpty()) {
         const QString ruta = carpeta + QStringLiteral("/PLANTILLA.MDB");
+        // The tables of the areas the program registers after the schema's, as it starts.
         registra_esquema();
+        registra_tablas_empresa();
         if (escribe_modelo(ruta)) {
             QFile f(ruta);
             if (f.open(QIODevice::ReadOnly)) bytes = f.readAll();
@@ -24,26 +27,6 @@ const QByteArray& plantilla(const QString& carpeta) {
         QFile::remove(ruta);
     }
     return bytes;
-}
-
-// What the later upgrade steps add to the two tables, for as long as a template lacks it.
-void completa_tablas(BaseDatos& bd) {
-    const QString fid = formatos::TablaFormatos;
-    const DefTabla t = bd.definicion_tabla(fid);
-    const auto agrega = [&](DefCampo c) {
-        if (t.posicion_campo(c.Nombre) < 0) bd.agrega_campo(fid, c);
-    };
-    agrega(DefCampo(QStringLiteral("TextoObserva"), TipoCampo::Texto, 50));
-    agrega(DefCampo(QStringLiteral("IncluirObser"), TipoCampo::SiNo));
-    agrega(DefCampo(QStringLiteral("Detalle Compuesto"), TipoCampo::SiNo));
-    agrega(DefCampo(QStringLiteral("Dos Copias Pagina"), TipoCampo::SiNo, 0, false));
-    const DefTabla cid = bd.definicion_tabla(formatos::TablaCampos);
-    const DefCampo* texto = cid.campo(QStringLiteral("Texto"));
-    if (texto && texto->Tamano < 255) {
-        DefCampo ancho = *texto;
-        ancho.Tamano = 255;
-        bd.modifica_campo(formatos::TablaCampos, QStringLiteral("Texto"), ancho);
-    }
 }
 
 }  // namespace
@@ -71,7 +54,6 @@ std::shared_ptr<BaseDatos> PruebaFormatos::empresa(const QString& fichero) {
     estado().FicheroEmpresa = fichero;
     estado().BaseDatosEmpresa.reset();
     auto b = BaseDatos::abre(ruta(fichero));
-    completa_tablas(*b);
     estado().BaseDatosEmpresa = b;
     return b;
 }

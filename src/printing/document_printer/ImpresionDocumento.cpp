@@ -13,6 +13,7 @@
 #include "printing/lienzo/LienzoPintor.h"
 #include "printing/valores/CamposLinea.h"
 #include "printing/valores/CamposPie.h"
+#include "printing/valores/ConsultasImpresion.h"
 #include "printing/valores/RutinasImpresion.h"
 
 #include <cmath>
@@ -225,10 +226,7 @@ void Documento::componentes(const Fila& l, bool en_albaran) {
     const Fila* art = ctx.cache.registro(QStringLiteral("Articulos"), articulo);
     if (!art || formatea(art->valor(QStringLiteral("Compuesto"))) != QStringLiteral("Si")) return;
     const std::vector<Fila> comp =
-        lee_filas(ctx.bd(),
-                  QStringLiteral("SELECT * FROM [Articulos Compuestos] WHERE [Articulo] = ? "
-                                 "ORDER BY [Linea]"),
-                  {articulo});
+        lee_filas(ctx.bd(), sql_componentes(), {articulo});
     if (comp.empty()) return;
     for (std::size_t k = 1; k <= comp.size(); ++k) {
         const Fila& c = comp[k - 1];
@@ -295,16 +293,8 @@ void Documento::albaran(const Fila& l) {
     }
 
     const DefTabla* def = ctx.cache.definicion(QStringLiteral("Lineas ") + tipo);
-    const DefIndice* ind = def ? def->primer_indice() : nullptr;
-    const QString clave = ind && !ind->Campos.isEmpty() ? ind->Campos.front() : QStringLiteral("Numero");
     const std::vector<Fila> lineas = lee_filas(
-        ctx.bd(),
-        QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(cita_identificador(QStringLiteral("Lineas ") + tipo),
-                                                         cita_identificador(clave)) +
-            (es_cierto(f.valor(QStringLiteral("Ordenar Articulos")))
-                 ? QStringLiteral(" ORDER BY [Articulo], [Linea]")
-                 : QStringLiteral(" ORDER BY [Linea]")),
-        {numero});
+        ctx.bd(), sql_lineas(tipo, columna_clave(def), orden_articulos(f)), {numero});
     if (lineas.empty()) return;
     if (es_falso(f.valor(QStringLiteral("Sin Cabecera"))) && !titulo.isEmpty()) {
         for (const ElementoFormato& e : campos) {

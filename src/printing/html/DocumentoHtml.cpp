@@ -13,6 +13,7 @@
 #include "printing/valores/BloquesHtml.h"
 #include "printing/valores/CamposLinea.h"
 #include "printing/valores/CamposPie.h"
+#include "printing/valores/ConsultasImpresion.h"
 #include "printing/valores/NombresSalida.h"
 #include "printing/valores/RutinasImpresion.h"
 
@@ -237,17 +238,8 @@ void Representacion::albaran(const Fila& l) {
     }
 
     const DefTabla* def = ctx.cache.definicion(QStringLiteral("Lineas ") + tipo);
-    const DefIndice* ind = def ? def->primer_indice() : nullptr;
-    const QString clave =
-        ind && !ind->Campos.isEmpty() ? ind->Campos.front() : QStringLiteral("Numero");
     const std::vector<Fila> filas = lee_filas(
-        ctx.bd(),
-        QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
-                .arg(cita_identificador(QStringLiteral("Lineas ") + tipo), cita_identificador(clave)) +
-            (es_cierto(f.valor(QStringLiteral("Ordenar Articulos")))
-                 ? QStringLiteral(" ORDER BY [Articulo], [Linea]")
-                 : QStringLiteral(" ORDER BY [Linea]")),
-        {numero});
+        ctx.bd(), sql_lineas(tipo, columna_clave(def), orden_articulos(f)), {numero});
     if (filas.empty()) return;
     if (es_falso(f.valor(QStringLiteral("Sin Cabecera"))) && !titulo.isEmpty()) {
         for (const ElementoFormato& e : campos) {

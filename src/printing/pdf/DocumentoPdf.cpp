@@ -13,6 +13,7 @@
 #include "printing/valores/CamposLinea.h"
 #include "printing/valores/CamposPdf.h"
 #include "printing/valores/CamposPie.h"
+#include "printing/valores/ConsultasImpresion.h"
 #include "printing/valores/NombresSalida.h"
 #include "printing/valores/RutinasImpresion.h"
 
@@ -186,16 +187,11 @@ void MotorPdf::documento(CacheImpresion& cache, const QString& clave) {
 
     std::vector<Fila> lineas;
     if (c.encontrado()) {
-        const DefIndice* ind = c.definicion ? c.definicion->primer_indice() : nullptr;
-        const QString k = ind && !ind->Campos.isEmpty() ? ind->Campos.front() : QStringLiteral("Numero");
-        const QString tabla = QStringLiteral("Lineas ") + c.fichero;
-        const QString orden = c.fichero == QStringLiteral("Partes de Asistencia")
-                                  ? QStringLiteral(" ORDER BY [Tipo] DESC, [Linea]")
-                                  : QStringLiteral(" ORDER BY [Linea]");
-        lineas = lee_filas(c.bd(),
-                           QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
-                                   .arg(cita_identificador(tabla), cita_identificador(k)) + orden,
-                           {c.cab(k)});
+        const QString k = columna_clave(c.definicion);
+        const OrdenLineas orden = c.fichero == QStringLiteral("Partes de Asistencia")
+                                      ? OrdenLineas::TipoLinea
+                                      : OrdenLineas::Linea;
+        lineas = lee_filas(c.bd(), sql_lineas(c.fichero, k, orden), {c.cab(k)});
     }
     deja_pasar_eventos();
     for (std::size_t i = 0; i < lineas.size(); ++i) linea(lineas[i], i == 0);
@@ -372,10 +368,7 @@ void MotorPdf::componentes(const Fila& l, bool de_albaran) {
         QStringLiteral("Si"))
         return;
     const std::vector<Fila> comp =
-        lee_filas(c.bd(),
-                  QStringLiteral("SELECT * FROM [Articulos Compuestos] WHERE [Articulo] = ? "
-                                 "ORDER BY [Linea]"),
-                  {articulo});
+        lee_filas(c.bd(), sql_componentes(), {articulo});
     int extra = 0;   // rows taken by wrapped descriptions of the components before
     for (std::size_t k = 1; k <= comp.size(); ++k) {
         const Fila& co = comp[k - 1];
@@ -456,13 +449,8 @@ void MotorPdf::albaran(const Fila& l) {
     }
 
     const DefTabla* def = c.cache.definicion(QStringLiteral("Lineas ") + tipo);
-    const DefIndice* ind = def ? def->primer_indice() : nullptr;
-    const QString k = ind && !ind->Campos.isEmpty() ? ind->Campos.front() : QStringLiteral("Numero");
     const std::vector<Fila> lineas =
-        lee_filas(c.bd(),
-                  QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY [Linea]")
-                      .arg(cita_identificador(QStringLiteral("Lineas ") + tipo), cita_identificador(k)),
-                  {numero});
+        lee_filas(c.bd(), sql_lineas(tipo, columna_clave(def), OrdenLineas::Linea), {numero});
     if (lineas.empty()) return;
     if (!es_cierto(fmt.valor(QStringLiteral("Sin Cabecera")))) {
         for (const ElementoFormato& e : items) {

@@ -6,6 +6,7 @@
 #include "core/text/Formato.h"
 #include "core/text/ImporteLetra.h"
 #include "printing/cabecera/CamposCabecera.h"
+#include "printing/valores/ConsultasImpresion.h"
 #include "printing/valores/RutinasImpresion.h"
 
 #include <QHash>
@@ -122,15 +123,10 @@ std::optional<QString> texto_totales(ContextoDocumento& ctx, const QString& camp
     }
     if (campo == QStringLiteral("Total Cantidad")) {
         if (ctx.prueba) return QStringLiteral("99");
-        static const QStringList con_total = {
-            "Facturas de Venta",   "Notas de Venta",     "Presupuestos de Venta", "Facturas ProForma",
-            "Pedidos de Clientes", "Albaranes de Venta", "Partes de Asistencia"};
-        if (!con_total.contains(ctx.fichero)) return QString();
+        if (!tiene_suma_cantidades(ctx.fichero)) return QString();
         try {
-            const QVariant s = ctx.bd().valor_consulta(
-                QStringLiteral("SELECT SUM([Cantidad]) FROM %1 WHERE [Numero] = ?")
-                    .arg(cita_identificador(QStringLiteral("Lineas ") + ctx.fichero)),
-                {ctx.numero});
+            const QVariant s =
+                ctx.bd().valor_consulta(sql_suma_cantidades(ctx.fichero), {ctx.numero});
             return formatea(s.toDouble(), formato::Cantidades);
         } catch (const std::exception&) {
             return QString();
@@ -161,11 +157,8 @@ std::optional<QString> texto_recibos(ContextoDocumento& ctx, const QString& camp
     }
     if (ctx.fichero != QStringLiteral("Facturas de Venta")) return QString();
     try {
-        auto rs = ctx.bd().OpenRecordset(
-            QStringLiteral("SELECT [Numero Recibo], [Importe], [Moneda], [Vencimiento] FROM "
-                           "[Recibos de Clientes] WHERE [Factura] = ? ORDER BY [Vencimiento] "
-                           "LIMIT 1 OFFSET ?"),
-            TipoRecordset::Dinamico, {ctx.numero, n - 1});
+        auto rs = ctx.bd().OpenRecordset(sql_recibo_factura(), TipoRecordset::Dinamico,
+                                         {ctx.numero, n - 1});
         if (rs->Eof()) return QString();
         const QVariant moneda = rs->valor(2);
         if (clase == QStringLiteral("Numero")) return formatea(rs->valor(0));

@@ -6,6 +6,7 @@
 #include "core/data/ModBasedatos.h"
 #include "core/data/TotalesDocumento.h"
 #include "core/text/Formato.h"
+#include "printing/valores/ConsultasImpresion.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -114,10 +115,8 @@ const Fila* CacheImpresion::registro(const QString& tabla, const QVariant& clave
             const DefTabla* d = definicion(tabla);
             const DefIndice* ind = d ? d->primer_indice() : nullptr;
             if (ind && !ind->Campos.isEmpty()) {
-                auto rs = bd_.OpenRecordset(
-                    QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
-                        .arg(cita_identificador(d->Nombre), cita_identificador(ind->Campos.front())),
-                    TipoRecordset::Dinamico, {clave});
+                auto rs = bd_.OpenRecordset(sql_registro(d->Nombre, columna_clave(d)),
+                                            TipoRecordset::Dinamico, {clave});
                 if (!rs->Eof()) f = Fila::de(*rs);
             }
         } catch (const std::exception&) {
@@ -216,29 +215,20 @@ ContextoDocumento::ContextoDocumento(CacheImpresion& c, const formatos::FormatoD
 std::vector<Fila> lineas_documento(ContextoDocumento& ctx, const QString& tipo) {
     std::vector<Fila> l;
     if (ctx.encontrado()) {
-        const DefIndice* ind = ctx.definicion ? ctx.definicion->primer_indice() : nullptr;
-        const QString clave =
-            ind && !ind->Campos.isEmpty() ? ind->Campos.front() : QStringLiteral("Numero");
         const bool asistencia = ctx.fichero == QStringLiteral("Partes de Asistencia");
-        QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
-                          .arg(cita_identificador(QStringLiteral("Lineas ") + ctx.fichero),
-                               cita_identificador(clave));
         QVariantList p{ctx.numero};
-        if (!tipo.isEmpty()) {
-            sql += QStringLiteral(" AND [Tipo] = ?");
-            p << tipo;
-        }
+        if (!tipo.isEmpty()) p << tipo;
         // Lines come in their order; a line number shared by two lines keeps them as stored.
-        sql += !asistencia && es_cierto(ctx.formato.valor(QStringLiteral("Ordenar Articulos")))
-                   ? QStringLiteral(" ORDER BY [Articulo], [Linea]")
-                   : QStringLiteral(" ORDER BY [Linea]");
-        l = lee_filas(ctx.bd(), sql, p);
+        const OrdenLineas orden =
+            !asistencia && es_cierto(ctx.formato.valor(QStringLiteral("Ordenar Articulos")))
+                ? OrdenLineas::ArticuloLinea
+                : OrdenLineas::Linea;
+        l = lee_filas(ctx.bd(),
+                      sql_lineas(ctx.fichero, columna_clave(ctx.definicion), orden, !tipo.isEmpty()),
+                      p);
     }
     if (ctx.prueba && l.empty())
-        l = lee_filas(ctx.bd(),
-                      QStringLiteral("SELECT * FROM [Lineas Pruebas Impresion] WHERE "
-                                     "[Numero] = ? ORDER BY [Linea]"),
-                      {ctx.numero});
+        l = lee_filas(ctx.bd(), sql_lineas_prueba(), {ctx.numero});
     return l;
 }
 

@@ -291,7 +291,7 @@ TEST_F(DocumentoHtml, PreviewEqualsPaper) {
                                        {"Cantidad", 4.0}, {"Precio", 2.5}});
     linea("Albaranes de Venta", 7, 2, {{"Articulo", "B2"}, {"Descripcion", "Nota dos"},
                                        {"Cantidad", 1.0}, {"Precio", 7.0}});
-    inserta("Recibos de Clientes", {{"Numero", 1}, {"Factura", 2400015}, {"Numero Recibo", 77},
+    inserta("Recibos de Clientes", {{"Numero", 77}, {"Factura", 2400015},
                                     {"Importe", 1266.0}, {"Moneda", 2},
                                     {"Vencimiento", QDate(2024, 4, 5)}});
 

@@ -19,20 +19,6 @@ void PruebaImpresion::SetUp() {
     e.DecTotalDocumento = 2;
     e.DecSumasDocumento = 2;
     fija_lista_impresoras([] { return QStringList{QStringLiteral("Impresora de pruebas")}; });
-    // Columns that later upgrade steps of other areas add, for as long as the template lacks
-    // them.
-    const auto asegura = [this](const QString& tabla, std::vector<DefCampo> campos) {
-        const DefTabla t = bd->definicion_tabla(tabla);
-        for (const DefCampo& c : campos)
-            if (t.posicion_campo(c.Nombre) < 0) bd->agrega_campo(tabla, c);
-    };
-    asegura("Articulos", {DefCampo("Unidades Bulto", TipoCampo::Largo),
-                          DefCampo("Compuesto", TipoCampo::SiNo)});
-    asegura("Recibos de Clientes", {DefCampo("Factura", TipoCampo::Largo),
-                                    DefCampo("Numero Recibo", TipoCampo::Largo)});
-    asegura("Clientes", {DefCampo("IBAN", TipoCampo::Texto, 4), DefCampo("Entidad", TipoCampo::Texto, 4),
-                         DefCampo("Sucursal", TipoCampo::Texto, 4), DefCampo("DC", TipoCampo::Texto, 2),
-                         DefCampo("Cuenta", TipoCampo::Texto, 10), DefCampo("Web", TipoCampo::Texto, 50)});
 }
 
 void PruebaImpresion::TearDown() {

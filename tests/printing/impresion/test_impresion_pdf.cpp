@@ -162,13 +162,11 @@ TEST_F(ImpresionPdf, QrCodesAreDrawnLocallyAndReadBack) {
 }
 
 TEST_F(ImpresionPdf, QrWithoutContentDrawsNothingAndRightAlignedLabelsEndAtTheRow) {
-    // The designer does not edit "Ticket"; some formats carry it.
-    bd->agrega_campo(formatos::TablaFormatos, DefCampo("Ticket", TipoCampo::SiNo));
+    // A format table without "Ticket" measures labels the non-ticket way.
     factura(2400001);
     auto f = formato_de(1, "Facturas de Venta");
     f.fila["urlQrSize"] = 100.0;
     f.fila["urlQr"] = true;
-    f.fila["Ticket"] = false;
     pon(f, Banda::Pie, item("Qr Tbai", 1, 0));
     pon(f, Banda::Pie, item("Qr", 1, 0));
     pon(f, Banda::Pie, item("Qr", 15, 0, 10, {{"Texto", "ABCDEFGHIJKLMNOPQRST"},
@@ -180,12 +178,6 @@ TEST_F(ImpresionPdf, QrWithoutContentDrawsNothingAndRightAlignedLabelsEndAtTheRo
     for (const Trazo& t : l.trazos) imagenes += t.tipo == Trazo::Tipo::Imagen;
     EXPECT_EQ(imagenes, 1);
     EXPECT_NEAR(l.busca("ABCDEFGHIJKLMNOPQRST")->x, 10.6, Tol);
-
-    f.fila["Ticket"] = true;
-    guarda(f);
-    LienzoGrabacion m;
-    ASSERT_TRUE(imprime(m, 1, 2400001).impreso());
-    EXPECT_NEAR(m.busca("ABCDEFGHIJKLMNOPQRST")->x, 11, Tol);
 }
 
 TEST_F(ImpresionPdf, TestPrintOfTheDesignerGoesToTheProgramPrinter) {

@@ -70,11 +70,16 @@ TEST_F(PieCabecera, FooterTotalsAndTaxes) {
 
 TEST_F(PieCabecera, ReceiptsComeInDueDateOrder) {
     factura(2400001);
+    factura(2400002);
+    inserta("Recibos de Clientes", {{"Numero", 40}, {"Factura", 2400002}, {"Importe", 5.0},
+                                    {"Vencimiento", QDate(2023, 1, 1)}, {"Moneda", 2}});
     int n = 0;
     for (const QDate& d : {QDate(2024, 3, 10), QDate(2024, 1, 10), QDate(2024, 2, 10)})
-        inserta("Recibos de Clientes", {{"Numero", ++n}, {"Factura", 2400001},
-                                        {"Numero Recibo", n}, {"Vencimiento", d},
-                                        {"Importe", 100.0 * n}, {"Moneda", 2}});
+        inserta("Recibos de Clientes", {{"Numero", 30 - ++n}, {"Factura", 2400001},
+                                        {"Vencimiento", d}, {"Importe", 100.0 * n}, {"Moneda", 2}});
+    // The receipt's own number, of the receipt due first; another invoice's receipts stay out.
+    EXPECT_EQ(pie("Numero 1º Recibo"), "28");
+    EXPECT_EQ(pie("Numero 3º Recibo"), "29");
     EXPECT_EQ(pie("Vencimiento 1º Recibo"), "10-01-2024");
     EXPECT_EQ(pie("Importe 1º Recibo"), "200,00");
     EXPECT_EQ(pie("Importe Letra 3º Recibo"), "CIEN EUROS");

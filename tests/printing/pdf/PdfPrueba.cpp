@@ -32,10 +32,6 @@ QStringList PruebaPdf::detalle_pdf(qint32 formato, qint32 numero) {
     return r;
 }
 
-void PruebaPdf::columna(const QString& tabla, const DefCampo& campo) {
-    if (bd->definicion_tabla(tabla).posicion_campo(campo.Nombre) < 0) bd->agrega_campo(tabla, campo);
-}
-
 QString PruebaPdf::ejecuta(const QString& programa, const QStringList& args,
                            const QStringList& entorno) {
     QProcess p;

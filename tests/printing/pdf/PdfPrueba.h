@@ -24,9 +24,6 @@ protected:
     // The texts of the detail items of a one-line recording, in item order.
     QStringList detalle_pdf(qint32 formato, qint32 numero);
 
-    // Adds the column when the table lacks it.
-    void columna(const QString& tabla, const DefCampo& campo);
-
     // Runs a program with an argument list; its standard output.
     static QString ejecuta(const QString& programa, const QStringList& args,
                            const QStringList& entorno = {});

@@ -123,9 +123,11 @@ TEST_F(BandasPdf, LineAmountsAsTheDocumentShowsThem) {
                         {"Descuento", 10.0}, {"IVA", 21.0}, {"RE", 5.2}};
     factura(2400001);
     linea("Facturas de Venta", 2400001, 1, l);
-    columna("Lineas Facturas de Compra", DefCampo("pResiduos", TipoCampo::Simple));
+    // Purchase lines have no waste charge.
+    QVariantMap compra = l;
+    compra.remove("pResiduos");
     inserta("Cabecera Facturas de Compra", {{"Numero", 2400001}, {"Moneda", 2}});
-    linea("Facturas de Compra", 2400001, 1, l);
+    linea("Facturas de Compra", 2400001, 1, compra);
     factura(2400002);
     linea("Facturas de Venta", 2400002, 1, {{"Articulo", "A1"}, {"Cantidad", 24.0}});
     for (const QString tipo : {"Facturas de Venta", "Facturas de Compra"}) {
@@ -262,22 +264,16 @@ TEST_F(BandasPdf, FooterTotalsAsThePrinterWritesThem) {
 }
 
 TEST_F(BandasPdf, FooterCashPartiesAndReceipts) {
-    columna("Cabecera Facturas de Venta", DefCampo("Entrega", TipoCampo::Moneda));
-    columna("Cabecera Facturas de Venta", DefCampo("Cuenta", TipoCampo::SiNo));
     bd->Execute("UPDATE [Datos Empresa] SET [Codigo Postal] = 8001, [Observaciones] = 'Gracias'");
     inserta("Zonas", {{"Codigo", 3}, {"Nombre", "Norte"}});
     inserta("Formas de Pago", {{"Codigo", 4}, {"Nombre", "[Ninguna]"}});
     inserta("Clientes", {{"Codigo", 1}, {"Razon Social", "Sol"}, {"Zona", 3},
                          {"IBAN", "ES00"}, {"Entidad", "1111"}, {"Sucursal", "2222"},
                          {"DC", "33"}, {"Cuenta", "4444"}});
-    factura(2400001, {}, {{"Entrega", 50.0}, {"Cuenta", false}, {"Cliente", 1}, {"Forma de Pago", 4}});
-    factura(2400002, {}, {{"Entrega", 40.0}, {"Cuenta", false}});
-    factura(2400003, {}, {{"Entrega", 50.0}, {"Cuenta", true}});
-    factura(2400004, {}, {{"Entrega", 100.0}});
-    factura(2400005, {}, {{"Entrega", 16638.6}});
+    factura(2400001, {}, {{"Cliente", 1}, {"Forma de Pago", 4}});
     int n = 0;
     for (const QDate& d : {QDate(2024, 3, 30), QDate(2024, 1, 30), QDate(2024, 2, 28)})
-        inserta("Recibos de Clientes", {{"Numero", ++n}, {"Factura", 2400001}, {"Numero Recibo", n},
+        inserta("Recibos de Clientes", {{"Numero", ++n}, {"Factura", 2400001},
                                         {"Vencimiento", d}, {"Importe", 10.0 * n}, {"Moneda", 2}});
     totales({{"Total", 43.25}});
     struct Caso {
@@ -285,10 +281,10 @@ TEST_F(BandasPdf, FooterCashPartiesAndReceipts) {
         qint32 numero;
         QString esperado;
     };
-    const Caso casos[] = {{"Cambio", 2400001, "6,75"},
-                          {"Cambio", 2400002, ""},
-                          {"Cambio", 2400003, ""},
-                          {"Entrega Euros", 2400004, "16.639"},
+    // An invoice header keeps no cash handed over: the cash names print nothing.
+    const Caso casos[] = {{"Cambio", 2400001, ""},
+                          {"Entrega", 2400001, ""},
+                          {"Entrega Euros", 2400001, ""},
                           // Zone codes are whole numbers: no leading zero.
                           {"Zona Cliente", 2400001, "3 - Norte"},
                           {"CC Para Imprimir Cliente", 2400001, "ES00 1111 2222 3344 44"},
@@ -299,8 +295,6 @@ TEST_F(BandasPdf, FooterCashPartiesAndReceipts) {
                           {"Vencimiento 4º Recibo", 2400001, ""}};
     for (const Caso& c : casos)
         EXPECT_EQ(pie_pdf(c.campo, c.numero), c.esperado) << qPrintable(c.campo) << c.numero;
-    estado().MonedaPrincipal = 1;
-    EXPECT_EQ(pie_pdf("Entrega Euros", 2400005), "100,00");
 }
 
 TEST_F(BandasPdf, MissingHeaderRowDrawsTheBandsWithoutValues) {

@@ -89,8 +89,7 @@ TEST_F(DibujoPdf, WrapWithoutBlanksCutsAtTheLimitAndEnds) {
 TEST_F(DibujoPdf, HeaderFieldsOfTheCatalogue) {
     bd->Execute("UPDATE [Datos Empresa] SET [Registro Mercantil] = 'Tomo 1, folio 2', "
                 "[Observaciones] = 'Gracias'");
-    columna("Cabecera Facturas de Venta", DefCampo("Hora", TipoCampo::FechaHora));
-    factura(2400001, {}, {{"Hora", QDateTime(QDate(2024, 3, 5), QTime(9, 5, 7))}});
+    factura(2400001);
     struct Caso {
         QString campo, esperado;
     };
@@ -99,7 +98,8 @@ TEST_F(DibujoPdf, HeaderFieldsOfTheCatalogue) {
                           {"Observaciones Empresa", "Gracias"},
                           {"Numero", "Borrador"},
                           {"Numero Pagina", "1"},
-                          {"Hora", "09:05:07"},
+                          // An invoice header has no time of its own.
+                          {"Hora", ""},
                           {"nombre Empresa", ""}};
     for (const Caso& c : casos) {
         auto f = formato_de(5, "Facturas de Venta");
@@ -117,7 +117,6 @@ TEST_F(DibujoPdf, PartyPictureComesFromTheMasterRecord) {
     QImage img(48, 96, QImage::Format_RGB32);
     img.fill(Qt::blue);
     ASSERT_TRUE(img.save(ruta("logo.png")));
-    columna("Clientes", DefCampo("Archivo Imagen", TipoCampo::Texto, 250));
     inserta("Clientes", {{"Codigo", 1}, {"Razon Social", "Sol"}, {"Archivo Imagen", ruta("logo.png")}});
     factura(2400001, {}, {{"Cliente", 1}});
     factura(2400002);

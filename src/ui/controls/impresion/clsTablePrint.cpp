@@ -35,8 +35,9 @@ void fija_indice(std::vector<T>& v, qint32 i, qint32 n, const T& valor) {
         v[static_cast<std::size_t>(i)] = valor;
 }
 
+// By value: an element of a vector<bool> is a proxy, and a reference to it would dangle.
 template <typename T>
-const T& lee_indice(const std::vector<T>& v, qint32 i) {
+T lee_indice(const std::vector<T>& v, qint32 i) {
     if (i < 0 || static_cast<std::size_t>(i) >= v.size()) fuera_de_rango();
     return v[static_cast<std::size_t>(i)];
 }

@@ -1,4 +1,5 @@
 #include "Herramientas.h"
+#include "ErroresPrueba.h"
 #include "BaseDatosPrueba.h"
 #include "PruebaTarnex.h"
 
@@ -126,6 +127,63 @@ TEST_F(ImpresionRejilla, GridPrintWithoutPrinterOnlySaysSo) {
     EXPECT_EQ(msg.textos_mostrados(),
               QStringList({"No existe ninguna impresora instalada en este equipo."}));
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// Two heading rows ("Periodo" over two months, "Total" down both rows) and a body whose first row
+// spans two columns and whose last column repeats one value down two rows.
+clsTablePrint tabla_combinable(bool combinar) {
+    clsTablePrint t;
+    t.setHasFooter(false);
+    t.setRows(3);
+    t.setCols(3);
+    t.setHeaderRows(2);
+    t.setFontMatrix(-1, -1, nueva_fuente(QFont()));
+    t.setHeaderFont(-1, -1, nueva_fuente(QFont()));
+    t.setColWidth(-1, 2500);
+    const QStringList cabecera[] = {{"Periodo", "Periodo", "Suma"}, {"Enero", "Febrero", "Suma"}};
+    const QStringList cuerpo[] = {{"Zona Norte", "Zona Norte", "Cuarenta"},
+                                  {"Uno", "Dos", "Cuarenta"},
+                                  {"Tres", "Cuatro", "Siete"}};
+    for (int c = 0; c < 3; ++c) {
+        for (int r = 0; r < 2; ++r) t.setHeaderText(r, c, cabecera[r][c]);
+        for (int r = 0; r < 3; ++r) t.setTextMatrix(r, c, cuerpo[r][c]);
+    }
+    t.setMergeHeaderRow(0, combinar);
+    t.setMergeHeaderCol(2, combinar);
+    t.setMergeRow(0, combinar);
+    t.setMergeCol(2, combinar);
+    return t;
+}
+
+TEST_F(ImpresionRejilla, MergedRowsAndColumnsPrintTheirTextOnce) {
+    clsTablePrint t = tabla_combinable(true);
+    EXPECT_TRUE(t.MergeHeaderRow(0));
+    EXPECT_FALSE(t.MergeHeaderRow(1));
+    EXPECT_TRUE(t.MergeHeaderCol(2));
+    EXPECT_FALSE(t.MergeHeaderCol(0));
+    EXPECT_TRUE(t.MergeRow(0));
+    EXPECT_FALSE(t.MergeRow(2));
+    EXPECT_TRUE(t.MergeCol(2));
+    EXPECT_FALSE(t.MergeCol(1));
+    for (const auto& f : std::vector<std::function<void()>>{
+             [&] { t.MergeRow(3); }, [&] { t.MergeHeaderRow(2); }, [&] { t.MergeCol(-1); },
+             [&] { t.MergeHeaderCol(3); }, [&] { t.setMergeCol(3, true); }})
+        EXPECT_EQ(numero_error(f), 9);
+
+    for (const bool combinar : {true, false}) {
+        const QString salida = ruta(combinar ? "combinada.pdf" : "suelta.pdf");
+        impresora_pdf(salida);
+        clsTablePrint u = tabla_combinable(combinar);
+        Printer().CurrentY = 567;
+        u.DrawTable(Printer(), 0, 1);
+        Printer().EndDoc();
+        const QString texto = paginas_pdf(salida).join(QString());
+        const int veces = combinar ? 1 : 2;
+        for (const char* s : {"Periodo", "Suma", "Zona Norte", "Cuarenta"})
+            EXPECT_EQ(texto.count(QString::fromUtf8(s)), veces) << s << " " << combinar;
+        for (const char* s : {"Enero", "Febrero", "Uno", "Cuatro", "Siete"})
+            EXPECT_EQ(texto.count(QString::fromUtf8(s)), 1) << s;
+    }
 }
 
 TEST_F(ImpresionRejilla, TransferScalesWidthsAndMakesHeadingsBold) {
