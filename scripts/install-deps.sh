@@ -8,6 +8,7 @@ PAQUETES=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-svg-dev qt6-charts-dev qt6-webengine-dev libqt6opengl6-dev libqt6sql6-mysql libsqlite3-dev libgl-dev
   libssl-dev
   python3-aiosmtpd openssl
+  mariadb-server
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libxlsxwriter-dev libzint-dev libzbar-dev libcurl4-openssl-dev
   python3 poppler-utils python3-openpyxl zbar-tools fonts-liberation2

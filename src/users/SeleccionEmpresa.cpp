@@ -101,16 +101,13 @@ bool abre_empresa_elegida(const FilaEmpresa& fila, const QString& titulo_ventana
     auto& e = estado();
     const QString anterior = e.FicheroEmpresa;
     e.FicheroEmpresa = fila.fichero;
-    bool aceptada = false;
-    try {
-        aceptada = comprueba_contrasena_empresa();
-    } catch (const std::exception& ex) {
-        muestra_error(ex);
-    }
-    if (!aceptada) {
+    // A file that cannot be read has already shown its own error: no password was refused.
+    const ResultadoContrasena r = verifica_contrasena_empresa(fila.fichero);
+    if (r != ResultadoContrasena::Aceptada) {
         e.FicheroEmpresa = anterior;
-        MsgBox(QStringLiteral("Contraseña de empresa incorrecta."), Botones::Aceptar,
-               Icono::Informacion, titulo_ventana);
+        if (r == ResultadoContrasena::Rechazada)
+            MsgBox(QStringLiteral("Contraseña de empresa incorrecta."), Botones::Aceptar,
+                   Icono::Informacion, titulo_ventana);
         return false;
     }
     cierra_base_datos_auxiliar();

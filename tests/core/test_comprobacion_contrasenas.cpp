@@ -3,9 +3,13 @@
 #include "core/data/BaseDatos.h"
 #include "core/codec/ClaveSegura.h"
 #include "core/services/ComprobacionContrasenas.h"
+#include "core/services/ContrasenaOpcion.h"
+#include "core/config/Configuracion.h"
+#include "core/data/Recordset.h"
 #include "core/base/EstadoPrograma.h"
 
 #include <QFile>
+#include <functional>
 
 using namespace tarnex;
 using pruebas::EmpresaPrueba;
@@ -80,6 +84,50 @@ TEST_F(Contrasenas, CompanyDigestAcceptsItsTextAndIsRememberedForTheRun) {
     msg.responde_texto("Secreta");
     EXPECT_TRUE(comprueba_contrasena_empresa());
     EXPECT_TRUE(clave_aceptada(ambito_empresa("02.MDB")));
+}
+
+// Old clear-text company and option passwords become digests once they have been accepted; a
+// refused attempt leaves them as they were.
+TEST_F(Contrasenas, AnAcceptedClearTextPasswordIsStoredAgainAsADigest) {
+    empresa_con_clave("Abc");
+    auto guardada_empresa = [this] {
+        auto bd = BaseDatos::abre("02.MDB", true);
+        auto rs = bd->OpenRecordset("SELECT [Contraseña] FROM [Datos Empresa]");
+        rs->MoveFirst();
+        return rs->valor(0).toString();
+    };
+    const QString opcion = "Contraseña3";
+    SaveSetting("Opciones", opcion, "Xyz");
+    auto guardada_opcion = [&] { return GetSetting("Opciones", opcion); };
+
+    const struct {
+        const char* que;
+        std::function<bool()> comprueba;
+        std::function<QString()> guardada;
+        QString clave;
+    } casos[] = {
+        {"empresa", [] { return comprueba_contrasena_empresa(); }, guardada_empresa, "Abc"},
+        {"opción", [] { return comprueba_contrasena_opcion(3, "Artículos"); }, guardada_opcion, "Xyz"},
+    };
+    for (const auto& c : casos) {
+        msg.responde_texto(c.clave.toLower());
+        EXPECT_FALSE(c.comprueba()) << c.que;
+        EXPECT_EQ(c.guardada(), c.clave) << c.que;
+
+        msg.responde_texto(c.clave);
+        EXPECT_TRUE(c.comprueba()) << c.que;
+        const QString guardada = c.guardada();
+        EXPECT_TRUE(es_clave_cifrada(guardada)) << c.que;
+        EXPECT_TRUE(clave_coincide(guardada, c.clave)) << c.que;
+
+        // A new run asks again and accepts the same text against the digest.
+        olvida_claves_aceptadas();
+        msg.limpia();
+        msg.responde_texto(c.clave);
+        EXPECT_TRUE(c.comprueba()) << c.que;
+        EXPECT_EQ(preguntas(), 1) << c.que;
+        EXPECT_EQ(c.guardada(), guardada) << c.que;
+    }
 }
 
 TEST_F(Contrasenas, UnreadableCompanyGivesTheStandardMessageAndFalse) {

@@ -182,6 +182,23 @@ void funcion_convierte(sqlite3_context* ctx, int, sqlite3_value** args) {
     }
 }
 
+// A writer that died in the middle of a transaction (killed, power cut) leaves a hot rollback
+// journal, which must be played back before anyone reads the file. A read-only handle cannot do
+// it and fails with SQLITE_READONLY_ROLLBACK, so a short read-write handle does it first. A live
+// writer's journal is not hot: SQLite sees its lock and leaves the journal alone. When the
+// playback fails (a folder that cannot be written), the read-only open reports it.
+void recupera_diario_pendiente(const QString& ruta) {
+    const QFileInfo diario(ruta + QStringLiteral("-journal"));
+    if (!diario.exists() || diario.size() == 0) return;
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &h, SQLITE_OPEN_READWRITE,
+                        nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(h, g_espera_bloqueo);
+        sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close_v2(h);
+}
+
 }  // namespace
 
 std::shared_ptr<Conexion> Conexion::obtiene(const QString& ruta, bool crear, bool solo_lectura) {
@@ -211,6 +228,7 @@ std::shared_ptr<Conexion> Conexion::obtiene(const QString& ruta, bool crear, boo
     std::shared_ptr<Conexion> c(new Conexion);
     c->ruta_ = ruta;
     c->solo_lectura_ = fi.exists() && (solo_lectura || !fi.isWritable());
+    if (c->solo_lectura_ && fi.isWritable()) recupera_diario_pendiente(ruta);
     const int modo = c->solo_lectura_ ? SQLITE_OPEN_READONLY
                                       : SQLITE_OPEN_READWRITE | (crear ? SQLITE_OPEN_CREATE : 0);
     // A plain path (no URI), and a handle of this connection's own that no other code shares.

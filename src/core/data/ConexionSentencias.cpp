@@ -64,6 +64,12 @@ ErrorTarnex error_sqlite(int codigo, const QString& mensaje, const QString& fich
                                    "que se intentó guardar")
                         .arg(entre_comillas(mensaje)));
             break;
+        case SQLITE_READONLY_ROLLBACK:
+            return ErrorTarnex(errores::SoloLectura,
+                               QStringLiteral("No se puede abrir '%1': hay que deshacer una "
+                                              "escritura que quedó a medias y el archivo no se "
+                                              "puede modificar")
+                                   .arg(nombre));
         default:
             break;
     }

@@ -19,11 +19,28 @@ QString pide_contrasena(const QString& pregunta) {
 
 QString texto_de(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
+// An accepted clear-text password is stored again as a digest of the text typed. A failure
+// (a read-only or locked file) leaves the clear text, to be replaced at the next check.
+void cifra_contrasena_empresa(const QString& fichero, const QString& almacenada,
+                              const QString& tecleada) {
+    if (tiene_forma_de_digesto(almacenada)) return;
+    try {
+        auto bd = BaseDatos::abre(fichero);
+        auto rs = bd->OpenRecordset(QStringLiteral("Datos Empresa"), TipoRecordset::Tabla);
+        rs->MoveFirst();
+        if (texto_de(rs->valor(QStringLiteral("Contraseña"))) != almacenada) return;
+        rs->Edit();
+        rs->fija(QStringLiteral("Contraseña"), cifra_clave(tecleada));
+        rs->Update();
+    } catch (const std::exception&) {
+        // Kept in clear until the next check succeeds in writing it.
+    }
+}
+
 }  // namespace
 
-bool comprueba_contrasena_empresa() {
+ResultadoContrasena verifica_contrasena_empresa(const QString& fichero) {
     try {
-        const QString fichero = estado().FicheroEmpresa;
         QString almacenada, codigo, nombre;
         {
             auto bd = BaseDatos::abre(fichero, true);
@@ -35,17 +52,22 @@ bool comprueba_contrasena_empresa() {
                 nombre = formatea(rs->valor(QStringLiteral("Nombre")));
             }
         }   // the file is let go before the question waits for the user
-        if (almacenada.isEmpty()) return true;
+        if (almacenada.isEmpty()) return ResultadoContrasena::Aceptada;
         const QString tecleada = pide_contrasena(
             QStringLiteral("Introduzca la contraseña para la empresa ") + QLatin1Char('\n') +
             codigo + QStringLiteral(" - ") + nombre);
-        if (!clave_coincide(almacenada, tecleada)) return false;
+        if (!clave_coincide(almacenada, tecleada)) return ResultadoContrasena::Rechazada;
         recuerda_clave_aceptada(ambito_empresa(fichero));
-        return true;
+        cifra_contrasena_empresa(fichero, almacenada, tecleada);
+        return ResultadoContrasena::Aceptada;
     } catch (const std::exception& e) {
         muestra_error(e);
-        return false;
+        return ResultadoContrasena::Fallo;
     }
+}
+
+bool comprueba_contrasena_empresa() {
+    return verifica_contrasena_empresa(estado().FicheroEmpresa) == ResultadoContrasena::Aceptada;
 }
 
 bool comprueba_contrasena_usuario(const QString& usuario) {

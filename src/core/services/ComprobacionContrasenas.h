@@ -10,8 +10,14 @@ namespace tarnex {
 
 // The company in FicheroEmpresa has no password, or the text typed matches it. An accepted
 // password is remembered for the run (clave_aceptada), so that this company's file may be read
-// from another company afterwards.
+// from another company afterwards, and an old clear-text one is stored again as a digest.
 bool comprueba_contrasena_empresa();
+
+// The same check for the company file `fichero`, telling a refused password from a file that
+// could not be read (whose error has already been shown): a caller that opens the company must
+// not answer a damaged or locked file with the password message.
+enum class ResultadoContrasena { Aceptada, Rechazada, Fallo };
+ResultadoContrasena verifica_contrasena_empresa(const QString& fichero);
 
 // The user is in the users database and has no password, or the text typed matches it.
 bool comprueba_contrasena_usuario(const QString& usuario);

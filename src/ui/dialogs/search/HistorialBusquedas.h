@@ -1,7 +1,9 @@
 #pragma once
 
 // Saved searches: one small INI file per search in "HISTORIAL" of the program folder, named by
-// the entity word and the name the user gave ("ClientesBusqueda_01.ini").
+// the entity word and the name the user gave ("ClientesBusqueda_01.ini"). The files are UTF-8
+// and keep every text whole (any character, any length, line breaks); files written in
+// Windows-1252 by earlier versions still read.
 
 #include "ui/dialogs/search/ConsultaBusqueda.h"
 
