@@ -747,6 +747,7 @@ void frmClientes::busqueda_directa() {
         if (pregunta_guardar()) return;
         if (registro().busca(codigo)) muestra_registro();
     } catch (...) {
+        muestra_error();
     }
 }
 
@@ -834,6 +835,7 @@ void frmClientes::sale_campo(int indice) {
             break;
         }
     } catch (...) {
+        muestra_error();
     }
 }
 
@@ -841,7 +843,8 @@ void frmClientes::ComprobarCreacionNIF() {
     try {
         if (const auto aviso = aviso_nif_duplicado(campo(13)->text(), campo(0)->text()))
             MsgBox(*aviso, Botones::Aceptar, Icono::Exclamacion, windowTitle());
-    } catch (...) {
+    } catch (const std::exception&) {
+        // The warning only informs: when the tax numbers cannot be read it is left out.
     }
 }
 
@@ -923,6 +926,7 @@ void frmClientes::carga_obras() {
             f->setText(1, o.nombre + QStringLiteral(". Domicilio: ") + o.domicilio);
         }
     } catch (...) {
+        muestra_error();
     }
     lvObras->setFocus();
 }

@@ -98,6 +98,7 @@ const DefTabla* CacheImpresion::definicion(const QString& tabla) {
         try {
             if (bd_.existe_tabla(tabla)) d = bd_.definicion_tabla(tabla);
         } catch (const std::exception&) {
+            // Remembered as missing: its fields print empty, as those of a missing table do.
         }
         it = definiciones_.emplace(tabla, std::move(d)).first;
     }
@@ -121,6 +122,7 @@ const Fila* CacheImpresion::registro(const QString& tabla, const QVariant& clave
                 if (!rs->Eof()) f = Fila::de(*rs);
             }
         } catch (const std::exception&) {
+            // A record that cannot be read prints its fields empty; the document still prints.
         }
         it = registros_.emplace(k, std::move(f)).first;
     }
@@ -137,6 +139,7 @@ const Fila* CacheImpresion::primer_registro(const QString& tabla) {
                 if (!rs->Eof()) f = Fila::de(*rs);
             }
         } catch (const std::exception&) {
+            // A table that cannot be read prints its fields empty; the document still prints.
         }
         it = primeros_.emplace(tabla, std::move(f)).first;
     }
@@ -175,6 +178,7 @@ QString CacheImpresion::total(qint32 numero, const QString& tipo, const QString&
         try {
             t = total_documento(numero, tipo, QString(), nombre, true);
         } catch (const std::exception&) {
+            // A total that cannot be worked out prints empty; the document still prints.
         }
         it = totales_.emplace(k, t).first;
     }
