@@ -29,13 +29,11 @@ QString carpeta_absoluta(const QString& carpeta) {
 QString programa_archivador() { return QStandardPaths::findExecutable(QStringLiteral("7za")); }
 
 void crea_directorio(const QString& carpeta) {
-    try {
-        const QString ruta = ruta_programa(carpeta);
-        if (QFileInfo(ruta).exists()) return;
-        QDir().mkdir(ruta);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    } catch (...) {
-    }
+    const QString ruta = ruta_programa(carpeta);
+    if (QFileInfo(ruta).exists()) return;
+    // A folder that cannot be made is not told here: whoever writes into it finds it missing.
+    QDir().mkdir(ruta);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 QString nombre_copia(const QString& fichero_empresa) {
@@ -51,57 +49,58 @@ QString clave_copia(const QString& nombre_base) {
 }
 
 void borra_copias_antiguas(const QString& carpeta, const QString& fichero_empresa) {
-    try {
-        const QDir dir(carpeta_absoluta(carpeta));
-        const QFileInfoList copias = dir.entryInfoList({raiz(fichero_empresa) + QStringLiteral("*.7z")},
-                                                       QDir::Files, QDir::Unsorted);
-        if (copias.isEmpty() || copias.size() < estado().NumeroCopias) return;
-        // Times to the second, as the archives' names and the old listing kept them.
-        auto momento = [](const QFileInfo& f) {
-            const QDateTime t = f.lastModified();
-            return t.isValid() ? t.toSecsSinceEpoch() : std::numeric_limits<qint64>::min();
-        };
-        qsizetype candidata = 0;
-        for (qsizetype i = 1; i < copias.size(); ++i)
-            if (copias.at(i).lastModified().isValid() && momento(copias.at(i)) < momento(copias.at(candidata)))
-                candidata = i;
-        QFile::remove(copias.at(candidata).absoluteFilePath());
-    } catch (...) {
-    }
+    const QDir dir(carpeta_absoluta(carpeta));
+    const QFileInfoList copias = dir.entryInfoList({raiz(fichero_empresa) + QStringLiteral("*.7z")},
+                                                   QDir::Files, QDir::Unsorted);
+    if (copias.isEmpty() || copias.size() < estado().NumeroCopias) return;
+    // Times to the second, as the archives' names and the old listing kept them.
+    auto momento = [](const QFileInfo& f) {
+        const QDateTime t = f.lastModified();
+        return t.isValid() ? t.toSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+    };
+    qsizetype candidata = 0;
+    for (qsizetype i = 1; i < copias.size(); ++i)
+        if (copias.at(i).lastModified().isValid() && momento(copias.at(i)) < momento(copias.at(candidata)))
+            candidata = i;
+    // An old archive that cannot be removed stays; the new one is written all the same.
+    QFile::remove(copias.at(candidata).absoluteFilePath());
 }
 
 void copia_seguridad_nube(const QString& fichero_empresa) {
+    if (fichero_empresa.size() <= 4) return;
+    const QString archivador = programa_archivador();
+    if (archivador.isEmpty()) return;
+    const QString origen = ruta_base_datos(fichero_empresa);
+    if (!QFileInfo::exists(origen)) return;
+    const QString carpeta = carpeta_absoluta(estado().CarpetaCopias);
+    crea_directorio(carpeta);
+    borra_copias_antiguas(carpeta, fichero_empresa);
+
+    // A consistent copy under the company file's own name, so that the archive holds "01.MDB".
+    QTemporaryDir tmp(QDir(carpeta).filePath(QStringLiteral(".copia-XXXXXX")));
+    if (!tmp.isValid()) return;
+    const QString copia = tmp.filePath(QFileInfo(origen).fileName());
     try {
-        if (fichero_empresa.size() <= 4) return;
-        const QString archivador = programa_archivador();
-        if (archivador.isEmpty()) return;
-        const QString origen = ruta_base_datos(fichero_empresa);
-        if (!QFileInfo::exists(origen)) return;
-        const QString carpeta = carpeta_absoluta(estado().CarpetaCopias);
-        crea_directorio(carpeta);
-        borra_copias_antiguas(carpeta, fichero_empresa);
-
-        // A consistent copy under the company file's own name, so that the archive holds "01.MDB".
-        QTemporaryDir tmp(QDir(carpeta).filePath(QStringLiteral(".copia-XXXXXX")));
-        if (!tmp.isValid()) return;
-        const QString copia = tmp.filePath(QFileInfo(origen).fileName());
         BaseDatos::abre(origen, true)->compacta_en(copia);
-
-        const QString base = nombre_copia(fichero_empresa);
-        QProcess p;
-        p.setWorkingDirectory(tmp.path());
-        p.setProgram(archivador);
-        p.setArguments({QStringLiteral("a"), QDir(carpeta).filePath(base + QStringLiteral(".7z")),
-                        QFileInfo(copia).fileName(), QStringLiteral("-p") + clave_copia(base),
-                        QStringLiteral("-y"), QStringLiteral("-bd")});
-        p.setStandardOutputFile(QProcess::nullDevice());
-        p.setStandardErrorFile(QProcess::nullDevice());
-        p.start();
-        // The copy must outlive the archiver: the exit waits, under its wait message.
-        if (!p.waitForStarted(10000)) return;
-        p.waitForFinished(30 * 60 * 1000);
-    } catch (...) {
+    } catch (const std::exception&) {
+        // The program is closing: a company file that cannot be copied leaves no archive, as a
+        // missing archiver does, and the exit goes on.
+        return;
     }
+
+    const QString base = nombre_copia(fichero_empresa);
+    QProcess p;
+    p.setWorkingDirectory(tmp.path());
+    p.setProgram(archivador);
+    p.setArguments({QStringLiteral("a"), QDir(carpeta).filePath(base + QStringLiteral(".7z")),
+                    QFileInfo(copia).fileName(), QStringLiteral("-p") + clave_copia(base),
+                    QStringLiteral("-y"), QStringLiteral("-bd")});
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start();
+    // The copy must outlive the archiver: the exit waits, under its wait message.
+    if (!p.waitForStarted(10000)) return;
+    p.waitForFinished(30 * 60 * 1000);
 }
 
 }  // namespace tarnex

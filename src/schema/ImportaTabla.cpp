@@ -157,7 +157,8 @@ bool importa_tabla(const QString& origen, const QString& destino, const QString&
         if (transaccion) {
             try {
                 dst->Rollback();
-            } catch (...) {
+            } catch (const std::exception&) {
+                // The import's own error is the one told; nothing of it stays.
             }
         }
         mensajes().puntero(Puntero::Normal);

@@ -48,9 +48,11 @@ void ContextoPaso::sentencia(const std::function<void()>& f) {
         f();
         b.CommitTrans();
     } catch (const std::exception&) {
+        // This kind of step passes over a statement that fails and goes on with the next.
         try {
             b.Rollback();
-        } catch (...) {
+        } catch (const std::exception&) {
+            // Nothing of the statement stays either way: it ends with the connection.
         }
     }
 }
@@ -68,7 +70,8 @@ void ContextoPaso::confirmado() {
     for (auto& f : pendientes) {
         try {
             f();
-        } catch (...) {
+        } catch (const std::exception&) {
+            // The step is stored; a tidy-up after it (a setting to remove) never undoes it.
         }
     }
 }
@@ -104,7 +107,8 @@ ResultadoPaso ejecuta_paso(const PasoEsquema& paso, const QString& fichero, bool
         if (transaccion) {
             try {
                 ctx.bd().Rollback();
-            } catch (...) {
+            } catch (const std::exception&) {
+                // The step's own error is the one handled below; this ends with the connection.
             }
             transaccion = false;
         }
@@ -142,7 +146,8 @@ ResultadoPaso ejecuta_paso(const PasoEsquema& paso, const QString& fichero, bool
                 try {
                     auto bd = BaseDatos::abre(f);
                     registra_clave(*bd, paso.clave);
-                } catch (...) {
+                } catch (const std::exception&) {
+                    // Told once already; unrecorded, the step is tried again at the next opening.
                 }
                 break;
             case PoliticaError::Ninguna:

@@ -52,7 +52,8 @@ frmEmpresas::frmEmpresas(QWidget* padre) : QWidget(padre) {
         QWidget* w = nullptr;
         try {
             if (ventana_registrada(nombre)) w = crea_ventana(nombre);
-        } catch (...) {
+        } catch (const std::exception&) {
+            // A figures page that cannot be made is shown as not available.
         }
         if (!w) w = new QLabel(texto_ventana_no_disponible(), this);
         w->setParent(this);
@@ -84,7 +85,8 @@ void frmEmpresas::limpia_figuras() {
     for (QWidget* w : pestanas_figuras_) {
         try {
             if (w->metaObject()->indexOfMethod("limpia()") >= 0) ejecuta_comando(w, QStringLiteral("limpia"));
-        } catch (...) {
+        } catch (const std::exception&) {
+            // A page that cannot be emptied keeps its figures until they are worked out again.
         }
     }
 }
@@ -102,7 +104,7 @@ void frmEmpresas::muestra_registro() {
         rs->MoveFirst();
         ficha_->muestra(lee_valores_empresa(*rs, campos_empresa()));
     } catch (const std::exception&) {
-        // Each failing step is passed over.
+        // A company record that cannot be read leaves the form as it was; the steps below run.
     }
     limpia_figuras();
     for (QWidget* w : pestanas_figuras_)

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -447,6 +448,43 @@ TEST_F(Articulos, APictureIsStoredAsAJpegNamedAfterTheReferenceInsideThePictures
     ASSERT_TRUE(v.registro().busca("A1"));
     v.muestra_registro();
     EXPECT_FALSE(v.imagen()->pixmap().isNull());
+}
+
+TEST_F(Articulos, APictureThatCannotBeWrittenIsToldAndTheRestOfTheArticleIsStored) {
+    estado().DescripcionEmpresa = "EMPRESA";
+    inserta_articulo("A1", "Uno");
+    base_datos_empresa().Execute("UPDATE Articulos SET [Archivo Imagen] = 'viejo.jpg'");
+    QImage png(40, 30, QImage::Format_RGB32);
+    png.fill(Qt::blue);
+    const QString origen = ruta("foto.png");
+    ASSERT_TRUE(png.save(origen));
+    // A folder where the picture's file should go: no file can be written there.
+    ASSERT_TRUE(QDir().mkpath(ruta("EMPRESAARTICULOS/A1.jpg")));
+    frmArticulos& v = abre_articulos();
+    v.campo(25)->setText(origen);
+    v.sale_campo(25);
+    v.campo(1)->setText("Otro");
+    v.guardar();
+    ASSERT_EQ(msg.textos_mostrados().size(), 1);
+    EXPECT_TRUE(msg.textos_mostrados().first().startsWith("Se ha producido el error nº 75."))
+        << msg.textos_mostrados().first().toStdString();
+    EXPECT_FALSE(v.modificado());
+    EXPECT_EQ(valor("SELECT Descripcion FROM Articulos").toString(), "Otro");
+    EXPECT_EQ(valor("SELECT [Archivo Imagen] FROM Articulos").toString(), "viejo.jpg");
+}
+
+TEST_F(Articulos, AHandedOverSearchThatFailsIsTold) {
+    inserta_articulo("A1", "Uno");
+    art = std::make_unique<frmArticulos>();
+    art->setProperty("CodigoBusqueda", "A1");
+    // The table goes away under the open window: its seek fails.
+    base_datos_empresa().Execute("ALTER TABLE Articulos RENAME TO Retirados");
+    art->show();
+    art->activateWindow();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_EQ(msg.textos_mostrados().size(), 1) << msg.textos_mostrados().join('|').toStdString();
+    EXPECT_TRUE(msg.textos_mostrados().first().startsWith("Se ha producido el error nº "));
 }
 
 TEST_F(Articulos, StockMovedMeanwhileSurvivesTheSaveOfAnotherField) {

@@ -39,6 +39,7 @@ void BaseDatos::adjunta(const QString& fichero, const QString& alias) {
         try {
             c->ejecuta(QStringLiteral("DETACH DATABASE ") + alias);
         } catch (const ErrorTarnex&) {
+            // The unreadable file's own error is the one that goes up.
         }
         throw;
     }

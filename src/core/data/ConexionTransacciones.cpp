@@ -87,7 +87,8 @@ Transaccion::~Transaccion() {
     if (!abierta_) return;
     try {
         bd_.Rollback();
-    } catch (...) {
+    } catch (const std::exception&) {
+        // Left by an error already on its way up; a failed rollback ends with the connection.
     }
 }
 
@@ -99,7 +100,8 @@ TransaccionLectura::~TransaccionLectura() {
     if (!propia_) return;
     try {
         bd_.conexion()->termina_lectura();
-    } catch (...) {
+    } catch (const std::exception&) {
+        // Nothing was written under it: a read that cannot be closed ends with the connection.
     }
 }
 

@@ -20,7 +20,8 @@ public:
         if (abierto_) {
             try {
                 c_.deshace();
-            } catch (...) {
+            } catch (const std::exception&) {
+                // Left by an error already on its way up; that error is the one told.
             }
         }
         c_.olvida_definiciones();
@@ -158,7 +159,8 @@ public:
     ~AlterClasico() {
         try {
             c_.ejecuta(QStringLiteral("PRAGMA legacy_alter_table=OFF"));
-        } catch (...) {
+        } catch (const std::exception&) {
+            // A switch that stays on only changes how later renames rewrite the schema.
         }
     }
 

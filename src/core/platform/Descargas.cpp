@@ -107,7 +107,8 @@ void DescargarFondo() {
                              QImageReader r(f);
                              return r.canRead() && !r.read().isNull();
                          });
-    } catch (...) {
+    } catch (const std::exception&) {
+        // The background is a decoration: without a new one the main window shows what it has.
     }
 }
 
@@ -117,7 +118,8 @@ void DescargarAsistenciaRemota() {
         const QString huella = GetSetting(kInstalacion, QStringLiteral("HuellaAsistenciaRemota"));
         descarga_fichero(direccion, ruta_programa(fichero_asistencia_remota()),
                          [&](const QString& f) { return coincide_huella(f, huella); });
-    } catch (...) {
+    } catch (const std::exception&) {
+        // No program is put in place; the caller finds it missing and tells the user.
     }
 }
 

@@ -24,7 +24,8 @@ template <typename F>
 void sin_errores(F&& paso) {
     try {
         paso();
-    } catch (...) {
+    } catch (const std::exception&) {
+        // Each step sets one piece of the start; the pieces it leaves unset keep their defaults.
     }
 }
 

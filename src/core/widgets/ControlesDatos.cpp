@@ -19,6 +19,7 @@ void MostrarGrid(QTableWidget* grid, const QString& sql, const QVariantList& val
     try {
         AbrirBaseDatosAuxiliar();
     } catch (const std::exception&) {
+        // Without the second connection no query runs: the grid keeps its header row alone.
     }
     mensaje_debug(sql);
     std::unique_ptr<Recordset> rs;
@@ -55,6 +56,7 @@ void MostrarGrid(QTableWidget* grid, const QString& sql, const QVariantList& val
             }
         }
     } catch (const std::exception&) {
+        // The rows read so far stay in the grid; the window works on with them.
     }
     mensaje_debug(QStringLiteral("salid mostrar grid"));
     rs->Close();
@@ -90,6 +92,7 @@ QVariant CargarCombo(QComboBox* combo, const QString& tabla, const QString& camp
             }
         }
     } catch (const std::exception&) {
+        // A list that cannot be read leaves the entries added so far; the window still opens.
     }
     if (combo->count() > 0) combo->setCurrentIndex(0);
     if (rs) rs->Close();

@@ -147,7 +147,7 @@ void tecla_intro_tabulador(int tecla) {
     if (tecla == 13) {
         try {
             EnviarTeclas(QStringLiteral("{TAB}"), false);
-        } catch (...) {
+        } catch (const std::exception&) {
             // Moving on is a convenience; a failure leaves the focus where it is.
         }
     }

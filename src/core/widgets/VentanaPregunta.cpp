@@ -105,7 +105,7 @@ bool VentanaPregunta::event(QEvent* e) {
         } else {
             try {
                 RefrescarControles(this);
-            } catch (...) {
+            } catch (const std::exception&) {
                 // A repaint that fails leaves the window as it is.
             }
         }

@@ -58,7 +58,8 @@ template <typename F>
 void paso(F&& f) {
     try {
         f();
-    } catch (...) {
+    } catch (const std::exception&) {
+        // The cells of a step that fails keep what they held; the line is still filled.
     }
 }
 

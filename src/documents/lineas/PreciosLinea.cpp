@@ -46,7 +46,8 @@ double precio_cliente(const QString& articulo, const QString& cliente, const QSt
             precio = a_doble(formatea(rs->valor(0).toDouble(), estado().MonedaPrincipal));
             descuento = a_doble(formatea(rs->valor(1).toDouble(), formato::Descuento));
         }
-    } catch (...) {
+    } catch (const std::exception&) {
+        // No client price to be read: the line takes the article's own price.
     }
     return que == QLatin1String("precio") ? precio : descuento;
 }
@@ -66,7 +67,8 @@ QString precio_linea(const Recordset& articulo, double cantidad, const Condicion
             if (importe != 0) p = importe;
             if (c1 != 0 && c2 != 0 && cantidad >= c1) p = p * c2 / c1;
             if (d != 0) p = p - p * d / 100;
-        } catch (...) {
+        } catch (const std::exception&) {
+            // An offer that cannot be read leaves the tariff price.
         }
     }
     const double compuesto = precio_compuesto(codigo, true);
@@ -90,7 +92,8 @@ QString descuento_linea(const Recordset& articulo, const CondicionesCliente& c) 
                 const double v = rs->valor(celda).toDouble();
                 r = formatea(v != 0 ? v : 0.0, formato::Descuento);
             }
-        } catch (...) {
+        } catch (const std::exception&) {
+            // A discount table that cannot be read gives the line no discount.
         }
     } else {
         const double d = lineas::numero(articulo, QStringLiteral("pvp%1dto").arg(c.tarifa));
@@ -120,7 +123,8 @@ TiposLinea tipos_linea(const QVariant& tipo_impuesto, const QString& regimen) {
         } else {
             r.iva = formatea(iva.isNull() ? QVariant(0.0) : iva);
         }
-    } catch (...) {
+    } catch (const std::exception&) {
+        // A tax type that cannot be read leaves the line's rates at 0; the user can type them.
     }
     return r;
 }

@@ -77,7 +77,8 @@ public:
                         rs->valor(2).toString().toUpper() == QLatin1String("SIGAUS");
                     cache_.insert(k, sigaus ? rs->valor(1).toDouble() * valor_ : 0.0);
                 }
-            } catch (...) {
+            } catch (const std::exception&) {
+                // Articles that cannot be read add no SIGAUS levy; the totals still show.
             }
         }
     }

@@ -299,6 +299,7 @@ std::optional<FacturaLeida> FacturasVentas::lee(BaseDatos& bd, qint32 numero, co
                 ambito = fichero_otra.isEmpty() ? std::make_unique<AmbitoEmpresa>()
                                                 : std::make_unique<AmbitoEmpresa>(fichero_otra);
             } catch (const ErrorTarnex&) {
+                // The note's company file cannot be reached: its discount row stays empty.
             }
             if (ambito) {
                 const QString bruto = total_documento(albaran, QStringLiteral("Albaranes de Venta"), *ambito,

@@ -797,7 +797,8 @@ void frmDocVentas::guardar() {
     HayRegistros = true;
     try {
         cursor().busca(numero);
-    } catch (...) {
+    } catch (const std::exception&) {
+        // The document is stored; a cursor that cannot find it shows the one it stands on.
     }
     mostrar();
     try {
@@ -826,7 +827,8 @@ void frmDocVentas::cancelar() {
     } else if (logica_->tipo().es_presupuesto() && HayRegistros) {
         try {
             cmdProcesar->setEnabled(logica_->estado(numero_en_pantalla()) == QLatin1String("Sin pedido"));
-        } catch (...) {
+        } catch (const std::exception&) {
+            // A state that cannot be read leaves the button as it was.
         }
     }
 }
@@ -914,7 +916,8 @@ void frmDocVentas::eliminar() {
             cursor().anterior();
             if (cursor().actual() == numero) cursor().primero();
         }
-    } catch (...) {
+    } catch (const std::exception&) {
+        // The document is deleted and logged; a cursor that cannot move shows what it stands on.
     }
     mostrar();
 }
@@ -1037,7 +1040,8 @@ void frmDocVentas::incluye_parte(const QString& numero) {
     QVariant iva;
     try {
         iva = bd.valor_consulta(QStringLiteral("SELECT [IVA] FROM [Tipos de Impuestos] WHERE [Codigo] = 1"));
-    } catch (...) {
+    } catch (const std::exception&) {
+        // Without the general rate the question starts empty and the user types it.
     }
     const auto r = mensajes().pide_texto(QStringLiteral("Introduzca el porcentaje de IVA: "), windowTitle(),
                                          formatea(iva), false);
@@ -1350,6 +1354,7 @@ void frmDocVentas::sale_de_campo(int indice) {
             default: break;
         }
     } catch (...) {
+        muestra_error();
     }
     btnArtBuscar->setEnabled(false);
 }

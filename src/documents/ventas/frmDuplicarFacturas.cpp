@@ -262,7 +262,6 @@ void frmDuplicarFacturas::comprueba(int indice) {
 }
 
 void frmDuplicarFacturas::resumen_factura() {
-    // A failed look-up leaves the label as it was.
     try {
         const qint32 numero = a_largo(campos_[1]->text());
         auto rs = base_datos_empresa().OpenRecordset(
@@ -282,6 +281,7 @@ void frmDuplicarFacturas::resumen_factura() {
                             QStringLiteral("Total"), true);
         nombres_[1]->setText(texto);
     } catch (const std::exception&) {
+        // The summary is a reading aid: a failed look-up leaves the label as it was.
     }
 }
 

@@ -683,7 +683,9 @@ void frmFacVentas::calcula_recibos() {
     try {
         muestra_recibos(plan_recibos(campo(8)->text(), campo(1)->text(), campo(4)->text(), etiImportes[8]->text(),
                                      logica_->tipo().tabla_recibos()));
-    } catch (...) {
+    } catch (const std::exception&) {
+        // The receipts shown are a preview: a plan that cannot be read leaves them as they were
+        // and the entry goes on; the save works them out again.
     }
 }
 
@@ -810,7 +812,8 @@ void frmFacVentas::mostrar() {
                                   ? total_documento(numero, NombreDocumento, AmbitoEmpresa(FicheroMDB), QStringLiteral("Total"), true)
                                   : total_documento(numero, NombreDocumento, AmbitoEmpresa(), QStringLiteral("Total"), true);
         lblTotalImpre->setText(total);
-    } catch (...) {
+    } catch (const std::exception&) {
+        // A client or total that cannot be read keeps what was set so far; the invoice still shows.
     }
 
     // Lines: painted once, rows alternating white and the window colour.
@@ -843,7 +846,8 @@ void frmFacVentas::mostrar() {
             } else {
                 cmdMandarTbai->setText(serie_e.isEmpty() ? QStringLiteral("Emitir Factura") : QStringLiteral("Factura Emitida"));
             }
-        } catch (...) {
+        } catch (const std::exception&) {
+            // A label that cannot be read leaves the button's caption as it was.
         }
     }
 
@@ -968,7 +972,8 @@ bool frmFacVentas::guarda(bool mensajes) {
     HayRegistros = true;
     try {
         cursor().busca(numero);
-    } catch (...) {
+    } catch (const std::exception&) {
+        // The invoice is stored; a cursor that cannot find it shows the one it stands on.
     }
     mostrar();
     if (r.recibos_no_actualizados) MsgBox(texto_recibos_no_actualizados(), Botones::Aceptar, Icono::Ninguno);
@@ -1085,7 +1090,8 @@ void frmFacVentas::eliminar() {
             cursor().anterior();
             if (cursor().actual() == numero) cursor().primero();
         }
-    } catch (...) {
+    } catch (const std::exception&) {
+        // The invoice is deleted and logged; a cursor that cannot move shows what it stands on.
     }
     mostrar();
 }
@@ -1487,7 +1493,8 @@ void frmFacVentas::incluye_parte(const QString& numero) {
     QVariant iva;
     try {
         iva = bd.valor_consulta(QStringLiteral("SELECT [IVA] FROM [Tipos de Impuestos] WHERE [Codigo] = 1"));
-    } catch (...) {
+    } catch (const std::exception&) {
+        // Without the general rate the question starts empty and the user types it.
     }
     const auto r = mensajes().pide_texto(QStringLiteral("Introduzca el porcentaje de IVA: "), windowTitle(),
                                          formatea(iva), false);
@@ -1694,6 +1701,7 @@ void frmFacVentas::sale_de_campo(int indice) {
             default: break;
         }
     } catch (...) {
+        muestra_error();
     }
     btnArtBuscar->setEnabled(false);
 }

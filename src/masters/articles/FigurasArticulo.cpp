@@ -117,7 +117,8 @@ EmpresasFiguras::~EmpresasFiguras() {
         if (o.esquema != QLatin1String("main")) {
             try {
                 bd_.desadjunta(o.esquema);
-            } catch (...) {
+            } catch (const std::exception&) {
+                // Still attached (a statement left open): it goes with the connection.
             }
         }
 }

@@ -611,7 +611,8 @@ private:
                 QStringLiteral("SELECT [Codigo], [Nombre] FROM [Obras] ORDER BY [Codigo]"));
             for (; !rs->Eof(); rs->MoveNext())
                 cab << formatea(rs->valor(0)) + QStringLiteral(" - ") + formatea(rs->valor(1));
-        } catch (...) {
+        } catch (const std::exception&) {
+            // No works to be read: "[Todos]" alone.
         }
         lvEstadisticas->setHeaderLabels(cab);
         for (int c = 0; c < cab.size(); ++c) lvEstadisticas->setColumnWidth(c, px(2000));

@@ -224,7 +224,8 @@ void frmArticulos::construye() {
                     const int columna = def.Campos[static_cast<std::size_t>(p)].Tamano;
                     if (columna > 0 && (ancho == 0 || columna < ancho)) ancho = columna;
                 }
-            } catch (...) {
+            } catch (const std::exception&) {
+                // Without the table's definition the field keeps the width it was drawn with.
             }
         }
         if (ancho > 0) e->setMaxLength(ancho);
@@ -690,20 +691,18 @@ void frmArticulos::muestra_campos(const QVariantMap& fila) {
         pon_texto(c.caja, texto_campo_articulo(c, fila.value(QString::fromUtf8(c.campo)), residuos_));
     }
     pon_texto(3, formatea(QVariant(tipo.toLongLong())));
-    try {
-        auto nombre = [&](int i, const char* tabla, const char* columna, bool marca) {
-            nombres_.value(i)->setText(descripcion_codigo(QString::fromUtf8(tabla),
-                                                          i == 49 ? QVariant(texto(i)) : QVariant(a_largo(texto(i))),
-                                                          QString::fromUtf8(columna), false, marca));
-        };
-        nombre(2, "Familias", "Nombre", true);
-        nombre(3, "Tipos de Impuestos", "Nombre", true);
-        for (int i = 4; i <= 6; ++i) nombre(i, "Proveedores", "Razon Social", true);
-        if (texto(26).isEmpty()) nombres_.value(26)->clear();
-        else nombre(26, "Ofertas", "Nombre", true);
-        nombre(49, "Articulos", "Descripcion", false);
-    } catch (...) {
-    }
+    // A name that cannot be looked up comes back empty: the article still shows.
+    auto nombre = [&](int i, const char* tabla, const char* columna, bool marca) {
+        nombres_.value(i)->setText(descripcion_codigo(QString::fromUtf8(tabla),
+                                                      i == 49 ? QVariant(texto(i)) : QVariant(a_largo(texto(i))),
+                                                      QString::fromUtf8(columna), false, marca));
+    };
+    nombre(2, "Familias", "Nombre", true);
+    nombre(3, "Tipos de Impuestos", "Nombre", true);
+    for (int i = 4; i <= 6; ++i) nombre(i, "Proveedores", "Razon Social", true);
+    if (texto(26).isEmpty()) nombres_.value(26)->clear();
+    else nombre(26, "Ofertas", "Nombre", true);
+    nombre(49, "Articulos", "Descripcion", false);
     muestra_precios_con_impuesto(true);
     auto marca = [&](QCheckBox* c, const char* campo) {
         c->setChecked(fila.value(QString::fromLatin1(campo)).toBool());
@@ -717,10 +716,8 @@ void frmArticulos::muestra_campos(const QVariantMap& fila) {
     marca(chkRecalcularPrecios, "RecalcularPrecios");
     ImagenArticulo->clear();
     ii->clear();
-    try {
-        CargarImagenArticulo(texto(25), ii, ImagenArticulo, false);
-    } catch (...) {
-    }
+    // A picture file that is missing or unreadable leaves both pictures empty, without a word.
+    CargarImagenArticulo(texto(25), ii, ImagenArticulo, false);
     cambiados_.clear();
     mostrando_ = false;
 }
@@ -734,7 +731,9 @@ void frmArticulos::despues_de_mostrar() {
             try {
                 if (p->cargada) p->carga(referencia);
                 else p->limpia();
-            } catch (...) {
+            } catch (const std::exception&) {
+                // A page whose lines cannot be read stays as it was; the article and the other
+                // pages still show.
             }
         }
     mostrando_ = false;
@@ -785,6 +784,8 @@ QVariantMap frmArticulos::lee_campos() const {
                      GuardarImagenJpg(texto(25), nombre_imagen_articulo(texto(0)), ii,
                                       QStringLiteral("ARTICULOS"), ancho, alto, false));
         } catch (...) {
+            // Told, and the save goes on with the picture name the record had.
+            muestra_error();
         }
     }
     return r;
@@ -857,6 +858,7 @@ void frmArticulos::antes_de_crear() {
     try {
         if (const auto aviso = aviso_codigo_barras(texto(0))) MsgBox(*aviso);
     } catch (...) {
+        muestra_error();
     }
 }
 
@@ -894,6 +896,7 @@ void frmArticulos::lista_guardado(const QVariantMap&) {
         f->setText(4, formatea(QVariant(fila.value(QStringLiteral("Ultimo Precio Compra")).toDouble()), estado().MonedaPrincipal));
         f->setText(5, formatea(QVariant(fila.value(QStringLiteral("PVP 1")).toDouble()), estado().MonedaPrincipal));
     } catch (...) {
+        muestra_error();
     }
 }
 
@@ -959,6 +962,7 @@ void frmArticulos::clic_lista() {
                        referencia + QStringLiteral(" - ") + descripcion,
                    Botones::Aceptar, Icono::Informacion, windowTitle());
     } catch (...) {
+        muestra_error();
     }
 }
 
@@ -1170,6 +1174,7 @@ void frmArticulos::sale_campo(int i) {
             break;
         }
     } catch (...) {
+        muestra_error();
     }
 }
 
@@ -1240,6 +1245,7 @@ void frmArticulos::busqueda_directa() {
         if (pregunta_guardar()) return;
         if (registro().busca(referencia)) muestra_registro();
     } catch (...) {
+        muestra_error();
     }
 }
 

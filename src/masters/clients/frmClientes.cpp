@@ -750,6 +750,7 @@ void frmClientes::busqueda_directa() {
         if (pregunta_guardar()) return;
         if (registro().busca(codigo)) muestra_registro();
     } catch (...) {
+        muestra_error();
     }
 }
 
@@ -837,6 +838,7 @@ void frmClientes::sale_campo(int indice) {
             break;
         }
     } catch (...) {
+        muestra_error();
     }
 }
 
@@ -844,7 +846,8 @@ void frmClientes::ComprobarCreacionNIF() {
     try {
         if (const auto aviso = aviso_nif_duplicado(campo(13)->text(), campo(0)->text()))
             MsgBox(*aviso, Botones::Aceptar, Icono::Exclamacion, windowTitle());
-    } catch (...) {
+    } catch (const std::exception&) {
+        // The warning only informs: when the tax numbers cannot be read it is left out.
     }
 }
 
@@ -926,6 +929,7 @@ void frmClientes::carga_obras() {
             f->setText(1, o.nombre + QStringLiteral(". Domicilio: ") + o.domicilio);
         }
     } catch (...) {
+        muestra_error();
     }
     lvObras->setFocus();
 }

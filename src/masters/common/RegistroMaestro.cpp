@@ -118,7 +118,8 @@ void RegistroMaestro::guarda(const QVariantMap& valores, bool nuevo,
         try {
             abre();
             if (antes != 0 && hay_registros()) tabla_->IrA(antes);
-        } catch (...) {
+        } catch (const std::exception&) {
+            // The save's own error is the one told; the window shows whatever the cursor holds.
         }
         throw;
     }

@@ -219,7 +219,8 @@ void VentanaMaestro::cancelar() {
         if (HayRegistros) {
             try {
                 registro_.vuelve_a(MarcaRegistro);
-            } catch (...) {
+            } catch (const std::exception&) {
+                // The remembered record went meanwhile: the record the cursor stands on shows.
             }
             Creando = false;
             muestra_registro();
@@ -490,6 +491,7 @@ void VentanaMaestro::activacion() {
                     MsgBox(entidad().no_encontrado(codigo_busqueda_), Botones::Aceptar,
                            Icono::Informacion, titulo());
             } catch (...) {
+                muestra_error();
             }
         }
     }

@@ -847,6 +847,7 @@ void frmProveedores::clic_lista() {
             MsgBox(QStringLiteral("No se encontró el proveedor ") + texto + QStringLiteral(" - ") + nombre,
                    Botones::Aceptar, Icono::Informacion, windowTitle());
     } catch (...) {
+        muestra_error();
     }
 }
 
@@ -869,6 +870,7 @@ void frmProveedores::busqueda_directa() {
         if (pregunta_guardar()) return;
         if (registro().busca(codigo)) muestra_registro();
     } catch (...) {
+        muestra_error();
     }
 }
 
@@ -943,6 +945,7 @@ void frmProveedores::sale_campo(int indice) {
             break;
         }
     } catch (...) {
+        muestra_error();
     }
 }
 
@@ -950,7 +953,8 @@ void frmProveedores::ComprobarCreacionNIF() {
     try {
         if (const auto aviso = aviso_nif_proveedor(campo(13)->text(), campo(0)->text()))
             MsgBox(*aviso, Botones::Aceptar, Icono::Exclamacion, windowTitle());
-    } catch (...) {
+    } catch (const std::exception&) {
+        // The warning only informs: when the tax numbers cannot be read it is left out.
     }
 }
 

@@ -188,6 +188,7 @@ void cabecera_documento_html(QStringList& lineas, ContextoDocumento& ctx) {
             }
             bloque_texto(lineas, estilo, izquierda(t.texto), y, escapa_html(t.texto));
         } catch (const std::exception&) {
+            // An item that cannot be written is left out; the band goes on.
         }
     }
 }

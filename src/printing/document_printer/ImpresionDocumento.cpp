@@ -249,6 +249,7 @@ void Documento::componentes(const Fila& l, bool en_albaran) {
                 alinea(e, t);
                 lz.Print(quita_saltos_linea(t));
             } catch (const std::exception&) {
+                // A component item that cannot be printed is left out; the line goes on.
             }
         }
     }
@@ -286,6 +287,7 @@ void Documento::albaran(const Fila& l) {
                 if (ctx.prueba && campo != formatos::TextoFijo) t = texto_de_prueba(t);
                 lz.Print(t);
             } catch (const std::exception&) {
+                // An item that cannot be printed is left out; the line goes on.
             }
         }
         salto_pagina();
@@ -368,6 +370,7 @@ void Documento::pie() {
             if (derecha) lz.CurrentX -= 1.1 * lz.ancho_texto(t.texto);
             lz.Print(t.texto);
         } catch (const std::exception&) {
+            // An item that cannot be printed is left out; the band goes on.
         }
     }
 }

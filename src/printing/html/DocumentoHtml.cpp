@@ -231,6 +231,7 @@ void Representacion::albaran(const Fila& l) {
                 exceso(e);
                 bloque_fila(e, t, ctx.fila, false);
             } catch (const std::exception&) {
+                // An item that cannot be written is left out; the line goes on.
             }
         }
         ++ctx.fila;
@@ -264,6 +265,7 @@ void Representacion::pie() {
         try {
             pie_elemento(e);
         } catch (const std::exception&) {
+            // An item that cannot be written is left out; the footer goes on.
         }
     }
 }
@@ -342,6 +344,7 @@ bool documento_html(qint32 formato, qint32 numero, bool prueba, qint32 modo) {
     try {
         lineas = lineas_documento_html(formato, numero, prueba, !anadir);
     } catch (const std::exception&) {
+        // No lines to write: the answer says so and the caller tells the user.
     }
     bool ok = lineas && QDir().mkpath(carpeta_tmp()) &&
               escribe_lineas_html(ruta, *lineas, anadir);

@@ -217,6 +217,7 @@ void MotorPdf::cabecera() {
                       fmt.numero(QString::fromUtf8(im.horizontal)) * 10,
                       fmt.numero(QString::fromUtf8(im.vertical)) * 10);
         } catch (const std::exception&) {
+            // A picture that cannot be drawn is left out; the others still are.
         }
     }
     deja_pasar_eventos();
@@ -407,6 +408,7 @@ void MotorPdf::componentes(const Fila& l, bool de_albaran) {
                 pdf.DrawCell(1, 1, t, 0, 0, alineacion_de(e), 0);
                 anota_fondo(y, e);
             } catch (const std::exception&) {
+                // An item that cannot be drawn is left out; the line goes on.
             }
         }
         extra += piezas - 1;
@@ -442,6 +444,7 @@ void MotorPdf::albaran(const Fila& l) {
                 pdf.DrawCell(1, 1, quita_saltos_linea(t), 0, 0, alineacion_de(e), 0);
                 anota_fondo(y, e);
             } catch (const std::exception&) {
+                // An item that cannot be drawn is left out; the line goes on.
             }
         }
         c.fila += 1;
@@ -501,6 +504,7 @@ void MotorPdf::pie() {
             if (es_numero(t.trimmed()) && a_doble(t) == 0) t.clear();
             if (!dibujado) pdf.DrawCell(1, 1, t, 0, 0, alineacion_de(e), 0);
         } catch (const std::exception&) {
+            // An item that cannot be drawn is left out; the footer goes on.
         }
     }
 }
@@ -581,6 +585,7 @@ ResultadoPdfDocumento escribe_documentos_pdf(qint32 formato,
             alto = f->numero(QStringLiteral("Alto")) * 10;
         }
     } catch (const std::exception&) {
+        // A format that cannot be read gives the page its default size.
     }
     PdfDocQt pdf(ancho, alto);
     return escribe_documentos_pdf(pdf, formato, lista, ruta);

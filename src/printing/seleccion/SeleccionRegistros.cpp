@@ -286,6 +286,7 @@ QStringList campos_tabla(const QString& tabla) {
     try {
         for (const DefCampo& c : definicion(tabla).Campos) l << c.Nombre;
     } catch (const std::exception&) {
+        // A table that cannot be read offers no fields to choose.
     }
     return l;
 }

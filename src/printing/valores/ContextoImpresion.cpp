@@ -99,6 +99,7 @@ const DefTabla* CacheImpresion::definicion(const QString& tabla) {
         try {
             if (bd_.existe_tabla(tabla)) d = bd_.definicion_tabla(tabla);
         } catch (const std::exception&) {
+            // Remembered as missing: its fields print empty, as those of a missing table do.
         }
         it = definiciones_.emplace(tabla, std::move(d)).first;
     }
@@ -120,6 +121,7 @@ const Fila* CacheImpresion::registro(const QString& tabla, const QVariant& clave
                 if (!rs->Eof()) f = Fila::de(*rs);
             }
         } catch (const std::exception&) {
+            // A record that cannot be read prints its fields empty; the document still prints.
         }
         it = registros_.emplace(k, std::move(f)).first;
     }
@@ -136,6 +138,7 @@ const Fila* CacheImpresion::primer_registro(const QString& tabla) {
                 if (!rs->Eof()) f = Fila::de(*rs);
             }
         } catch (const std::exception&) {
+            // A table that cannot be read prints its fields empty; the document still prints.
         }
         it = primeros_.emplace(tabla, std::move(f)).first;
     }
@@ -174,6 +177,7 @@ QString CacheImpresion::total(qint32 numero, const QString& tipo, const QString&
         try {
             t = total_documento(numero, tipo, QString(), nombre, true);
         } catch (const std::exception&) {
+            // A total that cannot be worked out prints empty; the document still prints.
         }
         it = totales_.emplace(k, t).first;
     }

@@ -58,7 +58,6 @@ void buscar_codigo(QObject* campo, QObject* etiqueta, const QString& tabla,
     } catch (...) {
         return;
     }
-    // Each step goes on when an earlier one failed.
     const QList<QPair<QString, QVariant>> valores{
         {QStringLiteral("Tabla"), tabla},
         {QStringLiteral("Campo1"), campo_codigo},
@@ -70,7 +69,8 @@ void buscar_codigo(QObject* campo, QObject* etiqueta, const QString& tabla,
     for (const auto& [nombre, valor] : valores) {
         try {
             fija_propiedad(buscar.get(), nombre, valor);
-        } catch (...) {
+        } catch (const std::exception&) {
+            // A property the dialog does not take keeps its default; the others are still set.
         }
     }
     QPointer<QWidget> vigilada = buscar.get();
@@ -107,7 +107,8 @@ void buscar_codigo(QObject* campo, QObject* etiqueta, const QString& tabla,
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         try {
             EnviarTeclas(QStringLiteral("{TAB}"), false);
-        } catch (...) {
+        } catch (const std::exception&) {
+            // The field holds the choice either way; only its leave handling waits for the user.
         }
     }
 }

@@ -80,6 +80,7 @@ void frmCarpetas::muestra_carpeta() {
             pon_unidad(abierta_);
             abre_carpeta(abierta_);
         } catch (const ErrorTarnex&) {
+            // A program folder that cannot be listed leaves the tree empty; the user picks a drive.
         }
     }
     if (!carpeta.isEmpty()) abre_carpeta(carpeta);

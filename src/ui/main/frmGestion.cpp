@@ -49,7 +49,8 @@ template <typename F>
 void sin_errores(F&& paso) {
     try {
         paso();
-    } catch (...) {
+    } catch (const std::exception&) {
+        // A piece of the main window that cannot be set up is left out; the window still opens.
     }
 }
 
@@ -391,6 +392,7 @@ void frmGestion::mnuLisPersonalizados_Click() {
         if (!fichero.isEmpty())
             abre(u"frmListados"_s, {{"ficheropersonalizado", fichero}}, 0, true, false, false);
     } catch (...) {
+        muestra_error();
     }
     QDir::setCurrent(estado().CarpetaPrograma.isEmpty() ? carpeta_programa_por_defecto()
                                                         : estado().CarpetaPrograma);

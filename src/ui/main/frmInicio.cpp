@@ -81,7 +81,8 @@ frmInicio::frmInicio(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::W
     prepara_arranque();
     try {
         inicia_actualizador();
-    } catch (...) {
+    } catch (const std::exception&) {
+        // Without the updater the program starts as it is.
     }
     lblVersion_->setText(texto_version());
     const QString grafico = GetSetting(u"Instalación"_s, u"GraficoInicio"_s);

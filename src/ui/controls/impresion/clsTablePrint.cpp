@@ -341,7 +341,7 @@ void clsTablePrint::dibuja_cuerpo(SalidaImpresion& o, qint32 primera, qint32 ult
                 }
                 try {
                     o.PaintPicture(*img, x, y + desplaza, w, h);
-                } catch (...) {
+                } catch (const std::exception&) {
                     // A picture that cannot be drawn leaves the text alone.
                 }
             }
