@@ -2,22 +2,11 @@
 // sequence to the question for the Supervisor's new password, through the real main window
 // offscreen. The main window writes the template company and its update databases on the way.
 
+#include "app/RegistroPrograma.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/config/Configuracion.h"
 #include "core/startup/Main.h"
-#include "core/widgets/VentanasNucleo.h"
-#include "documents/RegistroDocumentos.h"
-#include "fiscal/registros/VentanasRegistros.h"
-#include "fiscal/tbai/ServicioTbai.h"
-#include "masters/clients/frmClientes.h"
-#include "masters/suppliers/frmProveedores.h"
-#include "printing/VentanasImpresion.h"
-#include "schema/PlantillaEmpresa.h"
-#include "ui/controls/ACPRibbon.h"
-#include "ui/dialogs/VentanasDialogos.h"
-#include "ui/main/VentanasPrincipal.h"
-#include "users/RegistroUsuarios.h"
 
 #include "PrincipalQt.h"
 
@@ -60,22 +49,6 @@ public:
     std::chrono::steady_clock::time_point hora;
 };
 
-// What src/app/main.cpp registers before it calls Main.
-void registra_todo() {
-    registra_ventanas_nucleo();
-    registra_ventanas_controles();
-    registra_esquema();
-    registra_usuarios();
-    registra_ventanas_dialogos();
-    registra_ventanas_maestros();
-    registra_ventanas_proveedores();
-    registra_documentos();
-    registra_ventanas_impresion();
-    registra_ventanas_principal();
-    registra_tbai();
-    registra_ventanas_registros();
-}
-
 void cierra_ventanas() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
     for (QWidget* w : QApplication::topLevelWidgets()) w->deleteLater();
@@ -94,7 +67,7 @@ void BM_PrimerArranqueHastaSupervisor(benchmark::State& state) {
         respuestas.preguntado = false;
 
         const auto inicio = std::chrono::steady_clock::now();
-        registra_todo();
+        registra_programa();
         if (!Main()) {
             state.SkipWithError("Main failed");
             break;

@@ -39,8 +39,8 @@ protected:
     void TearDown() override {
         bd.reset();
         estado().BaseDatosEmpresa.reset();
-        fija_total_documento({});
-        fija_importe_en_moneda({});
+        servicio_total_documento.instala({});
+        servicio_importe_en_moneda.instala({});
         fija_apertura_escritorio({});
         registra_formatos_predeterminados(NombreDefecto, 0, {});
         PruebaTarnex::TearDown();
@@ -154,8 +154,8 @@ TEST_F(FormatosNuevaEmpresa, FirstInvoicePrintsWithItsDefaultFormat) {
     escribe_plantillas_si_faltan();
     empresa();
     abre_empresa();
-    fija_total_documento(&total_documento_por_clausula);
-    fija_importe_en_moneda(&importe_en_moneda_por_clausula);
+    servicio_total_documento.instala(&total_documento_por_clausula);
+    servicio_importe_en_moneda.instala(&importe_en_moneda_por_clausula);
 
     bd->Execute("UPDATE [Datos Empresa] SET [Nombre] = 'Ferretería Ejemplo', "
                 "[Razon Social] = 'Ferretería Ejemplo SL', [NIF] = 'B12345674', "
