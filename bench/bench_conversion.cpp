@@ -67,19 +67,25 @@ void crea_albaranes(BaseDatos& bd, qint32 primero) {
 void BM_FacturaAlbaranesConRecibos(benchmark::State& s) {
     if (!prepara()) s.SkipWithError("no company");
     BaseDatos& bd = *estado().BaseDatosEmpresa;
-    qint32 primero = 1;
     for (auto _ : s) {
         s.PauseTiming();
+        // After the notes of the runs before, repetitions included.
+        const qint32 primero = bd.valor_consulta(QStringLiteral(
+                                   "SELECT COALESCE(MAX([Numero]), 0) + 1 FROM "
+                                   "[Cabecera Albaranes de Venta]"))
+                                   .toInt();
         crea_albaranes(bd, primero);
         s.ResumeTiming();
         Transaccion tr(bd);
         for (qint32 n = primero; n < primero + Albaranes; ++n) {
             const Conversion r = convierte_documento(QStringLiteral("Albaranes de Venta"), n,
                                                      QStringLiteral("Facturas de Venta"), 0, false);
-            if (!r.ok()) s.SkipWithError("conversion failed");
+            if (!r.ok()) {
+                s.SkipWithError("conversion failed");
+                break;
+            }
         }
         tr.confirma();
-        primero += Albaranes;
     }
     s.counters["albaranes"] = Albaranes;
 }

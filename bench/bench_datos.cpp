@@ -89,9 +89,14 @@ void BM_BusquedaPorClave(benchmark::State& state) {
     std::mt19937 azar(7);
     std::uniform_int_distribution<int> dist(1, Articulos);
     for (auto _ : state) {
-        const QString ref = QStringLiteral("ART%1").arg(dist(azar), 6, 10, QLatin1Char('0'));
-        benchmark::DoNotOptimize(
-            descripcion_codigo(QStringLiteral("Articulos"), ref, QStringLiteral("Descripcion")));
+        const int n = dist(azar);
+        const QString ref = QStringLiteral("ART%1").arg(n, 6, 10, QLatin1Char('0'));
+        const QString d =
+            descripcion_codigo(QStringLiteral("Articulos"), ref, QStringLiteral("Descripcion"));
+        if (d != QStringLiteral("Artículo número %1").arg(n)) {
+            state.SkipWithError("the lookup did not find the row");
+            break;
+        }
     }
 }
 BENCHMARK(BM_BusquedaPorClave)->Unit(benchmark::kMicrosecond);
@@ -117,7 +122,8 @@ BENCHMARK(BM_SiguienteNumeroPlano)->Unit(benchmark::kMicrosecond);
 
 void BM_AmpliacionLineas(benchmark::State& state) {
     BaseDatos& bd = empresa();
-    int vuelta = 0;
+    // Each run makes tables of its own, also when the benchmark is repeated.
+    static int vuelta = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const QString tipo = QStringLiteral("Pruebas %1").arg(++vuelta);
@@ -251,9 +257,10 @@ class InformeConCocientes : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
+        // With repetitions, the mean of the runs.
         for (const Run& r : runs)
-            if (r.iterations > 0)
-                tiempos[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if (r.iterations > 0 && (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean"))
+                tiempos[r.run_name.str()] = r.GetAdjustedRealTime();
     }
     std::map<std::string, double> tiempos;
 };

@@ -66,20 +66,8 @@ std::size_t agrega_grupo(BaseDatos& bd, const QString& tabla,
 }
 
 void agrega_campos(BaseDatos& bd, const QString& tabla, const std::vector<DefCampo>& campos) {
-    if (campos.empty()) return;
-    if (campos.size() == 1) {
-        bd.agrega_campo(tabla, campos.front());
-        return;
-    }
-    DefTabla n = bd.definicion_tabla(tabla);
-    for (const DefCampo& c : campos) {
-        if (n.posicion_campo(c.Nombre) >= 0)
-            throw ErrorTarnex(errores::YaExiste,
-                              QStringLiteral("El campo '%1' ya existe en la tabla '%2'")
-                                  .arg(c.Nombre, n.Nombre));
-        n.Campos.push_back(c);
-    }
-    bd.reconstruye_tabla(n.Nombre, n);
+    // The data layer empties the fields added one after another in one pass over the rows.
+    for (const DefCampo& c : campos) bd.agrega_campo(tabla, c);
 }
 
 void agrega_en_posicion(BaseDatos& bd, const QString& tabla, const DefCampo& campo,

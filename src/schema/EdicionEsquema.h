@@ -38,9 +38,8 @@ void agrega_cada_si_falta(BaseDatos& bd, const QString& tabla, const std::vector
 // A group: the first of its fields that the table has ends it. The fields before it are added
 // after the table's last field, in one change. Returns how many were added.
 std::size_t agrega_grupo(BaseDatos& bd, const QString& tabla, const std::vector<DefCampo>& campos);
-// Adds fields after the last one in one change: the rows stored read Null in them (a Yes/No
-// False), their defaults apply to rows stored later. One table rebuild for several fields
-// rather than one pass over the rows for each.
+// Adds fields after the last one: the rows stored read Null in them (a Yes/No False), their
+// defaults apply to rows stored later. One pass over the rows for all of them.
 void agrega_campos(BaseDatos& bd, const QString& tabla, const std::vector<DefCampo>& campos);
 // Adds the field at a place (0 = first), in one rebuild.
 void agrega_en_posicion(BaseDatos& bd, const QString& tabla, const DefCampo& campo, int posicion);

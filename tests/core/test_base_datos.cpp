@@ -421,6 +421,33 @@ TEST_F(BaseDatosCapa, NewFieldsReadNullOnStoredRowsAndYesNoReadsFalse) {
     EXPECT_TRUE(bd->definicion_tabla("Clientes").campo("id_a")->AutoIncremento);
 }
 
+// Fields added inside a transaction share one pass that empties them on the stored rows; a
+// statement in between sees them empty already, and a pass undone with a savepoint is made again.
+TEST_F(BaseDatosCapa, FieldsAddedInATransactionReadNullWhateverRunsInBetween) {
+    auto bd = crea_empresa();
+    inserta(*bd, "Clientes", {{"Codigo", 1}});
+    {
+        Transaccion tr(*bd);
+        bd->agrega_campo("Clientes", {"Nota", TipoCampo::Texto, 20, "x"});
+        bd->agrega_campo("Clientes", {"Marca", TipoCampo::SiNo, 0, true});
+        EXPECT_EQ(columna_sql(*bd, "SELECT coalesce(Nota, 'nulo') || Marca FROM Clientes"),
+                  QStringList({"nulo0"}));
+        bd->agrega_campo("Clientes", {"Importe", TipoCampo::Doble, 0, 5});
+        bd->BeginTrans();
+        bd->agrega_campo("Clientes", {"Otro", TipoCampo::Largo, 0, 7});
+        EXPECT_EQ(bd->valor_consulta("SELECT count(*) FROM Clientes WHERE Importe IS NULL AND "
+                                     "Otro IS NULL").toInt(),
+                  1);
+        bd->Rollback();
+        tr.confirma();
+    }
+    EXPECT_FALSE(bd->definicion_tabla("Clientes").campo("Otro"));
+    inserta(*bd, "Clientes", {{"Codigo", 2}});
+    EXPECT_EQ(columna_sql(*bd, "SELECT Codigo || coalesce(Nota, '-') || Marca || coalesce(Importe, '-') "
+                               "FROM Clientes ORDER BY Codigo"),
+              QStringList({"1-0-", "2x15.0"}));
+}
+
 // A table without rows is written anew rather than altered: its indexes, counters and the next
 // number of its key stay as they were.
 TEST_F(BaseDatosCapa, ChangesToAnEmptyTableKeepItsIndexesAndCounters) {

@@ -99,7 +99,9 @@ public:
     void borra_tabla(const QString& nombre);
     void renombra_tabla(const QString& nombre, const QString& nuevo);
     // Adds a field after the last one. The rows already stored read Null in it (a Yes/No field
-    // reads False); its default applies to rows stored later.
+    // reads False); its default applies to rows stored later. Fields added one after another
+    // share one pass over the rows, made before the next statement that reads or writes rows, or
+    // at the end of the transaction.
     void agrega_campo(const QString& tabla, const DefCampo& campo);
     void borra_campo(const QString& tabla, const QString& campo);
     void renombra_campo(const QString& tabla, const QString& campo, const QString& nuevo);

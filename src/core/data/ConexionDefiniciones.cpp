@@ -170,6 +170,7 @@ void Conexion::comprueba_esquema(bool al_dia) {
 }
 
 std::shared_ptr<const DefTabla> Conexion::definicion(const QString& tabla, bool al_dia) {
+    SinVaciados sv(*this);  // the catalogue only: no row is read
     comprueba_esquema(al_dia);
     const QString clave = tabla.toLower();
     if (auto it = definiciones_.find(clave); it != definiciones_.end()) return it->second;

@@ -172,6 +172,7 @@ QString Sentencia::texto(int c) const {
 sqlite3_stmt* Conexion::prepara(const QString& sql, bool& de_cache) {
     if (!h_) throw ErrorTarnex(3420, QStringLiteral("La base de datos está cerrada"));
     comprueba_transaccion();
+    if (sin_vaciados_ == 0 && vaciados_pendientes()) aplica_vaciados();
     auto it = cache_.find(sql);
     if (it != cache_.end() && !en_uso_.count(it->second) &&
         generacion_de_[it->second] != generacion_esquema_) {

@@ -138,6 +138,24 @@ public:
     std::shared_ptr<const DefTabla> definicion(const QString& tabla, bool al_dia = true);
     void olvida_definiciones();
 
+    // Rows already stored in a table that gains a field must read Null in it (No for a Yes/No),
+    // where SQLite would give them the field's default. The pass that sets them waits until the
+    // next statement that is not a change or a reading of definitions, or the end of the
+    // transaction, so that the fields a step adds to a table cost one pass over its rows.
+    void anota_vaciado(const QString& tabla, const DefCampo& campo);
+    void aplica_vaciados();
+    // While it lives, statements leave the pending passes alone (definitions' own work).
+    class SinVaciados {
+    public:
+        explicit SinVaciados(Conexion& c) : c_(c) { ++c_.sin_vaciados_; }
+        ~SinVaciados() { --c_.sin_vaciados_; }
+        SinVaciados(const SinVaciados&) = delete;
+        SinVaciados& operator=(const SinVaciados&) = delete;
+
+    private:
+        Conexion& c_;
+    };
+
     // Transactions (nested as savepoints).
     void comienza();
     void confirma();
@@ -175,6 +193,16 @@ private:
     // the old ones (a "SELECT *" would miss an added field).
     int generacion_esquema_ = 0;
     std::unordered_map<sqlite3_stmt*, int> generacion_de_;
+    struct Vaciado {
+        QString tabla;
+        QString campo;
+        bool si_no;
+        int nivel;         // transaction level of the added field
+        int hecho = 0;     // transaction level its pass was made in; 0 while pending
+    };
+    bool vaciados_pendientes() const;
+    std::vector<Vaciado> vaciados_;
+    int sin_vaciados_ = 0;
 };
 
 }  // namespace tarnex::detalle

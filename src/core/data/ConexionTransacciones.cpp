@@ -3,10 +3,46 @@
 
 #include "core/data/ErroresDatos.h"
 
+#include <algorithm>
+
 // Transactions, nested as savepoints.
 
 namespace tarnex {
 namespace detalle {
+
+void Conexion::anota_vaciado(const QString& tabla, const DefCampo& campo) {
+    vaciados_.push_back({tabla, campo.Nombre, campo.Tipo == TipoCampo::SiNo, nivel_});
+}
+
+bool Conexion::vaciados_pendientes() const {
+    return std::any_of(vaciados_.begin(), vaciados_.end(),
+                       [](const Vaciado& v) { return v.hecho == 0; });
+}
+
+void Conexion::aplica_vaciados() {
+    if (!vaciados_pendientes()) return;
+    SinVaciados sv(*this);
+    // One UPDATE per table, its tables in the order they were changed; rows already right are
+    // not written.
+    std::vector<std::pair<QString, std::pair<QStringList, QStringList>>> tablas;
+    for (const Vaciado& v : vaciados_) {
+        if (v.hecho) continue;
+        auto it = std::find_if(tablas.begin(), tablas.end(), [&](const auto& t) {
+            return t.first.compare(v.tabla, Qt::CaseInsensitive) == 0;
+        });
+        if (it == tablas.end()) it = tablas.insert(tablas.end(), {v.tabla, {}});
+        const QString c = cita(v.campo);
+        it->second.first << c + (v.si_no ? QStringLiteral("=0") : QStringLiteral("=NULL"));
+        it->second.second << c + (v.si_no ? QStringLiteral("<>0") : QStringLiteral(" IS NOT NULL"));
+    }
+    for (const auto& [tabla, partes] : tablas)
+        ejecuta(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                    .arg(cita(tabla), partes.first.join(QLatin1Char(',')),
+                         partes.second.join(QStringLiteral(" OR "))));
+    // Made at this level: undoing it brings them back.
+    for (Vaciado& v : vaciados_)
+        if (!v.hecho) v.hecho = nivel_;
+}
 
 void Conexion::comprueba_transaccion() const {
     if (nivel_ > 0 && h_ && sqlite3_get_autocommit(h_))
@@ -16,6 +52,7 @@ void Conexion::comprueba_transaccion() const {
 }
 
 void Conexion::comienza() {
+    SinVaciados sv(*this);
     // A writer takes the file at once; a read-only file cannot be taken for writing.
     if (nivel_ == 0)
         ejecuta(solo_lectura_ ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
@@ -42,18 +79,32 @@ void Conexion::confirma() {
     if (nivel_ == 1) {
         // A transaction that SQLite cancelled is no confirmation; the caller still rolls back.
         comprueba_transaccion();
+        aplica_vaciados();
+        SinVaciados sv(*this);
         ejecuta(QStringLiteral("COMMIT"));
+        vaciados_.clear();
     } else {
+        SinVaciados sv(*this);
         ejecuta(QStringLiteral("RELEASE tarnex_%1").arg(nivel_ - 1));
     }
     --nivel_;
+    // What this level did now belongs to the one around it.
+    for (Vaciado& v : vaciados_) {
+        v.nivel = std::min(v.nivel, nivel_);
+        v.hecho = std::min(v.hecho, nivel_);
+    }
 }
 
 void Conexion::deshace() {
     if (nivel_ <= 0)
         throw ErrorTarnex(
             3034, QStringLiteral("Se intentó deshacer una transacción que no se había iniciado"));
+    SinVaciados sv(*this);
     --nivel_;
+    // The fields added at the level undone are gone; a pass made there is to be made again.
+    std::erase_if(vaciados_, [&](const Vaciado& v) { return v.nivel > nivel_; });
+    for (Vaciado& v : vaciados_)
+        if (v.hecho > nivel_) v.hecho = 0;
     if (nivel_ == 0) {
         if (!sqlite3_get_autocommit(h_)) ejecuta(QStringLiteral("ROLLBACK"));
     } else if (!sqlite3_get_autocommit(h_)) {

@@ -212,6 +212,7 @@ void rehace_sin_filas(Conexion& c, const DefTabla& vieja, const DefTabla& nueva)
 
 QStringList BaseDatos::TableDefs() const {
     QStringList r;
+    Conexion::SinVaciados sv(*conexion());
     Sentencia s(*conexion(),
                 QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND "
                                "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
@@ -281,6 +282,8 @@ void BaseDatos::renombra_tabla(const QString& nombre, const QString& nuevo) {
 void BaseDatos::agrega_campo(const QString& tabla, const DefCampo& campo) {
     comprueba_escritura();
     Conexion& c = *conexion();
+    // Fields added one after another to a table share the pass that empties them.
+    Conexion::SinVaciados sv(c);
     auto t = tabla_existente(c, tabla);
     if (t->campo(campo.Nombre))
         throw ErrorTarnex(errores::YaExiste,
@@ -307,12 +310,7 @@ void BaseDatos::agrega_campo(const QString& tabla, const DefCampo& campo) {
         // a Yes/No field), and its default applies to rows stored later.
         const bool con_predeterminado =
             campo.ValorPredeterminado.isValid() && !campo.ValorPredeterminado.isNull();
-        if (con_predeterminado && !campo.Requerido) {
-            if (campo.Tipo == TipoCampo::SiNo)
-                c.ejecuta(QStringLiteral("UPDATE %1 SET %2=0 WHERE %2<>0").arg(ct, cc));
-            else
-                c.ejecuta(QStringLiteral("UPDATE %1 SET %2=NULL").arg(ct, cc));
-        }
+        if (con_predeterminado && !campo.Requerido) c.anota_vaciado(t->Nombre, campo);
     }
     paso.confirma();
 }
