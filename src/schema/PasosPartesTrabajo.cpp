@@ -9,14 +9,24 @@ using namespace esquema;
 
 namespace {
 
+const QString Partes = QStringLiteral("Partes de Trabajo");
+
 void precio_partes(ContextoPaso& ctx) {
     BaseDatos& bd = ctx.bd();
-    const QString partes = QStringLiteral("Partes de Trabajo");
-    if (!bd.existe_tabla(partes)) return;
+    if (!bd.existe_tabla(Partes)) return;
     // Stored reports read Null: no price, and the currency the print takes for none.
-    agrega_cada_si_falta(bd, partes,
+    agrega_cada_si_falta(bd, Partes,
                          {largo(QStringLiteral("Tipo de Trabajo")), simple(QStringLiteral("Precio")),
                           entero(QStringLiteral("Moneda"))});
+}
+
+// The report's number is `Numero Parte`, which the sales documents, the search dialog and the
+// report window name; the oldest files called it `Numero`.
+void numero_parte(ContextoPaso& ctx) {
+    BaseDatos& bd = ctx.bd();
+    if (!bd.existe_tabla(Partes) || tiene_campo(bd, Partes, QStringLiteral("Numero Parte"))) return;
+    if (tiene_campo(bd, Partes, QStringLiteral("Numero")))
+        bd.renombra_campo(Partes, QStringLiteral("Numero"), QStringLiteral("Numero Parte"));
 }
 
 }  // namespace
@@ -29,6 +39,14 @@ void registra_pasos_partes_trabajo() {
     p.politica = PoliticaError::Mensaje;
     p.trabajo = precio_partes;
     registra_paso(std::move(p));
+
+    PasoEsquema n;
+    n.numero = 91;
+    n.nombre = QStringLiteral("comprueba_NumeroParte");
+    n.clave = QStringLiteral("NumeroParte");
+    n.politica = PoliticaError::Mensaje;
+    n.trabajo = numero_parte;
+    registra_paso(std::move(n));
 }
 
 }  // namespace tarnex

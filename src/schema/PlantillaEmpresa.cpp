@@ -9,6 +9,7 @@
 #include "schema/PasosPartesTrabajo.h"
 #include "schema/PasosRecibosFactura.h"
 #include "schema/PasosRegistros.h"
+#include "schema/PasosTesoreria.h"
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
@@ -186,6 +187,7 @@ void registra_esquema() {
     registra_pasos_registros();
     registra_pasos_recibos_factura();
     registra_pasos_partes_trabajo();
+    registra_pasos_tesoreria();
     registra_tablas_articulos();
     registra_paso(paso_indices_contadores());
     registra_paso(paso_documentos_venta());

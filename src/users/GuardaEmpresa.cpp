@@ -9,8 +9,6 @@
 #include "core/services/AperturaEmpresa.h"
 #include "core/services/FicherosEmpresa.h"
 #include "core/text/MensajesEstandar.h"
-#include "schema/EdicionEsquema.h"
-#include "schema/TablasBase.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -98,31 +96,6 @@ QStringList tablas_vaciadas_en_copia() {
     for (const QString& t : tipos) r << QStringLiteral("Lineas ") + t;
     r << QStringLiteral("Gastos") << QStringLiteral("Ingresos");
     return r;
-}
-
-void registra_tablas_empresa() {
-    using namespace esquema;
-    auto pagos = [](const char* nombre, const char* numero, const char* quien, const char* indice) {
-        return tabla(QString::fromUtf8(nombre),
-                     {largo(QString::fromUtf8(numero)), largo(QString::fromUtf8(quien)),
-                      largo("Documento Origen"), fecha("Fecha"), fecha("Vencimiento"),
-                      simple("Importe"), largo("Forma de Pago"), texto("Documento", 40),
-                      texto("Estado", 20), fecha("Fecha Pago"), entero("Moneda", 1),
-                      memo("Observaciones")},
-                     {DefIndice(QString::fromUtf8(indice), {QString::fromUtf8(numero)}, true)});
-    };
-    registra_tabla_base(pagos("Pagos a Empleados", "Numero Pago", "Empleado", "PEM_NUM"));
-    registra_tabla_base(pagos("Pagos a Representantes", "Numero Pago", "Representante", "PRE_NUM"));
-    registra_tabla_base(pagos("Pagos de Notas de Compra", "Numero Pago", "Proveedor", "PNC_NUM"));
-    registra_tabla_base(pagos("Cobros de Notas de Venta", "Numero Cobro", "Cliente", "CNV_COB"));
-    auto caja = [](const char* nombre, const char* indice) {
-        return tabla(QString::fromUtf8(nombre),
-                     {largo("Numero"), fecha("Fecha"), texto("Concepto", 40), simple("Importe"),
-                      largo("Caja"), entero("Moneda", 1), memo("Observaciones")},
-                     {DefIndice(QString::fromUtf8(indice), {QStringLiteral("Numero")}, true)});
-    };
-    registra_tabla_base(caja("Gastos", "GAS_NUM"));
-    registra_tabla_base(caja("Ingresos", "ING_NUM"));
 }
 
 ResultadoGuardaEmpresa guarda_empresa(bool anadiendo, bool modificando,

@@ -38,7 +38,4 @@ QStringList tablas_vencimientos();
 // The 22 tables emptied in every new company.
 QStringList tablas_vaciadas_en_copia();
 
-// The base tables a copy needs that the company files of the program did not have.
-void registra_tablas_empresa();
-
 }  // namespace tarnex

@@ -1,7 +1,6 @@
 #include "users/RegistroUsuarios.h"
 
 #include "core/widgets/RegistroVentanas.h"
-#include "users/GuardaEmpresa.h"
 #include "users/frmEmpresas.h"
 #include "users/frmNuevaEmpresa.h"
 #include "users/frmSeleccionEmpresa.h"
@@ -11,7 +10,6 @@
 namespace tarnex {
 
 void registra_usuarios() {
-    registra_tablas_empresa();
     registra_ventana(QStringLiteral("frmSeleccionUsuario"), [] { return new frmSeleccionUsuario; });
     registra_ventana(QStringLiteral("frmSeleccionEmpresa"), [] { return new frmSeleccionEmpresa; });
     registra_ventana(QStringLiteral("frmNuevaEmpresa"), [] { return new frmNuevaEmpresa; });

@@ -2,123 +2,18 @@
 
 #include "core/base/EstadoPrograma.h"
 #include "core/data/ModBasedatos.h"
-#include "schema/PlantillaEmpresa.h"
+#include "PlantillaPrueba.h"
 
 #include <QFile>
 #include <memory>
 
 namespace tarnex::pruebas {
 
-namespace {
-
-struct C {
-    const char* nombre;
-    TipoCampo tipo;
-    int tamano = 0;
-};
-
-void asegura(BaseDatos& bd, const QString& tabla, std::initializer_list<C> campos) {
-    if (!bd.existe_tabla(tabla)) {
-        DefTabla t;
-        t.Nombre = tabla;
-        for (const C& c : campos)
-            t.Campos.push_back(DefCampo(QString::fromUtf8(c.nombre), c.tipo, c.tamano));
-        t.Indices.push_back(DefIndice(QStringLiteral("PrimaryKey"),
-                                      {QString::fromUtf8(campos.begin()->nombre)}, true, true));
-        bd.crea_tabla(t);
-        return;
-    }
-    const DefTabla def = bd.definicion_tabla(tabla);
-    for (const C& c : campos)
-        if (def.posicion_campo(QString::fromUtf8(c.nombre)) < 0)
-            bd.agrega_campo(tabla, DefCampo(QString::fromUtf8(c.nombre), c.tipo, c.tamano));
-}
-
-constexpr TipoCampo L = TipoCampo::Largo, D = TipoCampo::Doble, S = TipoCampo::Simple,
-                    T = TipoCampo::Texto, F = TipoCampo::FechaHora, B = TipoCampo::SiNo,
-                    E = TipoCampo::Entero;
-
-// The template is written once per run and kept in memory: every test copies it.
-QByteArray& modelo_guardado() {
-    static QByteArray bytes;
-    return bytes;
-}
-
-}  // namespace
-
-void completa_esquema(BaseDatos& bd) {
-    Transaccion tr(bd);
-    const char* tipos[] = {"Presupuestos de Venta", "Facturas ProForma", "Pedidos de Clientes",
-                           "Albaranes de Venta", "Facturas de Venta", "Notas de Venta",
-                           "Partes de Asistencia", "Pedidos a Proveedores", "Albaranes de Compra",
-                           "Facturas de Compra", "Notas de Compra"};
-    for (const char* t : tipos) {
-        const QString tipo = QString::fromUtf8(t);
-        asegura(bd, QStringLiteral("Cabecera ") + tipo,
-                {{"Numero", L}, {"Fecha", F}, {"Fecha Aviso", F}, {"Cliente", L},
-                 {"Proveedor", L}, {"Obra", L}, {"Representante", L}, {"Moneda", E},
-                 {"Descuento PP", S}, {"Gastos", S}, {"Portes", S}, {"Retencion", S},
-                 {"Aplicar Comision", T, 15}, {"Comision", S}, {"Pedido Servido", L},
-                 {"Pedido Recibido", L}});
-        asegura(bd, QStringLiteral("Lineas ") + tipo,
-                {{"Numero", L}, {"Linea", L}, {"Articulo", T, 13}, {"Cantidad", S},
-                 {"Precio", S}, {"pResiduos", S}, {"Descuento", S}, {"IVA", S}, {"RE", S},
-                 {"Coste", S}, {"Tipo", T, 20}, {"Obra", L}});
-    }
-    asegura(bd, QStringLiteral("Articulos"),
-            {{"Referencia", T, 13}, {"Tipo Articulo", T, 20}, {"Familia", L}, {"Compuesto", B},
-             {"RecalcularPrecios", B}, {"PrecioAplicado", E}, {"IncrementoVariable", T, 20},
-             {"IncrementoFijo", T, 20}, {"PVP 1", D}, {"PVP 2", D}, {"PVP 3", D},
-             {"Unidades Bulto", S}, {"Peso", S}, {"Precio Medio Compra", D},
-             {"Stock Inicial", D}, {"Stock", D}, {"Ultimo Precio Compra", D}});
-    asegura(bd, QStringLiteral("Articulos Compuestos"),
-            {{"Articulo", T, 13}, {"Linea", L}, {"Referencia", T, 13}, {"Cantidad", S},
-             {"Descuento", S}});
-    asegura(bd, QStringLiteral("Fabricaciones"),
-            {{"Numero", L}, {"Articulo", T, 13}, {"Cantidad", D}, {"Fecha", F}});
-    for (const char* t : {"Recibos de Clientes", "Cobros de Notas de Venta", "Pagos a Proveedores",
-                          "Pagos de Notas de Compra", "Pagos a Representantes",
-                          "Pagos a Empleados"})
-        asegura(bd, QString::fromUtf8(t),
-                {{"Numero Pago", L}, {"Factura", L}, {"Cliente", L}, {"Proveedor", L},
-                 {"Representante", L}, {"Empleado", L}, {"Obra", L}, {"Caja", L},
-                 {"Vencimiento", F}, {"Estado", T, 20}, {"Importe", S}, {"Moneda", E}});
-    asegura(bd, QStringLiteral("Ingresos"),
-            {{"Numero Ingreso", L}, {"Fecha", F}, {"Obra", L}, {"Caja", L}, {"Importe", S},
-             {"Moneda", E}});
-    asegura(bd, QStringLiteral("Gastos"),
-            {{"Numero Gasto", L}, {"Fecha", F}, {"Obra", L}, {"Caja", L}, {"Importe", S},
-             {"Moneda", E}});
-    asegura(bd, QStringLiteral("Partes de Trabajo"),
-            {{"Numero Parte", L}});
-    asegura(bd, QStringLiteral("Clientes"),
-            {{"Codigo", L}, {"Zona", L}, {"Dia Pago 1", E}, {"Dia Pago 2", E}});
-    for (const char* t : {"Zonas", "Familias", "Obras", "Cajas", "Tipos de Trabajos"})
-        asegura(bd, QString::fromUtf8(t), {{"Codigo", L}, {"Nombre", T, 40}});
-    asegura(bd, QStringLiteral("Datos Empresa"), {{"Codigo", L}, {"Contraseña", T, 120}});
-    tr.confirma();
-}
-
 void PruebaDocumentos::SetUp() {
     PruebaTarnex::SetUp();
-    static bool registrado = false;
-    if (!registrado) {
-        registra_esquema();
-        registrado = true;
-    }
-    if (modelo_guardado().isEmpty()) {
-        ASSERT_TRUE(escribe_modelo(ruta(QStringLiteral("MODELO.MDB"))));
-        {
-            auto b = BaseDatos::abre(ruta(QStringLiteral("MODELO.MDB")));
-            completa_esquema(*b);
-            b->Close();
-        }
-        QFile f(ruta(QStringLiteral("MODELO.MDB")));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        modelo_guardado() = f.readAll();
-        // What writing the template showed is not the test's.
-        msg.limpia();
-    }
+    if (plantilla_empresa().isEmpty()) GTEST_FAIL() << "the template was not written";
+    // What writing the template showed is not the test's.
+    msg.limpia();
     crea_otra_empresa(QStringLiteral("01.MDB"), 1, QStringLiteral("Empresa de Pruebas"));
     EstadoPrograma& e = estado();
     e.FicheroEmpresa = QStringLiteral("01.MDB");
@@ -137,11 +32,7 @@ void PruebaDocumentos::SetUp() {
 
 void PruebaDocumentos::crea_otra_empresa(const QString& fichero, int codigo,
                                          const QString& nombre) {
-    {
-        QFile f(ruta(fichero));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(modelo_guardado()), modelo_guardado().size());
-    }
+    ASSERT_TRUE(copia_plantilla(ruta(fichero)));
     auto b = BaseDatos::abre(ruta(fichero));
     b->Execute(QStringLiteral("UPDATE [Datos Empresa] SET [Codigo] = ?, [Nombre] = ?"),
                {codigo, nombre});

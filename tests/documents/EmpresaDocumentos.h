@@ -40,7 +40,4 @@ protected:
     BaseDatos& bd();
 };
 
-// The template's tables brought to what the documents area reads (used for every file).
-void completa_esquema(BaseDatos& bd);
-
 }  // namespace tarnex::pruebas

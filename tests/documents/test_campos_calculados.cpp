@@ -45,9 +45,9 @@ protected:
                                      {"Vencimiento", QDate(2026, 3, 10)}});
         fila("Pagos a Representantes", {{"Numero Pago", 1}, {"Representante", 3}, {"Importe", 4},
                                         {"Moneda", 2}, {"Estado", "Pagado"}, {"Caja", 2}});
-        fila("Partes de Trabajo", {{"Numero", 1}, {"Empleado", 4}, {"Tipo de Trabajo", 6}, {"Obra", 7},
+        fila("Partes de Trabajo", {{"Numero Parte", 1}, {"Empleado", 4}, {"Tipo de Trabajo", 6}, {"Obra", 7},
                                    {"Fecha", QDate(2026, 1, 2)}, {"Horas", 2.5}, {"Precio", 10}, {"Moneda", 2}});
-        fila("Partes de Trabajo", {{"Numero", 2}, {"Empleado", 4}, {"Tipo de Trabajo", 6}, {"Obra", 7},
+        fila("Partes de Trabajo", {{"Numero Parte", 2}, {"Empleado", 4}, {"Tipo de Trabajo", 6}, {"Obra", 7},
                                    {"Fecha", QDate(2026, 2, 2)}, {"Horas", 2}, {"Precio", 12.346}, {"Moneda", 2}});
         fila("Pagos a Empleados", {{"Numero Pago", 1}, {"Empleado", 4}, {"Importe", 60}, {"Moneda", 2},
                                    {"Estado", "Pagado"}});
@@ -56,7 +56,7 @@ protected:
         for (int i = 1; i <= 3; ++i)
             fila("Ingresos", {{"Numero Ingreso", i}, {"Caja", 2}, {"Importe", 1}, {"Moneda", 1}, {"Obra", 7}});
         fila("Gastos", {{"Numero Gasto", 1}, {"Caja", 2}, {"Importe", 5}, {"Moneda", 2}});
-        fila("Fabricaciones", {{"Numero", 1}, {"Articulo", "K"}, {"Cantidad", 3}});
+        fila("Fabricaciones", {{"Numero Fabricacion", 1}, {"Articulo", "K"}, {"Cantidad", 3}});
         fila("Articulos Compuestos", {{"Articulo", "K"}, {"Linea", 1}, {"Referencia", "A"}, {"Cantidad", 2}});
         tr.confirma();
     }

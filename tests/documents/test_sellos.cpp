@@ -186,7 +186,7 @@ TEST_F(Sellos, ProgramWritesResealOnlyWhatHeld) {
         {"a TicketBAI column", "Facturas de Venta", 1,
          "UPDATE [Cabecera Facturas de Venta] SET [tbai] = 'TBAI-1' WHERE Numero = 1"},
         {"a conversion mark", "Albaranes de Venta", 2,
-         "UPDATE [Lineas Albaranes de Venta] SET [Tipo] = 'Facturado' WHERE Numero = 2"},
+         "UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = 1 WHERE Numero = 2"},
         {"a receipt state", "Recibos de Clientes", 5,
          "UPDATE [Recibos de Clientes] SET [Estado] = 'Cobrado' WHERE Numero = 5"},
     };

@@ -176,7 +176,7 @@ TEST_F(Totales, MainCurrencyConversion) {
     EXPECT_EQ(nombrado(1, "Total"), "100,00");
     fila("Recibos de Clientes", {{"Numero", 1}, {"Importe", 16638.6}, {"Moneda", 1}});
     fila("Recibos de Clientes", {{"Numero", 2}, {"Importe", 10}, {"Moneda", 2}});
-    fila("Partes de Trabajo", {{"Numero", 1}, {"Precio", 12.346}, {"Horas", 3}, {"Moneda", 2}});
+    fila("Partes de Trabajo", {{"Numero Parte", 1}, {"Precio", 12.346}, {"Horas", 3}, {"Moneda", 2}});
     const AmbitoEmpresa ambito;
     EXPECT_EQ(importe_en_moneda(1, "Recibos de Clientes", ambito), "100,00");
     EXPECT_EQ(importe_en_moneda(99, "Recibos de Clientes", ambito), "0,00");

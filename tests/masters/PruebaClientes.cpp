@@ -1,13 +1,13 @@
 #include "PruebaClientes.h"
 
 #include "BaseDatosPrueba.h"
+#include "PlantillaPrueba.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/ModBasedatos.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/VentanasNucleo.h"
 #include "masters/clients/frmClientes.h"
 #include "schema/PasoEsquema.h"
-
 #include "schema/PlantillaEmpresa.h"
 #include "ui/dialogs/VentanasDialogos.h"
 
@@ -18,22 +18,6 @@
 
 namespace tarnex::pruebas {
 
-namespace {
-
-// The template is written once for the whole run: every test copies it.
-QByteArray plantilla() {
-    static QByteArray bytes;
-    if (bytes.isEmpty()) {
-        const QString ruta = ruta_programa(QStringLiteral("MODELO_PRUEBA.MDB"));
-        escribe_modelo(ruta);
-        QFile f(ruta);
-        if (f.open(QIODevice::ReadOnly)) bytes = f.readAll();
-    }
-    return bytes;
-}
-
-}  // namespace
-
 void PruebaClientes::SetUp() {
     PruebaTarnex::SetUp();
     vacia_cadena();
@@ -42,11 +26,7 @@ void PruebaClientes::SetUp() {
     registra_ventanas_nucleo();
     registra_ventanas_dialogos();
     registra_ventanas_maestros();
-    {
-        QFile f(ruta("01.MDB"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(plantilla());
-    }
+    ASSERT_TRUE(copia_plantilla(QStringLiteral("01.MDB")));
     estado().FicheroEmpresa = QStringLiteral("01.MDB");
     auto u = crea_usuarios();
     inserta_usuario(*u, QStringLiteral("PEPE"), derechos_usuario());

@@ -1,61 +1,18 @@
 #include "PruebaStock.h"
 
+#include "PlantillaPrueba.h"
+
 #include "core/base/EstadoPrograma.h"
 #include "core/data/ModBasedatos.h"
-#include "schema/PasoEsquema.h"
-#include "schema/PlantillaEmpresa.h"
-
-#include <QFile>
 
 namespace tarnex::pruebas {
 
-namespace {
-
-QByteArray bytes_plantilla() {
-    static QByteArray bytes;
-    if (bytes.isEmpty()) {
-        vacia_cadena();
-        registra_esquema();
-        const QString ruta = ruta_programa(QStringLiteral("MODELO_STOCK.MDB"));
-        escribe_modelo(ruta);
-        QFile f(ruta);
-        if (f.open(QIODevice::ReadOnly)) bytes = f.readAll();
-    }
-    return bytes;
-}
-
-}  // namespace
-
-void copia_plantilla(const QString& destino) {
-    const QByteArray b = bytes_plantilla();
-    ASSERT_FALSE(b.isEmpty());
-    QFile f(ruta_programa(destino));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(b);
-}
-
-void completa_articulos(BaseDatos& bd) {
-    const QString art = QStringLiteral("Articulos");
-    const DefTabla t = bd.definicion_tabla(art);
-    const DefCampo campos[] = {
-        DefCampo(QStringLiteral("Compuesto"), TipoCampo::SiNo),
-        DefCampo(QStringLiteral("No Actualizar Stock"), TipoCampo::SiNo),
-        DefCampo(QStringLiteral("Proveedor 1"), TipoCampo::Largo),
-        DefCampo(QStringLiteral("Proveedor 2"), TipoCampo::Largo),
-        DefCampo(QStringLiteral("Proveedor 3"), TipoCampo::Largo),
-        DefCampo(QStringLiteral("Stock Inicial"), TipoCampo::Doble),
-    };
-    for (const DefCampo& c : campos)
-        if (t.posicion_campo(c.Nombre) < 0) bd.agrega_campo(art, c);
-}
-
 void PruebaStock::SetUp() {
     PruebaTarnex::SetUp();
-    copia_plantilla(QStringLiteral("01.MDB"));
+    ASSERT_TRUE(copia_plantilla(QStringLiteral("01.MDB")));
     estado().FicheroEmpresa = QStringLiteral("01.MDB");
     estado().DecCantidades = 2;
     bd = &base_datos_empresa();
-    completa_articulos(*bd);
 }
 
 void PruebaStock::TearDown() {

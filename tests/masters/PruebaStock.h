@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PlantillaPrueba.h"
 #include "PruebaTarnex.h"
 
 #include "core/data/BaseDatos.h"
@@ -10,12 +11,6 @@
 #include <vector>
 
 namespace tarnex::pruebas {
-
-// The program's own template company, written once per run; `copia_plantilla` puts it under a
-// name of the program folder.
-void copia_plantilla(const QString& destino);
-// The article fields the stock routines read, added where the template lacks them.
-void completa_articulos(BaseDatos& bd);
 
 // A company from the template ("01.MDB", open as the company database), quantity decimals 2.
 class PruebaStock : public PruebaTarnex {

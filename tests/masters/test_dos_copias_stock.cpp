@@ -125,13 +125,6 @@ TEST(DosCopiasHija, CopiaSecundaria) {
 }
 
 TEST_F(DosCopias, SinPerderUnidades) {
-    // The lines carry their lot and serial number, as the later steps give them.
-    for (const char* t : {"Lineas Facturas de Venta", "Lineas Facturas de Compra"}) {
-        const DefTabla def = bd->definicion_tabla(t);
-        if (def.posicion_campo("Lote") < 0) bd->agrega_campo(t, DefCampo("Lote", TipoCampo::Texto, 25));
-        if (def.posicion_campo("Numero Serie") < 0)
-            bd->agrega_campo(t, DefCampo("Numero Serie", TipoCampo::Texto, 30));
-    }
     for (int i = 0; i < Articulos; ++i) articulo(ref(i), 0, i >= PrimerCompuesto);
     for (int i = PrimerCompuesto; i < Articulos; ++i) {
         componente(ref(i), 1, ref(0), 2);

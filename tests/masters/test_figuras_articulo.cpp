@@ -131,7 +131,7 @@ TEST_F(FigurasArticulo, DocumentosDelArticulo) {
 
 TEST_F(FigurasArticulo, OtrasEmpresasSeLeenDeSuPropioFichero) {
     linea(*bd, "Facturas de Venta", 1, 5, 1, 0, QDate(2026, 5, 1));
-    copia_plantilla("02.MDB");
+    ASSERT_TRUE(copia_plantilla("02.MDB"));
     {
         auto otra = BaseDatos::abre("02.MDB");
         otra->Execute("INSERT INTO Articulos (Referencia) VALUES ('A1')");

@@ -38,7 +38,6 @@ class PaginasArticulo : public PruebaArticulos {
 protected:
     void SetUp() override {
         PruebaArticulos::SetUp();
-        completa_articulos(base_datos_empresa());
         inserta_articulo("A1", "Tornillo", 3);
         fija_apertura_escritorio([this](const QUrl& u) {
             abiertos << u.toLocalFile();

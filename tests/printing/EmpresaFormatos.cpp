@@ -3,33 +3,11 @@
 #include "BaseDatosPrueba.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/ModBasedatos.h"
-#include "schema/PlantillaEmpresa.h"
-#include "users/GuardaEmpresa.h"
+#include "PlantillaPrueba.h"
 
 #include <QFile>
 
 namespace tarnex::pruebas {
-
-namespace {
-
-// The template is written once per test program and kept in memory for each test's copy.
-const QByteArray& plantilla(const QString& carpeta) {
-    static QByteArray bytes;
-    if (bytes.isEmpty()) {
-        const QString ruta = carpeta + QStringLiteral("/PLANTILLA.MDB");
-        // The tables of the areas the program registers after the schema's, as it starts.
-        registra_esquema();
-        registra_tablas_empresa();
-        if (escribe_modelo(ruta)) {
-            QFile f(ruta);
-            if (f.open(QIODevice::ReadOnly)) bytes = f.readAll();
-        }
-        QFile::remove(ruta);
-    }
-    return bytes;
-}
-
-}  // namespace
 
 void PruebaFormatos::SetUp() {
     PruebaTarnex::SetUp();
@@ -46,15 +24,8 @@ void PruebaFormatos::TearDown() {
 }
 
 std::shared_ptr<BaseDatos> PruebaFormatos::empresa(const QString& fichero) {
-    const QByteArray& origen = plantilla(carpeta());
-    EXPECT_FALSE(origen.isEmpty());
-    QFile f(ruta(fichero));
-    if (f.open(QIODevice::WriteOnly)) f.write(origen);
-    f.close();
-    estado().FicheroEmpresa = fichero;
-    estado().BaseDatosEmpresa.reset();
-    auto b = BaseDatos::abre(ruta(fichero));
-    estado().BaseDatosEmpresa = b;
+    auto b = empresa_de_plantilla(fichero);
+    EXPECT_TRUE(b) << "the template was not written";
     return b;
 }
 

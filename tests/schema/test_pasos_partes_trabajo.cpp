@@ -1,4 +1,5 @@
-// The step that gives work reports their job type, price and currency, on an old company file.
+// The steps that give work reports their job type, price and currency, and their number under
+// the name the documents look it up by, on an old company file.
 
 #include "PasosPrueba.h"
 
@@ -17,10 +18,12 @@ TEST_F(PasosPartesTrabajo, StoredReportsKeepTheirHoursAndReadNoPrice) {
     for (const char* c : {"Tipo de Trabajo", "Precio", "Moneda"})
         EXPECT_TRUE(campos("Partes de Trabajo").contains(c)) << c;
     EXPECT_TRUE(claves().contains("PrecioPartes"));
+    EXPECT_TRUE(claves().contains("NumeroParte"));
+    EXPECT_FALSE(campos("Partes de Trabajo").contains("Numero"));
     {
         auto bd = abre();
-        EXPECT_EQ(bd->valor_consulta("SELECT Horas FROM [Partes de Trabajo] WHERE Numero = 3").toDouble(), 7.5);
-        EXPECT_TRUE(bd->valor_consulta("SELECT Precio FROM [Partes de Trabajo] WHERE Numero = 3").isNull());
+        EXPECT_EQ(bd->valor_consulta("SELECT Horas FROM [Partes de Trabajo] WHERE [Numero Parte] = 3").toDouble(), 7.5);
+        EXPECT_TRUE(bd->valor_consulta("SELECT Precio FROM [Partes de Trabajo] WHERE [Numero Parte] = 3").isNull());
         bd->Close();
     }
     const QStringList antes = campos("Partes de Trabajo");

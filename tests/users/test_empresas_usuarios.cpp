@@ -84,7 +84,7 @@ TEST_F(Empresas, ACopyKeepsUninvoicedNotesAndUnpaidDuesRenumberedAndRestarts) {
         bd->Execute("INSERT INTO [Recibos de Clientes] (Numero, Estado) VALUES "
                     "(3, 'Pagado'), (5, 'Pendiente'), (9, 'Pendiente'), (12, 'Pendiente')");
         bd->Execute("INSERT INTO [Cabecera Facturas de Venta] (Numero) VALUES (1)");
-        bd->Execute("INSERT INTO [Gastos] (Numero) VALUES (1)");
+        bd->Execute("INSERT INTO [Gastos] ([Numero Gasto]) VALUES (1)");
     }
     const QByteArray antes = [&] { QFile f(ruta("01.MDB")); f.open(QIODevice::ReadOnly); return f.readAll(); }();
     abre("01.MDB");

@@ -466,7 +466,7 @@ TEST_F(SalidasSeleccion, RecipientIsTheCheckedDocumentsPartyOrNone) {
     inserta("Empleados", {{"Codigo", 7}, {"Nombre", "Luis"}, {"E-Mail", "luis@example.com"}});
     inserta("Empleados", {{"Codigo", 8}, {"Nombre", "Eva"}, {"E-Mail", "eva@example.com"}});
     for (auto [parte, empleado] : {std::pair{1, 7}, {2, 7}, {3, 8}, {4, 99}})
-        inserta("Partes de Trabajo", {{"Numero", parte}, {"Empleado", empleado}});
+        inserta("Partes de Trabajo", {{"Numero Parte", parte}, {"Empleado", empleado}});
     EXPECT_EQ(destinatario_correo("Partes de Trabajo", {"1", "2"}), "luis@example.com");
     EXPECT_EQ(destinatario_correo("Partes de Trabajo", {"1", "3"}), "");
     EXPECT_EQ(destinatario_correo("Partes de Trabajo", {"4"}), "");

@@ -1,0 +1,41 @@
+#include "PlantillaPrueba.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "schema/PlantillaEmpresa.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace tarnex::pruebas {
+
+const QByteArray& plantilla_empresa() {
+    static QByteArray bytes;
+    if (bytes.isEmpty()) {
+        registra_esquema();
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("MODELO.MDB"));
+        if (dir.isValid() && escribe_modelo(ruta)) {
+            QFile f(ruta);
+            if (f.open(QIODevice::ReadOnly)) bytes = f.readAll();
+        }
+    }
+    return bytes;
+}
+
+bool copia_plantilla(const QString& fichero) {
+    const QByteArray& origen = plantilla_empresa();
+    if (origen.isEmpty()) return false;
+    QFile f(ruta_programa(fichero));
+    return f.open(QIODevice::WriteOnly) && f.write(origen) == origen.size();
+}
+
+std::shared_ptr<BaseDatos> empresa_de_plantilla(const QString& fichero) {
+    if (!copia_plantilla(fichero)) return nullptr;
+    estado().FicheroEmpresa = fichero;
+    estado().BaseDatosEmpresa.reset();
+    auto b = BaseDatos::abre(ruta_programa(fichero));
+    estado().BaseDatosEmpresa = b;
+    return b;
+}
+
+}  // namespace tarnex::pruebas

@@ -1,0 +1,26 @@
+#pragma once
+
+// Test company files made from the template that the program itself writes (base tables, then
+// the upgrade chain), as a new company is: a test adds rows, never columns or tables.
+//
+//   auto bd = pruebas::empresa_de_plantilla("01.MDB");   // FicheroEmpresa and BaseDatosEmpresa set
+
+#include "core/data/BaseDatos.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+namespace tarnex::pruebas {
+
+// The template's bytes, written once per test program with the schema registered as the program
+// registers it at start-up. Empty when writing it failed.
+const QByteArray& plantilla_empresa();
+
+// Writes a copy of the template to `fichero` (a name in the program folder or an absolute path).
+bool copia_plantilla(const QString& fichero);
+
+// A copy of the template in `fichero`, open, as the current company.
+std::shared_ptr<BaseDatos> empresa_de_plantilla(const QString& fichero = QStringLiteral("01.MDB"));
+
+}  // namespace tarnex::pruebas
