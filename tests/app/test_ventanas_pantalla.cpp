@@ -5,15 +5,18 @@
 #include "core/data/ModBasedatos.h"
 #include "core/services/AperturaEmpresa.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/RutinasVentanas.h"
 #include "schema/PasoEsquema.h"
 #include "schema/PlantillaEmpresa.h"
 #include "ui/main/ComandosPrincipal.h"
 #include "users/BaseUsuarios.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLayout>
 #include <QPointer>
 #include <QSet>
+#include <QTableView>
 #include <QTimer>
 
 using namespace tarnex;
@@ -124,6 +127,48 @@ TEST_F(VentanasPantalla, EveryRegisteredWindowFitsTheScreen) {
         QApplication::processEvents();
     }
     EXPECT_TRUE(grandes.isEmpty()) << "larger than 1366x728: " << grandes.join(", ").toStdString();
+}
+
+// A sales document window at the size it takes on the screen (a usual title bar and border
+// around it) shows eight lines and its whole totals band.
+TEST_F(VentanasPantalla, SalesDocumentWindowsShowEightLinesAndTheirTotals) {
+    const QMargins bordes(4, 30, 4, 4);
+    const std::pair<const char*, const char*> casos[] = {
+        {"frmFacVentas", "Facturas de Venta"},   {"frmFacVentas", "Notas de Venta"},
+        {"frmDocVentas", "Presupuestos de Venta"}, {"frmDocVentas", "Pedidos de Clientes"},
+        {"frmDocVentas", "Albaranes de Venta"},
+    };
+    for (const auto& [ventana, documento] : casos) {
+        SCOPED_TRACE(documento);
+        QWidget* w = crea_ventana(QString::fromLatin1(ventana));
+        fija_propiedad(w, QStringLiteral("NombreDocumento"), QString::fromUtf8(documento));
+        w->show();
+        QApplication::processEvents();
+        const QRect marco = marco_en_pantalla(QRect(QPoint(0, 0), w->size().grownBy(bordes)),
+                                              minimo(w).grownBy(bordes), QRect(QPoint(0, 0), kPantalla));
+        EXPECT_TRUE(QRect(QPoint(0, 0), kPantalla).contains(marco));
+        w->resize(marco.size().shrunkBy(bordes));
+        w->layout()->activate();
+        QApplication::processEvents();
+
+        auto* lineas = w->findChild<QTableView*>(QStringLiteral("gridArticulos"));
+        ASSERT_TRUE(lineas);
+        EXPECT_GE(lineas->viewport()->height(), 8 * lineas->verticalHeader()->defaultSectionSize());
+
+        QStringList nombres{QStringLiteral("gridBases")};
+        for (int i : {20, 21, 22, 27, 90}) nombres << QStringLiteral("bdCampo(%1)").arg(i);
+        for (int i = 1; i <= 8; ++i) nombres << QStringLiteral("etiImportes(%1)").arg(i);
+        for (const QString& n : nombres) {
+            auto* c = w->findChild<QWidget*>(n);
+            ASSERT_TRUE(c) << n.toStdString();
+            if (!c->isVisibleTo(w)) continue;  // a kind without that amount
+            const QRect r(c->mapTo(w, QPoint(0, 0)), c->size());
+            EXPECT_TRUE(w->rect().contains(r)) << n.toStdString();
+            EXPECT_GE(c->height(), c->fontMetrics().height()) << n.toStdString();
+        }
+        delete w;
+        QApplication::processEvents();
+    }
 }
 
 }  // namespace

@@ -15,7 +15,11 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QHeaderView>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QTextEdit>
 #include <QWidget>
@@ -124,8 +128,15 @@ void centra_formulario(QWidget* ventana, bool sobre_principal) {
     pon_marco(ventana, marco, bordes);
 }
 
-QScrollArea* pagina_desplazable(QWidget* pagina) {
-    auto* area = new QScrollArea;
+namespace {
+
+// A page of tabs that asks for no height: the tabs take the height of their pages' hints.
+class PaginaSinAlto : public QScrollArea {
+public:
+    QSize sizeHint() const override { return {QScrollArea::sizeHint().width(), 0}; }
+};
+
+QScrollArea* desplazable(QScrollArea* area, QWidget* pagina) {
     area->setObjectName(pagina->objectName().isEmpty() ? QString()
                                                        : pagina->objectName() + QStringLiteral("Desplazable"));
     area->setFrameShape(QFrame::NoFrame);
@@ -134,6 +145,24 @@ QScrollArea* pagina_desplazable(QWidget* pagina) {
     // The page's own background shows through, not the scroll area's.
     area->viewport()->setAutoFillBackground(false);
     return area;
+}
+
+}  // namespace
+
+QScrollArea* pagina_desplazable(QWidget* pagina) {
+    return desplazable(new QScrollArea, pagina);
+}
+
+void anade_pagina_compacta(QTabWidget* pestanas, QWidget* pagina, const QString& titulo) {
+    pestanas->addTab(desplazable(pestanas->count() > 0 ? new PaginaSinAlto : new QScrollArea, pagina), titulo);
+}
+
+void muestra_filas(QTableView* rejilla, int filas) {
+    rejilla->ensurePolished();
+    const QHeaderView* titulos = rejilla->horizontalHeader();
+    const int alto_titulos = titulos->isHidden() ? 0 : titulos->sizeHint().height();
+    rejilla->setMinimumHeight(alto_titulos + filas * rejilla->verticalHeader()->defaultSectionSize() +
+                              rejilla->horizontalScrollBar()->sizeHint().height() + 2 * rejilla->frameWidth());
 }
 
 int tecla_entera(int tecla) {

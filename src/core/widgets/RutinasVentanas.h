@@ -6,6 +6,8 @@
 class QKeyEvent;
 class QRect;
 class QSize;
+class QTabWidget;
+class QTableView;
 class QWidget;
 
 namespace tarnex {
@@ -30,6 +32,13 @@ void encaja_en_pantalla(QWidget* ventana);
 // A record page that may be taller or wider than the window: inside a frameless scroll area
 // whose contents stretch with it, so that every field can be reached.
 QScrollArea* pagina_desplazable(QWidget* pagina);
+
+// Adds `pagina` to `pestanas` as a page that scrolls when the tabs are lower than it. Only the
+// first page asks for its height; a taller later page scrolls instead of making every page tall.
+void anade_pagina_compacta(QTabWidget* pestanas, QWidget* pagina, const QString& titulo);
+
+// The grid never gets lower than its column titles, `filas` rows and a horizontal scroll bar.
+void muestra_filas(QTableView* rejilla, int filas);
 
 // Key filter of whole-number fields: digits and control keys pass; the blank, punctuation up to
 // "/" and everything above "9" are swallowed (0).

@@ -193,11 +193,15 @@ QToolButton* frmDocVentas::boton_editar(int i, const QString& ayuda, QWidget* pa
 
 void frmDocVentas::construye() {
     QWidget* p = pagina_ficha();
+    // Rows are packed tight so that, on a 1366x768 screen, the line grid keeps the height of
+    // eight lines and the first header tab its four rows.
     auto* capa = new QVBoxLayout(p);
-    capa->setContentsMargins(6, 6, 6, 6);
+    capa->setContentsMargins(6, 4, 6, 4);
+    capa->setSpacing(4);
 
-    // Number, date, currency, work, client, notes.
+    // Number, date, currency; work and client; notes.
     auto* cab = new QGridLayout;
+    cab->setVerticalSpacing(2);
     {
         QLineEdit* e24 = nuevo_campo(24, p);
         QLineEdit* e0 = nuevo_campo(0, p);
@@ -224,23 +228,22 @@ void frmDocVentas::construye() {
         chkPagado = new QCheckBox(QStringLiteral("¿Pagado?"), p);
         chkPagado->setObjectName(QStringLiteral("chkPagado"));
         cab->addWidget(chkPagado, 0, 6);
-        int fila = 1;
+        auto* h = new QHBoxLayout;
         for (int i : {3, 4}) {
             QLineEdit* e = nuevo_campo(i, p);
             e->setFixedWidth(90);
-            auto* h = new QHBoxLayout;
+            if (i == 4) h->addWidget(etiCampo[def_campo(i).etiqueta]);
             h->addWidget(e);
             h->addWidget(boton_buscar(i, i == 3 ? QStringLiteral("Busca una obra") : QStringLiteral("Busca un cliente"), p));
             h->addWidget(boton_editar(i, i == 3 ? QStringLiteral("Muestra la ficha de la obra")
                                                 : QStringLiteral("Muestra la ficha del cliente"), p));
             h->addWidget(nombre_de(i, p), 1);
-            cab->addWidget(etiCampo[def_campo(i).etiqueta], fila, 0);
-            cab->addLayout(h, fila, 1, 1, 6);
-            ++fila;
         }
+        cab->addWidget(etiCampo[def_campo(3).etiqueta], 1, 0);
+        cab->addLayout(h, 1, 1, 1, 6);
         QLineEdit* e5 = nuevo_campo(5, p);
-        cab->addWidget(etiCampo[22], fila, 0);
-        cab->addWidget(e5, fila, 1, 1, 6);
+        cab->addWidget(etiCampo[22], 2, 0);
+        cab->addWidget(e5, 2, 1, 1, 6);
         cab->setColumnStretch(5, 1);
     }
     capa->addLayout(cab);
@@ -250,17 +253,20 @@ void frmDocVentas::construye() {
     tabFichero->setObjectName(QStringLiteral("tabFichero"));
     const char* titulos[] = {"&1. Datos de Envío", "&2. Datos Comerciales", "&3. Varios", "&4. Utiles",
                              "&5. Pedidos"};
+    std::array<QWidget*, 5> paginas{};
     std::array<QGridLayout*, 5> rejillas{};
-    for (int t = 0; t < 5; ++t) {
-        auto* w = new QWidget(tabFichero);
-        rejillas[static_cast<std::size_t>(t)] = new QGridLayout(w);
-        tabFichero->addTab(w, QString::fromUtf8(titulos[t]));
+    for (std::size_t t = 0; t < 5; ++t) {
+        paginas[t] = new QWidget;
+        rejillas[t] = new QGridLayout(paginas[t]);
+        rejillas[t]->setContentsMargins(6, 3, 6, 3);
+        rejillas[t]->setVerticalSpacing(2);
+        anade_pagina_compacta(tabFichero, paginas[t], QString::fromUtf8(titulos[t]));
     }
     std::array<int, 5> filas{};
     for (const DefCampoDoc& d : kCamposDoc) {
         if (d.pestana < 0) continue;
         const auto t = static_cast<std::size_t>(d.pestana);
-        QWidget* w = tabFichero->widget(d.pestana);
+        QWidget* w = paginas[t];
         QLineEdit* e = nuevo_campo(d.indice, w);
         const int f = filas[t]++;
         // The ship-to data in two columns.
@@ -297,11 +303,11 @@ void frmDocVentas::construye() {
             rejillas[t]->addWidget(e, r, c + 1);
         }
     }
-    chkFacturado = new QCheckBox(QStringLiteral("Facturado"), tabFichero->widget(1));
+    chkFacturado = new QCheckBox(QStringLiteral("Facturado"), paginas[1]);
     chkFacturado->setObjectName(QStringLiteral("chkFacturado"));
     rejillas[1]->addWidget(chkFacturado, filas[1]++, 1);
     {
-        QWidget* w = tabFichero->widget(2);
+        QWidget* w = paginas[2];
         auto* lp = new QLabel(QStringLiteral("Tipo Portes:"), w);
         comPortes = new QComboBox(w);
         comPortes->setObjectName(QStringLiteral("comPortes"));
@@ -314,7 +320,7 @@ void frmDocVentas::construye() {
         rejillas[2]->addWidget(btnServir, filas[2]++, 1, Qt::AlignLeft);
     }
     {
-        QWidget* w = tabFichero->widget(3);
+        QWidget* w = paginas[3];
         auto* lc = new QLabel(QStringLiteral("Convertir en:"), w);
         comConvertir = new QComboBox(w);
         comConvertir->setObjectName(QStringLiteral("comConvertir"));
@@ -381,6 +387,8 @@ void frmDocVentas::construye() {
     gridArticulos->lineas().fija_avisos_cantidad(
         GetSetting(kOpciones, QStringLiteral("chkAvisosCantidad")) == QLatin1String("Si"));
     gridArticulos->configura_rejilla();
+    // The lines get what the window has to spare, never fewer than eight.
+    muestra_filas(gridArticulos, 8);
     capa->addWidget(gridArticulos, 1);
     connect(gridArticulos, &RejillaLineas::busqueda_habilitada, btnArtBuscar, &QWidget::setEnabled);
 
@@ -394,28 +402,33 @@ void frmDocVentas::construye() {
     gridBases->verticalHeader()->hide();
     // Every caption whole, whatever the widths the grid set up.
     gridBases->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    gridBases->setMinimumWidth(400);
-    gridBases->setMaximumHeight(130);
+    gridBases->setMinimumWidth(300);
+    // As high as the totals beside it, which set the band's height.
+    gridBases->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     pie->addWidget(gridBases, 2);
+    // Four rows: the charges in two columns (3 + 2), the amounts in two (4 + 4).
     auto* totales = new QGridLayout;
+    totales->setVerticalSpacing(2);
     int f = 0;
     for (int i : {20, 21, 22, 27, 90}) {
         QLineEdit* e = nuevo_campo(i, p);
         e->setFixedWidth(80);
         e->setAlignment(Qt::AlignRight);
-        totales->addWidget(etiCampo[def_campo(i).etiqueta], f, 0);
-        totales->addWidget(e, f, 1);
+        const int fila = f % 3;
+        const int col = (f / 3) * 4;
+        totales->addWidget(etiCampo[def_campo(i).etiqueta], fila, col);
+        totales->addWidget(e, fila, col + 1);
         if (i == 27) {
             auto* r = new QLabel(p);
             r->setObjectName(QStringLiteral("etiImportes(13)"));
             r->setMinimumWidth(60);
             r->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             etiImportes[13] = r;
-            totales->addWidget(r, f, 2);
+            totales->addWidget(r, fila, col + 2);
             auto* s = new QLabel(p);
             s->setObjectName(QStringLiteral("etiCampo(29)"));
             etiCampo[29] = s;
-            totales->addWidget(s, f, 3);
+            totales->addWidget(s, fila, col + 3);
         }
         ++f;
     }
@@ -438,10 +451,12 @@ void frmDocVentas::construye() {
         v->setFrameShadow(QFrame::Sunken);
         l->setBuddy(v);
         etiImportes[i] = v;
-        totales->addWidget(l, r % 4, 4 + (r / 4) * 2);
-        totales->addWidget(v, r % 4, 5 + (r / 4) * 2);
+        totales->addWidget(l, r % 4, 8 + (r / 4) * 2);
+        totales->addWidget(v, r % 4, 9 + (r / 4) * 2);
         ++r;
     }
+    // Rows of labels only keep the height of a field's row: the band never gives way.
+    for (int fila = 0; fila < 4; ++fila) totales->setRowMinimumHeight(fila, campo(20)->sizeHint().height());
     pie->addLayout(totales, 3);
     capa->addLayout(pie);
 
@@ -474,7 +489,8 @@ void frmDocVentas::construye() {
         }
         if (w && w->isEnabled()) w->setFocus();
     });
-    resize(1000, 760);
+    // Cut to the screen when shown.
+    resize(1300, 900);
 }
 
 void frmDocVentas::configurar_documento() {

@@ -43,9 +43,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QFrame>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -210,10 +212,14 @@ QToolButton* frmFacVentas::boton_editar(int i, const QString& ayuda, QWidget* pa
 
 void frmFacVentas::construye() {
     QWidget* p = pagina_ficha();
+    // Rows are packed tight so that, on a 1366x768 screen, the line grid keeps the height of
+    // eight lines and the first header tab its four rows.
     auto* capa = new QVBoxLayout(p);
-    capa->setContentsMargins(6, 6, 6, 6);
+    capa->setContentsMargins(6, 4, 6, 4);
+    capa->setSpacing(4);
 
     auto* cab = new QGridLayout;
+    cab->setVerticalSpacing(2);
     {
         QLineEdit* e24 = nuevo_campo(24, p);
         QLineEdit* e0 = nuevo_campo(0, p);
@@ -242,23 +248,23 @@ void frmFacVentas::construye() {
         e2->setFixedWidth(110);
         cab->addWidget(etiCampo[28], 0, 6);
         cab->addWidget(e2, 0, 7);
-        int fila = 1;
+        // The work and the client share one row.
+        auto* h = new QHBoxLayout;
         for (int i : {3, 4}) {
             QLineEdit* e = nuevo_campo(i, p);
             e->setFixedWidth(90);
-            auto* h = new QHBoxLayout;
+            if (i == 4) h->addWidget(etiCampo[def_campo(i).etiqueta]);
             h->addWidget(e);
             h->addWidget(boton_buscar(i, i == 3 ? QStringLiteral("Busca una obra") : QStringLiteral("Busca un cliente"), p));
             h->addWidget(boton_editar(i, i == 3 ? QStringLiteral("Muestra la ficha de la obra")
                                                 : QStringLiteral("Muestra la ficha del cliente"), p));
             h->addWidget(nombre_de(i, p), 1);
-            cab->addWidget(etiCampo[def_campo(i).etiqueta], fila, 0);
-            cab->addLayout(h, fila, 1, 1, 7);
-            ++fila;
         }
+        cab->addWidget(etiCampo[def_campo(3).etiqueta], 1, 0);
+        cab->addLayout(h, 1, 1, 1, 7);
         QLineEdit* e5 = nuevo_campo(5, p);
-        cab->addWidget(etiCampo[22], fila, 0);
-        cab->addWidget(e5, fila, 1, 1, 7);
+        cab->addWidget(etiCampo[22], 2, 0);
+        cab->addWidget(e5, 2, 1, 1, 7);
         cab->setColumnStretch(5, 1);
     }
     capa->addLayout(cab);
@@ -266,17 +272,20 @@ void frmFacVentas::construye() {
     tabFichero = new QTabWidget(p);
     tabFichero->setObjectName(QStringLiteral("tabFichero"));
     const char* titulos[] = {"&1. Datos de Envío", "&2. Datos Comerciales", "&3. Varios", "&4. Recibos"};
+    std::array<QWidget*, 4> paginas{};
     std::array<QGridLayout*, 4> rejillas{};
-    for (int t = 0; t < 4; ++t) {
-        auto* w = new QWidget(tabFichero);
-        rejillas[static_cast<std::size_t>(t)] = new QGridLayout(w);
-        tabFichero->addTab(w, QString::fromUtf8(titulos[t]));
+    for (std::size_t t = 0; t < 4; ++t) {
+        paginas[t] = new QWidget;
+        rejillas[t] = new QGridLayout(paginas[t]);
+        rejillas[t]->setContentsMargins(6, 3, 6, 3);
+        rejillas[t]->setVerticalSpacing(2);
+        anade_pagina_compacta(tabFichero, paginas[t], QString::fromUtf8(titulos[t]));
     }
     std::array<int, 4> filas{};
     for (const DefCampoDoc& d : kCamposDoc) {
         if (d.pestana < 0) continue;
         const auto t = static_cast<std::size_t>(d.pestana);
-        QWidget* w = tabFichero->widget(d.pestana);
+        QWidget* w = paginas[t];
         QLineEdit* e = nuevo_campo(d.indice, w);
         const int f = filas[t]++;
         const bool segunda = d.pestana == 0 && f >= 4;
@@ -316,8 +325,9 @@ void frmFacVentas::construye() {
         }
     }
     {
-        // Record tab 0: the SMS button beside the phone, cancellation, issue and e-invoice.
-        QWidget* w = tabFichero->widget(0);
+        // Record tab 0: the SMS button beside the phone; cancellation, issue and e-invoice under
+        // it, beside the town.
+        QWidget* w = paginas[0];
         btnSMS = new QToolButton(w);
         btnSMS->setObjectName(QStringLiteral("btnSMS"));
         btnSMS->setText(QStringLiteral("SMS"));
@@ -338,7 +348,7 @@ void frmFacVentas::construye() {
         h->addWidget(lblBaja, 1);
         h->addWidget(cmdMandarTbai);
         h->addWidget(cmdFacEle);
-        rejillas[0]->addLayout(h, 4, 0, 1, 2);
+        rejillas[0]->addLayout(h, 3, 2, 1, 3);
         // The series picker of the issue.
         FrmSerie = new QFrame(w);
         FrmSerie->setObjectName(QStringLiteral("FrmSerie"));
@@ -360,10 +370,10 @@ void frmFacVentas::construye() {
         hs->addWidget(btnSeleccionar);
         hs->addWidget(btnCancelar);
         FrmSerie->hide();
-        rejillas[0]->addWidget(FrmSerie, 5, 0, 1, 4);
+        rejillas[0]->addWidget(FrmSerie, 4, 0, 1, 5);
     }
     {
-        QWidget* w = tabFichero->widget(2);
+        QWidget* w = paginas[2];
         auto* lp = new QLabel(QStringLiteral("Tipo Portes:"), w);
         comPortes = new QComboBox(w);
         comPortes->setObjectName(QStringLiteral("comPortes"));
@@ -376,7 +386,7 @@ void frmFacVentas::construye() {
         rejillas[2]->addWidget(chkInversionSujetoPasivo, filas[2]++, 1);
     }
     {
-        QWidget* w = tabFichero->widget(3);
+        QWidget* w = paginas[3];
         lvRecibos = new QTreeWidget(w);
         lvRecibos->setObjectName(QStringLiteral("lvRecibos"));
         lvRecibos->setAccessibleName(QStringLiteral("Recibos"));
@@ -416,8 +426,6 @@ void frmFacVentas::construye() {
         rejillas[3]->setRowStretch(0, 1);
     }
     for (std::size_t t = 0; t < 3; ++t) rejillas[t]->setRowStretch(rejillas[t]->rowCount(), 1);
-    // The lines get what the window has to spare, not the tabs.
-    tabFichero->setMaximumHeight(250);
     capa->addWidget(tabFichero);
 
     auto* botones = new QHBoxLayout;
@@ -443,6 +451,8 @@ void frmFacVentas::construye() {
     gridArticulos->lineas().fija_avisos_cantidad(GetSetting(kOpciones, QStringLiteral("chkAvisosCantidad")) ==
                                                  QLatin1String("Si"));
     gridArticulos->configura_rejilla();
+    // The lines get what the window has to spare, never fewer than eight.
+    muestra_filas(gridArticulos, 8);
     capa->addWidget(gridArticulos, 1);
     connect(gridArticulos, &RejillaLineas::busqueda_habilitada, btnArtBuscar, &QWidget::setEnabled);
 
@@ -454,17 +464,22 @@ void frmFacVentas::construye() {
     gridArticulos->configura_bases(gridBases);
     gridBases->verticalHeader()->hide();
     gridBases->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    gridBases->setMinimumWidth(400);
-    gridBases->setMaximumHeight(130);
+    gridBases->setMinimumWidth(300);
+    // As high as the totals beside it, which set the band's height.
+    gridBases->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     pie->addWidget(gridBases, 2);
+    // Four rows: the charges in two columns (3 + 2), the amounts in two (4 + 3).
     auto* totales = new QGridLayout;
+    totales->setVerticalSpacing(2);
     int f = 0;
     for (int i : {20, 21, 22, 27, 90}) {
         QLineEdit* e = nuevo_campo(i, p);
         e->setFixedWidth(80);
         e->setAlignment(Qt::AlignRight);
-        totales->addWidget(etiCampo[def_campo(i).etiqueta], f, 0);
-        totales->addWidget(e, f, 1);
+        const int fila = f % 3;
+        const int col = (f / 3) * 3;
+        totales->addWidget(etiCampo[def_campo(i).etiqueta], fila, col);
+        totales->addWidget(e, fila, col + 1);
         if (i == 20 || i == 27) {
             auto* r = new QLabel(p);
             const int k = i == 20 ? 3 : 13;
@@ -472,7 +487,7 @@ void frmFacVentas::construye() {
             r->setMinimumWidth(70);
             r->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             etiImportes[k] = r;
-            totales->addWidget(r, f, 2);
+            totales->addWidget(r, fila, col + 2);
         }
         ++f;
     }
@@ -494,10 +509,12 @@ void frmFacVentas::construye() {
         v->setFrameShadow(QFrame::Sunken);
         l->setBuddy(v);
         etiImportes[i] = v;
-        totales->addWidget(l, r % 4, 4 + (r / 4) * 2);
-        totales->addWidget(v, r % 4, 5 + (r / 4) * 2);
+        totales->addWidget(l, r % 4, 6 + (r / 4) * 2);
+        totales->addWidget(v, r % 4, 7 + (r / 4) * 2);
         ++r;
     }
+    // Rows of labels only keep the height of a field's row: the band never gives way.
+    for (int fila = 0; fila < 4; ++fila) totales->setRowMinimumHeight(fila, campo(20)->sizeHint().height());
     pie->addLayout(totales, 3);
     capa->addLayout(pie);
 
@@ -528,7 +545,8 @@ void frmFacVentas::construye() {
         }
         if (w && w->isEnabled()) w->setFocus();
     });
-    resize(1000, 780);
+    // Cut to the screen when shown.
+    resize(1300, 900);
 }
 
 void frmFacVentas::ajusta_formulario() {
@@ -1261,6 +1279,9 @@ void frmFacVentas::mandar_tbai() {
         cmbSerie->addItems(FacturasVentas::series_emision());
         cmbSerie->setCurrentIndex(0);
         FrmSerie->show();
+        // The picker stands under the page's last row: scrolled into sight once laid out.
+        if (auto* area = qobject_cast<QScrollArea*>(tabFichero->widget(0)))
+            QTimer::singleShot(0, area, [area, serie = FrmSerie] { area->ensureWidgetVisible(serie); });
     } catch (...) {
         muestra_error();
     }
