@@ -217,24 +217,24 @@ void frmAnotaciones::inicializa_rejilla() {
     gridArticulos->setColumnWidth(0, twips(1500));
     gridArticulos->setColumnWidth(1, twips(4000));
     gridArticulos->horizontalHeader()->setStretchLastSection(true);
-    pon_lineas({Linea{}}, 0);
+    pon_lineas({LineaAnotacion{}}, 0);
 }
 
-void frmAnotaciones::pon_lineas(const std::vector<Linea>& lineas, int actual) {
+void frmAnotaciones::pon_lineas(const std::vector<LineaAnotacion>& lineas, int actual) {
     oculta_editor();
     const QSignalBlocker bloqueo(gridArticulos);
     gridArticulos->setRowCount(static_cast<int>(std::max<std::size_t>(lineas.size(), 1)));
     for (int f = 0; f < gridArticulos->rowCount(); ++f) {
-        const Linea l = f < static_cast<int>(lineas.size()) ? lineas[static_cast<std::size_t>(f)]
-                                                            : Linea{};
+        const LineaAnotacion l = f < static_cast<int>(lineas.size()) ? lineas[static_cast<std::size_t>(f)]
+                                                            : LineaAnotacion{};
         gridArticulos->setItem(f, 0, new QTableWidgetItem(l.fecha));
         gridArticulos->setItem(f, 1, new QTableWidgetItem(l.descripcion));
     }
     gridArticulos->setCurrentCell(actual, 0);
 }
 
-std::vector<Linea> frmAnotaciones::lineas() const {
-    std::vector<Linea> r;
+std::vector<LineaAnotacion> frmAnotaciones::lineas() const {
+    std::vector<LineaAnotacion> r;
     auto texto = [this](int f, int c) {
         const QTableWidgetItem* i = gridArticulos->item(f, c);
         return i ? i->text() : QString();
@@ -254,9 +254,9 @@ void frmAnotaciones::carga_anotaciones() {
     } else {
         setWindowTitle(QStringLiteral("Anotaciones de ") + fichero + QStringLiteral(": ") + Codigo);
     }
-    std::vector<Linea> leidas;
+    std::vector<LineaAnotacion> leidas;
     try {
-        leidas = lee(base_datos_empresa(), fichero, Codigo);
+        leidas = lee_anotaciones(base_datos_empresa(), fichero, Codigo);
     } catch (const std::exception& e) {
         muestra_error(e);
     }
@@ -343,7 +343,7 @@ void frmAnotaciones::limpia_todo() {
 void frmAnotaciones::limpia_pestana_general() {
     etiNombre0->clear();
     etiNombre1->clear();
-    pon_lineas({Linea{}}, 0);
+    pon_lineas({LineaAnotacion{}}, 0);
 }
 
 void frmAnotaciones::anotacion_nueva() {

@@ -45,7 +45,7 @@ public:
     // "&Guardar" is enabled in the ribbon.
     bool guardar_activo() const;
     // The grid's lines as they stand (an edit in progress not included).
-    std::vector<anotaciones::Linea> lineas() const;
+    std::vector<LineaAnotacion> lineas() const;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -63,7 +63,7 @@ private:
     bool pregunta_guardar();
     void anotacion_nueva();
     void anotacion_eliminar();
-    void pon_lineas(const std::vector<anotaciones::Linea>& lineas, int actual);
+    void pon_lineas(const std::vector<LineaAnotacion>& lineas, int actual);
     void editar_celda(const QString& tecleado);
     void escribe_celda();
     void oculta_editor();
