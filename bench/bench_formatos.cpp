@@ -3,7 +3,7 @@
 
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
-#include "printing/FormatosDocumentos.h"
+#include "printing/formatos/FormatosDocumentos.h"
 #include "printing/formatos/frmFormatosDocumentos.h"
 #include "schema/PlantillaEmpresa.h"
 

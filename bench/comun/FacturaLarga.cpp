@@ -3,7 +3,7 @@
 #include "EmpresaMedida.h"
 
 #include "core/base/EstadoPrograma.h"
-#include "printing/FormatosDocumentos.h"
+#include "printing/formatos/FormatosDocumentos.h"
 
 namespace tarnex::medida {
 

@@ -5,7 +5,7 @@
 // receipt printed from the invoice. They travel in the update database "ACT3213.MDB", which
 // the template imports once; a company made earlier keeps its own.
 
-#include "printing/FormatosDocumentos.h"
+#include "printing/formatos/FormatosDocumentos.h"
 
 #include <vector>
 

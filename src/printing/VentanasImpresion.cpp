@@ -2,7 +2,7 @@
 
 #include "core/base/ErrorTarnex.h"
 #include "core/widgets/RegistroVentanas.h"
-#include "documents/ImpresionDocumentos.h"
+#include "documents/emision/ImpresionDocumentos.h"
 #include "printing/FormatosPredeterminados.h"
 #include "printing/document_printer/ImpresionDocumento.h"
 #include "printing/formatos/frmFormatosDocumentos.h"

@@ -3,6 +3,7 @@
 #include "core/base/Mensajes.h"
 #include "core/data/BaseDatos.h"
 #include "core/text/CodigosBancarios.h"
+#include "schema/CuentasBancarias.h"
 #include "schema/EdicionEsquema.h"
 #include "schema/PasoEsquema.h"
 #include "schema/TablasBase.h"
@@ -178,24 +179,6 @@ DefTabla tabla_pagos(const QString& nombre, const QString& clave, const QString&
 }
 
 }  // namespace
-
-QStringList tablas_con_cuenta_bancaria() {
-    return {QStringLiteral("Clientes"),
-            QStringLiteral("Proveedores"),
-            QStringLiteral("Representantes"),
-            QStringLiteral("Empleados"),
-            QStringLiteral("Recibos de Clientes"),
-            QStringLiteral("Cobros de Notas de Venta"),
-            QStringLiteral("Pagos a Empleados"),
-            QStringLiteral("Pagos a Proveedores"),
-            QStringLiteral("Pagos a Representantes"),
-            QStringLiteral("Pagos de Notas de Compra")};
-}
-
-std::vector<DefCampo> campos_cuenta_bancaria() {
-    return {texto(QStringLiteral("Entidad"), 4), texto(QStringLiteral("Sucursal"), 4),
-            texto(QStringLiteral("DC"), 2), texto(QStringLiteral("Cuenta"), 10)};
-}
 
 PasoEsquema paso_comprueba_campos6() {
     PasoEsquema p;

@@ -5,10 +5,7 @@
 // and the sold mark of the serial numbers) and comprueba_campos7 (entry 15: the table of Spanish
 // bank identifiers [BIC], and the BIC and mandate date of the clients).
 
-#include "core/data/Definiciones.h"
-
 #include <QString>
-#include <QStringList>
 #include <vector>
 
 namespace tarnex {
@@ -24,13 +21,6 @@ void registra_pasos_bancos();
 // Runs the step on its own, with its frame, on `fichero` (FicheroEmpresa when empty).
 void comprueba_campos6(const QString& fichero = {});
 void comprueba_campos7(const QString& fichero = {});
-
-// The tables that hold a Spanish bank account, in the order the IBAN step works on them.
-QStringList tablas_con_cuenta_bancaria();
-
-// The Spanish account of a row, in the base tables that keep one: Entidad Text(4), Sucursal
-// Text(4), DC Text(2), Cuenta Text(10).
-std::vector<DefCampo> campos_cuenta_bancaria();
 
 // The country-code question of the IBAN step and of the "Calcular IBAN" commands.
 inline const char* const PreguntaPaisIban = "Codigo Del pais España = ES";

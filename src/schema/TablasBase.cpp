@@ -1,7 +1,7 @@
 #include "schema/TablasBase.h"
 
+#include "schema/CuentasBancarias.h"
 #include "schema/EdicionEsquema.h"
-#include "schema/PasosBancos.h"
 
 namespace tarnex {
 

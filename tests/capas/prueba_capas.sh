@@ -9,15 +9,23 @@ if ! salida=$("$comprobar" "$raiz/src"); then
   echo "the program's sources break the layering:"; echo "$salida"; fallos=1
 fi
 
-# Each planted file must be refused, and the message must name it.
-plantado() {  # plantado FILE LINE
+# Each planted set of files must be refused, and the message must name every file of it.
+plantado() {  # plantado FILE LINE [FILE LINE]...
   local tmp; tmp=$(mktemp -d)
-  mkdir -p "$tmp/src/$(dirname "$1")"
-  printf '%s\n' "$2" > "$tmp/src/$1"
+  local ficheros=()
+  while [ $# -ge 2 ]; do
+    mkdir -p "$tmp/src/$(dirname "$1")"
+    printf '%s\n' "$2" > "$tmp/src/$1"
+    ficheros+=("$1"); shift 2
+  done
   if salida=$("$comprobar" "$tmp/src"); then
-    echo "not caught: $1 with $2"; fallos=1
-  elif ! grep -q "$1" <<<"$salida"; then
-    echo "caught but not named: $1"; echo "$salida"; fallos=1
+    echo "not caught: ${ficheros[*]}"; fallos=1
+  else
+    for f in "${ficheros[@]}"; do
+      if ! grep -q "$f" <<<"$salida"; then
+        echo "caught but not named: $f"; echo "$salida"; fallos=1
+      fi
+    done
   fi
   rm -rf "$tmp"
 }
@@ -27,5 +35,10 @@ plantado core/text/Campos.cpp '#include <QLineEdit>'
 plantado core/services/Aviso.cpp '#include <QtWidgets/QMessageBox>'
 plantado core/widgets/Rejilla.cpp '#include "ui/controls/ACPRibbon.h"'
 plantado schema/Paso.cpp '#include "users/Usuarios.h"'
+# Two folders of one area that include each other, whichever way round the files sort.
+plantado printing/valores/Campos.cpp '#include "printing/cabecera/Cabecera.h"' \
+         printing/cabecera/Cabecera.cpp '#include "printing/valores/Campos.h"'
+plantado documents/Registro.cpp '#include "documents/ventas/Ventana.h"' \
+         documents/ventas/Ventana.cpp '#include "documents/Servicio.h"'
 
 exit $fallos

@@ -9,8 +9,8 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "masters/articles/LogicaArticulos.h"
 #include "masters/articles/frmArticulos.h"
-#include "masters/common/Anotaciones.h"
 #include "schema/PlantillaEmpresa.h"
+#include "ui/dialogs/Anotaciones.h"
 
 #include <QApplication>
 #include <QCheckBox>

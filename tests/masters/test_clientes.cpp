@@ -6,8 +6,8 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "masters/clients/frmClientes.h"
-#include "masters/common/Anotaciones.h"
 #include "masters/common/RejillaAnotaciones.h"
+#include "ui/dialogs/Anotaciones.h"
 
 #include <QApplication>
 #include <QComboBox>

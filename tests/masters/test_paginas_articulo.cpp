@@ -5,14 +5,14 @@
 #include "PruebaStock.h"
 
 #include "core/base/EstadoPrograma.h"
+#include "core/codec/ClaveSegura.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/platform/modRutinasAPI.h"
-#include "core/codec/ClaveSegura.h"
 #include "masters/articles/frmArticulos.h"
-#include "masters/common/Anotaciones.h"
 #include "masters/common/GraficoAcumulados.h"
+#include "ui/dialogs/Anotaciones.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 
 #include "PruebaTarnex.h"
 #include "core/data/BaseDatos.h"
-#include "printing/FormatosDocumentos.h"
+#include "printing/formatos/FormatosDocumentos.h"
 
 #include <QStringList>
 #include <memory>

@@ -4,6 +4,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "schema/Actualizaciones.h"
 #include "schema/CuadernoSepa.h"
+#include "schema/CuentasBancarias.h"
 #include "schema/EdicionEsquema.h"
 #include "schema/PasoEsquema.h"
 #include "schema/PasosBancos.h"

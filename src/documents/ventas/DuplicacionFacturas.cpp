@@ -9,7 +9,7 @@
 #include "core/data/NumeracionDocumentos.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
-#include "documents/ImpresionDocumentos.h"
+#include "documents/emision/ImpresionDocumentos.h"
 #include "masters/articles/MovimientosStock.h"
 
 #include <QStringList>

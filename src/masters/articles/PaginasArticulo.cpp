@@ -23,11 +23,11 @@
 #include "masters/articles/LineasArticulo.h"
 #include "masters/articles/LogicaArticulos.h"
 #include "masters/articles/RejillaLineasArticulo.h"
-#include "masters/common/Anotaciones.h"
 #include "masters/common/GraficoAcumulados.h"
 #include "masters/common/RejillaAnotaciones.h"
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui/controls/impresion/ImprimeLista.h"
+#include "ui/dialogs/Anotaciones.h"
 
 #include <QApplication>
 #include <QCheckBox>

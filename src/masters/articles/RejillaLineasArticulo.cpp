@@ -6,8 +6,8 @@
 #include "core/widgets/Impresora.h"
 #include "core/widgets/modSelImprimir.h"
 #include "ui/controls/impresion/modRutinas34.h"
+#include "ui/controls/rejilla/EditorCelda.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -75,14 +75,30 @@ RejillaLineasArticulo::RejillaLineasArticulo(OpcionesRejillaLineas opciones, QWi
         grid_->setColumnWidth(c, px(op_.anchos[static_cast<std::size_t>(c)]));
     grid_->horizontalHeader()->setStretchLastSection(true);
 
-    editor_ = new QLineEdit(grid_->viewport());
-    editor_->setObjectName(QStringLiteral("txt") + op_.nombre);
-    editor_->setAccessibleName(QStringLiteral("Texto de la celda"));
-    editor_->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 2px solid rgb(255,128,0); }"));
-    editor_->hide();
+    celda_ = new EditorCelda(grid_, QStringLiteral("txt") + op_.nombre);
+    celda_->caja()->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 2px solid rgb(255,128,0); }"));
+    celda_->editable = [this](int c) { return editable(c); };
+    auto columna = [this](int c) -> const ColumnaLinea& {
+        return op_.columnas[static_cast<std::size_t>(c)];
+    };
+    celda_->largo = [columna](int c) { return columna(c).largo; };
+    celda_->numerica = [columna](int c) { return numerica(columna(c).tipo); };
+    celda_->valida = [this, columna](int c, const QString& tecleado) {
+        const auto t = texto_celda(columna(c).tipo, tecleado);
+        // A date is checked as its cell is left.
+        if (!t)
+            MsgBox(QStringLiteral("Fecha incorrecta."), Botones::Aceptar, Icono::Informacion,
+                   window()->windowTitle());
+        return t;
+    };
+    // The keypad's plus is the page's new line.
+    celda_->apertura = [](const QKeyEvent& k) -> std::optional<QString> {
+        if (k.key() == Qt::Key_Plus && (k.modifiers() & Qt::KeypadModifier)) return std::nullopt;
+        return EditorCelda::apertura_corriente(k);
+    };
     // Enter and Escape belong to the grid's edit, not to the window's field moves.
     grid_->setProperty("sinIntro", true);
-    editor_->setProperty("sinIntro", true);
+    celda_->caja()->setProperty("sinIntro", true);
 
     auto herramienta = [this](const QString& nombre, const QString& texto, const QString& ayuda) {
         auto* b = new QToolButton(this);
@@ -127,14 +143,9 @@ RejillaLineasArticulo::RejillaLineasArticulo(OpcionesRejillaLineas opciones, QWi
     });
     connect(excel, &QToolButton::clicked, this, [this] { exporta_hoja(referencia ? referencia() : QString()); });
     connect(word, &QToolButton::clicked, this, [this] { exporta_documento(referencia ? referencia() : QString()); });
-    connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { edita_celda({}); });
-    connect(grid_, &QTableWidget::currentCellChanged, this, [this] {
-        if (editor_->isVisible() && termina_edicion()) oculta_editor();
-    });
     connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &RejillaLineasArticulo::ordena);
-    connect(editor_, &QLineEdit::textEdited, this, [this] { emit cambiado(); });
-    grid_->installEventFilter(this);
-    editor_->installEventFilter(this);
+    connect(celda_, &EditorCelda::editado, this, &RejillaLineasArticulo::cambiado);
+    connect(celda_, &EditorCelda::celda_escrita, this, &RejillaLineasArticulo::celda_escrita);
     controles_ << grid_;
     limpia();
 }
@@ -196,7 +207,7 @@ void RejillaLineasArticulo::texto(int fila, int columna, const QString& t) {
 }
 
 void RejillaLineasArticulo::linea_nueva() {
-    if (editor_->isVisible()) {
+    if (celda_->abierto()) {
         if (!termina_edicion()) return;
         oculta_editor();
     }
@@ -222,7 +233,7 @@ void RejillaLineasArticulo::linea_eliminar() {
 }
 
 void RejillaLineasArticulo::ordena(int columna) {
-    if (editor_->isVisible()) {
+    if (celda_->abierto()) {
         if (!termina_edicion()) return;
         oculta_editor();
     }
@@ -233,55 +244,20 @@ void RejillaLineasArticulo::ordena(int columna) {
     emit cambiado();
 }
 
+QLineEdit* RejillaLineasArticulo::editor() const {
+    return celda_->caja();
+}
+
 void RejillaLineasArticulo::edita_celda(const QString& tecleado) {
-    const int f = grid_->currentRow(), c = grid_->currentColumn();
-    if (f < 0 || c < 0 || !editable(c) || !grid_->isEnabled()) return;
-    const QTableWidgetItem* item = grid_->item(f, c);
-    editor_->setMaxLength(op_.columnas[static_cast<std::size_t>(c)].largo);
-    if (tecleado.isEmpty()) {
-        editor_->setText(item ? item->text() : QString());
-    } else {
-        editor_->setText(tecleado);
-        emit cambiado();
-    }
-    fila_editada_ = f;
-    columna_editada_ = c;
-    editor_->setGeometry(grid_->visualRect(grid_->model()->index(f, c)));
-    editor_->show();
-    editor_->setFocus();
-    editor_->end(false);
+    celda_->edita(tecleado);
 }
 
 bool RejillaLineasArticulo::termina_edicion() {
-    if (!editor_->isVisible() || fila_editada_ < 0 || fila_editada_ >= grid_->rowCount()) return true;
-    const auto t = texto_celda(op_.columnas[static_cast<std::size_t>(columna_editada_)].tipo,
-                               editor_->text());
-    if (!t) {
-        // A date is checked as its cell is left.
-        MsgBox(QStringLiteral("Fecha incorrecta."), Botones::Aceptar, Icono::Informacion, window()->windowTitle());
-        editor_->setFocus();
-        return false;
-    }
-    const int f = fila_editada_, c = columna_editada_;
-    grid_->item(f, c)->setText(*t);
-    emit celda_escrita(f, c);
-    return true;
+    return celda_->escribe();
 }
 
 void RejillaLineasArticulo::oculta_editor() {
-    fila_editada_ = columna_editada_ = -1;
-    if (editor_->isVisible()) {
-        editor_->hide();
-        grid_->setFocus();
-    }
-}
-
-void RejillaLineasArticulo::mueve_a(int fila, int columna) {
-    if (!termina_edicion()) return;
-    oculta_editor();
-    grid_->setCurrentCell(std::clamp(fila, 0, grid_->rowCount() - 1),
-                          std::clamp(columna, 0, grid_->columnCount() - 1));
-    grid_->setFocus();
+    celda_->oculta();
 }
 
 void RejillaLineasArticulo::habilita(bool activo) {
@@ -311,56 +287,6 @@ void RejillaLineasArticulo::exporta_documento(const QString& ref) {
         return;
     }
     abre_asociado(ruta);
-}
-
-bool RejillaLineasArticulo::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(o, e);
-    auto* k = static_cast<QKeyEvent*>(e);
-    const int key = k->key();
-    if (o == editor_) {
-        const int f = fila_editada_, c = columna_editada_;
-        switch (key) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter: {
-            // Enter moves on to the next editable column; the last one stays.
-            int siguiente = c + 1;
-            while (siguiente < grid_->columnCount() && !editable(siguiente)) ++siguiente;
-            mueve_a(f, siguiente < grid_->columnCount() ? siguiente : c);
-            return true;
-        }
-        case Qt::Key_Escape: oculta_editor(); return true;
-        case Qt::Key_Up: mueve_a(f - 1, c); return true;
-        case Qt::Key_Down: mueve_a(f + 1, c); return true;
-        default: break;
-        }
-        // Numbers take digits, one decimal comma and the minus sign.
-        if (c >= 0 && numerica(op_.columnas[static_cast<std::size_t>(c)].tipo) && !k->text().isEmpty() &&
-            k->text().at(0).isPrint()) {
-            QChar ch = k->text().at(0);
-            if (ch == '.') ch = ',';
-            if (!(ch.isDigit() || ch == '-' || (ch == ',' && !editor_->text().contains(','))))
-                return true;
-            if (ch != k->text().at(0)) {
-                editor_->insert(QString(ch));
-                emit cambiado();
-                return true;
-            }
-        }
-        return false;
-    }
-    if (o == grid_) {
-        const bool mod = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
-        if (!mod && !k->text().isEmpty() && k->text().at(0).isPrint() &&
-            !(key == Qt::Key_Plus && (k->modifiers() & Qt::KeypadModifier))) {
-            edita_celda(k->text());
-            return true;
-        }
-        if (key == Qt::Key_F2 || key == Qt::Key_Return || key == Qt::Key_Enter) {
-            edita_celda({});
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace tarnex

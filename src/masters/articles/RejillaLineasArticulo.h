@@ -1,7 +1,7 @@
 #pragma once
 
 // The line grid of the article window's detail pages (composition, lots, bar codes, serial
-// numbers): cells edited in a floating box over the grid, new and delete line buttons, sorting
+// numbers): cells edited in the grids' edit box, new and delete line buttons, sorting
 // by a header click, and the print, spreadsheet and word-processor tools. Adding, deleting,
 // sorting and every typed change tell the page through `cambiado`.
 
@@ -17,6 +17,8 @@ class QTableWidget;
 class QToolButton;
 
 namespace tarnex {
+
+class EditorCelda;
 
 struct OpcionesRejillaLineas {
     QString nombre;            // "Lotes": gridLotes, txtLotes, toolLotesImprimir...
@@ -37,7 +39,7 @@ public:
     explicit RejillaLineasArticulo(OpcionesRejillaLineas opciones, QWidget* parent = nullptr);
 
     QTableWidget* rejilla() const { return grid_; }
-    QLineEdit* editor() const { return editor_; }
+    QLineEdit* editor() const;
     // The row of tools above the grid, where a page may add its own controls.
     QHBoxLayout* herramientas() const { return herramientas_; }
 
@@ -69,21 +71,16 @@ signals:
     // A cell was written from the edit box.
     void celda_escrita(int fila, int columna);
 
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
-
 private:
     void oculta_editor();
-    void mueve_a(int fila, int columna);
     void pinta(int fila);
     bool editable(int columna) const;
 
     OpcionesRejillaLineas op_;
     QTableWidget* grid_;
-    QLineEdit* editor_;
+    EditorCelda* celda_;
     QHBoxLayout* herramientas_;
     QList<QWidget*> controles_;
-    int fila_editada_ = -1, columna_editada_ = -1;
     bool llenando_ = false;
 };
 

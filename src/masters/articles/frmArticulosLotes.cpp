@@ -11,6 +11,7 @@
 #include "ui/controls/ACPRibbon.h"
 #include "ui/controls/ListaImagenes.h"
 #include "ui/controls/RutinasMantenimiento.h"
+#include "ui/controls/rejilla/EditorCelda.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -120,10 +121,18 @@ void frmArticulosLotes::construye() {
     pie->addWidget(etiNombre7);
     raiz->addLayout(pie);
 
-    txtEdit = new QLineEdit(gridArticulos->viewport());
-    txtEdit->setObjectName(QStringLiteral("txtEdit"));
-    txtEdit->setAccessibleName(QStringLiteral("Texto de la celda"));
-    txtEdit->hide();
+    txtEdit = new EditorCelda(gridArticulos, QStringLiteral("txtEdit"));
+    txtEdit->largo = [](int c) { return columna(c).largo; };
+    // Quantities take digits, one decimal comma and the minus sign.
+    txtEdit->numerica = [](int c) { return c == 2; };
+    txtEdit->valida = [this](int c, const QString& tecleado) {
+        const auto texto = texto_celda(columna(c).tipo, tecleado);
+        // The expiry date is checked as its cell is left.
+        if (!texto)
+            MsgBox(QStringLiteral("Fecha incorrecta."), Botones::Aceptar, Icono::Informacion,
+                   windowTitle());
+        return texto;
+    };
 
     connect(ACPRibbon1, &ACPRibbon::ButtonClick, this, [this](const QString&, const QString& r) {
         if (r == QLatin1String("&Guardar")) guardar();
@@ -133,11 +142,10 @@ void frmArticulosLotes::construye() {
     });
     connect(btnArtNuevo, &QToolButton::clicked, this, &frmArticulosLotes::lote_nuevo);
     connect(btnArtEliminar, &QToolButton::clicked, this, &frmArticulosLotes::lote_eliminar);
-    connect(gridArticulos, &QTableWidget::cellDoubleClicked, this, [this] { editar_celda({}); });
-    connect(gridArticulos, &QTableWidget::currentCellChanged, this, [this] {
-        if (txtEdit->isVisible() && escribe_celda()) oculta_editor();
+    connect(txtEdit, &EditorCelda::editado, this, &frmArticulosLotes::marca_modificado);
+    connect(txtEdit, &EditorCelda::celda_escrita, this, [this](int, int c) {
+        if (c == 2) suma_cantidades();
     });
-    connect(txtEdit, &QLineEdit::textEdited, this, [this] { marca_modificado(); });
 
     // The window sees every key before its controls.
     installEventFilter(this);
@@ -222,8 +230,7 @@ std::vector<FilaLinea> frmArticulosLotes::filas() const {
 }
 
 void frmArticulosLotes::pon_filas(const std::vector<FilaLinea>& filas, int actual) {
-    fila_editada_ = columna_editada_ = -1;
-    txtEdit->hide();
+    txtEdit->oculta(false);
     const QSignalBlocker bloqueo(gridArticulos);
     gridArticulos->setRowCount(std::max(1, static_cast<int>(filas.size())));
     for (int f = 0; f < gridArticulos->rowCount(); ++f)
@@ -242,9 +249,9 @@ void frmArticulosLotes::suma_cantidades() {
 }
 
 bool frmArticulosLotes::graba() {
-    if (txtEdit->isVisible()) {
-        if (!escribe_celda()) return false;
-        oculta_editor();
+    if (txtEdit->abierto()) {
+        if (!txtEdit->escribe()) return false;
+        txtEdit->oculta();
     }
     try {
         BaseDatos& bd = base_datos_empresa();
@@ -271,7 +278,7 @@ void frmArticulosLotes::guardar() {
 }
 
 void frmArticulosLotes::cancelar() {
-    oculta_editor();
+    txtEdit->oculta();
     try {
         carga_lotes();
     } catch (const std::exception& e) {
@@ -298,7 +305,7 @@ bool frmArticulosLotes::pregunta_guardar() {
 
 void frmArticulosLotes::closeEvent(QCloseEvent* e) {
     if (carga_correcta_) {
-        if (txtEdit->isVisible() && escribe_celda()) oculta_editor();
+        if (txtEdit->abierto() && txtEdit->escribe()) txtEdit->oculta();
         if (!pregunta_guardar()) {
             e->ignore();
             return;
@@ -319,9 +326,9 @@ void frmArticulosLotes::limpia_pestana_general() {
 }
 
 void frmArticulosLotes::lote_nuevo() {
-    if (txtEdit->isVisible()) {
-        if (!escribe_celda()) return;
-        oculta_editor();
+    if (txtEdit->abierto()) {
+        if (!txtEdit->escribe()) return;
+        txtEdit->oculta();
     }
     auto f = filas();
     const int actual = gridArticulos->currentRow() + 1;
@@ -332,7 +339,7 @@ void frmArticulosLotes::lote_nuevo() {
 }
 
 void frmArticulosLotes::lote_eliminar() {
-    oculta_editor();
+    txtEdit->oculta();
     auto f = filas();
     const int actual = gridArticulos->currentRow();
     if (f.size() <= 1)
@@ -341,58 +348,6 @@ void frmArticulosLotes::lote_eliminar() {
         f.erase(f.begin() + actual);
     pon_filas(f, actual);
     marca_modificado();
-    gridArticulos->setFocus();
-}
-
-void frmArticulosLotes::editar_celda(const QString& tecleado) {
-    const int f = gridArticulos->currentRow(), c = gridArticulos->currentColumn();
-    if (f < 0 || c < 0) return;
-    const QTableWidgetItem* item = gridArticulos->item(f, c);
-    txtEdit->setMaxLength(columna(c).largo);
-    if (tecleado.isEmpty()) {
-        txtEdit->setText(item ? item->text() : QString());
-    } else {
-        txtEdit->setText(tecleado);
-        marca_modificado();
-    }
-    fila_editada_ = f;
-    columna_editada_ = c;
-    txtEdit->setGeometry(gridArticulos->visualRect(gridArticulos->model()->index(f, c)));
-    txtEdit->show();
-    txtEdit->setFocus();
-    txtEdit->end(false);
-}
-
-bool frmArticulosLotes::escribe_celda() {
-    if (fila_editada_ < 0 || fila_editada_ >= gridArticulos->rowCount()) return true;
-    const auto texto = texto_celda(columna(columna_editada_).tipo, txtEdit->text());
-    if (!texto) {
-        // The expiry date is checked as its cell is left.
-        MsgBox(QStringLiteral("Fecha incorrecta."), Botones::Aceptar, Icono::Informacion,
-               windowTitle());
-        txtEdit->setFocus();
-        return false;
-    }
-    {
-        const QSignalBlocker bloqueo(gridArticulos);
-        gridArticulos->item(fila_editada_, columna_editada_)->setText(*texto);
-    }
-    if (columna_editada_ == 2) suma_cantidades();
-    return true;
-}
-
-void frmArticulosLotes::oculta_editor() {
-    fila_editada_ = columna_editada_ = -1;
-    if (txtEdit->isVisible()) {
-        txtEdit->hide();
-        gridArticulos->setFocus();
-    }
-}
-
-void frmArticulosLotes::mueve_celda(int fila, int columna_) {
-    if (!escribe_celda()) return;
-    oculta_editor();
-    gridArticulos->setCurrentCell(std::clamp(fila, 0, gridArticulos->rowCount() - 1), columna_);
     gridArticulos->setFocus();
 }
 
@@ -422,66 +377,17 @@ bool frmArticulosLotes::tecla_ventana(QObject* o, QKeyEvent* k) {
         return true;
     }
     const bool intro = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (intro && o != gridArticulos && o != txtEdit) {
+    if (intro && o != gridArticulos && o != txtEdit->caja()) {
         focusNextChild();
         return true;
     }
-    if (key == Qt::Key_Escape && o != txtEdit) return true;
+    if (key == Qt::Key_Escape && o != txtEdit->caja()) return true;
     return false;
 }
 
 bool frmArticulosLotes::eventFilter(QObject* o, QEvent* e) {
     if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(o, e);
-    auto* k = static_cast<QKeyEvent*>(e);
-    if (tecla_ventana(o, k)) return true;
-    const int key = k->key();
-    if (o == txtEdit) {
-        const int f = fila_editada_, c = columna_editada_;
-        switch (key) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                // Enter in the last column commits and stays there.
-                if (c < 3)
-                    mueve_celda(f, c + 1);
-                else
-                    mueve_celda(f, c);
-                return true;
-            case Qt::Key_Escape:
-                oculta_editor();
-                return true;
-            case Qt::Key_Up:
-                mueve_celda(f - 1, c);
-                return true;
-            case Qt::Key_Down:
-                mueve_celda(f + 1, c);
-                return true;
-            default:
-                break;
-        }
-        // Quantities take digits, one decimal comma and the minus sign.
-        if (c == 2 && !k->text().isEmpty() && k->text().at(0).isPrint()) {
-            QChar ch = k->text().at(0);
-            if (ch == '.') ch = ',';
-            if (!(ch.isDigit() || ch == '-' || (ch == ',' && !txtEdit->text().contains(','))))
-                return true;
-            if (ch != k->text().at(0)) {
-                txtEdit->insert(QString(ch));
-                marca_modificado();
-                return true;
-            }
-        }
-        return false;
-    }
-    if (o == gridArticulos && !k->text().isEmpty() && k->text().at(0).isPrint() &&
-        !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        editar_celda(k->text());
-        return true;
-    }
-    if (o == gridArticulos && (key == Qt::Key_F2 || key == Qt::Key_Return || key == Qt::Key_Enter)) {
-        editar_celda({});
-        return true;
-    }
-    return false;
+    return tecla_ventana(o, static_cast<QKeyEvent*>(e));
 }
 
 void registra_ventana_articulos_lotes() {

@@ -10,13 +10,13 @@
 #include "masters/articles/LineasArticulo.h"
 
 class QLabel;
-class QLineEdit;
 class QTableWidget;
 class QToolButton;
 
 namespace tarnex {
 
 class ACPRibbon;
+class EditorCelda;
 
 class frmArticulosLotes : public QWidget {
     Q_OBJECT
@@ -52,11 +52,6 @@ private:
     void lote_nuevo();
     void lote_eliminar();
     void pon_filas(const std::vector<FilaLinea>& filas, int actual);
-    void editar_celda(const QString& tecleado);
-    // Writes the edit box into its cell; false when the expiry date is refused.
-    bool escribe_celda();
-    void oculta_editor();
-    void mueve_celda(int fila, int columna);
     void suma_cantidades();
     void marca_modificado();
     bool tecla_ventana(QObject* o, QKeyEvent* k);
@@ -64,13 +59,12 @@ private:
     bool cargado_ = false;
     bool carga_correcta_ = false;
     bool modificado_ = false;
-    int fila_editada_ = -1, columna_editada_ = -1;
     std::optional<QString> huella_;
 
     ACPRibbon* ACPRibbon1;
     QLabel *etiNombre0, *etiNombre1, *etiNombre7;
     QTableWidget* gridArticulos;
-    QLineEdit* txtEdit;
+    EditorCelda* txtEdit;
     QToolButton *btnArtNuevo, *btnArtEliminar;
 };
 

@@ -4,8 +4,8 @@
 // (ordered by its first index, the code), the moves, and the changes, each one transaction with
 // the record's annotation lines and one activity-log line after it lands.
 
-#include "masters/common/Anotaciones.h"
 #include "masters/common/EntidadMaestro.h"
+#include "ui/dialogs/Anotaciones.h"
 
 #include <QVariant>
 #include <QVariantMap>

@@ -4,7 +4,7 @@
 // the add and delete buttons, and the print, spreadsheet and word-processor exports. Every edit,
 // added or deleted line tells the window that the record changed.
 
-#include "masters/common/Anotaciones.h"
+#include "ui/dialogs/Anotaciones.h"
 
 #include <QWidget>
 #include <vector>

@@ -3,7 +3,7 @@
 // The header band of a document format, on a page of the printer engines and as HTML blocks.
 // Both read the same items in the same order and take their texts from the same catalogue.
 
-#include "printing/cabecera/CamposCabecera.h"
+#include "printing/valores/CamposCabecera.h"
 #include "printing/lienzo/Lienzo.h"
 
 #include <QImage>

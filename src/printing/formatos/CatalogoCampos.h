@@ -4,7 +4,7 @@
 // fields of the kind's main table, the fixed groups and the names added for the kind, then the
 // drawing items. The print engines match an item's `Campo` against these exact texts.
 
-#include "printing/FormatosDocumentos.h"
+#include "printing/formatos/FormatosDocumentos.h"
 
 #include <QStringList>
 

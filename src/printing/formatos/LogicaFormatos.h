@@ -4,7 +4,7 @@
 // its display text) and how the texts on screen are stored (each converted to its column, cut to
 // its width, refused when it cannot be stored).
 
-#include "printing/FormatosDocumentos.h"
+#include "printing/formatos/FormatosDocumentos.h"
 
 #include <QString>
 #include <array>

@@ -6,7 +6,7 @@
 // delete, browse, export and import formats. What it stores and how is decided in
 // LogicaFormatos and stored through FormatosDocumentos.
 
-#include "printing/FormatosDocumentos.h"
+#include "printing/formatos/FormatosDocumentos.h"
 #include "printing/formatos/LogicaFormatos.h"
 
 #include <QPointer>

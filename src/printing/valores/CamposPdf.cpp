@@ -2,7 +2,7 @@
 
 #include "core/base/EstadoPrograma.h"
 #include "core/text/Formato.h"
-#include "printing/cabecera/CamposCabecera.h"
+#include "printing/valores/CamposCabecera.h"
 #include "printing/valores/CamposPie.h"
 
 #include <QLocale>

@@ -5,7 +5,7 @@
 #include "core/data/BaseDatos.h"
 #include "core/text/Formato.h"
 #include "core/text/ImporteLetra.h"
-#include "printing/cabecera/CamposCabecera.h"
+#include "printing/valores/CamposCabecera.h"
 #include "printing/valores/ConsultasImpresion.h"
 #include "printing/valores/RutinasImpresion.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
-#include "printing/FormatosDocumentos.h"
+#include "printing/formatos/FormatosDocumentos.h"
 #include "printing/valores/ContextoImpresion.h"
 
 namespace tarnex::impresion {

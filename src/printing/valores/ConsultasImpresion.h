@@ -4,7 +4,7 @@
 // that every one of them can be checked against the company template.
 
 #include "core/data/Definiciones.h"
-#include "printing/FormatosDocumentos.h"
+#include "printing/formatos/FormatosDocumentos.h"
 
 #include <QString>
 #include <vector>

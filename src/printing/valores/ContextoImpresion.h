@@ -4,7 +4,7 @@
 // and of each document in it, and the look-ups they share, read once per run.
 
 #include "core/data/Definiciones.h"
-#include "printing/FormatosDocumentos.h"
+#include "printing/formatos/FormatosDocumentos.h"
 
 #include <QHash>
 #include <QString>

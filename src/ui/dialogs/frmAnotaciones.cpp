@@ -11,6 +11,7 @@
 #include "ui/controls/ListaImagenes.h"
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui/controls/impresion/modRutinas34.h"
+#include "ui/controls/rejilla/EditorCelda.h"
 #include "ui/dialogs/BotonesDialogos.h"
 
 #include <QCloseEvent>
@@ -108,25 +109,24 @@ void frmAnotaciones::construye() {
     zona->addLayout(lado);
     raiz->addLayout(zona, 1);
 
-    txtEdit = new QLineEdit(gridArticulos->viewport());
-    txtEdit->setObjectName(QStringLiteral("txtEdit"));
-    txtEdit->setAccessibleName(QStringLiteral("Texto de la celda"));
-    txtEdit->hide();
+    txtEdit = new EditorCelda(gridArticulos, QStringLiteral("txtEdit"));
+    txtEdit->largo = largo_maximo;
+    txtEdit->edita_aunque_igual = false;
+    // Enter, Backspace and the blank open the cell's text; other characters replace it.
+    txtEdit->apertura = [](const QKeyEvent& k) -> std::optional<QString> {
+        if (k.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return std::nullopt;
+        const int codigo = codigo_tecla(&k);
+        if (codigo < 0 || codigo == 9 || codigo == 27) return std::nullopt;   // moves, Tab, Esc
+        return codigo > 32 ? k.text() : QString();
+    };
 
     connect(ACPRibbon1, &ACPRibbon::ButtonClick, this,
             [this](const QString&, const QString& rotulo) { pulsa_boton(rotulo); });
     connect(btnArtNuevo, &QToolButton::clicked, this, &frmAnotaciones::anotacion_nueva);
     connect(btnArtEliminar, &QToolButton::clicked, this, &frmAnotaciones::anotacion_eliminar);
-    connect(gridArticulos, &QTableWidget::cellDoubleClicked, this,
-            [this] { editar_celda(QString()); });
-    connect(gridArticulos, &QTableWidget::currentCellChanged, this, [this] {
-        // Another cell while editing: the text goes into the cell it was editing.
-        if (txtEdit->isVisible()) {
-            escribe_celda();
-            oculta_editor();
-        }
-    });
-    connect(txtEdit, &QLineEdit::textEdited, this, [this] { marca_modificado(); });
+    // Enter in the last column leaves the grid for the new-line button.
+    txtEdit->tras_ultima_columna = [this] { btnArtNuevo->setFocus(); };
+    connect(txtEdit, &EditorCelda::editado, this, &frmAnotaciones::marca_modificado);
 
     // The window sees every key before its controls.
     installEventFilter(this);
@@ -217,24 +217,24 @@ void frmAnotaciones::inicializa_rejilla() {
     gridArticulos->setColumnWidth(0, twips(1500));
     gridArticulos->setColumnWidth(1, twips(4000));
     gridArticulos->horizontalHeader()->setStretchLastSection(true);
-    pon_lineas({Linea{}}, 0);
+    pon_lineas({LineaAnotacion{}}, 0);
 }
 
-void frmAnotaciones::pon_lineas(const std::vector<Linea>& lineas, int actual) {
-    oculta_editor();
+void frmAnotaciones::pon_lineas(const std::vector<LineaAnotacion>& lineas, int actual) {
+    txtEdit->oculta();
     const QSignalBlocker bloqueo(gridArticulos);
     gridArticulos->setRowCount(static_cast<int>(std::max<std::size_t>(lineas.size(), 1)));
     for (int f = 0; f < gridArticulos->rowCount(); ++f) {
-        const Linea l = f < static_cast<int>(lineas.size()) ? lineas[static_cast<std::size_t>(f)]
-                                                            : Linea{};
+        const LineaAnotacion l = f < static_cast<int>(lineas.size()) ? lineas[static_cast<std::size_t>(f)]
+                                                            : LineaAnotacion{};
         gridArticulos->setItem(f, 0, new QTableWidgetItem(l.fecha));
         gridArticulos->setItem(f, 1, new QTableWidgetItem(l.descripcion));
     }
     gridArticulos->setCurrentCell(actual, 0);
 }
 
-std::vector<Linea> frmAnotaciones::lineas() const {
-    std::vector<Linea> r;
+std::vector<LineaAnotacion> frmAnotaciones::lineas() const {
+    std::vector<LineaAnotacion> r;
     auto texto = [this](int f, int c) {
         const QTableWidgetItem* i = gridArticulos->item(f, c);
         return i ? i->text() : QString();
@@ -254,9 +254,9 @@ void frmAnotaciones::carga_anotaciones() {
     } else {
         setWindowTitle(QStringLiteral("Anotaciones de ") + fichero + QStringLiteral(": ") + Codigo);
     }
-    std::vector<Linea> leidas;
+    std::vector<LineaAnotacion> leidas;
     try {
-        leidas = lee(base_datos_empresa(), fichero, Codigo);
+        leidas = lee_anotaciones(base_datos_empresa(), fichero, Codigo);
     } catch (const std::exception& e) {
         muestra_error(e);
     }
@@ -266,10 +266,7 @@ void frmAnotaciones::carga_anotaciones() {
 }
 
 bool frmAnotaciones::guardar() {
-    if (txtEdit->isVisible()) {
-        escribe_celda();
-        oculta_editor();
-    }
+    termina_edicion();
     if (!modificado_) return true;
     try {
         guarda(base_datos_empresa(), fichero, Codigo, lineas());
@@ -289,7 +286,7 @@ void frmAnotaciones::Guardar() {
 }
 
 void frmAnotaciones::Cancelar() {
-    oculta_editor();
+    txtEdit->oculta();
     if (!modificado_) return;
     modificado_ = false;
     carga_anotaciones();
@@ -324,10 +321,7 @@ bool frmAnotaciones::pregunta_guardar() {
 
 void frmAnotaciones::closeEvent(QCloseEvent* e) {
     if (carga_correcta_) {
-        if (txtEdit->isVisible()) {
-            escribe_celda();
-            oculta_editor();
-        }
+        termina_edicion();
         if (!pregunta_guardar()) {
             e->ignore();
             return;
@@ -343,14 +337,11 @@ void frmAnotaciones::limpia_todo() {
 void frmAnotaciones::limpia_pestana_general() {
     etiNombre0->clear();
     etiNombre1->clear();
-    pon_lineas({Linea{}}, 0);
+    pon_lineas({LineaAnotacion{}}, 0);
 }
 
 void frmAnotaciones::anotacion_nueva() {
-    if (txtEdit->isVisible()) {
-        escribe_celda();
-        oculta_editor();
-    }
+    termina_edicion();
     auto l = lineas();
     const int actual = inserta(l, gridArticulos->currentRow());
     pon_lineas(l, actual);
@@ -358,57 +349,18 @@ void frmAnotaciones::anotacion_nueva() {
 }
 
 void frmAnotaciones::anotacion_eliminar() {
-    if (txtEdit->isVisible()) {
-        escribe_celda();
-        oculta_editor();
-    }
+    termina_edicion();
     auto l = lineas();
     const int actual = elimina(l, gridArticulos->currentRow());
     pon_lineas(l, actual);
     gridArticulos->setFocus();
 }
 
-void frmAnotaciones::editar_celda(const QString& tecleado) {
-    const int f = gridArticulos->currentRow(), c = gridArticulos->currentColumn();
-    if (f < 0 || c < 0) return;
-    const QTableWidgetItem* item = gridArticulos->item(f, c);
-    const QString celda = item ? item->text() : QString();
-    txtEdit->setMaxLength(largo_maximo(c));
-    if (tecleado.isEmpty()) {
-        txtEdit->setText(celda);
-    } else {
-        // A typed character replaces the cell's text.
-        txtEdit->setText(tecleado.left(largo_maximo(c)));
-        if (txtEdit->text() != celda) marca_modificado();
+void frmAnotaciones::termina_edicion() {
+    if (txtEdit->abierto()) {
+        txtEdit->escribe();
+        txtEdit->oculta();
     }
-    fila_editada_ = f;
-    columna_editada_ = c;
-    txtEdit->setGeometry(gridArticulos->visualRect(gridArticulos->model()->index(f, c)));
-    txtEdit->show();
-    txtEdit->setFocus();
-    txtEdit->end(false);
-}
-
-void frmAnotaciones::escribe_celda() {
-    if (fila_editada_ < 0 || fila_editada_ >= gridArticulos->rowCount()) return;
-    const QSignalBlocker bloqueo(gridArticulos);
-    gridArticulos->setItem(fila_editada_, columna_editada_, new QTableWidgetItem(txtEdit->text()));
-}
-
-void frmAnotaciones::oculta_editor() {
-    fila_editada_ = columna_editada_ = -1;
-    if (txtEdit->isVisible()) {
-        txtEdit->hide();
-        gridArticulos->setFocus();
-    }
-}
-
-void frmAnotaciones::mueve_celda(int fila, int columna) {
-    escribe_celda();
-    oculta_editor();
-    fila = std::clamp(fila, 0, gridArticulos->rowCount() - 1);
-    gridArticulos->setCurrentCell(fila, columna);
-    gridArticulos->setFocus();
 }
 
 void frmAnotaciones::marca_modificado() {
@@ -445,53 +397,17 @@ bool frmAnotaciones::tecla_ventana(QObject* o, QKeyEvent* k) {
         return true;
     }
     const bool intro = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (intro && o != gridArticulos && o != txtEdit) {
+    if (intro && o != gridArticulos && o != txtEdit->caja()) {
         focusNextChild();
         return true;
     }
-    if (key == Qt::Key_Escape && o != txtEdit) return true;
+    if (key == Qt::Key_Escape && o != txtEdit->caja()) return true;
     return false;
 }
 
 bool frmAnotaciones::eventFilter(QObject* o, QEvent* e) {
     if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(o, e);
-    auto* k = static_cast<QKeyEvent*>(e);
-    if (tecla_ventana(o, k)) return true;
-    const int key = k->key();
-    if (o == txtEdit) {
-        const int f = fila_editada_, c = columna_editada_;
-        switch (key) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                if (c < gridArticulos->columnCount() - 1) {
-                    mueve_celda(f, c + 1);
-                } else {
-                    escribe_celda();
-                    oculta_editor();
-                    btnArtNuevo->setFocus();
-                }
-                return true;
-            case Qt::Key_Escape:
-                oculta_editor();
-                return true;
-            case Qt::Key_Up:
-                mueve_celda(f - 1, c);
-                return true;
-            case Qt::Key_Down:
-                mueve_celda(f + 1, c);
-                return true;
-            default:
-                return false;
-        }
-    }
-    if (o == gridArticulos) {
-        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-        const int codigo = codigo_tecla(k);
-        if (codigo < 0 || codigo == 9 || codigo == 27) return false;   // moves, Tab, Esc
-        editar_celda(codigo > 32 ? k->text() : QString());
-        return true;
-    }
-    return false;
+    return tecla_ventana(o, static_cast<QKeyEvent*>(e));
 }
 
 }  // namespace tarnex

@@ -14,8 +14,8 @@ class QLabel;
 
 namespace tarnex {
 class ACPRibbon;
+class EditorCelda;
 }
-class QLineEdit;
 class QTableWidget;
 class QToolButton;
 
@@ -45,7 +45,7 @@ public:
     // "&Guardar" is enabled in the ribbon.
     bool guardar_activo() const;
     // The grid's lines as they stand (an edit in progress not included).
-    std::vector<anotaciones::Linea> lineas() const;
+    std::vector<LineaAnotacion> lineas() const;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -63,11 +63,9 @@ private:
     bool pregunta_guardar();
     void anotacion_nueva();
     void anotacion_eliminar();
-    void pon_lineas(const std::vector<anotaciones::Linea>& lineas, int actual);
-    void editar_celda(const QString& tecleado);
-    void escribe_celda();
-    void oculta_editor();
-    void mueve_celda(int fila, int columna);
+    void pon_lineas(const std::vector<LineaAnotacion>& lineas, int actual);
+    // Writes an open edit box into its cell and closes it.
+    void termina_edicion();
     void marca_modificado();
     void botones_modo(bool activo);
     bool tecla_ventana(QObject* o, QKeyEvent* k);
@@ -75,13 +73,12 @@ private:
     bool cargado_ = false;
     bool carga_correcta_ = false;
     bool modificado_ = false;
-    int fila_editada_ = -1, columna_editada_ = -1;
     std::optional<anotaciones::Entidad> entidad_;
 
     ACPRibbon* ACPRibbon1;
     QLabel *Label2, *Label3, *etiNombre0, *etiNombre1;
     QTableWidget* gridArticulos;
-    QLineEdit* txtEdit;
+    EditorCelda* txtEdit;
     QToolButton *btnArtNuevo, *btnArtEliminar;
 };
 

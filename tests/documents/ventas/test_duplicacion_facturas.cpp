@@ -3,7 +3,7 @@
 #include "BaseDatosPrueba.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/widgets/RegistroVentanas.h"
-#include "documents/ImpresionDocumentos.h"
+#include "documents/emision/ImpresionDocumentos.h"
 #include "documents/ventas/DuplicacionFacturas.h"
 #include "documents/ventas/frmDuplicarFacturas.h"
 

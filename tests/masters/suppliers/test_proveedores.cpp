@@ -9,12 +9,12 @@
 #include "core/data/ModBasedatos.h"
 #include "core/data/TotalesDocumento.h"
 #include "core/widgets/RegistroVentanas.h"
-#include "masters/common/Anotaciones.h"
+#include "masters/clients/frmClientes.h"
 #include "masters/common/RejillaAnotaciones.h"
 #include "masters/suppliers/LogicaProveedores.h"
-#include "masters/clients/frmClientes.h"
 #include "masters/suppliers/frmProveedores.h"
 #include "ui/controls/ACPRibbon.h"
+#include "ui/dialogs/Anotaciones.h"
 
 #include <QApplication>
 #include <QCheckBox>

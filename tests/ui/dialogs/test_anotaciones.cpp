@@ -57,12 +57,12 @@ TEST_F(Anotaciones, LinesLoadInStoredOrderAndSaveNumberedOneToN) {
     anota("Clientes", "7", 2, "primera");
     anota("Clientes", "7", 5, "segunda");
     anota("Clientes", "O'7", 1, "ajena");
-    auto l = lee(*bd, "Clientes", "7");
+    auto l = lee_anotaciones(*bd, "Clientes", "7");
     ASSERT_EQ(l.size(), 3u);
     EXPECT_EQ(l[0].descripcion, "primera");
     EXPECT_EQ(l[2].descripcion, "tercera");
 
-    l.insert(l.begin() + 1, Linea{});   // an empty line is stored too
+    l.insert(l.begin() + 1, LineaAnotacion{});   // an empty line is stored too
     guarda(*bd, "Clientes", "7", l);
     EXPECT_EQ(guardadas("Clientes", "7"),
               (QStringList{"1:primera", "2:", "3:segunda", "4:tercera"}));
@@ -76,7 +76,8 @@ TEST_F(Anotaciones, LinesLoadInStoredOrderAndSaveNumberedOneToN) {
 TEST_F(Anotaciones, AFailedSaveLeavesTheStoredRowsAsTheyWere) {
     anota("Clientes", "7", 1, "primera");
     anota("Clientes", "7", 2, "segunda");
-    const std::vector<Linea> lineas{{"", "cambiada"}, {"", QString(51, 'x')}};   // too long
+    // The second line is too long for its column.
+    const std::vector<LineaAnotacion> lineas{{"", "cambiada"}, {"", QString(51, 'x')}};
     EXPECT_THROW(guarda(*bd, "Clientes", "7", lineas), ErrorTarnex);
     EXPECT_EQ(guardadas("Clientes", "7"), (QStringList{"1:primera", "2:segunda"}));
     EXPECT_EQ(bd->nivel_transaccion(), 0);
@@ -98,11 +99,11 @@ TEST(AnotacionesRejilla, InsertAndDeleteKeepAtLeastOneLine) {
         {{"a", "b", "c"}, false, 0, {"b", "c"}, 0},
     };
     for (const Caso& c : casos) {
-        std::vector<Linea> l;
+        std::vector<LineaAnotacion> l;
         for (const QString& t : c.antes) l.push_back({t, t});
         const int nueva = c.inserta ? inserta(l, c.actual) : elimina(l, c.actual);
         std::vector<QString> textos;
-        for (const Linea& x : l) textos.push_back(x.descripcion);
+        for (const LineaAnotacion& x : l) textos.push_back(x.descripcion);
         EXPECT_EQ(textos, c.despues);
         EXPECT_EQ(nueva, c.nueva);
     }

@@ -1,4 +1,4 @@
-#include "printing/FormatosDocumentos.h"
+#include "printing/formatos/FormatosDocumentos.h"
 
 #include "core/base/ErrorTarnex.h"
 #include "core/data/BaseDatos.h"

@@ -1,4 +1,4 @@
-#include "printing/cabecera/CamposCabecera.h"
+#include "printing/valores/CamposCabecera.h"
 
 #include "core/base/EstadoPrograma.h"
 #include "core/text/CodigosBancarios.h"

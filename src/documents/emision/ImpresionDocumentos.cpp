@@ -1,4 +1,4 @@
-#include "documents/ImpresionDocumentos.h"
+#include "documents/emision/ImpresionDocumentos.h"
 
 namespace tarnex {
 
