@@ -158,14 +158,13 @@ std::vector<ClaseDocumento> construye() {
 
 }  // namespace
 
-QString ClaseDocumento::mensaje_modificado() const {
-    return palabras.articulo_cambios + palabras.singular +
+QString PalabrasDocumento::mensaje_modificado() const {
+    return articulo_cambios + singular +
            QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
 }
 
-QString ClaseDocumento::mensaje_guardar() const {
-    return QStringLiteral("¿Guardar los datos ") + palabras.del + palabras.singular +
-           QStringLiteral(" actual?");
+QString PalabrasDocumento::mensaje_guardar() const {
+    return QStringLiteral("¿Guardar los datos ") + del + singular + QStringLiteral(" actual?");
 }
 
 QStringList ClaseDocumento::destinos_conversion(bool modo_b) const {

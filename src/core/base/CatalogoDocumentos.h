@@ -55,6 +55,11 @@ struct PalabrasDocumento {
     // The noun is feminine (invoices and notes): " la " before the kind in the conversion's
     // closing message.
     bool femenino = false;
+
+    // "El Albaran de Venta actual ha sufrido modificaciones. ¿Desea guardar los cambios?"
+    QString mensaje_modificado() const;
+    // "¿Guardar los datos del Albaran de Venta actual?"
+    QString mensaje_guardar() const;
 };
 
 struct ClaseDocumento {
@@ -103,10 +108,8 @@ struct ClaseDocumento {
 
     QString tabla_cabecera() const { return QStringLiteral("Cabecera ") + nombre; }
     QString tabla_lineas() const { return QStringLiteral("Lineas ") + nombre; }
-    // "El Albaran de Venta actual ha sufrido modificaciones. ¿Desea guardar los cambios?"
-    QString mensaje_modificado() const;
-    // "¿Guardar los datos del Albaran de Venta actual?"
-    QString mensaje_guardar() const;
+    QString mensaje_modificado() const { return palabras.mensaje_modificado(); }
+    QString mensaje_guardar() const { return palabras.mensaje_guardar(); }
     // The conversion targets offered while series B is on (`modo_b`) or off.
     QStringList destinos_conversion(bool modo_b) const;
     bool es_venta() const { return circuito == Circuito::Ventas; }
