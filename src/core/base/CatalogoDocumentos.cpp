@@ -104,7 +104,8 @@ std::vector<ClaseDocumento> construye() {
          .vencimientos = Vencimientos::Cobros,
          .tabla_vencimientos = QStringLiteral("Recibos de Clientes"),
          .clave_vencimientos = QStringLiteral("Numero Recibo"), .derecho_abrir = C71,
-         .derecho_anadir = C72, .derecho_guardar = C73, .derecho_eliminar = C74},
+         .derecho_anadir = C72, .derecho_guardar = C73, .derecho_eliminar = C74,
+         .con_formatos = false},
         // Lines keyed by `Numero`, `Tipo` and `Linea`; saving a report moves no stock.
         {.nombre = PartesAsistencia, .circuito = V, .ventana = QStringLiteral("frmPartesAsistencia"),
          .palabras = masculino("Parte de Asitencia "),
@@ -115,7 +116,7 @@ std::vector<ClaseDocumento> construye() {
         // Only read: issued numbers, TicketBAI and the print selection.
         {.nombre = TicketsVenta, .circuito = V, .palabras = masculino("Ticket de Venta"),
          .indice_cabecera = QStringLiteral("CTV_NUM"), .escrito = false, .serie_emitida = true,
-         .serie_de = TicketsVenta},
+         .serie_de = TicketsVenta, .con_formatos = false},
         {.nombre = PedidosProveedores, .circuito = C, .ventana = QStringLiteral("frmDocCompras"),
          .palabras = masculino("Pedido a Proveedores"),
          .indice_cabecera = QStringLiteral("CPP_NUM"), .indice_lineas = QStringLiteral("LPP_NUM"),

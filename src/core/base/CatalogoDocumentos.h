@@ -99,9 +99,10 @@ struct ClaseDocumento {
     // The kinds a document of this kind converts into, in the order offered; the notes only
     // while series B is on.
     QStringList destinos;
-    // Print settings: the name of its favourite-format setting after the company's description
+    // Print settings: the designer keeps print formats for it; the name of its favourite-format setting after the company's description
     // ("FavoritoFormatoFacturaVenta"), the code of its default format in a new company (0: none)
     // and whether the format designer offers it the invoice options.
+    bool con_formatos = true;
     QString favorito_formato;
     int formato_predeterminado = 0;
     bool opciones_factura = false;
