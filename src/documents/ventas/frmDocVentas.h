@@ -69,7 +69,7 @@ public:
     RejillaLineas* rejilla() const { return gridArticulos; }
     QLineEdit* campo(int indice) const;
     QLabel* nombre(int indice) const;
-    const std::array<QString, 10>& textos() const { return logica_->tipo().textos; }
+    const PalabrasDocumento& palabras() const { return logica_->tipo().palabras; }
     // What the save would store of the screen.
     PantallaDocVentas pantalla() const;
 

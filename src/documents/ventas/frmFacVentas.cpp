@@ -1077,7 +1077,7 @@ void frmFacVentas::eliminar() {
             muestra_sin_permiso();
             return;
         }
-        const QString pregunta = QStringLiteral("Confirma la eliminación  ") + textos()[2] + textos()[1] +
+        const QString pregunta = QStringLiteral("Confirma la eliminación  ") + palabras().del + palabras().singular +
                                  QStringLiteral("\n nº ") + campo(24)->text() + etiCampo[24]->text() + campo(0)->text() +
                                  QStringLiteral(" de fecha ") + campo(1)->text();
         if (MsgBox(pregunta, Botones::SiNo, Icono::Pregunta, titulo) != Respuesta::Si) return;
@@ -1180,8 +1180,8 @@ void frmFacVentas::imprimir() {
     if (SoloLectura || !logica_) return;
     guarda(false);
     if (Creando) {
-        MsgBox(QStringLiteral("No existe ningun ") + textos()[1] + QStringLiteral(" activa.\nDebe de guardar la ") +
-                   textos()[1] + QStringLiteral(" que se está creando."),
+        MsgBox(QStringLiteral("No existe ningun ") + palabras().singular + QStringLiteral(" activa.\nDebe de guardar la ") +
+                   palabras().singular + QStringLiteral(" que se está creando."),
                Botones::Aceptar, Icono::Informacion, windowTitle());
         return;
     }
@@ -1206,12 +1206,12 @@ void frmFacVentas::duplicar() {
     try {
         const QString propuesto = logica_->siguiente_contador(a_largo(campo(24)->text()));
         const auto respuesta = mensajes().pide_serie_numero(
-            QStringLiteral("Introduzca la serie y el número ") + textos()[2] + textos()[8] + textos()[1],
+            QStringLiteral("Introduzca la serie y el número ") + palabras().del + palabras().nuevo + palabras().singular,
             NombreDocumento, campo(24)->text(), propuesto);
         if (!respuesta || respuesta->isEmpty()) return;
         const qint32 nuevo = a_largo(*respuesta);
         if (logica_->existe(base_datos_empresa(), nuevo)) {
-            MsgBox(QStringLiteral("Ya existe ") + textos()[3] + textos()[1] + QStringLiteral(" con ese código."),
+            MsgBox(QStringLiteral("Ya existe ") + palabras().un + palabras().singular + QStringLiteral(" con ese código."),
                    Botones::Aceptar, Icono::Informacion, titulo);
             return;
         }
@@ -1423,8 +1423,8 @@ void frmFacVentas::imprimir_recibos() {
         return;
     }
     if (Creando) {
-        MsgBox(QStringLiteral("No existe ninguna ") + textos()[1] + QStringLiteral(" activa.\nDebe de guardar la ") +
-                   textos()[1] + QStringLiteral(" que se está creando."),
+        MsgBox(QStringLiteral("No existe ninguna ") + palabras().singular + QStringLiteral(" activa.\nDebe de guardar la ") +
+                   palabras().singular + QStringLiteral(" que se está creando."),
                Botones::Aceptar, Icono::Informacion, windowTitle());
         return;
     }

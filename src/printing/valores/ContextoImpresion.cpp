@@ -1,5 +1,6 @@
 #include "printing/valores/ContextoImpresion.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
@@ -15,15 +16,10 @@ namespace tarnex::impresion {
 
 namespace {
 
+// The kinds printed as documents: a header and its lines.
 const QStringList& tipos_con_lineas() {
-    static const QStringList t = {
-        QStringLiteral("Partes de Asistencia"),  QStringLiteral("Presupuestos de Venta"),
-        QStringLiteral("Facturas ProForma"),     QStringLiteral("Pedidos de Clientes"),
-        QStringLiteral("Albaranes de Venta"),    QStringLiteral("Facturas de Venta"),
-        QStringLiteral("Notas de Venta"),        QStringLiteral("Pedidos a Proveedores"),
-        QStringLiteral("Albaranes de Compra"),   QStringLiteral("Facturas de Compra"),
-        QStringLiteral("Notas de Compra"),       QStringLiteral("Facturas Rectificativas de Venta"),
-        QStringLiteral("Facturas Rectificativas de Compra")};
+    static const QStringList t =
+        nombres_documentos([](const ClaseDocumento& c) { return c.con_formatos; });
     return t;
 }
 
@@ -79,13 +75,8 @@ bool es_tipo_documento(const QString& fichero) {
 }
 
 bool es_tipo_venta(const QString& fichero) {
-    static const QStringList venta = {
-        QStringLiteral("Presupuestos de Venta"), QStringLiteral("Facturas ProForma"),
-        QStringLiteral("Pedidos de Clientes"),   QStringLiteral("Albaranes de Venta"),
-        QStringLiteral("Facturas de Venta"),     QStringLiteral("Notas de Venta"),
-        QStringLiteral("Facturas Rectificativas de Venta"),
-        QStringLiteral("Partes de Asistencia")};
-    return venta.contains(fichero);
+    const ClaseDocumento* c = clase_documento(fichero);
+    return c && c->con_formatos && c->es_venta();
 }
 
 QString tabla_cabecera(const QString& fichero) {
