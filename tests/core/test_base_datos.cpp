@@ -331,6 +331,58 @@ TEST_F(BaseDatosCapa, TextComparesWithoutLetterCaseAndValuesTravelBound) {
     EXPECT_EQ(numero_error([&] { ro->Execute("DELETE FROM Clientes"); }), errores::SoloLectura);
 }
 
+// A double-quoted name is a name: one that does not exist is an error, never a text that gives
+// every row (or none) as if the query were right.
+TEST_F(BaseDatosCapa, AMissingColumnInDoubleQuotesFailsInsteadOfReadingAsText) {
+    auto bd = crea_empresa();
+    inserta(*bd, "Clientes", {{"Codigo", 1}, {"Razon Social", "Uno"}});
+    for (const char* sql : {"SELECT \"NoHay\" FROM Clientes",
+                            "SELECT Codigo FROM Clientes WHERE \"Razon Social\" = \"Uno\"",
+                            "UPDATE Clientes SET NIF = \"X\""}) {
+        SCOPED_TRACE(sql);
+        EXPECT_EQ(numero_error([&] { bd->OpenRecordset(sql); }), errores::ElementoNoEncontrado);
+    }
+    EXPECT_EQ(numero_error([&] {
+                  bd->Execute("CREATE TABLE Prueba (a VARCHAR(5), CHECK (a <> \"b\"))");
+              }),
+              errores::ElementoNoEncontrado);
+    // Another connection of the process (an attached or read-only file) follows the same rule.
+    auto ro = BaseDatos::abre("01.MDB", true);
+    EXPECT_EQ(numero_error([&] { ro->OpenRecordset("SELECT \"NoHay\" FROM Clientes"); }),
+              errores::ElementoNoEncontrado);
+    EXPECT_EQ(bd->valor_consulta("SELECT \"Razon Social\" FROM Clientes").toString(), "Uno");
+}
+
+// Table names are found whatever their letter case, as field names are.
+TEST_F(BaseDatosCapa, TableNamesMatchWhateverTheirLetterCase) {
+    auto bd = crea_empresa();
+    inserta(*bd, "Clientes", {{"Codigo", 1}, {"Razon Social", "Uno"}});
+    EXPECT_TRUE(bd->existe_tabla("CLIENTES"));
+    EXPECT_TRUE(bd->existe_tabla("lineas facturas de venta"));
+    EXPECT_FALSE(bd->existe_tabla("Clientes2"));
+    EXPECT_EQ(bd->definicion_tabla("clientes").Nombre, "Clientes");
+    auto rs = bd->OpenRecordset("cLIENTES", TipoRecordset::Tabla);
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->valor("razon social").toString(), "Uno");
+    rs->Edit();
+    rs->fija("NIF", "X1");
+    rs->Update();
+    auto sql = bd->OpenRecordset("SELECT * FROM CLIENTES WHERE Codigo = 1");
+    sql->Edit();
+    sql->fija("Razon Social", "Dos");
+    sql->Update();
+    EXPECT_EQ(bd->valor_consulta("SELECT NIF || [Razon Social] FROM Clientes").toString(), "X1Dos");
+    bd->agrega_campo("CLIENTES", DefCampo("Extra", TipoCampo::Texto, 10));
+    bd->crea_indice("clientes", DefIndice("PorExtra", {"Extra"}));
+    bd->mueve_campo("CLIENTES", "extra", 0);
+    const DefTabla t = bd->definicion_tabla("Clientes");
+    EXPECT_EQ(t.Campos.front().Nombre, "Extra");
+    EXPECT_GE(t.posicion_indice("PorExtra"), 0);
+    bd->borra_indice("CLIENTES", "porextra");
+    EXPECT_LT(bd->definicion_tabla("clientes").posicion_indice("PorExtra"), 0);
+    EXPECT_EQ(bd->valor_consulta("SELECT count(*) FROM Clientes").toInt(), 1);
+}
+
 TEST_F(BaseDatosCapa, DefinitionsComeBackAsCreatedWithIndexesInTheirOrder) {
     auto bd = crea_empresa();
     crea_tabla(*bd, "Remesa_linea",

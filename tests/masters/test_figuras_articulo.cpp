@@ -156,6 +156,33 @@ TEST_F(FigurasArticulo, OtrasEmpresasSeLeenDeSuPropioFichero) {
     EXPECT_EQ(bd->valor_consulta("SELECT COUNT(*) FROM pragma_database_list").toInt(), 1);
 }
 
+// More company files than SQLite attaches at once: every one is read, and none stays attached.
+TEST_F(FigurasArticulo, DoceEmpresasDanSusFiguras) {
+    linea(*bd, "Facturas de Venta", 1, 1, 1, 0, QDate(2026, 5, 1));
+    for (int e = 2; e <= 12; ++e) {
+        const QString fichero = QStringLiteral("%1.MDB").arg(e, 2, 10, QLatin1Char('0'));
+        ASSERT_TRUE(copia_plantilla(fichero));
+        auto otra = BaseDatos::abre(fichero);
+        otra->Execute("INSERT INTO Articulos (Referencia) VALUES ('A1')");
+        linea(*otra, "Facturas de Venta", 1, e, 1, 0, QDate(2026, 5, e));
+        otra->Close();
+    }
+    FiltroFiguras f = filtro();
+    f.otras_empresas = true;
+    const auto d = calcula_documentos(*bd, f, "[Todos]");
+    ASSERT_EQ(d.filas.size(), 12u);
+    EXPECT_DOUBLE_EQ(d.total, 78);   // 1 + 2 + ... + 12
+    QStringList ficheros;
+    for (const auto& fila : d.filas) ficheros << fila.fichero;
+    EXPECT_TRUE(ficheros.contains("12.MDB"));
+    const auto meses = calcula_acumulados(*bd, f);
+    EXPECT_DOUBLE_EQ(meses[meses.size() - 2].figuras.valores[0], 78);   // "Suma"
+    const auto col = calcula_estadisticas(*bd, f, {}, {{std::nullopt}});
+    EXPECT_EQ(col[0][filas_estadisticas(false).indexOf("Stock Vendido")], "78,00");
+    EXPECT_EQ(col[0][filas_estadisticas(false).indexOf("Fecha Ultima Venta")], "12-05-2026");
+    EXPECT_EQ(bd->valor_consulta("SELECT COUNT(*) FROM pragma_database_list").toInt(), 1);
+}
+
 }  // namespace
 
 }  // namespace tarnex::pruebas

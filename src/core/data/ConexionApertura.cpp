@@ -9,7 +9,8 @@
 #include <algorithm>
 
 // Opening a file: one shared connection per file per process, and what every connection of the
-// program installs (lock wait, letter-case rules for text, the conversion function of rebuilds).
+// program installs (lock wait, strict quoting, letter-case rules for text, the conversion function
+// of rebuilds).
 
 namespace tarnex {
 
@@ -244,6 +245,9 @@ std::shared_ptr<Conexion> Conexion::obtiene(const QString& ruta, bool crear, boo
     vivas().insert(c.get());
     sqlite3_extended_result_codes(c->h_, 1);
     sqlite3_busy_timeout(c->h_, g_espera_bloqueo);
+    // A double-quoted name is always a name: a missing column is an error, never read as text.
+    sqlite3_db_config(c->h_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(c->h_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_create_function_v2(c->h_, "tarnex_convierte", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                nullptr, funcion_convierte, nullptr, nullptr, nullptr);
     sqlite3_create_collation_v2(c->h_, "NOCASE", SQLITE_UTF8, nullptr, compara_sin_mayusculas,

@@ -100,27 +100,60 @@ EmpresasFiguras::EmpresasFiguras(BaseDatos& bd, bool otras_empresas) : bd_(bd) {
         return;
     }
     estado().IndiceFicheroEmpresa = 0;
-    int n = 0;
     for (QString f = siguiente_fichero_empresa(); !f.isEmpty(); f = siguiente_fichero_empresa()) {
-        if (f.compare(estado().FicheroEmpresa, Qt::CaseInsensitive) == 0) {
+        if (f.compare(estado().FicheroEmpresa, Qt::CaseInsensitive) == 0)
             origenes_.push_back({QStringLiteral("main"), f});
-        } else if (empresa_legible(f)) {
-            const QString alias = QStringLiteral("figuras_%1").arg(++n);
-            bd_.adjunta(ruta_fichero_empresa(f), alias);
-            origenes_.push_back({alias, f});
-        }
+        else if (empresa_legible(f))
+            origenes_.push_back({QString(), f});
     }
 }
 
-EmpresasFiguras::~EmpresasFiguras() {
-    for (const OrigenFiguras& o : origenes_)
-        if (o.esquema != QLatin1String("main")) {
+namespace {
+
+// The files of one batch, detached when it is read, also when reading it failed.
+class LoteAdjunto {
+public:
+    explicit LoteAdjunto(BaseDatos& bd) : bd_(bd) {}
+    ~LoteAdjunto() {
+        for (const QString& a : alias_) {
             try {
-                bd_.desadjunta(o.esquema);
+                bd_.desadjunta(a);
             } catch (const std::exception&) {
                 // Still attached (a statement left open): it goes with the connection.
             }
         }
+    }
+    LoteAdjunto(const LoteAdjunto&) = delete;
+    LoteAdjunto& operator=(const LoteAdjunto&) = delete;
+    void adjunta(const QString& fichero, const QString& alias) {
+        bd_.adjunta(ruta_fichero_empresa(fichero), alias);
+        alias_ << alias;
+    }
+    int cuantos() const { return static_cast<int>(alias_.size()); }
+
+private:
+    BaseDatos& bd_;
+    QStringList alias_;
+};
+
+}  // namespace
+
+void EmpresasFiguras::recorre(const std::function<void(const OrigenFiguras&)>& lee) {
+    std::size_t i = 0;
+    while (i < origenes_.size()) {
+        LoteAdjunto lote(bd_);
+        std::vector<OrigenFiguras> leidos;
+        for (; i < origenes_.size(); ++i) {
+            OrigenFiguras o = origenes_[i];
+            if (o.esquema.isEmpty()) {
+                if (lote.cuantos() == Lote) break;
+                o.esquema = QStringLiteral("figuras_%1").arg(lote.cuantos() + 1);
+                lote.adjunta(o.fichero, o.esquema);
+            }
+            leidos.push_back(o);
+        }
+        for (const OrigenFiguras& o : leidos) lee(o);
+    }
 }
 
 QStringList tipos_documentos_articulo(bool modo_b) {
@@ -146,7 +179,7 @@ DocumentosArticulo calcula_documentos(BaseDatos& bd, const FiltroFiguras& f, con
     const bool todos = tipo == QLatin1String("[Todos]");
     const QStringList tipos = todos ? tipos_documentos_articulo(f.modo_b).mid(1) : QStringList{tipo};
     EmpresasFiguras empresas(bd, f.otras_empresas);
-    for (const OrigenFiguras& o : empresas.origenes()) {
+    empresas.recorre([&](const OrigenFiguras& o) {
         const QString empresa =
             f.otras_empresas ? datos_empresa_fichero(QStringLiteral(" IN ") + o.fichero + ' ', true, 0)
                              : QString();
@@ -191,7 +224,7 @@ DocumentosArticulo calcula_documentos(BaseDatos& bd, const FiltroFiguras& f, con
                 r.filas.push_back(d);
             }
         }
-    }
+    });
     return r;
 }
 
@@ -215,7 +248,7 @@ std::vector<FilaAcumulados> calcula_acumulados(BaseDatos& bd, const FiltroFigura
     QDate primera = hoy_;
     QStringList ventas{QStringLiteral("Facturas de Venta"), QStringLiteral("Albaranes de Venta")};
     if (f.modo_b) ventas << QStringLiteral("Notas de Venta");
-    for (const OrigenFiguras& o : empresas.origenes())
+    empresas.recorre([&](const OrigenFiguras& o) {
         for (const QString& t : ventas) {
             if (!existe_tabla(bd, o.esquema, QStringLiteral("Lineas ") + t)) continue;
             const Consulta c = consulta_lineas(o.esquema, t, f, {}, {});
@@ -224,11 +257,12 @@ std::vector<FilaAcumulados> calcula_acumulados(BaseDatos& bd, const FiltroFigura
             const QDate d = QDate::fromString(v.toString(), Qt::ISODate);
             if (d.isValid() && d < primera) primera = d;
         }
+    });
     const QDate inicio(primera.year(), primera.month(), 1);
     // Month by month, each kind's sums of one file rounded as the page shows them.
     std::map<QString, FigurasMes> meses;
     const int familias = f.modo_b ? 4 : 2;
-    for (const OrigenFiguras& o : empresas.origenes())
+    empresas.recorre([&](const OrigenFiguras& o) {
         for (int fam = 0; fam < familias; ++fam)
             for (const QString& t : tipos_familia(fam)) {
                 if (!existe_tabla(bd, o.esquema, QStringLiteral("Lineas ") + t)) continue;
@@ -244,6 +278,7 @@ std::vector<FilaAcumulados> calcula_acumulados(BaseDatos& bd, const FiltroFigura
                     m.valores[fam * 2 + 1] += rs->valor(2).toDouble();
                 }
             }
+    });
     std::vector<FilaAcumulados> r;
     FigurasMes suma;
     const QLocale es(QLocale::Spanish, QLocale::Spain);
@@ -289,23 +324,27 @@ std::vector<QStringList> calcula_estadisticas(BaseDatos& bd, const FiltroFiguras
                                               const std::vector<ColumnaEstadistica>& columnas) {
     const int filas = static_cast<int>(filas_estadisticas(filtro.modo_b).size());
     const int notas = filtro.modo_b ? 4 : 0;
-    EmpresasFiguras empresas(bd, filtro.otras_empresas);
-    std::vector<QStringList> r;
-    for (const ColumnaEstadistica& col : columnas) {
-        FiltroFiguras f = filtro;
-        f.obra = col.obra;
-        QStringList c;
-        for (int i = 0; i < filas; ++i) c << QString();
+    const int familias = filtro.modo_b ? 4 : 2;
+    // Each column's sums, and its latest sale and purchase: a later date wins; on the same date
+    // the kind read first.
+    struct Acumulado {
         Sumas fam[4];
-        // The latest sale and purchase: a later date wins; on the same date the kind read first.
         QDate ultima[2];
         double precio[2] = {};
-        for (const OrigenFiguras& o : empresas.origenes()) {
-            for (int k = 0; k < (f.modo_b ? 4 : 2); ++k)
-                for (const QString& t : tipos_familia(k)) {
+    };
+    std::vector<Acumulado> acumulados(columnas.size());
+    // Each file is read once for every column, so that it is attached once.
+    EmpresasFiguras empresas(bd, filtro.otras_empresas);
+    empresas.recorre([&](const OrigenFiguras& o) {
+        for (std::size_t k = 0; k < columnas.size(); ++k) {
+            FiltroFiguras f = filtro;
+            f.obra = columnas[k].obra;
+            Acumulado& ac = acumulados[k];
+            for (int fam = 0; fam < familias; ++fam)
+                for (const QString& t : tipos_familia(fam)) {
                     const Sumas s = suma_tipo(bd, o.esquema, t, f);
-                    fam[k].cantidad += s.cantidad;
-                    fam[k].importe += s.importe;
+                    ac.fam[fam].cantidad += s.cantidad;
+                    ac.fam[fam].importe += s.importe;
                 }
             for (int lado = 0; lado < 2; ++lado)
                 for (const QString& t : tipos_familia(lado)) {
@@ -318,31 +357,38 @@ std::vector<QStringList> calcula_estadisticas(BaseDatos& bd, const FiltroFiguras
                         TipoRecordset::Dinamico, q.parametros);
                     if (rs->Eof()) continue;
                     const QDate d = QDate::fromString(rs->valor(0).toString(), Qt::ISODate);
-                    if (!ultima[lado].isValid() || d > ultima[lado]) {
-                        ultima[lado] = d;
-                        precio[lado] = rs->valor(1).toDouble();
+                    if (!ac.ultima[lado].isValid() || d > ac.ultima[lado]) {
+                        ac.ultima[lado] = d;
+                        ac.precio[lado] = rs->valor(1).toDouble();
                     }
                 }
         }
+    });
+    std::vector<QStringList> r;
+    for (std::size_t k = 0; k < columnas.size(); ++k) {
+        const Acumulado& ac = acumulados[k];
+        const Sumas* fam = ac.fam;
+        QStringList c;
+        for (int i = 0; i < filas; ++i) c << QString();
         const double valor_inicial = a.stock_inicial * a.pvp1;
         const double coste_inicial = a.stock_inicial * a.precio_medio_compra;
         c[0] = texto_importe_monedas(fam[0].importe + fam[2].importe + valor_inicial -
                                      fam[1].importe - fam[3].importe - coste_inicial);
-        for (int k = 0; k < (f.modo_b ? 4 : 2); ++k) {
-            c[1 + 2 * k] = cantidad_texto(fam[k].cantidad);
-            c[2 + 2 * k] = texto_importe_monedas(fam[k].importe);
+        for (int i = 0; i < familias; ++i) {
+            c[1 + 2 * i] = cantidad_texto(fam[i].cantidad);
+            c[2 + 2 * i] = texto_importe_monedas(fam[i].importe);
         }
         c[5 + notas] = cantidad_texto(a.stock_inicial);
         c[6 + notas] = texto_importe_monedas(valor_inicial);
         c[7 + notas] = texto_importe_monedas(coste_inicial);
         for (int lado = 0; lado < 2; ++lado)
-            if (ultima[lado].isValid()) {
-                c[8 + notas + 2 * lado] = formatea(ultima[lado]);
-                c[9 + notas + 2 * lado] = texto_importe_monedas(precio[lado]);
+            if (ac.ultima[lado].isValid()) {
+                c[8 + notas + 2 * lado] = formatea(ac.ultima[lado]);
+                c[9 + notas + 2 * lado] = texto_importe_monedas(ac.precio[lado]);
             }
         // The order and manufacturing rows come from the computed fields, open company only,
         // and only in "[Todos]".
-        if (!col.obra) {
+        if (!columnas[k].obra) {
             static const char* const calculados[] = {
                 "Stock Fabricado", "Stock Obtenido", "Cantidad Servida Pedidos",
                 "Cantidad Pendiente Servir", "Cantidad Recibida Pedidos", "Cantidad Pendiente Recibir"};

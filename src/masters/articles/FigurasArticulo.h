@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -29,18 +30,22 @@ struct OrigenFiguras {
     QString fichero;   // the file's bare name ("02.MDB")
 };
 
-// The files a computation reads, attached while it lives.
+// The files a computation reads. The other companies are attached to the open company's
+// connection a few at a time while `recorre` reads them: SQLite attaches at most ten files at once,
+// and a firm may have more companies than that.
 class EmpresasFiguras {
 public:
     EmpresasFiguras(BaseDatos& bd, bool otras_empresas);
-    ~EmpresasFiguras();
     EmpresasFiguras(const EmpresasFiguras&) = delete;
     EmpresasFiguras& operator=(const EmpresasFiguras&) = delete;
-    const std::vector<OrigenFiguras>& origenes() const { return origenes_; }
+    // Files attached at once.
+    static constexpr int Lote = 4;
+    // Calls `lee` for each file in order, the file attached while it runs.
+    void recorre(const std::function<void(const OrigenFiguras&)>& lee);
 
 private:
     BaseDatos& bd_;
-    std::vector<OrigenFiguras> origenes_;
+    std::vector<OrigenFiguras> origenes_;   // attached ones with an empty alias until attached
 };
 
 // The document kinds of the documents page's filter: "[Todos]", then the kinds (the notes only

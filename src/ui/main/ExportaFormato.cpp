@@ -49,13 +49,22 @@ bool exporta_formato(qint32 formato, const QString& destino) {
         return false;
     }
     BaseDatos& empresa = base_datos_empresa();
+    const QString tablas[] = {kFormatos, kCampos};
+    // The rows of the format as the program sees them, to be found again in the file.
+    qint64 en_empresa[2];
+    for (int i = 0; i < 2; ++i)
+        en_empresa[i] = empresa
+                            .valor_consulta(u"SELECT count(*) FROM "_s + cita_identificador(tablas[i]) +
+                                                u" WHERE [Codigo] = ?"_s,
+                                            {formato})
+                            .toLongLong();
     const QString temporal = destino + u"."_s + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) + u".tmp"_s;
     try {
         {
             auto nueva = BaseDatos::crea(temporal);
             Transaccion tr(*nueva);
             nueva->adjunta(empresa.Name(), u"empresa"_s);
-            for (const QString& t : {kFormatos, kCampos}) {
+            for (const QString& t : tablas) {
                 nueva->crea_tabla(empresa.definicion_tabla(t));
                 nueva->Execute(u"INSERT INTO "_s + cita_identificador(t) + u" SELECT * FROM empresa."_s +
                                    cita_identificador(t) + u" WHERE [Codigo] = ?"_s,
@@ -63,6 +72,19 @@ bool exporta_formato(qint32 formato, const QString& destino) {
             }
             tr.confirma();
             nueva->desadjunta(u"empresa"_s);
+            // A file missing rows would import as a different format: it is not kept.
+            for (int i = 0; i < 2; ++i) {
+                const qint64 escritas =
+                    nueva->valor_consulta(u"SELECT count(*) FROM "_s + cita_identificador(tablas[i]))
+                        .toLongLong();
+                if (escritas != en_empresa[i])
+                    throw ErrorTarnex(errores::ErrorEntradaSalida,
+                                      u"No se ha guardado el formato de impresión: la tabla '%1' tiene "
+                                      u"%2 filas del formato y en el fichero se han escrito %3"_s
+                                          .arg(tablas[i])
+                                          .arg(en_empresa[i])
+                                          .arg(escritas));
+            }
             nueva->Close();
         }
         if (QFileInfo::exists(destino) && !QFile::remove(destino))

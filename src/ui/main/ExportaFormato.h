@@ -11,7 +11,8 @@ namespace tarnex {
 // [Formatos Impresion Documentos] and [Campos Impresion Documentos], with the structure they have
 // in the open company and only the rows of that format. The file is written under a passing name
 // and takes the chosen name only when whole. A company file, the users file or the template as
-// target is refused with a message and left untouched: a copy over it would destroy it.
+// target is refused with a message and left untouched: a copy over it would destroy it. A file
+// whose row counts differ from the company's rows of the format is not kept (an error, 75).
 // Returns false when nothing was written. Errors of the data layer reach the caller.
 bool exporta_formato(qint32 formato, const QString& destino);
 

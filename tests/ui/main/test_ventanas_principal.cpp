@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -106,6 +107,25 @@ TEST_F(VentanasPrincipal, AFormatExportHoldsOnlyThatFormatAndNeverOverwritesACom
               "['Campos Impresion Documentos', 'Formatos Impresion Documentos']\n"
               "[(7, 'F7')]\n"
               "[(7, 1), (7, 2)]");
+
+    // A row the file would lack (one the company has not committed yet): the export fails in the
+    // program's words and leaves no file, neither under the chosen name nor a passing one.
+    bd->BeginTrans();
+    pruebas::inserta(*bd, "Campos Impresion Documentos", {{"Codigo", 7}, {"Linea", 3}, {"Campo", "y"}});
+    const QString incompleto = ruta("incompleto.FID");
+    fija_dialogo_guardar_fichero([&](QWidget*, const QString&, const QString&, const QString&) {
+        return incompleto;
+    });
+    estado().FormatoExportar = 7;
+    exporta_formato_dialogo(nullptr);
+    fija_dialogo_guardar_fichero({});
+    bd->Rollback();
+    EXPECT_TRUE(msg.ultimo().texto.contains(
+        "No se ha guardado el formato de impresión: la tabla 'Campos Impresion Documentos' tiene 3 "
+        "filas del formato y en el fichero se han escrito 2"))
+        << msg.ultimo().texto.toStdString();
+    EXPECT_FALSE(QFile::exists(incompleto));
+    EXPECT_TRUE(QDir(ruta("")).entryList({"*.tmp"}).isEmpty());
 
     pruebas::EmpresaPrueba::normal(2).crea("02.MDB");
     QFile f(ruta("02.MDB"));
