@@ -208,6 +208,28 @@ void rehace_sin_filas(Conexion& c, const DefTabla& vieja, const DefTabla& nueva)
                   {nueva.Nombre, secuencia});
 }
 
+// ALTER TABLE ADD COLUMN of a field. A length rule would make SQLite read every stored row to
+// check it, although those rows hold nothing in the new field yet: the column is added without
+// it, and the rule is written into the table's text afterwards.
+void agrega_columna(Conexion& c, const QString& tabla, const DefCampo& campo) {
+    const QString con = detalle::sql_campo(campo), sin = detalle::sql_campo(campo, false);
+    const QString alter = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(cita(tabla));
+    if (con == sin) {
+        c.ejecuta(alter.arg(con));
+        return;
+    }
+    c.ejecuta(alter.arg(sin));
+    QString sql = c.sql_tabla(tabla);
+    const QString puesto = QStringLiteral(", ") + sin;
+    if (sql.count(puesto) == 1) {
+        c.reescribe_tabla(tabla, sql.replace(puesto, QStringLiteral(", ") + con));
+        return;
+    }
+    // A text the engine wrote otherwise: the field is added again, rule and all.
+    c.ejecuta(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(cita(tabla), cita(campo.Nombre)));
+    c.ejecuta(alter.arg(con));
+}
+
 }  // namespace
 
 QStringList BaseDatos::TableDefs() const {
@@ -304,8 +326,7 @@ void BaseDatos::agrega_campo(const QString& tabla, const DefCampo& campo) {
                       .arg(ct, cc));
         crea_contador(c, t->Nombre, campo.Nombre);
     } else {
-        c.ejecuta(
-            QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(ct, detalle::sql_campo(campo)));
+        agrega_columna(c, t->Nombre, campo);
         // SQLite gives the rows already stored the default; the engine left them Null (No for
         // a Yes/No field), and its default applies to rows stored later.
         const bool con_predeterminado =
