@@ -421,6 +421,25 @@ TEST_F(BaseDatosCapa, NewFieldsReadNullOnStoredRowsAndYesNoReadsFalse) {
     EXPECT_TRUE(bd->definicion_tabla("Clientes").campo("id_a")->AutoIncremento);
 }
 
+// A counter added to a table with rows numbers them 1 to n in their stored order, whether or not
+// rows were deleted in between; later rows go on from n.
+TEST_F(BaseDatosCapa, ACounterAddedToStoredRowsNumbersThemInOrder) {
+    for (const bool con_huecos : {false, true}) {
+        SCOPED_TRACE(con_huecos);
+        auto bd = crea_base(con_huecos ? "02.MDB" : "01.MDB");
+        crea_tabla(*bd, "Notas", {{"Texto", TipoCampo::Texto, 10}});
+        for (const char* t : {"a", "b", "c", "d", "e"}) inserta(*bd, "Notas", {{"Texto", QString(t)}});
+        if (con_huecos) bd->Execute("DELETE FROM Notas WHERE Texto IN ('a', 'c')");
+        DefCampo id("Id", TipoCampo::Largo);
+        id.AutoIncremento = true;
+        bd->agrega_campo("Notas", id);
+        inserta(*bd, "Notas", {{"Texto", QString("f")}});
+        EXPECT_EQ(columna_sql(*bd, "SELECT Texto || Id FROM Notas ORDER BY rowid"),
+                  con_huecos ? QStringList({"b1", "d2", "e3", "f4"})
+                             : QStringList({"a1", "b2", "c3", "d4", "e5", "f6"}));
+    }
+}
+
 // Fields added inside a transaction share one pass that empties them on the stored rows; a
 // statement in between sees them empty already, and a pass undone with a savepoint is made again.
 TEST_F(BaseDatosCapa, FieldsAddedInATransactionReadNullWhateverRunsInBetween) {

@@ -428,10 +428,20 @@ void BaseDatos::agrega_campo(const QString& tabla, const DefCampo& campo) {
     } else if (campo.AutoIncremento) {
         // The rows already there are numbered in their order; later rows by the counter.
         c.ejecuta(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 INTEGER").arg(ct, cc));
-        c.ejecuta(QStringLiteral("UPDATE %1 SET %2=n.numero FROM (SELECT rowid AS fila, "
-                                 "row_number() OVER (ORDER BY rowid) AS numero FROM %1) AS n "
-                                 "WHERE %1.rowid=n.fila")
-                      .arg(ct, cc));
+        // Rows numbered 1 to n without gaps carry their number already.
+        bool sin_huecos = false;
+        {
+            Sentencia s(c, QStringLiteral("SELECT min(rowid)=1 AND max(rowid)=count(*) FROM %1")
+                               .arg(ct));
+            sin_huecos = s.paso() && s.entero(0) == 1;
+        }
+        if (sin_huecos)
+            c.ejecuta(QStringLiteral("UPDATE %1 SET %2=rowid").arg(ct, cc));
+        else
+            c.ejecuta(QStringLiteral("UPDATE %1 SET %2=n.numero FROM (SELECT rowid AS fila, "
+                                     "row_number() OVER (ORDER BY rowid) AS numero FROM %1) AS n "
+                                     "WHERE %1.rowid=n.fila")
+                          .arg(ct, cc));
         crea_contador(c, t->Nombre, campo.Nombre);
     } else {
         agrega_a_filas(c, t->Nombre, campo);
