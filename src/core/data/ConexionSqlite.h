@@ -148,7 +148,8 @@ public:
     // where SQLite would give them the field's default. The pass that sets them waits until the
     // next statement that is not a change or a reading of definitions, or the end of the
     // transaction, so that the fields a step adds to a table cost one pass over its rows.
-    void anota_vaciado(const QString& tabla, const DefCampo& campo);
+    // `literal`: the SQL value the stored rows take (Null, or No for a Yes/No, when empty).
+    void anota_vaciado(const QString& tabla, const DefCampo& campo, const QString& literal = {});
     void aplica_vaciados();
     // While it lives, statements leave the pending passes alone (definitions' own work).
     class SinVaciados {
@@ -202,7 +203,7 @@ private:
     struct Vaciado {
         QString tabla;
         QString campo;
-        bool si_no;
+        QString valor;     // SQL literal the stored rows take
         int nivel;         // transaction level of the added field
         int hecho = 0;     // transaction level its pass was made in; 0 while pending
     };

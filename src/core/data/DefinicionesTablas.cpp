@@ -231,12 +231,22 @@ void agrega_columna(Conexion& c, const QString& tabla, const DefCampo& campo) {
 }
 
 // A field added to a table with rows. SQLite gives the rows already stored the default; the
-// engine left them Null (No for a Yes/No field), and its default applies to rows stored later.
-void agrega_a_filas(Conexion& c, const QString& tabla, const DefCampo& campo) {
+// engine left them Null (No for a Yes/No field), or `valor_filas` when given, and its default
+// applies to rows stored later.
+void agrega_a_filas(Conexion& c, const QString& tabla, const DefCampo& campo,
+                    const QVariant& valor_filas = {}) {
     agrega_columna(c, tabla, campo);
-    const bool con_predeterminado =
-        campo.ValorPredeterminado.isValid() && !campo.ValorPredeterminado.isNull();
-    if (con_predeterminado && !campo.Requerido) c.anota_vaciado(tabla, campo);
+    const auto nulo = [](const QVariant& v) { return !v.isValid() || v.isNull(); };
+    if (nulo(valor_filas)) {
+        if (!nulo(campo.ValorPredeterminado) && !campo.Requerido) c.anota_vaciado(tabla, campo);
+        return;
+    }
+    // What the stored rows read now: the default (No for a Yes/No without one).
+    QVariant leido = campo.ValorPredeterminado;
+    if (campo.Tipo == TipoCampo::SiNo && nulo(leido)) leido = false;
+    const QString valor = detalle::literal_predeterminado(valor_filas, campo.Tipo);
+    if (valor != detalle::literal_predeterminado(leido, campo.Tipo))
+        c.anota_vaciado(tabla, campo, valor);
 }
 
 const DefIndice* primario_de(const DefTabla& t) {
@@ -409,7 +419,8 @@ void BaseDatos::renombra_tabla(const QString& nombre, const QString& nuevo) {
     paso.confirma();
 }
 
-void BaseDatos::agrega_campo(const QString& tabla, const DefCampo& campo) {
+void BaseDatos::agrega_campo(const QString& tabla, const DefCampo& campo,
+                             const QVariant& valor_filas) {
     comprueba_escritura();
     Conexion& c = *conexion();
     // Fields added one after another to a table share the pass that empties them.
@@ -444,7 +455,7 @@ void BaseDatos::agrega_campo(const QString& tabla, const DefCampo& campo) {
                           .arg(ct, cc));
         crea_contador(c, t->Nombre, campo.Nombre);
     } else {
-        agrega_a_filas(c, t->Nombre, campo);
+        agrega_a_filas(c, t->Nombre, campo, valor_filas);
     }
     paso.confirma();
 }
