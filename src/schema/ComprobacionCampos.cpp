@@ -26,7 +26,8 @@ DefIndice primario(const QString& nombre, QStringList campos) {
 // --- comprueba_campos0 ---------------------------------------------------------------------
 
 // A company file of an old format is told by its article code of 13: it is compacted into the
-// current format (a copy "COPIA_" + name is kept), while nothing holds the file.
+// current format (a copy "COPIA_" + name is kept), while nothing holds the file. A file already
+// in the current format keeps the copy only: its compaction would convert nothing.
 void conversion_formato_antiguo(ContextoPaso& ctx) {
     // The template is written new, in the current format, and held open by its writer.
     if (ctx.plantilla()) return;
@@ -37,7 +38,8 @@ void conversion_formato_antiguo(ContextoPaso& ctx) {
     if (!ref || ref->Tipo != TipoCampo::Texto || ref->Tamano != 13) return;
     ctx.libera();
     muestra_mensaje_espera(QStringLiteral("Comprobando Base de Datos ..."));
-    convierte_base_datos(QFileInfo(ruta_base_datos(ctx.fichero())).fileName());
+    convierte_base_datos(QFileInfo(ruta_base_datos(ctx.fichero())).fileName(),
+                         Compactacion::SiFormatoAntiguo);
     deja_pasar_eventos();
     oculta_mensaje_espera();
     ctx.reabre();

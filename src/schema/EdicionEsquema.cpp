@@ -38,9 +38,10 @@ bool tiene_indice(BaseDatos& bd, const QString& tabla, const QString& indice) {
     return bd.definicion_tabla(tabla).posicion_indice(indice) >= 0;
 }
 
-bool agrega_si_falta(BaseDatos& bd, const QString& tabla, const DefCampo& campo) {
+bool agrega_si_falta(BaseDatos& bd, const QString& tabla, const DefCampo& campo,
+                     const QVariant& valor_filas) {
     if (tiene_campo(bd, tabla, campo.Nombre)) return false;
-    bd.agrega_campo(tabla, campo);
+    bd.agrega_campo(tabla, campo, valor_filas);
     return true;
 }
 

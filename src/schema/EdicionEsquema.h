@@ -31,8 +31,10 @@ DefTabla tabla(const QString& nombre, std::vector<DefCampo> campos,
 bool tiene_campo(BaseDatos& bd, const QString& tabla, const QString& campo);
 bool tiene_indice(BaseDatos& bd, const QString& tabla, const QString& indice);
 
-// Adds the field after the last one when the table lacks it; true when added.
-bool agrega_si_falta(BaseDatos& bd, const QString& tabla, const DefCampo& campo);
+// Adds the field after the last one when the table lacks it; true when added. With `valor_filas`
+// the rows already stored take that value (else Null).
+bool agrega_si_falta(BaseDatos& bd, const QString& tabla, const DefCampo& campo,
+                     const QVariant& valor_filas = {});
 // Adds each field that the table lacks, each tested on its own.
 void agrega_cada_si_falta(BaseDatos& bd, const QString& tabla, const std::vector<DefCampo>& campos);
 // A group: the first of its fields that the table has ends it. The fields before it are added

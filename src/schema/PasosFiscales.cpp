@@ -188,8 +188,10 @@ void campos_tbai_recti(ContextoPaso& ctx) {
 
 // Cancelled mark: "0" on the invoices stored before it.
 void anulada(BaseDatos& bd) {
-    agrega_si_falta(bd, FacturasVenta, con_predeterminado(texto("Anulada", 1), QStringLiteral("0")));
-    rellena_nulos(bd, FacturasVenta, QStringLiteral("Anulada"), QStringLiteral("0"));
+    if (!agrega_si_falta(bd, FacturasVenta,
+                         con_predeterminado(texto("Anulada", 1), QStringLiteral("0")),
+                         QStringLiteral("0")))
+        rellena_nulos(bd, FacturasVenta, QStringLiteral("Anulada"), QStringLiteral("0"));
 }
 
 void campos_anulada(ContextoPaso& ctx) { anulada(ctx.bd()); }
@@ -257,10 +259,14 @@ void codigo_pais(ContextoPaso& ctx) {
                         QString::fromUtf8(p.descripcion)});
     }
     const QString clientes = QStringLiteral("Clientes");
-    agrega_si_falta(bd, clientes, con_predeterminado(texto("TipoDocumento", 2), QStringLiteral("2")));
-    rellena_nulos(bd, clientes, QStringLiteral("TipoDocumento"), QStringLiteral("2"));
-    agrega_si_falta(bd, clientes, con_predeterminado(texto("PaisAlfa2", 2), QStringLiteral("ES")));
-    rellena_nulos(bd, clientes, QStringLiteral("PaisAlfa2"), QStringLiteral("ES"));
+    if (!agrega_si_falta(bd, clientes,
+                         con_predeterminado(texto("TipoDocumento", 2), QStringLiteral("2")),
+                         QStringLiteral("2")))
+        rellena_nulos(bd, clientes, QStringLiteral("TipoDocumento"), QStringLiteral("2"));
+    if (!agrega_si_falta(bd, clientes,
+                         con_predeterminado(texto("PaisAlfa2", 2), QStringLiteral("ES")),
+                         QStringLiteral("ES")))
+        rellena_nulos(bd, clientes, QStringLiteral("PaisAlfa2"), QStringLiteral("ES"));
 }
 
 // The activity heading every article starts with: the company's TicketBAI heading, or the
@@ -278,8 +284,9 @@ void epigrafes(ContextoPaso& ctx) {
             QStringLiteral("INSERT INTO Epigrafes (num, Epigrafe, Descripcion) VALUES (?, ?, ?)"),
             {1, epigrafe, QString::fromLatin1(DescripcionEpigrafeGenerico)});
     }
-    agrega_si_falta(bd, QStringLiteral("Articulos"), largo("Epigrafe"));
-    rellena_nulos(bd, QStringLiteral("Articulos"), QStringLiteral("Epigrafe"), 1);
+    // Added now, the stored articles take it at once; an older field gets it where it is empty.
+    if (!agrega_si_falta(bd, QStringLiteral("Articulos"), largo("Epigrafe"), 1))
+        rellena_nulos(bd, QStringLiteral("Articulos"), QStringLiteral("Epigrafe"), 1);
 }
 
 // The row seal and the line identity, on every document table there is. The counter numbers

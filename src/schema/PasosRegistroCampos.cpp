@@ -158,8 +158,12 @@ void plantilla_correos(ContextoPaso& ctx) {
 void residuos(ContextoPaso& ctx) {
     for (const char* t : lineas_residuos) {
         const QString tabla = QString::fromUtf8(t);
-        DefCampo c = simple(QStringLiteral("pResiduos"));
-        agrega(ctx, tabla, c);
+        // Added now, the stored lines take 0 at once; an older field gets it where it is empty.
+        bool nuevo = false;
+        ctx.sentencia([&] {
+            nuevo = agrega_si_falta(ctx.bd(), tabla, simple(QStringLiteral("pResiduos")), 0);
+        });
+        if (nuevo) continue;
         ctx.sentencia([&] {
             ctx.bd().Execute(
                 QStringLiteral("UPDATE %1 SET [pResiduos] = 0 WHERE [pResiduos] IS NULL")

@@ -473,6 +473,25 @@ TEST_F(BaseDatosCapa, NewFieldsReadNullOnStoredRowsAndYesNoReadsFalse) {
     EXPECT_TRUE(bd->definicion_tabla("Clientes").campo("id_a")->AutoIncremento);
 }
 
+// A counter added to a table with rows numbers them 1 to n in their stored order, whether or not
+// rows were deleted in between; later rows go on from n.
+TEST_F(BaseDatosCapa, ACounterAddedToStoredRowsNumbersThemInOrder) {
+    for (const bool con_huecos : {false, true}) {
+        SCOPED_TRACE(con_huecos);
+        auto bd = crea_base(con_huecos ? "02.MDB" : "01.MDB");
+        crea_tabla(*bd, "Notas", {{"Texto", TipoCampo::Texto, 10}});
+        for (const char* t : {"a", "b", "c", "d", "e"}) inserta(*bd, "Notas", {{"Texto", QString(t)}});
+        if (con_huecos) bd->Execute("DELETE FROM Notas WHERE Texto IN ('a', 'c')");
+        DefCampo id("Id", TipoCampo::Largo);
+        id.AutoIncremento = true;
+        bd->agrega_campo("Notas", id);
+        inserta(*bd, "Notas", {{"Texto", QString("f")}});
+        EXPECT_EQ(columna_sql(*bd, "SELECT Texto || Id FROM Notas ORDER BY rowid"),
+                  con_huecos ? QStringList({"b1", "d2", "e3", "f4"})
+                             : QStringList({"a1", "b2", "c3", "d4", "e5", "f6"}));
+    }
+}
+
 // Fields added inside a transaction share one pass that empties them on the stored rows; a
 // statement in between sees them empty already, and a pass undone with a savepoint is made again.
 TEST_F(BaseDatosCapa, FieldsAddedInATransactionReadNullWhateverRunsInBetween) {
@@ -589,6 +608,74 @@ TEST_F(BaseDatosCapa, WideningKeepsEveryRowAndIndex) {
                   bd->Execute("UPDATE [Lineas Albaranes de Venta] SET Texto=?", {QString(41, 'x')});
               }),
               errores::CampoDemasiadoPequeno);
+}
+
+// A change that keeps every stored value where it is (a wider text, a new name, new fields after
+// the last) writes the table's text anew instead of copying the rows: rows, their identities,
+// indexes and counters stay, the rules follow the new text, and an undone transaction takes the
+// old text back.
+TEST_F(BaseDatosCapa, ChangesInPlaceKeepRowsIndexesCountersAndRules) {
+    auto bd = crea_base("01.MDB");
+    DefCampo orden("Orden", TipoCampo::Largo);
+    orden.AutoIncremento = true;
+    crea_tabla(*bd, "Notas",
+               {{"Codigo", TipoCampo::Texto, 5, ""}, {"Texto", TipoCampo::Texto, 8, ""}, orden},
+               {DefIndice("PK", {"Codigo"}, true), DefIndice("TXT", {"Texto"})});
+    for (const char* c : {"a", "b", "c"})
+        inserta(*bd, "Notas", {{"Codigo", QString(c)}, {"Texto", QString(c) + "-texto"}});
+    const QString filas = "SELECT rowid||'|'||Codigo||'|'||Texto||'|'||Orden FROM Notas ORDER BY rowid";
+    const QStringList antes = columna_sql(*bd, filas);
+
+    DefTabla n = bd->definicion_tabla("Notas");
+    n.campo("Codigo")->Tamano = 12;
+    n.campo("Texto")->Nombre = "Detalle";
+    n.campo("Detalle")->Tamano = 20;
+    n.Indices[1].Campos = {"Detalle"};
+    n.Campos.push_back({"Nota", TipoCampo::Texto, 4, "x"});
+    n.Campos.push_back({"Marca", TipoCampo::SiNo, 0, true});
+    n.Indices.push_back(DefIndice("NOTA", {"Nota"}));
+    {
+        Transaccion tr(*bd);
+        bd->reconstruye_tabla("Notas", n, {{"Detalle", "Texto"}});
+        // Undone, the old text and its rules are back.
+    }
+    EXPECT_EQ(bd->definicion_tabla("Notas").campo("Texto")->Tamano, 8);
+    EXPECT_EQ(numero_error([&] { inserta(*bd, "Notas", {{"Codigo", QString(6, 'z')}}); }),
+              errores::CampoDemasiadoPequeno);
+
+    bd->reconstruye_tabla("Notas", n, {{"Detalle", "Texto"}});
+    const DefTabla t = bd->definicion_tabla("Notas");
+    QStringList campos;
+    for (const DefCampo& c : t.Campos) campos << c.Nombre + QString::number(c.Tamano);
+    EXPECT_EQ(campos, QStringList({"Codigo12", "Detalle20", "Orden0", "Nota4", "Marca0"}));
+    ASSERT_EQ(t.Indices.size(), 3u);
+    EXPECT_EQ(t.Indices[1].Campos, QStringList({"Detalle"}));
+    EXPECT_EQ(t.Indices[2].Nombre, "NOTA");
+    EXPECT_EQ(columna_sql(*bd, "SELECT rowid||'|'||Codigo||'|'||Detalle||'|'||Orden FROM Notas "
+                               "ORDER BY rowid"),
+              antes);
+    EXPECT_EQ(columna_sql(*bd, "SELECT coalesce(Nota, 'nulo')||Marca FROM Notas"),
+              QStringList({"nulo0", "nulo0", "nulo0"}));
+
+    inserta(*bd, "Notas", {{"Codigo", QString(12, 'd')}, {"Detalle", QString(20, 'D')}});
+    EXPECT_EQ(bd->valor_consulta("SELECT Orden||Nota||Marca FROM Notas WHERE Codigo=?",
+                                 {QString(12, 'd')}).toString(),
+              "4x1");
+    for (const auto& [campo, valor] : std::vector<std::pair<QString, QString>>{
+             {"Codigo", QString(13, 'e')}, {"Detalle", QString(21, 'e')}, {"Nota", "larga"}})
+        EXPECT_EQ(numero_error([&] {
+                      inserta(*bd, "Notas", {{"Codigo", QString("f")}, {campo, valor}});
+                  }),
+                  errores::CampoDemasiadoPequeno)
+            << campo.toStdString();
+    EXPECT_EQ(numero_error([&] { inserta(*bd, "Notas", {{"Codigo", QString("B")}}); }),
+              errores::ClaveDuplicada);
+    auto rs = bd->OpenRecordset("Notas", TipoRecordset::Tabla);
+    rs->setIndex("TXT");
+    rs->Seek("=", QString("C-TEXTO"));
+    EXPECT_EQ(rs->valor("Codigo").toString(), "c");
+    rs.reset();
+    EXPECT_EQ(bd->valor_consulta("PRAGMA integrity_check").toString(), "ok");
 }
 
 TEST_F(BaseDatosCapa, AFailedRebuildLeavesTheTableAsItWas) {

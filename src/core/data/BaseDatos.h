@@ -101,8 +101,10 @@ public:
     // Adds a field after the last one. The rows already stored read Null in it (a Yes/No field
     // reads False); its default applies to rows stored later. Fields added one after another
     // share one pass over the rows, made before the next statement that reads or writes rows, or
-    // at the end of the transaction.
-    void agrega_campo(const QString& tabla, const DefCampo& campo);
+    // at the end of the transaction. With `valor_filas` the rows already stored take that value
+    // instead (no pass at all when it is the field's default).
+    void agrega_campo(const QString& tabla, const DefCampo& campo,
+                      const QVariant& valor_filas = {});
     void borra_campo(const QString& tabla, const QString& campo);
     void renombra_campo(const QString& tabla, const QString& campo, const QString& nuevo);
     // Changes a field's type, size, default or required mark (its name too, when `nuevo` has

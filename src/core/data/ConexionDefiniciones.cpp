@@ -89,7 +89,7 @@ QString literal_predeterminado(const QVariant& v, TipoCampo tipo) {
     }
 }
 
-QString sql_campo(const DefCampo& c) {
+QString sql_campo(const DefCampo& c, bool con_regla) {
     QString s = cita(c.Nombre) + QLatin1Char(' ') + tipo_declarado(c.Tipo, c.Tamano);
     if (c.Tipo == TipoCampo::Texto || c.Tipo == TipoCampo::Memo)
         s += QStringLiteral(" COLLATE NOCASE");
@@ -99,13 +99,45 @@ QString sql_campo(const DefCampo& c) {
     if (c.Tipo == TipoCampo::SiNo && (!pred.isValid() || pred.isNull())) pred = false;
     const QString lit = literal_predeterminado(pred, c.Tipo);
     if (!lit.isEmpty()) s += QStringLiteral(" DEFAULT ") + lit;
-    if (c.Tipo == TipoCampo::Texto)
+    if (c.Tipo == TipoCampo::Texto && con_regla)
         s += QStringLiteral(" CHECK(length(%1)<=%2)")
                  .arg(cita(c.Nombre))
                  .arg(c.Tamano > 0 ? c.Tamano : 255);
     return s;
 }
 
+
+QString Conexion::sql_tabla(const QString& tabla) {
+    SinVaciados sv(*this);
+    Sentencia s(*this, QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND name=?1"));
+    s.enlaza(1, tabla);
+    return s.paso() ? s.texto(0) : QString();
+}
+
+void Conexion::reescribe_tabla(const QString& tabla, const QString& sql) {
+    SinVaciados sv(*this);
+    const int version = version_esquema();
+    ejecuta(QStringLiteral("PRAGMA writable_schema=ON"));
+    try {
+        if (ejecuta(QStringLiteral("UPDATE sqlite_master SET sql=?1 WHERE type='table' AND name=?2"),
+                    {sql, tabla}) != 1)
+            throw ErrorTarnex(errores::ErrorBaseDatos,
+                              QStringLiteral("No se encuentra la tabla '%1'").arg(tabla));
+        ejecuta(QStringLiteral("PRAGMA schema_version=%1").arg(version + 1));
+    } catch (...) {
+        try {
+            ejecuta(QStringLiteral("PRAGMA writable_schema=RESET"));
+        } catch (const std::exception&) {
+            // The error on its way up is the one told; the caller undoes the transaction.
+        }
+        throw;
+    }
+    // RESET also makes the connection read the schema again: without it the table would keep the
+    // text it was parsed from.
+    ejecuta(QStringLiteral("PRAGMA writable_schema=RESET"));
+    esquema_propio_ = true;
+    ++generacion_esquema_;
+}
 
 int Conexion::version_esquema() {
     Sentencia s(*this, QStringLiteral("PRAGMA schema_version"));

@@ -137,12 +137,19 @@ public:
     // file again (a table recordset checks the columns it reads instead).
     std::shared_ptr<const DefTabla> definicion(const QString& tabla, bool al_dia = true);
     void olvida_definiciones();
+    // The CREATE TABLE text the file stores for a table (empty when it has none).
+    QString sql_tabla(const QString& tabla);
+    // Stores a new CREATE TABLE text for a table whose rows it leaves as they are: only for a text
+    // that keeps every column in its place with the same storage (wider texts, rules, names), and
+    // the same key. The connection reads its schema again; an undone transaction undoes it too.
+    void reescribe_tabla(const QString& tabla, const QString& sql);
 
     // Rows already stored in a table that gains a field must read Null in it (No for a Yes/No),
     // where SQLite would give them the field's default. The pass that sets them waits until the
     // next statement that is not a change or a reading of definitions, or the end of the
     // transaction, so that the fields a step adds to a table cost one pass over its rows.
-    void anota_vaciado(const QString& tabla, const DefCampo& campo);
+    // `literal`: the SQL value the stored rows take (Null, or No for a Yes/No, when empty).
+    void anota_vaciado(const QString& tabla, const DefCampo& campo, const QString& literal = {});
     void aplica_vaciados();
     // While it lives, statements leave the pending passes alone (definitions' own work).
     class SinVaciados {
@@ -196,7 +203,7 @@ private:
     struct Vaciado {
         QString tabla;
         QString campo;
-        bool si_no;
+        QString valor;     // SQL literal the stored rows take
         int nivel;         // transaction level of the added field
         int hecho = 0;     // transaction level its pass was made in; 0 while pending
     };
@@ -216,8 +223,9 @@ std::unique_ptr<Recordset> abre_tabla(const std::shared_ptr<Conexion>& c, const 
 std::unique_ptr<Recordset> abre_consulta(const std::shared_ptr<Conexion>& c, const QString& sql,
                                          const QVariantList& parametros, bool solo_lectura);
 
-// The SQL of a field in CREATE TABLE / ADD COLUMN (without primary key clauses).
-QString sql_campo(const DefCampo& c);
+// The SQL of a field in CREATE TABLE / ADD COLUMN (without primary key clauses). Without
+// `con_regla` a text field lacks its length rule.
+QString sql_campo(const DefCampo& c, bool con_regla = true);
 // The SQL literal of a default value for a field type.
 QString literal_predeterminado(const QVariant& v, TipoCampo tipo);
 // Name under which an index of a table is stored (index names are per table for the program,

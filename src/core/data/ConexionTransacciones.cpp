@@ -10,8 +10,12 @@
 namespace tarnex {
 namespace detalle {
 
-void Conexion::anota_vaciado(const QString& tabla, const DefCampo& campo) {
-    vaciados_.push_back({tabla, campo.Nombre, campo.Tipo == TipoCampo::SiNo, nivel_});
+void Conexion::anota_vaciado(const QString& tabla, const DefCampo& campo,
+                             const QString& literal) {
+    QString valor = literal;
+    if (valor.isEmpty())
+        valor = campo.Tipo == TipoCampo::SiNo ? QStringLiteral("0") : QStringLiteral("NULL");
+    vaciados_.push_back({tabla, campo.Nombre, valor, nivel_});
 }
 
 bool Conexion::vaciados_pendientes() const {
@@ -32,8 +36,8 @@ void Conexion::aplica_vaciados() {
         });
         if (it == tablas.end()) it = tablas.insert(tablas.end(), {v.tabla, {}});
         const QString c = cita(v.campo);
-        it->second.first << c + (v.si_no ? QStringLiteral("=0") : QStringLiteral("=NULL"));
-        it->second.second << c + (v.si_no ? QStringLiteral("<>0") : QStringLiteral(" IS NOT NULL"));
+        it->second.first << c + QLatin1Char('=') + v.valor;
+        it->second.second << c + QStringLiteral(" IS NOT ") + v.valor;
     }
     for (const auto& [tabla, partes] : tablas)
         ejecuta(QStringLiteral("UPDATE %1 SET %2 WHERE %3")

@@ -208,6 +208,146 @@ void rehace_sin_filas(Conexion& c, const DefTabla& vieja, const DefTabla& nueva)
                   {nueva.Nombre, secuencia});
 }
 
+// ALTER TABLE ADD COLUMN of a field. A length rule would make SQLite read every stored row to
+// check it, although those rows hold nothing in the new field yet: the column is added without
+// it, and the rule is written into the table's text afterwards.
+void agrega_columna(Conexion& c, const QString& tabla, const DefCampo& campo) {
+    const QString con = detalle::sql_campo(campo), sin = detalle::sql_campo(campo, false);
+    const QString alter = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(cita(tabla));
+    if (con == sin) {
+        c.ejecuta(alter.arg(con));
+        return;
+    }
+    c.ejecuta(alter.arg(sin));
+    QString sql = c.sql_tabla(tabla);
+    const QString puesto = QStringLiteral(", ") + sin;
+    if (sql.count(puesto) == 1) {
+        c.reescribe_tabla(tabla, sql.replace(puesto, QStringLiteral(", ") + con));
+        return;
+    }
+    // A text the engine wrote otherwise: the field is added again, rule and all.
+    c.ejecuta(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(cita(tabla), cita(campo.Nombre)));
+    c.ejecuta(alter.arg(con));
+}
+
+// A field added to a table with rows. SQLite gives the rows already stored the default; the
+// engine left them Null (No for a Yes/No field), or `valor_filas` when given, and its default
+// applies to rows stored later.
+void agrega_a_filas(Conexion& c, const QString& tabla, const DefCampo& campo,
+                    const QVariant& valor_filas = {}) {
+    agrega_columna(c, tabla, campo);
+    const auto nulo = [](const QVariant& v) { return !v.isValid() || v.isNull(); };
+    if (nulo(valor_filas)) {
+        if (!nulo(campo.ValorPredeterminado) && !campo.Requerido) c.anota_vaciado(tabla, campo);
+        return;
+    }
+    // What the stored rows read now: the default (No for a Yes/No without one).
+    QVariant leido = campo.ValorPredeterminado;
+    if (campo.Tipo == TipoCampo::SiNo && nulo(leido)) leido = false;
+    const QString valor = detalle::literal_predeterminado(valor_filas, campo.Tipo);
+    if (valor != detalle::literal_predeterminado(leido, campo.Tipo))
+        c.anota_vaciado(tabla, campo, valor);
+}
+
+const DefIndice* primario_de(const DefTabla& t) {
+    for (const DefIndice& i : t.Indices)
+        if (i.Primario) return &i;
+    return nullptr;
+}
+
+bool mismos_campos(const QStringList& a, const QStringList& b) {
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i].compare(b[i], Qt::CaseInsensitive) != 0) return false;
+    return true;
+}
+
+bool mismo_indice(const DefIndice& a, const DefIndice& b) {
+    return a.Nombre.compare(b.Nombre, Qt::CaseInsensitive) == 0 && a.Unico == b.Unico &&
+           a.IgnorarNulos == b.IgnorarNulos && mismos_campos(a.Campos, b.Campos);
+}
+
+// A rebuild that would copy every stored value as it is: the old fields keep their places and
+// their storage (a text may get wider, a field a new name) and the new ones go after them. The
+// rows are not copied: the table's text is written anew, the new fields are added as ALTER TABLE
+// adds them (stored rows read Null), and only the indexes that change are made. False, with
+// nothing done, when the change needs the rows rewritten, or the table's text is not the one
+// this layer writes for its definition.
+bool cambia_en_sitio(Conexion& c, const DefTabla& vieja, const DefTabla& nueva,
+                     const std::map<QString, QString>& origen) {
+    const std::size_t k = vieja.Campos.size();
+    if (nueva.Campos.size() < k) return false;
+    std::map<QString, QString> renombres;  // old name -> new name
+    DefTabla renombrada = vieja;            // the old definition under the new names
+    for (std::size_t i = 0; i < nueva.Campos.size(); ++i) {
+        const DefCampo& f = nueva.Campos[i];
+        QString desde = f.Nombre;
+        for (const auto& [a, b] : origen)
+            if (a.compare(f.Nombre, Qt::CaseInsensitive) == 0) desde = b;
+        if (i >= k) {
+            // A new field, Null on the stored rows, as a rebuild leaves it.
+            if (desde.isEmpty() || vieja.campo(desde) || f.AutoIncremento || f.Requerido)
+                return false;
+            continue;
+        }
+        const DefCampo& o = vieja.Campos[i];
+        if (desde.compare(o.Nombre, Qt::CaseInsensitive) != 0) return false;
+        if (f.Nombre != o.Nombre) {
+            // Counters carry their field's name; a change of letter case alone is no rename.
+            if (o.AutoIncremento || f.Nombre.compare(o.Nombre, Qt::CaseInsensitive) == 0 ||
+                vieja.campo(f.Nombre))
+                return false;
+            renombres[o.Nombre] = f.Nombre;
+        }
+        if (o.AutoIncremento != f.AutoIncremento) return false;
+        const auto ancho = [](const DefCampo& x) { return x.Tamano > 0 ? x.Tamano : 255; };
+        if (o.Tipo == TipoCampo::Texto && f.Tipo == TipoCampo::Texto && ancho(f) < ancho(o))
+            return false;
+        // Same declaration, default and rules but for the name and a text's width: rows that
+        // predate a field read its default, so that must stay too.
+        DefCampo igual = o;
+        igual.Nombre = f.Nombre;
+        igual.Tamano = f.Tamano;
+        if (detalle::sql_campo(igual) != detalle::sql_campo(f)) return false;
+        renombrada.Campos[i].Nombre = f.Nombre;
+    }
+    for (DefIndice& i : renombrada.Indices)
+        for (QString& x : i.Campos)
+            if (auto r = renombres.find(x); r != renombres.end()) x = r->second;
+    const DefIndice* pv = primario_de(renombrada);
+    const DefIndice* pn = primario_de(nueva);
+    if (static_cast<bool>(pv) != static_cast<bool>(pn) || (pv && !mismo_indice(*pv, *pn)))
+        return false;
+    // The other indexes: the old ones as they were and in their order, then the new ones.
+    std::vector<const DefIndice*> viejos, nuevos;
+    for (const DefIndice& i : renombrada.Indices)
+        if (!i.Primario) viejos.push_back(&i);
+    for (const DefIndice& i : nueva.Indices)
+        if (!i.Primario) nuevos.push_back(&i);
+    if (nuevos.size() < viejos.size()) return false;
+    for (std::size_t i = 0; i < viejos.size(); ++i)
+        if (!mismo_indice(*viejos[i], *nuevos[i])) return false;
+    if (c.sql_tabla(vieja.Nombre) != sql_crea_tabla(vieja.Nombre, vieja)) return false;
+
+    if (!renombres.empty()) {
+        // A pending pass names its fields: it is made before they change names.
+        c.aplica_vaciados();
+        for (const auto& [a, b] : renombres)
+            c.ejecuta(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
+                          .arg(cita(vieja.Nombre), cita(a), cita(b)));
+    }
+    Conexion::SinVaciados sv(c);
+    DefTabla en_sitio = nueva;
+    en_sitio.Campos.resize(k);
+    const QString sql = sql_crea_tabla(vieja.Nombre, en_sitio);
+    if (sql != c.sql_tabla(vieja.Nombre)) c.reescribe_tabla(vieja.Nombre, sql);
+    for (std::size_t i = k; i < nueva.Campos.size(); ++i)
+        agrega_a_filas(c, vieja.Nombre, nueva.Campos[i]);
+    for (std::size_t i = viejos.size(); i < nuevos.size(); ++i)
+        c.ejecuta(sql_crea_indice(vieja.Nombre, *nuevos[i]));
+    return true;
+}
+
 }  // namespace
 
 QStringList BaseDatos::TableDefs() const {
@@ -279,7 +419,8 @@ void BaseDatos::renombra_tabla(const QString& nombre, const QString& nuevo) {
     paso.confirma();
 }
 
-void BaseDatos::agrega_campo(const QString& tabla, const DefCampo& campo) {
+void BaseDatos::agrega_campo(const QString& tabla, const DefCampo& campo,
+                             const QVariant& valor_filas) {
     comprueba_escritura();
     Conexion& c = *conexion();
     // Fields added one after another to a table share the pass that empties them.
@@ -298,19 +439,23 @@ void BaseDatos::agrega_campo(const QString& tabla, const DefCampo& campo) {
     } else if (campo.AutoIncremento) {
         // The rows already there are numbered in their order; later rows by the counter.
         c.ejecuta(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 INTEGER").arg(ct, cc));
-        c.ejecuta(QStringLiteral("UPDATE %1 SET %2=n.numero FROM (SELECT rowid AS fila, "
-                                 "row_number() OVER (ORDER BY rowid) AS numero FROM %1) AS n "
-                                 "WHERE %1.rowid=n.fila")
-                      .arg(ct, cc));
+        // Rows numbered 1 to n without gaps carry their number already.
+        bool sin_huecos = false;
+        {
+            Sentencia s(c, QStringLiteral("SELECT min(rowid)=1 AND max(rowid)=count(*) FROM %1")
+                               .arg(ct));
+            sin_huecos = s.paso() && s.entero(0) == 1;
+        }
+        if (sin_huecos)
+            c.ejecuta(QStringLiteral("UPDATE %1 SET %2=rowid").arg(ct, cc));
+        else
+            c.ejecuta(QStringLiteral("UPDATE %1 SET %2=n.numero FROM (SELECT rowid AS fila, "
+                                     "row_number() OVER (ORDER BY rowid) AS numero FROM %1) AS n "
+                                     "WHERE %1.rowid=n.fila")
+                          .arg(ct, cc));
         crea_contador(c, t->Nombre, campo.Nombre);
     } else {
-        c.ejecuta(
-            QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(ct, detalle::sql_campo(campo)));
-        // SQLite gives the rows already stored the default; the engine left them Null (No for
-        // a Yes/No field), and its default applies to rows stored later.
-        const bool con_predeterminado =
-            campo.ValorPredeterminado.isValid() && !campo.ValorPredeterminado.isNull();
-        if (con_predeterminado && !campo.Requerido) c.anota_vaciado(t->Nombre, campo);
+        agrega_a_filas(c, t->Nombre, campo, valor_filas);
     }
     paso.confirma();
 }
@@ -487,6 +632,10 @@ void BaseDatos::reconstruye_tabla(const QString& tabla, const DefTabla& nueva_de
     Paso paso(c);
     if (sin_filas(c, vieja->Nombre)) {
         rehace_sin_filas(c, *vieja, nueva);
+        paso.confirma();
+        return;
+    }
+    if (cambia_en_sitio(c, *vieja, nueva, origen)) {
         paso.confirma();
         return;
     }

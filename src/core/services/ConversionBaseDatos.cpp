@@ -61,7 +61,19 @@ bool resultado_bueno(const QString& ruta, const std::map<QString, qint64>& esper
 
 }  // namespace
 
-void convierte_base_datos(const QString& fichero) {
+bool en_formato_actual(const QString& ruta) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray cabecera = f.read(100);
+    if (cabecera.size() < 100 || !cabecera.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return false;
+    // Bytes 44-47: the schema format number, big-endian.
+    const auto byte = [&](int i) { return static_cast<quint32>(static_cast<quint8>(cabecera[i])); };
+    const quint32 formato = byte(44) << 24 | byte(45) << 16 | byte(46) << 8 | byte(47);
+    return formato == 4;
+}
+
+void convierte_base_datos(const QString& fichero, Compactacion modo) {
     if (fichero.trimmed().isEmpty()) return;
 
     auto& e = estado();
@@ -104,11 +116,13 @@ void convierte_base_datos(const QString& fichero) {
 
         // Counted and copied under a write lock, so that no other program changes the file
         // meanwhile. The copy replaces an older one; there is no conversion without it.
+        const bool compacta =
+            modo == Compactacion::Siempre || !en_formato_actual(ruta);
         std::map<QString, qint64> filas;
         origen->BeginTrans();
         bool copiado = false;
         try {
-            filas = recuento(*origen);
+            if (compacta) filas = recuento(*origen);
             copiado = (!QFileInfo::exists(copia) || QFile::remove(copia)) &&
                       QFile::copy(ruta, copia);
         } catch (...) {
@@ -117,6 +131,7 @@ void convierte_base_datos(const QString& fichero) {
         }
         origen->Rollback();   // nothing was changed
         if (!copiado) return;
+        if (!compacta) return;
         // Changes that other programs commit from here on show in this number.
         const QVariant version = origen->valor_consulta(QStringLiteral("PRAGMA data_version"));
         deja_pasar_eventos();

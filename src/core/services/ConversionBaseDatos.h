@@ -10,6 +10,13 @@ namespace tarnex {
 // runs the old file is called "ORIGINAL_" + name. Leftovers of an earlier, interrupted run are
 // cleared first. Nothing happens while the file is in use in this run (an open recordset, or any
 // other holder of its connection). Shows no message: a failure leaves the company file as it was.
-void convierte_base_datos(const QString& fichero);
+// With `SiFormatoAntiguo` a file already in the engine's current format only gets its copy: the
+// compaction would change nothing of its format.
+enum class Compactacion { Siempre, SiFormatoAntiguo };
+void convierte_base_datos(const QString& fichero, Compactacion modo = Compactacion::Siempre);
+
+// Whether the file is an SQLite database in the engine's current file format (schema format 4,
+// what the engine writes and what a compaction leaves).
+bool en_formato_actual(const QString& ruta);
 
 }  // namespace tarnex
