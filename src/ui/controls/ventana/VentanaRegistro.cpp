@@ -456,7 +456,9 @@ void VentanaRegistro::changeEvent(QEvent* e) {
 void VentanaRegistro::activacion() {
     if (en_activacion_) return;
     if (!CargaCorrecta) {
-        close();
+        // Not from inside the show event itself.
+        if (activacion_inmediata_) QTimer::singleShot(0, this, &QWidget::close);
+        else close();
         return;
     }
     en_activacion_ = true;
