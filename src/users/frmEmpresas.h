@@ -1,51 +1,35 @@
 #pragma once
 
-#include <QWidget>
+#include "users/VentanaEmpresa.h"
 
 class QTabWidget;
 
 namespace tarnex {
 
-class ACPRibbon;
-class FichaEmpresa;
-
 // The open company's own data; with AltaRapida, a new company made as a copy of the open one.
-class frmEmpresas : public QWidget {
+class frmEmpresas : public VentanaEmpresa {
     Q_OBJECT
-    Q_PROPERTY(QString AltaRapida MEMBER alta_rapida_)
-    Q_PROPERTY(int CreandoAlta MEMBER creando_alta_)
-    Q_PROPERTY(QString CodigoBusqueda MEMBER codigo_busqueda_)
 public:
     explicit frmEmpresas(QWidget* padre = nullptr);
 
-    Q_INVOKABLE void guardar();
-    Q_INVOKABLE void cancelar();
-    Q_INVOKABLE void actualizar();
-    Q_INVOKABLE void salir();
-    Q_INVOKABLE void limpia_todo();
+    Q_INVOKABLE void limpia_todo() override;
 
-    ACPRibbon* ribbon() const { return ACPRibbon1; }
-    bool anadiendo() const { return anadiendo_; }
-    bool modificando() const { return modificando_; }
+    bool anadiendo() const { return Creando; }
+    bool modificando() const { return Modificado; }
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
+    ValoresEmpresa lee_fila() override;
+    bool tiene_fila() override;
+    bool escribe(bool nuevo) override;
+    void despues_de_mostrar() override;
+    void prepara_alta_rapida() override;
+    bool tecla_propia(QKeyEvent* e) override;
 
 private:
-    void muestra_registro();
-    bool pregunta_guardar();
-    void cambio();
     void limpia_figuras();
 
-    ACPRibbon* ACPRibbon1 = nullptr;
-    FichaEmpresa* ficha_ = nullptr;
     QTabWidget* pestanas_ = nullptr;
     QList<QWidget*> pestanas_figuras_;   // "&2. Estadísticas" and "&3. Acumulados"
-    QString alta_rapida_, codigo_busqueda_;
-    int creando_alta_ = 0;
-    bool anadiendo_ = false, modificando_ = false, cargada_ = false, con_fila_ = false;
-    bool alta_hecha_ = false;
 };
 
 }  // namespace tarnex

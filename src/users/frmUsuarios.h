@@ -1,9 +1,10 @@
 #pragma once
 
+#include "ui/controls/ventana/VentanaRegistro.h"
 #include "users/GestionUsuarios.h"
 
 #include <QMap>
-#include <QWidget>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -12,67 +13,71 @@ class QLineEdit;
 class QPlainTextEdit;
 class QTreeWidget;
 
+namespace Ui {
+class frmUsuarios;
+}
+
 namespace tarnex {
 
-class ACPRibbon;
-
 // The users: code, password, name, the 39 rights and the mail account, with the list beside.
-class frmUsuarios : public QWidget {
+class frmUsuarios : public VentanaRegistro {
     Q_OBJECT
-    Q_PROPERTY(QString AltaRapida MEMBER alta_rapida_)
-    Q_PROPERTY(int CreandoAlta MEMBER creando_alta_)
-    Q_PROPERTY(QString CodigoBusqueda MEMBER codigo_busqueda_)
 public:
     explicit frmUsuarios(QWidget* padre = nullptr);
+    ~frmUsuarios() override;
 
-    Q_INVOKABLE void guardar();
-    Q_INVOKABLE void cancelar();
-    Q_INVOKABLE void anadir();
-    Q_INVOKABLE void eliminar();
-    Q_INVOKABLE void primero();
-    Q_INVOKABLE void anterior();
-    Q_INVOKABLE void siguiente();
-    Q_INVOKABLE void ultimo();
-    Q_INVOKABLE void actualizar();
-    Q_INVOKABLE void duplicar();
-    Q_INVOKABLE void salir();
     Q_INVOKABLE void cmdProbarCorreo_Click();
-    Q_INVOKABLE void limpia_todo();
+    Q_INVOKABLE void limpia_todo() override;
 
-    ACPRibbon* ribbon() const { return ACPRibbon1; }
-    bool anadiendo() const { return anadiendo_; }
-    bool modificado() const { return modificado_; }
+    bool anadiendo() const { return Creando; }
     QString mostrado() const { return mostrado_; }
+    void muestra_registro() override;
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
+    void carga_registro() override;
+    void habilita_todo(bool activo) override;
+    QLineEdit* campo_codigo() const override { return usuario_; }
+    QString codigo_en_pantalla() const override { return mostrado_; }
+    bool escribe(bool nuevo) override;
+    void tras_guardar(bool nuevo) override;
+    bool borra() override;
+    QString duplica() override;
+    void mueve(Movimiento m) override;
+    void relee() override;
+    bool ve_a_codigo(const QString& codigo) override;
+    QString pregunta_modificaciones() const override;
+    QString texto_no_encontrado(const QString& codigo) const override;
+    QString derecho_anadir() const override { return QStringLiteral("C162"); }
+    bool deja_al_control(QKeyEvent* e) const override;
+    bool tecla_propia(QKeyEvent* e) override;
+    bool tecla_posterior(QKeyEvent* e) override;
+    QWidget* foco_registro() const override;
+    QWidget* foco_alta() const override;
+    QWidget* campo_alta(int numero) const override;
 
 private:
     void carga_lista();
-    void muestra(const QString& usuario);
-    void muestra_vacio();
     void cambio();
-    bool pregunta_guardar();
     FichaUsuario ficha() const;
     ClaveTecleada clave(QLineEdit* caja, bool tocada) const;
-    void ve_a(int desplazamiento, bool extremo);
     void bloquea_derechos_ajenos();
 
-    ACPRibbon* ACPRibbon1 = nullptr;
+    std::unique_ptr<Ui::frmUsuarios> ui_;
+    // The fields by name.
     QLineEdit *usuario_, *contrasena_, *nombre_;
     QLineEdit *smtp_, *puerto_, *usuario_correo_, *pass_correo_, *mail_;
     QComboBox *autenticacion_, *plantilla_;
     QCheckBox* ssl_;
     QPlainTextEdit* firma_;
-    QTreeWidget* lista_;
     QFrame *panel_, *libreria_;
     QPlainTextEdit* estado_;
     QMap<QString, QCheckBox*> derechos_;
-    QString alta_rapida_, codigo_busqueda_, mostrado_;
-    int creando_alta_ = 0;
-    bool anadiendo_ = false, modificado_ = false, mostrando_ = false;
-    bool clave_tocada_ = false, correo_tocado_ = false, alta_hecha_ = false;
+    // The user the cursor stands on, and the one on screen.
+    QString actual_, mostrado_;
+    bool mostrando_ = false;
+    bool clave_tocada_ = false, correo_tocado_ = false;
+    // The code of the last save or copy, for the list.
+    FichaUsuario guardada_;
 };
 
 }  // namespace tarnex
