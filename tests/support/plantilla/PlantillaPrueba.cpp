@@ -3,6 +3,7 @@
 #include "MensajesGuionizados.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
+#include "core/data/Recordset.h"
 #include "schema/PlantillaEmpresa.h"
 
 #include <QFile>
@@ -45,6 +46,14 @@ std::shared_ptr<BaseDatos> empresa_de_plantilla(const QString& fichero) {
     auto b = BaseDatos::abre(ruta_programa(fichero));
     estado().BaseDatosEmpresa = b;
     return b;
+}
+
+void fija_datos_empresa(BaseDatos& bd, const QVariantMap& datos) {
+    auto rs = bd.OpenRecordset(QStringLiteral("Datos Empresa"), TipoRecordset::Tabla);
+    if (rs->Eof()) rs->AddNew();
+    else rs->Edit();
+    for (auto it = datos.begin(); it != datos.end(); ++it) rs->fija(it.key(), it.value());
+    rs->Update();
 }
 
 }  // namespace tarnex::pruebas
