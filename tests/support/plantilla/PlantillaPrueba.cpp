@@ -1,6 +1,9 @@
 #include "PlantillaPrueba.h"
 
+#include "MensajesGuionizados.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/data/Recordset.h"
 #include "schema/PlantillaEmpresa.h"
 
 #include <QFile>
@@ -12,12 +15,19 @@ const QByteArray& plantilla_empresa() {
     static QByteArray bytes;
     if (bytes.isEmpty()) {
         registra_esquema();
+        // The upgrade's wait texts belong to writing the template, not to the test that
+        // happens to write it first.
+        InterfazMensajes& anterior = mensajes();
+        MensajesGuionizados aparte;
+        fija_interfaz_mensajes(&aparte);
         QTemporaryDir dir;
         const QString ruta = dir.filePath(QStringLiteral("MODELO.MDB"));
         if (dir.isValid() && escribe_modelo(ruta)) {
             QFile f(ruta);
             if (f.open(QIODevice::ReadOnly)) bytes = f.readAll();
         }
+        fija_interfaz_mensajes(&anterior);
+        for (const QString& t : aparte.textos_mostrados()) qWarning("%s", qPrintable(t));
     }
     return bytes;
 }
@@ -36,6 +46,14 @@ std::shared_ptr<BaseDatos> empresa_de_plantilla(const QString& fichero) {
     auto b = BaseDatos::abre(ruta_programa(fichero));
     estado().BaseDatosEmpresa = b;
     return b;
+}
+
+void fija_datos_empresa(BaseDatos& bd, const QVariantMap& datos) {
+    auto rs = bd.OpenRecordset(QStringLiteral("Datos Empresa"), TipoRecordset::Tabla);
+    if (rs->Eof()) rs->AddNew();
+    else rs->Edit();
+    for (auto it = datos.begin(); it != datos.end(); ++it) rs->fija(it.key(), it.value());
+    rs->Update();
 }
 
 }  // namespace tarnex::pruebas

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVariantMap>
 #include <memory>
 
 namespace tarnex::pruebas {
@@ -22,5 +23,8 @@ bool copia_plantilla(const QString& fichero);
 
 // A copy of the template in `fichero`, open, as the current company.
 std::shared_ptr<BaseDatos> empresa_de_plantilla(const QString& fichero = QStringLiteral("01.MDB"));
+
+// Sets fields of the template's one [Datos Empresa] record (field, value).
+void fija_datos_empresa(BaseDatos& bd, const QVariantMap& datos);
 
 }  // namespace tarnex::pruebas

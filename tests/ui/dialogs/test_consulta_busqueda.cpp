@@ -1,6 +1,7 @@
 #include "ui/dialogs/search/ConsultaBusqueda.h"
 
 #include "BaseDatosPrueba.h"
+#include "PlantillaPrueba.h"
 #include "PruebaTarnex.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
@@ -20,11 +21,8 @@ class ConsultaBusqueda : public pruebas::PruebaTarnex {
 protected:
     void SetUp() override {
         PruebaTarnex::SetUp();
-        bd = pruebas::crea_empresa();
-        bd->agrega_campo(QStringLiteral("Cabecera Facturas de Venta"),
-                         DefCampo(QStringLiteral("numeroE"), TipoCampo::Largo));
-        bd->agrega_campo(QStringLiteral("Cabecera Facturas de Venta"),
-                         DefCampo(QStringLiteral("SerieE"), TipoCampo::Texto, 10));
+        bd = pruebas::empresa_de_plantilla();
+        ASSERT_TRUE(bd);
     }
 
     // The rows a search finds: each row's texts, column by column, as the list shows them.
@@ -95,7 +93,7 @@ TEST_F(ConsultaBusqueda, TypedTextIsMatchedLiterallyExceptTheUsersOwnWildcards) 
 
 TEST_F(ConsultaBusqueda, ANullFieldIsLeftOutOfAnEmptyContainsSearch) {
     pruebas::inserta(*bd, "Clientes", {{"Codigo", 1}, {"Razon Social", "Uno"}});
-    pruebas::inserta(*bd, "Clientes", {{"Codigo", 2}});
+    pruebas::inserta(*bd, "Clientes", {{"Codigo", 2}, {"Razon Social", QVariant()}});
     EXPECT_EQ(claves(clientes("Contiene", "")), QStringList{"0001"});
 }
 
@@ -202,8 +200,6 @@ TEST_F(ConsultaBusqueda, AHeaderIsListedOnceWhateverItsLinesAndShowsItsIssuedNum
 }
 
 TEST_F(ConsultaBusqueda, ArticleFlagsApplyInSearchModeOnly) {
-    bd->agrega_campo("Articulos", DefCampo("Compuesto", TipoCampo::SiNo));
-    bd->agrega_campo("Articulos", DefCampo("Tipo Articulo", TipoCampo::Texto, 20));
     pruebas::inserta(*bd, "Articulos",
                      {{"Referencia", "A"}, {"Compuesto", true}, {"Tipo Articulo", "Material"}});
     pruebas::inserta(*bd, "Articulos",

@@ -3,6 +3,7 @@
 // The company, users and print formats shared by the options tests.
 
 #include "BaseDatosPrueba.h"
+#include "PlantillaPrueba.h"
 #include "PruebaTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
@@ -13,18 +14,11 @@ class PruebaOpciones : public PruebaTarnex {
 protected:
     void SetUp() override {
         PruebaTarnex::SetUp();
-        bd = crea_empresa();
+        bd = empresa_de_plantilla();
+        ASSERT_TRUE(bd);
+        fija_datos_empresa(*bd, EmpresaPrueba::normal(1, QStringLiteral("Empresa de Pruebas")).datos);
         estado().DescripcionEmpresa = QStringLiteral("1");
-        crea_tabla(*bd, "Cajas",
-                   {DefCampo("Codigo", TipoCampo::Largo), DefCampo("Nombre", TipoCampo::Texto, 40)},
-                   {DefIndice("PrimaryKey", {"Codigo"}, true)});
         inserta(*bd, "Cajas", {{"Codigo", 3}, {"Nombre", "Caja central"}});
-        for (const char* t : {"Formatos Impresion Documentos", "Formatos Impresion Ficheros"})
-            crea_tabla(*bd, t,
-                       {DefCampo("Codigo", TipoCampo::Largo),
-                        DefCampo("Descripcion", TipoCampo::Texto, 40),
-                        DefCampo("Fichero", TipoCampo::Texto, 30)},
-                       {DefIndice("PrimaryKey", {"Codigo"}, true)});
         usuarios = crea_usuarios();
         inserta_usuario(*usuarios, "ADMIN", {"C151", "C153", "C51"});
         inserta_usuario(*usuarios, "INVITADO", {"C151"});

@@ -2,6 +2,7 @@
 #include "ui/dialogs/frmTarifaDescuento.h"
 
 #include "BaseDatosPrueba.h"
+#include "PlantillaPrueba.h"
 #include "PruebaTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
@@ -21,48 +22,28 @@ class TarifaDescuento : public pruebas::PruebaTarnex {
 protected:
     void SetUp() override {
         PruebaTarnex::SetUp();
-        bd = pruebas::crea_empresa();
+        bd = pruebas::empresa_de_plantilla();
+        ASSERT_TRUE(bd);
         auto& e = estado();
         e.MonedaPrincipal = 2;
         e.DecEuros = 2;
         e.DecDescuento = 2;
         e.DecCantidades = 3;
-        bd->agrega_campo("Articulos", DefCampo("Tabla Descuento", TipoCampo::Byte));
-        for (int n = 1; n <= 9; ++n) {
-            bd->agrega_campo("Articulos", DefCampo(QString("PVP %1").arg(n), TipoCampo::Doble));
-            bd->agrega_campo("Articulos", DefCampo(QString("pvp%1dto").arg(n), TipoCampo::Doble));
-        }
-        bd->agrega_campo("Clientes", DefCampo("Tabla Descuento", TipoCampo::Byte));
-        std::vector<DefCampo> celdas;
-        for (int c = 0; c < 100; ++c)
-            celdas.emplace_back(QString("C%1").arg(c, 2, 10, QChar('0')), TipoCampo::Simple);
-        pruebas::crea_tabla(*bd, "Tabla Descuentos", celdas);
-        pruebas::crea_tabla(*bd, "Articulos por Lotes",
-                            {DefCampo("Articulo", TipoCampo::Texto, 25),
-                             DefCampo("Lote", TipoCampo::Texto, 20),
-                             DefCampo("Caducidad", TipoCampo::FechaHora),
-                             DefCampo("Cantidad", TipoCampo::Doble),
-                             DefCampo("Notas", TipoCampo::Texto, 50)});
-        pruebas::crea_tabla(*bd, "Articulos por Numeros de Serie",
-                            {DefCampo("Articulo", TipoCampo::Texto, 25),
-                             DefCampo("Linea", TipoCampo::Largo),
-                             DefCampo("Numero Serie", TipoCampo::Texto, 30),
-                             DefCampo("Descripcion", TipoCampo::Texto, 50),
-                             DefCampo("Notas", TipoCampo::Texto, 50),
-                             DefCampo("vendido", TipoCampo::Largo)});
         pruebas::inserta(*bd, "Articulos",
                          {{"Referencia", "TORN"}, {"Descripcion", "Tornillo"},
                           {"Tabla Descuento", 3}, {"PVP 1", 12.5}, {"PVP 2", 1234.5},
-                          {"pvp1dto", 5.0}, {"pvp9dto", 7.25}});
+                          {"PVP 4", QVariant()},   // Null, as in a row older than the column
+                          {"pvp1dto", 5}, {"pvp9dto", 7}});
         pruebas::inserta(*bd, "Articulos",
                          {{"Referencia", "O'BRIEN"}, {"Descripcion", "Tuerca"}, {"PVP 1", 3.0}});
         pruebas::inserta(*bd, "Clientes", {{"Codigo", 1}, {"Razon Social", "Sin grupo"},
                                            {"Tabla Descuento", 0}});
         pruebas::inserta(*bd, "Clientes", {{"Codigo", 2}, {"Razon Social", "Grupo 4"},
                                            {"Tabla Descuento", 4}});
-        QVariantList fila;
+        // The template's one row of the discount matrix.
         auto rs = bd->OpenRecordset("Tabla Descuentos", TipoRecordset::Tabla);
-        rs->AddNew();
+        ASSERT_FALSE(rs->Eof());
+        rs->Edit();
         for (int d = 0; d <= 9; ++d) {
             rs->fija(QString("C1%1").arg(d), 10 + d);   // client group 1
             rs->fija(QString("C4%1").arg(d), 40 + d);   // client group 4
@@ -89,8 +70,8 @@ TEST_F(TarifaDescuento, PricesAndPriceDiscountsListNineRowsInTheMainCurrency) {
 
     l = llena(DescuentosPrecios, "TORN", 99, false);
     EXPECT_EQ(columna(l, 0).first(), "dto 1");
-    EXPECT_EQ(l.filas[0][1], "5,00");
-    EXPECT_EQ(l.filas[8], (QStringList{"dto 9", "7,25"}));
+    EXPECT_EQ(l.filas[0][1], "5");   // whole percents: the column holds integers
+    EXPECT_EQ(l.filas[8], (QStringList{"dto 9", "7"}));
     EXPECT_TRUE(msg.registro().empty());
 }
 
@@ -123,10 +104,11 @@ TEST_F(TarifaDescuento, DiscountTableReadsTheClientsColumnAndSelectsTheArticlesG
 }
 
 TEST_F(TarifaDescuento, LotsInStockOnlyEarliestExpiryFirst) {
+    int linea = 0;
     auto lote = [&](const char* ref, const char* nombre, QVariant caducidad, double cantidad) {
         pruebas::inserta(*bd, "Articulos por Lotes",
-                         {{"Articulo", ref}, {"Lote", nombre}, {"Caducidad", caducidad},
-                          {"Cantidad", cantidad}, {"Notas", "n"}});
+                         {{"Articulo", ref}, {"Linea", ++linea}, {"Lote", nombre},
+                          {"Caducidad", caducidad}, {"Cantidad", cantidad}, {"Notas", "n"}});
     };
     lote("TORN", "L-TARDE", QDate(2027, 3, 1), 5);
     lote("TORN", "L-AGOTADO", QDate(2026, 1, 1), 0);

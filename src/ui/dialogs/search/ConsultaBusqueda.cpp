@@ -306,13 +306,15 @@ Consulta construye_consulta(BaseDatos& bd, const Estado& e) {
         throw ErrorTarnex(errores::SqlNoValida,
                           QStringLiteral("No se ha elegido ningún dato a mostrar"));
 
-    // The issued number, one text; an invoice not issued yet reads " - ".
+    // The issued number, one text; an invoice not issued yet reads " - ". Its counter is Null in
+    // rows older than the column and 0, the column's default, in the others.
     if (emite_numero(e.Tabla)) {
         const DefCampo* numero = def.campo(QStringLiteral("numeroE"));
         const DefCampo* serie = def.campo(QStringLiteral("SerieE"));
         QString expresion = QStringLiteral("' - '");
         if (numero && serie)
-            expresion = QStringLiteral("COALESCE(CAST(%1 AS TEXT),'') || ' - ' || COALESCE(%2,'')")
+            expresion = QStringLiteral("CASE WHEN COALESCE(%1,0)=0 THEN ' - ' "
+                                       "ELSE CAST(%1 AS TEXT) || ' - ' || COALESCE(%2,'') END")
                             .arg(m + cita_identificador(numero->Nombre),
                                  m + cita_identificador(serie->Nombre));
         const int origen = en_seleccion(expresion);

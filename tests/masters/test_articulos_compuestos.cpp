@@ -1,4 +1,5 @@
 #include "BaseDatosPrueba.h"
+#include "PlantillaPrueba.h"
 #include "PruebaTarnex.h"
 #include "core/data/ArticulosCompuestos.h"
 
@@ -10,19 +11,8 @@ class ArticulosCompuestos : public pruebas::PruebaTarnex {
 protected:
     void SetUp() override {
         PruebaTarnex::SetUp();
-        bd = pruebas::crea_empresa();
-        bd->agrega_campo("Articulos", DefCampo("Stock Minimo", TipoCampo::Doble));
-        bd->agrega_campo("Articulos", DefCampo("Compuesto", TipoCampo::SiNo));
-        pruebas::crea_tabla(*bd, "Articulos Compuestos",
-                            {{"Articulo", TipoCampo::Texto, 25},
-                             {"Linea", TipoCampo::Largo},
-                             {"Referencia", TipoCampo::Texto, 25},
-                             {"Descripcion", TipoCampo::Texto, 60},
-                             {"Cantidad", TipoCampo::Doble}},
-                            {DefIndice("PrimaryKey", {"Articulo", "Linea"}, true)});
-        pruebas::crea_tabla(*bd, "Formatos Impresion Documentos",
-                            {{"Codigo", TipoCampo::Largo}, {"Detalle Compuesto", TipoCampo::SiNo}},
-                            {DefIndice("PrimaryKey", {"Codigo"}, true)});
+        bd = pruebas::empresa_de_plantilla();
+        ASSERT_TRUE(bd);
         articulo("KIT", 0, 0, true);
         articulo("A", 10, 2);
         articulo("B", 5, 0);
