@@ -5,6 +5,9 @@
 #include "core/data/ModBasedatos.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/VentanasNucleo.h"
+#include "masters/RegistroMaestros.h"
+#include "masters/articles/frmArticulos.h"
+#include "masters/articles/frmArticulosLotes.h"
 #include "masters/clients/frmClientes.h"
 #include "schema/PasoEsquema.h"
 
@@ -41,7 +44,9 @@ void PruebaClientes::SetUp() {
     borra_registro_ventanas();
     registra_ventanas_nucleo();
     registra_ventanas_dialogos();
-    registra_ventanas_maestros();
+    registra_ventana_articulos_lotes();
+    registra_ventana_clientes();
+    registra_ventanas_articulos();
     {
         QFile f(ruta("01.MDB"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -1,8 +1,6 @@
 #include "masters/common/CalculoIban.h"
 #include "masters/clients/frmClientes.h"
 
-#include "masters/articles/frmArticulosLotes.h"
-
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
@@ -28,7 +26,6 @@
 #include "core/widgets/Impresora.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
-#include "masters/articles/frmArticulos.h"
 #include "masters/clients/LogicaClientes.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "masters/common/FigurasTercero.h"
@@ -1341,12 +1338,6 @@ bool frmClientes::eventFilter(QObject* objeto, QEvent* evento) {
         }
     }
     return false;
-}
-
-void registra_ventanas_maestros() {
-    registra_ventana_articulos_lotes();
-    registra_ventana(QStringLiteral("frmClientes"), [] { return new frmClientes; });
-    registra_ventanas_articulos();
 }
 
 }  // namespace tarnex

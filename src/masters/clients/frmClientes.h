@@ -139,7 +139,4 @@ private:
     QString NombreMonedaSecundaria;
 };
 
-// Registers the windows of this area by name ("frmClientes"). Called once at start-up.
-void registra_ventanas_maestros();
-
 }  // namespace tarnex

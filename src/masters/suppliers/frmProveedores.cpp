@@ -1439,8 +1439,4 @@ bool frmProveedores::eventFilter(QObject* objeto, QEvent* evento) {
     return false;
 }
 
-void registra_ventanas_proveedores() {
-    registra_ventana(QStringLiteral("frmProveedores"), [] { return new frmProveedores; });
-}
-
 }  // namespace tarnex

@@ -140,7 +140,4 @@ private:
     QVariant impuestos_guardado_;
 };
 
-// Registers the suppliers window by name ("frmProveedores"). Called once at start-up.
-void registra_ventanas_proveedores();
-
 }  // namespace tarnex
