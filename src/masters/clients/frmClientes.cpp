@@ -1036,23 +1036,6 @@ void frmClientes::prepara_alta_rapida() {
     for (int i = Obras; i <= Anotaciones; ++i) tabFichero->setTabEnabled(i, false);
 }
 
-bool frmClientes::escape_por_etiqueta(QWidget* c) {
-    const QString tag = c->property("Tag").toString();
-    if (tag == QLatin1String("PRIMERO2") && tabFichero->currentIndex() != Comercial) {
-        FocoPestana = false;
-        tabFichero->setCurrentIndex(Comercial);
-        campo(caja::Cuenta)->setFocus();
-        return true;
-    }
-    if (tag == QLatin1String("PRIMERO1") && tabFichero->currentIndex() != General) {
-        FocoPestana = false;
-        tabFichero->setCurrentIndex(General);
-        observaciones_->setFocus();
-        return true;
-    }
-    return false;
-}
-
 bool frmClientes::campo_entero(int indice) const {
     using namespace caja;
     static const QList<int> enteros = {Codigo, CodigoPostal, Zona, Representante, Tarifa, TablaDescuento,

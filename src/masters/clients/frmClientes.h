@@ -36,7 +36,6 @@ protected:
     void lista_eliminado(const QString& codigo) override;
     bool tecla_propia(QKeyEvent* e) override;
     void prepara_alta_rapida() override;
-    bool escape_por_etiqueta(QWidget* campo) override;
     std::optional<QString> aviso_nif() const override;
     bool campo_entero(int indice) const override;
     void caja_cambiada(int indice, const QString& texto) override;

@@ -393,6 +393,24 @@ QWidget* VentanaTercero::foco_registro() const {
 
 void VentanaTercero::vuelve_a_primera_pestana() { tabFichero->setCurrentIndex(0); }
 
+bool VentanaTercero::escape_por_etiqueta(QWidget* c) {
+    // The first tab is the general one and the second the bank one in both windows.
+    const QString tag = c->property("Tag").toString();
+    if (tag == QLatin1String("PRIMERO2") && tabFichero->currentIndex() != 1) {
+        FocoPestana = false;
+        tabFichero->setCurrentIndex(1);
+        campo(caja::Cuenta)->setFocus();
+        return true;
+    }
+    if (tag == QLatin1String("PRIMERO1") && tabFichero->currentIndex() != 0) {
+        FocoPestana = false;
+        tabFichero->setCurrentIndex(0);
+        observaciones_->setFocus();
+        return true;
+    }
+    return false;
+}
+
 bool VentanaTercero::eventFilter(QObject* objeto, QEvent* evento) {
     auto* w = qobject_cast<QWidget*>(objeto);
     if (!w || w->window() != this) return false;

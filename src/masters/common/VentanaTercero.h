@@ -60,6 +60,7 @@ protected:
     bool pagina_para_control(QWidget* foco) const override;
     QWidget* foco_registro() const override;
     void vuelve_a_primera_pestana() override;
+    bool escape_por_etiqueta(QWidget* campo) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
     // The warning of another record with the same tax number, or nothing.

@@ -1080,23 +1080,6 @@ void frmProveedores::prepara_alta_rapida() {
     for (int i = Estadisticas; i <= Anotaciones; ++i) tabFichero->setTabEnabled(i, false);
 }
 
-bool frmProveedores::escape_por_etiqueta(QWidget* c) {
-    const QString tag = c->property("Tag").toString();
-    if (tag == QLatin1String("PRIMERO2") && tabFichero->currentIndex() != Comercial) {
-        FocoPestana = false;
-        tabFichero->setCurrentIndex(Comercial);
-        campo(caja::Cuenta)->setFocus();
-        return true;
-    }
-    if (tag == QLatin1String("PRIMERO1") && tabFichero->currentIndex() != General) {
-        FocoPestana = false;
-        tabFichero->setCurrentIndex(General);
-        observaciones_->setFocus();
-        return true;
-    }
-    return false;
-}
-
 bool frmProveedores::filtro_propio(QObject* objeto, QEvent* evento) {
     if (objeto == bdBusqueda) {
         if (evento->type() == QEvent::FocusIn) QTimer::singleShot(0, bdBusqueda, &QLineEdit::selectAll);
