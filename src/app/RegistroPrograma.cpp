@@ -4,8 +4,7 @@
 #include "documents/RegistroDocumentos.h"
 #include "fiscal/registros/VentanasRegistros.h"
 #include "fiscal/tbai/ServicioTbai.h"
-#include "masters/clients/frmClientes.h"
-#include "masters/suppliers/frmProveedores.h"
+#include "masters/RegistroMaestros.h"
 #include "printing/VentanasImpresion.h"
 #include "schema/PlantillaEmpresa.h"
 #include "ui/controls/ACPRibbon.h"
@@ -22,7 +21,6 @@ void registra_programa() {
     registra_usuarios();
     registra_ventanas_dialogos();
     registra_ventanas_maestros();
-    registra_ventanas_proveedores();
     registra_documentos();
     registra_ventanas_impresion();
     registra_ventanas_principal();

@@ -6,6 +6,9 @@
 #include "core/data/ModBasedatos.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/VentanasNucleo.h"
+#include "masters/RegistroMaestros.h"
+#include "masters/articles/frmArticulos.h"
+#include "masters/articles/frmArticulosLotes.h"
 #include "masters/clients/frmClientes.h"
 #include "schema/PasoEsquema.h"
 #include "schema/PlantillaEmpresa.h"
@@ -25,7 +28,9 @@ void PruebaClientes::SetUp() {
     borra_registro_ventanas();
     registra_ventanas_nucleo();
     registra_ventanas_dialogos();
-    registra_ventanas_maestros();
+    registra_ventana_articulos_lotes();
+    registra_ventana_clientes();
+    registra_ventanas_articulos();
     ASSERT_TRUE(copia_plantilla(QStringLiteral("01.MDB")));
     estado().FicheroEmpresa = QStringLiteral("01.MDB");
     auto u = crea_usuarios();

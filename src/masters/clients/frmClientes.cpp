@@ -1,8 +1,6 @@
 #include "masters/common/CalculoIban.h"
 #include "masters/clients/frmClientes.h"
 
-#include "masters/articles/frmArticulosLotes.h"
-
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
@@ -28,7 +26,6 @@
 #include "core/widgets/Impresora.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
-#include "masters/articles/frmArticulos.h"
 #include "masters/clients/LogicaClientes.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "masters/common/FigurasTercero.h"
@@ -66,12 +63,14 @@ namespace {
 
 const QString kTitulo = QStringLiteral("Clientes");
 
+// Tabs by position.
+enum Pestana { General, Comercial, Varios, Obras, Estadisticas, Acumulados, Documentos, Anotaciones };
+
 }  // namespace
 
-frmClientes::frmClientes(QWidget* parent) : VentanaMaestro(entidad_clientes(), parent) {
+frmClientes::frmClientes(QWidget* parent) : VentanaTercero(entidad_clientes(), parent) {
     setObjectName(QStringLiteral("frmClientes"));
     setWindowTitle(kTitulo);
-    lee_nombres_moneda(NombreMonedaPrincipal, NombreMonedaSecundaria);
     construye();
     mensajes().puntero(Puntero::Normal);
     if (!carga_inicial()) return;
@@ -92,12 +91,12 @@ QWidget* frmClientes::pagina_campos(int lugar) {
     auto* grid = new QGridLayout(pagina);
     int n = 0;
     for (const CampoCliente& c : campos_cliente()) {
-        if (static_cast<int>(c.lugar) != lugar || c.caja == 52) continue;
-        QWidget* caja = c.caja == 19 ? static_cast<QWidget*>(observaciones_) : campos_.value(c.caja);
-        const int fila = (c.caja == 19) ? 100 : n / 2;
-        const int col = (c.caja == 19) ? 0 : (n % 2) * 3;
+        if (static_cast<int>(c.lugar) != lugar || c.caja == caja::PaisAlfa2) continue;
+        QWidget* caja = c.caja == caja::Observaciones ? static_cast<QWidget*>(observaciones_) : campos_.value(c.caja);
+        const int fila = (c.caja == caja::Observaciones) ? 100 : n / 2;
+        const int col = (c.caja == caja::Observaciones) ? 0 : (n % 2) * 3;
         grid->addWidget(etiquetas_.value(c.caja), fila, col);
-        grid->addWidget(caja, fila, col + 1, 1, c.caja == 19 ? 4 : 1);
+        grid->addWidget(caja, fila, col + 1, 1, c.caja == caja::Observaciones ? 4 : 1);
         if (QLabel* nombre = nombres_.value(c.caja)) grid->addWidget(nombre, fila, col + 2);
         if (c.caja != 19) ++n;
     }
@@ -119,50 +118,21 @@ void frmClientes::construye() {
 
     // The record boxes.
     for (const CampoCliente& c : campos_cliente()) {
-        auto* etiqueta = new QLabel(QString::fromUtf8(c.texto), this);
-        etiqueta->setObjectName(QStringLiteral("etiCampo(%1)").arg(c.etiqueta));
-        etiquetas_.insert(c.caja, etiqueta);
-        if (c.caja == 19) {
-            observaciones_ = new QPlainTextEdit(this);
-            observaciones_->setObjectName(QStringLiteral("bdCampo(19)"));
-            observaciones_->setProperty("indiceCampo", 19);
-            observaciones_->setAccessibleName(etiqueta->text());
-            observaciones_->setMaximumHeight(70);
-            connect(observaciones_, &QPlainTextEdit::textChanged, this, [this] {
-                if (!mostrando_) marca_modificado();
-            });
+        if (c.caja == caja::Observaciones) {
+            crea_observaciones(QString::fromUtf8(c.texto), c.etiqueta, false);
             continue;
         }
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QStringLiteral("bdCampo(%1)").arg(c.caja));
-        e->setProperty("indiceCampo", c.caja);
-        if (c.ancho > 0) e->setMaxLength(c.ancho);
-        etiqueta->setBuddy(e);
-        e->setAccessibleName(etiqueta->text().isEmpty() ? QStringLiteral("Código País") : etiqueta->text());
-        campos_.insert(c.caja, e);
-        habilitables_ << e;
-        const int indice = c.caja;
-        connect(e, &QLineEdit::textChanged, this, [this, indice](const QString& t) {
-            if (indice == 43) {
-                // The risk in the other currency, as a tooltip.
-                const double v = a_simple(t);
-                const EstadoPrograma& s = estado();
-                const double rel = s.RelacionMonedas == 0 ? 1 : s.RelacionMonedas;
-                campo(43)->setToolTip(s.MonedaPrincipal == 1
-                    ? formatea(v / rel, formato::Euros) + QLatin1Char(' ') + NombreMonedaPrincipal
-                    : formatea(v * rel, formato::Pesetas) + QLatin1Char(' ') + NombreMonedaSecundaria);
-            }
-            if (!mostrando_) marca_modificado();
-        });
+        QLineEdit* e = crea_caja(c.caja, QString::fromUtf8(c.texto), c.ancho, c.etiqueta);
+        if (e->accessibleName().isEmpty()) e->setAccessibleName(QStringLiteral("Código País"));
     }
-    for (int i : {14, 17, 24}) {
+    for (int i : {caja::Zona, caja::Representante, caja::FormaPago}) {
         auto* l = new QLabel(this);
         l->setObjectName(QStringLiteral("etiNombre(%1)").arg(i));
         l->setMinimumWidth(140);
         nombres_.insert(i, l);
         habilitables_ << l;
     }
-    campo(52)->setMaximumWidth(40);
+    campo(caja::PaisAlfa2)->setMaximumWidth(40);
 
     auto marca = [this] { if (!mostrando_) marca_modificado(); };
     comImpuestos = new QComboBox(this);
@@ -190,16 +160,17 @@ void frmClientes::construye() {
     for (QCheckBox* c : {cSMS, chkIntra, ChkInactivo}) connect(c, &QCheckBox::toggled, this, marca);
     connect(CmbPais, &QComboBox::activated, this, [this](int i) {
         const QString entrada = CmbPais->itemText(i);
-        campo(52)->setText(codigo_pais_de_entrada(entrada));
-        campo(7)->setText(nombre_pais_de_entrada(entrada));
+        campo(caja::PaisAlfa2)->setText(codigo_pais_de_entrada(entrada));
+        campo(caja::Pais)->setText(nombre_pais_de_entrada(entrada));
     });
     habilitables_ << comImpuestos << comPortes;
-    campo(20)->setProperty("Tag", QStringLiteral("PRIMERO1"));
-    campo(47)->setProperty("Tag", QStringLiteral("ULTIMO"));
+    campo(caja::Tarifa)->setProperty("Tag", QStringLiteral("PRIMERO1"));
+    campo(caja::Libre3)->setProperty("Tag", QStringLiteral("ULTIMO"));
 
     // The list and the quick search.
-    lvLista = nueva_lista(this, "lvLista", {QStringLiteral("Cod."), QStringLiteral("Razon Social")});
-    lvLista->setSelectionMode(QAbstractItemView::SingleSelection);
+    QLabel* etiLista = nullptr;
+    QLabel* etiBusqueda = nullptr;
+    crea_lista_busqueda(etiLista, etiBusqueda);
     lvLista->setColumnWidth(0, 63);
     lvLista->setColumnWidth(1, 157);
     lvLista->setMinimumWidth(240);
@@ -207,14 +178,6 @@ void frmClientes::construye() {
     connect(lvLista, &QTreeWidget::itemClicked, this, [this] { clic_lista(); });
     connect(lvLista->header(), &QHeaderView::sectionClicked, this,
             [this](int c) { ordenar_columna_lista(lvLista, c); });
-    bdBusqueda = new QLineEdit(this);
-    bdBusqueda->setObjectName(QStringLiteral("bdBusqueda"));
-    bdBusqueda->setMaxLength(40);
-    auto* etiLista = new QLabel(QStringLiteral("Lista (F12)"), this);
-    etiLista->setBuddy(lvLista);
-    auto* etiBusqueda = new QLabel(QStringLiteral("Búsqueda Directa (F6)"), this);
-    etiBusqueda->setBuddy(bdBusqueda);
-    bdBusqueda->setAccessibleName(etiBusqueda->text());
 
     // The header of the record.
     auto* cabecera = new QGridLayout;
@@ -237,7 +200,7 @@ void frmClientes::construye() {
     pon(6, 5, 0);
     pon(7, 5, 3);
     auto* pais = new QHBoxLayout;
-    pais->addWidget(campo(52));
+    pais->addWidget(campo(caja::PaisAlfa2));
     pais->addWidget(CmbPais, 1);
     cabecera->addLayout(pais, 5, 5);
     pon(8, 6, 0);
@@ -248,8 +211,8 @@ void frmClientes::construye() {
     connect(btnMapa, &QPushButton::clicked, this, [this] {
         abre_asociado(direccion_mapa(GetSetting(QStringLiteral("Opciones"), QStringLiteral("ServidorMapas"),
                                                 QStringLiteral("https://www.google.es/")),
-                                     campo(6)->text(), campo(5)->text(), campo(4)->text(),
-                                     campo(3)->text()));
+                                     campo(caja::Provincia)->text(), campo(caja::Poblacion)->text(), campo(caja::CodigoPostal)->text(),
+                                     campo(caja::Domicilio)->text()));
     });
 
     // The tabs.
@@ -267,13 +230,13 @@ void frmClientes::construye() {
                                      QStringLiteral("Etiquetas"), QStringLiteral("Nuevo Presupuesto"),
                                      QStringLiteral("Nuevo Albarán"), QStringLiteral("Nueva Factura")});
     g->addWidget(cmbOpcionesCliDetalle, 52, 0, 1, 2);
-    ImagenCliente = new QLabel(general);
-    ImagenCliente->setObjectName(QStringLiteral("ImagenCliente"));
-    ImagenCliente->setFixedSize(120, 90);
-    ImagenCliente->setScaledContents(true);
-    ImagenCliente->setFrameShape(QFrame::Box);
-    g->addWidget(ImagenCliente, 52, 3, 1, 2);
-    habilitables_ << ImagenCliente << cmbOpcionesCliDetalle;
+    imagen_ = new QLabel(general);
+    imagen_->setObjectName(QStringLiteral("ImagenCliente"));
+    imagen_->setFixedSize(120, 90);
+    imagen_->setScaledContents(true);
+    imagen_->setFrameShape(QFrame::Box);
+    g->addWidget(imagen_, 52, 3, 1, 2);
+    habilitables_ << imagen_ << cmbOpcionesCliDetalle;
     connect(cmbOpcionesCliDetalle, &QComboBox::activated, this, [](int i) {
         if (i > 0) muestra_ventana_no_disponible();
     });
@@ -320,8 +283,8 @@ void frmClientes::construye() {
     connect(toolObrasVer, &QToolButton::clicked, this, abre_obra);
     connect(lvObras, &QTreeWidget::itemDoubleClicked, this, abre_obra);
     auto imprime_obras = [this](bool sel) {
-        imprime_lista(lvObras, QStringLiteral("Vehículos del Cliente: ") + campo(0)->text() +
-                      QStringLiteral(" - ") + campo(1)->text(), sel, {}, {}, {}, {}, true, true, false);
+        imprime_lista(lvObras, QStringLiteral("Vehículos del Cliente: ") + campo(caja::Codigo)->text() +
+                      QStringLiteral(" - ") + campo(caja::RazonSocial)->text(), sel, {}, {}, {}, {}, true, true, false);
     };
     connect(toolObrasImprimir, &QToolButton::clicked, this, [=] { imprime_obras(false); });
     connect(toolObrasSel, &QToolButton::clicked, this, [=] { imprime_obras(true); });
@@ -331,43 +294,10 @@ void frmClientes::construye() {
     // them empties only its own tab.
     auto rango = [this](QWidget* pagina, QHBoxLayout* h, int chk, int desde, int hasta,
                         std::function<void()> limpia) {
-        chkFecha[chk] = new QCheckBox(pagina);
-        chkFecha[chk]->setObjectName(QStringLiteral("chkFecha(%1)").arg(chk));
-        chkFecha[chk]->setAccessibleName(QStringLiteral("Fechas"));
-        h->addWidget(chkFecha[chk]);
-        habilitables_ << chkFecha[chk];
-        for (int i : {desde, hasta}) {
-            auto* l = new QLabel(i == desde ? QStringLiteral("Desde") : QStringLiteral("Hasta"), pagina);
-            l->setObjectName(QStringLiteral("etiFecha(%1)").arg(i));
-            etiFecha[i] = l;
-            texFecha[i] = new QLineEdit(pagina);
-            texFecha[i]->setObjectName(QStringLiteral("texFecha(%1)").arg(i));
-            texFecha[i]->setMaxLength(10);
-            texFecha[i]->setFixedWidth(90);
-            texFecha[i]->setEnabled(false);
-            l->setEnabled(false);
-            l->setBuddy(texFecha[i]);
-            h->addWidget(l);
-            h->addWidget(texFecha[i]);
-            connect(texFecha[i], &QLineEdit::textChanged, this, [limpia] { limpia(); });
-            QLineEdit* caja = texFecha[i];
-            connect(caja, &QLineEdit::editingFinished, this, [caja] { comprueba_fecha(caja); });
-        }
-        connect(chkFecha[chk], &QCheckBox::toggled, this, [this, chk, desde, hasta, limpia](bool on) {
-            limpia();
-            for (int i : {desde, hasta}) {
-                etiFecha[i]->setEnabled(on);
-                texFecha[i]->setEnabled(on);
-            }
-            if (on) texFecha[desde]->setFocus();
-        });
+        pon_rango_fechas(pagina, h, chk, desde, hasta, QStringLiteral("Fechas"), true, limpia);
     };
     auto incluir = [this](QWidget* pagina, QHBoxLayout* h, int i, std::function<void()> limpia) {
-        chkIncluir[i] = new QCheckBox(QStringLiteral("Incluir &otras empresas."), pagina);
-        chkIncluir[i]->setObjectName(QStringLiteral("chkIncluir(%1)").arg(i));
-        connect(chkIncluir[i], &QCheckBox::toggled, this, [limpia] { limpia(); });
-        h->addWidget(chkIncluir[i]);
-        habilitables_ << chkIncluir[i];
+        pon_incluir_empresas(pagina, h, i, true, limpia);
     };
     auto obra = [this](QWidget* pagina, QHBoxLayout* h, int i, int etiqueta, std::function<void()> limpia) {
         auto* l = new QLabel(QStringLiteral("Obra:"), pagina);
@@ -383,32 +313,10 @@ void frmClientes::construye() {
         h->addWidget(comObra[i]);
         habilitables_ << comObra[i];
     };
-    auto pagina_analisis = [&](const char* nombre_lista, QTreeWidget*& lista, const char* prefijo,
-                               void (frmClientes::*calcula)(), QHBoxLayout*& barra) {
-        auto* pagina = new QWidget;
-        auto* vl = new QVBoxLayout(pagina);
-        barra = new QHBoxLayout;
-        auto* bA = herramienta(pagina, (QByteArray(prefijo) + "Actualizar").constData(), QStringLiteral("Actualizar"));
-        auto* bI = herramienta(pagina, (QByteArray(prefijo) + "Imprimir").constData(), QStringLiteral("Imprimir"));
-        auto* bS = herramienta(pagina, (QByteArray(prefijo) + "ImprimirSeleccion").constData(),
-                               QStringLiteral("Imprimir Selección"));
-        barra->addWidget(bA);
-        barra->addWidget(bI);
-        barra->addWidget(bS);
-        vl->addLayout(barra);
-        lista = nueva_lista(pagina, nombre_lista, {});
-        vl->addWidget(lista, 1);
-        connect(bA, &QToolButton::clicked, this, calcula);
-        connect(bI, &QToolButton::clicked, this, [this, lista_p = &lista] { imprime_analisis(*lista_p, false); });
-        connect(bS, &QToolButton::clicked, this, [this, lista_p = &lista] { imprime_analisis(*lista_p, true); });
-        habilitables_ << bA << bI << bS << lista;
-        return pagina;
-    };
-
     // " &5. Estadísticas".
     QHBoxLayout* barra = nullptr;
-    QWidget* est = pagina_analisis("lvEstadisticas", lvEstadisticas, "toolEstadisticas",
-                                   &frmClientes::calcula_estadisticas, barra);
+    QWidget* est = pagina_analisis(lvEstadisticas, "lvEstadisticas", "toolEstadisticas", [this] { calcula_estadisticas(); },
+                                   [this](bool sel) { imprime_pestana(lvEstadisticas, sel); }, barra);
     barra->addSpacing(12);
     rango(est, barra, 1, 2, 3, [this] { limpia_estadisticas(); });
     barra->addSpacing(12);
@@ -420,8 +328,8 @@ void frmClientes::construye() {
     tabFichero->addTab(est, QStringLiteral(" &5. Estadísticas"));
 
     // "&6. Acumulados": the list, or the chart of one of its amount columns.
-    QWidget* acu = pagina_analisis("lvAcumulados", lvAcumulados, "toolAcumulados",
-                                   &frmClientes::calcula_acumulados, barra);
+    QWidget* acu = pagina_analisis(lvAcumulados, "lvAcumulados", "toolAcumulados", [this] { calcula_acumulados(); },
+                                   [this](bool sel) { imprime_pestana(lvAcumulados, sel); }, barra);
     {
         auto* tGrafico = herramienta(acu, "toolAcumuladosGrafico", QStringLiteral("Gráfico"));
         auto* tTabla = herramienta(acu, "toolAcumuladosTabla", QStringLiteral("Tabla"));
@@ -467,25 +375,14 @@ void frmClientes::construye() {
     tabFichero->addTab(acu, QStringLiteral("&6. Acumulados"));
 
     // "&7. Documentos".
-    QWidget* documentos = pagina_analisis("lvDocumentos", lvDocumentos, "toolDocumentos",
-                                          &frmClientes::calcula_documentos, barra);
+    QWidget* documentos = pagina_analisis(lvDocumentos, "lvDocumentos", "toolDocumentos", [this] { calcula_documentos(); },
+                                   [this](bool sel) { imprime_pestana(lvDocumentos, sel); }, barra);
     {
         auto* tVer = herramienta(documentos, "toolDocumentosVer", QStringLiteral("Ver Documento"));
         barra->insertWidget(1, tVer);
         habilitables_ << tVer;
         connect(tVer, &QToolButton::clicked, this, &frmClientes::abre_documento);
-        barra->addSpacing(12);
-        auto* l = new QLabel(QStringLiteral("Mostrar Documentos:"), documentos);
-        l->setObjectName(QStringLiteral("Label6"));
-        comTipDocumentos = new QComboBox(documentos);
-        comTipDocumentos->setObjectName(QStringLiteral("comTipDocumentos"));
-        comTipDocumentos->addItems(tipos_documentos_tercero(tercero_clientes(), estado().ModoBActivo));
-        comTipDocumentos->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        l->setBuddy(comTipDocumentos);
-        barra->addWidget(l);
-        barra->addWidget(comTipDocumentos);
-        barra->addStretch();
-        habilitables_ << comTipDocumentos;
+        pon_tipos_documentos(documentos, barra, tipos_documentos_tercero(tercero_clientes(), estado().ModoBActivo));
         auto* h2 = new QHBoxLayout;
         rango(documentos, h2, 0, 0, 1, [this] { limpia_documentos(); });
         h2->addSpacing(12);
@@ -494,47 +391,18 @@ void frmClientes::construye() {
         incluir(documentos, h2, 2, [this] { limpia_documentos(); });
         h2->addStretch();
         static_cast<QVBoxLayout*>(documentos->layout())->insertLayout(1, h2);
-        auto* saldos = new QHBoxLayout;
-        saldos->addStretch();
-        for (int i : {50, 51}) {
-            auto* et = new QLabel(i == 50 ? QStringLiteral("Saldo:") : QStringLiteral("Saldo Seleccionados:"), documentos);
-            et->setObjectName(QStringLiteral("Label%1").arg(i));
-            auto* n = new QLabel(documentos);
-            n->setObjectName(QStringLiteral("etiNombre(%1)").arg(i));
-            n->setMinimumWidth(100);
-            n->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            n->setFrameShape(QFrame::StyledPanel);
-            et->setBuddy(n);
-            (i == 50 ? Label50 : Label51) = et;
-            nombres_.insert(i, n);
-            saldos->addWidget(et);
-            saldos->addWidget(n);
-            saldos->addSpacing(12);
-        }
+        auto* saldos = fila_saldos(documentos, 100, 12);
+        saldos->insertStretch(0);
         static_cast<QVBoxLayout*>(documentos->layout())->addLayout(saldos);
         lvDocumentos->header()->setSectionsClickable(true);
         connect(lvDocumentos->header(), &QHeaderView::sectionClicked, this,
                 [this](int c) { ordenar_columna_lista(lvDocumentos, c); });
         connect(lvDocumentos, &QTreeWidget::itemSelectionChanged, this, &frmClientes::filtra_documentos);
         connect(lvDocumentos, &QTreeWidget::itemDoubleClicked, this, &frmClientes::abre_documento);
-        connect(comTipDocumentos, &QComboBox::activated, this, [this] {
-            limpia_documentos();
-            const bool todos = comTipDocumentos->currentText() == QLatin1String("[Todos]");
-            Label50->setText(todos ? QStringLiteral("Saldo:") : QStringLiteral("Suma:"));
-            Label51->setText(todos ? QStringLiteral("Saldo Seleccionados:") : QStringLiteral("Suma Seleccionados:"));
-        });
     }
     tabFichero->addTab(documentos, QStringLiteral("&7. Documentos"));
 
-    rejilla_ = new RejillaAnotaciones;
-    rejilla_->fija_colores(ventana, datos);
-    connect(rejilla_, &RejillaAnotaciones::cambiado, this, [this] { if (!mostrando_) marca_modificado(); });
-    connect(rejilla_, &RejillaAnotaciones::imprimir, this, [this] {
-        rejilla_->imprime(QStringLiteral("Cliente ") + campo(0)->text() + QStringLiteral(" - ") + campo(1)->text());
-    });
-    connect(rejilla_, &RejillaAnotaciones::exportar_hoja, this, [this] { rejilla_->exporta_hoja(campo(0)->text()); });
-    connect(rejilla_, &RejillaAnotaciones::exportar_documento, this,
-            [this] { rejilla_->exporta_documento(campo(0)->text()); });
+    crea_rejilla(ventana, datos, QStringLiteral("Cliente"));
     tabFichero->addTab(rejilla_, QStringLiteral("&8. Anotaciones"));
     connect(tabFichero, &QTabWidget::currentChanged, this, &frmClientes::pestana_elegida);
 
@@ -563,9 +431,7 @@ void frmClientes::construye() {
     titulo->setFont(f);
     todo->addWidget(titulo);
     todo->addLayout(cuerpo, 1);
-    if (ventana != 0) setStyleSheet(QStringLiteral("frmClientes { background: %1; }").arg(color_rgb(ventana).name()));
-    if (datos != 0)
-        for (QLineEdit* e : campos_) e->setStyleSheet(QStringLiteral("QLineEdit { background: %1; }").arg(color_rgb(datos).name()));
+    aplica_colores(ventana, datos);
     resize(1100, 720);
 }
 
@@ -576,28 +442,28 @@ void frmClientes::muestra_campos(const QVariantMap& fila) {
     limpia_analisis();
     for (const CampoCliente& c : campos_cliente()) {
         const QString texto = texto_campo_cliente(c, fila.value(QString::fromUtf8(c.campo)));
-        if (c.caja == 19) observaciones_->setPlainText(texto);
+        if (c.caja == caja::Observaciones) observaciones_->setPlainText(texto);
         else campo(c.caja)->setText(texto);
     }
-    for (int i : {14, 17, 24}) nombre_codigo(i);
+    for (int i : {caja::Zona, caja::Representante, caja::FormaPago}) nombre_codigo(i);
     const int imp = posicion_impuestos(fila.value(QStringLiteral("Impuestos")));
     comImpuestos->setCurrentIndex(imp < 0 ? 1 : imp);
     comPortes->setCurrentIndex(posicion_portes(fila.value(QStringLiteral("Portes"))));
     cmbTipoDocumento->setCurrentIndex(posicion_tipo_documento(fila.value(QStringLiteral("TipoDocumento"))));
     const QString pais = fila.value(QStringLiteral("PaisAlfa2")).toString();
     CmbPais->setCurrentIndex(0);
-    campo(52)->setText(pais);
+    campo(caja::PaisAlfa2)->setText(pais);
     for (int i = 1; i < CmbPais->count(); ++i)
         if (codigo_pais_de_entrada(CmbPais->itemText(i)) == pais && !pais.isEmpty()) {
             CmbPais->setCurrentIndex(i);
-            campo(7)->setText(nombre_pais_de_entrada(CmbPais->itemText(i)));
+            campo(caja::Pais)->setText(nombre_pais_de_entrada(CmbPais->itemText(i)));
             break;
         }
     cSMS->setChecked(fila.value(QStringLiteral("Publicidad")).toBool());
     chkIntra->setChecked(fila.value(QStringLiteral("Intracomunitario")).toBool());
     ChkInactivo->setChecked(fila.value(QStringLiteral("Inactivo")).toBool());
     muestra_imagen();
-    const QString codigo = codigo_lista_cliente(a_largo(campo(0)->text()));
+    const QString codigo = codigo_lista_cliente(a_largo(campo(caja::Codigo)->text()));
     const auto encontrados = lvLista->findItems(codigo, Qt::MatchExactly, 0);
     if (!encontrados.isEmpty()) {
         lvLista->setCurrentItem(encontrados.first());
@@ -608,14 +474,10 @@ void frmClientes::muestra_campos(const QVariantMap& fila) {
     mostrando_ = false;
 }
 
-void frmClientes::despues_de_mostrar() {
-    if (AnotacionesCargadas) carga_anotaciones();
-}
-
 QVariantMap frmClientes::lee_campos() const {
     QVariantMap r;
     for (const CampoCliente& c : campos_cliente()) {
-        const QString texto = c.caja == 19 ? observaciones_->toPlainText() : campo(c.caja)->text();
+        const QString texto = c.caja == caja::Observaciones ? observaciones_->toPlainText() : campo(c.caja)->text();
         r.insert(QString::fromUtf8(c.campo), valor_campo_cliente(c, texto));
     }
     if (comImpuestos->currentIndex() >= 0)
@@ -639,45 +501,33 @@ void frmClientes::limpia_todo() {
     for (QLabel* l : nombres_) l->clear();
     comImpuestos->setCurrentIndex(1);
     comPortes->setCurrentIndex(0);
-    ImagenCliente->clear();
+    imagen_->clear();
     limpia_analisis();
     rejilla_->limpia();
     mostrando_ = antes;
 }
 
-void frmClientes::habilita_todo(bool activo) {
-    for (QWidget* w : habilitables_) w->setEnabled(activo);
-    observaciones_->setEnabled(activo);
-}
-
 void frmClientes::valores_nuevos() {
     mostrando_ = true;
     chkIntra->setChecked(false);
-    campo(20)->setText(QStringLiteral("1"));
-    campo(21)->setText(QStringLiteral("0"));
-    campo(22)->setText(formatea(QVariant(0), formato::Descuento));
+    campo(caja::Tarifa)->setText(QStringLiteral("1"));
+    campo(caja::TablaDescuento)->setText(QStringLiteral("0"));
+    campo(caja::DescuentoPP)->setText(formatea(QVariant(0), formato::Descuento));
     comImpuestos->setCurrentIndex(1);
-    campo(23)->setText(QStringLiteral("1"));
+    campo(caja::Copias)->setText(QStringLiteral("1"));
     comPortes->setCurrentIndex(0);
-    campo(42)->setText(formatea(hoy()));
+    campo(caja::Antiguedad)->setText(formatea(hoy()));
     mostrando_ = false;
     FocoPestana = false;
-    tabFichero->setCurrentIndex(0);
+    tabFichero->setCurrentIndex(General);
     FocoPestana = true;
 }
 
-QString frmClientes::nombre_en_pantalla() const { return campo(1)->text(); }
-
 bool frmClientes::comprueba_obligatorios(bool duplicando) {
-    if (creando() && campo_obligatorio(campo(0), etiquetas_.value(0), windowTitle())) return false;
-    if (campo_obligatorio(campo(1), etiquetas_.value(1), windowTitle())) return false;
-    if (!duplicando && campo_obligatorio(campo(13), etiquetas_.value(13), windowTitle())) return false;
+    if (creando() && campo_obligatorio(campo(caja::Codigo), etiquetas_.value(caja::Codigo), windowTitle())) return false;
+    if (campo_obligatorio(campo(caja::RazonSocial), etiquetas_.value(caja::RazonSocial), windowTitle())) return false;
+    if (!duplicando && campo_obligatorio(campo(caja::Nif), etiquetas_.value(caja::Nif), windowTitle())) return false;
     return true;
-}
-
-std::optional<std::vector<LineaAnotacion>> frmClientes::anotaciones_a_guardar() const {
-    if (!AnotacionesCargadas) return std::nullopt;
-    return rejilla_->lineas();
 }
 
 void frmClientes::lista_guardado(const QVariantMap& valores) {
@@ -733,42 +583,14 @@ void frmClientes::clic_lista() {
                Botones::Aceptar, Icono::Informacion, windowTitle());
 }
 
-void frmClientes::busqueda_directa() {
-    const QString texto = bdBusqueda->text();
-    bdBusqueda->clear();
-    try {
-        QVariant codigo;
-        if (!texto.isEmpty() && es_numero(texto)) {
-            if (!existe_registro(QStringLiteral("Clientes"), a_largo(texto))) return;
-            codigo = a_largo(texto);
-        } else {
-            const QString v = valor_siguiente(QStringLiteral("Clientes"), texto);
-            if (v.isEmpty()) return;
-            codigo = a_largo(v);
-        }
-        // Leaving the record asks first: dropping what was typed without a word lost edits.
-        if (pregunta_guardar()) return;
-        if (registro().busca(codigo)) muestra_registro();
-    } catch (...) {
-        muestra_error();
-    }
-}
-
 // --- Field entry ---------------------------------------------------------------------------------
 
 void frmClientes::nombre_codigo(int indice) {
-    static const QMap<int, QString> tablas = {{14, QStringLiteral("Zonas")},
-                                              {17, QStringLiteral("Representantes")},
-                                              {24, QStringLiteral("Formas de Pago")}};
+    static const QMap<int, QString> tablas = {{caja::Zona, QStringLiteral("Zonas")},
+                                              {caja::Representante, QStringLiteral("Representantes")},
+                                              {caja::FormaPago, QStringLiteral("Formas de Pago")}};
     nombres_.value(indice)->setText(descripcion_codigo(tablas.value(indice), a_largo(campo(indice)->text()),
                                                       QStringLiteral("Nombre"), false, true));
-}
-
-void frmClientes::muestra_imagen() {
-    const QString ruta = campo(18)->text();
-    QPixmap p;
-    if (!ruta.isEmpty() && p.load(ruta)) ImagenCliente->setPixmap(p);
-    else ImagenCliente->clear();
 }
 
 void frmClientes::sale_campo(int indice) {
@@ -776,13 +598,13 @@ void frmClientes::sale_campo(int indice) {
     auto si = [&](const char* clave) { return GetSetting(opciones, QString::fromLatin1(clave)) == QLatin1String("Si"); };
     QLineEdit* c = campo(indice);
     // The picture path keeps its case: file names are case-sensitive.
-    if (c && si("GuardarMayusculas") && indice != 11 && indice != 12 && indice != 18) {
+    if (c && si("GuardarMayusculas") && indice != caja::Email && indice != caja::Web && indice != caja::ArchivoImagen) {
         const QString mayus = c->text().toUpper();
         if (mayus != c->text()) c->setText(mayus);
     }
     try {
         switch (indice) {
-        case 0: {
+        case caja::Codigo: {
             if (!creando() || c->text().isEmpty()) break;
             const QVariant codigo = a_largo(c->text());
             if (!existe_registro(QStringLiteral("Clientes"), codigo)) break;
@@ -790,48 +612,48 @@ void frmClientes::sale_campo(int indice) {
             if (registro().busca(codigo)) muestra_registro();
             break;
         }
-        case 4:
-        case 29:
+        case caja::CodigoPostal:
+        case caja::CodigoPostalBanco:
             if (si("ComprobarProvincia") && es_numero(c->text())) {
                 c->setText(formatea(QVariant(a_largo(c->text())), formato::Codigo));
-                provincia_de_codigo_postal(c, campo(indice == 4 ? 6 : 31));
+                provincia_de_codigo_postal(c, campo(indice == caja::CodigoPostal ? 6 : 31));
             }
             break;
-        case 13:
+        case caja::Nif:
             if (si("ComprobarNIF")) comprueba_letra_nif(c);
             if (si("ComprobarCreacionNIF")) ComprobarCreacionNIF();
             break;
-        case 14:
-        case 17:
-        case 24: {
-            static const QMap<int, QString> tablas = {{14, QStringLiteral("Zonas")},
-                                                      {17, QStringLiteral("Representantes")},
-                                                      {24, QStringLiteral("Formas de Pago")}};
+        case caja::Zona:
+        case caja::Representante:
+        case caja::FormaPago: {
+            static const QMap<int, QString> tablas = {{caja::Zona, QStringLiteral("Zonas")},
+                                                      {caja::Representante, QStringLiteral("Representantes")},
+                                                      {caja::FormaPago, QStringLiteral("Formas de Pago")}};
             comprueba_codigo(c, indice, nombres_.value(indice), tablas.value(indice), QStringLiteral("Nombre"), true);
             break;
         }
-        case 18:
+        case caja::ArchivoImagen:
             muestra_imagen();
             break;
-        case 22:
-        case 43:
+        case caja::DescuentoPP:
+        case caja::Riesgo:
             if (!c->text().isEmpty()) c->setText(formatea(QVariant(a_simple(c->text()))));
             break;
-        case 33:
+        case caja::Entidad:
             // A changed bank code brings its own identifier and name.
             if (!c->text().isEmpty()) {
-                campo(50)->setText(BuscarBIC(c->text(), true));
-                campo(27)->setText(BuscarNombreBanco(c->text()));
+                campo(caja::Bic)->setText(BuscarBIC(c->text(), true));
+                campo(caja::Banco)->setText(BuscarNombreBanco(c->text()));
             }
             break;
-        case 36: {
+        case caja::Cuenta: {
             auto cuatro = [](const QString& t) { return t.rightJustified(4, QLatin1Char('0')); };
-            comprueba_digito_control(campo(35), cuatro(campo(33)->text()) + cuatro(campo(34)->text()),
-                                     campo(36)->text().rightJustified(10, QLatin1Char('0')));
+            comprueba_digito_control(campo(caja::DigitoControl), cuatro(campo(caja::Entidad)->text()) + cuatro(campo(caja::Sucursal)->text()),
+                                     campo(caja::Cuenta)->text().rightJustified(10, QLatin1Char('0')));
             break;
         }
-        case 42:
-        case 49:
+        case caja::Antiguedad:
+        case caja::FechaFirma:
             comprueba_fecha(c);
             break;
         default:
@@ -842,17 +664,19 @@ void frmClientes::sale_campo(int indice) {
     }
 }
 
-void frmClientes::ComprobarCreacionNIF() {
-    try {
-        if (const auto aviso = aviso_nif_duplicado(campo(13)->text(), campo(0)->text()))
-            MsgBox(*aviso, Botones::Aceptar, Icono::Exclamacion, windowTitle());
-    } catch (const std::exception&) {
-        // The warning only informs: when the tax numbers cannot be read it is left out.
-    }
+void frmClientes::caja_cambiada(int indice, const QString& texto) {
+    if (indice != caja::Riesgo) return;
+    // The risk in the other currency, as a tooltip.
+    const double v = a_simple(texto);
+    const EstadoPrograma& s = estado();
+    const double rel = s.RelacionMonedas == 0 ? 1 : s.RelacionMonedas;
+    campo(caja::Riesgo)->setToolTip(s.MonedaPrincipal == 1
+        ? formatea(v / rel, formato::Euros) + QLatin1Char(' ') + NombreMonedaPrincipal
+        : formatea(v * rel, formato::Pesetas) + QLatin1Char(' ') + NombreMonedaSecundaria);
 }
 
-void frmClientes::calcula_iban() {
-    calcula_iban_campos(campo(33), campo(34), campo(35), campo(36), campo(48));
+std::optional<QString> frmClientes::aviso_nif() const {
+    return aviso_nif_duplicado(campo(caja::Nif)->text(), campo(caja::Codigo)->text());
 }
 
 // --- Tabs ----------------------------------------------------------------------------------------
@@ -863,33 +687,21 @@ void frmClientes::pestana_elegida(int indice) {
         return;
     }
     switch (indice) {
-    case 0: if (campo(11)->isEnabled()) campo(11)->setFocus(); break;
-    case 1: if (campo(24)->isEnabled()) campo(24)->setFocus(); break;
-    case 2: if (comPortes->isEnabled()) comPortes->setFocus(); break;
-    case 3: if (hay_registros()) lvObras->setFocus(); break;
-    case 4: if (hay_registros()) lvEstadisticas->setFocus(); break;
-    case 5:
+    case General: if (campo(caja::Email)->isEnabled()) campo(caja::Email)->setFocus(); break;
+    case Comercial: if (campo(caja::FormaPago)->isEnabled()) campo(caja::FormaPago)->setFocus(); break;
+    case Varios: if (comPortes->isEnabled()) comPortes->setFocus(); break;
+    case Obras: if (hay_registros()) lvObras->setFocus(); break;
+    case Estadisticas: if (hay_registros()) lvEstadisticas->setFocus(); break;
+    case Acumulados:
         if (hay_registros()) (graAcumulados->isVisible() ? static_cast<QWidget*>(graAcumulados) : lvAcumulados)->setFocus();
         break;
-    case 6: if (hay_registros()) lvDocumentos->setFocus(); break;
-    case 7:
+    case Documentos: if (hay_registros()) lvDocumentos->setFocus(); break;
+    case Anotaciones:
         if (!AnotacionesCargadas) carga_anotaciones();
         rejilla_->rejilla()->setFocus();
         break;
     default: break;
     }
-}
-
-void frmClientes::carga_anotaciones() {
-    AnotacionesCargadas = true;
-    const bool antes = mostrando_;
-    mostrando_ = true;
-    try {
-        rejilla_->carga(lee_anotaciones(base_datos_empresa(), entidad().tabla(), campo(0)->text()));
-    } catch (...) {
-        rejilla_->limpia();
-    }
-    mostrando_ = antes;
 }
 
 void frmClientes::limpia_analisis() {
@@ -912,18 +724,10 @@ void frmClientes::limpia_acumulados() {
     graAcumulados->pon_puntos({}, {});
 }
 
-void frmClientes::limpia_documentos() {
-    lvDocumentos->clear();
-    for (int i : {50, 51}) {
-        nombres_.value(i)->clear();
-        nombres_.value(i)->setToolTip({});
-    }
-}
-
 void frmClientes::carga_obras() {
     lvObras->clear();
     try {
-        for (const ObraCliente& o : obras_cliente(a_largo(campo(0)->text()))) {
+        for (const ObraCliente& o : obras_cliente(a_largo(campo(caja::Codigo)->text()))) {
             auto* f = new QTreeWidgetItem(lvObras);
             f->setText(0, formatea(QVariant(o.codigo)));
             f->setText(1, o.nombre + QStringLiteral(". Domicilio: ") + o.domicilio);
@@ -934,29 +738,12 @@ void frmClientes::carga_obras() {
     lvObras->setFocus();
 }
 
-bool frmClientes::puede_analizar() {
-    if (!comprueba_contrasena_opcion(0, windowTitle())) return false;
-    // The amounts come from the document totals engine.
-    return comprueba_motor_totales();
-}
-
-FiltroFechas frmClientes::filtro(int chk, int desde, int hasta) const {
-    FiltroFechas f;
-    f.activo = chkFecha[chk]->isChecked();
-    if (!f.activo) return f;
-    // An empty or unreadable end leaves that side of the range open.
-    auto fecha = [](const QString& t, const QDate& defecto) { return es_fecha(t) ? a_fecha(t) : defecto; };
-    f.desde = fecha(texFecha[desde]->text(), QDate(1, 1, 1));
-    f.hasta = fecha(texFecha[hasta]->text(), QDate(9999, 12, 30));
-    return f;
-}
-
 void frmClientes::carga_lista_obras(int indice) {
     QComboBox* c = comObra[indice];
     const QString antes = c->currentText();
     c->clear();
     c->addItem(QStringLiteral("[Todos]"));
-    c->addItems(obras_tercero(a_largo(campo(0)->text())));
+    c->addItems(obras_tercero(a_largo(campo(caja::Codigo)->text())));
     const int i = c->findText(antes);
     c->setCurrentIndex(i < 0 ? 0 : i);
 }
@@ -967,7 +754,7 @@ void frmClientes::calcula_estadisticas() {
     const TerceroAnalisis& t = tercero_clientes();
     // The columns: every work together, then each work of the client.
     lvEstadisticas->clear();
-    const QStringList obras = obras_tercero(a_largo(campo(0)->text()));
+    const QStringList obras = obras_tercero(a_largo(campo(caja::Codigo)->text()));
     QStringList cab{QStringLiteral("Obra"), QStringLiteral("[Todos]")};
     cab << obras;
     lvEstadisticas->setColumnCount(static_cast<int>(cab.size()));
@@ -985,7 +772,7 @@ void frmClientes::calcula_estadisticas() {
         for (int c = 1; c < cab.size(); ++c) it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         filas << it;
     }
-    const qint32 codigo = a_largo(campo(0)->text());
+    const qint32 codigo = a_largo(campo(caja::Codigo)->text());
     const FiltroFechas f = filtro(1, 2, 3);
     ejecuta_analisis(windowTitle(), chkIncluir[0]->isChecked(), [&](const QStringList& ficheros) {
         // Each company file's figures are shown as they come: a later failure leaves them.
@@ -1026,7 +813,7 @@ void frmClientes::calcula_acumulados() {
     if (!puede_analizar()) return;
     inicializa_acumulados();
     carga_lista_obras(0);
-    const qint32 codigo = a_largo(campo(0)->text());
+    const qint32 codigo = a_largo(campo(caja::Codigo)->text());
     const std::optional<qint32> obra = obra_de_entrada(comObra[0]->currentText());
     const bool modo_b = estado().ModoBActivo;
     ejecuta_analisis(windowTitle(), chkIncluir[1]->isChecked(), [&](const QStringList& ficheros) {
@@ -1083,7 +870,7 @@ void frmClientes::calcula_documentos() {
     const TerceroAnalisis& t = tercero_clientes();
     const QString tipo = comTipDocumentos->currentText();
     const bool todos = tipo == QLatin1String("[Todos]");
-    const qint32 codigo = a_largo(campo(0)->text());
+    const qint32 codigo = a_largo(campo(caja::Codigo)->text());
     const std::optional<qint32> obra = obra_de_entrada(comObra[1]->currentText());
     const FiltroFechas f = filtro(0, 0, 1);
     double saldo = 0;
@@ -1113,14 +900,14 @@ void frmClientes::calcula_documentos() {
             fila->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
             // The row keeps its company file as data, not re-read from the "Empresa" text.
             fila->setData(0, Qt::UserRole, d.fichero);
-            if (lvDocumentos->topLevelItemCount() == 1) muestra_saldo(51, d.importe);
+            if (lvDocumentos->topLevelItemCount() == 1) muestra_saldo(caja::SaldoSeleccionados, d.importe);
             saldo += signo_documento(t, d.tipo, todos) * d.importe;
         }
     });
-    muestra_saldo(50, saldo);
+    muestra_saldo(caja::Saldo, saldo);
     if (lvDocumentos->topLevelItemCount() == 0) {
         new QTreeWidgetItem(lvDocumentos, {QStringLiteral("[Ninguno]")});
-        muestra_saldo(51, 0);
+        muestra_saldo(caja::SaldoSeleccionados, 0);
     }
     ajusta_columnas(lvDocumentos);
     lvDocumentos->setFocus();
@@ -1132,7 +919,7 @@ void frmClientes::filtra_documentos() {
     double v = 0;
     for (QTreeWidgetItem* f : lvDocumentos->selectedItems())
         v += signo_documento(tercero_clientes(), f->text(0), todos) * a_doble(quita_parentesis(f->text(4)));
-    muestra_saldo(51, v);
+    muestra_saldo(caja::SaldoSeleccionados, v);
 }
 
 void frmClientes::abre_documento() {
@@ -1149,14 +936,12 @@ void frmClientes::abre_documento() {
     }
 }
 
-void frmClientes::imprime_analisis(QTreeWidget* lista, bool seleccion) {
-    const QString cliente = campo(0)->text() + QStringLiteral(" - ") + campo(1)->text();
+void frmClientes::imprime_pestana(QTreeWidget* lista, bool seleccion) {
+    const QString cliente = codigo_y_nombre();
     QString titulo, subtitulo;
     if (lista == lvEstadisticas) {
         titulo = QStringLiteral("Estadísticas del cliente : ") + cliente;
-        if (chkFecha[1]->isChecked())
-            subtitulo = etiFecha[2]->text() + QLatin1Char(' ') + texFecha[2]->text() + QLatin1Char(' ') +
-                        etiFecha[3]->text() + QLatin1Char(' ') + texFecha[3]->text();
+        subtitulo = rango_estadisticas();
     } else if (lista == lvAcumulados) {
         titulo = QStringLiteral("Acumulados del cliente : ") + cliente;
         subtitulo = etiObra[0]->text() + QLatin1Char(' ') + comObra[0]->currentText();
@@ -1164,11 +949,7 @@ void frmClientes::imprime_analisis(QTreeWidget* lista, bool seleccion) {
         titulo = QStringLiteral("Documentos del Cliente: ") + cliente;
         subtitulo = etiObra[1]->text() + QLatin1Char(' ') + comObra[1]->currentText();
     }
-    try {
-        imprime_lista(lista, titulo, seleccion, subtitulo, {}, {}, {}, true, true, false);
-    } catch (...) {
-        muestra_error();
-    }
+    imprime_analisis(lista, titulo, subtitulo, seleccion);
 }
 
 // --- Links ---------------------------------------------------------------------------------------
@@ -1180,7 +961,7 @@ void frmClientes::abre_documento_nuevo(const QString& ventana, const QString& do
         fija_propiedad(w.get(), QStringLiteral("NombreDocumento"), documento);
         fija_propiedad(w.get(), QStringLiteral("CrearConObra"), true);
         fija_propiedad(w.get(), QStringLiteral("CodigoObra"), QString());
-        fija_propiedad(w.get(), QStringLiteral("ClienteObra"), campo(0)->text());
+        fija_propiedad(w.get(), QStringLiteral("ClienteObra"), campo(caja::Codigo)->text());
         muestra_ventana(w.release(), false);
     } catch (...) {
         muestra_error();
@@ -1195,20 +976,8 @@ void frmClientes::precios_cliente() {
     try {
         QWidget* w = crea_ventana_o_avisa(QStringLiteral("frmPreciosVentaClientes"));
         if (!w) return;
-        fija_propiedad(w, QStringLiteral("Codigo"), campo(0)->text());
+        fija_propiedad(w, QStringLiteral("Codigo"), campo(caja::Codigo)->text());
         muestra_ventana(w, false);
-    } catch (...) {
-        muestra_error();
-    }
-}
-
-void frmClientes::PlantillaDocumento() {
-    try {
-        std::unique_ptr<QWidget> w(crea_ventana_o_avisa(QStringLiteral("frm_Documentos")));
-        if (!w) return;
-        fija_propiedad(w.get(), QStringLiteral("Tabla"), entidad().tabla());
-        fija_propiedad(w.get(), QStringLiteral("Codigo"), campo(0)->text());
-        muestra_ventana(w.get(), true);
     } catch (...) {
         muestra_error();
     }
@@ -1216,9 +985,9 @@ void frmClientes::PlantillaDocumento() {
 
 void frmClientes::abre_maestro(int indice, int accion) {
     static const QMap<int, QPair<QString, QString>> maestros = {
-        {14, {QStringLiteral("Zonas"), QStringLiteral("frmZonas")}},
-        {17, {QStringLiteral("Representantes"), QStringLiteral("frmRepresentantes")}},
-        {24, {QStringLiteral("Formas de Pago"), QStringLiteral("frmFormasPago")}}};
+        {caja::Zona, {QStringLiteral("Zonas"), QStringLiteral("frmZonas")}},
+        {caja::Representante, {QStringLiteral("Representantes"), QStringLiteral("frmRepresentantes")}},
+        {caja::FormaPago, {QStringLiteral("Formas de Pago"), QStringLiteral("frmFormasPago")}}};
     if (!maestros.contains(indice)) return;
     if (!permiso(accion == 1 ? entidad().derecho_anadir : entidad().derecho_maestros)) return;
     if (accion == 0)
@@ -1230,123 +999,49 @@ void frmClientes::abre_maestro(int indice, int accion) {
 // --- Keys ----------------------------------------------------------------------------------------
 
 bool frmClientes::tecla_propia(QKeyEvent* e) {
-    const auto m = e->modifiers() & ~Qt::KeypadModifier;
-    const bool ctrl = m == Qt::ControlModifier;
+    const bool ctrl = (e->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
     QWidget* foco = QApplication::focusWidget();
-    const int tab = tabFichero->currentIndex();
     switch (e->key()) {
     case Qt::Key_A: if (ctrl) { nuevo_albaran(); return true; } break;
     case Qt::Key_F: if (ctrl) { nueva_factura(); return true; } break;
-    case Qt::Key_E: if (ctrl && tab == 7) { rejilla_->anotacion_eliminar(); return true; } break;
-    case Qt::Key_N: if (ctrl && tab == 7) { rejilla_->anotacion_nueva(); return true; } break;
-    case Qt::Key_Plus:
-        if ((e->modifiers() & Qt::KeypadModifier) && tab == 7 &&
-            !qobject_cast<QLineEdit*>(foco)) { rejilla_->anotacion_nueva(); return true; }
-        break;
     case Qt::Key_F4:
         if (foco && foco->property("indiceCampo").isValid()) {
             if (!permiso(entidad().derecho_maestros)) return true;
             const int i = foco->property("indiceCampo").toInt();
-            if (i == 14 || i == 17 || i == 24) abre_maestro(i, 0);
+            if (i == caja::Zona || i == caja::Representante || i == caja::FormaPago) abre_maestro(i, 0);
             return true;
         }
         break;
     case Qt::Key_F5:
         if (sin_modificadores(e)) {
-            switch (tab) {
-            case 3: carga_obras(); return true;
-            case 4: calcula_estadisticas(); return true;
-            case 5: calcula_acumulados(); return true;
-            case 6: calcula_documentos(); return true;
+            switch (tabFichero->currentIndex()) {
+            case Obras: carga_obras(); return true;
+            case Estadisticas: calcula_estadisticas(); return true;
+            case Acumulados: calcula_acumulados(); return true;
+            case Documentos: calcula_documentos(); return true;
             default: break;
             }
         }
         break;
-    case Qt::Key_F6: bdBusqueda->setFocus(); return true;
-    case Qt::Key_F12:
-        if (foco != lvLista) lvLista->setFocus();
-        else if (QWidget* f = foco_registro()) f->setFocus();
-        return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (foco == lvDocumentos) { abre_documento(); return true; }
         break;
     default: break;
     }
-    return false;
-}
-
-bool frmClientes::pagina_para_control(QWidget* foco) const { return foco == lvDocumentos; }
-
-QWidget* frmClientes::foco_registro() const {
-    return hay_registros() || creando() ? static_cast<QWidget*>(campo(1)) : tabFichero;
+    return VentanaTercero::tecla_propia(e);
 }
 
 void frmClientes::prepara_alta_rapida() {
-    for (int i = 3; i <= 7; ++i) tabFichero->setTabEnabled(i, false);
+    for (int i = Obras; i <= Anotaciones; ++i) tabFichero->setTabEnabled(i, false);
 }
 
-bool frmClientes::escape_por_etiqueta(QWidget* c) {
-    const QString tag = c->property("Tag").toString();
-    if (tag == QLatin1String("PRIMERO2") && tabFichero->currentIndex() != 1) {
-        FocoPestana = false;
-        tabFichero->setCurrentIndex(1);
-        campo(36)->setFocus();
-        return true;
-    }
-    if (tag == QLatin1String("PRIMERO1") && tabFichero->currentIndex() != 0) {
-        FocoPestana = false;
-        tabFichero->setCurrentIndex(0);
-        observaciones_->setFocus();
-        return true;
-    }
-    return false;
-}
-
-void frmClientes::vuelve_a_primera_pestana() { tabFichero->setCurrentIndex(0); }
-
-bool frmClientes::eventFilter(QObject* objeto, QEvent* evento) {
-    auto* w = qobject_cast<QWidget*>(objeto);
-    if (!w || w->window() != this) return false;
-    if (evento->type() == QEvent::KeyPress && VentanaMaestro::eventFilter(objeto, evento)) return true;
-    if (objeto == bdBusqueda && evento->type() == QEvent::FocusOut) {
-        busqueda_directa();
-        return false;
-    }
-    const QVariant indice = objeto->property("indiceCampo");
-    if (!indice.isValid()) return false;
-    const int i = indice.toInt();
-    if (evento->type() == QEvent::FocusOut) {
-        sale_campo(i);
-        return false;
-    }
-    if (evento->type() == QEvent::FocusIn) {
-        if (auto* e = qobject_cast<QLineEdit*>(objeto)) QTimer::singleShot(0, e, &QLineEdit::selectAll);
-        return false;
-    }
-    if (evento->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(evento);
-        const int codigo = codigo_tecla(k);
-        if (codigo < 32) return false;
-        static const QList<int> enteros = {0, 4, 14, 17, 20, 21, 23, 24, 25, 26, 29, 38};
-        if (enteros.contains(i) && tecla_entera(codigo) == 0) return true;
-        if (i == 22 || i == 43) {
-            auto* e = qobject_cast<QLineEdit*>(objeto);
-            const int t = tecla_numerica(codigo, true, e->text());
-            if (t == 0) return true;
-            if (t != codigo) {
-                e->insert(QString(QChar(t)));
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-void registra_ventanas_maestros() {
-    registra_ventana_articulos_lotes();
-    registra_ventana(QStringLiteral("frmClientes"), [] { return new frmClientes; });
-    registra_ventanas_articulos();
+bool frmClientes::campo_entero(int indice) const {
+    using namespace caja;
+    static const QList<int> enteros = {Codigo, CodigoPostal, Zona, Representante, Tarifa, TablaDescuento,
+                                       Copias, FormaPago, DiaPago1, DiaPago2, CodigoPostalBanco,
+                                       CodigoPostalEnvio};
+    return enteros.contains(indice);
 }
 
 }  // namespace tarnex

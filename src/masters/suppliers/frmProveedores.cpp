@@ -66,10 +66,10 @@ enum Pestana { General, Comercial, Varios, Estadisticas, Acumulados, Documentos,
 
 }  // namespace
 
-frmProveedores::frmProveedores(QWidget* parent) : VentanaMaestro(entidad_proveedores(), parent) {
+frmProveedores::frmProveedores(QWidget* parent) : VentanaTercero(entidad_proveedores(), parent) {
     setObjectName(QStringLiteral("frmProveedores"));
     setWindowTitle(kTitulo);
-    lee_nombres_moneda(NombreMonedaPrincipal, NombreMonedaSecundaria);
+    busqueda_vacia_no_mueve_ = true;
     construye();
     mensajes().puntero(Puntero::Normal);
     if (!carga_inicial()) return;
@@ -100,29 +100,6 @@ QWidget* frmProveedores::caja_campos(int lugar, const QString& marco) {
     return caja;
 }
 
-QWidget* frmProveedores::pagina_analisis(QTreeWidget*& lista, const char* nombre,
-                                         const char* prefijo, void (frmProveedores::*calcula)(),
-                                         QWidget*& barra) {
-    auto* pagina = new QWidget;
-    auto* vl = new QVBoxLayout(pagina);
-    barra = new QWidget(pagina);
-    auto* h = new QHBoxLayout(barra);
-    h->setContentsMargins(0, 0, 0, 0);
-    const QString p = QString::fromLatin1(prefijo);
-    auto* bA = herramienta(barra, p + QStringLiteral("Actualizar"), QStringLiteral("Actualizar"));
-    auto* bI = herramienta(barra, p + QStringLiteral("Imprimir"), QStringLiteral("Imprimir"));
-    auto* bS = herramienta(barra, p + QStringLiteral("ImprimirSeleccion"), QStringLiteral("Imprimir Selección"));
-    h->addWidget(bA);
-    h->addWidget(bI);
-    h->addWidget(bS);
-    vl->addWidget(barra);
-    lista = nueva_lista(pagina, nombre, {});
-    vl->addWidget(lista, 1);
-    connect(bA, &QToolButton::clicked, this, calcula);
-    habilitables_ << bA << bI << bS << lista;
-    return pagina;
-}
-
 void frmProveedores::construye() {
     const qint32 ventana = estado().ColorVentana;
     const qint32 datos = estado().ColorDatos;
@@ -135,39 +112,8 @@ void frmProveedores::construye() {
 
     // The record boxes.
     for (const CampoProveedor& c : campos_proveedor()) {
-        auto* etiqueta = new QLabel(QString::fromUtf8(c.texto), this);
-        etiqueta->setObjectName(QStringLiteral("etiCampo(%1)").arg(c.caja));
-        etiquetas_.insert(c.caja, etiqueta);
-        if (c.caja == 19) {
-            observaciones_ = new QPlainTextEdit(this);
-            observaciones_->setObjectName(QStringLiteral("bdCampo(19)"));
-            observaciones_->setProperty("indiceCampo", 19);
-            observaciones_->setAccessibleName(etiqueta->text());
-            observaciones_->setMaximumHeight(70);
-            etiqueta->setBuddy(observaciones_);
-            connect(observaciones_, &QPlainTextEdit::textChanged, this, [this] {
-                if (!mostrando_) marca_modificado();
-            });
-            continue;
-        }
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QStringLiteral("bdCampo(%1)").arg(c.caja));
-        e->setProperty("indiceCampo", c.caja);
-        if (c.ancho > 0) e->setMaxLength(c.ancho);
-        etiqueta->setBuddy(e);
-        e->setAccessibleName(etiqueta->text());
-        campos_.insert(c.caja, e);
-        habilitables_ << e;
-        const int indice = c.caja;
-        connect(e, &QLineEdit::textChanged, this, [this, indice](const QString& t) {
-            if (indice == 43) {
-                const EstadoPrograma& s = estado();
-                campo(43)->setToolTip(texto_riesgo_otra_moneda(a_simple(t), s.MonedaPrincipal,
-                                                               s.RelacionMonedas, NombreMonedaPrincipal,
-                                                               NombreMonedaSecundaria));
-            }
-            if (!mostrando_) marca_modificado();
-        });
+        if (c.caja == caja::Observaciones) crea_observaciones(QString::fromUtf8(c.texto), c.caja, true);
+        else crea_caja(c.caja, QString::fromUtf8(c.texto), c.ancho, c.caja);
     }
     auto* nombre24 = new QLabel(this);
     nombre24->setObjectName(QStringLiteral("etiNombre(24)"));
@@ -186,8 +132,8 @@ void frmProveedores::construye() {
     comPortes->setProperty("Tag", QStringLiteral("PRIMERO2"));
     for (QComboBox* c : {comImpuestos, comPortes}) connect(c, &QComboBox::activated, this, marca);
     habilitables_ << comImpuestos << comPortes;
-    campo(24)->setProperty("Tag", QStringLiteral("PRIMERO1"));
-    campo(47)->setProperty("Tag", QStringLiteral("ULTIMO"));
+    campo(caja::FormaPago)->setProperty("Tag", QStringLiteral("PRIMERO1"));
+    campo(caja::Libre3)->setProperty("Tag", QStringLiteral("ULTIMO"));
 
     // The picture buttons beside their fields.
     struct Boton {
@@ -233,12 +179,13 @@ void frmProveedores::construye() {
     updownCampo->setFocusPolicy(Qt::NoFocus);
     habilitables_ << updownCampo;
     connect(updownCampo, &QSpinBox::valueChanged, this, [this](int v) {
-        if (!mostrando_ && campo(21)->text() != QString::number(v)) campo(21)->setText(QString::number(v));
+        if (!mostrando_ && campo(caja::TablaDescuento)->text() != QString::number(v)) campo(caja::TablaDescuento)->setText(QString::number(v));
     });
 
     // The list and the quick search.
-    lvLista = nueva_lista(this, "lvLista", {QStringLiteral("Cod."), QStringLiteral("Razon Social")});
-    lvLista->setSelectionMode(QAbstractItemView::SingleSelection);
+    QLabel* etiLista = nullptr;
+    QLabel* etiBusqueda = nullptr;
+    crea_lista_busqueda(etiLista, etiBusqueda);
     // One row height for all: a list of every supplier is laid out without measuring each row.
     lvLista->setUniformRowHeights(true);
     lvLista->setColumnWidth(0, twips(850));
@@ -249,14 +196,6 @@ void frmProveedores::construye() {
     connect(lvLista, &QTreeWidget::itemClicked, this, [this] { clic_lista(); });
     connect(lvLista->header(), &QHeaderView::sectionClicked, this,
             [this](int c) { ordenar_columna_lista(lvLista, c); });
-    bdBusqueda = new QLineEdit(this);
-    bdBusqueda->setObjectName(QStringLiteral("bdBusqueda"));
-    bdBusqueda->setMaxLength(40);
-    auto* etiLista = new QLabel(QStringLiteral("Lista (F12)"), this);
-    etiLista->setBuddy(lvLista);
-    auto* etiBusqueda = new QLabel(QStringLiteral("Búsqueda Directa (F6)"), this);
-    etiBusqueda->setBuddy(bdBusqueda);
-    bdBusqueda->setAccessibleName(etiBusqueda->text());
 
     // The twelve fields above the tabs.
     auto* cabecera = new QGridLayout;
@@ -285,7 +224,7 @@ void frmProveedores::construye() {
     connect(btnMapa, &QPushButton::clicked, this, [this] {
         abre_asociado(direccion_mapa_proveedor(
             GetSetting(QStringLiteral("Opciones"), QStringLiteral("ServidorMapas"), QStringLiteral("https://www.google.es")),
-            campo(6)->text(), campo(5)->text(), campo(4)->text(), campo(3)->text()));
+            campo(caja::Provincia)->text(), campo(caja::Poblacion)->text(), campo(caja::CodigoPostal)->text(), campo(caja::Domicilio)->text()));
     });
 
     tabFichero = new QTabWidget(this);
@@ -315,12 +254,12 @@ void frmProveedores::construye() {
     auto* tabla = new QHBoxLayout;
     tabla->addWidget(updownCampo);
     tabla->addStretch();
-    campo(21)->setMaximumWidth(40);
+    campo(caja::TablaDescuento)->setMaximumWidth(40);
     linea(21, 0, tabla);
     auto* pct = new QHBoxLayout;
     pct->addWidget(new QLabel(QStringLiteral("%"), general));
     pct->addStretch();
-    campo(22)->setMaximumWidth(80);
+    campo(caja::DescuentoPP)->setMaximumWidth(80);
     linea(22, 2, pct);
     ++fila;
     linea(15, 0);
@@ -332,16 +271,16 @@ void frmProveedores::construye() {
     gl->addWidget(etiImpuestos, fila, 2);
     gl->addWidget(comImpuestos, fila, 3);
     ++fila;
-    gl->addWidget(etiquetas_.value(19), fila, 0, Qt::AlignTop);
+    gl->addWidget(etiquetas_.value(caja::Observaciones), fila, 0, Qt::AlignTop);
     gl->addWidget(observaciones_, fila, 1, 2, 1);
-    ImagenProveedor = new QLabel(general);
-    ImagenProveedor->setObjectName(QStringLiteral("ImagenProveedor"));
-    ImagenProveedor->setToolTip(QStringLiteral("Vista previa de la imagen del proveedor"));
-    ImagenProveedor->setAccessibleName(ImagenProveedor->toolTip());
-    ImagenProveedor->setFixedSize(120, 90);
-    ImagenProveedor->setScaledContents(true);
-    ImagenProveedor->setFrameShape(QFrame::Box);
-    gl->addWidget(ImagenProveedor, fila, 3, 2, 1, Qt::AlignLeft | Qt::AlignTop);
+    imagen_ = new QLabel(general);
+    imagen_->setObjectName(QStringLiteral("ImagenProveedor"));
+    imagen_->setToolTip(QStringLiteral("Vista previa de la imagen del proveedor"));
+    imagen_->setAccessibleName(imagen_->toolTip());
+    imagen_->setFixedSize(120, 90);
+    imagen_->setScaledContents(true);
+    imagen_->setFrameShape(QFrame::Box);
+    gl->addWidget(imagen_, fila, 3, 2, 1, Qt::AlignLeft | Qt::AlignTop);
     fila += 2;
     cmbOpcionesProDetalle = new QComboBox(general);
     cmbOpcionesProDetalle->setObjectName(QStringLiteral("cmbOpcionesProDetalle"));
@@ -353,7 +292,7 @@ void frmProveedores::construye() {
     gl->setColumnStretch(1, 1);
     gl->setColumnStretch(3, 1);
     gl->setRowStretch(fila + 1, 1);
-    habilitables_ << ImagenProveedor << cmbOpcionesProDetalle;
+    habilitables_ << imagen_ << cmbOpcionesProDetalle;
     connect(cmbOpcionesProDetalle, &QComboBox::activated, this, &frmProveedores::opcion_detalle);
     tabFichero->addTab(pagina_desplazable(general), QStringLiteral("&1. General"));
 
@@ -366,10 +305,10 @@ void frmProveedores::construye() {
         bl->addWidget(etiquetas_.value(caja), f, c);
         bl->addWidget(campo(caja), f, c + 1, 1, ancho);
     };
-    bl->addWidget(etiquetas_.value(24), 0, 0);
+    bl->addWidget(etiquetas_.value(caja::FormaPago), 0, 0);
     auto* pago = new QHBoxLayout;
-    campo(24)->setMaximumWidth(50);
-    pago->addWidget(campo(24));
+    campo(caja::FormaPago)->setMaximumWidth(50);
+    pago->addWidget(campo(caja::FormaPago));
     pago->addLayout(junto.value(24));
     pago->addWidget(nombre24, 1);
     bl->addLayout(pago, 0, 1, 1, 3);
@@ -419,87 +358,54 @@ void frmProveedores::construye() {
     // The date range and the other companies of the analysis tabs.
     auto rango = [this](QWidget* padre, QHBoxLayout* h, int chk, int desde, int hasta,
                         std::function<void()> limpia) {
-        chkFecha[chk] = new QCheckBox(padre);
-        chkFecha[chk]->setObjectName(QStringLiteral("chkFecha(%1)").arg(chk));
-        chkFecha[chk]->setAccessibleName(QStringLiteral("Filtrar por fechas"));
-        h->addWidget(chkFecha[chk]);
-        for (int i : {desde, hasta}) {
-            etiFecha[i] = new QLabel(i == desde ? QStringLiteral("Desde") : QStringLiteral("Hasta"), padre);
-            etiFecha[i]->setObjectName(QStringLiteral("etiFecha(%1)").arg(i));
-            texFecha[i] = new QLineEdit(padre);
-            texFecha[i]->setObjectName(QStringLiteral("texFecha(%1)").arg(i));
-            texFecha[i]->setMaxLength(10);
-            texFecha[i]->setFixedWidth(90);
-            texFecha[i]->setEnabled(false);
-            etiFecha[i]->setEnabled(false);
-            etiFecha[i]->setBuddy(texFecha[i]);
-            h->addWidget(etiFecha[i]);
-            h->addWidget(texFecha[i]);
-            QLineEdit* caja = texFecha[i];
-            connect(caja, &QLineEdit::textChanged, this, limpia);
-            connect(caja, &QLineEdit::editingFinished, this, [caja] { comprueba_fecha(caja); });
-        }
-        connect(chkFecha[chk], &QCheckBox::toggled, this, [this, desde, hasta, limpia](bool on) {
-            limpia();
-            for (int i : {desde, hasta}) {
-                etiFecha[i]->setEnabled(on);
-                texFecha[i]->setEnabled(on);
-            }
-            if (on) texFecha[desde]->setFocus();
-        });
+        pon_rango_fechas(padre, h, chk, desde, hasta, QStringLiteral("Filtrar por fechas"), false, limpia);
     };
     auto incluir = [this](QWidget* padre, QHBoxLayout* h, int i, std::function<void()> limpia) {
-        chkIncluir[i] = new QCheckBox(QStringLiteral("Incluir &otras empresas."), padre);
-        chkIncluir[i]->setObjectName(QStringLiteral("chkIncluir(%1)").arg(i));
-        connect(chkIncluir[i], &QCheckBox::toggled, this, limpia);
-        h->addWidget(chkIncluir[i]);
-    };
-    auto boton = [](QWidget* barra, const char* nombre) {
-        return barra->findChild<QToolButton*>(QString::fromLatin1(nombre));
+        pon_incluir_empresas(padre, h, i, false, limpia);
     };
 
     // 4. Estadísticas.
-    QWidget* barra = nullptr;
-    QWidget* est = pagina_analisis(lvEstadisticas, "lvEstadisticas", "toolEstadisticas",
-                                   &frmProveedores::calcula_estadisticas, barra);
+    QHBoxLayout* barra = nullptr;
+    QWidget* est = pagina_analisis(
+        lvEstadisticas, "lvEstadisticas", "toolEstadisticas", [this] { calcula_estadisticas(); },
+        [this](bool sel) {
+            imprime_analisis(lvEstadisticas, QStringLiteral("Estadísticas del proveedor : ") + codigo_y_nombre(),
+                             rango_estadisticas(), sel);
+        },
+        barra);
     {
-        auto* h = static_cast<QHBoxLayout*>(barra->layout());
+        auto* h = barra;
+        QWidget* caja_barra = barra->parentWidget();
         h->addSpacing(12);
-        rango(barra, h, 1, 2, 3, [this] { limpia_estadisticas(); });
+        rango(caja_barra, h, 1, 2, 3, [this] { limpia_estadisticas(); });
         h->addSpacing(12);
-        incluir(barra, h, 0, [this] { limpia_estadisticas(); });
+        incluir(caja_barra, h, 0, [this] { limpia_estadisticas(); });
         h->addStretch();
         lvEstadisticas->setColumnCount(2);
         lvEstadisticas->setHeaderLabels({QString(), QString()});
         lvEstadisticas->setColumnWidth(0, twips(modo_b ? 2300 : 2000));
         lvEstadisticas->setColumnWidth(1, twips(2000));
         lvEstadisticas->headerItem()->setTextAlignment(1, Qt::AlignRight);
-        auto imprime_est = [this](bool sel) {
-            const QString sub = chkFecha[1]->isChecked()
-                ? etiFecha[2]->text() + QLatin1Char(' ') + texFecha[2]->text() + QLatin1Char(' ') +
-                      etiFecha[3]->text() + QLatin1Char(' ') + texFecha[3]->text()
-                : QString();
-            imprime(lvEstadisticas, QStringLiteral("Estadísticas del proveedor : ") + campo(0)->text() +
-                                        QStringLiteral(" - ") + campo(1)->text(), sub, sel);
-        };
-        connect(boton(barra, "toolEstadisticasImprimir"), &QToolButton::clicked, this, [=] { imprime_est(false); });
-        connect(boton(barra, "toolEstadisticasImprimirSeleccion"), &QToolButton::clicked, this,
-                [=] { imprime_est(true); });
     }
     tabFichero->addTab(est, QStringLiteral("&4. Estadísticas"));
 
     // 5. Acumulados: the list, or the chart of one of its amount columns.
-    QWidget* acu = pagina_analisis(lvAcumulados, "lvAcumulados", "toolAcumulados",
-                                   &frmProveedores::calcula_acumulados, barra);
+    QWidget* acu = pagina_analisis(
+        lvAcumulados, "lvAcumulados", "toolAcumulados", [this] { calcula_acumulados(); },
+        [this](bool sel) {
+            imprime_analisis(lvAcumulados, QStringLiteral("Acumulados del proveedor : ") + codigo_y_nombre(), {}, sel);
+        },
+        barra);
     {
-        auto* h = static_cast<QHBoxLayout*>(barra->layout());
-        auto* tTabla = herramienta(barra, QStringLiteral("toolAcumuladosTabla"), QStringLiteral("Tabla"));
-        auto* tGrafico = herramienta(barra, QStringLiteral("toolAcumuladosGrafico"), QStringLiteral("Gráfico"));
+        auto* h = barra;
+        QWidget* caja_barra = barra->parentWidget();
+        auto* tTabla = herramienta(caja_barra, QStringLiteral("toolAcumuladosTabla"), QStringLiteral("Tabla"));
+        auto* tGrafico = herramienta(caja_barra, QStringLiteral("toolAcumuladosGrafico"), QStringLiteral("Gráfico"));
         h->insertWidget(0, tGrafico);
         h->insertWidget(0, tTabla);
         habilitables_ << tTabla << tGrafico;
         h->addSpacing(12);
-        incluir(barra, h, 1, [this] { limpia_acumulados(); });
+        incluir(caja_barra, h, 1, [this] { limpia_acumulados(); });
         h->addStretch();
         lvAcumulados->setHeaderLabels(columnas_acumulados(modo_b));
         for (int c = 1; c < lvAcumulados->columnCount(); ++c) {
@@ -552,36 +458,24 @@ void frmProveedores::construye() {
         };
         connect(tTabla, &QToolButton::clicked, this, [=] { ver(false); });
         connect(tGrafico, &QToolButton::clicked, this, [=] { ver(true); });
-        auto imprime_acu = [this](bool sel) {
-            imprime(lvAcumulados, QStringLiteral("Acumulados del proveedor : ") + campo(0)->text() +
-                                      QStringLiteral(" - ") + campo(1)->text(), {}, sel);
-        };
-        connect(boton(barra, "toolAcumuladosImprimir"), &QToolButton::clicked, this, [=] { imprime_acu(false); });
-        connect(boton(barra, "toolAcumuladosImprimirSeleccion"), &QToolButton::clicked, this,
-                [=] { imprime_acu(true); });
     }
     tabFichero->addTab(acu, QStringLiteral("&5. Acumulados"));
 
     // 6. Documentos.
-    QWidget* doc = pagina_analisis(lvDocumentos, "lvDocumentos", "toolDocumentos",
-                                   &frmProveedores::calcula_documentos, barra);
+    QWidget* doc = pagina_analisis(
+        lvDocumentos, "lvDocumentos", "toolDocumentos", [this] { calcula_documentos(); },
+        [this](bool sel) {
+            imprime_analisis(lvDocumentos, QStringLiteral("Documentos del Proveedor: ") + codigo_y_nombre(), {}, sel);
+        },
+        barra);
     {
-        auto* h = static_cast<QHBoxLayout*>(barra->layout());
-        auto* tVer = herramienta(barra, QStringLiteral("toolDocumentosVer"), QStringLiteral("Ver Documento"));
+        auto* h = barra;
+        QWidget* caja_barra = barra->parentWidget();
+        auto* tVer = herramienta(caja_barra, QStringLiteral("toolDocumentosVer"), QStringLiteral("Ver Documento"));
         h->insertWidget(1, tVer);
         habilitables_ << tVer;
         connect(tVer, &QToolButton::clicked, this, &frmProveedores::abre_documento);
-        auto* l = new QLabel(QStringLiteral("Mostrar Documentos:"), barra);
-        l->setObjectName(QStringLiteral("Label6"));
-        comTipDocumentos = new QComboBox(barra);
-        comTipDocumentos->setObjectName(QStringLiteral("comTipDocumentos"));
-        comTipDocumentos->addItems(tipos_documentos_proveedor(modo_b));
-        l->setBuddy(comTipDocumentos);
-        h->addSpacing(12);
-        h->addWidget(l);
-        h->addWidget(comTipDocumentos);
-        h->addStretch();
-        habilitables_ << comTipDocumentos;
+        pon_tipos_documentos(caja_barra, h, tipos_documentos_proveedor(modo_b));
         auto* filtros = new QWidget(doc);
         auto* h2 = new QHBoxLayout(filtros);
         h2->setContentsMargins(0, 0, 0, 0);
@@ -595,55 +489,19 @@ void frmProveedores::construye() {
         const int anchos[] = {1800, 850, 1050, 1200};
         for (int c = 0; c < 4; ++c) lvDocumentos->setColumnWidth(c, twips(anchos[c]));
         ajusta_cabeceras(lvDocumentos);
-        connect(comTipDocumentos, &QComboBox::activated, this, [this] {
-            limpia_documentos();
-            const bool todos = comTipDocumentos->currentText() == kTodos;
-            Label50->setText(todos ? QStringLiteral("Saldo:") : QStringLiteral("Suma:"));
-            Label51->setText(todos ? QStringLiteral("Saldo Seleccionados:") : QStringLiteral("Suma Seleccionados:"));
-        });
         connect(lvDocumentos, &QTreeWidget::itemDoubleClicked, this, &frmProveedores::abre_documento);
         connect(lvDocumentos, &QTreeWidget::itemClicked, this, &frmProveedores::filtra_documentos);
         connect(lvDocumentos->header(), &QHeaderView::sectionClicked, this,
                 [this](int c) { ordenar_columna_lista(lvDocumentos, c); });
-        auto* saldos = new QHBoxLayout;
-        for (int i : {50, 51}) {
-            auto* t = new QLabel(i == 50 ? QStringLiteral("Saldo:") : QStringLiteral("Saldo Seleccionados:"), doc);
-            t->setObjectName(QStringLiteral("Label%1").arg(i));
-            (i == 50 ? Label50 : Label51) = t;
-            auto* n = new QLabel(doc);
-            n->setObjectName(QStringLiteral("etiNombre(%1)").arg(i));
-            n->setMinimumWidth(110);
-            n->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            n->setFrameShape(QFrame::Panel);
-            n->setFrameShadow(QFrame::Sunken);
-            nombres_.insert(i, n);
-            saldos->addWidget(t);
-            saldos->addWidget(n);
-            saldos->addSpacing(20);
-        }
+        auto* saldos = fila_saldos(doc, 110, 20);
         saldos->addStretch();
         static_cast<QVBoxLayout*>(doc->layout())->addLayout(saldos);
-        auto imprime_doc = [this](bool sel) {
-            imprime(lvDocumentos, QStringLiteral("Documentos del Proveedor: ") + campo(0)->text() +
-                                      QStringLiteral(" - ") + campo(1)->text(), {}, sel);
-        };
-        connect(boton(barra, "toolDocumentosImprimir"), &QToolButton::clicked, this, [=] { imprime_doc(false); });
-        connect(boton(barra, "toolDocumentosImprimirSeleccion"), &QToolButton::clicked, this,
-                [=] { imprime_doc(true); });
     }
     tabFichero->addTab(doc, QStringLiteral("&6. Documentos"));
 
     // 7. Anotaciones.
-    rejilla_ = new RejillaAnotaciones;
     // Colours not set yet (0) read as white rather than black.
-    rejilla_->fija_colores(ventana != 0 ? ventana : 0xFFFFFF, datos != 0 ? datos : 0xFFFFFF);
-    connect(rejilla_, &RejillaAnotaciones::cambiado, this, [this] { if (!mostrando_) marca_modificado(); });
-    connect(rejilla_, &RejillaAnotaciones::imprimir, this, [this] {
-        rejilla_->imprime(QStringLiteral("Proveedor ") + campo(0)->text() + QStringLiteral(" - ") + campo(1)->text());
-    });
-    connect(rejilla_, &RejillaAnotaciones::exportar_hoja, this, [this] { rejilla_->exporta_hoja(campo(0)->text()); });
-    connect(rejilla_, &RejillaAnotaciones::exportar_documento, this,
-            [this] { rejilla_->exporta_documento(campo(0)->text()); });
+    crea_rejilla(ventana != 0 ? ventana : 0xFFFFFF, datos != 0 ? datos : 0xFFFFFF, QStringLiteral("Proveedor"));
     tabFichero->addTab(rejilla_, QStringLiteral("&7. Anotaciones"));
     connect(tabFichero, &QTabWidget::currentChanged, this, &frmProveedores::pestana_elegida);
 
@@ -670,15 +528,9 @@ void frmProveedores::construye() {
     titulo->setFont(f);
     todo->addWidget(titulo);
     todo->addLayout(cuerpo, 1);
-    if (ventana != 0) setStyleSheet(QStringLiteral("frmProveedores { background: %1; }").arg(color_rgb(ventana).name()));
-    if (datos != 0) {
-        const QString fondo = QStringLiteral("QLineEdit { background: %1; }").arg(color_rgb(datos).name());
-        for (QLineEdit* e : campos_) e->setStyleSheet(fondo);
-        for (QLineEdit* e : texFecha) e->setStyleSheet(fondo);
-        bdBusqueda->setStyleSheet(fondo);
-    }
+    aplica_colores(ventana, datos, {texFecha[0], texFecha[1], texFecha[2], texFecha[3], bdBusqueda});
     // Enter and Tab walk the fields in the order of their tabs.
-    QWidget* anterior = campo(0);
+    QWidget* anterior = campo(caja::Codigo);
     auto sigue = [&](QWidget* w) {
         setTabOrder(anterior, w);
         anterior = w;
@@ -702,18 +554,18 @@ void frmProveedores::muestra_campos(const QVariantMap& fila) {
     limpia_documentos();
     for (const CampoProveedor& c : campos_proveedor()) {
         const QString texto = texto_campo_proveedor(c, fila.value(QString::fromUtf8(c.campo)));
-        if (c.caja == 19) observaciones_->setPlainText(texto);
+        if (c.caja == caja::Observaciones) observaciones_->setPlainText(texto);
         else campo(c.caja)->setText(texto);
     }
-    updownCampo->setValue(qBound(0, campo(21)->text().toInt(), 9));
-    nombres_.value(24)->setText(descripcion_codigo(QStringLiteral("Formas de Pago"), a_largo(campo(24)->text()),
+    updownCampo->setValue(qBound(0, campo(caja::TablaDescuento)->text().toInt(), 9));
+    nombres_.value(caja::FormaPago)->setText(descripcion_codigo(QStringLiteral("Formas de Pago"), a_largo(campo(caja::FormaPago)->text()),
                                                    QStringLiteral("Nombre"), false, true));
     // An unknown stored tax letter selects nothing and is written back as it was.
     impuestos_guardado_ = fila.value(QStringLiteral("Impuestos"));
     comImpuestos->setCurrentIndex(posicion_impuestos_proveedor(impuestos_guardado_));
     comPortes->setCurrentIndex(fila.value(QStringLiteral("Portes")).toString() == QLatin1String("D") ? 0 : 1);
     muestra_imagen();
-    if (QTreeWidgetItem* f = filas_lista_.value(codigo_lista_proveedor(a_largo(campo(0)->text())))) {
+    if (QTreeWidgetItem* f = filas_lista_.value(codigo_lista_proveedor(a_largo(campo(caja::Codigo)->text())))) {
         lvLista->setCurrentItem(f);
         lvLista->scrollToItem(f);
     } else {
@@ -722,14 +574,10 @@ void frmProveedores::muestra_campos(const QVariantMap& fila) {
     mostrando_ = false;
 }
 
-void frmProveedores::despues_de_mostrar() {
-    if (AnotacionesCargadas) carga_anotaciones();
-}
-
 QVariantMap frmProveedores::lee_campos() const {
     QVariantMap r;
     for (const CampoProveedor& c : campos_proveedor()) {
-        const QString texto = c.caja == 19 ? observaciones_->toPlainText() : campo(c.caja)->text();
+        const QString texto = c.caja == caja::Observaciones ? observaciones_->toPlainText() : campo(c.caja)->text();
         r.insert(QString::fromUtf8(c.campo), valor_campo_proveedor(c, texto));
     }
     if (comImpuestos->currentIndex() >= 0)
@@ -745,11 +593,11 @@ void frmProveedores::limpia_pestana_general() {
     mostrando_ = true;
     for (QLineEdit* e : campos_) e->clear();
     observaciones_->clear();
-    nombres_.value(24)->clear();
+    nombres_.value(caja::FormaPago)->clear();
     comImpuestos->setCurrentIndex(1);
     comPortes->setCurrentIndex(0);
     updownCampo->setValue(0);
-    ImagenProveedor->clear();
+    imagen_->clear();
     impuestos_guardado_ = QVariant();
     mostrando_ = antes;
 }
@@ -765,36 +613,24 @@ void frmProveedores::limpia_todo() {
     mostrando_ = antes;
 }
 
-void frmProveedores::habilita_todo(bool activo) {
-    for (QWidget* w : habilitables_) w->setEnabled(activo);
-    observaciones_->setEnabled(activo);
-}
-
 void frmProveedores::valores_nuevos() {
     mostrando_ = true;
-    campo(21)->setText(QStringLiteral("0"));
-    campo(22)->setText(QStringLiteral("0"));
+    campo(caja::TablaDescuento)->setText(QStringLiteral("0"));
+    campo(caja::DescuentoPP)->setText(QStringLiteral("0"));
     const bool reciclaje =
         GetSetting(QStringLiteral("Opciones"), QStringLiteral("chkReciclaje")) == QLatin1String("Si");
     comImpuestos->setCurrentIndex(reciclaje ? 0 : 1);
     comPortes->setCurrentIndex(0);
-    campo(42)->setText(formatea(hoy()));
+    campo(caja::Antiguedad)->setText(formatea(hoy()));
     mostrando_ = false;
     FocoPestana = false;
     tabFichero->setCurrentIndex(General);
     FocoPestana = true;
 }
 
-QString frmProveedores::nombre_en_pantalla() const { return campo(1)->text(); }
-
 bool frmProveedores::comprueba_obligatorios(bool /*duplicando*/) {
-    if (creando() && campo_obligatorio(campo(0), etiquetas_.value(0), windowTitle())) return false;
-    return !campo_obligatorio(campo(1), etiquetas_.value(1), windowTitle());
-}
-
-std::optional<std::vector<LineaAnotacion>> frmProveedores::anotaciones_a_guardar() const {
-    if (!AnotacionesCargadas) return std::nullopt;
-    return rejilla_->lineas();
+    if (creando() && campo_obligatorio(campo(caja::Codigo), etiquetas_.value(caja::Codigo), windowTitle())) return false;
+    return !campo_obligatorio(campo(caja::RazonSocial), etiquetas_.value(caja::RazonSocial), windowTitle());
 }
 
 void frmProveedores::lista_guardado(const QVariantMap& valores) {
@@ -851,37 +687,7 @@ void frmProveedores::clic_lista() {
     }
 }
 
-void frmProveedores::busqueda_directa() {
-    const QString texto = bdBusqueda->text();
-    bdBusqueda->clear();
-    // Passing through the empty box moves nowhere.
-    if (texto.isEmpty()) return;
-    try {
-        QVariant codigo;
-        if (!texto.isEmpty() && es_numero(texto)) {
-            if (!existe_registro(QStringLiteral("Proveedores"), a_largo(texto))) return;
-            codigo = a_largo(texto);
-        } else {
-            const QString v = valor_siguiente(QStringLiteral("Proveedores"), texto);
-            if (v.isEmpty()) return;
-            codigo = a_largo(v);
-        }
-        // Leaving the record asks first: dropping what was typed without a word lost edits.
-        if (pregunta_guardar()) return;
-        if (registro().busca(codigo)) muestra_registro();
-    } catch (...) {
-        muestra_error();
-    }
-}
-
 // --- Field entry ---------------------------------------------------------------------------------
-
-void frmProveedores::muestra_imagen() {
-    const QString ruta = campo(18)->text();
-    QPixmap p;
-    if (!ruta.isEmpty() && p.load(ruta)) ImagenProveedor->setPixmap(p);
-    else ImagenProveedor->clear();
-}
 
 void frmProveedores::sale_campo(int indice) {
     auto si = [](const char* clave) {
@@ -890,7 +696,7 @@ void frmProveedores::sale_campo(int indice) {
     QLineEdit* c = campo(indice);
     try {
         switch (indice) {
-        case 0: {
+        case caja::Codigo: {
             if (!creando() || c->text().isEmpty()) break;
             const QVariant codigo = a_largo(c->text());
             if (!existe_registro(QStringLiteral("Proveedores"), codigo)) break;
@@ -898,47 +704,47 @@ void frmProveedores::sale_campo(int indice) {
             if (registro().busca(codigo)) muestra_registro();
             break;
         }
-        case 4:
-        case 29:
-        case 38:
+        case caja::CodigoPostal:
+        case caja::CodigoPostalBanco:
+        case caja::CodigoPostalEnvio:
             if (!c->text().isEmpty() && es_numero(c->text()))
                 c->setText(formatea(QVariant(a_largo(c->text())), formato::Codigo));
             // The shipping postal code never fills its province.
-            if (indice != 38 && si("ComprobarProvincia"))
-                provincia_de_codigo_postal(c, campo(indice == 4 ? 6 : 31));
+            if (indice != caja::CodigoPostalEnvio && si("ComprobarProvincia"))
+                provincia_de_codigo_postal(c, campo(indice == caja::CodigoPostal ? 6 : 31));
             break;
-        case 13:
+        case caja::Nif:
             if (si("ComprobarNIF")) comprueba_letra_nif(c);
             if (si("ComprobarCreacionNIF")) ComprobarCreacionNIF();
             break;
-        case 18:
+        case caja::ArchivoImagen:
             muestra_imagen();
             break;
-        case 21:
+        case caja::TablaDescuento:
             updownCampo->setValue(qBound(0, c->text().toInt(), 9));
             break;
-        case 22:
+        case caja::DescuentoPP:
             if (!c->text().isEmpty()) c->setText(formatea(QVariant(a_simple(c->text())), formato::Descuento));
             break;
-        case 43:
+        case caja::Riesgo:
             if (!c->text().isEmpty())
                 c->setText(formatea(QVariant(a_simple(c->text())), static_cast<int>(estado().MonedaPrincipal)));
             break;
-        case 24:
-            comprueba_codigo(c, 24, nombres_.value(24), QStringLiteral("Formas de Pago"), QStringLiteral("Nombre"), true);
+        case caja::FormaPago:
+            comprueba_codigo(c, 24, nombres_.value(caja::FormaPago), QStringLiteral("Formas de Pago"), QStringLiteral("Nombre"), true);
             break;
-        case 33:
-        case 34:
-        case 35:
-        case 36: {
+        case caja::Entidad:
+        case caja::Sucursal:
+        case caja::DigitoControl:
+        case caja::Cuenta: {
             // Typed control digits are checked whatever "ComprobarDC" says; an empty box is filled.
-            if (campo(33)->text().isEmpty() && campo(34)->text().isEmpty() && campo(36)->text().isEmpty()) break;
+            if (campo(caja::Entidad)->text().isEmpty() && campo(caja::Sucursal)->text().isEmpty() && campo(caja::Cuenta)->text().isEmpty()) break;
             auto cuatro = [](const QString& t) { return t.rightJustified(4, QLatin1Char('0')); };
-            comprueba_digito_control(campo(35), cuatro(campo(33)->text()) + cuatro(campo(34)->text()),
-                                     campo(36)->text().rightJustified(10, QLatin1Char('0')));
+            comprueba_digito_control(campo(caja::DigitoControl), cuatro(campo(caja::Entidad)->text()) + cuatro(campo(caja::Sucursal)->text()),
+                                     campo(caja::Cuenta)->text().rightJustified(10, QLatin1Char('0')));
             break;
         }
-        case 42:
+        case caja::Antiguedad:
             comprueba_fecha(c);
             break;
         default:
@@ -949,59 +755,50 @@ void frmProveedores::sale_campo(int indice) {
     }
 }
 
-void frmProveedores::ComprobarCreacionNIF() {
-    try {
-        if (const auto aviso = aviso_nif_proveedor(campo(13)->text(), campo(0)->text()))
-            MsgBox(*aviso, Botones::Aceptar, Icono::Exclamacion, windowTitle());
-    } catch (const std::exception&) {
-        // The warning only informs: when the tax numbers cannot be read it is left out.
-    }
-}
-
-void frmProveedores::calcula_iban() {
-    calcula_iban_campos(campo(33), campo(34), campo(35), campo(36), campo(48));
+std::optional<QString> frmProveedores::aviso_nif() const {
+    return aviso_nif_proveedor(campo(caja::Nif)->text(), campo(caja::Codigo)->text());
 }
 
 void frmProveedores::boton_campo(int indice, int accion) {
     try {
         switch (indice) {
-        case 11: {
+        case caja::Email: {
             if (!permiso(QStringLiteral("C141"))) return;
             EstadoPrograma& s = estado();
-            s.CorreoDestinatario = campo(1)->text();
-            s.CorreoDireccion = campo(11)->text();
+            s.CorreoDestinatario = campo(caja::RazonSocial)->text();
+            s.CorreoDireccion = campo(caja::Email)->text();
             s.CorreoAdjunto.clear();
             std::unique_ptr<QWidget> w(crea_ventana_o_avisa(QStringLiteral("frmCorreos")));
             if (w) muestra_ventana(w.get(), true);
             return;
         }
-        case 12: {
-            const QString web = campo(12)->text();
+        case caja::Web: {
+            const QString web = campo(caja::Web)->text();
             abre_asociado(web.isEmpty() ? GetSetting(QStringLiteral("Opciones"), QStringLiteral("PaginaWebDefecto"),
                                                      QStringLiteral("https://www.google.es"))
                                         : web);
             return;
         }
-        case 18:
+        case caja::ArchivoImagen:
             if (accion == 0) {
                 EstadoPrograma& s = estado();
                 s.TituloDialogo = QStringLiteral("Abrir imagen");
                 s.FiltroDialogo = QStringLiteral("Archivos de imagen (*.bmp;*.gif;*.jpg)|*.bmp;*.gif;*.jpg");
-                s.FicheroDialogo = campo(18)->text();
+                s.FicheroDialogo = campo(caja::ArchivoImagen)->text();
                 dialogo_abrir_fichero();
-                campo(18)->setText(s.FicheroDialogo);
+                campo(caja::ArchivoImagen)->setText(s.FicheroDialogo);
                 sale_campo(18);
             } else if (accion == 1) {
-                if (!campo(18)->text().isEmpty()) abre_asociado(campo(18)->text());
+                if (!campo(caja::ArchivoImagen)->text().isEmpty()) abre_asociado(campo(caja::ArchivoImagen)->text());
             } else {
-                campo(18)->clear();
+                campo(caja::ArchivoImagen)->clear();
                 sale_campo(18);
             }
             return;
-        case 24:
+        case caja::FormaPago:
             if (!permiso(accion == 2 ? entidad().derecho_anadir : entidad().derecho_maestros)) return;
             if (accion == 0) {
-                buscar_codigo(campo(24), nombres_.value(24), QStringLiteral("Formas de Pago"),
+                buscar_codigo(campo(caja::FormaPago), nombres_.value(caja::FormaPago), QStringLiteral("Formas de Pago"),
                               QStringLiteral("Codigo"), QStringLiteral("Nombre"), true, QString());
             } else if (accion == 1) {
                 if (QWidget* w = crea_ventana_o_avisa(QStringLiteral("frmFormasPago"))) muestra_ventana(w, false);
@@ -1009,9 +806,9 @@ void frmProveedores::boton_campo(int indice, int accion) {
                 QWidget* w = crea_ventana_o_avisa(QStringLiteral("frmFormasPago"));
                 if (!w) return;
                 const QString codigo = siguiente_numero(QStringLiteral("Formas de Pago"), 0, 99);
-                CreandoAlta = 24;
+                CreandoAlta = caja::FormaPago;
                 fija_propiedad(w, QStringLiteral("AltaRapida"), codigo);
-                campo(24)->setText(codigo);
+                campo(caja::FormaPago)->setText(codigo);
                 muestra_ventana(w, false);
             }
             return;
@@ -1031,8 +828,8 @@ void frmProveedores::pestana_elegida(int indice) {
         return;
     }
     switch (indice) {
-    case General: if (campo(17)->isEnabled()) campo(17)->setFocus(); break;
-    case Comercial: if (campo(24)->isEnabled()) campo(24)->setFocus(); break;
+    case General: if (campo(caja::TipoProveedor)->isEnabled()) campo(caja::TipoProveedor)->setFocus(); break;
+    case Comercial: if (campo(caja::FormaPago)->isEnabled()) campo(caja::FormaPago)->setFocus(); break;
     case Varios: if (comPortes->isEnabled()) comPortes->setFocus(); break;
     case Estadisticas: if (hay_registros()) lvEstadisticas->setFocus(); break;
     case Acumulados:
@@ -1046,18 +843,6 @@ void frmProveedores::pestana_elegida(int indice) {
         break;
     default: break;
     }
-}
-
-void frmProveedores::carga_anotaciones() {
-    AnotacionesCargadas = true;
-    const bool antes = mostrando_;
-    mostrando_ = true;
-    try {
-        rejilla_->carga(lee_anotaciones(base_datos_empresa(), entidad().tabla(), campo(0)->text()));
-    } catch (...) {
-        rejilla_->limpia();
-    }
-    mostrando_ = antes;
 }
 
 void frmProveedores::limpia_estadisticas() {
@@ -1074,38 +859,11 @@ void frmProveedores::limpia_acumulados() {
     dibuja_grafico();
 }
 
-void frmProveedores::limpia_documentos() {
-    lvDocumentos->clear();
-    for (int i : {50, 51}) {
-        nombres_.value(i)->clear();
-        nombres_.value(i)->setToolTip({});
-    }
-}
-
-bool frmProveedores::puede_analizar() {
-    if (!comprueba_contrasena_opcion(0, windowTitle())) return false;
-    // The amounts come from the document totals engine.
-    return comprueba_motor_totales();
-}
-
-FiltroFechas frmProveedores::filtro(int chk, int desde, int hasta) const {
-    FiltroFechas f;
-    f.activo = chkFecha[chk]->isChecked();
-    if (!f.activo) return f;
-    auto fecha = [](const QString& t, const QDate& defecto) {
-        return es_fecha(t) ? a_fecha(t) : defecto;
-    };
-    // An empty or unreadable end leaves that side of the range open.
-    f.desde = fecha(texFecha[desde]->text(), QDate(1, 1, 1));
-    f.hasta = fecha(texFecha[hasta]->text(), QDate(9999, 12, 30));
-    return f;
-}
-
 
 void frmProveedores::calcula_estadisticas() {
     if (!puede_analizar()) return;
     lvEstadisticas->clear();
-    const qint32 codigo = a_largo(campo(0)->text());
+    const qint32 codigo = a_largo(campo(caja::Codigo)->text());
     const FiltroFechas f = filtro(1, 2, 3);
     // The captions first; each company file's figures are shown as they come.
     const bool modo_b = estado().ModoBActivo;
@@ -1128,7 +886,7 @@ void frmProveedores::calcula_estadisticas() {
 void frmProveedores::calcula_acumulados() {
     if (!puede_analizar()) return;
     lvAcumulados->clear();
-    const qint32 codigo = a_largo(campo(0)->text());
+    const qint32 codigo = a_largo(campo(caja::Codigo)->text());
     ejecuta_analisis(windowTitle(), chkIncluir[1]->isChecked(), [&](const QStringList& ficheros) {
         for (const QStringList& f : acumulados_proveedor(codigo, ficheros, estado().ModoBActivo, hoy())) {
             auto* fila = new QTreeWidgetItem(lvAcumulados, f);
@@ -1173,7 +931,7 @@ void frmProveedores::calcula_documentos() {
     ajusta_cabeceras(lvDocumentos);
     const QString tipo = comTipDocumentos->currentText();
     const bool todos = tipo == kTodos;
-    const qint32 codigo = a_largo(campo(0)->text());
+    const qint32 codigo = a_largo(campo(caja::Codigo)->text());
     const FiltroFechas f = filtro(0, 0, 1);
     double saldo = 0;
     ejecuta_analisis(windowTitle(), otras, [&](const QStringList& ficheros) {
@@ -1193,14 +951,14 @@ void frmProveedores::calcula_documentos() {
             fila->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
             // The row keeps its company file as data, not re-read from the "Empresa" text.
             fila->setData(0, Qt::UserRole, d.fichero);
-            if (lvDocumentos->topLevelItemCount() == 1) muestra_saldo(51, d.importe);
+            if (lvDocumentos->topLevelItemCount() == 1) muestra_saldo(caja::SaldoSeleccionados, d.importe);
             saldo += signo_documento(d.tipo, todos) * d.importe;
         }
     });
-    muestra_saldo(50, saldo);
+    muestra_saldo(caja::Saldo, saldo);
     if (lvDocumentos->topLevelItemCount() == 0) {
         new QTreeWidgetItem(lvDocumentos, {QStringLiteral("[Ninguno]")});
-        muestra_saldo(51, 0);
+        muestra_saldo(caja::SaldoSeleccionados, 0);
     }
     ajusta_columnas(lvDocumentos);
     lvDocumentos->setFocus();
@@ -1211,7 +969,7 @@ void frmProveedores::filtra_documentos() {
     double v = 0;
     for (QTreeWidgetItem* f : lvDocumentos->selectedItems())
         v += signo_documento(f->text(0), todos) * a_doble(quita_parentesis(f->text(3)));
-    muestra_saldo(51, v);
+    muestra_saldo(caja::SaldoSeleccionados, v);
 }
 
 void frmProveedores::abre_documento() {
@@ -1229,18 +987,10 @@ void frmProveedores::abre_documento() {
     }
 }
 
-void frmProveedores::imprime(QTreeWidget* lista, const QString& titulo, const QString& subtitulo, bool seleccion) {
-    try {
-        imprime_lista(lista, titulo, seleccion, subtitulo, {}, {}, {}, true, true, false);
-    } catch (...) {
-        muestra_error();
-    }
-}
-
 // --- Links ---------------------------------------------------------------------------------------
 
 void frmProveedores::opcion_detalle(int posicion) {
-    const QString codigo = campo(0)->text();
+    const QString codigo = campo(caja::Codigo)->text();
     try {
         switch (posicion) {
         case 1: {
@@ -1284,20 +1034,8 @@ void frmProveedores::precios_proveedor() {
     try {
         QWidget* w = crea_ventana_o_avisa(QStringLiteral("frmPreciosCompraProveedores"));
         if (!w) return;
-        fija_propiedad(w, QStringLiteral("Codigo"), campo(0)->text());
+        fija_propiedad(w, QStringLiteral("Codigo"), campo(caja::Codigo)->text());
         muestra_ventana(w, false);
-    } catch (...) {
-        muestra_error();
-    }
-}
-
-void frmProveedores::PlantillaDocumento() {
-    try {
-        std::unique_ptr<QWidget> w(crea_ventana_o_avisa(QStringLiteral("frm_Documentos")));
-        if (!w) return;
-        fija_propiedad(w.get(), QStringLiteral("Tabla"), entidad().tabla());
-        fija_propiedad(w.get(), QStringLiteral("Codigo"), campo(0)->text());
-        muestra_ventana(w.get(), true);
     } catch (...) {
         muestra_error();
     }
@@ -1306,30 +1044,18 @@ void frmProveedores::PlantillaDocumento() {
 // --- Keys ----------------------------------------------------------------------------------------
 
 bool frmProveedores::tecla_propia(QKeyEvent* e) {
-    const auto m = e->modifiers() & ~Qt::KeypadModifier;
-    const bool ctrl = m == Qt::ControlModifier;
     QWidget* foco = QApplication::focusWidget();
-    const int tab = tabFichero->currentIndex();
     switch (e->key()) {
-    case Qt::Key_E: if (ctrl && tab == Anotaciones) { rejilla_->anotacion_eliminar(); return true; } break;
-    case Qt::Key_N: if (ctrl && tab == Anotaciones) { rejilla_->anotacion_nueva(); return true; } break;
-    case Qt::Key_Plus:
-        // The keypad's "+" with any modifier.
-        if ((e->modifiers() & Qt::KeypadModifier) && tab == Anotaciones && !qobject_cast<QLineEdit*>(foco)) {
-            rejilla_->anotacion_nueva();
-            return true;
-        }
-        break;
     case Qt::Key_F4:
         if (foco && foco->property("indiceCampo").isValid()) {
             if (!permiso(entidad().derecho_maestros)) return true;
-            if (foco->property("indiceCampo").toInt() == 24) boton_campo(24, 0);
+            if (foco == campo(caja::FormaPago)) boton_campo(caja::FormaPago, 0);
             return true;
         }
         break;
     case Qt::Key_F5:
         if (sin_modificadores(e)) {
-            switch (tab) {
+            switch (tabFichero->currentIndex()) {
             case Estadisticas: calcula_estadisticas(); return true;
             case Acumulados: calcula_acumulados(); return true;
             case Documentos: calcula_documentos(); return true;
@@ -1338,11 +1064,6 @@ bool frmProveedores::tecla_propia(QKeyEvent* e) {
             }
         }
         break;
-    case Qt::Key_F6: bdBusqueda->setFocus(); return true;
-    case Qt::Key_F12:
-        if (foco != lvLista) lvLista->setFocus();
-        else if (QWidget* f = foco_registro()) f->setFocus();
-        return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (foco == lvDocumentos) {
@@ -1352,95 +1073,50 @@ bool frmProveedores::tecla_propia(QKeyEvent* e) {
         break;
     default: break;
     }
-    return false;
-}
-
-bool frmProveedores::pagina_para_control(QWidget* foco) const { return foco == lvDocumentos; }
-
-QWidget* frmProveedores::foco_registro() const {
-    return hay_registros() || creando() ? static_cast<QWidget*>(campo(1)) : tabFichero;
+    return VentanaTercero::tecla_propia(e);
 }
 
 void frmProveedores::prepara_alta_rapida() {
     for (int i = Estadisticas; i <= Anotaciones; ++i) tabFichero->setTabEnabled(i, false);
 }
 
-bool frmProveedores::escape_por_etiqueta(QWidget* c) {
-    const QString tag = c->property("Tag").toString();
-    if (tag == QLatin1String("PRIMERO2") && tabFichero->currentIndex() != Comercial) {
-        FocoPestana = false;
-        tabFichero->setCurrentIndex(Comercial);
-        campo(36)->setFocus();
-        return true;
-    }
-    if (tag == QLatin1String("PRIMERO1") && tabFichero->currentIndex() != General) {
-        FocoPestana = false;
-        tabFichero->setCurrentIndex(General);
-        observaciones_->setFocus();
-        return true;
-    }
-    return false;
-}
-
-void frmProveedores::vuelve_a_primera_pestana() { tabFichero->setCurrentIndex(General); }
-
-bool frmProveedores::eventFilter(QObject* objeto, QEvent* evento) {
-    auto* w = qobject_cast<QWidget*>(objeto);
-    if (!w || w->window() != this) return false;
-    if (evento->type() == QEvent::KeyPress && VentanaMaestro::eventFilter(objeto, evento)) return true;
+bool frmProveedores::filtro_propio(QObject* objeto, QEvent* evento) {
     if (objeto == bdBusqueda) {
-        if (evento->type() == QEvent::FocusOut) busqueda_directa();
-        else if (evento->type() == QEvent::FocusIn) QTimer::singleShot(0, bdBusqueda, &QLineEdit::selectAll);
+        if (evento->type() == QEvent::FocusIn) QTimer::singleShot(0, bdBusqueda, &QLineEdit::selectAll);
         return false;
     }
-    if (objeto == ImagenProveedor && evento->type() == QEvent::MouseButtonRelease) {
-        if (ImagenProveedor->isEnabled()) boton_campo(18, 0);
+    if (objeto == imagen_ && evento->type() == QEvent::MouseButtonRelease) {
+        if (imagen_->isEnabled()) boton_campo(caja::ArchivoImagen, 0);
         return false;
     }
     // The first control of a tab brings its tab to the front when the focus reaches it.
-    if (evento->type() == QEvent::FocusIn && (objeto == comPortes || objeto == campo(24))) {
+    if (evento->type() == QEvent::FocusIn && (objeto == comPortes || objeto == campo(caja::FormaPago))) {
         const int tab = objeto == comPortes ? Varios : Comercial;
         if (tabFichero->currentIndex() != tab) {
             FocoPestana = false;
             tabFichero->setCurrentIndex(tab);
         }
     }
-    const QVariant indice = objeto->property("indiceCampo");
-    if (!indice.isValid()) return false;
-    const int i = indice.toInt();
-    if (evento->type() == QEvent::FocusOut) {
-        sale_campo(i);
-        return false;
-    }
-    if (evento->type() == QEvent::FocusIn) {
-        if (auto* e = qobject_cast<QLineEdit*>(objeto)) QTimer::singleShot(0, e, &QLineEdit::selectAll);
-        return false;
-    }
-    if (evento->type() == QEvent::MouseButtonDblClick && (i == 11 || i == 12)) {
+    const int i = objeto->property("indiceCampo").toInt();
+    if (evento->type() == QEvent::MouseButtonDblClick && (objeto == campo(caja::Email) || objeto == campo(caja::Web))) {
         boton_campo(i, 0);
         return true;
-    }
-    if (evento->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(evento);
-        const int codigo = codigo_tecla(k);
-        if (codigo < 32) return false;
-        static const QList<int> enteros = {0, 4, 21, 24, 25, 26, 29, 38};
-        if (enteros.contains(i) && tecla_entera(codigo) == 0) return true;
-        if (i == 22 || i == 43) {
-            auto* e = qobject_cast<QLineEdit*>(objeto);
-            const int t = tecla_numerica(codigo, true, e->text());
-            if (t == 0) return true;
-            if (t != codigo) {
-                e->insert(QString(QChar(t)));
-                return true;
-            }
-        }
     }
     return false;
 }
 
-void registra_ventanas_proveedores() {
-    registra_ventana(QStringLiteral("frmProveedores"), [] { return new frmProveedores; });
+bool frmProveedores::campo_entero(int indice) const {
+    using namespace caja;
+    static const QList<int> enteros = {Codigo, CodigoPostal, TablaDescuento, FormaPago, DiaPago1, DiaPago2,
+                                       CodigoPostalBanco, CodigoPostalEnvio};
+    return enteros.contains(indice);
+}
+
+void frmProveedores::caja_cambiada(int indice, const QString& texto) {
+    if (indice != caja::Riesgo) return;
+    const EstadoPrograma& s = estado();
+    campo(caja::Riesgo)->setToolTip(texto_riesgo_otra_moneda(a_simple(texto), s.MonedaPrincipal, s.RelacionMonedas,
+                                                            NombreMonedaPrincipal, NombreMonedaSecundaria));
 }
 
 }  // namespace tarnex

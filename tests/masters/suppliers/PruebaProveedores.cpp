@@ -6,6 +6,7 @@
 #include "core/data/TotalesDocumento.h"
 #include "core/services/FicherosEmpresa.h"
 #include "core/text/Formato.h"
+#include "masters/RegistroMaestros.h"
 #include "masters/clients/frmClientes.h"
 #include "masters/suppliers/frmProveedores.h"
 

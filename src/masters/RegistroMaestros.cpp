@@ -1,0 +1,26 @@
+#include "masters/RegistroMaestros.h"
+
+#include "core/widgets/RegistroVentanas.h"
+#include "masters/articles/frmArticulos.h"
+#include "masters/articles/frmArticulosLotes.h"
+#include "masters/clients/frmClientes.h"
+#include "masters/suppliers/frmProveedores.h"
+
+namespace tarnex {
+
+void registra_ventana_clientes() {
+    registra_ventana(QStringLiteral("frmClientes"), [] { return new frmClientes; });
+}
+
+void registra_ventanas_proveedores() {
+    registra_ventana(QStringLiteral("frmProveedores"), [] { return new frmProveedores; });
+}
+
+void registra_ventanas_maestros() {
+    registra_ventana_articulos_lotes();
+    registra_ventana_clientes();
+    registra_ventanas_articulos();
+    registra_ventanas_proveedores();
+}
+
+}  // namespace tarnex

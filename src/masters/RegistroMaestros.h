@@ -1,0 +1,13 @@
+#pragma once
+
+namespace tarnex {
+
+// Registers the windows of the masters area by name (articles and their lots, clients, suppliers).
+// Called once at start-up.
+void registra_ventanas_maestros();
+
+// Each window alone, for a program part that needs only that one.
+void registra_ventana_clientes();
+void registra_ventanas_proveedores();
+
+}  // namespace tarnex

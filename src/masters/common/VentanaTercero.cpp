@@ -1,0 +1,452 @@
+#include "masters/common/VentanaTercero.h"
+
+#include "masters/common/Anotaciones.h"
+#include "masters/common/CalculoIban.h"
+#include "masters/common/ControlesTercero.h"
+#include "masters/common/RejillaAnotaciones.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/BusquedasClave.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/TotalesDocumento.h"
+#include "core/services/ContrasenaOpcion.h"
+#include "core/text/Formato.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/text/RutinasTexto.h"
+#include "core/widgets/AbrirFormulario.h"
+#include "core/widgets/CamposTexto.h"
+#include "core/widgets/Impresora.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/RutinasVentanas.h"
+#include "ui/controls/RutinasMantenimiento.h"
+#include "ui/controls/impresion/ImprimeLista.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tarnex {
+
+VentanaTercero::VentanaTercero(const EntidadMaestro& entidad, QWidget* parent)
+    : VentanaMaestro(entidad, parent) {
+    lee_nombres_moneda(NombreMonedaPrincipal, NombreMonedaSecundaria);
+}
+
+// --- Building ----------------------------------------------------------------------------------
+
+QLineEdit* VentanaTercero::crea_caja(int indice, const QString& texto, int ancho, int etiqueta) {
+    auto* eti = new QLabel(texto, this);
+    eti->setObjectName(QStringLiteral("etiCampo(%1)").arg(etiqueta));
+    etiquetas_.insert(indice, eti);
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QStringLiteral("bdCampo(%1)").arg(indice));
+    e->setProperty("indiceCampo", indice);
+    if (ancho > 0) e->setMaxLength(ancho);
+    eti->setBuddy(e);
+    e->setAccessibleName(texto);
+    campos_.insert(indice, e);
+    habilitables_ << e;
+    connect(e, &QLineEdit::textChanged, this, [this, indice](const QString& t) {
+        caja_cambiada(indice, t);
+        if (!mostrando_) marca_modificado();
+    });
+    return e;
+}
+
+void VentanaTercero::crea_observaciones(const QString& texto, int etiqueta, bool con_companera) {
+    auto* eti = new QLabel(texto, this);
+    eti->setObjectName(QStringLiteral("etiCampo(%1)").arg(etiqueta));
+    etiquetas_.insert(caja::Observaciones, eti);
+    observaciones_ = new QPlainTextEdit(this);
+    observaciones_->setObjectName(QStringLiteral("bdCampo(%1)").arg(caja::Observaciones));
+    observaciones_->setProperty("indiceCampo", static_cast<int>(caja::Observaciones));
+    observaciones_->setAccessibleName(texto);
+    observaciones_->setMaximumHeight(70);
+    if (con_companera) eti->setBuddy(observaciones_);
+    connect(observaciones_, &QPlainTextEdit::textChanged, this, [this] {
+        if (!mostrando_) marca_modificado();
+    });
+}
+
+void VentanaTercero::crea_lista_busqueda(QLabel*& etiLista, QLabel*& etiBusqueda) {
+    lvLista = nueva_lista(this, "lvLista", {QStringLiteral("Cod."), QStringLiteral("Razon Social")});
+    lvLista->setSelectionMode(QAbstractItemView::SingleSelection);
+    bdBusqueda = new QLineEdit(this);
+    bdBusqueda->setObjectName(QStringLiteral("bdBusqueda"));
+    bdBusqueda->setMaxLength(40);
+    etiLista = new QLabel(QStringLiteral("Lista (F12)"), this);
+    etiLista->setBuddy(lvLista);
+    etiBusqueda = new QLabel(QStringLiteral("Búsqueda Directa (F6)"), this);
+    etiBusqueda->setBuddy(bdBusqueda);
+    bdBusqueda->setAccessibleName(etiBusqueda->text());
+}
+
+QWidget* VentanaTercero::pagina_analisis(QTreeWidget*& lista, const char* nombre, const char* prefijo,
+                                         const std::function<void()>& calcula,
+                                         const std::function<void(bool)>& imprime,
+                                         QHBoxLayout*& barra) {
+    auto* pagina = new QWidget;
+    auto* vl = new QVBoxLayout(pagina);
+    auto* caja_barra = new QWidget(pagina);
+    barra = new QHBoxLayout(caja_barra);
+    barra->setContentsMargins(0, 0, 0, 0);
+    const QString p = QString::fromLatin1(prefijo);
+    auto* bA = herramienta(caja_barra, p + QStringLiteral("Actualizar"), QStringLiteral("Actualizar"));
+    auto* bI = herramienta(caja_barra, p + QStringLiteral("Imprimir"), QStringLiteral("Imprimir"));
+    auto* bS = herramienta(caja_barra, p + QStringLiteral("ImprimirSeleccion"), QStringLiteral("Imprimir Selección"));
+    barra->addWidget(bA);
+    barra->addWidget(bI);
+    barra->addWidget(bS);
+    vl->addWidget(caja_barra);
+    lista = nueva_lista(pagina, nombre, {});
+    vl->addWidget(lista, 1);
+    connect(bA, &QToolButton::clicked, this, calcula);
+    connect(bI, &QToolButton::clicked, this, [imprime] { imprime(false); });
+    connect(bS, &QToolButton::clicked, this, [imprime] { imprime(true); });
+    habilitables_ << bA << bI << bS << lista;
+    return pagina;
+}
+
+void VentanaTercero::pon_rango_fechas(QWidget* padre, QHBoxLayout* h, int chk, int desde, int hasta,
+                                      const QString& nombre_accesible, bool habilitable,
+                                      const std::function<void()>& limpia) {
+    chkFecha[chk] = new QCheckBox(padre);
+    chkFecha[chk]->setObjectName(QStringLiteral("chkFecha(%1)").arg(chk));
+    chkFecha[chk]->setAccessibleName(nombre_accesible);
+    h->addWidget(chkFecha[chk]);
+    if (habilitable) habilitables_ << chkFecha[chk];
+    for (int i : {desde, hasta}) {
+        etiFecha[i] = new QLabel(i == desde ? QStringLiteral("Desde") : QStringLiteral("Hasta"), padre);
+        etiFecha[i]->setObjectName(QStringLiteral("etiFecha(%1)").arg(i));
+        texFecha[i] = new QLineEdit(padre);
+        texFecha[i]->setObjectName(QStringLiteral("texFecha(%1)").arg(i));
+        texFecha[i]->setMaxLength(10);
+        texFecha[i]->setFixedWidth(90);
+        texFecha[i]->setEnabled(false);
+        etiFecha[i]->setEnabled(false);
+        etiFecha[i]->setBuddy(texFecha[i]);
+        h->addWidget(etiFecha[i]);
+        h->addWidget(texFecha[i]);
+        QLineEdit* caja = texFecha[i];
+        connect(caja, &QLineEdit::textChanged, this, limpia);
+        connect(caja, &QLineEdit::editingFinished, this, [caja] { comprueba_fecha(caja); });
+    }
+    connect(chkFecha[chk], &QCheckBox::toggled, this, [this, desde, hasta, limpia](bool on) {
+        limpia();
+        for (int i : {desde, hasta}) {
+            etiFecha[i]->setEnabled(on);
+            texFecha[i]->setEnabled(on);
+        }
+        if (on) texFecha[desde]->setFocus();
+    });
+}
+
+void VentanaTercero::pon_incluir_empresas(QWidget* padre, QHBoxLayout* h, int i, bool habilitable,
+                                          const std::function<void()>& limpia) {
+    chkIncluir[i] = new QCheckBox(QStringLiteral("Incluir &otras empresas."), padre);
+    chkIncluir[i]->setObjectName(QStringLiteral("chkIncluir(%1)").arg(i));
+    connect(chkIncluir[i], &QCheckBox::toggled, this, limpia);
+    h->addWidget(chkIncluir[i]);
+    if (habilitable) habilitables_ << chkIncluir[i];
+}
+
+void VentanaTercero::pon_tipos_documentos(QWidget* padre, QHBoxLayout* h, const QStringList& tipos) {
+    auto* l = new QLabel(QStringLiteral("Mostrar Documentos:"), padre);
+    l->setObjectName(QStringLiteral("Label6"));
+    comTipDocumentos = new QComboBox(padre);
+    comTipDocumentos->setObjectName(QStringLiteral("comTipDocumentos"));
+    comTipDocumentos->addItems(tipos);
+    l->setBuddy(comTipDocumentos);
+    h->addSpacing(12);
+    h->addWidget(l);
+    h->addWidget(comTipDocumentos);
+    h->addStretch();
+    habilitables_ << comTipDocumentos;
+    connect(comTipDocumentos, &QComboBox::activated, this, [this] {
+        limpia_documentos();
+        const bool todos = comTipDocumentos->currentText() == QLatin1String("[Todos]");
+        Label50->setText(todos ? QStringLiteral("Saldo:") : QStringLiteral("Suma:"));
+        Label51->setText(todos ? QStringLiteral("Saldo Seleccionados:") : QStringLiteral("Suma Seleccionados:"));
+    });
+}
+
+QHBoxLayout* VentanaTercero::fila_saldos(QWidget* pagina, int ancho, int separacion) {
+    auto* saldos = new QHBoxLayout;
+    for (int i : {caja::Saldo, caja::SaldoSeleccionados}) {
+        auto* t = new QLabel(i == caja::Saldo ? QStringLiteral("Saldo:") : QStringLiteral("Saldo Seleccionados:"),
+                             pagina);
+        t->setObjectName(QStringLiteral("Label%1").arg(i));
+        (i == caja::Saldo ? Label50 : Label51) = t;
+        auto* n = new QLabel(pagina);
+        n->setObjectName(QStringLiteral("etiNombre(%1)").arg(i));
+        n->setMinimumWidth(ancho);
+        n->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        n->setFrameShape(QFrame::Panel);
+        n->setFrameShadow(QFrame::Sunken);
+        t->setBuddy(n);
+        nombres_.insert(i, n);
+        saldos->addWidget(t);
+        saldos->addWidget(n);
+        saldos->addSpacing(separacion);
+    }
+    return saldos;
+}
+
+void VentanaTercero::crea_rejilla(qint32 color_ventana, qint32 color_datos, const QString& palabra) {
+    rejilla_ = new RejillaAnotaciones;
+    rejilla_->fija_colores(color_ventana, color_datos);
+    connect(rejilla_, &RejillaAnotaciones::cambiado, this, [this] { if (!mostrando_) marca_modificado(); });
+    connect(rejilla_, &RejillaAnotaciones::imprimir, this,
+            [this, palabra] { rejilla_->imprime(palabra + QLatin1Char(' ') + codigo_y_nombre()); });
+    connect(rejilla_, &RejillaAnotaciones::exportar_hoja, this,
+            [this] { rejilla_->exporta_hoja(campo(caja::Codigo)->text()); });
+    connect(rejilla_, &RejillaAnotaciones::exportar_documento, this,
+            [this] { rejilla_->exporta_documento(campo(caja::Codigo)->text()); });
+}
+
+void VentanaTercero::aplica_colores(qint32 color_ventana, qint32 color_datos, const QList<QLineEdit*>& otras) {
+    if (color_ventana != 0)
+        setStyleSheet(QStringLiteral("%1 { background: %2; }")
+                          .arg(QString::fromLatin1(metaObject()->className()).section(QStringLiteral("::"), -1),
+                               color_rgb(color_ventana).name()));
+    if (color_datos == 0) return;
+    const QString fondo = QStringLiteral("QLineEdit { background: %1; }").arg(color_rgb(color_datos).name());
+    for (QLineEdit* e : campos_) e->setStyleSheet(fondo);
+    for (QLineEdit* e : otras) e->setStyleSheet(fondo);
+}
+
+// --- Record ----------------------------------------------------------------------------------
+
+QString VentanaTercero::nombre_en_pantalla() const { return campo(caja::RazonSocial)->text(); }
+
+QString VentanaTercero::codigo_y_nombre() const {
+    return campo(caja::Codigo)->text() + QStringLiteral(" - ") + campo(caja::RazonSocial)->text();
+}
+
+void VentanaTercero::habilita_todo(bool activo) {
+    for (QWidget* w : habilitables_) w->setEnabled(activo);
+    observaciones_->setEnabled(activo);
+}
+
+std::optional<std::vector<LineaAnotacion>> VentanaTercero::anotaciones_a_guardar() const {
+    if (!AnotacionesCargadas) return std::nullopt;
+    return rejilla_->lineas();
+}
+
+void VentanaTercero::despues_de_mostrar() {
+    if (AnotacionesCargadas) carga_anotaciones();
+}
+
+void VentanaTercero::carga_anotaciones() {
+    AnotacionesCargadas = true;
+    const bool antes = mostrando_;
+    mostrando_ = true;
+    try {
+        rejilla_->carga(lee_anotaciones(base_datos_empresa(), entidad().tabla(), campo(caja::Codigo)->text()));
+    } catch (...) {
+        rejilla_->limpia();
+    }
+    mostrando_ = antes;
+}
+
+void VentanaTercero::busqueda_directa() {
+    const QString texto = bdBusqueda->text();
+    bdBusqueda->clear();
+    if (texto.isEmpty() && busqueda_vacia_no_mueve_) return;
+    const QString tabla = entidad().tabla();
+    try {
+        QVariant codigo;
+        if (!texto.isEmpty() && es_numero(texto)) {
+            if (!existe_registro(tabla, a_largo(texto))) return;
+            codigo = a_largo(texto);
+        } else {
+            const QString v = valor_siguiente(tabla, texto);
+            if (v.isEmpty()) return;
+            codigo = a_largo(v);
+        }
+        // Leaving the record asks first: dropping what was typed without a word lost edits.
+        if (pregunta_guardar()) return;
+        if (registro().busca(codigo)) muestra_registro();
+    } catch (...) {
+        muestra_error();
+    }
+}
+
+void VentanaTercero::muestra_imagen() {
+    const QString ruta = campo(caja::ArchivoImagen)->text();
+    QPixmap p;
+    if (!ruta.isEmpty() && p.load(ruta)) imagen_->setPixmap(p);
+    else imagen_->clear();
+}
+
+void VentanaTercero::ComprobarCreacionNIF() {
+    try {
+        if (const auto aviso = aviso_nif()) MsgBox(*aviso, Botones::Aceptar, Icono::Exclamacion, windowTitle());
+    } catch (const std::exception&) {
+        // The warning only informs: when the tax numbers cannot be read it is left out.
+    }
+}
+
+void VentanaTercero::calcula_iban() {
+    calcula_iban_campos(campo(caja::Entidad), campo(caja::Sucursal), campo(caja::DigitoControl),
+                        campo(caja::Cuenta), campo(caja::Iban));
+}
+
+void VentanaTercero::PlantillaDocumento() {
+    try {
+        std::unique_ptr<QWidget> w(crea_ventana_o_avisa(QStringLiteral("frm_Documentos")));
+        if (!w) return;
+        fija_propiedad(w.get(), QStringLiteral("Tabla"), entidad().tabla());
+        fija_propiedad(w.get(), QStringLiteral("Codigo"), campo(caja::Codigo)->text());
+        muestra_ventana(w.get(), true);
+    } catch (...) {
+        muestra_error();
+    }
+}
+
+// --- Tabs ----------------------------------------------------------------------------------------
+
+void VentanaTercero::limpia_documentos() {
+    lvDocumentos->clear();
+    for (int i : {caja::Saldo, caja::SaldoSeleccionados}) {
+        nombres_.value(i)->clear();
+        nombres_.value(i)->setToolTip({});
+    }
+}
+
+bool VentanaTercero::puede_analizar() {
+    if (!comprueba_contrasena_opcion(0, windowTitle())) return false;
+    // The amounts come from the document totals engine.
+    return comprueba_motor_totales();
+}
+
+FiltroFechas VentanaTercero::filtro(int chk, int desde, int hasta) const {
+    FiltroFechas f;
+    f.activo = chkFecha[chk]->isChecked();
+    if (!f.activo) return f;
+    // An empty or unreadable end leaves that side of the range open.
+    auto fecha = [](const QString& t, const QDate& defecto) { return es_fecha(t) ? a_fecha(t) : defecto; };
+    f.desde = fecha(texFecha[desde]->text(), QDate(1, 1, 1));
+    f.hasta = fecha(texFecha[hasta]->text(), QDate(9999, 12, 30));
+    return f;
+}
+
+void VentanaTercero::imprime_analisis(QTreeWidget* lista, const QString& titulo, const QString& subtitulo,
+                                      bool seleccion) {
+    try {
+        imprime_lista(lista, titulo, seleccion, subtitulo, {}, {}, {}, true, true, false);
+    } catch (...) {
+        muestra_error();
+    }
+}
+
+QString VentanaTercero::rango_estadisticas() const {
+    if (!chkFecha[1]->isChecked()) return {};
+    return etiFecha[2]->text() + QLatin1Char(' ') + texFecha[2]->text() + QLatin1Char(' ') + etiFecha[3]->text() +
+           QLatin1Char(' ') + texFecha[3]->text();
+}
+
+// --- Keys ----------------------------------------------------------------------------------------
+
+bool VentanaTercero::tecla_propia(QKeyEvent* e) {
+    const bool ctrl = (e->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+    QWidget* foco = QApplication::focusWidget();
+    const bool en_anotaciones = tabFichero->currentWidget() == rejilla_;
+    switch (e->key()) {
+    case Qt::Key_E: if (ctrl && en_anotaciones) { rejilla_->anotacion_eliminar(); return true; } break;
+    case Qt::Key_N: if (ctrl && en_anotaciones) { rejilla_->anotacion_nueva(); return true; } break;
+    case Qt::Key_Plus:
+        // The keypad's "+" with any modifier.
+        if ((e->modifiers() & Qt::KeypadModifier) && en_anotaciones && !qobject_cast<QLineEdit*>(foco)) {
+            rejilla_->anotacion_nueva();
+            return true;
+        }
+        break;
+    case Qt::Key_F6: bdBusqueda->setFocus(); return true;
+    case Qt::Key_F12:
+        if (foco != lvLista) lvLista->setFocus();
+        else if (QWidget* f = foco_registro()) f->setFocus();
+        return true;
+    default: break;
+    }
+    return false;
+}
+
+bool VentanaTercero::pagina_para_control(QWidget* foco) const { return foco == lvDocumentos; }
+
+QWidget* VentanaTercero::foco_registro() const {
+    return hay_registros() || creando() ? static_cast<QWidget*>(campo(caja::RazonSocial)) : tabFichero;
+}
+
+void VentanaTercero::vuelve_a_primera_pestana() { tabFichero->setCurrentIndex(0); }
+
+bool VentanaTercero::escape_por_etiqueta(QWidget* c) {
+    // The first tab is the general one and the second the bank one in both windows.
+    const QString tag = c->property("Tag").toString();
+    if (tag == QLatin1String("PRIMERO2") && tabFichero->currentIndex() != 1) {
+        FocoPestana = false;
+        tabFichero->setCurrentIndex(1);
+        campo(caja::Cuenta)->setFocus();
+        return true;
+    }
+    if (tag == QLatin1String("PRIMERO1") && tabFichero->currentIndex() != 0) {
+        FocoPestana = false;
+        tabFichero->setCurrentIndex(0);
+        observaciones_->setFocus();
+        return true;
+    }
+    return false;
+}
+
+bool VentanaTercero::eventFilter(QObject* objeto, QEvent* evento) {
+    auto* w = qobject_cast<QWidget*>(objeto);
+    if (!w || w->window() != this) return false;
+    if (evento->type() == QEvent::KeyPress && VentanaMaestro::eventFilter(objeto, evento)) return true;
+    if (filtro_propio(objeto, evento)) return true;
+    if (objeto == bdBusqueda) {
+        if (evento->type() == QEvent::FocusOut) busqueda_directa();
+        return false;
+    }
+    const QVariant indice = objeto->property("indiceCampo");
+    if (!indice.isValid()) return false;
+    const int i = indice.toInt();
+    if (evento->type() == QEvent::FocusOut) {
+        sale_campo(i);
+        return false;
+    }
+    if (evento->type() == QEvent::FocusIn) {
+        if (auto* e = qobject_cast<QLineEdit*>(objeto)) QTimer::singleShot(0, e, &QLineEdit::selectAll);
+        return false;
+    }
+    if (evento->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        const int codigo = codigo_tecla(k);
+        if (codigo < 32) return false;
+        if (campo_entero(i) && tecla_entera(codigo) == 0) return true;
+        if (i == caja::DescuentoPP || i == caja::Riesgo) {
+            auto* e = qobject_cast<QLineEdit*>(objeto);
+            const int t = tecla_numerica(codigo, true, e->text());
+            if (t == 0) return true;
+            if (t != codigo) {
+                e->insert(QString(QChar(t)));
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace tarnex

@@ -1,0 +1,151 @@
+#pragma once
+
+// What the clients and suppliers windows share on top of the master framework: the record boxes
+// by index, the list and quick search, the analysis tabs' filters, balances and printing, the
+// annotations tab, and the keys and field entry common to both.
+
+#include "masters/common/CamposTercero.h"
+#include "masters/common/FigurasTercero.h"
+#include "masters/common/VentanaMaestro.h"
+
+#include <QMap>
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTabWidget;
+class QTreeWidget;
+
+namespace tarnex {
+
+class GraficoAcumulados;
+class RejillaAnotaciones;
+
+class VentanaTercero : public VentanaMaestro {
+    Q_OBJECT
+public:
+    VentanaTercero(const EntidadMaestro& entidad, QWidget* parent = nullptr);
+
+    Q_INVOKABLE void carga_anotaciones();
+    Q_INVOKABLE void PlantillaDocumento();
+    Q_INVOKABLE void ComprobarCreacionNIF();
+    // The quick search over the text of bdBusqueda (run when the box is left).
+    void busqueda_directa();
+    void calcula_iban();
+    // The field's leave checks and completions.
+    virtual void sale_campo(int indice) = 0;
+
+    QLineEdit* campo(int indice) const { return campos_.value(indice); }
+    QLabel* nombre(int indice) const { return nombres_.value(indice); }
+    QTreeWidget* lista() const { return lvLista; }
+    QTreeWidget* estadisticas() const { return lvEstadisticas; }
+    QTreeWidget* acumulados() const { return lvAcumulados; }
+    QTreeWidget* documentos() const { return lvDocumentos; }
+    QTabWidget* pestanas() const { return tabFichero; }
+    RejillaAnotaciones* anotaciones() const { return rejilla_; }
+    bool anotaciones_cargadas() const { return AnotacionesCargadas; }
+
+protected:
+    QLineEdit* campo_codigo() const override { return campo(caja::Codigo); }
+    QString nombre_en_pantalla() const override;
+    void habilita_todo(bool activo) override;
+    std::optional<std::vector<LineaAnotacion>> anotaciones_a_guardar() const override;
+    void despues_de_mostrar() override;
+    bool tecla_propia(QKeyEvent* e) override;
+    bool pagina_para_control(QWidget* foco) const override;
+    QWidget* foco_registro() const override;
+    void vuelve_a_primera_pestana() override;
+    bool escape_por_etiqueta(QWidget* campo) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+    // The warning of another record with the same tax number, or nothing.
+    virtual std::optional<QString> aviso_nif() const = 0;
+    // A box that takes only digits.
+    virtual bool campo_entero(int indice) const = 0;
+    // A box's text changed (after the changed mark is handled).
+    virtual void caja_cambiada(int /*indice*/, const QString& /*texto*/) {}
+    // The window's own handling of an event of one of its controls; true when it was consumed.
+    virtual bool filtro_propio(QObject* /*objeto*/, QEvent* /*evento*/) { return false; }
+
+    // --- Building ---
+    // A record box and its label etiCampo(etiqueta).
+    QLineEdit* crea_caja(int indice, const QString& texto, int ancho, int etiqueta);
+    // The multi-line observations box and its label etiCampo(etiqueta).
+    void crea_observaciones(const QString& texto, int etiqueta, bool con_companera);
+    // The list of records and the quick search box, with their labels.
+    void crea_lista_busqueda(QLabel*& etiLista, QLabel*& etiBusqueda);
+    // An analysis page: its buttons bar (update, print, print selection) and its list.
+    QWidget* pagina_analisis(QTreeWidget*& lista, const char* nombre, const char* prefijo,
+                             const std::function<void()>& calcula,
+                             const std::function<void(bool seleccion)>& imprime,
+                             QHBoxLayout*& barra);
+    // The date range filter chkFecha(chk), texFecha(desde)..texFecha(hasta); a change empties
+    // the tab through `limpia`.
+    void pon_rango_fechas(QWidget* padre, QHBoxLayout* h, int chk, int desde, int hasta,
+                          const QString& nombre_accesible, bool habilitable,
+                          const std::function<void()>& limpia);
+    void pon_incluir_empresas(QWidget* padre, QHBoxLayout* h, int i, bool habilitable,
+                              const std::function<void()>& limpia);
+    // The documents tab's kinds list (its choice empties the tab and renames the balances) and
+    // the balance labels etiNombre(50) and etiNombre(51).
+    void pon_tipos_documentos(QWidget* padre, QHBoxLayout* h, const QStringList& tipos);
+    QHBoxLayout* fila_saldos(QWidget* pagina, int ancho, int separacion);
+    // The annotations tab, its print title beginning with `palabra`.
+    void crea_rejilla(qint32 color_ventana, qint32 color_datos, const QString& palabra);
+    // The window background and the colour of the data boxes.
+    void aplica_colores(qint32 color_ventana, qint32 color_datos, const QList<QLineEdit*>& otras = {});
+
+    // --- Helpers of the tabs ---
+    void muestra_imagen();
+    void limpia_documentos();
+    bool puede_analizar();
+    FiltroFechas filtro(int chk, int desde, int hasta) const;
+    void imprime_analisis(QTreeWidget* lista, const QString& titulo, const QString& subtitulo,
+                          bool seleccion);
+    // The statistics' date range as its print subtitle, empty when not filtered.
+    QString rango_estadisticas() const;
+    // "code - name" of the record shown, for the print titles.
+    QString codigo_y_nombre() const;
+
+    QMap<int, QLineEdit*> campos_;
+    QMap<int, QLabel*> etiquetas_;
+    QMap<int, QLabel*> nombres_;
+    QPlainTextEdit* observaciones_ = nullptr;
+    QTabWidget* tabFichero = nullptr;
+    QTreeWidget* lvLista = nullptr;
+    QLineEdit* bdBusqueda = nullptr;
+    QComboBox* comImpuestos = nullptr;
+    QComboBox* comPortes = nullptr;
+    QLabel* imagen_ = nullptr;
+    QTreeWidget* lvEstadisticas = nullptr;
+    QTreeWidget* lvAcumulados = nullptr;
+    QTreeWidget* lvDocumentos = nullptr;
+    GraficoAcumulados* graAcumulados = nullptr;
+    QComboBox* comAcumulados1 = nullptr;
+    QComboBox* comAcumulados2 = nullptr;
+    QLabel* etiAcumulados[2] = {nullptr, nullptr};
+    QComboBox* comTipDocumentos = nullptr;
+    QLabel* Label50 = nullptr;
+    QLabel* Label51 = nullptr;
+    QCheckBox* chkIncluir[3] = {nullptr, nullptr, nullptr};
+    QCheckBox* chkFecha[2] = {nullptr, nullptr};
+    QLabel* etiFecha[4] = {nullptr, nullptr, nullptr, nullptr};
+    QLineEdit* texFecha[4] = {nullptr, nullptr, nullptr, nullptr};
+    RejillaAnotaciones* rejilla_ = nullptr;
+    QList<QWidget*> habilitables_;
+
+    bool AnotacionesCargadas = false;
+    bool FocoPestana = true;
+    bool mostrando_ = false;
+    // Leaving an empty quick search box moves nowhere (suppliers) or to the first match (clients).
+    bool busqueda_vacia_no_mueve_ = false;
+    QString NombreMonedaPrincipal;
+    QString NombreMonedaSecundaria;
+};
+
+}  // namespace tarnex
