@@ -1,6 +1,6 @@
 #include "masters/common/VentanaTercero.h"
 
-#include "masters/common/Anotaciones.h"
+#include "ui/dialogs/Anotaciones.h"
 #include "masters/common/CalculoIban.h"
 #include "masters/common/ControlesTercero.h"
 #include "masters/common/RejillaAnotaciones.h"
