@@ -1,16 +1,21 @@
 // Issuing and sending against the agency's test server: acceptance, rejection, failures that
-// keep the message queued, an outage with a restart, cancellation and Bizkaia batches.
+// keep the message queued, an outage with a restart, sending off the interface thread,
+// cancellation and Bizkaia batches.
 
 #include "PruebaTbai.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/services/AperturaEmpresa.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "fiscal/tbai/FirmaTbai.h"
+#include "fiscal/tbai/PaseEnvioTbai.h"
 #include "fiscal/tbai/ServicioTbai.h"
 #include "fiscal/tbai/frmTbaiHistorico.h"
 #include "schema/CuadernoSepa.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace tarnex;
@@ -138,6 +143,46 @@ TEST_F(EnvioTbai, AnOutageLosesNothingAndTheQueueLeavesInChainOrder) {
         }
     }
     EXPECT_EQ(valor("SELECT count(*) FROM [Cabecera Facturas de Venta] WHERE EstadoTbai = 'Aceptado'").toInt(), 5);
+}
+
+TEST_F(EnvioTbai, TheInterfaceKeepsRunningWhileTheAgencyTakesItsTime) {
+    factura(2600001, {{{1, 10, 21, 0}}});
+    ASSERT_TRUE(encola_tbai("Facturas de Venta", 2600001));
+    agencia.modo("lenta");
+    int vueltas = 0;
+    QString durante;
+    QTimer reloj;
+    reloj.setInterval(100);
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        if (vueltas++ == 0) durante = valor("SELECT Estado FROM ColaTbai WHERE Numero = 2600001").toString();
+    });
+    reloj.start();
+    EXPECT_EQ(procesa_cola_tbai().enviados, 1);
+    EXPECT_GT(vueltas, 0);
+    EXPECT_EQ(durante, "Pendiente");
+    EXPECT_EQ(valor("SELECT Estado FROM ColaTbai WHERE Numero = 2600001").toString(), "Aceptado");
+    EXPECT_EQ(columna("EstadoTbai", 2600001), "Aceptado");
+}
+
+TEST_F(EnvioTbai, OpeningTheCompanyStartsOnePassThatReturnsAtOnce) {
+    registra_tbai();
+    if (auto* t = QCoreApplication::instance()->findChild<QTimer*>("EnvioTbaiPeriodico")) t->stop();
+    factura(2600001, {{{1, 10, 21, 0}}});
+    factura(2600002, {{{1, 20, 21, 0}}});
+    ASSERT_TRUE(encola_tbai("Facturas de Venta", 2600001));
+    ASSERT_TRUE(encola_tbai("Facturas de Venta", 2600002));
+    agencia.modo("lenta");
+    abre_empresa();
+    servicio_empresa_abierta.instala({});
+    // Opened, and the first message is on its way while nothing was answered yet.
+    ASSERT_TRUE(pase_envio_tbai::en_curso());
+    EXPECT_EQ(valor("SELECT count(*) FROM ColaTbai WHERE Estado = 'Pendiente'").toInt(), 2);
+    // A second start while it runs does nothing.
+    EXPECT_FALSE(inicia_envio_tbai());
+    pase_envio_tbai::espera();
+    EXPECT_EQ(valor("SELECT count(*) FROM ColaTbai WHERE Estado = 'Aceptado'").toInt(), 2);
+    EXPECT_EQ(agencia.peticiones().size(), 2);
+    EXPECT_EQ(columna("EstadoTbai", 2600002), "Aceptado");
 }
 
 TEST_F(EnvioTbai, NoUsableCertificateWritesNothing) {

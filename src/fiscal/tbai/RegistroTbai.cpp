@@ -35,6 +35,7 @@ void registra_tbai() {
     servicio_empresa_abierta.instala(&envio_pendiente);
     if (!QCoreApplication::instance()) return;
     auto* t = new QTimer(QCoreApplication::instance());
+    t->setObjectName(QStringLiteral("EnvioTbaiPeriodico"));
     t->setInterval(5 * 60 * 1000);
     QObject::connect(t, &QTimer::timeout, envio_pendiente);
     t->start();
