@@ -4,7 +4,8 @@
 Usage: servidor_agencia.py <folder> <server cert> <server key> <client CA>
 Prints the port once it listens. Each request body is recorded as <folder>/peticion_<n>.bin (and its
 headers as peticion_<n>.cab); the answer follows the text of <folder>/modo, read per request:
-  acepta | rechaza | espera | error500 | lroe
+  acepta | rechaza | espera | lenta | error500 | lroe
+(lenta: accepts after a second and a half)
 """
 import gzip, http.server, json, os, ssl, sys, threading, time
 
@@ -45,6 +46,8 @@ class Agencia(http.server.BaseHTTPRequestHandler):
                 f.write("%s: %s\n" % (h.lower(), v))
         if m == "espera":
             time.sleep(4)
+        if m == "lenta":
+            time.sleep(1.5)
         if m == "error500":
             self.send_response(500)
             self.end_headers()

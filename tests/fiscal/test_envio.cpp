@@ -1,16 +1,22 @@
 // Issuing and sending against the agency's test server: acceptance, rejection, failures that
-// keep the message queued, an outage with a restart, cancellation and Bizkaia batches.
+// keep the message queued, an outage with a restart, sending off the interface thread,
+// cancellation and Bizkaia batches.
 
 #include "PruebaTbai.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/services/AperturaEmpresa.h"
 #include "documents/emision/RegistrosEmitidos.h"
+#include "fiscal/tbai/EnvioTbai.h"
 #include "fiscal/tbai/FirmaTbai.h"
+#include "fiscal/tbai/PaseEnvioTbai.h"
 #include "fiscal/tbai/ServicioTbai.h"
 #include "fiscal/tbai/frmTbaiHistorico.h"
 #include "schema/CuadernoSepa.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace tarnex;
@@ -140,6 +146,46 @@ TEST_F(EnvioTbai, AnOutageLosesNothingAndTheQueueLeavesInChainOrder) {
     EXPECT_EQ(valor("SELECT count(*) FROM [Cabecera Facturas de Venta] WHERE EstadoTbai = 'Aceptado'").toInt(), 5);
 }
 
+TEST_F(EnvioTbai, TheInterfaceKeepsRunningWhileTheAgencyTakesItsTime) {
+    factura(2600001, {{{1, 10, 21, 0}}});
+    ASSERT_TRUE(encola_tbai("Facturas de Venta", 2600001));
+    agencia.modo("lenta");
+    int vueltas = 0;
+    QString durante;
+    QTimer reloj;
+    reloj.setInterval(100);
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        if (vueltas++ == 0) durante = valor("SELECT Estado FROM ColaTbai WHERE Numero = 2600001").toString();
+    });
+    reloj.start();
+    EXPECT_EQ(procesa_cola_tbai().enviados, 1);
+    EXPECT_GT(vueltas, 0);
+    EXPECT_EQ(durante, "Pendiente");
+    EXPECT_EQ(valor("SELECT Estado FROM ColaTbai WHERE Numero = 2600001").toString(), "Aceptado");
+    EXPECT_EQ(columna("EstadoTbai", 2600001), "Aceptado");
+}
+
+TEST_F(EnvioTbai, OpeningTheCompanyStartsOnePassThatReturnsAtOnce) {
+    registra_tbai();
+    if (auto* t = QCoreApplication::instance()->findChild<QTimer*>("EnvioTbaiPeriodico")) t->stop();
+    factura(2600001, {{{1, 10, 21, 0}}});
+    factura(2600002, {{{1, 20, 21, 0}}});
+    ASSERT_TRUE(encola_tbai("Facturas de Venta", 2600001));
+    ASSERT_TRUE(encola_tbai("Facturas de Venta", 2600002));
+    agencia.modo("lenta");
+    abre_empresa();
+    servicio_empresa_abierta.instala({});
+    // Opened, and the first message is on its way while nothing was answered yet.
+    ASSERT_TRUE(pase_envio_tbai::en_curso());
+    EXPECT_EQ(valor("SELECT count(*) FROM ColaTbai WHERE Estado = 'Pendiente'").toInt(), 2);
+    // A second start while it runs does nothing.
+    EXPECT_FALSE(inicia_envio_tbai());
+    pase_envio_tbai::espera();
+    EXPECT_EQ(valor("SELECT count(*) FROM ColaTbai WHERE Estado = 'Aceptado'").toInt(), 2);
+    EXPECT_EQ(agencia.peticiones().size(), 2);
+    EXPECT_EQ(columna("EstadoTbai", 2600002), "Aceptado");
+}
+
 TEST_F(EnvioTbai, NoUsableCertificateWritesNothing) {
     factura(2600001, {{{1, 10, 21, 0}}});
     for (const auto& [fichero_, clave] : {std::pair<QString, QString>{"", "secreto"},
@@ -155,27 +201,103 @@ TEST_F(EnvioTbai, NoUsableCertificateWritesNothing) {
     EXPECT_TRUE(agencia.peticiones().isEmpty());
 }
 
+// Neither the cancellation nor the LROE batches have an official schema here: each is checked for
+// being well-formed, for the rules the agency's schema sets on what the program writes (element
+// order, fixed values, lengths) and for signatures that xmlsec1 verifies.
+void cumple(const QString& fichero, const QList<std::pair<QString, QString>>& reglas) {
+    EXPECT_EQ(ejecuta("xmllint", {"--nonet", "--noout", fichero}).codigo, 0) << fichero.toStdString();
+    for (const auto& [expresion, esperado] : reglas)
+        EXPECT_EQ(xpath(fichero, expresion), esperado) << expresion.toStdString();
+}
+
+QString guarda(const QString& fichero, const QByteArray& datos) {
+    QFile f(fichero);
+    f.open(QIODevice::WriteOnly);
+    f.write(datos);
+    return fichero;
+}
+
 TEST_F(EnvioTbai, AnAcceptedCancellationMarksTheInvoice) {
     factura(2600001, {{{1, 10, 21, 0}}});
     ASSERT_EQ(emite_tbai("Facturas de Venta", 2600001).estado, EstadoEnvioTbai::Aceptado);
     const ResultadoTbai r = anula_tbai("Facturas de Venta", 2600001);
     EXPECT_EQ(r.estado, EstadoEnvioTbai::Aceptado);
     EXPECT_EQ(columna("Anulada", 2600001), "3");
-    const QByteArray baja = agencia.peticiones().last();
-    EXPECT_TRUE(baja.contains("AnulaTicketBai"));
-    EXPECT_FALSE(baja.contains("EncadenamientoFacturaAnterior"));
     EXPECT_TRUE(agencia.cabeceras(2).startsWith("/baja"));
-    // Checks in place of the missing schema: order and required elements.
-    const int cab = baja.indexOf("<Cabecera>"), idf = baja.indexOf("<IDFactura>"), hue = baja.indexOf("<HuellaTBAI>"),
-              sig = baja.indexOf("<ds:Signature");
-    EXPECT_TRUE(cab > 0 && cab < idf && idf < hue && hue < sig);
-    EXPECT_TRUE(baja.contains("<IDVersionTBAI>1.2</IDVersionTBAI>"));
-    EXPECT_TRUE(baja.contains("<FechaExpedicionFactura>15-06-2026</FechaExpedicionFactura>"));
-    QFile f(ruta("baja.xml"));
-    f.open(QIODevice::WriteOnly);
-    f.write(baja);
-    f.close();
-    EXPECT_EQ(verifica_firma(ruta("baja.xml")).codigo, 0);
+    const QString baja = guarda(ruta("baja.xml"), agencia.peticiones().last());
+    cumple(baja, {
+        {"local-name(/*)", "AnulaTicketBai"},
+        {"namespace-uri(/*)", "urn:ticketbai:anulacion"},
+        {"concat(local-name(/*/*[1]), ' ', local-name(/*/*[2]), ' ', local-name(/*/*[3]), ' ', local-name(/*/*[4]))",
+         "Cabecera IDFactura HuellaTBAI Signature"},
+        {"count(/*/*)", "4"},
+        {"string(/*/Cabecera/IDVersionTBAI)", "1.2"},
+        {"string(/*/IDFactura/Emisor/NIF)", "B00000034"},
+        {"string(/*/IDFactura/Emisor/ApellidosNombreRazonSocial)", "EMPRESA DE PRUEBAS SL"},
+        {"concat(/*/IDFactura/CabeceraFactura/SerieFactura, '|', /*/IDFactura/CabeceraFactura/NumFactura, '|', "
+         "/*/IDFactura/CabeceraFactura/FechaExpedicionFactura)", "F26|1|15-06-2026"},
+        {"string(/*/HuellaTBAI/Software/LicenciaTBAI)", "TBAIPRUEBAS000000001"},
+        {"count(/*/HuellaTBAI/Software/EntidadDesarrolladora/NIF)", "1"},
+        {"count(//EncadenamientoFacturaAnterior)", "0"},
+        {"count(//*[local-name() = 'SignedProperties'])", "1"},
+    });
+    EXPECT_EQ(verifica_firma(baja).codigo, 0) << verifica_firma(baja).texto.toStdString();
+    // The signature covers what it cancels.
+    const QString otra = guarda(ruta("baja_cambiada.xml"), agencia.peticiones().last().replace(
+                                                              "<NumFactura>1</NumFactura>", "<NumFactura>2</NumFactura>"));
+    EXPECT_NE(verifica_firma(otra).codigo, 0);
+}
+
+TEST_F(EnvioTbai, LroeBatchesOfBothModelsCarrySignedInvoicesInTheirLayout) {
+    GuardarConfiguracion("tBai", "foral", "1");
+    agencia.modo("lroe");
+    const struct {
+        const char* persona;
+        const char* raiz;
+        const char* registros;   // path of the records below the root
+    } casos[] = {
+        {"Juridica", "LROEPJ240FacturasEmitidasConSGAltaPeticion", "FacturasEmitidas/FacturaEmitida"},
+        {"Fisica", "LROEPF140IngresosConFacturaConSGAltaPeticion", "Ingresos/Ingreso"},
+    };
+    qint32 numero = 2600001;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.persona);
+        GuardarConfiguracion("face", "Persona", c.persona);
+        const bool fisica = QString(c.persona) == "Fisica";
+        agencia.modo("error500");   // both wait for one batch
+        for (int i = 0; i < 2; ++i, ++numero) {
+            factura(numero, {{{1, 10.0 + i, 21, 0}}});
+            emite_tbai("Facturas de Venta", numero);
+        }
+        agencia.modo("lroe");
+        EXPECT_EQ(GenerarLoteLroe(false), "Parcialmente correcto");
+        const QString lote = guarda(ruta(QString("lote_%1.xml").arg(c.persona)),
+                                    descomprime_gzip(agencia.peticiones().last()));
+        const QString r = QString("/*/") + c.registros;
+        cumple(lote, {
+            {"local-name(/*)", c.raiz},
+            {"concat(local-name(/*/*[1]), ' ', local-name(/*/*[2]))",
+             QString("Cabecera ") + QString(c.registros).section('/', 0, 0)},
+            {"concat(/*/Cabecera/*[1], ' ', local-name(/*/Cabecera/*[1]), ' ', local-name(/*/Cabecera/*[2]), ' ', "
+             "local-name(/*/Cabecera/*[3]), ' ', local-name(/*/Cabecera/*[4]), ' ', local-name(/*/Cabecera/*[5]), ' ', "
+             "local-name(/*/Cabecera/*[6]), ' ', local-name(/*/Cabecera/*[7]))",
+             QString(fisica ? "140" : "240") + " Modelo Capitulo Subcapitulo Operacion Version Ejercicio ObligadoTributario"},
+            {"concat(/*/Cabecera/Capitulo, '|', /*/Cabecera/Subcapitulo, '|', /*/Cabecera/Operacion, '|', "
+             "/*/Cabecera/Version, '|', /*/Cabecera/Ejercicio)", "1|1.1|A00|1.0|2026"},
+            {"string(/*/Cabecera/ObligadoTributario/NIF)", "B00000034"},
+            {"count(" + r + "/TicketBai)", "2"},
+            {"count(" + r + "/Renta/DetalleRenta/Epigrafe[string-length() > 0])", fisica ? "2" : "0"},
+        });
+        // Each record is the signed invoice, Base64-encoded: it passes the invoice schema and its
+        // signature holds.
+        for (int i = 1; i <= 2; ++i) {
+            const QByteArray base64 = xpath(lote, QString("string(%1[%2]/TicketBai)").arg(r).arg(i)).toLatin1();
+            const QString factura_ = guarda(ruta(QString("lote_%1_%2.xml").arg(c.persona).arg(i)),
+                                            QByteArray::fromBase64(base64));
+            EXPECT_EQ(valida_tbai(factura_).codigo, 0) << i << valida_tbai(factura_).texto.toStdString();
+            EXPECT_EQ(verifica_firma(factura_).codigo, 0) << i;
+        }
+    }
 }
 
 TEST_F(EnvioTbai, BizkaiaSendsAGzippedBatchAndSetsEachRecordsState) {

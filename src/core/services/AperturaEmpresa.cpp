@@ -14,6 +14,8 @@
 
 namespace tarnex {
 
+Servicio<void()> servicio_empresa_abierta("empresa_abierta", "fiscal");
+
 namespace {
 
 constexpr long UsoNoValidoNull = 94;
@@ -176,7 +178,9 @@ void abre_empresa() {
         bd->Close();
     } catch (const std::exception& ex) {
         muestra_error(ex);
+        return;
     }
+    if (servicio_empresa_abierta) servicio_empresa_abierta();
 }
 
 void recarga_opciones_empresa() {

@@ -1,12 +1,19 @@
 #pragma once
 
+#include "core/base/RegistroServicios.h"
+
 namespace tarnex {
+
+// Run once a company has been opened (TicketBAI starts sending what it has waiting); must return
+// at once and never fail. Installed by the fiscal area.
+extern Servicio<void()> servicio_empresa_abierta;
 
 // Opening a company: copies the data and options of the company in FicheroEmpresa (its
 // [Datos Empresa] record, its tax types and the "Opciones" settings) into the program state, and
 // sets the main window's caption. Nothing is written. On a failure the standard error message is
 // shown; the values read before it keep their new values, the later ones their previous values.
 // Afterwards no database of the company is left open: BaseDatosEmpresa is opened again on demand.
+// A company opened without a failure then gets `servicio_empresa_abierta`.
 void abre_empresa();
 
 // Refreshes only the options (not the identity, the company code, the currency rate or the tax

@@ -1,5 +1,4 @@
-#include "core/base/EstadoPrograma.h"
-#include "core/base/ErrorTarnex.h"
+#include "core/services/AperturaEmpresa.h"
 #include "documents/emision/ServiciosTbai.h"
 #include "fiscal/tbai/ServicioTbai.h"
 
@@ -12,20 +11,12 @@ void registra_ventanas_tbai();
 
 namespace {
 
-// Undelivered messages leave on their own every few minutes while a company is open.
-void envio_periodico() {
-    if (estado().FicheroEmpresa.isEmpty()) return;
+// Sends what the open company has waiting without holding up the interface; whatever stops it,
+// the queue keeps every message for the next pass.
+void envio_pendiente() {
     try {
-        if (lee_ajustes_tbai().activo) {
-            if (lee_ajustes_tbai().provincia == 1) {
-                GenerarLoteLroe(false);
-                GenerarLoteLroe(true);
-            } else {
-                procesa_cola_tbai();
-            }
-        }
+        inicia_envio_tbai();
     } catch (const std::exception&) {
-        // The next pass tries again; the queue keeps every message.
     }
 }
 
@@ -40,13 +31,14 @@ void registra_servicios_tbai() {
 void registra_tbai() {
     registra_ventanas_tbai();
     registra_servicios_tbai();
+    // As soon as a company is open, then every few minutes.
+    servicio_empresa_abierta.instala(&envio_pendiente);
     if (!QCoreApplication::instance()) return;
     auto* t = new QTimer(QCoreApplication::instance());
+    t->setObjectName(QStringLiteral("EnvioTbaiPeriodico"));
     t->setInterval(5 * 60 * 1000);
-    QObject::connect(t, &QTimer::timeout, envio_periodico);
+    QObject::connect(t, &QTimer::timeout, envio_pendiente);
     t->start();
-    // At start, once the company is open.
-    QTimer::singleShot(30 * 1000, QCoreApplication::instance(), envio_periodico);
 }
 
 }  // namespace tarnex

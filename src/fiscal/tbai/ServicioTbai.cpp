@@ -16,6 +16,7 @@
 #include "fiscal/tbai/FacturaTbai.h"
 #include "fiscal/tbai/FirmaTbai.h"
 #include "fiscal/tbai/IdentificadorTbai.h"
+#include "fiscal/tbai/PaseEnvioTbai.h"
 #include "fiscal/tbai/XmlTbai.h"
 #include "schema/AjustesTbai.h"
 #include "schema/CuadernoSepa.h"
@@ -344,26 +345,17 @@ bool EnviarFacturaTbai(const QString& tipo, qint32 numero) {
     }
 }
 
-ResultadoColaTbai procesa_cola_tbai() {
-    ResultadoColaTbai r;
-    if (estado().FicheroEmpresa.isEmpty()) return r;
-    auto bd = empresa();
-    if (!bd->existe_tabla(QStringLiteral("ColaTbai"))) return r;
-    CerrojoEnvio cerrojo(bd->Name());
-    if (!cerrojo.tomado()) {
-        r.motivo = QStringLiteral("Otro envío de esta empresa está en curso");
-        return r;
-    }
-    const AjustesTbai a = lee_ajustes_tbai();
-    if (a.provincia == provincia_tbai::Bizkaia) {
-        // Bizkaia takes its invoices in batches.
-        return r;
-    }
-    for (;;) {
+namespace {
+
+// The queue of `bd`, oldest first, one message per delivery; an undelivered message ends the pass
+// with its reason in `r`.
+FuenteEnviosTbai fuente_cola(std::shared_ptr<BaseDatos> bd, const AjustesTbai& a,
+                             std::shared_ptr<ResultadoColaTbai> r) {
+    return [bd, a, r]() -> std::optional<PeticionTbai> {
         auto rs = bd->OpenRecordset(QStringLiteral("SELECT ID, TipoDocumento, Numero, Operacion, Mensaje "
                                                    "FROM ColaTbai WHERE Estado = ? ORDER BY ID LIMIT 1"),
                                     TipoRecordset::Dinamico, {Pendiente});
-        if (rs->Eof()) return r;
+        if (rs->Eof()) return std::nullopt;
         const qint64 id = rs->valor(0).toLongLong();
         const QString tipo = rs->valor(1).toString();
         const qint32 numero = rs->valor(2).toInt();
@@ -372,51 +364,88 @@ ResultadoColaTbai procesa_cola_tbai() {
         rs.reset();
         const QString url = UrlTbai(operacion == QLatin1String("Anulacion") ? QStringLiteral("anulacion")
                                                                             : QStringLiteral("Alta"));
-        const RespuestaHttpTbai h = envia_https_tbai(url, mensaje, opciones(a));
-        std::optional<RespuestaTbai> resp;
-        if (h.entregado) resp = lee_respuesta_tbai(h.cuerpo);
-        Transaccion t(*bd);
-        if (!resp) {
-            const QString motivo = h.entregado ? QStringLiteral("Respuesta no reconocida del servidor")
-                                               : h.error;
-            historico(*bd, url, tipo, numero, operacion, QStringLiteral("No entregado"),
-                      h.entregado ? QString::fromUtf8(h.cuerpo) : motivo);
-            bd->Execute(QStringLiteral("UPDATE ColaTbai SET Intentos = COALESCE(Intentos, 0) + 1, "
+        auto aplica = [bd, r, id, tipo, numero, operacion, url](const RespuestaHttpTbai& h) {
+            std::optional<RespuestaTbai> resp;
+            if (h.entregado) resp = lee_respuesta_tbai(h.cuerpo);
+            Transaccion t(*bd);
+            if (!resp) {
+                const QString motivo = h.entregado ? QStringLiteral("Respuesta no reconocida del servidor")
+                                                   : h.error;
+                historico(*bd, url, tipo, numero, operacion, QStringLiteral("No entregado"),
+                          h.entregado ? QString::fromUtf8(h.cuerpo) : motivo);
+                bd->Execute(QStringLiteral("UPDATE ColaTbai SET Intentos = COALESCE(Intentos, 0) + 1, "
+                                           "Respuesta = ? WHERE ID = ?"),
+                            {motivo, id});
+                t.confirma();
+                r->motivo = motivo;
+                return false;
+            }
+            const bool ok = resp->aceptada();
+            const QString codigos = resp->codigos.join(QStringLiteral("; "));
+            historico(*bd, url, tipo, numero, operacion, ok ? Aceptado : Rechazado, QString::fromUtf8(h.cuerpo));
+            bd->Execute(QStringLiteral("UPDATE ColaTbai SET Estado = ?, Intentos = COALESCE(Intentos, 0) + 1, "
                                        "Respuesta = ? WHERE ID = ?"),
-                        {motivo, id});
-            t.confirma();
-            r.motivo = motivo;
-            return r;
-        }
-        const bool ok = resp->aceptada();
-        const QString codigos = resp->codigos.join(QStringLiteral("; "));
-        historico(*bd, url, tipo, numero, operacion, ok ? Aceptado : Rechazado, QString::fromUtf8(h.cuerpo));
-        bd->Execute(QStringLiteral("UPDATE ColaTbai SET Estado = ?, Intentos = COALESCE(Intentos, 0) + 1, "
-                                   "Respuesta = ? WHERE ID = ?"),
-                    {ok ? Aceptado : Rechazado, ok ? resp->descripcion : codigos, id});
-        const QString cab = cabecera_de(tipo);
-        if (operacion == QLatin1String("Anulacion")) {
-            if (ok) {
-                // Only the sales invoices carry the cancelled mark.
-                const bool con_anulada =
-                    bd->definicion_tabla(QStringLiteral("Cabecera ") + tipo).posicion_campo(QStringLiteral("Anulada")) >= 0;
-                escribe_cabecera(*bd, tipo, numero,
-                                 QStringLiteral("UPDATE %1 SET EstadoTbai = 'Anulada'%2 WHERE Numero = ?")
-                                     .arg(cab, con_anulada ? QStringLiteral(", Anulada = '3'") : QString()),
-                                 {numero});
+                        {ok ? Aceptado : Rechazado, ok ? resp->descripcion : codigos, id});
+            const QString cab = cabecera_de(tipo);
+            if (operacion == QLatin1String("Anulacion")) {
+                if (ok) {
+                    // Only the sales invoices carry the cancelled mark.
+                    const bool con_anulada = bd->definicion_tabla(QStringLiteral("Cabecera ") + tipo)
+                                                 .posicion_campo(QStringLiteral("Anulada")) >= 0;
+                    escribe_cabecera(*bd, tipo, numero,
+                                     QStringLiteral("UPDATE %1 SET EstadoTbai = 'Anulada'%2 WHERE Numero = ?")
+                                         .arg(cab, con_anulada ? QStringLiteral(", Anulada = '3'") : QString()),
+                                     {numero});
+                } else {
+                    escribe_cabecera(*bd, tipo, numero,
+                                     QStringLiteral("UPDATE %1 SET CodigosTbai = ? WHERE Numero = ?").arg(cab),
+                                     {codigos.left(250), numero});
+                }
             } else {
                 escribe_cabecera(*bd, tipo, numero,
-                                 QStringLiteral("UPDATE %1 SET CodigosTbai = ? WHERE Numero = ?").arg(cab),
-                                 {codigos.left(250), numero});
+                                 QStringLiteral("UPDATE %1 SET EstadoTbai = ?, CodigosTbai = ? WHERE Numero = ?").arg(cab),
+                                 {ok ? Aceptado : Rechazado, ok ? QVariant() : QVariant(codigos.left(250)), numero});
             }
-        } else {
-            escribe_cabecera(*bd, tipo, numero,
-                             QStringLiteral("UPDATE %1 SET EstadoTbai = ?, CodigosTbai = ? WHERE Numero = ?").arg(cab),
-                             {ok ? Aceptado : Rechazado, ok ? QVariant() : QVariant(codigos.left(250)), numero});
-        }
-        t.confirma();
-        ++r.enviados;
+            t.confirma();
+            ++r->enviados;
+            return true;
+        };
+        return PeticionTbai{url, mensaje, opciones(a), aplica};
+    };
+}
+
+// Starts a pass over `bd` holding the company's sending lock for its whole length. Empty when it
+// started; else why not.
+QString arranca_pase(const std::shared_ptr<BaseDatos>& bd, FuenteEnviosTbai fuente,
+                     std::function<void(const QString&)> fin) {
+    if (pase_envio_tbai::en_curso()) return QStringLiteral("Otro envío de esta empresa está en curso");
+    auto cerrojo = std::make_shared<CerrojoEnvio>(bd->Name());
+    if (!cerrojo->tomado()) return QStringLiteral("Otro envío de esta empresa está en curso");
+    pase_envio_tbai::inicia([cerrojo, fuente = std::move(fuente)] { return fuente(); }, std::move(fin));
+    return {};
+}
+
+}  // namespace
+
+ResultadoColaTbai procesa_cola_tbai() {
+    // A pass already under way (at opening, periodic) ends first; this one then finds what is left.
+    pase_envio_tbai::espera();
+    ResultadoColaTbai r;
+    if (estado().FicheroEmpresa.isEmpty()) return r;
+    auto bd = empresa();
+    if (!bd->existe_tabla(QStringLiteral("ColaTbai"))) return r;
+    const AjustesTbai a = lee_ajustes_tbai();
+    if (a.provincia == provincia_tbai::Bizkaia) {
+        // Bizkaia takes its invoices in batches.
+        return r;
     }
+    auto resultado = std::make_shared<ResultadoColaTbai>();
+    r.motivo = arranca_pase(bd, fuente_cola(bd, a, resultado), [resultado](const QString& error) {
+        if (!error.isEmpty()) resultado->motivo = error;
+    });
+    if (!r.motivo.isEmpty()) return r;
+    pase_envio_tbai::espera();
+    return *resultado;
 }
 
 ResultadoTbai anula_tbai(const QString& tipo, qint32 numero) {
@@ -496,11 +525,12 @@ ResultadoTbai regenera_tbai(const QString& tipo, qint32 numero) {
     return resultado_de(*bd, tipo, numero, QStringLiteral("Alta"), c.motivo);
 }
 
-QString GenerarLoteLroe(bool tickets) {
-    const AjustesTbai a = lee_ajustes_tbai();
-    auto bd = empresa();
-    CerrojoEnvio cerrojo(bd->Name());
-    if (!cerrojo.tomado()) return QStringLiteral("Otro envío de esta empresa está en curso");
+namespace {
+
+// Bizkaia: the batch of the waiting invoices (or tickets) of `bd`, built when the pass asks for
+// it; `resultado` gets the batch's state or why it was not delivered.
+std::optional<PeticionTbai> lote_lroe(const std::shared_ptr<BaseDatos>& bd, const AjustesTbai& a, bool tickets,
+                                      const std::shared_ptr<QString>& resultado) {
     const bool fisica = LeerConfiguracion(QStringLiteral("face"), QStringLiteral("Persona"), QString()) ==
                         QLatin1String("Fisica");
     const QString modelo = fisica ? QStringLiteral("140") : QStringLiteral("240");
@@ -522,7 +552,7 @@ QString GenerarLoteLroe(bool tickets) {
             registros.push_back({rs->valor(0).toLongLong(), rs->valor(1).toString(), rs->valor(2).toInt(),
                                  rs->valor(3).toString().toUtf8(), {}});
     }
-    if (registros.empty()) return {};
+    if (registros.empty()) return std::nullopt;
     std::vector<QByteArray> firmados;
     std::vector<QString> epigrafes;
     for (Registro& reg : registros) {
@@ -577,57 +607,100 @@ QString GenerarLoteLroe(bool tickets) {
                    {"eus-bizkaia-n3-content-type", "application/xml"},
                    {"eus-bizkaia-n3-data", datos.toUtf8()}};
     const QString url = UrlTbai(QStringLiteral("Alta"));
-    const RespuestaHttpTbai h = envia_https_tbai(url, comprime_gzip(lote), o);
-    QByteArray cuerpo = h.cuerpo;
-    if (cuerpo.startsWith("\x1f\x8b")) cuerpo = descomprime_gzip(cuerpo);
-    Transaccion t(*bd);
-    if (!h.entregado) {
-        bd->Execute(QStringLiteral("UPDATE LotesLroe SET Estado = 'No entregado', Respuesta = ? WHERE ID = ?"),
-                    {h.error, id_lote});
-        for (const Registro& reg : registros) {
-            historico(*bd, url, reg.tipo, reg.numero, QStringLiteral("LROE"), QStringLiteral("No entregado"), h.error);
-            bd->Execute(QStringLiteral("UPDATE ColaTbai SET Intentos = COALESCE(Intentos, 0) + 1, Respuesta = ? WHERE ID = ?"),
-                        {h.error, reg.id});
+    auto aplica = [bd, registros, url, id_lote, resultado](const RespuestaHttpTbai& h) {
+        QByteArray cuerpo = h.cuerpo;
+        if (cuerpo.startsWith("\x1f\x8b")) cuerpo = descomprime_gzip(cuerpo);
+        Transaccion t(*bd);
+        if (!h.entregado) {
+            bd->Execute(QStringLiteral("UPDATE LotesLroe SET Estado = 'No entregado', Respuesta = ? WHERE ID = ?"),
+                        {h.error, id_lote});
+            for (const Registro& reg : registros) {
+                historico(*bd, url, reg.tipo, reg.numero, QStringLiteral("LROE"), QStringLiteral("No entregado"), h.error);
+                bd->Execute(QStringLiteral("UPDATE ColaTbai SET Intentos = COALESCE(Intentos, 0) + 1, Respuesta = ? WHERE ID = ?"),
+                            {h.error, reg.id});
+            }
+            t.confirma();
+            *resultado = h.error;
+            return false;
+        }
+        const QString tipo_respuesta = QString::fromUtf8(h.cabecera("eus-bizkaia-n3-tipo-respuesta"));
+        bd->Execute(QStringLiteral("UPDATE LotesLroe SET Estado = ?, Identificativo = ?, Respuesta = ? WHERE ID = ?"),
+                    {tipo_respuesta, QString::fromUtf8(h.cabecera("eus-bizkaia-n3-identificativo")),
+                     QString::fromUtf8(cuerpo), id_lote});
+        // The state of each record, in the order they were sent.
+        QStringList estados, errores;
+        {
+            QXmlStreamReader x(cuerpo);
+            QString error;
+            while (!x.atEnd()) {
+                x.readNext();
+                if (x.isStartElement() && x.name() == QLatin1String("Registro")) error.clear();
+                else if (x.isStartElement() && x.name() == QLatin1String("EstadoRegistro")) estados << x.readElementText().trimmed();
+                else if (x.isStartElement() && (x.name() == QLatin1String("CodigoErrorRegistro") ||
+                                                x.name() == QLatin1String("DescripcionErrorRegistroES")))
+                    error += (error.isEmpty() ? QString() : QStringLiteral(": ")) + x.readElementText().trimmed();
+                else if (x.isEndElement() && x.name() == QLatin1String("Registro")) errores << error;
+            }
+        }
+        for (std::size_t i = 0; i < registros.size(); ++i) {
+            const Registro& reg = registros[i];
+            QString e = static_cast<qsizetype>(i) < estados.size() ? estados[static_cast<qsizetype>(i)]
+                                                                   : (tipo_respuesta == QLatin1String("Correcto") ? QStringLiteral("Correcto") : QString());
+            const bool ok = e == QLatin1String("Correcto") || e == QLatin1String("Aceptado con errores");
+            const QString err = static_cast<qsizetype>(i) < errores.size() ? errores[static_cast<qsizetype>(i)] : QString();
+            historico(*bd, url, reg.tipo, reg.numero, QStringLiteral("LROE"), ok ? Aceptado : Rechazado,
+                      e + (err.isEmpty() ? QString() : QStringLiteral(" ") + err));
+            bd->Execute(QStringLiteral("UPDATE ColaTbai SET Estado = ?, Intentos = COALESCE(Intentos, 0) + 1, Respuesta = ? WHERE ID = ?"),
+                        {ok ? Aceptado : Rechazado, err, reg.id});
+            escribe_cabecera(*bd, reg.tipo, reg.numero,
+                             QStringLiteral("UPDATE %1 SET EstadoTbai = ?, CodigosTbai = ? WHERE Numero = ?")
+                                 .arg(cabecera_de(reg.tipo)),
+                             {ok ? Aceptado : Rechazado, ok ? QVariant() : QVariant(err.left(250)), reg.numero});
         }
         t.confirma();
-        return h.error;
-    }
-    const QString tipo_respuesta = QString::fromUtf8(h.cabecera("eus-bizkaia-n3-tipo-respuesta"));
-    bd->Execute(QStringLiteral("UPDATE LotesLroe SET Estado = ?, Identificativo = ?, Respuesta = ? WHERE ID = ?"),
-                {tipo_respuesta, QString::fromUtf8(h.cabecera("eus-bizkaia-n3-identificativo")),
-                 QString::fromUtf8(cuerpo), id_lote});
-    // The state of each record, in the order they were sent.
-    QStringList estados, errores;
-    {
-        QXmlStreamReader x(cuerpo);
-        QString error;
-        while (!x.atEnd()) {
-            x.readNext();
-            if (x.isStartElement() && x.name() == QLatin1String("Registro")) error.clear();
-            else if (x.isStartElement() && x.name() == QLatin1String("EstadoRegistro")) estados << x.readElementText().trimmed();
-            else if (x.isStartElement() && (x.name() == QLatin1String("CodigoErrorRegistro") ||
-                                            x.name() == QLatin1String("DescripcionErrorRegistroES")))
-                error += (error.isEmpty() ? QString() : QStringLiteral(": ")) + x.readElementText().trimmed();
-            else if (x.isEndElement() && x.name() == QLatin1String("Registro")) errores << error;
+        *resultado = tipo_respuesta;
+        return true;
+    };
+    return PeticionTbai{url, comprime_gzip(lote), o, aplica};
+}
+
+// The batches a pass in Bizkaia sends: the invoices', then the tickets'.
+FuenteEnviosTbai fuente_lotes(std::shared_ptr<BaseDatos> bd, const AjustesTbai& a, QList<bool> clases,
+                              std::shared_ptr<QString> resultado) {
+    return [bd, a, clases, resultado]() mutable -> std::optional<PeticionTbai> {
+        while (!clases.isEmpty()) {
+            if (auto p = lote_lroe(bd, a, clases.takeFirst(), resultado)) return p;
         }
-    }
-    for (std::size_t i = 0; i < registros.size(); ++i) {
-        const Registro& reg = registros[i];
-        QString e = static_cast<qsizetype>(i) < estados.size() ? estados[static_cast<qsizetype>(i)]
-                                                               : (tipo_respuesta == QLatin1String("Correcto") ? QStringLiteral("Correcto") : QString());
-        const bool ok = e == QLatin1String("Correcto") || e == QLatin1String("Aceptado con errores");
-        const QString err = static_cast<qsizetype>(i) < errores.size() ? errores[static_cast<qsizetype>(i)] : QString();
-        historico(*bd, url, reg.tipo, reg.numero, QStringLiteral("LROE"), ok ? Aceptado : Rechazado,
-                  e + (err.isEmpty() ? QString() : QStringLiteral(" ") + err));
-        bd->Execute(QStringLiteral("UPDATE ColaTbai SET Estado = ?, Intentos = COALESCE(Intentos, 0) + 1, Respuesta = ? WHERE ID = ?"),
-                    {ok ? Aceptado : Rechazado, err, reg.id});
-        escribe_cabecera(*bd, reg.tipo, reg.numero,
-                         QStringLiteral("UPDATE %1 SET EstadoTbai = ?, CodigosTbai = ? WHERE Numero = ?")
-                             .arg(cabecera_de(reg.tipo)),
-                         {ok ? Aceptado : Rechazado, ok ? QVariant() : QVariant(err.left(250)), reg.numero});
-    }
-    t.confirma();
-    return tipo_respuesta;
+        return std::nullopt;
+    };
+}
+
+}  // namespace
+
+QString GenerarLoteLroe(bool tickets) {
+    pase_envio_tbai::espera();
+    const AjustesTbai a = lee_ajustes_tbai();
+    auto bd = empresa();
+    auto resultado = std::make_shared<QString>();
+    const QString no = arranca_pase(bd, fuente_lotes(bd, a, {tickets}, resultado), [resultado](const QString& error) {
+        if (!error.isEmpty()) *resultado = error;
+    });
+    if (!no.isEmpty()) return no;
+    pase_envio_tbai::espera();
+    return *resultado;
+}
+
+bool inicia_envio_tbai() {
+    if (estado().FicheroEmpresa.isEmpty() || pase_envio_tbai::en_curso()) return false;
+    const AjustesTbai a = lee_ajustes_tbai();
+    if (!a.activo) return false;
+    auto bd = empresa();
+    if (!bd->existe_tabla(QStringLiteral("ColaTbai"))) return false;
+    FuenteEnviosTbai fuente = a.provincia == provincia_tbai::Bizkaia
+                                  ? fuente_lotes(bd, a, {false, true}, std::make_shared<QString>())
+                                  : fuente_cola(bd, a, std::make_shared<ResultadoColaTbai>());
+    // Whatever stops it, the queue keeps every message for the next pass.
+    return arranca_pase(bd, std::move(fuente), {}).isEmpty();
 }
 
 QString ComprobarNifCliente(qint32 numero, const QString& tipo) {

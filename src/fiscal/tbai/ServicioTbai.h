@@ -63,8 +63,14 @@ struct ResultadoColaTbai {
     QString motivo;          // why the pass stopped early; empty when the queue is empty
 };
 // Sends what the queue of the open company holds, oldest first; stops at the first message that
-// cannot be delivered. Another sender working on the same file: nothing is done.
+// cannot be delivered. Another sender working on the same file: nothing is done. A pass running
+// in this program ends first; the interface keeps painting meanwhile.
 ResultadoColaTbai procesa_cola_tbai();
+
+// Starts sending what the open company has waiting (its queue; in Bizkaia, its batches) and
+// returns at once: the deliveries run on a worker thread, their answers are written on the
+// interface thread. False when TicketBAI is off, no company is open or a pass is running.
+bool inicia_envio_tbai();
 
 // Signs and queues the cancellation of a sent document and sends it. Accepted: `Anulada` "3".
 ResultadoTbai anula_tbai(const QString& tipo, qint32 numero);
@@ -96,8 +102,8 @@ QString GuardarQrTbai(const QString& fichero, qint32 numero, const QString& tipo
 QString EnviarTbai(const QString& certificado, const QString& clave, const QString& fichero,
                    const QString& url, qint32 numero, bool marca);
 
-// Start-up: the windows of TicketBAI, the services of the document windows and the periodic
-// sender.
+// Start-up: the windows of TicketBAI, the services of the document windows and the sender, which
+// starts when a company is opened and then every few minutes.
 void registra_tbai();
 // The services alone (`servicio_comprobacion_tbai`, `servicio_tbai_documento`,
 // `servicio_rectificativa_tbai`).

@@ -1,0 +1,40 @@
+#pragma once
+
+// A sending pass of TicketBAI messages that leaves the interface free: each delivery (libcurl)
+// runs on a worker thread, which is handed copies of the message and never touches a database;
+// the answer is written back on the interface thread, on the company's own connection, and the
+// next delivery of the pass is asked for only then. One pass at a time in the process.
+
+#include "fiscal/tbai/EnvioTbai.h"
+
+#include <functional>
+#include <optional>
+
+namespace tarnex {
+
+struct PeticionTbai {
+    QString url;
+    QByteArray cuerpo;
+    OpcionesEnvioTbai opciones;
+    // Writes the answer, on the interface thread; false ends the pass.
+    std::function<bool(const RespuestaHttpTbai&)> aplica;
+};
+
+// The next delivery of a pass, or nothing when the pass is done. Called on the interface thread.
+using FuenteEnviosTbai = std::function<std::optional<PeticionTbai>()>;
+
+namespace pase_envio_tbai {
+
+// Starts a pass and returns at once; `fin` gets the error that ended it early (empty when it ran
+// out of deliveries). False, and nothing done, while another pass runs. Outside the interface
+// thread (or without an application) the pass runs to its end before returning.
+bool inicia(FuenteEnviosTbai fuente, std::function<void(const QString& error)> fin = {});
+
+bool en_curso();
+
+// Lets the running pass end; the interface keeps painting and its timers run, user input waits.
+void espera();
+
+}  // namespace pase_envio_tbai
+
+}  // namespace tarnex
