@@ -110,8 +110,13 @@ frmUsuarios::frmUsuarios(QWidget* padre) : VentanaRegistro(padre), ui_(std::make
         estado_->clear();
         panel_->hide();
     });
-    // Nothing is installed: sending needs no extra component.
-    connect(ui_->CmdInstalar, &QPushButton::clicked, libreria_, &QWidget::hide);
+    // Mail goes out through the program's own library: there is no installer to run.
+    connect(ui_->CmdInstalar, &QPushButton::clicked, this, [this] {
+        MsgBox(QStringLiteral("El programa ya lleva las librerías de envío de correo: no hay nada que instalar. "
+                              "Compruebe los datos de la cuenta y vuelva a probar."),
+               Botones::Aceptar, Icono::Informacion);
+        libreria_->hide();
+    });
     auto plantilla = [this](const QString& t) {
         FichaUsuario f = ficha();
         if (!aplica_plantilla_correo(t, f)) return;

@@ -1,4 +1,6 @@
+#include "BaseDatosPrueba.h"
 #include "PruebaTarnex.h"
+#include "core/codec/ClaveSegura.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/widgets/AbrirFormulario.h"
 #include "core/widgets/RegistroVentanas.h"
@@ -235,6 +237,38 @@ TEST_F(AbrirFormulario, FailuresShowTheStandardMessageAndOpenNothing) {
     EXPECT_TRUE(aperturas().empty());
     EXPECT_EQ(vivas, 0);  // the half-prepared window was released
     EXPECT_EQ(msg.puntero_actual(), Puntero::Normal);
+}
+
+TEST_F(AbrirFormulario, AnotherCompanysRecordOpensOnlyOnceItsPasswordWasGiven) {
+    estado().ExtensionBaseDatos = "MDB";
+    olvida_claves_aceptadas();
+    auto protegida = pruebas::EmpresaPrueba::normal(3, "OCULTA");
+    protegida.datos["Contraseña"] = cifra_clave("x", 1000);
+    protegida.crea(ruta("03.MDB"));
+    pruebas::EmpresaPrueba::normal(2).crea(ruta("02.MDB"));
+    pruebas::EmpresaPrueba::normal(4).crea(ruta("04.MDB"));
+    estado().FicheroEmpresa = "02.MDB";
+
+    // A wrong password, then a cancelled prompt: refused, nothing opens.
+    msg.responde_texto(QString("y"));
+    abrir_formulario("frmFacVentas", "0100001", "Facturas de Venta", "03.MDB");
+    msg.responde_texto(std::nullopt);
+    abrir_formulario("frmFacVentas", "0100001", "Facturas de Venta", "03.mdb");
+    EXPECT_TRUE(aperturas().empty());
+    EXPECT_EQ(msg.textos_mostrados(),
+              QStringList({"Contraseña de empresa incorrecta.", "Contraseña de empresa incorrecta."}));
+
+    // The right one opens it and is remembered for the run: the next record asks nothing.
+    msg.responde_texto(QString("x"));
+    abrir_formulario("frmFacVentas", "0100001", "Facturas de Venta", "03.MDB");
+    abrir_formulario("frmFacVentas", "0100002", "Facturas de Venta", "03.MDB");
+    // A company without a password, and the open company's own file, ask nothing either.
+    abrir_formulario("frmFacVentas", "0100003", "Facturas de Venta", "04.MDB");
+    abrir_formulario("frmFacVentas", "0100004", "Facturas de Venta", "02.MDB");
+    ASSERT_EQ(aperturas().size(), 4u);
+    EXPECT_EQ(aperturas()[1].fichero, "03.MDB");
+    EXPECT_EQ(msg.respuestas_pendientes(), 0u);
+    EXPECT_EQ(msg.textos_mostrados().size(), 2);
 }
 
 TEST_F(AbrirFormulario, ModalShowReturnsOnceTheWindowIsClosed) {

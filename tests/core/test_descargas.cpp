@@ -128,3 +128,50 @@ TEST_F(Descargas, TheInstallerIsKeptOnlyWhenItsDigestMatches) {
     DescargarMultipuesto();   // already there: only the last message
     EXPECT_EQ(msg.textos_mostrados(), QStringList({"Fichero Descargado"}));
 }
+
+TEST_F(Descargas, RemoteAssistanceRunsOnlyAProgramThatMatchesItsPinnedDigest) {
+    // A program this desktop can start: it leaves a mark in the program folder.
+    const QByteArray programa = "#!/bin/sh\ntouch \"$(dirname \"$0\")/arrancado\"\n";
+    escribe(ruta("web/remoto"), programa);
+    const QString huella = QCryptographicHash::hash(programa, QCryptographicHash::Sha256).toHex();
+    const QString remoto = ruta(fichero_asistencia_remota());
+    const auto arrancado = [this] {
+        for (int i = 0; i < 100 && !QFile::exists(ruta("arrancado")); ++i) QThread::msleep(50);
+        return QFile::exists(ruta("arrancado"));
+    };
+
+    // Nothing to fetch it from, or no digest pinned: the program is never there.
+    AsistenciaRemota();
+    Servidor web(ruta("web"));
+    SaveSetting("Instalación", "DireccionAsistenciaRemota", web.url() + "remoto");
+    AsistenciaRemota();
+    EXPECT_FALSE(QFile::exists(remoto));
+    const QString no_disponible = "Esta opción todavía no está disponible en esta versión del programa.";
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({no_disponible, no_disponible}));
+
+    // Fetched, checked and started.
+    msg.limpia();
+    SaveSetting("Instalación", "HuellaAsistenciaRemota", huella.toUpper());
+    AsistenciaRemota();
+    EXPECT_EQ(lee(remoto), programa);
+    EXPECT_TRUE(arrancado());
+    EXPECT_TRUE(msg.registro().empty());
+
+    // A file in its place that is not the pinned program is not run.
+    QFile::remove(ruta("arrancado"));
+    escribe(remoto, "#!/bin/sh\ntouch \"$(dirname \"$0\")/arrancado\"\n# otro\n");
+    AsistenciaRemota();
+    ASSERT_EQ(msg.textos_mostrados().size(), 1);
+    EXPECT_TRUE(msg.textos_mostrados()[0].startsWith("Se ha producido el error nº "));
+    QThread::msleep(200);
+    EXPECT_FALSE(QFile::exists(ruta("arrancado")));
+
+    // The pinned program that this desktop cannot run (a Windows program here).
+    msg.limpia();
+    const QByteArray windows = "MZ no es de este escritorio";
+    escribe(remoto, windows);
+    SaveSetting("Instalación", "HuellaAsistenciaRemota",
+                QCryptographicHash::hash(windows, QCryptographicHash::Sha256).toHex());
+    AsistenciaRemota();
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({no_disponible}));
+}

@@ -46,9 +46,7 @@ protected:
             return destino;
         });
         if (!principal) {
-            // The main window's start-up lets go of the company; the export opens it again.
             principal = new frmGestion;
-            bd = BaseDatos::abre(ruta(estado().FicheroEmpresa));
         }
         estado().FormularioPrincipal = principal.data();
         if (!w) {

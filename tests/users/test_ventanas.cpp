@@ -15,6 +15,8 @@
 #include "users/frmSeleccionUsuario.h"
 #include "users/frmUsuarios.h"
 
+#include <QPushButton>
+
 #include <QApplication>
 #include <functional>
 #include <QDir>
@@ -241,6 +243,21 @@ TEST_F(Ventanas, RibbonsHoldTheirButtonsInOrder) {
     for (QWidget* w : {static_cast<QWidget*>(&u), static_cast<QWidget*>(&e), static_cast<QWidget*>(&n)})
         for (QObject* o : w->findChildren<QObject*>(QRegularExpression("^cmd(Guardar|Cancelar|Salir|Ayuda|Crear)$")))
             ADD_FAILURE() << o->objectName().toStdString();
+}
+
+TEST_F(Ventanas, InstallingTheMailLibrarySaysThereIsNothingToInstall) {
+    usuario("Supervisor", todos());
+    estado().UsuarioActual = "Supervisor";
+    frmUsuarios f;
+    f.show();
+    auto* frame = f.findChild<QWidget*>("FrmLibreria");
+    ASSERT_TRUE(frame);
+    frame->show();
+    f.findChild<QPushButton*>("CmdInstalar")->click();
+    EXPECT_EQ(msg.textos_mostrados(),
+              QStringList({"El programa ya lleva las librerías de envío de correo: no hay nada que instalar. "
+                           "Compruebe los datos de la cuenta y vuelva a probar."}));
+    EXPECT_FALSE(frame->isVisible());
 }
 
 TEST_F(Ventanas, UsersRibbonRunsTheCommandsAndFollowsTheWindowState) {

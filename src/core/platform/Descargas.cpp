@@ -5,12 +5,15 @@
 #include "core/base/Reloj.h"
 #include "core/config/Configuracion.h"
 #include "core/platform/modImagenesAyuda.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/widgets/RegistroVentanas.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QProcess>
 #include <QSaveFile>
 #include <QUrl>
 
@@ -121,6 +124,24 @@ void DescargarAsistenciaRemota() {
     } catch (const std::exception&) {
         // No program is put in place; the caller finds it missing and tells the user.
     }
+}
+
+void AsistenciaRemota() {
+    const QString programa = ruta_programa(fichero_asistencia_remota());
+    if (!QFileInfo::exists(programa)) DescargarAsistenciaRemota();
+    if (!QFileInfo::exists(programa)) {
+        muestra_ventana_no_disponible();
+        return;
+    }
+    if (!coincide_huella(programa, GetSetting(kInstalacion, QStringLiteral("HuellaAsistenciaRemota")))) {
+        muestra_error(ErrorTarnex(errores::ArgumentoNoValido,
+                                  QStringLiteral("La firma de %1 no es válida").arg(fichero_asistencia_remota())));
+        return;
+    }
+    // A fetched file carries no permission to run; its digest has just been checked.
+    QFile::setPermissions(programa, QFile::permissions(programa) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    if (!QProcess::startDetached(programa, {}, QFileInfo(programa).absolutePath()))
+        muestra_ventana_no_disponible();
 }
 
 void DescargarMultipuesto() {

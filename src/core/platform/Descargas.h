@@ -35,6 +35,12 @@ void DescargarFondo();
 // Reports nothing.
 void DescargarAsistenciaRemota();
 
+// The remote-assistance command: "REMOTO.exe" is fetched when it is missing, then started (no
+// arguments, not waited for) only while its SHA-256 matches "HuellaAsistenciaRemota". A program
+// that is not there after that, or that this desktop cannot start, gives the not-available
+// message; one whose digest does not match the standard error message, and it is not started.
+void AsistenciaRemota();
+
 // The installer "tarnex_Multipuesto.exe", with its own messages: the notice before the download,
 // then "Fichero Descargado" when the installer is there (kept only when its digest matches
 // "HuellaMultipuesto").

@@ -7,6 +7,7 @@
 #include "core/text/Formato.h"
 #include "core/base/Mensajes.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/services/FicherosEmpresa.h"
 
 namespace tarnex {
 
@@ -68,6 +69,21 @@ ResultadoContrasena verifica_contrasena_empresa(const QString& fichero) {
 
 bool comprueba_contrasena_empresa() {
     return verifica_contrasena_empresa(estado().FicheroEmpresa) == ResultadoContrasena::Aceptada;
+}
+
+bool permite_leer_empresa(const QString& fichero) {
+    const QString ruta = ruta_fichero_empresa(fichero);
+    if (ruta.isEmpty() || empresa_legible(ruta)) return true;
+    switch (verifica_contrasena_empresa(ruta)) {
+    case ResultadoContrasena::Aceptada:
+        return true;
+    case ResultadoContrasena::Rechazada:
+        MsgBox(QStringLiteral("Contraseña de empresa incorrecta."), Botones::Aceptar, Icono::Informacion);
+        return false;
+    case ResultadoContrasena::Fallo:
+        break;
+    }
+    return false;
 }
 
 bool comprueba_contrasena_usuario(const QString& usuario) {

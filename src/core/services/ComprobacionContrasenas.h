@@ -19,6 +19,13 @@ bool comprueba_contrasena_empresa();
 enum class ResultadoContrasena { Aceptada, Rechazada, Fallo };
 ResultadoContrasena verifica_contrasena_empresa(const QString& fichero);
 
+// Another company's file may be read now: it is the open company's, it has no password, or its
+// password was given in this run; otherwise the password is asked here. A refused password shows
+// "Contraseña de empresa incorrecta." and gives false, as does a file that cannot be read (after
+// its error). A name that is no company file of the program folder is left to the caller's own
+// open, which reports it.
+bool permite_leer_empresa(const QString& fichero);
+
 // The user is in the users database and has no password, or the text typed matches it.
 bool comprueba_contrasena_usuario(const QString& usuario);
 

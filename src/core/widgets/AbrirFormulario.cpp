@@ -4,6 +4,7 @@
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
+#include "core/services/ComprobacionContrasenas.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
@@ -81,6 +82,8 @@ QString formulario_de_documento(const QString& documento) {
 void abrir_formulario(const QString& ventana, const QString& codigo, const QString& documento,
                       const QString& fichero_empresa, bool no_modal) {
     if (documento == QStringLiteral("[Ninguno]")) return;
+    // Every read-only view of another company comes through here.
+    if (!fichero_empresa.isEmpty() && !permite_leer_empresa(fichero_empresa)) return;
     mensajes().puntero(Puntero::Espera);
     std::unique_ptr<QWidget> w;
     try {

@@ -1,6 +1,7 @@
 #include "printing/valores/CamposCabecera.h"
 
 #include "core/base/EstadoPrograma.h"
+#include "core/data/BusquedasClave.h"
 #include "core/text/CodigosBancarios.h"
 #include "core/text/Formato.h"
 #include "core/text/ImporteLetra.h"
@@ -14,6 +15,8 @@ namespace {
 
 const QString Empresa = QStringLiteral("Datos Empresa");
 const QString Clientes = QStringLiteral("Clientes");
+// The width of a zone code, as the client window takes it.
+constexpr qint16 kDigitosZona = 2;
 
 // Name of the company group -> column of [Datos Empresa].
 const QHash<QString, QString>& campos_empresa() {
@@ -160,8 +163,16 @@ std::optional<TextoCampo> texto_campo_cabecera(ContextoDocumento& ctx, const QSt
                 formato::Codigo)};
         if (campo == QStringLiteral("Zona Cliente")) {
             const QString zona = ctx.cache.descripcion(Clientes, *c, QStringLiteral("Zona"));
-            return TextoCampo{ctx.cache.descripcion(QStringLiteral("Zonas"), zona,
-                                                    QStringLiteral("Nombre"), true, true)};
+            if (zona.isEmpty())
+                return TextoCampo{ctx.cache.descripcion(QStringLiteral("Zonas"), zona,
+                                                        QStringLiteral("Nombre"), true, true)};
+            // Zone codes are typed and shown with their two digits ("03 - Norte").
+            const QString codigo = formatea(a_largo(zona), std::nullopt, kDigitosZona);
+            const QString nombre = ctx.cache.registro(QStringLiteral("Zonas"), zona)
+                                       ? ctx.cache.descripcion(QStringLiteral("Zonas"), zona,
+                                                               QStringLiteral("Nombre"))
+                                       : marca_no_existe();
+            return TextoCampo{codigo + QStringLiteral(" - ") + nombre};
         }
         if (campo == QStringLiteral("CC Para Imprimir Cliente"))
             return TextoCampo{cuenta_para_imprimir(ctx, *c)};

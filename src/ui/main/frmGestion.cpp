@@ -367,15 +367,7 @@ void frmGestion::mnuAyuContenido_Click() {
     }
 }
 
-void frmGestion::mnuAyuConexion_Click() {
-    const QString programa = ruta_programa(fichero_asistencia_remota());
-    if (!QFileInfo::exists(programa)) DescargarAsistenciaRemota();
-    const QString huella = GetSetting(u"Instalación"_s, u"HuellaAsistenciaRemota"_s);
-    if (!QFileInfo::exists(programa) || !coincide_huella(programa, huella) ||
-        !QProcess::startDetached(programa, {})) {
-        muestra_error(ErrorTarnex(53, u"No se ha podido iniciar la asistencia remota"_s));
-    }
-}
+void frmGestion::mnuAyuConexion_Click() { AsistenciaRemota(); }
 
 void frmGestion::mnuLisPersonalizados_Click() {
     if (!comprueba_derecho("C101")) return;

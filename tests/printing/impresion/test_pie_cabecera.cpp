@@ -97,7 +97,7 @@ TEST_F(PieCabecera, FooterPartyAndDocumentFields) {
     EXPECT_EQ(pie("Tipo Portes", 2300012), "PAGADOS");
     EXPECT_EQ(pie("Tipo Portes", 2300013), "DEBIDOS");
     EXPECT_EQ(pie("Codigo Postal Cliente", 2300012), "08001");
-    EXPECT_EQ(pie("Zona Cliente", 2300012), "7 -  ¡¡ NO EXISTE !! ");
+    EXPECT_EQ(pie("Zona Cliente", 2300012), "07 -  ¡¡ NO EXISTE !! ");
     EXPECT_EQ(pie("CC Para Imprimir Cliente", 2300012), "ES91 2100 0418 4502 0005 1332");
     EXPECT_EQ(pie("Razon Social Cliente", 2300012), "Ferreteria Sol");
     EXPECT_EQ(pie("Campo Que No Existe", 2300012), "");

@@ -286,7 +286,7 @@ TEST_F(BandasPdf, FooterCashPartiesAndReceipts) {
                           {"Entrega", 2400001, ""},
                           {"Entrega Euros", 2400001, ""},
                           // Zone codes are whole numbers: no leading zero.
-                          {"Zona Cliente", 2400001, "3 - Norte"},
+                          {"Zona Cliente", 2400001, "03 - Norte"},
                           {"CC Para Imprimir Cliente", 2400001, "ES00 1111 2222 3344 44"},
                           {"Codigo Postal Empresa", 2400001, "08001"},
                           {"Observaciones Empresa", 2400001, "Gracias"},

@@ -493,6 +493,15 @@ TEST_F(Principal, WithNoFreeCompanyCodeNothingOpens) {
     EXPECT_EQ(msg.ultimo().icono, Icono::Informacion);
 }
 
+TEST_F(Principal, CreatingTheMainWindowKeepsTheOpenCompany) {
+    auto bd = crea_empresa("01.MDB");
+    principal();
+    EXPECT_EQ(estado().FicheroEmpresa, "01.MDB");
+    EXPECT_EQ(estado().BaseDatosEmpresa, bd);
+    ASSERT_TRUE(bd->abierta());
+    EXPECT_NO_THROW(bd->valor_consulta("SELECT count(*) FROM [Datos Empresa]"));
+}
+
 TEST_F(Principal, AConfirmedExitWithACompanyMakesTheAutomaticBackup) {
     if (QStandardPaths::findExecutable("7za").isEmpty()) GTEST_SKIP() << "7za is not installed";
     crea_empresa("01.MDB");
