@@ -29,41 +29,22 @@ const CampoCabeceraVentas kCampos[] = {
 }  // namespace
 
 QStringList tipos_doc_ventas() {
-    return {QString::fromUtf8(KindPresupuestos), QString::fromUtf8(KindProForma),
-            QString::fromUtf8(KindPedidos), QString::fromUtf8(KindAlbaranes)};
+    static const QStringList t =
+        nombres_documentos([](const ClaseDocumento& c) { return c.ventana == QLatin1String("frmDocVentas"); });
+    return t;
 }
 
 bool es_tipo_doc_ventas(const QString& tipo) { return tipos_doc_ventas().contains(tipo); }
 
-TipoDocVentas::TipoDocVentas(QString n) : nombre(std::move(n)) {
-    textos = {QStringLiteral("Cabecera ") + nombre, singular_nombre(nombre),
-              QStringLiteral("del "),  QStringLiteral("un "),      QStringLiteral("el "),
-              QStringLiteral("mostrado "), QStringLiteral("primer "), QStringLiteral("ultimo "),
-              QStringLiteral("nuevo "), QStringLiteral("Numero")};
-    mensaje_modificado = QStringLiteral("El ") + textos[1] +
-                         QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
-    mensaje_guardar = QStringLiteral("¿Guardar los datos ") + textos[2] + textos[1] +
-                      QStringLiteral(" actual?");
+TipoDocumentoVentana::TipoDocumentoVentana(QString n) : nombre(std::move(n)), clase(clase_documento(nombre)) {
+    if (clase) palabras = clase->palabras;
+    else palabras.singular = singular_nombre(nombre);
+    mensaje_modificado = palabras.mensaje_modificado();
+    mensaje_guardar = palabras.mensaje_guardar();
 }
 
-QStringList TipoDocVentas::destinos_conversion(bool modo_b) const {
-    QStringList r;
-    if (nombre == QLatin1String(KindPresupuestos))
-        r = {QStringLiteral("Pedidos a Proveedores"), QStringLiteral("Facturas ProForma"),
-             QStringLiteral("Pedidos de Clientes"), QStringLiteral("Albaranes de Venta"),
-             QStringLiteral("Facturas de Venta")};
-    else if (nombre == QLatin1String(KindProForma))
-        r = {QStringLiteral("Pedidos a Proveedores"), QStringLiteral("Pedidos de Clientes"),
-             QStringLiteral("Albaranes de Venta"), QStringLiteral("Facturas de Venta")};
-    else if (nombre == QLatin1String(KindPedidos))
-        r = {QStringLiteral("Pedidos a Proveedores"), QStringLiteral("Albaranes de Venta"),
-             QStringLiteral("Facturas de Venta")};
-    else if (nombre == QLatin1String(KindAlbaranes))
-        r = {QStringLiteral("Facturas de Venta"), QStringLiteral("Presupuestos de Venta")};
-    else
-        return r;
-    if (modo_b) r << QStringLiteral("Notas de Venta");
-    return r;
+QStringList TipoDocumentoVentana::destinos_conversion(bool modo_b) const {
+    return clase ? clase->destinos_conversion(modo_b) : QStringList();
 }
 
 QStringList textos_linea(const LineaDocVentas& l, qint16 moneda) {

@@ -7,6 +7,7 @@
 // only delivery notes move stock and carry the invoiced lock.
 
 #include "documents/ventas/LogicaVentas.h"
+#include "core/base/CatalogoDocumentos.h"
 
 #include <QDate>
 #include <QString>
@@ -31,23 +32,29 @@ inline const char* const KindAlbaranes = "Albaranes de Venta";
 QStringList tipos_doc_ventas();
 bool es_tipo_doc_ventas(const QString& tipo);
 
-// The words and set-up of one kind.
-struct TipoDocVentas {
-    explicit TipoDocVentas(QString nombre);
+// One kind as a sales document window uses it: its catalogue row, or nothing for a name the
+// catalogue lacks (which the logic refuses).
+struct TipoDocumentoVentana {
+    explicit TipoDocumentoVentana(QString nombre);
 
     QString nombre;                  // "Albaranes de Venta"
-    std::array<QString, 10> textos; // header table, noun, "del ", "un ", "el ", ... "Numero"
+    const ClaseDocumento* clase = nullptr;
+    PalabrasDocumento palabras;      // noun, "del ", "un ", "el ", ... "Numero"
     QString mensaje_modificado;      // "El ... actual ha sufrido modificaciones. ¿Desea ...?"
     QString mensaje_guardar;         // "¿Guardar los datos del ... actual?"
 
-    QString tabla_cabecera() const { return textos[0]; }
+    QString tabla_cabecera() const { return QStringLiteral("Cabecera ") + nombre; }
     QString tabla_lineas() const { return QStringLiteral("Lineas ") + nombre; }
-    const QString& singular() const { return textos[1]; }
+    const QString& singular() const { return palabras.singular; }
+    // The kinds a document of this kind converts into, the notes last while series B is on.
+    QStringList destinos_conversion(bool modo_b) const;
+};
+
+struct TipoDocVentas : TipoDocumentoVentana {
+    using TipoDocumentoVentana::TipoDocumentoVentana;
     bool es_albaran() const { return nombre == QLatin1String(KindAlbaranes); }
     bool es_presupuesto() const { return nombre == QLatin1String(KindPresupuestos); }
     bool es_pedido() const { return nombre == QLatin1String(KindPedidos); }
-    // The kinds a document of this kind converts into, "Notas de Venta" last while series B is on.
-    QStringList destinos_conversion(bool modo_b) const;
 };
 
 // What the window shows of a document: the header fields by their index as typed text, the

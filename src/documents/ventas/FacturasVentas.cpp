@@ -49,29 +49,6 @@ qint32 siguiente_recibo(BaseDatos& bd, const QString& tabla, const QString& clav
 
 }  // namespace
 
-TipoFacVentas::TipoFacVentas(QString n) : nombre(std::move(n)) {
-    textos[0] = QStringLiteral("Cabecera ") + nombre;
-    textos[1] = singular_nombre(nombre);
-    textos[2] = QStringLiteral("del ");
-    textos[3] = QStringLiteral("un ");
-    textos[4] = QStringLiteral("el ");
-    textos[5] = QStringLiteral("mostrado ");
-    textos[6] = QStringLiteral("primer ");
-    textos[7] = QStringLiteral("ultimo ");
-    textos[8] = QStringLiteral("nuevo ");
-    textos[9] = kNumero;
-    if (nombre == QLatin1String(KindFacturas)) {
-        textos[10] = QStringLiteral("Recibos de Clientes");
-        textos[11] = QStringLiteral("Numero Recibo");
-    } else if (nombre == QLatin1String(KindNotas)) {
-        textos[10] = QStringLiteral("Cobros de Notas de Venta");
-        textos[11] = QStringLiteral("Numero Cobro");
-    }
-    mensaje_modificado =
-        QStringLiteral("La ") + textos[1] + QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
-    mensaje_guardar = QStringLiteral("¿Guardar los datos ") + textos[2] + textos[1] + QStringLiteral(" actual?");
-}
-
 // --- Receipt plan ---------------------------------------------------------------------------------
 
 std::vector<FilaRecibo> plan_recibos(const QString& forma_pago, const QString& fecha, const QString& cliente,

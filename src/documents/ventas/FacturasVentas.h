@@ -25,22 +25,13 @@ class BaseDatos;
 inline const char* const KindFacturas = "Facturas de Venta";
 inline const char* const KindNotas = "Notas de Venta";
 
-struct TipoFacVentas {
-    explicit TipoFacVentas(QString nombre);
-
-    QString nombre;
-    // 0 header table, 1 noun, 2 "del ", 3 "un ", 4 "el ", 5 "mostrado ", 6 "primer ",
-    // 7 "ultimo ", 8 "nuevo ", 9 "Numero", 10 dues table, 11 dues key column.
-    std::array<QString, 12> textos;
-    QString mensaje_modificado;
-    QString mensaje_guardar;
+struct TipoFacVentas : TipoDocumentoVentana {
+    using TipoDocumentoVentana::TipoDocumentoVentana;
 
     bool es_factura() const { return nombre == QLatin1String(KindFacturas); }
-    QString tabla_cabecera() const { return textos[0]; }
-    QString tabla_lineas() const { return QStringLiteral("Lineas ") + nombre; }
-    const QString& singular() const { return textos[1]; }
-    const QString& tabla_recibos() const { return textos[10]; }
-    const QString& clave_recibos() const { return textos[11]; }
+    // The dues table and the word of its key column ("Recibos de Clientes", "Numero Recibo").
+    QString tabla_recibos() const { return clase ? clase->tabla_vencimientos : QString(); }
+    QString clave_recibos() const { return clase ? clase->clave_vencimientos : QString(); }
 };
 
 // One receipt as the receipts list shows it: number, due date, amount, state, bank, bank address,

@@ -289,7 +289,7 @@ bool frmDocVentas::escribe_baja(qint32 numero) {
 void frmDocVentas::convertir() {
     if (SoloLectura || !logica_) return;
     const QString titulo = windowTitle();
-    const QString noun = textos()[1];
+    const QString noun = palabras().singular;
     if (Creando) {
         MsgBox(QStringLiteral("No existe ningún ") + noun + QStringLiteral(" activo. Debe de guardar el ") + noun +
                    QStringLiteral(" que se está añadiendo."),
@@ -342,8 +342,8 @@ void frmDocVentas::aplica_tarifa() {
         return;
     }
     if (Creando) {
-        MsgBox(QStringLiteral("No existe ningún ") + textos()[1] + QStringLiteral(" activo. Debe de guardar el ") +
-                   textos()[1] + QStringLiteral(" que se está añadiendo."),
+        MsgBox(QStringLiteral("No existe ningún ") + palabras().singular + QStringLiteral(" activo. Debe de guardar el ") +
+                   palabras().singular + QStringLiteral(" que se está añadiendo."),
                Botones::Aceptar, Icono::Informacion, titulo);
         return;
     }

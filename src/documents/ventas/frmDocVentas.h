@@ -34,7 +34,7 @@ public:
     void procesar();
 
     const DocumentosVentas& logica() const { return *logica_; }
-    const std::array<QString, 10>& textos() const { return logica_->tipo().textos; }
+    const PalabrasDocumento& palabras() const { return logica_->tipo().palabras; }
     // What the save would store of the screen.
     PantallaDocVentas pantalla() const;
 

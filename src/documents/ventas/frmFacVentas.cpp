@@ -697,8 +697,8 @@ void frmFacVentas::imprimir_recibos() {
         return;
     }
     if (Creando) {
-        MsgBox(QStringLiteral("No existe ninguna ") + textos()[1] + QStringLiteral(" activa.\nDebe de guardar la ") +
-                   textos()[1] + QStringLiteral(" que se está creando."),
+        MsgBox(QStringLiteral("No existe ninguna ") + palabras().singular + QStringLiteral(" activa.\nDebe de guardar la ") +
+                   palabras().singular + QStringLiteral(" que se está creando."),
                Botones::Aceptar, Icono::Informacion, windowTitle());
         return;
     }

@@ -55,7 +55,7 @@ public:
     QPushButton* boton_emitir() const { return cmdMandarTbai; }
     QLabel* baja() const { return lblBaja; }
     QString total_impresion() const;
-    const std::array<QString, 12>& textos() const { return logica_->tipo().textos; }
+    const PalabrasDocumento& palabras() const { return logica_->tipo().palabras; }
     PantallaFacVentas pantalla() const;
     // The plan from the header and the total on screen.
     void calcula_recibos();
