@@ -1,5 +1,6 @@
 #include "schema/ComprobacionCampos.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/services/ConversionBaseDatos.h"
 #include "core/text/MensajesEstandar.h"
@@ -350,11 +351,8 @@ void trabajo_campos(ContextoPaso& ctx) {
     agrega_si_falta(bd, art, texto("Articulo Descuento", 13));
     if (bd.existe_tabla(QStringLiteral("Fabricaciones")))
         agrega_grupo(bd, QStringLiteral("Fabricaciones"), grupo_lote());
-    for (const char* tipo : {"Presupuestos de Venta", "Facturas ProForma", "Pedidos de Clientes",
-                             "Albaranes de Venta", "Facturas de Venta", "Notas de Venta",
-                             "Pedidos a Proveedores", "Albaranes de Compra", "Facturas de Compra",
-                             "Notas de Compra"})
-        agrega_grupo(bd, QStringLiteral("Lineas ") + QString::fromUtf8(tipo), grupo_lote());
+    for (const ClaseDocumento& d : catalogo_documentos())
+        if (d.tabla_base) agrega_grupo(bd, d.tabla_lineas(), grupo_lote());
     crea_si_falta(bd, articulos_lotes());
     celdas_descuento(bd);
     agrega_si_falta(bd, QStringLiteral("Datos Empresa"), simple("IRPF"));

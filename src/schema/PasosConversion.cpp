@@ -1,5 +1,6 @@
 #include "schema/PasosConversion.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/data/BaseDatos.h"
 #include "schema/AmpliacionTextos.h"
 #include "schema/EdicionEsquema.h"
@@ -8,16 +9,11 @@ namespace tarnex {
 
 namespace {
 
-const char* const cabeceras[] = {
-    "Presupuestos de Venta", "Facturas ProForma", "Pedidos de Clientes", "Albaranes de Venta",
-    "Facturas de Venta", "Facturas de Venta Periodicas", "Facturas Rectificativas de Venta",
-    "Notas de Venta", "Partes de Asistencia", "Pedidos a Proveedores", "Albaranes de Compra",
-    "Facturas de Compra", "Facturas Rectificativas de Compra", "Notas de Compra"};
-
 void trabajo(ContextoPaso& ctx) {
     BaseDatos& bd = ctx.bd();
-    for (const char* t : cabeceras) {
-        const QString tabla = QStringLiteral("Cabecera ") + QString::fromUtf8(t);
+    for (const ClaseDocumento& d : catalogo_documentos()) {
+        if (!d.escrito) continue;
+        const QString tabla = d.tabla_cabecera();
         if (!bd.existe_tabla(tabla) ||
             bd.definicion_tabla(tabla).posicion_campo(QStringLiteral("Documento")) < 0)
             continue;

@@ -1,5 +1,6 @@
 #include "schema/PasosFiscales.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/base/Reloj.h"
 #include "schema/CuadernoSepa.h"
 #include "schema/EdicionEsquema.h"
@@ -309,21 +310,7 @@ DefTabla cabecera_tickets_venta() {
 }
 
 QStringList tipos_documento_sellados() {
-    return {QStringLiteral("Presupuestos de Venta"),
-            QStringLiteral("Facturas ProForma"),
-            QStringLiteral("Pedidos de Clientes"),
-            QStringLiteral("Albaranes de Venta"),
-            QStringLiteral("Facturas de Venta"),
-            QStringLiteral("Notas de Venta"),
-            QStringLiteral("Facturas Rectificativas de Venta"),
-            QStringLiteral("Facturas de Venta Periodicas"),
-            QStringLiteral("Partes de Asistencia"),
-            QStringLiteral("Tickets de Venta"),
-            QStringLiteral("Pedidos a Proveedores"),
-            QStringLiteral("Albaranes de Compra"),
-            QStringLiteral("Facturas de Compra"),
-            QStringLiteral("Notas de Compra"),
-            QStringLiteral("Facturas Rectificativas de Compra")};
+    return nombres_documentos();
 }
 
 std::vector<PasoEsquema> pasos_fiscales() {

@@ -1,5 +1,6 @@
 #include "schema/TablasBase.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "schema/CuentasBancarias.h"
 #include "schema/EdicionEsquema.h"
 
@@ -51,26 +52,6 @@ DefTabla lineas(const QString& tipo, const QString& indice, bool compra) {
     return tabla(QStringLiteral("Lineas ") + tipo, std::move(c),
                  {primario(indice, {"Numero", "Linea"})});
 }
-
-struct Documento {
-    const char* tipo;
-    const char* cabecera;
-    const char* lineas;
-    bool compra;
-};
-
-const Documento documentos[] = {
-    {"Presupuestos de Venta", "CPV_NUM", "LPV_NUM", false},
-    {"Facturas ProForma", "CPF_NUM", "LPF_NUM", false},
-    {"Pedidos de Clientes", "CPC_NUM", "LPC_NUM", false},
-    {"Albaranes de Venta", "CAV_NUM", "LAV_NUM", false},
-    {"Facturas de Venta", "CFV_NUM", "LFV_NUM", false},
-    {"Notas de Venta", "CNV_NUM", "LNV_NUM", false},
-    {"Pedidos a Proveedores", "CPP_NUM", "LPP_NUM", true},
-    {"Albaranes de Compra", "CAC_NUM", "LAC_NUM", true},
-    {"Facturas de Compra", "CFC_NUM", "LFC_NUM", true},
-    {"Notas de Compra", "CNC_NUM", "LNC_NUM", true},
-};
 
 std::vector<DefTabla> propias() {
     std::vector<DefTabla> r;
@@ -155,10 +136,11 @@ std::vector<DefTabla> propias() {
                        byte_("Tamaño"), si_no("Negrita"), si_no("Cursiva"), si_no("Subrayado"),
                        simple("FinHorizontal"), simple("FinVertical"), texto("Color", 25)},
                       {primario("CID_COD", {"Codigo", "Ubicacion", "Linea"})}));
-    for (const Documento& d : documentos) {
-        r.push_back(d.compra ? cabecera_compra(d.tipo, d.cabecera)
-                             : cabecera_venta(d.tipo, d.cabecera));
-        r.push_back(lineas(d.tipo, d.lineas, d.compra));
+    for (const ClaseDocumento& d : catalogo_documentos()) {
+        if (!d.tabla_base) continue;
+        r.push_back(d.es_compra() ? cabecera_compra(d.nombre, d.indice_cabecera)
+                                  : cabecera_venta(d.nombre, d.indice_cabecera));
+        r.push_back(lineas(d.nombre, d.indice_lineas, d.es_compra()));
     }
     r.push_back(tabla("Partes de Trabajo",
                       {largo("Numero"), fecha("Fecha"), largo("Empleado"), largo("Cliente"),
@@ -196,9 +178,7 @@ std::vector<DefTabla> propias() {
 }  // namespace
 
 QStringList tipos_documento_base() {
-    QStringList r;
-    for (const Documento& d : documentos) r << QString::fromUtf8(d.tipo);
-    return r;
+    return nombres_documentos([](const ClaseDocumento& d) { return d.tabla_base; });
 }
 
 std::vector<DefTabla> tablas_base() {

@@ -1,5 +1,6 @@
 #include "core/widgets/AbrirFormulario.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
@@ -45,36 +46,29 @@ const QHash<QString, VentanaAbrible>& ventanas_abribles() {
 }
 
 const QHash<QString, QString>& ventanas_de_documento() {
-    static const QHash<QString, QString> t = {
-        {"Presupuestos de Venta", "frmDocVentas"},
-        {"Facturas ProForma", "frmDocVentas"},
-        {"Pedidos de Clientes", "frmDocVentas"},
-        {"Albaranes de Venta", "frmDocVentas"},
-        {"Facturas de Venta", "frmFacVentas"},
-        {"Notas de Venta", "frmFacVentas"},
-        {"Facturas Rectificativas de Venta", "frmFacRectificativasVentas"},
-        {"Pedidos a Proveedores", "frmDocCompras"},
-        {"Albaranes de Compra", "frmDocCompras"},
-        {"Facturas de Compra", "frmFacCompras"},
-        {"Notas de Compra", "frmFacCompras"},
-        {"Facturas Rectificativas de Compra", "frmFacRectificativasCompras"},
-        {"Recibos de Clientes", "frmRecibosPagos"},
-        {"Pagos a Proveedores", "frmRecibosPagos"},
-        {"Pagos a Representantes", "frmRecibosPagos"},
-        {"Pagos a Empleados", "frmRecibosPagos"},
-        {"Cobros de Notas de Venta", "frmRecibosPagos"},
-        {"Pagos de Notas de Compra", "frmRecibosPagos"},
-        {"Partes de Asistencia", "frmPartesAsistencia"},
-        {"Partes de Trabajo", "frmPartesTrabajo"},
-        {"Ingresos", "frmIngresosGastos"},
-        {"Gastos", "frmIngresosGastos"},
-        {"Articulos", "frmArticulos"},
-        {"Clientes", "frmClientes"},
-        {"Proveedores", "frmProveedores"},
-        {"Representantes", "frmRepresentantes"},
-        {"Empleados", "frmEmpleados"},
-        {"Obras", "frmObras"},
-    };
+    // The document kinds' windows come from their catalogue; the other records' here.
+    static const QHash<QString, QString> t = [] {
+        QHash<QString, QString> h = {
+            {"Recibos de Clientes", "frmRecibosPagos"},
+            {"Pagos a Proveedores", "frmRecibosPagos"},
+            {"Pagos a Representantes", "frmRecibosPagos"},
+            {"Pagos a Empleados", "frmRecibosPagos"},
+            {"Cobros de Notas de Venta", "frmRecibosPagos"},
+            {"Pagos de Notas de Compra", "frmRecibosPagos"},
+            {"Partes de Trabajo", "frmPartesTrabajo"},
+            {"Ingresos", "frmIngresosGastos"},
+            {"Gastos", "frmIngresosGastos"},
+            {"Articulos", "frmArticulos"},
+            {"Clientes", "frmClientes"},
+            {"Proveedores", "frmProveedores"},
+            {"Representantes", "frmRepresentantes"},
+            {"Empleados", "frmEmpleados"},
+            {"Obras", "frmObras"},
+        };
+        for (const ClaseDocumento& c : catalogo_documentos())
+            if (!c.ventana.isEmpty()) h.insert(c.nombre, c.ventana);
+        return h;
+    }();
     return t;
 }
 

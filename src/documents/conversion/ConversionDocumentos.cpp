@@ -1,5 +1,6 @@
 #include "documents/conversion/ConversionDocumentos.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/Reloj.h"
 #include "core/data/BaseDatos.h"
@@ -83,38 +84,31 @@ void FilaNueva::inserta(BaseDatos& bd, const std::vector<FilaNueva>& filas) {
 }
 
 bool es_tipo_compra(const QString& tipo) {
-    return tipo == QLatin1String("Pedidos a Proveedores") ||
-           tipo == QLatin1String("Albaranes de Compra") ||
-           tipo == QLatin1String("Facturas de Compra") || tipo == QLatin1String("Notas de Compra");
+    // A rectifying purchase invoice copies its lines as a sales source would.
+    const ClaseDocumento* c = clase_documento(tipo);
+    return c && c->es_compra() && tipo != documentos::RectificativasCompra;
 }
 
 }  // namespace conversion
 
 namespace {
 
-const QString PartesAsistencia = QStringLiteral("Partes de Asistencia");
+using documentos::PartesAsistencia;
 
 bool destino_compra(const QString& t) {
-    return t == QLatin1String("Pedidos a Proveedores") || t == QLatin1String("Albaranes de Compra") ||
-           t == QLatin1String("Facturas de Compra") || t == QLatin1String("Notas de Compra") ||
-           t == QLatin1String("Facturas Rectificativas de Compra");
+    const ClaseDocumento* c = clase_documento(t);
+    return c && c->es_compra();
 }
 
 // Kinds whose source is marked invoiced.
 bool destino_facturado(const QString& t) {
-    return t == QLatin1String("Facturas de Venta") || t == QLatin1String("Notas de Venta") ||
-           t == QLatin1String("Facturas de Compra") || t == QLatin1String("Notas de Compra") ||
-           t == QLatin1String("Facturas Rectificativas de Venta") ||
-           t == QLatin1String("Facturas Rectificativas de Compra");
+    const ClaseDocumento* c = clase_documento(t);
+    return c && c->factura;
 }
 
 QString articulo_mensaje(const QString& t) {
-    if (t == QLatin1String("Facturas ProForma") || t == QLatin1String("Facturas de Venta") ||
-        t == QLatin1String("Facturas Rectificativas de Venta") ||
-        t == QLatin1String("Facturas Rectificativas de Compra") ||
-        t == QLatin1String("Notas de Venta") || t == QLatin1String("Notas de Compra"))
-        return QStringLiteral(" la ");
-    return QStringLiteral(" el ");
+    const ClaseDocumento* c = clase_documento(t);
+    return c && c->palabras.femenino ? QStringLiteral(" la ") : QStringLiteral(" el ");
 }
 
 void comprueba_tipo(const QString& tipo) {
@@ -211,14 +205,7 @@ Conversion convierte(Contexto& c, qint32 numero_destino) {
 }  // namespace
 
 const QStringList& tipos_conversion() {
-    static const QStringList t = {
-        QStringLiteral("Presupuestos de Venta"),  QStringLiteral("Facturas ProForma"),
-        QStringLiteral("Pedidos de Clientes"),    QStringLiteral("Albaranes de Venta"),
-        QStringLiteral("Facturas de Venta"),      QStringLiteral("Facturas de Venta Periodicas"),
-        QStringLiteral("Facturas Rectificativas de Venta"), QStringLiteral("Notas de Venta"),
-        QStringLiteral("Partes de Asistencia"),   QStringLiteral("Pedidos a Proveedores"),
-        QStringLiteral("Albaranes de Compra"),    QStringLiteral("Facturas de Compra"),
-        QStringLiteral("Facturas Rectificativas de Compra"), QStringLiteral("Notas de Compra")};
+    static const QStringList t = nombres_documentos([](const ClaseDocumento& c) { return c.escrito; });
     return t;
 }
 
@@ -236,10 +223,10 @@ Conversion convierte_documento(const QString& tipo_origen, qint32 numero_origen,
         c.numero_origen = numero_origen;
         c.hoy = hoy();
         c.compra_destino = destino_compra(tipo_destino);
-        c.compra_a_venta = (tipo_destino == QLatin1String("Albaranes de Venta") ||
-                            tipo_destino == QLatin1String("Facturas de Venta")) &&
-                           (tipo_origen == QLatin1String("Albaranes de Compra") ||
-                            tipo_origen == QLatin1String("Facturas de Compra"));
+        c.compra_a_venta = (tipo_destino == documentos::AlbaranesVenta ||
+                            tipo_destino == documentos::FacturasVenta) &&
+                           (tipo_origen == documentos::AlbaranesCompra ||
+                            tipo_origen == documentos::FacturasCompra);
         c.origen_parte = tipo_origen == PartesAsistencia;
         c.entre_partes = c.origen_parte && tipo_destino == PartesAsistencia;
         Transaccion tr(*c.bd);
@@ -289,30 +276,8 @@ void abrir_documento(Respuesta respuesta, const QString& tipo, qint32 numero) {
 }
 
 QStringList destinos_conversion(const QString& tipo_origen, bool modo_b) {
-    QStringList r;
-    const QString& t = tipo_origen;
-    if (t == QLatin1String("Presupuestos de Venta"))
-        r = {"Pedidos a Proveedores", "Facturas ProForma", "Pedidos de Clientes",
-             "Albaranes de Venta", "Facturas de Venta", "Notas de Venta"};
-    else if (t == QLatin1String("Facturas ProForma"))
-        r = {"Pedidos a Proveedores", "Pedidos de Clientes", "Albaranes de Venta",
-             "Facturas de Venta", "Notas de Venta"};
-    else if (t == QLatin1String("Pedidos de Clientes"))
-        r = {"Pedidos a Proveedores", "Albaranes de Venta", "Facturas de Venta", "Notas de Venta"};
-    else if (t == QLatin1String("Albaranes de Venta"))
-        r = {"Facturas de Venta", "Presupuestos de Venta", "Notas de Venta"};
-    else if (t == PartesAsistencia)
-        r = {"Presupuestos de Venta", "Facturas ProForma", "Pedidos de Clientes",
-             "Albaranes de Venta", "Facturas de Venta", "Notas de Venta"};
-    else if (t == QLatin1String("Pedidos a Proveedores"))
-        r = {"Albaranes de Compra", "Facturas de Compra", "Notas de Compra"};
-    else if (t == QLatin1String("Albaranes de Compra"))
-        r = {"Facturas de Compra", "Albaranes de Venta", "Facturas de Venta", "Notas de Compra"};
-    if (!modo_b) {
-        r.removeAll(QStringLiteral("Notas de Venta"));
-        r.removeAll(QStringLiteral("Notas de Compra"));
-    }
-    return r;
+    const ClaseDocumento* c = clase_documento(tipo_origen);
+    return c ? c->destinos_conversion(modo_b) : QStringList();
 }
 
 }  // namespace tarnex

@@ -1,3 +1,4 @@
+#include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "documents/conversion/ConversionInterna.h"
@@ -8,17 +9,7 @@ namespace tarnex::conversion {
 
 namespace {
 
-const QString FacturasVenta = QStringLiteral("Facturas de Venta");
-const QString Periodicas = QStringLiteral("Facturas de Venta Periodicas");
-const QString RectificativasVenta = QStringLiteral("Facturas Rectificativas de Venta");
-const QString NotasVenta = QStringLiteral("Notas de Venta");
-const QString AlbaranesVenta = QStringLiteral("Albaranes de Venta");
-const QString Partes = QStringLiteral("Partes de Asistencia");
-const QString FacturasCompra = QStringLiteral("Facturas de Compra");
-const QString RectificativasCompra = QStringLiteral("Facturas Rectificativas de Compra");
-const QString NotasCompra = QStringLiteral("Notas de Compra");
-const QString AlbaranesCompra = QStringLiteral("Albaranes de Compra");
-const QString PedidosProveedores = QStringLiteral("Pedidos a Proveedores");
+using namespace documentos;
 
 double numero(const QVariant& v) {
     return v.isNull() ? 0.0 : v.toDouble();
@@ -168,7 +159,7 @@ void paso_ventas(Contexto& c) {
         }
         FilaNueva f(c.lineas_destino);
         f.pon(QStringLiteral("Numero"), c.numero_nuevo);
-        if (d == Partes) {
+        if (d == PartesAsistencia) {
             if (c.origen_parte) {
                 for (const char* n : {"Tipo", "Empleado", "Nombre", "Hora Inicio", "Hora Fin"})
                     f.copia(l, QString::fromLatin1(n));
@@ -223,7 +214,7 @@ void paso_compras(Contexto& c) {
 void copia_lineas(Contexto& c) {
     const QString& d = c.destino;
     if (d == FacturasVenta || d == Periodicas || d == RectificativasVenta || d == NotasVenta ||
-        d == AlbaranesVenta || d == Partes)
+        d == AlbaranesVenta || d == PartesAsistencia)
         paso_ventas(c);
     else if (d == FacturasCompra || d == RectificativasCompra || d == NotasCompra ||
              d == AlbaranesCompra)

@@ -1,5 +1,6 @@
 #include "documents/emision/RegistrosEmitidos.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Reloj.h"
 #include "core/codec/modMD5.h"
@@ -78,16 +79,15 @@ bool TieneSerieEmitida(qint32 numero, const QString& tipo) {
 }
 
 QStringList tipos_numeracion_emitida() {
-    return {QStringLiteral("Facturas de Venta"), QStringLiteral("Facturas Rectificativas de Venta"),
-            QStringLiteral("Tickets de Venta")};
+    return nombres_documentos([](const ClaseDocumento& c) { return c.serie_emitida; });
 }
 
 namespace {
 
 // Rectifying invoices are issued in the series of sales invoices.
 QString tipo_series(const QString& tipo) {
-    return tipo == QLatin1String("Facturas Rectificativas de Venta") ? QStringLiteral("Facturas de Venta")
-                                                                     : tipo;
+    const ClaseDocumento* c = clase_documento(tipo);
+    return c && !c->serie_de.isEmpty() ? c->serie_de : tipo;
 }
 
 // Two saves never get the same number of one kind: the index refuses the second.
@@ -228,8 +228,8 @@ void GuardarHistoricoDocumento(qint32 numero, const QString& tipo, const QString
 namespace {
 
 bool es_tipo_sellado(const QString& tipo) {
-    return tipo == QLatin1String("Facturas de Venta") || tipo == QLatin1String("Albaranes de Venta") ||
-           tipo == QLatin1String("Recibos de Clientes");
+    const ClaseDocumento* c = clase_documento(tipo);
+    return (c && c->sellado) || tipo == QLatin1String("Recibos de Clientes");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "documents/totales/CalculoTotales.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
@@ -13,20 +14,6 @@
 namespace tarnex {
 
 namespace {
-
-const QStringList& tipos_documento() {
-    static const QStringList t = {
-        QStringLiteral("Presupuestos de Venta"),   QStringLiteral("Facturas ProForma"),
-        QStringLiteral("Pedidos de Clientes"),     QStringLiteral("Albaranes de Venta"),
-        QStringLiteral("Facturas de Venta"),       QStringLiteral("Notas de Venta"),
-        QStringLiteral("Facturas Rectificativas de Venta"),
-        QStringLiteral("Facturas de Venta Periodicas"),
-        QStringLiteral("Partes de Asistencia"),    QStringLiteral("Tickets de Venta"),
-        QStringLiteral("Pedidos a Proveedores"),   QStringLiteral("Albaranes de Compra"),
-        QStringLiteral("Facturas de Compra"),      QStringLiteral("Notas de Compra"),
-        QStringLiteral("Facturas Rectificativas de Compra")};
-    return t;
-}
 
 // A number of a row: Null, a missing column or text that is no number count as 0.
 double valor_numero(const Recordset& rs, int pos) {
@@ -230,15 +217,14 @@ void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpre
 }  // namespace
 
 bool es_tipo_documento(const QString& tipo) {
-    return tipos_documento().contains(tipo);
+    return clase_documento(tipo) != nullptr;
 }
 
 QString tipo_albaran_de(const QString& tipo) {
-    if (tipo == QLatin1String("Facturas de Venta") || tipo == QLatin1String("Notas de Venta") ||
-        tipo == QLatin1String("Facturas Rectificativas de Venta") ||
-        tipo == QLatin1String("Facturas de Venta Periodicas"))
-        return QStringLiteral("Albaranes de Venta");
-    return QStringLiteral("Albaranes de Compra");
+    using namespace documentos;
+    if (tipo == FacturasVenta || tipo == NotasVenta || tipo == RectificativasVenta || tipo == Periodicas)
+        return AlbaranesVenta;
+    return AlbaranesCompra;
 }
 
 int decimales_formato(int tipo) {

@@ -25,22 +25,13 @@ class BaseDatos;
 inline const char* const KindFacturas = "Facturas de Venta";
 inline const char* const KindNotas = "Notas de Venta";
 
-struct TipoFacVentas {
-    explicit TipoFacVentas(QString nombre);
-
-    QString nombre;
-    // 0 header table, 1 noun, 2 "del ", 3 "un ", 4 "el ", 5 "mostrado ", 6 "primer ",
-    // 7 "ultimo ", 8 "nuevo ", 9 "Numero", 10 dues table, 11 dues key column.
-    std::array<QString, 12> textos;
-    QString mensaje_modificado;
-    QString mensaje_guardar;
+struct TipoFacVentas : TipoDocumentoVentana {
+    using TipoDocumentoVentana::TipoDocumentoVentana;
 
     bool es_factura() const { return nombre == QLatin1String(KindFacturas); }
-    QString tabla_cabecera() const { return textos[0]; }
-    QString tabla_lineas() const { return QStringLiteral("Lineas ") + nombre; }
-    const QString& singular() const { return textos[1]; }
-    const QString& tabla_recibos() const { return textos[10]; }
-    const QString& clave_recibos() const { return textos[11]; }
+    // The dues table and the word of its key column ("Recibos de Clientes", "Numero Recibo").
+    QString tabla_recibos() const { return clase ? clase->tabla_vencimientos : QString(); }
+    QString clave_recibos() const { return clase ? clase->clave_vencimientos : QString(); }
 };
 
 // One receipt as the receipts list shows it: number, due date, amount, state, bank, bank address,
@@ -60,14 +51,6 @@ void ajusta_recibos(std::vector<FilaRecibo>& filas, const QString& total);
 // "Suma Recibos:" and "Pendiente Cobro:" texts.
 std::pair<QString, QString> suma_recibos(const std::vector<FilaRecibo>& filas, const QString& total);
 
-// A grid row of a shown document.
-struct FilaMostrada {
-    QStringList celdas;       // 14 texts
-    bool negrita = false;     // "Total Partida"
-    bool cabecera_albaran = false;
-    bool vacia = false;       // a reference to a note that is gone
-};
-
 struct FacturaLeida {
     QVariantMap cabecera;
     std::vector<FilaMostrada> filas;
@@ -75,23 +58,12 @@ struct FacturaLeida {
 };
 
 // What the window saves of the screen.
-struct PantallaFacVentas {
-    std::map<int, QString> campos;
-    QString aplicar_comision = QStringLiteral("Total");
-    bool portes_debidos = true;
+struct PantallaFacVentas : PantallaVentas {
     bool inversion_sujeto_pasivo = false;
-    std::vector<LineaDocVentas> lineas;
     std::vector<FilaRecibo> recibos;   // the plan, stored for a new document
-    // Work reports included as lines since the document was shown: marked when it is saved.
-    std::vector<qint32> partes;
-
-    QString campo(int i) const {
-        auto it = campos.find(i);
-        return it == campos.end() ? QString() : it->second;
-    }
 };
 
-class FacturasVentas {
+class FacturasVentas : public LogicaVentas {
 public:
     explicit FacturasVentas(const QString& tipo);
 
@@ -99,7 +71,6 @@ public:
 
     // From `bd`: the company, or another company's file `fichero_otra` opened read-only.
     std::optional<FacturaLeida> lee(BaseDatos& bd, qint32 numero, const QString& fichero_otra = {}) const;
-    bool existe(BaseDatos& bd, qint32 numero) const;
 
     enum class Resultado { Hecho, NumeroExiste, NoEncontrado, Emitida };
     struct Guardado {
@@ -122,21 +93,11 @@ public:
     // The document has delivery-note reference lines.
     bool con_albaranes(qint32 numero) const;
     bool emitida(qint32 numero) const;
-    void escribe_log(const QString& accion, qint32 numero) const;
-    QString siguiente_contador(qint32 serie) const;
 
     // The series of "Facturas de Venta", default first: "serie - descripcion".
     static QStringList series_emision();
 
-    struct FilaLista {
-        QString numero, fecha, obra, cliente, domicilio;
-    };
-    std::vector<FilaLista> lista(BaseDatos& bd) const;
-
 private:
-    std::vector<LineaDocVentas> lineas_guardadas(BaseDatos& bd, qint32 numero) const;
-    void escribe_lineas(BaseDatos& bd, qint32 numero, const std::vector<LineaDocVentas>& l) const;
-    void mueve_stock(BaseDatos& bd, const std::vector<LineaDocVentas>& l, const QString& sentido) const;
     void escribe_recibos(BaseDatos& bd, qint32 numero, const PantallaFacVentas& p) const;
 
     TipoFacVentas tipo_;

@@ -1,5 +1,6 @@
 #include "fiscal/registros/ComprobacionSellos.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/Recordset.h"
 #include "documents/emision/RegistrosEmitidos.h"
@@ -26,7 +27,8 @@ QString veredicto(const QString& actual, const QString& guardado, const QString&
 
 QHash<qint32, QString> comprueba_sellos_tipo(BaseDatos& bd, const QString& tipo) {
     QHash<qint32, QString> r;
-    if (tipo != QLatin1String("Facturas de Venta") && tipo != QLatin1String("Albaranes de Venta")) return r;
+    const ClaseDocumento* clase = clase_documento(tipo);
+    if (!clase || !clase->sellado) return r;
     const QString cab = cita_identificador(QStringLiteral("Cabecera ") + tipo);
     const QString lin = cita_identificador(QStringLiteral("Lineas ") + tipo);
     // The blocks follow the numbers of both tables, so lines left without a header are seen too.

@@ -1,5 +1,6 @@
 #include "fiscal/tbai/ServicioTbai.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
@@ -289,8 +290,10 @@ QString UrlTbai(const QString& operacion) {
     return {};
 }
 
+// Each issued series keeps its own chain; rectifying invoices chain with the invoices.
 QString cadena_de(const QString& tipo) {
-    return tipo == QLatin1String("Tickets de Venta") ? tipo : QStringLiteral("Facturas de Venta");
+    const ClaseDocumento* c = clase_documento(tipo);
+    return c && c->serie_emitida ? c->serie_de : documentos::FacturasVenta;
 }
 
 bool encola_tbai(const QString& tipo, qint32 numero) {
