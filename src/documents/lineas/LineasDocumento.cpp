@@ -69,7 +69,8 @@ LineasDocumento::LineasDocumento(PerfilLineas perfil, HostLineas& host, QObject*
     : QObject(padre), perfil_(std::move(perfil)), host_(host) {
     residuos_ = ajuste_si(QStringLiteral("Residuos"));
     avisos_cantidad_ = ajuste_si(QStringLiteral("chkAvisosCantidad"));
-    anchos_.fill(0);
+    modelo_.fija_columnas(static_cast<int>(perfil_.columnas.size()));
+    anchos_.assign(perfil_.columnas.size(), 0);
 }
 
 LineasDocumento::~LineasDocumento() = default;
@@ -85,66 +86,64 @@ void LineasDocumento::configura() {
     if (texto_impuesto2_.isEmpty()) texto_impuesto2_ = QStringLiteral("RE");
     const EstadoPrograma& e = estado();
 
-    auto en_uso = [&](int n) {
-        if (n == col::Lote || n == col::Caducidad) return e.PedirLote;
-        if (n == col::Serie) return e.PedirNumeroSerie;
+    using Uso = ColumnaLineas::Uso;
+    auto en_uso = [&](Uso u) {
+        switch (u) {
+            case Uso::Lotes: return e.PedirLote;
+            case Uso::Series: return e.PedirNumeroSerie;
+            case Uso::Residuos: return residuos_;
+            case Uso::Siempre: break;
+        }
         return true;
     };
-    for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 9, 8, 10, 11, 12}) {
-        if (n == col::Residuo) {
-            anchos_[8] = residuos_ ? 600 : 2;
-            continue;
-        }
-        if (!en_uso(n)) {
-            anchos_[static_cast<std::size_t>(n)] = 2;
-            continue;
-        }
-        int clave = n;
-        if (primera && n >= 3 && n <= 7) clave = n - 1;
-        else if (primera && n >= 9) clave = n - 2;
-        int ancho = perfil_.anchos[static_cast<std::size_t>(n)];
-        const QString leido =
-            GetSetting(Opciones, QStringLiteral("AnchoCol%1%2").arg(clave).arg(perfil_.sufijo_anchos));
-        leidos_[static_cast<std::size_t>(n)] = leido;
-        if (!leido.isEmpty()) {
-            ancho = a_largo(leido);
-            if (ancho < 10 && n == col::Lote) ancho = 1150;
-            if (ancho < 10 && n == col::Caducidad) ancho = 950;
-            if (ancho < 10 && n == col::Serie) ancho = 1200;
-        }
-        anchos_[static_cast<std::size_t>(n)] = ancho;
-    }
-    anchos_[col::PVP] = 0;
-
     const Qt::Alignment izquierda = Qt::AlignLeft | Qt::AlignVCenter;
     const Qt::Alignment derecha = Qt::AlignRight | Qt::AlignVCenter;
-    for (int n = 0; n < col::Total; ++n)
-        modelo_.fija_alineacion(n, (n <= 1 || (n >= 3 && n <= 5) || n == col::PVP) ? izquierda : derecha);
-
-    const QString blanco = QStringLiteral(" ");
-    const QStringList titulos = {QStringLiteral("Artículo"),
-                                 QStringLiteral("Descripción"),
-                                 blanco,
-                                 e.PedirLote ? QStringLiteral("Lote") : blanco,
-                                 e.PedirLote ? perfil_.titulo_caducidad : blanco,
-                                 e.PedirNumeroSerie ? QStringLiteral("Nº Serie") : blanco,
-                                 perfil_.titulo_cantidad,
-                                 QStringLiteral("Precio"),
-                                 residuos_ ? QStringLiteral("P. Residuo") : QString(),
-                                 QStringLiteral("Dto."),
-                                 QStringLiteral("Importe"),
-                                 texto_impuesto1_,
-                                 texto_impuesto2_,
-                                 QStringLiteral("PVP")};
+    QStringList titulos;
+    for (std::size_t n = 0; n < perfil_.columnas.size(); ++n) {
+        const ColumnaLineas& c = perfil_.columnas[n];
+        const bool usada = en_uso(c.uso);
+        modelo_.fija_alineacion(static_cast<int>(n), c.derecha ? derecha : izquierda);
+        switch (c.rotulo) {
+            case ColumnaLineas::Rotulo::Impuesto1: titulos << texto_impuesto1_; break;
+            case ColumnaLineas::Rotulo::Impuesto2: titulos << texto_impuesto2_; break;
+            case ColumnaLineas::Rotulo::Propio:
+                titulos << (usada ? c.titulo : c.uso == Uso::Residuos ? QString() : QStringLiteral(" "));
+                break;
+        }
+        if (c.clave_primera_vez < 0) {
+            // The view's own width.
+            anchos_[n] = 0;
+            continue;
+        }
+        if (!usada || c.uso == Uso::Residuos) {
+            anchos_[n] = usada ? c.ancho : 2;
+            continue;
+        }
+        const int clave = primera ? c.clave_primera_vez : static_cast<int>(n);
+        int ancho = c.ancho;
+        const QString leido =
+            GetSetting(Opciones, QStringLiteral("AnchoCol%1%2").arg(clave).arg(perfil_.sufijo_anchos));
+        if (!leido.isEmpty()) {
+            ancho = a_largo(leido);
+            if (ancho < 10 && c.ancho_repuesto > 0) ancho = c.ancho_repuesto;
+        }
+        anchos_[n] = ancho;
+    }
     modelo_.fija_fila(0, titulos);
 }
 
-void LineasDocumento::guarda_anchos(const std::array<int, 13>& anchos) {
-    for (int n = 0; n <= 12; ++n)
-        paso([&] {
-            SaveSetting(Opciones, QStringLiteral("AnchoCol%1%2").arg(n).arg(perfil_.sufijo_anchos),
-                        QString::number(anchos[static_cast<std::size_t>(n)]));
-        });
+bool LineasDocumento::ancho_guardado(int columna) const {
+    return columna >= 0 && columna < static_cast<int>(perfil_.columnas.size()) &&
+           perfil_.columnas[static_cast<std::size_t>(columna)].clave_primera_vez >= 0;
+}
+
+void LineasDocumento::guarda_anchos(const std::vector<int>& anchos) {
+    for (int n = 0; n < static_cast<int>(anchos.size()); ++n)
+        if (ancho_guardado(n))
+            paso([&] {
+                SaveSetting(Opciones, QStringLiteral("AnchoCol%1%2").arg(n).arg(perfil_.sufijo_anchos),
+                            QString::number(anchos[static_cast<std::size_t>(n)]));
+            });
     paso([&] { SaveSetting(Opciones, perfil_.clave_primera_vez, QStringLiteral("No")); });
 }
 
@@ -160,7 +159,7 @@ QStringList LineasDocumento::titulos_bases() const {
 
 void LineasDocumento::fija_cursor(int f, int c) {
     f = std::clamp(f, 1, modelo_.filas() - 1);
-    c = std::clamp(c, 0, col::Total - 1);
+    c = std::clamp(c, 0, modelo_.columnas() - 1);
     fila_ = f;
     columna_ = c;
     emit cursor_movido(f, c);

@@ -40,10 +40,13 @@ public:
     // column is in use when the setting "Residuos" was "Si" as the grid was created.
     void configura();
     bool residuos() const { return residuos_; }
-    // Width in twips of each column as set up (column 13: 0, the view's own).
+    // Width in twips of each column as set up (0 for one without a width setting: the view's own).
     int ancho(int columna) const { return anchos_.at(static_cast<std::size_t>(columna)); }
-    // Writes the widths of columns 0 to 12 (twips) and ends the first run.
-    void guarda_anchos(const std::array<int, 13>& anchos);
+    // The column keeps its width in the settings.
+    bool ancho_guardado(int columna) const;
+    // Writes the widths (twips, one a column) of the columns that keep theirs and ends the first
+    // run.
+    void guarda_anchos(const std::vector<int>& anchos);
     // Captions of the bases grid (5 columns).
     QStringList titulos_bases() const;
 
@@ -162,8 +165,7 @@ private:
     PerfilLineas perfil_;
     HostLineas& host_;
     ModeloLineas modelo_;
-    std::array<int, col::Total> anchos_{};
-    std::array<QString, col::Total> leidos_{};  // width texts as read
+    std::vector<int> anchos_;
     bool residuos_ = false;
     bool avisos_cantidad_ = false;
     QString texto_impuesto1_, texto_impuesto2_;

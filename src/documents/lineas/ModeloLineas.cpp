@@ -10,8 +10,24 @@ namespace {
 const QString vacio;
 }
 
-ModeloLineas::ModeloLineas(QObject* padre) : QAbstractTableModel(padre), celdas_(2) {
-    alineaciones_.fill(Qt::AlignLeft | Qt::AlignVCenter);
+ModeloLineas::ModeloLineas(QObject* padre)
+    : QAbstractTableModel(padre),
+      celdas_(static_cast<std::size_t>(2 * col::Total)),
+      alineaciones_(static_cast<std::size_t>(col::Total), Qt::AlignLeft | Qt::AlignVCenter) {}
+
+void ModeloLineas::fija_columnas(int n) {
+    n = std::max(n, 1);
+    if (n == columnas_) return;
+    beginResetModel();
+    columnas_ = n;
+    celdas_.assign(static_cast<std::size_t>(filas_ * n), Celda{});
+    alineaciones_.assign(static_cast<std::size_t>(n), Qt::AlignLeft | Qt::AlignVCenter);
+    endResetModel();
+}
+
+void ModeloLineas::redimensiona(int n) {
+    filas_ = n;
+    celdas_.resize(static_cast<std::size_t>(n * columnas_));
 }
 
 void ModeloLineas::fija_filas(int n) {
@@ -19,29 +35,29 @@ void ModeloLineas::fija_filas(int n) {
     const int antes = filas();
     if (n == antes) return;
     if (!repintado_) {
-        celdas_.resize(static_cast<std::size_t>(n));
+        redimensiona(n);
         estructura_pendiente_ = true;
         return;
     }
     if (n > antes) {
         beginInsertRows({}, antes - 1, n - 2);
-        celdas_.resize(static_cast<std::size_t>(n));
+        redimensiona(n);
         endInsertRows();
     } else {
         beginRemoveRows({}, n - 1, antes - 2);
-        celdas_.resize(static_cast<std::size_t>(n));
+        redimensiona(n);
         endRemoveRows();
     }
 }
 
 const QString& ModeloLineas::texto(int fila, int columna) const {
-    if (fila < 0 || fila >= filas() || columna < 0 || columna >= col::Total) return vacio;
-    return celdas_[static_cast<std::size_t>(fila)][static_cast<std::size_t>(columna)].texto;
+    if (!dentro(fila, columna)) return vacio;
+    return celda(fila, columna).texto;
 }
 
 void ModeloLineas::fija_texto(int fila, int columna, const QString& t) {
-    if (fila < 0 || fila >= filas() || columna < 0 || columna >= col::Total) return;
-    QString& actual = celdas_[static_cast<std::size_t>(fila)][static_cast<std::size_t>(columna)].texto;
+    if (!dentro(fila, columna)) return;
+    QString& actual = celda(fila, columna).texto;
     if (actual == t) return;
     actual = t;
     cambiado(fila, columna);
@@ -49,54 +65,53 @@ void ModeloLineas::fija_texto(int fila, int columna, const QString& t) {
 
 QStringList ModeloLineas::fila(int f) const {
     QStringList r;
-    r.reserve(col::Total);
-    for (int c = 0; c < col::Total; ++c) r << texto(f, c);
+    r.reserve(columnas_);
+    for (int c = 0; c < columnas_; ++c) r << texto(f, c);
     return r;
 }
 
 void ModeloLineas::fija_fila(int f, const QStringList& textos) {
-    for (int c = 0; c < col::Total; ++c) fija_texto(f, c, c < textos.size() ? textos.at(c) : QString());
+    for (int c = 0; c < columnas_; ++c) fija_texto(f, c, c < textos.size() ? textos.at(c) : QString());
 }
 
 void ModeloLineas::vacia_fila(int f) {
-    for (int c = 0; c < col::Total; ++c) fija_texto(f, c, QString());
+    for (int c = 0; c < columnas_; ++c) fija_texto(f, c, QString());
 }
 
 void ModeloLineas::vacia() {
     const bool estaba = repintado_;
     fija_repintado(false);
-    celdas_.resize(2);
-    Fila& linea = celdas_[1];
-    for (Celda& c : linea) c = Celda{};
+    redimensiona(2);
+    for (int c = 0; c < columnas_; ++c) celda(1, c) = Celda{};
     estructura_pendiente_ = true;
     fija_repintado(estaba);
 }
 
 QColor ModeloLineas::color(int f, int c) const {
-    if (f < 0 || f >= filas() || c < 0 || c >= col::Total) return {};
-    return celdas_[static_cast<std::size_t>(f)][static_cast<std::size_t>(c)].color;
+    if (!dentro(f, c)) return {};
+    return celda(f, c).color;
 }
 
 void ModeloLineas::fija_color(int f, int c, const QColor& color) {
-    if (f < 0 || f >= filas() || c < 0 || c >= col::Total) return;
-    QColor& actual = celdas_[static_cast<std::size_t>(f)][static_cast<std::size_t>(c)].color;
+    if (!dentro(f, c)) return;
+    QColor& actual = celda(f, c).color;
     if (actual == color) return;
     actual = color;
     cambiado(f, c);
 }
 
 void ModeloLineas::fija_color_fila(int f, const QColor& color) {
-    for (int c = 0; c < col::Total; ++c) fija_color(f, c, color);
+    for (int c = 0; c < columnas_; ++c) fija_color(f, c, color);
 }
 
 bool ModeloLineas::negrita(int f, int c) const {
-    if (f < 0 || f >= filas() || c < 0 || c >= col::Total) return false;
-    return celdas_[static_cast<std::size_t>(f)][static_cast<std::size_t>(c)].negrita;
+    if (!dentro(f, c)) return false;
+    return celda(f, c).negrita;
 }
 
 void ModeloLineas::fija_negrita(int f, int c, bool si) {
-    if (f < 0 || f >= filas() || c < 0 || c >= col::Total) return;
-    bool& actual = celdas_[static_cast<std::size_t>(f)][static_cast<std::size_t>(c)].negrita;
+    if (!dentro(f, c)) return;
+    bool& actual = celda(f, c).negrita;
     if (actual == si) return;
     actual = si;
     cambiado(f, c);
@@ -115,14 +130,11 @@ void ModeloLineas::inserta_fila(int f) {
     if (f > filas()) f = filas();
     const bool estaba = repintado_;
     fija_repintado(false);
-    celdas_.emplace_back();
+    redimensiona(filas_ + 1);
     estructura_pendiente_ = true;
     for (int r = filas() - 1; r > f; --r)
-        for (int c = 0; c < col::Total; ++c)
-            celdas_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)].texto =
-                std::move(celdas_[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c)].texto);
-    for (int c = 0; c < col::Total; ++c)
-        celdas_[static_cast<std::size_t>(f)][static_cast<std::size_t>(c)].texto.clear();
+        for (int c = 0; c < columnas_; ++c) celda(r, c).texto = std::move(celda(r - 1, c).texto);
+    for (int c = 0; c < columnas_; ++c) celda(f, c).texto.clear();
     fija_repintado(estaba);
 }
 
@@ -131,14 +143,12 @@ void ModeloLineas::elimina_fila(int f) {
     const bool estaba = repintado_;
     fija_repintado(false);
     if (filas() == 2) {
-        for (int c = 0; c < col::Total; ++c) celdas_[1][static_cast<std::size_t>(c)].texto.clear();
+        for (int c = 0; c < columnas_; ++c) celda(1, c).texto.clear();
         pendiente_ = true;
     } else {
         for (int r = f; r < filas() - 1; ++r)
-            for (int c = 0; c < col::Total; ++c)
-                celdas_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)].texto =
-                    std::move(celdas_[static_cast<std::size_t>(r + 1)][static_cast<std::size_t>(c)].texto);
-        celdas_.pop_back();
+            for (int c = 0; c < columnas_; ++c) celda(r, c).texto = std::move(celda(r + 1, c).texto);
+        redimensiona(filas_ - 1);
         estructura_pendiente_ = true;
     }
     fija_repintado(estaba);
@@ -153,14 +163,14 @@ void ModeloLineas::fija_repintado(bool si) {
         beginResetModel();
         endResetModel();
     } else if (pendiente_) {
-        emit dataChanged(index(0, 0), index(std::max(0, filas() - 2), col::Total - 1));
-        emit headerDataChanged(Qt::Horizontal, 0, col::Total - 1);
+        emit dataChanged(index(0, 0), index(std::max(0, filas() - 2), columnas_ - 1));
+        emit headerDataChanged(Qt::Horizontal, 0, columnas_ - 1);
     }
     estructura_pendiente_ = pendiente_ = false;
 }
 
 void ModeloLineas::fija_alineacion(int columna, Qt::Alignment a) {
-    if (columna < 0 || columna >= col::Total) return;
+    if (columna < 0 || columna >= columnas_) return;
     alineaciones_[static_cast<std::size_t>(columna)] = a;
 }
 
@@ -182,7 +192,7 @@ int ModeloLineas::rowCount(const QModelIndex& padre) const {
 }
 
 int ModeloLineas::columnCount(const QModelIndex& padre) const {
-    return padre.isValid() ? 0 : col::Total;
+    return padre.isValid() ? 0 : columnas_;
 }
 
 QVariant ModeloLineas::data(const QModelIndex& i, int rol) const {

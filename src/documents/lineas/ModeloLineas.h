@@ -1,7 +1,8 @@
 #pragma once
 
 // The cells of a document's line grid: text cells addressed as the line grids of the document
-// windows address them, row 0 the captions and rows 1 and up the lines, columns 0 to 13. Each cell
+// windows address them, row 0 the captions and rows 1 and up the lines, as many columns as the
+// grid's profile lays out (the sales grids' 14 unless told). Each cell
 // keeps its background colour and bold mark; both stay with the position when rows move, only the
 // texts move. A Qt table model (the captions as its horizontal header, line row r as model row
 // r - 1), so that a view shows it, while the logic uses it without any widget.
@@ -12,7 +13,6 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <vector>
 
 namespace tarnex {
@@ -52,14 +52,16 @@ public:
     explicit ModeloLineas(QObject* padre = nullptr);
 
     // Rows counted as the grid counts them: the caption row and the lines (at least 2).
-    int filas() const { return static_cast<int>(celdas_.size()); }
+    int filas() const { return filas_; }
     // Sets the number of rows (at least 2); new rows are empty, with no colour.
     void fija_filas(int n);
-    int columnas() const { return col::Total; }
+    int columnas() const { return columnas_; }
+    // Sets the number of columns (at least 1); the cells are emptied.
+    void fija_columnas(int n);
 
     const QString& texto(int fila, int columna) const;
     void fija_texto(int fila, int columna, const QString& texto);
-    // Every cell text of a row (14 texts).
+    // Every cell text of a row (one a column).
     QStringList fila(int fila) const;
     void fija_fila(int fila, const QStringList& textos);
     void vacia_fila(int fila);
@@ -107,13 +109,24 @@ private:
         QColor color;
         bool negrita = false;
     };
-    using Fila = std::array<Celda, col::Total>;
+    Celda& celda(int fila, int columna) {
+        return celdas_[static_cast<std::size_t>(fila * columnas_ + columna)];
+    }
+    const Celda& celda(int fila, int columna) const {
+        return celdas_[static_cast<std::size_t>(fila * columnas_ + columna)];
+    }
+    bool dentro(int fila, int columna) const {
+        return fila >= 0 && fila < filas_ && columna >= 0 && columna < columnas_;
+    }
+    void redimensiona(int filas);
 
     void cambiado(int fila, int columna);
-    void cambio_estructura_pendiente();
 
-    std::vector<Fila> celdas_;
-    std::array<Qt::Alignment, col::Total> alineaciones_{};
+    // Row after row, `columnas_` cells each.
+    std::vector<Celda> celdas_;
+    int filas_ = 2;
+    int columnas_ = col::Total;
+    std::vector<Qt::Alignment> alineaciones_;
     bool repintado_ = true;
     bool pendiente_ = false;            // writes while repaint was off
     bool estructura_pendiente_ = false; // rows added or removed while repaint was off

@@ -2,6 +2,30 @@
 
 namespace tarnex {
 
+std::vector<ColumnaLineas> PerfilLineas::columnas_ventas(const QString& caducidad, const QString& cantidad) {
+    using U = ColumnaLineas::Uso;
+    using R = ColumnaLineas::Rotulo;
+    const QString blanco = QStringLiteral(" ");
+    // Before the first run the widths were stored without the cost and levy columns.
+    return {
+        {QStringLiteral("Artículo"), 2100, false, U::Siempre, R::Propio, 0},
+        {QStringLiteral("Descripción"), 3300, false, U::Siempre, R::Propio, 1},
+        {blanco, 2, true, U::Siempre, R::Propio, 2},
+        {QStringLiteral("Lote"), 1150, false, U::Lotes, R::Propio, 2, 1150},
+        {caducidad, 950, false, U::Lotes, R::Propio, 3, 950},
+        {QStringLiteral("Nº Serie"), 900, false, U::Series, R::Propio, 4, 1200},
+        {cantidad, 800, true, U::Siempre, R::Propio, 5},
+        {QStringLiteral("Precio"), 950, true, U::Siempre, R::Propio, 6},
+        // Its width comes from the levy setting, never from its stored one.
+        {QStringLiteral("P. Residuo"), 600, true, U::Residuos, R::Propio, 8},
+        {QStringLiteral("Dto."), 600, true, U::Siempre, R::Propio, 7},
+        {QStringLiteral("Importe"), 1000, true, U::Siempre, R::Propio, 8},
+        {QString(), 400, true, U::Siempre, R::Impuesto1, 9},
+        {QString(), 400, true, U::Siempre, R::Impuesto2, 10},
+        {QStringLiteral("PVP"), 0, false},
+    };
+}
+
 PerfilLineas PerfilLineas::facturas_venta() {
     PerfilLineas p;
     p.tipo_documento = QStringLiteral("Facturas de Venta");
@@ -11,8 +35,7 @@ PerfilLineas PerfilLineas::facturas_venta() {
 PerfilLineas PerfilLineas::documentos_venta(const QString& tipo) {
     PerfilLineas p;
     p.tipo_documento = tipo;
-    p.titulo_caducidad = QStringLiteral("Caduc.");
-    p.titulo_cantidad = QStringLiteral("cnt");
+    p.columnas = columnas_ventas(QStringLiteral("Caduc."), QStringLiteral("cnt"));
     p.sufijo_anchos = QStringLiteral("DocVentas");
     p.clave_primera_vez = QStringLiteral("PrimeraVez34");
     p.redondea_bruto = false;

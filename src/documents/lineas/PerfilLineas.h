@@ -1,13 +1,36 @@
 #pragma once
 
-// What differs between the line grids of the document windows: captions, the settings keys of the
-// column widths, how amounts and prices are rounded, which rows and checks the window has. The
-// grid, its editor and its totals pass take everything window-specific from here.
+// What differs between the line grids of the document windows: the columns (captions, widths,
+// alignment, when each is in use), the settings keys of the widths, how amounts and prices are
+// rounded, which rows and checks the window has. The grid, its editor and its totals pass take
+// everything window-specific from here: a purchase, serve or report grid is a profile.
 
 #include <QString>
-#include <array>
+#include <vector>
 
 namespace tarnex {
+
+// One column of a line grid. Its position is the cell the lines' logic addresses (`col::` for the
+// cells every grid has; a grid's own cells come after them).
+struct ColumnaLineas {
+    // When it is in use. Out of use, lots and serial numbers keep a sliver (2 twips) under a blank
+    // caption; the levy column (`Residuos`) has no caption and 2 twips unless the setting is on.
+    enum class Uso { Siempre, Lotes, Series, Residuos };
+    // The caption: its own, or the company's word for the first or second tax.
+    enum class Rotulo { Propio, Impuesto1, Impuesto2 };
+
+    QString titulo;
+    int ancho = 0;           // default width, twips
+    bool derecha = false;    // figures are right-aligned
+    Uso uso = Uso::Siempre;
+    Rotulo rotulo = Rotulo::Propio;
+    // The number of its width setting ("AnchoCol" + n + the profile's suffix) while the grid's
+    // first-run flag is on; -1: the column has no width setting (the view's own width).
+    int clave_primera_vez = -1;
+    // A stored sliver (under 10 twips, saved while the column was out of use) reads as this width
+    // (0: as stored).
+    int ancho_repuesto = 0;
+};
 
 struct PerfilLineas {
     // Where the cost of an article line comes from.
@@ -19,9 +42,8 @@ struct PerfilLineas {
     // Document kind ("Facturas de Venta", "Albaranes de Venta"...); messages and checks by kind.
     QString tipo_documento;
 
-    // Captions of the columns that differ between windows ("Caducidad"/"Caduc.", "Cantidad"/"cnt").
-    QString titulo_caducidad = QStringLiteral("Caducidad");
-    QString titulo_cantidad = QStringLiteral("Cantidad");
+    // The columns, by position (the sales invoices' grid unless set).
+    std::vector<ColumnaLineas> columnas = columnas_ventas(QStringLiteral("Caducidad"), QStringLiteral("Cantidad"));
 
     // Width settings: "AnchoCol" + n + `sufijo_anchos`; the first-run flag and the value that ends
     // the first run.
@@ -49,9 +71,9 @@ struct PerfilLineas {
     // at once, as several are).
     bool una_clave_al_editor = false;
 
-    // Default widths in twips of columns 0 to 12 (column 8 takes 600 or 2 by the levy setting).
-    std::array<int, 13> anchos = {2100, 3300, 2, 1150, 950, 900, 800, 950, 600, 600, 1000, 400, 400};
-
+    // The sales grids' columns, 0 to 13 (`col::`), with the captions of the expiry date and the
+    // quantity that differ between their windows ("Caducidad"/"Caduc.", "Cantidad"/"cnt").
+    static std::vector<ColumnaLineas> columnas_ventas(const QString& caducidad, const QString& cantidad);
     // The sales invoice and sales note window.
     static PerfilLineas facturas_venta();
     // The sales document window for one of its kinds ("Presupuestos de Venta", "Facturas

@@ -79,7 +79,12 @@ RejillaLineas::~RejillaLineas() {
 void RejillaLineas::configura_rejilla() {
     lineas_->configura();
     horizontalHeader()->setMinimumSectionSize(0);
-    for (int c = 0; c <= 12; ++c) {
+    // The last column takes what is left only when it keeps no width of its own (the PVP).
+    const int ultima = lineas_->modelo().columnas() - 1;
+    horizontalHeader()->setStretchLastSection(!lineas_->ancho_guardado(ultima));
+    pixeles_leidos_.assign(static_cast<std::size_t>(lineas_->modelo().columnas()), 0);
+    for (int c = 0; c < lineas_->modelo().columnas(); ++c) {
+        if (!lineas_->ancho_guardado(c)) continue;
         const int twips = lineas_->ancho(c);
         int px = a_pixeles(twips);
         // A column in use is never narrower than its caption: the desktop's font is wider than
@@ -92,8 +97,9 @@ void RejillaLineas::configura_rejilla() {
 }
 
 void RejillaLineas::guarda_anchos() {
-    std::array<int, 13> anchos{};
-    for (int c = 0; c <= 12; ++c) {
+    std::vector<int> anchos(pixeles_leidos_.size(), 0);
+    for (int c = 0; c < static_cast<int>(anchos.size()); ++c) {
+        if (!lineas_->ancho_guardado(c)) continue;
         const int px = columnWidth(c);
         // An unchanged column keeps the twips it was read with.
         anchos[static_cast<std::size_t>(c)] =
@@ -103,7 +109,8 @@ void RejillaLineas::guarda_anchos() {
 }
 
 int RejillaLineas::ancho_twips(int c) const {
-    if (c >= 0 && c <= 12 && columnWidth(c) == pixeles_leidos_[static_cast<std::size_t>(c)])
+    if (lineas_->ancho_guardado(c) && c < static_cast<int>(pixeles_leidos_.size()) &&
+        columnWidth(c) == pixeles_leidos_[static_cast<std::size_t>(c)])
         return lineas_->ancho(c);
     return a_twips(columnWidth(c));
 }

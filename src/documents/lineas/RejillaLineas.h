@@ -8,7 +8,7 @@
 #include "documents/lineas/LineasDocumento.h"
 
 #include <QTableView>
-#include <array>
+#include <vector>
 #include <memory>
 
 class QFrame;
@@ -72,7 +72,7 @@ private:
     std::unique_ptr<LineasDocumento> lineas_;
     QFrame* pic1_ = nullptr;
     QLineEdit* txtEdit_ = nullptr;
-    std::array<int, 13> pixeles_leidos_{};  // widths as set up, to tell unchanged ones
+    std::vector<int> pixeles_leidos_;  // widths as set up, to tell unchanged ones
     bool sincronizando_ = false;
 };
 

@@ -3,6 +3,8 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/PermisosUsuario.h"
+#include "core/widgets/RutinasVentanas.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/RegistroVentanas.h"
@@ -251,6 +253,244 @@ bool VentanaDocumento::pregunta_guardar() {
         default:
             // Cancel keeps the edits and their mark.
             return true;
+    }
+}
+
+// --- Commands -----------------------------------------------------------------------------------
+
+bool VentanaDocumento::permitido(const QString& permiso) {
+    if (permiso_usuario(estado().UsuarioActual, permiso)) return true;
+    muestra_sin_permiso();
+    return false;
+}
+
+void VentanaDocumento::numero_tomado() {
+    MsgBox(QStringLiteral("Este número ya existe."), Botones::Aceptar, Icono::Informacion, windowTitle());
+    propone_numero();
+}
+
+void VentanaDocumento::muestra_vacia() {
+    limpia_todo();
+    habilita_todo(false);
+    Modificado = Creando = false;
+    estado_navegacion();
+}
+
+void VentanaDocumento::fin_mostrar() {
+    Modificado = Creando = false;
+    bloquea_numero(true);
+    if (SoloLectura) habilita_todo(false);
+    estado_navegacion();
+    if (ListaCargada) {
+        const QString texto = codigo_en_pantalla();
+        for (int i = 0; i < lvLista->topLevelItemCount(); ++i)
+            if (lvLista->topLevelItem(i)->text(0) == texto) {
+                lvLista->setCurrentItem(lvLista->topLevelItem(i));
+                lvLista->scrollToItem(lvLista->topLevelItem(i));
+                break;
+            }
+    }
+    marca_ = cursor_.actual();
+}
+
+void VentanaDocumento::abre_ventana(const QString& ventana,
+                                    const std::vector<std::pair<QString, QVariant>>& propiedades, bool modal) {
+    try {
+        mensajes().puntero(Puntero::Espera);
+        QWidget* w = crea_ventana_o_avisa(ventana);
+        mensajes().puntero(Puntero::Normal);
+        if (!w) return;
+        for (const auto& [n, v] : propiedades) fija_propiedad(w, n, v);
+        if (modal) {
+            std::unique_ptr<QWidget> propia(w);
+            muestra_ventana(w, true);
+        } else {
+            w->setAttribute(Qt::WA_DeleteOnClose, true);
+            muestra_ventana(w, false);
+        }
+    } catch (...) {
+        mensajes().puntero(Puntero::Normal);
+        muestra_error();
+    }
+}
+
+bool VentanaDocumento::guarda(bool avisos) {
+    if (SoloLectura || !preparada()) return false;
+    toma_edicion();
+    const bool nuevo = Creando;
+    const qint32 numero = numero_en_pantalla();
+    try {
+        if (rechaza_guardar(nuevo, numero, avisos)) return false;
+    } catch (...) {
+        muestra_error();
+        return false;
+    }
+    if (faltan_obligatorios(nuevo)) return false;
+    Escritura r = Escritura::Rechazada;
+    try {
+        if (nuevo) {
+            if (!permitido(permisos_.alta)) return false;
+            if (existe_en_empresa(numero)) {
+                numero_tomado();
+                return false;
+            }
+        } else {
+            // Nothing changed: nothing is written, versioned, logged or resealed.
+            if (!Modificado) {
+                guardado_sin_cambios();
+                return true;
+            }
+            if (!permitido(permisos_.modificacion)) return false;
+        }
+        r = escribe(nuevo, numero, avisos);
+    } catch (const ErrorTarnex& e) {
+        // A number taken meanwhile by another copy of the program.
+        if (nuevo && e.numero() == 3022) numero_tomado();
+        else muestra_error(e);
+        return false;
+    } catch (...) {
+        muestra_error();
+        return false;
+    }
+    switch (r) {
+        case Escritura::NumeroTomado: numero_tomado(); return false;
+        case Escritura::Rechazada: return false;
+        case Escritura::Hecha: break;
+    }
+    tras_escribir();
+    if (ListaCargada) {
+        const QStringList valores = fila_lista();
+        if (!valores.isEmpty()) {
+            if (Creando) {
+                lvLista->addTopLevelItem(new QTreeWidgetItem(valores));
+            } else if (QTreeWidgetItem* i = lvLista->currentItem()) {
+                for (int c = 0; c < valores.size(); ++c) i->setText(c, valores.at(c));
+            }
+        }
+    }
+    HayRegistros = true;
+    try {
+        cursor_.busca(numero);
+    } catch (const std::exception&) {
+        // The document is stored; a cursor that cannot find it shows the one it stands on.
+    }
+    mostrar();
+    tras_guardar();
+    try {
+        registra(nuevo ? QStringLiteral("CREACION") : QStringLiteral("MODIFICACION"), numero);
+    } catch (...) {
+        muestra_error();
+    }
+    return true;
+}
+
+void VentanaDocumento::cancelar() {
+    if (!preparada()) return;
+    if (Creando) {
+        if (HayRegistros) {
+            cursor_.vuelve_a(marca_);
+            Creando = false;
+            mostrar();
+        } else {
+            muestra_vacia();
+        }
+    } else if (Modificado) {
+        Modificado = false;
+        mostrar();
+    } else if (HayRegistros) {
+        cancelado_sin_cambios();
+    }
+}
+
+void VentanaDocumento::anadir() {
+    if (Creando || SoloLectura || !preparada()) return;
+    if (!permitido(permisos_.alta)) return;
+    if (pregunta_guardar()) return;
+    if (!HayRegistros) habilita_todo(true);
+    Creando = true;
+    Modificado = false;
+    bloquea_numero(false);
+    botones_ribbon_modo(ACPRibbon1, 2, true);
+    prepara_alta();
+}
+
+void VentanaDocumento::eliminar() {
+    if (Creando || SoloLectura || !HayRegistros || !preparada()) return;
+    if (!permitido(permisos_.baja)) return;
+    const qint32 numero = numero_en_pantalla();
+    try {
+        if (rechaza_eliminar(numero)) return;
+        if (MsgBox(pregunta_eliminar(), Botones::SiNo, Icono::Pregunta, windowTitle()) != Respuesta::Si) return;
+        if (!escribe_baja(numero)) return;
+    } catch (...) {
+        muestra_error();
+        return;
+    }
+    if (ListaCargada)
+        if (QTreeWidgetItem* item = lvLista->currentItem()) delete item;
+    try {
+        registra(QStringLiteral("ELIMINACION"), numero);
+    } catch (...) {
+        muestra_error();
+    }
+    try {
+        // The previous document, or the new first one.
+        HayRegistros = cursor_.hay_registros();
+        if (HayRegistros) {
+            cursor_.anterior();
+            if (cursor_.actual() == numero) cursor_.primero();
+        }
+    } catch (const std::exception&) {
+        // The document is deleted and logged; a cursor that cannot move shows what it stands on.
+    }
+    mostrar();
+}
+
+void VentanaDocumento::buscar() {
+    if (!preparada() || pregunta_guardar()) return;
+    try {
+        const DefTabla def = cursor_.bd().definicion_tabla(tabla_cabecera());
+        std::unique_ptr<QWidget> dialogo(crea_ventana_o_avisa(QStringLiteral("frmBuscar")));
+        if (!dialogo) return;
+        fija_propiedad(dialogo.get(), QStringLiteral("Tabla"), tabla_cabecera());
+        fija_propiedad(dialogo.get(), QStringLiteral("Campo1"), def.Campos.at(0).Nombre);
+        fija_propiedad(dialogo.get(), QStringLiteral("Campo2"), def.Campos.at(1).Nombre);
+        fija_propiedad(dialogo.get(), QStringLiteral("Actualiza"), false);
+        muestra_ventana(dialogo.get(), true);
+        if (lee_propiedad(dialogo.get(), QStringLiteral("Eleccion")).toBool() &&
+            cursor_.busca(a_largo(lee_propiedad(dialogo.get(), QStringLiteral("Resultado1")).toString())))
+            mostrar();
+    } catch (...) {
+        muestra_error();
+    }
+}
+
+void VentanaDocumento::imprimir() {
+    if (SoloLectura || !preparada()) return;
+    guarda(false);
+    if (Creando) {
+        MsgBox(QStringLiteral("No existe ningun ") + sustantivo() + QStringLiteral(" activa.\nDebe de guardar la ") +
+                   sustantivo() + QStringLiteral(" que se está creando."),
+               Botones::Aceptar, Icono::Informacion, windowTitle());
+        return;
+    }
+    if (pregunta_guardar()) return;
+    abre_ventana(QStringLiteral("frmImprimirDocumentos"),
+                 {{QStringLiteral("Tabla"), tabla_cabecera()}, {QStringLiteral("CodigoRegistro"), codigo_en_pantalla()}},
+                 true);
+}
+
+void VentanaDocumento::duplicar() {
+    if (SoloLectura || !preparada()) return;
+    // The copy needs a whole stored document: the same fields as a new one's save.
+    if (faltan_obligatorios(true)) return;
+    if (!permitido(permisos_.alta)) return;
+    // The copy is made from the stored document.
+    if (pregunta_guardar()) return;
+    try {
+        escribe_duplicado();
+    } catch (...) {
+        muestra_error();
     }
 }
 

@@ -9,9 +9,12 @@
 #include "documents/ventana/CursorDocumentos.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QKeyEvent;
@@ -67,19 +70,21 @@ public:
     bool CrearNueva() const { return crear_nueva_; }
     void setCrearNueva(bool v);
 
-    // Commands of the ribbon and keys.
-    Q_INVOKABLE virtual void guardar() = 0;
-    Q_INVOKABLE virtual void cancelar() = 0;
-    Q_INVOKABLE virtual void anadir() = 0;
-    Q_INVOKABLE virtual void eliminar() = 0;
+    // Commands of the ribbon and keys. They carry the rules every document kind shares (rights,
+    // the save question, required fields, the list, the cursor, the log line); a window answers
+    // the hooks below.
+    Q_INVOKABLE void guardar() { guarda(true); }
+    Q_INVOKABLE void cancelar();
+    Q_INVOKABLE void anadir();
+    Q_INVOKABLE void eliminar();
     Q_INVOKABLE void primero();
     Q_INVOKABLE void anterior();
     Q_INVOKABLE void siguiente();
     Q_INVOKABLE void ultimo();
     Q_INVOKABLE void actualizar();
-    Q_INVOKABLE virtual void buscar() = 0;
-    Q_INVOKABLE virtual void imprimir() = 0;
-    Q_INVOKABLE virtual void duplicar() = 0;
+    Q_INVOKABLE void buscar();
+    Q_INVOKABLE void imprimir();
+    Q_INVOKABLE void duplicar();
     Q_INVOKABLE void salir();
     // Asks to save pending changes: Yes saves, No drops them, Cancel keeps them. True when the
     // calling command must stop (Cancel, or a Yes whose save was refused or failed).
@@ -100,7 +105,56 @@ public:
     void marca_modificado();
 
 protected:
+    // The rights of the kind's commands.
+    struct Permisos {
+        QString alta = QStringLiteral("C72");
+        QString modificacion = QStringLiteral("C73");
+        QString baja = QStringLiteral("C74");
+    };
+    // How the window's write of a save went.
+    enum class Escritura { Hecha, NumeroTomado, Rechazada };
+
+    // Saves what the screen shows; true when it went through or there was nothing to save.
+    // Without `avisos` a kind's refusals are not told (a save on the way to printing).
+    bool guarda(bool avisos);
+
     // What the window adds.
+    // The kind's logic is loaded: without it every command does nothing.
+    virtual bool preparada() const { return true; }
+    // The header table of the kind (search, print).
+    virtual QString tabla_cabecera() const = 0;
+    // The number on screen as the list and the print window write it.
+    virtual QString codigo_en_pantalla() const = 0;
+    // A document of the kind is stored under that number in the company.
+    virtual bool existe_en_empresa(qint32 numero) const = 0;
+    // Save: an edit still open is taken in; what the kind refuses before anything else (told
+    // only with `avisos`); the required fields (after their message); a stored document
+    // unchanged; the write itself (may throw; a refusal is told there); after the write landed,
+    // before and after the document is shown again.
+    virtual void toma_edicion() {}
+    virtual bool rechaza_guardar(bool /*nuevo*/, qint32 /*numero*/, bool /*avisos*/) { return false; }
+    virtual bool faltan_obligatorios(bool nuevo) = 0;
+    virtual void guardado_sin_cambios() {}
+    virtual Escritura escribe(bool nuevo, qint32 numero, bool avisos) = 0;
+    virtual void tras_escribir() {}
+    virtual void tras_guardar() {}
+    // A number already taken: the next free one is proposed.
+    virtual void propone_numero() {}
+    // The activity-log line of a command.
+    virtual void registra(const QString& accion, qint32 numero) = 0;
+    // The list row of the screen (empty: the list is left alone).
+    virtual QStringList fila_lista() const { return {}; }
+    // A new document: the fields emptied and filled with the kind's defaults.
+    virtual void prepara_alta() = 0;
+    // Cancel on an unchanged document.
+    virtual void cancelado_sin_cambios() {}
+    // Delete: what the kind refuses (told there), the confirmation question, the delete itself
+    // (may throw; false when it did not happen, told there).
+    virtual bool rechaza_eliminar(qint32 /*numero*/) { return false; }
+    virtual QString pregunta_eliminar() const = 0;
+    virtual bool escribe_baja(qint32 numero) = 0;
+    // Duplicate: the copy of the stored document under a number the window asks for.
+    virtual void escribe_duplicado() = 0;
     // Shows the cursor's document, or the empty window when there is none; ends browsing.
     virtual void mostrar() = 0;
     // The singular noun of the kind ("Albaran de Venta"), for the messages.
@@ -130,6 +184,18 @@ protected:
     virtual void al_activar() {}
     // After the save question let the window go: column widths and the like.
     virtual void al_cerrar() {}
+
+    // The user has the right; else the standard message and false.
+    static bool permitido(const QString& permiso);
+    // "Este número ya existe." and the next free number proposed.
+    void numero_tomado();
+    // The empty window: nothing shown, nothing to edit.
+    void muestra_vacia();
+    // The end of every show: browsing, number locked, the list's row selected, cancel's mark.
+    void fin_mostrar();
+    // Opens a window by name with these properties (modal, or left on its own).
+    void abre_ventana(const QString& ventana, const std::vector<std::pair<QString, QVariant>>& propiedades,
+                      bool modal);
 
     // Builds the ribbon (one tab captioned with the window's title) with these buttons.
     void construye_ribbon(const std::vector<BotonDocumento>& botones);
@@ -161,6 +227,7 @@ protected:
     bool SoloLectura = false;
     // The document shown before a new one, for cancel.
     std::optional<qint32> marca_;
+    Permisos permisos_;
 
 private:
     void activacion();

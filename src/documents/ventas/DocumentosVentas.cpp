@@ -21,57 +21,10 @@ namespace tarnex {
 
 namespace {
 
-const QString kNumero = QStringLiteral("Numero");
-
-enum class Conv { Texto, Largo, Simple, Fecha };
-
-struct CampoCabecera {
-    int indice;
-    const char* columna;
-    Conv conv;
+// The header fields of the kind the writer stores after the common ones.
+const CampoCabeceraVentas kCampos[] = {
+    {23, "Documento", ConversionCampo::Texto},
 };
-
-// The header fields the writer stores, in their order.
-const CampoCabecera kCampos[] = {
-    {1, "Fecha", Conv::Fecha},           {3, "Obra", Conv::Largo},
-    {4, "Cliente", Conv::Largo},         {5, "Observaciones", Conv::Texto},
-    {6, "Representante", Conv::Largo},   {7, "Comision", Conv::Simple},
-    {8, "Forma de Pago", Conv::Largo},   {9, "Fecha Caducidad", Conv::Fecha},
-    {23, "Documento", Conv::Texto},      {11, "Razon Social", Conv::Texto},
-    {12, "Domicilio", Conv::Texto},      {13, "Codigo Postal", Conv::Largo},
-    {14, "Poblacion", Conv::Texto},      {15, "Provincia", Conv::Texto},
-    {16, "Pais", Conv::Texto},           {17, "Telefono", Conv::Texto},
-    {18, "Notas", Conv::Texto},          {19, "Transportista", Conv::Texto},
-    {27, "Retencion", Conv::Simple},     {20, "Descuento PP", Conv::Simple},
-    {21, "Gastos", Conv::Simple},        {22, "Portes", Conv::Simple},
-};
-
-QVariant convierte(const QString& texto, Conv c) {
-    switch (c) {
-        case Conv::Texto: return texto;
-        case Conv::Largo: return a_largo(texto);
-        case Conv::Simple: return a_simple(texto);
-        case Conv::Fecha: {
-            const QDate f = a_fecha(texto);
-            return f.isValid() && !es_fecha_cero(f) ? QVariant(f) : QVariant();
-        }
-    }
-    return {};
-}
-
-// Sets a column the table has; a kind whose table lacks it keeps going.
-void fija_si_hay(Recordset& rs, const QString& columna, const QVariant& v) {
-    if (rs.posicion_campo(columna) >= 0) rs.fija(columna, v);
-}
-
-QVariant fecha_o_nulo(const QDate& f) {
-    return f.isValid() ? QVariant(f) : QVariant();
-}
-
-QDate fecha_de(const QVariant& v) {
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
-    return v.toDate();
-}
 
 }  // namespace
 
@@ -201,64 +154,12 @@ std::optional<std::pair<QString, QString>> comision_representante(const QString&
     return std::make_pair(formatea(rs->valor(QStringLiteral("Comision")).toDouble(), formato::Descuento), aplicar);
 }
 
-qint32 numero_documento(const QString& serie, const QString& contador) {
-    return a_largo(serie + contador);
-}
-
-QString serie_de(qint32 numero) {
-    return QStringLiteral("%1").arg(numero, 7, 10, QLatin1Char('0')).left(2);
-}
-
-QString contador_de(qint32 numero) {
-    return QStringLiteral("%1").arg(numero, 7, 10, QLatin1Char('0')).right(5);
-}
-
-DocumentosVentas::DocumentosVentas(const QString& tipo) : tipo_(tipo) {
+DocumentosVentas::DocumentosVentas(const QString& tipo)
+    : LogicaVentas(QStringLiteral("Cabecera ") + tipo, QStringLiteral("Lineas ") + tipo, singular_nombre(tipo)), tipo_(tipo) {
     // Table names are built from the kind: only the four kinds of the window reach SQL.
     if (!es_tipo_doc_ventas(tipo))
         throw ErrorTarnex(errores::ArgumentoNoValido,
                           QStringLiteral("Tipo de documento no válido: %1").arg(tipo));
-}
-
-bool DocumentosVentas::existe(BaseDatos& bd, qint32 numero) const {
-    return !bd.valor_consulta(QStringLiteral("SELECT 1 FROM [%1] WHERE [Numero] = ?")
-                                  .arg(tipo_.tabla_cabecera()),
-                              {numero})
-                .isNull();
-}
-
-std::vector<LineaDocVentas> DocumentosVentas::lineas_guardadas(BaseDatos& bd, qint32 numero) const {
-    std::vector<LineaDocVentas> r;
-    auto rs = bd.OpenRecordset(
-        QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ? ORDER BY [Linea]").arg(tipo_.tabla_lineas()),
-        TipoRecordset::Dinamico, {numero});
-    const auto texto = [&](const char* c) {
-        return rs->posicion_campo(QString::fromUtf8(c)) >= 0 ? rs->valor(QString::fromUtf8(c)).toString()
-                                                            : QString();
-    };
-    const auto num = [&](const char* c) {
-        return rs->posicion_campo(QString::fromUtf8(c)) >= 0 ? rs->valor(QString::fromUtf8(c)).toDouble()
-                                                            : 0.0;
-    };
-    while (!rs->Eof()) {
-        LineaDocVentas l;
-        l.articulo = texto("Articulo");
-        l.descripcion = texto("Descripcion");
-        l.coste = num("Coste");
-        l.lote = texto("Lote");
-        if (rs->posicion_campo(QStringLiteral("Caducidad")) >= 0)
-            l.caducidad = fecha_de(rs->valor(QStringLiteral("Caducidad")));
-        l.numero_serie = texto("Numero Serie");
-        l.cantidad = num("Cantidad");
-        l.precio = num("Precio");
-        l.residuo = num("pResiduos");
-        l.descuento = num("Descuento");
-        l.iva = num("IVA");
-        l.re = num("RE");
-        r.push_back(std::move(l));
-        rs->MoveNext();
-    }
-    return r;
 }
 
 std::optional<DocVentasLeido> DocumentosVentas::lee(BaseDatos& bd, qint32 numero) const {
@@ -272,96 +173,19 @@ std::optional<DocVentasLeido> DocumentosVentas::lee(BaseDatos& bd, qint32 numero
     return d;
 }
 
-void DocumentosVentas::mueve_stock(BaseDatos& bd, const std::vector<LineaDocVentas>& lineas,
-                                   const QString& sentido) const {
-    for (const LineaDocVentas& l : lineas) {
-        if (l.articulo.trimmed().isEmpty()) continue;
-        LineaStock s;
-        s.articulo = l.articulo;
-        s.cantidad = redondea(l.cantidad, tarnex::estado().DecCantidades);
-        s.lote = l.lote;
-        s.caducidad = l.caducidad;
-        s.numero_serie = l.numero_serie;
-        mueve_stock_linea(bd, s, sentido, MueveTodo);
-    }
-}
-
-void DocumentosVentas::escribe_lineas(BaseDatos& bd, qint32 numero,
-                                      const std::vector<LineaDocVentas>& lineas) const {
-    inserta_lineas(bd, tipo_.tabla_lineas(), numero, lineas);
-}
-
-void DocumentosVentas::inserta_lineas(BaseDatos& bd, const QString& tabla, qint32 numero,
-                                      const std::vector<LineaDocVentas>& lineas) {
-    const DefTabla def = bd.definicion_tabla(tabla);
-    // One prepared insert of the columns the table has.
-    struct Col {
-        QString nombre;
-        std::function<QVariant(const LineaDocVentas&, int)> valor;
-    };
-    const std::vector<Col> todas = {
-        {kNumero, [&](const LineaDocVentas&, int) { return QVariant(numero); }},
-        {QStringLiteral("Linea"), [](const LineaDocVentas&, int i) { return QVariant(i); }},
-        {QStringLiteral("Articulo"), [](const LineaDocVentas& l, int) { return QVariant(l.articulo); }},
-        {QStringLiteral("Descripcion"), [](const LineaDocVentas& l, int) { return QVariant(l.descripcion); }},
-        {QStringLiteral("Coste"), [](const LineaDocVentas& l, int) { return QVariant(l.coste); }},
-        {QStringLiteral("Lote"), [](const LineaDocVentas& l, int) { return QVariant(l.lote); }},
-        {QStringLiteral("Caducidad"), [](const LineaDocVentas& l, int) { return fecha_o_nulo(l.caducidad); }},
-        {QStringLiteral("Numero Serie"), [](const LineaDocVentas& l, int) { return QVariant(l.numero_serie); }},
-        {QStringLiteral("Cantidad"), [](const LineaDocVentas& l, int) { return QVariant(l.cantidad); }},
-        {QStringLiteral("pResiduos"), [](const LineaDocVentas& l, int) { return QVariant(l.residuo); }},
-        {QStringLiteral("Precio"), [](const LineaDocVentas& l, int) { return QVariant(l.precio); }},
-        {QStringLiteral("Descuento"), [](const LineaDocVentas& l, int) { return QVariant(l.descuento); }},
-        {QStringLiteral("IVA"), [](const LineaDocVentas& l, int) { return QVariant(l.iva); }},
-        {QStringLiteral("RE"), [](const LineaDocVentas& l, int) { return QVariant(l.re); }},
-    };
-    std::vector<const Col*> usadas;
-    QStringList nombres, marcas;
-    for (const Col& c : todas)
-        if (def.posicion_campo(c.nombre) >= 0) {
-            usadas.push_back(&c);
-            nombres << QLatin1Char('[') + c.nombre + QLatin1Char(']');
-            marcas << QStringLiteral("?");
-        }
-    const QString sql = QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
-                            .arg(tabla, nombres.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
-    int i = 0;
-    for (const LineaDocVentas& l : lineas) {
-        ++i;
-        QVariantList v;
-        v.reserve(static_cast<int>(usadas.size()));
-        for (const Col* c : usadas) v << c->valor(l, i);
-        bd.Execute(sql, v);
-    }
-}
-
 DocumentosVentas::Resultado DocumentosVentas::guarda(const PantallaDocVentas& p, bool nuevo) const {
     BaseDatos& bd = base_datos_empresa();
     const qint32 numero = numero_documento(p.campo(24), p.campo(0));
     Transaccion tr(bd);
-    auto rs = bd.OpenRecordset(
-        QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ?").arg(tipo_.tabla_cabecera()),
-        TipoRecordset::Dinamico, {numero});
-    std::vector<LineaDocVentas> antiguas;
-    if (nuevo) {
-        if (!rs->Eof()) return Resultado::NumeroExiste;
-        rs->AddNew();
-        rs->fija(kNumero, numero);
-        // A new document is kept in the company's currency; a stored one keeps its own.
-        fija_si_hay(*rs, QStringLiteral("Moneda"), tarnex::estado().MonedaPrincipal);
-        if (tipo_.es_presupuesto()) fija_si_hay(*rs, QStringLiteral("Estado"), QStringLiteral("Sin pedido"));
-    } else {
-        if (rs->Eof()) return Resultado::NoEncontrado;
-        if (tipo_.es_albaran() && rs->valor(QStringLiteral("Facturado")).toBool())
-            return Resultado::Facturado;
-        rs->Edit();
+    std::unique_ptr<Recordset> rs;
+    switch (abre_cabecera(bd, numero, nuevo, p, kCampos, rs)) {
+        case Apertura::NumeroExiste: return Resultado::NumeroExiste;
+        case Apertura::NoEncontrada: return Resultado::NoEncontrado;
+        case Apertura::Abierta: break;
     }
-    for (const CampoCabecera& c : kCampos)
-        fija_si_hay(*rs, QString::fromUtf8(c.columna), convierte(p.campo(c.indice), c.conv));
-    fija_si_hay(*rs, QStringLiteral("Aplicar Comision"), p.aplicar_comision);
-    fija_si_hay(*rs, QStringLiteral("Realizado por"), tarnex::estado().UsuarioActual);
+    if (nuevo && tipo_.es_presupuesto()) fija_si_hay(*rs, QStringLiteral("Estado"), QStringLiteral("Sin pedido"));
+    if (!nuevo && tipo_.es_albaran() && rs->valor(QStringLiteral("Facturado")).toBool()) return Resultado::Facturado;
     fija_si_hay(*rs, QStringLiteral("Facturado"), p.facturado);
-    fija_si_hay(*rs, QStringLiteral("Tipo Portes"), p.portes_debidos ? QStringLiteral("D") : QStringLiteral("P"));
     fija_si_hay(*rs, QStringLiteral("EntregaCuenta"), p.pagado ? 0.0 : a_simple(p.campo(90)));
     if (tipo_.es_albaran()) fija_si_hay(*rs, QStringLiteral("Pagado"), p.pagado);
     rs->Update();
@@ -369,15 +193,10 @@ DocumentosVentas::Resultado DocumentosVentas::guarda(const PantallaDocVentas& p,
 
     // Lines stored under the number (also under a new document's, left by an older run) are
     // replaced; a delivery note gives their stock back first.
-    antiguas = lineas_guardadas(bd, numero);
-    if (tipo_.es_albaran()) mueve_stock(bd, antiguas, QString::fromLatin1(SentidoMas));
-    bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(tipo_.tabla_lineas()), {numero});
-    escribe_lineas(bd, numero, p.lineas);
+    if (tipo_.es_albaran()) mueve_stock(bd, lineas_guardadas(bd, numero), QString::fromLatin1(SentidoMas));
+    reemplaza_lineas(bd, numero, p.lineas);
     if (tipo_.es_albaran()) mueve_stock(bd, p.lineas, QString::fromLatin1(SentidoMenos));
-
-    for (qint32 parte : p.partes)
-        bd.Execute(QStringLiteral("UPDATE [Partes de Trabajo] SET [Documento] = ? WHERE [Numero Parte] = ?"),
-                   {QStringLiteral("Incluido en ") + tipo_.singular() + QStringLiteral(" nº ") + p.campo(0), parte});
+    marca_partes(bd, p);
 
     GuardarHistoricoDocumento(numero, tipo_.nombre,
                               nuevo ? QStringLiteral("Creada") : QStringLiteral("Modificacion"));
@@ -399,19 +218,9 @@ DocumentosVentas::Resultado DocumentosVentas::elimina(qint32 numero) const {
         mueve_stock(bd, lineas_guardadas(bd, numero), QString::fromLatin1(SentidoMas));
     }
     rs.reset();
-    bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(tipo_.tabla_lineas()), {numero});
-    bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(tipo_.tabla_cabecera()), {numero});
+    borra(bd, numero);
     tr.confirma();
     return Resultado::Hecho;
-}
-
-void DocumentosVentas::escribe_log(const QString& accion, qint32 numero) const {
-    tarnex::escribe_log(accion, tipo_.singular(),
-                        QStringLiteral("N. ") + serie_de(numero) + contador_de(numero));
-}
-
-QString DocumentosVentas::siguiente_contador(qint32 serie) const {
-    return siguiente_numero(tipo_.tabla_cabecera(), 0, serie);
 }
 
 bool DocumentosVentas::facturado(qint32 numero) const {
@@ -490,27 +299,6 @@ std::vector<std::optional<double>> DocumentosVentas::precios_tarifa(const QStrin
         auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, {a});
         if (rs->Eof()) r.emplace_back();
         else r.emplace_back(rs->valor(0).toDouble());
-    }
-    return r;
-}
-
-std::vector<DocumentosVentas::FilaLista> DocumentosVentas::lista(BaseDatos& bd) const {
-    std::vector<FilaLista> r;
-    auto rs = bd.OpenRecordset(
-        QStringLiteral("SELECT c.[Numero], c.[Fecha], c.[Obra], o.[Nombre], c.[Cliente], "
-                       "cl.[Razon Social], c.[Domicilio] FROM [%1] c "
-                       "LEFT JOIN [Obras] o ON o.[Codigo] = c.[Obra] "
-                       "LEFT JOIN [Clientes] cl ON cl.[Codigo] = c.[Cliente] ORDER BY c.[Numero]")
-            .arg(tipo_.tabla_cabecera()));
-    while (!rs->Eof()) {
-        FilaLista f;
-        f.numero = QStringLiteral("%1").arg(rs->valor(0).toInt(), 7, 10, QLatin1Char('0'));
-        f.fecha = formatea(rs->valor(1));
-        f.obra = formatea(rs->valor(2)) + QStringLiteral(". ") + formatea(rs->valor(3));
-        f.cliente = formatea(rs->valor(4)) + QStringLiteral(". ") + formatea(rs->valor(5));
-        f.domicilio = formatea(rs->valor(6));
-        r.push_back(std::move(f));
-        rs->MoveNext();
     }
     return r;
 }

@@ -6,6 +6,7 @@
 // the document list. Budgets, pro-forma invoices, customer orders and delivery notes share it;
 // only delivery notes move stock and carry the invoiced lock.
 
+#include "documents/ventas/LogicaVentas.h"
 #include "core/base/CatalogoDocumentos.h"
 
 #include <QDate>
@@ -56,39 +57,11 @@ struct TipoDocVentas : TipoDocumentoVentana {
     bool es_pedido() const { return nombre == QLatin1String(KindPedidos); }
 };
 
-// One line of the grid, typed.
-struct LineaDocVentas {
-    QString articulo;
-    QString descripcion;
-    double coste = 0;
-    QString lote;
-    QDate caducidad;
-    QString numero_serie;
-    double cantidad = 0;
-    double precio = 0;
-    double residuo = 0;   // `pResiduos`
-    double descuento = 0;
-    double iva = 0;
-    double re = 0;
-    bool operator==(const LineaDocVentas&) const = default;
-};
-
 // What the window shows of a document: the header fields by their index as typed text, the
 // combos and boxes, and the lines.
-struct PantallaDocVentas {
-    std::map<int, QString> campos;       // bdCampo index -> text
-    QString aplicar_comision = QStringLiteral("Total");
-    bool portes_debidos = true;          // comPortes on its first entry
+struct PantallaDocVentas : PantallaVentas {
     bool facturado = false;
     bool pagado = false;
-    std::vector<LineaDocVentas> lineas;
-    // Work reports included as lines since the document was shown: marked when it is saved.
-    std::vector<qint32> partes;
-
-    QString campo(int i) const {
-        auto it = campos.find(i);
-        return it == campos.end() ? QString() : it->second;
-    }
 };
 
 // A stored document: its header row and its lines in `Linea` order.
@@ -123,14 +96,7 @@ DatosClienteDoc datos_cliente_doc(const QString& codigo);
 // An agent's commission (kind 4) and base, for the agent field.
 std::optional<std::pair<QString, QString>> comision_representante(const QString& codigo);
 
-// The document number of the two number fields: the series text then the counter text, as one
-// whole number (0 when it is not one).
-qint32 numero_documento(const QString& serie, const QString& contador);
-// The series ("24") and counter ("00015") texts of a stored number.
-QString serie_de(qint32 numero);
-QString contador_de(qint32 numero);
-
-class DocumentosVentas {
+class DocumentosVentas : public LogicaVentas {
 public:
     explicit DocumentosVentas(const QString& tipo);
 
@@ -138,8 +104,6 @@ public:
 
     // Reads a document from `bd` (the company, or another company's file read-only).
     std::optional<DocVentasLeido> lee(BaseDatos& bd, qint32 numero) const;
-    bool existe(BaseDatos& bd, qint32 numero) const;
-
     enum class Resultado {
         Hecho,
         NumeroExiste,     // a new document's number is taken
@@ -155,12 +119,6 @@ public:
     // its stock given back).
     Resultado elimina(qint32 numero) const;
 
-    // The log line of a save or delete, after it landed.
-    void escribe_log(const QString& accion, qint32 numero) const;
-
-    // Next free counter of a series, five digits.
-    QString siguiente_contador(qint32 serie) const;
-
     // Budget into purchase demand, from its stored lines: a composite article gives its
     // components, quantities rounded half to even; `Estado` becomes "Pendiente de pedir". False
     // (nothing written) unless the budget is stored with `Estado` "Sin pedido".
@@ -169,27 +127,11 @@ public:
     // The "PVP n" of each code (nothing for a code that is not an article).
     std::vector<std::optional<double>> precios_tarifa(const QStringList& articulos, int tarifa) const;
 
-    // The list tab: number (seven digits), date, work, client, address.
-    struct FilaLista {
-        QString numero, fecha, obra, cliente, domicilio;
-    };
-    std::vector<FilaLista> lista(BaseDatos& bd) const;
-
     // The stored `Facturado` / `Estado` of a document (false / empty when missing).
     bool facturado(qint32 numero) const;
     QString estado(qint32 numero) const;
 
-    // Writes `lineas` into `tabla` with one prepared insert of the columns that table has
-    // (line numbers from 1); shared with the sales invoices.
-    static void inserta_lineas(BaseDatos& bd, const QString& tabla, qint32 numero,
-                               const std::vector<LineaDocVentas>& lineas);
-
 private:
-    void escribe_lineas(BaseDatos& bd, qint32 numero, const std::vector<LineaDocVentas>& l) const;
-    std::vector<LineaDocVentas> lineas_guardadas(BaseDatos& bd, qint32 numero) const;
-    void mueve_stock(BaseDatos& bd, const std::vector<LineaDocVentas>& lineas,
-                     const QString& sentido) const;
-
     TipoDocVentas tipo_;
 };
 

@@ -26,76 +26,11 @@ namespace {
 
 const QString kNumero = QStringLiteral("Numero");
 
-enum class Conv { Texto, Largo, Simple, Fecha };
-
-struct CampoCabecera {
-    int indice;
-    const char* columna;
-    Conv conv;
+// The header fields of the kind the writer stores after the common ones.
+const CampoCabeceraVentas kCampos[] = {
+    {90, "EntregaCuenta", ConversionCampo::Simple},
+    {23, "Rectificativa", ConversionCampo::Largo},
 };
-
-// The header fields the writer stores, in their order.
-const CampoCabecera kCampos[] = {
-    {1, "Fecha", Conv::Fecha},           {3, "Obra", Conv::Largo},
-    {4, "Cliente", Conv::Largo},         {5, "Observaciones", Conv::Texto},
-    {6, "Representante", Conv::Largo},   {7, "Comision", Conv::Simple},
-    {8, "Forma de Pago", Conv::Largo},   {9, "Fecha Caducidad", Conv::Fecha},
-    {11, "Razon Social", Conv::Texto},   {12, "Domicilio", Conv::Texto},
-    {13, "Codigo Postal", Conv::Largo},  {14, "Poblacion", Conv::Texto},
-    {15, "Provincia", Conv::Texto},      {16, "Pais", Conv::Texto},
-    {17, "Telefono", Conv::Texto},       {18, "Notas", Conv::Texto},
-    {19, "Transportista", Conv::Texto},  {27, "Retencion", Conv::Simple},
-    {20, "Descuento PP", Conv::Simple},  {21, "Gastos", Conv::Simple},
-    {22, "Portes", Conv::Simple},        {90, "EntregaCuenta", Conv::Simple},
-    {23, "Rectificativa", Conv::Largo},
-};
-
-QVariant convierte(const QString& texto, Conv c) {
-    switch (c) {
-        case Conv::Texto: return texto;
-        case Conv::Largo: return a_largo(texto);
-        case Conv::Simple: return a_simple(texto);
-        case Conv::Fecha: {
-            const QDate f = a_fecha(texto);
-            return f.isValid() && !es_fecha_cero(f) ? QVariant(f) : QVariant();
-        }
-    }
-    return {};
-}
-
-void fija_si_hay(Recordset& rs, const QString& columna, const QVariant& v) {
-    if (rs.posicion_campo(columna) >= 0) rs.fija(columna, v);
-}
-
-QDate fecha_de(const QVariant& v) {
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
-    return v.toDate();
-}
-
-LineaDocVentas linea_de(Recordset& rs) {
-    const auto texto = [&](const char* c) {
-        const QString n = QString::fromUtf8(c);
-        return rs.posicion_campo(n) >= 0 ? rs.valor(n).toString() : QString();
-    };
-    const auto num = [&](const char* c) {
-        const QString n = QString::fromUtf8(c);
-        return rs.posicion_campo(n) >= 0 ? rs.valor(n).toDouble() : 0.0;
-    };
-    LineaDocVentas l;
-    l.articulo = texto("Articulo");
-    l.descripcion = texto("Descripcion");
-    l.coste = num("Coste");
-    l.lote = texto("Lote");
-    if (rs.posicion_campo(QStringLiteral("Caducidad")) >= 0) l.caducidad = fecha_de(rs.valor(QStringLiteral("Caducidad")));
-    l.numero_serie = texto("Numero Serie");
-    l.cantidad = num("Cantidad");
-    l.precio = num("Precio");
-    l.residuo = num("pResiduos");
-    l.descuento = num("Descuento");
-    l.iva = num("IVA");
-    l.re = num("RE");
-    return l;
-}
 
 qint16 kind_moneda(const QVariant& moneda) {
     return moneda.toInt() == 1 ? formato::Pesetas : formato::Euros;
@@ -186,27 +121,11 @@ std::pair<QString, QString> suma_recibos(const std::vector<FilaRecibo>& filas, c
 
 // --- Reading --------------------------------------------------------------------------------------
 
-FacturasVentas::FacturasVentas(const QString& tipo) : tipo_(tipo) {
+FacturasVentas::FacturasVentas(const QString& tipo)
+    : LogicaVentas(QStringLiteral("Cabecera ") + tipo, QStringLiteral("Lineas ") + tipo, singular_nombre(tipo)), tipo_(tipo) {
     // Table names are built from the kind: only the window's two kinds reach SQL.
     if (tipo != QLatin1String(KindFacturas) && tipo != QLatin1String(KindNotas))
         throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("Tipo de documento no válido: %1").arg(tipo));
-}
-
-bool FacturasVentas::existe(BaseDatos& bd, qint32 numero) const {
-    return !bd.valor_consulta(QStringLiteral("SELECT 1 FROM [%1] WHERE [Numero] = ?").arg(tipo_.tabla_cabecera()), {numero})
-                .isNull();
-}
-
-std::vector<LineaDocVentas> FacturasVentas::lineas_guardadas(BaseDatos& bd, qint32 numero) const {
-    std::vector<LineaDocVentas> r;
-    auto rs = bd.OpenRecordset(
-        QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ? ORDER BY [Linea]").arg(tipo_.tabla_lineas()),
-        TipoRecordset::Dinamico, {numero});
-    while (!rs->Eof()) {
-        r.push_back(linea_de(*rs));
-        rs->MoveNext();
-    }
-    return r;
 }
 
 std::optional<FacturaLeida> FacturasVentas::lee(BaseDatos& bd, qint32 numero, const QString& fichero_otra) const {
@@ -221,7 +140,7 @@ std::optional<FacturaLeida> FacturasVentas::lee(BaseDatos& bd, qint32 numero, co
         QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ? ORDER BY [Linea]").arg(tipo_.tabla_lineas()),
         TipoRecordset::Dinamico, {numero});
     while (!lineas->Eof()) {
-        const LineaDocVentas l = linea_de(*lineas);
+        const LineaDocVentas l = linea_de_registro(*lineas);
         lineas->MoveNext();
         if (!es_linea_albaran(l.articulo)) {
             FilaMostrada f;
@@ -249,7 +168,7 @@ std::optional<FacturaLeida> FacturasVentas::lee(BaseDatos& bd, qint32 numero, co
             QStringLiteral("SELECT * FROM [Lineas Albaranes de Venta] WHERE [Numero] = ? ORDER BY [Linea]"),
             TipoRecordset::Dinamico, {albaran});
         while (!la->Eof()) {
-            del_albaran.push_back(linea_de(*la));
+            del_albaran.push_back(linea_de_registro(*la));
             la->MoveNext();
         }
         FilaMostrada titulo;
@@ -315,24 +234,6 @@ std::optional<FacturaLeida> FacturasVentas::lee(BaseDatos& bd, qint32 numero, co
 
 // --- Saving ---------------------------------------------------------------------------------------
 
-void FacturasVentas::mueve_stock(BaseDatos& bd, const std::vector<LineaDocVentas>& lineas,
-                                 const QString& sentido) const {
-    for (const LineaDocVentas& l : lineas) {
-        if (l.articulo.trimmed().isEmpty() || es_linea_albaran(l.articulo)) continue;
-        LineaStock s;
-        s.articulo = l.articulo;
-        s.cantidad = redondea(l.cantidad, estado().DecCantidades);
-        s.lote = l.lote;
-        s.caducidad = l.caducidad;
-        s.numero_serie = l.numero_serie;
-        mueve_stock_linea(bd, s, sentido, MueveTodo);
-    }
-}
-
-void FacturasVentas::escribe_lineas(BaseDatos& bd, qint32 numero, const std::vector<LineaDocVentas>& lineas) const {
-    DocumentosVentas::inserta_lineas(bd, tipo_.tabla_lineas(), numero, lineas);
-}
-
 void FacturasVentas::escribe_recibos(BaseDatos& bd, qint32 numero, const PantallaFacVentas& p) const {
     if (p.recibos.empty()) return;
     const EstadoPrograma& e = estado();
@@ -359,10 +260,10 @@ void FacturasVentas::escribe_recibos(BaseDatos& bd, qint32 numero, const Pantall
             {QStringLiteral("Cliente"), cliente},
             {QStringLiteral("Caja"), e.CajaRecibos},
             {QStringLiteral("Lugar Libramiento"), lugar},
-            {QStringLiteral("Fecha Libramiento"), convierte(p.campo(1), Conv::Fecha)},
+            {QStringLiteral("Fecha Libramiento"), convierte_campo(p.campo(1), ConversionCampo::Fecha)},
             {QStringLiteral("Descripcion"), descripcion},
             {QStringLiteral("Clausulas"), QStringLiteral(" ")},
-            {QStringLiteral("Vencimiento"), convierte(f[1], Conv::Fecha)},
+            {QStringLiteral("Vencimiento"), convierte_campo(f[1], ConversionCampo::Fecha)},
             {QStringLiteral("Importe"), a_simple(f[2])},
             {QStringLiteral("Estado"), f[3]},
             {QStringLiteral("Banco"), f[4]},
@@ -401,29 +302,12 @@ FacturasVentas::Guardado FacturasVentas::guarda(const PantallaFacVentas& p, bool
         g.resultado = Resultado::Emitida;
         return g;
     }
-    auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ?").arg(tipo_.tabla_cabecera()),
-                               TipoRecordset::Dinamico, {numero});
-    if (nuevo) {
-        if (!rs->Eof()) {
-            g.resultado = Resultado::NumeroExiste;
-            return g;
-        }
-        rs->AddNew();
-        rs->fija(kNumero, numero);
-        // A new document is kept in the company's currency; a stored one keeps its own.
-        fija_si_hay(*rs, QStringLiteral("Moneda"), estado().MonedaPrincipal);
-    } else {
-        if (rs->Eof()) {
-            g.resultado = Resultado::NoEncontrado;
-            return g;
-        }
-        rs->Edit();
+    std::unique_ptr<Recordset> rs;
+    switch (abre_cabecera(bd, numero, nuevo, p, kCampos, rs)) {
+        case Apertura::NumeroExiste: g.resultado = Resultado::NumeroExiste; return g;
+        case Apertura::NoEncontrada: g.resultado = Resultado::NoEncontrado; return g;
+        case Apertura::Abierta: break;
     }
-    for (const CampoCabecera& c : kCampos)
-        fija_si_hay(*rs, QString::fromUtf8(c.columna), convierte(p.campo(c.indice), c.conv));
-    fija_si_hay(*rs, QStringLiteral("Aplicar Comision"), p.aplicar_comision);
-    fija_si_hay(*rs, QStringLiteral("Realizado por"), estado().UsuarioActual);
-    fija_si_hay(*rs, QStringLiteral("Tipo Portes"), p.portes_debidos ? QStringLiteral("D") : QStringLiteral("P"));
     fija_si_hay(*rs, QStringLiteral("InversionSujetoPasivo"), p.inversion_sujeto_pasivo);
     rs->Update();
     rs.reset();
@@ -431,8 +315,7 @@ FacturasVentas::Guardado FacturasVentas::guarda(const PantallaFacVentas& p, bool
     if (!solo_cabecera) {
         // The stored lines give their stock (and serial numbers) back before the screen's take theirs.
         mueve_stock(bd, lineas_guardadas(bd, numero), QString::fromLatin1(SentidoMas));
-        bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(tipo_.tabla_lineas()), {numero});
-        escribe_lineas(bd, numero, p.lineas);
+        reemplaza_lineas(bd, numero, p.lineas);
         mueve_stock(bd, p.lineas, QString::fromLatin1(SentidoMenos));
         if (fallo_prueba_) fallo_prueba_();
         if (nuevo) {
@@ -442,9 +325,7 @@ FacturasVentas::Guardado FacturasVentas::guarda(const PantallaFacVentas& p, bool
             g.recibos_no_actualizados = r == ResultadoRecibos::NoActualizados;
         }
     }
-    for (qint32 parte : p.partes)
-        bd.Execute(QStringLiteral("UPDATE [Partes de Trabajo] SET [Documento] = ? WHERE [Numero Parte] = ?"),
-                   {QStringLiteral("Incluido en ") + tipo_.singular() + QStringLiteral(" nº ") + p.campo(0), parte});
+    marca_partes(bd, p);
     bd.Execute(QStringLiteral("UPDATE [%1] SET [Cliente] = ? WHERE [Factura] = ?").arg(tipo_.tabla_recibos()),
                {a_largo(p.campo(4)), numero});
     GuardarHistoricoDocumento(numero, tipo_.nombre, nuevo ? QStringLiteral("Creada") : QStringLiteral("Modificacion"));
@@ -471,8 +352,7 @@ FacturasVentas::Resultado FacturasVentas::elimina(qint32 numero, bool borrar_rec
     else
         // Kept dues point at no document: a later one of this number must not inherit them.
         bd.Execute(QStringLiteral("UPDATE [%1] SET [Factura] = 0 WHERE [Factura] = ?").arg(tipo_.tabla_recibos()), {numero});
-    bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(tipo_.tabla_lineas()), {numero});
-    bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(tipo_.tabla_cabecera()), {numero});
+    borra(bd, numero);
     tr.confirma();
     return Resultado::Hecho;
 }
@@ -485,14 +365,6 @@ bool FacturasVentas::emitida(qint32 numero) const {
     return TieneSerieEmitida(numero, tipo_.nombre);
 }
 
-void FacturasVentas::escribe_log(const QString& accion, qint32 numero) const {
-    tarnex::escribe_log(accion, tipo_.singular(), QStringLiteral("N. ") + serie_de(numero) + contador_de(numero));
-}
-
-QString FacturasVentas::siguiente_contador(qint32 serie) const {
-    return siguiente_numero(tipo_.tabla_cabecera(), 0, serie);
-}
-
 QStringList FacturasVentas::series_emision() {
     QStringList r;
     auto rs = base_datos_empresa().OpenRecordset(
@@ -501,27 +373,6 @@ QStringList FacturasVentas::series_emision() {
         TipoRecordset::Dinamico, {QString::fromUtf8(KindFacturas)});
     while (!rs->Eof()) {
         r << formatea(rs->valor(0)) + QStringLiteral(" - ") + formatea(rs->valor(1));
-        rs->MoveNext();
-    }
-    return r;
-}
-
-std::vector<FacturasVentas::FilaLista> FacturasVentas::lista(BaseDatos& bd) const {
-    std::vector<FilaLista> r;
-    auto rs = bd.OpenRecordset(
-        QStringLiteral("SELECT c.[Numero], c.[Fecha], c.[Obra], o.[Nombre], c.[Cliente], "
-                       "cl.[Razon Social], c.[Domicilio] FROM [%1] c "
-                       "LEFT JOIN [Obras] o ON o.[Codigo] = c.[Obra] "
-                       "LEFT JOIN [Clientes] cl ON cl.[Codigo] = c.[Cliente] ORDER BY c.[Numero]")
-            .arg(tipo_.tabla_cabecera()));
-    while (!rs->Eof()) {
-        FilaLista f;
-        f.numero = QStringLiteral("%1").arg(rs->valor(0).toInt(), 7, 10, QLatin1Char('0'));
-        f.fecha = formatea(rs->valor(1));
-        f.obra = formatea(rs->valor(2)) + QStringLiteral(". ") + formatea(rs->valor(3));
-        f.cliente = formatea(rs->valor(4)) + QStringLiteral(". ") + formatea(rs->valor(5));
-        f.domicilio = formatea(rs->valor(6));
-        r.push_back(std::move(f));
         rs->MoveNext();
     }
     return r;

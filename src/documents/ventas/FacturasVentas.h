@@ -51,14 +51,6 @@ void ajusta_recibos(std::vector<FilaRecibo>& filas, const QString& total);
 // "Suma Recibos:" and "Pendiente Cobro:" texts.
 std::pair<QString, QString> suma_recibos(const std::vector<FilaRecibo>& filas, const QString& total);
 
-// A grid row of a shown document.
-struct FilaMostrada {
-    QStringList celdas;       // 14 texts
-    bool negrita = false;     // "Total Partida"
-    bool cabecera_albaran = false;
-    bool vacia = false;       // a reference to a note that is gone
-};
-
 struct FacturaLeida {
     QVariantMap cabecera;
     std::vector<FilaMostrada> filas;
@@ -66,23 +58,12 @@ struct FacturaLeida {
 };
 
 // What the window saves of the screen.
-struct PantallaFacVentas {
-    std::map<int, QString> campos;
-    QString aplicar_comision = QStringLiteral("Total");
-    bool portes_debidos = true;
+struct PantallaFacVentas : PantallaVentas {
     bool inversion_sujeto_pasivo = false;
-    std::vector<LineaDocVentas> lineas;
     std::vector<FilaRecibo> recibos;   // the plan, stored for a new document
-    // Work reports included as lines since the document was shown: marked when it is saved.
-    std::vector<qint32> partes;
-
-    QString campo(int i) const {
-        auto it = campos.find(i);
-        return it == campos.end() ? QString() : it->second;
-    }
 };
 
-class FacturasVentas {
+class FacturasVentas : public LogicaVentas {
 public:
     explicit FacturasVentas(const QString& tipo);
 
@@ -90,7 +71,6 @@ public:
 
     // From `bd`: the company, or another company's file `fichero_otra` opened read-only.
     std::optional<FacturaLeida> lee(BaseDatos& bd, qint32 numero, const QString& fichero_otra = {}) const;
-    bool existe(BaseDatos& bd, qint32 numero) const;
 
     enum class Resultado { Hecho, NumeroExiste, NoEncontrado, Emitida };
     struct Guardado {
@@ -113,21 +93,11 @@ public:
     // The document has delivery-note reference lines.
     bool con_albaranes(qint32 numero) const;
     bool emitida(qint32 numero) const;
-    void escribe_log(const QString& accion, qint32 numero) const;
-    QString siguiente_contador(qint32 serie) const;
 
     // The series of "Facturas de Venta", default first: "serie - descripcion".
     static QStringList series_emision();
 
-    struct FilaLista {
-        QString numero, fecha, obra, cliente, domicilio;
-    };
-    std::vector<FilaLista> lista(BaseDatos& bd) const;
-
 private:
-    std::vector<LineaDocVentas> lineas_guardadas(BaseDatos& bd, qint32 numero) const;
-    void escribe_lineas(BaseDatos& bd, qint32 numero, const std::vector<LineaDocVentas>& l) const;
-    void mueve_stock(BaseDatos& bd, const std::vector<LineaDocVentas>& l, const QString& sentido) const;
     void escribe_recibos(BaseDatos& bd, qint32 numero, const PantallaFacVentas& p) const;
 
     TipoFacVentas tipo_;

@@ -315,6 +315,42 @@ TEST_F(Rejilla, WidthsComeFromTheSettingsAndGoBackOnClose) {
     EXPECT_EQ(recibos.headerItem()->text(10), "IBAN");
 }
 
+TEST_F(Rejilla, AProfileLaysOutItsOwnColumns) {
+    // A grid of its own: the quantity captioned otherwise and a cell of its own after the PVP.
+    PerfilLineas p = PerfilLineas::facturas_venta();
+    p.sufijo_anchos = "Prueba";
+    p.clave_primera_vez = "PrimeraVezPrueba";
+    p.columnas[col::Cantidad].titulo = "Unidades";
+    p.columnas.push_back({"Obra", 900, true, ColumnaLineas::Uso::Siempre, ColumnaLineas::Rotulo::Propio, 14});
+    const int obra = col::Total;
+    rejilla(p);
+    ASSERT_EQ(g->model()->columnCount(), 15);
+    EXPECT_EQ(g->model()->headerData(col::Cantidad, Qt::Horizontal).toString(), "Unidades");
+    EXPECT_EQ(g->model()->headerData(obra, Qt::Horizontal).toString(), "Obra");
+    EXPECT_EQ(g->ancho_twips(obra), 900);
+
+    // Its cells move with their rows like the others.
+    ModeloLineas& m = lg().modelo();
+    m.fija_texto(1, obra, "7");
+    m.fija_texto(1, col::Articulo, "A");
+    m.inserta_fila(1);
+    EXPECT_EQ(m.fila(2).mid(obra), QStringList({"7"}));
+    EXPECT_EQ(m.texto(2, col::Articulo), "A");
+    EXPECT_EQ(g->model()->data(g->model()->index(1, obra), Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              Qt::AlignRight | Qt::AlignVCenter);
+    m.elimina_fila(1);
+    EXPECT_EQ(m.texto(1, obra), "7");
+
+    // Its width is kept under its profile's keys; the PVP keeps none.
+    g->guarda_anchos();
+    EXPECT_EQ(GetSetting("Opciones", "AnchoCol14Prueba"), "900");
+    EXPECT_EQ(GetSetting("Opciones", "AnchoCol13Prueba"), "");
+    EXPECT_EQ(GetSetting("Opciones", "AnchoCol6FacVentas"), "");
+    SaveSetting("Opciones", "AnchoCol14Prueba", "1500");
+    rejilla(p);
+    EXPECT_EQ(g->ancho_twips(obra), 1500);
+}
+
 TEST_F(Rejilla, LooksRightOnScreen) {
     articulo("A", "Tornillo de acero inoxidable", {{"PVP 1", 0.35}, {"Stock", 1000}, {"Tipo Impuesto", 1}});
     opcion("Residuos", "Si");

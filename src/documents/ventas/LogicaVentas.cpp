@@ -1,0 +1,248 @@
+#include "documents/ventas/LogicaVentas.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/NumeracionDocumentos.h"
+#include "core/data/Recordset.h"
+#include "core/data/modLog.h"
+#include "core/text/Formato.h"
+#include "core/text/RutinasTexto.h"
+#include "documents/totales/LineasAlbaran.h"
+#include "masters/articles/MovimientosStock.h"
+
+#include <functional>
+
+namespace tarnex {
+
+namespace {
+
+const QString kNumero = QStringLiteral("Numero");
+
+// The header fields every kind stores, in their order.
+const CampoCabeceraVentas kCamposComunes[] = {
+    {1, "Fecha", ConversionCampo::Fecha},           {3, "Obra", ConversionCampo::Largo},
+    {4, "Cliente", ConversionCampo::Largo},         {5, "Observaciones", ConversionCampo::Texto},
+    {6, "Representante", ConversionCampo::Largo},   {7, "Comision", ConversionCampo::Simple},
+    {8, "Forma de Pago", ConversionCampo::Largo},   {9, "Fecha Caducidad", ConversionCampo::Fecha},
+    {11, "Razon Social", ConversionCampo::Texto},   {12, "Domicilio", ConversionCampo::Texto},
+    {13, "Codigo Postal", ConversionCampo::Largo},  {14, "Poblacion", ConversionCampo::Texto},
+    {15, "Provincia", ConversionCampo::Texto},      {16, "Pais", ConversionCampo::Texto},
+    {17, "Telefono", ConversionCampo::Texto},       {18, "Notas", ConversionCampo::Texto},
+    {19, "Transportista", ConversionCampo::Texto},  {27, "Retencion", ConversionCampo::Simple},
+    {20, "Descuento PP", ConversionCampo::Simple},  {21, "Gastos", ConversionCampo::Simple},
+    {22, "Portes", ConversionCampo::Simple},
+};
+
+QVariant fecha_o_nulo(const QDate& f) {
+    return f.isValid() ? QVariant(f) : QVariant();
+}
+
+}  // namespace
+
+qint32 numero_documento(const QString& serie, const QString& contador) {
+    return a_largo(serie + contador);
+}
+
+QString serie_de(qint32 numero) {
+    return QStringLiteral("%1").arg(numero, 7, 10, QLatin1Char('0')).left(2);
+}
+
+QString contador_de(qint32 numero) {
+    return QStringLiteral("%1").arg(numero, 7, 10, QLatin1Char('0')).right(5);
+}
+
+QVariant convierte_campo(const QString& texto, ConversionCampo c) {
+    switch (c) {
+        case ConversionCampo::Texto: return texto;
+        case ConversionCampo::Largo: return a_largo(texto);
+        case ConversionCampo::Simple: return a_simple(texto);
+        case ConversionCampo::Fecha: {
+            const QDate f = a_fecha(texto);
+            return f.isValid() && !es_fecha_cero(f) ? QVariant(f) : QVariant();
+        }
+    }
+    return {};
+}
+
+void fija_si_hay(Recordset& rs, const QString& columna, const QVariant& v) {
+    if (rs.posicion_campo(columna) >= 0) rs.fija(columna, v);
+}
+
+QDate fecha_de(const QVariant& v) {
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+    return v.toDate();
+}
+
+LineaDocVentas linea_de_registro(Recordset& rs) {
+    const auto texto = [&](const char* c) {
+        const QString n = QString::fromUtf8(c);
+        return rs.posicion_campo(n) >= 0 ? rs.valor(n).toString() : QString();
+    };
+    const auto num = [&](const char* c) {
+        const QString n = QString::fromUtf8(c);
+        return rs.posicion_campo(n) >= 0 ? rs.valor(n).toDouble() : 0.0;
+    };
+    LineaDocVentas l;
+    l.articulo = texto("Articulo");
+    l.descripcion = texto("Descripcion");
+    l.coste = num("Coste");
+    l.lote = texto("Lote");
+    if (rs.posicion_campo(QStringLiteral("Caducidad")) >= 0) l.caducidad = fecha_de(rs.valor(QStringLiteral("Caducidad")));
+    l.numero_serie = texto("Numero Serie");
+    l.cantidad = num("Cantidad");
+    l.precio = num("Precio");
+    l.residuo = num("pResiduos");
+    l.descuento = num("Descuento");
+    l.iva = num("IVA");
+    l.re = num("RE");
+    return l;
+}
+
+LogicaVentas::LogicaVentas(QString tabla_cabecera, QString tabla_lineas, QString singular)
+    : tabla_cabecera_(std::move(tabla_cabecera)), tabla_lineas_(std::move(tabla_lineas)), singular_(std::move(singular)) {}
+
+bool LogicaVentas::existe(BaseDatos& bd, qint32 numero) const {
+    return !bd.valor_consulta(QStringLiteral("SELECT 1 FROM [%1] WHERE [Numero] = ?").arg(tabla_cabecera_), {numero})
+                .isNull();
+}
+
+void LogicaVentas::escribe_log(const QString& accion, qint32 numero) const {
+    tarnex::escribe_log(accion, singular_, QStringLiteral("N. ") + serie_de(numero) + contador_de(numero));
+}
+
+QString LogicaVentas::siguiente_contador(qint32 serie) const {
+    return siguiente_numero(tabla_cabecera_, 0, serie);
+}
+
+std::vector<LogicaVentas::FilaLista> LogicaVentas::lista(BaseDatos& bd) const {
+    std::vector<FilaLista> r;
+    auto rs = bd.OpenRecordset(
+        QStringLiteral("SELECT c.[Numero], c.[Fecha], c.[Obra], o.[Nombre], c.[Cliente], "
+                       "cl.[Razon Social], c.[Domicilio] FROM [%1] c "
+                       "LEFT JOIN [Obras] o ON o.[Codigo] = c.[Obra] "
+                       "LEFT JOIN [Clientes] cl ON cl.[Codigo] = c.[Cliente] ORDER BY c.[Numero]")
+            .arg(tabla_cabecera_));
+    while (!rs->Eof()) {
+        FilaLista f;
+        f.numero = QStringLiteral("%1").arg(rs->valor(0).toInt(), 7, 10, QLatin1Char('0'));
+        f.fecha = formatea(rs->valor(1));
+        f.obra = formatea(rs->valor(2)) + QStringLiteral(". ") + formatea(rs->valor(3));
+        f.cliente = formatea(rs->valor(4)) + QStringLiteral(". ") + formatea(rs->valor(5));
+        f.domicilio = formatea(rs->valor(6));
+        r.push_back(std::move(f));
+        rs->MoveNext();
+    }
+    return r;
+}
+
+LogicaVentas::Apertura LogicaVentas::abre_cabecera(BaseDatos& bd, qint32 numero, bool nuevo, const PantallaVentas& p,
+                                                   std::span<const CampoCabeceraVentas> propios,
+                                                   std::unique_ptr<Recordset>& rs) const {
+    rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ?").arg(tabla_cabecera_),
+                          TipoRecordset::Dinamico, {numero});
+    if (nuevo) {
+        if (!rs->Eof()) return Apertura::NumeroExiste;
+        rs->AddNew();
+        rs->fija(kNumero, numero);
+        // A new document is kept in the company's currency; a stored one keeps its own.
+        fija_si_hay(*rs, QStringLiteral("Moneda"), estado().MonedaPrincipal);
+    } else {
+        if (rs->Eof()) return Apertura::NoEncontrada;
+        rs->Edit();
+    }
+    for (std::span<const CampoCabeceraVentas> tabla : {std::span<const CampoCabeceraVentas>(kCamposComunes), propios})
+        for (const CampoCabeceraVentas& c : tabla)
+            fija_si_hay(*rs, QString::fromUtf8(c.columna), convierte_campo(p.campo(c.indice), c.conversion));
+    fija_si_hay(*rs, QStringLiteral("Aplicar Comision"), p.aplicar_comision);
+    fija_si_hay(*rs, QStringLiteral("Realizado por"), estado().UsuarioActual);
+    fija_si_hay(*rs, QStringLiteral("Tipo Portes"), p.portes_debidos ? QStringLiteral("D") : QStringLiteral("P"));
+    return Apertura::Abierta;
+}
+
+std::vector<LineaDocVentas> LogicaVentas::lineas_guardadas(BaseDatos& bd, qint32 numero) const {
+    std::vector<LineaDocVentas> r;
+    auto rs = bd.OpenRecordset(
+        QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ? ORDER BY [Linea]").arg(tabla_lineas_),
+        TipoRecordset::Dinamico, {numero});
+    while (!rs->Eof()) {
+        r.push_back(linea_de_registro(*rs));
+        rs->MoveNext();
+    }
+    return r;
+}
+
+void LogicaVentas::reemplaza_lineas(BaseDatos& bd, qint32 numero, const std::vector<LineaDocVentas>& lineas) const {
+    bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(tabla_lineas_), {numero});
+    inserta_lineas(bd, tabla_lineas_, numero, lineas);
+}
+
+void LogicaVentas::mueve_stock(BaseDatos& bd, const std::vector<LineaDocVentas>& lineas, const QString& sentido) {
+    for (const LineaDocVentas& l : lineas) {
+        if (l.articulo.trimmed().isEmpty() || es_linea_albaran(l.articulo)) continue;
+        LineaStock s;
+        s.articulo = l.articulo;
+        s.cantidad = redondea(l.cantidad, estado().DecCantidades);
+        s.lote = l.lote;
+        s.caducidad = l.caducidad;
+        s.numero_serie = l.numero_serie;
+        mueve_stock_linea(bd, s, sentido, MueveTodo);
+    }
+}
+
+void LogicaVentas::marca_partes(BaseDatos& bd, const PantallaVentas& p) const {
+    for (qint32 parte : p.partes)
+        bd.Execute(QStringLiteral("UPDATE [Partes de Trabajo] SET [Documento] = ? WHERE [Numero Parte] = ?"),
+                   {QStringLiteral("Incluido en ") + singular_ + QStringLiteral(" nº ") + p.campo(0), parte});
+}
+
+void LogicaVentas::borra(BaseDatos& bd, qint32 numero) const {
+    bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(tabla_lineas_), {numero});
+    bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(tabla_cabecera_), {numero});
+}
+
+void LogicaVentas::inserta_lineas(BaseDatos& bd, const QString& tabla, qint32 numero,
+                                  const std::vector<LineaDocVentas>& lineas) {
+    const DefTabla def = bd.definicion_tabla(tabla);
+    // One prepared insert of the columns the table has.
+    struct Col {
+        QString nombre;
+        std::function<QVariant(const LineaDocVentas&, int)> valor;
+    };
+    const std::vector<Col> todas = {
+        {kNumero, [&](const LineaDocVentas&, int) { return QVariant(numero); }},
+        {QStringLiteral("Linea"), [](const LineaDocVentas&, int i) { return QVariant(i); }},
+        {QStringLiteral("Articulo"), [](const LineaDocVentas& l, int) { return QVariant(l.articulo); }},
+        {QStringLiteral("Descripcion"), [](const LineaDocVentas& l, int) { return QVariant(l.descripcion); }},
+        {QStringLiteral("Coste"), [](const LineaDocVentas& l, int) { return QVariant(l.coste); }},
+        {QStringLiteral("Lote"), [](const LineaDocVentas& l, int) { return QVariant(l.lote); }},
+        {QStringLiteral("Caducidad"), [](const LineaDocVentas& l, int) { return fecha_o_nulo(l.caducidad); }},
+        {QStringLiteral("Numero Serie"), [](const LineaDocVentas& l, int) { return QVariant(l.numero_serie); }},
+        {QStringLiteral("Cantidad"), [](const LineaDocVentas& l, int) { return QVariant(l.cantidad); }},
+        {QStringLiteral("pResiduos"), [](const LineaDocVentas& l, int) { return QVariant(l.residuo); }},
+        {QStringLiteral("Precio"), [](const LineaDocVentas& l, int) { return QVariant(l.precio); }},
+        {QStringLiteral("Descuento"), [](const LineaDocVentas& l, int) { return QVariant(l.descuento); }},
+        {QStringLiteral("IVA"), [](const LineaDocVentas& l, int) { return QVariant(l.iva); }},
+        {QStringLiteral("RE"), [](const LineaDocVentas& l, int) { return QVariant(l.re); }},
+    };
+    std::vector<const Col*> usadas;
+    QStringList nombres, marcas;
+    for (const Col& c : todas)
+        if (def.posicion_campo(c.nombre) >= 0) {
+            usadas.push_back(&c);
+            nombres << QLatin1Char('[') + c.nombre + QLatin1Char(']');
+            marcas << QStringLiteral("?");
+        }
+    const QString sql = QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                            .arg(tabla, nombres.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+    int i = 0;
+    for (const LineaDocVentas& l : lineas) {
+        ++i;
+        QVariantList v;
+        v.reserve(static_cast<int>(usadas.size()));
+        for (const Col* c : usadas) v << c->valor(l, i);
+        bd.Execute(sql, v);
+    }
+}
+
+}  // namespace tarnex

@@ -1,0 +1,133 @@
+#pragma once
+
+// What the plain logic of every sales kind shares, whatever its window: the header and line tables
+// of the kind, reading stored lines, replacing them, moving their stock, the header writer's
+// field table, the work reports marked by a save, the list tab, the next counter and the log line.
+// DocumentosVentas (budgets, pro-formas, orders, delivery notes) and FacturasVentas (invoices,
+// notes) stand on it.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <map>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace tarnex {
+
+class BaseDatos;
+class Recordset;
+
+// One line of the grid, typed.
+struct LineaDocVentas {
+    QString articulo;
+    QString descripcion;
+    double coste = 0;
+    QString lote;
+    QDate caducidad;
+    QString numero_serie;
+    double cantidad = 0;
+    double precio = 0;
+    double residuo = 0;   // `pResiduos`
+    double descuento = 0;
+    double iva = 0;
+    double re = 0;
+    bool operator==(const LineaDocVentas&) const = default;
+};
+
+// What a sales window saves of its screen, whatever the kind: the header fields by index as typed
+// text, the commission base, the carriage combo, the lines and the work reports included.
+struct PantallaVentas {
+    std::map<int, QString> campos;       // bdCampo index -> text
+    QString aplicar_comision = QStringLiteral("Total");
+    bool portes_debidos = true;          // comPortes on its first entry
+    std::vector<LineaDocVentas> lineas;
+    // Work reports included as lines since the document was shown: marked when it is saved.
+    std::vector<qint32> partes;
+
+    QString campo(int i) const {
+        auto it = campos.find(i);
+        return it == campos.end() ? QString() : it->second;
+    }
+};
+
+// A grid row of a shown document.
+struct FilaMostrada {
+    QStringList celdas;       // 14 texts
+    bool negrita = false;     // "Total Partida"
+    bool cabecera_albaran = false;
+    bool vacia = false;       // a reference to a note that is gone
+};
+
+// A row of the list tab: number (seven digits), date, work, client, address.
+struct FilaListaVentas {
+    QString numero, fecha, obra, cliente, domicilio;
+};
+
+// The document number of the two number fields: the series text then the counter text, as one
+// whole number (0 when it is not one).
+qint32 numero_documento(const QString& serie, const QString& contador);
+// The series ("24") and counter ("00015") texts of a stored number.
+QString serie_de(qint32 numero);
+QString contador_de(qint32 numero);
+
+// How a header text is stored.
+enum class ConversionCampo { Texto, Largo, Simple, Fecha };
+// A header field the writer stores: its index on screen, its column, its conversion.
+struct CampoCabeceraVentas {
+    int indice;
+    const char* columna;
+    ConversionCampo conversion;
+};
+QVariant convierte_campo(const QString& texto, ConversionCampo c);
+// Sets a column the table has; a kind whose table lacks it keeps going.
+void fija_si_hay(Recordset& rs, const QString& columna, const QVariant& v);
+QDate fecha_de(const QVariant& v);
+// A stored line as the grid's typed line.
+LineaDocVentas linea_de_registro(Recordset& rs);
+
+class LogicaVentas {
+public:
+    const QString& tabla_cabecera() const { return tabla_cabecera_; }
+    // The kind's singular noun ("Albaran de Venta").
+    const QString& singular() const { return singular_; }
+    bool existe(BaseDatos& bd, qint32 numero) const;
+    // The log line of a save or delete, after it landed.
+    void escribe_log(const QString& accion, qint32 numero) const;
+    // Next free counter of a series, five digits.
+    QString siguiente_contador(qint32 serie) const;
+    using FilaLista = FilaListaVentas;
+    std::vector<FilaLista> lista(BaseDatos& bd) const;
+
+    // Writes `lineas` into `tabla` with one prepared insert of the columns that table has
+    // (line numbers from 1).
+    static void inserta_lineas(BaseDatos& bd, const QString& tabla, qint32 numero,
+                               const std::vector<LineaDocVentas>& lineas);
+
+protected:
+    LogicaVentas(QString tabla_cabecera, QString tabla_lineas, QString singular);
+
+    // How opening the header row for a save went.
+    enum class Apertura { Abierta, NumeroExiste, NoEncontrada };
+    // The header row of `numero`: a new one added (number and the company's currency set), or the
+    // stored one put in edit. Then the common header fields and the kind's `propios`, the commission base, the author and the
+    // carriage kind are written; the caller adds its own columns and updates.
+    Apertura abre_cabecera(BaseDatos& bd, qint32 numero, bool nuevo, const PantallaVentas& p,
+                           std::span<const CampoCabeceraVentas> propios,
+                           std::unique_ptr<Recordset>& rs) const;
+    std::vector<LineaDocVentas> lineas_guardadas(BaseDatos& bd, qint32 numero) const;
+    // The stored lines replaced by the screen's.
+    void reemplaza_lineas(BaseDatos& bd, qint32 numero, const std::vector<LineaDocVentas>& l) const;
+    // Stock of article lines (a delivery note's reference lines move nothing here).
+    static void mueve_stock(BaseDatos& bd, const std::vector<LineaDocVentas>& lineas, const QString& sentido);
+    // The work reports included, marked as taken by this document.
+    void marca_partes(BaseDatos& bd, const PantallaVentas& p) const;
+    // Lines then header of `numero`.
+    void borra(BaseDatos& bd, qint32 numero) const;
+
+    QString tabla_cabecera_, tabla_lineas_, singular_;
+};
+
+}  // namespace tarnex

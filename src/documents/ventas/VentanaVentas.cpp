@@ -1,0 +1,1158 @@
+#include "documents/ventas/VentanaVentas.h"
+#include "documents/ventas/CabeceraVentas.h"
+#include "documents/ventas/DocumentosVentas.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/base/Reloj.h"
+#include "core/config/Configuracion.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/BusquedasClave.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/PermisosUsuario.h"
+#include "core/data/Recordset.h"
+#include "core/text/Formato.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/text/RutinasTexto.h"
+#include "core/widgets/CamposTexto.h"
+#include "core/widgets/CompruebaCodigo.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/RutinasVentanas.h"
+#include "documents/conversion/ConversionDocumentos.h"
+#include "documents/lineas/AtajosCabecera.h"
+#include "documents/lineas/RejillaLineas.h"
+#include "ui/controls/ACPRibbon.h"
+#include "ui/controls/RutinasMantenimiento.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tarnex {
+
+namespace {
+
+const QString kOpciones = QStringLiteral("Opciones");
+
+QColor color_de(qint32 bgr) {
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+}  // namespace
+
+VentanaVentas::VentanaVentas(std::span<const DefCampoVentas> campos, QWidget* parent)
+    : VentanaDocumento(parent), campos_(campos) {}
+
+VentanaVentas::~VentanaVentas() = default;
+
+QLineEdit* VentanaVentas::campo(int indice) const {
+    auto it = bdCampo.find(indice);
+    return it == bdCampo.end() ? nullptr : it->second;
+}
+
+QLabel* VentanaVentas::nombre(int indice) const {
+    auto it = etiNombre.find(indice);
+    return it == etiNombre.end() ? nullptr : it->second;
+}
+
+const DefCampoVentas& VentanaVentas::def_campo(int i) const {
+    for (const DefCampoVentas& d : campos_)
+        if (d.indice == i) return d;
+    return campos_.front();
+}
+
+bool VentanaVentas::tiene_marca(int indice, unsigned marca) const {
+    for (const DefCampoVentas& d : campos_)
+        if (d.indice == indice) return (d.marcas & marca) != 0;
+    return false;
+}
+
+// --- Load -----------------------------------------------------------------------------------------
+
+void VentanaVentas::showEvent(QShowEvent* e) {
+    if (!cargada_) carga();
+    VentanaDocumento::showEvent(e);
+}
+
+void VentanaVentas::carga() {
+    if (cargada_) return;
+    cargada_ = true;
+    try {
+        crea_logica();
+    } catch (...) {
+        CargaCorrecta = false;
+        muestra_error();
+        return;
+    }
+    perfil_ = perfil_lineas();
+    setWindowTitle(NombreDocumento);
+    construye();
+    // Cut to the screen when shown.
+    resize(1300, 900);
+    comAplicar->clear();
+    comAplicar->addItems({QStringLiteral("Total"), QStringLiteral("Base Imponible")});
+    comAplicar->setCurrentIndex(0);
+    comPortes->clear();
+    comPortes->addItems({QStringLiteral("Debidos"), QStringLiteral("Pagados")});
+    comPortes->setCurrentIndex(0);
+    texto_moneda_secundaria_ = GetSetting(kOpciones, QStringLiteral("TextoMonedaSecundaria"));
+    if (texto_moneda_secundaria_.isEmpty()) texto_moneda_secundaria_ = QStringLiteral("Pesetas");
+    texto_moneda_principal_ = GetSetting(kOpciones, QStringLiteral("TextoMonedaPrincipal"));
+    if (texto_moneda_principal_.isEmpty()) texto_moneda_principal_ = QStringLiteral("Euros");
+    configura();
+    if (!carga_inicial(tabla_cabecera())) return;
+    construye_ribbon(botones_estandar(botones_propios()));
+    if (GetSetting(kOpciones, QStringLiteral("Sigaus")) == QLatin1String("Si")) {
+        etiCampo[etiqueta_sigaus()]->setText(QStringLiteral("SIGAUS"));
+        etiImportes[13]->hide();
+    }
+    tras_cargar();
+    if (FicheroMDB.isEmpty()) mostrar();
+}
+
+QLineEdit* VentanaVentas::nuevo_campo(int indice, QWidget* padre) {
+    const DefCampoVentas& d = def_campo(indice);
+    auto* e = new QLineEdit(padre);
+    e->setObjectName(QStringLiteral("bdCampo(%1)").arg(d.indice));
+    e->setProperty("indiceCampo", d.indice);
+    auto* l = new QLabel(QString::fromUtf8(d.texto), padre);
+    l->setObjectName(QStringLiteral("etiCampo(%1)").arg(d.etiqueta));
+    l->setBuddy(e);
+    etiCampo[d.etiqueta] = l;
+    e->setAccessibleName(d.indice == campo_ventas::Serie ? QStringLiteral("Serie")
+                                                         : QString::fromUtf8(d.texto).remove(QLatin1Char(':')));
+    bdCampo[d.indice] = e;
+    if (d.marcas & DefCampoVentas::Ultimo) e->setProperty("Tag", QStringLiteral("ULTIMO"));
+    connect(e, &QLineEdit::textChanged, this, [this] { enter_modificado_por_control(); });
+    return e;
+}
+
+QLabel* VentanaVentas::nombre_de(int indice, QWidget* padre) {
+    auto* l = new QLabel(padre);
+    l->setObjectName(QStringLiteral("etiNombre(%1)").arg(indice));
+    l->setMinimumWidth(160);
+    etiNombre[indice] = l;
+    return l;
+}
+
+QToolButton* VentanaVentas::boton_buscar(int i, const QString& ayuda, QWidget* padre) {
+    auto* b = new QToolButton(padre);
+    b->setObjectName(QStringLiteral("btnBuscar(%1)").arg(i));
+    b->setText(QStringLiteral("..."));
+    b->setToolTip(ayuda);
+    b->setAccessibleName(ayuda);
+    b->setFocusPolicy(Qt::NoFocus);
+    connect(b, &QToolButton::clicked, this, [this, i] {
+        if (!permiso_usuario(estado().UsuarioActual, QStringLiteral("C51"))) {
+            muestra_sin_permiso();
+            return;
+        }
+        busca_codigo(i, false);
+    });
+    btnBuscar[i] = b;
+    return b;
+}
+
+QToolButton* VentanaVentas::boton_editar(int i, const QString& ayuda, QWidget* padre) {
+    auto* b = new QToolButton(padre);
+    b->setObjectName(QStringLiteral("btnEditar(%1)").arg(i));
+    b->setText(QStringLiteral("F"));
+    b->setToolTip(ayuda);
+    b->setAccessibleName(ayuda);
+    b->setFocusPolicy(Qt::NoFocus);
+    connect(b, &QToolButton::clicked, this, [this, i] { i == campo_ventas::Obra ? abrir_obra() : abrir_cliente(); });
+    btnEditar[i] = b;
+    return b;
+}
+
+QLabel* VentanaVentas::nuevo_importe(int indice, QWidget* padre, int ancho) {
+    auto* r = new QLabel(padre);
+    r->setObjectName(QStringLiteral("etiImportes(%1)").arg(indice));
+    r->setMinimumWidth(ancho);
+    r->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    etiImportes[indice] = r;
+    return r;
+}
+
+// --- Layout ---------------------------------------------------------------------------------------
+
+QVBoxLayout* VentanaVentas::capa_ficha() {
+    // Rows are packed tight so that, on a 1366x768 screen, the line grid keeps the height of
+    // eight lines and the first header tab its four rows.
+    auto* capa = new QVBoxLayout(pagina_ficha());
+    capa->setContentsMargins(6, 4, 6, 4);
+    capa->setSpacing(4);
+    return capa;
+}
+
+void VentanaVentas::construye_cabecera(QVBoxLayout* capa, int columnas_propias,
+                                       const std::function<void(QGridLayout*)>& tras_moneda) {
+    QWidget* p = pagina_ficha();
+    auto* cab = new QGridLayout;
+    cab->setVerticalSpacing(2);
+    QLineEdit* e24 = nuevo_campo(campo_ventas::Serie, p);
+    QLineEdit* e0 = nuevo_campo(campo_ventas::Contador, p);
+    e24->setMaxLength(2);
+    e24->setFixedWidth(40);
+    e0->setMaxLength(5);
+    e0->setFixedWidth(70);
+    auto* numero = new QHBoxLayout;
+    numero->addWidget(e24);
+    numero->addWidget(etiCampo[24]);
+    numero->addWidget(e0);
+    numero->addStretch();
+    cab->addWidget(etiCampo[0], 0, 0);
+    cab->addLayout(numero, 0, 1);
+    QLineEdit* e1 = nuevo_campo(campo_ventas::Fecha, p);
+    e1->setFixedWidth(100);
+    cab->addWidget(etiCampo[1], 0, 2);
+    cab->addWidget(e1, 0, 3);
+    auto* lm = new QLabel(QStringLiteral("Moneda:"), p);
+    lm->setObjectName(QStringLiteral("etiCampo(10)"));
+    etiCampo[10] = lm;
+    cab->addWidget(lm, 0, 4);
+    cab->addWidget(nombre_de(1, p), 0, 5);
+    // The kind's own from column 6.
+    tras_moneda(cab);
+    const int ancho = 5 + columnas_propias;
+    // The work and the client share one row.
+    auto* h = new QHBoxLayout;
+    for (int i : {campo_ventas::Obra, campo_ventas::Cliente}) {
+        const bool obra = i == campo_ventas::Obra;
+        QLineEdit* e = nuevo_campo(i, p);
+        e->setFixedWidth(90);
+        if (!obra) h->addWidget(etiCampo[def_campo(i).etiqueta]);
+        h->addWidget(e);
+        h->addWidget(boton_buscar(i, obra ? QStringLiteral("Busca una obra") : QStringLiteral("Busca un cliente"), p));
+        h->addWidget(boton_editar(i, obra ? QStringLiteral("Muestra la ficha de la obra")
+                                          : QStringLiteral("Muestra la ficha del cliente"), p));
+        h->addWidget(nombre_de(i, p), 1);
+    }
+    cab->addWidget(etiCampo[def_campo(campo_ventas::Obra).etiqueta], 1, 0);
+    cab->addLayout(h, 1, 1, 1, ancho);
+    QLineEdit* e5 = nuevo_campo(campo_ventas::Observaciones, p);
+    cab->addWidget(etiCampo[22], 2, 0);
+    cab->addWidget(e5, 2, 1, 1, ancho);
+    cab->setColumnStretch(5, 1);
+    capa->addLayout(cab);
+}
+
+std::vector<QGridLayout*> VentanaVentas::construye_pestanas(const QStringList& titulos, std::vector<int>& filas,
+                                                            bool etiqueta_importe) {
+    tabFichero = new QTabWidget(pagina_ficha());
+    tabFichero->setObjectName(QStringLiteral("tabFichero"));
+    std::vector<QGridLayout*> rejillas;
+    paginas_.clear();
+    for (const QString& t : titulos) {
+        auto* w = new QWidget;
+        auto* g = new QGridLayout(w);
+        g->setContentsMargins(6, 3, 6, 3);
+        g->setVerticalSpacing(2);
+        rejillas.push_back(g);
+        paginas_.push_back(w);
+        // Pages scroll instead of making every tab as tall as the tallest.
+        anade_pagina_compacta(tabFichero, w, t);
+    }
+    filas.assign(rejillas.size(), 0);
+    for (const DefCampoVentas& d : campos_) {
+        if (d.pestana < 0) continue;
+        const auto t = static_cast<std::size_t>(d.pestana);
+        QWidget* w = pagina_pestana(d.pestana);
+        QLineEdit* e = nuevo_campo(d.indice, w);
+        const int f = filas[t]++;
+        // The ship-to data in two columns.
+        const bool segunda = d.pestana == 0 && f >= 4;
+        const int c = segunda ? 2 : 0;
+        const int r = segunda ? f - 4 : f;
+        rejillas[t]->addWidget(etiCampo[d.etiqueta], r, c);
+        if (d.indice == campo_ventas::Representante || d.indice == campo_ventas::FormaPago) {
+            auto* h = new QHBoxLayout;
+            e->setFixedWidth(90);
+            h->addWidget(e);
+            h->addWidget(boton_buscar(d.indice, d.indice == campo_ventas::Representante
+                                                    ? QStringLiteral("Busca un representante")
+                                                    : QStringLiteral("Busca una forma de pago"), w));
+            h->addWidget(nombre_de(d.indice, w), 1);
+            rejillas[t]->addLayout(h, r, c + 1);
+        } else if (d.indice == campo_ventas::Comision) {
+            auto* h = new QHBoxLayout;
+            e->setFixedWidth(70);
+            h->addWidget(e);
+            auto* sobre = new QLabel(QStringLiteral("% sobre"), w);
+            h->addWidget(sobre);
+            comAplicar = new QComboBox(w);
+            comAplicar->setObjectName(QStringLiteral("comAplicar"));
+            comAplicar->setAccessibleName(QStringLiteral("% sobre"));
+            sobre->setBuddy(comAplicar);
+            h->addWidget(comAplicar);
+            QLabel* li = etiqueta_importe ? new QLabel(QStringLiteral("Importe:"), w) : nullptr;
+            if (li) h->addWidget(li);
+            QLabel* imp = nuevo_importe(0, w, 80);
+            imp->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            if (li) li->setBuddy(imp);
+            h->addWidget(imp, 1);
+            rejillas[t]->addLayout(h, r, c + 1);
+        } else {
+            rejillas[t]->addWidget(e, r, c + 1);
+        }
+    }
+    {
+        const int t = 2;
+        QWidget* w = pagina_pestana(t);
+        auto* lp = new QLabel(QStringLiteral("Tipo Portes:"), w);
+        comPortes = new QComboBox(w);
+        comPortes->setObjectName(QStringLiteral("comPortes"));
+        comPortes->setAccessibleName(QStringLiteral("Tipo Portes"));
+        lp->setBuddy(comPortes);
+        rejillas[t]->addWidget(lp, filas[t], 0);
+        rejillas[t]->addWidget(comPortes, filas[t]++, 1, Qt::AlignLeft);
+    }
+    return rejillas;
+}
+
+void VentanaVentas::construye_lineas(QVBoxLayout* capa) {
+    QWidget* p = pagina_ficha();
+    auto* botones = new QHBoxLayout;
+    auto boton = [&](const char* n, const QString& texto) {
+        auto* b = new QPushButton(texto, p);
+        b->setObjectName(QString::fromLatin1(n));
+        b->setFocusPolicy(Qt::NoFocus);
+        botones->addWidget(b);
+        return b;
+    };
+    btnArtNuevo = boton("btnArtNuevo", QStringLiteral("Nuevo Artículo"));
+    btnArtEliminar = boton("btnArtEliminar", QStringLiteral("Elimina Artículo"));
+    btnArtBuscar = boton("btnArtBuscar", QStringLiteral("Buscar Artículo"));
+    btnArtPartida = boton("btnArtPartida", QStringLiteral("Total Partida"));
+    botones->addStretch();
+    capa->addLayout(botones);
+    gridArticulos = new RejillaLineas(perfil_, *this, p);
+    gridArticulos->setObjectName(QStringLiteral("gridArticulos"));
+    gridArticulos->setAccessibleName(QStringLiteral("Líneas"));
+    gridArticulos->lineas().fija_avisos_cantidad(GetSetting(kOpciones, QStringLiteral("chkAvisosCantidad")) ==
+                                                 QLatin1String("Si"));
+    gridArticulos->configura_rejilla();
+    // The lines get what the window has to spare, never fewer than eight.
+    muestra_filas(gridArticulos, 8);
+    capa->addWidget(gridArticulos, 1);
+    connect(gridArticulos, &RejillaLineas::busqueda_habilitada, btnArtBuscar, &QWidget::setEnabled);
+}
+
+void VentanaVentas::construye_pie(QVBoxLayout* capa, int junto, std::vector<std::pair<int, QString>> importes) {
+    const QString imp1 = GetSetting(kOpciones, QStringLiteral("TextoImpuesto1"), QStringLiteral("IVA"));
+    const QString imp2 = GetSetting(kOpciones, QStringLiteral("TextoImpuesto2"), QStringLiteral("RE"));
+    importes.insert(importes.end(),
+                    {{6, imp1 + QLatin1Char(':')}, {7, imp2 + QLatin1Char(':')}, {8, QStringLiteral("TOTAL:")}});
+    QWidget* p = pagina_ficha();
+    auto* pie = new QHBoxLayout;
+    gridBases = new QTableWidget(2, 5, p);
+    gridBases->setObjectName(QStringLiteral("gridBases"));
+    gridBases->setAccessibleName(QStringLiteral("Bases imponibles"));
+    gridBases->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gridArticulos->configura_bases(gridBases);
+    gridBases->verticalHeader()->hide();
+    // Every caption whole, whatever the widths the grid set up.
+    gridBases->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    gridBases->setMinimumWidth(300);
+    // As high as the totals beside it, which set the band's height.
+    gridBases->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    pie->addWidget(gridBases, 2);
+    // Four rows: the charges in two columns (3 + 2), the amounts in two (4 + the rest).
+    auto* totales = new QGridLayout;
+    totales->setVerticalSpacing(2);
+    const int ancho_cargo = 2 + junto;
+    int f = 0;
+    for (int i : {20, 21, 22, 27, 90}) {
+        QLineEdit* e = nuevo_campo(i, p);
+        e->setFixedWidth(80);
+        e->setAlignment(Qt::AlignRight);
+        const int fila = f % 3;
+        const int col = (f / 3) * ancho_cargo;
+        totales->addWidget(etiCampo[def_campo(i).etiqueta], fila, col);
+        totales->addWidget(e, fila, col + 1);
+        junto_a_total(i, totales, fila, col + 2);
+        ++f;
+    }
+    const int primera_importes = 2 * ancho_cargo;
+    int r = 0;
+    for (const auto& [i, texto] : importes) {
+        auto* l = new QLabel(texto, p);
+        l->setObjectName(QStringLiteral("Label%1").arg(i + 2));
+        QLabel* v = nuevo_importe(i, p, 90);
+        v->setFrameShape(QFrame::Panel);
+        v->setFrameShadow(QFrame::Sunken);
+        l->setBuddy(v);
+        totales->addWidget(l, r % 4, primera_importes + (r / 4) * 2);
+        totales->addWidget(v, r % 4, primera_importes + 1 + (r / 4) * 2);
+        ++r;
+    }
+    // Rows of labels only keep the height of a field's row: the band never gives way.
+    for (int fila = 0; fila < 4; ++fila)
+        totales->setRowMinimumHeight(fila, campo(campo_ventas::DescuentoPP)->sizeHint().height());
+    pie->addLayout(totales, 3);
+    capa->addLayout(pie);
+}
+
+void VentanaVentas::conecta() {
+    connect(btnArtNuevo, &QPushButton::clicked, this, [this] { gridArticulos->lineas().btnArtNuevo_Click(); });
+    connect(btnArtEliminar, &QPushButton::clicked, this, [this] { gridArticulos->lineas().btnArtEliminar_Click(); });
+    connect(btnArtBuscar, &QPushButton::clicked, this, [this] { gridArticulos->lineas().btnArtBuscar_Click(); });
+    connect(btnArtPartida, &QPushButton::clicked, this, [this] { gridArticulos->lineas().btnArtPartida_Click(); });
+    connect(comAplicar, qOverload<int>(&QComboBox::activated), this, [this] {
+        enter_modificado_por_control();
+        gridArticulos->lineas().calcula_comision();
+    });
+    connect(comPortes, qOverload<int>(&QComboBox::activated), this, [this] { enter_modificado_por_control(); });
+    connect(tabFichero, &QTabWidget::currentChanged, this, [this](int t) {
+        QWidget* w = foco_pestana(t);
+        if (w && w->isEnabled()) w->setFocus();
+    });
+}
+
+QWidget* VentanaVentas::foco_pestana(int pestana) const {
+    switch (pestana) {
+        case 0: return campo(campo_ventas::RazonSocial);
+        case 1: return campo(campo_ventas::Representante);
+        case 2: return campo(9);
+        default: return nullptr;
+    }
+}
+
+// --- State --------------------------------------------------------------------------------------
+
+QString VentanaVentas::sustantivo() const {
+    return logica_ventas() ? logica_ventas()->singular() : QString();
+}
+
+qint32 VentanaVentas::numero_en_pantalla() const {
+    return numero_documento(campo(campo_ventas::Serie)->text(), campo(campo_ventas::Contador)->text());
+}
+
+QString VentanaVentas::codigo_en_pantalla() const {
+    return campo(campo_ventas::Serie)->text() + campo(campo_ventas::Contador)->text();
+}
+
+bool VentanaVentas::existe_en_empresa(qint32 numero) const {
+    return logica_ventas()->existe(base_datos_empresa(), numero);
+}
+
+void VentanaVentas::bloquea_numero(bool bloquear) {
+    campo(campo_ventas::Serie)->setEnabled(!bloquear);
+    campo(campo_ventas::Contador)->setEnabled(!bloquear);
+}
+
+void VentanaVentas::marca_modificado() {
+    if (!mostrando_) VentanaDocumento::marca_modificado();
+}
+
+void VentanaVentas::marca_edicion() {
+    if (mostrando_ || SoloLectura || Modificado || Creando) return;
+    Modificado = true;
+    botones_ribbon_modo(ACPRibbon1, 2, true);
+}
+
+void VentanaVentas::enter_modificado_por_control() {
+    if (!mostrando_) VentanaDocumento::marca_modificado();
+}
+
+QString VentanaVentas::campo_cabecera(int indice) const {
+    QLineEdit* c = campo(indice);
+    return c ? c->text() : QString();
+}
+
+void VentanaVentas::fija_campo_cabecera(int indice, const QString& texto) {
+    if (QLineEdit* c = campo(indice)) c->setText(texto);
+}
+
+QString VentanaVentas::aplicar_comision() const { return comAplicar ? comAplicar->currentText() : QString(); }
+
+QString VentanaVentas::texto_moneda() const {
+    return moneda_ == 1 ? texto_moneda_secundaria_ : texto_moneda_principal_;
+}
+
+QString VentanaVentas::mensaje_guardar() const {
+    return QStringLiteral("¿Guardar los datos del ") + sustantivo() + QStringLiteral(" actual?");
+}
+
+void VentanaVentas::tras_totales(const TotalesPantalla& t) {
+    for (auto& [i, l] : etiImportes)
+        if (i <= 8 || i == 13) l->setText(t.etiqueta(i));
+    if (gridBases) gridArticulos->muestra_bases(gridBases);
+}
+
+void VentanaVentas::foco_descuento_pp() { campo(campo_ventas::DescuentoPP)->setFocus(); }
+void VentanaVentas::foco_nuevo_articulo() { btnArtNuevo->setFocus(); }
+
+void VentanaVentas::limpia_bases() {
+    gridBases->clearContents();
+    gridBases->setRowCount(1);
+}
+
+void VentanaVentas::limpia_todo() {
+    const bool antes = mostrando_;
+    mostrando_ = true;
+    for (auto& [i, e] : bdCampo) e->clear();
+    for (auto& [i, l] : etiNombre) l->clear();
+    comAplicar->setCurrentIndex(0);
+    comPortes->setCurrentIndex(0);
+    gridArticulos->lineas().limpia();
+    btnArtBuscar->setEnabled(false);
+    limpia_bases();
+    for (auto& [i, l] : etiImportes) l->clear();
+    partes_.clear();
+    limpia_propio();
+    mostrando_ = antes;
+}
+
+void VentanaVentas::habilita_todo(bool activo) {
+    for (auto& [i, e] : bdCampo) e->setEnabled(activo);
+    for (auto& [i, l] : etiNombre) l->setEnabled(activo);
+    for (auto& [i, b] : btnBuscar) b->setEnabled(activo);
+    for (QWidget* w : std::initializer_list<QWidget*>{comAplicar, comPortes, gridArticulos, gridBases, btnArtNuevo,
+                                                      btnArtEliminar, btnArtBuscar})
+        w->setEnabled(activo);
+    habilita_propio(activo);
+    // Nothing of the read-only view may change data.
+    if (SoloLectura) btnArtPartida->setEnabled(false);
+}
+
+// --- Show ---------------------------------------------------------------------------------------
+
+void VentanaVentas::pone_numero(qint32 numero) {
+    campo(campo_ventas::Serie)->setText(serie_de(numero));
+    campo(campo_ventas::Contador)->setText(contador_de(numero));
+}
+
+QString VentanaVentas::lee_codigo(const QString& tabla, const QString& clave, qint32 codigo,
+                                  const QString& columna) const {
+    if (!const_cast<VentanaVentas*>(this)->cursor().en_otra_base())
+        return descripcion_codigo(tabla, codigo, columna, false, true);
+    BaseDatos& bd = const_cast<VentanaVentas*>(this)->cursor().bd();
+    // Table and column names are the program's own.
+    const QVariant v =
+        bd.valor_consulta(QStringLiteral("SELECT [%1] FROM [%2] WHERE [%3] = ?").arg(columna, tabla, clave), {codigo});
+    return v.isNull() &&
+                   bd.valor_consulta(QStringLiteral("SELECT 1 FROM [%1] WHERE [%2] = ?").arg(tabla, clave), {codigo})
+                       .isNull()
+               ? marca_no_existe()
+               : formatea(v);
+}
+
+void VentanaVentas::mostrar() {
+    if (!preparada()) return;
+    mostrando_ = true;
+    struct Fin {
+        bool& f;
+        ~Fin() { f = false; }
+    } fin{mostrando_};
+    std::optional<DocumentoVentasMostrado> doc;
+    try {
+        if (HayRegistros && cursor().actual()) doc = lee_documento(*cursor().actual());
+        if (!doc && HayRegistros) {
+            // The document went meanwhile: the first one that is left.
+            HayRegistros = cursor().primero();
+            if (HayRegistros) doc = lee_documento(*cursor().actual());
+        }
+    } catch (...) {
+        muestra_error();
+    }
+    if (!doc) {
+        muestra_vacia();
+        return;
+    }
+    limpia_todo();
+    const QVariantMap& c = doc->cabecera;
+    moneda_ = static_cast<qint16>(c.value(QStringLiteral("Moneda")).toInt());
+    const int kind_moneda = moneda_ == 1 ? formato::Pesetas : formato::Euros;
+    const auto pon = [&](int i, const char* columna, std::optional<int> kind = std::nullopt) {
+        const QString n = QString::fromUtf8(columna);
+        if (c.contains(n)) campo(i)->setText(formatea(c.value(n), kind));
+    };
+    // Names and client terms come from the file the document is in.
+    const auto nombre_codigo = [&](int i, const char* tabla, const char* campo_nombre) {
+        const QString t = campo(i)->text();
+        if (t.isEmpty() || (sin_nombre_codigo_cero_ && a_largo(t) == 0)) return;
+        nombre(i)->setText(
+            lee_codigo(QString::fromUtf8(tabla), QStringLiteral("Codigo"), a_largo(t), QString::fromUtf8(campo_nombre)));
+    };
+    const auto del_cliente = [&](qint32 codigo, const char* columna) {
+        const QString t = lee_codigo(QStringLiteral("Clientes"), QStringLiteral("Codigo"), codigo, QString::fromUtf8(columna));
+        return t == marca_no_existe() ? QString() : t;
+    };
+    pone_numero(c.value(QStringLiteral("Numero")).toInt());
+    pon(1, "Fecha");
+    nombre(1)->setText(texto_moneda());
+    pon(3, "Obra");
+    nombre_codigo(3, "Obras", "Nombre");
+    pon(4, "Cliente");
+    nombre_codigo(4, "Clientes", "Razon Social");
+    pon(5, "Observaciones");
+    pon(6, "Representante");
+    nombre_codigo(6, "Representantes", "Nombre");
+    pon(7, "Comision", formato::Descuento);
+    const int ia = comAplicar->findText(c.value(QStringLiteral("Aplicar Comision")).toString());
+    comAplicar->setCurrentIndex(ia < 0 ? 0 : ia);
+    pon(8, "Forma de Pago");
+    nombre_codigo(8, "Formas de Pago", "Nombre");
+    pon(9, "Fecha Caducidad");
+    pon(10, "Realizado por");
+    pon(11, "Razon Social");
+    pon(12, "Domicilio");
+    pon(13, "Codigo Postal", formato::Codigo);
+    pon(14, "Poblacion");
+    pon(15, "Provincia");
+    pon(16, "Pais");
+    pon(17, "Telefono");
+    pon(18, "Notas");
+    pon(19, "Transportista");
+    comPortes->setCurrentIndex(c.value(QStringLiteral("Tipo Portes")).toString() == QLatin1String("D") ? 0 : 1);
+    pon(27, "Retencion", formato::Descuento);
+    pon(20, "Descuento PP", formato::Descuento);
+    pon(21, "Gastos", kind_moneda);
+    pon(22, "Portes", kind_moneda);
+    pon(90, "EntregaCuenta", kind_moneda);
+    muestra_cabecera(c);
+    cliente_copiado_ = campo(campo_ventas::Cliente)->text();
+    representante_copiado_ = campo(campo_ventas::Representante)->text();
+    const qint32 cliente = a_largo(campo(campo_ventas::Cliente)->text());
+    try {
+        const QString imp = del_cliente(cliente, "Impuestos");
+        impuestos_cliente_ = imp.isEmpty() ? QStringLiteral("I") : imp;
+        tarifa_cliente_ = a_entero(del_cliente(cliente, "Tarifa"));
+        if (tarifa_cliente_ == 0) tarifa_cliente_ = 1;
+        tabla_descuento_ = a_largo(del_cliente(cliente, "Tabla Descuento"));
+    } catch (const std::exception&) {
+        // A client that cannot be read keeps what was set so far; the document still shows.
+    }
+
+    // Lines: painted once, rows alternating white and the window colour.
+    ModeloLineas& m = gridArticulos->modelo();
+    m.fija_repintado(false);
+    const int n = static_cast<int>(doc->filas.size());
+    m.fija_filas(std::max(2, n + 1));
+    // A company without its own window colour alternates with the desktop's.
+    const QColor blanco(Qt::white),
+        alterno = estado().ColorVentana != 0 ? color_de(estado().ColorVentana) : palette().color(QPalette::AlternateBase);
+    int colores = 0;
+    for (int i = 0; i < n; ++i) {
+        const FilaMostrada& f = doc->filas[static_cast<std::size_t>(i)];
+        m.fija_fila(i + 1, f.celdas);
+        if (f.vacia) continue;
+        m.fija_color_fila(i + 1, colores++ % 2 == 0 ? blanco : alterno);
+        if (f.negrita) m.fija_negrita(i + 1, col::Descripcion, true);
+    }
+    m.fija_repintado(true);
+    gridArticulos->lineas().fija_cursor(1, 0);
+    if (n > 0) gridArticulos->lineas().calcula_totales();
+    tras_mostrar_lineas(c);
+    fin_mostrar();
+}
+
+// --- Save, cancel, new, delete, duplicate ------------------------------------------------------
+
+void VentanaVentas::llena_pantalla(PantallaVentas& p) const {
+    for (const auto& [i, e] : bdCampo) p.campos[i] = e->text();
+    p.aplicar_comision = comAplicar->currentText();
+    p.portes_debidos = comPortes->currentIndex() == 0;
+    const ModeloLineas& m = gridArticulos->modelo();
+    for (int r = 1; r < m.filas(); ++r) {
+        const QStringList celdas = m.fila(r);
+        // A row with nothing in it is no line.
+        bool vacia = true;
+        for (const QString& t : celdas) vacia = vacia && t.trimmed().isEmpty();
+        if (!vacia) p.lineas.push_back(linea_de_textos(celdas));
+    }
+    p.partes = partes_;
+}
+
+void VentanaVentas::toma_edicion() {
+    // An edit still open in the grid is taken in first.
+    if (gridArticulos->lineas().editor().visible) gridArticulos->lineas().foco_fuera();
+}
+
+bool VentanaVentas::faltan_obligatorios(bool nuevo) {
+    const QString t = windowTitle();
+    if (nuevo && (campo_obligatorio(campo(campo_ventas::Serie), etiCampo[0], t) ||
+                  campo_obligatorio(campo(campo_ventas::Contador), etiCampo[0], t)))
+        return true;
+    return campo_obligatorio(campo(campo_ventas::Fecha), etiCampo[1], t) ||
+           campo_obligatorio(campo(campo_ventas::Cliente), etiCampo[4], t);
+}
+
+void VentanaVentas::propone_numero() {
+    try {
+        campo(campo_ventas::Contador)->setText(logica_ventas()->siguiente_contador(a_largo(campo(campo_ventas::Serie)->text())));
+    } catch (...) {
+        muestra_error();
+    }
+    campo(campo_ventas::Serie)->setFocus();
+}
+
+void VentanaVentas::registra(const QString& accion, qint32 numero) { logica_ventas()->escribe_log(accion, numero); }
+
+QStringList VentanaVentas::fila_lista() const {
+    return {codigo_en_pantalla(), campo(1)->text(), campo(3)->text() + QStringLiteral(". ") + nombre(3)->text(),
+            campo(4)->text() + QStringLiteral(". ") + nombre(4)->text(), campo(12)->text()};
+}
+
+void VentanaVentas::prepara_alta() {
+    QString serie = campo(campo_ventas::Serie)->text();
+    if (serie.isEmpty()) serie = serie_por_defecto();
+    if (serie.isEmpty()) serie = hoy().toString(QStringLiteral("yyyy")).right(2);
+    mostrando_ = true;
+    limpia_todo();
+    campo(campo_ventas::Serie)->setText(serie);
+    try {
+        campo(campo_ventas::Contador)->setText(logica_ventas()->siguiente_contador(a_largo(serie)));
+    } catch (...) {
+        muestra_error();
+    }
+    campo(campo_ventas::Fecha)->setText(formatea(hoy()));
+    moneda_ = estado().MonedaPrincipal == 1 ? 1 : 2;
+    nombre(1)->setText(estado().MonedaPrincipal == 1 ? texto_moneda_secundaria_ : texto_moneda_principal_);
+    tabFichero->setCurrentIndex(0);
+    alta_propia();
+    tarifa_cliente_ = 1;
+    tabla_descuento_ = 1;
+    impuestos_cliente_ = QStringLiteral("I");
+    cliente_copiado_.clear();
+    representante_copiado_.clear();
+    mostrando_ = false;
+    if (GetSetting(kOpciones, QStringLiteral("chkReciclaje")) == QLatin1String("Si")) campo(campo_ventas::Cliente)->setFocus();
+    else campo(campo_ventas::Fecha)->setFocus();
+}
+
+QString VentanaVentas::pregunta_eliminar() const {
+    return QStringLiteral("Confirma la eliminación  del ") + sustantivo() + QStringLiteral("\n nº ") +
+           campo(campo_ventas::Serie)->text() + etiCampo.at(24)->text() + campo(campo_ventas::Contador)->text() +
+           QStringLiteral(" de fecha ") + campo(campo_ventas::Fecha)->text();
+}
+
+void VentanaVentas::escribe_duplicado() {
+    const QString serie = campo(campo_ventas::Serie)->text();
+    const QString propuesto = logica_ventas()->siguiente_contador(a_largo(serie));
+    const auto respuesta = mensajes().pide_serie_numero(
+        QStringLiteral("Introduzca la serie y el número del nuevo ") + sustantivo(), NombreDocumento, serie, propuesto);
+    if (!respuesta || respuesta->isEmpty()) return;
+    const qint32 nuevo = a_largo(*respuesta);
+    if (logica_ventas()->existe(base_datos_empresa(), nuevo)) {
+        MsgBox(QStringLiteral("Ya existe un ") + sustantivo() + QStringLiteral(" con ese código."), Botones::Aceptar,
+               Icono::Informacion, windowTitle());
+        return;
+    }
+    estado().DocumentoActivado = false;
+    const qint32 origen = numero_en_pantalla();
+    convierte_documento(NombreDocumento, origen, NombreDocumento, nuevo, true);
+    logica_ventas()->escribe_log(QStringLiteral("DUPLICADO"), origen);
+}
+
+// --- Work reports and lines -----------------------------------------------------------------------
+
+void VentanaVentas::elige_parte() {
+    if (SoloLectura || !preparada()) return;
+    try {
+        std::unique_ptr<QWidget> dialogo(crea_ventana_o_avisa(QStringLiteral("frmBuscar")));
+        if (!dialogo) return;
+        fija_propiedad(dialogo.get(), QStringLiteral("Tabla"), QStringLiteral("Partes de Trabajo"));
+        fija_propiedad(dialogo.get(), QStringLiteral("Campo1"), QStringLiteral("Numero Parte"));
+        fija_propiedad(dialogo.get(), QStringLiteral("Campo2"), QStringLiteral("Documento"));
+        fija_propiedad(dialogo.get(), QStringLiteral("Actualiza"), false);
+        fija_propiedad(dialogo.get(), QStringLiteral("CampoBusqueda"), QStringLiteral("Obra"));
+        muestra_ventana(dialogo.get(), true);
+        if (!lee_propiedad(dialogo.get(), QStringLiteral("Eleccion")).toBool()) return;
+        incluye_parte(lee_propiedad(dialogo.get(), QStringLiteral("Resultado1")).toString());
+    } catch (...) {
+        muestra_error();
+    }
+}
+
+void VentanaVentas::incluye_parte(const QString& numero) {
+    BaseDatos& bd = base_datos_empresa();
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM [Partes de Trabajo] WHERE [Numero Parte] = ?"),
+                               TipoRecordset::Dinamico, {a_largo(numero)});
+    if (rs->Eof()) return;
+    LineasDocumento& l = gridArticulos->lineas();
+    l.nuevo_articulo();
+    const int fila = l.fila();
+    const QString descripcion = rs->posicion_campo(QStringLiteral("Descripcion")) >= 0
+                                    ? formatea(rs->valor(QStringLiteral("Descripcion")))
+                                    : QString();
+    QString texto = QStringLiteral("Parte: ") + numero + QStringLiteral(" - ") + descripcion;
+    while (texto.size() > 250) {
+        int p = texto.left(250).lastIndexOf(QLatin1Char(' ')) + 1;
+        // No blank in the first 250: cut at 250 so that the splitting ends.
+        if (p <= 0) p = 250;
+        l.fija_texto(l.fila(), col::Descripcion, texto.left(p));
+        l.nuevo_articulo();
+        texto = texto.mid(p);
+    }
+    l.fija_texto(l.fila(), col::Descripcion, texto);
+    l.fija_texto(fila, col::Cantidad, formatea(rs->valor(QStringLiteral("Horas")).toDouble(), formato::Cantidades));
+    l.fija_texto(fila, col::Precio, formatea(rs->valor(QStringLiteral("Precio")).toDouble(), estado().MonedaPrincipal));
+    QVariant iva;
+    try {
+        iva = bd.valor_consulta(QStringLiteral("SELECT [IVA] FROM [Tipos de Impuestos] WHERE [Codigo] = 1"));
+    } catch (const std::exception&) {
+        // Without the general rate the question starts empty and the user types it.
+    }
+    const auto r = mensajes().pide_texto(QStringLiteral("Introduzca el porcentaje de IVA: "), windowTitle(),
+                                         formatea(iva), false);
+    const QString resp = r.value_or(QString());
+    if (resp.isEmpty() || es_numero(resp)) l.fija_texto(fila, col::IVA, formatea(a_simple(resp)));
+    // The report is marked by the save, with the document: a cancel leaves it free.
+    partes_.push_back(a_largo(numero));
+    VentanaDocumento::marca_modificado();
+    l.calcula_totales();
+}
+
+void VentanaVentas::nuevo_articulo() {
+    if (!SoloLectura) gridArticulos->lineas().nuevo_articulo();
+}
+void VentanaVentas::eliminar_articulo() {
+    if (!SoloLectura) gridArticulos->lineas().eliminar_articulo();
+}
+void VentanaVentas::articulo_descuento() {
+    if (!SoloLectura) gridArticulos->lineas().articulo_descuento();
+}
+
+void VentanaVentas::abrir_obra() {
+    if (!tarnex::abrir_obra(campo(campo_ventas::Obra)->text())) sale_de_campo(campo_ventas::Obra);
+}
+
+void VentanaVentas::abrir_cliente() {
+    if (!tarnex::abrir_cliente(campo(campo_ventas::Cliente)->text())) sale_de_cliente(true);
+}
+
+// --- List ---------------------------------------------------------------------------------------
+
+void VentanaVentas::carga_lista() {
+    lvLista->clear();
+    lvLista->setColumnCount(5);
+    lvLista->setHeaderLabels({QStringLiteral("Num."), QStringLiteral("Fecha"), QStringLiteral("Obra"),
+                              QStringLiteral("Cliente"), QStringLiteral("Domicilio")});
+    const int anchos[] = {1000, 1200, 3000, 3000, 3000};
+    for (int i = 0; i < 5; ++i) lvLista->setColumnWidth(i, anchos[i] / 15);
+    if (!HayRegistros || !preparada()) return;
+    muestra_mensaje_espera(QStringLiteral("Actualizando lista de ") + NombreDocumento + QStringLiteral("."));
+    QList<QTreeWidgetItem*> items;
+    try {
+        for (const auto& f : logica_ventas()->lista(cursor().bd()))
+            items << new QTreeWidgetItem(QStringList{f.numero, f.fecha, f.obra, f.cliente, f.domicilio});
+    } catch (...) {
+        oculta_mensaje_espera();
+        throw;
+    }
+    lvLista->addTopLevelItems(items);
+    const QString actual = codigo_en_pantalla();
+    for (QTreeWidgetItem* i : items)
+        if (i->text(0) == actual) {
+            lvLista->setCurrentItem(i);
+            lvLista->scrollToItem(i);
+        }
+    oculta_mensaje_espera();
+}
+
+// --- Requests of the opener ---------------------------------------------------------------------
+
+void VentanaVentas::nueva_con_obra(const QString& obra, const QString& cliente) {
+    campo(3)->setText(obra);
+    nombre(3)->setText(descripcion_codigo(QStringLiteral("Obras"), a_largo(obra), QStringLiteral("Nombre"), false, true));
+    campo(4)->setText(cliente);
+    nombre(4)->setText(
+        descripcion_codigo(QStringLiteral("Clientes"), a_largo(cliente), QStringLiteral("Razon Social"), false, true));
+}
+
+void VentanaVentas::nueva_con_cliente(const QString& cliente, const QString& agente) {
+    if (!cliente.isEmpty()) {
+        campo(4)->setText(cliente);
+        nombre(4)->setText(descripcion_codigo(QStringLiteral("Clientes"), a_largo(cliente), QStringLiteral("Razon Social")));
+        sale_de_cliente(true);
+    }
+    if (!agente.isEmpty()) {
+        campo(6)->setText(agente);
+        nombre(6)->setText(descripcion_codigo(QStringLiteral("Representantes"), a_largo(agente), QStringLiteral("Nombre")));
+        representante_copiado_.clear();
+        sale_de_representante();
+    }
+}
+
+void VentanaVentas::al_activar() {
+    if (!alta_articulo_pendiente_) return;
+    alta_articulo_pendiente_ = false;
+    gridArticulos->setFocus();
+    gridArticulos->lineas().reabre_codigo();
+}
+
+QWidget* VentanaVentas::foco_registro() const { return campo(campo_ventas::Fecha); }
+
+void VentanaVentas::al_cerrar() {
+    if (gridArticulos) gridArticulos->guarda_anchos();
+}
+
+// --- Header fields ------------------------------------------------------------------------------
+
+void VentanaVentas::busca_codigo(int indice, bool desde_tecla) {
+    if (SoloLectura) return;
+    struct B {
+        const char* tabla;
+        const char* segundo;
+        const char* busqueda;
+        bool actualiza;
+    };
+    B b{};
+    switch (indice) {
+        case 3: b = {"Obras", "Nombre", "", desde_tecla}; break;
+        case 4: b = {"Clientes", "Razon Social", "Razon Social", false}; break;
+        case 6: b = {"Representantes", "Nombre", "", desde_tecla}; break;
+        case 8: b = {"Formas de Pago", "Nombre", "", desde_tecla}; break;
+        default: return;
+    }
+    buscar_codigo(campo(indice), nombre(indice), QString::fromUtf8(b.tabla), QStringLiteral("Codigo"),
+                  QString::fromUtf8(b.segundo), b.actualiza, QString::fromUtf8(b.busqueda));
+}
+
+void VentanaVentas::sale_de_campo(int indice) {
+    if (!preparada() || SoloLectura) return;
+    QLineEdit* e = campo(indice);
+    if (!e) return;
+    const auto reescribe = [&](int kind) {
+        if (!e->text().isEmpty()) e->setText(formatea(a_simple(e->text()), kind));
+    };
+    try {
+        switch (indice) {
+            case 24:
+                if (ignorar_serie_) {
+                    ignorar_serie_ = false;
+                    return;
+                }
+                if (Creando) {
+                    const qint32 serie = a_largo(e->text());
+                    campo(0)->setText(logica_ventas()->siguiente_contador(serie));
+                    e->setText(QStringLiteral("%1").arg(serie, 2, 10, QLatin1Char('0')));
+                }
+                break;
+            case 0: {
+                e->setText(QStringLiteral("%1").arg(a_largo(e->text()), 5, 10, QLatin1Char('0')));
+                const qint32 n = numero_en_pantalla();
+                if (Creando && existe_en_empresa(n)) {
+                    // The stored document is shown once the new one was saved or dropped.
+                    if (pregunta_guardar()) break;
+                    Creando = false;
+                    if (cursor().busca(n)) mostrar();
+                }
+                break;
+            }
+            case 1:
+                comprueba_fecha(e);
+                if (Creando || Modificado) cambian_condiciones();
+                break;
+            case 9: comprueba_fecha(e); break;
+            case 3: {
+                comprueba_codigo(e, 3, nombre(3), QStringLiteral("Obras"), QStringLiteral("Nombre"), true);
+                // No work named: the client stays as it is.
+                if (e->text().trimmed().isEmpty()) break;
+                const QString cliente =
+                    descripcion_codigo(QStringLiteral("Obras"), a_largo(e->text()), QStringLiteral("Cliente"));
+                if (cliente != QLatin1String("0")) {
+                    campo(4)->setText(cliente);
+                    nombre(4)->setText(descripcion_codigo(QStringLiteral("Clientes"), a_largo(cliente),
+                                                          QStringLiteral("Razon Social"), false, true));
+                }
+                break;
+            }
+            case 4: sale_de_cliente(false); break;
+            case 6: sale_de_representante(); break;
+            case 7:
+                reescribe(formato::Descuento);
+                gridArticulos->lineas().calcula_comision();
+                break;
+            case 8:
+                comprueba_codigo(e, 8, nombre(8), QStringLiteral("Formas de Pago"), QStringLiteral("Nombre"), true);
+                if (Creando || Modificado) cambian_condiciones();
+                break;
+            case 20:
+            case 27:
+                reescribe(formato::Descuento);
+                gridArticulos->lineas().calcula_totales();
+                break;
+            case 21:
+            case 22:
+                reescribe(nombre(1)->text() == texto_moneda_secundaria_ ? formato::Pesetas : formato::Euros);
+                gridArticulos->lineas().calcula_totales();
+                break;
+            case 90: e->setText(formatea(a_simple(e->text()), formato::Descuento)); break;
+            default: break;
+        }
+    } catch (...) {
+        muestra_error();
+    }
+    btnArtBuscar->setEnabled(false);
+}
+
+void VentanaVentas::sale_de_cliente(bool forzar) {
+    QLineEdit* e = campo(4);
+    comprueba_codigo(e, 4, nombre(4), QStringLiteral("Clientes"), QStringLiteral("Razon Social"), true);
+    // Data are copied only when the code changed: moving through the field keeps what was typed.
+    if (!forzar && e->text() == cliente_copiado_) return;
+    cliente_copiado_ = e->text();
+    const DatosClienteDoc d = datos_cliente_doc(e->text());
+    if (!d.existe) {
+        for (int i = 11; i <= 17; ++i) campo(i)->clear();
+        comAplicar->setCurrentIndex(0);
+        comPortes->setCurrentIndex(0);
+        tabla_descuento_ = 1;
+        impuestos_cliente_ = QStringLiteral("I");
+        tarifa_cliente_ = 1;
+        campo(20)->setText(QStringLiteral("0"));
+        for (int i : {6, 7, 8}) campo(i)->clear();
+        nombre(6)->clear();
+        nombre(8)->clear();
+        gridArticulos->lineas().calcula_totales();
+        return;
+    }
+    const QString titulo = QStringLiteral("Cliente ") + e->text() + QStringLiteral(". ") + nombre(4)->text();
+    if (!d.aviso.isEmpty())
+        MsgBox(QStringLiteral("AVISO: ") + d.aviso, Botones::Aceptar, Icono::Informacion, titulo);
+    if (d.riesgo_superado)
+        MsgBox(QStringLiteral("Riesgo máximo superado.\nRiesgo máximo del cliente: ") + d.riesgo_superado->first +
+                   QStringLiteral("\nSaldo actual del cliente: ") + d.riesgo_superado->second,
+               Botones::Aceptar, Icono::Informacion, titulo);
+    campo(11)->setText(d.razon_social);
+    campo(12)->setText(d.domicilio);
+    campo(13)->setText(d.codigo_postal);
+    campo(14)->setText(d.poblacion);
+    campo(15)->setText(d.provincia);
+    campo(16)->setText(d.pais);
+    campo(17)->setText(d.telefono);
+    comPortes->setCurrentIndex(d.portes_pagados ? 1 : 0);
+    tabla_descuento_ = d.tabla_descuento;
+    impuestos_cliente_ = d.impuestos;
+    tarifa_cliente_ = d.tarifa;
+    campo(20)->setText(d.descuento_pp);
+    campo(6)->setText(d.representante);
+    representante_copiado_ = d.representante;
+    nombre(6)->setText(d.nombre_representante);
+    if (!d.representante.isEmpty() && d.comision) {
+        campo(7)->setText(*d.comision);
+        const int i = comAplicar->findText(d.aplicar_comision.value_or(QString()));
+        if (i >= 0) comAplicar->setCurrentIndex(i);
+    }
+    campo(8)->setText(d.forma_pago);
+    nombre(8)->setText(d.nombre_forma_pago);
+    gridArticulos->lineas().calcula_totales();
+    if (Creando || Modificado) cambian_condiciones();
+}
+
+void VentanaVentas::sale_de_representante() {
+    sale_de_representante_ventas(Creando || Modificado, campo(6), nombre(6), campo(7), comAplicar,
+                                 representante_copiado_);
+}
+
+// --- Keys and focus -----------------------------------------------------------------------------
+
+bool VentanaVentas::eventFilter(QObject* objeto, QEvent* evento) {
+    const ReglasCabeceraVentas reglas{this, btnArtBuscar,
+                                      [this](int i) { return tiene_marca(i, DefCampoVentas::Entero); },
+                                      [this](int i) { return tiene_marca(i, DefCampoVentas::Decimal); },
+                                      [this](int i) { sale_de_campo(i); }};
+    if (const auto r = filtra_cabecera_ventas(reglas, objeto, evento)) return *r;
+    return VentanaDocumento::eventFilter(objeto, evento);
+}
+
+bool VentanaVentas::tecla_propia(QKeyEvent* e) {
+    if (!preparada()) return false;
+    const auto m = e->modifiers() & ~Qt::KeypadModifier;
+    const bool ctrl = m == Qt::ControlModifier;
+    QWidget* foco = QApplication::focusWidget();
+    const QVariant indice = foco ? foco->property("indiceCampo") : QVariant();
+    const int i = indice.isValid() ? indice.toInt() : -1;
+    const bool en_rejilla = foco && (foco == gridArticulos || foco == gridArticulos->txtEdit());
+    const auto linea = [&](QPushButton* boton, void (LineasDocumento::*accion)()) {
+        if (!boton->isEnabled() || SoloLectura) return false;
+        (gridArticulos->lineas().*accion)();
+        return true;
+    };
+    switch (e->key()) {
+        case Qt::Key_N:
+            if (ctrl) return linea(btnArtNuevo, &LineasDocumento::btnArtNuevo_Click);
+            break;
+        case Qt::Key_Plus:
+            if (e->modifiers() & Qt::KeypadModifier) return linea(btnArtNuevo, &LineasDocumento::btnArtNuevo_Click);
+            break;
+        case Qt::Key_F5: return linea(btnArtNuevo, &LineasDocumento::btnArtNuevo_Click);
+        case Qt::Key_E:
+            if (ctrl) return linea(btnArtEliminar, &LineasDocumento::btnArtEliminar_Click);
+            break;
+        case Qt::Key_P:
+            if (ctrl) return linea(btnArtNuevo, &LineasDocumento::btnArtPartida_Click);
+            break;
+        case Qt::Key_F8:
+            articulo_descuento();
+            return true;
+        case Qt::Key_F4:
+            if (i == 3 || i == 4 || i == 6 || i == 8) {
+                busca_codigo(i, true);
+                return true;
+            }
+            if (i == 20 && !SoloLectura) {
+                std::unique_ptr<QWidget> d(crea_ventana_o_avisa(QStringLiteral("frmDescuentosSucesivos")));
+                if (d) {
+                    fija_propiedad(d.get(), QStringLiteral("Bruto"), etiImportes[1]->text());
+                    fija_propiedad(d.get(), QStringLiteral("Lineales"), etiImportes[2]->text());
+                    muestra_ventana(d.get(), true);
+                    if (lee_propiedad(d.get(), QStringLiteral("Eleccion")).toBool()) {
+                        campo(20)->setText(lee_propiedad(d.get(), QStringLiteral("Resultado1")).toString());
+                        campo(20)->setFocus();
+                    }
+                }
+                return true;
+            }
+            return false;
+        case Qt::Key_F10:
+            if (i == 3) {
+                abrir_obra();
+                return true;
+            }
+            if (i == 4) {
+                abrir_cliente();
+                return true;
+            }
+            return false;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (en_rejilla || !foco) return false;
+            if (foco->property("Tag").toString() == QLatin1String("ULTIMO")) {
+                if ((Creando || Modificado) && !SoloLectura &&
+                    MsgBox(mensaje_guardar(), Botones::SiNo, Icono::Pregunta, windowTitle()) == Respuesta::Si)
+                    guardar();
+                return true;
+            }
+            if (qobject_cast<QPushButton*>(foco) || qobject_cast<QTreeWidget*>(foco)) return false;
+            if (pagina_ficha()->isAncestorOf(foco)) {
+                focusNextChild();
+                return true;
+            }
+            return false;
+        case Qt::Key_Escape:
+            if (i == 24 || (i == 1 && !Creando)) {
+                cancelar();
+                return true;
+            }
+            return false;
+        default: break;
+    }
+    return false;
+}
+
+}  // namespace tarnex

@@ -1,0 +1,258 @@
+#pragma once
+
+// What the sales windows share above the document frame: budgets, pro-formas, orders, delivery
+// notes, invoices and notes have the same header (number, date, currency, work, client, notes, the
+// ship-to, commercial and other tabs), the same line grid and totals band, the same client and
+// agent copying, keys, list tab, reports included as lines and the same answers to the frame's
+// hooks. A kind's window adds its own fields, tabs and commands.
+
+#include "documents/lineas/HostLineas.h"
+#include "documents/lineas/PerfilLineas.h"
+#include "documents/ventana/VentanaDocumento.h"
+#include "documents/ventas/LogicaVentas.h"
+
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+#include <vector>
+
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QTabWidget;
+class QToolButton;
+class QVBoxLayout;
+
+namespace tarnex {
+
+class RejillaLineas;
+
+// Header fields by index (`bdCampo`), as the logic and the grid address them.
+namespace campo_ventas {
+constexpr int Contador = 0;
+constexpr int Fecha = 1;
+constexpr int Obra = 3;
+constexpr int Cliente = 4;
+constexpr int Observaciones = 5;
+constexpr int Representante = 6;
+constexpr int Comision = 7;
+constexpr int FormaPago = 8;
+constexpr int RazonSocial = 11;
+constexpr int Domicilio = 12;
+constexpr int Telefono = 17;
+constexpr int DescuentoPP = 20;
+constexpr int Retencion = 27;
+constexpr int Serie = 24;
+}  // namespace campo_ventas
+
+// A header field of a sales window: index, label index, caption, tab (-1 the record itself, -2 the
+// bottom band) and its marks.
+struct DefCampoVentas {
+    enum Marca : unsigned { Entero = 1, Decimal = 2, Ultimo = 4 };
+    int indice;
+    int etiqueta;
+    const char* texto;
+    int pestana;
+    unsigned marcas = 0;
+};
+
+// A document as the window shows it: its header row and its grid rows.
+struct DocumentoVentasMostrado {
+    QVariantMap cabecera;
+    std::vector<FilaMostrada> filas;
+};
+
+class VentanaVentas : public VentanaDocumento, public HostLineas {
+    Q_OBJECT
+
+public:
+    VentanaVentas(std::span<const DefCampoVentas> campos, QWidget* parent);
+    ~VentanaVentas() override;
+
+    // The load: set-up of the kind, layout, the header table and the last document. Runs at the
+    // first show; callers that drive the window unshown call it once `NombreDocumento` is set.
+    void carga();
+    bool cargada() const { return cargada_; }
+
+    // Adds that work report as lines (the search's pick).
+    void incluye_parte(const QString& numero);
+    Q_INVOKABLE void habilita_todo_publico() { habilita_todo(true); }
+    Q_INVOKABLE void inhabilita_todo() { habilita_todo(false); }
+    Q_INVOKABLE void limpia_bases();
+    Q_INVOKABLE void nuevo_articulo();
+    Q_INVOKABLE void eliminar_articulo();
+    Q_INVOKABLE void articulo_descuento();
+    void abrir_obra();
+    void abrir_cliente();
+
+    RejillaLineas* rejilla() const { return gridArticulos; }
+    QLineEdit* campo(int indice) const;
+    QLabel* nombre(int indice) const;
+
+    // HostLineas
+    qint16 tarifa_cliente() const override { return tarifa_cliente_; }
+    qint32 tabla_descuento_cliente() const override { return tabla_descuento_; }
+    QString impuestos_cliente() const override { return impuestos_cliente_; }
+    QString campo_cabecera(int indice) const override;
+    void fija_campo_cabecera(int indice, const QString& texto) override;
+    qint16 moneda_documento() const override { return moneda_; }
+    QString aplicar_comision() const override;
+    bool mostrando() const override { return mostrando_; }
+    QString titulo_ventana() const override { return windowTitle(); }
+    void marca_modificado() override;
+    void marca_edicion() override;
+    void omitir_serie() override { ignorar_serie_ = true; }
+    void alta_desde_linea() override { alta_articulo_pendiente_ = true; }
+    void tras_totales(const TotalesPantalla& t) override;
+    void foco_descuento_pp() override;
+    void foco_nuevo_articulo() override;
+
+protected:
+    // What a kind's window adds.
+    // The kind's logic, null until the load made it.
+    virtual const LogicaVentas* logica_ventas() const = 0;
+    // Makes the kind's logic (throws for a kind the window does not have).
+    virtual void crea_logica() = 0;
+    virtual PerfilLineas perfil_lineas() const = 0;
+    // Lays the record page out with the helpers below.
+    virtual void construye() = 0;
+    // After the layout and the common set-up of the combos and currency words.
+    virtual void configura() {}
+    // The ribbon buttons of the kind, after "&Imprimir".
+    virtual std::vector<BotonDocumento> botones_propios() = 0;
+    // The label that becomes "SIGAUS" with the levy on.
+    virtual int etiqueta_sigaus() const = 0;
+    // After the load, before the first show.
+    virtual void tras_cargar() {}
+    // Reads a stored document.
+    virtual std::optional<DocumentoVentasMostrado> lee_documento(qint32 numero) = 0;
+    // The kind's own header values and those after the lines.
+    virtual void muestra_cabecera(const QVariantMap& /*c*/) {}
+    virtual void tras_mostrar_lineas(const QVariantMap& /*c*/) {}
+    virtual void limpia_propio() {}
+    virtual void habilita_propio(bool /*activo*/) {}
+    // A new document's defaults of the kind; its series when the screen has none.
+    virtual void alta_propia() {}
+    virtual QString serie_por_defecto() const { return {}; }
+    // The payment terms changed (date, method, client) while editing.
+    virtual void cambian_condiciones() {}
+    // A control of the tabs that takes the focus when its tab is chosen.
+    virtual QWidget* foco_pestana(int pestana) const;
+    // What is beside a field of the totals band, from `columna` on.
+    virtual void junto_a_total(int /*indice*/, QGridLayout* /*g*/, int /*fila*/, int /*columna*/) {}
+
+    // Layout helpers, in the order the record page stacks them.
+    QVBoxLayout* capa_ficha();
+    // Number, date, currency (`tras_moneda` lays the kind's own from column 6, `columnas_propias`
+    // of them), work, client, notes.
+    void construye_cabecera(QVBoxLayout* capa, int columnas_propias, const std::function<void(QGridLayout*)>& tras_moneda);
+    // The header tabs with the fields of the table; the rows used in each.
+    std::vector<QGridLayout*> construye_pestanas(const QStringList& titulos, std::vector<int>& filas,
+                                                 bool etiqueta_importe);
+    // Line buttons and grid.
+    void construye_lineas(QVBoxLayout* capa);
+    // The page of a header tab (the tab itself holds its scroll area).
+    QWidget* pagina_pestana(int pestana) const { return paginas_.at(static_cast<std::size_t>(pestana)); }
+    // Bases and totals, `junto` the columns the kind lays beside a charge (`junto_a_total`),
+    // `importes` the captions of the amounts before the taxes and the total.
+    void construye_pie(QVBoxLayout* capa, int junto, std::vector<std::pair<int, QString>> importes);
+    QLabel* nuevo_importe(int indice, QWidget* padre, int ancho);
+    // A field of the table with its label (`etiCampo`), named after its index.
+    QLineEdit* nuevo_campo(int indice, QWidget* padre);
+    void conecta();
+
+    // What the save stores of the common part of the screen.
+    void llena_pantalla(PantallaVentas& p) const;
+    // A field's name read from the file the document is in (another company's, read-only).
+    QString lee_codigo(const QString& tabla, const QString& clave, qint32 codigo, const QString& columna) const;
+    QString texto_moneda() const;
+    QString mensaje_guardar() const;
+    void enter_modificado_por_control();
+    void sale_de_campo(int indice);
+    void sale_de_cliente(bool forzar);
+    void busca_codigo(int indice, bool desde_tecla);
+    // The work-report search, its pick added as lines.
+    void elige_parte();
+
+    // VentanaDocumento
+    bool preparada() const override { return logica_ventas() != nullptr; }
+    QString sustantivo() const override;
+    qint32 numero_en_pantalla() const override;
+    QString codigo_en_pantalla() const override;
+    bool existe_en_empresa(qint32 numero) const override;
+    void bloquea_numero(bool bloquear) override;
+    void mostrar() override;
+    void limpia_todo() override;
+    void habilita_todo(bool activo) override;
+    void toma_edicion() override;
+    bool faltan_obligatorios(bool nuevo) override;
+    void propone_numero() override;
+    void registra(const QString& accion, qint32 numero) override;
+    QStringList fila_lista() const override;
+    void prepara_alta() override;
+    QString pregunta_eliminar() const override;
+    void escribe_duplicado() override;
+    void nueva_con_obra(const QString& obra, const QString& cliente) override;
+    void nueva_con_cliente(const QString& cliente, const QString& agente) override;
+    void carga_lista() override;
+    bool tecla_propia(QKeyEvent* e) override;
+    QWidget* foco_registro() const override;
+    void al_cerrar() override;
+    void al_activar() override;
+
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+    // Work reports added as lines, marked by the save.
+    std::vector<qint32> partes_;
+    bool mostrando_ = false;
+    // The window shows no name for a code 0 (no work, no agent).
+    bool sin_nombre_codigo_cero_ = false;
+    qint16 tarifa_cliente_ = 1;
+    qint32 tabla_descuento_ = 1;
+    QString impuestos_cliente_ = QStringLiteral("I");
+    qint16 moneda_ = 2;
+    QString texto_moneda_principal_, texto_moneda_secundaria_;
+
+    std::map<int, QLineEdit*> bdCampo;
+    std::map<int, QLabel*> etiCampo;
+    std::map<int, QLabel*> etiNombre;
+    std::map<int, QToolButton*> btnBuscar;
+    std::map<int, QToolButton*> btnEditar;
+    std::map<int, QLabel*> etiImportes;
+    QComboBox* comAplicar = nullptr;
+    QComboBox* comPortes = nullptr;
+    QPushButton* btnArtNuevo = nullptr;
+    QPushButton* btnArtEliminar = nullptr;
+    QPushButton* btnArtBuscar = nullptr;
+    QPushButton* btnArtPartida = nullptr;
+    QTabWidget* tabFichero = nullptr;
+    RejillaLineas* gridArticulos = nullptr;
+    QTableWidget* gridBases = nullptr;
+    PerfilLineas perfil_;
+
+private:
+    const DefCampoVentas& def_campo(int indice) const;
+    bool tiene_marca(int indice, unsigned marca) const;
+    QLabel* nombre_de(int indice, QWidget* padre);
+    QToolButton* boton_buscar(int indice, const QString& ayuda, QWidget* padre);
+    QToolButton* boton_editar(int indice, const QString& ayuda, QWidget* padre);
+    void sale_de_representante();
+    void pone_numero(qint32 numero);
+
+    std::span<const DefCampoVentas> campos_;
+    std::vector<QWidget*> paginas_;
+    bool cargada_ = false;
+    bool ignorar_serie_ = false;
+    bool alta_articulo_pendiente_ = false;
+    // The client and agent codes whose data the header holds (stored, or copied last).
+    QString cliente_copiado_, representante_copiado_;
+};
+
+}  // namespace tarnex
