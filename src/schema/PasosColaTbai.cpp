@@ -61,21 +61,10 @@ void firma_completa(ContextoPaso& ctx) {
 }  // namespace
 
 void registra_pasos_cola_tbai() {
-    PasoEsquema p;
-    p.numero = 50;
-    p.nombre = QStringLiteral("comprueba_ColaTbai");
-    p.clave = QStringLiteral("ColaTbai");
-    p.politica = PoliticaError::Mensaje;
-    p.trabajo = cola_tbai;
-    registra_paso(std::move(p));
-
-    PasoEsquema f;
-    f.numero = 85;
-    f.nombre = QStringLiteral("comprueba_FirmaTbai");
-    f.clave = QStringLiteral("FirmaTbaiCompleta");
-    f.politica = PoliticaError::Mensaje;
-    f.trabajo = firma_completa;
-    registra_paso(std::move(f));
+    registra_paso({.numero = 50, .nombre = QStringLiteral("comprueba_ColaTbai"),
+                   .clave = QStringLiteral("ColaTbai"), .trabajo = cola_tbai});
+    registra_paso({.numero = 85, .nombre = QStringLiteral("comprueba_FirmaTbai"),
+                   .clave = QStringLiteral("FirmaTbaiCompleta"), .trabajo = firma_completa});
 }
 
 }  // namespace tarnex

@@ -32,21 +32,10 @@ void numero_parte(ContextoPaso& ctx) {
 }  // namespace
 
 void registra_pasos_partes_trabajo() {
-    PasoEsquema p;
-    p.numero = 90;
-    p.nombre = QStringLiteral("comprueba_PrecioPartes");
-    p.clave = QStringLiteral("PrecioPartes");
-    p.politica = PoliticaError::Mensaje;
-    p.trabajo = precio_partes;
-    registra_paso(std::move(p));
-
-    PasoEsquema n;
-    n.numero = 91;
-    n.nombre = QStringLiteral("comprueba_NumeroParte");
-    n.clave = QStringLiteral("NumeroParte");
-    n.politica = PoliticaError::Mensaje;
-    n.trabajo = numero_parte;
-    registra_paso(std::move(n));
+    registra_paso({.numero = 90, .nombre = QStringLiteral("comprueba_PrecioPartes"),
+                   .clave = QStringLiteral("PrecioPartes"), .trabajo = precio_partes});
+    registra_paso({.numero = 91, .nombre = QStringLiteral("comprueba_NumeroParte"),
+                   .clave = QStringLiteral("NumeroParte"), .trabajo = numero_parte});
 }
 
 }  // namespace tarnex

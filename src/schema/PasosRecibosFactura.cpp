@@ -22,13 +22,8 @@ void recibos_factura(ContextoPaso& ctx) {
 }  // namespace
 
 void registra_pasos_recibos_factura() {
-    PasoEsquema p;
-    p.numero = 65;
-    p.nombre = QStringLiteral("comprueba_RecibosFactura");
-    p.clave = QStringLiteral("RecibosFactura");
-    p.politica = PoliticaError::Mensaje;
-    p.trabajo = recibos_factura;
-    registra_paso(std::move(p));
+    registra_paso({.numero = 65, .nombre = QStringLiteral("comprueba_RecibosFactura"),
+                   .clave = QStringLiteral("RecibosFactura"), .trabajo = recibos_factura});
 }
 
 }  // namespace tarnex

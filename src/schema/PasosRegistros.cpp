@@ -35,13 +35,8 @@ void registros_emitidos(ContextoPaso& ctx) {
 }  // namespace
 
 void registra_pasos_registros() {
-    PasoEsquema p;
-    p.numero = 54;
-    p.nombre = QStringLiteral("comprueba_RegistrosEmitidos");
-    p.clave = QStringLiteral("RegistrosEmitidos");
-    p.politica = PoliticaError::Mensaje;
-    p.trabajo = registros_emitidos;
-    registra_paso(std::move(p));
+    registra_paso({.numero = 54, .nombre = QStringLiteral("comprueba_RegistrosEmitidos"),
+                   .clave = QStringLiteral("RegistrosEmitidos"), .trabajo = registros_emitidos});
 }
 
 }  // namespace tarnex

@@ -47,13 +47,8 @@ void tablas_tesoreria(ContextoPaso& ctx) {
 }  // namespace
 
 void registra_pasos_tesoreria() {
-    PasoEsquema p;
-    p.numero = 92;
-    p.nombre = QStringLiteral("comprueba_TablasTesoreria");
-    p.clave = QStringLiteral("TablasTesoreria");
-    p.politica = PoliticaError::Mensaje;
-    p.trabajo = tablas_tesoreria;
-    registra_paso(std::move(p));
+    registra_paso({.numero = 92, .nombre = QStringLiteral("comprueba_TablasTesoreria"),
+                   .clave = QStringLiteral("TablasTesoreria"), .trabajo = tablas_tesoreria});
 }
 
 }  // namespace tarnex
