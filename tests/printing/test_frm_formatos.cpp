@@ -7,7 +7,7 @@
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/Impresora.h"
 #include "core/widgets/modSelImprimir.h"
-#include "printing/formatos/frmFormatosDocumentos.h"
+#include "printing/disenador/frmFormatosDocumentos.h"
 
 #include <QApplication>
 #include <QCheckBox>

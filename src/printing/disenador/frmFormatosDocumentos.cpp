@@ -1,4 +1,4 @@
-#include "printing/formatos/frmFormatosDocumentos.h"
+#include "printing/disenador/frmFormatosDocumentos.h"
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
