@@ -4,7 +4,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "printing/formatos/FormatosDocumentos.h"
-#include "printing/formatos/frmFormatosDocumentos.h"
+#include "printing/disenador/frmFormatosDocumentos.h"
 #include "schema/PlantillaEmpresa.h"
 
 #include "PrincipalQt.h"

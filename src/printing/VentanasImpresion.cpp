@@ -5,7 +5,7 @@
 #include "documents/emision/ImpresionDocumentos.h"
 #include "printing/FormatosPredeterminados.h"
 #include "printing/document_printer/ImpresionDocumento.h"
-#include "printing/formatos/frmFormatosDocumentos.h"
+#include "printing/disenador/frmFormatosDocumentos.h"
 #include "printing/seleccion/frmImprimirDocumentos.h"
 #include "printing/seleccion/frmImprimirFicheros.h"
 #include "printing/seleccion/frmNavegador.h"

@@ -3,7 +3,7 @@
 #include "EmpresaFormatos.h"
 
 #include "core/base/EstadoPrograma.h"
-#include "printing/formatos/frmFormatosDocumentos.h"
+#include "printing/disenador/frmFormatosDocumentos.h"
 #include "schema/ImportaTabla.h"
 #include "ui/main/ExportaFormato.h"
 #include "ui/main/frmGestion.h"

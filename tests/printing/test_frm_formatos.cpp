@@ -7,7 +7,7 @@
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/Impresora.h"
 #include "core/widgets/modSelImprimir.h"
-#include "printing/formatos/frmFormatosDocumentos.h"
+#include "printing/disenador/frmFormatosDocumentos.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <memory>
 
 using namespace tarnex;
@@ -301,6 +302,41 @@ TEST_F(VentanaFormatos, RightsGuardAddingDuplicatingAndImporting) {
     msg.limpia();
     w->importar_formato();
     EXPECT_EQ(msg.textos_mostrados(), QStringList({negado}));
+}
+
+TEST_F(VentanaFormatos, RequestsOfTheOpenerActOnceAndAMissingCodeSaysNothing) {
+    for (int c : {3, 7, 9}) formato(c, QString("F%1").arg(c), "Facturas de Venta");
+    const auto activa = [this] {
+        QEvent e(QEvent::ActivationChange);
+        QApplication::sendEvent(w.get(), &e);
+        QCoreApplication::processEvents();
+    };
+    w = std::make_unique<frmFormatosDocumentos>();
+    w->setProperty("CodigoBusqueda", "9");
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    EXPECT_EQ(*w->codigo_mostrado(), 9);
+    w->primero();
+    activa();
+    EXPECT_EQ(*w->codigo_mostrado(), 3);   // a later activation leaves the user's format
+
+    // An import rebuilds the list at the next activation.
+    formato(11, "Importado", "Facturas de Venta");
+    w->setProperty("ImportacionHecha", true);
+    activa();
+    EXPECT_TRUE(w->lista_cargada());
+    EXPECT_EQ(control<QTreeWidget>("lvLista")->topLevelItemCount(), 4);
+    EXPECT_FALSE(w->property("ImportacionHecha").toBool());
+    msg.responde(Respuesta::No);
+    w->close();
+
+    w = std::make_unique<frmFormatosDocumentos>();
+    w->setProperty("CodigoBusqueda", "5");
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    EXPECT_EQ(*w->codigo_mostrado(), 3);
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << qPrintable(msg.textos_mostrados().join("|"));
 }
 
 // The main window's export, as the designer calls it.

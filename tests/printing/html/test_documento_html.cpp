@@ -3,7 +3,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
 #include "core/widgets/RegistroVentanas.h"
-#include "printing/formatos/frmFormatosDocumentos.h"
+#include "printing/disenador/frmFormatosDocumentos.h"
 #include "printing/html/DocumentoHtml.h"
 #include "printing/valores/BloquesHtml.h"
 #include "printing/valores/RutinasImpresion.h"

@@ -81,8 +81,7 @@ QStringList VentanaRegistro::grupos_registro() {
 
 BotonRegistro VentanaRegistro::boton(OrdenRegistro orden, const QString& categoria) const {
     auto* self = const_cast<VentanaRegistro*>(this);
-    auto b = [&](const char* texto, qint16 imagen, const char* ayuda, void (VentanaRegistro::*f)(),
-                 bool cambia) {
+    auto b = [&](const char* texto, qint16 imagen, const char* ayuda, auto f, bool cambia) {
         return BotonRegistro{categoria, QString::fromUtf8(texto), imagen, QString::fromUtf8(ayuda),
                              [self, f] { (self->*f)(); }, cambia, orden};
     };
@@ -255,13 +254,13 @@ void VentanaRegistro::escribe_log_cambio(const QString& accion, const QString& d
 
 // --- Commands ----------------------------------------------------------------------------------
 
-void VentanaRegistro::guardar() {
-    if (SoloLectura) return;
+bool VentanaRegistro::guardar() {
+    if (SoloLectura) return false;
     const bool nuevo = Creando;
-    if (!nuevo && !Modificado) return;
-    if (!valida(nuevo, false)) return;
-    if (!nuevo && !permiso(derecho_guardar())) return;
-    if (!escribe(nuevo)) return;
+    if (!nuevo && !Modificado) return true;
+    if (!valida(nuevo, false)) return false;
+    if (!nuevo && !permiso(derecho_guardar())) return false;
+    if (!escribe(nuevo)) return false;
     const QString codigo = codigo_en_pantalla();
     tras_guardar(nuevo);
     HayRegistros = true;
@@ -269,6 +268,7 @@ void VentanaRegistro::guardar() {
     escribe_log_cambio(nuevo ? QStringLiteral("CREACION") : QStringLiteral("MODIFICACION"),
                        QStringLiteral("cod. ") + codigo);
     if (nuevo && !alta_rapida_.isEmpty()) close();
+    return true;
 }
 
 void VentanaRegistro::cancelar() {
@@ -360,14 +360,15 @@ void VentanaRegistro::buscar() {
     }
 }
 
-QString VentanaRegistro::busca_en_tabla(const QString& tabla, const QString& campo1, const QString& campo2) {
+QString VentanaRegistro::busca_en_tabla(const QString& tabla, const QString& campo1, const QString& campo2,
+                                        bool actualiza, std::optional<QString> campo_busqueda) {
     std::unique_ptr<QWidget> dialogo(crea_ventana_o_avisa(QStringLiteral("frmBuscar")));
     if (!dialogo) return QString();
     fija_propiedad(dialogo.get(), QStringLiteral("Tabla"), tabla);
     fija_propiedad(dialogo.get(), QStringLiteral("Campo1"), campo1);
     fija_propiedad(dialogo.get(), QStringLiteral("Campo2"), campo2);
-    fija_propiedad(dialogo.get(), QStringLiteral("CampoBusqueda"), campo2);
-    fija_propiedad(dialogo.get(), QStringLiteral("Actualiza"), false);
+    fija_propiedad(dialogo.get(), QStringLiteral("CampoBusqueda"), campo_busqueda.value_or(campo2));
+    fija_propiedad(dialogo.get(), QStringLiteral("Actualiza"), actualiza);
     muestra_ventana(dialogo.get(), true);
     if (!lee_propiedad(dialogo.get(), QStringLiteral("Eleccion")).toBool()) return QString();
     return lee_propiedad(dialogo.get(), QStringLiteral("Resultado1")).toString();
@@ -488,9 +489,9 @@ void VentanaRegistro::activacion() {
         busqueda_pendiente_ = false;
         if (antes_de_buscar_codigo()) {
             try {
-                if (!ve_a_codigo(codigo_busqueda_))
-                    MsgBox(texto_no_encontrado(codigo_busqueda_), Botones::Aceptar, Icono::Informacion,
-                           windowTitle());
+                const QString aviso =
+                    ve_a_codigo(codigo_busqueda_) ? QString() : texto_no_encontrado(codigo_busqueda_);
+                if (!aviso.isEmpty()) MsgBox(aviso, Botones::Aceptar, Icono::Informacion, windowTitle());
             } catch (...) {
                 muestra_error();
             }

@@ -69,7 +69,8 @@ public:
     QString CodigoBusqueda() const { return codigo_busqueda_; }
     void setCodigoBusqueda(const QString& c);
 
-    Q_INVOKABLE void guardar();
+    // True when nothing is left to save (saved, or nothing changed).
+    Q_INVOKABLE bool guardar();
     Q_INVOKABLE void cancelar();
     Q_INVOKABLE void anadir();
     Q_INVOKABLE void eliminar();
@@ -155,6 +156,7 @@ protected:
 
     // Words of the entity.
     virtual QString pregunta_modificaciones() const = 0;
+    // The message of a requested code that is not there; empty when the window says nothing.
     virtual QString texto_no_encontrado(const QString& codigo) const = 0;
     // The name the activity log gives the entity; empty when the window writes no log line.
     virtual QString nombre_log() const { return QString(); }
@@ -207,8 +209,10 @@ protected:
     // Enters the read-only view of another company's file (`fichero`, a company file of the
     // program folder): the title says so, the fields empty and nothing writes.
     void entra_solo_lectura(const QString& fichero);
-    // The shared search dialog on `tabla`; the code chosen, empty when none.
-    QString busca_en_tabla(const QString& tabla, const QString& campo1, const QString& campo2);
+    // The shared search dialog on `tabla`; the code chosen, empty when none. `actualiza` fills its
+    // list at once; `campo_busqueda` is the column it searches first (the second when not given).
+    QString busca_en_tabla(const QString& tabla, const QString& campo1, const QString& campo2,
+                           bool actualiza = false, std::optional<QString> campo_busqueda = std::nullopt);
     // Asks the code of a copy (`propuesto` offered) until it is acceptable: at most `ancho`
     // characters, digits only when `numerico`. Empty when the user gave up.
     QString pide_codigo_copia(const QString& pregunta, const QString& propuesto, int ancho,

@@ -8,10 +8,10 @@
 
 #include "printing/formatos/FormatosDocumentos.h"
 #include "printing/formatos/LogicaFormatos.h"
+#include "ui/controls/ventana/VentanaRegistro.h"
 
 #include <QPointer>
 #include <QStringList>
-#include <QWidget>
 #include <array>
 #include <optional>
 
@@ -25,96 +25,93 @@ class QPushButton;
 class QTabWidget;
 class QTableWidget;
 class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace tarnex {
 
-class ACPRibbon;
-
-class frmFormatosDocumentos : public QWidget {
+// The record commands, keys, save question, rights and requests are the record window's; the
+// designer supplies the format record through its hooks and keeps its bands, editors and
+// format commands.
+class frmFormatosDocumentos : public VentanaRegistro {
     Q_OBJECT
-    Q_PROPERTY(QString CodigoBusqueda READ CodigoBusqueda WRITE setCodigoBusqueda)
     Q_PROPERTY(bool ImportacionHecha READ ImportacionHecha WRITE setImportacionHecha)
 
 public:
     explicit frmFormatosDocumentos(QWidget* padre = nullptr);
     ~frmFormatosDocumentos() override;
 
-    QString CodigoBusqueda() const { return codigo_busqueda_; }
-    void setCodigoBusqueda(const QString& c) { codigo_busqueda_ = c; }
     bool ImportacionHecha() const { return importacion_hecha_; }
     void setImportacionHecha(bool v) { importacion_hecha_ = v; }
 
-    // The commands of the ribbon.
-    Q_INVOKABLE bool guardar();
-    Q_INVOKABLE void cancelar();
-    Q_INVOKABLE void anadir();
-    Q_INVOKABLE void eliminar();
-    Q_INVOKABLE void primero();
-    Q_INVOKABLE void anterior();
-    Q_INVOKABLE void siguiente();
-    Q_INVOKABLE void ultimo();
-    Q_INVOKABLE void actualizar();
-    Q_INVOKABLE void buscar();
-    Q_INVOKABLE void duplicar();
+    // The format's own commands.
     Q_INVOKABLE void vista_previa();
     Q_INVOKABLE void prueba_impresion();
-    Q_INVOKABLE void salir();
     // "Exportar Formato" and "Importar Formato".
     Q_INVOKABLE void exportar_formato();
     Q_INVOKABLE void importar_formato();
     // The list tab.
-    Q_INVOKABLE void carga_lista();
+    Q_INVOKABLE void carga_lista() override;
 
     // The rows of the band grids.
     void nueva_linea(formatos::Banda b);
     void elimina_linea(formatos::Banda b);
 
     // State, for the tests and the benchmarks.
-    bool cambiado() const { return cambio_; }
-    bool creando() const { return nuevo_; }
-    bool lista_cargada() const { return lista_cargada_; }
+    bool cambiado() const { return modificado(); }
     std::optional<qint32> codigo_mostrado() const { return mostrado_; }
     QTableWidget* rejilla(formatos::Banda b) const;
     // The screen as the save reads it.
     formatos::PantallaFormato pantalla() const;
     // Shows the stored format of that code (nothing when it is not stored).
     void muestra_codigo(qint32 codigo);
+    // Stands on the format shown, or the first when it went, and shows it.
+    void muestra_registro() override;
 
 protected:
+    // The format record on the record window.
+    void carga_registro() override;
+    void limpia_todo() override;
+    void habilita_todo(bool si) override;
+    QLineEdit* campo_codigo() const override;
+    bool valida(bool nuevo, bool duplicando) override;
+    bool escribe(bool nuevo) override;
+    void propone_nuevo() override;
+    bool borra() override;
+    QString duplica() override;
+    void mueve(Movimiento m) override;
+    void relee() override;
+    bool ve_a_codigo(const QString& codigo) override;
+    QString elige_codigo() override;
+    void imprime_registro() override;
+    void otras_peticiones() override;
+    QString pregunta_modificaciones() const override;
+    QString texto_no_encontrado(const QString& codigo) const override;
+    QString derecho_anadir() const override;
+    QString derecho_guardar() const override;
+    QString derecho_eliminar() const override;
+    bool tecla_propia(QKeyEvent* e) override;
+    bool pagina_para_control(QWidget* foco) const override;
+    QWidget* foco_registro() const override;
+
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void closeEvent(QCloseEvent* e) override;
-    void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
-    // What each activation does: a format asked for by code, the list after an import.
-    void activa();
 
 private:
     // Set-up
     void construye();
-    QWidget* construye_ficha();
+    void construye_ficha();
     QWidget* construye_banda(formatos::Banda b);
-    void construye_ribbon();
+    void construye_botones();
     void construye_editores();
     void inicio_rejilla();
-    void instala_filtros();
 
     // Window state
-    void marca_cambio();
-    bool pregunta_guardar();   // true: the user cancelled
-    void muestra_registro();
     void muestra_pantalla(const formatos::PantallaFormato& p, const formatos::FormatoDocumento& f);
-    void limpia_todo();
-    void habilita_todo(bool si);
-    void modo_ribbon(int modo, bool activo);
-    bool hay_formatos();
     bool escribe_registro(bool nuevo);
     void actualiza_lista(bool nuevo);
     void quita_de_lista(qint32 codigo);
     void selecciona_en_lista(qint32 codigo);
     void guarda_anchos();
-    bool comprueba_permiso(const char* derecho);
     QString titulo() const { return windowTitle(); }
     QString codigo_propuesto();
     void no_disponible();
@@ -150,13 +147,12 @@ private:
     QString celda(const QTableWidget* g, int fila, int columna) const;
     void llena_rejilla(QTableWidget* g, const std::vector<formatos::FilaBanda>& filas);
 
-    bool teclas_ventana(QKeyEvent* e);
+    // Keys and events of the fields, editors and images, after the record window's keys.
+    bool tecla_control(QObject* objeto, QKeyEvent* e);
+    bool suceso_control(QObject* objeto, QEvent* evento);
 
     // Controls
-    ACPRibbon* ACPRibbon1 = nullptr;
-    QTabWidget* tabLista = nullptr;
     QTabWidget* tabFichero = nullptr;
-    QTreeWidget* lvLista = nullptr;
     std::array<QLineEdit*, formatos::CamposCabecera> bdCampo{};
     std::array<QLabel*, formatos::CamposCabecera> etiCampo{};
     QComboBox* comFichero = nullptr;
@@ -176,12 +172,7 @@ private:
     QComboBox* comColor = nullptr;
 
     // Window state
-    QString codigo_busqueda_;
     bool importacion_hecha_ = false;
-    bool cambio_ = false;
-    bool nuevo_ = false;
-    bool lista_cargada_ = false;
-    bool cargada_ = false;        // the load went well
     bool mostrando_ = false;      // the window itself is filling its controls
     std::optional<qint32> mostrado_;   // the format on show (the bookmark of "&Cancelar")
     QString fichero_mostrado_;         // its stored kind

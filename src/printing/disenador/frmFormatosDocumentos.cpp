@@ -1,4 +1,4 @@
-#include "printing/formatos/frmFormatosDocumentos.h"
+#include "printing/disenador/frmFormatosDocumentos.h"
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
@@ -86,19 +86,19 @@ int caracter(const QKeyEvent* e) {
 
 }  // namespace
 
-frmFormatosDocumentos::frmFormatosDocumentos(QWidget* padre) : QWidget(padre, Qt::Window) {
+frmFormatosDocumentos::frmFormatosDocumentos(QWidget* padre) : VentanaRegistro(padre) {
+    setWindowFlag(Qt::Window);
     setObjectName(QStringLiteral("frmFormatosDocumentos"));
     setWindowTitle(Caption);
+    activa_al_mostrar();
     color_ventana_ = color_de(estado().ColorVentana, 13749688);
     color_datos_ = color_de(estado().ColorDatos, 14351097);
     try {
         construye();
         inicio_rejilla();
-        cargada_ = true;
         muestra_registro();
     } catch (const std::exception& e) {
-        cargada_ = false;
-        mensajes().puntero(Puntero::Normal);
+        carga_fallida();
         muestra_error(e);
     }
 }
@@ -109,53 +109,15 @@ frmFormatosDocumentos::~frmFormatosDocumentos() = default;
 // Set-up
 
 void frmFormatosDocumentos::construye() {
-    auto* raiz = new QVBoxLayout(this);
+    construye_pestanas();
+    auto* raiz = static_cast<QVBoxLayout*>(layout());
     raiz->setContentsMargins(4, 0, 4, 4);
     raiz->setSpacing(4);
-
-    ACPRibbon1 = new ACPRibbon(this);
-    ACPRibbon1->setObjectName(QStringLiteral("ACPRibbon1"));
-    raiz->addWidget(ACPRibbon1);
-    construye_ribbon();
-
-    tabLista = new QTabWidget(this);
-    tabLista->setObjectName(QStringLiteral("tabLista"));
-    tabLista->addTab(construye_ficha(), QStringLiteral("Ficha (F11)"));
-    lvLista = new QTreeWidget(this);
-    lvLista->setObjectName(QStringLiteral("lvLista"));
-    lvLista->setRootIsDecorated(false);
-    lvLista->setAccessibleName(QStringLiteral("Lista"));
-    tabLista->addTab(lvLista, QStringLiteral("Lista (F12)"));
-    raiz->addWidget(tabLista, 1);
-
-    connect(tabLista, &QTabWidget::currentChanged, this, [this](int i) {
-        if (i == 1) {
-            if (!lista_cargada_) carga_lista();
-            lvLista->setFocus();
-        } else if (bdCampo[1]->isEnabled()) {
-            bdCampo[1]->setFocus();
-        }
-    });
+    construye_ficha();
+    construye_botones();
     connect(lvLista, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
-        if (!item) return;
-        const qint32 codigo = a_largo(item->text(0));
-        if (pregunta_guardar()) return;
-        try {
-            if (!existe_formato(base_datos_empresa(), codigo)) {
-                MsgBox(QStringLiteral("No se encontró el formato ") + item->text(0) +
-                           QStringLiteral(" - ") + item->text(1),
-                       Botones::Aceptar, Icono::Informacion, titulo());
-                return;
-            }
-        } catch (const std::exception& e) {
-            muestra_error(e);
-            return;
-        }
-        mostrado_ = codigo;
-        muestra_registro();
+        clic_lista(item, QStringLiteral("No se encontró el formato "));
     });
-    connect(lvLista->header(), &QHeaderView::sectionClicked, this,
-            [this](int c) { ordenar_columna_lista(lvLista, c); });
 
     construye_editores();
 
@@ -169,13 +131,11 @@ void frmFormatosDocumentos::construye() {
     comAlineacion->addItems({QStringLiteral("Izquierda"), QStringLiteral("Derecha")});
     comSiNo->addItems({QStringLiteral("No"), QStringLiteral("Si")});
     comColor->addItems(nombres_colores());
-
-    instala_filtros();
     resize(1120, 800);
 }
 
-QWidget* frmFormatosDocumentos::construye_ficha() {
-    auto* ficha = new QWidget(this);
+void frmFormatosDocumentos::construye_ficha() {
+    QWidget* ficha = pagina_ficha();
     auto* v = new QVBoxLayout(ficha);
     v->setContentsMargins(6, 6, 6, 6);
     v->setSpacing(5);
@@ -197,7 +157,7 @@ QWidget* frmFormatosDocumentos::construye_ficha() {
         if (campo_medida(i)) e->setAlignment(Qt::AlignRight);
         bdCampo[static_cast<std::size_t>(i)] = e;
         connect(e, &QLineEdit::textChanged, this, [this] {
-            if (!mostrando_) marca_cambio();
+            if (!mostrando_) marca_modificado();
         });
         return e;
     };
@@ -256,7 +216,6 @@ QWidget* frmFormatosDocumentos::construye_ficha() {
             t->setIcon(style()->standardIcon(iconos[static_cast<std::size_t>(b)]));
             t->setFocusPolicy(Qt::NoFocus);
             imagenes->addWidget(t, n, 2 + b);
-            t->installEventFilter(this);
             t->setProperty("indice_imagen", i);
             t->setProperty("accion_imagen", b);
         }
@@ -278,7 +237,7 @@ QWidget* frmFormatosDocumentos::construye_ficha() {
         c->setObjectName(QString::fromLatin1(nombre));
         chk[static_cast<std::size_t>(o)] = c;
         connect(c, &QCheckBox::stateChanged, this, [this] {
-            if (!mostrando_) marca_cambio();
+            if (!mostrando_) marca_modificado();
         });
         return c;
     };
@@ -347,7 +306,6 @@ QWidget* frmFormatosDocumentos::construye_ficha() {
         bdCampo[static_cast<std::size_t>(8 + n * 3)]->setAccessibleName(
             QStringLiteral("Vertical imagen %1").arg(n + 1));
     }
-    return ficha;
 }
 
 QWidget* frmFormatosDocumentos::construye_banda(Banda b) {
@@ -388,11 +346,11 @@ QWidget* frmFormatosDocumentos::construye_banda(Banda b) {
     h->addLayout(botones);
     connect(nuevo, &QPushButton::clicked, this, [this, b] {
         nueva_linea(b);
-        marca_cambio();
+        marca_modificado();
     });
     connect(elimina, &QPushButton::clicked, this, [this, b] {
         elimina_linea(b);
-        marca_cambio();
+        marca_modificado();
     });
     connect(g, &QTableWidget::cellDoubleClicked, this, [this, g](int, int) { abre_editor(g, 32); });
     connect(g, &QTableWidget::currentCellChanged, this,
@@ -400,60 +358,37 @@ QWidget* frmFormatosDocumentos::construye_banda(Banda b) {
     return pagina;
 }
 
-void frmFormatosDocumentos::construye_ribbon() {
-    ACPRibbon1->setTheme(3);
-    ACPRibbon1->setImageList(&listaimagenesribbon());
-    ACPRibbon1->setButtonCenter(false);
-    ACPRibbon1->AddTab(QStringLiteral("1"), Caption);
-    ACPRibbon1->AddCat(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Modificar"), false);
-    ACPRibbon1->AddCat(QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("Navegación"), false);
-    ACPRibbon1->AddCat(QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("Otros"), false);
-    ACPRibbon1->AddCat(QStringLiteral("4"), QStringLiteral("1"), QStringLiteral("Último"), false);
-    struct Boton {
-        const char* cat;
-        const char* caption;
-        qint16 imagen;
-        const char* ayuda;
+void frmFormatosDocumentos::construye_botones() {
+    using O = OrdenRegistro;
+    // The standard buttons, with the tool tips of this window.
+    const auto estandar = [this](O orden, const char* categoria, const char* ayuda = nullptr) {
+        BotonRegistro b = boton(orden, QString::fromLatin1(categoria));
+        if (ayuda) b.ayuda = QString::fromUtf8(ayuda);
+        return b;
     };
-    static const std::array<Boton, 15> botones = {{
-        {"1", "&Guardar", 1, "Guardar (Ctrl+G)"},
-        {"1", "&Cancelar", 3, "Cancelar (Ctrl+C)"},
-        {"1", "&Añadir", 5, "Añadir (Ctrl+D)"},
-        {"1", "&Eliminar", 7, "Eliminar (Ctrl+M)"},
-        {"2", "&Primero", 9, "Primero (Ctrl+Mayus+flecha izq.)"},
-        {"2", "&Anterior", 11, "Anterior (Ctrl+flecha izq.)"},
-        {"2", "&Siguiente", 13, "Siguiente (Ctrl+flecha der.)"},
-        {"2", "&Último", 15, "Ultimo (Ctrl+Mayus+flecha der.)"},
-        {"3", "A&ctualizar", 17, "Actualizar (Ctrl+Z)"},
-        {"3", "&Buscar", 19, "Buscar (Ctrl+B)"},
-        {"3", "&Duplicar", 23, "Duplicar"},
-        {"3", "&V.Previa", 43, "Vista Previa"},
-        {"3", "&Imprimir", 31, "Prueba de Impresión"},
-        {"4", "A&yuda", 27, "Ayuda (F1)"},
-        {"4", "Sa&lir", 29, "Salir (Ctrl+S)"},
-    }};
-    for (std::size_t i = 0; i < botones.size(); ++i)
-        ACPRibbon1->AddButton(QString::number(i), QString::fromLatin1(botones[i].cat),
-                              QString::fromUtf8(botones[i].caption), botones[i].imagen, false,
-                              QString::fromUtf8(botones[i].ayuda));
-    ACPRibbon1->Refresh();
-    connect(ACPRibbon1, &ACPRibbon::ButtonClick, this, [this](const QString&, const QString& c) {
-        if (c == QStringLiteral("&Guardar")) guardar();
-        else if (c == QStringLiteral("&Cancelar")) cancelar();
-        else if (c == QStringLiteral("&Añadir")) anadir();
-        else if (c == QStringLiteral("&Eliminar")) eliminar();
-        else if (c == QStringLiteral("&Primero")) primero();
-        else if (c == QStringLiteral("&Anterior")) anterior();
-        else if (c == QStringLiteral("&Siguiente")) siguiente();
-        else if (c == QStringLiteral("&Último")) ultimo();
-        else if (c == QStringLiteral("A&ctualizar")) actualizar();
-        else if (c == QStringLiteral("&Buscar")) buscar();
-        else if (c == QStringLiteral("&Duplicar")) duplicar();
-        else if (c == QStringLiteral("&V.Previa")) vista_previa();
-        else if (c == QStringLiteral("&Imprimir")) prueba_impresion();
-        else if (c == QStringLiteral("A&yuda")) AbrirAyuda(objectName());
-        else if (c == QStringLiteral("Sa&lir")) salir();
-    });
+    const std::vector<BotonRegistro> botones = {
+        estandar(O::Guardar, "1", "Guardar (Ctrl+G)"),
+        estandar(O::Cancelar, "1", "Cancelar (Ctrl+C)"),
+        estandar(O::Anadir, "1", "Añadir (Ctrl+D)"),
+        estandar(O::Eliminar, "1", "Eliminar (Ctrl+M)"),
+        estandar(O::Primero, "2"),
+        estandar(O::Anterior, "2", "Anterior (Ctrl+flecha izq.)"),
+        estandar(O::Siguiente, "2", "Siguiente (Ctrl+flecha der.)"),
+        estandar(O::Ultimo, "2"),
+        estandar(O::Actualizar, "3"),
+        estandar(O::Buscar, "3", "Buscar (Ctrl+B)"),
+        estandar(O::Duplicar, "3"),
+        {QStringLiteral("3"), QStringLiteral("&V.Previa"), 43, QStringLiteral("Vista Previa"),
+         [this] { vista_previa(); }, false, O::Otra},
+        {QStringLiteral("3"), QStringLiteral("&Imprimir"), 31, QStringLiteral("Prueba de Impresión"),
+         [this] { prueba_impresion(); }, false, O::Imprimir},
+        {QStringLiteral("4"), QStringLiteral("A&yuda"), 27, QStringLiteral("Ayuda (F1)"),
+         [this] { AbrirAyuda(objectName()); }, false, O::Ayuda},
+        estandar(O::Salir, "4", "Salir (Ctrl+S)"),
+    };
+    TeclasRegistro teclas;
+    teclas.pestanas = true;
+    VentanaRegistro::construye_ribbon(grupos_registro(), botones, teclas);
 }
 
 void frmFormatosDocumentos::construye_editores() {
@@ -473,7 +408,7 @@ void frmFormatosDocumentos::construye_editores() {
     l->addWidget(txtEdit);
     Pic1->hide();
     connect(txtEdit, &QLineEdit::textChanged, this, [this] {
-        if (!mostrando_ && Pic1->isVisible()) marca_cambio();
+        if (!mostrando_ && Pic1->isVisible()) marca_modificado();
     });
 
     const auto lista = [this](const char* nombre, const char* accesible) {
@@ -485,7 +420,7 @@ void frmFormatosDocumentos::construye_editores() {
         c->setPalette(p);
         c->hide();
         connect(c, &QComboBox::currentIndexChanged, this, [this, c] {
-            if (!mostrando_ && c->isVisible()) marca_cambio();
+            if (!mostrando_ && c->isVisible()) marca_modificado();
         });
         return c;
     };
@@ -494,10 +429,6 @@ void frmFormatosDocumentos::construye_editores() {
     comAlineacion = lista("comAlineacion", "Alineación");
     comSiNo = lista("comSiNo", "Si o No");
     comColor = lista("comColor", "Color");
-}
-
-void frmFormatosDocumentos::instala_filtros() {
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
 void frmFormatosDocumentos::inicio_rejilla() {
@@ -534,40 +465,8 @@ QTableWidget* frmFormatosDocumentos::rejilla(Banda b) const {
     return grids[static_cast<std::size_t>(b)];
 }
 
-void frmFormatosDocumentos::modo_ribbon(int modo, bool activo) {
-    botones_ribbon_modo(ACPRibbon1, modo, activo);
-}
-
-void frmFormatosDocumentos::marca_cambio() {
-    if (cambio_ || nuevo_) return;
-    cambio_ = true;
-    bdCampo[0]->setEnabled(false);
-    modo_ribbon(2, true);
-}
-
-bool frmFormatosDocumentos::pregunta_guardar() {
-    if (!nuevo_ && !cambio_) return false;
-    const Respuesta r = MsgBox(PreguntaCambios, Botones::SiNoCancelar, Icono::Pregunta, titulo());
-    if (r == Respuesta::Si) {
-        // A save refused or failed keeps the window editing, as Cancel does.
-        if (!guardar()) return true;
-        cambio_ = false;
-        nuevo_ = false;
-        return false;
-    }
-    if (r == Respuesta::No) {
-        cambio_ = false;
-        nuevo_ = false;
-        return false;
-    }
-    return true;
-}
-
-bool frmFormatosDocumentos::hay_formatos() {
-    return cuenta_formatos(base_datos_empresa()) > 0;
-}
-
 void frmFormatosDocumentos::limpia_todo() {
+    oculta_editores();
     const bool antes = mostrando_;
     mostrando_ = true;
     for (QLineEdit* e : bdCampo)
@@ -590,33 +489,37 @@ void frmFormatosDocumentos::habilita_todo(bool si) {
     comFichero->setEnabled(si);
 }
 
+QLineEdit* frmFormatosDocumentos::campo_codigo() const { return bdCampo[0]; }
+
+QWidget* frmFormatosDocumentos::foco_registro() const { return bdCampo[1]; }
+
 void frmFormatosDocumentos::muestra_codigo(qint32 codigo) {
     mostrado_ = codigo;
     muestra_registro();
 }
 
 void frmFormatosDocumentos::muestra_registro() {
-    std::optional<FormatoDocumento> f;
     try {
         BaseDatos& bd = base_datos_empresa();
         if (!mostrado_ || !existe_formato(bd, *mostrado_)) mostrado_ = primer_formato(bd);
-        if (mostrado_) f = lee_formato(bd, *mostrado_);
     } catch (const std::exception& e) {
         muestra_error(e);
         return;
     }
-    if (!f) {
-        oculta_editores();
-        limpia_todo();
-        habilita_todo(false);
-        cambio_ = false;
-        nuevo_ = false;
-        mostrado_.reset();
-        fichero_mostrado_.clear();
-        modo_ribbon(1, true);
+    HayRegistros = mostrado_.has_value();
+    if (!HayRegistros) fichero_mostrado_.clear();
+    VentanaRegistro::muestra_registro();
+}
+
+void frmFormatosDocumentos::carga_registro() {
+    std::optional<FormatoDocumento> f;
+    try {
+        f = lee_formato(base_datos_empresa(), *mostrado_);
+    } catch (const std::exception& e) {
+        muestra_error(e);
         return;
     }
-    muestra_pantalla(pantalla_de_formato(*f), *f);
+    if (f) muestra_pantalla(pantalla_de_formato(*f), *f);
 }
 
 void frmFormatosDocumentos::muestra_pantalla(const PantallaFormato& p, const FormatoDocumento& f) {
@@ -643,11 +546,7 @@ void frmFormatosDocumentos::muestra_pantalla(const PantallaFormato& p, const For
     tabFichero->setTabEnabled(1, tres);
     tabFichero->setTabEnabled(2, tres);
     for (Banda b : Bandas) llena_rejilla(rejilla(b), p.banda(b));
-    cambio_ = false;
-    nuevo_ = false;
-    bdCampo[0]->setEnabled(false);
-    modo_ribbon(2, false);
-    if (lista_cargada_) selecciona_en_lista(f.codigo());
+    if (ListaCargada) selecciona_en_lista(f.codigo());
     for (QTableWidget* g : grids) g->setUpdatesEnabled(true);
     mostrando_ = false;
 }
@@ -694,12 +593,6 @@ PantallaFormato frmFormatosDocumentos::pantalla() const {
     return p;
 }
 
-bool frmFormatosDocumentos::comprueba_permiso(const char* derecho) {
-    if (permiso_usuario(estado().UsuarioActual, QString::fromLatin1(derecho))) return true;
-    muestra_sin_permiso();
-    return false;
-}
-
 QString frmFormatosDocumentos::codigo_propuesto() {
     try {
         const auto u = ultimo_formato(base_datos_empresa());
@@ -741,230 +634,129 @@ bool frmFormatosDocumentos::escribe_registro(bool nuevo) {
 }
 
 // ------------------------------------------------------------------------------------------
-// Commands
+// The format record
 
-bool frmFormatosDocumentos::guardar() {
-    if (nuevo_ && campo_obligatorio(bdCampo[0], etiCampo[0], titulo())) return false;
+QString frmFormatosDocumentos::pregunta_modificaciones() const { return PreguntaCambios; }
+
+// A format asked for by code that is not stored leaves the one on show, without a word.
+QString frmFormatosDocumentos::texto_no_encontrado(const QString&) const { return QString(); }
+
+QString frmFormatosDocumentos::derecho_anadir() const { return QStringLiteral("C132"); }
+QString frmFormatosDocumentos::derecho_guardar() const { return QStringLiteral("C133"); }
+QString frmFormatosDocumentos::derecho_eliminar() const { return QStringLiteral("C134"); }
+
+bool frmFormatosDocumentos::valida(bool nuevo, bool duplicando) {
+    if (nuevo && campo_obligatorio(bdCampo[0], etiCampo[0], titulo())) return false;
     if (campo_obligatorio(bdCampo[1], etiCampo[1], titulo())) return false;
-    if (!nuevo_) {
-        if (!cambio_) return true;
-        if (!comprueba_permiso("C133")) return false;
-    }
+    // A copy takes its own code and the kind on screen as they are.
+    if (duplicando) return true;
     if (!tipo_documento(comFichero->currentText())) {
         MsgBox(QStringLiteral("Fichero:. Campo a rellenar obligatorio."), Botones::Aceptar,
                Icono::Informacion, titulo());
         comFichero->setFocus();
         return false;
     }
-    const qint32 codigo = a_largo(bdCampo[0]->text());
-    if (nuevo_) {
-        bool existe = false;
-        try {
-            existe = existe_formato(base_datos_empresa(), codigo);
-        } catch (const std::exception& e) {
-            muestra_error(e);
-            return false;
-        }
-        if (existe) {
-            MsgBox(QStringLiteral("Este código ya existe."), Botones::Aceptar, Icono::Informacion,
-                   titulo());
-            mostrando_ = true;
-            bdCampo[0]->setText(codigo_propuesto());
-            mostrando_ = false;
-            bdCampo[0]->setFocus();
-            return false;
-        }
+    if (!nuevo) return true;
+    bool existe = false;
+    try {
+        existe = existe_formato(base_datos_empresa(), a_largo(bdCampo[0]->text()));
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        return false;
     }
-    if (!escribe_registro(nuevo_)) return false;
-    mostrado_ = codigo;
-    muestra_registro();
+    if (existe) {
+        MsgBox(QStringLiteral("Este código ya existe."), Botones::Aceptar, Icono::Informacion, titulo());
+        mostrando_ = true;
+        bdCampo[0]->setText(codigo_propuesto());
+        mostrando_ = false;
+        bdCampo[0]->setFocus();
+        return false;
+    }
     return true;
 }
 
-void frmFormatosDocumentos::cancelar() {
-    oculta_editores();
-    if (nuevo_) {
-        nuevo_ = false;
-        cambio_ = false;
-        bool hay = false;
-        try {
-            hay = hay_formatos();
-        } catch (const std::exception& e) {
-            muestra_error(e);
-        }
-        if (hay) {
-            muestra_registro();
-        } else {
-            limpia_todo();
-            habilita_todo(false);
-            modo_ribbon(1, true);
-        }
-    } else if (cambio_) {
-        cambio_ = false;
-        muestra_registro();
-    }
+bool frmFormatosDocumentos::escribe(bool nuevo) {
+    const qint32 codigo = a_largo(bdCampo[0]->text());
+    if (!escribe_registro(nuevo)) return false;
+    mostrado_ = codigo;
+    return true;
 }
 
-void frmFormatosDocumentos::anadir() {
-    if (nuevo_) return;
-    if (!comprueba_permiso("C132")) return;
-    if (pregunta_guardar()) return;
-    oculta_editores();
-    for (QTableWidget* g : grids) g->setUpdatesEnabled(false);
-    if (!mostrado_) habilita_todo(true);
-    limpia_todo();
-    nuevo_ = true;
-    cambio_ = false;
-    bdCampo[0]->setEnabled(true);
-    modo_ribbon(2, true);
+void frmFormatosDocumentos::propone_nuevo() {
     mostrando_ = true;
     bdCampo[0]->setText(codigo_propuesto());
     mostrando_ = false;
     tabLista->setCurrentIndex(0);
-    bdCampo[0]->setFocus();
     bdCampo[0]->selectAll();
     comFichero_Click();
-    for (QTableWidget* g : grids) g->setUpdatesEnabled(true);
 }
 
-void frmFormatosDocumentos::eliminar() {
-    if (nuevo_ || !mostrado_) return;
-    if (!comprueba_permiso("C134")) return;
+bool frmFormatosDocumentos::borra() {
     const Respuesta r = MsgBox(QStringLiteral("Confirma la eliminación del formato \n") +
                                    bdCampo[0]->text() + QStringLiteral(" - ") + bdCampo[1]->text(),
                                Botones::SiNo, Icono::Pregunta, titulo());
-    if (r != Respuesta::Si) return;
+    if (r != Respuesta::Si) return false;
     const qint32 codigo = *mostrado_;
-    try {
-        BaseDatos& bd = base_datos_empresa();
-        std::optional<qint32> despues = formato_anterior(bd, codigo);
-        if (!despues) despues = formato_siguiente(bd, codigo);
-        elimina_formato(bd, codigo);
-        mostrado_ = despues;
-    } catch (const std::exception& e) {
-        muestra_error(e);
-        return;
-    }
-    if (lista_cargada_) quita_de_lista(codigo);
-    cambio_ = false;
-    muestra_registro();
+    BaseDatos& bd = base_datos_empresa();
+    std::optional<qint32> despues = formato_anterior(bd, codigo);
+    if (!despues) despues = formato_siguiente(bd, codigo);
+    elimina_formato(bd, codigo);
+    mostrado_ = despues;
+    HayRegistros = despues.has_value();
+    if (ListaCargada) quita_de_lista(codigo);
+    return true;
 }
 
-void frmFormatosDocumentos::primero() {
-    if (!mostrado_ && !nuevo_) return;
-    if (pregunta_guardar()) return;
-    try {
-        mostrado_ = primer_formato(base_datos_empresa());
-    } catch (const std::exception& e) {
-        muestra_error(e);
-        return;
+void frmFormatosDocumentos::mueve(Movimiento m) {
+    BaseDatos& bd = base_datos_empresa();
+    std::optional<qint32> destino;
+    switch (m) {
+        case Movimiento::Primero:
+            destino = primer_formato(bd);
+            break;
+        case Movimiento::Ultimo:
+            destino = ultimo_formato(bd);
+            break;
+        case Movimiento::Anterior:
+            if (mostrado_) destino = formato_anterior(bd, *mostrado_);
+            break;
+        case Movimiento::Siguiente:
+            if (mostrado_) destino = formato_siguiente(bd, *mostrado_);
+            break;
     }
-    muestra_registro();
+    // Before the first or past the last, the format stays.
+    if (destino) mostrado_ = destino;
 }
 
-void frmFormatosDocumentos::ultimo() {
-    if (!mostrado_ && !nuevo_) return;
-    if (pregunta_guardar()) return;
-    try {
-        mostrado_ = ultimo_formato(base_datos_empresa());
-    } catch (const std::exception& e) {
-        muestra_error(e);
-        return;
-    }
-    muestra_registro();
+void frmFormatosDocumentos::relee() {
+    mostrado_ = formato_desde(base_datos_empresa(), a_largo(bdCampo[0]->text()));
+    HayRegistros = mostrado_.has_value();
 }
 
-void frmFormatosDocumentos::anterior() {
-    if (!mostrado_) return;
-    if (pregunta_guardar()) return;
-    try {
-        if (auto a = formato_anterior(base_datos_empresa(), *mostrado_)) mostrado_ = a;
-    } catch (const std::exception& e) {
-        muestra_error(e);
-        return;
-    }
+bool frmFormatosDocumentos::ve_a_codigo(const QString& codigo) {
+    const qint32 c = a_largo(codigo);
+    if (!existe_formato(base_datos_empresa(), c)) return false;
+    mostrado_ = c;
     muestra_registro();
+    return true;
 }
 
-void frmFormatosDocumentos::siguiente() {
-    if (!mostrado_) return;
-    if (pregunta_guardar()) return;
-    try {
-        if (auto s = formato_siguiente(base_datos_empresa(), *mostrado_)) mostrado_ = s;
-    } catch (const std::exception& e) {
-        muestra_error(e);
-        return;
-    }
-    muestra_registro();
+QString frmFormatosDocumentos::elige_codigo() {
+    return busca_en_tabla(TablaFormatos, QStringLiteral("Codigo"), QStringLiteral("Descripcion"), true,
+                          QString());
 }
 
-void frmFormatosDocumentos::actualizar() {
-    if (pregunta_guardar()) return;
-    nuevo_ = false;
-    cambio_ = false;
-    try {
-        mostrado_ = formato_desde(base_datos_empresa(), a_largo(bdCampo[0]->text()));
-    } catch (const std::exception& e) {
-        muestra_error(e);
-        return;
-    }
-    muestra_registro();
-}
-
-void frmFormatosDocumentos::buscar() {
-    if (pregunta_guardar()) return;
-    if (!ventana_registrada(QStringLiteral("frmBuscar"))) {
-        no_disponible();
-        return;
-    }
-    try {
-        std::unique_ptr<QWidget> b(crea_ventana(QStringLiteral("frmBuscar")));
-        fija_propiedad(b.get(), QStringLiteral("Tabla"), TablaFormatos);
-        fija_propiedad(b.get(), QStringLiteral("Campo1"), QStringLiteral("Codigo"));
-        fija_propiedad(b.get(), QStringLiteral("Campo2"), QStringLiteral("Descripcion"));
-        fija_propiedad(b.get(), QStringLiteral("Actualiza"), true);
-        muestra_ventana(b.get(), true);
-        if (!lee_propiedad(b.get(), QStringLiteral("Eleccion")).toBool()) return;
-        const qint32 codigo = a_largo(lee_propiedad(b.get(), QStringLiteral("Resultado1")).toString());
-        if (!existe_formato(base_datos_empresa(), codigo)) return;
-        nuevo_ = false;
-        cambio_ = false;
-        mostrado_ = codigo;
-    } catch (const std::exception& e) {
-        muestra_error(e);
-        return;
-    }
-    muestra_registro();
-}
-
-void frmFormatosDocumentos::duplicar() {
-    if (nuevo_ && campo_obligatorio(bdCampo[0], etiCampo[0], titulo())) return;
-    if (campo_obligatorio(bdCampo[1], etiCampo[1], titulo())) return;
-    if (!comprueba_permiso("C132")) return;
-    QString respuesta;
-    for (;;) {
-        const auto t = mensajes().pide_texto(QStringLiteral("Introduzca el código del nuevo formato"),
-                                             titulo(), codigo_propuesto(), false);
-        if (!t) return;
-        respuesta = t->left(6);
-        if (respuesta.isEmpty()) return;
-        bool numero = !respuesta.isEmpty();
-        for (QChar c : respuesta) numero = numero && c.isDigit();
-        if (numero) break;
-        MsgBox(QStringLiteral("Solo se permiten códigos numéricos"), Botones::Aceptar,
-               Icono::Informacion, titulo());
-    }
+QString frmFormatosDocumentos::duplica() {
+    const QString respuesta = pide_codigo_copia(QStringLiteral("Introduzca el código del nuevo formato"),
+                                                codigo_propuesto(), 6, true);
+    if (respuesta.isEmpty()) return QString();
     const qint32 codigo = a_largo(respuesta);
-    try {
-        if (existe_formato(base_datos_empresa(), codigo)) {
-            MsgBox(QStringLiteral("Ya existe un formato con ese código."), Botones::Aceptar,
-                   Icono::Informacion, titulo());
-            return;
-        }
-    } catch (const std::exception& e) {
-        muestra_error(e);
-        return;
+    if (existe_formato(base_datos_empresa(), codigo)) {
+        MsgBox(QStringLiteral("Ya existe un formato con ese código."), Botones::Aceptar,
+               Icono::Informacion, titulo());
+        return QString();
     }
+    // The copy is the screen under the new code; the code on screen comes back when it fails.
     const QString anterior = bdCampo[0]->text();
     mostrando_ = true;
     bdCampo[0]->setText(respuesta);
@@ -973,14 +765,23 @@ void frmFormatosDocumentos::duplicar() {
         mostrando_ = true;
         bdCampo[0]->setText(anterior);
         mostrando_ = false;
-        return;
+        return QString();
     }
     mostrado_ = codigo;
-    muestra_registro();
+    return respuesta;
 }
 
+void frmFormatosDocumentos::otras_peticiones() {
+    if (importacion_hecha_) {
+        importacion_hecha_ = false;
+        carga_lista();
+    }
+}
+
+// ------------------------------------------------------------------------------------------
+// Format commands
+
 void frmFormatosDocumentos::vista_previa() {
-    if (!mostrado_ && !nuevo_) return;
     if (pregunta_guardar()) return;
     if (bdCampo[0]->text().isEmpty()) return;
     try {
@@ -990,9 +791,9 @@ void frmFormatosDocumentos::vista_previa() {
     }
 }
 
-void frmFormatosDocumentos::prueba_impresion() {
-    if (!mostrado_ && !nuevo_) return;
-    if (pregunta_guardar()) return;
+void frmFormatosDocumentos::prueba_impresion() { imprimir(); }
+
+void frmFormatosDocumentos::imprime_registro() {
     if (bdCampo[0]->text().isEmpty()) return;
     if (!dialogo_impresora(0)) return;
     const qint32 codigo = a_largo(bdCampo[0]->text());
@@ -1003,15 +804,11 @@ void frmFormatosDocumentos::prueba_impresion() {
     }
 }
 
-void frmFormatosDocumentos::salir() {
-    close();
-}
-
 void frmFormatosDocumentos::exportar_formato() {
     // The file carries the format as stored: a new one not yet saved has nothing to export.
     bool guardado = false;
     try {
-        guardado = !nuevo_ && mostrado_ && existe_formato(base_datos_empresa(), *mostrado_);
+        guardado = !Creando && mostrado_ && existe_formato(base_datos_empresa(), *mostrado_);
     } catch (const std::exception& e) {
         muestra_error(e);
         return;
@@ -1039,7 +836,7 @@ void frmFormatosDocumentos::exportar_formato() {
 }
 
 void frmFormatosDocumentos::importar_formato() {
-    if (!comprueba_permiso("C141")) return;
+    if (!permiso(QStringLiteral("C141"))) return;
     if (!ventana_registrada(QStringLiteral("frmImportacionDatos2"))) {
         no_disponible();
         return;
@@ -1063,7 +860,7 @@ void frmFormatosDocumentos::importar_formato() {
 // The list tab
 
 void frmFormatosDocumentos::carga_lista() {
-    lista_cargada_ = true;
+    ListaCargada = true;
     lvLista->clear();
     lvLista->setColumnCount(3);
     lvLista->setHeaderLabels({QStringLiteral("Código"), QStringLiteral("Descripcion"),
@@ -1097,7 +894,7 @@ void frmFormatosDocumentos::quita_de_lista(qint32 codigo) {
 }
 
 void frmFormatosDocumentos::actualiza_lista(bool nuevo) {
-    if (!lista_cargada_) return;
+    if (!ListaCargada) return;
     const qint32 codigo = a_largo(bdCampo[0]->text());
     const QStringList valores = {texto_lista(codigo), bdCampo[1]->text(), comFichero->currentText()};
     if (nuevo) {
@@ -1135,7 +932,7 @@ void frmFormatosDocumentos::comFichero_Click() {
     }
     mostrando_ = antes;
     // Another kind than the stored one is a change of the format.
-    if (!mostrando_ && !nuevo_ && !cambio_ && mostrado_ && tipo != fichero_mostrado_) marca_cambio();
+    if (!mostrando_ && !Creando && mostrado_ && tipo != fichero_mostrado_) marca_modificado();
 }
 
 void frmFormatosDocumentos::tabFichero_Click() {
@@ -1163,7 +960,7 @@ void frmFormatosDocumentos::campo_tecla(int indice, QKeyEvent* e, bool& consumid
         return;
     }
     if (k == 27) {
-        if (indice == 0 || (indice == 1 && !nuevo_)) cancelar();
+        if (indice == 0 || (indice == 1 && !Creando)) cancelar();
         consumida = true;
         return;
     }
@@ -1185,7 +982,7 @@ void frmFormatosDocumentos::campo_tecla(int indice, QKeyEvent* e, bool& consumid
 void frmFormatosDocumentos::campo_sale(int indice) {
     QLineEdit* e = bdCampo[static_cast<std::size_t>(indice)];
     if (indice == 0) {
-        if (!nuevo_ || e->text().isEmpty()) return;
+        if (!Creando || e->text().isEmpty()) return;
         const qint32 codigo = a_largo(e->text());
         bool existe = false;
         try {
@@ -1197,10 +994,7 @@ void frmFormatosDocumentos::campo_sale(int indice) {
         if (!existe) return;
         // Typing a stored code while creating goes to that format, after asking about the new one.
         if (pregunta_guardar()) return;
-        nuevo_ = false;
-        cambio_ = false;
-        mostrado_ = codigo;
-        muestra_registro();
+        muestra_codigo(codigo);
         return;
     }
     if (campo_medida(indice) && !e->text().isEmpty()) {
@@ -1520,98 +1314,61 @@ void frmFormatosDocumentos::tecla_texto(QKeyEvent* e, bool& consumida) {
 // ------------------------------------------------------------------------------------------
 // Events
 
-bool frmFormatosDocumentos::teclas_ventana(QKeyEvent* e) {
+bool frmFormatosDocumentos::pagina_para_control(QWidget* foco) const {
+    return std::find(grids.begin(), grids.end(), foco) != grids.end();
+}
+
+// The band keys: a new line on Ctrl+N, F5 or the keypad's "+", a line gone on Ctrl+E, as the
+// buttons of the band on show do when they are enabled.
+bool frmFormatosDocumentos::tecla_propia(QKeyEvent* e) {
     const Qt::KeyboardModifiers m = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |
                                                       Qt::AltModifier);
     const bool ctrl = m == Qt::ControlModifier;
-    const bool ctrl_shift = m == (Qt::ControlModifier | Qt::ShiftModifier);
-    const bool nada = m == Qt::NoModifier;
     const int k = e->key();
-    QWidget* foco = QApplication::focusWidget();
-    const bool en_rejilla = std::find(grids.begin(), grids.end(), foco) != grids.end();
-    if ((ctrl && k == Qt::Key_G) || (nada && k == Qt::Key_F9)) {
-        guardar();
-    } else if (nada && k == Qt::Key_F10) {
-        cancelar();
-    } else if ((ctrl && k == Qt::Key_D) || (nada && k == Qt::Key_F2)) {
-        anadir();
-    } else if ((ctrl && k == Qt::Key_M) || (nada && k == Qt::Key_F7)) {
-        eliminar();
-    } else if ((nada && k == Qt::Key_PageUp && !en_rejilla) || (ctrl && k == Qt::Key_Left)) {
-        anterior();
-    } else if (ctrl_shift && k == Qt::Key_Left) {
-        primero();
-    } else if ((nada && k == Qt::Key_PageDown && !en_rejilla) || (ctrl && k == Qt::Key_Right)) {
-        siguiente();
-    } else if (ctrl_shift && k == Qt::Key_Right) {
-        ultimo();
-    } else if (ctrl && k == Qt::Key_Z) {
-        actualizar();
-    } else if ((ctrl && k == Qt::Key_B) || (nada && k == Qt::Key_F3)) {
-        buscar();
-    } else if (ctrl && k == Qt::Key_I) {
-        prueba_impresion();
-    } else if ((ctrl && k == Qt::Key_S) || (nada && k == Qt::Key_F8)) {
-        salir();
-    } else if ((ctrl && k == Qt::Key_N) || k == Qt::Key_F5 ||
-               (k == Qt::Key_Plus && (e->modifiers() & Qt::KeypadModifier))) {
-        const Banda b = banda_visible();
-        if (btnNuevo[static_cast<std::size_t>(b)]->isEnabled() && tabLista->currentIndex() == 0) {
-            nueva_linea(b);
-            marca_cambio();
-        }
-    } else if (ctrl && k == Qt::Key_E) {
-        const Banda b = banda_visible();
-        if (btnEliminar[static_cast<std::size_t>(b)]->isEnabled() && tabLista->currentIndex() == 0) {
-            elimina_linea(b);
-            marca_cambio();
-        }
-    } else if (k == Qt::Key_F11) {
-        if (tabLista->currentIndex() == 1) {
-            tabLista->setCurrentIndex(0);
-            if (mostrado_ || nuevo_) bdCampo[1]->setFocus();
-            else tabLista->setFocus();
-        }
-    } else if (k == Qt::Key_F12) {
-        if (tabLista->currentIndex() == 0) tabLista->setCurrentIndex(1);
-    } else {
-        return false;
+    const bool nueva = (ctrl && k == Qt::Key_N) || k == Qt::Key_F5 ||
+                       (k == Qt::Key_Plus && (e->modifiers() & Qt::KeypadModifier));
+    const bool quita = ctrl && k == Qt::Key_E;
+    if (!nueva && !quita) return false;
+    const Banda b = banda_visible();
+    const auto& boton = nueva ? btnNuevo : btnEliminar;
+    if (boton[static_cast<std::size_t>(b)]->isEnabled() && tabLista->currentIndex() == 0) {
+        if (nueva) nueva_linea(b);
+        else elimina_linea(b);
+        marca_modificado();
     }
     return true;
 }
 
-bool frmFormatosDocumentos::eventFilter(QObject* objeto, QEvent* evento) {
-    if (!cargada_) return QWidget::eventFilter(objeto, evento);
-    auto* w = qobject_cast<QWidget*>(objeto);
-    if (evento->type() == QEvent::KeyPress && w && w->window() == this) {
-        auto* e = static_cast<QKeyEvent*>(evento);
-        if (teclas_ventana(e)) return true;
-        bool consumida = false;
-        if (objeto == txtEdit) {
-            tecla_texto(e, consumida);
-        } else if (auto* c = qobject_cast<QComboBox*>(objeto); c && indice_lista(c) >= 0) {
-            tecla_lista(c, e, consumida);
-        } else if (objeto == comFichero) {
-            const int k = caracter(e);
-            if (k == 13) focusNextChild();
-            consumida = k == 13 || k == 27;
-        } else if (auto* ch = qobject_cast<QCheckBox*>(objeto); ch) {
-            const int k = caracter(e);
-            if (k == 13) focusNextChild();
-            if (k >= 0 && e->key() != Qt::Key_Space) consumida = true;
-        } else if (auto* g = qobject_cast<QTableWidget*>(objeto);
-                   g && std::find(grids.begin(), grids.end(), g) != grids.end()) {
-            const int k = caracter(e);
-            if (k == 8 || k == 13 || k >= 32) {
-                abre_editor(g, k == 13 ? 13 : k);
-                consumida = true;
-            }
-        } else {
-            for (int i = 0; i < CamposCabecera; ++i)
-                if (objeto == bdCampo[static_cast<std::size_t>(i)]) campo_tecla(i, e, consumida);
+bool frmFormatosDocumentos::tecla_control(QObject* objeto, QKeyEvent* e) {
+    bool consumida = false;
+    if (objeto == txtEdit) {
+        tecla_texto(e, consumida);
+    } else if (auto* c = qobject_cast<QComboBox*>(objeto); c && indice_lista(c) >= 0) {
+        tecla_lista(c, e, consumida);
+    } else if (objeto == comFichero) {
+        const int k = caracter(e);
+        if (k == 13) focusNextChild();
+        consumida = k == 13 || k == 27;
+    } else if (auto* ch = qobject_cast<QCheckBox*>(objeto); ch) {
+        const int k = caracter(e);
+        if (k == 13) focusNextChild();
+        if (k >= 0 && e->key() != Qt::Key_Space) consumida = true;
+    } else if (auto* g = qobject_cast<QTableWidget*>(objeto);
+               g && std::find(grids.begin(), grids.end(), g) != grids.end()) {
+        const int k = caracter(e);
+        if (k == 8 || k == 13 || k >= 32) {
+            abre_editor(g, k == 13 ? 13 : k);
+            consumida = true;
         }
-        if (consumida) return true;
-    } else if (evento->type() == QEvent::FocusIn) {
+    } else {
+        for (int i = 0; i < CamposCabecera; ++i)
+            if (objeto == bdCampo[static_cast<std::size_t>(i)]) campo_tecla(i, e, consumida);
+    }
+    return consumida;
+}
+
+bool frmFormatosDocumentos::suceso_control(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::FocusIn) {
         if (auto* g = qobject_cast<QTableWidget*>(objeto);
             g && std::find(grids.begin(), grids.end(), g) != grids.end())
             rejilla_recibe_foco(g);
@@ -1621,27 +1378,38 @@ bool frmFormatosDocumentos::eventFilter(QObject* objeto, QEvent* evento) {
         for (int i = 0; i < CamposCabecera; ++i)
             if (objeto == bdCampo[static_cast<std::size_t>(i)]) campo_sale(i);
     } else if (evento->type() == QEvent::MouseButtonPress) {
-        auto* e = static_cast<QMouseEvent*>(evento);
         const QVariant indice = objeto->property("indice_imagen");
-        if (indice.isValid()) {
-            if (e->button() == Qt::LeftButton) {
-                const int i = indice.toInt();
-                switch (objeto->property("accion_imagen").toInt()) {
-                    case 0:
-                        imagen_abrir(i);
-                        break;
-                    case 1:
-                        imagen_editar(i);
-                        break;
-                    default:
-                        imagen_borrar(i);
-                        break;
-                }
+        if (!indice.isValid()) return false;
+        if (static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
+            const int i = indice.toInt();
+            switch (objeto->property("accion_imagen").toInt()) {
+                case 0:
+                    imagen_abrir(i);
+                    break;
+                case 1:
+                    imagen_editar(i);
+                    break;
+                default:
+                    imagen_borrar(i);
+                    break;
             }
-            return true;
         }
+        return true;
     }
-    return QWidget::eventFilter(objeto, evento);
+    return false;
+}
+
+bool frmFormatosDocumentos::eventFilter(QObject* objeto, QEvent* evento) {
+    // The record window's keys come first; what they leave goes to the control.
+    if (VentanaRegistro::eventFilter(objeto, evento)) return true;
+    const QEvent::Type tipo = evento->type();
+    if (tipo != QEvent::KeyPress && tipo != QEvent::FocusIn && tipo != QEvent::FocusOut &&
+        tipo != QEvent::MouseButtonPress)
+        return false;
+    auto* w = qobject_cast<QWidget*>(objeto);
+    if (!CargaCorrecta || !w || w->window() != this) return false;
+    if (tipo == QEvent::KeyPress) return tecla_control(objeto, static_cast<QKeyEvent*>(evento));
+    return suceso_control(objeto, evento);
 }
 
 void frmFormatosDocumentos::guarda_anchos() {
@@ -1656,55 +1424,21 @@ void frmFormatosDocumentos::guarda_anchos() {
 }
 
 void frmFormatosDocumentos::closeEvent(QCloseEvent* e) {
-    if (!cargada_) {
-        e->accept();
-        return;
-    }
-    try {
-        guarda_anchos();
-    } catch (const std::exception& ex) {
-        muestra_error(ex);
-    }
-    if (editor_visible()) rejilla_recibe_foco(rejilla_visible());
-    if (pregunta_guardar()) {
-        e->ignore();
-        return;
-    }
-    e->accept();
-}
-
-void frmFormatosDocumentos::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    if (cargada_) activa();
-    if (!cargada_) {
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-        return;
-    }
-    centra_formulario(this, true);
-}
-
-void frmFormatosDocumentos::changeEvent(QEvent* e) {
-    QWidget::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && cargada_) activa();
-}
-
-void frmFormatosDocumentos::activa() {
-    // A request handed to the window acts once.
-    if (!codigo_busqueda_.isEmpty()) {
-        const QString c = std::exchange(codigo_busqueda_, QString());
+    // The widths are kept even when the close is then cancelled.
+    if (CargaCorrecta) {
         try {
-            if (existe_formato(base_datos_empresa(), a_largo(c))) {
-                mostrado_ = a_largo(c);
-                muestra_registro();
-            }
+            guarda_anchos();
         } catch (const std::exception& ex) {
             muestra_error(ex);
         }
+        if (editor_visible()) rejilla_recibe_foco(rejilla_visible());
     }
-    if (importacion_hecha_) {
-        importacion_hecha_ = false;
-        carga_lista();
-    }
+    VentanaRegistro::closeEvent(e);
+}
+
+void frmFormatosDocumentos::showEvent(QShowEvent* e) {
+    VentanaRegistro::showEvent(e);
+    if (CargaCorrecta) centra_formulario(this, true);
 }
 
 }  // namespace tarnex
