@@ -30,6 +30,7 @@
 #include "ui/controls/impresion/ImprimeLista.h"
 #include "ui/controls/rejilla/EditorCelda.h"
 #include "ui/dialogs/Anotaciones.h"
+#include "ui/dialogs/search/BusquedaArticulos.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -419,37 +420,16 @@ private:
     // The search over the articles that are not composite, several at once: every code chosen
     // fills a line, the first one the current line and the others new lines below it.
     void busca_componentes() {
-        QStringList claves;
-        QString elegido;
-        bool eleccion = false;
-        try {
-            std::unique_ptr<QWidget> d(crea_ventana_o_avisa(QStringLiteral("frmBuscar")));
-            if (!d) return;
-            estado().ClavesSeleccionadas = QStringList{QString()};
-            fija_propiedad(d.get(), QStringLiteral("Tabla"), QStringLiteral("Articulos"));
-            fija_propiedad(d.get(), QStringLiteral("Campo1"), QStringLiteral("Referencia"));
-            fija_propiedad(d.get(), QStringLiteral("Campo2"), QStringLiteral("Descripcion"));
-            fija_propiedad(d.get(), QStringLiteral("CampoBusqueda"), QStringLiteral("Descripcion"));
-            fija_propiedad(d.get(), QStringLiteral("Actualiza"), false);
-            fija_propiedad(d.get(), QStringLiteral("SeleccionMultiple"), true);
-            fija_propiedad(d.get(), QStringLiteral("NoCompuestos"), true);
-            muestra_ventana(d.get(), true);
-            eleccion = lee_propiedad(d.get(), QStringLiteral("Eleccion")).toBool();
-            elegido = lee_propiedad(d.get(), QStringLiteral("Resultado1")).toString();
-            for (const QString& c : estado().ClavesSeleccionadas)
-                if (!c.isEmpty()) claves << c;
-        } catch (...) {
-            muestra_error();
-        }
-        estado().ClavesSeleccionadas = QStringList{QString()};
+        const ArticulosElegidos e = busca_articulos_varios(true);
+        const QStringList& claves = e.claves;
         EditorCelda* celda = rejilla_->celda();
-        if (!eleccion) {
+        if (!e.eleccion) {
             if (celda->abierto()) celda->caja()->setFocus();
             return;
         }
         if (claves.isEmpty()) {
             // One code and no list: it waits in the box for Enter.
-            celda->caja()->setText(elegido);
+            celda->caja()->setText(e.resultado1);
             emit celda->editado();
             celda->caja()->setFocus();
             return;
