@@ -244,6 +244,10 @@ void LineasDocumento::tecla_rejilla(int codigo) {
         break;
     case col::RE:
         if (codigo == 13) host_.foco_nuevo_articulo();
+        else abre_con_limite(numerica(codigo, QString()));
+        break;
+    case col::PVP:
+        abre_con_limite(numerica(codigo, QString()));
         break;
     default:
         break;

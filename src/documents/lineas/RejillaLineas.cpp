@@ -185,10 +185,24 @@ void RejillaLineas::currentChanged(const QModelIndex& actual, const QModelIndex&
 
 void RejillaLineas::keyPressEvent(QKeyEvent* e) {
     const int tecla = e->key();
-    if (tecla == Qt::Key_F4 || tecla == Qt::Key_F12) {
+    // The window's key preview has already seen these keys; they end here, or they would go up
+    // through the window's widgets and reach its preview once for each of them.
+    switch (tecla) {
+    case Qt::Key_F4:
         lineas_->tecla_abajo_rejilla(tecla);
         e->accept();
         return;
+    case Qt::Key_F12:
+        // The window's F12 may have shown its list: the discount field is then out of sight.
+        if (isVisible()) lineas_->tecla_abajo_rejilla(tecla);
+        e->accept();
+        return;
+    case Qt::Key_F5:
+    case Qt::Key_F6:
+        e->accept();
+        return;
+    default:
+        break;
     }
     if (tecla == Qt::Key_Tab || tecla == Qt::Key_Backtab || (e->modifiers() & Qt::ControlModifier)) {
         QTableView::keyPressEvent(e);
@@ -235,8 +249,13 @@ bool RejillaLineas::eventFilter(QObject* o, QEvent* e) {
         case Qt::Key_Up:
         case Qt::Key_Down:
         case Qt::Key_F4:
-        case Qt::Key_F12:
             lineas_->tecla_editor(k->key());
+            return true;
+        case Qt::Key_F12:
+            if (isVisible()) lineas_->tecla_editor(k->key());
+            return true;
+        case Qt::Key_F5:
+        case Qt::Key_F6:
             return true;
         default:
             break;

@@ -19,6 +19,7 @@
 #include "core/widgets/CamposTexto.h"
 #include "core/widgets/ControlesDatos.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/RutinasVentanas.h"
 #include "masters/articles/FigurasArticulo.h"
 #include "masters/articles/LineasArticulo.h"
 #include "masters/articles/LogicaArticulos.h"
@@ -27,7 +28,9 @@
 #include "masters/common/RejillaAnotaciones.h"
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui/controls/impresion/ImprimeLista.h"
+#include "ui/controls/rejilla/EditorCelda.h"
 #include "ui/dialogs/Anotaciones.h"
+#include "ui/dialogs/search/BusquedaArticulos.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,6 +38,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -272,6 +276,7 @@ public:
             if (cambiado) cambiado();
         });
         QObject::connect(btnComposicion, &QPushButton::clicked, pagina_, [this] { ajusta_precio(); });
+        rejilla_->tecla = [this](const QKeyEvent& k, bool en_caja) { return tecla(k, en_caja); };
     }
 
     QWidget* widget() override { return pagina_; }
@@ -389,6 +394,90 @@ private:
         }
         totales();
         if (cambiado) cambiado();
+    }
+
+    // F4 looks components up, F9 with Shift, Ctrl or Alt asks for the quantity: in the edit box,
+    // or on the code column of the grid, which first opens the box on the cell's text.
+    bool tecla(const QKeyEvent& k, bool en_caja) {
+        const bool f4 = k.key() == Qt::Key_F4;
+        const bool f9 = k.key() == Qt::Key_F9 &&
+                        (k.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+        if (!f4 && !f9) return false;
+        EditorCelda* celda = rejilla_->celda();
+        if (!en_caja) {
+            if (rejilla_->rejilla()->currentColumn() != 0) return false;
+            celda->edita();
+            if (!celda->abierto()) return true;
+        }
+        if (f4) {
+            if (celda->columna() == 0) busca_componentes();
+        } else {
+            pide_cantidad();
+        }
+        return true;
+    }
+
+    // The search over the articles that are not composite, several at once: every code chosen
+    // fills a line, the first one the current line and the others new lines below it.
+    void busca_componentes() {
+        const ArticulosElegidos e = busca_articulos_varios(true);
+        const QStringList& claves = e.claves;
+        EditorCelda* celda = rejilla_->celda();
+        if (!e.eleccion) {
+            if (celda->abierto()) celda->caja()->setFocus();
+            return;
+        }
+        if (claves.isEmpty()) {
+            // One code and no list: it waits in the box for Enter.
+            celda->caja()->setText(e.resultado1);
+            emit celda->editado();
+            celda->caja()->setFocus();
+            return;
+        }
+        celda->oculta(false);
+        QTableWidget* g = rejilla_->rejilla();
+        int fila = std::max(0, g->currentRow());
+        for (int i = 0; i < claves.size(); ++i) {
+            if (i > 0) {
+                rejilla_->linea_nueva();
+                fila = g->currentRow();
+            }
+            rejilla_->texto(fila, 0, claves.at(i));
+            celda_escrita(fila, 0);
+        }
+        g->setCurrentCell(fila, 3);
+        g->setFocus();
+    }
+
+    // "Introduzca Cantidad: " for the current line; the box closes after it.
+    void pide_cantidad() {
+        EditorCelda* celda = rejilla_->celda();
+        const int fila = celda->fila(), columna = celda->columna();
+        const QString titulo = v_->windowTitle();
+        std::optional<QString> cantidad;
+        for (;;) {
+            const auto r = mensajes().pide_texto(QStringLiteral("Introduzca Cantidad: "), titulo, QString(), false);
+            const QString t = r ? r->left(9) : QString();
+            if (t.isEmpty()) break;
+            if (es_numero(t)) {
+                cantidad = formatea(QVariant(a_doble(t)), formato::Cantidades);
+                break;
+            }
+            MsgBox(QStringLiteral("Solo se permiten números"), Botones::Aceptar, Icono::Informacion, titulo);
+        }
+        if (cantidad) {
+            rejilla_->texto(fila, 3, *cantidad);
+            // The box open on the quantity would write its own text over the answer.
+            if (columna == 3) celda->caja()->setText(*cantidad);
+        }
+        // An untouched box closes without writing: the code is not looked up again.
+        const QTableWidgetItem* item = rejilla_->rejilla()->item(fila, columna);
+        if (celda->caja()->text() == (item ? item->text() : QString())) celda->oculta();
+        else celda->mueve_a(fila, columna);
+        if (cantidad) {
+            totales();
+            if (cambiado) cambiado();
+        }
     }
 
     // "TOTAL:" becomes the chosen sale price, and its price with tax follows.

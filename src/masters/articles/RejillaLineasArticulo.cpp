@@ -146,6 +146,9 @@ RejillaLineasArticulo::RejillaLineasArticulo(OpcionesRejillaLineas opciones, QWi
     connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &RejillaLineasArticulo::ordena);
     connect(celda_, &EditorCelda::editado, this, &RejillaLineasArticulo::cambiado);
     connect(celda_, &EditorCelda::celda_escrita, this, &RejillaLineasArticulo::celda_escrita);
+    // Installed after the edit box's own filter, so the page's keys come first.
+    grid_->installEventFilter(this);
+    celda_->caja()->installEventFilter(this);
     controles_ << grid_;
     limpia();
 }
@@ -242,6 +245,25 @@ void RejillaLineasArticulo::ordena(int columna) {
     for (int f = 0; f < grid_->rowCount(); ++f) pinta(f);
     // The next save stores the lines in their new order.
     emit cambiado();
+}
+
+bool RejillaLineasArticulo::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() != QEvent::KeyPress || (objeto != grid_ && objeto != celda_->caja()))
+        return QWidget::eventFilter(objeto, evento);
+    const auto* k = static_cast<QKeyEvent*>(evento);
+    if (tecla && tecla(*k, objeto == celda_->caja())) return true;
+    // The window has already seen the keys it passes on; they end here rather than climb
+    // through the page to the window again.
+    switch (k->key()) {
+    case Qt::Key_F4:
+    case Qt::Key_F5:
+    case Qt::Key_F6:
+    case Qt::Key_F11:
+    case Qt::Key_F12:
+        return true;
+    default:
+        return false;
+    }
 }
 
 QLineEdit* RejillaLineasArticulo::editor() const {

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QHBoxLayout;
+class QKeyEvent;
 class QLineEdit;
 class QTableWidget;
 class QToolButton;
@@ -40,6 +41,7 @@ public:
 
     QTableWidget* rejilla() const { return grid_; }
     QLineEdit* editor() const;
+    EditorCelda* celda() const { return celda_; }
     // The row of tools above the grid, where a page may add its own controls.
     QHBoxLayout* herramientas() const { return herramientas_; }
 
@@ -65,11 +67,17 @@ public:
     // Which article the exports and the print are about.
     std::function<QString()> referencia;
     std::function<QString()> titulo_articulo;
+    // A key pressed on the grid (`en_caja` false) or in its edit box, before either handles it;
+    // true when the page took it.
+    std::function<bool(const QKeyEvent& tecla, bool en_caja)> tecla;
 
 signals:
     void cambiado();
     // A cell was written from the edit box.
     void celda_escrita(int fila, int columna);
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void oculta_editor();

@@ -1388,7 +1388,13 @@ bool frmArticulos::tecla_propia(QKeyEvent* e) {
 bool frmArticulos::eventFilter(QObject* objeto, QEvent* evento) {
     auto* w = qobject_cast<QWidget*>(objeto);
     if (!w || w->window() != this) return false;
-    if (evento->type() == QEvent::KeyPress && VentanaMaestro::eventFilter(objeto, evento)) return true;
+    if (evento->type() == QEvent::KeyPress) {
+        // A key no control took goes on up through the control's parents: the window's keys act
+        // on its first delivery only (F5 would add a line at every level).
+        QWidget* foco = QApplication::focusWidget();
+        if (foco && foco != w && w->isAncestorOf(foco)) return false;
+        if (VentanaMaestro::eventFilter(objeto, evento)) return true;
+    }
     if (objeto == bdBusqueda) {
         if (evento->type() == QEvent::FocusOut) busqueda_directa();
         else if (evento->type() == QEvent::FocusIn) QTimer::singleShot(0, bdBusqueda, &QLineEdit::selectAll);

@@ -112,6 +112,46 @@ TEST_F(Rejilla, TypedKeySpaceAndEscape) {
     EXPECT_EQ(lg().texto(1, col::Cantidad), "1,50");
 }
 
+TEST_F(Rejilla, TypingOnTheSurchargeAndPriceWithTaxOpensTheEditor) {
+    rejilla();
+    lg().fija_texto(1, col::RE, "5,2");
+    lg().fija_texto(1, col::PVP, "48,40");
+    struct Caso {
+        int columna;
+        Qt::Key tecla;
+        const char* editor;  // nullptr: no editor
+    };
+    const Caso casos[] = {
+        {col::RE, Qt::Key_1, "1"},        {col::RE, Qt::Key_X, "5,2"},
+        {col::RE, Qt::Key_Space, "5,2"},  {col::RE, Qt::Key_Return, nullptr},
+        {col::PVP, Qt::Key_7, "7"},       {col::PVP, Qt::Key_Minus, "-"},
+        {col::PVP, Qt::Key_X, "48,40"},   {col::PVP, Qt::Key_Return, "48,40"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.columna) + " " + std::to_string(c.tecla));
+        lg().fija_cursor(1, c.columna);
+        g->setFocus();
+        QTest::keyClick(g, c.tecla);
+        EXPECT_EQ(g->Pic1()->isVisible(), c.editor != nullptr);
+        if (c.editor) EXPECT_EQ(g->txtEdit()->text(), c.editor);
+        if (g->Pic1()->isVisible()) tecla(Qt::Key_Escape);
+    }
+    // Enter on the surcharge still goes to the new-line button.
+    EXPECT_EQ(host.focos_nuevo, 1);
+}
+
+TEST_F(Rejilla, PriceWithTaxTypedGivesThePrice) {
+    articulo("A", "Artículo", {{"PVP 1", 10}, {"Stock", 100}, {"Tipo Impuesto", 1}});
+    rejilla();
+    escribe("A");
+    tecla(Qt::Key_Return);
+    lg().fija_cursor(1, col::PVP);
+    escribe("121");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(lg().texto(1, col::Precio), "100,00");
+    EXPECT_EQ(lg().texto(1, col::Importe), "100,00");
+}
+
 TEST_F(Rejilla, LockedColumnsAndTheSearchButton) {
     opcion("BloqueoDatos", "Si");
     rejilla();
