@@ -2,6 +2,7 @@
 #include "ui/dialogs/frmAnotaciones.h"
 
 #include "BaseDatosPrueba.h"
+#include "PlantillaPrueba.h"
 #include "PruebaTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "ui/controls/ACPRibbon.h"
@@ -20,14 +21,8 @@ class Anotaciones : public pruebas::PruebaTarnex {
 protected:
     void SetUp() override {
         PruebaTarnex::SetUp();
-        bd = pruebas::crea_empresa();
-        pruebas::crea_tabla(*bd, "Anotaciones",
-                            {DefCampo("Fichero", TipoCampo::Texto, 20),
-                             DefCampo("Codigo", TipoCampo::Texto, 13),
-                             DefCampo("Linea", TipoCampo::Largo),
-                             DefCampo("Fecha", TipoCampo::Texto, 20),
-                             DefCampo("Descripcion", TipoCampo::Texto, 50)},
-                            {DefIndice("ANO_NUM", {"Fichero", "Codigo", "Linea"}, true)});
+        bd = pruebas::empresa_de_plantilla();
+        ASSERT_TRUE(bd);
         pruebas::inserta(*bd, "Clientes", {{"Codigo", 7}, {"Razon Social", "Ferretería Siete"}});
     }
 

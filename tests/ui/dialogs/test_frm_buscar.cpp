@@ -1,6 +1,7 @@
 #include "ui/dialogs/search/frmBuscar.h"
 
 #include "BaseDatosPrueba.h"
+#include "PlantillaPrueba.h"
 #include "PruebaTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
@@ -22,13 +23,8 @@ class FrmBuscar : public pruebas::PruebaTarnex {
 protected:
     void SetUp() override {
         PruebaTarnex::SetUp();
-        bd = pruebas::crea_empresa();
-        pruebas::crea_tabla(*bd, "Obras",
-                            {DefCampo("Codigo", TipoCampo::Largo), DefCampo("Nombre", TipoCampo::Texto, 40)},
-                            {DefIndice("PrimaryKey", {"Codigo"}, true)});
-        pruebas::crea_tabla(*bd, "Bancos",
-                            {DefCampo("Entidad", TipoCampo::Texto, 4), DefCampo("Nombre", TipoCampo::Texto, 40)},
-                            {DefIndice("PrimaryKey", {"Entidad"}, true)});
+        bd = pruebas::empresa_de_plantilla();
+        ASSERT_TRUE(bd);
     }
 
     std::unique_ptr<frmBuscar> abre(const QString& tabla, const QString& c1, const QString& c2,
@@ -98,14 +94,16 @@ TEST_F(FrmBuscar, AnEmptyResultOffersNoneAndAnEmptyListChoosesNothing) {
 
 TEST_F(FrmBuscar, KeysShowPaddedAndComeBackAsTheFieldHoldsThem) {
     pruebas::inserta(*bd, "Clientes", {{"Codigo", 7}, {"Razon Social", "Siete"}});
-    pruebas::inserta(*bd, "Bancos", {{"Entidad", "0049"}, {"Nombre", "Banco"}});
+    // [BIC] has a four-digit text key; the template fills it, the test wants its one row alone.
+    bd->Execute("DELETE FROM BIC");
+    pruebas::inserta(*bd, "BIC", {{"NRBE", "0049"}, {"Nombre", "Banco"}});
     auto f = abre("Clientes", "Codigo", "Razon Social", true);
     EXPECT_EQ(columna(*f, 0), QStringList{"0007"});
     f->Seleccionar();
     EXPECT_EQ(f->Resultado1, "7");
     EXPECT_EQ(f->Resultado2, "Siete");
 
-    f = abre("Bancos", "Entidad", "Nombre", true);
+    f = abre("BIC", "NRBE", "Nombre", true);
     f->Seleccionar();
     EXPECT_EQ(f->Resultado1, "0049");
 }

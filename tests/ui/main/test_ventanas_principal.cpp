@@ -1,4 +1,5 @@
 #include "BaseDatosPrueba.h"
+#include "PlantillaPrueba.h"
 #include "PruebaTarnex.h"
 
 #include "core/base/EstadoPrograma.h"
@@ -80,13 +81,8 @@ TEST_F(VentanasPrincipal, AboutWindowContactLinesAndMeasuring) {
 }
 
 TEST_F(VentanasPrincipal, AFormatExportHoldsOnlyThatFormatAndNeverOverwritesACompany) {
-    auto bd = pruebas::crea_empresa("01.MDB");
-    pruebas::crea_tabla(*bd, "Formatos Impresion Documentos",
-                        {DefCampo("Codigo", TipoCampo::Largo), DefCampo("Descripcion", TipoCampo::Texto, 50)},
-                        {DefIndice("PrimaryKey", {"Codigo"}, true)});
-    pruebas::crea_tabla(*bd, "Campos Impresion Documentos",
-                        {DefCampo("Codigo", TipoCampo::Largo), DefCampo("Linea", TipoCampo::Largo),
-                         DefCampo("Campo", TipoCampo::Texto, 50)});
+    auto bd = pruebas::empresa_de_plantilla("01.MDB");
+    ASSERT_TRUE(bd);
     for (int c : {5, 7}) {
         pruebas::inserta(*bd, "Formatos Impresion Documentos", {{"Codigo", c}, {"Descripcion", QString("F%1").arg(c)}});
         for (int l = 1; l <= 2; ++l)
@@ -127,7 +123,7 @@ TEST_F(VentanasPrincipal, AFormatExportHoldsOnlyThatFormatAndNeverOverwritesACom
     EXPECT_FALSE(QFile::exists(incompleto));
     EXPECT_TRUE(QDir(ruta("")).entryList({"*.tmp"}).isEmpty());
 
-    pruebas::EmpresaPrueba::normal(2).crea("02.MDB");
+    ASSERT_TRUE(pruebas::copia_plantilla("02.MDB"));
     QFile f(ruta("02.MDB"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray antes = f.readAll();

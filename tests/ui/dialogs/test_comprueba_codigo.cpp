@@ -1,4 +1,5 @@
 #include "BaseDatosPrueba.h"
+#include "PlantillaPrueba.h"
 #include "PruebaTarnex.h"
 #include "core/data/BusquedasClave.h"
 #include "core/widgets/CompruebaCodigo.h"
@@ -56,7 +57,8 @@ protected:
     void SetUp() override {
         pruebas::PruebaTarnex::SetUp();
         altas().clear();
-        bd_ = pruebas::crea_empresa();
+        bd_ = pruebas::empresa_de_plantilla();
+        ASSERT_TRUE(bd_);
         pruebas::inserta(*bd_, "Clientes",
                          {{"Codigo", 7}, {"Razon Social", QString("Ferretería López")}});
         auto bd = bd_;
@@ -135,9 +137,6 @@ TEST_F(CompruebaCodigo, FailuresShowTheStandardMessageAndOpenNothing) {
     msg.responde(Respuesta::Si);
     comprueba_codigo(campo, 2, etiqueta_, "Clientes", "Razon Social", true);
     // A table whose master window is not installed.
-    pruebas::crea_tabla(*bd_, "Zonas",
-                        {{"Codigo", TipoCampo::Largo}, {"Nombre", TipoCampo::Texto, 50}},
-                        {{"PrimaryKey", {"Codigo"}, true}});
     msg.responde(Respuesta::Si);
     valida("4", true, "Zonas");
 
