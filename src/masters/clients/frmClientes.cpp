@@ -1,7 +1,6 @@
 #include "masters/common/CalculoIban.h"
 #include "masters/clients/frmClientes.h"
 
-#include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/base/Reloj.h"
@@ -9,21 +8,16 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
 #include "core/data/ModBasedatos.h"
-#include "core/data/TotalesDocumento.h"
 #include "core/platform/modRutinasAPI.h"
-#include "core/services/ContrasenaOpcion.h"
 #include "core/text/CodigosBancarios.h"
 #include "core/text/ComprobacionesIdentidad.h"
 #include "core/text/Formato.h"
-#include "core/services/FicherosEmpresa.h"
-#include "core/text/ImporteLetra.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/text/RutinasTexto.h"
 #include "core/widgets/AbrirFormulario.h"
 #include "core/widgets/CamposTexto.h"
 #include "core/widgets/CompruebaCodigo.h"
 #include "core/widgets/ControlesDatos.h"
-#include "core/widgets/Impresora.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "masters/clients/LogicaClientes.h"
@@ -41,7 +35,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -51,8 +44,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -71,17 +62,15 @@ enum Pestana { General, Comercial, Varios, Obras, Estadisticas, Acumulados, Docu
 frmClientes::frmClientes(QWidget* parent) : VentanaTercero(entidad_clientes(), parent) {
     setObjectName(QStringLiteral("frmClientes"));
     setWindowTitle(kTitulo);
+    cajas_enteras_ = {caja::Codigo, caja::CodigoPostal, caja::Zona, caja::Representante, caja::Tarifa,
+                      caja::TablaDescuento, caja::Copias, caja::FormaPago, caja::DiaPago1, caja::DiaPago2,
+                      caja::CodigoPostalBanco, caja::CodigoPostalEnvio};
     construye();
-    mensajes().puntero(Puntero::Normal);
-    if (!carga_inicial()) return;
-    try {
+    arranca([this] {
         carga_lista();
         CargarCombo(CmbPais, QStringLiteral("codigoPais"), QStringLiteral("Alfa2"),
                     QStringLiteral("Descripcion"), true, QString());
-    } catch (...) {
-        muestra_error();
-    }
-    muestra_registro();
+    });
 }
 
 // --- Building ----------------------------------------------------------------------------------
@@ -108,10 +97,7 @@ QWidget* frmClientes::pagina_campos(int lugar) {
 void frmClientes::construye() {
     const qint32 ventana = estado().ColorVentana;
     const qint32 datos = estado().ColorDatos;
-    construye_ribbon({
-        {QStringLiteral("Plantilla"), 49, QStringLiteral("Plantilla Documentos"), [this] { PlantillaDocumento(); }},
-        {QStringLiteral("&Duplicar"), 23, QStringLiteral("Duplicar"), [this] { duplicar(); }},
-        {QStringLiteral("&Precios"), 33, QStringLiteral("Precios a Medida"), [this] { precios_cliente(); }},
+    ribbon_tercero([this] { precios_cliente(); }, {
         {QStringLiteral("A&lbarán"), 35, QStringLiteral("Crea albarán de venta de este cliente  (Ctrl+A)"), [this] { nuevo_albaran(); }},
         {QStringLiteral("&Factura"), 37, QStringLiteral("Crea factura de venta de este cliente  (Ctrl+F)"), [this] { nueva_factura(); }},
     });
@@ -181,10 +167,7 @@ void frmClientes::construye() {
 
     // The header of the record.
     auto* cabecera = new QGridLayout;
-    auto pon = [&](int caja, int fila, int col, int ancho = 1) {
-        cabecera->addWidget(etiquetas_.value(caja), fila, col);
-        cabecera->addWidget(campo(caja), fila, col + 1, 1, ancho);
-    };
+    auto pon = [&](int caja, int fila, int col, int ancho = 1) { pon_caja(cabecera, caja, fila, col, ancho); };
     pon(0, 0, 0);
     cabecera->addWidget(ChkInactivo, 0, 2);
     pon(13, 0, 3);
@@ -341,23 +324,9 @@ void frmClientes::construye() {
         barra->addSpacing(12);
         incluir(acu, barra, 1, [this] { limpia_acumulados(); });
         barra->addStretch();
-        comAcumulados1 = new QComboBox(acu);
-        comAcumulados1->setObjectName(QStringLiteral("comAcumulados1"));
-        comAcumulados2 = new QComboBox(acu);
-        comAcumulados2->setObjectName(QStringLiteral("comAcumulados2"));
         auto* opciones = new QHBoxLayout;
-        const QString textos[2] = {QStringLiteral("Datos a mostrar:"), QStringLiteral("Tipo de Gráfico:")};
-        QComboBox* combos[2] = {comAcumulados1, comAcumulados2};
-        for (int i = 0; i < 2; ++i) {
-            etiAcumulados[i] = new QLabel(textos[i], acu);
-            etiAcumulados[i]->setObjectName(QStringLiteral("etiAcumulados(%1)").arg(i));
-            etiAcumulados[i]->setBuddy(combos[i]);
-            opciones->addWidget(etiAcumulados[i]);
-            opciones->addWidget(combos[i]);
-            opciones->addSpacing(12);
-            habilitables_ << combos[i];
-        }
-        opciones->addStretch();
+        crea_opciones_grafico(acu, opciones, 12);
+        habilitables_ << comAcumulados1 << comAcumulados2;
         static_cast<QVBoxLayout*>(acu->layout())->insertLayout(1, opciones);
         graAcumulados = new GraficoAcumulados(acu);
         graAcumulados->setObjectName(QStringLiteral("graAcumulados"));
@@ -366,7 +335,7 @@ void frmClientes::construye() {
         habilitables_ << graAcumulados;
         connect(tGrafico, &QToolButton::clicked, this, [this] { muestra_grafico(true); });
         connect(tTabla, &QToolButton::clicked, this, [this] { muestra_grafico(false); });
-        connect(comAcumulados1, &QComboBox::activated, this, [this] { llena_grafico(); });
+        connect(comAcumulados1, &QComboBox::activated, this, [this] { pon_puntos_grafico(); });
         connect(comAcumulados2, &QComboBox::activated, this,
                 [this] { graAcumulados->fija_tipo(comAcumulados2->currentText()); });
         inicializa_acumulados();
@@ -418,19 +387,7 @@ void frmClientes::construye() {
     derecha->addLayout(busqueda);
     derecha->addLayout(cabecera);
     derecha->addWidget(tabFichero, 1);
-    auto* cuerpo = new QHBoxLayout;
-    cuerpo->addLayout(izquierda);
-    cuerpo->addLayout(derecha, 1);
-    auto* todo = new QVBoxLayout(this);
-    todo->setContentsMargins(4, 4, 4, 4);
-    todo->addWidget(widget_ribbon());
-    auto* titulo = new QLabel(kTitulo, this);
-    QFont f = titulo->font();
-    f.setPointSize(f.pointSize() + 4);
-    f.setBold(true);
-    titulo->setFont(f);
-    todo->addWidget(titulo);
-    todo->addLayout(cuerpo, 1);
+    monta_ventana(izquierda, derecha, 4);
     aplica_colores(ventana, datos);
     resize(1100, 720);
 }
@@ -440,11 +397,8 @@ void frmClientes::construye() {
 void frmClientes::muestra_campos(const QVariantMap& fila) {
     mostrando_ = true;
     limpia_analisis();
-    for (const CampoCliente& c : campos_cliente()) {
-        const QString texto = texto_campo_cliente(c, fila.value(QString::fromUtf8(c.campo)));
-        if (c.caja == caja::Observaciones) observaciones_->setPlainText(texto);
-        else campo(c.caja)->setText(texto);
-    }
+    for (const CampoCliente& c : campos_cliente())
+        pon_texto_caja(c.caja, texto_campo_cliente(c, fila.value(QString::fromUtf8(c.campo))));
     for (int i : {caja::Zona, caja::Representante, caja::FormaPago}) nombre_codigo(i);
     const int imp = posicion_impuestos(fila.value(QStringLiteral("Impuestos")));
     comImpuestos->setCurrentIndex(imp < 0 ? 1 : imp);
@@ -465,21 +419,14 @@ void frmClientes::muestra_campos(const QVariantMap& fila) {
     muestra_imagen();
     const QString codigo = codigo_lista_cliente(a_largo(campo(caja::Codigo)->text()));
     const auto encontrados = lvLista->findItems(codigo, Qt::MatchExactly, 0);
-    if (!encontrados.isEmpty()) {
-        lvLista->setCurrentItem(encontrados.first());
-        lvLista->scrollToItem(encontrados.first());
-    } else {
-        lvLista->clearSelection();
-    }
+    selecciona_en_lista(encontrados.isEmpty() ? nullptr : encontrados.first());
     mostrando_ = false;
 }
 
 QVariantMap frmClientes::lee_campos() const {
     QVariantMap r;
-    for (const CampoCliente& c : campos_cliente()) {
-        const QString texto = c.caja == caja::Observaciones ? observaciones_->toPlainText() : campo(c.caja)->text();
-        r.insert(QString::fromUtf8(c.campo), valor_campo_cliente(c, texto));
-    }
+    for (const CampoCliente& c : campos_cliente())
+        r.insert(QString::fromUtf8(c.campo), valor_campo_cliente(c, texto_caja(c.caja)));
     if (comImpuestos->currentIndex() >= 0)
         r.insert(QStringLiteral("Impuestos"), letra_impuestos(comImpuestos->currentIndex()));
     r.insert(QStringLiteral("Portes"), letra_portes(comPortes->currentIndex()));
@@ -515,17 +462,11 @@ void frmClientes::valores_nuevos() {
     campo(caja::DescuentoPP)->setText(formatea(QVariant(0), formato::Descuento));
     comImpuestos->setCurrentIndex(1);
     campo(caja::Copias)->setText(QStringLiteral("1"));
-    comPortes->setCurrentIndex(0);
-    campo(caja::Antiguedad)->setText(formatea(hoy()));
-    mostrando_ = false;
-    FocoPestana = false;
-    tabFichero->setCurrentIndex(General);
-    FocoPestana = true;
+    termina_valores_nuevos();
 }
 
 bool frmClientes::comprueba_obligatorios(bool duplicando) {
-    if (creando() && campo_obligatorio(campo(caja::Codigo), etiquetas_.value(caja::Codigo), windowTitle())) return false;
-    if (campo_obligatorio(campo(caja::RazonSocial), etiquetas_.value(caja::RazonSocial), windowTitle())) return false;
+    if (!codigo_y_nombre_dados()) return false;
     if (!duplicando && campo_obligatorio(campo(caja::Nif), etiquetas_.value(caja::Nif), windowTitle())) return false;
     return true;
 }
@@ -570,19 +511,6 @@ void frmClientes::carga_lista() {
     ordenar_columna_lista(lvLista, 0);
 }
 
-void frmClientes::clic_lista() {
-    QTreeWidgetItem* fila = lvLista->currentItem();
-    if (!fila) return;
-    const QString texto = fila->text(0);
-    const QString nombre = fila->text(1);
-    if (pregunta_guardar()) return;
-    if (registro().busca(a_largo(texto))) muestra_registro();
-    else
-        MsgBox(QStringLiteral("No se encontró ") + entidad().textos.value(4) + entidad().nombre() +
-                   texto + QStringLiteral(" - ") + nombre,
-               Botones::Aceptar, Icono::Informacion, windowTitle());
-}
-
 // --- Field entry ---------------------------------------------------------------------------------
 
 void frmClientes::nombre_codigo(int indice) {
@@ -593,7 +521,7 @@ void frmClientes::nombre_codigo(int indice) {
                                                       QStringLiteral("Nombre"), false, true));
 }
 
-void frmClientes::sale_campo(int indice) {
+bool frmClientes::sale_campo_propio(int indice) {
     const QString opciones = QStringLiteral("Opciones");
     auto si = [&](const char* clave) { return GetSetting(opciones, QString::fromLatin1(clave)) == QLatin1String("Si"); };
     QLineEdit* c = campo(indice);
@@ -602,26 +530,13 @@ void frmClientes::sale_campo(int indice) {
         const QString mayus = c->text().toUpper();
         if (mayus != c->text()) c->setText(mayus);
     }
-    try {
-        switch (indice) {
-        case caja::Codigo: {
-            if (!creando() || c->text().isEmpty()) break;
-            const QVariant codigo = a_largo(c->text());
-            if (!existe_registro(QStringLiteral("Clientes"), codigo)) break;
-            if (pregunta_guardar()) break;
-            if (registro().busca(codigo)) muestra_registro();
-            break;
-        }
+    switch (indice) {
         case caja::CodigoPostal:
         case caja::CodigoPostalBanco:
             if (si("ComprobarProvincia") && es_numero(c->text())) {
                 c->setText(formatea(QVariant(a_largo(c->text())), formato::Codigo));
                 provincia_de_codigo_postal(c, campo(indice == caja::CodigoPostal ? 6 : 31));
             }
-            break;
-        case caja::Nif:
-            if (si("ComprobarNIF")) comprueba_letra_nif(c);
-            if (si("ComprobarCreacionNIF")) ComprobarCreacionNIF();
             break;
         case caja::Zona:
         case caja::Representante:
@@ -632,9 +547,6 @@ void frmClientes::sale_campo(int indice) {
             comprueba_codigo(c, indice, nombres_.value(indice), tablas.value(indice), QStringLiteral("Nombre"), true);
             break;
         }
-        case caja::ArchivoImagen:
-            muestra_imagen();
-            break;
         case caja::DescuentoPP:
         case caja::Riesgo:
             if (!c->text().isEmpty()) c->setText(formatea(QVariant(a_simple(c->text()))));
@@ -646,33 +558,16 @@ void frmClientes::sale_campo(int indice) {
                 campo(caja::Banco)->setText(BuscarNombreBanco(c->text()));
             }
             break;
-        case caja::Cuenta: {
-            auto cuatro = [](const QString& t) { return t.rightJustified(4, QLatin1Char('0')); };
-            comprueba_digito_control(campo(caja::DigitoControl), cuatro(campo(caja::Entidad)->text()) + cuatro(campo(caja::Sucursal)->text()),
-                                     campo(caja::Cuenta)->text().rightJustified(10, QLatin1Char('0')));
+        case caja::Cuenta:
+            comprueba_cuenta();
             break;
-        }
-        case caja::Antiguedad:
         case caja::FechaFirma:
             comprueba_fecha(c);
             break;
         default:
-            break;
-        }
-    } catch (...) {
-        muestra_error();
+            return false;
     }
-}
-
-void frmClientes::caja_cambiada(int indice, const QString& texto) {
-    if (indice != caja::Riesgo) return;
-    // The risk in the other currency, as a tooltip.
-    const double v = a_simple(texto);
-    const EstadoPrograma& s = estado();
-    const double rel = s.RelacionMonedas == 0 ? 1 : s.RelacionMonedas;
-    campo(caja::Riesgo)->setToolTip(s.MonedaPrincipal == 1
-        ? formatea(v / rel, formato::Euros) + QLatin1Char(' ') + NombreMonedaPrincipal
-        : formatea(v * rel, formato::Pesetas) + QLatin1Char(' ') + NombreMonedaSecundaria);
+    return true;
 }
 
 std::optional<QString> frmClientes::aviso_nif() const {
@@ -681,26 +576,13 @@ std::optional<QString> frmClientes::aviso_nif() const {
 
 // --- Tabs ----------------------------------------------------------------------------------------
 
-void frmClientes::pestana_elegida(int indice) {
-    if (!FocoPestana) {
-        FocoPestana = true;
-        return;
-    }
+QWidget* frmClientes::foco_pestana(int indice) const {
     switch (indice) {
-    case General: if (campo(caja::Email)->isEnabled()) campo(caja::Email)->setFocus(); break;
-    case Comercial: if (campo(caja::FormaPago)->isEnabled()) campo(caja::FormaPago)->setFocus(); break;
-    case Varios: if (comPortes->isEnabled()) comPortes->setFocus(); break;
-    case Obras: if (hay_registros()) lvObras->setFocus(); break;
-    case Estadisticas: if (hay_registros()) lvEstadisticas->setFocus(); break;
-    case Acumulados:
-        if (hay_registros()) (graAcumulados->isVisible() ? static_cast<QWidget*>(graAcumulados) : lvAcumulados)->setFocus();
-        break;
-    case Documentos: if (hay_registros()) lvDocumentos->setFocus(); break;
-    case Anotaciones:
-        if (!AnotacionesCargadas) carga_anotaciones();
-        rejilla_->rejilla()->setFocus();
-        break;
-    default: break;
+    case General: return campo(caja::Email);
+    case Comercial: return campo(caja::FormaPago);
+    case Varios: return comPortes;
+    case Obras: return hay_registros() ? lvObras : nullptr;
+    default: return nullptr;
     }
 }
 
@@ -709,14 +591,6 @@ void frmClientes::limpia_analisis() {
     limpia_estadisticas();
     limpia_acumulados();
     limpia_documentos();
-}
-
-void frmClientes::limpia_estadisticas() {
-    lvEstadisticas->clear();
-    for (int i : {2, 3}) {
-        etiFecha[i]->setEnabled(chkFecha[1]->isChecked());
-        texFecha[i]->setEnabled(chkFecha[1]->isChecked());
-    }
 }
 
 void frmClientes::limpia_acumulados() {
@@ -823,7 +697,7 @@ void frmClientes::calcula_acumulados() {
         }
     });
     ajusta_columnas(lvAcumulados);
-    llena_grafico();
+    pon_puntos_grafico();
     (graAcumulados->isVisible() ? static_cast<QWidget*>(graAcumulados) : lvAcumulados)->setFocus();
 }
 
@@ -835,22 +709,12 @@ void frmClientes::muestra_grafico(bool grafico) {
         w->setVisible(grafico);
 }
 
-void frmClientes::llena_grafico() {
-    QStringList etiquetas;
-    QVector<double> valores;
-    puntos_acumulados(lvAcumulados, 2 * std::max(0, comAcumulados1->currentIndex()) + 2, etiquetas, valores);
-    graAcumulados->pon_puntos(etiquetas, valores);
-}
-
-void frmClientes::muestra_saldo(int indice, double valor) {
-    QLabel* l = nombres_.value(indice);
+QString frmClientes::texto_otra_moneda(double importe) const {
     const EstadoPrograma& s = estado();
-    l->setText(formatea(QVariant(valor), static_cast<int>(s.MonedaPrincipal)));
-    const double v = a_simple(l->text());
     const double rel = s.RelacionMonedas == 0 ? 1 : s.RelacionMonedas;
-    l->setToolTip(s.MonedaPrincipal == 1
-                      ? formatea(QVariant(v / rel), formato::Euros) + QLatin1Char(' ') + NombreMonedaPrincipal
-                      : formatea(QVariant(v * rel), formato::Pesetas) + QLatin1Char(' ') + NombreMonedaSecundaria);
+    return s.MonedaPrincipal == 1
+               ? formatea(QVariant(importe / rel), formato::Euros) + QLatin1Char(' ') + NombreMonedaPrincipal
+               : formatea(QVariant(importe * rel), formato::Pesetas) + QLatin1Char(' ') + NombreMonedaSecundaria;
 }
 
 void frmClientes::calcula_documentos() {
@@ -886,31 +750,12 @@ void frmClientes::calcula_documentos() {
                                                        true, true));
                 texto_obra = obras.value(k);
             }
-            QStringList textos{d.tipo, formatea(QVariant(d.numero)), formatea(d.fecha), texto_obra,
-                               texto_importe_monedas(QVariant(d.importe))};
-            if (otras) {
-                const QString fichero = d.fichero.isEmpty() ? estado().FicheroEmpresa : d.fichero;
-                if (!empresas.contains(fichero))
-                    empresas.insert(fichero, datos_empresa_fichero(QStringLiteral(" IN ") + fichero + QLatin1Char(' '),
-                                                                   true, 0));
-                textos << empresas.value(fichero);
-            }
-            auto* fila = new QTreeWidgetItem(lvDocumentos, textos);
-            fila->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-            fila->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
-            // The row keeps its company file as data, not re-read from the "Empresa" text.
-            fila->setData(0, Qt::UserRole, d.fichero);
-            if (lvDocumentos->topLevelItemCount() == 1) muestra_saldo(caja::SaldoSeleccionados, d.importe);
+            anade_documento(d, {d.tipo, formatea(QVariant(d.numero)), formatea(d.fecha), texto_obra}, otras, 4,
+                            empresas);
             saldo += signo_documento(t, d.tipo, todos) * d.importe;
         }
     });
-    muestra_saldo(caja::Saldo, saldo);
-    if (lvDocumentos->topLevelItemCount() == 0) {
-        new QTreeWidgetItem(lvDocumentos, {QStringLiteral("[Ninguno]")});
-        muestra_saldo(caja::SaldoSeleccionados, 0);
-    }
-    ajusta_columnas(lvDocumentos);
-    lvDocumentos->setFocus();
+    cierra_documentos(saldo);
 }
 
 void frmClientes::filtra_documentos() {
@@ -925,15 +770,7 @@ void frmClientes::filtra_documentos() {
 void frmClientes::abre_documento() {
     QTreeWidgetItem* fila = lvDocumentos->currentItem();
     if (!fila || fila->text(0) == QLatin1String("[Ninguno]")) return;
-    const QString ventana = formulario_de_documento(fila->text(0));
-    if (ventana.isEmpty()) return;
-    const QString fichero = fila->data(0, Qt::UserRole).toString();
-    try {
-        if (!ventana_registrada(ventana)) return muestra_ventana_no_disponible();
-        abrir_formulario(ventana, fila->text(1), fila->text(0), fichero, true);
-    } catch (...) {
-        muestra_error();
-    }
+    abre_fila_documento(formulario_de_documento(fila->text(0)));
 }
 
 void frmClientes::imprime_pestana(QTreeWidget* lista, bool seleccion) {
@@ -972,16 +809,7 @@ void frmClientes::nuevo_albaran() { abre_documento_nuevo(QStringLiteral("frmDocV
 
 void frmClientes::nueva_factura() { abre_documento_nuevo(QStringLiteral("frmFacVentas"), QStringLiteral("Facturas de Venta")); }
 
-void frmClientes::precios_cliente() {
-    try {
-        QWidget* w = crea_ventana_o_avisa(QStringLiteral("frmPreciosVentaClientes"));
-        if (!w) return;
-        fija_propiedad(w, QStringLiteral("Codigo"), campo(caja::Codigo)->text());
-        muestra_ventana(w, false);
-    } catch (...) {
-        muestra_error();
-    }
-}
+void frmClientes::precios_cliente() { abre_precios(QStringLiteral("frmPreciosVentaClientes")); }
 
 void frmClientes::abre_maestro(int indice, int accion) {
     static const QMap<int, QPair<QString, QString>> maestros = {
@@ -1016,32 +844,13 @@ bool frmClientes::tecla_propia(QKeyEvent* e) {
         if (sin_modificadores(e)) {
             switch (tabFichero->currentIndex()) {
             case Obras: carga_obras(); return true;
-            case Estadisticas: calcula_estadisticas(); return true;
-            case Acumulados: calcula_acumulados(); return true;
-            case Documentos: calcula_documentos(); return true;
             default: break;
             }
         }
         break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (foco == lvDocumentos) { abre_documento(); return true; }
-        break;
     default: break;
     }
     return VentanaTercero::tecla_propia(e);
-}
-
-void frmClientes::prepara_alta_rapida() {
-    for (int i = Obras; i <= Anotaciones; ++i) tabFichero->setTabEnabled(i, false);
-}
-
-bool frmClientes::campo_entero(int indice) const {
-    using namespace caja;
-    static const QList<int> enteros = {Codigo, CodigoPostal, Zona, Representante, Tarifa, TablaDescuento,
-                                       Copias, FormaPago, DiaPago1, DiaPago2, CodigoPostalBanco,
-                                       CodigoPostalEnvio};
-    return enteros.contains(indice);
 }
 
 }  // namespace tarnex

@@ -19,13 +19,12 @@ public:
 
     Q_INVOKABLE void limpia_todo() override;
     Q_INVOKABLE void carga_obras();
-    Q_INVOKABLE void calcula_estadisticas();
-    Q_INVOKABLE void calcula_acumulados();
-    Q_INVOKABLE void calcula_documentos();
+    void calcula_estadisticas() override;
+    void calcula_acumulados() override;
+    void calcula_documentos() override;
     Q_INVOKABLE void nuevo_albaran();
     Q_INVOKABLE void nueva_factura();
     Q_INVOKABLE void precios_cliente();
-    void sale_campo(int indice) override;
 
 protected:
     void muestra_campos(const QVariantMap& fila) override;
@@ -35,29 +34,24 @@ protected:
     void lista_guardado(const QVariantMap& valores) override;
     void lista_eliminado(const QString& codigo) override;
     bool tecla_propia(QKeyEvent* e) override;
-    void prepara_alta_rapida() override;
+    bool sale_campo_propio(int indice) override;
+    QWidget* foco_pestana(int indice) const override;
+    QString texto_otra_moneda(double importe) const override;
     std::optional<QString> aviso_nif() const override;
-    bool campo_entero(int indice) const override;
-    void caja_cambiada(int indice, const QString& texto) override;
 
 private:
     void construye();
     QWidget* pagina_campos(int lugar);
     void carga_lista();
-    void pestana_elegida(int indice);
-    void clic_lista();
     void nombre_codigo(int indice);
     void limpia_analisis();
-    void limpia_estadisticas();
     void limpia_acumulados();
     // Rebuilds the work list of comObra(indice), keeping the chosen work while the client has it.
     void carga_lista_obras(int indice);
     void inicializa_acumulados();
     void muestra_grafico(bool grafico);
-    void llena_grafico();
-    void muestra_saldo(int indice, double valor);
     void filtra_documentos();
-    void abre_documento();
+    void abre_documento() override;
     void imprime_pestana(QTreeWidget* lista, bool seleccion);
     void abre_maestro(int indice, int accion);
     void abre_documento_nuevo(const QString& ventana, const QString& documento);

@@ -3,20 +3,28 @@
 #include "ui/dialogs/Anotaciones.h"
 #include "masters/common/CalculoIban.h"
 #include "masters/common/ControlesTercero.h"
+#include "masters/common/GraficoAcumulados.h"
+#include "masters/common/ListasAnalisis.h"
 #include "masters/common/RejillaAnotaciones.h"
 
 #include "core/base/EstadoPrograma.h"
+#include "core/base/Reloj.h"
+#include "core/config/Configuracion.h"
 #include "core/base/Mensajes.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/TotalesDocumento.h"
 #include "core/services/ContrasenaOpcion.h"
+#include "core/services/FicherosEmpresa.h"
 #include "core/text/Formato.h"
+#include "core/text/ImporteLetra.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/text/RutinasTexto.h"
 #include "core/widgets/AbrirFormulario.h"
 #include "core/widgets/CamposTexto.h"
+#include "core/widgets/CompruebaCodigo.h"
+#include "core/widgets/ControlesDatos.h"
 #include "core/widgets/Impresora.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
@@ -26,13 +34,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -47,6 +58,67 @@ VentanaTercero::VentanaTercero(const EntidadMaestro& entidad, QWidget* parent)
 
 // --- Building ----------------------------------------------------------------------------------
 
+void VentanaTercero::ribbon_tercero(const std::function<void()>& precios, const std::vector<BotonMaestro>& propios) {
+    std::vector<BotonMaestro> botones{
+        {QStringLiteral("Plantilla"), 49, QStringLiteral("Plantilla Documentos"), [this] { PlantillaDocumento(); }},
+        {QStringLiteral("&Duplicar"), 23, QStringLiteral("Duplicar"), [this] { duplicar(); }},
+        {QStringLiteral("&Precios"), 33, QStringLiteral("Precios a Medida"), precios},
+    };
+    botones.insert(botones.end(), propios.begin(), propios.end());
+    construye_ribbon(botones);
+}
+
+void VentanaTercero::arranca(const std::function<void()>& carga) {
+    mensajes().puntero(Puntero::Normal);
+    if (!carga_inicial()) return;
+    try {
+        carga();
+    } catch (...) {
+        muestra_error();
+    }
+    muestra_registro();
+}
+
+void VentanaTercero::pon_caja(QGridLayout* g, int indice, int fila, int col, int ancho) {
+    g->addWidget(etiquetas_.value(indice), fila, col);
+    g->addWidget(campo(indice), fila, col + 1, 1, ancho);
+}
+
+void VentanaTercero::crea_opciones_grafico(QWidget* padre, QBoxLayout* capa, int separacion) {
+    comAcumulados1 = new QComboBox(padre);
+    comAcumulados1->setObjectName(QStringLiteral("comAcumulados1"));
+    comAcumulados2 = new QComboBox(padre);
+    comAcumulados2->setObjectName(QStringLiteral("comAcumulados2"));
+    const QString textos[2] = {QStringLiteral("Datos a mostrar:"), QStringLiteral("Tipo de Gráfico:")};
+    QComboBox* combos[2] = {comAcumulados1, comAcumulados2};
+    for (int i = 0; i < 2; ++i) {
+        etiAcumulados[i] = new QLabel(textos[i], padre);
+        etiAcumulados[i]->setObjectName(QStringLiteral("etiAcumulados(%1)").arg(i));
+        etiAcumulados[i]->setBuddy(combos[i]);
+        capa->addWidget(etiAcumulados[i]);
+        capa->addWidget(combos[i]);
+        if (separacion > 0) capa->addSpacing(separacion);
+    }
+    capa->addStretch();
+}
+
+void VentanaTercero::monta_ventana(QLayout* izquierda, QLayout* derecha, int margen_inferior) {
+    auto* cuerpo = new QHBoxLayout;
+    cuerpo->addLayout(izquierda);
+    cuerpo->addLayout(derecha, 1);
+    auto* todo = new QVBoxLayout(this);
+    todo->setContentsMargins(4, 4, 4, margen_inferior);
+    todo->addWidget(widget_ribbon());
+    auto* titulo = new QLabel(windowTitle(), this);
+    titulo->setObjectName(QStringLiteral("etiTitulo"));
+    QFont f = titulo->font();
+    f.setPointSize(f.pointSize() + 4);
+    f.setBold(true);
+    titulo->setFont(f);
+    todo->addWidget(titulo);
+    todo->addLayout(cuerpo, 1);
+}
+
 QLineEdit* VentanaTercero::crea_caja(int indice, const QString& texto, int ancho, int etiqueta) {
     auto* eti = new QLabel(texto, this);
     eti->setObjectName(QStringLiteral("etiCampo(%1)").arg(etiqueta));
@@ -60,7 +132,8 @@ QLineEdit* VentanaTercero::crea_caja(int indice, const QString& texto, int ancho
     campos_.insert(indice, e);
     habilitables_ << e;
     connect(e, &QLineEdit::textChanged, this, [this, indice](const QString& t) {
-        caja_cambiada(indice, t);
+        // The risk in the other currency, as a tooltip.
+        if (indice == caja::Riesgo) campos_.value(indice)->setToolTip(texto_otra_moneda(a_simple(t)));
         if (!mostrando_) marca_modificado();
     });
     return e;
@@ -262,6 +335,111 @@ void VentanaTercero::carga_anotaciones() {
     mostrando_ = antes;
 }
 
+void VentanaTercero::pon_texto_caja(int indice, const QString& texto) {
+    if (indice == caja::Observaciones) observaciones_->setPlainText(texto);
+    else campo(indice)->setText(texto);
+}
+
+QString VentanaTercero::texto_caja(int indice) const {
+    return indice == caja::Observaciones ? observaciones_->toPlainText() : campo(indice)->text();
+}
+
+bool VentanaTercero::codigo_y_nombre_dados() {
+    if (creando() && campo_obligatorio(campo(caja::Codigo), etiquetas_.value(caja::Codigo), windowTitle())) return false;
+    return !campo_obligatorio(campo(caja::RazonSocial), etiquetas_.value(caja::RazonSocial), windowTitle());
+}
+
+bool VentanaTercero::comprueba_obligatorios(bool /*duplicando*/) { return codigo_y_nombre_dados(); }
+
+void VentanaTercero::selecciona_en_lista(QTreeWidgetItem* fila) {
+    if (fila) {
+        lvLista->setCurrentItem(fila);
+        lvLista->scrollToItem(fila);
+    } else {
+        lvLista->clearSelection();
+    }
+}
+
+void VentanaTercero::clic_lista() {
+    QTreeWidgetItem* fila = lvLista->currentItem();
+    if (!fila) return;
+    const QString texto = fila->text(0);
+    const QString nombre = fila->text(1);
+    if (pregunta_guardar()) return;
+    try {
+        if (registro().busca(a_largo(texto))) muestra_registro();
+        else
+            MsgBox(QStringLiteral("No se encontró ") + entidad().textos.value(4) + entidad().nombre() + texto +
+                       QStringLiteral(" - ") + nombre,
+                   Botones::Aceptar, Icono::Informacion, windowTitle());
+    } catch (...) {
+        muestra_error();
+    }
+}
+
+void VentanaTercero::termina_valores_nuevos() {
+    comPortes->setCurrentIndex(0);
+    campo(caja::Antiguedad)->setText(formatea(hoy()));
+    mostrando_ = false;
+    FocoPestana = false;
+    tabFichero->setCurrentIndex(0);
+    FocoPestana = true;
+}
+
+void VentanaTercero::comprueba_cuenta() {
+    auto cuatro = [](const QString& t) { return t.rightJustified(4, QLatin1Char('0')); };
+    comprueba_digito_control(campo(caja::DigitoControl),
+                             cuatro(campo(caja::Entidad)->text()) + cuatro(campo(caja::Sucursal)->text()),
+                             campo(caja::Cuenta)->text().rightJustified(10, QLatin1Char('0')));
+}
+
+void VentanaTercero::sale_campo(int indice) {
+    QLineEdit* c = campo(indice);
+    try {
+        if (sale_campo_propio(indice)) return;
+        switch (indice) {
+        case caja::Codigo: {
+            // Typing an existing code on a new record moves to that record, asking first.
+            if (!creando() || c->text().isEmpty()) break;
+            const QVariant codigo = a_largo(c->text());
+            if (!existe_registro(entidad().tabla(), codigo)) break;
+            if (pregunta_guardar()) break;
+            if (registro().busca(codigo)) muestra_registro();
+            break;
+        }
+        case caja::Nif: {
+            auto si = [](const char* clave) {
+                return GetSetting(QStringLiteral("Opciones"), QString::fromLatin1(clave)) == QLatin1String("Si");
+            };
+            if (si("ComprobarNIF")) comprueba_letra_nif(c);
+            if (si("ComprobarCreacionNIF")) ComprobarCreacionNIF();
+            break;
+        }
+        case caja::ArchivoImagen:
+            muestra_imagen();
+            break;
+        case caja::Antiguedad:
+            comprueba_fecha(c);
+            break;
+        default:
+            break;
+        }
+    } catch (...) {
+        muestra_error();
+    }
+}
+
+void VentanaTercero::abre_precios(const QString& ventana) {
+    try {
+        QWidget* w = crea_ventana_o_avisa(ventana);
+        if (!w) return;
+        fija_propiedad(w, QStringLiteral("Codigo"), campo(caja::Codigo)->text());
+        muestra_ventana(w, false);
+    } catch (...) {
+        muestra_error();
+    }
+}
+
 void VentanaTercero::busqueda_directa() {
     const QString texto = bdBusqueda->text();
     bdBusqueda->clear();
@@ -319,6 +497,90 @@ void VentanaTercero::PlantillaDocumento() {
 
 // --- Tabs ----------------------------------------------------------------------------------------
 
+void VentanaTercero::pestana_elegida(int indice) {
+    if (!FocoPestana) {
+        FocoPestana = true;
+        return;
+    }
+    QWidget* pagina = tabFichero->widget(indice);
+    if (pagina == rejilla_) {
+        if (!AnotacionesCargadas) carga_anotaciones();
+        rejilla_->rejilla()->setFocus();
+        return;
+    }
+    for (QTreeWidget* l : {lvEstadisticas, lvAcumulados, lvDocumentos}) {
+        if (!pagina || !pagina->isAncestorOf(l)) continue;
+        if (!hay_registros()) return;
+        if (l == lvAcumulados && graAcumulados && graAcumulados->isVisible()) graAcumulados->setFocus();
+        else l->setFocus();
+        return;
+    }
+    QWidget* w = foco_pestana(indice);
+    if (w && w->isEnabled()) w->setFocus();
+}
+
+void VentanaTercero::limpia_estadisticas() {
+    lvEstadisticas->clear();
+    if (!chkFecha[1]) return;
+    for (int i : {2, 3}) {
+        etiFecha[i]->setEnabled(chkFecha[1]->isChecked());
+        texFecha[i]->setEnabled(chkFecha[1]->isChecked());
+    }
+}
+
+void VentanaTercero::pon_puntos_grafico() {
+    QStringList etiquetas;
+    QVector<double> valores;
+    puntos_acumulados(lvAcumulados, 2 * std::max(0, comAcumulados1->currentIndex()) + 2, etiquetas, valores);
+    graAcumulados->pon_puntos(etiquetas, valores);
+}
+
+void VentanaTercero::muestra_saldo(int indice, double valor) {
+    QLabel* l = nombres_.value(indice);
+    l->setText(formatea(QVariant(valor), static_cast<int>(estado().MonedaPrincipal)));
+    l->setToolTip(texto_otra_moneda(a_simple(l->text())));
+}
+
+QTreeWidgetItem* VentanaTercero::anade_documento(const FilaDocumento& d, QStringList textos, bool otras,
+                                                  int col_importe, QMap<QString, QString>& empresas) {
+    textos << texto_importe_monedas(QVariant(d.importe));
+    if (otras) {
+        const QString fichero = d.fichero.isEmpty() ? estado().FicheroEmpresa : d.fichero;
+        if (!empresas.contains(fichero))
+            empresas.insert(fichero, datos_empresa_fichero(QStringLiteral(" IN ") + fichero + QLatin1Char(' '), true, 0));
+        textos << empresas.value(fichero);
+    }
+    auto* fila = new QTreeWidgetItem(lvDocumentos, textos);
+    fila->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    fila->setTextAlignment(col_importe, Qt::AlignRight | Qt::AlignVCenter);
+    // The row keeps its company file as data, not re-read from the "Empresa" text.
+    fila->setData(0, Qt::UserRole, d.fichero);
+    if (lvDocumentos->topLevelItemCount() == 1) muestra_saldo(caja::SaldoSeleccionados, d.importe);
+    return fila;
+}
+
+void VentanaTercero::cierra_documentos(double saldo) {
+    muestra_saldo(caja::Saldo, saldo);
+    if (lvDocumentos->topLevelItemCount() == 0) {
+        new QTreeWidgetItem(lvDocumentos, {QStringLiteral("[Ninguno]")});
+        muestra_saldo(caja::SaldoSeleccionados, 0);
+    }
+    ajusta_columnas(lvDocumentos);
+    lvDocumentos->setFocus();
+}
+
+void VentanaTercero::abre_fila_documento(const QString& ventana) {
+    QTreeWidgetItem* fila = lvDocumentos->currentItem();
+    if (!fila || ventana.isEmpty()) return;
+    const QString fichero = fila->data(0, Qt::UserRole).toString();
+    try {
+        if (!ventana_registrada(ventana)) return muestra_ventana_no_disponible();
+        abrir_formulario(ventana, fila->text(1), fila->text(0), fichero, true);
+    } catch (...) {
+        muestra_error();
+    }
+}
+
 void VentanaTercero::limpia_documentos() {
     lvDocumentos->clear();
     for (int i : {caja::Saldo, caja::SaldoSeleccionados}) {
@@ -375,6 +637,18 @@ bool VentanaTercero::tecla_propia(QKeyEvent* e) {
             return true;
         }
         break;
+    case Qt::Key_F5:
+        if (sin_modificadores(e)) {
+            QWidget* pagina = tabFichero->currentWidget();
+            if (pagina->isAncestorOf(lvEstadisticas)) { calcula_estadisticas(); return true; }
+            if (pagina->isAncestorOf(lvAcumulados)) { calcula_acumulados(); return true; }
+            if (pagina->isAncestorOf(lvDocumentos)) { calcula_documentos(); return true; }
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (foco == lvDocumentos) { abre_documento(); return true; }
+        break;
     case Qt::Key_F6: bdBusqueda->setFocus(); return true;
     case Qt::Key_F12:
         if (foco != lvLista) lvLista->setFocus();
@@ -383,6 +657,10 @@ bool VentanaTercero::tecla_propia(QKeyEvent* e) {
     default: break;
     }
     return false;
+}
+
+void VentanaTercero::prepara_alta_rapida() {
+    for (int i = 3; i < tabFichero->count(); ++i) tabFichero->setTabEnabled(i, false);
 }
 
 bool VentanaTercero::pagina_para_control(QWidget* foco) const { return foco == lvDocumentos; }
@@ -435,7 +713,7 @@ bool VentanaTercero::eventFilter(QObject* objeto, QEvent* evento) {
         auto* k = static_cast<QKeyEvent*>(evento);
         const int codigo = codigo_tecla(k);
         if (codigo < 32) return false;
-        if (campo_entero(i) && tecla_entera(codigo) == 0) return true;
+        if (cajas_enteras_.contains(i) && tecla_entera(codigo) == 0) return true;
         if (i == caja::DescuentoPP || i == caja::Riesgo) {
             auto* e = qobject_cast<QLineEdit*>(objeto);
             const int t = tecla_numerica(codigo, true, e->text());

@@ -12,14 +12,17 @@
 #include <functional>
 #include <optional>
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace tarnex {
 
@@ -37,8 +40,13 @@ public:
     // The quick search over the text of bdBusqueda (run when the box is left).
     void busqueda_directa();
     void calcula_iban();
-    // The field's leave checks and completions.
-    virtual void sale_campo(int indice) = 0;
+    // The field's leave checks and completions: the window's own, then those both share.
+    void sale_campo(int indice);
+    Q_INVOKABLE virtual void calcula_estadisticas() = 0;
+    Q_INVOKABLE virtual void calcula_acumulados() = 0;
+    Q_INVOKABLE virtual void calcula_documentos() = 0;
+    // Opens the document of the current row of lvDocumentos.
+    virtual void abre_documento() = 0;
 
     QLineEdit* campo(int indice) const { return campos_.value(indice); }
     QLabel* nombre(int indice) const { return nombres_.value(indice); }
@@ -62,17 +70,32 @@ protected:
     void vuelve_a_primera_pestana() override;
     bool escape_por_etiqueta(QWidget* campo) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    // The analysis and annotations tabs follow the three record tabs.
+    void prepara_alta_rapida() override;
+
+    // The window's own leave checks of a box; true when it handled the box fully.
+    virtual bool sale_campo_propio(int /*indice*/) { return false; }
+    // The first control of a tab of the window's own (the record tabs, works), focused on choosing it.
+    virtual QWidget* foco_pestana(int indice) const = 0;
+    // An amount in the other currency, for the tooltips of balances and risk.
+    virtual QString texto_otra_moneda(double importe) const = 0;
 
     // The warning of another record with the same tax number, or nothing.
     virtual std::optional<QString> aviso_nif() const = 0;
-    // A box that takes only digits.
-    virtual bool campo_entero(int indice) const = 0;
-    // A box's text changed (after the changed mark is handled).
-    virtual void caja_cambiada(int /*indice*/, const QString& /*texto*/) {}
     // The window's own handling of an event of one of its controls; true when it was consumed.
     virtual bool filtro_propio(QObject* /*objeto*/, QEvent* /*evento*/) { return false; }
 
     // --- Building ---
+    // The ribbon: template, duplicate and prices, then the window's own commands.
+    void ribbon_tercero(const std::function<void()>& precios, const std::vector<BotonMaestro>& propios = {});
+    // The end of the constructor: the first data, then the first record.
+    void arranca(const std::function<void()>& carga);
+    // A record box and its label in a grid, the box over `ancho` columns.
+    void pon_caja(QGridLayout* g, int indice, int fila, int col, int ancho = 1);
+    // The chart's choices (data and kind) with their labels etiAcumulados(0) and (1).
+    void crea_opciones_grafico(QWidget* padre, QBoxLayout* capa, int separacion);
+    // The ribbon, the title and the body: the list side and the record side.
+    void monta_ventana(QLayout* izquierda, QLayout* derecha, int margen_inferior);
     // A record box and its label etiCampo(etiqueta).
     QLineEdit* crea_caja(int indice, const QString& texto, int ancho, int etiqueta);
     // The multi-line observations box and its label etiCampo(etiqueta).
@@ -100,7 +123,36 @@ protected:
     // The window background and the colour of the data boxes.
     void aplica_colores(qint32 color_ventana, qint32 color_datos, const QList<QLineEdit*>& otras = {});
 
+    // --- Record ---
+    void pon_texto_caja(int indice, const QString& texto);
+    QString texto_caja(int indice) const;
+    // The code (on a new record) and the name must be given.
+    bool codigo_y_nombre_dados();
+    bool comprueba_obligatorios(bool duplicando) override;
+    // The row of the record shown, selected and in view; none when it is not listed.
+    void selecciona_en_lista(QTreeWidgetItem* fila);
+    // A click on the list moves to its record, asking first.
+    void clic_lista();
+    // A new record's common defaults, and the general tab in front.
+    void termina_valores_nuevos();
+    // The control digits of the account from the bank, branch and account boxes.
+    void comprueba_cuenta();
+    void abre_precios(const QString& ventana);
+
     // --- Helpers of the tabs ---
+    void pestana_elegida(int indice);
+    void limpia_estadisticas();
+    // The chart from the amount column chosen in comAcumulados1.
+    void pon_puntos_grafico();
+    void muestra_saldo(int indice, double valor);
+    // A row of the documents tab (its company named when `otras`); the first row's amount is
+    // the selection's balance until the user selects.
+    QTreeWidgetItem* anade_documento(const FilaDocumento& d, QStringList textos, bool otras, int col_importe,
+                                     QMap<QString, QString>& empresas);
+    // The balance, "[Ninguno]" for an empty list, widths and focus.
+    void cierra_documentos(double saldo);
+    // Opens the current documents row in `ventana`.
+    void abre_fila_documento(const QString& ventana);
     void muestra_imagen();
     void limpia_documentos();
     bool puede_analizar();
@@ -138,6 +190,8 @@ protected:
     QLineEdit* texFecha[4] = {nullptr, nullptr, nullptr, nullptr};
     RejillaAnotaciones* rejilla_ = nullptr;
     QList<QWidget*> habilitables_;
+    // The boxes that take only digits.
+    QList<int> cajas_enteras_;
 
     bool AnotacionesCargadas = false;
     bool FocoPestana = true;

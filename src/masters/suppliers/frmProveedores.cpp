@@ -1,28 +1,23 @@
 #include "masters/common/CalculoIban.h"
 #include "masters/suppliers/frmProveedores.h"
 
-#include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
+#include "core/services/ContrasenaOpcion.h"
 #include "core/base/Reloj.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/NumeracionDocumentos.h"
-#include "core/data/TotalesDocumento.h"
 #include "core/platform/ModCmnDlg.h"
 #include "core/platform/modRutinasAPI.h"
-#include "core/services/ContrasenaOpcion.h"
-#include "core/services/FicherosEmpresa.h"
 #include "core/text/Formato.h"
-#include "core/text/ImporteLetra.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/text/RutinasTexto.h"
 #include "core/widgets/AbrirFormulario.h"
 #include "core/widgets/CamposTexto.h"
 #include "core/widgets/CompruebaCodigo.h"
-#include "core/widgets/Impresora.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "masters/common/ControlesTercero.h"
@@ -30,7 +25,6 @@
 #include "masters/common/ListasAnalisis.h"
 #include "masters/common/RejillaAnotaciones.h"
 #include "ui/controls/RutinasMantenimiento.h"
-#include "ui/controls/impresion/ImprimeLista.h"
 
 #include <QApplication>
 #include <QChartView>
@@ -47,7 +41,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -70,15 +63,10 @@ frmProveedores::frmProveedores(QWidget* parent) : VentanaTercero(entidad_proveed
     setObjectName(QStringLiteral("frmProveedores"));
     setWindowTitle(kTitulo);
     busqueda_vacia_no_mueve_ = true;
+    cajas_enteras_ = {caja::Codigo, caja::CodigoPostal, caja::TablaDescuento, caja::FormaPago,
+                      caja::DiaPago1, caja::DiaPago2, caja::CodigoPostalBanco, caja::CodigoPostalEnvio};
     construye();
-    mensajes().puntero(Puntero::Normal);
-    if (!carga_inicial()) return;
-    try {
-        carga_lista();
-    } catch (...) {
-        muestra_error();
-    }
-    muestra_registro();
+    arranca([this] { carga_lista(); });
 }
 
 // --- Building ----------------------------------------------------------------------------------
@@ -104,11 +92,7 @@ void frmProveedores::construye() {
     const qint32 ventana = estado().ColorVentana;
     const qint32 datos = estado().ColorDatos;
     const bool modo_b = estado().ModoBActivo;
-    construye_ribbon({
-        {QStringLiteral("Plantilla"), 49, QStringLiteral("Plantilla Documentos"), [this] { PlantillaDocumento(); }},
-        {QStringLiteral("&Duplicar"), 23, QStringLiteral("Duplicar"), [this] { duplicar(); }},
-        {QStringLiteral("&Precios"), 33, QStringLiteral("Precios a Medida"), [this] { precios_proveedor(); }},
-    });
+    ribbon_tercero([this] { precios_proveedor(); });
 
     // The record boxes.
     for (const CampoProveedor& c : campos_proveedor()) {
@@ -199,10 +183,7 @@ void frmProveedores::construye() {
 
     // The twelve fields above the tabs.
     auto* cabecera = new QGridLayout;
-    auto pon = [&](int caja, int fila, int col, int ancho = 1) {
-        cabecera->addWidget(etiquetas_.value(caja), fila, col);
-        cabecera->addWidget(campo(caja), fila, col + 1, 1, ancho);
-    };
+    auto pon = [&](int caja, int fila, int col, int ancho = 1) { pon_caja(cabecera, caja, fila, col, ancho); };
     pon(0, 0, 0);
     pon(13, 0, 2);
     pon(1, 1, 0, 3);
@@ -301,10 +282,7 @@ void frmProveedores::construye() {
     auto* vc = new QVBoxLayout(comercial);
     auto* bancos = new QGroupBox(QStringLiteral("Datos Bancarios"), comercial);
     auto* bl = new QGridLayout(bancos);
-    auto pon_b = [&](int caja, int f, int c, int ancho = 1) {
-        bl->addWidget(etiquetas_.value(caja), f, c);
-        bl->addWidget(campo(caja), f, c + 1, 1, ancho);
-    };
+    auto pon_b = [&](int caja, int f, int c, int ancho = 1) { pon_caja(bl, caja, f, c, ancho); };
     bl->addWidget(etiquetas_.value(caja::FormaPago), 0, 0);
     auto* pago = new QHBoxLayout;
     campo(caja::FormaPago)->setMaximumWidth(50);
@@ -414,27 +392,17 @@ void frmProveedores::construye() {
         }
         lvAcumulados->setColumnWidth(0, 130);
         ajusta_cabeceras(lvAcumulados);
-        comAcumulados1 = new QComboBox(acu);
-        comAcumulados1->setObjectName(QStringLiteral("comAcumulados1"));
+        auto* lado = new QVBoxLayout;
+        crea_opciones_grafico(acu, lado, 0);
         comAcumulados1->addItems({QStringLiteral("Facturas de Compra"), QStringLiteral("Pagos a Proveedores")});
         if (modo_b) comAcumulados1->addItems({QStringLiteral("Notas de Compra"), QStringLiteral("Pagos de Notas")});
-        comAcumulados2 = new QComboBox(acu);
-        comAcumulados2->setObjectName(QStringLiteral("comAcumulados2"));
         comAcumulados2->addItems(GraficoAcumulados::tipos());
-        auto* lado = new QVBoxLayout;
-        const QString textos[2] = {QStringLiteral("Datos a mostrar:"), QStringLiteral("Tipo de Gráfico:")};
         QComboBox* combos[2] = {comAcumulados1, comAcumulados2};
         for (int i = 0; i < 2; ++i) {
-            etiAcumulados[i] = new QLabel(textos[i], acu);
-            etiAcumulados[i]->setObjectName(QStringLiteral("etiAcumulados(%1)").arg(i));
-            etiAcumulados[i]->setBuddy(combos[i]);
             etiAcumulados[i]->hide();
             combos[i]->hide();
-            lado->addWidget(etiAcumulados[i]);
-            lado->addWidget(combos[i]);
             connect(combos[i], &QComboBox::activated, this, [this] { dibuja_grafico(); });
         }
-        lado->addStretch();
         auto* cuerpo = new QHBoxLayout;
         acu->layout()->removeWidget(lvAcumulados);
         cuerpo->addWidget(lvAcumulados, 1);
@@ -514,20 +482,7 @@ void frmProveedores::construye() {
     auto* derecha = new QVBoxLayout;
     derecha->addLayout(cabecera);
     derecha->addWidget(tabFichero, 1);
-    auto* cuerpo = new QHBoxLayout;
-    cuerpo->addLayout(izquierda);
-    cuerpo->addLayout(derecha, 1);
-    auto* todo = new QVBoxLayout(this);
-    todo->setContentsMargins(4, 4, 4, 8);
-    todo->addWidget(widget_ribbon());
-    auto* titulo = new QLabel(kTitulo, this);
-    titulo->setObjectName(QStringLiteral("etiTitulo"));
-    QFont f = titulo->font();
-    f.setPointSize(f.pointSize() + 4);
-    f.setBold(true);
-    titulo->setFont(f);
-    todo->addWidget(titulo);
-    todo->addLayout(cuerpo, 1);
+    monta_ventana(izquierda, derecha, 8);
     aplica_colores(ventana, datos, {texFecha[0], texFecha[1], texFecha[2], texFecha[3], bdBusqueda});
     // Enter and Tab walk the fields in the order of their tabs.
     QWidget* anterior = campo(caja::Codigo);
@@ -552,11 +507,8 @@ void frmProveedores::muestra_campos(const QVariantMap& fila) {
     limpia_estadisticas();
     limpia_acumulados();
     limpia_documentos();
-    for (const CampoProveedor& c : campos_proveedor()) {
-        const QString texto = texto_campo_proveedor(c, fila.value(QString::fromUtf8(c.campo)));
-        if (c.caja == caja::Observaciones) observaciones_->setPlainText(texto);
-        else campo(c.caja)->setText(texto);
-    }
+    for (const CampoProveedor& c : campos_proveedor())
+        pon_texto_caja(c.caja, texto_campo_proveedor(c, fila.value(QString::fromUtf8(c.campo))));
     updownCampo->setValue(qBound(0, campo(caja::TablaDescuento)->text().toInt(), 9));
     nombres_.value(caja::FormaPago)->setText(descripcion_codigo(QStringLiteral("Formas de Pago"), a_largo(campo(caja::FormaPago)->text()),
                                                    QStringLiteral("Nombre"), false, true));
@@ -565,21 +517,14 @@ void frmProveedores::muestra_campos(const QVariantMap& fila) {
     comImpuestos->setCurrentIndex(posicion_impuestos_proveedor(impuestos_guardado_));
     comPortes->setCurrentIndex(fila.value(QStringLiteral("Portes")).toString() == QLatin1String("D") ? 0 : 1);
     muestra_imagen();
-    if (QTreeWidgetItem* f = filas_lista_.value(codigo_lista_proveedor(a_largo(campo(caja::Codigo)->text())))) {
-        lvLista->setCurrentItem(f);
-        lvLista->scrollToItem(f);
-    } else {
-        lvLista->clearSelection();
-    }
+    selecciona_en_lista(filas_lista_.value(codigo_lista_proveedor(a_largo(campo(caja::Codigo)->text()))));
     mostrando_ = false;
 }
 
 QVariantMap frmProveedores::lee_campos() const {
     QVariantMap r;
-    for (const CampoProveedor& c : campos_proveedor()) {
-        const QString texto = c.caja == caja::Observaciones ? observaciones_->toPlainText() : campo(c.caja)->text();
-        r.insert(QString::fromUtf8(c.campo), valor_campo_proveedor(c, texto));
-    }
+    for (const CampoProveedor& c : campos_proveedor())
+        r.insert(QString::fromUtf8(c.campo), valor_campo_proveedor(c, texto_caja(c.caja)));
     if (comImpuestos->currentIndex() >= 0)
         r.insert(QStringLiteral("Impuestos"), letra_impuestos_proveedor(comImpuestos->currentIndex()));
     else
@@ -620,17 +565,7 @@ void frmProveedores::valores_nuevos() {
     const bool reciclaje =
         GetSetting(QStringLiteral("Opciones"), QStringLiteral("chkReciclaje")) == QLatin1String("Si");
     comImpuestos->setCurrentIndex(reciclaje ? 0 : 1);
-    comPortes->setCurrentIndex(0);
-    campo(caja::Antiguedad)->setText(formatea(hoy()));
-    mostrando_ = false;
-    FocoPestana = false;
-    tabFichero->setCurrentIndex(General);
-    FocoPestana = true;
-}
-
-bool frmProveedores::comprueba_obligatorios(bool /*duplicando*/) {
-    if (creando() && campo_obligatorio(campo(caja::Codigo), etiquetas_.value(caja::Codigo), windowTitle())) return false;
-    return !campo_obligatorio(campo(caja::RazonSocial), etiquetas_.value(caja::RazonSocial), windowTitle());
+    termina_valores_nuevos();
 }
 
 void frmProveedores::lista_guardado(const QVariantMap& valores) {
@@ -671,39 +606,14 @@ void frmProveedores::carga_lista() {
     lvLista->addTopLevelItems(filas);
 }
 
-void frmProveedores::clic_lista() {
-    QTreeWidgetItem* fila = lvLista->currentItem();
-    if (!fila) return;
-    const QString texto = fila->text(0);
-    const QString nombre = fila->text(1);
-    if (pregunta_guardar()) return;
-    try {
-        if (registro().busca(a_largo(texto))) muestra_registro();
-        else
-            MsgBox(QStringLiteral("No se encontró el proveedor ") + texto + QStringLiteral(" - ") + nombre,
-                   Botones::Aceptar, Icono::Informacion, windowTitle());
-    } catch (...) {
-        muestra_error();
-    }
-}
-
 // --- Field entry ---------------------------------------------------------------------------------
 
-void frmProveedores::sale_campo(int indice) {
+bool frmProveedores::sale_campo_propio(int indice) {
     auto si = [](const char* clave) {
         return GetSetting(QStringLiteral("Opciones"), QString::fromLatin1(clave)) == QLatin1String("Si");
     };
     QLineEdit* c = campo(indice);
-    try {
-        switch (indice) {
-        case caja::Codigo: {
-            if (!creando() || c->text().isEmpty()) break;
-            const QVariant codigo = a_largo(c->text());
-            if (!existe_registro(QStringLiteral("Proveedores"), codigo)) break;
-            if (pregunta_guardar()) break;
-            if (registro().busca(codigo)) muestra_registro();
-            break;
-        }
+    switch (indice) {
         case caja::CodigoPostal:
         case caja::CodigoPostalBanco:
         case caja::CodigoPostalEnvio:
@@ -712,13 +622,6 @@ void frmProveedores::sale_campo(int indice) {
             // The shipping postal code never fills its province.
             if (indice != caja::CodigoPostalEnvio && si("ComprobarProvincia"))
                 provincia_de_codigo_postal(c, campo(indice == caja::CodigoPostal ? 6 : 31));
-            break;
-        case caja::Nif:
-            if (si("ComprobarNIF")) comprueba_letra_nif(c);
-            if (si("ComprobarCreacionNIF")) ComprobarCreacionNIF();
-            break;
-        case caja::ArchivoImagen:
-            muestra_imagen();
             break;
         case caja::TablaDescuento:
             updownCampo->setValue(qBound(0, c->text().toInt(), 9));
@@ -739,20 +642,13 @@ void frmProveedores::sale_campo(int indice) {
         case caja::Cuenta: {
             // Typed control digits are checked whatever "ComprobarDC" says; an empty box is filled.
             if (campo(caja::Entidad)->text().isEmpty() && campo(caja::Sucursal)->text().isEmpty() && campo(caja::Cuenta)->text().isEmpty()) break;
-            auto cuatro = [](const QString& t) { return t.rightJustified(4, QLatin1Char('0')); };
-            comprueba_digito_control(campo(caja::DigitoControl), cuatro(campo(caja::Entidad)->text()) + cuatro(campo(caja::Sucursal)->text()),
-                                     campo(caja::Cuenta)->text().rightJustified(10, QLatin1Char('0')));
+            comprueba_cuenta();
             break;
         }
-        case caja::Antiguedad:
-            comprueba_fecha(c);
-            break;
         default:
-            break;
-        }
-    } catch (...) {
-        muestra_error();
+            return false;
     }
+    return true;
 }
 
 std::optional<QString> frmProveedores::aviso_nif() const {
@@ -822,36 +718,13 @@ void frmProveedores::boton_campo(int indice, int accion) {
 
 // --- Tabs ----------------------------------------------------------------------------------------
 
-void frmProveedores::pestana_elegida(int indice) {
-    if (!FocoPestana) {
-        FocoPestana = true;
-        return;
-    }
+QWidget* frmProveedores::foco_pestana(int indice) const {
     switch (indice) {
-    case General: if (campo(caja::TipoProveedor)->isEnabled()) campo(caja::TipoProveedor)->setFocus(); break;
-    case Comercial: if (campo(caja::FormaPago)->isEnabled()) campo(caja::FormaPago)->setFocus(); break;
-    case Varios: if (comPortes->isEnabled()) comPortes->setFocus(); break;
-    case Estadisticas: if (hay_registros()) lvEstadisticas->setFocus(); break;
-    case Acumulados:
-        if (hay_registros())
-            (graAcumulados && graAcumulados->isVisible() ? static_cast<QWidget*>(graAcumulados) : lvAcumulados)->setFocus();
-        break;
-    case Documentos: if (hay_registros()) lvDocumentos->setFocus(); break;
-    case Anotaciones:
-        if (!AnotacionesCargadas) carga_anotaciones();
-        rejilla_->rejilla()->setFocus();
-        break;
-    default: break;
+    case General: return campo(caja::TipoProveedor);
+    case Comercial: return campo(caja::FormaPago);
+    case Varios: return comPortes;
+    default: return nullptr;
     }
-}
-
-void frmProveedores::limpia_estadisticas() {
-    lvEstadisticas->clear();
-    if (chkFecha[1])
-        for (int i : {2, 3}) {
-            etiFecha[i]->setEnabled(chkFecha[1]->isChecked());
-            texFecha[i]->setEnabled(chkFecha[1]->isChecked());
-        }
 }
 
 void frmProveedores::limpia_acumulados() {
@@ -901,18 +774,13 @@ void frmProveedores::calcula_acumulados() {
 void frmProveedores::dibuja_grafico() {
     if (!graAcumulados) return;
     graAcumulados->fija_tipo(comAcumulados2->currentText());
-    QStringList etiquetas;
-    QVector<double> valores;
-    puntos_acumulados(lvAcumulados, 2 * std::max(0, comAcumulados1->currentIndex()) + 2, etiquetas, valores);
-    graAcumulados->pon_puntos(etiquetas, valores);
+    pon_puntos_grafico();
 }
 
-void frmProveedores::muestra_saldo(int indice, double valor) {
-    QLabel* l = nombres_.value(indice);
+QString frmProveedores::texto_otra_moneda(double importe) const {
     const EstadoPrograma& s = estado();
-    l->setText(formatea(QVariant(valor), static_cast<int>(s.MonedaPrincipal)));
-    l->setToolTip(texto_riesgo_otra_moneda(a_simple(l->text()), s.MonedaPrincipal, s.RelacionMonedas,
-                                           NombreMonedaPrincipal, NombreMonedaSecundaria));
+    return texto_riesgo_otra_moneda(importe, s.MonedaPrincipal, s.RelacionMonedas, NombreMonedaPrincipal,
+                                    NombreMonedaSecundaria);
 }
 
 void frmProveedores::calcula_documentos() {
@@ -937,31 +805,11 @@ void frmProveedores::calcula_documentos() {
     ejecuta_analisis(windowTitle(), otras, [&](const QStringList& ficheros) {
         QMap<QString, QString> empresas;
         for (const FilaDocumento& d : documentos_proveedor(codigo, tipo, f, ficheros, estado().ModoBActivo)) {
-            QStringList textos{d.tipo, formatea(QVariant(d.numero)), formatea(d.fecha),
-                               texto_importe_monedas(QVariant(d.importe))};
-            if (otras) {
-                const QString fichero = d.fichero.isEmpty() ? estado().FicheroEmpresa : d.fichero;
-                if (!empresas.contains(fichero))
-                    empresas.insert(fichero, datos_empresa_fichero(QStringLiteral(" IN ") + fichero + QLatin1Char(' '),
-                                                                   true, 0));
-                textos << empresas.value(fichero);
-            }
-            auto* fila = new QTreeWidgetItem(lvDocumentos, textos);
-            fila->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-            fila->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
-            // The row keeps its company file as data, not re-read from the "Empresa" text.
-            fila->setData(0, Qt::UserRole, d.fichero);
-            if (lvDocumentos->topLevelItemCount() == 1) muestra_saldo(caja::SaldoSeleccionados, d.importe);
+            anade_documento(d, {d.tipo, formatea(QVariant(d.numero)), formatea(d.fecha)}, otras, 3, empresas);
             saldo += signo_documento(d.tipo, todos) * d.importe;
         }
     });
-    muestra_saldo(caja::Saldo, saldo);
-    if (lvDocumentos->topLevelItemCount() == 0) {
-        new QTreeWidgetItem(lvDocumentos, {QStringLiteral("[Ninguno]")});
-        muestra_saldo(caja::SaldoSeleccionados, 0);
-    }
-    ajusta_columnas(lvDocumentos);
-    lvDocumentos->setFocus();
+    cierra_documentos(saldo);
 }
 
 void frmProveedores::filtra_documentos() {
@@ -976,15 +824,7 @@ void frmProveedores::abre_documento() {
     QTreeWidgetItem* fila = lvDocumentos->currentItem();
     if (!fila) return;
     if (!permiso(entidad().derecho_maestros)) return;
-    const QString ventana = ventana_documento_compra(fila->text(0));
-    if (ventana.isEmpty()) return;
-    const QString fichero = fila->data(0, Qt::UserRole).toString();
-    try {
-        if (!ventana_registrada(ventana)) return muestra_ventana_no_disponible();
-        abrir_formulario(ventana, fila->text(1), fila->text(0), fichero, true);
-    } catch (...) {
-        muestra_error();
-    }
+    abre_fila_documento(ventana_documento_compra(fila->text(0)));
 }
 
 // --- Links ---------------------------------------------------------------------------------------
@@ -1030,16 +870,7 @@ void frmProveedores::opcion_detalle(int posicion) {
     }
 }
 
-void frmProveedores::precios_proveedor() {
-    try {
-        QWidget* w = crea_ventana_o_avisa(QStringLiteral("frmPreciosCompraProveedores"));
-        if (!w) return;
-        fija_propiedad(w, QStringLiteral("Codigo"), campo(caja::Codigo)->text());
-        muestra_ventana(w, false);
-    } catch (...) {
-        muestra_error();
-    }
-}
+void frmProveedores::precios_proveedor() { abre_precios(QStringLiteral("frmPreciosCompraProveedores")); }
 
 // --- Keys ----------------------------------------------------------------------------------------
 
@@ -1055,29 +886,15 @@ bool frmProveedores::tecla_propia(QKeyEvent* e) {
         break;
     case Qt::Key_F5:
         if (sin_modificadores(e)) {
-            switch (tabFichero->currentIndex()) {
-            case Estadisticas: calcula_estadisticas(); return true;
-            case Acumulados: calcula_acumulados(); return true;
-            case Documentos: calcula_documentos(); return true;
-            case Anotaciones: rejilla_->anotacion_nueva(); return true;
-            default: break;
+            if (tabFichero->currentIndex() == Anotaciones) {
+                rejilla_->anotacion_nueva();
+                return true;
             }
-        }
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (foco == lvDocumentos) {
-            abre_documento();
-            return true;
         }
         break;
     default: break;
     }
     return VentanaTercero::tecla_propia(e);
-}
-
-void frmProveedores::prepara_alta_rapida() {
-    for (int i = Estadisticas; i <= Anotaciones; ++i) tabFichero->setTabEnabled(i, false);
 }
 
 bool frmProveedores::filtro_propio(QObject* objeto, QEvent* evento) {
@@ -1103,20 +920,6 @@ bool frmProveedores::filtro_propio(QObject* objeto, QEvent* evento) {
         return true;
     }
     return false;
-}
-
-bool frmProveedores::campo_entero(int indice) const {
-    using namespace caja;
-    static const QList<int> enteros = {Codigo, CodigoPostal, TablaDescuento, FormaPago, DiaPago1, DiaPago2,
-                                       CodigoPostalBanco, CodigoPostalEnvio};
-    return enteros.contains(indice);
-}
-
-void frmProveedores::caja_cambiada(int indice, const QString& texto) {
-    if (indice != caja::Riesgo) return;
-    const EstadoPrograma& s = estado();
-    campo(caja::Riesgo)->setToolTip(texto_riesgo_otra_moneda(a_simple(texto), s.MonedaPrincipal, s.RelacionMonedas,
-                                                            NombreMonedaPrincipal, NombreMonedaSecundaria));
 }
 
 }  // namespace tarnex

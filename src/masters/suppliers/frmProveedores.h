@@ -22,14 +22,13 @@ public:
 
     Q_INVOKABLE void limpia_todo() override;
     Q_INVOKABLE void limpia_pestana_general();
-    Q_INVOKABLE void calcula_estadisticas();
-    Q_INVOKABLE void calcula_acumulados();
-    Q_INVOKABLE void calcula_documentos();
+    void calcula_estadisticas() override;
+    void calcula_acumulados() override;
+    void calcula_documentos() override;
     Q_INVOKABLE void precios_proveedor();
-    void sale_campo(int indice) override;
     // A detail option of cmbOpcionesProDetalle (1 to 4).
     void opcion_detalle(int posicion);
-    void abre_documento();
+    void abre_documento() override;
     // The balance of the selected document rows into etiNombre(51).
     void filtra_documentos();
 
@@ -37,26 +36,21 @@ protected:
     void muestra_campos(const QVariantMap& fila) override;
     QVariantMap lee_campos() const override;
     void valores_nuevos() override;
-    bool comprueba_obligatorios(bool duplicando) override;
     void lista_guardado(const QVariantMap& valores) override;
     void lista_eliminado(const QString& codigo) override;
     bool tecla_propia(QKeyEvent* e) override;
-    void prepara_alta_rapida() override;
+    bool sale_campo_propio(int indice) override;
+    QWidget* foco_pestana(int indice) const override;
+    QString texto_otra_moneda(double importe) const override;
     std::optional<QString> aviso_nif() const override;
-    bool campo_entero(int indice) const override;
-    void caja_cambiada(int indice, const QString& texto) override;
     bool filtro_propio(QObject* objeto, QEvent* evento) override;
 
 private:
     void construye();
     QWidget* caja_campos(int lugar, const QString& marco);
     void carga_lista();
-    void pestana_elegida(int indice);
-    void clic_lista();
-    void limpia_estadisticas();
     void limpia_acumulados();
     void dibuja_grafico();
-    void muestra_saldo(int indice, double valor);
     void boton_campo(int indice, int accion);
 
     QComboBox* cmbOpcionesProDetalle = nullptr;
