@@ -54,17 +54,11 @@ void VentanaDocumento::construye_ribbon(const std::vector<BotonDocumento>& boton
 }
 
 bool VentanaDocumento::carga_inicial(const QString& tabla) {
-    try {
+    return carga_datos([&] {
         cursor_ = CursorDocumentos(tabla);
         HayRegistros = cursor_.hay_registros();
         if (HayRegistros) cursor_.ultimo();
-        CargaCorrecta = true;
-        return true;
-    } catch (...) {
-        carga_fallida();
-        muestra_error();
-        return false;
-    }
+    });
 }
 
 // --- Show ---------------------------------------------------------------------------------------
@@ -114,14 +108,7 @@ void VentanaDocumento::abre_ventana(const QString& ventana,
 
 // --- Cursor -------------------------------------------------------------------------------------
 
-void VentanaDocumento::mueve(Movimiento m) {
-    switch (m) {
-    case Movimiento::Primero: cursor_.primero(); break;
-    case Movimiento::Anterior: cursor_.anterior(); break;
-    case Movimiento::Siguiente: cursor_.siguiente(); break;
-    case Movimiento::Ultimo: cursor_.ultimo(); break;
-    }
-}
+void VentanaDocumento::mueve(Movimiento m) { mueve_cursor(cursor_, m); }
 
 void VentanaDocumento::relee() {
     const qint32 numero = numero_en_pantalla();

@@ -44,16 +44,10 @@ void VentanaMaestro::construye_ribbon(const std::vector<BotonMaestro>& otros) {
 }
 
 bool VentanaMaestro::carga_inicial() {
-    try {
+    return carga_datos([this] {
         registro_.abre();
         HayRegistros = registro_.hay_registros();
-        CargaCorrecta = true;
-        return true;
-    } catch (...) {
-        carga_fallida();
-        muestra_error();
-        return false;
-    }
+    });
 }
 
 QString VentanaMaestro::codigo_propuesto() { return registro_.siguiente_codigo(); }
@@ -161,14 +155,7 @@ QString VentanaMaestro::duplica() {
     return nuevo;
 }
 
-void VentanaMaestro::mueve(Movimiento m) {
-    switch (m) {
-    case Movimiento::Primero: registro_.primero(); break;
-    case Movimiento::Anterior: registro_.anterior(); break;
-    case Movimiento::Siguiente: registro_.siguiente(); break;
-    case Movimiento::Ultimo: registro_.ultimo(); break;
-    }
-}
+void VentanaMaestro::mueve(Movimiento m) { mueve_cursor(registro_, m); }
 
 void VentanaMaestro::relee() {
     const QString codigo = campo_codigo()->text();

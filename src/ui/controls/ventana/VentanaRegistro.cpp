@@ -230,6 +230,18 @@ void VentanaRegistro::bloquea_codigo(bool bloquear) {
     if (QLineEdit* c = campo_codigo()) c->setEnabled(!bloquear);
 }
 
+bool VentanaRegistro::carga_datos(const std::function<void()>& abre) {
+    try {
+        abre();
+        CargaCorrecta = true;
+        return true;
+    } catch (...) {
+        carga_fallida();
+        muestra_error();
+        return false;
+    }
+}
+
 QString VentanaRegistro::codigo_en_pantalla() const {
     QLineEdit* c = campo_codigo();
     return c ? c->text() : QString();

@@ -140,6 +140,16 @@ protected:
     // Moves the cursor.
     enum class Movimiento { Primero, Anterior, Siguiente, Ultimo };
     virtual void mueve(Movimiento m) = 0;
+    // The move on a cursor that offers the four (a master's table, a document kind's headers).
+    template <class Cursor>
+    static void mueve_cursor(Cursor& cursor, Movimiento m) {
+        switch (m) {
+        case Movimiento::Primero: cursor.primero(); break;
+        case Movimiento::Anterior: cursor.anterior(); break;
+        case Movimiento::Siguiente: cursor.siguiente(); break;
+        case Movimiento::Ultimo: cursor.ultimo(); break;
+        }
+    }
     // Reads the table again and stands on the code shown (or the next), setting `HayRegistros`.
     virtual void relee() = 0;
     // Seeks a record by code and shows it; false when there is none.
@@ -215,6 +225,9 @@ protected:
     void estado_ribbon();
     // Marks the load as failed: the window closes at its first activation.
     void carga_fallida();
+    // Opens the window's table through `abre`; false, after the standard error and with the load
+    // marked failed, when it cannot be read.
+    bool carga_datos(const std::function<void()>& abre);
     // Enters the read-only view of another company's file (`fichero`, a company file of the
     // program folder): the title says so, the fields empty and nothing writes.
     void entra_solo_lectura(const QString& fichero);
