@@ -1,9 +1,9 @@
 #pragma once
 
-// The frame every document window shares: the record and list tabs ("Ficha (F11)", "Lista
-// (F12)"), the ribbon and its keys, the editing states (browsing, changed, new, empty,
-// read-only), the save question, the requests handed over by other windows (acted on once) and
-// the read-only look at another company's document. A window adds its fields, lines and
+// The frame every document window shares, on the record-window frame (tabs, ribbon and keys,
+// editing states, the save question, requests acted on once, rights, the read-only view): the
+// cursor over a kind's headers, the save of a numbered document, its print and duplicate, and
+// the requests of a new document for a work or a client. A window adds its fields, lines and
 // commands through the hooks below.
 
 #include "documents/ventana/CursorDocumentos.h"
