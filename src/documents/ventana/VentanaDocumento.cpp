@@ -1,82 +1,27 @@
 #include "documents/ventana/VentanaDocumento.h"
 
+#include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/data/BaseDatos.h"
-#include "core/data/PermisosUsuario.h"
-#include "core/widgets/RutinasVentanas.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/RegistroVentanas.h"
-#include "ui/controls/ACPRibbon.h"
-#include "ui/controls/ListaImagenes.h"
-#include "ui/controls/RutinasMantenimiento.h"
+#include "core/widgets/RutinasVentanas.h"
 
-#include <QApplication>
-#include <QCloseEvent>
-#include <QDir>
-#include <QFileInfo>
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QTabWidget>
-#include <QTimer>
 #include <QTreeWidget>
-#include <QVBoxLayout>
+#include <memory>
 
 namespace tarnex {
 
-namespace {
-
-Qt::KeyboardModifiers modificadores(const QKeyEvent* e) {
-    return e->modifiers() & ~Qt::KeypadModifier;
+VentanaDocumento::VentanaDocumento(QWidget* parent) : VentanaRegistro(parent) {
+    construye_pestanas();
+    connect(lvLista, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
+        clic_lista(item, QStringLiteral("No se encontró el ") + sustantivo());
+    });
 }
 
-// Another company's file may be looked at only when it is a company file of the program folder.
-std::shared_ptr<BaseDatos> abre_fichero_empresa(const QString& ruta) {
-    const QFileInfo f(QDir(estado().CarpetaPrograma).absoluteFilePath(ruta));
-    const QString carpeta = QFileInfo(estado().CarpetaPrograma).canonicalFilePath();
-    const QString nombre = f.fileName().toUpper();
-    if (!f.exists() || f.canonicalPath() != carpeta || !nombre.endsWith(QLatin1String(".MDB")) ||
-        nombre == QLatin1String("USUARIOS.MDB") || nombre == QLatin1String("MODELO.MDB"))
-        throw ErrorTarnex(3024, QStringLiteral("No se encontró el fichero '%1'").arg(ruta));
-    return BaseDatos::abre(f.canonicalFilePath(), true);
-}
-
-}  // namespace
-
-VentanaDocumento::VentanaDocumento(QWidget* parent) : QWidget(parent) {
-    auto* capa = new QVBoxLayout(this);
-    capa->setContentsMargins(0, 0, 0, 0);
-    capa->setSpacing(0);
-    tabLista = new QTabWidget(this);
-    tabLista->setObjectName(QStringLiteral("tabLista"));
-    pagina_ficha_ = new QWidget(tabLista);
-    pagina_ficha_->setObjectName(QStringLiteral("tabFicha"));
-    auto* pagina_lista = new QWidget(tabLista);
-    auto* capa_lista = new QVBoxLayout(pagina_lista);
-    lvLista = new QTreeWidget(pagina_lista);
-    lvLista->setObjectName(QStringLiteral("lvLista"));
-    lvLista->setAccessibleName(QStringLiteral("Lista"));
-    lvLista->setRootIsDecorated(false);
-    lvLista->setSelectionMode(QAbstractItemView::SingleSelection);
-    capa_lista->addWidget(lvLista);
-    tabLista->addTab(pagina_ficha_, QStringLiteral("Ficha (F11)"));
-    tabLista->addTab(pagina_lista, QStringLiteral("Lista (F12)"));
-    capa->addWidget(tabLista, 1);
-    connect(tabLista, &QTabWidget::currentChanged, this, [this](int i) { cambio_pestana(i); });
-    connect(lvLista, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* item, int) { clic_lista(item); });
-    connect(lvLista->header(), &QHeaderView::sectionClicked, this,
-            [this](int c) { ordenar_columna_lista(lvLista, c); });
-    qApp->installEventFilter(this);
-}
-
-VentanaDocumento::~VentanaDocumento() { qApp->removeEventFilter(this); }
-
-void VentanaDocumento::setCodigoBusqueda(const QString& c) {
-    codigo_busqueda_ = c;
-    busqueda_pendiente_ = !c.isEmpty();
-}
+VentanaDocumento::~VentanaDocumento() = default;
 
 void VentanaDocumento::setCrearConObra(bool v) {
     crear_con_obra_ = v;
@@ -88,199 +33,46 @@ void VentanaDocumento::setCrearNueva(bool v) {
     nueva_pendiente_ = v;
 }
 
-std::vector<BotonDocumento> VentanaDocumento::botones_estandar(const std::vector<BotonDocumento>& otros) {
-    std::vector<BotonDocumento> b = {
-        {"1", QStringLiteral("&Guardar"), 1, QStringLiteral("Guardar (F9, Ctrl+G)"), [this] { guardar(); }, true},
-        {"1", QStringLiteral("&Cancelar"), 3, QStringLiteral("Cancelar (Ctrl+C)"), [this] { cancelar(); }, true},
-        {"1", QStringLiteral("&Añadir"), 5, QStringLiteral("Añadir (F2, Ctrl+D)"), [this] { anadir(); }, true},
-        {"1", QStringLiteral("&Eliminar"), 7, QStringLiteral("Eliminar (F7, Ctrl+M)"), [this] { eliminar(); }, true},
-        {"2", QStringLiteral("&Primero"), 9, QStringLiteral("Primero (Ctrl+Mayus+flecha izq.)"), [this] { primero(); }},
-        {"2", QStringLiteral("&Anterior"), 11, QStringLiteral("Anterior (Re Pag, Ctrl+flecha izq.)"), [this] { anterior(); }},
-        {"2", QStringLiteral("&Siguiente"), 13, QStringLiteral("Siguiente (Av Pag, Ctrl+flecha der.)"), [this] { siguiente(); }},
-        {"2", QStringLiteral("&Último"), 15, QStringLiteral("Ultimo (Ctrl+Mayus+flecha der.)"), [this] { ultimo(); }},
-        {"3", QStringLiteral("A&ctualizar"), 17, QStringLiteral("Actualizar (Ctrl+Z)"), [this] { actualizar(); }},
-        {"3", QStringLiteral("&Buscar"), 19, QStringLiteral("Buscar (F3, Ctrl+B)"), [this] { buscar(); }},
-        {"3", QStringLiteral("&Imprimir"), 21, QStringLiteral("Imprimir (Ctrl+I)"), [this] { imprimir(); }},
-    };
-    for (const BotonDocumento& o : otros) b.push_back(o);
-    // Help pages are not part of the program yet.
-    b.push_back({"4", QStringLiteral("A&yuda"), 27, QStringLiteral("Ayuda (F1)"), [] { muestra_ventana_no_disponible(); }});
-    b.push_back({"4", QStringLiteral("Sa&lir"), 29, QStringLiteral("Salir (Ctrl+S)"), [this] { salir(); }});
+// --- Ribbon and load ----------------------------------------------------------------------------
+
+std::vector<BotonDocumento> VentanaDocumento::botones_estandar(const std::vector<BotonDocumento>& otros) const {
+    std::vector<BotonDocumento> b = botones_registro(otros);
+    // Documents keep F10 and F8 for their fields.
+    for (BotonDocumento& boton : b) {
+        if (boton.orden == OrdenRegistro::Cancelar) boton.ayuda = QStringLiteral("Cancelar (Ctrl+C)");
+        else if (boton.orden == OrdenRegistro::Salir) boton.ayuda = QStringLiteral("Salir (Ctrl+S)");
+    }
     return b;
 }
 
 void VentanaDocumento::construye_ribbon(const std::vector<BotonDocumento>& botones) {
-    ACPRibbon1 = new ACPRibbon(this);
-    ACPRibbon1->setObjectName(QStringLiteral("ACPRibbon1"));
-    ACPRibbon1->setTheme(3);
-    ACPRibbon1->setImageList(&listaimagenesribbon());
-    ACPRibbon1->setButtonCenter(false);
-    ACPRibbon1->AddTab(QStringLiteral("1"), windowTitle());
-    ACPRibbon1->AddCat(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Modificar"), false);
-    ACPRibbon1->AddCat(QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("Navegación"), false);
-    ACPRibbon1->AddCat(QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("Otros"), false);
-    ACPRibbon1->AddCat(QStringLiteral("4"), QStringLiteral("1"), QStringLiteral("Último"), false);
-    botones_ = botones;
-    int id = 0;
-    for (const BotonDocumento& b : botones_)
-        ACPRibbon1->AddButton(QString::number(id++), b.categoria, b.texto, b.imagen, false, b.ayuda);
-    ACPRibbon1->Refresh();
-    static_cast<QVBoxLayout*>(layout())->insertWidget(0, ACPRibbon1);
-    connect(ACPRibbon1, &ACPRibbon::ButtonClick, this,
-            [this](const QString&, const QString& caption) { pulsa_boton(caption); });
-}
-
-void VentanaDocumento::pulsa_boton(const QString& caption) {
-    for (const BotonDocumento& b : botones_)
-        if (b.texto == caption) {
-            if (b.cambia && SoloLectura) return;
-            b.accion();
-            return;
-        }
+    TeclasRegistro teclas;
+    teclas.f10_cancela = false;
+    teclas.f8_sale = false;
+    teclas.pestanas = true;
+    VentanaRegistro::construye_ribbon(grupos_registro(), botones, teclas);
 }
 
 bool VentanaDocumento::carga_inicial(const QString& tabla) {
-    try {
+    return carga_datos([&] {
         cursor_ = CursorDocumentos(tabla);
         HayRegistros = cursor_.hay_registros();
         if (HayRegistros) cursor_.ultimo();
-        CargaCorrecta = true;
-        return true;
-    } catch (...) {
-        mensajes().puntero(Puntero::Normal);
-        CargaCorrecta = false;
-        muestra_error();
-        return false;
-    }
+    });
 }
 
-void VentanaDocumento::estado_navegacion() {
-    if (SoloLectura) {
-        // Nothing but help and exit in the read-only view.
-        for (const BotonDocumento& b : botones_)
-            ACPRibbon1->ButtonEnable(b.texto, false);
-        botones_ribbon_modo(ACPRibbon1, 3, true);
-        return;
-    }
-    if (!HayRegistros) botones_ribbon_modo(ACPRibbon1, 1, true);
-    botones_ribbon_modo(ACPRibbon1, 2, Modificado || Creando);
-}
+// --- Show ---------------------------------------------------------------------------------------
 
-void VentanaDocumento::marca_modificado() {
-    if (SoloLectura || Modificado || Creando) return;
-    Modificado = true;
-    bloquea_numero(true);
-    botones_ribbon_modo(ACPRibbon1, 2, true);
-}
-
-// --- Navigation ---------------------------------------------------------------------------------
-
-void VentanaDocumento::primero() {
-    if (!HayRegistros || pregunta_guardar()) return;
-    try {
-        cursor_.primero();
-    } catch (...) {
-        muestra_error();
-    }
-    mostrar();
-}
-
-void VentanaDocumento::anterior() {
-    if (!HayRegistros || pregunta_guardar()) return;
-    try {
-        cursor_.anterior();
-    } catch (...) {
-        muestra_error();
-    }
-    mostrar();
-}
-
-void VentanaDocumento::siguiente() {
-    if (!HayRegistros || pregunta_guardar()) return;
-    try {
-        cursor_.siguiente();
-    } catch (...) {
-        muestra_error();
-    }
-    mostrar();
-}
-
-void VentanaDocumento::ultimo() {
-    if (!HayRegistros || pregunta_guardar()) return;
-    try {
-        cursor_.ultimo();
-    } catch (...) {
-        muestra_error();
-    }
-    mostrar();
-}
-
-void VentanaDocumento::actualizar() {
-    if (pregunta_guardar()) return;
-    const qint32 numero = numero_en_pantalla();
-    try {
-        HayRegistros = cursor_.hay_registros();
-        if (HayRegistros) cursor_.busca_desde(numero);
-    } catch (...) {
-        mensajes().puntero(Puntero::Normal);
-        muestra_error();
-        close();
-        return;
-    }
-    mostrar();
-}
-
-void VentanaDocumento::salir() {
-    close();
-}
-
-bool VentanaDocumento::pregunta_guardar() {
-    if (!Modificado && !Creando) return false;
-    switch (MsgBox(pregunta_modificaciones(), Botones::SiNoCancelar, Icono::Pregunta, windowTitle())) {
-        case Respuesta::Si:
-            guardar();
-            // A save refused or failed keeps the edits: the caller must stop.
-            return Modificado || Creando;
-        case Respuesta::No:
-            // The edits go: a changed document shows as stored again.
-            if (Creando) {
-                Modificado = Creando = false;
-            } else {
-                Modificado = false;
-                mostrar();
-            }
-            return false;
-        default:
-            // Cancel keeps the edits and their mark.
-            return true;
-    }
-}
-
-// --- Commands -----------------------------------------------------------------------------------
-
-bool VentanaDocumento::permitido(const QString& permiso) {
-    if (permiso_usuario(estado().UsuarioActual, permiso)) return true;
-    muestra_sin_permiso();
-    return false;
-}
-
-void VentanaDocumento::numero_tomado() {
-    MsgBox(QStringLiteral("Este número ya existe."), Botones::Aceptar, Icono::Informacion, windowTitle());
-    propone_numero();
-}
-
-void VentanaDocumento::muestra_vacia() {
-    limpia_todo();
-    habilita_todo(false);
+void VentanaDocumento::muestra_registro() {
     Modificado = Creando = false;
-    estado_navegacion();
+    mostrar();
 }
 
 void VentanaDocumento::fin_mostrar() {
     Modificado = Creando = false;
     bloquea_numero(true);
     if (SoloLectura) habilita_todo(false);
-    estado_navegacion();
+    estado_ribbon();
     if (ListaCargada) {
         const QString texto = codigo_en_pantalla();
         for (int i = 0; i < lvLista->topLevelItemCount(); ++i)
@@ -312,6 +104,57 @@ void VentanaDocumento::abre_ventana(const QString& ventana,
         mensajes().puntero(Puntero::Normal);
         muestra_error();
     }
+}
+
+// --- Cursor -------------------------------------------------------------------------------------
+
+void VentanaDocumento::mueve(Movimiento m) { mueve_cursor(cursor_, m); }
+
+void VentanaDocumento::relee() {
+    const qint32 numero = numero_en_pantalla();
+    HayRegistros = cursor_.hay_registros();
+    if (HayRegistros) cursor_.busca_desde(numero);
+}
+
+bool VentanaDocumento::ve_a_codigo(const QString& codigo) {
+    if (!cursor_.busca(a_largo(codigo))) return false;
+    mostrar();
+    return true;
+}
+
+bool VentanaDocumento::ve_a_peticion(const QString& codigo) {
+    const qint32 numero = a_largo(codigo);
+    if (!cursor_.busca(numero)) return false;
+    // The load showed the last document already; another company's must show from its file.
+    if (numero_en_pantalla() != numero || SoloLectura) mostrar();
+    return true;
+}
+
+QString VentanaDocumento::elige_codigo() {
+    const DefTabla def = cursor_.bd().definicion_tabla(tabla_cabecera());
+    return busca_en_tabla(tabla_cabecera(), def.Campos.at(0).Nombre, def.Campos.at(1).Nombre, false, QString());
+}
+
+QString VentanaDocumento::texto_no_encontrado(const QString& codigo) const {
+    return QStringLiteral("No se encontró el ") + sustantivo() + QStringLiteral(" con número ") + codigo;
+}
+
+void VentanaDocumento::descarta_cambios() {
+    // The edits go: a changed document shows as stored again; a new one leaves the screen to
+    // what the command shows next.
+    if (Creando) {
+        Modificado = Creando = false;
+    } else {
+        Modificado = false;
+        mostrar();
+    }
+}
+
+// --- Commands -----------------------------------------------------------------------------------
+
+void VentanaDocumento::numero_tomado() {
+    MsgBox(QStringLiteral("Este número ya existe."), Botones::Aceptar, Icono::Informacion, windowTitle());
+    propone_numero();
 }
 
 bool VentanaDocumento::guarda(bool avisos) {
@@ -353,9 +196,9 @@ bool VentanaDocumento::guarda(bool avisos) {
         return false;
     }
     switch (r) {
-        case Escritura::NumeroTomado: numero_tomado(); return false;
-        case Escritura::Rechazada: return false;
-        case Escritura::Hecha: break;
+    case Escritura::NumeroTomado: numero_tomado(); return false;
+    case Escritura::Rechazada: return false;
+    case Escritura::Hecha: break;
     }
     tras_escribir();
     if (ListaCargada) {
@@ -384,47 +227,16 @@ bool VentanaDocumento::guarda(bool avisos) {
     return true;
 }
 
-void VentanaDocumento::cancelar() {
-    if (!preparada()) return;
-    if (Creando) {
-        if (HayRegistros) {
-            cursor_.vuelve_a(marca_);
-            Creando = false;
-            mostrar();
-        } else {
-            muestra_vacia();
-        }
-    } else if (Modificado) {
-        Modificado = false;
-        mostrar();
-    } else if (HayRegistros) {
-        cancelado_sin_cambios();
-    }
-}
-
-void VentanaDocumento::anadir() {
-    if (Creando || SoloLectura || !preparada()) return;
-    if (!permitido(permisos_.alta)) return;
-    if (pregunta_guardar()) return;
-    if (!HayRegistros) habilita_todo(true);
-    Creando = true;
-    Modificado = false;
-    bloquea_numero(false);
-    botones_ribbon_modo(ACPRibbon1, 2, true);
-    prepara_alta();
-}
-
-void VentanaDocumento::eliminar() {
-    if (Creando || SoloLectura || !HayRegistros || !preparada()) return;
-    if (!permitido(permisos_.baja)) return;
+bool VentanaDocumento::borra() {
     const qint32 numero = numero_en_pantalla();
     try {
-        if (rechaza_eliminar(numero)) return;
-        if (MsgBox(pregunta_eliminar(), Botones::SiNo, Icono::Pregunta, windowTitle()) != Respuesta::Si) return;
-        if (!escribe_baja(numero)) return;
+        if (rechaza_eliminar(numero)) return false;
+        if (MsgBox(pregunta_eliminar(), Botones::SiNo, Icono::Pregunta, windowTitle()) != Respuesta::Si)
+            return false;
+        if (!escribe_baja(numero)) return false;
     } catch (...) {
         muestra_error();
-        return;
+        return false;
     }
     if (ListaCargada)
         if (QTreeWidgetItem* item = lvLista->currentItem()) delete item;
@@ -443,26 +255,7 @@ void VentanaDocumento::eliminar() {
     } catch (const std::exception&) {
         // The document is deleted and logged; a cursor that cannot move shows what it stands on.
     }
-    mostrar();
-}
-
-void VentanaDocumento::buscar() {
-    if (!preparada() || pregunta_guardar()) return;
-    try {
-        const DefTabla def = cursor_.bd().definicion_tabla(tabla_cabecera());
-        std::unique_ptr<QWidget> dialogo(crea_ventana_o_avisa(QStringLiteral("frmBuscar")));
-        if (!dialogo) return;
-        fija_propiedad(dialogo.get(), QStringLiteral("Tabla"), tabla_cabecera());
-        fija_propiedad(dialogo.get(), QStringLiteral("Campo1"), def.Campos.at(0).Nombre);
-        fija_propiedad(dialogo.get(), QStringLiteral("Campo2"), def.Campos.at(1).Nombre);
-        fija_propiedad(dialogo.get(), QStringLiteral("Actualiza"), false);
-        muestra_ventana(dialogo.get(), true);
-        if (lee_propiedad(dialogo.get(), QStringLiteral("Eleccion")).toBool() &&
-            cursor_.busca(a_largo(lee_propiedad(dialogo.get(), QStringLiteral("Resultado1")).toString())))
-            mostrar();
-    } catch (...) {
-        muestra_error();
-    }
+    return true;
 }
 
 void VentanaDocumento::imprimir() {
@@ -494,68 +287,29 @@ void VentanaDocumento::duplicar() {
     }
 }
 
-// --- Read-only view -----------------------------------------------------------------------------
+// --- Requests and the read-only view ------------------------------------------------------------
+
+bool VentanaDocumento::antes_de_buscar_codigo() {
+    try {
+        if (!FicheroMDB.isEmpty()) entra_solo_lectura();
+        return true;
+    } catch (...) {
+        muestra_error();
+        return false;
+    }
+}
+
+void VentanaDocumento::abre_solo_lectura(const QString& ruta) {
+    cursor_ = CursorDocumentos(cursor_.tabla(), BaseDatos::abre(ruta, true));
+}
 
 void VentanaDocumento::entra_solo_lectura() {
-    auto otra = abre_fichero_empresa(FicheroMDB);
-    setWindowTitle(windowTitle() + QStringLiteral(". [SOLO LECTURA. FICHERO ") + FicheroMDB +
-                   QStringLiteral("]"));
-    limpia_todo();
-    habilita_todo(false);
-    Modificado = Creando = false;
-    SoloLectura = true;
-    cursor_ = CursorDocumentos(cursor_.tabla(), std::move(otra));
+    VentanaRegistro::entra_solo_lectura(FicheroMDB);
     HayRegistros = cursor_.hay_registros();
-    estado_navegacion();
+    estado_ribbon();
 }
 
-// --- Window life --------------------------------------------------------------------------------
-
-void VentanaDocumento::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    QTimer::singleShot(0, this, [this] { activacion(); });
-}
-
-void VentanaDocumento::changeEvent(QEvent* e) {
-    QWidget::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow())
-        QTimer::singleShot(0, this, [this] { activacion(); });
-}
-
-void VentanaDocumento::activacion() {
-    if (en_activacion_) return;
-    if (!CargaCorrecta) {
-        close();
-        return;
-    }
-    en_activacion_ = true;
-    struct Fin {
-        bool& f;
-        ~Fin() { f = false; }
-    } fin{en_activacion_};
-    if (CreandoAlta != 0) {
-        if (auto* c = findChild<QWidget*>(QStringLiteral("bdCampo(%1)").arg(CreandoAlta))) c->setFocus();
-        CreandoAlta = 0;
-        return;
-    }
-    // Requests handed over by the opener are acted on once: a later activation (after a dialog of
-    // the window's own) must not drop what the user typed meanwhile.
-    if (busqueda_pendiente_) {
-        busqueda_pendiente_ = false;
-        try {
-            if (!FicheroMDB.isEmpty()) entra_solo_lectura();
-            const qint32 numero = a_largo(codigo_busqueda_);
-            if (!cursor_.busca(numero))
-                MsgBox(QStringLiteral("No se encontró el ") + sustantivo() +
-                           QStringLiteral(" con número ") + codigo_busqueda_,
-                       Botones::Aceptar, Icono::Informacion, windowTitle());
-            else if (numero_en_pantalla() != numero || SoloLectura)
-                mostrar();
-        } catch (...) {
-            muestra_error();
-        }
-    }
-    if (SoloLectura) return;
+void VentanaDocumento::otras_peticiones() {
     if (obra_pendiente_) {
         obra_pendiente_ = false;
         anadir();
@@ -566,113 +320,6 @@ void VentanaDocumento::activacion() {
         anadir();
         if (Creando) nueva_con_cliente(ClienteDocumento, RepresentanteDocumento);
     }
-    al_activar();
-    if (RefrescoBlanco) update();
-}
-
-void VentanaDocumento::closeEvent(QCloseEvent* e) {
-    if (!CargaCorrecta) {
-        e->accept();
-        return;
-    }
-    if (pregunta_guardar()) {
-        e->ignore();
-        return;
-    }
-    try {
-        al_cerrar();
-    } catch (...) {
-        muestra_error();
-    }
-    e->accept();
-}
-
-// --- Tabs ---------------------------------------------------------------------------------------
-
-void VentanaDocumento::cambio_pestana(int indice) {
-    if (indice == 1) {
-        if (!ListaCargada) {
-            try {
-                carga_lista();
-            } catch (...) {
-                muestra_error();
-            }
-            ListaCargada = true;
-        }
-        lvLista->setFocus();
-    } else if (QWidget* f = foco_registro()) {
-        if (f->isEnabled()) f->setFocus();
-    }
-}
-
-void VentanaDocumento::clic_lista(QTreeWidgetItem* item) {
-    if (!item || pregunta_guardar()) return;
-    try {
-        if (cursor_.busca(a_largo(item->text(0)))) {
-            mostrar();
-        } else {
-            MsgBox(QStringLiteral("No se encontró el ") + sustantivo() +
-                       item->text(0) + QStringLiteral(" - ") + item->text(1),
-                   Botones::Aceptar, Icono::Informacion, windowTitle());
-        }
-    } catch (...) {
-        muestra_error();
-    }
-}
-
-// --- Keys ---------------------------------------------------------------------------------------
-
-bool VentanaDocumento::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() != QEvent::KeyPress) return false;
-    auto* w = qobject_cast<QWidget*>(objeto);
-    if (!w || w->window() != this || !isVisible()) return false;
-    if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != this) return false;
-    auto* e = static_cast<QKeyEvent*>(evento);
-    if (tecla_propia(e)) return true;
-    return teclas(e);
-}
-
-bool VentanaDocumento::teclas(QKeyEvent* e) {
-    const auto m = modificadores(e);
-    const bool ctrl = m == Qt::ControlModifier;
-    const bool ctrl_mayus = m == (Qt::ControlModifier | Qt::ShiftModifier);
-    const bool nada = m == Qt::NoModifier;
-    std::function<void()> accion;
-    bool cambia = false;
-    switch (e->key()) {
-        case Qt::Key_G: if (ctrl) accion = [this] { guardar(); }, cambia = true; break;
-        case Qt::Key_F9: if (nada) accion = [this] { guardar(); }, cambia = true; break;
-        case Qt::Key_D: if (ctrl) accion = [this] { anadir(); }, cambia = true; break;
-        case Qt::Key_F2: if (nada) accion = [this] { anadir(); }, cambia = true; break;
-        case Qt::Key_M: if (ctrl) accion = [this] { eliminar(); }, cambia = true; break;
-        case Qt::Key_F7: if (nada) accion = [this] { eliminar(); }, cambia = true; break;
-        case Qt::Key_PageUp: if (nada) accion = [this] { anterior(); }; break;
-        case Qt::Key_PageDown: if (nada) accion = [this] { siguiente(); }; break;
-        case Qt::Key_Left:
-            if (ctrl) accion = [this] { anterior(); };
-            else if (ctrl_mayus) accion = [this] { primero(); };
-            break;
-        case Qt::Key_Right:
-            if (ctrl) accion = [this] { siguiente(); };
-            else if (ctrl_mayus) accion = [this] { ultimo(); };
-            break;
-        case Qt::Key_Z: if (ctrl) accion = [this] { actualizar(); }; break;
-        case Qt::Key_B: if (ctrl) accion = [this] { buscar(); }; break;
-        case Qt::Key_F3: if (nada) accion = [this] { buscar(); }; break;
-        case Qt::Key_I: if (ctrl) accion = [this] { imprimir(); }; break;
-        case Qt::Key_S: if (ctrl) accion = [this] { salir(); }; break;
-        case Qt::Key_F11:
-            if (tabLista->currentIndex() != 0) tabLista->setCurrentIndex(0);
-            return false;
-        case Qt::Key_F12:
-            if (tabLista->currentIndex() != 1) tabLista->setCurrentIndex(1);
-            return false;
-        default: break;
-    }
-    if (!accion) return false;
-    // The read-only view swallows every key that would change data.
-    if (!(cambia && SoloLectura)) accion();
-    return true;
 }
 
 }  // namespace tarnex

@@ -35,32 +35,19 @@ VentanaMaestro::VentanaMaestro(EntidadMaestro entidad, QWidget* parent)
     : VentanaRegistro(parent), registro_(std::move(entidad)) {}
 
 void VentanaMaestro::construye_ribbon(const std::vector<BotonMaestro>& otros) {
-    using O = OrdenRegistro;
-    const QString uno = QStringLiteral("1"), dos = QStringLiteral("2"), tres = QStringLiteral("3"),
-                  cuatro = QStringLiteral("4");
-    std::vector<BotonRegistro> b = {
-        boton(O::Guardar, uno),    boton(O::Cancelar, uno),  boton(O::Anadir, uno),
-        boton(O::Eliminar, uno),   boton(O::Primero, dos),   boton(O::Anterior, dos),
-        boton(O::Siguiente, dos),  boton(O::Ultimo, dos),    boton(O::Actualizar, tres),
-        boton(O::Buscar, tres),    boton(O::Imprimir, tres)};
+    std::vector<BotonRegistro> propios;
+    for (const BotonMaestro& o : otros)
+        propios.push_back({QStringLiteral("3"), o.texto, o.imagen, o.ayuda, o.accion});
+    std::vector<BotonRegistro> b = botones_registro(propios);
     b[7].ayuda = entidad().ayuda_ultimo;
-    for (const BotonMaestro& o : otros) b.push_back({tres, o.texto, o.imagen, o.ayuda, o.accion});
-    b.push_back(boton(O::Ayuda, cuatro));
-    b.push_back(boton(O::Salir, cuatro));
     VentanaRegistro::construye_ribbon(grupos_registro(), b);
 }
 
 bool VentanaMaestro::carga_inicial() {
-    try {
+    return carga_datos([this] {
         registro_.abre();
         HayRegistros = registro_.hay_registros();
-        CargaCorrecta = true;
-        return true;
-    } catch (...) {
-        carga_fallida();
-        muestra_error();
-        return false;
-    }
+    });
 }
 
 QString VentanaMaestro::codigo_propuesto() { return registro_.siguiente_codigo(); }
@@ -168,14 +155,7 @@ QString VentanaMaestro::duplica() {
     return nuevo;
 }
 
-void VentanaMaestro::mueve(Movimiento m) {
-    switch (m) {
-    case Movimiento::Primero: registro_.primero(); break;
-    case Movimiento::Anterior: registro_.anterior(); break;
-    case Movimiento::Siguiente: registro_.siguiente(); break;
-    case Movimiento::Ultimo: registro_.ultimo(); break;
-    }
-}
+void VentanaMaestro::mueve(Movimiento m) { mueve_cursor(registro_, m); }
 
 void VentanaMaestro::relee() {
     const QString codigo = campo_codigo()->text();

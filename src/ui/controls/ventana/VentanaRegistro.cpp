@@ -36,13 +36,15 @@ Qt::KeyboardModifiers modificadores(const QKeyEvent* e) {
 }
 
 // Another company's file may be looked at only when it is a company file of the program folder.
-void comprueba_fichero_empresa(const QString& ruta) {
+// Its full path.
+QString comprueba_fichero_empresa(const QString& ruta) {
     const QFileInfo f(QDir(estado().CarpetaPrograma).absoluteFilePath(ruta));
     const QString carpeta = QFileInfo(estado().CarpetaPrograma).canonicalFilePath();
     const QString nombre = f.fileName().toUpper();
     if (!f.exists() || f.canonicalPath() != carpeta || !nombre.endsWith(QLatin1String(".MDB")) ||
         nombre == QLatin1String("USUARIOS.MDB") || nombre == QLatin1String("MODELO.MDB"))
         throw ErrorTarnex(3024, QStringLiteral("No se encontró el fichero '%1'").arg(ruta));
+    return f.canonicalFilePath();
 }
 
 }  // namespace
@@ -66,7 +68,7 @@ void VentanaRegistro::setCodigoBusqueda(const QString& c) {
 
 QWidget* VentanaRegistro::widget_ribbon() const { return ACPRibbon1; }
 
-bool VentanaRegistro::permiso(const QString& derecho) const {
+bool VentanaRegistro::permiso(const QString& derecho) {
     if (derecho.isEmpty() || permiso_usuario(estado().UsuarioActual, derecho)) return true;
     muestra_sin_permiso();
     return false;
@@ -106,6 +108,21 @@ BotonRegistro VentanaRegistro::boton(OrdenRegistro orden, const QString& categor
     case OrdenRegistro::Otra: break;
     }
     return BotonRegistro{categoria, QString(), 0, QString(), {}, false, orden};
+}
+
+std::vector<BotonRegistro> VentanaRegistro::botones_registro(const std::vector<BotonRegistro>& otros) const {
+    using O = OrdenRegistro;
+    const QString uno = QStringLiteral("1"), dos = QStringLiteral("2"), tres = QStringLiteral("3"),
+                  cuatro = QStringLiteral("4");
+    std::vector<BotonRegistro> b = {
+        boton(O::Guardar, uno),    boton(O::Cancelar, uno),  boton(O::Anadir, uno),
+        boton(O::Eliminar, uno),   boton(O::Primero, dos),   boton(O::Anterior, dos),
+        boton(O::Siguiente, dos),  boton(O::Ultimo, dos),    boton(O::Actualizar, tres),
+        boton(O::Buscar, tres),    boton(O::Imprimir, tres)};
+    b.insert(b.end(), otros.begin(), otros.end());
+    b.push_back(boton(O::Ayuda, cuatro));
+    b.push_back(boton(O::Salir, cuatro));
+    return b;
 }
 
 void VentanaRegistro::construye_ribbon(const QStringList& grupos, const std::vector<BotonRegistro>& botones,
@@ -212,6 +229,18 @@ void VentanaRegistro::bloquea_codigo(bool bloquear) {
     if (QLineEdit* c = campo_codigo()) c->setEnabled(!bloquear);
 }
 
+bool VentanaRegistro::carga_datos(const std::function<void()>& abre) {
+    try {
+        abre();
+        CargaCorrecta = true;
+        return true;
+    } catch (...) {
+        carga_fallida();
+        muestra_error();
+        return false;
+    }
+}
+
 QString VentanaRegistro::codigo_en_pantalla() const {
     QLineEdit* c = campo_codigo();
     return c ? c->text() : QString();
@@ -228,14 +257,19 @@ void VentanaRegistro::marca_modificado() {
     if (ACPRibbon1) botones_ribbon_modo(ACPRibbon1, 2, true);
 }
 
-void VentanaRegistro::muestra_registro() {
+void VentanaRegistro::muestra_vacia() {
     Modificado = Creando = false;
+    limpia_todo();
+    habilita_todo(false);
+    estado_ribbon();
+}
+
+void VentanaRegistro::muestra_registro() {
     if (!HayRegistros) {
-        limpia_todo();
-        habilita_todo(false);
-        estado_ribbon();
+        muestra_vacia();
         return;
     }
+    Modificado = Creando = false;
     carga_registro();
     bloquea_codigo(true);
     estado_ribbon();
@@ -272,6 +306,7 @@ bool VentanaRegistro::guardar() {
 }
 
 void VentanaRegistro::cancelar() {
+    if (!preparada()) return;
     if (Creando) {
         if (HayRegistros) {
             try {
@@ -283,15 +318,17 @@ void VentanaRegistro::cancelar() {
         muestra_registro();
     } else if (Modificado) {
         muestra_registro();
+    } else if (HayRegistros) {
+        cancelado_sin_cambios();
     }
 }
 
 void VentanaRegistro::anadir() {
-    if (Creando || SoloLectura) return;
+    if (Creando || SoloLectura || !preparada()) return;
     if (!permiso(derecho_anadir())) return;
     if (pregunta_guardar()) return;
     if (!HayRegistros) habilita_todo(true);
-    limpia_todo();
+    vacia_para_alta();
     Creando = true;
     Modificado = false;
     bloquea_codigo(false);
@@ -305,7 +342,7 @@ void VentanaRegistro::anadir() {
 }
 
 void VentanaRegistro::eliminar() {
-    if (Creando || !HayRegistros || SoloLectura) return;
+    if (Creando || !HayRegistros || SoloLectura || !preparada()) return;
     if (!permiso(derecho_eliminar())) return;
     const QString codigo = codigo_en_pantalla();
     try {
@@ -351,7 +388,7 @@ void VentanaRegistro::actualizar() {
 }
 
 void VentanaRegistro::buscar() {
-    if (pregunta_guardar()) return;
+    if (!preparada() || pregunta_guardar()) return;
     try {
         const QString codigo = elige_codigo();
         if (!codigo.isEmpty()) ve_a_codigo(codigo);
@@ -367,7 +404,8 @@ QString VentanaRegistro::busca_en_tabla(const QString& tabla, const QString& cam
     fija_propiedad(dialogo.get(), QStringLiteral("Tabla"), tabla);
     fija_propiedad(dialogo.get(), QStringLiteral("Campo1"), campo1);
     fija_propiedad(dialogo.get(), QStringLiteral("Campo2"), campo2);
-    fija_propiedad(dialogo.get(), QStringLiteral("CampoBusqueda"), campo_busqueda.value_or(campo2));
+    const QString columna = campo_busqueda.value_or(campo2);
+    if (!columna.isEmpty()) fija_propiedad(dialogo.get(), QStringLiteral("CampoBusqueda"), columna);
     fija_propiedad(dialogo.get(), QStringLiteral("Actualiza"), actualiza);
     muestra_ventana(dialogo.get(), true);
     if (!lee_propiedad(dialogo.get(), QStringLiteral("Eleccion")).toBool()) return QString();
@@ -432,7 +470,7 @@ bool VentanaRegistro::pregunta_guardar() {
 // --- Read-only view ----------------------------------------------------------------------------
 
 void VentanaRegistro::entra_solo_lectura(const QString& fichero) {
-    comprueba_fichero_empresa(fichero);
+    abre_solo_lectura(comprueba_fichero_empresa(fichero));
     setWindowTitle(windowTitle() + QStringLiteral(". [SOLO LECTURA. FICHERO ") + fichero + QStringLiteral("]"));
     limpia_todo();
     habilita_todo(false);
@@ -490,7 +528,7 @@ void VentanaRegistro::activacion() {
         if (antes_de_buscar_codigo()) {
             try {
                 const QString aviso =
-                    ve_a_codigo(codigo_busqueda_) ? QString() : texto_no_encontrado(codigo_busqueda_);
+                    ve_a_peticion(codigo_busqueda_) ? QString() : texto_no_encontrado(codigo_busqueda_);
                 if (!aviso.isEmpty()) MsgBox(aviso, Botones::Aceptar, Icono::Informacion, windowTitle());
             } catch (...) {
                 muestra_error();
@@ -500,7 +538,7 @@ void VentanaRegistro::activacion() {
     if (SoloLectura) return;
     otras_peticiones();
     if (!Activado) {
-        if (QWidget* f = foco_registro()) f->setFocus();
+        if (QWidget* f = foco_inicial()) f->setFocus();
     }
     Activado = true;
     al_activar();

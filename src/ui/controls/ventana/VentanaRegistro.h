@@ -70,7 +70,7 @@ public:
     void setCodigoBusqueda(const QString& c);
 
     // True when nothing is left to save (saved, or nothing changed).
-    Q_INVOKABLE bool guardar();
+    Q_INVOKABLE virtual bool guardar();
     Q_INVOKABLE void cancelar();
     Q_INVOKABLE void anadir();
     Q_INVOKABLE void eliminar();
@@ -80,8 +80,8 @@ public:
     Q_INVOKABLE void ultimo();
     Q_INVOKABLE void actualizar();
     Q_INVOKABLE void buscar();
-    Q_INVOKABLE void imprimir();
-    Q_INVOKABLE void duplicar();
+    Q_INVOKABLE virtual void imprimir();
+    Q_INVOKABLE virtual void duplicar();
     Q_INVOKABLE void salir();
     // Asks to save pending changes: Yes saves, No drops them, Cancel keeps them and their mark.
     // True when the calling command must stop (Cancel, or a Yes whose save was refused or failed).
@@ -105,10 +105,12 @@ public:
     virtual void muestra_registro();
     // The user has a right; without it the refusal is shown and false given. An empty right is
     // always held.
-    bool permiso(const QString& derecho) const;
+    static bool permiso(const QString& derecho);
 
 protected:
     // --- What the window supplies ------------------------------------------------------------
+    // The window's logic is loaded: without it the record commands do nothing.
+    virtual bool preparada() const { return true; }
     // Loads and shows the current record (errors shown inside).
     virtual void carga_registro() = 0;
     virtual void limpia_todo() = 0;
@@ -126,6 +128,9 @@ protected:
     virtual bool escribe(bool nuevo) = 0;
     // After a save was written (the list beside follows it...).
     virtual void tras_guardar(bool /*nuevo*/) {}
+    // A new record starts from empty fields; a window that carries values over (a series)
+    // empties them itself in `propone_nuevo`.
+    virtual void vacia_para_alta() { limpia_todo(); }
     // A new record: the proposed values, its code in place.
     virtual void propone_nuevo() {}
     // Asks, checks and deletes the shown record, leaving the cursor on the record to show and
@@ -136,12 +141,24 @@ protected:
     // Moves the cursor.
     enum class Movimiento { Primero, Anterior, Siguiente, Ultimo };
     virtual void mueve(Movimiento m) = 0;
+    // The move on a cursor that offers the four (a master's table, a document kind's headers).
+    template <class Cursor>
+    static void mueve_cursor(Cursor& cursor, Movimiento m) {
+        switch (m) {
+        case Movimiento::Primero: cursor.primero(); break;
+        case Movimiento::Anterior: cursor.anterior(); break;
+        case Movimiento::Siguiente: cursor.siguiente(); break;
+        case Movimiento::Ultimo: cursor.ultimo(); break;
+        }
+    }
     // Reads the table again and stands on the code shown (or the next), setting `HayRegistros`.
     virtual void relee() = 0;
     // Seeks a record by code and shows it; false when there is none.
     virtual bool ve_a_codigo(const QString& codigo) = 0;
     // A new record left by cancel: the cursor back on the record shown before.
     virtual void vuelve_al_anterior() {}
+    // Cancel on an unchanged record.
+    virtual void cancelado_sin_cambios() {}
     // The search dialog; the code chosen, empty when none.
     virtual QString elige_codigo() { return QString(); }
     // Print of the shown record; false when it cannot print now (after the message).
@@ -177,12 +194,16 @@ protected:
     // Where the focus goes on the record, and after a quick creation put the code in.
     virtual QWidget* foco_registro() const { return nullptr; }
     virtual QWidget* foco_alta() const { return foco_registro(); }
+    // Where the focus goes at the first activation; none leaves it where the load put it.
+    virtual QWidget* foco_inicial() const { return foco_registro(); }
     // The field a `CreandoAlta` request focuses.
     virtual QWidget* campo_alta(int numero) const;
     // A quick creation disables what a new record cannot use yet.
     virtual void prepara_alta_rapida() {}
     // The requested record is about to be sought; false when it cannot be sought at all.
     virtual bool antes_de_buscar_codigo() { return true; }
+    // The record a `CodigoBusqueda` request names; by default sought as any other.
+    virtual bool ve_a_peticion(const QString& codigo) { return ve_a_codigo(codigo); }
     // Further requests of the opener, after the search.
     virtual void otras_peticiones() {}
     // At each activation after the requests.
@@ -206,11 +227,22 @@ protected:
     void estado_ribbon();
     // Marks the load as failed: the window closes at its first activation.
     void carga_fallida();
+    // Opens the window's table through `abre`; false, after the standard error and with the load
+    // marked failed, when it cannot be read.
+    bool carga_datos(const std::function<void()>& abre);
     // Enters the read-only view of another company's file (`fichero`, a company file of the
     // program folder): the title says so, the fields empty and nothing writes.
     void entra_solo_lectura(const QString& fichero);
+    // Opens what the read-only view reads from the checked file (its full path), before the
+    // screen changes; a failure leaves the window as it was.
+    virtual void abre_solo_lectura(const QString& /*ruta*/) {}
+    // The empty window: nothing shown, nothing to edit.
+    void muestra_vacia();
+    // The standard buttons of a record window, with `otros` after "&Imprimir".
+    std::vector<BotonRegistro> botones_registro(const std::vector<BotonRegistro>& otros) const;
     // The shared search dialog on `tabla`; the code chosen, empty when none. `actualiza` fills its
-    // list at once; `campo_busqueda` is the column it searches first (the second when not given).
+    // list at once; `campo_busqueda` is the column it searches first (the second when not given,
+    // none when given empty).
     QString busca_en_tabla(const QString& tabla, const QString& campo1, const QString& campo2,
                            bool actualiza = false, std::optional<QString> campo_busqueda = std::nullopt);
     // Asks the code of a copy (`propuesto` offered) until it is acceptable: at most `ancho`
