@@ -517,8 +517,7 @@ void frmClientes::nombre_codigo(int indice) {
     static const QMap<int, QString> tablas = {{caja::Zona, QStringLiteral("Zonas")},
                                               {caja::Representante, QStringLiteral("Representantes")},
                                               {caja::FormaPago, QStringLiteral("Formas de Pago")}};
-    nombres_.value(indice)->setText(descripcion_codigo(tablas.value(indice), a_largo(campo(indice)->text()),
-                                                      QStringLiteral("Nombre"), false, true));
+    nombre_de_codigo(indice, tablas.value(indice));
 }
 
 bool frmClientes::sale_campo_propio(int indice) {
@@ -830,8 +829,9 @@ bool frmClientes::tecla_propia(QKeyEvent* e) {
     const bool ctrl = (e->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
     QWidget* foco = QApplication::focusWidget();
     switch (e->key()) {
-    case Qt::Key_A: if (ctrl) { nuevo_albaran(); return true; } break;
-    case Qt::Key_F: if (ctrl) { nueva_factura(); return true; } break;
+    // As their ribbon buttons: on the stored client only.
+    case Qt::Key_A: if (ctrl) { pulsa_boton(QStringLiteral("A&lbarán")); return true; } break;
+    case Qt::Key_F: if (ctrl) { pulsa_boton(QStringLiteral("&Factura")); return true; } break;
     case Qt::Key_F4:
         if (foco && foco->property("indiceCampo").isValid()) {
             if (!permiso(entidad().derecho_maestros)) return true;
@@ -843,7 +843,7 @@ bool frmClientes::tecla_propia(QKeyEvent* e) {
     case Qt::Key_F5:
         if (sin_modificadores(e)) {
             switch (tabFichero->currentIndex()) {
-            case Obras: carga_obras(); return true;
+            case Obras: if (exige_guardado()) carga_obras(); return true;
             default: break;
             }
         }

@@ -44,7 +44,10 @@ void VentanaMaestro::construye_ribbon(const std::vector<BotonMaestro>& otros) {
         boton(O::Siguiente, dos),  boton(O::Ultimo, dos),    boton(O::Actualizar, tres),
         boton(O::Buscar, tres),    boton(O::Imprimir, tres)};
     b[7].ayuda = entidad().ayuda_ultimo;
-    for (const BotonMaestro& o : otros) b.push_back({tres, o.texto, o.imagen, o.ayuda, o.accion});
+    for (const BotonMaestro& o : otros) {
+        b.push_back({tres, o.texto, o.imagen, o.ayuda, o.accion});
+        b.back().guardado = o.guardado;
+    }
     b.push_back(boton(O::Ayuda, cuatro));
     b.push_back(boton(O::Salir, cuatro));
     VentanaRegistro::construye_ribbon(grupos_registro(), b);
@@ -247,9 +250,10 @@ bool VentanaMaestro::tecla_posterior(QKeyEvent* e) {
     }
     if (e->key() == Qt::Key_Escape) {
         if (indice.isValid()) {
+            // Escape leaves the edit through the save question, a new record's too.
             const int i = indice.toInt();
-            if (i == 0 || (i == 1 && !Creando)) {
-                cancelar();
+            if (i == 0 || i == 1) {
+                abandona_edicion();
                 return true;
             }
         }

@@ -27,6 +27,8 @@ struct BotonMaestro {
     qint16 imagen = 0;
     QString ayuda;
     std::function<void()> accion;
+    // Acts on the stored record: a new or changed one goes through the save question first.
+    bool guardado = false;
 };
 
 class VentanaMaestro : public VentanaRegistro {

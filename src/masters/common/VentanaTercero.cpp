@@ -65,6 +65,9 @@ void VentanaTercero::ribbon_tercero(const std::function<void()>& precios, const 
         {QStringLiteral("&Precios"), 33, QStringLiteral("Precios a Medida"), precios},
     };
     botones.insert(botones.end(), propios.begin(), propios.end());
+    // Templates, prices and the window's own commands (new documents) are about the stored
+    // record; duplicating copies whatever is on screen.
+    for (BotonMaestro& b : botones) b.guardado = b.texto != QLatin1String("&Duplicar");
     construye_ribbon(botones);
 }
 
@@ -340,6 +343,13 @@ void VentanaTercero::pon_texto_caja(int indice, const QString& texto) {
     else campo(indice)->setText(texto);
 }
 
+void VentanaTercero::nombre_de_codigo(int indice, const QString& tabla) {
+    const QString texto = campo(indice)->text();
+    nombres_.value(indice)->setText(
+        texto.isEmpty() ? QString()
+                        : descripcion_codigo(tabla, a_largo(texto), QStringLiteral("Nombre"), false, true));
+}
+
 QString VentanaTercero::texto_caja(int indice) const {
     return indice == caja::Observaciones ? observaciones_->toPlainText() : campo(indice)->text();
 }
@@ -398,15 +408,10 @@ void VentanaTercero::sale_campo(int indice) {
     try {
         if (sale_campo_propio(indice)) return;
         switch (indice) {
-        case caja::Codigo: {
-            // Typing an existing code on a new record moves to that record, asking first.
-            if (!creando() || c->text().isEmpty()) break;
-            const QVariant codigo = a_largo(c->text());
-            if (!existe_registro(entidad().tabla(), codigo)) break;
-            if (pregunta_guardar()) break;
-            if (registro().busca(codigo)) muestra_registro();
+        case caja::Codigo:
+            if (creando() && !c->text().isEmpty() && existe_registro(entidad().tabla(), a_largo(c->text())))
+                va_a_codigo_existente(c->text());
             break;
-        }
         case caja::Nif: {
             auto si = [](const char* clave) {
                 return GetSetting(QStringLiteral("Opciones"), QString::fromLatin1(clave)) == QLatin1String("Si");
@@ -639,10 +644,16 @@ bool VentanaTercero::tecla_propia(QKeyEvent* e) {
         break;
     case Qt::Key_F5:
         if (sin_modificadores(e)) {
+            // The figures are those of the stored record: the save question first.
             QWidget* pagina = tabFichero->currentWidget();
-            if (pagina->isAncestorOf(lvEstadisticas)) { calcula_estadisticas(); return true; }
-            if (pagina->isAncestorOf(lvAcumulados)) { calcula_acumulados(); return true; }
-            if (pagina->isAncestorOf(lvDocumentos)) { calcula_documentos(); return true; }
+            for (QTreeWidget* l : {lvEstadisticas, lvAcumulados, lvDocumentos}) {
+                if (!pagina->isAncestorOf(l)) continue;
+                if (!exige_guardado()) return true;
+                if (l == lvEstadisticas) calcula_estadisticas();
+                else if (l == lvAcumulados) calcula_acumulados();
+                else calcula_documentos();
+                return true;
+            }
         }
         break;
     case Qt::Key_Return:

@@ -510,8 +510,7 @@ void frmProveedores::muestra_campos(const QVariantMap& fila) {
     for (const CampoProveedor& c : campos_proveedor())
         pon_texto_caja(c.caja, texto_campo_proveedor(c, fila.value(QString::fromUtf8(c.campo))));
     updownCampo->setValue(qBound(0, campo(caja::TablaDescuento)->text().toInt(), 9));
-    nombres_.value(caja::FormaPago)->setText(descripcion_codigo(QStringLiteral("Formas de Pago"), a_largo(campo(caja::FormaPago)->text()),
-                                                   QStringLiteral("Nombre"), false, true));
+    nombre_de_codigo(caja::FormaPago, QStringLiteral("Formas de Pago"));
     // An unknown stored tax letter selects nothing and is written back as it was.
     impuestos_guardado_ = fila.value(QStringLiteral("Impuestos"));
     comImpuestos->setCurrentIndex(posicion_impuestos_proveedor(impuestos_guardado_));
