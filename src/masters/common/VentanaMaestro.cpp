@@ -66,6 +66,8 @@ bool VentanaMaestro::carga_inicial() {
     }
 }
 
+QVariant VentanaMaestro::clave(const QString& codigo) const { return clave_de(entidad(), codigo); }
+
 QString VentanaMaestro::codigo_propuesto() { return registro_.siguiente_codigo(); }
 
 void VentanaMaestro::carga_registro() {
@@ -98,7 +100,7 @@ bool VentanaMaestro::escribe(bool nuevo) {
     if (nuevo) antes_de_crear();
     const QVariantMap valores = lee_campos();
     try {
-        const QString texto = campo_codigo()->text();
+        const QString texto = codigo_en_pantalla();
         registro_.guarda(valores, nuevo, anotaciones_a_guardar(),
                          [&](BaseDatos& b) { guarda_adicional(b, texto, QString()); });
     } catch (...) {
@@ -129,7 +131,7 @@ bool VentanaMaestro::borra() {
     case RegistroMaestro::Eliminacion::Hecha:
         break;
     }
-    const QString codigo = campo_codigo()->text();
+    const QString codigo = codigo_en_pantalla();
     if (MsgBox(entidad().confirma_eliminacion(codigo, nombre_en_pantalla()), Botones::SiNo,
                Icono::Pregunta, titulo()) != Respuesta::Si)
         return false;
@@ -149,7 +151,7 @@ QString VentanaMaestro::duplica() {
         MsgBox(entidad().ya_existe_codigo(), Botones::Aceptar, Icono::Informacion, titulo());
         return QString();
     }
-    const QString anterior = campo_codigo()->text();
+    const QString anterior = codigo_en_pantalla();
     const bool era_nuevo = Creando;
     // The copy is a new record under the new code: every field it shows is read.
     Creando = true;
@@ -181,7 +183,7 @@ void VentanaMaestro::mueve(Movimiento m) {
 }
 
 void VentanaMaestro::relee() {
-    const QString codigo = campo_codigo()->text();
+    const QString codigo = codigo_en_pantalla();
     registro_.abre();
     HayRegistros = registro_.hay_registros();
     if (HayRegistros) registro_.busca_desde(clave_de(entidad(), codigo));
@@ -217,7 +219,7 @@ bool VentanaMaestro::puede_imprimir() {
     return false;
 }
 
-void VentanaMaestro::imprime_registro() { imprime_ficha(campo_codigo()->text()); }
+void VentanaMaestro::imprime_registro() { imprime_ficha(codigo_en_pantalla()); }
 
 // --- Enter and Escape in the record fields -----------------------------------------------------
 

@@ -73,6 +73,9 @@ protected:
     virtual void guarda_adicional(BaseDatos& /*bd*/, const QString& /*codigo*/,
                                   const QString& /*origen*/) {}
 
+    // The record code as the table keys it (a number or a text), from its text.
+    QVariant clave(const QString& codigo) const;
+
     // Builds the ribbon of master windows with `otros` after "&Imprimir".
     void construye_ribbon(const std::vector<BotonMaestro>& otros);
     // Opens the cursor and shows the last record; false (after the standard error) on failure.

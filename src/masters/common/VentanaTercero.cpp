@@ -288,9 +288,9 @@ void VentanaTercero::crea_rejilla(qint32 color_ventana, qint32 color_datos, cons
     connect(rejilla_, &RejillaAnotaciones::imprimir, this,
             [this, palabra] { rejilla_->imprime(palabra + QLatin1Char(' ') + codigo_y_nombre()); });
     connect(rejilla_, &RejillaAnotaciones::exportar_hoja, this,
-            [this] { rejilla_->exporta_hoja(campo(caja::Codigo)->text()); });
+            [this] { rejilla_->exporta_hoja(codigo_en_pantalla()); });
     connect(rejilla_, &RejillaAnotaciones::exportar_documento, this,
-            [this] { rejilla_->exporta_documento(campo(caja::Codigo)->text()); });
+            [this] { rejilla_->exporta_documento(codigo_en_pantalla()); });
 }
 
 void VentanaTercero::aplica_colores(qint32 color_ventana, qint32 color_datos, const QList<QLineEdit*>& otras) {
@@ -309,7 +309,7 @@ void VentanaTercero::aplica_colores(qint32 color_ventana, qint32 color_datos, co
 QString VentanaTercero::nombre_en_pantalla() const { return campo(caja::RazonSocial)->text(); }
 
 QString VentanaTercero::codigo_y_nombre() const {
-    return campo(caja::Codigo)->text() + QStringLiteral(" - ") + campo(caja::RazonSocial)->text();
+    return codigo_en_pantalla() + QStringLiteral(" - ") + campo(caja::RazonSocial)->text();
 }
 
 void VentanaTercero::habilita_todo(bool activo) {
@@ -331,7 +331,7 @@ void VentanaTercero::carga_anotaciones() {
     const bool antes = mostrando_;
     mostrando_ = true;
     try {
-        rejilla_->carga(lee_anotaciones(base_datos_empresa(), entidad().tabla(), campo(caja::Codigo)->text()));
+        rejilla_->carga(lee_anotaciones(base_datos_empresa(), entidad().tabla(), codigo_en_pantalla()));
     } catch (...) {
         rejilla_->limpia();
     }
@@ -355,7 +355,7 @@ QString VentanaTercero::texto_caja(int indice) const {
 }
 
 bool VentanaTercero::codigo_y_nombre_dados() {
-    if (creando() && campo_obligatorio(campo(caja::Codigo), etiquetas_.value(caja::Codigo), windowTitle())) return false;
+    if (creando() && campo_obligatorio(campo_codigo(), etiquetas_.value(caja::Codigo), windowTitle())) return false;
     return !campo_obligatorio(campo(caja::RazonSocial), etiquetas_.value(caja::RazonSocial), windowTitle());
 }
 
@@ -377,7 +377,7 @@ void VentanaTercero::clic_lista() {
     const QString nombre = fila->text(1);
     if (pregunta_guardar()) return;
     try {
-        if (registro().busca(a_largo(texto))) muestra_registro();
+        if (registro().busca(clave(texto))) muestra_registro();
         else
             MsgBox(QStringLiteral("No se encontró ") + entidad().textos.value(4) + entidad().nombre() + texto +
                        QStringLiteral(" - ") + nombre,
@@ -409,7 +409,7 @@ void VentanaTercero::sale_campo(int indice) {
         if (sale_campo_propio(indice)) return;
         switch (indice) {
         case caja::Codigo:
-            if (creando() && !c->text().isEmpty() && existe_registro(entidad().tabla(), a_largo(c->text())))
+            if (creando() && !c->text().isEmpty() && existe_registro(entidad().tabla(), clave(c->text())))
                 va_a_codigo_existente(c->text());
             break;
         case caja::Nif: {
@@ -438,7 +438,7 @@ void VentanaTercero::abre_precios(const QString& ventana) {
     try {
         QWidget* w = crea_ventana_o_avisa(ventana);
         if (!w) return;
-        fija_propiedad(w, QStringLiteral("Codigo"), campo(caja::Codigo)->text());
+        fija_propiedad(w, QStringLiteral("Codigo"), codigo_en_pantalla());
         muestra_ventana(w, false);
     } catch (...) {
         muestra_error();
@@ -453,12 +453,12 @@ void VentanaTercero::busqueda_directa() {
     try {
         QVariant codigo;
         if (!texto.isEmpty() && es_numero(texto)) {
-            if (!existe_registro(tabla, a_largo(texto))) return;
-            codigo = a_largo(texto);
+            if (!existe_registro(tabla, clave(texto))) return;
+            codigo = clave(texto);
         } else {
             const QString v = valor_siguiente(tabla, texto);
             if (v.isEmpty()) return;
-            codigo = a_largo(v);
+            codigo = clave(v);
         }
         // Leaving the record asks first: dropping what was typed without a word lost edits.
         if (pregunta_guardar()) return;
@@ -493,7 +493,7 @@ void VentanaTercero::PlantillaDocumento() {
         std::unique_ptr<QWidget> w(crea_ventana_o_avisa(QStringLiteral("frm_Documentos")));
         if (!w) return;
         fija_propiedad(w.get(), QStringLiteral("Tabla"), entidad().tabla());
-        fija_propiedad(w.get(), QStringLiteral("Codigo"), campo(caja::Codigo)->text());
+        fija_propiedad(w.get(), QStringLiteral("Codigo"), codigo_en_pantalla());
         muestra_ventana(w.get(), true);
     } catch (...) {
         muestra_error();
