@@ -68,8 +68,8 @@ QWidget* VentanaEmpresa::campo_alta(int numero) const { return ficha_->campo(num
 bool VentanaEmpresa::tecla_posterior(QKeyEvent* e) {
     QWidget* f = focusWidget();
     if (e->key() == Qt::Key_Escape) {
-        // Never closes the window.
-        if (f == ficha_->campo(CampoCodigo) || (f == ficha_->campo(CampoNombre) && !Creando)) cancelar();
+        // Never closes the window; leaves the edit through the save question, a new record's too.
+        if (f == ficha_->campo(CampoCodigo) || f == ficha_->campo(CampoNombre)) abandona_edicion();
         return true;
     }
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {

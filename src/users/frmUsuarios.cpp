@@ -369,8 +369,8 @@ bool frmUsuarios::tecla_propia(QKeyEvent* e) {
 bool frmUsuarios::tecla_posterior(QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_Escape:
-        // Never closes the window.
-        if (focusWidget() == usuario_ || (focusWidget() == contrasena_ && !Creando)) cancelar();
+        // Never closes the window; leaves the edit through the save question, a new record's too.
+        if (focusWidget() == usuario_ || focusWidget() == contrasena_) abandona_edicion();
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -6,6 +6,8 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "masters/clients/frmClientes.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/widgets/Impresora.h"
 #include "masters/common/RejillaAnotaciones.h"
 #include "ui/dialogs/Anotaciones.h"
 
@@ -15,6 +17,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -307,6 +310,159 @@ TEST_F(Clientes, CountryIsStoredAsShownFromTheFirstSave) {
     v.campo(7)->setText("Reino de España");
     teclea(Qt::Key_F9);
     EXPECT_EQ(guardado("Pais"), "Reino de España");
+}
+
+
+const QString kPregunta = "El cliente actual ha sufrido modificaciones. ¿Desea guardar los cambios?";
+
+// Types into a box through the keyboard, the box having the focus as the user gives it.
+void escribe(QLineEdit* caja, const QString& texto) {
+    caja->setFocus();
+    QApplication::processEvents();
+    caja->selectAll();
+    QTest::keyClicks(caja, texto);
+    QApplication::processEvents();
+}
+
+TEST_F(Clientes, TypingAStoredCodeInANewClientAsksOnceAndShowsThatClient) {
+    inserta_cliente(5, "ACME", "B1");
+    struct Caso {
+        Respuesta respuesta;
+        bool muestra;
+    } casos[] = {{Respuesta::Si, true}, {Respuesta::No, true}, {Respuesta::Cancelar, false}};
+    for (const Caso& c : casos) {
+        frmClientes& v = abre_ventana();
+        teclea(Qt::Key_F2);
+        escribe(v.campo(0), "5");
+        msg.responde(c.respuesta);
+        teclea(Qt::Key_Tab);
+        EXPECT_EQ(msg.textos_mostrados(), QStringList{kPregunta}) << static_cast<int>(c.respuesta);
+        EXPECT_EQ(v.creando(), !c.muestra);
+        EXPECT_EQ(v.campo(1)->text(), c.muestra ? "ACME" : "");
+        EXPECT_EQ(v.campo(0)->text(), "5");
+        EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT count(*) FROM Clientes").toInt(), 1);
+        v.cancelar();
+        msg.limpia();
+    }
+}
+
+TEST_F(Clientes, EscapeInTheCodeOrNameFieldAsksBeforeDroppingWhatWasTyped) {
+    inserta_cliente(1, "ACME", "B1");
+    struct Caso {
+        int caja;
+        bool nuevo;
+        Respuesta respuesta;
+        bool sigue_editando;
+        const char* nombre_final;
+    } casos[] = {
+        {0, true, Respuesta::Cancelar, true, "NUEVO"},
+        {1, true, Respuesta::Cancelar, true, "NUEVO"},
+        {1, true, Respuesta::No, false, "ACME"},
+        {0, true, Respuesta::Si, false, "NUEVO"},
+        {1, false, Respuesta::Cancelar, true, "NUEVO"},
+        {1, false, Respuesta::No, false, "ACME"},
+    };
+    for (const Caso& c : casos) {
+        base_datos_empresa().Execute("DELETE FROM Clientes WHERE Codigo <> 1");
+        frmClientes& v = abre_ventana();
+        if (c.nuevo) teclea(Qt::Key_F2);
+        escribe(v.campo(1), "NUEVO");
+        escribe(v.campo(13), "X1");
+        if (c.caja == 0 && c.nuevo) v.campo(0)->setFocus();
+        else v.campo(c.caja)->setFocus();
+        QApplication::processEvents();
+        msg.limpia();
+        msg.responde(c.respuesta);
+        teclea(Qt::Key_Escape);
+        EXPECT_EQ(msg.textos_mostrados(), QStringList{kPregunta}) << c.caja << c.nuevo;
+        EXPECT_EQ(v.creando() || v.modificado(), c.sigue_editando) << c.caja << c.nuevo;
+        EXPECT_EQ(v.campo(1)->text(), c.nombre_final) << c.caja << c.nuevo;
+        v.cancelar();
+        msg.limpia();
+    }
+    // An unchanged client: nothing to ask.
+    frmClientes& v = abre_ventana();
+    v.campo(1)->setFocus();
+    teclea(Qt::Key_Escape);
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty());
+}
+
+TEST_F(Clientes, EmptyCodesOfOtherTablesStayEmptyAndNameNothing) {
+    frmClientes& v = abre_ventana();
+    teclea(Qt::Key_F2);
+    v.campo(1)->setText("ACME");
+    v.campo(13)->setText("B1");
+    v.campo(14)->setText("77");
+    teclea(Qt::Key_F9);
+    ASSERT_FALSE(v.creando());
+    const QString no_existe = v.nombre(14)->text();
+    EXPECT_EQ(no_existe.trimmed(), "¡¡ NO EXISTE !!");
+    for (int i : {17, 24}) {
+        EXPECT_TRUE(v.campo(i)->text().isEmpty()) << i;
+        EXPECT_TRUE(v.nombre(i)->text().isEmpty()) << i;
+    }
+    EXPECT_TRUE(base_datos_empresa().valor_consulta("SELECT [Forma de Pago] FROM Clientes").isNull());
+
+    // Leaving the empty payment method by closing from its tab asks nothing.
+    v.pestanas()->setCurrentIndex(1);
+    v.campo(24)->setFocus();
+    QApplication::processEvents();
+    msg.limpia();
+    v.close();
+    EXPECT_FALSE(v.isVisible());
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("|").toStdString();
+}
+
+TEST_F(Clientes, CommandsOnTheClientActOnlyOnAStoredOne) {
+    inserta_cliente(1, "ACME", "B1");
+    frmClientes& v = abre_ventana();
+    teclea(Qt::Key_F2);
+    v.campo(1)->setText("NUEVO");
+    // Cancel and No leave nothing to act on: only the question is shown.
+    for (Respuesta r : {Respuesta::Cancelar, Respuesta::No}) {
+        if (!v.creando()) teclea(Qt::Key_F2), v.campo(1)->setText("NUEVO");
+        msg.limpia();
+        msg.responde(r);
+        teclea(Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(msg.textos_mostrados(), QStringList{kPregunta}) << static_cast<int>(r);
+    }
+    // A Yes whose save is refused stops the command too.
+    teclea(Qt::Key_F2);
+    v.campo(1)->setText("NUEVO");
+    msg.limpia();
+    msg.responde(Respuesta::Si);
+    teclea(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({kPregunta, "NIF/CIF:. Campo a rellenar obligatorio."}));
+    EXPECT_TRUE(v.creando());
+    // Saved by Yes, the command then acts on the new client.
+    v.campo(13)->setText("B2");
+    msg.limpia();
+    msg.responde(Respuesta::Si);
+    teclea(Qt::Key_A, Qt::ControlModifier);
+    ASSERT_FALSE(v.creando());
+    EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT count(*) FROM Clientes").toInt(), 2);
+    ASSERT_GE(msg.textos_mostrados().size(), 2);
+    EXPECT_EQ(msg.textos_mostrados().first(), kPregunta);
+    // F5 on an analysis tab asks first as well.
+    v.campo(1)->setText("OTRO");
+    v.pestanas()->setCurrentIndex(4);
+    msg.limpia();
+    msg.responde(Respuesta::Cancelar);
+    teclea(Qt::Key_F5);
+    EXPECT_EQ(msg.textos_mostrados(), QStringList{kPregunta});
+    EXPECT_TRUE(v.modificado());
+}
+
+TEST_F(Clientes, AnnotationsDrawInTheWindowColourOnAFreshInstallation) {
+    inserta_cliente(1, "ACME", "B1");
+    escribe_anotaciones(base_datos_empresa(), "Clientes", "1", {{"a", "uno"}, {"b", "dos"}});
+    frmClientes& v = abre_ventana();
+    v.pestanas()->setCurrentIndex(7);
+    QTableWidget* g = v.anotaciones()->rejilla();
+    ASSERT_EQ(g->rowCount(), 2);
+    EXPECT_EQ(g->item(0, 0)->background().color(), QColor(Qt::white));
+    EXPECT_EQ(g->item(1, 1)->background().color(), color_rgb(EstadoPrograma::ColorVentanaDefecto));
+    EXPECT_FALSE(g->styleSheet().contains("#000000")) << g->styleSheet().toStdString();
 }
 
 }  // namespace

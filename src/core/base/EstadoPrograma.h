@@ -33,8 +33,12 @@ struct EstadoPrograma {
     qint32 ProcedimientoOriginal = 0;
     QString ImagenFondo;
     QStringList FuentesPantalla;      // screen fonts, in the display's order
-    qint32 ColorVentana = 0;          // 0xBBGGRR
-    qint32 ColorDatos = 0;            // 0xBBGGRR
+    // 0xBBGGRR; the installation's colours until the settings say otherwise, so that nothing
+    // draws black on a fresh installation.
+    static constexpr qint32 ColorVentanaDefecto = 13749688;   // red 184, green 205, blue 209
+    static constexpr qint32 ColorDatosDefecto = 14351097;     // red 249, green 250, blue 218
+    qint32 ColorVentana = ColorVentanaDefecto;
+    qint32 ColorDatos = ColorDatosDefecto;
     bool IgnorarErrores = false;
     qint16 VarianteInstalacion = 0;
     QString ImpresoraPredeterminada;

@@ -16,8 +16,6 @@ namespace {
 const QString kOpciones = QStringLiteral("Opciones");
 const QString kGrupoProgramas =
     QStringLiteral("HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\");
-constexpr qint32 kColorVentana = 13749688;   // red 184, green 205, blue 209
-constexpr qint32 kColorDatos = 14351097;     // red 249, green 250, blue 218
 
 // A step that fails is skipped and the start goes on.
 template <typename F>
@@ -83,12 +81,12 @@ void inicia_aplicacion(QWidget* principal) {
     e.DecDescuento = 2;
 
     sin_errores([&] {
-        e.ColorVentana = kColorVentana;
+        e.ColorVentana = EstadoPrograma::ColorVentanaDefecto;
         const QString v = GetSetting(kOpciones, QStringLiteral("ColorFondoVentana"));
         if (!v.isEmpty()) e.ColorVentana = a_largo(v);
     });
     sin_errores([&] {
-        e.ColorDatos = kColorDatos;
+        e.ColorDatos = EstadoPrograma::ColorDatosDefecto;
         const QString v = GetSetting(kOpciones, QStringLiteral("ColorFondoDatos"));
         if (!v.isEmpty()) e.ColorDatos = a_largo(v);
     });

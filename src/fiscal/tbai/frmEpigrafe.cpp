@@ -277,14 +277,15 @@ QWidget* frmEpigrafe::campo_alta(int numero) const {
 
 bool frmEpigrafe::tecla_propia(QKeyEvent* e) {
     QWidget* foco = focusWidget();
-    if (e->key() == Qt::Key_Escape && (foco == codigo_ || (foco == epigrafe_ && !Creando))) {
-        cancelar();
+    // Escape leaves the edit through the save question, a new record's too.
+    if (e->key() == Qt::Key_Escape && (foco == codigo_ || foco == epigrafe_)) {
+        abandona_edicion();
         return true;
     }
     // Typing an existing code while adding shows that heading.
     if (foco == codigo_ && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Tab) &&
         Creando && !codigo_->text().isEmpty() && epigrafes::existe(bd(), codigo_->text().toInt())) {
-        ve_a_codigo(codigo_->text());
+        va_a_codigo_existente(codigo_->text());
         return true;
     }
     return false;

@@ -1125,10 +1125,7 @@ void frmArticulos::sale_campo(int i) {
         case 0: {
             const QString ref = texto(0);
             if (ref.isEmpty() || !creando() || !existe_registro(entidad().tabla(), ref)) break;
-            // Leaving an article being entered asks first, as every other move does.
-            if (pregunta_guardar()) break;
-            Creando = false;
-            if (registro().busca(ref)) muestra_registro();
+            va_a_codigo_existente(ref);
             break;
         }
         case 2:

@@ -85,6 +85,7 @@ QString texto_campo_cliente(const CampoCliente& c, const QVariant& valor) {
 QVariant valor_campo_cliente(const CampoCliente& c, const QString& texto) {
     switch (c.tipo) {
     case T::Largo:
+        return valor_largo(texto);
     case T::CodigoPostal:
         return a_largo(texto);
     case T::Entero: {

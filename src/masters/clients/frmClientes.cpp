@@ -417,7 +417,7 @@ void frmClientes::muestra_campos(const QVariantMap& fila) {
     chkIntra->setChecked(fila.value(QStringLiteral("Intracomunitario")).toBool());
     ChkInactivo->setChecked(fila.value(QStringLiteral("Inactivo")).toBool());
     muestra_imagen();
-    const QString codigo = codigo_lista_cliente(a_largo(campo(caja::Codigo)->text()));
+    const QString codigo = codigo_lista_cliente(a_largo(codigo_en_pantalla()));
     const auto encontrados = lvLista->findItems(codigo, Qt::MatchExactly, 0);
     selecciona_en_lista(encontrados.isEmpty() ? nullptr : encontrados.first());
     mostrando_ = false;
@@ -517,8 +517,7 @@ void frmClientes::nombre_codigo(int indice) {
     static const QMap<int, QString> tablas = {{caja::Zona, QStringLiteral("Zonas")},
                                               {caja::Representante, QStringLiteral("Representantes")},
                                               {caja::FormaPago, QStringLiteral("Formas de Pago")}};
-    nombres_.value(indice)->setText(descripcion_codigo(tablas.value(indice), a_largo(campo(indice)->text()),
-                                                      QStringLiteral("Nombre"), false, true));
+    nombre_de_codigo(indice, tablas.value(indice));
 }
 
 bool frmClientes::sale_campo_propio(int indice) {
@@ -571,7 +570,7 @@ bool frmClientes::sale_campo_propio(int indice) {
 }
 
 std::optional<QString> frmClientes::aviso_nif() const {
-    return aviso_nif_duplicado(campo(caja::Nif)->text(), campo(caja::Codigo)->text());
+    return aviso_nif_duplicado(campo(caja::Nif)->text(), codigo_en_pantalla());
 }
 
 // --- Tabs ----------------------------------------------------------------------------------------
@@ -601,7 +600,7 @@ void frmClientes::limpia_acumulados() {
 void frmClientes::carga_obras() {
     lvObras->clear();
     try {
-        for (const ObraCliente& o : obras_cliente(a_largo(campo(caja::Codigo)->text()))) {
+        for (const ObraCliente& o : obras_cliente(a_largo(codigo_en_pantalla()))) {
             auto* f = new QTreeWidgetItem(lvObras);
             f->setText(0, formatea(QVariant(o.codigo)));
             f->setText(1, o.nombre + QStringLiteral(". Domicilio: ") + o.domicilio);
@@ -617,7 +616,7 @@ void frmClientes::carga_lista_obras(int indice) {
     const QString antes = c->currentText();
     c->clear();
     c->addItem(QStringLiteral("[Todos]"));
-    c->addItems(obras_tercero(a_largo(campo(caja::Codigo)->text())));
+    c->addItems(obras_tercero(a_largo(codigo_en_pantalla())));
     const int i = c->findText(antes);
     c->setCurrentIndex(i < 0 ? 0 : i);
 }
@@ -628,7 +627,7 @@ void frmClientes::calcula_estadisticas() {
     const TerceroAnalisis& t = tercero_clientes();
     // The columns: every work together, then each work of the client.
     lvEstadisticas->clear();
-    const QStringList obras = obras_tercero(a_largo(campo(caja::Codigo)->text()));
+    const QStringList obras = obras_tercero(a_largo(codigo_en_pantalla()));
     QStringList cab{QStringLiteral("Obra"), QStringLiteral("[Todos]")};
     cab << obras;
     lvEstadisticas->setColumnCount(static_cast<int>(cab.size()));
@@ -646,7 +645,7 @@ void frmClientes::calcula_estadisticas() {
         for (int c = 1; c < cab.size(); ++c) it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         filas << it;
     }
-    const qint32 codigo = a_largo(campo(caja::Codigo)->text());
+    const qint32 codigo = a_largo(codigo_en_pantalla());
     const FiltroFechas f = filtro(1, 2, 3);
     ejecuta_analisis(windowTitle(), chkIncluir[0]->isChecked(), [&](const QStringList& ficheros) {
         // Each company file's figures are shown as they come: a later failure leaves them.
@@ -687,7 +686,7 @@ void frmClientes::calcula_acumulados() {
     if (!puede_analizar()) return;
     inicializa_acumulados();
     carga_lista_obras(0);
-    const qint32 codigo = a_largo(campo(caja::Codigo)->text());
+    const qint32 codigo = a_largo(codigo_en_pantalla());
     const std::optional<qint32> obra = obra_de_entrada(comObra[0]->currentText());
     const bool modo_b = estado().ModoBActivo;
     ejecuta_analisis(windowTitle(), chkIncluir[1]->isChecked(), [&](const QStringList& ficheros) {
@@ -734,7 +733,7 @@ void frmClientes::calcula_documentos() {
     const TerceroAnalisis& t = tercero_clientes();
     const QString tipo = comTipDocumentos->currentText();
     const bool todos = tipo == QLatin1String("[Todos]");
-    const qint32 codigo = a_largo(campo(caja::Codigo)->text());
+    const qint32 codigo = a_largo(codigo_en_pantalla());
     const std::optional<qint32> obra = obra_de_entrada(comObra[1]->currentText());
     const FiltroFechas f = filtro(0, 0, 1);
     double saldo = 0;
@@ -798,7 +797,7 @@ void frmClientes::abre_documento_nuevo(const QString& ventana, const QString& do
         fija_propiedad(w.get(), QStringLiteral("NombreDocumento"), documento);
         fija_propiedad(w.get(), QStringLiteral("CrearConObra"), true);
         fija_propiedad(w.get(), QStringLiteral("CodigoObra"), QString());
-        fija_propiedad(w.get(), QStringLiteral("ClienteObra"), campo(caja::Codigo)->text());
+        fija_propiedad(w.get(), QStringLiteral("ClienteObra"), codigo_en_pantalla());
         muestra_ventana(w.release(), false);
     } catch (...) {
         muestra_error();
@@ -830,8 +829,9 @@ bool frmClientes::tecla_propia(QKeyEvent* e) {
     const bool ctrl = (e->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
     QWidget* foco = QApplication::focusWidget();
     switch (e->key()) {
-    case Qt::Key_A: if (ctrl) { nuevo_albaran(); return true; } break;
-    case Qt::Key_F: if (ctrl) { nueva_factura(); return true; } break;
+    // As their ribbon buttons: on the stored client only.
+    case Qt::Key_A: if (ctrl) { pulsa_boton(QStringLiteral("A&lbarán")); return true; } break;
+    case Qt::Key_F: if (ctrl) { pulsa_boton(QStringLiteral("&Factura")); return true; } break;
     case Qt::Key_F4:
         if (foco && foco->property("indiceCampo").isValid()) {
             if (!permiso(entidad().derecho_maestros)) return true;
@@ -843,7 +843,7 @@ bool frmClientes::tecla_propia(QKeyEvent* e) {
     case Qt::Key_F5:
         if (sin_modificadores(e)) {
             switch (tabFichero->currentIndex()) {
-            case Obras: carga_obras(); return true;
+            case Obras: if (exige_guardado()) carga_obras(); return true;
             default: break;
             }
         }

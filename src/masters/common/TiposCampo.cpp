@@ -24,4 +24,9 @@ QString texto_de_campo(TipoCampoFicha tipo, const QVariant& valor) {
     return {};
 }
 
+QVariant valor_largo(const QString& texto) {
+    if (texto.trimmed().isEmpty()) return QVariant(QMetaType(QMetaType::LongLong));
+    return a_largo(texto);
+}
+
 }  // namespace tarnex

@@ -12,5 +12,8 @@ enum class TipoCampoFicha { Texto, Largo, Entero, Simple, Fecha, CodigoPostal };
 // The text a stored value shows in a box of that kind: a postal code with five digits, numbers
 // and dates as the formatter writes them, nothing for Null.
 QString texto_de_campo(TipoCampoFicha tipo, const QVariant& valor);
+// The value a whole-number box stores: its number, or Null when it is empty, so that a code left
+// empty (zone, payment method...) shows empty again instead of naming a code 0 that is not there.
+QVariant valor_largo(const QString& texto);
 
 }  // namespace tarnex

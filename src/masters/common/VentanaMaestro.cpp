@@ -36,8 +36,10 @@ VentanaMaestro::VentanaMaestro(EntidadMaestro entidad, QWidget* parent)
 
 void VentanaMaestro::construye_ribbon(const std::vector<BotonMaestro>& otros) {
     std::vector<BotonRegistro> propios;
-    for (const BotonMaestro& o : otros)
+    for (const BotonMaestro& o : otros) {
         propios.push_back({QStringLiteral("3"), o.texto, o.imagen, o.ayuda, o.accion});
+        propios.back().guardado = o.guardado;
+    }
     std::vector<BotonRegistro> b = botones_registro(propios);
     b[7].ayuda = entidad().ayuda_ultimo;
     VentanaRegistro::construye_ribbon(grupos_registro(), b);
@@ -49,6 +51,8 @@ bool VentanaMaestro::carga_inicial() {
         HayRegistros = registro_.hay_registros();
     });
 }
+
+QVariant VentanaMaestro::clave(const QString& codigo) const { return clave_de(entidad(), codigo); }
 
 QString VentanaMaestro::codigo_propuesto() { return registro_.siguiente_codigo(); }
 
@@ -82,7 +86,7 @@ bool VentanaMaestro::escribe(bool nuevo) {
     if (nuevo) antes_de_crear();
     const QVariantMap valores = lee_campos();
     try {
-        const QString texto = campo_codigo()->text();
+        const QString texto = codigo_en_pantalla();
         registro_.guarda(valores, nuevo, anotaciones_a_guardar(),
                          [&](BaseDatos& b) { guarda_adicional(b, texto, QString()); });
     } catch (...) {
@@ -113,7 +117,7 @@ bool VentanaMaestro::borra() {
     case RegistroMaestro::Eliminacion::Hecha:
         break;
     }
-    const QString codigo = campo_codigo()->text();
+    const QString codigo = codigo_en_pantalla();
     if (MsgBox(entidad().confirma_eliminacion(codigo, nombre_en_pantalla()), Botones::SiNo,
                Icono::Pregunta, titulo()) != Respuesta::Si)
         return false;
@@ -133,7 +137,7 @@ QString VentanaMaestro::duplica() {
         MsgBox(entidad().ya_existe_codigo(), Botones::Aceptar, Icono::Informacion, titulo());
         return QString();
     }
-    const QString anterior = campo_codigo()->text();
+    const QString anterior = codigo_en_pantalla();
     const bool era_nuevo = Creando;
     // The copy is a new record under the new code: every field it shows is read.
     Creando = true;
@@ -158,7 +162,7 @@ QString VentanaMaestro::duplica() {
 void VentanaMaestro::mueve(Movimiento m) { mueve_cursor(registro_, m); }
 
 void VentanaMaestro::relee() {
-    const QString codigo = campo_codigo()->text();
+    const QString codigo = codigo_en_pantalla();
     registro_.abre();
     HayRegistros = registro_.hay_registros();
     if (HayRegistros) registro_.busca_desde(clave_de(entidad(), codigo));
@@ -194,7 +198,7 @@ bool VentanaMaestro::puede_imprimir() {
     return false;
 }
 
-void VentanaMaestro::imprime_registro() { imprime_ficha(campo_codigo()->text()); }
+void VentanaMaestro::imprime_registro() { imprime_ficha(codigo_en_pantalla()); }
 
 // --- Enter and Escape in the record fields -----------------------------------------------------
 
@@ -227,9 +231,10 @@ bool VentanaMaestro::tecla_posterior(QKeyEvent* e) {
     }
     if (e->key() == Qt::Key_Escape) {
         if (indice.isValid()) {
+            // Escape leaves the edit through the save question, a new record's too.
             const int i = indice.toInt();
-            if (i == 0 || (i == 1 && !Creando)) {
-                cancelar();
+            if (i == 0 || i == 1) {
+                abandona_edicion();
                 return true;
             }
         }

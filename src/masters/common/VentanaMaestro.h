@@ -27,6 +27,8 @@ struct BotonMaestro {
     qint16 imagen = 0;
     QString ayuda;
     std::function<void()> accion;
+    // Acts on the stored record: a new or changed one goes through the save question first.
+    bool guardado = false;
 };
 
 class VentanaMaestro : public VentanaRegistro {
@@ -70,6 +72,9 @@ protected:
     // record's transaction under `codigo`; `origen` is the copied record's code of a duplicate.
     virtual void guarda_adicional(BaseDatos& /*bd*/, const QString& /*codigo*/,
                                   const QString& /*origen*/) {}
+
+    // The record code as the table keys it (a number or a text), from its text.
+    QVariant clave(const QString& codigo) const;
 
     // Builds the ribbon of master windows with `otros` after "&Imprimir".
     void construye_ribbon(const std::vector<BotonMaestro>& otros);

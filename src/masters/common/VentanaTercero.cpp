@@ -65,6 +65,9 @@ void VentanaTercero::ribbon_tercero(const std::function<void()>& precios, const 
         {QStringLiteral("&Precios"), 33, QStringLiteral("Precios a Medida"), precios},
     };
     botones.insert(botones.end(), propios.begin(), propios.end());
+    // Templates, prices and the window's own commands (new documents) are about the stored
+    // record; duplicating copies whatever is on screen.
+    for (BotonMaestro& b : botones) b.guardado = b.texto != QLatin1String("&Duplicar");
     construye_ribbon(botones);
 }
 
@@ -285,9 +288,9 @@ void VentanaTercero::crea_rejilla(qint32 color_ventana, qint32 color_datos, cons
     connect(rejilla_, &RejillaAnotaciones::imprimir, this,
             [this, palabra] { rejilla_->imprime(palabra + QLatin1Char(' ') + codigo_y_nombre()); });
     connect(rejilla_, &RejillaAnotaciones::exportar_hoja, this,
-            [this] { rejilla_->exporta_hoja(campo(caja::Codigo)->text()); });
+            [this] { rejilla_->exporta_hoja(codigo_en_pantalla()); });
     connect(rejilla_, &RejillaAnotaciones::exportar_documento, this,
-            [this] { rejilla_->exporta_documento(campo(caja::Codigo)->text()); });
+            [this] { rejilla_->exporta_documento(codigo_en_pantalla()); });
 }
 
 void VentanaTercero::aplica_colores(qint32 color_ventana, qint32 color_datos, const QList<QLineEdit*>& otras) {
@@ -306,7 +309,7 @@ void VentanaTercero::aplica_colores(qint32 color_ventana, qint32 color_datos, co
 QString VentanaTercero::nombre_en_pantalla() const { return campo(caja::RazonSocial)->text(); }
 
 QString VentanaTercero::codigo_y_nombre() const {
-    return campo(caja::Codigo)->text() + QStringLiteral(" - ") + campo(caja::RazonSocial)->text();
+    return codigo_en_pantalla() + QStringLiteral(" - ") + campo(caja::RazonSocial)->text();
 }
 
 void VentanaTercero::habilita_todo(bool activo) {
@@ -328,7 +331,7 @@ void VentanaTercero::carga_anotaciones() {
     const bool antes = mostrando_;
     mostrando_ = true;
     try {
-        rejilla_->carga(lee_anotaciones(base_datos_empresa(), entidad().tabla(), campo(caja::Codigo)->text()));
+        rejilla_->carga(lee_anotaciones(base_datos_empresa(), entidad().tabla(), codigo_en_pantalla()));
     } catch (...) {
         rejilla_->limpia();
     }
@@ -340,12 +343,19 @@ void VentanaTercero::pon_texto_caja(int indice, const QString& texto) {
     else campo(indice)->setText(texto);
 }
 
+void VentanaTercero::nombre_de_codigo(int indice, const QString& tabla) {
+    const QString texto = campo(indice)->text();
+    nombres_.value(indice)->setText(
+        texto.isEmpty() ? QString()
+                        : descripcion_codigo(tabla, a_largo(texto), QStringLiteral("Nombre"), false, true));
+}
+
 QString VentanaTercero::texto_caja(int indice) const {
     return indice == caja::Observaciones ? observaciones_->toPlainText() : campo(indice)->text();
 }
 
 bool VentanaTercero::codigo_y_nombre_dados() {
-    if (creando() && campo_obligatorio(campo(caja::Codigo), etiquetas_.value(caja::Codigo), windowTitle())) return false;
+    if (creando() && campo_obligatorio(campo_codigo(), etiquetas_.value(caja::Codigo), windowTitle())) return false;
     return !campo_obligatorio(campo(caja::RazonSocial), etiquetas_.value(caja::RazonSocial), windowTitle());
 }
 
@@ -367,7 +377,7 @@ void VentanaTercero::clic_lista() {
     const QString nombre = fila->text(1);
     if (pregunta_guardar()) return;
     try {
-        if (registro().busca(a_largo(texto))) muestra_registro();
+        if (registro().busca(clave(texto))) muestra_registro();
         else
             MsgBox(QStringLiteral("No se encontró ") + entidad().textos.value(4) + entidad().nombre() + texto +
                        QStringLiteral(" - ") + nombre,
@@ -398,15 +408,10 @@ void VentanaTercero::sale_campo(int indice) {
     try {
         if (sale_campo_propio(indice)) return;
         switch (indice) {
-        case caja::Codigo: {
-            // Typing an existing code on a new record moves to that record, asking first.
-            if (!creando() || c->text().isEmpty()) break;
-            const QVariant codigo = a_largo(c->text());
-            if (!existe_registro(entidad().tabla(), codigo)) break;
-            if (pregunta_guardar()) break;
-            if (registro().busca(codigo)) muestra_registro();
+        case caja::Codigo:
+            if (creando() && !c->text().isEmpty() && existe_registro(entidad().tabla(), clave(c->text())))
+                va_a_codigo_existente(c->text());
             break;
-        }
         case caja::Nif: {
             auto si = [](const char* clave) {
                 return GetSetting(QStringLiteral("Opciones"), QString::fromLatin1(clave)) == QLatin1String("Si");
@@ -433,7 +438,7 @@ void VentanaTercero::abre_precios(const QString& ventana) {
     try {
         QWidget* w = crea_ventana_o_avisa(ventana);
         if (!w) return;
-        fija_propiedad(w, QStringLiteral("Codigo"), campo(caja::Codigo)->text());
+        fija_propiedad(w, QStringLiteral("Codigo"), codigo_en_pantalla());
         muestra_ventana(w, false);
     } catch (...) {
         muestra_error();
@@ -448,12 +453,12 @@ void VentanaTercero::busqueda_directa() {
     try {
         QVariant codigo;
         if (!texto.isEmpty() && es_numero(texto)) {
-            if (!existe_registro(tabla, a_largo(texto))) return;
-            codigo = a_largo(texto);
+            if (!existe_registro(tabla, clave(texto))) return;
+            codigo = clave(texto);
         } else {
             const QString v = valor_siguiente(tabla, texto);
             if (v.isEmpty()) return;
-            codigo = a_largo(v);
+            codigo = clave(v);
         }
         // Leaving the record asks first: dropping what was typed without a word lost edits.
         if (pregunta_guardar()) return;
@@ -488,7 +493,7 @@ void VentanaTercero::PlantillaDocumento() {
         std::unique_ptr<QWidget> w(crea_ventana_o_avisa(QStringLiteral("frm_Documentos")));
         if (!w) return;
         fija_propiedad(w.get(), QStringLiteral("Tabla"), entidad().tabla());
-        fija_propiedad(w.get(), QStringLiteral("Codigo"), campo(caja::Codigo)->text());
+        fija_propiedad(w.get(), QStringLiteral("Codigo"), codigo_en_pantalla());
         muestra_ventana(w.get(), true);
     } catch (...) {
         muestra_error();
@@ -639,10 +644,16 @@ bool VentanaTercero::tecla_propia(QKeyEvent* e) {
         break;
     case Qt::Key_F5:
         if (sin_modificadores(e)) {
+            // The figures are those of the stored record: the save question first.
             QWidget* pagina = tabFichero->currentWidget();
-            if (pagina->isAncestorOf(lvEstadisticas)) { calcula_estadisticas(); return true; }
-            if (pagina->isAncestorOf(lvAcumulados)) { calcula_acumulados(); return true; }
-            if (pagina->isAncestorOf(lvDocumentos)) { calcula_documentos(); return true; }
+            for (QTreeWidget* l : {lvEstadisticas, lvAcumulados, lvDocumentos}) {
+                if (!pagina->isAncestorOf(l)) continue;
+                if (!exige_guardado()) return true;
+                if (l == lvEstadisticas) calcula_estadisticas();
+                else if (l == lvAcumulados) calcula_acumulados();
+                else calcula_documentos();
+                return true;
+            }
         }
         break;
     case Qt::Key_Return:

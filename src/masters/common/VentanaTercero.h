@@ -125,6 +125,8 @@ protected:
 
     // --- Record ---
     void pon_texto_caja(int indice, const QString& texto);
+    // The name of the code in box `indice` from `tabla` in its label; an empty box names nothing.
+    void nombre_de_codigo(int indice, const QString& tabla);
     QString texto_caja(int indice) const;
     // The code (on a new record) and the name must be given.
     bool codigo_y_nombre_dados();

@@ -116,6 +116,7 @@ QString texto_campo_proveedor(const CampoProveedor& c, const QVariant& valor) {
 QVariant valor_campo_proveedor(const CampoProveedor& c, const QString& texto) {
     switch (c.tipo) {
     case T::Largo:
+        return valor_largo(texto);
     case T::CodigoPostal:
         return a_largo(texto);
     case T::Entero:

@@ -510,14 +510,13 @@ void frmProveedores::muestra_campos(const QVariantMap& fila) {
     for (const CampoProveedor& c : campos_proveedor())
         pon_texto_caja(c.caja, texto_campo_proveedor(c, fila.value(QString::fromUtf8(c.campo))));
     updownCampo->setValue(qBound(0, campo(caja::TablaDescuento)->text().toInt(), 9));
-    nombres_.value(caja::FormaPago)->setText(descripcion_codigo(QStringLiteral("Formas de Pago"), a_largo(campo(caja::FormaPago)->text()),
-                                                   QStringLiteral("Nombre"), false, true));
+    nombre_de_codigo(caja::FormaPago, QStringLiteral("Formas de Pago"));
     // An unknown stored tax letter selects nothing and is written back as it was.
     impuestos_guardado_ = fila.value(QStringLiteral("Impuestos"));
     comImpuestos->setCurrentIndex(posicion_impuestos_proveedor(impuestos_guardado_));
     comPortes->setCurrentIndex(fila.value(QStringLiteral("Portes")).toString() == QLatin1String("D") ? 0 : 1);
     muestra_imagen();
-    selecciona_en_lista(filas_lista_.value(codigo_lista_proveedor(a_largo(campo(caja::Codigo)->text()))));
+    selecciona_en_lista(filas_lista_.value(codigo_lista_proveedor(a_largo(codigo_en_pantalla()))));
     mostrando_ = false;
 }
 
@@ -652,7 +651,7 @@ bool frmProveedores::sale_campo_propio(int indice) {
 }
 
 std::optional<QString> frmProveedores::aviso_nif() const {
-    return aviso_nif_proveedor(campo(caja::Nif)->text(), campo(caja::Codigo)->text());
+    return aviso_nif_proveedor(campo(caja::Nif)->text(), codigo_en_pantalla());
 }
 
 void frmProveedores::boton_campo(int indice, int accion) {
@@ -736,7 +735,7 @@ void frmProveedores::limpia_acumulados() {
 void frmProveedores::calcula_estadisticas() {
     if (!puede_analizar()) return;
     lvEstadisticas->clear();
-    const qint32 codigo = a_largo(campo(caja::Codigo)->text());
+    const qint32 codigo = a_largo(codigo_en_pantalla());
     const FiltroFechas f = filtro(1, 2, 3);
     // The captions first; each company file's figures are shown as they come.
     const bool modo_b = estado().ModoBActivo;
@@ -759,7 +758,7 @@ void frmProveedores::calcula_estadisticas() {
 void frmProveedores::calcula_acumulados() {
     if (!puede_analizar()) return;
     lvAcumulados->clear();
-    const qint32 codigo = a_largo(campo(caja::Codigo)->text());
+    const qint32 codigo = a_largo(codigo_en_pantalla());
     ejecuta_analisis(windowTitle(), chkIncluir[1]->isChecked(), [&](const QStringList& ficheros) {
         for (const QStringList& f : acumulados_proveedor(codigo, ficheros, estado().ModoBActivo, hoy())) {
             auto* fila = new QTreeWidgetItem(lvAcumulados, f);
@@ -799,7 +798,7 @@ void frmProveedores::calcula_documentos() {
     ajusta_cabeceras(lvDocumentos);
     const QString tipo = comTipDocumentos->currentText();
     const bool todos = tipo == kTodos;
-    const qint32 codigo = a_largo(campo(caja::Codigo)->text());
+    const qint32 codigo = a_largo(codigo_en_pantalla());
     const FiltroFechas f = filtro(0, 0, 1);
     double saldo = 0;
     ejecuta_analisis(windowTitle(), otras, [&](const QStringList& ficheros) {
@@ -830,7 +829,7 @@ void frmProveedores::abre_documento() {
 // --- Links ---------------------------------------------------------------------------------------
 
 void frmProveedores::opcion_detalle(int posicion) {
-    const QString codigo = campo(caja::Codigo)->text();
+    const QString codigo = codigo_en_pantalla();
     try {
         switch (posicion) {
         case 1: {

@@ -149,10 +149,16 @@ void VentanaRegistro::construye_ribbon(const QStringList& grupos, const std::vec
 void VentanaRegistro::pulsa_boton(const QString& caption) {
     for (const BotonRegistro& b : botones_)
         if (b.texto == caption) {
-            if (b.cambia && SoloLectura) return;
-            b.accion();
+            ejecuta(b);
             return;
         }
+}
+
+void VentanaRegistro::ejecuta(const BotonRegistro& b) {
+    // The read-only view refuses every command that would change data.
+    if (b.cambia && SoloLectura) return;
+    if (b.guardado && !exige_guardado()) return;
+    b.accion();
 }
 
 void VentanaRegistro::construye_pestanas() {
@@ -467,6 +473,40 @@ bool VentanaRegistro::pregunta_guardar() {
     }
 }
 
+bool VentanaRegistro::exige_guardado() {
+    if (SoloLectura) return false;
+    if (!Modificado && !Creando) return HayRegistros;
+    const bool nuevo = Creando;
+    const QString codigo = codigo_en_pantalla();
+    if (pregunta_guardar()) return false;
+    // No on a new record brings back the record shown before, which the command was not meant for.
+    if (nuevo && codigo_en_pantalla() != codigo) return false;
+    return HayRegistros && !Creando && !Modificado;
+}
+
+bool VentanaRegistro::va_a_codigo_existente(const QString& codigo) {
+    if (!Creando || codigo.isEmpty() || yendo_a_codigo_) return false;
+    yendo_a_codigo_ = true;
+    struct Fin {
+        bool& f;
+        ~Fin() { f = false; }
+    } fin{yendo_a_codigo_};
+    // The question stands for the save question here: the typed record cannot be stored under a
+    // code already used, so Yes cannot save it and shows the stored record as No does.
+    if (MsgBox(pregunta_modificaciones(), Botones::SiNoCancelar, Icono::Pregunta, windowTitle()) ==
+        Respuesta::Cancelar) {
+        if (QLineEdit* c = campo_codigo()) c->setFocus();
+        return false;
+    }
+    try {
+        if (ve_a_codigo(codigo)) return true;
+    } catch (...) {
+        muestra_error();
+    }
+    // The record went meanwhile: the new one stays as typed.
+    return false;
+}
+
 // --- Read-only view ----------------------------------------------------------------------------
 
 void VentanaRegistro::entra_solo_lectura(const QString& fichero) {
@@ -622,8 +662,7 @@ bool VentanaRegistro::teclas(QKeyEvent* e) {
     if (!orden) return false;
     for (const BotonRegistro& b : botones_)
         if (b.orden == *orden) {
-            // The read-only view swallows every key that would change data.
-            if (!(b.cambia && SoloLectura)) b.accion();
+            ejecuta(b);
             return true;
         }
     return false;

@@ -41,6 +41,8 @@ struct BotonRegistro {
     bool cambia = false;
     // The standard command it runs, whose keys run it too.
     OrdenRegistro orden = OrdenRegistro::Otra;
+    // Acts on the stored record: a new or changed one goes through the save question first.
+    bool guardado = false;
 };
 
 // Which keys run the commands besides the ribbon.
@@ -86,6 +88,16 @@ public:
     // Asks to save pending changes: Yes saves, No drops them, Cancel keeps them and their mark.
     // True when the calling command must stop (Cancel, or a Yes whose save was refused or failed).
     Q_INVOKABLE bool pregunta_guardar();
+    // Leaves the edit (Escape in the code or name field): through the save question, so typed
+    // data are never dropped unasked; an unchanged record stays as it is.
+    Q_INVOKABLE void abandona_edicion() { pregunta_guardar(); }
+    // Before a command that acts on the stored record: a new or changed one is saved or refused
+    // through the save question. True when the record the user meant is stored and on screen.
+    bool exige_guardado();
+    // A new record whose typed code is a stored one: asks the save question once; Yes and No show
+    // the stored record (the new one cannot be stored under a taken code), Cancel keeps the
+    // typing. True when it moved.
+    bool va_a_codigo_existente(const QString& codigo);
 
     bool modificado() const { return Modificado; }
     bool creando() const { return Creando; }
@@ -253,6 +265,8 @@ protected:
     void escribe_log_cambio(const QString& accion, const QString& detalle) const;
     // The list row of a code was clicked: asks to save, then shows it.
     void clic_lista(QTreeWidgetItem* item, const QString& no_encontrado);
+    // Runs the ribbon button of that caption as a click would (its keys call this).
+    void pulsa_boton(const QString& caption);
     // Activation runs from the show event itself rather than from the event loop after it.
     void activa_al_mostrar() { activacion_inmediata_ = true; }
 
@@ -276,7 +290,7 @@ protected:
 private:
     void activacion();
     bool teclas(QKeyEvent* e);
-    void pulsa_boton(const QString& caption);
+    void ejecuta(const BotonRegistro& b);
     void cambio_pestana(int indice);
     void navega(Movimiento m);
 
@@ -287,6 +301,7 @@ private:
     bool busqueda_pendiente_ = false;
     bool en_activacion_ = false;
     bool activacion_inmediata_ = false;
+    bool yendo_a_codigo_ = false;
     TeclasRegistro teclas_;
     std::vector<BotonRegistro> botones_;
 };
