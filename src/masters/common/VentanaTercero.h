@@ -96,6 +96,10 @@ protected:
     void crea_opciones_grafico(QWidget* padre, QBoxLayout* capa, int separacion);
     // The ribbon, the title and the body: the list side and the record side.
     void monta_ventana(QLayout* izquierda, QLayout* derecha, int margen_inferior);
+    // After a form's setupUi: the indexed names uic cannot keep (`bdCampo_17_` is `bdCampo(17)`)
+    // given back, and the record boxes of `anchos` (index, characters that can be typed; 0 no
+    // limit) registered with their buddy labels, the observations box among them.
+    void registra_formulario(QWidget* formulario, const QMap<int, int>& anchos);
     // A record box and its label etiCampo(etiqueta).
     QLineEdit* crea_caja(int indice, const QString& texto, int ancho, int etiqueta);
     // The multi-line observations box and its label etiCampo(etiqueta).
