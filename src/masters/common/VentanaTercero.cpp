@@ -81,11 +81,6 @@ void VentanaTercero::arranca(const std::function<void()>& carga) {
     muestra_registro();
 }
 
-void VentanaTercero::pon_caja(QGridLayout* g, int indice, int fila, int col, int ancho) {
-    g->addWidget(etiquetas_.value(indice), fila, col);
-    g->addWidget(campo(indice), fila, col + 1, 1, ancho);
-}
-
 void VentanaTercero::crea_opciones_grafico(QWidget* padre, QBoxLayout* capa, int separacion) {
     comAcumulados1 = new QComboBox(padre);
     comAcumulados1->setObjectName(QStringLiteral("comAcumulados1"));
@@ -121,28 +116,8 @@ void VentanaTercero::monta_ventana(QLayout* izquierda, QLayout* derecha, int mar
     todo->addLayout(cuerpo, 1);
 }
 
-QLineEdit* VentanaTercero::crea_caja(int indice, const QString& texto, int ancho, int etiqueta) {
-    auto* eti = new QLabel(texto, this);
-    eti->setObjectName(QStringLiteral("etiCampo(%1)").arg(etiqueta));
-    etiquetas_.insert(indice, eti);
-    auto* e = new QLineEdit(this);
-    e->setObjectName(QStringLiteral("bdCampo(%1)").arg(indice));
-    e->setProperty("indiceCampo", indice);
-    if (ancho > 0) e->setMaxLength(ancho);
-    eti->setBuddy(e);
-    e->setAccessibleName(texto);
-    campos_.insert(indice, e);
-    habilitables_ << e;
-    connect(e, &QLineEdit::textChanged, this, [this, indice](const QString& t) {
-        // The risk in the other currency, as a tooltip.
-        if (indice == caja::Riesgo) campos_.value(indice)->setToolTip(texto_otra_moneda(a_simple(t)));
-        if (!mostrando_) marca_modificado();
-    });
-    return e;
-}
-
 void VentanaTercero::registra_formulario(QWidget* formulario, const QMap<int, int>& anchos) {
-    static const QRegularExpression indexado(QStringLiteral("^(\\w+?)_(\\d+)_$"));
+    static const QRegularExpression indexado(QStringLiteral("^(.+?)_(\\d+)_$"));
     for (QWidget* w : formulario->findChildren<QWidget*>()) {
         const QRegularExpressionMatch m = indexado.match(w->objectName());
         if (m.hasMatch()) w->setObjectName(QStringLiteral("%1(%2)").arg(m.captured(1), m.captured(2)));
@@ -185,21 +160,6 @@ void VentanaTercero::registra_formulario(QWidget* formulario, const QMap<int, in
             if (!mostrando_) marca_modificado();
         });
     }
-}
-
-void VentanaTercero::crea_observaciones(const QString& texto, int etiqueta, bool con_companera) {
-    auto* eti = new QLabel(texto, this);
-    eti->setObjectName(QStringLiteral("etiCampo(%1)").arg(etiqueta));
-    etiquetas_.insert(caja::Observaciones, eti);
-    observaciones_ = new QPlainTextEdit(this);
-    observaciones_->setObjectName(QStringLiteral("bdCampo(%1)").arg(caja::Observaciones));
-    observaciones_->setProperty("indiceCampo", static_cast<int>(caja::Observaciones));
-    observaciones_->setAccessibleName(texto);
-    observaciones_->setMaximumHeight(70);
-    if (con_companera) eti->setBuddy(observaciones_);
-    connect(observaciones_, &QPlainTextEdit::textChanged, this, [this] {
-        if (!mostrando_) marca_modificado();
-    });
 }
 
 void VentanaTercero::crea_lista_busqueda(QLabel*& etiLista, QLabel*& etiBusqueda) {

@@ -90,8 +90,6 @@ protected:
     void ribbon_tercero(const std::function<void()>& precios, const std::vector<BotonMaestro>& propios = {});
     // The end of the constructor: the first data, then the first record.
     void arranca(const std::function<void()>& carga);
-    // A record box and its label in a grid, the box over `ancho` columns.
-    void pon_caja(QGridLayout* g, int indice, int fila, int col, int ancho = 1);
     // The chart's choices (data and kind) with their labels etiAcumulados(0) and (1).
     void crea_opciones_grafico(QWidget* padre, QBoxLayout* capa, int separacion);
     // The ribbon, the title and the body: the list side and the record side.
@@ -100,10 +98,6 @@ protected:
     // given back, and the record boxes of `anchos` (index, characters that can be typed; 0 no
     // limit) registered with their buddy labels, the observations box among them.
     void registra_formulario(QWidget* formulario, const QMap<int, int>& anchos);
-    // A record box and its label etiCampo(etiqueta).
-    QLineEdit* crea_caja(int indice, const QString& texto, int ancho, int etiqueta);
-    // The multi-line observations box and its label etiCampo(etiqueta).
-    void crea_observaciones(const QString& texto, int etiqueta, bool con_companera);
     // The list of records and the quick search box, with their labels.
     void crea_lista_busqueda(QLabel*& etiLista, QLabel*& etiBusqueda);
     // An analysis page: its buttons bar (update, print, print selection) and its list.
