@@ -86,14 +86,7 @@ void frmClientes::construye() {
 
     // The record side: the header and the three record tabs, from the form.
     Ui::FichaClientes ui;
-    auto* ficha = new QWidget(this);
-    ui.setupUi(ficha);
-    QMap<int, int> anchos;
-    for (const CampoCliente& c : campos_cliente()) anchos.insert(c.caja, c.ancho);
-    registra_formulario(ficha, anchos);
-    tabFichero = ui.tabFichero;
-    comImpuestos = ui.comImpuestos;
-    comPortes = ui.comPortes;
+    QWidget* ficha = monta_formulario(ui, campos_cliente());
     cmbTipoDocumento = ui.cmbTipoDocumento;
     CmbPais = ui.CmbPais;
     cSMS = ui.cSMS;

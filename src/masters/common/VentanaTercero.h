@@ -98,6 +98,20 @@ protected:
     // given back, and the record boxes of `anchos` (index, characters that can be typed; 0 no
     // limit) registered with their buddy labels, the observations box among them.
     void registra_formulario(QWidget* formulario, const QMap<int, int>& anchos);
+    // The record side from a window's form (header and record tabs) with its field table: the
+    // boxes registered, and the tabs, tax and carriage lists that both forms carry taken over.
+    template <class Formulario, class Campos>
+    QWidget* monta_formulario(Formulario& ui, const Campos& campos) {
+        auto* ficha = new QWidget(this);
+        ui.setupUi(ficha);
+        QMap<int, int> anchos;
+        for (const auto& c : campos) anchos.insert(c.caja, c.ancho);
+        registra_formulario(ficha, anchos);
+        tabFichero = ui.tabFichero;
+        comImpuestos = ui.comImpuestos;
+        comPortes = ui.comPortes;
+        return ficha;
+    }
     // The list of records and the quick search box, with their labels.
     void crea_lista_busqueda(QLabel*& etiLista, QLabel*& etiBusqueda);
     // An analysis page: its buttons bar (update, print, print selection) and its list.

@@ -80,14 +80,7 @@ void frmProveedores::construye() {
 
     // The record side: the header and the three record tabs, from the form.
     Ui::FichaProveedores ui;
-    auto* ficha = new QWidget(this);
-    ui.setupUi(ficha);
-    QMap<int, int> anchos;
-    for (const CampoProveedor& c : campos_proveedor()) anchos.insert(c.caja, c.ancho);
-    registra_formulario(ficha, anchos);
-    tabFichero = ui.tabFichero;
-    comImpuestos = ui.comImpuestos;
-    comPortes = ui.comPortes;
+    QWidget* ficha = monta_formulario(ui, campos_proveedor());
     cmbOpcionesProDetalle = ui.cmbOpcionesProDetalle;
     imagen_ = ui.ImagenProveedor;
     updownCampo = ui.updownCampo_21_;
