@@ -16,7 +16,6 @@
 namespace tarnex {
 
 using TipoCampoCliente = TipoCampoFicha;
-enum class LugarCampo { Cabecera, General, Comercial, Envio, Varios, Libres };
 
 struct CampoCliente {
     int caja;            // index of the field box (bdCampo)
@@ -25,7 +24,6 @@ struct CampoCliente {
     int ancho;           // characters that can be typed; 0 no limit
     int etiqueta;        // index of its label (etiCampo), -1 none
     const char* texto;   // the label's caption
-    LugarCampo lugar;
 };
 
 // Every field box, in the order the record is written.

@@ -31,6 +31,7 @@
 #include "schema/PasosBancos.h"
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui/controls/impresion/ImprimeLista.h"
+#include "ui_frmClientes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -75,25 +76,6 @@ frmClientes::frmClientes(QWidget* parent) : VentanaTercero(entidad_clientes(), p
 
 // --- Building ----------------------------------------------------------------------------------
 
-QWidget* frmClientes::pagina_campos(int lugar) {
-    auto* pagina = new QWidget;
-    auto* grid = new QGridLayout(pagina);
-    int n = 0;
-    for (const CampoCliente& c : campos_cliente()) {
-        if (static_cast<int>(c.lugar) != lugar || c.caja == caja::PaisAlfa2) continue;
-        QWidget* caja = c.caja == caja::Observaciones ? static_cast<QWidget*>(observaciones_) : campos_.value(c.caja);
-        const int fila = (c.caja == caja::Observaciones) ? 100 : n / 2;
-        const int col = (c.caja == caja::Observaciones) ? 0 : (n % 2) * 3;
-        grid->addWidget(etiquetas_.value(c.caja), fila, col);
-        grid->addWidget(caja, fila, col + 1, 1, c.caja == caja::Observaciones ? 4 : 1);
-        if (QLabel* nombre = nombres_.value(c.caja)) grid->addWidget(nombre, fila, col + 2);
-        if (c.caja != 19) ++n;
-    }
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(4, 1);
-    return pagina;
-}
-
 void frmClientes::construye() {
     const qint32 ventana = estado().ColorVentana;
     const qint32 datos = estado().ColorDatos;
@@ -102,45 +84,21 @@ void frmClientes::construye() {
         {QStringLiteral("&Factura"), 37, QStringLiteral("Crea factura de venta de este cliente  (Ctrl+F)"), [this] { nueva_factura(); }},
     });
 
-    // The record boxes.
-    for (const CampoCliente& c : campos_cliente()) {
-        if (c.caja == caja::Observaciones) {
-            crea_observaciones(QString::fromUtf8(c.texto), c.etiqueta, false);
-            continue;
-        }
-        QLineEdit* e = crea_caja(c.caja, QString::fromUtf8(c.texto), c.ancho, c.etiqueta);
-        if (e->accessibleName().isEmpty()) e->setAccessibleName(QStringLiteral("Código País"));
-    }
-    for (int i : {caja::Zona, caja::Representante, caja::FormaPago}) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QStringLiteral("etiNombre(%1)").arg(i));
-        l->setMinimumWidth(140);
-        nombres_.insert(i, l);
-        habilitables_ << l;
-    }
-    campo(caja::PaisAlfa2)->setMaximumWidth(40);
+    // The record side: the header and the three record tabs, from the form.
+    Ui::FichaClientes ui;
+    QWidget* ficha = monta_formulario(ui, campos_cliente());
+    cmbTipoDocumento = ui.cmbTipoDocumento;
+    CmbPais = ui.CmbPais;
+    cSMS = ui.cSMS;
+    chkIntra = ui.chkIntra;
+    ChkInactivo = ui.ChkInactivo;
+    cmbOpcionesCliDetalle = ui.cmbOpcionesCliDetalle;
+    imagen_ = ui.ImagenCliente;
 
     auto marca = [this] { if (!mostrando_) marca_modificado(); };
-    comImpuestos = new QComboBox(this);
-    comImpuestos->setObjectName(QStringLiteral("comImpuestos"));
     comImpuestos->addItems(entradas_impuestos(GetSetting(QStringLiteral("Opciones"), QStringLiteral("Promotores"))));
     comImpuestos->setCurrentIndex(1);
-    comPortes = new QComboBox(this);
-    comPortes->setObjectName(QStringLiteral("comPortes"));
-    comPortes->addItems({QStringLiteral("Debidos"), QStringLiteral("Pagados")});
-    comPortes->setProperty("Tag", QStringLiteral("PRIMERO2"));
-    cmbTipoDocumento = new QComboBox(this);
-    cmbTipoDocumento->setObjectName(QStringLiteral("cmbTipoDocumento"));
     cmbTipoDocumento->addItems(entradas_tipo_documento());
-    CmbPais = new QComboBox(this);
-    CmbPais->setObjectName(QStringLiteral("CmbPais"));
-    CmbPais->setMinimumWidth(180);
-    cSMS = new QCheckBox(QStringLiteral("Enviar Publicidad por SMS:"), this);
-    cSMS->setObjectName(QStringLiteral("cSMS"));
-    chkIntra = new QCheckBox(QStringLiteral("Intracomunitario"), this);
-    chkIntra->setObjectName(QStringLiteral("chkIntra"));
-    ChkInactivo = new QCheckBox(QStringLiteral("Inactivo"), this);
-    ChkInactivo->setObjectName(QStringLiteral("ChkInactivo"));
     for (QComboBox* c : {comImpuestos, comPortes, cmbTipoDocumento})
         connect(c, &QComboBox::currentIndexChanged, this, marca);
     for (QCheckBox* c : {cSMS, chkIntra, ChkInactivo}) connect(c, &QCheckBox::toggled, this, marca);
@@ -149,9 +107,17 @@ void frmClientes::construye() {
         campo(caja::PaisAlfa2)->setText(codigo_pais_de_entrada(entrada));
         campo(caja::Pais)->setText(nombre_pais_de_entrada(entrada));
     });
-    habilitables_ << comImpuestos << comPortes;
-    campo(caja::Tarifa)->setProperty("Tag", QStringLiteral("PRIMERO1"));
-    campo(caja::Libre3)->setProperty("Tag", QStringLiteral("ULTIMO"));
+    habilitables_ << comImpuestos << comPortes << imagen_ << cmbOpcionesCliDetalle;
+    connect(ui.btnMapa, &QPushButton::clicked, this, [this] {
+        abre_asociado(direccion_mapa(GetSetting(QStringLiteral("Opciones"), QStringLiteral("ServidorMapas"),
+                                                QStringLiteral("https://www.google.es/")),
+                                     campo(caja::Provincia)->text(), campo(caja::Poblacion)->text(), campo(caja::CodigoPostal)->text(),
+                                     campo(caja::Domicilio)->text()));
+    });
+    connect(cmbOpcionesCliDetalle, &QComboBox::activated, this, [](int i) {
+        if (i > 0) muestra_ventana_no_disponible();
+    });
+    connect(ui.cmdCalculoIban, &QPushButton::clicked, this, &frmClientes::calcula_iban);
 
     // The list and the quick search.
     QLabel* etiLista = nullptr;
@@ -164,83 +130,6 @@ void frmClientes::construye() {
     connect(lvLista, &QTreeWidget::itemClicked, this, [this] { clic_lista(); });
     connect(lvLista->header(), &QHeaderView::sectionClicked, this,
             [this](int c) { ordenar_columna_lista(lvLista, c); });
-
-    // The header of the record.
-    auto* cabecera = new QGridLayout;
-    auto pon = [&](int caja, int fila, int col, int ancho = 1) { pon_caja(cabecera, caja, fila, col, ancho); };
-    pon(0, 0, 0);
-    cabecera->addWidget(ChkInactivo, 0, 2);
-    pon(13, 0, 3);
-    cabecera->addWidget(cmbTipoDocumento, 0, 5);
-    pon(1, 1, 0, 4);
-    pon(2, 2, 0, 4);
-    pon(3, 3, 0, 4);
-    auto* btnMapa = new QPushButton(QStringLiteral("Ver Mapa"), this);
-    btnMapa->setObjectName(QStringLiteral("btnMapa"));
-    cabecera->addWidget(btnMapa, 3, 5);
-    pon(4, 4, 0);
-    pon(5, 4, 3);
-    pon(6, 5, 0);
-    pon(7, 5, 3);
-    auto* pais = new QHBoxLayout;
-    pais->addWidget(campo(caja::PaisAlfa2));
-    pais->addWidget(CmbPais, 1);
-    cabecera->addLayout(pais, 5, 5);
-    pon(8, 6, 0);
-    pon(9, 6, 3);
-    pon(10, 7, 0);
-    cabecera->setColumnStretch(1, 1);
-    cabecera->setColumnStretch(4, 1);
-    connect(btnMapa, &QPushButton::clicked, this, [this] {
-        abre_asociado(direccion_mapa(GetSetting(QStringLiteral("Opciones"), QStringLiteral("ServidorMapas"),
-                                                QStringLiteral("https://www.google.es/")),
-                                     campo(caja::Provincia)->text(), campo(caja::Poblacion)->text(), campo(caja::CodigoPostal)->text(),
-                                     campo(caja::Domicilio)->text()));
-    });
-
-    // The tabs.
-    tabFichero = new QTabWidget(this);
-    tabFichero->setObjectName(QStringLiteral("tabFichero"));
-    QWidget* general = pagina_campos(static_cast<int>(LugarCampo::General));
-    auto* g = static_cast<QGridLayout*>(general->layout());
-    g->addWidget(new QLabel(QStringLiteral("Impuestos:"), general), 50, 0);
-    g->addWidget(comImpuestos, 50, 1);
-    g->addWidget(cSMS, 51, 0, 1, 2);
-    g->addWidget(chkIntra, 51, 3, 1, 2);
-    cmbOpcionesCliDetalle = new QComboBox(general);
-    cmbOpcionesCliDetalle->setObjectName(QStringLiteral("cmbOpcionesCliDetalle"));
-    cmbOpcionesCliDetalle->addItems({QStringLiteral("Elegir..."), QStringLiteral("Detalle de Ventas"),
-                                     QStringLiteral("Etiquetas"), QStringLiteral("Nuevo Presupuesto"),
-                                     QStringLiteral("Nuevo Albarán"), QStringLiteral("Nueva Factura")});
-    g->addWidget(cmbOpcionesCliDetalle, 52, 0, 1, 2);
-    imagen_ = new QLabel(general);
-    imagen_->setObjectName(QStringLiteral("ImagenCliente"));
-    imagen_->setFixedSize(120, 90);
-    imagen_->setScaledContents(true);
-    imagen_->setFrameShape(QFrame::Box);
-    g->addWidget(imagen_, 52, 3, 1, 2);
-    habilitables_ << imagen_ << cmbOpcionesCliDetalle;
-    connect(cmbOpcionesCliDetalle, &QComboBox::activated, this, [](int i) {
-        if (i > 0) muestra_ventana_no_disponible();
-    });
-    tabFichero->addTab(pagina_desplazable(general), QStringLiteral("&1. General"));
-
-    QWidget* comercial = pagina_campos(static_cast<int>(LugarCampo::Comercial));
-    auto* cmdCalculoIban = new QPushButton(QStringLiteral("Calcular IBAN"), comercial);
-    cmdCalculoIban->setObjectName(QStringLiteral("cmdCalculoIban"));
-    static_cast<QGridLayout*>(comercial->layout())->addWidget(cmdCalculoIban, 60, 4);
-    connect(cmdCalculoIban, &QPushButton::clicked, this, &frmClientes::calcula_iban);
-    tabFichero->addTab(pagina_desplazable(comercial), QStringLiteral("&2. Comercial"));
-
-    auto* varios = new QWidget;
-    auto* v = new QVBoxLayout(varios);
-    QWidget* envio = pagina_campos(static_cast<int>(LugarCampo::Envio));
-    static_cast<QGridLayout*>(envio->layout())->addWidget(new QLabel(QStringLiteral("Portes:"), envio), 60, 0);
-    static_cast<QGridLayout*>(envio->layout())->addWidget(comPortes, 60, 1);
-    v->addWidget(envio);
-    v->addWidget(pagina_campos(static_cast<int>(LugarCampo::Varios)));
-    v->addWidget(pagina_campos(static_cast<int>(LugarCampo::Libres)));
-    tabFichero->addTab(pagina_desplazable(varios), QStringLiteral("&3. Varios"));
 
     // Works.
     auto* obras = new QWidget;
@@ -385,8 +274,7 @@ void frmClientes::construye() {
     busqueda->addWidget(bdBusqueda);
     busqueda->addStretch();
     derecha->addLayout(busqueda);
-    derecha->addLayout(cabecera);
-    derecha->addWidget(tabFichero, 1);
+    derecha->addWidget(ficha, 1);
     monta_ventana(izquierda, derecha, 4);
     aplica_colores(ventana, datos);
     resize(1100, 720);

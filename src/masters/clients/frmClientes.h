@@ -41,7 +41,6 @@ protected:
 
 private:
     void construye();
-    QWidget* pagina_campos(int lugar);
     void carga_lista();
     void nombre_codigo(int indice);
     void limpia_analisis();

@@ -42,6 +42,8 @@
 #include <QMap>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -82,11 +84,6 @@ void VentanaTercero::arranca(const std::function<void()>& carga) {
     muestra_registro();
 }
 
-void VentanaTercero::pon_caja(QGridLayout* g, int indice, int fila, int col, int ancho) {
-    g->addWidget(etiquetas_.value(indice), fila, col);
-    g->addWidget(campo(indice), fila, col + 1, 1, ancho);
-}
-
 void VentanaTercero::crea_opciones_grafico(QWidget* padre, QBoxLayout* capa, int separacion) {
     comAcumulados1 = new QComboBox(padre);
     comAcumulados1->setObjectName(QStringLiteral("comAcumulados1"));
@@ -122,39 +119,50 @@ void VentanaTercero::monta_ventana(QLayout* izquierda, QLayout* derecha, int mar
     todo->addLayout(cuerpo, 1);
 }
 
-QLineEdit* VentanaTercero::crea_caja(int indice, const QString& texto, int ancho, int etiqueta) {
-    auto* eti = new QLabel(texto, this);
-    eti->setObjectName(QStringLiteral("etiCampo(%1)").arg(etiqueta));
-    etiquetas_.insert(indice, eti);
-    auto* e = new QLineEdit(this);
-    e->setObjectName(QStringLiteral("bdCampo(%1)").arg(indice));
-    e->setProperty("indiceCampo", indice);
-    if (ancho > 0) e->setMaxLength(ancho);
-    eti->setBuddy(e);
-    e->setAccessibleName(texto);
-    campos_.insert(indice, e);
-    habilitables_ << e;
-    connect(e, &QLineEdit::textChanged, this, [this, indice](const QString& t) {
-        // The risk in the other currency, as a tooltip.
-        if (indice == caja::Riesgo) campos_.value(indice)->setToolTip(texto_otra_moneda(a_simple(t)));
-        if (!mostrando_) marca_modificado();
-    });
-    return e;
-}
-
-void VentanaTercero::crea_observaciones(const QString& texto, int etiqueta, bool con_companera) {
-    auto* eti = new QLabel(texto, this);
-    eti->setObjectName(QStringLiteral("etiCampo(%1)").arg(etiqueta));
-    etiquetas_.insert(caja::Observaciones, eti);
-    observaciones_ = new QPlainTextEdit(this);
-    observaciones_->setObjectName(QStringLiteral("bdCampo(%1)").arg(caja::Observaciones));
-    observaciones_->setProperty("indiceCampo", static_cast<int>(caja::Observaciones));
-    observaciones_->setAccessibleName(texto);
-    observaciones_->setMaximumHeight(70);
-    if (con_companera) eti->setBuddy(observaciones_);
-    connect(observaciones_, &QPlainTextEdit::textChanged, this, [this] {
-        if (!mostrando_) marca_modificado();
-    });
+void VentanaTercero::registra_formulario(QWidget* formulario, const QMap<int, int>& anchos) {
+    static const QRegularExpression indexado(QStringLiteral("^(.+?)_(\\d+)_$"));
+    for (QWidget* w : formulario->findChildren<QWidget*>()) {
+        const QRegularExpressionMatch m = indexado.match(w->objectName());
+        if (m.hasMatch()) w->setObjectName(QStringLiteral("%1(%2)").arg(m.captured(1), m.captured(2)));
+    }
+    // The page's own background shows through, not the scroll area's.
+    for (QScrollArea* a : formulario->findChildren<QScrollArea*>()) a->viewport()->setAutoFillBackground(false);
+    QMap<QWidget*, QLabel*> etiqueta_de;
+    for (QLabel* l : formulario->findChildren<QLabel*>()) {
+        if (l->buddy()) etiqueta_de.insert(l->buddy(), l);
+        const QString n = l->objectName();
+        if (n.startsWith(QLatin1String("etiNombre("))) {
+            nombres_.insert(n.mid(10).chopped(1).toInt(), l);
+            habilitables_ << l;
+        }
+    }
+    for (auto it = anchos.begin(); it != anchos.end(); ++it) {
+        const int indice = it.key();
+        auto* w = formulario->findChild<QWidget*>(QStringLiteral("bdCampo(%1)").arg(indice));
+        Q_ASSERT_X(w, "registra_formulario", "a record box missing from the form");
+        if (!w) continue;
+        w->setProperty("indiceCampo", indice);
+        if (QLabel* eti = etiqueta_de.value(w)) {
+            etiquetas_.insert(indice, eti);
+            if (w->accessibleName().isEmpty()) w->setAccessibleName(eti->text());
+        }
+        if (auto* texto = qobject_cast<QPlainTextEdit*>(w)) {
+            observaciones_ = texto;
+            connect(texto, &QPlainTextEdit::textChanged, this, [this] {
+                if (!mostrando_) marca_modificado();
+            });
+            continue;
+        }
+        auto* e = qobject_cast<QLineEdit*>(w);
+        if (it.value() > 0) e->setMaxLength(it.value());
+        campos_.insert(indice, e);
+        habilitables_ << e;
+        connect(e, &QLineEdit::textChanged, this, [this, indice](const QString& t) {
+            // The risk in the other currency, as a tooltip.
+            if (indice == caja::Riesgo) campos_.value(indice)->setToolTip(texto_otra_moneda(a_simple(t)));
+            if (!mostrando_) marca_modificado();
+        });
+    }
 }
 
 void VentanaTercero::crea_lista_busqueda(QLabel*& etiLista, QLabel*& etiBusqueda) {

@@ -90,16 +90,28 @@ protected:
     void ribbon_tercero(const std::function<void()>& precios, const std::vector<BotonMaestro>& propios = {});
     // The end of the constructor: the first data, then the first record.
     void arranca(const std::function<void()>& carga);
-    // A record box and its label in a grid, the box over `ancho` columns.
-    void pon_caja(QGridLayout* g, int indice, int fila, int col, int ancho = 1);
     // The chart's choices (data and kind) with their labels etiAcumulados(0) and (1).
     void crea_opciones_grafico(QWidget* padre, QBoxLayout* capa, int separacion);
     // The ribbon, the title and the body: the list side and the record side.
     void monta_ventana(QLayout* izquierda, QLayout* derecha, int margen_inferior);
-    // A record box and its label etiCampo(etiqueta).
-    QLineEdit* crea_caja(int indice, const QString& texto, int ancho, int etiqueta);
-    // The multi-line observations box and its label etiCampo(etiqueta).
-    void crea_observaciones(const QString& texto, int etiqueta, bool con_companera);
+    // After a form's setupUi: the indexed names uic cannot keep (`bdCampo_17_` is `bdCampo(17)`)
+    // given back, and the record boxes of `anchos` (index, characters that can be typed; 0 no
+    // limit) registered with their buddy labels, the observations box among them.
+    void registra_formulario(QWidget* formulario, const QMap<int, int>& anchos);
+    // The record side from a window's form (header and record tabs) with its field table: the
+    // boxes registered, and the tabs, tax and carriage lists that both forms carry taken over.
+    template <class Formulario, class Campos>
+    QWidget* monta_formulario(Formulario& ui, const Campos& campos) {
+        auto* ficha = new QWidget(this);
+        ui.setupUi(ficha);
+        QMap<int, int> anchos;
+        for (const auto& c : campos) anchos.insert(c.caja, c.ancho);
+        registra_formulario(ficha, anchos);
+        tabFichero = ui.tabFichero;
+        comImpuestos = ui.comImpuestos;
+        comPortes = ui.comPortes;
+        return ficha;
+    }
     // The list of records and the quick search box, with their labels.
     void crea_lista_busqueda(QLabel*& etiLista, QLabel*& etiBusqueda);
     // An analysis page: its buttons bar (update, print, print selection) and its list.

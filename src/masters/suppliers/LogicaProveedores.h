@@ -23,7 +23,6 @@ namespace tarnex {
 EntidadMaestro entidad_proveedores();
 
 using TipoCampoProveedor = TipoCampoFicha;
-enum class LugarProveedor { Cabecera, General, Bancos, Envio, Varios, Libres };
 
 struct CampoProveedor {
     int caja;            // index of the field box (bdCampo)
@@ -31,7 +30,6 @@ struct CampoProveedor {
     TipoCampoProveedor tipo;
     int ancho;           // characters that can be typed; 0 no limit
     const char* texto;   // the label's caption
-    LugarProveedor lugar;
 };
 
 // Every field box, in the order the record is shown and written.

@@ -25,6 +25,7 @@
 #include "masters/common/ListasAnalisis.h"
 #include "masters/common/RejillaAnotaciones.h"
 #include "ui/controls/RutinasMantenimiento.h"
+#include "ui_frmProveedores.h"
 
 #include <QApplication>
 #include <QChartView>
@@ -71,97 +72,49 @@ frmProveedores::frmProveedores(QWidget* parent) : VentanaTercero(entidad_proveed
 
 // --- Building ----------------------------------------------------------------------------------
 
-QWidget* frmProveedores::caja_campos(int lugar, const QString& marco) {
-    auto* caja = new QGroupBox(marco);
-    auto* grid = new QGridLayout(caja);
-    int n = 0;
-    for (const CampoProveedor& c : campos_proveedor()) {
-        if (static_cast<int>(c.lugar) != lugar) continue;
-        const int fila = n / 2;
-        const int col = (n % 2) * 2;
-        grid->addWidget(etiquetas_.value(c.caja), fila, col);
-        grid->addWidget(campos_.value(c.caja), fila, col + 1);
-        ++n;
-    }
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
-    return caja;
-}
-
 void frmProveedores::construye() {
     const qint32 ventana = estado().ColorVentana;
     const qint32 datos = estado().ColorDatos;
     const bool modo_b = estado().ModoBActivo;
     ribbon_tercero([this] { precios_proveedor(); });
 
-    // The record boxes.
-    for (const CampoProveedor& c : campos_proveedor()) {
-        if (c.caja == caja::Observaciones) crea_observaciones(QString::fromUtf8(c.texto), c.caja, true);
-        else crea_caja(c.caja, QString::fromUtf8(c.texto), c.ancho, c.caja);
-    }
-    auto* nombre24 = new QLabel(this);
-    nombre24->setObjectName(QStringLiteral("etiNombre(24)"));
-    nombre24->setMinimumWidth(160);
-    nombres_.insert(24, nombre24);
-    habilitables_ << nombre24;
+    // The record side: the header and the three record tabs, from the form.
+    Ui::FichaProveedores ui;
+    QWidget* ficha = monta_formulario(ui, campos_proveedor());
+    cmbOpcionesProDetalle = ui.cmbOpcionesProDetalle;
+    imagen_ = ui.ImagenProveedor;
+    updownCampo = ui.updownCampo_21_;
 
     auto marca = [this] { if (!mostrando_) marca_modificado(); };
-    comImpuestos = new QComboBox(this);
-    comImpuestos->setObjectName(QStringLiteral("comImpuestos"));
     comImpuestos->addItems(entradas_impuestos_proveedor());
     comImpuestos->setCurrentIndex(1);
-    comPortes = new QComboBox(this);
-    comPortes->setObjectName(QStringLiteral("comPortes"));
-    comPortes->addItems({QStringLiteral("Debidos"), QStringLiteral("Pagados")});
-    comPortes->setProperty("Tag", QStringLiteral("PRIMERO2"));
     for (QComboBox* c : {comImpuestos, comPortes}) connect(c, &QComboBox::activated, this, marca);
-    habilitables_ << comImpuestos << comPortes;
-    campo(caja::FormaPago)->setProperty("Tag", QStringLiteral("PRIMERO1"));
-    campo(caja::Libre3)->setProperty("Tag", QStringLiteral("ULTIMO"));
+    habilitables_ << comImpuestos << comPortes << imagen_ << cmbOpcionesProDetalle << updownCampo;
+    connect(cmbOpcionesProDetalle, &QComboBox::activated, this, &frmProveedores::opcion_detalle);
+    connect(ui.cmdCalculoIban, &QPushButton::clicked, this, &frmProveedores::calcula_iban);
+    connect(ui.btnMapa, &QPushButton::clicked, this, [this] {
+        abre_asociado(direccion_mapa_proveedor(
+            GetSetting(QStringLiteral("Opciones"), QStringLiteral("ServidorMapas"), QStringLiteral("https://www.google.es")),
+            campo(caja::Provincia)->text(), campo(caja::Poblacion)->text(), campo(caja::CodigoPostal)->text(), campo(caja::Domicilio)->text()));
+    });
 
-    // The picture buttons beside their fields.
-    struct Boton {
-        const char* nombre;
+    // The picture buttons beside their fields: what each does to its field.
+    const struct {
+        QToolButton* boton;
         int indice;
         int accion;
-        const char* texto;
-        const char* ayuda;
+    } botones[] = {
+        {ui.btnEmail_11_, caja::Email, 0},       {ui.btnWeb_12_, caja::Web, 0},
+        {ui.btnAbrir_18_, caja::ArchivoImagen, 0}, {ui.btnEditar_18_, caja::ArchivoImagen, 1},
+        {ui.btnBorrar_18_, caja::ArchivoImagen, 2}, {ui.btnBuscar_24_, caja::FormaPago, 0},
+        {ui.btnFichero_24_, caja::FormaPago, 1}, {ui.btnAñadir_24_, caja::FormaPago, 2},
     };
-    const Boton botones[] = {
-        {"btnEmail", 11, 0, "@", "Envía un e-mail a la dirección indicada"},
-        {"btnWeb", 12, 0, "www", "Abre la página web indicada"},
-        {"btnAbrir", 18, 0, "...", "Busca un archivo de imagen"},
-        {"btnEditar", 18, 1, "Ed.", "Edita el archivo de imagen"},
-        {"btnBorrar", 18, 2, "X", "Elimina el archivo de imagen"},
-        {"btnBuscar", 24, 0, "...", "Busca una forma de pago"},
-        {"btnFichero", 24, 1, "F", "Muestra el fichero de formas de pago"},
-        {"btnAñadir", 24, 2, "+", "Crea una forma de pago nueva"},
-    };
-    QMap<int, QHBoxLayout*> junto;
-    for (const Boton& b : botones) {
-        auto* t = herramienta(this, QString::fromUtf8(b.nombre) + QStringLiteral("(%1)").arg(b.indice),
-                              QString::fromUtf8(b.texto));
-        t->setToolTip(QString::fromUtf8(b.ayuda));
-        t->setAccessibleName(QString::fromUtf8(b.ayuda));
-        t->setFocusPolicy(Qt::NoFocus);
-        habilitables_ << t;
+    for (const auto& b : botones) {
+        habilitables_ << b.boton;
         const int indice = b.indice;
         const int accion = b.accion;
-        connect(t, &QToolButton::clicked, this, [this, indice, accion] { boton_campo(indice, accion); });
-        if (!junto.contains(indice)) {
-            auto* h = new QHBoxLayout;
-            h->setSpacing(1);
-            junto.insert(indice, h);
-        }
-        junto.value(indice)->addWidget(t);
+        connect(b.boton, &QToolButton::clicked, this, [this, indice, accion] { boton_campo(indice, accion); });
     }
-    updownCampo = new QSpinBox(this);
-    updownCampo->setObjectName(QStringLiteral("updownCampo(21)"));
-    updownCampo->setRange(0, 9);
-    updownCampo->setAccessibleName(QStringLiteral("Tabla Dto. (0-9):"));
-    updownCampo->setFixedWidth(44);
-    updownCampo->setFocusPolicy(Qt::NoFocus);
-    habilitables_ << updownCampo;
     connect(updownCampo, &QSpinBox::valueChanged, this, [this](int v) {
         if (!mostrando_ && campo(caja::TablaDescuento)->text() != QString::number(v)) campo(caja::TablaDescuento)->setText(QString::number(v));
     });
@@ -180,158 +133,6 @@ void frmProveedores::construye() {
     connect(lvLista, &QTreeWidget::itemClicked, this, [this] { clic_lista(); });
     connect(lvLista->header(), &QHeaderView::sectionClicked, this,
             [this](int c) { ordenar_columna_lista(lvLista, c); });
-
-    // The twelve fields above the tabs.
-    auto* cabecera = new QGridLayout;
-    auto pon = [&](int caja, int fila, int col, int ancho = 1) { pon_caja(cabecera, caja, fila, col, ancho); };
-    pon(0, 0, 0);
-    pon(13, 0, 2);
-    pon(1, 1, 0, 3);
-    pon(2, 2, 0, 3);
-    pon(3, 3, 0, 3);
-    auto* btnMapa = new QPushButton(QStringLiteral("Ver Mapa"), this);
-    btnMapa->setObjectName(QStringLiteral("btnMapa"));
-    btnMapa->setToolTip(QStringLiteral("Muestra el mapa del domicilio indicado"));
-    cabecera->addWidget(btnMapa, 3, 4);
-    pon(4, 4, 0);
-    pon(5, 4, 2, 2);
-    pon(6, 5, 0);
-    pon(7, 5, 2, 2);
-    pon(8, 6, 0);
-    pon(9, 6, 2, 2);
-    pon(10, 7, 0);
-    cabecera->setColumnStretch(1, 1);
-    cabecera->setColumnStretch(3, 2);
-    connect(btnMapa, &QPushButton::clicked, this, [this] {
-        abre_asociado(direccion_mapa_proveedor(
-            GetSetting(QStringLiteral("Opciones"), QStringLiteral("ServidorMapas"), QStringLiteral("https://www.google.es")),
-            campo(caja::Provincia)->text(), campo(caja::Poblacion)->text(), campo(caja::CodigoPostal)->text(), campo(caja::Domicilio)->text()));
-    });
-
-    tabFichero = new QTabWidget(this);
-    tabFichero->setObjectName(QStringLiteral("tabFichero"));
-
-    // 1. General.
-    auto* general = new QWidget;
-    auto* gl = new QGridLayout(general);
-    int fila = 0;
-    auto linea = [&](int caja, int col, QLayout* extra = nullptr) {
-        gl->addWidget(etiquetas_.value(caja), fila, col);
-        if (!extra) {
-            gl->addWidget(campo(caja), fila, col + 1);
-            return;
-        }
-        auto* h = new QHBoxLayout;
-        h->addWidget(campo(caja), 1);
-        h->addLayout(extra);
-        gl->addLayout(h, fila, col + 1);
-    };
-    linea(17, 0);
-    linea(14, 2);
-    ++fila;
-    linea(11, 0, junto.value(11));
-    linea(12, 2, junto.value(12));
-    ++fila;
-    auto* tabla = new QHBoxLayout;
-    tabla->addWidget(updownCampo);
-    tabla->addStretch();
-    campo(caja::TablaDescuento)->setMaximumWidth(40);
-    linea(21, 0, tabla);
-    auto* pct = new QHBoxLayout;
-    pct->addWidget(new QLabel(QStringLiteral("%"), general));
-    pct->addStretch();
-    campo(caja::DescuentoPP)->setMaximumWidth(80);
-    linea(22, 2, pct);
-    ++fila;
-    linea(15, 0);
-    linea(16, 2);
-    ++fila;
-    linea(18, 0, junto.value(18));
-    auto* etiImpuestos = new QLabel(QStringLiteral("Impuestos:"), general);
-    etiImpuestos->setBuddy(comImpuestos);
-    gl->addWidget(etiImpuestos, fila, 2);
-    gl->addWidget(comImpuestos, fila, 3);
-    ++fila;
-    gl->addWidget(etiquetas_.value(caja::Observaciones), fila, 0, Qt::AlignTop);
-    gl->addWidget(observaciones_, fila, 1, 2, 1);
-    imagen_ = new QLabel(general);
-    imagen_->setObjectName(QStringLiteral("ImagenProveedor"));
-    imagen_->setToolTip(QStringLiteral("Vista previa de la imagen del proveedor"));
-    imagen_->setAccessibleName(imagen_->toolTip());
-    imagen_->setFixedSize(120, 90);
-    imagen_->setScaledContents(true);
-    imagen_->setFrameShape(QFrame::Box);
-    gl->addWidget(imagen_, fila, 3, 2, 1, Qt::AlignLeft | Qt::AlignTop);
-    fila += 2;
-    cmbOpcionesProDetalle = new QComboBox(general);
-    cmbOpcionesProDetalle->setObjectName(QStringLiteral("cmbOpcionesProDetalle"));
-    cmbOpcionesProDetalle->setAccessibleName(QStringLiteral("Opciones del proveedor"));
-    cmbOpcionesProDetalle->addItems({QStringLiteral("Elegir..."), QStringLiteral("Detalle de Compras"),
-                                     QStringLiteral("Etiquetas"), QStringLiteral("Nuevo Albarán"),
-                                     QStringLiteral("Nueva Factura")});
-    gl->addWidget(cmbOpcionesProDetalle, fila, 1, Qt::AlignLeft);
-    gl->setColumnStretch(1, 1);
-    gl->setColumnStretch(3, 1);
-    gl->setRowStretch(fila + 1, 1);
-    habilitables_ << imagen_ << cmbOpcionesProDetalle;
-    connect(cmbOpcionesProDetalle, &QComboBox::activated, this, &frmProveedores::opcion_detalle);
-    tabFichero->addTab(pagina_desplazable(general), QStringLiteral("&1. General"));
-
-    // 2. Comercial: the bank data.
-    auto* comercial = new QWidget;
-    auto* vc = new QVBoxLayout(comercial);
-    auto* bancos = new QGroupBox(QStringLiteral("Datos Bancarios"), comercial);
-    auto* bl = new QGridLayout(bancos);
-    auto pon_b = [&](int caja, int f, int c, int ancho = 1) { pon_caja(bl, caja, f, c, ancho); };
-    bl->addWidget(etiquetas_.value(caja::FormaPago), 0, 0);
-    auto* pago = new QHBoxLayout;
-    campo(caja::FormaPago)->setMaximumWidth(50);
-    pago->addWidget(campo(caja::FormaPago));
-    pago->addLayout(junto.value(24));
-    pago->addWidget(nombre24, 1);
-    bl->addLayout(pago, 0, 1, 1, 3);
-    for (int i : {25, 26}) campo(i)->setMaximumWidth(50);
-    pon_b(25, 1, 0);
-    pon_b(26, 1, 2);
-    pon_b(27, 2, 0, 3);
-    pon_b(28, 3, 0, 3);
-    pon_b(29, 4, 0);
-    pon_b(30, 4, 2);
-    pon_b(31, 5, 0);
-    pon_b(32, 5, 2);
-    auto* cuenta = new QHBoxLayout;
-    const int anchos[] = {60, 60, 60, 40, 120};
-    int a = 0;
-    for (int i : {48, 33, 34, 35, 36}) {
-        cuenta->addWidget(etiquetas_.value(i));
-        campo(i)->setFixedWidth(anchos[a++]);
-        cuenta->addWidget(campo(i));
-    }
-    cuenta->addStretch();
-    bl->addLayout(cuenta, 6, 0, 1, 4);
-    auto* cmdCalculoIban = new QPushButton(QStringLiteral("Calcular IBAN"), bancos);
-    cmdCalculoIban->setObjectName(QStringLiteral("cmdCalculoIban"));
-    bl->addWidget(cmdCalculoIban, 7, 0, 1, 2, Qt::AlignLeft);
-    bl->setColumnStretch(1, 1);
-    bl->setColumnStretch(3, 1);
-    connect(cmdCalculoIban, &QPushButton::clicked, this, &frmProveedores::calcula_iban);
-    vc->addWidget(bancos);
-    vc->addStretch();
-    tabFichero->addTab(pagina_desplazable(comercial), QStringLiteral("&2. Comercial"));
-
-    // 3. Varios.
-    auto* varios = new QWidget;
-    auto* vv = new QVBoxLayout(varios);
-    QWidget* envio = caja_campos(static_cast<int>(LugarProveedor::Envio), QStringLiteral("Datos de Envío"));
-    auto* etiPortes = new QLabel(QStringLiteral("Portes:"), envio);
-    etiPortes->setBuddy(comPortes);
-    static_cast<QGridLayout*>(envio->layout())->addWidget(etiPortes, 60, 0);
-    static_cast<QGridLayout*>(envio->layout())->addWidget(comPortes, 60, 1, Qt::AlignLeft);
-    vv->addWidget(envio);
-    vv->addWidget(caja_campos(static_cast<int>(LugarProveedor::Varios), QStringLiteral("Varios")));
-    vv->addWidget(caja_campos(static_cast<int>(LugarProveedor::Libres), QStringLiteral("Campos Libres")));
-    vv->addStretch();
-    tabFichero->addTab(pagina_desplazable(varios), QStringLiteral("&3. Varios"));
 
     // The date range and the other companies of the analysis tabs.
     auto rango = [this](QWidget* padre, QHBoxLayout* h, int chk, int desde, int hasta,
@@ -480,8 +281,7 @@ void frmProveedores::construye() {
     izquierda->addWidget(etiLista);
     izquierda->addWidget(lvLista, 1);
     auto* derecha = new QVBoxLayout;
-    derecha->addLayout(cabecera);
-    derecha->addWidget(tabFichero, 1);
+    derecha->addWidget(ficha, 1);
     monta_ventana(izquierda, derecha, 8);
     aplica_colores(ventana, datos, {texFecha[0], texFecha[1], texFecha[2], texFecha[3], bdBusqueda});
     // Enter and Tab walk the fields in the order of their tabs.

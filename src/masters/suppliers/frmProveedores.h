@@ -47,7 +47,6 @@ protected:
 
 private:
     void construye();
-    QWidget* caja_campos(int lugar, const QString& marco);
     void carga_lista();
     void limpia_acumulados();
     void dibuja_grafico();
