@@ -22,7 +22,9 @@
 #include "documents/lineas/AtajosCabecera.h"
 #include "documents/lineas/RejillaLineas.h"
 #include "ui/controls/ACPRibbon.h"
+#include "ui/controls/NombresIndexados.h"
 #include "ui/controls/RutinasMantenimiento.h"
+#include "ui_FichaVentas.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -64,12 +66,6 @@ QLineEdit* VentanaVentas::campo(int indice) const {
 QLabel* VentanaVentas::nombre(int indice) const {
     auto it = etiNombre.find(indice);
     return it == etiNombre.end() ? nullptr : it->second;
-}
-
-const DefCampoVentas& VentanaVentas::def_campo(int i) const {
-    for (const DefCampoVentas& d : campos_)
-        if (d.indice == i) return d;
-    return campos_.front();
 }
 
 bool VentanaVentas::tiene_marca(int indice, unsigned marca) const {
@@ -121,223 +117,19 @@ void VentanaVentas::carga() {
     if (FicheroMDB.isEmpty()) mostrar();
 }
 
-QLineEdit* VentanaVentas::nuevo_campo(int indice, QWidget* padre) {
-    const DefCampoVentas& d = def_campo(indice);
-    auto* e = new QLineEdit(padre);
-    e->setObjectName(QStringLiteral("bdCampo(%1)").arg(d.indice));
-    e->setProperty("indiceCampo", d.indice);
-    auto* l = new QLabel(QString::fromUtf8(d.texto), padre);
-    l->setObjectName(QStringLiteral("etiCampo(%1)").arg(d.etiqueta));
-    l->setBuddy(e);
-    etiCampo[d.etiqueta] = l;
-    e->setAccessibleName(d.indice == campo_ventas::Serie ? QStringLiteral("Serie")
-                                                         : QString::fromUtf8(d.texto).remove(QLatin1Char(':')));
-    bdCampo[d.indice] = e;
-    if (d.marcas & DefCampoVentas::Ultimo) e->setProperty("Tag", QStringLiteral("ULTIMO"));
-    connect(e, &QLineEdit::textChanged, this, [this] { enter_modificado_por_control(); });
-    return e;
-}
-
-QLabel* VentanaVentas::nombre_de(int indice, QWidget* padre) {
-    auto* l = new QLabel(padre);
-    l->setObjectName(QStringLiteral("etiNombre(%1)").arg(indice));
-    l->setMinimumWidth(160);
-    etiNombre[indice] = l;
-    return l;
-}
-
-QToolButton* VentanaVentas::boton_buscar(int i, const QString& ayuda, QWidget* padre) {
-    auto* b = new QToolButton(padre);
-    b->setObjectName(QStringLiteral("btnBuscar(%1)").arg(i));
-    b->setText(QStringLiteral("..."));
-    b->setToolTip(ayuda);
-    b->setAccessibleName(ayuda);
-    b->setFocusPolicy(Qt::NoFocus);
-    connect(b, &QToolButton::clicked, this, [this, i] {
-        if (!permiso_usuario(estado().UsuarioActual, QStringLiteral("C51"))) {
-            muestra_sin_permiso();
-            return;
-        }
-        busca_codigo(i, false);
-    });
-    btnBuscar[i] = b;
-    return b;
-}
-
-QToolButton* VentanaVentas::boton_editar(int i, const QString& ayuda, QWidget* padre) {
-    auto* b = new QToolButton(padre);
-    b->setObjectName(QStringLiteral("btnEditar(%1)").arg(i));
-    b->setText(QStringLiteral("F"));
-    b->setToolTip(ayuda);
-    b->setAccessibleName(ayuda);
-    b->setFocusPolicy(Qt::NoFocus);
-    connect(b, &QToolButton::clicked, this, [this, i] { i == campo_ventas::Obra ? abrir_obra() : abrir_cliente(); });
-    btnEditar[i] = b;
-    return b;
-}
-
-QLabel* VentanaVentas::nuevo_importe(int indice, QWidget* padre, int ancho) {
-    auto* r = new QLabel(padre);
-    r->setObjectName(QStringLiteral("etiImportes(%1)").arg(indice));
-    r->setMinimumWidth(ancho);
-    r->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    etiImportes[indice] = r;
-    return r;
-}
-
 // --- Layout ---------------------------------------------------------------------------------------
 
-QVBoxLayout* VentanaVentas::capa_ficha() {
-    // Rows are packed tight so that, on a 1366x768 screen, the line grid keeps the height of
-    // eight lines and the first header tab its four rows.
-    auto* capa = new QVBoxLayout(pagina_ficha());
-    capa->setContentsMargins(6, 4, 6, 4);
-    capa->setSpacing(4);
-    return capa;
-}
-
-void VentanaVentas::construye_cabecera(QVBoxLayout* capa, int columnas_propias,
-                                       const std::function<void(QGridLayout*)>& tras_moneda) {
-    QWidget* p = pagina_ficha();
-    auto* cab = new QGridLayout;
-    cab->setVerticalSpacing(2);
-    QLineEdit* e24 = nuevo_campo(campo_ventas::Serie, p);
-    QLineEdit* e0 = nuevo_campo(campo_ventas::Contador, p);
-    e24->setMaxLength(2);
-    e24->setFixedWidth(40);
-    e0->setMaxLength(5);
-    e0->setFixedWidth(70);
-    auto* numero = new QHBoxLayout;
-    numero->addWidget(e24);
-    numero->addWidget(etiCampo[24]);
-    numero->addWidget(e0);
-    numero->addStretch();
-    cab->addWidget(etiCampo[0], 0, 0);
-    cab->addLayout(numero, 0, 1);
-    QLineEdit* e1 = nuevo_campo(campo_ventas::Fecha, p);
-    e1->setFixedWidth(100);
-    cab->addWidget(etiCampo[1], 0, 2);
-    cab->addWidget(e1, 0, 3);
-    auto* lm = new QLabel(QStringLiteral("Moneda:"), p);
-    lm->setObjectName(QStringLiteral("etiCampo(10)"));
-    etiCampo[10] = lm;
-    cab->addWidget(lm, 0, 4);
-    cab->addWidget(nombre_de(1, p), 0, 5);
-    // The kind's own from column 6.
-    tras_moneda(cab);
-    const int ancho = 5 + columnas_propias;
-    // The work and the client share one row.
-    auto* h = new QHBoxLayout;
-    for (int i : {campo_ventas::Obra, campo_ventas::Cliente}) {
-        const bool obra = i == campo_ventas::Obra;
-        QLineEdit* e = nuevo_campo(i, p);
-        e->setFixedWidth(90);
-        if (!obra) h->addWidget(etiCampo[def_campo(i).etiqueta]);
-        h->addWidget(e);
-        h->addWidget(boton_buscar(i, obra ? QStringLiteral("Busca una obra") : QStringLiteral("Busca un cliente"), p));
-        h->addWidget(boton_editar(i, obra ? QStringLiteral("Muestra la ficha de la obra")
-                                          : QStringLiteral("Muestra la ficha del cliente"), p));
-        h->addWidget(nombre_de(i, p), 1);
-    }
-    cab->addWidget(etiCampo[def_campo(campo_ventas::Obra).etiqueta], 1, 0);
-    cab->addLayout(h, 1, 1, 1, ancho);
-    QLineEdit* e5 = nuevo_campo(campo_ventas::Observaciones, p);
-    cab->addWidget(etiCampo[22], 2, 0);
-    cab->addWidget(e5, 2, 1, 1, ancho);
-    cab->setColumnStretch(5, 1);
-    capa->addLayout(cab);
-}
-
-std::vector<QGridLayout*> VentanaVentas::construye_pestanas(const QStringList& titulos, std::vector<int>& filas,
-                                                            bool etiqueta_importe) {
-    tabFichero = new QTabWidget(pagina_ficha());
-    tabFichero->setObjectName(QStringLiteral("tabFichero"));
-    std::vector<QGridLayout*> rejillas;
-    paginas_.clear();
-    for (const QString& t : titulos) {
-        auto* w = new QWidget;
-        auto* g = new QGridLayout(w);
-        g->setContentsMargins(6, 3, 6, 3);
-        g->setVerticalSpacing(2);
-        rejillas.push_back(g);
-        paginas_.push_back(w);
-        // Pages scroll instead of making every tab as tall as the tallest.
-        anade_pagina_compacta(tabFichero, w, t);
-    }
-    filas.assign(rejillas.size(), 0);
-    for (const DefCampoVentas& d : campos_) {
-        if (d.pestana < 0) continue;
-        const auto t = static_cast<std::size_t>(d.pestana);
-        QWidget* w = pagina_pestana(d.pestana);
-        QLineEdit* e = nuevo_campo(d.indice, w);
-        const int f = filas[t]++;
-        // The ship-to data in two columns.
-        const bool segunda = d.pestana == 0 && f >= 4;
-        const int c = segunda ? 2 : 0;
-        const int r = segunda ? f - 4 : f;
-        rejillas[t]->addWidget(etiCampo[d.etiqueta], r, c);
-        if (d.indice == campo_ventas::Representante || d.indice == campo_ventas::FormaPago) {
-            auto* h = new QHBoxLayout;
-            e->setFixedWidth(90);
-            h->addWidget(e);
-            h->addWidget(boton_buscar(d.indice, d.indice == campo_ventas::Representante
-                                                    ? QStringLiteral("Busca un representante")
-                                                    : QStringLiteral("Busca una forma de pago"), w));
-            h->addWidget(nombre_de(d.indice, w), 1);
-            rejillas[t]->addLayout(h, r, c + 1);
-        } else if (d.indice == campo_ventas::Comision) {
-            auto* h = new QHBoxLayout;
-            e->setFixedWidth(70);
-            h->addWidget(e);
-            auto* sobre = new QLabel(QStringLiteral("% sobre"), w);
-            h->addWidget(sobre);
-            comAplicar = new QComboBox(w);
-            comAplicar->setObjectName(QStringLiteral("comAplicar"));
-            comAplicar->setAccessibleName(QStringLiteral("% sobre"));
-            sobre->setBuddy(comAplicar);
-            h->addWidget(comAplicar);
-            QLabel* li = etiqueta_importe ? new QLabel(QStringLiteral("Importe:"), w) : nullptr;
-            if (li) h->addWidget(li);
-            QLabel* imp = nuevo_importe(0, w, 80);
-            imp->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            if (li) li->setBuddy(imp);
-            h->addWidget(imp, 1);
-            rejillas[t]->addLayout(h, r, c + 1);
-        } else {
-            rejillas[t]->addWidget(e, r, c + 1);
-        }
-    }
-    {
-        const int t = 2;
-        QWidget* w = pagina_pestana(t);
-        auto* lp = new QLabel(QStringLiteral("Tipo Portes:"), w);
-        comPortes = new QComboBox(w);
-        comPortes->setObjectName(QStringLiteral("comPortes"));
-        comPortes->setAccessibleName(QStringLiteral("Tipo Portes"));
-        lp->setBuddy(comPortes);
-        rejillas[t]->addWidget(lp, filas[t], 0);
-        rejillas[t]->addWidget(comPortes, filas[t]++, 1, Qt::AlignLeft);
-    }
-    return rejillas;
-}
-
-void VentanaVentas::construye_lineas(QVBoxLayout* capa) {
-    QWidget* p = pagina_ficha();
-    auto* botones = new QHBoxLayout;
-    auto boton = [&](const char* n, const QString& texto) {
-        auto* b = new QPushButton(texto, p);
-        b->setObjectName(QString::fromLatin1(n));
-        b->setFocusPolicy(Qt::NoFocus);
-        botones->addWidget(b);
-        return b;
-    };
-    btnArtNuevo = boton("btnArtNuevo", QStringLiteral("Nuevo Artículo"));
-    btnArtEliminar = boton("btnArtEliminar", QStringLiteral("Elimina Artículo"));
-    btnArtBuscar = boton("btnArtBuscar", QStringLiteral("Buscar Artículo"));
-    btnArtPartida = boton("btnArtPartida", QStringLiteral("Total Partida"));
-    botones->addStretch();
-    capa->addLayout(botones);
-    gridArticulos = new RejillaLineas(perfil_, *this, p);
+Ui::FichaVentas& VentanaVentas::construye_ficha() {
+    ficha_ = std::make_unique<Ui::FichaVentas>();
+    ficha_->setupUi(pagina_ficha());
+    tabFichero = ficha_->tabFichero;
+    comAplicar = ficha_->comAplicar;
+    comPortes = ficha_->comPortes;
+    btnArtNuevo = ficha_->btnArtNuevo;
+    btnArtEliminar = ficha_->btnArtEliminar;
+    btnArtBuscar = ficha_->btnArtBuscar;
+    btnArtPartida = ficha_->btnArtPartida;
+    gridArticulos = new RejillaLineas(perfil_, *this, pagina_ficha());
     gridArticulos->setObjectName(QStringLiteral("gridArticulos"));
     gridArticulos->setAccessibleName(QStringLiteral("Líneas"));
     gridArticulos->lineas().fija_avisos_cantidad(GetSetting(kOpciones, QStringLiteral("chkAvisosCantidad")) ==
@@ -345,20 +137,63 @@ void VentanaVentas::construye_lineas(QVBoxLayout* capa) {
     gridArticulos->configura_rejilla();
     // The lines get what the window has to spare, never fewer than eight.
     muestra_filas(gridArticulos, 8);
-    capa->addWidget(gridArticulos, 1);
+    ficha_->capaLineas->addWidget(gridArticulos);
     connect(gridArticulos, &RejillaLineas::busqueda_habilitada, btnArtBuscar, &QWidget::setEnabled);
+    return *ficha_;
 }
 
-void VentanaVentas::construye_pie(QVBoxLayout* capa, int junto, std::vector<std::pair<int, QString>> importes) {
-    const QString imp1 = GetSetting(kOpciones, QStringLiteral("TextoImpuesto1"), QStringLiteral("IVA"));
-    const QString imp2 = GetSetting(kOpciones, QStringLiteral("TextoImpuesto2"), QStringLiteral("RE"));
-    importes.insert(importes.end(),
-                    {{6, imp1 + QLatin1Char(':')}, {7, imp2 + QLatin1Char(':')}, {8, QStringLiteral("TOTAL:")}});
+void VentanaVentas::pasa_pestanas(QTabWidget* origen) {
+    while (origen->count() > 0) {
+        const QString titulo = origen->tabText(0);
+        QWidget* pagina = origen->widget(0);
+        origen->removeTab(0);
+        tabFichero->addTab(pagina, titulo);
+    }
+}
+
+void VentanaVentas::termina_ficha(QWidget* propios, QWidget* pie) {
     QWidget* p = pagina_ficha();
-    auto* pie = new QHBoxLayout;
-    gridBases = new QTableWidget(2, 5, p);
-    gridBases->setObjectName(QStringLiteral("gridBases"));
-    gridBases->setAccessibleName(QStringLiteral("Bases imponibles"));
+    ficha_->capaPie->addWidget(pie);
+    delete propios;
+    restaura_nombres_indexados(p);
+    bdCampo = controles_indexados<QLineEdit>(p, QStringLiteral("bdCampo"));
+    etiCampo = controles_indexados<QLabel>(p, QStringLiteral("etiCampo"));
+    etiNombre = controles_indexados<QLabel>(p, QStringLiteral("etiNombre"));
+    btnBuscar = controles_indexados<QToolButton>(p, QStringLiteral("btnBuscar"));
+    btnEditar = controles_indexados<QToolButton>(p, QStringLiteral("btnEditar"));
+    etiImportes = controles_indexados<QLabel>(p, QStringLiteral("etiImportes"));
+    for (const DefCampoVentas& d : campos_) {
+        QLineEdit* e = bdCampo.at(d.indice);
+        const QString texto = QString::fromUtf8(d.texto);
+        etiCampo.at(d.etiqueta)->setText(texto);
+        e->setProperty("indiceCampo", d.indice);
+        e->setAccessibleName(d.indice == campo_ventas::Serie ? QStringLiteral("Serie")
+                                                             : QString(texto).remove(QLatin1Char(':')));
+        if (d.marcas & DefCampoVentas::Ultimo) e->setProperty("Tag", QStringLiteral("ULTIMO"));
+        connect(e, &QLineEdit::textChanged, this, [this] { enter_modificado_por_control(); });
+    }
+    for (auto& [i, b] : btnBuscar)
+        connect(b, &QToolButton::clicked, this, [this, i] {
+            if (!permiso_usuario(estado().UsuarioActual, QStringLiteral("C51"))) {
+                muestra_sin_permiso();
+                return;
+            }
+            busca_codigo(i, false);
+        });
+    for (auto& [i, b] : btnEditar)
+        connect(b, &QToolButton::clicked, this, [this, i] { i == campo_ventas::Obra ? abrir_obra() : abrir_cliente(); });
+
+    // Pages scroll instead of making every tab as tall as the tallest.
+    std::vector<std::pair<QWidget*, QString>> paginas;
+    while (tabFichero->count() > 0) {
+        paginas.emplace_back(tabFichero->widget(0), tabFichero->tabText(0));
+        tabFichero->removeTab(0);
+    }
+    for (auto& [pagina, titulo] : paginas) anade_pagina_compacta(tabFichero, pagina, titulo);
+
+    gridBases = p->findChild<QTableWidget*>(QStringLiteral("gridBases"));
+    gridBases->setRowCount(2);
+    gridBases->setColumnCount(5);
     gridBases->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gridArticulos->configura_bases(gridBases);
     gridBases->verticalHeader()->hide();
@@ -367,41 +202,16 @@ void VentanaVentas::construye_pie(QVBoxLayout* capa, int junto, std::vector<std:
     gridBases->setMinimumWidth(300);
     // As high as the totals beside it, which set the band's height.
     gridBases->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
-    pie->addWidget(gridBases, 2);
-    // Four rows: the charges in two columns (3 + 2), the amounts in two (4 + the rest).
-    auto* totales = new QGridLayout;
-    totales->setVerticalSpacing(2);
-    const int ancho_cargo = 2 + junto;
-    int f = 0;
-    for (int i : {20, 21, 22, 27, 90}) {
-        QLineEdit* e = nuevo_campo(i, p);
-        e->setFixedWidth(80);
-        e->setAlignment(Qt::AlignRight);
-        const int fila = f % 3;
-        const int col = (f / 3) * ancho_cargo;
-        totales->addWidget(etiCampo[def_campo(i).etiqueta], fila, col);
-        totales->addWidget(e, fila, col + 1);
-        junto_a_total(i, totales, fila, col + 2);
-        ++f;
-    }
-    const int primera_importes = 2 * ancho_cargo;
-    int r = 0;
-    for (const auto& [i, texto] : importes) {
-        auto* l = new QLabel(texto, p);
-        l->setObjectName(QStringLiteral("Label%1").arg(i + 2));
-        QLabel* v = nuevo_importe(i, p, 90);
-        v->setFrameShape(QFrame::Panel);
-        v->setFrameShadow(QFrame::Sunken);
-        l->setBuddy(v);
-        totales->addWidget(l, r % 4, primera_importes + (r / 4) * 2);
-        totales->addWidget(v, r % 4, primera_importes + 1 + (r / 4) * 2);
-        ++r;
-    }
+    // The tax captions are the company's.
+    p->findChild<QLabel*>(QStringLiteral("Label8"))
+        ->setText(GetSetting(kOpciones, QStringLiteral("TextoImpuesto1"), QStringLiteral("IVA")) + QLatin1Char(':'));
+    p->findChild<QLabel*>(QStringLiteral("Label9"))
+        ->setText(GetSetting(kOpciones, QStringLiteral("TextoImpuesto2"), QStringLiteral("RE")) + QLatin1Char(':'));
     // Rows of labels only keep the height of a field's row: the band never gives way.
+    auto* totales = pie->findChild<QGridLayout*>();
     for (int fila = 0; fila < 4; ++fila)
         totales->setRowMinimumHeight(fila, campo(campo_ventas::DescuentoPP)->sizeHint().height());
-    pie->addLayout(totales, 3);
-    capa->addLayout(pie);
+    conecta();
 }
 
 void VentanaVentas::conecta() {

@@ -15,6 +15,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -29,11 +30,15 @@ class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
 
+namespace Ui {
+class FichaVentas;
+}
+
 namespace tarnex {
 
 class RejillaLineas;
 
-// Header fields by index (`bdCampo`), as the logic and the grid address them.
+// Header fields by index (`bdCampo(n)` on the form), as the logic and the grid address them.
 namespace campo_ventas {
 constexpr int Contador = 0;
 constexpr int Fecha = 1;
@@ -51,8 +56,8 @@ constexpr int Retencion = 27;
 constexpr int Serie = 24;
 }  // namespace campo_ventas
 
-// A header field of a sales window: index, label index, caption, tab (-1 the record itself, -2 the
-// bottom band) and its marks.
+// A header field of a sales window: index, label index, caption (the kind's own), tab (-1 the record
+// itself, -2 the bottom band) and its marks. The forms place the fields.
 struct DefCampoVentas {
     enum Marca : unsigned { Entero = 1, Decimal = 2, Ultimo = 4 };
     int indice;
@@ -144,27 +149,15 @@ protected:
     virtual void cambian_condiciones() {}
     // A control of the tabs that takes the focus when its tab is chosen.
     virtual QWidget* foco_pestana(int pestana) const;
-    // What is beside a field of the totals band, from `columna` on.
-    virtual void junto_a_total(int /*indice*/, QGridLayout* /*g*/, int /*fila*/, int /*columna*/) {}
 
-    // Layout helpers, in the order the record page stacks them.
-    QVBoxLayout* capa_ficha();
-    // Number, date, currency (`tras_moneda` lays the kind's own from column 6, `columnas_propias`
-    // of them), work, client, notes.
-    void construye_cabecera(QVBoxLayout* capa, int columnas_propias, const std::function<void(QGridLayout*)>& tras_moneda);
-    // The header tabs with the fields of the table; the rows used in each.
-    std::vector<QGridLayout*> construye_pestanas(const QStringList& titulos, std::vector<int>& filas,
-                                                 bool etiqueta_importe);
-    // Line buttons and grid.
-    void construye_lineas(QVBoxLayout* capa);
-    // The page of a header tab (the tab itself holds its scroll area).
-    QWidget* pagina_pestana(int pestana) const { return paginas_.at(static_cast<std::size_t>(pestana)); }
-    // Bases and totals, `junto` the columns the kind lays beside a charge (`junto_a_total`),
-    // `importes` the captions of the amounts before the taxes and the total.
-    void construye_pie(QVBoxLayout* capa, int junto, std::vector<std::pair<int, QString>> importes);
-    QLabel* nuevo_importe(int indice, QWidget* padre, int ancho);
-    // A field of the table with its label (`etiCampo`), named after its index.
-    QLineEdit* nuevo_campo(int indice, QWidget* padre);
+    // The record page from the shared form, with the line grid in it; the kind then sets its own
+    // form up on a holder, places its parts in the page's empty layouts and calls `termina_ficha`.
+    Ui::FichaVentas& construye_ficha();
+    // Moves the pages of the kind's form to the header tabs.
+    void pasa_pestanas(QTabWidget* origen);
+    // The totals band `pie` under the lines; the holder goes; fields, labels and amounts are
+    // reached by name from here on, the field table gives their captions and marks.
+    void termina_ficha(QWidget* propios, QWidget* pie);
     void conecta();
 
     // What the save stores of the common part of the screen.
@@ -238,16 +231,12 @@ protected:
     PerfilLineas perfil_;
 
 private:
-    const DefCampoVentas& def_campo(int indice) const;
     bool tiene_marca(int indice, unsigned marca) const;
-    QLabel* nombre_de(int indice, QWidget* padre);
-    QToolButton* boton_buscar(int indice, const QString& ayuda, QWidget* padre);
-    QToolButton* boton_editar(int indice, const QString& ayuda, QWidget* padre);
     void sale_de_representante();
     void pone_numero(qint32 numero);
 
     std::span<const DefCampoVentas> campos_;
-    std::vector<QWidget*> paginas_;
+    std::unique_ptr<Ui::FichaVentas> ficha_;
     bool cargada_ = false;
     bool ignorar_serie_ = false;
     bool alta_articulo_pendiente_ = false;

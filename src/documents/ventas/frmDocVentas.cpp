@@ -14,6 +14,8 @@
 #include "core/widgets/RutinasVentanas.h"
 #include "documents/conversion/ConversionDocumentos.h"
 #include "documents/lineas/RejillaLineas.h"
+#include "ui_FichaVentas.h"
+#include "ui_frmDocVentas.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -76,81 +78,32 @@ std::vector<BotonDocumento> frmDocVentas::botones_propios() {
 // --- Layout -------------------------------------------------------------------------------------
 
 void frmDocVentas::construye() {
-    QWidget* p = pagina_ficha();
-    QVBoxLayout* capa = capa_ficha();
-    construye_cabecera(capa, 1, [&](QGridLayout* cab) {
-        chkPagado = new QCheckBox(QStringLiteral("¿Pagado?"), p);
-        chkPagado->setObjectName(QStringLiteral("chkPagado"));
-        cab->addWidget(chkPagado, 0, 6);
-    });
-    std::vector<int> filas;
-    const std::vector<QGridLayout*> rejillas =
-        construye_pestanas({QStringLiteral("&1. Datos de Envío"), QStringLiteral("&2. Datos Comerciales"),
-                            QStringLiteral("&3. Varios"), QStringLiteral("&4. Utiles"), QStringLiteral("&5. Pedidos")},
-                           filas, false);
-    chkFacturado = new QCheckBox(QStringLiteral("Facturado"), pagina_pestana(1));
-    chkFacturado->setObjectName(QStringLiteral("chkFacturado"));
-    rejillas[1]->addWidget(chkFacturado, filas[1]++, 1);
-    {
-        QWidget* w = pagina_pestana(2);
-        btnServir = new QPushButton(QStringLiteral("Servir Pedido"), w);
-        btnServir->setObjectName(QStringLiteral("btnServir"));
-        rejillas[2]->addWidget(btnServir, filas[2]++, 1, Qt::AlignLeft);
-    }
-    {
-        QWidget* w = pagina_pestana(3);
-        auto* lc = new QLabel(QStringLiteral("Convertir en:"), w);
-        comConvertir = new QComboBox(w);
-        comConvertir->setObjectName(QStringLiteral("comConvertir"));
-        comConvertir->setAccessibleName(QStringLiteral("Convertir en"));
-        lc->setBuddy(comConvertir);
-        btnConvertir = new QPushButton(QStringLiteral("Convertir"), w);
-        btnConvertir->setObjectName(QStringLiteral("btnConvertir"));
-        auto* lt = new QLabel(QStringLiteral("Nueva Tarifa:"), w);
-        texTarifa = new QLineEdit(QStringLiteral("1"), w);
-        texTarifa->setObjectName(QStringLiteral("texTarifa"));
-        texTarifa->setAccessibleName(QStringLiteral("Nueva Tarifa"));
-        texTarifa->setFixedWidth(40);
-        lt->setBuddy(texTarifa);
-        updownTarifa = new QSpinBox(w);
-        updownTarifa->setObjectName(QStringLiteral("updownTarifa"));
-        updownTarifa->setAccessibleName(QStringLiteral("Tarifa"));
-        updownTarifa->setRange(1, 9);
-        updownTarifa->setFixedWidth(50);
-        btnTarifa = new QPushButton(QStringLiteral("Procesar"), w);
-        btnTarifa->setObjectName(QStringLiteral("btnTarifa"));
-        auto* lpd = new QLabel(QStringLiteral("Estado:"), w);
-        cmbPedidos = new QComboBox(w);
-        cmbPedidos->setObjectName(QStringLiteral("cmbPedidos"));
-        cmbPedidos->setAccessibleName(QStringLiteral("Estado"));
-        cmbPedidos->addItems({QStringLiteral("Sin pedido"), QStringLiteral("Pendiente de pedido"), QStringLiteral("Pedido")});
-        lpd->setBuddy(cmbPedidos);
-        cmdProcesar = new QPushButton(QStringLiteral("&Procesar"), w);
-        cmdProcesar->setObjectName(QStringLiteral("cmdProcesar"));
-        auto* g = rejillas[3];
-        g->addWidget(lc, 0, 0);
-        g->addWidget(comConvertir, 0, 1, 1, 2);
-        g->addWidget(btnConvertir, 0, 3);
-        g->addWidget(lt, 1, 0);
-        g->addWidget(texTarifa, 1, 1);
-        g->addWidget(updownTarifa, 1, 2);
-        g->addWidget(btnTarifa, 1, 3);
-        g->addWidget(lpd, 2, 0);
-        g->addWidget(cmbPedidos, 2, 1, 1, 2);
-        g->addWidget(cmdProcesar, 2, 3);
-        g->setColumnStretch(4, 1);
-    }
-    for (auto* g : rejillas) g->setRowStretch(g->rowCount(), 1);
+    Ui::FichaVentas& f = construye_ficha();
+    auto* propios = new QWidget(pagina_ficha());
+    ui_ = std::make_unique<Ui::frmDocVentas>();
+    ui_->setupUi(propios);
+    chkPagado = ui_->chkPagado;
+    chkFacturado = ui_->chkFacturado;
+    btnServir = ui_->btnServir;
+    comConvertir = ui_->comConvertir;
+    btnConvertir = ui_->btnConvertir;
+    texTarifa = ui_->texTarifa;
+    updownTarifa = ui_->updownTarifa;
+    btnTarifa = ui_->btnTarifa;
+    cmbPedidos = ui_->cmbPedidos;
+    cmdProcesar = ui_->cmdProcesar;
+    f.capaCabeceraPropia->addWidget(chkPagado);
+    f.capaComercialesPropia->addWidget(chkFacturado);
+    f.capaVariosPropia->addWidget(btnServir, 0, Qt::AlignLeft);
+    // The commission's amount goes without a caption here.
+    f.etiImporteComision->hide();
+    pasa_pestanas(ui_->tabPropias);
+    termina_ficha(propios, ui_->pieVentas);
     tabFichero->setTabEnabled(4, false);
-    capa->addWidget(tabFichero);
-    construye_lineas(capa);
-    construye_pie(capa, 2,
-                  {{1, QStringLiteral("Bruto:")},
-                   {2, QStringLiteral("Dto. Lineal:")},
-                   {3, QStringLiteral("Dto. P. Pago:")},
-                   {4, QStringLiteral("Neto:")},
-                   {5, QStringLiteral("Base Imponible:")}});
-    conecta();
+    // Tab goes through the parts of the kind where they stand.
+    QWidget::setTabOrder(campo(campo_ventas::Fecha), chkPagado);
+    QWidget::setTabOrder(campo(23), chkFacturado);
+    QWidget::setTabOrder(comPortes, btnServir);
     connect(chkFacturado, &QCheckBox::clicked, this, [this] { enter_modificado_por_control(); });
     connect(chkPagado, &QCheckBox::clicked, this, [this] { enter_modificado_por_control(); });
     connect(btnServir, &QPushButton::clicked, this, [this] { servir_pedido(); });
@@ -159,15 +112,6 @@ void frmDocVentas::construye() {
     connect(btnTarifa, &QPushButton::clicked, this, [this] { aplica_tarifa(); });
     connect(updownTarifa, qOverload<int>(&QSpinBox::valueChanged), this,
             [this](int v) { texTarifa->setText(QString::number(v)); });
-}
-
-void frmDocVentas::junto_a_total(int indice, QGridLayout* g, int fila, int columna) {
-    if (indice != 27) return;
-    g->addWidget(nuevo_importe(13, pagina_ficha(), 60), fila, columna);
-    auto* s = new QLabel(pagina_ficha());
-    s->setObjectName(QStringLiteral("etiCampo(29)"));
-    etiCampo[29] = s;
-    g->addWidget(s, fila, columna + 1);
 }
 
 QWidget* frmDocVentas::foco_pestana(int pestana) const {

@@ -16,6 +16,10 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 
+namespace Ui {
+class frmDocVentas;
+}
+
 namespace tarnex {
 
 class frmDocVentas : public VentanaVentas {
@@ -52,7 +56,6 @@ protected:
     void habilita_propio(bool activo) override;
     void alta_propia() override;
     QWidget* foco_pestana(int pestana) const override;
-    void junto_a_total(int indice, QGridLayout* g, int fila, int columna) override;
     QString tabla_cabecera() const override { return logica_->tipo().tabla_cabecera(); }
     Escritura escribe(bool nuevo, qint32 numero, bool avisos) override;
     void cancelado_sin_cambios() override;
@@ -64,6 +67,7 @@ private:
     void avisa_facturado(const QString& accion);
 
     std::unique_ptr<DocumentosVentas> logica_;
+    std::unique_ptr<Ui::frmDocVentas> ui_;
     QCheckBox* chkFacturado = nullptr;
     QCheckBox* chkPagado = nullptr;
     QComboBox* cmbPedidos = nullptr;

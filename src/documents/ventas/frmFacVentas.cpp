@@ -20,6 +20,8 @@
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/emision/ServiciosTbai.h"
 #include "documents/lineas/RejillaLineas.h"
+#include "ui_FichaVentas.h"
+#include "ui_frmFacVentas.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/ActualizacionRecibos.h"
@@ -105,126 +107,47 @@ void frmFacVentas::tras_cargar() {
 // --- Layout -------------------------------------------------------------------------------------
 
 void frmFacVentas::construye() {
-    QWidget* p = pagina_ficha();
-    QVBoxLayout* capa = capa_ficha();
-    construye_cabecera(capa, 2, [&](QGridLayout* cab) {
-        QLineEdit* e2 = nuevo_campo(2, p);
-        e2->setReadOnly(true);
-        e2->setFixedWidth(110);
-        cab->addWidget(etiCampo[28], 0, 6);
-        cab->addWidget(e2, 0, 7);
-    });
-    std::vector<int> filas;
-    const std::vector<QGridLayout*> rejillas =
-        construye_pestanas({QStringLiteral("&1. Datos de Envío"), QStringLiteral("&2. Datos Comerciales"),
-                            QStringLiteral("&3. Varios"), QStringLiteral("&4. Recibos")},
-                           filas, true);
-    {
-        // Record tab 0: the SMS button beside the phone; cancellation, issue and e-invoice under
-        // it, beside the town.
-        QWidget* w = pagina_pestana(0);
-        btnSMS = new QToolButton(w);
-        btnSMS->setObjectName(QStringLiteral("btnSMS"));
-        btnSMS->setText(QStringLiteral("SMS"));
-        btnSMS->setToolTip(QStringLiteral("Envía un sms al teléfono indicado"));
-        btnSMS->setAccessibleName(QStringLiteral("Envía un sms al teléfono indicado"));
-        btnSMS->setFocusPolicy(Qt::NoFocus);
-        rejillas[0]->addWidget(btnSMS, 2, 4);
-        connect(btnSMS, &QToolButton::clicked, this, [this] { enviar_sms(); });
-        lblBaja = new QLabel(w);
-        lblBaja->setObjectName(QStringLiteral("lblBaja"));
-        lblBaja->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
-        lblBaja->hide();
-        cmdMandarTbai = new QPushButton(QStringLiteral("Enviar Tbai"), w);
-        cmdMandarTbai->setObjectName(QStringLiteral("cmdMandarTbai"));
-        cmdFacEle = new QPushButton(QStringLiteral("Factura Electronica"), w);
-        cmdFacEle->setObjectName(QStringLiteral("cmdFacEle"));
-        auto* h = new QHBoxLayout;
-        h->addWidget(lblBaja, 1);
-        h->addWidget(cmdMandarTbai);
-        h->addWidget(cmdFacEle);
-        rejillas[0]->addLayout(h, 3, 2, 1, 3);
-        // The series picker of the issue.
-        FrmSerie = new QFrame(w);
-        FrmSerie->setObjectName(QStringLiteral("FrmSerie"));
-        FrmSerie->setFrameShape(QFrame::StyledPanel);
-        FrmSerie->setToolTip(QStringLiteral(" Serie de Facturación "));
-        auto* hs = new QHBoxLayout(FrmSerie);
-        auto* ls = new QLabel(QStringLiteral("Seleccióne la Serie"), FrmSerie);
-        cmbSerie = new QComboBox(FrmSerie);
-        cmbSerie->setObjectName(QStringLiteral("cmbSerie"));
-        cmbSerie->setAccessibleName(QStringLiteral("Serie de Facturación"));
-        cmbSerie->setMinimumWidth(180);
-        ls->setBuddy(cmbSerie);
-        btnSeleccionar = new QPushButton(QStringLiteral("Aceptar"), FrmSerie);
-        btnSeleccionar->setObjectName(QStringLiteral("btnSeleccionar"));
-        btnCancelar = new QPushButton(QStringLiteral("Cancelar"), FrmSerie);
-        btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-        hs->addWidget(ls);
-        hs->addWidget(cmbSerie, 1);
-        hs->addWidget(btnSeleccionar);
-        hs->addWidget(btnCancelar);
-        FrmSerie->hide();
-        rejillas[0]->addWidget(FrmSerie, 4, 0, 1, 5);
-    }
-    {
-        QWidget* w = pagina_pestana(2);
-        chkInversionSujetoPasivo = new QCheckBox(QStringLiteral("Op. con Inversion del sujeto Pasivo"), w);
-        chkInversionSujetoPasivo->setObjectName(QStringLiteral("chkInversionSujetoPasivo"));
-        rejillas[2]->addWidget(chkInversionSujetoPasivo, filas[2]++, 1);
-    }
-    {
-        QWidget* w = pagina_pestana(3);
-        lvRecibos = new QTreeWidget(w);
-        lvRecibos->setObjectName(QStringLiteral("lvRecibos"));
-        lvRecibos->setAccessibleName(QStringLiteral("Recibos"));
-        lvRecibos->setRootIsDecorated(false);
-        lvRecibos->setColumnCount(11);
-        lvRecibos->setHeaderLabels({QStringLiteral("Num."), QStringLiteral("Vencimiento"), QStringLiteral("Importe"),
-                                    QStringLiteral("Estado"), QStringLiteral("Banco"), QStringLiteral("Domicilio Banco"),
-                                    QStringLiteral("Ent."), QStringLiteral("Suc."), QStringLiteral("DC"),
-                                    QStringLiteral("Cuenta"), QStringLiteral("IBAN")});
-        const int anchos[] = {550, 1050, 1050, 900, 1450, 1400, 575, 575, 400, 1150, 1150};
-        for (int i = 0; i < 11; ++i) lvRecibos->setColumnWidth(i, anchos[i] / 15 + 8);
-        lvRecibos->headerItem()->setTextAlignment(2, Qt::AlignRight);
-        btnCobrarPendiente = new QPushButton(QStringLiteral("Cobrar el Importe Pendiente"), w);
-        btnCobrarPendiente->setObjectName(QStringLiteral("btnCobrarPendiente"));
-        btnImprimirRecibo = new QPushButton(QStringLiteral("Imprimir Recibo"), w);
-        btnImprimirRecibo->setObjectName(QStringLiteral("btnImprimirRecibo"));
-        btnImprimirRecibo->setToolTip(QStringLiteral("Imprime el recibo seleccionado"));
-        auto* h = new QHBoxLayout;
-        h->addWidget(btnCobrarPendiente);
-        h->addWidget(btnImprimirRecibo);
-        h->addStretch();
-        for (auto [i, texto] : {std::pair<int, const char*>{9, "Suma Recibos:"}, {10, "Pendiente Cobro:"}}) {
-            auto* l = new QLabel(QString::fromUtf8(texto), w);
-            auto* v = new QLabel(w);
-            v->setObjectName(QStringLiteral("etiImportes(%1)").arg(i));
-            v->setMinimumWidth(90);
-            v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            v->setFrameShape(QFrame::Panel);
-            v->setFrameShadow(QFrame::Sunken);
-            l->setBuddy(v);
-            etiImportes[i] = v;
-            h->addWidget(l);
-            h->addWidget(v);
-        }
-        rejillas[3]->addWidget(lvRecibos, 0, 0);
-        rejillas[3]->addLayout(h, 1, 0);
-        rejillas[3]->setRowStretch(0, 1);
-    }
-    for (std::size_t t = 0; t < 3; ++t) rejillas[t]->setRowStretch(rejillas[t]->rowCount(), 1);
-    capa->addWidget(tabFichero);
-    construye_lineas(capa);
-    lblTotalImpre = new QLabel(p);
-    lblTotalImpre->setObjectName(QStringLiteral("lblTotalImpre"));
+    Ui::FichaVentas& f = construye_ficha();
+    auto* propios = new QWidget(pagina_ficha());
+    ui_ = std::make_unique<Ui::frmFacVentas>();
+    ui_->setupUi(propios);
+    btnSMS = ui_->btnSMS;
+    lblBaja = ui_->lblBaja;
+    cmdMandarTbai = ui_->cmdMandarTbai;
+    cmdFacEle = ui_->cmdFacEle;
+    FrmSerie = ui_->FrmSerie;
+    cmbSerie = ui_->cmbSerie;
+    btnSeleccionar = ui_->btnSeleccionar;
+    btnCancelar = ui_->btnCancelar;
+    chkInversionSujetoPasivo = ui_->chkInversionSujetoPasivo;
+    lvRecibos = ui_->lvRecibos;
+    btnCobrarPendiente = ui_->btnCobrarPendiente;
+    btnImprimirRecibo = ui_->btnImprimirRecibo;
+    lblTotalImpre = ui_->lblTotalImpre;
+    f.capaCabeceraPropia->addWidget(ui_->etiCampo_28_);
+    f.capaCabeceraPropia->addWidget(ui_->bdCampo_2_);
+    // The SMS button beside the phone; cancellation, issue and e-invoice beside the town; the
+    // series picker of the issue under them.
+    f.capaTelefonoPropia->addWidget(btnSMS);
+    f.capaPoblacionPropia->addWidget(lblBaja, 1);
+    f.capaPoblacionPropia->addWidget(cmdMandarTbai);
+    f.capaPoblacionPropia->addWidget(cmdFacEle);
+    f.capaEnvioPropia->addWidget(FrmSerie);
+    f.capaVariosPropia->addWidget(chkInversionSujetoPasivo);
+    lblBaja->hide();
+    FrmSerie->hide();
+    lblTotalImpre->setParent(pagina_ficha());
     lblTotalImpre->hide();
-    construye_pie(capa, 1,
-                  {{1, QStringLiteral("Suma Bruto:")},
-                   {2, QStringLiteral("Dtos. Lineales:")},
-                   {4, QStringLiteral("Suma Neto:")},
-                   {5, QStringLiteral("Sumas:")}});
-    conecta();
+    const int anchos[] = {550, 1050, 1050, 900, 1450, 1400, 575, 575, 400, 1150, 1150};
+    for (int i = 0; i < 11; ++i) lvRecibos->setColumnWidth(i, anchos[i] / 15 + 8);
+    pasa_pestanas(ui_->tabPropias);
+    termina_ficha(propios, ui_->pieVentas);
+    // Tab goes through the parts of the kind where they stand.
+    QWidget::setTabOrder(campo(campo_ventas::Fecha), campo(2));
+    QWidget::setTabOrder(campo(14), cmdMandarTbai);
+    QWidget::setTabOrder(cmdMandarTbai, cmdFacEle);
+    QWidget::setTabOrder(comPortes, chkInversionSujetoPasivo);
+    connect(btnSMS, &QToolButton::clicked, this, [this] { enviar_sms(); });
     connect(chkInversionSujetoPasivo, &QCheckBox::clicked, this, [this] { enter_modificado_por_control(); });
     connect(cmdMandarTbai, &QPushButton::clicked, this, [this] { mandar_tbai(); });
     connect(btnSeleccionar, &QPushButton::clicked, this, [this] { seleccionar_serie(); });
@@ -233,11 +156,6 @@ void frmFacVentas::construye() {
     connect(btnCobrarPendiente, &QPushButton::clicked, this, [this] { cobrar_pendiente(); });
     connect(btnImprimirRecibo, &QPushButton::clicked, this, [this] { imprimir_recibos(); });
     connect(lvRecibos, &QTreeWidget::itemDoubleClicked, this, [this] { abre_recibo(); });
-}
-
-void frmFacVentas::junto_a_total(int indice, QGridLayout* g, int fila, int columna) {
-    if (indice == 20) g->addWidget(nuevo_importe(3, pagina_ficha(), 70), fila, columna);
-    else if (indice == 27) g->addWidget(nuevo_importe(13, pagina_ficha(), 70), fila, columna);
 }
 
 void frmFacVentas::ajusta_formulario() {

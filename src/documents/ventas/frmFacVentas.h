@@ -18,6 +18,10 @@ class QPushButton;
 class QToolButton;
 class QTreeWidget;
 
+namespace Ui {
+class frmFacVentas;
+}
+
 namespace tarnex {
 
 class frmFacVentas : public VentanaVentas {
@@ -79,7 +83,6 @@ protected:
     void alta_propia() override;
     QString serie_por_defecto() const override;
     void cambian_condiciones() override { calcula_recibos(); }
-    void junto_a_total(int indice, QGridLayout* g, int fila, int columna) override;
     QString pregunta_modificaciones() const override {
         return logica_ ? logica_->tipo().mensaje_modificado : VentanaDocumento::pregunta_modificaciones();
     }
@@ -104,6 +107,7 @@ private:
     void avisa_enviada();
 
     std::unique_ptr<FacturasVentas> logica_;
+    std::unique_ptr<Ui::frmFacVentas> ui_;
     // The dues of the document being shown, read with it.
     std::vector<FilaRecibo> recibos_leidos_;
     bool tbai_ = false;
