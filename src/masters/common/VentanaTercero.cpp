@@ -1,5 +1,6 @@
 #include "masters/common/VentanaTercero.h"
 
+#include "ui/controls/NombresIndexados.h"
 #include "ui/dialogs/Anotaciones.h"
 #include "masters/common/CalculoIban.h"
 #include "masters/common/ControlesTercero.h"
@@ -42,7 +43,6 @@
 #include <QMap>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -120,11 +120,7 @@ void VentanaTercero::monta_ventana(QLayout* izquierda, QLayout* derecha, int mar
 }
 
 void VentanaTercero::registra_formulario(QWidget* formulario, const QMap<int, int>& anchos) {
-    static const QRegularExpression indexado(QStringLiteral("^(.+?)_(\\d+)_$"));
-    for (QWidget* w : formulario->findChildren<QWidget*>()) {
-        const QRegularExpressionMatch m = indexado.match(w->objectName());
-        if (m.hasMatch()) w->setObjectName(QStringLiteral("%1(%2)").arg(m.captured(1), m.captured(2)));
-    }
+    restaura_nombres_indexados(formulario);
     // The page's own background shows through, not the scroll area's.
     for (QScrollArea* a : formulario->findChildren<QScrollArea*>()) a->viewport()->setAutoFillBackground(false);
     QMap<QWidget*, QLabel*> etiqueta_de;
