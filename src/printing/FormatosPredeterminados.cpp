@@ -1,6 +1,9 @@
 #include "printing/FormatosPredeterminados.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "schema/PlantillaEmpresa.h"
+
+#include <algorithm>
 
 namespace tarnex::formatos {
 
@@ -231,28 +234,13 @@ void vencimientos(Disenio& d) {
     }
 }
 
-struct Documento {
-    qint32 codigo;
-    const char* fichero;
-    const char* descripcion;
-    const char* titulo;
-};
-
-// Codes 1 to 6, in the order of the kinds; the receipt is 7.
-constexpr Documento documentos[] = {
-    {1, "Presupuestos de Venta", "Presupuesto A4", "PRESUPUESTO"},
-    {2, "Facturas ProForma", "Factura proforma A4", "FACTURA PROFORMA"},
-    {3, "Pedidos de Clientes", "Pedido de cliente A4", "PEDIDO"},
-    {4, "Albaranes de Venta", "Albarán A4", "ALBARÁN"},
-    {5, "Facturas de Venta", "Factura A4", "FACTURA"},
-    {6, "Notas de Venta", "Nota de venta A4", "NOTA DE VENTA"},
-};
-
-FormatoDocumento documento(const Documento& k) {
-    const QString fichero = QString::fromUtf8(k.fichero);
-    const bool factura = fichero == QStringLiteral("Facturas de Venta");
-    Disenio d(k.codigo, QString::fromUtf8(k.descripcion), fichero);
-    membrete(d, QString::fromUtf8(k.titulo));
+// The kinds' own A4 formats (codes 1 to 6, in the order of the kinds); the receipt is 7.
+FormatoDocumento documento(const ClaseDocumento& k) {
+    const FormatoInicial& f = k.formato_predeterminado;
+    // The issued invoice prints its dues and its TicketBAI code.
+    const bool factura = k.nombre == documentos::FacturasVenta;
+    Disenio d(f.codigo, f.descripcion, k.nombre);
+    membrete(d, f.titulo);
     bloque_cliente(d);
     franja(d,
            {{"Número", "Numero"},
@@ -302,7 +290,12 @@ FormatoDocumento recibo() {
 
 std::vector<FormatoDocumento> formatos_predeterminados() {
     std::vector<FormatoDocumento> r;
-    for (const Documento& k : documentos) r.push_back(documento(k));
+    std::vector<const ClaseDocumento*> clases;
+    for (const ClaseDocumento& c : catalogo_documentos())
+        if (c.formato_predeterminado.codigo > 0) clases.push_back(&c);
+    std::ranges::sort(clases, {},
+                      [](const ClaseDocumento* c) { return c->formato_predeterminado.codigo; });
+    for (const ClaseDocumento* c : clases) r.push_back(documento(*c));
     r.push_back(recibo());
     return r;
 }

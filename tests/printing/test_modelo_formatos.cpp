@@ -206,6 +206,26 @@ TEST_F(ModeloFormatos, DeleteTakesTheFormatAndOnlyItsItems) {
     EXPECT_EQ(*primer_formato(*bd), 8);
 }
 
+// The designer lists the document kinds in its own order (each rectifying invoice before the
+// notes, the service report last), then the kinds that are their own table; only the invoice
+// kinds offer the invoice options.
+TEST(TiposFormatos, DesignerOrderAndInvoiceOptions) {
+    QStringList nombres, con_opciones;
+    for (const TipoDocumento& t : tipos_documento()) {
+        nombres << t.nombre;
+        if (t.opciones_factura) con_opciones << t.nombre;
+    }
+    EXPECT_EQ(nombres.mid(0, 14),
+              QStringList({"Presupuestos de Venta", "Facturas ProForma", "Pedidos de Clientes",
+                           "Albaranes de Venta", "Facturas de Venta",
+                           "Facturas Rectificativas de Venta", "Notas de Venta",
+                           "Pedidos a Proveedores", "Albaranes de Compra", "Facturas de Compra",
+                           "Facturas Rectificativas de Compra", "Notas de Compra",
+                           "Partes de Asistencia", "Partes de Trabajo"}));
+    EXPECT_EQ(con_opciones, QStringList({"Facturas de Venta", "Facturas Rectificativas de Venta",
+                                         "Notas de Venta", "Facturas de Compra"}));
+}
+
 TEST_F(ModeloFormatos, KindsColoursAndMoves) {
     EXPECT_EQ(tipos_documento().size(), 22u);
     EXPECT_EQ(tipo_documento("Facturas de Compra")->tabla, "Cabecera Facturas de Compra");

@@ -62,6 +62,13 @@ struct PalabrasDocumento {
     QString mensaje_guardar() const;
 };
 
+// The A4 format a new company starts with for a kind: its code, description and printed title.
+struct FormatoInicial {
+    int codigo = 0;
+    QString descripcion;
+    QString titulo;
+};
+
 struct ClaseDocumento {
     QString nombre;                   // "Facturas de Venta": the stem of its tables
     Circuito circuito = Circuito::Ventas;
@@ -99,14 +106,21 @@ struct ClaseDocumento {
     // The kinds a document of this kind converts into, in the order offered; the notes only
     // while series B is on.
     QStringList destinos;
-    // Print settings: the designer keeps print formats for it; the name of its favourite-format setting after the company's description
-    // ("FavoritoFormatoFacturaVenta"), the code of its default format in a new company (0: none)
-    // and whether the format designer offers it the invoice options.
-    bool con_formatos = true;
+    // A report of work and materials: its lines are keyed by `Numero`, `Tipo` and `Linea`, and its
+    // print formats offer the work fields.
+    bool lineas_trabajo = false;
+    // Print settings: its place in the format designer's list (0: the designer keeps no print
+    // formats for it); the name of its favourite-format setting after the company's description
+    // ("FavoritoFormatoFacturaVenta"); the format a new company starts with (code 0: none);
+    // whether the format designer offers it the invoice options, and whether its formats print
+    // the sum of its lines' quantities.
+    int posicion_formatos = 0;
     QString favorito_formato;
-    int formato_predeterminado = 0;
+    FormatoInicial formato_predeterminado;
     bool opciones_factura = false;
+    bool suma_cantidades = false;
 
+    bool con_formatos() const { return posicion_formatos > 0; }
     QString tabla_cabecera() const { return QStringLiteral("Cabecera ") + nombre; }
     QString tabla_lineas() const { return QStringLiteral("Lineas ") + nombre; }
     QString mensaje_modificado() const { return palabras.mensaje_modificado(); }

@@ -1,5 +1,6 @@
 #include "printing/document_printer/ImpresionDocumento.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/config/Configuracion.h"
@@ -95,7 +96,7 @@ private:
 void Documento::imprime() {
     cabecera();
     if (!es_tipo_documento(ctx.fichero)) return;
-    const bool asistencia = ctx.fichero == QStringLiteral("Partes de Asistencia");
+    const bool asistencia = ctx.fichero == documentos::PartesAsistencia;
     pasada(lineas_documento(ctx, asistencia ? QStringLiteral("Trabajo") : QString()), false);
     if (asistencia) pasada(lineas_documento(ctx, QStringLiteral("Material")), true);
     pie();
@@ -112,7 +113,7 @@ void Documento::linea(const Fila& l, int indice, bool segunda) {
         return;
     }
     const auto& campos = f.banda(formatos::Banda::Detalle);
-    if (ctx.fichero == QStringLiteral("Partes de Asistencia") && indice == 0 && !campos.empty()) {
+    if (ctx.fichero == documentos::PartesAsistencia && indice == 0 && !campos.empty()) {
         const ElementoFormato& e = campos.front();
         lz.CurrentX = lz.ScaleWidth() / 3;
         if (const auto y = posicion(ctx.fila, e.valor(Col::Tamano))) lz.CurrentY = *y;
@@ -259,7 +260,7 @@ void Documento::componentes(const Fila& l, bool en_albaran) {
 void Documento::albaran(const Fila& l) {
     const qint32 numero = numero_de_linea_albaran(l.valor(QStringLiteral("Articulo")).toString());
     const bool venta = es_tipo_venta(ctx.fichero);
-    const QString tipo = venta ? QStringLiteral("Albaranes de Venta") : QStringLiteral("Albaranes de Compra");
+    const QString tipo = venta ? documentos::AlbaranesVenta : documentos::AlbaranesCompra;
     const Fila* cab = ctx.cache.registro(QStringLiteral("Cabecera ") + tipo, numero);
     if (!cab) return;
     QString titulo = QStringLiteral("Albarán nº ") + formatea(numero) + QStringLiteral(" del ") +

@@ -1,5 +1,6 @@
 #include "printing/formatos/CatalogoCampos.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/data/BaseDatos.h"
 
 namespace tarnex::formatos {
@@ -113,12 +114,15 @@ QStringList nombres_fijos(const TipoDocumento& tipo, Banda banda) {
             if (k == QString::fromUtf8(n)) return true;
         return false;
     };
-    const bool venta = es({"Presupuestos de Venta", "Facturas ProForma", "Pedidos de Clientes",
-                           "Albaranes de Venta", "Facturas de Venta",
-                           "Facturas Rectificativas de Venta", "Notas de Venta",
-                           "Partes de Asistencia"});
-    const bool compra = es({"Pedidos a Proveedores", "Albaranes de Compra", "Facturas de Compra",
-                            "Facturas Rectificativas de Compra", "Notas de Compra"});
+    // Only the kinds the designer keeps formats for print as documents.
+    const ClaseDocumento* clase = clase_documento(k);
+    if (clase && !clase->con_formatos()) clase = nullptr;
+    const bool venta = clase && clase->es_venta();
+    const bool compra = clase && clase->es_compra();
+    const bool parte = clase && clase->lineas_trabajo;
+    // The kinds whose dues are client receipts print them in the footer.
+    const bool con_recibos =
+        clase && clase->tabla_vencimientos == QLatin1String("Recibos de Clientes");
     const QStringList Q = lista({"Importe en Letra", "Importe en Euros", "Nombre Obra",
                                  "Nombre Caja"});
     QStringList r;
@@ -148,7 +152,7 @@ QStringList nombres_fijos(const TipoDocumento& tipo, Banda banda) {
             break;
         }
         case Banda::Detalle:
-            if (es({"Partes de Asistencia"}))
+            if (parte)
                 r << CamposTrabajo();
             else if (compra)
                 r << QStringLiteral("Nombre Obra");
@@ -156,10 +160,10 @@ QStringList nombres_fijos(const TipoDocumento& tipo, Banda banda) {
             break;
         case Banda::Pie:
             r << CamposPie();
-            if (es({"Facturas de Venta", "Facturas Rectificativas de Venta"}))
+            if (con_recibos)
                 r << QStringLiteral("Dto. PP. Calculado") << nombres_recibos() << CamposCliente()
                   << QStringLiteral("Nombre Representante");
-            else if (es({"Partes de Asistencia"}))
+            else if (parte)
                 r << QStringLiteral("Suma Trabajos") << QStringLiteral("Suma Materiales")
                   << CamposCliente();
             else if (venta)

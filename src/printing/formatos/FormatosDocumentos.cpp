@@ -1,9 +1,11 @@
 #include "printing/formatos/FormatosDocumentos.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/data/BaseDatos.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace tarnex::formatos {
 
@@ -43,27 +45,17 @@ QString nombre_banda(Banda b) {
 const std::vector<TipoDocumento>& tipos_documento() {
     static const std::vector<TipoDocumento> tipos = [] {
         std::vector<TipoDocumento> r;
-        const auto documento = [&r](const char* nombre, bool factura = false) {
-            const QString n = QString::fromUtf8(nombre);
-            r.push_back({n, QStringLiteral("Cabecera ") + n, true, factura});
-        };
+        // The document kinds in the designer's place, then the kinds that are their own table.
+        std::vector<const ClaseDocumento*> clases;
+        for (const ClaseDocumento& c : catalogo_documentos())
+            if (c.con_formatos()) clases.push_back(&c);
+        std::ranges::sort(clases, {}, &ClaseDocumento::posicion_formatos);
+        for (const ClaseDocumento* c : clases)
+            r.push_back({c->nombre, c->tabla_cabecera(), true, c->opciones_factura});
         const auto propio = [&r](const char* nombre) {
             const QString n = QString::fromUtf8(nombre);
             r.push_back({n, n, false, false});
         };
-        documento("Presupuestos de Venta");
-        documento("Facturas ProForma");
-        documento("Pedidos de Clientes");
-        documento("Albaranes de Venta");
-        documento("Facturas de Venta", true);
-        documento("Facturas Rectificativas de Venta", true);
-        documento("Notas de Venta", true);
-        documento("Pedidos a Proveedores");
-        documento("Albaranes de Compra");
-        documento("Facturas de Compra", true);
-        documento("Facturas Rectificativas de Compra");
-        documento("Notas de Compra");
-        documento("Partes de Asistencia");
         for (const char* n : {"Partes de Trabajo", "Recibos de Clientes", "Cobros de Notas de Venta",
                               "Pagos a Proveedores", "Pagos a Representantes", "Pagos a Empleados",
                               "Pagos de Notas de Compra", "Ingresos", "Gastos"})

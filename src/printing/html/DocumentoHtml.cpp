@@ -1,5 +1,6 @@
 #include "printing/html/DocumentoHtml.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/text/MensajesEstandar.h"
@@ -106,7 +107,7 @@ void Representacion::escribe() {
     cabecera_documento_html(lineas, ctx);
     if (!es_tipo_documento(ctx.fichero)) return;
 
-    const bool asistencia = ctx.fichero == QStringLiteral("Partes de Asistencia");
+    const bool asistencia = ctx.fichero == documentos::PartesAsistencia;
     ctx.fila = 1;
     pasada(lineas_documento(ctx, asistencia ? QStringLiteral("Trabajo") : QString()), false);
     if (asistencia) pasada(lineas_documento(ctx, QStringLiteral("Material")), true);
@@ -125,7 +126,7 @@ void Representacion::linea(const Fila& l, bool primera, bool materiales) {
         return;
     }
     const auto& campos = f.banda(formatos::Banda::Detalle);
-    if (!campos.empty() && primera && ctx.fichero == QStringLiteral("Partes de Asistencia") &&
+    if (!campos.empty() && primera && ctx.fichero == documentos::PartesAsistencia &&
         GetSetting(QStringLiteral("Opciones"), QStringLiteral("NoEncabezadosPartesAsistencia")) !=
             QStringLiteral("Si")) {
         const ElementoFormato& e = campos.front();
@@ -203,7 +204,7 @@ void Representacion::albaran(const Fila& l) {
     const qint32 numero = numero_de_linea_albaran(l.valor(QStringLiteral("Articulo")).toString());
     const bool venta = es_tipo_venta(ctx.fichero);
     const QString tipo =
-        venta ? QStringLiteral("Albaranes de Venta") : QStringLiteral("Albaranes de Compra");
+        venta ? documentos::AlbaranesVenta : documentos::AlbaranesCompra;
     const Fila* cab = ctx.cache.registro(QStringLiteral("Cabecera ") + tipo, numero);
     if (!cab) return;
     QString titulo = QStringLiteral("Albarán nº ") + formatea(numero) + QStringLiteral(" del ") +

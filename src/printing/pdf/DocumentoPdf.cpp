@@ -1,5 +1,6 @@
 #include "printing/pdf/DocumentoPdf.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/config/Configuracion.h"
@@ -188,7 +189,7 @@ void MotorPdf::documento(CacheImpresion& cache, const QString& clave) {
     std::vector<Fila> lineas;
     if (c.encontrado()) {
         const QString k = columna_clave(c.definicion);
-        const OrdenLineas orden = c.fichero == QStringLiteral("Partes de Asistencia")
+        const OrdenLineas orden = c.fichero == documentos::PartesAsistencia
                                       ? OrdenLineas::TipoLinea
                                       : OrdenLineas::Linea;
         lineas = lee_filas(c.bd(), sql_lineas(c.fichero, k, orden), {c.cab(k)});
@@ -420,7 +421,7 @@ void MotorPdf::albaran(const Fila& l) {
     ContextoDocumento& c = *ctx;
     const qint32 numero = numero_de_linea_albaran(formatea(l.valor(QStringLiteral("Articulo"))));
     const bool venta = es_tipo_venta(c.fichero);
-    const QString tipo = venta ? QStringLiteral("Albaranes de Venta") : QStringLiteral("Albaranes de Compra");
+    const QString tipo = venta ? documentos::AlbaranesVenta : documentos::AlbaranesCompra;
     const Fila* cab = c.cache.registro(QStringLiteral("Cabecera ") + tipo, numero);
     if (!cab) return;
     QString titulo = QStringLiteral("Albarán nº ") + formatea(numero) + QStringLiteral(" del ") +

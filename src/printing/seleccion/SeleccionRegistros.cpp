@@ -1,5 +1,6 @@
 #include "printing/seleccion/SeleccionRegistros.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
@@ -20,21 +21,10 @@ namespace tarnex::seleccion {
 
 namespace {
 
-const QStringList& tipos_venta() {
-    static const QStringList t = {
-        QStringLiteral("Presupuestos de Venta"), QStringLiteral("Facturas ProForma"),
-        QStringLiteral("Pedidos de Clientes"),   QStringLiteral("Albaranes de Venta"),
-        QStringLiteral("Facturas de Venta"),     QStringLiteral("Notas de Venta"),
-        QStringLiteral("Facturas Rectificativas de Venta")};
-    return t;
-}
-
-const QStringList& tipos_compra() {
-    static const QStringList t = {
-        QStringLiteral("Pedidos a Proveedores"), QStringLiteral("Albaranes de Compra"),
-        QStringLiteral("Facturas de Compra"), QStringLiteral("Notas de Compra"),
-        QStringLiteral("Facturas Rectificativas de Compra")};
-    return t;
+// The table is the header table of that document kind.
+bool es_cabecera(const QString& tabla, const QString& tipo) {
+    const ClaseDocumento* c = clase_documento(tipo);
+    return c && tabla == c->tabla_cabecera();
 }
 
 const QStringList& tablas_terceros() {
@@ -152,14 +142,17 @@ QString tipo_de_tabla(const QString& tabla) {
 }
 
 Contenido contenido_tipo(const QString& tipo) {
-    if (tipos_venta().contains(tipo)) return Contenido::Ventas;
-    if (tipos_compra().contains(tipo)) return Contenido::Compras;
-    return Contenido::Otro;
+    // The documents printed with formats, each with its client or supplier; a report's party is
+    // read as any other table's.
+    const ClaseDocumento* c = clase_documento(tipo);
+    if (!c || !c->con_formatos() || c->lineas_trabajo) return Contenido::Otro;
+    return c->es_venta() ? Contenido::Ventas : Contenido::Compras;
 }
 
 Grupo grupo_columnas(const QString& tabla) {
     const QString tipo = tipo_de_tabla(tabla);
-    if (tipo == QLatin1String("Partes de Asistencia")) return Grupo::Ventas;
+    if (const ClaseDocumento* c = clase_documento(tipo); c && c->lineas_trabajo)
+        return Grupo::Ventas;
     switch (contenido_tipo(tipo)) {
     case Contenido::Ventas:
         return Grupo::Ventas;
@@ -199,12 +192,12 @@ Rotulos rotulos_fichas(const QString& tabla) {
 QString copias_iniciales(const QString& tabla, const QString& primer_numero) {
     QString clave = QStringLiteral("txtNOtros");
     QString defecto = QStringLiteral("1");
-    if (tabla == QLatin1String("Cabecera Facturas de Venta") ||
-        tabla == QLatin1String("Cabecera Facturas de Compra")) {
+    if (es_cabecera(tabla, documentos::FacturasVenta) ||
+        es_cabecera(tabla, documentos::FacturasCompra)) {
         clave = QStringLiteral("txtNFactura");
         defecto = QStringLiteral("2");
-    } else if (tabla == QLatin1String("Cabecera Albaranes de Venta") ||
-               tabla == QLatin1String("Cabecera Albaranes de Compra")) {
+    } else if (es_cabecera(tabla, documentos::AlbaranesVenta) ||
+               es_cabecera(tabla, documentos::AlbaranesCompra)) {
         clave = QStringLiteral("txtNAlbaran");
         defecto = QStringLiteral("2");
     }
@@ -432,7 +425,7 @@ std::vector<Fila> filas_fichas(const QString& tabla, const QString& codigo, cons
 namespace {
 
 bool es_parte(const QString& tabla) {
-    return tabla == QLatin1String("Cabecera Partes de Asistencia") ||
+    return es_cabecera(tabla, documentos::PartesAsistencia) ||
            tabla == QLatin1String("Partes de Trabajo");
 }
 
@@ -440,7 +433,7 @@ bool es_parte(const QString& tabla) {
 // work report.
 QString empleado_parte(const QString& tabla, qint32 numero) {
     QVariant v;
-    if (tabla == QLatin1String("Cabecera Partes de Asistencia")) {
+    if (es_cabecera(tabla, documentos::PartesAsistencia)) {
         v = base_datos_empresa().valor_consulta(
             QStringLiteral("SELECT [Empleado] FROM [Lineas Partes de Asistencia] WHERE [Numero] = ? "
                            "AND [Tipo] = 'Trabajo' ORDER BY [Linea] LIMIT 1"),

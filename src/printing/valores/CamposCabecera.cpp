@@ -1,5 +1,6 @@
 #include "printing/valores/CamposCabecera.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BusquedasClave.h"
 #include "core/text/CodigosBancarios.h"
@@ -199,7 +200,7 @@ std::optional<TextoCampo> texto_campo_cabecera(ContextoDocumento& ctx, const QSt
     if (campo == QStringLiteral("Numero")) {
         if (prueba) return TextoCampo{"99/99999"};
         if (!hallado()) return TextoCampo{};
-        if (ctx.fichero == QStringLiteral("Facturas de Venta")) {
+        if (ctx.fichero == documentos::FacturasVenta) {
             const QVariant ne = ctx.cab(QStringLiteral("NumeroE"));
             // Number 0 is never an issued number: the column may hold it as its default.
             if (!ne.isNull() && ne.toLongLong() != 0)

@@ -1,5 +1,6 @@
 #include "printing/valores/CamposPie.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
@@ -155,7 +156,7 @@ std::optional<QString> texto_recibos(ContextoDocumento& ctx, const QString& camp
         if (clase == QStringLiteral("Importe Letra")) return QString(40, QLatin1Char('X'));
         return QStringLiteral("99-99-9999");
     }
-    if (ctx.fichero != QStringLiteral("Facturas de Venta")) return QString();
+    if (ctx.fichero != documentos::FacturasVenta) return QString();
     try {
         auto rs = ctx.bd().OpenRecordset(sql_recibo_factura(), TipoRecordset::Dinamico,
                                          {ctx.numero, n - 1});

@@ -1,5 +1,6 @@
 #include "printing/valores/ConsultasImpresion.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "printing/formatos/FormatosDocumentos.h"
@@ -53,10 +54,8 @@ QString sql_suma_cantidades(const QString& tipo) {
 }
 
 bool tiene_suma_cantidades(const QString& tipo) {
-    static const QStringList con_total = {
-        "Facturas de Venta",   "Notas de Venta",     "Presupuestos de Venta", "Facturas ProForma",
-        "Pedidos de Clientes", "Albaranes de Venta", "Partes de Asistencia"};
-    return con_total.contains(tipo);
+    const ClaseDocumento* c = clase_documento(tipo);
+    return c && c->suma_cantidades;
 }
 
 std::vector<ConsultaImpresion> consultas_impresion(BaseDatos& bd) {
@@ -73,7 +72,7 @@ std::vector<ConsultaImpresion> consultas_impresion(BaseDatos& bd) {
         const QString clave = clave_de(t.tabla);
         pon(t.nombre, "registro", sql_registro(t.tabla, clave));
         if (!es_tipo_documento(t.nombre)) continue;
-        if (t.nombre == QStringLiteral("Partes de Asistencia")) {
+        if (const ClaseDocumento* c = clase_documento(t.nombre); c && c->lineas_trabajo) {
             pon(t.nombre, "líneas de un tipo", sql_lineas(t.nombre, clave, OrdenLineas::Linea, true));
             pon(t.nombre, "líneas por tipo", sql_lineas(t.nombre, clave, OrdenLineas::TipoLinea));
         } else {
@@ -84,8 +83,7 @@ std::vector<ConsultaImpresion> consultas_impresion(BaseDatos& bd) {
             pon(t.nombre, "cantidades", sql_suma_cantidades(t.nombre));
     }
     // Delivery notes printed inside an invoice are sought by their lines' own key.
-    for (const char* a : {"Albaranes de Venta", "Albaranes de Compra"}) {
-        const QString tipo = QString::fromUtf8(a);
+    for (const QString& tipo : {documentos::AlbaranesVenta, documentos::AlbaranesCompra}) {
         const QString clave = clave_de(QStringLiteral("Lineas ") + tipo);
         pon(tipo, "líneas de albarán", sql_lineas(tipo, clave, OrdenLineas::Linea));
         pon(tipo, "líneas de albarán por artículo", sql_lineas(tipo, clave, OrdenLineas::ArticuloLinea));

@@ -19,7 +19,7 @@ namespace {
 // The kinds printed as documents: a header and its lines.
 const QStringList& tipos_con_lineas() {
     static const QStringList t =
-        nombres_documentos([](const ClaseDocumento& c) { return c.con_formatos; });
+        nombres_documentos([](const ClaseDocumento& c) { return c.con_formatos(); });
     return t;
 }
 
@@ -76,7 +76,7 @@ bool es_tipo_documento(const QString& fichero) {
 
 bool es_tipo_venta(const QString& fichero) {
     const ClaseDocumento* c = clase_documento(fichero);
-    return c && c->con_formatos && c->es_venta();
+    return c && c->con_formatos() && c->es_venta();
 }
 
 QString tabla_cabecera(const QString& fichero) {
@@ -210,7 +210,7 @@ ContextoDocumento::ContextoDocumento(CacheImpresion& c, const formatos::FormatoD
 std::vector<Fila> lineas_documento(ContextoDocumento& ctx, const QString& tipo) {
     std::vector<Fila> l;
     if (ctx.encontrado()) {
-        const bool asistencia = ctx.fichero == QStringLiteral("Partes de Asistencia");
+        const bool asistencia = ctx.fichero == documentos::PartesAsistencia;
         QVariantList p{ctx.numero};
         if (!tipo.isEmpty()) p << tipo;
         // Lines come in their order; a line number shared by two lines keeps them as stored.

@@ -1,5 +1,6 @@
 #include "printing/valores/NombresSalida.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/data/BusquedasClave.h"
 #include "core/text/Formato.h"
 #include "core/text/RutinasTexto.h"
@@ -29,7 +30,7 @@ QString raiz_nombre_salida(const QString& tipo) {
 
 QString nombre_pdf_documento(const QString& tipo, const QString& numero) {
     const QString raiz = raiz_nombre_salida(tipo);
-    const bool factura = tipo == QStringLiteral("Facturas de Venta");
+    const bool factura = tipo == documentos::FacturasVenta;
     QString serie, emitido;
     if (factura) {
         // An invoice that is not there is named as a draft, never after the lookup's marker.

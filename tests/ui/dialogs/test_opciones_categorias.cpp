@@ -252,6 +252,22 @@ TEST_F(OpcionesCategorias, FavouritesListFormatsInCodeOrderAndStoreTheChoicePerC
     EXPECT_EQ(carga_favoritos()[6].seleccion, 0);
 }
 
+// The favourites are stored under these names after the company's description; a document
+// kind's name comes from its catalogue row, so a change there would lose what users chose.
+TEST_F(OpcionesCategorias, EachFavouriteKeepsItsSettingName) {
+    const QStringList nombres = {
+        "PAsistencia", "PTrabajo", "Presupuesto", "FProForma", "PCliente", "AlbaranVenta",
+        "FacturaVenta", "NotaVenta", "PProveedor", "AlbaranCompra", "FacturaCompra", "NotaCompra",
+        "Recibos", "Pagos", "Articulos", "Clientes", "Proveedores", "Representantes", "Obras",
+        "Empleados"};
+    const auto& filas = filas_favoritos();
+    ASSERT_EQ(filas.size(), static_cast<std::size_t>(nombres.size()));
+    for (std::size_t i = 0; i < filas.size(); ++i)
+        EXPECT_EQ(clave_favorito(filas[i]), estado().DescripcionEmpresa + "FavoritoFormato" +
+                                                nombres[static_cast<qsizetype>(i)])
+            << filas[i].fichero;
+}
+
 TEST_F(OpcionesCategorias, TheSmsPasswordIsStoredEncryptedAndReadBack) {
     ValoresSms v;
     v.usuario = "tienda";

@@ -1,5 +1,6 @@
 #include "ui/dialogs/options/FavoritosFormatos.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
 #include "core/data/ModBasedatos.h"
@@ -22,27 +23,18 @@ std::optional<qint64> lee_codigo(const QString& guardado) {
 
 const std::array<FilaFavorito, 20>& filas_favoritos() {
     static const std::array<FilaFavorito, 20> tabla = {{
-        {"comFormatoPAsistencia", "P. Asistencia:", true, "Partes de Asistencia",
-         "FavoritoFormatoPAsistencia"},
+        {"comFormatoPAsistencia", "P. Asistencia:", true, "Partes de Asistencia", nullptr},
         {"comFormatoPTrabajo", "P. Trabajo:", true, "Partes de Trabajo", "FavoritoFormatoPTrabajo"},
-        {"comFormatoPresupuesto", "Presupuestos:", true, "Presupuestos de Venta",
-         "FavoritoFormatoPresupuesto"},
-        {"comFormatoFProForma", "F. ProForma:", true, "Facturas ProForma", "FavoritoFormatoFProForma"},
-        {"comFormatoPCliente", "Ped. Clientes:", true, "Pedidos de Clientes",
-         "FavoritoFormatoPCliente"},
-        {"comFormatoAlbaranVenta", "Albaranes:", true, "Albaranes de Venta",
-         "FavoritoFormatoAlbaranVenta"},
-        {"comFormatoFacturaVenta", "Facturas:", true, "Facturas de Venta",
-         "FavoritoFormatoFacturaVenta"},
-        {"comFormatoNotaVenta", "Notas Venta:", true, "Notas de Venta", "FavoritoFormatoNotaVenta"},
-        {"comFormatoPProveedor", "Ped. Provee.:", true, "Pedidos a Proveedores",
-         "FavoritoFormatoPProveedor"},
-        {"comFormatoAlbaranCompra", "Alb. Compra:", true, "Albaranes de Compra",
-         "FavoritoFormatoAlbaranCompra"},
-        {"comFormatoFacturaCompra", "Fac. Compra:", true, "Facturas de Compra",
-         "FavoritoFormatoFacturaCompra"},
-        {"comFormatoNotaCompra", "Notas Compra:", true, "Notas de Compra",
-         "FavoritoFormatoNotaCompra"},
+        {"comFormatoPresupuesto", "Presupuestos:", true, "Presupuestos de Venta", nullptr},
+        {"comFormatoFProForma", "F. ProForma:", true, "Facturas ProForma", nullptr},
+        {"comFormatoPCliente", "Ped. Clientes:", true, "Pedidos de Clientes", nullptr},
+        {"comFormatoAlbaranVenta", "Albaranes:", true, "Albaranes de Venta", nullptr},
+        {"comFormatoFacturaVenta", "Facturas:", true, "Facturas de Venta", nullptr},
+        {"comFormatoNotaVenta", "Notas Venta:", true, "Notas de Venta", nullptr},
+        {"comFormatoPProveedor", "Ped. Provee.:", true, "Pedidos a Proveedores", nullptr},
+        {"comFormatoAlbaranCompra", "Alb. Compra:", true, "Albaranes de Compra", nullptr},
+        {"comFormatoFacturaCompra", "Fac. Compra:", true, "Facturas de Compra", nullptr},
+        {"comFormatoNotaCompra", "Notas Compra:", true, "Notas de Compra", nullptr},
         {"comFormatoRecibos", "Recibos:", true, "Recibos de Clientes", "FavoritoFormatoRecibos"},
         {"comFormatoPagos", "Pagos Prov.:", true, "Pagos a Proveedores", "FavoritoFormatoPagos"},
         {"comFormatoArticulos", "Artículos:", false, "Articulos", "FavoritoFormatoArticulos"},
@@ -58,7 +50,10 @@ const std::array<FilaFavorito, 20>& filas_favoritos() {
 }
 
 QString clave_favorito(const FilaFavorito& fila) {
-    return estado().DescripcionEmpresa + QString::fromUtf8(fila.clave);
+    const QString base = fila.clave
+        ? QString::fromUtf8(fila.clave)
+        : clase_documento(QString::fromUtf8(fila.fichero))->favorito_formato;
+    return estado().DescripcionEmpresa + base;
 }
 
 ListaFormatos carga_lista_favorita(const FilaFavorito& fila) {

@@ -17,7 +17,9 @@ struct FilaFavorito {
     const char* etiqueta;   // its caption
     bool documentos;        // [Formatos Impresion Documentos], else [Formatos Impresion Ficheros]
     const char* fichero;    // the kind ([Fichero])
-    const char* clave;      // base key
+    // Base key of a kind that is not a document kind; a document kind's is its catalogue row's
+    // `favorito_formato`.
+    const char* clave;
 };
 const std::array<FilaFavorito, 20>& filas_favoritos();
 
