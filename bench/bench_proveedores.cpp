@@ -6,7 +6,6 @@
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "masters/suppliers/frmProveedores.h"
-#include "users/BaseUsuarios.h"
 
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
@@ -28,16 +27,7 @@ bool prepara() {
             bd->Execute(QStringLiteral("INSERT INTO Proveedores (Codigo, [Razon Social], NIF) VALUES (?, ?, ?)"),
                         {i, QStringLiteral("Proveedor %1").arg(i), QStringLiteral("B%1").arg(i)});
         bd->CommitTrans();
-        estado().FicheroUsuarios = QStringLiteral("USUARIOS.MDB");
-        auto u = BaseDatos::crea(QStringLiteral("USUARIOS.MDB"));
-        u->crea_tabla(tabla_usuarios());
-        auto rs = u->OpenRecordset(QStringLiteral("Usuarios"), TipoRecordset::Tabla);
-        rs->AddNew();
-        rs->fija(QStringLiteral("Usuario"), QStringLiteral("PEPE"));
-        for (const char* d : {"C51", "C52", "C53", "C54"})
-            if (rs->posicion_campo(QString::fromLatin1(d)) >= 0) rs->fija(QString::fromLatin1(d), true);
-        rs->Update();
-        estado().UsuarioActual = QStringLiteral("PEPE");
+        usuario_con_derechos(QStringLiteral("PEPE"), {"C51", "C52", "C53", "C54"});
         return true;
     }();
     return hecho;

@@ -3,6 +3,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
 #include "schema/PlantillaEmpresa.h"
+#include "users/BaseUsuarios.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,6 +42,19 @@ int ejecuta_con_ventanas(int argc, char** argv) {
     benchmark::Shutdown();
     estado().BaseDatosEmpresa.reset();
     return 0;
+}
+
+void usuario_con_derechos(const QString& usuario, std::initializer_list<const char*> derechos) {
+    estado().FicheroUsuarios = QStringLiteral("USUARIOS.MDB");
+    auto u = BaseDatos::crea(QStringLiteral("USUARIOS.MDB"));
+    u->crea_tabla(tabla_usuarios());
+    auto rs = u->OpenRecordset(QStringLiteral("Usuarios"), TipoRecordset::Tabla);
+    rs->AddNew();
+    rs->fija(QStringLiteral("Usuario"), usuario);
+    for (const char* d : derechos)
+        if (rs->posicion_campo(QString::fromLatin1(d)) >= 0) rs->fija(QString::fromLatin1(d), true);
+    rs->Update();
+    estado().UsuarioActual = usuario;
 }
 
 }  // namespace tarnex::medida

@@ -5,6 +5,7 @@
 #include "core/data/BaseDatos.h"
 
 #include <QTemporaryDir>
+#include <initializer_list>
 #include <memory>
 
 namespace tarnex::medida {
@@ -15,6 +16,9 @@ QTemporaryDir& carpeta();
 // Writes the template company as "01.MDB" in carpeta(), keeps the settings inside it and opens the
 // file as the current company; null when the template could not be written.
 std::shared_ptr<BaseDatos> abre_empresa_plantilla();
+
+// A users database in carpeta() with `usuario` holding the rights `derechos`, made the current user.
+void usuario_con_derechos(const QString& usuario, std::initializer_list<const char*> derechos);
 
 // Euros with two decimals in every kind of amount.
 void moneda_euros();
