@@ -3,6 +3,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "masters/articles/FigurasArticulo.h"
+#include "masters/common/FigurasTercero.h"
 
 namespace tarnex::pruebas {
 
@@ -184,5 +185,30 @@ TEST_F(FigurasArticulo, DoceEmpresasDanSusFiguras) {
 }
 
 }  // namespace
+
+}  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+
+// The kind lists of the article, client and supplier pages keep their texts and order, the
+// notes at the end and only while series B is on.
+TEST(ListasTiposDocumento, KeepTheirOrderAndOfferTheNotesOnlyInSeriesB) {
+    const QStringList ventas{"Presupuestos de Venta", "Facturas ProForma", "Pedidos de Clientes",
+                             "Albaranes de Venta", "Facturas de Venta",
+                             "Facturas Rectificativas de Venta"};
+    const QStringList compras{"Pedidos a Proveedores", "Albaranes de Compra", "Facturas de Compra",
+                              "Facturas Rectificativas de Compra"};
+    const QStringList notas{"Notas de Venta", "Notas de Compra"};
+    EXPECT_EQ(tipos_documentos_articulo(false), QStringList{"[Todos]"} + ventas + compras);
+    EXPECT_EQ(tipos_documentos_articulo(true), QStringList{"[Todos]"} + ventas + compras + notas);
+    const QStringList clientes =
+        ventas + QStringList{"Recibos de Clientes", "Notas de Venta", "Cobros de Notas de Venta"};
+    EXPECT_EQ(tercero_clientes().tipos_documentos, clientes);
+    const QStringList proveedores = QStringList{"[Todos]"} + compras + QStringList{"Pagos a Proveedores"};
+    EXPECT_EQ(tipos_documentos_tercero(tercero_proveedores(), false), proveedores);
+    for (const QString& t : ventas + QStringList{"Notas de Venta"}) EXPECT_TRUE(es_tipo_venta(t)) << t.toStdString();
+    for (const QString& t : compras + QStringList{"Notas de Compra", "Partes de Asistencia", "[Todos]"})
+        EXPECT_FALSE(es_tipo_venta(t)) << t.toStdString();
+}
 
 }  // namespace tarnex::pruebas

@@ -94,7 +94,7 @@ std::vector<ClaseDocumento> construye() {
          .tabla_vencimientos = QStringLiteral("Cobros de Notas de Venta"),
          .clave_vencimientos = QStringLiteral("Numero Cobro"), .factura = true, .derecho_abrir = C71,
          .derecho_anadir = C72, .derecho_guardar = C73, .derecho_eliminar = C74,
-         .posicion_formatos = 7, .favorito_formato = QStringLiteral("FavoritoFormatoNotaVenta"),
+         .solo_serie_b = true, .posicion_formatos = 7, .favorito_formato = QStringLiteral("FavoritoFormatoNotaVenta"),
          .formato_predeterminado = FormatoInicial{6, QStringLiteral("Nota de venta A4"), QStringLiteral("NOTA DE VENTA")},
          .opciones_factura = true, .suma_cantidades = true},
         // Issued in the series of the sales invoices; the returned goods go back into stock.
@@ -106,7 +106,8 @@ std::vector<ClaseDocumento> construye() {
          .tabla_vencimientos = QStringLiteral("Recibos de Clientes"),
          .clave_vencimientos = QStringLiteral("Numero Recibo"), .serie_emitida = true,
          .serie_de = FacturasVenta, .factura = true, .derecho_abrir = C71, .derecho_anadir = C72,
-         .derecho_guardar = C73, .derecho_eliminar = C74, .posicion_formatos = 6,
+         .derecho_guardar = C73, .derecho_eliminar = C74, .rectificativa = true,
+         .posicion_formatos = 6,
          .opciones_factura = true},
         // Templates: no stock, seal or issued number of their own, and nothing opens one at a
         // number (the invoices they issue do).
@@ -157,7 +158,7 @@ std::vector<ClaseDocumento> construye() {
          .tabla_vencimientos = QStringLiteral("Pagos de Notas de Compra"),
          .clave_vencimientos = QStringLiteral("Numero Pago"), .factura = true,
          .derecho_anadir = C82, .derecho_guardar = C83, .derecho_eliminar = C84,
-         .posicion_formatos = 12, .favorito_formato = QStringLiteral("FavoritoFormatoNotaCompra")},
+         .solo_serie_b = true, .posicion_formatos = 12, .favorito_formato = QStringLiteral("FavoritoFormatoNotaCompra")},
         {.nombre = RectificativasCompra, .circuito = C,
          .ventana = QStringLiteral("frmFacRectificativasCompras"),
          .palabras = rectificativa("Factura Rectificativa de Compra"),
@@ -166,7 +167,7 @@ std::vector<ClaseDocumento> construye() {
          .tabla_vencimientos = QStringLiteral("Pagos a Proveedores"),
          .clave_vencimientos = QStringLiteral("Numero Pago"), .factura = true, .derecho_abrir = C81,
          .derecho_anadir = C82, .derecho_guardar = C83, .derecho_eliminar = C84,
-         .posicion_formatos = 11},
+         .rectificativa = true, .posicion_formatos = 11},
     };
 }
 
@@ -183,10 +184,11 @@ QString PalabrasDocumento::mensaje_guardar() const {
 
 QStringList ClaseDocumento::destinos_conversion(bool modo_b) const {
     QStringList r = destinos;
-    if (!modo_b) {
-        r.removeAll(NotasVenta);
-        r.removeAll(NotasCompra);
-    }
+    if (!modo_b)
+        r.removeIf([](const QString& n) {
+            const ClaseDocumento* c = clase_documento(n);
+            return c && c->solo_serie_b;
+        });
     return r;
 }
 

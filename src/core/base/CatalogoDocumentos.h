@@ -109,6 +109,10 @@ struct ClaseDocumento {
     // A report of work and materials: its lines are keyed by `Numero`, `Tipo` and `Linea`, and its
     // print formats offer the work fields.
     bool lineas_trabajo = false;
+    // Kept only while series B is on (the notes): lists of kinds offer it at their end then.
+    bool solo_serie_b = false;
+    // Rectifies an invoice of its side: figures that count invoiced goods leave it out.
+    bool rectificativa = false;
     // Print settings: its place in the format designer's list (0: the designer keeps no print
     // formats for it); the name of its favourite-format setting after the company's description
     // ("FavoritoFormatoFacturaVenta"); the format a new company starts with (code 0: none);
@@ -129,6 +133,9 @@ struct ClaseDocumento {
     QStringList destinos_conversion(bool modo_b) const;
     bool es_venta() const { return circuito == Circuito::Ventas; }
     bool es_compra() const { return circuito == Circuito::Compras; }
+    // Kept in its own document window with lines of articles at a price: the documents an
+    // article, a client or a supplier lists (not the templates, reports or read-only tickets).
+    bool documento_de_articulos() const { return !ventana.isEmpty() && !lineas_trabajo; }
 };
 
 // Every kind, sales first, in the order of the program's lists.

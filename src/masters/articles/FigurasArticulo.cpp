@@ -2,6 +2,7 @@
 
 #include "core/data/TotalesDocumento.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Reloj.h"
 #include "core/data/BaseDatos.h"
@@ -10,16 +11,12 @@
 #include "core/text/ImporteLetra.h"
 
 #include <QLocale>
+#include <array>
 #include <map>
 
 namespace tarnex {
 
 namespace {
-
-const char* const TiposVenta[] = {"Presupuestos de Venta", "Facturas ProForma",
-                                  "Pedidos de Clientes",   "Albaranes de Venta",
-                                  "Facturas de Venta",     "Facturas Rectificativas de Venta",
-                                  "Notas de Venta"};
 
 double redondea_cantidad(double v) {
     return redondea(v, estado().DecCantidades);
@@ -78,14 +75,22 @@ Sumas suma_tipo(BaseDatos& bd, const QString& esquema, const QString& tipo,
     return {redondea_cantidad(rs->valor(0).toDouble()), rs->valor(1).toDouble()};
 }
 
-// The kinds of each family: sales, purchases, sales notes, purchase notes.
+// The kinds of each family: sales, purchases, sales notes, purchase notes; each the kinds of its
+// side that move stock, rectifying invoices left out.
 const QStringList& tipos_familia(int familia) {
-    static const QStringList t[4] = {
-        {QStringLiteral("Facturas de Venta"), QStringLiteral("Albaranes de Venta")},
-        {QStringLiteral("Facturas de Compra"), QStringLiteral("Albaranes de Compra")},
-        {QStringLiteral("Notas de Venta")},
-        {QStringLiteral("Notas de Compra")}};
-    return t[familia];
+    static const std::array<QStringList, 4> t = [] {
+        auto familia_de = [](Circuito circuito, bool notas) {
+            return nombres_documentos([=](const ClaseDocumento& c) {
+                return c.circuito == circuito && c.signo_stock != 0 && !c.rectificativa &&
+                       c.solo_serie_b == notas;
+            });
+        };
+        return std::array<QStringList, 4>{familia_de(Circuito::Ventas, false),
+                                          familia_de(Circuito::Compras, false),
+                                          familia_de(Circuito::Ventas, true),
+                                          familia_de(Circuito::Compras, true)};
+    }();
+    return t[static_cast<std::size_t>(familia)];
 }
 
 QString cantidad_texto(double v) {
@@ -157,21 +162,20 @@ void EmpresasFiguras::recorre(const std::function<void(const OrigenFiguras&)>& l
 }
 
 QStringList tipos_documentos_articulo(bool modo_b) {
-    QStringList r{QStringLiteral("[Todos]"), QStringLiteral("Presupuestos de Venta"),
-                  QStringLiteral("Facturas ProForma"), QStringLiteral("Pedidos de Clientes"),
-                  QStringLiteral("Albaranes de Venta"), QStringLiteral("Facturas de Venta"),
-                  QStringLiteral("Facturas Rectificativas de Venta"),
-                  QStringLiteral("Pedidos a Proveedores"), QStringLiteral("Albaranes de Compra"),
-                  QStringLiteral("Facturas de Compra"),
-                  QStringLiteral("Facturas Rectificativas de Compra")};
-    if (modo_b) r << QStringLiteral("Notas de Venta") << QStringLiteral("Notas de Compra");
+    QStringList r{QStringLiteral("[Todos]")};
+    r << nombres_documentos([](const ClaseDocumento& c) {
+        return c.documento_de_articulos() && !c.solo_serie_b;
+    });
+    if (modo_b)
+        r << nombres_documentos([](const ClaseDocumento& c) {
+            return c.documento_de_articulos() && c.solo_serie_b;
+        });
     return r;
 }
 
 bool es_tipo_venta(const QString& tipo) {
-    for (const char* t : TiposVenta)
-        if (tipo == QLatin1String(t)) return true;
-    return false;
+    const ClaseDocumento* c = clase_documento(tipo);
+    return c && c->documento_de_articulos() && c->es_venta();
 }
 
 DocumentosArticulo calcula_documentos(BaseDatos& bd, const FiltroFiguras& f, const QString& tipo) {
@@ -246,8 +250,8 @@ std::vector<FilaAcumulados> calcula_acumulados(BaseDatos& bd, const FiltroFigura
     EmpresasFiguras empresas(bd, f.otras_empresas);
     // The first month: the earliest sale, never later than this month.
     QDate primera = hoy_;
-    QStringList ventas{QStringLiteral("Facturas de Venta"), QStringLiteral("Albaranes de Venta")};
-    if (f.modo_b) ventas << QStringLiteral("Notas de Venta");
+    QStringList ventas = tipos_familia(0);
+    if (f.modo_b) ventas << tipos_familia(2);
     empresas.recorre([&](const OrigenFiguras& o) {
         for (const QString& t : ventas) {
             if (!existe_tabla(bd, o.esquema, QStringLiteral("Lineas ") + t)) continue;

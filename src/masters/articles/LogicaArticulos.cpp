@@ -1,5 +1,6 @@
 #include "masters/articles/LogicaArticulos.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
@@ -33,13 +34,9 @@ EntidadMaestro entidad_articulos() {
     e.prefijo_pide_codigo = QStringLiteral("Introduzca la referencia ");
     // A document line names its article: deleting it would leave the line pointing at the next
     // article made with that reference.
-    for (const char* t : {"Presupuestos de Venta", "Facturas ProForma", "Pedidos de Clientes",
-                          "Albaranes de Venta", "Facturas de Venta",
-                          "Facturas Rectificativas de Venta", "Notas de Venta",
-                          "Pedidos a Proveedores", "Albaranes de Compra", "Facturas de Compra",
-                          "Facturas Rectificativas de Compra", "Notas de Compra"})
-        e.referencias.push_back({QStringLiteral("Lineas ") + QString::fromUtf8(t),
-                                 QStringLiteral("Articulo")});
+    for (const ClaseDocumento& c : catalogo_documentos())
+        if (c.documento_de_articulos())
+            e.referencias.push_back({c.tabla_lineas(), QStringLiteral("Articulo")});
     e.mensaje_con_referencias =
         QStringLiteral("Imposible eliminar el articulo con líneas de documentos.");
     // Its own lines, and the special prices that a later article of that reference would inherit.

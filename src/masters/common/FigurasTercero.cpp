@@ -1,5 +1,6 @@
 #include "masters/common/FigurasTercero.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/data/BaseDatos.h"
@@ -19,15 +20,32 @@
 
 namespace tarnex {
 
+namespace {
+
+// The documents of one side in the catalogue's order, then the dues of its invoices, its notes and
+// their dues (the last two only while series B is on).
+QStringList tipos_documentos_circuito(const TerceroAnalisis& t, Circuito circuito) {
+    return nombres_documentos([=](const ClaseDocumento& c) {
+               return c.circuito == circuito && c.documento_de_articulos() && !c.solo_serie_b;
+           }) +
+           QStringList{t.cobros, t.notas, t.cobros_notas};
+}
+
+QString tabla_vencimientos(const QString& tipo) {
+    return clase_documento(tipo)->tabla_vencimientos;
+}
+
+}  // namespace
+
 const TerceroAnalisis& tercero_clientes() {
     static const TerceroAnalisis t = [] {
         TerceroAnalisis c;
         c.campo = QStringLiteral("Cliente");
         c.con_obras = true;
-        c.facturas = QStringLiteral("Facturas de Venta");
-        c.cobros = QStringLiteral("Recibos de Clientes");
-        c.notas = QStringLiteral("Notas de Venta");
-        c.cobros_notas = QStringLiteral("Cobros de Notas de Venta");
+        c.facturas = documentos::FacturasVenta;
+        c.cobros = tabla_vencimientos(c.facturas);
+        c.notas = documentos::NotasVenta;
+        c.cobros_notas = tabla_vencimientos(c.notas);
         c.titulo_cobros = QStringLiteral("Recibos");
         c.titulo_cobros_notas = QStringLiteral("Cobros de Notas");
         c.columnas_acumulados = {QStringLiteral("Nº Facturas"), QStringLiteral("Importe Facturas"),
@@ -36,11 +54,8 @@ const TerceroAnalisis& tercero_clientes() {
                                  QStringLiteral("Nº Cobros de Notas"), QStringLiteral("Importe Cobros de Notas")};
         c.datos_grafico = {QStringLiteral("Facturas de Venta"), QStringLiteral("Recibos de Cliente"),
                            QStringLiteral("Notas de Venta"), QStringLiteral("Cobros de Notas")};
-        c.tipos_documentos = {QStringLiteral("Presupuestos de Venta"), QStringLiteral("Facturas ProForma"),
-                              QStringLiteral("Pedidos de Clientes"), QStringLiteral("Albaranes de Venta"),
-                              c.facturas, QStringLiteral("Facturas Rectificativas de Venta"), c.cobros,
-                              c.notas, c.cobros_notas};
-        c.suman = {c.facturas, c.notas, QStringLiteral("Facturas Rectificativas de Venta")};
+        c.tipos_documentos = tipos_documentos_circuito(c, Circuito::Ventas);
+        c.suman = {c.facturas, c.notas, documentos::RectificativasVenta};
         c.restan = {c.cobros, c.cobros_notas};
         return c;
     }();
@@ -51,10 +66,10 @@ const TerceroAnalisis& tercero_proveedores() {
     static const TerceroAnalisis t = [] {
         TerceroAnalisis p;
         p.campo = QStringLiteral("Proveedor");
-        p.facturas = QStringLiteral("Facturas de Compra");
-        p.cobros = QStringLiteral("Pagos a Proveedores");
-        p.notas = QStringLiteral("Notas de Compra");
-        p.cobros_notas = QStringLiteral("Pagos de Notas de Compra");
+        p.facturas = documentos::FacturasCompra;
+        p.cobros = tabla_vencimientos(p.facturas);
+        p.notas = documentos::NotasCompra;
+        p.cobros_notas = tabla_vencimientos(p.notas);
         p.titulo_cobros = QStringLiteral("Pagos");
         p.titulo_cobros_notas = QStringLiteral("Pagos de Notas");
         p.columnas_acumulados = {QStringLiteral("Nº Facturas"), QStringLiteral("Importe Facturas"),
@@ -62,9 +77,7 @@ const TerceroAnalisis& tercero_proveedores() {
                                  QStringLiteral("Nº Notas Compra"), QStringLiteral("Importe Notas de Compra"),
                                  QStringLiteral("Nº Pagos de Notas"), QStringLiteral("Importe Pagos de Notas")};
         p.datos_grafico = {p.facturas, p.cobros, p.notas, QStringLiteral("Pagos de Notas")};
-        p.tipos_documentos = {QStringLiteral("Pedidos a Proveedores"), QStringLiteral("Albaranes de Compra"),
-                              p.facturas, QStringLiteral("Facturas Rectificativas de Compra"), p.cobros,
-                              p.notas, p.cobros_notas};
+        p.tipos_documentos = tipos_documentos_circuito(p, Circuito::Compras);
         p.suman = {p.facturas, p.notas};
         p.restan = {p.cobros, p.cobros_notas};
         return p;

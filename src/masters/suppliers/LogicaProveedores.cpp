@@ -1,5 +1,6 @@
 #include "masters/suppliers/LogicaProveedores.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
@@ -30,11 +31,13 @@ EntidadMaestro entidad_proveedores() {
     e.ayuda_ultimo = QStringLiteral("Último (Ctrl+Mayus+flecha der.)");
     // Purchase documents, payments and articles name their supplier; new codes are the highest
     // + 1, so the next supplier would inherit them.
-    for (const char* t : {"Cabecera Pedidos a Proveedores", "Cabecera Albaranes de Compra",
-                          "Cabecera Facturas de Compra", "Cabecera Facturas Rectificativas de Compra",
-                          "Cabecera Notas de Compra", "Pagos a Proveedores",
-                          "Pagos de Notas de Compra", "Articulos"})
-        e.referencias.push_back({QString::fromUtf8(t), QStringLiteral("Proveedor")});
+    for (const ClaseDocumento& c : catalogo_documentos())
+        if (c.es_compra() && c.documento_de_articulos())
+            e.referencias.push_back({c.tabla_cabecera(), QStringLiteral("Proveedor")});
+    for (const QString& t : {clase_documento(documentos::FacturasCompra)->tabla_vencimientos,
+                             clase_documento(documentos::NotasCompra)->tabla_vencimientos,
+                             QStringLiteral("Articulos")})
+        e.referencias.push_back({t, QStringLiteral("Proveedor")});
     // The article's three usual suppliers.
     for (const char* c : {"Proveedor 1", "Proveedor 2", "Proveedor 3"})
         e.referencias.push_back({QStringLiteral("Articulos"), QString::fromUtf8(c)});
@@ -191,9 +194,6 @@ QString texto_riesgo_otra_moneda(double importe, int moneda_principal, double re
 
 namespace {
 
-const QString kFacturas = QStringLiteral("Facturas de Compra");
-const QString kNotas = QStringLiteral("Notas de Compra");
-
 bool es_pago(const QString& tipo) { return tipo.startsWith(QLatin1String("Pagos")); }
 
 }  // namespace
@@ -234,11 +234,7 @@ double signo_documento(const QString& tipo, bool todos) {
 }
 
 QString ventana_documento_compra(const QString& tipo) {
-    if (tipo == QLatin1String("Pedidos a Proveedores") || tipo == QLatin1String("Albaranes de Compra"))
-        return QStringLiteral("frmDocCompras");
-    if (tipo == kFacturas || tipo == kNotas) return QStringLiteral("frmFacCompras");
-    if (tipo == QLatin1String("Facturas Rectificativas de Compra"))
-        return QStringLiteral("frmFacRectificativasCompras");
+    if (const ClaseDocumento* c = clase_documento(tipo); c && c->es_compra()) return c->ventana;
     if (es_pago(tipo)) return QStringLiteral("frmRecibosPagos");
     return {};
 }

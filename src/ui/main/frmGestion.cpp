@@ -1,6 +1,7 @@
 #include "ui/main/frmGestion.h"
 
 #include "admin/CopiaSeguridadNube.h"
+#include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/config/Configuracion.h"
@@ -426,13 +427,13 @@ void frmGestion::mnuOpcionesCliDetalle_Click(int Index) {
         abre(u"frmImprimirEtiquetas"_s, {{"Tabla", u"Clientes"_s}, {"CodigoRegistro", c}}, 0, false, false, false);
         break;
     case 3:
-        abre(u"frmDocVentas"_s, {{"NombreDocumento", u"Presupuestos de Venta"_s}, {"CrearNueva", true}, {"ClienteDocumento", c}}, 4001, true, false, false);
+        abre(u"frmDocVentas"_s, {{"NombreDocumento", documentos::Presupuestos}, {"CrearNueva", true}, {"ClienteDocumento", c}}, 4001, true, false, false);
         break;
     case 4:
-        abre(u"frmDocVentas"_s, {{"NombreDocumento", u"Albaranes de Venta"_s}, {"CrearNueva", true}, {"ClienteDocumento", c}}, 4004, true, false, false);
+        abre(u"frmDocVentas"_s, {{"NombreDocumento", documentos::AlbaranesVenta}, {"CrearNueva", true}, {"ClienteDocumento", c}}, 4004, true, false, false);
         break;
     case 5:
-        abre(u"frmFacVentas"_s, {{"NombreDocumento", u"Facturas de Venta"_s}, {"CrearNueva", true}, {"ClienteDocumento", c}}, 0, true, false, false);
+        abre(u"frmFacVentas"_s, {{"NombreDocumento", documentos::FacturasVenta}, {"CrearNueva", true}, {"ClienteDocumento", c}}, 0, true, false, false);
         break;
     default:
         break;
@@ -450,10 +451,10 @@ void frmGestion::mnuOpcionesProDetalle_Click(int Index) {
         abre(u"frmImprimirEtiquetas"_s, {{"Tabla", u"Proveedores"_s}, {"CodigoRegistro", c}}, 0, false, true, false);
         break;
     case 3:
-        abre(u"frmDocCompras"_s, {{"NombreDocumento", u"Albaranes de Compra"_s}, {"CrearNueva", true}, {"ProveedorDocumento", c}}, 5002, true, false, false);
+        abre(u"frmDocCompras"_s, {{"NombreDocumento", documentos::AlbaranesCompra}, {"CrearNueva", true}, {"ProveedorDocumento", c}}, 5002, true, false, false);
         break;
     case 4:
-        abre(u"frmFacCompras"_s, {{"NombreDocumento", u"Facturas de Compra"_s}, {"CrearNueva", true}, {"ProveedorDocumento", c}}, 0, true, false, false);
+        abre(u"frmFacCompras"_s, {{"NombreDocumento", documentos::FacturasCompra}, {"CrearNueva", true}, {"ProveedorDocumento", c}}, 0, true, false, false);
         break;
     default:
         break;
@@ -467,10 +468,10 @@ void frmGestion::mnuOpcionesRepDetalle_Click(int Index) {
         abre(u"frmImprimirEtiquetas"_s, {{"Tabla", u"Representantes"_s}, {"CodigoRegistro", c}}, 0, false, true, false);
         break;
     case 2:
-        abre(u"frmDocVentas"_s, {{"NombreDocumento", u"Albaranes de Venta"_s}, {"CrearNueva", true}, {"RepresentanteDocumento", c}}, 4004, true, false, false);
+        abre(u"frmDocVentas"_s, {{"NombreDocumento", documentos::AlbaranesVenta}, {"CrearNueva", true}, {"RepresentanteDocumento", c}}, 4004, true, false, false);
         break;
     case 3:
-        abre(u"frmFacVentas"_s, {{"NombreDocumento", u"Facturas de Venta"_s}, {"CrearNueva", true}, {"RepresentanteDocumento", c}}, 0, true, false, false);
+        abre(u"frmFacVentas"_s, {{"NombreDocumento", documentos::FacturasVenta}, {"CrearNueva", true}, {"RepresentanteDocumento", c}}, 0, true, false, false);
         break;
     default:
         break;
