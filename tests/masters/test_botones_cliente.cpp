@@ -5,9 +5,14 @@
 #include "core/platform/ModCmnDlg.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "masters/clients/frmClientes.h"
+#include "masters/common/RejillaAnotaciones.h"
+#include "ui/dialogs/Anotaciones.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -128,6 +133,32 @@ TEST_F(BotonesCliente, MasterButtonsCheckTheClientWindowsOwnRights) {
     }
     EXPECT_TRUE(Abierta::registro().isEmpty());
     EXPECT_EQ(v.campo(17)->text(), "");
+}
+
+TEST_F(BotonesCliente, AnnotationsHeaderSortsAlternatelyAndMarksTheClientChanged) {
+    inserta_cliente(1, "ACME", "B1");
+    escribe_anotaciones(base_datos_empresa(), "Clientes", "1", {{"02/01/2026", "beta"}, {"01/01/2026", "alfa"}, {"03/01/2026", "gamma"}});
+    frmClientes& v = abre_ventana();
+    v.pestanas()->setCurrentIndex(7);
+    QTableWidget* g = v.anotaciones()->rejilla();
+    auto columna = [g](int c) {
+        QStringList r;
+        for (int f = 0; f < g->rowCount(); ++f) r << g->item(f, c)->text();
+        return r;
+    };
+    ASSERT_FALSE(v.modificado());
+    QHeaderView* h = g->horizontalHeader();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(1) + 5, 5));
+    EXPECT_EQ(columna(1), QStringList({"alfa", "beta", "gamma"}));
+    EXPECT_EQ(columna(0), QStringList({"01/01/2026", "02/01/2026", "03/01/2026"}));
+    EXPECT_TRUE(v.modificado());
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(1) + 5, 5));
+    EXPECT_EQ(columna(1), QStringList({"gamma", "beta", "alfa"}));
+    // Saved, the lines are numbered in the order shown.
+    v.guardar();
+    EXPECT_EQ(base_datos_empresa().valor_consulta(
+                  "SELECT Descripcion FROM Anotaciones WHERE Fichero = 'Clientes' AND Codigo = '1' AND Linea = 1").toString(),
+              "gamma");
 }
 
 }  // namespace
