@@ -33,6 +33,7 @@
 #include "ui/controls/impresion/ImprimeLista.h"
 #include "ui_frmClientes.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -114,6 +115,27 @@ void frmClientes::construye() {
                                      campo(caja::Provincia)->text(), campo(caja::Poblacion)->text(), campo(caja::CodigoPostal)->text(),
                                      campo(caja::Domicilio)->text()));
     });
+    // The picture buttons beside their fields: what each does to its field.
+    maestros_.insert(caja::Zona, {QStringLiteral("Zonas"), QStringLiteral("frmZonas")});
+    maestros_.insert(caja::Representante, {QStringLiteral("Representantes"), QStringLiteral("frmRepresentantes")});
+    maestros_.insert(caja::FormaPago, {QStringLiteral("Formas de Pago"), QStringLiteral("frmFormasPago")});
+    telefonos_ = {caja::Telefono1, caja::Telefono2, caja::Fax};
+    conecta_botones_campo({
+        {ui.btnSMS_8_, caja::Telefono1, 0},        {ui.btnSMS_9_, caja::Telefono2, 0},
+        {ui.btnSMS_10_, caja::Fax, 0},             {ui.btnEmail_11_, caja::Email, 0},
+        {ui.btnWeb_12_, caja::Web, 0},             {ui.btnAbrir_18_, caja::ArchivoImagen, 0},
+        {ui.btnEditar_18_, caja::ArchivoImagen, 1}, {ui.btnBorrar_18_, caja::ArchivoImagen, 2},
+        {ui.btnBuscar_14_, caja::Zona, 0},         {ui.btnFichero_14_, caja::Zona, 1},
+        {ui.btnAñadir_14_, caja::Zona, 2},         {ui.btnBuscar_17_, caja::Representante, 0},
+        {ui.btnFichero_17_, caja::Representante, 1}, {ui.btnAñadir_17_, caja::Representante, 2},
+        {ui.btnBuscar_24_, caja::FormaPago, 0},    {ui.btnFichero_24_, caja::FormaPago, 1},
+        {ui.btnAñadir_24_, caja::FormaPago, 2},
+    });
+    // Only the search and picture buttons follow the record's enabling; the others always work.
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
+             ui.btnSMS_8_, ui.btnSMS_9_, ui.btnSMS_10_, ui.btnEmail_11_, ui.btnWeb_12_, ui.btnFichero_14_,
+             ui.btnAñadir_14_, ui.btnFichero_17_, ui.btnAñadir_17_, ui.btnFichero_24_, ui.btnAñadir_24_})
+        habilitables_.removeAll(b);
     connect(cmbOpcionesCliDetalle, &QComboBox::activated, this, [](int i) {
         if (i > 0) muestra_ventana_no_disponible();
     });
@@ -698,19 +720,6 @@ void frmClientes::nueva_factura() { abre_documento_nuevo(QStringLiteral("frmFacV
 
 void frmClientes::precios_cliente() { abre_precios(QStringLiteral("frmPreciosVentaClientes")); }
 
-void frmClientes::abre_maestro(int indice, int accion) {
-    static const QMap<int, QPair<QString, QString>> maestros = {
-        {caja::Zona, {QStringLiteral("Zonas"), QStringLiteral("frmZonas")}},
-        {caja::Representante, {QStringLiteral("Representantes"), QStringLiteral("frmRepresentantes")}},
-        {caja::FormaPago, {QStringLiteral("Formas de Pago"), QStringLiteral("frmFormasPago")}}};
-    if (!maestros.contains(indice)) return;
-    if (!permiso(accion == 1 ? entidad().derecho_anadir : entidad().derecho_maestros)) return;
-    if (accion == 0)
-        buscar_codigo(campo(indice), nombres_.value(indice), maestros.value(indice).first,
-                      QStringLiteral("Codigo"), QStringLiteral("Nombre"), true, QString());
-    else muestra_ventana_no_disponible();
-}
-
 // --- Keys ----------------------------------------------------------------------------------------
 
 bool frmClientes::tecla_propia(QKeyEvent* e) {
@@ -724,7 +733,7 @@ bool frmClientes::tecla_propia(QKeyEvent* e) {
         if (foco && foco->property("indiceCampo").isValid()) {
             if (!permiso(entidad().derecho_maestros)) return true;
             const int i = foco->property("indiceCampo").toInt();
-            if (i == caja::Zona || i == caja::Representante || i == caja::FormaPago) abre_maestro(i, 0);
+            if (maestros_.contains(i)) boton_campo(i, 0);
             return true;
         }
         break;

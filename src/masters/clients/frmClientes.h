@@ -52,7 +52,6 @@ private:
     void filtra_documentos();
     void abre_documento() override;
     void imprime_pestana(QTreeWidget* lista, bool seleccion);
-    void abre_maestro(int indice, int accion);
     void abre_documento_nuevo(const QString& ventana, const QString& documento);
 
     QComboBox* cmbTipoDocumento = nullptr;

@@ -103,6 +103,18 @@ RejillaAnotaciones::RejillaAnotaciones(QWidget* parent) : QWidget(parent) {
     connect(excel, &QToolButton::clicked, this, &RejillaAnotaciones::exportar_hoja);
     connect(word, &QToolButton::clicked, this, &RejillaAnotaciones::exportar_documento);
     connect(gridAnotaciones, &QTableWidget::itemChanged, this, &RejillaAnotaciones::item_cambiado);
+    // A header click sorts by that column (the order alternates as in every grid of the program),
+    // shows the order in the header and marks the record changed: the lines are stored in it.
+    QHeaderView* cabecera = gridAnotaciones->horizontalHeader();
+    cabecera->setSectionsClickable(true);
+    connect(cabecera, &QHeaderView::sectionClicked, this, [this, cabecera](int c) {
+        llenando_ = true;
+        const qint16 orden = ordenar_columna_rejilla(gridAnotaciones, static_cast<qint16>(c));
+        llenando_ = false;
+        cabecera->setSortIndicatorShown(true);
+        cabecera->setSortIndicator(c, orden == 1 ? Qt::AscendingOrder : Qt::DescendingOrder);
+        emit cambiado();
+    });
 }
 
 void RejillaAnotaciones::fija_colores(qint32 ventana, qint32 datos) {

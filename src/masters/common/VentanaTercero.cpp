@@ -15,6 +15,9 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
 #include "core/data/ModBasedatos.h"
+#include "core/data/NumeracionDocumentos.h"
+#include "core/platform/ModCmnDlg.h"
+#include "core/platform/modRutinasAPI.h"
 #include "core/data/TotalesDocumento.h"
 #include "core/services/ContrasenaOpcion.h"
 #include "core/services/FicherosEmpresa.h"
@@ -32,7 +35,9 @@
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui/controls/impresion/ImprimeLista.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -709,6 +714,16 @@ bool VentanaTercero::eventFilter(QObject* objeto, QEvent* evento) {
     if (!w || w->window() != this) return false;
     if (evento->type() == QEvent::KeyPress && VentanaMaestro::eventFilter(objeto, evento)) return true;
     if (filtro_propio(objeto, evento)) return true;
+    // A click on the picture chooses its file; a double click on the e-mail or web box acts as its button.
+    if (objeto == imagen_ && evento->type() == QEvent::MouseButtonRelease) {
+        if (imagen_->isEnabled() && static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton)
+            boton_campo(caja::ArchivoImagen, 0);
+        return false;
+    }
+    if (evento->type() == QEvent::MouseButtonDblClick && (objeto == campo(caja::Email) || objeto == campo(caja::Web))) {
+        boton_campo(objeto->property("indiceCampo").toInt(), 0);
+        return true;
+    }
     if (objeto == bdBusqueda) {
         if (evento->type() == QEvent::FocusOut) busqueda_directa();
         return false;
@@ -740,6 +755,89 @@ bool VentanaTercero::eventFilter(QObject* objeto, QEvent* evento) {
         }
     }
     return false;
+}
+
+// --- Buttons beside the record boxes ----------------------------------------------------------
+
+void VentanaTercero::conecta_botones_campo(std::initializer_list<BotonCampo> botones) {
+    for (const BotonCampo& b : botones) {
+        habilitables_ << b.boton;
+        const int indice = b.indice;
+        const int accion = b.accion;
+        connect(b.boton, &QAbstractButton::clicked, this, [this, indice, accion] { boton_campo(indice, accion); });
+    }
+}
+
+void VentanaTercero::envia_sms(const QString& telefono) {
+    QWidget* w = crea_ventana_o_avisa(QStringLiteral("frmUtiSMS"));
+    if (!w) return;
+    fija_propiedad(w, QStringLiteral("DestinatarioInicio"), telefono);
+    muestra_ventana(w, false);
+}
+
+void VentanaTercero::boton_campo(int indice, int accion) {
+    try {
+        if (telefonos_.contains(indice)) return envia_sms(campo(indice)->text());
+        if (maestros_.contains(indice)) {
+            // The window's own rights decide, not those of the master's window.
+            if (!permiso(accion == 2 ? entidad().derecho_anadir : entidad().derecho_maestros)) return;
+            const MaestroCampo m = maestros_.value(indice);
+            if (accion == 0) {
+                buscar_codigo(campo(indice), nombres_.value(indice), m.tabla, QStringLiteral("Codigo"),
+                              QStringLiteral("Nombre"), true, QString());
+            } else if (accion == 1) {
+                if (QWidget* w = crea_ventana_o_avisa(m.ventana)) muestra_ventana(w, false);
+            } else {
+                QWidget* w = crea_ventana_o_avisa(m.ventana);
+                if (!w) return;
+                const QString codigo = siguiente_numero(m.tabla, 0, 99);
+                CreandoAlta = indice;
+                fija_propiedad(w, QStringLiteral("AltaRapida"), codigo);
+                campo(indice)->setText(codigo);
+                muestra_ventana(w, false);
+            }
+            return;
+        }
+        switch (indice) {
+        case caja::Email: {
+            if (!permiso(QStringLiteral("C141"))) return;
+            EstadoPrograma& s = estado();
+            s.CorreoDestinatario = campo(caja::RazonSocial)->text();
+            s.CorreoDireccion = campo(caja::Email)->text();
+            s.CorreoAdjunto.clear();
+            std::unique_ptr<QWidget> w(crea_ventana_o_avisa(QStringLiteral("frmCorreos")));
+            if (w) muestra_ventana(w.get(), true);
+            return;
+        }
+        case caja::Web: {
+            const QString web = campo(caja::Web)->text();
+            abre_asociado(web.isEmpty() ? GetSetting(QStringLiteral("Opciones"), QStringLiteral("PaginaWebDefecto"),
+                                                     QStringLiteral("https://www.google.es"))
+                                        : web);
+            return;
+        }
+        case caja::ArchivoImagen:
+            if (accion == 0) {
+                EstadoPrograma& s = estado();
+                s.TituloDialogo = QStringLiteral("Abrir imagen");
+                s.FiltroDialogo = QStringLiteral("Archivos de imagen (*.bmp;*.gif;*.jpg)|*.bmp;*.gif;*.jpg");
+                s.FicheroDialogo = campo(caja::ArchivoImagen)->text();
+                dialogo_abrir_fichero();
+                campo(caja::ArchivoImagen)->setText(s.FicheroDialogo);
+                sale_campo(caja::ArchivoImagen);
+            } else if (accion == 1) {
+                if (!campo(caja::ArchivoImagen)->text().isEmpty()) abre_asociado(campo(caja::ArchivoImagen)->text());
+            } else {
+                campo(caja::ArchivoImagen)->clear();
+                sale_campo(caja::ArchivoImagen);
+            }
+            return;
+        default:
+            return;
+        }
+    } catch (...) {
+        muestra_error();
+    }
 }
 
 }  // namespace tarnex

@@ -10,8 +10,10 @@
 
 #include <QMap>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
+class QAbstractButton;
 class QBoxLayout;
 class QCheckBox;
 class QComboBox;
@@ -135,6 +137,25 @@ protected:
     // The window background and the colour of the data boxes.
     void aplica_colores(qint32 color_ventana, qint32 color_datos, const QList<QLineEdit*>& otras = {});
 
+    // --- Buttons beside the record boxes ---
+    // The master a code box leads to: its table and the window opened by name.
+    struct MaestroCampo {
+        QString tabla;
+        QString ventana;
+    };
+    struct BotonCampo {
+        QAbstractButton* boton;
+        int indice;
+        int accion;
+    };
+    // Each button runs boton_campo with its box and action, and is enabled with the record.
+    void conecta_botones_campo(std::initializer_list<BotonCampo> botones);
+    // What a button beside box `indice` does. A master's code box: 0 search, 1 master window,
+    // 2 quick creation; the picture: 0 choose, 1 open, 2 clear; the e-mail, web and telephone
+    // boxes have one action each.
+    void boton_campo(int indice, int accion);
+    void envia_sms(const QString& telefono);
+
     // --- Record ---
     void pon_texto_caja(int indice, const QString& texto);
     // The name of the code in box `indice` from `tabla` in its label; an empty box names nothing.
@@ -204,6 +225,9 @@ protected:
     QLineEdit* texFecha[4] = {nullptr, nullptr, nullptr, nullptr};
     RejillaAnotaciones* rejilla_ = nullptr;
     QList<QWidget*> habilitables_;
+    // The code boxes with master buttons, and the telephone boxes with an SMS button.
+    QMap<int, MaestroCampo> maestros_;
+    QList<int> telefonos_;
     // The boxes that take only digits.
     QList<int> cajas_enteras_;
 

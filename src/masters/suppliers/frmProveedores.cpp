@@ -99,22 +99,13 @@ void frmProveedores::construye() {
     });
 
     // The picture buttons beside their fields: what each does to its field.
-    const struct {
-        QToolButton* boton;
-        int indice;
-        int accion;
-    } botones[] = {
+    maestros_.insert(caja::FormaPago, {QStringLiteral("Formas de Pago"), QStringLiteral("frmFormasPago")});
+    conecta_botones_campo({
         {ui.btnEmail_11_, caja::Email, 0},       {ui.btnWeb_12_, caja::Web, 0},
         {ui.btnAbrir_18_, caja::ArchivoImagen, 0}, {ui.btnEditar_18_, caja::ArchivoImagen, 1},
         {ui.btnBorrar_18_, caja::ArchivoImagen, 2}, {ui.btnBuscar_24_, caja::FormaPago, 0},
         {ui.btnFichero_24_, caja::FormaPago, 1}, {ui.btnAñadir_24_, caja::FormaPago, 2},
-    };
-    for (const auto& b : botones) {
-        habilitables_ << b.boton;
-        const int indice = b.indice;
-        const int accion = b.accion;
-        connect(b.boton, &QToolButton::clicked, this, [this, indice, accion] { boton_campo(indice, accion); });
-    }
+    });
     connect(updownCampo, &QSpinBox::valueChanged, this, [this](int v) {
         if (!mostrando_ && campo(caja::TablaDescuento)->text() != QString::number(v)) campo(caja::TablaDescuento)->setText(QString::number(v));
     });
@@ -454,67 +445,6 @@ std::optional<QString> frmProveedores::aviso_nif() const {
     return aviso_nif_proveedor(campo(caja::Nif)->text(), codigo_en_pantalla());
 }
 
-void frmProveedores::boton_campo(int indice, int accion) {
-    try {
-        switch (indice) {
-        case caja::Email: {
-            if (!permiso(QStringLiteral("C141"))) return;
-            EstadoPrograma& s = estado();
-            s.CorreoDestinatario = campo(caja::RazonSocial)->text();
-            s.CorreoDireccion = campo(caja::Email)->text();
-            s.CorreoAdjunto.clear();
-            std::unique_ptr<QWidget> w(crea_ventana_o_avisa(QStringLiteral("frmCorreos")));
-            if (w) muestra_ventana(w.get(), true);
-            return;
-        }
-        case caja::Web: {
-            const QString web = campo(caja::Web)->text();
-            abre_asociado(web.isEmpty() ? GetSetting(QStringLiteral("Opciones"), QStringLiteral("PaginaWebDefecto"),
-                                                     QStringLiteral("https://www.google.es"))
-                                        : web);
-            return;
-        }
-        case caja::ArchivoImagen:
-            if (accion == 0) {
-                EstadoPrograma& s = estado();
-                s.TituloDialogo = QStringLiteral("Abrir imagen");
-                s.FiltroDialogo = QStringLiteral("Archivos de imagen (*.bmp;*.gif;*.jpg)|*.bmp;*.gif;*.jpg");
-                s.FicheroDialogo = campo(caja::ArchivoImagen)->text();
-                dialogo_abrir_fichero();
-                campo(caja::ArchivoImagen)->setText(s.FicheroDialogo);
-                sale_campo(18);
-            } else if (accion == 1) {
-                if (!campo(caja::ArchivoImagen)->text().isEmpty()) abre_asociado(campo(caja::ArchivoImagen)->text());
-            } else {
-                campo(caja::ArchivoImagen)->clear();
-                sale_campo(18);
-            }
-            return;
-        case caja::FormaPago:
-            if (!permiso(accion == 2 ? entidad().derecho_anadir : entidad().derecho_maestros)) return;
-            if (accion == 0) {
-                buscar_codigo(campo(caja::FormaPago), nombres_.value(caja::FormaPago), QStringLiteral("Formas de Pago"),
-                              QStringLiteral("Codigo"), QStringLiteral("Nombre"), true, QString());
-            } else if (accion == 1) {
-                if (QWidget* w = crea_ventana_o_avisa(QStringLiteral("frmFormasPago"))) muestra_ventana(w, false);
-            } else {
-                QWidget* w = crea_ventana_o_avisa(QStringLiteral("frmFormasPago"));
-                if (!w) return;
-                const QString codigo = siguiente_numero(QStringLiteral("Formas de Pago"), 0, 99);
-                CreandoAlta = caja::FormaPago;
-                fija_propiedad(w, QStringLiteral("AltaRapida"), codigo);
-                campo(caja::FormaPago)->setText(codigo);
-                muestra_ventana(w, false);
-            }
-            return;
-        default:
-            return;
-        }
-    } catch (...) {
-        muestra_error();
-    }
-}
-
 // --- Tabs ----------------------------------------------------------------------------------------
 
 QWidget* frmProveedores::foco_pestana(int indice) const {
@@ -701,10 +631,6 @@ bool frmProveedores::filtro_propio(QObject* objeto, QEvent* evento) {
         if (evento->type() == QEvent::FocusIn) QTimer::singleShot(0, bdBusqueda, &QLineEdit::selectAll);
         return false;
     }
-    if (objeto == imagen_ && evento->type() == QEvent::MouseButtonRelease) {
-        if (imagen_->isEnabled()) boton_campo(caja::ArchivoImagen, 0);
-        return false;
-    }
     // The first control of a tab brings its tab to the front when the focus reaches it.
     if (evento->type() == QEvent::FocusIn && (objeto == comPortes || objeto == campo(caja::FormaPago))) {
         const int tab = objeto == comPortes ? Varios : Comercial;
@@ -712,11 +638,6 @@ bool frmProveedores::filtro_propio(QObject* objeto, QEvent* evento) {
             FocoPestana = false;
             tabFichero->setCurrentIndex(tab);
         }
-    }
-    const int i = objeto->property("indiceCampo").toInt();
-    if (evento->type() == QEvent::MouseButtonDblClick && (objeto == campo(caja::Email) || objeto == campo(caja::Web))) {
-        boton_campo(i, 0);
-        return true;
     }
     return false;
 }

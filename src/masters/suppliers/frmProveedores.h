@@ -50,7 +50,6 @@ private:
     void carga_lista();
     void limpia_acumulados();
     void dibuja_grafico();
-    void boton_campo(int indice, int accion);
 
     QComboBox* cmbOpcionesProDetalle = nullptr;
     QSpinBox* updownCampo = nullptr;
