@@ -26,8 +26,12 @@ QString siete_digitos(qint32 numero) {
     return QString::number(numero).rightJustified(7, QLatin1Char('0'));
 }
 
-QString detalle_log(qint32 numero) {
-    return QStringLiteral("N. ") + siete_digitos(numero);
+// The log line of a command that landed. A log that cannot be written does not undo the command.
+void anota(const QString& accion, const QString& singular, qint32 numero) {
+    try {
+        escribe_log(accion, singular, QStringLiteral("N. ") + siete_digitos(numero));
+    } catch (const std::exception&) {
+    }
 }
 
 qint16 kind_moneda(const QVariant& moneda) {
@@ -267,7 +271,7 @@ DocumentosCompras::Resultado DocumentosCompras::guarda(const PantallaCompras& p,
     }
     if (fallo_prueba_) fallo_prueba_();
     tr.confirma();
-    escribe_log(nuevo ? QStringLiteral("CREACION") : QStringLiteral("MODIFICACION"), tipo_.singular(), detalle_log(numero));
+    anota(nuevo ? QStringLiteral("CREACION") : QStringLiteral("MODIFICACION"), tipo_.singular(), numero);
     return Resultado::Hecho;
 }
 
@@ -300,7 +304,7 @@ DocumentosCompras::Resultado DocumentosCompras::elimina(qint32 numero, bool borr
     recalcula_ultimo_precio_compra(bd, tocados);
     if (fallo_prueba_) fallo_prueba_();
     tr.confirma();
-    escribe_log(QStringLiteral("ELIMINACION"), tipo_.singular(), detalle_log(numero));
+    anota(QStringLiteral("ELIMINACION"), tipo_.singular(), numero);
     return Resultado::Hecho;
 }
 
@@ -323,7 +327,7 @@ DocumentosCompras::Resultado copia(const TipoCompras& tipo, const QString& desti
     tr.confirma();
     if (nuevo) *nuevo = r.numero;
     // The log names the document copied.
-    escribe_log(QStringLiteral("DUPLICADO"), tipo.singular(), detalle_log(origen));
+    anota(QStringLiteral("DUPLICADO"), tipo.singular(), origen);
     return R::Hecho;
 }
 
