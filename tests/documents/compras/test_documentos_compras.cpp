@@ -184,6 +184,10 @@ TEST_F(Compras, DeleteFindsTheLastPriceAmongThePurchasesLeftAndZeroesTheAverageO
     ASSERT_EQ(d.elimina(2500001, false), R::Hecho);
     // The invoice of the latest date; a delivery note of that same date does not replace it.
     EXPECT_NEAR(articulo_campo("B", "Ultimo Precio Compra"), 7, 1e-9);
+    // A delivery note strictly later does.
+    documento("Albaranes de Compra", 2400004, {{"Proveedor", 7}, {"Fecha", QDate(2024, 5, 2)}}, {{"B", 1, 6.5}});
+    recalcula_ultimo_precio_compra(bd(), {"B"});
+    EXPECT_NEAR(articulo_campo("B", "Ultimo Precio Compra"), 6.5, 1e-9);
     EXPECT_DOUBLE_EQ(articulo_campo("B", "Stock"), 0);
     EXPECT_DOUBLE_EQ(articulo_campo("B", "Precio Medio Compra"), 0);
 }
