@@ -79,7 +79,8 @@ LineasDocumento::~LineasDocumento() = default;
 // Layout
 
 void LineasDocumento::configura() {
-    const bool primera = GetSetting(Opciones, perfil_.clave_primera_vez) != QLatin1String("No");
+    const bool primera = perfil_.clave_primera_vez.isEmpty() ||
+                         GetSetting(Opciones, perfil_.clave_primera_vez) != QLatin1String("No");
     texto_impuesto1_ = GetSetting(Opciones, QStringLiteral("TextoImpuesto1"));
     if (texto_impuesto1_.isEmpty()) texto_impuesto1_ = QStringLiteral("IVA");
     texto_impuesto2_ = GetSetting(Opciones, QStringLiteral("TextoImpuesto2"));
@@ -92,6 +93,7 @@ void LineasDocumento::configura() {
             case Uso::Lotes: return e.PedirLote;
             case Uso::Series: return e.PedirNumeroSerie;
             case Uso::Residuos: return residuos_;
+            case Uso::Nunca: return false;
             case Uso::Siempre: break;
         }
         return true;
@@ -126,6 +128,7 @@ void LineasDocumento::configura() {
         if (!leido.isEmpty()) {
             ancho = a_largo(leido);
             if (ancho < 10 && c.ancho_repuesto > 0) ancho = c.ancho_repuesto;
+            if (ancho < perfil_.ancho_minimo) ancho = c.ancho;
         }
         anchos_[n] = ancho;
     }
@@ -498,10 +501,11 @@ void LineasDocumento::avanza(int f, int c) {
 void LineasDocumento::reparte_texto(const QString& texto) {
     const int origen = fila_;
     QString resto = texto;
-    while (resto.size() > 250) {
-        const qsizetype corte = resto.left(250).lastIndexOf(QLatin1Char(' '));
-        // A stretch without a blank is cut at 250.
-        const qsizetype largo = corte < 0 ? 250 : corte + 1;
+    const int maximo = perfil_.largo_descripcion;
+    while (resto.size() > maximo) {
+        const qsizetype corte = resto.left(maximo).lastIndexOf(QLatin1Char(' '));
+        // A stretch without a blank is cut at the limit.
+        const qsizetype largo = corte < 0 ? maximo : corte + 1;
         modelo_.fija_texto(fila_, col::Descripcion, resto.left(largo));
         resto = resto.mid(largo);
         nuevo_articulo();
@@ -606,6 +610,18 @@ void LineasDocumento::pide_cajas() {
             MsgBox(QStringLiteral("Solo se permiten valores numéricos"), Botones::Aceptar,
                    Icono::Informacion, host_.titulo_ventana());
             continue;
+        }
+        if (perfil_.cajas_con_decimales) {
+            const double cajas = a_doble(*r);
+            if (cajas <= 0) {
+                MsgBox(QStringLiteral("El número de cajas debe ser mayor que 0."), Botones::Aceptar,
+                       Icono::Informacion, host_.titulo_ventana());
+                continue;
+            }
+            modelo_.fija_texto(fila_, col::Cantidad,
+                               formatea(a_doble(unidades) * cajas, formato::Cantidades));
+            abre_con_limite(32);
+            return;
         }
         const qint64 cantidad = static_cast<qint64>(a_largo(unidades)) * a_largo(*r);
         if (cantidad > std::numeric_limits<qint32>::max() ||

@@ -15,7 +15,8 @@ namespace tarnex {
 struct ColumnaLineas {
     // When it is in use. Out of use, lots and serial numbers keep a sliver (2 twips) under a blank
     // caption; the levy column (`Residuos`) has no caption and 2 twips unless the setting is on.
-    enum class Uso { Siempre, Lotes, Series, Residuos };
+    // `Nunca`: a cell the lines' logic has but this grid does not show (a sliver, blank caption).
+    enum class Uso { Siempre, Lotes, Series, Residuos, Nunca };
     // The caption: its own, or the company's word for the first or second tax.
     enum class Rotulo { Propio, Impuesto1, Impuesto2 };
 
@@ -48,13 +49,17 @@ struct PerfilLineas {
     // Width settings: "AnchoCol" + n + `sufijo_anchos`; the first-run flag and the value that ends
     // the first run.
     QString sufijo_anchos = QStringLiteral("FacVentas");
+    // Empty: the grid has no first run and each column always reads its own setting number.
     QString clave_primera_vez = QStringLiteral("PrimeraVez34FacVentas");
+    // A stored width below this keeps the column's default (0: any stored width is taken).
+    int ancho_minimo = 0;
 
     // Totals pass.
     bool redondea_bruto = true;        // a line's gross amount is rounded to the main currency
     bool filas_pronto_pago = true;     // rows "Dto. PP:" carry the prompt-payment discount
     bool pvp_precio_escrito = true;    // a PVP entry's price is used as written (else unrounded)
     bool rojo_solo_con_texto = true;   // a zero quantity is red only when its cell holds text
+    bool cuotas_con_decimales = false; // tax amounts of the bases show the main currency's decimals
 
     // Article entry and quantity check.
     OrigenCoste origen_coste = OrigenCoste::UltimoPrecioCompra;
@@ -70,6 +75,10 @@ struct PerfilLineas {
     // One article picked in the search goes into the editor to be confirmed (else it is entered
     // at once, as several are).
     bool una_clave_al_editor = false;
+    // A description longer than this is spread over new lines below its own.
+    int largo_descripcion = 250;
+    // The boxes prompt takes a count with decimals and refuses 0 or less (else whole boxes).
+    bool cajas_con_decimales = false;
 
     // The sales grids' columns, 0 to 13 (`col::`), with the captions of the expiry date and the
     // quantity that differ between their windows ("Caducidad"/"Caduc.", "Cantidad"/"cnt").
@@ -79,6 +88,9 @@ struct PerfilLineas {
     // The sales document window for one of its kinds ("Presupuestos de Venta", "Facturas
     // ProForma", "Pedidos de Clientes", "Albaranes de Venta").
     static PerfilLineas documentos_venta(const QString& tipo);
+    // The lines to serve of the serve-orders window: the sales cells without serial number, levy
+    // and PVP, the widths of the sales document window's settings read and never written.
+    static PerfilLineas servir_pedidos();
 };
 
 }  // namespace tarnex

@@ -97,8 +97,11 @@ public:
     // The series of "Facturas de Venta", default first: "serie - descripcion".
     static QStringList series_emision();
 
-private:
+    // Writes the plan `p.recibos` as the new dues of document `numero` (inside the caller's
+    // transaction): description from fields 24, 0 and 1, work 3, client 4, method 8.
     void escribe_recibos(BaseDatos& bd, qint32 numero, const PantallaFacVentas& p) const;
+
+private:
 
     TipoFacVentas tipo_;
     std::function<void()> fallo_prueba_;
