@@ -67,7 +67,10 @@ void paso(F&& f) {
 
 LineasDocumento::LineasDocumento(PerfilLineas perfil, HostLineas& host, QObject* padre)
     : QObject(padre), perfil_(std::move(perfil)), host_(host) {
-    residuos_ = ajuste_si(QStringLiteral("Residuos"));
+    // A grid without the levy column never prices it.
+    residuos_ = ajuste_si(QStringLiteral("Residuos")) &&
+                perfil_.columnas.size() > static_cast<std::size_t>(col::Residuo) &&
+                perfil_.columnas[col::Residuo].uso != ColumnaLineas::Uso::Nunca;
     avisos_cantidad_ = ajuste_si(QStringLiteral("chkAvisosCantidad"));
     modelo_.fija_columnas(static_cast<int>(perfil_.columnas.size()));
     anchos_.assign(perfil_.columnas.size(), 0);
@@ -859,7 +862,17 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
                                            a, QStringLiteral("Precio Compra Proveedor 3"))))
                                      : QStringLiteral("0"));
     });
-    paso([&] { modelo_.fija_texto(fila_, col::Descuento, descuento_linea(a, condiciones)); });
+    paso([&] {
+        QString d;
+        if (perfil_.descuento_tarifa_cliente) {
+            const qint32 t = tarifa_de_cliente(condiciones.cliente);
+            d = t != 0 && condiciones.tabla_descuento != 0 ? celda_descuentos(condiciones.tabla_descuento, t)
+                                                            : formatea(0.0, formato::Descuento);
+        } else {
+            d = descuento_linea(a, condiciones);
+        }
+        modelo_.fija_texto(fila_, col::Descuento, d);
+    });
     TiposLinea tipos;
     paso([&] {
         const QVariant tipo = a.posicion_campo(QStringLiteral("Tipo Impuesto")) >= 0

@@ -83,6 +83,7 @@ PerfilLineas PerfilLineas::servir_pedidos() {
     p.pvp_precio_escrito = false;
     p.rojo_solo_con_texto = false;
     p.cuotas_con_decimales = true;
+    p.descuento_tarifa_cliente = true;
     p.origen_coste = OrigenCoste::PrecioMedioCompra;
     p.una_clave_al_editor = true;
     p.largo_descripcion = 60;

@@ -66,6 +66,9 @@ struct PerfilLineas {
     bool comprueba_stock = true;       // stock warning and quantity check (not for budgets)
     bool aviso_compuesto = false;      // the components of a composite article are checked too
     bool detalle_vuelve_a_descripcion = true;  // after component rows the cursor is on column 1
+    // The discount is the matrix cell of the client's group and the client's own tariff (else
+    // the article's group, tariff discount and client discount).
+    bool descuento_tarifa_cliente = false;
 
     // Editing.
     bool residuo_tres_decimales = false;  // column 8 is written back with three decimals

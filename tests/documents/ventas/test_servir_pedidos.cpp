@@ -328,16 +328,33 @@ TEST_F(ServirPedidos, TheCounterFieldLooksTheOrderUpAndEscapeReloadsIt) {
     EXPECT_TRUE(w->isVisible());
 }
 
-TEST_F(ServirPedidos, TheServeGridTakesBoxesWithDecimalsAndSplitsLongDescriptionsAtSixty) {
+TEST_F(ServirPedidos, TheServeGridEntersArticlesItsWayTakesBoxesWithDecimalsAndSplitsAtSixty) {
     opcion("AnchoCol5DocVentas", "19");
     opcion("AnchoCol6DocVentas", "20");
-    LineasDocumento& g = lineas(PerfilLineas::servir_pedidos());
-    EXPECT_EQ(g.ancho(col::Cantidad), 800);
-    EXPECT_EQ(g.ancho(col::Precio), 20);
-    EXPECT_EQ(g.ancho(col::Serie), 2);
-    EXPECT_EQ(g.texto(0, col::Cantidad), "Cantidad");
+    {
+        LineasDocumento& g = lineas(PerfilLineas::servir_pedidos());
+        EXPECT_EQ(g.ancho(col::Cantidad), 800);
+        EXPECT_EQ(g.ancho(col::Precio), 20);
+        EXPECT_EQ(g.ancho(col::Serie), 2);
+        EXPECT_EQ(g.texto(0, col::Cantidad), "Cantidad");
+    }
 
-    bd().Execute("UPDATE [Articulos] SET [Unidades Bulto] = 12 WHERE [Referencia] = 'A1'");
+    // An article typed in: its tariff-1 price, the matrix cell of group 1 and the client's tariff,
+    // VAT only, and no levy even with the levy on.
+    opcion("Residuos", "Si");
+    bd().Execute("UPDATE [Clientes] SET [Tarifa] = 2 WHERE [Codigo] = 30");
+    bd().Execute("UPDATE [Tabla Descuentos] SET [C12] = 7.5");
+    bd().Execute("UPDATE [Articulos] SET [Unidades Bulto] = 12, [Precio Compra Proveedor 3] = 1 "
+                 "WHERE [Referencia] = 'A1'");
+    LineasDocumento& g2 = lineas(PerfilLineas::servir_pedidos());
+    host.campos[cabecera::Cliente] = "30";
+    g2.fija_cursor(1, col::Articulo);
+    teclea("A1");
+    EXPECT_EQ(g2.modelo().fila(1).mid(col::Precio, 6),
+              (QStringList{"5,00", "0", "7,50", "4,63", "21", "0"}));
+    EXPECT_EQ(g2.totales().etiqueta(8), "5,60");
+
+    LineasDocumento& g = g2;
     linea(1, {{col::Articulo, "A1"}});
     g.fija_cursor(1, col::Cantidad);
     msg.responde_texto("0");
