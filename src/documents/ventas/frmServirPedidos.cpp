@@ -109,6 +109,7 @@ void frmServirPedidos::construye() {
         gridPedido->setColumnWidth(c, RejillaLineas::a_pixeles(kColumnasPedido[c].ancho));
     }
     gridPedido->setHorizontalHeaderLabels(titulos);
+    RejillaLineas::colorea_titulos(gridPedido->horizontalHeader());
 
     gridArticulos = new RejillaLineas(perfil_, *this, this);
     gridArticulos->setObjectName(QStringLiteral("gridArticulos"));
