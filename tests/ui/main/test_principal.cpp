@@ -353,6 +353,10 @@ TEST_F(Principal, ARefusedRightSaysSoAndOpensNothing) {
 
 TEST_F(Principal, TheServeCommandOpensTheRealServeWindowToldItsKind) {
     auto bd = empresa_de_plantilla();
+    // Writing the template registered the upgrade chain: the other tests run without it.
+    struct SinCadena {
+        ~SinCadena() { vacia_cadena(); }
+    } sin_cadena;
     // The documents area's own windows over the stand-ins.
     registra_documentos();
     msg.limpia();
