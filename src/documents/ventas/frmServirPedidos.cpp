@@ -34,6 +34,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tarnex {
 
 namespace {
@@ -120,6 +122,8 @@ void frmServirPedidos::construye() {
     setTabOrder(comServir, gridArticulos);
     setTabOrder(gridArticulos, bdCampo.at(20));
     connect(gridArticulos, &RejillaLineas::busqueda_habilitada, btnArtBuscar, &QWidget::setEnabled);
+    connect(gridArticulos->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int columna) { ordena_lineas(columna); });
 
     gridBases->setRowCount(2);
     gridBases->setColumnCount(5);
@@ -200,7 +204,7 @@ void frmServirPedidos::showEvent(QShowEvent* e) {
 
 bool frmServirPedidos::puede_cerrar() {
     if (!modificado_ || pedido_ == 0) return true;
-    return MsgBox(QStringLiteral("Se perderán los cambios de las líneas a servir. ¿Desea salir?"), Botones::SiNo,
+    return MsgBox(QStringLiteral("Se perderán los cambios de las líneas a servir. ¿Desea continuar?"), Botones::SiNo,
                   Icono::Pregunta, windowTitle()) == Respuesta::Si;
 }
 
@@ -337,7 +341,7 @@ void frmServirPedidos::sale_campo(int indice) {
             if (es_entero(t)) e->setText(QStringLiteral("%1").arg(t.toInt(), 5, 10, QLatin1Char('0')));
             const qint32 n = numero_pedido();
             // The order on screen keeps its edits.
-            if (n == pedido_ && pedido_ != 0) return;
+            if (n == pedido_ && pedido_ != 0 && modificado_) return;
             bool existe = false;
             try {
                 existe = !base_datos_empresa()
@@ -505,6 +509,33 @@ void frmServirPedidos::habilita(bool si) {
     gridBases->setEnabled(si);
     btnArtNuevo->setEnabled(si);
     btnArtEliminar->setEnabled(si);
+}
+
+void frmServirPedidos::ordena_lineas(int columna) {
+    ModeloLineas& m = gridArticulos->modelo();
+    LineasDocumento& l = gridArticulos->lineas();
+    if (l.editor().visible) l.foco_fuera();
+    // A second click on the column just sorted up sorts it down.
+    const bool descendente = columna == columna_ordenada_ && !orden_descendente_;
+    std::vector<QStringList> filas;
+    for (int f = 1; f < m.filas(); ++f) filas.push_back(m.fila(f));
+    const auto menor = [columna](const QStringList& a, const QStringList& b) {
+        const QString& x = a.at(columna);
+        const QString& y = b.at(columna);
+        const auto nx = lee_numero(x), ny = lee_numero(y);
+        if (nx && ny) return *nx < *ny;
+        return QString::compare(x, y, Qt::CaseInsensitive) < 0;
+    };
+    std::stable_sort(filas.begin(), filas.end(), [&](const QStringList& a, const QStringList& b) {
+        return descendente ? menor(b, a) : menor(a, b);
+    });
+    // Texts move; each row position keeps its colour.
+    for (int f = 1; f < m.filas(); ++f) m.fija_fila(f, filas[static_cast<std::size_t>(f - 1)]);
+    columna_ordenada_ = columna;
+    orden_descendente_ = descendente;
+    gridArticulos->horizontalHeader()->setSortIndicatorShown(true);
+    gridArticulos->horizontalHeader()->setSortIndicator(columna, descendente ? Qt::DescendingOrder : Qt::AscendingOrder);
+    marca_modificado();
 }
 
 // --- Serving --------------------------------------------------------------------------------------

@@ -63,6 +63,8 @@ public:
     Q_INVOKABLE void habilita_todo() { habilita(true); }
     // Order search (the button and F4 in the counter field).
     Q_INVOKABLE void buscar_pedido();
+    // A click on a caption of the lines to serve: their rows sorted by that column, up, then down.
+    void ordena_lineas(int columna);
 
     QLineEdit* campo(int indice) const;
     RejillaLineas* rejilla() const { return gridArticulos; }
@@ -122,6 +124,8 @@ private:
     qint32 pedido_ = 0;      // the order on screen (0: none)
     qint32 cliente_ = 0;     // its client
     qint16 moneda_ = 2;
+    int columna_ordenada_ = -1;
+    bool orden_descendente_ = false;
 };
 
 void registra_ventana_servir_pedidos();

@@ -21,7 +21,9 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 namespace tarnex::pruebas {
 namespace {
@@ -97,7 +99,7 @@ protected:
         w->servir_en()->setCurrentText(destino);
         msg.responde_texto(numero);
         msg.responde(comprobar);
-        w->servir();
+        QTest::mouseClick(w->findChild<QPushButton*>("btnServir"), Qt::LeftButton);
     }
     // What one serve wrote, for tests that must find nothing.
     QString huella() {
@@ -306,8 +308,18 @@ TEST_F(ServirPedidos, TheCounterFieldLooksTheOrderUpAndEscapeReloadsIt) {
     EXPECT_EQ(w->campo(0)->text(), "00015");
     EXPECT_EQ(fila_pedido(0), "10,00 | 6,00 | 4,00");
 
-    // An edit of the lines, then Escape in the counter: the order as stored again.
+    // A caption clicked twice sorts the lines down; Escape in the counter puts the order back.
     LineasDocumento& l = w->rejilla()->lineas();
+    w->ordena_lineas(col::Articulo);
+    EXPECT_EQ(l.texto(1, col::Articulo), "A1");
+    w->ordena_lineas(col::Articulo);
+    EXPECT_EQ(l.texto(1, col::Articulo), "A2");
+    EXPECT_TRUE(w->modificado());
+    QTest::keyClick(w->campo(0), Qt::Key_Escape);
+    EXPECT_EQ(l.texto(1, col::Articulo), "A1");
+    EXPECT_FALSE(w->modificado());
+
+    // An edit of the lines, then Escape: the order as stored again.
     l.fija_cursor(1, col::Cantidad);
     l.tecla_rejilla('1');
     l.texto_editor("1");
