@@ -99,6 +99,7 @@ void frmServirPedidos::construye() {
     etiNombre.at(1)->setAccessibleName(QStringLiteral("Moneda"));
 
     for (const DestinoServir& d : destinos_servir()) comServir->addItem(d.texto);
+    comServir->installEventFilter(this);
     comServir->setCurrentIndex(0);
 
     gridPedido->setColumnCount(7);
@@ -378,6 +379,14 @@ void frmServirPedidos::sale_campo(int indice) {
 }
 
 bool frmServirPedidos::eventFilter(QObject* o, QEvent* ev) {
+    if (o == comServir && ev->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(ev)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+        return false;
+    }
     int indice = -1;
     for (auto& [i, e] : bdCampo)
         if (e == o) indice = i;
@@ -403,7 +412,8 @@ bool frmServirPedidos::eventFilter(QObject* o, QEvent* ev) {
                 if (indice == 0) cancelar();
                 return true;
             case Qt::Key_F4:
-                if (indice == 0) buscar_pedido();
+                if (indice != 0) break;
+                buscar_pedido();
                 return true;
             default: break;
         }

@@ -295,8 +295,10 @@ TEST_F(ServirPedidos, RefusalsAndAFailureLeaveEveryTableAsItWas) {
 TEST_F(ServirPedidos, TheCounterFieldLooksTheOrderUpAndEscapeReloadsIt) {
     abre();
     EXPECT_EQ(w->rejilla_pedido()->rowCount(), 1);
+    // The counter takes digits only.
+    QTest::keyClicks(w->campo(0), "9x9");
+    EXPECT_EQ(w->campo(0)->text(), "99");
     w->campo(24)->setText("24");
-    w->campo(0)->setText("99");
     sale(0);
     EXPECT_EQ(msg.ultimo().texto, "Este pedido no existe.");
     EXPECT_EQ(w->campo(24)->text(), "");
