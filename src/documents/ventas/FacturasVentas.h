@@ -97,8 +97,8 @@ public:
     // The series of "Facturas de Venta", default first: "serie - descripcion".
     static QStringList series_emision();
 
-    // Writes the plan `p.recibos` as the new dues of document `numero` (inside the caller's
-    // transaction): description from fields 24, 0 and 1, work 3, client 4, method 8.
+    // The plan `p.recibos` stored as the dues of document `numero` (next free numbers, `Orden` from
+    // 1, described with the number fields and date of `p`), in the caller's transaction.
     void escribe_recibos(BaseDatos& bd, qint32 numero, const PantallaFacVentas& p) const;
 
 private:
