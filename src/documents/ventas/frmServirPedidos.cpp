@@ -132,7 +132,16 @@ void frmServirPedidos::construye() {
     gridBases->verticalHeader()->hide();
     gridArticulos->configura_bases(gridBases);
     gridBases->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    gridBases->setMinimumWidth(300);
+    gridBases->setMinimumWidth(360);
+    // The grids take what the window has to spare; the totals band keeps its height.
+    const int fila = gridArticulos->verticalHeader()->defaultSectionSize();
+    gridPedido->verticalHeader()->setDefaultSectionSize(fila);
+    gridBases->verticalHeader()->setDefaultSectionSize(fila);
+    gridBases->setFixedHeight(gridBases->horizontalHeader()->sizeHint().height() + 3 * fila + 4);
+    for (auto& [i, l] : etiImportes) l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    ui_->capaVentana->setStretch(1, 2);
+    ui_->capaVentana->setStretch(2, 3);
+    ui_->capaVentana->setStretch(3, 0);
 
     connect(ui_->btnBuscar_0_, &QPushButton::clicked, this, [this] { buscar_pedido(); });
     connect(ui_->btnServir, &QPushButton::clicked, this, [this] { servir(); });
