@@ -139,7 +139,16 @@ TEST_F(ServirPedidos, AnOrderServedIntoAnInvoiceTakesStockMakesItsReceiptAndRelo
     EXPECT_EQ(etiqueta(8), "79,20");
     EXPECT_FALSE(w->modificado());
 
-    sirve("Factura de Venta", "2400016");
+    // Yes opens the new invoice in its own window.
+    registra_documentos();
+    sirve("Factura de Venta", "2400016", Respuesta::Si);
+    QCoreApplication::processEvents();
+    QWidget* factura = nullptr;
+    for (QWidget* x : QApplication::allWidgets())
+        if (x->objectName() == "frmFacVentas") factura = x;
+    ASSERT_TRUE(factura);
+    EXPECT_EQ(lee_propiedad(factura, "CodigoBusqueda").toString(), "2400016");
+    EXPECT_EQ(lee_propiedad(factura, "NombreDocumento").toString(), "Facturas de Venta");
     const auto& prompt = msg.registro().at(0);
     EXPECT_EQ(prompt.texto, "Introduzca la serie y el número del nuevo ");
     EXPECT_EQ(prompt.defecto, "2400016");
