@@ -8,6 +8,7 @@
 #include "documents/ventas/frmDuplicarFacturas.h"
 #include "documents/ventas/frmFacVentas.h"
 #include "documents/ventas/frmGestionAlbaran.h"
+#include "documents/ventas/frmServirPedidos.h"
 
 namespace tarnex {
 
@@ -18,6 +19,7 @@ void registra_documentos() {
     registra_ventana_duplicar_facturas();
     registra_ventana_gestion_albaran();
     registra_ventana_fac_ventas();
+    registra_ventana_servir_pedidos();
     servicio_campo_calculado.instala([](const QString& tabla, const QVariant& clave, const QString& campo) {
         return campo_calculado(tabla, clave, campo);
     });

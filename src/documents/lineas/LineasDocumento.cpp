@@ -67,7 +67,10 @@ void paso(F&& f) {
 
 LineasDocumento::LineasDocumento(PerfilLineas perfil, HostLineas& host, QObject* padre)
     : QObject(padre), perfil_(std::move(perfil)), host_(host) {
-    residuos_ = perfil_.residuos && ajuste_si(QStringLiteral("Residuos"));
+    // A grid without the levy column never prices it.
+    residuos_ = perfil_.residuos && ajuste_si(QStringLiteral("Residuos")) &&
+                perfil_.columnas.size() > static_cast<std::size_t>(col::Residuo) &&
+                perfil_.columnas[col::Residuo].uso != ColumnaLineas::Uso::Nunca;
     avisos_cantidad_ = ajuste_si(QStringLiteral("chkAvisosCantidad"));
     modelo_.fija_columnas(static_cast<int>(perfil_.columnas.size()));
     anchos_.assign(perfil_.columnas.size(), 0);
@@ -79,7 +82,8 @@ LineasDocumento::~LineasDocumento() = default;
 // Layout
 
 void LineasDocumento::configura() {
-    const bool primera = GetSetting(Opciones, perfil_.clave_primera_vez) != QLatin1String("No");
+    const bool primera = perfil_.clave_primera_vez.isEmpty() ||
+                         GetSetting(Opciones, perfil_.clave_primera_vez) != QLatin1String("No");
     texto_impuesto1_ = GetSetting(Opciones, QStringLiteral("TextoImpuesto1"));
     if (texto_impuesto1_.isEmpty()) texto_impuesto1_ = QStringLiteral("IVA");
     texto_impuesto2_ = GetSetting(Opciones, QStringLiteral("TextoImpuesto2"));
@@ -130,6 +134,7 @@ void LineasDocumento::configura() {
         if (!leido.isEmpty()) {
             ancho = a_largo(leido);
             if (ancho < 10 && c.ancho_repuesto > 0) ancho = c.ancho_repuesto;
+            if (ancho < perfil_.ancho_minimo) ancho = c.ancho;
         }
         anchos_[n] = ancho;
     }
@@ -504,10 +509,11 @@ void LineasDocumento::avanza(int f, int c) {
 void LineasDocumento::reparte_texto(const QString& texto) {
     const int origen = fila_;
     QString resto = texto;
-    while (resto.size() > 250) {
-        const qsizetype corte = resto.left(250).lastIndexOf(QLatin1Char(' '));
-        // A stretch without a blank is cut at 250.
-        const qsizetype largo = corte < 0 ? 250 : corte + 1;
+    const int maximo = perfil_.largo_descripcion;
+    while (resto.size() > maximo) {
+        const qsizetype corte = resto.left(maximo).lastIndexOf(QLatin1Char(' '));
+        // A stretch without a blank is cut at the limit.
+        const qsizetype largo = corte < 0 ? maximo : corte + 1;
         modelo_.fija_texto(fila_, col::Descripcion, resto.left(largo));
         resto = resto.mid(largo);
         nuevo_articulo();
@@ -612,6 +618,18 @@ void LineasDocumento::pide_cajas() {
             MsgBox(QStringLiteral("Solo se permiten valores numéricos"), Botones::Aceptar,
                    Icono::Informacion, host_.titulo_ventana());
             continue;
+        }
+        if (perfil_.cajas_con_decimales) {
+            const double cajas = a_doble(*r);
+            if (cajas <= 0) {
+                MsgBox(QStringLiteral("El número de cajas debe ser mayor que 0."), Botones::Aceptar,
+                       Icono::Informacion, host_.titulo_ventana());
+                continue;
+            }
+            modelo_.fija_texto(fila_, col::Cantidad,
+                               formatea(a_doble(unidades) * cajas, formato::Cantidades));
+            abre_con_limite(32);
+            return;
         }
         const qint64 cantidad = static_cast<qint64>(a_largo(unidades)) * a_largo(*r);
         if (cantidad > std::numeric_limits<qint32>::max() ||
@@ -849,7 +867,17 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
                                            a, QStringLiteral("Precio Compra Proveedor 3"))))
                                      : QStringLiteral("0"));
     });
-    paso([&] { modelo_.fija_texto(fila_, col::Descuento, descuento_linea(a, condiciones)); });
+    paso([&] {
+        QString d;
+        if (perfil_.descuento_tarifa_cliente) {
+            const qint32 t = tarifa_de_cliente(condiciones.cliente);
+            d = t != 0 && condiciones.tabla_descuento != 0 ? celda_descuentos(condiciones.tabla_descuento, t)
+                                                            : formatea(0.0, formato::Descuento);
+        } else {
+            d = descuento_linea(a, condiciones);
+        }
+        modelo_.fija_texto(fila_, col::Descuento, d);
+    });
     TiposLinea tipos;
     paso([&] {
         const QVariant tipo = a.posicion_campo(QStringLiteral("Tipo Impuesto")) >= 0

@@ -104,4 +104,43 @@ int numero_ventana(int celda) {
 }
 }  // namespace col_compras
 
+PerfilLineas PerfilLineas::servir_pedidos() {
+    using U = ColumnaLineas::Uso;
+    using R = ColumnaLineas::Rotulo;
+    const QString blanco = QStringLiteral(" ");
+    PerfilLineas p;
+    p.tipo_documento = QStringLiteral("Pedidos de Clientes");
+    // The width settings are numbered as the serve grid counts its eleven columns.
+    p.columnas = {
+        {QStringLiteral("Artículo"), 1300, false, U::Siempre, R::Propio, 0},
+        {QStringLiteral("Descripción"), 2900, false, U::Siempre, R::Propio, 1},
+        {blanco, 2, true, U::Nunca, R::Propio, 0},
+        {QStringLiteral("Lote"), 1150, false, U::Lotes, R::Propio, 3},
+        {QStringLiteral("Caducidad"), 950, false, U::Lotes, R::Propio, 4},
+        {blanco, 2, false, U::Nunca, R::Propio, 0},
+        {QStringLiteral("Cantidad"), 800, true, U::Siempre, R::Propio, 5},
+        {QStringLiteral("Precio"), 950, true, U::Siempre, R::Propio, 6},
+        {blanco, 2, true, U::Nunca, R::Propio, 0},
+        {QStringLiteral("Dto."), 500, true, U::Siempre, R::Propio, 7},
+        {QStringLiteral("Importe"), 950, true, U::Siempre, R::Propio, 8},
+        {QString(), 400, true, U::Siempre, R::Impuesto1, 9},
+        {QString(), 400, true, U::Siempre, R::Impuesto2, 10},
+        {blanco, 2, false, U::Nunca, R::Propio, 0},
+    };
+    p.sufijo_anchos = QStringLiteral("DocVentas");
+    p.clave_primera_vez.clear();
+    p.ancho_minimo = 20;
+    p.redondea_bruto = false;
+    p.filas_pronto_pago = false;
+    p.pvp_precio_escrito = false;
+    p.rojo_solo_con_texto = false;
+    p.cuotas_con_decimales = true;
+    p.descuento_tarifa_cliente = true;
+    p.origen_coste = OrigenCoste::PrecioMedioCompra;
+    p.una_clave_al_editor = true;
+    p.largo_descripcion = 60;
+    p.cajas_con_decimales = true;
+    return p;
+}
+
 }  // namespace tarnex

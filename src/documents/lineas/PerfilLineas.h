@@ -15,7 +15,8 @@ namespace tarnex {
 struct ColumnaLineas {
     // When it is in use. Out of use, lots and serial numbers keep a sliver (2 twips) under a blank
     // caption; the levy column (`Residuos`) has no caption and 2 twips unless the setting is on.
-    // `Nunca`: a cell the grid's logic addresses that this window lacks (hidden, never saved).
+    // `Nunca`: a cell the lines' logic has but this grid does not show (blank caption, its width
+    // from the profile: hidden or a sliver) and never saves.
     enum class Uso { Siempre, Lotes, Series, Residuos, Nunca };
     // The caption: its own, or the company's word for the first or second tax.
     enum class Rotulo { Propio, Impuesto1, Impuesto2 };
@@ -64,19 +65,26 @@ struct PerfilLineas {
     // Width settings: "AnchoCol" + n + `sufijo_anchos`; the first-run flag and the value that ends
     // the first run.
     QString sufijo_anchos = QStringLiteral("FacVentas");
+    // Empty: the grid has no first run and each column always reads its own setting number.
     QString clave_primera_vez = QStringLiteral("PrimeraVez34FacVentas");
+    // A stored width below this keeps the column's default (0: any stored width is taken).
+    int ancho_minimo = 0;
 
     // Totals pass.
     bool redondea_bruto = true;        // a line's gross amount is rounded to the main currency
     bool filas_pronto_pago = true;     // rows "Dto. PP:" carry the prompt-payment discount
     bool pvp_precio_escrito = true;    // a PVP entry's price is used as written (else unrounded)
     bool rojo_solo_con_texto = true;   // a zero quantity is red only when its cell holds text
+    bool cuotas_con_decimales = false; // tax amounts of the bases show the main currency's decimals
 
     // Article entry and quantity check.
     OrigenCoste origen_coste = OrigenCoste::UltimoPrecioCompra;
     bool comprueba_stock = true;       // stock warning and quantity check (not for budgets)
     bool aviso_compuesto = false;      // the components of a composite article are checked too
     bool detalle_vuelve_a_descripcion = true;  // after component rows the cursor is on column 1
+    // The discount is the matrix cell of the client's group and the client's own tariff (else
+    // the article's group, tariff discount and client discount).
+    bool descuento_tarifa_cliente = false;
 
     // Editing.
     bool residuo_tres_decimales = false;  // column 8 is written back with three decimals
@@ -88,6 +96,10 @@ struct PerfilLineas {
     bool una_clave_al_editor = false;
     // The levy column ("Residuos") exists in this window.
     bool residuos = true;
+    // A description longer than this is spread over new lines below its own.
+    int largo_descripcion = 250;
+    // The boxes prompt takes a count with decimals and refuses 0 or less (else whole boxes).
+    bool cajas_con_decimales = false;
 
     // The sales grids' columns, 0 to 13 (`col::`), with the captions of the expiry date and the
     // quantity that differ between their windows ("Caducidad"/"Caduc.", "Cantidad"/"cnt").
@@ -102,6 +114,9 @@ struct PerfilLineas {
     // widths under the window's own numbers ("AnchoCol0FacCompras" ... "AnchoCol13FacCompras",
     // "DocCompras" for orders and delivery notes).
     static PerfilLineas compras(const QString& tipo);
+    // The lines to serve of the serve-orders window: the sales cells without serial number, levy
+    // and PVP, the widths of the sales document window's settings read and never written.
+    static PerfilLineas servir_pedidos();
 };
 
 }  // namespace tarnex

@@ -78,23 +78,42 @@ QString precio_linea(const Recordset& articulo, double cantidad, const Condicion
     return formatea(p, estado().MonedaPrincipal);
 }
 
+QString celda_descuentos(qint32 fila, qint32 columna) {
+    QString r = formatea(0.0, formato::Descuento);
+    try {
+        // The cell's name comes from two numbers and is looked up among the table's fields.
+        auto rs = base_datos_empresa().OpenRecordset(QStringLiteral("SELECT * FROM [Tabla Descuentos] LIMIT 1"),
+                                                     TipoRecordset::Dinamico);
+        const QString celda = QStringLiteral("C%1%2").arg(fila).arg(columna);
+        if (!rs->Eof() && rs->posicion_campo(celda) >= 0) {
+            const double v = rs->valor(celda).toDouble();
+            r = formatea(v != 0 ? v : 0.0, formato::Descuento);
+        }
+    } catch (const std::exception&) {
+        // A discount table that cannot be read gives the line no discount.
+    }
+    return r;
+}
+
+qint32 tarifa_de_cliente(const QString& cliente) {
+    try {
+        const auto codigo = lee_numero(cliente.trimmed());
+        if (!codigo) return 0;
+        return base_datos_empresa()
+            .valor_consulta(QStringLiteral("SELECT [Tarifa] FROM [Clientes] WHERE [Codigo] = ?"),
+                            {static_cast<qint32>(*codigo)})
+            .toInt();
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
 QString descuento_linea(const Recordset& articulo, const CondicionesCliente& c) {
     const QString codigo = lineas::texto(articulo, QStringLiteral("Referencia"));
     QString r = formatea(0.0, formato::Descuento);
     const qint32 grupo = static_cast<qint32>(lineas::numero(articulo, QStringLiteral("Tabla Descuento")));
     if (grupo != 0) {
-        try {
-            // The cell's name comes from two numbers and is looked up among the table's fields.
-            auto rs = base_datos_empresa().OpenRecordset(
-                QStringLiteral("SELECT * FROM [Tabla Descuentos] LIMIT 1"), TipoRecordset::Dinamico);
-            const QString celda = QStringLiteral("C%1%2").arg(c.tabla_descuento).arg(grupo);
-            if (!rs->Eof() && rs->posicion_campo(celda) >= 0) {
-                const double v = rs->valor(celda).toDouble();
-                r = formatea(v != 0 ? v : 0.0, formato::Descuento);
-            }
-        } catch (const std::exception&) {
-            // A discount table that cannot be read gives the line no discount.
-        }
+        r = celda_descuentos(c.tabla_descuento, grupo);
     } else {
         const double d = lineas::numero(articulo, QStringLiteral("pvp%1dto").arg(c.tarifa));
         if (d != 0) r = QString::number(d, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));

@@ -33,6 +33,11 @@ double precio_cliente(const QString& articulo, const QString& cliente, const QSt
 // tariff, offer, composite price (in the document's currency decimals), client price; as text.
 QString precio_linea(const Recordset& articulo, double cantidad, const CondicionesCliente& c,
                      const QDate& fecha, qint16 moneda_documento);
+// The discount of the matrix cell "C" + `fila` + `columna` with the discount decimals; "0" at
+// those decimals when the cell is missing or empty.
+QString celda_descuentos(qint32 fila, qint32 columna);
+// The `Tarifa` of the client typed in the client field (0 when there is none).
+qint32 tarifa_de_cliente(const QString& cliente);
 // Column 9: discount matrix, tariff discount, client discount; as text.
 QString descuento_linea(const Recordset& articulo, const CondicionesCliente& c);
 

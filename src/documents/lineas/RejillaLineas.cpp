@@ -20,6 +20,11 @@ namespace {
 constexpr int AltoMarco = 270;
 }  // namespace
 
+void RejillaLineas::colorea_titulos(QHeaderView* titulos) {
+    titulos->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: rgb(0, 0, 255); color: white; "
+                                          "border: 1px solid rgb(0, 0, 160); padding: 1px 2px; }"));
+}
+
 int RejillaLineas::a_pixeles(int twips) {
     return (twips + 7) / 15;
 }
@@ -40,9 +45,7 @@ RejillaLineas::RejillaLineas(const PerfilLineas& perfil, HostLineas& host, QWidg
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 6);
     horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background-color: rgb(0, 0, 255); color: white; "
-                       "border: 1px solid rgb(0, 0, 160); padding: 1px 2px; }"));
+    colorea_titulos(horizontalHeader());
     horizontalHeader()->setStretchLastSection(true);
 
     pic1_ = new QFrame(viewport());

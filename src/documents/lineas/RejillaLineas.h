@@ -12,6 +12,7 @@
 #include <memory>
 
 class QFrame;
+class QHeaderView;
 class QLineEdit;
 class QTableWidget;
 class QTreeWidget;
@@ -46,6 +47,8 @@ public:
     // The receipts list of an invoice window: emptied, with its eleven columns.
     static void configura_recibos(QTreeWidget* recibos);
 
+    // The caption row of the lines grids: white on blue.
+    static void colorea_titulos(QHeaderView* titulos);
     // Twips to pixels and back.
     static int a_pixeles(int twips);
     static int a_twips(int pixeles);

@@ -1,4 +1,5 @@
 #include "BaseDatosPrueba.h"
+#include "PlantillaPrueba.h"
 #include "PruebaTarnex.h"
 #include "VentanaGrabadora.h"
 
@@ -9,6 +10,7 @@
 #include "core/platform/modRutinasAPI.h"
 #include "core/services/ContrasenaOpcion.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "documents/RegistroDocumentos.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/main/ComandosPrincipal.h"
 #include "ui/main/RibbonPrincipal.h"
@@ -242,7 +244,7 @@ QStringList propiedades_de(const FilaComando& f) {
 TEST_F(Principal, EveryButtonOfEveryPageOpensItsWindowOrSaysItIsNotBuilt) {
     crea_empresa("01.MDB");
     // Some windows are not built yet: their commands say so.
-    const QStringList sin_construir = {"frmListados347", "frmServirPedidos", "frmTelefonos"};
+    const QStringList sin_construir = {"frmListados347", "frmTelefonos"};
     borra_registro_ventanas();
     registra_ventanas_principal();
     for (const QString& v : ventanas_destino())
@@ -347,6 +349,27 @@ TEST_F(Principal, ARefusedRightSaysSoAndOpensNothing) {
     EXPECT_EQ(abiertas()[0].propiedades, QStringList({"NombreDocumento=Presupuestos de Venta"}));
     EXPECT_EQ(abiertas()[0].ayuda, 4001);
     EXPECT_EQ(msg.puntero_actual(), Puntero::Espera);   // the opened window puts it back
+}
+
+TEST_F(Principal, TheServeCommandOpensTheRealServeWindowToldItsKind) {
+    auto bd = empresa_de_plantilla();
+    // Writing the template registered the upgrade chain: the other tests run without it.
+    struct SinCadena {
+        ~SinCadena() { vacia_cadena(); }
+    } sin_cadena;
+    // The documents area's own windows over the stand-ins.
+    registra_documentos();
+    msg.limpia();
+    principal().mnuVenServirPedidos_Click();
+    QCoreApplication::processEvents();
+    QWidget* servir = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->objectName() == "frmServirPedidos") servir = w;
+    ASSERT_TRUE(servir) << msg.textos_mostrados().join(" | ").toStdString();
+    EXPECT_TRUE(servir->isVisible());
+    EXPECT_EQ(lee_propiedad(servir, "NombreDocumento").toString(), "Pedidos de Clientes");
+    EXPECT_EQ(servir->windowTitle(), "Servir Pedidos de Clientes");
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join(" | ").toStdString();
 }
 
 TEST_F(Principal, AnOptionPasswordIsAskedUntilRightOnceARun) {

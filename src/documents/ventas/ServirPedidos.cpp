@@ -1,0 +1,228 @@
+#include "documents/ventas/ServirPedidos.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Reloj.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/Recordset.h"
+#include "core/text/Formato.h"
+#include "documents/totales/AmbitoEmpresa.h"
+#include "documents/totales/TotalesNombrados.h"
+#include "documents/ventas/FacturasVentas.h"
+#include "masters/articles/MovimientosStock.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace tarnex {
+
+namespace {
+
+std::function<void()> fallo_prueba;
+
+const QString kPedidos = QStringLiteral("Cabecera Pedidos de Clientes");
+
+// The order header's fields a served document takes as they are.
+const char* const kCopiados[] = {
+    "Obra",      "Cliente",   "Observaciones", "Representante", "Comision",      "Aplicar Comision",
+    "Forma de Pago", "Fecha Caducidad", "Realizado por", "Razon Social", "Domicilio", "Codigo Postal",
+    "Poblacion", "Provincia", "Pais",          "Telefono",      "Notas",         "Transportista",
+    "Tipo Portes", "Moneda",
+};
+
+double redondea_cantidad(double q) {
+    return redondea(q, estado().DecCantidades);
+}
+
+// What the delivery notes or invoices linked to the order hold of each article (lower case).
+void suma_servido(BaseDatos& bd, const QString& tipo, qint32 pedido, QHash<QString, double>& servido) {
+    // Both table names are this file's own.
+    auto rs = bd.OpenRecordset(
+        QStringLiteral("SELECT l.[Articulo], SUM(l.[Cantidad]) FROM [Lineas %1] l "
+                       "JOIN [Cabecera %1] c ON c.[Numero] = l.[Numero] "
+                       "WHERE c.[Pedido Servido] = ? GROUP BY l.[Articulo]")
+            .arg(tipo),
+        TipoRecordset::Dinamico, {pedido});
+    while (!rs->Eof()) {
+        const QString articulo = rs->valor(0).toString().toLower();
+        if (!articulo.isEmpty()) servido[articulo] += redondea_cantidad(rs->valor(1).toDouble());
+        rs->MoveNext();
+    }
+}
+
+qint16 moneda_de(const QVariant& v) {
+    return v.toInt() == 1 ? 1 : 2;
+}
+
+}  // namespace
+
+const std::vector<DestinoServir>& destinos_servir() {
+    static const std::vector<DestinoServir> d = {
+        {QStringLiteral("Albaran de Venta"), QStringLiteral("Albaranes de Venta"), false, false},
+        {QStringLiteral("Factura de Venta"), QStringLiteral("Facturas de Venta"), true, false},
+        {QStringLiteral("Factura Rectificativa de Venta"), QStringLiteral("Facturas Rectificativas de Venta"), false,
+         true},
+    };
+    return d;
+}
+
+const DestinoServir* destino_servir(const QString& texto) {
+    for (const DestinoServir& d : destinos_servir())
+        if (d.texto == texto) return &d;
+    return nullptr;
+}
+
+PedidoServir CargaPedido(qint32 numero) {
+    PedidoServir p;
+    p.numero = numero;
+    BaseDatos& bd = base_datos_empresa();
+    TransaccionLectura lectura(bd);
+    auto cab = bd.OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ?").arg(kPedidos),
+                                TipoRecordset::Dinamico, {numero});
+    if (cab->Eof()) return p;
+    p.existe = true;
+    p.moneda = moneda_de(cab->valor(QStringLiteral("Moneda")));
+    p.cliente = cab->valor(QStringLiteral("Cliente")).toInt();
+    p.descuento_pp = cab->valor(QStringLiteral("Descuento PP")).toDouble();
+    p.gastos = cab->valor(QStringLiteral("Gastos")).toDouble();
+    p.portes = cab->valor(QStringLiteral("Portes")).toDouble();
+    cab.reset();
+
+    auto rs = bd.OpenRecordset(
+        QStringLiteral("SELECT * FROM [Lineas Pedidos de Clientes] WHERE [Numero] = ? ORDER BY [Linea]"),
+        TipoRecordset::Dinamico, {numero});
+    while (!rs->Eof()) {
+        p.lineas.push_back({linea_de_registro(*rs), 0});
+        rs->MoveNext();
+    }
+    rs.reset();
+
+    QHash<QString, double> servido;
+    suma_servido(bd, QStringLiteral("Albaranes de Venta"), numero, servido);
+    suma_servido(bd, QStringLiteral("Facturas de Venta"), numero, servido);
+    // Each article's served quantity fills its lines in order; the last one takes the rest.
+    QHash<QString, std::size_t> ultima;
+    for (std::size_t i = 0; i < p.lineas.size(); ++i) ultima[p.lineas[i].linea.articulo.toLower()] = i;
+    for (std::size_t i = 0; i < p.lineas.size(); ++i) {
+        LineaPedidoServir& l = p.lineas[i];
+        const QString clave = l.linea.articulo.toLower();
+        if (clave.isEmpty() || !servido.contains(clave)) continue;
+        double& resto = servido[clave];
+        if (ultima.value(clave) == i) {
+            l.servido = resto;
+        } else {
+            l.servido = std::clamp(resto, 0.0, std::max(l.linea.cantidad, 0.0));
+        }
+        resto = redondea_cantidad(resto - l.servido);
+    }
+    return p;
+}
+
+double cantidad_propuesta(const LineaPedidoServir& l) {
+    return std::max(0.0, redondea_cantidad(l.pendiente()));
+}
+
+QString comprueba_numero_servir(const QString& entrada) {
+    const QString t = entrada.trimmed();
+    bool digitos = !t.isEmpty();
+    for (QChar c : t) digitos = digitos && c.isDigit() && c.unicode() < 128;
+    if (!digitos) return QStringLiteral("Solo se permiten valores numéricos");
+    if (t.size() != 7 || t.right(5).toInt() == 0)
+        return QStringLiteral("El número debe tener 7 cifras: 2 de serie y 5 de contador, mayor que 0.");
+    return {};
+}
+
+std::vector<LineaDocVentas> lineas_a_servir(const std::vector<LineaDocVentas>& filas) {
+    std::vector<LineaDocVentas> r;
+    for (const LineaDocVentas& l : filas) {
+        const bool articulo = !l.articulo.trimmed().isEmpty();
+        if (articulo ? redondea_cantidad(l.cantidad) == 0 : l.descripcion.trimmed().isEmpty()) continue;
+        LineaDocVentas x = l;
+        // Serving leaves serial numbers out.
+        x.numero_serie.clear();
+        x.residuo = 0;
+        r.push_back(std::move(x));
+    }
+    return r;
+}
+
+ResultadoServir ServirPedido(const PeticionServir& p) {
+    const DestinoServir* d = destino_servir(p.destino);
+    if (!d) return ResultadoServir::SinLineas;
+    const std::vector<LineaDocVentas> lineas = lineas_a_servir(p.lineas);
+    if (std::none_of(lineas.begin(), lineas.end(), [](const LineaDocVentas& l) { return !l.articulo.trimmed().isEmpty(); }))
+        return ResultadoServir::SinLineas;
+
+    BaseDatos& bd = base_datos_empresa();
+    const QDate fecha = hoy();
+    Transaccion tr(bd);
+    auto pedido = bd.OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ?").arg(kPedidos),
+                                   TipoRecordset::Dinamico, {p.pedido});
+    if (pedido->Eof()) return ResultadoServir::PedidoNoExiste;
+
+    const QString cabecera = QStringLiteral("Cabecera ") + d->tipo;
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ?").arg(cabecera),
+                               TipoRecordset::Dinamico, {p.numero});
+    if (!rs->Eof()) return ResultadoServir::NumeroExiste;
+    rs->AddNew();
+    rs->fija(QStringLiteral("Numero"), p.numero);
+    fija_si_hay(*rs, QStringLiteral("Fecha"), fecha);
+    for (const char* c : kCopiados) {
+        const QString campo = QString::fromUtf8(c);
+        if (pedido->posicion_campo(campo) >= 0) fija_si_hay(*rs, campo, pedido->valor(campo));
+    }
+    fija_si_hay(*rs, QStringLiteral("Facturado"), false);
+    fija_si_hay(*rs, QStringLiteral("Documento"), QString());
+    fija_si_hay(*rs, QStringLiteral("Descuento PP"), a_simple(p.descuento_pp));
+    fija_si_hay(*rs, QStringLiteral("Gastos"), a_simple(p.gastos));
+    fija_si_hay(*rs, QStringLiteral("Portes"), a_simple(p.portes));
+    fija_si_hay(*rs, QStringLiteral("Pedido Servido"), p.pedido);
+    rs->Update();
+    rs.reset();
+
+    LogicaVentas::inserta_lineas(bd, QStringLiteral("Lineas ") + d->tipo, p.numero, lineas);
+    const QString sentido = QString::fromLatin1(d->devuelve ? SentidoMas : SentidoMenos);
+    for (const LineaDocVentas& l : lineas) {
+        if (l.articulo.trimmed().isEmpty()) continue;
+        LineaStock s;
+        s.articulo = l.articulo;
+        s.cantidad = redondea_cantidad(l.cantidad);
+        s.lote = l.lote;
+        s.caducidad = l.caducidad;
+        mueve_stock_linea(bd, s, sentido, MueveSinSerie);
+    }
+    if (fallo_prueba) fallo_prueba();
+
+    if (d->recibos) {
+        // The receipts split what this invoice comes to, not the whole order.
+        const QString total = total_documento(p.numero, d->tipo, AmbitoEmpresa(), QStringLiteral("Total"), true);
+        PantallaFacVentas pf;
+        pf.campos = {{24, serie_de(p.numero)},
+                     {0, contador_de(p.numero)},
+                     {1, formatea(fecha)},
+                     {3, formatea(pedido->valor(QStringLiteral("Obra")))},
+                     {4, formatea(pedido->valor(QStringLiteral("Cliente")))},
+                     {8, formatea(pedido->valor(QStringLiteral("Forma de Pago")))}};
+        pf.recibos = plan_recibos(pf.campo(8), pf.campo(1), pf.campo(4), total, QStringLiteral("Recibos de Clientes"));
+        // A client that is gone leaves the plan without a state: the receipts still start in the
+        // company's.
+        for (FilaRecibo& f : pf.recibos)
+            if (f[3].isEmpty()) f[3] = estado().EstadoInicialRecibos;
+        FacturasVentas(d->tipo).escribe_recibos(bd, p.numero, pf);
+    }
+
+    pedido->Edit();
+    pedido->fija(QStringLiteral("Facturado"), true);
+    pedido->fija(QStringLiteral("Documento"),
+                 QStringLiteral("En ") + d->texto + QStringLiteral(" nº ") + QString::number(p.numero));
+    pedido->Update();
+    pedido.reset();
+    tr.confirma();
+    return ResultadoServir::Hecho;
+}
+
+void fija_fallo_servir_prueba(std::function<void()> f) {
+    fallo_prueba = std::move(f);
+}
+
+}  // namespace tarnex

@@ -1,0 +1,88 @@
+#pragma once
+
+// Serving a customer order, without widgets: what the order asks for and what earlier delivery
+// notes and invoices already served of it (`CargaPedido`), and the new delivery note, invoice or
+// rectifying invoice written from the lines to serve now, with its stock, an invoice's receipts
+// and the order's mark, in one transaction (`ServirPedido`).
+
+#include "documents/ventas/LogicaVentas.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace tarnex {
+
+// A kind an order can be served into, as "Servir en:" lists it.
+struct DestinoServir {
+    QString texto;        // "Albaran de Venta"
+    QString tipo;         // "Albaranes de Venta"
+    bool recibos = false; // an invoice: receipts from the order's payment method
+    bool devuelve = false;// a rectifying invoice: its lines put the stock back
+};
+// The three targets in the list's order.
+const std::vector<DestinoServir>& destinos_servir();
+// The target of a list text (nullptr for any other text).
+const DestinoServir* destino_servir(const QString& texto);
+
+// One order line with its share of what was served.
+struct LineaPedidoServir {
+    LineaDocVentas linea;
+    double servido = 0;
+    double pendiente() const { return linea.cantidad - servido; }
+};
+
+struct PedidoServir {
+    bool existe = false;
+    qint32 numero = 0;
+    qint16 moneda = 2;       // the order's `Moneda` (1 pesetas)
+    qint32 cliente = 0;
+    double descuento_pp = 0, gastos = 0, portes = 0;
+    std::vector<LineaPedidoServir> lineas;  // in `Linea` order
+};
+
+// The order `numero` with what is served of each line: the quantities of the delivery notes and
+// invoices whose `Pedido Servido` is the order, by article (letter case aside), each source
+// rounded to the quantity decimals. An article's served quantity fills its lines in `Linea` order,
+// each up to what it ordered; the last of its lines takes what is left over. Rectifying invoices
+// do not count. Lines without article serve nothing.
+PedidoServir CargaPedido(qint32 numero);
+
+// The quantity the serve grid proposes for a line: what is pending, never below 0.
+double cantidad_propuesta(const LineaPedidoServir& l);
+
+// The new number typed at the prompt: seven digits, series and a counter above 0. Empty when it
+// will do, else the message to show before asking again.
+QString comprueba_numero_servir(const QString& entrada);
+
+struct PeticionServir {
+    qint32 pedido = 0;
+    QString destino;                    // the text of "Servir en:"
+    qint32 numero = 0;                  // the new document's number
+    QString descuento_pp, gastos, portes;  // fields 20, 21, 22 as shown
+    std::vector<LineaDocVentas> lineas;    // the lines to serve, in grid order
+};
+
+enum class ResultadoServir {
+    Hecho,
+    PedidoNoExiste,   // the order went meanwhile
+    NumeroExiste,     // the new number is taken in the target's table
+    SinLineas,        // no line with an article and a quantity
+};
+
+// The lines worth writing: text lines and article lines with a quantity; a row with neither
+// article nor description, or an article line at 0, is left out.
+std::vector<LineaDocVentas> lineas_a_servir(const std::vector<LineaDocVentas>& filas);
+
+// Writes the new document in one transaction: its header from the order's (dated today, the
+// three amounts as shown, `Pedido Servido` the order), the lines to serve, their stock (out, or
+// back in for a rectifying invoice; serial numbers are not moved), the receipts of an invoice
+// splitting its own total by the order's payment method, and the order marked `Facturado` with
+// `Documento` "En <target> nº <number>". Errors throw with nothing written.
+ResultadoServir ServirPedido(const PeticionServir& p);
+
+// Tests: runs inside the transaction after the lines and their stock.
+void fija_fallo_servir_prueba(std::function<void()> f);
+
+}  // namespace tarnex
