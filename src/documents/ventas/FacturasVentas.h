@@ -97,8 +97,11 @@ public:
     // The series of "Facturas de Venta", default first: "serie - descripcion".
     static QStringList series_emision();
 
-private:
+    // The plan `p.recibos` stored as the dues of document `numero` (next free numbers, `Orden` from
+    // 1, described with the number fields and date of `p`), in the caller's transaction.
     void escribe_recibos(BaseDatos& bd, qint32 numero, const PantallaFacVentas& p) const;
+
+private:
 
     TipoFacVentas tipo_;
     std::function<void()> fallo_prueba_;
