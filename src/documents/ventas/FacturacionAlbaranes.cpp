@@ -161,18 +161,16 @@ QString FacturacionAlbaranes::marca_albaran(const QString& numero) const {
 }
 
 bool FacturacionAlbaranes::marca(BaseDatos& bd, qint32 albaran, const QString& texto) const {
-    // Only a note still pending is taken: one invoiced meanwhile elsewhere stops the whole run.
-    if (bd.valor_consulta(QStringLiteral("SELECT 1 FROM [Cabecera Albaranes de Venta] WHERE [Numero] = ? AND ") +
-                              Pendiente,
-                          {albaran})
-            .isNull())
-        return false;
+    // Only a note still pending is taken: one invoiced meanwhile elsewhere stops the whole run
+    // (the caller's transaction then rolls back, the reseal with it).
+    long cambiadas = 0;
     EscrituraSellada(TipoAlbaran, albaran, [&] {
-        bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, [Documento] = ? "
-                                  "WHERE [Numero] = ?"),
-                   {true, texto, albaran});
+        cambiadas = bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, "
+                                              "[Documento] = ? WHERE [Numero] = ? AND ") +
+                                   Pendiente,
+                               {true, texto, albaran});
     });
-    return true;
+    return cambiadas > 0;
 }
 
 void FacturacionAlbaranes::escribe_recibos(BaseDatos& bd, qint32 numero, const PantallaVentas& p, double cobrado,

@@ -87,8 +87,6 @@ frmFacturarAlbaranes::frmFacturarAlbaranes(bool general, QWidget* parent)
     etiNombre = controles_indexados<QLabel>(this, QStringLiteral("etiNombre"));
     etiImportes = controles_indexados<QLabel>(this, QStringLiteral("etiImportes"));
     btnBuscar = controles_indexados<QToolButton>(this, QStringLiteral("btnBuscar"));
-    for (auto& [i, l] : etiImportes) l->setAccessibleName(l->objectName());
-    ui->Label56->setBuddy(etiImportes[0]);
     for (auto& [i, e] : bdCampo) {
         e->installEventFilter(this);
         connect(e, &QLineEdit::textEdited, this, [this] { cambio(); });
@@ -111,6 +109,11 @@ frmFacturarAlbaranes::frmFacturarAlbaranes(bool general, QWidget* parent)
             const QString tipo = QStringLiteral("Albaranes de Venta");
             const QString ventana = formulario_de_documento(tipo);
             if (!ventana_registrada(ventana)) return;
+            // The same right as the main window's command for delivery notes.
+            if (!permiso_usuario(estado().UsuarioActual, QStringLiteral("C71"))) {
+                muestra_sin_permiso();
+                return;
+            }
             abrir_formulario(ventana, it ? it->text() : QString(), tipo, QString(), true);
         });
 
@@ -252,6 +255,14 @@ bool frmFacturarAlbaranes::carga() {
         const QString i2 = GetSetting(QStringLiteral("Opciones"), QStringLiteral("TextoImpuesto2"));
         ui->Label9->setText(QStringLiteral("Importe ") + (i1.isEmpty() ? QStringLiteral("IVA") : i1) + QStringLiteral(":"));
         ui->Label10->setText(QStringLiteral("Importe ") + (i2.isEmpty() ? QStringLiteral("RE") : i2) + QStringLiteral(":"));
+        // Assistive technology reads each amount by the caption beside it.
+        const std::pair<int, QLabel*> rotulos[] = {
+            {0, ui->Label56}, {1, ui->Label3},      {2, ui->Label6},      {3, ui->Label7},
+            {4, ui->Label9},  {5, ui->Label10},     {6, etiCampo[15]},    {7, etiCampo[18]},
+            {8, ui->Label8},  {9, ui->Label12},     {10, ui->Label11}};
+        for (const auto& [i, l] : rotulos) etiImportes[i]->setAccessibleName(l->text());
+        bdCampo[120]->setAccessibleName(QStringLiteral("Cobrado"));
+        bdCampo[122]->setAccessibleName(QStringLiteral("Pendiente"));
         nombre_moneda_principal_ = GetSetting(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaPrincipal"));
         if (nombre_moneda_principal_.isEmpty()) nombre_moneda_principal_ = QStringLiteral("Euros");
         nombre_moneda_secundaria_ = GetSetting(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaSecundaria"));
