@@ -19,6 +19,10 @@
 #include "documents/ventas/frmFacturarAlbaranes.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QThread>
+#include <cstdio>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -398,6 +402,84 @@ TEST_F(FacturacionAlbaranesTest, WindowsOpenByTheirNames) {
         EXPECT_EQ(v->windowTitle(), titulo);
         EXPECT_TRUE(v->isVisible());
         delete v.data();
+    }
+}
+
+// The all-clients walk run by a child process (the test program itself) on this company, which
+// is killed mid-run: reopened, the file is sound, each invoice is whole or absent and the other
+// notes pending; a second run finishes the work, each note referenced once.
+TEST_F(FacturacionAlbaranesTest, AWalkKilledMidRunLeavesWholeInvoices) {
+    constexpr int Clientes = 40;
+    for (int c = 1; c <= Clientes; ++c) {
+        cliente(100 + c, 2);
+        for (int k = 0; k < 3; ++k) albaran(2600000 + c * 10 + k, 100 + c, {{"A1", 1, 10.0 + k, 0, 21, 0}, {"B2", 2, 3, 0, 10, 0}});
+    }
+    QProcess hijo;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TARNEX_PRUEBA_CAIDA", ruta("01.MDB"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    hijo.setProcessEnvironment(env);
+    hijo.start(QCoreApplication::applicationFilePath(),
+               {"--gtest_filter=FacturacionAlbaranesTest.WalkRunByTheChildProcess"});
+    ASSERT_TRUE(hijo.waitForStarted());
+    int escritas = 0;
+    while (escritas < 5 && hijo.state() == QProcess::Running) {
+        hijo.waitForReadyRead(2000);
+        while (hijo.canReadLine())
+            if (hijo.readLine().startsWith("FACTURA")) ++escritas;
+    }
+    QThread::msleep(3);
+    hijo.kill();   // SIGKILL: no cleanup, a journal may be left hot
+    hijo.waitForFinished();
+    ASSERT_GE(escritas, 5);
+
+    EXPECT_EQ(valor("PRAGMA integrity_check").toString(), "ok");
+    const QStringList facturas = filas("SELECT [Numero] FROM [Cabecera Facturas de Venta] ORDER BY [Numero]");
+    ASSERT_GE(facturas.size(), 5);
+    for (const QString& f : facturas) {
+        SCOPED_TRACE(f.toStdString());
+        const qint32 n = f.toInt();
+        const int lineas = valor("SELECT COUNT(*) FROM [Lineas Facturas de Venta] WHERE [Numero] = ?", {n}).toInt();
+        EXPECT_EQ(lineas, 3);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Albaranes de Venta] WHERE [Documento] = ?",
+                        {"En Factura nº " + f}).toInt(), lineas);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM [Recibos de Clientes] WHERE [Factura] = ?", {n}).toInt(), 2);
+        EXPECT_EQ(formatea(valor("SELECT SUM([Importe]) FROM [Recibos de Clientes] WHERE [Factura] = ?", {n}).toDouble(),
+                           formato::TotalDocumento),
+                  total_documento(n, "Facturas de Venta", AmbitoEmpresa(), "Total", true));
+    }
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Albaranes de Venta] WHERE [Facturado] = 0").toInt(),
+              3 * (Clientes - facturas.size()));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Recibos de Clientes] WHERE [Factura] NOT IN "
+                    "(SELECT [Numero] FROM [Cabecera Facturas de Venta])").toInt(), 0);
+
+    // A second run finishes; a third finds nothing left.
+    abre(true);
+    w->findChild<QComboBox*>("comOpcionesImpresion")->setCurrentText("No");
+    msg.limpia();
+    w->iniciar();
+    while (!msg.textos_mostrados().contains("Proceso terminado.")) w->facturar();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]").toInt(), Clientes);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Lineas Facturas de Venta]").toInt(), 3 * Clientes);
+    EXPECT_EQ(valor("SELECT COUNT(DISTINCT [Articulo]) FROM [Lineas Facturas de Venta]").toInt(), 3 * Clientes);
+    w->iniciar();
+    EXPECT_EQ(msg.ultimo().texto, "No hay ningún albarán pendiente de facturar.");
+}
+
+// The child of the test above: the walk on the company file it is given, a line per invoice.
+TEST_F(FacturacionAlbaranesTest, WalkRunByTheChildProcess) {
+    const QString fichero = QString::fromLocal8Bit(qgetenv("TARNEX_PRUEBA_CAIDA"));
+    if (fichero.isEmpty()) GTEST_SKIP() << "run by AWalkKilledMidRunLeavesWholeInvoices";
+    estado().BaseDatosEmpresa.reset();
+    estado().FicheroEmpresa = fichero;
+    abre(true);
+    w->findChild<QComboBox*>("comOpcionesImpresion")->setCurrentText("No");
+    msg.limpia();
+    w->iniciar();
+    while (!msg.textos_mostrados().contains("Proceso terminado.")) {
+        w->facturar();
+        std::printf("FACTURA\n");
+        std::fflush(stdout);
     }
 }
 
