@@ -420,7 +420,7 @@ TEST_F(FacturacionAlbaranesTest, AWalkKilledMidRunLeavesWholeInvoices) {
     env.insert("QT_QPA_PLATFORM", "offscreen");
     hijo.setProcessEnvironment(env);
     hijo.start(QCoreApplication::applicationFilePath(),
-               {"--gtest_filter=FacturacionAlbaranesTest.WalkRunByTheChildProcess"});
+               {"--gtest_also_run_disabled_tests", "--gtest_filter=FacturacionAlbaranesTest.DISABLED_WalkRunByTheChildProcess"});
     ASSERT_TRUE(hijo.waitForStarted());
     int escritas = 0;
     while (escritas < 5 && hijo.state() == QProcess::Running) {
@@ -466,8 +466,9 @@ TEST_F(FacturacionAlbaranesTest, AWalkKilledMidRunLeavesWholeInvoices) {
     EXPECT_EQ(msg.ultimo().texto, "No hay ningún albarán pendiente de facturar.");
 }
 
-// The child of the test above: the walk on the company file it is given, a line per invoice.
-TEST_F(FacturacionAlbaranesTest, WalkRunByTheChildProcess) {
+// The child of the test above (run only by it): the walk on the company file it is given, a line
+// per invoice.
+TEST_F(FacturacionAlbaranesTest, DISABLED_WalkRunByTheChildProcess) {
     const QString fichero = QString::fromLocal8Bit(qgetenv("TARNEX_PRUEBA_CAIDA"));
     if (fichero.isEmpty()) GTEST_SKIP() << "run by AWalkKilledMidRunLeavesWholeInvoices";
     estado().BaseDatosEmpresa.reset();
