@@ -196,6 +196,18 @@ void FacturacionAlbaranes::escribe_recibos(BaseDatos& bd, qint32 numero, const P
     escritor_recibos_.escribe_recibos(bd, numero, pf);
 }
 
+bool FacturacionAlbaranes::escribe_cabecera(BaseDatos& bd, qint32 numero, const PantallaVentas& p,
+                                            std::span<const CampoCabeceraVentas> propios) const {
+    std::unique_ptr<Recordset> rs;
+    if (abre_cabecera(bd, numero, true, p, propios, rs) != Apertura::Abierta) return false;
+    if (!p.campo(10).isEmpty()) fija_si_hay(*rs, QStringLiteral("Realizado por"), p.campo(10));
+    rs->Update();
+    rs.reset();
+    // Lines left under the number without their header go.
+    bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(tabla_lineas_), {numero});
+    return true;
+}
+
 FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_factura(const FacturaDeAlbaranes& f) const {
     BaseDatos& bd = base_datos_empresa();
     PantallaVentas p = f.pantalla;
@@ -213,16 +225,10 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_factura(const Factu
 
     Resultado r;
     Transaccion tr(bd);
-    std::unique_ptr<Recordset> rs;
-    if (abre_cabecera(bd, numero, true, p, propios, rs) != Apertura::Abierta) {
+    if (!escribe_cabecera(bd, numero, p, propios)) {
         r.rechazo = QStringLiteral("Este número ya existe.");
         return r;
     }
-    if (!p.campo(10).isEmpty()) fija_si_hay(*rs, QStringLiteral("Realizado por"), p.campo(10));
-    rs->Update();
-    rs.reset();
-    // Lines left under the number without their header go.
-    bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(tabla_lineas_), {numero});
     std::vector<LineaDocVentas> referencias;
     for (qint32 a : f.albaranes) {
         LineaDocVentas l;
@@ -270,16 +276,11 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_por_articulo(const 
         p.campos[24] = serie_de(numero);
         p.campos[0] = contador_de(numero);
         for (int i : {20, 21, 22, 27}) p.campos.erase(i);
-        std::unique_ptr<Recordset> rs;
-        if (abre_cabecera(bd, numero, true, p, {}, rs) != Apertura::Abierta) {
+        if (!escribe_cabecera(bd, numero, p, {})) {
             r.documentos.clear();
             r.rechazo = QStringLiteral("Este número ya existe.");
             return r;
         }
-        if (!p.campo(10).isEmpty()) fija_si_hay(*rs, QStringLiteral("Realizado por"), p.campo(10));
-        rs->Update();
-        rs.reset();
-        bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(tabla_lineas_), {numero});
         std::vector<LineaDocVentas> lineas(1);
         lineas[0].descripcion = QStringLiteral("Referencia: ") + articulo;
         QVariantList v = notas;

@@ -11,6 +11,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace tarnex {
@@ -88,6 +89,10 @@ public:
     void fija_fallo_prueba(std::function<void()> f) { fallo_prueba_ = std::move(f); }
 
 private:
+    // A new header row of `numero` from the screen (false when the number is taken), and any
+    // lines left under that number removed.
+    bool escribe_cabecera(BaseDatos& bd, qint32 numero, const PantallaVentas& p,
+                          std::span<const CampoCabeceraVentas> propios) const;
     // Marks the note when it is still pending; false when it is not.
     bool marca(BaseDatos& bd, qint32 albaran, const QString& texto) const;
     // The receipts of `numero` planned from its written total.

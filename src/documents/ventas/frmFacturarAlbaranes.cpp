@@ -23,6 +23,7 @@
 #include "core/widgets/Impresora.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/emision/ImpresionDocumentos.h"
+#include "documents/ventas/frmGestionAlbaran.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/controls/ListaImagenes.h"
 #include "ui/controls/NombresIndexados.h"
@@ -51,11 +52,6 @@ struct Columna {
     int twips;
     Qt::Alignment alineacion;
 };
-const Columna ColumnasAlbaranes[] = {{"Num.", 1000, Qt::AlignRight},
-                                     {"Fecha", 1200, Qt::AlignCenter},
-                                     {"", 2, Qt::AlignRight},
-                                     {"Obra", 700, Qt::AlignRight},
-                                     {"Importe", 1200, Qt::AlignRight}};
 const Columna ColumnasRecibos[] = {{"Num.", 550, Qt::AlignLeft},          {"Vencimiento", 1050, Qt::AlignLeft},
                                    {"Importe", 1050, Qt::AlignRight},     {"Estado", 900, Qt::AlignLeft},
                                    {"Banco", 1450, Qt::AlignLeft},        {"Domicilio Banco", 1400, Qt::AlignLeft},
@@ -188,21 +184,7 @@ void frmFacturarAlbaranes::construye_ribbon() {
 }
 
 void frmFacturarAlbaranes::prepara_listas() {
-    for (QTableWidget* g : {ui->gridAlbaranesDisponibles, ui->gridAlbaranesSeleccionados}) {
-        g->setColumnCount(5);
-        QStringList titulos;
-        for (const Columna& c : ColumnasAlbaranes) titulos << QString::fromUtf8(c.titulo);
-        g->setHorizontalHeaderLabels(titulos);
-        g->verticalHeader()->hide();
-        g->setSelectionBehavior(QAbstractItemView::SelectRows);
-        g->setSelectionMode(QAbstractItemView::SingleSelection);
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        g->horizontalHeader()->setStyleSheet(
-            QStringLiteral("QHeaderView::section { background: #0000FF; color: white; }"));
-        for (int c = 0; c < 5; ++c) g->setColumnWidth(c, pixeles(ColumnasAlbaranes[c].twips));
-        g->setColumnHidden(2, true);
-        g->horizontalHeader()->setStretchLastSection(true);
-    }
+    for (QTableWidget* g : {ui->gridAlbaranesDisponibles, ui->gridAlbaranesSeleccionados}) prepara_lista_albaranes(g);
     ui->gridAlbaranesDisponibles->setAccessibleName(ui->Label1->text());
     ui->gridAlbaranesSeleccionados->setAccessibleName(ui->Label2->text());
     QTreeWidget* lv = ui->lvRecibos;
@@ -332,7 +314,7 @@ void frmFacturarAlbaranes::muestra_listas() {
             const QString textos[] = {a.texto_numero, a.fecha, QString(), a.obra, a.importe};
             for (int c = 0; c < 5; ++c) {
                 auto* it = new QTableWidgetItem(textos[c]);
-                it->setTextAlignment(ColumnasAlbaranes[c].alineacion | Qt::AlignVCenter);
+                it->setTextAlignment(alineacion_albaran(c) | Qt::AlignVCenter);
                 if (c != 2) it->setBackground(r % 2 == 0 ? QColor(Qt::white) : ventana);
                 g->setItem(r, c, it);
             }
@@ -430,39 +412,36 @@ void frmFacturarAlbaranes::busca(int indice) {
     }
 }
 
-void frmFacturarAlbaranes::copia_cliente(qint32 c) {
-    auto d = [c](const char* campo) {
-        return descripcion_codigo(QStringLiteral("Clientes"), c, QString::fromUtf8(campo));
-    };
-    auto envio = [&](const char* propio, const char* fiscal) {
-        const QString v = d(propio);
-        return v.isEmpty() ? d(fiscal) : v;
-    };
-    cargando_campos_ = true;
-    bdCampo[11]->setText(d("Razon Social"));
-    bdCampo[12]->setText(envio("Domicilio Envio", "Domicilio"));
-    QString cp = formatea(a_largo(d("Codigo Postal Envio")), formato::Codigo);
-    if (cp == QLatin1String("00000")) cp = formatea(a_largo(d("Codigo Postal")), formato::Codigo);
-    bdCampo[13]->setText(cp);
-    bdCampo[14]->setText(envio("Poblacion Envio", "Poblacion"));
-    bdCampo[15]->setText(envio("Provincia Envio", "Provincia"));
-    bdCampo[16]->setText(envio("Pais Envio", "Pais"));
-    bdCampo[17]->setText(d("Telefono 1"));
-    ui->comPortes->setCurrentIndex(d("Portes") == QLatin1String("P") ? 1 : 0);
-    bdCampo[6]->setText(d("Representante"));
-    const qint32 agente = a_largo(bdCampo[6]->text());
-    etiNombre[6]->setText(descripcion_codigo(QStringLiteral("Representantes"), agente, QStringLiteral("Nombre"), false, true));
-    if (!bdCampo[6]->text().isEmpty() && existe_registro(QStringLiteral("Representantes"), agente)) {
-        bdCampo[7]->setText(formatea(a_doble(descripcion_codigo(QStringLiteral("Representantes"), agente,
-                                                                QStringLiteral("Comision"))),
-                                     formato::Descuento));
-        const int i = ui->comAplicar->findText(
-            descripcion_codigo(QStringLiteral("Representantes"), agente, QStringLiteral("Aplicar Comision")));
+void frmFacturarAlbaranes::copia_comision() {
+    // An agent without a record leaves the commission as it was.
+    if (bdCampo[6]->text().isEmpty()) return;
+    if (auto c = comision_representante(bdCampo[6]->text())) {
+        bdCampo[7]->setText(c->first);
+        const int i = ui->comAplicar->findText(c->second);
         if (i >= 0) ui->comAplicar->setCurrentIndex(i);
     }
-    bdCampo[8]->setText(d("Forma de Pago"));
-    etiNombre[8]->setText(
-        descripcion_codigo(QStringLiteral("Formas de Pago"), a_largo(bdCampo[8]->text()), QStringLiteral("Nombre"), false, true));
+}
+
+void frmFacturarAlbaranes::copia_cliente(const DatosClienteDoc& d) {
+    cargando_campos_ = true;
+    bdCampo[11]->setText(d.razon_social);
+    bdCampo[12]->setText(d.domicilio);
+    bdCampo[13]->setText(d.codigo_postal);
+    bdCampo[14]->setText(d.poblacion);
+    bdCampo[15]->setText(d.provincia);
+    bdCampo[16]->setText(d.pais);
+    bdCampo[17]->setText(d.telefono);
+    ui->comPortes->setCurrentIndex(d.portes_pagados ? 1 : 0);
+    bdCampo[6]->setText(d.representante);
+    etiNombre[6]->setText(d.nombre_representante);
+    // An agent without a record leaves the commission as it was.
+    if (d.comision) bdCampo[7]->setText(*d.comision);
+    if (d.aplicar_comision) {
+        const int i = ui->comAplicar->findText(*d.aplicar_comision);
+        if (i >= 0) ui->comAplicar->setCurrentIndex(i);
+    }
+    bdCampo[8]->setText(d.forma_pago);
+    etiNombre[8]->setText(d.nombre_forma_pago);
     cargando_campos_ = false;
 }
 
@@ -473,20 +452,14 @@ void frmFacturarAlbaranes::sale_de_cliente() {
     if (!c4->text().isEmpty() && !nombre.isEmpty() && nombre != NoExiste) {
         const qint32 c = a_largo(c4->text());
         const QString titulo_cliente = QStringLiteral("Cliente ") + c4->text() + QStringLiteral(". ") + nombre;
-        const QString aviso = descripcion_codigo(QStringLiteral("Clientes"), c, QStringLiteral("Aviso"));
-        if (!aviso.isEmpty())
-            MsgBox(QStringLiteral("AVISO: ") + aviso, Botones::Aceptar, Icono::Informacion, titulo_cliente);
-        if (estado().AvisoRiesgo) {
-            const double saldo = a_doble(valor_campo_calculado(QStringLiteral("Clientes"), c, QStringLiteral("Saldo Actual")));
-            const double riesgo = a_doble(descripcion_codigo(QStringLiteral("Clientes"), c, QStringLiteral("Riesgo")));
-            if (static_cast<float>(saldo) > static_cast<float>(riesgo)) {
-                const qint16 m = estado().MonedaPrincipal;
-                MsgBox(QStringLiteral("Riesgo máximo superado.\nRiesgo máximo del cliente: ") + formatea(riesgo, m) +
-                           QStringLiteral("\nSaldo actual del cliente: ") + formatea(saldo, m),
-                       Botones::Aceptar, Icono::Informacion, titulo_cliente);
-            }
-        }
-        copia_cliente(c);
+        const DatosClienteDoc d = datos_cliente_doc(c4->text());
+        if (!d.aviso.isEmpty())
+            MsgBox(QStringLiteral("AVISO: ") + d.aviso, Botones::Aceptar, Icono::Informacion, titulo_cliente);
+        if (d.riesgo_superado)
+            MsgBox(QStringLiteral("Riesgo máximo superado.\nRiesgo máximo del cliente: ") + d.riesgo_superado->first +
+                       QStringLiteral("\nSaldo actual del cliente: ") + d.riesgo_superado->second,
+                   Botones::Aceptar, Icono::Informacion, titulo_cliente);
+        copia_cliente(d);
         // Every pending note of the client goes straight into the all-clients invoice.
         std::vector<AlbaranPendiente> l = albaranes_pendientes(c, general_);
         disponibles_.clear();
@@ -547,15 +520,7 @@ void frmFacturarAlbaranes::sale_de_campo(int indice) {
         case 4: sale_de_cliente(); break;
         case 6: {
             comprueba_codigo(e, 6, etiNombre[6], QStringLiteral("Representantes"), QStringLiteral("Nombre"), true);
-            const qint32 a = a_largo(e->text());
-            if (!e->text().isEmpty() && existe_registro(QStringLiteral("Representantes"), a)) {
-                bdCampo[7]->setText(formatea(
-                    a_doble(descripcion_codigo(QStringLiteral("Representantes"), a, QStringLiteral("Comision"))),
-                    formato::Descuento));
-                const int i = ui->comAplicar->findText(
-                    descripcion_codigo(QStringLiteral("Representantes"), a, QStringLiteral("Aplicar Comision")));
-                if (i >= 0) ui->comAplicar->setCurrentIndex(i);
-            }
+            copia_comision();
             actualiza_comision();
             break;
         }
@@ -879,6 +844,19 @@ void frmFacturarAlbaranes::muestra_cliente(qint32 c) {
     sale_de_campo(4);
 }
 
+void frmFacturarAlbaranes::siguiente_cliente(std::optional<qint32> por_encima) {
+    try {
+        const std::optional<qint32> c = cliente_pendiente(por_encima);
+        if (!c) {
+            MsgBox(QStringLiteral("Proceso terminado."), Botones::Aceptar, Icono::Informacion, titulo());
+            return;
+        }
+        muestra_cliente(*c);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+}
+
 void frmFacturarAlbaranes::iniciar() {
     if (!logica_) return;
     botones_paseo(false);
@@ -901,16 +879,7 @@ void frmFacturarAlbaranes::facturar() {
     generar();
     cancelar();
     botones_paseo(false);
-    try {
-        const std::optional<qint32> c = cliente_pendiente(std::nullopt);
-        if (!c) {
-            MsgBox(QStringLiteral("Proceso terminado."), Botones::Aceptar, Icono::Informacion, titulo());
-            return;
-        }
-        muestra_cliente(*c);
-    } catch (const std::exception& e) {
-        muestra_error(e);
-    }
+    siguiente_cliente(std::nullopt);
 }
 
 void frmFacturarAlbaranes::no_facturar() {
@@ -927,16 +896,7 @@ void frmFacturarAlbaranes::no_facturar() {
     // The skipped client's invoice goes: the next client starts an invoice of its own.
     cancelar();
     botones_paseo(false);
-    try {
-        const std::optional<qint32> c = cliente_pendiente(actual);
-        if (!c) {
-            MsgBox(QStringLiteral("Proceso terminado."), Botones::Aceptar, Icono::Informacion, titulo());
-            return;
-        }
-        muestra_cliente(*c);
-    } catch (const std::exception& e) {
-        muestra_error(e);
-    }
+    siguiente_cliente(actual);
 }
 
 void frmFacturarAlbaranes::cancelar_proceso() {

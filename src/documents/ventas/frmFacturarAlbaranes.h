@@ -93,7 +93,8 @@ private:
     void actualiza_comision();
     void planifica_recibos();
     void sale_de_cliente();
-    void copia_cliente(qint32 c);
+    void copia_cliente(const DatosClienteDoc& d);
+    void copia_comision();
     void cambio();
     void busca(int indice);
     void mueve(bool agregar, int fila);
@@ -105,6 +106,8 @@ private:
     // The walk.
     void botones_paseo(bool mostrando);
     void muestra_cliente(qint32 c);
+    // The lowest client with pending notes (above `por_encima`), or the end of the walk.
+    void siguiente_cliente(std::optional<qint32> por_encima);
 
     std::unique_ptr<Ui::frmFacturarAlbaranes> ui;
     const bool general_;
