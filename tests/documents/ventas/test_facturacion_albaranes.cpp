@@ -338,6 +338,25 @@ TEST_F(FacturacionAlbaranesTest, OneDocumentPerArticle) {
     EXPECT_TRUE(ultima_linea_log().endsWith("CREACION Factura de Venta N. 2600001"));
 }
 
+// Without a print engine the standard error is told once for the run; every document stays.
+TEST_F(FacturacionAlbaranesTest, PrintingWithoutAnEngineIsToldOnce) {
+    servicio_impresion_documento_formato.instala({});
+    albaran(2600007, 30, {{"A1", 1, 50, 0, 21, 0}, {"B2", 2, 10, 0, 21, 0}});
+    abre(false);
+    empieza("30");
+    w->agregar_todos();
+    w->findChild<QCheckBox*>("chkArticulo")->setChecked(true);
+    w->findChild<QComboBox*>("comOpcionesImpresion")->setCurrentText("Si");
+    msg.limpia();
+    ASSERT_TRUE(w->generar());
+    const QStringList t = msg.textos_mostrados();
+    ASSERT_EQ(t.size(), 3);
+    EXPECT_EQ(t[0], "Factura nº 2600001 creada correctamente.");
+    EXPECT_TRUE(t[1].startsWith("Se ha producido el error nº ")) << t[1].toStdString();
+    EXPECT_EQ(t[2], "Factura nº 2600002 creada correctamente.");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]").toInt(), 2);
+}
+
 // The walk: numeric order of clients, Skip moves on, Invoice returns to the lowest pending
 // client, the end and the empty start.
 TEST_F(FacturacionAlbaranesTest, WalkOverAllClients) {
@@ -350,8 +369,9 @@ TEST_F(FacturacionAlbaranesTest, WalkOverAllClients) {
     auto boton = [this](const char* n) { return w->findChild<QPushButton*>(n); };
     EXPECT_TRUE(boton("btnIniciar")->isEnabled());
     EXPECT_FALSE(boton("btnFacturar")->isEnabled());
-    boton("btnIniciar")->click();
+    w->no_facturar();   // with no client shown, Skip starts the walk
     EXPECT_EQ(cliente_mostrado(), "3");
+    EXPECT_FALSE(boton("btnIniciar")->isEnabled());
     EXPECT_EQ(rejilla("gridAlbaranesSeleccionados")->rowCount(), 1);
     boton("btnNoFacturar")->click();
     EXPECT_EQ(cliente_mostrado(), "5");
