@@ -31,6 +31,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -794,11 +795,17 @@ void frmFacturarAlbaranes::keyPressEvent(QKeyEvent* e) {
 
 bool frmFacturarAlbaranes::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() == QEvent::FocusOut) {
+        // A message box or another window taking the focus is not the user leaving the field.
+        const auto razon = static_cast<QFocusEvent*>(evento)->reason();
+        if (razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason) return false;
         for (auto& [i, e] : bdCampo)
             if (e == objeto && !cargando_campos_) {
                 sale_de_campo(i);
                 break;
             }
+    } else if (evento->type() == QEvent::FocusIn) {
+        if (auto* e = qobject_cast<QLineEdit*>(objeto))
+            QMetaObject::invokeMethod(e, &QLineEdit::selectAll, Qt::QueuedConnection);
     } else if (evento->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(evento);
         const int key = k->key();
@@ -807,8 +814,11 @@ bool frmFacturarAlbaranes::eventFilter(QObject* objeto, QEvent* evento) {
                 if (bdCampo[i] == objeto) busca(i);
             return false;
         }
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape ||
-            (k->modifiers() & Qt::ControlModifier)) {
+        const bool propia = (k->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) ==
+                                Qt::ControlModifier &&
+                            (key == Qt::Key_G || key == Qt::Key_D || key == Qt::Key_S);
+        // Enter moves on, also in the observations; other Ctrl keys (copy, paste) stay the field's.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape || propia) {
             keyPressEvent(k);
             return true;
         }

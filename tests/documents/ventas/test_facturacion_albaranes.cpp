@@ -17,10 +17,13 @@
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/FacturacionAlbaranes.h"
 #include "documents/ventas/frmFacturarAlbaranes.h"
+#include "ui/controls/ACPRibbon.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QProcess>
+#include <QTest>
 #include <QThread>
 #include <cstdio>
 #include <QComboBox>
@@ -336,6 +339,29 @@ TEST_F(FacturacionAlbaranesTest, OneDocumentPerArticle) {
     EXPECT_EQ(filas("SELECT [Importe] FROM [Recibos de Clientes] WHERE [Factura] = 2600001 ORDER BY [Orden]"),
               QStringList({"40,33", "40,33", "40,34"}));
     EXPECT_TRUE(ultima_linea_log().endsWith("CREACION Factura de Venta N. 2600001"));
+}
+
+// The keys and the ribbon as the user meets them: Ctrl+D starts, a code field takes digits only,
+// Enter leaves the client field (its notes listed), the ribbon's "&Generar" writes.
+TEST_F(FacturacionAlbaranesTest, KeysAndRibbonDriveTheWindow) {
+    albaran(2600007, 30, {{"A1", 1, 100, 0, 21, 0}});
+    abre(false);
+    w->show();
+    w->activateWindow();
+    QApplication::setActiveWindow(w.get());
+    QTest::keyClick(w.get(), Qt::Key_D, Qt::ControlModifier);
+    ASSERT_TRUE(w->nuevo());
+    QLineEdit* c = w->campo(4);
+    c->setFocus();
+    QTest::keyClicks(c, "3x0");
+    EXPECT_EQ(c->text(), "30");
+    QTest::keyClick(c, Qt::Key_Return);
+    ASSERT_EQ(rejilla("gridAlbaranesDisponibles")->rowCount(), 1);
+    w->findChild<QPushButton*>("btnAgregarTodos")->click();
+    msg.responde(Respuesta::No);
+    emit w->ribbon()->ButtonClick("0", "&Generar");
+    EXPECT_EQ(valor("SELECT [Documento] FROM [Cabecera Albaranes de Venta]").toString(), "En Factura de Venta nº 2600001");
+    EXPECT_FALSE(w->nuevo());
 }
 
 // Without a print engine the standard error is told once for the run; every document stays.
