@@ -436,6 +436,14 @@ TEST_F(FacturacionAlbaranesTest, WalkOverAllClients) {
     EXPECT_EQ(msg.ultimo().texto, "No hay ningún albarán pendiente de facturar.");
 }
 
+// The template company finds a client's pending notes by index.
+TEST_F(FacturacionAlbaranesTest, TheTemplateIndexesNotesByClientAndFlag) {
+    QStringList indices;
+    for (const DefIndice& i : bd().definicion_tabla("Cabecera Albaranes de Venta").Indices)
+        indices << i.Campos.join(",");
+    EXPECT_TRUE(indices.contains("Cliente,Facturado")) << indices.join(" ").toStdString();
+}
+
 // Both windows open by the names the main window's ribbon gives them.
 TEST_F(FacturacionAlbaranesTest, WindowsOpenByTheirNames) {
     registra_documentos();
