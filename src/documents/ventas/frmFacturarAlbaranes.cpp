@@ -37,6 +37,7 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -92,6 +93,11 @@ frmFacturarAlbaranes::frmFacturarAlbaranes(bool general, QWidget* parent)
     connect(observaciones_, &QPlainTextEdit::textChanged, this, [this] { cambio(); });
     connect(ui->comPortes, &QComboBox::activated, this, [this] { cambio(); });
     for (auto& [i, b] : btnBuscar) connect(b, &QToolButton::clicked, this, [this, i = i] { busca(i); });
+    // Choosing a page puts the focus on its first field.
+    connect(ui->tabFichero, &QTabWidget::currentChanged, this, [this](int pagina) {
+        QWidget* primero[] = {bdCampo[11], bdCampo[6], bdCampo[9], ui->lvRecibos};
+        if (pagina >= 0 && pagina < 4 && primero[pagina]->isEnabled()) primero[pagina]->setFocus();
+    });
     connect(ui->btnAgregar, &QPushButton::clicked, this, [this] { agregar(); });
     connect(ui->btnAgregarTodos, &QPushButton::clicked, this, [this] { agregar_todos(); });
     connect(ui->btnQuitar, &QPushButton::clicked, this, [this] { quitar(); });
@@ -340,7 +346,8 @@ void frmFacturarAlbaranes::calcula_totales() {
     if (seleccionados_.empty()) {
         for (int i = 2; i <= 8; ++i) etiImportes[i]->clear();
     } else {
-        etiImportes[2]->setText(formatea(t.suma_neto, m));
+        // The one-client window shows this sum as a plain number.
+        etiImportes[2]->setText(general_ ? formatea(t.suma_neto, m) : formatea(t.suma_neto, std::nullopt, 0, false));
         etiImportes[3]->setText(formatea(t.base, m));
         etiImportes[4]->setText(formatea(t.iva, m));
         etiImportes[5]->setText(formatea(t.re, m));
@@ -695,8 +702,6 @@ bool frmFacturarAlbaranes::generar() {
                    Icono::Informacion, titulo());
             return false;
         }
-        // The notes' totals are read again: they may have changed since they were listed.
-        calcula_totales();
         if (totales_.retencion_distinta) {
             MsgBox(texto_retencion_distinta(), Botones::Aceptar, Icono::Informacion, titulo());
             return false;
