@@ -501,7 +501,7 @@ void frmFacturarAlbaranes::sale_de_campo(int indice) {
         case 0:
             if (!e->text().isEmpty()) e->setText(formatea(a_largo(e->text()), std::nullopt, 5));
             if (!e->text().isEmpty() &&
-                existe_registro(logica_->tabla_cabecera(), numero_documento(bdCampo[24]->text(), e->text()))) {
+                logica_->existe(base_datos_empresa(), numero_documento(bdCampo[24]->text(), e->text()))) {
                 nuevo_ = false;
                 MsgBox(QStringLiteral("La factura de venta nº ") + bdCampo[24]->text() + e->text() +
                            QStringLiteral(" ya existe."),
@@ -669,8 +669,13 @@ void frmFacturarAlbaranes::termina() {
 }
 
 bool frmFacturarAlbaranes::generar() {
+    // The all-clients window can start an invoice without the right: it is checked here.
+    if (general_ && logica_ && !ocupado_ && !permitido()) return false;
+    return escribe();
+}
+
+bool frmFacturarAlbaranes::escribe() {
     if (!logica_ || ocupado_) return false;
-    if (general_ && !permitido()) return false;
     if (!nuevo_ && !modificado_) return false;
     if (nuevo_) {
         if (campo_obligatorio(bdCampo[24], etiCampo[0], titulo())) return false;
@@ -691,7 +696,7 @@ bool frmFacturarAlbaranes::generar() {
         ~Libera() { b = false; }
     } libera{ocupado_};
     try {
-        if (existe_registro(logica_->tabla_cabecera(), numero)) {
+        if (logica_->existe(base_datos_empresa(), numero)) {
             MsgBox(QStringLiteral("Este número ya existe."), Botones::Aceptar, Icono::Informacion, titulo());
             bdCampo[0]->setText(logica_->siguiente_contador(a_largo(serie)));
             bdCampo[24]->setFocus();
@@ -891,7 +896,7 @@ void frmFacturarAlbaranes::iniciar() {
 void frmFacturarAlbaranes::facturar() {
     if (!logica_) return;
     if (!permitido()) return;
-    generar();
+    escribe();
     cancelar();
     botones_paseo(false);
     siguiente_cliente(std::nullopt);

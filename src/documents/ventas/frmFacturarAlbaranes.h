@@ -101,6 +101,8 @@ private:
     // Starts an invoice without asking anything (the walk and the client window's command).
     void empieza();
     FacturaDeAlbaranes factura() const;
+    // generar once the right is settled.
+    bool escribe();
     void anuncia_e_imprime(qint32 numero, const QString& texto_numero, qint32 copias, bool& sin_impresora);
     void termina();
     // The walk.
