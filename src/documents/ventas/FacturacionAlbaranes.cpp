@@ -264,7 +264,8 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_por_articulo(const 
     QStringList articulos;
     {
         auto rs = bd.OpenRecordset(QStringLiteral("SELECT DISTINCT COALESCE([Articulo], '') FROM "
-                                                  "[Lineas Albaranes de Venta] WHERE [Numero] IN (%1) ORDER BY 1")
+                                                  "[Lineas Albaranes de Venta] WHERE [Numero] IN (%1) "
+                                                  "ORDER BY COALESCE([Articulo], '')")
                                        .arg(marcas(f.albaranes.size())),
                                    TipoRecordset::Dinamico, notas);
         for (; !rs->Eof(); rs->MoveNext()) articulos << rs->valor(0).toString();

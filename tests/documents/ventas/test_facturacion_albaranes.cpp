@@ -133,7 +133,7 @@ protected:
         QStringList r;
         for (const char* t : {"Cabecera Facturas de Venta", "Lineas Facturas de Venta", "Recibos de Clientes",
                               "Cabecera Albaranes de Venta"})
-            r << filas(QString("SELECT * FROM [%1] ORDER BY 1, 2").arg(t));
+            r << filas(QString("SELECT * FROM [%1] ORDER BY _ROWID_").arg(t));
         return r;
     }
 
@@ -334,7 +334,7 @@ TEST_F(FacturacionAlbaranesTest, OneDocumentPerArticle) {
               QStringList({"2600001 | 1 |  | Referencia: A1 | 0 | 0", "2600001 | 2 | Alb. 2600007 |  | 1 | 50",
                            "2600001 | 3 | Alb. 2600008 |  | 1 | 50", "2600002 | 1 |  | Referencia: B2 | 0 | 0",
                            "2600002 | 2 | Alb. 2600007 |  | 2 | 10"}));
-    EXPECT_EQ(filas("SELECT [Numero], [Facturado], [Documento] FROM [Cabecera Albaranes de Venta] ORDER BY 1"),
+    EXPECT_EQ(filas("SELECT [Numero], [Facturado], [Documento] FROM [Cabecera Albaranes de Venta] ORDER BY [Numero]"),
               QStringList({"2600007 | Si | FACTURADO", "2600008 | Si | FACTURADO", "2600009 | No | "}));
     EXPECT_EQ(filas("SELECT [Importe] FROM [Recibos de Clientes] WHERE [Factura] = 2600001 ORDER BY [Orden]"),
               QStringList({"40,33", "40,33", "40,34"}));
