@@ -30,6 +30,7 @@
 #include "ui/controls/RutinasMantenimiento.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QComboBox>
@@ -860,6 +861,8 @@ void frmFacturarAlbaranes::botones_paseo(bool mostrando) {
 void frmFacturarAlbaranes::muestra_cliente(qint32 c) {
     botones_paseo(true);
     if (!nuevo_) empieza();
+    // The window repaints before the client is loaded; the user's input waits.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     bdCampo[4]->setText(QString::number(c));
     sale_de_campo(4);
 }
