@@ -7,6 +7,7 @@
 #include "documents/ventas/frmDocVentas.h"
 #include "documents/ventas/frmDuplicarFacturas.h"
 #include "documents/ventas/frmFacVentas.h"
+#include "documents/ventas/frmFacturarAlbaranes.h"
 #include "documents/ventas/frmGestionAlbaran.h"
 #include "documents/ventas/frmServirPedidos.h"
 
@@ -20,6 +21,7 @@ void registra_documentos() {
     registra_ventana_gestion_albaran();
     registra_ventana_fac_ventas();
     registra_ventana_servir_pedidos();
+    registra_ventanas_facturacion_albaranes();
     servicio_campo_calculado.instala([](const QString& tabla, const QVariant& clave, const QString& campo) {
         return campo_calculado(tabla, clave, campo);
     });

@@ -10,6 +10,7 @@
 #include "schema/PasosPartesTrabajo.h"
 #include "schema/PasosRecibosFactura.h"
 #include "schema/PasosRegistros.h"
+#include "schema/PasosFacturacionAlbaranes.h"
 #include "schema/PasosTesoreria.h"
 
 #include "core/base/EstadoPrograma.h"
@@ -195,6 +196,7 @@ void registra_esquema() {
     registra_paso(paso_documentos_venta());
     registra_paso(paso_ancho_documento());
     registra_paso(paso_campos_vencimientos());
+    registra_pasos_facturacion_albaranes();
 }
 
 }  // namespace tarnex

@@ -195,7 +195,10 @@ bool a_moneda_principal(double importe, qint16 moneda, double& convertido) {
 
 QString total_documento(qint32 numero, const QString& tipo, const AmbitoEmpresa& ambito,
                         const QString& nombre, bool formateado) {
-    const TotalesDocumento t = calcula_totales_documento(numero, tipo, false, ambito);
+    return total_nombrado(calcula_totales_documento(numero, tipo, false, ambito), nombre, formateado);
+}
+
+QString total_nombrado(const TotalesDocumento& t, const QString& nombre, bool formateado) {
     const ValorNombrado v = valor_por_nombre(t, nombre);
     double valor = v.valor;
     if (!v.porcentaje) {

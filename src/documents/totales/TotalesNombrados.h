@@ -8,6 +8,7 @@
 namespace tarnex {
 
 class AmbitoEmpresa;
+struct TotalesDocumento;
 
 // One named total of the document in the main currency: display text with `formateado`, else the
 // plain number ("," decimals, no grouping, every digit). Runs the engine, so the per-rate tables
@@ -16,6 +17,8 @@ class AmbitoEmpresa;
 QString total_documento(qint32 numero, const QString& tipo, const AmbitoEmpresa& ambito,
                         const QString& nombre, bool formateado);
 
+// The same named total of totals already computed (several names of one document, one run).
+QString total_nombrado(const TotalesDocumento& t, const QString& nombre, bool formateado);
 // The agent commission of a document as display text in the main currency.
 QString comision_documento(qint32 numero, const QString& tipo, const AmbitoEmpresa& ambito);
 QString comision_documento(qint32 numero, const QString& tipo);

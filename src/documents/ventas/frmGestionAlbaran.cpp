@@ -79,8 +79,8 @@ frmGestionAlbaran::frmGestionAlbaran(QWidget* padre) : QWidget(padre) {
     disponibles_->setObjectName(QStringLiteral("gridAlbaranesDisponibles"));
     seleccionados_ = new QTableWidget(this);
     seleccionados_->setObjectName(QStringLiteral("gridAlbaranesSeleccionados"));
-    configura_rejilla(disponibles_);
-    configura_rejilla(seleccionados_);
+    prepara_lista_albaranes(disponibles_);
+    prepara_lista_albaranes(seleccionados_);
 
     auto* eti_disponibles = new QLabel(QStringLiteral("Albaranes Disponibles"), this);
     eti_disponibles->setObjectName(QStringLiteral("lblDisponibles"));
@@ -125,7 +125,11 @@ frmGestionAlbaran::frmGestionAlbaran(QWidget* padre) : QWidget(padre) {
     resize(860, 380);
 }
 
-void frmGestionAlbaran::configura_rejilla(QTableWidget* g) {
+Qt::Alignment alineacion_albaran(int columna) {
+    return Columnas[columna].alineacion;
+}
+
+void prepara_lista_albaranes(QTableWidget* g) {
     g->setColumnCount(5);
     QStringList titulos;
     for (const Columna& c : Columnas) titulos << QString::fromUtf8(c.titulo);

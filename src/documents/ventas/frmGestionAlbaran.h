@@ -39,7 +39,6 @@ protected:
 private:
     // The user's right and the invoice's state allow the change; otherwise the user is told.
     bool puede_cambiar();
-    void configura_rejilla(QTableWidget* g);
     void mueve(QTableWidget* origen, QTableWidget* destino);
     void abre_albaran(int fila);
 
@@ -52,5 +51,10 @@ private:
 };
 
 void registra_ventana_gestion_albaran();
+
+// The layout of a list of delivery notes (number, date, a hidden column, work, amount) shared by
+// the windows that move notes between two lists, and the alignment of each column's cells.
+void prepara_lista_albaranes(QTableWidget* g);
+Qt::Alignment alineacion_albaran(int columna);
 
 }  // namespace tarnex

@@ -1,0 +1,111 @@
+#pragma once
+
+// Invoicing a client's pending sales delivery notes, without widgets: the notes not yet invoiced
+// (their totals computed once as they are read), the totals of a selection, the receipts preview,
+// the writer of one document holding a reference line per note, the writer of one document per
+// article, and the next client of the walk over all clients. Each writer is one transaction;
+// what it announces comes after the commit.
+
+#include "documents/ventas/FacturasVentas.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace tarnex {
+
+// A pending delivery note as the invoicing lists show it, with the amounts its totals give.
+struct AlbaranPendiente {
+    qint32 numero = 0;
+    QString texto_numero;  // seven digits, zero-padded
+    QString fecha;
+    QString obra;
+    QString importe;       // the note's total in its own currency's format
+    // In the main currency.
+    double suma_neto = 0, base = 0, iva = 0, re = 0, gastos = 0, portes = 0, total = 0;
+    bool pagado = false;
+    double entrega_cuenta = 0;
+    double retencion = 0;
+};
+
+// The client's notes with `Facturado` off: by number, or by date (then number).
+std::vector<AlbaranPendiente> albaranes_pendientes(qint32 cliente, bool por_fecha);
+
+// The totals of the selected notes.
+struct TotalesSeleccion {
+    double suma_neto = 0, base = 0, iva = 0, re = 0, gastos = 0, portes = 0, total = 0;
+    double cobrado = 0;    // totals of the paid notes and advances of the others
+    double entregas = 0;   // advances of the notes not paid
+    double retencion = 0;  // the notes' common withholding
+    bool retencion_distinta = false;
+};
+TotalesSeleccion totaliza_seleccion(const std::vector<AlbaranPendiente>& seleccion);
+
+QString texto_retencion_distinta();
+QString texto_ya_no_pendiente(qint32 albaran);
+
+// The receipts preview: the payment method's instalments, each its percentage of the total less
+// what the notes collected, the last row balancing; then, when something was collected, one row
+// "Pagado" with that amount, due the date plus the last instalment's days.
+std::vector<FilaRecibo> plan_recibos_albaranes(const QString& forma_pago, const QString& fecha,
+                                               const QString& cliente, double total, double cobrado,
+                                               const QString& tabla_recibos);
+
+// What the window hands the writers: the header fields by index (24 series, 0 counter, 1 date,
+// 3 to 19) and combos, the selected notes in their order and what their totals gave.
+struct FacturaDeAlbaranes {
+    PantallaVentas pantalla;
+    std::vector<qint32> albaranes;
+    TotalesSeleccion totales;
+};
+
+class FacturacionAlbaranes : public LogicaVentas {
+public:
+    // `tipo` "Facturas de Venta" or "Notas de Venta"; `general` is the all-clients window, whose
+    // notes read "En Factura nº " and whose documents keep no advance.
+    FacturacionAlbaranes(const QString& tipo, bool general);
+
+    const TipoFacVentas& tipo() const { return tipo_; }
+
+    struct Resultado {
+        std::vector<qint32> documentos;  // written, in order
+        QString rechazo;                 // why nothing was written (told by the caller)
+    };
+    // One transaction: the header (the notes' expenses and carriage, their withholding and
+    // advances), one reference line per note, the notes marked, the receipts split from the
+    // written total. A note no longer pending refuses the whole; errors throw, nothing written.
+    Resultado genera_factura(const FacturaDeAlbaranes& f) const;
+    // One transaction: one document per article code of the selected notes' lines (numbers from
+    // the first free one of the series), a heading line and the lines copied, receipts rounded
+    // from each document's total; the notes marked "FACTURADO".
+    Resultado genera_por_articulo(const FacturaDeAlbaranes& f) const;
+
+    // The mark written on an invoiced note.
+    QString marca_albaran(const QString& numero) const;
+
+    // Runs inside the transaction after the lines (tests force a failure there).
+    void fija_fallo_prueba(std::function<void()> f) { fallo_prueba_ = std::move(f); }
+
+private:
+    // A new header row of `numero` from the screen (false when the number is taken), and any
+    // lines left under that number removed.
+    bool escribe_cabecera(BaseDatos& bd, qint32 numero, const PantallaVentas& p,
+                          std::span<const CampoCabeceraVentas> propios) const;
+    // Marks the note when it is still pending; false when it is not.
+    bool marca(BaseDatos& bd, qint32 albaran, const QString& texto) const;
+    // The receipts of `numero` planned from its written total.
+    void escribe_recibos(BaseDatos& bd, qint32 numero, const PantallaVentas& p, double cobrado,
+                         bool redondeados) const;
+
+    TipoFacVentas tipo_;
+    bool general_;
+    FacturasVentas escritor_recibos_;
+    std::function<void()> fallo_prueba_;
+};
+
+// The lowest client code with pending notes, above `por_encima` when given.
+std::optional<qint32> cliente_pendiente(std::optional<qint32> por_encima);
+
+}  // namespace tarnex

@@ -1,0 +1,935 @@
+#include "documents/ventas/frmFacturarAlbaranes.h"
+
+#include "ui_frmFacturarAlbaranes.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/base/Reloj.h"
+#include "core/config/Configuracion.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/BusquedasClave.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/PermisosUsuario.h"
+#include "core/data/TotalesDocumento.h"
+#include "core/data/modLog.h"
+#include "core/platform/modImagenesAyuda.h"
+#include "core/text/Formato.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/text/RutinasTexto.h"
+#include "core/widgets/AbrirFormulario.h"
+#include "core/widgets/CamposTexto.h"
+#include "core/widgets/CompruebaCodigo.h"
+#include "core/widgets/Impresora.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "documents/emision/ImpresionDocumentos.h"
+#include "documents/ventas/frmGestionAlbaran.h"
+#include "ui/controls/ACPRibbon.h"
+#include "ui/controls/ListaImagenes.h"
+#include "ui/controls/NombresIndexados.h"
+#include "ui/controls/RutinasMantenimiento.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tarnex {
+
+namespace {
+
+const QString NoExiste = QStringLiteral(" ¡¡ NO EXISTE !! ");
+const QString Derecho = QStringLiteral("C72");
+
+struct Columna {
+    const char* titulo;
+    int twips;
+    Qt::Alignment alineacion;
+};
+const Columna ColumnasRecibos[] = {{"Num.", 550, Qt::AlignLeft},          {"Vencimiento", 1050, Qt::AlignLeft},
+                                   {"Importe", 1050, Qt::AlignRight},     {"Estado", 900, Qt::AlignLeft},
+                                   {"Banco", 1450, Qt::AlignLeft},        {"Domicilio Banco", 1400, Qt::AlignLeft},
+                                   {"Ent.", 575, Qt::AlignLeft},          {"Suc.", 575, Qt::AlignLeft},
+                                   {"DC", 400, Qt::AlignLeft},            {"Cuenta", 1150, Qt::AlignLeft},
+                                   {"IBAN", 1150, Qt::AlignLeft}};
+
+int pixeles(int twips) {
+    return (twips * 96 + 720) / 1440;
+}
+
+bool permitido() {
+    if (permiso_usuario(estado().UsuarioActual, Derecho)) return true;
+    muestra_sin_permiso();
+    return false;
+}
+
+}  // namespace
+
+frmFacturarAlbaranes::frmFacturarAlbaranes(bool general, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::frmFacturarAlbaranes>()), general_(general) {
+    ui->setupUi(this);
+    restaura_nombres_indexados(this);
+    setObjectName(general ? QStringLiteral("frmFacturarTodo") : QStringLiteral("frmFacturarCliente"));
+    setWindowTitle(general ? QStringLiteral("Facturación General") : QStringLiteral("Facturar un cliente"));
+    bdCampo = controles_indexados<QLineEdit>(this, QStringLiteral("bdCampo"));
+    observaciones_ = findChild<QPlainTextEdit*>(QStringLiteral("bdCampo(5)"));
+    etiCampo = controles_indexados<QLabel>(this, QStringLiteral("etiCampo"));
+    etiNombre = controles_indexados<QLabel>(this, QStringLiteral("etiNombre"));
+    etiImportes = controles_indexados<QLabel>(this, QStringLiteral("etiImportes"));
+    btnBuscar = controles_indexados<QToolButton>(this, QStringLiteral("btnBuscar"));
+    for (auto& [i, e] : bdCampo) {
+        e->installEventFilter(this);
+        connect(e, &QLineEdit::textEdited, this, [this] { cambio(); });
+    }
+    observaciones_->installEventFilter(this);
+    connect(observaciones_, &QPlainTextEdit::textChanged, this, [this] { cambio(); });
+    connect(ui->comPortes, &QComboBox::activated, this, [this] { cambio(); });
+    for (auto& [i, b] : btnBuscar) connect(b, &QToolButton::clicked, this, [this, i = i] { busca(i); });
+    // Choosing a page puts the focus on its first field.
+    connect(ui->tabFichero, &QTabWidget::currentChanged, this, [this](int pagina) {
+        QWidget* primero[] = {bdCampo[11], bdCampo[6], bdCampo[9], ui->lvRecibos};
+        if (pagina >= 0 && pagina < 4 && primero[pagina]->isEnabled()) primero[pagina]->setFocus();
+    });
+    connect(ui->btnAgregar, &QPushButton::clicked, this, [this] { agregar(); });
+    connect(ui->btnAgregarTodos, &QPushButton::clicked, this, [this] { agregar_todos(); });
+    connect(ui->btnQuitar, &QPushButton::clicked, this, [this] { quitar(); });
+    connect(ui->btnQuitarTodos, &QPushButton::clicked, this, [this] { quitar_todos(); });
+    connect(ui->btnIniciar, &QPushButton::clicked, this, [this] { iniciar(); });
+    connect(ui->btnFacturar, &QPushButton::clicked, this, [this] { facturar(); });
+    connect(ui->btnNoFacturar, &QPushButton::clicked, this, [this] { no_facturar(); });
+    connect(ui->btnCancelar, &QPushButton::clicked, this, [this] { cancelar_proceso(); });
+    for (QTableWidget* g : {ui->gridAlbaranesDisponibles, ui->gridAlbaranesSeleccionados})
+        connect(g, &QTableWidget::cellDoubleClicked, this, [g](int fila, int) {
+            const QTableWidgetItem* it = g->item(fila, 0);
+            const QString tipo = QStringLiteral("Albaranes de Venta");
+            const QString ventana = formulario_de_documento(tipo);
+            if (!ventana_registrada(ventana)) return;
+            // The same right as the main window's command for delivery notes.
+            if (!permiso_usuario(estado().UsuarioActual, QStringLiteral("C71"))) {
+                muestra_sin_permiso();
+                return;
+            }
+            abrir_formulario(ventana, it ? it->text() : QString(), tipo, QString(), true);
+        });
+
+    // What the all-clients window lacks, and the walk the one-client window lacks.
+    ui->panDisponibles->setVisible(!general);
+    ui->panMover->setVisible(!general);
+    ui->chkArticulo->setVisible(!general);
+    bdCampo[120]->setVisible(!general);
+    bdCampo[122]->setVisible(false);
+    ui->panPaseo->setVisible(general);
+    if (general) {
+        ui->Label4->setText(QStringLiteral("Imprimir tras facturar:"));
+        btnBuscar[3]->setToolTip(QStringLiteral("Busca un dependiente"));
+    }
+    if (estado().ColorVentana != 0) {
+        QPalette p = palette();
+        p.setColor(QPalette::Window, color_rgb(estado().ColorVentana));
+        setPalette(p);
+        setAutoFillBackground(true);
+    }
+    prepara_listas();
+    botones_paseo(false);
+}
+
+frmFacturarAlbaranes::~frmFacturarAlbaranes() = default;
+
+QLineEdit* frmFacturarAlbaranes::campo(int indice) const {
+    auto it = bdCampo.find(indice);
+    return it == bdCampo.end() ? nullptr : it->second;
+}
+
+// --- Load ----------------------------------------------------------------------------------------
+
+void frmFacturarAlbaranes::construye_ribbon() {
+    ACPRibbon1 = new ACPRibbon(this);
+    ACPRibbon1->setObjectName(QStringLiteral("ACPRibbon1"));
+    ACPRibbon1->setTheme(3);
+    ACPRibbon1->setImageList(&listaimagenesribbon());
+    ACPRibbon1->setButtonCenter(false);
+    // The tab keeps the one-client caption whatever the kind.
+    ACPRibbon1->AddTab(QStringLiteral("1"), general_ ? QStringLiteral("Facturación General")
+                                                     : QStringLiteral("Facturar un cliente"));
+    if (general_) {
+        ACPRibbon1->AddCat(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Último"), false);
+        ACPRibbon1->AddButton(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("A&yuda"), 27, false,
+                              QStringLiteral("Ayuda (F1)"));
+        ACPRibbon1->AddButton(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Sa&lir"), 29, false,
+                              QStringLiteral("Salir (Ctrl+S)"));
+    } else {
+        ACPRibbon1->AddCat(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Modificar"), false);
+        ACPRibbon1->AddCat(QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("Último"), false);
+        ACPRibbon1->AddButton(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("&Generar"), 1, false,
+                              QStringLiteral("Generar (Ctrl+G)"));
+        ACPRibbon1->AddButton(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("&Cancelar"), 3, false,
+                              QStringLiteral("Cancelar (Ctrl+C)"));
+        ACPRibbon1->AddButton(QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("&Añadir"), 5, false,
+                              QStringLiteral("Añadir (Ctrl+D)"));
+        ACPRibbon1->AddButton(QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("A&yuda"), 27, false,
+                              QStringLiteral("Ayuda (F1)"));
+        ACPRibbon1->AddButton(QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("Sa&lir"), 29, false,
+                              QStringLiteral("Salir (Ctrl+S)"));
+    }
+    ACPRibbon1->Refresh();
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, ACPRibbon1);
+    connect(ACPRibbon1, &ACPRibbon::ButtonClick, this, [this](const QString&, const QString& c) {
+        if (c == QLatin1String("&Generar")) generar();
+        else if (c == QLatin1String("&Cancelar")) cancelar();
+        else if (c == QLatin1String("&Añadir")) nueva_facturacion();
+        else if (c == QLatin1String("A&yuda")) AbrirAyuda(objectName());
+        else if (c == QLatin1String("Sa&lir")) salir();
+    });
+}
+
+void frmFacturarAlbaranes::prepara_listas() {
+    for (QTableWidget* g : {ui->gridAlbaranesDisponibles, ui->gridAlbaranesSeleccionados}) prepara_lista_albaranes(g);
+    ui->gridAlbaranesDisponibles->setAccessibleName(ui->Label1->text());
+    ui->gridAlbaranesSeleccionados->setAccessibleName(ui->Label2->text());
+    QTreeWidget* lv = ui->lvRecibos;
+    lv->setColumnCount(11);
+    QStringList titulos;
+    for (const Columna& c : ColumnasRecibos) titulos << QString::fromUtf8(c.titulo);
+    lv->setHeaderLabels(titulos);
+    for (int c = 0; c < 11; ++c) lv->setColumnWidth(c, pixeles(ColumnasRecibos[c].twips));
+    lv->headerItem()->setTextAlignment(2, Qt::AlignRight);
+}
+
+void frmFacturarAlbaranes::llena_formatos() {
+    QComboBox* f = ui->comFormatoImpresion;
+    f->clear();
+    auto rs = base_datos_empresa().OpenRecordset(
+        QStringLiteral("SELECT [Codigo], [Descripcion] FROM [Formatos Impresion Documentos] WHERE [Fichero] = ? "
+                       "ORDER BY [Codigo]"),
+        TipoRecordset::Dinamico, {NombreDocumento});
+    for (; !rs->Eof(); rs->MoveNext())
+        f->addItem(formatea(rs->valor(0)) + QStringLiteral(" - ") + formatea(rs->valor(1)));
+    if (f->count() == 0) return;
+    f->setCurrentIndex(0);
+    if (general_) return;
+    const QString favorito = GetSetting(QStringLiteral("Opciones"), QStringLiteral("FavoritoFormatoFacturaVenta"));
+    if (favorito.isEmpty()) return;
+    for (int i = 0; i < f->count(); ++i)
+        if (codigo_de_texto(f->itemText(i)) == a_largo(favorito)) {
+            f->setCurrentIndex(i);
+            break;
+        }
+}
+
+bool frmFacturarAlbaranes::carga() {
+    cargada_ = true;
+    try {
+        // Only the two kinds that take delivery notes reach the tables (the logic refuses others).
+        if (general_ && NombreDocumento != QLatin1String(KindFacturas))
+            throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("Tipo de documento no válido: %1").arg(NombreDocumento));
+        logica_ = std::make_unique<FacturacionAlbaranes>(NombreDocumento, general_);
+        construye_ribbon();
+        if (!logica_->tipo().es_factura()) {
+            setWindowTitle(QStringLiteral("Generar Notas de Venta con Albaranes"));
+            ui->tabFichero->setTabText(3, QStringLiteral("Co&bros"));
+        }
+        ui->comAplicar->clear();
+        ui->comAplicar->addItems({QStringLiteral("Total"), QStringLiteral("Base Imponible")});
+        ui->comPortes->clear();
+        ui->comPortes->addItems({QStringLiteral("Debidos"), QStringLiteral("Pagados")});
+        const QString i1 = GetSetting(QStringLiteral("Opciones"), QStringLiteral("TextoImpuesto1"));
+        const QString i2 = GetSetting(QStringLiteral("Opciones"), QStringLiteral("TextoImpuesto2"));
+        ui->Label9->setText(QStringLiteral("Importe ") + (i1.isEmpty() ? QStringLiteral("IVA") : i1) + QStringLiteral(":"));
+        ui->Label10->setText(QStringLiteral("Importe ") + (i2.isEmpty() ? QStringLiteral("RE") : i2) + QStringLiteral(":"));
+        // Assistive technology reads each amount by the caption beside it.
+        const std::pair<int, QLabel*> rotulos[] = {
+            {0, ui->Label56}, {1, ui->Label3},      {2, ui->Label6},      {3, ui->Label7},
+            {4, ui->Label9},  {5, ui->Label10},     {6, etiCampo[15]},    {7, etiCampo[18]},
+            {8, ui->Label8},  {9, ui->Label12},     {10, ui->Label11}};
+        for (const auto& [i, l] : rotulos) etiImportes[i]->setAccessibleName(l->text());
+        bdCampo[120]->setAccessibleName(QStringLiteral("Cobrado"));
+        bdCampo[122]->setAccessibleName(QStringLiteral("Pendiente"));
+        nombre_moneda_principal_ = GetSetting(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaPrincipal"));
+        if (nombre_moneda_principal_.isEmpty()) nombre_moneda_principal_ = QStringLiteral("Euros");
+        nombre_moneda_secundaria_ = GetSetting(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaSecundaria"));
+        if (nombre_moneda_secundaria_.isEmpty()) nombre_moneda_secundaria_ = QStringLiteral("Pesetas");
+        ui->comOpcionesImpresion->clear();
+        ui->comOpcionesImpresion->addItems({QStringLiteral("Si"), QStringLiteral("No"), QStringLiteral("Preguntar")});
+        ui->comOpcionesImpresion->setCurrentIndex(2);
+        llena_formatos();
+        vacia_listas();
+        limpia_formulario();
+        habilita_campos(false);
+        nuevo_ = modificado_ = false;
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        logica_.reset();
+        return false;
+    }
+    return true;
+}
+
+void frmFacturarAlbaranes::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (cargada_) return;
+    if (!carga()) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+// --- Fields, lists and amounts -------------------------------------------------------------------
+
+void frmFacturarAlbaranes::habilita_campos(bool activo) {
+    for (auto& [i, e] : bdCampo)
+        if (i != 120 && i != 122) e->setEnabled(activo);
+    observaciones_->setEnabled(activo);
+    for (auto& [i, l] : etiNombre) l->setEnabled(activo);
+    for (auto& [i, b] : btnBuscar) b->setEnabled(activo);
+    ui->comAplicar->setEnabled(activo);
+    ui->comPortes->setEnabled(activo);
+    ui->lvRecibos->setEnabled(activo);
+}
+
+void frmFacturarAlbaranes::limpia_formulario() {
+    cargando_campos_ = true;
+    for (auto& [i, e] : bdCampo) e->clear();
+    observaciones_->clear();
+    for (auto& [i, l] : etiNombre) l->clear();
+    ui->comAplicar->setCurrentIndex(0);
+    ui->comPortes->setCurrentIndex(0);
+    ui->lvRecibos->clear();
+    recibos_.clear();
+    for (auto& [i, l] : etiImportes) l->clear();
+    totales_ = {};
+    cargando_campos_ = false;
+}
+
+void frmFacturarAlbaranes::vacia_listas() {
+    disponibles_.clear();
+    seleccionados_.clear();
+    muestra_listas();
+}
+
+void frmFacturarAlbaranes::muestra_listas() {
+    const QColor ventana = color_rgb(estado().ColorVentana);
+    auto llena = [&](QTableWidget* g, const std::vector<AlbaranPendiente>& l) {
+        g->setRowCount(0);
+        g->setRowCount(static_cast<int>(l.size()));
+        for (int r = 0; r < g->rowCount(); ++r) {
+            const AlbaranPendiente& a = l[static_cast<std::size_t>(r)];
+            const QString textos[] = {a.texto_numero, a.fecha, QString(), a.obra, a.importe};
+            for (int c = 0; c < 5; ++c) {
+                auto* it = new QTableWidgetItem(textos[c]);
+                it->setTextAlignment(alineacion_albaran(c) | Qt::AlignVCenter);
+                if (c != 2) it->setBackground(r % 2 == 0 ? QColor(Qt::white) : ventana);
+                g->setItem(r, c, it);
+            }
+        }
+        if (g->rowCount() > 0) g->setCurrentCell(g->rowCount() - 1, 0);
+    };
+    llena(ui->gridAlbaranesDisponibles, disponibles_);
+    llena(ui->gridAlbaranesSeleccionados, seleccionados_);
+    ui->btnAgregar->setEnabled(!disponibles_.empty());
+    ui->btnAgregarTodos->setEnabled(!disponibles_.empty());
+    ui->btnQuitar->setEnabled(!seleccionados_.empty());
+    ui->btnQuitarTodos->setEnabled(!seleccionados_.empty());
+    double suma = 0;
+    for (const AlbaranPendiente& a : disponibles_) suma += a_doble(a.importe);
+    etiImportes[1]->setText(formatea(suma, estado().MonedaPrincipal));
+}
+
+void frmFacturarAlbaranes::calcula_totales() {
+    const qint16 m = estado().MonedaPrincipal;
+    totales_ = totaliza_seleccion(seleccionados_);
+    const TotalesSeleccion& t = totales_;
+    if (seleccionados_.empty()) {
+        for (int i = 2; i <= 8; ++i) etiImportes[i]->clear();
+    } else {
+        // The one-client window shows this sum as a plain number.
+        etiImportes[2]->setText(general_ ? formatea(t.suma_neto, m) : formatea(t.suma_neto, std::nullopt, 0, false));
+        etiImportes[3]->setText(formatea(t.base, m));
+        etiImportes[4]->setText(formatea(t.iva, m));
+        etiImportes[5]->setText(formatea(t.re, m));
+        etiImportes[6]->setText(formatea(t.gastos, m));
+        etiImportes[7]->setText(formatea(t.portes, m));
+        etiImportes[8]->setText(formatea(t.total, formato::TotalDocumento));
+    }
+    bdCampo[120]->setText(formatea(t.cobrado, formato::TotalDocumento, 0, false));
+    bdCampo[122]->setText(formatea(t.total - t.cobrado, formato::TotalDocumento, 0, false));
+    actualiza_comision();
+    planifica_recibos();
+}
+
+void frmFacturarAlbaranes::actualiza_comision() {
+    const double base = ui->comAplicar->currentText() == QLatin1String("Total") ? a_doble(etiImportes[8]->text())
+                                                                                 : a_doble(etiImportes[3]->text());
+    etiImportes[0]->setText(formatea(base * a_doble(bdCampo[7]->text()) / 100.0, estado().MonedaPrincipal));
+}
+
+void frmFacturarAlbaranes::planifica_recibos() {
+    if (!logica_) return;
+    const qint16 m = estado().MonedaPrincipal;
+    try {
+        recibos_ = plan_recibos_albaranes(bdCampo[8]->text(), bdCampo[1]->text(), bdCampo[4]->text(), totales_.total,
+                                          general_ ? 0.0 : totales_.cobrado, logica_->tipo().tabla_recibos());
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        recibos_.clear();
+    }
+    ui->lvRecibos->clear();
+    double suma = 0;
+    for (const FilaRecibo& f : recibos_) {
+        QStringList textos;
+        for (const QString& x : f) textos << x;
+        auto* it = new QTreeWidgetItem(ui->lvRecibos, textos);
+        it->setTextAlignment(2, Qt::AlignRight);
+        suma += a_doble(f[2]);
+    }
+    etiImportes[9]->setText(formatea(suma, m));
+    etiImportes[10]->setText(formatea(totales_.total - suma, m));
+}
+
+void frmFacturarAlbaranes::cambio() {
+    if (cargando_campos_ || nuevo_ || modificado_) return;
+    modificado_ = true;
+    bdCampo[24]->setEnabled(false);
+    bdCampo[0]->setEnabled(false);
+    if (ACPRibbon1 && !general_) {
+        ACPRibbon1->ButtonEnable(QStringLiteral("&Cancelar"), true);
+        ACPRibbon1->Refresh();
+    }
+}
+
+void frmFacturarAlbaranes::busca(int indice) {
+    if (!permiso_usuario(estado().UsuarioActual, QStringLiteral("C51"))) {
+        muestra_sin_permiso();
+        return;
+    }
+    QLineEdit* c = bdCampo[indice];
+    QLabel* n = etiNombre[indice];
+    switch (indice) {
+    case 3: buscar_codigo(c, n, QStringLiteral("Obras"), QStringLiteral("Codigo"), QStringLiteral("Nombre"), true, {}); break;
+    case 4:
+        buscar_codigo(c, n, QStringLiteral("Clientes"), QStringLiteral("Codigo"), QStringLiteral("Razon Social"), false,
+                      general_ ? QString() : QStringLiteral("Razon Social"));
+        break;
+    case 6: buscar_codigo(c, n, QStringLiteral("Representantes"), QStringLiteral("Codigo"), QStringLiteral("Nombre"), true, {}); break;
+    case 8: buscar_codigo(c, n, QStringLiteral("Formas de Pago"), QStringLiteral("Codigo"), QStringLiteral("Nombre"), true, {}); break;
+    default: break;
+    }
+}
+
+void frmFacturarAlbaranes::copia_comision() {
+    // An agent without a record leaves the commission as it was.
+    if (bdCampo[6]->text().isEmpty()) return;
+    if (auto c = comision_representante(bdCampo[6]->text())) {
+        bdCampo[7]->setText(c->first);
+        const int i = ui->comAplicar->findText(c->second);
+        if (i >= 0) ui->comAplicar->setCurrentIndex(i);
+    }
+}
+
+void frmFacturarAlbaranes::copia_cliente(const DatosClienteDoc& d) {
+    cargando_campos_ = true;
+    bdCampo[11]->setText(d.razon_social);
+    bdCampo[12]->setText(d.domicilio);
+    bdCampo[13]->setText(d.codigo_postal);
+    bdCampo[14]->setText(d.poblacion);
+    bdCampo[15]->setText(d.provincia);
+    bdCampo[16]->setText(d.pais);
+    bdCampo[17]->setText(d.telefono);
+    ui->comPortes->setCurrentIndex(d.portes_pagados ? 1 : 0);
+    bdCampo[6]->setText(d.representante);
+    etiNombre[6]->setText(d.nombre_representante);
+    // An agent without a record leaves the commission as it was.
+    if (d.comision) bdCampo[7]->setText(*d.comision);
+    if (d.aplicar_comision) {
+        const int i = ui->comAplicar->findText(*d.aplicar_comision);
+        if (i >= 0) ui->comAplicar->setCurrentIndex(i);
+    }
+    bdCampo[8]->setText(d.forma_pago);
+    etiNombre[8]->setText(d.nombre_forma_pago);
+    cargando_campos_ = false;
+}
+
+void frmFacturarAlbaranes::sale_de_cliente() {
+    QLineEdit* c4 = bdCampo[4];
+    comprueba_codigo(c4, 4, etiNombre[4], QStringLiteral("Clientes"), QStringLiteral("Razon Social"), true);
+    const QString nombre = etiNombre[4]->text();
+    if (!c4->text().isEmpty() && !nombre.isEmpty() && nombre != NoExiste) {
+        const qint32 c = a_largo(c4->text());
+        const QString titulo_cliente = QStringLiteral("Cliente ") + c4->text() + QStringLiteral(". ") + nombre;
+        const DatosClienteDoc d = datos_cliente_doc(c4->text());
+        if (!d.aviso.isEmpty())
+            MsgBox(QStringLiteral("AVISO: ") + d.aviso, Botones::Aceptar, Icono::Informacion, titulo_cliente);
+        if (d.riesgo_superado)
+            MsgBox(QStringLiteral("Riesgo máximo superado.\nRiesgo máximo del cliente: ") + d.riesgo_superado->first +
+                       QStringLiteral("\nSaldo actual del cliente: ") + d.riesgo_superado->second,
+                   Botones::Aceptar, Icono::Informacion, titulo_cliente);
+        copia_cliente(d);
+        // Every pending note of the client goes straight into the all-clients invoice.
+        std::vector<AlbaranPendiente> l = albaranes_pendientes(c, general_);
+        disponibles_.clear();
+        seleccionados_.clear();
+        (general_ ? seleccionados_ : disponibles_) = std::move(l);
+    } else {
+        cargando_campos_ = true;
+        for (int i : {6, 7, 8, 11, 12, 13, 14, 15, 16, 17}) bdCampo[i]->clear();
+        etiNombre[6]->clear();
+        etiNombre[8]->clear();
+        ui->comAplicar->setCurrentIndex(0);
+        ui->comPortes->setCurrentIndex(0);
+        cargando_campos_ = false;
+        disponibles_.clear();
+        seleccionados_.clear();
+    }
+    muestra_listas();
+    calcula_totales();
+}
+
+void frmFacturarAlbaranes::sale_de_campo(int indice) {
+    QLineEdit* e = bdCampo[indice];
+    if (!e || !logica_) return;
+    try {
+        switch (indice) {
+        case 24:
+            if (!nuevo_) break;
+            bdCampo[0]->setText(logica_->siguiente_contador(a_largo(e->text())));
+            if (e->text().size() == 1) e->setText(QStringLiteral("0") + e->text());
+            break;
+        case 0:
+            if (!e->text().isEmpty()) e->setText(formatea(a_largo(e->text()), std::nullopt, 5));
+            if (!e->text().isEmpty() &&
+                logica_->existe(base_datos_empresa(), numero_documento(bdCampo[24]->text(), e->text()))) {
+                nuevo_ = false;
+                MsgBox(QStringLiteral("La factura de venta nº ") + bdCampo[24]->text() + e->text() +
+                           QStringLiteral(" ya existe."),
+                       Botones::Aceptar, Icono::Informacion, titulo());
+                e->setFocus();
+            }
+            break;
+        case 1:
+            comprueba_fecha(e);
+            if (nuevo_ || modificado_) planifica_recibos();
+            break;
+        case 9: comprueba_fecha(e); break;
+        case 3:
+            comprueba_codigo(e, 3, etiNombre[3], QStringLiteral("Obras"), QStringLiteral("Nombre"), true);
+            if (!e->text().isEmpty() && !general_) {
+                const QString c = descripcion_codigo(QStringLiteral("Obras"), a_largo(e->text()), QStringLiteral("Cliente"));
+                if (!c.isEmpty()) {
+                    bdCampo[4]->setText(c);
+                    etiNombre[4]->setText(descripcion_codigo(QStringLiteral("Clientes"), a_largo(c),
+                                                             QStringLiteral("Razon Social"), false, true));
+                }
+            }
+            break;
+        case 4: sale_de_cliente(); break;
+        case 6: {
+            comprueba_codigo(e, 6, etiNombre[6], QStringLiteral("Representantes"), QStringLiteral("Nombre"), true);
+            copia_comision();
+            actualiza_comision();
+            break;
+        }
+        case 7:
+            if (!e->text().isEmpty()) e->setText(formatea(a_doble(e->text()), formato::Descuento));
+            actualiza_comision();
+            break;
+        case 8:
+            comprueba_codigo(e, 8, etiNombre[8], QStringLiteral("Formas de Pago"), QStringLiteral("Nombre"), true);
+            if (nuevo_ || modificado_) planifica_recibos();
+            break;
+        case 13:
+            if (GetSetting(QStringLiteral("Opciones"), QStringLiteral("ComprobarProvincia")) == QLatin1String("Si"))
+                provincia_de_codigo_postal(e, bdCampo[15]);
+            break;
+        default: break;
+        }
+    } catch (const std::exception& x) {
+        muestra_error(x);
+    }
+}
+
+// --- Moving notes --------------------------------------------------------------------------------
+
+void frmFacturarAlbaranes::mueve(bool agregar, int fila) {
+    auto& origen = agregar ? disponibles_ : seleccionados_;
+    auto& destino = agregar ? seleccionados_ : disponibles_;
+    if (fila < 0 || fila >= static_cast<int>(origen.size())) return;
+    destino.push_back(origen[static_cast<std::size_t>(fila)]);
+    origen.erase(origen.begin() + fila);
+}
+
+void frmFacturarAlbaranes::agregar() {
+    mueve(true, ui->gridAlbaranesDisponibles->currentRow());
+    muestra_listas();
+    calcula_totales();
+}
+
+void frmFacturarAlbaranes::quitar() {
+    mueve(false, ui->gridAlbaranesSeleccionados->currentRow());
+    muestra_listas();
+    calcula_totales();
+}
+
+void frmFacturarAlbaranes::agregar_todos() {
+    while (!disponibles_.empty()) mueve(true, 0);
+    muestra_listas();
+    calcula_totales();
+}
+
+void frmFacturarAlbaranes::quitar_todos() {
+    while (!seleccionados_.empty()) mueve(false, 0);
+    muestra_listas();
+    calcula_totales();
+}
+
+// --- Commands ------------------------------------------------------------------------------------
+
+void frmFacturarAlbaranes::empieza() {
+    habilita_campos(true);
+    QString serie = bdCampo[24]->text();
+    if (serie.isEmpty()) serie = QString::number(hoy().year()).right(2);
+    vacia_listas();
+    limpia_formulario();
+    cargando_campos_ = true;
+    bdCampo[24]->setText(serie);
+    nuevo_ = true;
+    modificado_ = false;
+    bdCampo[24]->setEnabled(true);
+    bdCampo[0]->setEnabled(true);
+    bdCampo[0]->setText(logica_->siguiente_contador(a_largo(serie)));
+    bdCampo[1]->setText(formatea(hoy()));
+    etiNombre[1]->setText(estado().MonedaPrincipal == 1 ? nombre_moneda_secundaria_ : nombre_moneda_principal_);
+    ui->comAplicar->setCurrentIndex(0);
+    ui->comPortes->setCurrentIndex(0);
+    cargando_campos_ = false;
+    ui->tabFichero->setCurrentIndex(0);
+    if (ACPRibbon1 && !general_) {
+        ACPRibbon1->ButtonEnable(QStringLiteral("&Cancelar"), true);
+        ACPRibbon1->Refresh();
+    }
+    bdCampo[24]->setFocus();
+}
+
+void frmFacturarAlbaranes::nueva_facturacion() {
+    if (nuevo_ || !logica_) return;
+    if (!general_ && !permitido()) return;
+    modificado_ = false;
+    try {
+        empieza();
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+}
+
+FacturaDeAlbaranes frmFacturarAlbaranes::factura() const {
+    FacturaDeAlbaranes f;
+    for (auto& [i, e] : bdCampo)
+        if (i != 120 && i != 122) f.pantalla.campos[i] = e->text();
+    f.pantalla.campos[5] = observaciones_->toPlainText();
+    f.pantalla.aplicar_comision = ui->comAplicar->currentText();
+    f.pantalla.portes_debidos = ui->comPortes->currentIndex() == 0;
+    for (const AlbaranPendiente& a : seleccionados_) f.albaranes.push_back(a.numero);
+    f.totales = totales_;
+    return f;
+}
+
+void frmFacturarAlbaranes::anuncia_e_imprime(qint32 numero, const QString& texto_numero, qint32 copias,
+                                             bool& sin_impresora) {
+    const QString anuncio = QStringLiteral("Factura nº ") + texto_numero + QStringLiteral(" creada correctamente.");
+    const QString opcion = ui->comOpcionesImpresion->currentText();
+    bool imprimir = false;
+    if (opcion == QLatin1String("Si")) {
+        MsgBox(anuncio, Botones::Aceptar, Icono::Informacion, titulo());
+        imprimir = true;
+    } else if (opcion == QLatin1String("No")) {
+        MsgBox(anuncio, Botones::Aceptar, Icono::Informacion, titulo());
+    } else if (opcion == QLatin1String("Preguntar")) {
+        imprimir = MsgBox(anuncio + QStringLiteral("\n¿Desea imprimirla ahora?"), Botones::SiNo, Icono::Pregunta,
+                          titulo()) == Respuesta::Si;
+    }
+    const QString formato = ui->comFormatoImpresion->currentText();
+    if (!imprimir || formato.isEmpty() || sin_impresora) return;
+    try {
+        for (qint32 i = 0; i < copias; ++i) imprime_documento_formato(codigo_de_texto(formato), numero, false);
+    } catch (const std::exception& e) {
+        // Told once for the run; the documents are stored.
+        sin_impresora = true;
+        muestra_error(e);
+    }
+}
+
+void frmFacturarAlbaranes::termina() {
+    vacia_listas();
+    limpia_formulario();
+    habilita_campos(false);
+    nuevo_ = modificado_ = false;
+}
+
+bool frmFacturarAlbaranes::generar() {
+    // The all-clients window can start an invoice without the right: it is checked here.
+    if (general_ && logica_ && !ocupado_ && !permitido()) return false;
+    return escribe();
+}
+
+bool frmFacturarAlbaranes::escribe() {
+    if (!logica_ || ocupado_) return false;
+    if (!nuevo_ && !modificado_) return false;
+    if (nuevo_) {
+        if (campo_obligatorio(bdCampo[24], etiCampo[0], titulo())) return false;
+        if (campo_obligatorio(bdCampo[0], etiCampo[0], titulo())) return false;
+    }
+    if (campo_obligatorio(bdCampo[1], etiCampo[1], titulo())) return false;
+    if (campo_obligatorio(bdCampo[4], etiCampo[4], titulo())) return false;
+    if (!nuevo_) {
+        MsgBox(QStringLiteral("Imposible modificar una factura."), Botones::Aceptar, Icono::Informacion, titulo());
+        return false;
+    }
+    const QString serie = bdCampo[24]->text(), contador = bdCampo[0]->text();
+    const qint32 numero = numero_documento(serie, contador);
+    bool sin_impresora = false;
+    ocupado_ = true;
+    struct Libera {
+        bool& b;
+        ~Libera() { b = false; }
+    } libera{ocupado_};
+    try {
+        if (logica_->existe(base_datos_empresa(), numero)) {
+            MsgBox(QStringLiteral("Este número ya existe."), Botones::Aceptar, Icono::Informacion, titulo());
+            bdCampo[0]->setText(logica_->siguiente_contador(a_largo(serie)));
+            bdCampo[24]->setFocus();
+            return false;
+        }
+        if (seleccionados_.empty()) {
+            MsgBox(QStringLiteral("No hay ningún albarán seleccionado para facturar."), Botones::Aceptar,
+                   Icono::Informacion, titulo());
+            return false;
+        }
+        if (totales_.retencion_distinta) {
+            MsgBox(texto_retencion_distinta(), Botones::Aceptar, Icono::Informacion, titulo());
+            return false;
+        }
+        const FacturaDeAlbaranes f = factura();
+        const bool por_articulo = !general_ && ui->chkArticulo->isChecked();
+        const FacturacionAlbaranes::Resultado r =
+            por_articulo ? logica_->genera_por_articulo(f) : logica_->genera_factura(f);
+        if (!r.rechazo.isEmpty()) {
+            MsgBox(r.rechazo, Botones::Aceptar, Icono::Informacion, titulo());
+            return false;
+        }
+        // Stored: from here on only the announcement, the printing and the log.
+        qint32 copias = a_entero(descripcion_codigo(QStringLiteral("Clientes"), a_largo(bdCampo[4]->text()),
+                                                    QStringLiteral("Copias")));
+        if (copias <= 0) copias = 1;
+        termina();
+        if (por_articulo) {
+            for (qint32 n : r.documentos) anuncia_e_imprime(n, QString::number(n), copias, sin_impresora);
+        } else {
+            anuncia_e_imprime(numero, serie + etiCampo[24]->text() + contador, copias, sin_impresora);
+        }
+        if (ACPRibbon1 && !general_) {
+            for (const char* b : {"&Añadir", "A&yuda", "Sa&lir"}) ACPRibbon1->ButtonEnable(QString::fromUtf8(b), true);
+            ACPRibbon1->Refresh();
+        }
+        try {
+            logica_->escribe_log(QStringLiteral("CREACION"), numero);
+        } catch (const std::exception& e) {
+            muestra_error(e);
+        }
+        return true;
+    } catch (const std::exception& e) {
+        // Nothing was written: the invoice stays on screen as the user left it.
+        muestra_error(e);
+        return false;
+    }
+}
+
+void frmFacturarAlbaranes::cancelar() {
+    if (nuevo_) {
+        termina();
+        if (ACPRibbon1 && !general_) {
+            for (const char* b : {"&Añadir", "A&yuda", "Sa&lir"}) ACPRibbon1->ButtonEnable(QString::fromUtf8(b), true);
+            ACPRibbon1->Refresh();
+        }
+    }
+    modificado_ = false;
+}
+
+void frmFacturarAlbaranes::salir() {
+    close();
+}
+
+void frmFacturarAlbaranes::closeEvent(QCloseEvent* e) {
+    // Every way of closing asks while an invoice is in progress; a Yes that wrote nothing keeps
+    // the window and what was typed.
+    if (nuevo_ && logica_) {
+        const Respuesta r = MsgBox(QStringLiteral("La ") + logica_->singular() +
+                                       QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?"),
+                                   Botones::SiNoCancelar, Icono::Pregunta, titulo());
+        if (r == Respuesta::Cancelar || (r == Respuesta::Si && !generar())) {
+            e->ignore();
+            return;
+        }
+    }
+    nuevo_ = modificado_ = false;
+    QWidget::closeEvent(e);
+}
+
+void frmFacturarAlbaranes::keyPressEvent(QKeyEvent* e) {
+    const bool ctrl = (e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) == Qt::ControlModifier;
+    if (ctrl && e->key() == Qt::Key_G) {
+        generar();
+        return;
+    }
+    if (ctrl && e->key() == Qt::Key_D) {
+        nueva_facturacion();
+        return;
+    }
+    if (ctrl && e->key() == Qt::Key_S) {
+        salir();
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape) {
+        QWidget* f = focusWidget();
+        if (f == bdCampo[0] || (f == bdCampo[1] && !nuevo_)) cancelar();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+bool frmFacturarAlbaranes::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::FocusOut) {
+        // A message box or another window taking the focus is not the user leaving the field.
+        const auto razon = static_cast<QFocusEvent*>(evento)->reason();
+        if (razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason) return false;
+        for (auto& [i, e] : bdCampo)
+            if (e == objeto && !cargando_campos_) {
+                sale_de_campo(i);
+                break;
+            }
+    } else if (evento->type() == QEvent::FocusIn) {
+        if (auto* e = qobject_cast<QLineEdit*>(objeto))
+            QMetaObject::invokeMethod(e, &QLineEdit::selectAll, Qt::QueuedConnection);
+    } else if (evento->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        const int key = k->key();
+        if (key == Qt::Key_F4) {
+            for (int i : {3, 4, 6, 8})
+                if (bdCampo[i] == objeto) busca(i);
+            return false;
+        }
+        const bool propia = (k->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) ==
+                                Qt::ControlModifier &&
+                            (key == Qt::Key_G || key == Qt::Key_D || key == Qt::Key_S);
+        // Enter moves on, also in the observations; other Ctrl keys (copy, paste) stay the field's.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape || propia) {
+            keyPressEvent(k);
+            return true;
+        }
+        // Codes take digits only; the commission a decimal number.
+        const QString t = k->text();
+        if (!t.isEmpty() && t.at(0).isPrint()) {
+            for (int i : {0, 3, 4, 6, 8, 24})
+                if (bdCampo[i] == objeto && !t.at(0).isDigit()) return true;
+            if (bdCampo[7] == objeto && !t.at(0).isDigit() && t != QLatin1String(",") && t != QLatin1String("-")) {
+                if (t == QLatin1String(".")) {
+                    bdCampo[7]->insert(QStringLiteral(","));
+                }
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+// --- The walk over all clients -------------------------------------------------------------------
+
+void frmFacturarAlbaranes::botones_paseo(bool mostrando) {
+    ui->btnIniciar->setEnabled(!mostrando);
+    ui->btnCancelar->setEnabled(mostrando);
+    ui->btnFacturar->setEnabled(mostrando);
+    ui->btnNoFacturar->setEnabled(mostrando);
+}
+
+void frmFacturarAlbaranes::muestra_cliente(qint32 c) {
+    botones_paseo(true);
+    if (!nuevo_) empieza();
+    // The window repaints before the client is loaded; the user's input waits.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    bdCampo[4]->setText(QString::number(c));
+    sale_de_campo(4);
+}
+
+void frmFacturarAlbaranes::siguiente_cliente(std::optional<qint32> por_encima) {
+    try {
+        const std::optional<qint32> c = cliente_pendiente(por_encima);
+        if (!c) {
+            MsgBox(QStringLiteral("Proceso terminado."), Botones::Aceptar, Icono::Informacion, titulo());
+            return;
+        }
+        muestra_cliente(*c);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+}
+
+void frmFacturarAlbaranes::iniciar() {
+    if (!logica_) return;
+    botones_paseo(false);
+    try {
+        const std::optional<qint32> c = cliente_pendiente(std::nullopt);
+        if (!c) {
+            MsgBox(QStringLiteral("No hay ningún albarán pendiente de facturar."), Botones::Aceptar, Icono::Informacion,
+                   titulo());
+            return;
+        }
+        muestra_cliente(*c);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+}
+
+void frmFacturarAlbaranes::facturar() {
+    if (!logica_) return;
+    if (!permitido()) return;
+    escribe();
+    cancelar();
+    botones_paseo(false);
+    siguiente_cliente(std::nullopt);
+}
+
+void frmFacturarAlbaranes::no_facturar() {
+    if (!logica_) return;
+    const QString texto = bdCampo[4]->text();
+    bool numero = false;
+    const qint32 actual = texto.toInt(&numero);
+    // With no client shown the walk starts again from the first.
+    if (texto.isEmpty() || !numero) {
+        cancelar();
+        iniciar();
+        return;
+    }
+    // The skipped client's invoice goes: the next client starts an invoice of its own.
+    cancelar();
+    botones_paseo(false);
+    siguiente_cliente(actual);
+}
+
+void frmFacturarAlbaranes::cancelar_proceso() {
+    cancelar();
+    botones_paseo(false);
+}
+
+void registra_ventanas_facturacion_albaranes() {
+    registra_ventana(QStringLiteral("frmFacturarCliente"), [] { return new frmFacturarCliente; });
+    registra_ventana(QStringLiteral("frmFacturarTodo"), [] { return new frmFacturarTodo; });
+}
+
+}  // namespace tarnex

@@ -1,0 +1,149 @@
+#pragma once
+
+// The two windows that invoice pending sales delivery notes: "Facturar un cliente"
+// (frmFacturarCliente: the client's notes moved by hand into the invoice, or one document per
+// article; also sales notes) and "Facturación General" (frmFacturarTodo: every client with
+// pending notes in turn, invoiced or skipped). One frame; what they decide is
+// FacturacionAlbaranes.h.
+
+#include "documents/ventas/FacturacionAlbaranes.h"
+
+#include <QString>
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+class QTabWidget;
+class QToolButton;
+class QTreeWidget;
+
+namespace Ui {
+class frmFacturarAlbaranes;
+}
+
+namespace tarnex {
+
+class ACPRibbon;
+
+class frmFacturarAlbaranes : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString NombreDocumento MEMBER NombreDocumento)
+    Q_PROPERTY(int CreandoAlta MEMBER CreandoAlta)
+
+public:
+    ~frmFacturarAlbaranes() override;
+
+    QString NombreDocumento = QStringLiteral("Facturas de Venta");
+    int CreandoAlta = -1;
+
+    // The load: texts of the kind, ribbon, print choices, idle. Runs at the first show; false
+    // (after the standard error message) when the window cannot work.
+    bool carga();
+
+    Q_INVOKABLE void nueva_facturacion();
+    // True when a document was written.
+    Q_INVOKABLE bool generar();
+    Q_INVOKABLE void cancelar();
+    Q_INVOKABLE void salir();
+    Q_INVOKABLE void agregar();
+    Q_INVOKABLE void agregar_todos();
+    Q_INVOKABLE void quitar();
+    Q_INVOKABLE void quitar_todos();
+    // The walk over all clients.
+    Q_INVOKABLE void iniciar();
+    Q_INVOKABLE void facturar();
+    Q_INVOKABLE void no_facturar();
+    Q_INVOKABLE void cancelar_proceso();
+
+    bool nuevo() const { return nuevo_; }
+    bool modificado() const { return modificado_; }
+    QLineEdit* campo(int indice) const;
+    // What leaving a header field does (the walk runs it for the client).
+    void sale_de_campo(int indice);
+    ACPRibbon* ribbon() const { return ACPRibbon1; }
+
+protected:
+    explicit frmFacturarAlbaranes(bool general, QWidget* parent = nullptr);
+
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    QString titulo() const { return windowTitle(); }
+    void construye_ribbon();
+    void prepara_listas();
+    void llena_formatos();
+    void habilita_campos(bool activo);
+    void limpia_formulario();
+    void vacia_listas();
+    void muestra_listas();
+    // Totals of the selection, the commission, then the receipts preview.
+    void calcula_totales();
+    void actualiza_comision();
+    void planifica_recibos();
+    void sale_de_cliente();
+    void copia_cliente(const DatosClienteDoc& d);
+    void copia_comision();
+    void cambio();
+    void busca(int indice);
+    void mueve(bool agregar, int fila);
+    // Starts an invoice without asking anything (the walk and the client window's command).
+    void empieza();
+    FacturaDeAlbaranes factura() const;
+    // generar once the right is settled.
+    bool escribe();
+    void anuncia_e_imprime(qint32 numero, const QString& texto_numero, qint32 copias, bool& sin_impresora);
+    void termina();
+    // The walk.
+    void botones_paseo(bool mostrando);
+    void muestra_cliente(qint32 c);
+    // The lowest client with pending notes (above `por_encima`), or the end of the walk.
+    void siguiente_cliente(std::optional<qint32> por_encima);
+
+    std::unique_ptr<Ui::frmFacturarAlbaranes> ui;
+    const bool general_;
+    std::unique_ptr<FacturacionAlbaranes> logica_;
+    ACPRibbon* ACPRibbon1 = nullptr;
+    std::map<int, QLineEdit*> bdCampo;
+    QPlainTextEdit* observaciones_ = nullptr;
+    std::map<int, QLabel*> etiCampo;
+    std::map<int, QLabel*> etiNombre;
+    std::map<int, QLabel*> etiImportes;
+    std::map<int, QToolButton*> btnBuscar;
+    std::vector<AlbaranPendiente> disponibles_, seleccionados_;
+    TotalesSeleccion totales_;
+    std::vector<FilaRecibo> recibos_;
+    QString nombre_moneda_principal_, nombre_moneda_secundaria_;
+    bool nuevo_ = false;
+    bool modificado_ = false;
+    bool cargada_ = false;
+    bool cargando_campos_ = false;
+    bool ocupado_ = false;
+};
+
+class frmFacturarCliente : public frmFacturarAlbaranes {
+    Q_OBJECT
+public:
+    explicit frmFacturarCliente(QWidget* parent = nullptr) : frmFacturarAlbaranes(false, parent) {}
+};
+
+class frmFacturarTodo : public frmFacturarAlbaranes {
+    Q_OBJECT
+public:
+    explicit frmFacturarTodo(QWidget* parent = nullptr) : frmFacturarAlbaranes(true, parent) {}
+};
+
+void registra_ventanas_facturacion_albaranes();
+
+}  // namespace tarnex

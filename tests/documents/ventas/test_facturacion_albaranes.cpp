@@ -1,0 +1,542 @@
+// Invoicing pending delivery notes through the two real windows, offscreen: one client's notes
+// into an invoice or a sales note (a reference line per note, notes marked, receipts), receipts
+// from the written total, a note taken meanwhile elsewhere, one document per article, the walk
+// over all clients, the refusals, and a failure inside the write that leaves every table as it was.
+
+#include "../EmpresaDocumentos.h"
+
+#include "BaseDatosPrueba.h"
+#include "core/base/ErrorTarnex.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/text/Formato.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "documents/RegistroDocumentos.h"
+#include "documents/emision/ImpresionDocumentos.h"
+#include "documents/emision/RegistrosEmitidos.h"
+#include "documents/totales/AmbitoEmpresa.h"
+#include "documents/totales/TotalesNombrados.h"
+#include "documents/ventas/FacturacionAlbaranes.h"
+#include "documents/ventas/frmFacturarAlbaranes.h"
+#include "ui/controls/ACPRibbon.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTest>
+#include <QThread>
+#include <cstdio>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <memory>
+
+namespace tarnex::pruebas {
+namespace {
+
+using V = QVariantMap;
+
+class FacturacionAlbaranesTest : public PruebaDocumentos {
+protected:
+    void SetUp() override {
+        PruebaDocumentos::SetUp();
+        reloj(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+        auto u = crea_usuarios();
+        inserta_usuario(*u, "ana", {"C51", "C72"});
+        inserta_usuario(*u, "luis", {"C51"});
+        estado().UsuarioActual = "ana";
+        estado().EstadoInicialRecibos = "Pendiente";
+        estado().CajaRecibos = 1;
+        fila("Formas de Pago", {{"Codigo", 2}, {"Nombre", "70-30"}, {"Numero Pagos", 2}, {"Dias Pago 1", 30},
+                                {"Dias Pago 2", 60}, {"Porcentaje Pago 1", 70.0}, {"Porcentaje Pago 2", 30.0}});
+        fila("Formas de Pago", {{"Codigo", 3}, {"Nombre", "Tercios"}, {"Numero Pagos", 3}, {"Dias Pago 1", 30},
+                                {"Dias Pago 2", 60}, {"Dias Pago 3", 90}, {"Porcentaje Pago 1", 33.33},
+                                {"Porcentaje Pago 2", 33.33}, {"Porcentaje Pago 3", 33.34}});
+        cliente(30, 2, 2);
+        fila("Formatos Impresion Documentos", {{"Codigo", 3}, {"Descripcion", "Factura"}, {"Fichero", "Facturas de Venta"}});
+        fila("Formatos Impresion Documentos", {{"Codigo", 4}, {"Descripcion", "Nota"}, {"Fichero", "Notas de Venta"}});
+        servicio_impresion_documento_formato.instala([this](qint32 formato, qint32 numero, bool prueba) {
+            EXPECT_FALSE(prueba);
+            impresas.push_back({formato, numero});
+        });
+    }
+    void TearDown() override {
+        w.reset();
+        servicio_impresion_documento_formato.instala({});
+        PruebaDocumentos::TearDown();
+    }
+
+    void cliente(int codigo, int forma_pago, int copias = 0) {
+        fila("Clientes", {{"Codigo", codigo}, {"Razon Social", QString("Cliente %1").arg(codigo)},
+                          {"Domicilio", "Calle Mayor 1"}, {"Forma de Pago", forma_pago}, {"Copias", copias},
+                          {"Banco", "Banco Uno"}});
+    }
+    // A pending note of client `c`, sealed as the delivery-note window leaves it.
+    void albaran(qint32 numero, int c, const std::vector<Linea>& lineas, V extra = {}) {
+        extra["Cliente"] = c;
+        extra["Fecha"] = QDate(2026, 3, 10);
+        extra["Facturado"] = false;
+        documento("Albaranes de Venta", numero, extra, lineas);
+        Transaccion tr(bd());
+        SelloHashDocumento("Albaranes de Venta", numero, true);
+        tr.confirma();
+    }
+
+    frmFacturarAlbaranes& abre(bool general, const QString& tipo = "Facturas de Venta") {
+        if (general)
+            w = std::make_unique<frmFacturarTodo>();
+        else
+            w = std::make_unique<frmFacturarCliente>();
+        w->NombreDocumento = tipo;
+        EXPECT_TRUE(w->carga());
+        return *w;
+    }
+    // A new invoice of the one-client window for client `c`, counter typed.
+    void empieza(const QString& c, const QString& contador = {}) {
+        w->nueva_facturacion();
+        if (!contador.isEmpty()) w->campo(0)->setText(contador);
+        w->campo(4)->setText(c);
+        w->sale_de_campo(4);
+    }
+    QTableWidget* rejilla(const char* n) { return w->findChild<QTableWidget*>(n); }
+    QString importe(int i) { return w->findChild<QLabel*>(QString("etiImportes(%1)").arg(i))->text(); }
+    QStringList columna_recibos(int c) {
+        auto* lv = w->findChild<QTreeWidget*>("lvRecibos");
+        QStringList r;
+        for (int i = 0; i < lv->topLevelItemCount(); ++i) r << lv->topLevelItem(i)->text(c);
+        return r;
+    }
+    QVariant valor(const QString& sql, const QVariantList& p = {}) { return bd().valor_consulta(sql, p); }
+    QStringList filas(const QString& sql, const QVariantList& p = {}) {
+        QStringList r;
+        auto rs = bd().OpenRecordset(sql, TipoRecordset::Dinamico, p);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            QStringList c;
+            for (int i = 0; i < rs->Campos(); ++i) c << formatea(rs->valor(i));
+            r << c.join(" | ");
+        }
+        return r;
+    }
+    QString ultima_linea_log() {
+        QFile f(ruta("LOG"));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        const QStringList l = QString::fromLatin1(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+        return l.isEmpty() ? QString() : l.last();
+    }
+    // Every row of the tables a run may write, to compare before and after.
+    QStringList foto() {
+        QStringList r;
+        for (const char* t : {"Cabecera Facturas de Venta", "Lineas Facturas de Venta", "Recibos de Clientes",
+                              "Cabecera Albaranes de Venta"})
+            r << filas(QString("SELECT * FROM [%1] ORDER BY _ROWID_").arg(t));
+        return r;
+    }
+
+    std::unique_ptr<frmFacturarAlbaranes> w;
+    std::vector<std::pair<qint32, qint32>> impresas;
+};
+
+// One client's note into an invoice and into a sales note: the reference line, the note's mark
+// (its seal still holding), receipts 70/30 of the total, the announcement, two copies, the log.
+TEST_F(FacturacionAlbaranesTest, OneClientsNoteBecomesAnInvoiceOrASalesNote) {
+    struct Caso {
+        const char* tipo;
+        const char* marca;
+        const char* recibos;
+        const char* clave;
+        const char* descripcion;
+        qint32 formato;
+        const char* log;
+    } casos[] = {
+        {"Facturas de Venta", "En Factura de Venta nº 2600012", "Recibos de Clientes", "Numero",
+         "Cobro Factura nº 2600012 del 15-03-2026", 3, "CREACION Factura de Venta N. 2600012"},
+        {"Notas de Venta", "En Nota de Venta nº 2600012", "Cobros de Notas de Venta", "Numero Cobro",
+         "Cobro Nota nº 2600012 del 15-03-2026", 4, "CREACION Nota de Venta N. 2600012"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        bd().Execute("DELETE FROM [Cabecera Albaranes de Venta]");
+        bd().Execute("DELETE FROM [Lineas Albaranes de Venta]");
+        albaran(2600007, 30, {{"A1", 1, 100, 0, 21, 0}});
+        impresas.clear();
+        msg.limpia();
+        abre(false, c.tipo);
+        if (QString(c.tipo) == "Notas de Venta") {
+            EXPECT_EQ(w->windowTitle(), "Generar Notas de Venta con Albaranes");
+        }
+        empieza("30", "00012");
+        EXPECT_EQ(w->campo(24)->text(), "26");
+        EXPECT_EQ(w->campo(1)->text(), "15-03-2026");
+        EXPECT_EQ(w->campo(11)->text(), "Cliente 30");
+        ASSERT_EQ(rejilla("gridAlbaranesDisponibles")->rowCount(), 1);
+        EXPECT_EQ(rejilla("gridAlbaranesDisponibles")->item(0, 0)->text(), "2600007");
+        w->agregar();
+        EXPECT_EQ(importe(8), "121,00");
+        EXPECT_EQ(columna_recibos(2), QStringList({"84,70", "36,30"}));
+        EXPECT_EQ(importe(10), "0,00");
+
+        ASSERT_TRUE(w->generar());   // "Preguntar": the first button, Yes, prints
+        EXPECT_EQ(msg.ultimo().texto, "Factura nº 26/00012 creada correctamente.\n¿Desea imprimirla ahora?");
+        const std::vector<std::pair<qint32, qint32>> dos = {{c.formato, 2600012}, {c.formato, 2600012}};
+        EXPECT_EQ(impresas, dos);
+        const QString cab = QString("Cabecera ") + c.tipo, lin = QString("Lineas ") + c.tipo;
+        EXPECT_EQ(filas(QString("SELECT [Cliente], [Razon Social], [Forma de Pago] FROM [%1]").arg(cab)),
+                  QStringList({"30 | Cliente 30 | 2"}));
+        EXPECT_EQ(filas(QString("SELECT [Linea], [Articulo] FROM [%1] WHERE [Numero] = 2600012").arg(lin)),
+                  QStringList({"1 | ALBARAN2600007"}));
+        EXPECT_EQ(filas("SELECT [Facturado], [Documento] FROM [Cabecera Albaranes de Venta]"),
+                  QStringList({QString("Si | ") + c.marca}));
+        EXPECT_EQ(SelloHashDocumento("Albaranes de Venta", 2600007, false), "Emitida");
+        EXPECT_EQ(filas(QString("SELECT [Orden], [Factura], [Descripcion], [Importe], [Vencimiento] FROM [%1] "
+                                "ORDER BY [Orden]")
+                            .arg(c.recibos)),
+                  QStringList({QString("1 | 2600012 | %1 | 84,7 | 14-04-2026").arg(c.descripcion),
+                               QString("2 | 2600012 | %1 | 36,3 | 14-05-2026").arg(c.descripcion)}));
+        EXPECT_TRUE(ultima_linea_log().endsWith(c.log)) << ultima_linea_log().toStdString();
+        // Back to idle, empty.
+        EXPECT_FALSE(w->nuevo());
+        EXPECT_EQ(w->campo(4)->text(), "");
+        EXPECT_EQ(rejilla("gridAlbaranesSeleccionados")->rowCount(), 0);
+        bd().Execute(QString("DELETE FROM [%1]").arg(cab));
+        bd().Execute(QString("DELETE FROM [%1]").arg(lin));
+    }
+}
+
+// The receipts split the invoice's written total, which carries the notes' carriage; the
+// preview gives each instalment its percentage in both windows.
+TEST_F(FacturacionAlbaranesTest, ReceiptsSplitTheWrittenTotal) {
+    albaran(2600007, 30, {{"A1", 1, 100, 0, 21, 0}}, V{{"Portes", 10.0}});
+    for (bool general : {false, true}) {
+        SCOPED_TRACE(general);
+        abre(general);
+        empieza("30");
+        if (!general) w->agregar_todos();
+        EXPECT_EQ(importe(8), "131,00");
+        EXPECT_EQ(columna_recibos(2), QStringList({"91,70", "39,30"}));
+    }
+    // The all-clients window writes it.
+    msg.responde(Respuesta::No);
+    ASSERT_TRUE(w->generar());
+    EXPECT_EQ(valor("SELECT [Portes] FROM [Cabecera Facturas de Venta] WHERE [Numero] = 2600001").toDouble(), 10.0);
+    EXPECT_EQ(total_documento(2600001, "Facturas de Venta", AmbitoEmpresa(), "Total", true), "131,00");
+    EXPECT_EQ(filas("SELECT [Importe] FROM [Recibos de Clientes] ORDER BY [Orden]"), QStringList({"91,7", "39,3"}));
+    EXPECT_EQ(valor("SELECT [Documento] FROM [Cabecera Albaranes de Venta]").toString(), "En Factura nº 2600001");
+    EXPECT_TRUE(impresas.empty());
+}
+
+// What was collected on the notes comes off the planned receipts and stands as a paid row.
+TEST_F(FacturacionAlbaranesTest, CollectedAmountsStandApart) {
+    albaran(2600007, 30, {{"A1", 1, 100, 0, 21, 0}}, V{{"EntregaCuenta", 21.0}});
+    abre(false);
+    empieza("30");
+    w->agregar();
+    EXPECT_EQ(columna_recibos(2), QStringList({"70,00", "30,00", "21,00"}));
+    EXPECT_EQ(columna_recibos(3), QStringList({"Pendiente", "Pendiente", "Pagado"}));
+    EXPECT_EQ(importe(10), "0,00");
+    msg.responde(Respuesta::No);
+    ASSERT_TRUE(w->generar());
+    EXPECT_EQ(valor("SELECT [EntregaCuenta] FROM [Cabecera Facturas de Venta]").toDouble(), 21.0);
+    EXPECT_EQ(filas("SELECT [Importe], [Estado] FROM [Recibos de Clientes] ORDER BY [Orden]"),
+              QStringList({"70 | Pendiente", "30 | Pendiente", "21 | Pagado"}));
+}
+
+// Refusals keep the invoice on screen and write nothing.
+TEST_F(FacturacionAlbaranesTest, RefusalsKeepTheInvoiceAndWriteNothing) {
+    albaran(2600007, 30, {{"A1", 1, 100, 0, 21, 0}}, V{{"Retencion", 15.0}});
+    albaran(2600008, 30, {{"A1", 1, 100, 0, 21, 0}});
+    documento("Facturas de Venta", 2600001, V{{"Cliente", 1}}, {});
+    abre(false);
+    const QStringList antes = foto();
+
+    estado().UsuarioActual = "luis";
+    w->nueva_facturacion();
+    EXPECT_EQ(msg.ultimo().texto, "El usuario actual luis no tiene acceso a esta opción.");
+    EXPECT_FALSE(w->nuevo());
+    EXPECT_FALSE(w->generar());   // idle: nothing at all
+    estado().UsuarioActual = "ana";
+
+    empieza("30");
+    EXPECT_EQ(w->campo(0)->text(), "00002");
+    w->campo(0)->setText("00001");
+    EXPECT_FALSE(w->generar());
+    EXPECT_EQ(msg.ultimo().texto, "Este número ya existe.");
+    EXPECT_EQ(w->campo(0)->text(), "00002");
+    EXPECT_FALSE(w->generar());
+    EXPECT_EQ(msg.ultimo().texto, "No hay ningún albarán seleccionado para facturar.");
+    w->agregar_todos();
+    EXPECT_FALSE(w->generar());
+    EXPECT_EQ(msg.ultimo().texto, "Los albaranes seleccionados tienen distinta retención.");
+    // Invoiced meanwhile in another window: the whole run rolls back.
+    w->quitar();   // the last selected, 2600008, back
+    bd().Execute("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = 1 WHERE [Numero] = 2600007");
+    const QStringList tomada = foto();
+    EXPECT_FALSE(w->generar());
+    EXPECT_EQ(msg.ultimo().texto, "El albarán nº 2600007 ya no está pendiente de facturar.");
+    EXPECT_EQ(foto(), tomada);
+    EXPECT_TRUE(w->nuevo());
+    bd().Execute("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = 0 WHERE [Numero] = 2600007");
+    EXPECT_EQ(foto(), antes);
+
+    // Closing asks; Cancel keeps the window and what was typed.
+    msg.responde(Respuesta::Cancelar);
+    w->show();
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(w->nuevo());
+    msg.responde(Respuesta::No);
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(foto(), antes);
+}
+
+// A failure inside the write, in either mode, leaves every table as it was.
+TEST_F(FacturacionAlbaranesTest, AFailureInsideTheWriteChangesNoTable) {
+    albaran(2600007, 30, {{"A1", 1, 100, 0, 21, 0}, {"B2", 2, 10, 0, 21, 0}});
+    for (bool por_articulo : {false, true}) {
+        SCOPED_TRACE(por_articulo);
+        const QStringList antes = foto();
+        FacturacionAlbaranes f("Facturas de Venta", false);
+        f.fija_fallo_prueba([] { throw ErrorTarnex(3022, "Fallo forzado"); });
+        FacturaDeAlbaranes d;
+        d.pantalla.campos = {{24, "26"}, {0, "00005"}, {1, "15-03-2026"}, {4, "30"}, {8, "2"}};
+        d.albaranes = {2600007};
+        d.totales = totaliza_seleccion(albaranes_pendientes(30, false));
+        EXPECT_THROW(por_articulo ? f.genera_por_articulo(d) : f.genera_factura(d), ErrorTarnex);
+        EXPECT_EQ(foto(), antes);
+    }
+}
+
+// One document per article of the selected notes' lines; notes left out stay out and pending.
+TEST_F(FacturacionAlbaranesTest, OneDocumentPerArticle) {
+    cliente(31, 3);
+    albaran(2600007, 31, {{"A1", 1, 50, 0, 21, 0}, {"B2", 2, 10, 0, 21, 0}});
+    albaran(2600008, 31, {{"A1", 1, 50, 0, 21, 0}});
+    albaran(2600009, 31, {{"C3", 1, 10, 0, 21, 0}});
+    abre(false);
+    empieza("31");
+    auto* g = rejilla("gridAlbaranesDisponibles");
+    g->setCurrentCell(0, 0);
+    w->agregar();
+    g->setCurrentCell(0, 0);
+    w->agregar();
+    w->findChild<QCheckBox*>("chkArticulo")->setChecked(true);
+    msg.responde(Respuesta::No);
+    msg.responde(Respuesta::No);
+    ASSERT_TRUE(w->generar());
+    EXPECT_EQ(msg.textos_mostrados().mid(msg.textos_mostrados().size() - 2),
+              QStringList({"Factura nº 2600001 creada correctamente.\n¿Desea imprimirla ahora?",
+                           "Factura nº 2600002 creada correctamente.\n¿Desea imprimirla ahora?"}));
+    EXPECT_EQ(filas("SELECT [Numero], [Linea], [Articulo], [Descripcion], [Cantidad], [Precio] "
+                    "FROM [Lineas Facturas de Venta] ORDER BY [Numero], [Linea]"),
+              QStringList({"2600001 | 1 |  | Referencia: A1 | 0 | 0", "2600001 | 2 | Alb. 2600007 |  | 1 | 50",
+                           "2600001 | 3 | Alb. 2600008 |  | 1 | 50", "2600002 | 1 |  | Referencia: B2 | 0 | 0",
+                           "2600002 | 2 | Alb. 2600007 |  | 2 | 10"}));
+    EXPECT_EQ(filas("SELECT [Numero], [Facturado], [Documento] FROM [Cabecera Albaranes de Venta] ORDER BY [Numero]"),
+              QStringList({"2600007 | Si | FACTURADO", "2600008 | Si | FACTURADO", "2600009 | No | "}));
+    EXPECT_EQ(filas("SELECT [Importe] FROM [Recibos de Clientes] WHERE [Factura] = 2600001 ORDER BY [Orden]"),
+              QStringList({"40,33", "40,33", "40,34"}));
+    EXPECT_TRUE(ultima_linea_log().endsWith("CREACION Factura de Venta N. 2600001"));
+}
+
+// The keys and the ribbon as the user meets them: Ctrl+D starts, a code field takes digits only,
+// Enter leaves the client field (its notes listed), the ribbon's "&Generar" writes.
+TEST_F(FacturacionAlbaranesTest, KeysAndRibbonDriveTheWindow) {
+    albaran(2600007, 30, {{"A1", 1, 100, 0, 21, 0}});
+    abre(false);
+    w->show();
+    w->activateWindow();
+    QApplication::setActiveWindow(w.get());
+    QTest::keyClick(w.get(), Qt::Key_D, Qt::ControlModifier);
+    ASSERT_TRUE(w->nuevo());
+    QLineEdit* c = w->campo(4);
+    c->setFocus();
+    QTest::keyClicks(c, "3x0");
+    EXPECT_EQ(c->text(), "30");
+    QTest::keyClick(c, Qt::Key_Return);
+    ASSERT_EQ(rejilla("gridAlbaranesDisponibles")->rowCount(), 1);
+    w->findChild<QPushButton*>("btnAgregarTodos")->click();
+    msg.responde(Respuesta::No);
+    emit w->ribbon()->ButtonClick("0", "&Generar");
+    EXPECT_EQ(valor("SELECT [Documento] FROM [Cabecera Albaranes de Venta]").toString(), "En Factura de Venta nº 2600001");
+    EXPECT_FALSE(w->nuevo());
+}
+
+// Without a print engine the standard error is told once for the run; every document stays.
+TEST_F(FacturacionAlbaranesTest, PrintingWithoutAnEngineIsToldOnce) {
+    servicio_impresion_documento_formato.instala({});
+    albaran(2600007, 30, {{"A1", 1, 50, 0, 21, 0}, {"B2", 2, 10, 0, 21, 0}});
+    abre(false);
+    empieza("30");
+    w->agregar_todos();
+    w->findChild<QCheckBox*>("chkArticulo")->setChecked(true);
+    w->findChild<QComboBox*>("comOpcionesImpresion")->setCurrentText("Si");
+    msg.limpia();
+    ASSERT_TRUE(w->generar());
+    const QStringList t = msg.textos_mostrados();
+    ASSERT_EQ(t.size(), 3);
+    EXPECT_EQ(t[0], "Factura nº 2600001 creada correctamente.");
+    EXPECT_TRUE(t[1].startsWith("Se ha producido el error nº ")) << t[1].toStdString();
+    EXPECT_EQ(t[2], "Factura nº 2600002 creada correctamente.");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]").toInt(), 2);
+}
+
+// The walk: numeric order of clients, Skip moves on, Invoice returns to the lowest pending
+// client, the end and the empty start.
+TEST_F(FacturacionAlbaranesTest, WalkOverAllClients) {
+    for (int c : {3, 5, 9, 10}) {
+        cliente(c, 2);
+        albaran(2600000 + c, c, {{"A1", 1, 100, 0, 21, 0}});
+    }
+    abre(true);
+    auto cliente_mostrado = [this] { return w->campo(4)->text(); };
+    auto boton = [this](const char* n) { return w->findChild<QPushButton*>(n); };
+    EXPECT_TRUE(boton("btnIniciar")->isEnabled());
+    EXPECT_FALSE(boton("btnFacturar")->isEnabled());
+    w->no_facturar();   // with no client shown, Skip starts the walk
+    EXPECT_EQ(cliente_mostrado(), "3");
+    EXPECT_FALSE(boton("btnIniciar")->isEnabled());
+    EXPECT_EQ(rejilla("gridAlbaranesSeleccionados")->rowCount(), 1);
+    boton("btnNoFacturar")->click();
+    EXPECT_EQ(cliente_mostrado(), "5");
+    msg.responde(Respuesta::No);
+    boton("btnFacturar")->click();
+    EXPECT_EQ(cliente_mostrado(), "3");
+    EXPECT_EQ(valor("SELECT [Documento] FROM [Cabecera Albaranes de Venta] WHERE [Cliente] = 5").toString(),
+              "En Factura nº 2600001");
+    boton("btnNoFacturar")->click();
+    EXPECT_EQ(cliente_mostrado(), "9");
+    boton("btnNoFacturar")->click();
+    EXPECT_EQ(cliente_mostrado(), "10");   // 10 after 9, not as text
+    // Without the right the invoice is refused and the client stays.
+    estado().UsuarioActual = "luis";
+    boton("btnFacturar")->click();
+    EXPECT_EQ(msg.ultimo().texto, "El usuario actual luis no tiene acceso a esta opción.");
+    EXPECT_EQ(cliente_mostrado(), "10");
+    estado().UsuarioActual = "ana";
+    boton("btnNoFacturar")->click();
+    EXPECT_EQ(msg.ultimo().texto, "Proceso terminado.");
+    EXPECT_FALSE(w->nuevo());
+    EXPECT_TRUE(boton("btnIniciar")->isEnabled());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]").toInt(), 1);
+
+    // Every client invoiced in turn, then nothing left to start.
+    boton("btnIniciar")->click();
+    for (int i = 0; i < 3; ++i) {
+        msg.responde(Respuesta::No);
+        boton("btnFacturar")->click();
+    }
+    EXPECT_EQ(msg.ultimo().texto, "Proceso terminado.");
+    EXPECT_EQ(filas("SELECT [Cliente], [Numero] FROM [Cabecera Facturas de Venta] ORDER BY [Numero]"),
+              QStringList({"5 | 2600001", "3 | 2600002", "9 | 2600003", "10 | 2600004"}));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Recibos de Clientes]").toInt(), 8);
+    boton("btnIniciar")->click();
+    EXPECT_EQ(msg.ultimo().texto, "No hay ningún albarán pendiente de facturar.");
+}
+
+// The template company finds a client's pending notes by index.
+TEST_F(FacturacionAlbaranesTest, TheTemplateIndexesNotesByClientAndFlag) {
+    QStringList indices;
+    for (const DefIndice& i : bd().definicion_tabla("Cabecera Albaranes de Venta").Indices)
+        indices << i.Campos.join(",");
+    EXPECT_TRUE(indices.contains("Cliente,Facturado")) << indices.join(" ").toStdString();
+}
+
+// Both windows open by the names the main window's ribbon gives them.
+TEST_F(FacturacionAlbaranesTest, WindowsOpenByTheirNames) {
+    registra_documentos();
+    for (const auto& [nombre, titulo] : {std::pair{"frmFacturarCliente", "Facturar un cliente"},
+                                         std::pair{"frmFacturarTodo", "Facturación General"}}) {
+        QPointer<QWidget> v = crea_ventana(nombre);
+        ASSERT_TRUE(v);
+        v->setProperty("NombreDocumento", "Facturas de Venta");
+        v->show();
+        EXPECT_EQ(v->windowTitle(), titulo);
+        EXPECT_TRUE(v->isVisible());
+        delete v.data();
+    }
+}
+
+// The all-clients walk run by a child process (the test program itself) on this company, which
+// is killed mid-run: reopened, the file is sound, each invoice is whole or absent and the other
+// notes pending; a second run finishes the work, each note referenced once.
+TEST_F(FacturacionAlbaranesTest, AWalkKilledMidRunLeavesWholeInvoices) {
+    constexpr int Clientes = 40;
+    for (int c = 1; c <= Clientes; ++c) {
+        cliente(100 + c, 2);
+        for (int k = 0; k < 3; ++k) albaran(2600000 + c * 10 + k, 100 + c, {{"A1", 1, 10.0 + k, 0, 21, 0}, {"B2", 2, 3, 0, 10, 0}});
+    }
+    QProcess hijo;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TARNEX_PRUEBA_CAIDA", ruta("01.MDB"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    hijo.setProcessEnvironment(env);
+    hijo.start(QCoreApplication::applicationFilePath(),
+               {"--gtest_also_run_disabled_tests", "--gtest_filter=FacturacionAlbaranesTest.DISABLED_WalkRunByTheChildProcess"});
+    ASSERT_TRUE(hijo.waitForStarted());
+    int escritas = 0;
+    while (escritas < 5 && hijo.state() == QProcess::Running) {
+        hijo.waitForReadyRead(2000);
+        while (hijo.canReadLine())
+            if (hijo.readLine().startsWith("FACTURA")) ++escritas;
+    }
+    QThread::msleep(3);
+    hijo.kill();   // SIGKILL: no cleanup, a journal may be left hot
+    hijo.waitForFinished();
+    ASSERT_GE(escritas, 5);
+
+    EXPECT_EQ(valor("PRAGMA integrity_check").toString(), "ok");
+    const QStringList facturas = filas("SELECT [Numero] FROM [Cabecera Facturas de Venta] ORDER BY [Numero]");
+    ASSERT_GE(facturas.size(), 5);
+    for (const QString& f : facturas) {
+        SCOPED_TRACE(f.toStdString());
+        const qint32 n = f.toInt();
+        const int lineas = valor("SELECT COUNT(*) FROM [Lineas Facturas de Venta] WHERE [Numero] = ?", {n}).toInt();
+        EXPECT_EQ(lineas, 3);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Albaranes de Venta] WHERE [Documento] = ?",
+                        {"En Factura nº " + f}).toInt(), lineas);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM [Recibos de Clientes] WHERE [Factura] = ?", {n}).toInt(), 2);
+        EXPECT_EQ(formatea(valor("SELECT SUM([Importe]) FROM [Recibos de Clientes] WHERE [Factura] = ?", {n}).toDouble(),
+                           formato::TotalDocumento),
+                  total_documento(n, "Facturas de Venta", AmbitoEmpresa(), "Total", true));
+    }
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Albaranes de Venta] WHERE [Facturado] = 0").toInt(),
+              3 * (Clientes - facturas.size()));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Recibos de Clientes] WHERE [Factura] NOT IN "
+                    "(SELECT [Numero] FROM [Cabecera Facturas de Venta])").toInt(), 0);
+
+    // A second run finishes; a third finds nothing left.
+    abre(true);
+    w->findChild<QComboBox*>("comOpcionesImpresion")->setCurrentText("No");
+    msg.limpia();
+    w->iniciar();
+    while (!msg.textos_mostrados().contains("Proceso terminado.")) w->facturar();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]").toInt(), Clientes);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Lineas Facturas de Venta]").toInt(), 3 * Clientes);
+    EXPECT_EQ(valor("SELECT COUNT(DISTINCT [Articulo]) FROM [Lineas Facturas de Venta]").toInt(), 3 * Clientes);
+    w->iniciar();
+    EXPECT_EQ(msg.ultimo().texto, "No hay ningún albarán pendiente de facturar.");
+}
+
+// The child of the test above (run only by it): the walk on the company file it is given, a line
+// per invoice.
+TEST_F(FacturacionAlbaranesTest, DISABLED_WalkRunByTheChildProcess) {
+    const QString fichero = QString::fromLocal8Bit(qgetenv("TARNEX_PRUEBA_CAIDA"));
+    if (fichero.isEmpty()) GTEST_SKIP() << "run by AWalkKilledMidRunLeavesWholeInvoices";
+    estado().BaseDatosEmpresa.reset();
+    estado().FicheroEmpresa = fichero;
+    abre(true);
+    w->findChild<QComboBox*>("comOpcionesImpresion")->setCurrentText("No");
+    msg.limpia();
+    w->iniciar();
+    while (!msg.textos_mostrados().contains("Proceso terminado.")) {
+        w->facturar();
+        std::printf("FACTURA\n");
+        std::fflush(stdout);
+    }
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
