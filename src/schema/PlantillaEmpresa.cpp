@@ -7,6 +7,7 @@
 #include "schema/TablasProveedores.h"
 #include "schema/PasosColaTbai.h"
 #include "schema/PasosPartesTrabajo.h"
+#include "schema/PasosPeriodicas.h"
 #include "schema/PasosRecibosFactura.h"
 #include "schema/PasosRegistros.h"
 #include "schema/PasosTesoreria.h"
@@ -187,6 +188,7 @@ void registra_esquema() {
     registra_pasos_registros();
     registra_pasos_recibos_factura();
     registra_pasos_partes_trabajo();
+    registra_pasos_periodicas();
     registra_pasos_tesoreria();
     registra_tablas_articulos();
     registra_paso(paso_indices_contadores());
