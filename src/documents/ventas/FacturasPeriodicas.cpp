@@ -64,16 +64,6 @@ FacturasPeriodicas::FacturasPeriodicas()
                    singular_nombre(Periodicas)),
       tipo_(Periodicas) {}
 
-std::optional<DocVentasLeido> FacturasPeriodicas::lee(BaseDatos& bd, qint32 numero) const {
-    auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ?").arg(tabla_cabecera_),
-                               TipoRecordset::Dinamico, {numero});
-    if (rs->Eof()) return std::nullopt;
-    DocVentasLeido d;
-    for (int i = 0; i < rs->Campos(); ++i) d.cabecera.insert(rs->Campo(i).Nombre, rs->valor(i));
-    d.lineas = lineas_guardadas(bd, numero);
-    return d;
-}
-
 bool FacturasPeriodicas::con_albaranes(qint32 numero) const {
     return !base_datos_empresa()
                 .valor_consulta(QStringLiteral("SELECT 1 FROM [%1] WHERE [Numero] = ? AND "

@@ -45,8 +45,6 @@ public:
 
     const TipoDocumentoVentana& tipo() const { return tipo_; }
 
-    std::optional<DocVentasLeido> lee(BaseDatos& bd, qint32 numero) const;
-
     enum class Resultado {
         Hecho,
         NumeroExiste,     // a new template's number is taken
