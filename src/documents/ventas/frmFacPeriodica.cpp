@@ -124,14 +124,8 @@ void frmFacPeriodica::habilita_propio(bool activo) {
 std::optional<DocumentoVentasMostrado> frmFacPeriodica::lee_documento(qint32 numero) {
     std::optional<DocVentasLeido> leido = logica_->lee(cursor().bd(), numero);
     if (!leido) return std::nullopt;
-    DocumentoVentasMostrado d;
-    d.cabecera = std::move(leido->cabecera);
-    const qint16 moneda = static_cast<qint16>(d.cabecera.value(QStringLiteral("Moneda")).toInt());
     // Reference lines are shown as stored: a template never expands a delivery note.
-    d.filas.reserve(leido->lineas.size());
-    for (const LineaDocVentas& l : leido->lineas) d.filas.push_back({textos_linea(l, moneda)});
-    lineas_mostradas_ = std::move(leido->lineas);
-    return d;
+    return mostrado(*leido);
 }
 
 void frmFacPeriodica::muestra_cabecera(const QVariantMap& c) {
