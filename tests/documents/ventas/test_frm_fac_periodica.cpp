@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace tarnex::pruebas {
@@ -33,6 +35,21 @@ namespace {
 
 using V = QVariantMap;
 const QString kTipo = QStringLiteral("Facturas de Venta Periodicas");
+
+// The print selection as the template window sees it: what it was given, then closed.
+class ImpresionFalsa : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(QString Tabla MEMBER tabla)
+    Q_PROPERTY(QString CodigoRegistro MEMBER codigo)
+public:
+    ImpresionFalsa() { QTimer::singleShot(0, this, &QDialog::reject); }
+    ~ImpresionFalsa() override { vistas() << tabla + '|' + codigo; }
+    static QStringList& vistas() {
+        static QStringList v;
+        return v;
+    }
+    QString tabla, codigo;
+};
 
 class VentanaPeriodica : public PruebaLineas {
 protected:
@@ -56,10 +73,15 @@ protected:
         PruebaLineas::TearDown();
     }
 
-    frmFacPeriodica& abre() {
+    frmFacPeriodica& abre(bool mostrar = false) {
         w = std::make_unique<frmFacPeriodica>();
         w->NombreDocumento = kTipo;
-        w->carga();
+        if (mostrar) {
+            w->show();
+            QCoreApplication::processEvents();
+        } else {
+            w->carga();
+        }
         return *w;
     }
     // The template of the totals: 10 x 2,50 at 21 %, 1 x 100 at 10 % less 5 %.
@@ -242,6 +264,25 @@ TEST_F(VentanaPeriodica, DeleteAsksAndTakesTheRowOutOfTheList) {
     for (int i = 0; i < 2; ++i) EXPECT_NE(w->lista()->topLevelItem(i)->text(0), "2400003");
 }
 
+TEST_F(VentanaPeriodica, CtrlIPrintsTheStoredTemplateOnly) {
+    plantilla(2400003, QDate(2025, 2, 1));
+    registra_ventana("frmImprimirDocumentos", [] { return new ImpresionFalsa; });
+    ImpresionFalsa::vistas().clear();
+    abre(true);
+    QTest::keyClick(campo(5), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(ImpresionFalsa::vistas(), QStringList{"Cabecera Facturas de Venta Periodicas|2400003"});
+
+    // A new template cannot be printed before it is stored.
+    w->anadir();
+    QTest::keyClick(campo(5), Qt::Key_I, Qt::ControlModifier);
+    ASSERT_GE(msg.registro().size(), 2u);
+    EXPECT_EQ(msg.registro()[msg.registro().size() - 2].texto, "Cliente:. Campo a rellenar obligatorio.");
+    EXPECT_EQ(msg.ultimo().texto, "No existe ningun Factura de Venta Periodicas activa.\nDebe de guardar la "
+                                  "Factura de Venta Periodicas que se está creando.");
+    EXPECT_EQ(ImpresionFalsa::vistas().size(), 1);
+    w->cancelar();
+}
+
 TEST_F(VentanaPeriodica, WidthsAreTheInvoiceWindowsKeysByMeaning) {
     SaveSetting("Opciones", "PrimeraVez34FacVentas", "No");
     SaveSetting("Opciones", "AnchoCol8FacVentas", "2");
@@ -347,3 +388,5 @@ TEST_F(VentanaEmision, ListingAndProcessingTheSelectedRows) {
 
 }  // namespace
 }  // namespace tarnex::pruebas
+
+#include "test_frm_fac_periodica.moc"
