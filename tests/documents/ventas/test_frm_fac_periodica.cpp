@@ -194,6 +194,37 @@ TEST_F(VentanaPeriodica, NewTemplateFromItsDefaultsToStoredAndShownAgainWithItsT
               "La Factura de Venta Periodicas actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
 }
 
+TEST_F(VentanaPeriodica, LinesArePricedFromTheClientCopiedIntoTheHeader) {
+    articulo("T", "Tarifas", {{"PVP 1", 1.0}, {"PVP 9", 9.0}, {"Tipo Impuesto", 1}, {"Stock", 100.0}});
+    struct Caso {
+        int tarifa;
+        const char* impuestos;
+        const char* precio;
+        const char* iva;
+        const char* re;
+    } casos[] = {
+        {9, "I", "9,00", "21", "0"},
+        {0, "R", "1,00", "21", "5,2"},
+        {10, "P", "1,00", "10", "0"},
+    };
+    int cliente = 20;
+    for (const Caso& c : casos) {
+        fila("Clientes", {{"Codigo", ++cliente}, {"Razon Social", "Tarifa"}, {"Tarifa", c.tarifa},
+                          {"Impuestos", c.impuestos}});
+        abre();
+        w->anadir();
+        campo(4)->setText(QString::number(cliente));
+        sale(4);
+        w->rejilla()->lineas().fija_cursor(1, 0);
+        teclea_linea("T", "1");
+        const ModeloLineas& m = w->rejilla()->modelo();
+        EXPECT_EQ(m.texto(1, col::Precio), c.precio) << c.tarifa;
+        EXPECT_EQ(m.texto(1, col::IVA), c.iva) << c.tarifa;
+        EXPECT_EQ(m.texto(1, col::RE), c.re) << c.tarifa;
+        w->cancelar();
+    }
+}
+
 TEST_F(VentanaPeriodica, RefusedSavesKeepTheStoredTemplate) {
     for (int n = 1; n <= 7; ++n) plantilla(2500000 + n, QDate(2025, 2, 1));
     bd().Execute("UPDATE [Lineas Facturas de Venta Periodicas] SET [Articulo] = 'ALBARAN2400007' "
@@ -217,6 +248,15 @@ TEST_F(VentanaPeriodica, RefusedSavesKeepTheStoredTemplate) {
               "Cuota anual");
     EXPECT_EQ(valor("SELECT [Cantidad] FROM [Lineas Facturas de Venta Periodicas] WHERE [Numero] = 2500007 AND [Linea] = 1")
                   .toDouble(), 10);
+
+    // An active template needs its unit: without one it would never fall due.
+    w->periocidad()->setCurrentIndex(-1);
+    campo(5)->setText("sin periodo");
+    w->guardar();
+    EXPECT_EQ(msg.ultimo().texto, "Periocidad:. Campo a rellenar obligatorio.");
+    EXPECT_TRUE(w->modificado());
+    w->cancelar();
+    EXPECT_EQ(w->periocidad()->currentText(), "Mes");
 
     // A next date that is no date.
     campo(26)->setText("31-02-2025");
