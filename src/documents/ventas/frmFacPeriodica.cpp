@@ -2,11 +2,9 @@
 
 #include "core/base/CatalogoDocumentos.h"
 #include "core/base/ErrorTarnex.h"
-#include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/base/Reloj.h"
 #include "core/text/Formato.h"
-#include "core/text/MensajesEstandar.h"
 #include "core/widgets/CamposTexto.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/lineas/RejillaLineas.h"
@@ -18,7 +16,6 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
