@@ -6,6 +6,7 @@
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/frmDocVentas.h"
 #include "documents/ventas/frmDuplicarFacturas.h"
+#include "documents/ventas/frmFacPeriodica.h"
 #include "documents/ventas/frmFacVentas.h"
 #include "documents/ventas/frmFacturarAlbaranes.h"
 #include "documents/ventas/frmGestionAlbaran.h"
@@ -22,6 +23,7 @@ void registra_documentos() {
     registra_ventana_fac_ventas();
     registra_ventana_servir_pedidos();
     registra_ventanas_facturacion_albaranes();
+    registra_ventanas_periodicas();
     servicio_campo_calculado.instala([](const QString& tabla, const QVariant& clave, const QString& campo) {
         return campo_calculado(tabla, clave, campo);
     });

@@ -8,6 +8,7 @@
 #include "schema/PasosColaTbai.h"
 #include "schema/PasosCompras.h"
 #include "schema/PasosPartesTrabajo.h"
+#include "schema/PasosPeriodicas.h"
 #include "schema/PasosRecibosFactura.h"
 #include "schema/PasosRegistros.h"
 #include "schema/PasosFacturacionAlbaranes.h"
@@ -189,6 +190,7 @@ void registra_esquema() {
     registra_pasos_registros();
     registra_pasos_recibos_factura();
     registra_pasos_partes_trabajo();
+    registra_pasos_periodicas();
     registra_pasos_tesoreria();
     registra_pasos_compras();
     registra_tablas_articulos();

@@ -241,7 +241,8 @@ TEST_F(PasosPosteriores, PeriodicRectifyingAndWorkingTablesAsTheyAreDefined) {
     };
     EXPECT_EQ(
         forma(bd->definicion_tabla("Lineas Facturas de Venta Periodicas")).mid(0, 13),
-        con(lineas, 60, {"Lote VARCHAR(25)", "Caducidad DATETIME", "Numero Serie VARCHAR(30)"}));
+        // As wide as the invoice lines a template is issued into.
+        con(lineas, 250, {"Lote VARCHAR(25)", "Caducidad DATETIME", "Numero Serie VARCHAR(30)"}));
     EXPECT_EQ(
         forma(bd->definicion_tabla("Lineas Facturas Rectificativas de Venta")).mid(0, 13),
         con(lineas, 250, {"Lote VARCHAR(25)", "Caducidad DATETIME", "Numero Serie VARCHAR(30)"}));

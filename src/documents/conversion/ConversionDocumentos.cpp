@@ -147,7 +147,8 @@ bool lee_origen(Contexto& c) {
 
 // Step 9: where the source went. A sealed source keeps its seal valid.
 void marca_origen(Contexto& c) {
-    if (c.origen == c.destino) return;
+    // A template issues an invoice every period: it keeps no mark of one.
+    if (c.origen == c.destino || c.origen == documentos::Periodicas) return;
     BaseDatos& bd = *c.bd;
     const CamposTabla campos(bd, QStringLiteral("Cabecera ") + c.origen);
     QStringList asignaciones;

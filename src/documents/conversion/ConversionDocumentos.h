@@ -4,7 +4,8 @@
 // a duplicate; an invoice into its rectifying kind: a rectification). The header is copied by the
 // kinds' mapping, the lines by the target's rules, stock and purchase prices move, an invoice or
 // note gets its dues (one per instalment of the source's payment method), and the source records
-// where it went (`Documento`, and `Facturado` for the invoice and note kinds).
+// where it went (`Documento`, and `Facturado` for the invoice and note kinds); a periodic
+// template is left as it was, since it issues an invoice every period.
 //
 // Each call is one transaction: a savepoint of the caller's when one is open (a bulk run), so
 // that nothing of a failed conversion stays written. Documents made here get their stored version

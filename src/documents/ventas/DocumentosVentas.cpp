@@ -162,17 +162,6 @@ DocumentosVentas::DocumentosVentas(const QString& tipo)
                           QStringLiteral("Tipo de documento no válido: %1").arg(tipo));
 }
 
-std::optional<DocVentasLeido> DocumentosVentas::lee(BaseDatos& bd, qint32 numero) const {
-    auto rs = bd.OpenRecordset(
-        QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ?").arg(tipo_.tabla_cabecera()),
-        TipoRecordset::Dinamico, {numero});
-    if (rs->Eof()) return std::nullopt;
-    DocVentasLeido d;
-    for (int i = 0; i < rs->Campos(); ++i) d.cabecera.insert(rs->Campo(i).Nombre, rs->valor(i));
-    d.lineas = lineas_guardadas(bd, numero);
-    return d;
-}
-
 DocumentosVentas::Resultado DocumentosVentas::guarda(const PantallaDocVentas& p, bool nuevo) const {
     BaseDatos& bd = base_datos_empresa();
     const qint32 numero = numero_documento(p.campo(24), p.campo(0));

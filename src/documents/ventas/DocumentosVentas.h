@@ -64,12 +64,6 @@ struct PantallaDocVentas : PantallaVentas {
     bool pagado = false;
 };
 
-// A stored document: its header row and its lines in `Linea` order.
-struct DocVentasLeido {
-    QVariantMap cabecera;
-    std::vector<LineaDocVentas> lineas;
-};
-
 // A line as the grid shows it (14 cells; "Importe" left empty for the totals pass), with the
 // decimals of the document's currency (`Moneda`: 1 pesetas, else the main currency's kind).
 QStringList textos_linea(const LineaDocVentas& l, qint16 moneda);
@@ -102,8 +96,6 @@ public:
 
     const TipoDocVentas& tipo() const { return tipo_; }
 
-    // Reads a document from `bd` (the company, or another company's file read-only).
-    std::optional<DocVentasLeido> lee(BaseDatos& bd, qint32 numero) const;
     enum class Resultado {
         Hecho,
         NumeroExiste,     // a new document's number is taken

@@ -107,6 +107,17 @@ bool LogicaVentas::existe(BaseDatos& bd, qint32 numero) const {
                 .isNull();
 }
 
+std::optional<DocVentasLeido> LogicaVentas::lee(BaseDatos& bd, qint32 numero) const {
+    auto rs = bd.OpenRecordset(
+        QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ?").arg(tabla_cabecera_),
+        TipoRecordset::Dinamico, {numero});
+    if (rs->Eof()) return std::nullopt;
+    DocVentasLeido d;
+    for (int i = 0; i < rs->Campos(); ++i) d.cabecera.insert(rs->Campo(i).Nombre, rs->valor(i));
+    d.lineas = lineas_guardadas(bd, numero);
+    return d;
+}
+
 void LogicaVentas::escribe_log(const QString& accion, qint32 numero) const {
     tarnex::escribe_log(accion, singular_, QStringLiteral("N. ") + serie_de(numero) + contador_de(numero));
 }

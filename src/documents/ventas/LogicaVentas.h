@@ -10,8 +10,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -51,6 +53,12 @@ struct PantallaVentas {
         auto it = campos.find(i);
         return it == campos.end() ? QString() : it->second;
     }
+};
+
+// A stored document: its header row and its lines in `Linea` order.
+struct DocVentasLeido {
+    QVariantMap cabecera;
+    std::vector<LineaDocVentas> lineas;
 };
 
 // A grid row of a shown document.
@@ -94,6 +102,8 @@ public:
     // The kind's singular noun ("Albaran de Venta").
     const QString& singular() const { return singular_; }
     bool existe(BaseDatos& bd, qint32 numero) const;
+    // Reads a document from `bd` (the company, or another company's file read-only).
+    std::optional<DocVentasLeido> lee(BaseDatos& bd, qint32 numero) const;
     // The log line of a save or delete, after it landed.
     void escribe_log(const QString& accion, qint32 numero) const;
     // Next free counter of a series, five digits.

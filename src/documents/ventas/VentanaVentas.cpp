@@ -359,6 +359,15 @@ QString VentanaVentas::lee_codigo(const QString& tabla, const QString& clave, qi
                : formatea(v);
 }
 
+DocumentoVentasMostrado VentanaVentas::mostrado(const DocVentasLeido& leido) {
+    DocumentoVentasMostrado d;
+    d.cabecera = leido.cabecera;
+    const qint16 moneda = static_cast<qint16>(d.cabecera.value(QStringLiteral("Moneda")).toInt());
+    d.filas.reserve(leido.lineas.size());
+    for (const LineaDocVentas& l : leido.lineas) d.filas.push_back({textos_linea(l, moneda)});
+    return d;
+}
+
 void VentanaVentas::mostrar() {
     if (!preparada()) return;
     mostrando_ = true;

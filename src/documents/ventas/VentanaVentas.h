@@ -137,6 +137,8 @@ protected:
     virtual void tras_cargar() {}
     // Reads a stored document.
     virtual std::optional<DocumentoVentasMostrado> lee_documento(qint32 numero) = 0;
+    // A stored document as the grid shows it, its lines one row each in its own currency.
+    static DocumentoVentasMostrado mostrado(const DocVentasLeido& leido);
     // The kind's own header values and those after the lines.
     virtual void muestra_cabecera(const QVariantMap& /*c*/) {}
     virtual void tras_mostrar_lineas(const QVariantMap& /*c*/) {}

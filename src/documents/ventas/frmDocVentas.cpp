@@ -151,12 +151,7 @@ void frmDocVentas::habilita_propio(bool activo) {
 std::optional<DocumentoVentasMostrado> frmDocVentas::lee_documento(qint32 numero) {
     std::optional<DocVentasLeido> leido = logica_->lee(cursor().bd(), numero);
     if (!leido) return std::nullopt;
-    DocumentoVentasMostrado d;
-    d.cabecera = std::move(leido->cabecera);
-    const qint16 moneda = static_cast<qint16>(d.cabecera.value(QStringLiteral("Moneda")).toInt());
-    d.filas.reserve(leido->lineas.size());
-    for (const LineaDocVentas& l : leido->lineas) d.filas.push_back({textos_linea(l, moneda)});
-    return d;
+    return mostrado(*leido);
 }
 
 void frmDocVentas::muestra_cabecera(const QVariantMap& c) {

@@ -1,0 +1,221 @@
+#include "documents/ventas/FacturasPeriodicas.h"
+
+#include "core/base/CatalogoDocumentos.h"
+#include "core/base/ErrorTarnex.h"
+#include "core/config/Configuracion.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/NumeracionDocumentos.h"
+#include "core/data/Recordset.h"
+#include "core/text/Formato.h"
+#include "core/text/RutinasTexto.h"
+#include "documents/conversion/ConversionDocumentos.h"
+#include "documents/totales/LineasAlbaran.h"
+#include "documents/totales/TotalesNombrados.h"
+
+#include <cmath>
+#include <set>
+
+namespace tarnex {
+
+using documentos::FacturasVenta;
+using documentos::Periodicas;
+
+namespace {
+
+const CampoCabeceraVentas kCampos[] = {
+    {25, "Frecuencia", ConversionCampo::Simple},
+};
+
+QString iso(const QDate& f) { return f.toString(Qt::ISODate); }
+
+// The notes that reference lines of a lines table stand for.
+std::set<qint32> albaranes_referidos(BaseDatos& bd, const QString& tabla, qint32 excluido = -1) {
+    std::set<qint32> r;
+    auto rs = bd.OpenRecordset(
+        QStringLiteral("SELECT [Numero], [Articulo] FROM [%1] WHERE [Articulo] LIKE 'Albara%'").arg(tabla));
+    for (; !rs->Eof(); rs->MoveNext()) {
+        if (rs->valor(0).toInt() == excluido) continue;
+        const QString a = rs->valor(1).toString();
+        if (es_linea_albaran(a)) r.insert(numero_de_linea_albaran(a));
+    }
+    return r;
+}
+
+}  // namespace
+
+std::optional<QDate> sumar_fecha(const QDate& fecha, int unidad, int frecuencia) {
+    if (!fecha.isValid()) return std::nullopt;
+    switch (unidad) {
+        case periocidad::Dias: return fecha.addDays(frecuencia);
+        // Qt keeps the day or clamps it to the target month's last day.
+        case periocidad::Meses: return fecha.addMonths(frecuencia);
+        case periocidad::Anos: return fecha.addYears(frecuencia);
+        default: return std::nullopt;
+    }
+}
+
+int entero_par(double valor) { return static_cast<int>(std::nearbyint(valor)); }
+
+// --- Templates ----------------------------------------------------------------------------------
+
+FacturasPeriodicas::FacturasPeriodicas()
+    : LogicaVentas(QStringLiteral("Cabecera ") + Periodicas, QStringLiteral("Lineas ") + Periodicas,
+                   singular_nombre(Periodicas)),
+      tipo_(Periodicas) {}
+
+bool FacturasPeriodicas::con_albaranes(qint32 numero) const {
+    return !base_datos_empresa()
+                .valor_consulta(QStringLiteral("SELECT 1 FROM [%1] WHERE [Numero] = ? AND "
+                                               "(substr([Articulo], 1, 6) = 'Albara' OR "
+                                               "substr([Articulo], 1, 6) = 'ALBARA') LIMIT 1")
+                                    .arg(tabla_lineas_),
+                                {numero})
+                .isNull();
+}
+
+FacturasPeriodicas::Resultado FacturasPeriodicas::guarda(const PantallaPeriodica& p, bool nuevo,
+                                                         bool solo_cabecera) const {
+    // A next date that reads as no date would keep the template out of every run unseen.
+    const QString texto_siguiente = p.fecha_siguiente.trimmed();
+    if (!texto_siguiente.isEmpty() && !es_fecha(texto_siguiente)) return Resultado::FechaIncorrecta;
+    const QDate siguiente = a_fecha(texto_siguiente);
+    BaseDatos& bd = base_datos_empresa();
+    const qint32 numero = numero_documento(p.campo(24), p.campo(0));
+    Transaccion tr(bd);
+    if (!nuevo && !solo_cabecera && con_albaranes(numero) &&
+        GetSetting(QStringLiteral("Opciones"), QStringLiteral("ModificarFacturasAlbaranes")) != QLatin1String("Si"))
+        return Resultado::ConAlbaranes;
+    std::unique_ptr<Recordset> rs;
+    switch (abre_cabecera(bd, numero, nuevo, p, kCampos, rs)) {
+        case Apertura::NumeroExiste: return Resultado::NumeroExiste;
+        case Apertura::NoEncontrada: return Resultado::NoEncontrado;
+        case Apertura::Abierta: break;
+    }
+    rs->fija(QStringLiteral("Periocidad"), p.periocidad);
+    rs->fija(QStringLiteral("FechaSiguiente"), siguiente.isValid() ? QVariant(siguiente) : QVariant());
+    rs->fija(QStringLiteral("activo"), p.activo ? QStringLiteral("1") : QStringLiteral("0"));
+    rs->Update();
+    rs.reset();
+    // Lines stored under a new number (left by an older run) are replaced as well.
+    if (nuevo || !solo_cabecera) reemplaza_lineas(bd, numero, p.lineas);
+    tr.confirma();
+    return Resultado::Hecho;
+}
+
+FacturasPeriodicas::Resultado FacturasPeriodicas::elimina(qint32 numero) const {
+    BaseDatos& bd = base_datos_empresa();
+    Transaccion tr(bd);
+    if (!existe(bd, numero)) return Resultado::NoEncontrado;
+    std::set<qint32> propios;
+    for (const LineaDocVentas& l : lineas_guardadas(bd, numero))
+        if (es_linea_albaran(l.articulo)) propios.insert(numero_de_linea_albaran(l.articulo));
+    if (!propios.empty()) {
+        std::set<qint32> en_uso = albaranes_referidos(bd, QStringLiteral("Lineas ") + FacturasVenta);
+        en_uso.merge(albaranes_referidos(bd, tabla_lineas_, numero));
+        for (qint32 a : propios)
+            if (a != 0 && !en_uso.contains(a))
+                bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, "
+                                          "[Documento] = ? WHERE [Numero] = ?"),
+                           {false, QString(), a});
+    }
+    borra(bd, numero);
+    tr.confirma();
+    return Resultado::Hecho;
+}
+
+// --- Issue run ----------------------------------------------------------------------------------
+
+QString FilaEmision::texto() const {
+    const auto ancho = [](const QString& t, int n) { return t.left(n).leftJustified(n, QLatin1Char(' ')); };
+    return ancho(QString::number(numero), 12) + ancho(nombre_cliente, 30) + ancho(formatea(fecha), 10) +
+           ancho(total, 10) + ancho(albaranes_pendientes ? QStringLiteral("Si") : QStringLiteral("No"), 2);
+}
+
+QString EmisionPeriodica::cabecera() {
+    return QStringLiteral("N. Factura  Cliente                       Fecha   Total    Alb. Pendientes");
+}
+
+std::vector<FilaEmision> EmisionPeriodica::listado(const QDate& desde, const QDate& hasta) const {
+    BaseDatos& bd = base_datos_empresa();
+    auto rs = bd.OpenRecordset(
+        QStringLiteral(
+            "SELECT p.[Numero], p.[Cliente], c.[Razon Social], substr(p.[FechaSiguiente], 1, 10), "
+            "p.[Periocidad], p.[Frecuencia], EXISTS (SELECT 1 FROM [Cabecera Albaranes de Venta] a "
+            "WHERE a.[Cliente] = p.[Cliente] AND COALESCE(a.[Facturado], 0) = 0) "
+            "FROM [Cabecera Facturas de Venta Periodicas] p "
+            "LEFT JOIN [Clientes] c ON c.[Codigo] = p.[Cliente] "
+            "WHERE p.[activo] = '1' AND substr(p.[FechaSiguiente], 1, 10) BETWEEN ? AND ? "
+            "ORDER BY p.[Numero]"),
+        TipoRecordset::Dinamico, {iso(desde), iso(hasta)});
+    std::vector<FilaEmision> r;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        FilaEmision f;
+        f.numero = rs->valor(0).toInt();
+        f.cliente = rs->valor(1).toInt();
+        f.nombre_cliente = QString::number(f.cliente);
+        if (!rs->valor(2).isNull()) f.nombre_cliente += QStringLiteral(" - ") + rs->valor(2).toString();
+        f.fecha = QDate::fromString(rs->valor(3).toString(), Qt::ISODate);
+        f.siguiente = sumar_fecha(f.fecha, entero_par(rs->valor(4).toDouble()), entero_par(rs->valor(5).toDouble()));
+        f.albaranes_pendientes = rs->valor(6).toInt() != 0;
+        r.push_back(std::move(f));
+    }
+    rs.reset();
+    for (FilaEmision& f : r)
+        f.total = total_documento_por_clausula(f.numero, Periodicas, QString(), QStringLiteral("Total"), true);
+    return r;
+}
+
+EmisionPeriodica::Informe EmisionPeriodica::procesa(const std::vector<FilaEmision>& filas) const {
+    Informe informe;
+    BaseDatos& bd = base_datos_empresa();
+    const QString cabecera_facturas = QStringLiteral("Cabecera ") + FacturasVenta;
+    for (const FilaEmision& f : filas) {
+        const QString nombre = QStringLiteral("Factura periódica %1: ").arg(f.numero);
+        if (!f.siguiente) {
+            informe.fallos << nombre + QStringLiteral("su periodicidad no es válida.");
+            continue;
+        }
+        try {
+            Transaccion tr(bd);
+            // Issued meanwhile by another run, deactivated or moved: left alone.
+            const long movida = bd.Execute(
+                QStringLiteral("UPDATE [Cabecera Facturas de Venta Periodicas] SET [FechaSiguiente] = ? "
+                               "WHERE [Numero] = ? AND [activo] = '1' AND substr([FechaSiguiente], 1, 10) = ?"),
+                {*f.siguiente, f.numero, iso(f.fecha)});
+            if (movida == 0) {
+                informe.fallos << nombre + QStringLiteral("ya no está pendiente de emitir.");
+                continue;
+            }
+            // A template that stands for delivery notes would invoice them every period.
+            if (!bd.valor_consulta(QStringLiteral("SELECT 1 FROM [Lineas Facturas de Venta Periodicas] "
+                                                  "WHERE [Numero] = ? AND (substr([Articulo], 1, 6) = 'Albara' "
+                                                  "OR substr([Articulo], 1, 6) = 'ALBARA') LIMIT 1"),
+                                   {f.numero})
+                     .isNull()) {
+                informe.fallos << nombre + QStringLiteral("tiene líneas de albaranes.");
+                continue;
+            }
+            const qint32 serie = f.numero / 100000;
+            const QString contador = siguiente_numero(cabecera_facturas, 0, serie);
+            const qint32 factura = serie * 100000 + a_largo(contador.right(5));
+            const Conversion c = convierte_documento(Periodicas, f.numero, FacturasVenta, factura, false);
+            if (!c.ok()) {
+                informe.fallos << nombre + (c.resultado == ResultadoConversion::NumeroOcupado
+                                                ? QStringLiteral("el número %1 ya existe.").arg(factura)
+                                                : QStringLiteral("no tiene líneas."));
+                continue;
+            }
+            if (fallo_prueba_) fallo_prueba_(f.numero);
+            tr.confirma();
+            informe.facturas.push_back(factura);
+        } catch (const ErrorTarnex& e) {
+            informe.fallos << nombre + e.descripcion();
+        } catch (const std::exception& e) {
+            informe.fallos << nombre + QString::fromLocal8Bit(e.what());
+        }
+    }
+    return informe;
+}
+
+}  // namespace tarnex

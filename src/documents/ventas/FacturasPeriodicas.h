@@ -1,0 +1,106 @@
+#pragma once
+
+// Recurring sales invoice templates, without widgets: reading, saving and deleting a template
+// (header, lines and periodicity; no stock, dues, version, seal or serial numbers), the following
+// date of a period, and the run that lists the due templates and issues each chosen one as a
+// sales invoice through the document conversion.
+
+#include "documents/ventas/DocumentosVentas.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tarnex {
+
+class BaseDatos;
+
+// The unit of a period as `Periocidad` stores it (the entries "Dia", "Mes", "Año").
+namespace periocidad {
+constexpr int Dias = 0;
+constexpr int Meses = 1;
+constexpr int Anos = 2;
+}  // namespace periocidad
+
+// `fecha` moved on by `frecuencia` units: days plainly, months and years keeping the day of the
+// month or, when the target month lacks it, its last day. Any other unit gives no date.
+std::optional<QDate> sumar_fecha(const QDate& fecha, int unidad, int frecuencia);
+// A stored `Frecuencia` or `Periocidad` as a whole number, halves to the even neighbour.
+int entero_par(double valor);
+
+// What the window saves of a template besides the common sales screen (the frequency is
+// header field 25).
+struct PantallaPeriodica : PantallaVentas {
+    int periocidad = periocidad::Meses;  // -1 when no entry is chosen
+    QString fecha_siguiente;             // field 26 as typed
+    bool activo = true;
+};
+
+class FacturasPeriodicas : public LogicaVentas {
+public:
+    FacturasPeriodicas();
+
+    const TipoDocumentoVentana& tipo() const { return tipo_; }
+
+    enum class Resultado {
+        Hecho,
+        NumeroExiste,     // a new template's number is taken
+        NoEncontrado,     // the stored template went meanwhile
+        ConAlbaranes,     // its stored lines stand for delivery notes and may not change
+        FechaIncorrecta,  // the next date is no date
+    };
+    // One transaction: header with the periodicity and, unless `solo_cabecera`, the lines
+    // replaced. A stored template whose lines refer to delivery notes keeps them unless the
+    // setting "ModificarFacturasAlbaranes" is on.
+    Resultado guarda(const PantallaPeriodica& p, bool nuevo, bool solo_cabecera) const;
+    // One transaction: lines and header; the delivery notes its reference lines stand for are
+    // released when no invoice or other template still refers to them.
+    Resultado elimina(qint32 numero) const;
+    bool con_albaranes(qint32 numero) const;
+
+private:
+    TipoDocumentoVentana tipo_;
+};
+
+// One row of the issue listing.
+struct FilaEmision {
+    qint32 numero = 0;
+    qint32 cliente = 0;
+    QString nombre_cliente;    // "7 - Cliente Siete", or the code alone
+    QDate fecha;               // `FechaSiguiente` as listed
+    std::optional<QDate> siguiente;
+    QString total;             // the template's "Total", display text
+    bool albaranes_pendientes = false;
+
+    // The fixed-width row of the list: number 12, client 30, date 10, total 10, notes 2.
+    QString texto() const;
+};
+
+class EmisionPeriodica {
+public:
+    // "N. Factura  Cliente                       Fecha   Total    Alb. Pendientes"
+    static QString cabecera();
+
+    // Active templates whose next date lies in [desde, hasta], by number.
+    std::vector<FilaEmision> listado(const QDate& desde, const QDate& hasta) const;
+
+    struct Informe {
+        std::vector<qint32> facturas;   // the invoices made, in list order
+        QStringList fallos;             // one line per template left as it was
+    };
+    // Each row its own transaction: the template's next date moved only while it is still active
+    // and due on the listed date, the invoice numbered in the template's series and made by the
+    // conversion. A failing template is rolled back and reported; the others go on.
+    Informe procesa(const std::vector<FilaEmision>& filas) const;
+
+    // Runs inside each template's transaction after its invoice was made (tests force a failure).
+    void fija_fallo_prueba(std::function<void(qint32)> f) { fallo_prueba_ = std::move(f); }
+
+private:
+    std::function<void(qint32)> fallo_prueba_;
+};
+
+}  // namespace tarnex

@@ -1,0 +1,96 @@
+#include "documents/ventas/frmEmisionFPeriodica.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/base/Reloj.h"
+#include "core/data/PermisosUsuario.h"
+#include "core/text/MensajesEstandar.h"
+#include "ui_frmEmisionFPeriodica.h"
+
+#include <QDateEdit>
+#include <QFontDatabase>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace tarnex {
+
+frmEmisionFPeriodica::frmEmisionFPeriodica(QWidget* parent)
+    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmEmisionFPeriodica>()) {
+    ui_->setupUi(this);
+    txtFechaInicio = ui_->txtFechaInicio;
+    txtFechaFin = ui_->txtFechaFin;
+    lstResultados = ui_->lstResultados;
+    pbListados = ui_->pbListados;
+    cmdMostrar = ui_->cmdMostrar;
+    cmdProcesar = ui_->cmdProcesar;
+    btnSalir = ui_->btnSalir;
+    lstResultados->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    txtFechaInicio->setDate(hoy());
+    txtFechaFin->setDate(hoy());
+    pbListados->hide();
+    cmdProcesar->setEnabled(false);
+    connect(cmdMostrar, &QPushButton::clicked, this, [this] { cmdMostrar_Click(); });
+    connect(cmdProcesar, &QPushButton::clicked, this, [this] { cmdProcesar_Click(); });
+    connect(btnSalir, &QPushButton::clicked, this, &QWidget::close);
+    connect(lstResultados, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* i) { selecciona_desde_cabecera(lstResultados->row(i)); });
+}
+
+frmEmisionFPeriodica::~frmEmisionFPeriodica() = default;
+
+void frmEmisionFPeriodica::cmdMostrar_Click() {
+    lstResultados->clear();
+    filas_.clear();
+    try {
+        filas_ = emision_.listado(txtFechaInicio->date(), txtFechaFin->date());
+    } catch (...) {
+        muestra_error();
+        return;
+    }
+    if (filas_.empty()) return;
+    pbListados->setValue(0);
+    pbListados->show();
+    lstResultados->addItem(EmisionPeriodica::cabecera());
+    const int n = static_cast<int>(filas_.size());
+    for (int i = 0; i < n; ++i) {
+        lstResultados->addItem(filas_[static_cast<std::size_t>(i)].texto());
+        pbListados->setValue((i + 1) * 100 / n);
+    }
+    pbListados->hide();
+    cmdProcesar->setEnabled(true);
+}
+
+void frmEmisionFPeriodica::selecciona_desde_cabecera(int fila) {
+    if (fila != 0 || lstResultados->count() < 2) return;
+    const bool seleccionada = lstResultados->item(0)->isSelected();
+    for (int i = 1; i < lstResultados->count(); ++i) lstResultados->item(i)->setSelected(seleccionada);
+}
+
+void frmEmisionFPeriodica::cmdProcesar_Click() {
+    if (!permiso_usuario(estado().UsuarioActual, QStringLiteral("C72"))) {
+        muestra_sin_permiso();
+        return;
+    }
+    std::vector<FilaEmision> elegidas;
+    for (int i = 1; i < lstResultados->count() && i <= static_cast<int>(filas_.size()); ++i)
+        if (lstResultados->item(i)->isSelected()) elegidas.push_back(filas_[static_cast<std::size_t>(i - 1)]);
+    EmisionPeriodica::Informe informe;
+    try {
+        mensajes().puntero(Puntero::Espera);
+        informe = emision_.procesa(elegidas);
+        mensajes().puntero(Puntero::Normal);
+    } catch (...) {
+        mensajes().puntero(Puntero::Normal);
+        muestra_error();
+    }
+    cmdMostrar_Click();
+    // Templates left as they were are told before the end of the run.
+    QString texto = QStringLiteral("Proceso Completado.");
+    if (!informe.fallos.isEmpty())
+        texto = QStringLiteral("No se han emitido:\n") + informe.fallos.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
+                texto;
+    MsgBox(texto, Botones::Aceptar, informe.fallos.isEmpty() ? Icono::Informacion : Icono::Exclamacion);
+}
+
+}  // namespace tarnex

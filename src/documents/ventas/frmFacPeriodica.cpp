@@ -1,0 +1,237 @@
+#include "documents/ventas/frmFacPeriodica.h"
+
+#include "core/base/CatalogoDocumentos.h"
+#include "core/base/ErrorTarnex.h"
+#include "core/base/Mensajes.h"
+#include "core/base/Reloj.h"
+#include "core/text/Formato.h"
+#include "core/widgets/CamposTexto.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "documents/lineas/RejillaLineas.h"
+#include "documents/ventas/frmEmisionFPeriodica.h"
+#include "ui_FichaVentas.h"
+#include "ui_frmFacPeriodica.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace tarnex {
+
+namespace {
+
+using C = DefCampoVentas;
+const DefCampoVentas kCamposPer[] = {
+    {24, 24, "/", -1, C::Entero},             {0, 0, "Número:", -1, C::Entero},
+    {1, 1, "Fecha:", -1},                     {3, 5, "Obra:", -1, C::Entero},
+    {4, 4, "Cliente:", -1, C::Entero},        {5, 22, "Obser.:", -1},
+    {11, 23, "Razón Social:", 0},             {12, 17, "Domicilio:", 0},
+    {13, 16, "Cod. Postal:", 0},              {14, 14, "Población:", 0},
+    {15, 13, "Provincia:", 0},                {16, 11, "Pais:", 0},
+    {17, 8, "Tlf:", 0},                       {6, 3, "Representante:", 1, C::Entero},
+    {7, 80, "Comisión:", 1, C::Decimal},      {8, 6, "Forma Pago:", 1, C::Entero},
+    {9, 19, "F. Caducidad:", 2},              {10, 20, "Realizado por:", 2},
+    {18, 7, "Notas:", 2},                     {19, 9, "Transportista:", 2},
+    {25, 31, "Frecuencia", 3, C::Decimal},    {26, 32, "Pro. Factura", 3},
+    {20, 26, "% Dto. P. Pago:", -2, C::Decimal}, {21, 15, "Gastos:", -2, C::Decimal},
+    {22, 18, "Portes:", -2, C::Decimal | C::Ultimo}, {27, 25, "% Retención:", -2, C::Decimal},
+    {90, 30, "Entrega a Cuenta:", -2, C::Decimal | C::Ultimo},
+};
+
+constexpr int kFrecuencia = 25;
+constexpr int kSiguiente = 26;
+
+}  // namespace
+
+frmFacPeriodica::frmFacPeriodica(QWidget* parent) : VentanaVentas(kCamposPer, parent) {
+    setObjectName(QStringLiteral("frmFacPeriodica"));
+}
+
+frmFacPeriodica::~frmFacPeriodica() = default;
+
+void frmFacPeriodica::crea_logica() {
+    // Table names come from the kind: the window keeps the templates only.
+    if (NombreDocumento != documentos::Periodicas)
+        throw ErrorTarnex(errores::ArgumentoNoValido,
+                          QStringLiteral("Tipo de documento no válido: %1").arg(NombreDocumento));
+    logica_ = std::make_unique<FacturasPeriodicas>();
+}
+
+PerfilLineas frmFacPeriodica::perfil_lineas() const {
+    // The invoice's grid and totals, so that a template totals as the invoice it issues; the levy
+    // column is not kept, and no width setting of its own: the invoice's keys by meaning.
+    PerfilLineas p = PerfilLineas::facturas_venta();
+    p.tipo_documento = documentos::Periodicas;
+    p.columnas[col::Residuo] = {QString(), 0, true, ColumnaLineas::Uso::Siempre, ColumnaLineas::Rotulo::Propio, -1};
+    return p;
+}
+
+std::vector<BotonDocumento> frmFacPeriodica::botones_propios() {
+    return {{"3", QStringLiteral("&Registrar Facturas"), 23, QStringLiteral("Registrar Facturas"),
+             [this] { registrar_facturas(); }, false}};
+}
+
+// --- Layout -------------------------------------------------------------------------------------
+
+void frmFacPeriodica::construye() {
+    Ui::FichaVentas& f = construye_ficha();
+    auto* propios = new QWidget(pagina_ficha());
+    ui_ = std::make_unique<Ui::frmFacPeriodica>();
+    ui_->setupUi(propios);
+    chkActivo = ui_->chkActivo;
+    CmdPeriocidad = ui_->CmdPeriocidad;
+    FrmEstado = ui_->FrmEstado;
+    btnSMS = ui_->btnSMS;
+    f.capaTelefonoPropia->addWidget(btnSMS);
+    // Nothing of the invoice's "Documento" field is kept by a template.
+    f.bdCampo_23_->hide();
+    f.etiCampo_2_->hide();
+    pasa_pestanas(ui_->tabPropias);
+    termina_ficha(propios, ui_->pieVentas);
+    // Neither the levy column nor the retail price are kept on a template.
+    gridArticulos->setColumnHidden(col::Residuo, true);
+    gridArticulos->setColumnHidden(col::PVP, true);
+    campo(kSiguiente)->installEventFilter(this);
+    connect(CmdPeriocidad, qOverload<int>(&QComboBox::activated), this, [this] { enter_modificado_por_control(); });
+    connect(chkActivo, &QCheckBox::clicked, this, [this] { enter_modificado_por_control(); });
+    // The unit, frequency and next date follow the box whoever changes it.
+    connect(chkActivo, &QCheckBox::toggled, FrmEstado, &QWidget::setEnabled);
+    connect(btnSMS, &QToolButton::clicked, this, [this] { enviar_sms(); });
+}
+
+// --- State --------------------------------------------------------------------------------------
+
+void frmFacPeriodica::limpia_propio() {
+    CmdPeriocidad->setCurrentIndex(-1);
+    chkActivo->setChecked(false);
+    FrmEstado->setEnabled(false);
+}
+
+void frmFacPeriodica::habilita_propio(bool activo) {
+    chkActivo->setEnabled(activo);
+    CmdPeriocidad->setEnabled(activo);
+}
+
+std::optional<DocumentoVentasMostrado> frmFacPeriodica::lee_documento(qint32 numero) {
+    std::optional<DocVentasLeido> leido = logica_->lee(cursor().bd(), numero);
+    if (!leido) return std::nullopt;
+    // Reference lines are shown as stored: a template never expands a delivery note.
+    return mostrado(*leido);
+}
+
+void frmFacPeriodica::muestra_cabecera(const QVariantMap& c) {
+    const int unidad = entero_par(c.value(QStringLiteral("Periocidad")).toDouble());
+    CmdPeriocidad->setCurrentIndex(unidad >= 0 && unidad <= 2 ? unidad : -1);
+    campo(kFrecuencia)->setText(formatea(c.value(QStringLiteral("Frecuencia")).toDouble()));
+    campo(kSiguiente)->setText(formatea(c.value(QStringLiteral("FechaSiguiente"))));
+    chkActivo->setChecked(c.value(QStringLiteral("activo")).toString() == QLatin1String("1"));
+    FrmEstado->setEnabled(chkActivo->isChecked());
+}
+
+void frmFacPeriodica::tras_mostrar_lineas(const QVariantMap& /*c*/) {
+    // What the grid holds now, read back as the save would store it.
+    lineas_mostradas_ = pantalla().lineas;
+}
+
+void frmFacPeriodica::alta_propia() {
+    CmdPeriocidad->setCurrentIndex(periocidad::Meses);
+    campo(kFrecuencia)->setText(QStringLiteral("1"));
+    campo(kSiguiente)->setText(formatea(hoy().addMonths(1)));
+    chkActivo->setChecked(true);
+    FrmEstado->setEnabled(true);
+    lineas_mostradas_.clear();
+}
+
+// --- Save, delete -------------------------------------------------------------------------------
+
+PantallaPeriodica frmFacPeriodica::pantalla() const {
+    PantallaPeriodica p;
+    llena_pantalla(p);
+    p.periocidad = CmdPeriocidad->currentIndex();
+    p.fecha_siguiente = campo(kSiguiente)->text();
+    p.activo = chkActivo->isChecked();
+    return p;
+}
+
+bool frmFacPeriodica::faltan_obligatorios(bool nuevo) {
+    if (VentanaVentas::faltan_obligatorios(nuevo)) return true;
+    // A period needs its unit: none would leave the template without a following date.
+    if (chkActivo->isChecked() && CmdPeriocidad->currentIndex() < 0) {
+        MsgBox(QStringLiteral("Periocidad:. Campo a rellenar obligatorio."), Botones::Aceptar, Icono::Informacion,
+               windowTitle());
+        tabFichero->setCurrentWidget(FrmEstado->parentWidget());
+        CmdPeriocidad->setFocus();
+        return true;
+    }
+    return false;
+}
+
+VentanaDocumento::Escritura frmFacPeriodica::escribe(bool nuevo, qint32 /*numero*/, bool avisos) {
+    const PantallaPeriodica p = pantalla();
+    const bool solo_cabecera = !nuevo && p.lineas == lineas_mostradas_;
+    switch (logica_->guarda(p, nuevo, solo_cabecera)) {
+        case FacturasPeriodicas::Resultado::NumeroExiste: return Escritura::NumeroTomado;
+        case FacturasPeriodicas::Resultado::NoEncontrado: return Escritura::Rechazada;
+        case FacturasPeriodicas::Resultado::ConAlbaranes:
+            if (avisos)
+                MsgBox(QStringLiteral("Imposible modificar una factura hecha a partir de albaranes."), Botones::Aceptar,
+                       Icono::Informacion, windowTitle());
+            return Escritura::Rechazada;
+        case FacturasPeriodicas::Resultado::FechaIncorrecta:
+            if (avisos) MsgBox(QStringLiteral("Fecha incorrecta."), Botones::Aceptar, Icono::Informacion, windowTitle());
+            return Escritura::Rechazada;
+        case FacturasPeriodicas::Resultado::Hecho: break;
+    }
+    lineas_mostradas_ = p.lineas;
+    return Escritura::Hecha;
+}
+
+// Serial numbers freed by deleted lines stay as they are: a template sells nothing.
+void frmFacPeriodica::tras_escribir() { gridArticulos->lineas().olvida_series_liberadas(); }
+
+bool frmFacPeriodica::escribe_baja(qint32 numero) {
+    return logica_->elimina(numero) == FacturasPeriodicas::Resultado::Hecho;
+}
+
+// --- Commands -----------------------------------------------------------------------------------
+
+void frmFacPeriodica::registrar_facturas() {
+    abre_ventana(QStringLiteral("frmEmisionFPeriodica"), {}, false);
+}
+
+void frmFacPeriodica::enviar_sms() {
+    abre_ventana(QStringLiteral("frmUtiSMS"),
+                 {{QStringLiteral("DestinatarioInicio"), campo(campo_ventas::Telefono)->text()}}, false);
+}
+
+bool frmFacPeriodica::tecla_propia(QKeyEvent* e) {
+    // No print button: Ctrl+I alone prints.
+    if (logica_ && e->key() == Qt::Key_I && (e->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+        imprimir();
+        return true;
+    }
+    return VentanaVentas::tecla_propia(e);
+}
+
+bool frmFacPeriodica::eventFilter(QObject* objeto, QEvent* evento) {
+    if (logica_ && objeto == campo(kSiguiente) && evento->type() == QEvent::FocusOut && !SoloLectura) {
+        const auto razon = static_cast<QFocusEvent*>(evento)->reason();
+        if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) comprueba_fecha(campo(kSiguiente));
+    }
+    return VentanaVentas::eventFilter(objeto, evento);
+}
+
+// --- Registration -------------------------------------------------------------------------------
+
+void registra_ventanas_periodicas() {
+    registra_ventana(QStringLiteral("frmFacPeriodica"), [] { return new frmFacPeriodica; });
+    registra_ventana(QStringLiteral("frmEmisionFPeriodica"), [] { return new frmEmisionFPeriodica; });
+}
+
+}  // namespace tarnex
