@@ -124,3 +124,33 @@ TEST_F(DatosRecordsets, ATableChangedByAnotherConnectionIsReadAsItIsNow) {
     EXPECT_GE(bd->OpenRecordset("Clientes", TipoRecordset::Tabla)->posicion_campo("Ruta"), 0);
     t.confirma();
 }
+
+TEST_F(DatosRecordsets, AnEditableResultSortedByPositionSortsByTheColumnNamed) {
+    auto bd = crea_empresa();
+    inserta(*bd, "Clientes", {{"Codigo", 1}, {"Razon Social", "Zeta"}});
+    inserta(*bd, "Clientes", {{"Codigo", 2}, {"Razon Social", "Alfa"}});
+    inserta(*bd, "Clientes", {{"Codigo", 3}, {"Razon Social", "Mu"}});
+    struct Caso {
+        const char* sql;
+        std::vector<int> codigos;
+    };
+    for (const Caso& c : {
+             Caso{"SELECT Codigo, [Razon Social] FROM Clientes ORDER BY 2", {2, 3, 1}},
+             Caso{"SELECT Codigo, [Razon Social] FROM Clientes ORDER BY 2 DESC, 1", {1, 3, 2}},
+             Caso{"SELECT Codigo, [Razon Social] FROM Clientes ORDER BY 1 DESC LIMIT 2", {3, 2}},
+             // A number that is not a whole term is a value, not a position.
+             Caso{"SELECT Codigo, [Razon Social] FROM Clientes ORDER BY Codigo % 2, 1", {2, 1, 3}},
+         }) {
+        auto rs = bd->OpenRecordset(c.sql);
+        EXPECT_TRUE(rs->Actualizable()) << c.sql;
+        std::vector<int> vistos;
+        for (; !rs->Eof(); rs->MoveNext()) vistos.push_back(rs->valor("Codigo").toInt());
+        EXPECT_EQ(vistos, c.codigos) << c.sql;
+    }
+    // The row edited is the row shown.
+    auto rs = bd->OpenRecordset("SELECT Codigo, [Razon Social] FROM Clientes ORDER BY 2");
+    rs->Edit();
+    rs->fija(1, QStringLiteral("Alfa2"));
+    rs->Update();
+    EXPECT_EQ(bd->valor_consulta("SELECT [Razon Social] FROM Clientes WHERE Codigo = 2").toString(), "Alfa2");
+}

@@ -117,6 +117,40 @@ int inicio_lista_seleccion(const QString& sql) {
     return t[primera - 1].fin;
 }
 
+QString con_rowid_delante(const QString& sql) {
+    const int p = inicio_lista_seleccion(sql);
+    if (p < 0) return {};
+    // A term of the outer ORDER BY given by position counts the select list, which now starts one
+    // column later.
+    const std::vector<Pieza> t = piezas(sql);
+    std::vector<std::pair<int, int>> numeros;  // [start, end) of the positions to move on
+    bool en_orden = false;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i].nivel != 0) continue;
+        if (es_palabra(sql, t[i], "BY") && i > 0 && es_palabra(sql, t[i - 1], "ORDER")) {
+            en_orden = true;
+            continue;
+        }
+        if (es_palabra(sql, t[i], "LIMIT")) en_orden = false;
+        if (!en_orden || t[i].clase != Clase::Numero) continue;
+        const bool tras_separador = es_palabra(sql, t[i - 1], "BY") || es_simbolo(t[i - 1], u',');
+        const bool termina = i + 1 == t.size() || es_simbolo(t[i + 1], u',') ||
+                             es_palabra(sql, t[i + 1], "ASC") || es_palabra(sql, t[i + 1], "DESC") ||
+                             es_palabra(sql, t[i + 1], "COLLATE") ||
+                             es_palabra(sql, t[i + 1], "NULLS") || es_palabra(sql, t[i + 1], "LIMIT") ||
+                             es_simbolo(t[i + 1], u';');
+        if (tras_separador && termina) numeros.emplace_back(t[i].inicio, t[i].fin);
+    }
+    QString r = sql;
+    for (auto it = numeros.rbegin(); it != numeros.rend(); ++it) {
+        bool ok = false;
+        const qlonglong n = QStringView(sql).mid(it->first, it->second - it->first).toLongLong(&ok);
+        if (!ok) return {};
+        r.replace(it->first, it->second - it->first, QString::number(n + 1));
+    }
+    return r.left(p) + QStringLiteral(" _ROWID_,") + r.mid(p);
+}
+
 std::vector<Agregado> agregados(const QString& sql, QString& resto) {
     resto.clear();
     const std::vector<Pieza> t = piezas(sql);

@@ -14,6 +14,9 @@ namespace tarnex::detalle::analisis_sql {
 // SELECT (or SELECT ALL) with no DISTINCT, GROUP BY, HAVING, window or compound part at its own
 // level. -1 for any other statement.
 int inicio_lista_seleccion(const QString& sql);
+// The same selection with the row identity put first, its outer ORDER BY positions moved on by
+// one so that they still name the columns they named; empty where `inicio_lista_seleccion` is -1.
+QString con_rowid_delante(const QString& sql);
 
 // A result column that is SUM, TOTAL, AVG, MIN or MAX of a bare column reference.
 struct Agregado {

@@ -709,9 +709,8 @@ public:
         }
         QString sql_lectura;
         if (una_tabla) {
-            const int p = detalle::analisis_sql::inicio_lista_seleccion(sql);
-            if (p >= 0) {
-                sql_lectura = sql.left(p) + QStringLiteral(" _ROWID_,") + sql.mid(p);
+            sql_lectura = detalle::analisis_sql::con_rowid_delante(sql);
+            if (!sql_lectura.isEmpty()) {
                 try {
                     Sentencia s(*conexion_, sql_lectura);
                     QString t, o;
