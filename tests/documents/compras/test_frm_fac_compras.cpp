@@ -489,6 +489,34 @@ TEST_F(VentanaFacCompras, PaymentsOpenAndTheOutstandingAmountIsPaid) {
     delete p;
 }
 
+TEST_F(VentanaFacCompras, ListTabAndNotesWords) {
+    fila("Cabecera Notas de Compra", {{"Numero", 2500002}, {"Fecha", "2025-01-08"}, {"Proveedor", 7}, {"Moneda", 2},
+                                      {"Su Nota", "N-7"}});
+    fila("Cabecera Notas de Compra", {{"Numero", 2500003}, {"Proveedor", 99}, {"Moneda", 2}});
+    abre("Notas de Compra");
+    EXPECT_EQ(w->etiqueta(3)->text(), "Su Nº Nota:");
+    w->primero();
+    EXPECT_EQ(campo(3)->text(), "N-7");
+    w->pestanas()->setCurrentIndex(1);
+    ASSERT_TRUE(w->lista_cargada());
+    QTreeWidget* l = w->lista();
+    EXPECT_EQ(l->headerItem()->text(3), "Su Nº Nota:");
+    ASSERT_EQ(l->topLevelItemCount(), 2);
+    EXPECT_EQ((QStringList{l->topLevelItem(0)->text(0), l->topLevelItem(0)->text(1), l->topLevelItem(0)->text(2),
+                           l->topLevelItem(0)->text(3)}),
+              (QStringList{"2500002", "08-01-2025", "7. Suministros Siete", "N-7"}));
+    EXPECT_EQ(l->topLevelItem(1)->text(2), "99.  ¡¡ NO EXISTE !! ");
+    // The document on screen is the one selected, and a click shows another.
+    EXPECT_EQ(l->currentItem(), l->topLevelItem(0));
+    emit l->itemClicked(l->topLevelItem(1), 0);
+    EXPECT_EQ(campo(0)->text(), "00003");
+    // A number gone meanwhile.
+    bd().Execute("DELETE FROM [Cabecera Notas de Compra] WHERE [Numero] = 2500002");
+    emit l->itemClicked(l->topLevelItem(0), 0);
+    EXPECT_EQ(msg.ultimo().texto, "No se encontró el Nota de Compra2500002 - 08-01-2025");
+    EXPECT_EQ(campo(0)->text(), "00003");
+}
+
 TEST_F(VentanaFacCompras, RibbonOpensTheWindowByName) {
     // The program's registration, as the main window's commands find it; gone again afterwards.
     registra_documentos();
