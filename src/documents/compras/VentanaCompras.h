@@ -92,6 +92,8 @@ public:
     Q_INVOKABLE void eliminar_articulo();
     Q_INVOKABLE void articulo_descuento();
     Q_INVOKABLE void mostrar_publico() { mostrar(); }
+    // Article labels for the stored lines ("E&tiqueta", Ctrl+T).
+    Q_INVOKABLE virtual void etiquetas();
 
     RejillaLineas* rejilla() const { return gridArticulos; }
     QLineEdit* campo(int indice) const;

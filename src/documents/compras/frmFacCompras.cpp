@@ -297,22 +297,6 @@ void frmFacCompras::convertir_rectificativa() {
     }
 }
 
-void frmFacCompras::etiquetas() {
-    if (!preparada()) return;
-    if (Creando) {
-        MsgBox(QStringLiteral("No existe ningun ") + sustantivo() + QStringLiteral(" activa.\nDebe de guardar la ") +
-                   sustantivo() + QStringLiteral(" que se está creando."),
-               Botones::Aceptar, Icono::Informacion, windowTitle());
-        return;
-    }
-    if (pregunta_guardar()) return;
-    abre_ventana(QStringLiteral("frmImprimirEtiArticulos"),
-                 {{QStringLiteral("Tabla"), QStringLiteral("Articulos")},
-                  {QStringLiteral("NombreDocumento"), NombreDocumento},
-                  {QStringLiteral("NumeroDocumento"), codigo_en_pantalla()}},
-                 true);
-}
-
 void registra_ventana_fac_compras() {
     registra_ventana(QStringLiteral("frmFacCompras"), [] { return new frmFacCompras(); });
 }

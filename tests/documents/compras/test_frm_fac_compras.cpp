@@ -19,9 +19,11 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace tarnex::pruebas {
@@ -246,7 +248,14 @@ TEST_F(VentanaFacCompras, CommandMessages) {
     w->imprimir();
     EXPECT_EQ(msg.ultimo().texto, "No existe ninguna Factura de Compra activa.\n"
                                   "Debe de guardar la Factura de Compra que se está creando.");
-    w->cancelar();
+    // Labels ask for a stored document too; F10 cancels the new one.
+    w->show();
+    QApplication::processEvents();
+    QTest::keyClick(campo(5), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(msg.ultimo().texto, "No existe ningun Factura de Compra activa.\n"
+                                  "Debe de guardar la Factura de Compra que se está creando.");
+    QTest::keyClick(campo(5), Qt::Key_F10);
+    EXPECT_FALSE(w->creando());
     ASSERT_EQ(campo(0)->text(), "00012");
 
     // A duplicate onto a number that is taken copies nothing.
