@@ -455,6 +455,12 @@ TEST_F(VentanaFacCompras, ArticleEntryTakesTheSuppliersTerms) {
     }
     w->anadir();
     teclea(4, "7");
+    // The work's name follows its code.
+    fila("Obras", {{"Codigo", 5}, {"Nombre", "Obra Cinco"}});
+    teclea_celda(1, col_compras::Obra, "5");
+    EXPECT_EQ(celda(1, col_compras::NombreObra), "Obra Cinco");
+    teclea_celda(1, col_compras::Obra, "6");
+    EXPECT_EQ(celda(1, col_compras::NombreObra), "");
     msg.responde(Respuesta::No);
     teclea_celda(1, col::Articulo, "X99");
     EXPECT_EQ(msg.ultimo().texto, "El artículo con referencia X99 no existe.\n¿Desea darlo de alta?");
