@@ -6,6 +6,7 @@
 #include "../EmpresaDocumentos.h"
 #include "BaseDatosPrueba.h"
 
+#include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
 #include "core/data/ModBasedatos.h"
@@ -530,6 +531,30 @@ TEST_F(VentanaFacCompras, ListTabAndNotesWords) {
     emit l->itemClicked(l->topLevelItem(0), 0);
     EXPECT_EQ(msg.ultimo().texto, "No se encontró el Nota de Compra2500002 - 08-01-2025");
     EXPECT_EQ(campo(0)->text(), "00003");
+}
+
+TEST_F(VentanaFacCompras, AFailedSaveOrDeleteWritesNothingAndKeepsTheScreen) {
+    abre();
+    factura_nueva();
+    w->logica().fija_fallo_prueba([] { throw ErrorTarnex(3000, "Fallo de prueba"); });
+    const QString antes = foto();
+    msg.limpia();
+    EXPECT_FALSE(w->guardar());
+    EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error nº 3000")) << msg.ultimo().texto.toStdString();
+    EXPECT_EQ(foto(), antes);
+    EXPECT_TRUE(w->creando());
+    EXPECT_EQ(celda(1, col::Articulo), "A1");
+    EXPECT_FALSE(ultima_linea_log().contains("CREACION"));
+
+    w->logica().fija_fallo_prueba(nullptr);
+    ASSERT_TRUE(w->guardar());
+    w->logica().fija_fallo_prueba([] { throw ErrorTarnex(3000, "Fallo de prueba"); });
+    const QString guardada = foto();
+    msg.responde(Respuesta::Si);
+    msg.responde(Respuesta::Si);
+    w->eliminar();
+    EXPECT_EQ(foto(), guardada);
+    EXPECT_EQ(campo(0)->text(), "00001");
 }
 
 TEST_F(VentanaFacCompras, RibbonOpensTheWindowByName) {
