@@ -67,6 +67,7 @@ protected:
         auto u = crea_usuarios();
         inserta_usuario(*u, "ana", {"C51", "C82", "C83", "C84"});
         inserta_usuario(*u, "pepe", {"C51", "C82"});
+        inserta_usuario(*u, "luis", {"C51", "C83"});
         estado().UsuarioActual = "ana";
         estado().PvpAutomatico = true;
         estado().EstadoInicialRecibos = "Pendiente";
@@ -555,6 +556,39 @@ TEST_F(VentanaFacCompras, AFailedSaveOrDeleteWritesNothingAndKeepsTheScreen) {
     w->eliminar();
     EXPECT_EQ(foto(), guardada);
     EXPECT_EQ(campo(0)->text(), "00001");
+}
+
+TEST_F(VentanaFacCompras, DuplicateAndRectifyingCopyOfTheStoredInvoice) {
+    abre();
+    factura_nueva();
+    ASSERT_TRUE(w->guardar());
+    ASSERT_DOUBLE_EQ(articulo("Stock"), 14);
+    // Without "C82" no copy is made.
+    estado().UsuarioActual = "luis";
+    w->duplicar();
+    EXPECT_EQ(msg.ultimo().texto, "El usuario actual luis no tiene acceso a esta opción.");
+    estado().UsuarioActual = "ana";
+
+    msg.responde_texto(QString("2500002"));
+    msg.responde(Respuesta::No);
+    w->duplicar();
+    EXPECT_EQ(msg.ultimo().titulo, "Nuevo Documento");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Compra]").toInt(), 2);
+    // The copy brings its stock in as a save does.
+    EXPECT_DOUBLE_EQ(articulo("Stock"), 18);
+    EXPECT_TRUE(ultima_linea_log().endsWith(";DUPLICADO Factura de Compra N. 2500001")) << ultima_linea_log().toStdString();
+    EXPECT_EQ(campo(0)->text(), "00001");
+
+    msg.responde_texto(QString("1300001"));
+    msg.responde(Respuesta::No);
+    w->convertir_rectificativa();
+    ASSERT_GE(msg.registro().size(), 2u);
+    EXPECT_EQ(msg.registro()[msg.registro().size() - 2].texto,
+              "Introduzca la serie y el número de la nueva Factura Rectificativa de Compra");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas Rectificativas de Compra] WHERE [Numero] = 1300001").toInt(), 1);
+    msg.responde_texto(QString("1300001"));
+    w->convertir_rectificativa();
+    EXPECT_EQ(msg.ultimo().texto, "Ya existe una Factura Rectificativa con ese código.");
 }
 
 TEST_F(VentanaFacCompras, RibbonOpensTheWindowByName) {
