@@ -591,6 +591,52 @@ TEST_F(VentanaFacCompras, DuplicateAndRectifyingCopyOfTheStoredInvoice) {
     EXPECT_EQ(msg.ultimo().texto, "Ya existe una Factura Rectificativa con ese código.");
 }
 
+TEST_F(VentanaFacCompras, SupplierNoteRiskAndTerms) {
+    estado().AvisoRiesgo = true;
+    // Supplier 9 is owed one invoice of 121,00.
+    fila("Proveedores", {{"Codigo", 9}, {"Razon Social", "Nueve"}, {"Aviso", "Llamar antes"}, {"Portes", "P"},
+                         {"Descuento PP", 2.5}, {"Forma de Pago", 3}, {"Tabla Descuento", 4}, {"Impuestos", "R"}});
+    fila("Cabecera Facturas de Compra", {{"Numero", 2400001}, {"Fecha", "2024-05-01"}, {"Proveedor", 9}, {"Moneda", 2}});
+    fila("Lineas Facturas de Compra", {{"Numero", 2400001}, {"Linea", 1}, {"Cantidad", 1.0}, {"Precio", 100.0},
+                                       {"IVA", 21.0}});
+    abre();
+    struct Caso {
+        const char* que;
+        QVariant riesgo;
+        QStringList mensajes;
+    } casos[] = {
+        {"balance equal to the risk", 121.0, {"AVISO: Llamar antes"}},
+        {"one unit over it", 120.0,
+         {"AVISO: Llamar antes", "Riesgo máximo superado.\nRiesgo máximo del proveedor: 120,00\nSaldo actual del proveedor: 121,00"}},
+        {"no risk amount", QVariant(), {"AVISO: Llamar antes", "Riesgo máximo superado.\nRiesgo máximo del proveedor: 0,00\nSaldo actual del proveedor: 121,00"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        bd().Execute("UPDATE [Proveedores] SET [Riesgo] = ? WHERE [Codigo] = 9", {c.riesgo});
+        w->anadir();
+        msg.limpia();
+        teclea(4, "9");
+        EXPECT_EQ(msg.textos_mostrados(), c.mensajes);
+        EXPECT_EQ(msg.ultimo().titulo, "Proveedor 9. Nueve");
+        w->cancelar();
+    }
+    // The terms come with the supplier; the lines entered from then on take its group and regime.
+    w->anadir();
+    teclea(4, "9");
+    EXPECT_EQ(w->portes()->currentText(), "Pagados");
+    EXPECT_EQ(campo(20)->text(), "2,50");
+    EXPECT_EQ(campo(8)->text(), "3");
+    EXPECT_EQ(w->tabla_descuento_proveedor(), 4);
+    EXPECT_EQ(w->impuestos_proveedor(), "R");
+    // No supplier: the terms go back to none and the plan empties.
+    teclea(4, "");
+    EXPECT_EQ(w->portes()->currentText(), "Debidos");
+    EXPECT_EQ(campo(20)->text(), "0");
+    EXPECT_EQ(campo(8)->text(), "");
+    EXPECT_EQ(w->pagos()->topLevelItemCount(), 0);
+    EXPECT_EQ(w->impuestos_proveedor(), "I");
+}
+
 TEST_F(VentanaFacCompras, RibbonOpensTheWindowByName) {
     // The program's registration, as the main window's commands find it; gone again afterwards.
     registra_documentos();
