@@ -182,6 +182,7 @@ void LineasDocumento::mueve_a(int f, int c) {
 }
 
 bool LineasDocumento::busqueda_habilitada() const {
+    if (host_.es_compra() && columna_ == col_compras::Obra) return true;
     switch (columna_) {
     case col::Articulo:
     case col::Lote:
@@ -445,6 +446,16 @@ void LineasDocumento::termina_edicion(Cierre como, int fila_destino, int columna
 }
 
 void LineasDocumento::seguimiento(int f, int c, const QString& texto) {
+    if (host_.es_compra() && c == col_compras::Obra) {
+        // The work's name beside its code; a work that is not there has none.
+        paso([&] {
+            modelo_.fija_texto(f, col_compras::NombreObra,
+                               texto.trimmed().isEmpty()
+                                   ? QString()
+                                   : descripcion_codigo(QStringLiteral("Obras"), a_largo(texto), QStringLiteral("Nombre")));
+        });
+        return;
+    }
     switch (c) {
     case col::Articulo: {
         QString codigo = texto;
@@ -503,6 +514,13 @@ void LineasDocumento::avanza(int f, int c) {
     else if (c == col::Caducidad) siguiente = estado().PedirNumeroSerie ? col::Serie : col::Cantidad;
     else if (c == col::Precio) siguiente = residuos_ ? col::Residuo : col::Descuento;
     else if (c == col::PVP) siguiente = col::PVP;
+    // Cells the window lacks are passed over; after the last column the cursor stays.
+    const auto nunca = [&](int x) {
+        return x < static_cast<int>(perfil_.columnas.size()) &&
+               perfil_.columnas[static_cast<std::size_t>(x)].uso == ColumnaLineas::Uso::Nunca;
+    };
+    while (nunca(siguiente)) ++siguiente;
+    if (siguiente >= modelo_.columnas()) siguiente = c;
     fija_cursor(f, siguiente);
 }
 
@@ -559,6 +577,19 @@ void LineasDocumento::busqueda_columna() {
         emit foco_rejilla();
         return;
     }
+    if (host_.es_compra() && c == col_compras::Obra) {
+        // The works: the code chosen goes into the editor to be confirmed.
+        const EleccionLineas e = host_.busca_en_tabla(QStringLiteral("Obras"), QStringLiteral("Codigo"),
+                                                      QStringLiteral("Nombre"));
+        if (!e.eleccion) return;
+        editor_.fila = fila_;
+        editor_.columna = c;
+        editor_.texto = e.resultado1;
+        editor_.posicion = static_cast<int>(e.resultado1.size());
+        editor_.visible = true;
+        emit editor_abierto();
+        return;
+    }
     QString modelo;
     switch (c) {
     case col::Lote:
@@ -572,7 +603,8 @@ void LineasDocumento::busqueda_columna() {
         modelo = QStringLiteral("1");
         break;
     case col::Descuento:
-        modelo = QStringLiteral("5");
+        // A purchase line picks from the discount table in the supplier's group.
+        modelo = host_.es_compra() ? QStringLiteral("2") : QStringLiteral("5");
         break;
     default:
         return;
@@ -832,10 +864,13 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
                 modelo_.fija_texto(fila_, col::Caducidad, formatea(lotes->valor(1)));
             }
         });
+    // A purchase line takes the supplier's terms and prices instead of the client's.
+    std::optional<ArticuloCompra> compra;
+    if (host_.es_compra()) paso([&] { compra = carga_articulo_compra(codigo, host_.condiciones_proveedor()); });
     const double cantidad = avisos_cantidad_ ? 0
                             : articulo_.minimo_vender != 0 ? articulo_.minimo_vender
                                                            : 1.0;
-    modelo_.fija_texto(fila_, col::Cantidad, formatea(cantidad, formato::Cantidades));
+    modelo_.fija_texto(fila_, col::Cantidad, compra ? compra->cantidad : formatea(cantidad, formato::Cantidades));
     if (perfil_.comprueba_stock && articulo_.avisar_stock) {
         const double resto = articulo_.stock - a_doble(modelo_.texto(fila_, col::Cantidad));
         if (static_cast<float>(resto) < static_cast<float>(articulo_.stock_minimo)) {
@@ -859,7 +894,8 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
     }
     paso([&] {
         modelo_.fija_texto(fila_, col::Precio,
-                           precio_linea(a, cantidad, condiciones, fecha, host_.moneda_documento()));
+                           compra ? compra->precio
+                                  : precio_linea(a, cantidad, condiciones, fecha, host_.moneda_documento()));
     });
     paso([&] {
         modelo_.fija_texto(fila_, col::Residuo,
@@ -874,7 +910,7 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
             d = t != 0 && condiciones.tabla_descuento != 0 ? celda_descuentos(condiciones.tabla_descuento, t)
                                                             : formatea(0.0, formato::Descuento);
         } else {
-            d = descuento_linea(a, condiciones);
+            d = compra ? compra->descuento : descuento_linea(a, condiciones);
         }
         modelo_.fija_texto(fila_, col::Descuento, d);
     });
@@ -883,7 +919,7 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
         const QVariant tipo = a.posicion_campo(QStringLiteral("Tipo Impuesto")) >= 0
                                   ? a.valor(QStringLiteral("Tipo Impuesto"))
                                   : QVariant();
-        tipos = tipos_linea(tipo, condiciones.impuestos);
+        tipos = compra ? TiposLinea{compra->iva, compra->re} : tipos_linea(tipo, condiciones.impuestos);
         modelo_.fija_texto(fila_, col::IVA, tipos.iva);
         modelo_.fija_texto(fila_, col::RE, tipos.re);
     });

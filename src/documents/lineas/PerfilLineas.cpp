@@ -134,7 +134,7 @@ PerfilLineas PerfilLineas::servir_pedidos() {
     p.filas_pronto_pago = false;
     p.pvp_precio_escrito = false;
     p.rojo_solo_con_texto = false;
-    p.cuotas_con_decimales = true;
+    p.cuotas_en_moneda = true;
     p.descuento_tarifa_cliente = true;
     p.origen_coste = OrigenCoste::PrecioMedioCompra;
     p.una_clave_al_editor = true;

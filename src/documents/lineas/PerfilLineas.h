@@ -75,7 +75,9 @@ struct PerfilLineas {
     bool filas_pronto_pago = true;     // rows "Dto. PP:" carry the prompt-payment discount
     bool pvp_precio_escrito = true;    // a PVP entry's price is used as written (else unrounded)
     bool rojo_solo_con_texto = true;   // a zero quantity is red only when its cell holds text
-    bool cuotas_con_decimales = false; // tax amounts of the bases show the main currency's decimals
+    // The tax amounts of the bases grid with the main currency's decimals (else as plain numbers
+    // at the document totals' decimals).
+    bool cuotas_en_moneda = false;
 
     // Article entry and quantity check.
     OrigenCoste origen_coste = OrigenCoste::UltimoPrecioCompra;
