@@ -7,7 +7,6 @@
 #include "core/data/modLog.h"
 #include "core/text/Formato.h"
 #include "documents/compras/PreciosCompra.h"
-#include "documents/ventas/LogicaVentas.h"
 #include "masters/articles/MovimientosStock.h"
 #include "masters/articles/ProveedoresArticulo.h"
 
@@ -25,23 +24,6 @@ const QString& comprueba(const QString& tipo) {
         throw ErrorTarnex(errores::ArgumentoNoValido,
                           QStringLiteral("Tipo de documento no válido: %1").arg(tipo));
     return tipo;
-}
-
-QVariant fecha_o_nula(const QString& texto) {
-    const QDate f = a_fecha(texto);
-    return f.isValid() && !es_fecha_cero(f) ? QVariant(f) : QVariant();
-}
-
-// The articles of `antes` that no line of `ahora` names.
-QStringList salientes(const QStringList& antes, const std::vector<LineaCompra>& ahora) {
-    QStringList r;
-    for (const QString& a : antes) {
-        bool sigue = false;
-        for (const LineaCompra& l : ahora)
-            if (l.articulo.compare(a, Qt::CaseInsensitive) == 0) sigue = true;
-        if (!sigue) r << a;
-    }
-    return r;
 }
 
 }  // namespace
@@ -73,14 +55,6 @@ void entra_lineas_doc_compras(BaseDatos& bd, bool albaran, const std::vector<Lin
 
 PedidosAlbaranesCompra::PedidosAlbaranesCompra(const QString& tipo) : core_(comprueba(tipo)) {}
 
-QString PedidosAlbaranesCompra::columna_su_numero() const {
-    return es_albaran() ? QStringLiteral("Su Albaran") : QStringLiteral("Su Pedido");
-}
-
-QString PedidosAlbaranesCompra::rotulo_su_numero() const {
-    return es_albaran() ? QStringLiteral("Su Nº Albarán:") : QStringLiteral("Su Nº Pedido:");
-}
-
 PedidosAlbaranesCompra::Resultado PedidosAlbaranesCompra::guarda(const PantallaDocCompras& p,
                                                                  bool nuevo) const {
     using namespace campo_compras;
@@ -88,38 +62,19 @@ PedidosAlbaranesCompra::Resultado PedidosAlbaranesCompra::guarda(const PantallaD
     const qint32 numero = p.numero();
     const OpcionesCompra o = OpcionesCompra::actuales();
     Transaccion tr(bd);
-    auto rs = bd.OpenRecordset(
-        QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ?").arg(tipo().tabla_cabecera()),
-        TipoRecordset::Dinamico, {numero});
-    if (nuevo) {
-        if (!rs->Eof()) return Resultado::NumeroExiste;
-        rs->AddNew();
-        rs->fija(QStringLiteral("Numero"), numero);
-        // A new document is kept in the company's currency; a stored one keeps its own.
-        rs->fija(QStringLiteral("Moneda"), estado().MonedaPrincipal);
-    } else {
-        if (rs->Eof()) return Resultado::NoEncontrado;
-        // An invoiced note changes only once its box was cleared.
-        if (es_albaran() && rs->valor(QStringLiteral("Facturado")).toBool() && p.facturado)
-            return Resultado::Registrado;
-        rs->Edit();
-    }
-    rs->fija(QStringLiteral("Fecha"), fecha_o_nula(p.campo(Fecha)));
-    rs->fija(QStringLiteral("Proveedor"), a_largo(p.campo(Proveedor)));
-    fija_si_hay(*rs, columna_su_numero(), p.campo(SuNumero));
-    rs->fija(QStringLiteral("Observaciones"), p.campo(Observaciones));
-    rs->fija(QStringLiteral("Forma de Pago"), a_largo(p.campo(FormaPago)));
-    rs->fija(QStringLiteral("Transportista"), p.campo(Transportista));
-    rs->fija(QStringLiteral("Tipo Portes"), p.portes_debidos ? QStringLiteral("D") : QStringLiteral("P"));
-    rs->fija(QStringLiteral("Facturado"), p.facturado);
-    rs->fija(QStringLiteral("Documento"), p.campo(Documento));
-    fija_si_hay(*rs, QStringLiteral("Retencion"), a_simple(p.campo(Retencion)));
-    rs->fija(QStringLiteral("Descuento PP"), a_simple(p.campo(DescuentoPP)));
-    rs->fija(QStringLiteral("Gastos"), a_simple(p.campo(Gastos)));
-    rs->fija(QStringLiteral("Portes"), a_simple(p.campo(Portes)));
-    fija_si_hay(*rs, QStringLiteral("EntregaCuenta"), a_simple(p.campo(EntregaCuenta)));
-    rs->Update();
-    rs.reset();
+    const QVariant guardado = bd.valor_consulta(
+        QStringLiteral("SELECT COALESCE([Facturado], 0) FROM %1 WHERE [Numero] = ?")
+            .arg(cita_identificador(tipo().tabla_cabecera())),
+        {numero});
+    if (nuevo && !guardado.isNull()) return Resultado::NumeroExiste;
+    if (!nuevo && guardado.isNull()) return Resultado::NoEncontrado;
+    // An invoiced note changes only once its box was cleared.
+    if (!nuevo && es_albaran() && guardado.toBool() && p.facturado) return Resultado::Registrado;
+    const std::pair<QString, QVariant> propios[] = {
+        {QStringLiteral("Facturado"), p.facturado},
+        {QStringLiteral("Documento"), p.campo(Documento)},
+    };
+    escribe_cabecera_compras(bd, tipo(), p, nuevo, propios);
 
     // Lines stored under the number (also under a new document's, left by an older run) are
     // replaced; a delivery note takes back what they did first.
@@ -131,7 +86,7 @@ PedidosAlbaranesCompra::Resultado PedidosAlbaranesCompra::guarda(const PantallaD
     escribe_lineas_compra(bd, tipo().tabla_lineas(), numero, p.lineas);
     if (fallo_prueba_) fallo_prueba_();
     entra_lineas_doc_compras(bd, es_albaran(), p.lineas, a_largo(p.campo(Proveedor)), o);
-    if (es_albaran()) recalcula_ultimo_precio_compra(bd, salientes(tocados, p.lineas));
+    if (es_albaran()) recalcula_ultimo_precio_compra(bd, sin_precio_en(tocados, p.lineas));
     tr.confirma();
     return Resultado::Hecho;
 }
@@ -141,8 +96,8 @@ PedidosAlbaranesCompra::Resultado PedidosAlbaranesCompra::elimina(qint32 numero)
     const OpcionesCompra o = OpcionesCompra::actuales();
     Transaccion tr(bd);
     const QVariant facturado = bd.valor_consulta(
-        QStringLiteral("SELECT COALESCE([Facturado], 0) FROM [%1] WHERE [Numero] = ?")
-            .arg(tipo().tabla_cabecera()),
+        QStringLiteral("SELECT COALESCE([Facturado], 0) FROM %1 WHERE [Numero] = ?")
+            .arg(cita_identificador(tipo().tabla_cabecera())),
         {numero});
     if (facturado.isNull()) return Resultado::NoEncontrado;
     QStringList tocados;
@@ -151,10 +106,12 @@ PedidosAlbaranesCompra::Resultado PedidosAlbaranesCompra::elimina(qint32 numero)
         tocados = revierte_lineas_compra(
             bd, lineas_compra_guardadas(bd, tipo().tabla_lineas(), numero), o);
     }
-    bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(tipo().tabla_lineas()),
+    bd.Execute(QStringLiteral("DELETE FROM %1 WHERE [Numero] = ?")
+                   .arg(cita_identificador(tipo().tabla_lineas())),
                {numero});
     if (fallo_prueba_) fallo_prueba_();
-    bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(tipo().tabla_cabecera()),
+    bd.Execute(QStringLiteral("DELETE FROM %1 WHERE [Numero] = ?")
+                   .arg(cita_identificador(tipo().tabla_cabecera())),
                {numero});
     recalcula_ultimo_precio_compra(bd, tocados);
     tr.confirma();
@@ -164,8 +121,8 @@ PedidosAlbaranesCompra::Resultado PedidosAlbaranesCompra::elimina(qint32 numero)
 bool PedidosAlbaranesCompra::registrado(qint32 numero) const {
     if (!es_albaran()) return false;
     return base_datos_empresa()
-        .valor_consulta(QStringLiteral("SELECT [Facturado] FROM [%1] WHERE [Numero] = ?")
-                            .arg(tipo().tabla_cabecera()),
+        .valor_consulta(QStringLiteral("SELECT [Facturado] FROM %1 WHERE [Numero] = ?")
+                            .arg(cita_identificador(tipo().tabla_cabecera())),
                         {numero})
         .toBool();
 }
@@ -184,7 +141,7 @@ PedidosAlbaranesCompra::Convertido PedidosAlbaranesCompra::convierte(qint32 nume
 
 void PedidosAlbaranesCompra::registra(const QString& accion, qint32 numero) const {
     escribe_log(accion, tipo().singular(),
-                QStringLiteral("N. ") + serie_de(numero) + contador_de(numero));
+                QStringLiteral("N. ") + QString::number(numero).rightJustified(7, QLatin1Char('0')));
 }
 
 }  // namespace tarnex

@@ -53,10 +53,6 @@ public:
     const DocumentosCompras& core() const { return core_; }
     bool es_albaran() const { return tipo().nombre == documentos::AlbaranesCompra; }
 
-    // The supplier's own number: its column (entry 14) and caption (entry 13).
-    QString columna_su_numero() const;
-    QString rotulo_su_numero() const;
-
     enum class Resultado {
         Hecho,
         NumeroExiste,   // a new document's number is taken; nothing written

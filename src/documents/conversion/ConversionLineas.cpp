@@ -1,6 +1,7 @@
 #include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
+#include "documents/compras/PedidosAlbaranesCompra.h"
 #include "documents/conversion/ConversionInterna.h"
 #include "documents/totales/CalculoTotales.h"
 #include "masters/articles/MovimientosStock.h"
@@ -194,6 +195,8 @@ void paso_compras(Contexto& c) {
     const QString sentido = d == RectificativasCompra ? QString::fromLatin1(SentidoMenos)
                                                       : QString::fromLatin1(SentidoMas);
     const CamposTabla articulos(*c.bd, QStringLiteral("Articulos"));
+    // A delivery note moves its stock and prices as its own save does, once its lines are in.
+    const bool albaran = d == AlbaranesCompra;
     for (const FilaLeida& l : c.lineas_origen) {
         FilaNueva f(c.lineas_destino);
         f.pon(QStringLiteral("Numero"), c.numero_nuevo);
@@ -203,10 +206,15 @@ void paso_compras(Contexto& c) {
         for (const char* n : {"Articulo", "Descripcion", "Coste", "Cantidad", "Precio", "Descuento",
                               "IVA", "RE", "Obra"})
             f.copia(l, QString::fromLatin1(n));
-        mueve_stock(c, l, sentido);
-        actualiza_precios(c, articulos, l);
+        if (!albaran) {
+            mueve_stock(c, l, sentido);
+            actualiza_precios(c, articulos, l);
+        }
         guarda(c, f);
     }
+    if (albaran)
+        entra_lineas_doc_compras(*c.bd, true, lineas_compra_guardadas(*c.bd, c.lineas_destino.tabla(), c.numero_nuevo),
+                                 c.cabecera_origen[QStringLiteral("Proveedor")].toInt(), OpcionesCompra::actuales());
 }
 
 }  // namespace

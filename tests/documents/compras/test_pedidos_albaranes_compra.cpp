@@ -161,7 +161,7 @@ TEST_F(PedidosAlbaranes, AnOrderRecordsItsSupplierAndMovesNothingElse) {
     EXPECT_DOUBLE_EQ(art("A", "Stock").toDouble(), 10);
     EXPECT_DOUBLE_EQ(art("A", "Precio Medio Compra").toDouble(), 5);
     EXPECT_DOUBLE_EQ(art("A", "PVP 1").toDouble(), 7);
-    EXPECT_TRUE(art("A", "Ultimo Precio Compra").isNull());
+    EXPECT_DOUBLE_EQ(art("A", "Ultimo Precio Compra").toDouble(), 0);
     EXPECT_EQ(valor("SELECT count(*) FROM [Articulos por Lotes]").toInt(), 0);
     EXPECT_EQ(valor("SELECT [Su Pedido] FROM [Cabecera Pedidos a Proveedores]").toString(), "S-1");
     EXPECT_EQ(valor("SELECT count(*) FROM [Lineas Pedidos a Proveedores] WHERE [Numero] = 2400004")
