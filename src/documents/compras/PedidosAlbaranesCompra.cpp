@@ -4,7 +4,6 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
-#include "core/data/modLog.h"
 #include "core/text/Formato.h"
 #include "documents/compras/PreciosCompra.h"
 #include "masters/articles/MovimientosStock.h"
@@ -139,9 +138,5 @@ PedidosAlbaranesCompra::Convertido PedidosAlbaranesCompra::convierte(qint32 nume
     }
 }
 
-void PedidosAlbaranesCompra::registra(const QString& accion, qint32 numero) const {
-    escribe_log(accion, tipo().singular(),
-                QStringLiteral("N. ") + QString::number(numero).rightJustified(7, QLatin1Char('0')));
-}
 
 }  // namespace tarnex

@@ -4,8 +4,8 @@
 // delivery notes, without widgets: saving (header, lines, the supplier recorded in the articles;
 // a delivery note also gives back the stock and average price of its stored lines, then brings its
 // lines in and updates their prices), deleting, the registered-note guard, and the conversion into
-// another kind. Each command is one transaction; the log line is written by the caller once the
-// command has landed. Reading, kind words, the stock and price steps come from the purchase core.
+// another kind. Each command is one transaction; the window writes the log line once the command
+// has landed. Reading, kind words, the stock and price steps come from the purchase core.
 
 #include "documents/compras/DocumentosCompras.h"
 #include "documents/conversion/ConversionDocumentos.h"
@@ -77,10 +77,6 @@ public:
     // not turned into a purchase invoice again (`Registrado`, nothing written).
     enum class Convertido { Hecho, Registrado, NumeroOcupado, SinOrigen };
     Convertido convierte(qint32 numero, const QString& destino, qint32 nuevo) const;
-
-    // The log line of a command, after it landed ("CREACION", "MODIFICACION", "ELIMINACION",
-    // "DUPLICADO").
-    void registra(const QString& accion, qint32 numero) const;
 
     // Runs inside each transaction after the lines (tests force a failure there).
     void fija_fallo_prueba(std::function<void()> f) { fallo_prueba_ = std::move(f); }
