@@ -126,17 +126,6 @@ bool PedidosAlbaranesCompra::registrado(qint32 numero) const {
         .toBool();
 }
 
-PedidosAlbaranesCompra::Convertido PedidosAlbaranesCompra::convierte(qint32 numero,
-                                                                     const QString& destino,
-                                                                     qint32 nuevo) const {
-    if (destino == documentos::FacturasCompra && registrado(numero)) return Convertido::Registrado;
-    const Conversion c = convierte_documento(tipo().nombre, numero, destino, nuevo, false);
-    switch (c.resultado) {
-        case ResultadoConversion::Convertido: return Convertido::Hecho;
-        case ResultadoConversion::NumeroOcupado: return Convertido::NumeroOcupado;
-        default: return Convertido::SinOrigen;
-    }
-}
 
 
 }  // namespace tarnex

@@ -8,7 +8,6 @@
 // has landed. Reading, kind words, the stock and price steps come from the purchase core.
 
 #include "documents/compras/DocumentosCompras.h"
-#include "documents/conversion/ConversionDocumentos.h"
 
 #include <QString>
 #include <QStringList>
@@ -72,11 +71,17 @@ public:
     // A delivery note stored as invoiced (`Facturado`); false for orders and missing documents.
     bool registrado(qint32 numero) const;
 
-    // The conversion of the stored document into `destino` under `nuevo` (not interactive; the
-    // window asks for the number and announces the result). A delivery note stored as invoiced is
-    // not turned into a purchase invoice again (`Registrado`, nothing written).
+    // The conversions are defined with them (documents/conversion stands on the purchase core).
+    // The stored document into `destino` under `nuevo`, one transaction (the window asks for the
+    // number and announces the result); a delivery note stored as invoiced is not turned into a
+    // purchase invoice again (`Registrado`, nothing written). Errors throw with nothing written.
     enum class Convertido { Hecho, Registrado, NumeroOcupado, SinOrigen };
     Convertido convierte(qint32 numero, const QString& destino, qint32 nuevo) const;
+    // A copy of the stored document under `nuevo`, of its own kind, taken in as its save.
+    Convertido duplica(qint32 origen, qint32 nuevo) const;
+    // After a conversion or copy: a taken number's message, or the question "Nuevo Documento"
+    // that offers to open the new document.
+    static void anuncia(Convertido r, const QString& destino, qint32 nuevo);
 
     // Runs inside each transaction after the lines (tests force a failure there).
     void fija_fallo_prueba(std::function<void()> f) { fallo_prueba_ = std::move(f); }

@@ -12,7 +12,6 @@
 #include "core/text/MensajesEstandar.h"
 #include "core/text/RutinasTexto.h"
 #include "core/widgets/RegistroVentanas.h"
-#include "documents/conversion/ConversionDocumentos.h"
 #include "ui_FichaCompras.h"
 #include "ui_frmDocCompras.h"
 
@@ -76,7 +75,7 @@ void frmDocCompras::configura() {
     campo(campo_compras::SuNumero)
         ->setAccessibleName(QString(palabras_compra().rotulo_su_numero).remove(QLatin1Char(':')));
     comConvertir->clear();
-    comConvertir->addItems(destinos_conversion(NombreDocumento, estado().ModoBActivo));
+    if (const ClaseDocumento* c = clase()) comConvertir->addItems(c->destinos_conversion(estado().ModoBActivo));
 }
 
 QWidget* frmDocCompras::foco_pestana(int pestana) const {
@@ -167,8 +166,9 @@ void frmDocCompras::escribe_duplicado() {
     }
     estado().DocumentoActivado = false;
     const qint32 origen = numero_en_pantalla();
-    if (convierte_documento(NombreDocumento, origen, NombreDocumento, nuevo, true).ok())
-        registra(QStringLiteral("DUPLICADO"), origen);
+    const auto r = logica().duplica(origen, nuevo);
+    if (r == PedidosAlbaranesCompra::Convertido::Hecho) registra(QStringLiteral("DUPLICADO"), origen);
+    PedidosAlbaranesCompra::anuncia(r, NombreDocumento, nuevo);
 }
 
 void frmDocCompras::convertir() {
@@ -201,16 +201,9 @@ void frmDocCompras::convertir() {
         if (!respuesta || respuesta->isEmpty()) return;
         estado().DocumentoActivado = false;
         const qint32 nuevo = a_largo(*respuesta);
-        switch (logica().convierte(origen, destino, nuevo)) {
-            case PedidosAlbaranesCompra::Convertido::Hecho:
-                anuncia_conversion({ResultadoConversion::Convertido, nuevo}, destino);
-                break;
-            case PedidosAlbaranesCompra::Convertido::NumeroOcupado:
-                anuncia_conversion({ResultadoConversion::NumeroOcupado, 0}, destino);
-                break;
-            case PedidosAlbaranesCompra::Convertido::Registrado: registrado(QStringLiteral("registrar")); break;
-            case PedidosAlbaranesCompra::Convertido::SinOrigen: break;
-        }
+        const auto r = logica().convierte(origen, destino, nuevo);
+        if (r == PedidosAlbaranesCompra::Convertido::Registrado) registrado(QStringLiteral("registrar"));
+        else PedidosAlbaranesCompra::anuncia(r, destino, nuevo);
     } catch (...) {
         muestra_error();
     }

@@ -339,10 +339,15 @@ TEST_F(VentanaDocCompras, ColumnWidthsFollowTheOlderLayoutOnce) {
 }
 
 TEST_F(VentanaDocCompras, OpensByNameAsTheRibbonAsksAndReadOnlyFromAnotherCompany) {
+    // As the ribbon's "Albaranes" command: by name, the kind set by name.
     registra_documentos();
     std::unique_ptr<QWidget> v(crea_ventana(QStringLiteral("frmDocCompras")));
-    ASSERT_NE(v, nullptr);
-    EXPECT_NE(qobject_cast<frmDocCompras*>(v.get()), nullptr);
+    borra_registro_ventanas();
+    fija_propiedad(v.get(), QStringLiteral("NombreDocumento"), QStringLiteral("Albaranes de Compra"));
+    v->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(v->windowTitle(), "Albaranes de Compra");
+    v.reset();
 
     crea_otra_empresa("02.MDB", 2, "Otra");
     {
