@@ -350,8 +350,10 @@ TEST_F(Compras, ShowingOpensOutDeliveryNotes) {
     EXPECT_DOUBLE_EQ(d->filas[5].linea.cantidad, -1);
     // A note that is gone leaves an empty row.
     EXPECT_EQ(d->filas[6].clase, C::AlbaranVacio);
-    // The stored lines stay as stored.
+    // Saving what is shown stores one reference line per note, where it stood.
     EXPECT_EQ(d->lineas.size(), 3u);
+    EXPECT_EQ(lineas_a_guardar(d->filas), d->lineas);
+    EXPECT_TRUE(DocumentosCompras(documentos::FacturasCompra).con_albaranes(1300001));
 }
 
 }  // namespace
