@@ -245,6 +245,23 @@ TEST_F(VentanaDocCompras, ConversionsAskTheNumberAndShowWhereTheDocumentWent) {
     EXPECT_EQ(w->destinos()->itemText(w->destinos()->count() - 1), "Notas de Compra");
 }
 
+TEST_F(VentanaDocCompras, ArticleEntryTakesBarCodesAndTheMinimumPurchase) {
+    articulo("B2", "Artículo Dos", {{"Minimo Comprar", 6.0}, {"Tipo Impuesto", 1}});
+    fila("Articulos por Codigos de Barras", {{"Articulo", "B2"}, {"Codigo Barras", "8412345000017"}});
+    abre("Pedidos a Proveedores");
+    w->anadir();
+    w->rejilla()->lineas().fija_cursor(1, col::Articulo);
+    celda(col::Articulo, "8412345000017");
+    const ModeloLineas& m = w->rejilla()->modelo();
+    EXPECT_EQ(m.texto(1, col::Articulo), "B2");
+    EXPECT_EQ(m.texto(1, col::Descripcion), "Artículo Dos");
+    EXPECT_EQ(m.texto(1, col::Cantidad), "6,00");
+    celda(col::Cantidad, "4");
+    EXPECT_EQ(m.texto(1, col::Cantidad), "6,00");
+    celda(col::Cantidad, "9");
+    EXPECT_EQ(m.texto(1, col::Cantidad), "9,00");
+}
+
 TEST_F(VentanaDocCompras, TotalsGiveAZeroRateItsRow) {
     struct Caso {
         const char* nombre;
