@@ -385,6 +385,43 @@ TEST_F(VentanaFacCompras, AnotherCompanysInvoiceIsOnlyRead) {
     EXPECT_EQ(foto(), antes);
 }
 
+TEST_F(VentanaFacCompras, ArticleEntryTakesTheSuppliersTerms) {
+    bd().Execute("DELETE FROM [Tabla Descuentos]");
+    fila("Tabla Descuentos", {{"C30", 7.5}, {"C10", 1.0}});
+    fila("Proveedores", {{"Codigo", 8}, {"Razon Social", "Exento"}, {"Tabla Descuento", 3}, {"Impuestos", "E"}});
+    fila("Articulos", {{"Referencia", "B1"}, {"Descripcion", "Artículo B1"}, {"Tipo Impuesto", 1},
+                       {"Ultimo Precio Compra", 3.0}, {"Proveedor 1", 8}, {"Precio Compra Proveedor 1", 4.0},
+                       {"Proveedor 3", 8}, {"Precio Compra Proveedor 3", 6.0}, {"Minimo Comprar", 6.0}});
+    fila("Articulos", {{"Referencia", "B2"}, {"Descripcion", "Artículo B2"}, {"Tipo Impuesto", 1},
+                       {"Ultimo Precio Compra", 3.0}, {"Proveedor 1", 7}, {"Precio Compra Proveedor 1", 0.0}});
+    fila("Precios Compra", {{"Articulo", "B2"}, {"Proveedor", 7}, {"Precio", 0.0}, {"Descuento", 5.0}});
+    struct Caso {
+        const char* que;
+        QString proveedor, articulo;
+        QStringList celdas;  // quantity, price, discount, VAT, surcharge
+    } casos[] = {
+        {"slot 1, minimum, group 3, exempt", "8", "B1", {"6,00", "4,00", "7,50", "0", "0"}},
+        {"slot price 0 keeps the base; special discount", "7", "B2", {"1,00", "3,00", "5,00", "21", "0"}},
+        {"the slot price of supplier 7, group 0 without its cell", "7", "A1", {"1,00", "10,00", "0,00", "21", "0"}},
+    };
+    abre();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        w->anadir();
+        teclea(4, c.proveedor);
+        teclea_celda(1, col::Articulo, c.articulo);
+        EXPECT_EQ((QStringList{celda(1, col::Cantidad), celda(1, col::Precio), celda(1, col::Descuento),
+                               celda(1, col::IVA), celda(1, col::RE)}),
+                  c.celdas);
+        w->cancelar();
+    }
+    w->anadir();
+    teclea(4, "7");
+    msg.responde(Respuesta::No);
+    teclea_celda(1, col::Articulo, "X99");
+    EXPECT_EQ(msg.ultimo().texto, "El artículo con referencia X99 no existe.\n¿Desea darlo de alta?");
+}
+
 TEST_F(VentanaFacCompras, RibbonOpensTheWindowByName) {
     // The program's registration, as the main window's commands find it; gone again afterwards.
     registra_documentos();
