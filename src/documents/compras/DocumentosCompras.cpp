@@ -277,7 +277,9 @@ DocumentosCompras::Resultado DocumentosCompras::guarda(const PantallaCompras& p,
     if (!solo_cabecera) {
         const OpcionesCompra o = OpcionesCompra::actuales();
         // What the stored lines did is undone first, so that an unchanged line ends where it was.
-        const std::vector<LineaCompra> antes = lineas_compra_guardadas(bd, tipo_.tabla_lineas(), numero);
+        // (A new document has none: lines left under its number by no document moved nothing.)
+        const std::vector<LineaCompra> antes =
+            nuevo ? std::vector<LineaCompra>{} : lineas_compra_guardadas(bd, tipo_.tabla_lineas(), numero);
         const QStringList tocados = revierte_lineas_compra(bd, antes, o);
         escribe_lineas_compra(bd, tipo_.tabla_lineas(), numero, p.lineas);
         recalcula_ultimo_precio_compra(bd, sin_precio_en(tocados, p.lineas));
