@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -226,6 +227,27 @@ void frmDocCompras::etiquetas() {
                   {QStringLiteral("NombreDocumento"), NombreDocumento},
                   {QStringLiteral("NumeroDocumento"), codigo_en_pantalla()}},
                  true);
+}
+
+// --- Keys ---------------------------------------------------------------------------------------
+
+bool frmDocCompras::tecla_propia(QKeyEvent* e) {
+    if (preparada() && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        // This window keeps the master windows' F10 and F8.
+        if (e->key() == Qt::Key_F10) {
+            cancelar();
+            return true;
+        }
+        if (e->key() == Qt::Key_F8) {
+            salir();
+            return true;
+        }
+    }
+    if (preparada() && e->key() == Qt::Key_T && e->modifiers() == Qt::ControlModifier) {
+        etiquetas();
+        return true;
+    }
+    return VentanaCompras::tecla_propia(e);
 }
 
 void registra_ventana_doc_compras() {

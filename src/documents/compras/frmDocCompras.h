@@ -51,6 +51,7 @@ protected:
     bool rechaza_eliminar(qint32 numero) override;
     bool escribe_baja(qint32 numero) override;
     void escribe_duplicado() override;
+    bool tecla_propia(QKeyEvent* e) override;
 
 private:
     void registrado(const QString& verbo);

@@ -333,13 +333,22 @@ TEST_F(VentanaDocCompras, MessagesOfTheCommands) {
                                   "Proveedoresque se está creando.");
     w->cancelar();
 
-    // Enter in the last field of the header asks to save the document.
+    // Keys: Ctrl+T the labels, F10 cancels, Enter in the header's last field asks to save the
+    // document, F8 closes.
     abre("Albaranes de Compra", true);
+    w->anadir();
+    QTest::keyClick(campo(5), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_TRUE(msg.ultimo().texto.startsWith("No existe ningun Albaran de Compraactiva."));
+    QTest::keyClick(campo(5), Qt::Key_F10);
+    EXPECT_FALSE(w->creando());
     w->anadir();
     campo(22)->setFocus();
     msg.responde(Respuesta::No);
     QTest::keyClick(campo(22), Qt::Key_Return);
     EXPECT_EQ(msg.ultimo().texto, "¿Guardar los datos del Albaran de Compra actual?");
+    msg.responde(Respuesta::No);
+    QTest::keyClick(campo(22), Qt::Key_F8);
+    EXPECT_FALSE(w->isVisible());
 }
 
 TEST_F(VentanaDocCompras, ColumnWidthsFollowTheOlderLayoutOnce) {
@@ -364,7 +373,25 @@ TEST_F(VentanaDocCompras, OpensByNameAsTheRibbonAsksAndReadOnlyFromAnotherCompan
     v->show();
     QCoreApplication::processEvents();
     EXPECT_EQ(v->windowTitle(), "Albaranes de Compra");
+    QStringList botones;
+    for (const auto& b : v->findChild<ACPRibbon*>()->modelo().botones()) botones << b.ButtonCaption;
+    EXPECT_EQ(botones, QStringList({"&Guardar", "&Cancelar", "&Añadir", "&Eliminar", "&Primero", "&Anterior",
+                                    "&Siguiente", "&Último", "A&ctualizar", "&Buscar", "&Imprimir", "E&tiqueta",
+                                    "&Duplicar", "A&yuda", "Sa&lir"}));
     v.reset();
+
+    // A new delivery note for a supplier, as the supplier window asks for it.
+    w = std::make_unique<frmDocCompras>();
+    w->NombreDocumento = "Albaranes de Compra";
+    w->setCrearNueva(true);
+    w->ProveedorDocumento = "7";
+    w->show();
+    QTest::qWait(20);
+    EXPECT_TRUE(w->creando());
+    EXPECT_EQ(campo(4)->text(), "7");
+    EXPECT_EQ(w->nombre(4)->text(), "Proveedor Siete");
+    EXPECT_EQ(campo(8)->text(), "2");
+    w.reset();
 
     crea_otra_empresa("02.MDB", 2, "Otra");
     {
