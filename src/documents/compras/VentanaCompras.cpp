@@ -585,6 +585,20 @@ void VentanaCompras::articulo_descuento() {
     if (!SoloLectura) gridArticulos->lineas().articulo_descuento();
 }
 
+void VentanaCompras::etiquetas_documento(const QString& aviso_nuevo) {
+    if (!preparada()) return;
+    if (Creando) {
+        MsgBox(aviso_nuevo, Botones::Aceptar, Icono::Informacion, windowTitle());
+        return;
+    }
+    if (pregunta_guardar()) return;
+    abre_ventana(QStringLiteral("frmImprimirEtiArticulos"),
+                 {{QStringLiteral("Tabla"), QStringLiteral("Articulos")},
+                  {QStringLiteral("NombreDocumento"), NombreDocumento},
+                  {QStringLiteral("NumeroDocumento"), codigo_en_pantalla()}},
+                 true);
+}
+
 // --- List -----------------------------------------------------------------------------------------
 
 void VentanaCompras::carga_lista() {

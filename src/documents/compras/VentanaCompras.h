@@ -181,6 +181,9 @@ protected:
     void busca_codigo(int indice);
     // The supplier's terms back to none (no supplier, or one that does not exist).
     void sin_proveedor();
+    // The article labels of the stored document (the label window by name); a new document gets
+    // `aviso_nuevo` instead, and pending changes the save question first.
+    void etiquetas_documento(const QString& aviso_nuevo);
     // A field's name read from the file the document is in (another company's, read-only).
     QString lee_codigo(const QString& tabla, qint32 codigo, const QString& columna) const;
 

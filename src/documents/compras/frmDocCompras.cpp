@@ -214,20 +214,9 @@ void frmDocCompras::convertir() {
 }
 
 void frmDocCompras::etiquetas() {
-    if (!preparada()) return;
-    if (Creando) {
-        // The pieces are joined as the program always showed them.
-        MsgBox(QStringLiteral("No existe ningun ") + sustantivo() + QStringLiteral("activa.\nDebe de guardar la ") +
-                   sustantivo() + QStringLiteral("que se está creando."),
-               Botones::Aceptar, Icono::Informacion, windowTitle());
-        return;
-    }
-    if (pregunta_guardar()) return;
-    abre_ventana(QStringLiteral("frmImprimirEtiArticulos"),
-                 {{QStringLiteral("Tabla"), QStringLiteral("Articulos")},
-                  {QStringLiteral("NombreDocumento"), NombreDocumento},
-                  {QStringLiteral("NumeroDocumento"), codigo_en_pantalla()}},
-                 true);
+    // The pieces are joined as the program always showed them.
+    etiquetas_documento(QStringLiteral("No existe ningun ") + sustantivo() + QStringLiteral("activa.\nDebe de guardar la ") +
+                        sustantivo() + QStringLiteral("que se está creando."));
 }
 
 // --- Keys ---------------------------------------------------------------------------------------

@@ -12,7 +12,6 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "documents/compras/CabeceraCompras.h"
-#include "documents/conversion/ConversionDocumentos.h"
 #include "documents/lineas/RejillaLineas.h"
 #include "documents/ventana/VencimientoNuevo.h"
 #include "ui_FichaCompras.h"
@@ -298,19 +297,8 @@ void frmFacCompras::convertir_rectificativa() {
 }
 
 void frmFacCompras::etiquetas() {
-    if (!preparada()) return;
-    if (Creando) {
-        MsgBox(QStringLiteral("No existe ningun ") + sustantivo() + QStringLiteral(" activa.\nDebe de guardar la ") +
-                   sustantivo() + QStringLiteral(" que se está creando."),
-               Botones::Aceptar, Icono::Informacion, windowTitle());
-        return;
-    }
-    if (pregunta_guardar()) return;
-    abre_ventana(QStringLiteral("frmImprimirEtiArticulos"),
-                 {{QStringLiteral("Tabla"), QStringLiteral("Articulos")},
-                  {QStringLiteral("NombreDocumento"), NombreDocumento},
-                  {QStringLiteral("NumeroDocumento"), codigo_en_pantalla()}},
-                 true);
+    etiquetas_documento(QStringLiteral("No existe ningun ") + sustantivo() + QStringLiteral(" activa.\nDebe de guardar la ") +
+                        sustantivo() + QStringLiteral(" que se está creando."));
 }
 
 void registra_ventana_fac_compras() {
