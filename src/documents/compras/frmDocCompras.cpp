@@ -107,6 +107,13 @@ void frmDocCompras::alta_propia() {
     limpia_propio();
 }
 
+void frmDocCompras::prepara_alta() {
+    VentanaCompras::prepara_alta();
+    // A new order or note starts on its number, or on its supplier for recycling centres.
+    const bool reciclaje = GetSetting(QStringLiteral("Opciones"), QStringLiteral("chkReciclaje")) == QLatin1String("Si");
+    campo(reciclaje ? campo_compras::Proveedor : campo_compras::Serie)->setFocus();
+}
+
 QString frmDocCompras::mensaje_no_activa() const {
     return QStringLiteral("No existe ningun ") + sustantivo() + QStringLiteral(" activa.\nDebe de guardar la ") +
            sustantivo() + QStringLiteral(" que se está creando.");

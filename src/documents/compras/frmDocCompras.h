@@ -45,6 +45,7 @@ protected:
     void limpia_propio() override;
     void habilita_propio(bool activo) override;
     void alta_propia() override;
+    void prepara_alta() override;
     QWidget* foco_pestana(int pestana) const override;
     QString mensaje_no_activa() const override;
     Escritura escribe(bool nuevo, qint32 numero, bool avisos) override;
