@@ -220,10 +220,10 @@ void frmDocCompras::convertir() {
     mostrar();
 }
 
-void frmDocCompras::etiquetas() {
+QString frmDocCompras::aviso_etiquetas() const {
     // The pieces are joined as the program always showed them.
-    etiquetas_documento(QStringLiteral("No existe ningun ") + sustantivo() + QStringLiteral("activa.\nDebe de guardar la ") +
-                        sustantivo() + QStringLiteral("que se está creando."));
+    return QStringLiteral("No existe ningun ") + sustantivo() + QStringLiteral("activa.\nDebe de guardar la ") +
+           sustantivo() + QStringLiteral("que se está creando.");
 }
 
 // --- Keys ---------------------------------------------------------------------------------------
@@ -246,10 +246,6 @@ bool frmDocCompras::tecla_propia(QKeyEvent* e) {
             pide_descuentos_sucesivos(campo(campo_compras::DescuentoPP), importe(1)->text(), importe(2)->text());
             return true;
         }
-    }
-    if (preparada() && e->key() == Qt::Key_T && e->modifiers() == Qt::ControlModifier) {
-        etiquetas();
-        return true;
     }
     return VentanaCompras::tecla_propia(e);
 }
