@@ -65,6 +65,13 @@ void frmDocCompras::construye() {
     btnConvertir = ui_->btnConvertir;
     f.capaComercialesPropia->addWidget(chkFacturado);
     f.capaComercialesPropia->addWidget(ui_->bdCampo_23_);
+    // The carrier and the carriage kind stand on their own page here.
+    ui_->rejillaEnvio->addWidget(f.etiCampo_9_, 0, 0);
+    ui_->rejillaEnvio->addWidget(f.bdCampo_19_, 0, 1);
+    ui_->rejillaEnvio->addWidget(f.etiCampo_10_, 1, 0);
+    ui_->rejillaEnvio->addWidget(f.comPortes, 1, 1, Qt::AlignLeft);
+    ui_->rejillaEnvio->setRowStretch(2, 1);
+    ui_->rejillaEnvio->setColumnStretch(2, 1);
     pasa_pestanas(ui_->tabPropias);
     termina_ficha(propios);
     connect(chkFacturado, &QCheckBox::clicked, this, [this] { enter_modificado_por_control(); });
@@ -81,7 +88,9 @@ void frmDocCompras::configura() {
 }
 
 QWidget* frmDocCompras::foco_pestana(int pestana) const {
-    return pestana == 0 ? VentanaCompras::foco_pestana(0) : comConvertir;
+    if (pestana == 0) return campo(campo_compras::SuNumero);
+    if (pestana == 1) return campo(campo_compras::Transportista);
+    return comConvertir;
 }
 
 // --- Show, clear, enable ------------------------------------------------------------------------

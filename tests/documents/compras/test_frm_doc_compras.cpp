@@ -108,6 +108,9 @@ TEST_F(VentanaDocCompras, DeliveryNoteFromNewToDeleted) {
     abre("Albaranes de Compra");
     EXPECT_EQ(w->windowTitle(), "Albaranes de Compra");
     EXPECT_EQ(w->etiqueta(3)->text(), "Su Nº Albarán:");
+    QStringList paginas;
+    for (int i = 0; i < w->pestanas_ficha()->count(); ++i) paginas << w->pestanas_ficha()->tabText(i);
+    EXPECT_EQ(paginas, QStringList({"&1. Datos Comerciales", "&2. Datos de Envío", "&3. Utiles"}));
     w->anadir();
     EXPECT_EQ(campo(24)->text(), "24");
     EXPECT_EQ(campo(0)->text(), "00015");
@@ -449,6 +452,23 @@ TEST_F(VentanaDocCompras, OpensByNameAsTheRibbonAsksAndReadOnlyFromAnotherCompan
     auto otra = BaseDatos::abre(ruta("02.MDB"));
     EXPECT_EQ(otra->valor_consulta("SELECT count(*) FROM [Cabecera Pedidos a Proveedores]").toInt(), 1);
     EXPECT_EQ(valor("SELECT count(*) FROM [Cabecera Albaranes de Compra]").toInt(), 0);
+}
+
+// Pictures of the window for a look by eye: DOCCOMPRAS_CAPTURAS names the folder.
+TEST_F(VentanaDocCompras, Capturas) {
+    const QString destino = qEnvironmentVariable("DOCCOMPRAS_CAPTURAS");
+    if (destino.isEmpty()) GTEST_SKIP();
+    documento("Albaranes de Compra", 2400015, {{"Fecha", QDate(2024, 3, 1)}, {"Proveedor", 7}, {"Facturado", true},
+                                               {"Documento", "En Facturas de Compra nº 2400003"}},
+              {{"A1", 2, 8, 0, 21}, {"A1", 1, 5, 10, 0}});
+    abre("Albaranes de Compra", true);
+    w->resize(1366, 768);
+    QTest::qWait(50);
+    for (int t = 0; t < 3; ++t) {
+        w->pestanas_ficha()->setCurrentIndex(t);
+        QTest::qWait(20);
+        w->grab().save(destino + QString("/albaran%1.png").arg(t));
+    }
 }
 
 }  // namespace
