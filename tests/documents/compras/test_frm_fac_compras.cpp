@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -57,6 +58,29 @@ public:
         return v;
     }
     QString documento, alta, codigo;
+};
+
+// The successive-discounts dialog: it answers 19 at once, from what it was given.
+class DescuentosFalsa : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(QString Bruto MEMBER bruto)
+    Q_PROPERTY(QString Lineales MEMBER lineales)
+    Q_PROPERTY(bool Eleccion MEMBER eleccion)
+    Q_PROPERTY(QString Resultado1 MEMBER resultado)
+public:
+    DescuentosFalsa() { ultima_dada() = {}; }
+    int exec() override {
+        ultima_dada() = {bruto, lineales};
+        eleccion = true;
+        resultado = "19";
+        return Accepted;
+    }
+    static std::pair<QString, QString>& ultima_dada() {
+        static std::pair<QString, QString> v;
+        return v;
+    }
+    QString bruto, lineales, resultado;
+    bool eleccion = false;
 };
 
 class VentanaFacCompras : public PruebaDocumentos {
@@ -635,6 +659,21 @@ TEST_F(VentanaFacCompras, SupplierNoteRiskAndTerms) {
     EXPECT_EQ(campo(8)->text(), "");
     EXPECT_EQ(w->pagos()->topLevelItemCount(), 0);
     EXPECT_EQ(w->impuestos_proveedor(), "I");
+}
+
+TEST_F(VentanaFacCompras, F4OnThePromptPaymentDiscountOffersSuccessiveDiscounts) {
+    registra_ventana("frmDescuentosSucesivos", [] { return new DescuentosFalsa; });
+    struct Limpia {
+        ~Limpia() { borra_registro_ventanas(); }
+    } limpia;
+    abre();
+    factura_nueva();
+    w->show();
+    QApplication::processEvents();
+    campo(20)->setFocus();
+    QTest::keyClick(campo(20), Qt::Key_F4);
+    EXPECT_EQ(DescuentosFalsa::ultima_dada(), (std::pair<QString, QString>{"40,00", "4,00"}));
+    EXPECT_EQ(campo(20)->text(), "19");
 }
 
 TEST_F(VentanaFacCompras, RibbonOpensTheWindowByName) {
