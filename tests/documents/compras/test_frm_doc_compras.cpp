@@ -21,13 +21,36 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QDialog>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace tarnex::pruebas {
 namespace {
 
 using V = QVariantMap;
+
+// The successive-discounts dialog as a user who chooses 12,5 % in it: what it was given is kept.
+class DescuentosElegidos : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(QString Bruto MEMBER Bruto)
+    Q_PROPERTY(QString Lineales MEMBER Lineales)
+    Q_PROPERTY(QString Resultado1 MEMBER Resultado1)
+    Q_PROPERTY(bool Eleccion MEMBER Eleccion)
+
+public:
+    QString Bruto, Lineales, Resultado1 = QStringLiteral("12,5");
+    bool Eleccion = true;
+    static inline QStringList dados;
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QDialog::showEvent(e);
+        dados = {Bruto, Lineales};
+        QTimer::singleShot(0, this, &QDialog::accept);
+    }
+};
 
 class VentanaDocCompras : public PruebaLineas {
 protected:
@@ -390,6 +413,19 @@ TEST_F(VentanaDocCompras, MessagesOfTheCommands) {
     EXPECT_FALSE(w->isVisible());
 }
 
+TEST_F(VentanaDocCompras, F4OnThePromptPaymentDiscountOpensSuccessiveDiscounts) {
+    registra_ventana(QStringLiteral("frmDescuentosSucesivos"), [] { return new DescuentosElegidos(); });
+    documento("Pedidos a Proveedores", 2400001, {{"Fecha", QDate(2024, 3, 1)}, {"Proveedor", 7}},
+              {{"A1", 10, 10, 10, 21}});
+    abre("Pedidos a Proveedores", true);
+    campo(20)->setFocus();
+    QTest::keyClick(campo(20), Qt::Key_F4);
+    borra_registro_ventanas();
+    EXPECT_EQ(DescuentosElegidos::dados, QStringList({"100,00", "10,00"}));
+    EXPECT_EQ(campo(20)->text(), "12,5");
+    EXPECT_TRUE(w->modificado());
+}
+
 TEST_F(VentanaDocCompras, ColumnWidthsFollowTheOlderLayoutOnce) {
     estado().PedirLote = true;
     SaveSetting("Opciones", "AnchoCol3DocCompras", "1500");
@@ -473,3 +509,5 @@ TEST_F(VentanaDocCompras, Capturas) {
 
 }  // namespace
 }  // namespace tarnex::pruebas
+
+#include "test_frm_doc_compras.moc"
