@@ -149,6 +149,9 @@ void VentanaCompras::carga() {
     if (texto_moneda_secundaria_.isEmpty()) texto_moneda_secundaria_ = QStringLiteral("Pesetas");
     texto_moneda_principal_ = GetSetting(kOpciones, QStringLiteral("TextoMonedaPrincipal"));
     if (texto_moneda_principal_.isEmpty()) texto_moneda_principal_ = QStringLiteral("Euros");
+    // The supplier's own number is captioned by the kind.
+    etiqueta(campo_compras::SuNumero)->setText(palabras_.rotulo_su_numero);
+    campo(campo_compras::SuNumero)->setAccessibleName(QString(palabras_.rotulo_su_numero).remove(QLatin1Char(':')));
     configura();
     if (!carga_inicial(tabla_cabecera())) return;
     // Purchase windows keep the record windows' F10 (cancel) and F8 (exit): their fields have no

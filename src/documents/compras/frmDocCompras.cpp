@@ -80,9 +80,6 @@ void frmDocCompras::construye() {
 
 void frmDocCompras::configura() {
     logica_ = std::make_unique<PedidosAlbaranesCompra>(NombreDocumento);
-    etiqueta(campo_compras::SuNumero)->setText(palabras_compra().rotulo_su_numero);
-    campo(campo_compras::SuNumero)
-        ->setAccessibleName(QString(palabras_compra().rotulo_su_numero).remove(QLatin1Char(':')));
     comConvertir->clear();
     if (const ClaseDocumento* c = clase()) comConvertir->addItems(c->destinos_conversion(estado().ModoBActivo));
 }

@@ -72,8 +72,6 @@ void frmFacCompras::construye() {
 }
 
 void frmFacCompras::configura() {
-    etiqueta(campo_compras::SuNumero)->setText(palabras_compra().rotulo_su_numero);
-    campo(campo_compras::SuNumero)->setAccessibleName(QString(palabras_compra().rotulo_su_numero).remove(QLatin1Char(':')));
     ajusta_formulario();
 }
 
