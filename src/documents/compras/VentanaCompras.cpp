@@ -153,6 +153,7 @@ void VentanaCompras::carga() {
     etiqueta(campo_compras::SuNumero)->setText(palabras_.rotulo_su_numero);
     campo(campo_compras::SuNumero)->setAccessibleName(QString(palabras_.rotulo_su_numero).remove(QLatin1Char(':')));
     configura();
+    ajusta_formulario();
     if (!carga_inicial(tabla_cabecera())) return;
     // Purchase windows keep the record windows' F10 (cancel) and F8 (exit): their fields have no
     // use for them.
@@ -161,6 +162,15 @@ void VentanaCompras::carga() {
     VentanaRegistro::construye_ribbon(grupos_registro(), botones_registro(botones_propios()), teclas);
     tras_cargar();
     if (FicheroMDB.isEmpty()) mostrar();
+}
+
+void VentanaCompras::ajusta_formulario() {
+    // The layouts give the extra height to the lines and the list; 1700 units of the design are
+    // about 113 pixels, 200 about 13.
+    auto* principal = qobject_cast<QWidget*>(estado().FormularioPrincipal.data());
+    if (!principal) return;
+    const int extra = principal->height() - height() - 113;
+    if (extra > 13) resize(width(), height() + extra);
 }
 
 // --- Layout ---------------------------------------------------------------------------------------
