@@ -510,6 +510,13 @@ void LineasDocumento::avanza(int f, int c) {
     else if (c == col::Caducidad) siguiente = estado().PedirNumeroSerie ? col::Serie : col::Cantidad;
     else if (c == col::Precio) siguiente = residuos_ ? col::Residuo : col::Descuento;
     else if (c == col::PVP) siguiente = col::PVP;
+    // Cells the window lacks are passed over; after the last column the cursor stays.
+    const auto nunca = [&](int x) {
+        return x < static_cast<int>(perfil_.columnas.size()) &&
+               perfil_.columnas[static_cast<std::size_t>(x)].uso == ColumnaLineas::Uso::Nunca;
+    };
+    while (nunca(siguiente)) ++siguiente;
+    if (siguiente >= modelo_.columnas()) siguiente = c;
     fija_cursor(f, siguiente);
 }
 

@@ -491,6 +491,11 @@ TEST_F(VentanaFacCompras, ArticleEntryTakesTheSuppliersTerms) {
     EXPECT_EQ(BuscarFalsa::tablas(), QStringList({"Obras"}));
     l.tecla_editor(Qt::Key_Return);
     EXPECT_EQ(celda(1, col_compras::NombreObra), "Obra Cinco");
+    // The cells a purchase grid lacks are hidden and passed over.
+    EXPECT_TRUE(w->rejilla()->isColumnHidden(col::Residuo));
+    EXPECT_TRUE(w->rejilla()->isColumnHidden(col::PVP));
+    teclea_celda(1, col::RE, "0");
+    EXPECT_EQ(l.columna(), col_compras::Obra);
     msg.responde(Respuesta::No);
     teclea_celda(1, col::Articulo, "X99");
     EXPECT_EQ(msg.ultimo().texto, "El artículo con referencia X99 no existe.\n¿Desea darlo de alta?");
