@@ -1,6 +1,7 @@
 #include "documents/RegistroDocumentos.h"
 
 #include "core/data/TotalesDocumento.h"
+#include "documents/compras/frmDocCompras.h"
 #include "documents/compras/frmFacCompras.h"
 #include "documents/empresa/PestanasEmpresa.h"
 #include "documents/totales/CamposCalculados.h"
@@ -26,6 +27,7 @@ void registra_documentos() {
     registra_ventanas_facturacion_albaranes();
     registra_ventanas_periodicas();
     registra_ventana_fac_compras();
+    registra_ventana_doc_compras();
     servicio_campo_calculado.instala([](const QString& tabla, const QVariant& clave, const QString& campo) {
         return campo_calculado(tabla, clave, campo);
     });

@@ -198,3 +198,34 @@ TEST_F(VentanasPantalla, PurchaseInvoicesAndNotesOpenFromTheRibbon) {
 }
 
 }  // namespace
+
+namespace {
+
+// The purchase ribbon's "Pedidos" and "Albaranes" open the window of orders and delivery notes on
+// their kind, through the main window's own commands and the program's registration.
+TEST_F(VentanasPantalla, SupplierOrdersAndPurchaseDeliveryNotesOpenFromTheRibbon) {
+    // These commands check the purchase right "C81": the Supervisor's users file holds it.
+    estado().FicheroUsuarios = QStringLiteral("USUARIOS.MDB");
+    msg.responde_texto(QStringLiteral("clave"));
+    msg.responde_texto(QStringLiteral("clave"));
+    ASSERT_TRUE(prepara_base_usuarios());
+    msg.limpia();
+    auto* principal = new frmGestion;
+    for (const auto& [comando, titulo] :
+         {std::pair<const char*, const char*>{"mnuComPedidos_Click", "Pedidos a Proveedores"},
+          {"mnuComAlbaranes_Click", "Albaranes de Compra"}}) {
+        SCOPED_TRACE(comando);
+        ASSERT_TRUE(QMetaObject::invokeMethod(principal, comando));
+        QApplication::processEvents();
+        QWidget* abierta = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmDocCompras") && w->windowTitle() == QLatin1String(titulo)) abierta = w;
+        ASSERT_NE(abierta, nullptr);
+        EXPECT_NE(abierta->findChild<QWidget*>(QStringLiteral("comConvertir")), nullptr);
+        EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join('|').toStdString();
+        abierta->hide();
+    }
+    delete principal;
+}
+
+}  // namespace

@@ -149,7 +149,11 @@ void VentanaCompras::carga() {
     if (texto_moneda_secundaria_.isEmpty()) texto_moneda_secundaria_ = QStringLiteral("Pesetas");
     texto_moneda_principal_ = GetSetting(kOpciones, QStringLiteral("TextoMonedaPrincipal"));
     if (texto_moneda_principal_.isEmpty()) texto_moneda_principal_ = QStringLiteral("Euros");
+    // The supplier's own number is captioned by the kind.
+    etiqueta(campo_compras::SuNumero)->setText(palabras_.rotulo_su_numero);
+    campo(campo_compras::SuNumero)->setAccessibleName(QString(palabras_.rotulo_su_numero).remove(QLatin1Char(':')));
     configura();
+    ajusta_formulario();
     if (!carga_inicial(tabla_cabecera())) return;
     // Purchase windows keep the record windows' F10 (cancel) and F8 (exit): their fields have no
     // use for them.
@@ -158,6 +162,15 @@ void VentanaCompras::carga() {
     VentanaRegistro::construye_ribbon(grupos_registro(), botones_registro(botones_propios()), teclas);
     tras_cargar();
     if (FicheroMDB.isEmpty()) mostrar();
+}
+
+void VentanaCompras::ajusta_formulario() {
+    // The layouts give the extra height to the lines and the list; 1700 units of the design are
+    // about 113 pixels, 200 about 13.
+    auto* principal = qobject_cast<QWidget*>(estado().FormularioPrincipal.data());
+    if (!principal) return;
+    const int extra = principal->height() - height() - 113;
+    if (extra > 13) resize(width(), height() + extra);
 }
 
 // --- Layout ---------------------------------------------------------------------------------------
@@ -542,12 +555,15 @@ void VentanaCompras::articulo_descuento() {
     if (!SoloLectura) gridArticulos->lineas().articulo_descuento();
 }
 
+QString VentanaCompras::aviso_etiquetas() const {
+    return QStringLiteral("No existe ningun ") + sustantivo() + QStringLiteral(" activa.\nDebe de guardar la ") +
+           sustantivo() + QStringLiteral(" que se está creando.");
+}
+
 void VentanaCompras::etiquetas() {
     if (!preparada()) return;
     if (Creando) {
-        MsgBox(QStringLiteral("No existe ningun ") + sustantivo() + QStringLiteral(" activa.\nDebe de guardar la ") +
-                   sustantivo() + QStringLiteral(" que se está creando."),
-               Botones::Aceptar, Icono::Informacion, windowTitle());
+        MsgBox(aviso_etiquetas(), Botones::Aceptar, Icono::Informacion, windowTitle());
         return;
     }
     if (pregunta_guardar()) return;

@@ -486,7 +486,8 @@ void LineasDocumento::seguimiento(int f, int c, const QString& texto) {
         break;
     }
     case col::Cantidad:
-        if (perfil_.comprueba_stock) busca_stock(texto);
+        if (host_.es_compra()) comprueba_minimo_compra(texto);
+        else if (perfil_.comprueba_stock) busca_stock(texto);
         calcula_totales();
         break;
     case col::Precio:
@@ -961,6 +962,19 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
                                                                         : col::Articulo);
         });
     return true;
+}
+
+void LineasDocumento::comprueba_minimo_compra(const QString& texto_cantidad) {
+    const QString codigo = modelo_.texto(fila_, col::Articulo);
+    if (codigo.isEmpty()) return;
+    double minimo = 0;
+    paso([&] {
+        const QVariant v = base_datos_empresa().valor_consulta(
+            QStringLiteral("SELECT [Minimo Comprar] FROM [Articulos] WHERE [Referencia] = ?"), {codigo});
+        minimo = v.isNull() ? 0 : v.toDouble();
+    });
+    if (minimo != 0 && static_cast<float>(a_simple(texto_cantidad)) < static_cast<float>(minimo))
+        modelo_.fija_texto(fila_, col::Cantidad, formatea(minimo, formato::Cantidades));
 }
 
 void LineasDocumento::busca_stock(const QString& texto_cantidad) {

@@ -75,6 +75,8 @@ struct PerfilLineas {
     bool filas_pronto_pago = true;     // rows "Dto. PP:" carry the prompt-payment discount
     bool pvp_precio_escrito = true;    // a PVP entry's price is used as written (else unrounded)
     bool rojo_solo_con_texto = true;   // a zero quantity is red only when its cell holds text
+    // Lines at a 0 % tax rate (and subtotal lines) get their row in the tax bases.
+    bool tipo_cero_con_fila = false;
     // The tax amounts of the bases grid with the main currency's decimals (else as plain numbers
     // at the document totals' decimals).
     bool cuotas_en_moneda = false;
