@@ -10,6 +10,7 @@
 #include "schema/PasosRecibosFactura.h"
 #include "schema/PasosRegistros.h"
 #include "schema/PasosTesoreria.h"
+#include "schema/PasoTransportistaTardio.h"
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
@@ -188,6 +189,7 @@ void registra_esquema() {
     registra_pasos_recibos_factura();
     registra_pasos_partes_trabajo();
     registra_pasos_tesoreria();
+    registra_paso_transportista_tardio();
     registra_tablas_articulos();
     registra_paso(paso_indices_contadores());
     registra_paso(paso_documentos_venta());
