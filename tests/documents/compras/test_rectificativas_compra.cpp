@@ -1,0 +1,227 @@
+// The writer of purchase rectifying invoices: a save brings stock, lots and prices in and writes
+// the invoice's own payments; a re-save moves only the difference; delete undoes it all; an
+// invoice made from delivery notes keeps its lines; a failure half-way leaves every table as it
+// was; an invoice's payments are never read nor touched.
+
+#include "../lineas/PruebaLineas.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/Recordset.h"
+#include "core/text/Formato.h"
+#include "documents/compras/PagosCompras.h"
+#include "documents/compras/RectificativasCompras.h"
+
+#include <QFile>
+#include <stdexcept>
+
+namespace tarnex::pruebas {
+namespace {
+
+class Rectificativas : public PruebaLineas {
+protected:
+    void SetUp() override {
+        PruebaLineas::SetUp();
+        reloj(QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
+        estado().PvpAutomatico = true;
+        estado().EstadoInicialRecibos = "Pendiente";
+        estado().CajaPagos = 1;
+        articulo("A1", "Artículo uno",
+                 {{"Stock", 10.0}, {"Precio Medio Compra", 5.0}, {"Proveedor 2", 7}, {"Beneficio PVP 1", 50.0},
+                  {"PVP 1", 1.0}, {"No Actualizar Stock", false}});
+        articulo("A2", "Artículo dos", {{"Stock", 0.0}, {"No Actualizar Stock", false}});
+        fila("Proveedores", {{"Codigo", 7}, {"Razon Social", "Proveedor Siete"}, {"Banco", "Banco Uno"}});
+        fila("Formas de Pago", {{"Codigo", 1}, {"Nombre", "Contado"}, {"Numero Pagos", 1}, {"Dias Pago 1", 0},
+                                {"Porcentaje Pago 1", 100.0}});
+        // A purchase invoice of the same number with its own payment.
+        documento("Facturas de Compra", 2400003, {{"Proveedor", 7}, {"Fecha", QDate(2024, 3, 1)}}, {});
+        fila("Pagos a Proveedores", {{"Numero Pago", 40}, {"Factura", 2400003}, {"Importe", 99.0},
+                                     {"Rectificativa", false}, {"Descripcion", "Pago su Factura nº F-1"}});
+    }
+
+    PantallaCompras pantalla(std::vector<LineaCompra> lineas, const QString& total) {
+        PantallaCompras p;
+        p.campos = {{24, "24"}, {0, "00003"}, {1, "15-03-2024"}, {3, "R-77"}, {4, "7"}, {8, "1"}, {20, "0,00"}};
+        p.lineas = std::move(lineas);
+        p.pagos = plan_pagos_compra("1", "15-03-2024", "7", total, "Pagos a Proveedores");
+        return p;
+    }
+    static LineaCompra linea(const QString& articulo, double cantidad, double precio, const QString& lote = {}) {
+        LineaCompra l;
+        l.articulo = articulo;
+        l.descripcion = articulo;
+        l.cantidad = cantidad;
+        l.precio = precio;
+        l.iva = 21;
+        l.lote = lote;
+        return l;
+    }
+    double dato(const QString& articulo, const QString& campo) {
+        return bd().valor_consulta(QStringLiteral("SELECT [%1] FROM [Articulos] WHERE [Referencia] = ?").arg(campo),
+                                   {articulo}).toDouble();
+    }
+    double lote(const QString& articulo, const QString& l) {
+        return bd().valor_consulta("SELECT COALESCE(SUM([Cantidad]), 0) FROM [Articulos por Lotes] "
+                                   "WHERE [Articulo] = ? AND [Lote] = ?", {articulo, l}).toDouble();
+    }
+    int cuenta(const QString& sql) { return bd().valor_consulta(sql).toInt(); }
+    QString ultima_linea_log() {
+        QFile f(ruta("LOG"));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        const QStringList l = QString::fromLatin1(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+        return l.isEmpty() ? QString() : l.last();
+    }
+    // Everything a save or delete may touch, as text.
+    QString huella() {
+        QString r;
+        for (const char* t : {"Cabecera Facturas Rectificativas de Compra", "Lineas Facturas Rectificativas de Compra",
+                              "Pagos a Proveedores", "Articulos", "Articulos por Lotes", "Cabecera Albaranes de Compra"}) {
+            auto rs = bd().OpenRecordset(QStringLiteral("SELECT * FROM [%1] ORDER BY 1").arg(t));
+            while (!rs->Eof()) {
+                for (int i = 0; i < rs->Campos(); ++i) r += rs->valor(i).toString() + '|';
+                r += '\n';
+                rs->MoveNext();
+            }
+        }
+        return r;
+    }
+
+    RectificativasCompras logica;
+};
+
+TEST_F(Rectificativas, SaveBringsStockPricesAndOwnPaymentsAndDeleteUndoesThem) {
+    ASSERT_EQ(logica.guarda(pantalla({linea("A1", 4, 6, "L1")}, "29,04"), true, false),
+              RectificativasCompras::Resultado::Hecho);
+    EXPECT_DOUBLE_EQ(dato("A1", "Stock"), 14);
+    EXPECT_DOUBLE_EQ(lote("A1", "L1"), 4);
+    EXPECT_DOUBLE_EQ(dato("A1", "Ultimo Precio Compra"), 6);
+    EXPECT_DOUBLE_EQ(dato("A1", "Precio Compra Proveedor 2"), 6);
+    EXPECT_NEAR(dato("A1", "Precio Medio Compra"), 74.0 / 14, 1e-4);
+    EXPECT_DOUBLE_EQ(dato("A1", "PVP 1"), 9);
+    EXPECT_EQ(bd().valor_consulta("SELECT [Moneda] FROM [Cabecera Facturas Rectificativas de Compra]").toInt(), 2);
+    EXPECT_TRUE(ultima_linea_log().endsWith(";CREACION Factura Rectificativa de Compra N. 2400003"))
+        << ultima_linea_log().toStdString();
+    auto p = bd().OpenRecordset("SELECT * FROM [Pagos a Proveedores] WHERE [Rectificativa] <> 0");
+    ASSERT_FALSE(p->Eof());
+    EXPECT_EQ(p->valor("Numero Pago").toInt(), 41);
+    EXPECT_EQ(p->valor("Factura").toInt(), 2400003);
+    EXPECT_EQ(formatea(p->valor("Importe"), 2), "29,04");
+    EXPECT_EQ(p->valor("Descripcion").toString(), "Pago su Facturas Rectificativas de Compra nº R-77");
+    p.reset();
+    // Each kind reads only its own.
+    ASSERT_EQ(pagos_compra_guardados(bd(), "Pagos a Proveedores", 2400003, true).size(), 1u);
+    EXPECT_EQ(pagos_compra_guardados(bd(), "Pagos a Proveedores", 2400003, true)[0][2], "29,04");
+
+    ASSERT_EQ(logica.elimina(2400003, true), RectificativasCompras::Resultado::Hecho);
+    EXPECT_DOUBLE_EQ(dato("A1", "Stock"), 10);
+    EXPECT_EQ(cuenta("SELECT count(*) FROM [Articulos por Lotes] WHERE [Articulo] = 'A1'"), 0);
+    EXPECT_NEAR(dato("A1", "Precio Medio Compra"), 5, 1e-4);
+    // No purchase left to take a last price from.
+    EXPECT_DOUBLE_EQ(dato("A1", "Ultimo Precio Compra"), 0);
+    EXPECT_EQ(cuenta("SELECT count(*) FROM [Lineas Facturas Rectificativas de Compra]"), 0);
+    EXPECT_EQ(cuenta("SELECT count(*) FROM [Cabecera Facturas Rectificativas de Compra]"), 0);
+    EXPECT_EQ(cuenta("SELECT count(*) FROM [Pagos a Proveedores] WHERE [Rectificativa] <> 0"), 0);
+    EXPECT_EQ(cuenta("SELECT count(*) FROM [Pagos a Proveedores] WHERE [Numero Pago] = 40 AND [Factura] = 2400003"), 1);
+    EXPECT_TRUE(ultima_linea_log().endsWith(";ELIMINACION Factura Rectificativa de Compra N. 2400003"));
+}
+
+TEST_F(Rectificativas, ResaveMovesTheDifferenceKeepsPaymentsAndKeptPaymentsLoseTheirInvoice) {
+    ASSERT_EQ(logica.guarda(pantalla({linea("A1", 2, 5)}, "12,10"), true, false),
+              RectificativasCompras::Resultado::Hecho);
+    EXPECT_DOUBLE_EQ(dato("A1", "Stock"), 12);
+    // Stored in another currency earlier: the change keeps it.
+    bd().Execute("UPDATE [Cabecera Facturas Rectificativas de Compra] SET [Moneda] = 1");
+    PantallaCompras p = pantalla({linea("A1", 5, 5), linea("A2", 1, 3)}, "30,25");
+    p.campos[3] = "R-78";
+    ASSERT_EQ(logica.guarda(p, false, false), RectificativasCompras::Resultado::Hecho);
+    EXPECT_DOUBLE_EQ(dato("A1", "Stock"), 15);
+    EXPECT_DOUBLE_EQ(dato("A2", "Stock"), 1);
+    // 10 at 5, the 2 at 5 taken back, 5 at 5 in: still 5.
+    EXPECT_NEAR(dato("A1", "Precio Medio Compra"), 5, 1e-4);
+    EXPECT_EQ(bd().valor_consulta("SELECT [Moneda] FROM [Cabecera Facturas Rectificativas de Compra]").toInt(), 1);
+    EXPECT_EQ(bd().valor_consulta("SELECT [Su Factura] FROM [Cabecera Facturas Rectificativas de Compra]").toString(), "R-78");
+    EXPECT_EQ(cuenta("SELECT count(*) FROM [Lineas Facturas Rectificativas de Compra]"), 2);
+    // The payments of the first save stay as they were.
+    EXPECT_EQ(formatea(bd().valor_consulta("SELECT [Importe] FROM [Pagos a Proveedores] WHERE [Rectificativa] <> 0"), 2),
+              "12,10");
+    EXPECT_TRUE(ultima_linea_log().endsWith(";MODIFICACION Factura Rectificativa de Compra N. 2400003"));
+
+    // Header only: lines, stock and prices stay.
+    p.lineas = {linea("A1", 50, 1)};
+    ASSERT_EQ(logica.guarda(p, false, true), RectificativasCompras::Resultado::Hecho);
+    EXPECT_DOUBLE_EQ(dato("A1", "Stock"), 15);
+    EXPECT_EQ(cuenta("SELECT count(*) FROM [Lineas Facturas Rectificativas de Compra]"), 2);
+
+    // Payments kept on delete no longer point at the number; the invoice's are untouched.
+    ASSERT_EQ(logica.elimina(2400003, false), RectificativasCompras::Resultado::Hecho);
+    EXPECT_EQ(cuenta("SELECT [Factura] FROM [Pagos a Proveedores] WHERE [Rectificativa] <> 0"), 0);
+    EXPECT_EQ(cuenta("SELECT count(*) FROM [Pagos a Proveedores] WHERE [Factura] = 2400003"), 1);
+    EXPECT_DOUBLE_EQ(dato("A1", "Stock"), 10);
+    EXPECT_DOUBLE_EQ(dato("A2", "Stock"), 0);
+    // Nothing left in stock: no average.
+    EXPECT_DOUBLE_EQ(dato("A2", "Precio Medio Compra"), 0);
+}
+
+TEST_F(Rectificativas, InvoiceFromDeliveryNotesKeepsItsLinesUnlessAllowed) {
+    documento("Albaranes de Compra", 2400004, {{"Proveedor", 7}, {"Fecha", QDate(2024, 3, 5)}, {"Facturado", true}},
+              {{"A1", 3, 4}});
+    LineaCompra ref;
+    ref.articulo = "ALBARAN2400004";
+    ASSERT_EQ(logica.guarda(pantalla({ref}, "0"), true, false), RectificativasCompras::Resultado::Hecho);
+    // A note's reference moves nothing.
+    EXPECT_DOUBLE_EQ(dato("A1", "Stock"), 10);
+    ASSERT_TRUE(logica.con_albaranes(2400003));
+
+    PantallaCompras p = pantalla({ref, linea("A1", 1, 6)}, "7,26");
+    p.campos[3] = "R-90";
+    p.campos[19] = "Transportes Norte";
+    p.campos[5] = "no se guarda";
+    p.portes_debidos = false;
+    ASSERT_EQ(logica.guarda(p, false, false), RectificativasCompras::Resultado::SoloCabecera);
+    auto c = bd().OpenRecordset("SELECT * FROM [Cabecera Facturas Rectificativas de Compra]");
+    EXPECT_EQ(c->valor("Su Factura").toString(), "R-90");
+    EXPECT_EQ(c->valor("Transportista").toString(), "Transportes Norte");
+    EXPECT_EQ(c->valor("Tipo Portes").toString(), "P");
+    EXPECT_NE(c->valor("Observaciones").toString(), "no se guarda");
+    c.reset();
+    EXPECT_EQ(cuenta("SELECT count(*) FROM [Lineas Facturas Rectificativas de Compra]"), 1);
+    EXPECT_DOUBLE_EQ(dato("A1", "Stock"), 10);
+    EXPECT_FALSE(ultima_linea_log().contains("MODIFICACION"));
+
+    opcion("ModificarFacturasAlbaranes", "Si");
+    ASSERT_EQ(logica.guarda(p, false, false), RectificativasCompras::Resultado::Hecho);
+    EXPECT_EQ(bd().valor_consulta("SELECT group_concat([Articulo], ',') FROM (SELECT [Articulo] FROM "
+                                  "[Lineas Facturas Rectificativas de Compra] ORDER BY [Linea])").toString(),
+              "ALBARAN2400004,A1");
+    EXPECT_DOUBLE_EQ(dato("A1", "Stock"), 11);
+
+    // Deleting releases the note for invoicing again.
+    ASSERT_EQ(logica.elimina(2400003, true), RectificativasCompras::Resultado::Hecho);
+    EXPECT_EQ(cuenta("SELECT [Facturado] FROM [Cabecera Albaranes de Compra] WHERE [Numero] = 2400004"), 0);
+    EXPECT_DOUBLE_EQ(dato("A1", "Stock"), 10);
+}
+
+TEST_F(Rectificativas, FailureHalfWayChangesNothingAndRefusalsWriteNothing) {
+    ASSERT_EQ(logica.guarda(pantalla({linea("A1", 4, 6, "L1")}, "29,04"), true, false),
+              RectificativasCompras::Resultado::Hecho);
+    const QString antes = huella();
+    const QString log = ultima_linea_log();
+    logica.fija_fallo_prueba([] { throw std::runtime_error("disco lleno"); });
+    PantallaCompras p = pantalla({linea("A1", 9, 8, "L2")}, "0");
+    EXPECT_ANY_THROW(logica.guarda(p, false, false));
+    EXPECT_EQ(huella(), antes);
+    EXPECT_ANY_THROW(logica.elimina(2400003, true));
+    EXPECT_EQ(huella(), antes);
+    EXPECT_EQ(ultima_linea_log(), log);
+
+    logica.fija_fallo_prueba({});
+    EXPECT_EQ(logica.guarda(p, true, false), RectificativasCompras::Resultado::NumeroExiste);
+    p.campos[0] = "00009";
+    EXPECT_EQ(logica.guarda(p, false, false), RectificativasCompras::Resultado::NoEncontrado);
+    EXPECT_EQ(logica.elimina(2400009, true), RectificativasCompras::Resultado::NoEncontrado);
+    EXPECT_EQ(huella(), antes);
+    EXPECT_EQ(ultima_linea_log(), log);
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
