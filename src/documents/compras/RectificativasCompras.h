@@ -1,17 +1,20 @@
 #pragma once
 
-// What the purchase rectifying invoice window decides when it writes, without widgets: saving an
-// invoice (header; the stored lines' stock and average taken back, the lines replaced, each line's
-// stock in and prices; the planned payments of a new invoice, marked as a rectifying invoice's)
-// and deleting one (delivery notes released, stock and average taken back, the last purchase
-// price found again, only its own payments deleted or kept). Each is one transaction and logs
-// after it landed. Reading, words and numbering of the kind are DocumentosCompras'.
+// What the purchase rectifying invoice window decides when it writes, without widgets. The save
+// and delete are the purchase core's for this kind (stock in and its reversal, prices, the
+// invoice's own payments marked `Rectificativa`); added here is the rule on an invoice made from
+// delivery notes: while "ModificarFacturasAlbaranes" is not "Si" a change of its lines stores only
+// four header fields.
 
 #include "documents/compras/DocumentosCompras.h"
 
 #include <functional>
 
 namespace tarnex {
+
+// The four header fields that a purchase invoice made from delivery notes still takes:
+// the supplier's own number, `Forma de Pago`, `Transportista` and `Tipo Portes`. One statement.
+void guarda_cabecera_albaranes(const TipoCompras& tipo, const PantallaCompras& p);
 
 class RectificativasCompras {
 public:
@@ -24,37 +27,26 @@ public:
         Hecho,
         NumeroExiste,   // a new invoice's number is taken: nothing written
         NoEncontrado,   // the stored invoice went meanwhile: nothing written
+        SextoTipoIva,   // the lines hold a sixth tax rate: nothing written
         // The stored invoice was made from delivery notes and "ModificarFacturasAlbaranes" is
-        // not "Si": only `Su Factura`, `Forma de Pago`, `Transportista` and `Tipo Portes` were
-        // stored, nothing logged.
+        // not "Si": only `guarda_cabecera_albaranes` was stored, nothing logged.
         SoloCabecera,
     };
 
-    // One transaction. A new invoice gets the company's currency, a stored one keeps its own.
-    // Unless `solo_cabecera`: the stored lines' stock goes out and their average is taken back,
-    // the screen's lines are written (a delivery note stays one reference line, which moves
-    // nothing), each line brings its stock in and updates its article's prices, the articles that
-    // left get their last purchase price found again, and a new invoice stores its planned
-    // payments with `Rectificativa` true. Log "CREACION" or "MODIFICACION" after the commit.
-    // Errors throw with nothing written.
+    // The core's save of the kind (one transaction, log after it), unless the rule above applies
+    // to a change of the lines.
     Resultado guarda(const PantallaCompras& p, bool nuevo, bool solo_cabecera) const;
-
-    // One transaction: the notes taken in released, the stored lines' stock out and average back,
-    // the invoice's payments (only those marked `Rectificativa`) deleted or kept without their
-    // invoice, lines and header deleted, the last purchase prices found again. Log "ELIMINACION".
+    // The core's delete of the kind: only this invoice's payments are deleted or kept.
     Resultado elimina(qint32 numero, bool borrar_pagos) const;
 
     // The stored invoice holds delivery-note reference lines.
     bool con_albaranes(qint32 numero) const;
 
     // Runs inside each transaction after the lines (tests force a failure there).
-    void fija_fallo_prueba(std::function<void()> f) { fallo_prueba_ = std::move(f); }
+    void fija_fallo_prueba(std::function<void()> f) { documentos_.fija_fallo_prueba(std::move(f)); }
 
 private:
-    void registra(const QString& accion, qint32 numero) const;
-
     DocumentosCompras documentos_;
-    std::function<void()> fallo_prueba_;
 };
 
 }  // namespace tarnex

@@ -35,7 +35,7 @@ protected:
                                 {"Porcentaje Pago 1", 100.0}});
         // A purchase invoice of the same number with its own payment.
         documento("Facturas de Compra", 2400003, {{"Proveedor", 7}, {"Fecha", QDate(2024, 3, 1)}}, {});
-        fila("Pagos a Proveedores", {{"Numero Pago", 40}, {"Factura", 2400003}, {"Importe", 99.0},
+        fila("Pagos a Proveedores", {{"Numero", 40}, {"Factura", 2400003}, {"Importe", 99.0},
                                      {"Rectificativa", false}, {"Descripcion", "Pago su Factura nº F-1"}});
     }
 
@@ -103,7 +103,7 @@ TEST_F(Rectificativas, SaveBringsStockPricesAndOwnPaymentsAndDeleteUndoesThem) {
         << ultima_linea_log().toStdString();
     auto p = bd().OpenRecordset("SELECT * FROM [Pagos a Proveedores] WHERE [Rectificativa] <> 0");
     ASSERT_FALSE(p->Eof());
-    EXPECT_EQ(p->valor("Numero Pago").toInt(), 41);
+    EXPECT_EQ(p->valor("Numero").toInt(), 41);
     EXPECT_EQ(p->valor("Factura").toInt(), 2400003);
     EXPECT_EQ(formatea(p->valor("Importe"), 2), "29,04");
     EXPECT_EQ(p->valor("Descripcion").toString(), "Pago su Facturas Rectificativas de Compra nº R-77");
@@ -121,7 +121,7 @@ TEST_F(Rectificativas, SaveBringsStockPricesAndOwnPaymentsAndDeleteUndoesThem) {
     EXPECT_EQ(cuenta("SELECT count(*) FROM [Lineas Facturas Rectificativas de Compra]"), 0);
     EXPECT_EQ(cuenta("SELECT count(*) FROM [Cabecera Facturas Rectificativas de Compra]"), 0);
     EXPECT_EQ(cuenta("SELECT count(*) FROM [Pagos a Proveedores] WHERE [Rectificativa] <> 0"), 0);
-    EXPECT_EQ(cuenta("SELECT count(*) FROM [Pagos a Proveedores] WHERE [Numero Pago] = 40 AND [Factura] = 2400003"), 1);
+    EXPECT_EQ(cuenta("SELECT count(*) FROM [Pagos a Proveedores] WHERE [Numero] = 40 AND [Factura] = 2400003"), 1);
     EXPECT_TRUE(ultima_linea_log().endsWith(";ELIMINACION Factura Rectificativa de Compra N. 2400003"));
 }
 
