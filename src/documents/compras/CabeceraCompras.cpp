@@ -7,6 +7,7 @@
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
 #include "documents/totales/CamposCalculados.h"
+#include "documents/totales/LineasAlbaran.h"
 
 namespace tarnex {
 
@@ -44,6 +45,24 @@ DatosProveedorDoc datos_proveedor_doc(const QString& codigo) {
 QString mensaje_riesgo_proveedor(const std::pair<QString, QString>& riesgo_saldo) {
     return QStringLiteral("Riesgo máximo superado.\nRiesgo máximo del proveedor: ") + riesgo_saldo.first +
            QStringLiteral("\nSaldo actual del proveedor: ") + riesgo_saldo.second;
+}
+
+bool lineas_con_albaranes(BaseDatos& bd, const QString& tabla_lineas, qint32 numero) {
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Articulo] FROM [%1] WHERE [Numero] = ?").arg(tabla_lineas),
+                               TipoRecordset::Dinamico, {numero});
+    for (; !rs->Eof(); rs->MoveNext())
+        if (es_linea_albaran(rs->valor(0))) return true;
+    return false;
+}
+
+void guarda_datos_factura_albaranes(BaseDatos& bd, const QString& tabla_cabecera, const QString& columna_su_numero,
+                                    qint32 numero, const DatosFacturaAlbaranes& d) {
+    // Table and column names are the kind's own words.
+    bd.Execute(QStringLiteral("UPDATE [%1] SET [%2] = ?, [Forma de Pago] = ?, [Transportista] = ?, [Tipo Portes] = ? "
+                              "WHERE [Numero] = ?")
+                   .arg(tabla_cabecera, columna_su_numero),
+               {d.su_numero, a_largo(d.forma_pago), d.transportista,
+                d.portes_debidos ? QStringLiteral("D") : QStringLiteral("P"), numero});
 }
 
 }  // namespace tarnex

@@ -26,4 +26,19 @@ DatosProveedorDoc datos_proveedor_doc(const QString& codigo);
 // The risk message of a supplier whose balance passed its risk.
 QString mensaje_riesgo_proveedor(const std::pair<QString, QString>& riesgo_saldo);
 
+class BaseDatos;
+
+// The stored lines of document `numero` in `tabla_lineas` hold a delivery-note reference line.
+bool lineas_con_albaranes(BaseDatos& bd, const QString& tabla_lineas, qint32 numero);
+
+// What a document made from delivery notes may still change when its lines may not: the
+// supplier's own number (`columna_su_numero`), payment method, carrier and carriage kind. One
+// statement; nothing else of the document is written.
+struct DatosFacturaAlbaranes {
+    QString su_numero, forma_pago, transportista;
+    bool portes_debidos = true;
+};
+void guarda_datos_factura_albaranes(BaseDatos& bd, const QString& tabla_cabecera, const QString& columna_su_numero,
+                                    qint32 numero, const DatosFacturaAlbaranes& d);
+
 }  // namespace tarnex

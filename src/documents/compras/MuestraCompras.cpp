@@ -1,176 +1,149 @@
 #include "documents/compras/MuestraCompras.h"
 
-#include "core/base/CatalogoDocumentos.h"
-#include "core/base/ErrorTarnex.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
 #include "documents/lineas/ModeloLineas.h"
-#include "documents/totales/AmbitoEmpresa.h"
+#include "documents/lineas/PerfilLineas.h"
 #include "documents/totales/LineasAlbaran.h"
-#include "documents/totales/TotalesNombrados.h"
-
-#include <memory>
 
 namespace tarnex {
 
 namespace {
 
-int kind_moneda(const QVariant& moneda) {
-    return moneda.toInt() == 1 ? formato::Pesetas : formato::Euros;
-}
-
-QString texto(const Recordset& rs, const QString& columna, std::optional<int> kind = std::nullopt) {
-    return rs.posicion_campo(columna) >= 0 ? formatea(rs.valor(columna), kind) : QString();
-}
+constexpr int kColumnas = col_compras::NombreObra + 1;
 
 QStringList celdas_vacias() {
     QStringList c;
-    for (int i = 0; i < celda_compras::Columnas; ++i) c << QString();
+    for (int i = 0; i < kColumnas; ++i) c << QString();
     return c;
 }
 
-// A stored line in the grid's cells; the amount is the totals pass's.
-FilaMostrada fila_de_linea(const Recordset& rs, int moneda) {
-    FilaMostrada f;
-    f.celdas = celdas_vacias();
-    f.celdas[col::Articulo] = texto(rs, QStringLiteral("Articulo"));
-    f.celdas[col::Descripcion] = texto(rs, QStringLiteral("Descripcion"));
-    f.celdas[col::Coste] = texto(rs, QStringLiteral("Coste"), moneda);
-    f.celdas[col::Lote] = texto(rs, QStringLiteral("Lote"));
-    f.celdas[col::Caducidad] = texto(rs, QStringLiteral("Caducidad"));
-    f.celdas[col::Serie] = texto(rs, QStringLiteral("Numero Serie"));
-    f.celdas[col::Cantidad] = texto(rs, QStringLiteral("Cantidad"), formato::Cantidades);
-    f.celdas[col::Precio] = texto(rs, QStringLiteral("Precio"), moneda);
-    f.celdas[col::Descuento] = texto(rs, QStringLiteral("Descuento"), formato::Descuento);
-    f.celdas[col::IVA] = texto(rs, QStringLiteral("IVA"));
-    f.celdas[col::RE] = texto(rs, QStringLiteral("RE"));
-    const QString obra = texto(rs, QStringLiteral("Obra"));
-    f.celdas[celda_compras::Obra] = obra;
-    if (!obra.isEmpty() && obra != QLatin1String("0"))
-        f.celdas[celda_compras::NombreObra] = descripcion_codigo(QStringLiteral("Obras"), obra.toInt(), QStringLiteral("Nombre"));
-    f.negrita = f.celdas[col::Descripcion] == texto_total_partida();
-    return f;
-}
-
-// The note a reference line names, opened out.
-void expande_albaran(BaseDatos& bd, qint32 albaran, const QString& fichero_otra, std::vector<FilaMostrada>& filas) {
-    auto cab = bd.OpenRecordset(QStringLiteral("SELECT * FROM [Cabecera Albaranes de Compra] WHERE [Numero] = ?"),
-                                TipoRecordset::Dinamico, {albaran});
-    if (cab->Eof()) {
-        FilaMostrada f;
-        f.celdas = celdas_vacias();
-        f.vacia = true;
-        filas.push_back(std::move(f));
-        return;
+QStringList celdas_de_linea(const LineaCompra& l, qint16 moneda) {
+    const int kind = moneda == 1 ? formato::Pesetas : formato::Euros;
+    QStringList c = celdas_vacias();
+    c[col::Articulo] = l.articulo;
+    c[col::Descripcion] = l.descripcion;
+    c[col::Coste] = formatea(l.coste, kind);
+    c[col::Lote] = l.lote;
+    c[col::Caducidad] = l.caducidad.isValid() ? formatea(l.caducidad) : QString();
+    c[col::Serie] = l.numero_serie;
+    c[col::Cantidad] = formatea(l.cantidad, formato::Cantidades);
+    c[col::Precio] = formatea(l.precio, kind);
+    c[col::Descuento] = formatea(l.descuento, formato::Descuento);
+    c[col::IVA] = formatea(l.iva);
+    c[col::RE] = formatea(l.re);
+    if (l.obra != 0) {
+        c[col_compras::Obra] = QString::number(l.obra);
+        // A work that is not there shows no name.
+        c[col_compras::NombreObra] = descripcion_codigo(QStringLiteral("Obras"), l.obra, QStringLiteral("Nombre"));
     }
-    const int moneda = kind_moneda(cab->valor(QStringLiteral("Moneda")));
-    const double dto_pp = cab->valor(QStringLiteral("Descuento PP")).toDouble();
-    const QString fecha = formatea(cab->valor(QStringLiteral("Fecha")));
-    cab.reset();
-    FilaMostrada titulo;
-    titulo.celdas = celdas_vacias();
-    const std::size_t inicio = filas.size();
-    filas.push_back(titulo);
-    QString iva, re;
-    auto la = bd.OpenRecordset(QStringLiteral("SELECT * FROM [Lineas Albaranes de Compra] WHERE [Numero] = ? ORDER BY [Linea]"),
-                               TipoRecordset::Dinamico, {albaran});
-    while (!la->Eof()) {
-        FilaMostrada f = fila_de_linea(*la, moneda);
-        f.negrita = false;
-        iva = f.celdas[col::IVA];
-        re = f.celdas[col::RE];
-        filas.push_back(std::move(f));
-        la->MoveNext();
-    }
-    if (filas.size() > inicio + 1) {
-        const QString numero = QStringLiteral("%1").arg(albaran, 7, 10, QLatin1Char('0'));
-        filas[inicio].cabecera_albaran = true;
-        filas[inicio].celdas[col::Descripcion] =
-            QStringLiteral("Albarán nº ") + numero.left(2) + QStringLiteral("/") + numero.right(5) + QStringLiteral(" del ") + fecha;
-    } else {
-        filas[inicio].vacia = true;
-    }
-    if (dto_pp == 0) return;
-    FilaMostrada f;
-    f.celdas = celdas_vacias();
-    QString bruto, importe;
-    try {
-        // The note's own totals, from the file it is in.
-        const std::unique_ptr<AmbitoEmpresa> ambito = fichero_otra.isEmpty() ? std::make_unique<AmbitoEmpresa>()
-                                                                             : std::make_unique<AmbitoEmpresa>(fichero_otra);
-        bruto = total_documento(albaran, documentos::AlbaranesCompra, *ambito, QStringLiteral("Suma Bruto"), true);
-        importe = total_documento(albaran, documentos::AlbaranesCompra, *ambito, QStringLiteral("Importe Dto. PP"), true);
-    } catch (const ErrorTarnex&) {
-        // The note's company file cannot be reached: the row keeps its rate alone.
-    }
-    f.celdas[col::Descripcion] =
-        QStringLiteral("Dto. PP: ") + formatea(dto_pp, formato::Descuento) + QStringLiteral("% s/ ") + bruto;
-    f.celdas[col::Cantidad] = QStringLiteral("-1");
-    f.celdas[col::Precio] = importe;
-    f.celdas[col::IVA] = iva;
-    f.celdas[col::RE] = re;
-    filas.push_back(std::move(f));
+    return c;
 }
 
 }  // namespace
 
 PalabrasCompra palabras_compra(const QString& tipo) {
-    if (tipo == documentos::FacturasCompra)
-        return {QStringLiteral("Su Nº Factura:"), QStringLiteral("Su Factura"), QStringLiteral("Pagos a Proveedores"),
-                QStringLiteral("Factura")};
-    if (tipo == documentos::NotasCompra)
-        return {QStringLiteral("Su Nº Nota:"), QStringLiteral("Su Nota"), QStringLiteral("Pagos de Notas de Compra"),
-                QStringLiteral("Nota")};
-    if (tipo == documentos::RectificativasCompra)
-        return {QStringLiteral("Su Nº Factura:"), QStringLiteral("Su Factura"), QStringLiteral("Pagos a Proveedores"),
-                QStringLiteral("Factura")};
-    if (tipo == documentos::PedidosProveedores)
-        return {QStringLiteral("Su Nº Pedido:"), QStringLiteral("Su Pedido"), QString(), QString()};
-    if (tipo == documentos::AlbaranesCompra)
-        return {QStringLiteral("Su Nº Albarán:"), QStringLiteral("Su Albaran"), QString(), QString()};
-    return {};
+    const TipoCompras t(tipo);
+    return {t.rotulo_su_numero(), t.columna_su_numero(), t.tabla_pagos(), t.palabra_pago()};
 }
 
-std::optional<DocumentoCompraMostrado> lee_documento_compra(BaseDatos& bd, const QString& tipo, qint32 numero,
-                                                            bool expande_albaranes, const QString& fichero_otra) {
-    const ClaseDocumento* clase = clase_documento(tipo);
-    if (!clase || !clase->es_compra())
-        throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("Tipo de documento no válido: %1").arg(tipo));
-    // Table names come from the catalogue.
-    auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ?").arg(clase->tabla_cabecera()),
-                               TipoRecordset::Dinamico, {numero});
-    if (rs->Eof()) return std::nullopt;
-    DocumentoCompraMostrado d;
-    for (int i = 0; i < rs->Campos(); ++i) d.cabecera.insert(rs->Campo(i).Nombre, rs->valor(i));
-    rs.reset();
-    const int moneda = kind_moneda(d.cabecera.value(QStringLiteral("Moneda")));
-    auto lineas = bd.OpenRecordset(
-        QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ? ORDER BY [Linea]").arg(clase->tabla_lineas()),
-        TipoRecordset::Dinamico, {numero});
-    while (!lineas->Eof()) {
-        const QVariant articulo = lineas->valor(QStringLiteral("Articulo"));
-        if (expande_albaranes && es_linea_albaran(articulo)) {
-            expande_albaran(bd, numero_de_linea_albaran(articulo.toString()), fichero_otra, d.filas);
-        } else {
-            d.filas.push_back(fila_de_linea(*lineas, moneda));
+std::vector<FilaMostrada> filas_compra(const DocCompraLeido& d) {
+    using Clase = FilaCompraMostrada::Clase;
+    std::vector<FilaMostrada> filas;
+    filas.reserve(d.filas.size());
+    // Each note's title row carries its stored reference line, once.
+    std::vector<bool> usadas(d.lineas.size(), false);
+    const auto referencia = [&](qint32 albaran) {
+        for (std::size_t i = 0; i < d.lineas.size(); ++i)
+            if (!usadas[i] && es_linea_albaran(d.lineas[i].articulo) &&
+                numero_de_linea_albaran(d.lineas[i].articulo) == albaran) {
+                usadas[i] = true;
+                return d.lineas[i].articulo;
+            }
+        return QStringLiteral("ALBARAN%1").arg(albaran, 7, 10, QLatin1Char('0'));
+    };
+    for (const FilaCompraMostrada& r : d.filas) {
+        FilaMostrada f;
+        switch (r.clase) {
+            case Clase::Linea:
+                f.celdas = celdas_de_linea(r.linea, r.moneda);
+                if (r.albaran != 0) f.marca = marca_expansion();
+                else f.negrita = r.linea.descripcion == texto_total_partida();
+                break;
+            case Clase::TituloAlbaran:
+                f.celdas = celdas_vacias();
+                f.celdas[col::Descripcion] = r.texto;
+                f.cabecera_albaran = true;
+                f.marca = referencia(r.albaran);
+                break;
+            case Clase::DescuentoPP:
+                f.celdas = celdas_vacias();
+                f.celdas[col::Descripcion] = r.texto;
+                f.celdas[col::Cantidad] = QStringLiteral("-1");
+                f.celdas[col::Precio] = r.precio;
+                // The rates of the note's last line.
+                if (!filas.empty()) {
+                    f.celdas[col::IVA] = filas.back().celdas.value(col::IVA);
+                    f.celdas[col::RE] = filas.back().celdas.value(col::RE);
+                }
+                f.marca = marca_expansion();
+                break;
+            case Clase::AlbaranVacio:
+                f.celdas = celdas_vacias();
+                f.vacia = true;
+                f.marca = referencia(r.albaran);
+                break;
         }
-        lineas->MoveNext();
+        filas.push_back(std::move(f));
     }
-    return d;
+    return filas;
 }
 
-std::vector<FilaListaCompras> lista_compras(BaseDatos& bd, const QString& tipo) {
-    const ClaseDocumento* clase = clase_documento(tipo);
-    const PalabrasCompra p = palabras_compra(tipo);
-    if (!clase || p.columna_su_numero.isEmpty())
-        throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("Tipo de documento no válido: %1").arg(tipo));
-    // One pass over the headers with the suppliers' names joined in.
+std::optional<LineaCompra> linea_de_celdas(const QStringList& c) {
+    bool vacia = true;
+    for (const QString& t : c) vacia = vacia && t.trimmed().isEmpty();
+    if (vacia) return std::nullopt;
+    const auto t = [&](int i) { return c.value(i); };
+    LineaCompra l;
+    l.articulo = t(col::Articulo);
+    l.descripcion = t(col::Descripcion);
+    l.coste = a_doble(t(col::Coste));
+    l.lote = t(col::Lote);
+    const QDate f = a_fecha(t(col::Caducidad));
+    if (f.isValid() && !t(col::Caducidad).isEmpty()) l.caducidad = f;
+    l.numero_serie = t(col::Serie);
+    l.cantidad = a_doble(t(col::Cantidad));
+    l.precio = a_doble(t(col::Precio));
+    l.descuento = a_doble(t(col::Descuento));
+    l.iva = a_doble(t(col::IVA));
+    l.re = a_doble(t(col::RE));
+    l.obra = a_largo(t(col_compras::Obra));
+    return l;
+}
+
+std::vector<LineaCompra> lineas_de_filas(const std::vector<std::pair<QStringList, QString>>& filas) {
+    std::vector<LineaCompra> r;
+    for (const auto& [celdas, marca] : filas) {
+        if (marca == marca_expansion()) continue;
+        if (!marca.isEmpty()) {
+            LineaCompra referencia;
+            referencia.articulo = marca;
+            r.push_back(std::move(referencia));
+            continue;
+        }
+        if (auto l = linea_de_celdas(celdas)) r.push_back(std::move(*l));
+    }
+    return r;
+}
+
+std::vector<FilaListaCompras> lista_compras(BaseDatos& bd, const TipoCompras& tipo) {
+    // One pass over the headers with the suppliers' names joined in; the names are the kind's own.
     auto rs = bd.OpenRecordset(QStringLiteral("SELECT c.[Numero], c.[Fecha], c.[Proveedor], c.[%1], p.[Razon Social], "
                                               "p.[Codigo] FROM [%2] c LEFT JOIN [Proveedores] p ON p.[Codigo] = c.[Proveedor] "
                                               "ORDER BY c.[Numero]")
-                                   .arg(p.columna_su_numero, clase->tabla_cabecera()),
+                                   .arg(tipo.columna_su_numero(), tipo.tabla_cabecera()),
                                TipoRecordset::Dinamico);
     std::vector<FilaListaCompras> filas;
     while (!rs->Eof()) {

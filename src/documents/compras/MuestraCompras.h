@@ -1,15 +1,15 @@
 #pragma once
 
-// What a purchase window shows of a stored document, read without any widget: the kind's words,
-// the header row, the grid rows (delivery notes referred to by a line opened out into their own
-// lines), the payments and the list tab's rows.
+// What a purchase window shows of a document, without any widget: the kind's words, the grid
+// rows of a document read by the purchase core (delivery notes opened out, each row marked with
+// where it came from so that a save stores a note as its one reference line) and the list tab's
+// rows.
 
+#include "documents/compras/DocumentosCompras.h"
 #include "documents/lineas/FilaMostrada.h"
 
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
-#include <optional>
 #include <vector>
 
 namespace tarnex {
@@ -24,36 +24,32 @@ struct PalabrasCompra {
     QString tabla_pagos;        // "Pagos a Proveedores"; empty: the kind has no payments
     QString palabra_pago;       // "Factura" ("Pago su Factura nº ...")
 };
-// The words of a purchase kind; empty ones for a kind that is not a purchase.
+// The words of a purchase kind (throws for a kind that is not a purchase).
 PalabrasCompra palabras_compra(const QString& tipo);
 
-// Grid cells of the purchase grids beyond the common ones (`col::`).
-namespace celda_compras {
-constexpr int Obra = 14;
-constexpr int NombreObra = 15;
-constexpr int Columnas = 16;
-}  // namespace celda_compras
+// Row marks of a shown document (`ModeloLineas::marca`): a delivery note's title row carries the
+// stored reference line ("ALBARAN..."), the note's other rows `marca_expansion()`; the document's
+// own lines carry nothing.
+inline QString marca_expansion() {
+    return QStringLiteral("+");
+}
 
-// A stored purchase document as the window shows it.
-struct DocumentoCompraMostrado {
-    QVariantMap cabecera;
-    std::vector<FilaMostrada> filas;
-};
+// The grid rows of a document as read: cells by `col::` / `col_compras::`, amounts in the
+// currency of the document each row comes from; the amount cell is the totals pass's.
+std::vector<FilaMostrada> filas_compra(const DocCompraLeido& d);
 
-// Reads document `numero` of kind `tipo` from `bd` (the open company, or another company's file
-// shown read-only, named `fichero_otra`); nothing when it is not there. With `expande_albaranes`,
-// a line referring to a purchase delivery note shows as the note: "Albarán nº 13/00045 del ...",
-// its lines, and a "Dto. PP: " row (quantity "-1") when the note has a prompt-payment discount;
-// a note that is gone leaves one empty row. Names of works are looked up in the open company.
-std::optional<DocumentoCompraMostrado> lee_documento_compra(BaseDatos& bd, const QString& tipo, qint32 numero,
-                                                            bool expande_albaranes,
-                                                            const QString& fichero_otra = QString());
+// A grid row back as the line it stores; nothing for an empty row.
+std::optional<LineaCompra> linea_de_celdas(const QStringList& celdas);
+// The lines a save stores from the grid's rows and marks: a note opened out becomes its one
+// reference line again, its rows are never stored; empty rows are left out.
+std::vector<LineaCompra> lineas_de_filas(const std::vector<std::pair<QStringList, QString>>& filas);
 
 // A row of the list tab: number (seven digits), date, supplier ("7. Name", or the code and the
 // missing marker), the supplier's own number.
 struct FilaListaCompras {
     QString numero, fecha, proveedor, su_numero;
 };
-std::vector<FilaListaCompras> lista_compras(BaseDatos& bd, const QString& tipo);
+// One pass over the kind's headers with the suppliers' names.
+std::vector<FilaListaCompras> lista_compras(BaseDatos& bd, const TipoCompras& tipo);
 
 }  // namespace tarnex

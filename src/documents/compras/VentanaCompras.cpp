@@ -117,15 +117,7 @@ void VentanaCompras::showEvent(QShowEvent* e) {
 }
 
 PerfilLineas VentanaCompras::perfil_lineas() const {
-    // The purchase grid: the common columns with the supplier's terms, the work and its name.
-    PerfilLineas p = PerfilLineas::facturas_venta();
-    p.tipo_documento = NombreDocumento;
-    p.sufijo_anchos = QStringLiteral("FacCompras");
-    p.clave_primera_vez = QStringLiteral("PrimeraVez34FacCompras");
-    p.columnas.push_back({QStringLiteral("Obra"), 500, false});
-    p.columnas.push_back({QStringLiteral("Nombre Obra"), 1700, false});
-    p.comprueba_stock = false;
-    return p;
+    return PerfilLineas::compras(NombreDocumento);
 }
 
 void VentanaCompras::carga() {
@@ -138,8 +130,15 @@ void VentanaCompras::carga() {
                                   QStringLiteral("Tipo de documento no válido: %1").arg(NombreDocumento)));
         return;
     }
+    try {
+        compras_ = std::make_unique<DocumentosCompras>(NombreDocumento);
+        palabras_ = tarnex::palabras_compra(NombreDocumento);
+    } catch (...) {
+        CargaCorrecta = false;
+        muestra_error();
+        return;
+    }
     clase_ = c;
-    palabras_ = tarnex::palabras_compra(NombreDocumento);
     perfil_ = perfil_lineas();
     setWindowTitle(NombreDocumento);
     construye();
@@ -268,6 +267,11 @@ QWidget* VentanaCompras::foco_pestana(int pestana) const {
 
 QString VentanaCompras::sustantivo() const { return clase_ ? clase_->palabras.singular : QString(); }
 
+QString VentanaCompras::mensaje_no_activa() const {
+    return QStringLiteral("No existe ninguna ") + sustantivo() + QStringLiteral(" activa.\nDebe de guardar la ") +
+           sustantivo() + QStringLiteral(" que se está creando.");
+}
+
 QString VentanaCompras::pregunta_modificaciones() const {
     return clase_ ? clase_->mensaje_modificado() : VentanaDocumento::pregunta_modificaciones();
 }
@@ -282,9 +286,7 @@ QString VentanaCompras::codigo_en_pantalla() const {
 
 bool VentanaCompras::existe_en_empresa(qint32 numero) const {
     // Never through the window's cursor: a check must not move it.
-    return !base_datos_empresa()
-                .valor_consulta(QStringLiteral("SELECT 1 FROM [%1] WHERE [Numero] = ?").arg(tabla_cabecera()), {numero})
-                .isNull();
+    return compras_->existe(base_datos_empresa(), numero);
 }
 
 void VentanaCompras::bloquea_numero(bool bloquear) {
@@ -293,17 +295,29 @@ void VentanaCompras::bloquea_numero(bool bloquear) {
 }
 
 void VentanaCompras::marca_modificado() {
-    if (!mostrando_ && !SoloLectura) VentanaDocumento::marca_modificado();
+    if (mostrando_ || SoloLectura) return;
+    lineas_cambiadas_ = true;
+    VentanaDocumento::marca_modificado();
 }
 
 void VentanaCompras::marca_edicion() {
-    if (mostrando_ || SoloLectura || Modificado || Creando) return;
+    if (mostrando_ || SoloLectura) return;
+    lineas_cambiadas_ = true;
+    if (Modificado || Creando) return;
     Modificado = true;
     botones_ribbon_modo(ACPRibbon1, 2, true);
 }
 
 void VentanaCompras::enter_modificado_por_control() {
     if (!mostrando_ && !SoloLectura) VentanaDocumento::marca_modificado();
+}
+
+CondicionesProveedor VentanaCompras::condiciones_proveedor() const {
+    CondicionesProveedor c;
+    c.proveedor = a_largo(campo_cabecera(campo_compras::Proveedor));
+    c.tabla_descuento = tabla_descuento_;
+    c.impuestos = impuestos_;
+    return c;
 }
 
 QString VentanaCompras::campo_cabecera(int indice) const {
@@ -349,6 +363,7 @@ void VentanaCompras::limpia_todo() {
     btnArtBuscar->setEnabled(false);
     limpia_bases();
     for (auto& [i, l] : etiImportes) l->clear();
+    lineas_cambiadas_ = false;
     limpia_propio();
     mostrando_ = antes;
 }
@@ -385,8 +400,10 @@ QString VentanaCompras::lee_codigo(const QString& tabla, qint32 codigo, const QS
 }
 
 std::optional<DocumentoCompraMostrado> VentanaCompras::lee_documento(qint32 numero) {
-    return lee_documento_compra(cursor().bd(), NombreDocumento, numero, expande_albaranes(),
-                                cursor().en_otra_base() ? FicheroMDB : QString());
+    std::optional<DocCompraLeido> leido =
+        compras_->lee(cursor().bd(), numero, cursor().en_otra_base() ? FicheroMDB : QString());
+    if (!leido) return std::nullopt;
+    return DocumentoCompraMostrado{std::move(leido->cabecera), filas_compra(*leido), std::move(leido->pagos)};
 }
 
 void VentanaCompras::mostrar() {
@@ -464,6 +481,7 @@ void VentanaCompras::mostrar() {
     for (int i = 0; i < n; ++i) {
         const FilaMostrada& f = doc->filas[static_cast<std::size_t>(i)];
         m.fija_fila(i + 1, f.celdas);
+        m.fija_marca(i + 1, f.marca);
         if (f.vacia) continue;
         m.fija_color_fila(i + 1, colores++ % 2 == 0 ? blanco : alterno);
         if (f.negrita) m.fija_negrita(i + 1, col::Descripcion, true);
@@ -492,8 +510,7 @@ bool VentanaCompras::faltan_obligatorios(bool nuevo) {
 
 void VentanaCompras::propone_numero() {
     try {
-        campo(campo_compras::Contador)
-            ->setText(siguiente_numero(tabla_cabecera(), 0, a_largo(campo(campo_compras::Serie)->text())));
+        campo(campo_compras::Contador)->setText(compras_->siguiente_contador(campo(campo_compras::Serie)->text()));
     } catch (...) {
         muestra_error();
     }
@@ -518,7 +535,7 @@ void VentanaCompras::prepara_alta() {
     limpia_todo();
     campo(campo_compras::Serie)->setText(serie);
     try {
-        campo(campo_compras::Contador)->setText(siguiente_numero(tabla_cabecera(), 0, a_largo(serie)));
+        campo(campo_compras::Contador)->setText(compras_->siguiente_contador(serie));
     } catch (...) {
         muestra_error();
     }
@@ -538,6 +555,22 @@ QString VentanaCompras::pregunta_eliminar() const {
     return QStringLiteral("Confirma la eliminación  del ") + sustantivo() + QStringLiteral("\n nº ") +
            campo(campo_compras::Serie)->text() + etiqueta(24)->text() + campo(campo_compras::Contador)->text() +
            QStringLiteral(" de fecha ") + campo(campo_compras::Fecha)->text();
+}
+
+std::vector<LineaCompra> VentanaCompras::lineas_en_pantalla() const {
+    const ModeloLineas& m = gridArticulos->modelo();
+    std::vector<std::pair<QStringList, QString>> filas;
+    filas.reserve(static_cast<std::size_t>(m.filas()));
+    for (int r = 1; r < m.filas(); ++r) filas.emplace_back(m.fila(r), m.marca(r));
+    return lineas_de_filas(filas);
+}
+
+PantallaCompras VentanaCompras::pantalla_compras() const {
+    PantallaCompras p;
+    for (const auto& [i, e] : bdCampo) p.campos[i] = e->text();
+    p.portes_debidos = comPortes->currentIndex() == 0;
+    p.lineas = lineas_en_pantalla();
+    return p;
 }
 
 void VentanaCompras::nuevo_articulo() {
@@ -564,7 +597,7 @@ void VentanaCompras::carga_lista() {
     QList<QTreeWidgetItem*> items;
     try {
         // The list reads on its own: the record tab's cursor stays where it is.
-        for (const FilaListaCompras& f : lista_compras(cursor().bd(), NombreDocumento))
+        for (const FilaListaCompras& f : lista_compras(cursor().bd(), compras_->tipo()))
             items << new QTreeWidgetItem(QStringList{f.numero, f.fecha, f.proveedor, f.su_numero});
     } catch (...) {
         oculta_mensaje_espera();
@@ -607,6 +640,10 @@ void VentanaCompras::al_cerrar() {
 
 void VentanaCompras::busca_codigo(int indice) {
     if (SoloLectura) return;
+    if (indice != campo_compras::Proveedor && indice != campo_compras::FormaPago) {
+        buscar_propio(indice);
+        return;
+    }
     if (indice == campo_compras::Proveedor)
         buscar_codigo(campo(indice), nombre(indice), QStringLiteral("Proveedores"), QStringLiteral("Codigo"),
                       QStringLiteral("Razon Social"), false, QStringLiteral("Razon Social"));
@@ -632,7 +669,7 @@ void VentanaCompras::sale_de_campo(int indice) {
                 }
                 if (Creando) {
                     const qint32 serie = a_largo(e->text());
-                    campo(campo_compras::Contador)->setText(siguiente_numero(tabla_cabecera(), 0, serie));
+                    campo(campo_compras::Contador)->setText(compras_->siguiente_contador(QString::number(serie)));
                     e->setText(QStringLiteral("%1").arg(serie, 2, 10, QLatin1Char('0')));
                 }
                 break;

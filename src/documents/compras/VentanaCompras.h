@@ -7,6 +7,7 @@
 // hooks. A kind's window adds its own fields, tabs and commands and the writes of its core.
 
 #include "core/base/CatalogoDocumentos.h"
+#include "documents/compras/DocumentosCompras.h"
 #include "documents/compras/MuestraCompras.h"
 #include "documents/lineas/HostLineas.h"
 #include "documents/lineas/PerfilLineas.h"
@@ -36,22 +37,12 @@ namespace tarnex {
 
 class RejillaLineas;
 
-// Header fields by index (`bdCampo(n)` on the form).
-namespace campo_compras {
-constexpr int Contador = 0;
-constexpr int Fecha = 1;
-constexpr int SuNumero = 3;
-constexpr int Proveedor = 4;
-constexpr int Observaciones = 5;
-constexpr int FormaPago = 8;
-constexpr int Transportista = 19;
-constexpr int DescuentoPP = 20;
-constexpr int Gastos = 21;
-constexpr int Portes = 22;
-constexpr int Serie = 24;
-constexpr int Retencion = 27;
-constexpr int EntregaCuenta = 90;
-}  // namespace campo_compras
+// A document as the window shows it: its header row, its grid rows (marked), its payments.
+struct DocumentoCompraMostrado {
+    QVariantMap cabecera;
+    std::vector<FilaMostrada> filas;
+    std::vector<FilaPago> pagos;
+};
 
 // A header field of a purchase window: index, label index, caption (the kind's own) and marks.
 // The forms place the fields.
@@ -86,6 +77,13 @@ public:
     const ClaseDocumento* clase() const { return clase_; }
     // The words of the kind: the supplier's own number, its caption and column.
     const PalabrasCompra& palabras_compra() const { return palabras_; }
+    // The purchase core of the kind (null before the load).
+    DocumentosCompras* documentos_compras() const { return compras_.get(); }
+
+    // What a save stores of the screen: header texts, carriage, the lines (a delivery note opened
+    // out as its one reference line); the payments are the kind's to add.
+    PantallaCompras pantalla_compras() const;
+    std::vector<LineaCompra> lineas_en_pantalla() const;
 
     Q_INVOKABLE void habilita_todo_publico() { habilita_todo(true); }
     Q_INVOKABLE void inhabilita_todo() { habilita_todo(false); }
@@ -104,6 +102,10 @@ public:
     QTableWidget* bases() const { return gridBases; }
     QTabWidget* pestanas() const { return tabFichero; }
 
+    // A line was typed, added or deleted since the document was shown (else only the header
+    // changed, and a save writes the header alone).
+    bool lineas_cambiadas() const { return lineas_cambiadas_; }
+
     // The supplier's terms as the header holds them: discount group and tax regime.
     qint32 tabla_descuento_proveedor() const { return tabla_descuento_; }
     QString impuestos_proveedor() const { return impuestos_; }
@@ -112,6 +114,8 @@ public:
     qint16 tarifa_cliente() const override { return 1; }
     qint32 tabla_descuento_cliente() const override { return tabla_descuento_; }
     QString impuestos_cliente() const override { return impuestos_; }
+    CondicionesProveedor condiciones_proveedor() const override;
+    bool es_compra() const override { return true; }
     QString campo_cabecera(int indice) const override;
     void fija_campo_cabecera(int indice, const QString& texto) override;
     qint16 moneda_documento() const override { return moneda_; }
@@ -156,6 +160,9 @@ protected:
     virtual void cambian_condiciones() {}
     // A control of the tabs that takes the focus when its tab is chosen.
     virtual QWidget* foco_pestana(int pestana) const;
+    // A look-up button of the kind's own (`btnBuscar(n)` other than the supplier's and the
+    // payment method's), after the "C51" check.
+    virtual void buscar_propio(int /*indice*/) {}
 
     // The shared form on the record page, with the line grid in it.
     Ui::FichaCompras& construye_ficha();
@@ -181,6 +188,7 @@ protected:
     QString tabla_cabecera() const override { return clase_ ? clase_->tabla_cabecera() : QString(); }
     QString sustantivo() const override;
     QString pregunta_modificaciones() const override;
+    QString mensaje_no_activa() const override;
     qint32 numero_en_pantalla() const override;
     QString codigo_en_pantalla() const override;
     bool existe_en_empresa(qint32 numero) const override;
@@ -212,6 +220,7 @@ protected:
     QString texto_moneda_principal_, texto_moneda_secundaria_;
     // The supplier code whose terms the header holds (stored, or copied last).
     QString proveedor_copiado_;
+    bool lineas_cambiadas_ = false;
 
     std::map<int, QLineEdit*> bdCampo;
     std::map<int, QLabel*> etiCampo;
@@ -234,6 +243,7 @@ private:
 
     std::vector<DefCampoCompras> campos_;
     std::unique_ptr<Ui::FichaCompras> ficha_;
+    std::unique_ptr<DocumentosCompras> compras_;
     const ClaseDocumento* clase_ = nullptr;
     PalabrasCompra palabras_;
     bool cargada_ = false;

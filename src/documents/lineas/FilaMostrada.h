@@ -10,6 +10,7 @@ struct FilaMostrada {
     bool negrita = false;     // "Total Partida"
     bool cabecera_albaran = false;
     bool vacia = false;       // a reference to a note that is gone
+    QString marca{};          // where the row came from, for the window (`ModeloLineas::marca`)
 };
 
 }  // namespace tarnex
