@@ -248,7 +248,8 @@ void frmFacCompras::escribe_duplicado() {
     const QString serie = campo(campo_compras::Serie)->text();
     const QString propuesto = logica().siguiente_contador(serie);
     const auto respuesta = mensajes().pide_serie_numero(
-        QStringLiteral("Introduzca la serie y el número del nuevo ") + sustantivo(), NombreDocumento, serie, propuesto);
+        QStringLiteral("Introduzca la serie y el número ") + clase()->palabras.del + clase()->palabras.nuevo + sustantivo(),
+        NombreDocumento, serie, propuesto);
     if (!respuesta || respuesta->isEmpty()) return;
     const qint32 nuevo = a_largo(*respuesta);
     if (logica().existe(base_datos_empresa(), nuevo)) {

@@ -180,7 +180,7 @@ ResultadoTotales calcula_totales_lineas(ModeloLineas& m, const PerfilLineas& per
             bruto += importe;
             dtos += descuento;
         }
-        acumula(iva, tipo, neto, false);
+        acumula(iva, tipo, neto, perfil.base_tipo_cero);
         acumula(re, tipo_re, neto, true);
 
         const bool rojo = e.avisos_cantidad && q == 0 &&

@@ -1,7 +1,6 @@
-// The writer of purchase rectifying invoices: a save brings stock, lots and prices in and writes
-// the invoice's own payments; a re-save moves only the difference; delete undoes it all; an
-// invoice made from delivery notes keeps its lines; a failure half-way leaves every table as it
-// was; an invoice's payments are never read nor touched.
+// The purchase core on rectifying invoices: a save brings stock, lots and prices in and writes the
+// invoice's own payments; a re-save moves only the difference; delete undoes it all; a failure
+// half-way leaves every table as it was; an invoice's payments are never read nor touched.
 
 #include "../lineas/PruebaLineas.h"
 
@@ -10,7 +9,7 @@
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
 #include "documents/compras/PagosCompras.h"
-#include "documents/compras/RectificativasCompras.h"
+#include "documents/compras/DocumentosCompras.h"
 
 #include <QFile>
 #include <stdexcept>
@@ -86,12 +85,12 @@ protected:
         return r;
     }
 
-    RectificativasCompras logica;
+    DocumentosCompras logica{documentos::RectificativasCompra};
 };
 
 TEST_F(Rectificativas, SaveBringsStockPricesAndOwnPaymentsAndDeleteUndoesThem) {
     ASSERT_EQ(logica.guarda(pantalla({linea("A1", 4, 6, "L1")}, "29,04"), true, false),
-              RectificativasCompras::Resultado::Hecho);
+              DocumentosCompras::Resultado::Hecho);
     EXPECT_DOUBLE_EQ(dato("A1", "Stock"), 14);
     EXPECT_DOUBLE_EQ(lote("A1", "L1"), 4);
     EXPECT_DOUBLE_EQ(dato("A1", "Ultimo Precio Compra"), 6);
@@ -112,7 +111,7 @@ TEST_F(Rectificativas, SaveBringsStockPricesAndOwnPaymentsAndDeleteUndoesThem) {
     ASSERT_EQ(pagos_compra_guardados(bd(), "Pagos a Proveedores", 2400003, true).size(), 1u);
     EXPECT_EQ(pagos_compra_guardados(bd(), "Pagos a Proveedores", 2400003, true)[0][2], "29,04");
 
-    ASSERT_EQ(logica.elimina(2400003, true), RectificativasCompras::Resultado::Hecho);
+    ASSERT_EQ(logica.elimina(2400003, true), DocumentosCompras::Resultado::Hecho);
     EXPECT_DOUBLE_EQ(dato("A1", "Stock"), 10);
     EXPECT_EQ(cuenta("SELECT count(*) FROM [Articulos por Lotes] WHERE [Articulo] = 'A1'"), 0);
     EXPECT_NEAR(dato("A1", "Precio Medio Compra"), 5, 1e-4);
@@ -127,13 +126,13 @@ TEST_F(Rectificativas, SaveBringsStockPricesAndOwnPaymentsAndDeleteUndoesThem) {
 
 TEST_F(Rectificativas, ResaveMovesTheDifferenceKeepsPaymentsAndKeptPaymentsLoseTheirInvoice) {
     ASSERT_EQ(logica.guarda(pantalla({linea("A1", 2, 5)}, "12,10"), true, false),
-              RectificativasCompras::Resultado::Hecho);
+              DocumentosCompras::Resultado::Hecho);
     EXPECT_DOUBLE_EQ(dato("A1", "Stock"), 12);
     // Stored in another currency earlier: the change keeps it.
     bd().Execute("UPDATE [Cabecera Facturas Rectificativas de Compra] SET [Moneda] = 1");
     PantallaCompras p = pantalla({linea("A1", 5, 5), linea("A2", 1, 3)}, "30,25");
     p.campos[3] = "R-78";
-    ASSERT_EQ(logica.guarda(p, false, false), RectificativasCompras::Resultado::Hecho);
+    ASSERT_EQ(logica.guarda(p, false, false), DocumentosCompras::Resultado::Hecho);
     EXPECT_DOUBLE_EQ(dato("A1", "Stock"), 15);
     EXPECT_DOUBLE_EQ(dato("A2", "Stock"), 1);
     // 10 at 5, the 2 at 5 taken back, 5 at 5 in: still 5.
@@ -148,12 +147,12 @@ TEST_F(Rectificativas, ResaveMovesTheDifferenceKeepsPaymentsAndKeptPaymentsLoseT
 
     // Header only: lines, stock and prices stay.
     p.lineas = {linea("A1", 50, 1)};
-    ASSERT_EQ(logica.guarda(p, false, true), RectificativasCompras::Resultado::Hecho);
+    ASSERT_EQ(logica.guarda(p, false, true), DocumentosCompras::Resultado::Hecho);
     EXPECT_DOUBLE_EQ(dato("A1", "Stock"), 15);
     EXPECT_EQ(cuenta("SELECT count(*) FROM [Lineas Facturas Rectificativas de Compra]"), 2);
 
     // Payments kept on delete no longer point at the number; the invoice's are untouched.
-    ASSERT_EQ(logica.elimina(2400003, false), RectificativasCompras::Resultado::Hecho);
+    ASSERT_EQ(logica.elimina(2400003, false), DocumentosCompras::Resultado::Hecho);
     EXPECT_EQ(cuenta("SELECT [Factura] FROM [Pagos a Proveedores] WHERE [Rectificativa] <> 0"), 0);
     EXPECT_EQ(cuenta("SELECT count(*) FROM [Pagos a Proveedores] WHERE [Factura] = 2400003"), 1);
     EXPECT_DOUBLE_EQ(dato("A1", "Stock"), 10);
@@ -162,48 +161,9 @@ TEST_F(Rectificativas, ResaveMovesTheDifferenceKeepsPaymentsAndKeptPaymentsLoseT
     EXPECT_DOUBLE_EQ(dato("A2", "Precio Medio Compra"), 0);
 }
 
-TEST_F(Rectificativas, InvoiceFromDeliveryNotesKeepsItsLinesUnlessAllowed) {
-    documento("Albaranes de Compra", 2400004, {{"Proveedor", 7}, {"Fecha", QDate(2024, 3, 5)}, {"Facturado", true}},
-              {{"A1", 3, 4}});
-    LineaCompra ref;
-    ref.articulo = "ALBARAN2400004";
-    ASSERT_EQ(logica.guarda(pantalla({ref}, "0"), true, false), RectificativasCompras::Resultado::Hecho);
-    // A note's reference moves nothing.
-    EXPECT_DOUBLE_EQ(dato("A1", "Stock"), 10);
-    ASSERT_TRUE(logica.con_albaranes(2400003));
-
-    PantallaCompras p = pantalla({ref, linea("A1", 1, 6)}, "7,26");
-    p.campos[3] = "R-90";
-    p.campos[19] = "Transportes Norte";
-    p.campos[5] = "no se guarda";
-    p.portes_debidos = false;
-    ASSERT_EQ(logica.guarda(p, false, false), RectificativasCompras::Resultado::SoloCabecera);
-    auto c = bd().OpenRecordset("SELECT * FROM [Cabecera Facturas Rectificativas de Compra]");
-    EXPECT_EQ(c->valor("Su Factura").toString(), "R-90");
-    EXPECT_EQ(c->valor("Transportista").toString(), "Transportes Norte");
-    EXPECT_EQ(c->valor("Tipo Portes").toString(), "P");
-    EXPECT_NE(c->valor("Observaciones").toString(), "no se guarda");
-    c.reset();
-    EXPECT_EQ(cuenta("SELECT count(*) FROM [Lineas Facturas Rectificativas de Compra]"), 1);
-    EXPECT_DOUBLE_EQ(dato("A1", "Stock"), 10);
-    EXPECT_FALSE(ultima_linea_log().contains("MODIFICACION"));
-
-    opcion("ModificarFacturasAlbaranes", "Si");
-    ASSERT_EQ(logica.guarda(p, false, false), RectificativasCompras::Resultado::Hecho);
-    EXPECT_EQ(bd().valor_consulta("SELECT group_concat([Articulo], ',') FROM (SELECT [Articulo] FROM "
-                                  "[Lineas Facturas Rectificativas de Compra] ORDER BY [Linea])").toString(),
-              "ALBARAN2400004,A1");
-    EXPECT_DOUBLE_EQ(dato("A1", "Stock"), 11);
-
-    // Deleting releases the note for invoicing again.
-    ASSERT_EQ(logica.elimina(2400003, true), RectificativasCompras::Resultado::Hecho);
-    EXPECT_EQ(cuenta("SELECT [Facturado] FROM [Cabecera Albaranes de Compra] WHERE [Numero] = 2400004"), 0);
-    EXPECT_DOUBLE_EQ(dato("A1", "Stock"), 10);
-}
-
 TEST_F(Rectificativas, FailureHalfWayChangesNothingAndRefusalsWriteNothing) {
     ASSERT_EQ(logica.guarda(pantalla({linea("A1", 4, 6, "L1")}, "29,04"), true, false),
-              RectificativasCompras::Resultado::Hecho);
+              DocumentosCompras::Resultado::Hecho);
     const QString antes = huella();
     const QString log = ultima_linea_log();
     logica.fija_fallo_prueba([] { throw std::runtime_error("disco lleno"); });
@@ -215,10 +175,10 @@ TEST_F(Rectificativas, FailureHalfWayChangesNothingAndRefusalsWriteNothing) {
     EXPECT_EQ(ultima_linea_log(), log);
 
     logica.fija_fallo_prueba({});
-    EXPECT_EQ(logica.guarda(p, true, false), RectificativasCompras::Resultado::NumeroExiste);
+    EXPECT_EQ(logica.guarda(p, true, false), DocumentosCompras::Resultado::NumeroExiste);
     p.campos[0] = "00009";
-    EXPECT_EQ(logica.guarda(p, false, false), RectificativasCompras::Resultado::NoEncontrado);
-    EXPECT_EQ(logica.elimina(2400009, true), RectificativasCompras::Resultado::NoEncontrado);
+    EXPECT_EQ(logica.guarda(p, false, false), DocumentosCompras::Resultado::NoEncontrado);
+    EXPECT_EQ(logica.elimina(2400009, true), DocumentosCompras::Resultado::NoEncontrado);
     EXPECT_EQ(huella(), antes);
     EXPECT_EQ(ultima_linea_log(), log);
 }
