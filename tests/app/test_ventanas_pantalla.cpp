@@ -1,3 +1,4 @@
+#include "BaseDatosPrueba.h"
 #include "PruebaTarnex.h"
 
 #include "app/RegistroPrograma.h"
@@ -9,8 +10,10 @@
 #include "schema/PasoEsquema.h"
 #include "schema/PlantillaEmpresa.h"
 #include "ui/main/ComandosPrincipal.h"
+#include "ui/main/frmGestion.h"
 #include "users/BaseUsuarios.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLayout>
@@ -169,6 +172,42 @@ TEST_F(VentanasPantalla, SalesDocumentWindowsShowEightLinesAndTheirTotals) {
         delete w;
         QApplication::processEvents();
     }
+}
+
+QAccessibleInterface* busca_accesible(QAccessibleInterface* raiz, QAccessible::Role rol, const QString& nombre) {
+    if (!raiz) return nullptr;
+    if (raiz->role() == rol && raiz->text(QAccessible::Name) == nombre) return raiz;
+    for (int i = 0; i < raiz->childCount(); ++i)
+        if (QAccessibleInterface* h = busca_accesible(raiz->child(i), rol, nombre)) return h;
+    return nullptr;
+}
+
+// The purchase rectifying invoices open from their ribbon button, pressed by name, as the window of
+// their own kind.
+TEST_F(VentanasPantalla, PurchaseRectifyingInvoicesOpenFromTheRibbon) {
+    // A user with the right to open purchase documents.
+    auto usuarios = crea_usuarios(QStringLiteral("USUARIOS2.MDB"));
+    inserta_usuario(*usuarios, QStringLiteral("ana"), {QStringLiteral("C81")});
+    usuarios->Close();
+    estado().UsuarioActual = QStringLiteral("ana");
+    auto* principal = new frmGestion;
+    principal->Ribbon0();
+    principal->show();
+    QAccessibleInterface* ventana = QAccessible::queryAccessibleInterface(principal);
+    QAccessibleInterface* pestana = busca_accesible(ventana, QAccessible::PageTab, QStringLiteral("Compras"));
+    ASSERT_NE(pestana, nullptr);
+    pestana->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QAccessibleInterface* boton =
+        busca_accesible(ventana, QAccessible::Button, QStringLiteral("5. Facturas Rectificativas de Compra"));
+    ASSERT_NE(boton, nullptr);
+    boton->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QApplication::processEvents();
+    QWidget* abierta = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmFacRectificativasCompras") && w->isVisible()) abierta = w;
+    ASSERT_NE(abierta, nullptr) << msg.textos_mostrados().join("\n").toStdString();
+    EXPECT_EQ(abierta->windowTitle(), QStringLiteral("Facturas Rectificativas de Compra"));
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("\n").toStdString();
 }
 
 }  // namespace
