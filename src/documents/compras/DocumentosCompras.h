@@ -57,6 +57,10 @@ struct TipoCompras {
     QString mensaje_no_activa() const;
 };
 
+// The log line of a purchase command ("N. " + the seven digits), written once it landed; a log
+// that cannot be written does not undo the command.
+void anota_compras(const QString& accion, const QString& singular, qint32 numero);
+
 // The purchase kinds of the catalogue, in its order.
 QStringList tipos_compras();
 
@@ -168,8 +172,12 @@ public:
     Resultado copia_rectificativa(qint32 origen, qint32 destino, qint32* nuevo = nullptr) const;
     // The series proposed for rectifying invoices: "SerieRectificativa", "13" when empty.
     static QString serie_rectificativa();
+    // After a copy landed: the question "Nuevo Documento" that offers to open document `numero`
+    // of `tipo_destino` (and opens it on Yes).
+    static void anuncia_copia(const QString& tipo_destino, qint32 numero);
 
     // Runs inside each transaction after the lines (tests force a failure there).
+    // (The copies are conversions: they are defined with them, in documents/conversion.)
     void fija_fallo_prueba(std::function<void()> f) { fallo_prueba_ = std::move(f); }
 
 private:

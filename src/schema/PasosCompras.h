@@ -1,0 +1,10 @@
+#pragma once
+
+// The step that gives purchase notes the column of the supplier's own note number (`Su Nota`),
+// which the purchase window stores beside the invoices' `Su Factura`.
+
+namespace tarnex {
+
+void registra_pasos_compras();
+
+}  // namespace tarnex
