@@ -2,7 +2,7 @@
 // invoice's own payments; a re-save moves only the difference; delete undoes it all; a failure
 // half-way leaves every table as it was; an invoice's payments are never read nor touched.
 
-#include "../lineas/PruebaLineas.h"
+#include "PruebaCompras.h"
 
 #include "core/base/EstadoPrograma.h"
 #include "core/data/ModBasedatos.h"
@@ -17,19 +17,13 @@
 namespace tarnex::pruebas {
 namespace {
 
-class Rectificativas : public PruebaLineas {
+class Rectificativas : public PruebaCompras {
 protected:
     void SetUp() override {
-        PruebaLineas::SetUp();
+        PruebaCompras::SetUp();
         reloj(QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
-        estado().PvpAutomatico = true;
-        estado().EstadoInicialRecibos = "Pendiente";
-        estado().CajaPagos = 1;
-        articulo("A1", "Artículo uno",
-                 {{"Stock", 10.0}, {"Precio Medio Compra", 5.0}, {"Proveedor 2", 7}, {"Beneficio PVP 1", 50.0},
-                  {"PVP 1", 1.0}, {"No Actualizar Stock", false}});
-        articulo("A2", "Artículo dos", {{"Stock", 0.0}, {"No Actualizar Stock", false}});
-        fila("Proveedores", {{"Codigo", 7}, {"Razon Social", "Proveedor Siete"}, {"Banco", "Banco Uno"}});
+        bd().Execute("UPDATE [Articulos] SET [Beneficio PVP 1] = 50, [PVP 1] = 1 WHERE [Referencia] = 'A1'");
+        articulo("A2", 0, 0);
         fila("Formas de Pago", {{"Codigo", 1}, {"Nombre", "Contado"}, {"Numero Pagos", 1}, {"Dias Pago 1", 0},
                                 {"Porcentaje Pago 1", 100.0}});
         // A purchase invoice of the same number with its own payment.
@@ -38,58 +32,31 @@ protected:
                                      {"Rectificativa", false}, {"Descripcion", "Pago su Factura nº F-1"}});
     }
 
-    PantallaCompras pantalla(std::vector<LineaCompra> lineas, const QString& total) {
-        PantallaCompras p;
-        p.campos = {{24, "24"}, {0, "00003"}, {1, "15-03-2024"}, {3, "R-77"}, {4, "7"}, {8, "1"}, {20, "0,00"}};
-        p.lineas = std::move(lineas);
+    // Rectifying invoice 24/00003 of supplier 7, "R-77", paid at once.
+    PantallaCompras rectificativa(std::vector<LineaCompra> lineas, const QString& total) {
+        PantallaCompras p = pantalla("24", "00003", std::move(lineas));
+        p.campos[1] = "15-03-2024";
+        p.campos[3] = "R-77";
+        p.campos[8] = "1";
         p.pagos = plan_pagos_compra("1", "15-03-2024", "7", total, "Pagos a Proveedores");
         return p;
     }
-    static LineaCompra linea(const QString& articulo, double cantidad, double precio, const QString& lote = {}) {
-        LineaCompra l;
-        l.articulo = articulo;
-        l.descripcion = articulo;
-        l.cantidad = cantidad;
-        l.precio = precio;
-        l.iva = 21;
+    static LineaCompra con_lote(LineaCompra l, const QString& lote) {
         l.lote = lote;
         return l;
     }
-    double dato(const QString& articulo, const QString& campo) {
-        return bd().valor_consulta(QStringLiteral("SELECT [%1] FROM [Articulos] WHERE [Referencia] = ?").arg(campo),
-                                   {articulo}).toDouble();
-    }
+    double dato(const QString& articulo, const QString& campo) { return articulo_campo(articulo, campo); }
     double lote(const QString& articulo, const QString& l) {
-        return bd().valor_consulta("SELECT COALESCE(SUM([Cantidad]), 0) FROM [Articulos por Lotes] "
-                                   "WHERE [Articulo] = ? AND [Lote] = ?", {articulo, l}).toDouble();
+        return valor("SELECT COALESCE(SUM([Cantidad]), 0) FROM [Articulos por Lotes] WHERE [Articulo] = ? AND [Lote] = ?",
+                     {articulo, l}).toDouble();
     }
-    int cuenta(const QString& sql) { return bd().valor_consulta(sql).toInt(); }
-    QString ultima_linea_log() {
-        QFile f(ruta("LOG"));
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        const QStringList l = QString::fromLatin1(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
-        return l.isEmpty() ? QString() : l.last();
-    }
-    // Everything a save or delete may touch, as text.
-    QString huella() {
-        QString r;
-        for (const char* t : {"Cabecera Facturas Rectificativas de Compra", "Lineas Facturas Rectificativas de Compra",
-                              "Pagos a Proveedores", "Articulos", "Articulos por Lotes", "Cabecera Albaranes de Compra"}) {
-            auto rs = bd().OpenRecordset(QStringLiteral("SELECT * FROM [%1] ORDER BY 1").arg(t));
-            while (!rs->Eof()) {
-                for (int i = 0; i < rs->Campos(); ++i) r += rs->valor(i).toString() + '|';
-                r += '\n';
-                rs->MoveNext();
-            }
-        }
-        return r;
-    }
+    int cuenta(const QString& sql) { return valor(sql).toInt(); }
 
     DocumentosCompras logica{documentos::RectificativasCompra};
 };
 
 TEST_F(Rectificativas, SaveBringsStockPricesAndOwnPaymentsAndDeleteUndoesThem) {
-    ASSERT_EQ(logica.guarda(pantalla({linea("A1", 4, 6, "L1")}, "29,04"), true, false),
+    ASSERT_EQ(logica.guarda(rectificativa({con_lote(linea("A1", 4, 6), "L1")}, "29,04"), true, false),
               DocumentosCompras::Resultado::Hecho);
     EXPECT_DOUBLE_EQ(dato("A1", "Stock"), 14);
     EXPECT_DOUBLE_EQ(lote("A1", "L1"), 4);
@@ -125,12 +92,12 @@ TEST_F(Rectificativas, SaveBringsStockPricesAndOwnPaymentsAndDeleteUndoesThem) {
 }
 
 TEST_F(Rectificativas, ResaveMovesTheDifferenceKeepsPaymentsAndKeptPaymentsLoseTheirInvoice) {
-    ASSERT_EQ(logica.guarda(pantalla({linea("A1", 2, 5)}, "12,10"), true, false),
+    ASSERT_EQ(logica.guarda(rectificativa({linea("A1", 2, 5)}, "12,10"), true, false),
               DocumentosCompras::Resultado::Hecho);
     EXPECT_DOUBLE_EQ(dato("A1", "Stock"), 12);
     // Stored in another currency earlier: the change keeps it.
     bd().Execute("UPDATE [Cabecera Facturas Rectificativas de Compra] SET [Moneda] = 1");
-    PantallaCompras p = pantalla({linea("A1", 5, 5), linea("A2", 1, 3)}, "30,25");
+    PantallaCompras p = rectificativa({linea("A1", 5, 5), linea("A2", 1, 3)}, "30,25");
     p.campos[3] = "R-78";
     ASSERT_EQ(logica.guarda(p, false, false), DocumentosCompras::Resultado::Hecho);
     EXPECT_DOUBLE_EQ(dato("A1", "Stock"), 15);
@@ -162,16 +129,16 @@ TEST_F(Rectificativas, ResaveMovesTheDifferenceKeepsPaymentsAndKeptPaymentsLoseT
 }
 
 TEST_F(Rectificativas, FailureHalfWayChangesNothingAndRefusalsWriteNothing) {
-    ASSERT_EQ(logica.guarda(pantalla({linea("A1", 4, 6, "L1")}, "29,04"), true, false),
+    ASSERT_EQ(logica.guarda(rectificativa({con_lote(linea("A1", 4, 6), "L1")}, "29,04"), true, false),
               DocumentosCompras::Resultado::Hecho);
-    const QString antes = huella();
+    const QString antes = foto();
     const QString log = ultima_linea_log();
     logica.fija_fallo_prueba([] { throw std::runtime_error("disco lleno"); });
-    PantallaCompras p = pantalla({linea("A1", 9, 8, "L2")}, "0");
+    PantallaCompras p = rectificativa({con_lote(linea("A1", 9, 8), "L2")}, "0");
     EXPECT_ANY_THROW(logica.guarda(p, false, false));
-    EXPECT_EQ(huella(), antes);
+    EXPECT_EQ(foto(), antes);
     EXPECT_ANY_THROW(logica.elimina(2400003, true));
-    EXPECT_EQ(huella(), antes);
+    EXPECT_EQ(foto(), antes);
     EXPECT_EQ(ultima_linea_log(), log);
 
     logica.fija_fallo_prueba({});
@@ -179,7 +146,7 @@ TEST_F(Rectificativas, FailureHalfWayChangesNothingAndRefusalsWriteNothing) {
     p.campos[0] = "00009";
     EXPECT_EQ(logica.guarda(p, false, false), DocumentosCompras::Resultado::NoEncontrado);
     EXPECT_EQ(logica.elimina(2400009, true), DocumentosCompras::Resultado::NoEncontrado);
-    EXPECT_EQ(huella(), antes);
+    EXPECT_EQ(foto(), antes);
     EXPECT_EQ(ultima_linea_log(), log);
 }
 
