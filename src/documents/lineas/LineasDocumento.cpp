@@ -471,6 +471,7 @@ void LineasDocumento::seguimiento(int f, int c, const QString& texto) {
     }
     case col::Cantidad:
         if (perfil_.comprueba_stock) busca_stock(texto);
+        else if (perfil_.minimo_compra != PerfilLineas::MinimoCompra::Ninguno) minimo_compra(f, texto);
         calcula_totales();
         break;
     case col::Precio:
@@ -897,6 +898,24 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
                                                                         : col::Articulo);
         });
     return true;
+}
+
+void LineasDocumento::minimo_compra(int f, const QString& texto_cantidad) {
+    const QString codigo = modelo_.texto(f, col::Articulo);
+    if (codigo.isEmpty()) return;
+    double minimo = 0;
+    try {
+        auto a = busca_clave(base_datos_empresa(), QStringLiteral("Articulos"), codigo);
+        if (a && !a->NoMatch()) minimo = lineas::numero(*a, QStringLiteral("Minimo Comprar"));
+    } catch (const std::exception&) {
+        // An article that cannot be read leaves the quantity as typed.
+        return;
+    }
+    const double q = a_simple(texto_cantidad);
+    if (minimo == 0 || q >= minimo) return;
+    // A return (a quantity of 0 or less) stays as typed where the profile says so.
+    if (perfil_.minimo_compra == PerfilLineas::MinimoCompra::SoloPositivas && q <= 0) return;
+    modelo_.fija_texto(f, col::Cantidad, formatea(minimo, formato::Cantidades));
 }
 
 void LineasDocumento::busca_stock(const QString& texto_cantidad) {

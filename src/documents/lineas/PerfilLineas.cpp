@@ -94,8 +94,12 @@ PerfilLineas PerfilLineas::compras(const QString& tipo) {
     p.residuos = false;
     p.comprueba_stock = false;
     p.origen_coste = OrigenCoste::UltimoPrecioCompra;
-    // The rectifying invoices show the lines at 0 % as a base of their own.
-    p.base_tipo_cero = tipo == QLatin1String("Facturas Rectificativas de Compra");
+    p.cuotas_en_moneda = true;
+    // The rectifying invoices show the lines at 0 % as a base of their own, and leave returns
+    // under the purchase minimum.
+    const bool rectificativa = tipo == QLatin1String("Facturas Rectificativas de Compra");
+    p.base_tipo_cero = rectificativa;
+    if (factura) p.minimo_compra = rectificativa ? MinimoCompra::SoloPositivas : MinimoCompra::Cualquiera;
     return p;
 }
 

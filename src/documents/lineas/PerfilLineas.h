@@ -72,10 +72,15 @@ struct PerfilLineas {
     bool pvp_precio_escrito = true;    // a PVP entry's price is used as written (else unrounded)
     bool rojo_solo_con_texto = true;   // a zero quantity is red only when its cell holds text
     bool base_tipo_cero = false;       // lines at a tax rate of 0 get a row in the bases
+    bool cuotas_en_moneda = false;     // tax amounts with the main currency's decimals ("9,80")
 
     // Article entry and quantity check.
     OrigenCoste origen_coste = OrigenCoste::UltimoPrecioCompra;
     bool comprueba_stock = true;       // stock warning and quantity check (not for budgets)
+    // A purchase quantity under the article's `Minimo Comprar` is raised to it: never, whatever the
+    // quantity, or only above 0 (a return stays as typed).
+    enum class MinimoCompra { Ninguno, Cualquiera, SoloPositivas };
+    MinimoCompra minimo_compra = MinimoCompra::Ninguno;
     bool aviso_compuesto = false;      // the components of a composite article are checked too
     bool detalle_vuelve_a_descripcion = true;  // after component rows the cursor is on column 1
 

@@ -216,7 +216,9 @@ ResultadoTotales calcula_totales_lineas(ModeloLineas& m, const PerfilLineas& per
         b.base = formatea(h.base, moneda);
         suma_bases += a_doble(b.base);
         b.tipo = formatea(h.tipo);
-        b.cuota = lineas::texto_plano(Redondear(h.base * h.tipo / 100, estado().DecTotalDocumento));
+        b.cuota = perfil.cuotas_en_moneda
+                      ? formatea(h.base * h.tipo / 100, moneda)
+                      : lineas::texto_plano(Redondear(h.base * h.tipo / 100, estado().DecTotalDocumento));
         suma_iva += a_doble(b.cuota);
         t.bases.push_back(b);
     }
@@ -233,7 +235,9 @@ ResultadoTotales calcula_totales_lineas(ModeloLineas& m, const PerfilLineas& per
         if (fila) {
             fila->tipo_re = formatea(h.tipo);
             fila->cuota_re =
-                lineas::texto_plano(Redondear(h.base * h.tipo / 100, estado().DecTotalDocumento));
+                perfil.cuotas_en_moneda
+                    ? formatea(h.base * h.tipo / 100, moneda)
+                    : lineas::texto_plano(Redondear(h.base * h.tipo / 100, estado().DecTotalDocumento));
             suma_re += a_doble(fila->cuota_re);
         } else if (h.tipo != 0) {
             FilaBases b;

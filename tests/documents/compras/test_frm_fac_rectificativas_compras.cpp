@@ -104,7 +104,7 @@ protected:
     QStringList bases() {
         QStringList r;
         QTableWidget* g = w->bases();
-        for (int f = 1; f < g->rowCount(); ++f) {
+        for (int f = 0; f < g->rowCount(); ++f) {
             QStringList c;
             for (int k = 0; k < 5; ++k) c << (g->item(f, k) ? g->item(f, k)->text() : QString());
             if (c.join("").isEmpty()) continue;
@@ -171,6 +171,74 @@ TEST_F(VentanaRectificativas, RoundTripMovesStockPricesAndItsOwnPaymentsAndDelet
     EXPECT_EQ(cuenta("SELECT count(*) FROM [Pagos a Proveedores] WHERE [Factura] = 2400003"), 1);
     EXPECT_TRUE(ultima_linea_log().endsWith(";ELIMINACION Factura Rectificativa de Compra N. 2400003"));
     EXPECT_EQ(campo(0)->text(), "00002");
+}
+
+TEST_F(VentanaRectificativas, TotalsBasesAndPaymentsOfTheGrid) {
+    articulo("A3", 0, 0, {{"Minimo Comprar", 10.0}});
+    struct Linea {
+        const char* articulo;
+        QString cantidad, precio, descuento, iva, re;
+    };
+    struct Caso {
+        const char* que;
+        std::vector<Linea> lineas;
+        QString pronto_pago;
+        QStringList importes, bases;
+        QStringList etiquetas;  // labels 1 to 8
+    } casos[] = {
+        {"two rates with surcharges and prompt payment",
+         {{"A1", "2", "50,00", "10", "21", "5,2"}, {"A2", "1", "100,00", "0", "10", "1,4"}},
+         "2",
+         {"90,00", "100,00"},
+         {"88,20/21/18,52/5,2/4,59", "98,00/10/9,80/1,4/1,37"},
+         {"200,00", "10,00", "3,80", "186,20", "186,20", "28,32", "5,96", "220,48"}},
+        {"a surcharge without its base keeps its own row",
+         {{"A1", "1", "100,00", "0", "21", "5,2"}, {"A2", "1", "100,00", "0", "21", "0"}},
+         "",
+         {"100,00", "100,00"},
+         {"200,00/21/42,00//", "///5,2/5,20"},
+         {"200,00", "0,00", "0,00", "200,00", "200,00", "42,00", "5,20", "247,20"}},
+        {"lines at 0 % have their base", {{"A2", "1", "100,00", "0", "0", "0"}}, "", {"100,00"},
+         {"100,00/0/0,00/0/0,00"}, {"100,00", "0,00", "0,00", "100,00", "100,00", "0,00", "0,00", "100,00"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        abre();
+        w->anadir();
+        teclea(4, "7");
+        if (!c.pronto_pago.isEmpty()) teclea(20, c.pronto_pago);
+        for (const Linea& l : c.lineas)
+            linea_nueva({{col::Articulo, l.articulo}, {col::Cantidad, l.cantidad}, {col::Precio, l.precio},
+                         {col::Descuento, l.descuento}, {col::IVA, l.iva}, {col::RE, l.re}});
+        QStringList importes, etiquetas;
+        for (int f = 1; f <= static_cast<int>(c.lineas.size()); ++f) importes << w->rejilla()->modelo().texto(f, col::Importe);
+        for (int i = 1; i <= 8; ++i) etiquetas << etiqueta(i);
+        EXPECT_EQ(importes.join(" ").toStdString(), c.importes.join(" ").toStdString());
+        EXPECT_EQ(bases().join(" ").toStdString(), c.bases.join(" ").toStdString());
+        EXPECT_EQ(etiquetas.join(" ").toStdString(), c.etiquetas.join(" ").toStdString());
+    }
+
+    // The gross amount of a line is rounded to cents before it adds up (a price of three decimals).
+    LineasDocumento& l = w->rejilla()->lineas();
+    l.fija_texto(1, col::Precio, "0,333");
+    l.fija_texto(1, col::Cantidad, "3");
+    l.calcula_totales();
+    EXPECT_EQ(l.texto(1, col::Importe), "1,00");
+    l.fija_texto(1, col::Precio, "100,00");
+    l.fija_texto(1, col::Cantidad, "1");
+    l.calcula_totales();
+
+    // Thirds of 100,00: the last instalment takes the cent; nothing left to pay.
+    teclea(8, "5");
+    EXPECT_EQ(columna_pagos(2), QStringList({"33,33", "33,33", "33,34"}));
+    EXPECT_EQ(etiqueta(9), "100,00");
+    EXPECT_EQ(etiqueta(10), "0,00");
+
+    // The purchase minimum raises a quantity above 0, never a return.
+    linea_nueva({{col::Articulo, "A3"}, {col::Cantidad, "3"}});
+    EXPECT_EQ(w->rejilla()->modelo().texto(2, col::Cantidad), "10,00");
+    teclea_celda(2, col::Cantidad, "-5");
+    EXPECT_EQ(w->rejilla()->modelo().texto(2, col::Cantidad), "-5,00");
 }
 
 }  // namespace
