@@ -121,6 +121,19 @@ bool DocumentosCompras::existe(BaseDatos& bd, qint32 numero) const {
                 .isNull();
 }
 
+bool DocumentosCompras::con_albaranes(qint32 numero) const {
+    return factura_con_albaranes(tipo_.tabla_lineas(), numero);
+}
+
+std::vector<LineaCompra> lineas_a_guardar(const std::vector<FilaCompraMostrada>& filas) {
+    using C = FilaCompraMostrada::Clase;
+    std::vector<LineaCompra> r;
+    for (const FilaCompraMostrada& f : filas)
+        if (f.clase == C::TituloAlbaran || f.clase == C::AlbaranVacio || (f.clase == C::Linea && f.albaran == 0))
+            r.push_back(f.linea);
+    return r;
+}
+
 QString DocumentosCompras::siguiente_contador(const QString& serie) const {
     return siguiente_numero(tipo_.tabla_cabecera(), 0, a_largo(serie));
 }
@@ -147,6 +160,7 @@ std::optional<DocCompraLeido> DocumentosCompras::lee(BaseDatos& bd, qint32 numer
         const qint32 albaran = numero_de_linea_albaran(l.articulo);
         FilaCompraMostrada titulo;
         titulo.albaran = albaran;
+        titulo.linea = l;
         auto cab = bd.OpenRecordset(QStringLiteral("SELECT [Fecha], [Moneda], [Descuento PP] FROM [Cabecera Albaranes de Compra] "
                                                    "WHERE [Numero] = ?"),
                                     TipoRecordset::Dinamico, {albaran});
@@ -251,7 +265,9 @@ DocumentosCompras::Resultado DocumentosCompras::guarda(const PantallaCompras& p,
     if (!solo_cabecera) {
         const OpcionesCompra o = OpcionesCompra::actuales();
         // What the stored lines did is undone first, so that an unchanged line ends where it was.
-        const std::vector<LineaCompra> antes = lineas_compra_guardadas(bd, tipo_.tabla_lineas(), numero);
+        // (A new document has none: lines left under its number by no document moved nothing.)
+        const std::vector<LineaCompra> antes =
+            nuevo ? std::vector<LineaCompra>{} : lineas_compra_guardadas(bd, tipo_.tabla_lineas(), numero);
         const QStringList tocados = revierte_lineas_compra(bd, antes, o);
         escribe_lineas_compra(bd, tipo_.tabla_lineas(), numero, p.lineas);
         QSet<QString> con_precio;

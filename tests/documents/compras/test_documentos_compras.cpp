@@ -103,6 +103,30 @@ TEST_F(Compras, WholeFlowOfANewInvoice) {
     EXPECT_EQ(foto(), antes);
 }
 
+TEST_F(Compras, PaymentPlanFromTheSuppliersPayDays) {
+    fila("Proveedores", {{"Codigo", 8}, {"Razon Social", "Ocho"}, {"Dia Pago 1", 5}, {"Dia Pago 2", 20}});
+    fila("Formas de Pago", {{"Codigo", 4}, {"Numero Pagos", 3}, {"Dias Pago 1", 30}, {"Porcentaje Pago 1", 33.33},
+                            {"Dias Pago 2", 60}, {"Porcentaje Pago 2", 33.33}, {"Dias Pago 3", 90},
+                            {"Porcentaje Pago 3", 33.33}});
+    std::vector<FilaPago> plan = plan_pagos_compra("4", "10-01-2024", "8", "100,00", "Pagos a Proveedores");
+    ASSERT_EQ(plan.size(), 3u);
+    EXPECT_EQ(plan[0][1], "20-02-2024");
+    EXPECT_EQ(plan[0][2], "33,33");
+    EXPECT_EQ(plan[2][2], "33,34");
+    EXPECT_EQ(suma_recibos(plan, "100,00"), std::make_pair(QString("100,00"), QString("0,00")));
+    // A supplier that is not there: plain days, no bank, no state.
+    plan = plan_pagos_compra("4", "10-01-2024", "99", "100,00", "Pagos a Proveedores");
+    EXPECT_EQ(plan[0][1], "09-02-2024");
+    EXPECT_EQ(plan[0][3], "");
+    // Numbers follow the table's highest; a method of more than twelve instalments gives twelve.
+    fila("Pagos a Proveedores", {{"Numero", 57}, {"Factura", 1}});
+    bd().Execute("UPDATE [Formas de Pago] SET [Numero Pagos] = 13 WHERE [Codigo] = 4");
+    plan = plan_pagos_compra("4", "10-01-2024", "8", "100,00", "Pagos a Proveedores");
+    ASSERT_EQ(plan.size(), 12u);
+    EXPECT_EQ(plan[0][0], "58");
+    EXPECT_TRUE(plan_pagos_compra("", "10-01-2024", "8", "100,00", "Pagos a Proveedores").empty());
+}
+
 TEST_F(Compras, ANoteStoresItsOwnNumberAndPaymentsInItsTables) {
     const DocumentosCompras d(documentos::NotasCompra);
     PantallaCompras p = pantalla("25", "00003", {linea("A1", 1, 10)});
@@ -184,6 +208,10 @@ TEST_F(Compras, DeleteFindsTheLastPriceAmongThePurchasesLeftAndZeroesTheAverageO
     ASSERT_EQ(d.elimina(2500001, false), R::Hecho);
     // The invoice of the latest date; a delivery note of that same date does not replace it.
     EXPECT_NEAR(articulo_campo("B", "Ultimo Precio Compra"), 7, 1e-9);
+    // A delivery note strictly later does.
+    documento("Albaranes de Compra", 2400004, {{"Proveedor", 7}, {"Fecha", QDate(2024, 5, 2)}}, {{"B", 1, 6.5}});
+    recalcula_ultimo_precio_compra(bd(), {"B"});
+    EXPECT_NEAR(articulo_campo("B", "Ultimo Precio Compra"), 6.5, 1e-9);
     EXPECT_DOUBLE_EQ(articulo_campo("B", "Stock"), 0);
     EXPECT_DOUBLE_EQ(articulo_campo("B", "Precio Medio Compra"), 0);
 }
@@ -350,8 +378,10 @@ TEST_F(Compras, ShowingOpensOutDeliveryNotes) {
     EXPECT_DOUBLE_EQ(d->filas[5].linea.cantidad, -1);
     // A note that is gone leaves an empty row.
     EXPECT_EQ(d->filas[6].clase, C::AlbaranVacio);
-    // The stored lines stay as stored.
+    // Saving what is shown stores one reference line per note, where it stood.
     EXPECT_EQ(d->lineas.size(), 3u);
+    EXPECT_EQ(lineas_a_guardar(d->filas), d->lineas);
+    EXPECT_TRUE(DocumentosCompras(documentos::FacturasCompra).con_albaranes(1300001));
 }
 
 }  // namespace
