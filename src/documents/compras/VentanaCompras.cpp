@@ -117,7 +117,9 @@ void VentanaCompras::showEvent(QShowEvent* e) {
 }
 
 PerfilLineas VentanaCompras::perfil_lineas() const {
-    return PerfilLineas::compras(NombreDocumento);
+    PerfilLineas p = PerfilLineas::compras(NombreDocumento);
+    p.cuotas_en_moneda = true;
+    return p;
 }
 
 void VentanaCompras::carga() {

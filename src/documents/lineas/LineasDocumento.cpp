@@ -567,7 +567,8 @@ void LineasDocumento::busqueda_columna() {
         modelo = QStringLiteral("1");
         break;
     case col::Descuento:
-        modelo = QStringLiteral("5");
+        // A purchase line picks from the discount table in the supplier's group.
+        modelo = host_.es_compra() ? QStringLiteral("2") : QStringLiteral("5");
         break;
     default:
         return;
@@ -815,10 +816,13 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
                 modelo_.fija_texto(fila_, col::Caducidad, formatea(lotes->valor(1)));
             }
         });
+    // A purchase line takes the supplier's terms and prices instead of the client's.
+    std::optional<ArticuloCompra> compra;
+    if (host_.es_compra()) paso([&] { compra = carga_articulo_compra(codigo, host_.condiciones_proveedor()); });
     const double cantidad = avisos_cantidad_ ? 0
                             : articulo_.minimo_vender != 0 ? articulo_.minimo_vender
                                                            : 1.0;
-    modelo_.fija_texto(fila_, col::Cantidad, formatea(cantidad, formato::Cantidades));
+    modelo_.fija_texto(fila_, col::Cantidad, compra ? compra->cantidad : formatea(cantidad, formato::Cantidades));
     if (perfil_.comprueba_stock && articulo_.avisar_stock) {
         const double resto = articulo_.stock - a_doble(modelo_.texto(fila_, col::Cantidad));
         if (static_cast<float>(resto) < static_cast<float>(articulo_.stock_minimo)) {
@@ -842,7 +846,8 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
     }
     paso([&] {
         modelo_.fija_texto(fila_, col::Precio,
-                           precio_linea(a, cantidad, condiciones, fecha, host_.moneda_documento()));
+                           compra ? compra->precio
+                                  : precio_linea(a, cantidad, condiciones, fecha, host_.moneda_documento()));
     });
     paso([&] {
         modelo_.fija_texto(fila_, col::Residuo,
@@ -850,13 +855,15 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
                                            a, QStringLiteral("Precio Compra Proveedor 3"))))
                                      : QStringLiteral("0"));
     });
-    paso([&] { modelo_.fija_texto(fila_, col::Descuento, descuento_linea(a, condiciones)); });
+    paso([&] {
+        modelo_.fija_texto(fila_, col::Descuento, compra ? compra->descuento : descuento_linea(a, condiciones));
+    });
     TiposLinea tipos;
     paso([&] {
         const QVariant tipo = a.posicion_campo(QStringLiteral("Tipo Impuesto")) >= 0
                                   ? a.valor(QStringLiteral("Tipo Impuesto"))
                                   : QVariant();
-        tipos = tipos_linea(tipo, condiciones.impuestos);
+        tipos = compra ? TiposLinea{compra->iva, compra->re} : tipos_linea(tipo, condiciones.impuestos);
         modelo_.fija_texto(fila_, col::IVA, tipos.iva);
         modelo_.fija_texto(fila_, col::RE, tipos.re);
     });

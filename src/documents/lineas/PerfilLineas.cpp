@@ -94,7 +94,6 @@ PerfilLineas PerfilLineas::compras(const QString& tipo) {
     p.residuos = false;
     p.comprueba_stock = false;
     p.origen_coste = OrigenCoste::UltimoPrecioCompra;
-    p.cuotas_en_moneda = true;
     // The rectifying invoices show the lines at 0 % as a base of their own, and leave returns
     // under the purchase minimum.
     const bool rectificativa = tipo == QLatin1String("Facturas Rectificativas de Compra");

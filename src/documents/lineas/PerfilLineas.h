@@ -72,7 +72,9 @@ struct PerfilLineas {
     bool pvp_precio_escrito = true;    // a PVP entry's price is used as written (else unrounded)
     bool rojo_solo_con_texto = true;   // a zero quantity is red only when its cell holds text
     bool base_tipo_cero = false;       // lines at a tax rate of 0 get a row in the bases
-    bool cuotas_en_moneda = false;     // tax amounts with the main currency's decimals ("9,80")
+    // The tax amounts of the bases grid with the main currency's decimals (else as plain numbers
+    // at the document totals' decimals).
+    bool cuotas_en_moneda = false;
 
     // Article entry and quantity check.
     OrigenCoste origen_coste = OrigenCoste::UltimoPrecioCompra;
