@@ -183,7 +183,8 @@ void frmFacCompras::imprime_documento() {
     }
     if (!hay_formato) return;
     if (Creando) {
-        MsgBox(mensaje_no_activa(), Botones::Aceptar, Icono::Informacion, windowTitle());
+        // A payment's print always says "ninguna", whatever the document's own print says.
+        MsgBox(logica().tipo().mensaje_no_activa(), Botones::Aceptar, Icono::Informacion, windowTitle());
         return;
     }
     if (pregunta_guardar()) return;

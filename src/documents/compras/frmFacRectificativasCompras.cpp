@@ -22,6 +22,11 @@ std::vector<BotonDocumento> frmFacRectificativasCompras::botones_propios() {
     };
 }
 
+QString frmFacRectificativasCompras::mensaje_no_activa() const {
+    return QStringLiteral("No existe ningun ") + sustantivo() + QStringLiteral(" activa.\nDebe de guardar la ") +
+           sustantivo() + QStringLiteral(" que se está creando.");
+}
+
 void registra_ventana_fac_rectificativas_compras() {
     registra_ventana(QStringLiteral("frmFacRectificativasCompras"), [] { return new frmFacRectificativasCompras(); });
 }

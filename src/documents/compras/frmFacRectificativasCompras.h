@@ -17,6 +17,8 @@ public:
 protected:
     bool acepta_tipo(const QString& tipo) const override;
     std::vector<BotonDocumento> botones_propios() override;
+    // Printing a rectifying invoice that is not saved yet says "ningun".
+    QString mensaje_no_activa() const override;
 };
 
 void registra_ventana_fac_rectificativas_compras();

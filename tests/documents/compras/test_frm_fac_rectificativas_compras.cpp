@@ -15,10 +15,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTreeWidget>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace tarnex::pruebas {
 namespace {
@@ -86,10 +90,13 @@ protected:
     // A new line at the end with these cells, in order.
     void linea_nueva(std::initializer_list<Celda> celdas) {
         LineasDocumento& l = w->rejilla()->lineas();
-        int fila = 1;
-        while (fila < l.modelo().filas() && !l.texto(fila, col::Articulo).isEmpty()) ++fila;
-        if (fila >= l.modelo().filas()) {
-            l.fija_cursor(l.modelo().filas() - 1, 0);
+        const ModeloLineas& m = l.modelo();
+        int ultima = 0;  // the last row holding an article or a text
+        for (int f = 1; f < m.filas(); ++f)
+            if (!m.texto(f, col::Articulo).isEmpty() || !m.texto(f, col::Descripcion).isEmpty()) ultima = f;
+        int fila = ultima + 1;
+        if (fila >= m.filas()) {
+            l.fija_cursor(ultima, 0);
             l.nuevo_articulo();
             fila = l.fila();
         }
@@ -239,6 +246,79 @@ TEST_F(VentanaRectificativas, TotalsBasesAndPaymentsOfTheGrid) {
     EXPECT_EQ(w->rejilla()->modelo().texto(2, col::Cantidad), "10,00");
     teclea_celda(2, col::Cantidad, "-5");
     EXPECT_EQ(w->rejilla()->modelo().texto(2, col::Cantidad), "-5,00");
+}
+
+TEST_F(VentanaRectificativas, DeliveryNotesShowOpenedOutAndAnInvoiceMadeFromThemKeepsItsLines) {
+    documento("Albaranes de Compra", 2400004,
+              {{"Proveedor", 7}, {"Fecha", QDate(2024, 3, 5)}, {"Descuento PP", 2.0}, {"Facturado", true}},
+              {{"A1", 10, 60, 0, 21}, {"A2", 4, 100, 0, 10}});
+    documento("Facturas Rectificativas de Compra", 2400003,
+              {{"Proveedor", 7}, {"Fecha", QDate(2024, 3, 15)}, {"Su Factura", "R-77"}, {"Tipo Portes", "D"}},
+              {{"ALBARAN2400004", 0, 0}});
+    abre();
+    ASSERT_EQ(campo(0)->text(), "00003");
+    const ModeloLineas& m = w->rejilla()->modelo();
+    EXPECT_EQ(m.texto(1, col::Descripcion), "Albarán nº 24/00004 del 05-03-2024");
+    EXPECT_EQ(m.texto(2, col::Articulo), "A1");
+    EXPECT_EQ(m.texto(3, col::Articulo), "A2");
+    // The note's named totals keep their own decimals.
+    EXPECT_EQ(m.texto(4, col::Descripcion), "Dto. PP: 2,00% s/ 1.000,00000");
+    EXPECT_EQ(m.texto(4, col::Cantidad), "-1");
+    EXPECT_EQ(m.texto(4, col::Precio), "20,00");
+
+    // A line added and the supplier's number changed: only four header fields are stored.
+    teclea(3, "R-90");
+    linea_nueva({{col::Articulo, "A1"}, {col::Cantidad, "1"}, {col::Precio, "6,00"}});
+    EXPECT_FALSE(w->guardar());
+    EXPECT_EQ(msg.ultimo().texto, "Imposible modificar una factura hecha a partir de albaranes.");
+    EXPECT_EQ(valor("SELECT [Su Factura] FROM [Cabecera Facturas Rectificativas de Compra] WHERE [Numero] = 2400003")
+                  .toString(), "R-90");
+    EXPECT_EQ(cuenta("SELECT count(*) FROM [Lineas Facturas Rectificativas de Compra] WHERE [Numero] = 2400003"), 1);
+    EXPECT_DOUBLE_EQ(articulo_campo("A1", "Stock"), 10);
+    EXPECT_FALSE(ultima_linea_log().contains("MODIFICACION"));
+
+    // Allowed: the reference line is stored again as it was, and only the new line moves stock.
+    opcion("ModificarFacturasAlbaranes", "Si");
+    ASSERT_TRUE(w->guardar());
+    EXPECT_EQ(valor("SELECT group_concat([Articulo], ',') FROM (SELECT [Articulo] FROM "
+                    "[Lineas Facturas Rectificativas de Compra] WHERE [Numero] = 2400003 ORDER BY [Linea])").toString(),
+              "ALBARAN2400004,A1");
+    EXPECT_DOUBLE_EQ(articulo_campo("A1", "Stock"), 11);
+    EXPECT_DOUBLE_EQ(articulo_campo("A2", "Stock"), 0);
+    EXPECT_TRUE(ultima_linea_log().endsWith(";MODIFICACION Factura Rectificativa de Compra N. 2400003"));
+}
+
+TEST_F(VentanaRectificativas, MessagesSpeakOfTheRectifyingInvoice) {
+    abre();
+    ASSERT_EQ(campo(0)->text(), "00002");
+    // A stored invoice changed: the question, and Enter on the last field asks to save.
+    w->show();
+    QApplication::processEvents();
+    teclea(19, "Transportes Norte");
+    campo(90)->setFocus();
+    msg.responde(Respuesta::No);
+    QTest::keyClick(campo(90), Qt::Key_Return);
+    EXPECT_EQ(msg.ultimo().texto, "¿Guardar los datos de Factura Rectificativa de Compra actual?");
+    msg.responde(Respuesta::Cancelar);
+    w->primero();
+    EXPECT_EQ(msg.ultimo().texto,
+              "La Factura Rectificativa de Compra actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+    EXPECT_EQ(campo(19)->text(), "Transportes Norte");
+    w->cancelar();
+
+    // Printing a new invoice that is not saved.
+    w->anadir();
+    w->imprimir();
+    EXPECT_EQ(msg.ultimo().texto, "No existe ningun Factura Rectificativa de Compra activa.\n"
+                                  "Debe de guardar la Factura Rectificativa de Compra que se está creando.");
+    w->cancelar();
+
+    // Opened on a number that is not there.
+    w = std::make_unique<frmFacRectificativasCompras>();
+    w->setCodigoBusqueda("2400099");
+    w->show();
+    QApplication::processEvents();
+    EXPECT_EQ(msg.ultimo().texto, "No se encontró la Factura Rectificativa de Compra con número 2400099");
 }
 
 }  // namespace
