@@ -321,5 +321,36 @@ TEST_F(VentanaRectificativas, MessagesSpeakOfTheRectifyingInvoice) {
     EXPECT_EQ(msg.ultimo().texto, "No se encontró la Factura Rectificativa de Compra con número 2400099");
 }
 
+TEST_F(VentanaRectificativas, DuplicateAsksTheNewNumberMovesStockAsASaveAndLogsTheSource) {
+    documento("Facturas Rectificativas de Compra", 1300003,
+              {{"Proveedor", 7}, {"Fecha", QDate(2024, 3, 10)}, {"Su Factura", "R-13"}, {"Forma de Pago", 1}},
+              {{"A1", 2, 5, 0, 21, 0, {{"Lote", "L7"}}}});
+    abre();
+    w->primero();
+    ASSERT_EQ(campo(24)->text(), "13");
+    msg.responde_texto("1300004");
+    w->duplicar();
+    ASSERT_FALSE(msg.registro().empty());
+    EXPECT_EQ(msg.registro()[0].texto, "Introduzca la serie y el número de nuevo Factura Rectificativa de Compra");
+    EXPECT_EQ(msg.registro()[0].defecto, "1300004");
+    EXPECT_TRUE(ultima_linea_log().endsWith(";DUPLICADO Factura Rectificativa de Compra N. 1300003"))
+        << ultima_linea_log().toStdString();
+    // The copy comes in as typing it would, and deleting it gives that back.
+    EXPECT_DOUBLE_EQ(articulo_campo("A1", "Stock"), 12);
+    EXPECT_DOUBLE_EQ(lote("A1", "L7"), 2);
+    EXPECT_EQ(cuenta("SELECT count(*) FROM [Pagos a Proveedores] WHERE [Factura] = 1300004 AND [Rectificativa] <> 0"), 1);
+    DocumentosCompras logica{documentos::RectificativasCompra};
+    ASSERT_EQ(logica.elimina(1300004, true), DocumentosCompras::Resultado::Hecho);
+    EXPECT_DOUBLE_EQ(articulo_campo("A1", "Stock"), 10);
+    EXPECT_NEAR(articulo_campo("A1", "Precio Medio Compra"), 5, 1e-4);
+
+    // A number that is taken copies nothing.
+    msg.limpia();
+    const QString antes = foto();
+    msg.responde_texto("2400001");
+    w->duplicar();
+    EXPECT_EQ(foto(), antes);
+}
+
 }  // namespace
 }  // namespace tarnex::pruebas
