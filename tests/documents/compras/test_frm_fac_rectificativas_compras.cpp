@@ -352,5 +352,48 @@ TEST_F(VentanaRectificativas, DuplicateAsksTheNewNumberMovesStockAsASaveAndLogsT
     EXPECT_EQ(foto(), antes);
 }
 
+TEST_F(VentanaRectificativas, AnotherCompanysInvoiceIsOnlyReadAndNoCommandWrites) {
+    crea_otra_empresa("02.MDB", 2, "Otra");
+    {
+        auto otra = BaseDatos::abre(ruta("02.MDB"));
+        fila(*otra, "Cabecera Facturas Rectificativas de Compra",
+             {{"Numero", 2400007}, {"Fecha", "2024-03-05"}, {"Proveedor", 7}, {"Moneda", 2}, {"Su Factura", "X-1"}});
+        fila(*otra, "Lineas Facturas Rectificativas de Compra",
+             {{"Numero", 2400007}, {"Linea", 1}, {"Articulo", "A1"}, {"Cantidad", 2.0}, {"Precio", 10.0}, {"IVA", 21.0}});
+        otra->Close();
+    }
+    const auto foto_otra = [&] {
+        auto otra = BaseDatos::abre(ruta("02.MDB"), true);
+        QString r;
+        for (const char* t : {"Cabecera Facturas Rectificativas de Compra", "Lineas Facturas Rectificativas de Compra",
+                              "Pagos a Proveedores", "Articulos"}) {
+            auto rs = otra->OpenRecordset(QStringLiteral("SELECT * FROM [%1]").arg(t), TipoRecordset::Dinamico);
+            for (; !rs->Eof(); rs->MoveNext())
+                for (int i = 0; i < rs->Campos(); ++i) r += rs->valor(i).toString() + '|';
+        }
+        return r;
+    };
+    w = std::make_unique<frmFacRectificativasCompras>();
+    w->FicheroMDB = "02.MDB";
+    w->setCodigoBusqueda("2400007");
+    w->show();
+    QApplication::processEvents();
+    EXPECT_EQ(w->windowTitle().count("[SOLO LECTURA. FICHERO 02.MDB]"), 1);
+    EXPECT_EQ(campo(3)->text(), "X-1");
+    EXPECT_EQ(etiqueta(8), "24,20");
+    const QString antes = foto(), antes_otra = foto_otra();
+    msg.responde(Respuesta::Si);
+    msg.responde(Respuesta::Si);
+    for (const auto& [tecla, mod] : std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifier>>{
+             {Qt::Key_F9, Qt::NoModifier}, {Qt::Key_F2, Qt::NoModifier}, {Qt::Key_F7, Qt::NoModifier},
+             {Qt::Key_I, Qt::ControlModifier}})
+        QTest::keyClick(w.get(), tecla, mod);
+    msg.responde_texto("2400008");
+    w->duplicar();
+    EXPECT_EQ(foto(), antes);
+    EXPECT_EQ(foto_otra(), antes_otra);
+    EXPECT_EQ(campo(3)->text(), "X-1");
+}
+
 }  // namespace
 }  // namespace tarnex::pruebas
