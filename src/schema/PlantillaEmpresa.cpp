@@ -11,7 +11,7 @@
 #include "schema/PasosRecibosFactura.h"
 #include "schema/PasosRegistros.h"
 #include "schema/PasosTesoreria.h"
-#include "schema/PasoTransportistaTardio.h"
+#include "schema/PasoAnchosTardios.h"
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
@@ -190,7 +190,7 @@ void registra_esquema() {
     registra_pasos_recibos_factura();
     registra_pasos_partes_trabajo();
     registra_pasos_tesoreria();
-    registra_paso_transportista_tardio();
+    registra_paso_anchos_tardios();
     registra_pasos_compras();
     registra_tablas_articulos();
     registra_paso(paso_indices_contadores());

@@ -262,6 +262,9 @@ TEST_F(PasosPosteriores, PeriodicRectifyingAndWorkingTablesAsTheyAreDefined) {
     // The tickets copied the invoice header before the carrier was widened: a later step did it.
     ASSERT_TRUE(bd->definicion_tabla("Cabecera Tickets de Venta").campo("Transportista"));
     EXPECT_EQ(bd->definicion_tabla("Cabecera Tickets de Venta").campo("Transportista")->Tamano, 250);
+    // A rectifying invoice's payment says "Pago su Facturas Rectificativas de Compra nº " and the
+    // supplier's own number.
+    EXPECT_EQ(bd->definicion_tabla("Pagos a Proveedores").campo("Descripcion")->Tamano, 100);
     EXPECT_EQ(
         forma(bd->definicion_tabla("Pedidos")),
         QStringList({"Numero INTEGER", "Referencia VARCHAR(50)", "Cantidad INTEGER",

@@ -150,5 +150,13 @@ TEST_F(Rectificativas, FailureHalfWayChangesNothingAndRefusalsWriteNothing) {
     EXPECT_EQ(ultima_linea_log(), log);
 }
 
+TEST_F(Rectificativas, TheLongestSupplierNumberFitsItsPaymentsDescription) {
+    PantallaCompras p = rectificativa({linea("A1", 1, 6)}, "7,26");
+    p.campos[3] = QString(25, QLatin1Char('9'));
+    ASSERT_EQ(logica.guarda(p, true, false), DocumentosCompras::Resultado::Hecho);
+    EXPECT_EQ(valor("SELECT [Descripcion] FROM [Pagos a Proveedores] WHERE [Rectificativa] <> 0").toString(),
+              "Pago su Facturas Rectificativas de Compra nº " + QString(25, QLatin1Char('9')));
+}
+
 }  // namespace
 }  // namespace tarnex::pruebas
