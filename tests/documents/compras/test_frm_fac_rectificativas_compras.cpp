@@ -6,6 +6,7 @@
 
 #include "BaseDatosPrueba.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
@@ -393,6 +394,25 @@ TEST_F(VentanaRectificativas, AnotherCompanysInvoiceIsOnlyReadAndNoCommandWrites
     EXPECT_EQ(foto(), antes);
     EXPECT_EQ(foto_otra(), antes_otra);
     EXPECT_EQ(campo(3)->text(), "X-1");
+}
+
+TEST_F(VentanaRectificativas, ColumnWidthsAreTheInvoicesOnes) {
+    estado().PedirLote = false;
+    // Anything but "No" is a first use: lots and serial numbers off keep slivers.
+    opcion("PrimeraVez34FacCompras", "NO");
+    opcion("AnchoCol3FacCompras", "1500");
+    abre();
+    for (int c : {col::Coste, col::Lote, col::Caducidad, col::Serie}) EXPECT_EQ(w->rejilla()->lineas().ancho(c), 2) << c;
+    w->show();
+    QApplication::processEvents();
+    w->close();
+    EXPECT_EQ(GetSetting("Opciones", "PrimeraVez34FacCompras"), "No");
+    // The purchase invoice window reads what this one wrote.
+    opcion("AnchoCol6FacCompras", "1234");
+    frmFacCompras facturas;
+    facturas.NombreDocumento = "Facturas de Compra";
+    facturas.carga();
+    EXPECT_EQ(facturas.rejilla()->lineas().ancho(col::Cantidad), 1234);
 }
 
 }  // namespace
