@@ -98,6 +98,40 @@ void BM_EliminaCompra100LineasDe1000000(benchmark::State& s) {
 }
 BENCHMARK(BM_EliminaCompra100LineasDe1000000)->Unit(benchmark::kMillisecond);
 
+// Reading a stored invoice of 500 lines, 5 of them delivery notes of 100 lines opened out with
+// their prompt-payment rows: what showing it starts from.
+void BM_LeeCompra500LineasCon5Albaranes(benchmark::State& s) {
+    if (!prepara()) s.SkipWithError("no company");
+    static const bool hecho = [] {
+        BaseDatos& bd = *estado().BaseDatosEmpresa;
+        Transaccion tr(bd);
+        for (int a = 0; a < 5; ++a) {
+            bd.Execute(QStringLiteral("INSERT INTO [Cabecera Albaranes de Compra] ([Numero], [Fecha], [Proveedor], [Moneda], "
+                                      "[Descuento PP]) VALUES (?, '2025-01-02', 7, 2, 2)"),
+                       {2400001 + a});
+            for (int l = 1; l <= 100; ++l)
+                bd.Execute(QStringLiteral("INSERT INTO [Lineas Albaranes de Compra] ([Numero], [Linea], [Articulo], "
+                                          "[Descripcion], [Cantidad], [Precio], [IVA]) VALUES (?, ?, ?, 'Línea', 1, 2.5, 21)"),
+                           {2400001 + a, l, QStringLiteral("P%1").arg(l)});
+        }
+        bd.Execute(QStringLiteral("INSERT INTO [Cabecera Facturas de Compra] ([Numero], [Fecha], [Proveedor], [Moneda]) "
+                                  "VALUES (2499999, '2025-01-10', 7, 2)"));
+        for (int l = 1; l <= 500; ++l)
+            bd.Execute(QStringLiteral("INSERT INTO [Lineas Facturas de Compra] ([Numero], [Linea], [Articulo], [Descripcion], "
+                                      "[Cantidad], [Precio], [IVA]) VALUES (2499999, ?, ?, 'Línea', 2, 3.5, 21)"),
+                       {l, l % 100 == 0 ? QStringLiteral("ALBARAN%1").arg(2400000 + l / 100) : QStringLiteral("P%1").arg(l)});
+        tr.confirma();
+        return true;
+    }();
+    const DocumentosCompras d(QStringLiteral("Facturas de Compra"));
+    for (auto _ : s) {
+        const auto leido = d.lee(*estado().BaseDatosEmpresa, 2499999);
+        if (!leido || leido->filas.size() != 495 + 5 * 102) s.SkipWithError("not read");
+        benchmark::DoNotOptimize(leido);
+    }
+}
+BENCHMARK(BM_LeeCompra500LineasCon5Albaranes)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

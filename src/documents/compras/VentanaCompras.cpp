@@ -154,7 +154,11 @@ void VentanaCompras::carga() {
     if (texto_moneda_principal_.isEmpty()) texto_moneda_principal_ = QStringLiteral("Euros");
     configura();
     if (!carga_inicial(tabla_cabecera())) return;
-    construye_ribbon(botones_estandar(botones_propios()));
+    // Purchase windows keep the record windows' F10 (cancel) and F8 (exit): their fields have no
+    // use for them.
+    TeclasRegistro teclas;
+    teclas.pestanas = true;
+    VentanaRegistro::construye_ribbon(grupos_registro(), botones_registro(botones_propios()), teclas);
     tras_cargar();
     if (FicheroMDB.isEmpty()) mostrar();
 }
@@ -591,6 +595,22 @@ void VentanaCompras::articulo_descuento() {
     if (!SoloLectura) gridArticulos->lineas().articulo_descuento();
 }
 
+void VentanaCompras::etiquetas() {
+    if (!preparada()) return;
+    if (Creando) {
+        MsgBox(QStringLiteral("No existe ningun ") + sustantivo() + QStringLiteral(" activa.\nDebe de guardar la ") +
+                   sustantivo() + QStringLiteral(" que se está creando."),
+               Botones::Aceptar, Icono::Informacion, windowTitle());
+        return;
+    }
+    if (pregunta_guardar()) return;
+    abre_ventana(QStringLiteral("frmImprimirEtiArticulos"),
+                 {{QStringLiteral("Tabla"), QStringLiteral("Articulos")},
+                  {QStringLiteral("NombreDocumento"), NombreDocumento},
+                  {QStringLiteral("NumeroDocumento"), codigo_en_pantalla()}},
+                 true);
+}
+
 // --- List -----------------------------------------------------------------------------------------
 
 void VentanaCompras::carga_lista() {
@@ -737,7 +757,7 @@ void VentanaCompras::sale_de_proveedor() {
     if (Creando || Modificado) cambian_condiciones();
     // The terms are copied only when the code changed: moving through the field keeps what was
     // typed in the header.
-    if (e->text() == proveedor_copiado_ && !Creando) return;
+    if (e->text() == proveedor_copiado_) return;
     proveedor_copiado_ = e->text();
     const DatosProveedorDoc d = datos_proveedor_doc(e->text());
     if (!d.existe) {
@@ -796,9 +816,12 @@ bool VentanaCompras::tecla_propia(QKeyEvent* e) {
         case Qt::Key_P:
             if (ctrl) return linea(btnArtNuevo, &LineasDocumento::btnArtPartida_Click);
             break;
-        case Qt::Key_F8:
-            articulo_descuento();
-            return true;
+        case Qt::Key_T:
+            if (ctrl) {
+                etiquetas();
+                return true;
+            }
+            break;
         case Qt::Key_F4:
             if (i == campo_compras::Proveedor || i == campo_compras::FormaPago) {
                 if (SoloLectura) return true;

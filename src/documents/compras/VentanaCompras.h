@@ -92,6 +92,8 @@ public:
     Q_INVOKABLE void eliminar_articulo();
     Q_INVOKABLE void articulo_descuento();
     Q_INVOKABLE void mostrar_publico() { mostrar(); }
+    // Article labels for the stored lines ("E&tiqueta", Ctrl+T).
+    Q_INVOKABLE virtual void etiquetas();
 
     RejillaLineas* rejilla() const { return gridArticulos; }
     QLineEdit* campo(int indice) const;
@@ -100,7 +102,8 @@ public:
     QLabel* importe(int indice) const;
     QComboBox* portes() const { return comPortes; }
     QTableWidget* bases() const { return gridBases; }
-    QTabWidget* pestanas() const { return tabFichero; }
+    // The header tabs (the record frame's `pestanas()` are the record and list tabs).
+    QTabWidget* pestanas_ficha() const { return tabFichero; }
 
     // A line was typed, added or deleted since the document was shown (else only the header
     // changed, and a save writes the header alone).

@@ -28,7 +28,6 @@ public:
     ~frmFacCompras() override;
 
     Q_INVOKABLE void convertir_rectificativa();
-    Q_INVOKABLE void etiquetas();
     Q_INVOKABLE void pagar_pendiente();
     Q_INVOKABLE void imprime_documento();
     // The selected payment in the receipts and payments window.
