@@ -91,6 +91,7 @@ void frmFacCompras::ajusta_formulario() {
 
 void frmFacCompras::limpia_propio() {
     if (lvPagos) lvPagos->clear();
+    pagos_guardados_ = false;
 }
 
 void frmFacCompras::habilita_propio(bool activo) {
@@ -128,6 +129,7 @@ void frmFacCompras::calcula_pagos() {
         muestra_pagos(plan_pagos_compra(campo(campo_compras::FormaPago)->text(), campo(campo_compras::Fecha)->text(),
                                         campo(campo_compras::Proveedor)->text(), importe(8)->text(),
                                         logica().tipo().tabla_pagos()));
+        pagos_guardados_ = false;
     } catch (const std::exception&) {
         // The plan is a preview: one that cannot be read leaves the list as it was; the save
         // works it out again.
@@ -137,6 +139,7 @@ void frmFacCompras::calcula_pagos() {
 void frmFacCompras::tras_mostrar_lineas(const DocumentoCompraMostrado& d) {
     // The stored payments take the place of the plan the totals laid out.
     muestra_pagos(d.pagos);
+    pagos_guardados_ = true;
 }
 
 void frmFacCompras::buscar_propio(int indice) {
@@ -146,7 +149,8 @@ void frmFacCompras::buscar_propio(int indice) {
 }
 
 void frmFacCompras::abre_pago() {
-    if (!lvPagos->currentItem()) return;
+    // A planned row's number is provisional: no payment has it yet.
+    if (!pagos_guardados_ || !lvPagos->currentItem()) return;
     abre_ventana(QStringLiteral("frmRecibosPagos"),
                  {{QStringLiteral("NombreDocumento"), logica().tipo().tabla_pagos()},
                   {QStringLiteral("CodigoBusqueda"), lvPagos->currentItem()->text(0)}},

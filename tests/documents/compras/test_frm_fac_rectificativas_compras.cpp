@@ -415,5 +415,29 @@ TEST_F(VentanaRectificativas, ColumnWidthsAreTheInvoicesOnes) {
     EXPECT_EQ(facturas.rejilla()->lineas().ancho(col::Cantidad), 1234);
 }
 
+TEST_F(VentanaRectificativas, OnlyAStoredPaymentOpensFromTheList) {
+    documento("Facturas Rectificativas de Compra", 2400003, {{"Proveedor", 7}, {"Fecha", QDate(2024, 3, 15)}},
+              {{"A1", 1, 10, 0, 21}});
+    fila("Pagos a Proveedores", {{"Numero", 57}, {"Factura", 2400003}, {"Rectificativa", true}, {"Importe", 12.1},
+                                 {"Moneda", 2}});
+    abre();
+    // Its own payment, not the invoice's of the same number.
+    ASSERT_EQ(columna_pagos(0), QStringList({"57"}));
+    w->pagos()->setCurrentItem(w->pagos()->topLevelItem(0));
+    w->abre_pago();
+    // The payments window is not built in this program: trying to open it says so.
+    EXPECT_EQ(msg.registro().size(), 1u);
+
+    // A planned row has a provisional number that no payment has: nothing opens.
+    msg.limpia();
+    w->anadir();
+    teclea(4, "7");
+    linea_nueva({{col::Articulo, "A1"}, {col::Cantidad, "1"}, {col::Precio, "10,00"}});
+    ASSERT_EQ(columna_pagos(0), QStringList({"58"}));
+    w->pagos()->setCurrentItem(w->pagos()->topLevelItem(0));
+    w->abre_pago();
+    EXPECT_TRUE(msg.registro().empty());
+}
+
 }  // namespace
 }  // namespace tarnex::pruebas
