@@ -278,11 +278,11 @@ QString VentanaCompras::mensaje_no_activa() const {
            sustantivo() + QStringLiteral(" que se está creando.");
 }
 
-QString VentanaCompras::texto_no_encontrado(const QString& codigo) const {
+QString VentanaCompras::articulo_definido() const {
     // "el " or "la ", as the kind's words say.
-    return QStringLiteral("No se encontró ") + (clase_ ? clase_->palabras.el : QStringLiteral("el ")) + sustantivo() +
-           QStringLiteral(" con número ") + codigo;
+    return clase_ ? clase_->palabras.el : VentanaDocumento::articulo_definido();
 }
+
 
 QString VentanaCompras::pregunta_modificaciones() const {
     return clase_ ? clase_->mensaje_modificado() : VentanaDocumento::pregunta_modificaciones();

@@ -314,6 +314,19 @@ TEST_F(VentanaRectificativas, MessagesSpeakOfTheRectifyingInvoice) {
                                   "Debe de guardar la Factura Rectificativa de Compra que se está creando.");
     w->cancelar();
 
+    // The list tab: the supplier's number under its own caption; a row gone meanwhile.
+    bd().Execute("UPDATE [Cabecera Facturas Rectificativas de Compra] SET [Su Factura] = 'R-1' WHERE [Numero] = 2400001");
+    w->pestanas()->setCurrentIndex(1);
+    QTreeWidget* lista = w->lista();
+    EXPECT_EQ(lista->headerItem()->text(3), "Su Nº Factura:");
+    ASSERT_EQ(lista->topLevelItemCount(), 2);
+    EXPECT_EQ((QStringList{lista->topLevelItem(0)->text(0), lista->topLevelItem(0)->text(1),
+                           lista->topLevelItem(0)->text(2), lista->topLevelItem(0)->text(3)}),
+              (QStringList{"2400001", "01-03-2024", "7. Suministros Siete", "R-1"}));
+    bd().Execute("DELETE FROM [Cabecera Facturas Rectificativas de Compra] WHERE [Numero] = 2400001");
+    emit lista->itemClicked(lista->topLevelItem(0), 0);
+    EXPECT_EQ(msg.ultimo().texto, "No se encontró la Factura Rectificativa de Compra2400001 - 01-03-2024");
+
     // Opened on a number that is not there.
     w = std::make_unique<frmFacRectificativasCompras>();
     w->setCodigoBusqueda("2400099");
