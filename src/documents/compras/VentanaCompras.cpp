@@ -497,6 +497,7 @@ void VentanaCompras::mostrar() {
         if (f.vacia) continue;
         m.fija_color_fila(i + 1, colores++ % 2 == 0 ? blanco : alterno);
         if (f.negrita) m.fija_negrita(i + 1, col::Descripcion, true);
+        if (f.cabecera_albaran) m.fija_subrayado(i + 1, col::Descripcion, true);
     }
     m.fija_repintado(true);
     gridArticulos->lineas().fija_cursor(1, 0);

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QFont>
 #include <QKeyEvent>
 #include <QTest>
 #include <QLabel>
@@ -260,6 +261,9 @@ TEST_F(VentanaRectificativas, DeliveryNotesShowOpenedOutAndAnInvoiceMadeFromThem
     ASSERT_EQ(campo(0)->text(), "00003");
     const ModeloLineas& m = w->rejilla()->modelo();
     EXPECT_EQ(m.texto(1, col::Descripcion), "Albarán nº 24/00004 del 05-03-2024");
+    // The view's first row is the grid's line 1.
+    EXPECT_TRUE(m.data(m.index(0, col::Descripcion), Qt::FontRole).value<QFont>().underline());
+    EXPECT_FALSE(m.subrayado(2, col::Descripcion));
     EXPECT_EQ(m.texto(2, col::Articulo), "A1");
     EXPECT_EQ(m.texto(3, col::Articulo), "A2");
     // The note's named totals keep their own decimals.
