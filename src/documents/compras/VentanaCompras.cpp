@@ -824,6 +824,10 @@ bool VentanaCompras::tecla_propia(QKeyEvent* e) {
             }
             break;
         case Qt::Key_F4:
+            if (i == campo_compras::DescuentoPP) {
+                if (!SoloLectura) pide_descuentos_sucesivos(campo(i), importe(1)->text(), importe(2)->text());
+                return true;
+            }
             if (i == campo_compras::Proveedor || i == campo_compras::FormaPago) {
                 if (SoloLectura) return true;
                 if (!permiso_usuario(estado().UsuarioActual, QStringLiteral("C51"))) {

@@ -12,7 +12,6 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "documents/compras/CabeceraCompras.h"
-#include "documents/conversion/ConversionDocumentos.h"
 #include "documents/lineas/RejillaLineas.h"
 #include "documents/ventana/VencimientoNuevo.h"
 #include "ui_FichaCompras.h"
@@ -273,8 +272,21 @@ void frmFacCompras::escribe_duplicado() {
     }
     estado().DocumentoActivado = false;
     qint32 creado = nuevo;
-    if (logica().duplica(numero_en_pantalla(), nuevo, &creado) == DocumentosCompras::Resultado::SinDerecho)
-        muestra_sin_permiso();
+    anuncia(logica().duplica(numero_en_pantalla(), nuevo, &creado), NombreDocumento, creado);
+}
+
+void frmFacCompras::anuncia(DocumentosCompras::Resultado r, const QString& tipo, qint32 numero) {
+    using R = DocumentosCompras::Resultado;
+    switch (r) {
+        case R::Hecho: DocumentosCompras::anuncia_copia(tipo, numero); break;
+        case R::SinDerecho: muestra_sin_permiso(); break;
+        case R::NumeroExiste:
+            // Taken meanwhile by another copy of the program.
+            MsgBox(QStringLiteral("Ya existe un ") + clase_documento(tipo)->palabras.singular + QStringLiteral(" con ese código."),
+                   Botones::Aceptar, Icono::Informacion, windowTitle());
+            break;
+        default: break;
+    }
 }
 
 void frmFacCompras::convertir_rectificativa() {
@@ -296,8 +308,8 @@ void frmFacCompras::convertir_rectificativa() {
             return;
         }
         qint32 creado = nuevo;
-        if (logica().copia_rectificativa(numero_en_pantalla(), nuevo, &creado) == DocumentosCompras::Resultado::SinDerecho)
-            muestra_sin_permiso();
+        anuncia(logica().copia_rectificativa(numero_en_pantalla(), nuevo, &creado), documentos::RectificativasCompra,
+                creado);
     } catch (...) {
         muestra_error();
     }

@@ -63,6 +63,8 @@ private:
     void ajusta_formulario();
     void muestra_pagos(const std::vector<FilaPago>& filas);
     void suma_pagos();
+    // What a copy tells once it is over: the question that offers to open the new document.
+    void anuncia(DocumentosCompras::Resultado r, const QString& tipo, qint32 numero);
 
     std::unique_ptr<Ui::frmFacCompras> ui_;
     bool refrescar_ = false;

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -59,6 +60,29 @@ public:
     QString documento, alta, codigo;
 };
 
+// The successive-discounts dialog: it answers 19 at once, from what it was given.
+class DescuentosFalsa : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(QString Bruto MEMBER bruto)
+    Q_PROPERTY(QString Lineales MEMBER lineales)
+    Q_PROPERTY(bool Eleccion MEMBER eleccion)
+    Q_PROPERTY(QString Resultado1 MEMBER resultado)
+public:
+    DescuentosFalsa() { ultima_dada() = {}; }
+    int exec() override {
+        ultima_dada() = {bruto, lineales};
+        eleccion = true;
+        resultado = "19";
+        return Accepted;
+    }
+    static std::pair<QString, QString>& ultima_dada() {
+        static std::pair<QString, QString> v;
+        return v;
+    }
+    QString bruto, lineales, resultado;
+    bool eleccion = false;
+};
+
 class VentanaFacCompras : public PruebaDocumentos {
 protected:
     void SetUp() override {
@@ -67,6 +91,7 @@ protected:
         auto u = crea_usuarios();
         inserta_usuario(*u, "ana", {"C51", "C82", "C83", "C84"});
         inserta_usuario(*u, "pepe", {"C51", "C82"});
+        inserta_usuario(*u, "luis", {"C51", "C83"});
         estado().UsuarioActual = "ana";
         estado().PvpAutomatico = true;
         estado().EstadoInicialRecibos = "Pendiente";
@@ -555,6 +580,100 @@ TEST_F(VentanaFacCompras, AFailedSaveOrDeleteWritesNothingAndKeepsTheScreen) {
     w->eliminar();
     EXPECT_EQ(foto(), guardada);
     EXPECT_EQ(campo(0)->text(), "00001");
+}
+
+TEST_F(VentanaFacCompras, DuplicateAndRectifyingCopyOfTheStoredInvoice) {
+    abre();
+    factura_nueva();
+    ASSERT_TRUE(w->guardar());
+    ASSERT_DOUBLE_EQ(articulo("Stock"), 14);
+    // Without "C82" no copy is made.
+    estado().UsuarioActual = "luis";
+    w->duplicar();
+    EXPECT_EQ(msg.ultimo().texto, "El usuario actual luis no tiene acceso a esta opción.");
+    estado().UsuarioActual = "ana";
+
+    msg.responde_texto(QString("2500002"));
+    msg.responde(Respuesta::No);
+    w->duplicar();
+    EXPECT_EQ(msg.ultimo().titulo, "Nuevo Documento");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Compra]").toInt(), 2);
+    // The copy brings its stock in as a save does.
+    EXPECT_DOUBLE_EQ(articulo("Stock"), 18);
+    EXPECT_TRUE(ultima_linea_log().endsWith(";DUPLICADO Factura de Compra N. 2500001")) << ultima_linea_log().toStdString();
+    EXPECT_EQ(campo(0)->text(), "00001");
+
+    msg.responde_texto(QString("1300001"));
+    msg.responde(Respuesta::No);
+    w->convertir_rectificativa();
+    ASSERT_GE(msg.registro().size(), 2u);
+    EXPECT_EQ(msg.registro()[msg.registro().size() - 2].texto,
+              "Introduzca la serie y el número de la nueva Factura Rectificativa de Compra");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas Rectificativas de Compra] WHERE [Numero] = 1300001").toInt(), 1);
+    msg.responde_texto(QString("1300001"));
+    w->convertir_rectificativa();
+    EXPECT_EQ(msg.ultimo().texto, "Ya existe una Factura Rectificativa con ese código.");
+}
+
+TEST_F(VentanaFacCompras, SupplierNoteRiskAndTerms) {
+    estado().AvisoRiesgo = true;
+    // Supplier 9 is owed one invoice of 121,00.
+    fila("Proveedores", {{"Codigo", 9}, {"Razon Social", "Nueve"}, {"Aviso", "Llamar antes"}, {"Portes", "P"},
+                         {"Descuento PP", 2.5}, {"Forma de Pago", 3}, {"Tabla Descuento", 4}, {"Impuestos", "R"}});
+    fila("Cabecera Facturas de Compra", {{"Numero", 2400001}, {"Fecha", "2024-05-01"}, {"Proveedor", 9}, {"Moneda", 2}});
+    fila("Lineas Facturas de Compra", {{"Numero", 2400001}, {"Linea", 1}, {"Cantidad", 1.0}, {"Precio", 100.0},
+                                       {"IVA", 21.0}});
+    abre();
+    struct Caso {
+        const char* que;
+        QVariant riesgo;
+        QStringList mensajes;
+    } casos[] = {
+        {"balance equal to the risk", 121.0, {"AVISO: Llamar antes"}},
+        {"one unit over it", 120.0,
+         {"AVISO: Llamar antes", "Riesgo máximo superado.\nRiesgo máximo del proveedor: 120,00\nSaldo actual del proveedor: 121,00"}},
+        {"no risk amount", QVariant(), {"AVISO: Llamar antes", "Riesgo máximo superado.\nRiesgo máximo del proveedor: 0,00\nSaldo actual del proveedor: 121,00"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        bd().Execute("UPDATE [Proveedores] SET [Riesgo] = ? WHERE [Codigo] = 9", {c.riesgo});
+        w->anadir();
+        msg.limpia();
+        teclea(4, "9");
+        EXPECT_EQ(msg.textos_mostrados(), c.mensajes);
+        EXPECT_EQ(msg.ultimo().titulo, "Proveedor 9. Nueve");
+        w->cancelar();
+    }
+    // The terms come with the supplier; the lines entered from then on take its group and regime.
+    w->anadir();
+    teclea(4, "9");
+    EXPECT_EQ(w->portes()->currentText(), "Pagados");
+    EXPECT_EQ(campo(20)->text(), "2,50");
+    EXPECT_EQ(campo(8)->text(), "3");
+    EXPECT_EQ(w->tabla_descuento_proveedor(), 4);
+    EXPECT_EQ(w->impuestos_proveedor(), "R");
+    // No supplier: the terms go back to none and the plan empties.
+    teclea(4, "");
+    EXPECT_EQ(w->portes()->currentText(), "Debidos");
+    EXPECT_EQ(campo(20)->text(), "0");
+    EXPECT_EQ(campo(8)->text(), "");
+    EXPECT_EQ(w->pagos()->topLevelItemCount(), 0);
+    EXPECT_EQ(w->impuestos_proveedor(), "I");
+}
+
+TEST_F(VentanaFacCompras, F4OnThePromptPaymentDiscountOffersSuccessiveDiscounts) {
+    registra_ventana("frmDescuentosSucesivos", [] { return new DescuentosFalsa; });
+    struct Limpia {
+        ~Limpia() { borra_registro_ventanas(); }
+    } limpia;
+    abre();
+    factura_nueva();
+    w->show();
+    QApplication::processEvents();
+    campo(20)->setFocus();
+    QTest::keyClick(campo(20), Qt::Key_F4);
+    EXPECT_EQ(DescuentosFalsa::ultima_dada(), (std::pair<QString, QString>{"40,00", "4,00"}));
+    EXPECT_EQ(campo(20)->text(), "19");
 }
 
 TEST_F(VentanaFacCompras, RibbonOpensTheWindowByName) {
