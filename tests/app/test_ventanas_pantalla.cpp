@@ -1,3 +1,4 @@
+#include "AccesiblesPrueba.h"
 #include "BaseDatosPrueba.h"
 #include "PruebaTarnex.h"
 
@@ -172,14 +173,6 @@ TEST_F(VentanasPantalla, SalesDocumentWindowsShowEightLinesAndTheirTotals) {
         delete w;
         QApplication::processEvents();
     }
-}
-
-QAccessibleInterface* busca_accesible(QAccessibleInterface* raiz, QAccessible::Role rol, const QString& nombre) {
-    if (!raiz) return nullptr;
-    if (raiz->role() == rol && raiz->text(QAccessible::Name) == nombre) return raiz;
-    for (int i = 0; i < raiz->childCount(); ++i)
-        if (QAccessibleInterface* h = busca_accesible(raiz->child(i), rol, nombre)) return h;
-    return nullptr;
 }
 
 // The purchase rectifying invoices open from their ribbon button, pressed by name, as the window of

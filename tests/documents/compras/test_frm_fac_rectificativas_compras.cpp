@@ -3,6 +3,7 @@
 // the rule on invoices made from them, and the words of its messages.
 
 #include "PruebaCompras.h"
+#include "VentanaComprasPrueba.h"
 
 #include "BaseDatosPrueba.h"
 #include "core/base/EstadoPrograma.h"
@@ -66,24 +67,10 @@ protected:
         return *w;
     }
     QLineEdit* campo(int i) { return w->campo(i); }
-    void sale(int i) {
-        campo(i)->setFocus();
-        QFocusEvent salida(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(campo(i), &salida);
-    }
-    void teclea(int i, const QString& texto) {
-        campo(i)->setFocus();
-        campo(i)->setText(texto);
-        emit campo(i)->textEdited(texto);
-        sale(i);
-    }
+    void sale(int i) { sale_de(campo(i)); }
+    void teclea(int i, const QString& texto) { teclea_en(campo(i), texto); }
     void teclea_celda(int fila, int columna, const QString& texto) {
-        LineasDocumento& l = w->rejilla()->lineas();
-        l.fija_cursor(fila, columna);
-        l.tecla_rejilla(texto.at(0).unicode());
-        if (!l.editor().visible) l.doble_clic(fila, columna);
-        l.texto_editor(texto);
-        l.tecla_editor(Qt::Key_Return);
+        teclea_en_celda(w->rejilla()->lineas(), fila, columna, texto);
     }
     struct Celda {
         int columna;
@@ -105,11 +92,7 @@ protected:
         for (const Celda& c : celdas) teclea_celda(fila, c.columna, c.texto);
     }
     QString etiqueta(int i) { return w->importe(i)->text(); }
-    QStringList columna_pagos(int c) {
-        QStringList r;
-        for (int i = 0; i < w->pagos()->topLevelItemCount(); ++i) r << w->pagos()->topLevelItem(i)->text(c);
-        return r;
-    }
+    QStringList columna_pagos(int c) { return columna_de(w->pagos(), c); }
     QStringList bases() {
         QStringList r;
         QTableWidget* g = w->bases();
