@@ -294,6 +294,21 @@ TEST_F(VentanaRectificativas, MessagesSpeakOfTheRectifyingInvoice) {
     EXPECT_EQ(campo(19)->text(), "Transportes Norte");
     w->cancelar();
 
+    // A stored number typed over a new invoice with content asks first: Cancel keeps the typing,
+    // No shows the stored invoice.
+    w->anadir();
+    teclea(4, "7");
+    msg.responde(Respuesta::Cancelar);
+    teclea(0, "00001");
+    EXPECT_EQ(msg.ultimo().texto,
+              "La Factura Rectificativa de Compra actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+    EXPECT_TRUE(w->creando());
+    EXPECT_EQ(campo(4)->text(), "7");
+    msg.responde(Respuesta::No);
+    teclea(0, "00001");
+    EXPECT_FALSE(w->creando());
+    EXPECT_EQ(campo(0)->text(), "00001");
+
     // Printing a new invoice that is not saved.
     w->anadir();
     w->imprimir();
