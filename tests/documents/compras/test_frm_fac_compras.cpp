@@ -3,7 +3,7 @@
 // totals band; a note shown with the delivery note it was made from and what a change may store;
 // another company's invoice read-only; the window reached by name as the ribbon reaches it.
 
-#include "../EmpresaDocumentos.h"
+#include "PruebaCompras.h"
 #include "BaseDatosPrueba.h"
 #include "VentanaComprasPrueba.h"
 
@@ -84,34 +84,22 @@ public:
     bool eleccion = false;
 };
 
-class VentanaFacCompras : public PruebaDocumentos {
+// The purchase core's company (supplier 7 paying at 30 and 60 days, article A1 in its slot 2,
+// 10-01-2025) with users of the purchase rights.
+class VentanaFacCompras : public PruebaCompras {
 protected:
     void SetUp() override {
-        PruebaDocumentos::SetUp();
-        reloj(QDateTime(QDate(2025, 1, 10), QTime(10, 0)));
+        PruebaCompras::SetUp();
         auto u = crea_usuarios();
         inserta_usuario(*u, "ana", {"C51", "C82", "C83", "C84"});
         inserta_usuario(*u, "pepe", {"C51", "C82"});
         inserta_usuario(*u, "luis", {"C51", "C83"});
-        estado().UsuarioActual = "ana";
-        estado().PvpAutomatico = true;
         estado().EstadoInicialRecibos = "Pendiente";
-        bd().Execute("DELETE FROM [Tipos de Impuestos]");
-        fila("Tipos de Impuestos", {{"Codigo", 1}, {"Nombre", "General"}, {"IVA", 21}, {"Recargo", 5.2}});
-        fila("Tipos de Impuestos", {{"Codigo", 2}, {"Nombre", "Reducido"}, {"IVA", 10}, {"Recargo", 1.4}});
-        fila("Formas de Pago", {{"Codigo", 3}, {"Nombre", "30 y 60"}, {"Numero Pagos", 2}, {"Dias Pago 1", 30},
-                                {"Porcentaje Pago 1", 50}, {"Dias Pago 2", 60}, {"Porcentaje Pago 2", 50}});
-        fila("Proveedores", {{"Codigo", 7}, {"Razon Social", "Suministros Siete"}, {"Forma de Pago", 3},
-                             {"Banco", "Banco Siete"}, {"IBAN", "ES12"}});
-        fila("Articulos", {{"Referencia", "A1"}, {"Descripcion", "Artículo A1"}, {"Stock", 10.0},
-                           {"Precio Medio Compra", 5.0}, {"Tipo Impuesto", 1}, {"Proveedor 2", 7},
-                           {"Precio Compra Proveedor 2", 10.0}, {"Beneficio PVP 1", 25.0},
-                           {"No Actualizar Stock", false}});
         msg.limpia();
     }
     void TearDown() override {
         w.reset();
-        PruebaDocumentos::TearDown();
+        PruebaCompras::TearDown();
     }
 
     frmFacCompras& abre(const QString& tipo = "Facturas de Compra") {
@@ -129,28 +117,7 @@ protected:
     QString celda(int fila, int columna) { return w->rejilla()->modelo().texto(fila, columna); }
     QString importe(int i) { return w->importe(i)->text(); }
     QStringList columna_pagos(int c) { return columna_de(w->pagos(), c); }
-    QVariant valor(const QString& sql, const QVariantList& p = {}) { return bd().valor_consulta(sql, p); }
-    double articulo(const QString& campo) {
-        return valor(QString("SELECT [%1] FROM [Articulos] WHERE [Referencia] = 'A1'").arg(campo)).toDouble();
-    }
-    QString ultima_linea_log() {
-        QFile f(ruta("LOG"));
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        const QStringList l = QString::fromLatin1(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
-        return l.isEmpty() ? QString() : l.last();
-    }
-    // Every row of the tables a save touches, as text.
-    QString foto() {
-        QString r;
-        for (const char* t : {"Cabecera Facturas de Compra", "Lineas Facturas de Compra", "Pagos a Proveedores",
-                              "Articulos", "Cabecera Albaranes de Compra"}) {
-            auto rs = bd().OpenRecordset(QString("SELECT * FROM [%1]").arg(t), TipoRecordset::Dinamico);
-            for (; !rs->Eof(); rs->MoveNext())
-                for (int i = 0; i < rs->Campos(); ++i) r += rs->valor(i).toString() + "|";
-            r += "\n";
-        }
-        return r;
-    }
+    double articulo(const QString& campo) { return articulo_campo("A1", campo); }
     // A new invoice of supplier 7 with 4 × A1 at 10,00 less 10 %.
     void factura_nueva() {
         w->anadir();
