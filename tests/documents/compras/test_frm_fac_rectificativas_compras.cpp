@@ -314,6 +314,14 @@ TEST_F(VentanaRectificativas, MessagesSpeakOfTheRectifyingInvoice) {
     w->imprimir();
     EXPECT_EQ(msg.ultimo().texto, "No existe ningun Factura Rectificativa de Compra activa.\n"
                                   "Debe de guardar la Factura Rectificativa de Compra que se está creando.");
+    // Printing one of its planned payments.
+    fila("Formatos Impresion Documentos", {{"Codigo", 1}, {"Fichero", "Pagos a Proveedores"}});
+    teclea(4, "7");
+    linea_nueva({{col::Articulo, "A1"}, {col::Cantidad, "1"}, {col::Precio, "10,00"}});
+    w->pagos()->setCurrentItem(w->pagos()->topLevelItem(0));
+    w->imprime_documento();
+    EXPECT_EQ(msg.ultimo().texto, "No existe ninguna Factura Rectificativa de Compra activa.\n"
+                                  "Debe de guardar la Factura Rectificativa de Compra que se está creando.");
     w->cancelar();
 
     // The list tab: the supplier's number under its own caption; a row gone meanwhile.
