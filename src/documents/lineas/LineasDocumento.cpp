@@ -201,6 +201,8 @@ bool LineasDocumento::bloqueada(int c) const {
 }
 
 void LineasDocumento::editar_celda(int codigo) {
+    // A delivery note's rows stand for its one reference line: shown, never typed over.
+    if (!modelo_.marca(fila_).isEmpty()) return;
     editor_.fila = fila_;
     editor_.columna = columna_;
     if (codigo >= 0 && codigo <= 32) {
@@ -307,7 +309,8 @@ int LineasDocumento::filtra_tecla_editor(int codigo) const {
 }
 
 void LineasDocumento::texto_editor(const QString& t) {
-    if (t == editor_.texto) return;
+    // Only an open editor takes typing.
+    if (!editor_.visible || t == editor_.texto) return;
     editor_.texto = t;
     host_.marca_edicion();
 }

@@ -254,6 +254,11 @@ TEST_F(VentanaRectificativas, DeliveryNotesShowOpenedOutAndAnInvoiceMadeFromThem
     EXPECT_EQ(m.texto(4, col::Cantidad), "-1");
     EXPECT_EQ(m.texto(4, col::Precio), "20,00");
 
+    // The note's rows are read-only: typing over them changes nothing.
+    teclea_celda(2, col::Cantidad, "7");
+    EXPECT_EQ(m.texto(2, col::Cantidad), "10,00");
+    EXPECT_FALSE(w->modificado());
+
     // A line added and the supplier's number changed: only four header fields are stored.
     teclea(3, "R-90");
     linea_nueva({{col::Articulo, "A1"}, {col::Cantidad, "1"}, {col::Precio, "6,00"}});
