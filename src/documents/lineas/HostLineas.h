@@ -79,6 +79,8 @@ public:
 
     // The search dialog over the articles, several rows at once.
     virtual EleccionLineas busca_articulos();
+    // The search dialog over a table (a purchase line's works): its code and a second column.
+    virtual EleccionLineas busca_en_tabla(const QString& tabla, const QString& campo1, const QString& campo2);
     // The tariff, batch, serial-number and discount picker (`modelo` "1", "3", "4", "5").
     virtual EleccionLineas elige_tarifa_descuento(const QString& modelo, const QString& articulo,
                                                   qint32 cliente);

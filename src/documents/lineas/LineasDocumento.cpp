@@ -177,6 +177,7 @@ void LineasDocumento::mueve_a(int f, int c) {
 }
 
 bool LineasDocumento::busqueda_habilitada() const {
+    if (host_.es_compra() && columna_ == col_compras::Obra) return true;
     switch (columna_) {
     case col::Articulo:
     case col::Lote:
@@ -512,6 +513,13 @@ void LineasDocumento::avanza(int f, int c) {
     else if (c == col::Caducidad) siguiente = estado().PedirNumeroSerie ? col::Serie : col::Cantidad;
     else if (c == col::Precio) siguiente = residuos_ ? col::Residuo : col::Descuento;
     else if (c == col::PVP) siguiente = col::PVP;
+    // Cells the window lacks are passed over; after the last column the cursor stays.
+    const auto nunca = [&](int x) {
+        return x < static_cast<int>(perfil_.columnas.size()) &&
+               perfil_.columnas[static_cast<std::size_t>(x)].uso == ColumnaLineas::Uso::Nunca;
+    };
+    while (nunca(siguiente)) ++siguiente;
+    if (siguiente >= modelo_.columnas()) siguiente = c;
     fija_cursor(f, siguiente);
 }
 
@@ -565,6 +573,19 @@ void LineasDocumento::busqueda_columna() {
         calcula_totales();
         modelo_.fija_repintado(repintaba);
         emit foco_rejilla();
+        return;
+    }
+    if (host_.es_compra() && c == col_compras::Obra) {
+        // The works: the code chosen goes into the editor to be confirmed.
+        const EleccionLineas e = host_.busca_en_tabla(QStringLiteral("Obras"), QStringLiteral("Codigo"),
+                                                      QStringLiteral("Nombre"));
+        if (!e.eleccion) return;
+        editor_.fila = fila_;
+        editor_.columna = c;
+        editor_.texto = e.resultado1;
+        editor_.posicion = static_cast<int>(e.resultado1.size());
+        editor_.visible = true;
+        emit editor_abierto();
         return;
     }
     QString modelo;

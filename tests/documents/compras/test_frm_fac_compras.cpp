@@ -86,6 +86,31 @@ public:
 
 // The purchase core's company (supplier 7 paying at 30 and 60 days, article A1 in its slot 2,
 // 10-01-2025) with users of the purchase rights.
+// The search dialog: it picks the first code of its table at once.
+class BuscarFalsa : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(QString Tabla MEMBER tabla)
+    Q_PROPERTY(QString Campo1 MEMBER campo1)
+    Q_PROPERTY(QString Campo2 MEMBER campo2)
+    Q_PROPERTY(bool Actualiza MEMBER actualiza)
+    Q_PROPERTY(bool Eleccion MEMBER eleccion)
+    Q_PROPERTY(QString Resultado1 MEMBER resultado1)
+    Q_PROPERTY(QString Resultado2 MEMBER resultado2)
+public:
+    int exec() override {
+        tablas() << tabla;
+        eleccion = true;
+        resultado1 = "5";
+        return Accepted;
+    }
+    static QStringList& tablas() {
+        static QStringList v;
+        return v;
+    }
+    QString tabla, campo1, campo2, resultado1, resultado2;
+    bool actualiza = true, eleccion = false;
+};
+
 class VentanaFacCompras : public PruebaCompras {
 protected:
     void SetUp() override {
@@ -436,6 +461,23 @@ TEST_F(VentanaFacCompras, ArticleEntryTakesTheSuppliersTerms) {
     EXPECT_EQ(celda(1, col_compras::NombreObra), "Obra Cinco");
     teclea_celda(1, col_compras::Obra, "6");
     EXPECT_EQ(celda(1, col_compras::NombreObra), "");
+    // F4 there searches the works.
+    registra_ventana("frmBuscar", [] { return new BuscarFalsa; });
+    struct Limpia {
+        ~Limpia() { borra_registro_ventanas(); }
+    } limpia;
+    LineasDocumento& l = w->rejilla()->lineas();
+    l.fija_cursor(1, col_compras::Obra);
+    EXPECT_TRUE(l.busqueda_habilitada());
+    l.btnArtBuscar_Click();
+    EXPECT_EQ(BuscarFalsa::tablas(), QStringList({"Obras"}));
+    l.tecla_editor(Qt::Key_Return);
+    EXPECT_EQ(celda(1, col_compras::NombreObra), "Obra Cinco");
+    // The cells a purchase grid lacks are hidden and passed over.
+    EXPECT_TRUE(w->rejilla()->isColumnHidden(col::Residuo));
+    EXPECT_TRUE(w->rejilla()->isColumnHidden(col::PVP));
+    teclea_celda(1, col::RE, "0");
+    EXPECT_EQ(l.columna(), col_compras::Obra);
     msg.responde(Respuesta::No);
     teclea_celda(1, col::Articulo, "X99");
     EXPECT_EQ(msg.ultimo().texto, "El artículo con referencia X99 no existe.\n¿Desea darlo de alta?");
