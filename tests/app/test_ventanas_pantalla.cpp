@@ -201,6 +201,8 @@ TEST_F(VentanasPantalla, PurchaseRectifyingInvoicesOpenFromTheRibbon) {
     ASSERT_NE(abierta, nullptr) << msg.textos_mostrados().join("\n").toStdString();
     EXPECT_EQ(abierta->windowTitle(), QStringLiteral("Facturas Rectificativas de Compra"));
     EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("\n").toStdString();
+    // The window it opened is its own: it goes with it, before the fixture deletes what is left.
+    delete principal;
 }
 
 }  // namespace
