@@ -510,7 +510,10 @@ void VentanaCompras::prepara_alta() {
     proveedor_copiado_.clear();
     alta_propia();
     mostrando_ = false;
-    campo(campo_compras::Fecha)->setFocus();
+    if (GetSetting(kOpciones, QStringLiteral("chkReciclaje")) == QLatin1String("Si"))
+        campo(campo_compras::Proveedor)->setFocus();
+    else
+        campo(campo_compras::Serie)->setFocus();
 }
 
 QString VentanaCompras::pregunta_eliminar() const {
