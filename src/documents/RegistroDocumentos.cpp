@@ -3,6 +3,7 @@
 #include "core/data/TotalesDocumento.h"
 #include "documents/compras/frmDocCompras.h"
 #include "documents/compras/frmFacCompras.h"
+#include "documents/compras/frmFacRectificativasCompras.h"
 #include "documents/empresa/PestanasEmpresa.h"
 #include "documents/totales/CamposCalculados.h"
 #include "documents/totales/TotalesNombrados.h"
@@ -28,6 +29,7 @@ void registra_documentos() {
     registra_ventanas_periodicas();
     registra_ventana_fac_compras();
     registra_ventana_doc_compras();
+    registra_ventana_fac_rectificativas_compras();
     servicio_campo_calculado.instala([](const QString& tabla, const QVariant& clave, const QString& campo) {
         return campo_calculado(tabla, clave, campo);
     });

@@ -14,6 +14,7 @@
 #include "schema/PasosRegistros.h"
 #include "schema/PasosFacturacionAlbaranes.h"
 #include "schema/PasosTesoreria.h"
+#include "schema/PasoAnchosTardios.h"
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
@@ -193,6 +194,7 @@ void registra_esquema() {
     registra_pasos_partes_trabajo();
     registra_pasos_periodicas();
     registra_pasos_tesoreria();
+    registra_paso_anchos_tardios();
     registra_pasos_compras();
     registra_tablas_articulos();
     registra_paso(paso_indices_contadores());

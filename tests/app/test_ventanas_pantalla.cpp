@@ -1,3 +1,5 @@
+#include "AccesiblesPrueba.h"
+#include "BaseDatosPrueba.h"
 #include "PruebaTarnex.h"
 
 #include "app/RegistroPrograma.h"
@@ -12,6 +14,7 @@
 #include "ui/main/frmGestion.h"
 #include "users/BaseUsuarios.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLayout>
@@ -170,6 +173,36 @@ TEST_F(VentanasPantalla, SalesDocumentWindowsShowEightLinesAndTheirTotals) {
         delete w;
         QApplication::processEvents();
     }
+}
+
+// The purchase rectifying invoices open from their ribbon button, pressed by name, as the window of
+// their own kind.
+TEST_F(VentanasPantalla, PurchaseRectifyingInvoicesOpenFromTheRibbon) {
+    // A user with the right to open purchase documents.
+    auto usuarios = crea_usuarios(QStringLiteral("USUARIOS2.MDB"));
+    inserta_usuario(*usuarios, QStringLiteral("ana"), {QStringLiteral("C81")});
+    usuarios->Close();
+    estado().UsuarioActual = QStringLiteral("ana");
+    auto* principal = new frmGestion;
+    principal->Ribbon0();
+    principal->show();
+    QAccessibleInterface* ventana = QAccessible::queryAccessibleInterface(principal);
+    QAccessibleInterface* pestana = busca_accesible(ventana, QAccessible::PageTab, QStringLiteral("Compras"));
+    ASSERT_NE(pestana, nullptr);
+    pestana->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QAccessibleInterface* boton =
+        busca_accesible(ventana, QAccessible::Button, QStringLiteral("5. Facturas Rectificativas de Compra"));
+    ASSERT_NE(boton, nullptr);
+    boton->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QApplication::processEvents();
+    QWidget* abierta = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmFacRectificativasCompras") && w->isVisible()) abierta = w;
+    ASSERT_NE(abierta, nullptr) << msg.textos_mostrados().join("\n").toStdString();
+    EXPECT_EQ(abierta->windowTitle(), QStringLiteral("Facturas Rectificativas de Compra"));
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("\n").toStdString();
+    // The window it opened is its own: it goes with it, before the fixture deletes what is left.
+    delete principal;
 }
 
 }  // namespace

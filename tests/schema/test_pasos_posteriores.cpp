@@ -217,7 +217,8 @@ TEST_F(PasosPosteriores, PeriodicRectifyingAndWorkingTablesAsTheyAreDefined) {
                                         "Pais VARCHAR(25)",
                                         "Telefono VARCHAR(17)",
                                         "Notas VARCHAR(40)",
-                                        "Transportista VARCHAR(40)",
+                                        // Widened by a later step of its own.
+                                        "Transportista VARCHAR(250)",
                                         "Tipo Portes VARCHAR(1)",
                                         "Descuento PP FLOAT",
                                         "Gastos FLOAT",
@@ -256,9 +257,15 @@ TEST_F(PasosPosteriores, PeriodicRectifyingAndWorkingTablesAsTheyAreDefined) {
               QStringList({"Numero INTEGER", "Fecha DATETIME", "Proveedor INTEGER",
                            "Su Factura VARCHAR(25)", "Observaciones LONGTEXT",
                            "Forma de Pago INTEGER", "Facturado BOOLEAN", "Documento VARCHAR(64)",
-                           "Transportista VARCHAR(40)", "Tipo Portes VARCHAR(1)",
+                           "Transportista VARCHAR(250)", "Tipo Portes VARCHAR(1)",
                            "Descuento PP FLOAT", "Gastos FLOAT", "Portes FLOAT", "Moneda SMALLINT",
                            "Pedido Recibido INTEGER", "Retencion FLOAT", "EntregaCuenta FLOAT"}));
+    // The tickets copied the invoice header before the carrier was widened: a later step did it.
+    ASSERT_TRUE(bd->definicion_tabla("Cabecera Tickets de Venta").campo("Transportista"));
+    EXPECT_EQ(bd->definicion_tabla("Cabecera Tickets de Venta").campo("Transportista")->Tamano, 250);
+    // A rectifying invoice's payment says "Pago su Facturas Rectificativas de Compra nº " and the
+    // supplier's own number.
+    EXPECT_EQ(bd->definicion_tabla("Pagos a Proveedores").campo("Descripcion")->Tamano, 100);
     EXPECT_EQ(
         forma(bd->definicion_tabla("Pedidos")),
         QStringList({"Numero INTEGER", "Referencia VARCHAR(50)", "Cantidad INTEGER",

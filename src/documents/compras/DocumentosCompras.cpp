@@ -84,6 +84,8 @@ QString TipoCompras::rotulo_numero() const {
 }
 
 QString TipoCompras::palabra_pago() const {
+    // A rectifying invoice's payments name the kind whole.
+    if (es_rectificativa()) return nombre;
     return nombre == documentos::NotasCompra ? QStringLiteral("Nota") : QStringLiteral("Factura");
 }
 
@@ -309,8 +311,8 @@ QString DocumentosCompras::pregunta_eliminar(const QString& serie, const QString
 }
 
 QString DocumentosCompras::pregunta_pagos() const {
-    return tipo_.es_factura() ? QStringLiteral("¿Desea eliminar también los pagos de la factura?")
-                              : QStringLiteral("¿Desea eliminar también los pagos de la nota?");
+    return tipo_.nombre == documentos::NotasCompra ? QStringLiteral("¿Desea eliminar también los pagos de la nota?")
+                                                   : QStringLiteral("¿Desea eliminar también los pagos de la factura?");
 }
 
 DocumentosCompras::Resultado DocumentosCompras::elimina(qint32 numero, bool borrar_pagos) const {

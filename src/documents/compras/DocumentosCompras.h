@@ -43,8 +43,8 @@ struct TipoCompras {
     bool es_rectificativa() const { return clase->rectificativa; }
     // The supplier's own number: the column (entry 14, "Su Factura" / "Su Nota" / "Su Pedido" /
     // "Su Albaran"), its caption (entry 13, "Su Nº Factura:" / "Su Nº Nota:" / "Su Nº Pedido:" /
-    // "Su Nº Albarán:"), the number caption (entry 12) and the word of
-    // the payment text ("Factura" / "Nota").
+    // "Su Nº Albarán:"), the number caption (entry 12) and the word of the payment text
+    // ("Factura" / "Nota"; a rectifying invoice names its kind).
     QString columna_su_numero() const;
     QString rotulo_su_numero() const;
     QString rotulo_numero() const;

@@ -267,6 +267,12 @@ QString VentanaCompras::mensaje_no_activa() const {
            sustantivo() + QStringLiteral(" que se está creando.");
 }
 
+QString VentanaCompras::articulo_definido() const {
+    // "el " or "la ", as the kind's words say.
+    return clase_ ? clase_->palabras.el : VentanaDocumento::articulo_definido();
+}
+
+
 QString VentanaCompras::pregunta_modificaciones() const {
     return clase_ ? clase_->mensaje_modificado() : VentanaDocumento::pregunta_modificaciones();
 }
@@ -524,7 +530,7 @@ void VentanaCompras::prepara_alta() {
 }
 
 QString VentanaCompras::pregunta_eliminar() const {
-    return QStringLiteral("Confirma la eliminación  del ") + sustantivo() + QStringLiteral("\n nº ") +
+    return QStringLiteral("Confirma la eliminación  ") + clase_->palabras.del + sustantivo() + QStringLiteral("\n nº ") +
            campo(campo_compras::Serie)->text() + etiqueta(24)->text() + campo(campo_compras::Contador)->text() +
            QStringLiteral(" de fecha ") + campo(campo_compras::Fecha)->text();
 }

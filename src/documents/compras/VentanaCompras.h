@@ -196,6 +196,7 @@ protected:
     QString sustantivo() const override;
     QString pregunta_modificaciones() const override;
     QString mensaje_no_activa() const override;
+    QString articulo_definido() const override;
     qint32 numero_en_pantalla() const override;
     QString codigo_en_pantalla() const override;
     bool existe_en_empresa(qint32 numero) const override;

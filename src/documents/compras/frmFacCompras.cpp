@@ -75,6 +75,7 @@ void frmFacCompras::construye() {
 
 void frmFacCompras::limpia_propio() {
     if (lvPagos) lvPagos->clear();
+    pagos_guardados_ = false;
 }
 
 void frmFacCompras::habilita_propio(bool activo) {
@@ -112,6 +113,7 @@ void frmFacCompras::calcula_pagos() {
         muestra_pagos(plan_pagos_compra(campo(campo_compras::FormaPago)->text(), campo(campo_compras::Fecha)->text(),
                                         campo(campo_compras::Proveedor)->text(), importe(8)->text(),
                                         logica().tipo().tabla_pagos()));
+        pagos_guardados_ = false;
     } catch (const std::exception&) {
         // The plan is a preview: one that cannot be read leaves the list as it was; the save
         // works it out again.
@@ -121,6 +123,7 @@ void frmFacCompras::calcula_pagos() {
 void frmFacCompras::tras_mostrar_lineas(const DocumentoCompraMostrado& d) {
     // The stored payments take the place of the plan the totals laid out.
     muestra_pagos(d.pagos);
+    pagos_guardados_ = true;
 }
 
 void frmFacCompras::buscar_propio(int indice) {
@@ -130,7 +133,8 @@ void frmFacCompras::buscar_propio(int indice) {
 }
 
 void frmFacCompras::abre_pago() {
-    if (!lvPagos->currentItem()) return;
+    // A planned row's number is provisional: no payment has it yet.
+    if (!pagos_guardados_ || !lvPagos->currentItem()) return;
     abre_ventana(QStringLiteral("frmRecibosPagos"),
                  {{QStringLiteral("NombreDocumento"), logica().tipo().tabla_pagos()},
                   {QStringLiteral("CodigoBusqueda"), lvPagos->currentItem()->text(0)}},
@@ -177,7 +181,8 @@ void frmFacCompras::imprime_documento() {
     }
     if (!hay_formato) return;
     if (Creando) {
-        MsgBox(mensaje_no_activa(), Botones::Aceptar, Icono::Informacion, windowTitle());
+        // A payment's print always says "ninguna", whatever the document's own print says.
+        MsgBox(logica().tipo().mensaje_no_activa(), Botones::Aceptar, Icono::Informacion, windowTitle());
         return;
     }
     if (pregunta_guardar()) return;
@@ -242,7 +247,8 @@ void frmFacCompras::escribe_duplicado() {
     const QString serie = campo(campo_compras::Serie)->text();
     const QString propuesto = logica().siguiente_contador(serie);
     const auto respuesta = mensajes().pide_serie_numero(
-        QStringLiteral("Introduzca la serie y el número del nuevo ") + sustantivo(), NombreDocumento, serie, propuesto);
+        QStringLiteral("Introduzca la serie y el número ") + clase()->palabras.del + clase()->palabras.nuevo + sustantivo(),
+        NombreDocumento, serie, propuesto);
     if (!respuesta || respuesta->isEmpty()) return;
     const qint32 nuevo = a_largo(*respuesta);
     if (logica().existe(base_datos_empresa(), nuevo)) {

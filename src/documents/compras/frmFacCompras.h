@@ -65,6 +65,8 @@ private:
 
     std::unique_ptr<Ui::frmFacCompras> ui_;
     bool refrescar_ = false;
+    // The list holds the stored payments (not a plan of provisional numbers).
+    bool pagos_guardados_ = false;
 
     QTreeWidget* lvPagos = nullptr;
     QPushButton* btnPagarPendiente = nullptr;

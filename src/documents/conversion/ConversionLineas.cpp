@@ -209,10 +209,11 @@ void paso_compras(Contexto& c) {
         linea_albaran(c, false, true);
         return;
     }
-    // Invoices, notes and delivery notes take their copy in as their save does (stock, lots,
-    // serial numbers, the prices and the average), so that deleting the copy gives back exactly
-    // that.
-    const bool como_guardado = d == FacturasCompra || d == NotasCompra || d == AlbaranesCompra;
+    // Invoices, notes, rectifying invoices and delivery notes take their copy in as their save
+    // does (stock, lots, serial numbers, the prices and the average), so that deleting the copy
+    // gives back exactly that.
+    const bool como_guardado =
+        d == FacturasCompra || d == NotasCompra || d == RectificativasCompra || d == AlbaranesCompra;
     const OpcionesCompra opciones = OpcionesCompra::actuales();
     const qint32 proveedor = static_cast<qint32>(numero(c.cabecera_origen[QStringLiteral("Proveedor")]));
     const QString sentido = d == RectificativasCompra ? QString::fromLatin1(SentidoMenos)

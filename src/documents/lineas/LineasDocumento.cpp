@@ -207,6 +207,8 @@ bool LineasDocumento::bloqueada(int c) const {
 }
 
 void LineasDocumento::editar_celda(int codigo) {
+    // A delivery note's rows stand for its one reference line: shown, never typed over.
+    if (!modelo_.marca(fila_).isEmpty()) return;
     editor_.fila = fila_;
     editor_.columna = columna_;
     if (codigo >= 0 && codigo <= 32) {
@@ -313,7 +315,8 @@ int LineasDocumento::filtra_tecla_editor(int codigo) const {
 }
 
 void LineasDocumento::texto_editor(const QString& t) {
-    if (t == editor_.texto) return;
+    // Only an open editor takes typing.
+    if (!editor_.visible || t == editor_.texto) return;
     editor_.texto = t;
     host_.marca_edicion();
 }
@@ -486,8 +489,8 @@ void LineasDocumento::seguimiento(int f, int c, const QString& texto) {
         break;
     }
     case col::Cantidad:
-        if (host_.es_compra()) comprueba_minimo_compra(texto);
-        else if (perfil_.comprueba_stock) busca_stock(texto);
+        if (perfil_.comprueba_stock) busca_stock(texto);
+        else if (perfil_.minimo_compra != PerfilLineas::MinimoCompra::Ninguno) minimo_compra(f, texto);
         calcula_totales();
         break;
     case col::Precio:
@@ -964,17 +967,22 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
     return true;
 }
 
-void LineasDocumento::comprueba_minimo_compra(const QString& texto_cantidad) {
-    const QString codigo = modelo_.texto(fila_, col::Articulo);
+void LineasDocumento::minimo_compra(int f, const QString& texto_cantidad) {
+    const QString codigo = modelo_.texto(f, col::Articulo);
     if (codigo.isEmpty()) return;
     double minimo = 0;
-    paso([&] {
-        const QVariant v = base_datos_empresa().valor_consulta(
-            QStringLiteral("SELECT [Minimo Comprar] FROM [Articulos] WHERE [Referencia] = ?"), {codigo});
-        minimo = v.isNull() ? 0 : v.toDouble();
-    });
-    if (minimo != 0 && static_cast<float>(a_simple(texto_cantidad)) < static_cast<float>(minimo))
-        modelo_.fija_texto(fila_, col::Cantidad, formatea(minimo, formato::Cantidades));
+    try {
+        auto a = busca_clave(base_datos_empresa(), QStringLiteral("Articulos"), codigo);
+        if (a && !a->NoMatch()) minimo = lineas::numero(*a, QStringLiteral("Minimo Comprar"));
+    } catch (const std::exception&) {
+        // An article that cannot be read leaves the quantity as typed.
+        return;
+    }
+    const double q = a_simple(texto_cantidad);
+    if (minimo == 0 || q >= minimo) return;
+    // A return (a quantity of 0 or less) stays as typed where the profile says so.
+    if (perfil_.minimo_compra == PerfilLineas::MinimoCompra::SoloPositivas && q <= 0) return;
+    modelo_.fija_texto(f, col::Cantidad, formatea(minimo, formato::Cantidades));
 }
 
 void LineasDocumento::busca_stock(const QString& texto_cantidad) {

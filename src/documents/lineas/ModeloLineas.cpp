@@ -132,6 +132,19 @@ void ModeloLineas::fija_negrita(int f, int c, bool si) {
     cambiado(f, c);
 }
 
+bool ModeloLineas::subrayado(int f, int c) const {
+    if (!dentro(f, c)) return false;
+    return celda(f, c).subrayado;
+}
+
+void ModeloLineas::fija_subrayado(int f, int c, bool si) {
+    if (!dentro(f, c)) return;
+    bool& actual = celda(f, c).subrayado;
+    if (actual == si) return;
+    actual = si;
+    cambiado(f, c);
+}
+
 void ModeloLineas::agrega_fila() {
     fija_filas(filas() + 1);
 }
@@ -229,9 +242,10 @@ QVariant ModeloLineas::data(const QModelIndex& i, int rol) const {
         return k.isValid() ? QVariant(QBrush(k)) : QVariant();
     }
     case Qt::FontRole:
-        if (negrita(f, c)) {
+        if (negrita(f, c) || subrayado(f, c)) {
             QFont fuente;
-            fuente.setBold(true);
+            fuente.setBold(negrita(f, c));
+            fuente.setUnderline(subrayado(f, c));
             return fuente;
         }
         return {};

@@ -77,6 +77,9 @@ public:
     void fija_color_fila(int fila, const QColor& c);
     bool negrita(int fila, int columna) const;
     void fija_negrita(int fila, int columna, bool si);
+    // A delivery note's title row is underlined.
+    bool subrayado(int fila, int columna) const;
+    void fija_subrayado(int fila, int columna, bool si);
 
     // A row's origin mark, kept by the window that filled it (the purchase windows mark the rows
     // of a delivery note opened out); it moves with the row's texts and is empty for new rows.
@@ -113,6 +116,7 @@ private:
         QString texto;
         QColor color;
         bool negrita = false;
+        bool subrayado = false;
     };
     Celda& celda(int fila, int columna) {
         return celdas_[static_cast<std::size_t>(fila * columnas_ + columna)];

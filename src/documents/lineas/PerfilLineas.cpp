@@ -84,16 +84,22 @@ PerfilLineas PerfilLineas::compras(const QString& tipo) {
         propia({QStringLiteral("Obra"), 500, false, U::Siempre, R::Propio, 11}, 12),
         propia({QStringLiteral("Nombre Obra"), 1700, false, U::Siempre, R::Propio, 12}, 13),
     };
+    // The rectifying invoices keep the invoices' width settings.
     const bool factura = tipo == QLatin1String("Facturas de Compra") ||
-                         tipo == QLatin1String("Notas de Compra");
+                         tipo == QLatin1String("Notas de Compra") ||
+                         tipo == QLatin1String("Facturas Rectificativas de Compra");
     const QString ventana = factura ? QStringLiteral("FacCompras") : QStringLiteral("DocCompras");
     p.sufijo_anchos = ventana;
-    p.tipo_cero_con_fila = tipo == QLatin1String("Pedidos a Proveedores") ||
-                           tipo == QLatin1String("Albaranes de Compra");
     p.clave_primera_vez = QStringLiteral("PrimeraVez34") + ventana;
     p.residuos = false;
     p.comprueba_stock = false;
     p.origen_coste = OrigenCoste::UltimoPrecioCompra;
+    // The rectifying invoices show the lines at 0 % as a base of their own, and leave returns
+    // under the purchase minimum.
+    const bool rectificativa = tipo == QLatin1String("Facturas Rectificativas de Compra");
+    p.tipo_cero_con_fila = rectificativa || tipo == QLatin1String("Pedidos a Proveedores") ||
+                           tipo == QLatin1String("Albaranes de Compra");
+    p.minimo_compra = rectificativa ? MinimoCompra::SoloPositivas : MinimoCompra::Cualquiera;
     return p;
 }
 

@@ -84,6 +84,10 @@ struct PerfilLineas {
     // Article entry and quantity check.
     OrigenCoste origen_coste = OrigenCoste::UltimoPrecioCompra;
     bool comprueba_stock = true;       // stock warning and quantity check (not for budgets)
+    // A purchase quantity under the article's `Minimo Comprar` is raised to it: never, whatever the
+    // quantity, or only above 0 (a return stays as typed).
+    enum class MinimoCompra { Ninguno, Cualquiera, SoloPositivas };
+    MinimoCompra minimo_compra = MinimoCompra::Ninguno;
     bool aviso_compuesto = false;      // the components of a composite article are checked too
     bool detalle_vuelve_a_descripcion = true;  // after component rows the cursor is on column 1
     // The discount is the matrix cell of the client's group and the client's own tariff (else

@@ -78,6 +78,8 @@ void pinta_filas_documento(RejillaLineas& rejilla, const std::vector<FilaMostrad
         if (f.vacia) continue;
         m.fija_color_fila(i + 1, colores++ % 2 == 0 ? blanco : alterno);
         if (f.negrita) m.fija_negrita(i + 1, col::Descripcion, true);
+        // A delivery note's title row is underlined.
+        if (f.cabecera_albaran) m.fija_subrayado(i + 1, col::Descripcion, true);
     }
     m.fija_repintado(true);
     rejilla.lineas().fija_cursor(1, 0);

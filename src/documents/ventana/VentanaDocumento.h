@@ -108,8 +108,10 @@ protected:
     virtual void escribe_duplicado() = 0;
     // Shows the cursor's document, or the empty window when there is none; ends browsing.
     virtual void mostrar() = 0;
-    // The singular noun of the kind ("Albaran de Venta"), for the messages.
+    // The singular noun of the kind ("Albaran de Venta"), for the messages, and its article ("el ",
+    // "la ").
     virtual QString sustantivo() const = 0;
+    virtual QString articulo_definido() const { return QStringLiteral("el "); }
     // The unsaved-changes question of the kind.
     QString pregunta_modificaciones() const override {
         return QStringLiteral("El ") + sustantivo() +

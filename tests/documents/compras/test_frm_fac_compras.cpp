@@ -5,6 +5,7 @@
 
 #include "PruebaCompras.h"
 #include "BaseDatosPrueba.h"
+#include "VentanaComprasPrueba.h"
 
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
@@ -133,33 +134,14 @@ protected:
         return *w;
     }
     QLineEdit* campo(int i) { return w->campo(i); }
-    void sale(int i) {
-        campo(i)->setFocus();
-        QFocusEvent salida(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(campo(i), &salida);
-    }
-    void teclea(int i, const QString& texto) {
-        campo(i)->setFocus();
-        campo(i)->setText(texto);
-        emit campo(i)->textEdited(texto);
-        sale(i);
-    }
-    // Types one cell as a user does: a key opens the editor, Enter confirms it.
+    void sale(int i) { sale_de(campo(i)); }
+    void teclea(int i, const QString& texto) { teclea_en(campo(i), texto); }
     void teclea_celda(int fila, int columna, const QString& texto) {
-        LineasDocumento& l = w->rejilla()->lineas();
-        l.fija_cursor(fila, columna);
-        l.tecla_rejilla(texto.at(0).unicode());
-        if (!l.editor().visible) l.doble_clic(fila, columna);
-        l.texto_editor(texto);
-        l.tecla_editor(Qt::Key_Return);
+        teclea_en_celda(w->rejilla()->lineas(), fila, columna, texto);
     }
     QString celda(int fila, int columna) { return w->rejilla()->modelo().texto(fila, columna); }
     QString importe(int i) { return w->importe(i)->text(); }
-    QStringList columna_pagos(int c) {
-        QStringList r;
-        for (int i = 0; i < w->pagos()->topLevelItemCount(); ++i) r << w->pagos()->topLevelItem(i)->text(c);
-        return r;
-    }
+    QStringList columna_pagos(int c) { return columna_de(w->pagos(), c); }
     double articulo(const QString& campo) { return articulo_campo("A1", campo); }
     // A new invoice of supplier 7 with 4 × A1 at 10,00 less 10 %.
     void factura_nueva() {

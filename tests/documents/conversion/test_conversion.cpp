@@ -331,14 +331,14 @@ TEST_F(Conversiones, PurchaseLinesMoveStockAndPricesButAFreeLineLeavesThePriceLi
               QStringList{"ALBARA40"});
     EXPECT_EQ(stock("A"), 13);
     EXPECT_EQ(valor("SELECT [Obra] FROM [Pagos a Proveedores] WHERE [Factura] = 41").toInt(), 4);
-    // An invoice copied from the order takes the stock in; its rectifying invoice takes it out
-    // again, and the invoice's long mark fits.
+    // An invoice copied from the order takes the stock in; its rectifying invoice takes its lines
+    // in as typing them would (a return is typed below 0), and the invoice's long mark fits.
     ASSERT_TRUE(convierte_documento("Pedidos a Proveedores", 3, "Facturas de Compra", 42, false).ok());
     EXPECT_EQ(stock("A"), 16);
     ASSERT_TRUE(convierte_documento("Facturas de Compra", 42, "Facturas Rectificativas de Compra",
                                     2400008, false)
                     .ok());
-    EXPECT_EQ(stock("A"), 13);
+    EXPECT_EQ(stock("A"), 19);
     EXPECT_EQ(valor("SELECT [Documento] FROM [Cabecera Facturas de Compra] WHERE [Numero] = 42")
                   .toString(),
               "En Facturas Rectificativas de Compra nº 2400008");

@@ -1,3 +1,4 @@
+#include "AccesiblesPrueba.h"
 #include "BaseDatosPrueba.h"
 #include "PlantillaPrueba.h"
 #include "PruebaTarnex.h"
@@ -296,20 +297,6 @@ TEST_F(Principal, EveryButtonOfEveryPageOpensItsWindowOrSaysItIsNotBuilt) {
     principal().mnuVenOrganizar_Click();
     EXPECT_EQ(principal().ventanas_cargadas(), QStringList({"frmGestion"}));
 }
-
-namespace {
-
-// The first interface of that role and name under `raiz`, depth first, as a screen reader or an
-// automation tool walks the window.
-QAccessibleInterface* busca_accesible(QAccessibleInterface* raiz, QAccessible::Role rol, const QString& nombre) {
-    if (!raiz) return nullptr;
-    if (raiz->role() == rol && raiz->text(QAccessible::Name) == nombre) return raiz;
-    for (int i = 0; i < raiz->childCount(); ++i)
-        if (QAccessibleInterface* h = busca_accesible(raiz->child(i), rol, nombre)) return h;
-    return nullptr;
-}
-
-}  // namespace
 
 // The main window's commands are reached by name from the window down, without coordinates: a
 // tab, then its button.

@@ -1,0 +1,12 @@
+#pragma once
+
+// Widths the later documents need: the carrier of the headers made after the carrier was widened
+// (periodic invoices, both rectifying invoices, tickets) was still Text(40), and a supplier
+// payment's description, Text(50), could not hold "Pago su Facturas Rectificativas de Compra nº "
+// with the supplier's own number. One step gives them 250 and 100.
+
+namespace tarnex {
+
+void registra_paso_anchos_tardios();
+
+}  // namespace tarnex
