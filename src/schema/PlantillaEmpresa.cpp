@@ -2,6 +2,7 @@
 #include "schema/PasoDocumentosVenta.h"
 #include "schema/PasosConversion.h"
 #include "schema/PasoIndicesContador.h"
+#include "schema/PasoReferenciasCompra.h"
 #include "schema/TablasArticulos.h"
 #include "schema/TablasMaestros.h"
 #include "schema/TablasProveedores.h"
@@ -193,6 +194,7 @@ void registra_esquema() {
     registra_paso(paso_documentos_venta());
     registra_paso(paso_ancho_documento());
     registra_paso(paso_campos_vencimientos());
+    registra_paso(paso_referencias_compra());
 }
 
 }  // namespace tarnex

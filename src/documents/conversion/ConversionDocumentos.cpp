@@ -100,10 +100,14 @@ bool destino_compra(const QString& t) {
     return c && c->es_compra();
 }
 
-// Kinds whose source is marked invoiced.
-bool destino_facturado(const QString& t) {
+// Kinds whose source is marked invoiced. A purchase document is marked only when it went into a
+// purchase invoice, note or rectifying invoice: a delivery note sold on is still to be invoiced by
+// its supplier.
+bool destino_facturado(const QString& origen, const QString& t) {
     const ClaseDocumento* c = clase_documento(t);
-    return c && c->factura;
+    if (!c || !c->factura) return false;
+    const ClaseDocumento* o = clase_documento(origen);
+    return !(o && o->es_compra()) || c->es_compra();
 }
 
 QString articulo_mensaje(const QString& t) {
@@ -152,7 +156,7 @@ void marca_origen(Contexto& c) {
     const CamposTabla campos(bd, QStringLiteral("Cabecera ") + c.origen);
     QStringList asignaciones;
     QVariantList valores;
-    if (destino_facturado(c.destino) && campos.tiene(QStringLiteral("Facturado"))) {
+    if (destino_facturado(c.origen, c.destino) && campos.tiene(QStringLiteral("Facturado"))) {
         asignaciones << cita_identificador(campos.nombre(QStringLiteral("Facturado"))) +
                             QStringLiteral(" = ?");
         valores << true;
