@@ -1,6 +1,8 @@
 #include "documents/RegistroDocumentos.h"
 
 #include "core/data/TotalesDocumento.h"
+#include "documents/compras/frmFacturarProveedor.h"
+#include "documents/compras/frmRecibirPedidos.h"
 #include "documents/empresa/PestanasEmpresa.h"
 #include "documents/totales/CamposCalculados.h"
 #include "documents/totales/TotalesNombrados.h"
@@ -17,6 +19,8 @@ void registra_documentos() {
     registra_ventanas_ventas();
     registra_ventana_duplicar_facturas();
     registra_ventana_gestion_albaran();
+    registra_ventana_recibir_pedidos();
+    registra_ventana_facturar_proveedor();
     registra_ventana_fac_ventas();
     servicio_campo_calculado.instala([](const QString& tabla, const QVariant& clave, const QString& campo) {
         return campo_calculado(tabla, clave, campo);

@@ -92,6 +92,7 @@ void LineasDocumento::configura() {
             case Uso::Lotes: return e.PedirLote;
             case Uso::Series: return e.PedirNumeroSerie;
             case Uso::Residuos: return residuos_;
+            case Uso::Nunca: return false;
             case Uso::Siempre: break;
         }
         return true;

@@ -15,7 +15,8 @@ namespace tarnex {
 struct ColumnaLineas {
     // When it is in use. Out of use, lots and serial numbers keep a sliver (2 twips) under a blank
     // caption; the levy column (`Residuos`) has no caption and 2 twips unless the setting is on.
-    enum class Uso { Siempre, Lotes, Series, Residuos };
+    // `Nunca`: a grid that has no such cell keeps its position as a sliver.
+    enum class Uso { Siempre, Lotes, Series, Residuos, Nunca };
     // The caption: its own, or the company's word for the first or second tax.
     enum class Rotulo { Propio, Impuesto1, Impuesto2 };
 
@@ -55,6 +56,8 @@ struct PerfilLineas {
     bool filas_pronto_pago = true;     // rows "Dto. PP:" carry the prompt-payment discount
     bool pvp_precio_escrito = true;    // a PVP entry's price is used as written (else unrounded)
     bool rojo_solo_con_texto = true;   // a zero quantity is red only when its cell holds text
+    // A surcharge that matched no tax row shows its base too (never added to the bases' sum).
+    bool base_en_fila_recargo = false;
 
     // Article entry and quantity check.
     OrigenCoste origen_coste = OrigenCoste::UltimoPrecioCompra;
