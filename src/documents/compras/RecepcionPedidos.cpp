@@ -8,7 +8,7 @@
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
 #include "documents/emision/RegistrosEmitidos.h"
-#include "masters/articles/MovimientosStock.h"
+#include "documents/compras/LineasCompras.h"
 
 #include <QHash>
 #include <QVariantList>
@@ -220,31 +220,27 @@ ResultadoRecepcion recibir_pedido(const Recepcion& r) {
     c.pon(QStringLiteral("Pedido Recibido"), r.pedido);
     c.inserta(bd, cabecera);
 
-    const QStringList campos_lineas = campos_de(bd, lineas);
-    qint32 linea = 0;
+    // The lines come in as the target's own save takes them: stock (article, components, lot;
+    // the lines carry no serial numbers) and the articles' purchase prices.
+    std::vector<LineaCompra> compra;
+    compra.reserve(r.lineas.size());
     for (const LineaRecepcion& l : r.lineas) {
-        Fila f(campos_lineas);
-        f.pon(QStringLiteral("Numero"), numero);
-        f.pon(QStringLiteral("Linea"), ++linea);
-        f.pon(QStringLiteral("Articulo"), l.articulo);
-        f.pon(QStringLiteral("Descripcion"), l.descripcion);
-        f.pon(QStringLiteral("Coste"), a_simple(l.coste));
-        f.pon(QStringLiteral("Lote"), l.lote);
-        f.pon(QStringLiteral("Caducidad"), fecha_o_nula(l.caducidad));
-        f.pon(QStringLiteral("Cantidad"), a_simple(l.cantidad));
-        f.pon(QStringLiteral("Precio"), a_simple(l.precio));
-        f.pon(QStringLiteral("Descuento"), a_simple(l.descuento));
-        f.pon(QStringLiteral("IVA"), a_simple(l.iva));
-        f.pon(QStringLiteral("RE"), a_simple(l.re));
-        f.pon(QStringLiteral("Obra"), a_largo(l.obra));
-        f.inserta(bd, lineas);
-        LineaStock s;
-        s.articulo = l.articulo;
-        s.cantidad = a_doble(l.cantidad);
-        s.lote = l.lote;
-        s.caducidad = fecha_o_nula(l.caducidad).toDate();
-        mueve_stock_linea(bd, s, QString::fromLatin1(SentidoMas), MueveSinSerie);
+        LineaCompra c;
+        c.articulo = l.articulo;
+        c.descripcion = l.descripcion;
+        c.coste = a_simple(l.coste);
+        c.lote = l.lote;
+        c.caducidad = fecha_o_nula(l.caducidad).toDate();
+        c.cantidad = a_simple(l.cantidad);
+        c.precio = a_simple(l.precio);
+        c.descuento = a_simple(l.descuento);
+        c.iva = a_simple(l.iva);
+        c.re = a_simple(l.re);
+        c.obra = a_largo(l.obra);
+        compra.push_back(c);
     }
+    escribe_lineas_compra(bd, lineas, numero, compra);
+    entra_lineas_compra(bd, compra, del_pedido(QStringLiteral("Proveedor")).toInt(), OpcionesCompra::actuales());
     if (fallo_prueba()) fallo_prueba()();
 
     EscrituraSellada(TipoPedidos, r.pedido, [&] {

@@ -6,6 +6,7 @@
 #include "core/data/NumeracionDocumentos.h"
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
+#include "documents/compras/PagosCompras.h"
 #include "documents/emision/RegistrosEmitidos.h"
 
 #include <QVariantList>
@@ -89,6 +90,12 @@ QString suma_disponibles(const std::vector<FilaAlbaranCompra>& filas) {
     return formatea(s, estado().MonedaPrincipal);
 }
 
+std::vector<FilaPagoCompra> plan_pagos_registro(const QString& forma_pago, const QString& fecha,
+                                                const QString& proveedor, const QString& total) {
+    if (a_largo(forma_pago) == 0 || a_doble(total) == 0 || !es_fecha(fecha)) return {};
+    return plan_pagos_compra(forma_pago, fecha, proveedor, total, QStringLiteral("Pagos a Proveedores"));
+}
+
 qint32 numero_registro(const RegistroFactura& r) {
     return a_largo(r.serie + r.contador);
 }
@@ -138,22 +145,14 @@ ResultadoRegistro registra_albaranes(const RegistroFactura& r) {
     }
     if (fallo_prueba()) fallo_prueba()();
 
-    const QString poblacion =
-        bd.valor_consulta(QStringLiteral("SELECT [Poblacion] FROM [Datos Empresa] LIMIT 1")).toString();
-    const QString descripcion = QStringLiteral("Pago ") + QStringLiteral("Factura Compra") + QStringLiteral(" nº ") +
-                                r.serie + QLatin1Char('/') + r.contador + QStringLiteral(" del ") + r.fecha;
-    qint32 orden = 0;
-    for (const FilaPagoCompra& p : r.pagos) {
-        const qint32 pago = a_largo(siguiente_numero(QStringLiteral("Pagos a Proveedores"), 0, 99));
-        bd.Execute(QStringLiteral("INSERT INTO [Pagos a Proveedores] ([Numero], [Factura], [Orden], [Proveedor], "
-                                  "[Caja], [Lugar Libramiento], [Fecha Libramiento], [Descripcion], [Clausulas], "
-                                  "[Vencimiento], [Importe], [Estado], [Banco], [Domicilio Banco], [Entidad], "
-                                  "[Sucursal], [DC], [Cuenta], [IBAN], [Moneda], [Rectificativa]) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {pago, numero, ++orden, a_largo(r.proveedor), estado().CajaPagos, poblacion, fecha, descripcion,
-                    QStringLiteral(" "), a_fecha(p[1]), a_simple(p[2]), p[3], p[4], p[5], p[6], p[7], p[8], p[9],
-                    p[10], estado().MonedaPrincipal, false});
-    }
+    DatosPagosCompra d;
+    d.numero = numero;
+    d.proveedor = a_largo(r.proveedor);
+    d.fecha = fecha;
+    d.descripcion = QStringLiteral("Pago Factura Compra nº ") + r.serie + QLatin1Char('/') + r.contador +
+                    QStringLiteral(" del ") + r.fecha;
+    d.forma_pago = a_largo(r.forma_pago);
+    escribe_pagos_compra(bd, QStringLiteral("Pagos a Proveedores"), d, r.pagos);
     tr.confirma();
     return {};
 }

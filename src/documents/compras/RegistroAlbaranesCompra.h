@@ -42,6 +42,10 @@ QString suma_disponibles(const std::vector<FilaAlbaranCompra>& filas);
 // address, entity, branch, DC, account, IBAN.
 using FilaPagoCompra = std::array<QString, 11>;
 
+// The payments of the invoice planned from its payment method, date, supplier and total.
+std::vector<FilaPagoCompra> plan_pagos_registro(const QString& forma_pago, const QString& fecha,
+                                                const QString& proveedor, const QString& total);
+
 struct RegistroFactura {
     QString serie, contador;  // the invoice number's texts
     QString fecha;            // "dd-mm-yyyy"

@@ -24,6 +24,7 @@
 #include "ui/controls/ListaImagenes.h"
 #include "ui/controls/NombresIndexados.h"
 #include "ui/controls/RutinasMantenimiento.h"
+#include "core/platform/modImagenesAyuda.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -353,12 +354,7 @@ void frmFacturarProveedor::salir() {
         // The work is kept unless it was registered.
         if (r == Respuesta::Si && !registrar()) return;
     }
-    cerrando_ = true;
     close();
-}
-
-void frmFacturarProveedor::closeEvent(QCloseEvent* e) {
-    QWidget::closeEvent(e);
 }
 
 // --- Fields ---------------------------------------------------------------------------------------
@@ -432,7 +428,6 @@ void frmFacturarProveedor::sale_proveedor() {
                            QStringLiteral("Saldo actual del proveedor: ") + formatea(saldo, estado().MonedaPrincipal),
                        Botones::Aceptar, Icono::Informacion, titulo);
         }
-        rellenando_ = !creando_ && !cambiado_ ? rellenando_ : rellenando_;
         const bool pagados =
             descripcion_codigo(QStringLiteral("Proveedores"), a_largo(codigo), QStringLiteral("Portes")) ==
             QLatin1String("P");

@@ -54,7 +54,6 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void construye_ribbon();
@@ -91,7 +90,6 @@ private:
     bool creando_ = false;
     bool cambiado_ = false;
     bool rellenando_ = false;  // the window's own writes mark nothing changed
-    bool cerrando_ = false;
 };
 
 void registra_ventana_facturar_proveedor();

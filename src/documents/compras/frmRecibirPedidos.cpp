@@ -44,41 +44,45 @@ PerfilLineas perfil_recepcion(bool lotes) {
     using U = ColumnaLineas::Uso;
     using R = ColumnaLineas::Rotulo;
     const QString blanco = QStringLiteral(" ");
-    auto col = [](const QString& t, int lotes_on, int lotes_off, bool derecha, U uso, int clave, bool con_lotes) {
-        const int ancho = con_lotes ? lotes_on : lotes_off;
-        return ColumnaLineas{t, ancho, derecha, uso, R::Propio, clave, ancho};
+    // `numero` is this grid's own column number: the key of its width setting, first run or not.
+    auto col = [lotes](const QString& t, int con_lotes, int sin_lotes, bool derecha, U uso, int numero) {
+        const int ancho = lotes ? con_lotes : sin_lotes;
+        ColumnaLineas c{t, ancho, derecha, uso, R::Propio, numero, ancho};
+        c.clave_ancho = numero;
+        return c;
     };
     PerfilLineas p;
     p.tipo_documento = QStringLiteral("Pedidos a Proveedores");
     p.columnas = {
-        col(QStringLiteral("Artículo"), 1300, 1300, false, U::Siempre, 0, lotes),
-        col(QStringLiteral("Descripción"), 2900, 2900, false, U::Siempre, 1, lotes),
-        col(blanco, 2, 2, true, U::Nunca, 2, lotes),
-        col(QStringLiteral("Lote"), 1150, 2, false, U::Lotes, 3, lotes),
-        col(QStringLiteral("Caducidad"), 950, 2, false, U::Lotes, 4, lotes),
-        col(blanco, 2, 2, false, U::Nunca, -1, lotes),
-        col(QStringLiteral("Cantidad"), 800, 1000, true, U::Siempre, 5, lotes),
-        col(QStringLiteral("Precio"), 950, 1000, true, U::Siempre, 6, lotes),
-        col(blanco, 2, 2, true, U::Nunca, -1, lotes),
-        col(QStringLiteral("Dto."), 500, 600, true, U::Siempre, 7, lotes),
-        col(QStringLiteral("Importe"), 950, 1100, true, U::Siempre, 8, lotes),
-        col(QStringLiteral("IVA"), 400, 400, true, U::Siempre, 9, lotes),
-        col(QStringLiteral("RE"), 400, 400, true, U::Siempre, 10, lotes),
-        col(blanco, 2, 2, false, U::Nunca, -1, lotes),
-        col(QStringLiteral("Obra"), 500, 500, false, U::Siempre, 11, lotes),
+        col(QStringLiteral("Artículo"), 1300, 1300, false, U::Siempre, 0),
+        col(QStringLiteral("Descripción"), 2900, 2900, false, U::Siempre, 1),
+        col(blanco, 2, 2, true, U::Nunca, 2),
+        col(QStringLiteral("Lote"), 1150, 2, false, U::Lotes, 3),
+        col(QStringLiteral("Caducidad"), 950, 2, false, U::Lotes, 4),
+        col(QString(), 2, 2, false, U::Nunca, -1),
+        col(QStringLiteral("Cantidad"), 800, 1000, true, U::Siempre, 5),
+        col(QStringLiteral("Precio"), 950, 1000, true, U::Siempre, 6),
+        col(QString(), 2, 2, true, U::Nunca, -1),
+        col(QStringLiteral("Dto."), 500, 600, true, U::Siempre, 7),
+        col(QStringLiteral("Importe"), 950, 1100, true, U::Siempre, 8),
+        col(QStringLiteral("IVA"), 400, 400, true, U::Siempre, 9),
+        col(QStringLiteral("RE"), 400, 400, true, U::Siempre, 10),
+        col(QString(), 2, 2, false, U::Nunca, -1),
+        col(QStringLiteral("Obra"), 500, 500, false, U::Siempre, 11),
     };
     p.sufijo_anchos = QStringLiteral("DocCompras");
-    // No first-run flag of its own: the keys are always read by this grid's column numbers.
-    p.clave_primera_vez = QStringLiteral("RecibirPedidosSinPrimeraVez");
+    p.clave_primera_vez = QStringLiteral("PrimeraVez34DocCompras");
+    p.residuos = false;
     p.redondea_bruto = false;
     p.filas_pronto_pago = false;
     p.base_en_fila_recargo = true;
+    p.alta_desde_linea = false;
     p.origen_coste = PerfilLineas::OrigenCoste::PrecioMedioCompra;
     p.comprueba_stock = false;
     return p;
 }
 
-constexpr int ColObra = 14;
+constexpr int ColObra = col_compras::Obra;
 
 void celda(QTableWidget* g, int fila, int columna, const QString& texto, const QColor& color) {
     auto* it = new QTableWidgetItem(texto);
@@ -259,13 +263,8 @@ void frmRecibirPedidos::fija_campo_cabecera(int indice, const QString& texto) {
     if (it != bdCampo_.end()) it->second->setText(texto);
 }
 
-qint32 frmRecibirPedidos::tabla_descuento_cliente() const {
-    return a_largo(descripcion_codigo(QStringLiteral("Proveedores"), proveedor_, QStringLiteral("Tabla Descuento")));
-}
-
-QString frmRecibirPedidos::impuestos_cliente() const {
-    const QString r = descripcion_codigo(QStringLiteral("Proveedores"), proveedor_, QStringLiteral("Impuestos"));
-    return r.isEmpty() ? QStringLiteral("I") : r;
+CondicionesProveedor frmRecibirPedidos::condiciones_proveedor() const {
+    return CondicionesProveedor::de(proveedor_ ? QString::number(proveedor_) : QString());
 }
 
 void frmRecibirPedidos::marca_modificado() {

@@ -53,8 +53,11 @@ public:
 
     // HostLineas
     qint16 tarifa_cliente() const override { return 1; }
-    qint32 tabla_descuento_cliente() const override;
-    QString impuestos_cliente() const override;
+    qint32 tabla_descuento_cliente() const override { return 1; }
+    QString impuestos_cliente() const override { return QStringLiteral("I"); }
+    // The lines take the order's supplier's terms and purchase prices.
+    bool es_compra() const override { return true; }
+    CondicionesProveedor condiciones_proveedor() const override;
     QString campo_cabecera(int indice) const override;
     void fija_campo_cabecera(int indice, const QString& texto) override;
     qint16 moneda_documento() const override { return moneda_; }

@@ -5,6 +5,7 @@
 // tests use a small one. The pickers and the quick creation have working defaults (the search
 // dialog, the tariff picker and the articles window, opened by name).
 
+#include "documents/lineas/PreciosLinea.h"
 #include "documents/lineas/TotalesPantalla.h"
 
 #include <QString>
@@ -39,6 +40,11 @@ public:
     virtual qint16 tarifa_cliente() const = 0;
     virtual qint32 tabla_descuento_cliente() const = 0;
     virtual QString impuestos_cliente() const = 0;
+    // The supplier's terms, in a purchase window (a sales window has none: the defaults). The
+    // discount picker of a purchase line gets this group, not a client's.
+    virtual CondicionesProveedor condiciones_proveedor() const { return {}; }
+    // A purchase window: lines take the supplier's terms and prices.
+    virtual bool es_compra() const { return false; }
 
     // Header fields as shown (`cabecera::`); the totals write 20 (prompt-payment rows) and 27
     // (the SIGAUS levy) as typing would.

@@ -67,7 +67,7 @@ void paso(F&& f) {
 
 LineasDocumento::LineasDocumento(PerfilLineas perfil, HostLineas& host, QObject* padre)
     : QObject(padre), perfil_(std::move(perfil)), host_(host) {
-    residuos_ = ajuste_si(QStringLiteral("Residuos"));
+    residuos_ = perfil_.residuos && ajuste_si(QStringLiteral("Residuos"));
     avisos_cantidad_ = ajuste_si(QStringLiteral("chkAvisosCantidad"));
     modelo_.fija_columnas(static_cast<int>(perfil_.columnas.size()));
     anchos_.assign(perfil_.columnas.size(), 0);
@@ -108,7 +108,9 @@ void LineasDocumento::configura() {
             case ColumnaLineas::Rotulo::Impuesto1: titulos << texto_impuesto1_; break;
             case ColumnaLineas::Rotulo::Impuesto2: titulos << texto_impuesto2_; break;
             case ColumnaLineas::Rotulo::Propio:
-                titulos << (usada ? c.titulo : c.uso == Uso::Residuos ? QString() : QStringLiteral(" "));
+                titulos << (usada                                              ? c.titulo
+                            : c.uso == Uso::Residuos || c.uso == Uso::Nunca ? QString()
+                                                                            : QStringLiteral(" "));
                 break;
         }
         if (c.clave_primera_vez < 0) {
@@ -120,10 +122,11 @@ void LineasDocumento::configura() {
             anchos_[n] = usada ? c.ancho : 2;
             continue;
         }
-        const int clave = primera ? c.clave_primera_vez : static_cast<int>(n);
+        const int clave = primera ? c.clave_primera_vez : c.clave_ancho >= 0 ? c.clave_ancho : static_cast<int>(n);
         int ancho = c.ancho;
-        const QString leido =
-            GetSetting(Opciones, QStringLiteral("AnchoCol%1%2").arg(clave).arg(perfil_.sufijo_anchos));
+        const QString leido = primera && c.primera_vez_por_defecto
+                                  ? QString()
+                                  : GetSetting(Opciones, QStringLiteral("AnchoCol%1%2").arg(clave).arg(perfil_.sufijo_anchos));
         if (!leido.isEmpty()) {
             ancho = a_largo(leido);
             if (ancho < 10 && c.ancho_repuesto > 0) ancho = c.ancho_repuesto;
@@ -142,7 +145,9 @@ void LineasDocumento::guarda_anchos(const std::vector<int>& anchos) {
     for (int n = 0; n < static_cast<int>(anchos.size()); ++n)
         if (ancho_guardado(n))
             paso([&] {
-                SaveSetting(Opciones, QStringLiteral("AnchoCol%1%2").arg(n).arg(perfil_.sufijo_anchos),
+                const int clave = perfil_.columnas[static_cast<std::size_t>(n)].clave_ancho;
+                SaveSetting(Opciones,
+                            QStringLiteral("AnchoCol%1%2").arg(clave >= 0 ? clave : n).arg(perfil_.sufijo_anchos),
                             QString::number(anchos[static_cast<std::size_t>(n)]));
             });
     paso([&] { SaveSetting(Opciones, perfil_.clave_primera_vez, QStringLiteral("No")); });
@@ -757,6 +762,17 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
         QApplication::beep();
         const QString tecleado = codigo;
         bool creado = false;
+        if (!perfil_.alta_desde_linea) {
+            // Only the quantity and the work keep their text; the code is given up.
+            modelo_.fija_texto(fila_, col::Importe, QString());
+            MsgBox(QStringLiteral("Este Artículo no existe."), Botones::Aceptar, Icono::Informacion,
+                   host_.titulo_ventana());
+            editor_.texto.clear();
+            fija_cursor(fila_, col::Articulo);
+            cursor_colocado_ = true;
+            emit foco_rejilla();
+            return false;
+        }
         if (!tecleado.isEmpty() &&
             MsgBox(QStringLiteral("El artículo con referencia ") + tecleado +
                        QStringLiteral(" no existe.") + QLatin1Char('\n') +
