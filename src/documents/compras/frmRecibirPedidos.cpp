@@ -364,6 +364,11 @@ void frmRecibirPedidos::muestra_totales() {
     for (auto& [i, l] : etiImportes_)
         if (i >= 1 && i <= 8) l->setText(t.etiqueta(i));
     gridArticulos_->muestra_bases(gridBases_);
+    // Tax amounts as the main currency shows them.
+    for (int f = 0; f < gridBases_->rowCount(); ++f)
+        for (int c : {2, 4})
+            if (QTableWidgetItem* it = gridBases_->item(f, c); it && !it->text().isEmpty())
+                it->setText(formatea(a_doble(it->text()), estado().MonedaPrincipal));
 }
 
 // --- Commands -------------------------------------------------------------------------------------

@@ -800,6 +800,26 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
     articulo_.stock_minimo = lineas::numero(a, QStringLiteral("Stock Minimo"));
     const QString descripcion = lineas::texto(a, QStringLiteral("Descripcion"));
 
+    if (host_.es_compra()) {
+        // Purchase lines: the supplier's terms and purchase prices, no stock warning.
+        const ArticuloCompra c = carga_articulo_compra(codigo, host_.condiciones_proveedor());
+        const std::pair<int, QString> celdas[] = {{col::Descripcion, c.descripcion}, {col::Coste, c.coste},
+                                                  {col::Cantidad, c.cantidad},       {col::Precio, c.precio},
+                                                  {col::Descuento, c.descuento},     {col::IVA, c.iva},
+                                                  {col::RE, c.re}};
+        for (const auto& [columna, texto] : celdas) modelo_.fija_texto(fila_articulo, columna, texto);
+        if (sexto_tipo(fila_articulo, c.iva)) {
+            modelo_.vacia_fila(fila_articulo);
+            fija_cursor(fila_articulo, col::Articulo);
+            cursor_colocado_ = true;
+            emit foco_rejilla();
+            return false;
+        }
+        fija_cursor(fila_articulo, columna_tras_articulo());
+        cursor_colocado_ = true;
+        return true;
+    }
+
     paso([&] {
         if (lineas::si_no(a, QStringLiteral("Incluir Observaciones")))
             reparte_texto(lineas::texto(a, QStringLiteral("Observaciones")));
@@ -923,6 +943,11 @@ void LineasDocumento::busca_stock(const QString& texto_cantidad) {
         }
         if (!a || a->NoMatch()) {
             articulo_ = Articulo{};
+        } else if (host_.es_compra()) {
+            // A purchase keeps at least the article's minimum purchase; no offer, no stock warning.
+            const double minimo = lineas::numero(*a, QStringLiteral("Minimo Comprar"));
+            if (minimo != 0 && q < minimo)
+                modelo_.fija_texto(fila_, col::Cantidad, formatea(minimo, formato::Cantidades));
         } else {
             articulo_.minimo_vender = lineas::numero(*a, QStringLiteral("Minimo Vender"));
             articulo_.avisar_stock = !lineas::si_no(*a, QStringLiteral("No Avisar Stock"));
