@@ -132,7 +132,10 @@ frmFacturarProveedor::frmFacturarProveedor(QWidget* padre)
     refresca();
 }
 
-frmFacturarProveedor::~frmFacturarProveedor() = default;
+frmFacturarProveedor::~frmFacturarProveedor() {
+    // The controls go after the members: what they signal while they go reaches no handler.
+    for (QObject* o : findChildren<QObject*>()) QObject::disconnect(o, nullptr, this, nullptr);
+}
 
 void frmFacturarProveedor::construye_ribbon() {
     ribbon_->setTheme(3);

@@ -164,7 +164,10 @@ frmRecibirPedidos::frmRecibirPedidos(QWidget* padre) : QWidget(padre), ui_(std::
     limpia_todo();
 }
 
-frmRecibirPedidos::~frmRecibirPedidos() = default;
+frmRecibirPedidos::~frmRecibirPedidos() {
+    // The controls go after the members: what they signal while they go reaches no handler.
+    for (QObject* o : findChildren<QObject*>()) QObject::disconnect(o, nullptr, this, nullptr);
+}
 
 void frmRecibirPedidos::setCodigoBusqueda(const QString& v) {
     codigo_busqueda_ = v;
