@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QTableWidget>
 #include <QTimer>
@@ -77,6 +78,8 @@ PerfilLineas perfil_recepcion(bool lotes) {
     p.filas_pronto_pago = false;
     p.base_en_fila_recargo = true;
     p.alta_desde_linea = false;
+    p.corte_descripcion = 60;
+    p.limite_descripcion = 40;
     p.origen_coste = PerfilLineas::OrigenCoste::PrecioMedioCompra;
     p.comprueba_stock = false;
     return p;
@@ -140,7 +143,7 @@ frmRecibirPedidos::frmRecibirPedidos(QWidget* padre) : QWidget(padre), ui_(std::
             [this] { gridArticulos_->lineas().btnArtEliminar_Click(); });
     connect(ui_->btnArtBuscar, &QPushButton::clicked, this, [this] { gridArticulos_->lineas().btnArtBuscar_Click(); });
 
-    campo(0)->setValidator(nullptr);
+    campo(0)->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), campo(0)));
     for (auto& [i, c] : bdCampo_) c->installEventFilter(this);
     connect(campo(24), &QLineEdit::editingFinished, this, [this] {
         if (!campo(24)->text().isEmpty()) campo(24)->setText(relleno(campo(24)->text(), 2));
@@ -243,10 +246,6 @@ void frmRecibirPedidos::sale_importe(int i) {
 }
 
 void frmRecibirPedidos::busca_pedido() {
-    if (!permiso_usuario(estado().UsuarioActual, QStringLiteral("C51"))) {
-        muestra_sin_permiso();
-        return;
-    }
     QLineEdit elegido;
     buscar_codigo(&elegido, nullptr, TablaPedidos, QStringLiteral("Numero"), QStringLiteral("Fecha"), true, QString());
     if (elegido.text().isEmpty()) return;
@@ -465,6 +464,17 @@ bool frmRecibirPedidos::eventFilter(QObject* o, QEvent* e) {
         if (o == campo(24) && k->key() == Qt::Key_Escape) {
             cancelar();
             return true;
+        }
+        if ((o == campo(20) || o == campo(21) || o == campo(22)) && !k->text().isEmpty() &&
+            k->text().at(0).isPrint()) {
+            auto* c = static_cast<QLineEdit*>(o);
+            const int tecla = k->text().at(0).unicode();
+            const int filtrada = tecla_numerica(tecla, true, c->text());
+            if (filtrada == 0) return true;
+            if (filtrada != tecla) {
+                c->insert(QString(QChar(filtrada)));
+                return true;
+            }
         }
         if (o == campo(0) && k->key() == Qt::Key_F4) {
             busca_pedido();

@@ -216,7 +216,8 @@ void LineasDocumento::editar_celda(int codigo) {
 }
 
 void LineasDocumento::abre_con_limite(int codigo) {
-    editor_.limite = limite_columna(columna_);
+    editor_.limite = columna_ == col::Descripcion && perfil_.limite_descripcion > 0 ? perfil_.limite_descripcion
+                                                                                   : limite_columna(columna_);
     editar_celda(codigo);
 }
 
@@ -504,10 +505,11 @@ void LineasDocumento::avanza(int f, int c) {
 void LineasDocumento::reparte_texto(const QString& texto) {
     const int origen = fila_;
     QString resto = texto;
-    while (resto.size() > 250) {
-        const qsizetype corte = resto.left(250).lastIndexOf(QLatin1Char(' '));
-        // A stretch without a blank is cut at 250.
-        const qsizetype largo = corte < 0 ? 250 : corte + 1;
+    const qsizetype ancho = perfil_.corte_descripcion;
+    while (resto.size() > ancho) {
+        const qsizetype corte = resto.left(ancho).lastIndexOf(QLatin1Char(' '));
+        // A stretch without a blank is cut at the width.
+        const qsizetype largo = corte < 0 ? ancho : corte + 1;
         modelo_.fija_texto(fila_, col::Descripcion, resto.left(largo));
         resto = resto.mid(largo);
         nuevo_articulo();

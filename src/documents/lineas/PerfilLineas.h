@@ -75,6 +75,9 @@ struct PerfilLineas {
     bool base_en_fila_recargo = false;
     // A code that is no article offers to create it (else "Este Artículo no existe.").
     bool alta_desde_linea = true;
+    // A description longer than this goes on over new lines; the editor's limit there (0: none).
+    int corte_descripcion = 250;
+    int limite_descripcion = 0;
 
     // Article entry and quantity check.
     OrigenCoste origen_coste = OrigenCoste::UltimoPrecioCompra;

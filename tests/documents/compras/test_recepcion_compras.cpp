@@ -278,6 +278,25 @@ TEST_F(RecepcionCompras, AMissingArticleIsToldAndNotOfferedForCreation) {
     EXPECT_EQ(recibir(1, col::Cantidad), "4,00");
 }
 
+TEST_F(RecepcionCompras, ALongDescriptionGoesOnOverNewLinesOfSixtyCharacters) {
+    abre();
+    LineasDocumento& l = w->rejilla()->lineas();
+    const QString con_blanco = QString(19, 'a') + ' ' + QString(41, 'b');
+    const QString sin_blanco = QString(70, 'c');
+    l.fija_cursor(1, col::Descripcion);
+    l.tecla_rejilla('a');
+    l.texto_editor(con_blanco);
+    l.tecla_editor(Qt::Key_Return);
+    EXPECT_EQ(recibir(1, col::Descripcion), con_blanco.left(20));
+    EXPECT_EQ(recibir(2, col::Descripcion), con_blanco.mid(20));
+    l.fija_cursor(2, col::Descripcion);
+    l.tecla_rejilla('c');
+    l.texto_editor(sin_blanco);
+    l.tecla_editor(Qt::Key_Return);
+    EXPECT_EQ(recibir(2, col::Descripcion), sin_blanco.left(60));
+    EXPECT_EQ(recibir(3, col::Descripcion), sin_blanco.mid(60));
+}
+
 TEST_F(RecepcionCompras, EnterInCarriageAsksAndStoresNothingAndExitClosesAtOnce) {
     abre();
     LineasDocumento& l = w->rejilla()->lineas();
