@@ -6,12 +6,10 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/NumeracionDocumentos.h"
-#include "core/data/PermisosUsuario.h"
 #include "core/data/Recordset.h"
 #include "core/data/modLog.h"
 #include "core/text/Formato.h"
 #include "documents/compras/PreciosCompra.h"
-#include "documents/conversion/ConversionDocumentos.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/LineasAlbaran.h"
 #include "documents/totales/TotalesNombrados.h"
@@ -26,9 +24,17 @@ QString siete_digitos(qint32 numero) {
     return QString::number(numero).rightJustified(7, QLatin1Char('0'));
 }
 
-QString detalle_log(qint32 numero) {
-    return QStringLiteral("N. ") + siete_digitos(numero);
+}  // namespace
+
+// The log line of a command that landed. A log that cannot be written does not undo the command.
+void anota_compras(const QString& accion, const QString& singular, qint32 numero) {
+    try {
+        escribe_log(accion, singular, QStringLiteral("N. ") + siete_digitos(numero));
+    } catch (const std::exception&) {
+    }
 }
+
+namespace {
 
 qint16 kind_moneda(const QVariant& moneda) {
     return moneda.toInt() == 1 ? formato::Pesetas : formato::Euros;
@@ -113,6 +119,19 @@ bool DocumentosCompras::existe(BaseDatos& bd, qint32 numero) const {
                 .isNull();
 }
 
+bool DocumentosCompras::con_albaranes(qint32 numero) const {
+    return factura_con_albaranes(tipo_.tabla_lineas(), numero);
+}
+
+std::vector<LineaCompra> lineas_a_guardar(const std::vector<FilaCompraMostrada>& filas) {
+    using C = FilaCompraMostrada::Clase;
+    std::vector<LineaCompra> r;
+    for (const FilaCompraMostrada& f : filas)
+        if (f.clase == C::TituloAlbaran || f.clase == C::AlbaranVacio || (f.clase == C::Linea && f.albaran == 0))
+            r.push_back(f.linea);
+    return r;
+}
+
 QString DocumentosCompras::siguiente_contador(const QString& serie) const {
     return siguiente_numero(tipo_.tabla_cabecera(), 0, a_largo(serie));
 }
@@ -139,6 +158,7 @@ std::optional<DocCompraLeido> DocumentosCompras::lee(BaseDatos& bd, qint32 numer
         const qint32 albaran = numero_de_linea_albaran(l.articulo);
         FilaCompraMostrada titulo;
         titulo.albaran = albaran;
+        titulo.linea = l;
         auto cab = bd.OpenRecordset(QStringLiteral("SELECT [Fecha], [Moneda], [Descuento PP] FROM [Cabecera Albaranes de Compra] "
                                                    "WHERE [Numero] = ?"),
                                     TipoRecordset::Dinamico, {albaran});
@@ -243,7 +263,9 @@ DocumentosCompras::Resultado DocumentosCompras::guarda(const PantallaCompras& p,
     if (!solo_cabecera) {
         const OpcionesCompra o = OpcionesCompra::actuales();
         // What the stored lines did is undone first, so that an unchanged line ends where it was.
-        const std::vector<LineaCompra> antes = lineas_compra_guardadas(bd, tipo_.tabla_lineas(), numero);
+        // (A new document has none: lines left under its number by no document moved nothing.)
+        const std::vector<LineaCompra> antes =
+            nuevo ? std::vector<LineaCompra>{} : lineas_compra_guardadas(bd, tipo_.tabla_lineas(), numero);
         const QStringList tocados = revierte_lineas_compra(bd, antes, o);
         escribe_lineas_compra(bd, tipo_.tabla_lineas(), numero, p.lineas);
         QSet<QString> con_precio;
@@ -267,7 +289,7 @@ DocumentosCompras::Resultado DocumentosCompras::guarda(const PantallaCompras& p,
     }
     if (fallo_prueba_) fallo_prueba_();
     tr.confirma();
-    escribe_log(nuevo ? QStringLiteral("CREACION") : QStringLiteral("MODIFICACION"), tipo_.singular(), detalle_log(numero));
+    anota_compras(nuevo ? QStringLiteral("CREACION") : QStringLiteral("MODIFICACION"), tipo_.singular(), numero);
     return Resultado::Hecho;
 }
 
@@ -300,41 +322,8 @@ DocumentosCompras::Resultado DocumentosCompras::elimina(qint32 numero, bool borr
     recalcula_ultimo_precio_compra(bd, tocados);
     if (fallo_prueba_) fallo_prueba_();
     tr.confirma();
-    escribe_log(QStringLiteral("ELIMINACION"), tipo_.singular(), detalle_log(numero));
+    anota_compras(QStringLiteral("ELIMINACION"), tipo_.singular(), numero);
     return Resultado::Hecho;
-}
-
-// --- Copies ---------------------------------------------------------------------------------------
-
-namespace {
-
-DocumentosCompras::Resultado copia(const TipoCompras& tipo, const QString& destino, qint32 origen, qint32 numero,
-                                   qint32* nuevo, const std::function<void()>& fallo) {
-    using R = DocumentosCompras::Resultado;
-    const ClaseDocumento* c = clase_documento(destino);
-    if (c && !c->derecho_anadir.isEmpty() && !permiso_usuario(estado().UsuarioActual, c->derecho_anadir))
-        return R::SinDerecho;
-    BaseDatos& bd = base_datos_empresa();
-    Transaccion tr(bd);
-    const Conversion r = convierte_documento(tipo.nombre, origen, destino, numero, false);
-    if (r.resultado == ResultadoConversion::NumeroOcupado) return R::NumeroExiste;
-    if (!r.ok()) return R::SinOrigen;
-    if (fallo) fallo();
-    tr.confirma();
-    if (nuevo) *nuevo = r.numero;
-    // The log names the document copied.
-    escribe_log(QStringLiteral("DUPLICADO"), tipo.singular(), detalle_log(origen));
-    return R::Hecho;
-}
-
-}  // namespace
-
-DocumentosCompras::Resultado DocumentosCompras::duplica(qint32 origen, qint32 destino, qint32* nuevo) const {
-    return copia(tipo_, tipo_.nombre, origen, destino, nuevo, fallo_prueba_);
-}
-
-DocumentosCompras::Resultado DocumentosCompras::copia_rectificativa(qint32 origen, qint32 destino, qint32* nuevo) const {
-    return copia(tipo_, documentos::RectificativasCompra, origen, destino, nuevo, fallo_prueba_);
 }
 
 QString DocumentosCompras::serie_rectificativa() {

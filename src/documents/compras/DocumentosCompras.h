@@ -57,6 +57,10 @@ struct TipoCompras {
     QString mensaje_no_activa() const;
 };
 
+// The log line of a purchase command ("N. " + the seven digits), written once it landed; a log
+// that cannot be written does not undo the command.
+void anota_compras(const QString& accion, const QString& singular, qint32 numero);
+
 // The purchase kinds of the catalogue, in its order.
 QStringList tipos_compras();
 
@@ -103,6 +107,7 @@ struct FilaCompraMostrada {
         DescuentoPP,      // "Dto. PP: 5,00% s/ " + the note's gross in `texto`, `precio`, quantity -1
         AlbaranVacio,     // a reference to a note that is gone or has no lines: an empty row
     };
+    // A note's title and empty rows carry its stored reference line in `linea`.
     Clase clase = Clase::Linea;
     LineaCompra linea;
     QString texto;
@@ -110,6 +115,10 @@ struct FilaCompraMostrada {
     qint32 albaran = 0;   // the note this row comes from (0: the document's own line)
     qint16 moneda = 2;    // the currency of the row's document (1 pesetas, 2 euros)
 };
+
+// The lines a shown document stores: its own lines, and for each delivery note opened out its one
+// reference line where its title row stands; the note's own rows are never stored.
+std::vector<LineaCompra> lineas_a_guardar(const std::vector<FilaCompraMostrada>& filas);
 
 struct DocCompraLeido {
     QVariantMap cabecera;
@@ -130,6 +139,8 @@ public:
     std::optional<DocCompraLeido> lee(BaseDatos& bd, qint32 numero,
                                       const QString& fichero_otra = {}) const;
     bool existe(BaseDatos& bd, qint32 numero) const;
+    // The stored document holds delivery-note reference lines.
+    bool con_albaranes(qint32 numero) const;
     // Next free counter of a series, five digits.
     QString siguiente_contador(const QString& serie) const;
 
@@ -168,8 +179,12 @@ public:
     Resultado copia_rectificativa(qint32 origen, qint32 destino, qint32* nuevo = nullptr) const;
     // The series proposed for rectifying invoices: "SerieRectificativa", "13" when empty.
     static QString serie_rectificativa();
+    // After a copy landed: the question "Nuevo Documento" that offers to open document `numero`
+    // of `tipo_destino` (and opens it on Yes).
+    static void anuncia_copia(const QString& tipo_destino, qint32 numero);
 
     // Runs inside each transaction after the lines (tests force a failure there).
+    // (The copies are conversions: they are defined with them, in documents/conversion.)
     void fija_fallo_prueba(std::function<void()> f) { fallo_prueba_ = std::move(f); }
 
 private:

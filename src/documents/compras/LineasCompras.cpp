@@ -225,25 +225,22 @@ QStringList revierte_lineas_compra(BaseDatos& bd, const std::vector<LineaCompra>
 
 void recalcula_ultimo_precio_compra(BaseDatos& bd, const QStringList& articulos) {
     if (articulos.isEmpty()) return;
-    const qint16 moneda = estado().MonedaPrincipal;
-    const int decimales = moneda == 1 ? estado().DecPesetas : estado().DecEuros;
-    // The latest line of each kind (free lines never set a price, so they are not one to go back to).
-    const auto ultima = [&](const char* tipo, const QString& a) -> std::optional<std::pair<QDate, double>> {
-        auto rs = bd.OpenRecordset(
-            QStringLiteral("SELECT c.[Fecha], l.[Precio] FROM [Lineas %1] l JOIN [Cabecera %1] c ON c.[Numero] = l.[Numero] "
-                           "WHERE l.[Articulo] = ? AND COALESCE(l.[Precio], 0) <> 0 "
-                           "ORDER BY c.[Fecha] DESC, l.[Numero] DESC, l.[Linea] DESC LIMIT 1")
-                .arg(QString::fromLatin1(tipo)),
-            TipoRecordset::Dinamico, {a});
-        if (rs->Eof()) return std::nullopt;
-        return std::make_pair(fecha_de_valor(rs->valor(0)), rs->valor(1).toDouble());
-    };
+    const int decimales = estado().MonedaPrincipal == 1 ? estado().DecPesetas : estado().DecEuros;
+    // The latest line of the article: at one date an invoice's comes before a delivery note's, so
+    // that a note takes its place only when strictly later. Free lines never set a price, so they
+    // are not one to go back to.
+    const QString sql = QStringLiteral(
+        "SELECT p FROM ("
+        "SELECT c.[Fecha] AS f, 0 AS k, l.[Numero] AS n, l.[Linea] AS i, l.[Precio] AS p "
+        "FROM [Lineas Facturas de Compra] l JOIN [Cabecera Facturas de Compra] c ON c.[Numero] = l.[Numero] "
+        "WHERE l.[Articulo] = ?1 AND COALESCE(l.[Precio], 0) <> 0 "
+        "UNION ALL "
+        "SELECT c.[Fecha], 1, l.[Numero], l.[Linea], l.[Precio] "
+        "FROM [Lineas Albaranes de Compra] l JOIN [Cabecera Albaranes de Compra] c ON c.[Numero] = l.[Numero] "
+        "WHERE l.[Articulo] = ?1 AND COALESCE(l.[Precio], 0) <> 0) "
+        "ORDER BY f DESC, k, n DESC, i DESC LIMIT 1");
     for (const QString& a : articulos) {
-        const auto factura = ultima("Facturas de Compra", a);
-        const auto albaran = ultima("Albaranes de Compra", a);
-        double precio = 0;
-        if (factura) precio = factura->second;
-        if (albaran && (!factura || albaran->first > factura->first)) precio = albaran->second;
+        const double precio = bd.valor_consulta(sql, {a}).toDouble();
         bd.Execute(QStringLiteral("UPDATE [Articulos] SET [Ultimo Precio Compra] = ? WHERE [Referencia] = ?"),
                    {redondea(precio, decimales), a});
     }

@@ -183,11 +183,13 @@ double precio_base_compra(const Recordset& articulo, bool usa_pd1) {
 double precio_linea_compra(const Recordset& articulo, const CondicionesProveedor& c, bool usa_pd1) {
     double p = precio_base_compra(articulo, usa_pd1);
     if (c.proveedor != 0) {
-        // Slot 1 over 2 over 3; a slot without a price keeps what the line had.
-        for (int k = 3; k >= 1; --k)
+        // The supplier's first slot decides; its price 0 keeps the base price (a later slot's is
+        // not used).
+        for (int k = 1; k <= 3; ++k)
             if (static_cast<qint32>(lineas::numero(articulo, QStringLiteral("Proveedor %1").arg(k))) == c.proveedor) {
                 const double slot = lineas::numero(articulo, QStringLiteral("Precio Compra Proveedor %1").arg(k));
                 if (slot != 0) p = slot;
+                break;
             }
         const double especial = precio_compra_proveedor(lineas::texto(articulo, QStringLiteral("Referencia")),
                                                         QString::number(c.proveedor), QStringLiteral("precio"));
