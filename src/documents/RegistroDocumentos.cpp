@@ -3,6 +3,8 @@
 #include "core/data/TotalesDocumento.h"
 #include "documents/compras/frmFacturarProveedor.h"
 #include "documents/compras/frmRecibirPedidos.h"
+#include "documents/compras/frmDocCompras.h"
+#include "documents/compras/frmFacCompras.h"
 #include "documents/empresa/PestanasEmpresa.h"
 #include "documents/totales/CamposCalculados.h"
 #include "documents/totales/TotalesNombrados.h"
@@ -22,6 +24,8 @@ void registra_documentos() {
     registra_ventana_recibir_pedidos();
     registra_ventana_facturar_proveedor();
     registra_ventana_fac_ventas();
+    registra_ventana_fac_compras();
+    registra_ventana_doc_compras();
     servicio_campo_calculado.instala([](const QString& tabla, const QVariant& clave, const QString& campo) {
         return campo_calculado(tabla, clave, campo);
     });

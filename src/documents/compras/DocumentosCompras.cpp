@@ -15,6 +15,7 @@
 #include "documents/totales/TotalesNombrados.h"
 
 #include <QSet>
+#include <span>
 
 namespace tarnex {
 
@@ -67,10 +68,14 @@ TipoCompras::TipoCompras(QString n) : nombre(std::move(n)) {
 }
 
 QString TipoCompras::columna_su_numero() const {
+    if (nombre == documentos::PedidosProveedores) return QStringLiteral("Su Pedido");
+    if (nombre == documentos::AlbaranesCompra) return QStringLiteral("Su Albaran");
     return nombre == documentos::NotasCompra ? QStringLiteral("Su Nota") : QStringLiteral("Su Factura");
 }
 
 QString TipoCompras::rotulo_su_numero() const {
+    if (nombre == documentos::PedidosProveedores) return QStringLiteral("Su Nº Pedido:");
+    if (nombre == documentos::AlbaranesCompra) return QStringLiteral("Su Nº Albarán:");
     return nombre == documentos::NotasCompra ? QStringLiteral("Su Nº Nota:") : QStringLiteral("Su Nº Factura:");
 }
 
@@ -107,6 +112,53 @@ qint32 PantallaCompras::numero() const {
     bool ok = false;
     const qint32 n = (campo(campo_compras::Serie).trimmed() + campo(campo_compras::Contador).trimmed()).toInt(&ok);
     return ok ? n : 0;
+}
+
+// --- Header ---------------------------------------------------------------------------------------
+
+void escribe_cabecera_compras(BaseDatos& bd, const TipoCompras& tipo, const PantallaCompras& p, bool nuevo,
+                              std::span<const std::pair<QString, QVariant>> propios) {
+    using namespace campo_compras;
+    const DefTabla def = bd.definicion_tabla(tipo.tabla_cabecera());
+    const std::pair<QString, QVariant> campos[] = {
+        {QStringLiteral("Fecha"), fecha_o_nulo(a_fecha(p.campo(Fecha)))},
+        {QStringLiteral("Proveedor"), a_largo(p.campo(Proveedor))},
+        {tipo.columna_su_numero(), p.campo(SuNumero)},
+        {QStringLiteral("Observaciones"), p.campo(Observaciones)},
+        {QStringLiteral("Forma de Pago"), a_largo(p.campo(FormaPago))},
+        {QStringLiteral("Transportista"), p.campo(Transportista)},
+        {QStringLiteral("Tipo Portes"), p.portes_debidos ? QStringLiteral("D") : QStringLiteral("P")},
+        {QStringLiteral("Retencion"), a_simple(p.campo(Retencion))},
+        {QStringLiteral("Descuento PP"), a_simple(p.campo(DescuentoPP))},
+        {QStringLiteral("Gastos"), a_simple(p.campo(Gastos))},
+        {QStringLiteral("Portes"), a_simple(p.campo(Portes))},
+        {QStringLiteral("EntregaCuenta"), a_simple(p.campo(EntregaCuenta))},
+    };
+    QStringList nombres;
+    QVariantList valores;
+    for (const auto& lista : {std::span<const std::pair<QString, QVariant>>(campos), propios})
+        for (const auto& [n, v] : lista)
+            if (def.posicion_campo(n) >= 0) {
+                nombres << cita_identificador(n);
+                valores << v;
+            }
+    const QString tabla = cita_identificador(tipo.tabla_cabecera());
+    if (nuevo) {
+        // A stored document keeps the currency it was made in; a new one takes the main one.
+        nombres << QStringLiteral("[Numero]") << QStringLiteral("[Moneda]");
+        valores << p.numero() << estado().MonedaPrincipal;
+        QStringList marcas;
+        for (int i = 0; i < nombres.size(); ++i) marcas << QStringLiteral("?");
+        bd.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(tabla, nombres.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+                   valores);
+    } else {
+        QStringList asignaciones;
+        for (const QString& n : nombres) asignaciones << n + QStringLiteral(" = ?");
+        valores << p.numero();
+        bd.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE [Numero] = ?").arg(tabla, asignaciones.join(QStringLiteral(", "))),
+                   valores);
+    }
 }
 
 // --- Reading --------------------------------------------------------------------------------------
@@ -220,45 +272,7 @@ DocumentosCompras::Resultado DocumentosCompras::guarda(const PantallaCompras& p,
 
     const qint32 proveedor = a_largo(p.campo(Proveedor));
     const QDate fecha = a_fecha(p.campo(Fecha));
-    const DefTabla def = bd.definicion_tabla(tipo_.tabla_cabecera());
-    const std::pair<QString, QVariant> campos[] = {
-        {QStringLiteral("Fecha"), fecha_o_nulo(fecha)},
-        {QStringLiteral("Proveedor"), proveedor},
-        {tipo_.columna_su_numero(), p.campo(SuNumero)},
-        {QStringLiteral("Observaciones"), p.campo(Observaciones)},
-        {QStringLiteral("Forma de Pago"), a_largo(p.campo(FormaPago))},
-        {QStringLiteral("Transportista"), p.campo(Transportista)},
-        {QStringLiteral("Tipo Portes"), p.portes_debidos ? QStringLiteral("D") : QStringLiteral("P")},
-        {QStringLiteral("Retencion"), a_simple(p.campo(Retencion))},
-        {QStringLiteral("Descuento PP"), a_simple(p.campo(DescuentoPP))},
-        {QStringLiteral("Gastos"), a_simple(p.campo(Gastos))},
-        {QStringLiteral("Portes"), a_simple(p.campo(Portes))},
-        {QStringLiteral("EntregaCuenta"), a_simple(p.campo(EntregaCuenta))},
-    };
-    QStringList nombres;
-    QVariantList valores;
-    for (const auto& [n, v] : campos)
-        if (def.posicion_campo(n) >= 0) {
-            nombres << cita_identificador(n);
-            valores << v;
-        }
-    const QString tabla = cita_identificador(tipo_.tabla_cabecera());
-    if (nuevo) {
-        // A stored document keeps the currency it was made in; a new one takes the main one.
-        nombres << QStringLiteral("[Numero]") << QStringLiteral("[Moneda]");
-        valores << numero << estado().MonedaPrincipal;
-        QStringList marcas;
-        for (int i = 0; i < nombres.size(); ++i) marcas << QStringLiteral("?");
-        bd.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                       .arg(tabla, nombres.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
-                   valores);
-    } else {
-        QStringList asignaciones;
-        for (const QString& n : nombres) asignaciones << n + QStringLiteral(" = ?");
-        valores << numero;
-        bd.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE [Numero] = ?").arg(tabla, asignaciones.join(QStringLiteral(", "))),
-                   valores);
-    }
+    escribe_cabecera_compras(bd, tipo_, p, nuevo, {});
 
     if (!solo_cabecera) {
         const OpcionesCompra o = OpcionesCompra::actuales();
@@ -268,13 +282,7 @@ DocumentosCompras::Resultado DocumentosCompras::guarda(const PantallaCompras& p,
             nuevo ? std::vector<LineaCompra>{} : lineas_compra_guardadas(bd, tipo_.tabla_lineas(), numero);
         const QStringList tocados = revierte_lineas_compra(bd, antes, o);
         escribe_lineas_compra(bd, tipo_.tabla_lineas(), numero, p.lineas);
-        QSet<QString> con_precio;
-        for (const LineaCompra& l : p.lineas)
-            if (l.precio != 0) con_precio.insert(l.articulo);
-        QStringList salen;
-        for (const QString& a : tocados)
-            if (!con_precio.contains(a)) salen << a;
-        recalcula_ultimo_precio_compra(bd, salen);
+        recalcula_ultimo_precio_compra(bd, sin_precio_en(tocados, p.lineas));
         entra_lineas_compra(bd, p.lineas, proveedor, o);
         if (nuevo && !tipo_.tabla_pagos().isEmpty()) {
             DatosPagosCompra d;

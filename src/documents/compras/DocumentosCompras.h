@@ -17,6 +17,8 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
+#include <utility>
 #include <vector>
 
 namespace tarnex {
@@ -39,8 +41,9 @@ struct TipoCompras {
     QString clave_pagos() const { return clase->clave_vencimientos; }
     bool es_factura() const { return nombre == documentos::FacturasCompra; }
     bool es_rectificativa() const { return clase->rectificativa; }
-    // The supplier's own number: the column (entry 14, "Su Factura" / "Su Nota"), its caption
-    // (entry 13, "Su Nº Factura:" / "Su Nº Nota:"), the number caption (entry 12) and the word of
+    // The supplier's own number: the column (entry 14, "Su Factura" / "Su Nota" / "Su Pedido" /
+    // "Su Albaran"), its caption (entry 13, "Su Nº Factura:" / "Su Nº Nota:" / "Su Nº Pedido:" /
+    // "Su Nº Albarán:"), the number caption (entry 12) and the word of
     // the payment text ("Factura" / "Nota").
     QString columna_su_numero() const;
     QString rotulo_su_numero() const;
@@ -126,6 +129,12 @@ struct DocCompraLeido {
     std::vector<FilaCompraMostrada> filas;    // as shown, notes opened out
     std::vector<FilaPago> pagos;
 };
+
+// Writes the header row of `p` into the kind's header table: a new row (number, the main currency)
+// or the stored one updated (it keeps its `Moneda`), with the fields every purchase kind shares and
+// the kind's own `propios`; columns the table lacks are left out.
+void escribe_cabecera_compras(BaseDatos& bd, const TipoCompras& tipo, const PantallaCompras& p, bool nuevo,
+                              std::span<const std::pair<QString, QVariant>> propios);
 
 class DocumentosCompras {
 public:

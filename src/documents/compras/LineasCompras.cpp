@@ -1,5 +1,7 @@
 #include "documents/compras/LineasCompras.h"
 
+#include <QSet>
+
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
@@ -244,6 +246,16 @@ void recalcula_ultimo_precio_compra(BaseDatos& bd, const QStringList& articulos)
         bd.Execute(QStringLiteral("UPDATE [Articulos] SET [Ultimo Precio Compra] = ? WHERE [Referencia] = ?"),
                    {redondea(precio, decimales), a});
     }
+}
+
+QStringList sin_precio_en(const QStringList& tocados, const std::vector<LineaCompra>& lineas) {
+    QSet<QString> con_precio;
+    for (const LineaCompra& l : lineas)
+        if (l.precio != 0) con_precio.insert(l.articulo);
+    QStringList r;
+    for (const QString& a : tocados)
+        if (!con_precio.contains(a)) r << a;
+    return r;
 }
 
 void libera_albaranes_compra(BaseDatos& bd, const std::vector<LineaCompra>& lineas) {

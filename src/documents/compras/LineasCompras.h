@@ -93,6 +93,10 @@ QStringList revierte_lineas_compra(BaseDatos& bd, const std::vector<LineaCompra>
 // its place only when strictly later; 0 when none is left.
 void recalcula_ultimo_precio_compra(BaseDatos& bd, const QStringList& articulos);
 
+// The articles of `tocados` that no line of `lineas` gives a price to: their last purchase price
+// must be found again after a re-save.
+QStringList sin_precio_en(const QStringList& tocados, const std::vector<LineaCompra>& lineas);
+
 // The delivery notes a document's lines refer to ("ALBARAN" + number), released: `Facturado`
 // No and `Documento` empty. Notes that are gone are passed over.
 void libera_albaranes_compra(BaseDatos& bd, const std::vector<LineaCompra>& lineas);

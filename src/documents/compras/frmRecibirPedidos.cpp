@@ -77,6 +77,7 @@ PerfilLineas perfil_recepcion(bool lotes) {
     p.redondea_bruto = false;
     p.filas_pronto_pago = false;
     p.base_en_fila_recargo = true;
+    p.cuotas_en_moneda = true;
     p.alta_desde_linea = false;
     p.corte_descripcion = 60;
     p.limite_descripcion = 40;
@@ -366,11 +367,6 @@ void frmRecibirPedidos::muestra_totales() {
     for (auto& [i, l] : etiImportes_)
         if (i >= 1 && i <= 8) l->setText(t.etiqueta(i));
     gridArticulos_->muestra_bases(gridBases_);
-    // Tax amounts as the main currency shows them.
-    for (int f = 0; f < gridBases_->rowCount(); ++f)
-        for (int c : {2, 4})
-            if (QTableWidgetItem* it = gridBases_->item(f, c); it && !it->text().isEmpty())
-                it->setText(formatea(a_doble(it->text()), estado().MonedaPrincipal));
 }
 
 // --- Commands -------------------------------------------------------------------------------------

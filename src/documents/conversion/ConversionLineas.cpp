@@ -2,6 +2,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "documents/compras/LineasCompras.h"
+#include "documents/compras/PedidosAlbaranesCompra.h"
 #include "documents/conversion/ConversionInterna.h"
 #include "documents/totales/CalculoTotales.h"
 #include "masters/articles/MovimientosStock.h"
@@ -228,7 +229,9 @@ void paso_compras(Contexto& c) {
             f.copia(l, QString::fromLatin1(n));
         if (como_guardado) {
             for (const char* n : {"Lote", "Caducidad", "Numero Serie"}) f.copia(l, QString::fromLatin1(n));
-            entra_lineas_compra(*c.bd, {linea_compra(l)}, proveedor, opciones);
+            // A delivery note records the supplier in its articles and prices by its own options.
+            if (d == AlbaranesCompra) entra_lineas_doc_compras(*c.bd, true, {linea_compra(l)}, proveedor, opciones);
+            else entra_lineas_compra(*c.bd, {linea_compra(l)}, proveedor, opciones);
         } else {
             mueve_stock(c, l, sentido);
             actualiza_precios(c, articulos, l);

@@ -25,8 +25,9 @@ EleccionLineas HostLineas::elige_tarifa_descuento(const QString& modelo, const Q
         if (!d) return r;
         fija_propiedad(d.get(), QStringLiteral("modelo"), modelo);
         fija_propiedad(d.get(), QStringLiteral("RefArticulo"), articulo);
-        if (modelo == QLatin1String("5"))
+        if (modelo == QLatin1String("5") || modelo == QLatin1String("2"))
             fija_propiedad(d.get(), QStringLiteral("CodCliente"), cliente);
+        if (es_compra()) fija_propiedad(d.get(), QStringLiteral("GrupoProveedor"), condiciones_proveedor().tabla_descuento);
         muestra_ventana(d.get(), true);
         r.eleccion = lee_propiedad(d.get(), QStringLiteral("Eleccion")).toBool();
         r.resultado1 = lee_propiedad(d.get(), QStringLiteral("Resultado1")).toString();

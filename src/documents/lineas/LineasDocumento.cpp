@@ -471,7 +471,8 @@ void LineasDocumento::seguimiento(int f, int c, const QString& texto) {
         break;
     }
     case col::Cantidad:
-        if (perfil_.comprueba_stock) busca_stock(texto);
+        if (host_.es_compra()) comprueba_minimo_compra(texto);
+        else if (perfil_.comprueba_stock) busca_stock(texto);
         calcula_totales();
         break;
     case col::Precio:
@@ -568,7 +569,8 @@ void LineasDocumento::busqueda_columna() {
         modelo = QStringLiteral("1");
         break;
     case col::Descuento:
-        modelo = QStringLiteral("5");
+        // A purchase line picks from the discount table in the supplier's group.
+        modelo = host_.es_compra() ? QStringLiteral("2") : QStringLiteral("5");
         break;
     default:
         return;
@@ -802,26 +804,6 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
     articulo_.stock_minimo = lineas::numero(a, QStringLiteral("Stock Minimo"));
     const QString descripcion = lineas::texto(a, QStringLiteral("Descripcion"));
 
-    if (host_.es_compra()) {
-        // Purchase lines: the supplier's terms and purchase prices, no stock warning.
-        const ArticuloCompra c = carga_articulo_compra(codigo, host_.condiciones_proveedor());
-        const std::pair<int, QString> celdas[] = {{col::Descripcion, c.descripcion}, {col::Coste, c.coste},
-                                                  {col::Cantidad, c.cantidad},       {col::Precio, c.precio},
-                                                  {col::Descuento, c.descuento},     {col::IVA, c.iva},
-                                                  {col::RE, c.re}};
-        for (const auto& [columna, texto] : celdas) modelo_.fija_texto(fila_articulo, columna, texto);
-        if (sexto_tipo(fila_articulo, c.iva)) {
-            modelo_.vacia_fila(fila_articulo);
-            fija_cursor(fila_articulo, col::Articulo);
-            cursor_colocado_ = true;
-            emit foco_rejilla();
-            return false;
-        }
-        fija_cursor(fila_articulo, columna_tras_articulo());
-        cursor_colocado_ = true;
-        return true;
-    }
-
     paso([&] {
         if (lineas::si_no(a, QStringLiteral("Incluir Observaciones")))
             reparte_texto(lineas::texto(a, QStringLiteral("Observaciones")));
@@ -847,10 +829,13 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
                 modelo_.fija_texto(fila_, col::Caducidad, formatea(lotes->valor(1)));
             }
         });
+    // A purchase line takes the supplier's terms and prices instead of the client's.
+    std::optional<ArticuloCompra> compra;
+    if (host_.es_compra()) paso([&] { compra = carga_articulo_compra(codigo, host_.condiciones_proveedor()); });
     const double cantidad = avisos_cantidad_ ? 0
                             : articulo_.minimo_vender != 0 ? articulo_.minimo_vender
                                                            : 1.0;
-    modelo_.fija_texto(fila_, col::Cantidad, formatea(cantidad, formato::Cantidades));
+    modelo_.fija_texto(fila_, col::Cantidad, compra ? compra->cantidad : formatea(cantidad, formato::Cantidades));
     if (perfil_.comprueba_stock && articulo_.avisar_stock) {
         const double resto = articulo_.stock - a_doble(modelo_.texto(fila_, col::Cantidad));
         if (static_cast<float>(resto) < static_cast<float>(articulo_.stock_minimo)) {
@@ -874,7 +859,8 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
     }
     paso([&] {
         modelo_.fija_texto(fila_, col::Precio,
-                           precio_linea(a, cantidad, condiciones, fecha, host_.moneda_documento()));
+                           compra ? compra->precio
+                                  : precio_linea(a, cantidad, condiciones, fecha, host_.moneda_documento()));
     });
     paso([&] {
         modelo_.fija_texto(fila_, col::Residuo,
@@ -882,13 +868,15 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
                                            a, QStringLiteral("Precio Compra Proveedor 3"))))
                                      : QStringLiteral("0"));
     });
-    paso([&] { modelo_.fija_texto(fila_, col::Descuento, descuento_linea(a, condiciones)); });
+    paso([&] {
+        modelo_.fija_texto(fila_, col::Descuento, compra ? compra->descuento : descuento_linea(a, condiciones));
+    });
     TiposLinea tipos;
     paso([&] {
         const QVariant tipo = a.posicion_campo(QStringLiteral("Tipo Impuesto")) >= 0
                                   ? a.valor(QStringLiteral("Tipo Impuesto"))
                                   : QVariant();
-        tipos = tipos_linea(tipo, condiciones.impuestos);
+        tipos = compra ? TiposLinea{compra->iva, compra->re} : tipos_linea(tipo, condiciones.impuestos);
         modelo_.fija_texto(fila_, col::IVA, tipos.iva);
         modelo_.fija_texto(fila_, col::RE, tipos.re);
     });
@@ -932,6 +920,19 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
     return true;
 }
 
+void LineasDocumento::comprueba_minimo_compra(const QString& texto_cantidad) {
+    const QString codigo = modelo_.texto(fila_, col::Articulo);
+    if (codigo.isEmpty()) return;
+    double minimo = 0;
+    paso([&] {
+        const QVariant v = base_datos_empresa().valor_consulta(
+            QStringLiteral("SELECT [Minimo Comprar] FROM [Articulos] WHERE [Referencia] = ?"), {codigo});
+        minimo = v.isNull() ? 0 : v.toDouble();
+    });
+    if (minimo != 0 && static_cast<float>(a_simple(texto_cantidad)) < static_cast<float>(minimo))
+        modelo_.fija_texto(fila_, col::Cantidad, formatea(minimo, formato::Cantidades));
+}
+
 void LineasDocumento::busca_stock(const QString& texto_cantidad) {
     double q = a_simple(texto_cantidad);
     fija_cursor(fila_, col::Articulo);
@@ -945,11 +946,6 @@ void LineasDocumento::busca_stock(const QString& texto_cantidad) {
         }
         if (!a || a->NoMatch()) {
             articulo_ = Articulo{};
-        } else if (host_.es_compra()) {
-            // A purchase keeps at least the article's minimum purchase; no offer, no stock warning.
-            const double minimo = lineas::numero(*a, QStringLiteral("Minimo Comprar"));
-            if (minimo != 0 && q < minimo)
-                modelo_.fija_texto(fila_, col::Cantidad, formatea(minimo, formato::Cantidades));
         } else {
             articulo_.minimo_vender = lineas::numero(*a, QStringLiteral("Minimo Vender"));
             articulo_.avisar_stock = !lineas::si_no(*a, QStringLiteral("No Avisar Stock"));

@@ -108,6 +108,8 @@ public:
     // --- Article entry, quantity check, discount line --------------------------------------------
     bool carga_articulo(const QString& codigo);
     void busca_stock(const QString& cantidad);
+    // A purchase quantity below the article's `Minimo Comprar` becomes that minimum (no message).
+    void comprueba_minimo_compra(const QString& cantidad);
     void articulo_descuento();
 
     // The facts of the article last loaded or checked.

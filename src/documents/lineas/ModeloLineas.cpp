@@ -27,6 +27,7 @@ void ModeloLineas::fija_columnas(int n) {
 
 void ModeloLineas::redimensiona(int n) {
     filas_ = n;
+    if (marcas_.size() > static_cast<std::size_t>(n)) marcas_.resize(static_cast<std::size_t>(n));
     celdas_.resize(static_cast<std::size_t>(n * columnas_));
 }
 
@@ -83,8 +84,22 @@ void ModeloLineas::vacia() {
     fija_repintado(false);
     redimensiona(2);
     for (int c = 0; c < columnas_; ++c) celda(1, c) = Celda{};
+    marcas_.clear();
     estructura_pendiente_ = true;
     fija_repintado(estaba);
+}
+
+QString ModeloLineas::marca(int f) const {
+    return f >= 0 && static_cast<std::size_t>(f) < marcas_.size() ? marcas_[static_cast<std::size_t>(f)] : QString();
+}
+
+void ModeloLineas::fija_marca(int f, const QString& m) {
+    if (f < 0 || f >= filas_) return;
+    if (marcas_.size() <= static_cast<std::size_t>(f)) {
+        if (m.isEmpty()) return;
+        marcas_.resize(static_cast<std::size_t>(f) + 1);
+    }
+    marcas_[static_cast<std::size_t>(f)] = m;
 }
 
 QColor ModeloLineas::color(int f, int c) const {
@@ -135,6 +150,10 @@ void ModeloLineas::inserta_fila(int f) {
     for (int r = filas() - 1; r > f; --r)
         for (int c = 0; c < columnas_; ++c) celda(r, c).texto = std::move(celda(r - 1, c).texto);
     for (int c = 0; c < columnas_; ++c) celda(f, c).texto.clear();
+    if (marcas_.size() > static_cast<std::size_t>(f)) {
+        marcas_.insert(marcas_.begin() + f, QString());
+        if (marcas_.size() > static_cast<std::size_t>(filas_)) marcas_.resize(static_cast<std::size_t>(filas_));
+    }
     fija_repintado(estaba);
 }
 
@@ -142,6 +161,10 @@ void ModeloLineas::elimina_fila(int f) {
     if (f < 1 || f >= filas()) return;
     const bool estaba = repintado_;
     fija_repintado(false);
+    if (static_cast<std::size_t>(f) < marcas_.size()) {
+        if (filas() == 2) marcas_[static_cast<std::size_t>(f)].clear();
+        else marcas_.erase(marcas_.begin() + f);
+    }
     if (filas() == 2) {
         for (int c = 0; c < columnas_; ++c) celda(1, c).texto.clear();
         pendiente_ = true;

@@ -78,6 +78,11 @@ public:
     bool negrita(int fila, int columna) const;
     void fija_negrita(int fila, int columna, bool si);
 
+    // A row's origin mark, kept by the window that filled it (the purchase windows mark the rows
+    // of a delivery note opened out); it moves with the row's texts and is empty for new rows.
+    QString marca(int fila) const;
+    void fija_marca(int fila, const QString& marca);
+
     // Appends an empty row at the end.
     void agrega_fila();
     // Removes the last row (never the caption row or the only line).
@@ -124,6 +129,7 @@ private:
 
     // Row after row, `columnas_` cells each.
     std::vector<Celda> celdas_;
+    std::vector<QString> marcas_;  // by row; missing ones are empty
     int filas_ = 2;
     int columnas_ = col::Total;
     std::vector<Qt::Alignment> alineaciones_;

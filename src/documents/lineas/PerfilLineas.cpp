@@ -88,6 +88,8 @@ PerfilLineas PerfilLineas::compras(const QString& tipo) {
                          tipo == QLatin1String("Notas de Compra");
     const QString ventana = factura ? QStringLiteral("FacCompras") : QStringLiteral("DocCompras");
     p.sufijo_anchos = ventana;
+    p.tipo_cero_con_fila = tipo == QLatin1String("Pedidos a Proveedores") ||
+                           tipo == QLatin1String("Albaranes de Compra");
     p.clave_primera_vez = QStringLiteral("PrimeraVez34") + ventana;
     p.residuos = false;
     p.comprueba_stock = false;

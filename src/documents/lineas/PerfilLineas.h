@@ -78,6 +78,11 @@ struct PerfilLineas {
     // A description longer than this goes on over new lines; the editor's limit there (0: none).
     int corte_descripcion = 250;
     int limite_descripcion = 0;
+    // Lines at a 0 % tax rate (and subtotal lines) get their row in the tax bases.
+    bool tipo_cero_con_fila = false;
+    // The tax amounts of the bases grid with the main currency's decimals (else as plain numbers
+    // at the document totals' decimals).
+    bool cuotas_en_moneda = false;
 
     // Article entry and quantity check.
     OrigenCoste origen_coste = OrigenCoste::UltimoPrecioCompra;

@@ -262,9 +262,7 @@ void VentanaDocumento::imprimir() {
     if (SoloLectura || !preparada()) return;
     guarda(false);
     if (Creando) {
-        MsgBox(QStringLiteral("No existe ningun ") + sustantivo() + QStringLiteral(" activa.\nDebe de guardar la ") +
-                   sustantivo() + QStringLiteral(" que se está creando."),
-               Botones::Aceptar, Icono::Informacion, windowTitle());
+        MsgBox(mensaje_no_activa(), Botones::Aceptar, Icono::Informacion, windowTitle());
         return;
     }
     if (pregunta_guardar()) return;

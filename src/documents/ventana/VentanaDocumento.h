@@ -113,6 +113,11 @@ protected:
         return QStringLiteral("El ") + sustantivo() +
                QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
     }
+    // Print of a new document that could not be saved: what the kind tells.
+    virtual QString mensaje_no_activa() const {
+        return QStringLiteral("No existe ningun ") + sustantivo() + QStringLiteral(" activa.\nDebe de guardar la ") +
+               sustantivo() + QStringLiteral(" que se está creando.");
+    }
     // The number on screen (series and counter joined), 0 when there is none.
     virtual qint32 numero_en_pantalla() const = 0;
     // The fields that hold the number, locked while a shown document is changed.

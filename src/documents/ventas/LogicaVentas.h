@@ -6,6 +6,8 @@
 // DocumentosVentas (budgets, pro-formas, orders, delivery notes) and FacturasVentas (invoices,
 // notes) stand on it.
 
+#include "documents/lineas/FilaMostrada.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -51,14 +53,6 @@ struct PantallaVentas {
         auto it = campos.find(i);
         return it == campos.end() ? QString() : it->second;
     }
-};
-
-// A grid row of a shown document.
-struct FilaMostrada {
-    QStringList celdas;       // 14 texts
-    bool negrita = false;     // "Total Partida"
-    bool cabecera_albaran = false;
-    bool vacia = false;       // a reference to a note that is gone
 };
 
 // A row of the list tab: number (seven digits), date, work, client, address.

@@ -1,0 +1,439 @@
+// The purchase invoice window through its widgets, offscreen, on the template company: a whole
+// invoice from "&Añadir" to its stock, prices, payments and log; the messages of its commands; the
+// totals band; a note shown with the delivery note it was made from and what a change may store;
+// another company's invoice read-only; the window reached by name as the ribbon reaches it.
+
+#include "../EmpresaDocumentos.h"
+#include "BaseDatosPrueba.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/config/Configuracion.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/PermisosUsuario.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "documents/RegistroDocumentos.h"
+#include "documents/compras/frmFacCompras.h"
+#include "documents/lineas/RejillaLineas.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+namespace tarnex::pruebas {
+namespace {
+
+class VentanaFacCompras : public PruebaDocumentos {
+protected:
+    void SetUp() override {
+        PruebaDocumentos::SetUp();
+        reloj(QDateTime(QDate(2025, 1, 10), QTime(10, 0)));
+        auto u = crea_usuarios();
+        inserta_usuario(*u, "ana", {"C51", "C82", "C83", "C84"});
+        inserta_usuario(*u, "pepe", {"C51", "C82"});
+        estado().UsuarioActual = "ana";
+        estado().PvpAutomatico = true;
+        estado().EstadoInicialRecibos = "Pendiente";
+        bd().Execute("DELETE FROM [Tipos de Impuestos]");
+        fila("Tipos de Impuestos", {{"Codigo", 1}, {"Nombre", "General"}, {"IVA", 21}, {"Recargo", 5.2}});
+        fila("Tipos de Impuestos", {{"Codigo", 2}, {"Nombre", "Reducido"}, {"IVA", 10}, {"Recargo", 1.4}});
+        fila("Formas de Pago", {{"Codigo", 3}, {"Nombre", "30 y 60"}, {"Numero Pagos", 2}, {"Dias Pago 1", 30},
+                                {"Porcentaje Pago 1", 50}, {"Dias Pago 2", 60}, {"Porcentaje Pago 2", 50}});
+        fila("Proveedores", {{"Codigo", 7}, {"Razon Social", "Suministros Siete"}, {"Forma de Pago", 3},
+                             {"Banco", "Banco Siete"}, {"IBAN", "ES12"}});
+        fila("Articulos", {{"Referencia", "A1"}, {"Descripcion", "Artículo A1"}, {"Stock", 10.0},
+                           {"Precio Medio Compra", 5.0}, {"Tipo Impuesto", 1}, {"Proveedor 2", 7},
+                           {"Precio Compra Proveedor 2", 10.0}, {"Beneficio PVP 1", 25.0},
+                           {"No Actualizar Stock", false}});
+        msg.limpia();
+    }
+    void TearDown() override {
+        w.reset();
+        PruebaDocumentos::TearDown();
+    }
+
+    frmFacCompras& abre(const QString& tipo = "Facturas de Compra") {
+        w = std::make_unique<frmFacCompras>();
+        w->NombreDocumento = tipo;
+        w->carga();
+        return *w;
+    }
+    QLineEdit* campo(int i) { return w->campo(i); }
+    void sale(int i) {
+        campo(i)->setFocus();
+        QFocusEvent salida(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(campo(i), &salida);
+    }
+    void teclea(int i, const QString& texto) {
+        campo(i)->setFocus();
+        campo(i)->setText(texto);
+        emit campo(i)->textEdited(texto);
+        sale(i);
+    }
+    // Types one cell as a user does: a key opens the editor, Enter confirms it.
+    void teclea_celda(int fila, int columna, const QString& texto) {
+        LineasDocumento& l = w->rejilla()->lineas();
+        l.fija_cursor(fila, columna);
+        l.tecla_rejilla(texto.at(0).unicode());
+        if (!l.editor().visible) l.doble_clic(fila, columna);
+        l.texto_editor(texto);
+        l.tecla_editor(Qt::Key_Return);
+    }
+    QString celda(int fila, int columna) { return w->rejilla()->modelo().texto(fila, columna); }
+    QString importe(int i) { return w->importe(i)->text(); }
+    QStringList columna_pagos(int c) {
+        QStringList r;
+        for (int i = 0; i < w->pagos()->topLevelItemCount(); ++i) r << w->pagos()->topLevelItem(i)->text(c);
+        return r;
+    }
+    QVariant valor(const QString& sql, const QVariantList& p = {}) { return bd().valor_consulta(sql, p); }
+    double articulo(const QString& campo) {
+        return valor(QString("SELECT [%1] FROM [Articulos] WHERE [Referencia] = 'A1'").arg(campo)).toDouble();
+    }
+    QString ultima_linea_log() {
+        QFile f(ruta("LOG"));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        const QStringList l = QString::fromLatin1(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+        return l.isEmpty() ? QString() : l.last();
+    }
+    // Every row of the tables a save touches, as text.
+    QString foto() {
+        QString r;
+        for (const char* t : {"Cabecera Facturas de Compra", "Lineas Facturas de Compra", "Pagos a Proveedores",
+                              "Articulos", "Cabecera Albaranes de Compra"}) {
+            auto rs = bd().OpenRecordset(QString("SELECT * FROM [%1]").arg(t), TipoRecordset::Dinamico);
+            for (; !rs->Eof(); rs->MoveNext())
+                for (int i = 0; i < rs->Campos(); ++i) r += rs->valor(i).toString() + "|";
+            r += "\n";
+        }
+        return r;
+    }
+    // A new invoice of supplier 7 with 4 × A1 at 10,00 less 10 %.
+    void factura_nueva() {
+        w->anadir();
+        teclea(4, "7");
+        teclea(3, "F-118");
+        teclea_celda(1, col::Articulo, "A1");
+        teclea_celda(1, col::Cantidad, "4");
+        teclea_celda(1, col::Precio, "10,00");
+        teclea_celda(1, col::Descuento, "10");
+    }
+
+    std::unique_ptr<frmFacCompras> w;
+};
+
+TEST_F(VentanaFacCompras, InvoiceFromNewToStockPricesPaymentsAndLog) {
+    abre();
+    EXPECT_FALSE(w->hay_registros());
+    w->anadir();
+    EXPECT_EQ(campo(24)->text(), "25");
+    EXPECT_EQ(campo(0)->text(), "00001");
+    EXPECT_EQ(campo(1)->text(), "10-01-2025");
+    EXPECT_EQ(w->portes()->currentText(), "Debidos");
+    EXPECT_EQ(w->nombre(1)->text(), "Euros");
+
+    // Without a supplier nothing is written and what was typed stays.
+    teclea(3, "F-118");
+    msg.limpia();
+    EXPECT_FALSE(w->guardar());
+    EXPECT_EQ(msg.ultimo().texto, "Proveedor:. Campo a rellenar obligatorio.");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Compra]").toInt(), 0);
+    EXPECT_EQ(campo(3)->text(), "F-118");
+
+    teclea(4, "7");
+    EXPECT_EQ(w->nombre(4)->text(), "Suministros Siete");
+    EXPECT_EQ(campo(8)->text(), "3");
+    EXPECT_EQ(w->nombre(8)->text(), "30 y 60");
+    teclea_celda(1, col::Articulo, "A1");
+    EXPECT_EQ(celda(1, col::Descripcion), "Artículo A1");
+    EXPECT_EQ(celda(1, col::IVA), "21");
+    teclea_celda(1, col::Cantidad, "4");
+    teclea_celda(1, col::Precio, "10,00");
+    teclea_celda(1, col::Descuento, "10");
+    EXPECT_EQ(celda(1, col::Importe), "36,00");
+    EXPECT_EQ(importe(8), "43,56");
+    // The plan follows the total on screen.
+    EXPECT_EQ(columna_pagos(1), QStringList({"09-02-2025", "11-03-2025"}));
+    EXPECT_EQ(columna_pagos(2), QStringList({"21,78", "21,78"}));
+
+    ASSERT_TRUE(w->guardar());
+    EXPECT_FALSE(w->creando());
+    EXPECT_DOUBLE_EQ(articulo("Stock"), 14);
+    EXPECT_DOUBLE_EQ(articulo("Ultimo Precio Compra"), 9);
+    EXPECT_DOUBLE_EQ(articulo("Precio Compra Proveedor 2"), 9);
+    EXPECT_NEAR(articulo("Precio Medio Compra"), 86.0 / 14, 1e-4);
+    EXPECT_NEAR(articulo("PVP 1"), 11.25, 1e-9);
+    auto rs = bd().OpenRecordset("SELECT * FROM [Pagos a Proveedores] ORDER BY [Orden]", TipoRecordset::Dinamico);
+    QStringList pagos;
+    for (; !rs->Eof(); rs->MoveNext())
+        pagos << QString("%1 %2 %3 %4 %5")
+                     .arg(rs->valor("Factura").toInt())
+                     .arg(rs->valor("Orden").toInt())
+                     .arg(rs->valor("Importe").toDouble())
+                     .arg(rs->valor("Vencimiento").toDate().toString("dd-MM-yyyy"), rs->valor("Descripcion").toString());
+    EXPECT_EQ(pagos, QStringList({"2500001 1 21.78 09-02-2025 Pago su Factura nº F-118",
+                                  "2500001 2 21.78 11-03-2025 Pago su Factura nº F-118"}));
+    EXPECT_TRUE(ultima_linea_log().endsWith(";CREACION Factura de Compra N. 2500001")) << ultima_linea_log().toStdString();
+
+    // Shown again as stored: the stored payments, and the header locked for browsing.
+    EXPECT_EQ(campo(3)->text(), "F-118");
+    EXPECT_EQ(celda(1, col::Cantidad), "4,00");
+    EXPECT_EQ(importe(8), "43,56");
+    EXPECT_EQ(columna_pagos(2), QStringList({"21,78", "21,78"}));
+    EXPECT_EQ(importe(10), "0,00");
+    EXPECT_FALSE(campo(24)->isEnabled());
+
+    // A header-only change writes the header and leaves stock, prices and payments alone.
+    teclea(19, "Transportes Uno");
+    ASSERT_TRUE(w->guardar());
+    EXPECT_EQ(valor("SELECT [Transportista] FROM [Cabecera Facturas de Compra]").toString(), "Transportes Uno");
+    EXPECT_DOUBLE_EQ(articulo("Stock"), 14);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Pagos a Proveedores]").toInt(), 2);
+    EXPECT_TRUE(ultima_linea_log().endsWith(";MODIFICACION Factura de Compra N. 2500001"));
+}
+
+TEST_F(VentanaFacCompras, CommandMessages) {
+    fila("Cabecera Facturas de Compra", {{"Numero", 2400012}, {"Fecha", "2024-02-03"}, {"Proveedor", 7}, {"Moneda", 2}});
+    abre();
+    ASSERT_EQ(campo(0)->text(), "00012");
+
+    // A stored invoice changed: every move asks first, Cancel keeps the edit.
+    teclea(5, "Revisar");
+    msg.responde(Respuesta::Cancelar);
+    w->primero();
+    EXPECT_EQ(msg.ultimo().texto, "La Factura de Compra actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+    EXPECT_EQ(campo(5)->text(), "Revisar");
+    msg.responde(Respuesta::No);
+    w->actualizar();
+    EXPECT_EQ(campo(5)->text(), "");
+
+    // Printing a new document that cannot be saved.
+    w->anadir();
+    msg.limpia();
+    w->imprimir();
+    EXPECT_EQ(msg.ultimo().texto, "No existe ninguna Factura de Compra activa.\n"
+                                  "Debe de guardar la Factura de Compra que se está creando.");
+    w->cancelar();
+    ASSERT_EQ(campo(0)->text(), "00012");
+
+    // A duplicate onto a number that is taken copies nothing.
+    msg.responde_texto(QString("2400012"));
+    w->duplicar();
+    EXPECT_EQ(msg.ultimo().texto, "Ya existe un Factura de Compra con ese código.");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Compra]").toInt(), 1);
+
+    // Without "C83" a change is refused, named after the user.
+    estado().UsuarioActual = "pepe";
+    teclea(5, "Otra");
+    EXPECT_FALSE(w->guardar());
+    EXPECT_EQ(msg.ultimo().texto, "El usuario actual pepe no tiene acceso a esta opción.");
+    EXPECT_EQ(valor("SELECT [Observaciones] FROM [Cabecera Facturas de Compra]").toString(), "");
+
+    // Delete: the confirmation names the document, then the payments are asked about.
+    estado().UsuarioActual = "ana";
+    msg.responde(Respuesta::No);
+    w->actualizar();
+    msg.limpia();
+    msg.responde(Respuesta::Si);
+    msg.responde(Respuesta::No);
+    w->eliminar();
+    ASSERT_GE(msg.registro().size(), 2u);
+    EXPECT_EQ(msg.registro()[0].texto, "Confirma la eliminación  del Factura de Compra\n nº 24/00012 de fecha 03-02-2024");
+    EXPECT_EQ(msg.registro()[1].texto, "¿Desea eliminar también los pagos de la factura?");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Compra]").toInt(), 0);
+}
+
+TEST_F(VentanaFacCompras, TotalsBand) {
+    abre();
+    struct Linea {
+        QString descripcion, cantidad, precio, dto, iva, re;
+    };
+    struct Caso {
+        const char* que;
+        std::vector<Linea> lineas;
+        QString pp, retencion;
+        QStringList importes;           // column "Importe" of each row
+        QStringList bases;              // first bases row
+        std::map<int, QString> totales; // label -> text
+    } casos[] = {
+        {"rate, discount and surcharge", {{"", "3", "10", "10", "21", "5,2"}}, "", "", {"27,00"},
+         {"27,00", "21", "5,67", "5,2", "1,40"}, {{1, "30,00"}, {2, "3,00"}, {4, "27,00"}, {8, "34,07"}}},
+        {"prompt payment", {{"", "3", "10", "10", "21", "5,2"}}, "10", "", {"27,00"}, {"24,30", "21", "5,10", "5,2", "1,26"},
+         {{8, "30,66"}}},
+        {"withholding on the net", {{"", "1", "100", "", "21", ""}}, "", "15", {"100,00"}, {"100,00", "21", "21,00", "0", "0,00"},
+         {{13, "15,00"}, {8, "106,00"}}},
+        {"subtotals",
+         {{"", "1", "10", "", "21", ""}, {"", "1", "20", "", "21", ""}, {"", "1", "30", "", "21", ""},
+          {"Total Partida", "", "", "", "", ""}, {"", "1", "5", "", "21", ""}, {"", "1", "5", "", "21", ""},
+          {"Total Partida", "", "", "", "", ""}, {"Total Partida", "", "", "", "", ""}},
+         "", "", {"10,00", "20,00", "30,00", "60,00", "5,00", "5,00", "10,00", "0,00"}, {}, {{1, "70,00"}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        w->anadir();
+        teclea(4, "7");
+        teclea(20, c.pp);
+        teclea(27, c.retencion);
+        LineasDocumento& l = w->rejilla()->lineas();
+        for (std::size_t i = 0; i < c.lineas.size(); ++i) {
+            const int fila = static_cast<int>(i) + 1;
+            if (i > 0) l.nuevo_articulo();
+            const Linea& x = c.lineas[i];
+            if (!x.descripcion.isEmpty()) teclea_celda(fila, col::Descripcion, x.descripcion);
+            if (!x.cantidad.isEmpty()) teclea_celda(fila, col::Cantidad, x.cantidad);
+            if (!x.precio.isEmpty()) teclea_celda(fila, col::Precio, x.precio);
+            if (!x.dto.isEmpty()) teclea_celda(fila, col::Descuento, x.dto);
+            if (!x.iva.isEmpty()) teclea_celda(fila, col::IVA, x.iva);
+            if (!x.re.isEmpty()) teclea_celda(fila, col::RE, x.re);
+        }
+        l.calcula_totales();
+        QStringList importes;
+        for (int f = 1; f <= static_cast<int>(c.lineas.size()); ++f) importes << celda(f, col::Importe);
+        EXPECT_EQ(importes, c.importes);
+        if (!c.bases.isEmpty()) {
+            QStringList fila;
+            for (int k = 0; k < 5; ++k) fila << (w->bases()->item(0, k) ? w->bases()->item(0, k)->text() : QString());
+            EXPECT_EQ(fila, c.bases);
+        }
+        for (const auto& [i, t] : c.totales) EXPECT_EQ(importe(i), t) << "label " << i;
+        w->cancelar();
+    }
+}
+
+TEST_F(VentanaFacCompras, InvoiceShownWithItsDeliveryNoteAndWhatAChangeStores) {
+    fila("Cabecera Albaranes de Compra", {{"Numero", 1300045}, {"Fecha", "2013-05-02"}, {"Proveedor", 7},
+                                          {"Moneda", 2}, {"Descuento PP", 5.0}});
+    for (int i = 1; i <= 3; ++i)
+        fila("Lineas Albaranes de Compra", {{"Numero", 1300045}, {"Linea", i}, {"Articulo", "A1"},
+                                            {"Descripcion", QString("Línea %1").arg(i)}, {"Cantidad", 1.0},
+                                            {"Precio", 10.0 * i}, {"IVA", 21.0}, {"RE", 0.0}});
+    fila("Cabecera Facturas de Compra", {{"Numero", 1300001}, {"Fecha", "2013-05-10"}, {"Proveedor", 7}, {"Moneda", 2},
+                                         {"Su Factura", "N-7"}, {"Forma de Pago", 3}});
+    fila("Lineas Facturas de Compra", {{"Numero", 1300001}, {"Linea", 1}, {"Articulo", "ALBARAN1300045"}});
+    fila("Lineas Facturas de Compra", {{"Numero", 1300001}, {"Linea", 2}, {"Articulo", "A1"}, {"Descripcion", "Suelta"},
+                                       {"Cantidad", 2.0}, {"Precio", 1.0}, {"IVA", 21.0}});
+    abre();
+    EXPECT_EQ(w->etiqueta(3)->text(), "Su Nº Factura:");
+    EXPECT_EQ(campo(3)->text(), "N-7");
+    EXPECT_EQ(celda(1, col::Descripcion), "Albarán nº 13/00045 del 02-05-2013");
+    EXPECT_EQ(celda(2, col::Descripcion), "Línea 1");
+    EXPECT_EQ(celda(4, col::Precio), "30,00");
+    EXPECT_TRUE(celda(5, col::Descripcion).startsWith("Dto. PP: 5,00% s/ 60,00")) << celda(5, col::Descripcion).toStdString();
+    EXPECT_EQ(celda(5, col::Cantidad), "-1");
+    EXPECT_EQ(celda(5, col::Precio), "3,00");
+    EXPECT_EQ(celda(6, col::Descripcion), "Suelta");
+
+    // Without "ModificarFacturasAlbaranes" a line change stores four header fields only.
+    const double stock = articulo("Stock");
+    teclea(3, "N-8");
+    teclea(19, "Transportes Uno");
+    teclea(5, "No se guarda");
+    teclea_celda(6, col::Cantidad, "3");
+    msg.limpia();
+    EXPECT_FALSE(w->guardar());
+    EXPECT_EQ(msg.ultimo().texto, "Imposible modificar una factura hecha a partir de albaranes.");
+    EXPECT_EQ(valor("SELECT [Su Factura] FROM [Cabecera Facturas de Compra]").toString(), "N-8");
+    EXPECT_EQ(valor("SELECT [Transportista] FROM [Cabecera Facturas de Compra]").toString(), "Transportes Uno");
+    EXPECT_EQ(valor("SELECT [Observaciones] FROM [Cabecera Facturas de Compra]").toString(), "");
+    EXPECT_DOUBLE_EQ(valor("SELECT [Cantidad] FROM [Lineas Facturas de Compra] WHERE [Linea] = 2").toDouble(), 2);
+    EXPECT_DOUBLE_EQ(articulo("Stock"), stock);
+
+    // With "Si" the note is stored back as its one reference line, the opened-out rows never.
+    SaveSetting("Opciones", "ModificarFacturasAlbaranes", "Si");
+    ASSERT_TRUE(w->guardar());
+    auto rs = bd().OpenRecordset("SELECT [Articulo], [Cantidad] FROM [Lineas Facturas de Compra] ORDER BY [Linea]",
+                                 TipoRecordset::Dinamico);
+    QStringList lineas;
+    for (; !rs->Eof(); rs->MoveNext()) lineas << rs->valor(0).toString() + " " + QString::number(rs->valor(1).toDouble());
+    EXPECT_EQ(lineas, QStringList({"ALBARAN1300045 0", "A1 3"}));
+    EXPECT_EQ(celda(1, col::Descripcion), "Albarán nº 13/00045 del 02-05-2013");
+}
+
+TEST_F(VentanaFacCompras, AnotherCompanysInvoiceIsOnlyRead) {
+    crea_otra_empresa("02.MDB", 2, "Otra");
+    {
+        auto otra = BaseDatos::abre(ruta("02.MDB"));
+        fila(*otra, "Proveedores", {{"Codigo", 9}, {"Razon Social", "Proveedor de la otra"}});
+        fila(*otra, "Cabecera Facturas de Compra", {{"Numero", 2500003}, {"Fecha", "2025-01-05"}, {"Proveedor", 9},
+                                                    {"Moneda", 2}, {"Su Factura", "X-1"}});
+        fila(*otra, "Lineas Facturas de Compra", {{"Numero", 2500003}, {"Linea", 1}, {"Articulo", "A1"},
+                                                  {"Cantidad", 2.0}, {"Precio", 10.0}, {"IVA", 21.0}});
+        otra->Close();
+    }
+    w = std::make_unique<frmFacCompras>();
+    w->NombreDocumento = "Facturas de Compra";
+    w->FicheroMDB = "02.MDB";
+    w->setCodigoBusqueda("2500003");
+    w->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->windowTitle().endsWith(". [SOLO LECTURA. FICHERO 02.MDB]"));
+    EXPECT_EQ(campo(3)->text(), "X-1");
+    EXPECT_EQ(w->nombre(4)->text(), "Proveedor de la otra");
+    EXPECT_EQ(importe(8), "24,20");
+    EXPECT_FALSE(campo(4)->isEnabled());
+    EXPECT_FALSE(w->rejilla()->isEnabled());
+    const QString antes = foto();
+    EXPECT_FALSE(w->guardar());
+    w->nuevo_articulo();
+    QKeyEvent ctrl_n(QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier);
+    QApplication::sendEvent(w.get(), &ctrl_n);
+    EXPECT_EQ(w->rejilla()->modelo().filas(), 2);
+    EXPECT_EQ(foto(), antes);
+}
+
+TEST_F(VentanaFacCompras, ArticleEntryTakesTheSuppliersTerms) {
+    bd().Execute("DELETE FROM [Tabla Descuentos]");
+    fila("Tabla Descuentos", {{"C30", 7.5}, {"C10", 1.0}});
+    fila("Proveedores", {{"Codigo", 8}, {"Razon Social", "Exento"}, {"Tabla Descuento", 3}, {"Impuestos", "E"}});
+    fila("Articulos", {{"Referencia", "B1"}, {"Descripcion", "Artículo B1"}, {"Tipo Impuesto", 1},
+                       {"Ultimo Precio Compra", 3.0}, {"Proveedor 1", 8}, {"Precio Compra Proveedor 1", 4.0},
+                       {"Proveedor 3", 8}, {"Precio Compra Proveedor 3", 6.0}, {"Minimo Comprar", 6.0}});
+    fila("Articulos", {{"Referencia", "B2"}, {"Descripcion", "Artículo B2"}, {"Tipo Impuesto", 1},
+                       {"Ultimo Precio Compra", 3.0}, {"Proveedor 1", 7}, {"Precio Compra Proveedor 1", 0.0}});
+    fila("Precios Compra", {{"Articulo", "B2"}, {"Proveedor", 7}, {"Precio", 0.0}, {"Descuento", 5.0}});
+    struct Caso {
+        const char* que;
+        QString proveedor, articulo;
+        QStringList celdas;  // quantity, price, discount, VAT, surcharge
+    } casos[] = {
+        {"slot 1, minimum, group 3, exempt", "8", "B1", {"6,00", "4,00", "7,50", "0", "0"}},
+        {"slot price 0 keeps the base; special discount", "7", "B2", {"1,00", "3,00", "5,00", "21", "0"}},
+        {"the slot price of supplier 7, group 0 without its cell", "7", "A1", {"1,00", "10,00", "0,00", "21", "0"}},
+    };
+    abre();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        w->anadir();
+        teclea(4, c.proveedor);
+        teclea_celda(1, col::Articulo, c.articulo);
+        EXPECT_EQ((QStringList{celda(1, col::Cantidad), celda(1, col::Precio), celda(1, col::Descuento),
+                               celda(1, col::IVA), celda(1, col::RE)}),
+                  c.celdas);
+        w->cancelar();
+    }
+    w->anadir();
+    teclea(4, "7");
+    msg.responde(Respuesta::No);
+    teclea_celda(1, col::Articulo, "X99");
+    EXPECT_EQ(msg.ultimo().texto, "El artículo con referencia X99 no existe.\n¿Desea darlo de alta?");
+}
+
+TEST_F(VentanaFacCompras, RibbonOpensTheWindowByName) {
+    // The program's registration, as the main window's commands find it; gone again afterwards.
+    registra_documentos();
+    struct Limpia {
+        ~Limpia() { borra_registro_ventanas(); }
+    } limpia;
+    std::unique_ptr<QWidget> v(crea_ventana("frmFacCompras"));
+    ASSERT_NE(qobject_cast<frmFacCompras*>(v.get()), nullptr);
+    fija_propiedad(v.get(), "NombreDocumento", QString("Notas de Compra"));
+    static_cast<frmFacCompras*>(v.get())->carga();
+    EXPECT_EQ(v->windowTitle(), "Notas de Compra");
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
