@@ -9,6 +9,7 @@
 #include "core/text/Formato.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/compras/LineasCompras.h"
+#include "documents/compras/PedidosAlbaranesCompra.h"
 
 #include <QHash>
 #include <QVariantList>
@@ -240,7 +241,11 @@ ResultadoRecepcion recibir_pedido(const Recepcion& r) {
         compra.push_back(c);
     }
     escribe_lineas_compra(bd, lineas, numero, compra);
-    entra_lineas_compra(bd, compra, del_pedido(QStringLiteral("Proveedor")).toInt(), OpcionesCompra::actuales());
+    const qint32 proveedor = del_pedido(QStringLiteral("Proveedor")).toInt();
+    if (d->tipo == QLatin1String("Albaranes de Compra"))
+        entra_lineas_doc_compras(bd, true, compra, proveedor, OpcionesCompra::actuales());
+    else
+        entra_lineas_compra(bd, compra, proveedor, OpcionesCompra::actuales());
     if (fallo_prueba()) fallo_prueba()();
 
     EscrituraSellada(TipoPedidos, r.pedido, [&] {

@@ -9,6 +9,7 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/RegistroDocumentos.h"
 #include "documents/compras/DocumentosCompras.h"
+#include "documents/compras/PedidosAlbaranesCompra.h"
 #include "documents/compras/RecepcionPedidos.h"
 #include "documents/compras/frmRecibirPedidos.h"
 #include "documents/lineas/RejillaLineas.h"
@@ -131,23 +132,42 @@ TEST_F(RecepcionCompras, ReceivingIntoADeliveryNoteWritesItBringsStockInAndMarks
     EXPECT_TRUE(campo(0)->text().isEmpty());
 }
 
-TEST_F(RecepcionCompras, AnInvoiceMadeByReceivingSavedUnchangedMovesNothingMore) {
-    abre();
-    elige_destino(1);
-    recibe("2400001");
-    ASSERT_EQ(valor("SELECT [Su Factura] FROM [Cabecera Facturas de Compra] WHERE [Numero] = 2400001").toString(),
-              "P-77");
-    DocumentosCompras facturas("Facturas de Compra");
-    const auto leida = facturas.lee(bd(), 2400001);
-    ASSERT_TRUE(leida.has_value());
-    PantallaCompras p;
-    p.campos = {{campo_compras::Serie, "24"},     {campo_compras::Contador, "00001"},
-                {campo_compras::Fecha, "15-03-2024"}, {campo_compras::Proveedor, "7"},
-                {campo_compras::SuNumero, "P-77"}};
-    p.lineas = leida->lineas;
-    ASSERT_EQ(facturas.guarda(p, false, false), DocumentosCompras::Resultado::Hecho);
-    EXPECT_DOUBLE_EQ(articulo_valor("Stock"), 14);
-    EXPECT_NEAR(articulo_valor("Precio Medio Compra"), 74.0 / 14, 1e-4);
+// A received note or invoice saved again unchanged in its window's logic moves no stock and no
+// average: the receipt took its lines in as that save does.
+TEST_F(RecepcionCompras, ADocumentMadeByReceivingSavedUnchangedMovesNothingMore) {
+    for (int destino : {0, 1}) {
+        SCOPED_TRACE(destino);
+        bd().Execute("UPDATE [Articulos] SET [Stock] = 10, [Precio Medio Compra] = 5");
+        // Nothing received yet: the whole order is pending again.
+        bd().Execute("DELETE FROM [Lineas Albaranes de Compra]");
+        bd().Execute("DELETE FROM [Cabecera Albaranes de Compra]");
+        abre();
+        elige_destino(destino);
+        recibe(destino == 0 ? "2400001" : "2400002");
+        ASSERT_DOUBLE_EQ(articulo_valor("Stock"), 14);
+        PantallaDocCompras p;
+        p.campos = {{campo_compras::Serie, "24"}, {campo_compras::Fecha, "15-03-2024"},
+                    {campo_compras::Proveedor, "7"}, {campo_compras::SuNumero, "P-77"}};
+        if (destino == 0) {
+            p.campos[campo_compras::Contador] = "00001";
+            const auto leido = DocumentosCompras("Albaranes de Compra").lee(bd(), 2400001);
+            ASSERT_TRUE(leido.has_value());
+            p.lineas = leido->lineas;
+            ASSERT_EQ(PedidosAlbaranesCompra("Albaranes de Compra").guarda(p, false),
+                      PedidosAlbaranesCompra::Resultado::Hecho);
+        } else {
+            p.campos[campo_compras::Contador] = "00002";
+            DocumentosCompras facturas("Facturas de Compra");
+            const auto leida = facturas.lee(bd(), 2400002);
+            ASSERT_TRUE(leida.has_value());
+            EXPECT_EQ(leida->cabecera.value("Su Factura").toString(), "P-77");
+            p.lineas = leida->lineas;
+            ASSERT_EQ(facturas.guarda(p, false, false), DocumentosCompras::Resultado::Hecho);
+        }
+        EXPECT_DOUBLE_EQ(articulo_valor("Stock"), 14);
+        EXPECT_NEAR(articulo_valor("Precio Medio Compra"), 74.0 / 14, 1e-4);
+        delete w.data();
+    }
 }
 
 TEST_F(RecepcionCompras, ARectifyingTargetKeepsTheOrderReferenceInSuFactura) {
