@@ -19,6 +19,7 @@
 #include "core/widgets/Impresora.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
+#include "documents/compras/ListasCompras.h"
 #include "documents/lineas/RejillaLineas.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/controls/ListaImagenes.h"
@@ -165,31 +166,14 @@ void frmFacturarProveedor::construye_ribbon() {
 }
 
 void frmFacturarProveedor::configura_listas() {
-    struct Columna {
-        const char* titulo;
-        int twips;
-        Qt::Alignment alineacion;
-    };
-    const Columna columnas[] = {{"Num.", 900, Qt::AlignRight},
-                                {"Fecha", 1100, Qt::AlignCenter},
-                                {"", 2, Qt::AlignCenter},
-                                {"Su Alb.", 1000, Qt::AlignCenter},
-                                {"Importe", 1200, Qt::AlignRight}};
-    for (QTableWidget* g : {disponibles_, seleccionados_}) {
-        g->setColumnCount(5);
-        for (int c = 0; c < 5; ++c) {
-            g->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromUtf8(columnas[c].titulo)));
-            g->setColumnWidth(c, RejillaLineas::a_pixeles(columnas[c].twips));
-        }
-        g->setColumnHidden(2, true);
-        g->verticalHeader()->hide();
-        g->setSelectionBehavior(QAbstractItemView::SelectRows);
-        g->setSelectionMode(QAbstractItemView::SingleSelection);
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        g->horizontalHeader()->setStyleSheet(
-            QStringLiteral("QHeaderView::section { background: #0000FF; color: white; }"));
-        g->setProperty("alineaciones", QVariant());
-    }
+    for (QTableWidget* g : {disponibles_, seleccionados_})
+        configura_lista(g,
+                        {{"Num.", 900, Qt::AlignRight},
+                         {"Fecha", 1100, Qt::AlignHCenter},
+                         {"", 2, Qt::AlignHCenter},
+                         {"Su Alb.", 1000, Qt::AlignHCenter},
+                         {"Importe", 1200, Qt::AlignRight}},
+                        2);
     RejillaLineas::configura_recibos(lvPagos_);
 }
 
@@ -446,12 +430,9 @@ void frmFacturarProveedor::sale_proveedor() {
                 const int r = disponibles_->rowCount();
                 disponibles_->insertRow(r);
                 const QColor color = r % 2 == 0 ? QColor(Qt::white) : color_rgb(estado().ColorVentana);
-                for (int c = 0; c < 5; ++c) {
-                    auto* it = new QTableWidgetItem(f[static_cast<std::size_t>(c)]);
-                    it->setTextAlignment((c == 0 || c == 4 ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignVCenter);
-                    it->setBackground(color);
-                    disponibles_->setItem(r, c, it);
-                }
+                for (int c = 0; c < 5; ++c)
+                    celda_lista(disponibles_, r, c, f[static_cast<std::size_t>(c)],
+                                c == 0 || c == 4 ? Qt::AlignRight : Qt::AlignHCenter, color);
             }
             if (disponibles_->rowCount() > 0) disponibles_->setCurrentCell(0, 0);
         } catch (const std::exception& e) {

@@ -13,6 +13,7 @@
 #include "core/widgets/Impresora.h"
 #include "core/widgets/PedirDatos.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "documents/compras/ListasCompras.h"
 #include "documents/compras/RecepcionPedidos.h"
 #include "documents/conversion/ConversionDocumentos.h"
 #include "documents/lineas/RejillaLineas.h"
@@ -87,14 +88,6 @@ PerfilLineas perfil_recepcion(bool lotes) {
 }
 
 constexpr int ColObra = col_compras::Obra;
-
-void celda(QTableWidget* g, int fila, int columna, const QString& texto, const QColor& color) {
-    auto* it = new QTableWidgetItem(texto);
-    it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    it->setTextAlignment((columna <= 1 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
-    it->setBackground(color);
-    g->setItem(fila, columna, it);
-}
 
 QString relleno(const QString& texto, int digitos) {
     if (texto.trimmed().isEmpty()) return {};
@@ -180,22 +173,16 @@ void frmRecibirPedidos::setCodigoBusqueda(const QString& v) {
 }
 
 void frmRecibirPedidos::configura_rejillas() {
-    struct Columna {
-        const char* titulo;
-        int ancho;
-    };
-    const Columna pedido[] = {{"Artículo", 1600}, {"Descripción", 3000}, {" ", 2},     {"Cantidad", 900},
-                              {"Servido", 1000},  {"Pendiente", 1000},   {"Precio", 1000}};
-    gridPedido_->setColumnCount(7);
-    for (int c = 0; c < 7; ++c) {
-        gridPedido_->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromUtf8(pedido[c].titulo)));
-        gridPedido_->setColumnWidth(c, RejillaLineas::a_pixeles(pedido[c].ancho));
-    }
-    gridPedido_->setColumnHidden(2, true);
-    gridPedido_->verticalHeader()->hide();
-    gridPedido_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridPedido_->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background: #0000FF; color: white; }"));
+    const Qt::Alignment izquierda = Qt::AlignLeft, derecha = Qt::AlignRight;
+    configura_lista(gridPedido_,
+                    {{"Artículo", 1600, izquierda},
+                     {"Descripción", 3000, izquierda},
+                     {" ", 2, derecha},
+                     {"Cantidad", 900, derecha},
+                     {"Servido", 1000, derecha},
+                     {"Pendiente", 1000, derecha},
+                     {"Precio", 1000, derecha}},
+                    2);
     gridArticulos_->configura_rejilla();
     gridArticulos_->configura_bases(gridBases_);
     gridBases_->verticalHeader()->hide();
@@ -342,7 +329,8 @@ void frmRecibirPedidos::carga_pedido(const QString& numero) {
                                   formatea(l.servida, formato::Cantidades),
                                   formatea(l.pendiente, formato::Cantidades),
                                   l.precio};
-        for (int c = 0; c < 7; ++c) celda(gridPedido_, i, c, textos[c], color);
+        for (int c = 0; c < 7; ++c)
+            celda_lista(gridPedido_, i, c, textos[c], c <= 1 ? Qt::AlignLeft : Qt::AlignRight, color);
         const int f = i + 1;
         m.fija_texto(f, col::Articulo, l.articulo);
         m.fija_texto(f, col::Descripcion, l.descripcion);
