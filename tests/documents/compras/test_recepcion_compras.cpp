@@ -170,6 +170,23 @@ TEST_F(RecepcionCompras, ADocumentMadeByReceivingSavedUnchangedMovesNothingMore)
     }
 }
 
+TEST_F(RecepcionCompras, YesInTheClosingQuestionOpensTheNewDocumentBesideTheWindow) {
+    registra_documentos();
+    abre();
+    elige_destino(1);
+    msg.responde_texto("2400001");
+    msg.responde(Respuesta::Si);
+    w->btnRecibir_Click();
+    QCoreApplication::processEvents();
+    QWidget* factura = nullptr;
+    for (QWidget* v : QApplication::topLevelWidgets())
+        if (v->objectName() == "frmFacCompras" && v->isVisible()) factura = v;
+    ASSERT_NE(factura, nullptr);
+    EXPECT_EQ(factura->property("CodigoBusqueda").toString(), "2400001");
+    EXPECT_TRUE(w->isVisible());
+    delete factura;
+}
+
 TEST_F(RecepcionCompras, ARectifyingTargetKeepsTheOrderReferenceInSuFactura) {
     abre();
     elige_destino(2);
@@ -335,6 +352,19 @@ TEST_F(RecepcionCompras, EnterInCarriageAsksAndStoresNothingAndExitClosesAtOnce)
     QCoreApplication::processEvents();
     EXPECT_TRUE(w.isNull());
     EXPECT_EQ(msg.registro().size(), mostrados);
+}
+
+TEST_F(RecepcionCompras, TheOpenersRequestActsOnceAndLaterActivationsKeepTheEdits) {
+    abre();
+    LineasDocumento& l = w->rejilla()->lineas();
+    l.fija_cursor(1, col::Precio);
+    l.tecla_rejilla('7');
+    l.tecla_editor(Qt::Key_Return);
+    ASSERT_EQ(recibir(1, col::Precio), "7,00");
+    w->hide();
+    w->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recibir(1, col::Precio), "7,00");
 }
 
 TEST_F(RecepcionCompras, TotalsGroupBySlotsAndASurchargeOnlyRowIsNotSummed) {

@@ -235,6 +235,26 @@ TEST_F(RegistroAlbaranes, WithoutRightsNothingStartsAndNoSearchOpens) {
     EXPECT_EQ(msg.ultimo().texto, "El usuario actual pepe no tiene acceso a esta opción.");
 }
 
+TEST_F(RegistroAlbaranes, TheSupplierWarnsAndADoubleClickOpensTheNote) {
+    registra_documentos();
+    bd().Execute("UPDATE [Proveedores] SET [Aviso] = 'Paga tarde', [Portes] = 'P' WHERE [Codigo] = 7");
+    abre();
+    prepara();
+    const auto& aviso = msg.ultimo();
+    EXPECT_EQ(aviso.texto, "AVISO: Paga tarde");
+    EXPECT_EQ(aviso.titulo, "Proveedor 7. Suministros Siete");
+    EXPECT_EQ(w->findChild<QComboBox*>("comPortes")->currentText(), "Pagados");
+    EXPECT_EQ(w->findChild<QLabel*>("etiNombre(8)")->text(), "30-60-90");
+    emit lista("gridAlbaranesDisponibles")->cellDoubleClicked(1, 0);
+    QCoreApplication::processEvents();
+    QWidget* nota = nullptr;
+    for (QWidget* v : QApplication::topLevelWidgets())
+        if (v->objectName() == "frmDocCompras" && v->isVisible()) nota = v;
+    ASSERT_NE(nota, nullptr);
+    EXPECT_EQ(nota->property("NombreDocumento").toString(), "Albaranes de Compra");
+    delete nota;
+}
+
 TEST_F(RegistroAlbaranes, MovingNotesKeepsOrderAndButtonsFollowTheLists) {
     abre();
     prepara();
