@@ -98,12 +98,12 @@ frmFacturarProveedor::frmFacturarProveedor(QWidget* padre)
     texto_moneda_ = e.MonedaPrincipal == 1 ? secundaria : principal;
     configura_listas();
 
+    // The window sees every key before its controls.
+    for (QWidget* c : findChildren<QWidget*>()) c->installEventFilter(this);
     for (auto& [i, c] : bdCampo_) {
-        c->installEventFilter(this);
         connect(c, &QLineEdit::textChanged, this, [this] { marca_cambio(); });
         connect(c, &QLineEdit::editingFinished, this, [this, i] { sale_campo(i); });
     }
-    observaciones_->installEventFilter(this);
     connect(observaciones_, &QPlainTextEdit::textChanged, this, [this] { marca_cambio(); });
     connect(comPortes_, qOverload<int>(&QComboBox::activated), this, [this] { marca_cambio(); });
     for (auto& [i, b] : btnBuscar_) connect(b, &QToolButton::clicked, this, [this, i] { busca(i); });
@@ -547,6 +547,11 @@ void frmFacturarProveedor::abre_albaran(QTableWidget* g) {
     if (r < 0 || !g->item(r, 0)) return;
     abrir_formulario(formulario_de_documento(QStringLiteral("Albaranes de Compra")), g->item(r, 0)->text(),
                      QStringLiteral("Albaranes de Compra"), QString(), true);
+}
+
+void frmFacturarProveedor::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    ui_->tabFichero->setFocus();
 }
 
 // --- Keys -----------------------------------------------------------------------------------------

@@ -5,7 +5,9 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/config/Configuracion.h"
+#include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
+#include "core/data/ModBasedatos.h"
 #include "core/data/NumeracionDocumentos.h"
 #include "core/data/PermisosUsuario.h"
 #include "core/text/Formato.h"
@@ -138,7 +140,9 @@ frmRecibirPedidos::frmRecibirPedidos(QWidget* padre) : QWidget(padre), ui_(std::
     connect(ui_->btnArtBuscar, &QPushButton::clicked, this, [this] { gridArticulos_->lineas().btnArtBuscar_Click(); });
 
     campo(0)->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), campo(0)));
-    for (auto& [i, c] : bdCampo_) c->installEventFilter(this);
+    // The window sees the keys of its controls first; the line grid and its editor keep theirs.
+    for (QWidget* c : findChildren<QWidget*>())
+        if (c != gridArticulos_ && !gridArticulos_->isAncestorOf(c)) c->installEventFilter(this);
     connect(campo(24), &QLineEdit::editingFinished, this, [this] {
         if (!campo(24)->text().isEmpty()) campo(24)->setText(relleno(campo(24)->text(), 2));
     });
@@ -158,6 +162,11 @@ frmRecibirPedidos::frmRecibirPedidos(QWidget* padre) : QWidget(padre), ui_(std::
     atajo(QKeySequence(Qt::CTRL | Qt::Key_E), [this] {
         if (ui_->btnArtEliminar->isEnabled()) gridArticulos_->lineas().btnArtEliminar_Click();
     });
+    try {
+        hay_registros_ = !base_datos_empresa().valor_consulta(QStringLiteral("SELECT 1 FROM [%1] LIMIT 1").arg(TablaPedidos)).isNull();
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
     limpia_todo();
 }
 
@@ -370,6 +379,13 @@ void frmRecibirPedidos::cancelar() {
     limpia_todo();
     campo(24)->setEnabled(true);
     campo(0)->setEnabled(true);
+    // Without any order there is nothing to receive: the editing controls stay off.
+    if (!hay_registros_) {
+        for (auto& [i, c] : bdCampo_) c->setEnabled(false);
+        for (QWidget* w : std::initializer_list<QWidget*>{gridArticulos_, gridBases_, ui_->btnBuscar, ui_->btnArtNuevo,
+                                                         ui_->btnArtEliminar})
+            w->setEnabled(false);
+    }
 }
 
 void frmRecibirPedidos::salir() {
@@ -468,6 +484,8 @@ bool frmRecibirPedidos::eventFilter(QObject* o, QEvent* e) {
             focusNextChild();
             return true;
         }
+        // Esc cancels from the series field only.
+        if (k->key() == Qt::Key_Escape) return true;
     }
     return QWidget::eventFilter(o, e);
 }

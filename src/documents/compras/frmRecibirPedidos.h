@@ -95,6 +95,7 @@ private:
     bool peticion_pendiente_ = false;
     bool modificando_ = false;
     bool cargando_ = false;
+    bool hay_registros_ = false;  // the orders' table had rows when the window opened
     qint16 moneda_ = 2;
     qint32 proveedor_ = 0;  // the supplier of the order shown
 };
