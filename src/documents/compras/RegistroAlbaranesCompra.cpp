@@ -8,6 +8,7 @@
 #include "core/text/Formato.h"
 #include "documents/compras/PagosCompras.h"
 #include "documents/emision/RegistrosEmitidos.h"
+#include "documents/totales/TotalesNombrados.h"
 
 #include <QVariantList>
 
@@ -72,14 +73,19 @@ std::array<QString, 9> sumas_albaranes(const std::vector<qint32>& albaranes, Tot
         double iva = 0, re = 0;
         for (int s = 1; s <= 5 && t.TiposIVA[s] != 0 && t.TiposIVA[s] != MarcaTipoVacio; ++s) iva += t.CuotasIVA[s];
         for (int s = 1; s <= 5 && t.TiposRE[s] != 0 && t.TiposRE[s] != MarcaTipoVacio; ++s) re += t.CuotasRE[s];
+        // A note in the other currency counts in the main one.
+        auto principal = [&](double v) {
+            double r = v;
+            return a_moneda_principal(v, t.MonedaDocumento, r) ? r : v;
+        };
         // Each step adds to the label as shown, as the sums were always kept.
-        e[2] = formatea(suma(e[2], t.SumaNeto), moneda);
-        e[3] = formatea(suma(e[3], t.BaseImponible), moneda);
-        e[4] = formatea(suma(e[4], iva), moneda);
-        e[5] = formatea(suma(e[5], re), moneda);
-        e[6] = formatea(suma(e[6], t.ImporteGastos), moneda);
-        e[7] = formatea(suma(e[7], t.ImportePortes), moneda);
-        e[8] = formatea(suma(e[8], t.Total), moneda);
+        e[2] = formatea(suma(e[2], principal(t.SumaNeto)), moneda);
+        e[3] = formatea(suma(e[3], principal(t.BaseImponible)), moneda);
+        e[4] = formatea(suma(e[4], principal(iva)), moneda);
+        e[5] = formatea(suma(e[5], principal(re)), moneda);
+        e[6] = formatea(suma(e[6], principal(t.ImporteGastos)), moneda);
+        e[7] = formatea(suma(e[7], principal(t.ImportePortes)), moneda);
+        e[8] = formatea(suma(e[8], principal(t.Total)), moneda);
     }
     return e;
 }

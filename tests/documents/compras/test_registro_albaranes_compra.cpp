@@ -255,6 +255,14 @@ TEST_F(RegistroAlbaranes, TheSupplierWarnsAndADoubleClickOpensTheNote) {
     delete nota;
 }
 
+TEST_F(RegistroAlbaranes, ANoteInPesetasCountsInEurosInTheTotals) {
+    documento("Albaranes de Compra", 2400010, V{{"Proveedor", 7}, {"Moneda", 1}}, {{"A1", 1, 16638.6, 0, 21, 0}});
+    TotalesAlbaranes totales;
+    const auto e = sumas_albaranes({2400003, 2400010}, totales);
+    EXPECT_EQ(e[2], "200,00");
+    EXPECT_EQ(e[8], "242,00");
+}
+
 TEST_F(RegistroAlbaranes, MovingNotesKeepsOrderAndButtonsFollowTheLists) {
     abre();
     prepara();
