@@ -3,7 +3,6 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
-#include "core/data/NumeracionDocumentos.h"
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
 #include "documents/compras/PagosCompras.h"
