@@ -731,7 +731,7 @@ void VentanaCompras::sale_de_proveedor() {
     if (Creando || Modificado) cambian_condiciones();
     // The terms are copied only when the code changed: moving through the field keeps what was
     // typed in the header.
-    if (e->text() == proveedor_copiado_ && !Creando) return;
+    if (e->text() == proveedor_copiado_) return;
     proveedor_copiado_ = e->text();
     const DatosProveedorDoc d = datos_proveedor_doc(e->text());
     if (!d.existe) {

@@ -100,7 +100,8 @@ public:
     QLabel* importe(int indice) const;
     QComboBox* portes() const { return comPortes; }
     QTableWidget* bases() const { return gridBases; }
-    QTabWidget* pestanas() const { return tabFichero; }
+    // The header tabs (the record frame's `pestanas()` are the record and list tabs).
+    QTabWidget* pestanas_ficha() const { return tabFichero; }
 
     // A line was typed, added or deleted since the document was shown (else only the header
     // changed, and a save writes the header alone).

@@ -15,6 +15,7 @@
 #include "ui_FichaCompras.h"
 #include "ui_frmDocCompras.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -240,6 +241,13 @@ bool frmDocCompras::tecla_propia(QKeyEvent* e) {
         }
         if (e->key() == Qt::Key_F8) {
             salir();
+            return true;
+        }
+    }
+    if (preparada() && e->key() == Qt::Key_F4 && !SoloLectura) {
+        QWidget* foco = QApplication::focusWidget();
+        if (foco && foco == campo(campo_compras::DescuentoPP)) {
+            pide_descuentos_sucesivos(campo(campo_compras::DescuentoPP), importe(1)->text(), importe(2)->text());
             return true;
         }
     }

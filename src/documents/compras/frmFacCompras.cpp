@@ -14,6 +14,7 @@
 #include "documents/compras/CabeceraCompras.h"
 #include "documents/conversion/ConversionDocumentos.h"
 #include "documents/lineas/RejillaLineas.h"
+#include "documents/ventana/VencimientoNuevo.h"
 #include "ui_FichaCompras.h"
 #include "ui_frmFacCompras.h"
 
@@ -153,19 +154,28 @@ void frmFacCompras::abre_pago() {
 }
 
 void frmFacCompras::pagar_pendiente() {
-    if (SoloLectura || Creando || !preparada()) return;
-    abre_ventana(QStringLiteral("frmRecibosPagos"),
-                 {{QStringLiteral("NombreDocumento"), logica().tipo().tabla_pagos()},
-                  {QStringLiteral("AltaRapida"), QStringLiteral("PAGO")},
-                  {QStringLiteral("FacturaPago"), codigo_en_pantalla()},
-                  {QStringLiteral("ProveedorPago"), campo(campo_compras::Proveedor)->text()},
-                  {QStringLiteral("ImportePago"), importe(10)->text()},
-                  {QStringLiteral("ConceptoPago"),
-                   QStringLiteral("Pago ") + logica().tipo().palabra_pago() + QStringLiteral(" nº ") + codigo_en_pantalla() +
-                       QStringLiteral(" del ") + campo(campo_compras::Fecha)->text()}},
-                 false);
-    // The payments are read again at the next activation.
-    refrescar_ = true;
+    if (SoloLectura || !preparada()) return;
+    if (pregunta_guardar()) return;
+    try {
+        const QString tabla = logica().tipo().tabla_pagos();
+        VencimientoNuevo v;
+        v.tabla = tabla;
+        v.alta_rapida = siguiente_numero(tabla, 0, 99);
+        v.tabla_tercero = QStringLiteral("Proveedores");
+        v.tercero = campo(campo_compras::Proveedor)->text();
+        v.caja = QString::number(estado().CajaPagos);
+        v.importe = importe(10)->text();
+        v.serie = campo(campo_compras::Serie)->text();
+        v.contador = campo(campo_compras::Contador)->text();
+        v.orden = QString::number(lvPagos->topLevelItemCount() + 1);
+        v.descripcion = QStringLiteral("Pago ") + logica().tipo().palabra_pago() + QStringLiteral(" nº ") +
+                        codigo_en_pantalla() + QStringLiteral(" del ") + campo(campo_compras::Fecha)->text();
+        // The payment saved there shows here at the next activation.
+        if (abre_vencimiento_nuevo(v)) refrescar_ = true;
+    } catch (...) {
+        mensajes().puntero(Puntero::Normal);
+        muestra_error();
+    }
 }
 
 void frmFacCompras::imprime_documento() {

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+class QLineEdit;
+
 namespace tarnex {
 
 // A ribbon button of a document window: its category ("1" Modificar, "2" Navegación, "3" Otros,
@@ -135,6 +137,10 @@ protected:
     // Opens a window by name with these properties (modal, or left on its own).
     void abre_ventana(const QString& ventana, const std::vector<std::pair<QString, QVariant>>& propiedades,
                       bool modal);
+
+    // F4 on the prompt-payment discount field: the successive-discounts dialog over the gross and
+    // the line discounts shown; its equivalent percentage goes into `campo` when chosen.
+    void pide_descuentos_sucesivos(QLineEdit* campo, const QString& bruto, const QString& lineales);
 
     // Builds the ribbon (one tab captioned with the window's title) with these buttons.
     void construye_ribbon(const std::vector<BotonDocumento>& botones);

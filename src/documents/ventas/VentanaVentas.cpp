@@ -916,16 +916,7 @@ bool VentanaVentas::tecla_propia(QKeyEvent* e) {
                 return true;
             }
             if (i == 20 && !SoloLectura) {
-                std::unique_ptr<QWidget> d(crea_ventana_o_avisa(QStringLiteral("frmDescuentosSucesivos")));
-                if (d) {
-                    fija_propiedad(d.get(), QStringLiteral("Bruto"), etiImportes[1]->text());
-                    fija_propiedad(d.get(), QStringLiteral("Lineales"), etiImportes[2]->text());
-                    muestra_ventana(d.get(), true);
-                    if (lee_propiedad(d.get(), QStringLiteral("Eleccion")).toBool()) {
-                        campo(20)->setText(lee_propiedad(d.get(), QStringLiteral("Resultado1")).toString());
-                        campo(20)->setFocus();
-                    }
-                }
+                pide_descuentos_sucesivos(campo(20), etiImportes[1]->text(), etiImportes[2]->text());
                 return true;
             }
             return false;

@@ -95,7 +95,7 @@ protected:
     }
     QStringList fila_bases(int r) {
         QStringList t;
-        for (int c = 0; c < 3; ++c) t << (w->bases()->item(r, c) ? w->bases()->item(r, c)->text() : QString());
+        for (int c = 0; c < 5; ++c) t << (w->bases()->item(r, c) ? w->bases()->item(r, c)->text() : QString());
         return t;
     }
 
@@ -263,37 +263,50 @@ TEST_F(VentanaDocCompras, ArticleEntryTakesBarCodesAndTheMinimumPurchase) {
 }
 
 TEST_F(VentanaDocCompras, TotalsGiveAZeroRateItsRow) {
+    using L = std::vector<std::pair<int, QString>>;
+    const L tres_a_diez = {{col::Descripcion, "x"}, {col::Cantidad, "3"}, {col::Precio, "10"}, {col::Descuento, "10"},
+                           {col::IVA, "21"}, {col::RE, "5,2"}};
     struct Caso {
         const char* nombre;
-        std::vector<std::vector<std::pair<int, QString>>> lineas;
-        std::vector<QStringList> bases;
-        QString sumas, total;
+        std::vector<L> lineas;
+        std::map<int, QString> cabecera;  // prompt-payment discount (20), retention (27)
+        std::vector<QStringList> bases;   // base, VAT %, VAT, surcharge %, surcharge
+        QString neto, sumas, retencion, total;
     };
     const Caso casos[] = {
+        {"surcharge on its VAT row", {tres_a_diez}, {}, {{"27,00", "21", "5,67", "5,2", "1,40"}},
+         "27,00", "27,00", "0,00", "34,07"},
+        {"prompt-payment discount", {tres_a_diez}, {{20, "10"}}, {{"24,30", "21", "5,10", "5,2", "1,26"}},
+         "24,30", "24,30", "0,00", "30,66"},
         {"0 % gets its row",
          {{{col::Descripcion, "x"}, {col::Cantidad, "1"}, {col::Precio, "100"}, {col::IVA, "21"}},
           {{col::Descripcion, "y"}, {col::Cantidad, "1"}, {col::Precio, "40"}, {col::IVA, "0"}}},
-         {{"100,00", "21", "21,00"}, {"40,00", "0", "0,00"}},
-         "140,00",
-         "161,00"},
-        {"a subtotal line takes a 0 % row",
-         {{{col::Descripcion, "x"}, {col::Cantidad, "3"}, {col::Precio, "10"}, {col::IVA, "21"}},
+         {},
+         // The 0 % surcharge base (140,00) matches no row: no surcharge cells.
+         {{"100,00", "21", "21,00", "", ""}, {"40,00", "0", "0,00", "", ""}},
+         "140,00", "140,00", "0,00", "161,00"},
+        {"a subtotal line takes a 0 % row and withholding lowers the total",
+         {{{col::Descripcion, "x"}, {col::Cantidad, "10"}, {col::Precio, "10"}, {col::IVA, "21"}},
           {{col::Descripcion, "Total Partida"}}},
-         {{"30,00", "21", "6,30"}, {"0,00", "0", "0,00"}},
-         "30,00",
-         "36,30"},
+         {{27, "15"}},
+         {{"100,00", "21", "21,00", "0", "0,00"}, {"0,00", "0", "0,00", "", ""}},
+         "100,00", "100,00", "15,00", "106,00"},
     };
     abre("Pedidos a Proveedores");
     for (const Caso& c : casos) {
         w->anadir();
+        for (const auto& [i, t] : c.cabecera) campo(i)->setText(t);
         ModeloLineas& m = w->rejilla()->modelo();
         m.fija_filas(static_cast<int>(c.lineas.size()) + 1);
         for (std::size_t f = 0; f < c.lineas.size(); ++f)
             for (const auto& [col, t] : c.lineas[f]) m.fija_texto(static_cast<int>(f) + 1, col, t);
         w->rejilla()->lineas().calcula_totales();
+        ASSERT_GE(w->bases()->rowCount(), static_cast<int>(c.bases.size())) << c.nombre;
         for (std::size_t r = 0; r < c.bases.size(); ++r)
             EXPECT_EQ(fila_bases(static_cast<int>(r)), c.bases[r]) << c.nombre;
+        EXPECT_EQ(importe(4), c.neto) << c.nombre;
         EXPECT_EQ(importe(5), c.sumas) << c.nombre;
+        EXPECT_EQ(importe(13), c.retencion) << c.nombre;
         EXPECT_EQ(importe(8), c.total) << c.nombre;
         w->cancelar();
     }

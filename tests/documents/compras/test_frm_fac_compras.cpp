@@ -27,6 +27,35 @@
 namespace tarnex::pruebas {
 namespace {
 
+// The receipts and payments window as the purchase window sees it: its properties, fields and
+// state combo.
+class PagosFalsa : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString NombreDocumento MEMBER documento)
+    Q_PROPERTY(QString AltaRapida MEMBER alta)
+    Q_PROPERTY(QString CodigoBusqueda MEMBER codigo)
+public:
+    PagosFalsa() {
+        ultima() = this;
+        for (int i : {1, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 24, 48}) {
+            auto* e = new QLineEdit(this);
+            e->setObjectName(QString("bdCampo(%1)").arg(i));
+        }
+        auto* c = new QComboBox(this);
+        c->setObjectName("comEstado");
+        c->addItems({"Pagado", "Pendiente"});
+    }
+    ~PagosFalsa() override {
+        if (ultima() == this) ultima() = nullptr;
+    }
+    QString campo(int i) const { return findChild<QLineEdit*>(QString("bdCampo(%1)").arg(i))->text(); }
+    static PagosFalsa*& ultima() {
+        static PagosFalsa* v = nullptr;
+        return v;
+    }
+    QString documento, alta, codigo;
+};
+
 class VentanaFacCompras : public PruebaDocumentos {
 protected:
     void SetUp() override {
@@ -422,6 +451,72 @@ TEST_F(VentanaFacCompras, ArticleEntryTakesTheSuppliersTerms) {
     EXPECT_EQ(msg.ultimo().texto, "El artículo con referencia X99 no existe.\n¿Desea darlo de alta?");
 }
 
+TEST_F(VentanaFacCompras, PaymentsOpenAndTheOutstandingAmountIsPaid) {
+    registra_ventana("frmRecibosPagos", [] { return new PagosFalsa; });
+    struct Limpia {
+        ~Limpia() { borra_registro_ventanas(); }
+    } limpia;
+    fila("Cabecera Facturas de Compra", {{"Numero", 2500004}, {"Fecha", "2025-01-10"}, {"Proveedor", 7}, {"Moneda", 2}});
+    fila("Lineas Facturas de Compra", {{"Numero", 2500004}, {"Linea", 1}, {"Articulo", "A1"}, {"Cantidad", 4.0},
+                                       {"Precio", 10.0}, {"IVA", 21.0}});
+    fila("Pagos a Proveedores", {{"Numero", 57}, {"Factura", 2500004}, {"Orden", 1}, {"Importe", 20.0},
+                                 {"Vencimiento", "2025-02-09"}, {"Estado", "Pagado"}, {"Moneda", 2}});
+    // A rectifying invoice's payment of the same number is not this invoice's.
+    fila("Pagos a Proveedores", {{"Numero", 58}, {"Factura", 2500004}, {"Rectificativa", true}, {"Importe", 5.0}});
+    abre();
+    EXPECT_EQ(columna_pagos(0), QStringList({"57"}));
+    EXPECT_EQ(importe(9), "20,00");
+    EXPECT_EQ(importe(10), "28,40");
+
+    w->pagos()->setCurrentItem(w->pagos()->topLevelItem(0));
+    w->abre_pago();
+    ASSERT_NE(PagosFalsa::ultima(), nullptr);
+    EXPECT_EQ(PagosFalsa::ultima()->codigo, "57");
+    EXPECT_EQ(PagosFalsa::ultima()->documento, "Pagos a Proveedores");
+    delete PagosFalsa::ultima();
+
+    w->pagar_pendiente();
+    PagosFalsa* p = PagosFalsa::ultima();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->alta, "59");
+    EXPECT_EQ(p->campo(1), "28,40");
+    EXPECT_EQ(p->campo(3), "7");
+    EXPECT_EQ(p->campo(9), "2");
+    EXPECT_EQ(p->campo(10), "Pago Factura nº 2500004 del 10-01-2025");
+    EXPECT_EQ(p->campo(12), "Banco Siete");
+    EXPECT_EQ(p->campo(14), "00000");
+    EXPECT_EQ(p->findChild<QComboBox*>("comEstado")->currentText(), "Pendiente");
+    delete p;
+}
+
+TEST_F(VentanaFacCompras, ListTabAndNotesWords) {
+    fila("Cabecera Notas de Compra", {{"Numero", 2500002}, {"Fecha", "2025-01-08"}, {"Proveedor", 7}, {"Moneda", 2},
+                                      {"Su Nota", "N-7"}});
+    fila("Cabecera Notas de Compra", {{"Numero", 2500003}, {"Proveedor", 99}, {"Moneda", 2}});
+    abre("Notas de Compra");
+    EXPECT_EQ(w->etiqueta(3)->text(), "Su Nº Nota:");
+    w->primero();
+    EXPECT_EQ(campo(3)->text(), "N-7");
+    w->pestanas()->setCurrentIndex(1);
+    ASSERT_TRUE(w->lista_cargada());
+    QTreeWidget* l = w->lista();
+    EXPECT_EQ(l->headerItem()->text(3), "Su Nº Nota:");
+    ASSERT_EQ(l->topLevelItemCount(), 2);
+    EXPECT_EQ((QStringList{l->topLevelItem(0)->text(0), l->topLevelItem(0)->text(1), l->topLevelItem(0)->text(2),
+                           l->topLevelItem(0)->text(3)}),
+              (QStringList{"2500002", "08-01-2025", "7. Suministros Siete", "N-7"}));
+    EXPECT_EQ(l->topLevelItem(1)->text(2), "99.  ¡¡ NO EXISTE !! ");
+    // The document on screen is the one selected, and a click shows another.
+    EXPECT_EQ(l->currentItem(), l->topLevelItem(0));
+    emit l->itemClicked(l->topLevelItem(1), 0);
+    EXPECT_EQ(campo(0)->text(), "00003");
+    // A number gone meanwhile.
+    bd().Execute("DELETE FROM [Cabecera Notas de Compra] WHERE [Numero] = 2500002");
+    emit l->itemClicked(l->topLevelItem(0), 0);
+    EXPECT_EQ(msg.ultimo().texto, "No se encontró el Nota de Compra2500002 - 08-01-2025");
+    EXPECT_EQ(campo(0)->text(), "00003");
+}
+
 TEST_F(VentanaFacCompras, RibbonOpensTheWindowByName) {
     // The program's registration, as the main window's commands find it; gone again afterwards.
     registra_documentos();
@@ -437,3 +532,5 @@ TEST_F(VentanaFacCompras, RibbonOpensTheWindowByName) {
 
 }  // namespace
 }  // namespace tarnex::pruebas
+
+#include "test_frm_fac_compras.moc"
