@@ -12,7 +12,6 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "documents/compras/CabeceraCompras.h"
-#include "documents/conversion/ConversionDocumentos.h"
 #include "documents/lineas/RejillaLineas.h"
 #include "documents/ventana/VencimientoNuevo.h"
 #include "ui_FichaCompras.h"

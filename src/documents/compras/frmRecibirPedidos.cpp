@@ -12,12 +12,12 @@
 #include "core/data/PermisosUsuario.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/AbrirFormulario.h"
 #include "core/widgets/Impresora.h"
 #include "core/widgets/PedirDatos.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/compras/ListasCompras.h"
 #include "documents/compras/RecepcionPedidos.h"
-#include "documents/conversion/ConversionDocumentos.h"
 #include "documents/lineas/RejillaLineas.h"
 #include "ui/controls/NombresIndexados.h"
 #include "ui/controls/RutinasMantenimiento.h"
@@ -442,7 +442,8 @@ void frmRecibirPedidos::btnRecibir_Click() {
         campo(0)->setFocus();
         const Respuesta resp = MsgBox(texto_fin_recepcion(*d, numero), Botones::SiNo, Icono::Pregunta,
                                       QStringLiteral("Nuevo Documento"));
-        abrir_documento(resp, d->tipo, a_largo(numero));
+        if (resp == Respuesta::Si)
+            abrir_formulario(d->ventana, QString::number(a_largo(numero)), d->tipo, QString(), true);
     } catch (const std::exception& e) {
         muestra_error(e);
     }
