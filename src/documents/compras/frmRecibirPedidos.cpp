@@ -33,6 +33,7 @@
 #include <QShortcut>
 #include <QTableWidget>
 #include <QTimer>
+#include <algorithm>
 
 namespace tarnex {
 
@@ -128,6 +129,8 @@ frmRecibirPedidos::frmRecibirPedidos(QWidget* padre) : QWidget(padre), ui_(std::
     connect(gridArticulos_, &RejillaLineas::busqueda_habilitada, ui_->btnArtBuscar, &QWidget::setEnabled);
     connect(&gridArticulos_->lineas(), &LineasDocumento::totales_calculados, this, [this] { muestra_totales(); });
 
+    gridArticulos_->horizontalHeader()->setSortIndicatorShown(false);
+    connect(gridArticulos_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { ordena_lineas(c); });
     connect(ui_->btnRecibir, &QPushButton::clicked, this, [this] { btnRecibir_Click(); });
     connect(ui_->btnSalir, &QPushButton::clicked, this, [this] { salir(); });
     connect(ui_->btnBuscar, &QPushButton::clicked, this, [this] {
@@ -283,6 +286,35 @@ void frmRecibirPedidos::foco_descuento_pp() {
 
 void frmRecibirPedidos::foco_nuevo_articulo() {
     ui_->btnArtNuevo->setFocus();
+}
+
+void frmRecibirPedidos::ordena_lineas(int columna) {
+    LineasDocumento& lineas = gridArticulos_->lineas();
+    if (lineas.editor().visible) lineas.foco_fuera();
+    ascendente_ = columna == columna_orden_ ? !ascendente_ : true;
+    columna_orden_ = columna;
+    ModeloLineas& m = gridArticulos_->modelo();
+    std::vector<QStringList> filas;
+    for (int f = 1; f < m.filas(); ++f) filas.push_back(m.fila(f));
+    // Figures sort by their value, other columns as text.
+    const bool cifras = columna == col::Coste || columna == col::Cantidad || columna == col::Precio ||
+                        columna == col::Descuento || columna == col::Importe || columna == col::IVA ||
+                        columna == col::RE;
+    std::stable_sort(filas.begin(), filas.end(), [&](const QStringList& a, const QStringList& b) {
+        const QString& x = a.at(columna);
+        const QString& y = b.at(columna);
+        const bool menor = cifras ? a_doble(x) < a_doble(y) : QString::compare(x, y, Qt::CaseInsensitive) < 0;
+        const bool mayor = cifras ? a_doble(y) < a_doble(x) : QString::compare(y, x, Qt::CaseInsensitive) < 0;
+        return ascendente_ ? menor : mayor;
+    });
+    m.fija_repintado(false);
+    for (int f = 1; f < m.filas(); ++f) m.fija_fila(f, filas[static_cast<std::size_t>(f - 1)]);
+    m.fija_repintado(true);
+    auto* cabecera = gridArticulos_->horizontalHeader();
+    cabecera->setSortIndicatorShown(true);
+    cabecera->setSortIndicator(columna, ascendente_ ? Qt::AscendingOrder : Qt::DescendingOrder);
+    lineas.fija_cursor(1, lineas.columna());
+    marca_modificado();
 }
 
 // --- Showing --------------------------------------------------------------------------------------

@@ -47,6 +47,9 @@ public:
     Q_INVOKABLE void salir();
     // Loads the order whose number the series and counter fields hold (leaving the counter).
     Q_INVOKABLE void sale_contador();
+    // A click on a caption of the lines to receive: sorts them by that column, ascending the first
+    // time, then the other way at each click; texts move, row colours stay.
+    Q_INVOKABLE void ordena_lineas(int columna);
 
     RejillaLineas* rejilla() const { return gridArticulos_; }
     bool modificando() const { return modificando_; }
@@ -95,7 +98,9 @@ private:
     bool peticion_pendiente_ = false;
     bool modificando_ = false;
     bool cargando_ = false;
-    bool hay_registros_ = false;  // the orders' table had rows when the window opened
+    bool hay_registros_ = false;
+    int columna_orden_ = -1;
+    bool ascendente_ = true;  // the orders' table had rows when the window opened
     qint16 moneda_ = 2;
     qint32 proveedor_ = 0;  // the supplier of the order shown
 };

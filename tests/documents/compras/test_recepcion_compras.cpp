@@ -367,6 +367,22 @@ TEST_F(RecepcionCompras, TheOpenersRequestActsOnceAndLaterActivationsKeepTheEdit
     EXPECT_EQ(recibir(1, col::Precio), "7,00");
 }
 
+TEST_F(RecepcionCompras, ACaptionClickSortsTheLinesAndMarksTheWindowChanged) {
+    bd().Execute("DELETE FROM [Lineas Pedidos a Proveedores]");
+    documento("Pedidos a Proveedores", Pedido + 1, {{"Proveedor", 7}},
+              {{"A1", 1, 9, 0, 21, 0}, {"A1", 1, 10, 0, 21, 0}, {"A1", 1, 2.5, 0, 21, 0}});
+    abre(QString::number(Pedido + 1));
+    auto precios = [this] {
+        return QStringList{recibir(1, col::Precio), recibir(2, col::Precio), recibir(3, col::Precio)};
+    };
+    w->ordena_lineas(col::Precio);
+    EXPECT_EQ(precios(), QStringList({"2,50", "9,00", "10,00"}));
+    EXPECT_TRUE(w->modificando());
+    EXPECT_FALSE(campo(0)->isEnabled());
+    w->ordena_lineas(col::Precio);
+    EXPECT_EQ(precios(), QStringList({"10,00", "9,00", "2,50"}));
+}
+
 TEST_F(RecepcionCompras, TotalsGroupBySlotsAndASurchargeOnlyRowIsNotSummed) {
     bd().Execute("DELETE FROM [Lineas Pedidos a Proveedores]");
     articulo("A2", "Arandela");
