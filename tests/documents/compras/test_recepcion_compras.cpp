@@ -354,6 +354,22 @@ TEST_F(RecepcionCompras, EnterInCarriageAsksAndStoresNothingAndExitClosesAtOnce)
     EXPECT_EQ(msg.registro().size(), mostrados);
 }
 
+TEST_F(RecepcionCompras, EscInTheSeriesDropsAnEditAndClearsTheWindow) {
+    abre();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(campo(24), &esc);
+    EXPECT_EQ(recibir(1, col::Cantidad), "4,00");  // nothing pending: nothing changes
+    LineasDocumento& l = w->rejilla()->lineas();
+    l.fija_cursor(1, col::Cantidad);
+    l.tecla_rejilla('2');
+    l.tecla_editor(Qt::Key_Return);
+    QApplication::sendEvent(campo(24), &esc);
+    EXPECT_FALSE(w->modificando());
+    EXPECT_TRUE(recibir(1, col::Articulo).isEmpty());
+    EXPECT_TRUE(campo(0)->text().isEmpty());
+    EXPECT_TRUE(etiqueta(8).isEmpty());
+}
+
 TEST_F(RecepcionCompras, TheOpenersRequestActsOnceAndLaterActivationsKeepTheEdits) {
     abre();
     LineasDocumento& l = w->rejilla()->lineas();
