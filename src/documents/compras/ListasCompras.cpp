@@ -1,5 +1,7 @@
 #include "documents/compras/ListasCompras.h"
 
+#include "core/base/EstadoPrograma.h"
+#include "core/widgets/Impresora.h"
 #include "documents/lineas/RejillaLineas.h"
 
 #include <QHeaderView>
@@ -30,6 +32,13 @@ void celda_lista(QTableWidget* g, int fila, int columna, const QString& texto, Q
     it->setTextAlignment(alineacion | Qt::AlignVCenter);
     it->setBackground(color);
     g->setItem(fila, columna, it);
+}
+
+void colorea_datos(QWidget* w) {
+    if (estado().ColorDatos == 0) return;
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, color_rgb(estado().ColorDatos));
+    w->setPalette(p);
 }
 
 }  // namespace tarnex

@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 class QTableWidget;
+class QWidget;
 
 namespace tarnex {
 
@@ -25,5 +26,8 @@ void configura_lista(QTableWidget* g, std::initializer_list<ColumnaLista> column
 // A cell that only shows: the text aligned as its column, on the row's colour.
 void celda_lista(QTableWidget* g, int fila, int columna, const QString& texto, Qt::Alignment alineacion,
                  const QColor& color);
+
+// The program's data colour (`ColorDatos`) as the background of a field, combo box or list.
+void colorea_datos(QWidget* w);
 
 }  // namespace tarnex

@@ -85,6 +85,9 @@ frmFacturarProveedor::frmFacturarProveedor(QWidget* padre)
         setPalette(p);
         setAutoFillBackground(true);
     }
+    for (auto& [i, c] : bdCampo_) colorea_datos(c);
+    for (QWidget* g : std::initializer_list<QWidget*>{observaciones_, comPortes_, lvPagos_, disponibles_, seleccionados_})
+        colorea_datos(g);
     comPortes_->addItems({QStringLiteral("Debidos"), QStringLiteral("Pagados")});
     comPortes_->setCurrentIndex(0);
     ui_->etiTituloImporte4->setText(QStringLiteral("Importe ") +

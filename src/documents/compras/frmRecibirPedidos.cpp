@@ -117,6 +117,8 @@ frmRecibirPedidos::frmRecibirPedidos(QWidget* padre) : QWidget(padre), ui_(std::
         setPalette(p);
         setAutoFillBackground(true);
     }
+    for (auto& [i, c] : bdCampo_) colorea_datos(c);
+    for (QWidget* g : std::initializer_list<QWidget*>{comRecibir_, gridPedido_, gridBases_}) colorea_datos(g);
     comRecibir_->clear();
     for (const DestinoRecepcion& d : destinos_recepcion()) comRecibir_->addItem(d.entrada);
     comRecibir_->setCurrentIndex(0);
@@ -125,6 +127,7 @@ frmRecibirPedidos::frmRecibirPedidos(QWidget* padre) : QWidget(padre), ui_(std::
     gridArticulos_->setObjectName(QStringLiteral("gridArticulos"));
     gridArticulos_->setAccessibleName(QStringLiteral("Líneas a recibir"));
     ui_->capaLineas->addWidget(gridArticulos_);
+    colorea_datos(gridArticulos_);
     configura_rejillas();
     connect(gridArticulos_, &RejillaLineas::busqueda_habilitada, ui_->btnArtBuscar, &QWidget::setEnabled);
     connect(&gridArticulos_->lineas(), &LineasDocumento::totales_calculados, this, [this] { muestra_totales(); });
