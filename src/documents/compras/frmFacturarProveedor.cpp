@@ -177,6 +177,9 @@ void frmFacturarProveedor::configura_listas() {
                          {"Su Alb.", 1000, Qt::AlignHCenter},
                          {"Importe", 1200, Qt::AlignRight}},
                         2);
+    // The seven digits of a number show whole in any font.
+    for (QTableWidget* g : {disponibles_, seleccionados_})
+        g->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     RejillaLineas::configura_recibos(lvPagos_);
 }
 

@@ -49,7 +49,8 @@ PerfilLineas perfil_recepcion(bool lotes) {
     using U = ColumnaLineas::Uso;
     using R = ColumnaLineas::Rotulo;
     const QString blanco = QStringLiteral(" ");
-    // `numero` is this grid's own column number: the key of its width setting, first run or not.
+    // `numero` is this grid's own column number: the key of its width setting, first run or not
+    // (99: a cell this grid lacks, a sliver whose key is never read).
     auto col = [lotes](const QString& t, int con_lotes, int sin_lotes, bool derecha, U uso, int numero) {
         const int ancho = lotes ? con_lotes : sin_lotes;
         ColumnaLineas c{t, ancho, derecha, uso, R::Propio, numero, ancho};
@@ -64,15 +65,15 @@ PerfilLineas perfil_recepcion(bool lotes) {
         col(blanco, 2, 2, true, U::Nunca, 2),
         col(QStringLiteral("Lote"), 1150, 2, false, U::Lotes, 3),
         col(QStringLiteral("Caducidad"), 950, 2, false, U::Lotes, 4),
-        col(QString(), 2, 2, false, U::Nunca, -1),
+        col(QString(), 2, 2, false, U::Nunca, 99),
         col(QStringLiteral("Cantidad"), 800, 1000, true, U::Siempre, 5),
         col(QStringLiteral("Precio"), 950, 1000, true, U::Siempre, 6),
-        col(QString(), 2, 2, true, U::Nunca, -1),
+        col(QString(), 2, 2, true, U::Nunca, 99),
         col(QStringLiteral("Dto."), 500, 600, true, U::Siempre, 7),
         col(QStringLiteral("Importe"), 950, 1100, true, U::Siempre, 8),
         col(QStringLiteral("IVA"), 400, 400, true, U::Siempre, 9),
         col(QStringLiteral("RE"), 400, 400, true, U::Siempre, 10),
-        col(QString(), 2, 2, false, U::Nunca, -1),
+        col(QString(), 2, 2, false, U::Nunca, 99),
         col(QStringLiteral("Obra"), 500, 500, false, U::Siempre, 11),
     };
     p.sufijo_anchos = QStringLiteral("DocCompras");
