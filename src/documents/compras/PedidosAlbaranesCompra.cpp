@@ -61,10 +61,7 @@ PedidosAlbaranesCompra::Resultado PedidosAlbaranesCompra::guarda(const PantallaD
     const qint32 numero = p.numero();
     const OpcionesCompra o = OpcionesCompra::actuales();
     Transaccion tr(bd);
-    const QVariant guardado = bd.valor_consulta(
-        QStringLiteral("SELECT COALESCE([Facturado], 0) FROM %1 WHERE [Numero] = ?")
-            .arg(cita_identificador(tipo().tabla_cabecera())),
-        {numero});
+    const QVariant guardado = facturado_guardado(bd, numero);
     if (nuevo && !guardado.isNull()) return Resultado::NumeroExiste;
     if (!nuevo && guardado.isNull()) return Resultado::NoEncontrado;
     // An invoiced note changes only once its box was cleared.
@@ -94,10 +91,7 @@ PedidosAlbaranesCompra::Resultado PedidosAlbaranesCompra::elimina(qint32 numero)
     BaseDatos& bd = base_datos_empresa();
     const OpcionesCompra o = OpcionesCompra::actuales();
     Transaccion tr(bd);
-    const QVariant facturado = bd.valor_consulta(
-        QStringLiteral("SELECT COALESCE([Facturado], 0) FROM %1 WHERE [Numero] = ?")
-            .arg(cita_identificador(tipo().tabla_cabecera())),
-        {numero});
+    const QVariant facturado = facturado_guardado(bd, numero);
     if (facturado.isNull()) return Resultado::NoEncontrado;
     QStringList tocados;
     if (es_albaran()) {
@@ -117,13 +111,14 @@ PedidosAlbaranesCompra::Resultado PedidosAlbaranesCompra::elimina(qint32 numero)
     return Resultado::Hecho;
 }
 
+QVariant PedidosAlbaranesCompra::facturado_guardado(BaseDatos& bd, qint32 numero) const {
+    return bd.valor_consulta(QStringLiteral("SELECT COALESCE([Facturado], 0) FROM %1 WHERE [Numero] = ?")
+                                 .arg(cita_identificador(tipo().tabla_cabecera())),
+                             {numero});
+}
+
 bool PedidosAlbaranesCompra::registrado(qint32 numero) const {
-    if (!es_albaran()) return false;
-    return base_datos_empresa()
-        .valor_consulta(QStringLiteral("SELECT [Facturado] FROM %1 WHERE [Numero] = ?")
-                            .arg(cita_identificador(tipo().tabla_cabecera())),
-                        {numero})
-        .toBool();
+    return es_albaran() && facturado_guardado(base_datos_empresa(), numero).toBool();
 }
 
 

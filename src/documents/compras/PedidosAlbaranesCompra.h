@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <vector>
 
@@ -87,6 +88,9 @@ public:
     void fija_fallo_prueba(std::function<void()> f) { fallo_prueba_ = std::move(f); }
 
 private:
+    // The stored `Facturado` (0 when unset); Null when the document is not stored.
+    QVariant facturado_guardado(BaseDatos& bd, qint32 numero) const;
+
     DocumentosCompras core_;
     std::function<void()> fallo_prueba_;
 };

@@ -154,7 +154,11 @@ void VentanaCompras::carga() {
     if (texto_moneda_principal_.isEmpty()) texto_moneda_principal_ = QStringLiteral("Euros");
     configura();
     if (!carga_inicial(tabla_cabecera())) return;
-    construye_ribbon(botones_estandar(botones_propios()));
+    // Purchase windows keep the record windows' F10 (cancel) and F8 (exit): their fields have no
+    // use for them.
+    TeclasRegistro teclas;
+    teclas.pestanas = true;
+    VentanaRegistro::construye_ribbon(grupos_registro(), botones_registro(botones_propios()), teclas);
     tras_cargar();
     if (FicheroMDB.isEmpty()) mostrar();
 }
@@ -585,6 +589,25 @@ void VentanaCompras::articulo_descuento() {
     if (!SoloLectura) gridArticulos->lineas().articulo_descuento();
 }
 
+QString VentanaCompras::aviso_etiquetas() const {
+    return QStringLiteral("No existe ningun ") + sustantivo() + QStringLiteral(" activa.\nDebe de guardar la ") +
+           sustantivo() + QStringLiteral(" que se está creando.");
+}
+
+void VentanaCompras::etiquetas() {
+    if (!preparada()) return;
+    if (Creando) {
+        MsgBox(aviso_etiquetas(), Botones::Aceptar, Icono::Informacion, windowTitle());
+        return;
+    }
+    if (pregunta_guardar()) return;
+    abre_ventana(QStringLiteral("frmImprimirEtiArticulos"),
+                 {{QStringLiteral("Tabla"), QStringLiteral("Articulos")},
+                  {QStringLiteral("NombreDocumento"), NombreDocumento},
+                  {QStringLiteral("NumeroDocumento"), codigo_en_pantalla()}},
+                 true);
+}
+
 // --- List -----------------------------------------------------------------------------------------
 
 void VentanaCompras::carga_lista() {
@@ -790,9 +813,12 @@ bool VentanaCompras::tecla_propia(QKeyEvent* e) {
         case Qt::Key_P:
             if (ctrl) return linea(btnArtNuevo, &LineasDocumento::btnArtPartida_Click);
             break;
-        case Qt::Key_F8:
-            articulo_descuento();
-            return true;
+        case Qt::Key_T:
+            if (ctrl) {
+                etiquetas();
+                return true;
+            }
+            break;
         case Qt::Key_F4:
             if (i == campo_compras::Proveedor || i == campo_compras::FormaPago) {
                 if (SoloLectura) return true;

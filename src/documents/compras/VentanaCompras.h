@@ -92,6 +92,8 @@ public:
     Q_INVOKABLE void eliminar_articulo();
     Q_INVOKABLE void articulo_descuento();
     Q_INVOKABLE void mostrar_publico() { mostrar(); }
+    // Article labels for the stored lines ("E&tiqueta", Ctrl+T).
+    Q_INVOKABLE virtual void etiquetas();
 
     RejillaLineas* rejilla() const { return gridArticulos; }
     QLineEdit* campo(int indice) const;
@@ -181,6 +183,8 @@ protected:
     void busca_codigo(int indice);
     // The supplier's terms back to none (no supplier, or one that does not exist).
     void sin_proveedor();
+    // What the labels command tells on a document not stored yet.
+    virtual QString aviso_etiquetas() const;
     // A field's name read from the file the document is in (another company's, read-only).
     QString lee_codigo(const QString& tabla, qint32 codigo, const QString& columna) const;
 

@@ -107,6 +107,13 @@ void frmDocCompras::alta_propia() {
     limpia_propio();
 }
 
+void frmDocCompras::prepara_alta() {
+    VentanaCompras::prepara_alta();
+    // A new order or note starts on its number, or on its supplier for recycling centres.
+    const bool reciclaje = GetSetting(QStringLiteral("Opciones"), QStringLiteral("chkReciclaje")) == QLatin1String("Si");
+    campo(reciclaje ? campo_compras::Proveedor : campo_compras::Serie)->setFocus();
+}
+
 QString frmDocCompras::mensaje_no_activa() const {
     return QStringLiteral("No existe ningun ") + sustantivo() + QStringLiteral(" activa.\nDebe de guardar la ") +
            sustantivo() + QStringLiteral(" que se está creando.");
@@ -213,21 +220,10 @@ void frmDocCompras::convertir() {
     mostrar();
 }
 
-void frmDocCompras::etiquetas() {
-    if (!preparada()) return;
-    if (Creando) {
-        // The pieces are joined as the program always showed them.
-        MsgBox(QStringLiteral("No existe ningun ") + sustantivo() + QStringLiteral("activa.\nDebe de guardar la ") +
-                   sustantivo() + QStringLiteral("que se está creando."),
-               Botones::Aceptar, Icono::Informacion, windowTitle());
-        return;
-    }
-    if (pregunta_guardar()) return;
-    abre_ventana(QStringLiteral("frmImprimirEtiArticulos"),
-                 {{QStringLiteral("Tabla"), QStringLiteral("Articulos")},
-                  {QStringLiteral("NombreDocumento"), NombreDocumento},
-                  {QStringLiteral("NumeroDocumento"), codigo_en_pantalla()}},
-                 true);
+QString frmDocCompras::aviso_etiquetas() const {
+    // The pieces are joined as the program always showed them.
+    return QStringLiteral("No existe ningun ") + sustantivo() + QStringLiteral("activa.\nDebe de guardar la ") +
+           sustantivo() + QStringLiteral("que se está creando.");
 }
 
 // --- Keys ---------------------------------------------------------------------------------------
@@ -250,10 +246,6 @@ bool frmDocCompras::tecla_propia(QKeyEvent* e) {
             pide_descuentos_sucesivos(campo(campo_compras::DescuentoPP), importe(1)->text(), importe(2)->text());
             return true;
         }
-    }
-    if (preparada() && e->key() == Qt::Key_T && e->modifiers() == Qt::ControlModifier) {
-        etiquetas();
-        return true;
     }
     return VentanaCompras::tecla_propia(e);
 }

@@ -29,7 +29,6 @@ public:
 
     // The shown document into the kind chosen in the conversion list.
     Q_INVOKABLE void convertir();
-    Q_INVOKABLE void etiquetas();
 
     const PedidosAlbaranesCompra& logica() const { return *logica_; }
     PantallaDocCompras pantalla() const;
@@ -45,8 +44,10 @@ protected:
     void limpia_propio() override;
     void habilita_propio(bool activo) override;
     void alta_propia() override;
+    void prepara_alta() override;
     QWidget* foco_pestana(int pestana) const override;
     QString mensaje_no_activa() const override;
+    QString aviso_etiquetas() const override;
     Escritura escribe(bool nuevo, qint32 numero, bool avisos) override;
     bool rechaza_eliminar(qint32 numero) override;
     bool escribe_baja(qint32 numero) override;

@@ -266,8 +266,21 @@ void frmFacCompras::escribe_duplicado() {
     }
     estado().DocumentoActivado = false;
     qint32 creado = nuevo;
-    if (logica().duplica(numero_en_pantalla(), nuevo, &creado) == DocumentosCompras::Resultado::SinDerecho)
-        muestra_sin_permiso();
+    anuncia(logica().duplica(numero_en_pantalla(), nuevo, &creado), NombreDocumento, creado);
+}
+
+void frmFacCompras::anuncia(DocumentosCompras::Resultado r, const QString& tipo, qint32 numero) {
+    using R = DocumentosCompras::Resultado;
+    switch (r) {
+        case R::Hecho: DocumentosCompras::anuncia_copia(tipo, numero); break;
+        case R::SinDerecho: muestra_sin_permiso(); break;
+        case R::NumeroExiste:
+            // Taken meanwhile by another copy of the program.
+            MsgBox(QStringLiteral("Ya existe un ") + clase_documento(tipo)->palabras.singular + QStringLiteral(" con ese código."),
+                   Botones::Aceptar, Icono::Informacion, windowTitle());
+            break;
+        default: break;
+    }
 }
 
 void frmFacCompras::convertir_rectificativa() {
@@ -289,27 +302,11 @@ void frmFacCompras::convertir_rectificativa() {
             return;
         }
         qint32 creado = nuevo;
-        if (logica().copia_rectificativa(numero_en_pantalla(), nuevo, &creado) == DocumentosCompras::Resultado::SinDerecho)
-            muestra_sin_permiso();
+        anuncia(logica().copia_rectificativa(numero_en_pantalla(), nuevo, &creado), documentos::RectificativasCompra,
+                creado);
     } catch (...) {
         muestra_error();
     }
-}
-
-void frmFacCompras::etiquetas() {
-    if (!preparada()) return;
-    if (Creando) {
-        MsgBox(QStringLiteral("No existe ningun ") + sustantivo() + QStringLiteral(" activa.\nDebe de guardar la ") +
-                   sustantivo() + QStringLiteral(" que se está creando."),
-               Botones::Aceptar, Icono::Informacion, windowTitle());
-        return;
-    }
-    if (pregunta_guardar()) return;
-    abre_ventana(QStringLiteral("frmImprimirEtiArticulos"),
-                 {{QStringLiteral("Tabla"), QStringLiteral("Articulos")},
-                  {QStringLiteral("NombreDocumento"), NombreDocumento},
-                  {QStringLiteral("NumeroDocumento"), codigo_en_pantalla()}},
-                 true);
 }
 
 void registra_ventana_fac_compras() {

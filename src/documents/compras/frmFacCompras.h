@@ -28,7 +28,6 @@ public:
     ~frmFacCompras() override;
 
     Q_INVOKABLE void convertir_rectificativa();
-    Q_INVOKABLE void etiquetas();
     Q_INVOKABLE void pagar_pendiente();
     Q_INVOKABLE void imprime_documento();
     // The selected payment in the receipts and payments window.
@@ -64,6 +63,8 @@ private:
     void ajusta_formulario();
     void muestra_pagos(const std::vector<FilaPago>& filas);
     void suma_pagos();
+    // What a copy tells once it is over: the question that offers to open the new document.
+    void anuncia(DocumentosCompras::Resultado r, const QString& tipo, qint32 numero);
 
     std::unique_ptr<Ui::frmFacCompras> ui_;
     bool refrescar_ = false;

@@ -441,6 +441,16 @@ void LineasDocumento::termina_edicion(Cierre como, int fila_destino, int columna
 }
 
 void LineasDocumento::seguimiento(int f, int c, const QString& texto) {
+    if (host_.es_compra() && c == col_compras::Obra) {
+        // The work's name beside its code; a work that is not there has none.
+        paso([&] {
+            modelo_.fija_texto(f, col_compras::NombreObra,
+                               texto.trimmed().isEmpty()
+                                   ? QString()
+                                   : descripcion_codigo(QStringLiteral("Obras"), a_largo(texto), QStringLiteral("Nombre")));
+        });
+        return;
+    }
     switch (c) {
     case col::Articulo: {
         QString codigo = texto;

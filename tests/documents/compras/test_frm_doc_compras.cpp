@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace tarnex::pruebas {
 namespace {
@@ -239,10 +240,32 @@ TEST_F(VentanaDocCompras, ConversionsAskTheNumberAndShowWhereTheDocumentWent) {
                                   "Proveedores que se está añadiendo.");
     w->cancelar();
 
-    // Notes only in series B.
+    // Notes only in series B; a sales target needs its own add right ("C72": pepe lacks it).
     estado().ModoBActivo = true;
     abre("Albaranes de Compra");
     EXPECT_EQ(w->destinos()->itemText(w->destinos()->count() - 1), "Notas de Compra");
+    estado().UsuarioActual = "pepe";
+    w->destinos()->setCurrentText("Facturas de Venta");
+    w->convertir();
+    EXPECT_EQ(msg.ultimo().texto, "El usuario actual pepe no tiene acceso a esta opción.");
+    EXPECT_EQ(valor("SELECT count(*) FROM [Cabecera Facturas de Venta]").toInt(), 0);
+}
+
+TEST_F(VentanaDocCompras, ListTabNamesTheSuppliersOwnNumber) {
+    documento("Albaranes de Compra", 2400003, {{"Fecha", QDate(2024, 3, 1)}, {"Proveedor", 7}, {"Su Albaran", "S-3"}},
+              {});
+    documento("Albaranes de Compra", 2400004, {{"Fecha", QDate(2024, 3, 2)}, {"Proveedor", 7}}, {});
+    abre("Albaranes de Compra", true);
+    QTest::keyClick(campo(5), Qt::Key_F12);
+    auto* lista = w->findChild<QTreeWidget*>("lvLista");
+    ASSERT_NE(lista, nullptr);
+    EXPECT_EQ(lista->headerItem()->text(3), "Su Nº Albarán:");
+    ASSERT_EQ(lista->topLevelItemCount(), 2);
+    const QTreeWidgetItem* primera = lista->topLevelItem(0);
+    EXPECT_EQ(QStringList({primera->text(0), primera->text(1), primera->text(2), primera->text(3)}),
+              QStringList({"2400003", "01-03-2024", "7. Proveedor Siete", "S-3"}));
+    // The shown document (the last one) is the selected row.
+    EXPECT_EQ(lista->currentItem(), lista->topLevelItem(1));
 }
 
 TEST_F(VentanaDocCompras, ArticleEntryTakesBarCodesAndTheMinimumPurchase) {

@@ -6,6 +6,7 @@
 #include "../EmpresaDocumentos.h"
 #include "BaseDatosPrueba.h"
 
+#include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
 #include "core/data/ModBasedatos.h"
@@ -19,9 +20,11 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace tarnex::pruebas {
@@ -64,6 +67,7 @@ protected:
         auto u = crea_usuarios();
         inserta_usuario(*u, "ana", {"C51", "C82", "C83", "C84"});
         inserta_usuario(*u, "pepe", {"C51", "C82"});
+        inserta_usuario(*u, "luis", {"C51", "C83"});
         estado().UsuarioActual = "ana";
         estado().PvpAutomatico = true;
         estado().EstadoInicialRecibos = "Pendiente";
@@ -246,7 +250,14 @@ TEST_F(VentanaFacCompras, CommandMessages) {
     w->imprimir();
     EXPECT_EQ(msg.ultimo().texto, "No existe ninguna Factura de Compra activa.\n"
                                   "Debe de guardar la Factura de Compra que se está creando.");
-    w->cancelar();
+    // Labels ask for a stored document too; F10 cancels the new one.
+    w->show();
+    QApplication::processEvents();
+    QTest::keyClick(campo(5), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(msg.ultimo().texto, "No existe ningun Factura de Compra activa.\n"
+                                  "Debe de guardar la Factura de Compra que se está creando.");
+    QTest::keyClick(campo(5), Qt::Key_F10);
+    EXPECT_FALSE(w->creando());
     ASSERT_EQ(campo(0)->text(), "00012");
 
     // A duplicate onto a number that is taken copies nothing.
@@ -446,6 +457,12 @@ TEST_F(VentanaFacCompras, ArticleEntryTakesTheSuppliersTerms) {
     }
     w->anadir();
     teclea(4, "7");
+    // The work's name follows its code.
+    fila("Obras", {{"Codigo", 5}, {"Nombre", "Obra Cinco"}});
+    teclea_celda(1, col_compras::Obra, "5");
+    EXPECT_EQ(celda(1, col_compras::NombreObra), "Obra Cinco");
+    teclea_celda(1, col_compras::Obra, "6");
+    EXPECT_EQ(celda(1, col_compras::NombreObra), "");
     msg.responde(Respuesta::No);
     teclea_celda(1, col::Articulo, "X99");
     EXPECT_EQ(msg.ultimo().texto, "El artículo con referencia X99 no existe.\n¿Desea darlo de alta?");
@@ -515,6 +532,109 @@ TEST_F(VentanaFacCompras, ListTabAndNotesWords) {
     emit l->itemClicked(l->topLevelItem(0), 0);
     EXPECT_EQ(msg.ultimo().texto, "No se encontró el Nota de Compra2500002 - 08-01-2025");
     EXPECT_EQ(campo(0)->text(), "00003");
+}
+
+TEST_F(VentanaFacCompras, AFailedSaveOrDeleteWritesNothingAndKeepsTheScreen) {
+    abre();
+    factura_nueva();
+    w->logica().fija_fallo_prueba([] { throw ErrorTarnex(3000, "Fallo de prueba"); });
+    const QString antes = foto();
+    msg.limpia();
+    EXPECT_FALSE(w->guardar());
+    EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error nº 3000")) << msg.ultimo().texto.toStdString();
+    EXPECT_EQ(foto(), antes);
+    EXPECT_TRUE(w->creando());
+    EXPECT_EQ(celda(1, col::Articulo), "A1");
+    EXPECT_FALSE(ultima_linea_log().contains("CREACION"));
+
+    w->logica().fija_fallo_prueba(nullptr);
+    ASSERT_TRUE(w->guardar());
+    w->logica().fija_fallo_prueba([] { throw ErrorTarnex(3000, "Fallo de prueba"); });
+    const QString guardada = foto();
+    msg.responde(Respuesta::Si);
+    msg.responde(Respuesta::Si);
+    w->eliminar();
+    EXPECT_EQ(foto(), guardada);
+    EXPECT_EQ(campo(0)->text(), "00001");
+}
+
+TEST_F(VentanaFacCompras, DuplicateAndRectifyingCopyOfTheStoredInvoice) {
+    abre();
+    factura_nueva();
+    ASSERT_TRUE(w->guardar());
+    ASSERT_DOUBLE_EQ(articulo("Stock"), 14);
+    // Without "C82" no copy is made.
+    estado().UsuarioActual = "luis";
+    w->duplicar();
+    EXPECT_EQ(msg.ultimo().texto, "El usuario actual luis no tiene acceso a esta opción.");
+    estado().UsuarioActual = "ana";
+
+    msg.responde_texto(QString("2500002"));
+    msg.responde(Respuesta::No);
+    w->duplicar();
+    EXPECT_EQ(msg.ultimo().titulo, "Nuevo Documento");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Compra]").toInt(), 2);
+    // The copy brings its stock in as a save does.
+    EXPECT_DOUBLE_EQ(articulo("Stock"), 18);
+    EXPECT_TRUE(ultima_linea_log().endsWith(";DUPLICADO Factura de Compra N. 2500001")) << ultima_linea_log().toStdString();
+    EXPECT_EQ(campo(0)->text(), "00001");
+
+    msg.responde_texto(QString("1300001"));
+    msg.responde(Respuesta::No);
+    w->convertir_rectificativa();
+    ASSERT_GE(msg.registro().size(), 2u);
+    EXPECT_EQ(msg.registro()[msg.registro().size() - 2].texto,
+              "Introduzca la serie y el número de la nueva Factura Rectificativa de Compra");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas Rectificativas de Compra] WHERE [Numero] = 1300001").toInt(), 1);
+    msg.responde_texto(QString("1300001"));
+    w->convertir_rectificativa();
+    EXPECT_EQ(msg.ultimo().texto, "Ya existe una Factura Rectificativa con ese código.");
+}
+
+TEST_F(VentanaFacCompras, SupplierNoteRiskAndTerms) {
+    estado().AvisoRiesgo = true;
+    // Supplier 9 is owed one invoice of 121,00.
+    fila("Proveedores", {{"Codigo", 9}, {"Razon Social", "Nueve"}, {"Aviso", "Llamar antes"}, {"Portes", "P"},
+                         {"Descuento PP", 2.5}, {"Forma de Pago", 3}, {"Tabla Descuento", 4}, {"Impuestos", "R"}});
+    fila("Cabecera Facturas de Compra", {{"Numero", 2400001}, {"Fecha", "2024-05-01"}, {"Proveedor", 9}, {"Moneda", 2}});
+    fila("Lineas Facturas de Compra", {{"Numero", 2400001}, {"Linea", 1}, {"Cantidad", 1.0}, {"Precio", 100.0},
+                                       {"IVA", 21.0}});
+    abre();
+    struct Caso {
+        const char* que;
+        QVariant riesgo;
+        QStringList mensajes;
+    } casos[] = {
+        {"balance equal to the risk", 121.0, {"AVISO: Llamar antes"}},
+        {"one unit over it", 120.0,
+         {"AVISO: Llamar antes", "Riesgo máximo superado.\nRiesgo máximo del proveedor: 120,00\nSaldo actual del proveedor: 121,00"}},
+        {"no risk amount", QVariant(), {"AVISO: Llamar antes", "Riesgo máximo superado.\nRiesgo máximo del proveedor: 0,00\nSaldo actual del proveedor: 121,00"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        bd().Execute("UPDATE [Proveedores] SET [Riesgo] = ? WHERE [Codigo] = 9", {c.riesgo});
+        w->anadir();
+        msg.limpia();
+        teclea(4, "9");
+        EXPECT_EQ(msg.textos_mostrados(), c.mensajes);
+        EXPECT_EQ(msg.ultimo().titulo, "Proveedor 9. Nueve");
+        w->cancelar();
+    }
+    // The terms come with the supplier; the lines entered from then on take its group and regime.
+    w->anadir();
+    teclea(4, "9");
+    EXPECT_EQ(w->portes()->currentText(), "Pagados");
+    EXPECT_EQ(campo(20)->text(), "2,50");
+    EXPECT_EQ(campo(8)->text(), "3");
+    EXPECT_EQ(w->tabla_descuento_proveedor(), 4);
+    EXPECT_EQ(w->impuestos_proveedor(), "R");
+    // No supplier: the terms go back to none and the plan empties.
+    teclea(4, "");
+    EXPECT_EQ(w->portes()->currentText(), "Debidos");
+    EXPECT_EQ(campo(20)->text(), "0");
+    EXPECT_EQ(campo(8)->text(), "");
+    EXPECT_EQ(w->pagos()->topLevelItemCount(), 0);
+    EXPECT_EQ(w->impuestos_proveedor(), "I");
 }
 
 TEST_F(VentanaFacCompras, RibbonOpensTheWindowByName) {

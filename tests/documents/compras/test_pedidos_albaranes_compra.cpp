@@ -189,10 +189,12 @@ TEST_F(PedidosAlbaranes, ARegisteredNoteIsGuardedByItsStoredMark) {
               PedidosAlbaranesCompra::Convertido::Registrado);
     EXPECT_EQ(foto(), antes);
 
-    // Unticked and saved: stored as not invoiced, with the change.
+    // Unticked and saved: stored as not invoiced, with the change; a note kept in pesetas stays so.
+    bd().Execute("UPDATE [Cabecera Albaranes de Compra] SET [Moneda] = 1");
     p.facturado = false;
     EXPECT_EQ(albaranes.guarda(p, false), PedidosAlbaranesCompra::Resultado::Hecho);
     EXPECT_FALSE(valor("SELECT [Facturado] FROM [Cabecera Albaranes de Compra]").toBool());
+    EXPECT_EQ(valor("SELECT [Moneda] FROM [Cabecera Albaranes de Compra]").toInt(), 1);
     EXPECT_DOUBLE_EQ(art("A", "Stock").toDouble(), 14);
 }
 
