@@ -20,6 +20,7 @@
 #include "documents/compras/CabeceraCompras.h"
 #include "documents/lineas/RejillaLineas.h"
 #include "documents/ventana/FiltroCabecera.h"
+#include "documents/ventana/PiezasDocumento.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/controls/NombresIndexados.h"
 #include "ui/controls/RutinasMantenimiento.h"
@@ -43,10 +44,6 @@ namespace tarnex {
 namespace {
 
 const QString kOpciones = QStringLiteral("Opciones");
-
-QColor color_de(qint32 bgr) {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
 
 qint32 numero_de(const QString& serie, const QString& contador) {
     return a_largo(serie + contador);
@@ -152,7 +149,11 @@ void VentanaCompras::carga() {
     if (texto_moneda_secundaria_.isEmpty()) texto_moneda_secundaria_ = QStringLiteral("Pesetas");
     texto_moneda_principal_ = GetSetting(kOpciones, QStringLiteral("TextoMonedaPrincipal"));
     if (texto_moneda_principal_.isEmpty()) texto_moneda_principal_ = QStringLiteral("Euros");
+    // The supplier's own number is captioned by the kind.
+    etiqueta(campo_compras::SuNumero)->setText(palabras_.rotulo_su_numero);
+    campo(campo_compras::SuNumero)->setAccessibleName(QString(palabras_.rotulo_su_numero).remove(QLatin1Char(':')));
     configura();
+    ajusta_formulario();
     if (!carga_inicial(tabla_cabecera())) return;
     // Purchase windows keep the record windows' F10 (cancel) and F8 (exit): their fields have no
     // use for them.
@@ -161,6 +162,15 @@ void VentanaCompras::carga() {
     VentanaRegistro::construye_ribbon(grupos_registro(), botones_registro(botones_propios()), teclas);
     tras_cargar();
     if (FicheroMDB.isEmpty()) mostrar();
+}
+
+void VentanaCompras::ajusta_formulario() {
+    // The layouts give the extra height to the lines and the list; 1700 units of the design are
+    // about 113 pixels, 200 about 13.
+    auto* principal = qobject_cast<QWidget*>(estado().FormularioPrincipal.data());
+    if (!principal) return;
+    const int extra = principal->height() - height() - 113;
+    if (extra > 13) resize(width(), height() + extra);
 }
 
 // --- Layout ---------------------------------------------------------------------------------------
@@ -180,15 +190,7 @@ Ui::FichaCompras& VentanaCompras::construye_ficha() {
     btnArtBuscar = ficha_->btnArtBuscar;
     btnArtPartida = ficha_->btnArtPartida;
     gridBases = ficha_->gridBases;
-    gridArticulos = new RejillaLineas(perfil_, *this, pagina_ficha());
-    gridArticulos->setObjectName(QStringLiteral("gridArticulos"));
-    gridArticulos->setAccessibleName(QStringLiteral("Líneas"));
-    gridArticulos->lineas().fija_avisos_cantidad(GetSetting(kOpciones, QStringLiteral("chkAvisosCantidad")) ==
-                                                 QLatin1String("Si"));
-    gridArticulos->configura_rejilla();
-    muestra_filas(gridArticulos, 8);
-    ficha_->capaLineas->addWidget(gridArticulos);
-    connect(gridArticulos, &RejillaLineas::busqueda_habilitada, btnArtBuscar, &QWidget::setEnabled);
+    gridArticulos = crea_rejilla_documento(perfil_, *this, pagina_ficha(), ficha_->capaLineas, btnArtBuscar);
     return *ficha_;
 }
 
@@ -228,21 +230,8 @@ void VentanaCompras::termina_ficha(QWidget* propios) {
             }
             busca_codigo(i);
         });
-    std::vector<std::pair<QWidget*, QString>> paginas;
-    while (tabFichero->count() > 0) {
-        paginas.emplace_back(tabFichero->widget(0), tabFichero->tabText(0));
-        tabFichero->removeTab(0);
-    }
-    for (auto& [pagina, titulo] : paginas) anade_pagina_compacta(tabFichero, pagina, titulo);
-
-    gridBases->setRowCount(2);
-    gridBases->setColumnCount(5);
-    gridBases->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridArticulos->configura_bases(gridBases);
-    gridBases->verticalHeader()->hide();
-    gridBases->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    gridBases->setMinimumWidth(300);
-    gridBases->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    pestanas_compactas(tabFichero);
+    configura_bases_documento(gridBases, *gridArticulos);
     // The totals keep a field's row height: the band never gives way.
     if (auto* totales = ficha_->rejillaTotales)
         for (int fila = 0; fila < totales->rowCount(); ++fila)
@@ -393,16 +382,8 @@ void VentanaCompras::pone_numero(qint32 numero) {
 }
 
 QString VentanaCompras::lee_codigo(const QString& tabla, qint32 codigo, const QString& columna) const {
-    if (!const_cast<VentanaCompras*>(this)->cursor().en_otra_base())
-        return descripcion_codigo(tabla, codigo, columna, false, true);
-    BaseDatos& bd = const_cast<VentanaCompras*>(this)->cursor().bd();
-    // Table and column names are the program's own.
-    const QVariant v =
-        bd.valor_consulta(QStringLiteral("SELECT [%1] FROM [%2] WHERE [Codigo] = ?").arg(columna, tabla), {codigo});
-    return v.isNull() && bd.valor_consulta(QStringLiteral("SELECT 1 FROM [%1] WHERE [Codigo] = ?").arg(tabla), {codigo})
-                             .isNull()
-               ? marca_no_existe()
-               : formatea(v);
+    return nombre_en_documento(const_cast<VentanaCompras*>(this)->cursor(), tabla, QStringLiteral("Codigo"), codigo,
+                               columna);
 }
 
 std::optional<DocumentoCompraMostrado> VentanaCompras::lee_documento(qint32 numero) {
@@ -476,25 +457,7 @@ void VentanaCompras::mostrar() {
         // A supplier that cannot be read keeps the terms set so far; the document still shows.
     }
 
-    // Lines: painted once, rows alternating white and the window colour.
-    ModeloLineas& m = gridArticulos->modelo();
-    m.fija_repintado(false);
-    const int n = static_cast<int>(doc->filas.size());
-    m.fija_filas(std::max(2, n + 1));
-    const QColor blanco(Qt::white),
-        alterno = estado().ColorVentana != 0 ? color_de(estado().ColorVentana) : palette().color(QPalette::AlternateBase);
-    int colores = 0;
-    for (int i = 0; i < n; ++i) {
-        const FilaMostrada& f = doc->filas[static_cast<std::size_t>(i)];
-        m.fija_fila(i + 1, f.celdas);
-        m.fija_marca(i + 1, f.marca);
-        if (f.vacia) continue;
-        m.fija_color_fila(i + 1, colores++ % 2 == 0 ? blanco : alterno);
-        if (f.negrita) m.fija_negrita(i + 1, col::Descripcion, true);
-    }
-    m.fija_repintado(true);
-    gridArticulos->lineas().fija_cursor(1, 0);
-    if (n > 0) gridArticulos->lineas().calcula_totales();
+    pinta_filas_documento(*gridArticulos, doc->filas, color_alterno(this));
     tras_mostrar_lineas(*doc);
     fin_mostrar();
 }
@@ -611,31 +574,16 @@ void VentanaCompras::etiquetas() {
 // --- List -----------------------------------------------------------------------------------------
 
 void VentanaCompras::carga_lista() {
-    lvLista->clear();
-    lvLista->setColumnCount(4);
-    lvLista->setHeaderLabels({QStringLiteral("Num."), QStringLiteral("Fecha"), QStringLiteral("Proveedor"),
-                              palabras_.rotulo_su_numero});
-    const int anchos[] = {1000, 1200, 4000, 2500};
-    for (int i = 0; i < 4; ++i) lvLista->setColumnWidth(i, anchos[i] / 15);
-    if (!HayRegistros || !preparada()) return;
-    muestra_mensaje_espera(QStringLiteral("Actualizando lista de ") + NombreDocumento + QStringLiteral("."));
-    QList<QTreeWidgetItem*> items;
-    try {
+    std::vector<QStringList> filas;
+    if (HayRegistros && preparada())
         // The list reads on its own: the record tab's cursor stays where it is.
         for (const FilaListaCompras& f : lista_compras(cursor().bd(), compras_->tipo()))
-            items << new QTreeWidgetItem(QStringList{f.numero, f.fecha, f.proveedor, f.su_numero});
-    } catch (...) {
-        oculta_mensaje_espera();
-        throw;
-    }
-    lvLista->addTopLevelItems(items);
-    const QString actual = Creando ? QString() : codigo_en_pantalla();
-    for (QTreeWidgetItem* i : items)
-        if (i->text(0) == actual) {
-            lvLista->setCurrentItem(i);
-            lvLista->scrollToItem(i);
-        }
-    oculta_mensaje_espera();
+            filas.push_back({f.numero, f.fecha, f.proveedor, f.su_numero});
+    llena_lista_documentos(lvLista,
+                           {QStringLiteral("Num."), QStringLiteral("Fecha"), QStringLiteral("Proveedor"),
+                            palabras_.rotulo_su_numero},
+                           {1000, 1200, 4000, 2500}, filas, Creando ? QString() : codigo_en_pantalla(),
+                           QStringLiteral("Actualizando lista de ") + NombreDocumento + QStringLiteral("."));
 }
 
 // --- Requests of the opener -----------------------------------------------------------------------
@@ -793,26 +741,8 @@ bool VentanaCompras::tecla_propia(QKeyEvent* e) {
     const QVariant indice = foco ? foco->property("indiceCampo") : QVariant();
     const int i = indice.isValid() ? indice.toInt() : -1;
     const bool en_rejilla = foco && (foco == gridArticulos || foco == gridArticulos->txtEdit());
-    // Read-only: no key writes.
-    const auto linea = [&](QPushButton* boton, void (LineasDocumento::*accion)()) {
-        if (!boton->isEnabled() || SoloLectura) return SoloLectura;
-        (gridArticulos->lineas().*accion)();
-        return true;
-    };
+    if (const auto r = tecla_lineas(e, *gridArticulos, btnArtNuevo, btnArtEliminar, SoloLectura)) return *r;
     switch (e->key()) {
-        case Qt::Key_N:
-            if (ctrl) return linea(btnArtNuevo, &LineasDocumento::btnArtNuevo_Click);
-            break;
-        case Qt::Key_Plus:
-            if (e->modifiers() & Qt::KeypadModifier) return linea(btnArtNuevo, &LineasDocumento::btnArtNuevo_Click);
-            break;
-        case Qt::Key_F5: return linea(btnArtNuevo, &LineasDocumento::btnArtNuevo_Click);
-        case Qt::Key_E:
-            if (ctrl) return linea(btnArtEliminar, &LineasDocumento::btnArtEliminar_Click);
-            break;
-        case Qt::Key_P:
-            if (ctrl) return linea(btnArtNuevo, &LineasDocumento::btnArtPartida_Click);
-            break;
         case Qt::Key_T:
             if (ctrl) {
                 etiquetas();
@@ -820,6 +750,10 @@ bool VentanaCompras::tecla_propia(QKeyEvent* e) {
             }
             break;
         case Qt::Key_F4:
+            if (i == campo_compras::DescuentoPP) {
+                if (!SoloLectura) pide_descuentos_sucesivos(campo(i), importe(1)->text(), importe(2)->text());
+                return true;
+            }
             if (i == campo_compras::Proveedor || i == campo_compras::FormaPago) {
                 if (SoloLectura) return true;
                 if (!permiso_usuario(estado().UsuarioActual, QStringLiteral("C51"))) {

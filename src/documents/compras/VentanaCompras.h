@@ -183,6 +183,8 @@ protected:
     void busca_codigo(int indice);
     // The supplier's terms back to none (no supplier, or one that does not exist).
     void sin_proveedor();
+    // Taller when the main window leaves room for it (at the load).
+    void ajusta_formulario();
     // What the labels command tells on a document not stored yet.
     virtual QString aviso_etiquetas() const;
     // A field's name read from the file the document is in (another company's, read-only).

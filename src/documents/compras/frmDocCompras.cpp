@@ -65,6 +65,13 @@ void frmDocCompras::construye() {
     btnConvertir = ui_->btnConvertir;
     f.capaComercialesPropia->addWidget(chkFacturado);
     f.capaComercialesPropia->addWidget(ui_->bdCampo_23_);
+    // The carrier and the carriage kind stand on their own page here.
+    ui_->rejillaEnvio->addWidget(f.etiCampo_9_, 0, 0);
+    ui_->rejillaEnvio->addWidget(f.bdCampo_19_, 0, 1);
+    ui_->rejillaEnvio->addWidget(f.etiCampo_10_, 1, 0);
+    ui_->rejillaEnvio->addWidget(f.comPortes, 1, 1, Qt::AlignLeft);
+    ui_->rejillaEnvio->setRowStretch(2, 1);
+    ui_->rejillaEnvio->setColumnStretch(2, 1);
     pasa_pestanas(ui_->tabPropias);
     termina_ficha(propios);
     connect(chkFacturado, &QCheckBox::clicked, this, [this] { enter_modificado_por_control(); });
@@ -73,15 +80,14 @@ void frmDocCompras::construye() {
 
 void frmDocCompras::configura() {
     logica_ = std::make_unique<PedidosAlbaranesCompra>(NombreDocumento);
-    etiqueta(campo_compras::SuNumero)->setText(palabras_compra().rotulo_su_numero);
-    campo(campo_compras::SuNumero)
-        ->setAccessibleName(QString(palabras_compra().rotulo_su_numero).remove(QLatin1Char(':')));
     comConvertir->clear();
     if (const ClaseDocumento* c = clase()) comConvertir->addItems(c->destinos_conversion(estado().ModoBActivo));
 }
 
 QWidget* frmDocCompras::foco_pestana(int pestana) const {
-    return pestana == 0 ? VentanaCompras::foco_pestana(0) : comConvertir;
+    if (pestana == 0) return campo(campo_compras::SuNumero);
+    if (pestana == 1) return campo(campo_compras::Transportista);
+    return comConvertir;
 }
 
 // --- Show, clear, enable ------------------------------------------------------------------------

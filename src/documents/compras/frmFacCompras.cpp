@@ -71,21 +71,6 @@ void frmFacCompras::construye() {
     connect(btnPagarPendiente, &QPushButton::clicked, this, [this] { pagar_pendiente(); });
 }
 
-void frmFacCompras::configura() {
-    etiqueta(campo_compras::SuNumero)->setText(palabras_compra().rotulo_su_numero);
-    campo(campo_compras::SuNumero)->setAccessibleName(QString(palabras_compra().rotulo_su_numero).remove(QLatin1Char(':')));
-    ajusta_formulario();
-}
-
-void frmFacCompras::ajusta_formulario() {
-    // The layouts give the extra height to the lines and the list; 1700 units of the design are
-    // about 113 pixels, 200 about 13.
-    auto* principal = qobject_cast<QWidget*>(estado().FormularioPrincipal.data());
-    if (!principal) return;
-    const int extra = principal->height() - height() - 113;
-    if (extra > 13) resize(width(), height() + extra);
-}
-
 // --- Payments -----------------------------------------------------------------------------------
 
 void frmFacCompras::limpia_propio() {

@@ -43,7 +43,6 @@ public:
 protected:
     bool acepta_tipo(const QString& tipo) const override;
     void construye() override;
-    void configura() override;
     std::vector<BotonDocumento> botones_propios() override;
     bool expande_albaranes() const override { return true; }
     void tras_mostrar_lineas(const DocumentoCompraMostrado& d) override;
@@ -59,8 +58,6 @@ protected:
     void al_activar() override;
 
 private:
-    // Taller when the main window leaves room for it.
-    void ajusta_formulario();
     void muestra_pagos(const std::vector<FilaPago>& filas);
     void suma_pagos();
     // What a copy tells once it is over: the question that offers to open the new document.

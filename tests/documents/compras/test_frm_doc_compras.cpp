@@ -21,13 +21,36 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QDialog>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace tarnex::pruebas {
 namespace {
 
 using V = QVariantMap;
+
+// The successive-discounts dialog as a user who chooses 12,5 % in it: what it was given is kept.
+class DescuentosElegidos : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(QString Bruto MEMBER Bruto)
+    Q_PROPERTY(QString Lineales MEMBER Lineales)
+    Q_PROPERTY(QString Resultado1 MEMBER Resultado1)
+    Q_PROPERTY(bool Eleccion MEMBER Eleccion)
+
+public:
+    QString Bruto, Lineales, Resultado1 = QStringLiteral("12,5");
+    bool Eleccion = true;
+    static inline QStringList dados;
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QDialog::showEvent(e);
+        dados = {Bruto, Lineales};
+        QTimer::singleShot(0, this, &QDialog::accept);
+    }
+};
 
 class VentanaDocCompras : public PruebaLineas {
 protected:
@@ -108,6 +131,9 @@ TEST_F(VentanaDocCompras, DeliveryNoteFromNewToDeleted) {
     abre("Albaranes de Compra");
     EXPECT_EQ(w->windowTitle(), "Albaranes de Compra");
     EXPECT_EQ(w->etiqueta(3)->text(), "Su Nº Albarán:");
+    QStringList paginas;
+    for (int i = 0; i < w->pestanas_ficha()->count(); ++i) paginas << w->pestanas_ficha()->tabText(i);
+    EXPECT_EQ(paginas, QStringList({"&1. Datos Comerciales", "&2. Datos de Envío", "&3. Utiles"}));
     w->anadir();
     EXPECT_EQ(campo(24)->text(), "24");
     EXPECT_EQ(campo(0)->text(), "00015");
@@ -387,6 +413,19 @@ TEST_F(VentanaDocCompras, MessagesOfTheCommands) {
     EXPECT_FALSE(w->isVisible());
 }
 
+TEST_F(VentanaDocCompras, F4OnThePromptPaymentDiscountOpensSuccessiveDiscounts) {
+    registra_ventana(QStringLiteral("frmDescuentosSucesivos"), [] { return new DescuentosElegidos(); });
+    documento("Pedidos a Proveedores", 2400001, {{"Fecha", QDate(2024, 3, 1)}, {"Proveedor", 7}},
+              {{"A1", 10, 10, 10, 21}});
+    abre("Pedidos a Proveedores", true);
+    campo(20)->setFocus();
+    QTest::keyClick(campo(20), Qt::Key_F4);
+    borra_registro_ventanas();
+    EXPECT_EQ(DescuentosElegidos::dados, QStringList({"100,00", "10,00"}));
+    EXPECT_EQ(campo(20)->text(), "12,5");
+    EXPECT_TRUE(w->modificado());
+}
+
 TEST_F(VentanaDocCompras, ColumnWidthsFollowTheOlderLayoutOnce) {
     estado().PedirLote = true;
     SaveSetting("Opciones", "AnchoCol3DocCompras", "1500");
@@ -451,5 +490,24 @@ TEST_F(VentanaDocCompras, OpensByNameAsTheRibbonAsksAndReadOnlyFromAnotherCompan
     EXPECT_EQ(valor("SELECT count(*) FROM [Cabecera Albaranes de Compra]").toInt(), 0);
 }
 
+// Pictures of the window for a look by eye: DOCCOMPRAS_CAPTURAS names the folder.
+TEST_F(VentanaDocCompras, Capturas) {
+    const QString destino = qEnvironmentVariable("DOCCOMPRAS_CAPTURAS");
+    if (destino.isEmpty()) GTEST_SKIP();
+    documento("Albaranes de Compra", 2400015, {{"Fecha", QDate(2024, 3, 1)}, {"Proveedor", 7}, {"Facturado", true},
+                                               {"Documento", "En Facturas de Compra nº 2400003"}},
+              {{"A1", 2, 8, 0, 21}, {"A1", 1, 5, 10, 0}});
+    abre("Albaranes de Compra", true);
+    w->resize(1366, 768);
+    QTest::qWait(50);
+    for (int t = 0; t < 3; ++t) {
+        w->pestanas_ficha()->setCurrentIndex(t);
+        QTest::qWait(20);
+        w->grab().save(destino + QString("/albaran%1.png").arg(t));
+    }
+}
+
 }  // namespace
 }  // namespace tarnex::pruebas
+
+#include "test_frm_doc_compras.moc"

@@ -3,7 +3,7 @@
 // totals band; a note shown with the delivery note it was made from and what a change may store;
 // another company's invoice read-only; the window reached by name as the ribbon reaches it.
 
-#include "../EmpresaDocumentos.h"
+#include "PruebaCompras.h"
 #include "BaseDatosPrueba.h"
 
 #include "core/base/ErrorTarnex.h"
@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -59,34 +60,45 @@ public:
     QString documento, alta, codigo;
 };
 
-class VentanaFacCompras : public PruebaDocumentos {
+// The successive-discounts dialog: it answers 19 at once, from what it was given.
+class DescuentosFalsa : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(QString Bruto MEMBER bruto)
+    Q_PROPERTY(QString Lineales MEMBER lineales)
+    Q_PROPERTY(bool Eleccion MEMBER eleccion)
+    Q_PROPERTY(QString Resultado1 MEMBER resultado)
+public:
+    DescuentosFalsa() { ultima_dada() = {}; }
+    int exec() override {
+        ultima_dada() = {bruto, lineales};
+        eleccion = true;
+        resultado = "19";
+        return Accepted;
+    }
+    static std::pair<QString, QString>& ultima_dada() {
+        static std::pair<QString, QString> v;
+        return v;
+    }
+    QString bruto, lineales, resultado;
+    bool eleccion = false;
+};
+
+// The purchase core's company (supplier 7 paying at 30 and 60 days, article A1 in its slot 2,
+// 10-01-2025) with users of the purchase rights.
+class VentanaFacCompras : public PruebaCompras {
 protected:
     void SetUp() override {
-        PruebaDocumentos::SetUp();
-        reloj(QDateTime(QDate(2025, 1, 10), QTime(10, 0)));
+        PruebaCompras::SetUp();
         auto u = crea_usuarios();
         inserta_usuario(*u, "ana", {"C51", "C82", "C83", "C84"});
         inserta_usuario(*u, "pepe", {"C51", "C82"});
         inserta_usuario(*u, "luis", {"C51", "C83"});
-        estado().UsuarioActual = "ana";
-        estado().PvpAutomatico = true;
         estado().EstadoInicialRecibos = "Pendiente";
-        bd().Execute("DELETE FROM [Tipos de Impuestos]");
-        fila("Tipos de Impuestos", {{"Codigo", 1}, {"Nombre", "General"}, {"IVA", 21}, {"Recargo", 5.2}});
-        fila("Tipos de Impuestos", {{"Codigo", 2}, {"Nombre", "Reducido"}, {"IVA", 10}, {"Recargo", 1.4}});
-        fila("Formas de Pago", {{"Codigo", 3}, {"Nombre", "30 y 60"}, {"Numero Pagos", 2}, {"Dias Pago 1", 30},
-                                {"Porcentaje Pago 1", 50}, {"Dias Pago 2", 60}, {"Porcentaje Pago 2", 50}});
-        fila("Proveedores", {{"Codigo", 7}, {"Razon Social", "Suministros Siete"}, {"Forma de Pago", 3},
-                             {"Banco", "Banco Siete"}, {"IBAN", "ES12"}});
-        fila("Articulos", {{"Referencia", "A1"}, {"Descripcion", "Artículo A1"}, {"Stock", 10.0},
-                           {"Precio Medio Compra", 5.0}, {"Tipo Impuesto", 1}, {"Proveedor 2", 7},
-                           {"Precio Compra Proveedor 2", 10.0}, {"Beneficio PVP 1", 25.0},
-                           {"No Actualizar Stock", false}});
         msg.limpia();
     }
     void TearDown() override {
         w.reset();
-        PruebaDocumentos::TearDown();
+        PruebaCompras::TearDown();
     }
 
     frmFacCompras& abre(const QString& tipo = "Facturas de Compra") {
@@ -123,28 +135,7 @@ protected:
         for (int i = 0; i < w->pagos()->topLevelItemCount(); ++i) r << w->pagos()->topLevelItem(i)->text(c);
         return r;
     }
-    QVariant valor(const QString& sql, const QVariantList& p = {}) { return bd().valor_consulta(sql, p); }
-    double articulo(const QString& campo) {
-        return valor(QString("SELECT [%1] FROM [Articulos] WHERE [Referencia] = 'A1'").arg(campo)).toDouble();
-    }
-    QString ultima_linea_log() {
-        QFile f(ruta("LOG"));
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        const QStringList l = QString::fromLatin1(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
-        return l.isEmpty() ? QString() : l.last();
-    }
-    // Every row of the tables a save touches, as text.
-    QString foto() {
-        QString r;
-        for (const char* t : {"Cabecera Facturas de Compra", "Lineas Facturas de Compra", "Pagos a Proveedores",
-                              "Articulos", "Cabecera Albaranes de Compra"}) {
-            auto rs = bd().OpenRecordset(QString("SELECT * FROM [%1]").arg(t), TipoRecordset::Dinamico);
-            for (; !rs->Eof(); rs->MoveNext())
-                for (int i = 0; i < rs->Campos(); ++i) r += rs->valor(i).toString() + "|";
-            r += "\n";
-        }
-        return r;
-    }
+    double articulo(const QString& campo) { return articulo_campo("A1", campo); }
     // A new invoice of supplier 7 with 4 × A1 at 10,00 less 10 %.
     void factura_nueva() {
         w->anadir();
@@ -635,6 +626,21 @@ TEST_F(VentanaFacCompras, SupplierNoteRiskAndTerms) {
     EXPECT_EQ(campo(8)->text(), "");
     EXPECT_EQ(w->pagos()->topLevelItemCount(), 0);
     EXPECT_EQ(w->impuestos_proveedor(), "I");
+}
+
+TEST_F(VentanaFacCompras, F4OnThePromptPaymentDiscountOffersSuccessiveDiscounts) {
+    registra_ventana("frmDescuentosSucesivos", [] { return new DescuentosFalsa; });
+    struct Limpia {
+        ~Limpia() { borra_registro_ventanas(); }
+    } limpia;
+    abre();
+    factura_nueva();
+    w->show();
+    QApplication::processEvents();
+    campo(20)->setFocus();
+    QTest::keyClick(campo(20), Qt::Key_F4);
+    EXPECT_EQ(DescuentosFalsa::ultima_dada(), (std::pair<QString, QString>{"40,00", "4,00"}));
+    EXPECT_EQ(campo(20)->text(), "19");
 }
 
 TEST_F(VentanaFacCompras, RibbonOpensTheWindowByName) {
