@@ -1,6 +1,8 @@
 #include "documents/RegistroDocumentos.h"
 
 #include "core/data/TotalesDocumento.h"
+#include "documents/compras/frmFacturarProveedor.h"
+#include "documents/compras/frmRecibirPedidos.h"
 #include "documents/compras/frmDocCompras.h"
 #include "documents/compras/frmFacCompras.h"
 #include "documents/compras/frmFacRectificativasCompras.h"
@@ -23,6 +25,8 @@ void registra_documentos() {
     registra_ventanas_ventas();
     registra_ventana_duplicar_facturas();
     registra_ventana_gestion_albaran();
+    registra_ventana_recibir_pedidos();
+    registra_ventana_facturar_proveedor();
     registra_ventana_fac_ventas();
     registra_ventana_servir_pedidos();
     registra_ventanas_facturacion_albaranes();

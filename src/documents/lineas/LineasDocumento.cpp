@@ -224,7 +224,8 @@ void LineasDocumento::editar_celda(int codigo) {
 }
 
 void LineasDocumento::abre_con_limite(int codigo) {
-    editor_.limite = limite_columna(columna_);
+    editor_.limite = columna_ == col::Descripcion && perfil_.limite_descripcion > 0 ? perfil_.limite_descripcion
+                                                                                   : limite_columna(columna_);
     editar_celda(codigo);
 }
 
@@ -816,6 +817,17 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
         QApplication::beep();
         const QString tecleado = codigo;
         bool creado = false;
+        if (!perfil_.alta_desde_linea) {
+            // Only the quantity and the work keep their text; the code is given up.
+            modelo_.fija_texto(fila_, col::Importe, QString());
+            MsgBox(QStringLiteral("Este Artículo no existe."), Botones::Aceptar, Icono::Informacion,
+                   host_.titulo_ventana());
+            editor_.texto.clear();
+            fija_cursor(fila_, col::Articulo);
+            cursor_colocado_ = true;
+            emit foco_rejilla();
+            return false;
+        }
         if (!tecleado.isEmpty() &&
             MsgBox(QStringLiteral("El artículo con referencia ") + tecleado +
                        QStringLiteral(" no existe.") + QLatin1Char('\n') +

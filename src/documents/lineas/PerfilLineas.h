@@ -75,6 +75,13 @@ struct PerfilLineas {
     bool filas_pronto_pago = true;     // rows "Dto. PP:" carry the prompt-payment discount
     bool pvp_precio_escrito = true;    // a PVP entry's price is used as written (else unrounded)
     bool rojo_solo_con_texto = true;   // a zero quantity is red only when its cell holds text
+    // A surcharge that matched no tax row shows its base too (never added to the bases' sum).
+    bool base_en_fila_recargo = false;
+    // A code that is no article offers to create it (else "Este Artículo no existe.").
+    bool alta_desde_linea = true;
+    // The description editor's limit (0: none); what goes past `largo_descripcion` goes on over
+    // new lines.
+    int limite_descripcion = 0;
     // Lines at a 0 % tax rate (and subtotal lines) get their row in the tax bases.
     bool tipo_cero_con_fila = false;
     // The tax amounts of the bases grid with the main currency's decimals (else as plain numbers

@@ -240,6 +240,7 @@ ResultadoTotales calcula_totales_lineas(ModeloLineas& m, const PerfilLineas& per
             suma_re += a_doble(fila->cuota_re);
         } else if (h.tipo != 0) {
             FilaBases b;
+            if (perfil.base_en_fila_recargo) b.base = base;
             b.tipo_re = formatea(h.tipo);
             b.cuota_re = formatea(h.base * h.tipo / 100, moneda);
             suma_re += a_doble(b.cuota_re);

@@ -1,0 +1,259 @@
+#include "documents/compras/RecepcionPedidos.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Reloj.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/Definiciones.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/Recordset.h"
+#include "core/text/Formato.h"
+#include "documents/emision/RegistrosEmitidos.h"
+#include "documents/compras/LineasCompras.h"
+#include "documents/compras/PedidosAlbaranesCompra.h"
+
+#include <QHash>
+#include <QVariantList>
+#include <algorithm>
+
+namespace tarnex {
+
+namespace {
+
+const QString TablaPedidos = QStringLiteral("Cabecera Pedidos a Proveedores");
+const QString LineasPedidos = QStringLiteral("Lineas Pedidos a Proveedores");
+const QString TipoPedidos = QStringLiteral("Pedidos a Proveedores");
+
+std::function<void()>& fallo_prueba() {
+    static std::function<void()> f;
+    return f;
+}
+
+QString texto_obra(const QVariant& v) {
+    if (v.isNull()) return {};
+    return QString::number(static_cast<qint64>(v.toDouble()));
+}
+
+// Quantity as the window shows it and reads it back: rounded to the quantity decimals.
+double cantidad_redondeada(double q) {
+    return redondea(q, estado().DecCantidades);
+}
+
+// Received per article (case-insensitive code) in the documents made from the order.
+QHash<QString, double> recibido_por_articulo(BaseDatos& bd, qint32 pedido) {
+    QHash<QString, double> r;
+    for (const char* tipo : {"Albaranes de Compra", "Facturas de Compra"}) {
+        const QString t = QString::fromLatin1(tipo);
+        auto rs = bd.OpenRecordset(
+            QStringLiteral("SELECT l.[Articulo], SUM(l.[Cantidad]) FROM [Lineas %1] l "
+                           "JOIN [Cabecera %1] c ON c.[Numero] = l.[Numero] "
+                           "WHERE c.[Pedido Recibido] = ? GROUP BY l.[Articulo] COLLATE NOCASE")
+                .arg(t),
+            TipoRecordset::Dinamico, {pedido});
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const QString k = rs->valor(0).toString().toCaseFolded();
+            r[k] += cantidad_redondeada(rs->valor(1).toDouble());
+        }
+    }
+    return r;
+}
+
+QStringList campos_de(BaseDatos& bd, const QString& tabla) {
+    QStringList r;
+    for (const DefCampo& c : bd.definicion_tabla(tabla).Campos) r << c.Nombre.toLower();
+    return r;
+}
+
+// A row added by field name; fields the table lacks are left out.
+class Fila {
+public:
+    explicit Fila(const QStringList& campos) : campos_(campos) {}
+    void pon(const QString& campo, const QVariant& v) {
+        if (!campos_.contains(campo.toLower())) return;
+        nombres_ << cita_identificador(campo);
+        valores_ << v;
+    }
+    void inserta(BaseDatos& bd, const QString& tabla) const {
+        bd.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(cita_identificador(tabla), nombres_.join(QLatin1Char(',')),
+                            QStringList(nombres_.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                   valores_);
+    }
+
+private:
+    const QStringList& campos_;
+    QStringList nombres_;
+    QVariantList valores_;
+};
+
+QVariant fecha_o_nula(const QString& texto) {
+    const QDate f = texto.trimmed().isEmpty() ? QDate() : a_fecha(texto);
+    return f.isValid() ? QVariant(f) : QVariant(QMetaType(QMetaType::QDate));
+}
+
+}  // namespace
+
+QString numero_pedido_texto(const QString& serie, const QString& contador) {
+    const qint32 n = a_largo(serie.trimmed() + contador.trimmed());
+    return QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0'));
+}
+
+std::optional<PedidoRecepcion> lee_pedido_recepcion(qint32 numero) {
+    BaseDatos& bd = base_datos_empresa();
+    TransaccionLectura lectura(bd);
+    PedidoRecepcion p;
+    p.numero = numero;
+    {
+        auto rs = bd.OpenRecordset(
+            QStringLiteral("SELECT [Descuento PP], [Gastos], [Portes], [Moneda] FROM [%1] WHERE [Numero] = ?")
+                .arg(TablaPedidos),
+            TipoRecordset::Dinamico, {numero});
+        if (rs->Eof()) return std::nullopt;
+        p.moneda = rs->valor(3).toInt() == 1 ? 1 : 2;
+        p.descuento_pp = formatea(rs->valor(0), formato::Descuento);
+        p.gastos = formatea(rs->valor(1), p.moneda);
+        p.portes = formatea(rs->valor(2), p.moneda);
+    }
+    const QHash<QString, double> recibido = recibido_por_articulo(bd, numero);
+    auto rs = bd.OpenRecordset(
+        QStringLiteral("SELECT [Linea], [Articulo], [Descripcion], [Coste], [Cantidad], [Precio], [Lote], "
+                       "[Caducidad], [Descuento], [IVA], [RE], [Obra] FROM [%1] WHERE [Numero] = ? "
+                       "ORDER BY [Linea]")
+            .arg(LineasPedidos),
+        TipoRecordset::Dinamico, {numero});
+    for (; !rs->Eof(); rs->MoveNext()) {
+        LineaPedidoRecepcion l;
+        l.linea = rs->valor(0).toInt();
+        l.articulo = rs->valor(1).toString();
+        l.descripcion = rs->valor(2).toString();
+        l.coste = formatea(rs->valor(3), p.moneda);
+        l.pedida = rs->valor(4).toDouble();
+        l.precio = formatea(rs->valor(5), p.moneda);
+        l.lote = rs->valor(6).toString();
+        l.caducidad = formatea(rs->valor(7));
+        l.descuento = formatea(rs->valor(8), formato::Descuento);
+        l.iva = formatea(rs->valor(9));
+        l.re = formatea(rs->valor(10));
+        l.obra = texto_obra(rs->valor(11));
+        p.lineas.push_back(l);
+    }
+    // Each article's received quantity goes to its lines in order, up to what each ordered; the
+    // last line of the article takes what is left, excess included.
+    QHash<QString, int> ultima;
+    for (int i = 0; i < static_cast<int>(p.lineas.size()); ++i)
+        ultima[p.lineas[static_cast<std::size_t>(i)].articulo.toCaseFolded()] = i;
+    QHash<QString, double> queda = recibido;
+    for (int i = 0; i < static_cast<int>(p.lineas.size()); ++i) {
+        LineaPedidoRecepcion& l = p.lineas[static_cast<std::size_t>(i)];
+        const QString k = l.articulo.toCaseFolded();
+        double& resto = queda[k];
+        l.servida = ultima.value(k) == i ? resto : std::clamp(l.pedida, 0.0, std::max(resto, 0.0));
+        resto -= l.servida;
+        l.pendiente = cantidad_redondeada(l.pedida - l.servida);
+        l.a_recibir = std::max(0.0, l.pendiente);
+    }
+    return p;
+}
+
+const std::vector<DestinoRecepcion>& destinos_recepcion() {
+    static const std::vector<DestinoRecepcion> d = {
+        {QStringLiteral("Albaran de Compra"), QStringLiteral("Albaranes de Compra"),
+         QStringLiteral("Su Albaran"), QStringLiteral("frmDocCompras"), QStringLiteral(" el ")},
+        {QStringLiteral("Factura de Compra"), QStringLiteral("Facturas de Compra"),
+         QStringLiteral("Su Factura"), QStringLiteral("frmFacCompras"), QStringLiteral(" la ")},
+        // Rectifying invoices keep the supplier's number in `Su Factura` too.
+        {QStringLiteral("Factura Rectificativa de Compra"), QStringLiteral("Facturas Rectificativas de Compra"),
+         QStringLiteral("Su Factura"), QStringLiteral("frmFacRectificativasCompras"), QStringLiteral(" la ")},
+    };
+    return d;
+}
+
+const DestinoRecepcion* destino_recepcion(const QString& entrada) {
+    for (const DestinoRecepcion& d : destinos_recepcion())
+        if (d.entrada == entrada) return &d;
+    return nullptr;
+}
+
+QString texto_fin_recepcion(const DestinoRecepcion& d, const QString& numero_texto) {
+    return QStringLiteral("Proceso terminado con éxito.") + QLatin1Char('\n') + QStringLiteral("Se ha generado") +
+           d.articulo + d.entrada + QStringLiteral(" con número ") + numero_texto + QLatin1Char('.') +
+           QLatin1Char('\n') + QStringLiteral("¿Desea comprobarlo ahora?");
+}
+
+void fija_fallo_prueba_recepcion(std::function<void()> f) {
+    fallo_prueba() = std::move(f);
+}
+
+ResultadoRecepcion recibir_pedido(const Recepcion& r) {
+    const DestinoRecepcion* d = destino_recepcion(r.entrada);
+    if (!d) return ResultadoRecepcion::SinPedido;
+    const qint32 numero = a_largo(r.numero_texto);
+    const QString cabecera = QStringLiteral("Cabecera ") + d->tipo;
+    const QString lineas = QStringLiteral("Lineas ") + d->tipo;
+
+    BaseDatos& bd = base_datos_empresa();
+    Transaccion tr(bd);
+    auto pedido = bd.OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ?").arg(TablaPedidos),
+                                   TipoRecordset::Dinamico, {r.pedido});
+    if (pedido->Eof()) return ResultadoRecepcion::SinPedido;
+    if (!bd.valor_consulta(QStringLiteral("SELECT 1 FROM [%1] WHERE [Numero] = ?").arg(cabecera), {numero}).isNull())
+        return ResultadoRecepcion::NumeroExiste;
+
+    const QStringList campos_pedido = campos_de(bd, TablaPedidos);
+    auto del_pedido = [&](const QString& campo) {
+        return campos_pedido.contains(campo.toLower()) ? pedido->valor(campo) : QVariant();
+    };
+    const QStringList campos_cabecera = campos_de(bd, cabecera);
+    Fila c(campos_cabecera);
+    c.pon(QStringLiteral("Numero"), numero);
+    c.pon(QStringLiteral("Fecha"), hoy());
+    c.pon(QStringLiteral("Proveedor"), del_pedido(QStringLiteral("Proveedor")));
+    c.pon(d->campo_su, del_pedido(QStringLiteral("Su Pedido")));
+    c.pon(QStringLiteral("Observaciones"), del_pedido(QStringLiteral("Observaciones")));
+    c.pon(QStringLiteral("Forma de Pago"), del_pedido(QStringLiteral("Forma de Pago")));
+    c.pon(QStringLiteral("Facturado"), false);
+    c.pon(QStringLiteral("Documento"), QString());
+    c.pon(QStringLiteral("Transportista"), del_pedido(QStringLiteral("Transportista")));
+    c.pon(QStringLiteral("Tipo Portes"), del_pedido(QStringLiteral("Tipo Portes")));
+    c.pon(QStringLiteral("Descuento PP"), a_simple(r.descuento_pp));
+    c.pon(QStringLiteral("Gastos"), a_simple(r.gastos));
+    c.pon(QStringLiteral("Portes"), a_simple(r.portes));
+    c.pon(QStringLiteral("Moneda"), del_pedido(QStringLiteral("Moneda")));
+    c.pon(QStringLiteral("Pedido Recibido"), r.pedido);
+    c.inserta(bd, cabecera);
+
+    // The lines come in as the target's own save takes them: stock (article, components, lot;
+    // the lines carry no serial numbers) and the articles' purchase prices.
+    std::vector<LineaCompra> compra;
+    compra.reserve(r.lineas.size());
+    for (const LineaRecepcion& l : r.lineas) {
+        LineaCompra c;
+        c.articulo = l.articulo;
+        c.descripcion = l.descripcion;
+        c.coste = a_simple(l.coste);
+        c.lote = l.lote;
+        c.caducidad = fecha_o_nula(l.caducidad).toDate();
+        c.cantidad = a_simple(l.cantidad);
+        c.precio = a_simple(l.precio);
+        c.descuento = a_simple(l.descuento);
+        c.iva = a_simple(l.iva);
+        c.re = a_simple(l.re);
+        c.obra = a_largo(l.obra);
+        compra.push_back(c);
+    }
+    escribe_lineas_compra(bd, lineas, numero, compra);
+    const qint32 proveedor = del_pedido(QStringLiteral("Proveedor")).toInt();
+    if (d->tipo == QLatin1String("Albaranes de Compra"))
+        entra_lineas_doc_compras(bd, true, compra, proveedor, OpcionesCompra::actuales());
+    else
+        entra_lineas_compra(bd, compra, proveedor, OpcionesCompra::actuales());
+    if (fallo_prueba()) fallo_prueba()();
+
+    EscrituraSellada(TipoPedidos, r.pedido, [&] {
+        bd.Execute(QStringLiteral("UPDATE [%1] SET [Facturado] = ?, [Documento] = ? WHERE [Numero] = ?").arg(TablaPedidos),
+                   {true, QStringLiteral("En ") + d->entrada + QStringLiteral(" nº ") + r.numero_texto, r.pedido});
+    });
+    tr.confirma();
+    return ResultadoRecepcion::Hecha;
+}
+
+}  // namespace tarnex

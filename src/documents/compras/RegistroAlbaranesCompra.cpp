@@ -1,0 +1,165 @@
+#include "documents/compras/RegistroAlbaranesCompra.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/Recordset.h"
+#include "core/text/Formato.h"
+#include "documents/compras/PagosCompras.h"
+#include "documents/emision/RegistrosEmitidos.h"
+#include "documents/totales/TotalesNombrados.h"
+
+#include <QVariantList>
+
+namespace tarnex {
+
+namespace {
+
+const QString TipoAlbaranes = QStringLiteral("Albaranes de Compra");
+const QString TipoFacturas = QStringLiteral("Facturas de Compra");
+
+std::function<void()>& fallo_prueba() {
+    static std::function<void()> f;
+    return f;
+}
+
+QString siete(qint32 n) {
+    return QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0'));
+}
+
+double suma(const QString& etiqueta, double valor) {
+    return a_doble(etiqueta) + valor;
+}
+
+}  // namespace
+
+std::vector<FilaAlbaranCompra> albaranes_pendientes_proveedor(qint32 proveedor) {
+    std::vector<FilaAlbaranCompra> r;
+    BaseDatos& bd = base_datos_empresa();
+    const bool con_su_albaran =
+        bd.definicion_tabla(QStringLiteral("Cabecera Albaranes de Compra")).posicion_campo(QStringLiteral("Su Albaran")) >= 0;
+    auto rs = bd.OpenRecordset(
+        QStringLiteral("SELECT [Numero], [Fecha], %1, [Moneda] FROM [Cabecera Albaranes de Compra] "
+                       "WHERE COALESCE([Facturado], 0) = 0 AND [Proveedor] = ? ORDER BY [Numero]")
+            .arg(con_su_albaran ? QStringLiteral("[Su Albaran]") : QStringLiteral("NULL")),
+        TipoRecordset::Dinamico, {proveedor});
+    std::vector<std::pair<qint32, FilaAlbaranCompra>> filas;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const qint32 n = rs->valor(0).toInt();
+        const int moneda = rs->valor(3).toInt() == 1 ? 1 : 2;
+        r.push_back({siete(n), formatea(rs->valor(1)), QString(), formatea(rs->valor(2)),
+                     QString::number(moneda)});
+    }
+    for (FilaAlbaranCompra& f : r) {
+        const TotalesDocumento t = calcula_totales_documento(a_largo(f[0]), TipoAlbaranes);
+        f[4] = formatea(t.Total, f[4].toInt());
+    }
+    return r;
+}
+
+const TotalesDocumento& TotalesAlbaranes::de(qint32 albaran) {
+    auto it = cache_.find(albaran);
+    if (it == cache_.end()) it = cache_.insert(albaran, calcula_totales_documento(albaran, TipoAlbaranes));
+    return *it;
+}
+
+std::array<QString, 9> sumas_albaranes(const std::vector<qint32>& albaranes, TotalesAlbaranes& totales) {
+    std::array<QString, 9> e;
+    if (albaranes.empty()) return e;
+    const int moneda = estado().MonedaPrincipal;
+    for (const qint32 n : albaranes) {
+        const TotalesDocumento& t = totales.de(n);
+        double iva = 0, re = 0;
+        for (int s = 1; s <= 5 && t.TiposIVA[s] != 0 && t.TiposIVA[s] != MarcaTipoVacio; ++s) iva += t.CuotasIVA[s];
+        for (int s = 1; s <= 5 && t.TiposRE[s] != 0 && t.TiposRE[s] != MarcaTipoVacio; ++s) re += t.CuotasRE[s];
+        // A note in the other currency counts in the main one.
+        auto principal = [&](double v) {
+            double r = v;
+            return a_moneda_principal(v, t.MonedaDocumento, r) ? r : v;
+        };
+        // Each step adds to the label as shown, as the sums were always kept.
+        e[2] = formatea(suma(e[2], principal(t.SumaNeto)), moneda);
+        e[3] = formatea(suma(e[3], principal(t.BaseImponible)), moneda);
+        e[4] = formatea(suma(e[4], principal(iva)), moneda);
+        e[5] = formatea(suma(e[5], principal(re)), moneda);
+        e[6] = formatea(suma(e[6], principal(t.ImporteGastos)), moneda);
+        e[7] = formatea(suma(e[7], principal(t.ImportePortes)), moneda);
+        e[8] = formatea(suma(e[8], principal(t.Total)), moneda);
+    }
+    return e;
+}
+
+QString suma_disponibles(const std::vector<FilaAlbaranCompra>& filas) {
+    double s = 0;
+    for (const FilaAlbaranCompra& f : filas) s += a_simple(f[4]);
+    return formatea(s, estado().MonedaPrincipal);
+}
+
+std::vector<FilaPagoCompra> plan_pagos_registro(const QString& forma_pago, const QString& fecha,
+                                                const QString& proveedor, const QString& total) {
+    if (a_largo(forma_pago) == 0 || a_doble(total) == 0 || !es_fecha(fecha)) return {};
+    return plan_pagos_compra(forma_pago, fecha, proveedor, total, QStringLiteral("Pagos a Proveedores"));
+}
+
+qint32 numero_registro(const RegistroFactura& r) {
+    return a_largo(r.serie + r.contador);
+}
+
+void fija_fallo_prueba_registro(std::function<void()> f) {
+    fallo_prueba() = std::move(f);
+}
+
+ResultadoRegistro registra_albaranes(const RegistroFactura& r) {
+    const qint32 numero = numero_registro(r);
+    BaseDatos& bd = base_datos_empresa();
+    Transaccion tr(bd);
+    if (!bd.valor_consulta(QStringLiteral("SELECT 1 FROM [Cabecera Facturas de Compra] WHERE [Numero] = ?"), {numero})
+             .isNull())
+        return {ResultadoRegistro::NumeroExiste, QStringLiteral("Este número ya existe.")};
+    // Another copy of the program may have registered a note since the list was read.
+    for (const QString& a : r.albaranes) {
+        if (a.trimmed().isEmpty()) continue;
+        const QVariant f = bd.valor_consulta(
+            QStringLiteral("SELECT COALESCE([Facturado], 0) FROM [Cabecera Albaranes de Compra] WHERE [Numero] = ?"),
+            {a_largo(a)});
+        if (f.toBool())
+            return {ResultadoRegistro::AlbaranFacturado,
+                    QStringLiteral("El albarán nº ") + a + QStringLiteral(" ya está facturado.")};
+    }
+
+    const QDate fecha = a_fecha(r.fecha);
+    bd.Execute(QStringLiteral("INSERT INTO [Cabecera Facturas de Compra] ([Numero], [Fecha], [Moneda], [Proveedor], "
+                              "[Su Factura], [Observaciones], [Forma de Pago], [Transportista], [Tipo Portes]) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {numero, fecha, estado().MonedaPrincipal, a_largo(r.proveedor), r.su_factura, r.observaciones,
+                a_largo(r.forma_pago), r.transportista,
+                r.portes_debidos ? QStringLiteral("D") : QStringLiteral("P")});
+    bd.Execute(QStringLiteral("DELETE FROM [Lineas Facturas de Compra] WHERE [Numero] = ?"), {numero});
+    const QString documento = QStringLiteral("En Factura Compra nº ") + r.serie + r.contador;
+    qint32 linea = 0;
+    for (const QString& a : r.albaranes) {
+        ++linea;
+        if (a.trimmed().isEmpty()) continue;
+        bd.Execute(QStringLiteral("INSERT INTO [Lineas Facturas de Compra] ([Numero], [Linea], [Articulo]) VALUES (?, ?, ?)"),
+                   {numero, linea, QStringLiteral("ALBARAN") + a});
+        EscrituraSellada(TipoAlbaranes, a_largo(a), [&] {
+            bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Compra] SET [Facturado] = ?, [Documento] = ? "
+                                      "WHERE [Numero] = ?"),
+                       {true, documento, a_largo(a)});
+        });
+    }
+    if (fallo_prueba()) fallo_prueba()();
+
+    DatosPagosCompra d;
+    d.numero = numero;
+    d.proveedor = a_largo(r.proveedor);
+    d.fecha = fecha;
+    d.descripcion = QStringLiteral("Pago Factura Compra nº ") + r.serie + QLatin1Char('/') + r.contador +
+                    QStringLiteral(" del ") + r.fecha;
+    d.forma_pago = a_largo(r.forma_pago);
+    escribe_pagos_compra(bd, QStringLiteral("Pagos a Proveedores"), d, r.pagos);
+    tr.confirma();
+    return {};
+}
+
+}  // namespace tarnex

@@ -1,0 +1,325 @@
+// Registering a supplier's pending delivery notes through the supplier-invoicing window,
+// offscreen: the proposal, the lists and their sums, the payments planned, the invoice written
+// with its reference lines, marks and payments, and the checks that write nothing.
+#include "../EmpresaDocumentos.h"
+
+#include "BaseDatosPrueba.h"
+#include "core/base/ErrorTarnex.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "documents/RegistroDocumentos.h"
+#include "documents/compras/RegistroAlbaranesCompra.h"
+#include "documents/compras/frmFacturarProveedor.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+namespace tarnex::pruebas {
+namespace {
+
+using V = QVariantMap;
+
+class RegistroAlbaranes : public PruebaDocumentos {
+protected:
+    void SetUp() override {
+        PruebaDocumentos::SetUp();
+        reloj(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+        auto u = crea_usuarios();
+        inserta_usuario(*u, "ana", {"C51", "C81", "C82"});
+        inserta_usuario(*u, "pepe", {"C81"});
+        estado().UsuarioActual = "ana";
+        fila("Formas de Pago", {{"Codigo", 5}, {"Nombre", "30-60-90"}, {"Numero Pagos", 3}, {"Dias Pago 1", 30},
+                                {"Dias Pago 2", 60}, {"Dias Pago 3", 90}, {"Porcentaje Pago 1", 33.33},
+                                {"Porcentaje Pago 2", 33.33}, {"Porcentaje Pago 3", 33.34}});
+        fila("Proveedores", {{"Codigo", 7}, {"Razon Social", "Suministros Siete"}, {"Forma de Pago", 5}});
+        fila("Proveedores", {{"Codigo", 8}, {"Razon Social", "Otro"}, {"Forma de Pago", 5}});
+        const struct {
+            qint32 numero;
+            double precio, iva;
+        } notas[] = {{2400003, 100, 21}, {2400005, 50, 21}, {2400007, 10, 0}};
+        for (const auto& n : notas)
+            documento("Albaranes de Compra", n.numero, V{{"Proveedor", 7}, {"Fecha", QDate(2024, 3, 1)}},
+                      {{"A1", 1, n.precio, 0, n.iva, 0}});
+        documento("Albaranes de Compra", 2400009, V{{"Proveedor", 8}}, {{"A1", 1, 5, 0, 21, 0}});
+        documento("Facturas de Compra", 2400011, V{{"Proveedor", 7}}, {});
+        fila("Pagos a Proveedores", {{"Numero", 157}, {"Proveedor", 7}, {"Importe", 1.0}});
+    }
+    void TearDown() override {
+        delete w.data();
+        PruebaDocumentos::TearDown();
+    }
+
+    frmFacturarProveedor& abre() {
+        w = new frmFacturarProveedor;
+        w->show();
+        QCoreApplication::processEvents();
+        return *w;
+    }
+    QLineEdit* campo(int i) { return w->findChild<QLineEdit*>(QStringLiteral("bdCampo(%1)").arg(i)); }
+    QString etiqueta(int i) { return w->findChild<QLabel*>(QStringLiteral("etiImportes(%1)").arg(i))->text(); }
+    QTableWidget* lista(const char* nombre) { return w->findChild<QTableWidget*>(nombre); }
+    QStringList numeros(const char* nombre) {
+        QStringList r;
+        QTableWidget* g = lista(nombre);
+        for (int f = 0; f < g->rowCount(); ++f) r << g->item(f, 0)->text();
+        return r;
+    }
+    void escribe(int i, const QString& texto) {
+        campo(i)->setText(texto);
+        emit campo(i)->editingFinished();
+    }
+    // "&Añadir" and supplier 7.
+    void prepara() {
+        w->anadir();
+        escribe(4, "7");
+    }
+    // Moves the available note of that number.
+    void elige(const QString& numero) {
+        const int f = numeros("gridAlbaranesDisponibles").indexOf(numero);
+        ASSERT_GE(f, 0) << numero.toStdString();
+        lista("gridAlbaranesDisponibles")->setCurrentCell(f, 0);
+        w->agregar();
+    }
+    QVariant valor(const QString& sql, const QVariantList& p = {}) { return bd().valor_consulta(sql, p); }
+    QStringList filas(const QString& sql) {
+        QStringList r;
+        auto rs = bd().OpenRecordset(sql, TipoRecordset::Dinamico);
+        for (; !rs->Eof(); rs->MoveNext()) r << rs->valor(0).toString();
+        return r;
+    }
+    QString ultima_linea_log() {
+        QFile f(ruta("LOG"));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        const QStringList l = QString::fromLatin1(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+        return l.isEmpty() ? QString() : l.last();
+    }
+
+    QPointer<frmFacturarProveedor> w;
+};
+
+TEST_F(RegistroAlbaranes, TheWindowOpensByName) {
+    registra_documentos();
+    std::unique_ptr<QWidget> v(crea_ventana("frmFacturarProveedor"));
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->windowTitle(), "Registrar Albaranes de un Proveedor");
+}
+
+TEST_F(RegistroAlbaranes, RegisteringTwoNotesWritesTheInvoiceMarksThemAndPlansThePayments) {
+    abre();
+    prepara();
+    EXPECT_EQ(campo(24)->text(), "24");
+    EXPECT_EQ(campo(0)->text(), "00012");
+    EXPECT_EQ(campo(1)->text(), "15-03-2024");
+    EXPECT_EQ(w->findChild<QComboBox*>("comPortes")->currentText(), "Debidos");
+    EXPECT_EQ(numeros("gridAlbaranesDisponibles"), QStringList({"2400003", "2400005", "2400007"}));
+    EXPECT_EQ(etiqueta(1), "191,50");
+
+    elige("2400003");
+    elige("2400005");
+    EXPECT_EQ(etiqueta(1), "10,00");
+    EXPECT_EQ(etiqueta(8), "181,50");
+    auto* pagos = w->findChild<QTreeWidget*>("lvPagos");
+    ASSERT_EQ(pagos->topLevelItemCount(), 3);
+    QStringList plan;
+    for (int i = 0; i < 3; ++i)
+        plan << pagos->topLevelItem(i)->text(1) + " " + pagos->topLevelItem(i)->text(2);
+    EXPECT_EQ(plan, QStringList({"14-04-2024 60,49", "14-05-2024 60,49", "13-06-2024 60,52"}));
+
+    ASSERT_TRUE(w->registrar());
+    EXPECT_EQ(msg.ultimo().texto, "Factura de Compra nº 24/00012 creada correctamente.");
+    EXPECT_EQ(filas("SELECT [Articulo] FROM [Lineas Facturas de Compra] WHERE [Numero] = 2400012 ORDER BY [Linea]"),
+              QStringList({"ALBARAN2400003", "ALBARAN2400005"}));
+    EXPECT_EQ(filas("SELECT [Numero] || ':' || COALESCE([Facturado], 0) || ':' || COALESCE([Documento], '') FROM "
+                    "[Cabecera Albaranes de Compra] WHERE [Proveedor] = 7 ORDER BY [Numero]"),
+              QStringList({"2400003:1:En Factura Compra nº 2400012", "2400005:1:En Factura Compra nº 2400012",
+                           "2400007:0:"}));
+    EXPECT_EQ(filas("SELECT [Numero] || '/' || [Orden] || '/' || [Descripcion] FROM [Pagos a Proveedores] "
+                    "WHERE [Factura] = 2400012 ORDER BY [Numero]"),
+              QStringList({"158/1/Pago Factura Compra nº 24/00012 del 15-03-2024",
+                           "159/2/Pago Factura Compra nº 24/00012 del 15-03-2024",
+                           "160/3/Pago Factura Compra nº 24/00012 del 15-03-2024"}));
+    EXPECT_TRUE(ultima_linea_log().endsWith("CREACION Factura de Compra N. 2400012"));
+    EXPECT_DOUBLE_EQ(valor("SELECT COALESCE(SUM([Stock]), 0) FROM [Articulos]").toDouble(), 0);
+    // The window waits for the next "&Añadir"; only the third note is still pending.
+    EXPECT_FALSE(w->creando());
+    EXPECT_FALSE(campo(4)->isEnabled());
+    w->anadir();
+    escribe(4, "7");
+    EXPECT_EQ(numeros("gridAlbaranesDisponibles"), QStringList({"2400007"}));
+}
+
+// The checks before anything is written, one table: the message shown and that no invoice
+// 2400012 exists afterwards.
+TEST_F(RegistroAlbaranes, ChecksBeforeRegisteringWriteNothing) {
+    struct Caso {
+        const char* nombre;
+        std::function<void()> prepara;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {"no number", [this] { campo(0)->clear(); }, "Número:. Campo a rellenar obligatorio."},
+        {"no supplier", [this] { campo(4)->clear(); }, "Proveedor:. Campo a rellenar obligatorio."},
+        {"no note", [this] { w->quitar_todos(); }, "No hay ningún albarán de compra seleccionado para registrar."},
+        {"number taken meanwhile",
+         [this] { documento("Facturas de Compra", 2400012, V{{"Proveedor", 8}}, {}); }, "Este número ya existe."},
+        {"note registered meanwhile",
+         [this] { bd().Execute("UPDATE [Cabecera Albaranes de Compra] SET [Facturado] = 1 WHERE [Numero] = 2400005"); },
+         "El albarán nº 2400005 ya está facturado."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        bd().Execute("DELETE FROM [Cabecera Facturas de Compra] WHERE [Numero] = 2400012");
+        bd().Execute("UPDATE [Cabecera Albaranes de Compra] SET [Facturado] = 0");
+        abre();
+        prepara();
+        elige("2400003");
+        elige("2400005");
+        c.prepara();
+        EXPECT_FALSE(w->registrar());
+        EXPECT_EQ(msg.ultimo().texto, c.mensaje);
+        EXPECT_TRUE(valor("SELECT 1 FROM [Lineas Facturas de Compra]").isNull());
+        EXPECT_TRUE(valor("SELECT 1 FROM [Pagos a Proveedores] WHERE [Numero] > 157").isNull());
+        EXPECT_TRUE(valor("SELECT 1 FROM [Cabecera Albaranes de Compra] WHERE [Documento] <> ''").isNull());
+        if (QLatin1String(c.nombre) == QLatin1String("number taken meanwhile"))
+            EXPECT_EQ(campo(0)->text(), "00013");
+        delete w.data();
+    }
+}
+
+TEST_F(RegistroAlbaranes, AFailureAfterTheMarksRollsEverythingBack) {
+    abre();
+    prepara();
+    elige("2400003");
+    fija_fallo_prueba_registro([] { throw ErrorTarnex(3021, "fallo de prueba"); });
+    EXPECT_FALSE(w->registrar());
+    fija_fallo_prueba_registro({});
+    EXPECT_TRUE(msg.ultimo().texto.contains("fallo de prueba"));
+    EXPECT_TRUE(valor("SELECT 1 FROM [Cabecera Facturas de Compra] WHERE [Numero] = 2400012").isNull());
+    EXPECT_TRUE(valor("SELECT 1 FROM [Cabecera Albaranes de Compra] WHERE [Facturado] = 1").isNull());
+    EXPECT_TRUE(w->creando());
+    EXPECT_EQ(numeros("gridAlbaranesSeleccionados"), QStringList({"2400003"}));
+}
+
+TEST_F(RegistroAlbaranes, AnExistingCounterLeavesCreatingAndAChangeCannotBeRegistered) {
+    abre();
+    prepara();
+    escribe(0, "11");
+    EXPECT_EQ(msg.ultimo().texto, "La factura de compra nº 2400011 ya existe.");
+    EXPECT_FALSE(w->creando());
+    campo(19)->setText("Transportes");
+    EXPECT_TRUE(w->cambiado());
+    EXPECT_FALSE(w->registrar());
+    EXPECT_EQ(msg.ultimo().texto, "Imposible modificar una factura.");
+}
+
+TEST_F(RegistroAlbaranes, WithoutRightsNothingStartsAndNoSearchOpens) {
+    estado().UsuarioActual = "pepe";
+    abre();
+    w->anadir();
+    EXPECT_EQ(msg.ultimo().texto, "El usuario actual pepe no tiene acceso a esta opción.");
+    EXPECT_FALSE(w->creando());
+    estado().UsuarioActual = "ana";
+    w->anadir();
+    estado().UsuarioActual = "pepe";
+    msg.limpia();
+    QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    QApplication::sendEvent(campo(4), &f4);
+    EXPECT_EQ(msg.ultimo().texto, "El usuario actual pepe no tiene acceso a esta opción.");
+}
+
+TEST_F(RegistroAlbaranes, TheSupplierWarnsAndADoubleClickOpensTheNote) {
+    registra_documentos();
+    bd().Execute("UPDATE [Proveedores] SET [Aviso] = 'Paga tarde', [Portes] = 'P' WHERE [Codigo] = 7");
+    abre();
+    prepara();
+    const auto& aviso = msg.ultimo();
+    EXPECT_EQ(aviso.texto, "AVISO: Paga tarde");
+    EXPECT_EQ(aviso.titulo, "Proveedor 7. Suministros Siete");
+    EXPECT_EQ(w->findChild<QComboBox*>("comPortes")->currentText(), "Pagados");
+    EXPECT_EQ(w->findChild<QLabel*>("etiNombre(8)")->text(), "30-60-90");
+    emit lista("gridAlbaranesDisponibles")->cellDoubleClicked(1, 0);
+    QCoreApplication::processEvents();
+    QWidget* nota = nullptr;
+    for (QWidget* v : QApplication::topLevelWidgets())
+        if (v->objectName() == "frmDocCompras" && v->isVisible()) nota = v;
+    ASSERT_NE(nota, nullptr);
+    EXPECT_EQ(nota->property("NombreDocumento").toString(), "Albaranes de Compra");
+    delete nota;
+}
+
+TEST_F(RegistroAlbaranes, ANoteInPesetasCountsInEurosInTheTotals) {
+    documento("Albaranes de Compra", 2400010, V{{"Proveedor", 7}, {"Moneda", 1}}, {{"A1", 1, 16638.6, 0, 21, 0}});
+    TotalesAlbaranes totales;
+    const auto e = sumas_albaranes({2400003, 2400010}, totales);
+    EXPECT_EQ(e[2], "200,00");
+    EXPECT_EQ(e[8], "242,00");
+}
+
+TEST_F(RegistroAlbaranes, MovingNotesKeepsOrderAndButtonsFollowTheLists) {
+    abre();
+    prepara();
+    auto* agregar = w->findChild<QPushButton*>("btnAgregar");
+    auto* quitar = w->findChild<QPushButton*>("btnQuitar");
+    EXPECT_FALSE(quitar->isEnabled());
+    w->agregar_todos();
+    EXPECT_EQ(numeros("gridAlbaranesSeleccionados"), QStringList({"2400003", "2400005", "2400007"}));
+    EXPECT_FALSE(agregar->isEnabled());
+    EXPECT_FALSE(w->findChild<QPushButton*>("btnAgregarTodos")->isEnabled());
+    EXPECT_EQ(etiqueta(1), "0,00");
+    lista("gridAlbaranesSeleccionados")->setCurrentCell(0, 0);
+    w->quitar();
+    w->agregar_todos();
+    // A note taken back goes last, then comes back after the others.
+    EXPECT_EQ(numeros("gridAlbaranesSeleccionados"), QStringList({"2400005", "2400007", "2400003"}));
+    w->quitar_todos();
+    EXPECT_EQ(numeros("gridAlbaranesDisponibles"), QStringList({"2400005", "2400007", "2400003"}));
+    EXPECT_TRUE(etiqueta(8).isEmpty());
+    EXPECT_FALSE(quitar->isEnabled());
+}
+
+TEST_F(RegistroAlbaranes, YesInTheExitQuestionClosesOnlyAfterARegister) {
+    abre();
+    prepara();
+    msg.responde(Respuesta::Si);
+    w->salir();
+    EXPECT_EQ(msg.ultimo().texto, "No hay ningún albarán de compra seleccionado para registrar.");
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(w.isNull());
+    elige("2400007");
+    msg.responde(Respuesta::Si);
+    w->salir();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.isNull());
+    EXPECT_FALSE(valor("SELECT 1 FROM [Cabecera Facturas de Compra] WHERE [Numero] = 2400012").isNull());
+}
+
+TEST_F(RegistroAlbaranes, TwoCopiesRegisteringOneNoteMakeOneInvoiceReferToIt) {
+    abre();
+    prepara();
+    elige("2400003");
+    QPointer<frmFacturarProveedor> otra = new frmFacturarProveedor;
+    otra->show();
+    otra->anadir();
+    auto* proveedor = otra->findChild<QLineEdit*>("bdCampo(4)");
+    proveedor->setText("7");
+    emit proveedor->editingFinished();
+    otra->findChild<QLineEdit*>("bdCampo(0)")->setText("00013");
+    otra->findChild<QTableWidget*>("gridAlbaranesDisponibles")->setCurrentCell(0, 0);
+    otra->agregar();
+    ASSERT_TRUE(otra->registrar());
+    EXPECT_FALSE(w->registrar());
+    EXPECT_EQ(msg.ultimo().texto, "El albarán nº 2400003 ya está facturado.");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Lineas Facturas de Compra] WHERE [Articulo] = 'ALBARAN2400003'").toInt(), 1);
+    delete otra.data();
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
