@@ -6,6 +6,7 @@
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/frmDocVentas.h"
 #include "documents/ventas/frmDuplicarFacturas.h"
+#include "documents/ventas/frmFacRectificativasVentas.h"
 #include "documents/ventas/frmFacVentas.h"
 #include "documents/ventas/frmGestionAlbaran.h"
 
@@ -18,6 +19,7 @@ void registra_documentos() {
     registra_ventana_duplicar_facturas();
     registra_ventana_gestion_albaran();
     registra_ventana_fac_ventas();
+    registra_ventana_fac_rectificativas_ventas();
     servicio_campo_calculado.instala([](const QString& tabla, const QVariant& clave, const QString& campo) {
         return campo_calculado(tabla, clave, campo);
     });

@@ -67,7 +67,7 @@ void paso(F&& f) {
 
 LineasDocumento::LineasDocumento(PerfilLineas perfil, HostLineas& host, QObject* padre)
     : QObject(padre), perfil_(std::move(perfil)), host_(host) {
-    residuos_ = ajuste_si(QStringLiteral("Residuos"));
+    residuos_ = !perfil_.sin_residuos && ajuste_si(QStringLiteral("Residuos"));
     avisos_cantidad_ = ajuste_si(QStringLiteral("chkAvisosCantidad"));
     modelo_.fija_columnas(static_cast<int>(perfil_.columnas.size()));
     anchos_.assign(perfil_.columnas.size(), 0);
@@ -80,9 +80,9 @@ LineasDocumento::~LineasDocumento() = default;
 
 void LineasDocumento::configura() {
     const bool primera = GetSetting(Opciones, perfil_.clave_primera_vez) != QLatin1String("No");
-    texto_impuesto1_ = GetSetting(Opciones, QStringLiteral("TextoImpuesto1"));
+    texto_impuesto1_ = GetSetting(Opciones, QStringLiteral("TextoImpuesto1") + perfil_.sufijo_textos_impuesto);
     if (texto_impuesto1_.isEmpty()) texto_impuesto1_ = QStringLiteral("IVA");
-    texto_impuesto2_ = GetSetting(Opciones, QStringLiteral("TextoImpuesto2"));
+    texto_impuesto2_ = GetSetting(Opciones, QStringLiteral("TextoImpuesto2") + perfil_.sufijo_textos_impuesto);
     if (texto_impuesto2_.isEmpty()) texto_impuesto2_ = QStringLiteral("RE");
     const EstadoPrograma& e = estado();
 
@@ -189,12 +189,14 @@ bool LineasDocumento::busqueda_habilitada() const {
 
 bool LineasDocumento::bloqueada(int c) const {
     if (c != col::Descripcion && c != col::Precio && c != col::Descuento) return false;
-    if (!ajuste_si(QStringLiteral("BloqueoDatos"))) return false;
+    if (perfil_.sin_bloqueo || !ajuste_si(QStringLiteral("BloqueoDatos"))) return false;
     if (c == col::Descuento) return !ajuste_si(QStringLiteral("PermitirDescuentos"));
     return true;
 }
 
 void LineasDocumento::editar_celda(int codigo) {
+    // A stored delivery note's rows are its own: they show, and are saved as their reference.
+    if (!modelo_.marca_fila(fila_).isEmpty()) return;
     editor_.fila = fila_;
     editor_.columna = columna_;
     if (codigo >= 0 && codigo <= 32) {

@@ -28,6 +28,17 @@ void ModeloLineas::fija_columnas(int n) {
 void ModeloLineas::redimensiona(int n) {
     filas_ = n;
     celdas_.resize(static_cast<std::size_t>(n * columnas_));
+    marcas_.resize(static_cast<std::size_t>(n));
+}
+
+const QString& ModeloLineas::marca_fila(int f) const {
+    if (f < 0 || f >= filas_) return vacio;
+    return marcas_[static_cast<std::size_t>(f)];
+}
+
+void ModeloLineas::fija_marca_fila(int f, const QString& marca) {
+    if (f < 0 || f >= filas_) return;
+    marcas_[static_cast<std::size_t>(f)] = marca;
 }
 
 void ModeloLineas::fija_filas(int n) {
@@ -83,6 +94,7 @@ void ModeloLineas::vacia() {
     fija_repintado(false);
     redimensiona(2);
     for (int c = 0; c < columnas_; ++c) celda(1, c) = Celda{};
+    marcas_[1].clear();
     estructura_pendiente_ = true;
     fija_repintado(estaba);
 }
@@ -132,9 +144,12 @@ void ModeloLineas::inserta_fila(int f) {
     fija_repintado(false);
     redimensiona(filas_ + 1);
     estructura_pendiente_ = true;
-    for (int r = filas() - 1; r > f; --r)
+    for (int r = filas() - 1; r > f; --r) {
         for (int c = 0; c < columnas_; ++c) celda(r, c).texto = std::move(celda(r - 1, c).texto);
+        marcas_[static_cast<std::size_t>(r)] = std::move(marcas_[static_cast<std::size_t>(r - 1)]);
+    }
     for (int c = 0; c < columnas_; ++c) celda(f, c).texto.clear();
+    marcas_[static_cast<std::size_t>(f)].clear();
     fija_repintado(estaba);
 }
 
@@ -144,10 +159,13 @@ void ModeloLineas::elimina_fila(int f) {
     fija_repintado(false);
     if (filas() == 2) {
         for (int c = 0; c < columnas_; ++c) celda(1, c).texto.clear();
+        marcas_[1].clear();
         pendiente_ = true;
     } else {
-        for (int r = f; r < filas() - 1; ++r)
+        for (int r = f; r < filas() - 1; ++r) {
             for (int c = 0; c < columnas_; ++c) celda(r, c).texto = std::move(celda(r + 1, c).texto);
+            marcas_[static_cast<std::size_t>(r)] = std::move(marcas_[static_cast<std::size_t>(r + 1)]);
+        }
         redimensiona(filas_ - 1);
         estructura_pendiente_ = true;
     }

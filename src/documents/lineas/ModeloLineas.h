@@ -78,6 +78,11 @@ public:
     bool negrita(int fila, int columna) const;
     void fija_negrita(int fila, int columna, bool si);
 
+    // A row's mark, which moves with its texts (a stored delivery note's rows carry the key of
+    // their reference line: they are shown, not edited).
+    const QString& marca_fila(int fila) const;
+    void fija_marca_fila(int fila, const QString& marca);
+
     // Appends an empty row at the end.
     void agrega_fila();
     // Removes the last row (never the caption row or the only line).
@@ -127,6 +132,7 @@ private:
     int filas_ = 2;
     int columnas_ = col::Total;
     std::vector<Qt::Alignment> alineaciones_;
+    std::vector<QString> marcas_ = std::vector<QString>(2);
     bool repintado_ = true;
     bool pendiente_ = false;            // writes while repaint was off
     bool estructura_pendiente_ = false; // rows added or removed while repaint was off

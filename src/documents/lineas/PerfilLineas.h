@@ -62,7 +62,13 @@ struct PerfilLineas {
     bool aviso_compuesto = false;      // the components of a composite article are checked too
     bool detalle_vuelve_a_descripcion = true;  // after component rows the cursor is on column 1
 
+    // The tax captions: settings "TextoImpuesto1" and "TextoImpuesto2" followed by this.
+    QString sufijo_textos_impuesto;
+
     // Editing.
+    // The grid has no levy column whatever the setting, and ignores the data lock.
+    bool sin_residuos = false;
+    bool sin_bloqueo = false;
     bool residuo_tres_decimales = false;  // column 8 is written back with three decimals
     // A new line opened on the first line goes to the end of the grid (the sales documents'
     // window) instead of right under it.
@@ -79,6 +85,9 @@ struct PerfilLineas {
     // The sales document window for one of its kinds ("Presupuestos de Venta", "Facturas
     // ProForma", "Pedidos de Clientes", "Albaranes de Venta").
     static PerfilLineas documentos_venta(const QString& tipo);
+    // The sales rectifying invoice window: the invoice's grid without the levy or the data lock,
+    // with widths and tax captions of its own.
+    static PerfilLineas rectificativas_venta();
 };
 
 }  // namespace tarnex

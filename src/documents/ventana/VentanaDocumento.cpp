@@ -17,7 +17,7 @@ namespace tarnex {
 VentanaDocumento::VentanaDocumento(QWidget* parent) : VentanaRegistro(parent) {
     construye_pestanas();
     connect(lvLista, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
-        clic_lista(item, QStringLiteral("No se encontró el ") + sustantivo());
+        clic_lista(item, QStringLiteral("No se encontró ") + articulo_sustantivo() + sustantivo());
     });
 }
 
@@ -136,7 +136,8 @@ QString VentanaDocumento::elige_codigo() {
 }
 
 QString VentanaDocumento::texto_no_encontrado(const QString& codigo) const {
-    return QStringLiteral("No se encontró el ") + sustantivo() + QStringLiteral(" con número ") + codigo;
+    return QStringLiteral("No se encontró ") + articulo_sustantivo() + sustantivo() + QStringLiteral(" con número ") +
+           codigo;
 }
 
 void VentanaDocumento::descarta_cambios() {

@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -59,6 +60,11 @@ struct FilaMostrada {
     bool negrita = false;     // "Total Partida"
     bool cabecera_albaran = false;
     bool vacia = false;       // a reference to a note that is gone
+    // The rows a stored delivery-note reference line opens out into carry its position among the
+    // stored lines (from 1; 0 an ordinary row); the first of them carries the stored line, which
+    // the save writes back in their place.
+    int referencia = 0;
+    std::optional<LineaDocVentas> linea_referencia;
 };
 
 // A row of the list tab: number (seven digits), date, work, client, address.

@@ -40,6 +40,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <set>
 
 namespace tarnex {
 
@@ -109,7 +110,8 @@ void VentanaVentas::carga() {
     configura();
     if (!carga_inicial(tabla_cabecera())) return;
     construye_ribbon(botones_estandar(botones_propios()));
-    if (GetSetting(kOpciones, QStringLiteral("Sigaus")) == QLatin1String("Si")) {
+    // A window without the levy (-1) keeps its retention caption.
+    if (etiqueta_sigaus() >= 0 && GetSetting(kOpciones, QStringLiteral("Sigaus")) == QLatin1String("Si")) {
         etiCampo[etiqueta_sigaus()]->setText(QStringLiteral("SIGAUS"));
         etiImportes[13]->hide();
     }
@@ -204,9 +206,13 @@ void VentanaVentas::termina_ficha(QWidget* propios, QWidget* pie) {
     gridBases->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     // The tax captions are the company's.
     p->findChild<QLabel*>(QStringLiteral("Label8"))
-        ->setText(GetSetting(kOpciones, QStringLiteral("TextoImpuesto1"), QStringLiteral("IVA")) + QLatin1Char(':'));
+        ->setText(GetSetting(kOpciones, QStringLiteral("TextoImpuesto1") + perfil_lineas().sufijo_textos_impuesto,
+                             QStringLiteral("IVA")) +
+                  QLatin1Char(':'));
     p->findChild<QLabel*>(QStringLiteral("Label9"))
-        ->setText(GetSetting(kOpciones, QStringLiteral("TextoImpuesto2"), QStringLiteral("RE")) + QLatin1Char(':'));
+        ->setText(GetSetting(kOpciones, QStringLiteral("TextoImpuesto2") + perfil_lineas().sufijo_textos_impuesto,
+                             QStringLiteral("RE")) +
+                  QLatin1Char(':'));
     // Rows of labels only keep the height of a field's row: the band never gives way.
     auto* totales = pie->findChild<QGridLayout*>();
     for (int fila = 0; fila < 4; ++fila)
@@ -292,7 +298,7 @@ QString VentanaVentas::texto_moneda() const {
 }
 
 QString VentanaVentas::mensaje_guardar() const {
-    return QStringLiteral("¿Guardar los datos del ") + sustantivo() + QStringLiteral(" actual?");
+    return QStringLiteral("¿Guardar los datos ") + union_sustantivo() + sustantivo() + QStringLiteral(" actual?");
 }
 
 void VentanaVentas::tras_totales(const TotalesPantalla& t) {
@@ -455,9 +461,15 @@ void VentanaVentas::mostrar() {
     const QColor blanco(Qt::white),
         alterno = estado().ColorVentana != 0 ? color_de(estado().ColorVentana) : palette().color(QPalette::AlternateBase);
     int colores = 0;
+    referencias_.clear();
     for (int i = 0; i < n; ++i) {
         const FilaMostrada& f = doc->filas[static_cast<std::size_t>(i)];
         m.fija_fila(i + 1, f.celdas);
+        if (f.referencia > 0) {
+            const QString marca = QString::number(f.referencia);
+            m.fija_marca_fila(i + 1, marca);
+            if (f.linea_referencia) referencias_[marca] = *f.linea_referencia;
+        }
         if (f.vacia) continue;
         m.fija_color_fila(i + 1, colores++ % 2 == 0 ? blanco : alterno);
         if (f.negrita) m.fija_negrita(i + 1, col::Descripcion, true);
@@ -476,7 +488,14 @@ void VentanaVentas::llena_pantalla(PantallaVentas& p) const {
     p.aplicar_comision = comAplicar->currentText();
     p.portes_debidos = comPortes->currentIndex() == 0;
     const ModeloLineas& m = gridArticulos->modelo();
+    std::set<QString> referencias_puestas;
     for (int r = 1; r < m.filas(); ++r) {
+        // The rows of a stored delivery note go back as its reference line, once.
+        if (const QString& marca = m.marca_fila(r); !marca.isEmpty()) {
+            const auto it = referencias_.find(marca);
+            if (it != referencias_.end() && referencias_puestas.insert(marca).second) p.lineas.push_back(it->second);
+            continue;
+        }
         const QStringList celdas = m.fila(r);
         // A row with nothing in it is no line.
         bool vacia = true;
@@ -544,21 +563,25 @@ void VentanaVentas::prepara_alta() {
 }
 
 QString VentanaVentas::pregunta_eliminar() const {
-    return QStringLiteral("Confirma la eliminación  del ") + sustantivo() + QStringLiteral("\n nº ") +
+    return QStringLiteral("Confirma la eliminación  ") + union_sustantivo() + sustantivo() + QStringLiteral("\n nº ") +
            campo(campo_ventas::Serie)->text() + etiCampo.at(24)->text() + campo(campo_ventas::Contador)->text() +
            QStringLiteral(" de fecha ") + campo(campo_ventas::Fecha)->text();
+}
+
+QString VentanaVentas::texto_duplicado_existente() const {
+    return QStringLiteral("Ya existe un ") + sustantivo() + QStringLiteral(" con ese código.");
 }
 
 void VentanaVentas::escribe_duplicado() {
     const QString serie = campo(campo_ventas::Serie)->text();
     const QString propuesto = logica_ventas()->siguiente_contador(a_largo(serie));
     const auto respuesta = mensajes().pide_serie_numero(
-        QStringLiteral("Introduzca la serie y el número del nuevo ") + sustantivo(), NombreDocumento, serie, propuesto);
+        QStringLiteral("Introduzca la serie y el número ") + union_sustantivo() + QStringLiteral("nuevo ") + sustantivo(),
+        NombreDocumento, serie, propuesto);
     if (!respuesta || respuesta->isEmpty()) return;
     const qint32 nuevo = a_largo(*respuesta);
     if (logica_ventas()->existe(base_datos_empresa(), nuevo)) {
-        MsgBox(QStringLiteral("Ya existe un ") + sustantivo() + QStringLiteral(" con ese código."), Botones::Aceptar,
-               Icono::Informacion, windowTitle());
+        MsgBox(texto_duplicado_existente(), Botones::Aceptar, Icono::Informacion, windowTitle());
         return;
     }
     estado().DocumentoActivado = false;

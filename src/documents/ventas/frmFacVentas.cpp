@@ -75,6 +75,8 @@ frmFacVentas::frmFacVentas(QWidget* parent) : VentanaVentas(kCamposFac, parent) 
     setObjectName(QStringLiteral("frmFacVentas"));
 }
 
+frmFacVentas::frmFacVentas(std::span<const DefCampoVentas> campos, QWidget* parent) : VentanaVentas(campos, parent) {}
+
 frmFacVentas::~frmFacVentas() = default;
 
 QLabel* frmFacVentas::importe(int indice) const {
@@ -294,7 +296,7 @@ void frmFacVentas::tras_mostrar_lineas(const QVariantMap& c) {
     if (logica_->tipo().es_factura()) {
         try {
             if (tbai_) {
-                const QString qr = lee_codigo(QStringLiteral("Cabecera Facturas de Venta"), QStringLiteral("Numero"),
+                const QString qr = lee_codigo(logica_->tipo().tabla_cabecera(), QStringLiteral("Numero"),
                                               numero, QStringLiteral("QrLabel"))
                                        .left(100);
                 cmdMandarTbai->setText(qr.isEmpty() ? QStringLiteral("Mandar Tbai") : QStringLiteral("Mostrar Tbai"));
@@ -326,15 +328,20 @@ bool frmFacVentas::rechaza_guardar(bool nuevo, qint32 numero, bool avisos) {
     return true;
 }
 
-VentanaDocumento::Escritura frmFacVentas::escribe(bool nuevo, qint32 numero, bool avisos) {
-    bool solo_cabecera = false;
+std::optional<bool> frmFacVentas::solo_cabecera(bool nuevo, qint32 numero) {
     if (!nuevo && GetSetting(kOpciones, QStringLiteral("ModificarFacturasAlbaranes")) != QLatin1String("Si") &&
         logica_->con_albaranes(numero)) {
         MsgBox(QStringLiteral("Solo Se Guardarán los datos de la Cabecera"), Botones::Aceptar, Icono::Informacion,
                windowTitle());
-        solo_cabecera = true;
+        return true;
     }
-    const FacturasVentas::Guardado r = logica_->guarda(pantalla(), nuevo, solo_cabecera);
+    return false;
+}
+
+VentanaDocumento::Escritura frmFacVentas::escribe(bool nuevo, qint32 numero, bool avisos) {
+    const std::optional<bool> solo = solo_cabecera(nuevo, numero);
+    if (!solo) return Escritura::Rechazada;
+    const FacturasVentas::Guardado r = logica_->guarda(pantalla(), nuevo, *solo);
     recibos_no_actualizados_ = r.recibos_no_actualizados;
     switch (r.resultado) {
         case FacturasVentas::Resultado::NumeroExiste: return Escritura::NumeroTomado;
@@ -396,7 +403,7 @@ void frmFacVentas::al_activar() {
 // --- Other commands -----------------------------------------------------------------------------
 
 void frmFacVentas::incluir_albaranes() {
-    if (SoloLectura || !logica_ || !logica_->tipo().es_factura()) return;
+    if (SoloLectura || !logica_ || !logica_->tipo().es_factura() || logica_->tipo().es_rectificativa()) return;
     if (pregunta_guardar()) return;
     if (Creando || !HayRegistros) return;
     // Notes change the lines of a stored invoice: its right, and never an issued one.
@@ -479,15 +486,17 @@ void frmFacVentas::mandar_tbai() {
 }
 
 bool frmFacVentas::abre_historico_tbai(qint32 numero) {
-    const QString qr = descripcion_codigo(QStringLiteral("Cabecera Facturas de Venta"), numero,
-                                          QStringLiteral("QrLabel"), false, false)
+    const QString qr = descripcion_codigo(logica_->tipo().tabla_cabecera(), numero, QStringLiteral("QrLabel"), false, false)
                            .left(100);
     if (qr.isEmpty()) return false;
     if (ajuste_tbai(QStringLiteral("foral")) == QLatin1String("1"))
         abre_ventana(QStringLiteral("frmtbaiLore"), {{QStringLiteral("EsTicket"), false}}, true);
     else
         abre_ventana(QStringLiteral("frmTbaiHistorico"),
-                        {{QStringLiteral("EsTicket"), false}, {QStringLiteral("NumeroTickets"), numero}}, true);
+                     {{QStringLiteral("EsTicket"), false},
+                      {QStringLiteral("TipoDocumento"), NombreDocumento},
+                      {QStringLiteral("NumeroTickets"), numero}},
+                     true);
     return true;
 }
 
@@ -508,7 +517,8 @@ void frmFacVentas::emitir_factura(const QString& serie) {
         if (tbai_) {
             if (abre_historico_tbai(numero)) return;
             // The pre-check stops before anything is saved or numbered.
-            const QString motivo = servicio_comprobacion_tbai(numero, NombreDocumento);
+            QString motivo = logica_->motivo_no_emitible(numero, campo(2)->text());
+            if (motivo.isEmpty()) motivo = servicio_comprobacion_tbai(numero, NombreDocumento);
             if (!motivo.isEmpty()) {
                 MsgBox(motivo, Botones::Aceptar, Icono::Critico, QStringLiteral("Error de validacion"));
                 return;
@@ -521,14 +531,17 @@ void frmFacVentas::emitir_factura(const QString& serie) {
             // The service tells the outcome; the caption follows the stored identifier, which a
             // message still queued for the agency has too.
             servicio_tbai_documento(NombreDocumento, numero);
-            if (!descripcion_codigo(QStringLiteral("Cabecera Facturas de Venta"), numero, QStringLiteral("QrLabel"),
-                                    false, false)
+            if (!descripcion_codigo(logica_->tipo().tabla_cabecera(), numero, QStringLiteral("QrLabel"), false, false)
                      .isEmpty())
                 cmdMandarTbai->setText(QStringLiteral("Mostrar Tbai"));
             return;
         }
         if (logica_->emitida(numero)) {
             MsgBox(QStringLiteral("Documento ya emitido no se puede volver a mandar"));
+            return;
+        }
+        if (const QString motivo = logica_->motivo_no_emitible(numero, campo(2)->text()); !motivo.isEmpty()) {
+            MsgBox(motivo, Botones::Aceptar, Icono::Critico, QStringLiteral("Error de validacion"));
             return;
         }
         // Only what was saved is issued.
@@ -542,7 +555,10 @@ void frmFacVentas::emitir_factura(const QString& serie) {
 
 void frmFacVentas::factura_electronica() {
     if (SoloLectura || campo(24)->text().isEmpty()) return;
-    abre_ventana(QStringLiteral("Face"), {{QStringLiteral("Factura"), static_cast<int>(numero_en_pantalla())}}, true);
+    abre_ventana(QStringLiteral("Face"),
+                 {{QStringLiteral("TipoDocumento"), NombreDocumento},
+                  {QStringLiteral("Factura"), static_cast<int>(numero_en_pantalla())}},
+                 true);
 }
 
 void frmFacVentas::cobrar_pendiente() {
