@@ -168,7 +168,8 @@ std::vector<FilaRecibo> recibos_documento(BaseDatos& bd, const TipoFacVentas& ti
 }
 
 FacturasVentas::FacturasVentas(const QString& tipo)
-    : LogicaVentas(QStringLiteral("Cabecera ") + tipo, QStringLiteral("Lineas ") + tipo, singular_nombre(tipo)), tipo_(tipo) {
+    : LogicaVentas(QStringLiteral("Cabecera ") + tipo, QStringLiteral("Lineas ") + tipo, TipoFacVentas(tipo).singular()),
+      tipo_(tipo) {
     // Table names are built from the kind: only the window's two kinds reach SQL.
     if (tipo != QLatin1String(KindFacturas) && tipo != QLatin1String(KindNotas) &&
         tipo != QLatin1String(KindRectificativas))

@@ -29,6 +29,9 @@ protected:
     std::optional<bool> solo_cabecera(bool nuevo, qint32 numero) override;
     bool rechaza_eliminar(qint32 numero) override;
     QString texto_duplicado_existente() const override;
+    QString pregunta_modificaciones() const override {
+        return QStringLiteral("La Factura Rectificativa actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+    }
 
 private:
     // "Enviar Tbai" until the document carries its TicketBAI identifier.
