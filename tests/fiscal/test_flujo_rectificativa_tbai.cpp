@@ -7,6 +7,7 @@
 #include "BaseDatosPrueba.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
+#include "schema/CuadernoSepa.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/emision/ServiciosTbai.h"
 #include "documents/ventas/frmFacRectificativasVentas.h"
@@ -14,6 +15,7 @@
 
 #include <QFile>
 #include <QFrame>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -99,26 +101,20 @@ TEST_F(FlujoRectificativaTbai, AcceptedItIsShownAsSentAndNamesTheRectifiedInvoic
     EXPECT_EQ(agencia.peticiones().size(), 1);
 }
 
-TEST_F(FlujoRectificativaTbai, RejectedOrUnsignedNothingReadsAsSent) {
+TEST_F(FlujoRectificativaTbai, RejectedNothingReadsAsSent) {
     agencia.modo("rechaza");
     emite();
     EXPECT_TRUE(msg.ultimo().texto.startsWith("Ha ocurrido un error con en el envio")) << msg.ultimo().texto.toStdString();
     EXPECT_EQ(w->boton_emitir()->text().toStdString(), "Enviar Tbai");
-    EXPECT_NE(valor("SELECT COALESCE(EstadoTbai, '') FROM [Cabecera Facturas Rectificativas de Venta] WHERE Numero = 1300001")
-                  .toString(),
-              "Aceptado");
+    // Shown again, it still does not read as sent.
+    w->actualizar();
+    EXPECT_EQ(w->boton_emitir()->text().toStdString(), "Enviar Tbai");
+}
 
-    // No certificate to sign with: nothing leaves and nothing is shown as sent.
+TEST_F(FlujoRectificativaTbai, WithoutACertificateNothingLeaves) {
     GuardarConfiguracion("firma", "FicheroFirma", QString());
-    const auto antes = agencia.peticiones().size();
-    w.reset();
-    w = std::make_unique<frmFacRectificativasVentas>();
-    w->setCodigoBusqueda("1300001");
-    w->show();
-    QTest::qWait(20);
-    msg.limpia();
-    w->emitir_factura("F26");
-    EXPECT_EQ(agencia.peticiones().size(), antes);
-    EXPECT_NE(w->boton_emitir()->text().toStdString(), "Mostrar Tbai");
-    EXPECT_NE(msg.textos_mostrados().join("|").toStdString().find("Envio Realizado Correctamente."), 0u);
+    emite();
+    EXPECT_TRUE(agencia.peticiones().isEmpty());
+    EXPECT_EQ(w->boton_emitir()->text().toStdString(), "Enviar Tbai");
+    EXPECT_FALSE(msg.textos_mostrados().contains("Envio Realizado Correctamente."));
 }

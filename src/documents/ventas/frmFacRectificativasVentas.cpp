@@ -66,18 +66,26 @@ void frmFacRectificativasVentas::configura() {
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9/]*")), rectificada));
 }
 
-void frmFacRectificativasVentas::pon_texto_emision() {
-    if (boton_emitir()->text() != kMostrar) boton_emitir()->setText(kEnviar);
+void frmFacRectificativasVentas::pon_texto_emision(bool aceptado) {
+    boton_emitir()->setText(aceptado ? kMostrar : kEnviar);
 }
+
+bool frmFacRectificativasVentas::aceptado(qint32 numero) const {
+    // Only the agency's acceptance counts as sent: a rejected message keeps its identifier.
+    return lee_codigo(logica().tipo().tabla_cabecera(), QStringLiteral("Numero"), numero, QStringLiteral("EstadoTbai")) ==
+           QLatin1String("Aceptado");
+}
+
+void frmFacRectificativasVentas::tras_envio_tbai(qint32 /*numero*/, bool aceptado) { pon_texto_emision(aceptado); }
 
 void frmFacRectificativasVentas::tras_cargar() {
     frmFacVentas::tras_cargar();
-    pon_texto_emision();
+    pon_texto_emision(false);
 }
 
 void frmFacRectificativasVentas::alta_propia() {
     frmFacVentas::alta_propia();
-    boton_emitir()->setText(kEnviar);
+    pon_texto_emision(false);
 }
 
 void frmFacRectificativasVentas::muestra_cabecera(const QVariantMap& c) {
@@ -89,7 +97,13 @@ void frmFacRectificativasVentas::muestra_cabecera(const QVariantMap& c) {
 void frmFacRectificativasVentas::tras_mostrar_lineas(const QVariantMap& c) {
     frmFacVentas::tras_mostrar_lineas(c);
     // The invoice's captions ("Emitir Factura", "Factura Emitida") are not this window's.
-    if (boton_emitir()->text() != kMostrar) boton_emitir()->setText(kEnviar);
+    bool enviada = false;
+    try {
+        enviada = aceptado(c.value(QStringLiteral("Numero")).toInt());
+    } catch (const std::exception&) {
+        // A state that cannot be read shows the document as not sent.
+    }
+    pon_texto_emision(enviada);
 }
 
 std::optional<bool> frmFacRectificativasVentas::solo_cabecera(bool nuevo, qint32 numero) {

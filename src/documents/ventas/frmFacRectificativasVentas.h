@@ -29,13 +29,15 @@ protected:
     std::optional<bool> solo_cabecera(bool nuevo, qint32 numero) override;
     bool rechaza_eliminar(qint32 numero) override;
     QString texto_duplicado_existente() const override;
+    void tras_envio_tbai(qint32 numero, bool aceptado) override;
     QString pregunta_modificaciones() const override {
         return QStringLiteral("La Factura Rectificativa actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
     }
 
 private:
-    // "Enviar Tbai" until the document carries its TicketBAI identifier.
-    void pon_texto_emision();
+    // "Mostrar Tbai" once the agency accepted the document, "Enviar Tbai" until then.
+    void pon_texto_emision(bool aceptado);
+    bool aceptado(qint32 numero) const;
 };
 
 void registra_ventana_fac_rectificativas_ventas();

@@ -485,6 +485,13 @@ void frmFacVentas::mandar_tbai() {
     }
 }
 
+void frmFacVentas::tras_envio_tbai(qint32 numero, bool /*aceptado*/) {
+    // The caption follows the stored identifier, which a message still queued for the agency has
+    // too.
+    if (!descripcion_codigo(logica_->tipo().tabla_cabecera(), numero, QStringLiteral("QrLabel"), false, false).isEmpty())
+        cmdMandarTbai->setText(QStringLiteral("Mostrar Tbai"));
+}
+
 bool frmFacVentas::abre_historico_tbai(qint32 numero) {
     const QString qr = descripcion_codigo(logica_->tipo().tabla_cabecera(), numero, QStringLiteral("QrLabel"), false, false)
                            .left(100);
@@ -528,12 +535,8 @@ void frmFacVentas::emitir_factura(const QString& serie) {
                 if (!AsignarNumeroEmitido(numero, NombreDocumento, serie)) return;
                 mostrar();
             }
-            // The service tells the outcome; the caption follows the stored identifier, which a
-            // message still queued for the agency has too.
-            servicio_tbai_documento(NombreDocumento, numero);
-            if (!descripcion_codigo(logica_->tipo().tabla_cabecera(), numero, QStringLiteral("QrLabel"), false, false)
-                     .isEmpty())
-                cmdMandarTbai->setText(QStringLiteral("Mostrar Tbai"));
+            // The service tells the outcome.
+            tras_envio_tbai(numero, servicio_tbai_documento(NombreDocumento, numero));
             return;
         }
         if (logica_->emitida(numero)) {

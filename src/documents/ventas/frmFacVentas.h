@@ -94,6 +94,8 @@ protected:
     QString union_sustantivo() const override { return logica_ ? palabras().del : VentanaDocumento::union_sustantivo(); }
     // Whether a stored document is saved without its lines; nothing when the save is refused.
     virtual std::optional<bool> solo_cabecera(bool nuevo, qint32 numero);
+    // After a TicketBAI submission (accepted by the agency or not): the button's caption.
+    virtual void tras_envio_tbai(qint32 numero, bool aceptado);
     bool rechaza_guardar(bool nuevo, qint32 numero, bool avisos) override;
     void guardado_sin_cambios() override { mostrar(); }
     Escritura escribe(bool nuevo, qint32 numero, bool avisos) override;

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -31,18 +32,24 @@ namespace {
 
 const QString kTabla = "Cabecera Facturas Rectificativas de Venta";
 
-// The print selection as the window hands it a document: the two properties it is given.
+// The print selection as the window hands it a document: what it was given, read when it is
+// shown modally, and it closes itself.
 class ImpresionFalsa : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString Tabla MEMBER tabla)
     Q_PROPERTY(QString CodigoRegistro MEMBER codigo)
 public:
-    ImpresionFalsa() { pedidas() << this; }
-    static QList<ImpresionFalsa*>& pedidas() {
-        static QList<ImpresionFalsa*> v;
+    static QStringList& pedidas() {
+        static QStringList v;
         return v;
     }
     QString tabla, codigo;
+
+protected:
+    void showEvent(QShowEvent*) override {
+        pedidas() << tabla + "|" + codigo;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
 };
 
 class VentanaRectificativas : public PruebaLineas {
@@ -70,7 +77,6 @@ protected:
     }
     void TearDown() override {
         w.reset();
-        qDeleteAll(ImpresionFalsa::pedidas());
         ImpresionFalsa::pedidas().clear();
         borra_registro_ventanas();
         PruebaLineas::TearDown();
@@ -421,9 +427,7 @@ TEST_F(VentanaRectificativas, PrintNeedsAStoredOneAndDuplicateKeepsTheRectifiedI
     w->primero();
     ASSERT_EQ(campo(0)->text(), "00004");
     w->imprimir();
-    ASSERT_EQ(ImpresionFalsa::pedidas().size(), 1);
-    EXPECT_EQ(ImpresionFalsa::pedidas()[0]->tabla, kTabla);
-    EXPECT_EQ(ImpresionFalsa::pedidas()[0]->codigo, "1300004");
+    EXPECT_EQ(ImpresionFalsa::pedidas(), QStringList({kTabla + "|1300004"}));
 
     // A taken number copies nothing; the proposed one copies with the same rectified invoice.
     msg.limpia();
