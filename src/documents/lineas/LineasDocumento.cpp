@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <Qt>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace tarnex {
@@ -609,15 +610,17 @@ void LineasDocumento::pide_cajas() {
                    Icono::Informacion, host_.titulo_ventana());
             continue;
         }
-        const qint64 cantidad = static_cast<qint64>(a_largo(unidades)) * a_largo(*r);
-        if (cantidad > std::numeric_limits<qint32>::max() ||
-            cantidad < std::numeric_limits<qint32>::min()) {
+        // Boxes and units per box keep their decimals (half a box is half its units).
+        const double cantidad = a_doble(unidades) * a_doble(*r);
+        if (std::abs(cantidad) > std::numeric_limits<qint32>::max()) {
             MsgBox(QStringLiteral("El número de unidades es demasiado grande."), Botones::Aceptar,
                    Icono::Informacion, host_.titulo_ventana());
             continue;
         }
+        const bool entera = cantidad == std::trunc(cantidad);
         modelo_.fija_texto(fila_, col::Cantidad,
-                           formatea(static_cast<qint32>(cantidad), formato::Cantidades));
+                           entera ? formatea(static_cast<qint32>(cantidad), formato::Cantidades)
+                                  : formatea(cantidad, formato::Cantidades));
         abre_con_limite(32);
         return;
     }
