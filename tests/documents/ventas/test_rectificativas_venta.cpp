@@ -336,6 +336,40 @@ TEST_F(NotasRectificativas, AnIssuedOneIsNeitherSavedNorDeleted) {
     EXPECT_TRUE(bd().valor_consulta("SELECT [Observaciones] FROM [" + kTabla + "]").toString().isEmpty());
 }
 
+// --- Keys ---------------------------------------------------------------------------------------
+
+TEST_F(VentanaRectificativas, KeysSaveAskAndOfferANewArticle) {
+    documento("Facturas Rectificativas de Venta", 1300001,
+              {{"Fecha", QDate(2024, 3, 15)}, {"Cliente", 7}, {"facOriginal", 1300005}}, {{"A", 1, 40, 0, 21}});
+    abre();
+    w->show();
+    w->activateWindow();
+    QTest::qWait(20);
+    teclea(5, "por teclado");
+    QTest::keyClick(campo(5), Qt::Key_F9, Qt::ShiftModifier);
+    EXPECT_TRUE(w->modificado());
+    QTest::keyClick(campo(5), Qt::Key_F9);
+    EXPECT_FALSE(w->modificado());
+    EXPECT_EQ(bd().valor_consulta("SELECT [Observaciones] FROM [" + kTabla + "]").toString(), "por teclado");
+
+    // Enter in the last field of the totals, changed: the save question of this kind.
+    teclea(90, "5");
+    campo(90)->setFocus();
+    msg.limpia();
+    msg.responde(Respuesta::No);
+    QTest::keyClick(campo(90), Qt::Key_Return);
+    EXPECT_EQ(msg.ultimo().texto.toStdString(), "¿Guardar los datos de Factura Rectificativa de Venta actual?");
+    w->cancelar();
+
+    // An unknown article offers its creation.
+    msg.limpia();
+    msg.responde(Respuesta::No);
+    LineasDocumento& l = w->rejilla()->lineas();
+    l.nuevo_articulo();
+    teclea_celda(l.fila(), col::Articulo, "X99");
+    EXPECT_EQ(msg.ultimo().texto.toStdString(), "El artículo con referencia X99 no existe.\n¿Desea darlo de alta?");
+}
+
 // --- Totals ---------------------------------------------------------------------------------------
 
 TEST_F(VentanaRectificativas, TotalsFromTheGrid) {
@@ -478,7 +512,7 @@ TEST_F(VentanaRectificativas, UnknownNumberReadOnlyViewAndList) {
     // F2, F7 and F9 write nothing in the company shown.
     msg.responde(Respuesta::Si);
     msg.responde(Respuesta::Si);
-    for (int k : {Qt::Key_F2, Qt::Key_F7, Qt::Key_F9}) pulsa(k);
+    for (int k : {Qt::Key_F2, Qt::Key_F7, Qt::Key_F9}) QTest::keyClick(w.get(), static_cast<Qt::Key>(k));
     EXPECT_FALSE(w->creando());
     EXPECT_EQ(cuenta("SELECT count(*) FROM [" + kTabla + "]"), 0);
     {
