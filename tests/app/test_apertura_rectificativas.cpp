@@ -2,17 +2,11 @@
 // company from the template, and the main window's command Ventas > Facturas Rectificativas.
 
 #include "BaseDatosPrueba.h"
-#include "PruebaTarnex.h"
+#include "ProgramaPrueba.h"
 
-#include "app/RegistroPrograma.h"
 #include "core/base/EstadoPrograma.h"
-#include "core/data/ModBasedatos.h"
-#include "core/services/AperturaEmpresa.h"
 #include "core/widgets/RegistroVentanas.h"
-#include "schema/PasoEsquema.h"
-#include "schema/PlantillaEmpresa.h"
 #include "ui/main/frmGestion.h"
-#include "users/BaseUsuarios.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -23,30 +17,7 @@ using namespace tarnex::pruebas;
 
 namespace {
 
-class AperturaRectificativas : public PruebaTarnex {
-protected:
-    void SetUp() override {
-        PruebaTarnex::SetUp();
-        vacia_cadena();
-        borra_registro_ventanas();
-        registra_programa();
-        msg.responde_texto(QStringLiteral("clave"));
-        msg.responde_texto(QStringLiteral("clave"));
-        ASSERT_TRUE(prepara_base_usuarios());
-        estado().UsuarioActual = QString::fromLatin1(UsuarioSupervisor);
-        ASSERT_TRUE(escribe_modelo(ruta(QStringLiteral("01.MDB"))));
-        estado().FicheroEmpresa = QStringLiteral("01.MDB");
-        abre_empresa();
-        msg.limpia();
-    }
-    void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets()) delete w;
-        cierra_base_datos_auxiliar();
-        borra_registro_ventanas();
-        vacia_cadena();
-        PruebaTarnex::TearDown();
-    }
-};
+class AperturaRectificativas : public ProgramaPrueba {};
 
 }  // namespace
 

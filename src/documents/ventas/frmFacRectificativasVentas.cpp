@@ -10,29 +10,26 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <vector>
 
 namespace tarnex {
 
 namespace {
 
-using C = DefCampoVentas;
-// The invoice's header without its issued number, reverse-charge mark or rectifying code: field 2
-// is the invoice this one rectifies.
-const DefCampoVentas kCamposRect[] = {
-    {24, 24, "/", -1, C::Entero},                {0, 0, "Número:", -1, C::Entero},
-    {1, 1, "Fecha:", -1},                        {2, 28, "Factura Rectificada:", -1},
-    {3, 5, "Obra:", -1, C::Entero},              {4, 4, "Cliente:", -1, C::Entero},
-    {5, 22, "Obser.:", -1},                      {11, 23, "Razón Social:", 0},
-    {12, 17, "Domicilio:", 0},                   {13, 16, "Cod. Postal:", 0},
-    {14, 14, "Población:", 0},                   {15, 13, "Provincia:", 0},
-    {16, 11, "Pais:", 0},                        {17, 8, "Tlf:", 0},
-    {6, 3, "Representante:", 1, C::Entero},      {7, 80, "Comisión:", 1, C::Decimal},
-    {8, 6, "Forma Pago:", 1, C::Entero},         {9, 19, "F. Caducidad:", 2},
-    {10, 20, "Realizado por:", 2},               {18, 7, "Notas:", 2},
-    {19, 9, "Transportista:", 2},                {20, 26, "% Dto. P. Pago:", -2, C::Decimal},
-    {21, 15, "Gastos:", -2, C::Decimal | C::Ultimo}, {22, 18, "Portes:", -2, C::Decimal | C::Ultimo},
-    {27, 25, "% Retención:", -2, C::Decimal},    {90, 30, "Entrega a Cuenta:", -2, C::Decimal | C::Ultimo},
-};
+// The invoice's header without its issued number and rectifying code: field 2 is the invoice this
+// one rectifies.
+const std::vector<DefCampoVentas>& campos_rectificativa() {
+    static const std::vector<DefCampoVentas> campos = [] {
+        std::vector<DefCampoVentas> r;
+        for (DefCampoVentas d : campos_fac_ventas()) {
+            if (d.indice == 23) continue;
+            if (d.indice == 2) d.texto = "Factura Rectificada:";
+            r.push_back(d);
+        }
+        return r;
+    }();
+    return campos;
+}
 
 const QString kEmitido = QStringLiteral("Este documento ya ha sido emitido, no se puede alterar");
 const QString kEnviar = QStringLiteral("Enviar Tbai");
@@ -40,7 +37,7 @@ const QString kMostrar = QStringLiteral("Mostrar Tbai");
 
 }  // namespace
 
-frmFacRectificativasVentas::frmFacRectificativasVentas(QWidget* parent) : frmFacVentas(kCamposRect, parent) {
+frmFacRectificativasVentas::frmFacRectificativasVentas(QWidget* parent) : frmFacVentas(campos_rectificativa(), parent) {
     setObjectName(QStringLiteral("frmFacRectificativasVentas"));
     NombreDocumento = documentos::RectificativasVenta;
 }

@@ -71,6 +71,8 @@ const QString kEmitido = QStringLiteral("Este documento ya ha sido emitido, no s
 
 }  // namespace
 
+std::span<const DefCampoVentas> campos_fac_ventas() { return kCamposFac; }
+
 frmFacVentas::frmFacVentas(QWidget* parent) : VentanaVentas(kCamposFac, parent) {
     setObjectName(QStringLiteral("frmFacVentas"));
 }

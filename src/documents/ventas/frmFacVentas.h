@@ -138,6 +138,9 @@ private:
     QTreeWidget* lvRecibos = nullptr;
 };
 
+// The header fields of the invoice and note window.
+std::span<const DefCampoVentas> campos_fac_ventas();
+
 void registra_ventana_fac_ventas();
 
 }  // namespace tarnex
