@@ -52,12 +52,8 @@ qint32 siguiente_recibo(BaseDatos& bd, const QString& tabla, const QString& clav
     return bd.valor_consulta(QStringLiteral("SELECT COALESCE(MAX([%1]), 0) + 1 FROM [%2]").arg(clave, tabla)).toInt();
 }
 
-// Which of the dues of a number are the kind's own: a rectifying invoice's carry the mark, an
-// invoice's do not (both may have the same number). A table without the mark has one kind only.
 QString filtro_recibos(BaseDatos& bd, const TipoFacVentas& tipo) {
-    if (bd.definicion_tabla(tipo.tabla_recibos()).posicion_campo(QStringLiteral("Rectificativa")) < 0) return {};
-    return tipo.es_rectificativa() ? QStringLiteral(" AND [Rectificativa] <> 0")
-                                   : QStringLiteral(" AND COALESCE([Rectificativa], 0) = 0");
+    return filtro_recibos_rectificativa(bd, tipo.tabla_recibos(), tipo.es_rectificativa());
 }
 
 // The text a delivery note keeps of the document that took it in, as the notes' window writes

@@ -12,6 +12,7 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/lineas/RejillaLineas.h"
+#include "documents/ventas/ActualizacionRecibos.h"
 #include "documents/ventas/frmFacRectificativasVentas.h"
 #include "BaseDatosPrueba.h"
 
@@ -230,6 +231,17 @@ TEST_F(VentanaRectificativas, FailureAfterTheLinesChangesNoTable) {
     w->guardar();
     EXPECT_FALSE(w->creando());
     EXPECT_DOUBLE_EQ(stock("A"), 10);
+}
+
+TEST_F(VentanaRectificativas, AnInvoiceOfTheSameNumberSpreadsItsTotalOverItsOwnReceiptsOnly) {
+    // Invoice 13/00001 (121,00) has receipt 50 pending; the rectifying invoice 13/00001 has its own.
+    documento("Facturas de Venta", 1300001, {{"Fecha", QDate(2024, 3, 1)}, {"Cliente", 7}}, {{"A", 1, 100, 0, 21}});
+    bd().Execute("UPDATE [Recibos de Clientes] SET [Estado] = 'Pendiente' WHERE [Numero] = 50");
+    fila("Recibos de Clientes", {{"Numero", 61}, {"Factura", 1300001}, {"Importe", -30.0}, {"Estado", "Pendiente"},
+                                 {"Rectificativa", true}});
+    EXPECT_EQ(reparte_diferencia_recibos(1300001, "Facturas de Venta"), ResultadoRecibos::Actualizados);
+    EXPECT_DOUBLE_EQ(bd().valor_consulta("SELECT [Importe] FROM [Recibos de Clientes] WHERE [Numero] = 50").toDouble(), 121);
+    EXPECT_DOUBLE_EQ(bd().valor_consulta("SELECT [Importe] FROM [Recibos de Clientes] WHERE [Numero] = 61").toDouble(), -30);
 }
 
 // --- Delivery notes -------------------------------------------------------------------------------
