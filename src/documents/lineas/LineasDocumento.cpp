@@ -247,7 +247,7 @@ void LineasDocumento::tecla_rejilla(int codigo) {
         break;
     case col::RE:
         if (codigo == 13) host_.foco_nuevo_articulo();
-        else abre_con_limite(numerica(codigo, QString()));
+        else if (!perfil_.re_solo_doble_clic) abre_con_limite(numerica(codigo, QString()));
         break;
     case col::PVP:
         abre_con_limite(numerica(codigo, QString()));

@@ -40,6 +40,7 @@ PerfilLineas PerfilLineas::rectificativas_venta() {
     p.sufijo_textos_impuesto = QStringLiteral("rec");
     p.sin_residuos = true;
     p.sin_bloqueo = true;
+    p.re_solo_doble_clic = true;
     return p;
 }
 

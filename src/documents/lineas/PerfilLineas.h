@@ -69,6 +69,8 @@ struct PerfilLineas {
     // The grid has no levy column whatever the setting, and ignores the data lock.
     bool sin_residuos = false;
     bool sin_bloqueo = false;
+    // The second tax rate opens by double click only (typing there does nothing).
+    bool re_solo_doble_clic = false;
     bool residuo_tres_decimales = false;  // column 8 is written back with three decimals
     // A new line opened on the first line goes to the end of the grid (the sales documents'
     // window) instead of right under it.

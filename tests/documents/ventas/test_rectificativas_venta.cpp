@@ -373,6 +373,15 @@ TEST_F(VentanaRectificativas, KeysSaveAskAndOfferANewArticle) {
     EXPECT_EQ(msg.ultimo().texto.toStdString(), "¿Guardar los datos de Factura Rectificativa de Venta actual?");
     w->cancelar();
 
+    // The second tax rate opens by double click only.
+    LineasDocumento& g = w->rejilla()->lineas();
+    g.fija_cursor(1, col::RE);
+    g.tecla_rejilla('4');
+    EXPECT_FALSE(g.editor().visible);
+    g.doble_clic(1, col::RE);
+    EXPECT_TRUE(g.editor().visible);
+    g.tecla_editor(Qt::Key_Escape);
+
     // An unknown article offers its creation.
     msg.limpia();
     msg.responde(Respuesta::No);
