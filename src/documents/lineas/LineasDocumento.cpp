@@ -68,7 +68,7 @@ void paso(F&& f) {
 
 LineasDocumento::LineasDocumento(PerfilLineas perfil, HostLineas& host, QObject* padre)
     : QObject(padre), perfil_(std::move(perfil)), host_(host) {
-    residuos_ = !perfil_.sin_residuos && ajuste_si(QStringLiteral("Residuos"));
+    residuos_ = perfil_.residuos && ajuste_si(QStringLiteral("Residuos"));
     avisos_cantidad_ = ajuste_si(QStringLiteral("chkAvisosCantidad"));
     modelo_.fija_columnas(static_cast<int>(perfil_.columnas.size()));
     anchos_.assign(perfil_.columnas.size(), 0);
@@ -197,7 +197,7 @@ bool LineasDocumento::bloqueada(int c) const {
 
 void LineasDocumento::editar_celda(int codigo) {
     // A stored delivery note's rows are its own: they show, and are saved as their reference.
-    if (!modelo_.marca_fila(fila_).isEmpty()) return;
+    if (!modelo_.marca(fila_).isEmpty()) return;
     editor_.fila = fila_;
     editor_.columna = columna_;
     if (codigo >= 0 && codigo <= 32) {

@@ -31,12 +31,12 @@ void ModeloLineas::redimensiona(int n) {
     marcas_.resize(static_cast<std::size_t>(n));
 }
 
-const QString& ModeloLineas::marca_fila(int f) const {
-    if (f < 0 || f >= filas_) return vacio;
+QString ModeloLineas::marca(int f) const {
+    if (f < 0 || f >= filas_) return {};
     return marcas_[static_cast<std::size_t>(f)];
 }
 
-void ModeloLineas::fija_marca_fila(int f, const QString& marca) {
+void ModeloLineas::fija_marca(int f, const QString& marca) {
     if (f < 0 || f >= filas_) return;
     marcas_[static_cast<std::size_t>(f)] = marca;
 }

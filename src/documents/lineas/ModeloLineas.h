@@ -80,8 +80,8 @@ public:
 
     // A row's mark, which moves with its texts (a stored delivery note's rows carry the key of
     // their reference line: they are shown, not edited).
-    const QString& marca_fila(int fila) const;
-    void fija_marca_fila(int fila, const QString& marca);
+    QString marca(int fila) const;
+    void fija_marca(int fila, const QString& marca);
 
     // Appends an empty row at the end.
     void agrega_fila();

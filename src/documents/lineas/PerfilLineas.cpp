@@ -38,7 +38,7 @@ PerfilLineas PerfilLineas::rectificativas_venta() {
     p.sufijo_anchos = QStringLiteral("FacVentasrec");
     p.clave_primera_vez = QStringLiteral("PrimeraVez34FacVentasrec");
     p.sufijo_textos_impuesto = QStringLiteral("rec");
-    p.sin_residuos = true;
+    p.residuos = false;
     p.sin_bloqueo = true;
     p.re_solo_doble_clic = true;
     return p;

@@ -66,8 +66,9 @@ struct PerfilLineas {
     QString sufijo_textos_impuesto;
 
     // Editing.
-    // The grid has no levy column whatever the setting, and ignores the data lock.
-    bool sin_residuos = false;
+    // The levy column ("Residuos") exists in this window.
+    bool residuos = true;
+    // The grid ignores the data lock ("BloqueoDatos").
     bool sin_bloqueo = false;
     // The second tax rate opens by double click only (typing there does nothing).
     bool re_solo_doble_clic = false;

@@ -467,7 +467,7 @@ void VentanaVentas::mostrar() {
         m.fija_fila(i + 1, f.celdas);
         if (f.referencia > 0) {
             const QString marca = QString::number(f.referencia);
-            m.fija_marca_fila(i + 1, marca);
+            m.fija_marca(i + 1, marca);
             if (f.linea_referencia) referencias_[marca] = *f.linea_referencia;
         }
         if (f.vacia) continue;
@@ -491,7 +491,7 @@ void VentanaVentas::llena_pantalla(PantallaVentas& p) const {
     std::set<QString> referencias_puestas;
     for (int r = 1; r < m.filas(); ++r) {
         // The rows of a stored delivery note go back as its reference line, once.
-        if (const QString& marca = m.marca_fila(r); !marca.isEmpty()) {
+        if (const QString marca = m.marca(r); !marca.isEmpty()) {
             const auto it = referencias_.find(marca);
             if (it != referencias_.end() && referencias_puestas.insert(marca).second) p.lineas.push_back(it->second);
             continue;
