@@ -202,8 +202,8 @@ std::optional<FacturaLeida> FacturasVentas::lee(BaseDatos& bd, qint32 numero, co
             FilaMostrada f;
             f.vacia = true;
             for (int c = 0; c < 14; ++c) f.celdas << QString();
-            f.referencia = posicion;
-            f.linea_referencia = l;
+            f.marca = QString::number(posicion);
+            d.referencias[f.marca] = l;
             d.filas.push_back(std::move(f));
             continue;
         }
@@ -228,13 +228,13 @@ std::optional<FacturaLeida> FacturasVentas::lee(BaseDatos& bd, qint32 numero, co
             titulo.celdas[1] = QStringLiteral("Albarán nº ") + serie_de(albaran) + QStringLiteral("/") +
                                contador_de(albaran) + QStringLiteral(" del ") + fecha;
         }
-        titulo.referencia = posicion;
-        titulo.linea_referencia = l;
+        titulo.marca = QString::number(posicion);
+        d.referencias[titulo.marca] = l;
         d.filas.push_back(std::move(titulo));
         for (const LineaDocVentas& x : del_albaran) {
             FilaMostrada f;
             f.celdas = textos_linea(x, moneda_alb);
-            f.referencia = posicion;
+            f.marca = QString::number(posicion);
             d.filas.push_back(std::move(f));
         }
         if (dto_pp != 0) {
@@ -260,7 +260,7 @@ std::optional<FacturaLeida> FacturasVentas::lee(BaseDatos& bd, qint32 numero, co
                 f.celdas[1] = QStringLiteral("Dto. PP: ") + formatea(dto_pp, formato::Descuento) + QStringLiteral("% s/ ");
             }
             f.celdas[6] = QStringLiteral("-1");
-            f.referencia = posicion;
+            f.marca = QString::number(posicion);
             d.filas.push_back(std::move(f));
         }
     }

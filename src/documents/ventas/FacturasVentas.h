@@ -60,6 +60,7 @@ std::pair<QString, QString> suma_recibos(const std::vector<FilaRecibo>& filas, c
 struct FacturaLeida {
     QVariantMap cabecera;
     std::vector<FilaMostrada> filas;
+    LineasReferencia referencias;
     std::vector<FilaRecibo> recibos;
 };
 

@@ -60,12 +60,12 @@ struct FilaMostrada {
     bool negrita = false;     // "Total Partida"
     bool cabecera_albaran = false;
     bool vacia = false;       // a reference to a note that is gone
-    // The rows a stored delivery-note reference line opens out into carry its position among the
-    // stored lines (from 1; 0 an ordinary row); the first of them carries the stored line, which
-    // the save writes back in their place.
-    int referencia = 0;
-    std::optional<LineaDocVentas> linea_referencia;
+    QString marca{};          // where the row came from, for the window (`ModeloLineas::marca`)
 };
+
+// The rows a stored delivery-note reference line opens out into carry the same mark (its place
+// among the stored lines); the save writes the stored line back in their place.
+using LineasReferencia = std::map<QString, LineaDocVentas>;
 
 // A row of the list tab: number (seven digits), date, work, client, address.
 struct FilaListaVentas {

@@ -461,15 +461,11 @@ void VentanaVentas::mostrar() {
     const QColor blanco(Qt::white),
         alterno = estado().ColorVentana != 0 ? color_de(estado().ColorVentana) : palette().color(QPalette::AlternateBase);
     int colores = 0;
-    referencias_.clear();
+    referencias_ = doc->referencias;
     for (int i = 0; i < n; ++i) {
         const FilaMostrada& f = doc->filas[static_cast<std::size_t>(i)];
         m.fija_fila(i + 1, f.celdas);
-        if (f.referencia > 0) {
-            const QString marca = QString::number(f.referencia);
-            m.fija_marca(i + 1, marca);
-            if (f.linea_referencia) referencias_[marca] = *f.linea_referencia;
-        }
+        m.fija_marca(i + 1, f.marca);
         if (f.vacia) continue;
         m.fija_color_fila(i + 1, colores++ % 2 == 0 ? blanco : alterno);
         if (f.negrita) m.fija_negrita(i + 1, col::Descripcion, true);

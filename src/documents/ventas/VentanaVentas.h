@@ -71,6 +71,7 @@ struct DefCampoVentas {
 struct DocumentoVentasMostrado {
     QVariantMap cabecera;
     std::vector<FilaMostrada> filas;
+    LineasReferencia referencias{};
 };
 
 class VentanaVentas : public VentanaDocumento, public HostLineas {
@@ -207,7 +208,7 @@ protected:
     // Work reports added as lines, marked by the save.
     std::vector<qint32> partes_;
     // The stored delivery-note reference lines of the document shown, by the mark of their rows.
-    std::map<QString, LineaDocVentas> referencias_;
+    LineasReferencia referencias_;
     bool mostrando_ = false;
     // The window shows no name for a code 0 (no work, no agent).
     bool sin_nombre_codigo_cero_ = false;

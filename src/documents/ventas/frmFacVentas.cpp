@@ -261,7 +261,7 @@ std::optional<DocumentoVentasMostrado> frmFacVentas::lee_documento(qint32 numero
     std::optional<FacturaLeida> leida = logica_->lee(cursor().bd(), numero, otra);
     if (!leida) return std::nullopt;
     recibos_leidos_ = std::move(leida->recibos);
-    return DocumentoVentasMostrado{std::move(leida->cabecera), std::move(leida->filas)};
+    return DocumentoVentasMostrado{std::move(leida->cabecera), std::move(leida->filas), std::move(leida->referencias)};
 }
 
 void frmFacVentas::muestra_cabecera(const QVariantMap& c) {
