@@ -1,6 +1,7 @@
 #include "documents/RegistroDocumentos.h"
 
 #include "core/data/TotalesDocumento.h"
+#include "documents/compras/frmFacCompras.h"
 #include "documents/empresa/PestanasEmpresa.h"
 #include "documents/totales/CamposCalculados.h"
 #include "documents/totales/TotalesNombrados.h"
@@ -20,6 +21,7 @@ void registra_documentos() {
     registra_ventana_gestion_albaran();
     registra_ventana_fac_ventas();
     registra_ventana_fac_rectificativas_ventas();
+    registra_ventana_fac_compras();
     servicio_campo_calculado.instala([](const QString& tabla, const QVariant& clave, const QString& campo) {
         return campo_calculado(tabla, clave, campo);
     });

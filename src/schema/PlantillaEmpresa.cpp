@@ -6,6 +6,7 @@
 #include "schema/TablasMaestros.h"
 #include "schema/TablasProveedores.h"
 #include "schema/PasosColaTbai.h"
+#include "schema/PasosCompras.h"
 #include "schema/PasosPartesTrabajo.h"
 #include "schema/PasosRecibosFactura.h"
 #include "schema/PasosRegistros.h"
@@ -188,6 +189,7 @@ void registra_esquema() {
     registra_pasos_recibos_factura();
     registra_pasos_partes_trabajo();
     registra_pasos_tesoreria();
+    registra_pasos_compras();
     registra_tablas_articulos();
     registra_paso(paso_indices_contadores());
     registra_paso(paso_documentos_venta());

@@ -9,6 +9,7 @@
 #include "schema/PasoEsquema.h"
 #include "schema/PlantillaEmpresa.h"
 #include "ui/main/ComandosPrincipal.h"
+#include "ui/main/frmGestion.h"
 #include "users/BaseUsuarios.h"
 
 #include <QApplication>
@@ -144,6 +145,31 @@ TEST_F(VentanasPantalla, SalesDocumentWindowsShowEightLinesAndTheirTotals) {
         delete w;
         QApplication::processEvents();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The purchase ribbon's "Facturas" and "Notas" open the purchase invoice window on their kind,
+// through the main window's own commands and the program's registration.
+TEST_F(VentanasPantalla, PurchaseInvoicesAndNotesOpenFromTheRibbon) {
+    auto* principal = new frmGestion;
+    for (const auto& [comando, titulo] : {std::pair<const char*, const char*>{"mnuComFacturas_Click", "Facturas de Compra"},
+                                          {"mnuComNotas_Click", "Notas de Compra"}}) {
+        SCOPED_TRACE(comando);
+        ASSERT_TRUE(QMetaObject::invokeMethod(principal, comando));
+        QApplication::processEvents();
+        QWidget* abierta = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmFacCompras") && w->windowTitle() == QLatin1String(titulo)) abierta = w;
+        ASSERT_NE(abierta, nullptr);
+        EXPECT_NE(abierta->findChild<QWidget*>(QStringLiteral("lvPagos")), nullptr);
+        EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join('|').toStdString();
+        abierta->hide();
+    }
+    // The windows it opened are its own: they go with it, before the fixture deletes what is left.
+    delete principal;
 }
 
 }  // namespace

@@ -237,7 +237,11 @@ Conversion convierte_documento(const QString& tipo_origen, qint32 numero_origen,
         muestra_error(e);
         return {ResultadoConversion::Fallido, 0};
     }
-    if (!interactivo) return r;
+    if (interactivo) anuncia_conversion(r, tipo_destino);
+    return r;
+}
+
+void anuncia_conversion(const Conversion& r, const QString& tipo_destino) {
     if (r.resultado == ResultadoConversion::NumeroOcupado) {
         MsgBox(QStringLiteral("Ya existe un ") + singular_nombre(tipo_destino) +
                    QStringLiteral(" con ese código."),
@@ -250,7 +254,6 @@ Conversion convierte_documento(const QString& tipo_origen, qint32 numero_origen,
             Botones::SiNo, Icono::Pregunta, QStringLiteral("Nuevo Documento"));
         abrir_documento(resp, tipo_destino, r.numero);
     }
-    return r;
 }
 
 qint32 siguiente_linea_documento(const QString& tipo, qint32 numero) {

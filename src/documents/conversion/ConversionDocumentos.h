@@ -44,6 +44,10 @@ Conversion convierte_documento(const QString& tipo_origen, qint32 numero_origen,
                                const QString& tipo_destino, qint32 numero_destino,
                                bool interactivo);
 
+// What the interactive conversion shows once it is over: a taken number's message, or the
+// question "Nuevo Documento" that offers to open the new document. For callers that convert
+// inside a transaction of their own and announce after it landed.
+void anuncia_conversion(const Conversion& r, const QString& tipo_destino);
 // The number of the next line of a document: its stored lines plus one (1 when they cannot be
 // counted). Writes nothing.
 qint32 siguiente_linea_documento(const QString& tipo, qint32 numero);

@@ -1,6 +1,7 @@
 #include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
+#include "documents/compras/LineasCompras.h"
 #include "documents/conversion/ConversionInterna.h"
 #include "documents/totales/CalculoTotales.h"
 #include "masters/articles/MovimientosStock.h"
@@ -185,12 +186,34 @@ void paso_ventas(Contexto& c) {
     }
 }
 
+// A purchase line as the purchase writers take it in.
+LineaCompra linea_compra(const FilaLeida& l) {
+    LineaCompra r;
+    r.articulo = l[QStringLiteral("Articulo")].toString();
+    r.descripcion = l[QStringLiteral("Descripcion")].toString();
+    r.coste = numero(l[QStringLiteral("Coste")]);
+    r.lote = l[QStringLiteral("Lote")].toString();
+    const QVariant caducidad = l[QStringLiteral("Caducidad")];
+    r.caducidad = caducidad.typeId() == QMetaType::QDateTime ? caducidad.toDateTime().date() : caducidad.toDate();
+    r.numero_serie = l[QStringLiteral("Numero Serie")].toString();
+    r.cantidad = numero(l[QStringLiteral("Cantidad")]);
+    r.precio = numero(l[QStringLiteral("Precio")]);
+    r.descuento = numero(l[QStringLiteral("Descuento")]);
+    return r;
+}
+
 void paso_compras(Contexto& c) {
     const QString& d = c.destino;
     if (d != AlbaranesCompra && c.origen == AlbaranesCompra) {
         linea_albaran(c, false, true);
         return;
     }
+    // Invoices, notes and delivery notes take their copy in as their save does (stock, lots,
+    // serial numbers, the prices and the average), so that deleting the copy gives back exactly
+    // that.
+    const bool como_guardado = d == FacturasCompra || d == NotasCompra || d == AlbaranesCompra;
+    const OpcionesCompra opciones = OpcionesCompra::actuales();
+    const qint32 proveedor = static_cast<qint32>(numero(c.cabecera_origen[QStringLiteral("Proveedor")]));
     const QString sentido = d == RectificativasCompra ? QString::fromLatin1(SentidoMenos)
                                                       : QString::fromLatin1(SentidoMas);
     const CamposTabla articulos(*c.bd, QStringLiteral("Articulos"));
@@ -203,8 +226,13 @@ void paso_compras(Contexto& c) {
         for (const char* n : {"Articulo", "Descripcion", "Coste", "Cantidad", "Precio", "Descuento",
                               "IVA", "RE", "Obra"})
             f.copia(l, QString::fromLatin1(n));
-        mueve_stock(c, l, sentido);
-        actualiza_precios(c, articulos, l);
+        if (como_guardado) {
+            for (const char* n : {"Lote", "Caducidad", "Numero Serie"}) f.copia(l, QString::fromLatin1(n));
+            entra_lineas_compra(*c.bd, {linea_compra(l)}, proveedor, opciones);
+        } else {
+            mueve_stock(c, l, sentido);
+            actualiza_precios(c, articulos, l);
+        }
         guarda(c, f);
     }
 }

@@ -17,6 +17,25 @@ EleccionLineas HostLineas::busca_articulos() {
     return {e.eleccion, e.resultado1, e.resultado2, e.claves};
 }
 
+EleccionLineas HostLineas::busca_en_tabla(const QString& tabla, const QString& campo1, const QString& campo2) {
+    EleccionLineas r;
+    try {
+        std::unique_ptr<QWidget> d(crea_ventana_o_avisa(QStringLiteral("frmBuscar")));
+        if (!d) return r;
+        fija_propiedad(d.get(), QStringLiteral("Tabla"), tabla);
+        fija_propiedad(d.get(), QStringLiteral("Campo1"), campo1);
+        fija_propiedad(d.get(), QStringLiteral("Campo2"), campo2);
+        fija_propiedad(d.get(), QStringLiteral("Actualiza"), false);
+        muestra_ventana(d.get(), true);
+        r.eleccion = lee_propiedad(d.get(), QStringLiteral("Eleccion")).toBool();
+        r.resultado1 = lee_propiedad(d.get(), QStringLiteral("Resultado1")).toString();
+        r.resultado2 = lee_propiedad(d.get(), QStringLiteral("Resultado2")).toString();
+    } catch (...) {
+        muestra_error();
+    }
+    return r;
+}
+
 EleccionLineas HostLineas::elige_tarifa_descuento(const QString& modelo, const QString& articulo,
                                                   qint32 cliente) {
     EleccionLineas r;
@@ -25,8 +44,9 @@ EleccionLineas HostLineas::elige_tarifa_descuento(const QString& modelo, const Q
         if (!d) return r;
         fija_propiedad(d.get(), QStringLiteral("modelo"), modelo);
         fija_propiedad(d.get(), QStringLiteral("RefArticulo"), articulo);
-        if (modelo == QLatin1String("5"))
+        if (modelo == QLatin1String("5") || modelo == QLatin1String("2"))
             fija_propiedad(d.get(), QStringLiteral("CodCliente"), cliente);
+        if (es_compra()) fija_propiedad(d.get(), QStringLiteral("GrupoProveedor"), condiciones_proveedor().tabla_descuento);
         muestra_ventana(d.get(), true);
         r.eleccion = lee_propiedad(d.get(), QStringLiteral("Eleccion")).toBool();
         r.resultado1 = lee_propiedad(d.get(), QStringLiteral("Resultado1")).toString();

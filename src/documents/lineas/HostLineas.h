@@ -5,6 +5,7 @@
 // tests use a small one. The pickers and the quick creation have working defaults (the search
 // dialog, the tariff picker and the articles window, opened by name).
 
+#include "documents/lineas/PreciosLinea.h"
 #include "documents/lineas/TotalesPantalla.h"
 
 #include <QString>
@@ -39,6 +40,11 @@ public:
     virtual qint16 tarifa_cliente() const = 0;
     virtual qint32 tabla_descuento_cliente() const = 0;
     virtual QString impuestos_cliente() const = 0;
+    // The supplier's terms, in a purchase window (a sales window has none: the defaults). The
+    // discount picker of a purchase line gets this group, not a client's.
+    virtual CondicionesProveedor condiciones_proveedor() const { return {}; }
+    // A purchase window: lines take the supplier's terms and prices.
+    virtual bool es_compra() const { return false; }
 
     // Header fields as shown (`cabecera::`); the totals write 20 (prompt-payment rows) and 27
     // (the SIGAUS levy) as typing would.
@@ -73,6 +79,8 @@ public:
 
     // The search dialog over the articles, several rows at once.
     virtual EleccionLineas busca_articulos();
+    // The search dialog over a table (a purchase line's works): its code and a second column.
+    virtual EleccionLineas busca_en_tabla(const QString& tabla, const QString& campo1, const QString& campo2);
     // The tariff, batch, serial-number and discount picker (`modelo` "1", "3", "4", "5").
     virtual EleccionLineas elige_tarifa_descuento(const QString& modelo, const QString& articulo,
                                                   qint32 cliente);

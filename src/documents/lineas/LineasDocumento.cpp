@@ -93,6 +93,7 @@ void LineasDocumento::configura() {
             case Uso::Lotes: return e.PedirLote;
             case Uso::Series: return e.PedirNumeroSerie;
             case Uso::Residuos: return residuos_;
+            case Uso::Nunca: return false;
             case Uso::Siempre: break;
         }
         return true;
@@ -108,7 +109,9 @@ void LineasDocumento::configura() {
             case ColumnaLineas::Rotulo::Impuesto1: titulos << texto_impuesto1_; break;
             case ColumnaLineas::Rotulo::Impuesto2: titulos << texto_impuesto2_; break;
             case ColumnaLineas::Rotulo::Propio:
-                titulos << (usada ? c.titulo : c.uso == Uso::Residuos ? QString() : QStringLiteral(" "));
+                titulos << (usada                                              ? c.titulo
+                            : c.uso == Uso::Residuos || c.uso == Uso::Nunca ? QString()
+                                                                            : QStringLiteral(" "));
                 break;
         }
         if (c.clave_primera_vez < 0) {
@@ -120,10 +123,11 @@ void LineasDocumento::configura() {
             anchos_[n] = usada ? c.ancho : 2;
             continue;
         }
-        const int clave = primera ? c.clave_primera_vez : static_cast<int>(n);
+        const int clave = primera ? c.clave_primera_vez : c.clave_ancho >= 0 ? c.clave_ancho : static_cast<int>(n);
         int ancho = c.ancho;
-        const QString leido =
-            GetSetting(Opciones, QStringLiteral("AnchoCol%1%2").arg(clave).arg(perfil_.sufijo_anchos));
+        const QString leido = primera && c.primera_vez_por_defecto
+                                  ? QString()
+                                  : GetSetting(Opciones, QStringLiteral("AnchoCol%1%2").arg(clave).arg(perfil_.sufijo_anchos));
         if (!leido.isEmpty()) {
             ancho = a_largo(leido);
             if (ancho < 10 && c.ancho_repuesto > 0) ancho = c.ancho_repuesto;
@@ -142,7 +146,9 @@ void LineasDocumento::guarda_anchos(const std::vector<int>& anchos) {
     for (int n = 0; n < static_cast<int>(anchos.size()); ++n)
         if (ancho_guardado(n))
             paso([&] {
-                SaveSetting(Opciones, QStringLiteral("AnchoCol%1%2").arg(n).arg(perfil_.sufijo_anchos),
+                const int clave = perfil_.columnas[static_cast<std::size_t>(n)].clave_ancho;
+                SaveSetting(Opciones,
+                            QStringLiteral("AnchoCol%1%2").arg(clave >= 0 ? clave : n).arg(perfil_.sufijo_anchos),
                             QString::number(anchos[static_cast<std::size_t>(n)]));
             });
     paso([&] { SaveSetting(Opciones, perfil_.clave_primera_vez, QStringLiteral("No")); });
@@ -172,6 +178,7 @@ void LineasDocumento::mueve_a(int f, int c) {
 }
 
 bool LineasDocumento::busqueda_habilitada() const {
+    if (host_.es_compra() && columna_ == col_compras::Obra) return true;
     switch (columna_) {
     case col::Articulo:
     case col::Lote:
@@ -437,6 +444,16 @@ void LineasDocumento::termina_edicion(Cierre como, int fila_destino, int columna
 }
 
 void LineasDocumento::seguimiento(int f, int c, const QString& texto) {
+    if (host_.es_compra() && c == col_compras::Obra) {
+        // The work's name beside its code; a work that is not there has none.
+        paso([&] {
+            modelo_.fija_texto(f, col_compras::NombreObra,
+                               texto.trimmed().isEmpty()
+                                   ? QString()
+                                   : descripcion_codigo(QStringLiteral("Obras"), a_largo(texto), QStringLiteral("Nombre")));
+        });
+        return;
+    }
     switch (c) {
     case col::Articulo: {
         QString codigo = texto;
@@ -495,6 +512,13 @@ void LineasDocumento::avanza(int f, int c) {
     else if (c == col::Caducidad) siguiente = estado().PedirNumeroSerie ? col::Serie : col::Cantidad;
     else if (c == col::Precio) siguiente = residuos_ ? col::Residuo : col::Descuento;
     else if (c == col::PVP) siguiente = col::PVP;
+    // Cells the window lacks are passed over; after the last column the cursor stays.
+    const auto nunca = [&](int x) {
+        return x < static_cast<int>(perfil_.columnas.size()) &&
+               perfil_.columnas[static_cast<std::size_t>(x)].uso == ColumnaLineas::Uso::Nunca;
+    };
+    while (nunca(siguiente)) ++siguiente;
+    if (siguiente >= modelo_.columnas()) siguiente = c;
     fija_cursor(f, siguiente);
 }
 
@@ -550,6 +574,19 @@ void LineasDocumento::busqueda_columna() {
         emit foco_rejilla();
         return;
     }
+    if (host_.es_compra() && c == col_compras::Obra) {
+        // The works: the code chosen goes into the editor to be confirmed.
+        const EleccionLineas e = host_.busca_en_tabla(QStringLiteral("Obras"), QStringLiteral("Codigo"),
+                                                      QStringLiteral("Nombre"));
+        if (!e.eleccion) return;
+        editor_.fila = fila_;
+        editor_.columna = c;
+        editor_.texto = e.resultado1;
+        editor_.posicion = static_cast<int>(e.resultado1.size());
+        editor_.visible = true;
+        emit editor_abierto();
+        return;
+    }
     QString modelo;
     switch (c) {
     case col::Lote:
@@ -563,7 +600,8 @@ void LineasDocumento::busqueda_columna() {
         modelo = QStringLiteral("1");
         break;
     case col::Descuento:
-        modelo = QStringLiteral("5");
+        // A purchase line picks from the discount table in the supplier's group.
+        modelo = host_.es_compra() ? QStringLiteral("2") : QStringLiteral("5");
         break;
     default:
         return;
@@ -813,10 +851,13 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
                 modelo_.fija_texto(fila_, col::Caducidad, formatea(lotes->valor(1)));
             }
         });
+    // A purchase line takes the supplier's terms and prices instead of the client's.
+    std::optional<ArticuloCompra> compra;
+    if (host_.es_compra()) paso([&] { compra = carga_articulo_compra(codigo, host_.condiciones_proveedor()); });
     const double cantidad = avisos_cantidad_ ? 0
                             : articulo_.minimo_vender != 0 ? articulo_.minimo_vender
                                                            : 1.0;
-    modelo_.fija_texto(fila_, col::Cantidad, formatea(cantidad, formato::Cantidades));
+    modelo_.fija_texto(fila_, col::Cantidad, compra ? compra->cantidad : formatea(cantidad, formato::Cantidades));
     if (perfil_.comprueba_stock && articulo_.avisar_stock) {
         const double resto = articulo_.stock - a_doble(modelo_.texto(fila_, col::Cantidad));
         if (static_cast<float>(resto) < static_cast<float>(articulo_.stock_minimo)) {
@@ -840,7 +881,8 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
     }
     paso([&] {
         modelo_.fija_texto(fila_, col::Precio,
-                           precio_linea(a, cantidad, condiciones, fecha, host_.moneda_documento()));
+                           compra ? compra->precio
+                                  : precio_linea(a, cantidad, condiciones, fecha, host_.moneda_documento()));
     });
     paso([&] {
         modelo_.fija_texto(fila_, col::Residuo,
@@ -848,13 +890,15 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
                                            a, QStringLiteral("Precio Compra Proveedor 3"))))
                                      : QStringLiteral("0"));
     });
-    paso([&] { modelo_.fija_texto(fila_, col::Descuento, descuento_linea(a, condiciones)); });
+    paso([&] {
+        modelo_.fija_texto(fila_, col::Descuento, compra ? compra->descuento : descuento_linea(a, condiciones));
+    });
     TiposLinea tipos;
     paso([&] {
         const QVariant tipo = a.posicion_campo(QStringLiteral("Tipo Impuesto")) >= 0
                                   ? a.valor(QStringLiteral("Tipo Impuesto"))
                                   : QVariant();
-        tipos = tipos_linea(tipo, condiciones.impuestos);
+        tipos = compra ? TiposLinea{compra->iva, compra->re} : tipos_linea(tipo, condiciones.impuestos);
         modelo_.fija_texto(fila_, col::IVA, tipos.iva);
         modelo_.fija_texto(fila_, col::RE, tipos.re);
     });

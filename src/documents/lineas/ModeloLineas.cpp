@@ -27,18 +27,8 @@ void ModeloLineas::fija_columnas(int n) {
 
 void ModeloLineas::redimensiona(int n) {
     filas_ = n;
+    if (marcas_.size() > static_cast<std::size_t>(n)) marcas_.resize(static_cast<std::size_t>(n));
     celdas_.resize(static_cast<std::size_t>(n * columnas_));
-    marcas_.resize(static_cast<std::size_t>(n));
-}
-
-QString ModeloLineas::marca(int f) const {
-    if (f < 0 || f >= filas_) return {};
-    return marcas_[static_cast<std::size_t>(f)];
-}
-
-void ModeloLineas::fija_marca(int f, const QString& marca) {
-    if (f < 0 || f >= filas_) return;
-    marcas_[static_cast<std::size_t>(f)] = marca;
 }
 
 void ModeloLineas::fija_filas(int n) {
@@ -94,9 +84,22 @@ void ModeloLineas::vacia() {
     fija_repintado(false);
     redimensiona(2);
     for (int c = 0; c < columnas_; ++c) celda(1, c) = Celda{};
-    marcas_[1].clear();
+    marcas_.clear();
     estructura_pendiente_ = true;
     fija_repintado(estaba);
+}
+
+QString ModeloLineas::marca(int f) const {
+    return f >= 0 && static_cast<std::size_t>(f) < marcas_.size() ? marcas_[static_cast<std::size_t>(f)] : QString();
+}
+
+void ModeloLineas::fija_marca(int f, const QString& m) {
+    if (f < 0 || f >= filas_) return;
+    if (marcas_.size() <= static_cast<std::size_t>(f)) {
+        if (m.isEmpty()) return;
+        marcas_.resize(static_cast<std::size_t>(f) + 1);
+    }
+    marcas_[static_cast<std::size_t>(f)] = m;
 }
 
 QColor ModeloLineas::color(int f, int c) const {
@@ -144,12 +147,13 @@ void ModeloLineas::inserta_fila(int f) {
     fija_repintado(false);
     redimensiona(filas_ + 1);
     estructura_pendiente_ = true;
-    for (int r = filas() - 1; r > f; --r) {
+    for (int r = filas() - 1; r > f; --r)
         for (int c = 0; c < columnas_; ++c) celda(r, c).texto = std::move(celda(r - 1, c).texto);
-        marcas_[static_cast<std::size_t>(r)] = std::move(marcas_[static_cast<std::size_t>(r - 1)]);
-    }
     for (int c = 0; c < columnas_; ++c) celda(f, c).texto.clear();
-    marcas_[static_cast<std::size_t>(f)].clear();
+    if (marcas_.size() > static_cast<std::size_t>(f)) {
+        marcas_.insert(marcas_.begin() + f, QString());
+        if (marcas_.size() > static_cast<std::size_t>(filas_)) marcas_.resize(static_cast<std::size_t>(filas_));
+    }
     fija_repintado(estaba);
 }
 
@@ -157,15 +161,16 @@ void ModeloLineas::elimina_fila(int f) {
     if (f < 1 || f >= filas()) return;
     const bool estaba = repintado_;
     fija_repintado(false);
+    if (static_cast<std::size_t>(f) < marcas_.size()) {
+        if (filas() == 2) marcas_[static_cast<std::size_t>(f)].clear();
+        else marcas_.erase(marcas_.begin() + f);
+    }
     if (filas() == 2) {
         for (int c = 0; c < columnas_; ++c) celda(1, c).texto.clear();
-        marcas_[1].clear();
         pendiente_ = true;
     } else {
-        for (int r = f; r < filas() - 1; ++r) {
+        for (int r = f; r < filas() - 1; ++r)
             for (int c = 0; c < columnas_; ++c) celda(r, c).texto = std::move(celda(r + 1, c).texto);
-            marcas_[static_cast<std::size_t>(r)] = std::move(marcas_[static_cast<std::size_t>(r + 1)]);
-        }
         redimensiona(filas_ - 1);
         estructura_pendiente_ = true;
     }

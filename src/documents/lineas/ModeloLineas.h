@@ -78,8 +78,8 @@ public:
     bool negrita(int fila, int columna) const;
     void fija_negrita(int fila, int columna, bool si);
 
-    // A row's mark, which moves with its texts (a stored delivery note's rows carry the key of
-    // their reference line: they are shown, not edited).
+    // A row's origin mark, kept by the window that filled it (the purchase windows mark the rows
+    // of a delivery note opened out); it moves with the row's texts and is empty for new rows.
     QString marca(int fila) const;
     void fija_marca(int fila, const QString& marca);
 
@@ -129,10 +129,10 @@ private:
 
     // Row after row, `columnas_` cells each.
     std::vector<Celda> celdas_;
+    std::vector<QString> marcas_;  // by row; missing ones are empty
     int filas_ = 2;
     int columnas_ = col::Total;
     std::vector<Qt::Alignment> alineaciones_;
-    std::vector<QString> marcas_ = std::vector<QString>(2);
     bool repintado_ = true;
     bool pendiente_ = false;            // writes while repaint was off
     bool estructura_pendiente_ = false; // rows added or removed while repaint was off

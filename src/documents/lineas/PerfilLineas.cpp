@@ -64,4 +64,56 @@ PerfilLineas PerfilLineas::documentos_venta(const QString& tipo) {
     return p;
 }
 
+PerfilLineas PerfilLineas::compras(const QString& tipo) {
+    using U = ColumnaLineas::Uso;
+    using R = ColumnaLineas::Rotulo;
+    const QString blanco = QStringLiteral(" ");
+    PerfilLineas p;
+    p.tipo_documento = tipo;
+    // On the first run the widths stored by the earlier layout stand one number to the left from
+    // "Caducidad" on, and "Lote" had none.
+    ColumnaLineas lote{QStringLiteral("Lote"), 1150, false, U::Lotes, R::Propio, 3, 1150};
+    lote.primera_vez_por_defecto = true;
+    auto propia = [](ColumnaLineas c, int numero) {
+        c.clave_ancho = numero;
+        return c;
+    };
+    p.columnas = {
+        {QStringLiteral("Artículo"), 2100, false, U::Siempre, R::Propio, 0},
+        {QStringLiteral("Descripción"), 3300, false, U::Siempre, R::Propio, 1},
+        {blanco, 2, true, U::Siempre, R::Propio, 2},
+        lote,
+        {QStringLiteral("Caducidad"), 950, false, U::Lotes, R::Propio, 3, 950},
+        {QStringLiteral("Nº Serie"), 900, false, U::Series, R::Propio, 4, 1200},
+        {QStringLiteral("Cantidad"), 800, true, U::Siempre, R::Propio, 5},
+        {QStringLiteral("Precio"), 950, true, U::Siempre, R::Propio, 6},
+        {QString(), 0, true, U::Nunca, R::Propio, -1},
+        propia({QStringLiteral("Dto."), 600, true, U::Siempre, R::Propio, 7}, 8),
+        propia({QStringLiteral("Importe"), 1000, true, U::Siempre, R::Propio, 8}, 9),
+        propia({QString(), 400, true, U::Siempre, R::Impuesto1, 9}, 10),
+        propia({QString(), 400, true, U::Siempre, R::Impuesto2, 10}, 11),
+        {QString(), 0, false, U::Nunca, R::Propio, -1},
+        propia({QStringLiteral("Obra"), 500, false, U::Siempre, R::Propio, 11}, 12),
+        propia({QStringLiteral("Nombre Obra"), 1700, false, U::Siempre, R::Propio, 12}, 13),
+    };
+    const bool factura = tipo == QLatin1String("Facturas de Compra") ||
+                         tipo == QLatin1String("Notas de Compra");
+    const QString ventana = factura ? QStringLiteral("FacCompras") : QStringLiteral("DocCompras");
+    p.sufijo_anchos = ventana;
+    p.clave_primera_vez = QStringLiteral("PrimeraVez34") + ventana;
+    p.residuos = false;
+    p.comprueba_stock = false;
+    p.origen_coste = OrigenCoste::UltimoPrecioCompra;
+    return p;
+}
+
+namespace col_compras {
+int numero_ventana(int celda) {
+    if (celda >= 0 && celda <= 7) return celda;
+    if (celda >= 9 && celda <= 12) return celda - 1;
+    if (celda == Obra || celda == NombreObra) return celda - 2;
+    return -1;
+}
+}  // namespace col_compras
+
 }  // namespace tarnex

@@ -15,7 +15,8 @@ namespace tarnex {
 struct ColumnaLineas {
     // When it is in use. Out of use, lots and serial numbers keep a sliver (2 twips) under a blank
     // caption; the levy column (`Residuos`) has no caption and 2 twips unless the setting is on.
-    enum class Uso { Siempre, Lotes, Series, Residuos };
+    // `Nunca`: a cell the grid's logic addresses that this window lacks (hidden, never saved).
+    enum class Uso { Siempre, Lotes, Series, Residuos, Nunca };
     // The caption: its own, or the company's word for the first or second tax.
     enum class Rotulo { Propio, Impuesto1, Impuesto2 };
 
@@ -30,7 +31,22 @@ struct ColumnaLineas {
     // A stored sliver (under 10 twips, saved while the column was out of use) reads as this width
     // (0: as stored).
     int ancho_repuesto = 0;
+    // The number of its width setting after the first run (-1: its position). A window whose
+    // columns stand elsewhere than the grid's cells keeps its own numbers.
+    int clave_ancho = -1;
+    // On the first run it reads no setting: its default width.
+    bool primera_vez_por_defecto = false;
 };
+
+// The purchase grids' own cells, after the cells every grid has.
+namespace col_compras {
+constexpr int Obra = 14;
+constexpr int NombreObra = 15;
+// The window's own column number of a grid cell (what its width settings and the stored layout
+// count): Dto. 8, Importe 9, tax words 10 and 11, Obra 12, Nombre Obra 13; -1 for the levy and
+// PVP cells.
+int numero_ventana(int celda);
+}  // namespace col_compras
 
 struct PerfilLineas {
     // Where the cost of an article line comes from.
@@ -55,6 +71,9 @@ struct PerfilLineas {
     bool filas_pronto_pago = true;     // rows "Dto. PP:" carry the prompt-payment discount
     bool pvp_precio_escrito = true;    // a PVP entry's price is used as written (else unrounded)
     bool rojo_solo_con_texto = true;   // a zero quantity is red only when its cell holds text
+    // The tax amounts of the bases grid with the main currency's decimals (else as plain numbers
+    // at the document totals' decimals).
+    bool cuotas_en_moneda = false;
 
     // Article entry and quantity check.
     OrigenCoste origen_coste = OrigenCoste::UltimoPrecioCompra;
@@ -66,8 +85,6 @@ struct PerfilLineas {
     QString sufijo_textos_impuesto;
 
     // Editing.
-    // The levy column ("Residuos") exists in this window.
-    bool residuos = true;
     // The grid ignores the data lock ("BloqueoDatos").
     bool sin_bloqueo = false;
     // The second tax rate opens by double click only (typing there does nothing).
@@ -79,6 +96,8 @@ struct PerfilLineas {
     // One article picked in the search goes into the editor to be confirmed (else it is entered
     // at once, as several are).
     bool una_clave_al_editor = false;
+    // The levy column ("Residuos") exists in this window.
+    bool residuos = true;
 
     // The sales grids' columns, 0 to 13 (`col::`), with the captions of the expiry date and the
     // quantity that differ between their windows ("Caducidad"/"Caduc.", "Cantidad"/"cnt").
@@ -91,6 +110,11 @@ struct PerfilLineas {
     // The sales rectifying invoice window: the invoice's grid without the levy or the data lock,
     // with widths and tax captions of its own.
     static PerfilLineas rectificativas_venta();
+    // The purchase windows' grid for a purchase kind: the grid's cells keep their places (the
+    // levy and PVP cells hidden and unused), then "Obra" and "Nombre Obra" (`col_compras::`);
+    // widths under the window's own numbers ("AnchoCol0FacCompras" ... "AnchoCol13FacCompras",
+    // "DocCompras" for orders and delivery notes).
+    static PerfilLineas compras(const QString& tipo);
 };
 
 }  // namespace tarnex

@@ -129,4 +129,139 @@ TiposLinea tipos_linea(const QVariant& tipo_impuesto, const QString& regimen) {
     return r;
 }
 
+// --- Purchase lines -------------------------------------------------------------------------------
+
+namespace {
+
+bool opcion_si(const char* clave) {
+    return GetSetting(QStringLiteral("Opciones"), QString::fromLatin1(clave)) == QLatin1String("Si");
+}
+
+}  // namespace
+
+CondicionesProveedor CondicionesProveedor::de(const QString& codigo) {
+    CondicionesProveedor c;
+    c.proveedor = a_largo(codigo);
+    if (c.proveedor == 0) return c;
+    try {
+        auto rs = base_datos_empresa().OpenRecordset(
+            QStringLiteral("SELECT [Tabla Descuento], [Impuestos] FROM [Proveedores] WHERE [Codigo] = ?"),
+            TipoRecordset::Dinamico, {c.proveedor});
+        if (rs->Eof()) return c;
+        c.tabla_descuento = rs->valor(0).isNull() ? 0 : static_cast<qint32>(lineas::numero(*rs, QStringLiteral("Tabla Descuento")));
+        const QString imp = lineas::texto(*rs, QStringLiteral("Impuestos"));
+        c.impuestos = imp.isEmpty() ? QStringLiteral("I") : imp;
+    } catch (const std::exception&) {
+        // A supplier that cannot be read gives the terms of none.
+    }
+    return c;
+}
+
+double precio_compra_proveedor(const QString& articulo, const QString& proveedor, const QString& que) {
+    double precio = 0, descuento = 0;
+    try {
+        const auto codigo = lee_numero(proveedor.trimmed());
+        if (!codigo) return 0;
+        auto rs = base_datos_empresa().OpenRecordset(
+            QStringLiteral("SELECT [Precio], [Descuento] FROM [Precios Compra] WHERE [Articulo] = ? AND [Proveedor] = ?"),
+            TipoRecordset::Dinamico, {articulo, static_cast<qint32>(*codigo)});
+        if (!rs->Eof()) {
+            precio = a_doble(formatea(rs->valor(0).toDouble(), estado().MonedaPrincipal));
+            descuento = a_doble(formatea(rs->valor(1).toDouble(), formato::Descuento));
+        }
+    } catch (const std::exception&) {
+        // No special terms to be read: the line keeps the article's own.
+    }
+    return que == QLatin1String("precio") ? precio : descuento;
+}
+
+double precio_base_compra(const Recordset& articulo, bool usa_pd1) {
+    return lineas::numero(articulo, usa_pd1 ? QStringLiteral("Precio Compra Proveedor 1")
+                                            : QStringLiteral("Ultimo Precio Compra"));
+}
+
+double precio_linea_compra(const Recordset& articulo, const CondicionesProveedor& c, bool usa_pd1) {
+    double p = precio_base_compra(articulo, usa_pd1);
+    if (c.proveedor != 0) {
+        // The supplier's first slot decides; its price 0 keeps the base price (a later slot's is
+        // not used).
+        for (int k = 1; k <= 3; ++k)
+            if (static_cast<qint32>(lineas::numero(articulo, QStringLiteral("Proveedor %1").arg(k))) == c.proveedor) {
+                const double slot = lineas::numero(articulo, QStringLiteral("Precio Compra Proveedor %1").arg(k));
+                if (slot != 0) p = slot;
+                break;
+            }
+        const double especial = precio_compra_proveedor(lineas::texto(articulo, QStringLiteral("Referencia")),
+                                                        QString::number(c.proveedor), QStringLiteral("precio"));
+        if (especial != 0) p = especial;
+    }
+    return p;
+}
+
+double descuento_linea_compra(const Recordset& articulo, const CondicionesProveedor& c) {
+    double d = 0;
+    // Only groups 0 to 9 name a cell; any other group has none.
+    if (c.tabla_descuento >= 0 && c.tabla_descuento <= 9) {
+        try {
+            const QString celda = QStringLiteral("C") + QString::number(c.tabla_descuento) + QStringLiteral("0");
+            auto rs = base_datos_empresa().OpenRecordset(QStringLiteral("SELECT * FROM [Tabla Descuentos] LIMIT 1"),
+                                                         TipoRecordset::Dinamico);
+            if (!rs->Eof()) d = lineas::numero(*rs, celda);
+        } catch (const std::exception&) {
+            // No discount table: no discount from it.
+        }
+    }
+    if (c.proveedor != 0) {
+        const double especial = precio_compra_proveedor(lineas::texto(articulo, QStringLiteral("Referencia")),
+                                                        QString::number(c.proveedor), QStringLiteral("descuento"));
+        if (especial != 0) d = especial;
+    }
+    return d;
+}
+
+double cantidad_linea_compra(double minimo_comprar, bool avisos_cantidad) {
+    if (avisos_cantidad) return 0;
+    return minimo_comprar != 0 ? minimo_comprar : 1;
+}
+
+TiposLinea tipos_linea_compra(const QVariant& tipo_impuesto, const QString& regimen, bool reciclaje) {
+    if (reciclaje) return {QStringLiteral("0"), QStringLiteral("0")};
+    // Suppliers know no developers' rate: any regime but "E" and "R" is taxed without surcharge.
+    const bool propio = regimen == QLatin1String("E") || regimen == QLatin1String("R");
+    return tipos_linea(tipo_impuesto, propio ? regimen : QStringLiteral("I"));
+}
+
+ArticuloCompra carga_articulo_compra(const QString& codigo, const CondicionesProveedor& c) {
+    ArticuloCompra r;
+    if (codigo.isEmpty()) return r;
+    std::unique_ptr<Recordset> rs;
+    try {
+        rs = base_datos_empresa().OpenRecordset(QStringLiteral("SELECT * FROM [Articulos] WHERE [Referencia] = ?"),
+                                                TipoRecordset::Dinamico, {codigo});
+    } catch (const std::exception&) {
+        return r;
+    }
+    if (rs->Eof()) return r;
+    r.existe = true;
+    const qint16 moneda = estado().MonedaPrincipal;
+    const bool usa_pd1 = opcion_si("chkUsasPd1");
+    r.minimo_comprar = lineas::numero(*rs, QStringLiteral("Minimo Comprar"));
+    r.descripcion = lineas::texto(*rs, QStringLiteral("Descripcion"));
+    r.coste = formatea(precio_base_compra(*rs, usa_pd1), moneda);
+    r.cantidad = formatea(cantidad_linea_compra(r.minimo_comprar, opcion_si("chkAvisosCantidad")), formato::Cantidades);
+    r.precio = formatea(precio_linea_compra(*rs, c, usa_pd1), moneda);
+    r.descuento = formatea(descuento_linea_compra(*rs, c), formato::Descuento);
+    const bool reciclaje = opcion_si("chkReciclaje") && c.proveedor == 0;
+    const QVariant tipo = rs->valor(QStringLiteral("Tipo Impuesto"));
+    const TiposLinea t = tipos_linea_compra(tipo.isNull() ? QVariant() : QVariant(tipo.toLongLong()),
+                                            c.impuestos, reciclaje);
+    r.iva = t.iva;
+    r.re = t.re;
+    return r;
+}
+
+QString pregunta_alta_articulo(const QString& codigo) {
+    return QStringLiteral("El artículo con referencia ") + codigo + QStringLiteral(" no existe.\n¿Desea darlo de alta?");
+}
+
 }  // namespace tarnex

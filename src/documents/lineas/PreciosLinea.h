@@ -42,4 +42,48 @@ struct TiposLinea {
 };
 TiposLinea tipos_linea(const QVariant& tipo_impuesto, const QString& regimen);
 
+// --- Purchase lines -------------------------------------------------------------------------------
+
+// The supplier's terms as a purchase window holds them.
+struct CondicionesProveedor {
+    qint32 proveedor = 0;          // the supplier field as a number (0: none)
+    qint32 tabla_descuento = 1;    // `Tabla Descuento` (0 when empty; 1 without a valid supplier)
+    QString impuestos = QStringLiteral("I");  // `Impuestos` ("I" when empty)
+
+    // The terms of the supplier of that code; without a valid supplier, the defaults with
+    // `proveedor` still set from the text.
+    static CondicionesProveedor de(const QString& codigo);
+};
+
+// The special purchase price (que == "precio") or discount (anything else) agreed with the
+// supplier for the article in [Precios Compra], rounded to the main currency's or the discount
+// decimals; 0 when there is none or the supplier is not a number.
+double precio_compra_proveedor(const QString& articulo, const QString& proveedor, const QString& que);
+
+// The base purchase price: `Precio Compra Proveedor 1` with "chkUsasPd1", else
+// `Ultimo Precio Compra`.
+double precio_base_compra(const Recordset& articulo, bool usa_pd1);
+// The price of a new purchase line: the base price, the price of the supplier's slot (slot 1 over
+// 2 over 3; a slot price of 0 keeps the base), the special price when not 0.
+double precio_linea_compra(const Recordset& articulo, const CondicionesProveedor& c, bool usa_pd1);
+// Its discount: the discount table's cell "C" + group + "0" for a group 0 to 9 (else 0), the
+// special discount when not 0.
+double descuento_linea_compra(const Recordset& articulo, const CondicionesProveedor& c);
+// Its quantity: `Minimo Comprar`, 1 when that is 0; 0 with "chkAvisosCantidad".
+double cantidad_linea_compra(double minimo_comprar, bool avisos_cantidad);
+// Its tax cells for the supplier's regime ("E" none, "R" with surcharge, else the rate alone);
+// both "0" for a missing tax type, and under the recycling rule ("chkReciclaje" with no supplier).
+TiposLinea tipos_linea_compra(const QVariant& tipo_impuesto, const QString& regimen, bool reciclaje);
+
+// What entering an article code in a purchase line writes into its cells, as text.
+struct ArticuloCompra {
+    bool existe = false;
+    double minimo_comprar = 0;
+    QString descripcion, coste, cantidad, precio, descuento, iva, re;
+};
+// Reads the settings it needs ("chkUsasPd1", "chkReciclaje", "chkAvisosCantidad") each time.
+ArticuloCompra carga_articulo_compra(const QString& codigo, const CondicionesProveedor& c);
+// "El artículo con referencia X99 no existe." LF "¿Desea darlo de alta?"
+QString pregunta_alta_articulo(const QString& codigo);
+
 }  // namespace tarnex

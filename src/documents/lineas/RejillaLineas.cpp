@@ -83,8 +83,13 @@ void RejillaLineas::configura_rejilla() {
     const int ultima = lineas_->modelo().columnas() - 1;
     horizontalHeader()->setStretchLastSection(!lineas_->ancho_guardado(ultima));
     pixeles_leidos_.assign(static_cast<std::size_t>(lineas_->modelo().columnas()), 0);
+    const auto& columnas = lineas_->perfil().columnas;
     for (int c = 0; c < lineas_->modelo().columnas(); ++c) {
-        if (!lineas_->ancho_guardado(c)) continue;
+        // A cell this window lacks is never shown.
+        const bool nunca = static_cast<std::size_t>(c) < columnas.size() &&
+                           columnas[static_cast<std::size_t>(c)].uso == ColumnaLineas::Uso::Nunca;
+        setColumnHidden(c, nunca);
+        if (nunca || !lineas_->ancho_guardado(c)) continue;
         const int twips = lineas_->ancho(c);
         int px = a_pixeles(twips);
         // A column in use is never narrower than its caption: the desktop's font is wider than

@@ -209,6 +209,10 @@ ResultadoTotales calcula_totales_lineas(ModeloLineas& m, const PerfilLineas& per
     t.etiquetas[4] = formatea(bruto - dtos - importe_pp, formato::SumasDocumento);
 
     double suma_bases = 0, suma_iva = 0, suma_re = 0;
+    const auto cuota = [&](double v) {
+        return perfil.cuotas_en_moneda ? formatea(v, moneda)
+                                       : lineas::texto_plano(Redondear(v, estado().DecTotalDocumento));
+    };
     for (Hueco& h : iva) {
         h.base = h.base - h.base * porcentaje / 100;
         if (h.libre()) break;
@@ -216,7 +220,7 @@ ResultadoTotales calcula_totales_lineas(ModeloLineas& m, const PerfilLineas& per
         b.base = formatea(h.base, moneda);
         suma_bases += a_doble(b.base);
         b.tipo = formatea(h.tipo);
-        b.cuota = lineas::texto_plano(Redondear(h.base * h.tipo / 100, estado().DecTotalDocumento));
+        b.cuota = cuota(h.base * h.tipo / 100);
         suma_iva += a_doble(b.cuota);
         t.bases.push_back(b);
     }
@@ -232,8 +236,7 @@ ResultadoTotales calcula_totales_lineas(ModeloLineas& m, const PerfilLineas& per
             }
         if (fila) {
             fila->tipo_re = formatea(h.tipo);
-            fila->cuota_re =
-                lineas::texto_plano(Redondear(h.base * h.tipo / 100, estado().DecTotalDocumento));
+            fila->cuota_re = cuota(h.base * h.tipo / 100);
             suma_re += a_doble(fila->cuota_re);
         } else if (h.tipo != 0) {
             FilaBases b;

@@ -9,6 +9,7 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 
+#include <QLineEdit>
 #include <QTreeWidget>
 #include <memory>
 
@@ -103,6 +104,18 @@ void VentanaDocumento::abre_ventana(const QString& ventana,
     } catch (...) {
         mensajes().puntero(Puntero::Normal);
         muestra_error();
+    }
+}
+
+void VentanaDocumento::pide_descuentos_sucesivos(QLineEdit* campo, const QString& bruto, const QString& lineales) {
+    std::unique_ptr<QWidget> d(crea_ventana_o_avisa(QStringLiteral("frmDescuentosSucesivos")));
+    if (!d) return;
+    fija_propiedad(d.get(), QStringLiteral("Bruto"), bruto);
+    fija_propiedad(d.get(), QStringLiteral("Lineales"), lineales);
+    muestra_ventana(d.get(), true);
+    if (lee_propiedad(d.get(), QStringLiteral("Eleccion")).toBool()) {
+        campo->setText(lee_propiedad(d.get(), QStringLiteral("Resultado1")).toString());
+        campo->setFocus();
     }
 }
 
@@ -263,9 +276,7 @@ void VentanaDocumento::imprimir() {
     if (SoloLectura || !preparada()) return;
     guarda(false);
     if (Creando) {
-        MsgBox(QStringLiteral("No existe ningun ") + sustantivo() + QStringLiteral(" activa.\nDebe de guardar la ") +
-                   sustantivo() + QStringLiteral(" que se está creando."),
-               Botones::Aceptar, Icono::Informacion, windowTitle());
+        MsgBox(mensaje_no_activa(), Botones::Aceptar, Icono::Informacion, windowTitle());
         return;
     }
     if (pregunta_guardar()) return;

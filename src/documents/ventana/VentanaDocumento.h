@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+class QLineEdit;
+
 namespace tarnex {
 
 // A ribbon button of a document window: its category ("1" Modificar, "2" Navegación, "3" Otros,
@@ -116,6 +118,11 @@ protected:
         return QStringLiteral("El ") + sustantivo() +
                QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
     }
+    // Print of a new document that could not be saved: what the kind tells.
+    virtual QString mensaje_no_activa() const {
+        return QStringLiteral("No existe ningun ") + sustantivo() + QStringLiteral(" activa.\nDebe de guardar la ") +
+               sustantivo() + QStringLiteral(" que se está creando.");
+    }
     // The number on screen (series and counter joined), 0 when there is none.
     virtual qint32 numero_en_pantalla() const = 0;
     // The fields that hold the number, locked while a shown document is changed.
@@ -133,6 +140,10 @@ protected:
     // Opens a window by name with these properties (modal, or left on its own).
     void abre_ventana(const QString& ventana, const std::vector<std::pair<QString, QVariant>>& propiedades,
                       bool modal);
+
+    // F4 on the prompt-payment discount field: the successive-discounts dialog over the gross and
+    // the line discounts shown; its equivalent percentage goes into `campo` when chosen.
+    void pide_descuentos_sucesivos(QLineEdit* campo, const QString& bruto, const QString& lineales);
 
     // Builds the ribbon (one tab captioned with the window's title) with these buttons.
     void construye_ribbon(const std::vector<BotonDocumento>& botones);

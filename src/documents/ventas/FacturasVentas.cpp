@@ -69,6 +69,11 @@ QStringList documento_de(const QString& tipo, qint32 numero) {
 
 std::vector<FilaRecibo> plan_recibos(const QString& forma_pago, const QString& fecha, const QString& cliente,
                                      const QString& total, const QString& tabla_recibos) {
+    return plan_recibos(forma_pago, fecha, TerceroRecibos::Cliente, cliente, total, tabla_recibos);
+}
+
+std::vector<FilaRecibo> plan_recibos(const QString& forma_pago, const QString& fecha, TerceroRecibos tercero,
+                                     const QString& codigo, const QString& total, const QString& tabla_recibos) {
     std::vector<FilaRecibo> filas;
     const EstadoPrograma& e = estado();
     if (!forma_pago.trimmed().isEmpty()) {
@@ -79,8 +84,10 @@ std::vector<FilaRecibo> plan_recibos(const QString& forma_pago, const QString& f
             const int n = fp->valor(QStringLiteral("Numero Pagos")).toInt();
             const QString clave = clave_de_recibos(tabla_recibos);
             const qint32 primero = n > 0 ? siguiente_recibo(bd, tabla_recibos, clave) : 1;
-            auto cl = bd.OpenRecordset(QStringLiteral("SELECT * FROM [Clientes] WHERE [Codigo] = ?"),
-                                       TipoRecordset::Dinamico, {a_largo(cliente)});
+            const QString tabla_tercero =
+                tercero == TerceroRecibos::Cliente ? QStringLiteral("Clientes") : QStringLiteral("Proveedores");
+            auto cl = bd.OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [Codigo] = ?").arg(tabla_tercero),
+                                       TipoRecordset::Dinamico, {a_largo(codigo)});
             const bool hay_cliente = !cl->Eof();
             const double t = a_doble(total);
             const QDate base = a_fecha(fecha);

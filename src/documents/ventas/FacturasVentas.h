@@ -50,6 +50,12 @@ using FilaRecibo = std::array<QString, 11>;
 std::vector<FilaRecibo> plan_recibos(const QString& forma_pago, const QString& fecha,
                                      const QString& cliente, const QString& total,
                                      const QString& tabla_recibos);
+// Whose dues they are: a client's (receipts) or a supplier's (payments); their pay days and bank
+// come from that party's table.
+enum class TerceroRecibos { Cliente, Proveedor };
+std::vector<FilaRecibo> plan_recibos(const QString& forma_pago, const QString& fecha,
+                                     TerceroRecibos tercero, const QString& codigo,
+                                     const QString& total, const QString& tabla_recibos);
 // The next free number of a dues table.
 qint32 siguiente_numero_recibo(const QString& tabla_recibos);
 // Brings the amounts in line with the total (the last row takes the difference).

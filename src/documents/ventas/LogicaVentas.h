@@ -6,6 +6,8 @@
 // DocumentosVentas (budgets, pro-formas, orders, delivery notes) and FacturasVentas (invoices,
 // notes) stand on it.
 
+#include "documents/lineas/FilaMostrada.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -52,15 +54,6 @@ struct PantallaVentas {
         auto it = campos.find(i);
         return it == campos.end() ? QString() : it->second;
     }
-};
-
-// A grid row of a shown document.
-struct FilaMostrada {
-    QStringList celdas;       // 14 texts
-    bool negrita = false;     // "Total Partida"
-    bool cabecera_albaran = false;
-    bool vacia = false;       // a reference to a note that is gone
-    QString marca{};          // where the row came from, for the window (`ModeloLineas::marca`)
 };
 
 // The rows a stored delivery-note reference line opens out into carry the same mark (its place

@@ -21,6 +21,7 @@
 #include "documents/conversion/ConversionDocumentos.h"
 #include "documents/lineas/AtajosCabecera.h"
 #include "documents/lineas/RejillaLineas.h"
+#include "documents/ventana/PiezasDocumento.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/controls/NombresIndexados.h"
 #include "ui/controls/RutinasMantenimiento.h"
@@ -47,10 +48,6 @@ namespace tarnex {
 namespace {
 
 const QString kOpciones = QStringLiteral("Opciones");
-
-QColor color_de(qint32 bgr) {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
 
 }  // namespace
 
@@ -131,16 +128,7 @@ Ui::FichaVentas& VentanaVentas::construye_ficha() {
     btnArtEliminar = ficha_->btnArtEliminar;
     btnArtBuscar = ficha_->btnArtBuscar;
     btnArtPartida = ficha_->btnArtPartida;
-    gridArticulos = new RejillaLineas(perfil_, *this, pagina_ficha());
-    gridArticulos->setObjectName(QStringLiteral("gridArticulos"));
-    gridArticulos->setAccessibleName(QStringLiteral("Líneas"));
-    gridArticulos->lineas().fija_avisos_cantidad(GetSetting(kOpciones, QStringLiteral("chkAvisosCantidad")) ==
-                                                 QLatin1String("Si"));
-    gridArticulos->configura_rejilla();
-    // The lines get what the window has to spare, never fewer than eight.
-    muestra_filas(gridArticulos, 8);
-    ficha_->capaLineas->addWidget(gridArticulos);
-    connect(gridArticulos, &RejillaLineas::busqueda_habilitada, btnArtBuscar, &QWidget::setEnabled);
+    gridArticulos = crea_rejilla_documento(perfil_, *this, pagina_ficha(), ficha_->capaLineas, btnArtBuscar);
     return *ficha_;
 }
 
@@ -185,25 +173,9 @@ void VentanaVentas::termina_ficha(QWidget* propios, QWidget* pie) {
     for (auto& [i, b] : btnEditar)
         connect(b, &QToolButton::clicked, this, [this, i] { i == campo_ventas::Obra ? abrir_obra() : abrir_cliente(); });
 
-    // Pages scroll instead of making every tab as tall as the tallest.
-    std::vector<std::pair<QWidget*, QString>> paginas;
-    while (tabFichero->count() > 0) {
-        paginas.emplace_back(tabFichero->widget(0), tabFichero->tabText(0));
-        tabFichero->removeTab(0);
-    }
-    for (auto& [pagina, titulo] : paginas) anade_pagina_compacta(tabFichero, pagina, titulo);
-
+    pestanas_compactas(tabFichero);
     gridBases = p->findChild<QTableWidget*>(QStringLiteral("gridBases"));
-    gridBases->setRowCount(2);
-    gridBases->setColumnCount(5);
-    gridBases->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridArticulos->configura_bases(gridBases);
-    gridBases->verticalHeader()->hide();
-    // Every caption whole, whatever the widths the grid set up.
-    gridBases->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    gridBases->setMinimumWidth(300);
-    // As high as the totals beside it, which set the band's height.
-    gridBases->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    configura_bases_documento(gridBases, *gridArticulos);
     // The tax captions are the company's.
     p->findChild<QLabel*>(QStringLiteral("Label8"))
         ->setText(GetSetting(kOpciones, QStringLiteral("TextoImpuesto1") + perfil_lineas().sufijo_textos_impuesto,
@@ -352,17 +324,7 @@ void VentanaVentas::pone_numero(qint32 numero) {
 
 QString VentanaVentas::lee_codigo(const QString& tabla, const QString& clave, qint32 codigo,
                                   const QString& columna) const {
-    if (!const_cast<VentanaVentas*>(this)->cursor().en_otra_base())
-        return descripcion_codigo(tabla, codigo, columna, false, true);
-    BaseDatos& bd = const_cast<VentanaVentas*>(this)->cursor().bd();
-    // Table and column names are the program's own.
-    const QVariant v =
-        bd.valor_consulta(QStringLiteral("SELECT [%1] FROM [%2] WHERE [%3] = ?").arg(columna, tabla, clave), {codigo});
-    return v.isNull() &&
-                   bd.valor_consulta(QStringLiteral("SELECT 1 FROM [%1] WHERE [%2] = ?").arg(tabla, clave), {codigo})
-                       .isNull()
-               ? marca_no_existe()
-               : formatea(v);
+    return nombre_en_documento(const_cast<VentanaVentas*>(this)->cursor(), tabla, clave, codigo, columna);
 }
 
 void VentanaVentas::mostrar() {
@@ -453,26 +415,8 @@ void VentanaVentas::mostrar() {
     }
 
     // Lines: painted once, rows alternating white and the window colour.
-    ModeloLineas& m = gridArticulos->modelo();
-    m.fija_repintado(false);
-    const int n = static_cast<int>(doc->filas.size());
-    m.fija_filas(std::max(2, n + 1));
-    // A company without its own window colour alternates with the desktop's.
-    const QColor blanco(Qt::white),
-        alterno = estado().ColorVentana != 0 ? color_de(estado().ColorVentana) : palette().color(QPalette::AlternateBase);
-    int colores = 0;
     referencias_ = doc->referencias;
-    for (int i = 0; i < n; ++i) {
-        const FilaMostrada& f = doc->filas[static_cast<std::size_t>(i)];
-        m.fija_fila(i + 1, f.celdas);
-        m.fija_marca(i + 1, f.marca);
-        if (f.vacia) continue;
-        m.fija_color_fila(i + 1, colores++ % 2 == 0 ? blanco : alterno);
-        if (f.negrita) m.fija_negrita(i + 1, col::Descripcion, true);
-    }
-    m.fija_repintado(true);
-    gridArticulos->lineas().fija_cursor(1, 0);
-    if (n > 0) gridArticulos->lineas().calcula_totales();
+    pinta_filas_documento(*gridArticulos, doc->filas, color_alterno(this));
     tras_mostrar_lineas(c);
     fin_mostrar();
 }
@@ -666,30 +610,15 @@ void VentanaVentas::abrir_cliente() {
 // --- List ---------------------------------------------------------------------------------------
 
 void VentanaVentas::carga_lista() {
-    lvLista->clear();
-    lvLista->setColumnCount(5);
-    lvLista->setHeaderLabels({QStringLiteral("Num."), QStringLiteral("Fecha"), QStringLiteral("Obra"),
-                              QStringLiteral("Cliente"), QStringLiteral("Domicilio")});
-    const int anchos[] = {1000, 1200, 3000, 3000, 3000};
-    for (int i = 0; i < 5; ++i) lvLista->setColumnWidth(i, anchos[i] / 15);
-    if (!HayRegistros || !preparada()) return;
-    muestra_mensaje_espera(QStringLiteral("Actualizando lista de ") + NombreDocumento + QStringLiteral("."));
-    QList<QTreeWidgetItem*> items;
-    try {
+    std::vector<QStringList> filas;
+    if (HayRegistros && preparada())
         for (const auto& f : logica_ventas()->lista(cursor().bd()))
-            items << new QTreeWidgetItem(QStringList{f.numero, f.fecha, f.obra, f.cliente, f.domicilio});
-    } catch (...) {
-        oculta_mensaje_espera();
-        throw;
-    }
-    lvLista->addTopLevelItems(items);
-    const QString actual = codigo_en_pantalla();
-    for (QTreeWidgetItem* i : items)
-        if (i->text(0) == actual) {
-            lvLista->setCurrentItem(i);
-            lvLista->scrollToItem(i);
-        }
-    oculta_mensaje_espera();
+            filas.push_back({f.numero, f.fecha, f.obra, f.cliente, f.domicilio});
+    llena_lista_documentos(lvLista,
+                           {QStringLiteral("Num."), QStringLiteral("Fecha"), QStringLiteral("Obra"),
+                            QStringLiteral("Cliente"), QStringLiteral("Domicilio")},
+                           {1000, 1200, 3000, 3000, 3000}, filas, codigo_en_pantalla(),
+                           QStringLiteral("Actualizando lista de ") + NombreDocumento + QStringLiteral("."));
 }
 
 // --- Requests of the opener ---------------------------------------------------------------------
@@ -901,31 +830,12 @@ bool VentanaVentas::eventFilter(QObject* objeto, QEvent* evento) {
 
 bool VentanaVentas::tecla_propia(QKeyEvent* e) {
     if (!preparada()) return false;
-    const auto m = e->modifiers() & ~Qt::KeypadModifier;
-    const bool ctrl = m == Qt::ControlModifier;
     QWidget* foco = QApplication::focusWidget();
     const QVariant indice = foco ? foco->property("indiceCampo") : QVariant();
     const int i = indice.isValid() ? indice.toInt() : -1;
     const bool en_rejilla = foco && (foco == gridArticulos || foco == gridArticulos->txtEdit());
-    const auto linea = [&](QPushButton* boton, void (LineasDocumento::*accion)()) {
-        if (!boton->isEnabled() || SoloLectura) return false;
-        (gridArticulos->lineas().*accion)();
-        return true;
-    };
+    if (const auto r = tecla_lineas(e, *gridArticulos, btnArtNuevo, btnArtEliminar, SoloLectura)) return *r;
     switch (e->key()) {
-        case Qt::Key_N:
-            if (ctrl) return linea(btnArtNuevo, &LineasDocumento::btnArtNuevo_Click);
-            break;
-        case Qt::Key_Plus:
-            if (e->modifiers() & Qt::KeypadModifier) return linea(btnArtNuevo, &LineasDocumento::btnArtNuevo_Click);
-            break;
-        case Qt::Key_F5: return linea(btnArtNuevo, &LineasDocumento::btnArtNuevo_Click);
-        case Qt::Key_E:
-            if (ctrl) return linea(btnArtEliminar, &LineasDocumento::btnArtEliminar_Click);
-            break;
-        case Qt::Key_P:
-            if (ctrl) return linea(btnArtNuevo, &LineasDocumento::btnArtPartida_Click);
-            break;
         case Qt::Key_F8:
             articulo_descuento();
             return true;
@@ -935,16 +845,7 @@ bool VentanaVentas::tecla_propia(QKeyEvent* e) {
                 return true;
             }
             if (i == 20 && !SoloLectura) {
-                std::unique_ptr<QWidget> d(crea_ventana_o_avisa(QStringLiteral("frmDescuentosSucesivos")));
-                if (d) {
-                    fija_propiedad(d.get(), QStringLiteral("Bruto"), etiImportes[1]->text());
-                    fija_propiedad(d.get(), QStringLiteral("Lineales"), etiImportes[2]->text());
-                    muestra_ventana(d.get(), true);
-                    if (lee_propiedad(d.get(), QStringLiteral("Eleccion")).toBool()) {
-                        campo(20)->setText(lee_propiedad(d.get(), QStringLiteral("Resultado1")).toString());
-                        campo(20)->setFocus();
-                    }
-                }
+                pide_descuentos_sucesivos(campo(20), etiImportes[1]->text(), etiImportes[2]->text());
                 return true;
             }
             return false;

@@ -23,6 +23,7 @@
 #include "ui_FichaVentas.h"
 #include "ui_frmFacVentas.h"
 #include "documents/totales/AmbitoEmpresa.h"
+#include "documents/ventana/VencimientoNuevo.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/ActualizacionRecibos.h"
 #include "schema/AjustesTbai.h"
@@ -570,53 +571,23 @@ void frmFacVentas::cobrar_pendiente() {
     if (SoloLectura || !logica_) return;
     if (pregunta_guardar()) return;
     try {
-        BaseDatos& bd = base_datos_empresa();
-        const QString lugar = formatea(bd.valor_consulta(QStringLiteral("SELECT [Poblacion] FROM [Datos Empresa] LIMIT 1")));
         const QString tabla = logica_->tipo().tabla_recibos();
         const QString corto = logica_->tipo().es_factura() ? QStringLiteral("Factura") : QStringLiteral("Nota");
-        mensajes().puntero(Puntero::Espera);
-        QWidget* v = crea_ventana_o_avisa(QStringLiteral("frmRecibosPagos"));
-        mensajes().puntero(Puntero::Normal);
-        if (!v) return;
-        v->setAttribute(Qt::WA_DeleteOnClose, true);
-        fija_propiedad(v, QStringLiteral("NombreDocumento"), tabla);
-        fija_propiedad(v, QStringLiteral("AltaRapida"), QString::number(siguiente_numero_recibo(tabla)));
-        muestra_ventana(v, false);
+        VencimientoNuevo v;
+        v.tabla = tabla;
+        v.alta_rapida = QString::number(siguiente_numero_recibo(tabla));
+        v.tabla_tercero = QStringLiteral("Clientes");
+        v.tercero = campo(4)->text();
+        v.caja = QString::number(estado().CajaRecibos);
+        v.importe = etiImportes[10]->text();
+        v.serie = campo(24)->text();
+        v.contador = campo(0)->text();
+        v.orden = QString::number(lvRecibos->topLevelItemCount() + 1);
+        v.descripcion = QStringLiteral("Cobro ") + corto + QStringLiteral(" nº ") + campo(24)->text() + campo(0)->text() +
+                        QStringLiteral(" del ") + campo(1)->text();
+        v.otros = {{2, campo(3)->text()}};
         // The receipt saved there shows here at the next activation.
-        refrescar_ = true;
-        const qint32 cliente = a_largo(campo(4)->text());
-        const auto de_cliente = [&](const char* c) {
-            return descripcion_codigo(QStringLiteral("Clientes"), cliente, QString::fromUtf8(c), false, false);
-        };
-        const QString hoy_texto = formatea(hoy());
-        const std::pair<int, QString> valores[] = {
-            {1, etiImportes[10]->text()},
-            {2, campo(3)->text()},
-            {3, campo(4)->text()},
-            {4, QString::number(estado().CajaRecibos)},
-            {5, hoy_texto},
-            {6, hoy_texto},
-            {7, lugar},
-            {24, campo(24)->text()},
-            {8, campo(0)->text()},
-            {9, QString::number(lvRecibos->topLevelItemCount() + 1)},
-            {10, QStringLiteral("Cobro ") + corto + QStringLiteral(" nº ") + campo(24)->text() + campo(0)->text() +
-                     QStringLiteral(" del ") + campo(1)->text()},
-            {12, de_cliente("Banco")},
-            {13, de_cliente("Domicilio Banco")},
-            {14, formatea(a_largo(de_cliente("Codigo Postal Banco")), formato::Codigo)},
-            {15, de_cliente("Poblacion Banco")},
-            {16, de_cliente("Provincia Banco")},
-            {17, de_cliente("Pais Banco")},
-            {18, de_cliente("Entidad")},
-            {19, de_cliente("Sucursal")},
-            {20, de_cliente("DC")},
-            {21, de_cliente("Cuenta")},
-            {48, de_cliente("IBAN")},
-        };
-        for (const auto& [i, texto] : valores)
-            if (auto* e = v->findChild<QLineEdit*>(QStringLiteral("bdCampo(%1)").arg(i))) e->setText(texto);
-        if (auto* c = v->findChild<QComboBox*>(QStringLiteral("comEstado"))) c->setCurrentText(estado().EstadoInicialRecibos);
+        if (abre_vencimiento_nuevo(v)) refrescar_ = true;
     } catch (...) {
         mensajes().puntero(Puntero::Normal);
         muestra_error();

@@ -84,7 +84,8 @@ QString titulo(const QString& modelo, const QString& referencia) {
                                       QStringLiteral("Descripcion"), true, true);
 }
 
-Lista llena(const QString& modelo, const QString& referencia, qint32 cliente, bool vendidos) {
+Lista llena(const QString& modelo, const QString& referencia, qint32 cliente, bool vendidos,
+            std::optional<qint32> grupo_proveedor) {
     Lista l;
     Lector lector;
     const auto& e = estado();
@@ -107,6 +108,7 @@ Lista llena(const QString& modelo, const QString& referencia, qint32 cliente, bo
             const qint32 a = grupo(QStringLiteral("Articulos"), referencia);
             qint32 c = grupo(QStringLiteral("Clientes"), cliente);
             if (c == 0) c = 1;
+            if (grupo_proveedor) c = *grupo_proveedor >= 0 && *grupo_proveedor <= 9 ? *grupo_proveedor : 1;
             auto rs = abre(QStringLiteral("SELECT * FROM [Tabla Descuentos]"), {});
             if (!rs->Eof()) {
                 for (int d = 0; d <= 9; ++d) {

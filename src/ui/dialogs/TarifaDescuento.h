@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace tarnex::tarifa {
@@ -39,7 +40,10 @@ struct Lista {
 // A value that cannot be read (an older database without that field) shows the standard error
 // message once and leaves its cell empty; the rows read stay. An empty result gives the single
 // row "[Ninguno]".
-Lista llena(const QString& modelo, const QString& referencia, qint32 cliente, bool vendidos);
+// The discount table of a purchase line lists the column of the supplier's group
+// (`grupo_proveedor`, 1 when it is not 0 to 9) instead of the client's.
+Lista llena(const QString& modelo, const QString& referencia, qint32 cliente, bool vendidos,
+            std::optional<qint32> grupo_proveedor = std::nullopt);
 
 inline const QString Ninguno = QStringLiteral("[Ninguno]");
 

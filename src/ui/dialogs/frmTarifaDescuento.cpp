@@ -127,7 +127,8 @@ void frmTarifaDescuento::pinta_cabeceras() {
 
 void frmTarifaDescuento::llena_lista() {
     llenando_ = true;
-    lista_ = llena(modelo, RefArticulo, CodCliente, Chk_Vendidos->isChecked());
+    lista_ = llena(modelo, RefArticulo, CodCliente, Chk_Vendidos->isChecked(),
+                   GrupoProveedor >= 0 ? std::optional<qint32>(GrupoProveedor) : std::nullopt);
     llenando_ = false;
     int seleccionada = lista_.seleccionada;
     // Once a header was clicked the list stays sorted by it.

@@ -20,6 +20,7 @@ class frmTarifaDescuento : public QDialog {
     Q_PROPERTY(QString modelo MEMBER modelo)
     Q_PROPERTY(QString RefArticulo MEMBER RefArticulo)
     Q_PROPERTY(qint32 CodCliente MEMBER CodCliente)
+    Q_PROPERTY(qint32 GrupoProveedor MEMBER GrupoProveedor)
     Q_PROPERTY(QString Resultado1 READ resultado1)
     Q_PROPERTY(QString Resultado2 READ resultado2)
     Q_PROPERTY(bool Eleccion READ eleccion)
@@ -30,6 +31,9 @@ public:
 
     QString modelo, RefArticulo;
     qint32 CodCliente = 0;
+    // A purchase line: the supplier's discount group, which the discount table lists instead of
+    // the client's (-1: none given).
+    qint32 GrupoProveedor = -1;
 
     QString resultado1() const { return Resultado1; }
     QString resultado2() const { return Resultado2; }

@@ -314,7 +314,8 @@ TEST_F(Conversiones, PurchaseLinesMoveStockAndPricesButAFreeLineLeavesThePriceLi
             .toDouble();
     };
     EXPECT_DOUBLE_EQ(art("A", "PVP 1"), 12.5);
-    EXPECT_DOUBLE_EQ(art("A", "PVP 2"), 10);
+    // As the delivery note's own save: a tariff without margin keeps its price.
+    EXPECT_DOUBLE_EQ(art("A", "PVP 2"), 7);
     EXPECT_DOUBLE_EQ(art("A", "Ultimo Precio Compra"), 10);
     EXPECT_DOUBLE_EQ(art("B", "PVP 1"), 7);
     EXPECT_DOUBLE_EQ(art("B", "Ultimo Precio Compra"), 6);

@@ -98,6 +98,11 @@ TEST_F(TarifaDescuento, DiscountTableReadsTheClientsColumnAndSelectsTheArticlesG
         EXPECT_EQ(l.filas[0][1], c.primera);
         EXPECT_EQ(l.seleccionada, c.seleccionada);
     }
+    // A purchase line gives the supplier's group, which wins over the client the code would name;
+    // a group outside 0 to 9 reads as group 1.
+    EXPECT_EQ(llena(TablaDescuentos, "TORN", 2, false, 1).filas[0][1], "10,00");
+    EXPECT_EQ(llena(TablaDescuentos, "TORN", 1, false, 4).filas[0][1], "40,00");
+    EXPECT_EQ(llena(TablaDescuentos, "TORN", 2, false, 12).filas[0][1], "10,00");
     const Lista l = llena(TablaDescuentos, "TORN", 1, false);
     EXPECT_EQ(l.filas[3][1], "13,00");
     EXPECT_EQ(resultados(l, 3), (std::pair<QString, QString>{"3", "13,00"}));

@@ -1,0 +1,334 @@
+#include "documents/compras/DocumentosCompras.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/config/Configuracion.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/NumeracionDocumentos.h"
+#include "core/data/Recordset.h"
+#include "core/data/modLog.h"
+#include "core/text/Formato.h"
+#include "documents/compras/PreciosCompra.h"
+#include "documents/totales/AmbitoEmpresa.h"
+#include "documents/totales/LineasAlbaran.h"
+#include "documents/totales/TotalesNombrados.h"
+
+#include <QSet>
+
+namespace tarnex {
+
+namespace {
+
+QString siete_digitos(qint32 numero) {
+    return QString::number(numero).rightJustified(7, QLatin1Char('0'));
+}
+
+}  // namespace
+
+// The log line of a command that landed. A log that cannot be written does not undo the command.
+void anota_compras(const QString& accion, const QString& singular, qint32 numero) {
+    try {
+        escribe_log(accion, singular, QStringLiteral("N. ") + siete_digitos(numero));
+    } catch (const std::exception&) {
+    }
+}
+
+namespace {
+
+qint16 kind_moneda(const QVariant& moneda) {
+    return moneda.toInt() == 1 ? formato::Pesetas : formato::Euros;
+}
+
+// More distinct tax rates than the totals have columns for: the sixth would vanish from them.
+bool con_sexto_tipo(const std::vector<LineaCompra>& lineas) {
+    QList<double> tipos;
+    for (const LineaCompra& l : lineas) {
+        if (es_linea_albaran(l.articulo) || l.cantidad * l.precio == 0) continue;
+        if (!tipos.contains(l.iva)) tipos << l.iva;
+    }
+    return tipos.size() > 5;
+}
+
+QVariant fecha_o_nulo(const QDate& f) {
+    return f.isValid() ? QVariant(f) : QVariant();
+}
+
+}  // namespace
+
+// --- Kinds ----------------------------------------------------------------------------------------
+
+TipoCompras::TipoCompras(QString n) : nombre(std::move(n)) {
+    clase = clase_documento(nombre);
+    // Table names are built from the kind: only the catalogue's purchase kinds reach SQL.
+    if (!clase || !clase->es_compra())
+        throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("Tipo de documento no válido: %1").arg(nombre));
+    palabras = clase->palabras;
+}
+
+QString TipoCompras::columna_su_numero() const {
+    return nombre == documentos::NotasCompra ? QStringLiteral("Su Nota") : QStringLiteral("Su Factura");
+}
+
+QString TipoCompras::rotulo_su_numero() const {
+    return nombre == documentos::NotasCompra ? QStringLiteral("Su Nº Nota:") : QStringLiteral("Su Nº Factura:");
+}
+
+QString TipoCompras::rotulo_numero() const {
+    return nombre == documentos::NotasCompra ? QStringLiteral("Nº Nota:") : QStringLiteral("Nº Factura:");
+}
+
+QString TipoCompras::palabra_pago() const {
+    return nombre == documentos::NotasCompra ? QStringLiteral("Nota") : QStringLiteral("Factura");
+}
+
+QString TipoCompras::mensaje_modificado() const {
+    return palabras.mensaje_modificado();
+}
+
+QString TipoCompras::mensaje_guardar() const {
+    return palabras.mensaje_guardar();
+}
+
+QString TipoCompras::mensaje_existe() const {
+    return QStringLiteral("Ya existe ") + palabras.un + singular() + QStringLiteral(" con ese código.");
+}
+
+QString TipoCompras::mensaje_no_activa() const {
+    return QStringLiteral("No existe ninguna ") + singular() + QStringLiteral(" activa.\nDebe de guardar la ") +
+           singular() + QStringLiteral(" que se está creando.");
+}
+
+QStringList tipos_compras() {
+    return nombres_documentos([](const ClaseDocumento& c) { return c.es_compra() && c.escrito; });
+}
+
+qint32 PantallaCompras::numero() const {
+    bool ok = false;
+    const qint32 n = (campo(campo_compras::Serie).trimmed() + campo(campo_compras::Contador).trimmed()).toInt(&ok);
+    return ok ? n : 0;
+}
+
+// --- Reading --------------------------------------------------------------------------------------
+
+DocumentosCompras::DocumentosCompras(const QString& tipo) : tipo_(tipo) {}
+
+bool DocumentosCompras::existe(BaseDatos& bd, qint32 numero) const {
+    return !bd.valor_consulta(QStringLiteral("SELECT 1 FROM %1 WHERE [Numero] = ?").arg(cita_identificador(tipo_.tabla_cabecera())),
+                              {numero})
+                .isNull();
+}
+
+bool DocumentosCompras::con_albaranes(qint32 numero) const {
+    return factura_con_albaranes(tipo_.tabla_lineas(), numero);
+}
+
+std::vector<LineaCompra> lineas_a_guardar(const std::vector<FilaCompraMostrada>& filas) {
+    using C = FilaCompraMostrada::Clase;
+    std::vector<LineaCompra> r;
+    for (const FilaCompraMostrada& f : filas)
+        if (f.clase == C::TituloAlbaran || f.clase == C::AlbaranVacio || (f.clase == C::Linea && f.albaran == 0))
+            r.push_back(f.linea);
+    return r;
+}
+
+QString DocumentosCompras::siguiente_contador(const QString& serie) const {
+    return siguiente_numero(tipo_.tabla_cabecera(), 0, a_largo(serie));
+}
+
+std::optional<DocCompraLeido> DocumentosCompras::lee(BaseDatos& bd, qint32 numero, const QString& fichero_otra) const {
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE [Numero] = ?").arg(cita_identificador(tipo_.tabla_cabecera())),
+                               TipoRecordset::Dinamico, {numero});
+    if (rs->Eof()) return std::nullopt;
+    DocCompraLeido d;
+    for (int i = 0; i < rs->Campos(); ++i) d.cabecera.insert(rs->Campo(i).Nombre, rs->valor(i));
+    rs.reset();
+    const qint16 moneda = kind_moneda(d.cabecera.value(QStringLiteral("Moneda")));
+    d.lineas = lineas_compra_guardadas(bd, tipo_.tabla_lineas(), numero);
+    std::unique_ptr<AmbitoEmpresa> ambito;
+    for (const LineaCompra& l : d.lineas) {
+        // Another company's notes are not opened out: the reference shows as stored.
+        if (!es_linea_albaran(l.articulo) || !fichero_otra.isEmpty()) {
+            FilaCompraMostrada f;
+            f.linea = l;
+            f.moneda = moneda;
+            d.filas.push_back(std::move(f));
+            continue;
+        }
+        const qint32 albaran = numero_de_linea_albaran(l.articulo);
+        FilaCompraMostrada titulo;
+        titulo.albaran = albaran;
+        titulo.linea = l;
+        auto cab = bd.OpenRecordset(QStringLiteral("SELECT [Fecha], [Moneda], [Descuento PP] FROM [Cabecera Albaranes de Compra] "
+                                                   "WHERE [Numero] = ?"),
+                                    TipoRecordset::Dinamico, {albaran});
+        const std::vector<LineaCompra> del_albaran =
+            cab->Eof() ? std::vector<LineaCompra>{}
+                       : lineas_compra_guardadas(bd, QStringLiteral("Lineas Albaranes de Compra"), albaran);
+        if (cab->Eof() || del_albaran.empty()) {
+            titulo.clase = FilaCompraMostrada::Clase::AlbaranVacio;
+            d.filas.push_back(std::move(titulo));
+            continue;
+        }
+        const qint16 moneda_alb = kind_moneda(cab->valor(1));
+        const double dto_pp = cab->valor(2).toDouble();
+        titulo.clase = FilaCompraMostrada::Clase::TituloAlbaran;
+        titulo.moneda = moneda_alb;
+        titulo.texto = QStringLiteral("Albarán nº ") + siete_digitos(albaran).left(2) + QStringLiteral("/") +
+                       siete_digitos(albaran).mid(2) + QStringLiteral(" del ") + formatea(cab->valor(0));
+        cab.reset();
+        d.filas.push_back(std::move(titulo));
+        for (const LineaCompra& x : del_albaran) {
+            FilaCompraMostrada f;
+            f.linea = x;
+            f.albaran = albaran;
+            f.moneda = moneda_alb;
+            d.filas.push_back(std::move(f));
+        }
+        if (dto_pp != 0) {
+            FilaCompraMostrada f;
+            f.clase = FilaCompraMostrada::Clase::DescuentoPP;
+            f.albaran = albaran;
+            f.moneda = moneda_alb;
+            f.linea.cantidad = -1;
+            if (!ambito) ambito = std::make_unique<AmbitoEmpresa>();
+            const QString tipo = QStringLiteral("Albaranes de Compra");
+            f.texto = QStringLiteral("Dto. PP: ") + formatea(dto_pp, formato::Descuento) + QStringLiteral("% s/ ") +
+                      total_documento(albaran, tipo, *ambito, QStringLiteral("Suma Bruto"), true);
+            f.precio = total_documento(albaran, tipo, *ambito, QStringLiteral("Importe Dto. PP"), true);
+            f.linea.descripcion = f.texto;
+            f.linea.precio = a_doble(f.precio);
+            d.filas.push_back(std::move(f));
+        }
+    }
+    if (!tipo_.tabla_pagos().isEmpty())
+        d.pagos = pagos_compra_guardados(bd, tipo_.tabla_pagos(), numero, tipo_.es_rectificativa());
+    return d;
+}
+
+// --- Saving ---------------------------------------------------------------------------------------
+
+DocumentosCompras::Resultado DocumentosCompras::guarda(const PantallaCompras& p, bool nuevo, bool solo_cabecera) const {
+    using namespace campo_compras;
+    BaseDatos& bd = base_datos_empresa();
+    const qint32 numero = p.numero();
+    if (!solo_cabecera && con_sexto_tipo(p.lineas)) return Resultado::SextoTipoIva;
+    Transaccion tr(bd);
+    const bool guardado = existe(bd, numero);
+    if (nuevo && guardado) return Resultado::NumeroExiste;
+    if (!nuevo && !guardado) return Resultado::NoEncontrado;
+
+    const qint32 proveedor = a_largo(p.campo(Proveedor));
+    const QDate fecha = a_fecha(p.campo(Fecha));
+    const DefTabla def = bd.definicion_tabla(tipo_.tabla_cabecera());
+    const std::pair<QString, QVariant> campos[] = {
+        {QStringLiteral("Fecha"), fecha_o_nulo(fecha)},
+        {QStringLiteral("Proveedor"), proveedor},
+        {tipo_.columna_su_numero(), p.campo(SuNumero)},
+        {QStringLiteral("Observaciones"), p.campo(Observaciones)},
+        {QStringLiteral("Forma de Pago"), a_largo(p.campo(FormaPago))},
+        {QStringLiteral("Transportista"), p.campo(Transportista)},
+        {QStringLiteral("Tipo Portes"), p.portes_debidos ? QStringLiteral("D") : QStringLiteral("P")},
+        {QStringLiteral("Retencion"), a_simple(p.campo(Retencion))},
+        {QStringLiteral("Descuento PP"), a_simple(p.campo(DescuentoPP))},
+        {QStringLiteral("Gastos"), a_simple(p.campo(Gastos))},
+        {QStringLiteral("Portes"), a_simple(p.campo(Portes))},
+        {QStringLiteral("EntregaCuenta"), a_simple(p.campo(EntregaCuenta))},
+    };
+    QStringList nombres;
+    QVariantList valores;
+    for (const auto& [n, v] : campos)
+        if (def.posicion_campo(n) >= 0) {
+            nombres << cita_identificador(n);
+            valores << v;
+        }
+    const QString tabla = cita_identificador(tipo_.tabla_cabecera());
+    if (nuevo) {
+        // A stored document keeps the currency it was made in; a new one takes the main one.
+        nombres << QStringLiteral("[Numero]") << QStringLiteral("[Moneda]");
+        valores << numero << estado().MonedaPrincipal;
+        QStringList marcas;
+        for (int i = 0; i < nombres.size(); ++i) marcas << QStringLiteral("?");
+        bd.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(tabla, nombres.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+                   valores);
+    } else {
+        QStringList asignaciones;
+        for (const QString& n : nombres) asignaciones << n + QStringLiteral(" = ?");
+        valores << numero;
+        bd.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE [Numero] = ?").arg(tabla, asignaciones.join(QStringLiteral(", "))),
+                   valores);
+    }
+
+    if (!solo_cabecera) {
+        const OpcionesCompra o = OpcionesCompra::actuales();
+        // What the stored lines did is undone first, so that an unchanged line ends where it was.
+        // (A new document has none: lines left under its number by no document moved nothing.)
+        const std::vector<LineaCompra> antes =
+            nuevo ? std::vector<LineaCompra>{} : lineas_compra_guardadas(bd, tipo_.tabla_lineas(), numero);
+        const QStringList tocados = revierte_lineas_compra(bd, antes, o);
+        escribe_lineas_compra(bd, tipo_.tabla_lineas(), numero, p.lineas);
+        QSet<QString> con_precio;
+        for (const LineaCompra& l : p.lineas)
+            if (l.precio != 0) con_precio.insert(l.articulo);
+        QStringList salen;
+        for (const QString& a : tocados)
+            if (!con_precio.contains(a)) salen << a;
+        recalcula_ultimo_precio_compra(bd, salen);
+        entra_lineas_compra(bd, p.lineas, proveedor, o);
+        if (nuevo && !tipo_.tabla_pagos().isEmpty()) {
+            DatosPagosCompra d;
+            d.numero = numero;
+            d.proveedor = proveedor;
+            d.fecha = fecha;
+            d.descripcion = descripcion_pago_compra(tipo_.palabra_pago(), p.campo(SuNumero));
+            d.forma_pago = a_largo(p.campo(FormaPago));
+            d.rectificativa = tipo_.es_rectificativa();
+            escribe_pagos_compra(bd, tipo_.tabla_pagos(), d, p.pagos);
+        }
+    }
+    if (fallo_prueba_) fallo_prueba_();
+    tr.confirma();
+    anota_compras(nuevo ? QStringLiteral("CREACION") : QStringLiteral("MODIFICACION"), tipo_.singular(), numero);
+    return Resultado::Hecho;
+}
+
+// --- Deleting -------------------------------------------------------------------------------------
+
+QString DocumentosCompras::pregunta_eliminar(const QString& serie, const QString& contador, const QString& fecha) const {
+    return QStringLiteral("Confirma la eliminación  ") + tipo_.palabras.del + tipo_.singular() + QStringLiteral("\n nº ") +
+           serie + QStringLiteral("/") + contador + QStringLiteral(" de fecha ") + fecha;
+}
+
+QString DocumentosCompras::pregunta_pagos() const {
+    return tipo_.es_factura() ? QStringLiteral("¿Desea eliminar también los pagos de la factura?")
+                              : QStringLiteral("¿Desea eliminar también los pagos de la nota?");
+}
+
+DocumentosCompras::Resultado DocumentosCompras::elimina(qint32 numero, bool borrar_pagos) const {
+    BaseDatos& bd = base_datos_empresa();
+    Transaccion tr(bd);
+    if (!existe(bd, numero)) return Resultado::NoEncontrado;
+    const OpcionesCompra o = OpcionesCompra::actuales();
+    const std::vector<LineaCompra> lineas = lineas_compra_guardadas(bd, tipo_.tabla_lineas(), numero);
+    libera_albaranes_compra(bd, lineas);
+    const QStringList tocados = revierte_lineas_compra(bd, lineas, o);
+    if (!tipo_.tabla_pagos().isEmpty()) {
+        if (borrar_pagos) borra_pagos_compra(bd, tipo_.tabla_pagos(), numero, tipo_.es_rectificativa());
+        else suelta_pagos_compra(bd, tipo_.tabla_pagos(), numero, tipo_.es_rectificativa());
+    }
+    bd.Execute(QStringLiteral("DELETE FROM %1 WHERE [Numero] = ?").arg(cita_identificador(tipo_.tabla_lineas())), {numero});
+    bd.Execute(QStringLiteral("DELETE FROM %1 WHERE [Numero] = ?").arg(cita_identificador(tipo_.tabla_cabecera())), {numero});
+    recalcula_ultimo_precio_compra(bd, tocados);
+    if (fallo_prueba_) fallo_prueba_();
+    tr.confirma();
+    anota_compras(QStringLiteral("ELIMINACION"), tipo_.singular(), numero);
+    return Resultado::Hecho;
+}
+
+QString DocumentosCompras::serie_rectificativa() {
+    const QString s = GetSetting(QStringLiteral("Opciones"), QStringLiteral("SerieRectificativa"));
+    return s.isEmpty() ? QStringLiteral("13") : s;
+}
+
+}  // namespace tarnex

@@ -1,0 +1,195 @@
+#pragma once
+
+// What the purchase invoice window decides, without widgets, for its two kinds (purchase invoices
+// and purchase notes): the words of each purchase kind from the catalogue, reading a stored
+// document (delivery notes opened out), saving it (header, stock and prices of the stored lines
+// taken back, lines replaced, stock in and prices, the payments of a new document), deleting it,
+// duplicating it and copying it into a rectifying invoice. Each command is one transaction and
+// writes its log line only after it landed. The other purchase windows take the kind words and
+// reading from here and build their writers from LineasCompras, PreciosCompra and PagosCompras.
+
+#include "core/base/CatalogoDocumentos.h"
+#include "documents/compras/LineasCompras.h"
+#include "documents/compras/PagosCompras.h"
+
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace tarnex {
+
+class BaseDatos;
+
+// One purchase kind as its window uses it: the catalogue row and the words of its word table.
+struct TipoCompras {
+    explicit TipoCompras(QString nombre);
+
+    QString nombre;                         // "Facturas de Compra"
+    const ClaseDocumento* clase = nullptr;  // never null: other names are refused
+    PalabrasDocumento palabras;             // noun, "del ", "un ", "el ", ... "Numero"
+
+    const QString& singular() const { return palabras.singular; }
+    QString tabla_cabecera() const { return QStringLiteral("Cabecera ") + nombre; }
+    QString tabla_lineas() const { return QStringLiteral("Lineas ") + nombre; }
+    // The payments table and its key column (entries 10 and 11); empty for kinds without them.
+    QString tabla_pagos() const { return clase->tabla_vencimientos; }
+    QString clave_pagos() const { return clase->clave_vencimientos; }
+    bool es_factura() const { return nombre == documentos::FacturasCompra; }
+    bool es_rectificativa() const { return clase->rectificativa; }
+    // The supplier's own number: the column (entry 14, "Su Factura" / "Su Nota"), its caption
+    // (entry 13, "Su Nº Factura:" / "Su Nº Nota:"), the number caption (entry 12) and the word of
+    // the payment text ("Factura" / "Nota").
+    QString columna_su_numero() const;
+    QString rotulo_su_numero() const;
+    QString rotulo_numero() const;
+    QString palabra_pago() const;
+    // "La Factura de Compra actual ha sufrido modificaciones. ¿Desea guardar los cambios?"
+    QString mensaje_modificado() const;
+    // "¿Guardar los datos del Factura de Compra actual?"
+    QString mensaje_guardar() const;
+    // "Ya existe un Factura de Compra con ese código."
+    QString mensaje_existe() const;
+    // "No existe ninguna Factura de Compra activa." LF "Debe de guardar la Factura de Compra que
+    // se está creando."
+    QString mensaje_no_activa() const;
+};
+
+// The log line of a purchase command ("N. " + the seven digits), written once it landed; a log
+// that cannot be written does not undo the command.
+void anota_compras(const QString& accion, const QString& singular, qint32 numero);
+
+// The purchase kinds of the catalogue, in its order.
+QStringList tipos_compras();
+
+// Header fields (`bdCampo`) of the purchase windows, by index.
+namespace campo_compras {
+constexpr int Contador = 0;
+constexpr int Fecha = 1;
+constexpr int SuNumero = 3;
+constexpr int Proveedor = 4;
+constexpr int Observaciones = 5;
+constexpr int FormaPago = 8;
+constexpr int Transportista = 19;
+constexpr int DescuentoPP = 20;
+constexpr int Gastos = 21;
+constexpr int Portes = 22;
+constexpr int Serie = 24;
+constexpr int Retencion = 27;
+constexpr int EntregaCuenta = 90;
+}  // namespace campo_compras
+
+// What the window saves: header fields by index as typed, the carriage combo, the lines (a
+// delivery note taken in is one reference line, never its opened-out rows) and the planned
+// payments (stored for a new document only).
+struct PantallaCompras {
+    std::map<int, QString> campos;
+    bool portes_debidos = true;
+    std::vector<LineaCompra> lineas;
+    std::vector<FilaPago> pagos;
+
+    QString campo(int i) const {
+        auto it = campos.find(i);
+        return it == campos.end() ? QString() : it->second;
+    }
+    // Series text then counter text as one number (0 when they are not one).
+    qint32 numero() const;
+};
+
+// A row of a shown document: its own line, or a delivery note opened out (its title row, its
+// lines, its prompt-payment discount row).
+struct FilaCompraMostrada {
+    enum class Clase {
+        Linea,            // `linea` (a note's line too: `albaran` says which note)
+        TituloAlbaran,    // "Albarán nº 13/00045 del 03-02-2013" in `texto`
+        DescuentoPP,      // "Dto. PP: 5,00% s/ " + the note's gross in `texto`, `precio`, quantity -1
+        AlbaranVacio,     // a reference to a note that is gone or has no lines: an empty row
+    };
+    // A note's title and empty rows carry its stored reference line in `linea`.
+    Clase clase = Clase::Linea;
+    LineaCompra linea;
+    QString texto;
+    QString precio;
+    qint32 albaran = 0;   // the note this row comes from (0: the document's own line)
+    qint16 moneda = 2;    // the currency of the row's document (1 pesetas, 2 euros)
+};
+
+// The lines a shown document stores: its own lines, and for each delivery note opened out its one
+// reference line where its title row stands; the note's own rows are never stored.
+std::vector<LineaCompra> lineas_a_guardar(const std::vector<FilaCompraMostrada>& filas);
+
+struct DocCompraLeido {
+    QVariantMap cabecera;
+    std::vector<LineaCompra> lineas;          // as stored, reference lines included
+    std::vector<FilaCompraMostrada> filas;    // as shown, notes opened out
+    std::vector<FilaPago> pagos;
+};
+
+class DocumentosCompras {
+public:
+    // Any purchase kind of the catalogue; another name throws.
+    explicit DocumentosCompras(const QString& tipo);
+
+    const TipoCompras& tipo() const { return tipo_; }
+
+    // From `bd`: the company, or another company's file `fichero_otra` opened read-only (its
+    // notes are not opened out then).
+    std::optional<DocCompraLeido> lee(BaseDatos& bd, qint32 numero,
+                                      const QString& fichero_otra = {}) const;
+    bool existe(BaseDatos& bd, qint32 numero) const;
+    // The stored document holds delivery-note reference lines.
+    bool con_albaranes(qint32 numero) const;
+    // Next free counter of a series, five digits.
+    QString siguiente_contador(const QString& serie) const;
+
+    enum class Resultado {
+        Hecho,
+        NumeroExiste,    // a new document's number is taken; nothing written
+        NoEncontrado,    // the stored document went meanwhile
+        SextoTipoIva,    // the lines hold more than five tax rates; nothing written
+        SinDerecho,      // the user lacks the command's right; nothing written
+        SinOrigen,       // a copy's source is missing or has no lines
+    };
+
+    // Invoices and notes, one transaction: the header (a stored one keeps its `Moneda`); unless
+    // `solo_cabecera`, the stored lines' stock given back and their average taken back, the lines
+    // replaced, each line's stock in and prices, the last purchase prices of the articles that
+    // left, and for a new document its planned payments. Then the log line ("CREACION" or
+    // "MODIFICACION"). Errors throw with nothing written.
+    Resultado guarda(const PantallaCompras& p, bool nuevo, bool solo_cabecera) const;
+
+    // "Confirma la eliminación  del Factura de Compra" LF " nº 24/00012 de fecha 03-02-2024"
+    QString pregunta_eliminar(const QString& serie, const QString& contador,
+                              const QString& fecha) const;
+    // "¿Desea eliminar también los pagos de la factura?" (or "... de la nota?")
+    QString pregunta_pagos() const;
+    // One transaction: the delivery notes taken in released, the lines' stock given back, the
+    // payments of this kind deleted or kept without their document, lines and header deleted,
+    // the last and average purchase prices taken back. Then the log line ("ELIMINACION").
+    Resultado elimina(qint32 numero, bool borrar_pagos) const;
+
+    // A copy under a new number of the same kind (needs "C82"): stock in and prices as a save,
+    // payments planned from the source's payment method. One transaction; log "DUPLICADO" with the
+    // source's number. `nuevo` gets the new number. The window then asks to open it
+    // (`anuncia_conversion`).
+    Resultado duplica(qint32 origen, qint32 destino, qint32* nuevo = nullptr) const;
+    // The copy into a purchase rectifying invoice (needs "C82"), logged as the duplicate.
+    Resultado copia_rectificativa(qint32 origen, qint32 destino, qint32* nuevo = nullptr) const;
+    // The series proposed for rectifying invoices: "SerieRectificativa", "13" when empty.
+    static QString serie_rectificativa();
+    // After a copy landed: the question "Nuevo Documento" that offers to open document `numero`
+    // of `tipo_destino` (and opens it on Yes).
+    static void anuncia_copia(const QString& tipo_destino, qint32 numero);
+
+    // Runs inside each transaction after the lines (tests force a failure there).
+    // (The copies are conversions: they are defined with them, in documents/conversion.)
+    void fija_fallo_prueba(std::function<void()> f) { fallo_prueba_ = std::move(f); }
+
+private:
+    TipoCompras tipo_;
+    std::function<void()> fallo_prueba_;
+};
+
+}  // namespace tarnex

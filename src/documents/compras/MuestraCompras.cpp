@@ -1,0 +1,162 @@
+#include "documents/compras/MuestraCompras.h"
+
+#include "core/data/BaseDatos.h"
+#include "core/data/BusquedasClave.h"
+#include "core/data/Recordset.h"
+#include "core/text/Formato.h"
+#include "documents/lineas/ModeloLineas.h"
+#include "documents/lineas/PerfilLineas.h"
+#include "documents/totales/LineasAlbaran.h"
+
+namespace tarnex {
+
+namespace {
+
+constexpr int kColumnas = col_compras::NombreObra + 1;
+
+QStringList celdas_vacias() {
+    QStringList c;
+    for (int i = 0; i < kColumnas; ++i) c << QString();
+    return c;
+}
+
+QStringList celdas_de_linea(const LineaCompra& l, qint16 moneda) {
+    const int kind = moneda == 1 ? formato::Pesetas : formato::Euros;
+    QStringList c = celdas_vacias();
+    c[col::Articulo] = l.articulo;
+    c[col::Descripcion] = l.descripcion;
+    c[col::Coste] = formatea(l.coste, kind);
+    c[col::Lote] = l.lote;
+    c[col::Caducidad] = l.caducidad.isValid() ? formatea(l.caducidad) : QString();
+    c[col::Serie] = l.numero_serie;
+    c[col::Cantidad] = formatea(l.cantidad, formato::Cantidades);
+    c[col::Precio] = formatea(l.precio, kind);
+    c[col::Descuento] = formatea(l.descuento, formato::Descuento);
+    c[col::IVA] = formatea(l.iva);
+    c[col::RE] = formatea(l.re);
+    if (l.obra != 0) {
+        c[col_compras::Obra] = QString::number(l.obra);
+        // A work that is not there shows no name.
+        c[col_compras::NombreObra] = descripcion_codigo(QStringLiteral("Obras"), l.obra, QStringLiteral("Nombre"));
+    }
+    return c;
+}
+
+}  // namespace
+
+PalabrasCompra palabras_compra(const QString& tipo) {
+    const TipoCompras t(tipo);
+    return {t.rotulo_su_numero(), t.columna_su_numero(), t.tabla_pagos(), t.palabra_pago()};
+}
+
+std::vector<FilaMostrada> filas_compra(const DocCompraLeido& d) {
+    using Clase = FilaCompraMostrada::Clase;
+    std::vector<FilaMostrada> filas;
+    filas.reserve(d.filas.size());
+    // Each note's title row carries its stored reference line, once.
+    std::vector<bool> usadas(d.lineas.size(), false);
+    const auto referencia = [&](qint32 albaran) {
+        for (std::size_t i = 0; i < d.lineas.size(); ++i)
+            if (!usadas[i] && es_linea_albaran(d.lineas[i].articulo) &&
+                numero_de_linea_albaran(d.lineas[i].articulo) == albaran) {
+                usadas[i] = true;
+                return d.lineas[i].articulo;
+            }
+        return QStringLiteral("ALBARAN%1").arg(albaran, 7, 10, QLatin1Char('0'));
+    };
+    for (const FilaCompraMostrada& r : d.filas) {
+        FilaMostrada f;
+        switch (r.clase) {
+            case Clase::Linea:
+                f.celdas = celdas_de_linea(r.linea, r.moneda);
+                if (r.albaran != 0) f.marca = marca_expansion();
+                else f.negrita = r.linea.descripcion == texto_total_partida();
+                break;
+            case Clase::TituloAlbaran:
+                f.celdas = celdas_vacias();
+                f.celdas[col::Descripcion] = r.texto;
+                f.cabecera_albaran = true;
+                f.marca = referencia(r.albaran);
+                break;
+            case Clase::DescuentoPP:
+                f.celdas = celdas_vacias();
+                f.celdas[col::Descripcion] = r.texto;
+                f.celdas[col::Cantidad] = QStringLiteral("-1");
+                f.celdas[col::Precio] = r.precio;
+                // The rates of the note's last line.
+                if (!filas.empty()) {
+                    f.celdas[col::IVA] = filas.back().celdas.value(col::IVA);
+                    f.celdas[col::RE] = filas.back().celdas.value(col::RE);
+                }
+                f.marca = marca_expansion();
+                break;
+            case Clase::AlbaranVacio:
+                f.celdas = celdas_vacias();
+                f.vacia = true;
+                f.marca = referencia(r.albaran);
+                break;
+        }
+        filas.push_back(std::move(f));
+    }
+    return filas;
+}
+
+std::optional<LineaCompra> linea_de_celdas(const QStringList& c) {
+    bool vacia = true;
+    for (const QString& t : c) vacia = vacia && t.trimmed().isEmpty();
+    if (vacia) return std::nullopt;
+    const auto t = [&](int i) { return c.value(i); };
+    LineaCompra l;
+    l.articulo = t(col::Articulo);
+    l.descripcion = t(col::Descripcion);
+    l.coste = a_doble(t(col::Coste));
+    l.lote = t(col::Lote);
+    const QDate f = a_fecha(t(col::Caducidad));
+    if (f.isValid() && !t(col::Caducidad).isEmpty()) l.caducidad = f;
+    l.numero_serie = t(col::Serie);
+    l.cantidad = a_doble(t(col::Cantidad));
+    l.precio = a_doble(t(col::Precio));
+    l.descuento = a_doble(t(col::Descuento));
+    l.iva = a_doble(t(col::IVA));
+    l.re = a_doble(t(col::RE));
+    l.obra = a_largo(t(col_compras::Obra));
+    return l;
+}
+
+std::vector<LineaCompra> lineas_de_filas(const std::vector<std::pair<QStringList, QString>>& filas) {
+    std::vector<LineaCompra> r;
+    for (const auto& [celdas, marca] : filas) {
+        if (marca == marca_expansion()) continue;
+        if (!marca.isEmpty()) {
+            LineaCompra referencia;
+            referencia.articulo = marca;
+            r.push_back(std::move(referencia));
+            continue;
+        }
+        if (auto l = linea_de_celdas(celdas)) r.push_back(std::move(*l));
+    }
+    return r;
+}
+
+std::vector<FilaListaCompras> lista_compras(BaseDatos& bd, const TipoCompras& tipo) {
+    // One pass over the headers with the suppliers' names joined in; the names are the kind's own.
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT c.[Numero], c.[Fecha], c.[Proveedor], c.[%1], p.[Razon Social], "
+                                              "p.[Codigo] FROM [%2] c LEFT JOIN [Proveedores] p ON p.[Codigo] = c.[Proveedor] "
+                                              "ORDER BY c.[Numero]")
+                                   .arg(tipo.columna_su_numero(), tipo.tabla_cabecera()),
+                               TipoRecordset::Dinamico);
+    std::vector<FilaListaCompras> filas;
+    while (!rs->Eof()) {
+        FilaListaCompras f;
+        f.numero = QStringLiteral("%1").arg(rs->valor(0).toInt(), 7, 10, QLatin1Char('0'));
+        f.fecha = formatea(rs->valor(1));
+        f.proveedor = formatea(rs->valor(2)) + QStringLiteral(". ") +
+                      (rs->valor(5).isNull() ? marca_no_existe() : formatea(rs->valor(4)));
+        f.su_numero = formatea(rs->valor(3));
+        filas.push_back(std::move(f));
+        rs->MoveNext();
+    }
+    return filas;
+}
+
+}  // namespace tarnex

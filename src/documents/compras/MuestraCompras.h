@@ -1,0 +1,55 @@
+#pragma once
+
+// What a purchase window shows of a document, without any widget: the kind's words, the grid
+// rows of a document read by the purchase core (delivery notes opened out, each row marked with
+// where it came from so that a save stores a note as its one reference line) and the list tab's
+// rows.
+
+#include "documents/compras/DocumentosCompras.h"
+#include "documents/lineas/FilaMostrada.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace tarnex {
+
+class BaseDatos;
+
+// The words a purchase kind adds to the catalogue's: the caption and column of the supplier's
+// own number, the payments table and its noun in a payment's description.
+struct PalabrasCompra {
+    QString rotulo_su_numero;   // "Su Nº Factura:"
+    QString columna_su_numero;  // "Su Factura"
+    QString tabla_pagos;        // "Pagos a Proveedores"; empty: the kind has no payments
+    QString palabra_pago;       // "Factura" ("Pago su Factura nº ...")
+};
+// The words of a purchase kind (throws for a kind that is not a purchase).
+PalabrasCompra palabras_compra(const QString& tipo);
+
+// Row marks of a shown document (`ModeloLineas::marca`): a delivery note's title row carries the
+// stored reference line ("ALBARAN..."), the note's other rows `marca_expansion()`; the document's
+// own lines carry nothing.
+inline QString marca_expansion() {
+    return QStringLiteral("+");
+}
+
+// The grid rows of a document as read: cells by `col::` / `col_compras::`, amounts in the
+// currency of the document each row comes from; the amount cell is the totals pass's.
+std::vector<FilaMostrada> filas_compra(const DocCompraLeido& d);
+
+// A grid row back as the line it stores; nothing for an empty row.
+std::optional<LineaCompra> linea_de_celdas(const QStringList& celdas);
+// The lines a save stores from the grid's rows and marks: a note opened out becomes its one
+// reference line again, its rows are never stored; empty rows are left out.
+std::vector<LineaCompra> lineas_de_filas(const std::vector<std::pair<QStringList, QString>>& filas);
+
+// A row of the list tab: number (seven digits), date, supplier ("7. Name", or the code and the
+// missing marker), the supplier's own number.
+struct FilaListaCompras {
+    QString numero, fecha, proveedor, su_numero;
+};
+// One pass over the kind's headers with the suppliers' names.
+std::vector<FilaListaCompras> lista_compras(BaseDatos& bd, const TipoCompras& tipo);
+
+}  // namespace tarnex

@@ -1,0 +1,780 @@
+#include "documents/compras/VentanaCompras.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/base/Reloj.h"
+#include "core/config/Configuracion.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/BusquedasClave.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/NumeracionDocumentos.h"
+#include "core/data/PermisosUsuario.h"
+#include "core/data/modLog.h"
+#include "core/text/Formato.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/widgets/CamposTexto.h"
+#include "core/widgets/CompruebaCodigo.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/RutinasVentanas.h"
+#include "documents/compras/CabeceraCompras.h"
+#include "documents/lineas/RejillaLineas.h"
+#include "documents/ventana/FiltroCabecera.h"
+#include "documents/ventana/PiezasDocumento.h"
+#include "ui/controls/ACPRibbon.h"
+#include "ui/controls/NombresIndexados.h"
+#include "ui/controls/RutinasMantenimiento.h"
+#include "ui_FichaCompras.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace tarnex {
+
+namespace {
+
+const QString kOpciones = QStringLiteral("Opciones");
+
+qint32 numero_de(const QString& serie, const QString& contador) {
+    return a_largo(serie + contador);
+}
+
+}  // namespace
+
+std::vector<DefCampoCompras> campos_compras(const char* su_numero) {
+    using C = DefCampoCompras;
+    return {
+        {24, 24, "/", C::Entero},
+        {0, 0, "Número:", C::Entero},
+        {1, 1, "Fecha:"},
+        {4, 4, "Proveedor:", C::Entero},
+        {3, 3, su_numero},
+        {5, 22, "Obser.:"},
+        {8, 6, "Forma Pago:", C::Entero},
+        {19, 9, "Transportista:"},
+        {27, 29, "% Retención:", C::Decimal},
+        {20, -1, "% Dto. P. Pago:", C::Decimal},
+        {21, 15, "Gastos:", C::Decimal},
+        {22, 18, "Portes:", C::Decimal | C::Ultimo},
+        {90, 30, "Entrega a Cuenta:", C::Decimal | C::Ultimo},
+    };
+}
+
+VentanaCompras::VentanaCompras(std::vector<DefCampoCompras> campos, QWidget* parent)
+    : VentanaDocumento(parent), campos_(std::move(campos)) {
+    // Purchases have their own rights: add and copies, change, delete.
+    permisos_.alta = QStringLiteral("C82");
+    permisos_.modificacion = QStringLiteral("C83");
+    permisos_.baja = QStringLiteral("C84");
+}
+
+VentanaCompras::~VentanaCompras() = default;
+
+QLineEdit* VentanaCompras::campo(int indice) const {
+    auto it = bdCampo.find(indice);
+    return it == bdCampo.end() ? nullptr : it->second;
+}
+
+QLabel* VentanaCompras::nombre(int indice) const {
+    auto it = etiNombre.find(indice);
+    return it == etiNombre.end() ? nullptr : it->second;
+}
+
+QLabel* VentanaCompras::etiqueta(int indice) const {
+    auto it = etiCampo.find(indice);
+    return it == etiCampo.end() ? nullptr : it->second;
+}
+
+QLabel* VentanaCompras::importe(int indice) const {
+    auto it = etiImportes.find(indice);
+    return it == etiImportes.end() ? nullptr : it->second;
+}
+
+bool VentanaCompras::tiene_marca(int indice, unsigned marca) const {
+    for (const DefCampoCompras& d : campos_)
+        if (d.indice == indice) return (d.marcas & marca) != 0;
+    return false;
+}
+
+// --- Load -----------------------------------------------------------------------------------------
+
+void VentanaCompras::showEvent(QShowEvent* e) {
+    if (!cargada_) carga();
+    VentanaDocumento::showEvent(e);
+}
+
+PerfilLineas VentanaCompras::perfil_lineas() const {
+    PerfilLineas p = PerfilLineas::compras(NombreDocumento);
+    p.cuotas_en_moneda = true;
+    return p;
+}
+
+void VentanaCompras::carga() {
+    if (cargada_) return;
+    cargada_ = true;
+    const ClaseDocumento* c = clase_documento(NombreDocumento);
+    if (!c || !c->es_compra() || !acepta_tipo(NombreDocumento)) {
+        CargaCorrecta = false;
+        muestra_error(ErrorTarnex(errores::ArgumentoNoValido,
+                                  QStringLiteral("Tipo de documento no válido: %1").arg(NombreDocumento)));
+        return;
+    }
+    try {
+        compras_ = std::make_unique<DocumentosCompras>(NombreDocumento);
+        palabras_ = tarnex::palabras_compra(NombreDocumento);
+    } catch (...) {
+        CargaCorrecta = false;
+        muestra_error();
+        return;
+    }
+    clase_ = c;
+    perfil_ = perfil_lineas();
+    setWindowTitle(NombreDocumento);
+    construye();
+    resize(1300, 900);
+    comPortes->clear();
+    comPortes->addItems({QStringLiteral("Debidos"), QStringLiteral("Pagados")});
+    comPortes->setCurrentIndex(0);
+    texto_moneda_secundaria_ = GetSetting(kOpciones, QStringLiteral("TextoMonedaSecundaria"));
+    if (texto_moneda_secundaria_.isEmpty()) texto_moneda_secundaria_ = QStringLiteral("Pesetas");
+    texto_moneda_principal_ = GetSetting(kOpciones, QStringLiteral("TextoMonedaPrincipal"));
+    if (texto_moneda_principal_.isEmpty()) texto_moneda_principal_ = QStringLiteral("Euros");
+    configura();
+    if (!carga_inicial(tabla_cabecera())) return;
+    // Purchase windows keep the record windows' F10 (cancel) and F8 (exit): their fields have no
+    // use for them.
+    TeclasRegistro teclas;
+    teclas.pestanas = true;
+    VentanaRegistro::construye_ribbon(grupos_registro(), botones_registro(botones_propios()), teclas);
+    tras_cargar();
+    if (FicheroMDB.isEmpty()) mostrar();
+}
+
+// --- Layout ---------------------------------------------------------------------------------------
+
+void VentanaCompras::construye() {
+    construye_ficha();
+    termina_ficha(nullptr);
+}
+
+Ui::FichaCompras& VentanaCompras::construye_ficha() {
+    ficha_ = std::make_unique<Ui::FichaCompras>();
+    ficha_->setupUi(pagina_ficha());
+    tabFichero = ficha_->tabFichero;
+    comPortes = ficha_->comPortes;
+    btnArtNuevo = ficha_->btnArtNuevo;
+    btnArtEliminar = ficha_->btnArtEliminar;
+    btnArtBuscar = ficha_->btnArtBuscar;
+    btnArtPartida = ficha_->btnArtPartida;
+    gridBases = ficha_->gridBases;
+    gridArticulos = crea_rejilla_documento(perfil_, *this, pagina_ficha(), ficha_->capaLineas, btnArtBuscar);
+    return *ficha_;
+}
+
+void VentanaCompras::pasa_pestanas(QTabWidget* origen) {
+    while (origen->count() > 0) {
+        QWidget* pagina = origen->widget(0);
+        const QString titulo = origen->tabText(0);
+        origen->removeTab(0);
+        tabFichero->addTab(pagina, titulo);
+    }
+}
+
+void VentanaCompras::termina_ficha(QWidget* propios) {
+    QWidget* p = pagina_ficha();
+    delete propios;
+    restaura_nombres_indexados(p);
+    bdCampo = controles_indexados<QLineEdit>(p, QStringLiteral("bdCampo"));
+    etiCampo = controles_indexados<QLabel>(p, QStringLiteral("etiCampo"));
+    etiNombre = controles_indexados<QLabel>(p, QStringLiteral("etiNombre"));
+    btnBuscar = controles_indexados<QToolButton>(p, QStringLiteral("btnBuscar"));
+    etiImportes = controles_indexados<QLabel>(p, QStringLiteral("etiImportes"));
+    for (const DefCampoCompras& d : campos_) {
+        QLineEdit* e = bdCampo.at(d.indice);
+        const QString texto = QString::fromUtf8(d.texto);
+        if (d.etiqueta >= 0) etiCampo.at(d.etiqueta)->setText(texto);
+        e->setProperty("indiceCampo", d.indice);
+        e->setAccessibleName(d.indice == campo_compras::Serie ? QStringLiteral("Serie")
+                                                              : QString(texto).remove(QLatin1Char(':')));
+        if (d.marcas & DefCampoCompras::Ultimo) e->setProperty("Tag", QStringLiteral("ULTIMO"));
+        connect(e, &QLineEdit::textChanged, this, [this] { enter_modificado_por_control(); });
+    }
+    for (auto& [i, b] : btnBuscar)
+        connect(b, &QToolButton::clicked, this, [this, i] {
+            if (!permiso_usuario(estado().UsuarioActual, QStringLiteral("C51"))) {
+                muestra_sin_permiso();
+                return;
+            }
+            busca_codigo(i);
+        });
+    pestanas_compactas(tabFichero);
+    configura_bases_documento(gridBases, *gridArticulos);
+    // The totals keep a field's row height: the band never gives way.
+    if (auto* totales = ficha_->rejillaTotales)
+        for (int fila = 0; fila < totales->rowCount(); ++fila)
+            totales->setRowMinimumHeight(fila, campo(campo_compras::DescuentoPP)->sizeHint().height());
+    // Amounts are named by the caption beside them.
+    const std::pair<int, const char*> nombres[] = {{1, "Suma Bruto"}, {2, "Dtos. Lineales"}, {3, "Dto. P. Pago"},
+                                                    {4, "Suma Neto"},  {5, "Suma Bases"},     {6, "Suma Impuesto 1"},
+                                                    {7, "Suma Impuesto 2"}, {8, "TOTAL"},     {13, "Retención"}};
+    for (const auto& [i, n] : nombres)
+        if (QLabel* l = importe(i)) l->setAccessibleName(QString::fromUtf8(n));
+
+    connect(btnArtNuevo, &QPushButton::clicked, this, [this] { gridArticulos->lineas().btnArtNuevo_Click(); });
+    connect(btnArtEliminar, &QPushButton::clicked, this, [this] { gridArticulos->lineas().btnArtEliminar_Click(); });
+    connect(btnArtBuscar, &QPushButton::clicked, this, [this] { gridArticulos->lineas().btnArtBuscar_Click(); });
+    connect(btnArtPartida, &QPushButton::clicked, this, [this] { gridArticulos->lineas().btnArtPartida_Click(); });
+    connect(comPortes, qOverload<int>(&QComboBox::activated), this, [this] { enter_modificado_por_control(); });
+    connect(tabFichero, &QTabWidget::currentChanged, this, [this](int t) {
+        QWidget* w = foco_pestana(t);
+        if (w && w->isEnabled()) w->setFocus();
+    });
+}
+
+QWidget* VentanaCompras::foco_pestana(int pestana) const {
+    return pestana == 0 ? campo(campo_compras::FormaPago) : nullptr;
+}
+
+// --- State ----------------------------------------------------------------------------------------
+
+QString VentanaCompras::sustantivo() const { return clase_ ? clase_->palabras.singular : QString(); }
+
+QString VentanaCompras::mensaje_no_activa() const {
+    return QStringLiteral("No existe ninguna ") + sustantivo() + QStringLiteral(" activa.\nDebe de guardar la ") +
+           sustantivo() + QStringLiteral(" que se está creando.");
+}
+
+QString VentanaCompras::pregunta_modificaciones() const {
+    return clase_ ? clase_->mensaje_modificado() : VentanaDocumento::pregunta_modificaciones();
+}
+
+qint32 VentanaCompras::numero_en_pantalla() const {
+    return numero_de(campo(campo_compras::Serie)->text(), campo(campo_compras::Contador)->text());
+}
+
+QString VentanaCompras::codigo_en_pantalla() const {
+    return campo(campo_compras::Serie)->text() + campo(campo_compras::Contador)->text();
+}
+
+bool VentanaCompras::existe_en_empresa(qint32 numero) const {
+    // Never through the window's cursor: a check must not move it.
+    return compras_->existe(base_datos_empresa(), numero);
+}
+
+void VentanaCompras::bloquea_numero(bool bloquear) {
+    campo(campo_compras::Serie)->setEnabled(!bloquear && !SoloLectura);
+    campo(campo_compras::Contador)->setEnabled(!bloquear && !SoloLectura);
+}
+
+void VentanaCompras::marca_modificado() {
+    if (mostrando_ || SoloLectura) return;
+    lineas_cambiadas_ = true;
+    VentanaDocumento::marca_modificado();
+}
+
+void VentanaCompras::marca_edicion() {
+    if (mostrando_ || SoloLectura) return;
+    lineas_cambiadas_ = true;
+    if (Modificado || Creando) return;
+    Modificado = true;
+    botones_ribbon_modo(ACPRibbon1, 2, true);
+}
+
+void VentanaCompras::enter_modificado_por_control() {
+    if (!mostrando_ && !SoloLectura) VentanaDocumento::marca_modificado();
+}
+
+CondicionesProveedor VentanaCompras::condiciones_proveedor() const {
+    CondicionesProveedor c;
+    c.proveedor = a_largo(campo_cabecera(campo_compras::Proveedor));
+    c.tabla_descuento = tabla_descuento_;
+    c.impuestos = impuestos_;
+    return c;
+}
+
+QString VentanaCompras::campo_cabecera(int indice) const {
+    QLineEdit* c = campo(indice);
+    return c ? c->text() : QString();
+}
+
+void VentanaCompras::fija_campo_cabecera(int indice, const QString& texto) {
+    if (QLineEdit* c = campo(indice)) c->setText(texto);
+}
+
+QString VentanaCompras::texto_moneda() const {
+    return moneda_ == 1 ? texto_moneda_secundaria_ : texto_moneda_principal_;
+}
+
+QString VentanaCompras::mensaje_guardar() const {
+    return clase_ ? clase_->mensaje_guardar() : QString();
+}
+
+void VentanaCompras::tras_totales(const TotalesPantalla& t) {
+    for (auto& [i, l] : etiImportes)
+        if ((i >= 1 && i <= 8) || i == 13) l->setText(t.etiqueta(i));
+    if (gridBases) gridArticulos->muestra_bases(gridBases);
+    // A stored document shows its stored payments, put in after the lines.
+    if (!mostrando_) cambian_condiciones();
+}
+
+void VentanaCompras::foco_descuento_pp() { campo(campo_compras::DescuentoPP)->setFocus(); }
+void VentanaCompras::foco_nuevo_articulo() { btnArtNuevo->setFocus(); }
+
+void VentanaCompras::limpia_bases() {
+    gridBases->clearContents();
+    gridBases->setRowCount(1);
+}
+
+void VentanaCompras::limpia_todo() {
+    const bool antes = mostrando_;
+    mostrando_ = true;
+    for (auto& [i, e] : bdCampo) e->clear();
+    for (auto& [i, l] : etiNombre) l->clear();
+    comPortes->setCurrentIndex(0);
+    gridArticulos->lineas().limpia();
+    btnArtBuscar->setEnabled(false);
+    limpia_bases();
+    for (auto& [i, l] : etiImportes) l->clear();
+    lineas_cambiadas_ = false;
+    limpia_propio();
+    mostrando_ = antes;
+}
+
+void VentanaCompras::habilita_todo(bool activo) {
+    for (auto& [i, e] : bdCampo) e->setEnabled(activo);
+    for (auto& [i, l] : etiNombre) l->setEnabled(activo);
+    for (auto& [i, b] : btnBuscar) b->setEnabled(activo);
+    for (QWidget* w : std::initializer_list<QWidget*>{comPortes, gridArticulos, gridBases, btnArtNuevo, btnArtEliminar,
+                                                      btnArtBuscar, btnArtPartida})
+        w->setEnabled(activo);
+    habilita_propio(activo);
+}
+
+// --- Show -----------------------------------------------------------------------------------------
+
+void VentanaCompras::pone_numero(qint32 numero) {
+    const QString n = QStringLiteral("%1").arg(numero, 7, 10, QLatin1Char('0'));
+    campo(campo_compras::Serie)->setText(n.left(2));
+    campo(campo_compras::Contador)->setText(n.right(5));
+}
+
+QString VentanaCompras::lee_codigo(const QString& tabla, qint32 codigo, const QString& columna) const {
+    return nombre_en_documento(const_cast<VentanaCompras*>(this)->cursor(), tabla, QStringLiteral("Codigo"), codigo,
+                               columna);
+}
+
+std::optional<DocumentoCompraMostrado> VentanaCompras::lee_documento(qint32 numero) {
+    std::optional<DocCompraLeido> leido =
+        compras_->lee(cursor().bd(), numero, cursor().en_otra_base() ? FicheroMDB : QString());
+    if (!leido) return std::nullopt;
+    return DocumentoCompraMostrado{std::move(leido->cabecera), filas_compra(*leido), std::move(leido->pagos)};
+}
+
+void VentanaCompras::mostrar() {
+    if (!preparada()) return;
+    mostrando_ = true;
+    struct Fin {
+        bool& f;
+        ~Fin() { f = false; }
+    } fin{mostrando_};
+    std::optional<DocumentoCompraMostrado> doc;
+    try {
+        if (HayRegistros && cursor().actual()) doc = lee_documento(*cursor().actual());
+        if (!doc && HayRegistros) {
+            // The document went meanwhile: the first one that is left.
+            HayRegistros = cursor().primero();
+            if (HayRegistros) doc = lee_documento(*cursor().actual());
+        }
+    } catch (...) {
+        muestra_error();
+    }
+    if (!doc) {
+        muestra_vacia();
+        return;
+    }
+    limpia_todo();
+    const QVariantMap& c = doc->cabecera;
+    moneda_ = static_cast<qint16>(c.value(QStringLiteral("Moneda")).toInt() == 1 ? 1 : 2);
+    const int kind_moneda = moneda_ == 1 ? formato::Pesetas : formato::Euros;
+    const auto pon = [&](int i, const QString& columna, std::optional<int> kind = std::nullopt) {
+        if (QLineEdit* e = campo(i); e && c.contains(columna)) e->setText(formatea(c.value(columna), kind));
+    };
+    pone_numero(c.value(QStringLiteral("Numero")).toInt());
+    pon(campo_compras::Fecha, QStringLiteral("Fecha"));
+    nombre(1)->setText(texto_moneda());
+    pon(campo_compras::Proveedor, QStringLiteral("Proveedor"));
+    pon(campo_compras::SuNumero, palabras_.columna_su_numero);
+    pon(campo_compras::Observaciones, QStringLiteral("Observaciones"));
+    pon(campo_compras::FormaPago, QStringLiteral("Forma de Pago"));
+    pon(campo_compras::Transportista, QStringLiteral("Transportista"));
+    comPortes->setCurrentIndex(c.value(QStringLiteral("Tipo Portes")).toString() == QLatin1String("D") ? 0 : 1);
+    pon(campo_compras::Retencion, QStringLiteral("Retencion"), formato::Descuento);
+    pon(campo_compras::DescuentoPP, QStringLiteral("Descuento PP"), formato::Descuento);
+    pon(campo_compras::Gastos, QStringLiteral("Gastos"), kind_moneda);
+    pon(campo_compras::Portes, QStringLiteral("Portes"), kind_moneda);
+    pon(campo_compras::EntregaCuenta, QStringLiteral("EntregaCuenta"), kind_moneda);
+    // Names come from the file the document is in.
+    const auto nombre_codigo = [&](int i, const char* tabla, const char* columna) {
+        const QString t = campo(i)->text();
+        if (!t.isEmpty())
+            nombre(i)->setText(lee_codigo(QString::fromUtf8(tabla), a_largo(t), QString::fromUtf8(columna)));
+    };
+    nombre_codigo(campo_compras::Proveedor, "Proveedores", "Razon Social");
+    nombre_codigo(campo_compras::FormaPago, "Formas de Pago", "Nombre");
+    muestra_cabecera(c);
+    proveedor_copiado_ = campo(campo_compras::Proveedor)->text();
+    try {
+        const qint32 proveedor = a_largo(proveedor_copiado_);
+        const QString tabla = lee_codigo(QStringLiteral("Proveedores"), proveedor, QStringLiteral("Tabla Descuento"));
+        const QString imp = lee_codigo(QStringLiteral("Proveedores"), proveedor, QStringLiteral("Impuestos"));
+        const bool existe = tabla != marca_no_existe();
+        tabla_descuento_ = existe ? a_largo(tabla) : 0;
+        impuestos_ = existe && !imp.isEmpty() ? imp : QStringLiteral("I");
+    } catch (const std::exception&) {
+        // A supplier that cannot be read keeps the terms set so far; the document still shows.
+    }
+
+    pinta_filas_documento(*gridArticulos, doc->filas, color_alterno(this));
+    tras_mostrar_lineas(*doc);
+    fin_mostrar();
+}
+
+// --- Save, new, delete ----------------------------------------------------------------------------
+
+void VentanaCompras::toma_edicion() {
+    if (gridArticulos->lineas().editor().visible) gridArticulos->lineas().foco_fuera();
+}
+
+bool VentanaCompras::faltan_obligatorios(bool nuevo) {
+    const QString t = windowTitle();
+    if (nuevo && (campo_obligatorio(campo(campo_compras::Serie), etiqueta(0), t) ||
+                  campo_obligatorio(campo(campo_compras::Contador), etiqueta(0), t)))
+        return true;
+    return campo_obligatorio(campo(campo_compras::Fecha), etiqueta(1), t) ||
+           campo_obligatorio(campo(campo_compras::Proveedor), etiqueta(4), t);
+}
+
+void VentanaCompras::propone_numero() {
+    try {
+        campo(campo_compras::Contador)->setText(compras_->siguiente_contador(campo(campo_compras::Serie)->text()));
+    } catch (...) {
+        muestra_error();
+    }
+    campo(campo_compras::Serie)->setFocus();
+}
+
+void VentanaCompras::registra(const QString& accion, qint32 numero) {
+    escribe_log(accion, sustantivo(), QStringLiteral("N. ") + QStringLiteral("%1").arg(numero, 7, 10, QLatin1Char('0')));
+}
+
+QStringList VentanaCompras::fila_lista() const {
+    return {codigo_en_pantalla(), campo(campo_compras::Fecha)->text(),
+            campo(campo_compras::Proveedor)->text() + QStringLiteral(". ") + nombre(campo_compras::Proveedor)->text(),
+            campo(campo_compras::SuNumero)->text()};
+}
+
+void VentanaCompras::prepara_alta() {
+    QString serie = campo(campo_compras::Serie)->text();
+    if (serie.isEmpty()) serie = serie_por_defecto();
+    if (serie.isEmpty()) serie = hoy().toString(QStringLiteral("yyyy")).right(2);
+    mostrando_ = true;
+    limpia_todo();
+    campo(campo_compras::Serie)->setText(serie);
+    try {
+        campo(campo_compras::Contador)->setText(compras_->siguiente_contador(serie));
+    } catch (...) {
+        muestra_error();
+    }
+    campo(campo_compras::Fecha)->setText(formatea(hoy()));
+    moneda_ = estado().MonedaPrincipal == 1 ? 1 : 2;
+    nombre(1)->setText(texto_moneda());
+    tabFichero->setCurrentIndex(0);
+    tabla_descuento_ = 1;
+    impuestos_ = QStringLiteral("I");
+    proveedor_copiado_.clear();
+    alta_propia();
+    mostrando_ = false;
+    if (GetSetting(kOpciones, QStringLiteral("chkReciclaje")) == QLatin1String("Si"))
+        campo(campo_compras::Proveedor)->setFocus();
+    else
+        campo(campo_compras::Serie)->setFocus();
+}
+
+QString VentanaCompras::pregunta_eliminar() const {
+    return QStringLiteral("Confirma la eliminación  del ") + sustantivo() + QStringLiteral("\n nº ") +
+           campo(campo_compras::Serie)->text() + etiqueta(24)->text() + campo(campo_compras::Contador)->text() +
+           QStringLiteral(" de fecha ") + campo(campo_compras::Fecha)->text();
+}
+
+std::vector<LineaCompra> VentanaCompras::lineas_en_pantalla() const {
+    const ModeloLineas& m = gridArticulos->modelo();
+    std::vector<std::pair<QStringList, QString>> filas;
+    filas.reserve(static_cast<std::size_t>(m.filas()));
+    for (int r = 1; r < m.filas(); ++r) filas.emplace_back(m.fila(r), m.marca(r));
+    return lineas_de_filas(filas);
+}
+
+PantallaCompras VentanaCompras::pantalla_compras() const {
+    PantallaCompras p;
+    for (const auto& [i, e] : bdCampo) p.campos[i] = e->text();
+    p.portes_debidos = comPortes->currentIndex() == 0;
+    p.lineas = lineas_en_pantalla();
+    return p;
+}
+
+void VentanaCompras::nuevo_articulo() {
+    if (!SoloLectura) gridArticulos->lineas().nuevo_articulo();
+}
+void VentanaCompras::eliminar_articulo() {
+    if (!SoloLectura) gridArticulos->lineas().eliminar_articulo();
+}
+void VentanaCompras::articulo_descuento() {
+    if (!SoloLectura) gridArticulos->lineas().articulo_descuento();
+}
+
+void VentanaCompras::etiquetas() {
+    if (!preparada()) return;
+    if (Creando) {
+        MsgBox(QStringLiteral("No existe ningun ") + sustantivo() + QStringLiteral(" activa.\nDebe de guardar la ") +
+                   sustantivo() + QStringLiteral(" que se está creando."),
+               Botones::Aceptar, Icono::Informacion, windowTitle());
+        return;
+    }
+    if (pregunta_guardar()) return;
+    abre_ventana(QStringLiteral("frmImprimirEtiArticulos"),
+                 {{QStringLiteral("Tabla"), QStringLiteral("Articulos")},
+                  {QStringLiteral("NombreDocumento"), NombreDocumento},
+                  {QStringLiteral("NumeroDocumento"), codigo_en_pantalla()}},
+                 true);
+}
+
+// --- List -----------------------------------------------------------------------------------------
+
+void VentanaCompras::carga_lista() {
+    std::vector<QStringList> filas;
+    if (HayRegistros && preparada())
+        // The list reads on its own: the record tab's cursor stays where it is.
+        for (const FilaListaCompras& f : lista_compras(cursor().bd(), compras_->tipo()))
+            filas.push_back({f.numero, f.fecha, f.proveedor, f.su_numero});
+    llena_lista_documentos(lvLista,
+                           {QStringLiteral("Num."), QStringLiteral("Fecha"), QStringLiteral("Proveedor"),
+                            palabras_.rotulo_su_numero},
+                           {1000, 1200, 4000, 2500}, filas, Creando ? QString() : codigo_en_pantalla(),
+                           QStringLiteral("Actualizando lista de ") + NombreDocumento + QStringLiteral("."));
+}
+
+// --- Requests of the opener -----------------------------------------------------------------------
+
+void VentanaCompras::nueva_con_cliente(const QString& /*cliente*/, const QString& /*agente*/) {
+    if (ProveedorDocumento.isEmpty()) return;
+    campo(campo_compras::Proveedor)->setText(ProveedorDocumento);
+    nombre(campo_compras::Proveedor)
+        ->setText(descripcion_codigo(QStringLiteral("Proveedores"), a_largo(ProveedorDocumento), QStringLiteral("Razon Social")));
+    sale_de_proveedor();
+}
+
+void VentanaCompras::al_activar() {
+    if (!alta_articulo_pendiente_) return;
+    alta_articulo_pendiente_ = false;
+    gridArticulos->setFocus();
+    gridArticulos->lineas().reabre_codigo();
+}
+
+QWidget* VentanaCompras::foco_registro() const { return campo(campo_compras::Fecha); }
+
+void VentanaCompras::al_cerrar() {
+    if (gridArticulos) gridArticulos->guarda_anchos();
+}
+
+// --- Header fields --------------------------------------------------------------------------------
+
+void VentanaCompras::busca_codigo(int indice) {
+    if (SoloLectura) return;
+    if (indice != campo_compras::Proveedor && indice != campo_compras::FormaPago) {
+        buscar_propio(indice);
+        return;
+    }
+    if (indice == campo_compras::Proveedor)
+        buscar_codigo(campo(indice), nombre(indice), QStringLiteral("Proveedores"), QStringLiteral("Codigo"),
+                      QStringLiteral("Razon Social"), false, QStringLiteral("Razon Social"));
+    else if (indice == campo_compras::FormaPago)
+        buscar_codigo(campo(indice), nombre(indice), QStringLiteral("Formas de Pago"), QStringLiteral("Codigo"),
+                      QStringLiteral("Nombre"), false, QString());
+}
+
+void VentanaCompras::sale_de_campo(int indice) {
+    if (!preparada() || SoloLectura) return;
+    QLineEdit* e = campo(indice);
+    if (!e) return;
+    const auto reescribe = [&](int kind) {
+        if (!e->text().isEmpty()) e->setText(formatea(a_simple(e->text()), kind));
+    };
+    const bool editando = Creando || Modificado;
+    try {
+        switch (indice) {
+            case campo_compras::Serie:
+                if (ignorar_serie_) {
+                    ignorar_serie_ = false;
+                    return;
+                }
+                if (Creando) {
+                    const qint32 serie = a_largo(e->text());
+                    campo(campo_compras::Contador)->setText(compras_->siguiente_contador(QString::number(serie)));
+                    e->setText(QStringLiteral("%1").arg(serie, 2, 10, QLatin1Char('0')));
+                }
+                break;
+            case campo_compras::Contador: {
+                e->setText(QStringLiteral("%1").arg(a_largo(e->text()), 5, 10, QLatin1Char('0')));
+                const qint32 n = numero_en_pantalla();
+                if (Creando && existe_en_empresa(n)) {
+                    // What was typed is asked about first; the stored document then shows.
+                    if (pregunta_guardar()) break;
+                    Creando = false;
+                    if (cursor().busca(n)) mostrar();
+                }
+                break;
+            }
+            case campo_compras::Fecha:
+                comprueba_fecha(e);
+                if (editando) cambian_condiciones();
+                break;
+            case campo_compras::Proveedor: sale_de_proveedor(); break;
+            case campo_compras::FormaPago:
+                comprueba_codigo(e, indice, nombre(indice), QStringLiteral("Formas de Pago"), QStringLiteral("Nombre"), true);
+                if (editando) cambian_condiciones();
+                break;
+            case campo_compras::DescuentoPP:
+            case campo_compras::Retencion:
+                reescribe(formato::Descuento);
+                gridArticulos->lineas().calcula_totales();
+                break;
+            case campo_compras::Gastos:
+            case campo_compras::Portes:
+                reescribe(nombre(1)->text() == texto_moneda_secundaria_ ? formato::Pesetas : formato::Euros);
+                gridArticulos->lineas().calcula_totales();
+                break;
+            case campo_compras::EntregaCuenta: e->setText(formatea(a_simple(e->text()), formato::Descuento)); break;
+            default: break;
+        }
+    } catch (...) {
+        muestra_error();
+    }
+    btnArtBuscar->setEnabled(false);
+}
+
+void VentanaCompras::sin_proveedor() {
+    comPortes->setCurrentIndex(0);
+    tabla_descuento_ = 1;
+    impuestos_ = QStringLiteral("I");
+    campo(campo_compras::DescuentoPP)->setText(QStringLiteral("0"));
+    campo(campo_compras::FormaPago)->clear();
+    nombre(campo_compras::FormaPago)->clear();
+    gridArticulos->lineas().calcula_totales();
+}
+
+void VentanaCompras::sale_de_proveedor() {
+    QLineEdit* e = campo(campo_compras::Proveedor);
+    comprueba_codigo(e, campo_compras::Proveedor, nombre(campo_compras::Proveedor), QStringLiteral("Proveedores"),
+                     QStringLiteral("Razon Social"), true);
+    if (Creando || Modificado) cambian_condiciones();
+    // The terms are copied only when the code changed: moving through the field keeps what was
+    // typed in the header.
+    if (e->text() == proveedor_copiado_) return;
+    proveedor_copiado_ = e->text();
+    const DatosProveedorDoc d = datos_proveedor_doc(e->text());
+    if (!d.existe) {
+        sin_proveedor();
+        return;
+    }
+    const QString titulo = QStringLiteral("Proveedor ") + e->text() + QStringLiteral(". ") + nombre(campo_compras::Proveedor)->text();
+    if (!d.aviso.isEmpty()) MsgBox(QStringLiteral("AVISO: ") + d.aviso, Botones::Aceptar, Icono::Informacion, titulo);
+    if (d.riesgo_superado) MsgBox(mensaje_riesgo_proveedor(*d.riesgo_superado), Botones::Aceptar, Icono::Informacion, titulo);
+    comPortes->setCurrentIndex(d.portes_pagados ? 1 : 0);
+    tabla_descuento_ = d.tabla_descuento;
+    impuestos_ = d.impuestos;
+    campo(campo_compras::DescuentoPP)->setText(d.descuento_pp);
+    campo(campo_compras::FormaPago)->setText(d.forma_pago);
+    nombre(campo_compras::FormaPago)->setText(d.nombre_forma_pago);
+    gridArticulos->lineas().calcula_totales();
+    if (Creando || Modificado) cambian_condiciones();
+}
+
+// --- Keys and focus -------------------------------------------------------------------------------
+
+bool VentanaCompras::eventFilter(QObject* objeto, QEvent* evento) {
+    const ReglasCabecera reglas{this, btnArtBuscar, [this](int i) { return tiene_marca(i, DefCampoCompras::Entero); },
+                                [this](int i) { return tiene_marca(i, DefCampoCompras::Decimal); },
+                                [this](int i) { sale_de_campo(i); }};
+    if (btnArtBuscar)
+        if (const auto r = filtra_cabecera(reglas, objeto, evento)) return *r;
+    return VentanaDocumento::eventFilter(objeto, evento);
+}
+
+bool VentanaCompras::tecla_propia(QKeyEvent* e) {
+    if (!preparada()) return false;
+    const auto m = e->modifiers() & ~Qt::KeypadModifier;
+    const bool ctrl = m == Qt::ControlModifier;
+    QWidget* foco = QApplication::focusWidget();
+    const QVariant indice = foco ? foco->property("indiceCampo") : QVariant();
+    const int i = indice.isValid() ? indice.toInt() : -1;
+    const bool en_rejilla = foco && (foco == gridArticulos || foco == gridArticulos->txtEdit());
+    if (const auto r = tecla_lineas(e, *gridArticulos, btnArtNuevo, btnArtEliminar, SoloLectura)) return *r;
+    switch (e->key()) {
+        case Qt::Key_T:
+            if (ctrl) {
+                etiquetas();
+                return true;
+            }
+            break;
+        case Qt::Key_F4:
+            if (i == campo_compras::DescuentoPP) {
+                if (!SoloLectura) pide_descuentos_sucesivos(campo(i), importe(1)->text(), importe(2)->text());
+                return true;
+            }
+            if (i == campo_compras::Proveedor || i == campo_compras::FormaPago) {
+                if (SoloLectura) return true;
+                if (!permiso_usuario(estado().UsuarioActual, QStringLiteral("C51"))) {
+                    muestra_sin_permiso();
+                    return true;
+                }
+                busca_codigo(i);
+                return true;
+            }
+            return false;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (en_rejilla || !foco) return false;
+            if (foco->property("Tag").toString() == QLatin1String("ULTIMO")) {
+                if ((Creando || Modificado) && !SoloLectura &&
+                    MsgBox(mensaje_guardar(), Botones::SiNo, Icono::Pregunta, windowTitle()) == Respuesta::Si)
+                    guardar();
+                return true;
+            }
+            if (qobject_cast<QPushButton*>(foco) || qobject_cast<QTreeWidget*>(foco)) return false;
+            if (pagina_ficha()->isAncestorOf(foco)) {
+                focusNextChild();
+                return true;
+            }
+            return false;
+        case Qt::Key_Escape:
+            if (i == campo_compras::Serie || (i == campo_compras::Fecha && !Creando)) {
+                cancelar();
+                return true;
+            }
+            return false;
+        default: break;
+    }
+    return false;
+}
+
+}  // namespace tarnex

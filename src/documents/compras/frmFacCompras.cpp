@@ -1,0 +1,316 @@
+#include "documents/compras/frmFacCompras.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/config/Configuracion.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/NumeracionDocumentos.h"
+#include "core/data/PermisosUsuario.h"
+#include "core/text/Formato.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/RutinasVentanas.h"
+#include "documents/compras/CabeceraCompras.h"
+#include "documents/lineas/RejillaLineas.h"
+#include "documents/ventana/VencimientoNuevo.h"
+#include "ui_FichaCompras.h"
+#include "ui_frmFacCompras.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace tarnex {
+
+namespace {
+
+const QString kOpciones = QStringLiteral("Opciones");
+
+}  // namespace
+
+frmFacCompras::frmFacCompras(QWidget* parent) : VentanaCompras(campos_compras("Su Nº Factura:"), parent) {
+    setObjectName(QStringLiteral("frmFacCompras"));
+}
+
+frmFacCompras::~frmFacCompras() = default;
+
+bool frmFacCompras::acepta_tipo(const QString& tipo) const {
+    return tipo == documentos::FacturasCompra || tipo == documentos::NotasCompra;
+}
+
+std::vector<BotonDocumento> frmFacCompras::botones_propios() {
+    return {
+        {"3", QStringLiteral("E&tiqueta"), 24, QStringLiteral("Etiquetas de Artículos"), [this] { etiquetas(); }, true},
+        {"3", QStringLiteral("&Duplicar"), 23, QStringLiteral("Duplicar"), [this] { duplicar(); }, true},
+        {"3", QStringLiteral("C&onvertir\r\nen Factura\r\nRectificativa"), 69,
+         QStringLiteral("Convertir en Factura Rectificativa"), [this] { convertir_rectificativa(); }, true},
+    };
+}
+
+// --- Layout -------------------------------------------------------------------------------------
+
+void frmFacCompras::construye() {
+    construye_ficha();
+    auto* propios = new QWidget(pagina_ficha());
+    ui_ = std::make_unique<Ui::frmFacCompras>();
+    ui_->setupUi(propios);
+    lvPagos = ui_->lvPagos;
+    btnPagarPendiente = ui_->btnPagarPendiente;
+    RejillaLineas::configura_recibos(lvPagos);
+    const int anchos[] = {550, 1050, 1050, 900, 1450, 1400, 575, 575, 400, 1150, 1150};
+    for (int i = 0; i < 11; ++i) lvPagos->setColumnWidth(i, anchos[i] / 15 + 8);
+    pasa_pestanas(ui_->tabPropias);
+    termina_ficha(propios);
+    connect(lvPagos, &QTreeWidget::itemDoubleClicked, this, [this] { abre_pago(); });
+    connect(btnPagarPendiente, &QPushButton::clicked, this, [this] { pagar_pendiente(); });
+}
+
+void frmFacCompras::configura() {
+    etiqueta(campo_compras::SuNumero)->setText(palabras_compra().rotulo_su_numero);
+    campo(campo_compras::SuNumero)->setAccessibleName(QString(palabras_compra().rotulo_su_numero).remove(QLatin1Char(':')));
+    ajusta_formulario();
+}
+
+void frmFacCompras::ajusta_formulario() {
+    // The layouts give the extra height to the lines and the list; 1700 units of the design are
+    // about 113 pixels, 200 about 13.
+    auto* principal = qobject_cast<QWidget*>(estado().FormularioPrincipal.data());
+    if (!principal) return;
+    const int extra = principal->height() - height() - 113;
+    if (extra > 13) resize(width(), height() + extra);
+}
+
+// --- Payments -----------------------------------------------------------------------------------
+
+void frmFacCompras::limpia_propio() {
+    if (lvPagos) lvPagos->clear();
+}
+
+void frmFacCompras::habilita_propio(bool activo) {
+    lvPagos->setEnabled(activo);
+    btnPagarPendiente->setEnabled(activo && !SoloLectura);
+}
+
+void frmFacCompras::muestra_pagos(const std::vector<FilaPago>& filas) {
+    lvPagos->clear();
+    QList<QTreeWidgetItem*> items;
+    for (const FilaPago& f : filas) {
+        QStringList t;
+        for (const QString& c : f) t << c;
+        items << new QTreeWidgetItem(t);
+    }
+    lvPagos->addTopLevelItems(items);
+    suma_pagos();
+}
+
+void frmFacCompras::suma_pagos() {
+    std::vector<FilaRecibo> filas;
+    for (int i = 0; i < lvPagos->topLevelItemCount(); ++i) {
+        FilaRecibo f;
+        for (int c = 0; c < 11; ++c) f[static_cast<std::size_t>(c)] = lvPagos->topLevelItem(i)->text(c);
+        filas.push_back(std::move(f));
+    }
+    const auto [suma, pendiente] = suma_recibos(filas, importe(8)->text());
+    importe(9)->setText(suma);
+    importe(10)->setText(pendiente);
+}
+
+void frmFacCompras::calcula_pagos() {
+    if (!preparada() || mostrando_) return;
+    try {
+        muestra_pagos(plan_pagos_compra(campo(campo_compras::FormaPago)->text(), campo(campo_compras::Fecha)->text(),
+                                        campo(campo_compras::Proveedor)->text(), importe(8)->text(),
+                                        logica().tipo().tabla_pagos()));
+    } catch (const std::exception&) {
+        // The plan is a preview: one that cannot be read leaves the list as it was; the save
+        // works it out again.
+    }
+}
+
+void frmFacCompras::tras_mostrar_lineas(const DocumentoCompraMostrado& d) {
+    // The stored payments take the place of the plan the totals laid out.
+    muestra_pagos(d.pagos);
+}
+
+void frmFacCompras::buscar_propio(int indice) {
+    if (lvPagos->topLevelItemCount() == 0) return;
+    if (indice == 9) abre_pago();
+    else if (indice == 10) imprime_documento();
+}
+
+void frmFacCompras::abre_pago() {
+    if (!lvPagos->currentItem()) return;
+    abre_ventana(QStringLiteral("frmRecibosPagos"),
+                 {{QStringLiteral("NombreDocumento"), logica().tipo().tabla_pagos()},
+                  {QStringLiteral("CodigoBusqueda"), lvPagos->currentItem()->text(0)}},
+                 false);
+}
+
+void frmFacCompras::pagar_pendiente() {
+    if (SoloLectura || !preparada()) return;
+    if (pregunta_guardar()) return;
+    try {
+        const QString tabla = logica().tipo().tabla_pagos();
+        VencimientoNuevo v;
+        v.tabla = tabla;
+        v.alta_rapida = siguiente_numero(tabla, 0, 99);
+        v.tabla_tercero = QStringLiteral("Proveedores");
+        v.tercero = campo(campo_compras::Proveedor)->text();
+        v.caja = QString::number(estado().CajaPagos);
+        v.importe = importe(10)->text();
+        v.serie = campo(campo_compras::Serie)->text();
+        v.contador = campo(campo_compras::Contador)->text();
+        v.orden = QString::number(lvPagos->topLevelItemCount() + 1);
+        v.descripcion = QStringLiteral("Pago ") + logica().tipo().palabra_pago() + QStringLiteral(" nº ") +
+                        codigo_en_pantalla() + QStringLiteral(" del ") + campo(campo_compras::Fecha)->text();
+        // The payment saved there shows here at the next activation.
+        if (abre_vencimiento_nuevo(v)) refrescar_ = true;
+    } catch (...) {
+        mensajes().puntero(Puntero::Normal);
+        muestra_error();
+    }
+}
+
+void frmFacCompras::imprime_documento() {
+    if (lvPagos->topLevelItemCount() == 0 || !lvPagos->currentItem()) return;
+    const QString tabla = logica().tipo().tabla_pagos();
+    bool hay_formato = false;
+    try {
+        hay_formato = !base_datos_empresa()
+                           .valor_consulta(QStringLiteral("SELECT 1 FROM [Formatos Impresion Documentos] WHERE [Fichero] = ?"),
+                                           {tabla})
+                           .isNull();
+    } catch (...) {
+        muestra_error();
+        return;
+    }
+    if (!hay_formato) return;
+    if (Creando) {
+        MsgBox(mensaje_no_activa(), Botones::Aceptar, Icono::Informacion, windowTitle());
+        return;
+    }
+    if (pregunta_guardar()) return;
+    abre_ventana(QStringLiteral("frmImprimirDocumentos"),
+                 {{QStringLiteral("Tabla"), tabla}, {QStringLiteral("CodigoRegistro"), lvPagos->currentItem()->text(0)}},
+                 true);
+}
+
+void frmFacCompras::al_activar() {
+    VentanaCompras::al_activar();
+    if (!refrescar_) return;
+    refrescar_ = false;
+    actualizar();
+}
+
+// --- Save, delete, copies -----------------------------------------------------------------------
+
+PantallaCompras frmFacCompras::pantalla() const {
+    PantallaCompras p = pantalla_compras();
+    for (int i = 0; i < lvPagos->topLevelItemCount(); ++i) {
+        FilaPago f;
+        for (int c = 0; c < 11; ++c) f[static_cast<std::size_t>(c)] = lvPagos->topLevelItem(i)->text(c);
+        p.pagos.push_back(std::move(f));
+    }
+    return p;
+}
+
+VentanaDocumento::Escritura frmFacCompras::escribe(bool nuevo, qint32 numero, bool /*avisos*/) {
+    const PantallaCompras p = pantalla();
+    if (!nuevo && lineas_cambiadas() &&
+        GetSetting(kOpciones, QStringLiteral("ModificarFacturasAlbaranes")) != QLatin1String("Si") &&
+        lineas_con_albaranes(base_datos_empresa(), logica().tipo().tabla_lineas(), numero)) {
+        MsgBox(QStringLiteral("Imposible modificar una factura hecha a partir de albaranes."), Botones::Aceptar,
+               Icono::Informacion, windowTitle());
+        guarda_datos_factura_albaranes(base_datos_empresa(), logica().tipo().tabla_cabecera(),
+                                       logica().tipo().columna_su_numero(), numero,
+                                       {p.campo(campo_compras::SuNumero), p.campo(campo_compras::FormaPago),
+                                        p.campo(campo_compras::Transportista), p.portes_debidos});
+        return Escritura::Rechazada;
+    }
+    switch (logica().guarda(p, nuevo, !nuevo && !lineas_cambiadas())) {
+        case DocumentosCompras::Resultado::Hecho: return Escritura::Hecha;
+        case DocumentosCompras::Resultado::NumeroExiste: return Escritura::NumeroTomado;
+        case DocumentosCompras::Resultado::SinDerecho: muestra_sin_permiso(); return Escritura::Rechazada;
+        case DocumentosCompras::Resultado::NoEncontrado:
+            MsgBox(texto_no_encontrado(codigo_en_pantalla()), Botones::Aceptar, Icono::Informacion, windowTitle());
+            return Escritura::Rechazada;
+        default: return Escritura::Rechazada;
+    }
+}
+
+bool frmFacCompras::escribe_baja(qint32 numero) {
+    const bool pagos = MsgBox(logica().pregunta_pagos(), Botones::SiNo, Icono::Pregunta, windowTitle()) == Respuesta::Si;
+    switch (logica().elimina(numero, pagos)) {
+        case DocumentosCompras::Resultado::Hecho: return true;
+        case DocumentosCompras::Resultado::SinDerecho: muestra_sin_permiso(); return false;
+        default: return false;
+    }
+}
+
+void frmFacCompras::escribe_duplicado() {
+    const QString serie = campo(campo_compras::Serie)->text();
+    const QString propuesto = logica().siguiente_contador(serie);
+    const auto respuesta = mensajes().pide_serie_numero(
+        QStringLiteral("Introduzca la serie y el número del nuevo ") + sustantivo(), NombreDocumento, serie, propuesto);
+    if (!respuesta || respuesta->isEmpty()) return;
+    const qint32 nuevo = a_largo(*respuesta);
+    if (logica().existe(base_datos_empresa(), nuevo)) {
+        MsgBox(logica().tipo().mensaje_existe(), Botones::Aceptar, Icono::Informacion, windowTitle());
+        return;
+    }
+    estado().DocumentoActivado = false;
+    qint32 creado = nuevo;
+    anuncia(logica().duplica(numero_en_pantalla(), nuevo, &creado), NombreDocumento, creado);
+}
+
+void frmFacCompras::anuncia(DocumentosCompras::Resultado r, const QString& tipo, qint32 numero) {
+    using R = DocumentosCompras::Resultado;
+    switch (r) {
+        case R::Hecho: DocumentosCompras::anuncia_copia(tipo, numero); break;
+        case R::SinDerecho: muestra_sin_permiso(); break;
+        case R::NumeroExiste:
+            // Taken meanwhile by another copy of the program.
+            MsgBox(QStringLiteral("Ya existe un ") + clase_documento(tipo)->palabras.singular + QStringLiteral(" con ese código."),
+                   Botones::Aceptar, Icono::Informacion, windowTitle());
+            break;
+        default: break;
+    }
+}
+
+void frmFacCompras::convertir_rectificativa() {
+    if (SoloLectura || !preparada()) return;
+    if (faltan_obligatorios(true)) return;
+    if (!permitido(permisos_.alta)) return;
+    try {
+        const QString serie = DocumentosCompras::serie_rectificativa();
+        const QString tabla = QStringLiteral("Cabecera ") + documentos::RectificativasCompra;
+        const QString propuesto = siguiente_numero(tabla, 0, a_largo(serie));
+        const auto respuesta = mensajes().pide_serie_numero(
+            QStringLiteral("Introduzca la serie y el número de la nueva Factura Rectificativa de Compra"),
+            documentos::RectificativasCompra, serie, propuesto);
+        if (!respuesta || respuesta->isEmpty()) return;
+        const qint32 nuevo = a_largo(*respuesta);
+        if (!base_datos_empresa().valor_consulta(QStringLiteral("SELECT 1 FROM [%1] WHERE [Numero] = ?").arg(tabla), {nuevo}).isNull()) {
+            MsgBox(QStringLiteral("Ya existe una Factura Rectificativa con ese código."), Botones::Aceptar,
+                   Icono::Informacion, windowTitle());
+            return;
+        }
+        qint32 creado = nuevo;
+        anuncia(logica().copia_rectificativa(numero_en_pantalla(), nuevo, &creado), documentos::RectificativasCompra,
+                creado);
+    } catch (...) {
+        muestra_error();
+    }
+}
+
+void registra_ventana_fac_compras() {
+    registra_ventana(QStringLiteral("frmFacCompras"), [] { return new frmFacCompras(); });
+}
+
+}  // namespace tarnex

@@ -1,0 +1,78 @@
+#pragma once
+
+// The window of purchase invoices and purchase notes (`NombreDocumento`): what these kinds add to
+// the purchase window (the payments planned and stored, delivery notes opened out, the duplicate,
+// the rectifying copy, article labels, printing a payment). What it decides is
+// DocumentosCompras'; the rest is VentanaCompras'.
+
+#include "documents/compras/DocumentosCompras.h"
+#include "documents/compras/VentanaCompras.h"
+
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+
+namespace Ui {
+class frmFacCompras;
+}
+
+namespace tarnex {
+
+class frmFacCompras : public VentanaCompras {
+    Q_OBJECT
+
+public:
+    explicit frmFacCompras(QWidget* parent = nullptr);
+    ~frmFacCompras() override;
+
+    Q_INVOKABLE void convertir_rectificativa();
+    Q_INVOKABLE void pagar_pendiente();
+    Q_INVOKABLE void imprime_documento();
+    // The selected payment in the receipts and payments window.
+    void abre_pago();
+    // The plan from the header and the total on screen (a new or changed document).
+    void calcula_pagos();
+
+    DocumentosCompras& logica() const { return *documentos_compras(); }
+    QTreeWidget* pagos() const { return lvPagos; }
+    // What the save stores of the screen.
+    PantallaCompras pantalla() const;
+
+protected:
+    bool acepta_tipo(const QString& tipo) const override;
+    void construye() override;
+    void configura() override;
+    std::vector<BotonDocumento> botones_propios() override;
+    bool expande_albaranes() const override { return true; }
+    void tras_mostrar_lineas(const DocumentoCompraMostrado& d) override;
+    void buscar_propio(int indice) override;
+    void registra(const QString& /*accion*/, qint32 /*numero*/) override {}
+    void limpia_propio() override;
+    void habilita_propio(bool activo) override;
+    void cambian_condiciones() override { calcula_pagos(); }
+    void guardado_sin_cambios() override { mostrar(); }
+    Escritura escribe(bool nuevo, qint32 numero, bool avisos) override;
+    bool escribe_baja(qint32 numero) override;
+    void escribe_duplicado() override;
+    void al_activar() override;
+
+private:
+    // Taller when the main window leaves room for it.
+    void ajusta_formulario();
+    void muestra_pagos(const std::vector<FilaPago>& filas);
+    void suma_pagos();
+    // What a copy tells once it is over: the question that offers to open the new document.
+    void anuncia(DocumentosCompras::Resultado r, const QString& tipo, qint32 numero);
+
+    std::unique_ptr<Ui::frmFacCompras> ui_;
+    bool refrescar_ = false;
+
+    QTreeWidget* lvPagos = nullptr;
+    QPushButton* btnPagarPendiente = nullptr;
+};
+
+void registra_ventana_fac_compras();
+
+}  // namespace tarnex

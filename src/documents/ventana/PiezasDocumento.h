@@ -1,0 +1,64 @@
+#pragma once
+
+// Pieces every document window with a line grid puts together the same way, whatever its side:
+// the grid on the record page, the tax-bases grid beside the totals, the rows of a shown document
+// painted once, names read from the file the document is in, the list tab filled from its rows,
+// the line keys and the header tabs made to scroll.
+
+#include "documents/lineas/FilaMostrada.h"
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+class QKeyEvent;
+class QLayout;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QTreeWidget;
+class QWidget;
+
+namespace tarnex {
+
+class CursorDocumentos;
+class HostLineas;
+class RejillaLineas;
+struct PerfilLineas;
+
+// The line grid of a record page: laid out from the settings ("chkAvisosCantidad" and the widths),
+// never fewer than eight rows shown, put in `capa`; the search button follows its column.
+RejillaLineas* crea_rejilla_documento(const PerfilLineas& perfil, HostLineas& host, QWidget* pagina, QLayout* capa,
+                                      QPushButton* buscar);
+// The tax-bases grid: five columns of the grid's captions, read-only, every caption whole, as
+// high as the totals beside it.
+void configura_bases_documento(QTableWidget* bases, const RejillaLineas& rejilla);
+// The pages of the header tabs scroll instead of making every tab as tall as the tallest.
+void pestanas_compactas(QTabWidget* pestanas);
+
+// Paints a shown document's rows into the grid at once: their cells and marks, the rows
+// alternating white and `alterno` (a row that is a note gone keeps no colour), subtotal
+// descriptions in bold; then the cursor on the first line and the totals when there are lines.
+void pinta_filas_documento(RejillaLineas& rejilla, const std::vector<FilaMostrada>& filas, const QColor& alterno);
+// The program's window colour, else the desktop's alternate base.
+QColor color_alterno(const QWidget* ventana);
+
+// A field of the record `codigo` of `tabla` as the window shows it: from the open company (with
+// the missing marker), or from the other company's file the cursor reads.
+QString nombre_en_documento(CursorDocumentos& cursor, const QString& tabla, const QString& clave, qint32 codigo,
+                            const QString& columna);
+
+// Fills the list tab: its captions and widths (twips), the rows under the wait message `espera`,
+// the row whose first text is `actual` selected.
+void llena_lista_documentos(QTreeWidget* lista, const QStringList& titulos, const std::vector<int>& anchos,
+                            const std::vector<QStringList>& filas, const QString& actual, const QString& espera);
+
+// The line keys of a document window (Ctrl+N, keypad +, F5: a new line; Ctrl+E: delete it;
+// Ctrl+P: a subtotal line), while `nuevo` / `eliminar` are enabled; read-only, the key is taken
+// and nothing happens. Nothing when the key is not one of them.
+std::optional<bool> tecla_lineas(QKeyEvent* e, RejillaLineas& rejilla, const QPushButton* nuevo,
+                                 const QPushButton* eliminar, bool solo_lectura);
+
+}  // namespace tarnex

@@ -1,0 +1,31 @@
+#pragma once
+
+// The receipts and payments window opened on a new due for what an invoice still owes: the
+// sales invoices' receipt and the purchase invoices' payment, its fields filled by index from the
+// document and from the party's bank.
+
+#include <QString>
+#include <utility>
+#include <vector>
+
+namespace tarnex {
+
+struct VencimientoNuevo {
+    QString tabla;           // the dues table ("Recibos de Clientes", "Pagos a Proveedores")
+    QString alta_rapida;     // the number the new due takes
+    QString tabla_tercero;   // "Clientes" or "Proveedores"
+    QString tercero;         // the party's code as typed
+    QString caja;            // the default cash box
+    QString importe;         // the amount still owed, as shown
+    QString serie, contador; // the document's number
+    QString orden;           // the due's place among the document's
+    QString descripcion;
+    // Further fields of the kind, by index.
+    std::vector<std::pair<int, QString>> otros;
+};
+
+// Opens the window modeless and fills the new due; false when it could not be opened (told
+// there). Throws what reading the company or the party throws.
+bool abre_vencimiento_nuevo(const VencimientoNuevo& v);
+
+}  // namespace tarnex

@@ -1,0 +1,704 @@
+// The purchase invoice window through its widgets, offscreen, on the template company: a whole
+// invoice from "&Añadir" to its stock, prices, payments and log; the messages of its commands; the
+// totals band; a note shown with the delivery note it was made from and what a change may store;
+// another company's invoice read-only; the window reached by name as the ribbon reaches it.
+
+#include "PruebaCompras.h"
+#include "BaseDatosPrueba.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/config/Configuracion.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/PermisosUsuario.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "documents/RegistroDocumentos.h"
+#include "documents/compras/frmFacCompras.h"
+#include "documents/lineas/RejillaLineas.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace tarnex::pruebas {
+namespace {
+
+// The receipts and payments window as the purchase window sees it: its properties, fields and
+// state combo.
+class PagosFalsa : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString NombreDocumento MEMBER documento)
+    Q_PROPERTY(QString AltaRapida MEMBER alta)
+    Q_PROPERTY(QString CodigoBusqueda MEMBER codigo)
+public:
+    PagosFalsa() {
+        ultima() = this;
+        for (int i : {1, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 24, 48}) {
+            auto* e = new QLineEdit(this);
+            e->setObjectName(QString("bdCampo(%1)").arg(i));
+        }
+        auto* c = new QComboBox(this);
+        c->setObjectName("comEstado");
+        c->addItems({"Pagado", "Pendiente"});
+    }
+    ~PagosFalsa() override {
+        if (ultima() == this) ultima() = nullptr;
+    }
+    QString campo(int i) const { return findChild<QLineEdit*>(QString("bdCampo(%1)").arg(i))->text(); }
+    static PagosFalsa*& ultima() {
+        static PagosFalsa* v = nullptr;
+        return v;
+    }
+    QString documento, alta, codigo;
+};
+
+// The successive-discounts dialog: it answers 19 at once, from what it was given.
+class DescuentosFalsa : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(QString Bruto MEMBER bruto)
+    Q_PROPERTY(QString Lineales MEMBER lineales)
+    Q_PROPERTY(bool Eleccion MEMBER eleccion)
+    Q_PROPERTY(QString Resultado1 MEMBER resultado)
+public:
+    DescuentosFalsa() { ultima_dada() = {}; }
+    int exec() override {
+        ultima_dada() = {bruto, lineales};
+        eleccion = true;
+        resultado = "19";
+        return Accepted;
+    }
+    static std::pair<QString, QString>& ultima_dada() {
+        static std::pair<QString, QString> v;
+        return v;
+    }
+    QString bruto, lineales, resultado;
+    bool eleccion = false;
+};
+
+// The purchase core's company (supplier 7 paying at 30 and 60 days, article A1 in its slot 2,
+// 10-01-2025) with users of the purchase rights.
+// The search dialog: it picks the first code of its table at once.
+class BuscarFalsa : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(QString Tabla MEMBER tabla)
+    Q_PROPERTY(QString Campo1 MEMBER campo1)
+    Q_PROPERTY(QString Campo2 MEMBER campo2)
+    Q_PROPERTY(bool Actualiza MEMBER actualiza)
+    Q_PROPERTY(bool Eleccion MEMBER eleccion)
+    Q_PROPERTY(QString Resultado1 MEMBER resultado1)
+    Q_PROPERTY(QString Resultado2 MEMBER resultado2)
+public:
+    int exec() override {
+        tablas() << tabla;
+        eleccion = true;
+        resultado1 = "5";
+        return Accepted;
+    }
+    static QStringList& tablas() {
+        static QStringList v;
+        return v;
+    }
+    QString tabla, campo1, campo2, resultado1, resultado2;
+    bool actualiza = true, eleccion = false;
+};
+
+class VentanaFacCompras : public PruebaCompras {
+protected:
+    void SetUp() override {
+        PruebaCompras::SetUp();
+        auto u = crea_usuarios();
+        inserta_usuario(*u, "ana", {"C51", "C82", "C83", "C84"});
+        inserta_usuario(*u, "pepe", {"C51", "C82"});
+        inserta_usuario(*u, "luis", {"C51", "C83"});
+        estado().EstadoInicialRecibos = "Pendiente";
+        msg.limpia();
+    }
+    void TearDown() override {
+        w.reset();
+        PruebaCompras::TearDown();
+    }
+
+    frmFacCompras& abre(const QString& tipo = "Facturas de Compra") {
+        w = std::make_unique<frmFacCompras>();
+        w->NombreDocumento = tipo;
+        w->carga();
+        return *w;
+    }
+    QLineEdit* campo(int i) { return w->campo(i); }
+    void sale(int i) {
+        campo(i)->setFocus();
+        QFocusEvent salida(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(campo(i), &salida);
+    }
+    void teclea(int i, const QString& texto) {
+        campo(i)->setFocus();
+        campo(i)->setText(texto);
+        emit campo(i)->textEdited(texto);
+        sale(i);
+    }
+    // Types one cell as a user does: a key opens the editor, Enter confirms it.
+    void teclea_celda(int fila, int columna, const QString& texto) {
+        LineasDocumento& l = w->rejilla()->lineas();
+        l.fija_cursor(fila, columna);
+        l.tecla_rejilla(texto.at(0).unicode());
+        if (!l.editor().visible) l.doble_clic(fila, columna);
+        l.texto_editor(texto);
+        l.tecla_editor(Qt::Key_Return);
+    }
+    QString celda(int fila, int columna) { return w->rejilla()->modelo().texto(fila, columna); }
+    QString importe(int i) { return w->importe(i)->text(); }
+    QStringList columna_pagos(int c) {
+        QStringList r;
+        for (int i = 0; i < w->pagos()->topLevelItemCount(); ++i) r << w->pagos()->topLevelItem(i)->text(c);
+        return r;
+    }
+    double articulo(const QString& campo) { return articulo_campo("A1", campo); }
+    // A new invoice of supplier 7 with 4 × A1 at 10,00 less 10 %.
+    void factura_nueva() {
+        w->anadir();
+        teclea(4, "7");
+        teclea(3, "F-118");
+        teclea_celda(1, col::Articulo, "A1");
+        teclea_celda(1, col::Cantidad, "4");
+        teclea_celda(1, col::Precio, "10,00");
+        teclea_celda(1, col::Descuento, "10");
+    }
+
+    std::unique_ptr<frmFacCompras> w;
+};
+
+TEST_F(VentanaFacCompras, InvoiceFromNewToStockPricesPaymentsAndLog) {
+    abre();
+    EXPECT_FALSE(w->hay_registros());
+    w->anadir();
+    EXPECT_EQ(campo(24)->text(), "25");
+    EXPECT_EQ(campo(0)->text(), "00001");
+    EXPECT_EQ(campo(1)->text(), "10-01-2025");
+    EXPECT_EQ(w->portes()->currentText(), "Debidos");
+    EXPECT_EQ(w->nombre(1)->text(), "Euros");
+
+    // Without a supplier nothing is written and what was typed stays.
+    teclea(3, "F-118");
+    msg.limpia();
+    EXPECT_FALSE(w->guardar());
+    EXPECT_EQ(msg.ultimo().texto, "Proveedor:. Campo a rellenar obligatorio.");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Compra]").toInt(), 0);
+    EXPECT_EQ(campo(3)->text(), "F-118");
+
+    teclea(4, "7");
+    EXPECT_EQ(w->nombre(4)->text(), "Suministros Siete");
+    EXPECT_EQ(campo(8)->text(), "3");
+    EXPECT_EQ(w->nombre(8)->text(), "30 y 60");
+    teclea_celda(1, col::Articulo, "A1");
+    EXPECT_EQ(celda(1, col::Descripcion), "Artículo A1");
+    EXPECT_EQ(celda(1, col::IVA), "21");
+    teclea_celda(1, col::Cantidad, "4");
+    teclea_celda(1, col::Precio, "10,00");
+    teclea_celda(1, col::Descuento, "10");
+    EXPECT_EQ(celda(1, col::Importe), "36,00");
+    EXPECT_EQ(importe(8), "43,56");
+    // The plan follows the total on screen.
+    EXPECT_EQ(columna_pagos(1), QStringList({"09-02-2025", "11-03-2025"}));
+    EXPECT_EQ(columna_pagos(2), QStringList({"21,78", "21,78"}));
+
+    ASSERT_TRUE(w->guardar());
+    EXPECT_FALSE(w->creando());
+    EXPECT_DOUBLE_EQ(articulo("Stock"), 14);
+    EXPECT_DOUBLE_EQ(articulo("Ultimo Precio Compra"), 9);
+    EXPECT_DOUBLE_EQ(articulo("Precio Compra Proveedor 2"), 9);
+    EXPECT_NEAR(articulo("Precio Medio Compra"), 86.0 / 14, 1e-4);
+    EXPECT_NEAR(articulo("PVP 1"), 11.25, 1e-9);
+    auto rs = bd().OpenRecordset("SELECT * FROM [Pagos a Proveedores] ORDER BY [Orden]", TipoRecordset::Dinamico);
+    QStringList pagos;
+    for (; !rs->Eof(); rs->MoveNext())
+        pagos << QString("%1 %2 %3 %4 %5")
+                     .arg(rs->valor("Factura").toInt())
+                     .arg(rs->valor("Orden").toInt())
+                     .arg(rs->valor("Importe").toDouble())
+                     .arg(rs->valor("Vencimiento").toDate().toString("dd-MM-yyyy"), rs->valor("Descripcion").toString());
+    EXPECT_EQ(pagos, QStringList({"2500001 1 21.78 09-02-2025 Pago su Factura nº F-118",
+                                  "2500001 2 21.78 11-03-2025 Pago su Factura nº F-118"}));
+    EXPECT_TRUE(ultima_linea_log().endsWith(";CREACION Factura de Compra N. 2500001")) << ultima_linea_log().toStdString();
+
+    // Shown again as stored: the stored payments, and the header locked for browsing.
+    EXPECT_EQ(campo(3)->text(), "F-118");
+    EXPECT_EQ(celda(1, col::Cantidad), "4,00");
+    EXPECT_EQ(importe(8), "43,56");
+    EXPECT_EQ(columna_pagos(2), QStringList({"21,78", "21,78"}));
+    EXPECT_EQ(importe(10), "0,00");
+    EXPECT_FALSE(campo(24)->isEnabled());
+
+    // A header-only change writes the header and leaves stock, prices and payments alone.
+    teclea(19, "Transportes Uno");
+    ASSERT_TRUE(w->guardar());
+    EXPECT_EQ(valor("SELECT [Transportista] FROM [Cabecera Facturas de Compra]").toString(), "Transportes Uno");
+    EXPECT_DOUBLE_EQ(articulo("Stock"), 14);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Pagos a Proveedores]").toInt(), 2);
+    EXPECT_TRUE(ultima_linea_log().endsWith(";MODIFICACION Factura de Compra N. 2500001"));
+}
+
+TEST_F(VentanaFacCompras, CommandMessages) {
+    fila("Cabecera Facturas de Compra", {{"Numero", 2400012}, {"Fecha", "2024-02-03"}, {"Proveedor", 7}, {"Moneda", 2}});
+    abre();
+    ASSERT_EQ(campo(0)->text(), "00012");
+
+    // A stored invoice changed: every move asks first, Cancel keeps the edit.
+    teclea(5, "Revisar");
+    msg.responde(Respuesta::Cancelar);
+    w->primero();
+    EXPECT_EQ(msg.ultimo().texto, "La Factura de Compra actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+    EXPECT_EQ(campo(5)->text(), "Revisar");
+    msg.responde(Respuesta::No);
+    w->actualizar();
+    EXPECT_EQ(campo(5)->text(), "");
+
+    // Printing a new document that cannot be saved.
+    w->anadir();
+    msg.limpia();
+    w->imprimir();
+    EXPECT_EQ(msg.ultimo().texto, "No existe ninguna Factura de Compra activa.\n"
+                                  "Debe de guardar la Factura de Compra que se está creando.");
+    // Labels ask for a stored document too; F10 cancels the new one.
+    w->show();
+    QApplication::processEvents();
+    QTest::keyClick(campo(5), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(msg.ultimo().texto, "No existe ningun Factura de Compra activa.\n"
+                                  "Debe de guardar la Factura de Compra que se está creando.");
+    QTest::keyClick(campo(5), Qt::Key_F10);
+    EXPECT_FALSE(w->creando());
+    ASSERT_EQ(campo(0)->text(), "00012");
+
+    // A duplicate onto a number that is taken copies nothing.
+    msg.responde_texto(QString("2400012"));
+    w->duplicar();
+    EXPECT_EQ(msg.ultimo().texto, "Ya existe un Factura de Compra con ese código.");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Compra]").toInt(), 1);
+
+    // Without "C83" a change is refused, named after the user.
+    estado().UsuarioActual = "pepe";
+    teclea(5, "Otra");
+    EXPECT_FALSE(w->guardar());
+    EXPECT_EQ(msg.ultimo().texto, "El usuario actual pepe no tiene acceso a esta opción.");
+    EXPECT_EQ(valor("SELECT [Observaciones] FROM [Cabecera Facturas de Compra]").toString(), "");
+
+    // Delete: the confirmation names the document, then the payments are asked about.
+    estado().UsuarioActual = "ana";
+    msg.responde(Respuesta::No);
+    w->actualizar();
+    msg.limpia();
+    msg.responde(Respuesta::Si);
+    msg.responde(Respuesta::No);
+    w->eliminar();
+    ASSERT_GE(msg.registro().size(), 2u);
+    EXPECT_EQ(msg.registro()[0].texto, "Confirma la eliminación  del Factura de Compra\n nº 24/00012 de fecha 03-02-2024");
+    EXPECT_EQ(msg.registro()[1].texto, "¿Desea eliminar también los pagos de la factura?");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Compra]").toInt(), 0);
+}
+
+TEST_F(VentanaFacCompras, TotalsBand) {
+    abre();
+    struct Linea {
+        QString descripcion, cantidad, precio, dto, iva, re;
+    };
+    struct Caso {
+        const char* que;
+        std::vector<Linea> lineas;
+        QString pp, retencion;
+        QStringList importes;           // column "Importe" of each row
+        QStringList bases;              // first bases row
+        std::map<int, QString> totales; // label -> text
+    } casos[] = {
+        {"rate, discount and surcharge", {{"", "3", "10", "10", "21", "5,2"}}, "", "", {"27,00"},
+         {"27,00", "21", "5,67", "5,2", "1,40"}, {{1, "30,00"}, {2, "3,00"}, {4, "27,00"}, {8, "34,07"}}},
+        {"prompt payment", {{"", "3", "10", "10", "21", "5,2"}}, "10", "", {"27,00"}, {"24,30", "21", "5,10", "5,2", "1,26"},
+         {{8, "30,66"}}},
+        {"withholding on the net", {{"", "1", "100", "", "21", ""}}, "", "15", {"100,00"}, {"100,00", "21", "21,00", "0", "0,00"},
+         {{13, "15,00"}, {8, "106,00"}}},
+        {"subtotals",
+         {{"", "1", "10", "", "21", ""}, {"", "1", "20", "", "21", ""}, {"", "1", "30", "", "21", ""},
+          {"Total Partida", "", "", "", "", ""}, {"", "1", "5", "", "21", ""}, {"", "1", "5", "", "21", ""},
+          {"Total Partida", "", "", "", "", ""}, {"Total Partida", "", "", "", "", ""}},
+         "", "", {"10,00", "20,00", "30,00", "60,00", "5,00", "5,00", "10,00", "0,00"}, {}, {{1, "70,00"}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        w->anadir();
+        teclea(4, "7");
+        teclea(20, c.pp);
+        teclea(27, c.retencion);
+        LineasDocumento& l = w->rejilla()->lineas();
+        for (std::size_t i = 0; i < c.lineas.size(); ++i) {
+            const int fila = static_cast<int>(i) + 1;
+            if (i > 0) l.nuevo_articulo();
+            const Linea& x = c.lineas[i];
+            if (!x.descripcion.isEmpty()) teclea_celda(fila, col::Descripcion, x.descripcion);
+            if (!x.cantidad.isEmpty()) teclea_celda(fila, col::Cantidad, x.cantidad);
+            if (!x.precio.isEmpty()) teclea_celda(fila, col::Precio, x.precio);
+            if (!x.dto.isEmpty()) teclea_celda(fila, col::Descuento, x.dto);
+            if (!x.iva.isEmpty()) teclea_celda(fila, col::IVA, x.iva);
+            if (!x.re.isEmpty()) teclea_celda(fila, col::RE, x.re);
+        }
+        l.calcula_totales();
+        QStringList importes;
+        for (int f = 1; f <= static_cast<int>(c.lineas.size()); ++f) importes << celda(f, col::Importe);
+        EXPECT_EQ(importes, c.importes);
+        if (!c.bases.isEmpty()) {
+            QStringList fila;
+            for (int k = 0; k < 5; ++k) fila << (w->bases()->item(0, k) ? w->bases()->item(0, k)->text() : QString());
+            EXPECT_EQ(fila, c.bases);
+        }
+        for (const auto& [i, t] : c.totales) EXPECT_EQ(importe(i), t) << "label " << i;
+        w->cancelar();
+    }
+}
+
+TEST_F(VentanaFacCompras, InvoiceShownWithItsDeliveryNoteAndWhatAChangeStores) {
+    fila("Cabecera Albaranes de Compra", {{"Numero", 1300045}, {"Fecha", "2013-05-02"}, {"Proveedor", 7},
+                                          {"Moneda", 2}, {"Descuento PP", 5.0}});
+    for (int i = 1; i <= 3; ++i)
+        fila("Lineas Albaranes de Compra", {{"Numero", 1300045}, {"Linea", i}, {"Articulo", "A1"},
+                                            {"Descripcion", QString("Línea %1").arg(i)}, {"Cantidad", 1.0},
+                                            {"Precio", 10.0 * i}, {"IVA", 21.0}, {"RE", 0.0}});
+    fila("Cabecera Facturas de Compra", {{"Numero", 1300001}, {"Fecha", "2013-05-10"}, {"Proveedor", 7}, {"Moneda", 2},
+                                         {"Su Factura", "N-7"}, {"Forma de Pago", 3}});
+    fila("Lineas Facturas de Compra", {{"Numero", 1300001}, {"Linea", 1}, {"Articulo", "ALBARAN1300045"}});
+    fila("Lineas Facturas de Compra", {{"Numero", 1300001}, {"Linea", 2}, {"Articulo", "A1"}, {"Descripcion", "Suelta"},
+                                       {"Cantidad", 2.0}, {"Precio", 1.0}, {"IVA", 21.0}});
+    abre();
+    EXPECT_EQ(w->etiqueta(3)->text(), "Su Nº Factura:");
+    EXPECT_EQ(campo(3)->text(), "N-7");
+    EXPECT_EQ(celda(1, col::Descripcion), "Albarán nº 13/00045 del 02-05-2013");
+    EXPECT_EQ(celda(2, col::Descripcion), "Línea 1");
+    EXPECT_EQ(celda(4, col::Precio), "30,00");
+    EXPECT_TRUE(celda(5, col::Descripcion).startsWith("Dto. PP: 5,00% s/ 60,00")) << celda(5, col::Descripcion).toStdString();
+    EXPECT_EQ(celda(5, col::Cantidad), "-1");
+    EXPECT_EQ(celda(5, col::Precio), "3,00");
+    EXPECT_EQ(celda(6, col::Descripcion), "Suelta");
+
+    // Without "ModificarFacturasAlbaranes" a line change stores four header fields only.
+    const double stock = articulo("Stock");
+    teclea(3, "N-8");
+    teclea(19, "Transportes Uno");
+    teclea(5, "No se guarda");
+    teclea_celda(6, col::Cantidad, "3");
+    msg.limpia();
+    EXPECT_FALSE(w->guardar());
+    EXPECT_EQ(msg.ultimo().texto, "Imposible modificar una factura hecha a partir de albaranes.");
+    EXPECT_EQ(valor("SELECT [Su Factura] FROM [Cabecera Facturas de Compra]").toString(), "N-8");
+    EXPECT_EQ(valor("SELECT [Transportista] FROM [Cabecera Facturas de Compra]").toString(), "Transportes Uno");
+    EXPECT_EQ(valor("SELECT [Observaciones] FROM [Cabecera Facturas de Compra]").toString(), "");
+    EXPECT_DOUBLE_EQ(valor("SELECT [Cantidad] FROM [Lineas Facturas de Compra] WHERE [Linea] = 2").toDouble(), 2);
+    EXPECT_DOUBLE_EQ(articulo("Stock"), stock);
+
+    // With "Si" the note is stored back as its one reference line, the opened-out rows never.
+    SaveSetting("Opciones", "ModificarFacturasAlbaranes", "Si");
+    ASSERT_TRUE(w->guardar());
+    auto rs = bd().OpenRecordset("SELECT [Articulo], [Cantidad] FROM [Lineas Facturas de Compra] ORDER BY [Linea]",
+                                 TipoRecordset::Dinamico);
+    QStringList lineas;
+    for (; !rs->Eof(); rs->MoveNext()) lineas << rs->valor(0).toString() + " " + QString::number(rs->valor(1).toDouble());
+    EXPECT_EQ(lineas, QStringList({"ALBARAN1300045 0", "A1 3"}));
+    EXPECT_EQ(celda(1, col::Descripcion), "Albarán nº 13/00045 del 02-05-2013");
+}
+
+TEST_F(VentanaFacCompras, AnotherCompanysInvoiceIsOnlyRead) {
+    crea_otra_empresa("02.MDB", 2, "Otra");
+    {
+        auto otra = BaseDatos::abre(ruta("02.MDB"));
+        fila(*otra, "Proveedores", {{"Codigo", 9}, {"Razon Social", "Proveedor de la otra"}});
+        fila(*otra, "Cabecera Facturas de Compra", {{"Numero", 2500003}, {"Fecha", "2025-01-05"}, {"Proveedor", 9},
+                                                    {"Moneda", 2}, {"Su Factura", "X-1"}});
+        fila(*otra, "Lineas Facturas de Compra", {{"Numero", 2500003}, {"Linea", 1}, {"Articulo", "A1"},
+                                                  {"Cantidad", 2.0}, {"Precio", 10.0}, {"IVA", 21.0}});
+        otra->Close();
+    }
+    w = std::make_unique<frmFacCompras>();
+    w->NombreDocumento = "Facturas de Compra";
+    w->FicheroMDB = "02.MDB";
+    w->setCodigoBusqueda("2500003");
+    w->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->windowTitle().endsWith(". [SOLO LECTURA. FICHERO 02.MDB]"));
+    EXPECT_EQ(campo(3)->text(), "X-1");
+    EXPECT_EQ(w->nombre(4)->text(), "Proveedor de la otra");
+    EXPECT_EQ(importe(8), "24,20");
+    EXPECT_FALSE(campo(4)->isEnabled());
+    EXPECT_FALSE(w->rejilla()->isEnabled());
+    const QString antes = foto();
+    EXPECT_FALSE(w->guardar());
+    w->nuevo_articulo();
+    QKeyEvent ctrl_n(QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier);
+    QApplication::sendEvent(w.get(), &ctrl_n);
+    EXPECT_EQ(w->rejilla()->modelo().filas(), 2);
+    EXPECT_EQ(foto(), antes);
+}
+
+TEST_F(VentanaFacCompras, ArticleEntryTakesTheSuppliersTerms) {
+    bd().Execute("DELETE FROM [Tabla Descuentos]");
+    fila("Tabla Descuentos", {{"C30", 7.5}, {"C10", 1.0}});
+    fila("Proveedores", {{"Codigo", 8}, {"Razon Social", "Exento"}, {"Tabla Descuento", 3}, {"Impuestos", "E"}});
+    fila("Articulos", {{"Referencia", "B1"}, {"Descripcion", "Artículo B1"}, {"Tipo Impuesto", 1},
+                       {"Ultimo Precio Compra", 3.0}, {"Proveedor 1", 8}, {"Precio Compra Proveedor 1", 4.0},
+                       {"Proveedor 3", 8}, {"Precio Compra Proveedor 3", 6.0}, {"Minimo Comprar", 6.0}});
+    fila("Articulos", {{"Referencia", "B2"}, {"Descripcion", "Artículo B2"}, {"Tipo Impuesto", 1},
+                       {"Ultimo Precio Compra", 3.0}, {"Proveedor 1", 7}, {"Precio Compra Proveedor 1", 0.0}});
+    fila("Precios Compra", {{"Articulo", "B2"}, {"Proveedor", 7}, {"Precio", 0.0}, {"Descuento", 5.0}});
+    struct Caso {
+        const char* que;
+        QString proveedor, articulo;
+        QStringList celdas;  // quantity, price, discount, VAT, surcharge
+    } casos[] = {
+        {"slot 1, minimum, group 3, exempt", "8", "B1", {"6,00", "4,00", "7,50", "0", "0"}},
+        {"slot price 0 keeps the base; special discount", "7", "B2", {"1,00", "3,00", "5,00", "21", "0"}},
+        {"the slot price of supplier 7, group 0 without its cell", "7", "A1", {"1,00", "10,00", "0,00", "21", "0"}},
+    };
+    abre();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        w->anadir();
+        teclea(4, c.proveedor);
+        teclea_celda(1, col::Articulo, c.articulo);
+        EXPECT_EQ((QStringList{celda(1, col::Cantidad), celda(1, col::Precio), celda(1, col::Descuento),
+                               celda(1, col::IVA), celda(1, col::RE)}),
+                  c.celdas);
+        w->cancelar();
+    }
+    w->anadir();
+    teclea(4, "7");
+    // The work's name follows its code.
+    fila("Obras", {{"Codigo", 5}, {"Nombre", "Obra Cinco"}});
+    teclea_celda(1, col_compras::Obra, "5");
+    EXPECT_EQ(celda(1, col_compras::NombreObra), "Obra Cinco");
+    teclea_celda(1, col_compras::Obra, "6");
+    EXPECT_EQ(celda(1, col_compras::NombreObra), "");
+    // F4 there searches the works.
+    registra_ventana("frmBuscar", [] { return new BuscarFalsa; });
+    struct Limpia {
+        ~Limpia() { borra_registro_ventanas(); }
+    } limpia;
+    LineasDocumento& l = w->rejilla()->lineas();
+    l.fija_cursor(1, col_compras::Obra);
+    EXPECT_TRUE(l.busqueda_habilitada());
+    l.btnArtBuscar_Click();
+    EXPECT_EQ(BuscarFalsa::tablas(), QStringList({"Obras"}));
+    l.tecla_editor(Qt::Key_Return);
+    EXPECT_EQ(celda(1, col_compras::NombreObra), "Obra Cinco");
+    // The cells a purchase grid lacks are hidden and passed over.
+    EXPECT_TRUE(w->rejilla()->isColumnHidden(col::Residuo));
+    EXPECT_TRUE(w->rejilla()->isColumnHidden(col::PVP));
+    teclea_celda(1, col::RE, "0");
+    EXPECT_EQ(l.columna(), col_compras::Obra);
+    msg.responde(Respuesta::No);
+    teclea_celda(1, col::Articulo, "X99");
+    EXPECT_EQ(msg.ultimo().texto, "El artículo con referencia X99 no existe.\n¿Desea darlo de alta?");
+}
+
+TEST_F(VentanaFacCompras, PaymentsOpenAndTheOutstandingAmountIsPaid) {
+    registra_ventana("frmRecibosPagos", [] { return new PagosFalsa; });
+    struct Limpia {
+        ~Limpia() { borra_registro_ventanas(); }
+    } limpia;
+    fila("Cabecera Facturas de Compra", {{"Numero", 2500004}, {"Fecha", "2025-01-10"}, {"Proveedor", 7}, {"Moneda", 2}});
+    fila("Lineas Facturas de Compra", {{"Numero", 2500004}, {"Linea", 1}, {"Articulo", "A1"}, {"Cantidad", 4.0},
+                                       {"Precio", 10.0}, {"IVA", 21.0}});
+    fila("Pagos a Proveedores", {{"Numero", 57}, {"Factura", 2500004}, {"Orden", 1}, {"Importe", 20.0},
+                                 {"Vencimiento", "2025-02-09"}, {"Estado", "Pagado"}, {"Moneda", 2}});
+    // A rectifying invoice's payment of the same number is not this invoice's.
+    fila("Pagos a Proveedores", {{"Numero", 58}, {"Factura", 2500004}, {"Rectificativa", true}, {"Importe", 5.0}});
+    abre();
+    EXPECT_EQ(columna_pagos(0), QStringList({"57"}));
+    EXPECT_EQ(importe(9), "20,00");
+    EXPECT_EQ(importe(10), "28,40");
+
+    w->pagos()->setCurrentItem(w->pagos()->topLevelItem(0));
+    w->abre_pago();
+    ASSERT_NE(PagosFalsa::ultima(), nullptr);
+    EXPECT_EQ(PagosFalsa::ultima()->codigo, "57");
+    EXPECT_EQ(PagosFalsa::ultima()->documento, "Pagos a Proveedores");
+    delete PagosFalsa::ultima();
+
+    w->pagar_pendiente();
+    PagosFalsa* p = PagosFalsa::ultima();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->alta, "59");
+    EXPECT_EQ(p->campo(1), "28,40");
+    EXPECT_EQ(p->campo(3), "7");
+    EXPECT_EQ(p->campo(9), "2");
+    EXPECT_EQ(p->campo(10), "Pago Factura nº 2500004 del 10-01-2025");
+    EXPECT_EQ(p->campo(12), "Banco Siete");
+    EXPECT_EQ(p->campo(14), "00000");
+    EXPECT_EQ(p->findChild<QComboBox*>("comEstado")->currentText(), "Pendiente");
+    delete p;
+}
+
+TEST_F(VentanaFacCompras, ListTabAndNotesWords) {
+    fila("Cabecera Notas de Compra", {{"Numero", 2500002}, {"Fecha", "2025-01-08"}, {"Proveedor", 7}, {"Moneda", 2},
+                                      {"Su Nota", "N-7"}});
+    fila("Cabecera Notas de Compra", {{"Numero", 2500003}, {"Proveedor", 99}, {"Moneda", 2}});
+    abre("Notas de Compra");
+    EXPECT_EQ(w->etiqueta(3)->text(), "Su Nº Nota:");
+    w->primero();
+    EXPECT_EQ(campo(3)->text(), "N-7");
+    w->pestanas()->setCurrentIndex(1);
+    ASSERT_TRUE(w->lista_cargada());
+    QTreeWidget* l = w->lista();
+    EXPECT_EQ(l->headerItem()->text(3), "Su Nº Nota:");
+    ASSERT_EQ(l->topLevelItemCount(), 2);
+    EXPECT_EQ((QStringList{l->topLevelItem(0)->text(0), l->topLevelItem(0)->text(1), l->topLevelItem(0)->text(2),
+                           l->topLevelItem(0)->text(3)}),
+              (QStringList{"2500002", "08-01-2025", "7. Suministros Siete", "N-7"}));
+    EXPECT_EQ(l->topLevelItem(1)->text(2), "99.  ¡¡ NO EXISTE !! ");
+    // The document on screen is the one selected, and a click shows another.
+    EXPECT_EQ(l->currentItem(), l->topLevelItem(0));
+    emit l->itemClicked(l->topLevelItem(1), 0);
+    EXPECT_EQ(campo(0)->text(), "00003");
+    // A number gone meanwhile.
+    bd().Execute("DELETE FROM [Cabecera Notas de Compra] WHERE [Numero] = 2500002");
+    emit l->itemClicked(l->topLevelItem(0), 0);
+    EXPECT_EQ(msg.ultimo().texto, "No se encontró el Nota de Compra2500002 - 08-01-2025");
+    EXPECT_EQ(campo(0)->text(), "00003");
+}
+
+TEST_F(VentanaFacCompras, AFailedSaveOrDeleteWritesNothingAndKeepsTheScreen) {
+    abre();
+    factura_nueva();
+    w->logica().fija_fallo_prueba([] { throw ErrorTarnex(3000, "Fallo de prueba"); });
+    const QString antes = foto();
+    msg.limpia();
+    EXPECT_FALSE(w->guardar());
+    EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error nº 3000")) << msg.ultimo().texto.toStdString();
+    EXPECT_EQ(foto(), antes);
+    EXPECT_TRUE(w->creando());
+    EXPECT_EQ(celda(1, col::Articulo), "A1");
+    EXPECT_FALSE(ultima_linea_log().contains("CREACION"));
+
+    w->logica().fija_fallo_prueba(nullptr);
+    ASSERT_TRUE(w->guardar());
+    w->logica().fija_fallo_prueba([] { throw ErrorTarnex(3000, "Fallo de prueba"); });
+    const QString guardada = foto();
+    msg.responde(Respuesta::Si);
+    msg.responde(Respuesta::Si);
+    w->eliminar();
+    EXPECT_EQ(foto(), guardada);
+    EXPECT_EQ(campo(0)->text(), "00001");
+}
+
+TEST_F(VentanaFacCompras, DuplicateAndRectifyingCopyOfTheStoredInvoice) {
+    abre();
+    factura_nueva();
+    ASSERT_TRUE(w->guardar());
+    ASSERT_DOUBLE_EQ(articulo("Stock"), 14);
+    // Without "C82" no copy is made.
+    estado().UsuarioActual = "luis";
+    w->duplicar();
+    EXPECT_EQ(msg.ultimo().texto, "El usuario actual luis no tiene acceso a esta opción.");
+    estado().UsuarioActual = "ana";
+
+    msg.responde_texto(QString("2500002"));
+    msg.responde(Respuesta::No);
+    w->duplicar();
+    EXPECT_EQ(msg.ultimo().titulo, "Nuevo Documento");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Compra]").toInt(), 2);
+    // The copy brings its stock in as a save does.
+    EXPECT_DOUBLE_EQ(articulo("Stock"), 18);
+    EXPECT_TRUE(ultima_linea_log().endsWith(";DUPLICADO Factura de Compra N. 2500001")) << ultima_linea_log().toStdString();
+    EXPECT_EQ(campo(0)->text(), "00001");
+
+    msg.responde_texto(QString("1300001"));
+    msg.responde(Respuesta::No);
+    w->convertir_rectificativa();
+    ASSERT_GE(msg.registro().size(), 2u);
+    EXPECT_EQ(msg.registro()[msg.registro().size() - 2].texto,
+              "Introduzca la serie y el número de la nueva Factura Rectificativa de Compra");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas Rectificativas de Compra] WHERE [Numero] = 1300001").toInt(), 1);
+    msg.responde_texto(QString("1300001"));
+    w->convertir_rectificativa();
+    EXPECT_EQ(msg.ultimo().texto, "Ya existe una Factura Rectificativa con ese código.");
+}
+
+TEST_F(VentanaFacCompras, SupplierNoteRiskAndTerms) {
+    estado().AvisoRiesgo = true;
+    // Supplier 9 is owed one invoice of 121,00.
+    fila("Proveedores", {{"Codigo", 9}, {"Razon Social", "Nueve"}, {"Aviso", "Llamar antes"}, {"Portes", "P"},
+                         {"Descuento PP", 2.5}, {"Forma de Pago", 3}, {"Tabla Descuento", 4}, {"Impuestos", "R"}});
+    fila("Cabecera Facturas de Compra", {{"Numero", 2400001}, {"Fecha", "2024-05-01"}, {"Proveedor", 9}, {"Moneda", 2}});
+    fila("Lineas Facturas de Compra", {{"Numero", 2400001}, {"Linea", 1}, {"Cantidad", 1.0}, {"Precio", 100.0},
+                                       {"IVA", 21.0}});
+    abre();
+    struct Caso {
+        const char* que;
+        QVariant riesgo;
+        QStringList mensajes;
+    } casos[] = {
+        {"balance equal to the risk", 121.0, {"AVISO: Llamar antes"}},
+        {"one unit over it", 120.0,
+         {"AVISO: Llamar antes", "Riesgo máximo superado.\nRiesgo máximo del proveedor: 120,00\nSaldo actual del proveedor: 121,00"}},
+        {"no risk amount", QVariant(), {"AVISO: Llamar antes", "Riesgo máximo superado.\nRiesgo máximo del proveedor: 0,00\nSaldo actual del proveedor: 121,00"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        bd().Execute("UPDATE [Proveedores] SET [Riesgo] = ? WHERE [Codigo] = 9", {c.riesgo});
+        w->anadir();
+        msg.limpia();
+        teclea(4, "9");
+        EXPECT_EQ(msg.textos_mostrados(), c.mensajes);
+        EXPECT_EQ(msg.ultimo().titulo, "Proveedor 9. Nueve");
+        w->cancelar();
+    }
+    // The terms come with the supplier; the lines entered from then on take its group and regime.
+    w->anadir();
+    teclea(4, "9");
+    EXPECT_EQ(w->portes()->currentText(), "Pagados");
+    EXPECT_EQ(campo(20)->text(), "2,50");
+    EXPECT_EQ(campo(8)->text(), "3");
+    EXPECT_EQ(w->tabla_descuento_proveedor(), 4);
+    EXPECT_EQ(w->impuestos_proveedor(), "R");
+    // No supplier: the terms go back to none and the plan empties.
+    teclea(4, "");
+    EXPECT_EQ(w->portes()->currentText(), "Debidos");
+    EXPECT_EQ(campo(20)->text(), "0");
+    EXPECT_EQ(campo(8)->text(), "");
+    EXPECT_EQ(w->pagos()->topLevelItemCount(), 0);
+    EXPECT_EQ(w->impuestos_proveedor(), "I");
+}
+
+TEST_F(VentanaFacCompras, F4OnThePromptPaymentDiscountOffersSuccessiveDiscounts) {
+    registra_ventana("frmDescuentosSucesivos", [] { return new DescuentosFalsa; });
+    struct Limpia {
+        ~Limpia() { borra_registro_ventanas(); }
+    } limpia;
+    abre();
+    factura_nueva();
+    w->show();
+    QApplication::processEvents();
+    campo(20)->setFocus();
+    QTest::keyClick(campo(20), Qt::Key_F4);
+    EXPECT_EQ(DescuentosFalsa::ultima_dada(), (std::pair<QString, QString>{"40,00", "4,00"}));
+    EXPECT_EQ(campo(20)->text(), "19");
+}
+
+TEST_F(VentanaFacCompras, RibbonOpensTheWindowByName) {
+    // The program's registration, as the main window's commands find it; gone again afterwards.
+    registra_documentos();
+    struct Limpia {
+        ~Limpia() { borra_registro_ventanas(); }
+    } limpia;
+    std::unique_ptr<QWidget> v(crea_ventana("frmFacCompras"));
+    ASSERT_NE(qobject_cast<frmFacCompras*>(v.get()), nullptr);
+    fija_propiedad(v.get(), "NombreDocumento", QString("Notas de Compra"));
+    static_cast<frmFacCompras*>(v.get())->carga();
+    EXPECT_EQ(v->windowTitle(), "Notas de Compra");
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
+
+#include "test_frm_fac_compras.moc"
