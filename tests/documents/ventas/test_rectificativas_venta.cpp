@@ -394,26 +394,47 @@ TEST_F(VentanaRectificativas, KeysSaveAskAndOfferANewArticle) {
 // --- Totals ---------------------------------------------------------------------------------------
 
 TEST_F(VentanaRectificativas, TotalsFromTheGrid) {
+    struct Linea {
+        QString cantidad, precio, descuento, iva, re;
+    };
+    struct Caso {
+        const char* que;
+        std::vector<Linea> lineas;
+        QString dto_pp, retencion;
+        std::vector<std::pair<int, QString>> etiquetas;  // amount label -> text
+    } casos[] = {
+        {"two rates, line and prompt-payment discounts",
+         {{"2", "50", "10", "21", "5,2"}, {"1", "200", "", "10", "1,4"}},
+         "2",
+         "",
+         {{1, "300,00"}, {2, "10,00"}, {3, "5,80"}, {4, "284,20"}, {8, "329,65"}}},
+        {"a surcharge with no twin at its rate still counts",
+         {{"1", "100", "", "21", "5,2"}, {"1", "50", "", "21", "0"}},
+         "",
+         "",
+         {{8, "186,70"}}},
+        {"withholding on the base", {{"1", "1000", "", "21", ""}}, "", "15", {{13, "150,00"}, {8, "1.060,00"}}},
+    };
     abre();
-    w->anadir();
-    teclea(4, "7");
-    LineasDocumento& l = w->rejilla()->lineas();
-    l.fija_cursor(1, 0);
-    for (const auto& [c, t] : std::initializer_list<std::pair<int, QString>>{
-             {col::Articulo, "A"}, {col::Cantidad, "2"}, {col::Precio, "50"}, {col::Descuento, "10"},
-             {col::IVA, "21"}, {col::RE, "5,2"}})
-        teclea_celda(1, c, t);
-    l.nuevo_articulo();
-    for (const auto& [c, t] : std::initializer_list<std::pair<int, QString>>{
-             {col::Articulo, "B"}, {col::Cantidad, "1"}, {col::Precio, "200"}, {col::IVA, "10"}, {col::RE, "1,4"}})
-        teclea_celda(2, c, t);
-    teclea(20, "2");
-    EXPECT_EQ(etiqueta(1), "300,00");
-    EXPECT_EQ(etiqueta(2), "10,00");
-    EXPECT_EQ(etiqueta(3), "5,80");
-    EXPECT_EQ(etiqueta(4), "284,20");
-    EXPECT_EQ(etiqueta(8), "329,65");
-    w->cancelar();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        w->anadir();
+        teclea(4, "7");
+        LineasDocumento& l = w->rejilla()->lineas();
+        l.fija_cursor(1, 0);
+        for (const Linea& x : c.lineas) {
+            if (l.fila() > 1 || !l.modelo().texto(1, col::Articulo).isEmpty()) l.nuevo_articulo();
+            const int f = l.fila();
+            teclea_celda(f, col::Articulo, "A");
+            for (const auto& [col_, t] : {std::pair{col::Cantidad, x.cantidad}, {col::Precio, x.precio},
+                                          {col::Descuento, x.descuento}, {col::IVA, x.iva}, {col::RE, x.re}})
+                if (!t.isEmpty()) teclea_celda(f, col_, t);
+        }
+        if (!c.dto_pp.isEmpty()) teclea(20, c.dto_pp);
+        if (!c.retencion.isEmpty()) teclea(27, c.retencion);
+        for (const auto& [i, t] : c.etiquetas) EXPECT_EQ(etiqueta(i).toStdString(), t.toStdString()) << i;
+        w->cancelar();
+    }
 }
 
 // --- Issuing --------------------------------------------------------------------------------------
