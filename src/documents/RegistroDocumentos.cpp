@@ -12,6 +12,7 @@
 #include "documents/ventas/frmDocVentas.h"
 #include "documents/ventas/frmDuplicarFacturas.h"
 #include "documents/ventas/frmFacPeriodica.h"
+#include "documents/ventas/frmFacRectificativasVentas.h"
 #include "documents/ventas/frmFacVentas.h"
 #include "documents/ventas/frmFacturarAlbaranes.h"
 #include "documents/ventas/frmGestionAlbaran.h"
@@ -31,6 +32,7 @@ void registra_documentos() {
     registra_ventana_servir_pedidos();
     registra_ventanas_facturacion_albaranes();
     registra_ventanas_periodicas();
+    registra_ventana_fac_rectificativas_ventas();
     registra_ventana_fac_compras();
     registra_ventana_doc_compras();
     registra_ventana_fac_rectificativas_compras();

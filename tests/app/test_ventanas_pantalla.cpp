@@ -1,6 +1,7 @@
 #include "AccesiblesPrueba.h"
 #include "BaseDatosPrueba.h"
 #include "PruebaTarnex.h"
+#include "ProgramaPrueba.h"
 
 #include "app/RegistroPrograma.h"
 #include "core/base/EstadoPrograma.h"
@@ -40,32 +41,7 @@ QSize minimo(QWidget* w) {
     return m;
 }
 
-// The program as it starts: every area registered, the Supervisor, and a company made from the
-// program's own template, open.
-class VentanasPantalla : public PruebaTarnex {
-protected:
-    void SetUp() override {
-        PruebaTarnex::SetUp();
-        vacia_cadena();
-        borra_registro_ventanas();
-        registra_programa();
-        msg.responde_texto(QStringLiteral("clave"));
-        msg.responde_texto(QStringLiteral("clave"));
-        ASSERT_TRUE(prepara_base_usuarios());
-        estado().UsuarioActual = QString::fromLatin1(UsuarioSupervisor);
-        ASSERT_TRUE(escribe_modelo(ruta(QStringLiteral("01.MDB"))));
-        estado().FicheroEmpresa = QStringLiteral("01.MDB");
-        abre_empresa();
-        msg.limpia();
-    }
-    void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets()) delete w;
-        cierra_base_datos_auxiliar();
-        borra_registro_ventanas();
-        vacia_cadena();
-        PruebaTarnex::TearDown();
-    }
-};
+class VentanasPantalla : public ProgramaPrueba {};
 
 // Each registered window once as it is created by name, and once more for each set of properties
 // that a command of the main window hands it (a document window per document kind).

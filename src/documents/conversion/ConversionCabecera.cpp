@@ -82,8 +82,12 @@ void copia_cabecera(Contexto& c) {
     }
     for (const char* n : {"Descuento PP", "Gastos", "Portes", "Moneda", "Retencion"})
         f.copia(o, QString::fromLatin1(n));
-    if (c.destino == QLatin1String("Facturas Rectificativas de Venta"))
-        f.pon(QStringLiteral("facOriginal"), c.numero_origen);
+    // A rectifying invoice made from an invoice rectifies it; a copy of one rectifies the same
+    // invoice as its source.
+    if (c.destino == QLatin1String("Facturas Rectificativas de Venta")) {
+        if (c.origen == c.destino) f.copia(o, QStringLiteral("facOriginal"));
+        else f.pon(QStringLiteral("facOriginal"), c.numero_origen);
+    }
     f.inserta(*c.bd);
 }
 

@@ -159,7 +159,9 @@ void crea_vencimientos(Contexto& c) {
             f.pon(QStringLiteral("Codigo Postal Banco"), 0);
         }
         f.pon(QStringLiteral("Vencimiento"), vence);
-        f.pon(QStringLiteral("Importe"), importes[static_cast<std::size_t>(i - 1)]);
+        // A sales rectifying invoice gives money back: its receipts carry the reversed sign.
+        const double importe = importes[static_cast<std::size_t>(i - 1)];
+        f.pon(QStringLiteral("Importe"), t->rectificativa && !t->proveedor ? -importe : importe);
         f.pon(QStringLiteral("Moneda"), moneda);
     }
     FilaNueva::inserta(bd, filas);

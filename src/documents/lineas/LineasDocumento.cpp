@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <Qt>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace tarnex {
@@ -84,9 +85,9 @@ LineasDocumento::~LineasDocumento() = default;
 void LineasDocumento::configura() {
     const bool primera = perfil_.clave_primera_vez.isEmpty() ||
                          GetSetting(Opciones, perfil_.clave_primera_vez) != QLatin1String("No");
-    texto_impuesto1_ = GetSetting(Opciones, QStringLiteral("TextoImpuesto1"));
+    texto_impuesto1_ = GetSetting(Opciones, QStringLiteral("TextoImpuesto1") + perfil_.sufijo_textos_impuesto);
     if (texto_impuesto1_.isEmpty()) texto_impuesto1_ = QStringLiteral("IVA");
-    texto_impuesto2_ = GetSetting(Opciones, QStringLiteral("TextoImpuesto2"));
+    texto_impuesto2_ = GetSetting(Opciones, QStringLiteral("TextoImpuesto2") + perfil_.sufijo_textos_impuesto);
     if (texto_impuesto2_.isEmpty()) texto_impuesto2_ = QStringLiteral("RE");
     const EstadoPrograma& e = estado();
 
@@ -201,7 +202,7 @@ bool LineasDocumento::busqueda_habilitada() const {
 
 bool LineasDocumento::bloqueada(int c) const {
     if (c != col::Descripcion && c != col::Precio && c != col::Descuento) return false;
-    if (!ajuste_si(QStringLiteral("BloqueoDatos"))) return false;
+    if (perfil_.sin_bloqueo || !ajuste_si(QStringLiteral("BloqueoDatos"))) return false;
     if (c == col::Descuento) return !ajuste_si(QStringLiteral("PermitirDescuentos"));
     return true;
 }
@@ -259,7 +260,7 @@ void LineasDocumento::tecla_rejilla(int codigo) {
         break;
     case col::RE:
         if (codigo == 13) host_.foco_nuevo_articulo();
-        else abre_con_limite(numerica(codigo, QString()));
+        else if (!perfil_.re_solo_doble_clic) abre_con_limite(numerica(codigo, QString()));
         break;
     case col::PVP:
         abre_con_limite(numerica(codigo, QString()));
@@ -668,15 +669,17 @@ void LineasDocumento::pide_cajas() {
             abre_con_limite(32);
             return;
         }
-        const qint64 cantidad = static_cast<qint64>(a_largo(unidades)) * a_largo(*r);
-        if (cantidad > std::numeric_limits<qint32>::max() ||
-            cantidad < std::numeric_limits<qint32>::min()) {
+        // Boxes and units per box keep their decimals (half a box is half its units).
+        const double cantidad = a_doble(unidades) * a_doble(*r);
+        if (std::abs(cantidad) > std::numeric_limits<qint32>::max()) {
             MsgBox(QStringLiteral("El número de unidades es demasiado grande."), Botones::Aceptar,
                    Icono::Informacion, host_.titulo_ventana());
             continue;
         }
+        const bool entera = cantidad == std::trunc(cantidad);
         modelo_.fija_texto(fila_, col::Cantidad,
-                           formatea(static_cast<qint32>(cantidad), formato::Cantidades));
+                           entera ? formatea(static_cast<qint32>(cantidad), formato::Cantidades)
+                                  : formatea(cantidad, formato::Cantidades));
         abre_con_limite(32);
         return;
     }

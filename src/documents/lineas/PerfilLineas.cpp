@@ -32,6 +32,18 @@ PerfilLineas PerfilLineas::facturas_venta() {
     return p;
 }
 
+PerfilLineas PerfilLineas::rectificativas_venta() {
+    PerfilLineas p;
+    p.tipo_documento = QStringLiteral("Facturas Rectificativas de Venta");
+    p.sufijo_anchos = QStringLiteral("FacVentasrec");
+    p.clave_primera_vez = QStringLiteral("PrimeraVez34FacVentasrec");
+    p.sufijo_textos_impuesto = QStringLiteral("rec");
+    p.residuos = false;
+    p.sin_bloqueo = true;
+    p.re_solo_doble_clic = true;
+    return p;
+}
+
 PerfilLineas PerfilLineas::documentos_venta(const QString& tipo) {
     PerfilLineas p;
     p.tipo_documento = tipo;

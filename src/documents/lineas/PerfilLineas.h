@@ -101,7 +101,14 @@ struct PerfilLineas {
     // the article's group, tariff discount and client discount).
     bool descuento_tarifa_cliente = false;
 
+    // The tax captions: settings "TextoImpuesto1" and "TextoImpuesto2" followed by this.
+    QString sufijo_textos_impuesto;
+
     // Editing.
+    // The grid ignores the data lock ("BloqueoDatos").
+    bool sin_bloqueo = false;
+    // The second tax rate opens by double click only (typing there does nothing).
+    bool re_solo_doble_clic = false;
     bool residuo_tres_decimales = false;  // column 8 is written back with three decimals
     // A new line opened on the first line goes to the end of the grid (the sales documents'
     // window) instead of right under it.
@@ -124,6 +131,9 @@ struct PerfilLineas {
     // The sales document window for one of its kinds ("Presupuestos de Venta", "Facturas
     // ProForma", "Pedidos de Clientes", "Albaranes de Venta").
     static PerfilLineas documentos_venta(const QString& tipo);
+    // The sales rectifying invoice window: the invoice's grid without the levy or the data lock,
+    // with widths and tax captions of its own.
+    static PerfilLineas rectificativas_venta();
     // The purchase windows' grid for a purchase kind: the grid's cells keep their places (the
     // levy and PVP cells hidden and unused), then "Obra" and "Nombre Obra" (`col_compras::`);
     // widths under the window's own numbers ("AnchoCol0FacCompras" ... "AnchoCol13FacCompras",

@@ -111,7 +111,9 @@ protected:
     // The singular noun of the kind ("Albaran de Venta"), for the messages, and its article ("el ",
     // "la ").
     virtual QString sustantivo() const = 0;
+    // The words before the noun in messages ("el ", "del "; "la ", "de " for some kinds).
     virtual QString articulo_definido() const { return QStringLiteral("el "); }
+    virtual QString union_sustantivo() const { return QStringLiteral("del "); }
     // The unsaved-changes question of the kind.
     QString pregunta_modificaciones() const override {
         return QStringLiteral("El ") + sustantivo() +

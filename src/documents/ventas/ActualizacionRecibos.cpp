@@ -33,6 +33,12 @@ TablaCobros tabla_cobros(const QString& tipo) {
 
 }  // namespace
 
+QString filtro_recibos_rectificativa(BaseDatos& bd, const QString& tabla_recibos, bool rectificativa) {
+    if (bd.definicion_tabla(tabla_recibos).posicion_campo(QStringLiteral("Rectificativa")) < 0) return {};
+    return rectificativa ? QStringLiteral(" AND [Rectificativa] <> 0")
+                         : QStringLiteral(" AND COALESCE([Rectificativa], 0) = 0");
+}
+
 QString texto_recibos_no_actualizados() {
     return QStringLiteral("no se ha podido actualizar los recibos ");
 }
@@ -45,9 +51,11 @@ ResultadoRecibos reparte_diferencia_recibos(qint32 numero, const QString& tipo) 
     const QString tabla = cita_identificador(t.tabla);
     const QString clave = cita_identificador(t.clave);
 
+    // A rectifying invoice of the same number keeps its own dues.
+    const QString propios = filtro_recibos_rectificativa(bd, t.tabla, false);
     Transaccion tr(bd);
     auto suma = bd.OpenRecordset(
-        QStringLiteral("SELECT COUNT(*), SUM([Importe]) FROM %1 WHERE [Factura] = ?").arg(tabla),
+        QStringLiteral("SELECT COUNT(*), SUM([Importe]) FROM %1 WHERE [Factura] = ?%2").arg(tabla, propios),
         TipoRecordset::Dinamico, {numero});
     if (suma->valor(0).toLongLong() == 0) return ResultadoRecibos::SinRecibos;
     const double cobros = suma->valor(1).toDouble();
@@ -60,8 +68,8 @@ ResultadoRecibos reparte_diferencia_recibos(qint32 numero, const QString& tipo) 
 
     std::vector<std::pair<qint32, double>> pendientes;
     auto rs = bd.OpenRecordset(QStringLiteral("SELECT %1, [Importe] FROM %2 WHERE [Factura] = ? "
-                                              "AND [Estado] = ? ORDER BY [Orden], %1")
-                                   .arg(clave, tabla),
+                                              "AND [Estado] = ?%3 ORDER BY [Orden], %1")
+                                   .arg(clave, tabla, propios),
                                TipoRecordset::Dinamico, {numero, QStringLiteral("Pendiente")});
     for (; !rs->Eof(); rs->MoveNext())
         pendientes.emplace_back(rs->valor(0).toInt(), rs->valor(1).toDouble());

@@ -14,6 +14,13 @@ enum class ResultadoRecibos {
     NoActualizados,  // no pending due, or one would fall below 0: nothing changed
 };
 
+class BaseDatos;
+
+// The condition that keeps to one kind's dues of a number in `tabla_recibos`: a sales rectifying
+// invoice's carry the `Rectificativa` mark, an invoice's do not (both may have the same number);
+// empty for a table without the mark. Starts with " AND ".
+QString filtro_recibos_rectificativa(BaseDatos& bd, const QString& tabla_recibos, bool rectificativa);
+
 // "no se ha podido actualizar los recibos " (final blank included).
 QString texto_recibos_no_actualizados();
 

@@ -31,6 +31,11 @@ const CampoCabeceraVentas kCampos[] = {
     {90, "EntregaCuenta", ConversionCampo::Simple},
     {23, "Rectificativa", ConversionCampo::Largo},
 };
+// A rectifying invoice names the invoice it rectifies in field 2 ("13/00005" as shown).
+const CampoCabeceraVentas kCamposRectificativa[] = {
+    {90, "EntregaCuenta", ConversionCampo::Simple},
+    {2, "facOriginal", ConversionCampo::Largo},
+};
 
 qint16 kind_moneda(const QVariant& moneda) {
     return moneda.toInt() == 1 ? formato::Pesetas : formato::Euros;
@@ -45,6 +50,17 @@ QString clave_de_recibos(const QString& tabla) {
 qint32 siguiente_recibo(BaseDatos& bd, const QString& tabla, const QString& clave) {
     // Both names come from the kind's own words.
     return bd.valor_consulta(QStringLiteral("SELECT COALESCE(MAX([%1]), 0) + 1 FROM [%2]").arg(clave, tabla)).toInt();
+}
+
+QString filtro_recibos(BaseDatos& bd, const TipoFacVentas& tipo) {
+    return filtro_recibos_rectificativa(bd, tipo.tabla_recibos(), tipo.es_rectificativa());
+}
+
+// The text a delivery note keeps of the document that took it in, as the notes' window writes
+// it, and its older form without leading zeros.
+QStringList documento_de(const QString& tipo, qint32 numero) {
+    const QString inicio = QStringLiteral("En ") + tipo + QStringLiteral(" nº ");
+    return {inicio + QStringLiteral("%1").arg(numero, 7, 10, QLatin1Char('0')), inicio + QString::number(numero)};
 }
 
 }  // namespace
@@ -128,10 +144,38 @@ std::pair<QString, QString> suma_recibos(const std::vector<FilaRecibo>& filas, c
 
 // --- Reading --------------------------------------------------------------------------------------
 
+std::vector<FilaRecibo> recibos_documento(BaseDatos& bd, const TipoFacVentas& tipo, qint32 numero) {
+    std::vector<FilaRecibo> r;
+    const QString tabla = tipo.tabla_recibos(), clave = clave_de_recibos(tabla);
+    auto rec = bd.OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [Factura] = ?%2 ORDER BY [%3]")
+                                    .arg(tabla, filtro_recibos(bd, tipo), clave),
+                                TipoRecordset::Dinamico, {numero});
+    // A rectifying invoice's dues are stored negated: shown as planned, they add up to its total.
+    const double signo = tipo.es_rectificativa() ? -1.0 : 1.0;
+    while (!rec->Eof()) {
+        FilaRecibo f;
+        f[0] = formatea(rec->valor(clave));
+        f[1] = formatea(rec->valor(QStringLiteral("Vencimiento")));
+        const QVariant importe = rec->valor(QStringLiteral("Importe"));
+        f[2] = formatea(importe.isNull() ? importe : QVariant(signo * importe.toDouble()),
+                        kind_moneda(rec->valor(QStringLiteral("Moneda"))));
+        const char* resto[] = {"Estado", "Banco", "Domicilio Banco", "Entidad", "Sucursal", "DC", "Cuenta", "IBAN"};
+        for (int b = 0; b < 8; ++b) {
+            const QString c = QString::fromUtf8(resto[b]);
+            f[static_cast<std::size_t>(3 + b)] = rec->posicion_campo(c) >= 0 ? formatea(rec->valor(c)) : QString();
+        }
+        r.push_back(std::move(f));
+        rec->MoveNext();
+    }
+    return r;
+}
+
 FacturasVentas::FacturasVentas(const QString& tipo)
-    : LogicaVentas(QStringLiteral("Cabecera ") + tipo, QStringLiteral("Lineas ") + tipo, singular_nombre(tipo)), tipo_(tipo) {
+    : LogicaVentas(QStringLiteral("Cabecera ") + tipo, QStringLiteral("Lineas ") + tipo, TipoFacVentas(tipo).singular()),
+      tipo_(tipo) {
     // Table names are built from the kind: only the window's two kinds reach SQL.
-    if (tipo != QLatin1String(KindFacturas) && tipo != QLatin1String(KindNotas))
+    if (tipo != QLatin1String(KindFacturas) && tipo != QLatin1String(KindNotas) &&
+        tipo != QLatin1String(KindRectificativas))
         throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("Tipo de documento no válido: %1").arg(tipo));
 }
 
@@ -146,9 +190,11 @@ std::optional<FacturaLeida> FacturasVentas::lee(BaseDatos& bd, qint32 numero, co
     auto lineas = bd.OpenRecordset(
         QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ? ORDER BY [Linea]").arg(tipo_.tabla_lineas()),
         TipoRecordset::Dinamico, {numero});
+    int posicion = 0;
     while (!lineas->Eof()) {
         const LineaDocVentas l = linea_de_registro(*lineas);
         lineas->MoveNext();
+        ++posicion;
         if (!es_linea_albaran(l.articulo)) {
             FilaMostrada f;
             f.celdas = textos_linea(l, moneda);
@@ -163,6 +209,8 @@ std::optional<FacturaLeida> FacturasVentas::lee(BaseDatos& bd, qint32 numero, co
             FilaMostrada f;
             f.vacia = true;
             for (int c = 0; c < 14; ++c) f.celdas << QString();
+            f.marca = QString::number(posicion);
+            d.referencias[f.marca] = l;
             d.filas.push_back(std::move(f));
             continue;
         }
@@ -187,10 +235,13 @@ std::optional<FacturaLeida> FacturasVentas::lee(BaseDatos& bd, qint32 numero, co
             titulo.celdas[1] = QStringLiteral("Albarán nº ") + serie_de(albaran) + QStringLiteral("/") +
                                contador_de(albaran) + QStringLiteral(" del ") + fecha;
         }
+        titulo.marca = QString::number(posicion);
+        d.referencias[titulo.marca] = l;
         d.filas.push_back(std::move(titulo));
         for (const LineaDocVentas& x : del_albaran) {
             FilaMostrada f;
             f.celdas = textos_linea(x, moneda_alb);
+            f.marca = QString::number(posicion);
             d.filas.push_back(std::move(f));
         }
         if (dto_pp != 0) {
@@ -216,26 +267,12 @@ std::optional<FacturaLeida> FacturasVentas::lee(BaseDatos& bd, qint32 numero, co
                 f.celdas[1] = QStringLiteral("Dto. PP: ") + formatea(dto_pp, formato::Descuento) + QStringLiteral("% s/ ");
             }
             f.celdas[6] = QStringLiteral("-1");
+            f.marca = QString::number(posicion);
             d.filas.push_back(std::move(f));
         }
     }
     lineas.reset();
-    auto rec = bd.OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [Factura] = ? ORDER BY [%2]")
-                                    .arg(tipo_.tabla_recibos(), clave_de_recibos(tipo_.tabla_recibos())),
-                                TipoRecordset::Dinamico, {numero});
-    while (!rec->Eof()) {
-        FilaRecibo f;
-        f[0] = formatea(rec->valor(clave_de_recibos(tipo_.tabla_recibos())));
-        f[1] = formatea(rec->valor(QStringLiteral("Vencimiento")));
-        f[2] = formatea(rec->valor(QStringLiteral("Importe")), kind_moneda(rec->valor(QStringLiteral("Moneda"))));
-        const char* resto[] = {"Estado", "Banco", "Domicilio Banco", "Entidad", "Sucursal", "DC", "Cuenta", "IBAN"};
-        for (int b = 0; b < 8; ++b) {
-            const QString c = QString::fromUtf8(resto[b]);
-            f[static_cast<std::size_t>(3 + b)] = rec->posicion_campo(c) >= 0 ? formatea(rec->valor(c)) : QString();
-        }
-        d.recibos.push_back(std::move(f));
-        rec->MoveNext();
-    }
+    d.recibos = recibos_documento(bd, tipo_, numero);
     return d;
 }
 
@@ -271,7 +308,8 @@ void FacturasVentas::escribe_recibos(BaseDatos& bd, qint32 numero, const Pantall
             {QStringLiteral("Descripcion"), descripcion},
             {QStringLiteral("Clausulas"), QStringLiteral(" ")},
             {QStringLiteral("Vencimiento"), convierte_campo(f[1], ConversionCampo::Fecha)},
-            {QStringLiteral("Importe"), a_simple(f[2])},
+            // A rectifying invoice gives back: its dues carry the plan's sign reversed.
+            {QStringLiteral("Importe"), tipo_.es_rectificativa() ? -a_simple(f[2]) : a_simple(f[2])},
             {QStringLiteral("Estado"), f[3]},
             {QStringLiteral("Banco"), f[4]},
             {QStringLiteral("Domicilio Banco"), f[5]},
@@ -283,9 +321,10 @@ void FacturasVentas::escribe_recibos(BaseDatos& bd, qint32 numero, const Pantall
             {QStringLiteral("DC"), f[8]},
             {QStringLiteral("Cuenta"), f[9]},
             {QStringLiteral("IBAN"), f[10]},
-            {QStringLiteral("Forma de Pago"), a_largo(p.campo(8))},
             {QStringLiteral("Moneda"), e.MonedaPrincipal},
         };
+        if (tipo_.es_rectificativa()) v.emplace_back(QStringLiteral("Rectificativa"), true);
+        else v.emplace_back(QStringLiteral("Forma de Pago"), a_largo(p.campo(8)));
         QStringList nombres, marcas;
         QVariantList valores;
         for (auto& [n, x] : v)
@@ -310,7 +349,13 @@ FacturasVentas::Guardado FacturasVentas::guarda(const PantallaFacVentas& p, bool
         return g;
     }
     std::unique_ptr<Recordset> rs;
-    switch (abre_cabecera(bd, numero, nuevo, p, kCampos, rs)) {
+    PantallaFacVentas leida = p;
+    std::span<const CampoCabeceraVentas> propios = kCampos;
+    if (tipo_.es_rectificativa()) {
+        leida.campos[2].remove(QLatin1Char('/'));
+        propios = kCamposRectificativa;
+    }
+    switch (abre_cabecera(bd, numero, nuevo, leida, propios, rs)) {
         case Apertura::NumeroExiste: g.resultado = Resultado::NumeroExiste; return g;
         case Apertura::NoEncontrada: g.resultado = Resultado::NoEncontrado; return g;
         case Apertura::Abierta: break;
@@ -320,23 +365,28 @@ FacturasVentas::Guardado FacturasVentas::guarda(const PantallaFacVentas& p, bool
     rs.reset();
 
     if (!solo_cabecera) {
-        // The stored lines give their stock (and serial numbers) back before the screen's take theirs.
-        mueve_stock(bd, lineas_guardadas(bd, numero), QString::fromLatin1(SentidoMas));
+        // The stored lines give their stock (and serial numbers) back before the screen's take
+        // theirs; a rectifying invoice's lines bring goods back in.
+        const QString entra = QString::fromLatin1(SentidoMas), sale = QString::fromLatin1(SentidoMenos);
+        const bool devuelve = tipo_.es_rectificativa();
+        mueve_stock(bd, lineas_guardadas(bd, numero), devuelve ? sale : entra);
         reemplaza_lineas(bd, numero, p.lineas);
-        mueve_stock(bd, p.lineas, QString::fromLatin1(SentidoMenos));
+        mueve_stock(bd, p.lineas, devuelve ? entra : sale);
         if (fallo_prueba_) fallo_prueba_();
         if (nuevo) {
             escribe_recibos(bd, numero, p);
-        } else {
+        } else if (!tipo_.es_rectificativa()) {
+            // A rectifying invoice's dues stay as they were made.
             const ResultadoRecibos r = reparte_diferencia_recibos(numero, tipo_.nombre);
             g.recibos_no_actualizados = r == ResultadoRecibos::NoActualizados;
         }
     }
     marca_partes(bd, p);
-    bd.Execute(QStringLiteral("UPDATE [%1] SET [Cliente] = ? WHERE [Factura] = ?").arg(tipo_.tabla_recibos()),
+    bd.Execute(QStringLiteral("UPDATE [%1] SET [Cliente] = ? WHERE [Factura] = ?%2")
+                   .arg(tipo_.tabla_recibos(), filtro_recibos(bd, tipo_)),
                {a_largo(p.campo(4)), numero});
     GuardarHistoricoDocumento(numero, tipo_.nombre, nuevo ? QStringLiteral("Creada") : QStringLiteral("Modificacion"));
-    if (tipo_.es_factura()) SelloHashDocumento(tipo_.nombre, numero, true);
+    if (tipo_.clase && tipo_.clase->sellado) SelloHashDocumento(tipo_.nombre, numero, true);
     tr.confirma();
     return g;
 }
@@ -348,20 +398,36 @@ FacturasVentas::Resultado FacturasVentas::elimina(qint32 numero, bool borrar_rec
     if (emitida(numero)) return Resultado::Emitida;
     GuardarHistoricoDocumento(numero, tipo_.nombre, QStringLiteral("Eliminada"));
     const std::vector<LineaDocVentas> lineas = lineas_guardadas(bd, numero);
-    for (const LineaDocVentas& l : lineas)
-        if (es_linea_albaran(l.articulo))
+    // A rectifying invoice's reference lines name the notes of the invoice it rectifies, which stay
+    // invoiced: it releases only a note that names it.
+    const QStringList documento = documento_de(tipo_.nombre, numero);
+    for (const LineaDocVentas& l : lineas) {
+        if (!es_linea_albaran(l.articulo)) continue;
+        if (tipo_.es_rectificativa())
+            bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, [Documento] = ? "
+                                      "WHERE [Numero] = ? AND [Documento] IN (?, ?)"),
+                       {false, QString(), numero_de_linea_albaran(l.articulo), documento[0], documento[1]});
+        else
             bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, [Documento] = ? "
                                       "WHERE [Numero] = ?"),
                        {false, QString(), numero_de_linea_albaran(l.articulo)});
-    mueve_stock(bd, lineas, QString::fromLatin1(SentidoMas));
+    }
+    mueve_stock(bd, lineas,
+                QString::fromLatin1(tipo_.es_rectificativa() ? SentidoMenos : SentidoMas));
+    const QString filtro = filtro_recibos(bd, tipo_);
     if (borrar_recibos)
-        bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Factura] = ?").arg(tipo_.tabla_recibos()), {numero});
+        bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Factura] = ?%2").arg(tipo_.tabla_recibos(), filtro), {numero});
     else
         // Kept dues point at no document: a later one of this number must not inherit them.
-        bd.Execute(QStringLiteral("UPDATE [%1] SET [Factura] = 0 WHERE [Factura] = ?").arg(tipo_.tabla_recibos()), {numero});
+        bd.Execute(QStringLiteral("UPDATE [%1] SET [Factura] = 0 WHERE [Factura] = ?%2").arg(tipo_.tabla_recibos(), filtro),
+                   {numero});
     borra(bd, numero);
     tr.confirma();
     return Resultado::Hecho;
+}
+
+bool FacturasVentas::mismas_lineas(qint32 numero, const std::vector<LineaDocVentas>& lineas) const {
+    return lineas_guardadas(base_datos_empresa(), numero) == lineas;
 }
 
 bool FacturasVentas::con_albaranes(qint32 numero) const {
@@ -370,6 +436,19 @@ bool FacturasVentas::con_albaranes(qint32 numero) const {
 
 bool FacturasVentas::emitida(qint32 numero) const {
     return TieneSerieEmitida(numero, tipo_.nombre);
+}
+
+QString FacturasVentas::motivo_no_emitible(qint32 /*numero*/, const QString& rectificada) const {
+    if (!tipo_.es_rectificativa()) return {};
+    const qint32 original = a_largo(QString(rectificada).remove(QLatin1Char('/')));
+    const bool existe = original != 0 &&
+                        !base_datos_empresa()
+                             .valor_consulta(QStringLiteral("SELECT 1 FROM [Cabecera Facturas de Venta] WHERE [Numero] = ?"),
+                                             {original})
+                             .isNull();
+    if (existe) return {};
+    return QStringLiteral("La factura rectificada ") + rectificada.trimmed() +
+           QStringLiteral(" no existe en las facturas de venta.");
 }
 
 QStringList FacturasVentas::series_emision() {

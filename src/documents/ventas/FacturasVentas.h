@@ -24,11 +24,17 @@ class BaseDatos;
 
 inline const char* const KindFacturas = "Facturas de Venta";
 inline const char* const KindNotas = "Notas de Venta";
+inline const char* const KindRectificativas = "Facturas Rectificativas de Venta";
 
 struct TipoFacVentas : TipoDocumentoVentana {
     using TipoDocumentoVentana::TipoDocumentoVentana;
 
-    bool es_factura() const { return nombre == QLatin1String(KindFacturas); }
+    // Invoices and rectifying invoices: issued, with receipts (a note has payments).
+    bool es_factura() const { return nombre != QLatin1String(KindNotas); }
+    // Rectifying invoices: stock comes back in, their receipts carry the reversed sign and the
+    // `Rectificativa` mark (an invoice may have the same number), and they name the invoice they
+    // rectify.
+    bool es_rectificativa() const { return nombre == QLatin1String(KindRectificativas); }
     // The dues table and the word of its key column ("Recibos de Clientes", "Numero Recibo").
     QString tabla_recibos() const { return clase ? clase->tabla_vencimientos : QString(); }
     QString clave_recibos() const { return clase ? clase->clave_vencimientos : QString(); }
@@ -60,8 +66,13 @@ std::pair<QString, QString> suma_recibos(const std::vector<FilaRecibo>& filas, c
 struct FacturaLeida {
     QVariantMap cabecera;
     std::vector<FilaMostrada> filas;
+    LineasReferencia referencias;
     std::vector<FilaRecibo> recibos;
 };
+
+// The receipts of document `numero` of that kind (a rectifying invoice's only its own, shown with
+// the sign its plan had).
+std::vector<FilaRecibo> recibos_documento(BaseDatos& bd, const TipoFacVentas& tipo, qint32 numero);
 
 // What the window saves of the screen.
 struct PantallaFacVentas : PantallaVentas {
@@ -92,13 +103,18 @@ public:
     // `hook` runs inside the transaction after the lines (tests force a failure there).
     void fija_fallo_prueba(std::function<void()> f) { fallo_prueba_ = std::move(f); }
 
-    // One transaction: version "Eliminada", stock given back, invoiced notes released, dues
-    // deleted (or left without their document), lines and header deleted.
+    // One transaction: version "Eliminada", stock given back, the notes this document took
+    // released, its dues deleted (or left without their document), lines and header deleted.
     Resultado elimina(qint32 numero, bool borrar_recibos) const;
 
+    // The stored lines of `numero` are these.
+    bool mismas_lineas(qint32 numero, const std::vector<LineaDocVentas>& lineas) const;
     // The document has delivery-note reference lines.
     bool con_albaranes(qint32 numero) const;
     bool emitida(qint32 numero) const;
+    // Why the document cannot be issued, or the empty text: a rectifying invoice must name a
+    // stored sales invoice (`rectificada` as field 2 shows it, "13/00005").
+    QString motivo_no_emitible(qint32 numero, const QString& rectificada) const;
 
     // The series of "Facturas de Venta", default first: "serie - descripcion".
     static QStringList series_emision();

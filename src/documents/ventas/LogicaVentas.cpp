@@ -2,6 +2,7 @@
 
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/BusquedasClave.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/NumeracionDocumentos.h"
 #include "core/data/Recordset.h"
@@ -130,7 +131,7 @@ std::vector<LogicaVentas::FilaLista> LogicaVentas::lista(BaseDatos& bd) const {
     std::vector<FilaLista> r;
     auto rs = bd.OpenRecordset(
         QStringLiteral("SELECT c.[Numero], c.[Fecha], c.[Obra], o.[Nombre], c.[Cliente], "
-                       "cl.[Razon Social], c.[Domicilio] FROM [%1] c "
+                       "cl.[Razon Social], c.[Domicilio], o.[Codigo], cl.[Codigo] FROM [%1] c "
                        "LEFT JOIN [Obras] o ON o.[Codigo] = c.[Obra] "
                        "LEFT JOIN [Clientes] cl ON cl.[Codigo] = c.[Cliente] ORDER BY c.[Numero]")
             .arg(tabla_cabecera_));
@@ -138,8 +139,12 @@ std::vector<LogicaVentas::FilaLista> LogicaVentas::lista(BaseDatos& bd) const {
         FilaLista f;
         f.numero = QStringLiteral("%1").arg(rs->valor(0).toInt(), 7, 10, QLatin1Char('0'));
         f.fecha = formatea(rs->valor(1));
-        f.obra = formatea(rs->valor(2)) + QStringLiteral(". ") + formatea(rs->valor(3));
-        f.cliente = formatea(rs->valor(4)) + QStringLiteral(". ") + formatea(rs->valor(5));
+        // A code with no record reads as the name look-ups read it.
+        const auto nombre = [&](int n, int clave) {
+            return rs->valor(clave).isNull() ? marca_no_existe() : formatea(rs->valor(n));
+        };
+        f.obra = formatea(rs->valor(2)) + QStringLiteral(". ") + nombre(3, 7);
+        f.cliente = formatea(rs->valor(4)) + QStringLiteral(". ") + nombre(5, 8);
         f.domicilio = formatea(rs->valor(6));
         r.push_back(std::move(f));
         rs->MoveNext();

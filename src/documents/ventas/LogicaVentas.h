@@ -62,6 +62,9 @@ struct DocVentasLeido {
     QVariantMap cabecera;
     std::vector<LineaDocVentas> lineas;
 };
+// The rows a stored delivery-note reference line opens out into carry the same mark (its place
+// among the stored lines); the save writes the stored line back in their place.
+using LineasReferencia = std::map<QString, LineaDocVentas>;
 
 // A row of the list tab: number (seven digits), date, work, client, address.
 struct FilaListaVentas {

@@ -41,6 +41,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <set>
 
 namespace tarnex {
 
@@ -106,7 +107,8 @@ void VentanaVentas::carga() {
     configura();
     if (!carga_inicial(tabla_cabecera())) return;
     construye_ribbon(botones_estandar(botones_propios()));
-    if (GetSetting(kOpciones, QStringLiteral("Sigaus")) == QLatin1String("Si")) {
+    // A window without the levy (-1) keeps its retention caption.
+    if (etiqueta_sigaus() >= 0 && GetSetting(kOpciones, QStringLiteral("Sigaus")) == QLatin1String("Si")) {
         etiCampo[etiqueta_sigaus()]->setText(QStringLiteral("SIGAUS"));
         etiImportes[13]->hide();
     }
@@ -176,9 +178,13 @@ void VentanaVentas::termina_ficha(QWidget* propios, QWidget* pie) {
     configura_bases_documento(gridBases, *gridArticulos);
     // The tax captions are the company's.
     p->findChild<QLabel*>(QStringLiteral("Label8"))
-        ->setText(GetSetting(kOpciones, QStringLiteral("TextoImpuesto1"), QStringLiteral("IVA")) + QLatin1Char(':'));
+        ->setText(GetSetting(kOpciones, QStringLiteral("TextoImpuesto1") + perfil_lineas().sufijo_textos_impuesto,
+                             QStringLiteral("IVA")) +
+                  QLatin1Char(':'));
     p->findChild<QLabel*>(QStringLiteral("Label9"))
-        ->setText(GetSetting(kOpciones, QStringLiteral("TextoImpuesto2"), QStringLiteral("RE")) + QLatin1Char(':'));
+        ->setText(GetSetting(kOpciones, QStringLiteral("TextoImpuesto2") + perfil_lineas().sufijo_textos_impuesto,
+                             QStringLiteral("RE")) +
+                  QLatin1Char(':'));
     // Rows of labels only keep the height of a field's row: the band never gives way.
     auto* totales = pie->findChild<QGridLayout*>();
     for (int fila = 0; fila < 4; ++fila)
@@ -264,7 +270,7 @@ QString VentanaVentas::texto_moneda() const {
 }
 
 QString VentanaVentas::mensaje_guardar() const {
-    return QStringLiteral("¿Guardar los datos del ") + sustantivo() + QStringLiteral(" actual?");
+    return QStringLiteral("¿Guardar los datos ") + union_sustantivo() + sustantivo() + QStringLiteral(" actual?");
 }
 
 void VentanaVentas::tras_totales(const TotalesPantalla& t) {
@@ -418,6 +424,7 @@ void VentanaVentas::mostrar() {
     }
 
     // Lines: painted once, rows alternating white and the window colour.
+    referencias_ = doc->referencias;
     pinta_filas_documento(*gridArticulos, doc->filas, color_alterno(this));
     tras_mostrar_lineas(c);
     fin_mostrar();
@@ -430,7 +437,14 @@ void VentanaVentas::llena_pantalla(PantallaVentas& p) const {
     p.aplicar_comision = comAplicar->currentText();
     p.portes_debidos = comPortes->currentIndex() == 0;
     const ModeloLineas& m = gridArticulos->modelo();
+    std::set<QString> referencias_puestas;
     for (int r = 1; r < m.filas(); ++r) {
+        // The rows of a stored delivery note go back as its reference line, once.
+        if (const QString marca = m.marca(r); !marca.isEmpty()) {
+            const auto it = referencias_.find(marca);
+            if (it != referencias_.end() && referencias_puestas.insert(marca).second) p.lineas.push_back(it->second);
+            continue;
+        }
         const QStringList celdas = m.fila(r);
         // A row with nothing in it is no line.
         bool vacia = true;
@@ -498,21 +512,25 @@ void VentanaVentas::prepara_alta() {
 }
 
 QString VentanaVentas::pregunta_eliminar() const {
-    return QStringLiteral("Confirma la eliminación  del ") + sustantivo() + QStringLiteral("\n nº ") +
+    return QStringLiteral("Confirma la eliminación  ") + union_sustantivo() + sustantivo() + QStringLiteral("\n nº ") +
            campo(campo_ventas::Serie)->text() + etiCampo.at(24)->text() + campo(campo_ventas::Contador)->text() +
            QStringLiteral(" de fecha ") + campo(campo_ventas::Fecha)->text();
+}
+
+QString VentanaVentas::texto_duplicado_existente() const {
+    return QStringLiteral("Ya existe un ") + sustantivo() + QStringLiteral(" con ese código.");
 }
 
 void VentanaVentas::escribe_duplicado() {
     const QString serie = campo(campo_ventas::Serie)->text();
     const QString propuesto = logica_ventas()->siguiente_contador(a_largo(serie));
     const auto respuesta = mensajes().pide_serie_numero(
-        QStringLiteral("Introduzca la serie y el número del nuevo ") + sustantivo(), NombreDocumento, serie, propuesto);
+        QStringLiteral("Introduzca la serie y el número ") + union_sustantivo() + QStringLiteral("nuevo ") + sustantivo(),
+        NombreDocumento, serie, propuesto);
     if (!respuesta || respuesta->isEmpty()) return;
     const qint32 nuevo = a_largo(*respuesta);
     if (logica_ventas()->existe(base_datos_empresa(), nuevo)) {
-        MsgBox(QStringLiteral("Ya existe un ") + sustantivo() + QStringLiteral(" con ese código."), Botones::Aceptar,
-               Icono::Informacion, windowTitle());
+        MsgBox(texto_duplicado_existente(), Botones::Aceptar, Icono::Informacion, windowTitle());
         return;
     }
     estado().DocumentoActivado = false;

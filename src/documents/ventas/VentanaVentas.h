@@ -71,6 +71,7 @@ struct DefCampoVentas {
 struct DocumentoVentasMostrado {
     QVariantMap cabecera;
     std::vector<FilaMostrada> filas;
+    LineasReferencia referencias{};
 };
 
 class VentanaVentas : public VentanaDocumento, public HostLineas {
@@ -131,7 +132,7 @@ protected:
     virtual void configura() {}
     // The ribbon buttons of the kind, after "&Imprimir".
     virtual std::vector<BotonDocumento> botones_propios() = 0;
-    // The label that becomes "SIGAUS" with the levy on.
+    // The label that becomes "SIGAUS" with the levy on (-1: the kind has no levy).
     virtual int etiqueta_sigaus() const = 0;
     // After the load, before the first show.
     virtual void tras_cargar() {}
@@ -168,6 +169,8 @@ protected:
     QString lee_codigo(const QString& tabla, const QString& clave, qint32 codigo, const QString& columna) const;
     QString texto_moneda() const;
     QString mensaje_guardar() const;
+    // What a copy into a taken number is told.
+    virtual QString texto_duplicado_existente() const;
     void enter_modificado_por_control();
     void sale_de_campo(int indice);
     void sale_de_cliente(bool forzar);
@@ -206,6 +209,8 @@ protected:
 
     // Work reports added as lines, marked by the save.
     std::vector<qint32> partes_;
+    // The stored delivery-note reference lines of the document shown, by the mark of their rows.
+    LineasReferencia referencias_;
     bool mostrando_ = false;
     // The window shows no name for a code 0 (no work, no agent).
     bool sin_nombre_codigo_cero_ = false;

@@ -72,9 +72,13 @@ const QString kEmitido = QStringLiteral("Este documento ya ha sido emitido, no s
 
 }  // namespace
 
+std::span<const DefCampoVentas> campos_fac_ventas() { return kCamposFac; }
+
 frmFacVentas::frmFacVentas(QWidget* parent) : VentanaVentas(kCamposFac, parent) {
     setObjectName(QStringLiteral("frmFacVentas"));
 }
+
+frmFacVentas::frmFacVentas(std::span<const DefCampoVentas> campos, QWidget* parent) : VentanaVentas(campos, parent) {}
 
 frmFacVentas::~frmFacVentas() = default;
 
@@ -258,7 +262,7 @@ std::optional<DocumentoVentasMostrado> frmFacVentas::lee_documento(qint32 numero
     std::optional<FacturaLeida> leida = logica_->lee(cursor().bd(), numero, otra);
     if (!leida) return std::nullopt;
     recibos_leidos_ = std::move(leida->recibos);
-    return DocumentoVentasMostrado{std::move(leida->cabecera), std::move(leida->filas)};
+    return DocumentoVentasMostrado{std::move(leida->cabecera), std::move(leida->filas), std::move(leida->referencias)};
 }
 
 void frmFacVentas::muestra_cabecera(const QVariantMap& c) {
@@ -295,7 +299,7 @@ void frmFacVentas::tras_mostrar_lineas(const QVariantMap& c) {
     if (logica_->tipo().es_factura()) {
         try {
             if (tbai_) {
-                const QString qr = lee_codigo(QStringLiteral("Cabecera Facturas de Venta"), QStringLiteral("Numero"),
+                const QString qr = lee_codigo(logica_->tipo().tabla_cabecera(), QStringLiteral("Numero"),
                                               numero, QStringLiteral("QrLabel"))
                                        .left(100);
                 cmdMandarTbai->setText(qr.isEmpty() ? QStringLiteral("Mandar Tbai") : QStringLiteral("Mostrar Tbai"));
@@ -327,15 +331,20 @@ bool frmFacVentas::rechaza_guardar(bool nuevo, qint32 numero, bool avisos) {
     return true;
 }
 
-VentanaDocumento::Escritura frmFacVentas::escribe(bool nuevo, qint32 numero, bool avisos) {
-    bool solo_cabecera = false;
+std::optional<bool> frmFacVentas::solo_cabecera(bool nuevo, qint32 numero) {
     if (!nuevo && GetSetting(kOpciones, QStringLiteral("ModificarFacturasAlbaranes")) != QLatin1String("Si") &&
         logica_->con_albaranes(numero)) {
         MsgBox(QStringLiteral("Solo Se Guardarán los datos de la Cabecera"), Botones::Aceptar, Icono::Informacion,
                windowTitle());
-        solo_cabecera = true;
+        return true;
     }
-    const FacturasVentas::Guardado r = logica_->guarda(pantalla(), nuevo, solo_cabecera);
+    return false;
+}
+
+VentanaDocumento::Escritura frmFacVentas::escribe(bool nuevo, qint32 numero, bool avisos) {
+    const std::optional<bool> solo = solo_cabecera(nuevo, numero);
+    if (!solo) return Escritura::Rechazada;
+    const FacturasVentas::Guardado r = logica_->guarda(pantalla(), nuevo, *solo);
     recibos_no_actualizados_ = r.recibos_no_actualizados;
     switch (r.resultado) {
         case FacturasVentas::Resultado::NumeroExiste: return Escritura::NumeroTomado;
@@ -397,7 +406,7 @@ void frmFacVentas::al_activar() {
 // --- Other commands -----------------------------------------------------------------------------
 
 void frmFacVentas::incluir_albaranes() {
-    if (SoloLectura || !logica_ || !logica_->tipo().es_factura()) return;
+    if (SoloLectura || !logica_ || !logica_->tipo().es_factura() || logica_->tipo().es_rectificativa()) return;
     if (pregunta_guardar()) return;
     if (Creando || !HayRegistros) return;
     // Notes change the lines of a stored invoice: its right, and never an issued one.
@@ -479,16 +488,25 @@ void frmFacVentas::mandar_tbai() {
     }
 }
 
+void frmFacVentas::tras_envio_tbai(qint32 numero, bool /*aceptado*/) {
+    // The caption follows the stored identifier, which a message still queued for the agency has
+    // too.
+    if (!descripcion_codigo(logica_->tipo().tabla_cabecera(), numero, QStringLiteral("QrLabel"), false, false).isEmpty())
+        cmdMandarTbai->setText(QStringLiteral("Mostrar Tbai"));
+}
+
 bool frmFacVentas::abre_historico_tbai(qint32 numero) {
-    const QString qr = descripcion_codigo(QStringLiteral("Cabecera Facturas de Venta"), numero,
-                                          QStringLiteral("QrLabel"), false, false)
+    const QString qr = descripcion_codigo(logica_->tipo().tabla_cabecera(), numero, QStringLiteral("QrLabel"), false, false)
                            .left(100);
     if (qr.isEmpty()) return false;
     if (ajuste_tbai(QStringLiteral("foral")) == QLatin1String("1"))
         abre_ventana(QStringLiteral("frmtbaiLore"), {{QStringLiteral("EsTicket"), false}}, true);
     else
         abre_ventana(QStringLiteral("frmTbaiHistorico"),
-                        {{QStringLiteral("EsTicket"), false}, {QStringLiteral("NumeroTickets"), numero}}, true);
+                     {{QStringLiteral("EsTicket"), false},
+                      {QStringLiteral("TipoDocumento"), NombreDocumento},
+                      {QStringLiteral("NumeroTickets"), numero}},
+                     true);
     return true;
 }
 
@@ -509,7 +527,8 @@ void frmFacVentas::emitir_factura(const QString& serie) {
         if (tbai_) {
             if (abre_historico_tbai(numero)) return;
             // The pre-check stops before anything is saved or numbered.
-            const QString motivo = servicio_comprobacion_tbai(numero, NombreDocumento);
+            QString motivo = logica_->motivo_no_emitible(numero, campo(2)->text());
+            if (motivo.isEmpty()) motivo = servicio_comprobacion_tbai(numero, NombreDocumento);
             if (!motivo.isEmpty()) {
                 MsgBox(motivo, Botones::Aceptar, Icono::Critico, QStringLiteral("Error de validacion"));
                 return;
@@ -519,17 +538,16 @@ void frmFacVentas::emitir_factura(const QString& serie) {
                 if (!AsignarNumeroEmitido(numero, NombreDocumento, serie)) return;
                 mostrar();
             }
-            // The service tells the outcome; the caption follows the stored identifier, which a
-            // message still queued for the agency has too.
-            servicio_tbai_documento(NombreDocumento, numero);
-            if (!descripcion_codigo(QStringLiteral("Cabecera Facturas de Venta"), numero, QStringLiteral("QrLabel"),
-                                    false, false)
-                     .isEmpty())
-                cmdMandarTbai->setText(QStringLiteral("Mostrar Tbai"));
+            // The service tells the outcome.
+            tras_envio_tbai(numero, servicio_tbai_documento(NombreDocumento, numero));
             return;
         }
         if (logica_->emitida(numero)) {
             MsgBox(QStringLiteral("Documento ya emitido no se puede volver a mandar"));
+            return;
+        }
+        if (const QString motivo = logica_->motivo_no_emitible(numero, campo(2)->text()); !motivo.isEmpty()) {
+            MsgBox(motivo, Botones::Aceptar, Icono::Critico, QStringLiteral("Error de validacion"));
             return;
         }
         // Only what was saved is issued.
@@ -543,7 +561,10 @@ void frmFacVentas::emitir_factura(const QString& serie) {
 
 void frmFacVentas::factura_electronica() {
     if (SoloLectura || campo(24)->text().isEmpty()) return;
-    abre_ventana(QStringLiteral("Face"), {{QStringLiteral("Factura"), static_cast<int>(numero_en_pantalla())}}, true);
+    abre_ventana(QStringLiteral("Face"),
+                 {{QStringLiteral("TipoDocumento"), NombreDocumento},
+                  {QStringLiteral("Factura"), static_cast<int>(numero_en_pantalla())}},
+                 true);
 }
 
 void frmFacVentas::cobrar_pendiente() {

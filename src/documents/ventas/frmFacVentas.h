@@ -67,6 +67,9 @@ public:
     void tras_totales(const TotalesPantalla& t) override;
 
 protected:
+    // A kind's window on this one (rectifying invoices) with its own header fields.
+    frmFacVentas(std::span<const DefCampoVentas> campos, QWidget* parent);
+
     const LogicaVentas* logica_ventas() const override { return logica_.get(); }
     void crea_logica() override;
     PerfilLineas perfil_lineas() const override { return PerfilLineas::facturas_venta(); }
@@ -87,6 +90,12 @@ protected:
         return logica_ ? logica_->tipo().mensaje_modificado : VentanaDocumento::pregunta_modificaciones();
     }
     QString tabla_cabecera() const override { return logica_->tipo().tabla_cabecera(); }
+    QString articulo_definido() const override { return logica_ ? palabras().el : VentanaDocumento::articulo_definido(); }
+    QString union_sustantivo() const override { return logica_ ? palabras().del : VentanaDocumento::union_sustantivo(); }
+    // Whether a stored document is saved without its lines; nothing when the save is refused.
+    virtual std::optional<bool> solo_cabecera(bool nuevo, qint32 numero);
+    // After a TicketBAI submission (accepted by the agency or not): the button's caption.
+    virtual void tras_envio_tbai(qint32 numero, bool aceptado);
     bool rechaza_guardar(bool nuevo, qint32 numero, bool avisos) override;
     void guardado_sin_cambios() override { mostrar(); }
     Escritura escribe(bool nuevo, qint32 numero, bool avisos) override;
@@ -128,6 +137,9 @@ private:
     QToolButton* btnSMS = nullptr;
     QTreeWidget* lvRecibos = nullptr;
 };
+
+// The header fields of the invoice and note window.
+std::span<const DefCampoVentas> campos_fac_ventas();
 
 void registra_ventana_fac_ventas();
 

@@ -30,7 +30,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace tarnex::pruebas {
 namespace {
 
-class VentanaRectificativas : public PruebaCompras {
+class VentanaRectificativasCompra : public PruebaCompras {
 protected:
     void SetUp() override {
         PruebaCompras::SetUp();
@@ -113,7 +113,7 @@ protected:
     std::unique_ptr<frmFacRectificativasCompras> w;
 };
 
-TEST_F(VentanaRectificativas, RoundTripMovesStockPricesAndItsOwnPaymentsAndDeleteUndoesIt) {
+TEST_F(VentanaRectificativasCompra, RoundTripMovesStockPricesAndItsOwnPaymentsAndDeleteUndoesIt) {
     abre();
     EXPECT_EQ(w->windowTitle(), "Facturas Rectificativas de Compra");
     w->anadir();
@@ -165,7 +165,7 @@ TEST_F(VentanaRectificativas, RoundTripMovesStockPricesAndItsOwnPaymentsAndDelet
     EXPECT_EQ(campo(0)->text(), "00002");
 }
 
-TEST_F(VentanaRectificativas, TotalsBasesAndPaymentsOfTheGrid) {
+TEST_F(VentanaRectificativasCompra, TotalsBasesAndPaymentsOfTheGrid) {
     articulo("A3", 0, 0, {{"Minimo Comprar", 10.0}});
     struct Linea {
         const char* articulo;
@@ -233,7 +233,7 @@ TEST_F(VentanaRectificativas, TotalsBasesAndPaymentsOfTheGrid) {
     EXPECT_EQ(w->rejilla()->modelo().texto(2, col::Cantidad), "-5,00");
 }
 
-TEST_F(VentanaRectificativas, DeliveryNotesShowOpenedOutAndAnInvoiceMadeFromThemKeepsItsLines) {
+TEST_F(VentanaRectificativasCompra, DeliveryNotesShowOpenedOutAndAnInvoiceMadeFromThemKeepsItsLines) {
     documento("Albaranes de Compra", 2400004,
               {{"Proveedor", 7}, {"Fecha", QDate(2024, 3, 5)}, {"Descuento PP", 2.0}, {"Facturado", true}},
               {{"A1", 10, 60, 0, 21}, {"A2", 4, 100, 0, 10}});
@@ -281,7 +281,7 @@ TEST_F(VentanaRectificativas, DeliveryNotesShowOpenedOutAndAnInvoiceMadeFromThem
     EXPECT_TRUE(ultima_linea_log().endsWith(";MODIFICACION Factura Rectificativa de Compra N. 2400003"));
 }
 
-TEST_F(VentanaRectificativas, MessagesSpeakOfTheRectifyingInvoice) {
+TEST_F(VentanaRectificativasCompra, MessagesSpeakOfTheRectifyingInvoice) {
     abre();
     ASSERT_EQ(campo(0)->text(), "00002");
     // A stored invoice changed: the question, and Enter on the last field asks to save.
@@ -350,7 +350,7 @@ TEST_F(VentanaRectificativas, MessagesSpeakOfTheRectifyingInvoice) {
     EXPECT_EQ(msg.ultimo().texto, "No se encontró la Factura Rectificativa de Compra con número 2400099");
 }
 
-TEST_F(VentanaRectificativas, DuplicateAsksTheNewNumberMovesStockAsASaveAndLogsTheSource) {
+TEST_F(VentanaRectificativasCompra, DuplicateAsksTheNewNumberMovesStockAsASaveAndLogsTheSource) {
     documento("Facturas Rectificativas de Compra", 1300003,
               {{"Proveedor", 7}, {"Fecha", QDate(2024, 3, 10)}, {"Su Factura", "R-13"}, {"Forma de Pago", 1}},
               {{"A1", 2, 5, 0, 21, 0, {{"Lote", "L7"}}}});
@@ -381,7 +381,7 @@ TEST_F(VentanaRectificativas, DuplicateAsksTheNewNumberMovesStockAsASaveAndLogsT
     EXPECT_EQ(foto(), antes);
 }
 
-TEST_F(VentanaRectificativas, AnotherCompanysInvoiceIsOnlyReadAndNoCommandWrites) {
+TEST_F(VentanaRectificativasCompra, AnotherCompanysInvoiceIsOnlyReadAndNoCommandWrites) {
     crea_otra_empresa("02.MDB", 2, "Otra");
     {
         auto otra = BaseDatos::abre(ruta("02.MDB"));
@@ -424,7 +424,7 @@ TEST_F(VentanaRectificativas, AnotherCompanysInvoiceIsOnlyReadAndNoCommandWrites
     EXPECT_EQ(campo(3)->text(), "X-1");
 }
 
-TEST_F(VentanaRectificativas, ColumnWidthsAreTheInvoicesOnes) {
+TEST_F(VentanaRectificativasCompra, ColumnWidthsAreTheInvoicesOnes) {
     estado().PedirLote = false;
     // Anything but "No" is a first use: lots and serial numbers off keep slivers.
     opcion("PrimeraVez34FacCompras", "NO");
@@ -443,7 +443,7 @@ TEST_F(VentanaRectificativas, ColumnWidthsAreTheInvoicesOnes) {
     EXPECT_EQ(facturas.rejilla()->lineas().ancho(col::Cantidad), 1234);
 }
 
-TEST_F(VentanaRectificativas, OnlyAStoredPaymentOpensFromTheList) {
+TEST_F(VentanaRectificativasCompra, OnlyAStoredPaymentOpensFromTheList) {
     documento("Facturas Rectificativas de Compra", 2400003, {{"Proveedor", 7}, {"Fecha", QDate(2024, 3, 15)}},
               {{"A1", 1, 10, 0, 21}});
     fila("Pagos a Proveedores", {{"Numero", 57}, {"Factura", 2400003}, {"Rectificativa", true}, {"Importe", 12.1},

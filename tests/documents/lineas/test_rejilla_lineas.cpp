@@ -230,6 +230,17 @@ TEST_F(Rejilla, PromptsBoxesAmountAndDate) {
     EXPECT_EQ(g->txtEdit()->text(), "36");
     tecla(Qt::Key_Return);
     EXPECT_EQ(lg().texto(1, col::Cantidad), "36,00");
+    // Half a box is half its units.
+    lg().fija_cursor(1, col::Cantidad);
+    msg.responde_texto("1,5");
+    tecla(Qt::Key_F4);
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(lg().texto(1, col::Cantidad), "18,00");
+    lg().fija_cursor(1, col::Cantidad);
+    msg.responde_texto("0,25");
+    tecla(Qt::Key_F4);
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(lg().texto(1, col::Cantidad), "3,00");
 
     msg.limpia();
     lg().fija_texto(1, col::Cantidad, "4,00");

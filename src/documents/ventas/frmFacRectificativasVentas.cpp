@@ -1,0 +1,135 @@
+#include "documents/ventas/frmFacRectificativasVentas.h"
+
+#include "core/base/CatalogoDocumentos.h"
+#include "core/base/Mensajes.h"
+#include "core/config/Configuracion.h"
+#include "core/widgets/RegistroVentanas.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <vector>
+
+namespace tarnex {
+
+namespace {
+
+// The invoice's header without its issued number and rectifying code: field 2 is the invoice this
+// one rectifies.
+const std::vector<DefCampoVentas>& campos_rectificativa() {
+    static const std::vector<DefCampoVentas> campos = [] {
+        std::vector<DefCampoVentas> r;
+        for (DefCampoVentas d : campos_fac_ventas()) {
+            if (d.indice == 23) continue;
+            if (d.indice == 2) d.texto = "Factura Rectificada:";
+            r.push_back(d);
+        }
+        return r;
+    }();
+    return campos;
+}
+
+const QString kEmitido = QStringLiteral("Este documento ya ha sido emitido, no se puede alterar");
+const QString kEnviar = QStringLiteral("Enviar Tbai");
+const QString kMostrar = QStringLiteral("Mostrar Tbai");
+
+}  // namespace
+
+frmFacRectificativasVentas::frmFacRectificativasVentas(QWidget* parent) : frmFacVentas(campos_rectificativa(), parent) {
+    setObjectName(QStringLiteral("frmFacRectificativasVentas"));
+    NombreDocumento = documentos::RectificativasVenta;
+}
+
+frmFacRectificativasVentas::~frmFacRectificativasVentas() = default;
+
+std::vector<BotonDocumento> frmFacRectificativasVentas::botones_propios() {
+    return {{"3", QStringLiteral("&Duplicar"), 23, QStringLiteral("Duplicar"), [this] { duplicar(); }, true}};
+}
+
+void frmFacRectificativasVentas::configura() {
+    frmFacVentas::configura();
+    // What only an invoice has.
+    for (const char* n : {"chkInversionSujetoPasivo", "lblBaja"})
+        if (auto* w = findChild<QWidget*>(QString::fromLatin1(n))) w->hide();
+    campo(23)->hide();
+    if (auto it = etiCampo.find(2); it != etiCampo.end()) it->second->hide();
+    // The rectified invoice as it is shown ("13/00005") or typed in digits.
+    QLineEdit* rectificada = campo(2);
+    rectificada->setReadOnly(false);
+    rectificada->setMaxLength(25);
+    rectificada->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9/]*")), rectificada));
+}
+
+void frmFacRectificativasVentas::pon_texto_emision(bool aceptado) {
+    boton_emitir()->setText(aceptado ? kMostrar : kEnviar);
+}
+
+bool frmFacRectificativasVentas::aceptado(qint32 numero) const {
+    // Only the agency's acceptance counts as sent: a rejected message keeps its identifier.
+    return lee_codigo(logica().tipo().tabla_cabecera(), QStringLiteral("Numero"), numero, QStringLiteral("EstadoTbai")) ==
+           QLatin1String("Aceptado");
+}
+
+void frmFacRectificativasVentas::tras_envio_tbai(qint32 /*numero*/, bool aceptado) { pon_texto_emision(aceptado); }
+
+void frmFacRectificativasVentas::tras_cargar() {
+    frmFacVentas::tras_cargar();
+    pon_texto_emision(false);
+}
+
+void frmFacRectificativasVentas::alta_propia() {
+    frmFacVentas::alta_propia();
+    pon_texto_emision(false);
+}
+
+void frmFacRectificativasVentas::muestra_cabecera(const QVariantMap& c) {
+    frmFacVentas::muestra_cabecera(c);
+    const qint32 original = c.value(QStringLiteral("facOriginal")).toInt();
+    campo(2)->setText(original == 0 ? QString() : serie_de(original) + QLatin1Char('/') + contador_de(original));
+}
+
+void frmFacRectificativasVentas::tras_mostrar_lineas(const QVariantMap& c) {
+    frmFacVentas::tras_mostrar_lineas(c);
+    // The invoice's captions ("Emitir Factura", "Factura Emitida") are not this window's.
+    bool enviada = false;
+    try {
+        enviada = aceptado(c.value(QStringLiteral("Numero")).toInt());
+    } catch (const std::exception&) {
+        // A state that cannot be read shows the document as not sent.
+    }
+    pon_texto_emision(enviada);
+}
+
+std::optional<bool> frmFacRectificativasVentas::solo_cabecera(bool nuevo, qint32 numero) {
+    if (nuevo) return false;
+    const PantallaFacVentas p = pantalla();
+    // The lines as they were: only the header is written, stock and receipts stay.
+    if (logica().mismas_lineas(numero, p.lineas)) return true;
+    if (GetSetting(QStringLiteral("Opciones"), QStringLiteral("ModificarFacturasAlbaranes")) != QLatin1String("Si") &&
+        logica().con_albaranes(numero)) {
+        MsgBox(QStringLiteral("Imposible modificar una factura rectificativa hecha a partir de albaranes."),
+               Botones::Aceptar, Icono::Informacion, windowTitle());
+        return std::nullopt;
+    }
+    return false;
+}
+
+bool frmFacRectificativasVentas::rechaza_eliminar(qint32 numero) {
+    if (!logica().emitida(numero)) return false;
+    MsgBox(kEmitido, Botones::Aceptar, Icono::Ninguno);
+    mostrar();
+    return true;
+}
+
+QString frmFacRectificativasVentas::texto_duplicado_existente() const {
+    return QStringLiteral("Este número ya existe.");
+}
+
+void registra_ventana_fac_rectificativas_ventas() {
+    registra_ventana(QStringLiteral("frmFacRectificativasVentas"), [] { return new frmFacRectificativasVentas; });
+}
+
+}  // namespace tarnex
