@@ -1,0 +1,282 @@
+#include "documents/partes/PartesAsistencia.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/Recordset.h"
+#include "core/text/FechasHoras.h"
+#include "core/text/Formato.h"
+
+#include <QDateTime>
+#include <QTime>
+#include <array>
+
+namespace tarnex {
+
+namespace {
+
+const QString Cabecera = QStringLiteral("Cabecera Partes de Asistencia");
+const QString Lineas = QStringLiteral("Lineas Partes de Asistencia");
+
+// A typed or stored "HH:mm[:ss]" as a time of day, seconds dropped.
+std::optional<QTime> hora_de(const QString& texto) {
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    const QStringList partes = t.split(QLatin1Char(':'));
+    if (partes.size() < 2 || partes.size() > 3) return std::nullopt;
+    bool ok_h = false, ok_m = false;
+    const int h = partes[0].toInt(&ok_h), m = partes[1].toInt(&ok_m);
+    const QTime r(h, m);
+    if (!ok_h || !ok_m || !r.isValid()) return std::nullopt;
+    return r;
+}
+
+QVariant hora_guardada(const QString& texto) {
+    return QVariant(hora_de(texto).value_or(QTime(0, 0)));
+}
+
+QString a_texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+}  // namespace
+
+std::optional<double> horas_parte(const QString& inicio, const QString& fin) {
+    const auto i = hora_de(inicio), f = hora_de(fin);
+    if (!i || !f) return std::nullopt;
+    int minutos = i->secsTo(*f) / 60;
+    if (minutos < 0) minutos += 24 * 60;
+    return minutos / 60.0;
+}
+
+QString hora_parte(const QVariant& guardada) {
+    if (!guardada.isValid() || guardada.isNull()) return QStringLiteral("00:00");
+    if (guardada.typeId() == QMetaType::QDateTime) return hora_corta(guardada.toDateTime().time());
+    if (guardada.typeId() == QMetaType::QTime) return hora_corta(guardada.toTime());
+    if (guardada.typeId() == QMetaType::QDate) return QStringLiteral("00:00");
+    const auto h = hora_de(guardada.toString().section(QLatin1Char(' '), -1));
+    return hora_corta(h.value_or(QTime(0, 0)));
+}
+
+bool existe_parte(qint32 numero) {
+    return !base_datos_empresa()
+                .valor_consulta(QStringLiteral("SELECT 1 FROM [Cabecera Partes de Asistencia] WHERE [Numero] = ?"),
+                                {numero})
+                .isNull();
+}
+
+std::optional<ParteAsistencia> lee_parte(qint32 numero) {
+    BaseDatos& bd = base_datos_empresa();
+    ParteAsistencia p;
+    p.numero = numero;
+    {
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ?").arg(Cabecera),
+                                   TipoRecordset::Dinamico, {numero});
+        if (rs->Eof()) return std::nullopt;
+        for (int i = 0; i < rs->Campos(); ++i) p.cabecera.insert(rs->Campo(i).Nombre, rs->valor(i));
+    }
+    // Labour before material, each by its line number whatever the gaps.
+    auto rs = bd.OpenRecordset(
+        QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ? ORDER BY CASE WHEN [Tipo] = 'Trabajo' "
+                       "THEN 0 ELSE 1 END, [Linea]")
+            .arg(Lineas),
+        TipoRecordset::Dinamico, {numero});
+    for (; !rs->Eof(); rs->MoveNext()) {
+        LineaParte l;
+        l.tipo = a_texto(rs->valor(QStringLiteral("Tipo")));
+        l.empleado = rs->valor(QStringLiteral("Empleado")).toInt();
+        l.nombre = a_texto(rs->valor(QStringLiteral("Nombre")));
+        l.articulo = a_texto(rs->valor(QStringLiteral("Articulo")));
+        l.descripcion = a_texto(rs->valor(QStringLiteral("Descripcion")));
+        l.numero_serie = a_texto(rs->valor(QStringLiteral("Numero Serie")));
+        if (l.tipo == partes::tipo_trabajo()) {
+            l.hora_inicio = hora_parte(rs->valor(QStringLiteral("Hora Inicio")));
+            l.hora_fin = hora_parte(rs->valor(QStringLiteral("Hora Fin")));
+        }
+        l.coste = rs->valor(QStringLiteral("Coste")).toDouble();
+        l.cantidad = rs->valor(QStringLiteral("Cantidad")).toDouble();
+        l.precio = rs->valor(QStringLiteral("Precio")).toDouble();
+        l.descuento = rs->valor(QStringLiteral("Descuento")).toDouble();
+        l.iva = rs->valor(QStringLiteral("IVA")).toDouble();
+        l.re = rs->valor(QStringLiteral("RE")).toDouble();
+        p.lineas.push_back(l);
+    }
+    return p;
+}
+
+void escribe_parte(const ParteAsistencia& p, bool nuevo) {
+    BaseDatos& bd = base_datos_empresa();
+    Transaccion t(bd);
+    QVariantMap cabecera = p.cabecera;
+    cabecera.insert(QStringLiteral("Numero"), p.numero);
+    if (nuevo) {
+        if (existe_parte(p.numero))
+            throw ErrorTarnex(3022, QStringLiteral("Ya existe un Parte de Asitencia con ese código."));
+        if (!cabecera.contains(QStringLiteral("Moneda")))
+            cabecera.insert(QStringLiteral("Moneda"), estado().MonedaPrincipal);
+        cabecera.insert(QStringLiteral("Facturado"), false);
+    } else {
+        // What the conversion wrote and the currency the report was made in stay as stored.
+        for (const char* n : {"Moneda", "Documento", "Facturado"}) cabecera.remove(QString::fromLatin1(n));
+    }
+    QStringList nombres, marcas;
+    QVariantList valores;
+    for (auto it = cabecera.cbegin(); it != cabecera.cend(); ++it) {
+        nombres << QStringLiteral("[") + it.key() + QStringLiteral("]");
+        marcas << QStringLiteral("?");
+        valores << it.value();
+    }
+    if (nuevo) {
+        bd.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                       .arg(Cabecera, nombres.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))),
+                   valores);
+    } else {
+        QStringList asignaciones;
+        for (const QString& n : nombres) asignaciones << n + QStringLiteral(" = ?");
+        valores << p.numero;
+        if (bd.Execute(QStringLiteral("UPDATE [%1] SET %2 WHERE [Numero] = ?")
+                           .arg(Cabecera, asignaciones.join(QLatin1Char(','))),
+                       valores) == 0)
+            throw ErrorTarnex(3021, QStringLiteral("No hay registro activo."));
+        bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(Lineas), {p.numero});
+    }
+    int linea_trabajo = 0, linea_material = 0;
+    for (const LineaParte& l : p.lineas) {
+        const bool trabajo = l.tipo == partes::tipo_trabajo();
+        const int linea = trabajo ? ++linea_trabajo : ++linea_material;
+        bd.Execute(QStringLiteral("INSERT INTO [%1] ([Numero],[Tipo],[Linea],[Empleado],[Nombre],[Articulo],"
+                                  "[Descripcion],[Hora Inicio],[Hora Fin],[Coste],[Cantidad],[Precio],"
+                                  "[Descuento],[IVA],[RE],[Numero Serie]) "
+                                  "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
+                       .arg(Lineas),
+                   {p.numero, trabajo ? partes::tipo_trabajo() : partes::tipo_material(), linea,
+                    trabajo ? l.empleado : 0, trabajo ? l.nombre : QString(), l.articulo, l.descripcion,
+                    trabajo ? hora_guardada(l.hora_inicio) : QVariant(),
+                    trabajo ? hora_guardada(l.hora_fin) : QVariant(), l.coste, l.cantidad, l.precio,
+                    l.descuento, l.iva, l.re, trabajo ? QString() : l.numero_serie});
+    }
+    t.confirma();
+}
+
+void elimina_parte(qint32 numero) {
+    BaseDatos& bd = base_datos_empresa();
+    Transaccion t(bd);
+    bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(Lineas), {numero});
+    bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(Cabecera), {numero});
+    t.confirma();
+}
+
+// --- Totals -------------------------------------------------------------------------------------
+
+namespace {
+
+struct Hueco {
+    double tipo = 0, base = 0;
+};
+using Huecos = std::array<Hueco, 10>;
+
+// A rate takes the first slot that holds it, else the first free one; a rate 0 never claims one.
+void acumula(Huecos& h, double tipo, double neto) {
+    for (Hueco& x : h) {
+        if (x.tipo != 0 && static_cast<float>(x.tipo) == static_cast<float>(tipo)) {
+            x.base += neto;
+            return;
+        }
+        if (x.tipo == 0) {
+            if (tipo != 0) x = {tipo, neto};
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+TotalesParte totales_parte(const std::vector<CifrasLinea>& lineas, double pp, double gastos, double portes) {
+    const int moneda = estado().MonedaPrincipal;
+    auto importe = [&](double v) { return formatea(v, moneda); };
+    TotalesParte r;
+    Huecos iva{}, re{};
+    double bruto = 0, descuentos = 0;
+    for (const CifrasLinea& l : lineas) {
+        const double b = l.precio * l.cantidad;
+        const double d = l.descuento * b / 100;
+        const double neto = b - d;
+        r.importes.push_back(importe(neto));
+        bruto += b;
+        descuentos += d;
+        acumula(iva, l.iva, neto);
+        acumula(re, l.re, neto);
+    }
+    const double importe_pp = (bruto - descuentos) * pp / 100;
+    r.bruto = formatea(bruto, formato::SumasDocumento);
+    r.descuentos = formatea(descuentos, formato::SumasDocumento);
+    r.pronto_pago = formatea(importe_pp, formato::SumasDocumento);
+    r.neto = formatea(bruto - descuentos - importe_pp, formato::SumasDocumento);
+    double suma_bases = 0, suma_iva = 0, suma_re = 0;
+    for (Hueco& h : iva) {
+        if (h.tipo <= 0) break;
+        const double base = h.base - h.base * pp / 100;
+        FilaBases f;
+        f.base = importe(base);
+        f.tipo_iva = formatea(h.tipo);
+        f.cuota_iva = importe(base * h.tipo / 100);
+        suma_bases += a_doble(f.base);
+        suma_iva += a_doble(f.cuota_iva);
+        r.bases.push_back(f);
+    }
+    for (Hueco& h : re) {
+        if (h.tipo <= 0) break;
+        const double base = h.base - h.base * pp / 100;
+        const QString texto_base = importe(base);
+        FilaBases* fila = nullptr;
+        for (FilaBases& f : r.bases)
+            if (f.base == texto_base) {
+                fila = &f;
+                break;
+            }
+        if (!fila) {
+            r.bases.push_back({texto_base, {}, {}, {}, {}});
+            fila = &r.bases.back();
+            suma_bases += a_doble(texto_base);
+        }
+        fila->tipo_re = formatea(h.tipo);
+        fila->cuota_re = importe(base * h.tipo / 100);
+        suma_re += a_doble(fila->cuota_re);
+    }
+    r.suma_bases = formatea(suma_bases, formato::SumasDocumento);
+    r.suma_iva = formatea(suma_iva, formato::SumasDocumento);
+    r.suma_re = formatea(suma_re, formato::SumasDocumento);
+    r.total = formatea(a_doble(r.neto) + a_doble(r.suma_iva) + a_doble(r.suma_re) + gastos + portes,
+                       formato::TotalDocumento);
+    return r;
+}
+
+bool sexto_tipo_iva(const std::vector<double>& tipos, double nuevo) {
+    std::vector<float> vistos;
+    for (double t : tipos) {
+        const float f = static_cast<float>(t);
+        if (f != 0 && std::find(vistos.begin(), vistos.end(), f) == vistos.end()) vistos.push_back(f);
+    }
+    const float n = static_cast<float>(nuevo);
+    return n != 0 && vistos.size() >= 5 && std::find(vistos.begin(), vistos.end(), n) == vistos.end();
+}
+
+// --- Conversion ---------------------------------------------------------------------------------
+
+QStringList destinos_parte(bool modo_b) {
+    QStringList r = {QStringLiteral("Presupuestos de Venta"), QStringLiteral("Facturas ProForma"),
+                     QStringLiteral("Pedidos de Clientes"), QStringLiteral("Albaranes de Venta"),
+                     QStringLiteral("Facturas de Venta")};
+    if (modo_b) r << QStringLiteral("Notas de Venta");
+    return r;
+}
+
+QString rechaza_conversion(qint32 numero, const QString& destino) {
+    const bool factura = destino == QLatin1String("Facturas de Venta") || destino == QLatin1String("Notas de Venta");
+    if (!factura) return {};
+    const QVariant facturado = base_datos_empresa().valor_consulta(
+        QStringLiteral("SELECT [Facturado] FROM [Cabecera Partes de Asistencia] WHERE [Numero] = ?"), {numero});
+    if (facturado.toBool()) return QStringLiteral("Imposible facturar un parte ya facturado.");
+    return {};
+}
+
+}  // namespace tarnex
