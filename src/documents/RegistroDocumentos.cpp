@@ -2,6 +2,7 @@
 
 #include "core/data/TotalesDocumento.h"
 #include "documents/empresa/PestanasEmpresa.h"
+#include "documents/partes/frmPartesAsistencia.h"
 #include "documents/totales/CamposCalculados.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/frmDocVentas.h"
@@ -22,6 +23,7 @@ void registra_documentos() {
     registra_ventana_fac_ventas();
     registra_ventana_servir_pedidos();
     registra_ventanas_facturacion_albaranes();
+    registra_ventana_partes_asistencia();
     servicio_campo_calculado.instala([](const QString& tabla, const QVariant& clave, const QString& campo) {
         return campo_calculado(tabla, clave, campo);
     });

@@ -64,8 +64,9 @@ bool existe_parte(qint32 numero) {
                 .isNull();
 }
 
-std::optional<ParteAsistencia> lee_parte(qint32 numero) {
-    BaseDatos& bd = base_datos_empresa();
+std::optional<ParteAsistencia> lee_parte(qint32 numero) { return lee_parte(base_datos_empresa(), numero); }
+
+std::optional<ParteAsistencia> lee_parte(BaseDatos& bd, qint32 numero) {
     ParteAsistencia p;
     p.numero = numero;
     {
@@ -207,45 +208,45 @@ TotalesParte totales_parte(const std::vector<CifrasLinea>& lineas, double pp, do
         acumula(re, l.re, neto);
     }
     const double importe_pp = (bruto - descuentos) * pp / 100;
-    r.bruto = formatea(bruto, formato::SumasDocumento);
-    r.descuentos = formatea(descuentos, formato::SumasDocumento);
-    r.pronto_pago = formatea(importe_pp, formato::SumasDocumento);
-    r.neto = formatea(bruto - descuentos - importe_pp, formato::SumasDocumento);
+    r.pantalla.etiquetas[1] = formatea(bruto, formato::SumasDocumento);
+    r.pantalla.etiquetas[2] = formatea(descuentos, formato::SumasDocumento);
+    r.pantalla.etiquetas[3] = formatea(importe_pp, formato::SumasDocumento);
+    r.pantalla.etiquetas[4] = formatea(bruto - descuentos - importe_pp, formato::SumasDocumento);
     double suma_bases = 0, suma_iva = 0, suma_re = 0;
     for (Hueco& h : iva) {
         if (h.tipo <= 0) break;
         const double base = h.base - h.base * pp / 100;
         FilaBases f;
         f.base = importe(base);
-        f.tipo_iva = formatea(h.tipo);
-        f.cuota_iva = importe(base * h.tipo / 100);
+        f.tipo = formatea(h.tipo);
+        f.cuota = importe(base * h.tipo / 100);
         suma_bases += a_doble(f.base);
-        suma_iva += a_doble(f.cuota_iva);
-        r.bases.push_back(f);
+        suma_iva += a_doble(f.cuota);
+        r.pantalla.bases.push_back(f);
     }
     for (Hueco& h : re) {
         if (h.tipo <= 0) break;
         const double base = h.base - h.base * pp / 100;
         const QString texto_base = importe(base);
         FilaBases* fila = nullptr;
-        for (FilaBases& f : r.bases)
+        for (FilaBases& f : r.pantalla.bases)
             if (f.base == texto_base) {
                 fila = &f;
                 break;
             }
         if (!fila) {
-            r.bases.push_back({texto_base, {}, {}, {}, {}});
-            fila = &r.bases.back();
+            r.pantalla.bases.push_back({texto_base, {}, {}, {}, {}});
+            fila = &r.pantalla.bases.back();
             suma_bases += a_doble(texto_base);
         }
         fila->tipo_re = formatea(h.tipo);
         fila->cuota_re = importe(base * h.tipo / 100);
         suma_re += a_doble(fila->cuota_re);
     }
-    r.suma_bases = formatea(suma_bases, formato::SumasDocumento);
-    r.suma_iva = formatea(suma_iva, formato::SumasDocumento);
-    r.suma_re = formatea(suma_re, formato::SumasDocumento);
-    r.total = formatea(a_doble(r.neto) + a_doble(r.suma_iva) + a_doble(r.suma_re) + gastos + portes,
+    r.pantalla.etiquetas[5] = formatea(suma_bases, formato::SumasDocumento);
+    r.pantalla.etiquetas[6] = formatea(suma_iva, formato::SumasDocumento);
+    r.pantalla.etiquetas[7] = formatea(suma_re, formato::SumasDocumento);
+    r.pantalla.etiquetas[8] = formatea(a_doble(r.pantalla.etiqueta(4)) + a_doble(r.pantalla.etiqueta(6)) + a_doble(r.pantalla.etiqueta(7)) + gastos + portes,
                        formato::TotalDocumento);
     return r;
 }

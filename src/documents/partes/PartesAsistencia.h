@@ -4,6 +4,8 @@
 // and its labour and material lines) read, written and deleted, the totals of both grids and the
 // checks before a report becomes another document.
 
+#include "documents/lineas/TotalesPantalla.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -11,6 +13,8 @@
 #include <vector>
 
 namespace tarnex {
+
+class BaseDatos;
 
 namespace partes {
 inline QString tipo_trabajo() { return QStringLiteral("Trabajo"); }
@@ -54,6 +58,8 @@ struct ParteAsistencia {
 };
 
 // The stored report, its lines by `Tipo` then `Linea` (gaps ignored); nothing when it is missing.
+// Read from the company, or from `bd` (another company's file, read-only).
+std::optional<ParteAsistencia> lee_parte(BaseDatos& bd, qint32 numero);
 std::optional<ParteAsistencia> lee_parte(qint32 numero);
 // Stores the report in one transaction: a new one is inserted, a stored one replaced with its
 // lines; a stored report keeps its `Moneda`, `Documento` and `Facturado`. Throws ErrorTarnex and
@@ -65,15 +71,11 @@ bool existe_parte(qint32 numero);
 
 // The totals of a report from its lines as shown: each line's amount, the breakdown by rate
 // (ten rates at most) and the labels under the grids. Sums add the figures as displayed.
-struct FilaBases {
-    QString base, tipo_iva, cuota_iva, tipo_re, cuota_re;
-};
 struct TotalesParte {
     std::vector<QString> importes;  // one a line, in the order given
-    std::vector<FilaBases> bases;
-    // Labels 1 to 8: gross, line discounts, prompt-payment discount, net, bases, tax, surcharge,
-    // total.
-    QString bruto, descuentos, pronto_pago, neto, suma_bases, suma_iva, suma_re, total;
+    // Labels 1 to 8 (gross, line discounts, prompt-payment discount, net, bases, tax, surcharge,
+    // total) and the breakdown rows.
+    TotalesPantalla pantalla;
 };
 struct CifrasLinea {
     double cantidad = 0, precio = 0, descuento = 0, iva = 0, re = 0;

@@ -179,19 +179,19 @@ TEST_F(Partes, Totals) {
     };
     for (const Caso& c : casos) {
         const TotalesParte t = totales_parte(c.lineas, c.pp, c.gastos, c.portes);
-        EXPECT_EQ(t.bruto, c.bruto) << c.nombre;
-        EXPECT_EQ(t.pronto_pago, c.pronto_pago) << c.nombre;
-        EXPECT_EQ(t.neto, c.neto) << c.nombre;
-        EXPECT_EQ(t.suma_bases, c.suma_bases) << c.nombre;
-        EXPECT_EQ(t.suma_iva, c.suma_iva) << c.nombre;
-        EXPECT_EQ(t.suma_re, c.suma_re) << c.nombre;
-        EXPECT_EQ(t.total, c.total) << c.nombre;
-        EXPECT_EQ(t.bases.size(), c.filas_bases) << c.nombre;
+        EXPECT_EQ(t.pantalla.etiqueta(1), c.bruto) << c.nombre;
+        EXPECT_EQ(t.pantalla.etiqueta(3), c.pronto_pago) << c.nombre;
+        EXPECT_EQ(t.pantalla.etiqueta(4), c.neto) << c.nombre;
+        EXPECT_EQ(t.pantalla.etiqueta(5), c.suma_bases) << c.nombre;
+        EXPECT_EQ(t.pantalla.etiqueta(6), c.suma_iva) << c.nombre;
+        EXPECT_EQ(t.pantalla.etiqueta(7), c.suma_re) << c.nombre;
+        EXPECT_EQ(t.pantalla.etiqueta(8), c.total) << c.nombre;
+        EXPECT_EQ(t.pantalla.bases.size(), c.filas_bases) << c.nombre;
     }
     const TotalesParte t = totales_parte({{1, 100, 0, 21, 0}, {1, 50, 0, 21, 0}}, 0, 0, 0);
     EXPECT_EQ(t.importes, (std::vector<QString>{"100,00", "50,00"}));
-    EXPECT_EQ(t.bases[0].tipo_iva, "21");
-    EXPECT_EQ(t.bases[0].base, "150,00");
+    EXPECT_EQ(t.pantalla.bases[0].tipo, "21");
+    EXPECT_EQ(t.pantalla.bases[0].base, "150,00");
 
     EXPECT_FALSE(sexto_tipo_iva({21, 10, 4, 5, 0}, 7));
     EXPECT_TRUE(sexto_tipo_iva({21, 10, 4, 5, 7}, 8));

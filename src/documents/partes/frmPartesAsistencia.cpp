@@ -1,0 +1,969 @@
+#include "documents/partes/frmPartesAsistencia.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/base/Reloj.h"
+#include "core/config/Configuracion.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/BusquedasClave.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/NumeracionDocumentos.h"
+#include "core/data/Recordset.h"
+#include "core/data/modLog.h"
+#include "core/text/FechasHoras.h"
+#include "core/text/Formato.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/text/RutinasTexto.h"
+#include "core/widgets/CamposTexto.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "documents/conversion/ConversionDocumentos.h"
+#include "documents/lineas/PreciosLinea.h"
+#include "documents/ventas/LogicaVentas.h"
+#include "ui/controls/NombresIndexados.h"
+#include "ui_FichaPartes.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace tarnex {
+
+namespace {
+
+const QString kOpciones = QStringLiteral("Opciones");
+
+struct DefColumna {
+    const char* titulo;
+    int ancho;  // twips
+    bool derecha;
+};
+// The captions "IVA" and "RE" stand for the company's tax words.
+const DefColumna kTrabajos[col_trabajo::Columnas] = {
+    {"Empleado", 800, false}, {"Nombre", 2000, false}, {"Artículo", 900, false}, {"Descripción", 2000, false},
+    {"H. Inicio", 700, false}, {"H. Fin", 700, false},  {" ", 2, true},          {"Cantidad", 800, true},
+    {"Precio", 800, true},    {"Dto.", 500, true},      {"Importe", 800, true},   {"IVA", 400, true},
+    {"RE", 400, true}};
+const DefColumna kMateriales[col_material::Columnas] = {
+    {"Artículo", 2100, false}, {"Descripción", 3300, false}, {" ", 2, true},        {" ", 2, false},
+    {" ", 2, false},           {"Cantidad", 800, true},     {"Precio", 950, true}, {"Dto.", 600, true},
+    {"Importe", 1000, true},   {"IVA", 400, true},          {"RE", 400, true}};
+
+int a_pixeles(int twips) { return std::max(1, twips / 15); }
+
+// Header fields and their columns; the number (24, 0), notes (5) and currency are apart.
+struct CampoCabecera {
+    int indice;
+    const char* columna;
+    enum Clase { Texto, Fecha, Codigo, Entero, Decimal } clase;
+};
+const CampoCabecera kCampos[] = {
+    {1, "Fecha Aviso", CampoCabecera::Fecha},
+    {23, "Fecha Inicio", CampoCabecera::Fecha},
+    {27, "Fecha Fin", CampoCabecera::Fecha},
+    {3, "Obra", CampoCabecera::Codigo},
+    {4, "Cliente", CampoCabecera::Codigo},
+    {6, "Nombre Asistencia", CampoCabecera::Texto},
+    {7, "Domicilio Asistencia", CampoCabecera::Texto},
+    {8, "Codigo Postal Asistencia", CampoCabecera::Entero},
+    {9, "Poblacion Asistencia", CampoCabecera::Texto},
+    {10, "Telefono 1", CampoCabecera::Texto},
+    {11, "Telefono 2", CampoCabecera::Texto},
+    {12, "Fax", CampoCabecera::Texto},
+    {13, "Persona Contacto", CampoCabecera::Texto},
+    {14, "Razon Social", CampoCabecera::Texto},
+    {15, "Domicilio", CampoCabecera::Texto},
+    {16, "Codigo Postal", CampoCabecera::Entero},
+    {17, "Poblacion", CampoCabecera::Texto},
+    {18, "Provincia", CampoCabecera::Texto},
+    {25, "Responsable", CampoCabecera::Codigo},
+    {19, "Forma de Pago", CampoCabecera::Codigo},
+    {20, "Descuento PP", CampoCabecera::Decimal},
+    {21, "Gastos", CampoCabecera::Decimal},
+    {22, "Portes", CampoCabecera::Decimal},
+};
+
+// Look-ups of the code fields: table, name column.
+struct Busqueda {
+    int indice;
+    const char* tabla;
+    const char* nombre;
+};
+const Busqueda kBusquedas[] = {{3, "Obras", "Nombre"},
+                               {4, "Clientes", "Razon Social"},
+                               {25, "Empleados", "Nombre"},
+                               {19, "Formas de Pago", "Nombre"}};
+
+bool vacia(const QTableWidget* g, int fila) {
+    for (int c = 0; c < g->columnCount(); ++c)
+        if (const QTableWidgetItem* i = g->item(fila, c); i && !i->text().trimmed().isEmpty()) return false;
+    return true;
+}
+
+}  // namespace
+
+frmPartesAsistencia::frmPartesAsistencia(QWidget* parent) : VentanaDocumento(parent) {
+    setObjectName(QStringLiteral("frmPartesAsistencia"));
+}
+
+frmPartesAsistencia::~frmPartesAsistencia() = default;
+
+void frmPartesAsistencia::showEvent(QShowEvent* e) {
+    if (!cargada_) carga();
+    VentanaDocumento::showEvent(e);
+}
+
+QLineEdit* frmPartesAsistencia::campo(int indice) const {
+    const auto it = bdCampo.find(indice);
+    return it == bdCampo.end() ? nullptr : it->second;
+}
+
+QLabel* frmPartesAsistencia::importe(int indice) const {
+    const auto it = etiImportes.find(indice);
+    return it == etiImportes.end() ? nullptr : it->second;
+}
+
+// --- Load -----------------------------------------------------------------------------------------
+
+void frmPartesAsistencia::carga() {
+    if (cargada_) return;
+    cargada_ = true;
+    if (NombreDocumento.isEmpty()) NombreDocumento = QStringLiteral("Partes de Asistencia");
+    setWindowTitle(NombreDocumento);
+    ficha_ = std::make_unique<Ui::FichaPartes>();
+    QWidget* p = pagina_ficha();
+    ficha_->setupUi(p);
+    restaura_nombres_indexados(p);
+    bdCampo = controles_indexados<QLineEdit>(p, QStringLiteral("bdCampo"));
+    etiCampo = controles_indexados<QLabel>(p, QStringLiteral("etiCampo"));
+    etiNombre = controles_indexados<QLabel>(p, QStringLiteral("etiNombre"));
+    etiImportes = controles_indexados<QLabel>(p, QStringLiteral("etiImportes"));
+    btnBuscar = controles_indexados<QToolButton>(p, QStringLiteral("btnBuscar"));
+    observaciones_ = p->findChild<QPlainTextEdit*>(QStringLiteral("bdCampo(5)"));
+    tabFichero = ficha_->tabFichero;
+    gridTrabajos = ficha_->gridTrabajos;
+    gridArticulos = ficha_->gridArticulos;
+    gridBases = ficha_->gridBases;
+    chkGarantia = ficha_->chkGarantia;
+    chkFacturado = ficha_->chkFacturado;
+    comConvertir = ficha_->comConvertir;
+    btnConvertir = ficha_->btnConvertir;
+    // Where the report went is the conversion's to write.
+    chkFacturado->setAttribute(Qt::WA_TransparentForMouseEvents);
+    chkFacturado->setFocusPolicy(Qt::NoFocus);
+    campo(26)->setReadOnly(true);
+    resize(1300, 740);
+
+    comConvertir->clear();
+    comConvertir->addItems(destinos_parte(estado().ModoBActivo));
+    comConvertir->setCurrentIndex(0);
+    moneda_secundaria_ = GetSetting(kOpciones, QStringLiteral("TextoMonedaSecundaria"));
+    if (moneda_secundaria_.isEmpty()) moneda_secundaria_ = QStringLiteral("Pesetas");
+    moneda_principal_ = GetSetting(kOpciones, QStringLiteral("TextoMonedaPrincipal"));
+    if (moneda_principal_.isEmpty()) moneda_principal_ = QStringLiteral("Euros");
+    configura_rejillas();
+
+    for (auto& [i, e] : bdCampo) {
+        e->setProperty("indiceCampo", i);
+        e->installEventFilter(this);
+        connect(e, &QLineEdit::textEdited, this, [this] { cambio_cabecera(); });
+    }
+    campo(22)->setProperty("Tag", QStringLiteral("ULTIMO"));
+    connect(observaciones_, &QPlainTextEdit::textChanged, this, [this] { cambio_cabecera(); });
+    connect(chkGarantia, &QCheckBox::clicked, this, [this] { cambio_cabecera(); });
+    for (const Busqueda& b : kBusquedas) {
+        connect(btnBuscar[b.indice], &QToolButton::clicked, this, [this, b] {
+            if (SoloLectura) return;
+            const QString elegido = busca_en_tabla(QString::fromUtf8(b.tabla), QStringLiteral("Codigo"),
+                                                   QString::fromUtf8(b.nombre));
+            if (elegido.isEmpty()) return;
+            campo(b.indice)->setText(elegido);
+            cambio_cabecera();
+            if (b.indice == 4) sale_de_cliente();
+            else sale_de_codigo(b.indice);
+        });
+    }
+    connect(btnConvertir, &QPushButton::clicked, this, &frmPartesAsistencia::convertir);
+    connect(ficha_->btnTraNuevo, &QPushButton::clicked, this, [this] { nueva_linea(gridTrabajos); });
+    connect(ficha_->btnArtNuevo, &QPushButton::clicked, this, [this] { nueva_linea(gridArticulos); });
+    connect(ficha_->btnTraEliminar, &QPushButton::clicked, this, [this] { elimina_linea(gridTrabajos); });
+    connect(ficha_->btnArtEliminar, &QPushButton::clicked, this, [this] { elimina_linea(gridArticulos); });
+    connect(gridTrabajos, &QTableWidget::itemChanged, this, &frmPartesAsistencia::celda_cambiada);
+    connect(gridArticulos, &QTableWidget::itemChanged, this, &frmPartesAsistencia::celda_cambiada);
+
+    if (!carga_inicial(tabla_cabecera())) return;
+    construye_ribbon(botones_estandar({}));
+    if (FicheroMDB.isEmpty()) mostrar();
+}
+
+void frmPartesAsistencia::configura_rejillas() {
+    QString impuesto1 = GetSetting(kOpciones, QStringLiteral("TextoImpuesto1"));
+    if (impuesto1.isEmpty()) impuesto1 = QStringLiteral("IVA");
+    QString impuesto2 = GetSetting(kOpciones, QStringLiteral("TextoImpuesto2"));
+    if (impuesto2.isEmpty()) impuesto2 = QStringLiteral("RE");
+    const bool series = estado().PedirNumeroSerie;
+    const auto prepara = [&](QTableWidget* g, const DefColumna* defs, int n, const QString& sufijo) {
+        g->setColumnCount(n);
+        g->setRowCount(1);
+        g->setSelectionMode(QAbstractItemView::SingleSelection);
+        g->verticalHeader()->hide();
+        g->horizontalHeader()->setStyleSheet(
+            QStringLiteral("QHeaderView::section { background-color: rgb(0,0,255); color: white; }"));
+        QStringList titulos;
+        for (int c = 0; c < n; ++c) {
+            QString t = QString::fromUtf8(defs[c].titulo);
+            int ancho = defs[c].ancho;
+            if (g == gridArticulos && series) {
+                if (c == 0) ancho = 1800;
+                if (c == 1) ancho = 2900;
+                if (c == col_material::Serie) {
+                    t = QStringLiteral("Nº Serie");
+                    ancho = 900;
+                }
+            }
+            if (t == QLatin1String("IVA")) t = impuesto1;
+            else if (t == QLatin1String("RE")) t = impuesto2;
+            titulos << t;
+            const QString guardado = GetSetting(kOpciones, QStringLiteral("AnchoCol%1%2").arg(c).arg(sufijo));
+            if (!guardado.isEmpty() && !(g == gridArticulos && c == col_material::Serie && !series))
+                ancho = a_largo(guardado);
+            if (g == gridArticulos && c == col_material::Serie && series && ancho < 10) ancho = 1200;
+            g->setColumnWidth(c, a_pixeles(ancho));
+        }
+        g->setHorizontalHeaderLabels(titulos);
+    };
+    prepara(gridTrabajos, kTrabajos, col_trabajo::Columnas, QStringLiteral("TraAsistencia"));
+    prepara(gridArticulos, kMateriales, col_material::Columnas, QStringLiteral("ArtAsistencia"));
+    gridBases->setColumnCount(5);
+    gridBases->setRowCount(1);
+    gridBases->verticalHeader()->hide();
+    gridBases->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gridBases->setHorizontalHeaderLabels({QStringLiteral("B. Imponible"), QStringLiteral("%") + impuesto1,
+                                          QStringLiteral("Importe"), QStringLiteral("%") + impuesto2,
+                                          QStringLiteral("Importe")});
+    const int anchos[] = {1100, 450, 825, 400, 825};
+    for (int c = 0; c < 5; ++c) gridBases->setColumnWidth(c, a_pixeles(anchos[c]));
+}
+
+void frmPartesAsistencia::al_cerrar() {
+    if (!ficha_) return;
+    for (int c = 0; c < gridTrabajos->columnCount(); ++c)
+        SaveSetting(kOpciones, QStringLiteral("AnchoCol%1TraAsistencia").arg(c),
+                    QString::number(gridTrabajos->columnWidth(c) * 15));
+    for (int c = 0; c < gridArticulos->columnCount(); ++c)
+        SaveSetting(kOpciones, QStringLiteral("AnchoCol%1ArtAsistencia").arg(c),
+                    QString::number(gridArticulos->columnWidth(c) * 15));
+}
+
+// --- Frame hooks ----------------------------------------------------------------------------------
+
+QString frmPartesAsistencia::tabla_cabecera() const {
+    return QStringLiteral("Cabecera ") + (NombreDocumento.isEmpty() ? QStringLiteral("Partes de Asistencia") : NombreDocumento);
+}
+
+QString frmPartesAsistencia::codigo_en_pantalla() const {
+    return campo(24) ? campo(24)->text() + campo(0)->text() : QString();
+}
+
+qint32 frmPartesAsistencia::numero_en_pantalla() const {
+    return campo(24) ? numero_documento(campo(24)->text(), campo(0)->text()) : 0;
+}
+
+bool frmPartesAsistencia::existe_en_empresa(qint32 numero) const { return existe_parte(numero); }
+
+void frmPartesAsistencia::bloquea_numero(bool bloquear) {
+    campo(24)->setEnabled(!bloquear);
+    campo(0)->setEnabled(!bloquear);
+}
+
+QString frmPartesAsistencia::pregunta_modificaciones() const {
+    return QStringLiteral("El ") + partes::sustantivo() +
+           QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+}
+
+QString frmPartesAsistencia::texto_no_encontrado(const QString& codigo) const {
+    return QStringLiteral("No se encontró el ") + partes::sustantivo() + QStringLiteral(" con número ") + codigo;
+}
+
+bool frmPartesAsistencia::faltan_obligatorios(bool nuevo) {
+    const QString t = windowTitle();
+    if (nuevo && (campo_obligatorio(campo(24), etiCampo[0], t) || campo_obligatorio(campo(0), etiCampo[0], t)))
+        return true;
+    return campo_obligatorio(campo(1), etiCampo[1], t) || campo_obligatorio(campo(4), etiCampo[4], t);
+}
+
+ParteAsistencia frmPartesAsistencia::pantalla() const {
+    ParteAsistencia p;
+    p.numero = numero_en_pantalla();
+    for (const CampoCabecera& c : kCampos) {
+        const QString texto = campo(c.indice)->text().trimmed();
+        QVariant v;
+        switch (c.clase) {
+            case CampoCabecera::Texto: v = texto; break;
+            case CampoCabecera::Fecha: v = texto.isEmpty() ? QVariant() : QVariant(a_fecha(texto)); break;
+            case CampoCabecera::Codigo:
+            case CampoCabecera::Entero: v = a_largo(texto); break;
+            case CampoCabecera::Decimal: v = a_simple(texto); break;
+        }
+        p.cabecera.insert(QString::fromUtf8(c.columna), v);
+    }
+    p.cabecera.insert(QStringLiteral("Observaciones"), observaciones_->toPlainText());
+    p.cabecera.insert(QStringLiteral("Garantia"), chkGarantia->isChecked());
+    p.cabecera.insert(QStringLiteral("Moneda"), moneda_);
+    const auto linea = [&](const QTableWidget* g, int r, bool trabajo) {
+        LineaParte l;
+        l.tipo = trabajo ? partes::tipo_trabajo() : partes::tipo_material();
+        if (trabajo) {
+            using namespace col_trabajo;
+            l.empleado = a_largo(texto(g, r, Empleado));
+            l.nombre = texto(g, r, Nombre);
+            l.articulo = texto(g, r, Articulo);
+            l.descripcion = texto(g, r, Descripcion);
+            l.hora_inicio = texto(g, r, HoraInicio);
+            l.hora_fin = texto(g, r, HoraFin);
+            l.coste = a_simple(texto(g, r, Coste));
+            l.cantidad = a_simple(texto(g, r, Cantidad));
+            l.precio = a_simple(texto(g, r, Precio));
+            l.descuento = a_simple(texto(g, r, Descuento));
+            l.iva = a_simple(texto(g, r, IVA));
+            l.re = a_simple(texto(g, r, RE));
+        } else {
+            using namespace col_material;
+            l.articulo = texto(g, r, Articulo);
+            l.descripcion = texto(g, r, Descripcion);
+            l.coste = a_simple(texto(g, r, Coste));
+            l.numero_serie = texto(g, r, Serie);
+            l.cantidad = a_simple(texto(g, r, Cantidad));
+            l.precio = a_simple(texto(g, r, Precio));
+            l.descuento = a_simple(texto(g, r, Descuento));
+            l.iva = a_simple(texto(g, r, IVA));
+            l.re = a_simple(texto(g, r, RE));
+        }
+        return l;
+    };
+    // Empty rows are not lines.
+    for (int r = 0; r < gridTrabajos->rowCount(); ++r)
+        if (!vacia(gridTrabajos, r)) p.lineas.push_back(linea(gridTrabajos, r, true));
+    for (int r = 0; r < gridArticulos->rowCount(); ++r)
+        if (!vacia(gridArticulos, r)) p.lineas.push_back(linea(gridArticulos, r, false));
+    return p;
+}
+
+VentanaDocumento::Escritura frmPartesAsistencia::escribe(bool nuevo, qint32 numero, bool) {
+    ParteAsistencia p = pantalla();
+    p.numero = numero;
+    escribe_parte(p, nuevo);
+    return Escritura::Hecha;
+}
+
+void frmPartesAsistencia::propone_numero() {
+    try {
+        campo(0)->setText(siguiente_numero(tabla_cabecera(), 0, a_largo(campo(24)->text())));
+    } catch (...) {
+        muestra_error();
+    }
+    campo(24)->setFocus();
+}
+
+void frmPartesAsistencia::registra(const QString& accion, qint32 numero) {
+    escribe_log(accion, partes::sustantivo(), QStringLiteral("N. ") + QString::number(numero));
+}
+
+QStringList frmPartesAsistencia::fila_lista() const {
+    return {codigo_en_pantalla(), campo(1)->text(), campo(3)->text() + QStringLiteral(". ") + etiNombre.at(3)->text(),
+            campo(4)->text() + QStringLiteral(". ") + etiNombre.at(4)->text(), campo(7)->text()};
+}
+
+void frmPartesAsistencia::prepara_alta() {
+    QString serie = campo(24)->text();
+    if (serie.isEmpty()) serie = hoy().toString(QStringLiteral("yyyy")).right(2);
+    llenando_ = true;
+    limpia_todo();
+    campo(24)->setText(serie);
+    try {
+        campo(0)->setText(siguiente_numero(tabla_cabecera(), 0, a_largo(serie)));
+    } catch (...) {
+        muestra_error();
+    }
+    for (int i : {1, 23}) campo(i)->setText(formatea(hoy()));
+    moneda_ = estado().MonedaPrincipal == 1 ? 1 : 2;
+    etiNombre[1]->setText(moneda_ == 1 ? moneda_secundaria_ : moneda_principal_);
+    tarifa_cliente_ = 1;
+    tabla_descuento_ = 1;
+    impuestos_cliente_ = QStringLiteral("I");
+    cliente_copiado_.clear();
+    tabFichero->setCurrentIndex(0);
+    llenando_ = false;
+    calcula_totales();
+    campo(1)->setFocus();
+}
+
+QString frmPartesAsistencia::pregunta_eliminar() const {
+    return QStringLiteral("Confirma la eliminación  del ") + partes::sustantivo() + QStringLiteral("\n nº ") +
+           campo(24)->text() + QStringLiteral("/") + campo(0)->text() + QStringLiteral(" de fecha ") + campo(1)->text();
+}
+
+bool frmPartesAsistencia::escribe_baja(qint32 numero) {
+    elimina_parte(numero);
+    return true;
+}
+
+void frmPartesAsistencia::escribe_duplicado() {
+    const QString serie = campo(24)->text();
+    const QString propuesto = siguiente_numero(tabla_cabecera(), 0, a_largo(serie));
+    const auto respuesta = mensajes().pide_serie_numero(
+        QStringLiteral("Introduzca la serie y el número del nuevo ") + partes::sustantivo(), NombreDocumento, serie,
+        propuesto);
+    if (!respuesta || respuesta->isEmpty()) return;
+    const qint32 nuevo = a_largo(*respuesta);
+    if (existe_parte(nuevo)) {
+        MsgBox(QStringLiteral("Ya existe un ") + sustantivo() + QStringLiteral(" con ese código."), Botones::Aceptar,
+               Icono::Informacion, windowTitle());
+        return;
+    }
+    const Conversion r = convierte_documento(NombreDocumento, numero_en_pantalla(), NombreDocumento, nuevo, true);
+    if (r.ok()) registra(QStringLiteral("DUPLICADO"), nuevo);
+}
+
+void frmPartesAsistencia::nueva_con_obra(const QString& obra, const QString& cliente) {
+    campo(3)->setText(obra);
+    sale_de_codigo(3);
+    campo(4)->setText(cliente);
+    sale_de_cliente();
+}
+
+void frmPartesAsistencia::nueva_con_cliente(const QString& cliente, const QString&) {
+    if (cliente.isEmpty()) return;
+    campo(4)->setText(cliente);
+    sale_de_cliente();
+}
+
+// --- Show -----------------------------------------------------------------------------------------
+
+void frmPartesAsistencia::limpia_todo() {
+    const bool antes = llenando_;
+    llenando_ = true;
+    for (auto& [i, e] : bdCampo) e->clear();
+    observaciones_->clear();
+    for (auto& [i, l] : etiNombre) l->clear();
+    for (auto& [i, l] : etiImportes) l->clear();
+    chkGarantia->setChecked(false);
+    chkFacturado->setChecked(false);
+    comConvertir->setCurrentIndex(0);
+    for (QTableWidget* g : {gridTrabajos, gridArticulos, gridBases}) {
+        g->clearContents();
+        g->setRowCount(1);
+    }
+    gridTrabajos->setCurrentCell(0, 0);
+    llenando_ = antes;
+}
+
+void frmPartesAsistencia::habilita_todo(bool activo) {
+    for (auto& [i, e] : bdCampo) e->setEnabled(activo);
+    observaciones_->setEnabled(activo);
+    for (auto& [i, b] : btnBuscar) b->setEnabled(activo);
+    for (QWidget* w : std::initializer_list<QWidget*>{chkGarantia, chkFacturado, gridTrabajos, gridArticulos, gridBases,
+                                                      ficha_->btnTraNuevo, ficha_->btnTraEliminar, ficha_->btnTraBuscar,
+                                                      ficha_->btnArtNuevo, ficha_->btnArtEliminar, ficha_->btnArtBuscar,
+                                                      btnConvertir, comConvertir})
+        w->setEnabled(activo);
+}
+
+void frmPartesAsistencia::llena_rejilla(QTableWidget* g, int filas) {
+    g->clearContents();
+    g->setRowCount(std::max(1, filas));
+}
+
+void frmPartesAsistencia::mostrar() {
+    if (!preparada()) return;
+    llenando_ = true;
+    struct Fin {
+        bool& f;
+        ~Fin() { f = false; }
+    } fin{llenando_};
+    std::optional<ParteAsistencia> parte;
+    try {
+        if (HayRegistros && cursor().actual()) parte = lee_parte(cursor().bd(), *cursor().actual());
+    } catch (...) {
+        muestra_error();
+    }
+    limpia_todo();
+    if (!parte) {
+        habilita_todo(false);
+        fin_mostrar();
+        return;
+    }
+    habilita_todo(!SoloLectura);
+    campo(24)->setText(serie_de(parte->numero));
+    campo(0)->setText(contador_de(parte->numero));
+    const QVariantMap& c = parte->cabecera;
+    for (const CampoCabecera& d : kCampos) {
+        const QVariant v = c.value(QString::fromUtf8(d.columna));
+        QString t;
+        switch (d.clase) {
+            case CampoCabecera::Entero:
+                t = v.isNull() || v.toLongLong() == 0 ? QString() : QStringLiteral("%1").arg(v.toLongLong(), 5, 10, QLatin1Char('0'));
+                break;
+            case CampoCabecera::Codigo: t = v.isNull() || v.toLongLong() == 0 ? QString() : QString::number(v.toLongLong()); break;
+            case CampoCabecera::Decimal: t = formatea(v.toDouble(), c.value(QStringLiteral("Moneda")).toInt() == 1 ? 1 : 2); break;
+            default: t = formatea(v); break;
+        }
+        if (d.indice == 20) t = formatea(v.toDouble(), formato::Descuento);
+        campo(d.indice)->setText(t);
+    }
+    campo(26)->setText(c.value(QStringLiteral("Documento")).toString());
+    observaciones_->setPlainText(c.value(QStringLiteral("Observaciones")).toString());
+    chkGarantia->setChecked(c.value(QStringLiteral("Garantia")).toBool());
+    chkFacturado->setChecked(c.value(QStringLiteral("Facturado")).toBool());
+    moneda_ = c.value(QStringLiteral("Moneda")).toInt() == 1 ? 1 : 2;
+    etiNombre[1]->setText(moneda_ == 1 ? moneda_secundaria_ : moneda_principal_);
+    for (const Busqueda& b : kBusquedas) {
+        const qint32 codigo = a_largo(campo(b.indice)->text());
+        if (codigo == 0) continue;
+        const QVariant v = cursor().bd().valor_consulta(
+            QStringLiteral("SELECT [%1] FROM [%2] WHERE [Codigo] = ?").arg(QString::fromUtf8(b.nombre), QString::fromUtf8(b.tabla)),
+            {codigo});
+        etiNombre[b.indice]->setText(v.toString());
+    }
+    // The client's terms for new lines.
+    try {
+        auto rs = cursor().bd().OpenRecordset(QStringLiteral("SELECT * FROM [Clientes] WHERE [Codigo] = ?"),
+                                              TipoRecordset::Dinamico, {a_largo(campo(4)->text())});
+        if (!rs->Eof()) {
+            if (rs->posicion_campo(QStringLiteral("Tarifa")) >= 0)
+                tarifa_cliente_ = static_cast<qint16>(std::max(1, rs->valor(QStringLiteral("Tarifa")).toInt()));
+            if (rs->posicion_campo(QStringLiteral("Impuestos")) >= 0) {
+                impuestos_cliente_ = rs->valor(QStringLiteral("Impuestos")).toString();
+                if (impuestos_cliente_.isEmpty()) impuestos_cliente_ = QStringLiteral("I");
+            }
+        }
+    } catch (...) {
+    }
+    cliente_copiado_ = campo(4)->text();
+
+    int trabajos = 0, materiales = 0;
+    for (const LineaParte& l : parte->lineas) (l.tipo == partes::tipo_trabajo() ? trabajos : materiales)++;
+    llena_rejilla(gridTrabajos, trabajos);
+    llena_rejilla(gridArticulos, materiales);
+    int rt = 0, rm = 0;
+    const int q = formato::Cantidades;
+    for (const LineaParte& l : parte->lineas) {
+        if (l.tipo == partes::tipo_trabajo()) {
+            using namespace col_trabajo;
+            const QString celdas[Columnas] = {
+                l.empleado ? QString::number(l.empleado) : QString(), l.nombre, l.articulo, l.descripcion,
+                l.hora_inicio, l.hora_fin, formatea(l.coste, moneda_), formatea(l.cantidad, q), formatea(l.precio, moneda_),
+                formatea(l.descuento, formato::Descuento), QString(), formatea(l.iva), formatea(l.re)};
+            for (int col = 0; col < Columnas; ++col) pon(gridTrabajos, rt, col, celdas[col]);
+            ++rt;
+        } else {
+            using namespace col_material;
+            const QString celdas[Columnas] = {
+                l.articulo, l.descripcion, formatea(l.coste, moneda_), l.numero_serie, QString(), formatea(l.cantidad, q),
+                formatea(l.precio, moneda_), formatea(l.descuento, formato::Descuento), QString(), formatea(l.iva),
+                formatea(l.re)};
+            for (int col = 0; col < Columnas; ++col) pon(gridArticulos, rm, col, celdas[col]);
+            ++rm;
+        }
+    }
+    calcula_totales();
+    fin_mostrar();
+}
+
+void frmPartesAsistencia::carga_lista() {
+    lvLista->clear();
+    lvLista->setColumnCount(5);
+    lvLista->setHeaderLabels({QStringLiteral("Num."), QStringLiteral("Fecha"), QStringLiteral("Obra"),
+                              QStringLiteral("Cliente"), QStringLiteral("Domicilio")});
+    if (!HayRegistros || !preparada()) return;
+    muestra_mensaje_espera(QStringLiteral("Actualizando lista de ") + NombreDocumento + QStringLiteral("."));
+    QList<QTreeWidgetItem*> items;
+    try {
+        auto rs = cursor().bd().OpenRecordset(
+            QStringLiteral("SELECT c.[Numero], c.[Fecha Aviso], c.[Obra], o.[Nombre], c.[Cliente], k.[Razon Social], "
+                           "c.[Domicilio Asistencia] FROM [Cabecera Partes de Asistencia] c "
+                           "LEFT JOIN [Obras] o ON o.[Codigo] = c.[Obra] LEFT JOIN [Clientes] k ON k.[Codigo] = c.[Cliente] "
+                           "ORDER BY c.[Numero]"),
+            TipoRecordset::Dinamico);
+        for (; !rs->Eof(); rs->MoveNext())
+            items << new QTreeWidgetItem(QStringList{
+                rs->valor(0).toString(), formatea(rs->valor(1)),
+                formatea(rs->valor(2)) + QStringLiteral(". ") + rs->valor(3).toString(),
+                formatea(rs->valor(4)) + QStringLiteral(". ") + rs->valor(5).toString(), rs->valor(6).toString()});
+    } catch (...) {
+        oculta_mensaje_espera();
+        throw;
+    }
+    lvLista->addTopLevelItems(items);
+    oculta_mensaje_espera();
+}
+
+// --- Lines ----------------------------------------------------------------------------------------
+
+QString frmPartesAsistencia::texto(const QTableWidget* g, int fila, int columna) const {
+    const QTableWidgetItem* i = g->item(fila, columna);
+    return i ? i->text().trimmed() : QString();
+}
+
+void frmPartesAsistencia::pon(QTableWidget* g, int fila, int columna, const QString& t) {
+    const bool antes = llenando_;
+    llenando_ = true;
+    QTableWidgetItem* i = g->item(fila, columna);
+    if (!i) {
+        i = new QTableWidgetItem;
+        const bool trabajos = g == gridTrabajos;
+        const bool derecha = trabajos ? columna >= col_trabajo::Coste : (columna == col_material::Coste || columna >= col_material::Cantidad);
+        i->setTextAlignment(static_cast<int>((derecha ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+        const bool calculada = columna == (trabajos ? col_trabajo::Importe : col_material::Importe);
+        if (calculada) i->setFlags(i->flags() & ~Qt::ItemIsEditable);
+        g->setItem(fila, columna, i);
+    }
+    i->setText(t);
+    llenando_ = antes;
+}
+
+void frmPartesAsistencia::nueva_linea(QTableWidget* g) {
+    if (SoloLectura || !preparada()) return;
+    int ultima = g->rowCount() - 1;
+    if (ultima < 0 || !vacia(g, ultima)) {
+        g->setRowCount(g->rowCount() + 1);
+        ultima = g->rowCount() - 1;
+    }
+    g->setCurrentCell(ultima, 0);
+    g->setFocus();
+}
+
+void frmPartesAsistencia::elimina_linea(QTableWidget* g) {
+    if (SoloLectura || !preparada()) return;
+    const int fila = g->currentRow();
+    if (fila < 0) return;
+    if (g->rowCount() > 1) g->removeRow(fila);
+    else {
+        llenando_ = true;
+        g->clearContents();
+        llenando_ = false;
+    }
+    marca_modificado();
+    calcula_totales();
+}
+
+void frmPartesAsistencia::celda_cambiada(QTableWidgetItem* item) {
+    if (llenando_ || SoloLectura) return;
+    QTableWidget* g = item->tableWidget();
+    const int fila = item->row(), columna = item->column();
+    const QString t = item->text().trimmed();
+    if (!Creando) marca_modificado();
+    if (g == gridTrabajos) celda_trabajo(fila, columna, t);
+    else celda_material(fila, columna, t);
+}
+
+void frmPartesAsistencia::celda_trabajo(int fila, int columna, const QString& t) {
+    using namespace col_trabajo;
+    QTableWidget* g = gridTrabajos;
+    switch (columna) {
+        case Empleado: {
+            if (t.isEmpty()) return;
+            const QVariant nombre = base_datos_empresa().valor_consulta(
+                QStringLiteral("SELECT [Nombre] FROM [Empleados] WHERE [Codigo] = ?"), {a_largo(t)});
+            if (nombre.isNull()) {
+                QApplication::beep();
+                MsgBox(QStringLiteral("Este Empleado no existe."), Botones::Aceptar, Icono::Informacion, windowTitle());
+                pon(g, fila, Empleado, QString());
+                pon(g, fila, Nombre, QString());
+                g->setCurrentCell(fila, Empleado);
+                return;
+            }
+            pon(g, fila, Nombre, nombre.toString());
+            g->setCurrentCell(fila, Descripcion);
+            return;
+        }
+        case Articulo:
+            if (!t.isEmpty()) carga_articulo(g, fila, t, true);
+            break;
+        case HoraInicio:
+        case HoraFin: {
+            if (t.isEmpty()) return;
+            // "8:30:45" is a time already; "830" is typed without its colon.
+            const CampoRevisado r = t.contains(QLatin1Char(':')) ? revisa_hora(t) : revisa_hora_tecleada(t, true);
+            if (!r.valido) {
+                MsgBox(QStringLiteral("Hora incorrecta."), Botones::Aceptar, Icono::Informacion, windowTitle());
+                pon(g, fila, columna, r.texto);
+                return;
+            }
+            pon(g, fila, columna, r.texto);
+            if (const auto h = horas_parte(texto(g, fila, HoraInicio), texto(g, fila, HoraFin)))
+                pon(g, fila, Cantidad, formatea(*h, formato::Cantidades));
+            break;
+        }
+        case Cantidad: pon(g, fila, columna, formatea(a_simple(t), formato::Cantidades)); break;
+        case Precio:
+        case Coste: pon(g, fila, columna, formatea(a_simple(t), moneda_)); break;
+        case Descuento: pon(g, fila, columna, formatea(a_simple(t), formato::Descuento)); break;
+        case IVA:
+        case RE: pon(g, fila, columna, formatea(a_simple(t))); break;
+        default: return;
+    }
+    calcula_totales();
+}
+
+void frmPartesAsistencia::celda_material(int fila, int columna, const QString& t) {
+    using namespace col_material;
+    QTableWidget* g = gridArticulos;
+    switch (columna) {
+        case Articulo:
+            if (!t.isEmpty()) carga_articulo(g, fila, t, false);
+            break;
+        case Cantidad: pon(g, fila, columna, formatea(a_simple(t), formato::Cantidades)); break;
+        case Precio:
+        case Coste: pon(g, fila, columna, formatea(a_simple(t), moneda_)); break;
+        case Descuento: pon(g, fila, columna, formatea(a_simple(t), formato::Descuento)); break;
+        case IVA:
+        case RE: pon(g, fila, columna, formatea(a_simple(t))); break;
+        default: return;
+    }
+    calcula_totales();
+}
+
+bool frmPartesAsistencia::carga_articulo(QTableWidget* g, int fila, const QString& tecleado, bool trabajo) {
+    QString codigo = tecleado;
+    std::unique_ptr<Recordset> a;
+    try {
+        a = busca_clave(base_datos_empresa(), QStringLiteral("Articulos"), codigo);
+        if (a->NoMatch()) {
+            const QVariant barras = base_datos_empresa().valor_consulta(
+                QStringLiteral("SELECT [Articulo] FROM [Articulos por Codigos de Barras] WHERE [Codigo Barras] = ? "
+                               "ORDER BY [Articulo] LIMIT 1"),
+                {codigo});
+            if (!barras.isNull() && !barras.toString().isEmpty()) {
+                codigo = barras.toString();
+                a = busca_clave(base_datos_empresa(), QStringLiteral("Articulos"), codigo);
+            }
+        }
+    } catch (...) {
+        a.reset();
+    }
+    if (!a || a->NoMatch()) {
+        QApplication::beep();
+        MsgBox(QStringLiteral("Este Artículo no existe."), Botones::Aceptar, Icono::Informacion, windowTitle());
+        return false;
+    }
+    const int cArt = trabajo ? col_trabajo::Articulo : col_material::Articulo;
+    const int cDes = trabajo ? col_trabajo::Descripcion : col_material::Descripcion;
+    const int cCos = trabajo ? col_trabajo::Coste : col_material::Coste;
+    const int cCan = trabajo ? col_trabajo::Cantidad : col_material::Cantidad;
+    const int cPre = trabajo ? col_trabajo::Precio : col_material::Precio;
+    const int cDto = trabajo ? col_trabajo::Descuento : col_material::Descuento;
+    const int cIva = trabajo ? col_trabajo::IVA : col_material::IVA;
+    const int cRe = trabajo ? col_trabajo::RE : col_material::RE;
+    const auto numero = [&](const char* n) {
+        const QString c = QString::fromUtf8(n);
+        return a->posicion_campo(c) >= 0 ? a->valor(c).toDouble() : 0.0;
+    };
+    pon(g, fila, cArt, codigo);
+    pon(g, fila, cDes, a->valor(QStringLiteral("Descripcion")).toString());
+    pon(g, fila, cCos, formatea(numero("Precio Medio Compra"), moneda_));
+    double cantidad = a_simple(texto(g, fila, cCan));
+    const double minimo = numero("Minimo Vender");
+    if (cantidad == 0) cantidad = trabajo ? cantidad : 1;
+    if (minimo > 0 && cantidad < minimo) cantidad = minimo;
+    if (!(trabajo && cantidad == 0)) pon(g, fila, cCan, formatea(cantidad, formato::Cantidades));
+    CondicionesCliente cond;
+    cond.tarifa = tarifa_cliente_;
+    cond.tabla_descuento = tabla_descuento_;
+    cond.impuestos = impuestos_cliente_;
+    cond.cliente = campo(4)->text();
+    QDate fecha;
+    try {
+        fecha = a_fecha(campo(1)->text());
+    } catch (...) {
+    }
+    try {
+        pon(g, fila, cPre, precio_linea(*a, cantidad, cond, fecha, moneda_));
+        pon(g, fila, cDto, descuento_linea(*a, cond));
+        const QVariant tipo = a->posicion_campo(QStringLiteral("Tipo Impuesto")) >= 0
+                                  ? a->valor(QStringLiteral("Tipo Impuesto"))
+                                  : QVariant();
+        const TiposLinea tipos = tipos_linea(tipo, cond.impuestos);
+        pon(g, fila, cIva, tipos.iva);
+        pon(g, fila, cRe, tipos.re);
+    } catch (...) {
+        muestra_error();
+    }
+    return true;
+}
+
+void frmPartesAsistencia::calcula_totales() {
+    if (!preparada()) return;
+    std::vector<CifrasLinea> cifras;
+    const auto lee = [&](QTableWidget* g, int q, int p, int d, int i, int r) {
+        for (int f = 0; f < g->rowCount(); ++f)
+            cifras.push_back({a_simple(texto(g, f, q)), a_simple(texto(g, f, p)), a_simple(texto(g, f, d)),
+                              a_simple(texto(g, f, i)), a_simple(texto(g, f, r))});
+    };
+    lee(gridTrabajos, col_trabajo::Cantidad, col_trabajo::Precio, col_trabajo::Descuento, col_trabajo::IVA,
+        col_trabajo::RE);
+    lee(gridArticulos, col_material::Cantidad, col_material::Precio, col_material::Descuento, col_material::IVA,
+        col_material::RE);
+    const TotalesParte t = totales_parte(cifras, a_simple(campo(20)->text()), a_simple(campo(21)->text()),
+                                         a_simple(campo(22)->text()));
+    std::size_t k = 0;
+    for (int f = 0; f < gridTrabajos->rowCount(); ++f) pon(gridTrabajos, f, col_trabajo::Importe, t.importes[k++]);
+    for (int f = 0; f < gridArticulos->rowCount(); ++f) pon(gridArticulos, f, col_material::Importe, t.importes[k++]);
+    gridBases->clearContents();
+    gridBases->setRowCount(std::max<int>(1, static_cast<int>(t.pantalla.bases.size())));
+    for (int f = 0; f < static_cast<int>(t.pantalla.bases.size()); ++f) {
+        const FilaBases& b = t.pantalla.bases[static_cast<std::size_t>(f)];
+        const QString celdas[5] = {b.base, b.tipo, b.cuota, b.tipo_re, b.cuota_re};
+        for (int c = 0; c < 5; ++c) {
+            auto* i = new QTableWidgetItem(celdas[c]);
+            i->setTextAlignment(static_cast<int>(Qt::AlignRight | Qt::AlignVCenter));
+            gridBases->setItem(f, c, i);
+        }
+    }
+    for (int i = 1; i <= 8; ++i) etiImportes[i]->setText(t.pantalla.etiqueta(i));
+}
+
+// --- Header fields --------------------------------------------------------------------------------
+
+void frmPartesAsistencia::cambio_cabecera() {
+    if (llenando_ || SoloLectura) return;
+    if (!Creando) marca_modificado();
+}
+
+void frmPartesAsistencia::sale_de_codigo(int indice) {
+    for (const Busqueda& b : kBusquedas) {
+        if (b.indice != indice) continue;
+        const qint32 codigo = a_largo(campo(indice)->text());
+        etiNombre[indice]->setText(codigo == 0 ? QString()
+                                               : descripcion_codigo(QString::fromUtf8(b.tabla), codigo,
+                                                                    QString::fromUtf8(b.nombre), false, true));
+    }
+}
+
+void frmPartesAsistencia::sale_de_cliente() {
+    sale_de_codigo(4);
+    const QString cliente = campo(4)->text().trimmed();
+    // The client's data are copied only when the code changed, so that edits stay.
+    if (cliente.isEmpty() || cliente == cliente_copiado_) return;
+    cliente_copiado_ = cliente;
+    try {
+        auto rs = base_datos_empresa().OpenRecordset(QStringLiteral("SELECT * FROM [Clientes] WHERE [Codigo] = ?"),
+                                                     TipoRecordset::Dinamico, {a_largo(cliente)});
+        if (rs->Eof()) return;
+        const auto valor = [&](const char* n) {
+            const QString c = QString::fromUtf8(n);
+            return rs->posicion_campo(c) >= 0 ? rs->valor(c) : QVariant();
+        };
+        const struct {
+            int indice;
+            const char* columna;
+        } copias[] = {{14, "Razon Social"}, {15, "Domicilio"}, {17, "Poblacion"}, {18, "Provincia"},
+                      {6, "Razon Social"},  {7, "Domicilio"},  {9, "Poblacion"},  {10, "Telefono 1"},
+                      {11, "Telefono 2"},   {12, "Fax"},       {13, "Persona Contacto"}};
+        const bool antes = llenando_;
+        llenando_ = true;
+        for (const auto& c : copias) campo(c.indice)->setText(valor(c.columna).toString());
+        for (int i : {16, 8}) {
+            const qint64 cp = valor("Codigo Postal").toLongLong();
+            campo(i)->setText(cp ? QStringLiteral("%1").arg(cp, 5, 10, QLatin1Char('0')) : QString());
+        }
+        campo(20)->setText(formatea(valor("Descuento PP").toDouble(), formato::Descuento));
+        const qint64 forma = valor("Forma de Pago").toLongLong();
+        campo(19)->setText(forma ? QString::number(forma) : QString());
+        sale_de_codigo(19);
+        tarifa_cliente_ = static_cast<qint16>(std::max(1, valor("Tarifa").toInt()));
+        tabla_descuento_ = valor("Tabla Descuento").toInt();
+        impuestos_cliente_ = valor("Impuestos").toString();
+        if (impuestos_cliente_.isEmpty()) impuestos_cliente_ = QStringLiteral("I");
+        llenando_ = antes;
+    } catch (...) {
+        muestra_error();
+    }
+    calcula_totales();
+}
+
+bool frmPartesAsistencia::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::FocusOut && !llenando_ && !SoloLectura) {
+        const QVariant i = objeto->property("indiceCampo");
+        if (i.isValid()) {
+            const int indice = i.toInt();
+            if (indice == 4) sale_de_cliente();
+            else if (indice == 3 || indice == 25 || indice == 19) sale_de_codigo(indice);
+            else if (indice == 20 || indice == 21 || indice == 22) calcula_totales();
+            else if ((indice == 1 || indice == 23 || indice == 27) && !campo(indice)->text().isEmpty()) {
+                const CampoRevisado r = revisa_fecha(campo(indice)->text());
+                if (r.valido) campo(indice)->setText(r.texto);
+            }
+        }
+    }
+    return VentanaDocumento::eventFilter(objeto, evento);
+}
+
+bool frmPartesAsistencia::tecla_propia(QKeyEvent* e) {
+    if (!preparada()) return false;
+    switch (e->key()) {
+        case Qt::Key_F8:
+            salir();
+            return true;
+        case Qt::Key_F9: {
+            // F9 moves between the two line grids.
+            QTableWidget* otra = gridTrabajos->hasFocus() ? gridArticulos : gridTrabajos;
+            otra->setFocus();
+            if (otra->currentRow() < 0) otra->setCurrentCell(0, 0);
+            return true;
+        }
+        default: return false;
+    }
+}
+
+QWidget* frmPartesAsistencia::foco_registro() const { return campo(1); }
+
+// --- Conversion -----------------------------------------------------------------------------------
+
+void frmPartesAsistencia::convertir() {
+    if (SoloLectura || !preparada()) return;
+    if (Creando) {
+        MsgBox(QStringLiteral("No existe ningún ") + partes::sustantivo() + QStringLiteral(" activo. Debe de guardar el ") +
+                   partes::sustantivo() + QStringLiteral(" que se está añadiendo."),
+               Botones::Aceptar, Icono::Informacion, windowTitle());
+        return;
+    }
+    if (!HayRegistros) return;
+    if (pregunta_guardar()) return;
+    if (!permitido(permisos_.alta)) return;
+    const QString destino = comConvertir->currentText();
+    const qint32 origen = numero_en_pantalla();
+    try {
+        const QString rechazo = rechaza_conversion(origen, destino);
+        if (!rechazo.isEmpty()) {
+            MsgBox(rechazo, Botones::Aceptar, Icono::Informacion, windowTitle());
+            return;
+        }
+        const QString serie = campo(24)->text();
+        const QString propuesto = siguiente_numero(QStringLiteral("Cabecera ") + destino, 0, a_largo(serie));
+        const auto respuesta = mensajes().pide_serie_numero(
+            QStringLiteral("Introduzca la serie y el número de ") + singular_nombre(destino), destino, serie, propuesto);
+        if (!respuesta || respuesta->isEmpty()) return;
+        estado().DocumentoActivado = false;
+        convierte_documento(NombreDocumento, origen, destino, a_largo(*respuesta), true);
+    } catch (...) {
+        muestra_error();
+    }
+    // What the conversion wrote into the report.
+    mostrar();
+}
+
+void registra_ventana_partes_asistencia() {
+    registra_ventana(QStringLiteral("frmPartesAsistencia"), [] { return new frmPartesAsistencia; });
+}
+
+}  // namespace tarnex

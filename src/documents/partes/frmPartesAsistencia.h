@@ -1,0 +1,136 @@
+#pragma once
+
+// The service report window: a document window whose header is the report's (client, work,
+// dates, place of the service, shipping and commercial data) and whose lines sit in two grids,
+// labour (employee, times, hours) and material, totalled together. What it stores, totals and
+// refuses is PartesAsistencia's.
+
+#include "documents/partes/PartesAsistencia.h"
+#include "documents/ventana/VentanaDocumento.h"
+
+#include <map>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+class QTableWidgetItem;
+class QTabWidget;
+class QToolButton;
+
+namespace Ui {
+class FichaPartes;
+}
+
+namespace tarnex {
+
+class frmPartesAsistencia : public VentanaDocumento {
+    Q_OBJECT
+
+public:
+    explicit frmPartesAsistencia(QWidget* parent = nullptr);
+    ~frmPartesAsistencia() override;
+
+    // The load: layout, settings, the header table and the last report. Runs at the first show;
+    // callers that drive the window unshown call it once `NombreDocumento` is set.
+    void carga();
+
+    // Commands of the window.
+    Q_INVOKABLE void convertir();
+    Q_INVOKABLE void nueva_linea_trabajo() { nueva_linea(gridTrabajos); }
+    Q_INVOKABLE void nueva_linea_material() { nueva_linea(gridArticulos); }
+    Q_INVOKABLE void elimina_linea_trabajo() { elimina_linea(gridTrabajos); }
+    Q_INVOKABLE void elimina_linea_material() { elimina_linea(gridArticulos); }
+    // Recomputes the line amounts, the breakdown and the labels from the grids.
+    Q_INVOKABLE void calcula_totales();
+
+    QLineEdit* campo(int indice) const;
+    QLabel* importe(int indice) const;
+    QTableWidget* trabajos() const { return gridTrabajos; }
+    QTableWidget* materiales() const { return gridArticulos; }
+    QTableWidget* bases() const { return gridBases; }
+    QComboBox* lista_conversion() const { return comConvertir; }
+
+protected:
+    // VentanaDocumento
+    QString tabla_cabecera() const override;
+    QString codigo_en_pantalla() const override;
+    bool existe_en_empresa(qint32 numero) const override;
+    bool faltan_obligatorios(bool nuevo) override;
+    Escritura escribe(bool nuevo, qint32 numero, bool avisos) override;
+    void propone_numero() override;
+    void registra(const QString& accion, qint32 numero) override;
+    QStringList fila_lista() const override;
+    void prepara_alta() override;
+    QString pregunta_eliminar() const override;
+    bool escribe_baja(qint32 numero) override;
+    void escribe_duplicado() override;
+    void mostrar() override;
+    QString sustantivo() const override { return QStringLiteral("Parte de Asitencia"); }
+    QString pregunta_modificaciones() const override;
+    QString texto_no_encontrado(const QString& codigo) const override;
+    qint32 numero_en_pantalla() const override;
+    void bloquea_numero(bool bloquear) override;
+    void nueva_con_obra(const QString& obra, const QString& cliente) override;
+    void nueva_con_cliente(const QString& cliente, const QString& agente) override;
+    bool preparada() const override { return cargada_ && ficha_ != nullptr; }
+    void limpia_todo() override;
+    void habilita_todo(bool activo) override;
+    void carga_lista() override;
+    bool tecla_propia(QKeyEvent* e) override;
+    QWidget* foco_registro() const override;
+    void al_cerrar() override;
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void configura_rejillas();
+    void nueva_linea(QTableWidget* g);
+    void elimina_linea(QTableWidget* g);
+    void celda_cambiada(QTableWidgetItem* item);
+    void celda_trabajo(int fila, int columna, const QString& texto);
+    void celda_material(int fila, int columna, const QString& texto);
+    // Article entry on a line: description, cost, price, discount and rates; false when the code
+    // is unknown (said there).
+    bool carga_articulo(QTableWidget* g, int fila, const QString& codigo, bool trabajo);
+    void pon(QTableWidget* g, int fila, int columna, const QString& texto);
+    QString texto(const QTableWidget* g, int fila, int columna) const;
+    void sale_de_cliente();
+    void sale_de_codigo(int indice);
+    void cambio_cabecera();
+    ParteAsistencia pantalla() const;
+    void llena_rejilla(QTableWidget* g, int filas);
+
+    std::unique_ptr<Ui::FichaPartes> ficha_;
+    bool cargada_ = false;
+    bool llenando_ = false;  // the window itself writes the cells or fields
+    std::map<int, QLineEdit*> bdCampo;
+    std::map<int, QLabel*> etiCampo;
+    std::map<int, QLabel*> etiNombre;
+    std::map<int, QLabel*> etiImportes;
+    std::map<int, QToolButton*> btnBuscar;
+    QPlainTextEdit* observaciones_ = nullptr;
+    QTabWidget* tabFichero = nullptr;
+    QTableWidget* gridTrabajos = nullptr;
+    QTableWidget* gridArticulos = nullptr;
+    QTableWidget* gridBases = nullptr;
+    QCheckBox* chkGarantia = nullptr;
+    QCheckBox* chkFacturado = nullptr;
+    QComboBox* comConvertir = nullptr;
+    QPushButton* btnConvertir = nullptr;
+    qint16 moneda_ = 2;
+    QString moneda_principal_, moneda_secundaria_;
+    qint16 tarifa_cliente_ = 1;
+    qint32 tabla_descuento_ = 1;
+    QString impuestos_cliente_ = QStringLiteral("I");
+    QString cliente_copiado_;
+};
+
+// Registers the window by name.
+void registra_ventana_partes_asistencia();
+
+}  // namespace tarnex

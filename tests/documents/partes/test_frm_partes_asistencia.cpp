@@ -1,0 +1,368 @@
+// The service report window through its widgets, offscreen: a report typed and saved as a new
+// user would, the labour grid's checks, totals on screen, conversion, duplication, the read-only
+// look at another company and the column widths.
+
+#include "../lineas/PruebaLineas.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/config/Configuracion.h"
+#include "core/data/ModBasedatos.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "documents/partes/frmPartesAsistencia.h"
+#include "ui/controls/ACPRibbon.h"
+#include "BaseDatosPrueba.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+
+namespace tarnex::pruebas {
+namespace {
+
+using namespace col_trabajo;
+
+class VentanaPartes : public PruebaLineas {
+protected:
+    void SetUp() override {
+        PruebaLineas::SetUp();
+        reloj(QDateTime(QDate(2024, 5, 3), QTime(10, 0)));
+        auto u = crea_usuarios();
+        inserta_usuario(*u, "ana", {"C72", "C73", "C74"});
+        inserta_usuario(*u, "luis", {"C72"});
+        estado().UsuarioActual = "ana";
+        articulo("MO", "Mano de obra", {{"PVP 1", 20.0}, {"Tipo Impuesto", 1}});
+        articulo("A1", "Tubo", {{"PVP 1", 5.0}, {"Tipo Impuesto", 1}, {"Stock", 10.0}, {"Precio Medio Compra", 2.0}});
+        fila("Clientes", {{"Codigo", 7}, {"Razon Social", "Cliente Siete"}, {"Domicilio", "Calle Mayor 1"},
+                          {"Codigo Postal", 8001}, {"Poblacion", "Barcelona"}});
+        fila("Empleados", {{"Codigo", 3}, {"Nombre", "Luis Pérez"}});
+    }
+    void TearDown() override {
+        w.reset();
+        PruebaLineas::TearDown();
+    }
+
+    frmPartesAsistencia& abre() {
+        w = std::make_unique<frmPartesAsistencia>();
+        w->NombreDocumento = "Partes de Asistencia";
+        w->carga();
+        return *w;
+    }
+    QLineEdit* campo(int i) { return w->campo(i); }
+    void sale(int i) {
+        QFocusEvent salida(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(campo(i), &salida);
+    }
+    // Types into a cell as the grid's editor would leave it.
+    void celda(QTableWidget* g, int fila, int columna, const QString& texto) {
+        if (g->rowCount() <= fila) g->setRowCount(fila + 1);
+        if (!g->item(fila, columna)) g->setItem(fila, columna, new QTableWidgetItem);
+        g->item(fila, columna)->setText(texto);
+    }
+    QString texto(QTableWidget* g, int fila, int columna) {
+        const QTableWidgetItem* i = g->item(fila, columna);
+        return i ? i->text() : QString();
+    }
+    QString etiqueta(int i) { return w->importe(i)->text(); }
+    QString ultima_linea_log() {
+        QFile f(ruta("LOG"));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        const QStringList l = QString::fromLatin1(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+        return l.isEmpty() ? QString() : l.last();
+    }
+    // A stored report of series 24 with one labour and one material line.
+    void parte_guardado(qint32 numero) {
+        ParteAsistencia p;
+        p.numero = numero;
+        p.cabecera = {{"Cliente", 7}, {"Fecha Aviso", QDate(2024, 5, 3)}};
+        LineaParte t;
+        t.tipo = partes::tipo_trabajo();
+        t.articulo = "MO";
+        t.descripcion = "Mano de obra";
+        t.hora_inicio = "09:00";
+        t.hora_fin = "11:30";
+        t.cantidad = 2.5;
+        t.precio = 20;
+        t.iva = 21;
+        LineaParte m;
+        m.tipo = partes::tipo_material();
+        m.articulo = "A1";
+        m.descripcion = "Tubo";
+        m.cantidad = 2;
+        m.precio = 5;
+        m.iva = 21;
+        p.lineas = {t, m};
+        escribe_parte(p, true);
+    }
+
+    std::unique_ptr<frmPartesAsistencia> w;
+};
+
+TEST_F(VentanaPartes, NewReportTypedSavedAndReopened) {
+    abre();
+    w->anadir();
+    ASSERT_TRUE(w->creando());
+    EXPECT_EQ(campo(24)->text(), "24");
+    EXPECT_EQ(campo(0)->text(), "00001");
+    EXPECT_EQ(campo(1)->text(), "03-05-2024");
+    campo(4)->setText("7");
+    sale(4);
+    EXPECT_EQ(campo(14)->text(), "Cliente Siete");
+    EXPECT_EQ(campo(16)->text(), "08001");
+
+    QTableWidget* t = w->trabajos();
+    celda(t, 0, Empleado, "3");
+    EXPECT_EQ(texto(t, 0, Nombre), "Luis Pérez");
+    celda(t, 0, Articulo, "MO");
+    EXPECT_EQ(texto(t, 0, Descripcion), "Mano de obra");
+    celda(t, 0, HoraInicio, "8:30:45");
+    celda(t, 0, HoraFin, "1100");
+    EXPECT_EQ(texto(t, 0, HoraInicio), "08:30");
+    EXPECT_EQ(texto(t, 0, Cantidad), "2,50");
+    QTableWidget* m = w->materiales();
+    celda(m, 0, col_material::Articulo, "A1");
+    EXPECT_EQ(texto(m, 0, col_material::Precio), "5,00");
+    EXPECT_EQ(texto(m, 0, col_material::IVA), "21");
+    celda(m, 0, col_material::Cantidad, "2");
+    // 2,5 h at 20 and 2 at 5, at 21 %.
+    EXPECT_EQ(texto(t, 0, Importe), "50,00");
+    EXPECT_EQ(etiqueta(4), "60,00");
+    EXPECT_EQ(etiqueta(8), "72,60");
+
+    ASSERT_TRUE(w->guardar());
+    EXPECT_FALSE(w->creando());
+    EXPECT_EQ(ultima_linea_log().section(';', 6), "CREACION Parte de Asitencia  N. 2400001");
+    EXPECT_EQ(bd().valor_consulta("SELECT [Hora Inicio] FROM [Lineas Partes de Asistencia] WHERE [Tipo] = 'Trabajo'")
+                  .toDateTime()
+                  .time(),
+              QTime(8, 30));
+
+    abre();
+    EXPECT_EQ(campo(0)->text(), "00001");
+    EXPECT_EQ(campo(14)->text(), "Cliente Siete");
+    EXPECT_EQ(texto(w->trabajos(), 0, Nombre), "Luis Pérez");
+    EXPECT_EQ(texto(w->trabajos(), 0, HoraFin), "11:00");
+    EXPECT_EQ(texto(w->materiales(), 0, col_material::Cantidad), "2,00");
+    EXPECT_EQ(etiqueta(8), "72,60");
+    EXPECT_FALSE(w->modificado());
+}
+
+TEST_F(VentanaPartes, RemovingALineAndRefusals) {
+    parte_guardado(2400012);
+    abre();
+    QTableWidget* m = w->materiales();
+    celda(m, 1, col_material::Articulo, "A1");
+    celda(m, 2, col_material::Articulo, "A1");
+    celda(m, 2, col_material::Cantidad, "7");
+    EXPECT_TRUE(w->modificado());
+    m->setCurrentCell(1, 0);
+    w->elimina_linea_material();
+    ASSERT_TRUE(w->guardar());
+    EXPECT_EQ(bd().valor_consulta("SELECT group_concat([Linea] || ':' || [Cantidad]) FROM (SELECT * FROM "
+                                  "[Lineas Partes de Asistencia] WHERE [Tipo] = 'Material' ORDER BY [Linea])")
+                  .toString(),
+              "1:2.0,2:7.0");
+
+    // Without "C73" a change is refused and stays marked.
+    estado().UsuarioActual = "luis";
+    celda(w->trabajos(), 0, Precio, "30");
+    EXPECT_FALSE(w->guardar());
+    EXPECT_TRUE(w->modificado());
+    EXPECT_DOUBLE_EQ(bd().valor_consulta("SELECT [Precio] FROM [Lineas Partes de Asistencia] WHERE [Tipo] = 'Trabajo'")
+                         .toDouble(),
+                     20);
+    // A failure after the header leaves everything as it was.
+    estado().UsuarioActual = "ana";
+    campo(14)->setText("Otro nombre");
+    bd().Execute("CREATE TRIGGER falla BEFORE INSERT ON [Lineas Partes de Asistencia] "
+                 "BEGIN SELECT RAISE(ABORT, 'forzado'); END");
+    msg.limpia();
+    EXPECT_FALSE(w->guardar());
+    EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error")) << msg.ultimo().texto.toStdString();
+    bd().Execute("DROP TRIGGER falla");
+    EXPECT_TRUE(bd().valor_consulta("SELECT [Razon Social] FROM [Cabecera Partes de Asistencia]").toString().isEmpty());
+    EXPECT_EQ(bd().valor_consulta("SELECT count(*) FROM [Lineas Partes de Asistencia]").toInt(), 3);
+}
+
+TEST_F(VentanaPartes, LabourGrid) {
+    parte_guardado(2400012);
+    abre();
+    QTableWidget* t = w->trabajos();
+    struct Caso {
+        const char *inicio, *fin, *horas;
+    } casos[] = {{"09:00", "11:30", "2,50"}, {"08:15", "08:35", "0,33"}, {"10:00:40", "10:30:10", "0,50"},
+                 {"22:00", "02:00", "4,00"}};
+    for (const Caso& c : casos) {
+        celda(t, 0, HoraInicio, c.inicio);
+        celda(t, 0, HoraFin, c.fin);
+        EXPECT_EQ(texto(t, 0, Cantidad), c.horas) << c.inicio << "-" << c.fin;
+    }
+    msg.limpia();
+    celda(t, 0, HoraFin, "25:99");
+    EXPECT_EQ(msg.ultimo().texto, "Hora incorrecta.");
+    EXPECT_EQ(texto(t, 0, Cantidad), "4,00");
+
+    celda(t, 0, Nombre, "Alguien");
+    celda(t, 0, Empleado, "9");
+    EXPECT_EQ(msg.ultimo().texto, "Este Empleado no existe.");
+    EXPECT_TRUE(texto(t, 0, Empleado).isEmpty());
+    EXPECT_TRUE(texto(t, 0, Nombre).isEmpty());
+    celda(t, 0, Empleado, "3");
+    EXPECT_EQ(texto(t, 0, Nombre), "Luis Pérez");
+    EXPECT_EQ(t->currentColumn(), Descripcion);
+
+    celda(t, 0, Articulo, "NOPE");
+    EXPECT_EQ(msg.ultimo().texto, "Este Artículo no existe.");
+    EXPECT_EQ(texto(t, 0, Cantidad), "4,00");
+}
+
+TEST_F(VentanaPartes, TotalsOnScreen) {
+    parte_guardado(2400012);
+    abre();
+    // 2,5 × 20 + 2 × 5 = 60 at 21 %; expenses and carriage untaxed.
+    EXPECT_EQ(etiqueta(1), "60,00");
+    EXPECT_EQ(w->bases()->item(0, 0)->text(), "60,00");
+    EXPECT_EQ(w->bases()->item(0, 1)->text(), "21");
+    EXPECT_EQ(w->bases()->item(0, 2)->text(), "12,60");
+    campo(21)->setText("10");
+    sale(21);
+    campo(22)->setText("5");
+    sale(22);
+    EXPECT_EQ(etiqueta(8), "87,60");
+    campo(20)->setText("2");
+    sale(20);
+    EXPECT_EQ(etiqueta(3), "1,20");
+    EXPECT_EQ(etiqueta(4), "58,80");
+}
+
+TEST_F(VentanaPartes, ConversionIntoDeliveryNoteThenInvoice) {
+    parte_guardado(2400012);
+    fila("Cabecera Albaranes de Venta", {{"Numero", 2400030}, {"Cliente", 7}});
+    estado().ModoBActivo = false;
+    abre();
+    EXPECT_EQ(w->lista_conversion()->count(), 5);
+    w->lista_conversion()->setCurrentText("Albaranes de Venta");
+    msg.responde_texto("2400031");
+    msg.responde(Respuesta::No);
+    w->convertir();
+    const auto& r = msg.registro();
+    auto pregunta = std::find_if(r.begin(), r.end(), [](const auto& x) {
+        return x.tipo == MensajesGuionizados::Tipo::SerieNumero;
+    });
+    ASSERT_NE(pregunta, r.end());
+    EXPECT_EQ(pregunta->texto, "Introduzca la serie y el número de Albaran de Venta");
+    EXPECT_EQ(pregunta->defecto.right(5), "00031");
+    EXPECT_EQ(msg.ultimo().texto, "Proceso terminado con éxito.\nSe ha generado el Albaranes de Venta con número "
+                                  "2400031.\n¿Desea comprobarlo ahora?");
+    EXPECT_EQ(campo(26)->text(), "En Albaranes de Venta nº 2400031");
+    EXPECT_EQ(bd().valor_consulta("SELECT group_concat([Descripcion], '|') FROM (SELECT * FROM "
+                                  "[Lineas Albaranes de Venta] WHERE [Numero] = 2400031 ORDER BY [Linea])")
+                  .toString(),
+              "---Trabajo---|Mano de obra|---Material---|Tubo");
+
+    w->lista_conversion()->setCurrentText("Facturas de Venta");
+    msg.responde_texto("2400040");
+    msg.responde(Respuesta::No);
+    w->convertir();
+    EXPECT_TRUE(w->findChild<QCheckBox*>("chkFacturado")->isChecked());
+    // Showing the report again put the list back on its first kind.
+    EXPECT_EQ(w->lista_conversion()->currentIndex(), 0);
+    w->lista_conversion()->setCurrentText("Facturas de Venta");
+    msg.responde_texto("2400041");
+    w->convertir();
+    EXPECT_EQ(msg.ultimo().texto, "Imposible facturar un parte ya facturado.");
+    EXPECT_EQ(bd().valor_consulta("SELECT count(*) FROM [Cabecera Facturas de Venta]").toInt(), 1);
+
+    // While a new report is typed, nothing to convert.
+    w->anadir();
+    w->convertir();
+    EXPECT_EQ(msg.ultimo().texto, "No existe ningún Parte de Asitencia  activo. Debe de guardar el Parte de "
+                                  "Asitencia  que se está añadiendo.");
+}
+
+TEST_F(VentanaPartes, DuplicateAndTexts) {
+    parte_guardado(2400012);
+    abre();
+    const double antes = bd().valor_consulta("SELECT [Stock] FROM [Articulos] WHERE [Referencia] = 'A1'").toDouble();
+    msg.responde_texto("2400012");
+    w->duplicar();
+    EXPECT_EQ(msg.ultimo().texto, "Ya existe un Parte de Asitencia con ese código.");
+    msg.responde_texto("2400013");
+    msg.responde(Respuesta::No);
+    w->duplicar();
+    EXPECT_EQ(bd().valor_consulta("SELECT count(*) FROM [Lineas Partes de Asistencia] WHERE [Numero] = 2400013").toInt(), 2);
+    EXPECT_DOUBLE_EQ(bd().valor_consulta("SELECT [Stock] FROM [Articulos] WHERE [Referencia] = 'A1'").toDouble(), antes);
+    EXPECT_EQ(ultima_linea_log().section(';', 6), "DUPLICADO Parte de Asitencia  N. 2400013");
+
+    celda(w->trabajos(), 0, Precio, "21");
+    msg.responde(Respuesta::Cancelar);
+    w->siguiente();
+    EXPECT_EQ(msg.ultimo().texto, "El Parte de Asitencia  actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+    EXPECT_TRUE(w->modificado());
+    msg.responde(Respuesta::No);
+    w->cancelar();
+
+    msg.responde(Respuesta::No);
+    w->eliminar();
+    EXPECT_EQ(msg.ultimo().texto, "Confirma la eliminación  del Parte de Asitencia \n nº 24/00012 de fecha 03-05-2024");
+    w->anadir();
+    w->imprimir();
+    EXPECT_EQ(msg.ultimo().texto, "No existe ningun Parte de Asitencia activa.\nDebe de guardar la Parte de "
+                                  "Asitencia que se está creando.");
+}
+
+TEST_F(VentanaPartes, ReadOnlyLookAtAnotherCompany) {
+    crea_otra_empresa("02.MDB", 2, "Otra");
+    {
+        auto otra = BaseDatos::abre(ruta("02.MDB"));
+        fila(*otra, "Cabecera Partes de Asistencia", {{"Numero", 2400009}, {"Cliente", 7}});
+        fila(*otra, "Lineas Partes de Asistencia",
+             {{"Numero", 2400009}, {"Tipo", "Material"}, {"Linea", 1}, {"Articulo", "Z9"}, {"Cantidad", 1.0}});
+        otra->Close();
+    }
+    parte_guardado(2400001);
+    w = std::make_unique<frmPartesAsistencia>();
+    w->NombreDocumento = "Partes de Asistencia";
+    w->FicheroMDB = "02.MDB";
+    w->setCodigoBusqueda("2400009");
+    w->show();
+    QTest::qWait(20);
+    EXPECT_EQ(w->windowTitle(), "Partes de Asistencia. [SOLO LECTURA. FICHERO 02.MDB]");
+    EXPECT_EQ(campo(0)->text(), "00009");
+    EXPECT_EQ(texto(w->materiales(), 0, col_material::Articulo), "Z9");
+    QTest::keyClick(w->materiales(), Qt::Key_F7);
+    QTest::keyClick(w->materiales(), Qt::Key_D, Qt::ControlModifier);
+    w->eliminar();
+    w->anadir();
+    EXPECT_FALSE(w->creando());
+    auto otra = BaseDatos::abre(ruta("02.MDB"));
+    EXPECT_EQ(otra->valor_consulta("SELECT count(*) FROM [Cabecera Partes de Asistencia]").toInt(), 1);
+    // A second activation neither reloads nor repeats the suffix.
+    QEvent activa(QEvent::WindowActivate);
+    QApplication::sendEvent(w.get(), &activa);
+    EXPECT_EQ(w->windowTitle(), "Partes de Asistencia. [SOLO LECTURA. FICHERO 02.MDB]");
+}
+
+TEST_F(VentanaPartes, WidthsKeptAndWindowOpensByName) {
+    registra_ventana_partes_asistencia();
+    w.reset(qobject_cast<frmPartesAsistencia*>(crea_ventana("frmPartesAsistencia")));
+    ASSERT_TRUE(w);
+    w->NombreDocumento = "Partes de Asistencia";
+    w->show();
+    QApplication::processEvents();
+    w->trabajos()->setColumnWidth(1, 150);
+    w->materiales()->setColumnWidth(1, 250);
+    w->close();
+    EXPECT_EQ(GetSetting("Opciones", "AnchoCol1TraAsistencia"), "2250");
+    EXPECT_EQ(GetSetting("Opciones", "AnchoCol1ArtAsistencia"), "3750");
+    abre();
+    EXPECT_EQ(w->trabajos()->columnWidth(1), 150);
+    EXPECT_EQ(w->materiales()->columnWidth(1), 250);
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
