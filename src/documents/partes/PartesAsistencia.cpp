@@ -10,7 +10,6 @@
 
 #include <QDateTime>
 #include <QTime>
-#include <array>
 
 namespace tarnex {
 
@@ -164,101 +163,6 @@ void elimina_parte(qint32 numero) {
     bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(Lineas), {numero});
     bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(Cabecera), {numero});
     t.confirma();
-}
-
-// --- Totals -------------------------------------------------------------------------------------
-
-namespace {
-
-struct Hueco {
-    double tipo = 0, base = 0;
-};
-using Huecos = std::array<Hueco, 10>;
-
-// A rate takes the first slot that holds it, else the first free one; a rate 0 never claims one.
-void acumula(Huecos& h, double tipo, double neto) {
-    for (Hueco& x : h) {
-        if (x.tipo != 0 && static_cast<float>(x.tipo) == static_cast<float>(tipo)) {
-            x.base += neto;
-            return;
-        }
-        if (x.tipo == 0) {
-            if (tipo != 0) x = {tipo, neto};
-            return;
-        }
-    }
-}
-
-}  // namespace
-
-TotalesParte totales_parte(const std::vector<CifrasLinea>& lineas, double pp, double gastos, double portes) {
-    const int moneda = estado().MonedaPrincipal;
-    auto importe = [&](double v) { return formatea(v, moneda); };
-    TotalesParte r;
-    Huecos iva{}, re{};
-    double bruto = 0, descuentos = 0;
-    for (const CifrasLinea& l : lineas) {
-        const double b = l.precio * l.cantidad;
-        const double d = l.descuento * b / 100;
-        const double neto = b - d;
-        r.importes.push_back(importe(neto));
-        bruto += b;
-        descuentos += d;
-        acumula(iva, l.iva, neto);
-        acumula(re, l.re, neto);
-    }
-    const double importe_pp = (bruto - descuentos) * pp / 100;
-    r.pantalla.etiquetas[1] = formatea(bruto, formato::SumasDocumento);
-    r.pantalla.etiquetas[2] = formatea(descuentos, formato::SumasDocumento);
-    r.pantalla.etiquetas[3] = formatea(importe_pp, formato::SumasDocumento);
-    r.pantalla.etiquetas[4] = formatea(bruto - descuentos - importe_pp, formato::SumasDocumento);
-    double suma_bases = 0, suma_iva = 0, suma_re = 0;
-    for (Hueco& h : iva) {
-        if (h.tipo <= 0) break;
-        const double base = h.base - h.base * pp / 100;
-        FilaBases f;
-        f.base = importe(base);
-        f.tipo = formatea(h.tipo);
-        f.cuota = importe(base * h.tipo / 100);
-        suma_bases += a_doble(f.base);
-        suma_iva += a_doble(f.cuota);
-        r.pantalla.bases.push_back(f);
-    }
-    for (Hueco& h : re) {
-        if (h.tipo <= 0) break;
-        const double base = h.base - h.base * pp / 100;
-        const QString texto_base = importe(base);
-        FilaBases* fila = nullptr;
-        for (FilaBases& f : r.pantalla.bases)
-            if (f.base == texto_base) {
-                fila = &f;
-                break;
-            }
-        if (!fila) {
-            r.pantalla.bases.push_back({texto_base, {}, {}, {}, {}});
-            fila = &r.pantalla.bases.back();
-            suma_bases += a_doble(texto_base);
-        }
-        fila->tipo_re = formatea(h.tipo);
-        fila->cuota_re = importe(base * h.tipo / 100);
-        suma_re += a_doble(fila->cuota_re);
-    }
-    r.pantalla.etiquetas[5] = formatea(suma_bases, formato::SumasDocumento);
-    r.pantalla.etiquetas[6] = formatea(suma_iva, formato::SumasDocumento);
-    r.pantalla.etiquetas[7] = formatea(suma_re, formato::SumasDocumento);
-    r.pantalla.etiquetas[8] = formatea(a_doble(r.pantalla.etiqueta(4)) + a_doble(r.pantalla.etiqueta(6)) + a_doble(r.pantalla.etiqueta(7)) + gastos + portes,
-                       formato::TotalDocumento);
-    return r;
-}
-
-bool sexto_tipo_iva(const std::vector<double>& tipos, double nuevo) {
-    std::vector<float> vistos;
-    for (double t : tipos) {
-        const float f = static_cast<float>(t);
-        if (f != 0 && std::find(vistos.begin(), vistos.end(), f) == vistos.end()) vistos.push_back(f);
-    }
-    const float n = static_cast<float>(nuevo);
-    return n != 0 && vistos.size() >= 5 && std::find(vistos.begin(), vistos.end(), n) == vistos.end();
 }
 
 // --- Conversion ---------------------------------------------------------------------------------

@@ -1,10 +1,9 @@
 #pragma once
 
 // The service reports without any widget: the hours of a labour line, the stored report (header
-// and its labour and material lines) read, written and deleted, the totals of both grids and the
-// checks before a report becomes another document.
-
-#include "documents/lineas/TotalesPantalla.h"
+// and its labour and material lines) read, written and deleted, and the checks before a report
+// becomes another document. Its totals are the lines' totals pass over both grids
+// (`PerfilLineas::partes_trabajo`, `partes_material`).
 
 #include <QString>
 #include <QStringList>
@@ -68,23 +67,6 @@ void escribe_parte(const ParteAsistencia& p, bool nuevo);
 // Deletes the report and its lines in one transaction.
 void elimina_parte(qint32 numero);
 bool existe_parte(qint32 numero);
-
-// The totals of a report from its lines as shown: each line's amount, the breakdown by rate
-// (ten rates at most) and the labels under the grids. Sums add the figures as displayed.
-struct TotalesParte {
-    std::vector<QString> importes;  // one a line, in the order given
-    // Labels 1 to 8 (gross, line discounts, prompt-payment discount, net, bases, tax, surcharge,
-    // total) and the breakdown rows.
-    TotalesPantalla pantalla;
-};
-struct CifrasLinea {
-    double cantidad = 0, precio = 0, descuento = 0, iva = 0, re = 0;
-};
-TotalesParte totales_parte(const std::vector<CifrasLinea>& lineas, double pronto_pago, double gastos,
-                           double portes);
-// Rates that the lines use in order of appearance; a sixth distinct non-zero VAT rate is refused
-// on entry.
-bool sexto_tipo_iva(const std::vector<double>& tipos, double nuevo);
 
 // What refuses a conversion of the stored report into `destino`; empty when it may go on.
 QString rechaza_conversion(qint32 numero, const QString& destino);

@@ -18,6 +18,8 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/conversion/ConversionDocumentos.h"
 #include "documents/lineas/PreciosLinea.h"
+#include "documents/lineas/TotalesLineas.h"
+#include "documents/totales/CalculoTotales.h"
 #include "documents/ventas/LogicaVentas.h"
 #include "ui/controls/NombresIndexados.h"
 #include "ui_FichaPartes.h"
@@ -41,22 +43,6 @@ namespace tarnex {
 namespace {
 
 const QString kOpciones = QStringLiteral("Opciones");
-
-struct DefColumna {
-    const char* titulo;
-    int ancho;  // twips
-    bool derecha;
-};
-// The captions "IVA" and "RE" stand for the company's tax words.
-const DefColumna kTrabajos[col_trabajo::Columnas] = {
-    {"Empleado", 800, false}, {"Nombre", 2000, false}, {"Artículo", 900, false}, {"Descripción", 2000, false},
-    {"H. Inicio", 700, false}, {"H. Fin", 700, false},  {" ", 2, true},          {"Cantidad", 800, true},
-    {"Precio", 800, true},    {"Dto.", 500, true},      {"Importe", 800, true},   {"IVA", 400, true},
-    {"RE", 400, true}};
-const DefColumna kMateriales[col_material::Columnas] = {
-    {"Artículo", 2100, false}, {"Descripción", 3300, false}, {" ", 2, true},        {" ", 2, false},
-    {" ", 2, false},           {"Cantidad", 800, true},     {"Precio", 950, true}, {"Dto.", 600, true},
-    {"Importe", 1000, true},   {"IVA", 400, true},          {"RE", 400, true}};
 
 int a_pixeles(int twips) { return std::max(1, twips / 15); }
 
@@ -103,9 +89,9 @@ const Busqueda kBusquedas[] = {{3, "Obras", "Nombre"},
                                {25, "Empleados", "Nombre"},
                                {19, "Formas de Pago", "Nombre"}};
 
-bool vacia(const QTableWidget* g, int fila) {
-    for (int c = 0; c < g->columnCount(); ++c)
-        if (const QTableWidgetItem* i = g->item(fila, c); i && !i->text().trimmed().isEmpty()) return false;
+bool vacia(const ModeloLineas& m, int fila) {
+    for (int c = 0; c < m.columnas(); ++c)
+        if (!m.texto(fila, c).trimmed().isEmpty()) return false;
     return true;
 }
 
@@ -193,12 +179,12 @@ void frmPartesAsistencia::carga() {
         });
     }
     connect(btnConvertir, &QPushButton::clicked, this, &frmPartesAsistencia::convertir);
-    connect(ficha_->btnTraNuevo, &QPushButton::clicked, this, [this] { nueva_linea(gridTrabajos); });
-    connect(ficha_->btnArtNuevo, &QPushButton::clicked, this, [this] { nueva_linea(gridArticulos); });
-    connect(ficha_->btnTraEliminar, &QPushButton::clicked, this, [this] { elimina_linea(gridTrabajos); });
-    connect(ficha_->btnArtEliminar, &QPushButton::clicked, this, [this] { elimina_linea(gridArticulos); });
-    connect(gridTrabajos, &QTableWidget::itemChanged, this, &frmPartesAsistencia::celda_cambiada);
-    connect(gridArticulos, &QTableWidget::itemChanged, this, &frmPartesAsistencia::celda_cambiada);
+    connect(ficha_->btnTraNuevo, &QPushButton::clicked, this, [this] { nueva_linea(true); });
+    connect(ficha_->btnArtNuevo, &QPushButton::clicked, this, [this] { nueva_linea(false); });
+    connect(ficha_->btnTraEliminar, &QPushButton::clicked, this, [this] { elimina_linea(true); });
+    connect(ficha_->btnArtEliminar, &QPushButton::clicked, this, [this] { elimina_linea(false); });
+    connect(&trabajos_, &ModeloLineas::editada, this, [this](int f, int c) { celda_cambiada(true, f, c); });
+    connect(&materiales_, &ModeloLineas::editada, this, [this](int f, int c) { celda_cambiada(false, f, c); });
 
     if (!carga_inicial(tabla_cabecera())) return;
     construye_ribbon(botones_estandar({}));
@@ -211,38 +197,41 @@ void frmPartesAsistencia::configura_rejillas() {
     QString impuesto2 = GetSetting(kOpciones, QStringLiteral("TextoImpuesto2"));
     if (impuesto2.isEmpty()) impuesto2 = QStringLiteral("RE");
     const bool series = estado().PedirNumeroSerie;
-    const auto prepara = [&](QTableWidget* g, const DefColumna* defs, int n, const QString& sufijo) {
-        g->setColumnCount(n);
-        g->setRowCount(1);
+    const bool primera_vez_no = GetSetting(kOpciones, QStringLiteral("PrimeraVez34PartesAsistencia")) == QLatin1String("No");
+    const auto prepara = [&](QTableView* g, ModeloLineas& m, const PerfilLineas& perfil, bool trabajo) {
+        const int n = static_cast<int>(perfil.columnas.size());
+        m.fija_columnas(n);
+        g->setModel(&m);
         g->setSelectionMode(QAbstractItemView::SingleSelection);
-        g->verticalHeader()->hide();
+        g->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed);
         g->horizontalHeader()->setStyleSheet(
             QStringLiteral("QHeaderView::section { background-color: rgb(0,0,255); color: white; }"));
-        QStringList titulos;
+        const int importe = perfil.celdas.importe;
         for (int c = 0; c < n; ++c) {
-            QString t = QString::fromUtf8(defs[c].titulo);
-            int ancho = defs[c].ancho;
-            if (g == gridArticulos && series) {
-                if (c == 0) ancho = 1800;
-                if (c == 1) ancho = 2900;
-                if (c == col_material::Serie) {
-                    t = QStringLiteral("Nº Serie");
-                    ancho = 900;
-                }
-            }
-            if (t == QLatin1String("IVA")) t = impuesto1;
-            else if (t == QLatin1String("RE")) t = impuesto2;
-            titulos << t;
-            const QString guardado = GetSetting(kOpciones, QStringLiteral("AnchoCol%1%2").arg(c).arg(sufijo));
-            if (!guardado.isEmpty() && !(g == gridArticulos && c == col_material::Serie && !series))
-                ancho = a_largo(guardado);
-            if (g == gridArticulos && c == col_material::Serie && series && ancho < 10) ancho = 1200;
+            const ColumnaLineas& col = perfil.columnas[static_cast<std::size_t>(c)];
+            QString t = col.rotulo == ColumnaLineas::Rotulo::Impuesto1   ? impuesto1
+                        : col.rotulo == ColumnaLineas::Rotulo::Impuesto2 ? impuesto2
+                                                                         : col.titulo;
+            int ancho = col.ancho;
+            QString clave = QStringLiteral("AnchoCol%1%2").arg(c).arg(perfil.sufijo_anchos);
+            if (!trabajo && c < 2 && series) ancho = c == 0 ? 1800 : 2900;
+            const bool serie = col.uso == ColumnaLineas::Uso::Series;
+            if (serie && !series) t = QStringLiteral(" ");
+            if (serie && series && primera_vez_no) clave = QStringLiteral("AnchoCol4%1").arg(perfil.sufijo_anchos);
+            const QString guardado = GetSetting(kOpciones, clave);
+            if (serie && !series) ancho = 2;
+            else if (!guardado.isEmpty()) ancho = a_largo(guardado);
+            if (serie && series && ancho < 10) ancho = 1200;
+            m.fija_texto(0, c, t);
+            m.fija_alineacion(c, (col.derecha ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+            // The amount is the totals' to write.
+            m.fija_editable(c, c != importe);
             g->setColumnWidth(c, a_pixeles(ancho));
         }
-        g->setHorizontalHeaderLabels(titulos);
     };
-    prepara(gridTrabajos, kTrabajos, col_trabajo::Columnas, QStringLiteral("TraAsistencia"));
-    prepara(gridArticulos, kMateriales, col_material::Columnas, QStringLiteral("ArtAsistencia"));
+    prepara(gridTrabajos, trabajos_, perfil_trabajos_, true);
+    prepara(gridArticulos, materiales_, perfil_materiales_, false);
     gridBases->setColumnCount(5);
     gridBases->setRowCount(1);
     gridBases->verticalHeader()->hide();
@@ -256,10 +245,10 @@ void frmPartesAsistencia::configura_rejillas() {
 
 void frmPartesAsistencia::al_cerrar() {
     if (!ficha_) return;
-    for (int c = 0; c < gridTrabajos->columnCount(); ++c)
+    for (int c = 0; c < trabajos_.columnas(); ++c)
         SaveSetting(kOpciones, QStringLiteral("AnchoCol%1TraAsistencia").arg(c),
                     QString::number(gridTrabajos->columnWidth(c) * 15));
-    for (int c = 0; c < gridArticulos->columnCount(); ++c)
+    for (int c = 0; c < materiales_.columnas(); ++c)
         SaveSetting(kOpciones, QStringLiteral("AnchoCol%1ArtAsistencia").arg(c),
                     QString::number(gridArticulos->columnWidth(c) * 15));
 }
@@ -319,7 +308,8 @@ ParteAsistencia frmPartesAsistencia::pantalla() const {
     p.cabecera.insert(QStringLiteral("Observaciones"), observaciones_->toPlainText());
     p.cabecera.insert(QStringLiteral("Garantia"), chkGarantia->isChecked());
     p.cabecera.insert(QStringLiteral("Moneda"), moneda_);
-    const auto linea = [&](const QTableWidget* g, int r, bool trabajo) {
+    const auto linea = [&](const ModeloLineas& g, int r, bool trabajo) {
+        const auto texto = [](const ModeloLineas& m, int f, int c) { return m.texto(f, c).trimmed(); };
         LineaParte l;
         l.tipo = trabajo ? partes::tipo_trabajo() : partes::tipo_material();
         if (trabajo) {
@@ -351,10 +341,10 @@ ParteAsistencia frmPartesAsistencia::pantalla() const {
         return l;
     };
     // Empty rows are not lines.
-    for (int r = 0; r < gridTrabajos->rowCount(); ++r)
-        if (!vacia(gridTrabajos, r)) p.lineas.push_back(linea(gridTrabajos, r, true));
-    for (int r = 0; r < gridArticulos->rowCount(); ++r)
-        if (!vacia(gridArticulos, r)) p.lineas.push_back(linea(gridArticulos, r, false));
+    for (int r = 1; r < trabajos_.filas(); ++r)
+        if (!vacia(trabajos_, r)) p.lineas.push_back(linea(trabajos_, r, true));
+    for (int r = 1; r < materiales_.filas(); ++r)
+        if (!vacia(materiales_, r)) p.lineas.push_back(linea(materiales_, r, false));
     return p;
 }
 
@@ -459,11 +449,11 @@ void frmPartesAsistencia::limpia_todo() {
     chkGarantia->setChecked(false);
     chkFacturado->setChecked(false);
     comConvertir->setCurrentIndex(0);
-    for (QTableWidget* g : {gridTrabajos, gridArticulos, gridBases}) {
-        g->clearContents();
-        g->setRowCount(1);
-    }
-    gridTrabajos->setCurrentCell(0, 0);
+    trabajos_.vacia();
+    materiales_.vacia();
+    gridBases->clearContents();
+    gridBases->setRowCount(1);
+    situa(true, 1, 0);
     llenando_ = antes;
 }
 
@@ -478,10 +468,7 @@ void frmPartesAsistencia::habilita_todo(bool activo) {
         w->setEnabled(activo);
 }
 
-void frmPartesAsistencia::llena_rejilla(QTableWidget* g, int filas) {
-    g->clearContents();
-    g->setRowCount(std::max(1, filas));
-}
+
 
 void frmPartesAsistencia::mostrar() {
     if (!preparada()) return;
@@ -552,9 +539,11 @@ void frmPartesAsistencia::mostrar() {
 
     int trabajos = 0, materiales = 0;
     for (const LineaParte& l : parte->lineas) (l.tipo == partes::tipo_trabajo() ? trabajos : materiales)++;
-    llena_rejilla(gridTrabajos, trabajos);
-    llena_rejilla(gridArticulos, materiales);
-    int rt = 0, rm = 0;
+    trabajos_.fija_repintado(false);
+    materiales_.fija_repintado(false);
+    trabajos_.fija_filas(trabajos + 1);
+    materiales_.fija_filas(materiales + 1);
+    int rt = 1, rm = 1;
     const int q = formato::Cantidades;
     for (const LineaParte& l : parte->lineas) {
         if (l.tipo == partes::tipo_trabajo()) {
@@ -563,7 +552,7 @@ void frmPartesAsistencia::mostrar() {
                 l.empleado ? QString::number(l.empleado) : QString(), l.nombre, l.articulo, l.descripcion,
                 l.hora_inicio, l.hora_fin, formatea(l.coste, moneda_), formatea(l.cantidad, q), formatea(l.precio, moneda_),
                 formatea(l.descuento, formato::Descuento), QString(), formatea(l.iva), formatea(l.re)};
-            for (int col = 0; col < Columnas; ++col) pon(gridTrabajos, rt, col, celdas[col]);
+            trabajos_.fija_fila(rt, QStringList(std::begin(celdas), std::end(celdas)));
             ++rt;
         } else {
             using namespace col_material;
@@ -571,11 +560,13 @@ void frmPartesAsistencia::mostrar() {
                 l.articulo, l.descripcion, formatea(l.coste, moneda_), l.numero_serie, QString(), formatea(l.cantidad, q),
                 formatea(l.precio, moneda_), formatea(l.descuento, formato::Descuento), QString(), formatea(l.iva),
                 formatea(l.re)};
-            for (int col = 0; col < Columnas; ++col) pon(gridArticulos, rm, col, celdas[col]);
+            materiales_.fija_fila(rm, QStringList(std::begin(celdas), std::end(celdas)));
             ++rm;
         }
     }
     calcula_totales();
+    trabajos_.fija_repintado(true);
+    materiales_.fija_repintado(true);
     fin_mostrar();
 }
 
@@ -609,66 +600,57 @@ void frmPartesAsistencia::carga_lista() {
 
 // --- Lines ----------------------------------------------------------------------------------------
 
-QString frmPartesAsistencia::texto(const QTableWidget* g, int fila, int columna) const {
-    const QTableWidgetItem* i = g->item(fila, columna);
-    return i ? i->text().trimmed() : QString();
+void frmPartesAsistencia::situa(bool trabajo, int fila, int columna) {
+    ModeloLineas& m = trabajo ? trabajos_ : materiales_;
+    rejilla(trabajo)->setCurrentIndex(m.index(std::max(0, fila - 1), columna));
 }
 
-void frmPartesAsistencia::pon(QTableWidget* g, int fila, int columna, const QString& t) {
-    const bool antes = llenando_;
-    llenando_ = true;
-    QTableWidgetItem* i = g->item(fila, columna);
-    if (!i) {
-        i = new QTableWidgetItem;
-        const bool trabajos = g == gridTrabajos;
-        const bool derecha = trabajos ? columna >= col_trabajo::Coste : (columna == col_material::Coste || columna >= col_material::Cantidad);
-        i->setTextAlignment(static_cast<int>((derecha ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
-        const bool calculada = columna == (trabajos ? col_trabajo::Importe : col_material::Importe);
-        if (calculada) i->setFlags(i->flags() & ~Qt::ItemIsEditable);
-        g->setItem(fila, columna, i);
-    }
-    i->setText(t);
-    llenando_ = antes;
-}
-
-void frmPartesAsistencia::nueva_linea(QTableWidget* g) {
+void frmPartesAsistencia::nueva_linea(bool trabajo) {
     if (SoloLectura || !preparada()) return;
-    int ultima = g->rowCount() - 1;
-    if (ultima < 0 || !vacia(g, ultima)) {
-        g->setRowCount(g->rowCount() + 1);
-        ultima = g->rowCount() - 1;
-    }
-    g->setCurrentCell(ultima, 0);
-    g->setFocus();
+    ModeloLineas& m = trabajo ? trabajos_ : materiales_;
+    if (!vacia(m, m.filas() - 1)) m.agrega_fila();
+    situa(trabajo, m.filas() - 1, 0);
+    rejilla(trabajo)->setFocus();
 }
 
-void frmPartesAsistencia::elimina_linea(QTableWidget* g) {
+void frmPartesAsistencia::elimina_linea(bool trabajo) {
     if (SoloLectura || !preparada()) return;
-    const int fila = g->currentRow();
-    if (fila < 0) return;
-    if (g->rowCount() > 1) g->removeRow(fila);
-    else {
-        llenando_ = true;
-        g->clearContents();
-        llenando_ = false;
-    }
+    const QModelIndex actual = rejilla(trabajo)->currentIndex();
+    if (!actual.isValid()) return;
+    (trabajo ? trabajos_ : materiales_).elimina_fila(actual.row() + 1);
     marca_modificado();
     calcula_totales();
 }
 
-void frmPartesAsistencia::celda_cambiada(QTableWidgetItem* item) {
+bool frmPartesAsistencia::sexto_tipo(bool trabajo, int fila, const QString& iva) {
+    if (iva.trimmed().isEmpty()) return false;
+    QList<double> tipos;
+    for (const bool t : {true, false}) {
+        const ModeloLineas& m = t ? trabajos_ : materiales_;
+        const int c = (t ? perfil_trabajos_ : perfil_materiales_).celdas.iva;
+        for (int f = 1; f < m.filas(); ++f)
+            if (!(t == trabajo && f == fila) && !m.texto(f, c).trimmed().isEmpty()) tipos << a_doble(m.texto(f, c));
+    }
+    if (!seria_sexto_tipo_iva(tipos, a_doble(iva))) return false;
+    // A report keeps five VAT rates: a sixth one's tax would be left out of its total.
+    MsgBox(QStringLiteral("El documento ya tiene cinco tipos de IVA distintos. No se admite una línea con el tipo ") +
+               iva + QStringLiteral("."),
+           Botones::Aceptar, Icono::Informacion, windowTitle());
+    return true;
+}
+
+void frmPartesAsistencia::celda_cambiada(bool trabajo, int fila, int columna) {
     if (llenando_ || SoloLectura) return;
-    QTableWidget* g = item->tableWidget();
-    const int fila = item->row(), columna = item->column();
-    const QString t = item->text().trimmed();
+    ModeloLineas& m = trabajo ? trabajos_ : materiales_;
+    const QString t = m.texto(fila, columna).trimmed();
     if (!Creando) marca_modificado();
-    if (g == gridTrabajos) celda_trabajo(fila, columna, t);
+    if (trabajo) celda_trabajo(fila, columna, t);
     else celda_material(fila, columna, t);
 }
 
 void frmPartesAsistencia::celda_trabajo(int fila, int columna, const QString& t) {
     using namespace col_trabajo;
-    QTableWidget* g = gridTrabajos;
+    ModeloLineas& m = trabajos_;
     switch (columna) {
         case Empleado: {
             if (t.isEmpty()) return;
@@ -677,39 +659,40 @@ void frmPartesAsistencia::celda_trabajo(int fila, int columna, const QString& t)
             if (nombre.isNull()) {
                 QApplication::beep();
                 MsgBox(QStringLiteral("Este Empleado no existe."), Botones::Aceptar, Icono::Informacion, windowTitle());
-                pon(g, fila, Empleado, QString());
-                pon(g, fila, Nombre, QString());
-                g->setCurrentCell(fila, Empleado);
+                m.fija_texto(fila, Empleado, QString());
+                m.fija_texto(fila, Nombre, QString());
+                situa(true, fila, Empleado);
                 return;
             }
-            pon(g, fila, Nombre, nombre.toString());
-            g->setCurrentCell(fila, Descripcion);
+            m.fija_texto(fila, Nombre, nombre.toString());
+            situa(true, fila, Descripcion);
             return;
         }
         case Articulo:
-            if (!t.isEmpty()) carga_articulo(g, fila, t, true);
+            if (!t.isEmpty()) carga_articulo(fila, t, true);
             break;
         case HoraInicio:
         case HoraFin: {
             if (t.isEmpty()) return;
             // "8:30:45" is a time already; "830" is typed without its colon.
             const CampoRevisado r = t.contains(QLatin1Char(':')) ? revisa_hora(t) : revisa_hora_tecleada(t, true);
+            m.fija_texto(fila, columna, r.texto);
             if (!r.valido) {
                 MsgBox(QStringLiteral("Hora incorrecta."), Botones::Aceptar, Icono::Informacion, windowTitle());
-                pon(g, fila, columna, r.texto);
                 return;
             }
-            pon(g, fila, columna, r.texto);
-            if (const auto h = horas_parte(texto(g, fila, HoraInicio), texto(g, fila, HoraFin)))
-                pon(g, fila, Cantidad, formatea(*h, formato::Cantidades));
+            if (const auto h = horas_parte(m.texto(fila, HoraInicio), m.texto(fila, HoraFin)))
+                m.fija_texto(fila, Cantidad, formatea(*h, formato::Cantidades));
             break;
         }
-        case Cantidad: pon(g, fila, columna, formatea(a_simple(t), formato::Cantidades)); break;
+        case Cantidad: m.fija_texto(fila, columna, formatea(a_simple(t), formato::Cantidades)); break;
         case Precio:
-        case Coste: pon(g, fila, columna, formatea(a_simple(t), moneda_)); break;
-        case Descuento: pon(g, fila, columna, formatea(a_simple(t), formato::Descuento)); break;
+        case Coste: m.fija_texto(fila, columna, formatea(a_simple(t), moneda_)); break;
+        case Descuento: m.fija_texto(fila, columna, formatea(a_simple(t), formato::Descuento)); break;
         case IVA:
-        case RE: pon(g, fila, columna, formatea(a_simple(t))); break;
+            m.fija_texto(fila, columna, sexto_tipo(true, fila, t) ? QString() : formatea(a_simple(t)));
+            break;
+        case RE: m.fija_texto(fila, columna, formatea(a_simple(t))); break;
         default: return;
     }
     calcula_totales();
@@ -717,23 +700,26 @@ void frmPartesAsistencia::celda_trabajo(int fila, int columna, const QString& t)
 
 void frmPartesAsistencia::celda_material(int fila, int columna, const QString& t) {
     using namespace col_material;
-    QTableWidget* g = gridArticulos;
+    ModeloLineas& m = materiales_;
     switch (columna) {
         case Articulo:
-            if (!t.isEmpty()) carga_articulo(g, fila, t, false);
+            if (!t.isEmpty()) carga_articulo(fila, t, false);
             break;
-        case Cantidad: pon(g, fila, columna, formatea(a_simple(t), formato::Cantidades)); break;
+        case Cantidad: m.fija_texto(fila, columna, formatea(a_simple(t), formato::Cantidades)); break;
         case Precio:
-        case Coste: pon(g, fila, columna, formatea(a_simple(t), moneda_)); break;
-        case Descuento: pon(g, fila, columna, formatea(a_simple(t), formato::Descuento)); break;
+        case Coste: m.fija_texto(fila, columna, formatea(a_simple(t), moneda_)); break;
+        case Descuento: m.fija_texto(fila, columna, formatea(a_simple(t), formato::Descuento)); break;
         case IVA:
-        case RE: pon(g, fila, columna, formatea(a_simple(t))); break;
+            m.fija_texto(fila, columna, sexto_tipo(false, fila, t) ? QString() : formatea(a_simple(t)));
+            break;
+        case RE: m.fija_texto(fila, columna, formatea(a_simple(t))); break;
         default: return;
     }
     calcula_totales();
 }
 
-bool frmPartesAsistencia::carga_articulo(QTableWidget* g, int fila, const QString& tecleado, bool trabajo) {
+bool frmPartesAsistencia::carga_articulo(int fila, const QString& tecleado, bool trabajo) {
+    ModeloLineas& g = trabajo ? trabajos_ : materiales_;
     QString codigo = tecleado;
     std::unique_ptr<Recordset> a;
     try {
@@ -768,14 +754,14 @@ bool frmPartesAsistencia::carga_articulo(QTableWidget* g, int fila, const QStrin
         const QString c = QString::fromUtf8(n);
         return a->posicion_campo(c) >= 0 ? a->valor(c).toDouble() : 0.0;
     };
-    pon(g, fila, cArt, codigo);
-    pon(g, fila, cDes, a->valor(QStringLiteral("Descripcion")).toString());
-    pon(g, fila, cCos, formatea(numero("Precio Medio Compra"), moneda_));
-    double cantidad = a_simple(texto(g, fila, cCan));
+    g.fija_texto(fila, cArt, codigo);
+    g.fija_texto(fila, cDes, a->valor(QStringLiteral("Descripcion")).toString());
+    g.fija_texto(fila, cCos, formatea(numero("Precio Medio Compra"), moneda_));
+    double cantidad = a_simple(g.texto(fila, cCan));
     const double minimo = numero("Minimo Vender");
     if (cantidad == 0) cantidad = trabajo ? cantidad : 1;
     if (minimo > 0 && cantidad < minimo) cantidad = minimo;
-    if (!(trabajo && cantidad == 0)) pon(g, fila, cCan, formatea(cantidad, formato::Cantidades));
+    if (!(trabajo && cantidad == 0)) g.fija_texto(fila, cCan, formatea(cantidad, formato::Cantidades));
     CondicionesCliente cond;
     cond.tarifa = tarifa_cliente_;
     cond.tabla_descuento = tabla_descuento_;
@@ -787,14 +773,18 @@ bool frmPartesAsistencia::carga_articulo(QTableWidget* g, int fila, const QStrin
     } catch (...) {
     }
     try {
-        pon(g, fila, cPre, precio_linea(*a, cantidad, cond, fecha, moneda_));
-        pon(g, fila, cDto, descuento_linea(*a, cond));
+        g.fija_texto(fila, cPre, precio_linea(*a, cantidad, cond, fecha, moneda_));
+        g.fija_texto(fila, cDto, descuento_linea(*a, cond));
         const QVariant tipo = a->posicion_campo(QStringLiteral("Tipo Impuesto")) >= 0
                                   ? a->valor(QStringLiteral("Tipo Impuesto"))
                                   : QVariant();
         const TiposLinea tipos = tipos_linea(tipo, cond.impuestos);
-        pon(g, fila, cIva, tipos.iva);
-        pon(g, fila, cRe, tipos.re);
+        if (sexto_tipo(trabajo, fila, tipos.iva)) {
+            g.vacia_fila(fila);
+            return false;
+        }
+        g.fija_texto(fila, cIva, tipos.iva);
+        g.fija_texto(fila, cRe, tipos.re);
     } catch (...) {
         muestra_error();
     }
@@ -803,25 +793,21 @@ bool frmPartesAsistencia::carga_articulo(QTableWidget* g, int fila, const QStrin
 
 void frmPartesAsistencia::calcula_totales() {
     if (!preparada()) return;
-    std::vector<CifrasLinea> cifras;
-    const auto lee = [&](QTableWidget* g, int q, int p, int d, int i, int r) {
-        for (int f = 0; f < g->rowCount(); ++f)
-            cifras.push_back({a_simple(texto(g, f, q)), a_simple(texto(g, f, p)), a_simple(texto(g, f, d)),
-                              a_simple(texto(g, f, i)), a_simple(texto(g, f, r))});
-    };
-    lee(gridTrabajos, col_trabajo::Cantidad, col_trabajo::Precio, col_trabajo::Descuento, col_trabajo::IVA,
-        col_trabajo::RE);
-    lee(gridArticulos, col_material::Cantidad, col_material::Precio, col_material::Descuento, col_material::IVA,
-        col_material::RE);
-    const TotalesParte t = totales_parte(cifras, a_simple(campo(20)->text()), a_simple(campo(21)->text()),
-                                         a_simple(campo(22)->text()));
-    std::size_t k = 0;
-    for (int f = 0; f < gridTrabajos->rowCount(); ++f) pon(gridTrabajos, f, col_trabajo::Importe, t.importes[k++]);
-    for (int f = 0; f < gridArticulos->rowCount(); ++f) pon(gridArticulos, f, col_material::Importe, t.importes[k++]);
+    // Both grids in one pass of the lines' totals: the breakdown takes the rates in the order
+    // they appear, labour first.
+    EntradaTotales e;
+    e.descuento_pp = campo(20)->text();
+    e.gastos = campo(21)->text();
+    e.portes = campo(22)->text();
+    const bool antes = llenando_;
+    llenando_ = true;
+    const ResultadoTotales r = calcula_totales_lineas({{&trabajos_, &perfil_trabajos_}, {&materiales_, &perfil_materiales_}}, e);
+    llenando_ = antes;
+    const TotalesPantalla& t = r.pantalla;
     gridBases->clearContents();
-    gridBases->setRowCount(std::max<int>(1, static_cast<int>(t.pantalla.bases.size())));
-    for (int f = 0; f < static_cast<int>(t.pantalla.bases.size()); ++f) {
-        const FilaBases& b = t.pantalla.bases[static_cast<std::size_t>(f)];
+    gridBases->setRowCount(std::max<int>(1, static_cast<int>(t.bases.size())));
+    for (int f = 0; f < static_cast<int>(t.bases.size()); ++f) {
+        const FilaBases& b = t.bases[static_cast<std::size_t>(f)];
         const QString celdas[5] = {b.base, b.tipo, b.cuota, b.tipo_re, b.cuota_re};
         for (int c = 0; c < 5; ++c) {
             auto* i = new QTableWidgetItem(celdas[c]);
@@ -829,7 +815,7 @@ void frmPartesAsistencia::calcula_totales() {
             gridBases->setItem(f, c, i);
         }
     }
-    for (int i = 1; i <= 8; ++i) etiImportes[i]->setText(t.pantalla.etiqueta(i));
+    for (int i = 1; i <= 8; ++i) etiImportes[i]->setText(t.etiqueta(i));
 }
 
 // --- Header fields --------------------------------------------------------------------------------
@@ -916,9 +902,9 @@ bool frmPartesAsistencia::tecla_propia(QKeyEvent* e) {
             return true;
         case Qt::Key_F9: {
             // F9 moves between the two line grids.
-            QTableWidget* otra = gridTrabajos->hasFocus() ? gridArticulos : gridTrabajos;
-            otra->setFocus();
-            if (otra->currentRow() < 0) otra->setCurrentCell(0, 0);
+            const bool trabajo = !gridTrabajos->hasFocus();
+            rejilla(trabajo)->setFocus();
+            if (!rejilla(trabajo)->currentIndex().isValid()) situa(trabajo, 1, 0);
             return true;
         }
         default: return false;

@@ -5,6 +5,8 @@
 // labour (employee, times, hours) and material, totalled together. What it stores, totals and
 // refuses is PartesAsistencia's.
 
+#include "documents/lineas/ModeloLineas.h"
+#include "documents/lineas/PerfilLineas.h"
 #include "documents/partes/PartesAsistencia.h"
 #include "documents/ventana/VentanaDocumento.h"
 
@@ -17,8 +19,8 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QTableView;
 class QTableWidget;
-class QTableWidgetItem;
 class QTabWidget;
 class QToolButton;
 
@@ -41,17 +43,19 @@ public:
 
     // Commands of the window.
     Q_INVOKABLE void convertir();
-    Q_INVOKABLE void nueva_linea_trabajo() { nueva_linea(gridTrabajos); }
-    Q_INVOKABLE void nueva_linea_material() { nueva_linea(gridArticulos); }
-    Q_INVOKABLE void elimina_linea_trabajo() { elimina_linea(gridTrabajos); }
-    Q_INVOKABLE void elimina_linea_material() { elimina_linea(gridArticulos); }
+    Q_INVOKABLE void nueva_linea_trabajo() { nueva_linea(true); }
+    Q_INVOKABLE void nueva_linea_material() { nueva_linea(false); }
+    Q_INVOKABLE void elimina_linea_trabajo() { elimina_linea(true); }
+    Q_INVOKABLE void elimina_linea_material() { elimina_linea(false); }
     // Recomputes the line amounts, the breakdown and the labels from the grids.
     Q_INVOKABLE void calcula_totales();
 
     QLineEdit* campo(int indice) const;
     QLabel* importe(int indice) const;
-    QTableWidget* trabajos() const { return gridTrabajos; }
-    QTableWidget* materiales() const { return gridArticulos; }
+    // The lines of each grid (row 0 the captions, lines from 1).
+    ModeloLineas& trabajos() { return trabajos_; }
+    ModeloLineas& materiales() { return materiales_; }
+    QTableView* rejilla(bool trabajo) const { return trabajo ? gridTrabajos : gridArticulos; }
     QTableWidget* bases() const { return gridBases; }
     QComboBox* lista_conversion() const { return comConvertir; }
 
@@ -89,21 +93,22 @@ protected:
 
 private:
     void configura_rejillas();
-    void nueva_linea(QTableWidget* g);
-    void elimina_linea(QTableWidget* g);
-    void celda_cambiada(QTableWidgetItem* item);
+    void nueva_linea(bool trabajo);
+    void elimina_linea(bool trabajo);
+    void celda_cambiada(bool trabajo, int fila, int columna);
+    // The rate would be the report's sixth distinct VAT rate: says so.
+    bool sexto_tipo(bool trabajo, int fila, const QString& iva);
     void celda_trabajo(int fila, int columna, const QString& texto);
     void celda_material(int fila, int columna, const QString& texto);
     // Article entry on a line: description, cost, price, discount and rates; false when the code
     // is unknown (said there).
-    bool carga_articulo(QTableWidget* g, int fila, const QString& codigo, bool trabajo);
-    void pon(QTableWidget* g, int fila, int columna, const QString& texto);
-    QString texto(const QTableWidget* g, int fila, int columna) const;
+    bool carga_articulo(int fila, const QString& codigo, bool trabajo);
+    // The current cell of a grid (line row from 1).
+    void situa(bool trabajo, int fila, int columna);
     void sale_de_cliente();
     void sale_de_codigo(int indice);
     void cambio_cabecera();
     ParteAsistencia pantalla() const;
-    void llena_rejilla(QTableWidget* g, int filas);
 
     std::unique_ptr<Ui::FichaPartes> ficha_;
     bool cargada_ = false;
@@ -115,8 +120,11 @@ private:
     std::map<int, QToolButton*> btnBuscar;
     QPlainTextEdit* observaciones_ = nullptr;
     QTabWidget* tabFichero = nullptr;
-    QTableWidget* gridTrabajos = nullptr;
-    QTableWidget* gridArticulos = nullptr;
+    QTableView* gridTrabajos = nullptr;
+    QTableView* gridArticulos = nullptr;
+    PerfilLineas perfil_trabajos_ = PerfilLineas::partes_trabajo();
+    PerfilLineas perfil_materiales_ = PerfilLineas::partes_material();
+    ModeloLineas trabajos_, materiales_;
     QTableWidget* gridBases = nullptr;
     QCheckBox* chkGarantia = nullptr;
     QCheckBox* chkFacturado = nullptr;

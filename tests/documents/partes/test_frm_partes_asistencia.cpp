@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -57,16 +58,12 @@ protected:
         QFocusEvent salida(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(campo(i), &salida);
     }
-    // Types into a cell as the grid's editor would leave it.
-    void celda(QTableWidget* g, int fila, int columna, const QString& texto) {
-        if (g->rowCount() <= fila) g->setRowCount(fila + 1);
-        if (!g->item(fila, columna)) g->setItem(fila, columna, new QTableWidgetItem);
-        g->item(fila, columna)->setText(texto);
+    // Types into a cell (line row from 1) as the grid's editor leaves it.
+    void celda(ModeloLineas& m, int fila, int columna, const QString& texto) {
+        while (m.filas() <= fila) m.agrega_fila();
+        ASSERT_TRUE(m.setData(m.index(fila - 1, columna), texto, Qt::EditRole));
     }
-    QString texto(QTableWidget* g, int fila, int columna) {
-        const QTableWidgetItem* i = g->item(fila, columna);
-        return i ? i->text() : QString();
-    }
+    QString texto(ModeloLineas& m, int fila, int columna) { return m.texto(fila, columna); }
     QString etiqueta(int i) { return w->importe(i)->text(); }
     QString ultima_linea_log() {
         QFile f(ruta("LOG"));
@@ -114,22 +111,22 @@ TEST_F(VentanaPartes, NewReportTypedSavedAndReopened) {
     EXPECT_EQ(campo(14)->text(), "Cliente Siete");
     EXPECT_EQ(campo(16)->text(), "08001");
 
-    QTableWidget* t = w->trabajos();
-    celda(t, 0, Empleado, "3");
-    EXPECT_EQ(texto(t, 0, Nombre), "Luis Pérez");
-    celda(t, 0, Articulo, "MO");
-    EXPECT_EQ(texto(t, 0, Descripcion), "Mano de obra");
-    celda(t, 0, HoraInicio, "8:30:45");
-    celda(t, 0, HoraFin, "1100");
-    EXPECT_EQ(texto(t, 0, HoraInicio), "08:30");
-    EXPECT_EQ(texto(t, 0, Cantidad), "2,50");
-    QTableWidget* m = w->materiales();
-    celda(m, 0, col_material::Articulo, "A1");
-    EXPECT_EQ(texto(m, 0, col_material::Precio), "5,00");
-    EXPECT_EQ(texto(m, 0, col_material::IVA), "21");
-    celda(m, 0, col_material::Cantidad, "2");
+    ModeloLineas& t = w->trabajos();
+    celda(t, 1, Empleado, "3");
+    EXPECT_EQ(texto(t, 1, Nombre), "Luis Pérez");
+    celda(t, 1, Articulo, "MO");
+    EXPECT_EQ(texto(t, 1, Descripcion), "Mano de obra");
+    celda(t, 1, HoraInicio, "8:30:45");
+    celda(t, 1, HoraFin, "1100");
+    EXPECT_EQ(texto(t, 1, HoraInicio), "08:30");
+    EXPECT_EQ(texto(t, 1, Cantidad), "2,50");
+    ModeloLineas& m = w->materiales();
+    celda(m, 1, col_material::Articulo, "A1");
+    EXPECT_EQ(texto(m, 1, col_material::Precio), "5,00");
+    EXPECT_EQ(texto(m, 1, col_material::IVA), "21");
+    celda(m, 1, col_material::Cantidad, "2");
     // 2,5 h at 20 and 2 at 5, at 21 %.
-    EXPECT_EQ(texto(t, 0, Importe), "50,00");
+    EXPECT_EQ(texto(t, 1, Importe), "50,00");
     EXPECT_EQ(etiqueta(4), "60,00");
     EXPECT_EQ(etiqueta(8), "72,60");
 
@@ -144,9 +141,9 @@ TEST_F(VentanaPartes, NewReportTypedSavedAndReopened) {
     abre();
     EXPECT_EQ(campo(0)->text(), "00001");
     EXPECT_EQ(campo(14)->text(), "Cliente Siete");
-    EXPECT_EQ(texto(w->trabajos(), 0, Nombre), "Luis Pérez");
-    EXPECT_EQ(texto(w->trabajos(), 0, HoraFin), "11:00");
-    EXPECT_EQ(texto(w->materiales(), 0, col_material::Cantidad), "2,00");
+    EXPECT_EQ(texto(w->trabajos(), 1, Nombre), "Luis Pérez");
+    EXPECT_EQ(texto(w->trabajos(), 1, HoraFin), "11:00");
+    EXPECT_EQ(texto(w->materiales(), 1, col_material::Cantidad), "2,00");
     EXPECT_EQ(etiqueta(8), "72,60");
     EXPECT_FALSE(w->modificado());
 }
@@ -154,12 +151,12 @@ TEST_F(VentanaPartes, NewReportTypedSavedAndReopened) {
 TEST_F(VentanaPartes, RemovingALineAndRefusals) {
     parte_guardado(2400012);
     abre();
-    QTableWidget* m = w->materiales();
-    celda(m, 1, col_material::Articulo, "A1");
+    ModeloLineas& m = w->materiales();
     celda(m, 2, col_material::Articulo, "A1");
-    celda(m, 2, col_material::Cantidad, "7");
+    celda(m, 3, col_material::Articulo, "A1");
+    celda(m, 3, col_material::Cantidad, "7");
     EXPECT_TRUE(w->modificado());
-    m->setCurrentCell(1, 0);
+    w->rejilla(false)->setCurrentIndex(m.index(1, 0));
     w->elimina_linea_material();
     ASSERT_TRUE(w->guardar());
     EXPECT_EQ(bd().valor_consulta("SELECT group_concat([Linea] || ':' || [Cantidad]) FROM (SELECT * FROM "
@@ -169,7 +166,7 @@ TEST_F(VentanaPartes, RemovingALineAndRefusals) {
 
     // Without "C73" a change is refused and stays marked.
     estado().UsuarioActual = "luis";
-    celda(w->trabajos(), 0, Precio, "30");
+    celda(w->trabajos(), 1, Precio, "30");
     EXPECT_FALSE(w->guardar());
     EXPECT_TRUE(w->modificado());
     EXPECT_DOUBLE_EQ(bd().valor_consulta("SELECT [Precio] FROM [Lineas Partes de Asistencia] WHERE [Tipo] = 'Trabajo'")
@@ -191,33 +188,33 @@ TEST_F(VentanaPartes, RemovingALineAndRefusals) {
 TEST_F(VentanaPartes, LabourGrid) {
     parte_guardado(2400012);
     abre();
-    QTableWidget* t = w->trabajos();
+    ModeloLineas& t = w->trabajos();
     struct Caso {
         const char *inicio, *fin, *horas;
     } casos[] = {{"09:00", "11:30", "2,50"}, {"08:15", "08:35", "0,33"}, {"10:00:40", "10:30:10", "0,50"},
                  {"22:00", "02:00", "4,00"}};
     for (const Caso& c : casos) {
-        celda(t, 0, HoraInicio, c.inicio);
-        celda(t, 0, HoraFin, c.fin);
-        EXPECT_EQ(texto(t, 0, Cantidad), c.horas) << c.inicio << "-" << c.fin;
+        celda(t, 1, HoraInicio, c.inicio);
+        celda(t, 1, HoraFin, c.fin);
+        EXPECT_EQ(texto(t, 1, Cantidad), c.horas) << c.inicio << "-" << c.fin;
     }
     msg.limpia();
-    celda(t, 0, HoraFin, "25:99");
+    celda(t, 1, HoraFin, "25:99");
     EXPECT_EQ(msg.ultimo().texto, "Hora incorrecta.");
-    EXPECT_EQ(texto(t, 0, Cantidad), "4,00");
+    EXPECT_EQ(texto(t, 1, Cantidad), "4,00");
 
-    celda(t, 0, Nombre, "Alguien");
-    celda(t, 0, Empleado, "9");
+    celda(t, 1, Nombre, "Alguien");
+    celda(t, 1, Empleado, "9");
     EXPECT_EQ(msg.ultimo().texto, "Este Empleado no existe.");
-    EXPECT_TRUE(texto(t, 0, Empleado).isEmpty());
-    EXPECT_TRUE(texto(t, 0, Nombre).isEmpty());
-    celda(t, 0, Empleado, "3");
-    EXPECT_EQ(texto(t, 0, Nombre), "Luis Pérez");
-    EXPECT_EQ(t->currentColumn(), Descripcion);
+    EXPECT_TRUE(texto(t, 1, Empleado).isEmpty());
+    EXPECT_TRUE(texto(t, 1, Nombre).isEmpty());
+    celda(t, 1, Empleado, "3");
+    EXPECT_EQ(texto(t, 1, Nombre), "Luis Pérez");
+    EXPECT_EQ(w->rejilla(true)->currentIndex().column(), Descripcion);
 
-    celda(t, 0, Articulo, "NOPE");
+    celda(t, 1, Articulo, "NOPE");
     EXPECT_EQ(msg.ultimo().texto, "Este Artículo no existe.");
-    EXPECT_EQ(texto(t, 0, Cantidad), "4,00");
+    EXPECT_EQ(texto(t, 1, Cantidad), "4,00");
 }
 
 TEST_F(VentanaPartes, TotalsOnScreen) {
@@ -298,7 +295,7 @@ TEST_F(VentanaPartes, DuplicateAndTexts) {
     EXPECT_DOUBLE_EQ(bd().valor_consulta("SELECT [Stock] FROM [Articulos] WHERE [Referencia] = 'A1'").toDouble(), antes);
     EXPECT_EQ(ultima_linea_log().section(';', 6), "DUPLICADO Parte de Asitencia  N. 2400013");
 
-    celda(w->trabajos(), 0, Precio, "21");
+    celda(w->trabajos(), 1, Precio, "21");
     msg.responde(Respuesta::Cancelar);
     w->siguiente();
     EXPECT_EQ(msg.ultimo().texto, "El Parte de Asitencia  actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
@@ -333,9 +330,9 @@ TEST_F(VentanaPartes, ReadOnlyLookAtAnotherCompany) {
     QTest::qWait(20);
     EXPECT_EQ(w->windowTitle(), "Partes de Asistencia. [SOLO LECTURA. FICHERO 02.MDB]");
     EXPECT_EQ(campo(0)->text(), "00009");
-    EXPECT_EQ(texto(w->materiales(), 0, col_material::Articulo), "Z9");
-    QTest::keyClick(w->materiales(), Qt::Key_F7);
-    QTest::keyClick(w->materiales(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(texto(w->materiales(), 1, col_material::Articulo), "Z9");
+    QTest::keyClick(w->rejilla(false), Qt::Key_F7);
+    QTest::keyClick(w->rejilla(false), Qt::Key_D, Qt::ControlModifier);
     w->eliminar();
     w->anadir();
     EXPECT_FALSE(w->creando());
@@ -354,14 +351,14 @@ TEST_F(VentanaPartes, WidthsKeptAndWindowOpensByName) {
     w->NombreDocumento = "Partes de Asistencia";
     w->show();
     QApplication::processEvents();
-    w->trabajos()->setColumnWidth(1, 150);
-    w->materiales()->setColumnWidth(1, 250);
+    w->rejilla(true)->setColumnWidth(1, 150);
+    w->rejilla(false)->setColumnWidth(1, 250);
     w->close();
     EXPECT_EQ(GetSetting("Opciones", "AnchoCol1TraAsistencia"), "2250");
     EXPECT_EQ(GetSetting("Opciones", "AnchoCol1ArtAsistencia"), "3750");
     abre();
-    EXPECT_EQ(w->trabajos()->columnWidth(1), 150);
-    EXPECT_EQ(w->materiales()->columnWidth(1), 250);
+    EXPECT_EQ(w->rejilla(true)->columnWidth(1), 150);
+    EXPECT_EQ(w->rejilla(false)->columnWidth(1), 250);
 }
 
 }  // namespace

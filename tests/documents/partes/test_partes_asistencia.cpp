@@ -3,7 +3,9 @@
 #include "../EmpresaDocumentos.h"
 
 #include "core/base/EstadoPrograma.h"
+#include "core/text/Formato.h"
 #include "documents/conversion/ConversionDocumentos.h"
+#include "documents/lineas/TotalesLineas.h"
 #include "documents/partes/PartesAsistencia.h"
 
 namespace tarnex::pruebas {
@@ -158,44 +160,72 @@ TEST_F(Partes, StoredReportKeepsItsCurrencyAndConversionMarks) {
     EXPECT_EQ(leido->cabecera["Documento"].toString(), "En X");
 }
 
-TEST_F(Partes, Totals) {
+// Both grids of a report in one pass of the lines' totals: figures as shown, rates in order of
+// appearance, expenses and carriage untaxed.
+TEST_F(Partes, TotalsOfBothGrids) {
+    struct Cifras {
+        double cantidad, precio, iva, re;
+    };
     struct Caso {
         const char* nombre;
-        std::vector<CifrasLinea> lineas;
-        double pp, gastos, portes;
+        std::vector<Cifras> trabajo, material;
+        const char *pp, *gastos, *portes;
         const char *bruto, *pronto_pago, *neto, *suma_bases, *suma_iva, *suma_re, *total;
         size_t filas_bases;
     } casos[] = {
-        {"two labour lines", {{1, 100, 0, 21, 0}, {1, 50, 0, 21, 0}}, 0, 0, 0,
+        {"two labour lines", {{1, 100, 21, 0}, {1, 50, 21, 0}}, {}, "", "", "",
          "150,00", "0,00", "150,00", "150,00", "31,50", "0,00", "181,50", 1},
-        {"prompt payment", {{1, 1000, 0, 21, 0}}, 2, 0, 0,
+        {"prompt payment", {}, {{1, 1000, 21, 0}}, "2", "", "",
          "1.000,00", "20,00", "980,00", "980,00", "205,80", "0,00", "1.185,80", 1},
-        {"displayed figures", {{0.333, 1, 0, 21, 0}, {0.333, 1, 0, 21, 0}, {0.333, 1, 0, 21, 0}}, 0, 0, 0,
+        {"displayed figures", {{0.333, 1, 21, 0}, {0.333, 1, 21, 0}}, {{0.333, 1, 21, 0}}, "", "", "",
          "1,00", "0,00", "1,00", "1,00", "0,21", "0,00", "1,21", 1},
-        {"expenses untaxed", {{1, 100, 0, 21, 0}}, 0, 10, 5,
+        {"expenses untaxed", {{1, 100, 21, 0}}, {}, "", "10", "5",
          "100,00", "0,00", "100,00", "100,00", "21,00", "0,00", "136,00", 1},
-        {"surcharge on part", {{1, 100, 0, 21, 5.2}, {1, 100, 0, 21, 0}}, 0, 0, 0,
+        {"surcharge on part", {{1, 100, 21, 5.2}}, {{1, 100, 21, 0}}, "", "", "",
          "200,00", "0,00", "200,00", "300,00", "42,00", "5,20", "247,20", 2},
+        {"two rates", {{1, 100, 21, 0}}, {{1, 100, 10, 0}, {1, 50, 0, 0}}, "", "", "",
+         "250,00", "0,00", "250,00", "200,00", "31,00", "0,00", "281,00", 2},
     };
+    const PerfilLineas pt = PerfilLineas::partes_trabajo(), pm = PerfilLineas::partes_material();
     for (const Caso& c : casos) {
-        const TotalesParte t = totales_parte(c.lineas, c.pp, c.gastos, c.portes);
-        EXPECT_EQ(t.pantalla.etiqueta(1), c.bruto) << c.nombre;
-        EXPECT_EQ(t.pantalla.etiqueta(3), c.pronto_pago) << c.nombre;
-        EXPECT_EQ(t.pantalla.etiqueta(4), c.neto) << c.nombre;
-        EXPECT_EQ(t.pantalla.etiqueta(5), c.suma_bases) << c.nombre;
-        EXPECT_EQ(t.pantalla.etiqueta(6), c.suma_iva) << c.nombre;
-        EXPECT_EQ(t.pantalla.etiqueta(7), c.suma_re) << c.nombre;
-        EXPECT_EQ(t.pantalla.etiqueta(8), c.total) << c.nombre;
-        EXPECT_EQ(t.pantalla.bases.size(), c.filas_bases) << c.nombre;
+        ModeloLineas t, m;
+        const auto llena = [](ModeloLineas& modelo, const PerfilLineas& p, const std::vector<Cifras>& cifras) {
+            modelo.fija_columnas(static_cast<int>(p.columnas.size()));
+            modelo.fija_filas(static_cast<int>(cifras.size()) + 1);
+            for (int f = 1; f <= static_cast<int>(cifras.size()); ++f) {
+                const Cifras& x = cifras[static_cast<size_t>(f - 1)];
+                modelo.fija_texto(f, p.celdas.cantidad, formatea(x.cantidad, 10));
+                modelo.fija_texto(f, p.celdas.precio, formatea(x.precio));
+                modelo.fija_texto(f, p.celdas.iva, formatea(x.iva));
+                modelo.fija_texto(f, p.celdas.re, formatea(x.re));
+            }
+        };
+        llena(t, pt, c.trabajo);
+        llena(m, pm, c.material);
+        EntradaTotales e;
+        e.descuento_pp = c.pp;
+        e.gastos = c.gastos;
+        e.portes = c.portes;
+        const TotalesPantalla r = calcula_totales_lineas({{&t, &pt}, {&m, &pm}}, e).pantalla;
+        const char* esperadas[] = {c.bruto, c.pronto_pago, c.neto, c.suma_bases, c.suma_iva, c.suma_re, c.total};
+        const int etiquetas[] = {1, 3, 4, 5, 6, 7, 8};
+        for (int i = 0; i < 7; ++i) EXPECT_EQ(r.etiqueta(etiquetas[i]), esperadas[i]) << c.nombre << " " << etiquetas[i];
+        EXPECT_EQ(r.bases.size(), c.filas_bases) << c.nombre;
+        if (!c.trabajo.empty()) EXPECT_EQ(t.texto(1, pt.celdas.importe), formatea(c.trabajo[0].cantidad * c.trabajo[0].precio, 2)) << c.nombre;
     }
-    const TotalesParte t = totales_parte({{1, 100, 0, 21, 0}, {1, 50, 0, 21, 0}}, 0, 0, 0);
-    EXPECT_EQ(t.importes, (std::vector<QString>{"100,00", "50,00"}));
-    EXPECT_EQ(t.pantalla.bases[0].tipo, "21");
-    EXPECT_EQ(t.pantalla.bases[0].base, "150,00");
-
-    EXPECT_FALSE(sexto_tipo_iva({21, 10, 4, 5, 0}, 7));
-    EXPECT_TRUE(sexto_tipo_iva({21, 10, 4, 5, 7}, 8));
-    EXPECT_FALSE(sexto_tipo_iva({21, 10, 4, 5, 7}, 21));
+    // A rate 0 counts in the net but claims no row; the surcharge of part of a rate gets its own
+    // row with its base.
+    ModeloLineas t, m;
+    t.fija_columnas(13);
+    m.fija_columnas(11);
+    t.fija_fila(1, {"", "", "", "", "", "", "", "1", "100", "", "", "21", "5,2"});
+    m.fija_fila(1, {"", "", "", "", "", "1", "40", "", "", "21", "0"});
+    const TotalesPantalla r = calcula_totales_lineas({{&t, &pt}, {&m, &pm}}, {}).pantalla;
+    ASSERT_EQ(r.bases.size(), 2u);
+    EXPECT_EQ(r.bases[0].base, "140,00");
+    EXPECT_EQ(r.bases[1].base, "100,00");
+    EXPECT_EQ(r.bases[1].cuota_re, "5,20");
+    EXPECT_EQ(r.etiqueta(8), "174,60");
 }
 
 TEST_F(Partes, ConversionIntoDeliveryNoteAndInvoice) {
