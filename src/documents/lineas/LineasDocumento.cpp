@@ -508,18 +508,14 @@ void LineasDocumento::avanza(int f, int c) {
 
 void LineasDocumento::reparte_texto(const QString& texto) {
     const int origen = fila_;
-    QString resto = texto;
-    const int maximo = perfil_.largo_descripcion;
-    while (resto.size() > maximo) {
-        const qsizetype corte = resto.left(maximo).lastIndexOf(QLatin1Char(' '));
-        // A stretch without a blank is cut at the limit.
-        const qsizetype largo = corte < 0 ? maximo : corte + 1;
-        modelo_.fija_texto(fila_, col::Descripcion, resto.left(largo));
-        resto = resto.mid(largo);
-        nuevo_articulo();
-        fija_cursor(fila_, col::Descripcion);
+    const QStringList trozos = lineas::trozos_descripcion(texto, perfil_.largo_descripcion);
+    for (qsizetype i = 0; i < trozos.size(); ++i) {
+        if (i > 0) {
+            nuevo_articulo();
+            fija_cursor(fila_, col::Descripcion);
+        }
+        modelo_.fija_texto(fila_, col::Descripcion, trozos.at(i));
     }
-    modelo_.fija_texto(fila_, col::Descripcion, resto);
     fija_cursor(origen, columna_);
 }
 

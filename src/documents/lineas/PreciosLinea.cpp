@@ -123,7 +123,7 @@ QString descuento_linea(const Recordset& articulo, const CondicionesCliente& c) 
     return r;
 }
 
-TiposLinea tipos_linea(const QVariant& tipo_impuesto, const QString& regimen) {
+TiposLinea tipos_linea(const QVariant& tipo_impuesto, const QString& regimen, const QString& iva_promotores) {
     TiposLinea r{QStringLiteral("0"), QStringLiteral("0")};
     try {
         if (tipo_impuesto.isNull()) return r;
@@ -137,7 +137,9 @@ TiposLinea tipos_linea(const QVariant& tipo_impuesto, const QString& regimen) {
             const QVariant re = rs->valor(QStringLiteral("Recargo"));
             r.re = formatea(re.isNull() ? QVariant(0.0) : re);
         } else if (regimen == QLatin1String("P")) {
-            const QString p = GetSetting(QStringLiteral("Opciones"), QStringLiteral("Promotores"));
+            const QString p = iva_promotores.isEmpty()
+                                  ? GetSetting(QStringLiteral("Opciones"), QStringLiteral("Promotores"))
+                                  : iva_promotores;
             r.iva = p.isEmpty() ? QStringLiteral("10") : p;
         } else {
             r.iva = formatea(iva.isNull() ? QVariant(0.0) : iva);

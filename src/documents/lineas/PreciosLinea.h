@@ -45,7 +45,9 @@ QString descuento_linea(const Recordset& articulo, const CondicionesCliente& c);
 struct TiposLinea {
     QString iva, re;
 };
-TiposLinea tipos_linea(const QVariant& tipo_impuesto, const QString& regimen);
+// Under "P" the rate is `iva_promotores`, or the "Promotores" setting (10 when empty) when it is
+// not given.
+TiposLinea tipos_linea(const QVariant& tipo_impuesto, const QString& regimen, const QString& iva_promotores = {});
 
 // --- Purchase lines -------------------------------------------------------------------------------
 

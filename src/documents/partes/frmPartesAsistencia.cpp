@@ -19,9 +19,11 @@
 #include "documents/conversion/ConversionDocumentos.h"
 #include "documents/lineas/PreciosLinea.h"
 #include "documents/lineas/TotalesLineas.h"
+#include "documents/lineas/ValoresLinea.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/ventas/LogicaVentas.h"
 #include "ui/controls/NombresIndexados.h"
+#include "ui/controls/impresion/modRutinas34.h"
 #include "ui_FichaPartes.h"
 
 #include <QApplication>
@@ -185,6 +187,9 @@ void frmPartesAsistencia::carga() {
     connect(ficha_->btnArtEliminar, &QPushButton::clicked, this, [this] { elimina_linea(false); });
     connect(&trabajos_, &ModeloLineas::editada, this, [this](int f, int c) { celda_cambiada(true, f, c); });
     connect(&materiales_, &ModeloLineas::editada, this, [this](int f, int c) { celda_cambiada(false, f, c); });
+    connect(gridArticulos->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmPartesAsistencia::ordena_materiales);
+    gridTrabajos->installEventFilter(this);
+    gridArticulos->installEventFilter(this);
 
     if (!carga_inicial(tabla_cabecera())) return;
     construye_ribbon(botones_estandar({}));
@@ -671,6 +676,7 @@ void frmPartesAsistencia::celda_trabajo(int fila, int columna, const QString& t)
         case Articulo:
             if (!t.isEmpty()) carga_articulo(fila, t, true);
             break;
+        case Descripcion: reparte_descripcion(true, fila, t); return;
         case HoraInicio:
         case HoraFin: {
             if (t.isEmpty()) return;
@@ -685,7 +691,7 @@ void frmPartesAsistencia::celda_trabajo(int fila, int columna, const QString& t)
                 m.fija_texto(fila, Cantidad, formatea(*h, formato::Cantidades));
             break;
         }
-        case Cantidad: m.fija_texto(fila, columna, formatea(a_simple(t), formato::Cantidades)); break;
+        case Cantidad: busca_stock(true, fila, t); break;
         case Precio:
         case Coste: m.fija_texto(fila, columna, formatea(a_simple(t), moneda_)); break;
         case Descuento: m.fija_texto(fila, columna, formatea(a_simple(t), formato::Descuento)); break;
@@ -705,7 +711,8 @@ void frmPartesAsistencia::celda_material(int fila, int columna, const QString& t
         case Articulo:
             if (!t.isEmpty()) carga_articulo(fila, t, false);
             break;
-        case Cantidad: m.fija_texto(fila, columna, formatea(a_simple(t), formato::Cantidades)); break;
+        case Descripcion: reparte_descripcion(false, fila, t); return;
+        case Cantidad: busca_stock(false, fila, t); break;
         case Precio:
         case Coste: m.fija_texto(fila, columna, formatea(a_simple(t), moneda_)); break;
         case Descuento: m.fija_texto(fila, columna, formatea(a_simple(t), formato::Descuento)); break;
@@ -757,11 +764,10 @@ bool frmPartesAsistencia::carga_articulo(int fila, const QString& tecleado, bool
     g.fija_texto(fila, cArt, codigo);
     g.fija_texto(fila, cDes, a->valor(QStringLiteral("Descripcion")).toString());
     g.fija_texto(fila, cCos, formatea(numero("Precio Medio Compra"), moneda_));
-    double cantidad = a_simple(g.texto(fila, cCan));
     const double minimo = numero("Minimo Vender");
-    if (cantidad == 0) cantidad = trabajo ? cantidad : 1;
-    if (minimo > 0 && cantidad < minimo) cantidad = minimo;
-    if (!(trabajo && cantidad == 0)) g.fija_texto(fila, cCan, formatea(cantidad, formato::Cantidades));
+    const double cantidad = minimo != 0 ? minimo : 1;
+    g.fija_texto(fila, cCan, formatea(cantidad, formato::Cantidades));
+    aviso_stock(*a, codigo, cantidad);
     CondicionesCliente cond;
     cond.tarifa = tarifa_cliente_;
     cond.tabla_descuento = tabla_descuento_;
@@ -778,7 +784,8 @@ bool frmPartesAsistencia::carga_articulo(int fila, const QString& tecleado, bool
         const QVariant tipo = a->posicion_campo(QStringLiteral("Tipo Impuesto")) >= 0
                                   ? a->valor(QStringLiteral("Tipo Impuesto"))
                                   : QVariant();
-        const TiposLinea tipos = tipos_linea(tipo, cond.impuestos);
+        // Promoters' work is taxed at a fixed 8 % on a report.
+        const TiposLinea tipos = tipos_linea(tipo, cond.impuestos, QStringLiteral("8"));
         if (sexto_tipo(trabajo, fila, tipos.iva)) {
             g.vacia_fila(fila);
             return false;
@@ -789,6 +796,98 @@ bool frmPartesAsistencia::carga_articulo(int fila, const QString& tecleado, bool
         muestra_error();
     }
     return true;
+}
+
+void frmPartesAsistencia::reparte_descripcion(bool trabajo, int fila, const QString& texto) {
+    ModeloLineas& m = trabajo ? trabajos_ : materiales_;
+    const int c = trabajo ? col_trabajo::Descripcion : col_material::Descripcion;
+    // A long description goes on over new lines under its own, each broken after a blank.
+    const QStringList trozos = lineas::trozos_descripcion(texto, 60);
+    const bool repintaba = m.repintado();
+    m.fija_repintado(false);
+    m.fija_texto(fila, c, trozos.first());
+    for (qsizetype i = 1; i < trozos.size(); ++i) {
+        m.inserta_fila(fila + static_cast<int>(i));
+        m.fija_texto(fila + static_cast<int>(i), c, trozos.at(i));
+    }
+    m.fija_repintado(repintaba);
+    situa(trabajo, fila, c);
+    if (trozos.size() > 1) calcula_totales();
+}
+
+void frmPartesAsistencia::aviso_stock(const Recordset& a, const QString& codigo, double cantidad) {
+    const auto numero = [&](const char* n) {
+        const QString c = QString::fromUtf8(n);
+        return a.posicion_campo(c) >= 0 ? a.valor(c).toDouble() : 0.0;
+    };
+    const bool avisar = a.posicion_campo(QStringLiteral("No Avisar Stock")) < 0 ||
+                        !a.valor(QStringLiteral("No Avisar Stock")).toBool();
+    const float q = static_cast<float>(a_simple(formatea(cantidad, formato::Cantidades)));
+    if (avisar && static_cast<float>(numero("Stock")) - q < static_cast<float>(numero("Stock Minimo")))
+        MsgBox(QStringLiteral("Stock inferior al mínimo."), Botones::Aceptar, Icono::Informacion,
+               QStringLiteral("Artículo ") + codigo + QStringLiteral(" - ") + a.valor(QStringLiteral("Descripcion")).toString());
+}
+
+void frmPartesAsistencia::busca_stock(bool trabajo, int fila, const QString& texto) {
+    ModeloLineas& m = trabajo ? trabajos_ : materiales_;
+    const int cCan = trabajo ? col_trabajo::Cantidad : col_material::Cantidad;
+    const QString codigo = m.texto(fila, trabajo ? col_trabajo::Articulo : col_material::Articulo).trimmed();
+    double q = a_simple(texto);
+    m.fija_texto(fila, cCan, formatea(q, formato::Cantidades));
+    if (codigo.isEmpty()) return;
+    try {
+        auto a = busca_clave(base_datos_empresa(), QStringLiteral("Articulos"), codigo);
+        if (a->NoMatch()) return;
+        // Never below the article's minimum sale.
+        const double minimo = a->posicion_campo(QStringLiteral("Minimo Vender")) >= 0
+                                  ? a->valor(QStringLiteral("Minimo Vender")).toDouble()
+                                  : 0.0;
+        if (minimo != 0 && q < minimo) {
+            q = minimo;
+            m.fija_texto(fila, cCan, formatea(q, formato::Cantidades));
+        }
+        aviso_stock(*a, codigo, q);
+    } catch (...) {
+        muestra_error();
+    }
+}
+
+void frmPartesAsistencia::pide_importe(bool trabajo) {
+    if (SoloLectura || !preparada()) return;
+    ModeloLineas& m = trabajo ? trabajos_ : materiales_;
+    const QModelIndex actual = rejilla(trabajo)->currentIndex();
+    if (!actual.isValid()) return;
+    const int fila = actual.row() + 1;
+    const int cImp = trabajo ? col_trabajo::Importe : col_material::Importe;
+    std::optional<QString> respuesta;
+    for (;;) {
+        respuesta = mensajes().pide_texto(QStringLiteral("Introduzca el importe: "), windowTitle(), m.texto(fila, cImp), false);
+        if (!respuesta || respuesta->trimmed().isEmpty() || lee_numero(respuesta->trimmed())) break;
+        MsgBox(QStringLiteral("Solo se permiten valores numéricos"), Botones::Aceptar, Icono::Informacion, windowTitle());
+    }
+    if (!respuesta || respuesta->trimmed().isEmpty()) return;
+    const double q = a_simple(m.texto(fila, trabajo ? col_trabajo::Cantidad : col_material::Cantidad));
+    if (q == 0) return;
+    // The price that gives that amount before any discount.
+    m.fija_texto(fila, trabajo ? col_trabajo::Precio : col_material::Precio,
+                 formatea(a_simple(*respuesta) / q, moneda_));
+    if (!Creando) marca_modificado();
+    calcula_totales();
+}
+
+void frmPartesAsistencia::ordena_materiales(int columna) {
+    if (SoloLectura || !preparada() || columna < 0) return;
+    QStringList textos;
+    for (int f = 1; f < materiales_.filas(); ++f) textos << materiales_.texto(f, columna);
+    const std::vector<int> orden = orden_textos_rejilla(textos, direccion_orden_rejilla(static_cast<qint16>(columna)));
+    std::vector<QStringList> filas;
+    for (int f = 1; f < materiales_.filas(); ++f) filas.push_back(materiales_.fila(f));
+    materiales_.fija_repintado(false);
+    for (std::size_t i = 0; i < orden.size(); ++i)
+        materiales_.fija_fila(static_cast<int>(i) + 1, filas[static_cast<std::size_t>(orden[i])]);
+    materiales_.fija_repintado(true);
+    // The lines are stored in the order shown.
+    if (!Creando) marca_modificado();
 }
 
 void frmPartesAsistencia::calcula_totales() {
@@ -878,6 +977,14 @@ void frmPartesAsistencia::sale_de_cliente() {
 }
 
 bool frmPartesAsistencia::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::KeyPress && (objeto == gridTrabajos || objeto == gridArticulos) &&
+        static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F4) {
+        const bool trabajo = objeto == gridTrabajos;
+        if (rejilla(trabajo)->currentIndex().column() == (trabajo ? col_trabajo::Importe : col_material::Importe)) {
+            pide_importe(trabajo);
+            return true;
+        }
+    }
     if (evento->type() == QEvent::FocusOut && !llenando_ && !SoloLectura) {
         const QVariant i = objeto->property("indiceCampo");
         if (i.isValid()) {

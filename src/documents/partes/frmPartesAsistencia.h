@@ -30,6 +30,8 @@ class FichaPartes;
 
 namespace tarnex {
 
+class Recordset;
+
 class frmPartesAsistencia : public VentanaDocumento {
     Q_OBJECT
 
@@ -96,6 +98,14 @@ private:
     void nueva_linea(bool trabajo);
     void elimina_linea(bool trabajo);
     void celda_cambiada(bool trabajo, int fila, int columna);
+    void reparte_descripcion(bool trabajo, int fila, const QString& texto);
+    // A quantity typed: raised to the article's minimum sale, the stock warning.
+    void busca_stock(bool trabajo, int fila, const QString& texto);
+    void aviso_stock(const Recordset& articulo, const QString& codigo, double cantidad);
+    // F4 on the amount: the price worked out from the amount the user gives.
+    void pide_importe(bool trabajo);
+    // A heading of the material grid clicked: its lines sorted by that column.
+    void ordena_materiales(int columna);
     // The rate would be the report's sixth distinct VAT rate: says so.
     bool sexto_tipo(bool trabajo, int fila, const QString& iva);
     void celda_trabajo(int fila, int columna, const QString& texto);

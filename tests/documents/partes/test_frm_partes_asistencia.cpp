@@ -7,6 +7,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
 #include "core/data/ModBasedatos.h"
+#include "core/text/Formato.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/partes/frmPartesAsistencia.h"
 #include "ui/controls/ACPRibbon.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -94,6 +96,16 @@ protected:
         m.iva = 21;
         p.lineas = {t, m};
         escribe_parte(p, true);
+    }
+
+    // Three material lines of those prices, shown as stored.
+    void materiales_de_precio(double a, double b, double c) {
+        ModeloLineas& m = w->materiales();
+        m.fija_filas(4);
+        for (int f = 1; f <= 3; ++f) {
+            m.fija_texto(f, col_material::Articulo, "A1");
+            m.fija_texto(f, col_material::Precio, formatea(f == 1 ? a : f == 2 ? b : c, 2));
+        }
     }
 
     std::unique_ptr<frmPartesAsistencia> w;
@@ -215,6 +227,86 @@ TEST_F(VentanaPartes, LabourGrid) {
     celda(t, 1, Articulo, "NOPE");
     EXPECT_EQ(msg.ultimo().texto, "Este Artículo no existe.");
     EXPECT_EQ(texto(t, 1, Cantidad), "4,00");
+}
+
+TEST_F(VentanaPartes, LongDescriptionAndAmountPrompt) {
+    parte_guardado(2400012);
+    abre();
+    ModeloLineas& t = w->trabajos();
+    const QString largo = QString(57, 'x') + " " + "abc";  // 61 characters, its blank at 58
+    celda(t, 1, Descripcion, largo);
+    EXPECT_EQ(t.texto(1, Descripcion), QString(57, 'x') + " ");
+    EXPECT_EQ(t.texto(2, Descripcion), "abc");
+    EXPECT_EQ(t.texto(2, Articulo), "");
+
+    // F4 on the amount: the price that gives it.
+    celda(t, 1, Cantidad, "2");
+    w->rejilla(true)->setCurrentIndex(t.index(0, Importe));
+    msg.responde_texto("abc");
+    msg.responde_texto("50");
+    QTest::keyClick(w->rejilla(true), Qt::Key_F4);
+    QStringList vistos;
+    for (const auto& x : msg.registro()) vistos << x.texto;
+    EXPECT_EQ(vistos.mid(vistos.size() - 3), (QStringList{"Introduzca el importe: ", "Solo se permiten valores numéricos",
+                                                          "Introduzca el importe: "}));
+    EXPECT_EQ(t.texto(1, Precio), "25,00");
+    EXPECT_EQ(t.texto(1, Importe), "50,00");
+}
+
+TEST_F(VentanaPartes, MaterialEntry) {
+    articulo("A2", "Tubo corto", {{"PVP 1", 3.0}, {"Tipo Impuesto", 1}});
+    articulo("M12", "Caja", {{"PVP 1", 1.0}, {"Tipo Impuesto", 1}, {"Minimo Vender", 12.0}, {"Stock", 100.0}});
+    articulo("S9", "Escaso", {{"PVP 1", 1.0}, {"Tipo Impuesto", 1}, {"Stock", 10.0}, {"Stock Minimo", 9.0}});
+    articulo("ABCDEFGHIJKLMNOPQRST", "Código largo", {{"PVP 1", 1.0}, {"Tipo Impuesto", 1}});
+    fila("Articulos por Codigos de Barras", {{"Articulo", "A2"}, {"Codigo Barras", "8400"}});
+    fila("Articulos por Codigos de Barras", {{"Articulo", "A1"}, {"Codigo Barras", "8400"}});
+    fila("Clientes", {{"Codigo", 8}, {"Razon Social", "Promotora"}, {"Impuestos", "P"}});
+    parte_guardado(2400012);
+    abre();
+    ModeloLineas& m = w->materiales();
+    namespace cm = col_material;
+
+    celda(m, 2, cm::Articulo, "NOPE");
+    EXPECT_EQ(msg.ultimo().texto, "Este Artículo no existe.");
+    celda(m, 2, cm::Articulo, "8400");
+    EXPECT_EQ(m.texto(2, cm::Articulo), "A1");
+    celda(m, 2, cm::Articulo, "M12");
+    EXPECT_EQ(m.texto(2, cm::Cantidad), "12,00");
+    celda(m, 2, cm::Cantidad, "5");
+    EXPECT_EQ(m.texto(2, cm::Cantidad), "12,00");
+    celda(m, 2, cm::Cantidad, "20");
+    EXPECT_EQ(m.texto(2, cm::Cantidad), "20,00");
+
+    celda(m, 3, cm::Articulo, "S9");
+    msg.limpia();
+    celda(m, 3, cm::Cantidad, "1");
+    EXPECT_TRUE(msg.registro().empty());
+    celda(m, 3, cm::Cantidad, "2");
+    EXPECT_EQ(msg.ultimo().texto, "Stock inferior al mínimo.");
+    EXPECT_EQ(msg.ultimo().titulo, "Artículo S9 - Escaso");
+
+    celda(m, 4, cm::Articulo, "ABCDEFGHIJKLMNOPQRST");
+    EXPECT_EQ(m.texto(4, cm::Descripcion), "Código largo");
+
+    // A promoter client: a fixed 8 % and no surcharge.
+    campo(4)->setText("8");
+    sale(4);
+    celda(m, 5, cm::Articulo, "A1");
+    EXPECT_EQ(m.texto(5, cm::IVA), "8");
+    EXPECT_EQ(m.texto(5, cm::RE), "0");
+
+    // The price heading sorts the lines, then the other way, and the report is to be saved.
+    msg.responde(Respuesta::No);
+    w->cancelar();
+    abre();
+    ASSERT_FALSE(w->modificado());
+    materiales_de_precio(4, 1, 9);
+    emit w->rejilla(false)->horizontalHeader()->sectionClicked(cm::Precio);
+    EXPECT_EQ(w->materiales().texto(1, cm::Precio), "1,00");
+    EXPECT_EQ(w->materiales().texto(3, cm::Precio), "9,00");
+    EXPECT_TRUE(w->modificado());
+    emit w->rejilla(false)->horizontalHeader()->sectionClicked(cm::Precio);
+    EXPECT_EQ(w->materiales().texto(1, cm::Precio), "9,00");
 }
 
 TEST_F(VentanaPartes, TotalsOnScreen) {
