@@ -430,10 +430,16 @@ TEST_F(VentanaPartes, ReadOnlyLookAtAnotherCompany) {
     EXPECT_FALSE(w->creando());
     auto otra = BaseDatos::abre(ruta("02.MDB"));
     EXPECT_EQ(otra->valor_consulta("SELECT count(*) FROM [Cabecera Partes de Asistencia]").toInt(), 1);
+    QTest::keyClick(w->rejilla(false), Qt::Key_PageDown);
+    QTest::keyClick(w->rejilla(false), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(campo(0)->text(), "00009");
+    EXPECT_ANY_THROW(w->cursor().bd().Execute("DELETE FROM [Lineas Partes de Asistencia]"));
     // A second activation neither reloads nor repeats the suffix.
     QEvent activa(QEvent::WindowActivate);
     QApplication::sendEvent(w.get(), &activa);
     EXPECT_EQ(w->windowTitle(), "Partes de Asistencia. [SOLO LECTURA. FICHERO 02.MDB]");
+    QTest::keyClick(w->rejilla(false), Qt::Key_F8);
+    EXPECT_FALSE(w->isVisible());
 }
 
 TEST_F(VentanaPartes, WidthsKeptAndWindowOpensByName) {
