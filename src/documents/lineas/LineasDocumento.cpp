@@ -752,23 +752,17 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
             return false;
         }
         try {
-            art = busca_clave(base_datos_empresa(), QStringLiteral("Articulos"), codigo);
-            if (art->NoMatch()) {
-                const QVariant barras = base_datos_empresa().valor_consulta(
-                    QStringLiteral("SELECT [Articulo] FROM [Articulos por Codigos de Barras] "
-                                   "WHERE [Codigo Barras] = ? ORDER BY [Articulo] LIMIT 1"),
-                    {codigo});
-                if (!barras.isNull() && !barras.toString().isEmpty()) {
-                    codigo = barras.toString();
-                    editor_.texto = codigo;
-                    modelo_.fija_texto(fila_, col::Articulo, codigo);
-                    art = busca_clave(base_datos_empresa(), QStringLiteral("Articulos"), codigo);
-                }
+            const QString tecleado = codigo;
+            art = articulo_de_codigo(codigo);
+            // A bar code: the line keeps the article's own code.
+            if (art && codigo != tecleado) {
+                editor_.texto = codigo;
+                modelo_.fija_texto(fila_, col::Articulo, codigo);
             }
         } catch (...) {
             art.reset();
         }
-        if (art && !art->NoMatch()) break;
+        if (art) break;
 
         for (int c : {1, 2, 3, 4, 5, 7, 9, 10, 11, 12}) modelo_.fija_texto(fila_, c, QString());
         articulo_ = Articulo{};

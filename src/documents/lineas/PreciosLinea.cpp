@@ -10,6 +10,20 @@
 
 namespace tarnex {
 
+std::unique_ptr<Recordset> articulo_de_codigo(QString& codigo) {
+    auto art = busca_clave(base_datos_empresa(), QStringLiteral("Articulos"), codigo);
+    if (!art->NoMatch()) return art;
+    const QVariant barras = base_datos_empresa().valor_consulta(
+        QStringLiteral("SELECT [Articulo] FROM [Articulos por Codigos de Barras] WHERE [Codigo Barras] = ? "
+                       "ORDER BY [Articulo] LIMIT 1"),
+        {codigo});
+    if (barras.isNull() || barras.toString().isEmpty()) return nullptr;
+    art = busca_clave(base_datos_empresa(), QStringLiteral("Articulos"), barras.toString());
+    if (art->NoMatch()) return nullptr;
+    codigo = barras.toString();
+    return art;
+}
+
 bool oferta_valida(qint32 oferta, const QDate& fecha) {
     try {
         auto rs = busca_clave(base_datos_empresa(), QStringLiteral("Ofertas"), oferta);

@@ -673,10 +673,6 @@ void frmPartesAsistencia::celda_trabajo(int fila, int columna, const QString& t)
             situa(true, fila, Descripcion);
             return;
         }
-        case Articulo:
-            if (!t.isEmpty()) carga_articulo(fila, t, true);
-            break;
-        case Descripcion: reparte_descripcion(true, fila, t); return;
         case HoraInicio:
         case HoraFin: {
             if (t.isEmpty()) return;
@@ -691,36 +687,36 @@ void frmPartesAsistencia::celda_trabajo(int fila, int columna, const QString& t)
                 m.fija_texto(fila, Cantidad, formatea(*h, formato::Cantidades));
             break;
         }
-        case Cantidad: busca_stock(true, fila, t); break;
-        case Precio:
-        case Coste: m.fija_texto(fila, columna, formatea(a_simple(t), moneda_)); break;
-        case Descuento: m.fija_texto(fila, columna, formatea(a_simple(t), formato::Descuento)); break;
-        case IVA:
-            m.fija_texto(fila, columna, sexto_tipo(true, fila, t) ? QString() : formatea(a_simple(t)));
-            break;
-        case RE: m.fija_texto(fila, columna, formatea(a_simple(t))); break;
-        default: return;
+        default: celda_linea(true, fila, columna, t); return;
     }
     calcula_totales();
 }
 
 void frmPartesAsistencia::celda_material(int fila, int columna, const QString& t) {
-    using namespace col_material;
-    ModeloLineas& m = materiales_;
-    switch (columna) {
-        case Articulo:
-            if (!t.isEmpty()) carga_articulo(fila, t, false);
-            break;
-        case Descripcion: reparte_descripcion(false, fila, t); return;
-        case Cantidad: busca_stock(false, fila, t); break;
-        case Precio:
-        case Coste: m.fija_texto(fila, columna, formatea(a_simple(t), moneda_)); break;
-        case Descuento: m.fija_texto(fila, columna, formatea(a_simple(t), formato::Descuento)); break;
-        case IVA:
-            m.fija_texto(fila, columna, sexto_tipo(false, fila, t) ? QString() : formatea(a_simple(t)));
-            break;
-        case RE: m.fija_texto(fila, columna, formatea(a_simple(t))); break;
-        default: return;
+    celda_linea(false, fila, columna, t);
+}
+
+void frmPartesAsistencia::celda_linea(bool trabajo, int fila, int columna, const QString& t) {
+    ModeloLineas& m = trabajo ? trabajos_ : materiales_;
+    const CeldasTotales& k = (trabajo ? perfil_trabajos_ : perfil_materiales_).celdas;
+    const int coste = trabajo ? col_trabajo::Coste : col_material::Coste;
+    if (columna == k.articulo) {
+        if (!t.isEmpty()) carga_articulo(fila, t, trabajo);
+    } else if (columna == k.descripcion) {
+        reparte_descripcion(trabajo, fila, t);
+        return;
+    } else if (columna == k.cantidad) {
+        busca_stock(trabajo, fila, t);
+    } else if (columna == k.precio || columna == coste) {
+        m.fija_texto(fila, columna, formatea(a_simple(t), moneda_));
+    } else if (columna == k.descuento) {
+        m.fija_texto(fila, columna, formatea(a_simple(t), formato::Descuento));
+    } else if (columna == k.iva) {
+        m.fija_texto(fila, columna, sexto_tipo(trabajo, fila, t) ? QString() : formatea(a_simple(t)));
+    } else if (columna == k.re) {
+        m.fija_texto(fila, columna, formatea(a_simple(t)));
+    } else {
+        return;
     }
     calcula_totales();
 }
@@ -730,21 +726,11 @@ bool frmPartesAsistencia::carga_articulo(int fila, const QString& tecleado, bool
     QString codigo = tecleado;
     std::unique_ptr<Recordset> a;
     try {
-        a = busca_clave(base_datos_empresa(), QStringLiteral("Articulos"), codigo);
-        if (a->NoMatch()) {
-            const QVariant barras = base_datos_empresa().valor_consulta(
-                QStringLiteral("SELECT [Articulo] FROM [Articulos por Codigos de Barras] WHERE [Codigo Barras] = ? "
-                               "ORDER BY [Articulo] LIMIT 1"),
-                {codigo});
-            if (!barras.isNull() && !barras.toString().isEmpty()) {
-                codigo = barras.toString();
-                a = busca_clave(base_datos_empresa(), QStringLiteral("Articulos"), codigo);
-            }
-        }
+        a = articulo_de_codigo(codigo);
     } catch (...) {
         a.reset();
     }
-    if (!a || a->NoMatch()) {
+    if (!a) {
         QApplication::beep();
         MsgBox(QStringLiteral("Este Artículo no existe."), Botones::Aceptar, Icono::Informacion, windowTitle());
         return false;

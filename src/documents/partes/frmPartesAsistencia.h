@@ -110,6 +110,8 @@ private:
     bool sexto_tipo(bool trabajo, int fila, const QString& iva);
     void celda_trabajo(int fila, int columna, const QString& texto);
     void celda_material(int fila, int columna, const QString& texto);
+    // What both grids do with a typed cell: article, description, figures; then the totals.
+    void celda_linea(bool trabajo, int fila, int columna, const QString& texto);
     // Article entry on a line: description, cost, price, discount and rates; false when the code
     // is unknown (said there).
     bool carga_articulo(int fila, const QString& codigo, bool trabajo);
