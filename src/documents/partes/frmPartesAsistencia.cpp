@@ -181,6 +181,8 @@ void frmPartesAsistencia::carga() {
         });
     }
     connect(btnConvertir, &QPushButton::clicked, this, &frmPartesAsistencia::convertir);
+    connect(ficha_->btnTraBuscar, &QPushButton::clicked, this, [this] { busca_en_linea(true); });
+    connect(ficha_->btnArtBuscar, &QPushButton::clicked, this, [this] { busca_en_linea(false); });
     connect(ficha_->btnTraNuevo, &QPushButton::clicked, this, [this] { nueva_linea(true); });
     connect(ficha_->btnArtNuevo, &QPushButton::clicked, this, [this] { nueva_linea(false); });
     connect(ficha_->btnTraEliminar, &QPushButton::clicked, this, [this] { elimina_linea(true); });
@@ -838,6 +840,24 @@ void frmPartesAsistencia::busca_stock(bool trabajo, int fila, const QString& tex
     }
 }
 
+void frmPartesAsistencia::busca_en_linea(bool trabajo) {
+    if (SoloLectura || !preparada()) return;
+    ModeloLineas& m = trabajo ? trabajos_ : materiales_;
+    const QModelIndex actual = rejilla(trabajo)->currentIndex();
+    if (!actual.isValid()) return;
+    const int columna = actual.column();
+    QString elegido;
+    // The employee of a labour line, the article of either.
+    if (trabajo && columna == col_trabajo::Empleado)
+        elegido = busca_en_tabla(QStringLiteral("Empleados"), QStringLiteral("Codigo"), QStringLiteral("Nombre"));
+    else if (columna == (trabajo ? col_trabajo::Articulo : col_material::Articulo))
+        elegido = busca_en_tabla(QStringLiteral("Articulos"), QStringLiteral("Referencia"), QStringLiteral("Descripcion"));
+    else
+        return;
+    if (!elegido.isEmpty()) m.setData(actual, elegido, Qt::EditRole);
+    rejilla(trabajo)->setFocus();
+}
+
 void frmPartesAsistencia::pide_importe(bool trabajo) {
     if (SoloLectura || !preparada()) return;
     ModeloLineas& m = trabajo ? trabajos_ : materiales_;
@@ -970,6 +990,8 @@ bool frmPartesAsistencia::eventFilter(QObject* objeto, QEvent* evento) {
             pide_importe(trabajo);
             return true;
         }
+        busca_en_linea(trabajo);
+        return true;
     }
     if (evento->type() == QEvent::FocusOut && !llenando_ && !SoloLectura) {
         const QVariant i = objeto->property("indiceCampo");

@@ -102,6 +102,8 @@ private:
     // A quantity typed: raised to the article's minimum sale, the stock warning.
     void busca_stock(bool trabajo, int fila, const QString& texto);
     void aviso_stock(const Recordset& articulo, const QString& codigo, double cantidad);
+    // F4 or the search button on a line: the employee or article search of its column.
+    void busca_en_linea(bool trabajo);
     // F4 on the amount: the price worked out from the amount the user gives.
     void pide_importe(bool trabajo);
     // A heading of the material grid clicked: its lines sorted by that column.

@@ -37,6 +37,7 @@ protected:
         auto u = crea_usuarios();
         inserta_usuario(*u, "ana", {"C72", "C73", "C74"});
         inserta_usuario(*u, "luis", {"C72"});
+        inserta_usuario(*u, "sinalta", {"C73"});
         estado().UsuarioActual = "ana";
         articulo("MO", "Mano de obra", {{"PVP 1", 20.0}, {"Tipo Impuesto", 1}});
         articulo("A1", "Tubo", {{"PVP 1", 5.0}, {"Tipo Impuesto", 1}, {"Stock", 10.0}, {"Precio Medio Compra", 2.0}});
@@ -361,10 +362,35 @@ TEST_F(VentanaPartes, ConversionIntoDeliveryNoteThenInvoice) {
     // Showing the report again put the list back on its first kind.
     EXPECT_EQ(w->lista_conversion()->currentIndex(), 0);
     w->lista_conversion()->setCurrentText("Facturas de Venta");
-    msg.responde_texto("2400041");
+    msg.limpia();
     w->convertir();
+    // Refused before any number is asked.
+    ASSERT_EQ(msg.registro().size(), 1u);
     EXPECT_EQ(msg.ultimo().texto, "Imposible facturar un parte ya facturado.");
     EXPECT_EQ(bd().valor_consulta("SELECT count(*) FROM [Cabecera Facturas de Venta]").toInt(), 1);
+
+    // A taken number writes nothing.
+    w->lista_conversion()->setCurrentText("Albaranes de Venta");
+    msg.responde_texto("2400030");
+    w->convertir();
+    EXPECT_EQ(msg.ultimo().texto, "Ya existe un Albaran de Venta con ese código.");
+    EXPECT_EQ(bd().valor_consulta("SELECT count(*) FROM [Lineas Albaranes de Venta] WHERE [Numero] = 2400030").toInt(), 0);
+    // Edits pending: the save question comes first; Cancel stops.
+    w->trabajos().setData(w->trabajos().index(0, Precio), "30", Qt::EditRole);
+    msg.limpia();
+    msg.responde(Respuesta::Cancelar);
+    w->convertir();
+    ASSERT_EQ(msg.registro().size(), 1u);
+    EXPECT_EQ(msg.ultimo().texto, "El Parte de Asitencia  actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+    msg.responde(Respuesta::No);
+    w->cancelar();
+    // Without the right to add, no conversion.
+    estado().UsuarioActual = "sinalta";
+    msg.limpia();
+    w->convertir();
+    EXPECT_EQ(msg.registro().size(), 1u);
+    EXPECT_EQ(bd().valor_consulta("SELECT count(*) FROM [Cabecera Albaranes de Venta]").toInt(), 2);
+    estado().UsuarioActual = "ana";
 
     // While a new report is typed, nothing to convert.
     w->anadir();
