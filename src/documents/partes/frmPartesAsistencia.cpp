@@ -15,12 +15,14 @@
 #include "core/text/MensajesEstandar.h"
 #include "core/text/RutinasTexto.h"
 #include "core/widgets/CamposTexto.h"
+#include "core/widgets/CompruebaCodigo.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/conversion/ConversionDocumentos.h"
 #include "documents/lineas/PreciosLinea.h"
 #include "documents/lineas/TotalesLineas.h"
 #include "documents/lineas/ValoresLinea.h"
 #include "documents/totales/CalculoTotales.h"
+#include "documents/ventas/DocumentosVentas.h"
 #include "documents/ventas/LogicaVentas.h"
 #include "ui/controls/NombresIndexados.h"
 #include "ui/controls/impresion/modRutinas34.h"
@@ -933,52 +935,88 @@ void frmPartesAsistencia::cambio_cabecera() {
 void frmPartesAsistencia::sale_de_codigo(int indice) {
     for (const Busqueda& b : kBusquedas) {
         if (b.indice != indice) continue;
-        const qint32 codigo = a_largo(campo(indice)->text());
-        etiNombre[indice]->setText(codigo == 0 ? QString()
-                                               : descripcion_codigo(QString::fromUtf8(b.tabla), codigo,
-                                                                    QString::fromUtf8(b.nombre), false, true));
+        comprueba_codigo(campo(indice), indice, etiNombre[indice], QString::fromUtf8(b.tabla),
+                         QString::fromUtf8(b.nombre), indice != 25);
+    }
+    // A work brings its client.
+    if (indice == 3 && !campo(3)->text().trimmed().isEmpty()) {
+        const QString cliente =
+            descripcion_codigo(QStringLiteral("Obras"), a_largo(campo(3)->text()), QStringLiteral("Cliente"));
+        if (!cliente.isEmpty() && a_largo(cliente) != 0) {
+            campo(4)->setText(cliente);
+            etiNombre[4]->setText(descripcion_codigo(QStringLiteral("Clientes"), a_largo(cliente),
+                                                     QStringLiteral("Razon Social"), false, true));
+        }
     }
 }
 
 void frmPartesAsistencia::sale_de_cliente() {
-    sale_de_codigo(4);
+    comprueba_codigo(campo(4), 4, etiNombre[4], QStringLiteral("Clientes"), QStringLiteral("Razon Social"), true);
     const QString cliente = campo(4)->text().trimmed();
     // The client's data are copied only when the code changed, so that edits stay.
-    if (cliente.isEmpty() || cliente == cliente_copiado_) return;
+    if (cliente == cliente_copiado_) return;
     cliente_copiado_ = cliente;
-    try {
-        auto rs = base_datos_empresa().OpenRecordset(QStringLiteral("SELECT * FROM [Clientes] WHERE [Codigo] = ?"),
-                                                     TipoRecordset::Dinamico, {a_largo(cliente)});
-        if (rs->Eof()) return;
-        const auto valor = [&](const char* n) {
-            const QString c = QString::fromUtf8(n);
-            return rs->posicion_campo(c) >= 0 ? rs->valor(c) : QVariant();
-        };
-        const struct {
-            int indice;
-            const char* columna;
-        } copias[] = {{14, "Razon Social"}, {15, "Domicilio"}, {17, "Poblacion"}, {18, "Provincia"},
-                      {6, "Razon Social"},  {7, "Domicilio"},  {9, "Poblacion"},  {10, "Telefono 1"},
-                      {11, "Telefono 2"},   {12, "Fax"},       {13, "Persona Contacto"}};
-        const bool antes = llenando_;
-        llenando_ = true;
-        for (const auto& c : copias) campo(c.indice)->setText(valor(c.columna).toString());
-        for (int i : {16, 8}) {
-            const qint64 cp = valor("Codigo Postal").toLongLong();
-            campo(i)->setText(cp ? QStringLiteral("%1").arg(cp, 5, 10, QLatin1Char('0')) : QString());
-        }
-        campo(20)->setText(formatea(valor("Descuento PP").toDouble(), formato::Descuento));
-        const qint64 forma = valor("Forma de Pago").toLongLong();
-        campo(19)->setText(forma ? QString::number(forma) : QString());
-        sale_de_codigo(19);
-        tarifa_cliente_ = static_cast<qint16>(std::max(1, valor("Tarifa").toInt()));
-        tabla_descuento_ = valor("Tabla Descuento").toInt();
-        impuestos_cliente_ = valor("Impuestos").toString();
-        if (impuestos_cliente_.isEmpty()) impuestos_cliente_ = QStringLiteral("I");
+    const bool antes = llenando_;
+    llenando_ = true;
+    struct Fin {
+        bool& f;
+        bool v;
+        ~Fin() { f = v; }
+    } fin{llenando_, antes};
+    const DatosClienteDoc d = datos_cliente_doc(cliente);
+    if (cliente.isEmpty() || !d.existe) {
+        for (int i = 14; i <= 18; ++i) campo(i)->clear();
+        tabla_descuento_ = 1;
+        impuestos_cliente_ = QStringLiteral("I");
+        tarifa_cliente_ = 1;
+        campo(20)->setText(formatea(0.0, formato::Descuento));
+        campo(19)->clear();
+        etiNombre[19]->clear();
         llenando_ = antes;
-    } catch (...) {
-        muestra_error();
+        calcula_totales();
+        return;
     }
+    const QString titulo = QStringLiteral("Cliente ") + campo(4)->text() + QStringLiteral(". ") + etiNombre[4]->text();
+    if (!d.aviso.isEmpty())
+        MsgBox(QStringLiteral("AVISO: ") + d.aviso, Botones::Aceptar, Icono::Informacion, titulo);
+    if (d.riesgo_superado)
+        MsgBox(QStringLiteral("Riesgo máximo superado.\nRiesgo máximo del cliente: ") + d.riesgo_superado->first +
+                   QStringLiteral("\nSaldo actual del cliente: ") + d.riesgo_superado->second,
+               Botones::Aceptar, Icono::Informacion, titulo);
+    const qint32 codigo = a_largo(cliente);
+    const auto valor = [&](const char* columna) {
+        return descripcion_codigo(QStringLiteral("Clientes"), codigo, QString::fromUtf8(columna));
+    };
+    const auto postal = [&](const char* columna) {
+        return formatea(a_largo(valor(columna)), formato::Codigo);
+    };
+    // The place of the service is the client's own address; the shipping data its shipping one,
+    // else its own.
+    campo(6)->setText(valor("Razon Social"));
+    campo(7)->setText(valor("Domicilio"));
+    campo(8)->setText(postal("Codigo Postal"));
+    campo(9)->setText(valor("Poblacion"));
+    campo(10)->setText(valor("Telefono 1"));
+    campo(11)->setText(valor("Telefono 2"));
+    campo(12)->setText(valor("Fax"));
+    campo(13)->setText(valor("Persona Contacto"));
+    campo(14)->setText(valor("Razon Social"));
+    const auto envio = [&](int indice, const char* propio, const char* de_envio) {
+        const QString e = valor(de_envio);
+        campo(indice)->setText(e.isEmpty() ? valor(propio) : e);
+    };
+    envio(15, "Domicilio", "Domicilio Envio");
+    const QString cp = postal("Codigo Postal Envio");
+    campo(16)->setText(cp == QLatin1String("00000") ? postal("Codigo Postal") : cp);
+    envio(17, "Poblacion", "Poblacion Envio");
+    envio(18, "Provincia", "Provincia Envio");
+    tabla_descuento_ = d.tabla_descuento;
+    impuestos_cliente_ = d.impuestos;
+    tarifa_cliente_ = d.tarifa;
+    campo(20)->setText(d.descuento_pp);
+    campo(19)->setText(d.forma_pago);
+    etiNombre[19]->setText(d.nombre_forma_pago);
+    llenando_ = antes;
     calcula_totales();
 }
 

@@ -42,7 +42,7 @@ protected:
         articulo("MO", "Mano de obra", {{"PVP 1", 20.0}, {"Tipo Impuesto", 1}});
         articulo("A1", "Tubo", {{"PVP 1", 5.0}, {"Tipo Impuesto", 1}, {"Stock", 10.0}, {"Precio Medio Compra", 2.0}});
         fila("Clientes", {{"Codigo", 7}, {"Razon Social", "Cliente Siete"}, {"Domicilio", "Calle Mayor 1"},
-                          {"Codigo Postal", 8001}, {"Poblacion", "Barcelona"}});
+                          {"Codigo Postal", 8001}, {"Poblacion", "Barcelona"}, {"Aviso", "Paga tarde"}});
         fila("Empleados", {{"Codigo", 3}, {"Nombre", "Luis Pérez"}});
     }
     void TearDown() override {
@@ -119,10 +119,21 @@ TEST_F(VentanaPartes, NewReportTypedSavedAndReopened) {
     EXPECT_EQ(campo(24)->text(), "24");
     EXPECT_EQ(campo(0)->text(), "00001");
     EXPECT_EQ(campo(1)->text(), "03-05-2024");
-    campo(4)->setText("7");
+    // The work brings its client; leaving the client copies its data after its notice.
+    fila("Obras", {{"Codigo", 5}, {"Nombre", "Nave"}, {"Cliente", 7}});
+    campo(3)->setText("5");
+    sale(3);
+    EXPECT_EQ(campo(4)->text(), "7");
     sale(4);
+    EXPECT_EQ(msg.ultimo().texto, "AVISO: Paga tarde");
+    EXPECT_EQ(msg.ultimo().titulo, "Cliente 7. Cliente Siete");
     EXPECT_EQ(campo(14)->text(), "Cliente Siete");
+    EXPECT_EQ(campo(7)->text(), "Calle Mayor 1");
     EXPECT_EQ(campo(16)->text(), "08001");
+    // Back on the same client: what was typed stays.
+    campo(7)->setText("Otra calle");
+    sale(4);
+    EXPECT_EQ(campo(7)->text(), "Otra calle");
 
     ModeloLineas& t = w->trabajos();
     celda(t, 1, Empleado, "3");
