@@ -1040,7 +1040,11 @@ bool frmPartesAsistencia::eventFilter(QObject* objeto, QEvent* evento) {
             else if (indice == 20 || indice == 21 || indice == 22) calcula_totales();
             else if ((indice == 1 || indice == 23 || indice == 27) && !campo(indice)->text().isEmpty()) {
                 const CampoRevisado r = revisa_fecha(campo(indice)->text());
-                if (r.valido) campo(indice)->setText(r.texto);
+                campo(indice)->setText(r.texto);
+                if (!r.valido) {
+                    MsgBox(QStringLiteral("Fecha incorrecta."), Botones::Aceptar, Icono::Informacion, windowTitle());
+                    campo(indice)->setFocus();
+                }
             }
         }
     }

@@ -119,6 +119,13 @@ TEST_F(VentanaPartes, NewReportTypedSavedAndReopened) {
     EXPECT_EQ(campo(24)->text(), "24");
     EXPECT_EQ(campo(0)->text(), "00001");
     EXPECT_EQ(campo(1)->text(), "03-05-2024");
+    campo(27)->setText("070524");
+    sale(27);
+    EXPECT_EQ(campo(27)->text(), "07-05-2024");
+    campo(23)->setText("32-13-2024");
+    sale(23);
+    EXPECT_EQ(msg.ultimo().texto, "Fecha incorrecta.");
+    campo(23)->setText("03-05-2024");
     // The work brings its client; leaving the client copies its data after its notice.
     fila("Obras", {{"Codigo", 5}, {"Nombre", "Nave"}, {"Cliente", 7}});
     campo(3)->setText("5");
