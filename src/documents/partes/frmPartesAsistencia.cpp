@@ -93,9 +93,10 @@ const Busqueda kBusquedas[] = {{3, "Obras", "Nombre"},
                                {25, "Empleados", "Nombre"},
                                {19, "Formas de Pago", "Nombre"}};
 
-bool vacia(const ModeloLineas& m, int fila) {
+// Nothing typed on the row (the amount is the totals').
+bool vacia(const ModeloLineas& m, int fila, int importe) {
     for (int c = 0; c < m.columnas(); ++c)
-        if (!m.texto(fila, c).trimmed().isEmpty()) return false;
+        if (c != importe && !m.texto(fila, c).trimmed().isEmpty()) return false;
     return true;
 }
 
@@ -349,11 +350,11 @@ ParteAsistencia frmPartesAsistencia::pantalla() const {
         }
         return l;
     };
-    // Empty rows are not lines.
+    // Empty rows are not lines: they would become empty lines of every document made from it.
     for (int r = 1; r < trabajos_.filas(); ++r)
-        if (!vacia(trabajos_, r)) p.lineas.push_back(linea(trabajos_, r, true));
+        if (!vacia(trabajos_, r, col_trabajo::Importe)) p.lineas.push_back(linea(trabajos_, r, true));
     for (int r = 1; r < materiales_.filas(); ++r)
-        if (!vacia(materiales_, r)) p.lineas.push_back(linea(materiales_, r, false));
+        if (!vacia(materiales_, r, col_material::Importe)) p.lineas.push_back(linea(materiales_, r, false));
     return p;
 }
 
@@ -617,7 +618,7 @@ void frmPartesAsistencia::situa(bool trabajo, int fila, int columna) {
 void frmPartesAsistencia::nueva_linea(bool trabajo) {
     if (SoloLectura || !preparada()) return;
     ModeloLineas& m = trabajo ? trabajos_ : materiales_;
-    if (!vacia(m, m.filas() - 1)) m.agrega_fila();
+    if (!vacia(m, m.filas() - 1, trabajo ? col_trabajo::Importe : col_material::Importe)) m.agrega_fila();
     situa(trabajo, m.filas() - 1, 0);
     rejilla(trabajo)->setFocus();
 }

@@ -189,6 +189,8 @@ TEST_F(VentanaPartes, RemovingALineAndRefusals) {
     EXPECT_TRUE(w->modificado());
     w->rejilla(false)->setCurrentIndex(m.index(1, 0));
     w->elimina_linea_material();
+    w->nueva_linea_material();  // an empty row, its amount shown, is no line
+    w->calcula_totales();
     ASSERT_TRUE(w->guardar());
     EXPECT_EQ(bd().valor_consulta("SELECT group_concat([Linea] || ':' || [Cantidad]) FROM (SELECT * FROM "
                                   "[Lineas Partes de Asistencia] WHERE [Tipo] = 'Material' ORDER BY [Linea])")
