@@ -1054,6 +1054,20 @@ bool frmPartesAsistencia::eventFilter(QObject* objeto, QEvent* evento) {
 
 bool frmPartesAsistencia::tecla_propia(QKeyEvent* e) {
     if (!preparada()) return false;
+    const bool ctrl = (e->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+    QWidget* foco = QApplication::focusWidget();
+    const bool en_trabajos = foco && (foco == gridTrabajos || gridTrabajos->isAncestorOf(foco));
+    const bool en_materiales = foco && (foco == gridArticulos || gridArticulos->isAncestorOf(foco));
+    // The line keys act on the grid that has the focus.
+    if (en_trabajos || en_materiales) {
+        const bool nueva = e->key() == Qt::Key_F5 || (ctrl && e->key() == Qt::Key_N) ||
+                           (e->key() == Qt::Key_Plus && (e->modifiers() & Qt::KeypadModifier));
+        if (nueva || (ctrl && e->key() == Qt::Key_E)) {
+            if (nueva) nueva_linea(en_trabajos);
+            else elimina_linea(en_trabajos);
+            return true;
+        }
+    }
     switch (e->key()) {
         case Qt::Key_F8:
             salir();

@@ -189,7 +189,12 @@ TEST_F(VentanaPartes, RemovingALineAndRefusals) {
     EXPECT_TRUE(w->modificado());
     w->rejilla(false)->setCurrentIndex(m.index(1, 0));
     w->elimina_linea_material();
-    w->nueva_linea_material();  // an empty row, its amount shown, is no line
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->rejilla(false)->setFocus();
+    QTest::keyClick(w->rejilla(false), Qt::Key_N, Qt::ControlModifier);  // an empty row, its amount shown, is no line
+    ASSERT_EQ(m.filas(), 4);
     w->calcula_totales();
     ASSERT_TRUE(w->guardar());
     EXPECT_EQ(bd().valor_consulta("SELECT group_concat([Linea] || ':' || [Cantidad]) FROM (SELECT * FROM "
