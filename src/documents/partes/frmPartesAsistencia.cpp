@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -478,15 +479,9 @@ void frmPartesAsistencia::habilita_todo(bool activo) {
         w->setEnabled(activo);
 }
 
-
-
 void frmPartesAsistencia::mostrar() {
     if (!preparada()) return;
-    llenando_ = true;
-    struct Fin {
-        bool& f;
-        ~Fin() { f = false; }
-    } fin{llenando_};
+    const QScopedValueRollback<bool> llenando(llenando_, true);
     std::optional<ParteAsistencia> parte;
     try {
         if (HayRegistros && cursor().actual()) parte = lee_parte(cursor().bd(), *cursor().actual());
@@ -958,12 +953,7 @@ void frmPartesAsistencia::sale_de_cliente() {
     if (cliente == cliente_copiado_) return;
     cliente_copiado_ = cliente;
     const bool antes = llenando_;
-    llenando_ = true;
-    struct Fin {
-        bool& f;
-        bool v;
-        ~Fin() { f = v; }
-    } fin{llenando_, antes};
+    const QScopedValueRollback<bool> llenando(llenando_, true);
     const DatosClienteDoc d = datos_cliente_doc(cliente);
     if (cliente.isEmpty() || !d.existe) {
         for (int i = 14; i <= 18; ++i) campo(i)->clear();
