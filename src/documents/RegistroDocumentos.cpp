@@ -7,6 +7,7 @@
 #include "documents/compras/frmFacCompras.h"
 #include "documents/compras/frmFacRectificativasCompras.h"
 #include "documents/empresa/PestanasEmpresa.h"
+#include "documents/partes/frmPartesAsistencia.h"
 #include "documents/totales/CamposCalculados.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/frmDocVentas.h"
@@ -36,6 +37,7 @@ void registra_documentos() {
     registra_ventana_fac_compras();
     registra_ventana_doc_compras();
     registra_ventana_fac_rectificativas_compras();
+    registra_ventana_partes_asistencia();
     servicio_campo_calculado.instala([](const QString& tabla, const QVariant& clave, const QString& campo) {
         return campo_calculado(tabla, clave, campo);
     });

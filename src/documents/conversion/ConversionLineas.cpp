@@ -139,7 +139,8 @@ void paso_ventas(Contexto& c) {
         return;
     }
     const bool con_titulos = c.origen_parte && (factura || d == AlbaranesVenta);
-    const bool mueve = d != NotasVenta;
+    // A copy of a report is no sale: it takes nothing out of stock.
+    const bool mueve = d != NotasVenta && !c.entre_partes;
     const QString sentido =
         d == RectificativasVenta ? QString::fromLatin1(SentidoMas) : QString::fromLatin1(SentidoMenos);
     QString tipo_anterior;

@@ -532,18 +532,14 @@ void LineasDocumento::avanza(int f, int c) {
 
 void LineasDocumento::reparte_texto(const QString& texto) {
     const int origen = fila_;
-    QString resto = texto;
-    const int maximo = perfil_.largo_descripcion;
-    while (resto.size() > maximo) {
-        const qsizetype corte = resto.left(maximo).lastIndexOf(QLatin1Char(' '));
-        // A stretch without a blank is cut at the limit.
-        const qsizetype largo = corte < 0 ? maximo : corte + 1;
-        modelo_.fija_texto(fila_, col::Descripcion, resto.left(largo));
-        resto = resto.mid(largo);
-        nuevo_articulo();
-        fija_cursor(fila_, col::Descripcion);
+    const QStringList trozos = lineas::trozos_descripcion(texto, perfil_.largo_descripcion);
+    for (qsizetype i = 0; i < trozos.size(); ++i) {
+        if (i > 0) {
+            nuevo_articulo();
+            fija_cursor(fila_, col::Descripcion);
+        }
+        modelo_.fija_texto(fila_, col::Descripcion, trozos.at(i));
     }
-    modelo_.fija_texto(fila_, col::Descripcion, resto);
     fija_cursor(origen, columna_);
 }
 
@@ -796,23 +792,17 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
             return false;
         }
         try {
-            art = busca_clave(base_datos_empresa(), QStringLiteral("Articulos"), codigo);
-            if (art->NoMatch()) {
-                const QVariant barras = base_datos_empresa().valor_consulta(
-                    QStringLiteral("SELECT [Articulo] FROM [Articulos por Codigos de Barras] "
-                                   "WHERE [Codigo Barras] = ? ORDER BY [Articulo] LIMIT 1"),
-                    {codigo});
-                if (!barras.isNull() && !barras.toString().isEmpty()) {
-                    codigo = barras.toString();
-                    editor_.texto = codigo;
-                    modelo_.fija_texto(fila_, col::Articulo, codigo);
-                    art = busca_clave(base_datos_empresa(), QStringLiteral("Articulos"), codigo);
-                }
+            const QString tecleado = codigo;
+            art = articulo_de_codigo(codigo);
+            // A bar code: the line keeps the article's own code.
+            if (art && codigo != tecleado) {
+                editor_.texto = codigo;
+                modelo_.fija_texto(fila_, col::Articulo, codigo);
             }
         } catch (...) {
             art.reset();
         }
-        if (art && !art->NoMatch()) break;
+        if (art) break;
 
         for (int c : {1, 2, 3, 4, 5, 7, 9, 10, 11, 12}) modelo_.fija_texto(fila_, c, QString());
         articulo_ = Articulo{};

@@ -22,6 +22,7 @@ void ModeloLineas::fija_columnas(int n) {
     columnas_ = n;
     celdas_.assign(static_cast<std::size_t>(filas_ * n), Celda{});
     alineaciones_.assign(static_cast<std::size_t>(n), Qt::AlignLeft | Qt::AlignVCenter);
+    editables_.clear();
     endResetModel();
 }
 
@@ -236,6 +237,7 @@ QVariant ModeloLineas::data(const QModelIndex& i, int rol) const {
     const int f = i.row() + 1, c = i.column();
     switch (rol) {
     case Qt::DisplayRole:
+    case Qt::EditRole:
         return texto(f, c);
     case Qt::BackgroundRole: {
         const QColor k = color(f, c);
@@ -265,7 +267,23 @@ QVariant ModeloLineas::headerData(int seccion, Qt::Orientation o, int rol) const
 
 Qt::ItemFlags ModeloLineas::flags(const QModelIndex& i) const {
     if (!i.isValid()) return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const auto c = static_cast<std::size_t>(i.column());
+    const bool editable = c < editables_.size() && editables_[c];
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | (editable ? Qt::ItemIsEditable : Qt::NoItemFlags);
+}
+
+void ModeloLineas::fija_editable(int columna, bool si) {
+    if (columna < 0 || columna >= columnas_) return;
+    if (editables_.size() < static_cast<std::size_t>(columnas_)) editables_.resize(static_cast<std::size_t>(columnas_));
+    editables_[static_cast<std::size_t>(columna)] = si;
+}
+
+bool ModeloLineas::setData(const QModelIndex& i, const QVariant& valor, int rol) {
+    if (!i.isValid() || rol != Qt::EditRole || !(flags(i) & Qt::ItemIsEditable)) return false;
+    const int f = i.row() + 1, c = i.column();
+    fija_texto(f, c, valor.toString());
+    emit editada(f, c);
+    return true;
 }
 
 }  // namespace tarnex

@@ -103,6 +103,9 @@ public:
 
     // Alignment of the cells of a column (the captions are centred).
     void fija_alineacion(int columna, Qt::Alignment a);
+    // The view edits the cells of the column itself (a grid without the floating editor); each
+    // text typed there is told by `editada`. Off unless set.
+    void fija_editable(int columna, bool si);
 
     // QAbstractTableModel
     int rowCount(const QModelIndex& padre = {}) const override;
@@ -110,6 +113,11 @@ public:
     QVariant data(const QModelIndex& indice, int rol) const override;
     QVariant headerData(int seccion, Qt::Orientation o, int rol) const override;
     Qt::ItemFlags flags(const QModelIndex& indice) const override;
+    bool setData(const QModelIndex& indice, const QVariant& valor, int rol) override;
+
+signals:
+    // A text typed into an editable cell (line row, column), after it was stored.
+    void editada(int fila, int columna);
 
 private:
     struct Celda {
@@ -137,6 +145,7 @@ private:
     int filas_ = 2;
     int columnas_ = col::Total;
     std::vector<Qt::Alignment> alineaciones_;
+    std::vector<bool> editables_;
     bool repintado_ = true;
     bool pendiente_ = false;            // writes while repaint was off
     bool estructura_pendiente_ = false; // rows added or removed while repaint was off

@@ -163,4 +163,74 @@ PerfilLineas PerfilLineas::servir_pedidos() {
     return p;
 }
 
+namespace {
+
+// What both report grids share: widths of their own settings, read every time (no first run),
+// figures as shown, a rate 0 claiming no slot.
+PerfilLineas perfil_parte(std::vector<ColumnaLineas> columnas, const QString& sufijo) {
+    PerfilLineas p;
+    p.tipo_documento = QStringLiteral("Partes de Asistencia");
+    p.columnas = std::move(columnas);
+    p.sufijo_anchos = sufijo;
+    p.clave_primera_vez.clear();
+    p.redondea_bruto = false;
+    p.filas_pronto_pago = false;
+    p.cuotas_en_moneda = true;
+    p.re_cero_ocupa = false;
+    p.suma_base_fila_recargo = true;
+    p.origen_coste = PerfilLineas::OrigenCoste::PrecioMedioCompra;
+    p.residuos = false;
+    return p;
+}
+
+}  // namespace
+
+PerfilLineas PerfilLineas::partes_trabajo() {
+    using U = ColumnaLineas::Uso;
+    using R = ColumnaLineas::Rotulo;
+    const QString blanco = QStringLiteral(" ");
+    PerfilLineas p = perfil_parte(
+        {
+            {QStringLiteral("Empleado"), 800, false},
+            {QStringLiteral("Nombre"), 2000, false},
+            {QStringLiteral("Artículo"), 900, false},
+            {QStringLiteral("Descripción"), 2000, false},
+            {QStringLiteral("H. Inicio"), 700, false},
+            {QStringLiteral("H. Fin"), 700, false},
+            {blanco, 2, true},
+            {QStringLiteral("Cantidad"), 800, true},
+            {QStringLiteral("Precio"), 800, true},
+            {QStringLiteral("Dto."), 500, true},
+            {QStringLiteral("Importe"), 800, true},
+            {QString(), 400, true, U::Siempre, R::Impuesto1},
+            {QString(), 400, true, U::Siempre, R::Impuesto2},
+        },
+        QStringLiteral("TraAsistencia"));
+    p.celdas = {2, 3, 7, 8, -1, 9, 10, 11, 12, -1};
+    return p;
+}
+
+PerfilLineas PerfilLineas::partes_material() {
+    using U = ColumnaLineas::Uso;
+    using R = ColumnaLineas::Rotulo;
+    const QString blanco = QStringLiteral(" ");
+    PerfilLineas p = perfil_parte(
+        {
+            {QStringLiteral("Artículo"), 2100, false},
+            {QStringLiteral("Descripción"), 3300, false},
+            {blanco, 2, true},
+            {QStringLiteral("Nº Serie"), 900, false, U::Series},
+            {blanco, 2, false},
+            {QStringLiteral("Cantidad"), 800, true},
+            {QStringLiteral("Precio"), 950, true},
+            {QStringLiteral("Dto."), 600, true},
+            {QStringLiteral("Importe"), 1000, true},
+            {QString(), 400, true, U::Siempre, R::Impuesto1},
+            {QString(), 400, true, U::Siempre, R::Impuesto2},
+        },
+        QStringLiteral("ArtAsistencia"));
+    p.celdas = {0, 1, 5, 6, -1, 7, 8, 9, 10, -1};
+    return p;
+}
+
 }  // namespace tarnex

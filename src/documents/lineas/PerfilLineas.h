@@ -5,6 +5,8 @@
 // rounded, which rows and checks the window has. The grid, its editor and its totals pass take
 // everything window-specific from here: a purchase, serve or report grid is a profile.
 
+#include "documents/lineas/ModeloLineas.h"
+
 #include <QString>
 #include <vector>
 
@@ -49,6 +51,14 @@ constexpr int NombreObra = 15;
 int numero_ventana(int celda);
 }  // namespace col_compras
 
+// The cells a totals pass reads and writes in a grid (the sales grids' unless set); -1: the grid
+// has no such cell.
+struct CeldasTotales {
+    int articulo = col::Articulo, descripcion = col::Descripcion, cantidad = col::Cantidad,
+        precio = col::Precio, residuo = col::Residuo, descuento = col::Descuento, importe = col::Importe,
+        iva = col::IVA, re = col::RE, pvp = col::PVP;
+};
+
 struct PerfilLineas {
     // Where the cost of an article line comes from.
     enum class OrigenCoste {
@@ -87,6 +97,10 @@ struct PerfilLineas {
     // The tax amounts of the bases grid with the main currency's decimals (else as plain numbers
     // at the document totals' decimals).
     bool cuotas_en_moneda = false;
+    CeldasTotales celdas;              // where the pass finds each figure of a line
+    bool re_cero_ocupa = true;         // a surcharge rate 0 takes a slot of the breakdown
+    // A surcharge whose base matches no tax row shows that base and counts it in the bases sum.
+    bool suma_base_fila_recargo = false;
 
     // Article entry and quantity check.
     OrigenCoste origen_coste = OrigenCoste::UltimoPrecioCompra;
@@ -142,6 +156,10 @@ struct PerfilLineas {
     // The lines to serve of the serve-orders window: the sales cells without serial number, levy
     // and PVP, the widths of the sales document window's settings read and never written.
     static PerfilLineas servir_pedidos();
+    // The two grids of the service report window: labour (employee, times, hours; 13 columns) and
+    // material (11 columns). Both total together, each line at its figures as shown.
+    static PerfilLineas partes_trabajo();
+    static PerfilLineas partes_material();
 };
 
 }  // namespace tarnex

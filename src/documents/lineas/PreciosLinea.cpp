@@ -10,6 +10,20 @@
 
 namespace tarnex {
 
+std::unique_ptr<Recordset> articulo_de_codigo(QString& codigo) {
+    auto art = busca_clave(base_datos_empresa(), QStringLiteral("Articulos"), codigo);
+    if (!art->NoMatch()) return art;
+    const QVariant barras = base_datos_empresa().valor_consulta(
+        QStringLiteral("SELECT [Articulo] FROM [Articulos por Codigos de Barras] WHERE [Codigo Barras] = ? "
+                       "ORDER BY [Articulo] LIMIT 1"),
+        {codigo});
+    if (barras.isNull() || barras.toString().isEmpty()) return nullptr;
+    art = busca_clave(base_datos_empresa(), QStringLiteral("Articulos"), barras.toString());
+    if (art->NoMatch()) return nullptr;
+    codigo = barras.toString();
+    return art;
+}
+
 bool oferta_valida(qint32 oferta, const QDate& fecha) {
     try {
         auto rs = busca_clave(base_datos_empresa(), QStringLiteral("Ofertas"), oferta);
@@ -123,7 +137,7 @@ QString descuento_linea(const Recordset& articulo, const CondicionesCliente& c) 
     return r;
 }
 
-TiposLinea tipos_linea(const QVariant& tipo_impuesto, const QString& regimen) {
+TiposLinea tipos_linea(const QVariant& tipo_impuesto, const QString& regimen, const QString& iva_promotores) {
     TiposLinea r{QStringLiteral("0"), QStringLiteral("0")};
     try {
         if (tipo_impuesto.isNull()) return r;
@@ -137,7 +151,9 @@ TiposLinea tipos_linea(const QVariant& tipo_impuesto, const QString& regimen) {
             const QVariant re = rs->valor(QStringLiteral("Recargo"));
             r.re = formatea(re.isNull() ? QVariant(0.0) : re);
         } else if (regimen == QLatin1String("P")) {
-            const QString p = GetSetting(QStringLiteral("Opciones"), QStringLiteral("Promotores"));
+            const QString p = iva_promotores.isEmpty()
+                                  ? GetSetting(QStringLiteral("Opciones"), QStringLiteral("Promotores"))
+                                  : iva_promotores;
             r.iva = p.isEmpty() ? QStringLiteral("10") : p;
         } else {
             r.iva = formatea(iva.isNull() ? QVariant(0.0) : iva);

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <memory>
 
 namespace tarnex {
 
@@ -18,6 +19,11 @@ struct CondicionesCliente {
     QString impuestos = QStringLiteral("I");
     QString cliente;  // the client field as typed
 };
+
+// The article of a typed code, else of that bar code (the first article, by code, that carries
+// it); `codigo` becomes the article's code then. Null when neither is found; throws when the
+// articles cannot be read.
+std::unique_ptr<Recordset> articulo_de_codigo(QString& codigo);
 
 // The article's offer `oferta` is valid on `fecha` (date range when `Validez`, else the weekday,
 // else always); false when the offer does not exist.
@@ -45,7 +51,9 @@ QString descuento_linea(const Recordset& articulo, const CondicionesCliente& c);
 struct TiposLinea {
     QString iva, re;
 };
-TiposLinea tipos_linea(const QVariant& tipo_impuesto, const QString& regimen);
+// Under "P" the rate is `iva_promotores`, or the "Promotores" setting (10 when empty) when it is
+// not given.
+TiposLinea tipos_linea(const QVariant& tipo_impuesto, const QString& regimen, const QString& iva_promotores = {});
 
 // --- Purchase lines -------------------------------------------------------------------------------
 

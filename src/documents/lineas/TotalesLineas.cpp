@@ -108,11 +108,25 @@ QString retencion_lineas(const QString& retencion, const TotalesPantalla& t) {
 
 ResultadoTotales calcula_totales_lineas(ModeloLineas& m, const PerfilLineas& perfil,
                                         const EntradaTotales& e) {
+    return calcula_totales_lineas(std::vector<GrupoLineas>{{&m, &perfil}}, e);
+}
+
+ResultadoTotales calcula_totales_lineas(const std::vector<GrupoLineas>& grupos, const EntradaTotales& e) {
     ResultadoTotales r;
     TotalesPantalla& t = r.pantalla;
+    if (grupos.empty()) return r;
+    // What is the document's, not a grid's, follows the first grid.
+    const PerfilLineas& perfil = *grupos.front().perfil;
     estado().MarcaTipoVacio = Libre;
-    const bool repintaba = m.repintado();
-    m.fija_repintado(false);
+    std::vector<bool> repintaban;
+    for (const GrupoLineas& g : grupos) {
+        repintaban.push_back(g.modelo->repintado());
+        g.modelo->fija_repintado(false);
+    }
+    static const QString vacio;
+    const auto celda = [](const ModeloLineas& m, int f, int c) -> const QString& {
+        return c < 0 ? vacio : m.texto(f, c);
+    };
 
     const int moneda = estado().MonedaPrincipal;
     Huecos iva, re;
@@ -124,50 +138,55 @@ ResultadoTotales calcula_totales_lineas(ModeloLineas& m, const PerfilLineas& per
     if (e.sigaus) {
         sigaus.emplace(e.sigaus_valor);
         QStringList descripciones;
-        for (int f = 1; f < m.filas(); ++f) {
-            const QString& d = m.texto(f, col::Descripcion);
-            if (!(perfil.filas_pronto_pago && d.startsWith(marca_pp))) descripciones << d;
-        }
+        for (const GrupoLineas& g : grupos)
+            for (int f = 1; f < g.modelo->filas(); ++f) {
+                const QString& d = celda(*g.modelo, f, g.perfil->celdas.descripcion);
+                if (!(perfil.filas_pronto_pago && d.startsWith(marca_pp))) descripciones << d;
+            }
         sigaus->prepara(descripciones);
     }
 
+    for (std::size_t n = 0; n < grupos.size(); ++n) {
+    ModeloLineas& m = *grupos[n].modelo;
+    const PerfilLineas& pg = *grupos[n].perfil;
+    const CeldasTotales& k = pg.celdas;
     for (int f = 1; f < m.filas(); ++f) {
-        const QString& descripcion = m.texto(f, col::Descripcion);
+        const QString& descripcion = celda(m, f, k.descripcion);
         const bool partida = descripcion == total_partida;
         const bool fila_pp = perfil.filas_pronto_pago && descripcion.startsWith(marca_pp);
-        const QColor color = m.color(f, col::Articulo);
-        const double tipo = a_doble(m.texto(f, col::IVA));
+        const QColor color = k.articulo < 0 ? QColor() : m.color(f, k.articulo);
+        const double tipo = a_doble(celda(m, f, k.iva));
 
         double precio = 0;
         bool precio_pvp = false;
-        if (f == e.fila && e.columna == col::PVP && !e.mostrando &&
-            !m.texto(f, col::PVP).isEmpty()) {
-            const double pvp = a_doble(m.texto(f, col::PVP));
+        if (n == 0 && k.pvp >= 0 && f == e.fila && e.columna == k.pvp && !e.mostrando &&
+            !m.texto(f, k.pvp).isEmpty()) {
+            const double pvp = a_doble(m.texto(f, k.pvp));
             precio = pvp / (1 + tipo / 100);
-            m.fija_texto(f, col::Precio, formatea(precio, formato::TotalDocumento));
-            m.fija_texto(f, col::PVP, lineas::texto_plano(Redondear(pvp, estado().DecEuros)));
-            precio_pvp = !perfil.pvp_precio_escrito;
+            m.fija_texto(f, k.precio, formatea(precio, formato::TotalDocumento));
+            m.fija_texto(f, k.pvp, lineas::texto_plano(Redondear(pvp, estado().DecEuros)));
+            precio_pvp = !pg.pvp_precio_escrito;
         }
-        const double q = a_doble(m.texto(f, col::Cantidad));
-        const double p = precio_pvp ? precio : a_doble(m.texto(f, col::Precio));
-        const double d = a_doble(m.texto(f, col::Descuento));
-        const double tipo_re = a_doble(m.texto(f, col::RE));
-        const double residuo = a_doble(m.texto(f, col::Residuo));
+        const double q = a_doble(celda(m, f, k.cantidad));
+        const double p = precio_pvp ? precio : a_doble(celda(m, f, k.precio));
+        const double d = a_doble(celda(m, f, k.descuento));
+        const double tipo_re = a_doble(celda(m, f, k.re));
+        const double residuo = a_doble(celda(m, f, k.residuo));
 
         double importe = (residuo + p) * q;
-        if (perfil.redondea_bruto) importe = a_doble(formatea(importe, moneda));
+        if (pg.redondea_bruto) importe = a_doble(formatea(importe, moneda));
         else importe = QString::number(importe, 'g', 15).toDouble();
         const double descuento = d * importe / 100;
         const double neto = importe - descuento;
 
-        m.fija_color(f, col::Importe, color);
-        m.fija_negrita(f, col::Importe, true);
+        m.fija_color(f, k.importe, color);
+        m.fija_negrita(f, k.importe, true);
         if (partida) {
-            m.fija_texto(f, col::Importe, formatea(static_cast<double>(subtotal), moneda));
+            m.fija_texto(f, k.importe, formatea(static_cast<double>(subtotal), moneda));
             subtotal = 0;
         } else {
             subtotal += static_cast<float>(neto);
-            m.fija_texto(f, col::Importe, formatea(neto, moneda));
+            m.fija_texto(f, k.importe, formatea(neto, moneda));
         }
 
         if (fila_pp) {
@@ -181,11 +200,12 @@ ResultadoTotales calcula_totales_lineas(ModeloLineas& m, const PerfilLineas& per
             dtos += descuento;
         }
         acumula(iva, tipo, neto, perfil.tipo_cero_con_fila);
-        acumula(re, tipo_re, neto, true);
+        acumula(re, tipo_re, neto, perfil.re_cero_ocupa);
 
         const bool rojo = e.avisos_cantidad && q == 0 &&
-                          (!perfil.rojo_solo_con_texto || !m.texto(f, col::Cantidad).isEmpty());
-        m.fija_color(f, col::Cantidad, rojo ? color_cantidad_cero() : color);
+                          (!pg.rojo_solo_con_texto || !celda(m, f, k.cantidad).isEmpty());
+        m.fija_color(f, k.cantidad, rojo ? color_cantidad_cero() : color);
+    }
     }
 
     const double neto_lineas = bruto - dtos;
@@ -240,7 +260,8 @@ ResultadoTotales calcula_totales_lineas(ModeloLineas& m, const PerfilLineas& per
             suma_re += a_doble(fila->cuota_re);
         } else if (h.tipo != 0) {
             FilaBases b;
-            if (perfil.base_en_fila_recargo) b.base = base;
+            if (perfil.base_en_fila_recargo || perfil.suma_base_fila_recargo) b.base = base;
+            if (perfil.suma_base_fila_recargo) suma_bases += a_doble(base);
             b.tipo_re = formatea(h.tipo);
             b.cuota_re = formatea(h.base * h.tipo / 100, moneda);
             suma_re += a_doble(b.cuota_re);
@@ -265,7 +286,7 @@ ResultadoTotales calcula_totales_lineas(ModeloLineas& m, const PerfilLineas& per
                                   formato::TotalDocumento);
     }
     t.etiquetas[0] = comision_lineas(e.comision, e.aplicar_comision, t);
-    m.fija_repintado(repintaba);
+    for (std::size_t n = 0; n < grupos.size(); ++n) grupos[n].modelo->fija_repintado(repintaban[n]);
     return r;
 }
 

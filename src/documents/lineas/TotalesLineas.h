@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace tarnex {
 
@@ -40,6 +41,14 @@ inline QColor color_cantidad_cero() {
 
 ResultadoTotales calcula_totales_lineas(ModeloLineas& m, const PerfilLineas& perfil,
                                         const EntradaTotales& e);
+// Several grids of one document totalled in one pass (a service report's labour and material),
+// each read at its profile's cells, in the order given; the document's rules (prompt-payment
+// rows, the breakdown's format, the levy) follow the first grid's profile.
+struct GrupoLineas {
+    ModeloLineas* modelo;
+    const PerfilLineas* perfil;
+};
+ResultadoTotales calcula_totales_lineas(const std::vector<GrupoLineas>& grupos, const EntradaTotales& e);
 
 // The commission label: field 7 % of the total (label 8) or of the bases (label 5).
 QString comision_lineas(const QString& comision, const QString& aplicar, const TotalesPantalla& t);

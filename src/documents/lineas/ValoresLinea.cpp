@@ -57,4 +57,17 @@ QString texto_plano(double v) {
     return t.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
+QStringList trozos_descripcion(const QString& texto, int maximo) {
+    QStringList r;
+    QString resto = texto;
+    while (maximo > 0 && resto.size() > maximo) {
+        const qsizetype corte = resto.left(maximo).lastIndexOf(QLatin1Char(' '));
+        const qsizetype largo = corte < 0 ? maximo : corte + 1;
+        r << resto.left(largo);
+        resto = resto.mid(largo);
+    }
+    r << resto;
+    return r;
+}
+
 }  // namespace tarnex::lineas

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace tarnex {
 
@@ -20,6 +21,9 @@ QDate fecha(const Recordset& rs, const QString& campo);
 // A number as plain text, as the old conversion wrote it: "," decimals, no grouping, only the
 // decimals it has (1234,5; 121; 0,06).
 QString texto_plano(double v);
+// A description spread over lines of at most `maximo` characters, each broken after its last
+// blank (a stretch without a blank is cut at the limit).
+QStringList trozos_descripcion(const QString& texto, int maximo);
 
 }  // namespace lineas
 }  // namespace tarnex

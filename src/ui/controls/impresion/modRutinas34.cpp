@@ -154,27 +154,23 @@ void imprime_rejilla(QTableWidget* grid, const QString& titulo, const QString& l
     }
 }
 
-qint16 ordenar_columna_rejilla(QTableWidget* grid, qint16 columna) {
+qint16 direccion_orden_rejilla(qint16 columna) {
     const qint16 orden = (columna != ultima_columna) ? 1 : (ultimo_orden == 1 ? 2 : 1);
     ultimo_orden = orden;
     ultima_columna = columna;
-    if (!grid || columna < 0 || columna >= grid->columnCount()) return orden;
+    return orden;
+}
 
-    const bool activo = grid->updatesEnabled();
-    grid->setUpdatesEnabled(false);
-    grid->setSortingEnabled(false);
-    const int filas = grid->rowCount();
-    const int cols = grid->columnCount();
-
+std::vector<int> orden_textos_rejilla(const QStringList& textos, qint16 orden) {
+    const auto filas = static_cast<int>(textos.size());
     struct Clave {
         std::optional<double> numero;
         QString texto;
     };
     std::vector<Clave> claves(static_cast<std::size_t>(filas));
     for (int r = 0; r < filas; ++r) {
-        const QTableWidgetItem* it = grid->item(r, columna);
         Clave& k = claves[static_cast<std::size_t>(r)];
-        k.texto = it ? it->text() : QString();
+        k.texto = textos.at(r);
         k.numero = lee_numero(k.texto.trimmed());
     }
     const auto menor = [&](int a, int b) {
@@ -190,6 +186,24 @@ qint16 ordenar_columna_rejilla(QTableWidget* grid, qint16 columna) {
         std::stable_sort(indice.begin(), indice.end(), menor);
     else
         std::stable_sort(indice.begin(), indice.end(), [&](int a, int b) { return menor(b, a); });
+    return indice;
+}
+
+qint16 ordenar_columna_rejilla(QTableWidget* grid, qint16 columna) {
+    const qint16 orden = direccion_orden_rejilla(columna);
+    if (!grid || columna < 0 || columna >= grid->columnCount()) return orden;
+
+    const bool activo = grid->updatesEnabled();
+    grid->setUpdatesEnabled(false);
+    grid->setSortingEnabled(false);
+    const int filas = grid->rowCount();
+    const int cols = grid->columnCount();
+    QStringList textos;
+    for (int r = 0; r < filas; ++r) {
+        const QTableWidgetItem* it = grid->item(r, columna);
+        textos << (it ? it->text() : QString());
+    }
+    const std::vector<int> indice = orden_textos_rejilla(textos, orden);
 
     std::vector<QTableWidgetItem*> items(static_cast<std::size_t>(filas) * static_cast<std::size_t>(cols));
     for (int r = 0; r < filas; ++r)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QtGlobal>
+#include <vector>
 
 class QTableWidget;
 
@@ -25,6 +27,10 @@ void cabecera_pagina_rejilla(VistaRejilla& grid, const QString& titulo, qint32 p
 // last (one memory for the whole program). Texts that read as numbers sort as numbers, before
 // the others. Returns 1 for ascending, 2 for descending.
 qint16 ordenar_columna_rejilla(QTableWidget* grid, qint16 columna);
+// The same for a grid kept elsewhere: the direction for `columna` (the memory moves on), and the
+// order of rows that sorts those texts that way.
+qint16 direccion_orden_rejilla(qint16 columna);
+std::vector<int> orden_textos_rejilla(const QStringList& textos, qint16 orden);
 
 // The whole grid, heading row included, as a spreadsheet (.xlsx): numbers as numbers, dates as
 // dates, everything else (digits with a leading zero, times) as text, never as a formula.

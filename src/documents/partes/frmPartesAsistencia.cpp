@@ -1,0 +1,1117 @@
+#include "documents/partes/frmPartesAsistencia.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/base/Reloj.h"
+#include "core/config/Configuracion.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/BusquedasClave.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/NumeracionDocumentos.h"
+#include "core/data/Recordset.h"
+#include "core/data/modLog.h"
+#include "core/text/FechasHoras.h"
+#include "core/text/Formato.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/text/RutinasTexto.h"
+#include "core/widgets/CamposTexto.h"
+#include "core/widgets/CompruebaCodigo.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "documents/conversion/ConversionDocumentos.h"
+#include "documents/lineas/PreciosLinea.h"
+#include "documents/lineas/TotalesLineas.h"
+#include "documents/lineas/ValoresLinea.h"
+#include "documents/totales/CalculoTotales.h"
+#include "documents/ventas/DocumentosVentas.h"
+#include "documents/ventas/LogicaVentas.h"
+#include "ui/controls/NombresIndexados.h"
+#include "ui/controls/impresion/modRutinas34.h"
+#include "ui_FichaPartes.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace tarnex {
+
+namespace {
+
+const QString kOpciones = QStringLiteral("Opciones");
+
+int a_pixeles(int twips) { return std::max(1, twips / 15); }
+
+// Header fields and their columns; the number (24, 0), notes (5) and currency are apart.
+struct CampoCabecera {
+    int indice;
+    const char* columna;
+    enum Clase { Texto, Fecha, Codigo, Entero, Decimal } clase;
+};
+const CampoCabecera kCampos[] = {
+    {1, "Fecha Aviso", CampoCabecera::Fecha},
+    {23, "Fecha Inicio", CampoCabecera::Fecha},
+    {27, "Fecha Fin", CampoCabecera::Fecha},
+    {3, "Obra", CampoCabecera::Codigo},
+    {4, "Cliente", CampoCabecera::Codigo},
+    {6, "Nombre Asistencia", CampoCabecera::Texto},
+    {7, "Domicilio Asistencia", CampoCabecera::Texto},
+    {8, "Codigo Postal Asistencia", CampoCabecera::Entero},
+    {9, "Poblacion Asistencia", CampoCabecera::Texto},
+    {10, "Telefono 1", CampoCabecera::Texto},
+    {11, "Telefono 2", CampoCabecera::Texto},
+    {12, "Fax", CampoCabecera::Texto},
+    {13, "Persona Contacto", CampoCabecera::Texto},
+    {14, "Razon Social", CampoCabecera::Texto},
+    {15, "Domicilio", CampoCabecera::Texto},
+    {16, "Codigo Postal", CampoCabecera::Entero},
+    {17, "Poblacion", CampoCabecera::Texto},
+    {18, "Provincia", CampoCabecera::Texto},
+    {25, "Responsable", CampoCabecera::Codigo},
+    {19, "Forma de Pago", CampoCabecera::Codigo},
+    {20, "Descuento PP", CampoCabecera::Decimal},
+    {21, "Gastos", CampoCabecera::Decimal},
+    {22, "Portes", CampoCabecera::Decimal},
+};
+
+// Look-ups of the code fields: table, name column.
+struct Busqueda {
+    int indice;
+    const char* tabla;
+    const char* nombre;
+};
+const Busqueda kBusquedas[] = {{3, "Obras", "Nombre"},
+                               {4, "Clientes", "Razon Social"},
+                               {25, "Empleados", "Nombre"},
+                               {19, "Formas de Pago", "Nombre"}};
+
+// Nothing typed on the row (the amount is the totals').
+bool vacia(const ModeloLineas& m, int fila, int importe) {
+    for (int c = 0; c < m.columnas(); ++c)
+        if (c != importe && !m.texto(fila, c).trimmed().isEmpty()) return false;
+    return true;
+}
+
+}  // namespace
+
+frmPartesAsistencia::frmPartesAsistencia(QWidget* parent) : VentanaDocumento(parent) {
+    setObjectName(QStringLiteral("frmPartesAsistencia"));
+}
+
+frmPartesAsistencia::~frmPartesAsistencia() = default;
+
+void frmPartesAsistencia::showEvent(QShowEvent* e) {
+    if (!cargada_) carga();
+    VentanaDocumento::showEvent(e);
+}
+
+QLineEdit* frmPartesAsistencia::campo(int indice) const {
+    const auto it = bdCampo.find(indice);
+    return it == bdCampo.end() ? nullptr : it->second;
+}
+
+QLabel* frmPartesAsistencia::importe(int indice) const {
+    const auto it = etiImportes.find(indice);
+    return it == etiImportes.end() ? nullptr : it->second;
+}
+
+// --- Load -----------------------------------------------------------------------------------------
+
+void frmPartesAsistencia::carga() {
+    if (cargada_) return;
+    cargada_ = true;
+    if (NombreDocumento.isEmpty()) NombreDocumento = QStringLiteral("Partes de Asistencia");
+    setWindowTitle(NombreDocumento);
+    ficha_ = std::make_unique<Ui::FichaPartes>();
+    QWidget* p = pagina_ficha();
+    ficha_->setupUi(p);
+    restaura_nombres_indexados(p);
+    bdCampo = controles_indexados<QLineEdit>(p, QStringLiteral("bdCampo"));
+    etiCampo = controles_indexados<QLabel>(p, QStringLiteral("etiCampo"));
+    etiNombre = controles_indexados<QLabel>(p, QStringLiteral("etiNombre"));
+    etiImportes = controles_indexados<QLabel>(p, QStringLiteral("etiImportes"));
+    btnBuscar = controles_indexados<QToolButton>(p, QStringLiteral("btnBuscar"));
+    observaciones_ = p->findChild<QPlainTextEdit*>(QStringLiteral("bdCampo(5)"));
+    tabFichero = ficha_->tabFichero;
+    gridTrabajos = ficha_->gridTrabajos;
+    gridArticulos = ficha_->gridArticulos;
+    gridBases = ficha_->gridBases;
+    chkGarantia = ficha_->chkGarantia;
+    chkFacturado = ficha_->chkFacturado;
+    comConvertir = ficha_->comConvertir;
+    btnConvertir = ficha_->btnConvertir;
+    // Where the report went is the conversion's to write.
+    chkFacturado->setAttribute(Qt::WA_TransparentForMouseEvents);
+    chkFacturado->setFocusPolicy(Qt::NoFocus);
+    campo(26)->setReadOnly(true);
+    resize(1300, 740);
+
+    comConvertir->clear();
+    comConvertir->addItems(destinos_parte(estado().ModoBActivo));
+    comConvertir->setCurrentIndex(0);
+    moneda_secundaria_ = GetSetting(kOpciones, QStringLiteral("TextoMonedaSecundaria"));
+    if (moneda_secundaria_.isEmpty()) moneda_secundaria_ = QStringLiteral("Pesetas");
+    moneda_principal_ = GetSetting(kOpciones, QStringLiteral("TextoMonedaPrincipal"));
+    if (moneda_principal_.isEmpty()) moneda_principal_ = QStringLiteral("Euros");
+    configura_rejillas();
+
+    for (auto& [i, e] : bdCampo) {
+        e->setProperty("indiceCampo", i);
+        e->installEventFilter(this);
+        connect(e, &QLineEdit::textEdited, this, [this] { cambio_cabecera(); });
+    }
+    campo(22)->setProperty("Tag", QStringLiteral("ULTIMO"));
+    connect(observaciones_, &QPlainTextEdit::textChanged, this, [this] { cambio_cabecera(); });
+    connect(chkGarantia, &QCheckBox::clicked, this, [this] { cambio_cabecera(); });
+    for (const Busqueda& b : kBusquedas) {
+        connect(btnBuscar[b.indice], &QToolButton::clicked, this, [this, b] {
+            if (SoloLectura) return;
+            const QString elegido = busca_en_tabla(QString::fromUtf8(b.tabla), QStringLiteral("Codigo"),
+                                                   QString::fromUtf8(b.nombre));
+            if (elegido.isEmpty()) return;
+            campo(b.indice)->setText(elegido);
+            cambio_cabecera();
+            if (b.indice == 4) sale_de_cliente();
+            else sale_de_codigo(b.indice);
+        });
+    }
+    connect(btnConvertir, &QPushButton::clicked, this, &frmPartesAsistencia::convertir);
+    connect(ficha_->btnTraBuscar, &QPushButton::clicked, this, [this] { busca_en_linea(true); });
+    connect(ficha_->btnArtBuscar, &QPushButton::clicked, this, [this] { busca_en_linea(false); });
+    connect(ficha_->btnTraNuevo, &QPushButton::clicked, this, [this] { nueva_linea(true); });
+    connect(ficha_->btnArtNuevo, &QPushButton::clicked, this, [this] { nueva_linea(false); });
+    connect(ficha_->btnTraEliminar, &QPushButton::clicked, this, [this] { elimina_linea(true); });
+    connect(ficha_->btnArtEliminar, &QPushButton::clicked, this, [this] { elimina_linea(false); });
+    connect(&trabajos_, &ModeloLineas::editada, this, [this](int f, int c) { celda_cambiada(true, f, c); });
+    connect(&materiales_, &ModeloLineas::editada, this, [this](int f, int c) { celda_cambiada(false, f, c); });
+    connect(gridArticulos->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmPartesAsistencia::ordena_materiales);
+    gridTrabajos->installEventFilter(this);
+    gridArticulos->installEventFilter(this);
+
+    if (!carga_inicial(tabla_cabecera())) return;
+    construye_ribbon(botones_estandar({}));
+    if (FicheroMDB.isEmpty()) mostrar();
+}
+
+void frmPartesAsistencia::configura_rejillas() {
+    QString impuesto1 = GetSetting(kOpciones, QStringLiteral("TextoImpuesto1"));
+    if (impuesto1.isEmpty()) impuesto1 = QStringLiteral("IVA");
+    QString impuesto2 = GetSetting(kOpciones, QStringLiteral("TextoImpuesto2"));
+    if (impuesto2.isEmpty()) impuesto2 = QStringLiteral("RE");
+    const bool series = estado().PedirNumeroSerie;
+    const bool primera_vez_no = GetSetting(kOpciones, QStringLiteral("PrimeraVez34PartesAsistencia")) == QLatin1String("No");
+    const auto prepara = [&](QTableView* g, ModeloLineas& m, const PerfilLineas& perfil, bool trabajo) {
+        const int n = static_cast<int>(perfil.columnas.size());
+        m.fija_columnas(n);
+        g->setModel(&m);
+        g->setSelectionMode(QAbstractItemView::SingleSelection);
+        g->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed);
+        g->horizontalHeader()->setStyleSheet(
+            QStringLiteral("QHeaderView::section { background-color: rgb(0,0,255); color: white; }"));
+        const int importe = perfil.celdas.importe;
+        for (int c = 0; c < n; ++c) {
+            const ColumnaLineas& col = perfil.columnas[static_cast<std::size_t>(c)];
+            QString t = col.rotulo == ColumnaLineas::Rotulo::Impuesto1   ? impuesto1
+                        : col.rotulo == ColumnaLineas::Rotulo::Impuesto2 ? impuesto2
+                                                                         : col.titulo;
+            int ancho = col.ancho;
+            QString clave = QStringLiteral("AnchoCol%1%2").arg(c).arg(perfil.sufijo_anchos);
+            if (!trabajo && c < 2 && series) ancho = c == 0 ? 1800 : 2900;
+            const bool serie = col.uso == ColumnaLineas::Uso::Series;
+            if (serie && !series) t = QStringLiteral(" ");
+            if (serie && series && primera_vez_no) clave = QStringLiteral("AnchoCol4%1").arg(perfil.sufijo_anchos);
+            const QString guardado = GetSetting(kOpciones, clave);
+            if (serie && !series) ancho = 2;
+            else if (!guardado.isEmpty()) ancho = a_largo(guardado);
+            if (serie && series && ancho < 10) ancho = 1200;
+            m.fija_texto(0, c, t);
+            m.fija_alineacion(c, (col.derecha ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+            // The amount is the totals' to write.
+            m.fija_editable(c, c != importe);
+            g->setColumnWidth(c, a_pixeles(ancho));
+        }
+    };
+    prepara(gridTrabajos, trabajos_, perfil_trabajos_, true);
+    prepara(gridArticulos, materiales_, perfil_materiales_, false);
+    gridBases->setColumnCount(5);
+    gridBases->setRowCount(1);
+    gridBases->verticalHeader()->hide();
+    gridBases->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gridBases->setHorizontalHeaderLabels({QStringLiteral("B. Imponible"), QStringLiteral("%") + impuesto1,
+                                          QStringLiteral("Importe"), QStringLiteral("%") + impuesto2,
+                                          QStringLiteral("Importe")});
+    const int anchos[] = {1100, 450, 825, 400, 825};
+    for (int c = 0; c < 5; ++c) gridBases->setColumnWidth(c, a_pixeles(anchos[c]));
+}
+
+void frmPartesAsistencia::al_cerrar() {
+    if (!ficha_) return;
+    for (int c = 0; c < trabajos_.columnas(); ++c)
+        SaveSetting(kOpciones, QStringLiteral("AnchoCol%1TraAsistencia").arg(c),
+                    QString::number(gridTrabajos->columnWidth(c) * 15));
+    for (int c = 0; c < materiales_.columnas(); ++c)
+        SaveSetting(kOpciones, QStringLiteral("AnchoCol%1ArtAsistencia").arg(c),
+                    QString::number(gridArticulos->columnWidth(c) * 15));
+}
+
+// --- Frame hooks ----------------------------------------------------------------------------------
+
+QString frmPartesAsistencia::tabla_cabecera() const {
+    return QStringLiteral("Cabecera ") + (NombreDocumento.isEmpty() ? QStringLiteral("Partes de Asistencia") : NombreDocumento);
+}
+
+QString frmPartesAsistencia::codigo_en_pantalla() const {
+    return campo(24) ? campo(24)->text() + campo(0)->text() : QString();
+}
+
+qint32 frmPartesAsistencia::numero_en_pantalla() const {
+    return campo(24) ? numero_documento(campo(24)->text(), campo(0)->text()) : 0;
+}
+
+bool frmPartesAsistencia::existe_en_empresa(qint32 numero) const { return existe_parte(numero); }
+
+void frmPartesAsistencia::bloquea_numero(bool bloquear) {
+    campo(24)->setEnabled(!bloquear);
+    campo(0)->setEnabled(!bloquear);
+}
+
+QString frmPartesAsistencia::pregunta_modificaciones() const {
+    return QStringLiteral("El ") + partes::sustantivo() +
+           QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+}
+
+QString frmPartesAsistencia::texto_no_encontrado(const QString& codigo) const {
+    return QStringLiteral("No se encontró el ") + partes::sustantivo() + QStringLiteral(" con número ") + codigo;
+}
+
+bool frmPartesAsistencia::faltan_obligatorios(bool nuevo) {
+    const QString t = windowTitle();
+    if (nuevo && (campo_obligatorio(campo(24), etiCampo[0], t) || campo_obligatorio(campo(0), etiCampo[0], t)))
+        return true;
+    return campo_obligatorio(campo(1), etiCampo[1], t) || campo_obligatorio(campo(4), etiCampo[4], t);
+}
+
+ParteAsistencia frmPartesAsistencia::pantalla() const {
+    ParteAsistencia p;
+    p.numero = numero_en_pantalla();
+    for (const CampoCabecera& c : kCampos) {
+        const QString texto = campo(c.indice)->text().trimmed();
+        QVariant v;
+        switch (c.clase) {
+            case CampoCabecera::Texto: v = texto; break;
+            case CampoCabecera::Fecha: v = texto.isEmpty() ? QVariant() : QVariant(a_fecha(texto)); break;
+            case CampoCabecera::Codigo:
+            case CampoCabecera::Entero: v = a_largo(texto); break;
+            case CampoCabecera::Decimal: v = a_simple(texto); break;
+        }
+        p.cabecera.insert(QString::fromUtf8(c.columna), v);
+    }
+    p.cabecera.insert(QStringLiteral("Observaciones"), observaciones_->toPlainText());
+    p.cabecera.insert(QStringLiteral("Garantia"), chkGarantia->isChecked());
+    p.cabecera.insert(QStringLiteral("Moneda"), moneda_);
+    const auto linea = [&](const ModeloLineas& g, int r, bool trabajo) {
+        const auto texto = [](const ModeloLineas& m, int f, int c) { return m.texto(f, c).trimmed(); };
+        LineaParte l;
+        l.tipo = trabajo ? partes::tipo_trabajo() : partes::tipo_material();
+        if (trabajo) {
+            using namespace col_trabajo;
+            l.empleado = a_largo(texto(g, r, Empleado));
+            l.nombre = texto(g, r, Nombre);
+            l.articulo = texto(g, r, Articulo);
+            l.descripcion = texto(g, r, Descripcion);
+            l.hora_inicio = texto(g, r, HoraInicio);
+            l.hora_fin = texto(g, r, HoraFin);
+            l.coste = a_simple(texto(g, r, Coste));
+            l.cantidad = a_simple(texto(g, r, Cantidad));
+            l.precio = a_simple(texto(g, r, Precio));
+            l.descuento = a_simple(texto(g, r, Descuento));
+            l.iva = a_simple(texto(g, r, IVA));
+            l.re = a_simple(texto(g, r, RE));
+        } else {
+            using namespace col_material;
+            l.articulo = texto(g, r, Articulo);
+            l.descripcion = texto(g, r, Descripcion);
+            l.coste = a_simple(texto(g, r, Coste));
+            l.numero_serie = texto(g, r, Serie);
+            l.cantidad = a_simple(texto(g, r, Cantidad));
+            l.precio = a_simple(texto(g, r, Precio));
+            l.descuento = a_simple(texto(g, r, Descuento));
+            l.iva = a_simple(texto(g, r, IVA));
+            l.re = a_simple(texto(g, r, RE));
+        }
+        return l;
+    };
+    // Empty rows are not lines: they would become empty lines of every document made from it.
+    for (int r = 1; r < trabajos_.filas(); ++r)
+        if (!vacia(trabajos_, r, col_trabajo::Importe)) p.lineas.push_back(linea(trabajos_, r, true));
+    for (int r = 1; r < materiales_.filas(); ++r)
+        if (!vacia(materiales_, r, col_material::Importe)) p.lineas.push_back(linea(materiales_, r, false));
+    return p;
+}
+
+VentanaDocumento::Escritura frmPartesAsistencia::escribe(bool nuevo, qint32 numero, bool) {
+    ParteAsistencia p = pantalla();
+    p.numero = numero;
+    escribe_parte(p, nuevo);
+    return Escritura::Hecha;
+}
+
+void frmPartesAsistencia::propone_numero() {
+    try {
+        campo(0)->setText(siguiente_numero(tabla_cabecera(), 0, a_largo(campo(24)->text())));
+    } catch (...) {
+        muestra_error();
+    }
+    campo(24)->setFocus();
+}
+
+void frmPartesAsistencia::registra(const QString& accion, qint32 numero) {
+    escribe_log(accion, partes::sustantivo(), QStringLiteral("N. ") + QString::number(numero));
+}
+
+QStringList frmPartesAsistencia::fila_lista() const {
+    return {codigo_en_pantalla(), campo(1)->text(), campo(3)->text() + QStringLiteral(". ") + etiNombre.at(3)->text(),
+            campo(4)->text() + QStringLiteral(". ") + etiNombre.at(4)->text(), campo(7)->text()};
+}
+
+void frmPartesAsistencia::prepara_alta() {
+    QString serie = campo(24)->text();
+    if (serie.isEmpty()) serie = hoy().toString(QStringLiteral("yyyy")).right(2);
+    llenando_ = true;
+    limpia_todo();
+    campo(24)->setText(serie);
+    try {
+        campo(0)->setText(siguiente_numero(tabla_cabecera(), 0, a_largo(serie)));
+    } catch (...) {
+        muestra_error();
+    }
+    for (int i : {1, 23}) campo(i)->setText(formatea(hoy()));
+    moneda_ = estado().MonedaPrincipal == 1 ? 1 : 2;
+    etiNombre[1]->setText(moneda_ == 1 ? moneda_secundaria_ : moneda_principal_);
+    tarifa_cliente_ = 1;
+    tabla_descuento_ = 1;
+    impuestos_cliente_ = QStringLiteral("I");
+    cliente_copiado_.clear();
+    tabFichero->setCurrentIndex(0);
+    llenando_ = false;
+    calcula_totales();
+    campo(1)->setFocus();
+}
+
+QString frmPartesAsistencia::pregunta_eliminar() const {
+    return QStringLiteral("Confirma la eliminación  del ") + partes::sustantivo() + QStringLiteral("\n nº ") +
+           campo(24)->text() + QStringLiteral("/") + campo(0)->text() + QStringLiteral(" de fecha ") + campo(1)->text();
+}
+
+bool frmPartesAsistencia::escribe_baja(qint32 numero) {
+    elimina_parte(numero);
+    return true;
+}
+
+void frmPartesAsistencia::escribe_duplicado() {
+    const QString serie = campo(24)->text();
+    const QString propuesto = siguiente_numero(tabla_cabecera(), 0, a_largo(serie));
+    const auto respuesta = mensajes().pide_serie_numero(
+        QStringLiteral("Introduzca la serie y el número del nuevo ") + partes::sustantivo(), NombreDocumento, serie,
+        propuesto);
+    if (!respuesta || respuesta->isEmpty()) return;
+    const qint32 nuevo = a_largo(*respuesta);
+    if (existe_parte(nuevo)) {
+        MsgBox(QStringLiteral("Ya existe un ") + sustantivo() + QStringLiteral(" con ese código."), Botones::Aceptar,
+               Icono::Informacion, windowTitle());
+        return;
+    }
+    const Conversion r = convierte_documento(NombreDocumento, numero_en_pantalla(), NombreDocumento, nuevo, true);
+    if (r.ok()) registra(QStringLiteral("DUPLICADO"), nuevo);
+}
+
+void frmPartesAsistencia::nueva_con_obra(const QString& obra, const QString& cliente) {
+    campo(3)->setText(obra);
+    sale_de_codigo(3);
+    campo(4)->setText(cliente);
+    sale_de_cliente();
+}
+
+void frmPartesAsistencia::nueva_con_cliente(const QString& cliente, const QString&) {
+    if (cliente.isEmpty()) return;
+    campo(4)->setText(cliente);
+    sale_de_cliente();
+}
+
+// --- Show -----------------------------------------------------------------------------------------
+
+void frmPartesAsistencia::limpia_todo() {
+    const bool antes = llenando_;
+    llenando_ = true;
+    for (auto& [i, e] : bdCampo) e->clear();
+    observaciones_->clear();
+    for (auto& [i, l] : etiNombre) l->clear();
+    for (auto& [i, l] : etiImportes) l->clear();
+    chkGarantia->setChecked(false);
+    chkFacturado->setChecked(false);
+    comConvertir->setCurrentIndex(0);
+    trabajos_.vacia();
+    materiales_.vacia();
+    gridBases->clearContents();
+    gridBases->setRowCount(1);
+    situa(true, 1, 0);
+    llenando_ = antes;
+}
+
+void frmPartesAsistencia::habilita_todo(bool activo) {
+    for (auto& [i, e] : bdCampo) e->setEnabled(activo);
+    observaciones_->setEnabled(activo);
+    for (auto& [i, b] : btnBuscar) b->setEnabled(activo);
+    for (QWidget* w : std::initializer_list<QWidget*>{chkGarantia, chkFacturado, gridTrabajos, gridArticulos, gridBases,
+                                                      ficha_->btnTraNuevo, ficha_->btnTraEliminar, ficha_->btnTraBuscar,
+                                                      ficha_->btnArtNuevo, ficha_->btnArtEliminar, ficha_->btnArtBuscar,
+                                                      btnConvertir, comConvertir})
+        w->setEnabled(activo);
+}
+
+void frmPartesAsistencia::mostrar() {
+    if (!preparada()) return;
+    const QScopedValueRollback<bool> llenando(llenando_, true);
+    std::optional<ParteAsistencia> parte;
+    try {
+        if (HayRegistros && cursor().actual()) parte = lee_parte(cursor().bd(), *cursor().actual());
+    } catch (...) {
+        muestra_error();
+    }
+    limpia_todo();
+    if (!parte) {
+        habilita_todo(false);
+        fin_mostrar();
+        return;
+    }
+    habilita_todo(!SoloLectura);
+    campo(24)->setText(serie_de(parte->numero));
+    campo(0)->setText(contador_de(parte->numero));
+    const QVariantMap& c = parte->cabecera;
+    for (const CampoCabecera& d : kCampos) {
+        const QVariant v = c.value(QString::fromUtf8(d.columna));
+        QString t;
+        switch (d.clase) {
+            case CampoCabecera::Entero:
+                t = v.isNull() || v.toLongLong() == 0 ? QString() : QStringLiteral("%1").arg(v.toLongLong(), 5, 10, QLatin1Char('0'));
+                break;
+            case CampoCabecera::Codigo: t = v.isNull() || v.toLongLong() == 0 ? QString() : QString::number(v.toLongLong()); break;
+            case CampoCabecera::Decimal: t = formatea(v.toDouble(), c.value(QStringLiteral("Moneda")).toInt() == 1 ? 1 : 2); break;
+            default: t = formatea(v); break;
+        }
+        if (d.indice == 20) t = formatea(v.toDouble(), formato::Descuento);
+        campo(d.indice)->setText(t);
+    }
+    campo(26)->setText(c.value(QStringLiteral("Documento")).toString());
+    observaciones_->setPlainText(c.value(QStringLiteral("Observaciones")).toString());
+    chkGarantia->setChecked(c.value(QStringLiteral("Garantia")).toBool());
+    chkFacturado->setChecked(c.value(QStringLiteral("Facturado")).toBool());
+    moneda_ = c.value(QStringLiteral("Moneda")).toInt() == 1 ? 1 : 2;
+    etiNombre[1]->setText(moneda_ == 1 ? moneda_secundaria_ : moneda_principal_);
+    for (const Busqueda& b : kBusquedas) {
+        const qint32 codigo = a_largo(campo(b.indice)->text());
+        if (codigo == 0) continue;
+        const QVariant v = cursor().bd().valor_consulta(
+            QStringLiteral("SELECT [%1] FROM [%2] WHERE [Codigo] = ?").arg(QString::fromUtf8(b.nombre), QString::fromUtf8(b.tabla)),
+            {codigo});
+        etiNombre[b.indice]->setText(v.toString());
+    }
+    // The client's terms for new lines.
+    try {
+        auto rs = cursor().bd().OpenRecordset(QStringLiteral("SELECT * FROM [Clientes] WHERE [Codigo] = ?"),
+                                              TipoRecordset::Dinamico, {a_largo(campo(4)->text())});
+        if (!rs->Eof()) {
+            if (rs->posicion_campo(QStringLiteral("Tarifa")) >= 0)
+                tarifa_cliente_ = static_cast<qint16>(std::max(1, rs->valor(QStringLiteral("Tarifa")).toInt()));
+            if (rs->posicion_campo(QStringLiteral("Impuestos")) >= 0) {
+                impuestos_cliente_ = rs->valor(QStringLiteral("Impuestos")).toString();
+                if (impuestos_cliente_.isEmpty()) impuestos_cliente_ = QStringLiteral("I");
+            }
+        }
+    } catch (...) {
+    }
+    cliente_copiado_ = campo(4)->text();
+
+    int trabajos = 0, materiales = 0;
+    for (const LineaParte& l : parte->lineas) (l.tipo == partes::tipo_trabajo() ? trabajos : materiales)++;
+    trabajos_.fija_repintado(false);
+    materiales_.fija_repintado(false);
+    trabajos_.fija_filas(trabajos + 1);
+    materiales_.fija_filas(materiales + 1);
+    int rt = 1, rm = 1;
+    const int q = formato::Cantidades;
+    for (const LineaParte& l : parte->lineas) {
+        if (l.tipo == partes::tipo_trabajo()) {
+            using namespace col_trabajo;
+            const QString celdas[Columnas] = {
+                l.empleado ? QString::number(l.empleado) : QString(), l.nombre, l.articulo, l.descripcion,
+                l.hora_inicio, l.hora_fin, formatea(l.coste, moneda_), formatea(l.cantidad, q), formatea(l.precio, moneda_),
+                formatea(l.descuento, formato::Descuento), QString(), formatea(l.iva), formatea(l.re)};
+            trabajos_.fija_fila(rt, QStringList(std::begin(celdas), std::end(celdas)));
+            ++rt;
+        } else {
+            using namespace col_material;
+            const QString celdas[Columnas] = {
+                l.articulo, l.descripcion, formatea(l.coste, moneda_), l.numero_serie, QString(), formatea(l.cantidad, q),
+                formatea(l.precio, moneda_), formatea(l.descuento, formato::Descuento), QString(), formatea(l.iva),
+                formatea(l.re)};
+            materiales_.fija_fila(rm, QStringList(std::begin(celdas), std::end(celdas)));
+            ++rm;
+        }
+    }
+    calcula_totales();
+    trabajos_.fija_repintado(true);
+    materiales_.fija_repintado(true);
+    fin_mostrar();
+}
+
+void frmPartesAsistencia::carga_lista() {
+    lvLista->clear();
+    lvLista->setColumnCount(5);
+    lvLista->setHeaderLabels({QStringLiteral("Num."), QStringLiteral("Fecha"), QStringLiteral("Obra"),
+                              QStringLiteral("Cliente"), QStringLiteral("Domicilio")});
+    if (!HayRegistros || !preparada()) return;
+    muestra_mensaje_espera(QStringLiteral("Actualizando lista de ") + NombreDocumento + QStringLiteral("."));
+    QList<QTreeWidgetItem*> items;
+    try {
+        auto rs = cursor().bd().OpenRecordset(
+            QStringLiteral("SELECT c.[Numero], c.[Fecha Aviso], c.[Obra], o.[Nombre], c.[Cliente], k.[Razon Social], "
+                           "c.[Domicilio Asistencia] FROM [Cabecera Partes de Asistencia] c "
+                           "LEFT JOIN [Obras] o ON o.[Codigo] = c.[Obra] LEFT JOIN [Clientes] k ON k.[Codigo] = c.[Cliente] "
+                           "ORDER BY c.[Numero]"),
+            TipoRecordset::Dinamico);
+        for (; !rs->Eof(); rs->MoveNext())
+            items << new QTreeWidgetItem(QStringList{
+                rs->valor(0).toString(), formatea(rs->valor(1)),
+                formatea(rs->valor(2)) + QStringLiteral(". ") + rs->valor(3).toString(),
+                formatea(rs->valor(4)) + QStringLiteral(". ") + rs->valor(5).toString(), rs->valor(6).toString()});
+    } catch (...) {
+        oculta_mensaje_espera();
+        throw;
+    }
+    lvLista->addTopLevelItems(items);
+    oculta_mensaje_espera();
+}
+
+// --- Lines ----------------------------------------------------------------------------------------
+
+void frmPartesAsistencia::situa(bool trabajo, int fila, int columna) {
+    ModeloLineas& m = trabajo ? trabajos_ : materiales_;
+    rejilla(trabajo)->setCurrentIndex(m.index(std::max(0, fila - 1), columna));
+}
+
+void frmPartesAsistencia::nueva_linea(bool trabajo) {
+    if (SoloLectura || !preparada()) return;
+    ModeloLineas& m = trabajo ? trabajos_ : materiales_;
+    if (!vacia(m, m.filas() - 1, trabajo ? col_trabajo::Importe : col_material::Importe)) m.agrega_fila();
+    situa(trabajo, m.filas() - 1, 0);
+    rejilla(trabajo)->setFocus();
+}
+
+void frmPartesAsistencia::elimina_linea(bool trabajo) {
+    if (SoloLectura || !preparada()) return;
+    const QModelIndex actual = rejilla(trabajo)->currentIndex();
+    if (!actual.isValid()) return;
+    (trabajo ? trabajos_ : materiales_).elimina_fila(actual.row() + 1);
+    marca_modificado();
+    calcula_totales();
+}
+
+bool frmPartesAsistencia::sexto_tipo(bool trabajo, int fila, const QString& iva) {
+    if (iva.trimmed().isEmpty()) return false;
+    QList<double> tipos;
+    for (const bool t : {true, false}) {
+        const ModeloLineas& m = t ? trabajos_ : materiales_;
+        const int c = (t ? perfil_trabajos_ : perfil_materiales_).celdas.iva;
+        for (int f = 1; f < m.filas(); ++f)
+            if (!(t == trabajo && f == fila) && !m.texto(f, c).trimmed().isEmpty()) tipos << a_doble(m.texto(f, c));
+    }
+    if (!seria_sexto_tipo_iva(tipos, a_doble(iva))) return false;
+    // A report keeps five VAT rates: a sixth one's tax would be left out of its total.
+    MsgBox(QStringLiteral("El documento ya tiene cinco tipos de IVA distintos. No se admite una línea con el tipo ") +
+               iva + QStringLiteral("."),
+           Botones::Aceptar, Icono::Informacion, windowTitle());
+    return true;
+}
+
+void frmPartesAsistencia::celda_cambiada(bool trabajo, int fila, int columna) {
+    if (llenando_ || SoloLectura) return;
+    ModeloLineas& m = trabajo ? trabajos_ : materiales_;
+    const QString t = m.texto(fila, columna).trimmed();
+    if (!Creando) marca_modificado();
+    if (trabajo) celda_trabajo(fila, columna, t);
+    else celda_material(fila, columna, t);
+}
+
+void frmPartesAsistencia::celda_trabajo(int fila, int columna, const QString& t) {
+    using namespace col_trabajo;
+    ModeloLineas& m = trabajos_;
+    switch (columna) {
+        case Empleado: {
+            if (t.isEmpty()) return;
+            const QVariant nombre = base_datos_empresa().valor_consulta(
+                QStringLiteral("SELECT [Nombre] FROM [Empleados] WHERE [Codigo] = ?"), {a_largo(t)});
+            if (nombre.isNull()) {
+                QApplication::beep();
+                MsgBox(QStringLiteral("Este Empleado no existe."), Botones::Aceptar, Icono::Informacion, windowTitle());
+                m.fija_texto(fila, Empleado, QString());
+                m.fija_texto(fila, Nombre, QString());
+                situa(true, fila, Empleado);
+                return;
+            }
+            m.fija_texto(fila, Nombre, nombre.toString());
+            situa(true, fila, Descripcion);
+            return;
+        }
+        case HoraInicio:
+        case HoraFin: {
+            if (t.isEmpty()) return;
+            // "8:30:45" is a time already; "830" is typed without its colon.
+            const CampoRevisado r = t.contains(QLatin1Char(':')) ? revisa_hora(t) : revisa_hora_tecleada(t, true);
+            m.fija_texto(fila, columna, r.texto);
+            if (!r.valido) {
+                MsgBox(QStringLiteral("Hora incorrecta."), Botones::Aceptar, Icono::Informacion, windowTitle());
+                return;
+            }
+            if (const auto h = horas_parte(m.texto(fila, HoraInicio), m.texto(fila, HoraFin)))
+                m.fija_texto(fila, Cantidad, formatea(*h, formato::Cantidades));
+            break;
+        }
+        default: celda_linea(true, fila, columna, t); return;
+    }
+    calcula_totales();
+}
+
+void frmPartesAsistencia::celda_material(int fila, int columna, const QString& t) {
+    celda_linea(false, fila, columna, t);
+}
+
+void frmPartesAsistencia::celda_linea(bool trabajo, int fila, int columna, const QString& t) {
+    ModeloLineas& m = trabajo ? trabajos_ : materiales_;
+    const CeldasTotales& k = (trabajo ? perfil_trabajos_ : perfil_materiales_).celdas;
+    const int coste = trabajo ? col_trabajo::Coste : col_material::Coste;
+    if (columna == k.articulo) {
+        if (!t.isEmpty()) carga_articulo(fila, t, trabajo);
+    } else if (columna == k.descripcion) {
+        reparte_descripcion(trabajo, fila, t);
+        return;
+    } else if (columna == k.cantidad) {
+        busca_stock(trabajo, fila, t);
+    } else if (columna == k.precio || columna == coste) {
+        m.fija_texto(fila, columna, formatea(a_simple(t), moneda_));
+    } else if (columna == k.descuento) {
+        m.fija_texto(fila, columna, formatea(a_simple(t), formato::Descuento));
+    } else if (columna == k.iva) {
+        m.fija_texto(fila, columna, sexto_tipo(trabajo, fila, t) ? QString() : formatea(a_simple(t)));
+    } else if (columna == k.re) {
+        m.fija_texto(fila, columna, formatea(a_simple(t)));
+    } else {
+        return;
+    }
+    calcula_totales();
+}
+
+bool frmPartesAsistencia::carga_articulo(int fila, const QString& tecleado, bool trabajo) {
+    ModeloLineas& g = trabajo ? trabajos_ : materiales_;
+    QString codigo = tecleado;
+    std::unique_ptr<Recordset> a;
+    try {
+        a = articulo_de_codigo(codigo);
+    } catch (...) {
+        a.reset();
+    }
+    if (!a) {
+        QApplication::beep();
+        MsgBox(QStringLiteral("Este Artículo no existe."), Botones::Aceptar, Icono::Informacion, windowTitle());
+        return false;
+    }
+    const int cArt = trabajo ? col_trabajo::Articulo : col_material::Articulo;
+    const int cDes = trabajo ? col_trabajo::Descripcion : col_material::Descripcion;
+    const int cCos = trabajo ? col_trabajo::Coste : col_material::Coste;
+    const int cCan = trabajo ? col_trabajo::Cantidad : col_material::Cantidad;
+    const int cPre = trabajo ? col_trabajo::Precio : col_material::Precio;
+    const int cDto = trabajo ? col_trabajo::Descuento : col_material::Descuento;
+    const int cIva = trabajo ? col_trabajo::IVA : col_material::IVA;
+    const int cRe = trabajo ? col_trabajo::RE : col_material::RE;
+    const auto numero = [&](const char* n) {
+        const QString c = QString::fromUtf8(n);
+        return a->posicion_campo(c) >= 0 ? a->valor(c).toDouble() : 0.0;
+    };
+    g.fija_texto(fila, cArt, codigo);
+    g.fija_texto(fila, cDes, a->valor(QStringLiteral("Descripcion")).toString());
+    g.fija_texto(fila, cCos, formatea(numero("Precio Medio Compra"), moneda_));
+    const double minimo = numero("Minimo Vender");
+    const double cantidad = minimo != 0 ? minimo : 1;
+    g.fija_texto(fila, cCan, formatea(cantidad, formato::Cantidades));
+    aviso_stock(*a, codigo, cantidad);
+    CondicionesCliente cond;
+    cond.tarifa = tarifa_cliente_;
+    cond.tabla_descuento = tabla_descuento_;
+    cond.impuestos = impuestos_cliente_;
+    cond.cliente = campo(4)->text();
+    QDate fecha;
+    try {
+        fecha = a_fecha(campo(1)->text());
+    } catch (...) {
+    }
+    try {
+        g.fija_texto(fila, cPre, precio_linea(*a, cantidad, cond, fecha, moneda_));
+        g.fija_texto(fila, cDto, descuento_linea(*a, cond));
+        const QVariant tipo = a->posicion_campo(QStringLiteral("Tipo Impuesto")) >= 0
+                                  ? a->valor(QStringLiteral("Tipo Impuesto"))
+                                  : QVariant();
+        // Promoters' work is taxed at a fixed 8 % on a report.
+        const TiposLinea tipos = tipos_linea(tipo, cond.impuestos, QStringLiteral("8"));
+        if (sexto_tipo(trabajo, fila, tipos.iva)) {
+            g.vacia_fila(fila);
+            return false;
+        }
+        g.fija_texto(fila, cIva, tipos.iva);
+        g.fija_texto(fila, cRe, tipos.re);
+    } catch (...) {
+        muestra_error();
+    }
+    return true;
+}
+
+void frmPartesAsistencia::reparte_descripcion(bool trabajo, int fila, const QString& texto) {
+    ModeloLineas& m = trabajo ? trabajos_ : materiales_;
+    const int c = trabajo ? col_trabajo::Descripcion : col_material::Descripcion;
+    // A long description goes on over new lines under its own, each broken after a blank.
+    const QStringList trozos = lineas::trozos_descripcion(texto, 60);
+    const bool repintaba = m.repintado();
+    m.fija_repintado(false);
+    m.fija_texto(fila, c, trozos.first());
+    for (qsizetype i = 1; i < trozos.size(); ++i) {
+        m.inserta_fila(fila + static_cast<int>(i));
+        m.fija_texto(fila + static_cast<int>(i), c, trozos.at(i));
+    }
+    m.fija_repintado(repintaba);
+    situa(trabajo, fila, c);
+    if (trozos.size() > 1) calcula_totales();
+}
+
+void frmPartesAsistencia::aviso_stock(const Recordset& a, const QString& codigo, double cantidad) {
+    const auto numero = [&](const char* n) {
+        const QString c = QString::fromUtf8(n);
+        return a.posicion_campo(c) >= 0 ? a.valor(c).toDouble() : 0.0;
+    };
+    const bool avisar = a.posicion_campo(QStringLiteral("No Avisar Stock")) < 0 ||
+                        !a.valor(QStringLiteral("No Avisar Stock")).toBool();
+    const float q = static_cast<float>(a_simple(formatea(cantidad, formato::Cantidades)));
+    if (avisar && static_cast<float>(numero("Stock")) - q < static_cast<float>(numero("Stock Minimo")))
+        MsgBox(QStringLiteral("Stock inferior al mínimo."), Botones::Aceptar, Icono::Informacion,
+               QStringLiteral("Artículo ") + codigo + QStringLiteral(" - ") + a.valor(QStringLiteral("Descripcion")).toString());
+}
+
+void frmPartesAsistencia::busca_stock(bool trabajo, int fila, const QString& texto) {
+    ModeloLineas& m = trabajo ? trabajos_ : materiales_;
+    const int cCan = trabajo ? col_trabajo::Cantidad : col_material::Cantidad;
+    const QString codigo = m.texto(fila, trabajo ? col_trabajo::Articulo : col_material::Articulo).trimmed();
+    double q = a_simple(texto);
+    m.fija_texto(fila, cCan, formatea(q, formato::Cantidades));
+    if (codigo.isEmpty()) return;
+    try {
+        auto a = busca_clave(base_datos_empresa(), QStringLiteral("Articulos"), codigo);
+        if (a->NoMatch()) return;
+        // Never below the article's minimum sale.
+        const double minimo = a->posicion_campo(QStringLiteral("Minimo Vender")) >= 0
+                                  ? a->valor(QStringLiteral("Minimo Vender")).toDouble()
+                                  : 0.0;
+        if (minimo != 0 && q < minimo) {
+            q = minimo;
+            m.fija_texto(fila, cCan, formatea(q, formato::Cantidades));
+        }
+        aviso_stock(*a, codigo, q);
+    } catch (...) {
+        muestra_error();
+    }
+}
+
+void frmPartesAsistencia::busca_en_linea(bool trabajo) {
+    if (SoloLectura || !preparada()) return;
+    ModeloLineas& m = trabajo ? trabajos_ : materiales_;
+    const QModelIndex actual = rejilla(trabajo)->currentIndex();
+    if (!actual.isValid()) return;
+    const int columna = actual.column();
+    QString elegido;
+    // The employee of a labour line, the article of either.
+    if (trabajo && columna == col_trabajo::Empleado)
+        elegido = busca_en_tabla(QStringLiteral("Empleados"), QStringLiteral("Codigo"), QStringLiteral("Nombre"));
+    else if (columna == (trabajo ? col_trabajo::Articulo : col_material::Articulo))
+        elegido = busca_en_tabla(QStringLiteral("Articulos"), QStringLiteral("Referencia"), QStringLiteral("Descripcion"));
+    else
+        return;
+    if (!elegido.isEmpty()) m.setData(actual, elegido, Qt::EditRole);
+    rejilla(trabajo)->setFocus();
+}
+
+void frmPartesAsistencia::pide_importe(bool trabajo) {
+    if (SoloLectura || !preparada()) return;
+    ModeloLineas& m = trabajo ? trabajos_ : materiales_;
+    const QModelIndex actual = rejilla(trabajo)->currentIndex();
+    if (!actual.isValid()) return;
+    const int fila = actual.row() + 1;
+    const int cImp = trabajo ? col_trabajo::Importe : col_material::Importe;
+    std::optional<QString> respuesta;
+    for (;;) {
+        respuesta = mensajes().pide_texto(QStringLiteral("Introduzca el importe: "), windowTitle(), m.texto(fila, cImp), false);
+        if (!respuesta || respuesta->trimmed().isEmpty() || lee_numero(respuesta->trimmed())) break;
+        MsgBox(QStringLiteral("Solo se permiten valores numéricos"), Botones::Aceptar, Icono::Informacion, windowTitle());
+    }
+    if (!respuesta || respuesta->trimmed().isEmpty()) return;
+    const double q = a_simple(m.texto(fila, trabajo ? col_trabajo::Cantidad : col_material::Cantidad));
+    if (q == 0) return;
+    // The price that gives that amount before any discount.
+    m.fija_texto(fila, trabajo ? col_trabajo::Precio : col_material::Precio,
+                 formatea(a_simple(*respuesta) / q, moneda_));
+    if (!Creando) marca_modificado();
+    calcula_totales();
+}
+
+void frmPartesAsistencia::ordena_materiales(int columna) {
+    if (SoloLectura || !preparada() || columna < 0) return;
+    QStringList textos;
+    for (int f = 1; f < materiales_.filas(); ++f) textos << materiales_.texto(f, columna);
+    const std::vector<int> orden = orden_textos_rejilla(textos, direccion_orden_rejilla(static_cast<qint16>(columna)));
+    std::vector<QStringList> filas;
+    for (int f = 1; f < materiales_.filas(); ++f) filas.push_back(materiales_.fila(f));
+    materiales_.fija_repintado(false);
+    for (std::size_t i = 0; i < orden.size(); ++i)
+        materiales_.fija_fila(static_cast<int>(i) + 1, filas[static_cast<std::size_t>(orden[i])]);
+    materiales_.fija_repintado(true);
+    // The lines are stored in the order shown.
+    if (!Creando) marca_modificado();
+}
+
+void frmPartesAsistencia::calcula_totales() {
+    if (!preparada()) return;
+    // Both grids in one pass of the lines' totals: the breakdown takes the rates in the order
+    // they appear, labour first.
+    EntradaTotales e;
+    e.descuento_pp = campo(20)->text();
+    e.gastos = campo(21)->text();
+    e.portes = campo(22)->text();
+    const bool antes = llenando_;
+    llenando_ = true;
+    const ResultadoTotales r = calcula_totales_lineas({{&trabajos_, &perfil_trabajos_}, {&materiales_, &perfil_materiales_}}, e);
+    llenando_ = antes;
+    const TotalesPantalla& t = r.pantalla;
+    gridBases->clearContents();
+    gridBases->setRowCount(std::max<int>(1, static_cast<int>(t.bases.size())));
+    for (int f = 0; f < static_cast<int>(t.bases.size()); ++f) {
+        const FilaBases& b = t.bases[static_cast<std::size_t>(f)];
+        const QString celdas[5] = {b.base, b.tipo, b.cuota, b.tipo_re, b.cuota_re};
+        for (int c = 0; c < 5; ++c) {
+            auto* i = new QTableWidgetItem(celdas[c]);
+            i->setTextAlignment(static_cast<int>(Qt::AlignRight | Qt::AlignVCenter));
+            gridBases->setItem(f, c, i);
+        }
+    }
+    for (int i = 1; i <= 8; ++i) etiImportes[i]->setText(t.etiqueta(i));
+}
+
+// --- Header fields --------------------------------------------------------------------------------
+
+void frmPartesAsistencia::cambio_cabecera() {
+    if (llenando_ || SoloLectura) return;
+    if (!Creando) marca_modificado();
+}
+
+void frmPartesAsistencia::sale_de_codigo(int indice) {
+    for (const Busqueda& b : kBusquedas) {
+        if (b.indice != indice) continue;
+        comprueba_codigo(campo(indice), indice, etiNombre[indice], QString::fromUtf8(b.tabla),
+                         QString::fromUtf8(b.nombre), indice != 25);
+    }
+    // A work brings its client.
+    if (indice == 3 && !campo(3)->text().trimmed().isEmpty()) {
+        const QString cliente =
+            descripcion_codigo(QStringLiteral("Obras"), a_largo(campo(3)->text()), QStringLiteral("Cliente"));
+        if (!cliente.isEmpty() && a_largo(cliente) != 0) {
+            campo(4)->setText(cliente);
+            etiNombre[4]->setText(descripcion_codigo(QStringLiteral("Clientes"), a_largo(cliente),
+                                                     QStringLiteral("Razon Social"), false, true));
+        }
+    }
+}
+
+void frmPartesAsistencia::sale_de_cliente() {
+    comprueba_codigo(campo(4), 4, etiNombre[4], QStringLiteral("Clientes"), QStringLiteral("Razon Social"), true);
+    const QString cliente = campo(4)->text().trimmed();
+    // The client's data are copied only when the code changed, so that edits stay.
+    if (cliente == cliente_copiado_) return;
+    cliente_copiado_ = cliente;
+    const bool antes = llenando_;
+    const QScopedValueRollback<bool> llenando(llenando_, true);
+    const DatosClienteDoc d = datos_cliente_doc(cliente);
+    if (cliente.isEmpty() || !d.existe) {
+        for (int i = 14; i <= 18; ++i) campo(i)->clear();
+        tabla_descuento_ = 1;
+        impuestos_cliente_ = QStringLiteral("I");
+        tarifa_cliente_ = 1;
+        campo(20)->setText(formatea(0.0, formato::Descuento));
+        campo(19)->clear();
+        etiNombre[19]->clear();
+        llenando_ = antes;
+        calcula_totales();
+        return;
+    }
+    const QString titulo = QStringLiteral("Cliente ") + campo(4)->text() + QStringLiteral(". ") + etiNombre[4]->text();
+    if (!d.aviso.isEmpty())
+        MsgBox(QStringLiteral("AVISO: ") + d.aviso, Botones::Aceptar, Icono::Informacion, titulo);
+    if (d.riesgo_superado)
+        MsgBox(QStringLiteral("Riesgo máximo superado.\nRiesgo máximo del cliente: ") + d.riesgo_superado->first +
+                   QStringLiteral("\nSaldo actual del cliente: ") + d.riesgo_superado->second,
+               Botones::Aceptar, Icono::Informacion, titulo);
+    const qint32 codigo = a_largo(cliente);
+    const auto valor = [&](const char* columna) {
+        return descripcion_codigo(QStringLiteral("Clientes"), codigo, QString::fromUtf8(columna));
+    };
+    const auto postal = [&](const char* columna) {
+        return formatea(a_largo(valor(columna)), formato::Codigo);
+    };
+    // The place of the service is the client's own address; the shipping data its shipping one,
+    // else its own.
+    campo(6)->setText(valor("Razon Social"));
+    campo(7)->setText(valor("Domicilio"));
+    campo(8)->setText(postal("Codigo Postal"));
+    campo(9)->setText(valor("Poblacion"));
+    campo(10)->setText(valor("Telefono 1"));
+    campo(11)->setText(valor("Telefono 2"));
+    campo(12)->setText(valor("Fax"));
+    campo(13)->setText(valor("Persona Contacto"));
+    campo(14)->setText(valor("Razon Social"));
+    const auto envio = [&](int indice, const char* propio, const char* de_envio) {
+        const QString e = valor(de_envio);
+        campo(indice)->setText(e.isEmpty() ? valor(propio) : e);
+    };
+    envio(15, "Domicilio", "Domicilio Envio");
+    const QString cp = postal("Codigo Postal Envio");
+    campo(16)->setText(cp == QLatin1String("00000") ? postal("Codigo Postal") : cp);
+    envio(17, "Poblacion", "Poblacion Envio");
+    envio(18, "Provincia", "Provincia Envio");
+    tabla_descuento_ = d.tabla_descuento;
+    impuestos_cliente_ = d.impuestos;
+    tarifa_cliente_ = d.tarifa;
+    campo(20)->setText(d.descuento_pp);
+    campo(19)->setText(d.forma_pago);
+    etiNombre[19]->setText(d.nombre_forma_pago);
+    llenando_ = antes;
+    calcula_totales();
+}
+
+bool frmPartesAsistencia::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::KeyPress && (objeto == gridTrabajos || objeto == gridArticulos) &&
+        static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F4) {
+        const bool trabajo = objeto == gridTrabajos;
+        if (rejilla(trabajo)->currentIndex().column() == (trabajo ? col_trabajo::Importe : col_material::Importe)) {
+            pide_importe(trabajo);
+            return true;
+        }
+        busca_en_linea(trabajo);
+        return true;
+    }
+    if (evento->type() == QEvent::FocusOut && !llenando_ && !SoloLectura) {
+        const QVariant i = objeto->property("indiceCampo");
+        if (i.isValid()) {
+            const int indice = i.toInt();
+            if (indice == 4) sale_de_cliente();
+            else if (indice == 3 || indice == 25 || indice == 19) sale_de_codigo(indice);
+            else if (indice == 20 || indice == 21 || indice == 22) calcula_totales();
+            else if ((indice == 1 || indice == 23 || indice == 27) && !campo(indice)->text().isEmpty()) {
+                const CampoRevisado r = revisa_fecha(campo(indice)->text());
+                campo(indice)->setText(r.texto);
+                if (!r.valido) {
+                    MsgBox(QStringLiteral("Fecha incorrecta."), Botones::Aceptar, Icono::Informacion, windowTitle());
+                    campo(indice)->setFocus();
+                }
+            }
+        }
+    }
+    return VentanaDocumento::eventFilter(objeto, evento);
+}
+
+bool frmPartesAsistencia::tecla_propia(QKeyEvent* e) {
+    if (!preparada()) return false;
+    const bool ctrl = (e->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+    QWidget* foco = QApplication::focusWidget();
+    const bool en_trabajos = foco && (foco == gridTrabajos || gridTrabajos->isAncestorOf(foco));
+    const bool en_materiales = foco && (foco == gridArticulos || gridArticulos->isAncestorOf(foco));
+    // The line keys act on the grid that has the focus.
+    if (en_trabajos || en_materiales) {
+        const bool nueva = e->key() == Qt::Key_F5 || (ctrl && e->key() == Qt::Key_N) ||
+                           (e->key() == Qt::Key_Plus && (e->modifiers() & Qt::KeypadModifier));
+        if (nueva || (ctrl && e->key() == Qt::Key_E)) {
+            if (nueva) nueva_linea(en_trabajos);
+            else elimina_linea(en_trabajos);
+            return true;
+        }
+    }
+    switch (e->key()) {
+        case Qt::Key_F8:
+            salir();
+            return true;
+        case Qt::Key_F9: {
+            // F9 moves between the two line grids.
+            const bool trabajo = !gridTrabajos->hasFocus();
+            rejilla(trabajo)->setFocus();
+            if (!rejilla(trabajo)->currentIndex().isValid()) situa(trabajo, 1, 0);
+            return true;
+        }
+        default: return false;
+    }
+}
+
+QWidget* frmPartesAsistencia::foco_registro() const { return campo(1); }
+
+// --- Conversion -----------------------------------------------------------------------------------
+
+void frmPartesAsistencia::convertir() {
+    if (SoloLectura || !preparada()) return;
+    if (Creando) {
+        MsgBox(QStringLiteral("No existe ningún ") + partes::sustantivo() + QStringLiteral(" activo. Debe de guardar el ") +
+                   partes::sustantivo() + QStringLiteral(" que se está añadiendo."),
+               Botones::Aceptar, Icono::Informacion, windowTitle());
+        return;
+    }
+    if (!HayRegistros) return;
+    if (pregunta_guardar()) return;
+    if (!permitido(permisos_.alta)) return;
+    const QString destino = comConvertir->currentText();
+    const qint32 origen = numero_en_pantalla();
+    try {
+        const QString rechazo = rechaza_conversion(origen, destino);
+        if (!rechazo.isEmpty()) {
+            MsgBox(rechazo, Botones::Aceptar, Icono::Informacion, windowTitle());
+            return;
+        }
+        const QString serie = campo(24)->text();
+        const QString propuesto = siguiente_numero(QStringLiteral("Cabecera ") + destino, 0, a_largo(serie));
+        const auto respuesta = mensajes().pide_serie_numero(
+            QStringLiteral("Introduzca la serie y el número de ") + singular_nombre(destino), destino, serie, propuesto);
+        if (!respuesta || respuesta->isEmpty()) return;
+        estado().DocumentoActivado = false;
+        convierte_documento(NombreDocumento, origen, destino, a_largo(*respuesta), true);
+    } catch (...) {
+        muestra_error();
+    }
+    // What the conversion wrote into the report.
+    mostrar();
+}
+
+void registra_ventana_partes_asistencia() {
+    registra_ventana(QStringLiteral("frmPartesAsistencia"), [] { return new frmPartesAsistencia; });
+}
+
+}  // namespace tarnex
