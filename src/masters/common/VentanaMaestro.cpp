@@ -5,6 +5,7 @@
 #include "core/base/Mensajes.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
+#include "core/data/Recordset.h"
 #include "core/data/PermisosUsuario.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <QTreeWidget>
 
 namespace tarnex {
 
@@ -34,7 +36,7 @@ QVariant clave_de(const EntidadMaestro& e, const QString& texto) {
 VentanaMaestro::VentanaMaestro(EntidadMaestro entidad, QWidget* parent)
     : VentanaRegistro(parent), registro_(std::move(entidad)) {}
 
-void VentanaMaestro::construye_ribbon(const std::vector<BotonMaestro>& otros) {
+void VentanaMaestro::construye_ribbon(const std::vector<BotonMaestro>& otros, bool duplicar) {
     std::vector<BotonRegistro> propios;
     for (const BotonMaestro& o : otros) {
         propios.push_back({QStringLiteral("3"), o.texto, o.imagen, o.ayuda, o.accion});
@@ -42,6 +44,7 @@ void VentanaMaestro::construye_ribbon(const std::vector<BotonMaestro>& otros) {
     }
     std::vector<BotonRegistro> b = botones_registro(propios);
     b[7].ayuda = entidad().ayuda_ultimo;
+    if (duplicar) b[10] = boton(OrdenRegistro::Duplicar, QStringLiteral("3"));
     VentanaRegistro::construye_ribbon(grupos_registro(), b);
 }
 
@@ -49,7 +52,74 @@ bool VentanaMaestro::carga_inicial() {
     return carga_datos([this] {
         registro_.abre();
         HayRegistros = registro_.hay_registros();
+        llena_lista_lateral();
     });
+}
+
+// --- The record list beside the fields ---------------------------------------------------------
+
+void VentanaMaestro::usa_lista_lateral(QTreeWidget* lista, const QString& campo_nombre) {
+    lista_lateral_ = lista;
+    campo_nombre_lista_ = campo_nombre;
+    lista->setRootIsDecorated(false);
+    lista->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(lista, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* fila) {
+        clic_lista(fila, QStringLiteral("No se encontró ") + entidad().textos.value(4) + entidad().nombre());
+    });
+}
+
+QString VentanaMaestro::codigo_en_lista(const QVariant& codigo) const {
+    const QString texto = formatea(codigo);
+    return entidad().codigo_numerico ? texto.rightJustified(entidad().ancho_codigo, QLatin1Char('0')) : texto;
+}
+
+void VentanaMaestro::llena_lista_lateral() {
+    if (!lista_lateral_) return;
+    lista_lateral_->clear();
+    const QString clave = entidad().campo_clave();
+    auto rs = base_datos_empresa().OpenRecordset(
+        QStringLiteral("SELECT [%1], [%2] FROM [%3] ORDER BY [%1]")
+            .arg(clave, campo_nombre_lista_, entidad().tabla()));
+    QList<QTreeWidgetItem*> filas;
+    for (; !rs->Eof(); rs->MoveNext())
+        filas << new QTreeWidgetItem(QStringList{codigo_en_lista(rs->valor(0)), formatea(rs->valor(1))});
+    lista_lateral_->addTopLevelItems(filas);
+}
+
+QTreeWidgetItem* VentanaMaestro::fila_lateral(const QString& texto) const {
+    if (!lista_lateral_) return nullptr;
+    for (int i = 0; i < lista_lateral_->topLevelItemCount(); ++i)
+        if (lista_lateral_->topLevelItem(i)->text(0) == texto) return lista_lateral_->topLevelItem(i);
+    return nullptr;
+}
+
+void VentanaMaestro::lista_guardado(const QVariantMap& valores) {
+    if (!lista_lateral_) return;
+    const QString texto = codigo_en_lista(valores.value(entidad().campo_clave()));
+    const QString nombre = formatea(valores.value(campo_nombre_lista_));
+    if (QTreeWidgetItem* fila = fila_lateral(texto)) {
+        fila->setText(1, nombre);
+        return;
+    }
+    // A new row goes where the code order puts it.
+    int i = 0;
+    while (i < lista_lateral_->topLevelItemCount() && lista_lateral_->topLevelItem(i)->text(0) < texto) ++i;
+    lista_lateral_->insertTopLevelItem(i, new QTreeWidgetItem(QStringList{texto, nombre}));
+}
+
+void VentanaMaestro::lista_eliminado(const QString& codigo) {
+    delete fila_lateral(codigo_en_lista(clave(codigo)));
+}
+
+void VentanaMaestro::despues_de_mostrar() {
+    if (!lista_lateral_) return;
+    QTreeWidgetItem* fila = HayRegistros ? fila_lateral(codigo_en_lista(clave(codigo_en_pantalla()))) : nullptr;
+    if (fila) {
+        lista_lateral_->setCurrentItem(fila);
+        lista_lateral_->scrollToItem(fila);
+    } else {
+        lista_lateral_->clearSelection();
+    }
 }
 
 QVariant VentanaMaestro::clave(const QString& codigo) const { return clave_de(entidad(), codigo); }

@@ -16,6 +16,8 @@
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace tarnex {
 
@@ -39,6 +41,8 @@ public:
 
     const EntidadMaestro& entidad() const { return registro_.entidad(); }
     RegistroMaestro& registro() { return registro_; }
+    // The record list beside the fields, when the window has one.
+    QTreeWidget* lista_lateral() const { return lista_lateral_; }
 
 protected:
     // What the window adds.
@@ -54,8 +58,8 @@ protected:
         return std::nullopt;
     }
     // The list beside the record follows a stored or deleted record.
-    virtual void lista_guardado(const QVariantMap& /*valores*/) {}
-    virtual void lista_eliminado(const QString& /*codigo*/) {}
+    virtual void lista_guardado(const QVariantMap& valores);
+    virtual void lista_eliminado(const QString& codigo);
     // The record-card print selection of the table.
     virtual void imprime_ficha(const QString& codigo);
     // A record field whose tag leads to another tab: handled by the window.
@@ -76,8 +80,13 @@ protected:
     // The record code as the table keys it (a number or a text), from its text.
     QVariant clave(const QString& codigo) const;
 
-    // Builds the ribbon of master windows with `otros` after "&Imprimir".
-    void construye_ribbon(const std::vector<BotonMaestro>& otros);
+    // Builds the ribbon of master windows with `otros` after "&Imprimir"; with `duplicar` the
+    // third group offers "&Duplicar" where the others have "&Imprimir".
+    void construye_ribbon(const std::vector<BotonMaestro>& otros, bool duplicar = false);
+    // The record list beside the fields: the code padded to the entity's width, then the field
+    // `campo_nombre`, in code order; it follows saves and deletes and marks the record shown.
+    void usa_lista_lateral(QTreeWidget* lista, const QString& campo_nombre);
+    QString codigo_en_lista(const QVariant& codigo) const;
     // Opens the cursor and shows the last record; false (after the standard error) on failure.
     bool carga_inicial();
 
@@ -104,13 +113,19 @@ protected:
     QString derecho_guardar() const override { return entidad().derecho_guardar; }
     QString derecho_eliminar() const override { return entidad().derecho_eliminar; }
     bool tecla_posterior(QKeyEvent* e) override;
+    void despues_de_mostrar() override;
 
     qint64 MarcaRegistro = 0;
 
 private:
     QString titulo() const { return windowTitle(); }
 
+    void llena_lista_lateral();
+    QTreeWidgetItem* fila_lateral(const QString& texto) const;
+
     RegistroMaestro registro_;
+    QTreeWidget* lista_lateral_ = nullptr;
+    QString campo_nombre_lista_;
 };
 
 }  // namespace tarnex

@@ -1,0 +1,109 @@
+#include "masters/tesoreria/VentanaTesoreria.h"
+
+#include "core/base/Mensajes.h"
+#include "core/data/BusquedasClave.h"
+#include "core/data/ModBasedatos.h"
+#include "core/widgets/RutinasVentanas.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace tarnex {
+
+VentanaTesoreria::VentanaTesoreria(EntidadMaestro entidad, QWidget* parent)
+    : VentanaMaestro(std::move(entidad), parent) {}
+
+QLineEdit* VentanaTesoreria::linea(int indice) const { return qobject_cast<QLineEdit*>(campo(indice)); }
+
+QString VentanaTesoreria::texto(int indice) const {
+    if (auto* m = qobject_cast<QPlainTextEdit*>(campo(indice))) return m->toPlainText();
+    return linea(indice)->text();
+}
+
+void VentanaTesoreria::pon_texto(int indice, const QString& t) {
+    if (auto* m = qobject_cast<QPlainTextEdit*>(campo(indice))) m->setPlainText(t);
+    else linea(indice)->setText(t);
+}
+
+void VentanaTesoreria::prepara(QLayout* capa, QTreeWidget* lista, const QString& campo_nombre,
+                               QTabWidget* pestanas, const QSet<int>& enteros) {
+    tabFichero = pestanas;
+    enteros_ = enteros;
+    static const QRegularExpression numerado(QStringLiteral("^bdCampo(\\d+)$"));
+    for (QWidget* w : findChildren<QWidget*>(numerado)) {
+        const int i = numerado.match(w->objectName()).captured(1).toInt();
+        campos_.insert(i, w);
+        w->setProperty("indiceCampo", i);
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            connect(e, &QLineEdit::textChanged, this, [this] {
+                if (!mostrando_) marca_modificado();
+            });
+        else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+            connect(m, &QPlainTextEdit::textChanged, this, [this] {
+                if (!mostrando_) marca_modificado();
+            });
+        if (auto* l = findChild<QLabel*>(QStringLiteral("etiCampo%1").arg(i))) {
+            etiquetas_.insert(i, l);
+            w->setAccessibleName(l->text());
+        }
+    }
+    // The last field's Enter asks to save.
+    if (!campos_.isEmpty()) campos_.last()->setProperty("Tag", QStringLiteral("ULTIMO"));
+    construye_ribbon({}, true);
+    capa->setContentsMargins(4, 4, 4, 4);
+    static_cast<QBoxLayout*>(capa)->insertWidget(0, widget_ribbon());
+    usa_lista_lateral(lista, campo_nombre);
+    setMinimumSize(760, 480);
+    mensajes().puntero(Puntero::Normal);
+    if (carga_inicial()) muestra_registro();
+}
+
+void VentanaTesoreria::limpia_todo() {
+    const bool antes = mostrando_;
+    mostrando_ = true;
+    for (int i : campos_.keys()) pon_texto(i, QString());
+    mostrando_ = antes;
+}
+
+void VentanaTesoreria::habilita_todo(bool activo) {
+    for (QWidget* w : campos_) w->setEnabled(activo);
+    if (tabFichero)
+        for (int i = 1; i < tabFichero->count(); ++i) tabFichero->widget(i)->setEnabled(activo);
+}
+
+bool VentanaTesoreria::tecla_campo(int indice, QKeyEvent* e) {
+    const int codigo = e->text().isEmpty() ? 0 : e->text().at(0).unicode();
+    if (codigo < 32) return false;
+    return enteros_.contains(indice) && tecla_entera(codigo) == 0;
+}
+
+bool VentanaTesoreria::eventFilter(QObject* objeto, QEvent* evento) {
+    auto* w = qobject_cast<QWidget*>(objeto);
+    if (!w || w->window() != this) return false;
+    if (evento->type() == QEvent::KeyPress && VentanaMaestro::eventFilter(objeto, evento)) return true;
+    const QVariant indice = objeto->property("indiceCampo");
+    if (indice.isValid()) {
+        const int i = indice.toInt();
+        if (evento->type() == QEvent::KeyPress && tecla_campo(i, static_cast<QKeyEvent*>(evento)))
+            return true;
+        if (evento->type() == QEvent::FocusOut) {
+            try {
+                const QString t = i == 0 ? linea(0)->text() : QString();
+                if (i == 0 && creando() && !t.isEmpty() && existe_registro(entidad().tabla(), clave(t)))
+                    va_a_codigo_existente(t);
+                else
+                    sale_campo(i);
+            } catch (...) {
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace tarnex

@@ -1,0 +1,30 @@
+#pragma once
+
+// The cash boxes master.
+
+#include "masters/tesoreria/VentanaTesoreria.h"
+
+namespace Ui {
+class frmCajas;
+}
+
+namespace tarnex {
+
+class frmCajas : public VentanaTesoreria {
+    Q_OBJECT
+public:
+    explicit frmCajas(QWidget* parent = nullptr);
+    ~frmCajas() override;
+
+protected:
+    void muestra_campos(const QVariantMap& fila) override;
+    QVariantMap lee_campos() const override;
+    void valores_nuevos() override {}
+    QString nombre_en_pantalla() const override { return texto(1); }
+    bool comprueba_obligatorios(bool duplicando) override;
+
+private:
+    Ui::frmCajas* ui;
+};
+
+}  // namespace tarnex
