@@ -7,6 +7,7 @@
 #include "masters/suppliers/frmProveedores.h"
 #include "masters/tesoreria/frmCajas.h"
 #include "masters/tesoreria/frmFormasPago.h"
+#include "masters/tesoreria/frmIngresosGastos.h"
 
 namespace tarnex {
 
@@ -21,6 +22,7 @@ void registra_ventanas_proveedores() {
 void registra_ventanas_tesoreria() {
     registra_ventana(QStringLiteral("frmCajas"), [] { return new frmCajas; });
     registra_ventana(QStringLiteral("frmFormasPago"), [] { return new frmFormasPago; });
+    registra_ventana(QStringLiteral("frmIngresosGastos"), [] { return new frmIngresosGastos; });
 }
 
 void registra_ventanas_maestros() {

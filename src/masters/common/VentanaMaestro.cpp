@@ -3,6 +3,7 @@
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
+#include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
@@ -58,13 +59,20 @@ bool VentanaMaestro::carga_inicial() {
 
 // --- The record list beside the fields ---------------------------------------------------------
 
-void VentanaMaestro::usa_lista_lateral(QTreeWidget* lista, const QString& campo_nombre) {
+void VentanaMaestro::usa_lista_lateral(QTreeWidget* lista, ColumnasLista columnas, bool limitable) {
     lista_lateral_ = lista;
-    campo_nombre_lista_ = campo_nombre;
+    columnas_lista_ = std::move(columnas);
+    limitable_ = limitable;
     lista->setRootIsDecorated(false);
     lista->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(lista, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* fila) {
         clic_lista(fila, QStringLiteral("No se encontró ") + entidad().textos.value(4) + entidad().nombre());
+    });
+}
+
+void VentanaMaestro::usa_lista_lateral(QTreeWidget* lista, const QString& campo_nombre) {
+    usa_lista_lateral(lista, [campo_nombre](const QVariantMap& fila) {
+        return QStringList{formatea(fila.value(campo_nombre))};
     });
 }
 
@@ -76,14 +84,24 @@ QString VentanaMaestro::codigo_en_lista(const QVariant& codigo) const {
 void VentanaMaestro::llena_lista_lateral() {
     if (!lista_lateral_) return;
     lista_lateral_->clear();
+    lista_inversa_ = limitable_ && GetSetting(QStringLiteral("Opciones"), QStringLiteral("chkLimite100")) ==
+                                       QLatin1String("Si");
     const QString clave = entidad().campo_clave();
     auto rs = base_datos_empresa().OpenRecordset(
-        QStringLiteral("SELECT [%1], [%2] FROM [%3] ORDER BY [%1]")
-            .arg(clave, campo_nombre_lista_, entidad().tabla()));
+        QStringLiteral("SELECT * FROM [%1] ORDER BY [%2]%3")
+            .arg(entidad().tabla(), clave,
+                 lista_inversa_ ? QStringLiteral(" DESC LIMIT 100") : QString()));
     QList<QTreeWidgetItem*> filas;
-    for (; !rs->Eof(); rs->MoveNext())
-        filas << new QTreeWidgetItem(QStringList{codigo_en_lista(rs->valor(0)), formatea(rs->valor(1))});
+    for (; !rs->Eof(); rs->MoveNext()) {
+        QVariantMap fila;
+        for (int i = 0; i < rs->Campos(); ++i) fila.insert(rs->Campo(i).Nombre, rs->valor(i));
+        filas << new QTreeWidgetItem(QStringList{codigo_en_lista(fila.value(clave))} + columnas_lista_(fila));
+    }
     lista_lateral_->addTopLevelItems(filas);
+}
+
+bool VentanaMaestro::antes_en_lista(const QString& a, const QString& b) const {
+    return lista_inversa_ ? b < a : a < b;
 }
 
 QTreeWidgetItem* VentanaMaestro::fila_lateral(const QString& texto) const {
@@ -96,15 +114,16 @@ QTreeWidgetItem* VentanaMaestro::fila_lateral(const QString& texto) const {
 void VentanaMaestro::lista_guardado(const QVariantMap& valores) {
     if (!lista_lateral_) return;
     const QString texto = codigo_en_lista(valores.value(entidad().campo_clave()));
-    const QString nombre = formatea(valores.value(campo_nombre_lista_));
+    const QStringList columnas = columnas_lista_(valores);
     if (QTreeWidgetItem* fila = fila_lateral(texto)) {
-        fila->setText(1, nombre);
+        for (int c = 0; c < columnas.size(); ++c) fila->setText(c + 1, columnas[c]);
         return;
     }
     // A new row goes where the code order puts it.
     int i = 0;
-    while (i < lista_lateral_->topLevelItemCount() && lista_lateral_->topLevelItem(i)->text(0) < texto) ++i;
-    lista_lateral_->insertTopLevelItem(i, new QTreeWidgetItem(QStringList{texto, nombre}));
+    while (i < lista_lateral_->topLevelItemCount() && antes_en_lista(lista_lateral_->topLevelItem(i)->text(0), texto))
+        ++i;
+    lista_lateral_->insertTopLevelItem(i, new QTreeWidgetItem(QStringList{texto} + columnas));
 }
 
 void VentanaMaestro::lista_eliminado(const QString& codigo) {

@@ -41,6 +41,8 @@ public:
 
     const EntidadMaestro& entidad() const { return registro_.entidad(); }
     RegistroMaestro& registro() { return registro_; }
+    // A window that serves several tables takes its entity when its kind is set, before loading.
+    void fija_entidad(EntidadMaestro e) { registro_.fija_entidad(std::move(e)); }
     // The record list beside the fields, when the window has one.
     QTreeWidget* lista_lateral() const { return lista_lateral_; }
 
@@ -83,8 +85,12 @@ protected:
     // Builds the ribbon of master windows with `otros` after "&Imprimir"; with `duplicar` the
     // third group offers "&Duplicar" where the others have "&Imprimir".
     void construye_ribbon(const std::vector<BotonMaestro>& otros, bool duplicar = false);
-    // The record list beside the fields: the code padded to the entity's width, then the field
-    // `campo_nombre`, in code order; it follows saves and deletes and marks the record shown.
+    // The record list beside the fields: the code padded to the entity's width, then the columns
+    // that `columnas` makes of a row (field -> value), in code order; it follows saves and deletes
+    // and marks the record shown. With the setting "chkLimite100" at "Si" and `limitable`, only
+    // the last 100 records, from the last backwards.
+    using ColumnasLista = std::function<QStringList(const QVariantMap& fila)>;
+    void usa_lista_lateral(QTreeWidget* lista, ColumnasLista columnas, bool limitable = false);
     void usa_lista_lateral(QTreeWidget* lista, const QString& campo_nombre);
     QString codigo_en_lista(const QVariant& codigo) const;
     // Opens the cursor and shows the last record; false (after the standard error) on failure.
@@ -109,6 +115,7 @@ protected:
         return entidad().no_encontrado(codigo);
     }
     QString nombre_log() const override { return entidad().nombre(); }
+    QString prefijo_log() const override { return entidad().prefijo_log; }
     QString derecho_anadir() const override { return entidad().derecho_anadir; }
     QString derecho_guardar() const override { return entidad().derecho_guardar; }
     QString derecho_eliminar() const override { return entidad().derecho_eliminar; }
@@ -121,11 +128,14 @@ private:
     QString titulo() const { return windowTitle(); }
 
     void llena_lista_lateral();
+    bool antes_en_lista(const QString& a, const QString& b) const;
     QTreeWidgetItem* fila_lateral(const QString& texto) const;
 
     RegistroMaestro registro_;
     QTreeWidget* lista_lateral_ = nullptr;
-    QString campo_nombre_lista_;
+    ColumnasLista columnas_lista_;
+    bool lista_inversa_ = false;
+    bool limitable_ = false;
 };
 
 }  // namespace tarnex

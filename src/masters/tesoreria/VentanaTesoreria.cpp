@@ -33,6 +33,20 @@ void VentanaTesoreria::pon_texto(int indice, const QString& t) {
 
 void VentanaTesoreria::prepara(QLayout* capa, QTreeWidget* lista, const QString& campo_nombre,
                                QTabWidget* pestanas, const QSet<int>& enteros) {
+    prepara_campos(capa, pestanas, enteros, true);
+    usa_lista_lateral(lista, campo_nombre);
+    carga();
+}
+
+bool VentanaTesoreria::carga() {
+    mensajes().puntero(Puntero::Normal);
+    if (!carga_inicial()) return false;
+    muestra_registro();
+    return true;
+}
+
+void VentanaTesoreria::prepara_campos(QLayout* capa, QTabWidget* pestanas, const QSet<int>& enteros,
+                                      bool duplicar) {
     tabFichero = pestanas;
     enteros_ = enteros;
     static const QRegularExpression numerado(QStringLiteral("^bdCampo(\\d+)$"));
@@ -48,20 +62,19 @@ void VentanaTesoreria::prepara(QLayout* capa, QTreeWidget* lista, const QString&
             connect(m, &QPlainTextEdit::textChanged, this, [this] {
                 if (!mostrando_) marca_modificado();
             });
-        if (auto* l = findChild<QLabel*>(QStringLiteral("etiCampo%1").arg(i))) {
-            etiquetas_.insert(i, l);
-            w->setAccessibleName(l->text());
-        }
     }
+    // A field's label is the one that names it as its buddy.
+    for (QLabel* l : findChildren<QLabel*>())
+        if (l->buddy() && l->buddy()->property("indiceCampo").isValid()) {
+            etiquetas_.insert(l->buddy()->property("indiceCampo").toInt(), l);
+            l->buddy()->setAccessibleName(l->text());
+        }
     // The last field's Enter asks to save.
     if (!campos_.isEmpty()) campos_.last()->setProperty("Tag", QStringLiteral("ULTIMO"));
-    construye_ribbon({}, true);
+    construye_ribbon({}, duplicar);
     capa->setContentsMargins(4, 4, 4, 4);
     static_cast<QBoxLayout*>(capa)->insertWidget(0, widget_ribbon());
-    usa_lista_lateral(lista, campo_nombre);
     setMinimumSize(760, 480);
-    mensajes().puntero(Puntero::Normal);
-    if (carga_inicial()) muestra_registro();
 }
 
 void VentanaTesoreria::limpia_todo() {

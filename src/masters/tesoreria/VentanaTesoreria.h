@@ -29,6 +29,9 @@ protected:
     // After setupUi: finds the numbered fields, builds the ribbon and the list, and loads.
     void prepara(QLayout* capa, QTreeWidget* lista, const QString& campo_nombre, QTabWidget* pestanas,
                  const QSet<int>& enteros);
+    // The same in two steps, for a window that loads once its kind is known.
+    void prepara_campos(QLayout* capa, QTabWidget* pestanas, const QSet<int>& enteros, bool duplicar);
+    bool carga();
     // A field was left (after the frame's check of the code).
     virtual void sale_campo(int /*indice*/) {}
     // A key typed in a field; true swallows it.

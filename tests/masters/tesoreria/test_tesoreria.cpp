@@ -10,6 +10,8 @@
 #include "masters/tesoreria/LogicaTesoreria.h"
 #include "masters/tesoreria/frmCajas.h"
 #include "masters/tesoreria/frmFormasPago.h"
+#include "masters/tesoreria/frmIngresosGastos.h"
+#include "core/config/Configuracion.h"
 #include "schema/PasoEsquema.h"
 #include "schema/PlantillaEmpresa.h"
 #include "ui/dialogs/VentanasDialogos.h"
@@ -296,6 +298,84 @@ TEST_F(Tesoreria, PaymentMethodInstalmentsFollowTheNumberOfPaymentsAndUsageLists
     v.primero();
     EXPECT_EQ(v.linea(0)->text(), "0");
     EXPECT_EQ(clientes->topLevelItemCount(), 0);
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+namespace {
+
+// --- income and expense entries ---------------------------------------------------------------
+
+TEST_F(Tesoreria, IncomeEntryIsProposedTypedStoredAndDeletedWithItsOwnWords) {
+    estado().MonedaPrincipal = 2;
+    estado().DecEuros = 2;
+    reloj(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+    for (int n : {1, 2, 7})
+        bd().Execute("INSERT INTO Ingresos ([Numero Ingreso], Fecha, Moneda, Importe) VALUES (?, '2024-01-10', 2, 5)",
+                     {n});
+    auto& v = abre<frmIngresosGastos>("frmIngresosGastos");
+    EXPECT_EQ(v.windowTitle(), "Ingresos");
+    EXPECT_EQ(v.linea(0)->text(), "7");
+    teclea(Qt::Key_F2);
+    EXPECT_EQ(v.linea(0)->text(), "8");
+    EXPECT_EQ(v.linea(4)->text(), "15-03-2024");
+    v.linea(0)->setText("12");
+    escribe(v, 1, "1234.5");
+    EXPECT_EQ(v.linea(1)->text(), "1.234,50");
+    teclea(Qt::Key_F9);
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("|").toStdString();
+    EXPECT_DOUBLE_EQ(bd().valor_consulta("SELECT Importe FROM Ingresos WHERE [Numero Ingreso] = 12").toDouble(), 1234.5);
+    EXPECT_TRUE(log().last().endsWith("CREACION ingreso  N. 12")) << log().last().toStdString();
+    EXPECT_EQ(v.lista_lateral()->topLevelItem(3)->text(2), "1.234,50");
+
+    msg.responde(Respuesta::Si);
+    teclea(Qt::Key_F7);
+    EXPECT_EQ(msg.textos_mostrados().last(), "Confirma la eliminación del ingreso \n12 - 1.234,50");
+    EXPECT_EQ(bd().valor_consulta("SELECT COUNT(*) FROM Ingresos").toInt(), 3);
+    EXPECT_TRUE(log().last().endsWith("ELIMINACION ingreso  12")) << log().last().toStdString();
+
+    msg.limpia();
+    teclea(Qt::Key_F2);
+    teclea(Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(msg.textos_mostrados(),
+              QStringList{"No existe ninguna ingreso activa.\nDebe de guardar la ingreso que se está creando."});
+}
+
+TEST_F(Tesoreria, ExpenseEntryStoredInTheOtherCurrencyKeepsItOnSave) {
+    estado().MonedaPrincipal = 2;
+    estado().DecEuros = 2;
+    bd().Execute("INSERT INTO Gastos ([Numero Gasto], Fecha, Moneda, Importe) VALUES (3, '2024-01-10', 1, 16638)");
+    ventana.reset(crea_ventana("frmIngresosGastos"));
+    fija_propiedad(ventana.get(), "NombreDocumento", QStringLiteral("Gastos"));
+    ventana->show();
+    QApplication::processEvents();
+    auto& v = *qobject_cast<frmIngresosGastos*>(ventana.get());
+    EXPECT_EQ(v.windowTitle(), "Gastos");
+    EXPECT_EQ(v.nombre(1)->text(), "Pesetas");
+    EXPECT_EQ(v.linea(1)->text(), "16.638");
+    v.pon_texto(6, "Gasolina");
+    teclea(Qt::Key_F9);
+    EXPECT_EQ(bd().valor_consulta("SELECT Moneda FROM Gastos WHERE [Numero Gasto] = 3").toInt(), 1);
+    EXPECT_EQ(bd().valor_consulta("SELECT Descripcion FROM Gastos").toString(), "Gasolina");
+    EXPECT_TRUE(log().last().endsWith("MODIFICACION gasto  N. 3")) << log().last().toStdString();
+}
+
+TEST_F(Tesoreria, LimitedListShowsTheLastHundredEntriesFromTheLastBackwards) {
+    SaveSetting("Opciones", "chkLimite100", "Si");
+    {
+        Transaccion t(bd());
+        for (int n = 1; n <= 250; ++n)
+            bd().Execute("INSERT INTO Ingresos ([Numero Ingreso], Fecha, Moneda, Importe) VALUES (?, '2024-01-10', 2, 1)",
+                         {n});
+        t.confirma();
+    }
+    auto& v = abre<frmIngresosGastos>("frmIngresosGastos");
+    QTreeWidget* l = v.lista_lateral();
+    ASSERT_EQ(l->topLevelItemCount(), 100);
+    EXPECT_EQ(l->topLevelItem(0)->text(0), "000250");
+    EXPECT_EQ(l->topLevelItem(99)->text(0), "000151");
 }
 
 }  // namespace
