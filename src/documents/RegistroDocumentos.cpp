@@ -1,5 +1,8 @@
 #include "documents/RegistroDocumentos.h"
 
+#include "core/widgets/RegistroVentanas.h"
+#include "documents/herramientas/frmActualizarPrecios.h"
+#include "documents/herramientas/frmArticulosRegularizacion.h"
 #include "core/data/TotalesDocumento.h"
 #include "documents/empresa/PestanasEmpresa.h"
 #include "documents/totales/CamposCalculados.h"
@@ -22,6 +25,8 @@ void registra_documentos() {
     registra_ventana_fac_ventas();
     registra_ventana_servir_pedidos();
     registra_ventanas_facturacion_albaranes();
+    registra_ventana(QStringLiteral("frmArticulosRegularizacion"), [] { return new frmArticulosRegularizacion; });
+    registra_ventana(QStringLiteral("frmActualizarPrecios"), [] { return new frmActualizarPrecios; });
     servicio_campo_calculado.instala([](const QString& tabla, const QVariant& clave, const QString& campo) {
         return campo_calculado(tabla, clave, campo);
     });

@@ -1,8 +1,19 @@
 #include "../EmpresaDocumentos.h"
 #include "core/data/BaseDatos.h"
+#include "core/base/Reloj.h"
+#include "core/base/Mensajes.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/herramientas/ActualizacionCostes.h"
 #include "documents/herramientas/RegularizacionStock.h"
+#include "documents/herramientas/frmActualizarPrecios.h"
+#include "documents/herramientas/frmArticulosRegularizacion.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +183,96 @@ TEST_F(Herramientas, CostCopyLeavesIssuedInvoicesAndReseatsTheOthers) {
     EXPECT_NE(coste(1, "R").toDouble(), 8.5);
     EXPECT_NE(coste(3, "R").toDouble(), 8.5);
     for (int n : {1, 2, 3}) EXPECT_EQ(SelloHashDocumento("Facturas de Venta", n, false), "Emitida") << n;
+}
+
+// --- the windows -------------------------------------------------------------------------------
+
+class VentanaRegularizacion : public Herramientas {
+protected:
+    void SetUp() override {
+        Herramientas::SetUp();
+        articulo("A1", 10, 11);
+        articulo("A2");
+        documento("Facturas de Venta", 1, V{{"Cliente", 1}, {"Fecha", QDate(2024, 1, 6)}}, {{"A2", 1, 1, 0, 21, 0}});
+        ventana = std::make_unique<frmArticulosRegularizacion>();
+        ventana->show();
+        QApplication::processEvents();
+        grid = ventana->findChild<QTableWidget*>("gridArticulos");
+    }
+    void TearDown() override {
+        ventana.reset();
+        Herramientas::TearDown();
+    }
+    QString celda(int f, int c) const { return grid->item(f, c) ? grid->item(f, c)->text() : QString(); }
+    // Types a count into "Stock Actual" of a row as the user does, leaving the editor open.
+    void teclea_stock(int fila, const QString& texto) {
+        grid->setFocus();
+        grid->setCurrentCell(fila, 6);
+        QTest::keyClick(grid, texto.at(0).toLatin1());
+        QApplication::processEvents();
+        QTest::keyClicks(QApplication::focusWidget(), texto.mid(1));
+        QApplication::processEvents();
+    }
+    std::unique_ptr<frmArticulosRegularizacion> ventana;
+    QTableWidget* grid = nullptr;
+};
+
+TEST_F(VentanaRegularizacion, ProcessAndSaveWriteTheComputedStockAndCloseAsksAfterAnEdit) {
+    QTest::keyClick(grid, Qt::Key_F5);
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(celda(1, 4), "1,00");
+    EXPECT_EQ(celda(1, 5), "-1,00");
+    EXPECT_FALSE(ventana->modificado());
+    ventana->findChild<QPushButton*>("btnProcesar")->click();
+    EXPECT_TRUE(ventana->modificado());
+    ventana->guardar();
+    EXPECT_FALSE(ventana->modificado());
+    EXPECT_DOUBLE_EQ(valor("SELECT Stock FROM Articulos WHERE Referencia = 'A1'").toDouble(), 10);
+    EXPECT_DOUBLE_EQ(valor("SELECT Stock FROM Articulos WHERE Referencia = 'A2'").toDouble(), -1);
+
+    // A count still in the editor is taken by the close's save.
+    teclea_stock(0, "7.5");
+    EXPECT_TRUE(ventana->modificado());
+    msg.responde(Respuesta::Cancelar);
+    EXPECT_FALSE(ventana->close());
+    EXPECT_EQ(msg.textos_mostrados(),
+              QStringList{"Los artículos actuales han sufrido modificaciones. ¿Desea guardar los cambios?"});
+    EXPECT_TRUE(ventana->modificado());
+    msg.responde(Respuesta::Si);
+    EXPECT_TRUE(ventana->close());
+    EXPECT_DOUBLE_EQ(valor("SELECT Stock FROM Articulos WHERE Referencia = 'A1'").toDouble(), 7.5);
+}
+
+TEST_F(VentanaRegularizacion, AFailedSaveKeepsTheMarkAndEveryStock) {
+    ventana->carga_stocks();
+    bd().Execute("CREATE TRIGGER falla BEFORE UPDATE ON Articulos WHEN NEW.Referencia = 'A2' "
+                 "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+    ventana->procesar();
+    EXPECT_FALSE(ventana->guardar());
+    ASSERT_FALSE(msg.textos_mostrados().isEmpty());
+    EXPECT_TRUE(msg.textos_mostrados().last().startsWith("Se ha producido el error"));
+    EXPECT_TRUE(ventana->modificado());
+    EXPECT_DOUBLE_EQ(valor("SELECT Stock FROM Articulos WHERE Referencia = 'A1'").toDouble(), 11);
+}
+
+TEST_F(Herramientas, CostCopyTellsItsEndOnlyWhenItLanded) {
+    fila("Articulos", {{"Referencia", "R"}, {"Ultimo Precio Compra", 8.5}});
+    documento("Albaranes de Venta", 1, V{{"Cliente", 1}, {"Fecha", hoy()}}, {{"R", 1, 20, 0, 21, 0}});
+    frmActualizarPrecios v;
+    msg.responde(Respuesta::Aceptar);
+    v.procesar();
+    EXPECT_EQ(msg.textos_mostrados().last(), "La copia se ha finalizado correctamente.");
+    EXPECT_DOUBLE_EQ(valor("SELECT Coste FROM [Lineas Albaranes de Venta]").toDouble(), 8.5);
+
+    bd().Execute("UPDATE Articulos SET [Ultimo Precio Compra] = 9");
+    bd().Execute("CREATE TRIGGER falla BEFORE UPDATE ON [Lineas Albaranes de Venta] "
+                 "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+    msg.limpia();
+    msg.responde(Respuesta::Aceptar);
+    v.procesar();
+    EXPECT_TRUE(msg.textos_mostrados().last().startsWith("Se ha producido el error"));
+    EXPECT_FALSE(msg.textos_mostrados().contains("La copia se ha finalizado correctamente."));
+    EXPECT_DOUBLE_EQ(valor("SELECT Coste FROM [Lineas Albaranes de Venta]").toDouble(), 8.5);
 }
 
 }  // namespace
