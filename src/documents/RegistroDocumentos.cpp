@@ -3,6 +3,7 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/herramientas/frmActualizarPrecios.h"
 #include "documents/herramientas/frmArticulosRegularizacion.h"
+#include "documents/partes/frmPartesTrabajo.h"
 #include "core/data/TotalesDocumento.h"
 #include "documents/empresa/PestanasEmpresa.h"
 #include "documents/totales/CamposCalculados.h"
@@ -27,6 +28,7 @@ void registra_documentos() {
     registra_ventanas_facturacion_albaranes();
     registra_ventana(QStringLiteral("frmArticulosRegularizacion"), [] { return new frmArticulosRegularizacion; });
     registra_ventana(QStringLiteral("frmActualizarPrecios"), [] { return new frmActualizarPrecios; });
+    registra_ventana(QStringLiteral("frmPartesTrabajo"), [] { return new frmPartesTrabajo; });
     servicio_campo_calculado.instala([](const QString& tabla, const QVariant& clave, const QString& campo) {
         return campo_calculado(tabla, clave, campo);
     });

@@ -8,6 +8,7 @@
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "core/data/PermisosUsuario.h"
+#include "core/services/FicherosEmpresa.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/RegistroVentanas.h"
@@ -138,6 +139,27 @@ void VentanaMaestro::despues_de_mostrar() {
         lista_lateral_->scrollToItem(fila);
     } else {
         lista_lateral_->clearSelection();
+    }
+}
+
+bool VentanaMaestro::muestra_solo_lectura(const QString& fichero) {
+    const QString sufijo = QStringLiteral(". [SOLO LECTURA. FICHERO ") + fichero + QLatin1Char(']');
+    if (!windowTitle().endsWith(sufijo)) setWindowTitle(windowTitle() + sufijo);
+    limpia_todo();
+    habilita_todo(false);
+    Modificado = Creando = false;
+    SoloLectura = true;
+    botones_ribbon_modo(ACPRibbon1, 3, true);
+    try {
+        // Only a file this run may read, opened read-only by its real name in the program folder.
+        const QString ruta = ruta_fichero_empresa(fichero);
+        if (ruta.isEmpty() || !empresa_legible(fichero)) return false;
+        otra_bd_ = BaseDatos::abre(ruta, true);
+        registro_.abre_en(otra_bd_);
+        HayRegistros = registro_.hay_registros();
+        return HayRegistros;
+    } catch (...) {
+        return false;
     }
 }
 
@@ -272,7 +294,9 @@ QString VentanaMaestro::elige_codigo() {
 
 void VentanaMaestro::imprime_ficha(const QString& codigo) {
     try {
-        std::unique_ptr<QWidget> w(crea_ventana_o_avisa(QStringLiteral("frmImprimirFicheros")));
+        std::unique_ptr<QWidget> w(crea_ventana_o_avisa(entidad().imprime_como_documento
+                                                            ? QStringLiteral("frmImprimirDocumentos")
+                                                            : QStringLiteral("frmImprimirFicheros")));
         if (!w) return;
         fija_propiedad(w.get(), QStringLiteral("Tabla"), entidad().tabla());
         fija_propiedad(w.get(), QStringLiteral("CodigoRegistro"), codigo);

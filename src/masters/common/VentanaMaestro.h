@@ -95,6 +95,10 @@ protected:
     QString codigo_en_lista(const QVariant& codigo) const;
     // Opens the cursor and shows the last record; false (after the standard error) on failure.
     bool carga_inicial();
+    // The read-only view of another company's file (`FicheroMDB`): the title says so, nothing
+    // writes, and the cursor reads that file, when it is a company file this run may read. True
+    // when it holds records to seek.
+    bool muestra_solo_lectura(const QString& fichero);
 
     // The record-window hooks, answered from the entity and its cursor.
     void carga_registro() override;
@@ -132,6 +136,7 @@ private:
     QTreeWidgetItem* fila_lateral(const QString& texto) const;
 
     RegistroMaestro registro_;
+    std::shared_ptr<BaseDatos> otra_bd_;
     QTreeWidget* lista_lateral_ = nullptr;
     ColumnasLista columnas_lista_;
     bool lista_inversa_ = false;

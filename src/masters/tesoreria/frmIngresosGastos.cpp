@@ -46,6 +46,8 @@ EntidadMaestro entidad_ingresos_gastos(const QString& documento) {
     e.derecho_guardar = QStringLiteral("C93");
     e.derecho_eliminar = QStringLiteral("C94");
     e.prefijo_log = QStringLiteral("N. ");
+    e.ninguno = QStringLiteral("ninguna ");
+    e.imprime_como_documento = true;
     return e;
 }
 
@@ -171,26 +173,6 @@ void frmIngresosGastos::habilita_todo(bool activo) {
 bool frmIngresosGastos::comprueba_obligatorios(bool) {
     if (creando() && campo_obligatorio(campo(0), etiqueta(0), windowTitle())) return false;
     return !campo_obligatorio(campo(4), etiqueta(4), windowTitle());
-}
-
-bool frmIngresosGastos::puede_imprimir() {
-    const QString n = entidad().nombre();
-    MsgBox(QStringLiteral("No existe ninguna ") + n + QStringLiteral("activa.") + QLatin1Char('\n') +
-               QStringLiteral("Debe de guardar la ") + n + QStringLiteral("que se está creando."),
-           Botones::Aceptar, Icono::Informacion, windowTitle());
-    return false;
-}
-
-void frmIngresosGastos::imprime_registro() {
-    try {
-        std::unique_ptr<QWidget> w(crea_ventana_o_avisa(QStringLiteral("frmImprimirDocumentos")));
-        if (!w) return;
-        fija_propiedad(w.get(), QStringLiteral("Tabla"), documento_);
-        fija_propiedad(w.get(), QStringLiteral("CodigoRegistro"), texto(0));
-        muestra_ventana(w.get(), true);
-    } catch (...) {
-        muestra_error();
-    }
 }
 
 void frmIngresosGastos::sale_campo(int indice) {

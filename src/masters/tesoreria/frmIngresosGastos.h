@@ -32,8 +32,6 @@ protected:
     QWidget* foco_alta() const override { return campo(1); }
     void limpia_todo() override;
     void habilita_todo(bool activo) override;
-    bool puede_imprimir() override;
-    void imprime_registro() override;
     void sale_campo(int indice) override;
     bool tecla_campo(int indice, QKeyEvent* e) override;
     bool tecla_propia(QKeyEvent* e) override;
