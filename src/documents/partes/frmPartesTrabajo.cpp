@@ -48,14 +48,11 @@ frmPartesTrabajo::frmPartesTrabajo(QWidget* parent)
     : VentanaTesoreria(entidad_partes_trabajo(), parent), ui(new Ui::frmPartesTrabajo) {
     ui->setupUi(this);
     setObjectName(QStringLiteral("frmPartesTrabajo"));
-    principal_ = GetSetting(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaPrincipal"));
-    if (principal_.isEmpty()) principal_ = QStringLiteral("Euros");
-    secundaria_ = GetSetting(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaSecundaria"));
-    if (secundaria_.isEmpty()) secundaria_ = QStringLiteral("Pesetas");
     for (int i : {2, 3, 4})
         connect(findChild<QToolButton*>(QStringLiteral("btnBuscar%1").arg(i)), &QToolButton::clicked, this, [this, i] {
             if (permiso(QStringLiteral("C51"))) busca(i);
         });
+    campos_decimales({5, 6});
     prepara_campos(ui->capaVentana, nullptr, {0, 2, 4}, false);
     ui->bdCampo8->setProperty("Tag", QStringLiteral("ULTIMO"));
     ui->bdCampo10->setProperty("Tag", QVariant());
@@ -74,8 +71,6 @@ frmPartesTrabajo::~frmPartesTrabajo() { delete ui; }
 QLabel* frmPartesTrabajo::nombre(int indice) const {
     return findChild<QLabel*>(QStringLiteral("etiNombre%1").arg(indice));
 }
-
-QString frmPartesTrabajo::texto_moneda(int m) const { return m == 1 ? secundaria_ : principal_; }
 
 // The currency the report's price is in: a stored report keeps its own.
 int frmPartesTrabajo::moneda() const { return creando() ? estado().MonedaPrincipal : moneda_; }
@@ -207,20 +202,6 @@ void frmPartesTrabajo::calcula_importe() {
     nombre(6)->setText(formatea(a_simple(texto(6)) * a_simple(texto(5)), moneda()));
 }
 
-bool frmPartesTrabajo::tecla_campo(int indice, QKeyEvent* e) {
-    if (indice != 5 && indice != 6) return VentanaTesoreria::tecla_campo(indice, e);
-    const int codigo = e->text().isEmpty() ? 0 : e->text().at(0).unicode();
-    if (codigo < 32) return false;
-    QLineEdit* l = linea(indice);
-    const int t = tecla_numerica(codigo, true, l->text());
-    if (t == 0) return true;
-    if (t != codigo) {
-        l->insert(QString(QChar(t)));
-        return true;
-    }
-    return false;
-}
-
 bool frmPartesTrabajo::tecla_propia(QKeyEvent* e) {
     QWidget* foco = focusWidget();
     if (e->key() == Qt::Key_F4) {
@@ -228,12 +209,7 @@ bool frmPartesTrabajo::tecla_propia(QKeyEvent* e) {
             if (foco == campo(i) && !solo_lectura()) busca(i);
         return false;
     }
-    if (e->key() == Qt::Key_F12) {
-        if (foco != ui->lvLista) ui->lvLista->setFocus();
-        else if (hay_registros()) campo(1)->setFocus();
-        return false;
-    }
-    return false;
+    return VentanaTesoreria::tecla_propia(e);
 }
 
 bool frmPartesTrabajo::antes_de_buscar_codigo() {

@@ -32,7 +32,6 @@ protected:
     void limpia_todo() override;
     void habilita_todo(bool activo) override;
     void sale_campo(int indice) override;
-    bool tecla_campo(int indice, QKeyEvent* e) override;
     bool tecla_propia(QKeyEvent* e) override;
     bool antes_de_buscar_codigo() override;
     QString elige_codigo() override;
@@ -41,12 +40,10 @@ private:
     void calcula_horas();
     void calcula_importe();
     void busca(int indice);
-    QString texto_moneda(int moneda) const;
     int moneda() const;
 
     Ui::frmPartesTrabajo* ui;
     QString fichero_mdb_;
-    QString principal_, secundaria_;
     int moneda_ = 0;
     QString empleado_anterior_;
 };

@@ -2,7 +2,9 @@
 
 #include "core/base/Mensajes.h"
 #include "core/data/BusquedasClave.h"
+#include "core/config/Configuracion.h"
 #include "core/data/ModBasedatos.h"
+#include "ui/controls/RutinasMantenimiento.h"
 #include "core/widgets/RutinasVentanas.h"
 
 #include <QKeyEvent>
@@ -49,6 +51,10 @@ void VentanaTesoreria::prepara_campos(QLayout* capa, QTabWidget* pestanas, const
                                       bool duplicar) {
     tabFichero = pestanas;
     enteros_ = enteros;
+    principal_ = GetSetting(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaPrincipal"));
+    if (principal_.isEmpty()) principal_ = QStringLiteral("Euros");
+    secundaria_ = GetSetting(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaSecundaria"));
+    if (secundaria_.isEmpty()) secundaria_ = QStringLiteral("Pesetas");
     static const QRegularExpression numerado(QStringLiteral("^bdCampo(\\d+)$"));
     for (QWidget* w : findChildren<QWidget*>(numerado)) {
         const int i = numerado.match(w->objectName()).captured(1).toInt();
@@ -93,7 +99,28 @@ void VentanaTesoreria::habilita_todo(bool activo) {
 bool VentanaTesoreria::tecla_campo(int indice, QKeyEvent* e) {
     const int codigo = e->text().isEmpty() ? 0 : e->text().at(0).unicode();
     if (codigo < 32) return false;
+    if (decimales_.contains(indice)) {
+        QLineEdit* l = linea(indice);
+        const int t = tecla_numerica(codigo, true, l->text());
+        if (t == 0) return true;
+        if (t != codigo) {
+            l->insert(QString(QChar(t)));
+            return true;
+        }
+        return false;
+    }
     return enteros_.contains(indice) && tecla_entera(codigo) == 0;
+}
+
+QString VentanaTesoreria::texto_moneda(int moneda) const { return moneda == 1 ? secundaria_ : principal_; }
+
+bool VentanaTesoreria::tecla_propia(QKeyEvent* e) {
+    QTreeWidget* lista = lista_lateral();
+    if (e->key() != Qt::Key_F12 || !lista) return false;
+    if (focusWidget() != lista) lista->setFocus();
+    else if (hay_registros())
+        if (QWidget* f = foco_registro()) f->setFocus();
+    return true;
 }
 
 bool VentanaTesoreria::eventFilter(QObject* objeto, QEvent* evento) {

@@ -31,6 +31,14 @@ protected:
                  const QSet<int>& enteros);
     // The same in two steps, for a window that loads once its kind is known.
     void prepara_campos(QLayout* capa, QTabWidget* pestanas, const QSet<int>& enteros, bool duplicar);
+    // Fields that take a number with "," as decimal and a minus sign.
+    void campos_decimales(const QSet<int>& decimales) { decimales_ = decimales; }
+    // The name of a currency number: 1 the secondary one, any other the main one (the settings,
+    // read once).
+    QString texto_moneda(int moneda) const;
+    bool es_moneda_secundaria(const QString& texto) const { return texto == secundaria_; }
+    // F12 goes to the list beside the fields, and from it back to the record.
+    bool tecla_propia(QKeyEvent* e) override;
     bool carga();
     // A field was left (after the frame's check of the code).
     virtual void sale_campo(int /*indice*/) {}
@@ -46,6 +54,8 @@ protected:
     QMap<int, QWidget*> campos_;
     QMap<int, QLabel*> etiquetas_;
     QSet<int> enteros_;
+    QSet<int> decimales_;
+    QString principal_, secundaria_;
     QTabWidget* tabFichero = nullptr;
     bool mostrando_ = false;
 };

@@ -66,6 +66,9 @@ frmFormasPago::frmFormasPago(QWidget* parent)
             [=, this] { imprime_usos(ui->lvProveedores, tp, false); });
     connect(ui->toolProveedoresImprimirSeleccion, &QToolButton::clicked, this,
             [=, this] { imprime_usos(ui->lvProveedores, tp, true); });
+    QSet<int> decimales;
+    for (int k = 1; k <= MaximoPlazos; ++k) decimales << porcentaje(k);
+    campos_decimales(decimales);
     prepara(ui->capaVentana, ui->lvLista, QStringLiteral("Nombre"), ui->tabFichero, enteros);
 }
 
@@ -155,18 +158,6 @@ void frmFormasPago::sale_campo(int indice) {
 }
 
 bool frmFormasPago::tecla_campo(int indice, QKeyEvent* e) {
-    if (indice >= porcentaje(1) && indice % 2 == 0) {
-        const int codigo = e->text().isEmpty() ? 0 : e->text().at(0).unicode();
-        if (codigo < 32) return false;
-        QLineEdit* l = linea(indice);
-        const int t = tecla_numerica(codigo, true, l->text());
-        if (t == 0) return true;
-        if (t != codigo) {
-            l->insert(QString(QChar(t)));
-            return true;
-        }
-        return false;
-    }
     if (indice == 1 && VentanaTesoreria::tecla_campo(indice, e) == false && !e->text().isEmpty() &&
         e->text().at(0).unicode() >= 32) {
         // At most twelve instalments: a number that would go above is not taken.
@@ -184,6 +175,7 @@ bool frmFormasPago::pagina_para_control(QWidget* foco) const {
 }
 
 bool frmFormasPago::tecla_propia(QKeyEvent* e) {
+    if (VentanaTesoreria::tecla_propia(e)) return true;
     if (e->key() == Qt::Key_F5 && e->modifiers() == Qt::NoModifier) {
         if (tabFichero->currentIndex() == 1) carga_clientes();
         else if (tabFichero->currentIndex() == 2) carga_proveedores();

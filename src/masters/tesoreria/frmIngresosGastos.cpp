@@ -66,10 +66,6 @@ frmIngresosGastos::frmIngresosGastos(QWidget* parent)
             buscar_codigo(ui->bdCampo3, ui->etiNombre3, QStringLiteral("Cajas"), QStringLiteral("Codigo"),
                           QStringLiteral("Nombre"), false, QStringLiteral("Nombre"));
     });
-    principal_ = GetSetting(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaPrincipal"));
-    if (principal_.isEmpty()) principal_ = QStringLiteral("Euros");
-    secundaria_ = GetSetting(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaSecundaria"));
-    if (secundaria_.isEmpty()) secundaria_ = QStringLiteral("Pesetas");
 }
 
 frmIngresosGastos::~frmIngresosGastos() { delete ui; }
@@ -88,6 +84,7 @@ void frmIngresosGastos::carga_tipo() {
     cargada_ = true;
     fija_entidad(entidad_ingresos_gastos(documento_));
     setWindowTitle(documento_);
+    campos_decimales({1});
     prepara_campos(ui->capaVentana, nullptr, {0, 3}, false);
     ui->bdCampo7->setProperty("Tag", QStringLiteral("ULTIMO"));
     usa_lista_lateral(
@@ -112,9 +109,7 @@ void frmIngresosGastos::showEvent(QShowEvent* e) {
     VentanaTesoreria::showEvent(e);
 }
 
-QString frmIngresosGastos::texto_moneda(int moneda) const { return moneda == 1 ? secundaria_ : principal_; }
-
-int frmIngresosGastos::moneda_en_pantalla() const { return ui->etiNombre1->text() == secundaria_ ? 1 : 2; }
+int frmIngresosGastos::moneda_en_pantalla() const { return es_moneda_secundaria(ui->etiNombre1->text()) ? 1 : 2; }
 
 void frmIngresosGastos::muestra_campos(const QVariantMap& fila) {
     mostrando_ = true;
@@ -198,20 +193,6 @@ void frmIngresosGastos::sale_campo(int indice) {
     }
 }
 
-bool frmIngresosGastos::tecla_campo(int indice, QKeyEvent* e) {
-    if (indice != 1) return VentanaTesoreria::tecla_campo(indice, e);
-    const int codigo = e->text().isEmpty() ? 0 : e->text().at(0).unicode();
-    if (codigo < 32) return false;
-    QLineEdit* l = linea(1);
-    const int t = tecla_numerica(codigo, true, l->text());
-    if (t == 0) return true;
-    if (t != codigo) {
-        l->insert(QString(QChar(t)));
-        return true;
-    }
-    return false;
-}
-
 bool frmIngresosGastos::tecla_propia(QKeyEvent* e) {
     QWidget* foco = focusWidget();
     if (e->key() == Qt::Key_F4) {
@@ -219,12 +200,7 @@ bool frmIngresosGastos::tecla_propia(QKeyEvent* e) {
         else if (foco == campo(3)) ui->btnBuscar3->click();
         return false;
     }
-    if (e->key() == Qt::Key_F12) {
-        if (foco != ui->lvLista) ui->lvLista->setFocus();
-        else if (hay_registros()) campo(4)->setFocus();
-        return false;
-    }
-    return false;
+    return VentanaTesoreria::tecla_propia(e);
 }
 
 }  // namespace tarnex

@@ -33,20 +33,17 @@ protected:
     void limpia_todo() override;
     void habilita_todo(bool activo) override;
     void sale_campo(int indice) override;
-    bool tecla_campo(int indice, QKeyEvent* e) override;
     bool tecla_propia(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:
     void carga_tipo();
-    QString texto_moneda(int moneda) const;
     int moneda_en_pantalla() const;
 
     Ui::frmIngresosGastos* ui;
     QString documento_;
     bool cargada_ = false;
     int moneda_ = 0;  // of the stored entry shown
-    QString principal_, secundaria_;
 };
 
 // The words of the income or expense entries ("Ingresos" or "Gastos").
