@@ -16,12 +16,18 @@ public:
     explicit frmCajas(QWidget* parent = nullptr);
     ~frmCajas() override;
 
+    Q_INVOKABLE void calcula_estadisticas();
+    void limpia_estadisticas();
+
 protected:
     void muestra_campos(const QVariantMap& fila) override;
     QVariantMap lee_campos() const override;
     void valores_nuevos() override {}
     QString nombre_en_pantalla() const override { return texto(1); }
     bool comprueba_obligatorios(bool duplicando) override;
+    void despues_de_mostrar() override;
+    void limpia_todo() override;
+    bool tecla_propia(QKeyEvent* e) override;
 
 private:
     Ui::frmCajas* ui;
