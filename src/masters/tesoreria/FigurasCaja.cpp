@@ -37,6 +37,34 @@ constexpr std::array<Origen, 8> Origenes = {{
 
 std::size_t origenes(bool modo_b) { return modo_b ? 8 : 6; }
 
+// The key of a table: its first index's first field.
+QString clave_de(BaseDatos& bd, const QString& tabla) {
+    const DefTabla def = bd.definicion_tabla(tabla);
+    return def.primer_indice() ? def.primer_indice()->Campos.first() : def.Campos.front().Nombre;
+}
+
+// The file of an analysis: the open company's connection, or the file read-only.
+BaseDatos& base_de(const QString& fichero, std::shared_ptr<BaseDatos>& propia) {
+    if (!fichero.isEmpty()) propia = BaseDatos::abre(ruta_fichero_empresa(fichero), true);
+    return propia ? *propia : base_datos_empresa();
+}
+
+// The movements of one source booked to the box in one file: key and date.
+std::unique_ptr<Recordset> lee_origen(BaseDatos& bd, const Origen& o, qint32 caja, const FiltroFechas& filtro,
+                                      bool solo_pagados) {
+    const QString tabla = QString::fromUtf8(o.tabla);
+    const QString fecha = QString::fromUtf8(o.fecha);
+    QString sql = QStringLiteral("SELECT [%1], [%2] FROM [%3] WHERE [Caja] = ?").arg(clave_de(bd, tabla), fecha, tabla);
+    QVariantList p = {caja};
+    if (solo_pagados && o.pagados) sql += QStringLiteral(" AND [Estado] = 'Pagado'");
+    if (filtro.activo) {
+        // Dates may carry a time: the last day counts whole.
+        sql += QStringLiteral(" AND [%1] >= ? AND [%1] < ?").arg(fecha);
+        p << filtro.desde << filtro.hasta.addDays(1);
+    }
+    return bd.OpenRecordset(sql, TipoRecordset::Dinamico, p);
+}
+
 }  // namespace
 
 QStringList filas_estadisticas_caja(bool modo_b) {
@@ -53,24 +81,11 @@ QStringList estadisticas_caja(qint32 caja, const FiltroFechas& filtro, const QSt
     std::array<qint32, 8> cuentas{};
     for (const QString& f : ficheros) {
         std::shared_ptr<BaseDatos> propia;
-        if (!f.isEmpty()) propia = BaseDatos::abre(ruta_fichero_empresa(f), true);
-        BaseDatos& bd = propia ? *propia : base_datos_empresa();
+        BaseDatos& bd = base_de(f, propia);
         for (std::size_t i = 0; i < origenes(modo_b); ++i) {
-            const Origen& o = Origenes[i];
-            const QString tabla = QString::fromUtf8(o.tabla);
+            const QString tabla = QString::fromUtf8(Origenes[i].tabla);
             if (!bd.existe_tabla(tabla)) continue;
-            const DefTabla def = bd.definicion_tabla(tabla);
-            const QString clave = def.primer_indice() ? def.primer_indice()->Campos.first() : def.Campos.front().Nombre;
-            QString sql = QStringLiteral("SELECT [%1] FROM [%2] WHERE [Caja] = ?").arg(clave, tabla);
-            QVariantList p = {caja};
-            if (o.pagados) sql += QStringLiteral(" AND [Estado] = 'Pagado'");
-            if (filtro.activo) {
-                // Dates may carry a time: the last day counts whole.
-                sql += QStringLiteral(" AND [%1] >= ? AND [%1] < ?").arg(QString::fromUtf8(o.fecha));
-                p << filtro.desde << filtro.hasta.addDays(1);
-            }
-            auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, p);
-            for (; !rs->Eof(); rs->MoveNext()) {
+            for (auto rs = lee_origen(bd, Origenes[i], caja, filtro, true); !rs->Eof(); rs->MoveNext()) {
                 ++cuentas[i];
                 sumas[i] += a_doble(importe_en_moneda(rs->valor(0).toInt(), tabla, f));
             }
@@ -84,6 +99,37 @@ QStringList estadisticas_caja(qint32 caja, const FiltroFechas& filtro, const QSt
         r << formatea(cuentas[i]) << formatea(sumas[i], moneda);
     }
     r.prepend(texto_importe_monedas(redondea(saldo, 4)));
+    return r;
+}
+
+QStringList tipos_documentos_caja(bool modo_b) {
+    QStringList r = {QStringLiteral("[Todos]")};
+    for (std::size_t i = 0; i < origenes(modo_b); ++i) r << QString::fromUtf8(Origenes[i].tabla);
+    return r;
+}
+
+int signo_documento_caja(const QString& tipo) {
+    for (const Origen& o : Origenes)
+        if (tipo == QLatin1String(o.tabla)) return o.signo;
+    return 1;
+}
+
+std::vector<FilaDocumento> documentos_caja(qint32 caja, const QString& tipo, const FiltroFechas& filtro,
+                                           const QStringList& ficheros, bool modo_b) {
+    std::vector<FilaDocumento> r;
+    for (const QString& f : ficheros) {
+        std::shared_ptr<BaseDatos> propia;
+        BaseDatos& bd = base_de(f, propia);
+        for (std::size_t i = 0; i < origenes(modo_b); ++i) {
+            const QString tabla = QString::fromUtf8(Origenes[i].tabla);
+            if ((tipo != QLatin1String("[Todos]") && tipo != tabla) || !bd.existe_tabla(tabla)) continue;
+            for (auto rs = lee_origen(bd, Origenes[i], caja, filtro, false); !rs->Eof(); rs->MoveNext()) {
+                const qint32 numero = rs->valor(0).toInt();
+                r.push_back({tabla, numero, rs->valor(1).toDate(),
+                             a_doble(importe_en_moneda(numero, tabla, f)), f});
+            }
+        }
+    }
     return r;
 }
 

@@ -15,4 +15,13 @@ QStringList filas_estadisticas_caja(bool modo_b);
 // The values, in the order of the captions.
 QStringList estadisticas_caja(qint32 caja, const FiltroFechas& filtro, const QStringList& ficheros, bool modo_b);
 
+// "[Todos]" and the kinds of movement (each the name of its table).
+QStringList tipos_documentos_caja(bool modo_b);
+// +1 for what comes into the box, -1 for what goes out.
+int signo_documento_caja(const QString& tipo);
+// The movements of a kind (every kind for "[Todos]"), in any state, file by file, kind by kind.
+// Amounts in the main currency.
+std::vector<FilaDocumento> documentos_caja(qint32 caja, const QString& tipo, const FiltroFechas& filtro,
+                                           const QStringList& ficheros, bool modo_b);
+
 }  // namespace tarnex

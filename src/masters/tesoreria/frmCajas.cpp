@@ -5,10 +5,13 @@
 #include "masters/tesoreria/LogicaTesoreria.h"
 #include "ui_frmCajas.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/text/ImporteLetra.h"
+#include "core/widgets/AbrirFormulario.h"
 #include "masters/tesoreria/FigurasCaja.h"
 #include "ui/controls/impresion/ImprimeLista.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
@@ -43,7 +46,101 @@ frmCajas::frmCajas(QWidget* parent) : VentanaTesoreria(entidad_cajas(), parent),
         connect(f, &QLineEdit::textEdited, this, &frmCajas::limpia_estadisticas);
         connect(f, &QLineEdit::editingFinished, this, [f] { comprueba_fecha(f); });
     }
+    ui->comTipDocumentos->addItems(tipos_documentos_caja(estado().ModoBActivo));
+    const bool dual = estado().MonedaDual;
+    const int anchos[] = {1800, 850, 1600, dual ? 2100 : 1100};
+    for (int c = 0; c < 4; ++c) ui->lvDocumentos->setColumnWidth(c, anchos[c] / 15);
+    ui->lvDocumentos->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    connect(ui->toolDocumentosActualizar, &QToolButton::clicked, this, &frmCajas::calcula_documentos);
+    connect(ui->toolDocumentosVer, &QToolButton::clicked, this, &frmCajas::abre_documento);
+    connect(ui->lvDocumentos, &QTreeWidget::itemDoubleClicked, this, &frmCajas::abre_documento);
+    connect(ui->lvDocumentos, &QTreeWidget::itemSelectionChanged, this, &frmCajas::suma_seleccion);
+    const auto imprime_docs = [this](bool seleccion) {
+        imprime_lista(ui->lvDocumentos, QStringLiteral("Documentos de la Caja: ") + texto(0) + QStringLiteral(" - ") +
+                                            texto(1),
+                      seleccion, QString(), QString(), ui->Label50->text(), ui->etiNombre50->text(), true, true, true);
+    };
+    connect(ui->toolDocumentosImprimir, &QToolButton::clicked, this, [=] { imprime_docs(false); });
+    connect(ui->toolDocumentosImprimirSeleccion, &QToolButton::clicked, this, [=] { imprime_docs(true); });
+    connect(ui->comTipDocumentos, &QComboBox::activated, this, [this] {
+        limpia_documentos();
+        const bool todos = ui->comTipDocumentos->currentIndex() == 0;
+        ui->Label50->setText(todos ? QStringLiteral("Saldo:") : QStringLiteral("Suma:"));
+        ui->Label51->setText(todos ? QStringLiteral("Saldo Seleccionados:") : QStringLiteral("Suma Seleccionados:"));
+    });
+    connect(ui->chkFecha0, &QCheckBox::clicked, this, [this](bool activo) {
+        limpia_documentos();
+        if (activo) ui->texFecha0->setFocus();
+    });
+    connect(ui->chkIncluir2, &QCheckBox::clicked, this, &frmCajas::limpia_documentos);
+    for (QLineEdit* f : {ui->texFecha0, ui->texFecha1}) {
+        connect(f, &QLineEdit::textEdited, this, &frmCajas::limpia_documentos);
+        connect(f, &QLineEdit::editingFinished, this, [f] { comprueba_fecha(f); });
+    }
     prepara(ui->capaVentana, ui->lvLista, QStringLiteral("Nombre"), ui->tabFichero, {0});
+}
+
+void frmCajas::limpia_documentos() {
+    ui->lvDocumentos->clear();
+    ui->etiNombre50->clear();
+    ui->etiNombre51->clear();
+    const bool fechas = ui->chkFecha0->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->etiFecha0, ui->etiFecha1, ui->texFecha0, ui->texFecha1})
+        w->setEnabled(fechas);
+}
+
+void frmCajas::calcula_documentos() {
+    if (!hay_registros() || creando()) return;
+    limpia_documentos();
+    FiltroFechas filtro;
+    filtro.activo = ui->chkFecha0->isChecked();
+    if (filtro.activo) {
+        try {
+            filtro.desde = a_fecha(ui->texFecha0->text());
+            filtro.hasta = a_fecha(ui->texFecha1->text());
+        } catch (...) {
+        }
+    }
+    const QString tipo = ui->comTipDocumentos->currentText();
+    const bool todos = ui->comTipDocumentos->currentIndex() == 0;
+    const qint32 caja = a_largo(texto(0));
+    double saldo = 0;
+    ejecuta_analisis(windowTitle(), ui->chkIncluir2->isChecked(), [&](const QStringList& ficheros) {
+        for (const FilaDocumento& d : documentos_caja(caja, tipo, filtro, ficheros, estado().ModoBActivo)) {
+            auto* f = new QTreeWidgetItem(QStringList{d.tipo, formatea(d.numero), formatea(d.fecha),
+                                                      texto_importe_monedas(d.importe)});
+            f->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+            f->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+            const double valor = todos ? signo_documento_caja(d.tipo) * d.importe : d.importe;
+            f->setData(0, Qt::UserRole, valor);
+            f->setData(1, Qt::UserRole, d.fichero);
+            ui->lvDocumentos->addTopLevelItem(f);
+            saldo += valor;
+        }
+    });
+    ui->etiNombre50->setText(formatea(saldo, estado().MonedaPrincipal));
+    if (ui->lvDocumentos->topLevelItemCount() == 0)
+        ui->lvDocumentos->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("[Ninguno]")}));
+    ui->lvDocumentos->setFocus();
+}
+
+void frmCajas::suma_seleccion() {
+    double suma = 0;
+    for (QTreeWidgetItem* f : ui->lvDocumentos->selectedItems()) suma += f->data(0, Qt::UserRole).toDouble();
+    ui->etiNombre51->setText(formatea(suma, estado().MonedaPrincipal));
+}
+
+void frmCajas::abre_documento() {
+    QTreeWidgetItem* f = ui->lvDocumentos->currentItem();
+    if (!f || f->text(1).isEmpty()) return;
+    const QString tipo = f->text(0);
+    const QString fichero = f->data(1, Qt::UserRole).toString();
+    const bool ingreso_gasto = tipo == QLatin1String("Ingresos") || tipo == QLatin1String("Gastos");
+    // The income and expense window has no read-only view: another company's entry opens nothing
+    // rather than this company's entry of the same number.
+    if (ingreso_gasto && !fichero.isEmpty()) return;
+    abrir_formulario(ingreso_gasto ? QStringLiteral("frmIngresosGastos") : QStringLiteral("frmRecibosPagos"), f->text(1),
+                     tipo, fichero, false);
 }
 
 void frmCajas::limpia_estadisticas() {
@@ -56,17 +153,21 @@ void frmCajas::limpia_estadisticas() {
 void frmCajas::limpia_todo() {
     VentanaTesoreria::limpia_todo();
     limpia_estadisticas();
+    limpia_documentos();
 }
 
 void frmCajas::despues_de_mostrar() {
     VentanaTesoreria::despues_de_mostrar();
     limpia_estadisticas();
+    limpia_documentos();
 }
 
 bool frmCajas::tecla_propia(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F5 && e->modifiers() == Qt::NoModifier && tabFichero->currentIndex() == 1) {
-        calcula_estadisticas();
-        return true;
+    if (e->key() == Qt::Key_F5 && e->modifiers() == Qt::NoModifier) {
+        QWidget* pagina = tabFichero->currentWidget();
+        if (pagina == ui->tabEstadisticas) calcula_estadisticas();
+        else if (pagina == ui->tabDocumentos) calcula_documentos();
+        return pagina != ui->tabGeneral;
     }
     return VentanaTesoreria::tecla_propia(e);
 }

@@ -18,6 +18,9 @@ public:
 
     Q_INVOKABLE void calcula_estadisticas();
     void limpia_estadisticas();
+    Q_INVOKABLE void calcula_documentos();
+    void limpia_documentos();
+    Q_INVOKABLE void abre_documento();
 
 protected:
     void muestra_campos(const QVariantMap& fila) override;
@@ -30,6 +33,7 @@ protected:
     bool tecla_propia(QKeyEvent* e) override;
 
 private:
+    void suma_seleccion();
     Ui::frmCajas* ui;
 };
 

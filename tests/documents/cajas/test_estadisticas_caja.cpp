@@ -7,6 +7,8 @@
 #include "masters/tesoreria/frmCajas.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QToolButton>
@@ -85,8 +87,24 @@ TEST_F(EstadisticasCaja, TheStatisticsTabComputesOnRequestAndEmptiesOnTheNextRec
     EXPECT_EQ(lista->topLevelItem(0)->text(0), "Saldo Actual");
     EXPECT_EQ(lista->topLevelItem(0)->text(1), "185,00");
     EXPECT_EQ(lista->topLevelItem(2)->text(1), "200,00");
+
+    // Every movement of every kind, in any state, makes the balance.
+    auto* documentos = v.findChild<QTreeWidget*>("lvDocumentos");
+    v.findChild<QTabWidget*>("tabFichero")->setCurrentWidget(v.findChild<QWidget*>("tabDocumentos"));
+    v.findChild<QToolButton*>("toolDocumentosActualizar")->click();
+    EXPECT_EQ(documentos->topLevelItemCount(), 6);
+    EXPECT_EQ(v.findChild<QLabel*>("Label50")->text(), "Saldo:");
+    EXPECT_EQ(v.findChild<QLabel*>("etiNombre50")->text(), "235,00");
+    auto* tipos = v.findChild<QComboBox*>("comTipDocumentos");
+    tipos->setCurrentText("Gastos");
+    QMetaObject::invokeMethod(tipos, "activated", Q_ARG(int, tipos->currentIndex()));
+    EXPECT_EQ(v.findChild<QLabel*>("Label50")->text(), "Suma:");
+    v.calcula_documentos();
+    EXPECT_EQ(v.findChild<QLabel*>("etiNombre50")->text(), "5,00");
+
     v.primero();
     EXPECT_EQ(lista->topLevelItemCount(), 0);
+    EXPECT_EQ(documentos->topLevelItemCount(), 0);
 }
 
 }  // namespace
