@@ -9,6 +9,7 @@
 #include "core/text/Formato.h"
 #include "core/text/ImporteLetra.h"
 
+#include <QLocale>
 #include <array>
 
 namespace tarnex {
@@ -99,6 +100,84 @@ QStringList estadisticas_caja(qint32 caja, const FiltroFechas& filtro, const QSt
         r << formatea(cuentas[i]) << formatea(sumas[i], moneda);
     }
     r.prepend(texto_importe_monedas(redondea(saldo, 4)));
+    return r;
+}
+
+QStringList columnas_acumulados_caja(bool modo_b) {
+    static const char* const columnas[] = {"Recibos", "Ingresos", "Pagos Proveedores", "Pagos Representantes",
+                                           "Pagos Empleados", "Gastos", "Cobros Notas Venta", "Pagos Notas Compra"};
+    QStringList r = {QStringLiteral("Mes y Año")};
+    for (std::size_t i = 0; i < origenes(modo_b); ++i)
+        r << QStringLiteral("Nº ") + QString::fromUtf8(columnas[i]) << QStringLiteral("Importe ") + QString::fromUtf8(columnas[i]);
+    return r;
+}
+
+QStringList datos_acumulados_caja(bool modo_b) {
+    QStringList r;
+    for (std::size_t i = 0; i < origenes(modo_b); ++i) r << QString::fromUtf8(Origenes[i].titulo);
+    if (modo_b) {
+        r[6] = QStringLiteral("Cobros Notas de Venta");
+        r[7] = QStringLiteral("Pagos Notas de Compra");
+    }
+    return r;
+}
+
+std::vector<QStringList> acumulados_caja(qint32 caja, const QStringList& ficheros, bool modo_b, const QDate& hoy) {
+    struct Movimiento {
+        std::size_t origen;
+        QDate fecha;
+        double importe;
+    };
+    std::vector<Movimiento> m;
+    for (const QString& f : ficheros) {
+        std::shared_ptr<BaseDatos> propia;
+        BaseDatos& bd = base_de(f, propia);
+        for (std::size_t i = 0; i < origenes(modo_b); ++i) {
+            const QString tabla = QString::fromUtf8(Origenes[i].tabla);
+            if (!bd.existe_tabla(tabla)) continue;
+            for (auto rs = lee_origen(bd, Origenes[i], caja, {}, true); !rs->Eof(); rs->MoveNext()) {
+                const QDate d = rs->valor(1).toDate();
+                if (d.isValid()) m.push_back({i, d, a_doble(importe_en_moneda(rs->valor(0).toInt(), tabla, f))});
+            }
+        }
+    }
+    // The first month is the oldest movement of any kind counted, so that none falls out of "Suma".
+    QDate primero(hoy.year(), hoy.month(), 1);
+    for (const Movimiento& x : m)
+        if (x.fecha < primero) primero = QDate(x.fecha.year(), x.fecha.month(), 1);
+    const int meses = (hoy.year() - primero.year()) * 12 + hoy.month() - primero.month() + 1;
+    const std::size_t n = origenes(modo_b);
+    std::vector<std::vector<double>> cifras(static_cast<std::size_t>(meses), std::vector<double>(2 * n, 0));
+    std::vector<double> suma(2 * n, 0);
+    for (const Movimiento& x : m) {
+        const int mes = (x.fecha.year() - primero.year()) * 12 + x.fecha.month() - primero.month();
+        if (mes < 0 || mes >= meses) continue;
+        auto& c = cifras[static_cast<std::size_t>(mes)];
+        c[2 * x.origen] += 1;
+        c[2 * x.origen + 1] += x.importe;
+        suma[2 * x.origen] += 1;
+        suma[2 * x.origen + 1] += x.importe;
+    }
+    const QLocale es(QLocale::Spanish, QLocale::Spain);
+    const auto fila = [&](const QString& etiqueta, const std::vector<double>& v, bool media) {
+        QStringList r = {etiqueta};
+        for (std::size_t i = 0; i < v.size(); i += 2) {
+            r << (media ? formatea(v[i], formato::Cantidades) : formatea(static_cast<qint64>(v[i])));
+            r << texto_importe_monedas(redondea(v[i + 1], 4));
+        }
+        return r;
+    };
+    std::vector<QStringList> r;
+    for (int i = 0; i < meses; ++i) {
+        const QDate d = primero.addMonths(i);
+        r.push_back(fila(es.toString(QDate(2000, d.month(), 1), QStringLiteral("MMMM")) + QLatin1Char(' ') +
+                             QString::number(d.year()),
+                         cifras[static_cast<std::size_t>(i)], false));
+    }
+    r.push_back(fila(QStringLiteral("Suma"), suma, false));
+    std::vector<double> media(suma);
+    for (double& x : media) x /= meses;
+    r.push_back(fila(QStringLiteral("Media Mensual"), media, true));
     return r;
 }
 

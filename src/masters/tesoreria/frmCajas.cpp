@@ -5,6 +5,8 @@
 #include "masters/tesoreria/LogicaTesoreria.h"
 #include "ui_frmCajas.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/base/Reloj.h"
+#include "masters/common/GraficoAcumulados.h"
 #include "core/text/ImporteLetra.h"
 #include "core/widgets/AbrirFormulario.h"
 #include "masters/tesoreria/FigurasCaja.h"
@@ -46,6 +48,31 @@ frmCajas::frmCajas(QWidget* parent) : VentanaTesoreria(entidad_cajas(), parent),
         connect(f, &QLineEdit::textEdited, this, &frmCajas::limpia_estadisticas);
         connect(f, &QLineEdit::editingFinished, this, [f] { comprueba_fecha(f); });
     }
+    {
+        const bool b = estado().ModoBActivo;
+        const QStringList columnas = columnas_acumulados_caja(b);
+        ui->lvAcumulados->setHeaderLabels(columnas);
+        for (int c = 1; c < columnas.size(); ++c) {
+            ui->lvAcumulados->setColumnWidth(c, (c % 2 ? 1100 : 2300) / 15);
+            ui->lvAcumulados->headerItem()->setTextAlignment(c, Qt::AlignRight);
+        }
+        ui->comAcumulados1->addItems(datos_acumulados_caja(b));
+        ui->comAcumulados2->addItems(GraficoAcumulados::tipos());
+        connect(ui->toolAcumuladosActualizar, &QToolButton::clicked, this, &frmCajas::calcula_acumulados);
+        connect(ui->toolAcumuladosTabla, &QToolButton::clicked, this, [this] { muestra_grafico(false); });
+        connect(ui->toolAcumuladosGrafico, &QToolButton::clicked, this, [this] { muestra_grafico(true); });
+        connect(ui->comAcumulados1, &QComboBox::activated, this, &frmCajas::dibuja_grafico);
+        connect(ui->comAcumulados2, &QComboBox::activated, this,
+                [this] { ui->graAcumulados->fija_tipo(ui->comAcumulados2->currentText()); });
+        connect(ui->chkIncluir1, &QCheckBox::clicked, this, &frmCajas::limpia_acumulados);
+        const auto imprime_acum = [this](bool seleccion) {
+            imprime_lista(ui->lvAcumulados, QStringLiteral("Acumulados de la Caja: ") + texto(0) + QStringLiteral(" - ") +
+                                                texto(1),
+                          seleccion, QString(), QString(), QString(), QString(), true, true, true);
+        };
+        connect(ui->toolAcumuladosImprimir, &QToolButton::clicked, this, [=] { imprime_acum(false); });
+        connect(ui->toolAcumuladosImprimirSeleccion, &QToolButton::clicked, this, [=] { imprime_acum(true); });
+    }
     ui->comTipDocumentos->addItems(tipos_documentos_caja(estado().ModoBActivo));
     const bool dual = estado().MonedaDual;
     const int anchos[] = {1800, 850, 1600, dual ? 2100 : 1100};
@@ -78,6 +105,41 @@ frmCajas::frmCajas(QWidget* parent) : VentanaTesoreria(entidad_cajas(), parent),
         connect(f, &QLineEdit::editingFinished, this, [f] { comprueba_fecha(f); });
     }
     prepara(ui->capaVentana, ui->lvLista, QStringLiteral("Nombre"), ui->tabFichero, {0});
+}
+
+void frmCajas::limpia_acumulados() {
+    ui->lvAcumulados->clear();
+    ui->graAcumulados->pon_puntos({}, {});
+}
+
+void frmCajas::muestra_grafico(bool grafico) {
+    ui->lvAcumulados->setVisible(!grafico);
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->graAcumulados, ui->comAcumulados1, ui->comAcumulados2,
+                                                      ui->etiAcumulados0, ui->etiAcumulados1})
+        w->setVisible(grafico);
+    if (grafico) ui->graAcumulados->setFocus();
+    else ui->lvAcumulados->setFocus();
+}
+
+void frmCajas::dibuja_grafico() {
+    QStringList etiquetas;
+    QVector<double> valores;
+    puntos_acumulados(ui->lvAcumulados, 2 * ui->comAcumulados1->currentIndex() + 2, etiquetas, valores);
+    ui->graAcumulados->pon_puntos(etiquetas, valores);
+}
+
+void frmCajas::calcula_acumulados() {
+    if (!hay_registros() || creando()) return;
+    limpia_acumulados();
+    const qint32 caja = a_largo(texto(0));
+    ejecuta_analisis(windowTitle(), ui->chkIncluir1->isChecked(), [&](const QStringList& ficheros) {
+        for (const QStringList& fila : acumulados_caja(caja, ficheros, estado().ModoBActivo, hoy())) {
+            auto* f = new QTreeWidgetItem(fila);
+            for (int c = 1; c < fila.size(); ++c) f->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+            ui->lvAcumulados->addTopLevelItem(f);
+        }
+    });
+    dibuja_grafico();
 }
 
 void frmCajas::limpia_documentos() {
@@ -153,12 +215,14 @@ void frmCajas::limpia_estadisticas() {
 void frmCajas::limpia_todo() {
     VentanaTesoreria::limpia_todo();
     limpia_estadisticas();
+    limpia_acumulados();
     limpia_documentos();
 }
 
 void frmCajas::despues_de_mostrar() {
     VentanaTesoreria::despues_de_mostrar();
     limpia_estadisticas();
+    limpia_acumulados();
     limpia_documentos();
 }
 
@@ -166,6 +230,7 @@ bool frmCajas::tecla_propia(QKeyEvent* e) {
     if (e->key() == Qt::Key_F5 && e->modifiers() == Qt::NoModifier) {
         QWidget* pagina = tabFichero->currentWidget();
         if (pagina == ui->tabEstadisticas) calcula_estadisticas();
+        else if (pagina == ui->tabAcumulados) calcula_acumulados();
         else if (pagina == ui->tabDocumentos) calcula_documentos();
         return pagina != ui->tabGeneral;
     }

@@ -18,6 +18,8 @@ public:
 
     Q_INVOKABLE void calcula_estadisticas();
     void limpia_estadisticas();
+    Q_INVOKABLE void calcula_acumulados();
+    void limpia_acumulados();
     Q_INVOKABLE void calcula_documentos();
     void limpia_documentos();
     Q_INVOKABLE void abre_documento();
@@ -34,6 +36,8 @@ protected:
 
 private:
     void suma_seleccion();
+    void dibuja_grafico();
+    void muestra_grafico(bool grafico);
     Ui::frmCajas* ui;
 };
 

@@ -5,6 +5,8 @@
 #include "masters/tesoreria/FigurasCaja.h"
 
 #include "masters/tesoreria/frmCajas.h"
+#include "masters/common/GraficoAcumulados.h"
+#include "core/base/Reloj.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -102,9 +104,31 @@ TEST_F(EstadisticasCaja, TheStatisticsTabComputesOnRequestAndEmptiesOnTheNextRec
     v.calcula_documentos();
     EXPECT_EQ(v.findChild<QLabel*>("etiNombre50")->text(), "5,00");
 
+
     v.primero();
     EXPECT_EQ(lista->topLevelItemCount(), 0);
     EXPECT_EQ(documentos->topLevelItemCount(), 0);
+}
+
+TEST_F(EstadisticasCaja, MonthlyFiguresStartAtTheOldestMovementOfAnyKind) {
+    reloj(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+    fila("Gastos", {{"Numero Gasto", 2}, {"Caja", 1}, {"Fecha", QDate(2024, 1, 10)}, {"Importe", 7}, {"Moneda", 2}});
+    fila("Cajas", {{"Codigo", 1}, {"Nombre", "Caja central"}});
+    frmCajas v;
+    v.show();
+    QApplication::processEvents();
+    v.calcula_acumulados();
+    auto* l = v.findChild<QTreeWidget*>("lvAcumulados");
+    QStringList etiquetas;
+    for (int i = 0; i < l->topLevelItemCount(); ++i) etiquetas << l->topLevelItem(i)->text(0);
+    EXPECT_EQ(etiquetas, (QStringList{"enero 2024", "febrero 2024", "marzo 2024", "Suma", "Media Mensual"}));
+    const int gastos = 12;  // "Importe Gastos"
+    EXPECT_EQ(l->headerItem()->text(gastos), "Importe Gastos");
+    EXPECT_EQ(l->topLevelItem(0)->text(gastos), "7,00");
+    EXPECT_EQ(l->topLevelItem(3)->text(gastos), "12,00");
+    EXPECT_EQ(l->topLevelItem(3)->text(2), "200,00");
+    EXPECT_EQ(l->topLevelItem(4)->text(gastos), "4,00");
+    EXPECT_EQ(v.findChild<GraficoAcumulados*>("graAcumulados")->valores().size(), 3);
 }
 
 }  // namespace
