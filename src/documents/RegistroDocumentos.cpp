@@ -1,5 +1,9 @@
 #include "documents/RegistroDocumentos.h"
 
+#include "core/widgets/RegistroVentanas.h"
+#include "documents/herramientas/frmActualizarPrecios.h"
+#include "documents/herramientas/frmArticulosRegularizacion.h"
+#include "documents/partes/frmPartesTrabajo.h"
 #include "core/data/TotalesDocumento.h"
 #include "documents/compras/frmFacturarProveedor.h"
 #include "documents/compras/frmRecibirPedidos.h"
@@ -38,6 +42,9 @@ void registra_documentos() {
     registra_ventana_doc_compras();
     registra_ventana_fac_rectificativas_compras();
     registra_ventana_partes_asistencia();
+    registra_ventana(QStringLiteral("frmArticulosRegularizacion"), [] { return new frmArticulosRegularizacion; });
+    registra_ventana(QStringLiteral("frmActualizarPrecios"), [] { return new frmActualizarPrecios; });
+    registra_ventana(QStringLiteral("frmPartesTrabajo"), [] { return new frmPartesTrabajo; });
     servicio_campo_calculado.instala([](const QString& tabla, const QVariant& clave, const QString& campo) {
         return campo_calculado(tabla, clave, campo);
     });

@@ -5,6 +5,9 @@
 #include "masters/articles/frmArticulosLotes.h"
 #include "masters/clients/frmClientes.h"
 #include "masters/suppliers/frmProveedores.h"
+#include "masters/tesoreria/frmCajas.h"
+#include "masters/tesoreria/frmFormasPago.h"
+#include "masters/tesoreria/frmIngresosGastos.h"
 
 namespace tarnex {
 
@@ -16,7 +19,14 @@ void registra_ventanas_proveedores() {
     registra_ventana(QStringLiteral("frmProveedores"), [] { return new frmProveedores; });
 }
 
+void registra_ventanas_tesoreria() {
+    registra_ventana(QStringLiteral("frmCajas"), [] { return new frmCajas; });
+    registra_ventana(QStringLiteral("frmFormasPago"), [] { return new frmFormasPago; });
+    registra_ventana(QStringLiteral("frmIngresosGastos"), [] { return new frmIngresosGastos; });
+}
+
 void registra_ventanas_maestros() {
+    registra_ventanas_tesoreria();
     registra_ventana_articulos_lotes();
     registra_ventana_clientes();
     registra_ventanas_articulos();

@@ -9,5 +9,6 @@ void registra_ventanas_maestros();
 // Each window alone, for a program part that needs only that one.
 void registra_ventana_clientes();
 void registra_ventanas_proveedores();
+void registra_ventanas_tesoreria();
 
 }  // namespace tarnex

@@ -44,11 +44,34 @@ void tablas_tesoreria(ContextoPaso& ctx) {
         if (bd.existe_tabla(QString::fromUtf8(t))) agrega_si_falta(bd, QString::fromUtf8(t), largo("Obra"));
 }
 
+// The cash boxes master keeps a place and notes; the job types are looked up by name. Row 0 of
+// the cash boxes and of the payment methods is what a new company starts with.
+void maestros_tesoreria(ContextoPaso& ctx) {
+    BaseDatos& bd = ctx.bd();
+    const QString cajas = QStringLiteral("Cajas");
+    agrega_cada_si_falta(bd, cajas, {texto(QStringLiteral("Ubicacion"), 40), memo(QStringLiteral("Observaciones"))});
+    if (!bd.valor_consulta(QStringLiteral("SELECT COUNT(*) FROM [Cajas] WHERE [Codigo] = 0")).toLongLong())
+        bd.Execute(QStringLiteral("INSERT INTO [Cajas] ([Codigo], [Nombre]) VALUES (0, ?)"),
+                   {QStringLiteral("CAJA GENERAL")});
+    const QString tipos = QStringLiteral("Tipos de Trabajos");
+    agrega_si_falta(bd, tipos, memo(QStringLiteral("Observaciones")));
+    if (!tiene_indice(bd, tipos, QStringLiteral("TTR_NOM")))
+        bd.crea_indice(tipos, DefIndice(QStringLiteral("TTR_NOM"), {QStringLiteral("Nombre")}));
+    const QString formas = QStringLiteral("Formas de Pago");
+    if (bd.existe_tabla(formas) &&
+        !bd.valor_consulta(QStringLiteral("SELECT COUNT(*) FROM [Formas de Pago] WHERE [Codigo] = 0")).toLongLong())
+        bd.Execute(QStringLiteral("INSERT INTO [Formas de Pago] ([Codigo], [Nombre], [Numero Pagos], "
+                                  "[Dias Pago 1], [Porcentaje Pago 1]) VALUES (0, ?, 1, 0, 100)"),
+                   {QStringLiteral("CONTADO")});
+}
+
 }  // namespace
 
 void registra_pasos_tesoreria() {
     registra_paso({.numero = 92, .nombre = QStringLiteral("comprueba_TablasTesoreria"),
                    .clave = QStringLiteral("TablasTesoreria"), .trabajo = tablas_tesoreria});
+    registra_paso({.numero = 102, .nombre = QStringLiteral("comprueba_MaestrosTesoreria"),
+                   .clave = QStringLiteral("MaestrosTesoreria"), .trabajo = maestros_tesoreria});
 }
 
 }  // namespace tarnex

@@ -22,8 +22,9 @@ TEST_F(PasosTesoreria, MissingTablesAreMadeAndEarlierIncomesKeepTheirRows) {
     ASSERT_TRUE(ComprobarEstructuraBaseDatos());
     EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("\n").toStdString();
     EXPECT_TRUE(claves().contains("TablasTesoreria"));
-    for (const char* t : {"Cajas", "Tipos de Trabajos"})
-        EXPECT_EQ(campos(t), QStringList({"Codigo", "Nombre"})) << t;
+    EXPECT_TRUE(claves().contains("MaestrosTesoreria"));
+    EXPECT_EQ(campos("Cajas"), QStringList({"Codigo", "Nombre", "Ubicacion", "Observaciones"}));
+    EXPECT_EQ(campos("Tipos de Trabajos"), QStringList({"Codigo", "Nombre", "Observaciones"}));
     for (const char* t : {"Pagos a Representantes", "Pagos a Empleados"}) EXPECT_TRUE(campos(t).contains("Obra")) << t;
     const QStringList resto = {"Fecha", "Moneda", "Importe", "Obra", "Caja", "Causante", "Descripcion",
                                "Observaciones"};
@@ -37,11 +38,19 @@ TEST_F(PasosTesoreria, MissingTablesAreMadeAndEarlierIncomesKeepTheirRows) {
         EXPECT_TRUE(bd->valor_consulta("SELECT Caja FROM [Ingresos] WHERE [Numero Ingreso] = 4").isNull());
         // The key is the first index, which numbering and look-ups seek on.
         EXPECT_EQ(bd->definicion_tabla("Gastos").primer_indice()->Campos, QStringList{"Numero Gasto"});
+        // What a new company starts with: the general cash box and payment in cash.
+        EXPECT_EQ(bd->valor_consulta("SELECT Nombre FROM [Cajas] WHERE Codigo = 0").toString(), "CAJA GENERAL");
+        EXPECT_EQ(bd->valor_consulta("SELECT [Numero Pagos] || '/' || [Dias Pago 1] || '/' || [Porcentaje Pago 1] "
+                                     "FROM [Formas de Pago] WHERE Codigo = 0").toString(),
+                  "1/0/100.0");
+        EXPECT_TRUE(bd->definicion_tabla("Tipos de Trabajos").Indices.size() == 2);
         bd->Close();
     }
     const QStringList antes = campos("Ingresos");
     ASSERT_TRUE(ComprobarEstructuraBaseDatos());
     EXPECT_EQ(campos("Ingresos"), antes);
+    auto bd = abre();
+    EXPECT_EQ(bd->valor_consulta("SELECT COUNT(*) FROM [Cajas]").toInt(), 1);
 }
 
 }  // namespace

@@ -1278,25 +1278,8 @@ void frmArticulos::pestana_elegida(int indice) {
 
 bool frmArticulos::antes_de_buscar_codigo() {
     if (fichero_mdb_.isEmpty()) return true;
-    const QString sufijo = QStringLiteral(". [SOLO LECTURA. FICHERO ") + fichero_mdb_ + QLatin1Char(']');
-    if (!windowTitle().endsWith(sufijo)) setWindowTitle(windowTitle() + sufijo);
-    limpia_todo();
-    habilita_todo(false);
-    Modificado = Creando = false;
-    SoloLectura = true;
-    botones_ribbon_modo(ACPRibbon1, 3, true);
     for (int t = 2; t <= 8; ++t) tabFichero->setTabEnabled(t, false);
-    try {
-        // Only a file this run may read, opened read-only by its real name in the program folder.
-        const QString ruta = ruta_fichero_empresa(fichero_mdb_);
-        if (ruta.isEmpty() || !empresa_legible(fichero_mdb_)) return false;
-        otra_bd_ = BaseDatos::abre(ruta, true);
-        registro().abre_en(otra_bd_);
-        HayRegistros = registro().hay_registros();
-        return HayRegistros;
-    } catch (...) {
-        return false;
-    }
+    return muestra_solo_lectura(fichero_mdb_);
 }
 
 void frmArticulos::prepara_alta_rapida() {

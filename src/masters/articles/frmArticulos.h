@@ -155,7 +155,6 @@ private:
     QList<QWidget*> habilitables_;
 
     QString fichero_mdb_;
-    std::shared_ptr<BaseDatos> otra_bd_;
     QSet<int> cambiados_;   // fields the user changed since the article was shown
     bool ListaCargada = false;
     bool FocoPestana = true;

@@ -33,7 +33,7 @@ QString EntidadMaestro::ya_existe_codigo() const {
 }
 
 QString EntidadMaestro::imprimir_creando() const {
-    return QStringLiteral("No existe ningun ") + textos.value(1) + QStringLiteral("activa.") +
+    return QStringLiteral("No existe ") + ninguno + textos.value(1) + QStringLiteral("activa.") +
            QLatin1Char('\n') + QStringLiteral("Debe de guardar la ") + textos.value(1) +
            QStringLiteral("que se está creando.");
 }

@@ -35,6 +35,12 @@ struct EntidadMaestro {
     QList<ReferenciaMaestro> dependientes;
     // The prompt of a duplicate: this text, then "del nuevo <noun>".
     QString prefijo_pide_codigo = QStringLiteral("Introduzca el código ");
+    // "ningun " or "ninguna ", as the print-while-creating message reads.
+    QString ninguno = QStringLiteral("ningun ");
+    // The print command opens the document print selection of the table, not the record card's.
+    bool imprime_como_documento = false;
+    // What goes before the code in the log lines of a creation or a change.
+    QString prefijo_log = QStringLiteral("cod. ");
     // Tool tip of "&Último" on the ribbon.
     QString ayuda_ultimo = QStringLiteral("Ultimo (Ctrl+Mayus+flecha der.)");
 

@@ -12,6 +12,11 @@ namespace tarnex {
 
 RegistroMaestro::RegistroMaestro(EntidadMaestro entidad) : entidad_(std::move(entidad)) {}
 
+void RegistroMaestro::fija_entidad(EntidadMaestro entidad) {
+    entidad_ = std::move(entidad);
+    tabla_.reset();
+}
+
 RegistroMaestro::~RegistroMaestro() = default;
 
 BaseDatos& RegistroMaestro::bd() const { return otra_ ? *otra_ : base_datos_empresa(); }

@@ -24,6 +24,8 @@ public:
     ~RegistroMaestro();
 
     const EntidadMaestro& entidad() const { return entidad_; }
+    // Another entity for a window whose kind is set after it was made (nothing open yet).
+    void fija_entidad(EntidadMaestro entidad);
 
     // Opens (again) the cursor on the company database and stands on the last record.
     void abre();

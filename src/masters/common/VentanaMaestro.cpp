@@ -3,9 +3,12 @@
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
+#include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
+#include "core/data/Recordset.h"
 #include "core/data/PermisosUsuario.h"
+#include "core/services/FicherosEmpresa.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/RegistroVentanas.h"
@@ -20,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <QTreeWidget>
 
 namespace tarnex {
 
@@ -34,7 +38,7 @@ QVariant clave_de(const EntidadMaestro& e, const QString& texto) {
 VentanaMaestro::VentanaMaestro(EntidadMaestro entidad, QWidget* parent)
     : VentanaRegistro(parent), registro_(std::move(entidad)) {}
 
-void VentanaMaestro::construye_ribbon(const std::vector<BotonMaestro>& otros) {
+void VentanaMaestro::construye_ribbon(const std::vector<BotonMaestro>& otros, bool duplicar) {
     std::vector<BotonRegistro> propios;
     for (const BotonMaestro& o : otros) {
         propios.push_back({QStringLiteral("3"), o.texto, o.imagen, o.ayuda, o.accion});
@@ -42,6 +46,7 @@ void VentanaMaestro::construye_ribbon(const std::vector<BotonMaestro>& otros) {
     }
     std::vector<BotonRegistro> b = botones_registro(propios);
     b[7].ayuda = entidad().ayuda_ultimo;
+    if (duplicar) b[10] = boton(OrdenRegistro::Duplicar, QStringLiteral("3"));
     VentanaRegistro::construye_ribbon(grupos_registro(), b);
 }
 
@@ -49,7 +54,113 @@ bool VentanaMaestro::carga_inicial() {
     return carga_datos([this] {
         registro_.abre();
         HayRegistros = registro_.hay_registros();
+        llena_lista_lateral();
     });
+}
+
+// --- The record list beside the fields ---------------------------------------------------------
+
+void VentanaMaestro::usa_lista_lateral(QTreeWidget* lista, ColumnasLista columnas, bool limitable) {
+    lista_lateral_ = lista;
+    columnas_lista_ = std::move(columnas);
+    limitable_ = limitable;
+    lista->setRootIsDecorated(false);
+    lista->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(lista, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* fila) {
+        clic_lista(fila, QStringLiteral("No se encontró ") + entidad().textos.value(4) + entidad().nombre());
+    });
+}
+
+void VentanaMaestro::usa_lista_lateral(QTreeWidget* lista, const QString& campo_nombre) {
+    usa_lista_lateral(lista, [campo_nombre](const QVariantMap& fila) {
+        return QStringList{formatea(fila.value(campo_nombre))};
+    });
+}
+
+QString VentanaMaestro::codigo_en_lista(const QVariant& codigo) const {
+    const QString texto = formatea(codigo);
+    return entidad().codigo_numerico ? texto.rightJustified(entidad().ancho_codigo, QLatin1Char('0')) : texto;
+}
+
+void VentanaMaestro::llena_lista_lateral() {
+    if (!lista_lateral_) return;
+    lista_lateral_->clear();
+    lista_inversa_ = limitable_ && GetSetting(QStringLiteral("Opciones"), QStringLiteral("chkLimite100")) ==
+                                       QLatin1String("Si");
+    const QString clave = entidad().campo_clave();
+    auto rs = base_datos_empresa().OpenRecordset(
+        QStringLiteral("SELECT * FROM [%1] ORDER BY [%2]%3")
+            .arg(entidad().tabla(), clave,
+                 lista_inversa_ ? QStringLiteral(" DESC LIMIT 100") : QString()));
+    QList<QTreeWidgetItem*> filas;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        QVariantMap fila;
+        for (int i = 0; i < rs->Campos(); ++i) fila.insert(rs->Campo(i).Nombre, rs->valor(i));
+        filas << new QTreeWidgetItem(QStringList{codigo_en_lista(fila.value(clave))} + columnas_lista_(fila));
+    }
+    lista_lateral_->addTopLevelItems(filas);
+}
+
+bool VentanaMaestro::antes_en_lista(const QString& a, const QString& b) const {
+    return lista_inversa_ ? b < a : a < b;
+}
+
+QTreeWidgetItem* VentanaMaestro::fila_lateral(const QString& texto) const {
+    if (!lista_lateral_) return nullptr;
+    for (int i = 0; i < lista_lateral_->topLevelItemCount(); ++i)
+        if (lista_lateral_->topLevelItem(i)->text(0) == texto) return lista_lateral_->topLevelItem(i);
+    return nullptr;
+}
+
+void VentanaMaestro::lista_guardado(const QVariantMap& valores) {
+    if (!lista_lateral_) return;
+    const QString texto = codigo_en_lista(valores.value(entidad().campo_clave()));
+    const QStringList columnas = columnas_lista_(valores);
+    if (QTreeWidgetItem* fila = fila_lateral(texto)) {
+        for (int c = 0; c < columnas.size(); ++c) fila->setText(c + 1, columnas[c]);
+        return;
+    }
+    // A new row goes where the code order puts it.
+    int i = 0;
+    while (i < lista_lateral_->topLevelItemCount() && antes_en_lista(lista_lateral_->topLevelItem(i)->text(0), texto))
+        ++i;
+    lista_lateral_->insertTopLevelItem(i, new QTreeWidgetItem(QStringList{texto} + columnas));
+}
+
+void VentanaMaestro::lista_eliminado(const QString& codigo) {
+    delete fila_lateral(codigo_en_lista(clave(codigo)));
+}
+
+void VentanaMaestro::despues_de_mostrar() {
+    if (!lista_lateral_) return;
+    QTreeWidgetItem* fila = HayRegistros ? fila_lateral(codigo_en_lista(clave(codigo_en_pantalla()))) : nullptr;
+    if (fila) {
+        lista_lateral_->setCurrentItem(fila);
+        lista_lateral_->scrollToItem(fila);
+    } else {
+        lista_lateral_->clearSelection();
+    }
+}
+
+bool VentanaMaestro::muestra_solo_lectura(const QString& fichero) {
+    const QString sufijo = QStringLiteral(". [SOLO LECTURA. FICHERO ") + fichero + QLatin1Char(']');
+    if (!windowTitle().endsWith(sufijo)) setWindowTitle(windowTitle() + sufijo);
+    limpia_todo();
+    habilita_todo(false);
+    Modificado = Creando = false;
+    SoloLectura = true;
+    botones_ribbon_modo(ACPRibbon1, 3, true);
+    try {
+        // Only a file this run may read, opened read-only by its real name in the program folder.
+        const QString ruta = ruta_fichero_empresa(fichero);
+        if (ruta.isEmpty() || !empresa_legible(fichero)) return false;
+        otra_bd_ = BaseDatos::abre(ruta, true);
+        registro_.abre_en(otra_bd_);
+        HayRegistros = registro_.hay_registros();
+        return HayRegistros;
+    } catch (...) {
+        return false;
+    }
 }
 
 QVariant VentanaMaestro::clave(const QString& codigo) const { return clave_de(entidad(), codigo); }
@@ -183,7 +294,9 @@ QString VentanaMaestro::elige_codigo() {
 
 void VentanaMaestro::imprime_ficha(const QString& codigo) {
     try {
-        std::unique_ptr<QWidget> w(crea_ventana_o_avisa(QStringLiteral("frmImprimirFicheros")));
+        std::unique_ptr<QWidget> w(crea_ventana_o_avisa(entidad().imprime_como_documento
+                                                            ? QStringLiteral("frmImprimirDocumentos")
+                                                            : QStringLiteral("frmImprimirFicheros")));
         if (!w) return;
         fija_propiedad(w.get(), QStringLiteral("Tabla"), entidad().tabla());
         fija_propiedad(w.get(), QStringLiteral("CodigoRegistro"), codigo);

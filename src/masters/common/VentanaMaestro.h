@@ -16,6 +16,8 @@
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace tarnex {
 
@@ -39,6 +41,10 @@ public:
 
     const EntidadMaestro& entidad() const { return registro_.entidad(); }
     RegistroMaestro& registro() { return registro_; }
+    // A window that serves several tables takes its entity when its kind is set, before loading.
+    void fija_entidad(EntidadMaestro e) { registro_.fija_entidad(std::move(e)); }
+    // The record list beside the fields, when the window has one.
+    QTreeWidget* lista_lateral() const { return lista_lateral_; }
 
 protected:
     // What the window adds.
@@ -54,8 +60,8 @@ protected:
         return std::nullopt;
     }
     // The list beside the record follows a stored or deleted record.
-    virtual void lista_guardado(const QVariantMap& /*valores*/) {}
-    virtual void lista_eliminado(const QString& /*codigo*/) {}
+    virtual void lista_guardado(const QVariantMap& valores);
+    virtual void lista_eliminado(const QString& codigo);
     // The record-card print selection of the table.
     virtual void imprime_ficha(const QString& codigo);
     // A record field whose tag leads to another tab: handled by the window.
@@ -76,10 +82,23 @@ protected:
     // The record code as the table keys it (a number or a text), from its text.
     QVariant clave(const QString& codigo) const;
 
-    // Builds the ribbon of master windows with `otros` after "&Imprimir".
-    void construye_ribbon(const std::vector<BotonMaestro>& otros);
+    // Builds the ribbon of master windows with `otros` after "&Imprimir"; with `duplicar` the
+    // third group offers "&Duplicar" where the others have "&Imprimir".
+    void construye_ribbon(const std::vector<BotonMaestro>& otros, bool duplicar = false);
+    // The record list beside the fields: the code padded to the entity's width, then the columns
+    // that `columnas` makes of a row (field -> value), in code order; it follows saves and deletes
+    // and marks the record shown. With the setting "chkLimite100" at "Si" and `limitable`, only
+    // the last 100 records, from the last backwards.
+    using ColumnasLista = std::function<QStringList(const QVariantMap& fila)>;
+    void usa_lista_lateral(QTreeWidget* lista, ColumnasLista columnas, bool limitable = false);
+    void usa_lista_lateral(QTreeWidget* lista, const QString& campo_nombre);
+    QString codigo_en_lista(const QVariant& codigo) const;
     // Opens the cursor and shows the last record; false (after the standard error) on failure.
     bool carga_inicial();
+    // The read-only view of another company's file (`FicheroMDB`): the title says so, nothing
+    // writes, and the cursor reads that file, when it is a company file this run may read. True
+    // when it holds records to seek.
+    bool muestra_solo_lectura(const QString& fichero);
 
     // The record-window hooks, answered from the entity and its cursor.
     void carga_registro() override;
@@ -100,17 +119,28 @@ protected:
         return entidad().no_encontrado(codigo);
     }
     QString nombre_log() const override { return entidad().nombre(); }
+    QString prefijo_log() const override { return entidad().prefijo_log; }
     QString derecho_anadir() const override { return entidad().derecho_anadir; }
     QString derecho_guardar() const override { return entidad().derecho_guardar; }
     QString derecho_eliminar() const override { return entidad().derecho_eliminar; }
     bool tecla_posterior(QKeyEvent* e) override;
+    void despues_de_mostrar() override;
 
     qint64 MarcaRegistro = 0;
 
 private:
     QString titulo() const { return windowTitle(); }
 
+    void llena_lista_lateral();
+    bool antes_en_lista(const QString& a, const QString& b) const;
+    QTreeWidgetItem* fila_lateral(const QString& texto) const;
+
     RegistroMaestro registro_;
+    std::shared_ptr<BaseDatos> otra_bd_;
+    QTreeWidget* lista_lateral_ = nullptr;
+    ColumnasLista columnas_lista_;
+    bool lista_inversa_ = false;
+    bool limitable_ = false;
 };
 
 }  // namespace tarnex

@@ -306,7 +306,7 @@ bool VentanaRegistro::guardar() {
     HayRegistros = true;
     muestra_registro();
     escribe_log_cambio(nuevo ? QStringLiteral("CREACION") : QStringLiteral("MODIFICACION"),
-                       QStringLiteral("cod. ") + codigo);
+                       prefijo_log() + codigo);
     if (nuevo && !alta_rapida_.isEmpty()) close();
     return true;
 }

@@ -189,6 +189,8 @@ protected:
     virtual QString texto_no_encontrado(const QString& codigo) const = 0;
     // The name the activity log gives the entity; empty when the window writes no log line.
     virtual QString nombre_log() const { return QString(); }
+    // What goes before the code in the log lines of a creation or a change.
+    virtual QString prefijo_log() const { return QStringLiteral("cod. "); }
     // Rights of add (and duplicate), save a change and delete; empty when none is needed.
     virtual QString derecho_anadir() const { return QString(); }
     virtual QString derecho_guardar() const { return QString(); }

@@ -1,0 +1,28 @@
+#pragma once
+
+// Purchase prices of the articles recomputed from the purchase documents, and their copy into the
+// cost of sales lines.
+
+#include <QWidget>
+
+namespace Ui {
+class frmActualizarPrecios;
+}
+
+namespace tarnex {
+
+class frmActualizarPrecios : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmActualizarPrecios(QWidget* parent = nullptr);
+    ~frmActualizarPrecios() override;
+
+    Q_INVOKABLE void actualiza_precios();
+    Q_INVOKABLE void actualiza_costes();
+    Q_INVOKABLE void procesar();
+
+private:
+    Ui::frmActualizarPrecios* ui;
+};
+
+}  // namespace tarnex

@@ -1,0 +1,44 @@
+#pragma once
+
+// The cash boxes master.
+
+#include "masters/tesoreria/VentanaTesoreria.h"
+
+namespace Ui {
+class frmCajas;
+}
+
+namespace tarnex {
+
+class frmCajas : public VentanaTesoreria {
+    Q_OBJECT
+public:
+    explicit frmCajas(QWidget* parent = nullptr);
+    ~frmCajas() override;
+
+    Q_INVOKABLE void calcula_estadisticas();
+    void limpia_estadisticas();
+    Q_INVOKABLE void calcula_acumulados();
+    void limpia_acumulados();
+    Q_INVOKABLE void calcula_documentos();
+    void limpia_documentos();
+    Q_INVOKABLE void abre_documento();
+
+protected:
+    void muestra_campos(const QVariantMap& fila) override;
+    QVariantMap lee_campos() const override;
+    void valores_nuevos() override {}
+    QString nombre_en_pantalla() const override { return texto(1); }
+    bool comprueba_obligatorios(bool duplicando) override;
+    void despues_de_mostrar() override;
+    void limpia_todo() override;
+    bool tecla_propia(QKeyEvent* e) override;
+
+private:
+    void suma_seleccion();
+    void dibuja_grafico();
+    void muestra_grafico(bool grafico);
+    Ui::frmCajas* ui;
+};
+
+}  // namespace tarnex

@@ -1,0 +1,52 @@
+#pragma once
+
+// Income and expense entries: one window for the tables `Ingresos` and `Gastos`, chosen by
+// `NombreDocumento` before it is shown.
+
+#include "masters/tesoreria/VentanaTesoreria.h"
+
+namespace Ui {
+class frmIngresosGastos;
+}
+
+namespace tarnex {
+
+class frmIngresosGastos : public VentanaTesoreria {
+    Q_OBJECT
+    Q_PROPERTY(QString NombreDocumento READ NombreDocumento WRITE setNombreDocumento)
+public:
+    explicit frmIngresosGastos(QWidget* parent = nullptr);
+    ~frmIngresosGastos() override;
+
+    QString NombreDocumento() const { return documento_; }
+    void setNombreDocumento(const QString& d);
+    QLabel* nombre(int indice) const;
+
+protected:
+    void muestra_campos(const QVariantMap& fila) override;
+    QVariantMap lee_campos() const override;
+    void valores_nuevos() override;
+    QString nombre_en_pantalla() const override { return texto(1); }
+    bool comprueba_obligatorios(bool duplicando) override;
+    QWidget* foco_registro() const override { return campo(4); }
+    QWidget* foco_alta() const override { return campo(1); }
+    void limpia_todo() override;
+    void habilita_todo(bool activo) override;
+    void sale_campo(int indice) override;
+    bool tecla_propia(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void carga_tipo();
+    int moneda_en_pantalla() const;
+
+    Ui::frmIngresosGastos* ui;
+    QString documento_;
+    bool cargada_ = false;
+    int moneda_ = 0;  // of the stored entry shown
+};
+
+// The words of the income or expense entries ("Ingresos" or "Gastos").
+EntidadMaestro entidad_ingresos_gastos(const QString& documento);
+
+}  // namespace tarnex
