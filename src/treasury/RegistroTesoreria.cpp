@@ -2,6 +2,7 @@
 
 #include "core/widgets/RegistroVentanas.h"
 #include "treasury/recibos/frmRecibosPagos.h"
+#include "treasury/remesas/frmCambioCuenta.h"
 #include "treasury/remesas/frmEmisionRecibos.h"
 
 namespace tarnex {
@@ -9,6 +10,7 @@ namespace tarnex {
 void registra_tesoreria() {
     registra_ventana(QStringLiteral("frmRecibosPagos"), [] { return new frmRecibosPagos; });
     registra_ventana_emision_recibos();
+    registra_ventana(QStringLiteral("frmCambioCuenta"), [] { return new frmCambioCuenta; });
 }
 
 }  // namespace tarnex

@@ -11,6 +11,7 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/modSelImprimir.h"
 #include "treasury/remesas/FicheroRegistros.h"
+#include "treasury/remesas/frmCambioCuenta.h"
 #include "ui/controls/impresion/PrinterFlex.h"
 #include "ui/controls/ventana/VentanaRegistro.h"
 
@@ -150,6 +151,11 @@ frmEmisionRecibos::frmEmisionRecibos(QWidget* parent) : QWidget(parent) {
         if (lstResultados->count() > 0 && lstResultados->item(0)->isSelected())
             lstResultados->item(0)->setSelected(false);
         recuenta();
+    });
+    connect(lstResultados, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        const int k = lstResultados->row(item);
+        if (k < 1) return;
+        abre_cuenta(recibos_[static_cast<std::size_t>(k - 1)]);
     });
     vr->addWidget(lstResultados, 1);
     txtNumeroMarcados = texto_nuevo("txtNumeroMarcados", QString(), 20);
@@ -439,6 +445,19 @@ void frmEmisionRecibos::closeEvent(QCloseEvent* e) {
     guarda(QStringLiteral("Empresa"), QStringLiteral("CarpetaBanco"), bdCampo->text());
     guarda(op, QStringLiteral("CodigoComercialAcreedor"), txtCodigoComercialAcreedor->text());
     QWidget::closeEvent(e);
+}
+
+void frmEmisionRecibos::abre_cuenta(const ReciboEmision& r) {
+    frmCambioCuenta cuenta(this);
+    cuenta.recibo = r.numero;
+    auto valor = [](const QString& t, const char* defecto) { return t.isEmpty() ? QString::fromLatin1(defecto) : t; };
+    cuenta.txtEntidadFila->setText(valor(r.entidad, "0000"));
+    cuenta.txtSucursalFila->setText(valor(r.sucursal, "0000"));
+    cuenta.txtDCFila->setText(valor(r.dc, "00"));
+    cuenta.txtCuentaFila->setText(valor(r.cuenta, "0000000000"));
+    cuenta.txtIBANFila->setText(valor(r.iban, "0000"));
+    cuenta.exec();
+    cmdMostrar_Click();
 }
 
 void registra_ventana_emision_recibos() {
