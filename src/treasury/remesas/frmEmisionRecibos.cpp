@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFormLayout>
@@ -375,8 +376,9 @@ void frmEmisionRecibos::cmdProcesar_Click() {
     a.dc = txtDC->text();
     a.cuenta = txtCuenta->text();
     a.rellenar_bic = chk_RellenarBic->isChecked();
+    QString fichero;
     try {
-        genera_norma1914(e, ahora());
+        fichero = genera_norma1914(e, ahora());
     } catch (const RemesaRechazada& r) {
         MsgBox(r.texto(), Botones::Aceptar, Icono::Informacion, windowTitle());
         return;
@@ -391,6 +393,8 @@ void frmEmisionRecibos::cmdProcesar_Click() {
     try {
         marca_remesa(e.recibos, pagados, e.cargo, nombre);
     } catch (...) {
+        // Unmarked receipts would go to the bank again in the next file: this one goes.
+        QFile::remove(fichero);
         muestra_error();
         return;
     }
