@@ -5,6 +5,7 @@
 #include "ui/main/frmGestion.h"
 
 #include <QApplication>
+#include <QPointer>
 
 namespace tarnex::pruebas {
 namespace {
@@ -12,7 +13,10 @@ namespace {
 class ComandosTesoreria : public PruebaTesoreria {
 protected:
     void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets()) delete w;
+        // A window may own others: each goes once, through a guard.
+        QList<QPointer<QWidget>> ventanas;
+        for (QWidget* w : QApplication::topLevelWidgets()) ventanas << w;
+        for (const QPointer<QWidget>& w : ventanas) delete w.data();
         PruebaTesoreria::TearDown();
     }
     QWidget* abierta(const QString& nombre) {

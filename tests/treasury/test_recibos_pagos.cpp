@@ -209,12 +209,14 @@ TEST_F(RecibosPagos, OtraEmpresaSoloLecturaNoCambiaNada) {
     ASSERT_TRUE(copia_plantilla("02.MDB"));
     {
         auto otra = BaseDatos::abre(ruta("02.MDB"));
-        otra->Execute("INSERT INTO [Recibos de Clientes] (Numero, Importe, Estado, Vencimiento, Moneda) "
-                      "VALUES (3, 30, 'Pendiente', '2024-03-10', 2)");
+        otra->Execute("INSERT INTO [Recibos de Clientes] (Numero, Importe, Estado, Vencimiento, Moneda, Cliente) "
+                      "VALUES (3, 30, 'Pendiente', '2024-03-10', 2, 15)");
+        otra->Execute("INSERT INTO Clientes (Codigo, [Razon Social]) VALUES (15, 'CLIENTE DE LA OTRA')");
     }
     abre(Recibos, {{"FicheroMDB", "02.MDB"}, {"CodigoBusqueda", "3"}});
     EXPECT_EQ(ventana->windowTitle(), "Recibos de Clientes. [SOLO LECTURA. FICHERO 02.MDB]");
     EXPECT_EQ(campo(0)->text(), "3");
+    EXPECT_EQ(ventana->nombre(3)->text(), "CLIENTE DE LA OTRA");
     for (auto [tecla, mod] : {std::pair{Qt::Key_F2, Qt::NoModifier}, {Qt::Key_F7, Qt::NoModifier},
                               {Qt::Key_F9, Qt::NoModifier}, {Qt::Key_9, Qt::ControlModifier}})
         QTest::keyClick(ventana.get(), tecla, mod);

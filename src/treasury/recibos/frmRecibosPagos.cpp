@@ -411,7 +411,18 @@ void frmRecibosPagos::nombre_de(int indice) {
         return;
     }
     const auto [tabla, col] = tabla_de_campo(tipo_, indice);
-    n->setText(descripcion_codigo(tabla, a_largo(e->text()), col, false, true));
+    if (!otra_) {
+        n->setText(descripcion_codigo(tabla, a_largo(e->text()), col, false, true));
+        return;
+    }
+    // Another company's due names what that company's own file holds.
+    try {
+        auto rs = otra_->OpenRecordset(QStringLiteral("SELECT [%1] FROM [%2] WHERE [Codigo] = ?").arg(col, tabla),
+                                       TipoRecordset::Dinamico, {a_largo(e->text())});
+        n->setText(rs->Eof() ? QStringLiteral(" ¡¡ NO EXISTE !! ") : formatea(rs->valor(0)));
+    } catch (const std::exception&) {
+        n->clear();
+    }
 }
 
 void frmRecibosPagos::sale_tercero() {
