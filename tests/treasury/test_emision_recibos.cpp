@@ -229,3 +229,31 @@ TEST_F(EmisionRecibos, UnFalloAlMarcarNoCambiaNingunReciboNiDejaFichero) {
 
 }  // namespace
 }  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+namespace {
+
+TEST_F(EmisionRecibos, DatosDelAcreedorPorEmpresaEIbanCancelado) {
+    abre_emision();
+    EXPECT_EQ(emision->txtIdentificadorAcreedor->text(), "ES97-000-B12345678");
+    EXPECT_TRUE(emision->txtIdentificadorAcreedor->isReadOnly());
+    emision->txtCodigoComercialAcreedor->setText("123");
+    emision->chkIdentificadorAcreedor->click();
+    emision->chkIdentificadorAcreedor->click();
+    EXPECT_EQ(emision->txtCodigoComercialAcreedor->text(), "000");
+    msg.responde_texto(std::nullopt);
+    emision->cmdCalculoIban_Click();
+    EXPECT_EQ(emision->txtIban->text(), "ES91");
+    emision->txtEntidad->setText("0182");
+    emision->close();
+    EXPECT_EQ(GetSetting("Opciones", clave_ajuste_empresa("EntidadRemesaRecibos")), "0182");
+    // Another company starts from its own (empty) data.
+    estado().DescripcionEmpresa = "02 - Otra";
+    emision.reset(new frmEmisionRecibos);
+    EXPECT_EQ(emision->txtEntidad->text(), "");
+    EXPECT_EQ(emision->txtCodigoComercialAcreedor->text(), "000");
+    EXPECT_EQ(GetSetting("Opciones", "EntidadRemesaRecibos"), "");
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas

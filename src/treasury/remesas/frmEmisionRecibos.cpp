@@ -8,6 +8,7 @@
 #include "core/text/CodigosBancarios.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/CamposTexto.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/modSelImprimir.h"
 #include "treasury/remesas/FicheroRegistros.h"
@@ -207,6 +208,14 @@ frmEmisionRecibos::frmEmisionRecibos(QWidget* parent) : QWidget(parent) {
     connect(iban, &QPushButton::clicked, this, [this] { cmdCalculoIban_Click(); });
     banco->addWidget(iban);
     fc->addRow(QStringLiteral("&Datos Bancarios"), banco);
+    // Leaving the account checks its control digits (filled in unless "ComprobarDC" asks to compare).
+    connect(txtCuenta, &QLineEdit::editingFinished, this, [this] {
+        if (!txtCuenta->isModified()) return;
+        txtCuenta->setModified(false);
+        comprueba_digito_control(txtDC, txtEntidad->text().rightJustified(4, QLatin1Char('0')) +
+                                            txtSucursal->text().rightJustified(4, QLatin1Char('0')),
+                                 txtCuenta->text().rightJustified(10, QLatin1Char('0')));
+    });
     connect(txtCodigoComercialAcreedor, &QLineEdit::textEdited, this, [this] {
         if (!chkIdentificadorAcreedor->isChecked()) txtIdentificadorAcreedor->setText(identificador_calculado(true));
     });
