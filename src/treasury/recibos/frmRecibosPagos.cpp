@@ -20,7 +20,9 @@
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "ui/controls/ACPRibbon.h"
+#include "ui/controls/NombresIndexados.h"
 #include "ui/controls/RutinasMantenimiento.h"
+#include "ui_FichaRecibosPagos.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,42 +43,6 @@
 namespace tarnex {
 
 namespace {
-
-// One field of the record: its index, its label's index and caption, its length, and what
-// stands beside it.
-struct DefCampoRecibo {
-    int indice;
-    int etiqueta;
-    const char* texto;
-    int largo;
-    bool derecha = false;
-    bool con_nombre = false;   // a name label etiNombre(indice)
-    bool con_buscar = false;   // a search button btnBuscar(indice)
-};
-
-// Rows of the record from top to bottom, as the window lays them out.
-const std::vector<std::vector<DefCampoRecibo>>& filas_recibo() {
-    static const std::vector<std::vector<DefCampoRecibo>> f = {
-        {{0, 0, "", 6}, {1, 1, "Importe:", 14, true}},
-        {{2, 10, "Responsable:", 9, false, true, true}},
-        {{3, 2, "", 6, false, true, true}},
-        {{4, 3, "Caja:", 6, false, true, true}},
-        {{23, 23, "Forrma de Pago:", 6, false, true, true}},
-        {{5, 39, "Fec. Libramiento:", 10}, {6, 6, "Vencimiento:", 10}},
-        {{7, 5, "Lugar Libramiento:", 40}},
-        {{24, 80, "Factura:", 2}, {8, 24, "/", 5, true}, {9, 46, "Orden:", 2}},
-        {{10, 7, "Descripción:", 40}},
-        {{11, 81, "Claúsulas:", 40}},
-        {{12, 34, "Banco:", 40}},
-        {{13, 33, "Domicilio:", 40}},
-        {{14, 37, "Cod. Postal:", 5, true}, {15, 36, "Población:", 40}},
-        {{16, 35, "Provincia:", 25}, {17, 38, "País:", 25}},
-        {{48, 54, "IBAN:", 4}, {18, 14, "Entidad:", 4}, {19, 12, "Sucursal:", 4},
-         {20, 13, "D.C:", 2}, {21, 11, "Cuenta:", 10}},
-        {{25, 25, "Fec. Negociacion:", 10}, {26, 26, "Imp. Descontado:", 14, true}},
-    };
-    return f;
-}
 
 EntidadMaestro entidad_de(const TipoVencimiento& t, const QString& clave) {
     EntidadMaestro e;
@@ -168,141 +134,67 @@ void frmRecibosPagos::construye() {
     }
     VentanaRegistro::construye_ribbon(grupos_registro(), b);
 
-    auto* ficha = new QWidget;
-    auto* rejilla = new QVBoxLayout(ficha);
-    auto* cabecera = new QHBoxLayout;
-    titulo_ = new QLabel(tipo_.tabla);
-    titulo_->setObjectName(QStringLiteral("etiCampo(4)"));
+    ficha_ = new QWidget;
+    Ui::FichaRecibosPagos ui;
+    ui.setupUi(ficha_);
+    restaura_nombres_indexados(ficha_);
+    titulo_ = ui.etiCampo_4_;
+    titulo_->setText(tipo_.tabla);
     QFont f = titulo_->font();
     f.setBold(true);
     titulo_->setFont(f);
-    cmdCalculoIban = new QPushButton(QStringLiteral("Calcular IBAN"));
-    cmdCalculoIban->setObjectName(QStringLiteral("cmdCalculoIban"));
+    cmdCalculoIban = ui.cmdCalculoIban;
     connect(cmdCalculoIban, &QPushButton::clicked, this, [this] { calcula_iban(); });
-    cabecera->addWidget(titulo_);
-    cabecera->addStretch();
-    cabecera->addWidget(cmdCalculoIban);
-    rejilla->addLayout(cabecera);
-
-    auto* entero = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this);
-    int fila_n = 0;
-    for (const auto& fila : filas_recibo()) {
-        auto* contenedor = new QWidget;
-        auto* h = new QHBoxLayout(contenedor);
-        h->setContentsMargins(0, 0, 0, 0);
-        for (const DefCampoRecibo& d : fila) {
-            QString texto = QString::fromUtf8(d.texto);
-            if (d.indice == 0) texto = tipo_.clave_nominal + QLatin1Char(':');
-            if (d.indice == 3) texto = tipo_.campo_tercero + QLatin1Char(':');
-            if (d.indice == 24) texto = tipo_.etiqueta_origen;
-            auto* eti = new QLabel(texto);
-            eti->setObjectName(QStringLiteral("etiCampo(%1)").arg(d.etiqueta));
-            auto* e = new QLineEdit;
-            e->setObjectName(QStringLiteral("bdCampo(%1)").arg(d.indice));
-            e->setProperty("indiceCampo", d.indice);
-            e->setMaxLength(d.largo);
-            e->setAccessibleName(texto);
-            eti->setBuddy(e);
-            if (d.derecha) e->setAlignment(Qt::AlignRight);
-            if (d.indice == 0) e->setValidator(entero);
-            h->addWidget(eti);
-            h->addWidget(e, d.largo > 10 ? 3 : 1);
-            campos_[d.indice] = e;
-            etiquetas_[d.etiqueta] = eti;
-            connect(e, &QLineEdit::textEdited, this, [this] { cambio_control(); });
-            if (d.con_buscar) {
-                auto* bb = new QToolButton;
-                bb->setText(QStringLiteral("..."));
-                bb->setObjectName(QStringLiteral("btnBuscar(%1)").arg(d.indice));
-                bb->setAccessibleName(d.indice == 3 ? tipo_.ayuda_buscar : texto);
-                if (d.indice == 3) bb->setToolTip(tipo_.ayuda_buscar);
-                const int i = d.indice;
-                connect(bb, &QToolButton::clicked, this, [this, i] {
-                    const auto [tabla, col] = tabla_de_campo(tipo_, i);
-                    if (SoloLectura) return;
-                    const QString c = busca_en_tabla(tabla, QStringLiteral("Codigo"), col, false);
-                    if (c.isEmpty()) return;
-                    campos_[i]->setText(c);
-                    cambio_control();
-                    if (i == 3) sale_tercero();
-                    else nombre_de(i);
-                });
-                buscar_[d.indice] = bb;
-                h->addWidget(bb);
-            }
-            if (d.con_nombre) {
-                auto* n = new QLabel;
-                n->setObjectName(QStringLiteral("etiNombre(%1)").arg(d.indice));
-                n->setMinimumWidth(160);
-                nombres_[d.indice] = n;
-                h->addWidget(n, 3);
-            }
-            if (d.indice == 1) {
-                auto* eti_m = new QLabel(QStringLiteral("Moneda:"));
-                eti_m->setObjectName(QStringLiteral("etiCampo(8)"));
-                auto* m = new QLabel;
-                m->setObjectName(QStringLiteral("etiNombre(1)"));
-                m->setAccessibleName(QStringLiteral("Moneda:"));
-                nombres_[1] = m;
-                h->insertWidget(2, eti_m);
-                h->insertWidget(3, m);
-            }
-            if (d.indice == 6) {
-                auto* eti_e = new QLabel(QStringLiteral("Estado:"));
-                eti_e->setObjectName(QStringLiteral("etiCampo(9)"));
-                comEstado = new QComboBox;
-                comEstado->setObjectName(QStringLiteral("comEstado"));
-                comEstado->addItems(estados_vencimiento());
-                comEstado->setAccessibleName(QStringLiteral("Estado:"));
-                eti_e->setBuddy(comEstado);
-                connect(comEstado, &QComboBox::activated, this, [this] { cambio_control(); });
-                h->addWidget(eti_e);
-                h->addWidget(comEstado);
-            }
-            if (d.indice == 7) {
-                chkContabilizado = new QCheckBox(QStringLiteral("Contabilizado"));
-                chkContabilizado->setObjectName(QStringLiteral("chkContabilizado"));
-                connect(chkContabilizado, &QCheckBox::clicked, this, [this] {
-                    if (SoloLectura) chkContabilizado->setChecked(!chkContabilizado->isChecked());
-                    else cambio_control();
-                });
-                h->addWidget(chkContabilizado);
-            }
-            if (d.indice == 9) {
-                btnVer = new QPushButton(QStringLiteral("Ver ..."));
-                btnVer->setObjectName(QStringLiteral("btnVer"));
-                connect(btnVer, &QPushButton::clicked, this, [this] { ver_origen(); });
-                h->addWidget(btnVer);
-            }
-            if (d.indice == 25) {
-                chkNegociado = new QCheckBox(QStringLiteral("Negociado"));
-                chkNegociado->setObjectName(QStringLiteral("chkNegociado"));
-                connect(chkNegociado, &QCheckBox::clicked, this, [this] {
-                    if (SoloLectura) chkNegociado->setChecked(!chkNegociado->isChecked());
-                    else cambio_control();
-                });
-                h->insertWidget(0, chkNegociado);
-            }
-        }
-        h->addStretch();
-        if (fila_n == 4) fila_forma_pago_ = contenedor;
-        if (fila_n == 15) fila_negociacion_ = contenedor;
-        rejilla->addWidget(contenedor);
-        ++fila_n;
+    for (const auto& [i, e] : controles_indexados<QLineEdit>(ficha_, QStringLiteral("bdCampo"))) campos_[i] = e;
+    for (const auto& [i, e] : controles_indexados<QLabel>(ficha_, QStringLiteral("etiCampo"))) etiquetas_[i] = e;
+    for (const auto& [i, e] : controles_indexados<QLabel>(ficha_, QStringLiteral("etiNombre"))) nombres_[i] = e;
+    for (const auto& [i, e] : controles_indexados<QToolButton>(ficha_, QStringLiteral("btnBuscar"))) buscar_[i] = e;
+    observaciones_ = ui.bdCampo_22_;
+    comEstado = ui.comEstado;
+    chkContabilizado = ui.chkContabilizado;
+    chkNegociado = ui.chkNegociado;
+    btnVer = ui.btnVer;
+    fila_forma_pago_ = ui.filaFormaPago;
+    fila_negociacion_ = ui.filaNegociacion;
+    // The captions that name the kind.
+    etiquetas_[0]->setText(tipo_.clave_nominal + QLatin1Char(':'));
+    etiquetas_[2]->setText(tipo_.campo_tercero + QLatin1Char(':'));
+    etiquetas_[80]->setText(tipo_.etiqueta_origen);
+    buscar_[3]->setToolTip(tipo_.ayuda_buscar);
+    for (QLineEdit* e : std::as_const(campos_))
+        connect(e, &QLineEdit::textEdited, this, [this] { cambio_control(); });
+    for (QLabel* l : ficha_->findChildren<QLabel*>())
+        if (QWidget* b = l->buddy()) b->setAccessibleName(l->text());
+    for (QLabel* n : std::as_const(nombres_)) n->setMinimumWidth(160);
+    nombres_[1]->setMinimumWidth(0);
+    nombres_[1]->setAccessibleName(QStringLiteral("Moneda:"));
+    for (auto i = buscar_.cbegin(); i != buscar_.cend(); ++i) {
+        const int indice = i.key();
+        i.value()->setAccessibleName(indice == 3 ? tipo_.ayuda_buscar : etiquetas_.value(indice == 2 ? 10 : indice)->text());
+        connect(i.value(), &QToolButton::clicked, this, [this, indice] {
+            if (SoloLectura) return;
+            const auto [tabla, col] = tabla_de_campo(tipo_, indice);
+            const QString c = busca_en_tabla(tabla, QStringLiteral("Codigo"), col, false);
+            if (c.isEmpty()) return;
+            campos_[indice]->setText(c);
+            cambio_control();
+            if (indice == 3) sale_tercero();
+            else nombre_de(indice);
+        });
     }
-    auto* eti_obs = new QLabel(QStringLiteral("Observaciones:"));
-    eti_obs->setObjectName(QStringLiteral("etiCampo(22)"));
-    observaciones_ = new QPlainTextEdit;
-    observaciones_->setObjectName(QStringLiteral("bdCampo(22)"));
-    observaciones_->setProperty("indiceCampo", 22);
-    observaciones_->setProperty("Tag", QStringLiteral("ULTIMO"));
-    observaciones_->setAccessibleName(QStringLiteral("Observaciones:"));
-    eti_obs->setBuddy(observaciones_);
+    campos_[0]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this));
+    comEstado->addItems(estados_vencimiento());
+    comEstado->setAccessibleName(QStringLiteral("Estado:"));
+    connect(comEstado, &QComboBox::activated, this, [this] { cambio_control(); });
+    for (QCheckBox* c : {chkContabilizado, chkNegociado})
+        connect(c, &QCheckBox::clicked, this, [this, c] {
+            if (SoloLectura) c->setChecked(!c->isChecked());
+            else cambio_control();
+        });
+    connect(btnVer, &QPushButton::clicked, this, [this] { ver_origen(); });
     connect(observaciones_, &QPlainTextEdit::textChanged, this, [this] {
         if (observaciones_->hasFocus()) cambio_control();
     });
-    rejilla->addWidget(eti_obs);
-    rejilla->addWidget(observaciones_, 1);
 
     // Leaving a field: names, dates, the party's bank data, a new payment method.
     for (int i : {2, 4}) connect(campos_[i], &QLineEdit::editingFinished, this, [this, i] { nombre_de(i); });
@@ -326,9 +218,7 @@ void frmRecibosPagos::construye() {
         }
     });
 
-    lvLista = new QTreeWidget;
-    lvLista->setObjectName(QStringLiteral("lvLista"));
-    lvLista->setRootIsDecorated(false);
+    lvLista = ui.lvLista;
     lvLista->setSortingEnabled(false);
     lvLista->setAccessibleName(QStringLiteral("Lista (F12)"));
     lvLista->setHeaderLabels({QStringLiteral("Nº"), QStringLiteral("Importe"), tipo_.campo_tercero,
@@ -347,20 +237,10 @@ void frmRecibosPagos::construye() {
             muestra_error();
         }
     });
-    auto* lado = new QVBoxLayout;
-    auto* eti_lista = new QLabel(QStringLiteral("Lista (F12)"));
-    eti_lista->setObjectName(QStringLiteral("etiCampo(21)"));
-    eti_lista->setBuddy(lvLista);
-    lado->addWidget(eti_lista);
-    lado->addWidget(lvLista);
-
-    auto* cuerpo = new QHBoxLayout;
-    cuerpo->addWidget(pagina_desplazable(ficha), 3);
-    cuerpo->addLayout(lado, 2);
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->addWidget(widget_ribbon());
-    v->addLayout(cuerpo, 1);
+    v->addWidget(pagina_desplazable(ficha_), 1);
 
     fila_negociacion_->setVisible(tipo_.negociacion);
     fila_forma_pago_->setVisible(tipo_.forma_pago);

@@ -108,6 +108,7 @@ private:
     QCheckBox* chkNegociado = nullptr;
     QPushButton* btnVer = nullptr;
     QPushButton* cmdCalculoIban = nullptr;
+    QWidget* ficha_ = nullptr;
     QLabel* titulo_ = nullptr;
     QWidget* fila_negociacion_ = nullptr;
     QWidget* fila_forma_pago_ = nullptr;
