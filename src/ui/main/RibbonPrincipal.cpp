@@ -130,6 +130,7 @@ const std::vector<Tabla>& tablas() {
         {"22", u"&F. Actualizar\r\nPrecios"_s, 83, false, {}, "mnuUtiActualizarPrecios_Click", false},
         {"22", u"&G Importar Almacen"_s, 85, false, u"Importar Almacen"_s, "mnuImportarAlmacen_Click", false},
         {"22", u"&H Importar Agua"_s, 85, false, u"Importar Agua"_s, "mnuImportarAgua_Click", false},
+        {"22", u"Emisión de Recibos"_s, 81, false, {}, "mnuUtiEmisionRecibosBanco_Click", false},
         {"23", u"&1. Cerrar todas"_s, 84, false, {}, "mnuVenOrganizar_Click", false},
         {"24", u"&1. Asistencia Remota"_s, 86, false, {}, "mnuAyuConexion_Click", false},
         {"24", u"&2. Acerca de"_s, 87, false, {}, "mnuAyuAcerca_Click", false},

@@ -1,0 +1,16 @@
+#include "treasury/RegistroTesoreria.h"
+
+#include "core/widgets/RegistroVentanas.h"
+#include "treasury/recibos/frmRecibosPagos.h"
+#include "treasury/remesas/frmCambioCuenta.h"
+#include "treasury/remesas/frmEmisionRecibos.h"
+
+namespace tarnex {
+
+void registra_tesoreria() {
+    registra_ventana(QStringLiteral("frmRecibosPagos"), [] { return new frmRecibosPagos; });
+    registra_ventana_emision_recibos();
+    registra_ventana(QStringLiteral("frmCambioCuenta"), [] { return new frmCambioCuenta; });
+}
+
+}  // namespace tarnex
