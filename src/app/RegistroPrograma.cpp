@@ -7,6 +7,7 @@
 #include "masters/RegistroMaestros.h"
 #include "printing/VentanasImpresion.h"
 #include "schema/PlantillaEmpresa.h"
+#include "treasury/RegistroTesoreria.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/dialogs/VentanasDialogos.h"
 #include "ui/main/VentanasPrincipal.h"
@@ -22,6 +23,7 @@ void registra_programa() {
     registra_ventanas_dialogos();
     registra_ventanas_maestros();
     registra_documentos();
+    registra_tesoreria();
     registra_ventanas_impresion();
     registra_ventanas_principal();
     registra_tbai();

@@ -10,6 +10,7 @@
 #include "schema/PasosCompras.h"
 #include "schema/PasosPartesTrabajo.h"
 #include "schema/PasosPeriodicas.h"
+#include "schema/PasosVencimientos.h"
 #include "schema/PasosRecibosFactura.h"
 #include "schema/PasosRegistros.h"
 #include "schema/PasosFacturacionAlbaranes.h"
@@ -201,6 +202,7 @@ void registra_esquema() {
     registra_paso(paso_campos_vencimientos());
     registra_pasos_facturacion_albaranes();
     registra_paso(paso_referencias_compra());
+    registra_pasos_vencimientos();
 }
 
 }  // namespace tarnex

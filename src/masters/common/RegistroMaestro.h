@@ -24,6 +24,9 @@ public:
     ~RegistroMaestro();
 
     const EntidadMaestro& entidad() const { return entidad_; }
+    // A window whose kind is told after it is made (one window over several tables) sets its
+    // entity then, before the cursor opens.
+    void fija_entidad(EntidadMaestro entidad) { entidad_ = std::move(entidad); }
 
     // Opens (again) the cursor on the company database and stands on the last record.
     void abre();

@@ -179,6 +179,7 @@ const std::vector<FilaComando>& filas_comandos() {
     {"mnuUtiImportacionDocumentos_Click", "C141", 0, true, "frmImportacionDocumentos", {}, 0, false, false, {}},
     {"mnuUtiImportarExternos_Click", "C141", 0, true, "frmImportarExternos", {}, 0, false, false, {}},
     {"mnuUtiEmisionRecibos_Click", "C141", 0, false, "SepaHistorico", {}, 0, false, false, {}},
+    {"mnuUtiEmisionRecibosBanco_Click", "C141", 0, true, "frmEmisionRecibos", {}, 0, false, false, {}},
     {"mnuUtiEnlaceContaplus_Click", "C141", 0, true, "frmEnlaceContaplus", {}, 0, false, false, {}},
     {"mnuUtiEnlaceContabilidad_Click", "C141", 0, false, "frm_Contasol", {}, 0, false, false, {}},
     {"mnuUtiActualizarPrecios_Click", "C141", 0, true, "frmActualizarPrecios", {}, 0, false, false, {}},

@@ -125,6 +125,7 @@ const std::vector<Tabla>& tablas() {
         {"22", u"&B. Importación\r\nDocumentos"_s, 79, false, u"B. Importación de Documentos"_s, "mnuUtiImportacionDocumentos_Click", false},
         {"22", u"&C. Importación\r\nDatos Externos"_s, 80, false, u"C. Importación de Datos Externos"_s, "mnuUtiImportarExternos_Click", false},
         {"22", u"&D. Emisión\r\nRecibos Banco\r\nnorma 19"_s, 81, false, u"D. Emisión de Recibos para Banco según norma 19"_s, "mnuUtiEmisionRecibos_Click", false},
+        {"22", u"Emisión de Recibos"_s, 81, false, {}, "mnuUtiEmisionRecibosBanco_Click", false},
         {"22", u"&E. Enlace\r\nContaPlus"_s, 82, false, u"E. Enlace a ContaPlus"_s, "mnuUtiEnlaceContaplus_Click", false},
         {"22", u"&E. Enlace\r\nContabilidad"_s, 82, false, u"E. Enlace a Contabilidad"_s, "mnuUtiEnlaceContabilidad_Click", false},
         {"22", u"&F. Actualizar\r\nPrecios"_s, 83, false, {}, "mnuUtiActualizarPrecios_Click", false},

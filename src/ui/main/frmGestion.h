@@ -236,6 +236,7 @@ public:
     Q_INVOKABLE void mnuUtiImportacionDocumentos_Click() { ejecuta(QStringLiteral("mnuUtiImportacionDocumentos_Click")); }
     Q_INVOKABLE void mnuUtiImportarExternos_Click() { ejecuta(QStringLiteral("mnuUtiImportarExternos_Click")); }
     Q_INVOKABLE void mnuUtiEmisionRecibos_Click() { ejecuta(QStringLiteral("mnuUtiEmisionRecibos_Click")); }
+    Q_INVOKABLE void mnuUtiEmisionRecibosBanco_Click() { ejecuta(QStringLiteral("mnuUtiEmisionRecibosBanco_Click")); }
     Q_INVOKABLE void mnuUtiEnlaceContaplus_Click() { ejecuta(QStringLiteral("mnuUtiEnlaceContaplus_Click")); }
     Q_INVOKABLE void mnuUtiEnlaceContabilidad_Click() { ejecuta(QStringLiteral("mnuUtiEnlaceContabilidad_Click")); }
     Q_INVOKABLE void mnuUtiActualizarPrecios_Click() { ejecuta(QStringLiteral("mnuUtiActualizarPrecios_Click")); }

@@ -306,7 +306,7 @@ bool VentanaRegistro::guardar() {
     HayRegistros = true;
     muestra_registro();
     escribe_log_cambio(nuevo ? QStringLiteral("CREACION") : QStringLiteral("MODIFICACION"),
-                       QStringLiteral("cod. ") + codigo);
+                       detalle_log_guardado(codigo));
     if (nuevo && !alta_rapida_.isEmpty()) close();
     return true;
 }

@@ -189,6 +189,10 @@ protected:
     virtual QString texto_no_encontrado(const QString& codigo) const = 0;
     // The name the activity log gives the entity; empty when the window writes no log line.
     virtual QString nombre_log() const { return QString(); }
+    // The detail of the log line of a create or change.
+    virtual QString detalle_log_guardado(const QString& codigo) const {
+        return QStringLiteral("cod. ") + codigo;
+    }
     // Rights of add (and duplicate), save a change and delete; empty when none is needed.
     virtual QString derecho_anadir() const { return QString(); }
     virtual QString derecho_guardar() const { return QString(); }

@@ -1,0 +1,686 @@
+#include "treasury/recibos/frmRecibosPagos.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/base/Reloj.h"
+#include "core/config/Configuracion.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/BusquedasClave.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/Recordset.h"
+#include "core/text/CodigosBancarios.h"
+#include "core/text/Formato.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/widgets/AbrirFormulario.h"
+#include "core/widgets/CamposTexto.h"
+#include "core/widgets/CompruebaCodigo.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/RutinasVentanas.h"
+#include "documents/emision/RegistrosEmitidos.h"
+#include "ui/controls/ACPRibbon.h"
+#include "ui/controls/RutinasMantenimiento.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tarnex {
+
+namespace {
+
+// One field of the record: its index, its label's index and caption, its length, and what
+// stands beside it.
+struct DefCampoRecibo {
+    int indice;
+    int etiqueta;
+    const char* texto;
+    int largo;
+    bool derecha = false;
+    bool con_nombre = false;   // a name label etiNombre(indice)
+    bool con_buscar = false;   // a search button btnBuscar(indice)
+};
+
+// Rows of the record from top to bottom, as the window lays them out.
+const std::vector<std::vector<DefCampoRecibo>>& filas_recibo() {
+    static const std::vector<std::vector<DefCampoRecibo>> f = {
+        {{0, 0, "", 6}, {1, 1, "Importe:", 14, true}},
+        {{2, 10, "Responsable:", 9, false, true, true}},
+        {{3, 2, "", 6, false, true, true}},
+        {{4, 3, "Caja:", 6, false, true, true}},
+        {{23, 23, "Forrma de Pago:", 6, false, true, true}},
+        {{5, 39, "Fec. Libramiento:", 10}, {6, 6, "Vencimiento:", 10}},
+        {{7, 5, "Lugar Libramiento:", 40}},
+        {{24, 80, "Factura:", 2}, {8, 24, "/", 5, true}, {9, 46, "Orden:", 2}},
+        {{10, 7, "Descripción:", 40}},
+        {{11, 81, "Claúsulas:", 40}},
+        {{12, 34, "Banco:", 40}},
+        {{13, 33, "Domicilio:", 40}},
+        {{14, 37, "Cod. Postal:", 5, true}, {15, 36, "Población:", 40}},
+        {{16, 35, "Provincia:", 25}, {17, 38, "País:", 25}},
+        {{48, 54, "IBAN:", 4}, {18, 14, "Entidad:", 4}, {19, 12, "Sucursal:", 4},
+         {20, 13, "D.C:", 2}, {21, 11, "Cuenta:", 10}},
+        {{25, 25, "Fec. Negociacion:", 10}, {26, 26, "Imp. Descontado:", 14, true}},
+    };
+    return f;
+}
+
+EntidadMaestro entidad_de(const TipoVencimiento& t, const QString& clave) {
+    EntidadMaestro e;
+    e.textos = {t.tabla, t.nombre, QStringLiteral("del "), QStringLiteral("un "), QStringLiteral("el "),
+                QStringLiteral("mostrado "), QStringLiteral("primer "), QStringLiteral("ultimo "),
+                QStringLiteral("nuevo "), clave};
+    e.mensaje_modificado = QStringLiteral("El ") + t.nombre +
+                           QStringLiteral("actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+    e.ancho_codigo = 6;
+    e.derecho_maestros = QStringLiteral("C91");
+    e.derecho_anadir = QStringLiteral("C92");
+    e.derecho_guardar = QStringLiteral("C93");
+    e.derecho_eliminar = QStringLiteral("C94");
+    return e;
+}
+
+QString texto_moneda(const QString& clave, const QString& defecto) {
+    const QString t = GetSetting(QStringLiteral("Opciones"), clave);
+    return t.isEmpty() ? defecto : t;
+}
+
+// The key column of a dues table as the company file keys it.
+QString clave_de_tabla(BaseDatos& bd, const QString& tabla) {
+    const DefTabla def = bd.definicion_tabla(tabla);
+    if (!def.Indices.empty() && !def.Indices.front().Campos.isEmpty())
+        return def.Indices.front().Campos.front();
+    return def.Campos.empty() ? QString() : def.Campos.front().Nombre;
+}
+
+}  // namespace
+
+frmRecibosPagos::frmRecibosPagos(QWidget* parent) : VentanaMaestro(EntidadMaestro{}, parent) {
+    setObjectName(QStringLiteral("frmRecibosPagos"));
+}
+
+frmRecibosPagos::~frmRecibosPagos() {
+    // The fields lose the focus while the window goes: their handlers must not run by then.
+    for (QLineEdit* e : std::as_const(campos_)) e->disconnect(this);
+    if (observaciones_) observaciones_->disconnect(this);
+    if (lvLista) lvLista->disconnect(this);
+}
+
+void frmRecibosPagos::setNombreDocumento(const QString& nombre) {
+    if (cargada_) return;
+    cargada_ = true;
+    const auto t = tipo_vencimiento(nombre);
+    tipo_ = t.value_or(TipoVencimiento{});
+    tipo_.tabla = nombre;
+    try {
+        clave_ = t ? clave_de_tabla(base_datos_empresa(), nombre) : QString();
+    } catch (...) {
+        clave_.clear();
+    }
+    registro().fija_entidad(entidad_de(tipo_, clave_));
+    construye();
+    if (!t) {
+        muestra_error(ErrorTarnex(3078, QStringLiteral("No se encuentra la tabla '%1'.").arg(nombre)));
+        carga_fallida();
+        return;
+    }
+    if (!carga_inicial()) return;
+    try {
+        carga_lista();
+    } catch (...) {
+        muestra_error();
+        carga_fallida();
+        return;
+    }
+    muestra_registro();
+}
+
+void frmRecibosPagos::construye() {
+    setWindowTitle(tipo_.tabla);
+    texto_secundaria_ = texto_moneda(QStringLiteral("TextoMonedaSecundaria"), QStringLiteral("Pesetas"));
+    texto_principal_ = texto_moneda(QStringLiteral("TextoMonedaPrincipal"), QStringLiteral("Euros"));
+
+    BotonRegistro remesa_b{QStringLiteral("3"), QStringLiteral("&Remesa"), 0,
+                           QStringLiteral("Remesa (Ctrl+9)"), [this] { remesa(); }, true};
+    std::vector<BotonRegistro> otros;
+    if (tipo_.es_recibo()) otros.push_back(remesa_b);
+    std::vector<BotonRegistro> b = botones_registro(otros);
+    const qint16 imagen_imprimir = boton(OrdenRegistro::Imprimir, QStringLiteral("3")).imagen;
+    for (BotonRegistro& x : b) {
+        if (x.texto == QLatin1String("&Remesa")) x.imagen = imagen_imprimir;
+        if (x.orden == OrdenRegistro::Cancelar) x.ayuda = QStringLiteral("Cancelar (F10, Ctrl+C)");
+        if (x.orden == OrdenRegistro::Ultimo) x.ayuda = entidad().ayuda_ultimo;
+    }
+    VentanaRegistro::construye_ribbon(grupos_registro(), b);
+
+    auto* ficha = new QWidget;
+    auto* rejilla = new QVBoxLayout(ficha);
+    auto* cabecera = new QHBoxLayout;
+    titulo_ = new QLabel(tipo_.tabla);
+    titulo_->setObjectName(QStringLiteral("etiCampo(4)"));
+    QFont f = titulo_->font();
+    f.setBold(true);
+    titulo_->setFont(f);
+    cmdCalculoIban = new QPushButton(QStringLiteral("Calcular IBAN"));
+    cmdCalculoIban->setObjectName(QStringLiteral("cmdCalculoIban"));
+    connect(cmdCalculoIban, &QPushButton::clicked, this, [this] { calcula_iban(); });
+    cabecera->addWidget(titulo_);
+    cabecera->addStretch();
+    cabecera->addWidget(cmdCalculoIban);
+    rejilla->addLayout(cabecera);
+
+    auto* entero = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this);
+    int fila_n = 0;
+    for (const auto& fila : filas_recibo()) {
+        auto* contenedor = new QWidget;
+        auto* h = new QHBoxLayout(contenedor);
+        h->setContentsMargins(0, 0, 0, 0);
+        for (const DefCampoRecibo& d : fila) {
+            QString texto = QString::fromUtf8(d.texto);
+            if (d.indice == 0) texto = tipo_.clave_nominal + QLatin1Char(':');
+            if (d.indice == 3) texto = tipo_.campo_tercero + QLatin1Char(':');
+            if (d.indice == 24) texto = tipo_.etiqueta_origen;
+            auto* eti = new QLabel(texto);
+            eti->setObjectName(QStringLiteral("etiCampo(%1)").arg(d.etiqueta));
+            auto* e = new QLineEdit;
+            e->setObjectName(QStringLiteral("bdCampo(%1)").arg(d.indice));
+            e->setProperty("indiceCampo", d.indice);
+            e->setMaxLength(d.largo);
+            e->setAccessibleName(texto);
+            eti->setBuddy(e);
+            if (d.derecha) e->setAlignment(Qt::AlignRight);
+            if (d.indice == 0) e->setValidator(entero);
+            h->addWidget(eti);
+            h->addWidget(e, d.largo > 10 ? 3 : 1);
+            campos_[d.indice] = e;
+            etiquetas_[d.etiqueta] = eti;
+            connect(e, &QLineEdit::textEdited, this, [this] { cambio_control(); });
+            if (d.con_buscar) {
+                auto* bb = new QToolButton;
+                bb->setText(QStringLiteral("..."));
+                bb->setObjectName(QStringLiteral("btnBuscar(%1)").arg(d.indice));
+                bb->setAccessibleName(d.indice == 3 ? tipo_.ayuda_buscar : texto);
+                if (d.indice == 3) bb->setToolTip(tipo_.ayuda_buscar);
+                const int i = d.indice;
+                connect(bb, &QToolButton::clicked, this, [this, i] {
+                    static const QMap<int, QString> tablas = {{2, QStringLiteral("Obras")},
+                                                              {4, QStringLiteral("Cajas")},
+                                                              {23, QStringLiteral("Formas de Pago")}};
+                    const QString tabla = i == 3 ? tipo_.tabla_tercero : tablas.value(i);
+                    const QString col = i == 3 ? tipo_.nombre_tercero : QStringLiteral("Nombre");
+                    if (SoloLectura) return;
+                    const QString c = busca_en_tabla(tabla, QStringLiteral("Codigo"), col, false);
+                    if (c.isEmpty()) return;
+                    campos_[i]->setText(c);
+                    cambio_control();
+                    if (i == 3) sale_tercero();
+                    else nombre_de(i);
+                });
+                buscar_[d.indice] = bb;
+                h->addWidget(bb);
+            }
+            if (d.con_nombre) {
+                auto* n = new QLabel;
+                n->setObjectName(QStringLiteral("etiNombre(%1)").arg(d.indice));
+                n->setMinimumWidth(160);
+                nombres_[d.indice] = n;
+                h->addWidget(n, 3);
+            }
+            if (d.indice == 1) {
+                auto* eti_m = new QLabel(QStringLiteral("Moneda:"));
+                eti_m->setObjectName(QStringLiteral("etiCampo(8)"));
+                auto* m = new QLabel;
+                m->setObjectName(QStringLiteral("etiNombre(1)"));
+                m->setAccessibleName(QStringLiteral("Moneda:"));
+                nombres_[1] = m;
+                h->insertWidget(2, eti_m);
+                h->insertWidget(3, m);
+            }
+            if (d.indice == 6) {
+                auto* eti_e = new QLabel(QStringLiteral("Estado:"));
+                eti_e->setObjectName(QStringLiteral("etiCampo(9)"));
+                comEstado = new QComboBox;
+                comEstado->setObjectName(QStringLiteral("comEstado"));
+                comEstado->addItems(estados_vencimiento());
+                comEstado->setAccessibleName(QStringLiteral("Estado:"));
+                eti_e->setBuddy(comEstado);
+                connect(comEstado, &QComboBox::activated, this, [this] { cambio_control(); });
+                h->addWidget(eti_e);
+                h->addWidget(comEstado);
+            }
+            if (d.indice == 7) {
+                chkContabilizado = new QCheckBox(QStringLiteral("Contabilizado"));
+                chkContabilizado->setObjectName(QStringLiteral("chkContabilizado"));
+                connect(chkContabilizado, &QCheckBox::clicked, this, [this] {
+                    if (SoloLectura) chkContabilizado->setChecked(!chkContabilizado->isChecked());
+                    else cambio_control();
+                });
+                h->addWidget(chkContabilizado);
+            }
+            if (d.indice == 9) {
+                btnVer = new QPushButton(QStringLiteral("Ver ..."));
+                btnVer->setObjectName(QStringLiteral("btnVer"));
+                connect(btnVer, &QPushButton::clicked, this, [this] { ver_origen(); });
+                h->addWidget(btnVer);
+            }
+            if (d.indice == 25) {
+                chkNegociado = new QCheckBox(QStringLiteral("Negociado"));
+                chkNegociado->setObjectName(QStringLiteral("chkNegociado"));
+                connect(chkNegociado, &QCheckBox::clicked, this, [this] {
+                    if (SoloLectura) chkNegociado->setChecked(!chkNegociado->isChecked());
+                    else cambio_control();
+                });
+                h->insertWidget(0, chkNegociado);
+            }
+        }
+        h->addStretch();
+        if (fila_n == 4) fila_forma_pago_ = contenedor;
+        if (fila_n == 15) fila_negociacion_ = contenedor;
+        rejilla->addWidget(contenedor);
+        ++fila_n;
+    }
+    auto* eti_obs = new QLabel(QStringLiteral("Observaciones:"));
+    eti_obs->setObjectName(QStringLiteral("etiCampo(22)"));
+    observaciones_ = new QPlainTextEdit;
+    observaciones_->setObjectName(QStringLiteral("bdCampo(22)"));
+    observaciones_->setProperty("indiceCampo", 22);
+    observaciones_->setProperty("Tag", QStringLiteral("ULTIMO"));
+    observaciones_->setAccessibleName(QStringLiteral("Observaciones:"));
+    eti_obs->setBuddy(observaciones_);
+    connect(observaciones_, &QPlainTextEdit::textChanged, this, [this] {
+        if (observaciones_->hasFocus()) cambio_control();
+    });
+    rejilla->addWidget(eti_obs);
+    rejilla->addWidget(observaciones_, 1);
+
+    // Leaving a field: names, dates, the party's bank data, a new payment method.
+    for (int i : {2, 4}) connect(campos_[i], &QLineEdit::editingFinished, this, [this, i] { nombre_de(i); });
+    connect(campos_[3], &QLineEdit::editingFinished, this, [this] { sale_tercero(); });
+    connect(campos_[23], &QLineEdit::editingFinished, this, [this] {
+        if (SoloLectura || mostrando_ || !campos_[23]->isModified()) return;
+        campos_[23]->setModified(false);
+        comprueba_codigo(campos_[23], 23, nombres_[23], QStringLiteral("Formas de Pago"),
+                         QStringLiteral("Nombre"), true);
+    });
+    for (int i : {5, 6, 25})
+        connect(campos_[i], &QLineEdit::editingFinished, this, [this, i] {
+            if (!mostrando_ && campos_[i]->isModified()) comprueba_fecha(campos_[i]);
+        });
+    connect(campos_[0], &QLineEdit::editingFinished, this, [this] {
+        if (!Creando || campos_[0]->text().isEmpty()) return;
+        try {
+            if (registro().existe(clave(campos_[0]->text()))) va_a_codigo_existente(campos_[0]->text());
+        } catch (...) {
+            muestra_error();
+        }
+    });
+
+    lvLista = new QTreeWidget;
+    lvLista->setObjectName(QStringLiteral("lvLista"));
+    lvLista->setRootIsDecorated(false);
+    lvLista->setSortingEnabled(false);
+    lvLista->setAccessibleName(QStringLiteral("Lista (F12)"));
+    lvLista->setHeaderLabels({QStringLiteral("Nº"), QStringLiteral("Importe"), tipo_.campo_tercero,
+                              QStringLiteral("Vencimiento")});
+    lvLista->header()->setSectionsClickable(true);
+    connect(lvLista->header(), &QHeaderView::sectionClicked, this,
+            [this](int c) { ordenar_columna_lista(lvLista, c); });
+    connect(lvLista, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (!item || pregunta_guardar()) return;
+        try {
+            if (!ve_a_codigo(QString::number(a_largo(item->text(0)))))
+                MsgBox(QStringLiteral("No se encontró el ") + tipo_.nombre + item->text(0) +
+                           QStringLiteral(" - ") + item->text(1),
+                       Botones::Aceptar, Icono::Informacion, windowTitle());
+        } catch (...) {
+            muestra_error();
+        }
+    });
+    auto* lado = new QVBoxLayout;
+    auto* eti_lista = new QLabel(QStringLiteral("Lista (F12)"));
+    eti_lista->setObjectName(QStringLiteral("etiCampo(21)"));
+    eti_lista->setBuddy(lvLista);
+    lado->addWidget(eti_lista);
+    lado->addWidget(lvLista);
+
+    auto* cuerpo = new QHBoxLayout;
+    cuerpo->addWidget(pagina_desplazable(ficha), 3);
+    cuerpo->addLayout(lado, 2);
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(widget_ribbon());
+    v->addLayout(cuerpo, 1);
+
+    fila_negociacion_->setVisible(tipo_.negociacion);
+    fila_forma_pago_->setVisible(tipo_.forma_pago);
+    setMinimumSize(900, 600);
+    resize(1200, 720);
+}
+
+// --- The record ------------------------------------------------------------------------------
+
+TextosCampos frmRecibosPagos::textos() const {
+    TextosCampos c;
+    for (auto i = campos_.cbegin(); i != campos_.cend(); ++i) c[i.key()] = i.value()->text();
+    c[22] = observaciones_->toPlainText();
+    return c;
+}
+
+void frmRecibosPagos::muestra_campos(const QVariantMap& fila) {
+    mostrando_ = true;
+    struct Fin {
+        bool& f;
+        ~Fin() { f = false; }
+    } fin{mostrando_};
+    const TextosCampos c = textos_de_fila(tipo_, fila);
+    campos_[0]->setText(formatea(fila.value(clave_)));
+    moneda_ = static_cast<qint16>(fila.value(QStringLiteral("Moneda")).toInt());
+    nombres_[1]->setText(moneda_ == 1 ? texto_secundaria_ : texto_principal_);
+    for (auto i = c.cbegin(); i != c.cend(); ++i) {
+        if (i.key() == 22) observaciones_->setPlainText(i.value());
+        else if (QLineEdit* e = campos_.value(i.key())) e->setText(i.value());
+    }
+    for (QLineEdit* e : std::as_const(campos_)) e->setModified(false);
+    const QString estado = fila.value(QStringLiteral("Estado")).toString();
+    // A state the list does not offer is shown as stored, not lost on the next save.
+    if (!estado.isEmpty() && comEstado->findText(estado) < 0) comEstado->addItem(estado);
+    comEstado->setCurrentIndex(std::max(0, comEstado->findText(estado)));
+    chkContabilizado->setChecked(fila.value(QStringLiteral("contabilidado")).toBool());
+    chkNegociado->setChecked(tipo_.negociacion && fila.value(QStringLiteral("Negociado")).toBool());
+    for (int i : {2, 3, 4, 23}) nombre_de(i);
+    tercero_mostrado_ = campos_[3]->text();
+}
+
+void frmRecibosPagos::nombre_de(int indice) {
+    QLabel* n = nombres_.value(indice);
+    QLineEdit* e = campos_.value(indice);
+    if (!n || !e) return;
+    if (e->text().isEmpty()) {
+        n->clear();
+        return;
+    }
+    static const QMap<int, QString> tablas = {{2, QStringLiteral("Obras")},
+                                              {4, QStringLiteral("Cajas")},
+                                              {23, QStringLiteral("Formas de Pago")}};
+    const QString tabla = indice == 3 ? tipo_.tabla_tercero : tablas.value(indice);
+    const QString col = indice == 3 ? tipo_.nombre_tercero : QStringLiteral("Nombre");
+    n->setText(descripcion_codigo(tabla, a_largo(e->text()), col, false, true));
+}
+
+void frmRecibosPagos::sale_tercero() {
+    nombre_de(3);
+    const QString codigo = campos_[3]->text();
+    // The party's bank data come only with a changed code: tabbing through keeps the account.
+    if (SoloLectura || mostrando_ || codigo == tercero_mostrado_) return;
+    tercero_mostrado_ = codigo;
+    if (codigo.isEmpty() || (!Creando && !Modificado)) return;
+    try {
+        const TextosCampos b = datos_bancarios_tercero(tipo_, a_largo(codigo));
+        if (b.isEmpty()) return;
+        for (auto i = b.cbegin(); i != b.cend(); ++i)
+            if (QLineEdit* e = campos_.value(i.key())) e->setText(i.value());
+    } catch (...) {
+        muestra_error();
+    }
+}
+
+QVariantMap frmRecibosPagos::lee_campos() const {
+    // A new due is in the company's currency; a stored one keeps its own.
+    const qint16 moneda = Creando ? estado().MonedaPrincipal : moneda_;
+    QVariantMap v = valores_de_textos(tipo_, clave_, textos(), comEstado->currentText(),
+                                      chkContabilizado->isChecked(), chkNegociado->isChecked(), moneda);
+    if (Creando && Rectificativa) v[QStringLiteral("Rectificativa")] = true;
+    return v;
+}
+
+void frmRecibosPagos::valores_nuevos() {
+    nombres_[1]->setText(estado().MonedaPrincipal == 1 ? texto_secundaria_ : texto_principal_);
+    const QString dia = formatea(hoy());
+    campos_[5]->setText(dia);
+    campos_[6]->setText(dia);
+    const QString inicial = estado().EstadoInicialRecibos;
+    if (!inicial.isEmpty() && comEstado->findText(inicial) < 0) comEstado->addItem(inicial);
+    comEstado->setCurrentIndex(std::max(0, comEstado->findText(inicial)));
+    tercero_mostrado_.clear();
+    campos_[0]->setFocus();
+}
+
+QString frmRecibosPagos::nombre_en_pantalla() const { return campos_[1]->text(); }
+
+QString frmRecibosPagos::codigo_en_pantalla() const { return campos_[0]->text(); }
+
+bool frmRecibosPagos::comprueba_obligatorios(bool) {
+    if (Creando && campo_obligatorio(campos_[0], etiquetas_[0], windowTitle())) return false;
+    return !campo_obligatorio(campos_[6], etiquetas_[6], windowTitle());
+}
+
+bool frmRecibosPagos::escribe(bool nuevo) {
+    const QVariantMap valores = lee_campos();
+    try {
+        auto escritura = [&] { registro().guarda(valores, nuevo, std::nullopt); };
+        // A client receipt's seal follows the program's own writes.
+        if (tipo_.es_recibo())
+            EscrituraSellada(tipo_.tabla, valores.value(clave_).toInt(), escritura);
+        else
+            escritura();
+    } catch (...) {
+        muestra_error();
+        return false;
+    }
+    lista_guardado(valores);
+    return true;
+}
+
+void frmRecibosPagos::limpia_pestana_general() {
+    for (QLineEdit* e : std::as_const(campos_)) e->clear();
+    observaciones_->clear();
+    for (QLabel* n : std::as_const(nombres_)) n->clear();
+    comEstado->setCurrentIndex(0);
+    chkNegociado->setChecked(false);
+    chkContabilizado->setChecked(false);
+}
+
+void frmRecibosPagos::limpia_todo() { limpia_pestana_general(); }
+
+void frmRecibosPagos::habilita_todo(bool activo) {
+    for (QLineEdit* e : std::as_const(campos_))
+        if (e != campos_[0]) e->setEnabled(activo);
+    observaciones_->setEnabled(activo);
+    for (QLabel* n : std::as_const(nombres_)) n->setEnabled(activo);
+    for (QToolButton* b : std::as_const(buscar_)) b->setEnabled(activo);
+}
+
+void frmRecibosPagos::cambio_control() {
+    if (mostrando_ || SoloLectura) return;
+    marca_modificado();
+}
+
+void frmRecibosPagos::rellenaCampo(int indice, const QString& texto) {
+    if (indice == 22) observaciones_->setPlainText(texto);
+    else if (QLineEdit* e = campos_.value(indice)) e->setText(texto);
+    else return;
+    cambio_control();
+    if (indice == 3) sale_tercero();
+    else if (nombres_.contains(indice)) nombre_de(indice);
+}
+
+// --- The list beside -------------------------------------------------------------------------
+
+void frmRecibosPagos::carga_lista() {
+    lvLista->clear();
+    if (!HayRegistros) return;
+    BaseDatos& bd = otra_ ? *otra_ : base_datos_empresa();
+    const bool limite = GetSetting(QStringLiteral("Opciones"), QStringLiteral("chkLimite100")) ==
+                        QLatin1String("Si");
+    const QString sql =
+        QStringLiteral("SELECT d.[%1], d.[Importe], d.[Moneda], d.[%2], d.[Vencimiento], t.[%3] "
+                       "FROM [%4] d LEFT JOIN [%5] t ON t.[Codigo] = d.[%2] ORDER BY d.[%1] %6")
+            .arg(clave_, tipo_.campo_tercero, tipo_.nombre_tercero, tipo_.tabla, tipo_.tabla_tercero,
+                 limite ? QStringLiteral("DESC LIMIT 100") : QStringLiteral("ASC"));
+    auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico);
+    QList<QTreeWidgetItem*> filas;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        auto* item = new QTreeWidgetItem;
+        const int moneda = rs->valor(2).toInt() == 1 ? formato::Pesetas : formato::Euros;
+        const QVariant tercero = rs->valor(3);
+        const QVariant nombre = rs->valor(5);
+        item->setText(0, texto_lista_vencimiento(rs->valor(0)));
+        item->setText(1, formatea(rs->valor(1), moneda));
+        item->setText(2, formatea(tercero.isNull() ? QVariant() : QVariant(tercero.toLongLong())) +
+                             QStringLiteral(". ") +
+                             (nombre.isNull() ? QStringLiteral(" ¡¡ NO EXISTE !! ") : formatea(nombre)));
+        item->setText(3, formatea(rs->valor(4).toDate()));
+        item->setTextAlignment(1, Qt::AlignRight);
+        filas.push_back(item);
+    }
+    lvLista->addTopLevelItems(filas);
+}
+
+void frmRecibosPagos::fila_lista(QTreeWidgetItem* item, const QVariantMap& valores) const {
+    item->setText(0, texto_lista_vencimiento(valores.value(clave_)));
+    item->setText(1, campos_[1]->text());
+    item->setText(2, campos_[3]->text() + QStringLiteral(". ") + nombres_[3]->text());
+    item->setText(3, campos_[6]->text());
+    item->setTextAlignment(1, Qt::AlignRight);
+}
+
+void frmRecibosPagos::lista_guardado(const QVariantMap& valores) {
+    const QString texto = texto_lista_vencimiento(valores.value(clave_));
+    const auto hallados = lvLista->findItems(texto, Qt::MatchExactly, 0);
+    QTreeWidgetItem* item = hallados.isEmpty() ? new QTreeWidgetItem(lvLista) : hallados.first();
+    fila_lista(item, valores);
+}
+
+void frmRecibosPagos::lista_eliminado(const QString& codigo) {
+    for (QTreeWidgetItem* i : lvLista->findItems(texto_lista_vencimiento(a_largo(codigo)), Qt::MatchExactly, 0))
+        delete i;
+}
+
+void frmRecibosPagos::despues_de_mostrar() {
+    if (!HayRegistros) return;
+    const auto hallados = lvLista->findItems(texto_lista_vencimiento(a_largo(campos_[0]->text())),
+                                             Qt::MatchExactly, 0);
+    if (hallados.isEmpty()) return;
+    lvLista->setCurrentItem(hallados.first());
+    lvLista->scrollToItem(hallados.first());
+}
+
+// --- Commands of its own ---------------------------------------------------------------------
+
+QString frmRecibosPagos::texto_no_encontrado(const QString& codigo) const {
+    return QStringLiteral("No se encontró el ") + tipo_.nombre + QStringLiteral(" con número ") + codigo;
+}
+
+bool frmRecibosPagos::puede_imprimir() {
+    MsgBox(QStringLiteral("No existe ninguna ") + tipo_.nombre + QStringLiteral("activa.") +
+               QLatin1Char('\n') + QStringLiteral("Debe de guardar la ") + tipo_.nombre +
+               QStringLiteral("que se está creando."),
+           Botones::Aceptar, Icono::Informacion, windowTitle());
+    return false;
+}
+
+void frmRecibosPagos::imprime_registro() {
+    try {
+        std::unique_ptr<QWidget> w(crea_ventana_o_avisa(QStringLiteral("frmImprimirDocumentos")));
+        if (!w) return;
+        fija_propiedad(w.get(), QStringLiteral("Tabla"), tipo_.tabla);
+        fija_propiedad(w.get(), QStringLiteral("CodigoRegistro"), campos_[0]->text());
+        muestra_ventana(w.release(), true);
+    } catch (...) {
+        muestra_error();
+    }
+}
+
+void frmRecibosPagos::remesa() {
+    if (SoloLectura || !tipo_.es_recibo()) return;
+    try {
+        QWidget* w = crea_ventana_o_avisa(QStringLiteral("frmEtiquetas"));
+        if (!w) return;
+        fija_propiedad(w, QStringLiteral("Tabla"), tipo_.tabla);
+        muestra_ventana(w, false);
+    } catch (...) {
+        muestra_error();
+    }
+}
+
+void frmRecibosPagos::calcula_iban() {
+    if (SoloLectura) return;
+    const auto pais = mensajes().pide_texto(QStringLiteral("Codigo Del pais España = ES"),
+                                            QStringLiteral("Calculo IBAN"), QStringLiteral("ES"), false);
+    // Cancel, or no country, leaves the IBAN as it was.
+    if (!pais || pais->trimmed().isEmpty()) return;
+    const QString iban = CalcularIBAN(cuenta_de_textos(textos()), *pais);
+    if (iban == campos_[48]->text()) return;
+    campos_[48]->setText(iban);
+    cambio_control();
+}
+
+void frmRecibosPagos::ver_origen() {
+    if (campos_[8]->text().isEmpty()) return;
+    const QString codigo = QString::number(numero_origen(campos_[24]->text(), campos_[8]->text()));
+    abrir_formulario(tipo_.ventana_origen, codigo, tipo_.documento_origen, FicheroMDB);
+}
+
+bool frmRecibosPagos::tecla_propia(QKeyEvent* e) {
+    const auto m = e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    if (e->key() == Qt::Key_9 && m == Qt::ControlModifier && tipo_.es_recibo()) {
+        pulsa_boton(QStringLiteral("&Remesa"));
+        return true;
+    }
+    if (e->key() == Qt::Key_F12 && m == Qt::NoModifier) {
+        if (lvLista->hasFocus()) campos_[1]->setFocus();
+        else lvLista->setFocus();
+        return true;
+    }
+    return false;
+}
+
+// --- Another company's dues, read-only --------------------------------------------------------
+
+void frmRecibosPagos::abre_solo_lectura(const QString& ruta) {
+    otra_ = BaseDatos::abre(ruta, true);
+    registro().abre_en(otra_);
+}
+
+void frmRecibosPagos::entra_solo_lectura_si_pide() {
+    if (FicheroMDB.isEmpty() || SoloLectura) return;
+    entra_solo_lectura(FicheroMDB);
+    HayRegistros = registro().hay_registros();
+    for (QWidget* w : std::initializer_list<QWidget*>{comEstado, chkContabilizado, chkNegociado, cmdCalculoIban})
+        w->setEnabled(false);
+    carga_lista();
+    if (HayRegistros) carga_registro();
+    estado_ribbon();
+}
+
+bool frmRecibosPagos::antes_de_buscar_codigo() {
+    try {
+        entra_solo_lectura_si_pide();
+        return true;
+    } catch (...) {
+        muestra_error();
+        return false;
+    }
+}
+
+void frmRecibosPagos::otras_peticiones() {
+    try {
+        entra_solo_lectura_si_pide();
+    } catch (...) {
+        muestra_error();
+    }
+}
+
+}  // namespace tarnex

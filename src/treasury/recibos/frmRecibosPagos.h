@@ -1,0 +1,116 @@
+#pragma once
+
+// The receipts and payments window: one window over the six dues tables, the kind named by
+// `NombreDocumento` before it is shown. Field indexes are part of its interface: the invoice
+// windows fill a new due by index (`rellenaCampo`) after a quick creation.
+
+#include "masters/common/VentanaMaestro.h"
+#include "treasury/recibos/LogicaVencimientos.h"
+#include "treasury/recibos/TiposVencimiento.h"
+
+#include <QMap>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+#include <QLineEdit>
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace tarnex {
+
+class frmRecibosPagos : public VentanaMaestro {
+    Q_OBJECT
+    Q_PROPERTY(QString NombreDocumento READ NombreDocumento WRITE setNombreDocumento)
+    Q_PROPERTY(QString FicheroMDB MEMBER FicheroMDB)
+    Q_PROPERTY(bool Rectificativa MEMBER Rectificativa)
+
+public:
+    explicit frmRecibosPagos(QWidget* parent = nullptr);
+    ~frmRecibosPagos() override;
+
+    QString NombreDocumento() const { return tipo_.tabla; }
+    // Sets up the window for that kind and loads its table (once).
+    void setNombreDocumento(const QString& nombre);
+    QString FicheroMDB;
+    // A new due entered from a rectifying invoice carries the mark.
+    bool Rectificativa = false;
+
+    // Fills a field of the record by its index, as typing would.
+    Q_INVOKABLE void rellenaCampo(int indice, const QString& texto);
+    Q_INVOKABLE void remesa();
+    Q_INVOKABLE void calcula_iban();
+    Q_INVOKABLE void ver_origen();
+    Q_INVOKABLE void limpia_pestana_general();
+
+    QLineEdit* campo(int indice) const { return campos_.value(indice); }
+    QLabel* nombre(int indice) const { return nombres_.value(indice); }
+    QComboBox* estado_combo() const { return comEstado; }
+
+protected:
+    void muestra_campos(const QVariantMap& fila) override;
+    QVariantMap lee_campos() const override;
+    void valores_nuevos() override;
+    QString nombre_en_pantalla() const override;
+    bool comprueba_obligatorios(bool duplicando) override;
+    void lista_guardado(const QVariantMap& valores) override;
+    void lista_eliminado(const QString& codigo) override;
+    bool escribe(bool nuevo) override;
+    void limpia_todo() override;
+    void habilita_todo(bool activo) override;
+    QLineEdit* campo_codigo() const override { return campos_.value(0); }
+    QWidget* foco_registro() const override { return campos_.value(1); }
+    QWidget* foco_alta() const override { return campos_.value(1); }
+    QString codigo_en_pantalla() const override;
+    void despues_de_mostrar() override;
+    bool puede_imprimir() override;
+    void imprime_registro() override;
+    QString texto_no_encontrado(const QString& codigo) const override;
+    QString detalle_log_guardado(const QString& codigo) const override {
+        return QStringLiteral("N. ") + codigo;
+    }
+    bool tecla_propia(QKeyEvent* e) override;
+    bool antes_de_buscar_codigo() override;
+    void otras_peticiones() override;
+    void abre_solo_lectura(const QString& ruta) override;
+
+private:
+    void construye();
+    void carga_lista();
+    void fila_lista(QTreeWidgetItem* item, const QVariantMap& valores) const;
+    void nombre_de(int indice);
+    void sale_tercero();
+    void cambio_control();
+    void entra_solo_lectura_si_pide();
+    TextosCampos textos() const;
+
+    TipoVencimiento tipo_;
+    QString clave_;           // the table's key column
+    QString texto_principal_; // currency texts
+    QString texto_secundaria_;
+    qint16 moneda_ = 0;       // the shown due's currency
+    QString tercero_mostrado_;
+    std::shared_ptr<BaseDatos> otra_;  // another company's file, read-only
+    bool cargada_ = false;
+    bool mostrando_ = false;
+
+    QMap<int, QLineEdit*> campos_;
+    QMap<int, QLabel*> etiquetas_;
+    QMap<int, QLabel*> nombres_;
+    QMap<int, QToolButton*> buscar_;
+    QPlainTextEdit* observaciones_ = nullptr;
+    QComboBox* comEstado = nullptr;
+    QCheckBox* chkContabilizado = nullptr;
+    QCheckBox* chkNegociado = nullptr;
+    QPushButton* btnVer = nullptr;
+    QPushButton* cmdCalculoIban = nullptr;
+    QLabel* titulo_ = nullptr;
+    QWidget* fila_negociacion_ = nullptr;
+    QWidget* fila_forma_pago_ = nullptr;
+};
+
+}  // namespace tarnex

@@ -1,0 +1,102 @@
+#include "PruebaTesoreria.h"
+
+#include "BaseDatosPrueba.h"
+#include "PlantillaPrueba.h"
+#include "app/RegistroPrograma.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/Recordset.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "schema/PasoEsquema.h"
+#include "treasury/recibos/frmRecibosPagos.h"
+
+#include <QApplication>
+#include <QFile>
+
+namespace tarnex::pruebas {
+
+void PruebaTesoreria::SetUp() {
+    PruebaTarnex::SetUp();
+    vacia_cadena();
+    borra_registro_ventanas();
+    registra_programa();
+    ASSERT_TRUE(copia_plantilla(QStringLiteral("01.MDB")));
+    estado().FicheroEmpresa = QStringLiteral("01.MDB");
+    estado().MonedaPrincipal = 2;
+    estado().DecEuros = 2;
+    estado().DecPesetas = 0;
+    estado().EstadoInicialRecibos = QStringLiteral("Pendiente");
+    auto u = crea_usuarios();
+    inserta_usuario(*u, QStringLiteral("PEPE"), derechos_usuario());
+    estado().UsuarioActual = QStringLiteral("PEPE");
+}
+
+void PruebaTesoreria::TearDown() {
+    ventana.reset();
+    cierra_base_datos_auxiliar();
+    borra_registro_ventanas();
+    vacia_cadena();
+    PruebaTarnex::TearDown();
+}
+
+void PruebaTesoreria::procesa() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+void PruebaTesoreria::inserta(const QString& tabla, const QVariantMap& valores) {
+    QStringList cols, marcas;
+    QVariantList v;
+    for (auto i = valores.cbegin(); i != valores.cend(); ++i) {
+        cols << QLatin1Char('[') + i.key() + QLatin1Char(']');
+        marcas << QStringLiteral("?");
+        v << i.value();
+    }
+    base_datos_empresa().Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                                     .arg(tabla, cols.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))),
+                                 v);
+}
+
+void PruebaTesoreria::inserta_cliente(qint32 codigo, const QString& nombre, const QVariantMap& otros) {
+    QVariantMap v = otros;
+    v[QStringLiteral("Codigo")] = codigo;
+    v[QStringLiteral("Razon Social")] = nombre;
+    inserta(QStringLiteral("Clientes"), v);
+}
+
+QVariantMap PruebaTesoreria::fila(const QString& tabla, const QString& clave, qint32 numero) const {
+    auto rs = base_datos_empresa().OpenRecordset(
+        QStringLiteral("SELECT * FROM [%1] WHERE [%2] = ?").arg(tabla, clave), TipoRecordset::Dinamico, {numero});
+    QVariantMap r;
+    if (rs->Eof()) return r;
+    for (int i = 0; i < rs->Campos(); ++i) r.insert(rs->Campo(i).Nombre, rs->valor(i));
+    return r;
+}
+
+frmRecibosPagos& PruebaTesoreria::abre(const QString& tabla, const QVariantMap& propiedades) {
+    ventana = std::make_unique<frmRecibosPagos>();
+    ventana->setProperty("NombreDocumento", tabla);
+    for (auto i = propiedades.cbegin(); i != propiedades.cend(); ++i)
+        ventana->setProperty(i.key().toUtf8().constData(), i.value());
+    ventana->show();
+    ventana->activateWindow();
+    procesa();
+    return *ventana;
+}
+
+QStringList PruebaTesoreria::log() const {
+    QFile f(ruta("LOG"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QStringList r;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (!l.trimmed().isEmpty()) r << QString::fromLatin1(l.trimmed());
+    return r;
+}
+
+void PruebaTesoreria::derechos(const QStringList& lista) {
+    auto u = base_datos_usuarios();
+    u->Execute(QStringLiteral("DELETE FROM Usuarios"));
+    inserta_usuario(*u, QStringLiteral("PEPE"), lista);
+}
+
+}  // namespace tarnex::pruebas

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "PruebaTarnex.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <memory>
+
+namespace tarnex {
+class frmRecibosPagos;
+}
+
+namespace tarnex::pruebas {
+
+// A company made from the program's own template ("01.MDB", open), euros, user PEPE with every
+// right, the program's windows registered.
+class PruebaTesoreria : public PruebaTarnex {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A row of a dues table (column -> value).
+    void inserta(const QString& tabla, const QVariantMap& valores);
+    void inserta_cliente(qint32 codigo, const QString& nombre, const QVariantMap& otros = {});
+    QVariantMap fila(const QString& tabla, const QString& clave, qint32 numero) const;
+    // A new receipts and payments window of that kind, shown and activated.
+    frmRecibosPagos& abre(const QString& tabla, const QVariantMap& propiedades = {});
+    QStringList log() const;
+    void derechos(const QStringList& lista);
+    void procesa();
+
+    std::unique_ptr<frmRecibosPagos> ventana;
+};
+
+}  // namespace tarnex::pruebas

@@ -1,0 +1,212 @@
+#include "PruebaTesoreria.h"
+
+#include "PlantillaPrueba.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "treasury/recibos/LogicaVencimientos.h"
+#include "treasury/recibos/frmRecibosPagos.h"
+#include "ui/controls/ACPRibbon.h"
+#include "ui/controls/ModeloRibbon.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace tarnex::pruebas {
+namespace {
+
+const QString Recibos = QStringLiteral("Recibos de Clientes");
+
+class RecibosPagos : public PruebaTesoreria {
+protected:
+    void recibo(qint32 numero, double importe, const QVariantMap& otros = {}) {
+        QVariantMap v = otros;
+        v[QStringLiteral("Numero")] = numero;
+        v[QStringLiteral("Importe")] = importe;
+        v.insert(QStringLiteral("Estado"), v.value(QStringLiteral("Estado"), QStringLiteral("Pendiente")));
+        v.insert(QStringLiteral("Vencimiento"), v.value(QStringLiteral("Vencimiento"), QDate(2024, 3, 10)));
+        v.insert(QStringLiteral("Moneda"), v.value(QStringLiteral("Moneda"), 2));
+        inserta(Recibos, v);
+    }
+    QLineEdit* campo(int i) { return ventana->campo(i); }
+    QStringList rotulos() const {
+        QStringList r;
+        for (const auto& b : ventana->ribbon()->modelo().botones()) r << b.ButtonCaption;
+        return r;
+    }
+};
+
+TEST_F(RecibosPagos, CadaTipoMuestraSusFilasYRotulos) {
+    struct Caso {
+        QString tabla;
+        bool negociacion, forma_pago, remesa;
+        QString tercero, origen;
+    };
+    for (const Caso& c : {Caso{Recibos, true, true, true, "Cliente:", "Factura:"},
+                          Caso{"Cobros de Notas de Venta", false, true, false, "Cliente:", "Factura:"},
+                          Caso{"Pagos a Empleados", false, false, false, "Empleado:", "P.Trabajo:"}}) {
+        abre(c.tabla);
+        SCOPED_TRACE(c.tabla.toStdString());
+        EXPECT_EQ(ventana->windowTitle(), c.tabla);
+        EXPECT_EQ(ventana->findChild<QCheckBox*>("chkNegociado")->isVisibleTo(ventana.get()), c.negociacion);
+        EXPECT_EQ(campo(23)->isVisibleTo(ventana.get()), c.forma_pago);
+        EXPECT_EQ(rotulos().contains("&Remesa"), c.remesa);
+        EXPECT_EQ(ventana->findChild<QLabel*>("etiCampo(2)")->text(), c.tercero);
+        EXPECT_EQ(ventana->findChild<QLabel*>("etiCampo(80)")->text(), c.origen);
+        QStringList estados;
+        for (int i = 0; i < ventana->estado_combo()->count(); ++i) estados << ventana->estado_combo()->itemText(i);
+        EXPECT_EQ(estados, QStringList({"Pagado", "Pendiente", "Remesa"}));
+        ventana.reset();
+    }
+}
+
+TEST_F(RecibosPagos, NuevoReciboGuardaElOrigenPartidoYLoMuestraConCeros) {
+    abre(Recibos);
+    ventana->anadir();
+    EXPECT_EQ(campo(0)->text(), "1");
+    EXPECT_EQ(ventana->estado_combo()->currentText(), "Pendiente");
+    ventana->rellenaCampo(1, "100,5");
+    ventana->rellenaCampo(24, "12");
+    ventana->rellenaCampo(8, "345");
+    ventana->rellenaCampo(6, "");
+    ventana->guardar();
+    EXPECT_EQ(msg.ultimo().texto, "Vencimiento:. Campo a rellenar obligatorio.");
+    EXPECT_TRUE(fila(Recibos, "Numero", 1).isEmpty());
+    ventana->rellenaCampo(6, "10-03-2024");
+    ASSERT_TRUE(ventana->guardar());
+    const QVariantMap f = fila(Recibos, "Numero", 1);
+    EXPECT_EQ(f.value("Factura").toInt(), 1200345);
+    EXPECT_DOUBLE_EQ(f.value("Importe").toDouble(), 100.5);
+    EXPECT_EQ(f.value("Moneda").toInt(), 2);
+    EXPECT_EQ(campo(24)->text(), "12");
+    EXPECT_EQ(campo(8)->text(), "00345");
+    EXPECT_TRUE(log().last().endsWith("CREACION recibo  N. 1")) << log().last().toStdString();
+    ASSERT_EQ(ventana->lista()->topLevelItemCount(), 1);
+    EXPECT_EQ(ventana->lista()->topLevelItem(0)->text(0), "000001");
+}
+
+TEST_F(RecibosPagos, UnReciboGuardadoConservaSuMonedaYUnEstadoAjeno) {
+    recibo(5, 1234, {{"Moneda", 1}, {"Estado", "Devuelto"}});
+    abre(Recibos);
+    EXPECT_EQ(ventana->nombre(1)->text(), "Pesetas");
+    EXPECT_EQ(campo(1)->text(), "1.234");
+    EXPECT_EQ(ventana->estado_combo()->currentText(), "Devuelto");
+    ventana->rellenaCampo(10, "Cambio");
+    ASSERT_TRUE(ventana->guardar());
+    const QVariantMap f = fila(Recibos, "Numero", 5);
+    EXPECT_EQ(f.value("Moneda").toInt(), 1);
+    EXPECT_EQ(f.value("Estado").toString(), "Devuelto");
+    EXPECT_EQ(f.value("Descripcion").toString(), "Cambio");
+    EXPECT_TRUE(log().last().endsWith("MODIFICACION recibo  N. 5")) << log().last().toStdString();
+}
+
+TEST_F(RecibosPagos, EliminarPreguntaConNumeroEImporteYAnotaElNumeroSolo) {
+    recibo(41, 50);
+    recibo(42, 100);
+    abre(Recibos);
+    EXPECT_EQ(campo(0)->text(), "42");
+    msg.responde(Respuesta::Si);
+    ventana->eliminar();
+    EXPECT_EQ(msg.ultimo().texto, "Confirma la eliminación del recibo \n42 - 100,00");
+    EXPECT_TRUE(fila(Recibos, "Numero", 42).isEmpty());
+    EXPECT_TRUE(log().last().endsWith("ELIMINACION recibo  42"));
+    EXPECT_EQ(campo(0)->text(), "41");
+    EXPECT_EQ(ventana->lista()->topLevelItemCount(), 1);
+}
+
+TEST_F(RecibosPagos, BusquedaSinReciboLoDice) {
+    recibo(1, 10);
+    abre(Recibos, {{"CodigoBusqueda", "99"}});
+    EXPECT_EQ(msg.ultimo().texto, "No se encontró el recibo  con número 99");
+}
+
+TEST_F(RecibosPagos, FormaDePagoCeroNoPreguntaAlMostrar) {
+    recibo(1, 10, {{"Forma de Pago", 0}});
+    abre(Recibos);
+    EXPECT_EQ(campo(23)->text(), "0");
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("|").toStdString();
+}
+
+TEST_F(RecibosPagos, CalcularIbanConPaisYCancelado) {
+    recibo(1, 10, {{"Entidad", "2100"}, {"Sucursal", "0418"}, {"DC", "45"}, {"Cuenta", "0200051332"}});
+    abre(Recibos);
+    msg.responde_texto(std::nullopt);
+    ventana->calcula_iban();
+    EXPECT_EQ(campo(48)->text(), "");
+    EXPECT_FALSE(ventana->modificado());
+    msg.responde_texto(QStringLiteral("ES"));
+    ventana->calcula_iban();
+    EXPECT_EQ(msg.registro().back().texto, "Codigo Del pais España = ES");
+    EXPECT_EQ(campo(48)->text(), "ES91");
+    EXPECT_TRUE(ventana->modificado());
+}
+
+TEST_F(RecibosPagos, ElTerceroTraeSuCuentaSoloAlCambiarDeCodigo) {
+    inserta_cliente(15, "CLIENTE UNO SA", {{"Entidad", "0182"}, {"Sucursal", "1234"}, {"DC", "81"},
+                                           {"Cuenta", "0123456789"}, {"Banco", "BANCO"}});
+    recibo(1, 10, {{"Cliente", 15}, {"Entidad", "9999"}});
+    abre(Recibos);
+    campo(3)->setFocus();
+    QTest::keyClick(campo(3), Qt::Key_Tab);
+    EXPECT_EQ(campo(18)->text(), "9999");
+    ventana->anadir();
+    ventana->rellenaCampo(3, "15");
+    EXPECT_EQ(campo(18)->text(), "0182");
+    EXPECT_EQ(campo(21)->text(), "0123456789");
+    EXPECT_EQ(ventana->nombre(3)->text(), "CLIENTE UNO SA");
+}
+
+TEST_F(RecibosPagos, UnFalloAlGuardarNoCambiaNadaNiSeAnota) {
+    recibo(1, 10);
+    base_datos_empresa().Execute(
+        "CREATE TRIGGER falla BEFORE UPDATE ON [Recibos de Clientes] BEGIN SELECT RAISE(ABORT, 'x'); END");
+    abre(Recibos);
+    const int lineas = log().size();
+    ventana->rellenaCampo(10, "Nueva");
+    EXPECT_FALSE(ventana->guardar());
+    EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error"));
+    EXPECT_EQ(fila(Recibos, "Numero", 1).value("Descripcion").toString(), "");
+    EXPECT_EQ(log().size(), lineas);
+    EXPECT_TRUE(ventana->modificado());
+}
+
+TEST_F(RecibosPagos, OtraEmpresaSoloLecturaNoCambiaNada) {
+    recibo(7, 10);
+    ASSERT_TRUE(copia_plantilla("02.MDB"));
+    {
+        auto otra = BaseDatos::abre(ruta("02.MDB"));
+        otra->Execute("INSERT INTO [Recibos de Clientes] (Numero, Importe, Estado, Vencimiento, Moneda) "
+                      "VALUES (3, 30, 'Pendiente', '2024-03-10', 2)");
+    }
+    abre(Recibos, {{"FicheroMDB", "02.MDB"}, {"CodigoBusqueda", "3"}});
+    EXPECT_EQ(ventana->windowTitle(), "Recibos de Clientes. [SOLO LECTURA. FICHERO 02.MDB]");
+    EXPECT_EQ(campo(0)->text(), "3");
+    for (auto [tecla, mod] : {std::pair{Qt::Key_F2, Qt::NoModifier}, {Qt::Key_F7, Qt::NoModifier},
+                              {Qt::Key_F9, Qt::NoModifier}, {Qt::Key_9, Qt::ControlModifier}})
+        QTest::keyClick(ventana.get(), tecla, mod);
+    ventana->findChild<QCheckBox*>("chkContabilizado")->click();
+    procesa();
+    EXPECT_FALSE(ventana->modificado());
+    EXPECT_FALSE(ventana->creando());
+    EXPECT_EQ(campo(0)->text(), "3");
+    EXPECT_FALSE(ventana->findChild<QCheckBox*>("chkContabilizado")->isChecked());
+    EXPECT_EQ(fila(Recibos, "Numero", 7).value("Importe").toDouble(), 10);
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("|").toStdString();
+}
+
+TEST(LogicaVencimientos, OrigenPartidoEnSerieYContador) {
+    EXPECT_EQ(partes_origen(1200345), (std::pair<QString, QString>{"12", "00345"}));
+    EXPECT_EQ(partes_origen(QVariant()), (std::pair<QString, QString>{}));
+    EXPECT_EQ(numero_origen("12", "345"), 1200345);
+    EXPECT_EQ(numero_origen("", "00345"), 345);
+    EXPECT_EQ(numero_origen("", ""), 0);
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
