@@ -14,6 +14,7 @@ PAQUETES=(
   python3 poppler-utils python3-openpyxl zbar-tools fonts-liberation2
   iso-codes
   p7zip-full python3
+  python3-stdnum
   libxml2-dev libxmlsec1-dev libxmlsec1-openssl xmlsec1 libxml2-utils openssl
   zlib1g-dev
   libpodofo-dev

@@ -6,6 +6,7 @@
 #include "printing/FormatosPredeterminados.h"
 #include "printing/document_printer/ImpresionDocumento.h"
 #include "printing/disenador/frmFormatosDocumentos.h"
+#include "printing/etiquetas/frmEtiquetas.h"
 #include "printing/seleccion/frmImprimirDocumentos.h"
 #include "printing/seleccion/frmImprimirFicheros.h"
 #include "printing/seleccion/frmNavegador.h"
@@ -30,6 +31,7 @@ void registra_ventanas_impresion() {
     registra_ventana(QStringLiteral("frmImprimirFicheros"),
                      [] { return new seleccion::frmImprimirFicheros; });
     registra_ventana(QStringLiteral("frmNavegador"), [] { return new seleccion::frmNavegador; });
+    registra_ventana_etiquetas();
 }
 
 }  // namespace tarnex

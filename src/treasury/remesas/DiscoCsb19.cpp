@@ -1,0 +1,206 @@
+#include "treasury/remesas/DiscoCsb19.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/base/Reloj.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/config/Configuracion.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/Recordset.h"
+#include "core/text/Formato.h"
+#include "documents/totales/TotalesNombrados.h"
+#include "treasury/remesas/FicheroRegistros.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <vector>
+
+namespace tarnex {
+
+namespace {
+
+constexpr qint64 kMaximoDiezCifras = 9'999'999'999LL;
+
+struct ReciboCsb19 {
+    qint32 numero = 0;
+    qint32 cliente = 0;
+    QString nombre;
+    QString entidad, sucursal, dc, cuenta;
+    qint64 importe = 0;
+    QString factura;
+};
+
+// The amount in the unit of the file: whole pesetas, or cents of the company's euro decimals.
+qint64 importe_fichero(double importe, bool pesetas) {
+    if (pesetas) return static_cast<qint64>(redondea(importe, 0));
+    const double euros = redondea(importe, estado().DecEuros);
+    return static_cast<qint64>(redondea(euros * 100.0, 0));
+}
+
+std::vector<ReciboCsb19> lee_recibos(const EntradaCsb19& e) {
+    BaseDatos& bd = base_datos_empresa();
+    const QString tabla = QStringLiteral("Recibos de Clientes");
+    const QString clave = campo_clave_tabla(tabla);
+    const bool todos = e.estado == QLatin1String("Todos");
+    QString sql = QStringLiteral("SELECT r.[%1], r.[Cliente], c.[Razon Social], r.[Entidad], r.[Sucursal], "
+                                 "r.[DC], r.[Cuenta], r.[Importe], r.[Factura] FROM [%2] r "
+                                 "LEFT JOIN [Clientes] c ON c.[Codigo] = r.[Cliente] "
+                                 "WHERE r.[%1] BETWEEN ? AND ?")
+                      .arg(clave, tabla);
+    QVariantList p{e.desde, e.hasta};
+    if (!todos) {
+        sql += QStringLiteral(" AND r.[Estado] = ? COLLATE BINARY");
+        p << e.estado;
+    }
+    sql += QStringLiteral(" ORDER BY r.[%1]").arg(clave);
+    std::vector<ReciboCsb19> r;
+    auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, p);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        ReciboCsb19 x;
+        x.numero = rs->valor(0).toInt();
+        x.cliente = rs->valor(1).toInt();
+        x.nombre = rs->valor(2).toString();
+        x.entidad = rs->valor(3).toString();
+        x.sucursal = rs->valor(4).toString();
+        x.dc = rs->valor(5).toString();
+        x.cuenta = rs->valor(6).toString();
+        const double importe = rs->valor(7).toDouble();
+        if (!std::isfinite(importe) || importe < 0)
+            throw RemesaRechazada(QStringLiteral("El recibo %1 tiene un importe negativo: no se puede "
+                                                 "incluir en el fichero.").arg(x.numero));
+        x.importe = importe_fichero(importe, e.pesetas);
+        if (x.importe > kMaximoDiezCifras)
+            throw RemesaRechazada(QStringLiteral("El importe del recibo %1 no cabe en el fichero.").arg(x.numero));
+        x.factura = rs->valor(8).isNull() ? QString() : QString::number(rs->valor(8).toLongLong());
+        r.push_back(std::move(x));
+    }
+    return r;
+}
+
+}  // namespace
+
+QString genera_disco_csb19(const EntradaCsb19& e, const CuentaOrdenante& c, const QDateTime& momento) {
+    if (!e.cargo.isValid())
+        throw RemesaRechazada(QStringLiteral("Debe especificar la fecha de vencimiento."));
+    BaseDatos& bd = base_datos_empresa();
+    QString nombre, nif;
+    {
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Nombre], [NIF] FROM [Datos Empresa]"),
+                                   TipoRecordset::Dinamico);
+        if (!rs->Eof()) {
+            nombre = rs->valor(0).toString();
+            nif = rs->valor(1).toString();
+        }
+    }
+    const std::vector<ReciboCsb19> recibos = lee_recibos(e);
+    qint64 suma = 0;
+    for (const ReciboCsb19& r : recibos) suma += r.importe;
+    if (suma > kMaximoDiezCifras)
+        throw RemesaRechazada(QStringLiteral("La suma de los importes no cabe en el fichero."));
+
+    const QString prefijo = e.pesetas ? QStringLiteral("0") : QStringLiteral("5");
+    const QString presentador = alfanumerico(nif.left(9) + QStringLiteral("000"), 12);
+    const QString creacion = momento.date().toString(QStringLiteral("ddMMyy"));
+    const QString cargo = e.cargo.toString(QStringLiteral("ddMMyy"));
+    const QString empresa = alfanumerico(nombre, 40);
+    const QString entidad = alfanumerico(c.entidad, 4), sucursal = alfanumerico(c.sucursal, 4);
+    const QString dc = alfanumerico(c.dc, 2), cuenta = alfanumerico(c.cuenta, 10);
+    const QString blancos = QStringLiteral(" ");
+    auto b = [&](int n) { return blancos.repeated(n); };
+
+    const QString ruta = ruta_en_carpeta(e.carpeta, kNombreCsb19);
+    FicheroRegistros f(ruta, e.longitud);
+    f.escribe(prefijo + QStringLiteral("180") + presentador + creacion + b(6) + empresa + b(20) +
+              entidad + sucursal);
+    f.escribe(prefijo + QStringLiteral("380") + presentador + creacion + cargo + empresa + entidad +
+              sucursal + dc + cuenta + b(8) + QStringLiteral("02"));
+    for (const ReciboCsb19& r : recibos)
+        f.escribe(prefijo + QStringLiteral("680") + presentador + QStringLiteral("000000") +
+                  numerico(r.cliente, 6) + alfanumerico(r.nombre, 40) + alfanumerico(r.entidad, 4) +
+                  alfanumerico(r.sucursal, 4) + alfanumerico(r.dc, 2) + alfanumerico(r.cuenta, 10) +
+                  numerico(r.importe, 10) + b(16) + QStringLiteral("FACTURA N. ") + r.factura);
+    const qint64 n = static_cast<qint64>(recibos.size());
+    f.escribe(prefijo + QStringLiteral("880") + presentador + b(72) + numerico(suma, 10) + b(6) +
+              numerico(n, 10) + numerico(n + 2, 10));
+    f.escribe(prefijo + QStringLiteral("980") + presentador + b(52) + QStringLiteral("0001") + b(16) +
+              numerico(suma, 10) + b(6) + numerico(n, 10) + numerico(n + 4, 10));
+    f.confirma();
+    return ruta;
+}
+
+std::optional<CuentaOrdenante> pide_cuenta_ordenante(const QString& titulo) {
+    struct Pregunta {
+        const char* texto;
+        const char* ajuste;
+        int ancho;
+    };
+    static const Pregunta preguntas[] = {
+        {"Introduzca los 4 dígitos de la entidad: ", "EntidadRemesaRecibos", 4},
+        {"Introduzca los 4 dígitos de la sucursal: ", "SucursalRemesaRecibos", 4},
+        {"Introduzca los 2 dígitos del dígito de control: ", "DCRemesaRecibos", 2},
+        {"Introduzca los 10 dígitos del número de cuenta: ", "CuentaRemesaRecibos", 10}};
+    static const QRegularExpression digitos(QStringLiteral("^\\d+$"));
+    const QString seccion = QStringLiteral("Opciones");
+    QStringList partes;
+    for (const Pregunta& p : preguntas) {
+        const QString ajuste = QString::fromUtf8(p.ajuste);
+        for (;;) {
+            const auto r = mensajes().pide_texto(QString::fromUtf8(p.texto), titulo,
+                                                 GetSetting(seccion, ajuste), false);
+            // Cancel ends the run.
+            if (!r) return std::nullopt;
+            if (digitos.match(r->trimmed()).hasMatch()) {
+                const QString valor = alfanumerico(r->trimmed(), p.ancho);
+                SaveSetting(seccion, ajuste, valor);
+                partes << valor;
+                break;
+            }
+            MsgBox(QStringLiteral("Introduzca solo valores numéricos."), Botones::Aceptar);
+        }
+    }
+    return CuentaOrdenante{partes[0], partes[1], partes[2], partes[3]};
+}
+
+}  // namespace tarnex
+
+namespace tarnex {
+
+bool ejecuta_disco_csb19(const EntradaCsb19& e, const QString& titulo) {
+    if (e.carpeta.trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("Debe especificar una carpeta de destino."), Botones::Aceptar,
+               Icono::Informacion, titulo);
+        return false;
+    }
+    // A missing folder stops the run before anything is asked.
+    if (!carpeta_escribible(e.carpeta)) {
+        MsgBox(QStringLiteral("No se puede escribir en la carpeta de destino."), Botones::Aceptar,
+               Icono::Informacion, titulo);
+        return false;
+    }
+    if (!e.cargo.isValid()) {
+        MsgBox(QStringLiteral("Debe especificar la fecha de vencimiento."), Botones::Aceptar,
+               Icono::Informacion, titulo);
+        return false;
+    }
+    const auto cuenta = pide_cuenta_ordenante(titulo);
+    if (!cuenta) return false;
+    mensajes().puntero(Puntero::Espera);
+    try {
+        genera_disco_csb19(e, *cuenta, ahora());
+    } catch (const RemesaRechazada& r) {
+        mensajes().puntero(Puntero::Normal);
+        MsgBox(r.texto(), Botones::Aceptar, Icono::Informacion, titulo);
+        return false;
+    } catch (...) {
+        mensajes().puntero(Puntero::Normal);
+        muestra_error();
+        return false;
+    }
+    mensajes().puntero(Puntero::Normal);
+    MsgBox(QStringLiteral("La generación del fichero fue completada correctamente."), Botones::Aceptar);
+    return true;
+}
+
+}  // namespace tarnex

@@ -1,0 +1,51 @@
+#pragma once
+
+// The direct-debit file of client receipts in the CSB 19 layout: one presenter, one ordering
+// party, one record per receipt of a number range. It changes no receipt.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+namespace tarnex {
+
+struct EntradaCsb19 {
+    qint32 desde = 0;
+    qint32 hasta = 0;
+    QString estado;          // "Todos", or the state a receipt must have
+    QDate cargo;             // the charge date
+    QString carpeta;
+    int longitud = 163;      // 162 or 163 characters a record
+    bool pesetas = false;    // the main currency is the peseta
+};
+
+// The company's account that receives the money, each part as given (blank-padded to its width
+// when written).
+struct CuentaOrdenante {
+    QString entidad, sucursal, dc, cuenta;
+};
+
+inline const QString kNombreCsb19 = QStringLiteral("CSB19_80");
+
+// Writes "CSB19_80" in the folder; gives its path. A receipt whose amount the layout cannot hold
+// (negative, more than ten digits) or an empty charge date refuse the run (RemesaRechazada)
+// before the file exists; any other failure throws ErrorTarnex and leaves no file.
+QString genera_disco_csb19(const EntradaCsb19& entrada, const CuentaOrdenante& cuenta,
+                           const QDateTime& momento);
+
+// Asks the four parts of the ordering account, each offering the stored setting and stored at
+// once when accepted; a part must be digits only ("Introduzca solo valores numéricos." and the
+// question again). None when the user cancels.
+std::optional<CuentaOrdenante> pide_cuenta_ordenante(const QString& titulo);
+
+}  // namespace tarnex
+
+namespace tarnex {
+
+// The whole run of the direct-debit disk window after its range checks: the folder, the ordering
+// account, the file and the closing message, each refusal told in the window's caption `titulo`.
+// True when the file was written.
+bool ejecuta_disco_csb19(const EntradaCsb19& entrada, const QString& titulo);
+
+}  // namespace tarnex

@@ -1,0 +1,231 @@
+#include "treasury/remesas/Norma1914.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/Recordset.h"
+#include "core/text/CodigosBancarios.h"
+#include "core/text/Formato.h"
+#include "documents/emision/RegistrosEmitidos.h"
+#include "documents/totales/TotalesNombrados.h"
+#include "schema/CuadernoSepa.h"
+#include "treasury/remesas/FicheroRegistros.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <map>
+
+namespace tarnex {
+
+namespace {
+
+const QString TablaRecibos = QStringLiteral("Recibos de Clientes");
+
+QString texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+// An IBAN of a Spanish account: 24 characters whose check digits hold.
+bool iban_valido(const QString& iban) {
+    static const QRegularExpression forma(QStringLiteral("^ES\\d{22}$"));
+    if (!forma.match(iban).hasMatch()) return false;
+    return CalcularIBAN(iban.mid(4), iban.left(2)) == iban.left(4);
+}
+
+qint64 importe_fichero(double importe, bool pesetas) {
+    if (pesetas) return static_cast<qint64>(redondea(importe, 0));
+    return static_cast<qint64>(redondea(redondea(importe, estado().DecEuros) * 100.0, 0));
+}
+
+struct Cliente {
+    QString nombre, domicilio, postal, poblacion, provincia, bic;
+    QDate firma;
+};
+
+QString postal(const QVariant& v) {
+    if (v.isNull()) return {};
+    bool ok = false;
+    const qlonglong n = v.toString().toLongLong(&ok);
+    return ok ? formatea(QVariant(n), formato::Codigo) : v.toString();
+}
+
+}  // namespace
+
+bool ReciboEmision::cuenta_completa() const {
+    return iban.size() == 4 && entidad.size() == 4 && sucursal.size() == 4 && dc.size() == 2 &&
+           cuenta.size() == 10;
+}
+
+bool ReciboEmision::sin_datos_bancarios() const {
+    return iban.isEmpty() && entidad.isEmpty() && sucursal.isEmpty() && dc.isEmpty() && cuenta.isEmpty();
+}
+
+std::vector<ReciboEmision> seleccion_emision(const QString& estado_filtro, const QDate& desde,
+                                             const QDate& hasta) {
+    const QString clave = campo_clave_tabla(TablaRecibos);
+    QString sql = QStringLiteral("SELECT [%1], [Entidad], [Sucursal], [DC], [Cuenta], [IBAN], [Importe], "
+                                 "[Cliente], [Factura], [Vencimiento], [Estado] FROM [%2] WHERE ")
+                      .arg(clave, TablaRecibos);
+    QVariantList p;
+    if (estado_filtro != QLatin1String("Todos")) {
+        sql += QStringLiteral("[Estado] = ? AND ");
+        p << estado_filtro;
+    }
+    sql += QStringLiteral("[Vencimiento] BETWEEN ? AND ? ORDER BY [%1]").arg(clave);
+    p << desde << hasta;
+    std::vector<ReciboEmision> r;
+    auto rs = base_datos_empresa().OpenRecordset(sql, TipoRecordset::Dinamico, p);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        ReciboEmision x;
+        x.numero = rs->valor(0).toInt();
+        x.entidad = texto(rs->valor(1));
+        x.sucursal = texto(rs->valor(2));
+        x.dc = texto(rs->valor(3));
+        x.cuenta = texto(rs->valor(4));
+        x.iban = texto(rs->valor(5));
+        x.importe = rs->valor(6).toDouble();
+        x.cliente = rs->valor(7).toInt();
+        x.factura = rs->valor(8);
+        x.vencimiento = rs->valor(9).toDate();
+        x.estado = texto(rs->valor(10));
+        r.push_back(std::move(x));
+    }
+    return r;
+}
+
+QString cabecera_lista_emision() {
+    const QString b(QLatin1Char(' '));
+    return QStringLiteral("N. Recibo") + b.repeated(2) + QStringLiteral("Estado") + b.repeated(8) +
+           QStringLiteral("Importe") + b.repeated(3) + QStringLiteral("Cliente") + b.repeated(2) +
+           QStringLiteral("Vencimiento") + b.repeated(3) + QStringLiteral("Factura") + b.repeated(10) +
+           QStringLiteral("Número de cuenta");
+}
+
+QString linea_emision(const ReciboEmision& r) {
+    const QChar b(QLatin1Char(' '));
+    return QString::number(r.numero).rightJustified(9, b) + QStringLiteral("  ") + r.estado.leftJustified(9, b) +
+           formatea(r.importe, estado().MonedaPrincipal == 1 ? formato::Pesetas : formato::Euros).rightJustified(12, b) +
+           QStringLiteral("  ") + QString::number(r.cliente).rightJustified(8, b) + QStringLiteral("  ") +
+           formatea(r.vencimiento).rightJustified(11, b) + QStringLiteral("  ") +
+           texto(r.factura).rightJustified(8, b) + QStringLiteral("      ") + r.iban_completo();
+}
+
+bool nombre_fichero_valido(const QString& nombre) {
+    static const QRegularExpression prohibidos(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
+    const QString n = nombre.trimmed();
+    return !n.isEmpty() && n != QLatin1String(".") && n != QLatin1String("..") &&
+           !n.contains(prohibidos);
+}
+
+QString genera_norma1914(const EntradaNorma1914& e, const QDateTime& momento) {
+    if (!nombre_fichero_valido(e.nombre))
+        throw RemesaRechazada(QStringLiteral("El nombre de la remesa no es un nombre de fichero válido."));
+    if (e.recibos.size() > static_cast<std::size_t>(kMaximoRecibosNorma1914))
+        throw RemesaRechazada(QStringLiteral("No se pueden incluir más de 999 recibos en un mismo fichero."));
+    if (!e.cargo.isValid())
+        throw RemesaRechazada(QStringLiteral("Debe especificar la fecha de vencimiento."));
+
+    BaseDatos& bd = base_datos_empresa();
+    // The clients of the marked receipts, read once.
+    std::map<qint32, Cliente> clientes;
+    for (const ReciboEmision& r : e.recibos) {
+        if (clientes.count(r.cliente)) continue;
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Razon Social], [Domicilio], [Codigo Postal], "
+                                                  "[Poblacion], [Provincia], [BIC], [FechaFirma] "
+                                                  "FROM [Clientes] WHERE [Codigo] = ?"),
+                                   TipoRecordset::Dinamico, {r.cliente});
+        if (rs->Eof()) continue;
+        clientes[r.cliente] = {texto(rs->valor(0)), texto(rs->valor(1)), postal(rs->valor(2)),
+                               texto(rs->valor(3)), texto(rs->valor(4)), texto(rs->valor(5)),
+                               rs->valor(6).toDate()};
+    }
+    QStringList malos;
+    for (const ReciboEmision& r : e.recibos) {
+        const bool ok = std::isfinite(r.importe) && importe_fichero(r.importe, e.pesetas) > 0 &&
+                        iban_valido(r.iban_completo()) && clientes.count(r.cliente) &&
+                        !r.factura.isNull() && r.factura.toLongLong() > 0;
+        if (!ok) malos << QString::number(r.numero);
+    }
+    if (!malos.isEmpty())
+        throw RemesaRechazada(QStringLiteral("Los recibos %1 no tienen importe positivo, IBAN válido, "
+                                             "cliente o número de factura: no se ha generado el fichero.")
+                                  .arg(malos.join(QStringLiteral(", "))));
+
+    QString nif_empresa, domicilio, postal_empresa, poblacion, provincia;
+    {
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT [NIF], [Domicilio], [Codigo Postal], [Poblacion], "
+                                                  "[Provincia] FROM [Datos Empresa]"),
+                                   TipoRecordset::Dinamico);
+        if (!rs->Eof()) {
+            nif_empresa = texto(rs->valor(0));
+            domicilio = texto(rs->valor(1));
+            postal_empresa = postal(rs->valor(2));
+            poblacion = texto(rs->valor(3));
+            provincia = texto(rs->valor(4));
+        }
+    }
+    const DatosAcreedor& a = e.acreedor;
+    const QString id = alfanumerico(a.identificador, 35);
+    const QString cargo = e.cargo.toString(QStringLiteral("yyyyMMdd"));
+    const QString nombre = alfanumerico(a.nombre, 70);
+    const QString sello = momento.toString(QStringLiteral("yyyyMMddHHmmss"));
+    const QString referencia = RellenarDerecha(
+        a.codigo_comercial + SustituirCaracteres(nif_empresa, 0, kQuitarNif, QString()), 13, QStringLiteral(" "));
+
+    FicheroRegistros f(ruta_en_carpeta(e.carpeta, e.nombre.trimmed()), 600);
+    f.escribe(QStringLiteral("01") + e.version + QStringLiteral("001") + id + nombre +
+              momento.date().toString(QStringLiteral("yyyyMMdd")) +
+              alfanumerico(QStringLiteral("PRE") + sello + QStringLiteral("000000") + referencia, 35) +
+              alfanumerico(a.entidad, 4) + alfanumerico(a.sucursal, 4));
+    f.escribe(QStringLiteral("02") + e.version + QStringLiteral("002") + id + cargo + nombre +
+              alfanumerico(domicilio, 50) + alfanumerico(postal_empresa + poblacion, 50) +
+              alfanumerico(provincia, 40) + alfanumerico(a.iban.left(2).toUpper(), 2) +
+              alfanumerico(a.iban + a.entidad + a.sucursal + a.dc + a.cuenta, 34));
+    qint64 suma = 0;
+    int n = 0;
+    for (const ReciboEmision& r : e.recibos) {
+        ++n;
+        const Cliente& c = clientes.at(r.cliente);
+        const qint64 importe = importe_fichero(r.importe, e.pesetas);
+        suma += importe;
+        QString bic = c.bic;
+        if (bic.isEmpty()) bic = BuscarBIC(r.entidad.left(4), a.rellenar_bic);
+        const QDate firma = c.firma.isValid() ? c.firma : momento.date();
+        f.escribe(QStringLiteral("03") + e.version + QStringLiteral("003") +
+                  alfanumerico(sello + numerico(n, 5), 35) +
+                  alfanumerico(QStringLiteral("Referencia Mandato") + sello + numerico(n, 3), 35) +
+                  QStringLiteral("RCUR") + QStringLiteral("    ") + numerico(importe, 11) +
+                  firma.toString(QStringLiteral("yyyyMMdd")) + alfanumerico(bic, 11) +
+                  alfanumerico(c.nombre, 70) + alfanumerico(c.domicilio, 50) +
+                  alfanumerico(c.postal + c.poblacion, 50) + alfanumerico(c.provincia, 40) +
+                  alfanumerico(r.iban.left(2), 2) + QStringLiteral(" ") + alfanumerico(QString(), 36) +
+                  alfanumerico(QString(), 35) + QStringLiteral("A") +
+                  alfanumerico(r.iban.left(4) + r.entidad.left(4) + r.sucursal.left(4) + r.dc.left(2) +
+                                   r.cuenta.left(10), 34) +
+                  QStringLiteral("    ") +
+                  alfanumerico(QStringLiteral("FACTURA N. ") + QString::number(r.factura.toLongLong()), 140));
+    }
+    f.escribe(QStringLiteral("04") + id + cargo + numerico(suma, 17) + numerico(n, 8) + numerico(n + 2, 10));
+    f.escribe(QStringLiteral("05") + id + numerico(suma, 17) + numerico(n, 8) + numerico(n + 3, 10));
+    f.escribe(QStringLiteral("99") + numerico(suma, 17) + numerico(n, 8) + numerico(n + 5, 10));
+    f.confirma();
+    return ruta_en_carpeta(e.carpeta, e.nombre.trimmed());
+}
+
+void marca_remesa(const std::vector<ReciboEmision>& recibos, bool pagados, const QDate& cargo,
+                  const QString& nombre) {
+    BaseDatos& bd = base_datos_empresa();
+    const QString clave = campo_clave_tabla(TablaRecibos);
+    const QString nota = QStringLiteral("Incluido en la remesa del día: ") +
+                         cargo.toString(QStringLiteral("dd-MM-yyyy")) +
+                         QStringLiteral(" Con el nombre de fichero: '") + nombre + QStringLiteral("'");
+    const QString sql = QStringLiteral("UPDATE [%1] SET [Estado] = ?, [Observaciones] = "
+                                       "COALESCE([Observaciones], '') || ? WHERE [%2] = ?")
+                            .arg(TablaRecibos, clave);
+    Transaccion tr(bd);
+    for (const ReciboEmision& r : recibos)
+        EscrituraSellada(TablaRecibos, r.numero, [&] {
+            bd.Execute(sql, {pagados ? QStringLiteral("Pagado") : QStringLiteral("Remesa"), nota, r.numero});
+        });
+    tr.confirma();
+}
+
+}  // namespace tarnex

@@ -1,0 +1,73 @@
+#pragma once
+
+// The SEPA direct-debit file of client receipts in the norm 19-14 flat layout (records of 600
+// characters), and the mark that the written receipts carry afterwards.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+namespace tarnex {
+
+// One receipt of the emission window's list, as stored.
+struct ReciboEmision {
+    qint32 numero = 0;
+    QString entidad, sucursal, dc, cuenta, iban;
+    double importe = 0;
+    qint32 cliente = 0;
+    QVariant factura;
+    QDate vencimiento;
+    QString estado;
+
+    // IBAN head, bank, branch, control digits and account joined.
+    QString iban_completo() const { return iban + entidad + sucursal + dc + cuenta; }
+    // Every part of a Spanish account at its length.
+    bool cuenta_completa() const;
+    bool sin_datos_bancarios() const;
+};
+
+// The receipts due between the two dates (both included) in that state ("Todos": any), in
+// number order.
+std::vector<ReciboEmision> seleccion_emision(const QString& estado, const QDate& desde, const QDate& hasta);
+
+// The fixed-pitch line of the list: heading and one receipt.
+QString cabecera_lista_emision();
+QString linea_emision(const ReciboEmision& r);
+
+struct DatosAcreedor {
+    QString nombre;
+    QString identificador;      // without separators
+    QString codigo_comercial;   // "000"
+    QString iban, entidad, sucursal, dc, cuenta;
+    bool rellenar_bic = false;
+};
+
+struct EntradaNorma1914 {
+    QString version;            // "19143" or "19154"
+    QDate cargo;
+    QString carpeta;
+    QString nombre;             // the remittance's file name
+    DatosAcreedor acreedor;
+    bool pesetas = false;
+    std::vector<ReciboEmision> recibos;   // the marked ones, in list order
+};
+
+inline constexpr int kMaximoRecibosNorma1914 = 999;
+
+// A plain file name (no folder, no "..", no separators).
+bool nombre_fichero_valido(const QString& nombre);
+
+// Writes the file; gives its path. Refuses (RemesaRechazada, naming the receipts) a name that is
+// not a plain file name, more than 999 receipts, and receipts without a positive amount, a valid
+// IBAN, a client or an invoice number, before the file exists. Other failures throw ErrorTarnex
+// and leave no file.
+QString genera_norma1914(const EntradaNorma1914& entrada, const QDateTime& momento);
+
+// The written receipts become "Pagado" (or "Remesa") with the note of the remittance appended to
+// their remarks, all in one transaction.
+void marca_remesa(const std::vector<ReciboEmision>& recibos, bool pagados, const QDate& cargo,
+                  const QString& nombre);
+
+}  // namespace tarnex

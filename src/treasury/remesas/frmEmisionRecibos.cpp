@@ -1,0 +1,448 @@
+#include "treasury/remesas/frmEmisionRecibos.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/base/Reloj.h"
+#include "core/config/Configuracion.h"
+#include "core/data/PermisosUsuario.h"
+#include "core/text/CodigosBancarios.h"
+#include "core/text/Formato.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/modSelImprimir.h"
+#include "treasury/remesas/FicheroRegistros.h"
+#include "ui/controls/impresion/PrinterFlex.h"
+#include "ui/controls/ventana/VentanaRegistro.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace tarnex {
+
+namespace {
+
+QString ajuste(const QString& seccion, const QString& nombre, const QString& defecto = {}) {
+    const QString v = GetSetting(seccion, clave_ajuste_empresa(nombre));
+    return v.isEmpty() ? defecto : v;
+}
+
+void guarda(const QString& seccion, const QString& nombre, const QString& valor) {
+    SaveSetting(seccion, clave_ajuste_empresa(nombre), valor);
+}
+
+QDateEdit* fecha_nueva(const char* nombre) {
+    auto* d = new QDateEdit(hoy());
+    d->setObjectName(QString::fromLatin1(nombre));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    return d;
+}
+
+QLineEdit* texto_nuevo(const char* nombre, const QString& inicial, int largo) {
+    auto* e = new QLineEdit(inicial);
+    e->setObjectName(QString::fromLatin1(nombre));
+    e->setMaxLength(largo);
+    return e;
+}
+
+QString numero_simple(double v) {
+    QString t = QString::number(v, 'f', 2);
+    while (t.contains(QLatin1Char('.')) && (t.endsWith(QLatin1Char('0')) || t.endsWith(QLatin1Char('.'))))
+        t.chop(1);
+    return t.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+}  // namespace
+
+QString clave_ajuste_empresa(const QString& nombre) {
+    QString empresa = estado().DescripcionEmpresa;
+    empresa.replace(QLatin1Char('%'), QStringLiteral("%25"))
+        .replace(QLatin1Char('/'), QStringLiteral("%2F"))
+        .replace(QLatin1Char('\\'), QStringLiteral("%5C"));
+    return empresa + nombre;
+}
+
+frmEmisionRecibos::frmEmisionRecibos(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmEmisionRecibos"));
+    setWindowTitle(QStringLiteral("Emisión de Recibos"));
+    const QString op = QStringLiteral("Opciones");
+
+    cmbFormato = new QComboBox;
+    cmbFormato->setObjectName(QStringLiteral("cmbFormato"));
+    cmbFormato->addItems({QStringLiteral("19-14"), QStringLiteral("19-14 Reducido")});
+    cmbFormato->setPlaceholderText(QStringLiteral("Selecciones un Cuaderno"));
+    cmbFormato->setCurrentIndex(-1);
+    txtFechaInicio = fecha_nueva("txtFechaInicio");
+    txtFechaFin = fecha_nueva("txtFechaFin");
+    txtFechaVencimiento = fecha_nueva("txtFechaVencimiento");
+    auto* cabecera = new QFormLayout;
+    cabecera->addRow(QStringLiteral("Cuaderno:"), cmbFormato);
+    cabecera->addRow(QStringLiteral("F. Inicio:"), txtFechaInicio);
+    cabecera->addRow(QStringLiteral("F. Fin:"), txtFechaFin);
+    cabecera->addRow(QStringLiteral("F. Emisión Remesa:"), txtFechaVencimiento);
+
+    auto boton = [this](const char* nombre, const QString& texto, void (frmEmisionRecibos::*accion)()) {
+        auto* b = new QPushButton(texto);
+        b->setObjectName(QString::fromLatin1(nombre));
+        connect(b, &QPushButton::clicked, this, accion);
+        return b;
+    };
+    cmdProcesar = boton("cmdProcesar", QStringLiteral("&Procesar"), &frmEmisionRecibos::cmdProcesar_Click);
+    cmdProcesar->setEnabled(false);
+    auto* cmdMostrar = boton("cmdMostrar", QStringLiteral("&Mostrar en pantalla"), &frmEmisionRecibos::cmdMostrar_Click);
+    auto* imprimir = boton("btnImprimir", QStringLiteral("&Imprimir"), &frmEmisionRecibos::btnImprimir_Click);
+    auto* salir = new QPushButton(QStringLiteral("&Salir"));
+    salir->setObjectName(QStringLiteral("btnSalir"));
+    connect(salir, &QPushButton::clicked, this, &QWidget::close);
+    auto* botones = new QHBoxLayout;
+    for (QPushButton* b : {cmdProcesar, cmdMostrar, imprimir, salir}) botones->addWidget(b);
+
+    // Tab "Recibos".
+    auto* recibos = new QWidget;
+    auto* vr = new QVBoxLayout(recibos);
+    comEstado = new QComboBox;
+    comEstado->setObjectName(QStringLiteral("comEstado"));
+    comEstado->addItems({QStringLiteral("Todos"), QStringLiteral("Pendiente"), QStringLiteral("Pagado"),
+                         QStringLiteral("Remesa")});
+    comEstado->setAccessibleName(QStringLiteral("Estado:"));
+    connect(comEstado, &QComboBox::activated, this, [this] {
+        if (!cargado_) return;
+        cmdMostrar_Click();
+        marca_por_estado();
+    });
+    bdCampo = texto_nuevo("bdCampo", QString(), 250);
+    bdCampo->setAccessibleName(QStringLiteral("Carpeta"));
+    auto* examinar = new QPushButton(QStringLiteral("..."));
+    examinar->setObjectName(QStringLiteral("cmdExaminar"));
+    connect(examinar, &QPushButton::clicked, this, [this] {
+        const QString c = QFileDialog::getExistingDirectory(this, QStringLiteral("Seleccione una carpeta:"),
+                                                            bdCampo->text());
+        if (!c.isEmpty()) bdCampo->setText(c);
+    });
+    auto* fila = new QHBoxLayout;
+    fila->addWidget(new QLabel(QStringLiteral("Estado:")));
+    fila->addWidget(comEstado);
+    fila->addWidget(bdCampo, 1);
+    fila->addWidget(examinar);
+    vr->addLayout(fila);
+    lstResultados = new QListWidget;
+    lstResultados->setObjectName(QStringLiteral("lstResultados"));
+    lstResultados->setSelectionMode(QAbstractItemView::MultiSelection);
+    lstResultados->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    connect(lstResultados, &QListWidget::itemSelectionChanged, this, [this] {
+        // The heading line never counts as a mark.
+        if (lstResultados->count() > 0 && lstResultados->item(0)->isSelected())
+            lstResultados->item(0)->setSelected(false);
+        recuenta();
+    });
+    vr->addWidget(lstResultados, 1);
+    txtNumeroMarcados = texto_nuevo("txtNumeroMarcados", QString(), 20);
+    txtImporteMarcados = texto_nuevo("txtImporteMarcados", QString(), 20);
+    txtNumeroMarcados->setReadOnly(true);
+    txtImporteMarcados->setReadOnly(true);
+    auto* totales = new QFormLayout;
+    totales->addRow(QStringLiteral("Total marcados:"), txtNumeroMarcados);
+    totales->addRow(QStringLiteral("Total Importe:"), txtImporteMarcados);
+    vr->addLayout(totales);
+    gridListados = new QTableWidget;
+    gridListados->setObjectName(QStringLiteral("gridListados"));
+    gridListados->hide();
+    vr->addWidget(gridListados);
+
+    // Tab "Configuración".
+    auto* config = new QWidget;
+    auto* fc = new QFormLayout(config);
+    txtCodigoComercialAcreedor = texto_nuevo("txtCodigoComercialAcreedor", QStringLiteral("000"), 3);
+    txtNombreAcreedor = texto_nuevo("txtNombreAcreedor", QString(), 70);
+    txtIdentificadorAcreedor = texto_nuevo("txtIdentificadorAcreedor", QString(), 70);
+    chkIdentificadorAcreedor = new QCheckBox(QStringLiteral("Identificador Personalizado"));
+    chkIdentificadorAcreedor->setObjectName(QStringLiteral("chkIdentificadorAcreedor"));
+    connect(chkIdentificadorAcreedor, &QCheckBox::clicked, this, [this] { chkIdentificadorAcreedor_Click(); });
+    chk_RellenarBic = new QCheckBox(QStringLiteral("Rellenar Bic con X"));
+    chk_RellenarBic->setObjectName(QStringLiteral("chk_RellenarBic"));
+    fc->addRow(QStringLiteral("Codigo Comercial Acreedor:"), txtCodigoComercialAcreedor);
+    fc->addRow(QStringLiteral("Nombre Acreedor:"), txtNombreAcreedor);
+    fc->addRow(QStringLiteral("Identificador del Acreedor:"), txtIdentificadorAcreedor);
+    fc->addRow(chkIdentificadorAcreedor);
+    fc->addRow(chk_RellenarBic);
+    auto* digitos = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this);
+    txtIban = texto_nuevo("txtIban", QString(), 4);
+    txtEntidad = texto_nuevo("txtEntidad", QString(), 4);
+    txtSucursal = texto_nuevo("txtSucursal", QString(), 4);
+    txtDC = texto_nuevo("txtDC", QString(), 2);
+    txtCuenta = texto_nuevo("txtCuenta", QString(), 10);
+    auto* banco = new QHBoxLayout;
+    for (auto [e, r] : {std::pair{txtIban, "IBAN:"}, {txtEntidad, "Entidad"}, {txtSucursal, "Sucursal"},
+                        {txtDC, "DC"}, {txtCuenta, "Cuenta"}}) {
+        if (e != txtIban) e->setValidator(digitos);
+        e->setAccessibleName(QString::fromUtf8(r));
+        banco->addWidget(new QLabel(QString::fromUtf8(r)));
+        banco->addWidget(e);
+    }
+    auto* iban = new QPushButton(QStringLiteral("Calcular IBAN"));
+    iban->setObjectName(QStringLiteral("cmdCalculoIban"));
+    connect(iban, &QPushButton::clicked, this, [this] { cmdCalculoIban_Click(); });
+    banco->addWidget(iban);
+    fc->addRow(QStringLiteral("&Datos Bancarios"), banco);
+    connect(txtCodigoComercialAcreedor, &QLineEdit::textEdited, this, [this] {
+        if (!chkIdentificadorAcreedor->isChecked()) txtIdentificadorAcreedor->setText(identificador_calculado(true));
+    });
+    connect(txtIdentificadorAcreedor, &QLineEdit::textEdited, this, [this] {
+        if (!chkIdentificadorAcreedor->isChecked()) return;
+        const QString id = SustituirCaracteres(txtIdentificadorAcreedor->text(), 2, kQuitarIdentificador, {});
+        if (id.size() > 6) txtCodigoComercialAcreedor->setText(id.mid(4, 3));
+    });
+
+    auto* pestanas = new QTabWidget;
+    pestanas->addTab(recibos, QStringLiteral("Recibos"));
+    pestanas->addTab(config, QStringLiteral("Configuración"));
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(cabecera);
+    v->addWidget(pestanas, 1);
+    v->addLayout(botones);
+    setMinimumSize(800, 560);
+
+    // Settings of the open company.
+    chkIdentificadorAcreedor->setChecked(ajuste(op, QStringLiteral("chkIdentificadorAcreedor"), QStringLiteral("0")) ==
+                                         QLatin1String("1"));
+    QString carpeta = ajuste(QStringLiteral("Empresa"), QStringLiteral("CarpetaBanco"));
+    if (carpeta.isEmpty()) carpeta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    bdCampo->setText(carpeta);
+    txtIban->setText(ajuste(op, QStringLiteral("ibanRemesaRecibos")));
+    txtEntidad->setText(ajuste(op, QStringLiteral("EntidadRemesaRecibos")));
+    txtSucursal->setText(ajuste(op, QStringLiteral("SucursalRemesaRecibos")));
+    txtDC->setText(ajuste(op, QStringLiteral("DCRemesaRecibos")));
+    txtCuenta->setText(ajuste(op, QStringLiteral("CuentaRemesaRecibos")));
+    txtCodigoComercialAcreedor->setText(ajuste(op, QStringLiteral("CodigoComercialAcreedor"), QStringLiteral("000")));
+    comEstado->setCurrentText(QStringLiteral("Pendiente"));
+    if (chkIdentificadorAcreedor->isChecked())
+        txtIdentificadorAcreedor->setText(ajuste(op, QStringLiteral("IdentificadorAcreedor")));
+    else
+        txtIdentificadorAcreedor->setText(identificador_calculado(true));
+    txtIdentificadorAcreedor->setReadOnly(!chkIdentificadorAcreedor->isChecked());
+    txtNombreAcreedor->setText(
+        SustituirCaracteres(estado().EmpRazonSocial.left(70), 0, QString(), kParesNombres));
+    cargado_ = true;
+}
+
+QString frmEmisionRecibos::identificador_calculado(bool guiones) const {
+    return CalcularIdentificadorAcreedor(estado().EmpNIF, txtCodigoComercialAcreedor->text(),
+                                         txtIban->text().left(2), guiones);
+}
+
+void frmEmisionRecibos::chkIdentificadorAcreedor_Click() {
+    const bool propio = chkIdentificadorAcreedor->isChecked();
+    txtIdentificadorAcreedor->setReadOnly(!propio);
+    if (propio) return;
+    txtCodigoComercialAcreedor->setText(QStringLiteral("000"));
+    txtIdentificadorAcreedor->setText(identificador_calculado(true));
+}
+
+void frmEmisionRecibos::cmdCalculoIban_Click() {
+    const auto pais = mensajes().pide_texto(QStringLiteral("Codigo Del pais España = ES"),
+                                            QStringLiteral("Calculo IBAN"), QStringLiteral("ES"), false);
+    // Cancel, or no country, leaves the IBAN as it was.
+    if (!pais || pais->trimmed().isEmpty()) return;
+    txtIban->setText(CalcularIBAN(txtEntidad->text() + txtSucursal->text() + txtDC->text() + txtCuenta->text(), *pais));
+    if (!chkIdentificadorAcreedor->isChecked()) txtIdentificadorAcreedor->setText(identificador_calculado(true));
+}
+
+void frmEmisionRecibos::cmdMostrar_Click() {
+    lstResultados->clear();
+    recibos_.clear();
+    NumeroMarcados = 0;
+    ImporteMarcados = 0;
+    try {
+        recibos_ = seleccion_emision(comEstado->currentText(), txtFechaInicio->date(), txtFechaFin->date());
+    } catch (...) {
+        muestra_error();
+        return;
+    }
+    if (recibos_.empty()) {
+        recuenta();
+        return;
+    }
+    const QSignalBlocker bloqueo(lstResultados);
+    lstResultados->addItem(cabecera_lista_emision());
+    bool incompletos = false;
+    for (const ReciboEmision& r : recibos_) {
+        auto* item = new QListWidgetItem(linea_emision(r), lstResultados);
+        // Only a complete account is marked at once.
+        if (r.cuenta_completa()) item->setSelected(true);
+        else incompletos = true;
+    }
+    recuenta();
+    if (incompletos)
+        MsgBox(QStringLiteral("ATENCIÓN, HAY FILAS DE RECIBOS NO MARCADAS DEBIDO A QUE ESOS RECIBOS TIENEN "
+                              "LOS DATOS BANCARIOS INCOMPLETOS."),
+               Botones::Aceptar, Icono::Informacion, QStringLiteral("Aviso"));
+    cmdProcesar->setEnabled(true);
+}
+
+void frmEmisionRecibos::marca_por_estado() {
+    const QString elegido = comEstado->currentText();
+    const QSignalBlocker bloqueo(lstResultados);
+    for (int k = 1; k < lstResultados->count(); ++k) {
+        const ReciboEmision& r = recibos_[static_cast<std::size_t>(k - 1)];
+        lstResultados->item(k)->setSelected((r.estado == elegido || elegido == QLatin1String("Todos")) &&
+                                            r.cuenta_completa());
+    }
+    recuenta();
+}
+
+void frmEmisionRecibos::recuenta() {
+    NumeroMarcados = 0;
+    ImporteMarcados = 0;
+    for (int k = 1; k < lstResultados->count(); ++k)
+        if (lstResultados->item(k)->isSelected()) {
+            ++NumeroMarcados;
+            ImporteMarcados += recibos_[static_cast<std::size_t>(k - 1)].importe;
+        }
+    txtNumeroMarcados->setText(QString::number(NumeroMarcados));
+    txtImporteMarcados->setText(numero_simple(ImporteMarcados));
+}
+
+std::vector<ReciboEmision> frmEmisionRecibos::marcados() const {
+    std::vector<ReciboEmision> r;
+    for (int k = 1; k < lstResultados->count(); ++k)
+        if (lstResultados->item(k)->isSelected()) r.push_back(recibos_[static_cast<std::size_t>(k - 1)]);
+    return r;
+}
+
+void frmEmisionRecibos::cmdProcesar_Click() {
+    // Writing the file marks receipts: the right to change them is needed.
+    if (!VentanaRegistro::permiso(QStringLiteral("C93"))) return;
+    const QString op = QStringLiteral("Opciones");
+    const auto respuesta = mensajes().pide_texto(QStringLiteral("Nombre de la Remesa"), QStringLiteral("Nombre Remesa"),
+                                                 ajuste(op, QStringLiteral("NombreRemesa"), QStringLiteral("Remesa")),
+                                                 false);
+    if (!respuesta || respuesta->trimmed().isEmpty()) return;
+    const QString nombre = respuesta->trimmed();
+    if (!nombre_fichero_valido(nombre)) {
+        MsgBox(QStringLiteral("El nombre de la remesa no es un nombre de fichero válido."), Botones::Aceptar,
+               Icono::Informacion, windowTitle());
+        return;
+    }
+    guarda(op, QStringLiteral("NombreRemesa"), nombre);
+    EntradaNorma1914 e;
+    if (cmbFormato->currentText() == QLatin1String("19-14")) e.version = QStringLiteral("19143");
+    else if (cmbFormato->currentText() == QLatin1String("19-14 Reducido")) e.version = QStringLiteral("19154");
+    else {
+        MsgBox(QStringLiteral("Seleccione un formato"), Botones::Aceptar);
+        return;
+    }
+    if (!carpeta_escribible(bdCampo->text())) {
+        MsgBox(QStringLiteral("No se puede escribir en la carpeta de destino."), Botones::Aceptar,
+               Icono::Informacion, windowTitle());
+        return;
+    }
+    e.cargo = txtFechaVencimiento->date();
+    e.carpeta = bdCampo->text();
+    e.nombre = nombre;
+    e.pesetas = estado().MonedaPrincipal == 1;
+    e.recibos = marcados();
+    DatosAcreedor& a = e.acreedor;
+    a.nombre = txtNombreAcreedor->text();
+    a.identificador = chkIdentificadorAcreedor->isChecked()
+                          ? SustituirCaracteres(txtIdentificadorAcreedor->text(), 2, kQuitarIdentificador, {})
+                          : identificador_calculado(false);
+    a.codigo_comercial = txtCodigoComercialAcreedor->text();
+    a.iban = txtIban->text();
+    a.entidad = txtEntidad->text();
+    a.sucursal = txtSucursal->text();
+    a.dc = txtDC->text();
+    a.cuenta = txtCuenta->text();
+    a.rellenar_bic = chk_RellenarBic->isChecked();
+    try {
+        genera_norma1914(e, ahora());
+    } catch (const RemesaRechazada& r) {
+        MsgBox(r.texto(), Botones::Aceptar, Icono::Informacion, windowTitle());
+        return;
+    } catch (...) {
+        muestra_error();
+        return;
+    }
+    const bool pagados =
+        MsgBox(QStringLiteral("La generación del fichero fue completada correctamente.\r\n¿Desea marcar todos los "
+                              "registros como pagados?"),
+               Botones::SiNo, Icono::Pregunta, QStringLiteral("Proceso finalizado")) == Respuesta::Si;
+    try {
+        marca_remesa(e.recibos, pagados, e.cargo, nombre);
+    } catch (...) {
+        muestra_error();
+        return;
+    }
+    MsgBox(QStringLiteral("Proceso finalizado"), Botones::Aceptar);
+    cmdMostrar_Click();
+}
+
+void frmEmisionRecibos::btnImprimir_Click() {
+    gridListados->clear();
+    gridListados->setColumnCount(7);
+    gridListados->setRowCount(NumeroMarcados + 1);
+    gridListados->setHorizontalHeaderLabels({QStringLiteral("N. recibo"), QStringLiteral("Estado"),
+                                             QStringLiteral("Importe"), QStringLiteral("Cliente"),
+                                             QStringLiteral("Vencimiento"), QStringLiteral("Factura"),
+                                             QStringLiteral("Número de cuenta")});
+    int fila = 0;
+    for (const ReciboEmision& r : marcados()) {
+        const QStringList c = {QString::number(r.numero), r.estado, numero_simple(r.importe),
+                               QString::number(r.cliente), formatea(r.vencimiento),
+                               r.factura.isNull() ? QString() : r.factura.toString(),
+                               r.entidad + r.sucursal + r.dc + r.cuenta};
+        for (int i = 0; i < 7; ++i) gridListados->setItem(fila, i, new QTableWidgetItem(c[i]));
+        ++fila;
+    }
+    gridListados->setItem(fila, 0, new QTableWidgetItem(QStringLiteral("Total Recibos: ") + QString::number(NumeroMarcados)));
+    gridListados->setItem(fila, 2, new QTableWidgetItem(QStringLiteral("Total Importe: ") + numero_simple(ImporteMarcados)));
+    if (!dialogo_impresora(0)) return;
+    PrinterFlex p;
+    p.SizeEncabezado1 = 14;
+    p.SizeEncabezado2 = 12;
+    p.TextEncabezado1 = QStringLiteral("EMISIÓN DE RECIBOS SEGÚN NORMA 19 CORRESPONDIENTE AL ") +
+                        txtFechaVencimiento->date().toString(QStringLiteral("dd/MM/yyyy"));
+    p.CentrarEncabezado2 = true;
+    p.SizePiePagina = 10;
+    p.TextPiePagina = QStringLiteral("         Fecha: ") + hoy().toString(QStringLiteral("dd/MM/yy"));
+    p.Orientacion = 2;
+    p.AjustarColumnas = true;
+    p.FinDocumento = true;
+    p.ImprimirFlexGrid(gridListados);
+}
+
+void frmEmisionRecibos::closeEvent(QCloseEvent* e) {
+    const QString op = QStringLiteral("Opciones");
+    if (chkIdentificadorAcreedor->isChecked())
+        guarda(op, QStringLiteral("IdentificadorAcreedor"), txtIdentificadorAcreedor->text());
+    guarda(op, QStringLiteral("chkIdentificadorAcreedor"), chkIdentificadorAcreedor->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    guarda(op, QStringLiteral("ibanRemesaRecibos"), txtIban->text());
+    guarda(op, QStringLiteral("EntidadRemesaRecibos"), txtEntidad->text());
+    guarda(op, QStringLiteral("SucursalRemesaRecibos"), txtSucursal->text());
+    guarda(op, QStringLiteral("DCRemesaRecibos"), txtDC->text());
+    guarda(op, QStringLiteral("CuentaRemesaRecibos"), txtCuenta->text());
+    guarda(QStringLiteral("Empresa"), QStringLiteral("CarpetaBanco"), bdCampo->text());
+    guarda(op, QStringLiteral("CodigoComercialAcreedor"), txtCodigoComercialAcreedor->text());
+    QWidget::closeEvent(e);
+}
+
+void registra_ventana_emision_recibos() {
+    registra_ventana(QStringLiteral("frmEmisionRecibos"), [] { return new frmEmisionRecibos; });
+}
+
+}  // namespace tarnex

@@ -1,0 +1,159 @@
+#include "PruebaTesoreria.h"
+
+#include "PlantillaPrueba.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/config/Configuracion.h"
+#include "core/data/ModBasedatos.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "printing/etiquetas/frmEtiquetas.h"
+#include "treasury/recibos/frmRecibosPagos.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace tarnex::pruebas {
+namespace {
+
+QString linea(const QString& t, int n = 162) { return t.leftJustified(n, QLatin1Char(' ')); }
+
+class DiscoCsb19 : public PruebaTesoreria {
+protected:
+    void SetUp() override {
+        PruebaTesoreria::SetUp();
+        fija_datos_empresa(base_datos_empresa(), {{"Nombre", "TARNEX PRUEBAS SL"}, {"NIF", "B12345678"}});
+        reloj(QDateTime(QDate(2024, 3, 5), QTime(10, 20, 30)));
+        inserta_cliente(15, "CLIENTE UNO SA");
+        QDir(carpeta()).mkpath("banco");
+        destino = ruta("banco");
+    }
+    void recibo(qint32 numero, double importe, const QString& estado = "Pendiente") {
+        inserta("Recibos de Clientes", {{"Numero", numero}, {"Cliente", 15}, {"Entidad", "0182"},
+                                        {"Sucursal", "1234"}, {"DC", "81"}, {"Cuenta", "0123456789"},
+                                        {"Importe", importe}, {"Factura", 2400015}, {"Estado", estado},
+                                        {"Vencimiento", QDate(2024, 3, 10)}, {"Moneda", 2}});
+    }
+    // The window as "&Remesa" opens it, filled and run.
+    void procesa_disco(const QString& desde, const QString& hasta, bool corto = true,
+                       const QString& carpeta_destino = QString::fromLatin1("*")) {
+        QWidget* w = crea_ventana("frmEtiquetas");
+        etiquetas.reset(static_cast<frmEtiquetas*>(w));
+        fija_propiedad(w, "Tabla", "Recibos de Clientes");
+        etiquetas->campo(1)->setText(desde);
+        etiquetas->campo(2)->setText(hasta);
+        etiquetas->campo(5)->setText(carpeta_destino == "*" ? destino : carpeta_destino);
+        etiquetas->TxtFecha->setText("10-03-2024");
+        (corto ? etiquetas->opt163 : etiquetas->opt164)->setChecked(true);
+        etiquetas->btnImprimir_Click();
+    }
+    void responde_cuenta() {
+        for (const char* r : {"2100", "0418", "45", "0200051332"}) msg.responde_texto(QString::fromLatin1(r));
+    }
+    QStringList lineas() const {
+        QFile f(QDir(destino).filePath("CSB19_80"));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        const QByteArray b = f.readAll();
+        EXPECT_TRUE(b.endsWith("\r\n"));
+        QStringList r = QString::fromLatin1(b).split("\r\n");
+        r.removeLast();
+        return r;
+    }
+    bool hay_fichero() const { return QFile::exists(QDir(destino).filePath("CSB19_80")); }
+
+    QString destino;
+    std::unique_ptr<frmEtiquetas> etiquetas;
+};
+
+TEST_F(DiscoCsb19, UnReciboEnEurosByteAByte) {
+    recibo(7, 1234.5);
+    responde_cuenta();
+    procesa_disco("1", "999999");
+    EXPECT_EQ(msg.ultimo().texto, "La generación del fichero fue completada correctamente.");
+    const QStringList esperado = {
+        linea("5180B12345678000050324      TARNEX PRUEBAS SL                                           21000418"),
+        linea("5380B12345678000050324100324TARNEX PRUEBAS SL                       21000418450200051332        02"),
+        linea("5680B12345678000000000000015CLIENTE UNO SA                          018212348101234567890000123450"
+              "                FACTURA N. 2400015"),
+        linea("5880B12345678000                                                                        0000123450"
+              "      00000000010000000003"),
+        linea("5980B12345678000                                                    0001                0000123450"
+              "      00000000010000000005")};
+    EXPECT_EQ(lineas(), esperado);
+    EXPECT_EQ(GetSetting("Opciones", "CuentaRemesaRecibos"), "0200051332");
+}
+
+TEST_F(DiscoCsb19, RegistrosLargosPesetasYRangoVacio) {
+    recibo(7, 1234);
+    estado().MonedaPrincipal = 1;
+    responde_cuenta();
+    procesa_disco("7", "7", false);
+    QStringList l = lineas();
+    ASSERT_EQ(l.size(), 5);
+    for (const QString& x : l) EXPECT_EQ(x.size(), 163);
+    EXPECT_TRUE(l[0].startsWith("0180"));
+    EXPECT_TRUE(l[4].startsWith("0980"));
+    EXPECT_EQ(l[2].mid(88, 10), "0000001234");
+
+    estado().MonedaPrincipal = 2;
+    responde_cuenta();
+    procesa_disco("100", "200");
+    l = lineas();
+    ASSERT_EQ(l.size(), 4);
+    EXPECT_EQ(l[2].mid(88, 10) + l[2].mid(104, 20), "0000000000" "00000000000000000002");
+    EXPECT_EQ(l[3].mid(104, 20), "00000000000000000004");
+}
+
+TEST_F(DiscoCsb19, PreguntasDeLaCuentaYCarpeta) {
+    recibo(7, 10);
+    procesa_disco("1", "9", true, "");
+    EXPECT_EQ(msg.ultimo().texto, "Debe especificar una carpeta de destino.");
+    EXPECT_EQ(msg.ultimo().titulo, "Disco para Bancos según norma 19");
+
+    for (const char* r : {"12a", "12", "0418", "45", "0200051332"}) msg.responde_texto(QString::fromLatin1(r));
+    msg.limpia();
+    procesa_disco("1", "9");
+    EXPECT_TRUE(msg.textos_mostrados().contains("Introduzca solo valores numéricos."));
+    int preguntas_entidad = 0;
+    for (const auto& r : msg.registro())
+        if (r.texto == "Introduzca los 4 dígitos de la entidad: ") ++preguntas_entidad;
+    EXPECT_EQ(preguntas_entidad, 2);
+    EXPECT_EQ(GetSetting("Opciones", "EntidadRemesaRecibos"), "12  ");
+    EXPECT_EQ(lineas().value(0).mid(88, 8), "12  0418");
+}
+
+TEST_F(DiscoCsb19, CancelarOUnImporteNegativoNoDejanFichero) {
+    recibo(7, 10);
+    msg.responde_texto(QString("2100"));
+    msg.responde_texto(std::nullopt);
+    procesa_disco("1", "9");
+    EXPECT_FALSE(hay_fichero());
+
+    recibo(8, -5);
+    responde_cuenta();
+    msg.limpia();
+    procesa_disco("1", "9");
+    EXPECT_FALSE(hay_fichero());
+    EXPECT_TRUE(msg.ultimo().texto.contains("8")) << msg.ultimo().texto.toStdString();
+    EXPECT_NE(msg.ultimo().texto, "La generación del fichero fue completada correctamente.");
+}
+
+TEST_F(DiscoCsb19, RemesaAbreLaVentanaDelDisco) {
+    abre("Recibos de Clientes");
+    ventana->remesa();
+    QApplication::processEvents();
+    QWidget* disco = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "frmEtiquetas" && w->isVisible()) disco = w;
+    ASSERT_NE(disco, nullptr);
+    EXPECT_EQ(disco->windowTitle(), "Disco para Bancos según norma 19");
+    EXPECT_TRUE(disco->findChild<QRadioButton*>("opt164")->isChecked());
+    EXPECT_EQ(disco->findChild<QComboBox*>("comEstado")->currentText(), "Todos");
+    disco->close();
+    delete disco;
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
