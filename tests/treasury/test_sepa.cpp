@@ -10,6 +10,25 @@
 #include "treasury/sepa/FicheroSepa.h"
 #include "treasury/recibos/frmRecibosPagos.h"
 #include "treasury/sepa/RemesaSepa.h"
+#include "treasury/sepa/SepaHistorico.h"
+#include "treasury/sepa/SepaHistoricoEmision.h"
+#include "treasury/sepa/frmbic.h"
+#include "core/widgets/Impresora.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/modSelImprimir.h"
+#include "core/text/MensajesEstandar.h"
+#include "schema/CuadernoSepa.h"
+#include "BaseDatosPrueba.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTreeWidget>
 
 #include <QDir>
 #include <QFile>
@@ -320,5 +339,317 @@ TEST_F(Sepa, ElCambioDeEstadoTocaSoloSusRecibosYMantieneElSello) {
     EXPECT_EQ(SelloHashDocumento(Recibos, 123, false), "Emitida");
 }
 
+
+// --- the windows -------------------------------------------------------------------------------
+
+class VentanasSepa : public Sepa {
+protected:
+    std::unique_ptr<SepaHistoricoEmision> abre_emision(qint32 consulta = 0) {
+        auto e = std::make_unique<SepaHistoricoEmision>();
+        e->setProperty("consulta", consulta);
+        e->inicio_formulario();
+        e->show();
+        procesa();
+        return e;
+    }
+    static void pulsa(QWidget* w, const char* nombre) {
+        auto* b = w->findChild<QPushButton*>(QString::fromLatin1(nombre));
+        ASSERT_NE(b, nullptr) << nombre;
+        b->click();
+    }
+    static void elige(QComboBox* c, const QString& texto) {
+        c->setCurrentIndex(c->findText(texto));
+        emit c->activated(c->currentIndex());
+    }
+    static QStringList columna(QTreeWidget* t, int c) {
+        QStringList r;
+        for (int i = 0; i < t->topLevelItemCount(); ++i) r << t->topLevelItem(i)->text(c);
+        return r;
+    }
+    static QStringList marcadas(QTreeWidget* t) {
+        QStringList r;
+        for (int i = 0; i < t->topLevelItemCount(); ++i)
+            if (t->topLevelItem(i)->checkState(0) == Qt::Checked) r << t->topLevelItem(i)->text(1);
+        return r;
+    }
+    // Searches the day's pending receipts and adds all but 126.
+    void selecciona(SepaHistoricoEmision& e) {
+        pulsa(&e, "btnRecBuscar");
+        elige(e.comEstado, "Pendiente");
+        pulsa(&e, "cmdMostrar");
+        for (int i = 0; i < e.lvRegistros->topLevelItemCount(); ++i)
+            if (e.lvRegistros->topLevelItem(i)->text(1) == "126") e.lvRegistros->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+        pulsa(&e, "btnSeleccionar");
+    }
+    QString estado_de(qint32 n) { return fila(Recibos, "Numero", n).value("Estado").toString(); }
+    // Debian's own interpreter, which has the Debian modules.
+    Salida python(const QString& codigo) { return ejecuta("/usr/bin/python3", {"-c", codigo}); }
+    QString pdf_de(const std::function<void()>& imprime) {
+        const QString pdf = ruta("lista.pdf");
+        Printer().reinicia();
+        Printer().qprinter().setOutputFormat(QPrinter::PdfFormat);
+        Printer().qprinter().setOutputFileName(pdf);
+        fija_lista_impresoras([] { return QStringList{QStringLiteral("PDF")}; });
+        fija_dialogo_impresora([](const PeticionImpresora& p) -> std::optional<EleccionImpresora> {
+            EleccionImpresora e;
+            e.impresora = p.instaladas.value(0);
+            return e;
+        });
+        imprime();
+        fija_dialogo_impresora({});
+        fija_lista_impresoras({});
+        const QString landscape = ejecuta("pdfinfo", {pdf}).texto;
+        orientacion_ = landscape.contains(QRegularExpression("Page size:\\s+(\\d+\\.?\\d*) x (\\d+)"))
+                           ? landscape.section("Page size:", 1).simplified()
+                           : QString();
+        const QString t = ejecuta("pdftotext", {"-layout", pdf, "-"}).texto;
+        Printer().reinicia();
+        return t;
+    }
+    QString orientacion_;
+};
+
+TEST_F(VentanasSepa, ElCaminoDeUnaRemesaNuevaHastaElFichero) {
+    auto e = abre_emision();
+    EXPECT_EQ(e->windowTitle(), "Emision Sepa");
+    EXPECT_EQ(e->cmbEstado->currentText(), "Abierta");
+    EXPECT_EQ(e->txtRecibos->text(), "0");
+    EXPECT_EQ(e->txtTotal->text(), "0.00");
+    EXPECT_EQ(e->txtNm->text(), "PENA Y CÍA, S.L.");
+    EXPECT_EQ(e->txtCC->text(), "ES9121000418450200051332");
+    EXPECT_EQ(e->txtId->text(), "ES81000B00000000");
+
+    pulsa(e.get(), "btnRecBuscar");
+    EXPECT_TRUE(e->frmBuscar->isVisible());
+    elige(e->comEstado, "Pendiente");
+    pulsa(e.get(), "cmdMostrar");
+    EXPECT_EQ(columna(e->lvRegistros, 1), QStringList({"123", "124", "125", "126"}));
+    EXPECT_EQ(marcadas(e->lvRegistros), QStringList({"123", "124", "126"}));
+    ASSERT_EQ(msg.registro().size(), 2u);
+    EXPECT_EQ(msg.registro()[0].texto, "ATENCIÓN, HAY FILAS DE RECIBOS NO MARCADAS DEBIDO A QUE ESOS RECIBOS TIENEN "
+                                       "LOS DATOS BANCARIOS INCOMPLETOS.");
+    EXPECT_EQ(msg.registro()[0].titulo, "Aviso");
+    EXPECT_EQ(msg.registro()[1].texto, "ATENCIÓN, HAY RECIBOS CON IMPORTE 0 Y ESTAN MARCADO REVISALO.");
+    e->lvRegistros->topLevelItem(3)->setCheckState(0, Qt::Unchecked);
+    pulsa(e.get(), "btnSeleccionar");
+    EXPECT_FALSE(e->frmBuscar->isVisible());
+    EXPECT_EQ(e->txtRecibos->text(), "2");
+    EXPECT_EQ(e->txtTotal->text(), "150,5");
+    // Receipts already among the lines are not added again.
+    pulsa(e.get(), "btnRecBuscar");
+    pulsa(e.get(), "btnSeleccionar");
+    EXPECT_EQ(columna(e->gridListados, 1), QStringList({"123", "124"}));
+
+    e->txtTitulo->setText("Remesa junio 2024");
+    pulsa(e.get(), "btnGuardar");
+    EXPECT_EQ(filas("Remesa_cabecera"), 1);
+    EXPECT_EQ(filas("Remesa_linea"), 2);
+    const QString numero = base_datos_empresa().valor_consulta("SELECT ID_remesa_cabecera FROM Remesa_cabecera").toString();
+    EXPECT_EQ(e->txtRemesa->text(), numero);
+    EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT BIC FROM Remesa_linea WHERE Recibo = 124").toString(), "XXXXXXXXXXX");
+
+    pulsa(e.get(), "btnProcesar");
+    const QString f = ruta("Remesa_junio_2024.xml");
+    ASSERT_TRUE(QFile::exists(f));
+    EXPECT_EQ(valida(f).codigo, 0);
+    EXPECT_EQ(xpath(f, nodo("GrpHdr/CtrlSum")), "150.50");
+    EXPECT_EQ(abiertos, QStringList{f});
+
+    // The lines print and export as the window shows them.
+    const QString x = e->cmdExcel_Click();
+    ASSERT_EQ(x, ruta("sepa_Remesa_junio_2024.xlsx"));
+    const Salida celdas = python(QStringLiteral("import openpyxl\nws = openpyxl.load_workbook(r'%1').active\n"
+                                                "print([[c.value for c in r] for r in ws.iter_rows()])").arg(x));
+    EXPECT_EQ(celdas.texto.trimmed(),
+              "[['Recibo ', 'Cliente', 'CC', 'Importe ', 'Estado'], [123, 'CLIENTE UNO SA', 'ES7000491500010512345678', "
+              "100.5, 'Pendiente'], [124, 'Ñoño SL', 'ES7620770024003102575766', 50, 'Pendiente']]")
+        << celdas.texto.toStdString();
+}
+
+TEST_F(VentanasSepa, CambiosDeEstadoDeLosRecibos) {
+    auto e = abre_emision();
+    selecciona(*e);
+    msg.limpia();
+    elige(e->cmCambioEstado, "Seleccione");
+    pulsa(e.get(), "btnProcesarEstados");
+    EXPECT_EQ(msg.ultimo().texto, "Seleccione una opcion");
+
+    // Cancel stores nothing.
+    e->gridListados->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    elige(e->cmCambioEstado, "Remesa");
+    msg.responde(Respuesta::Cancelar);
+    pulsa(e.get(), "btnProcesarEstados");
+    EXPECT_EQ(msg.ultimo().texto, "¿Desea Actualizar el estado de todos los recibo?");
+    EXPECT_EQ(msg.ultimo().titulo, "Confirmar Cambio Estado");
+    EXPECT_EQ(estado_de(123), "Pendiente");
+    EXPECT_EQ(filas("Remesa_cabecera"), 0);
+
+    // Without the right nothing is asked or changed.
+    QStringList sin = derechos_usuario();
+    sin.removeAll("C93");
+    derechos(sin);
+    msg.limpia();
+    pulsa(e.get(), "btnProcesarEstados");
+    EXPECT_EQ(msg.ultimo().texto, "El usuario actual PEPE no tiene acceso a esta opción.");
+    EXPECT_EQ(estado_de(123), "Pendiente");
+    derechos(derechos_usuario());
+
+    // OK: the unsaved lines are stored first, then only the marked receipt changes, resealed.
+    msg.responde(Respuesta::Aceptar);
+    pulsa(e.get(), "btnProcesarEstados");
+    EXPECT_EQ(estado_de(123), "Remesa");
+    EXPECT_EQ(estado_de(124), "Pendiente");
+    EXPECT_EQ(SelloHashDocumento(Recibos, 123, false), "Emitida");
+    EXPECT_EQ(filas("Remesa_linea"), 2);
+    EXPECT_EQ(columna(e->gridListados, 5), QStringList({"Remesa", "Pendiente"}));
+    EXPECT_EQ(e->cmCambioEstado->currentText(), "Seleccione");
+
+    // The modify frame asks before it changes one receipt.
+    e->gridListados->setCurrentItem(e->gridListados->topLevelItem(1));
+    e->gridListados_DblClick();
+    EXPECT_TRUE(e->FrmMod->isVisible());
+    EXPECT_EQ(e->txtModRecibo->text(), "124");
+    EXPECT_FALSE(e->txtModImporte->isEnabled());
+    msg.responde(Respuesta::Aceptar);
+    elige(e->comModEstado, "Pagado");
+    EXPECT_EQ(msg.ultimo().texto, "¿Desea Actualizar el estado del recibo?");
+    EXPECT_EQ(estado_de(124), "Pagado");
+    EXPECT_EQ(e->gridListados->topLevelItem(1)->text(5), "Pagado");
+
+    // A deleted receipt shows as missing when the remittance is read again.
+    base_datos_empresa().Execute("DELETE FROM [Recibos de Clientes] WHERE Numero = 124");
+    e->iniciarDocumento();
+    EXPECT_EQ(e->gridListados->topLevelItem(1)->text(5), " ¡¡ NO EXISTE !! ");
+}
+
+TEST_F(VentanasSepa, QuitarUnaLineaGuardaYSalirPreguntaPorLoNoGuardado) {
+    auto e = abre_emision();
+    selecciona(*e);
+    e->gridListados->setCurrentItem(e->gridListados->topLevelItem(0));
+    pulsa(e.get(), "btneliminarLin");
+    EXPECT_EQ(filas("Remesa_cabecera"), 1);
+    EXPECT_EQ(filas("Remesa_linea"), 1);
+    EXPECT_EQ(columna(e->gridListados, 1), QStringList({"124"}));
+    EXPECT_EQ(e->txtTotal->text(), "50");
+
+    selecciona(*e);
+    msg.limpia();
+    msg.responde(Respuesta::Cancelar);
+    pulsa(e.get(), "cmdSalir");
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_EQ(msg.ultimo().texto, "¿Desea guardar los cambios de la remesa?");
+    msg.responde(Respuesta::Si);
+    pulsa(e.get(), "cmdSalir");
+    EXPECT_FALSE(e->isVisible());
+    EXPECT_EQ(filas("Remesa_linea"), 2);
+}
+
+TEST_F(VentanasSepa, ElHistoricoGuardaLosAjustesQueCambiaYListaSuPeriodo) {
+    base_datos_empresa().Execute("DELETE FROM Configuraciones");
+    std::unique_ptr<QWidget> w(crea_ventana("SepaHistorico"));
+    auto* a = qobject_cast<SepaHistorico*>(w.get());
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(dynamic_cast<frmbic*>(std::unique_ptr<QWidget>(crea_ventana("frmbic")).get()), nullptr);
+    EXPECT_EQ(a->txtCodigoComercialAcreedor->text(), "000");
+    EXPECT_EQ(a->txtFechaInicio->date(), QDate(2024, 1, 1));
+    EXPECT_EQ(a->txtFechaFin->date(), QDate(2024, 12, 31));
+    EXPECT_FALSE(a->txtIdentificadorAcreedor->isEnabled());
+    a->txtIban->setText("ES91");
+    a->chkIdentificadorAcreedor->click();
+    a->chkIdentificadorAcreedor->click();
+    EXPECT_EQ(a->txtIdentificadorAcreedor->text(), "ES81-000-B00000000");
+
+    // Two windows: the untouched one closed last does not undo the other's change.
+    SepaHistorico b;
+    a->txtEntidad->setText("2100");
+    a->close();
+    b.close();
+    EXPECT_EQ(lee_ajuste_remesa("EntidadRemesaRecibos"), "2100");
+    EXPECT_EQ(lee_ajuste_remesa("ibanRemesaRecibos"), "ES91");
+
+    // A ticked personalised identifier reaches a new remittance, and a bad one stops the file.
+    guarda_ajuste_remesa("SucursalRemesaRecibos", "0418");
+    guarda_ajuste_remesa("DCRemesaRecibos", "45");
+    guarda_ajuste_remesa("CuentaRemesaRecibos", "0200051332");
+    guarda_ajuste_remesa("chkIdentificadorAcreedor", "1");
+    guarda_ajuste_remesa("IdentificadorAcreedor", "ES12-001-X1234567");
+    auto e = abre_emision();
+    EXPECT_EQ(e->txtId->text(), "ES12001X1234567");
+    selecciona(*e);
+    e->txtTitulo->setText("Junio");
+    msg.limpia();
+    pulsa(e.get(), "btnProcesar");
+    EXPECT_TRUE(ficheros_xml().isEmpty());
+    EXPECT_EQ(msg.registro().size(), 1u);
+
+    // Without the right the settings are shown read-only and not written.
+    QStringList sin = derechos_usuario();
+    sin.removeAll("C153");
+    derechos(sin);
+    {
+        SepaHistorico c;
+        EXPECT_FALSE(c.txtEntidad->isEnabled());
+        c.txtEntidad->setText("9999");
+        c.close();
+    }
+    EXPECT_EQ(lee_ajuste_remesa("EntidadRemesaRecibos"), "2100");
+
+    // The list and its print hold the range's remittances only.
+    for (const auto& [titulo, dia] : {std::pair<QString, QString>{"Enero", "2024-01-15"}, {"Pasada", "2023-12-31"}})
+        base_datos_empresa().Execute("INSERT INTO Remesa_cabecera (Titulo, CreDtTm, NbOfTxs, CtrlSum) VALUES (?, ?, '1', '10')",
+                                     {titulo, dia});
+    SepaHistorico h;
+    EXPECT_EQ(h.gridListados->rowCount(), 1);
+    const QString texto = pdf_de([&] { h.cmdImprimir_Click(); });
+    EXPECT_TRUE(texto.contains("Historicos Sepa"));
+    EXPECT_TRUE(texto.contains("CORRESPONDIENTE ENTRE LAS FECHAS 01/01/2024 Y 31/12/2024"));
+    EXPECT_TRUE(texto.contains("Enero"));
+    EXPECT_FALSE(texto.contains("Pasada"));
+    EXPECT_TRUE(orientacion_.startsWith("842 x 595")) << orientacion_.toStdString();
+    const QString x = h.cmdExcel_Click();
+    EXPECT_EQ(x, ruta("Historicos Sepa.xlsx"));
+    const Salida celdas = python(QStringLiteral("import openpyxl\nws = openpyxl.load_workbook(r'%1').active\n"
+                                                "print(ws.max_row, ws['D2'].value)").arg(x));
+    EXPECT_EQ(celdas.texto.trimmed(), "2 Enero") << celdas.texto.toStdString();
+}
+
+TEST_F(VentanasSepa, VentanaDeCodigosBic) {
+    frmbic w;
+    w.show();
+    w.activateWindow();
+    procesa();
+    EXPECT_EQ(w.campo(0)->text(), "9096");
+    w.anadir();
+    EXPECT_EQ(w.campo(0)->text(), "9097");
+    w.campo(0)->setText("49");
+    w.campo(1)->setText("bschesmm");
+    w.campo(2)->setText("Banco");
+    msg.limpia();
+    EXPECT_FALSE(w.guardar());  // 0049 is stored already
+    w.cancelar();
+
+    base_datos_empresa().Execute("DELETE FROM BIC WHERE NRBE = '0049'");
+    for (const auto& [bic, bueno] : {std::pair<QString, bool>{"BSCHESM", false}, {"BSCHESMMXX", false},
+                                     {"BSCH-SMMXXX", false}, {"bschesmmxxx", true}}) {
+        SCOPED_TRACE(bic.toStdString());
+        w.anadir();
+        w.campo(0)->setText("49");
+        w.campo(1)->setText(bic);
+        EXPECT_EQ(w.guardar(), bueno);
+        if (!bueno) w.cancelar();
+    }
+    const QVariantMap f = fila("BIC", "NRBE", 0);
+    EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT Bic FROM BIC WHERE NRBE = '0049'").toString(), "BSCHESMMXXX");
+    EXPECT_EQ(BuscarBIC("0049", true), "BSCHESMMXXX");
+
+    msg.limpia();
+    msg.responde(Respuesta::Si);
+    w.eliminar();
+    EXPECT_EQ(msg.registro().front().texto, "Confirma la eliminación de la Codigos BIC \n0049 - BSCHESMMXXX");
+    EXPECT_TRUE(log().last().endsWith("ELIMINACION Codigos BIC  0049")) << log().last().toStdString();
+    EXPECT_EQ(BuscarBIC("0049", true), "XXXXXXXXXXX");
+}
+
 }  // namespace
 }  // namespace tarnex::pruebas
+

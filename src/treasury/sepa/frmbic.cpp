@@ -58,7 +58,7 @@ frmbic::frmbic(QWidget* padre) : VentanaMaestro(entidad_bic(), padre) {
     if (pestanas()) v->addWidget(pestanas(), 1);
     else v->addStretch();
     mensajes().puntero(Puntero::Normal);
-    carga_inicial();
+    if (carga_inicial()) muestra_registro();
 }
 
 void frmbic::muestra_campos(const QVariantMap& fila) {
