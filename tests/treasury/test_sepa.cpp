@@ -234,10 +234,20 @@ TEST_F(Sepa, ElFicheroLlevaLoQueElBancoEsperaYValida) {
     }();
     EXPECT_FALSE(texto.mid(texto.indexOf("<Document")).trimmed().contains('\n')) << "no whitespace between elements";
 
+    // The accounts and the creditor identifier pass an independent check.
+    const Salida stdnum = ejecuta("/usr/bin/python3",
+                                  {"-c", "import sys\nfrom stdnum import iban\nfrom stdnum.eu import at_02\n"
+                                         "ok = all(iban.is_valid(a) for a in sys.argv[2:]) and at_02.is_valid(sys.argv[1])\n"
+                                         "sys.exit(0 if ok else 1)",
+                                   xpath(f, nodo("CdtrSchmeId/Id/PrvtId/Othr/Id")), xpath(f, nodo("CdtrAcct/Id/IBAN")),
+                                   "ES7000491500010512345678", "ES7620770024003102575766"});
+    EXPECT_EQ(stdnum.codigo, 0) << stdnum.texto.toStdString();
+
     // The mandate is dated when the client signed it.
     base_datos_empresa().Execute("UPDATE Clientes SET FechaFirma = ? WHERE Codigo = 45", {QDate(2019, 2, 1)});
     generarSepa(datos(r));
     EXPECT_EQ(xpath(f, "string((//*[local-name()='DtOfSgntr'])[1])"), "2019-02-01");
+    EXPECT_EQ(valida(f).codigo, 0);
 
     // The schema itself refuses a blank inside an IBAN and a negative amount.
     for (const auto& [de, a] : {std::pair<QByteArray, QByteArray>{"ES7000491500010512345678", "ES70 0049 1500 01 0512345678"},
@@ -297,6 +307,16 @@ TEST_F(Sepa, UnaRemesaQueElBancoRechazariaNoDejaFichero) {
         EXPECT_TRUE(ficheros_xml().isEmpty());
         EXPECT_TRUE(QDir(carpeta() + "/..").entryList({"*.xml"}, QDir::Files).isEmpty());
     }
+    EXPECT_TRUE(abiertos.isEmpty());
+
+    // A file that cannot be written: the standard error, nothing left behind.
+    base_datos_empresa().Execute("INSERT INTO [Recibos de Clientes] (Numero, Cliente, Importe, Estado) VALUES (124, 46, 50, 'Pendiente')");
+    ASSERT_TRUE(QDir(carpeta()).mkdir("Remesa_junio_2024.xml"));
+    msg.limpia();
+    EXPECT_TRUE(generarSepa(datos(r)).isEmpty());
+    ASSERT_EQ(msg.registro().size(), 1u);
+    EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error")) << msg.ultimo().texto.toStdString();
+    EXPECT_EQ(QDir(carpeta()).entryList({"Remesa*"}, QDir::Files | QDir::Hidden).size(), 0);
     EXPECT_TRUE(abiertos.isEmpty());
 }
 
