@@ -13,6 +13,7 @@
 #include "schema/CuadernoSepa.h"
 
 #include <QFile>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -24,10 +25,13 @@
 namespace tarnex {
 namespace {
 
-// Alphanumeric text as the MOD 97-10 check reads it (A=10 ... Z=35), remainder only.
-int resto97(const QString& texto) {
+// MOD 97-10 remainder of the text from `desde` on followed by its first `cabeza` characters
+// (A=10 ... Z=35); -1 for any other character.
+int resto97(const QString& texto, int desde, int cabeza) {
     int r = 0;
-    for (QChar c : texto) {
+    const int n = texto.size();
+    for (int k = 0; k < n - desde + cabeza; ++k) {
+        const QChar c = k < n - desde ? texto[desde + k] : texto[k - (n - desde)];
         int v;
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
             v = c.unicode() - '0';
@@ -64,20 +68,22 @@ struct DatosRecibo {
     QDate firma;
 };
 
-DatosRecibo lee_recibo(BaseDatos& bd, const QString& numero) {
-    DatosRecibo d;
-    bool ok = false;
-    const qint32 n = numero.trimmed().toInt(&ok);
-    if (!ok) return d;
-    auto rs = bd.OpenRecordset(QStringLiteral("SELECT r.[Cliente], c.[FechaFirma] FROM [Recibos de Clientes] r "
+// The client and mandate date of each receipt number, read in one query.
+QHash<qint32, DatosRecibo> lee_recibos(BaseDatos& bd, const QList<LineaRemesa>& lineas) {
+    QStringList numeros;
+    for (const LineaRemesa& l : lineas) {
+        bool ok = false;
+        const qint32 n = l.recibo.trimmed().toInt(&ok);
+        if (ok) numeros << QString::number(n);
+    }
+    QHash<qint32, DatosRecibo> r;
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT r.[Numero], r.[Cliente], c.[FechaFirma] FROM [Recibos de Clientes] r "
                                               "LEFT JOIN [Clientes] c ON c.[Codigo] = r.[Cliente] "
-                                              "WHERE r.[Numero] = ?"),
-                               TipoRecordset::Dinamico, {n});
-    if (rs->Eof()) return d;
-    d.existe = true;
-    d.cliente = rs->valor(0).toString();
-    d.firma = rs->valor(1).toDate();
-    return d;
+                                              "WHERE r.[Numero] IN (SELECT value FROM json_each(?))"),
+                               TipoRecordset::Dinamico, {QLatin1Char('[') + numeros.join(QLatin1Char(',')) + QLatin1Char(']')});
+    for (; !rs->Eof(); rs->MoveNext())
+        r.insert(rs->valor(0).toInt(), {true, rs->valor(1).toString(), rs->valor(2).toDate()});
+    return r;
 }
 
 QString codigo_banco(const QString& cuenta) {
@@ -86,16 +92,32 @@ QString codigo_banco(const QString& cuenta) {
 
 }  // namespace
 
+namespace {
+
+bool mayuscula(QChar c) {
+    return c >= QLatin1Char('A') && c <= QLatin1Char('Z');
+}
+bool cifra(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Country letters, two check digits and then `minimo`.. `maximo` capitals or digits.
+bool forma_iso(const QString& t, int minimo, int maximo) {
+    if (t.size() < 4 + minimo || t.size() > 4 + maximo) return false;
+    if (!mayuscula(t[0]) || !mayuscula(t[1]) || !cifra(t[2]) || !cifra(t[3])) return false;
+    for (int i = 4; i < t.size(); ++i)
+        if (!mayuscula(t[i]) && !cifra(t[i])) return false;
+    return true;
+}
+
+}  // namespace
+
 bool iban_valido(const QString& iban) {
-    static const QRegularExpression forma(QStringLiteral("^[A-Z]{2}[0-9]{2}[A-Z0-9]{1,30}$"));
-    if (!forma.match(iban).hasMatch()) return false;
-    return resto97(iban.mid(4) + iban.left(4)) == 1;
+    return forma_iso(iban, 1, 30) && resto97(iban, 4, 4) == 1;
 }
 
 bool identificador_acreedor_valido(const QString& id) {
-    static const QRegularExpression forma(QStringLiteral("^[A-Z]{2}[0-9]{2}[A-Z0-9]{3}[A-Z0-9]{1,28}$"));
-    if (!forma.match(id).hasMatch()) return false;
-    return resto97(id.mid(7) + id.left(4)) == 1;
+    return forma_iso(id, 4, 31) && resto97(id, 7, 4) == 1;
 }
 
 QString nombre_fichero_remesa(const QString& titulo) {
@@ -124,11 +146,14 @@ QByteArray documento_pain008(const DatosFicheroSepa& d, const QDateTime& momento
     }
     BaseDatos& bd = base_datos_empresa();
     // Every line is checked before anything is written: the bank refuses the whole file for one.
+    const QHash<qint32, DatosRecibo> leidos = lee_recibos(bd, d.lineas);
     QList<DatosRecibo> recibos;
     QStringList malos;
     qint64 suma = 0;
     for (const LineaRemesa& l : d.lineas) {
-        const DatosRecibo r = lee_recibo(bd, l.recibo);
+        bool ok = false;
+        const qint32 numero = l.recibo.trimmed().toInt(&ok);
+        const DatosRecibo r = ok ? leidos.value(numero) : DatosRecibo{};
         const qint64 c = centimos(l.importe);
         if (!r.existe || c <= 0 || !iban_valido(l.cc)) malos << l.recibo.trimmed();
         recibos << r;
@@ -139,9 +164,13 @@ QByteArray documento_pain008(const DatosFicheroSepa& d, const QDateTime& momento
         return {};
     }
     const bool rellenar = LeerConfiguracion(QStringLiteral("remesa"), QStringLiteral("RellenarBic"), QStringLiteral("1")) != QLatin1String("0");
+    QHash<QString, QString> bics;
     auto agente = [&](xmlNodePtr padre, const char* nombre, const QString& cuenta) {
         xmlNodePtr fin = ruta(padre, {QString::fromLatin1(nombre), QStringLiteral("FinInstnId")});
-        const QString bic = BuscarBIC(codigo_banco(cuenta), false);
+        const QString codigo = codigo_banco(cuenta);
+        auto i = bics.constFind(codigo);
+        if (i == bics.cend()) i = bics.insert(codigo, BuscarBIC(codigo, false));
+        const QString& bic = *i;
         if (!bic.isEmpty())
             hijo(fin, "BIC", bic);
         else if (rellenar)

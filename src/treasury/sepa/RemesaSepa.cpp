@@ -12,6 +12,8 @@
 #include "documents/emision/RegistrosEmitidos.h"
 #include "schema/CuadernoSepa.h"
 
+#include <QHash>
+
 namespace tarnex {
 namespace {
 
@@ -33,7 +35,7 @@ void guarda_ajuste_remesa(const QString& llave, const QString& valor) {
 }
 
 QString texto_numero(double valor) {
-    QString t = QString::number(redondea(valor, 6), 'f', 6);
+    QString t = QString::number(redondea(valor, 4), 'f', 4);
     while (t.endsWith(QLatin1Char('0'))) t.chop(1);
     if (t.endsWith(QLatin1Char('.'))) t.chop(1);
     if (t == QLatin1String("-0")) t = QStringLiteral("0");
@@ -122,21 +124,28 @@ qint32 guarda_remesa(const Remesa& r) {
         // The key generated for this very insert (the connection is this program's own).
         numero = bd.valor_consulta(QStringLiteral("SELECT last_insert_rowid()")).toInt();
     }
-    for (const LineaRemesa& l : r.lineas)
+    QHash<QString, QString> bics;
+    for (const LineaRemesa& l : r.lineas) {
+        const QString codigo = l.cc.mid(4, 4);
+        auto i = bics.constFind(codigo);
+        if (i == bics.cend()) i = bics.insert(codigo, BuscarBIC(codigo, true));
         bd.Execute(QStringLiteral("INSERT INTO [Remesa_linea] ([ID_remesa_cabecera], [Recibo], [IBAN], [Nm], "
                                   "[instdAmt], [BIC]) VALUES (?, ?, ?, ?, ?, ?)"),
-                   {numero, l.recibo.trimmed().toInt(), l.cc, l.cliente, l.importe,
-                    BuscarBIC(l.cc.mid(4, 4), true)});
+                   {numero, l.recibo.trimmed().toInt(), l.cc, l.cliente, l.importe, *i});
+    }
     t.confirma();
     return numero;
 }
 
 BusquedaRecibos busca_recibos(const QString& estado_filtro, const QDate& desde, const QDate& hasta) {
     BusquedaRecibos b;
-    QString sql = QStringLiteral("SELECT r.[Numero], r.[Estado], r.[Importe], r.[Vencimiento], r.[Factura], "
-                                 "r.[IBAN], r.[Entidad], r.[Sucursal], r.[DC], r.[Cuenta], c.[Razon Social] "
-                                 "FROM [Recibos de Clientes] r LEFT JOIN [Clientes] c ON c.[Codigo] = r.[Cliente] "
-                                 "WHERE r.[Vencimiento] >= ? AND r.[Vencimiento] < ?");
+    // The account is joined and the due date written by the database: one value per row each.
+    QString sql = QStringLiteral(
+        "SELECT r.[Numero], r.[Estado], r.[Importe], strftime('%d/%m/%Y', r.[Vencimiento]), r.[Factura], "
+        "COALESCE(TRIM(r.[IBAN]), '') || COALESCE(TRIM(r.[Entidad]), '') || COALESCE(TRIM(r.[Sucursal]), '') || "
+        "COALESCE(TRIM(r.[DC]), '') || COALESCE(TRIM(r.[Cuenta]), ''), c.[Razon Social] "
+        "FROM [Recibos de Clientes] r LEFT JOIN [Clientes] c ON c.[Codigo] = r.[Cliente] "
+        "WHERE r.[Vencimiento] >= ? AND r.[Vencimiento] < ?");
     QVariantList p{desde, hasta.addDays(1)};
     if (estado_filtro != QLatin1String("Todos")) {
         sql += QStringLiteral(" AND r.[Estado] = ?");
@@ -144,16 +153,23 @@ BusquedaRecibos busca_recibos(const QString& estado_filtro, const QDate& desde, 
     }
     sql += QStringLiteral(" ORDER BY r.[Numero]");
     auto rs = base_datos_empresa().OpenRecordset(sql, TipoRecordset::Dinamico, p);
+    QHash<double, QString> importes;
+    b.recibos.reserve(rs->RecordCount());
     for (; !rs->Eof(); rs->MoveNext()) {
         ReciboEncontrado e;
         e.NumeroRecibo = texto(rs->valor(0));
         e.Estado = texto(rs->valor(1));
         const QVariant importe = rs->valor(2);
-        e.Importe = importe.isNull() ? QString() : texto_numero(redondea(importe.toDouble(), 4));
-        e.Vencimiento = rs->valor(3).toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        if (!importe.isNull()) {
+            const double v = importe.toDouble();
+            auto i = importes.constFind(v);
+            if (i == importes.cend()) i = importes.insert(v, texto_numero(v));
+            e.Importe = *i;
+        }
+        e.Vencimiento = texto(rs->valor(3));
         e.Factura = texto(rs->valor(4));
-        for (int i = 5; i <= 9; ++i) e.CC += texto(rs->valor(i)).trimmed();
-        e.NombreCliente = rs->valor(10).isNull() ? QStringLiteral(" ¡¡ NO EXISTE !! ") : texto(rs->valor(10));
+        e.CC = texto(rs->valor(5));
+        e.NombreCliente = rs->valor(6).isNull() ? NoExiste : texto(rs->valor(6));
         if (!importe.isNull() && importe.toDouble() == 0) b.importeCero = true;
         // Only an account the bank takes is offered.
         e.marcado = iban_valido(e.CC);
