@@ -1,6 +1,16 @@
 #include "treasury/sepa/frmbic.h"
 
 #include "core/base/Mensajes.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/Recordset.h"
+#include "core/text/MensajesEstandar.h"
+#include "ui/controls/RutinasMantenimiento.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTreeWidget>
 
 #include <QFormLayout>
 #include <QLabel>
@@ -51,14 +61,39 @@ frmbic::frmbic(QWidget* padre) : VentanaMaestro(entidad_bic(), padre) {
     construye_ribbon({});
     auto* titulo = new QLabel(QStringLiteral("BIC"));
     titulo->setStyleSheet(QStringLiteral("font: bold 20pt 'Verdana'; color: rgb(65,110,140);"));
+    lvLista = new QTreeWidget;
+    lvLista->setObjectName(QStringLiteral("lvLista"));
+    lvLista->setRootIsDecorated(false);
+    lvLista->setAccessibleName(QStringLiteral("Lista (F12)"));
+    lvLista->setHeaderLabels({QStringLiteral("Cod."), QStringLiteral("Nombre")});
+    lvLista->setColumnWidth(0, 60);
+    lvLista->header()->setSectionsClickable(true);
+    connect(lvLista->header(), &QHeaderView::sectionClicked, this, [this](int c) { ordenar_columna_lista(lvLista, c); });
+    connect(lvLista, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (!item || pregunta_guardar()) return;
+        try {
+            ve_a_codigo(item->text(0));
+        } catch (...) {
+            muestra_error();
+        }
+    });
+    auto* eti_lista = new QLabel(QStringLiteral("Lista (F12)"));
+    eti_lista->setObjectName(QStringLiteral("etiCampo(17)"));
+    eti_lista->setBuddy(lvLista);
+    auto* lado = new QVBoxLayout;
+    lado->addWidget(eti_lista);
+    lado->addWidget(lvLista, 1);
+    auto* cuerpo = new QHBoxLayout;
+    cuerpo->addLayout(lado, 1);
+    cuerpo->addLayout(forma, 2);
     auto* v = new QVBoxLayout(this);
     v->addWidget(widget_ribbon());
     v->addWidget(titulo);
-    v->addLayout(forma);
-    if (pestanas()) v->addWidget(pestanas(), 1);
-    else v->addStretch();
+    v->addLayout(cuerpo, 1);
     mensajes().puntero(Puntero::Normal);
-    if (carga_inicial()) muestra_registro();
+    if (!carga_inicial()) return;
+    carga_lista_bic();
+    muestra_registro();
 }
 
 void frmbic::muestra_campos(const QVariantMap& fila) {
@@ -111,6 +146,39 @@ bool frmbic::comprueba_obligatorios(bool) {
 
 QWidget* frmbic::foco_registro() const {
     return bdCampo[1];
+}
+
+void frmbic::carga_lista_bic() {
+    lvLista->clear();
+    try {
+        auto rs = base_datos_empresa().OpenRecordset(QStringLiteral("SELECT [NRBE], [Nombre] FROM [BIC] ORDER BY [NRBE]"));
+        QList<QTreeWidgetItem*> filas;
+        for (; !rs->Eof(); rs->MoveNext())
+            filas << new QTreeWidgetItem({rs->valor(0).toString(), rs->valor(1).toString()});
+        lvLista->addTopLevelItems(filas);
+    } catch (...) {
+        muestra_error();
+    }
+}
+
+void frmbic::lista_guardado(const QVariantMap& valores) {
+    const QString codigo = valores.value(QStringLiteral("NRBE")).toString();
+    const auto hallados = lvLista->findItems(codigo, Qt::MatchExactly, 0);
+    QTreeWidgetItem* item = hallados.isEmpty() ? new QTreeWidgetItem(lvLista) : hallados.first();
+    item->setText(0, codigo);
+    item->setText(1, valores.value(QStringLiteral("Nombre")).toString());
+}
+
+void frmbic::lista_eliminado(const QString& codigo) {
+    for (QTreeWidgetItem* i : lvLista->findItems(codigo, Qt::MatchExactly, 0)) delete i;
+}
+
+bool frmbic::tecla_propia(QKeyEvent* e) {
+    if (e->key() != Qt::Key_F12 || e->modifiers() != Qt::NoModifier) return false;
+    // F12 moves between the list and the fields.
+    if (lvLista->hasFocus()) bdCampo[bdCampo[0]->isEnabled() && creando() ? 0 : 1]->setFocus();
+    else lvLista->setFocus();
+    return true;
 }
 
 }  // namespace tarnex

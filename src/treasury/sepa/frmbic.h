@@ -28,8 +28,12 @@ protected:
     QString nombre_en_pantalla() const override;
     bool comprueba_obligatorios(bool duplicando) override;
     QWidget* foco_registro() const override;
+    void lista_guardado(const QVariantMap& valores) override;
+    void lista_eliminado(const QString& codigo) override;
+    bool tecla_propia(QKeyEvent* e) override;
 
 private:
+    void carga_lista_bic();
     QLineEdit* bdCampo[3] = {};
 };
 
