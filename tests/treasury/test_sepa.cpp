@@ -460,6 +460,14 @@ TEST_F(VentanasSepa, ElCaminoDeUnaRemesaNuevaHastaElFichero) {
     pulsa(e.get(), "btnSeleccionar");
     EXPECT_EQ(columna(e->gridListados, 1), QStringList({"123", "124"}));
 
+    // A title that is no file name exports nothing, anywhere.
+    for (const char* t : {"..", "/", ":"}) {
+        e->txtTitulo->setText(t);
+        EXPECT_TRUE(e->cmdExcel_Click().isEmpty()) << t;
+    }
+    EXPECT_TRUE(QDir(carpeta()).entryList({"*.xlsx"}, QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(carpeta() + "/..").entryList({"*.xlsx"}, QDir::Files).isEmpty());
+
     e->txtTitulo->setText("Remesa junio 2024");
     pulsa(e.get(), "btnGuardar");
     EXPECT_EQ(filas("Remesa_cabecera"), 1);
