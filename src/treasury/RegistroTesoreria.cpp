@@ -2,6 +2,7 @@
 
 #include "core/widgets/RegistroVentanas.h"
 #include "treasury/recibos/frmRecibosPagos.h"
+#include "treasury/remesas/frmCambioCuenta.h"
 #include "treasury/remesas/frmEmisionRecibos.h"
 #include "treasury/sepa/SepaHistorico.h"
 #include "treasury/sepa/frmbic.h"
@@ -13,6 +14,7 @@ void registra_tesoreria() {
     registra_ventana_emision_recibos();
     registra_ventana(QStringLiteral("SepaHistorico"), [] { return new SepaHistorico; });
     registra_ventana(QStringLiteral("frmbic"), [] { return new frmbic; });
+    registra_ventana(QStringLiteral("frmCambioCuenta"), [] { return new frmCambioCuenta; });
 }
 
 }  // namespace tarnex

@@ -203,3 +203,57 @@ TEST_F(EmisionRecibos, CuentasIncompletasSinMarcarConUnAvisoEImpresion) {
 
 }  // namespace
 }  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+namespace {
+
+TEST_F(EmisionRecibos, UnFalloAlMarcarNoCambiaNingunReciboNiDejaFichero) {
+    recibo(7, 10);
+    recibo(8, 20);
+    base_datos_empresa().Execute(
+        "CREATE TRIGGER falla BEFORE UPDATE ON [Recibos de Clientes] WHEN NEW.Numero = 8 "
+        "BEGIN SELECT RAISE(ABORT, 'x'); END");
+    abre_emision();
+    emision->cmdMostrar_Click();
+    msg.responde_texto(QStringLiteral("Remesa"));
+    msg.responde(Respuesta::Si);
+    emision->cmdProcesar_Click();
+    EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error")) << msg.ultimo().texto.toStdString();
+    for (int n : {7, 8}) {
+        const QVariantMap f = fila("Recibos de Clientes", "Numero", n);
+        EXPECT_EQ(f.value("Estado").toString(), "Pendiente");
+        EXPECT_TRUE(f.value("Observaciones").toString().isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(QDir(destino).filePath("Remesa")));
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+namespace {
+
+TEST_F(EmisionRecibos, DatosDelAcreedorPorEmpresaEIbanCancelado) {
+    abre_emision();
+    EXPECT_EQ(emision->txtIdentificadorAcreedor->text(), "ES97-000-B12345678");
+    EXPECT_TRUE(emision->txtIdentificadorAcreedor->isReadOnly());
+    emision->txtCodigoComercialAcreedor->setText("123");
+    emision->chkIdentificadorAcreedor->click();
+    emision->chkIdentificadorAcreedor->click();
+    EXPECT_EQ(emision->txtCodigoComercialAcreedor->text(), "000");
+    msg.responde_texto(std::nullopt);
+    emision->cmdCalculoIban_Click();
+    EXPECT_EQ(emision->txtIban->text(), "ES91");
+    emision->txtEntidad->setText("0182");
+    emision->close();
+    EXPECT_EQ(GetSetting("Opciones", clave_ajuste_empresa("EntidadRemesaRecibos")), "0182");
+    // Another company starts from its own (empty) data.
+    estado().DescripcionEmpresa = "02 - Otra";
+    emision.reset(new frmEmisionRecibos);
+    EXPECT_EQ(emision->txtEntidad->text(), "");
+    EXPECT_EQ(emision->txtCodigoComercialAcreedor->text(), "000");
+    EXPECT_EQ(GetSetting("Opciones", "EntidadRemesaRecibos"), "");
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas

@@ -66,6 +66,34 @@ TEST_F(RecibosPagos, CadaTipoMuestraSusFilasYRotulos) {
     }
 }
 
+TEST_F(RecibosPagos, LosSeisTiposAbrenSinAvisos) {
+    for (const char* t : {"Recibos de Clientes", "Cobros de Notas de Venta", "Pagos a Proveedores",
+                          "Pagos de Notas de Compra", "Pagos a Representantes", "Pagos a Empleados"}) {
+        abre(QString::fromUtf8(t));
+        ventana->anadir();
+        ventana->rellenaCampo(1, "5");
+        EXPECT_TRUE(ventana->guardar()) << t;
+        ventana.reset();
+    }
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("|").toStdString();
+    EXPECT_EQ(fila("Pagos a Empleados", "Numero Pago", 1).value("Importe").toDouble(), 5);
+}
+
+TEST_F(RecibosPagos, AltaRapidaDeUnaRectificativaSeRellenaPorIndiceYCierra) {
+    abre("Pagos a Proveedores", {{"AltaRapida", "4"}, {"Rectificativa", true}});
+    ASSERT_TRUE(ventana->creando());
+    EXPECT_EQ(campo(0)->text(), "4");
+    ventana->rellenaCampo(1, "-30,25");
+    ventana->rellenaCampo(24, "24");
+    ventana->rellenaCampo(8, "7");
+    EXPECT_TRUE(ventana->guardar());
+    const QVariantMap f = fila("Pagos a Proveedores", "Numero", 4);
+    EXPECT_DOUBLE_EQ(f.value("Importe").toDouble(), -30.25);
+    EXPECT_EQ(f.value("Factura").toInt(), 2400007);
+    EXPECT_TRUE(f.value("Rectificativa").toBool());
+    EXPECT_FALSE(ventana->isVisible());
+}
+
 TEST_F(RecibosPagos, NuevoReciboGuardaElOrigenPartidoYLoMuestraConCeros) {
     abre(Recibos);
     ventana->anadir();
@@ -181,12 +209,14 @@ TEST_F(RecibosPagos, OtraEmpresaSoloLecturaNoCambiaNada) {
     ASSERT_TRUE(copia_plantilla("02.MDB"));
     {
         auto otra = BaseDatos::abre(ruta("02.MDB"));
-        otra->Execute("INSERT INTO [Recibos de Clientes] (Numero, Importe, Estado, Vencimiento, Moneda) "
-                      "VALUES (3, 30, 'Pendiente', '2024-03-10', 2)");
+        otra->Execute("INSERT INTO [Recibos de Clientes] (Numero, Importe, Estado, Vencimiento, Moneda, Cliente) "
+                      "VALUES (3, 30, 'Pendiente', '2024-03-10', 2, 15)");
+        otra->Execute("INSERT INTO Clientes (Codigo, [Razon Social]) VALUES (15, 'CLIENTE DE LA OTRA')");
     }
     abre(Recibos, {{"FicheroMDB", "02.MDB"}, {"CodigoBusqueda", "3"}});
     EXPECT_EQ(ventana->windowTitle(), "Recibos de Clientes. [SOLO LECTURA. FICHERO 02.MDB]");
     EXPECT_EQ(campo(0)->text(), "3");
+    EXPECT_EQ(ventana->nombre(3)->text(), "CLIENTE DE LA OTRA");
     for (auto [tecla, mod] : {std::pair{Qt::Key_F2, Qt::NoModifier}, {Qt::Key_F7, Qt::NoModifier},
                               {Qt::Key_F9, Qt::NoModifier}, {Qt::Key_9, Qt::ControlModifier}})
         QTest::keyClick(ventana.get(), tecla, mod);

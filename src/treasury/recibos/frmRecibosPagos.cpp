@@ -18,6 +18,7 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "documents/emision/RegistrosEmitidos.h"
+#include "documents/totales/TotalesNombrados.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/controls/RutinasMantenimiento.h"
 
@@ -97,12 +98,14 @@ QString texto_moneda(const QString& clave, const QString& defecto) {
     return t.isEmpty() ? defecto : t;
 }
 
-// The key column of a dues table as the company file keys it.
-QString clave_de_tabla(BaseDatos& bd, const QString& tabla) {
-    const DefTabla def = bd.definicion_tabla(tabla);
-    if (!def.Indices.empty() && !def.Indices.front().Campos.isEmpty())
-        return def.Indices.front().Campos.front();
-    return def.Campos.empty() ? QString() : def.Campos.front().Nombre;
+// The table and name column a look-up field reads: work, party, cash box, payment method.
+std::pair<QString, QString> tabla_de_campo(const TipoVencimiento& t, int indice) {
+    switch (indice) {
+    case 2: return {QStringLiteral("Obras"), QStringLiteral("Nombre")};
+    case 3: return {t.tabla_tercero, t.nombre_tercero};
+    case 4: return {QStringLiteral("Cajas"), QStringLiteral("Nombre")};
+    default: return {QStringLiteral("Formas de Pago"), QStringLiteral("Nombre")};
+    }
 }
 
 }  // namespace
@@ -125,7 +128,7 @@ void frmRecibosPagos::setNombreDocumento(const QString& nombre) {
     tipo_ = t.value_or(TipoVencimiento{});
     tipo_.tabla = nombre;
     try {
-        clave_ = t ? clave_de_tabla(base_datos_empresa(), nombre) : QString();
+        clave_ = t ? campo_clave_tabla(nombre) : QString();
     } catch (...) {
         clave_.clear();
     }
@@ -215,11 +218,7 @@ void frmRecibosPagos::construye() {
                 if (d.indice == 3) bb->setToolTip(tipo_.ayuda_buscar);
                 const int i = d.indice;
                 connect(bb, &QToolButton::clicked, this, [this, i] {
-                    static const QMap<int, QString> tablas = {{2, QStringLiteral("Obras")},
-                                                              {4, QStringLiteral("Cajas")},
-                                                              {23, QStringLiteral("Formas de Pago")}};
-                    const QString tabla = i == 3 ? tipo_.tabla_tercero : tablas.value(i);
-                    const QString col = i == 3 ? tipo_.nombre_tercero : QStringLiteral("Nombre");
+                    const auto [tabla, col] = tabla_de_campo(tipo_, i);
                     if (SoloLectura) return;
                     const QString c = busca_en_tabla(tabla, QStringLiteral("Codigo"), col, false);
                     if (c.isEmpty()) return;
@@ -411,12 +410,19 @@ void frmRecibosPagos::nombre_de(int indice) {
         n->clear();
         return;
     }
-    static const QMap<int, QString> tablas = {{2, QStringLiteral("Obras")},
-                                              {4, QStringLiteral("Cajas")},
-                                              {23, QStringLiteral("Formas de Pago")}};
-    const QString tabla = indice == 3 ? tipo_.tabla_tercero : tablas.value(indice);
-    const QString col = indice == 3 ? tipo_.nombre_tercero : QStringLiteral("Nombre");
-    n->setText(descripcion_codigo(tabla, a_largo(e->text()), col, false, true));
+    const auto [tabla, col] = tabla_de_campo(tipo_, indice);
+    if (!otra_) {
+        n->setText(descripcion_codigo(tabla, a_largo(e->text()), col, false, true));
+        return;
+    }
+    // Another company's due names what that company's own file holds.
+    try {
+        auto rs = otra_->OpenRecordset(QStringLiteral("SELECT [%1] FROM [%2] WHERE [Codigo] = ?").arg(col, tabla),
+                                       TipoRecordset::Dinamico, {a_largo(e->text())});
+        n->setText(rs->Eof() ? QStringLiteral(" ¡¡ NO EXISTE !! ") : formatea(rs->valor(0)));
+    } catch (const std::exception&) {
+        n->clear();
+    }
 }
 
 void frmRecibosPagos::sale_tercero() {

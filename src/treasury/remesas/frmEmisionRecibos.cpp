@@ -8,9 +8,11 @@
 #include "core/text/CodigosBancarios.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/CamposTexto.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/modSelImprimir.h"
 #include "treasury/remesas/FicheroRegistros.h"
+#include "treasury/remesas/frmCambioCuenta.h"
 #include "ui/controls/impresion/PrinterFlex.h"
 #include "ui/controls/ventana/VentanaRegistro.h"
 
@@ -18,6 +20,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFormLayout>
@@ -151,6 +154,11 @@ frmEmisionRecibos::frmEmisionRecibos(QWidget* parent) : QWidget(parent) {
             lstResultados->item(0)->setSelected(false);
         recuenta();
     });
+    connect(lstResultados, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        const int k = lstResultados->row(item);
+        if (k < 1) return;
+        abre_cuenta(recibos_[static_cast<std::size_t>(k - 1)]);
+    });
     vr->addWidget(lstResultados, 1);
     txtNumeroMarcados = texto_nuevo("txtNumeroMarcados", QString(), 20);
     txtImporteMarcados = texto_nuevo("txtImporteMarcados", QString(), 20);
@@ -200,6 +208,14 @@ frmEmisionRecibos::frmEmisionRecibos(QWidget* parent) : QWidget(parent) {
     connect(iban, &QPushButton::clicked, this, [this] { cmdCalculoIban_Click(); });
     banco->addWidget(iban);
     fc->addRow(QStringLiteral("&Datos Bancarios"), banco);
+    // Leaving the account checks its control digits (filled in unless "ComprobarDC" asks to compare).
+    connect(txtCuenta, &QLineEdit::editingFinished, this, [this] {
+        if (!txtCuenta->isModified()) return;
+        txtCuenta->setModified(false);
+        comprueba_digito_control(txtDC, txtEntidad->text().rightJustified(4, QLatin1Char('0')) +
+                                            txtSucursal->text().rightJustified(4, QLatin1Char('0')),
+                                 txtCuenta->text().rightJustified(10, QLatin1Char('0')));
+    });
     connect(txtCodigoComercialAcreedor, &QLineEdit::textEdited, this, [this] {
         if (!chkIdentificadorAcreedor->isChecked()) txtIdentificadorAcreedor->setText(identificador_calculado(true));
     });
@@ -369,8 +385,9 @@ void frmEmisionRecibos::cmdProcesar_Click() {
     a.dc = txtDC->text();
     a.cuenta = txtCuenta->text();
     a.rellenar_bic = chk_RellenarBic->isChecked();
+    QString fichero;
     try {
-        genera_norma1914(e, ahora());
+        fichero = genera_norma1914(e, ahora());
     } catch (const RemesaRechazada& r) {
         MsgBox(r.texto(), Botones::Aceptar, Icono::Informacion, windowTitle());
         return;
@@ -385,6 +402,8 @@ void frmEmisionRecibos::cmdProcesar_Click() {
     try {
         marca_remesa(e.recibos, pagados, e.cargo, nombre);
     } catch (...) {
+        // Unmarked receipts would go to the bank again in the next file: this one goes.
+        QFile::remove(fichero);
         muestra_error();
         return;
     }
@@ -439,6 +458,19 @@ void frmEmisionRecibos::closeEvent(QCloseEvent* e) {
     guarda(QStringLiteral("Empresa"), QStringLiteral("CarpetaBanco"), bdCampo->text());
     guarda(op, QStringLiteral("CodigoComercialAcreedor"), txtCodigoComercialAcreedor->text());
     QWidget::closeEvent(e);
+}
+
+void frmEmisionRecibos::abre_cuenta(const ReciboEmision& r) {
+    frmCambioCuenta cuenta(this);
+    cuenta.recibo = r.numero;
+    auto valor = [](const QString& t, const char* defecto) { return t.isEmpty() ? QString::fromLatin1(defecto) : t; };
+    cuenta.txtEntidadFila->setText(valor(r.entidad, "0000"));
+    cuenta.txtSucursalFila->setText(valor(r.sucursal, "0000"));
+    cuenta.txtDCFila->setText(valor(r.dc, "00"));
+    cuenta.txtCuentaFila->setText(valor(r.cuenta, "0000000000"));
+    cuenta.txtIBANFila->setText(valor(r.iban, "0000"));
+    cuenta.exec();
+    cmdMostrar_Click();
 }
 
 void registra_ventana_emision_recibos() {

@@ -37,6 +37,8 @@ public:
     std::vector<ReciboEmision> marcados() const;
     // Recounts the marks (as a click on the list does).
     void recuenta();
+    // The account window of that receipt (modal), then the selection again.
+    void abre_cuenta(const ReciboEmision& r);
 
     QComboBox* cmbFormato = nullptr;
     QDateEdit* txtFechaInicio = nullptr;

@@ -151,7 +151,7 @@ TEST_F(Principal, MainRibbonAndSubPagesFollowTheGoldenTables) {
         principal().Ribbon0();
         EXPECT_EQ(ribbon().TabCount(), 11);
         EXPECT_EQ(ribbon().CatCount(), c.serie_b ? 24 : 22);
-        EXPECT_EQ(ribbon().ButtonCount(), c.serie_b ? 95 : 91);
+        EXPECT_EQ(ribbon().ButtonCount(), c.serie_b ? 96 : 92);
         EXPECT_EQ(ribbon().CurrentTab(), "1");
         compara_pagina(ribbon(), "Ribbon0", c.serie_b);
         const auto& b = ribbon().botones();
@@ -160,7 +160,7 @@ TEST_F(Principal, MainRibbonAndSubPagesFollowTheGoldenTables) {
                 if (x.ButtonCommand == comando) return x;
             return BotonRibbon{};
         };
-        EXPECT_EQ(busca("mnuVenOrganizar_Click").ButtonID, c.serie_b ? "91" : "87");
+        EXPECT_EQ(busca("mnuVenOrganizar_Click").ButtonID, c.serie_b ? "92" : "88");
         EXPECT_EQ(busca("mnuPuestoRed_Click").ButtonCaption, c.serie_b ? "&3. Puesto en red" : "&3. Puesto de Red");
         // The access log comes right after the rankings and shows last in its group.
         EXPECT_EQ(busca("mnuLogAcceso_Click").ButtonID.toInt(), busca("RibbonInformesRankings").ButtonID.toInt() + 1);
@@ -172,7 +172,7 @@ TEST_F(Principal, MainRibbonAndSubPagesFollowTheGoldenTables) {
             EXPECT_EQ(ribbon().CurrentTab(), "1");
             const QString volver = ribbon().botones().last().ButtonCommand;
             ejecuta_comando(&principal(), volver);
-            EXPECT_EQ(ribbon().ButtonCount(), c.serie_b ? 95 : 91);
+            EXPECT_EQ(ribbon().ButtonCount(), c.serie_b ? 96 : 92);
             const QString esperada = volver.endsWith('6') ? "&Listados" : volver.endsWith('7') ? "&Informes" : "&Utilidades";
             int actual = -1;
             for (int i = 0; i < ribbon().TabCount(); ++i)
