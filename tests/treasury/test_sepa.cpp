@@ -404,29 +404,6 @@ protected:
     QString estado_de(qint32 n) { return fila(Recibos, "Numero", n).value("Estado").toString(); }
     // Debian's own interpreter, which has the Debian modules.
     Salida python(const QString& codigo) { return ejecuta("/usr/bin/python3", {"-c", codigo}); }
-    QString pdf_de(const std::function<void()>& imprime) {
-        const QString pdf = ruta("lista.pdf");
-        Printer().reinicia();
-        Printer().qprinter().setOutputFormat(QPrinter::PdfFormat);
-        Printer().qprinter().setOutputFileName(pdf);
-        fija_lista_impresoras([] { return QStringList{QStringLiteral("PDF")}; });
-        fija_dialogo_impresora([](const PeticionImpresora& p) -> std::optional<EleccionImpresora> {
-            EleccionImpresora e;
-            e.impresora = p.instaladas.value(0);
-            return e;
-        });
-        imprime();
-        fija_dialogo_impresora({});
-        fija_lista_impresoras({});
-        const QString landscape = ejecuta("pdfinfo", {pdf}).texto;
-        orientacion_ = landscape.contains(QRegularExpression("Page size:\\s+(\\d+\\.?\\d*) x (\\d+)"))
-                           ? landscape.section("Page size:", 1).simplified()
-                           : QString();
-        const QString t = ejecuta("pdftotext", {"-layout", pdf, "-"}).texto;
-        Printer().reinicia();
-        return t;
-    }
-    QString orientacion_;
 };
 
 TEST_F(VentanasSepa, ElCaminoDeUnaRemesaNuevaHastaElFichero) {
@@ -483,7 +460,12 @@ TEST_F(VentanasSepa, ElCaminoDeUnaRemesaNuevaHastaElFichero) {
     EXPECT_EQ(xpath(f, nodo("GrpHdr/CtrlSum")), "150.50");
     EXPECT_EQ(abiertos, QStringList{f});
 
-    // The lines print and export as the window shows them.
+    // The lines print and export as the window shows them; the print names the search's range.
+    const QString impreso = imprime_pdf([&] { e->cmdImprimir_Click(); });
+    EXPECT_TRUE(impreso.contains("Emision Sepa"));
+    EXPECT_TRUE(impreso.contains("CORRESPONDIENTE ENTRE LAS FECHAS 05/06/2024 Y 05/06/2024"));
+    EXPECT_TRUE(impreso.contains("CLIENTE UNO SA"));
+    EXPECT_TRUE(impreso.contains("Fecha de emisión: 05/06/24"));
     const QString x = e->cmdExcel_Click();
     ASSERT_EQ(x, ruta("sepa_Remesa_junio_2024.xlsx"));
     const Salida celdas = python(QStringLiteral("import openpyxl\nws = openpyxl.load_workbook(r'%1').active\n"
@@ -628,12 +610,13 @@ TEST_F(VentanasSepa, ElHistoricoGuardaLosAjustesQueCambiaYListaSuPeriodo) {
                                      {titulo, dia});
     SepaHistorico h;
     EXPECT_EQ(h.gridListados->rowCount(), 1);
-    const QString texto = pdf_de([&] { h.cmdImprimir_Click(); });
+    QString tamano;
+    const QString texto = imprime_pdf([&] { h.cmdImprimir_Click(); }, &tamano);
     EXPECT_TRUE(texto.contains("Historicos Sepa"));
     EXPECT_TRUE(texto.contains("CORRESPONDIENTE ENTRE LAS FECHAS 01/01/2024 Y 31/12/2024"));
     EXPECT_TRUE(texto.contains("Enero"));
     EXPECT_FALSE(texto.contains("Pasada"));
-    EXPECT_TRUE(orientacion_.startsWith("842 x 595")) << orientacion_.toStdString();
+    EXPECT_TRUE(tamano.startsWith("842 x 595")) << tamano.toStdString();  // landscape
     const QString x = h.cmdExcel_Click();
     EXPECT_EQ(x, ruta("Historicos Sepa.xlsx"));
     const Salida celdas = python(QStringLiteral("import openpyxl\nws = openpyxl.load_workbook(r'%1').active\n"
