@@ -28,6 +28,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <QDir>
@@ -617,6 +618,18 @@ TEST_F(VentanasSepa, ElHistoricoGuardaLosAjustesQueCambiaYListaSuPeriodo) {
     EXPECT_TRUE(texto.contains("Enero"));
     EXPECT_FALSE(texto.contains("Pasada"));
     EXPECT_TRUE(tamano.startsWith("842 x 595")) << tamano.toStdString();  // landscape
+    // A double click opens the remittance in the builder, and the list is read again after it.
+    h.gridListados->setCurrentCell(0, 0);
+    QString abierta;
+    QTimer::singleShot(0, &h, [&] {
+        abierta = h.emision().txtTitulo->text();
+        h.emision().close();
+    });
+    base_datos_empresa().Execute("UPDATE Remesa_cabecera SET CtrlSum = '11' WHERE Titulo = 'Enero'");
+    h.gridListados_DblClick();
+    EXPECT_EQ(abierta, "Enero");
+    EXPECT_EQ(h.gridListados->item(0, 4)->text(), "11");
+
     const QString x = h.cmdExcel_Click();
     EXPECT_EQ(x, ruta("Historicos Sepa.xlsx"));
     const Salida celdas = python(QStringLiteral("import openpyxl\nws = openpyxl.load_workbook(r'%1').active\n"
