@@ -250,6 +250,15 @@ TEST_F(Sepa, ElFicheroLlevaLoQueElBancoEsperaYValida) {
     EXPECT_EQ(xpath(f, "string((//*[local-name()='DtOfSgntr'])[1])"), "2019-02-01");
     EXPECT_EQ(valida(f).codigo, 0);
 
+    // "Rellenar Bic con X" cleared: an unknown bank is written as not provided.
+    guarda_ajuste_remesa("RellenarBic", "0");
+    generarSepa(datos(r));
+    EXPECT_EQ(xpath(f, "string((//*[local-name()='DrctDbtTxInf'])[2]/*[local-name()='DbtrAgt']//*[local-name()='Othr']/*[local-name()='Id'])"),
+              "NOTPROVIDED");
+    EXPECT_EQ(xpath(f, "string((//*[local-name()='DrctDbtTxInf'])[1]/*[local-name()='DbtrAgt']//*[local-name()='BIC'])"),
+              "BSCHESMMXXX");
+    EXPECT_EQ(valida(f).codigo, 0);
+
     // The schema itself refuses a blank inside an IBAN and a negative amount.
     for (const auto& [de, a] : {std::pair<QByteArray, QByteArray>{"ES7000491500010512345678", "ES70 0049 1500 01 0512345678"},
                                 {"<InstdAmt Ccy=\"EUR\">100.50", "<InstdAmt Ccy=\"EUR\">-1.00"}}) {
