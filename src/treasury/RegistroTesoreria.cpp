@@ -4,12 +4,16 @@
 #include "treasury/recibos/frmRecibosPagos.h"
 #include "treasury/remesas/frmCambioCuenta.h"
 #include "treasury/remesas/frmEmisionRecibos.h"
+#include "treasury/sepa/SepaHistorico.h"
+#include "treasury/sepa/frmbic.h"
 
 namespace tarnex {
 
 void registra_tesoreria() {
     registra_ventana(QStringLiteral("frmRecibosPagos"), [] { return new frmRecibosPagos; });
     registra_ventana_emision_recibos();
+    registra_ventana(QStringLiteral("SepaHistorico"), [] { return new SepaHistorico; });
+    registra_ventana(QStringLiteral("frmbic"), [] { return new frmbic; });
     registra_ventana(QStringLiteral("frmCambioCuenta"), [] { return new frmCambioCuenta; });
 }
 

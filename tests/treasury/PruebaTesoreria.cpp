@@ -10,9 +10,14 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "schema/PasoEsquema.h"
 #include "treasury/recibos/frmRecibosPagos.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/widgets/Impresora.h"
+#include "core/widgets/modSelImprimir.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QPrinter>
+#include <QProcess>
 
 namespace tarnex::pruebas {
 
@@ -97,6 +102,31 @@ void PruebaTesoreria::derechos(const QStringList& lista) {
     auto u = base_datos_usuarios();
     u->Execute(QStringLiteral("DELETE FROM Usuarios"));
     inserta_usuario(*u, QStringLiteral("PEPE"), lista);
+}
+
+QString PruebaTesoreria::imprime_pdf(const std::function<void()>& imprime, QString* tamano) {
+    const QString pdf = ruta("lista.pdf");
+    Printer().reinicia();
+    Printer().qprinter().setOutputFormat(QPrinter::PdfFormat);
+    Printer().qprinter().setOutputFileName(pdf);
+    fija_lista_impresoras([] { return QStringList{QStringLiteral("PDF")}; });
+    fija_dialogo_impresora([](const PeticionImpresora& p) -> std::optional<EleccionImpresora> {
+        EleccionImpresora e;
+        e.impresora = p.instaladas.value(0);
+        return e;
+    });
+    imprime();
+    fija_dialogo_impresora({});
+    fija_lista_impresoras({});
+    Printer().reinicia();
+    auto salida = [](const QString& programa, const QStringList& argumentos) {
+        QProcess p;
+        p.start(programa, argumentos);
+        p.waitForFinished(20000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    if (tamano) *tamano = salida("pdfinfo", {pdf}).section("Page size:", 1).section('\n', 0, 0).simplified();
+    return salida("pdftotext", {"-layout", pdf, "-"});
 }
 
 }  // namespace tarnex::pruebas

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 
 namespace tarnex {
@@ -29,6 +30,9 @@ protected:
     QStringList log() const;
     void derechos(const QStringList& lista);
     void procesa();
+    // Runs `imprime` with the printer dialog answered by a PDF printer and gives the text of the
+    // pages (pdftotext -layout); `tamano` gets pdfinfo's page size line.
+    QString imprime_pdf(const std::function<void()>& imprime, QString* tamano = nullptr);
 
     std::unique_ptr<frmRecibosPagos> ventana;
 };

@@ -1,0 +1,82 @@
+// SEPA remittances: the pain.008 document of 10,000 lines, the receipts search over 100,000
+// receipts and storing a remittance of 10,000 lines.
+
+#include "comun/EmpresaMedida.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "treasury/sepa/FicheroSepa.h"
+#include "treasury/sepa/RemesaSepa.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <benchmark/benchmark.h>
+
+using namespace tarnex;
+
+namespace {
+
+// 100,000 receipts of one client with a good account, due over 100 days.
+void empresa() {
+    static bool hecha = false;
+    if (hecha) return;
+    BaseDatos& bd = base_datos_empresa();
+    Transaccion t(bd);
+    bd.Execute(QStringLiteral("INSERT INTO Clientes (Codigo, [Razon Social]) VALUES (45, 'CLIENTE UNO SA')"));
+    bd.Execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+        "INSERT INTO [Recibos de Clientes] (Numero, Cliente, Importe, Vencimiento, Estado, IBAN, Entidad, Sucursal, DC, Cuenta) "
+        "SELECT i, 45, 10.5 + i % 7, date('2024-06-01', '+' || (i % 100) || ' days'), 'Pendiente', "
+        "'ES70', '0049', '1500', '01', '0512345678' FROM n"));
+    t.confirma();
+    estado().EmpNIF = QStringLiteral("B00000000");
+    estado().EmpRazonSocial = QStringLiteral("PEÑA Y CÍA, S.L.");
+    estado().EmpDomicilio = QStringLiteral("C/ Mayor 1, Bilbao");
+    estado().DecTotalDocumento = 2;
+    hecha = true;
+}
+
+QList<LineaRemesa> lineas(int n) {
+    QList<LineaRemesa> r;
+    for (int i = 1; i <= n; ++i)
+        r << LineaRemesa{QString::number(i), QStringLiteral("Ñoño SL"), QStringLiteral("ES7000491500010512345678"),
+                         QStringLiteral("10,5"), QStringLiteral("Pendiente"), false};
+    return r;
+}
+
+void BM_DocumentoPain008De10000Lineas(benchmark::State& state) {
+    empresa();
+    const DatosFicheroSepa d{QDate(2024, 6, 5), QStringLiteral("Remesa"), QStringLiteral("ES9121000418450200051332"),
+                             QStringLiteral("ES81000B00000000"), QStringLiteral("PENA Y CÍA, S.L."), lineas(10000)};
+    QString error;
+    for (auto _ : state) benchmark::DoNotOptimize(documento_pain008(d, QDateTime(QDate(2024, 6, 5), QTime(10, 30)), error));
+}
+BENCHMARK(BM_DocumentoPain008De10000Lineas)->Unit(benchmark::kMillisecond);
+
+void BM_BuscaRecibosEntre100000(benchmark::State& state) {
+    empresa();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(busca_recibos(QStringLiteral("Todos"), QDate(2024, 6, 1), QDate(2024, 12, 31)));
+}
+BENCHMARK(BM_BuscaRecibosEntre100000)->Unit(benchmark::kMillisecond);
+
+void BM_GuardaRemesaDe10000Lineas(benchmark::State& state) {
+    empresa();
+    Remesa r{cabecera_nueva(), lineas(10000)};
+    r.cabecera.titulo = QStringLiteral("Remesa");
+    r.cabecera.numero = guarda_remesa(r);
+    for (auto _ : state) benchmark::DoNotOptimize(guarda_remesa(r));
+}
+BENCHMARK(BM_GuardaRemesaDe10000Lineas)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (!medida::abre_empresa_plantilla()) return 1;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    estado().BaseDatosEmpresa.reset();
+    return 0;
+}

@@ -1,0 +1,284 @@
+#include "treasury/sepa/FicheroSepa.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/base/ErrorTarnex.h"
+#include "core/base/Mensajes.h"
+#include "core/base/Reloj.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/Recordset.h"
+#include "core/platform/modRutinasAPI.h"
+#include "core/text/FormatoDecimal.h"
+#include "core/text/MensajesEstandar.h"
+#include "schema/CuadernoSepa.h"
+
+#include <QFile>
+#include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <libxml/tree.h>
+
+#include <memory>
+
+namespace tarnex {
+namespace {
+
+// MOD 97-10 remainder of the text from `desde` on followed by its first `cabeza` characters
+// (A=10 ... Z=35); -1 for any other character.
+int resto97(const QString& texto, int desde, int cabeza) {
+    int r = 0;
+    const int n = texto.size();
+    for (int k = 0; k < n - desde + cabeza; ++k) {
+        const QChar c = k < n - desde ? texto[desde + k] : texto[k - (n - desde)];
+        int v;
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            v = c.unicode() - '0';
+        else if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            v = c.unicode() - 'A' + 10;
+        else
+            return -1;
+        r = v >= 10 ? (r * 100 + v) % 97 : (r * 10 + v) % 97;
+    }
+    return r;
+}
+
+struct Xml {
+    xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
+    ~Xml() { xmlFreeDoc(doc); }
+};
+
+xmlNodePtr hijo(xmlNodePtr padre, const char* nombre, const QString& texto = {}) {
+    const QByteArray t = texto.toUtf8();
+    return xmlNewTextChild(padre, nullptr, BAD_CAST nombre, texto.isNull() ? nullptr : BAD_CAST t.constData());
+}
+
+// Nested elements along a path, the last one holding the text.
+xmlNodePtr ruta(xmlNodePtr padre, const QStringList& nombres, const QString& texto = {}) {
+    xmlNodePtr n = padre;
+    for (int i = 0; i < nombres.size(); ++i)
+        n = hijo(n, nombres[i].toUtf8().constData(), i + 1 == nombres.size() ? texto : QString());
+    return n;
+}
+
+struct DatosRecibo {
+    bool existe = false;
+    QString cliente;
+    QDate firma;
+};
+
+// The client and mandate date of each receipt number, read in one query.
+QHash<qint32, DatosRecibo> lee_recibos(BaseDatos& bd, const QList<LineaRemesa>& lineas) {
+    QStringList numeros;
+    for (const LineaRemesa& l : lineas) {
+        bool ok = false;
+        const qint32 n = l.recibo.trimmed().toInt(&ok);
+        if (ok) numeros << QString::number(n);
+    }
+    QHash<qint32, DatosRecibo> r;
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT r.[Numero], r.[Cliente], c.[FechaFirma] FROM [Recibos de Clientes] r "
+                                              "LEFT JOIN [Clientes] c ON c.[Codigo] = r.[Cliente] "
+                                              "WHERE r.[Numero] IN (SELECT value FROM json_each(?))"),
+                               TipoRecordset::Dinamico, {QLatin1Char('[') + numeros.join(QLatin1Char(',')) + QLatin1Char(']')});
+    for (; !rs->Eof(); rs->MoveNext())
+        r.insert(rs->valor(0).toInt(), {true, rs->valor(1).toString(), rs->valor(2).toDate()});
+    return r;
+}
+
+QString codigo_banco(const QString& cuenta) {
+    return cuenta.mid(4, 4);
+}
+
+}  // namespace
+
+namespace {
+
+bool mayuscula(QChar c) {
+    return c >= QLatin1Char('A') && c <= QLatin1Char('Z');
+}
+bool cifra(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Country letters, two check digits and then `minimo`.. `maximo` capitals or digits.
+bool forma_iso(const QString& t, int minimo, int maximo) {
+    if (t.size() < 4 + minimo || t.size() > 4 + maximo) return false;
+    if (!mayuscula(t[0]) || !mayuscula(t[1]) || !cifra(t[2]) || !cifra(t[3])) return false;
+    for (int i = 4; i < t.size(); ++i)
+        if (!mayuscula(t[i]) && !cifra(t[i])) return false;
+    return true;
+}
+
+}  // namespace
+
+bool iban_valido(const QString& iban) {
+    return forma_iso(iban, 1, 30) && resto97(iban, 4, 4) == 1;
+}
+
+bool identificador_acreedor_valido(const QString& id) {
+    return forma_iso(id, 4, 31) && resto97(id, 7, 4) == 1;
+}
+
+QString nombre_fichero_remesa(const QString& titulo) {
+    QString r;
+    for (QChar c : titulo) {
+        if (c == QLatin1Char(' '))
+            r += QLatin1Char('_');
+        else if (c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c))
+            continue;
+        else
+            r += c;
+    }
+    while (r.startsWith(QLatin1Char('.'))) r.remove(0, 1);
+    return r;
+}
+
+QByteArray documento_pain008(const DatosFicheroSepa& d, const QDateTime& momento, QString& error) {
+    error.clear();
+    if (d.lineas.isEmpty()) {
+        error = QStringLiteral("No hay ningún recibo que remesar");
+        return {};
+    }
+    if (!iban_valido(d.cc) || !identificador_acreedor_valido(d.id)) {
+        error = QStringLiteral("No se ha generado el fichero. Revise la cuenta y el identificador del acreedor.");
+        return {};
+    }
+    BaseDatos& bd = base_datos_empresa();
+    // Every line is checked before anything is written: the bank refuses the whole file for one.
+    const QHash<qint32, DatosRecibo> leidos = lee_recibos(bd, d.lineas);
+    QList<DatosRecibo> recibos;
+    QStringList malos;
+    qint64 suma = 0;
+    for (const LineaRemesa& l : d.lineas) {
+        bool ok = false;
+        const qint32 numero = l.recibo.trimmed().toInt(&ok);
+        const DatosRecibo r = ok ? leidos.value(numero) : DatosRecibo{};
+        const qint64 c = centimos(l.importe);
+        if (!r.existe || c <= 0 || !iban_valido(l.cc)) malos << l.recibo.trimmed();
+        recibos << r;
+        suma += c;
+    }
+    if (!malos.isEmpty()) {
+        error = QStringLiteral("No se ha generado el fichero. Revise los recibos: ") + malos.join(QStringLiteral(", "));
+        return {};
+    }
+    const bool rellenar = LeerConfiguracion(QStringLiteral("remesa"), QStringLiteral("RellenarBic"), QStringLiteral("1")) != QLatin1String("0");
+    QHash<QString, QString> bics;
+    auto agente = [&](xmlNodePtr padre, const char* nombre, const QString& cuenta) {
+        xmlNodePtr fin = ruta(padre, {QString::fromLatin1(nombre), QStringLiteral("FinInstnId")});
+        const QString codigo = codigo_banco(cuenta);
+        auto i = bics.constFind(codigo);
+        if (i == bics.cend()) i = bics.insert(codigo, BuscarBIC(codigo, false));
+        const QString& bic = *i;
+        if (!bic.isEmpty())
+            hijo(fin, "BIC", bic);
+        else if (rellenar)
+            hijo(fin, "BIC", QStringLiteral("XXXXXXXXXXX"));
+        else
+            ruta(fin, {QStringLiteral("Othr"), QStringLiteral("Id")}, QStringLiteral("NOTPROVIDED"));
+    };
+
+    const QString creacion = momento.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    const QString nombre = LimpiarNombreSepa(d.nm).left(70);
+    const QString total = FormatoDecimal2Centimos(suma);
+    const QString cuenta = QString::number(d.lineas.size());
+    const QString dia = d.fecha.toString(QStringLiteral("yyyy-MM-dd"));
+
+    Xml xml;
+    xmlNodePtr raiz = xmlNewNode(nullptr, BAD_CAST "Document");
+    xmlDocSetRootElement(xml.doc, raiz);
+    xmlNewProp(raiz, BAD_CAST "xmlns", BAD_CAST "urn:iso:std:iso:20022:tech:xsd:pain.008.001.02");
+    xmlNodePtr inic = hijo(raiz, "CstmrDrctDbtInitn");
+    xmlNodePtr cab = hijo(inic, "GrpHdr");
+    hijo(cab, "MsgId", (estado().EmpNIF + QStringLiteral("Tarnex") + momento.toString(QStringLiteral("yyyyMMddHHmmss")) + QLatin1Char('\'')).left(35));
+    hijo(cab, "CreDtTm", creacion);
+    hijo(cab, "NbOfTxs", cuenta);
+    hijo(cab, "CtrlSum", total);
+    xmlNodePtr inicia = hijo(cab, "InitgPty");
+    hijo(inicia, "Nm", nombre);
+    ruta(inicia, {"Id", "OrgId", "Othr", "Id"}, d.id);
+
+    xmlNodePtr pago = hijo(inic, "PmtInf");
+    hijo(pago, "PmtInfId", (d.id + creacion).left(35));
+    hijo(pago, "PmtMtd", QStringLiteral("DD"));
+    hijo(pago, "NbOfTxs", cuenta);
+    hijo(pago, "CtrlSum", total);
+    xmlNodePtr tipo = hijo(pago, "PmtTpInf");
+    ruta(tipo, {"SvcLvl", "Cd"}, QStringLiteral("SEPA"));
+    ruta(tipo, {"LclInstrm", "Cd"}, QStringLiteral("CORE"));
+    hijo(tipo, "SeqTp", QStringLiteral("RCUR"));
+    ruta(tipo, {"CtgyPurp", "Cd"}, QStringLiteral("TRAD"));
+    hijo(pago, "ReqdColltnDt", dia);
+    xmlNodePtr acreedor = hijo(pago, "Cdtr");
+    hijo(acreedor, "Nm", nombre);
+    xmlNodePtr dir = hijo(acreedor, "PstlAdr");
+    hijo(dir, "Ctry", QStringLiteral("ES"));
+    if (!estado().EmpDomicilio.trimmed().isEmpty()) hijo(dir, "AdrLine", estado().EmpDomicilio.left(70));
+    xmlNodePtr cta = hijo(pago, "CdtrAcct");
+    ruta(cta, {"Id", "IBAN"}, d.cc);
+    hijo(cta, "Ccy", QStringLiteral("EUR"));
+    agente(pago, "CdtrAgt", d.cc);
+    hijo(pago, "ChrgBr", QStringLiteral("SLEV"));
+    xmlNodePtr otro = ruta(pago, {"CdtrSchmeId", "Id", "PrvtId", "Othr"});
+    hijo(otro, "Id", d.id);
+    ruta(otro, {"SchmeNm", "Prtry"}, QStringLiteral("SEPA"));
+
+    const QString concepto = QLocale(QLocale::Spanish, QLocale::Spain).toString(d.fecha, QStringLiteral("dd MMMM yyyy"));
+    for (int p = 0; p < d.lineas.size(); ++p) {
+        const LineaRemesa& l = d.lineas[p];
+        const DatosRecibo& r = recibos[p];
+        const QString ident = (l.recibo.trimmed() + QLatin1Char('.') + r.cliente + QLatin1Char('.') + QString::number(p)).left(35);
+        xmlNodePtr tx = hijo(pago, "DrctDbtTxInf");
+        xmlNodePtr pid = hijo(tx, "PmtId");
+        hijo(pid, "InstrId", ident);
+        hijo(pid, "EndToEndId", ident);
+        xmlNodePtr imp = hijo(tx, "InstdAmt", FormatoDecimal2(l.importe));
+        xmlNewProp(imp, BAD_CAST "Ccy", BAD_CAST "EUR");
+        xmlNodePtr mandato = ruta(tx, {"DrctDbtTx", "MndtRltdInf"});
+        hijo(mandato, "MndtId", l.recibo.trimmed().left(35));
+        hijo(mandato, "DtOfSgntr", (r.firma.isValid() ? r.firma : d.fecha).toString(QStringLiteral("yyyy-MM-dd")));
+        hijo(mandato, "AmdmntInd", QStringLiteral("false"));
+        agente(tx, "DbtrAgt", l.cc);
+        hijo(hijo(tx, "Dbtr"), "Nm", LimpiarNombreSepa(l.cliente).left(70));
+        ruta(tx, {"DbtrAcct", "Id", "IBAN"}, l.cc);
+        ruta(tx, {"Purp", "Cd"}, QStringLiteral("TRAD"));
+        ruta(tx, {"RmtInf", "Ustrd"}, concepto);
+    }
+    xmlChar* buf = nullptr;
+    int largo = 0;
+    xmlDocDumpFormatMemoryEnc(xml.doc, &buf, &largo, "UTF-8", 0);
+    QByteArray r(reinterpret_cast<const char*>(buf), largo);
+    xmlFree(buf);
+    return r;
+}
+
+QString generarSepa(const DatosFicheroSepa& datos) {
+    const QString nombre = nombre_fichero_remesa(datos.titulo);
+    if (nombre.isEmpty() && !datos.lineas.isEmpty()) {
+        MsgBox(QStringLiteral("Debe indicar el título de la remesa."), Botones::Aceptar, Icono::Exclamacion);
+        return {};
+    }
+    try {
+        QString error;
+        const QByteArray doc = documento_pain008(datos, ahora(), error);
+        if (!error.isEmpty()) {
+            MsgBox(error);
+            return {};
+        }
+        const QString destino = ruta_programa(nombre + QStringLiteral(".xml"));
+        QSaveFile f(destino);
+        if (!f.open(QIODevice::WriteOnly))
+            throw ErrorTarnex(75, QStringLiteral("Error de acceso a la ruta o el archivo"));
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (f.write(doc) != doc.size() || !f.commit())
+            throw ErrorTarnex(75, QStringLiteral("Error de acceso a la ruta o el archivo"));
+        abre_asociado(destino);
+        return destino;
+    } catch (const ErrorTarnex& e) {
+        muestra_error(e);
+        return {};
+    }
+}
+
+}  // namespace tarnex

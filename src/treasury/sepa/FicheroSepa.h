@@ -1,0 +1,54 @@
+#pragma once
+
+// The SEPA core direct-debit file (ISO 20022 pain.008.001.02) of one remittance, as the bank takes
+// it: one payment information block, one transaction per line.
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace tarnex {
+
+// One line of a remittance as the window holds it: every value as shown.
+struct LineaRemesa {
+    QString recibo;   // "Numero" of [Recibos de Clientes]
+    QString cliente;  // the debtor's name
+    QString cc;       // the debtor's IBAN
+    QString importe;  // the amount in the program's number format
+    QString estado;   // the receipt's state (shown only)
+    bool marcada = false;
+};
+
+// The header values that the file takes.
+struct DatosFicheroSepa {
+    QDate fecha;       // collection date
+    QString titulo;    // names the file
+    QString cc;        // creditor IBAN
+    QString id;        // creditor identifier
+    QString nm;        // creditor name
+    QList<LineaRemesa> lineas;
+};
+
+// IBAN with its MOD 97-10 check holding: two capital letters, two digits, up to 30 capitals or
+// digits, no blanks.
+bool iban_valido(const QString& iban);
+// SEPA creditor identifier: country, check digits, three-character business code and national
+// identifier, the check digits MOD 97-10 over the national identifier and the country.
+bool identificador_acreedor_valido(const QString& id);
+
+// The file name for a remittance title: blanks as "_", characters a file name may not hold
+// dropped, no leading dots; empty when nothing is left.
+QString nombre_fichero_remesa(const QString& titulo);
+
+// The document, or an empty array with `error` set to the message for the user. `momento` is the
+// creation time written into the identifiers. Reads the receipts, clients, banks and the setting
+// "RellenarBic" of the open company.
+QByteArray documento_pain008(const DatosFicheroSepa& datos, const QDateTime& momento, QString& error);
+
+// "&Procesar": checks and writes the file into the program folder (only then the previous file of
+// that name is replaced) and opens it. Shows every refusal and failure; returns the path written,
+// or empty.
+QString generarSepa(const DatosFicheroSepa& datos);
+
+}  // namespace tarnex

@@ -1,0 +1,528 @@
+#include "treasury/sepa/SepaHistoricoEmision.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/base/Reloj.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/PermisosUsuario.h"
+#include "core/text/Formato.h"
+#include "core/text/MensajesEstandar.h"
+#include "treasury/sepa/ListasSepa.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tarnex {
+namespace {
+
+const QString Seleccione = QStringLiteral("Seleccione");
+const QString TituloEstado = QStringLiteral("Confirmar Cambio Estado");
+const QStringList Estados{QStringLiteral("Pagado"), QStringLiteral("Pendiente"), QStringLiteral("Remesa")};
+
+QLineEdit* texto(const char* nombre, int largo, const QString& etiqueta) {
+    auto* e = new QLineEdit;
+    e->setObjectName(QString::fromLatin1(nombre));
+    if (largo > 0) e->setMaxLength(largo);
+    e->setAccessibleName(etiqueta);
+    return e;
+}
+
+QDateEdit* fecha(const char* nombre, const QString& etiqueta) {
+    auto* d = new QDateEdit(hoy());
+    d->setObjectName(QString::fromLatin1(nombre));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    d->setAccessibleName(etiqueta);
+    return d;
+}
+
+QComboBox* lista(const char* nombre, const QStringList& elementos, const QString& etiqueta) {
+    auto* c = new QComboBox;
+    c->setObjectName(QString::fromLatin1(nombre));
+    c->addItems(elementos);
+    c->setAccessibleName(etiqueta);
+    return c;
+}
+
+QTreeWidget* rejilla(const char* nombre, const QStringList& columnas, const QList<int>& anchos) {
+    auto* t = new QTreeWidget;
+    t->setObjectName(QString::fromLatin1(nombre));
+    t->setRootIsDecorated(false);
+    t->setHeaderLabels(columnas);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int i = 0; i < anchos.size(); ++i) t->setColumnWidth(i, anchos[i] / 15);
+    return t;
+}
+
+bool con_derecho_estados() {
+    if (permiso_usuario(estado().UsuarioActual, QStringLiteral("C93"))) return true;
+    muestra_sin_permiso();
+    return false;
+}
+
+}  // namespace
+
+QPushButton* SepaHistoricoEmision::boton(const char* nombre, const QString& texto,
+                                         void (SepaHistoricoEmision::*accion)()) {
+    auto* b = new QPushButton(texto);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setAutoDefault(false);
+    connect(b, &QPushButton::clicked, this, accion);
+    return b;
+}
+
+SepaHistoricoEmision::SepaHistoricoEmision(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("SepaHistoricoEmision"));
+    setWindowTitle(QStringLiteral("Emision Sepa"));
+    setMinimumSize(900, 600);
+
+    // Header.
+    dtFecha = fecha("dtFecha", QStringLiteral("Fecha:"));
+    cmbEstado = lista("cmbEstado", {QStringLiteral("Abierta"), QStringLiteral("Cerrada")}, QStringLiteral("Estado:"));
+    txtTitulo = texto("txtTitulo", 50, QStringLiteral("Titulo:"));
+    txtRemesa = texto("txtRemesa", 0, QStringLiteral("Remesa:"));
+    txtRemesa->setEnabled(false);
+    txtCC = texto("txtCC", 50, QStringLiteral("CC:"));
+    txtId = texto("txtId", 35, QStringLiteral("Identificacion:"));
+    txtNm = texto("txtNm", 70, QStringLiteral("Razon Social:"));
+    auto* SSTab1 = new QTabWidget;
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    auto* general = new QWidget;
+    auto* fg = new QFormLayout(general);
+    fg->addRow(QStringLiteral("Fecha:"), dtFecha);
+    fg->addRow(QStringLiteral("Estado:"), cmbEstado);
+    fg->addRow(QStringLiteral("Titulo:"), txtTitulo);
+    fg->addRow(QStringLiteral("Remesa:"), txtRemesa);
+    auto* varios = new QWidget;
+    auto* fv = new QFormLayout(varios);
+    fv->addRow(QStringLiteral("CC:"), txtCC);
+    fv->addRow(QStringLiteral("Identificacion:"), txtId);
+    fv->addRow(QStringLiteral("Razon Social:"), txtNm);
+    SSTab1->addTab(general, QStringLiteral("General"));
+    SSTab1->addTab(varios, QStringLiteral("Varios"));
+    for (QLineEdit* e : {txtTitulo, txtCC, txtId, txtNm})
+        connect(e, &QLineEdit::textEdited, this, [this] { cambiado_ = true; });
+    connect(dtFecha, &QDateEdit::dateChanged, this, [this] { if (!cargando_) cambiado_ = true; });
+    connect(cmbEstado, &QComboBox::activated, this, [this] { cambiado_ = true; });
+
+    // Lines.
+    gridListados = rejilla("gridListados", {QStringLiteral("Sel"), QStringLiteral("Recibo"), QStringLiteral("Cliente"),
+                                            QStringLiteral("CC"), QStringLiteral("Importe"), QStringLiteral("Estado")},
+                           {500, 500, 4000, 3000, 1500, 1500});
+    connect(gridListados, &QTreeWidget::itemDoubleClicked, this, [this] { gridListados_DblClick(); });
+    cmbSeleccion = lista("cmbSeleccion", {Seleccione, QStringLiteral("Marcados"), QStringLiteral("Desmarcados"),
+                                          QStringLiteral("Invertir")}, QStringLiteral("Selección"));
+    connect(cmbSeleccion, &QComboBox::activated, this, [this] { cmbSeleccion_Click(); });
+    txtRecibos = texto("txtRecibos", 0, QStringLiteral("Recibos:"));
+    txtTotal = texto("txtTotal", 0, QStringLiteral("Total"));
+    txtRecibos->setEnabled(false);
+    txtTotal->setEnabled(false);
+    cmCambioEstado = lista("cmCambioEstado", QStringList{Seleccione} + Estados, QStringLiteral("Cambiar Recibos a"));
+
+    auto* buscar = new QPushButton(QStringLiteral("Buscar Recibo"));
+    buscar->setObjectName(QStringLiteral("btnRecBuscar"));
+    buscar->setAutoDefault(false);
+    connect(buscar, &QPushButton::clicked, this, [this] { frmBuscar->show(); });
+    auto* derecha = new QVBoxLayout;
+    derecha->addWidget(buscar);
+    derecha->addWidget(boton("btneliminarLin", QStringLiteral("Elimina Línea"), &SepaHistoricoEmision::btneliminarLin_Click));
+    derecha->addWidget(boton("btnProcesarEstados", QStringLiteral("Cambiar Recibos a"),
+                             &SepaHistoricoEmision::btnProcesarEstados_Click));
+    derecha->addWidget(cmCambioEstado);
+    derecha->addStretch();
+
+    // Receipts search frame, over the lines.
+    frmBuscar = new QGroupBox(QStringLiteral(" Buscar Recibos "));
+    frmBuscar->setObjectName(QStringLiteral("frmBuscar"));
+    comEstado = lista("comEstado", QStringList{QStringLiteral("Todos")} + Estados, QStringLiteral("Estado"));
+    txtFechaInicio = fecha("txtFechaInicio", QStringLiteral("F. Inicio:"));
+    txtFechaFin = fecha("txtFechaFin", QStringLiteral("F. Fin:"));
+    lvRegistros = rejilla("lvRegistros", {QStringLiteral("sel"), QStringLiteral("N. Recibo"), QStringLiteral("Estado"),
+                                          QStringLiteral("Importe"), QStringLiteral("Cliente"), QStringLiteral("Vencimiento"),
+                                          QStringLiteral("Factura"), QStringLiteral("Número de cuenta")},
+                          {500, 500, 1100, 1000, 3500, 1500, 1500, 2500});
+    auto* vb = new QVBoxLayout(frmBuscar);
+    auto* fb = new QHBoxLayout;
+    fb->addWidget(new QLabel(QStringLiteral("Estado")));
+    fb->addWidget(comEstado);
+    fb->addWidget(new QLabel(QStringLiteral("F. Inicio:")));
+    fb->addWidget(txtFechaInicio);
+    fb->addWidget(new QLabel(QStringLiteral("F. Fin:")));
+    fb->addWidget(txtFechaFin);
+    fb->addStretch();
+    fb->addWidget(boton("cmdMostrar", QStringLiteral("&Mostrar en pantalla"), &SepaHistoricoEmision::cmdMostrar_Click));
+    vb->addLayout(fb);
+    vb->addWidget(lvRegistros, 1);
+    auto* pb = new QHBoxLayout;
+    auto* cerrar = new QPushButton(QStringLiteral("&Cancelar"));
+    cerrar->setObjectName(QStringLiteral("cmdCerrarBuscar"));
+    cerrar->setAutoDefault(false);
+    connect(cerrar, &QPushButton::clicked, frmBuscar, &QWidget::hide);
+    pb->addWidget(cerrar);
+    pb->addStretch();
+    pb->addWidget(boton("btnSeleccionar", QStringLiteral("&Seleccionar"), &SepaHistoricoEmision::btnSeleccionar_Click));
+    vb->addLayout(pb);
+    frmBuscar->hide();
+
+    // Modify frame.
+    FrmMod = new QGroupBox(QStringLiteral("Modificar "));
+    FrmMod->setObjectName(QStringLiteral("FrmMod"));
+    txtModRecibo = texto("txtModRecibo", 0, QStringLiteral("Nº Recibo"));
+    txtModSocial = texto("txtModSocial", 70, QStringLiteral("Cliente:"));
+    txtModCC = texto("txtModCC", 35, QStringLiteral("C.C:"));
+    txtModImporte = texto("txtModImporte", 0, QStringLiteral("Importe:"));
+    txtModRecibo->setEnabled(false);
+    txtModImporte->setEnabled(false);
+    comModEstado = lista("comModEstado", Estados, QStringLiteral("Estado:"));
+    connect(comModEstado, &QComboBox::activated, this, [this] { comModEstado_Click(); });
+    auto* fm = new QFormLayout(FrmMod);
+    fm->addRow(QStringLiteral("Nº Recibo"), txtModRecibo);
+    fm->addRow(QStringLiteral("Cliente:"), txtModSocial);
+    fm->addRow(QStringLiteral("C.C:"), txtModCC);
+    fm->addRow(QStringLiteral("Importe:"), txtModImporte);
+    fm->addRow(QStringLiteral("Estado:"), comModEstado);
+    auto* bm = new QHBoxLayout;
+    bm->addWidget(boton("cmdModGuardar", QStringLiteral("&Guardar"), &SepaHistoricoEmision::cmdModGuardar_Click));
+    auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"));
+    cancelar->setObjectName(QStringLiteral("btnCancelar"));
+    cancelar->setAutoDefault(false);
+    connect(cancelar, &QPushButton::clicked, FrmMod, &QWidget::hide);
+    bm->addWidget(cancelar);
+    fm->addRow(bm);
+    FrmMod->hide();
+
+    gridExcel = new QTableWidget(this);
+    gridExcel->setObjectName(QStringLiteral("gridExcel"));
+    gridExcel->hide();
+
+    auto* centro = new QHBoxLayout;
+    auto* izquierda = new QVBoxLayout;
+    izquierda->addWidget(gridListados, 1);
+    izquierda->addWidget(frmBuscar, 1);
+    izquierda->addWidget(FrmMod);
+    auto* pie = new QHBoxLayout;
+    pie->addWidget(cmbSeleccion);
+    pie->addStretch();
+    pie->addWidget(new QLabel(QStringLiteral("Recibos:")));
+    pie->addWidget(txtRecibos);
+    pie->addWidget(txtTotal);
+    izquierda->addLayout(pie);
+    centro->addLayout(izquierda, 1);
+    centro->addLayout(derecha);
+
+    auto* botones = new QHBoxLayout;
+    botones->addWidget(boton("cmdImprimir", QStringLiteral("Imprimir"), &SepaHistoricoEmision::cmdImprimir_Click));
+    auto* excel = new QPushButton(QStringLiteral("Excel"));
+    excel->setObjectName(QStringLiteral("cmdExcel"));
+    excel->setAutoDefault(false);
+    connect(excel, &QPushButton::clicked, this, [this] { cmdExcel_Click(); });
+    botones->addWidget(excel);
+    botones->addStretch();
+    botones->addWidget(boton("btnProcesar", QStringLiteral("&Procesar"), &SepaHistoricoEmision::generarSepa));
+    auto* guardar = new QPushButton(QStringLiteral("&Guardar"));
+    guardar->setObjectName(QStringLiteral("btnGuardar"));
+    guardar->setAutoDefault(false);
+    connect(guardar, &QPushButton::clicked, this, [this] { GuardarDocumento(); });
+    botones->addWidget(guardar);
+    botones->addStretch();
+    auto* salir = new QPushButton(QStringLiteral("Salir"));
+    salir->setObjectName(QStringLiteral("cmdSalir"));
+    salir->setAutoDefault(false);
+    connect(salir, &QPushButton::clicked, this, &QWidget::close);
+    botones->addWidget(salir);
+
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(SSTab1);
+    v->addLayout(centro, 1);
+    v->addLayout(botones);
+}
+
+void SepaHistoricoEmision::inicio_formulario() {
+    txtFechaInicio->setDate(hoy());
+    txtFechaFin->setDate(hoy());
+    iniciarDocumento();
+}
+
+void SepaHistoricoEmision::iniciarGrid() {
+    gridListados->clear();
+}
+
+void SepaHistoricoEmision::pon_lineas(const QList<LineaRemesa>& ls) {
+    iniciarGrid();
+    for (const LineaRemesa& l : ls) {
+        auto* it = new QTreeWidgetItem(gridListados, {QString(), l.recibo, l.cliente, l.cc, l.importe, l.estado});
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(0, l.marcada ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+QList<LineaRemesa> SepaHistoricoEmision::lineas() const {
+    QList<LineaRemesa> r;
+    for (int i = 0; i < gridListados->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* it = gridListados->topLevelItem(i);
+        r << LineaRemesa{it->text(1), it->text(2), it->text(3), it->text(4), it->text(5), it->checkState(0) == Qt::Checked};
+    }
+    return r;
+}
+
+void SepaHistoricoEmision::muestra_totales() {
+    QString n, total;
+    totales_remesa(lineas(), n, total);
+    txtRecibos->setText(n);
+    txtTotal->setText(total);
+}
+
+void SepaHistoricoEmision::iniciarDocumento() {
+    cargando_ = true;
+    std::optional<Remesa> r;
+    try {
+        if (idRemesa != 0) r = lee_remesa(idRemesa);
+        else r = Remesa{cabecera_nueva(), {}};
+    } catch (const ErrorTarnex& e) {
+        muestra_error(e);
+    }
+    if (r) {
+        const CabeceraRemesa& c = r->cabecera;
+        txtTitulo->setText(c.titulo);
+        txtRemesa->setText(c.numero ? QString::number(c.numero) : QString());
+        cmbEstado->setCurrentIndex(c.estado == 1 ? 1 : 0);
+        dtFecha->setDate(c.fecha.isValid() ? c.fecha : hoy());
+        txtRecibos->setText(c.recibos);
+        txtTotal->setText(c.total);
+        txtNm->setText(c.nm);
+        txtCC->setText(c.cc);
+        txtId->setText(c.id);
+        pon_lineas(r->lineas);
+    } else {
+        iniciarGrid();
+    }
+    cargando_ = false;
+    cambiado_ = false;
+}
+
+Remesa SepaHistoricoEmision::remesa() const {
+    Remesa r;
+    r.cabecera.numero = idRemesa;
+    r.cabecera.titulo = txtTitulo->text();
+    r.cabecera.estado = cmbEstado->currentIndex();
+    r.cabecera.fecha = dtFecha->date();
+    r.cabecera.recibos = txtRecibos->text();
+    r.cabecera.total = txtTotal->text();
+    r.cabecera.cc = txtCC->text();
+    r.cabecera.nm = txtNm->text();
+    r.cabecera.id = txtId->text();
+    r.lineas = lineas();
+    return r;
+}
+
+bool SepaHistoricoEmision::GuardarDocumento() {
+    try {
+        idRemesa = guarda_remesa(remesa());
+    } catch (const ErrorTarnex& e) {
+        muestra_error(e);
+        return false;
+    }
+    iniciarDocumento();
+    return true;
+}
+
+void SepaHistoricoEmision::generarSepa() {
+    const Remesa r = remesa();
+    ::tarnex::generarSepa({r.cabecera.fecha, r.cabecera.titulo, r.cabecera.cc, r.cabecera.id, r.cabecera.nm, r.lineas});
+}
+
+void SepaHistoricoEmision::cmdMostrar_Click() {
+    lvRegistros->clear();
+    recibosEncontrados = {};
+    try {
+        recibosEncontrados = busca_recibos(comEstado->currentText(), txtFechaInicio->date(), txtFechaFin->date());
+    } catch (const ErrorTarnex& e) {
+        muestra_error(e);
+        return;
+    }
+    for (const ReciboEncontrado& e : std::as_const(recibosEncontrados.recibos)) {
+        auto* it = new QTreeWidgetItem(lvRegistros, {QString(), e.NumeroRecibo, e.Estado, e.Importe, e.NombreCliente,
+                                                     e.Vencimiento, e.Factura, e.CC});
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(0, e.marcado ? Qt::Checked : Qt::Unchecked);
+    }
+    const QString aviso = QStringLiteral("Aviso");
+    if (recibosEncontrados.filasSinMarcar)
+        MsgBox(QStringLiteral("ATENCIÓN, HAY FILAS DE RECIBOS NO MARCADAS DEBIDO A QUE ESOS RECIBOS TIENEN LOS DATOS "
+                              "BANCARIOS INCOMPLETOS."),
+               Botones::Aceptar, Icono::Informacion, aviso);
+    if (recibosEncontrados.importeCero)
+        MsgBox(QStringLiteral("ATENCIÓN, HAY RECIBOS CON IMPORTE 0 Y ESTAN MARCADO REVISALO."), Botones::Aceptar,
+               Icono::Informacion, aviso);
+}
+
+void SepaHistoricoEmision::btnSeleccionar_Click() {
+    for (int i = 0; i < lvRegistros->topLevelItemCount() && i < recibosEncontrados.recibos.size(); ++i)
+        recibosEncontrados.recibos[i].marcado = lvRegistros->topLevelItem(i)->checkState(0) == Qt::Checked;
+    QList<LineaRemesa> ls = lineas();
+    if (agrega_marcados(recibosEncontrados, ls) > 0) {
+        cambiado_ = true;
+        pon_lineas(ls);
+    }
+    muestra_totales();
+    frmBuscar->hide();
+}
+
+void SepaHistoricoEmision::cmbSeleccion_Click() {
+    const QString t = cmbSeleccion->currentText();
+    if (t == Seleccione) {
+        MsgBox(QStringLiteral("Seleccione una opcion"));
+        return;
+    }
+    for (int i = 0; i < gridListados->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* it = gridListados->topLevelItem(i);
+        const bool marcada = it->checkState(0) == Qt::Checked;
+        const bool nueva = t == QLatin1String("Marcados") ? true : t == QLatin1String("Desmarcados") ? false : !marcada;
+        it->setCheckState(0, nueva ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void SepaHistoricoEmision::btneliminarLin_Click() {
+    QTreeWidgetItem* it = gridListados->currentItem();
+    if (!it) return;
+    const QList<LineaRemesa> antes = lineas();
+    delete it;
+    muestra_totales();
+    // The removal is stored at once; a failed store puts the line back.
+    if (!GuardarDocumento()) {
+        pon_lineas(antes);
+        muestra_totales();
+    }
+}
+
+void SepaHistoricoEmision::btnProcesarEstados_Click() {
+    const QString nuevo = cmCambioEstado->currentText();
+    if (nuevo == Seleccione) {
+        MsgBox(QStringLiteral("Seleccione una opcion"));
+        return;
+    }
+    if (!con_derecho_estados()) return;
+    if (MsgBox(QStringLiteral("¿Desea Actualizar el estado de todos los recibo?"), Botones::AceptarCancelar,
+               Icono::Pregunta, TituloEstado) != Respuesta::Aceptar)
+        return;
+    QList<qint32> numeros;
+    for (const LineaRemesa& l : lineas())
+        if (l.marcada) numeros << l.recibo.trimmed().toInt();
+    try {
+        // The remittance as shown is stored with the states, so no receipt is sent to "Remesa" by
+        // a remittance that was never kept.
+        Transaccion t(base_datos_empresa());
+        qint32 numero = idRemesa;
+        if (cambiado_ || (idRemesa == 0 && gridListados->topLevelItemCount() > 0)) numero = guarda_remesa(remesa());
+        if (!numeros.isEmpty()) cambia_estado_recibos(numeros, nuevo);
+        t.confirma();
+        idRemesa = numero;
+    } catch (const ErrorTarnex& e) {
+        muestra_error(e);
+        return;
+    }
+    cmCambioEstado->setCurrentIndex(0);
+    iniciarDocumento();
+}
+
+void SepaHistoricoEmision::comModEstado_Click() {
+    if (!FrmMod->isVisible()) return;
+    if (!con_derecho_estados()) return;
+    if (MsgBox(QStringLiteral("¿Desea Actualizar el estado del recibo?"), Botones::AceptarCancelar, Icono::Pregunta,
+               TituloEstado) != Respuesta::Aceptar)
+        return;
+    try {
+        cambia_estado_recibos({txtModRecibo->text().trimmed().toInt()}, comModEstado->currentText());
+    } catch (const ErrorTarnex& e) {
+        muestra_error(e);
+        return;
+    }
+    if (QTreeWidgetItem* it = gridListados->currentItem()) it->setText(5, comModEstado->currentText());
+}
+
+void SepaHistoricoEmision::cmdModGuardar_Click() {
+    if (QTreeWidgetItem* it = gridListados->currentItem()) {
+        it->setText(2, txtModSocial->text());
+        it->setText(3, txtModCC->text());
+        it->setText(5, comModEstado->currentText());
+        cambiado_ = true;
+    }
+    FrmMod->hide();
+}
+
+void SepaHistoricoEmision::gridListados_DblClick() {
+    QTreeWidgetItem* it = gridListados->currentItem();
+    if (!it) return;
+    txtModRecibo->setText(it->text(1));
+    txtModSocial->setText(it->text(2));
+    txtModCC->setText(it->text(3));
+    txtModImporte->setText(it->text(4));
+    const int i = comModEstado->findText(it->text(5));
+    comModEstado->setCurrentIndex(i);
+    FrmMod->show();
+}
+
+void SepaHistoricoEmision::rellena_excel() {
+    gridExcel->clear();
+    const QList<LineaRemesa> ls = lineas();
+    gridExcel->setColumnCount(5);
+    gridExcel->setRowCount(ls.size());
+    gridExcel->setHorizontalHeaderLabels({QStringLiteral("Recibo "), QStringLiteral("Cliente"), QStringLiteral("CC"),
+                                          QStringLiteral("Importe "), QStringLiteral("Estado")});
+    for (int f = 0; f < ls.size(); ++f) {
+        const QStringList c{ls[f].recibo, ls[f].cliente, ls[f].cc, ls[f].importe, ls[f].estado};
+        for (int i = 0; i < 5; ++i) gridExcel->setItem(f, i, new QTableWidgetItem(c[i]));
+    }
+}
+
+void SepaHistoricoEmision::cmdImprimir_Click() {
+    rellena_excel();
+    imprime_lista_sepa(gridExcel, windowTitle(), txtFechaInicio->date(), txtFechaFin->date());
+}
+
+QString SepaHistoricoEmision::cmdExcel_Click() {
+    rellena_excel();
+    const QString nombre = nombre_fichero_remesa(txtTitulo->text());
+    if (nombre.isEmpty()) {
+        MsgBox(QStringLiteral("Debe indicar el título de la remesa."), Botones::Aceptar, Icono::Exclamacion);
+        return {};
+    }
+    return exporta_lista_sepa(gridExcel, QStringLiteral("sepa_") + nombre);
+}
+
+bool SepaHistoricoEmision::puede_cerrar() {
+    if (!cambiado_) return true;
+    const Respuesta r = MsgBox(QStringLiteral("¿Desea guardar los cambios de la remesa?"), Botones::SiNoCancelar,
+                               Icono::Pregunta);
+    if (r == Respuesta::Cancelar || (r == Respuesta::Si && !GuardarDocumento())) return false;
+    cambiado_ = false;
+    return true;
+}
+
+void SepaHistoricoEmision::closeEvent(QCloseEvent* e) {
+    if (!puede_cerrar()) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+void SepaHistoricoEmision::reject() {
+    if (puede_cerrar()) QDialog::reject();
+}
+
+}  // namespace tarnex

@@ -1,0 +1,40 @@
+#pragma once
+
+// The Spanish bank identifiers (table [BIC]): bank code, BIC and name.
+
+#include "masters/common/VentanaMaestro.h"
+
+class QLineEdit;
+
+namespace tarnex {
+
+// A BIC as ISO 9362 writes it: four letters of the bank, two of the country, two letters or
+// digits of the place and an optional three of the branch.
+bool bic_valido(const QString& bic);
+
+class frmbic : public VentanaMaestro {
+    Q_OBJECT
+public:
+    explicit frmbic(QWidget* padre = nullptr);
+    QLineEdit* campo(int i) const { return bdCampo[i]; }
+
+protected:
+    void muestra_campos(const QVariantMap& fila) override;
+    QVariantMap lee_campos() const override;
+    void limpia_todo() override;
+    void habilita_todo(bool activo) override;
+    void valores_nuevos() override;
+    QLineEdit* campo_codigo() const override { return bdCampo[0]; }
+    QString nombre_en_pantalla() const override;
+    bool comprueba_obligatorios(bool duplicando) override;
+    QWidget* foco_registro() const override;
+    void lista_guardado(const QVariantMap& valores) override;
+    void lista_eliminado(const QString& codigo) override;
+    bool tecla_propia(QKeyEvent* e) override;
+
+private:
+    void carga_lista_bic();
+    QLineEdit* bdCampo[3] = {};
+};
+
+}  // namespace tarnex

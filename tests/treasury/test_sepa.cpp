@@ -1,0 +1,692 @@
+#include "PruebaTesoreria.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/Recordset.h"
+#include "core/platform/modRutinasAPI.h"
+#include "documents/emision/RegistrosEmitidos.h"
+#include "treasury/sepa/FicheroSepa.h"
+#include "treasury/recibos/frmRecibosPagos.h"
+#include "treasury/sepa/RemesaSepa.h"
+#include "treasury/sepa/SepaHistorico.h"
+#include "treasury/sepa/SepaHistoricoEmision.h"
+#include "treasury/sepa/frmbic.h"
+#include "core/widgets/Impresora.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/modSelImprimir.h"
+#include "core/text/MensajesEstandar.h"
+#include "schema/CuadernoSepa.h"
+#include "BaseDatosPrueba.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+
+namespace tarnex::pruebas {
+namespace {
+
+const QString Recibos = QStringLiteral("Recibos de Clientes");
+
+struct Salida {
+    int codigo = -1;
+    QString texto;
+};
+
+Salida ejecuta(const QString& programa, const QStringList& argumentos) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(programa, argumentos);
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
+}
+
+// The company of the remittance road: four receipts due 05-06-2024, two with good accounts, one
+// without bank data, one with an amount of 0.
+class Sepa : public PruebaTesoreria {
+protected:
+    void SetUp() override {
+        PruebaTesoreria::SetUp();
+        estado().EmpNIF = QStringLiteral("B00000000");
+        estado().EmpRazonSocial = QStringLiteral("Peña y Cía, S.L.");
+        estado().EmpDomicilio = QStringLiteral("C/ Mayor 1, Bilbao");
+        estado().DecTotalDocumento = 2;
+        guarda_ajuste_remesa(QStringLiteral("ibanRemesaRecibos"), QStringLiteral("ES91"));
+        guarda_ajuste_remesa(QStringLiteral("EntidadRemesaRecibos"), QStringLiteral("2100"));
+        guarda_ajuste_remesa(QStringLiteral("SucursalRemesaRecibos"), QStringLiteral("0418"));
+        guarda_ajuste_remesa(QStringLiteral("DCRemesaRecibos"), QStringLiteral("45"));
+        guarda_ajuste_remesa(QStringLiteral("CuentaRemesaRecibos"), QStringLiteral("0200051332"));
+        inserta_cliente(45, QStringLiteral("CLIENTE UNO SA"));
+        inserta_cliente(46, QStringLiteral("Ñoño SL"));
+        recibo(123, 45, 100.5, "ES70", "0049", "1500", "01", "0512345678");
+        recibo(124, 46, 50, "ES76", "2077", "0024", "00", "3102575766");
+        recibo(125, 45, 20, {}, {}, {}, {}, {});
+        recibo(126, 45, 0, "ES08", "0182", "1234", "81", "0123456789");
+        reloj(QDateTime(QDate(2024, 6, 5), QTime(10, 30, 0)));
+        fija_apertura_escritorio([this](const QUrl& u) {
+            abiertos << u.toLocalFile();
+            return true;
+        });
+        QFile::copy(QStringLiteral(TARNEX_ESQUEMAS "/sepa/pain.008.001.02.xsd"), ruta("pain.008.001.02.xsd"));
+    }
+    void TearDown() override {
+        fija_apertura_escritorio({});
+        PruebaTesoreria::TearDown();
+    }
+
+    void recibo(qint32 n, qint32 cliente, double importe, const QString& iban, const QString& entidad,
+                const QString& sucursal, const QString& dc, const QString& cuenta) {
+        QVariantMap v{{"Numero", n}, {"Cliente", cliente}, {"Importe", importe},
+                      {"Vencimiento", QDate(2024, 6, 5)}, {"Estado", "Pendiente"}, {"Moneda", 2}};
+        if (!iban.isEmpty())
+            v.insert({{"IBAN", iban}, {"Entidad", entidad}, {"Sucursal", sucursal}, {"DC", dc}, {"Cuenta", cuenta}});
+        inserta(Recibos, v);
+        // Receipts are sealed as the program stores them.
+        Transaccion t(base_datos_empresa());
+        SelloHashDocumento(Recibos, n, true);
+        t.confirma();
+    }
+
+    // The remittance as the builder makes it from the search.
+    Remesa remesa_del_dia() {
+        Remesa r;
+        r.cabecera = cabecera_nueva();
+        r.cabecera.titulo = QStringLiteral("Remesa junio 2024");
+        BusquedaRecibos b = busca_recibos(QStringLiteral("Pendiente"), QDate(2024, 6, 5), QDate(2024, 6, 5));
+        for (ReciboEncontrado& e : b.recibos)
+            if (e.NumeroRecibo == QLatin1String("126")) e.marcado = false;
+        agrega_marcados(b, r.lineas);
+        totales_remesa(r.lineas, r.cabecera.recibos, r.cabecera.total);
+        return r;
+    }
+
+    static DatosFicheroSepa datos(const Remesa& r) {
+        return {r.cabecera.fecha, r.cabecera.titulo, r.cabecera.cc, r.cabecera.id, r.cabecera.nm, r.lineas};
+    }
+
+    Salida valida(const QString& fichero) {
+        return ejecuta(QStringLiteral("xmllint"),
+                       {"--nonet", "--noout", "--schema", ruta("pain.008.001.02.xsd"), fichero});
+    }
+    // Text of the nodes that match a local-name path.
+    QString xpath(const QString& fichero, const QString& expresion) {
+        return ejecuta(QStringLiteral("xmllint"), {"--nonet", "--xpath", expresion, fichero}).texto.trimmed();
+    }
+    static QString nodo(const QString& camino) {
+        QStringList partes;
+        for (const QString& p : camino.split(QLatin1Char('/'))) partes << QStringLiteral("*[local-name()='%1']").arg(p);
+        return QStringLiteral("string(//") + partes.join(QLatin1Char('/')) + QLatin1Char(')');
+    }
+    QStringList ficheros_xml() const { return QDir(carpeta()).entryList({"*.xml"}, QDir::Files); }
+    qint64 filas(const QString& tabla) {
+        return base_datos_empresa().valor_consulta(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(tabla)).toLongLong();
+    }
+
+    QStringList abiertos;
+};
+
+TEST_F(Sepa, UnaRemesaNuevaTomaLosDatosDelAcreedor) {
+    const CabeceraRemesa c = cabecera_nueva();
+    EXPECT_EQ(c.nm, "PENA Y CÍA, S.L.");
+    EXPECT_EQ(c.cc, "ES9121000418450200051332");
+    EXPECT_EQ(c.id, "ES81000B00000000");
+    EXPECT_EQ(c.recibos, "0");
+    EXPECT_EQ(c.total, "0.00");
+    EXPECT_EQ(c.fecha, QDate(2024, 6, 5));
+
+    // A ticked personalised identifier is taken, cleaned of its separators.
+    guarda_ajuste_remesa("chkIdentificadorAcreedor", "1");
+    guarda_ajuste_remesa("IdentificadorAcreedor", "ES37-001-X1234567");
+    EXPECT_EQ(cabecera_nueva().id, "ES37001X1234567");
+}
+
+TEST_F(Sepa, LaBusquedaMarcaSoloCuentasValidasYNoRepiteRecibos) {
+    BusquedaRecibos b = busca_recibos(QStringLiteral("Pendiente"), QDate(2024, 6, 5), QDate(2024, 6, 5));
+    ASSERT_EQ(b.recibos.size(), 4);
+    QStringList marcados;
+    for (const auto& e : b.recibos)
+        if (e.marcado) marcados << e.NumeroRecibo;
+    EXPECT_EQ(marcados, QStringList({"123", "124", "126"}));
+    EXPECT_TRUE(b.filasSinMarcar);
+    EXPECT_TRUE(b.importeCero);
+    EXPECT_EQ(b.recibos[0].CC, "ES7000491500010512345678");
+    EXPECT_EQ(b.recibos[0].Importe, "100,5");
+    EXPECT_EQ(b.recibos[1].NombreCliente, "Ñoño SL");
+    EXPECT_TRUE(busca_recibos("Remesa", QDate(2024, 6, 5), QDate(2024, 6, 5)).recibos.isEmpty());
+
+    b.recibos[3].marcado = false;
+    QList<LineaRemesa> lineas;
+    EXPECT_EQ(agrega_marcados(b, lineas), 2);
+    EXPECT_EQ(agrega_marcados(b, lineas), 0);
+    QString n, total;
+    totales_remesa(lineas, n, total);
+    EXPECT_EQ(n, "2");
+    EXPECT_EQ(total, "150,5");
+}
+
+TEST_F(Sepa, ElFicheroLlevaLoQueElBancoEsperaYValida) {
+    Remesa r = remesa_del_dia();
+    r.cabecera.numero = guarda_remesa(r);
+    const QString f = generarSepa(datos(r));
+    ASSERT_EQ(f, ruta("Remesa_junio_2024.xml"));
+    EXPECT_EQ(abiertos, QStringList{f});
+    EXPECT_EQ(QFileInfo(f).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    const Salida v = valida(f);
+    EXPECT_EQ(v.codigo, 0) << v.texto.toStdString();
+
+    struct Caso {
+        const char* camino;
+        const char* valor;
+    };
+    for (const Caso& c : {Caso{"GrpHdr/MsgId", "B00000000Tarnex20240605103000'"},
+                          Caso{"GrpHdr/CreDtTm", "2024-06-05T10:30:00"},
+                          Caso{"GrpHdr/NbOfTxs", "2"},
+                          Caso{"GrpHdr/CtrlSum", "150.50"},
+                          Caso{"PmtInf/NbOfTxs", "2"},
+                          Caso{"PmtInf/CtrlSum", "150.50"},
+                          Caso{"PmtInf/PmtInfId", "ES81000B000000002024-06-05T10:30:00"},
+                          Caso{"PmtInf/ReqdColltnDt", "2024-06-05"},
+                          Caso{"Cdtr/Nm", "PENA Y CÍA, S.L."},
+                          Caso{"Cdtr/PstlAdr/AdrLine", "C/ Mayor 1, Bilbao"},
+                          Caso{"CdtrAcct/Id/IBAN", "ES9121000418450200051332"},
+                          Caso{"CdtrAgt/FinInstnId/BIC", "CAIXESBBXXX"},
+                          Caso{"CdtrSchmeId/Id/PrvtId/Othr/Id", "ES81000B00000000"},
+                          Caso{"DrctDbtTxInf[1]/PmtId/EndToEndId", "123.45.0"},
+                          Caso{"DrctDbtTxInf[2]/PmtId/InstrId", "124.46.1"},
+                          Caso{"DrctDbtTxInf[1]/InstdAmt", "100.50"},
+                          Caso{"DrctDbtTxInf[2]/InstdAmt", "50.00"},
+                          Caso{"DrctDbtTxInf[1]/DrctDbtTx/MndtRltdInf/MndtId", "123"},
+                          Caso{"DrctDbtTxInf[1]/DrctDbtTx/MndtRltdInf/DtOfSgntr", "2024-06-05"},
+                          Caso{"DrctDbtTxInf[1]/DbtrAgt/FinInstnId/BIC", "BSCHESMMXXX"},
+                          Caso{"DrctDbtTxInf[2]/DbtrAgt/FinInstnId/BIC", "XXXXXXXXXXX"},
+                          Caso{"DrctDbtTxInf[2]/Dbtr/Nm", "Nono SL"},
+                          Caso{"DrctDbtTxInf[2]/DbtrAcct/Id/IBAN", "ES7620770024003102575766"},
+                          Caso{"DrctDbtTxInf[1]/RmtInf/Ustrd", "05 junio 2024"}}) {
+        // Positional steps keep their predicate outside the local-name test.
+        QString camino = QString::fromUtf8(c.camino);
+        QString expr = nodo(camino.section(QLatin1Char('['), 0, 0));
+        if (camino.contains(QLatin1Char('['))) {
+            const QString pos = camino.section(QLatin1Char('['), 1).section(QLatin1Char(']'), 0, 0);
+            const QString resto = camino.section(QLatin1Char(']'), 1).mid(1);
+            expr = QStringLiteral("string((//*[local-name()='DrctDbtTxInf'])[%1]").arg(pos);
+            for (const QString& p : resto.split(QLatin1Char('/'))) expr += QStringLiteral("/*[local-name()='%1']").arg(p);
+            expr += QLatin1Char(')');
+        }
+        EXPECT_EQ(xpath(f, expr).toStdString(), c.valor) << c.camino;
+    }
+    const QByteArray texto = [&] {
+        QFile x(f);
+        x.open(QIODevice::ReadOnly);
+        return x.readAll();
+    }();
+    EXPECT_FALSE(texto.mid(texto.indexOf("<Document")).trimmed().contains('\n')) << "no whitespace between elements";
+
+    // The accounts and the creditor identifier pass an independent check.
+    const Salida stdnum = ejecuta("/usr/bin/python3",
+                                  {"-c", "import sys\nfrom stdnum import iban\nfrom stdnum.eu import at_02\n"
+                                         "ok = all(iban.is_valid(a) for a in sys.argv[2:]) and at_02.is_valid(sys.argv[1])\n"
+                                         "sys.exit(0 if ok else 1)",
+                                   xpath(f, nodo("CdtrSchmeId/Id/PrvtId/Othr/Id")), xpath(f, nodo("CdtrAcct/Id/IBAN")),
+                                   "ES7000491500010512345678", "ES7620770024003102575766"});
+    EXPECT_EQ(stdnum.codigo, 0) << stdnum.texto.toStdString();
+
+    // The mandate is dated when the client signed it.
+    base_datos_empresa().Execute("UPDATE Clientes SET FechaFirma = ? WHERE Codigo = 45", {QDate(2019, 2, 1)});
+    generarSepa(datos(r));
+    EXPECT_EQ(xpath(f, "string((//*[local-name()='DtOfSgntr'])[1])"), "2019-02-01");
+    EXPECT_EQ(valida(f).codigo, 0);
+
+    // "Rellenar Bic con X" cleared: an unknown bank is written as not provided.
+    guarda_ajuste_remesa("RellenarBic", "0");
+    generarSepa(datos(r));
+    EXPECT_EQ(xpath(f, "string((//*[local-name()='DrctDbtTxInf'])[2]/*[local-name()='DbtrAgt']//*[local-name()='Othr']/*[local-name()='Id'])"),
+              "NOTPROVIDED");
+    EXPECT_EQ(xpath(f, "string((//*[local-name()='DrctDbtTxInf'])[1]/*[local-name()='DbtrAgt']//*[local-name()='BIC'])"),
+              "BSCHESMMXXX");
+    EXPECT_EQ(valida(f).codigo, 0);
+
+    // The schema itself refuses a blank inside an IBAN and a negative amount.
+    for (const auto& [de, a] : {std::pair<QByteArray, QByteArray>{"ES7000491500010512345678", "ES70 0049 1500 01 0512345678"},
+                                {"<InstdAmt Ccy=\"EUR\">100.50", "<InstdAmt Ccy=\"EUR\">-1.00"}}) {
+        QByteArray malo = texto;
+        malo.replace(de, a);
+        QFile m(ruta("malo.xml"));
+        m.open(QIODevice::WriteOnly);
+        m.write(malo);
+        m.close();
+        EXPECT_NE(valida(ruta("malo.xml")).codigo, 0) << a.constData();
+    }
+}
+
+TEST_F(Sepa, LosTotalesDelFicheroSonLosDeSusLineas) {
+    estado().DecTotalDocumento = 0;
+    Remesa r = remesa_del_dia();
+    r.lineas[0].importe = "1234,50";
+    r.lineas[1].importe = "0,06";
+    totales_remesa(r.lineas, r.cabecera.recibos, r.cabecera.total);
+    EXPECT_EQ(r.cabecera.total, "1235");
+    const QString f = generarSepa(datos(r));
+    ASSERT_FALSE(f.isEmpty());
+    EXPECT_EQ(xpath(f, nodo("GrpHdr/CtrlSum")), "1234.56");
+    EXPECT_EQ(xpath(f, nodo("PmtInf/CtrlSum")), "1234.56");
+    EXPECT_EQ(xpath(f, nodo("PmtInf/NbOfTxs")), "2");
+    EXPECT_EQ(valida(f).codigo, 0);
+}
+
+TEST_F(Sepa, UnaRemesaQueElBancoRechazariaNoDejaFichero) {
+    struct Caso {
+        const char* nombre;
+        std::function<void(DatosFicheroSepa&)> cambia;
+        QString mensaje;
+    };
+    const QString revise = QStringLiteral("No se ha generado el fichero. Revise los recibos: ");
+    const Remesa r = remesa_del_dia();
+    base_datos_empresa().Execute("DELETE FROM [Recibos de Clientes] WHERE Numero = 124");
+    const std::vector<Caso> casos{
+        {"sin lineas", [](DatosFicheroSepa& d) { d.lineas.clear(); }, "No hay ningún recibo que remesar"},
+        {"iban agrupado", [](DatosFicheroSepa& d) { d.lineas[0].cc = "ES91 2100 0418 4502 0005 1332"; }, revise + "123, 124"},
+        {"digitos malos", [](DatosFicheroSepa& d) { d.lineas[0].cc = "ES9221000418450200051332"; }, revise + "123, 124"},
+        {"importe cero", [](DatosFicheroSepa& d) { d.lineas[0].importe = "0"; }, revise + "123, 124"},
+        {"identificador malo", [](DatosFicheroSepa& d) { d.id = "ES12001X1234567"; }, {}},
+        {"titulo ..", [](DatosFicheroSepa& d) { d.titulo = ".."; }, {}},
+        {"titulo /", [](DatosFicheroSepa& d) { d.titulo = "/"; }, {}},
+        {"titulo :", [](DatosFicheroSepa& d) { d.titulo = ":"; }, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        msg.limpia();
+        DatosFicheroSepa d = datos(r);
+        c.cambia(d);
+        EXPECT_TRUE(generarSepa(d).isEmpty());
+        ASSERT_EQ(msg.registro().size(), 1u);
+        if (!c.mensaje.isEmpty()) EXPECT_EQ(msg.ultimo().texto.toStdString(), c.mensaje.toStdString());
+        EXPECT_TRUE(ficheros_xml().isEmpty());
+        EXPECT_TRUE(QDir(carpeta() + "/..").entryList({"*.xml"}, QDir::Files).isEmpty());
+    }
+    EXPECT_TRUE(abiertos.isEmpty());
+
+    // A file that cannot be written: the standard error, nothing left behind.
+    base_datos_empresa().Execute("INSERT INTO [Recibos de Clientes] (Numero, Cliente, Importe, Estado) VALUES (124, 46, 50, 'Pendiente')");
+    ASSERT_TRUE(QDir(carpeta()).mkdir("Remesa_junio_2024.xml"));
+    msg.limpia();
+    EXPECT_TRUE(generarSepa(datos(r)).isEmpty());
+    ASSERT_EQ(msg.registro().size(), 1u);
+    EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error")) << msg.ultimo().texto.toStdString();
+    EXPECT_EQ(QDir(carpeta()).entryList({"Remesa*"}, QDir::Files | QDir::Hidden).size(), 0);
+    EXPECT_TRUE(abiertos.isEmpty());
+}
+
+TEST_F(Sepa, GuardarYLeerUnaRemesa) {
+    Remesa r = remesa_del_dia();
+    r.cabecera.titulo = "Remesa d'ejemplo";
+    const qint32 n = guarda_remesa(r);
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT BIC FROM Remesa_linea WHERE Recibo = 124").toString(),
+              "XXXXXXXXXXX");
+    EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT CreDtTm FROM Remesa_cabecera").toString(), "2024-06-05");
+    base_datos_empresa().Execute("DELETE FROM [Recibos de Clientes] WHERE Numero = 124");
+
+    auto leida = lee_remesa(n);
+    ASSERT_TRUE(leida);
+    EXPECT_EQ(leida->cabecera.titulo, "Remesa d'ejemplo");
+    EXPECT_EQ(leida->cabecera.cc, "ES9121000418450200051332");
+    ASSERT_EQ(leida->lineas.size(), 2);
+    EXPECT_EQ(leida->lineas[0].estado, "Pendiente");
+    EXPECT_EQ(leida->lineas[1].estado, " ¡¡ NO EXISTE !! ");
+    EXPECT_EQ(leida->cabecera.total, "150,5");
+
+    // A save replaces the lines; one that fails midway leaves what was stored.
+    leida->lineas.removeLast();
+    guarda_remesa(*leida);
+    EXPECT_EQ(filas("Remesa_linea"), 1);
+    leida->lineas << LineaRemesa{"124", QString(80, QLatin1Char('N')), "ES7620770024003102575766", "50", {}, false};
+    EXPECT_THROW(guarda_remesa(*leida), ErrorTarnex);
+    EXPECT_EQ(filas("Remesa_linea"), 1);
+    EXPECT_EQ(filas("Remesa_cabecera"), 1);
+    leida->cabecera.numero = 0;
+    EXPECT_THROW(guarda_remesa(*leida), ErrorTarnex);
+    EXPECT_EQ(filas("Remesa_cabecera"), 1);
+}
+
+TEST_F(Sepa, ElCambioDeEstadoTocaSoloSusRecibosYMantieneElSello) {
+    cambia_estado_recibos({123}, "Remesa");
+    EXPECT_EQ(estado_recibo("123"), "Remesa");
+    EXPECT_EQ(estado_recibo("124"), "Pendiente");
+    EXPECT_EQ(SelloHashDocumento(Recibos, 123, false), "Emitida");
+}
+
+
+// --- the windows -------------------------------------------------------------------------------
+
+class VentanasSepa : public Sepa {
+protected:
+    std::unique_ptr<SepaHistoricoEmision> abre_emision(qint32 consulta = 0) {
+        auto e = std::make_unique<SepaHistoricoEmision>();
+        e->setProperty("consulta", consulta);
+        e->inicio_formulario();
+        e->show();
+        procesa();
+        return e;
+    }
+    static void pulsa(QWidget* w, const char* nombre) {
+        auto* b = w->findChild<QPushButton*>(QString::fromLatin1(nombre));
+        ASSERT_NE(b, nullptr) << nombre;
+        b->click();
+    }
+    static void elige(QComboBox* c, const QString& texto) {
+        c->setCurrentIndex(c->findText(texto));
+        emit c->activated(c->currentIndex());
+    }
+    static QStringList columna(QTreeWidget* t, int c) {
+        QStringList r;
+        for (int i = 0; i < t->topLevelItemCount(); ++i) r << t->topLevelItem(i)->text(c);
+        return r;
+    }
+    static QStringList marcadas(QTreeWidget* t) {
+        QStringList r;
+        for (int i = 0; i < t->topLevelItemCount(); ++i)
+            if (t->topLevelItem(i)->checkState(0) == Qt::Checked) r << t->topLevelItem(i)->text(1);
+        return r;
+    }
+    // Searches the day's pending receipts and adds all but 126.
+    void selecciona(SepaHistoricoEmision& e) {
+        pulsa(&e, "btnRecBuscar");
+        elige(e.comEstado, "Pendiente");
+        pulsa(&e, "cmdMostrar");
+        for (int i = 0; i < e.lvRegistros->topLevelItemCount(); ++i)
+            if (e.lvRegistros->topLevelItem(i)->text(1) == "126") e.lvRegistros->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+        pulsa(&e, "btnSeleccionar");
+    }
+    QString estado_de(qint32 n) { return fila(Recibos, "Numero", n).value("Estado").toString(); }
+    // Debian's own interpreter, which has the Debian modules.
+    Salida python(const QString& codigo) { return ejecuta("/usr/bin/python3", {"-c", codigo}); }
+};
+
+TEST_F(VentanasSepa, ElCaminoDeUnaRemesaNuevaHastaElFichero) {
+    auto e = abre_emision();
+    EXPECT_EQ(e->windowTitle(), "Emision Sepa");
+    EXPECT_EQ(e->cmbEstado->currentText(), "Abierta");
+    EXPECT_EQ(e->txtRecibos->text(), "0");
+    EXPECT_EQ(e->txtTotal->text(), "0.00");
+    EXPECT_EQ(e->txtNm->text(), "PENA Y CÍA, S.L.");
+    EXPECT_EQ(e->txtCC->text(), "ES9121000418450200051332");
+    EXPECT_EQ(e->txtId->text(), "ES81000B00000000");
+
+    pulsa(e.get(), "btnRecBuscar");
+    EXPECT_TRUE(e->frmBuscar->isVisible());
+    elige(e->comEstado, "Pendiente");
+    pulsa(e.get(), "cmdMostrar");
+    EXPECT_EQ(columna(e->lvRegistros, 1), QStringList({"123", "124", "125", "126"}));
+    EXPECT_EQ(marcadas(e->lvRegistros), QStringList({"123", "124", "126"}));
+    ASSERT_EQ(msg.registro().size(), 2u);
+    EXPECT_EQ(msg.registro()[0].texto, "ATENCIÓN, HAY FILAS DE RECIBOS NO MARCADAS DEBIDO A QUE ESOS RECIBOS TIENEN "
+                                       "LOS DATOS BANCARIOS INCOMPLETOS.");
+    EXPECT_EQ(msg.registro()[0].titulo, "Aviso");
+    EXPECT_EQ(msg.registro()[1].texto, "ATENCIÓN, HAY RECIBOS CON IMPORTE 0 Y ESTAN MARCADO REVISALO.");
+    e->lvRegistros->topLevelItem(3)->setCheckState(0, Qt::Unchecked);
+    pulsa(e.get(), "btnSeleccionar");
+    EXPECT_FALSE(e->frmBuscar->isVisible());
+    EXPECT_EQ(e->txtRecibos->text(), "2");
+    EXPECT_EQ(e->txtTotal->text(), "150,5");
+    // Receipts already among the lines are not added again.
+    pulsa(e.get(), "btnRecBuscar");
+    pulsa(e.get(), "btnSeleccionar");
+    EXPECT_EQ(columna(e->gridListados, 1), QStringList({"123", "124"}));
+
+    // A title that is no file name exports nothing, anywhere.
+    for (const char* t : {"..", "/", ":"}) {
+        e->txtTitulo->setText(t);
+        EXPECT_TRUE(e->cmdExcel_Click().isEmpty()) << t;
+    }
+    EXPECT_TRUE(QDir(carpeta()).entryList({"*.xlsx"}, QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(carpeta() + "/..").entryList({"*.xlsx"}, QDir::Files).isEmpty());
+
+    e->txtTitulo->setText("Remesa junio 2024");
+    pulsa(e.get(), "btnGuardar");
+    EXPECT_EQ(filas("Remesa_cabecera"), 1);
+    EXPECT_EQ(filas("Remesa_linea"), 2);
+    const QString numero = base_datos_empresa().valor_consulta("SELECT ID_remesa_cabecera FROM Remesa_cabecera").toString();
+    EXPECT_EQ(e->txtRemesa->text(), numero);
+    EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT BIC FROM Remesa_linea WHERE Recibo = 124").toString(), "XXXXXXXXXXX");
+
+    pulsa(e.get(), "btnProcesar");
+    const QString f = ruta("Remesa_junio_2024.xml");
+    ASSERT_TRUE(QFile::exists(f));
+    EXPECT_EQ(valida(f).codigo, 0);
+    EXPECT_EQ(xpath(f, nodo("GrpHdr/CtrlSum")), "150.50");
+    EXPECT_EQ(abiertos, QStringList{f});
+
+    // The lines print and export as the window shows them; the print names the search's range.
+    const QString impreso = imprime_pdf([&] { e->cmdImprimir_Click(); });
+    EXPECT_TRUE(impreso.contains("Emision Sepa"));
+    EXPECT_TRUE(impreso.contains("CORRESPONDIENTE ENTRE LAS FECHAS 05/06/2024 Y 05/06/2024"));
+    EXPECT_TRUE(impreso.contains("CLIENTE UNO SA"));
+    EXPECT_TRUE(impreso.contains("Fecha de emisión: 05/06/24"));
+    const QString x = e->cmdExcel_Click();
+    ASSERT_EQ(x, ruta("sepa_Remesa_junio_2024.xlsx"));
+    const Salida celdas = python(QStringLiteral("import openpyxl\nws = openpyxl.load_workbook(r'%1').active\n"
+                                                "print([[c.value for c in r] for r in ws.iter_rows()])").arg(x));
+    EXPECT_EQ(celdas.texto.trimmed(),
+              "[['Recibo ', 'Cliente', 'CC', 'Importe ', 'Estado'], [123, 'CLIENTE UNO SA', 'ES7000491500010512345678', "
+              "100.5, 'Pendiente'], [124, 'Ñoño SL', 'ES7620770024003102575766', 50, 'Pendiente']]")
+        << celdas.texto.toStdString();
+}
+
+TEST_F(VentanasSepa, CambiosDeEstadoDeLosRecibos) {
+    auto e = abre_emision();
+    selecciona(*e);
+    msg.limpia();
+    elige(e->cmCambioEstado, "Seleccione");
+    pulsa(e.get(), "btnProcesarEstados");
+    EXPECT_EQ(msg.ultimo().texto, "Seleccione una opcion");
+
+    // Cancel stores nothing.
+    e->gridListados->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    elige(e->cmCambioEstado, "Remesa");
+    msg.responde(Respuesta::Cancelar);
+    pulsa(e.get(), "btnProcesarEstados");
+    EXPECT_EQ(msg.ultimo().texto, "¿Desea Actualizar el estado de todos los recibo?");
+    EXPECT_EQ(msg.ultimo().titulo, "Confirmar Cambio Estado");
+    EXPECT_EQ(estado_de(123), "Pendiente");
+    EXPECT_EQ(filas("Remesa_cabecera"), 0);
+
+    // Without the right nothing is asked or changed.
+    QStringList sin = derechos_usuario();
+    sin.removeAll("C93");
+    derechos(sin);
+    msg.limpia();
+    pulsa(e.get(), "btnProcesarEstados");
+    EXPECT_EQ(msg.ultimo().texto, "El usuario actual PEPE no tiene acceso a esta opción.");
+    EXPECT_EQ(estado_de(123), "Pendiente");
+    derechos(derechos_usuario());
+
+    // OK: the unsaved lines are stored first, then only the marked receipt changes, resealed.
+    msg.responde(Respuesta::Aceptar);
+    pulsa(e.get(), "btnProcesarEstados");
+    EXPECT_EQ(estado_de(123), "Remesa");
+    EXPECT_EQ(estado_de(124), "Pendiente");
+    EXPECT_EQ(SelloHashDocumento(Recibos, 123, false), "Emitida");
+    EXPECT_EQ(filas("Remesa_linea"), 2);
+    EXPECT_EQ(columna(e->gridListados, 5), QStringList({"Remesa", "Pendiente"}));
+    EXPECT_EQ(e->cmCambioEstado->currentText(), "Seleccione");
+
+    // The modify frame asks before it changes one receipt.
+    e->gridListados->setCurrentItem(e->gridListados->topLevelItem(1));
+    e->gridListados_DblClick();
+    EXPECT_TRUE(e->FrmMod->isVisible());
+    EXPECT_EQ(e->txtModRecibo->text(), "124");
+    EXPECT_FALSE(e->txtModImporte->isEnabled());
+    msg.responde(Respuesta::Aceptar);
+    elige(e->comModEstado, "Pagado");
+    EXPECT_EQ(msg.ultimo().texto, "¿Desea Actualizar el estado del recibo?");
+    EXPECT_EQ(estado_de(124), "Pagado");
+    EXPECT_EQ(e->gridListados->topLevelItem(1)->text(5), "Pagado");
+
+    // A deleted receipt shows as missing when the remittance is read again.
+    base_datos_empresa().Execute("DELETE FROM [Recibos de Clientes] WHERE Numero = 124");
+    e->iniciarDocumento();
+    EXPECT_EQ(e->gridListados->topLevelItem(1)->text(5), " ¡¡ NO EXISTE !! ");
+}
+
+TEST_F(VentanasSepa, QuitarUnaLineaGuardaYSalirPreguntaPorLoNoGuardado) {
+    auto e = abre_emision();
+    selecciona(*e);
+    e->gridListados->setCurrentItem(e->gridListados->topLevelItem(0));
+    pulsa(e.get(), "btneliminarLin");
+    EXPECT_EQ(filas("Remesa_cabecera"), 1);
+    EXPECT_EQ(filas("Remesa_linea"), 1);
+    EXPECT_EQ(columna(e->gridListados, 1), QStringList({"124"}));
+    EXPECT_EQ(e->txtTotal->text(), "50");
+
+    selecciona(*e);
+    msg.limpia();
+    msg.responde(Respuesta::Cancelar);
+    pulsa(e.get(), "cmdSalir");
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_EQ(msg.ultimo().texto, "¿Desea guardar los cambios de la remesa?");
+    msg.responde(Respuesta::Si);
+    pulsa(e.get(), "cmdSalir");
+    EXPECT_FALSE(e->isVisible());
+    EXPECT_EQ(filas("Remesa_linea"), 2);
+}
+
+TEST_F(VentanasSepa, ElHistoricoGuardaLosAjustesQueCambiaYListaSuPeriodo) {
+    base_datos_empresa().Execute("DELETE FROM Configuraciones");
+    std::unique_ptr<QWidget> w(crea_ventana("SepaHistorico"));
+    auto* a = qobject_cast<SepaHistorico*>(w.get());
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(dynamic_cast<frmbic*>(std::unique_ptr<QWidget>(crea_ventana("frmbic")).get()), nullptr);
+    EXPECT_EQ(a->txtCodigoComercialAcreedor->text(), "000");
+    EXPECT_EQ(a->txtFechaInicio->date(), QDate(2024, 1, 1));
+    EXPECT_EQ(a->txtFechaFin->date(), QDate(2024, 12, 31));
+    EXPECT_FALSE(a->txtIdentificadorAcreedor->isEnabled());
+    a->txtIban->setText("ES91");
+    a->chkIdentificadorAcreedor->click();
+    a->chkIdentificadorAcreedor->click();
+    EXPECT_EQ(a->txtIdentificadorAcreedor->text(), "ES81-000-B00000000");
+
+    // Two windows: the untouched one closed last does not undo the other's change.
+    SepaHistorico b;
+    a->txtEntidad->setText("2100");
+    a->close();
+    b.close();
+    EXPECT_EQ(lee_ajuste_remesa("EntidadRemesaRecibos"), "2100");
+    EXPECT_EQ(lee_ajuste_remesa("ibanRemesaRecibos"), "ES91");
+
+    // A ticked personalised identifier reaches a new remittance, and a bad one stops the file.
+    guarda_ajuste_remesa("SucursalRemesaRecibos", "0418");
+    guarda_ajuste_remesa("DCRemesaRecibos", "45");
+    guarda_ajuste_remesa("CuentaRemesaRecibos", "0200051332");
+    guarda_ajuste_remesa("chkIdentificadorAcreedor", "1");
+    guarda_ajuste_remesa("IdentificadorAcreedor", "ES12-001-X1234567");
+    auto e = abre_emision();
+    EXPECT_EQ(e->txtId->text(), "ES12001X1234567");
+    selecciona(*e);
+    e->txtTitulo->setText("Junio");
+    msg.limpia();
+    pulsa(e.get(), "btnProcesar");
+    EXPECT_TRUE(ficheros_xml().isEmpty());
+    EXPECT_EQ(msg.registro().size(), 1u);
+
+    // Without the right the settings are shown read-only and not written.
+    QStringList sin = derechos_usuario();
+    sin.removeAll("C153");
+    derechos(sin);
+    {
+        SepaHistorico c;
+        EXPECT_FALSE(c.txtEntidad->isEnabled());
+        c.txtEntidad->setText("9999");
+        c.close();
+    }
+    EXPECT_EQ(lee_ajuste_remesa("EntidadRemesaRecibos"), "2100");
+
+    // The list and its print hold the range's remittances only.
+    for (const auto& [titulo, dia] : {std::pair<QString, QString>{"Enero", "2024-01-15"}, {"Pasada", "2023-12-31"}})
+        base_datos_empresa().Execute("INSERT INTO Remesa_cabecera (Titulo, CreDtTm, NbOfTxs, CtrlSum) VALUES (?, ?, '1', '10')",
+                                     {titulo, dia});
+    SepaHistorico h;
+    EXPECT_EQ(h.gridListados->rowCount(), 1);
+    QString tamano;
+    const QString texto = imprime_pdf([&] { h.cmdImprimir_Click(); }, &tamano);
+    EXPECT_TRUE(texto.contains("Historicos Sepa"));
+    EXPECT_TRUE(texto.contains("CORRESPONDIENTE ENTRE LAS FECHAS 01/01/2024 Y 31/12/2024"));
+    EXPECT_TRUE(texto.contains("Enero"));
+    EXPECT_FALSE(texto.contains("Pasada"));
+    EXPECT_TRUE(tamano.startsWith("842 x 595")) << tamano.toStdString();  // landscape
+    // A double click opens the remittance in the builder, and the list is read again after it.
+    h.gridListados->setCurrentCell(0, 0);
+    QString abierta;
+    QTimer::singleShot(0, &h, [&] {
+        abierta = h.emision().txtTitulo->text();
+        h.emision().close();
+    });
+    base_datos_empresa().Execute("UPDATE Remesa_cabecera SET CtrlSum = '11' WHERE Titulo = 'Enero'");
+    h.gridListados_DblClick();
+    EXPECT_EQ(abierta, "Enero");
+    EXPECT_EQ(h.gridListados->item(0, 4)->text(), "11");
+
+    const QString x = h.cmdExcel_Click();
+    EXPECT_EQ(x, ruta("Historicos Sepa.xlsx"));
+    const Salida celdas = python(QStringLiteral("import openpyxl\nws = openpyxl.load_workbook(r'%1').active\n"
+                                                "print(ws.max_row, ws['D2'].value)").arg(x));
+    EXPECT_EQ(celdas.texto.trimmed(), "2 Enero") << celdas.texto.toStdString();
+}
+
+TEST_F(VentanasSepa, VentanaDeCodigosBic) {
+    frmbic w;
+    w.show();
+    w.activateWindow();
+    procesa();
+    EXPECT_EQ(w.campo(0)->text(), "9096");
+    ASSERT_NE(w.lista(), nullptr);
+    EXPECT_EQ(w.lista()->topLevelItemCount(), 97);
+    EXPECT_EQ(w.lista()->topLevelItem(0)->text(0), "0019");
+    w.anadir();
+    EXPECT_EQ(w.campo(0)->text(), "9097");
+    w.campo(0)->setText("49");
+    w.campo(1)->setText("bschesmm");
+    w.campo(2)->setText("Banco");
+    msg.limpia();
+    EXPECT_FALSE(w.guardar());  // 0049 is stored already
+    w.cancelar();
+
+    base_datos_empresa().Execute("DELETE FROM BIC WHERE NRBE = '0049'");
+    for (const auto& [bic, bueno] : {std::pair<QString, bool>{"BSCHESM", false}, {"BSCHESMMXX", false},
+                                     {"BSCH-SMMXXX", false}, {"bschesmmxxx", true}}) {
+        SCOPED_TRACE(bic.toStdString());
+        w.anadir();
+        w.campo(0)->setText("49");
+        w.campo(1)->setText(bic);
+        EXPECT_EQ(w.guardar(), bueno);
+        if (!bueno) w.cancelar();
+    }
+    const QVariantMap f = fila("BIC", "NRBE", 0);
+    EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT Bic FROM BIC WHERE NRBE = '0049'").toString(), "BSCHESMMXXX");
+    EXPECT_EQ(BuscarBIC("0049", true), "BSCHESMMXXX");
+
+    msg.limpia();
+    msg.responde(Respuesta::Si);
+    w.eliminar();
+    EXPECT_EQ(msg.registro().front().texto, "Confirma la eliminación de la Codigos BIC \n0049 - BSCHESMMXXX");
+    EXPECT_TRUE(log().last().endsWith("ELIMINACION Codigos BIC  0049")) << log().last().toStdString();
+    EXPECT_EQ(BuscarBIC("0049", true), "XXXXXXXXXXX");
+    EXPECT_TRUE(w.lista()->findItems("0049", Qt::MatchExactly, 0).isEmpty());
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
+
