@@ -11,7 +11,6 @@
 #include "core/widgets/AbrirFormulario.h"
 #include "masters/common/BaseAnalisis.h"
 
-#include <cmath>
 #include <map>
 #include <optional>
 
@@ -125,10 +124,7 @@ EntidadMaestro entidad_representantes() {
 
 const std::vector<CampoRepresentante>& campos_representante() { return kCampos; }
 
-QString texto_comision(double comision) {
-    if (std::floor(comision) == comision) return formatea(QVariant(static_cast<qint64>(comision)));
-    return formatea(QVariant(comision));
-}
+QString texto_comision(double comision) { return formatea(QVariant(comision)); }
 
 QString texto_campo_representante(const CampoRepresentante& c, const QVariant& valor) {
     if (c.caja == caja_rep::Comision) return valor.isNull() ? QString() : texto_comision(valor.toDouble());
