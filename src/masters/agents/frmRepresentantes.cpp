@@ -19,6 +19,7 @@
 #include "core/services/FicherosEmpresa.h"
 #include "masters/common/CalculoIban.h"
 #include "masters/common/ControlesTercero.h"
+#include "masters/common/DireccionMapa.h"
 #include "masters/common/GraficoAcumulados.h"
 #include "masters/common/ListasAnalisis.h"
 #include "masters/common/RejillaAnotaciones.h"
@@ -245,6 +246,7 @@ void frmRepresentantes::construye() {
 
     // 5. Anotaciones.
     crea_rejilla(ventana != 0 ? ventana : 0xFFFFFF, datos != 0 ? datos : 0xFFFFFF, QStringLiteral("Representante"));
+    rejilla_->fija_f5_anade(true);
     tabFichero->addTab(rejilla_, QStringLiteral("&5. Anotaciones"));
     connect(tabFichero, &QTabWidget::currentChanged, this, &frmRepresentantes::pestana_elegida);
 
@@ -379,8 +381,7 @@ void frmRepresentantes::carga_lista() {
 }
 
 QString frmRepresentantes::direccion_en_mapa() const {
-    return direccion_mapa_proveedor(
-        GetSetting(QStringLiteral("Opciones"), QStringLiteral("ServidorMapas"), QStringLiteral("https://www.google.es")),
+    return direccion_mapa(
         campo(caja_rep::Provincia)->text(), campo(caja_rep::Poblacion)->text(),
         campo(caja_rep::CodigoPostal)->text(), campo(caja_rep::Domicilio)->text());
 }
@@ -586,14 +587,6 @@ void frmRepresentantes::opcion_detalle(int posicion) {
 }
 
 // --- Keys ----------------------------------------------------------------------------------------
-
-bool frmRepresentantes::tecla_propia(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F5 && sin_modificadores(e) && tabFichero->currentIndex() == Anotaciones) {
-        rejilla_->anotacion_nueva();
-        return true;
-    }
-    return VentanaTercero::tecla_propia(e);
-}
 
 bool frmRepresentantes::filtro_propio(QObject* objeto, QEvent* evento) {
     if (objeto == bdBusqueda) {

@@ -40,7 +40,6 @@ protected:
     bool comprueba_obligatorios(bool duplicando) override;
     void lista_guardado(const QVariantMap& valores) override;
     void lista_eliminado(const QString& codigo) override;
-    bool tecla_propia(QKeyEvent* e) override;
     bool sale_campo_propio(int indice) override;
     QWidget* foco_pestana(int indice) const override;
     QString texto_otra_moneda(double importe) const override;

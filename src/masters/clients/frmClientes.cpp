@@ -24,6 +24,7 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "masters/common/FigurasTercero.h"
 #include "masters/common/ControlesTercero.h"
+#include "masters/common/DireccionMapa.h"
 #include "masters/common/GraficoAcumulados.h"
 #include "masters/common/ListasAnalisis.h"
 #include "masters/common/RejillaAnotaciones.h"
@@ -110,9 +111,7 @@ void frmClientes::construye() {
     });
     habilitables_ << comImpuestos << comPortes << imagen_ << cmbOpcionesCliDetalle;
     connect(ui.btnMapa, &QPushButton::clicked, this, [this] {
-        abre_asociado(direccion_mapa(GetSetting(QStringLiteral("Opciones"), QStringLiteral("ServidorMapas"),
-                                                QStringLiteral("https://www.google.es/")),
-                                     campo(caja::Provincia)->text(), campo(caja::Poblacion)->text(), campo(caja::CodigoPostal)->text(),
+        abre_asociado(direccion_mapa(campo(caja::Provincia)->text(), campo(caja::Poblacion)->text(), campo(caja::CodigoPostal)->text(),
                                      campo(caja::Domicilio)->text()));
     });
     // The picture buttons beside their fields: what each does to its field.

@@ -653,6 +653,10 @@ bool VentanaTercero::tecla_propia(QKeyEvent* e) {
         break;
     case Qt::Key_F5:
         if (sin_modificadores(e)) {
+            if (en_anotaciones && rejilla_->f5_anade()) {
+                rejilla_->anotacion_nueva();
+                return true;
+            }
             // The figures are those of the stored record: the save question first.
             QWidget* pagina = tabFichero->currentWidget();
             for (QTreeWidget* l : {lvEstadisticas, lvAcumulados, lvDocumentos}) {

@@ -11,7 +11,6 @@
 #include "core/text/ImporteLetra.h"
 
 #include <QLocale>
-#include <QUrl>
 #include <array>
 #include <map>
 #include <memory>
@@ -167,17 +166,6 @@ std::optional<QString> aviso_nif_proveedor(const QString& nif, const QString& co
     return QStringLiteral("¡ADVERTENCIA! Ya existe el proveedor ") + QLatin1Char('\n') +
            formatea(rs->valor(0)) + QStringLiteral(" - ") + formatea(rs->valor(1)) +
            QLatin1Char('\n') + QStringLiteral("con el mismo NIF: ") + nif;
-}
-
-QString direccion_mapa_proveedor(const QString& base, const QString& provincia,
-                                 const QString& poblacion, const QString& codigo_postal,
-                                 const QString& domicilio) {
-    QString b = base;
-    while (b.endsWith(QLatin1Char('/'))) b.chop(1);
-    const QString sep = QStringLiteral(",+");
-    return b + QStringLiteral("/maps?f=q&hl=es&q=") + QUrl::toPercentEncoding(provincia) + sep +
-           QUrl::toPercentEncoding(poblacion) + sep + QUrl::toPercentEncoding(codigo_postal) +
-           sep + QUrl::toPercentEncoding(domicilio);
 }
 
 QString texto_riesgo_otra_moneda(double importe, int moneda_principal, double relacion,

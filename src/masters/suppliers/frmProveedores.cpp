@@ -21,6 +21,7 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "masters/common/ControlesTercero.h"
+#include "masters/common/DireccionMapa.h"
 #include "masters/common/GraficoAcumulados.h"
 #include "masters/common/ListasAnalisis.h"
 #include "masters/common/RejillaAnotaciones.h"
@@ -93,8 +94,7 @@ void frmProveedores::construye() {
     connect(cmbOpcionesProDetalle, &QComboBox::activated, this, &frmProveedores::opcion_detalle);
     connect(ui.cmdCalculoIban, &QPushButton::clicked, this, &frmProveedores::calcula_iban);
     connect(ui.btnMapa, &QPushButton::clicked, this, [this] {
-        abre_asociado(direccion_mapa_proveedor(
-            GetSetting(QStringLiteral("Opciones"), QStringLiteral("ServidorMapas"), QStringLiteral("https://www.google.es")),
+        abre_asociado(direccion_mapa(
             campo(caja::Provincia)->text(), campo(caja::Poblacion)->text(), campo(caja::CodigoPostal)->text(), campo(caja::Domicilio)->text()));
     });
 
@@ -262,6 +262,7 @@ void frmProveedores::construye() {
     // 7. Anotaciones.
     // Colours not set yet (0) read as white rather than black.
     crea_rejilla(ventana != 0 ? ventana : 0xFFFFFF, datos != 0 ? datos : 0xFFFFFF, QStringLiteral("Proveedor"));
+    rejilla_->fija_f5_anade(true);
     tabFichero->addTab(rejilla_, QStringLiteral("&7. Anotaciones"));
     connect(tabFichero, &QTabWidget::currentChanged, this, &frmProveedores::pestana_elegida);
 
@@ -611,14 +612,6 @@ bool frmProveedores::tecla_propia(QKeyEvent* e) {
             if (!permiso(entidad().derecho_maestros)) return true;
             if (foco == campo(caja::FormaPago)) boton_campo(caja::FormaPago, 0);
             return true;
-        }
-        break;
-    case Qt::Key_F5:
-        if (sin_modificadores(e)) {
-            if (tabFichero->currentIndex() == Anotaciones) {
-                rejilla_->anotacion_nueva();
-                return true;
-            }
         }
         break;
     default: break;
