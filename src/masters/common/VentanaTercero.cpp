@@ -3,6 +3,7 @@
 #include "ui/controls/NombresIndexados.h"
 #include "ui/dialogs/Anotaciones.h"
 #include "masters/common/CalculoIban.h"
+#include "masters/common/CampoImagen.h"
 #include "masters/common/ControlesTercero.h"
 #include "masters/common/GraficoAcumulados.h"
 #include "masters/common/ListasAnalisis.h"
@@ -478,9 +479,8 @@ void VentanaTercero::busqueda_directa() {
 }
 
 void VentanaTercero::muestra_imagen() {
-    const QString ruta = campo(caja::ArchivoImagen)->text();
     QPixmap p;
-    if (!ruta.isEmpty() && p.load(ruta)) imagen_->setPixmap(p);
+    if (carga_imagen(campo(caja::ArchivoImagen)->text(), p)) imagen_->setPixmap(p);
     else imagen_->clear();
 }
 
@@ -822,15 +822,12 @@ void VentanaTercero::boton_campo(int indice, int accion) {
         }
         case caja::ArchivoImagen:
             if (accion == 0) {
-                EstadoPrograma& s = estado();
-                s.TituloDialogo = QStringLiteral("Abrir imagen");
-                s.FiltroDialogo = QStringLiteral("Archivos de imagen (*.bmp;*.gif;*.jpg)|*.bmp;*.gif;*.jpg");
-                s.FicheroDialogo = campo(caja::ArchivoImagen)->text();
-                dialogo_abrir_fichero();
-                campo(caja::ArchivoImagen)->setText(s.FicheroDialogo);
+                const auto elegido = elige_imagen(this, campo(caja::ArchivoImagen)->text());
+                if (!elegido) return;
+                campo(caja::ArchivoImagen)->setText(*elegido);
                 sale_campo(caja::ArchivoImagen);
             } else if (accion == 1) {
-                if (!campo(caja::ArchivoImagen)->text().isEmpty()) abre_asociado(campo(caja::ArchivoImagen)->text());
+                abre_imagen(campo(caja::ArchivoImagen)->text());
             } else {
                 campo(caja::ArchivoImagen)->clear();
                 sale_campo(caja::ArchivoImagen);
