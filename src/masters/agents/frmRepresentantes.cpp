@@ -149,63 +149,12 @@ void frmRepresentantes::construye() {
     }
     tabFichero->addTab(est, QStringLiteral("&2. Estadísticas"));
 
-    // 3. Acumulados.
-    QWidget* acu = pagina_analisis(
-        lvAcumulados, "lvAcumulados", "toolAcumulados", [this] { calcula_acumulados(); },
-        [this](bool sel) {
-            imprime_analisis(lvAcumulados, QStringLiteral("Acumulados del representante : ") + codigo_y_nombre(), {}, sel);
-        },
-        barra);
-    {
-        QWidget* caja_barra = barra->parentWidget();
-        auto* tTabla = herramienta(caja_barra, QStringLiteral("toolAcumuladosTabla"), QStringLiteral("Tabla"));
-        auto* tGrafico = herramienta(caja_barra, QStringLiteral("toolAcumuladosGrafico"), QStringLiteral("Gráfico"));
-        barra->insertWidget(0, tGrafico);
-        barra->insertWidget(0, tTabla);
-        habilitables_ << tTabla << tGrafico;
-        barra->addSpacing(12);
-        incluir(caja_barra, barra, 1, [this] { limpia_acumulados(); });
-        barra->addStretch();
-        lvAcumulados->setHeaderLabels(columnas_acumulados_representante(modo_b));
-        for (int c = 1; c < lvAcumulados->columnCount(); ++c) {
-            lvAcumulados->setColumnWidth(c, twips(c == 1 || c == 4 || c == 6 ? 1100 : 2300));
-            lvAcumulados->headerItem()->setTextAlignment(c, Qt::AlignRight);
-        }
-        lvAcumulados->setColumnWidth(0, 130);
-        ajusta_cabeceras(lvAcumulados);
-        auto* lado = new QVBoxLayout;
-        crea_opciones_grafico(acu, lado, 0);
-        comAcumulados1->addItems(datos_grafico_representante(modo_b));
-        comAcumulados2->addItems(GraficoAcumulados::tipos());
-        QComboBox* combos[2] = {comAcumulados1, comAcumulados2};
-        for (int i = 0; i < 2; ++i) {
-            etiAcumulados[i]->hide();
-            combos[i]->hide();
-            connect(combos[i], &QComboBox::activated, this, [this] { dibuja_grafico(); });
-        }
-        auto* cuerpo = new QHBoxLayout;
-        acu->layout()->removeWidget(lvAcumulados);
-        cuerpo->addWidget(lvAcumulados, 1);
-        cuerpo->addLayout(lado);
-        static_cast<QVBoxLayout*>(acu->layout())->addLayout(cuerpo, 1);
-        auto ver = [this, cuerpo, acu](bool grafico) {
-            if (grafico && !graAcumulados) {
-                graAcumulados = new GraficoAcumulados(acu);
-                graAcumulados->setObjectName(QStringLiteral("graAcumulados"));
-                graAcumulados->setAccessibleName(QStringLiteral("Gráfico de acumulados"));
-                cuerpo->insertWidget(1, graAcumulados, 1);
-                dibuja_grafico();
-            }
-            if (!graAcumulados) return;
-            lvAcumulados->setVisible(!grafico);
-            graAcumulados->setVisible(grafico);
-            for (int i = 0; i < 2; ++i) etiAcumulados[i]->setVisible(grafico);
-            comAcumulados1->setVisible(grafico);
-            comAcumulados2->setVisible(grafico);
-        };
-        connect(tTabla, &QToolButton::clicked, this, [=] { ver(false); });
-        connect(tGrafico, &QToolButton::clicked, this, [=] { ver(true); });
-    }
+    // 3. Acumulados: counts 1100 twips wide, amounts 2300; the chart shows the amount of invoices,
+    // payments or notes.
+    QWidget* acu = pagina_acumulados(QStringLiteral("Acumulados del representante : "),
+                                     columnas_acumulados_representante(modo_b),
+                                     {0, 1100, 2300, 2300, 1100, 2300, 1100, 2300, 2300},
+                                     datos_grafico_representante(modo_b), {2, 5, 7});
     tabFichero->addTab(acu, QStringLiteral("&3. Acumulados"));
 
     // 4. Documentos.
@@ -291,7 +240,7 @@ void frmRepresentantes::muestra_campos(const QVariantMap& fila) {
     const int aplicar = comAplicar->findText(fila.value(QStringLiteral("Aplicar Comision")).toString());
     comAplicar->setCurrentIndex(aplicar >= 0 ? aplicar : 0);
     muestra_imagen();
-    selecciona_en_lista(filas_lista_.value(codigo_lista_representante(a_largo(codigo_en_pantalla()))));
+    selecciona_en_lista(fila_lista(a_largo(codigo_en_pantalla())));
     mostrando_ = false;
 }
 
@@ -347,38 +296,13 @@ void frmRepresentantes::valores_nuevos() {
 }
 
 void frmRepresentantes::lista_guardado(const QVariantMap& valores) {
-    const QString codigo = codigo_lista_representante(valores.value(QStringLiteral("Codigo")).toLongLong());
-    QTreeWidgetItem* fila = filas_lista_.value(codigo);
-    if (!fila) {
-        fila = new QTreeWidgetItem(lvLista);
-        filas_lista_.insert(codigo, fila);
-    }
-    fila->setText(0, codigo);
-    fila->setText(1, valores.value(QStringLiteral("Nombre")).toString());
+    lista_registro_guardado(valores.value(QStringLiteral("Codigo")).toLongLong(),
+                            valores.value(QStringLiteral("Nombre")).toString());
 }
 
-void frmRepresentantes::lista_eliminado(const QString& codigo) {
-    delete filas_lista_.take(codigo_lista_representante(a_largo(codigo)));
-}
+void frmRepresentantes::lista_eliminado(const QString& codigo) { lista_registro_eliminado(a_largo(codigo)); }
 
-void frmRepresentantes::carga_lista() {
-    lvLista->clear();
-    filas_lista_.clear();
-    ordenar_columna_lista(lvLista, 0);
-    auto rs = base_datos_empresa().OpenRecordset(
-        QStringLiteral("SELECT [Codigo], [Nombre] FROM [Representantes] ORDER BY [Codigo]"));
-    QList<QTreeWidgetItem*> filas;
-    if (rs->RecordCount() > 0) {
-        filas.reserve(static_cast<int>(rs->RecordCount()));
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-            const QString codigo = codigo_lista_representante(rs->valor(0).toLongLong());
-            auto* f = new QTreeWidgetItem(QStringList{codigo, rs->valor(1).toString()});
-            filas_lista_.insert(codigo, f);
-            filas << f;
-        }
-    }
-    lvLista->addTopLevelItems(filas);
-}
+void frmRepresentantes::carga_lista() { carga_lista_registros(QStringLiteral("Nombre")); }
 
 QString frmRepresentantes::direccion_en_mapa() const {
     return direccion_mapa(
@@ -434,9 +358,8 @@ void frmRepresentantes::prepara_alta_rapida() {
 }
 
 void frmRepresentantes::limpia_acumulados() {
-    lvAcumulados->clear();
-    if (lvAcumulados->headerItem()) lvAcumulados->headerItem()->setText(0, QStringLiteral("Mes y Año"));
-    dibuja_grafico();
+    limpia_acumulados_grafico();
+    lvAcumulados->headerItem()->setText(0, QStringLiteral("Mes y Año"));
 }
 
 void frmRepresentantes::calcula_estadisticas() {
@@ -471,18 +394,6 @@ void frmRepresentantes::calcula_acumulados() {
     ajusta_columnas(lvAcumulados);
     dibuja_grafico();
     (graAcumulados && graAcumulados->isVisible() ? static_cast<QWidget*>(graAcumulados) : lvAcumulados)->setFocus();
-}
-
-void frmRepresentantes::dibuja_grafico() {
-    if (!graAcumulados) return;
-    graAcumulados->fija_tipo(comAcumulados2->currentText());
-    // "Facturas de Venta" charts "Importe Facturas", "Pagos a Representantes" "Importe Pagos",
-    // "Notas de Venta" "Importe Notas de Venta".
-    static const int columnas[] = {2, 5, 7};
-    QStringList etiquetas;
-    QVector<double> valores;
-    puntos_acumulados(lvAcumulados, columnas[qBound(0, comAcumulados1->currentIndex(), 2)], etiquetas, valores);
-    graAcumulados->pon_puntos(etiquetas, valores);
 }
 
 QString frmRepresentantes::texto_otra_moneda(double importe) const {

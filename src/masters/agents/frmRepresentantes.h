@@ -51,11 +51,9 @@ private:
     void construye();
     void carga_lista();
     void limpia_acumulados();
-    void dibuja_grafico();
 
     QComboBox* comAplicar = nullptr;
     QComboBox* cmbOpcionesRepDetalle = nullptr;
-    QHash<QString, QTreeWidgetItem*> filas_lista_;
 };
 
 }  // namespace tarnex

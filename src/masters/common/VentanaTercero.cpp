@@ -206,6 +206,120 @@ QWidget* VentanaTercero::pagina_analisis(QTreeWidget*& lista, const char* nombre
     return pagina;
 }
 
+QWidget* VentanaTercero::pagina_acumulados(const QString& titulo, const QStringList& columnas,
+                                           const QList<int>& anchos, const QStringList& datos,
+                                           const QList<int>& columnas_grafico) {
+    QHBoxLayout* barra = nullptr;
+    QWidget* acu = pagina_analisis(
+        lvAcumulados, "lvAcumulados", "toolAcumulados", [this] { calcula_acumulados(); },
+        [this, titulo](bool sel) { imprime_analisis(lvAcumulados, titulo + codigo_y_nombre(), {}, sel); }, barra);
+    QWidget* caja_barra = barra->parentWidget();
+    auto* tTabla = herramienta(caja_barra, QStringLiteral("toolAcumuladosTabla"), QStringLiteral("Tabla"));
+    auto* tGrafico = herramienta(caja_barra, QStringLiteral("toolAcumuladosGrafico"), QStringLiteral("Gráfico"));
+    barra->insertWidget(0, tGrafico);
+    barra->insertWidget(0, tTabla);
+    habilitables_ << tTabla << tGrafico;
+    barra->addSpacing(12);
+    pon_incluir_empresas(caja_barra, barra, 1, false, [this] { limpia_acumulados_grafico(); });
+    barra->addStretch();
+    lvAcumulados->setHeaderLabels(columnas);
+    for (int c = 1; c < lvAcumulados->columnCount() && c < anchos.size(); ++c) {
+        lvAcumulados->setColumnWidth(c, twips(anchos[c]));
+        lvAcumulados->headerItem()->setTextAlignment(c, Qt::AlignRight);
+    }
+    lvAcumulados->setColumnWidth(0, 130);
+    ajusta_cabeceras(lvAcumulados);
+    auto* lado = new QVBoxLayout;
+    crea_opciones_grafico(acu, lado, 0);
+    comAcumulados1->addItems(datos);
+    comAcumulados2->addItems(GraficoAcumulados::tipos());
+    columnas_grafico_ = columnas_grafico;
+    QComboBox* combos[2] = {comAcumulados1, comAcumulados2};
+    for (int i = 0; i < 2; ++i) {
+        etiAcumulados[i]->hide();
+        combos[i]->hide();
+        connect(combos[i], &QComboBox::activated, this, [this] { dibuja_grafico(); });
+    }
+    auto* cuerpo = new QHBoxLayout;
+    acu->layout()->removeWidget(lvAcumulados);
+    cuerpo->addWidget(lvAcumulados, 1);
+    cuerpo->addLayout(lado);
+    static_cast<QVBoxLayout*>(acu->layout())->addLayout(cuerpo, 1);
+    auto ver = [this, cuerpo, acu](bool grafico) {
+        // The chart is made the first time it is asked for: most users never draw it.
+        if (grafico && !graAcumulados) {
+            graAcumulados = new GraficoAcumulados(acu);
+            graAcumulados->setObjectName(QStringLiteral("graAcumulados"));
+            graAcumulados->setAccessibleName(QStringLiteral("Gráfico de acumulados"));
+            cuerpo->insertWidget(1, graAcumulados, 1);
+            dibuja_grafico();
+        }
+        if (!graAcumulados) return;
+        lvAcumulados->setVisible(!grafico);
+        graAcumulados->setVisible(grafico);
+        for (int i = 0; i < 2; ++i) etiAcumulados[i]->setVisible(grafico);
+        comAcumulados1->setVisible(grafico);
+        comAcumulados2->setVisible(grafico);
+    };
+    connect(tTabla, &QToolButton::clicked, this, [=] { ver(false); });
+    connect(tGrafico, &QToolButton::clicked, this, [=] { ver(true); });
+    return acu;
+}
+
+void VentanaTercero::limpia_acumulados_grafico() {
+    lvAcumulados->clear();
+    dibuja_grafico();
+}
+
+void VentanaTercero::dibuja_grafico() {
+    if (!graAcumulados) return;
+    graAcumulados->fija_tipo(comAcumulados2->currentText());
+    pon_puntos_grafico();
+}
+
+void VentanaTercero::carga_lista_registros(const QString& campo_nombre) {
+    lvLista->clear();
+    filas_lista_.clear();
+    // "Cod." is marked ascending (its first click sorts descending); the rows come in code order
+    // already, so the mark is set before they are added rather than by sorting them again.
+    ordenar_columna_lista(lvLista, 0);
+    auto rs = base_datos_empresa().OpenRecordset(QStringLiteral("SELECT [Codigo], %1 FROM %2 ORDER BY [Codigo]")
+                                                     .arg(cita_identificador(campo_nombre),
+                                                          cita_identificador(entidad().tabla())));
+    QList<QTreeWidgetItem*> filas;
+    if (rs->RecordCount() > 0) {
+        filas.reserve(static_cast<int>(rs->RecordCount()));
+        filas_lista_.reserve(static_cast<int>(rs->RecordCount()));
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+            const QString codigo = QString::number(rs->valor(0).toLongLong()).rightJustified(entidad().ancho_codigo, QLatin1Char('0'));
+            auto* f = new QTreeWidgetItem(QStringList{codigo, rs->valor(1).toString()});
+            filas_lista_.insert(codigo, f);
+            filas << f;
+        }
+    }
+    lvLista->addTopLevelItems(filas);
+}
+
+QTreeWidgetItem* VentanaTercero::fila_lista(qint64 codigo) const {
+    return filas_lista_.value(QString::number(codigo).rightJustified(entidad().ancho_codigo, QLatin1Char('0')));
+}
+
+void VentanaTercero::lista_registro_guardado(qint64 codigo, const QString& nombre) {
+    // The row of the stored code follows its record, whichever row was selected.
+    const QString texto = QString::number(codigo).rightJustified(entidad().ancho_codigo, QLatin1Char('0'));
+    QTreeWidgetItem* fila = filas_lista_.value(texto);
+    if (!fila) {
+        fila = new QTreeWidgetItem(lvLista);
+        filas_lista_.insert(texto, fila);
+    }
+    fila->setText(0, texto);
+    fila->setText(1, nombre);
+}
+
+void VentanaTercero::lista_registro_eliminado(qint64 codigo) {
+    delete filas_lista_.take(QString::number(codigo).rightJustified(entidad().ancho_codigo, QLatin1Char('0')));
+}
+
 void VentanaTercero::pon_rango_fechas(QWidget* padre, QHBoxLayout* h, int chk, int desde, int hasta,
                                       const QString& nombre_accesible, bool habilitable,
                                       const std::function<void()>& limpia) {
@@ -545,7 +659,8 @@ void VentanaTercero::limpia_estadisticas() {
 void VentanaTercero::pon_puntos_grafico() {
     QStringList etiquetas;
     QVector<double> valores;
-    puntos_acumulados(lvAcumulados, 2 * std::max(0, comAcumulados1->currentIndex()) + 2, etiquetas, valores);
+    const int i = std::max(0, comAcumulados1->currentIndex());
+    puntos_acumulados(lvAcumulados, i < columnas_grafico_.size() ? columnas_grafico_[i] : 2 * i + 2, etiquetas, valores);
     graAcumulados->pon_puntos(etiquetas, valores);
 }
 

@@ -8,6 +8,7 @@
 #include "masters/common/FigurasTercero.h"
 #include "masters/common/VentanaMaestro.h"
 
+#include <QHash>
 #include <QMap>
 #include <functional>
 #include <initializer_list>
@@ -121,6 +122,23 @@ protected:
                              const std::function<void()>& calcula,
                              const std::function<void(bool seleccion)>& imprime,
                              QHBoxLayout*& barra);
+    // The accumulated figures' page of suppliers and agents: table and chart buttons, the other
+    // companies' box chkIncluir(1), the list with `columnas` (widths in twips, the first
+    // column left as it is), and the chart's choices `datos`, each charting the list column of
+    // the same place in `columnas_grafico`. The chart is made the first time it is asked for.
+    QWidget* pagina_acumulados(const QString& titulo, const QStringList& columnas, const QList<int>& anchos,
+                               const QStringList& datos, const QList<int>& columnas_grafico);
+    // Empties the accumulated figures and their chart.
+    void limpia_acumulados_grafico();
+    // The chart from the list, in the chosen kind and data.
+    void dibuja_grafico();
+    // The list of records: every row of the table, code (padded) and name, in code order; a
+    // stored or deleted record's row follows it.
+    void carga_lista_registros(const QString& campo_nombre);
+    void lista_registro_guardado(qint64 codigo, const QString& nombre);
+    void lista_registro_eliminado(qint64 codigo);
+    QTreeWidgetItem* fila_lista(qint64 codigo) const;
+
     // The date range filter chkFecha(chk), texFecha(desde)..texFecha(hasta); a change empties
     // the tab through `limpia`.
     void pon_rango_fechas(QWidget* padre, QHBoxLayout* h, int chk, int desde, int hasta,
@@ -230,6 +248,10 @@ protected:
     QList<int> telefonos_;
     // The boxes that take only digits.
     QList<int> cajas_enteras_;
+    // The list column each entry of comAcumulados1 charts.
+    QList<int> columnas_grafico_;
+    // The row of each record in lvLista, by its padded code.
+    QHash<QString, QTreeWidgetItem*> filas_lista_;
 
     bool AnotacionesCargadas = false;
     bool FocoPestana = true;

@@ -149,12 +149,6 @@ QString letra_impuestos_proveedor(int posicion) {
     return posicion >= 0 && posicion < 3 ? QString(letras[posicion]) : QString();
 }
 
-QString codigo_lista_proveedor(qint64 codigo) {
-    // The formatter's zero padding, without its general path: the list writes one per supplier.
-    if (codigo >= 0) return QString::number(codigo).rightJustified(6, QLatin1Char('0'));
-    return formatea(QVariant(codigo), std::nullopt, 6, true);
-}
-
 std::optional<QString> aviso_nif_proveedor(const QString& nif, const QString& codigo) {
     if (nif.isEmpty()) return std::nullopt;
     auto rs = base_datos_empresa().OpenRecordset(

@@ -46,9 +46,6 @@ QStringList entradas_impuestos_proveedor();
 int posicion_impuestos_proveedor(const QVariant& letra);
 QString letra_impuestos_proveedor(int posicion);
 
-// The list row text of a supplier code: six digits with leading zeros.
-QString codigo_lista_proveedor(qint64 codigo);
-
 // The warning when another supplier holds the same tax number, or nothing.
 std::optional<QString> aviso_nif_proveedor(const QString& nif, const QString& codigo);
 

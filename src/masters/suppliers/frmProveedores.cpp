@@ -160,65 +160,12 @@ void frmProveedores::construye() {
     tabFichero->addTab(est, QStringLiteral("&4. Estadísticas"));
 
     // 5. Acumulados: the list, or the chart of one of its amount columns.
-    QWidget* acu = pagina_analisis(
-        lvAcumulados, "lvAcumulados", "toolAcumulados", [this] { calcula_acumulados(); },
-        [this](bool sel) {
-            imprime_analisis(lvAcumulados, QStringLiteral("Acumulados del proveedor : ") + codigo_y_nombre(), {}, sel);
-        },
-        barra);
-    {
-        auto* h = barra;
-        QWidget* caja_barra = barra->parentWidget();
-        auto* tTabla = herramienta(caja_barra, QStringLiteral("toolAcumuladosTabla"), QStringLiteral("Tabla"));
-        auto* tGrafico = herramienta(caja_barra, QStringLiteral("toolAcumuladosGrafico"), QStringLiteral("Gráfico"));
-        h->insertWidget(0, tGrafico);
-        h->insertWidget(0, tTabla);
-        habilitables_ << tTabla << tGrafico;
-        h->addSpacing(12);
-        incluir(caja_barra, h, 1, [this] { limpia_acumulados(); });
-        h->addStretch();
-        lvAcumulados->setHeaderLabels(columnas_acumulados(modo_b));
-        for (int c = 1; c < lvAcumulados->columnCount(); ++c) {
-            lvAcumulados->setColumnWidth(c, twips(c % 2 ? 1100 : 2300));
-            lvAcumulados->headerItem()->setTextAlignment(c, Qt::AlignRight);
-        }
-        lvAcumulados->setColumnWidth(0, 130);
-        ajusta_cabeceras(lvAcumulados);
-        auto* lado = new QVBoxLayout;
-        crea_opciones_grafico(acu, lado, 0);
-        comAcumulados1->addItems({QStringLiteral("Facturas de Compra"), QStringLiteral("Pagos a Proveedores")});
-        if (modo_b) comAcumulados1->addItems({QStringLiteral("Notas de Compra"), QStringLiteral("Pagos de Notas")});
-        comAcumulados2->addItems(GraficoAcumulados::tipos());
-        QComboBox* combos[2] = {comAcumulados1, comAcumulados2};
-        for (int i = 0; i < 2; ++i) {
-            etiAcumulados[i]->hide();
-            combos[i]->hide();
-            connect(combos[i], &QComboBox::activated, this, [this] { dibuja_grafico(); });
-        }
-        auto* cuerpo = new QHBoxLayout;
-        acu->layout()->removeWidget(lvAcumulados);
-        cuerpo->addWidget(lvAcumulados, 1);
-        cuerpo->addLayout(lado);
-        static_cast<QVBoxLayout*>(acu->layout())->addLayout(cuerpo, 1);
-        auto ver = [this, cuerpo, acu](bool grafico) {
-            // The chart is made the first time it is asked for: most users never draw it.
-            if (grafico && !graAcumulados) {
-                graAcumulados = new GraficoAcumulados(acu);
-                graAcumulados->setObjectName(QStringLiteral("graAcumulados"));
-                graAcumulados->setAccessibleName(QStringLiteral("Gráfico de acumulados"));
-                cuerpo->insertWidget(1, graAcumulados, 1);
-                dibuja_grafico();
-            }
-            if (!graAcumulados) return;
-            lvAcumulados->setVisible(!grafico);
-            graAcumulados->setVisible(grafico);
-            for (int i = 0; i < 2; ++i) etiAcumulados[i]->setVisible(grafico);
-            comAcumulados1->setVisible(grafico);
-            comAcumulados2->setVisible(grafico);
-        };
-        connect(tTabla, &QToolButton::clicked, this, [=] { ver(false); });
-        connect(tGrafico, &QToolButton::clicked, this, [=] { ver(true); });
-    }
+    QList<int> anchos{0};
+    for (int c = 1; c <= (modo_b ? 8 : 4); ++c) anchos << (c % 2 ? 1100 : 2300);
+    QStringList datos_grafico{QStringLiteral("Facturas de Compra"), QStringLiteral("Pagos a Proveedores")};
+    if (modo_b) datos_grafico << QStringLiteral("Notas de Compra") << QStringLiteral("Pagos de Notas");
+    QWidget* acu = pagina_acumulados(QStringLiteral("Acumulados del proveedor : "), columnas_acumulados(modo_b),
+                                     anchos, datos_grafico, {2, 4, 6, 8});
     tabFichero->addTab(acu, QStringLiteral("&5. Acumulados"));
 
     // 6. Documentos.
@@ -297,7 +244,7 @@ void frmProveedores::construye() {
 void frmProveedores::muestra_campos(const QVariantMap& fila) {
     mostrando_ = true;
     limpia_estadisticas();
-    limpia_acumulados();
+    limpia_acumulados_grafico();
     limpia_documentos();
     for (const CampoProveedor& c : campos_proveedor())
         pon_texto_caja(c.caja, texto_campo_proveedor(c, fila.value(QString::fromUtf8(c.campo))));
@@ -308,7 +255,7 @@ void frmProveedores::muestra_campos(const QVariantMap& fila) {
     comImpuestos->setCurrentIndex(posicion_impuestos_proveedor(impuestos_guardado_));
     comPortes->setCurrentIndex(fila.value(QStringLiteral("Portes")).toString() == QLatin1String("D") ? 0 : 1);
     muestra_imagen();
-    selecciona_en_lista(filas_lista_.value(codigo_lista_proveedor(a_largo(codigo_en_pantalla()))));
+    selecciona_en_lista(fila_lista(a_largo(codigo_en_pantalla())));
     mostrando_ = false;
 }
 
@@ -343,7 +290,7 @@ void frmProveedores::limpia_todo() {
     mostrando_ = true;
     limpia_pestana_general();
     limpia_estadisticas();
-    limpia_acumulados();
+    limpia_acumulados_grafico();
     limpia_documentos();
     rejilla_->limpia();
     mostrando_ = antes;
@@ -360,42 +307,13 @@ void frmProveedores::valores_nuevos() {
 }
 
 void frmProveedores::lista_guardado(const QVariantMap& valores) {
-    // The row of the stored code follows its record, whichever row was selected.
-    const QString codigo = codigo_lista_proveedor(valores.value(QStringLiteral("Codigo")).toLongLong());
-    QTreeWidgetItem* fila = filas_lista_.value(codigo);
-    if (!fila) {
-        fila = new QTreeWidgetItem(lvLista);
-        filas_lista_.insert(codigo, fila);
-    }
-    fila->setText(0, codigo);
-    fila->setText(1, valores.value(QStringLiteral("Razon Social")).toString());
+    lista_registro_guardado(valores.value(QStringLiteral("Codigo")).toLongLong(),
+                            valores.value(QStringLiteral("Razon Social")).toString());
 }
 
-void frmProveedores::lista_eliminado(const QString& codigo) {
-    delete filas_lista_.take(codigo_lista_proveedor(a_largo(codigo)));
-}
+void frmProveedores::lista_eliminado(const QString& codigo) { lista_registro_eliminado(a_largo(codigo)); }
 
-void frmProveedores::carga_lista() {
-    lvLista->clear();
-    filas_lista_.clear();
-    // "Cod." is marked ascending (its first click sorts descending); the rows come in code order
-    // already, so the mark is set before they are added rather than by sorting them again.
-    ordenar_columna_lista(lvLista, 0);
-    auto rs = base_datos_empresa().OpenRecordset(
-        QStringLiteral("SELECT [Codigo], [Razon Social] FROM [Proveedores] ORDER BY [Codigo]"));
-    QList<QTreeWidgetItem*> filas;
-    if (rs->RecordCount() > 0) {
-        filas.reserve(static_cast<int>(rs->RecordCount()));
-        filas_lista_.reserve(static_cast<int>(rs->RecordCount()));
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-            const QString codigo = codigo_lista_proveedor(rs->valor(0).toLongLong());
-            auto* f = new QTreeWidgetItem(QStringList{codigo, rs->valor(1).toString()});
-            filas_lista_.insert(codigo, f);
-            filas << f;
-        }
-    }
-    lvLista->addTopLevelItems(filas);
-}
+void frmProveedores::carga_lista() { carga_lista_registros(QStringLiteral("Razon Social")); }
 
 // --- Field entry ---------------------------------------------------------------------------------
 
@@ -457,12 +375,6 @@ QWidget* frmProveedores::foco_pestana(int indice) const {
     }
 }
 
-void frmProveedores::limpia_acumulados() {
-    lvAcumulados->clear();
-    dibuja_grafico();
-}
-
-
 void frmProveedores::calcula_estadisticas() {
     if (!puede_analizar()) return;
     lvEstadisticas->clear();
@@ -499,12 +411,6 @@ void frmProveedores::calcula_acumulados() {
     ajusta_columnas(lvAcumulados);
     dibuja_grafico();
     (graAcumulados && graAcumulados->isVisible() ? static_cast<QWidget*>(graAcumulados) : lvAcumulados)->setFocus();
-}
-
-void frmProveedores::dibuja_grafico() {
-    if (!graAcumulados) return;
-    graAcumulados->fija_tipo(comAcumulados2->currentText());
-    pon_puntos_grafico();
 }
 
 QString frmProveedores::texto_otra_moneda(double importe) const {
