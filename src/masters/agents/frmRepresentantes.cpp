@@ -23,7 +23,6 @@
 #include "masters/common/GraficoAcumulados.h"
 #include "masters/common/ListasAnalisis.h"
 #include "masters/common/RejillaAnotaciones.h"
-#include "masters/suppliers/LogicaProveedores.h"
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui_frmRepresentantes.h"
 
@@ -382,24 +381,10 @@ void frmRepresentantes::calcula_estadisticas() {
 }
 
 void frmRepresentantes::calcula_acumulados() {
-    if (!puede_analizar()) return;
-    lvAcumulados->clear();
     const qint32 codigo = a_largo(codigo_en_pantalla());
-    ejecuta_analisis(windowTitle(), chkIncluir[1]->isChecked(), [&](const QStringList& ficheros) {
-        for (const QStringList& f : acumulados_representante(codigo, ficheros, estado().ModoBActivo, hoy())) {
-            auto* fila = new QTreeWidgetItem(lvAcumulados, f);
-            for (int c = 1; c < f.size(); ++c) fila->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        }
+    muestra_acumulados([&](const QStringList& ficheros) {
+        return acumulados_representante(codigo, ficheros, estado().ModoBActivo, hoy());
     });
-    ajusta_columnas(lvAcumulados);
-    dibuja_grafico();
-    (graAcumulados && graAcumulados->isVisible() ? static_cast<QWidget*>(graAcumulados) : lvAcumulados)->setFocus();
-}
-
-QString frmRepresentantes::texto_otra_moneda(double importe) const {
-    const EstadoPrograma& s = estado();
-    return texto_riesgo_otra_moneda(importe, s.MonedaPrincipal, s.RelacionMonedas, NombreMonedaPrincipal,
-                                    NombreMonedaSecundaria);
 }
 
 void frmRepresentantes::calcula_documentos() {

@@ -42,7 +42,6 @@ protected:
     void lista_eliminado(const QString& codigo) override;
     bool sale_campo_propio(int indice) override;
     QWidget* foco_pestana(int indice) const override;
-    QString texto_otra_moneda(double importe) const override;
     std::optional<QString> aviso_nif() const override { return std::nullopt; }
     bool filtro_propio(QObject* objeto, QEvent* evento) override;
     void prepara_alta_rapida() override;

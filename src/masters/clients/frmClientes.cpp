@@ -617,14 +617,6 @@ void frmClientes::muestra_grafico(bool grafico) {
         w->setVisible(grafico);
 }
 
-QString frmClientes::texto_otra_moneda(double importe) const {
-    const EstadoPrograma& s = estado();
-    const double rel = s.RelacionMonedas == 0 ? 1 : s.RelacionMonedas;
-    return s.MonedaPrincipal == 1
-               ? formatea(QVariant(importe / rel), formato::Euros) + QLatin1Char(' ') + NombreMonedaPrincipal
-               : formatea(QVariant(importe * rel), formato::Pesetas) + QLatin1Char(' ') + NombreMonedaSecundaria;
-}
-
 void frmClientes::calcula_documentos() {
     if (!puede_analizar()) return;
     limpia_documentos();

@@ -266,6 +266,29 @@ QWidget* VentanaTercero::pagina_acumulados(const QString& titulo, const QStringL
     return acu;
 }
 
+void VentanaTercero::muestra_acumulados(
+    const std::function<std::vector<QStringList>(const QStringList& ficheros)>& figuras) {
+    if (!puede_analizar()) return;
+    lvAcumulados->clear();
+    ejecuta_analisis(windowTitle(), chkIncluir[1]->isChecked(), [&](const QStringList& ficheros) {
+        for (const QStringList& f : figuras(ficheros)) {
+            auto* fila = new QTreeWidgetItem(lvAcumulados, f);
+            for (int c = 1; c < f.size(); ++c) fila->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        }
+    });
+    ajusta_columnas(lvAcumulados);
+    dibuja_grafico();
+    (graAcumulados && graAcumulados->isVisible() ? static_cast<QWidget*>(graAcumulados) : lvAcumulados)->setFocus();
+}
+
+QString VentanaTercero::texto_otra_moneda(double importe) const {
+    const EstadoPrograma& s = estado();
+    const double rel = s.RelacionMonedas == 0 ? 1 : s.RelacionMonedas;
+    return s.MonedaPrincipal == 1
+               ? formatea(QVariant(importe / rel), formato::Euros) + QLatin1Char(' ') + NombreMonedaPrincipal
+               : formatea(QVariant(importe * rel), formato::Pesetas) + QLatin1Char(' ') + NombreMonedaSecundaria;
+}
+
 void VentanaTercero::limpia_acumulados_grafico() {
     lvAcumulados->clear();
     dibuja_grafico();

@@ -80,8 +80,9 @@ protected:
     virtual bool sale_campo_propio(int /*indice*/) { return false; }
     // The first control of a tab of the window's own (the record tabs, works), focused on choosing it.
     virtual QWidget* foco_pestana(int indice) const = 0;
-    // An amount in the other currency, for the tooltips of balances and risk.
-    virtual QString texto_otra_moneda(double importe) const = 0;
+    // An amount in the other currency, for the tooltips of balances and risk: the amount, a
+    // blank and the name of that currency.
+    virtual QString texto_otra_moneda(double importe) const;
 
     // The warning of another record with the same tax number, or nothing.
     virtual std::optional<QString> aviso_nif() const = 0;
@@ -128,6 +129,9 @@ protected:
     // the same place in `columnas_grafico`. The chart is made the first time it is asked for.
     QWidget* pagina_acumulados(const QString& titulo, const QStringList& columnas, const QList<int>& anchos,
                                const QStringList& datos, const QList<int>& columnas_grafico);
+    // Fills the accumulated figures from `figuras` over the company files of chkIncluir(1), after
+    // the password; then the chart, and the focus on what is shown.
+    void muestra_acumulados(const std::function<std::vector<QStringList>(const QStringList& ficheros)>& figuras);
     // Empties the accumulated figures and their chart.
     void limpia_acumulados_grafico();
     // The chart from the list, in the chosen kind and data.

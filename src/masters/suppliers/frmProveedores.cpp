@@ -399,18 +399,10 @@ void frmProveedores::calcula_estadisticas() {
 }
 
 void frmProveedores::calcula_acumulados() {
-    if (!puede_analizar()) return;
-    lvAcumulados->clear();
     const qint32 codigo = a_largo(codigo_en_pantalla());
-    ejecuta_analisis(windowTitle(), chkIncluir[1]->isChecked(), [&](const QStringList& ficheros) {
-        for (const QStringList& f : acumulados_proveedor(codigo, ficheros, estado().ModoBActivo, hoy())) {
-            auto* fila = new QTreeWidgetItem(lvAcumulados, f);
-            for (int c = 1; c < f.size(); ++c) fila->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        }
+    muestra_acumulados([&](const QStringList& ficheros) {
+        return acumulados_proveedor(codigo, ficheros, estado().ModoBActivo, hoy());
     });
-    ajusta_columnas(lvAcumulados);
-    dibuja_grafico();
-    (graAcumulados && graAcumulados->isVisible() ? static_cast<QWidget*>(graAcumulados) : lvAcumulados)->setFocus();
 }
 
 QString frmProveedores::texto_otra_moneda(double importe) const {
