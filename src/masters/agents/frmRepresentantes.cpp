@@ -117,36 +117,9 @@ void frmRepresentantes::construye() {
     connect(lvLista->header(), &QHeaderView::sectionClicked, this,
             [this](int c) { ordenar_columna_lista(lvLista, c); });
 
-    auto rango = [this](QWidget* padre, QHBoxLayout* h, int chk, int desde, int hasta, std::function<void()> limpia) {
-        pon_rango_fechas(padre, h, chk, desde, hasta, QStringLiteral("Filtrar por fechas"), false, limpia);
-    };
-    auto incluir = [this](QWidget* padre, QHBoxLayout* h, int i, std::function<void()> limpia) {
-        pon_incluir_empresas(padre, h, i, false, limpia);
-    };
-
     // 2. Estadísticas.
-    QHBoxLayout* barra = nullptr;
-    QWidget* est = pagina_analisis(
-        lvEstadisticas, "lvEstadisticas", "toolEstadisticas", [this] { calcula_estadisticas(); },
-        [this](bool sel) {
-            imprime_analisis(lvEstadisticas, QStringLiteral("Estadísticas del representante : ") + codigo_y_nombre(),
-                             rango_estadisticas(), sel);
-        },
-        barra);
-    {
-        QWidget* caja_barra = barra->parentWidget();
-        barra->addSpacing(12);
-        rango(caja_barra, barra, 1, 2, 3, [this] { limpia_estadisticas(); });
-        barra->addSpacing(12);
-        incluir(caja_barra, barra, 0, [this] { limpia_estadisticas(); });
-        barra->addStretch();
-        lvEstadisticas->setColumnCount(2);
-        lvEstadisticas->setHeaderLabels({QString(), QString()});
-        lvEstadisticas->setColumnWidth(0, twips(modo_b ? 2300 : 2000));
-        lvEstadisticas->setColumnWidth(1, twips(2000));
-        lvEstadisticas->headerItem()->setTextAlignment(1, Qt::AlignRight);
-    }
-    tabFichero->addTab(est, QStringLiteral("&2. Estadísticas"));
+    tabFichero->addTab(pagina_estadisticas(QStringLiteral("Estadísticas del representante : "), modo_b ? 2300 : 2000),
+                       QStringLiteral("&2. Estadísticas"));
 
     // 3. Acumulados: counts 1100 twips wide, amounts 2300; the chart shows the amount of invoices,
     // payments or notes.
@@ -157,39 +130,9 @@ void frmRepresentantes::construye() {
     tabFichero->addTab(acu, QStringLiteral("&3. Acumulados"));
 
     // 4. Documentos.
-    QWidget* doc = pagina_analisis(
-        lvDocumentos, "lvDocumentos", "toolDocumentos", [this] { calcula_documentos(); },
-        [this](bool sel) {
-            QString sub;
-            if (chkFecha[0]->isChecked())
-                sub = QStringLiteral(".  ") + etiFecha[0]->text() + QLatin1Char(' ') + texFecha[0]->text() +
-                      QLatin1Char(' ') + etiFecha[1]->text() + QLatin1Char(' ') + texFecha[1]->text();
-            imprime_analisis(lvDocumentos, QStringLiteral("Documentos del Representante: ") + codigo_y_nombre(), sub, sel);
-        },
-        barra);
-    {
-        QWidget* caja_barra = barra->parentWidget();
-        auto* tVer = herramienta(caja_barra, QStringLiteral("toolDocumentosVer"), QStringLiteral("Ver Documento"));
-        barra->insertWidget(1, tVer);
-        habilitables_ << tVer;
-        connect(tVer, &QToolButton::clicked, this, &frmRepresentantes::abre_documento);
-        pon_tipos_documentos(caja_barra, barra, tipos_documentos_representante(modo_b));
-        auto* filtros = new QWidget(doc);
-        auto* h2 = new QHBoxLayout(filtros);
-        h2->setContentsMargins(0, 0, 0, 0);
-        rango(filtros, h2, 0, 0, 1, [this] { limpia_documentos(); });
-        h2->addSpacing(12);
-        incluir(filtros, h2, 2, [this] { limpia_documentos(); });
-        h2->addStretch();
-        static_cast<QVBoxLayout*>(doc->layout())->insertWidget(1, filtros);
-        connect(lvDocumentos, &QTreeWidget::itemDoubleClicked, this, &frmRepresentantes::abre_documento);
-        connect(lvDocumentos, &QTreeWidget::itemClicked, this, &frmRepresentantes::suma_seleccion_documentos);
-        connect(lvDocumentos->header(), &QHeaderView::sectionClicked, this,
-                [this](int c) { ordenar_columna_lista(lvDocumentos, c); });
-        auto* saldos = fila_saldos(doc, 110, 20);
-        saldos->addStretch();
-        static_cast<QVBoxLayout*>(doc->layout())->addLayout(saldos);
-    }
+    QWidget* doc = pagina_documentos(QStringLiteral("Documentos del Representante: "),
+                                     tipos_documentos_representante(modo_b), true,
+                                     [this] { suma_seleccion_documentos(); });
     tabFichero->addTab(doc, QStringLiteral("&4. Documentos"));
 
     // 5. Anotaciones.

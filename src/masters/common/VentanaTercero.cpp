@@ -42,6 +42,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -204,6 +205,66 @@ QWidget* VentanaTercero::pagina_analisis(QTreeWidget*& lista, const char* nombre
     connect(bS, &QToolButton::clicked, this, [imprime] { imprime(true); });
     habilitables_ << bA << bI << bS << lista;
     return pagina;
+}
+
+QWidget* VentanaTercero::pagina_estadisticas(const QString& titulo, int ancho_etiquetas) {
+    QHBoxLayout* barra = nullptr;
+    QWidget* est = pagina_analisis(
+        lvEstadisticas, "lvEstadisticas", "toolEstadisticas", [this] { calcula_estadisticas(); },
+        [this, titulo](bool sel) {
+            imprime_analisis(lvEstadisticas, titulo + codigo_y_nombre(), rango_estadisticas(), sel);
+        },
+        barra);
+    QWidget* caja_barra = barra->parentWidget();
+    barra->addSpacing(12);
+    pon_rango_fechas(caja_barra, barra, 1, 2, 3, QStringLiteral("Filtrar por fechas"), false,
+                     [this] { limpia_estadisticas(); });
+    barra->addSpacing(12);
+    pon_incluir_empresas(caja_barra, barra, 0, false, [this] { limpia_estadisticas(); });
+    barra->addStretch();
+    lvEstadisticas->setColumnCount(2);
+    lvEstadisticas->setHeaderLabels({QString(), QString()});
+    lvEstadisticas->setColumnWidth(0, twips(ancho_etiquetas));
+    lvEstadisticas->setColumnWidth(1, twips(2000));
+    lvEstadisticas->headerItem()->setTextAlignment(1, Qt::AlignRight);
+    return est;
+}
+
+QWidget* VentanaTercero::pagina_documentos(const QString& titulo, const QStringList& tipos, bool rango_impreso,
+                                           const std::function<void()>& seleccion) {
+    QHBoxLayout* barra = nullptr;
+    QWidget* doc = pagina_analisis(
+        lvDocumentos, "lvDocumentos", "toolDocumentos", [this] { calcula_documentos(); },
+        [this, titulo, rango_impreso](bool sel) {
+            QString sub;
+            if (rango_impreso && chkFecha[0]->isChecked())
+                sub = QStringLiteral(".  ") + etiFecha[0]->text() + QLatin1Char(' ') + texFecha[0]->text() +
+                      QLatin1Char(' ') + etiFecha[1]->text() + QLatin1Char(' ') + texFecha[1]->text();
+            imprime_analisis(lvDocumentos, titulo + codigo_y_nombre(), sub, sel);
+        },
+        barra);
+    QWidget* caja_barra = barra->parentWidget();
+    auto* tVer = herramienta(caja_barra, QStringLiteral("toolDocumentosVer"), QStringLiteral("Ver Documento"));
+    barra->insertWidget(1, tVer);
+    habilitables_ << tVer;
+    connect(tVer, &QToolButton::clicked, this, [this] { abre_documento(); });
+    pon_tipos_documentos(caja_barra, barra, tipos);
+    auto* filtros = new QWidget(doc);
+    auto* h2 = new QHBoxLayout(filtros);
+    h2->setContentsMargins(0, 0, 0, 0);
+    pon_rango_fechas(filtros, h2, 0, 0, 1, QStringLiteral("Filtrar por fechas"), false, [this] { limpia_documentos(); });
+    h2->addSpacing(12);
+    pon_incluir_empresas(filtros, h2, 2, false, [this] { limpia_documentos(); });
+    h2->addStretch();
+    static_cast<QVBoxLayout*>(doc->layout())->insertWidget(1, filtros);
+    connect(lvDocumentos, &QTreeWidget::itemDoubleClicked, this, [this] { abre_documento(); });
+    connect(lvDocumentos, &QTreeWidget::itemClicked, this, seleccion);
+    connect(lvDocumentos->header(), &QHeaderView::sectionClicked, this,
+            [this](int c) { ordenar_columna_lista(lvDocumentos, c); });
+    auto* saldos = fila_saldos(doc, 110, 20);
+    saldos->addStretch();
+    static_cast<QVBoxLayout*>(doc->layout())->addLayout(saldos);
+    return doc;
 }
 
 QWidget* VentanaTercero::pagina_acumulados(const QString& titulo, const QStringList& columnas,

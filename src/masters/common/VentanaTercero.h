@@ -123,6 +123,15 @@ protected:
                              const std::function<void()>& calcula,
                              const std::function<void(bool seleccion)>& imprime,
                              QHBoxLayout*& barra);
+    // The statistics page of suppliers and agents: its date range chkFecha(1) with texFecha(2)
+    // and (3), the other companies' box chkIncluir(0), and the list of captions and values.
+    QWidget* pagina_estadisticas(const QString& titulo, int ancho_etiquetas);
+    // The documents page of suppliers and agents: "Ver Documento", the kinds, the date range
+    // chkFecha(0) with texFecha(0) and (1) (in the print subtitle when `rango_impreso`), the
+    // other companies' box chkIncluir(2), the list and the balances; a click on a row runs
+    // `seleccion`.
+    QWidget* pagina_documentos(const QString& titulo, const QStringList& tipos, bool rango_impreso,
+                               const std::function<void()>& seleccion);
     // The accumulated figures' page of suppliers and agents: table and chart buttons, the other
     // companies' box chkIncluir(1), the list with `columnas` (widths in twips, the first
     // column left as it is), and the chart's choices `datos`, each charting the list column of

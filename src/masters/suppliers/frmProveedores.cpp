@@ -125,38 +125,8 @@ void frmProveedores::construye() {
     connect(lvLista->header(), &QHeaderView::sectionClicked, this,
             [this](int c) { ordenar_columna_lista(lvLista, c); });
 
-    // The date range and the other companies of the analysis tabs.
-    auto rango = [this](QWidget* padre, QHBoxLayout* h, int chk, int desde, int hasta,
-                        std::function<void()> limpia) {
-        pon_rango_fechas(padre, h, chk, desde, hasta, QStringLiteral("Filtrar por fechas"), false, limpia);
-    };
-    auto incluir = [this](QWidget* padre, QHBoxLayout* h, int i, std::function<void()> limpia) {
-        pon_incluir_empresas(padre, h, i, false, limpia);
-    };
-
     // 4. Estadísticas.
-    QHBoxLayout* barra = nullptr;
-    QWidget* est = pagina_analisis(
-        lvEstadisticas, "lvEstadisticas", "toolEstadisticas", [this] { calcula_estadisticas(); },
-        [this](bool sel) {
-            imprime_analisis(lvEstadisticas, QStringLiteral("Estadísticas del proveedor : ") + codigo_y_nombre(),
-                             rango_estadisticas(), sel);
-        },
-        barra);
-    {
-        auto* h = barra;
-        QWidget* caja_barra = barra->parentWidget();
-        h->addSpacing(12);
-        rango(caja_barra, h, 1, 2, 3, [this] { limpia_estadisticas(); });
-        h->addSpacing(12);
-        incluir(caja_barra, h, 0, [this] { limpia_estadisticas(); });
-        h->addStretch();
-        lvEstadisticas->setColumnCount(2);
-        lvEstadisticas->setHeaderLabels({QString(), QString()});
-        lvEstadisticas->setColumnWidth(0, twips(modo_b ? 2300 : 2000));
-        lvEstadisticas->setColumnWidth(1, twips(2000));
-        lvEstadisticas->headerItem()->setTextAlignment(1, Qt::AlignRight);
-    }
+    QWidget* est = pagina_estadisticas(QStringLiteral("Estadísticas del proveedor : "), modo_b ? 2300 : 2000);
     tabFichero->addTab(est, QStringLiteral("&4. Estadísticas"));
 
     // 5. Acumulados: the list, or the chart of one of its amount columns.
@@ -169,41 +139,13 @@ void frmProveedores::construye() {
     tabFichero->addTab(acu, QStringLiteral("&5. Acumulados"));
 
     // 6. Documentos.
-    QWidget* doc = pagina_analisis(
-        lvDocumentos, "lvDocumentos", "toolDocumentos", [this] { calcula_documentos(); },
-        [this](bool sel) {
-            imprime_analisis(lvDocumentos, QStringLiteral("Documentos del Proveedor: ") + codigo_y_nombre(), {}, sel);
-        },
-        barra);
-    {
-        auto* h = barra;
-        QWidget* caja_barra = barra->parentWidget();
-        auto* tVer = herramienta(caja_barra, QStringLiteral("toolDocumentosVer"), QStringLiteral("Ver Documento"));
-        h->insertWidget(1, tVer);
-        habilitables_ << tVer;
-        connect(tVer, &QToolButton::clicked, this, &frmProveedores::abre_documento);
-        pon_tipos_documentos(caja_barra, h, tipos_documentos_proveedor(modo_b));
-        auto* filtros = new QWidget(doc);
-        auto* h2 = new QHBoxLayout(filtros);
-        h2->setContentsMargins(0, 0, 0, 0);
-        rango(filtros, h2, 0, 0, 1, [this] { limpia_documentos(); });
-        h2->addSpacing(12);
-        incluir(filtros, h2, 2, [this] { limpia_documentos(); });
-        h2->addStretch();
-        static_cast<QVBoxLayout*>(doc->layout())->insertWidget(1, filtros);
-        lvDocumentos->setHeaderLabels({QStringLiteral("Documento"), QStringLiteral("Numero"),
-                                       QStringLiteral("Fecha"), QStringLiteral("Importe")});
-        const int anchos[] = {1800, 850, 1050, 1200};
-        for (int c = 0; c < 4; ++c) lvDocumentos->setColumnWidth(c, twips(anchos[c]));
-        ajusta_cabeceras(lvDocumentos);
-        connect(lvDocumentos, &QTreeWidget::itemDoubleClicked, this, &frmProveedores::abre_documento);
-        connect(lvDocumentos, &QTreeWidget::itemClicked, this, &frmProveedores::filtra_documentos);
-        connect(lvDocumentos->header(), &QHeaderView::sectionClicked, this,
-                [this](int c) { ordenar_columna_lista(lvDocumentos, c); });
-        auto* saldos = fila_saldos(doc, 110, 20);
-        saldos->addStretch();
-        static_cast<QVBoxLayout*>(doc->layout())->addLayout(saldos);
-    }
+    QWidget* doc = pagina_documentos(QStringLiteral("Documentos del Proveedor: "), tipos_documentos_proveedor(modo_b),
+                                     false, [this] { filtra_documentos(); });
+    lvDocumentos->setHeaderLabels({QStringLiteral("Documento"), QStringLiteral("Numero"),
+                                   QStringLiteral("Fecha"), QStringLiteral("Importe")});
+    const int anchos_doc[] = {1800, 850, 1050, 1200};
+    for (int c = 0; c < 4; ++c) lvDocumentos->setColumnWidth(c, twips(anchos_doc[c]));
+    ajusta_cabeceras(lvDocumentos);
     tabFichero->addTab(doc, QStringLiteral("&6. Documentos"));
 
     // 7. Anotaciones.

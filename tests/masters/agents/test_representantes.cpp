@@ -177,7 +177,9 @@ TEST_F(Representantes, FieldEntryFormatsChecksAndComputes) {
     for (const Caso& c : casos) {
         escribe(v, c.caja, c.escrito);
         EXPECT_EQ(v.campo(c.caja)->text(), c.mostrado) << c.escrito.toStdString();
-        if (c.otra >= 0) EXPECT_EQ(v.campo(c.otra)->text(), c.otra_muestra);
+        if (c.otra >= 0) {
+            EXPECT_EQ(v.campo(c.otra)->text(), c.otra_muestra);
+        }
     }
 
     // The account's control digits, then its IBAN, the branch typed without its zero too.
