@@ -1,5 +1,6 @@
 #include "PruebaRepresentantes.h"
 
+#include "AjustesPrueba.h"
 #include "BaseDatosPrueba.h"
 
 #include "core/base/EstadoPrograma.h"
@@ -10,6 +11,7 @@
 #include "masters/agents/frmRepresentantes.h"
 #include "masters/clients/frmClientes.h"
 #include "masters/suppliers/frmProveedores.h"
+#include "core/widgets/Impresora.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "masters/common/GraficoAcumulados.h"
 #include "masters/common/RejillaAnotaciones.h"
@@ -23,6 +25,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageSize>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -359,6 +364,32 @@ public:
     QString CodigoBusqueda, NombreDocumento, FicheroMDB;
     bool RefrescoBlanco = false;
 };
+
+TEST_F(FigurasRepresentantes, TheStatisticsPrintNamesTheAgentAndTheRange) {
+    factura(1, QDate(2024, 2, 1), 100, 10);
+    const QString pdf = ruta("estadisticas.pdf");
+    Printer().reinicia();
+    Printer().qprinter().setOutputFormat(QPrinter::PdfFormat);
+    Printer().qprinter().setOutputFileName(pdf);
+    Printer().qprinter().setPageSize(QPageSize(QPageSize::A4));
+    const auto impresoras = lista_impresoras([] { return QStringList{QStringLiteral("PDF")}; });
+    frmRepresentantes& v = en(7);
+    v.findChild<QCheckBox*>("chkFecha(1)")->setChecked(true);
+    v.findChild<QLineEdit*>("texFecha(2)")->setText("01-01-2024");
+    v.findChild<QLineEdit*>("texFecha(3)")->setText("31-12-2024");
+    v.calcula_estadisticas();
+    ASSERT_EQ(v.estadisticas()->topLevelItemCount(), 9);
+    msg.limpia();
+    v.findChild<QToolButton*>("toolEstadisticasImprimir")->click();
+    QApplication::processEvents();
+    QProcess texto;
+    texto.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(texto.waitForFinished(60000));
+    const QString leido = QString::fromUtf8(texto.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(leido.contains("Estadísticas del representante : 7 - Juan Pérez")) << leido.toStdString();
+    EXPECT_TRUE(leido.contains("Desde 01-01-2024 Hasta 31-12-2024")) << leido.toStdString();
+    EXPECT_TRUE(leido.contains("Saldo Actual")) << leido.toStdString();
+}
 
 TEST_F(FigurasRepresentantes, AnotherCompanysRowOpensFromItsOwnFile) {
     registra_ventana("frmFacVentas", [] { return new Documento; });
