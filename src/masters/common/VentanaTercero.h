@@ -123,6 +123,13 @@ protected:
                              const std::function<void()>& calcula,
                              const std::function<void(bool seleccion)>& imprime,
                              QHBoxLayout*& barra);
+    // The list of records of suppliers and agents (code and name, `nombre` its caption) with its
+    // quick search; a click moves to the row's record, a header click sorts.
+    void crea_lista_registros(const QString& nombre, QLabel*& etiLista, QLabel*& etiBusqueda);
+    // The end of the building of suppliers and agents: the annotations tab (F5 adds a line),
+    // then the window with the list side and the record side `ficha`, and its colours.
+    void termina_ventana(QWidget* ficha, QLabel* etiBusqueda, QLabel* etiLista, const QString& pestana,
+                         const QString& palabra);
     // The statistics page of suppliers and agents: its date range chkFecha(1) with texFecha(2)
     // and (3), the other companies' box chkIncluir(0), and the list of captions and values.
     QWidget* pagina_estadisticas(const QString& titulo, int ancho_etiquetas);
