@@ -150,7 +150,7 @@ void frmRepresentantes::construye() {
 void frmRepresentantes::muestra_campos(const QVariantMap& fila) {
     mostrando_ = true;
     limpia_estadisticas();
-    limpia_acumulados();
+    limpia_acumulados_grafico();
     limpia_documentos();
     for (const CampoRepresentante& c : campos_representante())
         pon_texto_caja(c.caja, texto_campo_representante(c, fila.value(QString::fromUtf8(c.campo))));
@@ -191,16 +191,7 @@ void frmRepresentantes::limpia_pestana_general() {
     mostrando_ = antes;
 }
 
-void frmRepresentantes::limpia_todo() {
-    const bool antes = mostrando_;
-    mostrando_ = true;
-    limpia_pestana_general();
-    limpia_estadisticas();
-    limpia_acumulados();
-    limpia_documentos();
-    rejilla_->limpia();
-    mostrando_ = antes;
-}
+void frmRepresentantes::limpia_todo() { limpia_ventana([this] { limpia_pestana_general(); }); }
 
 void frmRepresentantes::valores_nuevos() {
     mostrando_ = true;
@@ -272,11 +263,6 @@ QWidget* frmRepresentantes::foco_pestana(int indice) const {
 
 void frmRepresentantes::prepara_alta_rapida() {
     for (int i = Estadisticas; i < tabFichero->count(); ++i) tabFichero->setTabEnabled(i, false);
-}
-
-void frmRepresentantes::limpia_acumulados() {
-    limpia_acumulados_grafico();
-    lvAcumulados->headerItem()->setText(0, QStringLiteral("Mes y Año"));
 }
 
 void frmRepresentantes::calcula_estadisticas() {

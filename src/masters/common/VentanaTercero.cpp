@@ -385,8 +385,20 @@ QString VentanaTercero::texto_otra_moneda(double importe) const {
                : formatea(QVariant(importe * rel), formato::Pesetas) + QLatin1Char(' ') + NombreMonedaSecundaria;
 }
 
+void VentanaTercero::limpia_ventana(const std::function<void()>& general) {
+    const bool antes = mostrando_;
+    mostrando_ = true;
+    general();
+    limpia_estadisticas();
+    limpia_acumulados_grafico();
+    limpia_documentos();
+    rejilla_->limpia();
+    mostrando_ = antes;
+}
+
 void VentanaTercero::limpia_acumulados_grafico() {
     lvAcumulados->clear();
+    lvAcumulados->headerItem()->setText(0, QStringLiteral("Mes y Año"));
     dibuja_grafico();
 }
 

@@ -150,6 +150,8 @@ protected:
     void muestra_acumulados(const std::function<std::vector<QStringList>(const QStringList& ficheros)>& figuras);
     // Empties the accumulated figures and their chart.
     void limpia_acumulados_grafico();
+    // Clears the record through `general`, then every analysis tab and the annotations.
+    void limpia_ventana(const std::function<void()>& general);
     // The chart from the list, in the chosen kind and data.
     void dibuja_grafico();
     // The list of records: every row of the table, code (padded) and name, in code order; a

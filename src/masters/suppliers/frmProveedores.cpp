@@ -199,16 +199,7 @@ void frmProveedores::limpia_pestana_general() {
     mostrando_ = antes;
 }
 
-void frmProveedores::limpia_todo() {
-    const bool antes = mostrando_;
-    mostrando_ = true;
-    limpia_pestana_general();
-    limpia_estadisticas();
-    limpia_acumulados_grafico();
-    limpia_documentos();
-    rejilla_->limpia();
-    mostrando_ = antes;
-}
+void frmProveedores::limpia_todo() { limpia_ventana([this] { limpia_pestana_general(); }); }
 
 void frmProveedores::valores_nuevos() {
     mostrando_ = true;
