@@ -335,13 +335,7 @@ void frmRepresentantes::calcula_documentos() {
     cierra_documentos(saldo);
 }
 
-void frmRepresentantes::suma_seleccion_documentos() {
-    const bool todos = comTipDocumentos->currentText() == kTodos;
-    double v = 0;
-    for (QTreeWidgetItem* f : lvDocumentos->selectedItems())
-        v += signo_documento_representante(f->text(0), todos) * a_doble(quita_parentesis(f->text(4)));
-    muestra_saldo(caja::SaldoSeleccionados, v);
-}
+void frmRepresentantes::suma_seleccion_documentos() { suma_seleccion(4, signo_documento_representante); }
 
 void frmRepresentantes::abre_documento() {
     QTreeWidgetItem* fila = lvDocumentos->currentItem();

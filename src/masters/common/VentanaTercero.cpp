@@ -819,6 +819,15 @@ QTreeWidgetItem* VentanaTercero::anade_documento(const FilaDocumento& d, QString
     return fila;
 }
 
+void VentanaTercero::suma_seleccion(int columna,
+                                    const std::function<double(const QString& tipo, bool todos)>& signo) {
+    const bool todos = comTipDocumentos->currentText() == QLatin1String("[Todos]");
+    double v = 0;
+    for (QTreeWidgetItem* f : lvDocumentos->selectedItems())
+        v += signo(f->text(0), todos) * a_doble(quita_parentesis(f->text(columna)));
+    muestra_saldo(caja::SaldoSeleccionados, v);
+}
+
 void VentanaTercero::cierra_documentos(double saldo) {
     muestra_saldo(caja::Saldo, saldo);
     if (lvDocumentos->topLevelItemCount() == 0) {

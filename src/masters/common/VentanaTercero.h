@@ -224,6 +224,9 @@ protected:
     // the selection's balance until the user selects.
     QTreeWidgetItem* anade_documento(const FilaDocumento& d, QStringList textos, bool otras, int col_importe,
                                      QMap<QString, QString>& empresas);
+    // The figure of the selected rows into etiNombre(51): each row's main-currency amount of
+    // column `columna`, by the sign `signo` gives its kind ("[Todos]" shown or not).
+    void suma_seleccion(int columna, const std::function<double(const QString& tipo, bool todos)>& signo);
     // The balance, "[Ninguno]" for an empty list, widths and focus.
     void cierra_documentos(double saldo);
     // Opens the current documents row in `ventana`.

@@ -346,11 +346,7 @@ void frmProveedores::calcula_documentos() {
 }
 
 void frmProveedores::filtra_documentos() {
-    const bool todos = comTipDocumentos->currentText() == kTodos;
-    double v = 0;
-    for (QTreeWidgetItem* f : lvDocumentos->selectedItems())
-        v += signo_documento(f->text(0), todos) * a_doble(quita_parentesis(f->text(3)));
-    muestra_saldo(caja::SaldoSeleccionados, v);
+    suma_seleccion(3, [](const QString& tipo, bool todos) { return signo_documento(tipo, todos); });
 }
 
 void frmProveedores::abre_documento() {
