@@ -1,6 +1,7 @@
 #include "masters/RegistroMaestros.h"
 
 #include "core/widgets/RegistroVentanas.h"
+#include "masters/agents/frmRepresentantes.h"
 #include "masters/articles/frmArticulos.h"
 #include "masters/articles/frmArticulosLotes.h"
 #include "masters/clients/frmClientes.h"
@@ -25,12 +26,17 @@ void registra_ventanas_tesoreria() {
     registra_ventana(QStringLiteral("frmIngresosGastos"), [] { return new frmIngresosGastos; });
 }
 
+void registra_ventana_representantes() {
+    registra_ventana(QStringLiteral("frmRepresentantes"), [] { return new frmRepresentantes; });
+}
+
 void registra_ventanas_maestros() {
     registra_ventanas_tesoreria();
     registra_ventana_articulos_lotes();
     registra_ventana_clientes();
     registra_ventanas_articulos();
     registra_ventanas_proveedores();
+    registra_ventana_representantes();
 }
 
 }  // namespace tarnex

@@ -2,7 +2,7 @@
 
 namespace tarnex {
 
-// Registers the windows of the masters area by name (articles and their lots, clients, suppliers).
+// Registers the windows of the masters area by name (articles and their lots, clients, suppliers, agents).
 // Called once at start-up.
 void registra_ventanas_maestros();
 
@@ -10,5 +10,6 @@ void registra_ventanas_maestros();
 void registra_ventana_clientes();
 void registra_ventanas_proveedores();
 void registra_ventanas_tesoreria();
+void registra_ventana_representantes();
 
 }  // namespace tarnex

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSet>
 #include <QTableView>
@@ -235,6 +236,27 @@ TEST_F(VentanasPantalla, SupplierOrdersAndPurchaseDeliveryNotesOpenFromTheRibbon
         abierta->hide();
     }
     delete principal;
+}
+
+}  // namespace
+
+namespace {
+
+// The ribbon command of the main window names the agents window, which the program registers.
+TEST_F(VentanasPantalla, TheAgentsCommandOpensTheAgentsWindow) {
+    base_datos_empresa().Execute("INSERT INTO Representantes (Codigo, Nombre) VALUES (7, 'Juan Pérez')");
+    const FilaComando* f = fila_comando(QStringLiteral("mnuFicRepresentantes_Click"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_STREQ(f->derecho, "C51");
+    std::unique_ptr<QWidget> agentes(crea_ventana(QString::fromLatin1(f->ventana)));
+    ASSERT_NE(agentes, nullptr);
+    EXPECT_STREQ(agentes->metaObject()->className(), "tarnex::frmRepresentantes");
+    agentes->show();
+    QApplication::processEvents();
+    auto* codigo = agentes->findChild<QLineEdit*>("bdCampo(0)");
+    ASSERT_NE(codigo, nullptr);
+    EXPECT_EQ(codigo->text(), "7");
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("|").toStdString();
 }
 
 }  // namespace

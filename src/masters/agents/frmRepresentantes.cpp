@@ -1,0 +1,406 @@
+#include "masters/agents/frmRepresentantes.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/base/Reloj.h"
+#include "core/config/Configuracion.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/Recordset.h"
+#include "core/text/Formato.h"
+#include "core/text/ImporteLetra.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/text/RutinasTexto.h"
+#include "core/widgets/AbrirFormulario.h"
+#include "core/widgets/CamposTexto.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/RutinasVentanas.h"
+#include "core/platform/modRutinasAPI.h"
+#include "core/services/FicherosEmpresa.h"
+#include "masters/common/CalculoIban.h"
+#include "masters/common/ControlesTercero.h"
+#include "masters/common/DireccionMapa.h"
+#include "masters/common/GraficoAcumulados.h"
+#include "masters/common/ListasAnalisis.h"
+#include "masters/common/RejillaAnotaciones.h"
+#include "ui/controls/RutinasMantenimiento.h"
+#include "ui_frmRepresentantes.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tarnex {
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Representantes");
+const QString kTodos = QStringLiteral("[Todos]");
+const QString kPagos = QStringLiteral("Pagos a Representantes");
+
+enum Pestana { General, Estadisticas, Acumulados, Documentos, Anotaciones };
+
+}  // namespace
+
+frmRepresentantes::frmRepresentantes(QWidget* parent) : VentanaTercero(entidad_representantes(), parent) {
+    setObjectName(QStringLiteral("frmRepresentantes"));
+    setWindowTitle(kTitulo);
+    busqueda_vacia_no_mueve_ = true;
+    cajas_enteras_ = {caja_rep::Codigo, caja_rep::CodigoPostal, caja_rep::CodigoPostalBanco};
+    construye();
+    arranca([this] { carga_lista(); });
+}
+
+// --- Building ----------------------------------------------------------------------------------
+
+void frmRepresentantes::construye() {
+    const bool modo_b = estado().ModoBActivo;
+    construye_ribbon({{QStringLiteral("&Duplicar"), 23, QStringLiteral("Duplicar"), [this] { duplicar(); }}});
+
+    Ui::FichaRepresentantes ui;
+    auto* ficha = new QWidget(this);
+    ui.setupUi(ficha);
+    QMap<int, int> anchos;
+    for (const CampoRepresentante& c : campos_representante()) anchos.insert(c.caja, c.ancho);
+    registra_formulario(ficha, anchos);
+    tabFichero = ui.tabFichero;
+    comAplicar = ui.comAplicar;
+    cmbOpcionesRepDetalle = ui.cmbOpcionesRepDetalle;
+    imagen_ = ui.ImagenRepresentante;
+    comAplicar->addItems(entradas_aplicar_comision());
+    cmbOpcionesRepDetalle->addItems({QStringLiteral("Elegir..."), QStringLiteral("Etiquetas"),
+                                     QStringLiteral("Nuevo Albarán"), QStringLiteral("Nueva Factura")});
+    connect(comAplicar, &QComboBox::activated, this, [this] { if (!mostrando_) marca_modificado(); });
+    habilitables_ << comAplicar << imagen_ << cmbOpcionesRepDetalle;
+    connect(cmbOpcionesRepDetalle, &QComboBox::activated, this, [this](int i) {
+        opcion_detalle(i);
+        cmbOpcionesRepDetalle->setCurrentIndex(0);
+    });
+    connect(ui.cmdCalculoIban, &QPushButton::clicked, this, [this] {
+        calcula_iban_campos(campo(caja_rep::Entidad), campo(caja_rep::Sucursal), campo(caja_rep::DigitoControl),
+                            campo(caja_rep::Cuenta), campo(caja_rep::Iban));
+    });
+    connect(ui.btnMapa, &QPushButton::clicked, this, [this] { abre_asociado(direccion_en_mapa()); });
+    conecta_botones_campo({
+        {ui.btnEmail_11_, caja_rep::Email, 0},
+        {ui.btnWeb_12_, caja_rep::Web, 0},
+        {ui.btnAbrir_18_, caja_rep::ArchivoImagen, 0},
+        {ui.btnEditar_18_, caja_rep::ArchivoImagen, 1},
+        {ui.btnBorrar_18_, caja_rep::ArchivoImagen, 2},
+    });
+
+    QLabel* etiLista = nullptr;
+    QLabel* etiBusqueda = nullptr;
+    crea_lista_registros(QStringLiteral("Nombre"), etiLista, etiBusqueda);
+
+    // 2. Estadísticas.
+    tabFichero->addTab(pagina_estadisticas(QStringLiteral("Estadísticas del representante : "), modo_b ? 2300 : 2000),
+                       QStringLiteral("&2. Estadísticas"));
+
+    // 3. Acumulados: counts 1100 twips wide, amounts 2300; the chart shows the amount of invoices,
+    // payments or notes.
+    QWidget* acu = pagina_acumulados(QStringLiteral("Acumulados del representante : "),
+                                     columnas_acumulados_representante(modo_b),
+                                     {0, 1100, 2300, 2300, 1100, 2300, 1100, 2300, 2300},
+                                     datos_grafico_representante(modo_b), {2, 5, 7});
+    tabFichero->addTab(acu, QStringLiteral("&3. Acumulados"));
+
+    // 4. Documentos.
+    QWidget* doc = pagina_documentos(QStringLiteral("Documentos del Representante: "),
+                                     tipos_documentos_representante(modo_b), true,
+                                     [this] { suma_seleccion_documentos(); });
+    tabFichero->addTab(doc, QStringLiteral("&4. Documentos"));
+
+    // 5. Anotaciones, then the window.
+    termina_ventana(ficha, etiBusqueda, etiLista, QStringLiteral("&5. Anotaciones"), QStringLiteral("Representante"));
+    QWidget* anterior = campo(caja_rep::Codigo);
+    for (int i : {13, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14}) {
+        setTabOrder(anterior, campo(i));
+        anterior = campo(i);
+    }
+    setTabOrder(anterior, comAplicar);
+    anterior = comAplicar;
+    for (int i : {15, 18}) {
+        setTabOrder(anterior, campo(i));
+        anterior = campo(i);
+    }
+    setTabOrder(anterior, observaciones_);
+    anterior = observaciones_;
+    for (int i : {20, 21, 22, 23, 48, 24, 25, 26, 27, 45, 46, 47}) {
+        setTabOrder(anterior, campo(i));
+        anterior = campo(i);
+    }
+    resize(1100, 720);
+}
+
+// --- Record ----------------------------------------------------------------------------------
+
+void frmRepresentantes::muestra_campos(const QVariantMap& fila) {
+    mostrando_ = true;
+    limpia_estadisticas();
+    limpia_acumulados_grafico();
+    limpia_documentos();
+    for (const CampoRepresentante& c : campos_representante())
+        pon_texto_caja(c.caja, texto_campo_representante(c, fila.value(QString::fromUtf8(c.campo))));
+    const int aplicar = comAplicar->findText(fila.value(QStringLiteral("Aplicar Comision")).toString());
+    comAplicar->setCurrentIndex(aplicar >= 0 ? aplicar : 0);
+    muestra_imagen();
+    selecciona_en_lista(fila_lista(a_largo(codigo_en_pantalla())));
+    mostrando_ = false;
+}
+
+QVariantMap frmRepresentantes::lee_campos() const {
+    QVariantMap r;
+    for (const CampoRepresentante& c : campos_representante())
+        r.insert(QString::fromUtf8(c.campo), valor_campo_representante(c, texto_caja(c.caja)));
+    r.insert(QStringLiteral("Aplicar Comision"), comAplicar->currentText());
+    return r;
+}
+
+bool frmRepresentantes::comprueba_obligatorios(bool /*duplicando*/) {
+    if (!codigo_y_nombre_dados()) return false;
+    // A seniority date that cannot be read is refused, not stored as no date.
+    QLineEdit* f = campo(caja_rep::Antiguedad);
+    if (!f->text().trimmed().isEmpty() && !es_fecha(f->text())) {
+        MsgBox(QStringLiteral("Fecha incorrecta."), Botones::Aceptar, Icono::Informacion, windowTitle());
+        f->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void frmRepresentantes::limpia_pestana_general() {
+    const bool antes = mostrando_;
+    mostrando_ = true;
+    for (QLineEdit* e : campos_) e->clear();
+    observaciones_->clear();
+    comAplicar->setCurrentIndex(0);
+    imagen_->clear();
+    mostrando_ = antes;
+}
+
+void frmRepresentantes::limpia_todo() { limpia_ventana([this] { limpia_pestana_general(); }); }
+
+void frmRepresentantes::valores_nuevos() {
+    mostrando_ = true;
+    comAplicar->setCurrentIndex(0);
+    campo(caja_rep::Antiguedad)->setText(formatea(hoy()));
+    mostrando_ = false;
+    FocoPestana = false;
+    tabFichero->setCurrentIndex(0);
+    FocoPestana = true;
+}
+
+void frmRepresentantes::lista_guardado(const QVariantMap& valores) {
+    lista_registro_guardado(valores.value(QStringLiteral("Codigo")).toLongLong(),
+                            valores.value(QStringLiteral("Nombre")).toString());
+}
+
+void frmRepresentantes::lista_eliminado(const QString& codigo) { lista_registro_eliminado(a_largo(codigo)); }
+
+void frmRepresentantes::carga_lista() { carga_lista_registros(QStringLiteral("Nombre")); }
+
+QString frmRepresentantes::direccion_en_mapa() const {
+    return direccion_mapa(
+        campo(caja_rep::Provincia)->text(), campo(caja_rep::Poblacion)->text(),
+        campo(caja_rep::CodigoPostal)->text(), campo(caja_rep::Domicilio)->text());
+}
+
+// --- Field entry ---------------------------------------------------------------------------------
+
+bool frmRepresentantes::sale_campo_propio(int indice) {
+    QLineEdit* c = campo(indice);
+    switch (indice) {
+    case caja_rep::CodigoPostal:
+    case caja_rep::CodigoPostalBanco:
+        if (!c->text().isEmpty() && es_numero(c->text()))
+            c->setText(formatea(QVariant(a_largo(c->text())), formato::Codigo));
+        if (indice == caja_rep::CodigoPostal &&
+            GetSetting(QStringLiteral("Opciones"), QStringLiteral("ComprobarProvincia")) == QLatin1String("Si"))
+            provincia_de_codigo_postal(c, campo(caja_rep::Provincia));
+        return true;
+    case caja_rep::Comision:
+        if (!c->text().isEmpty()) c->setText(texto_comision(a_doble(c->text())));
+        return true;
+    case caja_rep::Antiguedad:
+        comprueba_fecha(c);
+        return true;
+    case caja_rep::Entidad:
+    case caja_rep::Sucursal:
+    case caja_rep::DigitoControl:
+    case caja_rep::Cuenta: {
+        if (campo(caja_rep::Entidad)->text().isEmpty() && campo(caja_rep::Sucursal)->text().isEmpty() &&
+            campo(caja_rep::Cuenta)->text().isEmpty())
+            return true;
+        auto cuatro = [](const QString& t) { return t.rightJustified(4, QLatin1Char('0')); };
+        comprueba_digito_control(campo(caja_rep::DigitoControl),
+                                 cuatro(campo(caja_rep::Entidad)->text()) + cuatro(campo(caja_rep::Sucursal)->text()),
+                                 campo(caja_rep::Cuenta)->text().rightJustified(10, QLatin1Char('0')));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// --- Tabs ----------------------------------------------------------------------------------------
+
+QWidget* frmRepresentantes::foco_pestana(int indice) const {
+    return indice == General ? campo(caja_rep::Email) : nullptr;
+}
+
+void frmRepresentantes::prepara_alta_rapida() {
+    for (int i = Estadisticas; i < tabFichero->count(); ++i) tabFichero->setTabEnabled(i, false);
+}
+
+void frmRepresentantes::calcula_estadisticas() {
+    if (!puede_analizar()) return;
+    lvEstadisticas->clear();
+    const qint32 codigo = a_largo(codigo_en_pantalla());
+    const FiltroFechas f = filtro(1, 2, 3);
+    const bool modo_b = estado().ModoBActivo;
+    QList<QTreeWidgetItem*> filas;
+    for (const QString& etiqueta : filas_estadisticas_representante(modo_b)) {
+        filas << new QTreeWidgetItem(lvEstadisticas, {etiqueta, QString()});
+        filas.back()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    ejecuta_analisis(windowTitle(), chkIncluir[0]->isChecked(), [&](const QStringList& ficheros) {
+        const QStringList v = estadisticas_representante(codigo, f, ficheros, modo_b);
+        for (int i = 0; i < filas.size() && i < v.size(); ++i) filas[i]->setText(1, v[i]);
+    });
+    ajusta_columnas(lvEstadisticas);
+    lvEstadisticas->setFocus();
+}
+
+void frmRepresentantes::calcula_acumulados() {
+    const qint32 codigo = a_largo(codigo_en_pantalla());
+    muestra_acumulados([&](const QStringList& ficheros) {
+        return acumulados_representante(codigo, ficheros, estado().ModoBActivo, hoy());
+    });
+}
+
+void frmRepresentantes::calcula_documentos() {
+    if (!puede_analizar()) return;
+    limpia_documentos();
+    const bool otras = chkIncluir[2]->isChecked();
+    QStringList columnas{QStringLiteral("Documento"), QStringLiteral("Numero"), QStringLiteral("Fecha"),
+                         QStringLiteral("% Comisión"), QStringLiteral("Importe"), QStringLiteral("Imp. Total")};
+    if (otras) columnas << QStringLiteral("Empresa");
+    lvDocumentos->setColumnCount(static_cast<int>(columnas.size()));
+    lvDocumentos->setHeaderLabels(columnas);
+    const int anchos[] = {1800, 850, 1050, 1000, 1200, 1200, 3000};
+    for (int c = 0; c < columnas.size(); ++c) lvDocumentos->setColumnWidth(c, twips(anchos[c]));
+    for (int c : {1, 3, 4, 5}) lvDocumentos->headerItem()->setTextAlignment(c, Qt::AlignRight);
+    ajusta_cabeceras(lvDocumentos);
+    const QString tipo = comTipDocumentos->currentText();
+    const bool todos = tipo == kTodos;
+    const qint32 codigo = a_largo(codigo_en_pantalla());
+    const FiltroFechas f = filtro(0, 0, 1);
+    double saldo = 0;
+    ejecuta_analisis(windowTitle(), otras, [&](const QStringList& ficheros) {
+        QMap<QString, QString> empresas;
+        for (const FilaDocumentoRep& d : documentos_representante(codigo, tipo, f, ficheros, estado().ModoBActivo)) {
+            const double signo = signo_documento_representante(d.tipo, todos);
+            QStringList textos{d.tipo, formatea(QVariant(d.numero)), formatea(d.fecha),
+                               d.comision.isNull() ? QString() : formatea(d.comision),
+                               texto_importe_monedas(QVariant(d.importe)), texto_importe_monedas(QVariant(d.total))};
+            if (otras) {
+                const QString fichero = d.fichero.isEmpty() ? estado().FicheroEmpresa : d.fichero;
+                if (!empresas.contains(fichero))
+                    empresas.insert(fichero,
+                                    datos_empresa_fichero(QStringLiteral(" IN ") + fichero + QLatin1Char(' '), true, 0));
+                textos << empresas.value(fichero);
+            }
+            auto* fila = new QTreeWidgetItem(lvDocumentos, textos);
+            for (int c : {1, 3, 4, 5}) fila->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+            // The row keeps its company file as data, not re-read from the "Empresa" text.
+            fila->setData(0, Qt::UserRole, d.fichero);
+            // Right after loading, the first row stands for the selection, counted as a click counts it.
+            if (lvDocumentos->topLevelItemCount() == 1) muestra_saldo(caja::SaldoSeleccionados, signo * d.importe);
+            saldo += signo * d.importe;
+        }
+    });
+    cierra_documentos(saldo);
+}
+
+void frmRepresentantes::suma_seleccion_documentos() { suma_seleccion(4, signo_documento_representante); }
+
+void frmRepresentantes::abre_documento() {
+    QTreeWidgetItem* fila = lvDocumentos->currentItem();
+    if (!fila) return;
+    const QString tipo = fila->text(0);
+    if (tipo == QLatin1String("[Ninguno]")) return;
+    // The right of the main window's command for that window.
+    if (!permiso(tipo == kPagos ? QStringLiteral("C91") : entidad().derecho_maestros)) return;
+    abre_fila_documento(ventana_documento_representante(tipo));
+}
+
+// --- Links ---------------------------------------------------------------------------------------
+
+void frmRepresentantes::opcion_detalle(int posicion) {
+    const QString codigo = codigo_en_pantalla();
+    try {
+        switch (posicion) {
+        case 1: {
+            std::unique_ptr<QWidget> w(crea_ventana_o_avisa(QStringLiteral("frmImprimirEtiquetas")));
+            if (!w) return;
+            fija_propiedad(w.get(), QStringLiteral("Tabla"), entidad().tabla());
+            fija_propiedad(w.get(), QStringLiteral("CodigoRegistro"), codigo);
+            muestra_ventana(w.get(), true);
+            return;
+        }
+        case 2:
+        case 3: {
+            QWidget* w = crea_ventana_o_avisa(posicion == 2 ? QStringLiteral("frmDocVentas") : QStringLiteral("frmFacVentas"));
+            if (!w) return;
+            fija_propiedad(w, QStringLiteral("NombreDocumento"),
+                           posicion == 2 ? QStringLiteral("Albaranes de Venta") : QStringLiteral("Facturas de Venta"));
+            fija_propiedad(w, QStringLiteral("CrearNueva"), true);
+            fija_propiedad(w, QStringLiteral("RepresentanteDocumento"), codigo);
+            muestra_ventana(w, false);
+            return;
+        }
+        default:
+            return;
+        }
+    } catch (...) {
+        muestra_error();
+    }
+}
+
+// --- Keys ----------------------------------------------------------------------------------------
+
+bool frmRepresentantes::filtro_propio(QObject* objeto, QEvent* evento) {
+    if (objeto == bdBusqueda) {
+        if (evento->type() == QEvent::FocusIn) QTimer::singleShot(0, bdBusqueda, &QLineEdit::selectAll);
+        return false;
+    }
+    // The commission takes a number: digits, one decimal comma (the point gives it) and a sign.
+    if (objeto == campo(caja_rep::Comision) && evento->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        const int codigo = codigo_tecla(k);
+        if (codigo < 32) return false;
+        auto* c = campo(caja_rep::Comision);
+        const int t = tecla_numerica(codigo, true, c->text());
+        if (t == 0) return true;
+        if (t != codigo) {
+            c->insert(QString(QChar(t)));
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace tarnex
