@@ -1,6 +1,7 @@
 #include "masters/RegistroMaestros.h"
 
 #include "core/widgets/RegistroVentanas.h"
+#include "masters/agents/frmRepresentantes.h"
 #include "masters/articles/frmArticulos.h"
 #include "masters/articles/frmArticulosLotes.h"
 #include "masters/clients/frmClientes.h"
@@ -16,11 +17,16 @@ void registra_ventanas_proveedores() {
     registra_ventana(QStringLiteral("frmProveedores"), [] { return new frmProveedores; });
 }
 
+void registra_ventana_representantes() {
+    registra_ventana(QStringLiteral("frmRepresentantes"), [] { return new frmRepresentantes; });
+}
+
 void registra_ventanas_maestros() {
     registra_ventana_articulos_lotes();
     registra_ventana_clientes();
     registra_ventanas_articulos();
     registra_ventanas_proveedores();
+    registra_ventana_representantes();
 }
 
 }  // namespace tarnex

@@ -100,7 +100,10 @@ std::vector<DefTabla> propias() {
                        largo("Codigo Postal"), texto("Poblacion", 40), texto("Provincia", 25),
                        texto("Telefono 1", 17), texto("Telefono 2", 17), texto("Fax", 17),
                        texto("E-Mail", 50), simple("Comision"), texto("NIF", 12),
-                       memo("Observaciones")},
+                       memo("Observaciones"), texto("Pais", 25), texto("Aplicar Comision", 15),
+                       fecha("Antiguedad"), texto("Archivo Imagen", 100), texto("Banco", 40),
+                       texto("Domicilio Banco", 40), texto("Poblacion Banco", 40),
+                       largo("Codigo Postal Banco")},
                       {primario("REP_COD", {"Codigo"}), DefIndice("REP_NOM", {"Nombre"})}));
     r.push_back(tabla("Empleados",
                       {largo("Codigo"), texto("Nombre", 40), texto("Domicilio", 40),

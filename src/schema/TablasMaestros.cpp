@@ -68,7 +68,31 @@ void trabajo_campos_clientes(ContextoPaso& ctx) {
     }
 }
 
+// The agent fields the agents window writes that older files lack.
+std::vector<DefCampo> campos_representantes() {
+    return {texto("Pais", 25),           texto("Aplicar Comision", 15), fecha("Antiguedad"),
+            texto("Archivo Imagen", 100), texto("Banco", 40),           texto("Domicilio Banco", 40),
+            texto("Poblacion Banco", 40), largo("Codigo Postal Banco")};
+}
+
+void trabajo_campos_representantes(ContextoPaso& ctx) {
+    BaseDatos& bd = ctx.bd();
+    const QString tabla = QStringLiteral("Representantes");
+    for (const DefCampo& c : campos_representantes())
+        ctx.sentencia([&] { agrega_si_falta(bd, tabla, c); });
+}
+
 }  // namespace
+
+PasoEsquema paso_campos_representantes() {
+    PasoEsquema p;
+    p.numero = 104;
+    p.nombre = QStringLiteral("campos_representantes");
+    p.clave = QStringLiteral("campos_representantes");
+    p.politica = PoliticaError::Continuar;
+    p.trabajo = trabajo_campos_representantes;
+    return p;
+}
 
 PasoEsquema paso_campos_clientes() {
     PasoEsquema p;
@@ -94,6 +118,7 @@ void registra_tablas_maestros() {
                               {primario("OBR_COD", {"Codigo"}), DefIndice("OBR_NOM", {"Nombre"}),
                                DefIndice("OBR_CLI", {"Cliente"})}));
     registra_paso(paso_campos_clientes());
+    registra_paso(paso_campos_representantes());
 }
 
 }  // namespace tarnex

@@ -11,6 +11,8 @@ namespace tarnex {
 struct PasoEsquema;
 
 PasoEsquema paso_campos_clientes();
+// The agent record's country, commission base, seniority, picture and bank fields.
+PasoEsquema paso_campos_representantes();
 // Adds the tables to the base tables and the step to the chain.
 void registra_tablas_maestros();
 

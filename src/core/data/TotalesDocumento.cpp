@@ -8,6 +8,10 @@ Servicio<QString(qint32, const QString&, const QString&, const QString&, bool)> 
     "total_documento", "documents");
 Servicio<QString(qint32, const QString&, const QString&)> servicio_importe_en_moneda("importe_en_moneda",
                                                                                       "documents");
+Servicio<QString(qint32, const QString&, const QString&)> servicio_comision_documento("comision_documento",
+                                                                                       "documents");
+Servicio<QString(qint32, const QString&, const QString&)> servicio_importe_trabajo_en_moneda(
+    "importe_trabajo_en_moneda", "documents");
 Servicio<QString(const QString&, const QVariant&, const QString&)> servicio_campo_calculado("campo_calculado",
                                                                                             "documents");
 
@@ -25,6 +29,15 @@ QString total_documento(qint32 numero, const QString& tipo, const QString& fiche
 
 QString importe_en_moneda(qint32 numero, const QString& tabla, const QString& fichero) {
     return servicio_importe_en_moneda ? servicio_importe_en_moneda(numero, tabla, fichero) : QString();
+}
+
+QString comision_documento(qint32 numero, const QString& tipo, const QString& fichero) {
+    return servicio_comision_documento ? servicio_comision_documento(numero, tipo, fichero) : QString();
+}
+
+QString importe_trabajo_en_moneda(qint32 numero, const QString& tabla, const QString& fichero) {
+    return servicio_importe_trabajo_en_moneda ? servicio_importe_trabajo_en_moneda(numero, tabla, fichero)
+                                              : QString();
 }
 
 bool comprueba_motor_totales() {

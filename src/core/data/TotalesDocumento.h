@@ -26,6 +26,16 @@ QString total_documento(qint32 numero, const QString& tipo, const QString& fiche
 // company file `fichero` (empty: the open company). Empty while no engine is installed.
 extern Servicio<QString(qint32 numero, const QString& tabla, const QString& fichero)> servicio_importe_en_moneda;
 QString importe_en_moneda(qint32 numero, const QString& tabla, const QString& fichero);
+// The agent commission of a stored document (`tipo` "Facturas de Venta"...), formatted in the
+// main currency; read from the company file `fichero` (empty: the open company). Empty while no
+// engine is installed.
+extern Servicio<QString(qint32 numero, const QString& tipo, const QString& fichero)> servicio_comision_documento;
+QString comision_documento(qint32 numero, const QString& tipo, const QString& fichero);
+// Price by hours of the work report `numero` of `tabla` ("Partes de Trabajo"), formatted in the
+// main currency; empty while no engine is installed.
+extern Servicio<QString(qint32 numero, const QString& tabla, const QString& fichero)>
+    servicio_importe_trabajo_en_moneda;
+QString importe_trabajo_en_moneda(qint32 numero, const QString& tabla, const QString& fichero);
 // A computed field of a record ("Stock Fabricado" of an article...) as the totals engine gives
 // it; empty while no engine is installed.
 extern Servicio<QString(const QString& tabla, const QVariant& clave, const QString& campo)> servicio_campo_calculado;

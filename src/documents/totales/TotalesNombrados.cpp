@@ -257,4 +257,23 @@ QString importe_en_moneda_por_clausula(qint32 clave, const QString& tabla,
     }
 }
 
+QString comision_documento_por_clausula(qint32 numero, const QString& tipo, const QString& clausula) {
+    try {
+        const AmbitoEmpresa ambito(clausula);
+        return comision_documento(numero, tipo, ambito);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QString importe_trabajo_en_moneda_por_clausula(qint32 clave, const QString& tabla,
+                                               const QString& clausula) {
+    try {
+        const AmbitoEmpresa ambito(clausula);
+        return importe_trabajo_en_moneda(clave, tabla, ambito);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 }  // namespace tarnex

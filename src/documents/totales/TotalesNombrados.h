@@ -43,5 +43,8 @@ QString total_documento_por_clausula(qint32 numero, const QString& tipo, const Q
                                      const QString& nombre, bool formateado);
 QString importe_en_moneda_por_clausula(qint32 clave, const QString& tabla,
                                        const QString& clausula);
+QString comision_documento_por_clausula(qint32 numero, const QString& tipo, const QString& clausula);
+QString importe_trabajo_en_moneda_por_clausula(qint32 clave, const QString& tabla,
+                                               const QString& clausula);
 
 }  // namespace tarnex

@@ -14,7 +14,9 @@ void calcula_iban_campos(QLineEdit* banco, QLineEdit* sucursal, QLineEdit* digit
                                             QString::fromLatin1(TituloPaisIban),
                                             QStringLiteral("ES"), false);
     if (!pais || pais->isEmpty()) return;
-    iban->setText(CalcularIBAN(banco->text() + sucursal->text() + digitos->text() + cuenta->text(),
+    // Parts typed without their leading zeros are padded, as the control digits check pads them.
+    auto ceros = [](const QLineEdit* e, int n) { return e->text().trimmed().rightJustified(n, QLatin1Char('0')); };
+    iban->setText(CalcularIBAN(ceros(banco, 4) + ceros(sucursal, 4) + ceros(digitos, 2) + ceros(cuenta, 10),
                                *pais));
 }
 

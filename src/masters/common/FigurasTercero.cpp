@@ -1,5 +1,7 @@
 #include "masters/common/FigurasTercero.h"
 
+#include "masters/common/BaseAnalisis.h"
+
 #include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
@@ -13,8 +15,6 @@
 #include "core/text/MensajesEstandar.h"
 #include "core/text/RutinasTexto.h"
 
-#include <QLocale>
-#include <array>
 #include <map>
 #include <memory>
 
@@ -87,39 +87,8 @@ const TerceroAnalisis& tercero_proveedores() {
 
 namespace {
 
-// One company file of an analysis: the open company's own connection, or the file opened
-// read-only.
-class BaseAnalisis {
-public:
-    explicit BaseAnalisis(const QString& fichero) : fichero_(fichero) {
-        if (fichero.isEmpty()) return;
-        const QString ruta = ruta_fichero_empresa(fichero);
-        propia_ = BaseDatos::abre(ruta.isEmpty() ? fichero : ruta, true);
-    }
-    BaseDatos& bd() { return propia_ ? *propia_ : base_datos_empresa(); }
-    // What the totals engine is told: the file, empty for the open company.
-    const QString& fichero() const { return fichero_; }
-
-private:
-    QString fichero_;
-    std::shared_ptr<BaseDatos> propia_;
-};
-
 bool es_empresa_abierta(const QString& fichero) {
     return fichero.compare(estado().FicheroEmpresa, Qt::CaseInsensitive) == 0;
-}
-
-QString condicion_fechas(const FiltroFechas& f, const QString& campo, QVariantList& p) {
-    if (!f.activo) return {};
-    p << f.desde << f.hasta.addDays(1);
-    // Dates may carry a time: the last day counts whole.
-    return QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(cita_identificador(campo));
-}
-
-QString clave_tabla(BaseDatos& bd, const QString& tabla) {
-    const DefTabla t = bd.definicion_tabla(tabla);
-    if (const DefIndice* i = t.primer_indice(); i && !i->Campos.isEmpty()) return i->Campos.first();
-    return t.Campos.empty() ? QStringLiteral("Numero") : t.Campos.front().Nombre;
 }
 
 // Receipts, collections and payments have their own tables; documents a header table.
@@ -297,10 +266,9 @@ std::vector<QStringList> acumulados_tercero(const TerceroAnalisis& t, qint32 cod
                                             bool modo_b, const QDate& hoy) {
     const int figuras = modo_b ? 4 : 2;
     const QString tipos[4] = {t.facturas, t.cobros, t.notas, t.cobros_notas};
-    // Month key (year * 12 + month - 1) -> count and amount of each figure.
-    std::map<int, std::array<double, 8>> meses;
-    const auto clave = [](const QDate& d) { return d.year() * 12 + d.month() - 1; };
-    const int actual = clave(hoy);
+    // Month key -> count and amount of each figure.
+    std::map<int, std::vector<double>> meses;
+    const int actual = clave_mes(hoy);
     int inicio = actual;
     const FiltroFechas hasta_hoy{true, QDate(1, 1, 1), QDate(hoy.year(), hoy.month(), hoy.daysInMonth())};
     for (const QString& f : ficheros) {
@@ -309,39 +277,17 @@ std::vector<QStringList> acumulados_tercero(const TerceroAnalisis& t, qint32 cod
             const bool cobro = es_cobro(t, tipos[i]);
             for (const Movimiento& m : movimientos(t, base, tipos[i], codigo, obra, hasta_hoy, cobro, false)) {
                 if (m.fecha.isNull()) continue;
-                const int k = clave(m.fecha);
+                const int k = clave_mes(m.fecha);
                 // The first month comes from the oldest invoice or note; payments do not move it.
                 if (!cobro) inicio = std::min(inicio, k);
                 auto& mes = meses[k];
+                mes.resize(8, 0.0);
                 mes[2 * i] += 1;
                 mes[2 * i + 1] += importe_movimiento(t, tipos[i], m.numero, base.fichero());
             }
         }
     }
-    const QLocale es(QLocale::Spanish, QLocale::Spain);
-    std::array<double, 8> total{};
-    std::vector<QStringList> filas;
-    auto fila = [&](const QString& texto, const std::array<double, 8>& v, double divisor) {
-        QStringList f{texto};
-        for (int i = 0; i < 2 * figuras; ++i) {
-            const double x = v[i] / divisor;
-            f << (i % 2 == 0 ? formatea(QVariant(x)) : texto_importe_monedas(QVariant(x)));
-        }
-        return f;
-    };
-    for (int k = inicio; k <= actual; ++k) {
-        std::array<double, 8> v{};
-        if (auto it = meses.find(k); it != meses.end()) v = it->second;
-        for (int i = 0; i < 8; ++i) total[i] += v[i];
-        const int mes = k % 12 + 1;
-        filas.push_back(fila(es.monthName(mes, QLocale::LongFormat) + QLatin1Char(' ') +
-                                 QString::number(k / 12),
-                             v, 1));
-    }
-    const double n = static_cast<double>(filas.size());
-    filas.push_back(fila(QStringLiteral("Suma"), total, 1));
-    filas.push_back(fila(QStringLiteral("Media Mensual"), total, n));
-    return filas;
+    return filas_meses(meses, inicio, actual, 2 * figuras);
 }
 
 QStringList tipos_documentos_tercero(const TerceroAnalisis& t, bool modo_b) {

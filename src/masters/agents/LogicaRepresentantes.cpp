@@ -1,0 +1,333 @@
+#include "masters/agents/LogicaRepresentantes.h"
+
+#include "core/base/CatalogoDocumentos.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/Recordset.h"
+#include "core/data/TotalesDocumento.h"
+#include "core/text/Formato.h"
+#include "core/text/ImporteLetra.h"
+#include "core/text/RutinasTexto.h"
+#include "core/widgets/AbrirFormulario.h"
+#include "masters/common/BaseAnalisis.h"
+
+#include <map>
+#include <optional>
+
+namespace tarnex {
+
+namespace {
+
+const QString kPagos = QStringLiteral("Pagos a Representantes");
+const QString kTodos = QStringLiteral("[Todos]");
+
+using T = TipoCampoFicha;
+
+const std::vector<CampoRepresentante> kCampos = {
+    {0, "Codigo", T::Largo, 6, "Código:"},
+    {1, "Nombre", T::Texto, 40, "Nombre:"},
+    {13, "NIF", T::Texto, 15, "N.I.F:"},
+    {3, "Domicilio", T::Texto, 40, "Domicilio:"},
+    {4, "Codigo Postal", T::CodigoPostal, 5, "Cod. Postal:"},
+    {5, "Poblacion", T::Texto, 40, "Población:"},
+    {6, "Provincia", T::Texto, 25, "Provincia:"},
+    {7, "Pais", T::Texto, 25, "País:"},
+    {8, "Telefono 1", T::Texto, 17, "Telefono 1:"},
+    {9, "Telefono 2", T::Texto, 17, "Telefono 2:"},
+    {10, "Fax", T::Texto, 17, "Fax:"},
+    {11, "E-Mail", T::Texto, 50, "E-Mail:"},
+    {12, "Web", T::Texto, 50, "Web:"},
+    {14, "Comision", T::Simple, 6, "% Comisión:"},
+    {15, "Antiguedad", T::Fecha, 10, "Antigüedad:"},
+    {18, "Archivo Imagen", T::Texto, 100, "Archivo Imagen:"},
+    {19, "Observaciones", T::Texto, 0, "Observaciones:"},
+    {20, "Banco", T::Texto, 40, "Banco:"},
+    {21, "Domicilio Banco", T::Texto, 40, "Domicilio:"},
+    {22, "Codigo Postal Banco", T::CodigoPostal, 5, "Cod. Postal:"},
+    {23, "Poblacion Banco", T::Texto, 40, "Población:"},
+    {48, "IBAN", T::Texto, 4, "IBAN:"},
+    {24, "Entidad", T::Texto, 4, "Entidad:"},
+    {25, "Sucursal", T::Texto, 4, "Sucursal:"},
+    {26, "DC", T::Texto, 2, "D.C:"},
+    {27, "Cuenta", T::Texto, 10, "Cuenta:"},
+    {45, "Campo Libre 1", T::Texto, 50, "Campo Libre 1:"},
+    {46, "Campo Libre 2", T::Texto, 50, "Campo Libre 2:"},
+    {47, "Campo Libre 3", T::Texto, 50, "Campo Libre 3:"},
+};
+
+// The documents and payments that name the agent, in one company file.
+struct Fila {
+    qint32 numero;
+    QDate fecha;
+    QVariant comision;
+};
+
+std::vector<Fila> filas_de(BaseAnalisis& base, const QString& tipo, qint32 codigo,
+                           const FiltroFechas& filtro, bool solo_pagados) {
+    std::vector<Fila> r;
+    BaseDatos& bd = base.bd();
+    const bool pago = tipo == kPagos;
+    const QString tabla = pago ? kPagos : QStringLiteral("Cabecera ") + tipo;
+    if (!bd.existe_tabla(tabla)) return r;
+    const QString numero = pago ? clave_tabla(bd, tabla) : QStringLiteral("Numero");
+    const QString fecha = pago ? QStringLiteral("Vencimiento") : QStringLiteral("Fecha");
+    QVariantList p{codigo};
+    QString sql = QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE [Representante] = ?")
+                      .arg(cita_identificador(numero), cita_identificador(fecha),
+                           pago ? QStringLiteral("NULL") : QStringLiteral("[Comision]"),
+                           cita_identificador(tabla));
+    if (solo_pagados) sql += QStringLiteral(" AND [Estado] = 'Pagado'");
+    sql += condicion_fechas(filtro, fecha, p);
+    sql += QStringLiteral(" ORDER BY %1 DESC").arg(cita_identificador(numero));
+    auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, p);
+    if (rs->RecordCount() == 0) return r;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+        r.push_back({rs->valor(0).toInt(), rs->valor(1).toDate(), rs->valor(2)});
+    return r;
+}
+
+double total_de(qint32 numero, const QString& tipo, const QString& fichero) {
+    return a_doble(total_documento(numero, tipo, fichero, QStringLiteral("Total"), true));
+}
+
+double comision_de(qint32 numero, const QString& tipo, const QString& fichero) {
+    return a_doble(comision_documento(numero, tipo, fichero));
+}
+
+double pago_de(qint32 numero, const QString& fichero) {
+    return a_doble(importe_en_moneda(numero, kPagos, fichero));
+}
+
+}  // namespace
+
+EntidadMaestro entidad_representantes() {
+    EntidadMaestro e;
+    e.textos = {QStringLiteral("Representantes"), QStringLiteral("representante "), QStringLiteral("del "),
+                QStringLiteral("un "),            QStringLiteral("el "),            QString(),
+                QString(),                        QString(),                        QStringLiteral("nuevo "),
+                QStringLiteral("Codigo")};
+    e.mensaje_modificado = QStringLiteral(
+        "El representante actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+    e.codigos_protegidos = {0};
+    e.ancho_codigo = 6;
+    // Sales documents, payments and clients name their agent; new codes are the highest + 1, so
+    // the next agent would inherit them.
+    for (const ClaseDocumento& c : catalogo_documentos())
+        if (!c.es_compra() && c.documento_de_articulos())
+            e.referencias.push_back({c.tabla_cabecera(), QStringLiteral("Representante")});
+    e.referencias.push_back({kPagos, QStringLiteral("Representante")});
+    e.referencias.push_back({QStringLiteral("Clientes"), QStringLiteral("Representante")});
+    e.mensaje_con_referencias =
+        QStringLiteral("Imposible eliminar el representante con documentos, pagos o clientes.");
+    return e;
+}
+
+const std::vector<CampoRepresentante>& campos_representante() { return kCampos; }
+
+QString texto_comision(double comision) { return formatea(QVariant(comision)); }
+
+QString texto_campo_representante(const CampoRepresentante& c, const QVariant& valor) {
+    if (c.caja == caja_rep::Comision) return valor.isNull() ? QString() : texto_comision(valor.toDouble());
+    return texto_de_campo(c.tipo, valor);
+}
+
+QVariant valor_campo_representante(const CampoRepresentante& c, const QString& texto) {
+    switch (c.tipo) {
+    case T::Largo: return valor_largo(texto);
+    case T::CodigoPostal: return a_largo(texto);
+    case T::Entero: return a_entero(texto);
+    case T::Simple: return a_doble(texto);
+    case T::Fecha:
+        if (texto.trimmed().isEmpty() || !es_fecha(texto)) return QVariant(QMetaType(QMetaType::QDate));
+        return a_fecha(texto);
+    case T::Texto: return texto;
+    }
+    return texto;
+}
+
+QStringList entradas_aplicar_comision() {
+    return {QStringLiteral("Total"), QStringLiteral("Base Imponible")};
+}
+
+QString codigo_lista_representante(qint64 codigo) {
+    return QString::number(codigo).rightJustified(6, QLatin1Char('0'));
+}
+
+// --- Statistics ----------------------------------------------------------------------------------
+
+QStringList filas_estadisticas_representante(bool modo_b) {
+    QStringList r{QStringLiteral("Saldo Actual"), QStringLiteral("Nº Total Facturas"),
+                  QStringLiteral("Importe Total Facturas"), QStringLiteral("Importe Comisiones Facturas"),
+                  QStringLiteral("Nº Total Pagos"), QStringLiteral("Importe Total Pagos")};
+    if (modo_b)
+        r << QStringLiteral("Nº Total Notas") << QStringLiteral("Importe Total Notas")
+          << QStringLiteral("Importe Comisiones Notas");
+    r << QStringLiteral("Fecha Ultima Factura") << QStringLiteral("Importe Ultima Factura")
+      << QStringLiteral("Comision Ultima Factura");
+    return r;
+}
+
+QStringList estadisticas_representante(qint32 codigo, const FiltroFechas& filtro,
+                                       const QStringList& ficheros, bool modo_b) {
+    qint64 n_fac = 0, n_pag = 0, n_not = 0;
+    double fac = 0, com_fac = 0, pag = 0, nota = 0, com_not = 0;
+    std::optional<QDate> ultima;
+    double imp_ultima = 0, com_ultima = 0;
+    const QString facturas = documentos::FacturasVenta;
+    const QString notas = documentos::NotasVenta;
+    for (const QString& f : ficheros) {
+        BaseAnalisis base(f);
+        for (const Fila& m : filas_de(base, facturas, codigo, filtro, false)) {
+            ++n_fac;
+            fac += total_de(m.numero, facturas, base.fichero());
+            com_fac += comision_de(m.numero, facturas, base.fichero());
+            // The latest invoice: on equal dates the file read first wins.
+            if (!m.fecha.isNull() && (!ultima || m.fecha > *ultima)) {
+                ultima = m.fecha;
+                imp_ultima = total_de(m.numero, facturas, base.fichero());
+                com_ultima = comision_de(m.numero, facturas, base.fichero());
+            }
+        }
+        for (const Fila& m : filas_de(base, kPagos, codigo, filtro, true)) {
+            ++n_pag;
+            pag += pago_de(m.numero, base.fichero());
+        }
+        if (modo_b) {
+            for (const Fila& m : filas_de(base, notas, codigo, filtro, false)) {
+                ++n_not;
+                nota += total_de(m.numero, notas, base.fichero());
+                com_not += comision_de(m.numero, notas, base.fichero());
+            }
+        }
+    }
+    auto cuenta = [](qint64 n) { return formatea(QVariant(n)); };
+    auto importe = [](double v) { return texto_importe_monedas(QVariant(v)); };
+    QStringList v{importe(com_fac + com_not - pag), cuenta(n_fac), importe(fac), importe(com_fac),
+                  cuenta(n_pag), importe(pag)};
+    if (modo_b) v << cuenta(n_not) << importe(nota) << importe(com_not);
+    v << (ultima ? formatea(*ultima) : QString()) << (ultima ? importe(imp_ultima) : QString())
+      << (ultima ? importe(com_ultima) : QString());
+    return v;
+}
+
+// --- Accumulated figures -----------------------------------------------------------------------
+
+QStringList columnas_acumulados_representante(bool modo_b) {
+    QStringList r{QStringLiteral("Mes y Año"), QStringLiteral("Nº Facturas"), QStringLiteral("Importe Facturas"),
+                  QStringLiteral("Comision Facturas"), QStringLiteral("Nº Pagos"), QStringLiteral("Importe Pagos")};
+    if (modo_b)
+        r << QStringLiteral("Nº Notas Venta") << QStringLiteral("Importe Notas de Venta")
+          << QStringLiteral("Comision Notas de Venta");
+    return r;
+}
+
+QStringList datos_grafico_representante(bool modo_b) {
+    QStringList r{documentos::FacturasVenta, kPagos};
+    if (modo_b) r << documentos::NotasVenta;
+    return r;
+}
+
+std::vector<QStringList> acumulados_representante(qint32 codigo, const QStringList& ficheros,
+                                                  bool modo_b, const QDate& hoy) {
+    // Columns: invoices (count, amount, commission), payments (count, amount), notes (count,
+    // amount, commission). filas_meses formats counts and amounts by position, so the month
+    // figures are laid out in its pairs and rearranged after.
+    std::map<int, std::vector<double>> meses;
+    const int actual = clave_mes(hoy);
+    int inicio = actual;
+    const FiltroFechas hasta_hoy{true, QDate(), QDate(hoy.year(), hoy.month(), hoy.daysInMonth())};
+    auto mes = [&](const QDate& d) -> std::vector<double>& {
+        auto& v = meses[clave_mes(d)];
+        v.resize(10, 0.0);
+        return v;
+    };
+    for (const QString& f : ficheros) {
+        BaseAnalisis base(f);
+        for (const QString& tipo : modo_b ? QStringList{documentos::FacturasVenta, documentos::NotasVenta}
+                                          : QStringList{documentos::FacturasVenta}) {
+            const int o = tipo == documentos::FacturasVenta ? 0 : 6;
+            for (const Fila& m : filas_de(base, tipo, codigo, hasta_hoy, false)) {
+                // Undated documents count nowhere and never set the first month.
+                if (m.fecha.isNull()) continue;
+                inicio = std::min(inicio, clave_mes(m.fecha));
+                auto& v = mes(m.fecha);
+                v[o] += 1;
+                v[o + 1] += total_de(m.numero, tipo, base.fichero());
+                v[o + 3] += comision_de(m.numero, tipo, base.fichero());
+            }
+        }
+        for (const Fila& m : filas_de(base, kPagos, codigo, hasta_hoy, true)) {
+            if (m.fecha.isNull()) continue;
+            auto& v = mes(m.fecha);
+            v[4] += 1;
+            v[5] += pago_de(m.numero, base.fichero());
+        }
+    }
+    // Pairs (count, amount): [0,1] invoices, [2,3] commission as an amount (its count unused),
+    // [4,5] payments, [6,7] notes, [8,9] note commissions.
+    for (auto& [k, v] : meses) {
+        const double com_not = v[9];
+        v[8] = 0;
+        v[9] = com_not;
+    }
+    std::vector<QStringList> filas = filas_meses(meses, inicio, actual, modo_b ? 10 : 6);
+    for (QStringList& f : filas) {
+        QStringList r{f[0], f[1], f[2], f[4], f[5], f[6]};
+        if (modo_b) r << f[7] << f[8] << f[10];
+        f = r;
+    }
+    return filas;
+}
+
+// --- Documents -----------------------------------------------------------------------------------
+
+QStringList tipos_documentos_representante(bool modo_b) {
+    QStringList r{kTodos,
+                  documentos::Presupuestos,
+                  documentos::ProForma,
+                  documentos::PedidosClientes,
+                  documentos::AlbaranesVenta,
+                  documentos::FacturasVenta,
+                  documentos::RectificativasVenta,
+                  kPagos};
+    if (modo_b) r << documentos::NotasVenta;
+    return r;
+}
+
+std::vector<FilaDocumentoRep> documentos_representante(qint32 codigo, const QString& tipo,
+                                                       const FiltroFechas& filtro,
+                                                       const QStringList& ficheros, bool modo_b) {
+    const QStringList tipos = tipo == kTodos ? tipos_documentos_representante(modo_b).mid(1) : QStringList{tipo};
+    std::vector<FilaDocumentoRep> r;
+    for (const QString& f : ficheros) {
+        BaseAnalisis base(f);
+        for (const QString& k : tipos) {
+            // A kind that cannot be read in a file adds nothing there; the others still load.
+            std::vector<FilaDocumentoRep> filas;
+            try {
+                const bool pago = k == kPagos;
+                for (const Fila& m : filas_de(base, k, codigo, filtro, false)) {
+                    FilaDocumentoRep d{k, m.numero, m.fecha, m.comision, 0, 0, base.fichero()};
+                    d.importe = pago ? pago_de(m.numero, base.fichero()) : comision_de(m.numero, k, base.fichero());
+                    d.total = pago ? d.importe : total_de(m.numero, k, base.fichero());
+                    filas.push_back(d);
+                }
+            } catch (const std::exception&) {
+                continue;
+            }
+            r.insert(r.end(), filas.begin(), filas.end());
+        }
+    }
+    return r;
+}
+
+double signo_documento_representante(const QString& tipo, bool todos) {
+    if (!todos) return 1;
+    if (tipo == documentos::FacturasVenta || tipo == documentos::NotasVenta) return 1;
+    if (tipo == kPagos) return -1;
+    return 0;
+}
+
+QString ventana_documento_representante(const QString& tipo) { return formulario_de_documento(tipo); }
+
+}  // namespace tarnex

@@ -1,0 +1,619 @@
+#include "masters/agents/frmRepresentantes.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/base/Reloj.h"
+#include "core/config/Configuracion.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/Recordset.h"
+#include "core/text/Formato.h"
+#include "core/text/ImporteLetra.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/text/RutinasTexto.h"
+#include "core/widgets/AbrirFormulario.h"
+#include "core/widgets/CamposTexto.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/RutinasVentanas.h"
+#include "core/platform/modRutinasAPI.h"
+#include "core/services/FicherosEmpresa.h"
+#include "masters/common/CalculoIban.h"
+#include "masters/common/ControlesTercero.h"
+#include "masters/common/GraficoAcumulados.h"
+#include "masters/common/ListasAnalisis.h"
+#include "masters/common/RejillaAnotaciones.h"
+#include "masters/suppliers/LogicaProveedores.h"
+#include "ui/controls/RutinasMantenimiento.h"
+#include "ui_frmRepresentantes.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tarnex {
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Representantes");
+const QString kTodos = QStringLiteral("[Todos]");
+const QString kPagos = QStringLiteral("Pagos a Representantes");
+
+enum Pestana { General, Estadisticas, Acumulados, Documentos, Anotaciones };
+
+}  // namespace
+
+frmRepresentantes::frmRepresentantes(QWidget* parent) : VentanaTercero(entidad_representantes(), parent) {
+    setObjectName(QStringLiteral("frmRepresentantes"));
+    setWindowTitle(kTitulo);
+    busqueda_vacia_no_mueve_ = true;
+    cajas_enteras_ = {caja_rep::Codigo, caja_rep::CodigoPostal, caja_rep::CodigoPostalBanco};
+    construye();
+    arranca([this] { carga_lista(); });
+}
+
+// --- Building ----------------------------------------------------------------------------------
+
+void frmRepresentantes::construye() {
+    const qint32 ventana = estado().ColorVentana;
+    const qint32 datos = estado().ColorDatos;
+    const bool modo_b = estado().ModoBActivo;
+    construye_ribbon({{QStringLiteral("&Duplicar"), 23, QStringLiteral("Duplicar"), [this] { duplicar(); }}});
+
+    Ui::FichaRepresentantes ui;
+    auto* ficha = new QWidget(this);
+    ui.setupUi(ficha);
+    QMap<int, int> anchos;
+    for (const CampoRepresentante& c : campos_representante()) anchos.insert(c.caja, c.ancho);
+    registra_formulario(ficha, anchos);
+    tabFichero = ui.tabFichero;
+    comAplicar = ui.comAplicar;
+    cmbOpcionesRepDetalle = ui.cmbOpcionesRepDetalle;
+    imagen_ = ui.ImagenRepresentante;
+    comAplicar->addItems(entradas_aplicar_comision());
+    cmbOpcionesRepDetalle->addItems({QStringLiteral("Elegir..."), QStringLiteral("Etiquetas"),
+                                     QStringLiteral("Nuevo Albarán"), QStringLiteral("Nueva Factura")});
+    connect(comAplicar, &QComboBox::activated, this, [this] { if (!mostrando_) marca_modificado(); });
+    habilitables_ << comAplicar << imagen_ << cmbOpcionesRepDetalle;
+    connect(cmbOpcionesRepDetalle, &QComboBox::activated, this, [this](int i) {
+        opcion_detalle(i);
+        cmbOpcionesRepDetalle->setCurrentIndex(0);
+    });
+    connect(ui.cmdCalculoIban, &QPushButton::clicked, this, [this] {
+        calcula_iban_campos(campo(caja_rep::Entidad), campo(caja_rep::Sucursal), campo(caja_rep::DigitoControl),
+                            campo(caja_rep::Cuenta), campo(caja_rep::Iban));
+    });
+    connect(ui.btnMapa, &QPushButton::clicked, this, [this] { abre_asociado(direccion_en_mapa()); });
+    conecta_botones_campo({
+        {ui.btnEmail_11_, caja_rep::Email, 0},
+        {ui.btnWeb_12_, caja_rep::Web, 0},
+        {ui.btnAbrir_18_, caja_rep::ArchivoImagen, 0},
+        {ui.btnEditar_18_, caja_rep::ArchivoImagen, 1},
+        {ui.btnBorrar_18_, caja_rep::ArchivoImagen, 2},
+    });
+
+    QLabel* etiLista = nullptr;
+    QLabel* etiBusqueda = nullptr;
+    crea_lista_busqueda(etiLista, etiBusqueda);
+    lvLista->setHeaderLabels({QStringLiteral("Cod."), QStringLiteral("Nombre")});
+    lvLista->setUniformRowHeights(true);
+    lvLista->setColumnWidth(0, twips(850));
+    lvLista->setColumnWidth(1, twips(2250));
+    ajusta_cabeceras(lvLista);
+    lvLista->setMinimumWidth(twips(850 + 2250) + 24);
+    lvLista->setMaximumWidth(twips(850 + 2250) + 60);
+    connect(lvLista, &QTreeWidget::itemClicked, this, [this] { clic_lista(); });
+    connect(lvLista->header(), &QHeaderView::sectionClicked, this,
+            [this](int c) { ordenar_columna_lista(lvLista, c); });
+
+    auto rango = [this](QWidget* padre, QHBoxLayout* h, int chk, int desde, int hasta, std::function<void()> limpia) {
+        pon_rango_fechas(padre, h, chk, desde, hasta, QStringLiteral("Filtrar por fechas"), false, limpia);
+    };
+    auto incluir = [this](QWidget* padre, QHBoxLayout* h, int i, std::function<void()> limpia) {
+        pon_incluir_empresas(padre, h, i, false, limpia);
+    };
+
+    // 2. Estadísticas.
+    QHBoxLayout* barra = nullptr;
+    QWidget* est = pagina_analisis(
+        lvEstadisticas, "lvEstadisticas", "toolEstadisticas", [this] { calcula_estadisticas(); },
+        [this](bool sel) {
+            imprime_analisis(lvEstadisticas, QStringLiteral("Estadísticas del representante : ") + codigo_y_nombre(),
+                             rango_estadisticas(), sel);
+        },
+        barra);
+    {
+        QWidget* caja_barra = barra->parentWidget();
+        barra->addSpacing(12);
+        rango(caja_barra, barra, 1, 2, 3, [this] { limpia_estadisticas(); });
+        barra->addSpacing(12);
+        incluir(caja_barra, barra, 0, [this] { limpia_estadisticas(); });
+        barra->addStretch();
+        lvEstadisticas->setColumnCount(2);
+        lvEstadisticas->setHeaderLabels({QString(), QString()});
+        lvEstadisticas->setColumnWidth(0, twips(modo_b ? 2300 : 2000));
+        lvEstadisticas->setColumnWidth(1, twips(2000));
+        lvEstadisticas->headerItem()->setTextAlignment(1, Qt::AlignRight);
+    }
+    tabFichero->addTab(est, QStringLiteral("&2. Estadísticas"));
+
+    // 3. Acumulados.
+    QWidget* acu = pagina_analisis(
+        lvAcumulados, "lvAcumulados", "toolAcumulados", [this] { calcula_acumulados(); },
+        [this](bool sel) {
+            imprime_analisis(lvAcumulados, QStringLiteral("Acumulados del representante : ") + codigo_y_nombre(), {}, sel);
+        },
+        barra);
+    {
+        QWidget* caja_barra = barra->parentWidget();
+        auto* tTabla = herramienta(caja_barra, QStringLiteral("toolAcumuladosTabla"), QStringLiteral("Tabla"));
+        auto* tGrafico = herramienta(caja_barra, QStringLiteral("toolAcumuladosGrafico"), QStringLiteral("Gráfico"));
+        barra->insertWidget(0, tGrafico);
+        barra->insertWidget(0, tTabla);
+        habilitables_ << tTabla << tGrafico;
+        barra->addSpacing(12);
+        incluir(caja_barra, barra, 1, [this] { limpia_acumulados(); });
+        barra->addStretch();
+        lvAcumulados->setHeaderLabels(columnas_acumulados_representante(modo_b));
+        for (int c = 1; c < lvAcumulados->columnCount(); ++c) {
+            lvAcumulados->setColumnWidth(c, twips(c == 1 || c == 4 || c == 6 ? 1100 : 2300));
+            lvAcumulados->headerItem()->setTextAlignment(c, Qt::AlignRight);
+        }
+        lvAcumulados->setColumnWidth(0, 130);
+        ajusta_cabeceras(lvAcumulados);
+        auto* lado = new QVBoxLayout;
+        crea_opciones_grafico(acu, lado, 0);
+        comAcumulados1->addItems(datos_grafico_representante(modo_b));
+        comAcumulados2->addItems(GraficoAcumulados::tipos());
+        QComboBox* combos[2] = {comAcumulados1, comAcumulados2};
+        for (int i = 0; i < 2; ++i) {
+            etiAcumulados[i]->hide();
+            combos[i]->hide();
+            connect(combos[i], &QComboBox::activated, this, [this] { dibuja_grafico(); });
+        }
+        auto* cuerpo = new QHBoxLayout;
+        acu->layout()->removeWidget(lvAcumulados);
+        cuerpo->addWidget(lvAcumulados, 1);
+        cuerpo->addLayout(lado);
+        static_cast<QVBoxLayout*>(acu->layout())->addLayout(cuerpo, 1);
+        auto ver = [this, cuerpo, acu](bool grafico) {
+            if (grafico && !graAcumulados) {
+                graAcumulados = new GraficoAcumulados(acu);
+                graAcumulados->setObjectName(QStringLiteral("graAcumulados"));
+                graAcumulados->setAccessibleName(QStringLiteral("Gráfico de acumulados"));
+                cuerpo->insertWidget(1, graAcumulados, 1);
+                dibuja_grafico();
+            }
+            if (!graAcumulados) return;
+            lvAcumulados->setVisible(!grafico);
+            graAcumulados->setVisible(grafico);
+            for (int i = 0; i < 2; ++i) etiAcumulados[i]->setVisible(grafico);
+            comAcumulados1->setVisible(grafico);
+            comAcumulados2->setVisible(grafico);
+        };
+        connect(tTabla, &QToolButton::clicked, this, [=] { ver(false); });
+        connect(tGrafico, &QToolButton::clicked, this, [=] { ver(true); });
+    }
+    tabFichero->addTab(acu, QStringLiteral("&3. Acumulados"));
+
+    // 4. Documentos.
+    QWidget* doc = pagina_analisis(
+        lvDocumentos, "lvDocumentos", "toolDocumentos", [this] { calcula_documentos(); },
+        [this](bool sel) {
+            QString sub;
+            if (chkFecha[0]->isChecked())
+                sub = QStringLiteral(".  ") + etiFecha[0]->text() + QLatin1Char(' ') + texFecha[0]->text() +
+                      QLatin1Char(' ') + etiFecha[1]->text() + QLatin1Char(' ') + texFecha[1]->text();
+            imprime_analisis(lvDocumentos, QStringLiteral("Documentos del Representante: ") + codigo_y_nombre(), sub, sel);
+        },
+        barra);
+    {
+        QWidget* caja_barra = barra->parentWidget();
+        auto* tVer = herramienta(caja_barra, QStringLiteral("toolDocumentosVer"), QStringLiteral("Ver Documento"));
+        barra->insertWidget(1, tVer);
+        habilitables_ << tVer;
+        connect(tVer, &QToolButton::clicked, this, &frmRepresentantes::abre_documento);
+        pon_tipos_documentos(caja_barra, barra, tipos_documentos_representante(modo_b));
+        auto* filtros = new QWidget(doc);
+        auto* h2 = new QHBoxLayout(filtros);
+        h2->setContentsMargins(0, 0, 0, 0);
+        rango(filtros, h2, 0, 0, 1, [this] { limpia_documentos(); });
+        h2->addSpacing(12);
+        incluir(filtros, h2, 2, [this] { limpia_documentos(); });
+        h2->addStretch();
+        static_cast<QVBoxLayout*>(doc->layout())->insertWidget(1, filtros);
+        connect(lvDocumentos, &QTreeWidget::itemDoubleClicked, this, &frmRepresentantes::abre_documento);
+        connect(lvDocumentos, &QTreeWidget::itemClicked, this, &frmRepresentantes::suma_seleccion_documentos);
+        connect(lvDocumentos->header(), &QHeaderView::sectionClicked, this,
+                [this](int c) { ordenar_columna_lista(lvDocumentos, c); });
+        auto* saldos = fila_saldos(doc, 110, 20);
+        saldos->addStretch();
+        static_cast<QVBoxLayout*>(doc->layout())->addLayout(saldos);
+    }
+    tabFichero->addTab(doc, QStringLiteral("&4. Documentos"));
+
+    // 5. Anotaciones.
+    crea_rejilla(ventana != 0 ? ventana : 0xFFFFFF, datos != 0 ? datos : 0xFFFFFF, QStringLiteral("Representante"));
+    tabFichero->addTab(rejilla_, QStringLiteral("&5. Anotaciones"));
+    connect(tabFichero, &QTabWidget::currentChanged, this, &frmRepresentantes::pestana_elegida);
+
+    auto* izquierda = new QVBoxLayout;
+    izquierda->addWidget(etiBusqueda);
+    izquierda->addWidget(bdBusqueda);
+    izquierda->addWidget(etiLista);
+    izquierda->addWidget(lvLista, 1);
+    auto* derecha = new QVBoxLayout;
+    derecha->addWidget(ficha, 1);
+    monta_ventana(izquierda, derecha, 8);
+    aplica_colores(ventana, datos, {texFecha[0], texFecha[1], texFecha[2], texFecha[3], bdBusqueda});
+    QWidget* anterior = campo(caja_rep::Codigo);
+    for (int i : {13, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14}) {
+        setTabOrder(anterior, campo(i));
+        anterior = campo(i);
+    }
+    setTabOrder(anterior, comAplicar);
+    anterior = comAplicar;
+    for (int i : {15, 18}) {
+        setTabOrder(anterior, campo(i));
+        anterior = campo(i);
+    }
+    setTabOrder(anterior, observaciones_);
+    anterior = observaciones_;
+    for (int i : {20, 21, 22, 23, 48, 24, 25, 26, 27, 45, 46, 47}) {
+        setTabOrder(anterior, campo(i));
+        anterior = campo(i);
+    }
+    resize(1100, 720);
+}
+
+// --- Record ----------------------------------------------------------------------------------
+
+void frmRepresentantes::muestra_campos(const QVariantMap& fila) {
+    mostrando_ = true;
+    limpia_estadisticas();
+    limpia_acumulados();
+    limpia_documentos();
+    for (const CampoRepresentante& c : campos_representante())
+        pon_texto_caja(c.caja, texto_campo_representante(c, fila.value(QString::fromUtf8(c.campo))));
+    const int aplicar = comAplicar->findText(fila.value(QStringLiteral("Aplicar Comision")).toString());
+    comAplicar->setCurrentIndex(aplicar >= 0 ? aplicar : 0);
+    muestra_imagen();
+    selecciona_en_lista(filas_lista_.value(codigo_lista_representante(a_largo(codigo_en_pantalla()))));
+    mostrando_ = false;
+}
+
+QVariantMap frmRepresentantes::lee_campos() const {
+    QVariantMap r;
+    for (const CampoRepresentante& c : campos_representante())
+        r.insert(QString::fromUtf8(c.campo), valor_campo_representante(c, texto_caja(c.caja)));
+    r.insert(QStringLiteral("Aplicar Comision"), comAplicar->currentText());
+    return r;
+}
+
+bool frmRepresentantes::comprueba_obligatorios(bool /*duplicando*/) {
+    if (!codigo_y_nombre_dados()) return false;
+    // A seniority date that cannot be read is refused, not stored as no date.
+    QLineEdit* f = campo(caja_rep::Antiguedad);
+    if (!f->text().trimmed().isEmpty() && !es_fecha(f->text())) {
+        MsgBox(QStringLiteral("Fecha incorrecta."), Botones::Aceptar, Icono::Informacion, windowTitle());
+        f->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void frmRepresentantes::limpia_pestana_general() {
+    const bool antes = mostrando_;
+    mostrando_ = true;
+    for (QLineEdit* e : campos_) e->clear();
+    observaciones_->clear();
+    comAplicar->setCurrentIndex(0);
+    imagen_->clear();
+    mostrando_ = antes;
+}
+
+void frmRepresentantes::limpia_todo() {
+    const bool antes = mostrando_;
+    mostrando_ = true;
+    limpia_pestana_general();
+    limpia_estadisticas();
+    limpia_acumulados();
+    limpia_documentos();
+    rejilla_->limpia();
+    mostrando_ = antes;
+}
+
+void frmRepresentantes::valores_nuevos() {
+    mostrando_ = true;
+    comAplicar->setCurrentIndex(0);
+    campo(caja_rep::Antiguedad)->setText(formatea(hoy()));
+    mostrando_ = false;
+    FocoPestana = false;
+    tabFichero->setCurrentIndex(0);
+    FocoPestana = true;
+}
+
+void frmRepresentantes::lista_guardado(const QVariantMap& valores) {
+    const QString codigo = codigo_lista_representante(valores.value(QStringLiteral("Codigo")).toLongLong());
+    QTreeWidgetItem* fila = filas_lista_.value(codigo);
+    if (!fila) {
+        fila = new QTreeWidgetItem(lvLista);
+        filas_lista_.insert(codigo, fila);
+    }
+    fila->setText(0, codigo);
+    fila->setText(1, valores.value(QStringLiteral("Nombre")).toString());
+}
+
+void frmRepresentantes::lista_eliminado(const QString& codigo) {
+    delete filas_lista_.take(codigo_lista_representante(a_largo(codigo)));
+}
+
+void frmRepresentantes::carga_lista() {
+    lvLista->clear();
+    filas_lista_.clear();
+    ordenar_columna_lista(lvLista, 0);
+    auto rs = base_datos_empresa().OpenRecordset(
+        QStringLiteral("SELECT [Codigo], [Nombre] FROM [Representantes] ORDER BY [Codigo]"));
+    QList<QTreeWidgetItem*> filas;
+    if (rs->RecordCount() > 0) {
+        filas.reserve(static_cast<int>(rs->RecordCount()));
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+            const QString codigo = codigo_lista_representante(rs->valor(0).toLongLong());
+            auto* f = new QTreeWidgetItem(QStringList{codigo, rs->valor(1).toString()});
+            filas_lista_.insert(codigo, f);
+            filas << f;
+        }
+    }
+    lvLista->addTopLevelItems(filas);
+}
+
+QString frmRepresentantes::direccion_en_mapa() const {
+    return direccion_mapa_proveedor(
+        GetSetting(QStringLiteral("Opciones"), QStringLiteral("ServidorMapas"), QStringLiteral("https://www.google.es")),
+        campo(caja_rep::Provincia)->text(), campo(caja_rep::Poblacion)->text(),
+        campo(caja_rep::CodigoPostal)->text(), campo(caja_rep::Domicilio)->text());
+}
+
+// --- Field entry ---------------------------------------------------------------------------------
+
+bool frmRepresentantes::sale_campo_propio(int indice) {
+    QLineEdit* c = campo(indice);
+    switch (indice) {
+    case caja_rep::CodigoPostal:
+    case caja_rep::CodigoPostalBanco:
+        if (!c->text().isEmpty() && es_numero(c->text()))
+            c->setText(formatea(QVariant(a_largo(c->text())), formato::Codigo));
+        if (indice == caja_rep::CodigoPostal &&
+            GetSetting(QStringLiteral("Opciones"), QStringLiteral("ComprobarProvincia")) == QLatin1String("Si"))
+            provincia_de_codigo_postal(c, campo(caja_rep::Provincia));
+        return true;
+    case caja_rep::Comision:
+        if (!c->text().isEmpty()) c->setText(texto_comision(a_doble(c->text())));
+        return true;
+    case caja_rep::Antiguedad:
+        comprueba_fecha(c);
+        return true;
+    case caja_rep::Entidad:
+    case caja_rep::Sucursal:
+    case caja_rep::DigitoControl:
+    case caja_rep::Cuenta: {
+        if (campo(caja_rep::Entidad)->text().isEmpty() && campo(caja_rep::Sucursal)->text().isEmpty() &&
+            campo(caja_rep::Cuenta)->text().isEmpty())
+            return true;
+        auto cuatro = [](const QString& t) { return t.rightJustified(4, QLatin1Char('0')); };
+        comprueba_digito_control(campo(caja_rep::DigitoControl),
+                                 cuatro(campo(caja_rep::Entidad)->text()) + cuatro(campo(caja_rep::Sucursal)->text()),
+                                 campo(caja_rep::Cuenta)->text().rightJustified(10, QLatin1Char('0')));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// --- Tabs ----------------------------------------------------------------------------------------
+
+QWidget* frmRepresentantes::foco_pestana(int indice) const {
+    return indice == General ? campo(caja_rep::Email) : nullptr;
+}
+
+void frmRepresentantes::prepara_alta_rapida() {
+    for (int i = Estadisticas; i < tabFichero->count(); ++i) tabFichero->setTabEnabled(i, false);
+}
+
+void frmRepresentantes::limpia_acumulados() {
+    lvAcumulados->clear();
+    if (lvAcumulados->headerItem()) lvAcumulados->headerItem()->setText(0, QStringLiteral("Mes y Año"));
+    dibuja_grafico();
+}
+
+void frmRepresentantes::calcula_estadisticas() {
+    if (!puede_analizar()) return;
+    lvEstadisticas->clear();
+    const qint32 codigo = a_largo(codigo_en_pantalla());
+    const FiltroFechas f = filtro(1, 2, 3);
+    const bool modo_b = estado().ModoBActivo;
+    QList<QTreeWidgetItem*> filas;
+    for (const QString& etiqueta : filas_estadisticas_representante(modo_b)) {
+        filas << new QTreeWidgetItem(lvEstadisticas, {etiqueta, QString()});
+        filas.back()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    ejecuta_analisis(windowTitle(), chkIncluir[0]->isChecked(), [&](const QStringList& ficheros) {
+        const QStringList v = estadisticas_representante(codigo, f, ficheros, modo_b);
+        for (int i = 0; i < filas.size() && i < v.size(); ++i) filas[i]->setText(1, v[i]);
+    });
+    ajusta_columnas(lvEstadisticas);
+    lvEstadisticas->setFocus();
+}
+
+void frmRepresentantes::calcula_acumulados() {
+    if (!puede_analizar()) return;
+    lvAcumulados->clear();
+    const qint32 codigo = a_largo(codigo_en_pantalla());
+    ejecuta_analisis(windowTitle(), chkIncluir[1]->isChecked(), [&](const QStringList& ficheros) {
+        for (const QStringList& f : acumulados_representante(codigo, ficheros, estado().ModoBActivo, hoy())) {
+            auto* fila = new QTreeWidgetItem(lvAcumulados, f);
+            for (int c = 1; c < f.size(); ++c) fila->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        }
+    });
+    ajusta_columnas(lvAcumulados);
+    dibuja_grafico();
+    (graAcumulados && graAcumulados->isVisible() ? static_cast<QWidget*>(graAcumulados) : lvAcumulados)->setFocus();
+}
+
+void frmRepresentantes::dibuja_grafico() {
+    if (!graAcumulados) return;
+    graAcumulados->fija_tipo(comAcumulados2->currentText());
+    // "Facturas de Venta" charts "Importe Facturas", "Pagos a Representantes" "Importe Pagos",
+    // "Notas de Venta" "Importe Notas de Venta".
+    static const int columnas[] = {2, 5, 7};
+    QStringList etiquetas;
+    QVector<double> valores;
+    puntos_acumulados(lvAcumulados, columnas[qBound(0, comAcumulados1->currentIndex(), 2)], etiquetas, valores);
+    graAcumulados->pon_puntos(etiquetas, valores);
+}
+
+QString frmRepresentantes::texto_otra_moneda(double importe) const {
+    const EstadoPrograma& s = estado();
+    return texto_riesgo_otra_moneda(importe, s.MonedaPrincipal, s.RelacionMonedas, NombreMonedaPrincipal,
+                                    NombreMonedaSecundaria);
+}
+
+void frmRepresentantes::calcula_documentos() {
+    if (!puede_analizar()) return;
+    limpia_documentos();
+    const bool otras = chkIncluir[2]->isChecked();
+    QStringList columnas{QStringLiteral("Documento"), QStringLiteral("Numero"), QStringLiteral("Fecha"),
+                         QStringLiteral("% Comisión"), QStringLiteral("Importe"), QStringLiteral("Imp. Total")};
+    if (otras) columnas << QStringLiteral("Empresa");
+    lvDocumentos->setColumnCount(static_cast<int>(columnas.size()));
+    lvDocumentos->setHeaderLabels(columnas);
+    const int anchos[] = {1800, 850, 1050, 1000, 1200, 1200, 3000};
+    for (int c = 0; c < columnas.size(); ++c) lvDocumentos->setColumnWidth(c, twips(anchos[c]));
+    for (int c : {1, 3, 4, 5}) lvDocumentos->headerItem()->setTextAlignment(c, Qt::AlignRight);
+    ajusta_cabeceras(lvDocumentos);
+    const QString tipo = comTipDocumentos->currentText();
+    const bool todos = tipo == kTodos;
+    const qint32 codigo = a_largo(codigo_en_pantalla());
+    const FiltroFechas f = filtro(0, 0, 1);
+    double saldo = 0;
+    ejecuta_analisis(windowTitle(), otras, [&](const QStringList& ficheros) {
+        QMap<QString, QString> empresas;
+        for (const FilaDocumentoRep& d : documentos_representante(codigo, tipo, f, ficheros, estado().ModoBActivo)) {
+            const double signo = signo_documento_representante(d.tipo, todos);
+            QStringList textos{d.tipo, formatea(QVariant(d.numero)), formatea(d.fecha),
+                               d.comision.isNull() ? QString() : formatea(d.comision),
+                               texto_importe_monedas(QVariant(d.importe)), texto_importe_monedas(QVariant(d.total))};
+            if (otras) {
+                const QString fichero = d.fichero.isEmpty() ? estado().FicheroEmpresa : d.fichero;
+                if (!empresas.contains(fichero))
+                    empresas.insert(fichero,
+                                    datos_empresa_fichero(QStringLiteral(" IN ") + fichero + QLatin1Char(' '), true, 0));
+                textos << empresas.value(fichero);
+            }
+            auto* fila = new QTreeWidgetItem(lvDocumentos, textos);
+            for (int c : {1, 3, 4, 5}) fila->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+            // The row keeps its company file as data, not re-read from the "Empresa" text.
+            fila->setData(0, Qt::UserRole, d.fichero);
+            // Right after loading, the first row stands for the selection, counted as a click counts it.
+            if (lvDocumentos->topLevelItemCount() == 1) muestra_saldo(caja::SaldoSeleccionados, signo * d.importe);
+            saldo += signo * d.importe;
+        }
+    });
+    cierra_documentos(saldo);
+}
+
+void frmRepresentantes::suma_seleccion_documentos() {
+    const bool todos = comTipDocumentos->currentText() == kTodos;
+    double v = 0;
+    for (QTreeWidgetItem* f : lvDocumentos->selectedItems())
+        v += signo_documento_representante(f->text(0), todos) * a_doble(quita_parentesis(f->text(4)));
+    muestra_saldo(caja::SaldoSeleccionados, v);
+}
+
+void frmRepresentantes::abre_documento() {
+    QTreeWidgetItem* fila = lvDocumentos->currentItem();
+    if (!fila) return;
+    const QString tipo = fila->text(0);
+    if (tipo == QLatin1String("[Ninguno]")) return;
+    // The right of the main window's command for that window.
+    if (!permiso(tipo == kPagos ? QStringLiteral("C91") : entidad().derecho_maestros)) return;
+    abre_fila_documento(ventana_documento_representante(tipo));
+}
+
+// --- Links ---------------------------------------------------------------------------------------
+
+void frmRepresentantes::opcion_detalle(int posicion) {
+    const QString codigo = codigo_en_pantalla();
+    try {
+        switch (posicion) {
+        case 1: {
+            std::unique_ptr<QWidget> w(crea_ventana_o_avisa(QStringLiteral("frmImprimirEtiquetas")));
+            if (!w) return;
+            fija_propiedad(w.get(), QStringLiteral("Tabla"), entidad().tabla());
+            fija_propiedad(w.get(), QStringLiteral("CodigoRegistro"), codigo);
+            muestra_ventana(w.get(), true);
+            return;
+        }
+        case 2:
+        case 3: {
+            QWidget* w = crea_ventana_o_avisa(posicion == 2 ? QStringLiteral("frmDocVentas") : QStringLiteral("frmFacVentas"));
+            if (!w) return;
+            fija_propiedad(w, QStringLiteral("NombreDocumento"),
+                           posicion == 2 ? QStringLiteral("Albaranes de Venta") : QStringLiteral("Facturas de Venta"));
+            fija_propiedad(w, QStringLiteral("CrearNueva"), true);
+            fija_propiedad(w, QStringLiteral("RepresentanteDocumento"), codigo);
+            muestra_ventana(w, false);
+            return;
+        }
+        default:
+            return;
+        }
+    } catch (...) {
+        muestra_error();
+    }
+}
+
+// --- Keys ----------------------------------------------------------------------------------------
+
+bool frmRepresentantes::tecla_propia(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F5 && sin_modificadores(e) && tabFichero->currentIndex() == Anotaciones) {
+        rejilla_->anotacion_nueva();
+        return true;
+    }
+    return VentanaTercero::tecla_propia(e);
+}
+
+bool frmRepresentantes::filtro_propio(QObject* objeto, QEvent* evento) {
+    if (objeto == bdBusqueda) {
+        if (evento->type() == QEvent::FocusIn) QTimer::singleShot(0, bdBusqueda, &QLineEdit::selectAll);
+        return false;
+    }
+    // The commission takes a number: digits, one decimal comma (the point gives it) and a sign.
+    if (objeto == campo(caja_rep::Comision) && evento->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        const int codigo = codigo_tecla(k);
+        if (codigo < 32) return false;
+        auto* c = campo(caja_rep::Comision);
+        const int t = tecla_numerica(codigo, true, c->text());
+        if (t == 0) return true;
+        if (t != codigo) {
+            c->insert(QString(QChar(t)));
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace tarnex

@@ -1,0 +1,103 @@
+// The agents window's figures with the real totals engine behind core's hooks.
+
+#include "EmpresaDocumentos.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/TotalesDocumento.h"
+#include "documents/RegistroDocumentos.h"
+#include "masters/agents/LogicaRepresentantes.h"
+
+#include <QDate>
+
+namespace tarnex::pruebas {
+namespace {
+
+using V = QVariantMap;
+
+class FigurasRepresentante : public PruebaDocumentos {
+protected:
+    void SetUp() override {
+        PruebaDocumentos::SetUp();
+        registra_documentos();
+    }
+    void TearDown() override {
+        for (auto* s : {&servicio_importe_en_moneda, &servicio_comision_documento, &servicio_importe_trabajo_en_moneda})
+            s->instala({});
+        servicio_total_documento.instala({});
+        PruebaDocumentos::TearDown();
+    }
+    // An invoice of `base` + 21 % VAT carrying agent 7 at `comision` percent.
+    void factura(qint32 n, const QDate& fecha, double base, double comision, const char* aplicar = "Total",
+                 const char* tipo = "Facturas de Venta") {
+        documento(tipo, n,
+                  V{{"Fecha", fecha}, {"Cliente", 1}, {"Representante", 7}, {"Comision", comision},
+                    {"Aplicar Comision", aplicar}, {"Moneda", 2}},
+                  {{"A1", 1, base, 0, 21, 0}});
+    }
+    void pago(qint32 n, const QDate& vence, double importe, const char* estado) {
+        fila("Pagos a Representantes", {{"Numero Pago", n}, {"Representante", 7}, {"Vencimiento", vence},
+                                        {"Importe", importe}, {"Moneda", 2}, {"Estado", estado}});
+    }
+};
+
+TEST_F(FigurasRepresentante, CommissionFollowsTheBaseItIsAppliedTo) {
+    factura(1, QDate(2024, 1, 10), 1000, 5, "Total");
+    factura(2, QDate(2024, 1, 11), 1000, 5, "Base Imponible");
+    EXPECT_EQ(comision_documento(1, "Facturas de Venta", QString()), "60,50");
+    EXPECT_EQ(comision_documento(2, "Facturas de Venta", QString()), "50,00");
+}
+
+TEST_F(FigurasRepresentante, StatisticsBalanceIsCommissionsLessPaidPayments) {
+    // Commissions of 100 in all (10 % of two invoices of 500 without VAT applied to the base).
+    factura(1, QDate(2024, 2, 1), 500, 10, "Base Imponible");
+    factura(2, QDate(2024, 3, 5), 500, 10, "Base Imponible");
+    pago(1, QDate(2024, 3, 1), 40, "Pagado");
+    pago(2, QDate(2024, 3, 2), 30, "Pendiente");
+    const QStringList v = estadisticas_representante(7, {}, {QString()}, false);
+    ASSERT_EQ(v.size(), 9);
+    EXPECT_EQ(v, QStringList({"60,00", "2", "1.210,00", "100,00", "1", "40,00", "05-03-2024", "605,00", "50,00"}));
+    EXPECT_EQ(estadisticas_representante(7, {}, {QString()}, true).size(), 12);
+
+    // A reversed range selects nothing.
+    const QStringList vacio =
+        estadisticas_representante(7, {true, QDate(2024, 12, 31), QDate(2024, 1, 1)}, {QString()}, false);
+    EXPECT_EQ(vacio, QStringList({"0,00", "0", "0,00", "0,00", "0", "0,00", "", "", ""}));
+
+    // Documents of every kind: commissions add, every payment subtracts, the rest is listed only.
+    documento("Albaranes de Venta", 1, V{{"Fecha", QDate(2024, 3, 1)}, {"Cliente", 1}, {"Representante", 7},
+                                         {"Comision", 10}, {"Moneda", 2}},
+              {{"A1", 1, 900, 0, 0, 0}});
+    const auto filas = documentos_representante(7, "[Todos]", {}, {QString()}, false);
+    ASSERT_EQ(filas.size(), 5u);
+    double saldo = 0;
+    for (const FilaDocumentoRep& f : filas) saldo += signo_documento_representante(f.tipo, true) * f.importe;
+    EXPECT_NEAR(saldo, 100 - 40 - 30, 1e-9);
+    EXPECT_EQ(filas.back().tipo, "Pagos a Representantes");
+    EXPECT_DOUBLE_EQ(filas.back().total, filas.back().importe);
+}
+
+TEST_F(FigurasRepresentante, AccumulationsRunFromTheOldestDatedInvoice) {
+    factura(1, QDate(2023, 11, 20), 100, 10);
+    for (int i = 0; i < 7; ++i) factura(10 + i, QDate(2024, 1 + i % 3, 3), 100, 10);
+    // An invoice without a date neither counts nor hides the older months.
+    documento("Facturas de Venta", 99, V{{"Cliente", 1}, {"Representante", 7}, {"Moneda", 2}}, {{"A1", 1, 5, 0, 0, 0}});
+    pago(1, QDate(2024, 2, 1), 40, "Pagado");
+    const auto filas = acumulados_representante(7, {QString()}, false, QDate(2024, 3, 15));
+    ASSERT_EQ(filas.size(), 7u);   // November to March, Suma, Media Mensual
+    EXPECT_EQ(filas[0], QStringList({"noviembre 2023", "1", "121,00", "12,10", "0", "0,00"}));
+    EXPECT_EQ(filas[3][4], "1");
+    EXPECT_EQ(filas[5], QStringList({"Suma", "8", "968,00", "96,80", "1", "40,00"}));
+    EXPECT_EQ(filas[6][0], "Media Mensual");
+
+    const auto trimestre = acumulados_representante(7, {QString()}, true, QDate(2024, 3, 15));
+    EXPECT_EQ(trimestre.front().size(), 9);
+    base_datos_empresa().Execute("DELETE FROM [Cabecera Facturas de Venta] WHERE Numero = 1");
+    const auto tres = acumulados_representante(7, {QString()}, false, QDate(2024, 3, 15));
+    ASSERT_EQ(tres.size(), 5u);
+    EXPECT_EQ(tres[0][0], "enero 2024");
+    EXPECT_EQ(tres[4][1], "2,33333333333333");
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas

@@ -1,0 +1,340 @@
+#include "PruebaRepresentantes.h"
+
+#include "BaseDatosPrueba.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/codec/ClaveSegura.h"
+#include "core/config/Configuracion.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "masters/agents/frmRepresentantes.h"
+#include "masters/clients/frmClientes.h"
+#include "masters/suppliers/frmProveedores.h"
+#include "masters/common/RejillaAnotaciones.h"
+#include "ui/controls/ACPRibbon.h"
+#include "ui/dialogs/Anotaciones.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QTest>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace tarnex::pruebas {
+namespace {
+
+using Representantes = PruebaRepresentantes;
+
+// Leaves a box as the user does: its text, then the focus elsewhere.
+void escribe(frmRepresentantes& v, int indice, const QString& texto) {
+    QLineEdit* c = v.campo(indice);
+    c->setFocus();
+    QApplication::processEvents();
+    c->clear();
+    QTest::keyClicks(c, texto);
+    v.sale_campo(indice);
+}
+
+TEST_F(Representantes, ANewUserCreatesChecksAndSavesAnAgent) {
+    reloj(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+    frmRepresentantes& v = abre_representantes();
+    EXPECT_EQ(v.windowTitle(), "Representantes");
+    EXPECT_FALSE(v.campo(1)->isEnabled());
+
+    pulsa_en(Qt::Key_F2);
+    EXPECT_TRUE(v.creando());
+    EXPECT_EQ(v.campo(0)->text(), "1");
+    EXPECT_EQ(v.aplicar()->currentText(), "Total");
+    EXPECT_EQ(v.campo(15)->text(), "15-03-2024");
+
+    pulsa_en(Qt::Key_F9);
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"Nombre:. Campo a rellenar obligatorio."}));
+    EXPECT_TRUE(log().isEmpty());
+
+    // A seniority date that cannot be read refuses the save rather than storing no date.
+    msg.limpia();
+    v.campo(1)->setText("Juan Pérez");
+    v.campo(15)->setText("31-02-2024");
+    v.guardar();
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"Fecha incorrecta."}));
+    EXPECT_EQ(cuenta("SELECT count(*) FROM Representantes"), 0);
+
+    v.campo(15)->setText("15-03-2024");
+    v.aplicar()->setCurrentIndex(1);
+    pulsa_en(Qt::Key_F9);
+    EXPECT_FALSE(v.creando());
+    ASSERT_EQ(v.lista()->topLevelItemCount(), 1);
+    EXPECT_EQ(v.lista()->topLevelItem(0)->text(0), "000001");
+    ASSERT_FALSE(log().isEmpty());
+    EXPECT_TRUE(log().last().endsWith("CREACION representante  cod. 1")) << log().last().toStdString();
+    EXPECT_EQ(cuenta("SELECT count(*) FROM Representantes WHERE Nombre = 'Juan Pérez' AND "
+                     "[Aplicar Comision] = 'Base Imponible' AND Antiguedad = '2024-03-15'"),
+              1);
+}
+
+TEST_F(Representantes, DeleteRefusesProtectedAndReferencedAgentsAndTakesTheAnnotationsAlong) {
+    for (int c : {0, 2, 3, 4, 7}) inserta_representante(c, c == 7 ? "Juan Pérez" : "R");
+    BaseDatos& bd = base_datos_empresa();
+    bd.Execute("INSERT INTO [Cabecera Facturas de Venta] (Numero, Representante) VALUES (1, 2)");
+    bd.Execute("INSERT INTO [Pagos a Representantes] ([Numero Pago], Representante) VALUES (1, 3)");
+    bd.Execute("INSERT INTO Clientes (Codigo, [Razon Social], Representante) VALUES (1, 'C', 4)");
+    escribe_anotaciones(bd, "Representantes", "7", {{"01-01-2024", "Llamar"}});
+    frmRepresentantes& v = abre_representantes();
+    const QString con_referencias = "Imposible eliminar el representante con documentos, pagos o clientes.";
+    struct Caso {
+        qint32 codigo;
+        QString mensaje;
+    } casos[] = {{0, "Imposible eliminar el representante con este código."},
+                 {2, con_referencias}, {3, con_referencias}, {4, con_referencias}};
+    for (const Caso& c : casos) {
+        msg.limpia();
+        ASSERT_TRUE(v.registro().busca(c.codigo));
+        v.muestra_registro();
+        v.eliminar();
+        EXPECT_EQ(msg.textos_mostrados(), QStringList{c.mensaje}) << c.codigo;
+    }
+    EXPECT_EQ(cuenta("SELECT count(*) FROM Representantes"), 5);
+
+    msg.limpia();
+    ASSERT_TRUE(v.registro().busca(7));
+    v.muestra_registro();
+    msg.responde(Respuesta::Si);
+    v.eliminar();
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"Confirma la eliminación del representante \n7 - Juan Pérez"}));
+    EXPECT_TRUE(log().last().endsWith("ELIMINACION representante  7"));
+    EXPECT_EQ(cuenta("SELECT count(*) FROM Representantes WHERE Codigo = 7"), 0);
+    EXPECT_EQ(cuenta("SELECT count(*) FROM Anotaciones"), 0);
+}
+
+TEST_F(Representantes, DuplicateTakesSixDigitsAndRefusesOtherAnswers) {
+    inserta_representante(7, "Juan Pérez");
+    frmRepresentantes& v = abre_representantes();
+    for (const char* malo : {"1a", "1,5"}) msg.responde_texto(QString::fromLatin1(malo));
+    msg.responde_texto("7");
+    v.duplicar();
+    EXPECT_EQ(msg.textos_mostrados(),
+              QStringList({"Solo se permiten códigos numéricos", "Solo se permiten códigos numéricos",
+                           "Ya existe un representante con ese código."}));
+    EXPECT_EQ(msg.registro().front().texto, "Introduzca el código del nuevo representante ");
+
+    msg.limpia();
+    msg.responde_texto("12345678");
+    v.duplicar();
+    EXPECT_EQ(cuenta("SELECT count(*) FROM Representantes WHERE Codigo = 123456 AND Nombre = 'Juan Pérez'"), 1);
+    EXPECT_TRUE(log().last().endsWith("DUPLICADO representante  123456"));
+}
+
+TEST_F(Representantes, RequestsHandedOverActOnce) {
+    rep = std::make_unique<frmRepresentantes>();
+    rep->setProperty("CodigoBusqueda", "99");
+    rep->show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    QEvent activacion(QEvent::ActivationChange);
+    QApplication::sendEvent(rep.get(), &activacion);
+    QApplication::processEvents();
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"No se encontró el representante  con código 99"}));
+    rep.reset();
+
+    msg.limpia();
+    rep = std::make_unique<frmRepresentantes>();
+    rep->setProperty("AltaRapida", "55");
+    rep->show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(rep->creando());
+    EXPECT_EQ(rep->campo(0)->text(), "55");
+    for (int t = 1; t <= 4; ++t) EXPECT_FALSE(rep->pestanas()->isTabEnabled(t)) << t;
+    rep->campo(1)->setText("Nuevo");
+    rep->guardar();
+    EXPECT_FALSE(rep->isVisible());
+    EXPECT_EQ(cuenta("SELECT count(*) FROM Representantes WHERE Codigo = 55"), 1);
+}
+
+TEST_F(Representantes, FieldEntryFormatsChecksAndComputes) {
+    SaveSetting("Opciones", "ComprobarProvincia", "Si");
+    inserta_representante(7, "Juan Pérez");
+    frmRepresentantes& v = abre_representantes();
+    struct Caso {
+        int caja;
+        QString escrito, mostrado;
+        int otra = -1;
+        QString otra_muestra = {};
+    } casos[] = {
+        {14, "-2.5", "-2,5"},
+        {14, "1234", "1.234"},
+        {4, "8001", "08001", 6, "Barcelona"},
+        {22, "12", "00012"},
+    };
+    for (const Caso& c : casos) {
+        escribe(v, c.caja, c.escrito);
+        EXPECT_EQ(v.campo(c.caja)->text(), c.mostrado) << c.escrito.toStdString();
+        if (c.otra >= 0) EXPECT_EQ(v.campo(c.otra)->text(), c.otra_muestra);
+    }
+
+    // The account's control digits, then its IBAN, the branch typed without its zero too.
+    v.campo(24)->setText("2100");
+    v.campo(25)->setText("0418");
+    v.campo(27)->setText("0200051332");
+    v.campo(26)->clear();
+    v.sale_campo(27);
+    EXPECT_EQ(v.campo(26)->text(), "45");
+    auto* iban = v.findChild<QPushButton*>("cmdCalculoIban");
+    for (const char* sucursal : {"0418", "418"}) {
+        v.campo(25)->setText(QString::fromLatin1(sucursal));
+        v.campo(48)->clear();
+        msg.responde_texto("es");
+        iban->click();
+        EXPECT_EQ(v.campo(48)->text(), "ES91") << sucursal;
+    }
+    msg.responde_texto(std::nullopt);
+    iban->click();
+    EXPECT_EQ(v.campo(48)->text(), "ES91");
+
+    // The map names only what was typed, percent-encoded.
+    SaveSetting("Opciones", "ServidorMapas", "https://mapas.example");
+    for (int c : {3, 4, 6}) v.campo(c)->clear();
+    v.campo(5)->setText("Alcalá");
+    EXPECT_EQ(v.direccion_en_mapa(), "https://mapas.example/maps?f=q&hl=es&q=,+Alcal%C3%A1,+,+");
+
+    // The e-mail button needs its right.
+    derechos({"C51", "C52", "C53", "C54"});
+    msg.limpia();
+    v.campo(11)->setText("juan@example.com");
+    v.findChild<QAbstractButton*>("btnEmail(11)")->click();
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"El usuario actual PEPE no tiene acceso a esta opción."}));
+}
+
+class FigurasRepresentantes : public PruebaRepresentantes {
+protected:
+    void SetUp() override {
+        PruebaRepresentantes::SetUp();
+        inserta_representante(7, "Juan Pérez");
+        inserta_representante(8, "Ana");
+    }
+    void factura(int numero, const QDate& fecha, double importe, double comision, qint32 agente = 7,
+                 BaseDatos* bd = nullptr) {
+        BaseDatos& b = bd ? *bd : base_datos_empresa();
+        b.Execute("INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Representante, Comision) "
+                  "VALUES (?, ?, ?, ?)",
+                  {numero, fecha, agente, comision});
+        b.Execute("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Cantidad, Precio) VALUES (?, 1, 1, ?)",
+                  {numero, importe});
+    }
+    void pago(int numero, double importe, const char* estado, qint32 agente = 7) {
+        base_datos_empresa().Execute(
+            "INSERT INTO [Pagos a Representantes] ([Numero Pago], Representante, Vencimiento, Importe, Estado, Moneda) "
+            "VALUES (?, ?, '2024-03-01', ?, ?, 2)",
+            {numero, agente, importe, estado});
+    }
+    frmRepresentantes& en(qint32 codigo) {
+        frmRepresentantes& v = rep ? *rep : abre_representantes();
+        EXPECT_TRUE(v.registro().busca(codigo));
+        v.muestra_registro();
+        return v;
+    }
+};
+
+TEST_F(FigurasRepresentantes, DocumentsBalanceSubtractsEveryPaymentAndTheSelectionFollowsTheSameSigns) {
+    factura(1, QDate(2024, 2, 1), 1000, 10);   // commission 100
+    pago(1, 30, "Pagado");
+    pago(2, 10, "Pendiente");
+    pago(3, 30, "Pagado", 8);
+    frmRepresentantes& v = en(7);
+    v.calcula_documentos();
+    ASSERT_EQ(v.documentos()->topLevelItemCount(), 3);
+    EXPECT_EQ(v.nombre(50)->text(), "60,00");
+    EXPECT_EQ(v.documentos()->topLevelItem(0)->text(4), "100,00");
+    EXPECT_EQ(v.documentos()->topLevelItem(0)->text(5), "1.000,00");
+    QTreeWidgetItem* pagado = v.documentos()->topLevelItem(2);
+    ASSERT_EQ(pagado->text(0), "Pagos a Representantes");
+    v.documentos()->clearSelection();
+    pagado->setSelected(true);
+    v.suma_seleccion_documentos();
+    EXPECT_EQ(v.nombre(51)->text(), "-30,00");
+
+    // Without the right of the payments window its rows do not open.
+    derechos({"C51", "C52", "C53", "C54"});
+    msg.limpia();
+    v.documentos()->setCurrentItem(pagado);
+    v.abre_documento();
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"El usuario actual PEPE no tiene acceso a esta opción."}));
+    derechos(derechos_usuario());
+
+    // A payment first in the list counts right after loading as a click counts it.
+    en(8).calcula_documentos();
+    EXPECT_EQ(rep->nombre(51)->text(), "-30,00");
+
+    base_datos_empresa().Execute("DELETE FROM [Pagos a Representantes]");
+    rep->calcula_documentos();
+    ASSERT_EQ(rep->documentos()->topLevelItemCount(), 1);
+    EXPECT_EQ(rep->documentos()->topLevelItem(0)->text(0), "[Ninguno]");
+}
+
+TEST_F(FigurasRepresentantes, ThePasswordIsAskedOnceAndOtherCompaniesAreNamedWhenSkipped) {
+    SaveSetting("Opciones", "Contraseña0", cifra_clave("clave", 1000));
+    factura(1, QDate(2024, 2, 1), 100, 10);
+    for (const char* nombre : {"02.MDB", "03.MDB"}) ASSERT_TRUE(QFile::copy(ruta("01.MDB"), ruta(nombre)));
+    {
+        auto otra = BaseDatos::abre(ruta("02.MDB"));
+        otra->Execute("DELETE FROM [Cabecera Facturas de Venta]");
+        otra->Execute("DELETE FROM [Lineas Facturas de Venta]");
+        factura(5, QDate(2024, 3, 1), 200, 10, 7, otra.get());
+        auto cerrada = BaseDatos::abre(ruta("03.MDB"));
+        cerrada->Execute("UPDATE [Datos Empresa] SET [Contraseña] = ?", {cifra_clave("x", 1000)});
+    }
+    frmRepresentantes& v = en(7);
+    v.pestanas()->setCurrentIndex(1);
+    msg.responde_texto("mala");
+    pulsa_en(Qt::Key_F5);
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"Contraseña incorrecta. Acceso denegado."}));
+    EXPECT_EQ(v.estadisticas()->topLevelItemCount(), 0);
+
+    msg.limpia();
+    msg.responde_texto("clave");
+    pulsa_en(Qt::Key_F5);
+    ASSERT_EQ(v.estadisticas()->topLevelItemCount(), 9);
+    EXPECT_EQ(v.estadisticas()->topLevelItem(1)->text(1), "1");
+    EXPECT_EQ(v.estadisticas()->topLevelItem(0)->text(1), "10,00");
+
+    // No further question for any tab of this run, and nothing written to the settings.
+    msg.limpia();
+    v.findChild<QCheckBox*>("chkIncluir(2)")->setChecked(true);
+    v.calcula_documentos();
+    v.calcula_acumulados();
+    ASSERT_EQ(msg.textos_mostrados().size(), 1);
+    EXPECT_TRUE(msg.textos_mostrados()[0].contains("03.MDB"));
+    EXPECT_EQ(msg.respuestas_pendientes(), 0u);
+    EXPECT_TRUE(GetSetting("Opciones", "UltimaPwd0").isEmpty());
+    ASSERT_EQ(v.documentos()->topLevelItemCount(), 2);
+    EXPECT_EQ(v.documentos()->topLevelItem(1)->data(0, Qt::UserRole).toString(), "02.MDB");
+    EXPECT_EQ(v.nombre(50)->text(), "30,00");
+}
+
+TEST_F(FigurasRepresentantes, AnnotationsMarkTheAgentAndGoWithTheSave) {
+    frmRepresentantes& v = en(7);
+    v.pestanas()->setCurrentIndex(4);
+    QApplication::processEvents();
+    EXPECT_FALSE(v.modificado());
+    pulsa_en(Qt::Key_F5);
+    EXPECT_TRUE(v.modificado());
+    QTableWidget* g = v.anotaciones()->rejilla();
+    v.anotaciones()->escribe_descripcion(0, QString(60, QLatin1Char('x')));
+    EXPECT_EQ(g->item(0, 1)->text().size(), 50);
+    const auto lineas = v.anotaciones()->lineas();
+    v.guardar();
+    EXPECT_FALSE(v.modificado());
+    EXPECT_EQ(cuenta("SELECT count(*) FROM Anotaciones"), static_cast<qint64>(lineas.size()));
+    EXPECT_EQ(cuenta("SELECT count(*) FROM Anotaciones WHERE length(Descripcion) = 10"), 1);
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
