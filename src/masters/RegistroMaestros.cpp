@@ -6,6 +6,7 @@
 #include "masters/articles/frmArticulosLotes.h"
 #include "masters/clients/frmClientes.h"
 #include "masters/suppliers/frmProveedores.h"
+#include "masters/works/frmObras.h"
 
 namespace tarnex {
 
@@ -21,12 +22,17 @@ void registra_ventana_representantes() {
     registra_ventana(QStringLiteral("frmRepresentantes"), [] { return new frmRepresentantes; });
 }
 
+void registra_ventana_obras() {
+    registra_ventana(QStringLiteral("frmObras"), [] { return new frmObras; });
+}
+
 void registra_ventanas_maestros() {
     registra_ventana_articulos_lotes();
     registra_ventana_clientes();
     registra_ventanas_articulos();
     registra_ventanas_proveedores();
     registra_ventana_representantes();
+    registra_ventana_obras();
 }
 
 }  // namespace tarnex

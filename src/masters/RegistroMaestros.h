@@ -10,5 +10,6 @@ void registra_ventanas_maestros();
 void registra_ventana_clientes();
 void registra_ventanas_proveedores();
 void registra_ventana_representantes();
+void registra_ventana_obras();
 
 }  // namespace tarnex
