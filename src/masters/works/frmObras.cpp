@@ -30,6 +30,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -524,8 +525,9 @@ bool frmObras::tecla_propia(QKeyEvent* e) {
         return true;
     }
     if (e->key() == Qt::Key_F4) {
-        if (QApplication::focusWidget() == campo(caja_obra::Cliente)) busca_cliente(Qt::LeftButton);
-        return QApplication::focusWidget() == campo(caja_obra::Cliente);
+        if (focusWidget() != campo(caja_obra::Cliente)) return false;
+        busca_cliente(Qt::LeftButton);
+        return true;
     }
     return VentanaTercero::tecla_propia(e);
 }
@@ -534,6 +536,12 @@ bool frmObras::filtro_propio(QObject* objeto, QEvent* evento) {
     if (objeto == bdBusqueda) {
         if (evento->type() == QEvent::FocusIn) QTimer::singleShot(0, bdBusqueda, &QLineEdit::selectAll);
         return false;
+    }
+    // The client box is left by the user, not by another window coming up (the question or the
+    // clients window of its own check would otherwise check it again).
+    if (objeto == campo(caja_obra::Cliente) && evento->type() == QEvent::FocusOut) {
+        const Qt::FocusReason r = static_cast<QFocusEvent*>(evento)->reason();
+        if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) return true;
     }
     // The mouse acts on the press, with whichever button; the release then clicks nothing.
     if (objeto == btnBuscarCliente) {
