@@ -149,10 +149,6 @@ QStringList entradas_aplicar_comision() {
     return {QStringLiteral("Total"), QStringLiteral("Base Imponible")};
 }
 
-QString codigo_lista_representante(qint64 codigo) {
-    return QString::number(codigo).rightJustified(6, QLatin1Char('0'));
-}
-
 // --- Statistics ----------------------------------------------------------------------------------
 
 QStringList filas_estadisticas_representante(bool modo_b) {

@@ -47,9 +47,6 @@ QString texto_comision(double comision);
 // "Total" and "Base Imponible".
 QStringList entradas_aplicar_comision();
 
-// The list row text of an agent code: six digits with leading zeros.
-QString codigo_lista_representante(qint64 codigo);
-
 // --- Analysis tabs -----------------------------------------------------------------------------
 
 // The statistics captions, 9 without series B and 12 with it.

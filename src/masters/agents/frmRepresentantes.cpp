@@ -19,10 +19,10 @@
 #include "core/services/FicherosEmpresa.h"
 #include "masters/common/CalculoIban.h"
 #include "masters/common/ControlesTercero.h"
+#include "masters/common/DireccionMapa.h"
 #include "masters/common/GraficoAcumulados.h"
 #include "masters/common/ListasAnalisis.h"
 #include "masters/common/RejillaAnotaciones.h"
-#include "masters/suppliers/LogicaProveedores.h"
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui_frmRepresentantes.h"
 
@@ -117,134 +117,27 @@ void frmRepresentantes::construye() {
     connect(lvLista->header(), &QHeaderView::sectionClicked, this,
             [this](int c) { ordenar_columna_lista(lvLista, c); });
 
-    auto rango = [this](QWidget* padre, QHBoxLayout* h, int chk, int desde, int hasta, std::function<void()> limpia) {
-        pon_rango_fechas(padre, h, chk, desde, hasta, QStringLiteral("Filtrar por fechas"), false, limpia);
-    };
-    auto incluir = [this](QWidget* padre, QHBoxLayout* h, int i, std::function<void()> limpia) {
-        pon_incluir_empresas(padre, h, i, false, limpia);
-    };
-
     // 2. Estadísticas.
-    QHBoxLayout* barra = nullptr;
-    QWidget* est = pagina_analisis(
-        lvEstadisticas, "lvEstadisticas", "toolEstadisticas", [this] { calcula_estadisticas(); },
-        [this](bool sel) {
-            imprime_analisis(lvEstadisticas, QStringLiteral("Estadísticas del representante : ") + codigo_y_nombre(),
-                             rango_estadisticas(), sel);
-        },
-        barra);
-    {
-        QWidget* caja_barra = barra->parentWidget();
-        barra->addSpacing(12);
-        rango(caja_barra, barra, 1, 2, 3, [this] { limpia_estadisticas(); });
-        barra->addSpacing(12);
-        incluir(caja_barra, barra, 0, [this] { limpia_estadisticas(); });
-        barra->addStretch();
-        lvEstadisticas->setColumnCount(2);
-        lvEstadisticas->setHeaderLabels({QString(), QString()});
-        lvEstadisticas->setColumnWidth(0, twips(modo_b ? 2300 : 2000));
-        lvEstadisticas->setColumnWidth(1, twips(2000));
-        lvEstadisticas->headerItem()->setTextAlignment(1, Qt::AlignRight);
-    }
-    tabFichero->addTab(est, QStringLiteral("&2. Estadísticas"));
+    tabFichero->addTab(pagina_estadisticas(QStringLiteral("Estadísticas del representante : "), modo_b ? 2300 : 2000),
+                       QStringLiteral("&2. Estadísticas"));
 
-    // 3. Acumulados.
-    QWidget* acu = pagina_analisis(
-        lvAcumulados, "lvAcumulados", "toolAcumulados", [this] { calcula_acumulados(); },
-        [this](bool sel) {
-            imprime_analisis(lvAcumulados, QStringLiteral("Acumulados del representante : ") + codigo_y_nombre(), {}, sel);
-        },
-        barra);
-    {
-        QWidget* caja_barra = barra->parentWidget();
-        auto* tTabla = herramienta(caja_barra, QStringLiteral("toolAcumuladosTabla"), QStringLiteral("Tabla"));
-        auto* tGrafico = herramienta(caja_barra, QStringLiteral("toolAcumuladosGrafico"), QStringLiteral("Gráfico"));
-        barra->insertWidget(0, tGrafico);
-        barra->insertWidget(0, tTabla);
-        habilitables_ << tTabla << tGrafico;
-        barra->addSpacing(12);
-        incluir(caja_barra, barra, 1, [this] { limpia_acumulados(); });
-        barra->addStretch();
-        lvAcumulados->setHeaderLabels(columnas_acumulados_representante(modo_b));
-        for (int c = 1; c < lvAcumulados->columnCount(); ++c) {
-            lvAcumulados->setColumnWidth(c, twips(c == 1 || c == 4 || c == 6 ? 1100 : 2300));
-            lvAcumulados->headerItem()->setTextAlignment(c, Qt::AlignRight);
-        }
-        lvAcumulados->setColumnWidth(0, 130);
-        ajusta_cabeceras(lvAcumulados);
-        auto* lado = new QVBoxLayout;
-        crea_opciones_grafico(acu, lado, 0);
-        comAcumulados1->addItems(datos_grafico_representante(modo_b));
-        comAcumulados2->addItems(GraficoAcumulados::tipos());
-        QComboBox* combos[2] = {comAcumulados1, comAcumulados2};
-        for (int i = 0; i < 2; ++i) {
-            etiAcumulados[i]->hide();
-            combos[i]->hide();
-            connect(combos[i], &QComboBox::activated, this, [this] { dibuja_grafico(); });
-        }
-        auto* cuerpo = new QHBoxLayout;
-        acu->layout()->removeWidget(lvAcumulados);
-        cuerpo->addWidget(lvAcumulados, 1);
-        cuerpo->addLayout(lado);
-        static_cast<QVBoxLayout*>(acu->layout())->addLayout(cuerpo, 1);
-        auto ver = [this, cuerpo, acu](bool grafico) {
-            if (grafico && !graAcumulados) {
-                graAcumulados = new GraficoAcumulados(acu);
-                graAcumulados->setObjectName(QStringLiteral("graAcumulados"));
-                graAcumulados->setAccessibleName(QStringLiteral("Gráfico de acumulados"));
-                cuerpo->insertWidget(1, graAcumulados, 1);
-                dibuja_grafico();
-            }
-            if (!graAcumulados) return;
-            lvAcumulados->setVisible(!grafico);
-            graAcumulados->setVisible(grafico);
-            for (int i = 0; i < 2; ++i) etiAcumulados[i]->setVisible(grafico);
-            comAcumulados1->setVisible(grafico);
-            comAcumulados2->setVisible(grafico);
-        };
-        connect(tTabla, &QToolButton::clicked, this, [=] { ver(false); });
-        connect(tGrafico, &QToolButton::clicked, this, [=] { ver(true); });
-    }
+    // 3. Acumulados: counts 1100 twips wide, amounts 2300; the chart shows the amount of invoices,
+    // payments or notes.
+    QWidget* acu = pagina_acumulados(QStringLiteral("Acumulados del representante : "),
+                                     columnas_acumulados_representante(modo_b),
+                                     {0, 1100, 2300, 2300, 1100, 2300, 1100, 2300, 2300},
+                                     datos_grafico_representante(modo_b), {2, 5, 7});
     tabFichero->addTab(acu, QStringLiteral("&3. Acumulados"));
 
     // 4. Documentos.
-    QWidget* doc = pagina_analisis(
-        lvDocumentos, "lvDocumentos", "toolDocumentos", [this] { calcula_documentos(); },
-        [this](bool sel) {
-            QString sub;
-            if (chkFecha[0]->isChecked())
-                sub = QStringLiteral(".  ") + etiFecha[0]->text() + QLatin1Char(' ') + texFecha[0]->text() +
-                      QLatin1Char(' ') + etiFecha[1]->text() + QLatin1Char(' ') + texFecha[1]->text();
-            imprime_analisis(lvDocumentos, QStringLiteral("Documentos del Representante: ") + codigo_y_nombre(), sub, sel);
-        },
-        barra);
-    {
-        QWidget* caja_barra = barra->parentWidget();
-        auto* tVer = herramienta(caja_barra, QStringLiteral("toolDocumentosVer"), QStringLiteral("Ver Documento"));
-        barra->insertWidget(1, tVer);
-        habilitables_ << tVer;
-        connect(tVer, &QToolButton::clicked, this, &frmRepresentantes::abre_documento);
-        pon_tipos_documentos(caja_barra, barra, tipos_documentos_representante(modo_b));
-        auto* filtros = new QWidget(doc);
-        auto* h2 = new QHBoxLayout(filtros);
-        h2->setContentsMargins(0, 0, 0, 0);
-        rango(filtros, h2, 0, 0, 1, [this] { limpia_documentos(); });
-        h2->addSpacing(12);
-        incluir(filtros, h2, 2, [this] { limpia_documentos(); });
-        h2->addStretch();
-        static_cast<QVBoxLayout*>(doc->layout())->insertWidget(1, filtros);
-        connect(lvDocumentos, &QTreeWidget::itemDoubleClicked, this, &frmRepresentantes::abre_documento);
-        connect(lvDocumentos, &QTreeWidget::itemClicked, this, &frmRepresentantes::suma_seleccion_documentos);
-        connect(lvDocumentos->header(), &QHeaderView::sectionClicked, this,
-                [this](int c) { ordenar_columna_lista(lvDocumentos, c); });
-        auto* saldos = fila_saldos(doc, 110, 20);
-        saldos->addStretch();
-        static_cast<QVBoxLayout*>(doc->layout())->addLayout(saldos);
-    }
+    QWidget* doc = pagina_documentos(QStringLiteral("Documentos del Representante: "),
+                                     tipos_documentos_representante(modo_b), true,
+                                     [this] { suma_seleccion_documentos(); });
     tabFichero->addTab(doc, QStringLiteral("&4. Documentos"));
 
     // 5. Anotaciones.
     crea_rejilla(ventana != 0 ? ventana : 0xFFFFFF, datos != 0 ? datos : 0xFFFFFF, QStringLiteral("Representante"));
+    rejilla_->fija_f5_anade(true);
     tabFichero->addTab(rejilla_, QStringLiteral("&5. Anotaciones"));
     connect(tabFichero, &QTabWidget::currentChanged, this, &frmRepresentantes::pestana_elegida);
 
@@ -289,7 +182,7 @@ void frmRepresentantes::muestra_campos(const QVariantMap& fila) {
     const int aplicar = comAplicar->findText(fila.value(QStringLiteral("Aplicar Comision")).toString());
     comAplicar->setCurrentIndex(aplicar >= 0 ? aplicar : 0);
     muestra_imagen();
-    selecciona_en_lista(filas_lista_.value(codigo_lista_representante(a_largo(codigo_en_pantalla()))));
+    selecciona_en_lista(fila_lista(a_largo(codigo_en_pantalla())));
     mostrando_ = false;
 }
 
@@ -345,42 +238,16 @@ void frmRepresentantes::valores_nuevos() {
 }
 
 void frmRepresentantes::lista_guardado(const QVariantMap& valores) {
-    const QString codigo = codigo_lista_representante(valores.value(QStringLiteral("Codigo")).toLongLong());
-    QTreeWidgetItem* fila = filas_lista_.value(codigo);
-    if (!fila) {
-        fila = new QTreeWidgetItem(lvLista);
-        filas_lista_.insert(codigo, fila);
-    }
-    fila->setText(0, codigo);
-    fila->setText(1, valores.value(QStringLiteral("Nombre")).toString());
+    lista_registro_guardado(valores.value(QStringLiteral("Codigo")).toLongLong(),
+                            valores.value(QStringLiteral("Nombre")).toString());
 }
 
-void frmRepresentantes::lista_eliminado(const QString& codigo) {
-    delete filas_lista_.take(codigo_lista_representante(a_largo(codigo)));
-}
+void frmRepresentantes::lista_eliminado(const QString& codigo) { lista_registro_eliminado(a_largo(codigo)); }
 
-void frmRepresentantes::carga_lista() {
-    lvLista->clear();
-    filas_lista_.clear();
-    ordenar_columna_lista(lvLista, 0);
-    auto rs = base_datos_empresa().OpenRecordset(
-        QStringLiteral("SELECT [Codigo], [Nombre] FROM [Representantes] ORDER BY [Codigo]"));
-    QList<QTreeWidgetItem*> filas;
-    if (rs->RecordCount() > 0) {
-        filas.reserve(static_cast<int>(rs->RecordCount()));
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-            const QString codigo = codigo_lista_representante(rs->valor(0).toLongLong());
-            auto* f = new QTreeWidgetItem(QStringList{codigo, rs->valor(1).toString()});
-            filas_lista_.insert(codigo, f);
-            filas << f;
-        }
-    }
-    lvLista->addTopLevelItems(filas);
-}
+void frmRepresentantes::carga_lista() { carga_lista_registros(QStringLiteral("Nombre")); }
 
 QString frmRepresentantes::direccion_en_mapa() const {
-    return direccion_mapa_proveedor(
-        GetSetting(QStringLiteral("Opciones"), QStringLiteral("ServidorMapas"), QStringLiteral("https://www.google.es")),
+    return direccion_mapa(
         campo(caja_rep::Provincia)->text(), campo(caja_rep::Poblacion)->text(),
         campo(caja_rep::CodigoPostal)->text(), campo(caja_rep::Domicilio)->text());
 }
@@ -433,9 +300,8 @@ void frmRepresentantes::prepara_alta_rapida() {
 }
 
 void frmRepresentantes::limpia_acumulados() {
-    lvAcumulados->clear();
-    if (lvAcumulados->headerItem()) lvAcumulados->headerItem()->setText(0, QStringLiteral("Mes y Año"));
-    dibuja_grafico();
+    limpia_acumulados_grafico();
+    lvAcumulados->headerItem()->setText(0, QStringLiteral("Mes y Año"));
 }
 
 void frmRepresentantes::calcula_estadisticas() {
@@ -458,36 +324,10 @@ void frmRepresentantes::calcula_estadisticas() {
 }
 
 void frmRepresentantes::calcula_acumulados() {
-    if (!puede_analizar()) return;
-    lvAcumulados->clear();
     const qint32 codigo = a_largo(codigo_en_pantalla());
-    ejecuta_analisis(windowTitle(), chkIncluir[1]->isChecked(), [&](const QStringList& ficheros) {
-        for (const QStringList& f : acumulados_representante(codigo, ficheros, estado().ModoBActivo, hoy())) {
-            auto* fila = new QTreeWidgetItem(lvAcumulados, f);
-            for (int c = 1; c < f.size(); ++c) fila->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        }
+    muestra_acumulados([&](const QStringList& ficheros) {
+        return acumulados_representante(codigo, ficheros, estado().ModoBActivo, hoy());
     });
-    ajusta_columnas(lvAcumulados);
-    dibuja_grafico();
-    (graAcumulados && graAcumulados->isVisible() ? static_cast<QWidget*>(graAcumulados) : lvAcumulados)->setFocus();
-}
-
-void frmRepresentantes::dibuja_grafico() {
-    if (!graAcumulados) return;
-    graAcumulados->fija_tipo(comAcumulados2->currentText());
-    // "Facturas de Venta" charts "Importe Facturas", "Pagos a Representantes" "Importe Pagos",
-    // "Notas de Venta" "Importe Notas de Venta".
-    static const int columnas[] = {2, 5, 7};
-    QStringList etiquetas;
-    QVector<double> valores;
-    puntos_acumulados(lvAcumulados, columnas[qBound(0, comAcumulados1->currentIndex(), 2)], etiquetas, valores);
-    graAcumulados->pon_puntos(etiquetas, valores);
-}
-
-QString frmRepresentantes::texto_otra_moneda(double importe) const {
-    const EstadoPrograma& s = estado();
-    return texto_riesgo_otra_moneda(importe, s.MonedaPrincipal, s.RelacionMonedas, NombreMonedaPrincipal,
-                                    NombreMonedaSecundaria);
 }
 
 void frmRepresentantes::calcula_documentos() {
@@ -586,14 +426,6 @@ void frmRepresentantes::opcion_detalle(int posicion) {
 }
 
 // --- Keys ----------------------------------------------------------------------------------------
-
-bool frmRepresentantes::tecla_propia(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F5 && sin_modificadores(e) && tabFichero->currentIndex() == Anotaciones) {
-        rejilla_->anotacion_nueva();
-        return true;
-    }
-    return VentanaTercero::tecla_propia(e);
-}
 
 bool frmRepresentantes::filtro_propio(QObject* objeto, QEvent* evento) {
     if (objeto == bdBusqueda) {

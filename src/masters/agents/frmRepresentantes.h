@@ -40,10 +40,8 @@ protected:
     bool comprueba_obligatorios(bool duplicando) override;
     void lista_guardado(const QVariantMap& valores) override;
     void lista_eliminado(const QString& codigo) override;
-    bool tecla_propia(QKeyEvent* e) override;
     bool sale_campo_propio(int indice) override;
     QWidget* foco_pestana(int indice) const override;
-    QString texto_otra_moneda(double importe) const override;
     std::optional<QString> aviso_nif() const override { return std::nullopt; }
     bool filtro_propio(QObject* objeto, QEvent* evento) override;
     void prepara_alta_rapida() override;
@@ -52,11 +50,9 @@ private:
     void construye();
     void carga_lista();
     void limpia_acumulados();
-    void dibuja_grafico();
 
     QComboBox* comAplicar = nullptr;
     QComboBox* cmbOpcionesRepDetalle = nullptr;
-    QHash<QString, QTreeWidgetItem*> filas_lista_;
 };
 
 }  // namespace tarnex

@@ -23,6 +23,7 @@
 #include "core/widgets/Impresora.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
+#include "masters/common/CampoImagen.h"
 #include "masters/articles/LogicaArticulos.h"
 #include "ui/controls/RutinasMantenimiento.h"
 
@@ -536,7 +537,7 @@ QWidget* frmArticulos::construye_varios() {
     habilitables_ << btnAbrir << btnEditar << btnBorrar << btnWeb;
     connect(btnAbrir, &QToolButton::clicked, this, [this] { elige_imagen(); });
     connect(btnEditar, &QToolButton::clicked, this, [this] {
-        if (!texto(25).isEmpty()) abre_asociado(QDir::isAbsolutePath(texto(25)) ? texto(25) : ruta_programa(texto(25)));
+        abre_imagen(texto(25));
     });
     connect(btnBorrar, &QToolButton::clicked, this, [this] {
         campo(25)->clear();
@@ -1182,11 +1183,8 @@ void frmArticulos::carga_imagen_campo() {
         ii->clear();
         return;
     }
-    QString ruta = nombre;
-    ruta.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (!QDir::isAbsolutePath(ruta)) ruta = ruta_programa(ruta);
     QPixmap p;
-    if (!p.load(ruta)) {
+    if (!carga_imagen(nombre, p)) {
         muestra_error(ErrorTarnex(errores::ErrorEntradaSalida,
                                   QStringLiteral("No se puede cargar la imagen \"%1\"").arg(nombre)));
         return;
@@ -1196,19 +1194,9 @@ void frmArticulos::carga_imagen_campo() {
 }
 
 void frmArticulos::elige_imagen() {
-    EstadoPrograma& s = estado();
-    s.VentanaDialogo = this;
-    s.TituloDialogo = QStringLiteral("Abrir imagen");
-    s.FiltroDialogo = QStringLiteral("Archivos de imagen (*.bmp;*.gif;*.jpg;*.png)|*.bmp;*.gif;*.jpg;*.png");
-    s.FicheroDialogo = texto(25);
-    s.OpcionesDialogo = opciones_dialogo::SoloLectura;
-    const QString antes = s.FicheroDialogo;
-    s.FicheroDialogo.clear();
-    dialogo_abrir_fichero();
-    const QString elegido = s.FicheroDialogo;
-    s.FicheroDialogo = antes;
-    if (elegido.isEmpty()) return;
-    campo(25)->setText(elegido);
+    const auto elegido = tarnex::elige_imagen(this, texto(25));
+    if (!elegido) return;
+    campo(25)->setText(*elegido);
     sale_campo(25);
 }
 

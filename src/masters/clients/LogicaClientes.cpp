@@ -4,7 +4,6 @@
 #include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
 
-#include <QUrl>
 
 namespace tarnex {
 
@@ -189,16 +188,6 @@ std::optional<QString> aviso_nif_duplicado(const QString& nif, const QString& co
     return QStringLiteral("¡ADVERTENCIA! Ya existe el cliente ") + QLatin1Char('\n') +
            formatea(rs->valor(0)) + QStringLiteral(" - ") + formatea(rs->valor(1)) +
            QLatin1Char('\n') + QStringLiteral("con el mismo NIF: ") + nif;
-}
-
-QString direccion_mapa(const QString& anfitrion, const QString& provincia,
-                       const QString& poblacion, const QString& codigo_postal,
-                       const QString& domicilio) {
-    return anfitrion + QStringLiteral("maps?f=q&hl=es&q=") +
-           QUrl::toPercentEncoding(provincia) + QStringLiteral(",+") +
-           QUrl::toPercentEncoding(poblacion) + QStringLiteral(",+") +
-           QUrl::toPercentEncoding(codigo_postal) + QStringLiteral(",+") +
-           QUrl::toPercentEncoding(domicilio);
 }
 
 std::vector<ObraCliente> obras_cliente(qint32 cliente) {

@@ -3,8 +3,8 @@
 #include "masters/common/TiposCampo.h"
 
 // What the client window decides, without widgets: the record fields and how each is shown and
-// stored, the coded lists, the list row of a client, the duplicate tax-number warning, the map
-// address and the client's works.
+// stored, the coded lists, the list row of a client, the duplicate tax-number warning,
+// and the client's works.
 
 #include <QString>
 #include <QStringList>
@@ -56,10 +56,6 @@ QString codigo_lista_cliente(qint64 codigo);
 // The warning when another client holds the same tax number, or nothing.
 std::optional<QString> aviso_nif_duplicado(const QString& nif, const QString& codigo);
 
-// The web map search of an address.
-QString direccion_mapa(const QString& anfitrion, const QString& provincia,
-                       const QString& poblacion, const QString& codigo_postal,
-                       const QString& domicilio);
 
 struct ObraCliente {
     qint32 codigo = 0;

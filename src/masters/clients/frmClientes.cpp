@@ -24,6 +24,7 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "masters/common/FigurasTercero.h"
 #include "masters/common/ControlesTercero.h"
+#include "masters/common/DireccionMapa.h"
 #include "masters/common/GraficoAcumulados.h"
 #include "masters/common/ListasAnalisis.h"
 #include "masters/common/RejillaAnotaciones.h"
@@ -110,9 +111,7 @@ void frmClientes::construye() {
     });
     habilitables_ << comImpuestos << comPortes << imagen_ << cmbOpcionesCliDetalle;
     connect(ui.btnMapa, &QPushButton::clicked, this, [this] {
-        abre_asociado(direccion_mapa(GetSetting(QStringLiteral("Opciones"), QStringLiteral("ServidorMapas"),
-                                                QStringLiteral("https://www.google.es/")),
-                                     campo(caja::Provincia)->text(), campo(caja::Poblacion)->text(), campo(caja::CodigoPostal)->text(),
+        abre_asociado(direccion_mapa(campo(caja::Provincia)->text(), campo(caja::Poblacion)->text(), campo(caja::CodigoPostal)->text(),
                                      campo(caja::Domicilio)->text()));
     });
     // The picture buttons beside their fields: what each does to its field.
@@ -616,14 +615,6 @@ void frmClientes::muestra_grafico(bool grafico) {
     for (QWidget* w : {static_cast<QWidget*>(etiAcumulados[0]), static_cast<QWidget*>(etiAcumulados[1]),
                        static_cast<QWidget*>(comAcumulados1), static_cast<QWidget*>(comAcumulados2)})
         w->setVisible(grafico);
-}
-
-QString frmClientes::texto_otra_moneda(double importe) const {
-    const EstadoPrograma& s = estado();
-    const double rel = s.RelacionMonedas == 0 ? 1 : s.RelacionMonedas;
-    return s.MonedaPrincipal == 1
-               ? formatea(QVariant(importe / rel), formato::Euros) + QLatin1Char(' ') + NombreMonedaPrincipal
-               : formatea(QVariant(importe * rel), formato::Pesetas) + QLatin1Char(' ') + NombreMonedaSecundaria;
 }
 
 void frmClientes::calcula_documentos() {

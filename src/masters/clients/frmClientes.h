@@ -36,7 +36,6 @@ protected:
     bool tecla_propia(QKeyEvent* e) override;
     bool sale_campo_propio(int indice) override;
     QWidget* foco_pestana(int indice) const override;
-    QString texto_otra_moneda(double importe) const override;
     std::optional<QString> aviso_nif() const override;
 
 private:

@@ -5,6 +5,7 @@
 #include "schema/PasosBancos.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 
 namespace tarnex {
 
@@ -14,10 +15,18 @@ void calcula_iban_campos(QLineEdit* banco, QLineEdit* sucursal, QLineEdit* digit
                                             QString::fromLatin1(TituloPaisIban),
                                             QStringLiteral("ES"), false);
     if (!pais || pais->isEmpty()) return;
-    // Parts typed without their leading zeros are padded, as the control digits check pads them.
-    auto ceros = [](const QLineEdit* e, int n) { return e->text().trimmed().rightJustified(n, QLatin1Char('0')); };
-    iban->setText(CalcularIBAN(ceros(banco, 4) + ceros(sucursal, 4) + ceros(digitos, 2) + ceros(cuenta, 10),
-                               *pais));
+    // Numbers typed without their leading zeros are padded, as the control digits check pads
+    // them; an empty account, or one that is not all digits, is passed on as typed.
+    const QLineEdit* partes[4] = {banco, sucursal, digitos, cuenta};
+    const int anchos[4] = {4, 4, 2, 10};
+    QString tecleado;
+    for (const QLineEdit* p : partes) tecleado += p->text().trimmed();
+    static const QRegularExpression solo_cifras(QStringLiteral("^[0-9]+$"));
+    const bool rellena = solo_cifras.match(tecleado).hasMatch();
+    QString ccc;
+    for (int i = 0; i < 4; ++i)
+        ccc += rellena ? partes[i]->text().trimmed().rightJustified(anchos[i], QLatin1Char('0')) : partes[i]->text();
+    iban->setText(CalcularIBAN(ccc, *pais));
 }
 
 }  // namespace tarnex

@@ -38,6 +38,11 @@ public:
     void exporta_hoja(const QString& codigo);
     void exporta_documento(const QString& codigo);
 
+    // Whether F5 in the tab adds a line (the suppliers and agents windows; clients keep F5 for
+    // their own tabs).
+    void fija_f5_anade(bool si) { f5_anade_ = si; }
+    bool f5_anade() const { return f5_anade_; }
+
     // Colours of the alternate rows (0xBBGGRR).
     void fija_colores(qint32 ventana, qint32 datos);
 
@@ -56,6 +61,7 @@ private:
     QToolButton* btnAnotaEliminar;
     qint32 color_ventana_ = 0xFFFFFF;
     bool llenando_ = false;
+    bool f5_anade_ = false;
 };
 
 }  // namespace tarnex

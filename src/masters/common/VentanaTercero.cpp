@@ -3,6 +3,7 @@
 #include "ui/controls/NombresIndexados.h"
 #include "ui/dialogs/Anotaciones.h"
 #include "masters/common/CalculoIban.h"
+#include "masters/common/CampoImagen.h"
 #include "masters/common/ControlesTercero.h"
 #include "masters/common/GraficoAcumulados.h"
 #include "masters/common/ListasAnalisis.h"
@@ -41,6 +42,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -203,6 +205,203 @@ QWidget* VentanaTercero::pagina_analisis(QTreeWidget*& lista, const char* nombre
     connect(bS, &QToolButton::clicked, this, [imprime] { imprime(true); });
     habilitables_ << bA << bI << bS << lista;
     return pagina;
+}
+
+QWidget* VentanaTercero::pagina_estadisticas(const QString& titulo, int ancho_etiquetas) {
+    QHBoxLayout* barra = nullptr;
+    QWidget* est = pagina_analisis(
+        lvEstadisticas, "lvEstadisticas", "toolEstadisticas", [this] { calcula_estadisticas(); },
+        [this, titulo](bool sel) {
+            imprime_analisis(lvEstadisticas, titulo + codigo_y_nombre(), rango_estadisticas(), sel);
+        },
+        barra);
+    QWidget* caja_barra = barra->parentWidget();
+    barra->addSpacing(12);
+    pon_rango_fechas(caja_barra, barra, 1, 2, 3, QStringLiteral("Filtrar por fechas"), false,
+                     [this] { limpia_estadisticas(); });
+    barra->addSpacing(12);
+    pon_incluir_empresas(caja_barra, barra, 0, false, [this] { limpia_estadisticas(); });
+    barra->addStretch();
+    lvEstadisticas->setColumnCount(2);
+    lvEstadisticas->setHeaderLabels({QString(), QString()});
+    lvEstadisticas->setColumnWidth(0, twips(ancho_etiquetas));
+    lvEstadisticas->setColumnWidth(1, twips(2000));
+    lvEstadisticas->headerItem()->setTextAlignment(1, Qt::AlignRight);
+    return est;
+}
+
+QWidget* VentanaTercero::pagina_documentos(const QString& titulo, const QStringList& tipos, bool rango_impreso,
+                                           const std::function<void()>& seleccion) {
+    QHBoxLayout* barra = nullptr;
+    QWidget* doc = pagina_analisis(
+        lvDocumentos, "lvDocumentos", "toolDocumentos", [this] { calcula_documentos(); },
+        [this, titulo, rango_impreso](bool sel) {
+            QString sub;
+            if (rango_impreso && chkFecha[0]->isChecked())
+                sub = QStringLiteral(".  ") + etiFecha[0]->text() + QLatin1Char(' ') + texFecha[0]->text() +
+                      QLatin1Char(' ') + etiFecha[1]->text() + QLatin1Char(' ') + texFecha[1]->text();
+            imprime_analisis(lvDocumentos, titulo + codigo_y_nombre(), sub, sel);
+        },
+        barra);
+    QWidget* caja_barra = barra->parentWidget();
+    auto* tVer = herramienta(caja_barra, QStringLiteral("toolDocumentosVer"), QStringLiteral("Ver Documento"));
+    barra->insertWidget(1, tVer);
+    habilitables_ << tVer;
+    connect(tVer, &QToolButton::clicked, this, [this] { abre_documento(); });
+    pon_tipos_documentos(caja_barra, barra, tipos);
+    auto* filtros = new QWidget(doc);
+    auto* h2 = new QHBoxLayout(filtros);
+    h2->setContentsMargins(0, 0, 0, 0);
+    pon_rango_fechas(filtros, h2, 0, 0, 1, QStringLiteral("Filtrar por fechas"), false, [this] { limpia_documentos(); });
+    h2->addSpacing(12);
+    pon_incluir_empresas(filtros, h2, 2, false, [this] { limpia_documentos(); });
+    h2->addStretch();
+    static_cast<QVBoxLayout*>(doc->layout())->insertWidget(1, filtros);
+    connect(lvDocumentos, &QTreeWidget::itemDoubleClicked, this, [this] { abre_documento(); });
+    connect(lvDocumentos, &QTreeWidget::itemClicked, this, seleccion);
+    connect(lvDocumentos->header(), &QHeaderView::sectionClicked, this,
+            [this](int c) { ordenar_columna_lista(lvDocumentos, c); });
+    auto* saldos = fila_saldos(doc, 110, 20);
+    saldos->addStretch();
+    static_cast<QVBoxLayout*>(doc->layout())->addLayout(saldos);
+    return doc;
+}
+
+QWidget* VentanaTercero::pagina_acumulados(const QString& titulo, const QStringList& columnas,
+                                           const QList<int>& anchos, const QStringList& datos,
+                                           const QList<int>& columnas_grafico) {
+    QHBoxLayout* barra = nullptr;
+    QWidget* acu = pagina_analisis(
+        lvAcumulados, "lvAcumulados", "toolAcumulados", [this] { calcula_acumulados(); },
+        [this, titulo](bool sel) { imprime_analisis(lvAcumulados, titulo + codigo_y_nombre(), {}, sel); }, barra);
+    QWidget* caja_barra = barra->parentWidget();
+    auto* tTabla = herramienta(caja_barra, QStringLiteral("toolAcumuladosTabla"), QStringLiteral("Tabla"));
+    auto* tGrafico = herramienta(caja_barra, QStringLiteral("toolAcumuladosGrafico"), QStringLiteral("Gráfico"));
+    barra->insertWidget(0, tGrafico);
+    barra->insertWidget(0, tTabla);
+    habilitables_ << tTabla << tGrafico;
+    barra->addSpacing(12);
+    pon_incluir_empresas(caja_barra, barra, 1, false, [this] { limpia_acumulados_grafico(); });
+    barra->addStretch();
+    lvAcumulados->setHeaderLabels(columnas);
+    for (int c = 1; c < lvAcumulados->columnCount() && c < anchos.size(); ++c) {
+        lvAcumulados->setColumnWidth(c, twips(anchos[c]));
+        lvAcumulados->headerItem()->setTextAlignment(c, Qt::AlignRight);
+    }
+    lvAcumulados->setColumnWidth(0, 130);
+    ajusta_cabeceras(lvAcumulados);
+    auto* lado = new QVBoxLayout;
+    crea_opciones_grafico(acu, lado, 0);
+    comAcumulados1->addItems(datos);
+    comAcumulados2->addItems(GraficoAcumulados::tipos());
+    columnas_grafico_ = columnas_grafico;
+    QComboBox* combos[2] = {comAcumulados1, comAcumulados2};
+    for (int i = 0; i < 2; ++i) {
+        etiAcumulados[i]->hide();
+        combos[i]->hide();
+        connect(combos[i], &QComboBox::activated, this, [this] { dibuja_grafico(); });
+    }
+    auto* cuerpo = new QHBoxLayout;
+    acu->layout()->removeWidget(lvAcumulados);
+    cuerpo->addWidget(lvAcumulados, 1);
+    cuerpo->addLayout(lado);
+    static_cast<QVBoxLayout*>(acu->layout())->addLayout(cuerpo, 1);
+    auto ver = [this, cuerpo, acu](bool grafico) {
+        // The chart is made the first time it is asked for: most users never draw it.
+        if (grafico && !graAcumulados) {
+            graAcumulados = new GraficoAcumulados(acu);
+            graAcumulados->setObjectName(QStringLiteral("graAcumulados"));
+            graAcumulados->setAccessibleName(QStringLiteral("Gráfico de acumulados"));
+            cuerpo->insertWidget(1, graAcumulados, 1);
+            dibuja_grafico();
+        }
+        if (!graAcumulados) return;
+        lvAcumulados->setVisible(!grafico);
+        graAcumulados->setVisible(grafico);
+        for (int i = 0; i < 2; ++i) etiAcumulados[i]->setVisible(grafico);
+        comAcumulados1->setVisible(grafico);
+        comAcumulados2->setVisible(grafico);
+    };
+    connect(tTabla, &QToolButton::clicked, this, [=] { ver(false); });
+    connect(tGrafico, &QToolButton::clicked, this, [=] { ver(true); });
+    return acu;
+}
+
+void VentanaTercero::muestra_acumulados(
+    const std::function<std::vector<QStringList>(const QStringList& ficheros)>& figuras) {
+    if (!puede_analizar()) return;
+    lvAcumulados->clear();
+    ejecuta_analisis(windowTitle(), chkIncluir[1]->isChecked(), [&](const QStringList& ficheros) {
+        for (const QStringList& f : figuras(ficheros)) {
+            auto* fila = new QTreeWidgetItem(lvAcumulados, f);
+            for (int c = 1; c < f.size(); ++c) fila->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        }
+    });
+    ajusta_columnas(lvAcumulados);
+    dibuja_grafico();
+    (graAcumulados && graAcumulados->isVisible() ? static_cast<QWidget*>(graAcumulados) : lvAcumulados)->setFocus();
+}
+
+QString VentanaTercero::texto_otra_moneda(double importe) const {
+    const EstadoPrograma& s = estado();
+    const double rel = s.RelacionMonedas == 0 ? 1 : s.RelacionMonedas;
+    return s.MonedaPrincipal == 1
+               ? formatea(QVariant(importe / rel), formato::Euros) + QLatin1Char(' ') + NombreMonedaPrincipal
+               : formatea(QVariant(importe * rel), formato::Pesetas) + QLatin1Char(' ') + NombreMonedaSecundaria;
+}
+
+void VentanaTercero::limpia_acumulados_grafico() {
+    lvAcumulados->clear();
+    dibuja_grafico();
+}
+
+void VentanaTercero::dibuja_grafico() {
+    if (!graAcumulados) return;
+    graAcumulados->fija_tipo(comAcumulados2->currentText());
+    pon_puntos_grafico();
+}
+
+void VentanaTercero::carga_lista_registros(const QString& campo_nombre) {
+    lvLista->clear();
+    filas_lista_.clear();
+    // "Cod." is marked ascending (its first click sorts descending); the rows come in code order
+    // already, so the mark is set before they are added rather than by sorting them again.
+    ordenar_columna_lista(lvLista, 0);
+    auto rs = base_datos_empresa().OpenRecordset(QStringLiteral("SELECT [Codigo], %1 FROM %2 ORDER BY [Codigo]")
+                                                     .arg(cita_identificador(campo_nombre),
+                                                          cita_identificador(entidad().tabla())));
+    QList<QTreeWidgetItem*> filas;
+    if (rs->RecordCount() > 0) {
+        filas.reserve(static_cast<int>(rs->RecordCount()));
+        filas_lista_.reserve(static_cast<int>(rs->RecordCount()));
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+            const QString codigo = QString::number(rs->valor(0).toLongLong()).rightJustified(entidad().ancho_codigo, QLatin1Char('0'));
+            auto* f = new QTreeWidgetItem(QStringList{codigo, rs->valor(1).toString()});
+            filas_lista_.insert(codigo, f);
+            filas << f;
+        }
+    }
+    lvLista->addTopLevelItems(filas);
+}
+
+QTreeWidgetItem* VentanaTercero::fila_lista(qint64 codigo) const {
+    return filas_lista_.value(QString::number(codigo).rightJustified(entidad().ancho_codigo, QLatin1Char('0')));
+}
+
+void VentanaTercero::lista_registro_guardado(qint64 codigo, const QString& nombre) {
+    // The row of the stored code follows its record, whichever row was selected.
+    const QString texto = QString::number(codigo).rightJustified(entidad().ancho_codigo, QLatin1Char('0'));
+    QTreeWidgetItem* fila = filas_lista_.value(texto);
+    if (!fila) {
+        fila = new QTreeWidgetItem(lvLista);
+        filas_lista_.insert(texto, fila);
+    }
+    fila->setText(0, texto);
+    fila->setText(1, nombre);
+}
+
+void VentanaTercero::lista_registro_eliminado(qint64 codigo) {
+    delete filas_lista_.take(QString::number(codigo).rightJustified(entidad().ancho_codigo, QLatin1Char('0')));
 }
 
 void VentanaTercero::pon_rango_fechas(QWidget* padre, QHBoxLayout* h, int chk, int desde, int hasta,
@@ -478,9 +677,8 @@ void VentanaTercero::busqueda_directa() {
 }
 
 void VentanaTercero::muestra_imagen() {
-    const QString ruta = campo(caja::ArchivoImagen)->text();
     QPixmap p;
-    if (!ruta.isEmpty() && p.load(ruta)) imagen_->setPixmap(p);
+    if (carga_imagen(campo(caja::ArchivoImagen)->text(), p)) imagen_->setPixmap(p);
     else imagen_->clear();
 }
 
@@ -545,7 +743,8 @@ void VentanaTercero::limpia_estadisticas() {
 void VentanaTercero::pon_puntos_grafico() {
     QStringList etiquetas;
     QVector<double> valores;
-    puntos_acumulados(lvAcumulados, 2 * std::max(0, comAcumulados1->currentIndex()) + 2, etiquetas, valores);
+    const int i = std::max(0, comAcumulados1->currentIndex());
+    puntos_acumulados(lvAcumulados, i < columnas_grafico_.size() ? columnas_grafico_[i] : 2 * i + 2, etiquetas, valores);
     graAcumulados->pon_puntos(etiquetas, valores);
 }
 
@@ -653,6 +852,10 @@ bool VentanaTercero::tecla_propia(QKeyEvent* e) {
         break;
     case Qt::Key_F5:
         if (sin_modificadores(e)) {
+            if (en_anotaciones && rejilla_->f5_anade()) {
+                rejilla_->anotacion_nueva();
+                return true;
+            }
             // The figures are those of the stored record: the save question first.
             QWidget* pagina = tabFichero->currentWidget();
             for (QTreeWidget* l : {lvEstadisticas, lvAcumulados, lvDocumentos}) {
@@ -818,15 +1021,12 @@ void VentanaTercero::boton_campo(int indice, int accion) {
         }
         case caja::ArchivoImagen:
             if (accion == 0) {
-                EstadoPrograma& s = estado();
-                s.TituloDialogo = QStringLiteral("Abrir imagen");
-                s.FiltroDialogo = QStringLiteral("Archivos de imagen (*.bmp;*.gif;*.jpg)|*.bmp;*.gif;*.jpg");
-                s.FicheroDialogo = campo(caja::ArchivoImagen)->text();
-                dialogo_abrir_fichero();
-                campo(caja::ArchivoImagen)->setText(s.FicheroDialogo);
+                const auto elegido = elige_imagen(this, campo(caja::ArchivoImagen)->text());
+                if (!elegido) return;
+                campo(caja::ArchivoImagen)->setText(*elegido);
                 sale_campo(caja::ArchivoImagen);
             } else if (accion == 1) {
-                if (!campo(caja::ArchivoImagen)->text().isEmpty()) abre_asociado(campo(caja::ArchivoImagen)->text());
+                abre_imagen(campo(caja::ArchivoImagen)->text());
             } else {
                 campo(caja::ArchivoImagen)->clear();
                 sale_campo(caja::ArchivoImagen);

@@ -8,6 +8,7 @@
 #include "masters/common/FigurasTercero.h"
 #include "masters/common/VentanaMaestro.h"
 
+#include <QHash>
 #include <QMap>
 #include <functional>
 #include <initializer_list>
@@ -79,8 +80,9 @@ protected:
     virtual bool sale_campo_propio(int /*indice*/) { return false; }
     // The first control of a tab of the window's own (the record tabs, works), focused on choosing it.
     virtual QWidget* foco_pestana(int indice) const = 0;
-    // An amount in the other currency, for the tooltips of balances and risk.
-    virtual QString texto_otra_moneda(double importe) const = 0;
+    // An amount in the other currency, for the tooltips of balances and risk: the amount, a
+    // blank and the name of that currency.
+    virtual QString texto_otra_moneda(double importe) const;
 
     // The warning of another record with the same tax number, or nothing.
     virtual std::optional<QString> aviso_nif() const = 0;
@@ -121,6 +123,35 @@ protected:
                              const std::function<void()>& calcula,
                              const std::function<void(bool seleccion)>& imprime,
                              QHBoxLayout*& barra);
+    // The statistics page of suppliers and agents: its date range chkFecha(1) with texFecha(2)
+    // and (3), the other companies' box chkIncluir(0), and the list of captions and values.
+    QWidget* pagina_estadisticas(const QString& titulo, int ancho_etiquetas);
+    // The documents page of suppliers and agents: "Ver Documento", the kinds, the date range
+    // chkFecha(0) with texFecha(0) and (1) (in the print subtitle when `rango_impreso`), the
+    // other companies' box chkIncluir(2), the list and the balances; a click on a row runs
+    // `seleccion`.
+    QWidget* pagina_documentos(const QString& titulo, const QStringList& tipos, bool rango_impreso,
+                               const std::function<void()>& seleccion);
+    // The accumulated figures' page of suppliers and agents: table and chart buttons, the other
+    // companies' box chkIncluir(1), the list with `columnas` (widths in twips, the first
+    // column left as it is), and the chart's choices `datos`, each charting the list column of
+    // the same place in `columnas_grafico`. The chart is made the first time it is asked for.
+    QWidget* pagina_acumulados(const QString& titulo, const QStringList& columnas, const QList<int>& anchos,
+                               const QStringList& datos, const QList<int>& columnas_grafico);
+    // Fills the accumulated figures from `figuras` over the company files of chkIncluir(1), after
+    // the password; then the chart, and the focus on what is shown.
+    void muestra_acumulados(const std::function<std::vector<QStringList>(const QStringList& ficheros)>& figuras);
+    // Empties the accumulated figures and their chart.
+    void limpia_acumulados_grafico();
+    // The chart from the list, in the chosen kind and data.
+    void dibuja_grafico();
+    // The list of records: every row of the table, code (padded) and name, in code order; a
+    // stored or deleted record's row follows it.
+    void carga_lista_registros(const QString& campo_nombre);
+    void lista_registro_guardado(qint64 codigo, const QString& nombre);
+    void lista_registro_eliminado(qint64 codigo);
+    QTreeWidgetItem* fila_lista(qint64 codigo) const;
+
     // The date range filter chkFecha(chk), texFecha(desde)..texFecha(hasta); a change empties
     // the tab through `limpia`.
     void pon_rango_fechas(QWidget* padre, QHBoxLayout* h, int chk, int desde, int hasta,
@@ -230,6 +261,10 @@ protected:
     QList<int> telefonos_;
     // The boxes that take only digits.
     QList<int> cajas_enteras_;
+    // The list column each entry of comAcumulados1 charts.
+    QList<int> columnas_grafico_;
+    // The row of each record in lvLista, by its padded code.
+    QHash<QString, QTreeWidgetItem*> filas_lista_;
 
     bool AnotacionesCargadas = false;
     bool FocoPestana = true;

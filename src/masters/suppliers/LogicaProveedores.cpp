@@ -11,7 +11,6 @@
 #include "core/text/ImporteLetra.h"
 
 #include <QLocale>
-#include <QUrl>
 #include <array>
 #include <map>
 #include <memory>
@@ -150,12 +149,6 @@ QString letra_impuestos_proveedor(int posicion) {
     return posicion >= 0 && posicion < 3 ? QString(letras[posicion]) : QString();
 }
 
-QString codigo_lista_proveedor(qint64 codigo) {
-    // The formatter's zero padding, without its general path: the list writes one per supplier.
-    if (codigo >= 0) return QString::number(codigo).rightJustified(6, QLatin1Char('0'));
-    return formatea(QVariant(codigo), std::nullopt, 6, true);
-}
-
 std::optional<QString> aviso_nif_proveedor(const QString& nif, const QString& codigo) {
     if (nif.isEmpty()) return std::nullopt;
     auto rs = base_datos_empresa().OpenRecordset(
@@ -167,17 +160,6 @@ std::optional<QString> aviso_nif_proveedor(const QString& nif, const QString& co
     return QStringLiteral("¡ADVERTENCIA! Ya existe el proveedor ") + QLatin1Char('\n') +
            formatea(rs->valor(0)) + QStringLiteral(" - ") + formatea(rs->valor(1)) +
            QLatin1Char('\n') + QStringLiteral("con el mismo NIF: ") + nif;
-}
-
-QString direccion_mapa_proveedor(const QString& base, const QString& provincia,
-                                 const QString& poblacion, const QString& codigo_postal,
-                                 const QString& domicilio) {
-    QString b = base;
-    while (b.endsWith(QLatin1Char('/'))) b.chop(1);
-    const QString sep = QStringLiteral(",+");
-    return b + QStringLiteral("/maps?f=q&hl=es&q=") + QUrl::toPercentEncoding(provincia) + sep +
-           QUrl::toPercentEncoding(poblacion) + sep + QUrl::toPercentEncoding(codigo_postal) +
-           sep + QUrl::toPercentEncoding(domicilio);
 }
 
 QString texto_riesgo_otra_moneda(double importe, int moneda_principal, double relacion,

@@ -3,7 +3,7 @@
 #include "masters/common/TiposCampo.h"
 
 // What the supplier window decides, without widgets: the record fields and how each is shown and
-// stored, the coded lists, the list row, the duplicate tax-number warning, the map address, the
+// stored, the coded lists, the list row, the duplicate tax-number warning, the
 // risk tool tip, and the figures of the statistics, accumulated and documents tabs (their amounts
 // come from the document totals engine behind core's hook).
 
@@ -46,16 +46,8 @@ QStringList entradas_impuestos_proveedor();
 int posicion_impuestos_proveedor(const QVariant& letra);
 QString letra_impuestos_proveedor(int posicion);
 
-// The list row text of a supplier code: six digits with leading zeros.
-QString codigo_lista_proveedor(qint64 codigo);
-
 // The warning when another supplier holds the same tax number, or nothing.
 std::optional<QString> aviso_nif_proveedor(const QString& nif, const QString& codigo);
-
-// The web map search of an address: base address + "/maps?f=q&hl=es&q=" + the four parts.
-QString direccion_mapa_proveedor(const QString& base, const QString& provincia,
-                                 const QString& poblacion, const QString& codigo_postal,
-                                 const QString& domicilio);
 
 // The tool tip of the risk: the amount in the other currency, after the name of that currency.
 QString texto_riesgo_otra_moneda(double importe, int moneda_principal, double relacion,

@@ -21,6 +21,7 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "masters/common/ControlesTercero.h"
+#include "masters/common/DireccionMapa.h"
 #include "masters/common/GraficoAcumulados.h"
 #include "masters/common/ListasAnalisis.h"
 #include "masters/common/RejillaAnotaciones.h"
@@ -93,8 +94,7 @@ void frmProveedores::construye() {
     connect(cmbOpcionesProDetalle, &QComboBox::activated, this, &frmProveedores::opcion_detalle);
     connect(ui.cmdCalculoIban, &QPushButton::clicked, this, &frmProveedores::calcula_iban);
     connect(ui.btnMapa, &QPushButton::clicked, this, [this] {
-        abre_asociado(direccion_mapa_proveedor(
-            GetSetting(QStringLiteral("Opciones"), QStringLiteral("ServidorMapas"), QStringLiteral("https://www.google.es")),
+        abre_asociado(direccion_mapa(
             campo(caja::Provincia)->text(), campo(caja::Poblacion)->text(), campo(caja::CodigoPostal)->text(), campo(caja::Domicilio)->text()));
     });
 
@@ -125,143 +125,33 @@ void frmProveedores::construye() {
     connect(lvLista->header(), &QHeaderView::sectionClicked, this,
             [this](int c) { ordenar_columna_lista(lvLista, c); });
 
-    // The date range and the other companies of the analysis tabs.
-    auto rango = [this](QWidget* padre, QHBoxLayout* h, int chk, int desde, int hasta,
-                        std::function<void()> limpia) {
-        pon_rango_fechas(padre, h, chk, desde, hasta, QStringLiteral("Filtrar por fechas"), false, limpia);
-    };
-    auto incluir = [this](QWidget* padre, QHBoxLayout* h, int i, std::function<void()> limpia) {
-        pon_incluir_empresas(padre, h, i, false, limpia);
-    };
-
     // 4. Estadísticas.
-    QHBoxLayout* barra = nullptr;
-    QWidget* est = pagina_analisis(
-        lvEstadisticas, "lvEstadisticas", "toolEstadisticas", [this] { calcula_estadisticas(); },
-        [this](bool sel) {
-            imprime_analisis(lvEstadisticas, QStringLiteral("Estadísticas del proveedor : ") + codigo_y_nombre(),
-                             rango_estadisticas(), sel);
-        },
-        barra);
-    {
-        auto* h = barra;
-        QWidget* caja_barra = barra->parentWidget();
-        h->addSpacing(12);
-        rango(caja_barra, h, 1, 2, 3, [this] { limpia_estadisticas(); });
-        h->addSpacing(12);
-        incluir(caja_barra, h, 0, [this] { limpia_estadisticas(); });
-        h->addStretch();
-        lvEstadisticas->setColumnCount(2);
-        lvEstadisticas->setHeaderLabels({QString(), QString()});
-        lvEstadisticas->setColumnWidth(0, twips(modo_b ? 2300 : 2000));
-        lvEstadisticas->setColumnWidth(1, twips(2000));
-        lvEstadisticas->headerItem()->setTextAlignment(1, Qt::AlignRight);
-    }
+    QWidget* est = pagina_estadisticas(QStringLiteral("Estadísticas del proveedor : "), modo_b ? 2300 : 2000);
     tabFichero->addTab(est, QStringLiteral("&4. Estadísticas"));
 
     // 5. Acumulados: the list, or the chart of one of its amount columns.
-    QWidget* acu = pagina_analisis(
-        lvAcumulados, "lvAcumulados", "toolAcumulados", [this] { calcula_acumulados(); },
-        [this](bool sel) {
-            imprime_analisis(lvAcumulados, QStringLiteral("Acumulados del proveedor : ") + codigo_y_nombre(), {}, sel);
-        },
-        barra);
-    {
-        auto* h = barra;
-        QWidget* caja_barra = barra->parentWidget();
-        auto* tTabla = herramienta(caja_barra, QStringLiteral("toolAcumuladosTabla"), QStringLiteral("Tabla"));
-        auto* tGrafico = herramienta(caja_barra, QStringLiteral("toolAcumuladosGrafico"), QStringLiteral("Gráfico"));
-        h->insertWidget(0, tGrafico);
-        h->insertWidget(0, tTabla);
-        habilitables_ << tTabla << tGrafico;
-        h->addSpacing(12);
-        incluir(caja_barra, h, 1, [this] { limpia_acumulados(); });
-        h->addStretch();
-        lvAcumulados->setHeaderLabels(columnas_acumulados(modo_b));
-        for (int c = 1; c < lvAcumulados->columnCount(); ++c) {
-            lvAcumulados->setColumnWidth(c, twips(c % 2 ? 1100 : 2300));
-            lvAcumulados->headerItem()->setTextAlignment(c, Qt::AlignRight);
-        }
-        lvAcumulados->setColumnWidth(0, 130);
-        ajusta_cabeceras(lvAcumulados);
-        auto* lado = new QVBoxLayout;
-        crea_opciones_grafico(acu, lado, 0);
-        comAcumulados1->addItems({QStringLiteral("Facturas de Compra"), QStringLiteral("Pagos a Proveedores")});
-        if (modo_b) comAcumulados1->addItems({QStringLiteral("Notas de Compra"), QStringLiteral("Pagos de Notas")});
-        comAcumulados2->addItems(GraficoAcumulados::tipos());
-        QComboBox* combos[2] = {comAcumulados1, comAcumulados2};
-        for (int i = 0; i < 2; ++i) {
-            etiAcumulados[i]->hide();
-            combos[i]->hide();
-            connect(combos[i], &QComboBox::activated, this, [this] { dibuja_grafico(); });
-        }
-        auto* cuerpo = new QHBoxLayout;
-        acu->layout()->removeWidget(lvAcumulados);
-        cuerpo->addWidget(lvAcumulados, 1);
-        cuerpo->addLayout(lado);
-        static_cast<QVBoxLayout*>(acu->layout())->addLayout(cuerpo, 1);
-        auto ver = [this, cuerpo, acu](bool grafico) {
-            // The chart is made the first time it is asked for: most users never draw it.
-            if (grafico && !graAcumulados) {
-                graAcumulados = new GraficoAcumulados(acu);
-                graAcumulados->setObjectName(QStringLiteral("graAcumulados"));
-                graAcumulados->setAccessibleName(QStringLiteral("Gráfico de acumulados"));
-                cuerpo->insertWidget(1, graAcumulados, 1);
-                dibuja_grafico();
-            }
-            if (!graAcumulados) return;
-            lvAcumulados->setVisible(!grafico);
-            graAcumulados->setVisible(grafico);
-            for (int i = 0; i < 2; ++i) etiAcumulados[i]->setVisible(grafico);
-            comAcumulados1->setVisible(grafico);
-            comAcumulados2->setVisible(grafico);
-        };
-        connect(tTabla, &QToolButton::clicked, this, [=] { ver(false); });
-        connect(tGrafico, &QToolButton::clicked, this, [=] { ver(true); });
-    }
+    QList<int> anchos{0};
+    for (int c = 1; c <= (modo_b ? 8 : 4); ++c) anchos << (c % 2 ? 1100 : 2300);
+    QStringList datos_grafico{QStringLiteral("Facturas de Compra"), QStringLiteral("Pagos a Proveedores")};
+    if (modo_b) datos_grafico << QStringLiteral("Notas de Compra") << QStringLiteral("Pagos de Notas");
+    QWidget* acu = pagina_acumulados(QStringLiteral("Acumulados del proveedor : "), columnas_acumulados(modo_b),
+                                     anchos, datos_grafico, {2, 4, 6, 8});
     tabFichero->addTab(acu, QStringLiteral("&5. Acumulados"));
 
     // 6. Documentos.
-    QWidget* doc = pagina_analisis(
-        lvDocumentos, "lvDocumentos", "toolDocumentos", [this] { calcula_documentos(); },
-        [this](bool sel) {
-            imprime_analisis(lvDocumentos, QStringLiteral("Documentos del Proveedor: ") + codigo_y_nombre(), {}, sel);
-        },
-        barra);
-    {
-        auto* h = barra;
-        QWidget* caja_barra = barra->parentWidget();
-        auto* tVer = herramienta(caja_barra, QStringLiteral("toolDocumentosVer"), QStringLiteral("Ver Documento"));
-        h->insertWidget(1, tVer);
-        habilitables_ << tVer;
-        connect(tVer, &QToolButton::clicked, this, &frmProveedores::abre_documento);
-        pon_tipos_documentos(caja_barra, h, tipos_documentos_proveedor(modo_b));
-        auto* filtros = new QWidget(doc);
-        auto* h2 = new QHBoxLayout(filtros);
-        h2->setContentsMargins(0, 0, 0, 0);
-        rango(filtros, h2, 0, 0, 1, [this] { limpia_documentos(); });
-        h2->addSpacing(12);
-        incluir(filtros, h2, 2, [this] { limpia_documentos(); });
-        h2->addStretch();
-        static_cast<QVBoxLayout*>(doc->layout())->insertWidget(1, filtros);
-        lvDocumentos->setHeaderLabels({QStringLiteral("Documento"), QStringLiteral("Numero"),
-                                       QStringLiteral("Fecha"), QStringLiteral("Importe")});
-        const int anchos[] = {1800, 850, 1050, 1200};
-        for (int c = 0; c < 4; ++c) lvDocumentos->setColumnWidth(c, twips(anchos[c]));
-        ajusta_cabeceras(lvDocumentos);
-        connect(lvDocumentos, &QTreeWidget::itemDoubleClicked, this, &frmProveedores::abre_documento);
-        connect(lvDocumentos, &QTreeWidget::itemClicked, this, &frmProveedores::filtra_documentos);
-        connect(lvDocumentos->header(), &QHeaderView::sectionClicked, this,
-                [this](int c) { ordenar_columna_lista(lvDocumentos, c); });
-        auto* saldos = fila_saldos(doc, 110, 20);
-        saldos->addStretch();
-        static_cast<QVBoxLayout*>(doc->layout())->addLayout(saldos);
-    }
+    QWidget* doc = pagina_documentos(QStringLiteral("Documentos del Proveedor: "), tipos_documentos_proveedor(modo_b),
+                                     false, [this] { filtra_documentos(); });
+    lvDocumentos->setHeaderLabels({QStringLiteral("Documento"), QStringLiteral("Numero"),
+                                   QStringLiteral("Fecha"), QStringLiteral("Importe")});
+    const int anchos_doc[] = {1800, 850, 1050, 1200};
+    for (int c = 0; c < 4; ++c) lvDocumentos->setColumnWidth(c, twips(anchos_doc[c]));
+    ajusta_cabeceras(lvDocumentos);
     tabFichero->addTab(doc, QStringLiteral("&6. Documentos"));
 
     // 7. Anotaciones.
     // Colours not set yet (0) read as white rather than black.
     crea_rejilla(ventana != 0 ? ventana : 0xFFFFFF, datos != 0 ? datos : 0xFFFFFF, QStringLiteral("Proveedor"));
+    rejilla_->fija_f5_anade(true);
     tabFichero->addTab(rejilla_, QStringLiteral("&7. Anotaciones"));
     connect(tabFichero, &QTabWidget::currentChanged, this, &frmProveedores::pestana_elegida);
 
@@ -296,7 +186,7 @@ void frmProveedores::construye() {
 void frmProveedores::muestra_campos(const QVariantMap& fila) {
     mostrando_ = true;
     limpia_estadisticas();
-    limpia_acumulados();
+    limpia_acumulados_grafico();
     limpia_documentos();
     for (const CampoProveedor& c : campos_proveedor())
         pon_texto_caja(c.caja, texto_campo_proveedor(c, fila.value(QString::fromUtf8(c.campo))));
@@ -307,7 +197,7 @@ void frmProveedores::muestra_campos(const QVariantMap& fila) {
     comImpuestos->setCurrentIndex(posicion_impuestos_proveedor(impuestos_guardado_));
     comPortes->setCurrentIndex(fila.value(QStringLiteral("Portes")).toString() == QLatin1String("D") ? 0 : 1);
     muestra_imagen();
-    selecciona_en_lista(filas_lista_.value(codigo_lista_proveedor(a_largo(codigo_en_pantalla()))));
+    selecciona_en_lista(fila_lista(a_largo(codigo_en_pantalla())));
     mostrando_ = false;
 }
 
@@ -342,7 +232,7 @@ void frmProveedores::limpia_todo() {
     mostrando_ = true;
     limpia_pestana_general();
     limpia_estadisticas();
-    limpia_acumulados();
+    limpia_acumulados_grafico();
     limpia_documentos();
     rejilla_->limpia();
     mostrando_ = antes;
@@ -359,42 +249,13 @@ void frmProveedores::valores_nuevos() {
 }
 
 void frmProveedores::lista_guardado(const QVariantMap& valores) {
-    // The row of the stored code follows its record, whichever row was selected.
-    const QString codigo = codigo_lista_proveedor(valores.value(QStringLiteral("Codigo")).toLongLong());
-    QTreeWidgetItem* fila = filas_lista_.value(codigo);
-    if (!fila) {
-        fila = new QTreeWidgetItem(lvLista);
-        filas_lista_.insert(codigo, fila);
-    }
-    fila->setText(0, codigo);
-    fila->setText(1, valores.value(QStringLiteral("Razon Social")).toString());
+    lista_registro_guardado(valores.value(QStringLiteral("Codigo")).toLongLong(),
+                            valores.value(QStringLiteral("Razon Social")).toString());
 }
 
-void frmProveedores::lista_eliminado(const QString& codigo) {
-    delete filas_lista_.take(codigo_lista_proveedor(a_largo(codigo)));
-}
+void frmProveedores::lista_eliminado(const QString& codigo) { lista_registro_eliminado(a_largo(codigo)); }
 
-void frmProveedores::carga_lista() {
-    lvLista->clear();
-    filas_lista_.clear();
-    // "Cod." is marked ascending (its first click sorts descending); the rows come in code order
-    // already, so the mark is set before they are added rather than by sorting them again.
-    ordenar_columna_lista(lvLista, 0);
-    auto rs = base_datos_empresa().OpenRecordset(
-        QStringLiteral("SELECT [Codigo], [Razon Social] FROM [Proveedores] ORDER BY [Codigo]"));
-    QList<QTreeWidgetItem*> filas;
-    if (rs->RecordCount() > 0) {
-        filas.reserve(static_cast<int>(rs->RecordCount()));
-        filas_lista_.reserve(static_cast<int>(rs->RecordCount()));
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-            const QString codigo = codigo_lista_proveedor(rs->valor(0).toLongLong());
-            auto* f = new QTreeWidgetItem(QStringList{codigo, rs->valor(1).toString()});
-            filas_lista_.insert(codigo, f);
-            filas << f;
-        }
-    }
-    lvLista->addTopLevelItems(filas);
-}
+void frmProveedores::carga_lista() { carga_lista_registros(QStringLiteral("Razon Social")); }
 
 // --- Field entry ---------------------------------------------------------------------------------
 
@@ -456,12 +317,6 @@ QWidget* frmProveedores::foco_pestana(int indice) const {
     }
 }
 
-void frmProveedores::limpia_acumulados() {
-    lvAcumulados->clear();
-    dibuja_grafico();
-}
-
-
 void frmProveedores::calcula_estadisticas() {
     if (!puede_analizar()) return;
     lvEstadisticas->clear();
@@ -486,24 +341,10 @@ void frmProveedores::calcula_estadisticas() {
 }
 
 void frmProveedores::calcula_acumulados() {
-    if (!puede_analizar()) return;
-    lvAcumulados->clear();
     const qint32 codigo = a_largo(codigo_en_pantalla());
-    ejecuta_analisis(windowTitle(), chkIncluir[1]->isChecked(), [&](const QStringList& ficheros) {
-        for (const QStringList& f : acumulados_proveedor(codigo, ficheros, estado().ModoBActivo, hoy())) {
-            auto* fila = new QTreeWidgetItem(lvAcumulados, f);
-            for (int c = 1; c < f.size(); ++c) fila->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        }
+    muestra_acumulados([&](const QStringList& ficheros) {
+        return acumulados_proveedor(codigo, ficheros, estado().ModoBActivo, hoy());
     });
-    ajusta_columnas(lvAcumulados);
-    dibuja_grafico();
-    (graAcumulados && graAcumulados->isVisible() ? static_cast<QWidget*>(graAcumulados) : lvAcumulados)->setFocus();
-}
-
-void frmProveedores::dibuja_grafico() {
-    if (!graAcumulados) return;
-    graAcumulados->fija_tipo(comAcumulados2->currentText());
-    pon_puntos_grafico();
 }
 
 QString frmProveedores::texto_otra_moneda(double importe) const {
@@ -611,14 +452,6 @@ bool frmProveedores::tecla_propia(QKeyEvent* e) {
             if (!permiso(entidad().derecho_maestros)) return true;
             if (foco == campo(caja::FormaPago)) boton_campo(caja::FormaPago, 0);
             return true;
-        }
-        break;
-    case Qt::Key_F5:
-        if (sin_modificadores(e)) {
-            if (tabFichero->currentIndex() == Anotaciones) {
-                rejilla_->anotacion_nueva();
-                return true;
-            }
         }
         break;
     default: break;

@@ -48,13 +48,9 @@ protected:
 private:
     void construye();
     void carga_lista();
-    void limpia_acumulados();
-    void dibuja_grafico();
 
     QComboBox* cmbOpcionesProDetalle = nullptr;
     QSpinBox* updownCampo = nullptr;
-    // The row of each supplier in lvLista, by its padded code.
-    QHash<QString, QTreeWidgetItem*> filas_lista_;
     QVariant impuestos_guardado_;
 };
 

@@ -1,5 +1,6 @@
 #include "PruebaRepresentantes.h"
 
+#include "AjustesPrueba.h"
 #include "BaseDatosPrueba.h"
 
 #include "core/base/EstadoPrograma.h"
@@ -10,6 +11,9 @@
 #include "masters/agents/frmRepresentantes.h"
 #include "masters/clients/frmClientes.h"
 #include "masters/suppliers/frmProveedores.h"
+#include "core/widgets/Impresora.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "masters/common/GraficoAcumulados.h"
 #include "masters/common/RejillaAnotaciones.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/dialogs/Anotaciones.h"
@@ -18,11 +22,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageSize>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTest>
 #include <QUrl>
@@ -177,7 +186,9 @@ TEST_F(Representantes, FieldEntryFormatsChecksAndComputes) {
     for (const Caso& c : casos) {
         escribe(v, c.caja, c.escrito);
         EXPECT_EQ(v.campo(c.caja)->text(), c.mostrado) << c.escrito.toStdString();
-        if (c.otra >= 0) EXPECT_EQ(v.campo(c.otra)->text(), c.otra_muestra);
+        if (c.otra >= 0) {
+            EXPECT_EQ(v.campo(c.otra)->text(), c.otra_muestra);
+        }
     }
 
     // The account's control digits, then its IBAN, the branch typed without its zero too.
@@ -336,5 +347,116 @@ TEST_F(FigurasRepresentantes, AnnotationsMarkTheAgentAndGoWithTheSave) {
     EXPECT_EQ(cuenta("SELECT count(*) FROM Anotaciones WHERE length(Descripcion) = 10"), 1);
 }
 
+// A document window as abrir_formulario meets it: it keeps what it was handed.
+class Documento : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString CodigoBusqueda MEMBER CodigoBusqueda)
+    Q_PROPERTY(QString NombreDocumento MEMBER NombreDocumento)
+    Q_PROPERTY(QString FicheroMDB MEMBER FicheroMDB)
+    Q_PROPERTY(bool RefrescoBlanco MEMBER RefrescoBlanco)
+public:
+    static QList<Documento*>& abiertos() {
+        static QList<Documento*> r;
+        return r;
+    }
+    Documento() { abiertos() << this; }
+    ~Documento() override { abiertos().removeAll(this); }
+    QString CodigoBusqueda, NombreDocumento, FicheroMDB;
+    bool RefrescoBlanco = false;
+};
+
+TEST_F(FigurasRepresentantes, TheStatisticsPrintNamesTheAgentAndTheRange) {
+    factura(1, QDate(2024, 2, 1), 100, 10);
+    const QString pdf = ruta("estadisticas.pdf");
+    Printer().reinicia();
+    Printer().qprinter().setOutputFormat(QPrinter::PdfFormat);
+    Printer().qprinter().setOutputFileName(pdf);
+    Printer().qprinter().setPageSize(QPageSize(QPageSize::A4));
+    const auto impresoras = lista_impresoras([] { return QStringList{QStringLiteral("PDF")}; });
+    frmRepresentantes& v = en(7);
+    v.findChild<QCheckBox*>("chkFecha(1)")->setChecked(true);
+    v.findChild<QLineEdit*>("texFecha(2)")->setText("01-01-2024");
+    v.findChild<QLineEdit*>("texFecha(3)")->setText("31-12-2024");
+    v.calcula_estadisticas();
+    ASSERT_EQ(v.estadisticas()->topLevelItemCount(), 9);
+    msg.limpia();
+    v.findChild<QToolButton*>("toolEstadisticasImprimir")->click();
+    QApplication::processEvents();
+    QProcess texto;
+    texto.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(texto.waitForFinished(60000));
+    const QString leido = QString::fromUtf8(texto.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(leido.contains("Estadísticas del representante : 7 - Juan Pérez")) << leido.toStdString();
+    EXPECT_TRUE(leido.contains("Desde 01-01-2024 Hasta 31-12-2024")) << leido.toStdString();
+    EXPECT_TRUE(leido.contains("Saldo Actual")) << leido.toStdString();
+}
+
+TEST_F(FigurasRepresentantes, AnotherCompanysRowOpensFromItsOwnFile) {
+    registra_ventana("frmFacVentas", [] { return new Documento; });
+    ASSERT_TRUE(QFile::copy(ruta("01.MDB"), ruta("02.MDB")));
+    {
+        auto otra = BaseDatos::abre(ruta("02.MDB"));
+        factura(5, QDate(2024, 3, 1), 200, 10, 7, otra.get());
+    }
+    frmRepresentantes& v = en(7);
+    v.findChild<QCheckBox*>("chkIncluir(2)")->setChecked(true);
+    v.calcula_documentos();
+    ASSERT_EQ(v.documentos()->topLevelItemCount(), 1);
+    v.documentos()->setCurrentItem(v.documentos()->topLevelItem(0));
+    v.abre_documento();
+    ASSERT_EQ(Documento::abiertos().size(), 1) << msg.textos_mostrados().join("|").toStdString();
+    Documento* d = Documento::abiertos().front();
+    EXPECT_EQ(d->CodigoBusqueda, "5");
+    EXPECT_EQ(d->NombreDocumento, "Facturas de Venta");
+    EXPECT_EQ(d->FicheroMDB, "02.MDB");
+    delete d;
+}
+
+TEST_F(FigurasRepresentantes, PaymentsChartTheirAmountsAndADualCurrencyCellChartsItsFirstAmount) {
+    reloj(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+    estado().MonedaDual = true;
+    factura(1, QDate(2024, 1, 10), 100, 10);
+    pago(1, 40, "Pagado");
+    frmRepresentantes& v = en(7);
+    v.calcula_acumulados();
+    ASSERT_EQ(v.acumulados()->topLevelItemCount(), 5);   // January to March, Suma, Media Mensual
+    EXPECT_TRUE(v.acumulados()->topLevelItem(0)->text(2).startsWith("100,00 ("))
+        << v.acumulados()->topLevelItem(0)->text(2).toStdString();
+    v.findChild<QToolButton*>("toolAcumuladosGrafico")->click();
+    auto* grafico = v.findChild<GraficoAcumulados*>("graAcumulados");
+    ASSERT_NE(grafico, nullptr);
+    EXPECT_EQ(grafico->valores(), QVector<double>({100, 0, 0}));
+    auto* datos = v.findChild<QComboBox*>("comAcumulados1");
+    datos->setCurrentText("Pagos a Representantes");
+    emit datos->activated(datos->currentIndex());
+    EXPECT_EQ(grafico->valores(), QVector<double>({0, 0, 40}));
+    estado().MonedaDual = false;
+}
+
+TEST_F(FigurasRepresentantes, AFailedSaveChangesNoTableAndAHeaderSortMarksTheAgent) {
+    escribe_anotaciones(base_datos_empresa(), "Representantes", "7", {{"b", "dos"}, {"a", "uno"}});
+    frmRepresentantes& v = en(7);
+    v.pestanas()->setCurrentIndex(4);
+    QApplication::processEvents();
+    QHeaderView* cabecera = v.anotaciones()->rejilla()->horizontalHeader();
+    cabecera->sectionClicked(0);
+    EXPECT_EQ(v.anotaciones()->rejilla()->item(0, 0)->text(), "a");
+    cabecera->sectionClicked(0);
+    EXPECT_EQ(v.anotaciones()->rejilla()->item(0, 0)->text(), "b");
+    EXPECT_TRUE(v.modificado());
+
+    // The annotations cannot be written: neither the agent nor its lines change.
+    v.campo(1)->setText("Otro nombre");
+    base_datos_empresa().Execute("CREATE TRIGGER falla BEFORE INSERT ON Anotaciones BEGIN SELECT RAISE(ABORT, 'no'); END");
+    msg.limpia();
+    v.guardar();
+    EXPECT_FALSE(msg.textos_mostrados().isEmpty());
+    EXPECT_TRUE(v.modificado());
+    EXPECT_EQ(cuenta("SELECT count(*) FROM Representantes WHERE Nombre = 'Juan Pérez'"), 1);
+    EXPECT_EQ(cuenta("SELECT count(*) FROM Anotaciones WHERE Descripcion IN ('uno', 'dos')"), 2);
+}
+
 }  // namespace
 }  // namespace tarnex::pruebas
+
+#include "test_representantes.moc"
