@@ -164,8 +164,9 @@ EntidadMaestro entidad_obras() {
     e.mensaje_modificado =
         QStringLiteral("La obra actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
     e.codigos_protegidos = {0};
-    // A duplicate's code is cut to six characters; list rows take nine digits of their own.
-    e.ancho_codigo = 6;
+    // List rows take nine digits; a duplicate's code is still cut to six characters.
+    e.ancho_codigo = 9;
+    e.ancho_copia = 6;
     // Documents, lines, reports and dues name their work; new codes are the highest + 1, so the
     // next work would inherit them.
     for (const ClaseDocumento& c : catalogo_documentos()) {
@@ -200,8 +201,6 @@ QVariant valor_campo_obra(const CampoObra& c, const QString& texto) {
     }
     return texto;
 }
-
-QString codigo_lista_obra(qint64 codigo) { return QString::number(codigo).rightJustified(9, QLatin1Char('0')); }
 
 // --- Statistics ----------------------------------------------------------------------------------
 

@@ -42,9 +42,6 @@ QString texto_campo_obra(const CampoObra& c, const QVariant& valor);
 // (the save refuses it first).
 QVariant valor_campo_obra(const CampoObra& c, const QString& texto);
 
-// The list row text of a work code: nine digits with leading zeros.
-QString codigo_lista_obra(qint64 codigo);
-
 // --- Analysis tabs -----------------------------------------------------------------------------
 
 // The statistics captions, 24 without series B and 31 with it.

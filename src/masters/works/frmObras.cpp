@@ -122,127 +122,34 @@ void frmObras::construye() {
     connect(lvLista->header(), &QHeaderView::sectionClicked, this,
             [this](int c) { ordenar_columna_lista(lvLista, c); });
 
-    auto rango = [this](QWidget* padre, QHBoxLayout* h, int chk, int desde, int hasta, std::function<void()> limpia) {
-        pon_rango_fechas(padre, h, chk, desde, hasta, QStringLiteral("Filtrar por fechas"), false, limpia);
-    };
-    auto incluir = [this](QWidget* padre, QHBoxLayout* h, int i, std::function<void()> limpia) {
-        pon_incluir_empresas(padre, h, i, false, limpia);
-    };
-    auto titulo = [this](const char* lead) {
-        return QString::fromUtf8(lead) + entidad().textos.value(2) + entidad().nombre() + QStringLiteral(": ") +
-               codigo_y_nombre();
-    };
-
     // 2. Estadísticas.
-    QHBoxLayout* barra = nullptr;
-    QWidget* est = pagina_analisis(
-        lvEstadisticas, "lvEstadisticas", "toolEstadisticas", [this] { calcula_estadisticas(); },
-        [this, titulo](bool sel) { imprime_analisis(lvEstadisticas, titulo("Estadísticas "), rango_estadisticas(), sel); },
-        barra);
-    {
-        QWidget* caja_barra = barra->parentWidget();
-        barra->addSpacing(12);
-        rango(caja_barra, barra, 1, 2, 3, [this] { limpia_estadisticas(); });
-        barra->addSpacing(12);
-        incluir(caja_barra, barra, 0, [this] { limpia_estadisticas(); });
-        barra->addStretch();
-        lvEstadisticas->setColumnCount(2);
-        lvEstadisticas->setHeaderLabels({QStringLiteral("Concepto"), QStringLiteral("Importe")});
-        lvEstadisticas->setColumnWidth(0, twips(3000));
-        lvEstadisticas->setColumnWidth(1, twips(2300));
-        lvEstadisticas->headerItem()->setTextAlignment(1, Qt::AlignRight);
-    }
-    tabFichero->addTab(est, QStringLiteral("&2. Estadísticas"));
+    tabFichero->addTab(pagina_estadisticas(QStringLiteral("Estadísticas de la obra : "), 3000),
+                       QStringLiteral("&2. Estadísticas"));
+    lvEstadisticas->setHeaderLabels({QStringLiteral("Concepto"), QStringLiteral("Importe")});
+    lvEstadisticas->setColumnWidth(1, twips(2300));
 
-    // 3. Acumulados.
-    QWidget* acu = pagina_analisis(
-        lvAcumulados, "lvAcumulados", "toolAcumulados", [this] { calcula_acumulados(); },
-        [this, titulo](bool sel) { imprime_analisis(lvAcumulados, titulo("Acumulados "), {}, sel); }, barra);
-    {
-        QWidget* caja_barra = barra->parentWidget();
-        auto* tTabla = herramienta(caja_barra, QStringLiteral("toolAcumuladosTabla"), QStringLiteral("Tabla"));
-        auto* tGrafico = herramienta(caja_barra, QStringLiteral("toolAcumuladosGrafico"), QStringLiteral("Gráfico"));
-        barra->insertWidget(0, tGrafico);
-        barra->insertWidget(0, tTabla);
-        habilitables_ << tTabla << tGrafico;
-        barra->addSpacing(12);
-        incluir(caja_barra, barra, 1, [this] { limpia_acumulados(); });
-        barra->addStretch();
-        lvAcumulados->setHeaderLabels(columnas_acumulados_obra(modo_b));
-        for (int c = 1; c < lvAcumulados->columnCount(); ++c) {
-            lvAcumulados->setColumnWidth(c, twips(2300));
-            lvAcumulados->headerItem()->setTextAlignment(c, Qt::AlignRight);
-        }
-        lvAcumulados->setColumnWidth(0, 130);
-        ajusta_cabeceras(lvAcumulados);
-        auto* lado = new QVBoxLayout;
-        crea_opciones_grafico(acu, lado, 0);
-        comAcumulados1->addItems(datos_grafico_obra(modo_b));
-        comAcumulados2->addItems(GraficoAcumulados::tipos());
-        QComboBox* combos[2] = {comAcumulados1, comAcumulados2};
-        for (int i = 0; i < 2; ++i) {
-            etiAcumulados[i]->hide();
-            combos[i]->hide();
-            connect(combos[i], &QComboBox::activated, this, [this] { dibuja_grafico(); });
-        }
-        auto* cuerpo = new QHBoxLayout;
-        acu->layout()->removeWidget(lvAcumulados);
-        cuerpo->addWidget(lvAcumulados, 1);
-        cuerpo->addLayout(lado);
-        static_cast<QVBoxLayout*>(acu->layout())->addLayout(cuerpo, 1);
-        auto ver = [this, cuerpo, acu](bool grafico) {
-            if (grafico && !graAcumulados) {
-                graAcumulados = new GraficoAcumulados(acu);
-                graAcumulados->setObjectName(QStringLiteral("graAcumulados"));
-                graAcumulados->setAccessibleName(QStringLiteral("Gráfico de acumulados"));
-                cuerpo->insertWidget(1, graAcumulados, 1);
-                dibuja_grafico();
-            }
-            if (!graAcumulados) return;
-            lvAcumulados->setVisible(!grafico);
-            graAcumulados->setVisible(grafico);
-            for (int i = 0; i < 2; ++i) etiAcumulados[i]->setVisible(grafico);
-            comAcumulados1->setVisible(grafico);
-            comAcumulados2->setVisible(grafico);
-        };
-        connect(tTabla, &QToolButton::clicked, this, [=] { ver(false); });
-        connect(tGrafico, &QToolButton::clicked, this, [=] { ver(true); });
+    // 3. Acumulados: amounts 2300 twips wide; entry n of the data list charts column n.
+    const QStringList columnas = columnas_acumulados_obra(modo_b);
+    QList<int> anchos_acu{0}, graficos;
+    for (int c = 1; c < columnas.size(); ++c) {
+        anchos_acu << 2300;
+        graficos << c;
     }
-    tabFichero->addTab(acu, QStringLiteral("&3. Acumulados"));
+    tabFichero->addTab(pagina_acumulados(QStringLiteral("Acumulados de la obra : "), columnas, anchos_acu,
+                                         datos_grafico_obra(modo_b), graficos),
+                       QStringLiteral("&3. Acumulados"));
 
     // 4. Documentos.
-    QWidget* doc = pagina_analisis(
-        lvDocumentos, "lvDocumentos", "toolDocumentos", [this] { calcula_documentos(); },
-        [this, titulo](bool sel) { imprime_analisis(lvDocumentos, titulo("Documentos "), {}, sel); }, barra);
-    {
-        QWidget* caja_barra = barra->parentWidget();
-        auto* tVer = herramienta(caja_barra, QStringLiteral("toolDocumentosVer"), QStringLiteral("Ver Documento"));
-        barra->insertWidget(1, tVer);
-        habilitables_ << tVer;
-        connect(tVer, &QToolButton::clicked, this, &frmObras::abre_documento);
-        pon_tipos_documentos(caja_barra, barra, tipos_documentos_obra(modo_b));
-        auto* filtros = new QWidget(doc);
-        auto* h2 = new QHBoxLayout(filtros);
-        h2->setContentsMargins(0, 0, 0, 0);
-        rango(filtros, h2, 0, 0, 1, [this] { limpia_documentos(); });
-        h2->addSpacing(12);
-        incluir(filtros, h2, 2, [this] { limpia_documentos(); });
-        h2->addStretch();
-        static_cast<QVBoxLayout*>(doc->layout())->insertWidget(1, filtros);
-        connect(lvDocumentos, &QTreeWidget::itemDoubleClicked, this, &frmObras::abre_documento);
-        connect(lvDocumentos, &QTreeWidget::itemClicked, this, &frmObras::suma_seleccion_documentos);
-        connect(lvDocumentos->header(), &QHeaderView::sectionClicked, this,
-                [this](int c) { ordenar_columna_lista(lvDocumentos, c); });
-        auto* saldos = fila_saldos(doc, 110, 20);
-        saldos->addStretch();
-        static_cast<QVBoxLayout*>(doc->layout())->addLayout(saldos);
-    }
-    tabFichero->addTab(doc, QStringLiteral("&4. Documentos"));
+    tabFichero->addTab(pagina_documentos(QStringLiteral("Documentos de la obra : "), tipos_documentos_obra(modo_b),
+                                         false, [this] { suma_seleccion_documentos(); }),
+                       QStringLiteral("&4. Documentos"));
 
     // 5. Anotaciones.
     crea_rejilla(ventana != 0 ? ventana : 0xFFFFFF, datos != 0 ? datos : 0xFFFFFF, QStringLiteral("Obra"));
     tabFichero->addTab(rejilla_, QStringLiteral("&5. Anotaciones"));
     connect(tabFichero, &QTabWidget::currentChanged, this, &frmObras::pestana_elegida);
+
+    rejilla_->fija_f5_anade(true);
 
     auto* izquierda = new QVBoxLayout;
     izquierda->addWidget(etiBusqueda);
@@ -274,14 +181,14 @@ void frmObras::nombre_cliente() {
 void frmObras::muestra_campos(const QVariantMap& fila) {
     mostrando_ = true;
     limpia_estadisticas();
-    limpia_acumulados();
+    limpia_acumulados_grafico();
     limpia_documentos();
     for (const CampoObra& c : campos_obra()) {
         pon_texto_caja(c.caja, texto_campo_obra(c, fila.value(QString::fromUtf8(c.campo))));
         if (c.caja == caja_obra::Cliente) nombre_cliente();
     }
     muestra_imagen();
-    selecciona_en_lista(filas_lista_.value(codigo_lista_obra(a_largo(codigo_en_pantalla()))));
+    selecciona_en_lista(fila_lista(a_largo(codigo_en_pantalla())));
     mostrando_ = false;
 }
 
@@ -319,7 +226,7 @@ void frmObras::limpia_todo() {
     mostrando_ = true;
     limpia_pestana_general();
     limpia_estadisticas();
-    limpia_acumulados();
+    limpia_acumulados_grafico();
     limpia_documentos();
     rejilla_->limpia();
     mostrando_ = antes;
@@ -335,36 +242,13 @@ void frmObras::valores_nuevos() {
 }
 
 void frmObras::lista_guardado(const QVariantMap& valores) {
-    const QString codigo = codigo_lista_obra(valores.value(QStringLiteral("Codigo")).toLongLong());
-    QTreeWidgetItem* fila = filas_lista_.value(codigo);
-    if (!fila) {
-        fila = new QTreeWidgetItem(lvLista);
-        filas_lista_.insert(codigo, fila);
-    }
-    fila->setText(0, codigo);
-    fila->setText(1, valores.value(QStringLiteral("Nombre")).toString());
+    lista_registro_guardado(valores.value(QStringLiteral("Codigo")).toLongLong(),
+                            valores.value(QStringLiteral("Nombre")).toString());
 }
 
-void frmObras::lista_eliminado(const QString& codigo) { delete filas_lista_.take(codigo_lista_obra(a_largo(codigo))); }
+void frmObras::lista_eliminado(const QString& codigo) { lista_registro_eliminado(a_largo(codigo)); }
 
-void frmObras::carga_lista() {
-    lvLista->clear();
-    filas_lista_.clear();
-    ordenar_columna_lista(lvLista, 0);
-    auto rs = base_datos_empresa().OpenRecordset(
-        QStringLiteral("SELECT [Codigo], [Nombre] FROM [Obras] ORDER BY [Codigo]"));
-    QList<QTreeWidgetItem*> filas;
-    if (rs->RecordCount() > 0) {
-        filas.reserve(static_cast<int>(rs->RecordCount()));
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-            const QString codigo = codigo_lista_obra(rs->valor(0).toLongLong());
-            auto* f = new QTreeWidgetItem(QStringList{codigo, formatea(rs->valor(1))});
-            filas_lista_.insert(codigo, f);
-            filas << f;
-        }
-    }
-    lvLista->addTopLevelItems(filas);
-}
+void frmObras::carga_lista() { carga_lista_registros(QStringLiteral("Nombre")); }
 
 // --- Field entry ---------------------------------------------------------------------------------
 
@@ -410,12 +294,6 @@ void frmObras::prepara_alta_rapida() {
     for (int i = Estadisticas; i < tabFichero->count(); ++i) tabFichero->setTabEnabled(i, false);
 }
 
-void frmObras::limpia_acumulados() {
-    lvAcumulados->clear();
-    if (lvAcumulados->headerItem()) lvAcumulados->headerItem()->setText(0, QStringLiteral("Mes y Año"));
-    dibuja_grafico();
-}
-
 void frmObras::calcula_estadisticas() {
     if (!puede_analizar()) return;
     lvEstadisticas->clear();
@@ -435,34 +313,10 @@ void frmObras::calcula_estadisticas() {
 }
 
 void frmObras::calcula_acumulados() {
-    if (!puede_analizar()) return;
-    lvAcumulados->clear();
     const qint32 codigo = a_largo(codigo_en_pantalla());
-    ejecuta_analisis(windowTitle(), chkIncluir[1]->isChecked(), [&](const QStringList& ficheros) {
-        for (const QStringList& f : acumulados_obra(codigo, ficheros, estado().ModoBActivo, hoy())) {
-            auto* fila = new QTreeWidgetItem(lvAcumulados, f);
-            for (int c = 1; c < f.size(); ++c) fila->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        }
+    muestra_acumulados([&](const QStringList& ficheros) {
+        return acumulados_obra(codigo, ficheros, estado().ModoBActivo, hoy());
     });
-    ajusta_columnas(lvAcumulados);
-    dibuja_grafico();
-    (graAcumulados && graAcumulados->isVisible() ? static_cast<QWidget*>(graAcumulados) : lvAcumulados)->setFocus();
-}
-
-void frmObras::dibuja_grafico() {
-    if (!graAcumulados) return;
-    graAcumulados->fija_tipo(comAcumulados2->currentText());
-    // Entry n of the data list charts column n ("Facturas de Compra" the "Compras" column).
-    QStringList etiquetas;
-    QVector<double> valores;
-    puntos_acumulados(lvAcumulados, qMax(0, comAcumulados1->currentIndex()) + 1, etiquetas, valores);
-    graAcumulados->pon_puntos(etiquetas, valores);
-}
-
-QString frmObras::texto_otra_moneda(double importe) const {
-    const EstadoPrograma& s = estado();
-    return texto_riesgo_otra_moneda(importe, s.MonedaPrincipal, s.RelacionMonedas, NombreMonedaPrincipal,
-                                    NombreMonedaSecundaria);
 }
 
 void frmObras::calcula_documentos() {
@@ -520,10 +374,6 @@ void frmObras::abre_documento() {
 // --- Keys ----------------------------------------------------------------------------------------
 
 bool frmObras::tecla_propia(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F5 && sin_modificadores(e) && tabFichero->currentIndex() == Anotaciones) {
-        rejilla_->anotacion_nueva();
-        return true;
-    }
     if (e->key() == Qt::Key_F4) {
         if (focusWidget() != campo(caja_obra::Cliente)) return false;
         busca_cliente(Qt::LeftButton);

@@ -7,8 +7,6 @@
 #include "masters/common/VentanaTercero.h"
 #include "masters/works/LogicaObras.h"
 
-#include <QHash>
-
 class QTreeWidgetItem;
 
 namespace tarnex {
@@ -39,7 +37,6 @@ protected:
     bool tecla_propia(QKeyEvent* e) override;
     bool sale_campo_propio(int indice) override;
     QWidget* foco_pestana(int indice) const override;
-    QString texto_otra_moneda(double importe) const override;
     std::optional<QString> aviso_nif() const override { return std::nullopt; }
     bool filtro_propio(QObject* objeto, QEvent* evento) override;
     void prepara_alta_rapida() override;
@@ -47,12 +44,9 @@ protected:
 private:
     void construye();
     void carga_lista();
-    void limpia_acumulados();
-    void dibuja_grafico();
     void nombre_cliente();
 
     QWidget* btnBuscarCliente = nullptr;
-    QHash<QString, QTreeWidgetItem*> filas_lista_;
 };
 
 }  // namespace tarnex
