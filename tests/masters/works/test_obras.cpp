@@ -381,6 +381,22 @@ TEST_F(FigurasObras, AnnotationLinesMarkTheWorkAndAreKeptApartFromEmployees) {
                      "Descripcion = 'Visitar la obra'"),
               1);
     EXPECT_EQ(cuenta("SELECT count(*) FROM Anotaciones WHERE Fichero = 'Empleados'"), 1);
+
+    // The lines cannot be written: neither the work nor its lines change, and the edits stay.
+    const qint64 lineas = cuenta("SELECT count(*) FROM Anotaciones WHERE Fichero = 'Obras'");
+    const auto lineas_log = log().size();
+    v.campo(1)->setText("Otro nombre");
+    v.anotaciones()->anotacion_nueva();
+    base_datos_empresa().Execute("CREATE TRIGGER falla BEFORE INSERT ON Anotaciones BEGIN SELECT RAISE(ABORT, 'no'); END");
+    msg.limpia();
+    v.guardar();
+    ASSERT_EQ(msg.textos_mostrados().size(), 1);
+    EXPECT_TRUE(msg.textos_mostrados()[0].startsWith("Se ha producido el error")) << msg.textos_mostrados()[0].toStdString();
+    EXPECT_TRUE(v.modificado());
+    EXPECT_EQ(v.campo(1)->text(), "Otro nombre");
+    EXPECT_EQ(cuenta("SELECT count(*) FROM Obras WHERE Codigo = 7 AND Nombre = 'Reforma nave'"), 1);
+    EXPECT_EQ(cuenta("SELECT count(*) FROM Anotaciones WHERE Fichero = 'Obras'"), lineas);
+    EXPECT_EQ(log().size(), lineas_log);
 }
 
 }  // namespace
