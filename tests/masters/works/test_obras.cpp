@@ -1,5 +1,6 @@
 #include "../suppliers/PruebaProveedores.h"
 
+#include "AjustesPrueba.h"
 #include "BaseDatosPrueba.h"
 
 #include "core/base/EstadoPrograma.h"
@@ -7,6 +8,7 @@
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
+#include "core/widgets/Impresora.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "masters/RegistroMaestros.h"
 #include "masters/clients/frmClientes.h"
@@ -23,6 +25,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageSize>
+#include <QPrinter>
+#include <QProcess>
+#include <QToolButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -149,9 +155,9 @@ TEST_F(Obras, ANewUserCreatesAWorkAndItsClientOnTheSpot) {
     std::function<void()> guarda_cliente = [&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* c = qobject_cast<frmClientes*>(w);
-            if (!c || !c->isVisible() || abierta) continue;
+            // Acted on once it has started the new client it was asked for.
+            if (!c || !c->isVisible() || abierta || !c->creando() || c->campo(0)->text() != "999") continue;
             abierta = true;
-            EXPECT_EQ(c->campo(0)->text(), "999");
             c->campo(1)->setText("Construcciones López");
             c->campo(13)->setText("B12345674");
             c->guardar();
@@ -363,6 +369,30 @@ TEST_F(FigurasObras, F5ComputesOnceAndOtherCompaniesAreNamedWhenSkipped) {
     EXPECT_TRUE(msg.textos_mostrados()[0].contains("03.MDB"));
     ASSERT_EQ(v.estadisticas()->topLevelItemCount(), 24);
     EXPECT_EQ(v.estadisticas()->topLevelItem(0)->text(1), "0,00");
+}
+
+TEST_F(FigurasObras, TheAccumulationsPrintNamesTheWork) {
+    reloj(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+    documento("Facturas de Venta", 1, 1000);
+    const QString pdf = ruta("acumulados.pdf");
+    Printer().reinicia();
+    Printer().qprinter().setOutputFormat(QPrinter::PdfFormat);
+    Printer().qprinter().setOutputFileName(pdf);
+    Printer().qprinter().setPageSize(QPageSize(QPageSize::A4));
+    const auto impresoras = lista_impresoras([] { return QStringList{QStringLiteral("PDF")}; });
+    frmObras& v = en(7);
+    v.calcula_acumulados();
+    ASSERT_EQ(v.acumulados()->topLevelItemCount(), 4);   // February, March, Suma, Media Mensual
+    EXPECT_EQ(v.acumulados()->columnCount(), 10);
+    msg.limpia();
+    v.findChild<QToolButton*>("toolAcumuladosImprimir")->click();
+    QApplication::processEvents();
+    QProcess texto;
+    texto.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(texto.waitForFinished(60000));
+    const QString leido = QString::fromUtf8(texto.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(leido.contains("Acumulados de la obra : 7 - Reforma nave")) << leido.toStdString();
+    EXPECT_TRUE(leido.contains("febrero 2024")) << leido.toStdString();
 }
 
 TEST_F(FigurasObras, AnnotationLinesMarkTheWorkAndAreKeptApartFromEmployees) {
