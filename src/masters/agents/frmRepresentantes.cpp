@@ -66,8 +66,6 @@ frmRepresentantes::frmRepresentantes(QWidget* parent) : VentanaTercero(entidad_r
 // --- Building ----------------------------------------------------------------------------------
 
 void frmRepresentantes::construye() {
-    const qint32 ventana = estado().ColorVentana;
-    const qint32 datos = estado().ColorDatos;
     const bool modo_b = estado().ModoBActivo;
     construye_ribbon({{QStringLiteral("&Duplicar"), 23, QStringLiteral("Duplicar"), [this] { duplicar(); }}});
 
@@ -105,17 +103,7 @@ void frmRepresentantes::construye() {
 
     QLabel* etiLista = nullptr;
     QLabel* etiBusqueda = nullptr;
-    crea_lista_busqueda(etiLista, etiBusqueda);
-    lvLista->setHeaderLabels({QStringLiteral("Cod."), QStringLiteral("Nombre")});
-    lvLista->setUniformRowHeights(true);
-    lvLista->setColumnWidth(0, twips(850));
-    lvLista->setColumnWidth(1, twips(2250));
-    ajusta_cabeceras(lvLista);
-    lvLista->setMinimumWidth(twips(850 + 2250) + 24);
-    lvLista->setMaximumWidth(twips(850 + 2250) + 60);
-    connect(lvLista, &QTreeWidget::itemClicked, this, [this] { clic_lista(); });
-    connect(lvLista->header(), &QHeaderView::sectionClicked, this,
-            [this](int c) { ordenar_columna_lista(lvLista, c); });
+    crea_lista_registros(QStringLiteral("Nombre"), etiLista, etiBusqueda);
 
     // 2. Estadísticas.
     tabFichero->addTab(pagina_estadisticas(QStringLiteral("Estadísticas del representante : "), modo_b ? 2300 : 2000),
@@ -135,21 +123,8 @@ void frmRepresentantes::construye() {
                                      [this] { suma_seleccion_documentos(); });
     tabFichero->addTab(doc, QStringLiteral("&4. Documentos"));
 
-    // 5. Anotaciones.
-    crea_rejilla(ventana != 0 ? ventana : 0xFFFFFF, datos != 0 ? datos : 0xFFFFFF, QStringLiteral("Representante"));
-    rejilla_->fija_f5_anade(true);
-    tabFichero->addTab(rejilla_, QStringLiteral("&5. Anotaciones"));
-    connect(tabFichero, &QTabWidget::currentChanged, this, &frmRepresentantes::pestana_elegida);
-
-    auto* izquierda = new QVBoxLayout;
-    izquierda->addWidget(etiBusqueda);
-    izquierda->addWidget(bdBusqueda);
-    izquierda->addWidget(etiLista);
-    izquierda->addWidget(lvLista, 1);
-    auto* derecha = new QVBoxLayout;
-    derecha->addWidget(ficha, 1);
-    monta_ventana(izquierda, derecha, 8);
-    aplica_colores(ventana, datos, {texFecha[0], texFecha[1], texFecha[2], texFecha[3], bdBusqueda});
+    // 5. Anotaciones, then the window.
+    termina_ventana(ficha, etiBusqueda, etiLista, QStringLiteral("&5. Anotaciones"), QStringLiteral("Representante"));
     QWidget* anterior = campo(caja_rep::Codigo);
     for (int i : {13, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14}) {
         setTabOrder(anterior, campo(i));
@@ -175,7 +150,7 @@ void frmRepresentantes::construye() {
 void frmRepresentantes::muestra_campos(const QVariantMap& fila) {
     mostrando_ = true;
     limpia_estadisticas();
-    limpia_acumulados();
+    limpia_acumulados_grafico();
     limpia_documentos();
     for (const CampoRepresentante& c : campos_representante())
         pon_texto_caja(c.caja, texto_campo_representante(c, fila.value(QString::fromUtf8(c.campo))));
@@ -216,16 +191,7 @@ void frmRepresentantes::limpia_pestana_general() {
     mostrando_ = antes;
 }
 
-void frmRepresentantes::limpia_todo() {
-    const bool antes = mostrando_;
-    mostrando_ = true;
-    limpia_pestana_general();
-    limpia_estadisticas();
-    limpia_acumulados();
-    limpia_documentos();
-    rejilla_->limpia();
-    mostrando_ = antes;
-}
+void frmRepresentantes::limpia_todo() { limpia_ventana([this] { limpia_pestana_general(); }); }
 
 void frmRepresentantes::valores_nuevos() {
     mostrando_ = true;
@@ -299,11 +265,6 @@ void frmRepresentantes::prepara_alta_rapida() {
     for (int i = Estadisticas; i < tabFichero->count(); ++i) tabFichero->setTabEnabled(i, false);
 }
 
-void frmRepresentantes::limpia_acumulados() {
-    limpia_acumulados_grafico();
-    lvAcumulados->headerItem()->setText(0, QStringLiteral("Mes y Año"));
-}
-
 void frmRepresentantes::calcula_estadisticas() {
     if (!puede_analizar()) return;
     lvEstadisticas->clear();
@@ -374,13 +335,7 @@ void frmRepresentantes::calcula_documentos() {
     cierra_documentos(saldo);
 }
 
-void frmRepresentantes::suma_seleccion_documentos() {
-    const bool todos = comTipDocumentos->currentText() == kTodos;
-    double v = 0;
-    for (QTreeWidgetItem* f : lvDocumentos->selectedItems())
-        v += signo_documento_representante(f->text(0), todos) * a_doble(quita_parentesis(f->text(4)));
-    muestra_saldo(caja::SaldoSeleccionados, v);
-}
+void frmRepresentantes::suma_seleccion_documentos() { suma_seleccion(4, signo_documento_representante); }
 
 void frmRepresentantes::abre_documento() {
     QTreeWidgetItem* fila = lvDocumentos->currentItem();

@@ -49,7 +49,6 @@ protected:
 private:
     void construye();
     void carga_lista();
-    void limpia_acumulados();
 
     QComboBox* comAplicar = nullptr;
     QComboBox* cmbOpcionesRepDetalle = nullptr;

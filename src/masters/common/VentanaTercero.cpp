@@ -207,6 +207,41 @@ QWidget* VentanaTercero::pagina_analisis(QTreeWidget*& lista, const char* nombre
     return pagina;
 }
 
+void VentanaTercero::crea_lista_registros(const QString& nombre, QLabel*& etiLista, QLabel*& etiBusqueda) {
+    crea_lista_busqueda(etiLista, etiBusqueda);
+    lvLista->setHeaderLabels({QStringLiteral("Cod."), nombre});
+    // One row height for all: a list of every record is laid out without measuring each row.
+    lvLista->setUniformRowHeights(true);
+    lvLista->setColumnWidth(0, twips(850));
+    lvLista->setColumnWidth(1, twips(2250));
+    ajusta_cabeceras(lvLista);
+    lvLista->setMinimumWidth(twips(850 + 2250) + 24);
+    lvLista->setMaximumWidth(twips(850 + 2250) + 60);
+    connect(lvLista, &QTreeWidget::itemClicked, this, [this] { clic_lista(); });
+    connect(lvLista->header(), &QHeaderView::sectionClicked, this,
+            [this](int c) { ordenar_columna_lista(lvLista, c); });
+}
+
+void VentanaTercero::termina_ventana(QWidget* ficha, QLabel* etiBusqueda, QLabel* etiLista, const QString& pestana,
+                                     const QString& palabra) {
+    const qint32 ventana = estado().ColorVentana;
+    const qint32 datos = estado().ColorDatos;
+    // Colours not set yet (0) read as white rather than black.
+    crea_rejilla(ventana != 0 ? ventana : 0xFFFFFF, datos != 0 ? datos : 0xFFFFFF, palabra);
+    rejilla_->fija_f5_anade(true);
+    tabFichero->addTab(rejilla_, pestana);
+    connect(tabFichero, &QTabWidget::currentChanged, this, &VentanaTercero::pestana_elegida);
+    auto* izquierda = new QVBoxLayout;
+    izquierda->addWidget(etiBusqueda);
+    izquierda->addWidget(bdBusqueda);
+    izquierda->addWidget(etiLista);
+    izquierda->addWidget(lvLista, 1);
+    auto* derecha = new QVBoxLayout;
+    derecha->addWidget(ficha, 1);
+    monta_ventana(izquierda, derecha, 8);
+    aplica_colores(ventana, datos, {texFecha[0], texFecha[1], texFecha[2], texFecha[3], bdBusqueda});
+}
+
 QWidget* VentanaTercero::pagina_estadisticas(const QString& titulo, int ancho_etiquetas) {
     QHBoxLayout* barra = nullptr;
     QWidget* est = pagina_analisis(
@@ -350,8 +385,20 @@ QString VentanaTercero::texto_otra_moneda(double importe) const {
                : formatea(QVariant(importe * rel), formato::Pesetas) + QLatin1Char(' ') + NombreMonedaSecundaria;
 }
 
+void VentanaTercero::limpia_ventana(const std::function<void()>& general) {
+    const bool antes = mostrando_;
+    mostrando_ = true;
+    general();
+    limpia_estadisticas();
+    limpia_acumulados_grafico();
+    limpia_documentos();
+    rejilla_->limpia();
+    mostrando_ = antes;
+}
+
 void VentanaTercero::limpia_acumulados_grafico() {
     lvAcumulados->clear();
+    lvAcumulados->headerItem()->setText(0, QStringLiteral("Mes y Año"));
     dibuja_grafico();
 }
 
@@ -770,6 +817,15 @@ QTreeWidgetItem* VentanaTercero::anade_documento(const FilaDocumento& d, QString
     fila->setData(0, Qt::UserRole, d.fichero);
     if (lvDocumentos->topLevelItemCount() == 1) muestra_saldo(caja::SaldoSeleccionados, d.importe);
     return fila;
+}
+
+void VentanaTercero::suma_seleccion(int columna,
+                                    const std::function<double(const QString& tipo, bool todos)>& signo) {
+    const bool todos = comTipDocumentos->currentText() == QLatin1String("[Todos]");
+    double v = 0;
+    for (QTreeWidgetItem* f : lvDocumentos->selectedItems())
+        v += signo(f->text(0), todos) * a_doble(quita_parentesis(f->text(columna)));
+    muestra_saldo(caja::SaldoSeleccionados, v);
 }
 
 void VentanaTercero::cierra_documentos(double saldo) {

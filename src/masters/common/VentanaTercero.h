@@ -123,6 +123,13 @@ protected:
                              const std::function<void()>& calcula,
                              const std::function<void(bool seleccion)>& imprime,
                              QHBoxLayout*& barra);
+    // The list of records of suppliers and agents (code and name, `nombre` its caption) with its
+    // quick search; a click moves to the row's record, a header click sorts.
+    void crea_lista_registros(const QString& nombre, QLabel*& etiLista, QLabel*& etiBusqueda);
+    // The end of the building of suppliers and agents: the annotations tab (F5 adds a line),
+    // then the window with the list side and the record side `ficha`, and its colours.
+    void termina_ventana(QWidget* ficha, QLabel* etiBusqueda, QLabel* etiLista, const QString& pestana,
+                         const QString& palabra);
     // The statistics page of suppliers and agents: its date range chkFecha(1) with texFecha(2)
     // and (3), the other companies' box chkIncluir(0), and the list of captions and values.
     QWidget* pagina_estadisticas(const QString& titulo, int ancho_etiquetas);
@@ -143,6 +150,8 @@ protected:
     void muestra_acumulados(const std::function<std::vector<QStringList>(const QStringList& ficheros)>& figuras);
     // Empties the accumulated figures and their chart.
     void limpia_acumulados_grafico();
+    // Clears the record through `general`, then every analysis tab and the annotations.
+    void limpia_ventana(const std::function<void()>& general);
     // The chart from the list, in the chosen kind and data.
     void dibuja_grafico();
     // The list of records: every row of the table, code (padded) and name, in code order; a
@@ -215,6 +224,9 @@ protected:
     // the selection's balance until the user selects.
     QTreeWidgetItem* anade_documento(const FilaDocumento& d, QStringList textos, bool otras, int col_importe,
                                      QMap<QString, QString>& empresas);
+    // The figure of the selected rows into etiNombre(51): each row's main-currency amount of
+    // column `columna`, by the sign `signo` gives its kind ("[Todos]" shown or not).
+    void suma_seleccion(int columna, const std::function<double(const QString& tipo, bool todos)>& signo);
     // The balance, "[Ninguno]" for an empty list, widths and focus.
     void cierra_documentos(double saldo);
     // Opens the current documents row in `ventana`.

@@ -74,8 +74,6 @@ frmProveedores::frmProveedores(QWidget* parent) : VentanaTercero(entidad_proveed
 // --- Building ----------------------------------------------------------------------------------
 
 void frmProveedores::construye() {
-    const qint32 ventana = estado().ColorVentana;
-    const qint32 datos = estado().ColorDatos;
     const bool modo_b = estado().ModoBActivo;
     ribbon_tercero([this] { precios_proveedor(); });
 
@@ -110,20 +108,9 @@ void frmProveedores::construye() {
         if (!mostrando_ && campo(caja::TablaDescuento)->text() != QString::number(v)) campo(caja::TablaDescuento)->setText(QString::number(v));
     });
 
-    // The list and the quick search.
     QLabel* etiLista = nullptr;
     QLabel* etiBusqueda = nullptr;
-    crea_lista_busqueda(etiLista, etiBusqueda);
-    // One row height for all: a list of every supplier is laid out without measuring each row.
-    lvLista->setUniformRowHeights(true);
-    lvLista->setColumnWidth(0, twips(850));
-    lvLista->setColumnWidth(1, twips(2250));
-    ajusta_cabeceras(lvLista);
-    lvLista->setMinimumWidth(twips(850 + 2250) + 24);
-    lvLista->setMaximumWidth(twips(850 + 2250) + 60);
-    connect(lvLista, &QTreeWidget::itemClicked, this, [this] { clic_lista(); });
-    connect(lvLista->header(), &QHeaderView::sectionClicked, this,
-            [this](int c) { ordenar_columna_lista(lvLista, c); });
+    crea_lista_registros(QStringLiteral("Razon Social"), etiLista, etiBusqueda);
 
     // 4. Estadísticas.
     QWidget* est = pagina_estadisticas(QStringLiteral("Estadísticas del proveedor : "), modo_b ? 2300 : 2000);
@@ -148,23 +135,8 @@ void frmProveedores::construye() {
     ajusta_cabeceras(lvDocumentos);
     tabFichero->addTab(doc, QStringLiteral("&6. Documentos"));
 
-    // 7. Anotaciones.
-    // Colours not set yet (0) read as white rather than black.
-    crea_rejilla(ventana != 0 ? ventana : 0xFFFFFF, datos != 0 ? datos : 0xFFFFFF, QStringLiteral("Proveedor"));
-    rejilla_->fija_f5_anade(true);
-    tabFichero->addTab(rejilla_, QStringLiteral("&7. Anotaciones"));
-    connect(tabFichero, &QTabWidget::currentChanged, this, &frmProveedores::pestana_elegida);
-
-    // Together.
-    auto* izquierda = new QVBoxLayout;
-    izquierda->addWidget(etiBusqueda);
-    izquierda->addWidget(bdBusqueda);
-    izquierda->addWidget(etiLista);
-    izquierda->addWidget(lvLista, 1);
-    auto* derecha = new QVBoxLayout;
-    derecha->addWidget(ficha, 1);
-    monta_ventana(izquierda, derecha, 8);
-    aplica_colores(ventana, datos, {texFecha[0], texFecha[1], texFecha[2], texFecha[3], bdBusqueda});
+    // 7. Anotaciones, then the window.
+    termina_ventana(ficha, etiBusqueda, etiLista, QStringLiteral("&7. Anotaciones"), QStringLiteral("Proveedor"));
     // Enter and Tab walk the fields in the order of their tabs.
     QWidget* anterior = campo(caja::Codigo);
     auto sigue = [&](QWidget* w) {
@@ -227,16 +199,7 @@ void frmProveedores::limpia_pestana_general() {
     mostrando_ = antes;
 }
 
-void frmProveedores::limpia_todo() {
-    const bool antes = mostrando_;
-    mostrando_ = true;
-    limpia_pestana_general();
-    limpia_estadisticas();
-    limpia_acumulados_grafico();
-    limpia_documentos();
-    rejilla_->limpia();
-    mostrando_ = antes;
-}
+void frmProveedores::limpia_todo() { limpia_ventana([this] { limpia_pestana_general(); }); }
 
 void frmProveedores::valores_nuevos() {
     mostrando_ = true;
@@ -383,11 +346,7 @@ void frmProveedores::calcula_documentos() {
 }
 
 void frmProveedores::filtra_documentos() {
-    const bool todos = comTipDocumentos->currentText() == kTodos;
-    double v = 0;
-    for (QTreeWidgetItem* f : lvDocumentos->selectedItems())
-        v += signo_documento(f->text(0), todos) * a_doble(quita_parentesis(f->text(3)));
-    muestra_saldo(caja::SaldoSeleccionados, v);
+    suma_seleccion(3, [](const QString& tipo, bool todos) { return signo_documento(tipo, todos); });
 }
 
 void frmProveedores::abre_documento() {
