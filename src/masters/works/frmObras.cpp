@@ -29,7 +29,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,7 +39,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace tarnex {
 
@@ -68,8 +66,6 @@ frmObras::frmObras(QWidget* parent) : VentanaTercero(entidad_obras(), parent) {
 // --- Building ----------------------------------------------------------------------------------
 
 void frmObras::construye() {
-    const qint32 ventana = estado().ColorVentana;
-    const qint32 datos = estado().ColorDatos;
     const bool modo_b = estado().ModoBActivo;
     construye_ribbon({{QStringLiteral("&Duplicar"), 23, QStringLiteral("Duplicar"), [this] { duplicar(); }}});
 
@@ -110,17 +106,7 @@ void frmObras::construye() {
 
     QLabel* etiLista = nullptr;
     QLabel* etiBusqueda = nullptr;
-    crea_lista_busqueda(etiLista, etiBusqueda);
-    lvLista->setHeaderLabels({QStringLiteral("Cod."), QStringLiteral("Nombre")});
-    lvLista->setUniformRowHeights(true);
-    lvLista->setColumnWidth(0, twips(850));
-    lvLista->setColumnWidth(1, twips(2250));
-    ajusta_cabeceras(lvLista);
-    lvLista->setMinimumWidth(twips(850 + 2250) + 24);
-    lvLista->setMaximumWidth(twips(850 + 2250) + 60);
-    connect(lvLista, &QTreeWidget::itemClicked, this, [this] { clic_lista(); });
-    connect(lvLista->header(), &QHeaderView::sectionClicked, this,
-            [this](int c) { ordenar_columna_lista(lvLista, c); });
+    crea_lista_registros(QStringLiteral("Nombre"), etiLista, etiBusqueda);
 
     // 2. Estadísticas.
     tabFichero->addTab(pagina_estadisticas(QStringLiteral("Estadísticas de la obra : "), 3000),
@@ -144,22 +130,8 @@ void frmObras::construye() {
                                          false, [this] { suma_seleccion_documentos(); }),
                        QStringLiteral("&4. Documentos"));
 
-    // 5. Anotaciones.
-    crea_rejilla(ventana != 0 ? ventana : 0xFFFFFF, datos != 0 ? datos : 0xFFFFFF, QStringLiteral("Obra"));
-    tabFichero->addTab(rejilla_, QStringLiteral("&5. Anotaciones"));
-    connect(tabFichero, &QTabWidget::currentChanged, this, &frmObras::pestana_elegida);
-
-    rejilla_->fija_f5_anade(true);
-
-    auto* izquierda = new QVBoxLayout;
-    izquierda->addWidget(etiBusqueda);
-    izquierda->addWidget(bdBusqueda);
-    izquierda->addWidget(etiLista);
-    izquierda->addWidget(lvLista, 1);
-    auto* derecha = new QVBoxLayout;
-    derecha->addWidget(ficha, 1);
-    monta_ventana(izquierda, derecha, 8);
-    aplica_colores(ventana, datos, {texFecha[0], texFecha[1], texFecha[2], texFecha[3], bdBusqueda});
+    // 5. Anotaciones, then the window.
+    termina_ventana(ficha, etiBusqueda, etiLista, QStringLiteral("&5. Anotaciones"), QStringLiteral("Obra"));
     QWidget* anterior = campo(caja_obra::Codigo);
     for (int i : {1, 2, 14, 3, 4, 5, 6, 7, 8, 9, 10, 12, 11, 13, 18}) {
         setTabOrder(anterior, campo(i));
@@ -221,16 +193,7 @@ void frmObras::limpia_pestana_general() {
     mostrando_ = antes;
 }
 
-void frmObras::limpia_todo() {
-    const bool antes = mostrando_;
-    mostrando_ = true;
-    limpia_pestana_general();
-    limpia_estadisticas();
-    limpia_acumulados_grafico();
-    limpia_documentos();
-    rejilla_->limpia();
-    mostrando_ = antes;
-}
+void frmObras::limpia_todo() { limpia_ventana([this] { limpia_pestana_general(); }); }
 
 void frmObras::valores_nuevos() {
     mostrando_ = true;
@@ -352,13 +315,7 @@ void frmObras::calcula_documentos() {
     cierra_documentos(saldo);
 }
 
-void frmObras::suma_seleccion_documentos() {
-    const bool todos = comTipDocumentos->currentText() == kTodos;
-    double v = 0;
-    for (QTreeWidgetItem* f : lvDocumentos->selectedItems())
-        v += signo_documento_obra(f->text(0), todos) * a_doble(quita_parentesis(f->text(kColImporte)));
-    muestra_saldo(caja::SaldoSeleccionados, v);
-}
+void frmObras::suma_seleccion_documentos() { suma_seleccion(kColImporte, signo_documento_obra); }
 
 void frmObras::abre_documento() {
     QTreeWidgetItem* fila = lvDocumentos->currentItem();
