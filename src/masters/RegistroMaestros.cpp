@@ -9,6 +9,7 @@
 #include "masters/tesoreria/frmCajas.h"
 #include "masters/tesoreria/frmFormasPago.h"
 #include "masters/tesoreria/frmIngresosGastos.h"
+#include "masters/works/frmObras.h"
 
 namespace tarnex {
 
@@ -30,6 +31,10 @@ void registra_ventana_representantes() {
     registra_ventana(QStringLiteral("frmRepresentantes"), [] { return new frmRepresentantes; });
 }
 
+void registra_ventana_obras() {
+    registra_ventana(QStringLiteral("frmObras"), [] { return new frmObras; });
+}
+
 void registra_ventanas_maestros() {
     registra_ventanas_tesoreria();
     registra_ventana_articulos_lotes();
@@ -37,6 +42,7 @@ void registra_ventanas_maestros() {
     registra_ventanas_articulos();
     registra_ventanas_proveedores();
     registra_ventana_representantes();
+    registra_ventana_obras();
 }
 
 }  // namespace tarnex

@@ -11,5 +11,6 @@ void registra_ventana_clientes();
 void registra_ventanas_proveedores();
 void registra_ventanas_tesoreria();
 void registra_ventana_representantes();
+void registra_ventana_obras();
 
 }  // namespace tarnex

@@ -82,7 +82,32 @@ void trabajo_campos_representantes(ContextoPaso& ctx) {
         ctx.sentencia([&] { agrega_si_falta(bd, tabla, c); });
 }
 
+// The work fields the works window writes that older files lack.
+std::vector<DefCampo> campos_obras() {
+    return {texto("Razon Social", 40), texto("Pais", 25),         texto("Telefono 1", 17),
+            texto("Telefono 2", 17),   texto("Fax", 17),          texto("E-Mail", 50),
+            fecha("Fecha Inicio"),     texto("Persona Contacto", 40), texto("Archivo Imagen", 100)};
+}
+
+void trabajo_campos_obras(ContextoPaso& ctx) {
+    BaseDatos& bd = ctx.bd();
+    const QString tabla = QStringLiteral("Obras");
+    if (!bd.existe_tabla(tabla)) return;
+    for (const DefCampo& c : campos_obras())
+        ctx.sentencia([&] { agrega_si_falta(bd, tabla, c); });
+}
+
 }  // namespace
+
+PasoEsquema paso_campos_obras() {
+    PasoEsquema p;
+    p.numero = 106;
+    p.nombre = QStringLiteral("campos_obras");
+    p.clave = QStringLiteral("campos_obras");
+    p.politica = PoliticaError::Continuar;
+    p.trabajo = trabajo_campos_obras;
+    return p;
+}
 
 PasoEsquema paso_campos_representantes() {
     PasoEsquema p;
@@ -114,11 +139,16 @@ void registra_tablas_maestros() {
     registra_tabla_base(tabla("Obras",
                               {largo("Codigo"), texto("Nombre", 40), texto("Domicilio", 40),
                                largo("Codigo Postal"), texto("Poblacion", 40),
-                               texto("Provincia", 25), largo("Cliente"), memo("Observaciones")},
+                               texto("Provincia", 25), largo("Cliente"), memo("Observaciones"),
+                               texto("Razon Social", 40), texto("Pais", 25), texto("Telefono 1", 17),
+                               texto("Telefono 2", 17), texto("Fax", 17), texto("E-Mail", 50),
+                               fecha("Fecha Inicio"), texto("Persona Contacto", 40),
+                               texto("Archivo Imagen", 100)},
                               {primario("OBR_COD", {"Codigo"}), DefIndice("OBR_NOM", {"Nombre"}),
                                DefIndice("OBR_CLI", {"Cliente"})}));
     registra_paso(paso_campos_clientes());
     registra_paso(paso_campos_representantes());
+    registra_paso(paso_campos_obras());
 }
 
 }  // namespace tarnex

@@ -13,6 +13,8 @@ struct PasoEsquema;
 PasoEsquema paso_campos_clientes();
 // The agent record's country, commission base, seniority, picture and bank fields.
 PasoEsquema paso_campos_representantes();
+// The work record's company name, country, phones, e-mail, start date, contact and picture.
+PasoEsquema paso_campos_obras();
 // Adds the tables to the base tables and the step to the chain.
 void registra_tablas_maestros();
 

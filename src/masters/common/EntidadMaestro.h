@@ -22,6 +22,7 @@ struct EntidadMaestro {
     QString mensaje_modificado;        // the save question of Yes/No/Cancel
     QList<qint64> codigos_protegidos;  // codes that are never deleted
     int ancho_codigo = 6;              // digits of a code (list rows are padded to it)
+    int ancho_copia = 0;               // characters kept of a duplicate's code; 0: ancho_codigo
     bool codigo_numerico = true;
     // Rights: look-ups of related masters, add and duplicate, save a change, delete.
     QString derecho_maestros = QStringLiteral("C51");

@@ -241,7 +241,8 @@ bool VentanaMaestro::borra() {
 
 QString VentanaMaestro::duplica() {
     const QString codigo = pide_codigo_copia(entidad().pide_codigo_nuevo(), registro_.siguiente_codigo(),
-                                             entidad().ancho_codigo, entidad().codigo_numerico);
+                                             entidad().ancho_copia > 0 ? entidad().ancho_copia : entidad().ancho_codigo,
+                                             entidad().codigo_numerico);
     if (codigo.isEmpty()) return QString();
     const QVariant clave = clave_de(entidad(), codigo);
     if (registro_.existe(clave)) {

@@ -1,0 +1,52 @@
+#pragma once
+
+// The works master window: one work of [Obras] (a client's job site) in the record tab, the list
+// of every work beside it, the quick search, and the statistics, accumulated figures, documents
+// and annotations tabs.
+
+#include "masters/common/VentanaTercero.h"
+#include "masters/works/LogicaObras.h"
+
+class QTreeWidgetItem;
+
+namespace tarnex {
+
+class frmObras : public VentanaTercero {
+    Q_OBJECT
+public:
+    explicit frmObras(QWidget* parent = nullptr);
+
+    Q_INVOKABLE void limpia_todo() override;
+    Q_INVOKABLE void limpia_pestana_general();
+    void calcula_estadisticas() override;
+    void calcula_acumulados() override;
+    void calcula_documentos() override;
+    void abre_documento() override;
+    // The figure of the selected document rows into etiNombre(51).
+    void suma_seleccion_documentos();
+    // The client search of the button beside the client box; any mouse button needs "C51".
+    void busca_cliente(Qt::MouseButton boton);
+
+protected:
+    void muestra_campos(const QVariantMap& fila) override;
+    QVariantMap lee_campos() const override;
+    void valores_nuevos() override;
+    bool comprueba_obligatorios(bool duplicando) override;
+    void lista_guardado(const QVariantMap& valores) override;
+    void lista_eliminado(const QString& codigo) override;
+    bool tecla_propia(QKeyEvent* e) override;
+    bool sale_campo_propio(int indice) override;
+    QWidget* foco_pestana(int indice) const override;
+    std::optional<QString> aviso_nif() const override { return std::nullopt; }
+    bool filtro_propio(QObject* objeto, QEvent* evento) override;
+    void prepara_alta_rapida() override;
+
+private:
+    void construye();
+    void carga_lista();
+    void nombre_cliente();
+
+    QWidget* btnBuscarCliente = nullptr;
+};
+
+}  // namespace tarnex
