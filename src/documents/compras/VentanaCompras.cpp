@@ -629,15 +629,9 @@ bool VentanaCompras::eventFilter(QObject* objeto, QEvent* evento) {
     return VentanaDocumento::eventFilter(objeto, evento);
 }
 
-bool VentanaCompras::tecla_propia(QKeyEvent* e) {
-    if (!preparada()) return false;
+std::optional<bool> VentanaCompras::tecla_lado(QKeyEvent* e, int i) {
     const auto m = e->modifiers() & ~Qt::KeypadModifier;
     const bool ctrl = m == Qt::ControlModifier;
-    QWidget* foco = QApplication::focusWidget();
-    const QVariant indice = foco ? foco->property("indiceCampo") : QVariant();
-    const int i = indice.isValid() ? indice.toInt() : -1;
-    const bool en_rejilla = foco && (foco == gridArticulos || foco == gridArticulos->txtEdit());
-    if (const auto r = tecla_lineas(e, *gridArticulos, btnArtNuevo, btnArtEliminar, SoloLectura)) return *r;
     switch (e->key()) {
         case Qt::Key_T:
             if (ctrl) {
@@ -660,30 +654,9 @@ bool VentanaCompras::tecla_propia(QKeyEvent* e) {
                 return true;
             }
             return false;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (en_rejilla || !foco) return false;
-            if (foco->property("Tag").toString() == QLatin1String("ULTIMO")) {
-                if ((Creando || Modificado) && !SoloLectura &&
-                    MsgBox(mensaje_guardar(), Botones::SiNo, Icono::Pregunta, windowTitle()) == Respuesta::Si)
-                    guardar();
-                return true;
-            }
-            if (qobject_cast<QPushButton*>(foco) || qobject_cast<QTreeWidget*>(foco)) return false;
-            if (pagina_ficha()->isAncestorOf(foco)) {
-                focusNextChild();
-                return true;
-            }
-            return false;
-        case Qt::Key_Escape:
-            if (i == campo_compras::Serie || (i == campo_compras::Fecha && !Creando)) {
-                cancelar();
-                return true;
-            }
-            return false;
         default: break;
     }
-    return false;
+    return std::nullopt;
 }
 
 }  // namespace tarnex

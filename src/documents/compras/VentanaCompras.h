@@ -151,7 +151,7 @@ protected:
     // placed); the field table gives their captions and marks.
     void termina_ficha(QWidget* propios);
 
-    QString mensaje_guardar() const;
+    QString mensaje_guardar() const override;
     void enter_modificado_por_control() override;
     void busca_desde_boton(int indice) override;
     void sale_de_campo(int indice);
@@ -188,7 +188,7 @@ protected:
     void prepara_alta() override;
     QString pregunta_eliminar() const override;
     void carga_lista() override;
-    bool tecla_propia(QKeyEvent* e) override;
+    std::optional<bool> tecla_lado(QKeyEvent* e, int i) override;
     QWidget* foco_registro() const override;
     void nueva_con_cliente(const QString& cliente, const QString& agente) override;
 

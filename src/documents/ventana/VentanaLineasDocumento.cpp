@@ -6,15 +6,19 @@
 #include "core/data/PermisosUsuario.h"
 #include "core/text/MensajesEstandar.h"
 #include "documents/lineas/RejillaLineas.h"
+#include "documents/ventana/PiezasDocumento.h"
 #include "ui/controls/NombresIndexados.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace tarnex {
 
@@ -137,6 +141,43 @@ void VentanaLineasDocumento::eliminar_articulo() {
 }
 void VentanaLineasDocumento::articulo_descuento() {
     if (!SoloLectura) gridArticulos->lineas().articulo_descuento();
+}
+
+bool VentanaLineasDocumento::tecla_propia(QKeyEvent* e) {
+    if (!preparada()) return false;
+    QWidget* foco = QApplication::focusWidget();
+    const QVariant indice = foco ? foco->property("indiceCampo") : QVariant();
+    const int i = indice.isValid() ? indice.toInt() : -1;
+    const bool en_rejilla = foco && (foco == gridArticulos || foco == gridArticulos->txtEdit());
+    if (const auto r = tecla_lineas(e, *gridArticulos, btnArtNuevo, btnArtEliminar, SoloLectura)) return *r;
+    if (const auto r = tecla_lado(e, i)) return *r;
+    constexpr int kFecha = 1;
+    constexpr int kSerie = 24;
+    switch (e->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (en_rejilla || !foco) return false;
+            if (foco->property("Tag").toString() == QLatin1String("ULTIMO")) {
+                if ((Creando || Modificado) && !SoloLectura &&
+                    MsgBox(mensaje_guardar(), Botones::SiNo, Icono::Pregunta, windowTitle()) == Respuesta::Si)
+                    guardar();
+                return true;
+            }
+            if (qobject_cast<QPushButton*>(foco) || qobject_cast<QTreeWidget*>(foco)) return false;
+            if (pagina_ficha()->isAncestorOf(foco)) {
+                focusNextChild();
+                return true;
+            }
+            return false;
+        case Qt::Key_Escape:
+            if (i == kSerie || (i == kFecha && !Creando)) {
+                cancelar();
+                return true;
+            }
+            return false;
+        default: break;
+    }
+    return false;
 }
 
 void VentanaLineasDocumento::al_activar() {

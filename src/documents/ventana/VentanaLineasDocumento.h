@@ -11,6 +11,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -76,6 +77,9 @@ protected:
     // A look-up button of the header, after the "C51" check.
     virtual void busca_desde_boton(int indice) = 0;
     virtual void enter_modificado_por_control() = 0;
+    virtual QString mensaje_guardar() const = 0;
+    // The side's own keys on the header (`indice` the field's, -1 none); none: the shared ones.
+    virtual std::optional<bool> tecla_lado(QKeyEvent* e, int indice) = 0;
     // The document under the cursor read by `lee` (true: it was there); one that went meanwhile
     // gives way to the first one left. A failure is shown and reads as none.
     void lee_en_cursor(const std::function<bool(qint32)>& lee);
@@ -87,6 +91,9 @@ protected:
     QString texto_moneda() const;
 
     // VentanaDocumento
+    // The grid's keys, the side's, then Enter (next field, or the save offer on the last one) and
+    // Escape (cancel from the series, or the date of a stored document).
+    bool tecla_propia(QKeyEvent* e) override;
     void al_cerrar() override;
     void al_activar() override;
 

@@ -144,7 +144,7 @@ protected:
     void llena_pantalla(PantallaVentas& p) const;
     // A field's name read from the file the document is in (another company's, read-only).
     QString lee_codigo(const QString& tabla, const QString& clave, qint32 codigo, const QString& columna) const;
-    QString mensaje_guardar() const;
+    QString mensaje_guardar() const override;
     // What a copy into a taken number is told.
     virtual QString texto_duplicado_existente() const;
     void enter_modificado_por_control() override;
@@ -176,7 +176,7 @@ protected:
     void nueva_con_obra(const QString& obra, const QString& cliente) override;
     void nueva_con_cliente(const QString& cliente, const QString& agente) override;
     void carga_lista() override;
-    bool tecla_propia(QKeyEvent* e) override;
+    std::optional<bool> tecla_lado(QKeyEvent* e, int i) override;
     QWidget* foco_registro() const override;
 
     bool eventFilter(QObject* objeto, QEvent* evento) override;
