@@ -313,21 +313,9 @@ std::optional<DocumentoCompraMostrado> VentanaCompras::lee_documento(qint32 nume
 
 void VentanaCompras::mostrar() {
     if (!preparada()) return;
-    mostrando_ = true;
-    struct Fin {
-        bool& f;
-        ~Fin() { f = false; }
-    } fin{mostrando_};
-    std::optional<DocumentoCompraMostrado> doc;
-    lee_en_cursor([&](qint32 numero) {
-        doc = lee_documento(numero);
-        return doc.has_value();
-    });
-    if (!doc) {
-        muestra_vacia();
-        return;
-    }
-    limpia_todo();
+    const Mostrando fin(mostrando_);
+    std::optional<DocumentoCompraMostrado> doc = documento_a_mostrar([this](qint32 numero) { return lee_documento(numero); });
+    if (!doc) return;
     const QVariantMap& c = doc->cabecera;
     moneda_ = static_cast<qint16>(c.value(QStringLiteral("Moneda")).toInt() == 1 ? 1 : 2);
     const int kind_moneda = moneda_ == 1 ? formato::Pesetas : formato::Euros;

@@ -83,6 +83,33 @@ protected:
     // The document under the cursor read by `lee` (true: it was there); one that went meanwhile
     // gives way to the first one left. A failure is shown and reads as none.
     void lee_en_cursor(const std::function<bool(qint32)>& lee);
+    // The start of `mostrar`: the document under the cursor read by `lee` and the screen cleared
+    // for it, or the empty screen (none).
+    template <class Lee>
+    auto documento_a_mostrar(Lee&& lee) -> decltype(lee(qint32{})) {
+        decltype(lee(qint32{})) doc;
+        lee_en_cursor([&](qint32 numero) {
+            doc = lee(numero);
+            return doc.has_value();
+        });
+        if (!doc) {
+            muestra_vacia();
+            return doc;
+        }
+        limpia_todo();
+        return doc;
+    }
+    // Marks the screen as being filled (no change is the user's) while it lives.
+    class Mostrando {
+    public:
+        explicit Mostrando(bool& f) : f_(f) { f_ = true; }
+        ~Mostrando() { f_ = false; }
+        Mostrando(const Mostrando&) = delete;
+        Mostrando& operator=(const Mostrando&) = delete;
+
+    private:
+        bool& f_;
+    };
 
     // Moves the pages of the kind's form to the header tabs.
     void pasa_pestanas(QTabWidget* origen);
