@@ -146,15 +146,8 @@ void VentanaCompras::construye() {
 
 Ui::FichaCompras& VentanaCompras::construye_ficha() {
     ficha_ = std::make_unique<Ui::FichaCompras>();
-    ficha_->setupUi(pagina_ficha());
-    tabFichero = ficha_->tabFichero;
-    comPortes = ficha_->comPortes;
-    btnArtNuevo = ficha_->btnArtNuevo;
-    btnArtEliminar = ficha_->btnArtEliminar;
-    btnArtBuscar = ficha_->btnArtBuscar;
-    btnArtPartida = ficha_->btnArtPartida;
+    monta_ficha(*ficha_);
     gridBases = ficha_->gridBases;
-    gridArticulos = crea_rejilla_documento(perfil_, *this, pagina_ficha(), ficha_->capaLineas, btnArtBuscar);
     return *ficha_;
 }
 

@@ -6,6 +6,7 @@
 
 #include "documents/lineas/HostLineas.h"
 #include "documents/lineas/PerfilLineas.h"
+#include "documents/ventana/PiezasDocumento.h"
 #include "documents/ventana/VentanaDocumento.h"
 
 #include <QString>
@@ -111,6 +112,19 @@ protected:
         bool& f_;
     };
 
+    // The side's shared form set up on the record page: its tabs, carriage combo and line buttons
+    // taken, the line grid made in its lines layout.
+    template <class Ficha>
+    void monta_ficha(Ficha& f) {
+        f.setupUi(pagina_ficha());
+        tabFichero = f.tabFichero;
+        comPortes = f.comPortes;
+        btnArtNuevo = f.btnArtNuevo;
+        btnArtEliminar = f.btnArtEliminar;
+        btnArtBuscar = f.btnArtBuscar;
+        btnArtPartida = f.btnArtPartida;
+        gridArticulos = crea_rejilla_documento(perfil_, *this, pagina_ficha(), f.capaLineas, btnArtBuscar);
+    }
     // Moves the pages of the kind's form to the header tabs.
     void pasa_pestanas(QTabWidget* origen);
     // The carriage choices and the currency words of the settings.

@@ -95,15 +95,8 @@ void VentanaVentas::carga() {
 
 Ui::FichaVentas& VentanaVentas::construye_ficha() {
     ficha_ = std::make_unique<Ui::FichaVentas>();
-    ficha_->setupUi(pagina_ficha());
-    tabFichero = ficha_->tabFichero;
+    monta_ficha(*ficha_);
     comAplicar = ficha_->comAplicar;
-    comPortes = ficha_->comPortes;
-    btnArtNuevo = ficha_->btnArtNuevo;
-    btnArtEliminar = ficha_->btnArtEliminar;
-    btnArtBuscar = ficha_->btnArtBuscar;
-    btnArtPartida = ficha_->btnArtPartida;
-    gridArticulos = crea_rejilla_documento(perfil_, *this, pagina_ficha(), ficha_->capaLineas, btnArtBuscar);
     return *ficha_;
 }
 
