@@ -1,27 +1,19 @@
 // Sales invoices: saving a new 100-line invoice (header, lines, stock, receipts, version, seal,
 // numbering check) and opening a stored 1,000-line one in its window.
 
+#include "comun/EmpresaMedida.h"
 #include "core/base/EstadoPrograma.h"
-#include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "documents/ventas/FacturasVentas.h"
 #include "documents/ventas/frmFacVentas.h"
 #include "PrincipalQt.h"
-#include "schema/PlantillaEmpresa.h"
 
-#include <QDir>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace tarnex;
 
 namespace {
-
-QTemporaryDir& carpeta() {
-    static QTemporaryDir d;
-    return d;
-}
 
 PantallaFacVentas factura(qint32 contador, int lineas) {
     PantallaFacVentas p;
@@ -48,16 +40,9 @@ PantallaFacVentas factura(qint32 contador, int lineas) {
 
 bool prepara() {
     static const bool hecho = [] {
-        EstadoPrograma& e = estado();
-        e.CarpetaPrograma = carpeta().path();
-        fija_carpeta_configuracion(QDir(carpeta().path()).filePath(QStringLiteral("cnf")));
-        registra_esquema();
-        if (!escribe_modelo(QStringLiteral("01.MDB"))) return false;
-        e.FicheroEmpresa = QStringLiteral("01.MDB");
-        e.MonedaPrincipal = 2;
-        e.DecEuros = e.DecCantidades = e.DecDescuento = e.DecTotalDocumento = e.DecSumasDocumento = 2;
-        auto bd = BaseDatos::abre(e.FicheroEmpresa);
-        e.BaseDatosEmpresa = bd;
+        auto bd = medida::abre_empresa_plantilla();
+        if (!bd) return false;
+        medida::moneda_euros();
         {
             Transaccion tr(*bd);
             for (int a = 0; a < 100; ++a)

@@ -2,17 +2,14 @@
 // (header, stock coming back in, lots, serials, negated receipts), and showing a stored 500-line
 // one with five delivery notes opened out in its window.
 
+#include "comun/EmpresaMedida.h"
 #include "core/base/EstadoPrograma.h"
-#include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "documents/ventas/FacturasVentas.h"
 #include "documents/ventas/frmFacRectificativasVentas.h"
 #include "PrincipalQt.h"
-#include "schema/PlantillaEmpresa.h"
 
-#include <QDir>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace tarnex;
@@ -20,11 +17,6 @@ using namespace tarnex;
 namespace {
 
 const QString kTipo = QStringLiteral("Facturas Rectificativas de Venta");
-
-QTemporaryDir& carpeta() {
-    static QTemporaryDir d;
-    return d;
-}
 
 PantallaFacVentas rectificativa(qint32 contador, int lineas) {
     PantallaFacVentas p;
@@ -51,16 +43,9 @@ PantallaFacVentas rectificativa(qint32 contador, int lineas) {
 
 bool prepara() {
     static const bool hecho = [] {
-        EstadoPrograma& e = estado();
-        e.CarpetaPrograma = carpeta().path();
-        fija_carpeta_configuracion(QDir(carpeta().path()).filePath(QStringLiteral("cnf")));
-        registra_esquema();
-        if (!escribe_modelo(QStringLiteral("01.MDB"))) return false;
-        e.FicheroEmpresa = QStringLiteral("01.MDB");
-        e.MonedaPrincipal = 2;
-        e.DecEuros = e.DecCantidades = e.DecDescuento = e.DecTotalDocumento = e.DecSumasDocumento = 2;
-        auto bd = BaseDatos::abre(e.FicheroEmpresa);
-        e.BaseDatosEmpresa = bd;
+        auto bd = medida::abre_empresa_plantilla();
+        if (!bd) return false;
+        medida::moneda_euros();
         Transaccion tr(*bd);
         for (int a = 0; a < 100; ++a)
             bd->Execute(QStringLiteral("INSERT INTO [Articulos] ([Referencia], [Descripcion], [Stock]) VALUES (?, ?, 0)"),

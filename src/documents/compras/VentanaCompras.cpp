@@ -71,7 +71,8 @@ std::vector<DefCampoCompras> campos_compras(const char* su_numero) {
 }
 
 VentanaCompras::VentanaCompras(std::vector<DefCampoCompras> campos, QWidget* parent)
-    : VentanaDocumento(parent), campos_(std::move(campos)) {
+    : VentanaLineasDocumento(parent), campos_(std::move(campos)) {
+    toma_campos(campos_);
     // Purchases have their own rights: add and copies, change, delete.
     permisos_.alta = QStringLiteral("C82");
     permisos_.modificacion = QStringLiteral("C83");
@@ -80,38 +81,7 @@ VentanaCompras::VentanaCompras(std::vector<DefCampoCompras> campos, QWidget* par
 
 VentanaCompras::~VentanaCompras() = default;
 
-QLineEdit* VentanaCompras::campo(int indice) const {
-    auto it = bdCampo.find(indice);
-    return it == bdCampo.end() ? nullptr : it->second;
-}
-
-QLabel* VentanaCompras::nombre(int indice) const {
-    auto it = etiNombre.find(indice);
-    return it == etiNombre.end() ? nullptr : it->second;
-}
-
-QLabel* VentanaCompras::etiqueta(int indice) const {
-    auto it = etiCampo.find(indice);
-    return it == etiCampo.end() ? nullptr : it->second;
-}
-
-QLabel* VentanaCompras::importe(int indice) const {
-    auto it = etiImportes.find(indice);
-    return it == etiImportes.end() ? nullptr : it->second;
-}
-
-bool VentanaCompras::tiene_marca(int indice, unsigned marca) const {
-    for (const DefCampoCompras& d : campos_)
-        if (d.indice == indice) return (d.marcas & marca) != 0;
-    return false;
-}
-
 // --- Load -----------------------------------------------------------------------------------------
-
-void VentanaCompras::showEvent(QShowEvent* e) {
-    if (!cargada_) carga();
-    VentanaDocumento::showEvent(e);
-}
 
 PerfilLineas VentanaCompras::perfil_lineas() const {
     PerfilLineas p = PerfilLineas::compras(NombreDocumento);
@@ -142,13 +112,7 @@ void VentanaCompras::carga() {
     setWindowTitle(NombreDocumento);
     construye();
     resize(1300, 900);
-    comPortes->clear();
-    comPortes->addItems({QStringLiteral("Debidos"), QStringLiteral("Pagados")});
-    comPortes->setCurrentIndex(0);
-    texto_moneda_secundaria_ = GetSetting(kOpciones, QStringLiteral("TextoMonedaSecundaria"));
-    if (texto_moneda_secundaria_.isEmpty()) texto_moneda_secundaria_ = QStringLiteral("Pesetas");
-    texto_moneda_principal_ = GetSetting(kOpciones, QStringLiteral("TextoMonedaPrincipal"));
-    if (texto_moneda_principal_.isEmpty()) texto_moneda_principal_ = QStringLiteral("Euros");
+    pon_portes_y_monedas();
     // The supplier's own number is captioned by the kind.
     etiqueta(campo_compras::SuNumero)->setText(palabras_.rotulo_su_numero);
     campo(campo_compras::SuNumero)->setAccessibleName(QString(palabras_.rotulo_su_numero).remove(QLatin1Char(':')));
@@ -182,54 +146,15 @@ void VentanaCompras::construye() {
 
 Ui::FichaCompras& VentanaCompras::construye_ficha() {
     ficha_ = std::make_unique<Ui::FichaCompras>();
-    ficha_->setupUi(pagina_ficha());
-    tabFichero = ficha_->tabFichero;
-    comPortes = ficha_->comPortes;
-    btnArtNuevo = ficha_->btnArtNuevo;
-    btnArtEliminar = ficha_->btnArtEliminar;
-    btnArtBuscar = ficha_->btnArtBuscar;
-    btnArtPartida = ficha_->btnArtPartida;
+    monta_ficha(*ficha_);
     gridBases = ficha_->gridBases;
-    gridArticulos = crea_rejilla_documento(perfil_, *this, pagina_ficha(), ficha_->capaLineas, btnArtBuscar);
     return *ficha_;
-}
-
-void VentanaCompras::pasa_pestanas(QTabWidget* origen) {
-    while (origen->count() > 0) {
-        QWidget* pagina = origen->widget(0);
-        const QString titulo = origen->tabText(0);
-        origen->removeTab(0);
-        tabFichero->addTab(pagina, titulo);
-    }
 }
 
 void VentanaCompras::termina_ficha(QWidget* propios) {
     QWidget* p = pagina_ficha();
     delete propios;
-    restaura_nombres_indexados(p);
-    bdCampo = controles_indexados<QLineEdit>(p, QStringLiteral("bdCampo"));
-    etiCampo = controles_indexados<QLabel>(p, QStringLiteral("etiCampo"));
-    etiNombre = controles_indexados<QLabel>(p, QStringLiteral("etiNombre"));
-    btnBuscar = controles_indexados<QToolButton>(p, QStringLiteral("btnBuscar"));
-    etiImportes = controles_indexados<QLabel>(p, QStringLiteral("etiImportes"));
-    for (const DefCampoCompras& d : campos_) {
-        QLineEdit* e = bdCampo.at(d.indice);
-        const QString texto = QString::fromUtf8(d.texto);
-        if (d.etiqueta >= 0) etiCampo.at(d.etiqueta)->setText(texto);
-        e->setProperty("indiceCampo", d.indice);
-        e->setAccessibleName(d.indice == campo_compras::Serie ? QStringLiteral("Serie")
-                                                              : QString(texto).remove(QLatin1Char(':')));
-        if (d.marcas & DefCampoCompras::Ultimo) e->setProperty("Tag", QStringLiteral("ULTIMO"));
-        connect(e, &QLineEdit::textChanged, this, [this] { enter_modificado_por_control(); });
-    }
-    for (auto& [i, b] : btnBuscar)
-        connect(b, &QToolButton::clicked, this, [this, i] {
-            if (!permiso_usuario(estado().UsuarioActual, QStringLiteral("C51"))) {
-                muestra_sin_permiso();
-                return;
-            }
-            busca_codigo(i);
-        });
+    toma_controles(p);
     pestanas_compactas(tabFichero);
     configura_bases_documento(gridBases, *gridArticulos);
     // The totals keep a field's row height: the band never gives way.
@@ -321,19 +246,6 @@ CondicionesProveedor VentanaCompras::condiciones_proveedor() const {
     return c;
 }
 
-QString VentanaCompras::campo_cabecera(int indice) const {
-    QLineEdit* c = campo(indice);
-    return c ? c->text() : QString();
-}
-
-void VentanaCompras::fija_campo_cabecera(int indice, const QString& texto) {
-    if (QLineEdit* c = campo(indice)) c->setText(texto);
-}
-
-QString VentanaCompras::texto_moneda() const {
-    return moneda_ == 1 ? texto_moneda_secundaria_ : texto_moneda_principal_;
-}
-
 QString VentanaCompras::mensaje_guardar() const {
     return clase_ ? clase_->mensaje_guardar() : QString();
 }
@@ -347,13 +259,6 @@ void VentanaCompras::tras_totales(const TotalesPantalla& t) {
 }
 
 void VentanaCompras::foco_descuento_pp() { campo(campo_compras::DescuentoPP)->setFocus(); }
-void VentanaCompras::foco_nuevo_articulo() { btnArtNuevo->setFocus(); }
-
-void VentanaCompras::limpia_bases() {
-    gridBases->clearContents();
-    gridBases->setRowCount(1);
-}
-
 void VentanaCompras::limpia_todo() {
     const bool antes = mostrando_;
     mostrando_ = true;
@@ -401,27 +306,9 @@ std::optional<DocumentoCompraMostrado> VentanaCompras::lee_documento(qint32 nume
 
 void VentanaCompras::mostrar() {
     if (!preparada()) return;
-    mostrando_ = true;
-    struct Fin {
-        bool& f;
-        ~Fin() { f = false; }
-    } fin{mostrando_};
-    std::optional<DocumentoCompraMostrado> doc;
-    try {
-        if (HayRegistros && cursor().actual()) doc = lee_documento(*cursor().actual());
-        if (!doc && HayRegistros) {
-            // The document went meanwhile: the first one that is left.
-            HayRegistros = cursor().primero();
-            if (HayRegistros) doc = lee_documento(*cursor().actual());
-        }
-    } catch (...) {
-        muestra_error();
-    }
-    if (!doc) {
-        muestra_vacia();
-        return;
-    }
-    limpia_todo();
+    const Mostrando fin(mostrando_);
+    std::optional<DocumentoCompraMostrado> doc = documento_a_mostrar([this](qint32 numero) { return lee_documento(numero); });
+    if (!doc) return;
     const QVariantMap& c = doc->cabecera;
     moneda_ = static_cast<qint16>(c.value(QStringLiteral("Moneda")).toInt() == 1 ? 1 : 2);
     const int kind_moneda = moneda_ == 1 ? formato::Pesetas : formato::Euros;
@@ -551,16 +438,6 @@ PantallaCompras VentanaCompras::pantalla_compras() const {
     return p;
 }
 
-void VentanaCompras::nuevo_articulo() {
-    if (!SoloLectura) gridArticulos->lineas().nuevo_articulo();
-}
-void VentanaCompras::eliminar_articulo() {
-    if (!SoloLectura) gridArticulos->lineas().eliminar_articulo();
-}
-void VentanaCompras::articulo_descuento() {
-    if (!SoloLectura) gridArticulos->lineas().articulo_descuento();
-}
-
 QString VentanaCompras::aviso_etiquetas() const {
     return QStringLiteral("No existe ningun ") + sustantivo() + QStringLiteral(" activa.\nDebe de guardar la ") +
            sustantivo() + QStringLiteral(" que se está creando.");
@@ -605,20 +482,11 @@ void VentanaCompras::nueva_con_cliente(const QString& /*cliente*/, const QString
     sale_de_proveedor();
 }
 
-void VentanaCompras::al_activar() {
-    if (!alta_articulo_pendiente_) return;
-    alta_articulo_pendiente_ = false;
-    gridArticulos->setFocus();
-    gridArticulos->lineas().reabre_codigo();
-}
-
 QWidget* VentanaCompras::foco_registro() const { return campo(campo_compras::Fecha); }
 
-void VentanaCompras::al_cerrar() {
-    if (gridArticulos) gridArticulos->guarda_anchos();
-}
-
 // --- Header fields --------------------------------------------------------------------------------
+
+void VentanaCompras::busca_desde_boton(int indice) { busca_codigo(indice); }
 
 void VentanaCompras::busca_codigo(int indice) {
     if (SoloLectura) return;
@@ -742,15 +610,9 @@ bool VentanaCompras::eventFilter(QObject* objeto, QEvent* evento) {
     return VentanaDocumento::eventFilter(objeto, evento);
 }
 
-bool VentanaCompras::tecla_propia(QKeyEvent* e) {
-    if (!preparada()) return false;
+std::optional<bool> VentanaCompras::tecla_lado(QKeyEvent* e, int i) {
     const auto m = e->modifiers() & ~Qt::KeypadModifier;
     const bool ctrl = m == Qt::ControlModifier;
-    QWidget* foco = QApplication::focusWidget();
-    const QVariant indice = foco ? foco->property("indiceCampo") : QVariant();
-    const int i = indice.isValid() ? indice.toInt() : -1;
-    const bool en_rejilla = foco && (foco == gridArticulos || foco == gridArticulos->txtEdit());
-    if (const auto r = tecla_lineas(e, *gridArticulos, btnArtNuevo, btnArtEliminar, SoloLectura)) return *r;
     switch (e->key()) {
         case Qt::Key_T:
             if (ctrl) {
@@ -773,30 +635,9 @@ bool VentanaCompras::tecla_propia(QKeyEvent* e) {
                 return true;
             }
             return false;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (en_rejilla || !foco) return false;
-            if (foco->property("Tag").toString() == QLatin1String("ULTIMO")) {
-                if ((Creando || Modificado) && !SoloLectura &&
-                    MsgBox(mensaje_guardar(), Botones::SiNo, Icono::Pregunta, windowTitle()) == Respuesta::Si)
-                    guardar();
-                return true;
-            }
-            if (qobject_cast<QPushButton*>(foco) || qobject_cast<QTreeWidget*>(foco)) return false;
-            if (pagina_ficha()->isAncestorOf(foco)) {
-                focusNextChild();
-                return true;
-            }
-            return false;
-        case Qt::Key_Escape:
-            if (i == campo_compras::Serie || (i == campo_compras::Fecha && !Creando)) {
-                cancelar();
-                return true;
-            }
-            return false;
         default: break;
     }
-    return false;
+    return std::nullopt;
 }
 
 }  // namespace tarnex

@@ -9,9 +9,7 @@
 #include "core/base/CatalogoDocumentos.h"
 #include "documents/compras/DocumentosCompras.h"
 #include "documents/compras/MuestraCompras.h"
-#include "documents/lineas/HostLineas.h"
-#include "documents/lineas/PerfilLineas.h"
-#include "documents/ventana/VentanaDocumento.h"
+#include "documents/ventana/VentanaLineasDocumento.h"
 
 #include <QStringList>
 #include <QVariantMap>
@@ -57,7 +55,7 @@ struct DefCampoCompras {
 // The fields every purchase window has, with the kind's caption of the supplier's own number.
 std::vector<DefCampoCompras> campos_compras(const char* su_numero);
 
-class VentanaCompras : public VentanaDocumento, public HostLineas {
+class VentanaCompras : public VentanaLineasDocumento {
     Q_OBJECT
     Q_PROPERTY(QString ProveedorDocumento MEMBER ProveedorDocumento)
 
@@ -70,8 +68,7 @@ public:
 
     // The load: the kind, layout, the header table and the last document. Runs at the first show;
     // callers that drive the window unshown call it once `NombreDocumento` is set.
-    void carga();
-    bool cargada() const { return cargada_; }
+    void carga() override;
 
     // The kind from the catalogue (null before the load or for a kind the window does not keep).
     const ClaseDocumento* clase() const { return clase_; }
@@ -85,21 +82,10 @@ public:
     PantallaCompras pantalla_compras() const;
     std::vector<LineaCompra> lineas_en_pantalla() const;
 
-    Q_INVOKABLE void habilita_todo_publico() { habilita_todo(true); }
-    Q_INVOKABLE void inhabilita_todo() { habilita_todo(false); }
-    Q_INVOKABLE void limpia_bases();
-    Q_INVOKABLE void nuevo_articulo();
-    Q_INVOKABLE void eliminar_articulo();
-    Q_INVOKABLE void articulo_descuento();
     Q_INVOKABLE void mostrar_publico() { mostrar(); }
     // Article labels for the stored lines ("E&tiqueta", Ctrl+T).
     Q_INVOKABLE virtual void etiquetas();
 
-    RejillaLineas* rejilla() const { return gridArticulos; }
-    QLineEdit* campo(int indice) const;
-    QLabel* nombre(int indice) const;
-    QLabel* etiqueta(int indice) const;
-    QLabel* importe(int indice) const;
     QComboBox* portes() const { return comPortes; }
     QTableWidget* bases() const { return gridBases; }
     // The header tabs (the record frame's `pestanas()` are the record and list tabs).
@@ -119,19 +105,11 @@ public:
     QString impuestos_cliente() const override { return impuestos_; }
     CondicionesProveedor condiciones_proveedor() const override;
     bool es_compra() const override { return true; }
-    QString campo_cabecera(int indice) const override;
-    void fija_campo_cabecera(int indice, const QString& texto) override;
-    qint16 moneda_documento() const override { return moneda_; }
     QString aplicar_comision() const override { return QStringLiteral("Total"); }
-    bool mostrando() const override { return mostrando_; }
-    QString titulo_ventana() const override { return windowTitle(); }
     void marca_modificado() override;
     void marca_edicion() override;
-    void omitir_serie() override { ignorar_serie_ = true; }
-    void alta_desde_linea() override { alta_articulo_pendiente_ = true; }
     void tras_totales(const TotalesPantalla& t) override;
     void foco_descuento_pp() override;
-    void foco_nuevo_articulo() override;
 
 protected:
     // What a kind's window adds.
@@ -169,15 +147,13 @@ protected:
 
     // The shared form on the record page, with the line grid in it.
     Ui::FichaCompras& construye_ficha();
-    // Moves the pages of the kind's form to the header tabs.
-    void pasa_pestanas(QTabWidget* origen);
     // Fields, labels and amounts are reached by name from here on (`propios` goes: its parts were
     // placed); the field table gives their captions and marks.
     void termina_ficha(QWidget* propios);
 
-    QString texto_moneda() const;
-    QString mensaje_guardar() const;
-    void enter_modificado_por_control();
+    QString mensaje_guardar() const override;
+    void enter_modificado_por_control() override;
+    void busca_desde_boton(int indice) override;
     void sale_de_campo(int indice);
     void sale_de_proveedor();
     void busca_codigo(int indice);
@@ -212,41 +188,20 @@ protected:
     void prepara_alta() override;
     QString pregunta_eliminar() const override;
     void carga_lista() override;
-    bool tecla_propia(QKeyEvent* e) override;
+    std::optional<bool> tecla_lado(QKeyEvent* e, int i) override;
     QWidget* foco_registro() const override;
-    void al_cerrar() override;
-    void al_activar() override;
     void nueva_con_cliente(const QString& cliente, const QString& agente) override;
 
-    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
-    bool mostrando_ = false;
     qint32 tabla_descuento_ = 1;
     QString impuestos_ = QStringLiteral("I");
-    qint16 moneda_ = 2;
-    QString texto_moneda_principal_, texto_moneda_secundaria_;
     // The supplier code whose terms the header holds (stored, or copied last).
     QString proveedor_copiado_;
     bool lineas_cambiadas_ = false;
 
-    std::map<int, QLineEdit*> bdCampo;
-    std::map<int, QLabel*> etiCampo;
-    std::map<int, QLabel*> etiNombre;
-    std::map<int, QToolButton*> btnBuscar;
-    std::map<int, QLabel*> etiImportes;
-    QComboBox* comPortes = nullptr;
-    QPushButton* btnArtNuevo = nullptr;
-    QPushButton* btnArtEliminar = nullptr;
-    QPushButton* btnArtBuscar = nullptr;
-    QPushButton* btnArtPartida = nullptr;
-    QTabWidget* tabFichero = nullptr;
-    RejillaLineas* gridArticulos = nullptr;
-    QTableWidget* gridBases = nullptr;
-    PerfilLineas perfil_;
 
 private:
-    bool tiene_marca(int indice, unsigned marca) const;
     void pone_numero(qint32 numero);
 
     std::vector<DefCampoCompras> campos_;
@@ -254,9 +209,6 @@ private:
     std::unique_ptr<DocumentosCompras> compras_;
     const ClaseDocumento* clase_ = nullptr;
     PalabrasCompra palabras_;
-    bool cargada_ = false;
-    bool ignorar_serie_ = false;
-    bool alta_articulo_pendiente_ = false;
 };
 
 }  // namespace tarnex

@@ -52,32 +52,13 @@ const QString kOpciones = QStringLiteral("Opciones");
 }  // namespace
 
 VentanaVentas::VentanaVentas(std::span<const DefCampoVentas> campos, QWidget* parent)
-    : VentanaDocumento(parent), campos_(campos) {}
+    : VentanaLineasDocumento(parent), campos_(campos) {
+    toma_campos(campos_);
+}
 
 VentanaVentas::~VentanaVentas() = default;
 
-QLineEdit* VentanaVentas::campo(int indice) const {
-    auto it = bdCampo.find(indice);
-    return it == bdCampo.end() ? nullptr : it->second;
-}
-
-QLabel* VentanaVentas::nombre(int indice) const {
-    auto it = etiNombre.find(indice);
-    return it == etiNombre.end() ? nullptr : it->second;
-}
-
-bool VentanaVentas::tiene_marca(int indice, unsigned marca) const {
-    for (const DefCampoVentas& d : campos_)
-        if (d.indice == indice) return (d.marcas & marca) != 0;
-    return false;
-}
-
 // --- Load -----------------------------------------------------------------------------------------
-
-void VentanaVentas::showEvent(QShowEvent* e) {
-    if (!cargada_) carga();
-    VentanaDocumento::showEvent(e);
-}
 
 void VentanaVentas::carga() {
     if (cargada_) return;
@@ -97,13 +78,7 @@ void VentanaVentas::carga() {
     comAplicar->clear();
     comAplicar->addItems({QStringLiteral("Total"), QStringLiteral("Base Imponible")});
     comAplicar->setCurrentIndex(0);
-    comPortes->clear();
-    comPortes->addItems({QStringLiteral("Debidos"), QStringLiteral("Pagados")});
-    comPortes->setCurrentIndex(0);
-    texto_moneda_secundaria_ = GetSetting(kOpciones, QStringLiteral("TextoMonedaSecundaria"));
-    if (texto_moneda_secundaria_.isEmpty()) texto_moneda_secundaria_ = QStringLiteral("Pesetas");
-    texto_moneda_principal_ = GetSetting(kOpciones, QStringLiteral("TextoMonedaPrincipal"));
-    if (texto_moneda_principal_.isEmpty()) texto_moneda_principal_ = QStringLiteral("Euros");
+    pon_portes_y_monedas();
     configura();
     if (!carga_inicial(tabla_cabecera())) return;
     construye_ribbon(botones_estandar(botones_propios()));
@@ -120,56 +95,17 @@ void VentanaVentas::carga() {
 
 Ui::FichaVentas& VentanaVentas::construye_ficha() {
     ficha_ = std::make_unique<Ui::FichaVentas>();
-    ficha_->setupUi(pagina_ficha());
-    tabFichero = ficha_->tabFichero;
+    monta_ficha(*ficha_);
     comAplicar = ficha_->comAplicar;
-    comPortes = ficha_->comPortes;
-    btnArtNuevo = ficha_->btnArtNuevo;
-    btnArtEliminar = ficha_->btnArtEliminar;
-    btnArtBuscar = ficha_->btnArtBuscar;
-    btnArtPartida = ficha_->btnArtPartida;
-    gridArticulos = crea_rejilla_documento(perfil_, *this, pagina_ficha(), ficha_->capaLineas, btnArtBuscar);
     return *ficha_;
-}
-
-void VentanaVentas::pasa_pestanas(QTabWidget* origen) {
-    while (origen->count() > 0) {
-        const QString titulo = origen->tabText(0);
-        QWidget* pagina = origen->widget(0);
-        origen->removeTab(0);
-        tabFichero->addTab(pagina, titulo);
-    }
 }
 
 void VentanaVentas::termina_ficha(QWidget* propios, QWidget* pie) {
     QWidget* p = pagina_ficha();
     ficha_->capaPie->addWidget(pie);
     delete propios;
-    restaura_nombres_indexados(p);
-    bdCampo = controles_indexados<QLineEdit>(p, QStringLiteral("bdCampo"));
-    etiCampo = controles_indexados<QLabel>(p, QStringLiteral("etiCampo"));
-    etiNombre = controles_indexados<QLabel>(p, QStringLiteral("etiNombre"));
-    btnBuscar = controles_indexados<QToolButton>(p, QStringLiteral("btnBuscar"));
+    toma_controles(p);
     btnEditar = controles_indexados<QToolButton>(p, QStringLiteral("btnEditar"));
-    etiImportes = controles_indexados<QLabel>(p, QStringLiteral("etiImportes"));
-    for (const DefCampoVentas& d : campos_) {
-        QLineEdit* e = bdCampo.at(d.indice);
-        const QString texto = QString::fromUtf8(d.texto);
-        etiCampo.at(d.etiqueta)->setText(texto);
-        e->setProperty("indiceCampo", d.indice);
-        e->setAccessibleName(d.indice == campo_ventas::Serie ? QStringLiteral("Serie")
-                                                             : QString(texto).remove(QLatin1Char(':')));
-        if (d.marcas & DefCampoVentas::Ultimo) e->setProperty("Tag", QStringLiteral("ULTIMO"));
-        connect(e, &QLineEdit::textChanged, this, [this] { enter_modificado_por_control(); });
-    }
-    for (auto& [i, b] : btnBuscar)
-        connect(b, &QToolButton::clicked, this, [this, i] {
-            if (!permiso_usuario(estado().UsuarioActual, QStringLiteral("C51"))) {
-                muestra_sin_permiso();
-                return;
-            }
-            busca_codigo(i, false);
-        });
     for (auto& [i, b] : btnEditar)
         connect(b, &QToolButton::clicked, this, [this, i] { i == campo_ventas::Obra ? abrir_obra() : abrir_cliente(); });
 
@@ -254,20 +190,7 @@ void VentanaVentas::enter_modificado_por_control() {
     if (!mostrando_) VentanaDocumento::marca_modificado();
 }
 
-QString VentanaVentas::campo_cabecera(int indice) const {
-    QLineEdit* c = campo(indice);
-    return c ? c->text() : QString();
-}
-
-void VentanaVentas::fija_campo_cabecera(int indice, const QString& texto) {
-    if (QLineEdit* c = campo(indice)) c->setText(texto);
-}
-
 QString VentanaVentas::aplicar_comision() const { return comAplicar ? comAplicar->currentText() : QString(); }
-
-QString VentanaVentas::texto_moneda() const {
-    return moneda_ == 1 ? texto_moneda_secundaria_ : texto_moneda_principal_;
-}
 
 QString VentanaVentas::mensaje_guardar() const {
     return QStringLiteral("¿Guardar los datos ") + union_sustantivo() + sustantivo() + QStringLiteral(" actual?");
@@ -280,12 +203,6 @@ void VentanaVentas::tras_totales(const TotalesPantalla& t) {
 }
 
 void VentanaVentas::foco_descuento_pp() { campo(campo_ventas::DescuentoPP)->setFocus(); }
-void VentanaVentas::foco_nuevo_articulo() { btnArtNuevo->setFocus(); }
-
-void VentanaVentas::limpia_bases() {
-    gridBases->clearContents();
-    gridBases->setRowCount(1);
-}
 
 void VentanaVentas::limpia_todo() {
     const bool antes = mostrando_;
@@ -338,27 +255,9 @@ DocumentoVentasMostrado VentanaVentas::mostrado(const DocVentasLeido& leido) {
 
 void VentanaVentas::mostrar() {
     if (!preparada()) return;
-    mostrando_ = true;
-    struct Fin {
-        bool& f;
-        ~Fin() { f = false; }
-    } fin{mostrando_};
-    std::optional<DocumentoVentasMostrado> doc;
-    try {
-        if (HayRegistros && cursor().actual()) doc = lee_documento(*cursor().actual());
-        if (!doc && HayRegistros) {
-            // The document went meanwhile: the first one that is left.
-            HayRegistros = cursor().primero();
-            if (HayRegistros) doc = lee_documento(*cursor().actual());
-        }
-    } catch (...) {
-        muestra_error();
-    }
-    if (!doc) {
-        muestra_vacia();
-        return;
-    }
-    limpia_todo();
+    const Mostrando fin(mostrando_);
+    std::optional<DocumentoVentasMostrado> doc = documento_a_mostrar([this](qint32 numero) { return lee_documento(numero); });
+    if (!doc) return;
     const QVariantMap& c = doc->cabecera;
     moneda_ = static_cast<qint16>(c.value(QStringLiteral("Moneda")).toInt());
     const int kind_moneda = moneda_ == 1 ? formato::Pesetas : formato::Euros;
@@ -598,16 +497,6 @@ void VentanaVentas::incluye_parte(const QString& numero) {
     l.calcula_totales();
 }
 
-void VentanaVentas::nuevo_articulo() {
-    if (!SoloLectura) gridArticulos->lineas().nuevo_articulo();
-}
-void VentanaVentas::eliminar_articulo() {
-    if (!SoloLectura) gridArticulos->lineas().eliminar_articulo();
-}
-void VentanaVentas::articulo_descuento() {
-    if (!SoloLectura) gridArticulos->lineas().articulo_descuento();
-}
-
 void VentanaVentas::abrir_obra() {
     if (!tarnex::abrir_obra(campo(campo_ventas::Obra)->text())) sale_de_campo(campo_ventas::Obra);
 }
@@ -654,20 +543,11 @@ void VentanaVentas::nueva_con_cliente(const QString& cliente, const QString& age
     }
 }
 
-void VentanaVentas::al_activar() {
-    if (!alta_articulo_pendiente_) return;
-    alta_articulo_pendiente_ = false;
-    gridArticulos->setFocus();
-    gridArticulos->lineas().reabre_codigo();
-}
-
 QWidget* VentanaVentas::foco_registro() const { return campo(campo_ventas::Fecha); }
 
-void VentanaVentas::al_cerrar() {
-    if (gridArticulos) gridArticulos->guarda_anchos();
-}
-
 // --- Header fields ------------------------------------------------------------------------------
+
+void VentanaVentas::busca_desde_boton(int indice) { busca_codigo(indice, false); }
 
 void VentanaVentas::busca_codigo(int indice, bool desde_tecla) {
     if (SoloLectura) return;
@@ -837,13 +717,7 @@ bool VentanaVentas::eventFilter(QObject* objeto, QEvent* evento) {
     return VentanaDocumento::eventFilter(objeto, evento);
 }
 
-bool VentanaVentas::tecla_propia(QKeyEvent* e) {
-    if (!preparada()) return false;
-    QWidget* foco = QApplication::focusWidget();
-    const QVariant indice = foco ? foco->property("indiceCampo") : QVariant();
-    const int i = indice.isValid() ? indice.toInt() : -1;
-    const bool en_rejilla = foco && (foco == gridArticulos || foco == gridArticulos->txtEdit());
-    if (const auto r = tecla_lineas(e, *gridArticulos, btnArtNuevo, btnArtEliminar, SoloLectura)) return *r;
+std::optional<bool> VentanaVentas::tecla_lado(QKeyEvent* e, int i) {
     switch (e->key()) {
         case Qt::Key_F8:
             articulo_descuento();
@@ -868,30 +742,9 @@ bool VentanaVentas::tecla_propia(QKeyEvent* e) {
                 return true;
             }
             return false;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (en_rejilla || !foco) return false;
-            if (foco->property("Tag").toString() == QLatin1String("ULTIMO")) {
-                if ((Creando || Modificado) && !SoloLectura &&
-                    MsgBox(mensaje_guardar(), Botones::SiNo, Icono::Pregunta, windowTitle()) == Respuesta::Si)
-                    guardar();
-                return true;
-            }
-            if (qobject_cast<QPushButton*>(foco) || qobject_cast<QTreeWidget*>(foco)) return false;
-            if (pagina_ficha()->isAncestorOf(foco)) {
-                focusNextChild();
-                return true;
-            }
-            return false;
-        case Qt::Key_Escape:
-            if (i == 24 || (i == 1 && !Creando)) {
-                cancelar();
-                return true;
-            }
-            return false;
         default: break;
     }
-    return false;
+    return std::nullopt;
 }
 
 }  // namespace tarnex

@@ -6,9 +6,7 @@
 // agent copying, keys, list tab, reports included as lines and the same answers to the frame's
 // hooks. A kind's window adds its own fields, tabs and commands.
 
-#include "documents/lineas/HostLineas.h"
-#include "documents/lineas/PerfilLineas.h"
-#include "documents/ventana/VentanaDocumento.h"
+#include "documents/ventana/VentanaLineasDocumento.h"
 #include "documents/ventas/LogicaVentas.h"
 
 #include <QStringList>
@@ -74,7 +72,7 @@ struct DocumentoVentasMostrado {
     LineasReferencia referencias{};
 };
 
-class VentanaVentas : public VentanaDocumento, public HostLineas {
+class VentanaVentas : public VentanaLineasDocumento {
     Q_OBJECT
 
 public:
@@ -83,41 +81,22 @@ public:
 
     // The load: set-up of the kind, layout, the header table and the last document. Runs at the
     // first show; callers that drive the window unshown call it once `NombreDocumento` is set.
-    void carga();
-    bool cargada() const { return cargada_; }
+    void carga() override;
 
     // Adds that work report as lines (the search's pick).
     void incluye_parte(const QString& numero);
-    Q_INVOKABLE void habilita_todo_publico() { habilita_todo(true); }
-    Q_INVOKABLE void inhabilita_todo() { habilita_todo(false); }
-    Q_INVOKABLE void limpia_bases();
-    Q_INVOKABLE void nuevo_articulo();
-    Q_INVOKABLE void eliminar_articulo();
-    Q_INVOKABLE void articulo_descuento();
     void abrir_obra();
     void abrir_cliente();
 
-    RejillaLineas* rejilla() const { return gridArticulos; }
-    QLineEdit* campo(int indice) const;
-    QLabel* nombre(int indice) const;
 
-    // HostLineas
     qint16 tarifa_cliente() const override { return tarifa_cliente_; }
     qint32 tabla_descuento_cliente() const override { return tabla_descuento_; }
     QString impuestos_cliente() const override { return impuestos_cliente_; }
-    QString campo_cabecera(int indice) const override;
-    void fija_campo_cabecera(int indice, const QString& texto) override;
-    qint16 moneda_documento() const override { return moneda_; }
     QString aplicar_comision() const override;
-    bool mostrando() const override { return mostrando_; }
-    QString titulo_ventana() const override { return windowTitle(); }
     void marca_modificado() override;
     void marca_edicion() override;
-    void omitir_serie() override { ignorar_serie_ = true; }
-    void alta_desde_linea() override { alta_articulo_pendiente_ = true; }
     void tras_totales(const TotalesPantalla& t) override;
     void foco_descuento_pp() override;
-    void foco_nuevo_articulo() override;
 
 protected:
     // What a kind's window adds.
@@ -156,8 +135,6 @@ protected:
     // The record page from the shared form, with the line grid in it; the kind then sets its own
     // form up on a holder, places its parts in the page's empty layouts and calls `termina_ficha`.
     Ui::FichaVentas& construye_ficha();
-    // Moves the pages of the kind's form to the header tabs.
-    void pasa_pestanas(QTabWidget* origen);
     // The totals band `pie` under the lines; the holder goes; fields, labels and amounts are
     // reached by name from here on, the field table gives their captions and marks.
     void termina_ficha(QWidget* propios, QWidget* pie);
@@ -167,11 +144,11 @@ protected:
     void llena_pantalla(PantallaVentas& p) const;
     // A field's name read from the file the document is in (another company's, read-only).
     QString lee_codigo(const QString& tabla, const QString& clave, qint32 codigo, const QString& columna) const;
-    QString texto_moneda() const;
-    QString mensaje_guardar() const;
+    QString mensaje_guardar() const override;
     // What a copy into a taken number is told.
     virtual QString texto_duplicado_existente() const;
-    void enter_modificado_por_control();
+    void enter_modificado_por_control() override;
+    void busca_desde_boton(int indice) override;
     void sale_de_campo(int indice);
     void sale_de_cliente(bool forzar);
     void busca_codigo(int indice, bool desde_tecla);
@@ -199,54 +176,30 @@ protected:
     void nueva_con_obra(const QString& obra, const QString& cliente) override;
     void nueva_con_cliente(const QString& cliente, const QString& agente) override;
     void carga_lista() override;
-    bool tecla_propia(QKeyEvent* e) override;
+    std::optional<bool> tecla_lado(QKeyEvent* e, int i) override;
     QWidget* foco_registro() const override;
-    void al_cerrar() override;
-    void al_activar() override;
 
-    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
     // Work reports added as lines, marked by the save.
     std::vector<qint32> partes_;
     // The stored delivery-note reference lines of the document shown, by the mark of their rows.
     LineasReferencia referencias_;
-    bool mostrando_ = false;
     // The window shows no name for a code 0 (no work, no agent).
     bool sin_nombre_codigo_cero_ = false;
     qint16 tarifa_cliente_ = 1;
     qint32 tabla_descuento_ = 1;
     QString impuestos_cliente_ = QStringLiteral("I");
-    qint16 moneda_ = 2;
-    QString texto_moneda_principal_, texto_moneda_secundaria_;
 
-    std::map<int, QLineEdit*> bdCampo;
-    std::map<int, QLabel*> etiCampo;
-    std::map<int, QLabel*> etiNombre;
-    std::map<int, QToolButton*> btnBuscar;
     std::map<int, QToolButton*> btnEditar;
-    std::map<int, QLabel*> etiImportes;
     QComboBox* comAplicar = nullptr;
-    QComboBox* comPortes = nullptr;
-    QPushButton* btnArtNuevo = nullptr;
-    QPushButton* btnArtEliminar = nullptr;
-    QPushButton* btnArtBuscar = nullptr;
-    QPushButton* btnArtPartida = nullptr;
-    QTabWidget* tabFichero = nullptr;
-    RejillaLineas* gridArticulos = nullptr;
-    QTableWidget* gridBases = nullptr;
-    PerfilLineas perfil_;
 
 private:
-    bool tiene_marca(int indice, unsigned marca) const;
     void sale_de_representante();
     void pone_numero(qint32 numero);
 
     std::span<const DefCampoVentas> campos_;
     std::unique_ptr<Ui::FichaVentas> ficha_;
-    bool cargada_ = false;
-    bool ignorar_serie_ = false;
-    bool alta_articulo_pendiente_ = false;
     // The client and agent codes whose data the header holds (stored, or copied last).
     QString cliente_copiado_, representante_copiado_;
 };

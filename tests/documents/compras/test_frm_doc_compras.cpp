@@ -2,6 +2,7 @@
 // whole life of a delivery note, registered notes, conversions, totals, the messages of its
 // commands, column widths, and opening it by name as the ribbon does.
 
+#include "../VentanaPrueba.h"
 #include "../lineas/PruebaLineas.h"
 
 #include "core/base/EstadoPrograma.h"
@@ -72,17 +73,7 @@ protected:
         PruebaLineas::TearDown();
     }
 
-    frmDocCompras& abre(const QString& tipo, bool mostrar = false) {
-        w = std::make_unique<frmDocCompras>();
-        w->NombreDocumento = tipo;
-        if (mostrar) {
-            w->show();
-            QCoreApplication::processEvents();
-        } else {
-            w->carga();
-        }
-        return *w;
-    }
+    frmDocCompras& abre(const QString& tipo, bool mostrar = false) { return abre_documento(w, tipo, mostrar); }
     void celda(int c, const QString& texto) {
         LineasDocumento& l = w->rejilla()->lineas();
         l.fija_cursor(l.fila(), c);
@@ -96,11 +87,7 @@ protected:
         if (!precio.isEmpty()) celda(col::Precio, precio);
     }
     QLineEdit* campo(int i) { return w->campo(i); }
-    void sale(int i) {
-        campo(i)->setFocus();
-        QFocusEvent salida(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(campo(i), &salida);
-    }
+    void sale(int i) { sale_de(campo(i)); }
     QString importe(int i) { return w->importe(i)->text(); }
     QVariant art(const QString& ref, const QString& c) {
         return bd().valor_consulta(QStringLiteral("SELECT [%1] FROM [Articulos] WHERE [Referencia] = ?").arg(c), {ref});

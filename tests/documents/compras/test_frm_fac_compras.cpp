@@ -5,7 +5,7 @@
 
 #include "PruebaCompras.h"
 #include "BaseDatosPrueba.h"
-#include "VentanaComprasPrueba.h"
+#include "../VentanaPrueba.h"
 
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"

@@ -3,7 +3,7 @@
 // the rule on invoices made from them, and the words of its messages.
 
 #include "PruebaCompras.h"
-#include "VentanaComprasPrueba.h"
+#include "../VentanaPrueba.h"
 
 #include "BaseDatosPrueba.h"
 #include "core/base/EstadoPrograma.h"

@@ -2,6 +2,7 @@
 // refusals, the save question, totals on screen, the budget's purchase demand, the tariff, the
 // read-only look at another company and the requests of an opener.
 
+#include "../VentanaPrueba.h"
 #include "../lineas/PruebaLineas.h"
 
 #include "core/base/EstadoPrograma.h"
@@ -46,34 +47,13 @@ protected:
         PruebaLineas::TearDown();
     }
 
-    frmDocVentas& abre(const QString& tipo, bool mostrar = false) {
-        w = std::make_unique<frmDocVentas>();
-        w->NombreDocumento = tipo;
-        if (mostrar) {
-            w->show();
-            QCoreApplication::processEvents();
-        } else {
-            w->carga();
-        }
-        return *w;
-    }
+    frmDocVentas& abre(const QString& tipo, bool mostrar = false) { return abre_documento(w, tipo, mostrar); }
     // Types a code into the current line and a quantity into its quantity cell.
     void teclea_linea(const QString& codigo, const QString& cantidad) {
-        LineasDocumento& l = w->rejilla()->lineas();
-        l.tecla_rejilla(codigo.at(0).unicode());
-        l.texto_editor(codigo);
-        l.tecla_editor(Qt::Key_Return);
-        l.fija_cursor(l.fila(), col::Cantidad);
-        l.tecla_rejilla(cantidad.at(0).unicode());
-        l.texto_editor(cantidad);
-        l.tecla_editor(Qt::Key_Return);
+        pruebas::teclea_linea(w->rejilla()->lineas(), codigo, cantidad);
     }
     QLineEdit* campo(int i) { return w->campo(i); }
-    void sale(int i) {
-        campo(i)->setFocus();
-        QFocusEvent salida(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(campo(i), &salida);
-    }
+    void sale(int i) { sale_de(campo(i)); }
     QString etiqueta(int i) {
         return w->findChild<QLabel*>(QStringLiteral("etiImportes(%1)").arg(i))->text();
     }

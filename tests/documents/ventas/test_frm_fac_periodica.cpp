@@ -2,6 +2,7 @@
 // template from the defaults to stored and shown again with its totals, refusals, delete, the
 // column widths it shares with the invoice window, and the run issuing what the user selects.
 
+#include "../VentanaPrueba.h"
 #include "../lineas/PruebaLineas.h"
 
 #include "core/base/ErrorTarnex.h"
@@ -92,21 +93,10 @@ protected:
         documento(kTipo, numero, c, {{"A", 10, 2.5, 0, 21, 0}, {"B", 1, 100, 5, 10, 0}});
     }
     void teclea_linea(const QString& codigo, const QString& cantidad) {
-        LineasDocumento& l = w->rejilla()->lineas();
-        l.tecla_rejilla(codigo.at(0).unicode());
-        l.texto_editor(codigo);
-        l.tecla_editor(Qt::Key_Return);
-        l.fija_cursor(l.fila(), col::Cantidad);
-        l.tecla_rejilla(cantidad.at(0).unicode());
-        l.texto_editor(cantidad);
-        l.tecla_editor(Qt::Key_Return);
+        pruebas::teclea_linea(w->rejilla()->lineas(), codigo, cantidad);
     }
     QLineEdit* campo(int i) { return w->campo(i); }
-    void sale(int i) {
-        campo(i)->setFocus();
-        QFocusEvent salida(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(campo(i), &salida);
-    }
+    void sale(int i) { sale_de(campo(i)); }
     QString importe(int i) { return w->findChild<QLabel*>(QStringLiteral("etiImportes(%1)").arg(i))->text(); }
     QString ultima_linea_log() {
         QFile f(ruta("LOG"));

@@ -3,6 +3,7 @@
 // half-way, delivery notes shown expanded, deleting, the risk warning, issuing and the commands
 // that reach other windows.
 
+#include "../VentanaPrueba.h"
 #include "../lineas/PruebaLineas.h"
 
 #include "core/base/EstadoPrograma.h"
@@ -99,14 +100,7 @@ protected:
         return *w;
     }
     void teclea_linea(const QString& codigo, const QString& cantidad) {
-        LineasDocumento& l = w->rejilla()->lineas();
-        l.tecla_rejilla(codigo.at(0).unicode());
-        l.texto_editor(codigo);
-        l.tecla_editor(Qt::Key_Return);
-        l.fija_cursor(l.fila(), col::Cantidad);
-        l.tecla_rejilla(cantidad.at(0).unicode());
-        l.texto_editor(cantidad);
-        l.tecla_editor(Qt::Key_Return);
+        pruebas::teclea_linea(w->rejilla()->lineas(), codigo, cantidad);
     }
     // Types one cell: a key opens the editor where the grid takes one, a double click elsewhere
     // (surcharge, price with tax).
@@ -119,11 +113,7 @@ protected:
         l.tecla_editor(Qt::Key_Return);
     }
     QLineEdit* campo(int i) { return w->campo(i); }
-    void sale(int i) {
-        campo(i)->setFocus();
-        QFocusEvent salida(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(campo(i), &salida);
-    }
+    void sale(int i) { sale_de(campo(i)); }
     void teclea(int i, const QString& texto) {
         campo(i)->setFocus();
         campo(i)->setText(texto);

@@ -1,0 +1,176 @@
+#pragma once
+
+// What the sales and purchase windows share between the document frame and their own side: the
+// header fields reached by index, the line grid and its buttons, the totals band and tax bases, the
+// load at the first show, the currency words and the grid's answers that do not depend on the side.
+
+#include "documents/lineas/HostLineas.h"
+#include "documents/lineas/PerfilLineas.h"
+#include "documents/ventana/PiezasDocumento.h"
+#include "documents/ventana/VentanaDocumento.h"
+
+#include <QString>
+#include <functional>
+#include <map>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QTabWidget;
+class QToolButton;
+
+namespace tarnex {
+
+class RejillaLineas;
+
+class VentanaLineasDocumento : public VentanaDocumento, public HostLineas {
+    Q_OBJECT
+
+public:
+    explicit VentanaLineasDocumento(QWidget* parent);
+    ~VentanaLineasDocumento() override;
+
+    // The load of the side's window; runs at the first show.
+    virtual void carga() = 0;
+    bool cargada() const { return cargada_; }
+
+    Q_INVOKABLE void habilita_todo_publico() { habilita_todo(true); }
+    Q_INVOKABLE void inhabilita_todo() { habilita_todo(false); }
+    Q_INVOKABLE void limpia_bases();
+    Q_INVOKABLE void nuevo_articulo();
+    Q_INVOKABLE void eliminar_articulo();
+    Q_INVOKABLE void articulo_descuento();
+
+    RejillaLineas* rejilla() const { return gridArticulos; }
+    QLineEdit* campo(int indice) const;
+    QLabel* nombre(int indice) const;
+    QLabel* etiqueta(int indice) const;
+    QLabel* importe(int indice) const;
+
+    // HostLineas
+    QString campo_cabecera(int indice) const override;
+    void fija_campo_cabecera(int indice, const QString& texto) override;
+    qint16 moneda_documento() const override { return moneda_; }
+    bool mostrando() const override { return mostrando_; }
+    QString titulo_ventana() const override { return windowTitle(); }
+    void omitir_serie() override { ignorar_serie_ = true; }
+    void alta_desde_linea() override { alta_articulo_pendiente_ = true; }
+    void foco_nuevo_articulo() override;
+
+protected:
+    // The side's field table (index, label index, caption, marks with an `Ultimo` mark).
+    template <class Campos>
+    void toma_campos(const Campos& campos) {
+        for (const auto& d : campos)
+            campos_ficha_.push_back(
+                {d.indice, d.etiqueta, d.texto, d.marcas, (d.marcas & std::remove_cvref_t<decltype(d)>::Ultimo) != 0});
+    }
+    // The first entry of the index in the field table has that mark.
+    bool tiene_marca(int indice, unsigned marca) const;
+    // Fields, labels, look-up buttons and amounts of the record page reached by name; the field
+    // table gives their captions, accessible names and marks.
+    void toma_controles(QWidget* pagina);
+    // A look-up button of the header, after the "C51" check.
+    virtual void busca_desde_boton(int indice) = 0;
+    virtual void enter_modificado_por_control() = 0;
+    virtual QString mensaje_guardar() const = 0;
+    // The side's own keys on the header (`indice` the field's, -1 none); none: the shared ones.
+    virtual std::optional<bool> tecla_lado(QKeyEvent* e, int indice) = 0;
+    // The document under the cursor read by `lee` (true: it was there); one that went meanwhile
+    // gives way to the first one left. A failure is shown and reads as none.
+    void lee_en_cursor(const std::function<bool(qint32)>& lee);
+    // The start of `mostrar`: the document under the cursor read by `lee` and the screen cleared
+    // for it, or the empty screen (none).
+    template <class Lee>
+    auto documento_a_mostrar(Lee&& lee) -> decltype(lee(qint32{})) {
+        decltype(lee(qint32{})) doc;
+        lee_en_cursor([&](qint32 numero) {
+            doc = lee(numero);
+            return doc.has_value();
+        });
+        if (!doc) {
+            muestra_vacia();
+            return doc;
+        }
+        limpia_todo();
+        return doc;
+    }
+    // Marks the screen as being filled (no change is the user's) while it lives.
+    class Mostrando {
+    public:
+        explicit Mostrando(bool& f) : f_(f) { f_ = true; }
+        ~Mostrando() { f_ = false; }
+        Mostrando(const Mostrando&) = delete;
+        Mostrando& operator=(const Mostrando&) = delete;
+
+    private:
+        bool& f_;
+    };
+
+    // The side's shared form set up on the record page: its tabs, carriage combo and line buttons
+    // taken, the line grid made in its lines layout.
+    template <class Ficha>
+    void monta_ficha(Ficha& f) {
+        f.setupUi(pagina_ficha());
+        tabFichero = f.tabFichero;
+        comPortes = f.comPortes;
+        btnArtNuevo = f.btnArtNuevo;
+        btnArtEliminar = f.btnArtEliminar;
+        btnArtBuscar = f.btnArtBuscar;
+        btnArtPartida = f.btnArtPartida;
+        gridArticulos = crea_rejilla_documento(perfil_, *this, pagina_ficha(), f.capaLineas, btnArtBuscar);
+    }
+    // Moves the pages of the kind's form to the header tabs.
+    void pasa_pestanas(QTabWidget* origen);
+    // The carriage choices and the currency words of the settings.
+    void pon_portes_y_monedas();
+    QString texto_moneda() const;
+
+    // VentanaDocumento
+    // The grid's keys, the side's, then Enter (next field, or the save offer on the last one) and
+    // Escape (cancel from the series, or the date of a stored document).
+    bool tecla_propia(QKeyEvent* e) override;
+    void al_cerrar() override;
+    void al_activar() override;
+
+    void showEvent(QShowEvent* e) override;
+
+    bool mostrando_ = false;
+    qint16 moneda_ = 2;
+    QString texto_moneda_principal_, texto_moneda_secundaria_;
+    bool cargada_ = false;
+    bool ignorar_serie_ = false;
+    bool alta_articulo_pendiente_ = false;
+
+    std::map<int, QLineEdit*> bdCampo;
+    std::map<int, QLabel*> etiCampo;
+    std::map<int, QLabel*> etiNombre;
+    std::map<int, QToolButton*> btnBuscar;
+    std::map<int, QLabel*> etiImportes;
+    QComboBox* comPortes = nullptr;
+    QPushButton* btnArtNuevo = nullptr;
+    QPushButton* btnArtEliminar = nullptr;
+    QPushButton* btnArtBuscar = nullptr;
+    QPushButton* btnArtPartida = nullptr;
+    QTabWidget* tabFichero = nullptr;
+    RejillaLineas* gridArticulos = nullptr;
+    QTableWidget* gridBases = nullptr;
+    PerfilLineas perfil_;
+
+private:
+    struct CampoFicha {
+        int indice;
+        int etiqueta;
+        const char* texto;
+        unsigned marcas;
+        bool ultimo;
+    };
+    std::vector<CampoFicha> campos_ficha_;
+};
+
+}  // namespace tarnex
