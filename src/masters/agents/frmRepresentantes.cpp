@@ -363,13 +363,9 @@ void frmRepresentantes::opcion_detalle(int posicion) {
         }
         case 2:
         case 3: {
-            QWidget* w = crea_ventana_o_avisa(posicion == 2 ? QStringLiteral("frmDocVentas") : QStringLiteral("frmFacVentas"));
-            if (!w) return;
-            fija_propiedad(w, QStringLiteral("NombreDocumento"),
-                           posicion == 2 ? QStringLiteral("Albaranes de Venta") : QStringLiteral("Facturas de Venta"));
-            fija_propiedad(w, QStringLiteral("CrearNueva"), true);
-            fija_propiedad(w, QStringLiteral("RepresentanteDocumento"), codigo);
-            muestra_ventana(w, false);
+            abre_documento_nuevo(posicion == 2 ? QStringLiteral("frmDocVentas") : QStringLiteral("frmFacVentas"),
+                                 posicion == 2 ? QStringLiteral("Albaranes de Venta") : QStringLiteral("Facturas de Venta"),
+                                 QStringLiteral("RepresentanteDocumento"), codigo);
             return;
         }
         default:

@@ -1096,4 +1096,14 @@ void VentanaTercero::boton_campo(int indice, int accion) {
     }
 }
 
+void VentanaTercero::abre_documento_nuevo(const QString& ventana, const QString& tipo, const QString& propiedad,
+                                         const QString& codigo) {
+    QWidget* w = crea_ventana_o_avisa(ventana);
+    if (!w) return;
+    fija_propiedad(w, QStringLiteral("NombreDocumento"), tipo);
+    fija_propiedad(w, QStringLiteral("CrearNueva"), true);
+    fija_propiedad(w, propiedad, codigo);
+    muestra_ventana(w, false);
+}
+
 }  // namespace tarnex

@@ -76,6 +76,10 @@ protected:
     // The analysis and annotations tabs follow the three record tabs.
     void prepara_alta_rapida() override;
 
+    // Opens a document window to start a new `tipo` for this party (`propiedad` carries its code).
+    static void abre_documento_nuevo(const QString& ventana, const QString& tipo, const QString& propiedad,
+                                     const QString& codigo);
+
     // The window's own leave checks of a box; true when it handled the box fully.
     virtual bool sale_campo_propio(int /*indice*/) { return false; }
     // The first control of a tab of the window's own (the record tabs, works), focused on choosing it.

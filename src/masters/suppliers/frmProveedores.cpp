@@ -381,14 +381,9 @@ void frmProveedores::opcion_detalle(int posicion) {
         }
         case 3:
         case 4: {
-            QWidget* w = crea_ventana_o_avisa(posicion == 3 ? QStringLiteral("frmDocCompras")
-                                                            : QStringLiteral("frmFacCompras"));
-            if (!w) return;
-            fija_propiedad(w, QStringLiteral("NombreDocumento"),
-                           posicion == 3 ? QStringLiteral("Albaranes de Compra") : QStringLiteral("Facturas de Compra"));
-            fija_propiedad(w, QStringLiteral("CrearNueva"), true);
-            fija_propiedad(w, QStringLiteral("ProveedorDocumento"), codigo);
-            muestra_ventana(w, false);
+            abre_documento_nuevo(posicion == 3 ? QStringLiteral("frmDocCompras") : QStringLiteral("frmFacCompras"),
+                                 posicion == 3 ? QStringLiteral("Albaranes de Compra") : QStringLiteral("Facturas de Compra"),
+                                 QStringLiteral("ProveedorDocumento"), codigo);
             return;
         }
         default:
