@@ -37,11 +37,35 @@ DescriptorClasificacion descriptor_familias() {
     d.entidad.derecho_anadir = QStringLiteral("C42");
     d.entidad.derecho_guardar = QStringLiteral("C43");
     d.entidad.derecho_eliminar = QStringLiteral("C44");
+    d.relacion = ListaRelacionada{QStringLiteral("&2. Artículos"),
+                                  QStringLiteral("Articulos"),
+                                  QStringLiteral("Articulos"),
+                                  QStringLiteral("Familia"),
+                                  {{QStringLiteral("Referencia"), QStringLiteral("Referencia"), 1500},
+                                   {QStringLiteral("Descripción"), QStringLiteral("Descripcion"), 2300}},
+                                  QStringLiteral("frmArticulos"),
+                                  QStringLiteral("C41"),
+                                  QStringLiteral("Artículos de la Familia: ")};
     return d;
 }
 
 DescriptorClasificacion descriptor_zonas() {
-    return {QStringLiteral("frmZonas"), QStringLiteral("Zonas"), entidad("Zonas", "zona ", true, 2), true};
+    DescriptorClasificacion d{QStringLiteral("frmZonas"), QStringLiteral("Zonas"),
+                              entidad("Zonas", "zona ", true, 2), true};
+    d.relacion = ListaRelacionada{QStringLiteral("&2. Clientes"),
+                                  QStringLiteral("Clientes"),
+                                  QStringLiteral("Clientes"),
+                                  QStringLiteral("Zona"),
+                                  {{QStringLiteral("Codigo"), QStringLiteral("Codigo"), 1000},
+                                   {QStringLiteral("Razon Social"), QStringLiteral("Razon Social"), 2000},
+                                   {QStringLiteral("Domicilio"), QStringLiteral("Domicilio"), 2000},
+                                   {QStringLiteral("Telefono 1"), QStringLiteral("Telefono 1"), 1200},
+                                   {QStringLiteral("Cod. Postal"), QStringLiteral("Codigo Postal"), 1000},
+                                   {QStringLiteral("Poblacion"), QStringLiteral("Poblacion"), 1500}},
+                                  QStringLiteral("frmClientes"),
+                                  QStringLiteral("C51"),
+                                  QStringLiteral("Clientes de la Zona: ")};
+    return d;
 }
 
 }  // namespace tarnex

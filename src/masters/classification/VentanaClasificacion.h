@@ -6,8 +6,11 @@
 #include "masters/classification/DescriptorClasificacion.h"
 #include "masters/tesoreria/VentanaTesoreria.h"
 
+class QTreeWidget;
+
 namespace Ui {
 class frmClasificacion;
+class PestanaRelacion;
 }
 
 namespace tarnex {
@@ -20,16 +23,30 @@ public:
 
     const DescriptorClasificacion& descriptor() const { return descriptor_; }
 
+    // The records classified under the one shown (families and zones), filled on request.
+    Q_INVOKABLE void carga_relacion();
+    void limpia_relacion();
+    Q_INVOKABLE void abre_relacion();
+    void imprime_relacion(bool seleccion);
+    QTreeWidget* lista_relacion() const;
+
 protected:
     void muestra_campos(const QVariantMap& fila) override;
     QVariantMap lee_campos() const override;
     void valores_nuevos() override {}
     QString nombre_en_pantalla() const override { return texto(1); }
     bool comprueba_obligatorios(bool duplicando) override;
+    void limpia_todo() override;
+    bool tecla_propia(QKeyEvent* e) override;
+    bool pagina_para_control(QWidget* foco) const override;
 
 private:
     DescriptorClasificacion descriptor_;
+    void prepara_relacion();
+
     Ui::frmClasificacion* ui;
+    Ui::PestanaRelacion* relacion_ = nullptr;
+    QWidget* pestana_relacion_ = nullptr;
 };
 
 }  // namespace tarnex

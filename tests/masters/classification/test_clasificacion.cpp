@@ -4,6 +4,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
+#include "core/widgets/Impresora.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/VentanasNucleo.h"
 #include "masters/RegistroMaestros.h"
@@ -16,6 +17,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QPageSize>
+#include <QPrinter>
+#include <QProcess>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -222,6 +228,75 @@ TEST_F(Clasificacion, AMissingRequestedRecordIsToldOnce) {
     z.activateWindow();
     QApplication::processEvents();
     EXPECT_EQ(msg.textos_mostrados().size(), 1);
+}
+
+TEST_F(Clasificacion, AFamilyListsItsArticlesOnRequestAndPrintsThem) {
+    bd().Execute("DELETE FROM Familias");
+    bd().Execute("INSERT INTO Familias (Codigo, Nombre) VALUES (5, 'Tornillos'), (6, 'Tuercas')");
+    bd().Execute("INSERT INTO Articulos (Referencia, Descripcion, Familia) VALUES "
+                 "('T2', 'Tornillo largo', 5), ('T1', NULL, 5), ('X', 'Tuerca', 6)");
+    auto& v = abre("frmFamilias");
+    teclea(Qt::Key_PageUp);
+    ASSERT_EQ(v.linea(0)->text(), "5");
+    QTreeWidget* l = v.findChild<QTreeWidget*>("lvArticulos");
+    ASSERT_NE(l, nullptr);
+    auto* pestanas = v.findChild<QTabWidget*>("tabFichero");
+    pestanas->setCurrentWidget(v.findChild<QWidget*>("tabArticulos"));
+    EXPECT_EQ(l->topLevelItemCount(), 0);  // choosing the tab does not fill it
+
+    // Twice on the same record leaves one set of rows, in reference order.
+    for (int i = 0; i < 2; ++i) teclea(Qt::Key_F5);
+    ASSERT_EQ(l->topLevelItemCount(), 2);
+    EXPECT_EQ(l->topLevelItem(0)->text(0), "T1");
+    EXPECT_EQ(l->topLevelItem(0)->text(1), "");
+    EXPECT_EQ(l->topLevelItem(1)->text(1), "Tornillo largo");
+
+    const QString pdf = ruta("articulos.pdf");
+    Printer().reinicia();
+    Printer().qprinter().setOutputFormat(QPrinter::PdfFormat);
+    Printer().qprinter().setOutputFileName(pdf);
+    Printer().qprinter().setPageSize(QPageSize(QPageSize::A4));
+    const auto impresoras = lista_impresoras([] { return QStringList{QStringLiteral("PDF")}; });
+    v.findChild<QToolButton*>("toolArticulosImprimir")->click();
+    QApplication::processEvents();
+    QProcess texto;
+    texto.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(texto.waitForFinished(60000));
+    const QString leido = QString::fromUtf8(texto.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(leido.contains("Artículos de la Familia: 5 - Tornillos")) << leido.toStdString();
+    EXPECT_TRUE(leido.contains("Tornillo largo")) << leido.toStdString();
+
+    // Another record empties the list until it is loaded again.
+    v.siguiente();
+    EXPECT_EQ(l->topLevelItemCount(), 0);
+    v.carga_relacion();
+    ASSERT_EQ(l->topLevelItemCount(), 1);
+    EXPECT_EQ(l->topLevelItem(0)->text(0), "X");
+}
+
+TEST_F(Clasificacion, AZoneListsItsClientsAndOpeningOneNeedsTheRight) {
+    bd().Execute("DELETE FROM Zonas");
+    bd().Execute("INSERT INTO Zonas (Codigo, Nombre) VALUES (2, 'Norte')");
+    bd().Execute("INSERT INTO Clientes (Codigo, [Razon Social], Domicilio, [Codigo Postal], Poblacion, Zona) "
+                 "VALUES (10, 'Ferretería Sol', 'Mayor 1', 28001, 'Madrid', 2), (11, 'Otro', NULL, NULL, NULL, 3)");
+    auto& v = abre("frmZonas");
+    QTreeWidget* l = v.findChild<QTreeWidget*>("lvClientes");
+    ASSERT_NE(l, nullptr);
+    QStringList cabeceras;
+    for (int i = 0; i < l->columnCount(); ++i) cabeceras << l->headerItem()->text(i);
+    EXPECT_EQ(cabeceras, QStringList({"Codigo", "Razon Social", "Domicilio", "Telefono 1", "Cod. Postal", "Poblacion"}));
+    v.carga_relacion();
+    ASSERT_EQ(l->topLevelItemCount(), 1);
+    EXPECT_EQ(l->topLevelItem(0)->text(0), "10");
+    EXPECT_EQ(l->topLevelItem(0)->text(3), "");
+    EXPECT_EQ(l->topLevelItem(0)->text(4), "28001");
+
+    // The right comes first, even for families with nothing listed.
+    sin_derechos({"C41"});
+    auto& f = abre("frmFamilias");
+    msg.limpia();
+    f.abre_relacion();
+    EXPECT_EQ(msg.textos_mostrados(), QStringList{"El usuario actual PEPE no tiene acceso a esta opción."});
 }
 
 }  // namespace
