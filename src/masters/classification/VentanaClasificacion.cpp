@@ -127,6 +127,11 @@ void VentanaClasificacion::limpia_todo() {
     limpia_relacion();
 }
 
+// A quick creation asks only for the record: the other tabs stay off.
+void VentanaClasificacion::prepara_alta_rapida() {
+    for (int i = 1; i < ui->tabFichero->count(); ++i) ui->tabFichero->setTabEnabled(i, false);
+}
+
 bool VentanaClasificacion::pagina_para_control(QWidget* foco) const {
     return foco && foco == lista_relacion();
 }

@@ -39,6 +39,7 @@ protected:
     void limpia_todo() override;
     bool tecla_propia(QKeyEvent* e) override;
     bool pagina_para_control(QWidget* foco) const override;
+    void prepara_alta_rapida() override;
 
 private:
     DescriptorClasificacion descriptor_;

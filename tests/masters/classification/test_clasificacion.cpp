@@ -230,6 +230,26 @@ TEST_F(Clasificacion, AMissingRequestedRecordIsToldOnce) {
     EXPECT_EQ(msg.textos_mostrados().size(), 1);
 }
 
+TEST_F(Clasificacion, AQuickCreationAsksForTheNameAndClosesAfterTheFirstSave) {
+    ventana.reset(crea_ventana("frmFamilias"));
+    auto& v = *qobject_cast<VentanaClasificacion*>(ventana.get());
+    fija_propiedad(&v, QStringLiteral("AltaRapida"), QStringLiteral("9"));
+    v.show();
+    v.activateWindow();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_TRUE(v.creando());
+    EXPECT_EQ(v.linea(0)->text(), "9");
+    EXPECT_EQ(QApplication::focusWidget(), v.campo(1));
+    auto* pestanas = v.findChild<QTabWidget*>("tabFichero");
+    EXPECT_FALSE(pestanas->isTabEnabled(1));
+    v.pon_texto(1, "Arandelas");
+    teclea(Qt::Key_F9);
+    QApplication::processEvents();
+    EXPECT_FALSE(v.isVisible());
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM Familias WHERE Codigo = 9 AND Nombre = 'Arandelas'"), 1);
+}
+
 TEST_F(Clasificacion, AFamilyListsItsArticlesOnRequestAndPrintsThem) {
     bd().Execute("DELETE FROM Familias");
     bd().Execute("INSERT INTO Familias (Codigo, Nombre) VALUES (5, 'Tornillos'), (6, 'Tuercas')");
