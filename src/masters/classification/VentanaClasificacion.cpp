@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -35,6 +36,8 @@ VentanaClasificacion::VentanaClasificacion(DescriptorClasificacion d, QWidget* p
     setObjectName(descriptor_.ventana);
     setWindowTitle(descriptor_.titulo);
     ui->bdCampo0->setMaxLength(descriptor_.entidad.ancho_codigo);
+    // Pasted text bypasses the key filter: the code takes digits only either way.
+    ui->bdCampo0->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), ui->bdCampo0));
     prepara_relacion();
     prepara_campos(ui->capaVentana, ui->tabFichero, {0}, descriptor_.duplicar);
     usa_lista_lateral(ui->lvLista, Nombre);

@@ -230,6 +230,31 @@ TEST_F(Clasificacion, AMissingRequestedRecordIsToldOnce) {
     EXPECT_EQ(msg.textos_mostrados().size(), 1);
 }
 
+TEST_F(Clasificacion, EnterInChangedNotesAsksToSaveAndThePastedCodeKeepsDigitsOnly) {
+    bd().Execute("DELETE FROM Familias");
+    bd().Execute("INSERT INTO Familias (Codigo, Nombre, Observaciones) VALUES (5, 'Tornillos', 'Caja')");
+    auto& v = abre("frmFamilias");
+    v.campo(3)->setFocus();
+    QTest::keyClick(v.campo(3), Qt::Key_End, Qt::ControlModifier);
+    for (int i = 0; i < 4; ++i) teclea(Qt::Key_Backspace);
+    ASSERT_TRUE(v.modificado());
+    msg.responde(Respuesta::Si);
+    teclea(Qt::Key_Return);
+    ASSERT_FALSE(msg.registro().empty());
+    EXPECT_EQ(msg.registro().front().texto, "¿Guardar los datos de la familia actual?");
+    EXPECT_EQ(bd().valor_consulta("SELECT Observaciones FROM Familias WHERE Codigo = 5").toString(), "");
+
+    teclea(Qt::Key_F2);
+    ASSERT_TRUE(v.creando());
+    v.linea(0)->clear();
+    v.linea(0)->setFocus();
+    v.linea(0)->insert("1,5");
+    EXPECT_EQ(v.linea(0)->text(), "");
+    v.linea(0)->insert("15");
+    EXPECT_EQ(v.linea(0)->text(), "15");
+    v.cancelar();
+}
+
 TEST_F(Clasificacion, AQuickCreationAsksForTheNameAndClosesAfterTheFirstSave) {
     ventana.reset(crea_ventana("frmFamilias"));
     auto& v = *qobject_cast<VentanaClasificacion*>(ventana.get());
