@@ -4,6 +4,9 @@
 #include "masters/agents/frmRepresentantes.h"
 #include "masters/articles/frmArticulos.h"
 #include "masters/articles/frmArticulosLotes.h"
+#include "masters/classification/frmFamilias.h"
+#include "masters/classification/frmTiposTrabajos.h"
+#include "masters/classification/frmZonas.h"
 #include "masters/clients/frmClientes.h"
 #include "masters/suppliers/frmProveedores.h"
 #include "masters/tesoreria/frmCajas.h"
@@ -35,6 +38,12 @@ void registra_ventana_obras() {
     registra_ventana(QStringLiteral("frmObras"), [] { return new frmObras; });
 }
 
+void registra_ventanas_clasificacion() {
+    registra_ventana(QStringLiteral("frmTiposTrabajos"), [] { return new frmTiposTrabajos; });
+    registra_ventana(QStringLiteral("frmFamilias"), [] { return new frmFamilias; });
+    registra_ventana(QStringLiteral("frmZonas"), [] { return new frmZonas; });
+}
+
 void registra_ventanas_maestros() {
     registra_ventanas_tesoreria();
     registra_ventana_articulos_lotes();
@@ -43,6 +52,7 @@ void registra_ventanas_maestros() {
     registra_ventanas_proveedores();
     registra_ventana_representantes();
     registra_ventana_obras();
+    registra_ventanas_clasificacion();
 }
 
 }  // namespace tarnex

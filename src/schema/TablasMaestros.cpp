@@ -109,6 +109,25 @@ PasoEsquema paso_campos_obras() {
     return p;
 }
 
+// Families and zones keep notes, as job types do since the treasury tables.
+static void trabajo_campos_clasificacion(ContextoPaso& ctx) {
+    BaseDatos& bd = ctx.bd();
+    for (const char* t : {"Familias", "Zonas"}) {
+        const QString tabla = QString::fromUtf8(t);
+        if (bd.existe_tabla(tabla)) ctx.sentencia([&] { agrega_si_falta(bd, tabla, memo("Observaciones")); });
+    }
+}
+
+PasoEsquema paso_campos_clasificacion() {
+    PasoEsquema p;
+    p.numero = 108;
+    p.nombre = QStringLiteral("campos_clasificacion");
+    p.clave = QStringLiteral("campos_clasificacion");
+    p.politica = PoliticaError::Continuar;
+    p.trabajo = trabajo_campos_clasificacion;
+    return p;
+}
+
 PasoEsquema paso_campos_representantes() {
     PasoEsquema p;
     p.numero = 104;
@@ -149,6 +168,7 @@ void registra_tablas_maestros() {
     registra_paso(paso_campos_clientes());
     registra_paso(paso_campos_representantes());
     registra_paso(paso_campos_obras());
+    registra_paso(paso_campos_clasificacion());
 }
 
 }  // namespace tarnex

@@ -15,6 +15,8 @@ PasoEsquema paso_campos_clientes();
 PasoEsquema paso_campos_representantes();
 // The work record's company name, country, phones, e-mail, start date, contact and picture.
 PasoEsquema paso_campos_obras();
+// Notes on families and zones.
+PasoEsquema paso_campos_clasificacion();
 // Adds the tables to the base tables and the step to the chain.
 void registra_tablas_maestros();
 

@@ -1,0 +1,348 @@
+#include "BaseDatosPrueba.h"
+#include "PlantillaPrueba.h"
+#include "PruebaTarnex.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/widgets/Impresora.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/VentanasNucleo.h"
+#include "masters/RegistroMaestros.h"
+#include "masters/classification/VentanaClasificacion.h"
+#include "schema/PasoEsquema.h"
+#include "schema/PlantillaEmpresa.h"
+#include "ui/dialogs/VentanasDialogos.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPageSize>
+#include <QPrinter>
+#include <QProcess>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace tarnex::pruebas {
+namespace {
+
+class Clasificacion : public PruebaTarnex {
+protected:
+    void SetUp() override {
+        PruebaTarnex::SetUp();
+        vacia_cadena();
+        registra_esquema();
+        borra_registro_ventanas();
+        registra_ventanas_nucleo();
+        registra_ventanas_dialogos();
+        registra_ventanas_maestros();
+        ASSERT_TRUE(copia_plantilla(QStringLiteral("01.MDB")));
+        estado().FicheroEmpresa = QStringLiteral("01.MDB");
+        usuarios = crea_usuarios();
+        inserta_usuario(*usuarios, QStringLiteral("PEPE"), derechos_usuario());
+        estado().UsuarioActual = QStringLiteral("PEPE");
+    }
+    void TearDown() override {
+        ventana.reset();
+        usuarios.reset();
+        cierra_base_datos_auxiliar();
+        borra_registro_ventanas();
+        vacia_cadena();
+        PruebaTarnex::TearDown();
+    }
+
+    BaseDatos& bd() { return base_datos_empresa(); }
+    int cuenta(const QString& sql) { return bd().valor_consulta(sql).toInt(); }
+
+    void sin_derechos(const QStringList& quitados) {
+        QStringList d = derechos_usuario();
+        for (const QString& q : quitados) d.removeAll(q);
+        usuarios->Execute(QStringLiteral("DELETE FROM Usuarios"));
+        inserta_usuario(*usuarios, QStringLiteral("PEPE"), d);
+    }
+
+    VentanaClasificacion& abre(const QString& nombre, const QString& codigo_busqueda = {}) {
+        ventana.reset(crea_ventana(nombre));
+        if (!codigo_busqueda.isEmpty())
+            fija_propiedad(ventana.get(), QStringLiteral("CodigoBusqueda"), codigo_busqueda);
+        ventana->show();
+        ventana->activateWindow();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        auto* v = qobject_cast<VentanaClasificacion*>(ventana.get());
+        EXPECT_NE(v, nullptr) << nombre.toStdString();
+        return *v;
+    }
+
+    QStringList log() const {
+        QFile f(ruta("LOG"));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        QStringList r;
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (!l.trimmed().isEmpty()) r << QString::fromLatin1(l.trimmed());
+        return r;
+    }
+
+    void teclea(int tecla) {
+        QWidget* destino = QApplication::focusWidget();
+        if (!destino || destino->window() != ventana.get()) destino = ventana.get();
+        QTest::keyClick(destino, static_cast<Qt::Key>(tecla));
+        QApplication::processEvents();
+    }
+
+    std::shared_ptr<BaseDatos> usuarios;
+    std::unique_ptr<QWidget> ventana;
+};
+
+struct Clase {
+    const char* ventana;
+    const char* tabla;
+    const char* nombre;   // the noun of the log lines
+    const char* codigo7;  // code 7 as the list shows it
+    const char* anadir;   // the right to add
+};
+
+const Clase clases[] = {
+    {"frmTiposTrabajos", "Tipos de Trabajos", "tipo de trabajo", "000007", "C52"},
+    {"frmFamilias", "Familias", "familia", "000007", "C42"},
+    {"frmZonas", "Zonas", "zona", "07", "C52"},
+};
+
+TEST_F(Clasificacion, ANewUserCreatesTheFirstRecordsOfEachTable) {
+    for (const Clase& c : clases) {
+        SCOPED_TRACE(c.ventana);
+        const QString tabla = QStringLiteral("[%1]").arg(QString::fromUtf8(c.tabla));
+        bd().Execute("DELETE FROM " + tabla);
+        msg.limpia();
+        auto& v = abre(QString::fromLatin1(c.ventana));
+        EXPECT_FALSE(v.hay_registros());
+        EXPECT_FALSE(v.campo(1)->isEnabled());
+        EXPECT_FALSE(v.campo(3)->isEnabled());
+
+        teclea(Qt::Key_F2);
+        EXPECT_EQ(v.linea(0)->text(), "1");
+        teclea(Qt::Key_F9);
+        EXPECT_EQ(msg.textos_mostrados(), QStringList{"Nombre:. Campo a rellenar obligatorio."});
+        EXPECT_EQ(cuenta("SELECT COUNT(*) FROM " + tabla), 0);
+
+        msg.limpia();
+        v.pon_texto(0, "7");
+        v.pon_texto(1, "Fontanería");
+        v.pon_texto(3, "Primera línea\nSegunda");
+        teclea(Qt::Key_F9);
+        EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("|").toStdString();
+        EXPECT_EQ(bd().valor_consulta("SELECT Observaciones FROM " + tabla + " WHERE Codigo = 7").toString(),
+                  "Primera línea\nSegunda");
+        ASSERT_EQ(v.lista_lateral()->topLevelItemCount(), 1);
+        EXPECT_EQ(v.lista_lateral()->topLevelItem(0)->text(0), QString::fromLatin1(c.codigo7));
+        EXPECT_EQ(v.lista_lateral()->topLevelItem(0)->text(1), "Fontanería");
+        ASSERT_FALSE(log().isEmpty());
+        const QString linea = QStringLiteral("CREACION %1  cod. 7").arg(QString::fromUtf8(c.nombre));
+        EXPECT_TRUE(log().last().endsWith(linea)) << log().last().toStdString();
+
+        // The next code follows the highest.
+        bd().Execute("INSERT INTO " + tabla + " (Codigo, Nombre) VALUES (2, 'B')");
+        v.actualizar();
+        teclea(Qt::Key_F2);
+        EXPECT_EQ(v.linea(0)->text(), "8");
+        v.cancelar();
+    }
+}
+
+TEST_F(Clasificacion, CodeZeroStaysAndADeleteAsksWithTheRecordNamed) {
+    bd().Execute("DELETE FROM [Tipos de Trabajos]");
+    bd().Execute("INSERT INTO [Tipos de Trabajos] (Codigo, Nombre) VALUES (0, 'Varios')");
+    bd().Execute("INSERT INTO [Tipos de Trabajos] (Codigo, Nombre) VALUES (3, 'Fontanería')");
+    auto& v = abre("frmTiposTrabajos");
+    ASSERT_EQ(v.linea(0)->text(), "3");
+    msg.responde(Respuesta::Si);
+    v.eliminar();
+    EXPECT_EQ(msg.textos_mostrados(), QStringList{"Confirma la eliminación del tipo de trabajo \n3 - Fontanería"});
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM [Tipos de Trabajos]"), 1);
+    EXPECT_TRUE(log().last().endsWith("ELIMINACION tipo de trabajo  3")) << log().last().toStdString();
+
+    bd().Execute("DELETE FROM Zonas");
+    bd().Execute("INSERT INTO Zonas (Codigo, Nombre) VALUES (0, 'Sin zona')");
+    auto& z = abre("frmZonas");
+    ASSERT_EQ(z.linea(0)->text(), "0");
+    msg.limpia();
+    z.eliminar();
+    EXPECT_EQ(msg.textos_mostrados(), QStringList{"Imposible eliminar la zona con este código."});
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM Zonas WHERE Codigo = 0"), 1);
+}
+
+TEST_F(Clasificacion, DuplicatesKeepTheCodeWidthAndRefuseTakenOrNonNumericCodes) {
+    bd().Execute("DELETE FROM Zonas");
+    bd().Execute("DELETE FROM Familias");
+    bd().Execute("INSERT INTO Zonas (Codigo, Nombre) VALUES (2, 'Norte')");
+    auto& z = abre("frmZonas");
+    ASSERT_EQ(z.linea(0)->text(), "2");
+    msg.responde_texto("1a");
+    msg.responde_texto("123");
+    z.duplicar();
+    ASSERT_FALSE(msg.registro().empty());
+    EXPECT_EQ(msg.registro().front().texto, "Introduzca el código de la nueva zona ");
+    EXPECT_TRUE(msg.textos_mostrados().contains("Solo se permiten códigos numéricos"))
+        << msg.textos_mostrados().join("|").toStdString();
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM Zonas WHERE Codigo = 12 AND Nombre = 'Norte'"), 1);
+
+    bd().Execute("INSERT INTO Familias (Codigo, Nombre) VALUES (5, 'Tornillos')");
+    bd().Execute("INSERT INTO Familias (Codigo, Nombre) VALUES (6, 'Tuercas')");
+    auto& f = abre("frmFamilias");
+    ASSERT_EQ(f.linea(0)->text(), "6");
+    msg.limpia();
+    msg.responde_texto("5");
+    f.duplicar();
+    EXPECT_TRUE(msg.textos_mostrados().contains("Ya existe una familia con ese código."))
+        << msg.textos_mostrados().join("|").toStdString();
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM Familias WHERE Codigo = 5 AND Nombre = 'Tornillos'"), 1);
+
+    // Job types are never duplicated: their ribbon has no such button.
+    auto& t = abre("frmTiposTrabajos");
+    bool hay_duplicar = false;
+    for (auto* b : t.findChildren<QAbstractButton*>())
+        if (b->text() == "&Duplicar" && b->isVisible()) hay_duplicar = true;
+    EXPECT_FALSE(hay_duplicar);
+}
+
+TEST_F(Clasificacion, EachTableChecksItsOwnRights) {
+    for (const Clase& c : clases) {
+        SCOPED_TRACE(c.ventana);
+        sin_derechos({QString::fromLatin1(c.anadir)});
+        msg.limpia();
+        auto& v = abre(QString::fromLatin1(c.ventana));
+        v.anadir();
+        EXPECT_EQ(msg.textos_mostrados(), QStringList{"El usuario actual PEPE no tiene acceso a esta opción."});
+        EXPECT_FALSE(v.creando());
+    }
+}
+
+TEST_F(Clasificacion, AMissingRequestedRecordIsToldOnce) {
+    auto& z = abre("frmZonas", "9");
+    EXPECT_EQ(msg.textos_mostrados(), QStringList{"No se encontró la zona  con código 9"});
+    z.hide();
+    z.show();
+    z.activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(msg.textos_mostrados().size(), 1);
+}
+
+TEST_F(Clasificacion, EnterInChangedNotesAsksToSaveAndThePastedCodeKeepsDigitsOnly) {
+    bd().Execute("DELETE FROM Familias");
+    bd().Execute("INSERT INTO Familias (Codigo, Nombre, Observaciones) VALUES (5, 'Tornillos', 'Caja')");
+    auto& v = abre("frmFamilias");
+    v.campo(3)->setFocus();
+    QTest::keyClick(v.campo(3), Qt::Key_End, Qt::ControlModifier);
+    for (int i = 0; i < 4; ++i) teclea(Qt::Key_Backspace);
+    ASSERT_TRUE(v.modificado());
+    msg.responde(Respuesta::Si);
+    teclea(Qt::Key_Return);
+    ASSERT_FALSE(msg.registro().empty());
+    EXPECT_EQ(msg.registro().front().texto, "¿Guardar los datos de la familia actual?");
+    EXPECT_EQ(bd().valor_consulta("SELECT Observaciones FROM Familias WHERE Codigo = 5").toString(), "");
+
+    teclea(Qt::Key_F2);
+    ASSERT_TRUE(v.creando());
+    v.linea(0)->clear();
+    v.linea(0)->setFocus();
+    v.linea(0)->insert("1,5");
+    EXPECT_EQ(v.linea(0)->text(), "");
+    v.linea(0)->insert("15");
+    EXPECT_EQ(v.linea(0)->text(), "15");
+    v.cancelar();
+}
+
+TEST_F(Clasificacion, AQuickCreationAsksForTheNameAndClosesAfterTheFirstSave) {
+    ventana.reset(crea_ventana("frmFamilias"));
+    auto& v = *qobject_cast<VentanaClasificacion*>(ventana.get());
+    fija_propiedad(&v, QStringLiteral("AltaRapida"), QStringLiteral("9"));
+    v.show();
+    v.activateWindow();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_TRUE(v.creando());
+    EXPECT_EQ(v.linea(0)->text(), "9");
+    EXPECT_EQ(QApplication::focusWidget(), v.campo(1));
+    auto* pestanas = v.findChild<QTabWidget*>("tabFichero");
+    EXPECT_FALSE(pestanas->isTabEnabled(1));
+    v.pon_texto(1, "Arandelas");
+    teclea(Qt::Key_F9);
+    QApplication::processEvents();
+    EXPECT_FALSE(v.isVisible());
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM Familias WHERE Codigo = 9 AND Nombre = 'Arandelas'"), 1);
+}
+
+TEST_F(Clasificacion, AFamilyListsItsArticlesOnRequestAndPrintsThem) {
+    bd().Execute("DELETE FROM Familias");
+    bd().Execute("INSERT INTO Familias (Codigo, Nombre) VALUES (5, 'Tornillos'), (6, 'Tuercas')");
+    bd().Execute("INSERT INTO Articulos (Referencia, Descripcion, Familia) VALUES "
+                 "('T2', 'Tornillo largo', 5), ('T1', NULL, 5), ('X', 'Tuerca', 6)");
+    auto& v = abre("frmFamilias");
+    teclea(Qt::Key_PageUp);
+    ASSERT_EQ(v.linea(0)->text(), "5");
+    QTreeWidget* l = v.findChild<QTreeWidget*>("lvArticulos");
+    ASSERT_NE(l, nullptr);
+    auto* pestanas = v.findChild<QTabWidget*>("tabFichero");
+    pestanas->setCurrentWidget(v.findChild<QWidget*>("tabArticulos"));
+    EXPECT_EQ(l->topLevelItemCount(), 0);  // choosing the tab does not fill it
+
+    // Twice on the same record leaves one set of rows, in reference order.
+    for (int i = 0; i < 2; ++i) teclea(Qt::Key_F5);
+    ASSERT_EQ(l->topLevelItemCount(), 2);
+    EXPECT_EQ(l->topLevelItem(0)->text(0), "T1");
+    EXPECT_EQ(l->topLevelItem(0)->text(1), "");
+    EXPECT_EQ(l->topLevelItem(1)->text(1), "Tornillo largo");
+
+    const QString pdf = ruta("articulos.pdf");
+    Printer().reinicia();
+    Printer().qprinter().setOutputFormat(QPrinter::PdfFormat);
+    Printer().qprinter().setOutputFileName(pdf);
+    Printer().qprinter().setPageSize(QPageSize(QPageSize::A4));
+    const auto impresoras = lista_impresoras([] { return QStringList{QStringLiteral("PDF")}; });
+    v.findChild<QToolButton*>("toolArticulosImprimir")->click();
+    QApplication::processEvents();
+    QProcess texto;
+    texto.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(texto.waitForFinished(60000));
+    const QString leido = QString::fromUtf8(texto.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(leido.contains("Artículos de la Familia: 5 - Tornillos")) << leido.toStdString();
+    EXPECT_TRUE(leido.contains("Tornillo largo")) << leido.toStdString();
+
+    // Another record empties the list until it is loaded again.
+    v.siguiente();
+    EXPECT_EQ(l->topLevelItemCount(), 0);
+    v.carga_relacion();
+    ASSERT_EQ(l->topLevelItemCount(), 1);
+    EXPECT_EQ(l->topLevelItem(0)->text(0), "X");
+}
+
+TEST_F(Clasificacion, AZoneListsItsClientsAndOpeningOneNeedsTheRight) {
+    bd().Execute("DELETE FROM Zonas");
+    bd().Execute("INSERT INTO Zonas (Codigo, Nombre) VALUES (2, 'Norte')");
+    bd().Execute("INSERT INTO Clientes (Codigo, [Razon Social], Domicilio, [Codigo Postal], Poblacion, Zona) "
+                 "VALUES (10, 'Ferretería Sol', 'Mayor 1', 28001, 'Madrid', 2), (11, 'Otro', NULL, NULL, NULL, 3)");
+    auto& v = abre("frmZonas");
+    QTreeWidget* l = v.findChild<QTreeWidget*>("lvClientes");
+    ASSERT_NE(l, nullptr);
+    QStringList cabeceras;
+    for (int i = 0; i < l->columnCount(); ++i) cabeceras << l->headerItem()->text(i);
+    EXPECT_EQ(cabeceras, QStringList({"Codigo", "Razon Social", "Domicilio", "Telefono 1", "Cod. Postal", "Poblacion"}));
+    v.carga_relacion();
+    ASSERT_EQ(l->topLevelItemCount(), 1);
+    EXPECT_EQ(l->topLevelItem(0)->text(0), "10");
+    EXPECT_EQ(l->topLevelItem(0)->text(3), "");
+    EXPECT_EQ(l->topLevelItem(0)->text(4), "28001");
+
+    // The right comes first, even for families with nothing listed.
+    sin_derechos({"C41"});
+    auto& f = abre("frmFamilias");
+    msg.limpia();
+    f.abre_relacion();
+    EXPECT_EQ(msg.textos_mostrados(), QStringList{"El usuario actual PEPE no tiene acceso a esta opción."});
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
