@@ -5,6 +5,7 @@
 #include "masters/articles/frmArticulos.h"
 #include "masters/articles/frmArticulosLotes.h"
 #include "masters/clients/frmClientes.h"
+#include "masters/employees/frmEmpleados.h"
 #include "masters/suppliers/frmProveedores.h"
 #include "masters/tesoreria/frmCajas.h"
 #include "masters/tesoreria/frmFormasPago.h"
@@ -35,6 +36,10 @@ void registra_ventana_obras() {
     registra_ventana(QStringLiteral("frmObras"), [] { return new frmObras; });
 }
 
+void registra_ventana_empleados() {
+    registra_ventana(QStringLiteral("frmEmpleados"), [] { return new frmEmpleados; });
+}
+
 void registra_ventanas_maestros() {
     registra_ventanas_tesoreria();
     registra_ventana_articulos_lotes();
@@ -43,6 +48,7 @@ void registra_ventanas_maestros() {
     registra_ventanas_proveedores();
     registra_ventana_representantes();
     registra_ventana_obras();
+    registra_ventana_empleados();
 }
 
 }  // namespace tarnex

@@ -12,5 +12,6 @@ void registra_ventanas_proveedores();
 void registra_ventanas_tesoreria();
 void registra_ventana_representantes();
 void registra_ventana_obras();
+void registra_ventana_empleados();
 
 }  // namespace tarnex

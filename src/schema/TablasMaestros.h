@@ -15,6 +15,9 @@ PasoEsquema paso_campos_clientes();
 PasoEsquema paso_campos_representantes();
 // The work record's company name, country, phones, e-mail, start date, contact and picture.
 PasoEsquema paso_campos_obras();
+// The employee record's fax, country, seniority, picture, register and bank fields, the
+// time-clock key wide enough for its digest, and the work of each employee payment.
+PasoEsquema paso_campos_empleados();
 // Adds the tables to the base tables and the step to the chain.
 void registra_tablas_maestros();
 

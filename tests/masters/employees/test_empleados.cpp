@@ -1,0 +1,227 @@
+#include "../suppliers/PruebaProveedores.h"
+
+#include "BaseDatosPrueba.h"
+
+#include "core/codec/ClaveSegura.h"
+#include "core/config/Configuracion.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "masters/RegistroMaestros.h"
+#include "masters/clients/frmClientes.h"
+#include "masters/employees/frmEmpleados.h"
+#include "masters/suppliers/frmProveedores.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace tarnex::pruebas {
+namespace {
+
+class Empleados : public PruebaProveedores {
+protected:
+    void SetUp() override {
+        PruebaProveedores::SetUp();
+        registra_ventana_empleados();
+        reloj(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+    }
+    void TearDown() override {
+        emp.reset();
+        PruebaProveedores::TearDown();
+    }
+
+    void inserta(qint32 codigo, const QString& nombre) {
+        base_datos_empresa().Execute(QStringLiteral("INSERT INTO Empleados (Codigo, Nombre) VALUES (?, ?)"),
+                                     {codigo, nombre});
+    }
+    frmEmpleados& abre() {
+        emp.reset(qobject_cast<frmEmpleados*>(crea_ventana(QStringLiteral("frmEmpleados"))));
+        EXPECT_TRUE(emp);
+        emp->show();
+        emp->activateWindow();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("|").toStdString();
+        msg.limpia();
+        return *emp;
+    }
+    void pulsa(int tecla) {
+        QWidget* destino = QApplication::focusWidget();
+        if (!destino || destino->window() != emp.get()) destino = emp.get();
+        QTest::keyClick(destino, static_cast<Qt::Key>(tecla));
+        QApplication::processEvents();
+    }
+    // Leaves a box as the user does: its text, then the focus elsewhere.
+    void escribe(int indice, const QString& texto) {
+        QLineEdit* c = emp->campo(indice);
+        c->setFocus();
+        QApplication::processEvents();
+        c->clear();
+        QTest::keyClicks(c, texto);
+        emp->sale_campo(indice);
+    }
+    QString clave_guardada(qint32 codigo) {
+        return base_datos_empresa()
+            .valor_consulta(QStringLiteral("SELECT Categoria FROM Empleados WHERE Codigo = ?"), {codigo})
+            .toString();
+    }
+
+    std::unique_ptr<frmEmpleados> emp;
+};
+
+TEST_F(Empleados, ANewUserCreatesAnEmployeeFromAnEmptyTable) {
+    frmEmpleados& v = abre();
+    EXPECT_EQ(v.windowTitle(), "Empleados");
+    EXPECT_FALSE(v.campo(1)->isEnabled());
+
+    pulsa(Qt::Key_F2);
+    EXPECT_TRUE(v.creando());
+    EXPECT_EQ(v.campo(0)->text(), "1");
+    EXPECT_EQ(v.campo(13)->text(), "15-03-2024");
+
+    pulsa(Qt::Key_F9);
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"Nombre:. Campo a rellenar obligatorio."}));
+
+    // Any of the four dates that cannot be read refuses the save.
+    msg.limpia();
+    v.campo(1)->setText("Ana");
+    v.campo(39)->setText("31-02-2024");
+    v.guardar();
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"Fecha incorrecta."}));
+    EXPECT_EQ(cuenta("SELECT count(*) FROM Empleados"), 0);
+    EXPECT_TRUE(log().isEmpty());
+
+    v.campo(39)->clear();
+    pulsa(Qt::Key_F9);
+    EXPECT_FALSE(v.creando());
+    ASSERT_EQ(v.lista()->topLevelItemCount(), 1);
+    EXPECT_EQ(v.lista()->topLevelItem(0)->text(0), "000001");
+    ASSERT_FALSE(log().isEmpty());
+    EXPECT_TRUE(log().last().endsWith("CREACION empleado  cod. 1")) << log().last().toStdString();
+    EXPECT_EQ(cuenta("SELECT count(*) FROM Empleados WHERE Nombre = 'Ana' AND Antiguedad = '2024-03-15'"), 1);
+}
+
+TEST_F(Empleados, TheTimeClockKeyIsStoredAsADigestAndNeverShown) {
+    inserta(7, "Ana");
+    base_datos_empresa().Execute("UPDATE Empleados SET Categoria = '1234' WHERE Codigo = 7");
+    frmEmpleados& v = abre();
+    EXPECT_TRUE(v.campo(41)->text().isEmpty());
+    EXPECT_EQ(v.campo(41)->echoMode(), QLineEdit::Password);
+
+    // An empty box keeps the clear key stored earlier, which still opens the clock.
+    v.campo(8)->setText("600");
+    v.guardar();
+    EXPECT_EQ(clave_guardada(7), "1234");
+
+    // Digits only: the letter never reaches the box.
+    escribe(41, "43a21");
+    EXPECT_EQ(v.campo(41)->text(), "4321");
+    v.guardar();
+    const QString guardada = clave_guardada(7);
+    EXPECT_NE(guardada, "4321");
+    EXPECT_TRUE(clave_coincide(guardada, "4321"));
+    EXPECT_FALSE(clave_coincide(guardada, "1234"));
+    EXPECT_TRUE(v.campo(41)->text().isEmpty());
+    for (const QString& linea : log()) EXPECT_FALSE(linea.contains("4321"));
+
+    // A duplicate copies what is on screen, and the key is not on screen.
+    msg.responde_texto("1234567");
+    v.duplicar();
+    EXPECT_EQ(cuenta("SELECT count(*) FROM Empleados WHERE Codigo = 123456 AND Nombre = 'Ana' "
+                     "AND COALESCE(Categoria, '') = ''"),
+              1);
+}
+
+TEST_F(Empleados, FieldsAreFormattedCheckedAndStored) {
+    SaveSetting("Opciones", "ComprobarProvincia", "Si");
+    SaveSetting("Opciones", "ComprobarNIF", "Si");
+    inserta(7, "Ana");
+    frmEmpleados& v = abre();
+    struct Caso {
+        int caja;
+        QString escrito, mostrado;
+    } casos[] = {
+        {4, "8001", "08001"},        {16, "1500", "1.500"},   {30, "12.50", "12,5"},
+        {31, "-", "0"},              {13, "010124", "01-01-2024"}, {12, "12345678z", "12345678Z"},
+        {22, "48001", "48001"},
+    };
+    for (const Caso& c : casos) {
+        escribe(c.caja, c.escrito);
+        EXPECT_EQ(v.campo(c.caja)->text(), c.mostrado) << c.caja << " " << c.escrito.toStdString();
+    }
+    EXPECT_EQ(v.campo(24)->text(), "Vizcaya");
+
+    msg.limpia();
+    escribe(38, "31022024");
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"Fecha incorrecta."}));
+    EXPECT_EQ(QApplication::focusWidget(), v.campo(38));
+    v.campo(38)->clear();
+
+    msg.limpia();
+    escribe(12, "12345678A");
+    EXPECT_EQ(msg.textos_mostrados(),
+              QStringList({"Error, la letra del NIF/CIF no corresponde con el dato. Revise el número de NIF/CIF."}));
+    v.campo(12)->setText("12345678Z");
+    v.campo(4)->clear();
+    v.guardar();
+    EXPECT_EQ(cuenta("SELECT count(*) FROM Empleados WHERE Codigo = 7 AND [Codigo Postal] = 0 AND "
+                     "[Precio Hora] = 1500 AND [Precio Hora Extra] = 12.5 AND [Precio Venta 1] = 0 AND "
+                     "[Codigo Postal Banco] = 48001 AND [Provincia Banco] = 'Vizcaya' AND "
+                     "Antiguedad = '2024-01-01'"),
+              1);
+    v.muestra_registro();
+    EXPECT_EQ(v.campo(4)->text(), "00000");
+    EXPECT_EQ(v.campo(16)->text(), "1.500");
+}
+
+TEST_F(Empleados, DeleteRefusesProtectedAndReferencedEmployees) {
+    for (int c : {0, 2, 3, 4, 7}) inserta(c, c == 7 ? "Ana García" : "E");
+    BaseDatos& bd = base_datos_empresa();
+    bd.Execute("INSERT INTO [Partes de Trabajo] ([Numero Parte], Empleado) VALUES (1, 2)");
+    bd.Execute("INSERT INTO [Pagos a Empleados] ([Numero Pago], Empleado) VALUES (1, 3)");
+    bd.Execute("INSERT INTO [Lineas Partes de Asistencia] (Numero, Linea, Empleado) VALUES (1, 1, 4)");
+    escribe_anotaciones(bd, "Empleados", "7", {{"01-01-2024", "Llamar"}});
+    frmEmpleados& v = abre();
+    const QString con_partes = "Imposible eliminar el empleado con partes o pagos.";
+    struct Caso {
+        qint32 codigo;
+        QString mensaje;
+    } casos[] = {{0, "Imposible eliminar el empleado con este código."},
+                 {2, con_partes}, {3, con_partes}, {4, con_partes}};
+    for (const Caso& c : casos) {
+        msg.limpia();
+        ASSERT_TRUE(v.registro().busca(c.codigo));
+        v.muestra_registro();
+        v.eliminar();
+        EXPECT_EQ(msg.textos_mostrados(), QStringList{c.mensaje}) << c.codigo;
+    }
+    EXPECT_EQ(cuenta("SELECT count(*) FROM Empleados"), 5);
+
+    msg.limpia();
+    ASSERT_TRUE(v.registro().busca(7));
+    v.muestra_registro();
+    msg.responde(Respuesta::Si);
+    v.eliminar();
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"Confirma la eliminación del empleado \n7 - Ana García"}));
+    EXPECT_EQ(cuenta("SELECT count(*) FROM Empleados WHERE Codigo = 7"), 0);
+    EXPECT_EQ(cuenta("SELECT count(*) FROM Anotaciones"), 0);
+}
+
+TEST_F(Empleados, TheTemplateHoldsWhatTheWindowWrites) {
+    BaseDatos& bd = base_datos_empresa();
+    const DefTabla t = bd.definicion_tabla("Empleados");
+    for (const char* c : {"Fax", "Pais", "Provincia Banco", "Pais Banco", "Antiguedad", "Archivo Imagen", "Registro",
+                          "Afiliacion", "Banco", "Domicilio Banco", "Poblacion Banco", "Codigo Postal Banco"})
+        EXPECT_GE(t.posicion_campo(QString::fromUtf8(c)), 0) << c;
+    const int p = t.posicion_campo("Categoria");
+    ASSERT_GE(p, 0);
+    EXPECT_GE(t.Campos[static_cast<std::size_t>(p)].Tamano, 128);
+    EXPECT_GE(bd.definicion_tabla("Pagos a Empleados").posicion_campo("Obra"), 0);
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
