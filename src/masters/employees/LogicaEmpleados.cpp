@@ -1,6 +1,15 @@
 #include "masters/employees/LogicaEmpleados.h"
 
 #include "core/codec/ClaveSegura.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/Recordset.h"
+#include "core/data/TotalesDocumento.h"
+#include "core/text/ImporteLetra.h"
+#include "masters/common/BaseAnalisis.h"
+
+#include <QHash>
+#include <optional>
 #include "core/text/Formato.h"
 #include "core/text/RutinasTexto.h"
 
@@ -106,6 +115,140 @@ QVariant valor_campo_empleado(const CampoEmpleado& c, const QString& texto) {
 std::optional<QString> clave_a_guardar(const QString& tecleada) {
     if (tecleada.isEmpty()) return std::nullopt;
     return cifra_clave(tecleada);
+}
+
+// --- Statistics ----------------------------------------------------------------------------------
+
+namespace {
+
+struct FigurasObra {
+    qint32 partes = 0, pagos = 0, asistencias = 0;
+    double importe_partes = 0, importe_pagos = 0, horas = 0;
+    std::optional<QDate> ultima, primera;
+    double importe_ultima = 0, importe_primera = 0;
+
+    void suma_parte(const QDate& fecha, double importe) {
+        ++partes;
+        importe_partes += importe;
+        if (!fecha.isValid()) return;
+        // An equal date keeps the one found first, so an earlier company file wins a tie.
+        if (!ultima || fecha > *ultima) {
+            ultima = fecha;
+            importe_ultima = importe;
+        }
+        if (!primera || fecha < *primera) {
+            primera = fecha;
+            importe_primera = importe;
+        }
+    }
+};
+
+const QString kPartes = QStringLiteral("Partes de Trabajo");
+const QString kPagosEmp = QStringLiteral("Pagos a Empleados");
+
+}  // namespace
+
+QStringList filas_estadisticas_empleado() {
+    return {QStringLiteral("Saldo Actual"),           QStringLiteral("Nº Total P. Trabajo"),
+            QStringLiteral("Importe Total P. Trabajo"), QStringLiteral("Nº Total Pagos"),
+            QStringLiteral("Importe Total Pagos"),    QStringLiteral("Nº Total P. Asistencia"),
+            QStringLiteral("Suma Horas P. Asistencia"), QStringLiteral("Fecha Ultimo P. Trabajo"),
+            QStringLiteral("Importe Ultimo P. Trabajo"), QStringLiteral("Fecha Primer P. Trabajo"),
+            QStringLiteral("Importe Primer P. Trabajo")};
+}
+
+std::vector<QStringList> estadisticas_empleado(qint32 codigo, const FiltroFechas& filtro,
+                                               const QStringList& ficheros, const QList<qint32>& obras) {
+    std::vector<FigurasObra> col(static_cast<std::size_t>(obras.size()) + 1);
+    QHash<qint32, std::size_t> de_obra;
+    for (int i = 0; i < obras.size(); ++i) de_obra.insert(obras[i], static_cast<std::size_t>(i) + 1);
+    // The column of a row's work, besides the first; none for a work without column.
+    auto columna = [&](const QVariant& obra) -> FigurasObra* {
+        if (obra.isNull()) return nullptr;
+        const auto it = de_obra.constFind(obra.toInt());
+        return it == de_obra.constEnd() ? nullptr : &col[*it];
+    };
+    for (const QString& f : ficheros) {
+        BaseAnalisis base(f);
+        BaseDatos& bd = base.bd();
+        if (bd.existe_tabla(kPartes)) {
+            const QString clave = clave_tabla(bd, kPartes);
+            QVariantList p{codigo};
+            const QString sql = QStringLiteral("SELECT %1, [Fecha], [Obra] FROM [Partes de Trabajo] WHERE [Empleado] = ?")
+                                    .arg(cita_identificador(clave)) +
+                                condicion_fechas(filtro, QStringLiteral("Fecha"), p);
+            auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, p);
+            if (rs->RecordCount() > 0)
+                for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+                    const double importe = a_doble(importe_trabajo_en_moneda(rs->valor(0).toInt(), kPartes, base.fichero()));
+                    const QDate fecha = rs->valor(1).toDate();
+                    col[0].suma_parte(fecha, importe);
+                    if (FigurasObra* o = columna(rs->valor(2))) o->suma_parte(fecha, importe);
+                }
+        }
+        if (bd.existe_tabla(kPagosEmp)) {
+            const QString clave = clave_tabla(bd, kPagosEmp);
+            QVariantList p{codigo};
+            const QString sql =
+                QStringLiteral("SELECT %1, [Obra] FROM [Pagos a Empleados] WHERE [Empleado] = ? AND [Estado] = 'Pagado'")
+                    .arg(cita_identificador(clave)) +
+                condicion_fechas(filtro, QStringLiteral("Vencimiento"), p);
+            auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, p);
+            if (rs->RecordCount() > 0)
+                for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+                    const double importe = a_doble(importe_en_moneda(rs->valor(0).toInt(), kPagosEmp, base.fichero()));
+                    for (FigurasObra* o : {&col[0], columna(rs->valor(1))}) {
+                        if (!o) continue;
+                        ++o->pagos;
+                        o->importe_pagos += importe;
+                    }
+                }
+        }
+        if (bd.existe_tabla(QStringLiteral("Lineas Partes de Asistencia")) &&
+            bd.existe_tabla(QStringLiteral("Cabecera Partes de Asistencia"))) {
+            QVariantList p{codigo};
+            // A line without its header adds its hours but is not counted.
+            const QString sql = QStringLiteral(
+                                    "SELECT M.[Cantidad], C.[Numero], C.[Obra] FROM [Lineas Partes de Asistencia] AS M "
+                                    "LEFT JOIN [Cabecera Partes de Asistencia] AS C ON M.[Numero] = C.[Numero] "
+                                    "WHERE M.[Empleado] = ?") +
+                                condicion_fechas(filtro, QStringLiteral("Fecha Aviso"), p);
+            auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, p);
+            std::vector<double> horas(col.size(), 0.0);
+            if (rs->RecordCount() > 0)
+                for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+                    const double h = rs->valor(0).toDouble();
+                    const bool con_cabecera = !rs->valor(1).isNull();
+                    FigurasObra* o = columna(rs->valor(2));
+                    for (FigurasObra* c : {&col[0], o}) {
+                        if (!c) continue;
+                        if (con_cabecera) ++c->asistencias;
+                        horas[static_cast<std::size_t>(c - col.data())] += h;
+                    }
+                }
+            // Each file's hours at the company's quantity decimals.
+            for (std::size_t i = 0; i < col.size(); ++i)
+                col[i].horas += a_doble(formatea(QVariant(horas[i]), formato::Cantidades));
+        }
+    }
+    std::vector<QStringList> r;
+    r.reserve(col.size());
+    auto importe = [](double v) { return texto_importe_monedas(QVariant(v)); };
+    for (const FigurasObra& o : col) {
+        QStringList c{importe(o.importe_partes - o.importe_pagos),
+                      formatea(QVariant(o.partes)),
+                      importe(o.importe_partes),
+                      formatea(QVariant(o.pagos)),
+                      importe(o.importe_pagos),
+                      formatea(QVariant(o.asistencias)),
+                      formatea(QVariant(o.horas)),
+                      o.ultima ? formatea(*o.ultima) : QString(),
+                      o.ultima ? importe(o.importe_ultima) : QString(),
+                      o.primera ? formatea(*o.primera) : QString(),
+                      o.primera ? importe(o.importe_primera) : QString()};
+        r.push_back(c);
+    }
+    return r;
 }
 
 }  // namespace tarnex

@@ -4,9 +4,11 @@
 // fields and how each is shown and stored, and the time-clock key.
 
 #include "masters/common/EntidadMaestro.h"
+#include "masters/common/FigurasTercero.h"
 #include "masters/common/TiposCampo.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <vector>
 
@@ -46,5 +48,15 @@ QString texto_precio(double precio);
 // What a save writes into [Categoria]: the digest of a typed key; nothing (keep the stored
 // value) when the box is empty.
 std::optional<QString> clave_a_guardar(const QString& tecleada);
+
+// --- Statistics ----------------------------------------------------------------------------------
+
+// The eleven captions of the statistics rows.
+QStringList filas_estadisticas_empleado();
+// The figures of the employee over the company files: the first column for every work, then one
+// column per work of `obras`, each the eleven rows of filas_estadisticas_empleado. Each file is
+// read once and its rows grouped by work here; each report's amount is fetched once.
+std::vector<QStringList> estadisticas_empleado(qint32 codigo, const FiltroFechas& filtro,
+                                               const QStringList& ficheros, const QList<qint32>& obras);
 
 }  // namespace tarnex

@@ -3,6 +3,9 @@
 #include "core/base/Mensajes.h"
 #include "core/base/Reloj.h"
 #include "core/config/Configuracion.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/Recordset.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/AbrirFormulario.h"
@@ -13,6 +16,7 @@
 #include "masters/common/CalculoIban.h"
 #include "masters/common/ControlesTercero.h"
 #include "masters/common/DireccionMapa.h"
+#include "masters/common/ListasAnalisis.h"
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui_frmEmpleados.h"
 
@@ -25,6 +29,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QCheckBox>
+#include <QTreeWidget>
 #include <memory>
 
 namespace tarnex {
@@ -88,6 +94,7 @@ void frmEmpleados::construye() {
 
     tabFichero->addTab(pagina_estadisticas(QStringLiteral("Estadísticas del empleado : "), 3000),
                        QStringLiteral("&2. Estadísticas"));
+    columnas_estadisticas();
     tabFichero->addTab(pagina_acumulados(QStringLiteral("Acumulados del empleado : "),
                                          {QStringLiteral("Mes y Año")}, {0}, {}, {}),
                        QStringLiteral("&3. Acumulados"));
@@ -96,8 +103,8 @@ void frmEmpleados::construye() {
                                           QStringLiteral("Pagos a Empleados"), QStringLiteral("Partes de Asistencia")},
                                          false, [] {}),
                        QStringLiteral("&4. Documentos"));
-    // The figures of these three tabs are not computed yet: they stay closed.
-    for (int i = Estadisticas; i <= Documentos; ++i) tabFichero->setTabEnabled(i, false);
+    // The figures of these two tabs are not computed yet: they stay closed.
+    for (int i = Acumulados; i <= Documentos; ++i) tabFichero->setTabEnabled(i, false);
 
     termina_ventana(ficha, etiBusqueda, etiLista, QStringLiteral("&5. Anotaciones"), QStringLiteral("Empleados"));
     QWidget* anterior = campo(caja_emp::Codigo);
@@ -245,7 +252,51 @@ void frmEmpleados::prepara_alta_rapida() {
     for (int i = Estadisticas; i < tabFichero->count(); ++i) tabFichero->setTabEnabled(i, false);
 }
 
-void frmEmpleados::calcula_estadisticas() {}
+void frmEmpleados::columnas_estadisticas() {
+    QStringList cabeceras{QStringLiteral("Obra"), QStringLiteral("[Todos]")};
+    obras_.clear();
+    try {
+        BaseDatos& bd = base_datos_empresa();
+        if (bd.existe_tabla(QStringLiteral("Obras"))) {
+            auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Codigo], [Nombre] FROM [Obras] ORDER BY [Codigo]"),
+                                       TipoRecordset::Dinamico);
+            if (rs->RecordCount() > 0)
+                for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+                    obras_ << rs->valor(0).toInt();
+                    cabeceras << formatea(rs->valor(0)) + QStringLiteral(" - ") + rs->valor(1).toString();
+                }
+        }
+    } catch (...) {
+        muestra_error();
+    }
+    lvEstadisticas->setColumnCount(static_cast<int>(cabeceras.size()));
+    lvEstadisticas->setHeaderLabels(cabeceras);
+    for (int c = 0; c < cabeceras.size(); ++c) {
+        lvEstadisticas->setColumnWidth(c, twips(2000));
+        if (c > 0) lvEstadisticas->headerItem()->setTextAlignment(c, Qt::AlignRight);
+    }
+}
+
+void frmEmpleados::calcula_estadisticas() {
+    if (!puede_analizar()) return;
+    lvEstadisticas->clear();
+    const qint32 codigo = a_largo(codigo_en_pantalla());
+    const FiltroFechas f = filtro(1, 2, 3);
+    QList<QTreeWidgetItem*> filas;
+    for (const QString& etiqueta : filas_estadisticas_empleado()) {
+        filas << new QTreeWidgetItem(lvEstadisticas, {etiqueta});
+        for (int c = 1; c < lvEstadisticas->columnCount(); ++c)
+            filas.back()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    ejecuta_analisis(windowTitle(), chkIncluir[0]->isChecked(), [&](const QStringList& ficheros) {
+        const std::vector<QStringList> v = estadisticas_empleado(codigo, f, ficheros, obras_);
+        for (std::size_t c = 0; c < v.size(); ++c)
+            for (int i = 0; i < filas.size() && i < v[c].size(); ++i)
+                filas[i]->setText(static_cast<int>(c) + 1, v[c][i]);
+    });
+    lvEstadisticas->setFocus();
+}
+
 void frmEmpleados::calcula_acumulados() {}
 void frmEmpleados::calcula_documentos() {}
 void frmEmpleados::abre_documento() {}

@@ -42,7 +42,11 @@ private:
     void construye();
     void carga_lista();
 
+    // The statistics columns: one per work of [Obras] when the window opened.
+    void columnas_estadisticas();
+
     QComboBox* cmbOpcionesEmpDetalle = nullptr;
+    QList<qint32> obras_;
 };
 
 }  // namespace tarnex

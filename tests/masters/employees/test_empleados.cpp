@@ -2,10 +2,13 @@
 
 #include "BaseDatosPrueba.h"
 
+#include "core/base/EstadoPrograma.h"
 #include "core/codec/ClaveSegura.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
+#include "core/data/TotalesDocumento.h"
+#include "core/text/Formato.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "masters/RegistroMaestros.h"
 #include "masters/clients/frmClientes.h"
@@ -13,6 +16,7 @@
 #include "masters/suppliers/frmProveedores.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
@@ -27,10 +31,18 @@ protected:
     void SetUp() override {
         PruebaProveedores::SetUp();
         registra_ventana_empleados();
+        instala_motor_prueba();
+        // A report is worth its price times its hours.
+        servicio_importe_trabajo_en_moneda.instala([](qint32 numero, const QString&, const QString&) {
+            const QVariant v = base_datos_empresa().valor_consulta(
+                QStringLiteral("SELECT Precio * Horas FROM [Partes de Trabajo] WHERE [Numero Parte] = ?"), {numero});
+            return formatea(QVariant(v.toDouble()), formato::Euros);
+        });
         reloj(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
     }
     void TearDown() override {
         emp.reset();
+        servicio_importe_trabajo_en_moneda.instala({});
         PruebaProveedores::TearDown();
     }
 
@@ -209,6 +221,52 @@ TEST_F(Empleados, DeleteRefusesProtectedAndReferencedEmployees) {
     EXPECT_EQ(msg.textos_mostrados(), QStringList({"Confirma la eliminación del empleado \n7 - Ana García"}));
     EXPECT_EQ(cuenta("SELECT count(*) FROM Empleados WHERE Codigo = 7"), 0);
     EXPECT_EQ(cuenta("SELECT count(*) FROM Anotaciones"), 0);
+}
+
+TEST_F(Empleados, StatisticsGroupTheEmployeesWorkByWork) {
+    BaseDatos& bd = base_datos_empresa();
+    bd.Execute("INSERT INTO Obras (Codigo, Nombre) VALUES (1, 'Reforma'), (2, 'Nave')");
+    inserta(7, "Ana");
+    inserta(8, "Luis");
+    bd.Execute("INSERT INTO [Partes de Trabajo] ([Numero Parte], Fecha, Empleado, Obra, Precio, Horas) VALUES "
+               "(1, '2024-01-10', 7, 1, 40, 2.5), (2, '2024-02-15', 7, 2, 30, 2)");
+    bd.Execute("INSERT INTO [Pagos a Empleados] ([Numero Pago], Empleado, Obra, Vencimiento, Importe, Estado) VALUES "
+               "(1, 7, 1, '2024-01-20', 50, 'Pagado'), (2, 7, 2, '2024-02-20', 20, 'Pendiente')");
+    bd.Execute("INSERT INTO [Cabecera Partes de Asistencia] (Numero, Obra, [Fecha Aviso]) VALUES "
+               "(10, 1, '2024-01-05'), (11, 2, '2024-02-05')");
+    bd.Execute("INSERT INTO [Lineas Partes de Asistencia] (Numero, Tipo, Linea, Empleado, Cantidad) VALUES "
+               "(10, 'A', 1, 7, 3), (10, 'A', 2, 7, 1.5), (10, 'A', 3, 8, 4), (11, 'A', 1, 7, 2), (12, 'A', 1, 7, 1)");
+    estado().DecCantidades = 2;
+    frmEmpleados& v = abre();
+    ASSERT_TRUE(v.registro().busca(7));
+    v.muestra_registro();
+    QTreeWidget* l = v.findChild<QTreeWidget*>("lvEstadisticas");
+    ASSERT_TRUE(l);
+    ASSERT_EQ(l->columnCount(), 4);
+    EXPECT_EQ(l->headerItem()->text(1), "[Todos]");
+    EXPECT_EQ(l->headerItem()->text(2), "1 - Reforma");
+    EXPECT_EQ(l->headerItem()->text(3), "2 - Nave");
+    v.calcula_estadisticas();
+    auto fila = [&](const QString& etiqueta) {
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            if (l->topLevelItem(i)->text(0) == etiqueta)
+                return QStringList{l->topLevelItem(i)->text(1), l->topLevelItem(i)->text(2), l->topLevelItem(i)->text(3)};
+        ADD_FAILURE() << etiqueta.toStdString();
+        return QStringList{};
+    };
+    EXPECT_EQ(fila("Saldo Actual"), QStringList({"110,00", "50,00", "60,00"}));
+    EXPECT_EQ(fila("Nº Total P. Asistencia"), QStringList({"3", "2", "1"}));
+    EXPECT_EQ(fila("Suma Horas P. Asistencia"), QStringList({"7,5", "4,5", "2"}));
+    EXPECT_EQ(fila("Fecha Ultimo P. Trabajo"), QStringList({"15-02-2024", "10-01-2024", "15-02-2024"}));
+    EXPECT_EQ(fila("Fecha Primer P. Trabajo"), QStringList({"10-01-2024", "10-01-2024", "15-02-2024"}));
+
+    QCheckBox* rango = v.findChild<QCheckBox*>("chkFecha(1)");
+    ASSERT_TRUE(rango);
+    rango->setChecked(true);
+    v.findChild<QLineEdit*>("texFecha(2)")->setText("01-02-2024");
+    v.findChild<QLineEdit*>("texFecha(3)")->setText("29-02-2024");
+    v.calcula_estadisticas();
+    EXPECT_EQ(fila("Saldo Actual").value(0), "60,00");
 }
 
 TEST_F(Empleados, TheTemplateHoldsWhatTheWindowWrites) {
