@@ -251,4 +251,83 @@ std::vector<QStringList> estadisticas_empleado(qint32 codigo, const FiltroFechas
     return r;
 }
 
+// --- Documents -----------------------------------------------------------------------------------
+
+namespace {
+const QString kAsistencia = QStringLiteral("Partes de Asistencia");
+}
+
+QStringList tipos_documentos_empleado() {
+    return {QStringLiteral("[Todos]"), kPartes, kPagosEmp, kAsistencia};
+}
+
+std::vector<FilaDocumentoEmp> documentos_empleado(qint32 codigo, const QString& tipo, const FiltroFechas& filtro,
+                                                  const QStringList& ficheros) {
+    std::vector<FilaDocumentoEmp> r;
+    const QStringList tipos = tipo == QLatin1String("[Todos]") ? tipos_documentos_empleado().mid(1) : QStringList{tipo};
+    for (const QString& f : ficheros) {
+        BaseAnalisis base(f);
+        BaseDatos& bd = base.bd();
+        // The works are named from the row's own file.
+        QHash<qint32, QString> obras;
+        if (bd.existe_tabla(QStringLiteral("Obras"))) {
+            auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Codigo], [Nombre] FROM [Obras]"), TipoRecordset::Dinamico);
+            if (rs->RecordCount() > 0)
+                for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) obras.insert(rs->valor(0).toInt(), rs->valor(1).toString());
+        }
+        auto obra = [&](const QVariant& v) {
+            if (v.isNull()) return QString();
+            const qint32 c = v.toInt();
+            return formatea(QVariant(c)) + QStringLiteral(" - ") + obras.value(c, QStringLiteral(" ¡¡ NO EXISTE !! "));
+        };
+        for (const QString& t : tipos) {
+            const bool asistencia = t == kAsistencia;
+            const QString tabla = asistencia ? QStringLiteral("Cabecera Partes de Asistencia") : t;
+            if (!bd.existe_tabla(tabla)) continue;
+            QVariantList p{codigo};
+            QString sql;
+            if (asistencia) {
+                if (!bd.existe_tabla(QStringLiteral("Lineas Partes de Asistencia"))) continue;
+                sql = QStringLiteral("SELECT [Numero], [Fecha Aviso], [Obra] FROM [Cabecera Partes de Asistencia] WHERE "
+                                     "[Numero] IN (SELECT [Numero] FROM [Lineas Partes de Asistencia] WHERE [Empleado] = ?)") +
+                      condicion_fechas(filtro, QStringLiteral("Fecha Aviso"), p) + QStringLiteral(" ORDER BY [Numero] DESC");
+            } else {
+                const QString numero = clave_tabla(bd, tabla);
+                const QString fecha = t == kPartes ? QStringLiteral("Fecha") : QStringLiteral("Vencimiento");
+                sql = QStringLiteral("SELECT %1, %2, [Obra] FROM %3 WHERE [Empleado] = ?")
+                          .arg(cita_identificador(numero), cita_identificador(fecha), cita_identificador(tabla)) +
+                      condicion_fechas(filtro, fecha, p) + QStringLiteral(" ORDER BY %1 DESC").arg(cita_identificador(numero));
+            }
+            auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, p);
+            if (rs->RecordCount() == 0) continue;
+            for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+                FilaDocumentoEmp d;
+                d.tipo = t;
+                d.numero = rs->valor(0).toInt();
+                d.fecha = rs->valor(1).toDate();
+                d.obra = obra(rs->valor(2));
+                d.fichero = f;
+                if (t == kPartes) d.importe = a_doble(importe_trabajo_en_moneda(d.numero, t, f));
+                else if (asistencia) d.importe = a_doble(total_documento(d.numero, t, f, QStringLiteral("Total"), true));
+                else d.importe = a_doble(importe_en_moneda(d.numero, t, f));
+                r.push_back(d);
+            }
+        }
+    }
+    return r;
+}
+
+double signo_documento_empleado(const QString& tipo, bool todos) {
+    if (!todos) return 1;
+    if (tipo == kPartes) return 1;
+    if (tipo == kPagosEmp) return -1;
+    return 0;
+}
+
+QString ventana_documento_empleado(const QString& tipo) {
+    if (tipo == kPartes) return QStringLiteral("frmPartesTrabajo");
+    if (tipo == kPagosEmp) return QStringLiteral("frmRecibosPagos");
+    return QStringLiteral("frmPartesAsistencia");
+}
+
 }  // namespace tarnex

@@ -7,6 +7,7 @@
 #include "masters/common/FigurasTercero.h"
 #include "masters/common/TiposCampo.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -58,5 +59,25 @@ QStringList filas_estadisticas_empleado();
 // read once and its rows grouped by work here; each report's amount is fetched once.
 std::vector<QStringList> estadisticas_empleado(qint32 codigo, const FiltroFechas& filtro,
                                                const QStringList& ficheros, const QList<qint32>& obras);
+
+// --- Documents -----------------------------------------------------------------------------------
+
+QStringList tipos_documentos_empleado();
+struct FilaDocumentoEmp {
+    QString tipo;
+    qint32 numero = 0;
+    QDate fecha;
+    QString obra;        // "code - name" as read in the row's own file
+    double importe = 0;
+    QString fichero;
+};
+// The documents of one kind, or every kind for "[Todos]", file by file, kind by kind, numbers
+// descending; a service report with several lines for the employee comes once.
+std::vector<FilaDocumentoEmp> documentos_empleado(qint32 codigo, const QString& tipo, const FiltroFechas& filtro,
+                                                  const QStringList& ficheros);
+// "[Todos]" adds work reports, subtracts payments and ignores service reports; a single kind
+// adds every row.
+double signo_documento_empleado(const QString& tipo, bool todos);
+QString ventana_documento_empleado(const QString& tipo);
 
 }  // namespace tarnex

@@ -2,7 +2,10 @@
 
 #include "core/base/Mensajes.h"
 #include "core/base/Reloj.h"
+#include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
+#include "core/text/ImporteLetra.h"
+#include "core/services/FicherosEmpresa.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
@@ -98,13 +101,11 @@ void frmEmpleados::construye() {
     tabFichero->addTab(pagina_acumulados(QStringLiteral("Acumulados del empleado : "),
                                          {QStringLiteral("Mes y Año")}, {0}, {}, {}),
                        QStringLiteral("&3. Acumulados"));
-    tabFichero->addTab(pagina_documentos(QStringLiteral("Documentos del empleado : "),
-                                         {QStringLiteral("[Todos]"), QStringLiteral("Partes de Trabajo"),
-                                          QStringLiteral("Pagos a Empleados"), QStringLiteral("Partes de Asistencia")},
-                                         false, [] {}),
+    tabFichero->addTab(pagina_documentos(QStringLiteral("Documentos del empleado : "), tipos_documentos_empleado(),
+                                         false, [this] { suma_seleccion(4, signo_documento_empleado); }),
                        QStringLiteral("&4. Documentos"));
-    // The figures of these two tabs are not computed yet: they stay closed.
-    for (int i = Acumulados; i <= Documentos; ++i) tabFichero->setTabEnabled(i, false);
+    // The monthly figures are not computed yet: their tab stays closed.
+    tabFichero->setTabEnabled(Acumulados, false);
 
     termina_ventana(ficha, etiBusqueda, etiLista, QStringLiteral("&5. Anotaciones"), QStringLiteral("Empleados"));
     QWidget* anterior = campo(caja_emp::Codigo);
@@ -298,8 +299,61 @@ void frmEmpleados::calcula_estadisticas() {
 }
 
 void frmEmpleados::calcula_acumulados() {}
-void frmEmpleados::calcula_documentos() {}
-void frmEmpleados::abre_documento() {}
+void frmEmpleados::calcula_documentos() {
+    if (!puede_analizar()) return;
+    limpia_documentos();
+    const bool otras = chkIncluir[2]->isChecked();
+    QStringList columnas{QStringLiteral("Documento"), QStringLiteral("Numero"), QStringLiteral("Fecha"),
+                         QStringLiteral("Obra"), QStringLiteral("Importe")};
+    if (otras) columnas << QStringLiteral("Empresa");
+    lvDocumentos->setColumnCount(static_cast<int>(columnas.size()));
+    lvDocumentos->setHeaderLabels(columnas);
+    const int anchos[] = {1800, 850, 1050, 2100, 1100, 3000};
+    for (int c = 0; c < columnas.size(); ++c) lvDocumentos->setColumnWidth(c, twips(anchos[c]));
+    for (int c : {1, 4}) lvDocumentos->headerItem()->setTextAlignment(c, Qt::AlignRight);
+    const QString tipo = comTipDocumentos->currentText();
+    const bool todos = tipo == QLatin1String("[Todos]");
+    const qint32 codigo = a_largo(codigo_en_pantalla());
+    const FiltroFechas f = filtro(0, 0, 1);
+    double saldo = 0;
+    ejecuta_analisis(windowTitle(), otras, [&](const QStringList& ficheros) {
+        QMap<QString, QString> empresas;
+        for (const FilaDocumentoEmp& d : documentos_empleado(codigo, tipo, f, ficheros)) {
+            const double signo = signo_documento_empleado(d.tipo, todos);
+            QStringList textos{d.tipo, formatea(QVariant(d.numero)), formatea(d.fecha), d.obra,
+                               texto_importe_monedas(QVariant(d.importe))};
+            if (otras) {
+                const QString fichero = d.fichero.isEmpty() ? estado().FicheroEmpresa : d.fichero;
+                if (!empresas.contains(fichero))
+                    empresas.insert(fichero,
+                                    datos_empresa_fichero(QStringLiteral(" IN ") + fichero + QLatin1Char(' '), true, 0));
+                textos << empresas.value(fichero);
+            }
+            auto* fila = new QTreeWidgetItem(lvDocumentos, textos);
+            for (int c : {1, 4}) fila->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+            // The row keeps its company file as data, not re-read from the "Empresa" text.
+            fila->setData(0, Qt::UserRole, d.fichero);
+            // Right after loading, the first row stands for the selection, counted as a click counts it.
+            if (lvDocumentos->topLevelItemCount() == 1) muestra_saldo(caja::SaldoSeleccionados, signo * d.importe);
+            saldo += signo * d.importe;
+        }
+    });
+    cierra_documentos(saldo);
+}
+
+void frmEmpleados::abre_documento() {
+    QTreeWidgetItem* fila = lvDocumentos->currentItem();
+    if (!fila) return;
+    const QString tipo = fila->text(0);
+    if (tipo == QLatin1String("[Ninguno]")) return;
+    // The right of the main window's command for that window.
+    const QString ventana = ventana_documento_empleado(tipo);
+    const QString derecho = ventana == QLatin1String("frmRecibosPagos")    ? QStringLiteral("C91")
+                            : ventana == QLatin1String("frmPartesTrabajo") ? QStringLiteral("C51")
+                                                                           : QString();
+    if (!derecho.isEmpty() && !permiso(derecho)) return;
+    abre_fila_documento(ventana);
+}
 
 // --- Links ---------------------------------------------------------------------------------------
 

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
@@ -80,6 +81,22 @@ protected:
         return base_datos_empresa()
             .valor_consulta(QStringLiteral("SELECT Categoria FROM Empleados WHERE Codigo = ?"), {codigo})
             .toString();
+    }
+    // Works 1 and 2; employee 7 with a report, a payment and service-report lines on each, and a
+    // line without its header; employee 8 on report 10 too.
+    void datos_de_ana() {
+        BaseDatos& bd = base_datos_empresa();
+        bd.Execute("INSERT INTO Obras (Codigo, Nombre) VALUES (1, 'Reforma'), (2, 'Nave')");
+        inserta(7, "Ana");
+        inserta(8, "Luis");
+        bd.Execute("INSERT INTO [Partes de Trabajo] ([Numero Parte], Fecha, Empleado, Obra, Precio, Horas) VALUES "
+                   "(1, '2024-01-10', 7, 1, 40, 2.5), (2, '2024-02-15', 7, 2, 30, 2)");
+        bd.Execute("INSERT INTO [Pagos a Empleados] ([Numero Pago], Empleado, Obra, Vencimiento, Importe, Estado) VALUES "
+                   "(1, 7, 1, '2024-01-20', 50, 'Pagado'), (2, 7, 2, '2024-02-20', 20, 'Pendiente')");
+        bd.Execute("INSERT INTO [Cabecera Partes de Asistencia] (Numero, Obra, [Fecha Aviso]) VALUES "
+                   "(10, 1, '2024-01-05'), (11, 2, '2024-02-05')");
+        bd.Execute("INSERT INTO [Lineas Partes de Asistencia] (Numero, Tipo, Linea, Empleado, Cantidad) VALUES "
+                   "(10, 'A', 1, 7, 3), (10, 'A', 2, 7, 1.5), (10, 'A', 3, 8, 4), (11, 'A', 1, 7, 2), (12, 'A', 1, 7, 1)");
     }
 
     std::unique_ptr<frmEmpleados> emp;
@@ -224,18 +241,7 @@ TEST_F(Empleados, DeleteRefusesProtectedAndReferencedEmployees) {
 }
 
 TEST_F(Empleados, StatisticsGroupTheEmployeesWorkByWork) {
-    BaseDatos& bd = base_datos_empresa();
-    bd.Execute("INSERT INTO Obras (Codigo, Nombre) VALUES (1, 'Reforma'), (2, 'Nave')");
-    inserta(7, "Ana");
-    inserta(8, "Luis");
-    bd.Execute("INSERT INTO [Partes de Trabajo] ([Numero Parte], Fecha, Empleado, Obra, Precio, Horas) VALUES "
-               "(1, '2024-01-10', 7, 1, 40, 2.5), (2, '2024-02-15', 7, 2, 30, 2)");
-    bd.Execute("INSERT INTO [Pagos a Empleados] ([Numero Pago], Empleado, Obra, Vencimiento, Importe, Estado) VALUES "
-               "(1, 7, 1, '2024-01-20', 50, 'Pagado'), (2, 7, 2, '2024-02-20', 20, 'Pendiente')");
-    bd.Execute("INSERT INTO [Cabecera Partes de Asistencia] (Numero, Obra, [Fecha Aviso]) VALUES "
-               "(10, 1, '2024-01-05'), (11, 2, '2024-02-05')");
-    bd.Execute("INSERT INTO [Lineas Partes de Asistencia] (Numero, Tipo, Linea, Empleado, Cantidad) VALUES "
-               "(10, 'A', 1, 7, 3), (10, 'A', 2, 7, 1.5), (10, 'A', 3, 8, 4), (11, 'A', 1, 7, 2), (12, 'A', 1, 7, 1)");
+    datos_de_ana();
     estado().DecCantidades = 2;
     frmEmpleados& v = abre();
     ASSERT_TRUE(v.registro().busca(7));
@@ -267,6 +273,28 @@ TEST_F(Empleados, StatisticsGroupTheEmployeesWorkByWork) {
     v.findChild<QLineEdit*>("texFecha(3)")->setText("29-02-2024");
     v.calcula_estadisticas();
     EXPECT_EQ(fila("Saldo Actual").value(0), "60,00");
+}
+
+TEST_F(Empleados, DocumentsListEveryKindOnceWithTheirBalance) {
+    datos_de_ana();
+    frmEmpleados& v = abre();
+    ASSERT_TRUE(v.registro().busca(7));
+    v.muestra_registro();
+    v.calcula_documentos();
+    QTreeWidget* l = v.findChild<QTreeWidget*>("lvDocumentos");
+    ASSERT_TRUE(l);
+    QStringList filas;
+    for (int i = 0; i < l->topLevelItemCount(); ++i)
+        filas << l->topLevelItem(i)->text(0) + " " + l->topLevelItem(i)->text(1);
+    EXPECT_EQ(filas, QStringList({"Partes de Trabajo 2", "Partes de Trabajo 1", "Pagos a Empleados 2",
+                                  "Pagos a Empleados 1", "Partes de Asistencia 11", "Partes de Asistencia 10"}));
+    EXPECT_EQ(l->topLevelItem(0)->text(3), "2 - Nave");
+    auto saldo = [&](const char* nombre) {
+        const QLabel* e = v.findChild<QLabel*>(nombre);
+        return e ? e->text() : QString("?");
+    };
+    EXPECT_EQ(saldo("etiNombre(50)"), "90,00");
+    EXPECT_EQ(saldo("etiNombre(51)"), "60,00");
 }
 
 TEST_F(Empleados, TheTemplateHoldsWhatTheWindowWrites) {
