@@ -107,7 +107,7 @@ void frmEmpleados::construye() {
     // The monthly figures are not computed yet: their tab stays closed.
     tabFichero->setTabEnabled(Acumulados, false);
 
-    termina_ventana(ficha, etiBusqueda, etiLista, QStringLiteral("&5. Anotaciones"), QStringLiteral("Empleados"));
+    termina_ventana(ficha, etiBusqueda, etiLista, QStringLiteral("&5. Anotaciones"), QStringLiteral("Empleado"));
     QWidget* anterior = campo(caja_emp::Codigo);
     for (int i : {1, 12, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 18, 15, 17, 37, 41, 38, 39, 40, 16, 30, 31, 32, 33,
                   34, 35, 36, 20, 21, 22, 23, 24, 25, 48, 26, 27, 28, 29}) {

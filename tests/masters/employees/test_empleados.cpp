@@ -12,6 +12,7 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "masters/RegistroMaestros.h"
 #include "masters/clients/frmClientes.h"
+#include "masters/common/RejillaAnotaciones.h"
 #include "masters/employees/frmEmpleados.h"
 #include "masters/suppliers/frmProveedores.h"
 
@@ -295,6 +296,22 @@ TEST_F(Empleados, DocumentsListEveryKindOnceWithTheirBalance) {
     };
     EXPECT_EQ(saldo("etiNombre(50)"), "90,00");
     EXPECT_EQ(saldo("etiNombre(51)"), "60,00");
+}
+
+TEST_F(Empleados, F5OnTheAnnotationsAddsALineSavedUnderEmployees) {
+    inserta(7, "Ana");
+    frmEmpleados& v = abre();
+    v.pestanas()->setCurrentIndex(4);
+    QApplication::processEvents();
+    EXPECT_FALSE(v.modificado());
+    pulsa(Qt::Key_F5);
+    EXPECT_TRUE(v.modificado());
+    v.anotaciones()->escribe_descripcion(0, "Revisar contrato");
+    v.guardar();
+    EXPECT_FALSE(v.modificado());
+    EXPECT_EQ(cuenta("SELECT count(*) FROM Anotaciones WHERE Fichero = 'Empleados' AND Codigo = '7' AND "
+                     "Descripcion = 'Revisar contrato'"),
+              1);
 }
 
 TEST_F(Empleados, TheTemplateHoldsWhatTheWindowWrites) {
