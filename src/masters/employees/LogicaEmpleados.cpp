@@ -93,24 +93,9 @@ bool es_caja_fecha(int caja) {
 
 QString texto_precio(double precio) { return formatea(QVariant(precio)); }
 
-QString texto_campo_empleado(const CampoEmpleado& c, const QVariant& valor) {
-    if (c.tipo == T::Simple) return valor.isNull() ? QString() : texto_precio(valor.toDouble());
-    return texto_de_campo(c.tipo, valor);
-}
+QString texto_campo_empleado(const CampoEmpleado& c, const QVariant& valor) { return texto_de_campo(c.tipo, valor); }
 
-QVariant valor_campo_empleado(const CampoEmpleado& c, const QString& texto) {
-    switch (c.tipo) {
-    case T::Largo: return a_largo(texto);
-    case T::CodigoPostal: return a_largo(texto);
-    case T::Entero: return a_entero(texto);
-    case T::Simple: return a_doble(texto);
-    case T::Fecha:
-        if (texto.trimmed().isEmpty() || !es_fecha(texto)) return QVariant(QMetaType(QMetaType::QDate));
-        return a_fecha(texto);
-    case T::Texto: return texto;
-    }
-    return texto;
-}
+QVariant valor_campo_empleado(const CampoEmpleado& c, const QString& texto) { return valor_de_campo(c.tipo, texto); }
 
 std::optional<QString> clave_a_guardar(const QString& tecleada) {
     if (tecleada.isEmpty()) return std::nullopt;
@@ -301,16 +286,18 @@ std::vector<FilaDocumentoEmp> documentos_empleado(qint32 codigo, const QString& 
             auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, p);
             if (rs->RecordCount() == 0) continue;
             for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-                FilaDocumentoEmp d;
+                FilaDocumentoEmp e;
+                FilaDocumento& d = e.fila;
                 d.tipo = t;
                 d.numero = rs->valor(0).toInt();
                 d.fecha = rs->valor(1).toDate();
-                d.obra = obra(rs->valor(2));
+                d.obra = rs->valor(2);
                 d.fichero = f;
+                e.obra = obra(rs->valor(2));
                 if (t == kPartes) d.importe = a_doble(importe_trabajo_en_moneda(d.numero, t, f));
                 else if (asistencia) d.importe = a_doble(total_documento(d.numero, t, f, QStringLiteral("Total"), true));
                 else d.importe = a_doble(importe_en_moneda(d.numero, t, f));
-                r.push_back(d);
+                r.push_back(e);
             }
         }
     }

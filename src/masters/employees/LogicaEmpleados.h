@@ -63,13 +63,10 @@ std::vector<QStringList> estadisticas_empleado(qint32 codigo, const FiltroFechas
 // --- Documents -----------------------------------------------------------------------------------
 
 QStringList tipos_documentos_empleado();
+// A document row, with the work's "code - name" as read in the row's own file.
 struct FilaDocumentoEmp {
-    QString tipo;
-    qint32 numero = 0;
-    QDate fecha;
-    QString obra;        // "code - name" as read in the row's own file
-    double importe = 0;
-    QString fichero;
+    FilaDocumento fila;
+    QString obra;
 };
 // The documents of one kind, or every kind for "[Todos]", file by file, kind by kind, numbers
 // descending; a service report with several lines for the employee comes once.

@@ -318,21 +318,10 @@ void frmEmpleados::calcula_documentos() {
     double saldo = 0;
     ejecuta_analisis(windowTitle(), otras, [&](const QStringList& ficheros) {
         QMap<QString, QString> empresas;
-        for (const FilaDocumentoEmp& d : documentos_empleado(codigo, tipo, f, ficheros)) {
+        for (const FilaDocumentoEmp& e : documentos_empleado(codigo, tipo, f, ficheros)) {
+            const FilaDocumento& d = e.fila;
             const double signo = signo_documento_empleado(d.tipo, todos);
-            QStringList textos{d.tipo, formatea(QVariant(d.numero)), formatea(d.fecha), d.obra,
-                               texto_importe_monedas(QVariant(d.importe))};
-            if (otras) {
-                const QString fichero = d.fichero.isEmpty() ? estado().FicheroEmpresa : d.fichero;
-                if (!empresas.contains(fichero))
-                    empresas.insert(fichero,
-                                    datos_empresa_fichero(QStringLiteral(" IN ") + fichero + QLatin1Char(' '), true, 0));
-                textos << empresas.value(fichero);
-            }
-            auto* fila = new QTreeWidgetItem(lvDocumentos, textos);
-            for (int c : {1, 4}) fila->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-            // The row keeps its company file as data, not re-read from the "Empresa" text.
-            fila->setData(0, Qt::UserRole, d.fichero);
+            anade_documento(d, {d.tipo, formatea(QVariant(d.numero)), formatea(d.fecha), e.obra}, otras, 4, empresas);
             // Right after loading, the first row stands for the selection, counted as a click counts it.
             if (lvDocumentos->topLevelItemCount() == 1) muestra_saldo(caja::SaldoSeleccionados, signo * d.importe);
             saldo += signo * d.importe;
