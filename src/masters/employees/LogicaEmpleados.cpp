@@ -9,6 +9,8 @@
 #include "masters/common/BaseAnalisis.h"
 
 #include <QHash>
+#include <algorithm>
+#include <map>
 #include <optional>
 #include "core/text/Formato.h"
 #include "core/text/RutinasTexto.h"
@@ -236,6 +238,59 @@ std::vector<QStringList> estadisticas_empleado(qint32 codigo, const FiltroFechas
     return r;
 }
 
+// --- Monthly figures -----------------------------------------------------------------------------
+
+QStringList columnas_acumulados_empleado() {
+    return {QStringLiteral("Mes y Año"), QStringLiteral("Nº P. Trabajo"), QStringLiteral("Importe P. Trabajo"),
+            QStringLiteral("Nº Pagos"), QStringLiteral("Importe Pagos")};
+}
+
+QStringList datos_grafico_empleado() { return {kPartes, kPagosEmp}; }
+
+std::vector<QStringList> acumulados_empleado(qint32 codigo, qint32 obra, const QStringList& ficheros,
+                                             const QDate& hoy) {
+    std::map<int, std::vector<double>> meses;
+    int inicio = clave_mes(hoy);
+    const int fin = inicio;
+    auto suma = [&](const QDate& fecha, std::size_t columna, double importe) {
+        auto& v = meses[clave_mes(fecha)];
+        v.resize(4, 0.0);
+        v[columna] += 1;
+        v[columna + 1] += importe;
+    };
+    const QString de_obra = obra != 0 ? QStringLiteral(" AND [Obra] = %1").arg(obra) : QString();
+    for (const QString& f : ficheros) {
+        BaseAnalisis base(f);
+        BaseDatos& bd = base.bd();
+        if (bd.existe_tabla(kPartes)) {
+            const QString sql = QStringLiteral("SELECT %1, [Fecha] FROM [Partes de Trabajo] WHERE [Empleado] = ?")
+                                    .arg(cita_identificador(clave_tabla(bd, kPartes))) + de_obra;
+            auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, {codigo});
+            if (rs->RecordCount() > 0)
+                for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+                    const QDate fecha = rs->valor(1).toDate();
+                    // A report without a date sets no month.
+                    if (!fecha.isValid()) continue;
+                    inicio = std::min(inicio, clave_mes(fecha));
+                    suma(fecha, 0, a_doble(importe_trabajo_en_moneda(rs->valor(0).toInt(), kPartes, base.fichero())));
+                }
+        }
+        if (bd.existe_tabla(kPagosEmp)) {
+            const QString sql =
+                QStringLiteral("SELECT %1, [Vencimiento] FROM [Pagos a Empleados] WHERE [Empleado] = ? AND [Estado] = 'Pagado'")
+                    .arg(cita_identificador(clave_tabla(bd, kPagosEmp))) + de_obra;
+            auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, {codigo});
+            if (rs->RecordCount() > 0)
+                for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+                    const QDate fecha = rs->valor(1).toDate();
+                    if (!fecha.isValid()) continue;
+                    suma(fecha, 2, a_doble(importe_en_moneda(rs->valor(0).toInt(), kPagosEmp, base.fichero())));
+                }
+        }
+    }
+    return filas_meses(meses, inicio, fin, 4);
+}
+
 // --- Documents -----------------------------------------------------------------------------------
 
 namespace {
@@ -246,8 +301,8 @@ QStringList tipos_documentos_empleado() {
     return {QStringLiteral("[Todos]"), kPartes, kPagosEmp, kAsistencia};
 }
 
-std::vector<FilaDocumentoEmp> documentos_empleado(qint32 codigo, const QString& tipo, const FiltroFechas& filtro,
-                                                  const QStringList& ficheros) {
+std::vector<FilaDocumentoEmp> documentos_empleado(qint32 codigo, const QString& tipo, qint32 obra_elegida,
+                                                  const FiltroFechas& filtro, const QStringList& ficheros) {
     std::vector<FilaDocumentoEmp> r;
     const QStringList tipos = tipo == QLatin1String("[Todos]") ? tipos_documentos_empleado().mid(1) : QStringList{tipo};
     for (const QString& f : ficheros) {
@@ -271,17 +326,19 @@ std::vector<FilaDocumentoEmp> documentos_empleado(qint32 codigo, const QString& 
             if (!bd.existe_tabla(tabla)) continue;
             QVariantList p{codigo};
             QString sql;
+            // The work is the header's, for service reports as for the rest.
+            const QString de_obra = obra_elegida != 0 ? QStringLiteral(" AND [Obra] = %1").arg(obra_elegida) : QString();
             if (asistencia) {
                 if (!bd.existe_tabla(QStringLiteral("Lineas Partes de Asistencia"))) continue;
                 sql = QStringLiteral("SELECT [Numero], [Fecha Aviso], [Obra] FROM [Cabecera Partes de Asistencia] WHERE "
                                      "[Numero] IN (SELECT [Numero] FROM [Lineas Partes de Asistencia] WHERE [Empleado] = ?)") +
-                      condicion_fechas(filtro, QStringLiteral("Fecha Aviso"), p) + QStringLiteral(" ORDER BY [Numero] DESC");
+                      de_obra + condicion_fechas(filtro, QStringLiteral("Fecha Aviso"), p) + QStringLiteral(" ORDER BY [Numero] DESC");
             } else {
                 const QString numero = clave_tabla(bd, tabla);
                 const QString fecha = t == kPartes ? QStringLiteral("Fecha") : QStringLiteral("Vencimiento");
                 sql = QStringLiteral("SELECT %1, %2, [Obra] FROM %3 WHERE [Empleado] = ?")
                           .arg(cita_identificador(numero), cita_identificador(fecha), cita_identificador(tabla)) +
-                      condicion_fechas(filtro, fecha, p) + QStringLiteral(" ORDER BY %1 DESC").arg(cita_identificador(numero));
+                      de_obra + condicion_fechas(filtro, fecha, p) + QStringLiteral(" ORDER BY %1 DESC").arg(cita_identificador(numero));
             }
             auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, p);
             if (rs->RecordCount() == 0) continue;

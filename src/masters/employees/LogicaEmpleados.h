@@ -60,6 +60,15 @@ QStringList filas_estadisticas_empleado();
 std::vector<QStringList> estadisticas_empleado(qint32 codigo, const FiltroFechas& filtro,
                                                const QStringList& ficheros, const QList<qint32>& obras);
 
+// --- Monthly figures -----------------------------------------------------------------------------
+
+QStringList columnas_acumulados_empleado();
+QStringList datos_grafico_empleado();
+// One row per month from the oldest dated work report to the month of `hoy`, then "Suma" and
+// "Media Mensual": reports by their date, paid payments by their due date. `obra` 0: every work.
+std::vector<QStringList> acumulados_empleado(qint32 codigo, qint32 obra, const QStringList& ficheros,
+                                             const QDate& hoy);
+
 // --- Documents -----------------------------------------------------------------------------------
 
 QStringList tipos_documentos_empleado();
@@ -70,8 +79,9 @@ struct FilaDocumentoEmp {
 };
 // The documents of one kind, or every kind for "[Todos]", file by file, kind by kind, numbers
 // descending; a service report with several lines for the employee comes once.
-std::vector<FilaDocumentoEmp> documentos_empleado(qint32 codigo, const QString& tipo, const FiltroFechas& filtro,
-                                                  const QStringList& ficheros);
+// `obra` 0: every work.
+std::vector<FilaDocumentoEmp> documentos_empleado(qint32 codigo, const QString& tipo, qint32 obra,
+                                                  const FiltroFechas& filtro, const QStringList& ficheros);
 // "[Todos]" adds work reports, subtracts payments and ignores service reports; a single kind
 // adds every row.
 double signo_documento_empleado(const QString& tipo, bool todos);

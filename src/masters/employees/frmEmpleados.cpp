@@ -13,6 +13,8 @@
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/AbrirFormulario.h"
 #include "core/widgets/CamposTexto.h"
+#include "core/widgets/ControlesDatos.h"
+#include "core/text/RutinasTexto.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "core/platform/modRutinasAPI.h"
@@ -24,6 +26,8 @@
 #include "ui_frmEmpleados.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,14 +102,15 @@ void frmEmpleados::construye() {
     tabFichero->addTab(pagina_estadisticas(QStringLiteral("Estadísticas del empleado : "), 3000),
                        QStringLiteral("&2. Estadísticas"));
     columnas_estadisticas();
-    tabFichero->addTab(pagina_acumulados(QStringLiteral("Acumulados del empleado : "),
-                                         {QStringLiteral("Mes y Año")}, {0}, {}, {}),
+    tabFichero->addTab(con_obra(pagina_acumulados(QStringLiteral("Acumulados del empleado : "),
+                                                  columnas_acumulados_empleado(), {0, 1100, 2300, 1100, 2300},
+                                                  datos_grafico_empleado(), {2, 4}),
+                                0, [this] { limpia_acumulados_grafico(); }),
                        QStringLiteral("&3. Acumulados"));
-    tabFichero->addTab(pagina_documentos(QStringLiteral("Documentos del empleado : "), tipos_documentos_empleado(),
+    tabFichero->addTab(con_obra(pagina_documentos(QStringLiteral("Documentos del empleado : "), tipos_documentos_empleado(),
                                          false, [this] { suma_seleccion(4, signo_documento_empleado); }),
+                                1, [this] { limpia_documentos(); }),
                        QStringLiteral("&4. Documentos"));
-    // The monthly figures are not computed yet: their tab stays closed.
-    tabFichero->setTabEnabled(Acumulados, false);
 
     termina_ventana(ficha, etiBusqueda, etiLista, QStringLiteral("&5. Anotaciones"), QStringLiteral("Empleado"));
     QWidget* anterior = campo(caja_emp::Codigo);
@@ -298,7 +303,36 @@ void frmEmpleados::calcula_estadisticas() {
     lvEstadisticas->setFocus();
 }
 
-void frmEmpleados::calcula_acumulados() {}
+QWidget* frmEmpleados::con_obra(QWidget* pagina, int indice, const std::function<void()>& al_cambiar) {
+    auto* envoltura = new QWidget(this);
+    auto* capa = new QVBoxLayout(envoltura);
+    capa->setContentsMargins(0, 0, 0, 0);
+    auto* fila = new QHBoxLayout;
+    auto* etiqueta = new QLabel(QStringLiteral("Obra:"), envoltura);
+    etiqueta->setObjectName(QStringLiteral("etiCampo(%1)").arg(17 + indice));
+    comObra[indice] = new QComboBox(envoltura);
+    comObra[indice]->setObjectName(QStringLiteral("comObra(%1)").arg(indice));
+    etiqueta->setBuddy(comObra[indice]);
+    try {
+        carga_combo_tabla(comObra[indice], QStringLiteral("Obras"), QStringLiteral("Codigo"), QStringLiteral("Nombre"),
+                          QStringLiteral("[Todos]"));
+    } catch (...) {
+        muestra_error();
+    }
+    connect(comObra[indice], &QComboBox::activated, this, al_cambiar);
+    habilitables_ << comObra[indice];
+    fila->addWidget(etiqueta);
+    fila->addWidget(comObra[indice], 1);
+    capa->addLayout(fila);
+    capa->addWidget(pagina, 1);
+    return envoltura;
+}
+
+void frmEmpleados::calcula_acumulados() {
+    const qint32 codigo = a_largo(codigo_en_pantalla());
+    const qint32 obra = comObra[0]->currentIndex() > 0 ? codigo_de_texto(comObra[0]->currentText()) : 0;
+    muestra_acumulados([&](const QStringList& ficheros) { return acumulados_empleado(codigo, obra, ficheros, hoy()); });
+}
 void frmEmpleados::calcula_documentos() {
     if (!puede_analizar()) return;
     limpia_documentos();
@@ -315,10 +349,11 @@ void frmEmpleados::calcula_documentos() {
     const bool todos = tipo == QLatin1String("[Todos]");
     const qint32 codigo = a_largo(codigo_en_pantalla());
     const FiltroFechas f = filtro(0, 0, 1);
+    const qint32 obra = comObra[1]->currentIndex() > 0 ? codigo_de_texto(comObra[1]->currentText()) : 0;
     double saldo = 0;
     ejecuta_analisis(windowTitle(), otras, [&](const QStringList& ficheros) {
         QMap<QString, QString> empresas;
-        for (const FilaDocumentoEmp& e : documentos_empleado(codigo, tipo, f, ficheros)) {
+        for (const FilaDocumentoEmp& e : documentos_empleado(codigo, tipo, obra, f, ficheros)) {
             const FilaDocumento& d = e.fila;
             const double signo = signo_documento_empleado(d.tipo, todos);
             anade_documento(d, {d.tipo, formatea(QVariant(d.numero)), formatea(d.fecha), e.obra}, otras, 4, empresas);

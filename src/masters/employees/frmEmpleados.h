@@ -8,6 +8,8 @@
 
 class QComboBox;
 
+#include <functional>
+
 namespace tarnex {
 
 class frmEmpleados : public VentanaTercero {
@@ -45,7 +47,11 @@ private:
     // The statistics columns: one per work of [Obras] when the window opened.
     void columnas_estadisticas();
 
+    // A tab page with the works list "Obra:" above it.
+    QWidget* con_obra(QWidget* pagina, int indice, const std::function<void()>& al_cambiar);
+
     QComboBox* cmbOpcionesEmpDetalle = nullptr;
+    QComboBox* comObra[2] = {nullptr, nullptr};
     QList<qint32> obras_;
 };
 

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -274,6 +275,37 @@ TEST_F(Empleados, StatisticsGroupTheEmployeesWorkByWork) {
     v.findChild<QLineEdit*>("texFecha(3)")->setText("29-02-2024");
     v.calcula_estadisticas();
     EXPECT_EQ(fila("Saldo Actual").value(0), "60,00");
+}
+
+TEST_F(Empleados, MonthlyFiguresRunFromTheFirstReportAndFollowTheWork) {
+    datos_de_ana();
+    frmEmpleados& v = abre();
+    ASSERT_TRUE(v.registro().busca(7));
+    v.muestra_registro();
+    v.calcula_acumulados();
+    QTreeWidget* l = v.findChild<QTreeWidget*>("lvAcumulados");
+    ASSERT_TRUE(l);
+    auto filas = [&] {
+        QStringList r;
+        for (int i = 0; i < l->topLevelItemCount(); ++i) {
+            QStringList f;
+            for (int c = 0; c < 5; ++c) f << l->topLevelItem(i)->text(c);
+            r << f.join('|');
+        }
+        return r;
+    };
+    EXPECT_EQ(filas(), QStringList({"enero 2024|1|100,00|1|50,00", "febrero 2024|1|60,00|0|0,00",
+                                    "marzo 2024|0|0,00|0|0,00", "Suma|2|160,00|1|50,00",
+                                    "Media Mensual|0,666666666666667|53,33|0,333333333333333|16,67"}));
+
+    QComboBox* obra = v.findChild<QComboBox*>("comObra(0)");
+    ASSERT_TRUE(obra);
+    ASSERT_EQ(obra->itemText(2), "2 - Nave");
+    obra->setCurrentIndex(2);
+    emit obra->activated(2);
+    EXPECT_EQ(l->topLevelItemCount(), 0);
+    v.calcula_acumulados();
+    EXPECT_EQ(filas().mid(0, 2), QStringList({"febrero 2024|1|60,00|0|0,00", "marzo 2024|0|0,00|0|0,00"}));
 }
 
 TEST_F(Empleados, DocumentsListEveryKindOnceWithTheirBalance) {
