@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -134,6 +135,33 @@ TEST_F(Empleados, ANewUserCreatesAnEmployeeFromAnEmptyTable) {
     ASSERT_FALSE(log().isEmpty());
     EXPECT_TRUE(log().last().endsWith("CREACION empleado  cod. 1")) << log().last().toStdString();
     EXPECT_EQ(cuenta("SELECT count(*) FROM Empleados WHERE Nombre = 'Ana' AND Antiguedad = '2024-03-15'"), 1);
+}
+
+TEST_F(Empleados, RequestsHandedOverActOnce) {
+    emp = std::make_unique<frmEmpleados>();
+    emp->setProperty("CodigoBusqueda", "9");
+    emp->show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    QEvent activacion(QEvent::ActivationChange);
+    QApplication::sendEvent(emp.get(), &activacion);
+    QApplication::processEvents();
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"No se encontró el empleado  con código 9"}));
+    emp.reset();
+
+    msg.limpia();
+    emp = std::make_unique<frmEmpleados>();
+    emp->setProperty("AltaRapida", "15");
+    emp->show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(emp->creando());
+    EXPECT_EQ(emp->campo(0)->text(), "15");
+    for (int t = 1; t <= 4; ++t) EXPECT_FALSE(emp->pestanas()->isTabEnabled(t)) << t;
+    emp->campo(1)->setText("Nuevo");
+    emp->guardar();
+    EXPECT_FALSE(emp->isVisible());
+    EXPECT_EQ(cuenta("SELECT count(*) FROM Empleados WHERE Codigo = 15"), 1);
 }
 
 TEST_F(Empleados, TheTimeClockKeyIsStoredAsADigestAndNeverShown) {
