@@ -233,16 +233,9 @@ bool frmEmpleados::sale_campo_propio(int indice) {
     case caja_emp::Entidad:
     case caja_emp::Sucursal:
     case caja_emp::DigitoControl:
-    case caja_emp::Cuenta: {
-        if (campo(caja_emp::Entidad)->text().isEmpty() && campo(caja_emp::Sucursal)->text().isEmpty() &&
-            campo(caja_emp::Cuenta)->text().isEmpty())
-            return true;
-        auto cuatro = [](const QString& t) { return t.rightJustified(4, QLatin1Char('0')); };
-        comprueba_digito_control(campo(caja_emp::DigitoControl),
-                                 cuatro(campo(caja_emp::Entidad)->text()) + cuatro(campo(caja_emp::Sucursal)->text()),
-                                 campo(caja_emp::Cuenta)->text().rightJustified(10, QLatin1Char('0')));
+    case caja_emp::Cuenta:
+        comprueba_cuenta_escrita(caja_emp::Entidad, caja_emp::Sucursal, caja_emp::DigitoControl, caja_emp::Cuenta);
         return true;
-    }
     default:
         return false;
     }
