@@ -8,6 +8,7 @@
 #include "masters/classification/frmTiposTrabajos.h"
 #include "masters/classification/frmZonas.h"
 #include "masters/clients/frmClientes.h"
+#include "masters/employees/frmEmpleados.h"
 #include "masters/suppliers/frmProveedores.h"
 #include "masters/tesoreria/frmCajas.h"
 #include "masters/tesoreria/frmFormasPago.h"
@@ -44,6 +45,10 @@ void registra_ventanas_clasificacion() {
     registra_ventana(QStringLiteral("frmZonas"), [] { return new frmZonas; });
 }
 
+void registra_ventana_empleados() {
+    registra_ventana(QStringLiteral("frmEmpleados"), [] { return new frmEmpleados; });
+}
+
 void registra_ventanas_maestros() {
     registra_ventanas_tesoreria();
     registra_ventana_articulos_lotes();
@@ -53,6 +58,7 @@ void registra_ventanas_maestros() {
     registra_ventana_representantes();
     registra_ventana_obras();
     registra_ventanas_clasificacion();
+    registra_ventana_empleados();
 }
 
 }  // namespace tarnex

@@ -13,5 +13,6 @@ void registra_ventanas_tesoreria();
 void registra_ventana_representantes();
 void registra_ventana_obras();
 void registra_ventanas_clasificacion();
+void registra_ventana_empleados();
 
 }  // namespace tarnex

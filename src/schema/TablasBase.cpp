@@ -110,7 +110,11 @@ std::vector<DefTabla> propias() {
                        largo("Codigo Postal"), texto("Poblacion", 40), texto("Provincia", 25),
                        texto("Telefono 1", 17), texto("Telefono 2", 17), texto("E-Mail", 50),
                        fecha("Fecha Alta"), simple("Precio Hora"), texto("NIF", 12),
-                       memo("Observaciones")},
+                       memo("Observaciones"), texto("Fax", 17), texto("Pais", 25),
+                       fecha("Antiguedad"), texto("Archivo Imagen", 100), texto("Registro", 25),
+                       texto("Afiliacion", 15), texto("Banco", 40), texto("Domicilio Banco", 40),
+                       largo("Codigo Postal Banco"), texto("Poblacion Banco", 40),
+                       texto("Provincia Banco", 25), texto("Pais Banco", 25)},
                       {primario("EMP_COD", {"Codigo"}), DefIndice("EMP_NOM", {"Nombre"})}));
     // Referencia at 0 (the key), Descripcion at 1 (the next index), Referencia Proveedor at 16.
     r.push_back(tabla("Articulos",

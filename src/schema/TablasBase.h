@@ -14,7 +14,7 @@ namespace tarnex {
 
 // Version of the base tables. Raise it whenever a base table changes, so that the template
 // company is written again.
-inline constexpr int VersionTablasBase = 12;
+inline constexpr int VersionTablasBase = 13;
 
 // The ten document kinds whose headers and lines are base tables, in the chain's order.
 QStringList tipos_documento_base();

@@ -97,7 +97,44 @@ void trabajo_campos_obras(ContextoPaso& ctx) {
         ctx.sentencia([&] { agrega_si_falta(bd, tabla, c); });
 }
 
+// The employee fields the employees window writes that older files lack; the time-clock key
+// holds a digest, which the first width of 40 cut short.
+std::vector<DefCampo> campos_empleados() {
+    return {texto("Fax", 17),          texto("Pais", 25),           fecha("Antiguedad"),
+            texto("Archivo Imagen", 100), texto("Registro", 25),    texto("Afiliacion", 15),
+            texto("Banco", 40),        texto("Domicilio Banco", 40), largo("Codigo Postal Banco"),
+            texto("Poblacion Banco", 40), texto("Provincia Banco", 25), texto("Pais Banco", 25)};
+}
+
+void trabajo_campos_empleados(ContextoPaso& ctx) {
+    BaseDatos& bd = ctx.bd();
+    const QString tabla = QStringLiteral("Empleados");
+    for (const DefCampo& c : campos_empleados())
+        ctx.sentencia([&] { agrega_si_falta(bd, tabla, c); });
+    const DefTabla t = bd.definicion_tabla(tabla);
+    const int p = t.posicion_campo(QStringLiteral("Categoria"));
+    if (p < 0) {
+        ctx.sentencia([&] { agrega_si_falta(bd, tabla, texto("Categoria", 128)); });
+    } else {
+        const DefCampo& c = t.Campos[static_cast<std::size_t>(p)];
+        if (c.Tipo == TipoCampo::Texto && c.Tamano < 128)
+            ctx.sentencia([&] { redefine_campo(bd, tabla, c.Nombre, texto(c.Nombre, 128), p); });
+    }
+    const QString pagos = QStringLiteral("Pagos a Empleados");
+    if (bd.existe_tabla(pagos)) ctx.sentencia([&] { agrega_si_falta(bd, pagos, largo("Obra")); });
+}
+
 }  // namespace
+
+PasoEsquema paso_campos_empleados() {
+    PasoEsquema p;
+    p.numero = 107;
+    p.nombre = QStringLiteral("campos_empleados");
+    p.clave = QStringLiteral("campos_empleados");
+    p.politica = PoliticaError::Continuar;
+    p.trabajo = trabajo_campos_empleados;
+    return p;
+}
 
 PasoEsquema paso_campos_obras() {
     PasoEsquema p;
@@ -168,6 +205,7 @@ void registra_tablas_maestros() {
     registra_paso(paso_campos_clientes());
     registra_paso(paso_campos_representantes());
     registra_paso(paso_campos_obras());
+    registra_paso(paso_campos_empleados());
     registra_paso(paso_campos_clasificacion());
 }
 

@@ -259,29 +259,37 @@ TEST_F(VentanasPantalla, TheAgentsCommandOpensTheAgentsWindow) {
     EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("|").toStdString();
 }
 
-// The ribbon's "Obras" opens the works window on the last work, through the main window's own
-// command and the program's registration.
-TEST_F(VentanasPantalla, TheWorksCommandOpensTheWorksWindow) {
+// The ribbon's "Obras" and "Empleados" open their windows on the last record, through the main
+// window's own commands and the program's registration.
+TEST_F(VentanasPantalla, TheWorksAndEmployeesCommandsOpenTheirWindows) {
     base_datos_empresa().Execute("INSERT INTO Obras (Codigo, Nombre) VALUES (7, 'Reforma nave')");
-    // The command checks the right "C51": the Supervisor's users file holds it.
+    base_datos_empresa().Execute("INSERT INTO Empleados (Codigo, Nombre) VALUES (9, 'Ana')");
+    // The commands check the right "C51": the Supervisor's users file holds it.
     estado().FicheroUsuarios = QStringLiteral("USUARIOS.MDB");
     msg.responde_texto(QStringLiteral("clave"));
     msg.responde_texto(QStringLiteral("clave"));
     ASSERT_TRUE(prepara_base_usuarios());
     msg.limpia();
     auto* principal = new frmGestion;
-    ASSERT_TRUE(QMetaObject::invokeMethod(principal, "mnuFicObras_Click"));
-    QApplication::processEvents();
-    QWidget* abierta = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("frmObras") && w->isVisible()) abierta = w;
-    ASSERT_NE(abierta, nullptr);
-    EXPECT_STREQ(abierta->metaObject()->className(), "tarnex::frmObras");
-    auto* codigo = abierta->findChild<QLineEdit*>("bdCampo(0)");
-    ASSERT_NE(codigo, nullptr);
-    EXPECT_EQ(codigo->text(), "7");
-    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join('|').toStdString();
-    abierta->hide();
+    const struct {
+        const char* comando;
+        QString ventana;
+        QString codigo;
+    } casos[] = {{"mnuFicObras_Click", "frmObras", "7"}, {"mnuFicEmpleados_Click", "frmEmpleados", "9"}};
+    for (const auto& c : casos) {
+        ASSERT_TRUE(QMetaObject::invokeMethod(principal, c.comando));
+        QApplication::processEvents();
+        QWidget* abierta = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == c.ventana && w->isVisible()) abierta = w;
+        ASSERT_NE(abierta, nullptr) << c.comando;
+        EXPECT_EQ(QString::fromLatin1(abierta->metaObject()->className()), "tarnex::" + c.ventana);
+        auto* codigo = abierta->findChild<QLineEdit*>("bdCampo(0)");
+        ASSERT_NE(codigo, nullptr);
+        EXPECT_EQ(codigo->text(), c.codigo);
+        EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join('|').toStdString();
+        abierta->hide();
+    }
     delete principal;
 }
 

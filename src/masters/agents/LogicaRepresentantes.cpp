@@ -131,19 +131,7 @@ QString texto_campo_representante(const CampoRepresentante& c, const QVariant& v
     return texto_de_campo(c.tipo, valor);
 }
 
-QVariant valor_campo_representante(const CampoRepresentante& c, const QString& texto) {
-    switch (c.tipo) {
-    case T::Largo: return valor_largo(texto);
-    case T::CodigoPostal: return a_largo(texto);
-    case T::Entero: return a_entero(texto);
-    case T::Simple: return a_doble(texto);
-    case T::Fecha:
-        if (texto.trimmed().isEmpty() || !es_fecha(texto)) return QVariant(QMetaType(QMetaType::QDate));
-        return a_fecha(texto);
-    case T::Texto: return texto;
-    }
-    return texto;
-}
+QVariant valor_campo_representante(const CampoRepresentante& c, const QString& texto) { return valor_de_campo(c.tipo, texto); }
 
 QStringList entradas_aplicar_comision() {
     return {QStringLiteral("Total"), QStringLiteral("Base Imponible")};

@@ -240,16 +240,9 @@ bool frmRepresentantes::sale_campo_propio(int indice) {
     case caja_rep::Entidad:
     case caja_rep::Sucursal:
     case caja_rep::DigitoControl:
-    case caja_rep::Cuenta: {
-        if (campo(caja_rep::Entidad)->text().isEmpty() && campo(caja_rep::Sucursal)->text().isEmpty() &&
-            campo(caja_rep::Cuenta)->text().isEmpty())
-            return true;
-        auto cuatro = [](const QString& t) { return t.rightJustified(4, QLatin1Char('0')); };
-        comprueba_digito_control(campo(caja_rep::DigitoControl),
-                                 cuatro(campo(caja_rep::Entidad)->text()) + cuatro(campo(caja_rep::Sucursal)->text()),
-                                 campo(caja_rep::Cuenta)->text().rightJustified(10, QLatin1Char('0')));
+    case caja_rep::Cuenta:
+        comprueba_cuenta_escrita(caja_rep::Entidad, caja_rep::Sucursal, caja_rep::DigitoControl, caja_rep::Cuenta);
         return true;
-    }
     default:
         return false;
     }

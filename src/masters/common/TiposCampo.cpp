@@ -29,4 +29,18 @@ QVariant valor_largo(const QString& texto) {
     return a_largo(texto);
 }
 
+QVariant valor_de_campo(TipoCampoFicha tipo, const QString& texto) {
+    switch (tipo) {
+    case TipoCampoFicha::Largo: return valor_largo(texto);
+    case TipoCampoFicha::CodigoPostal: return a_largo(texto);
+    case TipoCampoFicha::Entero: return a_entero(texto);
+    case TipoCampoFicha::Simple: return a_doble(texto);
+    case TipoCampoFicha::Fecha:
+        if (texto.trimmed().isEmpty() || !es_fecha(texto)) return QVariant(QMetaType(QMetaType::QDate));
+        return a_fecha(texto);
+    case TipoCampoFicha::Texto: return texto;
+    }
+    return texto;
+}
+
 }  // namespace tarnex

@@ -15,5 +15,8 @@ QString texto_de_campo(TipoCampoFicha tipo, const QVariant& valor);
 // The value a whole-number box stores: its number, or Null when it is empty, so that a code left
 // empty (zone, payment method...) shows empty again instead of naming a code 0 that is not there.
 QVariant valor_largo(const QString& texto);
+// The value a box of that kind stores: a whole-number box as valor_largo, a postal code or a
+// small number 0 when empty, an unreadable date no value (the save refuses it first).
+QVariant valor_de_campo(TipoCampoFicha tipo, const QString& texto);
 
 }  // namespace tarnex

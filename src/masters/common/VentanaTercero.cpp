@@ -651,11 +651,16 @@ void VentanaTercero::termina_valores_nuevos() {
     FocoPestana = true;
 }
 
-void VentanaTercero::comprueba_cuenta() {
+void VentanaTercero::comprueba_cuenta(int entidad, int sucursal, int digito, int cuenta) {
     auto cuatro = [](const QString& t) { return t.rightJustified(4, QLatin1Char('0')); };
-    comprueba_digito_control(campo(caja::DigitoControl),
-                             cuatro(campo(caja::Entidad)->text()) + cuatro(campo(caja::Sucursal)->text()),
-                             campo(caja::Cuenta)->text().rightJustified(10, QLatin1Char('0')));
+    comprueba_digito_control(campo(digito), cuatro(campo(entidad)->text()) + cuatro(campo(sucursal)->text()),
+                             campo(cuenta)->text().rightJustified(10, QLatin1Char('0')));
+}
+
+void VentanaTercero::comprueba_cuenta_escrita(int entidad, int sucursal, int digito, int cuenta) {
+    if (campo(entidad)->text().isEmpty() && campo(sucursal)->text().isEmpty() && campo(cuenta)->text().isEmpty())
+        return;
+    comprueba_cuenta(entidad, sucursal, digito, cuenta);
 }
 
 void VentanaTercero::sale_campo(int indice) {

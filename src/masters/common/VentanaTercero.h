@@ -214,8 +214,12 @@ protected:
     void clic_lista();
     // A new record's common defaults, and the general tab in front.
     void termina_valores_nuevos();
-    // The control digits of the account from the bank, branch and account boxes.
-    void comprueba_cuenta();
+    // The control digits of the account from the bank, branch and account boxes (the clients'
+    // and suppliers' boxes unless others are named).
+    void comprueba_cuenta(int entidad = caja::Entidad, int sucursal = caja::Sucursal,
+                          int digito = caja::DigitoControl, int cuenta = caja::Cuenta);
+    // The same on leaving a box of an account, unless all of it is still empty.
+    void comprueba_cuenta_escrita(int entidad, int sucursal, int digito, int cuenta);
     void abre_precios(const QString& ventana);
 
     // --- Helpers of the tabs ---
