@@ -14,6 +14,7 @@
 #include <QDate>
 #include <benchmark/benchmark.h>
 
+#include "comun/AperturaVentana.h"
 #include "comun/EmpresaMedida.h"
 
 using namespace tarnex;
@@ -34,8 +35,6 @@ bool prepara() {
         for (int i = 1; i <= 100000; ++i) {
             bd->Execute(QStringLiteral("INSERT INTO Empleados (Codigo, Nombre) VALUES (?, ?)"),
                         {i, QStringLiteral("Empleado %1").arg(i)});
-            bd->Execute(QStringLiteral("INSERT INTO Proveedores (Codigo, [Razon Social]) VALUES (?, ?)"),
-                        {i, QStringLiteral("Proveedor %1").arg(i)});
         }
         for (int o = 1; o <= Obras; ++o)
             bd->Execute(QStringLiteral("INSERT INTO Obras (Codigo, Nombre) VALUES (?, ?)"),
@@ -45,6 +44,7 @@ bool prepara() {
             bd->Execute(QStringLiteral("INSERT INTO [Partes de Trabajo] ([Numero Parte], Fecha, Empleado, Obra, "
                                        "Precio, Horas) VALUES (?, ?, 1, ?, 20, 8)"),
                         {n, inicio.addDays(n % 700), 1 + n % Obras});
+        inserta_proveedores(*bd, 100000);
         tr.confirma();
         usuario_con_derechos(QStringLiteral("PEPE"), {"C51", "C52", "C53", "C54"});
         return true;
@@ -52,22 +52,10 @@ bool prepara() {
     return hecho;
 }
 
-void BM_AbreProveedoresJunto(benchmark::State& s) {
-    if (!prepara()) s.SkipWithError("no company");
-    for (auto _ : s) {
-        frmProveedores f;
-        benchmark::DoNotOptimize(&f);
-    }
-}
+void BM_AbreProveedoresJunto(benchmark::State& s) { mide_apertura<frmProveedores>(s, prepara()); }
 BENCHMARK(BM_AbreProveedoresJunto)->Unit(benchmark::kMillisecond);
 
-void BM_AbreEmpleados(benchmark::State& s) {
-    if (!prepara()) s.SkipWithError("no company");
-    for (auto _ : s) {
-        frmEmpleados f;
-        benchmark::DoNotOptimize(&f);
-    }
-}
+void BM_AbreEmpleados(benchmark::State& s) { mide_apertura<frmEmpleados>(s, prepara()); }
 BENCHMARK(BM_AbreEmpleados)->Unit(benchmark::kMillisecond);
 
 void estadisticas(benchmark::State& s, const QList<qint32>& obras) {

@@ -16,6 +16,7 @@
 #include <QDate>
 #include <benchmark/benchmark.h>
 
+#include "comun/AperturaVentana.h"
 #include "comun/EmpresaMedida.h"
 
 using namespace tarnex;
@@ -75,9 +76,8 @@ bool prepara() {
         for (int i = 1; i <= 100000; ++i) {
             bd->Execute(QStringLiteral("INSERT INTO Obras (Codigo, Nombre, Cliente) VALUES (?, ?, 1)"),
                         {i, QStringLiteral("Obra %1").arg(i)});
-            bd->Execute(QStringLiteral("INSERT INTO Proveedores (Codigo, [Razon Social]) VALUES (?, ?)"),
-                        {i, QStringLiteral("Proveedor %1").arg(i)});
         }
+        inserta_proveedores(*bd, 100000);
         tr.confirma();
         usuario_con_derechos(QStringLiteral("PEPE"), {"C51", "C52", "C53", "C54", "C91"});
         return true;
@@ -85,22 +85,10 @@ bool prepara() {
     return hecho;
 }
 
-void BM_AbreProveedoresJunto(benchmark::State& s) {
-    if (!prepara()) s.SkipWithError("no company");
-    for (auto _ : s) {
-        frmProveedores f;
-        benchmark::DoNotOptimize(&f);
-    }
-}
+void BM_AbreProveedoresJunto(benchmark::State& s) { mide_apertura<frmProveedores>(s, prepara()); }
 BENCHMARK(BM_AbreProveedoresJunto)->Unit(benchmark::kMillisecond);
 
-void BM_AbreObras(benchmark::State& s) {
-    if (!prepara()) s.SkipWithError("no company");
-    for (auto _ : s) {
-        frmObras f;
-        benchmark::DoNotOptimize(&f);
-    }
-}
+void BM_AbreObras(benchmark::State& s) { mide_apertura<frmObras>(s, prepara()); }
 BENCHMARK(BM_AbreObras)->Unit(benchmark::kMillisecond);
 
 void BM_EstadisticasObra(benchmark::State& s) {

@@ -16,6 +16,7 @@
 #include <QDate>
 #include <benchmark/benchmark.h>
 
+#include "comun/AperturaVentana.h"
 #include "comun/EmpresaMedida.h"
 
 using namespace tarnex;
@@ -36,8 +37,6 @@ bool prepara() {
         for (int i = 1; i <= 100000; ++i) {
             bd->Execute(QStringLiteral("INSERT INTO Representantes (Codigo, Nombre) VALUES (?, ?)"),
                         {i, QStringLiteral("Representante %1").arg(i)});
-            bd->Execute(QStringLiteral("INSERT INTO Proveedores (Codigo, [Razon Social]) VALUES (?, ?)"),
-                        {i, QStringLiteral("Proveedor %1").arg(i)});
         }
         qint32 id = 0;
         for (int n = 1; n <= Facturas; ++n) {
@@ -50,6 +49,7 @@ bool prepara() {
                                            "[Articulo], [Cantidad], [Precio], [IVA]) VALUES (?, ?, ?, 'A1', ?, 10, 21)"),
                             {n, l, ++id, l});
         }
+        inserta_proveedores(*bd, 100000);
         tr.confirma();
         usuario_con_derechos(QStringLiteral("PEPE"), {"C51", "C52", "C53", "C54"});
         return true;
@@ -57,22 +57,10 @@ bool prepara() {
     return hecho;
 }
 
-void BM_AbreProveedoresJunto(benchmark::State& s) {
-    if (!prepara()) s.SkipWithError("no company");
-    for (auto _ : s) {
-        frmProveedores f;
-        benchmark::DoNotOptimize(&f);
-    }
-}
+void BM_AbreProveedoresJunto(benchmark::State& s) { mide_apertura<frmProveedores>(s, prepara()); }
 BENCHMARK(BM_AbreProveedoresJunto)->Unit(benchmark::kMillisecond);
 
-void BM_AbreRepresentantes(benchmark::State& s) {
-    if (!prepara()) s.SkipWithError("no company");
-    for (auto _ : s) {
-        frmRepresentantes f;
-        benchmark::DoNotOptimize(&f);
-    }
-}
+void BM_AbreRepresentantes(benchmark::State& s) { mide_apertura<frmRepresentantes>(s, prepara()); }
 BENCHMARK(BM_AbreRepresentantes)->Unit(benchmark::kMillisecond);
 
 // What the statistics cannot do without: a total and a commission per invoice.

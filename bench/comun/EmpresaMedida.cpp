@@ -57,4 +57,10 @@ void usuario_con_derechos(const QString& usuario, std::initializer_list<const ch
     estado().UsuarioActual = usuario;
 }
 
+void inserta_proveedores(BaseDatos& bd, int n) {
+    for (int i = 1; i <= n; ++i)
+        bd.Execute(QStringLiteral("INSERT INTO Proveedores (Codigo, [Razon Social]) VALUES (?, ?)"),
+                   {i, QStringLiteral("Proveedor %1").arg(i)});
+}
+
 }  // namespace tarnex::medida

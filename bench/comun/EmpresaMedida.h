@@ -20,6 +20,10 @@ std::shared_ptr<BaseDatos> abre_empresa_plantilla();
 // A users database in carpeta() with `usuario` holding the rights `derechos`, made the current user.
 void usuario_con_derechos(const QString& usuario, std::initializer_list<const char*> derechos);
 
+// Suppliers 1 to `n`, named "Proveedor " + code: the suppliers window that a master's opening is
+// measured beside.
+void inserta_proveedores(BaseDatos& bd, int n);
+
 // Euros with two decimals in every kind of amount.
 void moneda_euros();
 
