@@ -7,6 +7,7 @@
 #include "printing/cabecera/CabeceraDocumento.h"
 #include "printing/html/DocumentoHtml.h"
 #include "printing/valores/BloquesHtml.h"
+#include "printing/valores/ContextoFicha.h"
 #include "printing/valores/ContextoImpresion.h"
 #include "printing/valores/NombresSalida.h"
 #include "printing/valores/RutinasImpresion.h"
@@ -21,8 +22,6 @@ namespace {
 using formatos::Col;
 using formatos::ElementoFormato;
 
-const QString TablaFormatosFichas = QStringLiteral("Formatos Impresion Ficheros");
-const QString TablaCamposFichas = QStringLiteral("Campos Impresion Ficheros");
 const QString NombrePrueba = QStringLiteral("Formato_Fichero_");
 // A page with no height would lay every card over the first.
 constexpr double AltoPorOmision = 29.7;
@@ -43,36 +42,16 @@ std::function<double(const QString&)>& medida() {
     return m;
 }
 
-double ancho_medida_ficha(const QString& texto) {
+double medida_derecha(const QString& texto) {
     if (medida()) return medida()(texto);
     return ancho_en_fuente(texto, FuenteLienzo{QStringLiteral("Liberation Sans"), 8.25});
-}
-
-struct ValorFicha {
-    QString texto;
-    bool largo = false;
-    std::optional<QString> imagen;
-};
-
-ValorFicha valor_ficha(const QString&) {
-    return {};
-}
-
-ElementoFormato elemento_de(const Fila& f) {
-    ElementoFormato e;
-    e.Linea = static_cast<qint16>(f.valor(QStringLiteral("Linea")).toInt());
-    const QStringList& cols = formatos::columnas_elemento();
-    for (int i = 0; i < cols.size(); ++i) e.fija(static_cast<Col>(i), f.valor(cols[i]));
-    return e;
 }
 
 // One page of a run: the state that the items share, new for every call.
 class PaginaFicha {
 public:
-    PaginaFicha(CacheImpresion& cache, const Fila& formato, QVariant clave, bool prueba,
-                double desplazamiento)
-        : cache_(cache), formato_(formato), clave_(std::move(clave)), prueba_(prueba),
-          desplazamiento_(desplazamiento) {}
+    PaginaFicha(ContextoFicha& ctx, double desplazamiento)
+        : ctx_(ctx), desplazamiento_(desplazamiento) {}
 
     void escribe(QStringList& lineas);
 
@@ -83,12 +62,8 @@ private:
     // The rule or box of a drawn item; empty for a slanting line or a missing corner.
     static QString forma(const ElementoFormato& e, const QString& campo);
 
-    CacheImpresion& cache_;
-    const Fila& formato_;
-    QVariant clave_;
-    bool prueba_;
+    ContextoFicha& ctx_;
     double desplazamiento_;
-    int caracteres_linea_ = 70;
 };
 
 void PaginaFicha::imagen(QStringList& lineas, const QString& guardada, const QVariant& x,
@@ -130,16 +105,16 @@ void PaginaFicha::elemento(QStringList& lineas, const ElementoFormato& e) {
     }
     const bool derecha = formatos::alineado_derecha(e.texto(Col::Alineacion));
     const auto izquierda = [&](const QString& texto) {
-        return derecha && !texto.isEmpty() ? x - 1.1 * ancho_medida_ficha(texto) : x;
+        return derecha && !texto.isEmpty() ? x - 1.1 * medida_derecha(texto) : x;
     };
-    ValorFicha v;
+    ValorCampo v;
     if (campo == formatos::TextoFijo)
         v.texto = formatea(e.valor(Col::Texto));
     else
-        v = valor_ficha(campo);
+        v = valor_campo_ficha(ctx_, campo, Perfil::FichaHtml);
     if (v.imagen) imagen(lineas, *v.imagen, e.valor(Col::Horizontal), e.valor(Col::Vertical));
-    if (v.largo && !prueba_) {
-        const QStringList trozos = trozos_texto(v.texto, caracteres_linea_);
+    if (v.largo && !ctx_.prueba) {
+        const QStringList trozos = trozos_texto(v.texto, ctx_.caracteres_linea);
         const double paso = alto_fila(e.numero(Col::Tamano));
         for (int n = 0; n < trozos.size(); ++n)
             bloque_texto(lineas, estilo, izquierda(trozos[n]), arriba + paso * n,
@@ -150,50 +125,35 @@ void PaginaFicha::elemento(QStringList& lineas, const ElementoFormato& e) {
 }
 
 void PaginaFicha::escribe(QStringList& lineas) {
-    caracteres_linea_ = limite_linea();
+    const FormatoFicha& f = ctx_.formato;
     for (const Imagen& im : Imagenes)
-        imagen(lineas, formatea(formato_.valor(QString::fromUtf8(im.archivo))),
-               formato_.valor(QString::fromUtf8(im.horizontal)),
-               formato_.valor(QString::fromUtf8(im.vertical)));
-    const std::vector<Fila> filas = lee_filas(
-        cache_.bd(),
-        QStringLiteral("SELECT * FROM [") + TablaCamposFichas +
-            QStringLiteral("] WHERE [Codigo]=? ORDER BY [Linea]"),
-        {formato_.valor(QStringLiteral("Codigo"))});
-    for (const Fila& f : filas) {
+        imagen(lineas, formatea(f.valor(QString::fromUtf8(im.archivo))),
+               f.valor(QString::fromUtf8(im.horizontal)), f.valor(QString::fromUtf8(im.vertical)));
+    for (const ElementoFormato& e : f.elementos) {
         try {
-            elemento(lineas, elemento_de(f));
+            elemento(lineas, e);
         } catch (const std::exception&) {
             // An item that cannot be written is left out; the card goes on.
         }
     }
 }
 
-// The format row, or nothing when there is no format of that code.
-std::optional<Fila> fila_formato(BaseDatos& bd, qint32 formato) {
-    const std::vector<Fila> f =
-        lee_filas(bd, QStringLiteral("SELECT * FROM [") + TablaFormatosFichas +
-                          QStringLiteral("] WHERE [Codigo]=?"),
-                  {formato});
-    if (f.empty()) return std::nullopt;
-    return f.front();
-}
-
 bool escribe_ficha(qint32 formato, const QVariant& inicial, bool prueba, qint32 pagina,
                    const QVariant& clave) {
     try {
         BaseDatos& bd = base_datos_empresa();
-        const std::optional<Fila> f = fila_formato(bd, formato);
+        const std::optional<FormatoFicha> f = lee_formato_ficha(bd, formato);
         if (!f) return false;
         const QString nombre = prueba ? nombre_htm(NombrePrueba, formato)
-                                      : nombre_htm(formatea(f->valor(QStringLiteral("Fichero"))),
-                                                   inicial);
-        double alto = f->valor(QStringLiteral("Alto")).toDouble();
+                                      : nombre_htm(f->fichero(), inicial);
+        double alto = f->numero(QStringLiteral("Alto"));
         if (!(alto > 0)) alto = AltoPorOmision;
         QStringList lineas;
         if (pagina == 1) inicio_html(lineas, nombre);
         CacheImpresion cache(bd);
-        PaginaFicha(cache, *f, clave, prueba, (pagina - 1) * alto).escribe(lineas);
+        ContextoFicha ctx(cache, *f, clave, prueba);
+        ctx.caracteres_linea = limite_linea();
+        PaginaFicha(ctx, (pagina - 1) * alto).escribe(lineas);
         fin_html(lineas);
         return escribe_lineas_html(ruta_programa(nombre), lineas, pagina != 1);
     } catch (const std::exception&) {

@@ -23,7 +23,7 @@ protected:
     // The lines of the one-item card of format 1 on client 12.
     QStringList una(const QString& campo, double x, double y, const QVariantMap& otros = {}) {
         formato_ficha(1, "Clientes");
-        elemento_ficha(1, 1, campo, x, y, otros);
+        item_ficha(1, 1, campo, x, y, otros);
         EXPECT_TRUE(ficha_html(1, 12, false, 1, 0));
         return lineas("cliente12.htm");
     }
@@ -38,8 +38,8 @@ protected:
 TEST_F(FichaHtml, ARunIsOneFileOnePagePerRecordEachOneHeightLower) {
     for (qint32 c : {12, 15, 20}) inserta("Clientes", {{"Codigo", c}});
     formato_ficha(1, "Clientes");
-    elemento_ficha(1, 1, "Texto Fijo", 2, 3, {{"Texto", "Uno"}});
-    elemento_ficha(1, 2, "Línea", 1, 4.5, {{"FinHorizontal", 8.0}, {"FinVertical", 4.5}});
+    item_ficha(1, 1, "Texto Fijo", 2, 3, {{"Texto", "Uno"}});
+    item_ficha(1, 2, "Línea", 1, 4.5, {{"FinHorizontal", 8.0}, {"FinVertical", 4.5}});
     const qint32 codigos[] = {12, 15, 20};
     for (qint32 n = 1; n <= 3; ++n) EXPECT_TRUE(ficha_html(1, 12, false, n, codigos[n - 1]));
 
@@ -69,7 +69,7 @@ TEST_F(FichaHtml, FileNamesAndPageOffsets) {
     formato_ficha(1, "Clientes");
     formato_ficha(7, "Proveedores");
     formato_ficha(8, "Clientes", {{"Alto", 0.0}});
-    for (qint32 f : {1, 7, 8}) elemento_ficha(f, 1, "Texto Fijo", 2, 0, {{"Texto", "T"}});
+    for (qint32 f : {1, 7, 8}) item_ficha(f, 1, "Texto Fijo", 2, 0, {{"Texto", "T"}});
 
     // No format: nothing at all, not even the head.
     EXPECT_FALSE(ficha_html(99, 12, false, 1, 0));
@@ -91,7 +91,7 @@ TEST_F(FichaHtml, FileNamesAndPageOffsets) {
     // An article's reference names the file as it is, less what no file name may hold; the
     // file stays in the program folder.
     formato_ficha(2, "Articulos");
-    elemento_ficha(2, 1, "Texto Fijo", 1, 1, {{"Texto", "A"}});
+    item_ficha(2, 1, "Texto Fijo", 1, 1, {{"Texto", "A"}});
     EXPECT_TRUE(ficha_articulo_html(2, "AB/12", false, 1, ""));
     EXPECT_TRUE(QFileInfo::exists(ruta("articuloAB12.htm")));
     EXPECT_TRUE(ficha_articulo_html(2, "../../x", false, 1, ""));
@@ -110,7 +110,7 @@ TEST_F(FichaHtml, ATextBlockCarriesItsFontStyleAndColourAndIsEscaped) {
                            "absolute; TOP: 3 cm; font-size: 10 pt; color: #800000'>",
                            "Hola</div></u></i></b></font>"}));
     formato_ficha(2, "Clientes");
-    elemento_ficha(2, 1, "Texto Fijo", 1, 2,
+    item_ficha(2, 1, "Texto Fijo", 1, 2,
                    {{"Texto", "A<B & C's \"x\""}, {"Fuente", "Arial'><script>"}});
     EXPECT_TRUE(ficha_html(2, 12, false, 1, 0));
     EXPECT_EQ(lineas("cliente12.htm").mid(5, 2),
@@ -129,14 +129,14 @@ TEST_F(FichaHtml, LinesAndBoxesInTheItemsColour) {
         return m;
     };
     formato_ficha(1, "Clientes");
-    elemento_ficha(1, 1, "Línea", 2, 5, con(7, 5));
-    elemento_ficha(1, 2, "Línea", 2, 5, con(2, 8.5));
-    elemento_ficha(1, 3, "Línea", 2, 5, con(7, 9));
-    elemento_ficha(1, 4, "Cuadro", 1, 1, con(3.5, 2));
-    elemento_ficha(1, 5, "Cuadro Sombreado", 1, 1, {{"Color", "Blanco brillante"},
+    item_ficha(1, 1, "Línea", 2, 5, con(7, 5));
+    item_ficha(1, 2, "Línea", 2, 5, con(2, 8.5));
+    item_ficha(1, 3, "Línea", 2, 5, con(7, 9));
+    item_ficha(1, 4, "Cuadro", 1, 1, con(3.5, 2));
+    item_ficha(1, 5, "Cuadro Sombreado", 1, 1, {{"Color", "Blanco brillante"},
                                                     {"FinHorizontal", 3.5}, {"FinVertical", 2.0}});
-    elemento_ficha(1, 6, "Línea", 15, 5, con(20, 5, {{"Alineacion", "Derecha"}}));
-    elemento_ficha(1, 7, "Cuadro", 1, 1, {{"FinHorizontal", 3.5}, {"FinVertical", QVariant()}});
+    item_ficha(1, 6, "Línea", 15, 5, con(20, 5, {{"Alineacion", "Derecha"}}));
+    item_ficha(1, 7, "Cuadro", 1, 1, {{"FinHorizontal", 3.5}, {"FinVertical", QVariant()}});
     EXPECT_TRUE(ficha_html(1, 12, false, 1, 0));
     const auto b = bloques(lineas("cliente12.htm"));
     ASSERT_EQ(b.size(), 7u);
@@ -164,9 +164,9 @@ TEST_F(FichaHtml, LinesAndBoxesInTheItemsColour) {
 TEST_F(FichaHtml, RightAlignedTextsAreMeasuredInTheCardsFont) {
     impresion::fija_medida_ficha_html([](const QString& t) { return t == "Valor" ? 2.0 : 99.0; });
     formato_ficha(1, "Clientes");
-    elemento_ficha(1, 1, "Texto Fijo", 15, 1, {{"Texto", "Valor"}, {"Alineacion", "Derecha"}});
-    elemento_ficha(1, 2, "Texto Fijo", 15, 2, {{"Texto", "Valor"}, {"Alineacion", "derecha"}});
-    elemento_ficha(1, 3, "Texto Fijo", 15, 3, {{"Texto", "Valor"}, {"Alineacion", "Izquierda"}});
+    item_ficha(1, 1, "Texto Fijo", 15, 1, {{"Texto", "Valor"}, {"Alineacion", "Derecha"}});
+    item_ficha(1, 2, "Texto Fijo", 15, 2, {{"Texto", "Valor"}, {"Alineacion", "derecha"}});
+    item_ficha(1, 3, "Texto Fijo", 15, 3, {{"Texto", "Valor"}, {"Alineacion", "Izquierda"}});
     EXPECT_TRUE(ficha_html(1, 12, false, 1, 0));
     const auto b = bloques(lineas("cliente12.htm"));
     ASSERT_EQ(b.size(), 3u);
@@ -203,9 +203,9 @@ TEST_F(FichaHtml, AHostileTableNameReadsNothingAndRunsNothing) {
     inserta("Clientes", {{"Codigo", 12}, {"Razon Social", "Alfa"}});
     // As much of a statement as the column holds.
     formato_ficha(1, "x]; DELETE FROM [Clientes");
-    elemento_ficha(1, 1, "Razon Social", 1, 1);
+    item_ficha(1, 1, "Razon Social", 1, 1);
     EXPECT_TRUE(ficha_html(1, 12, false, 1, 0));
-    EXPECT_EQ(filas("SELECT [Codigo] FROM [Clientes]"), QStringList{"12"});
+    EXPECT_EQ(filas("SELECT [Codigo] FROM [Clientes] ORDER BY [Codigo]"), QStringList({"7", "12"}));
     const auto b = bloques(lineas("x]12.htm"));
     ASSERT_EQ(b.size(), 1u);
     EXPECT_EQ(b[0].contenido, "");

@@ -79,7 +79,7 @@ protected:
     void tres_clientes() {
         for (qint32 c : {42, 43, 50}) inserta("Clientes", {{"Codigo", c}, {"Razon Social", QStringLiteral("C%1").arg(c)}});
         formato_ficha(1, "Clientes");
-        elemento_ficha(1, 1, "Texto Fijo", 2, 3, {{"Texto", "Ficha"}});
+        item_ficha(1, 1, "Texto Fijo", 2, 3, {{"Texto", "Ficha"}});
     }
 
     int dialogos = 0;
@@ -90,8 +90,9 @@ protected:
 TEST_F(SalidasFichas, PrinterAsksOnceThenOneJobPerCheckedRecordByItsNumber) {
     tres_clientes();
     inserta("Clientes", {{"Codigo", 44}});
-    auto w = ventana("Clientes", "42", {0, 2, 3});
-    ASSERT_EQ(w->lvRegistros->model()->rowCount(), 4);
+    // Client 7 of the fixture comes first.
+    auto w = ventana("Clientes", "42", {1, 3, 4});
+    ASSERT_EQ(w->lvRegistros->model()->rowCount(), 5);
     w->btnImprimir->click();
     EXPECT_EQ(dialogos, 1);
     EXPECT_EQ(trabajos, QStringList({"1:int:42", "1:int:44", "1:int:50"}));
@@ -127,7 +128,7 @@ TEST_F(SalidasFichas, WithoutAFormatNothingIsAsked) {
 
 TEST_F(SalidasFichas, PreviewIsOneFileOfTheCheckedCardsNamedAfterTheFirst) {
     tres_clientes();
-    auto w = ventana("Clientes", "42", {0, 1, 2});
+    auto w = ventana("Clientes", "42", {1, 2, 3});
     w->btnVer->click();
     EXPECT_EQ(NavegadorVisto::titulos, QStringList{"Imprimir Clientes"});
     EXPECT_EQ(NavegadorVisto::rutas, QStringList{ruta("cliente42.htm")});
@@ -137,13 +138,13 @@ TEST_F(SalidasFichas, PreviewIsOneFileOfTheCheckedCardsNamedAfterTheFirst) {
     // Nothing checked: no file, no window, no message.
     QFile::remove(ruta("cliente42.htm"));
     auto* m = w->lvRegistros->model();
-    for (int r = 0; r < 3; ++r) m->setData(m->index(r, 0), Qt::Unchecked, Qt::CheckStateRole);
+    for (int r = 1; r <= 3; ++r) m->setData(m->index(r, 0), Qt::Unchecked, Qt::CheckStateRole);
     w->btnVer->click();
     EXPECT_EQ(NavegadorVisto::titulos.size(), 1);
     EXPECT_FALSE(QFileInfo::exists(ruta("cliente42.htm")));
 
     // A format gone since the list was loaded: nothing is shown, not even an older file.
-    m->setData(m->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+    m->setData(m->index(1, 0), Qt::Checked, Qt::CheckStateRole);
     bd->Execute("DELETE FROM [Formatos Impresion Ficheros]");
     w->btnVer->click();
     EXPECT_EQ(NavegadorVisto::titulos.size(), 1);
@@ -153,7 +154,7 @@ TEST_F(SalidasFichas, PreviewIsOneFileOfTheCheckedCardsNamedAfterTheFirst) {
 TEST_F(SalidasFichas, ArticlesGoByTheirReference) {
     inserta("Articulos", {{"Referencia", "AB/12"}, {"Descripcion", "Tornillo"}});
     formato_ficha(3, "Articulos");
-    elemento_ficha(3, 1, "Texto Fijo", 1, 1, {{"Texto", "Art"}});
+    item_ficha(3, 1, "Texto Fijo", 1, 1, {{"Texto", "Art"}});
     auto w = ventana("Articulos", "AB/12", {0});
     w->btnImprimir->click();
     EXPECT_EQ(trabajos, QStringList{"3:QString:AB/12"});
