@@ -1,12 +1,14 @@
 #include "../html/LecturaHtml.h"
 #include "FichaHtmlPrueba.h"
 
+#include "core/config/Configuracion.h"
 #include "printing/fichas/FichaHtml.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QTime>
 #include <gtest/gtest.h>
 
 namespace tarnex::pruebas {
@@ -209,6 +211,70 @@ TEST_F(FichaHtml, AHostileTableNameReadsNothingAndRunsNothing) {
     const auto b = bloques(lineas("x]12.htm"));
     ASSERT_EQ(b.size(), 1u);
     EXPECT_EQ(b[0].contenido, "");
+}
+
+// The values are the shared card resolver's with the card-HTML profile; what the engine adds is
+// the wrap of long texts, the placeholders' single block and the record's picture.
+TEST_F(FichaHtml, FieldValuesOfARealCardAndOfThePreview) {
+    SaveSetting("Opciones", "ImprimirCaracteresLinea", "9");
+    inserta("Obras", {{"Codigo", 6}, {"Nombre", "Almacén"}, {"Observaciones", "abc def ghi"}});
+    inserta("Partes de Trabajo", {{"Numero Parte", 8}, {"Obra", 6}});
+    formato_ficha(1, "Partes de Trabajo");
+    item_ficha(1, 1, "Nombre Obra", 1, 1);
+    item_ficha(1, 2, "Observaciones Obra", 1, 3);
+    item_ficha(1, 3, "Reg. Mercantil Empresa", 1, 5);
+    item_ficha(1, 4, "No Es Columna", 1, 6);
+    item_ficha(1, 5, "Texto Fijo", 1, 7, {{"Texto", "fin"}});
+    EXPECT_TRUE(ficha_html(1, 8, false, 1, 0));
+    auto b = bloques(lineas("parte8.htm"));
+    QStringList textos;
+    for (const Bloque& x : b) textos << x.contenido;
+    EXPECT_EQ(textos, QStringList({QString::fromUtf8("Almacén"), "abc def ", "ghi",
+                                   "Tomo 1, folio 2", "", "fin"}));
+    ASSERT_EQ(b.size(), 6u);
+    EXPECT_TRUE(b[1].apertura.contains("TOP: 3 cm"));
+    EXPECT_TRUE(b[2].apertura.contains("TOP: 3.49382716049383 cm")) << qPrintable(b[2].apertura);
+
+    // The preview: placeholders in one block each, however short the line.
+    EXPECT_TRUE(ficha_html(1, 0, true, 1, 0));
+    b = bloques(lineas("formato_fichero1.htm"));
+    ASSERT_EQ(b.size(), 5u);
+    EXPECT_EQ(b[1].contenido, QString(40, 'X'));
+    EXPECT_EQ(b[2].contenido, "Tomo 1, folio 2");
+    EXPECT_EQ(b[3].contenido, QString(40, 'X'));
+}
+
+TEST_F(FichaHtml, ArticleCardsAreSoughtByTheirReference) {
+    inserta("Proveedores", {{"Codigo", 3}, {"Codigo Postal", 801}});
+    inserta("Articulos", {{"Referencia", "A1"}, {"Descripcion", "Tornillo"}, {"Proveedor", 3}});
+    inserta("Articulos", {{"Referencia", "0"}, {"Descripcion", "Cero"}});
+    formato_ficha(2, "Articulos");
+    item_ficha(2, 1, "Descripcion", 1, 1);
+    item_ficha(2, 2, "Codigo Postal Proveedor", 1, 2);
+    EXPECT_TRUE(ficha_articulo_html(2, "A1", false, 1, ""));
+    EXPECT_TRUE(ficha_articulo_html(2, "A1", false, 2, "0"));
+    EXPECT_EQ(textos_python(ruta("articuloA1.htm")), QStringList({"Tornillo", "00801", "Cero", "00000"}));
+}
+
+TEST_F(FichaHtml, TheRecordsPictureAndTimesAsOnPaper) {
+    ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(ruta("foto.png")));
+    inserta("Clientes", {{"Codigo", 12}, {"Archivo Imagen", "foto.png"}});
+    inserta("ControlPersonal",
+            {{"ID", 1}, {"Hora", QDateTime(QDate(1899, 12, 30), QTime(9, 5, 3))}});
+    const QStringList l = una("Imagen Cliente", 2, 4);
+    const QString p = ruta("foto.png");
+    EXPECT_EQ(l.filter("<img "), QStringList{"<div style='LEFT: 2 cm; POSITION: absolute; TOP: 4 "
+                                             "cm'><img src='" + p + "' alt='" + p + "'></div>"});
+    const auto b = bloques(l);
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0].contenido, "");
+
+    formato_ficha(3, "ControlPersonal");
+    item_ficha(3, 1, "Hora", 1, 1);
+    EXPECT_TRUE(ficha_html(3, 1, false, 1, 0));
+    EXPECT_EQ(textos_python(ruta("controlpersona1.htm")), QStringList{"9:05:03"});
+    EXPECT_TRUE(ficha_html(3, 0, true, 1, 0));
+    EXPECT_EQ(textos_python(ruta("formato_fichero3.htm")), QStringList{"99:99:99"});
 }
 
 }  // namespace
