@@ -36,22 +36,11 @@ constexpr Imagen Imagenes[] = {
     {"Archivo Imagen 2", "Horizontal Imagen 2", "Vertical Imagen 2"},
     {"Archivo Imagen 3", "Horizontal Imagen 3", "Vertical Imagen 3"}};
 
-// Right-aligned texts are measured in the fixed font of the paper card, so both place them alike.
-std::function<double(const QString&)>& medida() {
-    static std::function<double(const QString&)> m;
-    return m;
-}
-
-double medida_derecha(const QString& texto) {
-    if (medida()) return medida()(texto);
-    return ancho_en_fuente(texto, FuenteLienzo{QStringLiteral("Liberation Sans"), 8.25});
-}
-
 // One page of a run: the state that the items share, new for every call.
 class PaginaFicha {
 public:
-    PaginaFicha(ContextoFicha& ctx, double desplazamiento)
-        : ctx_(ctx), desplazamiento_(desplazamiento) {}
+    PaginaFicha(ContextoFicha& ctx, double desplazamiento, const MedidaTexto& medida)
+        : ctx_(ctx), desplazamiento_(desplazamiento), medida_(medida) {}
 
     void escribe(QStringList& lineas);
 
@@ -64,6 +53,7 @@ private:
 
     ContextoFicha& ctx_;
     double desplazamiento_;
+    const MedidaTexto& medida_;
 };
 
 void PaginaFicha::imagen(QStringList& lineas, const QString& guardada, const QVariant& x,
@@ -105,7 +95,7 @@ void PaginaFicha::elemento(QStringList& lineas, const ElementoFormato& e) {
     }
     const bool derecha = formatos::alineado_derecha(e.texto(Col::Alineacion));
     const auto izquierda = [&](const QString& texto) {
-        return derecha && !texto.isEmpty() ? x - 1.1 * medida_derecha(texto) : x;
+        return derecha && !texto.isEmpty() ? x - 1.1 * medida_(texto) : x;
     };
     ValorCampo v;
     if (campo == formatos::TextoFijo)
@@ -139,7 +129,7 @@ void PaginaFicha::escribe(QStringList& lineas) {
 }
 
 bool escribe_ficha(qint32 formato, const QVariant& inicial, bool prueba, qint32 pagina,
-                   const QVariant& clave) {
+                   const QVariant& clave, const MedidaTexto& medida) {
     try {
         BaseDatos& bd = base_datos_empresa();
         const std::optional<FormatoFicha> f = lee_formato_ficha(bd, formato);
@@ -153,7 +143,7 @@ bool escribe_ficha(qint32 formato, const QVariant& inicial, bool prueba, qint32 
         CacheImpresion cache(bd);
         ContextoFicha ctx(cache, *f, clave, prueba);
         ctx.caracteres_linea = limite_linea();
-        PaginaFicha(ctx, (pagina - 1) * alto).escribe(lineas);
+        PaginaFicha(ctx, (pagina - 1) * alto, medida).escribe(lineas);
         fin_html(lineas);
         return escribe_lineas_html(ruta_programa(nombre), lineas, pagina != 1);
     } catch (const std::exception&) {
@@ -163,15 +153,16 @@ bool escribe_ficha(qint32 formato, const QVariant& inicial, bool prueba, qint32 
 
 }  // namespace
 
-bool ficha_html(qint32 formato, qint32 codigo_inicial, bool prueba, qint32 pagina, qint32 codigo) {
+bool ficha_html(qint32 formato, qint32 codigo_inicial, bool prueba, qint32 pagina, qint32 codigo,
+                const MedidaTexto& medida) {
     return escribe_ficha(formato, codigo_inicial, prueba, pagina,
-                         codigo == 0 ? codigo_inicial : codigo);
+                         codigo == 0 ? codigo_inicial : codigo, medida);
 }
 
 bool ficha_articulo_html(qint32 formato, const QString& codigo_inicial, bool prueba,
-                         qint32 pagina, const QString& codigo) {
+                         qint32 pagina, const QString& codigo, const MedidaTexto& medida) {
     return escribe_ficha(formato, codigo_inicial, prueba, pagina,
-                         codigo.isEmpty() ? codigo_inicial : codigo);
+                         codigo.isEmpty() ? codigo_inicial : codigo, medida);
 }
 
 QString ruta_ficha_html(const QString& tabla, const QString& codigo) {
@@ -186,10 +177,6 @@ bool vista_previa_ficha(qint32 formato) {
     if (!ficha_html(formato, 0, true, 1, 0)) return false;
     muestra_navegador(QStringLiteral("Vista Previa"), ruta_prueba_ficha_html(formato));
     return true;
-}
-
-void fija_medida_ficha_html(std::function<double(const QString&)> m) {
-    medida() = std::move(m);
 }
 
 }  // namespace tarnex::impresion

@@ -5,8 +5,9 @@
 // head; every later page is added at its end without touching the pages before it. The values
 // are the printer card's, so the preview shows what the paper will.
 
+#include "printing/fichas/ImpresionFicha.h"
+
 #include <QString>
-#include <functional>
 
 namespace tarnex::impresion {
 
@@ -14,10 +15,13 @@ namespace tarnex::impresion {
 // after `codigo_inicial`; with `prueba` the format alone, with placeholders, into the designer's
 // preview file. True when the page is on disk; false for a missing format or a file that could
 // not be written (nothing is written then).
-bool ficha_html(qint32 formato, qint32 codigo_inicial, bool prueba, qint32 pagina, qint32 codigo);
+// Right-aligned texts are measured as on paper.
+bool ficha_html(qint32 formato, qint32 codigo_inicial, bool prueba, qint32 pagina, qint32 codigo,
+                const MedidaTexto& medida = ancho_medida_ficha);
 // The same for articles, keyed by their reference; an empty `codigo` stands for `codigo_inicial`.
 bool ficha_articulo_html(qint32 formato, const QString& codigo_inicial, bool prueba,
-                         qint32 pagina, const QString& codigo);
+                         qint32 pagina, const QString& codigo,
+                         const MedidaTexto& medida = ancho_medida_ficha);
 
 // The full path of the file that a run of that table named after that code writes, and of the
 // designer's preview of a format.
@@ -27,8 +31,5 @@ QString ruta_prueba_ficha_html(qint32 formato);
 // The designer's "Vista Previa": the format with placeholders, shown in the preview window. A
 // missing format or a file that could not be written shows nothing.
 bool vista_previa_ficha(qint32 formato);
-
-// The width in centimetres of a right-aligned text; tests fix it. Empty: the paper card's font.
-void fija_medida_ficha_html(std::function<double(const QString&)> medida);
 
 }  // namespace tarnex::impresion

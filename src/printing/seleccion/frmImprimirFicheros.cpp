@@ -6,7 +6,9 @@
 #include "core/widgets/RutinasVentanas.h"
 #include "core/widgets/modSelImprimir.h"
 #include "core/text/Formato.h"
+#include "printing/document_printer/ImpresionDocumento.h"
 #include "printing/fichas/FichaHtml.h"
+#include "printing/fichas/ImpresionFicha.h"
 #include "printing/html/DocumentoHtml.h"
 #include "printing/valores/ContextoImpresion.h"
 
@@ -23,8 +25,14 @@ frmImprimirFicheros::ImpresionFicha& impresion() {
 
 bool imprime(qint32 formato, const QVariant& clave) {
     if (impresion()) return impresion()(formato, clave);
-    muestra_ventana_no_disponible();
-    return false;
+    using namespace impresion;
+    const ResultadoImpresion r =
+        clave.typeId() == QMetaType::QString
+            ? imprime_ficha_articulo(formato, clave.toString(), false)
+            : imprime_ficha(formato, clave.toInt(), false);
+    // A missing printer has been told already; a missing format prints nothing, as the preview.
+    if (r.estado == EstadoImpresion::ImpresoraRechazada) avisa_resultado(r, formato);
+    return r.impreso();
 }
 
 }  // namespace

@@ -1,16 +1,10 @@
 #include "FichaHtmlPrueba.h"
 
 #include "core/codec/Ansi.h"
-#include "printing/fichas/FichaHtml.h"
 
 #include <QFile>
 
 namespace tarnex::pruebas {
-
-void PruebaFichaHtml::TearDown() {
-    impresion::fija_medida_ficha_html({});
-    PruebaFichas::TearDown();
-}
 
 QByteArray PruebaFichaHtml::bytes(const QString& nombre) const {
     QFile f(ruta(nombre));

@@ -12,8 +12,6 @@ namespace tarnex::pruebas {
 
 class PruebaFichaHtml : public PruebaFichas {
 protected:
-    void TearDown() override;
-
     // The bytes of a file of the program folder, and its lines (Windows-1252, CR LF).
     QByteArray bytes(const QString& nombre) const;
     QStringList lineas(const QString& nombre) const;

@@ -164,12 +164,12 @@ TEST_F(FichaHtml, LinesAndBoxesInTheItemsColour) {
 }
 
 TEST_F(FichaHtml, RightAlignedTextsAreMeasuredInTheCardsFont) {
-    impresion::fija_medida_ficha_html([](const QString& t) { return t == "Valor" ? 2.0 : 99.0; });
+    const auto medida = [](const QString& t) { return t == "Valor" ? 2.0 : 99.0; };
     formato_ficha(1, "Clientes");
     item_ficha(1, 1, "Texto Fijo", 15, 1, {{"Texto", "Valor"}, {"Alineacion", "Derecha"}});
     item_ficha(1, 2, "Texto Fijo", 15, 2, {{"Texto", "Valor"}, {"Alineacion", "derecha"}});
     item_ficha(1, 3, "Texto Fijo", 15, 3, {{"Texto", "Valor"}, {"Alineacion", "Izquierda"}});
-    EXPECT_TRUE(ficha_html(1, 12, false, 1, 0));
+    EXPECT_TRUE(ficha_html(1, 12, false, 1, 0, medida));
     const auto b = bloques(lineas("cliente12.htm"));
     ASSERT_EQ(b.size(), 3u);
     EXPECT_NEAR(b[0].izquierda, 12.8, 1e-9);
