@@ -26,16 +26,6 @@ const QString NombrePrueba = QStringLiteral("Formato_Fichero_");
 // A page with no height would lay every card over the first.
 constexpr double AltoPorOmision = 29.7;
 
-struct Imagen {
-    const char* archivo;
-    const char* horizontal;
-    const char* vertical;
-};
-constexpr Imagen Imagenes[] = {
-    {"Archivo Imagen 1", "Horizontal Imagen 1", "Vertical Imagen 1"},
-    {"Archivo Imagen 2", "Horizontal Imagen 2", "Vertical Imagen 2"},
-    {"Archivo Imagen 3", "Horizontal Imagen 3", "Vertical Imagen 3"}};
-
 // One page of a run: the state that the items share, new for every call.
 class PaginaFicha {
 public:
@@ -116,9 +106,10 @@ void PaginaFicha::elemento(QStringList& lineas, const ElementoFormato& e) {
 
 void PaginaFicha::escribe(QStringList& lineas) {
     const FormatoFicha& f = ctx_.formato;
-    for (const Imagen& im : Imagenes)
-        imagen(lineas, formatea(f.valor(QString::fromUtf8(im.archivo))),
-               f.valor(QString::fromUtf8(im.horizontal)), f.valor(QString::fromUtf8(im.vertical)));
+    for (int n = 1; n <= 3; ++n)
+        imagen(lineas, formatea(f.valor(QStringLiteral("Archivo Imagen %1").arg(n))),
+               f.valor(QStringLiteral("Horizontal Imagen %1").arg(n)),
+               f.valor(QStringLiteral("Vertical Imagen %1").arg(n)));
     for (const ElementoFormato& e : f.elementos) {
         try {
             elemento(lineas, e);

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace tarnex::pruebas {
@@ -60,6 +61,20 @@ print(json.dumps([x.strip('\r\n') for x in p.b]))
     QStringList r;
     for (const QJsonValue& v : QJsonDocument::fromJson(salida).array()) r << v.toString();
     return r;
+}
+
+NavegadorGrabado::NavegadorGrabado() {
+    auto* b = new QObject(this);
+    b->setObjectName(QStringLiteral("brwWebBrowser"));
+}
+
+int NavegadorGrabado::exec() {
+    titulos << windowTitle();
+    direcciones << findChild<QObject*>(QStringLiteral("brwWebBrowser"))
+                       ->property("url")
+                       .toUrl()
+                       .toLocalFile();
+    return 0;
 }
 
 }  // namespace tarnex::pruebas

@@ -361,21 +361,6 @@ TEST_F(DocumentoHtml, FailuresLeaveNoFileToShow) {
 #endif
 }
 
-// The preview window that a later area builds: it keeps what it was shown.
-class NavegadorGrabado : public QDialog {
-public:
-    NavegadorGrabado() {
-        auto* b = new QObject(this);
-        b->setObjectName("brwWebBrowser");
-    }
-    int exec() override {
-        titulos << windowTitle();
-        direcciones << findChild<QObject*>("brwWebBrowser")->property("url").toUrl().toLocalFile();
-        return 0;
-    }
-    static inline QStringList titulos, direcciones;
-};
-
 TEST_F(DocumentoHtml, DesignerPreviewOpensTheBrowserOnTheFile) {
     formato(7, "Factura A4", "Facturas de Venta");
     registra_ventana("frmNavegador", [] { return new NavegadorGrabado; });

@@ -21,28 +21,13 @@ namespace {
 
 using seleccion::frmImprimirFicheros;
 
-// The preview window, keeping what it was shown.
-class NavegadorVisto : public QDialog {
-public:
-    NavegadorVisto() {
-        auto* b = new QObject(this);
-        b->setObjectName("brwWebBrowser");
-    }
-    int exec() override {
-        titulos << windowTitle();
-        rutas << findChild<QObject*>("brwWebBrowser")->property("url").toUrl().toLocalFile();
-        return 0;
-    }
-    static inline QStringList titulos, rutas;
-};
-
 class SalidasFichas : public PruebaFichaHtml {
 protected:
     void SetUp() override {
         PruebaFichaHtml::SetUp();
-        registra_ventana("frmNavegador", [] { return new NavegadorVisto; });
-        NavegadorVisto::titulos.clear();
-        NavegadorVisto::rutas.clear();
+        registra_ventana("frmNavegador", [] { return new NavegadorGrabado; });
+        NavegadorGrabado::titulos.clear();
+        NavegadorGrabado::direcciones.clear();
         fija_dialogo_impresora([this](const PeticionImpresora& p) -> std::optional<EleccionImpresora> {
             ++dialogos;
             if (cancelar) return std::nullopt;
@@ -122,7 +107,7 @@ TEST_F(SalidasFichas, WithoutAFormatNothingIsAsked) {
     w->btnVer->click();
     EXPECT_EQ(dialogos, 0);
     EXPECT_TRUE(trabajos.isEmpty());
-    EXPECT_TRUE(NavegadorVisto::titulos.isEmpty());
+    EXPECT_TRUE(NavegadorGrabado::titulos.isEmpty());
     EXPECT_TRUE(msg.textos_mostrados().isEmpty());
 }
 
@@ -130,8 +115,8 @@ TEST_F(SalidasFichas, PreviewIsOneFileOfTheCheckedCardsNamedAfterTheFirst) {
     tres_clientes();
     auto w = ventana("Clientes", "42", {1, 2, 3});
     w->btnVer->click();
-    EXPECT_EQ(NavegadorVisto::titulos, QStringList{"Imprimir Clientes"});
-    EXPECT_EQ(NavegadorVisto::rutas, QStringList{ruta("cliente42.htm")});
+    EXPECT_EQ(NavegadorGrabado::titulos, QStringList{"Imprimir Clientes"});
+    EXPECT_EQ(NavegadorGrabado::direcciones, QStringList{ruta("cliente42.htm")});
     EXPECT_EQ(bytes("cliente42.htm").count("</body>\r\n</html>\r\n"), 3);
     EXPECT_EQ(textos_python(ruta("cliente42.htm")), QStringList({"Ficha", "Ficha", "Ficha"}));
 
@@ -140,14 +125,14 @@ TEST_F(SalidasFichas, PreviewIsOneFileOfTheCheckedCardsNamedAfterTheFirst) {
     auto* m = w->lvRegistros->model();
     for (int r = 1; r <= 3; ++r) m->setData(m->index(r, 0), Qt::Unchecked, Qt::CheckStateRole);
     w->btnVer->click();
-    EXPECT_EQ(NavegadorVisto::titulos.size(), 1);
+    EXPECT_EQ(NavegadorGrabado::titulos.size(), 1);
     EXPECT_FALSE(QFileInfo::exists(ruta("cliente42.htm")));
 
     // A format gone since the list was loaded: nothing is shown, not even an older file.
     m->setData(m->index(1, 0), Qt::Checked, Qt::CheckStateRole);
     bd->Execute("DELETE FROM [Formatos Impresion Ficheros]");
     w->btnVer->click();
-    EXPECT_EQ(NavegadorVisto::titulos.size(), 1);
+    EXPECT_EQ(NavegadorGrabado::titulos.size(), 1);
     EXPECT_TRUE(msg.textos_mostrados().isEmpty());
 }
 
@@ -159,7 +144,7 @@ TEST_F(SalidasFichas, ArticlesGoByTheirReference) {
     w->btnImprimir->click();
     EXPECT_EQ(trabajos, QStringList{"3:QString:AB/12"});
     w->btnVer->click();
-    EXPECT_EQ(NavegadorVisto::rutas, QStringList{ruta("articuloAB12.htm")});
+    EXPECT_EQ(NavegadorGrabado::direcciones, QStringList{ruta("articuloAB12.htm")});
     EXPECT_TRUE(QFileInfo::exists(ruta("articuloAB12.htm")));
 }
 

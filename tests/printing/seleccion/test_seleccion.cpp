@@ -304,13 +304,8 @@ TEST_F(SeleccionImpresion, RecordCardListShowsPartyCodesWithSixDigits) {
     EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), "Titular");
 }
 
-TEST_F(SeleccionImpresion, PreviewShowsAWindows1252PageAsWritten) {
-    const QString fichero = ruta("tmp_prueba.htm");
-    QFile f(fichero);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("<html>\r\n<head>\r\n<title>x</title>\r\n</head>\r\n<body>\r\n"
-            "<div>Pe\xf1" "a \x80</div>\r\n</body>\r\n</html>\r\n");
-    f.close();
+// The text of a file as the preview window shows it, once it has loaded.
+QString texto_mostrado(const QString& fichero) {
     frmNavegador w;
     QEventLoop espera;
     QObject::connect(w.brwWebBrowser, &QWebEngineView::loadFinished, &espera, &QEventLoop::quit);
@@ -326,7 +321,17 @@ TEST_F(SeleccionImpresion, PreviewShowsAWindows1252PageAsWritten) {
     });
     QTimer::singleShot(30000, &lee, &QEventLoop::quit);
     lee.exec();
-    EXPECT_EQ(texto.trimmed(), QString::fromUtf8("Peña €"));
+    return texto.trimmed();
+}
+
+TEST_F(SeleccionImpresion, PreviewShowsAWindows1252PageAsWritten) {
+    const QString fichero = ruta("tmp_prueba.htm");
+    QFile f(fichero);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<html>\r\n<head>\r\n<title>x</title>\r\n</head>\r\n<body>\r\n"
+            "<div>Pe\xf1" "a \x80</div>\r\n</body>\r\n</html>\r\n");
+    f.close();
+    EXPECT_EQ(texto_mostrado(fichero), QString::fromUtf8("Peña €"));
 }
 
 // The pages carry record data: no script of theirs runs and nothing remote is fetched.
@@ -347,22 +352,7 @@ TEST_F(SeleccionImpresion, PreviewRunsNoScriptAndReachesNoServer) {
             "<script>document.body.appendChild(document.createTextNode('Guion'));</script>"
             "</body></html>");
     f.close();
-    frmNavegador w;
-    QEventLoop espera;
-    QObject::connect(w.brwWebBrowser, &QWebEngineView::loadFinished, &espera, &QEventLoop::quit);
-    QTimer::singleShot(30000, &espera, &QEventLoop::quit);
-    fija_propiedad(&w, "Direccion", fichero);
-    espera.exec();
-    QString texto;
-    QEventLoop lee;
-    w.brwWebBrowser->page()->toPlainText([&](const QString& t) {
-        texto = t;
-        lee.quit();
-    });
-    QTimer::singleShot(30000, &lee, &QEventLoop::quit);
-    lee.exec();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(texto.trimmed(), "Fijo");
+    EXPECT_EQ(texto_mostrado(fichero), "Fijo");
     EXPECT_EQ(conexiones, 0);
 }
 
