@@ -2,6 +2,7 @@
 #include "FichaHtmlPrueba.h"
 
 #include "core/config/Configuracion.h"
+#include "core/widgets/RegistroVentanas.h"
 #include "printing/fichas/FichaHtml.h"
 
 #include <QDir>
@@ -103,23 +104,41 @@ TEST_F(FichaHtml, FileNamesAndPageOffsets) {
     EXPECT_FALSE(QFileInfo::exists(QDir(carpeta()).absoluteFilePath("../x.htm")));
 }
 
+TEST_F(FichaHtml, TheDesignersPreviewShowsTheWrittenFileOnly) {
+    registra_ventana("frmNavegador", [] { return new NavegadorGrabado; });
+    NavegadorGrabado::titulos.clear();
+    NavegadorGrabado::direcciones.clear();
+    formato_ficha(7, "Obras");
+    EXPECT_TRUE(impresion::vista_previa_ficha(7));
+    EXPECT_FALSE(impresion::vista_previa_ficha(8));
+    EXPECT_EQ(NavegadorGrabado::titulos, QStringList{"Vista Previa"});
+    EXPECT_EQ(NavegadorGrabado::direcciones, QStringList{ruta("formato_fichero7.htm")});
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty());
+    borra_registro_ventanas();
+}
+
 TEST_F(FichaHtml, ATextBlockCarriesItsFontStyleAndColourAndIsEscaped) {
     const QStringList l = una("Texto Fijo", 2.5, 3,
                               {{"Texto", "Hola"}, {"Negrita", true}, {"Cursiva", true},
                                {"Subrayado", true}, {"Color", "Rojo"}});
-    EXPECT_EQ(l.mid(5, 2),
-              QStringList({"<font face='Arial'><b><i><u><div style='LEFT: 2.5 cm; POSITION: "
-                           "absolute; TOP: 3 cm; font-size: 10 pt; color: #800000'>",
-                           "Hola</div></u></i></b></font>"}));
+    EXPECT_EQ(bytes("cliente12.htm"),
+              Cabeza +
+                  "<font face='Arial'><b><i><u><div style='LEFT: 2.5 cm; POSITION: absolute; "
+                  "TOP: 3 cm; font-size: 10 pt; color: #800000'>\r\n"
+                  "Hola</div></u></i></b></font>\r\n" +
+                  Cierre);
     formato_ficha(2, "Clientes");
     item_ficha(2, 1, "Texto Fijo", 1, 2,
-                   {{"Texto", "A<B & C's \"x\""}, {"Fuente", "Arial'><script>"}});
+                   {{"Texto", QString::fromUtf8("A<B & C's \"x\" año €")},
+                    {"Fuente", "Arial'><script>"}});
     EXPECT_TRUE(ficha_html(2, 12, false, 1, 0));
     EXPECT_EQ(lineas("cliente12.htm").mid(5, 2),
               QStringList({"<font face='Arial&#39;&gt;&lt;script&gt;'><div style='LEFT: 1 cm; "
                            "POSITION: absolute; TOP: 2 cm; font-size: 10 pt; color: #000000'>",
-                           "A&lt;B &amp; C&#39;s &quot;x&quot;</div></font>"}));
-    EXPECT_EQ(textos_python(ruta("cliente12.htm")), QStringList{"A<B & C's \"x\""});
+                           QString::fromUtf8("A&lt;B &amp; C&#39;s &quot;x&quot; año €</div></font>")}));
+    EXPECT_TRUE(bytes("cliente12.htm").contains(" a\xF1o \x80</div>"));
+    EXPECT_EQ(textos_python(ruta("cliente12.htm")),
+              QStringList{QString::fromUtf8("A<B & C's \"x\" año €")});
 }
 
 TEST_F(FichaHtml, LinesAndBoxesInTheItemsColour) {

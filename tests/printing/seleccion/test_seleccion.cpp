@@ -4,6 +4,7 @@
 #include "core/config/Configuracion.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/modSelImprimir.h"
+#include "printing/fichas/FichaHtml.h"
 #include "printing/pdf/FirmaPdf.h"
 #include "printing/seleccion/SeleccionRegistros.h"
 #include "printing/seleccion/frmImprimirDocumentos.h"
@@ -332,6 +333,14 @@ TEST_F(SeleccionImpresion, PreviewShowsAWindows1252PageAsWritten) {
             "<div>Pe\xf1" "a \x80</div>\r\n</body>\r\n</html>\r\n");
     f.close();
     EXPECT_EQ(texto_mostrado(fichero), QString::fromUtf8("Peña €"));
+}
+
+TEST_F(SeleccionImpresion, ACardShowsItsValuesAsStored) {
+    inserta("Formatos Impresion Ficheros", {{"Codigo", 1}, {"Fichero", "Clientes"}, {"Alto", 29.7}});
+    inserta("Campos Impresion Ficheros", {{"Codigo", 1}, {"Linea", 1}, {"Campo", "Razon Social"},
+                                          {"Horizontal", 1.0}, {"Vertical", 1.0}});
+    ASSERT_TRUE(impresion::ficha_html(1, 2, false, 1, 0));
+    EXPECT_EQ(texto_mostrado(ruta("cliente2.htm")), "O'Neill SA");
 }
 
 // The pages carry record data: no script of theirs runs and nothing remote is fetched.
