@@ -1,11 +1,11 @@
 #include "printing/seleccion/frmImprimirFicheros.h"
 
 #include "core/base/EstadoPrograma.h"
+#include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "core/widgets/modSelImprimir.h"
-#include "core/text/Formato.h"
 #include "printing/document_printer/ImpresionDocumento.h"
 #include "printing/fichas/FichaHtml.h"
 #include "printing/fichas/ImpresionFicha.h"
