@@ -15,6 +15,7 @@
 #include "core/widgets/VentanasNucleo.h"
 #include "masters/RegistroMaestros.h"
 #include "masters/classification/VentanaClasificacion.h"
+#include "schema/EdicionEsquema.h"
 #include "schema/PasoEsquema.h"
 #include "schema/PlantillaEmpresa.h"
 #include "ui/dialogs/VentanasDialogos.h"
@@ -403,6 +404,12 @@ TEST_F(Clasificacion, AZoneListsItsClientsAndOpeningOneNeedsTheRight) {
     msg.limpia();
     f.abre_relacion();
     EXPECT_EQ(msg.textos_mostrados(), QStringList{"El usuario actual PEPE no tiene acceso a esta opción."});
+}
+
+TEST_F(Clasificacion, TheTemplateIndexesTheCodesTheFiguresLookRowsUpBy) {
+    for (const auto& [tabla, indice] : {std::pair{"Partes de Trabajo", "PTR_TIP"}, std::pair{"Articulos", "ART_FAM"},
+                                        std::pair{"Clientes", "CLI_ZON"}})
+        EXPECT_TRUE(esquema::tiene_indice(bd(), tabla, indice)) << tabla;
 }
 
 TEST_F(Clasificacion, AJobTypeShowsItsReportsFiguresBehindTheOptionPassword) {
