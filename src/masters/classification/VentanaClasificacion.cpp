@@ -461,6 +461,7 @@ void VentanaClasificacion::calcula_documentos() {
         if (c < columnas.size()) l->headerItem()->setTextAlignment(c, Qt::AlignLeft);
     const qint32 codigo = a_largo(texto(0));
     double saldo = 0;
+    QList<QTreeWidgetItem*> filas;
     ejecuta_analisis(windowTitle(), otras, [&](const QStringList& ficheros) {
         const FiltroFechas f = rango_figuras(doc_->chkFecha0->isChecked(), doc_->texFecha0->text(), doc_->texFecha1->text());
         QHash<QString, QString> empresas;
@@ -474,16 +475,18 @@ void VentanaClasificacion::calcula_documentos() {
                     empresas.insert(fichero, datos_empresa_fichero(QStringLiteral(" IN ") + fichero + ' ', true, 0));
                 textos << empresas.value(fichero);
             }
-            auto* fila = new QTreeWidgetItem(l, textos);
+            auto* fila = new QTreeWidgetItem(textos);
             fila->setTextAlignment(1, Derecha);
             fila->setTextAlignment(4, Derecha);
             fila->setData(0, Qt::UserRole, d.importe);
             fila->setData(1, Qt::UserRole, d.fichero);
             // Until the user selects, the first row stands for the selection.
-            if (l->topLevelItemCount() == 1) doc_->etiNombre51->setText(formatea(d.importe, estado().MonedaPrincipal));
+            if (filas.isEmpty()) doc_->etiNombre51->setText(formatea(d.importe, estado().MonedaPrincipal));
+            filas << fila;
             saldo += d.importe;
         }
     });
+    l->addTopLevelItems(filas);
     doc_->etiNombre50->setText(formatea(saldo, estado().MonedaPrincipal));
     if (l->topLevelItemCount() == 0) new QTreeWidgetItem(l, QStringList{QStringLiteral("[Ninguno]")});
     l->setFocus();
