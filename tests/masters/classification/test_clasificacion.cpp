@@ -498,6 +498,53 @@ TEST_F(Clasificacion, AJobTypeShowsItsReportsFiguresBehindTheOptionPassword) {
     EXPECT_EQ(hijo<QLabel>("etiNombre50")->text(), "0,00");
 }
 
+// The work-report window as the job types window opens it.
+class ParteAbierto : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString CodigoBusqueda MEMBER CodigoBusqueda)
+    Q_PROPERTY(QString FicheroMDB MEMBER FicheroMDB)
+public:
+    static QList<ParteAbierto*>& abiertos() {
+        static QList<ParteAbierto*> r;
+        return r;
+    }
+    ParteAbierto() { abiertos() << this; }
+    ~ParteAbierto() override { abiertos().removeAll(this); }
+    QString CodigoBusqueda, FicheroMDB;
+};
+
+TEST_F(Clasificacion, AnotherCompanysReportOpensInItsOwnFile) {
+    figuras();
+    registra_ventana("frmPartesTrabajo", [] { return new ParteAbierto; });
+    bd().Execute("DELETE FROM [Tipos de Trabajos]");
+    bd().Execute("INSERT INTO [Tipos de Trabajos] (Codigo, Nombre) VALUES (3, 'Fontanería')");
+    ASSERT_TRUE(QFile::copy(ruta("01.MDB"), ruta("02.MDB")));
+    {
+        auto otra = BaseDatos::abre(ruta("02.MDB"));
+        otra->Execute("UPDATE [Datos Empresa] SET Codigo = 2, Nombre = 'Otra'");
+        otra->Execute("INSERT INTO [Partes de Trabajo] ([Numero Parte], Fecha, [Tipo de Trabajo]) VALUES (5, '2024-03-01', 3)");
+    }
+    auto& v = abre("frmTiposTrabajos", "3");
+    QTreeWidget* docs = hijo<QTreeWidget>("lvDocumentos");
+    v.calcula_documentos();
+    ASSERT_EQ(columna(docs, 0), QStringList({"[Ninguno]"}));
+    docs->setCurrentItem(docs->topLevelItem(0));
+    v.abre_documento();
+    EXPECT_TRUE(ParteAbierto::abiertos().isEmpty());
+
+    hijo<QCheckBox>("chkIncluir2")->click();
+    v.calcula_documentos();
+    ASSERT_EQ(docs->columnCount(), 6);
+    ASSERT_EQ(columna(docs, 1), QStringList({"5"}));
+    EXPECT_EQ(docs->topLevelItem(0)->text(5), "2 - Otra (02.MDB)");
+    docs->setCurrentItem(docs->topLevelItem(0));
+    v.abre_documento();
+    ASSERT_EQ(ParteAbierto::abiertos().size(), 1) << msg.textos_mostrados().join("|").toStdString();
+    std::unique_ptr<ParteAbierto> parte(ParteAbierto::abiertos().front());
+    EXPECT_EQ(parte->CodigoBusqueda, "5");
+    EXPECT_EQ(parte->FicheroMDB, "02.MDB");
+}
+
 TEST_F(Clasificacion, AFamilysStatisticsTakeARangeAndPrintIt) {
     figuras();
     SaveSetting("Opciones", "Contraseña0", cifra_clave("clave", 1000));
@@ -613,3 +660,5 @@ TEST_F(Clasificacion, AZoneChartsTheAmountChosenAndNamesTheCompaniesLeftOut) {
 
 }  // namespace
 }  // namespace tarnex::pruebas
+
+#include "test_clasificacion.moc"
