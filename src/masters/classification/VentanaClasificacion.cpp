@@ -55,6 +55,17 @@ VentanaClasificacion::VentanaClasificacion(DescriptorClasificacion d, QWidget* p
     prepara_estadisticas();
     prepara_acumulados();
     if (es_tipos()) prepara_documentos();
+    // A tab brought forward gives its list (or the chart shown) the focus; nothing is computed.
+    connect(ui->tabFichero, &QTabWidget::currentChanged, this, [this] {
+        QWidget* p = ui->tabFichero->currentWidget();
+        QWidget* foco = nullptr;
+        if (p == pestana_est_) foco = est_->lvEstadisticas;
+        else if (p == pestana_acu_)
+            foco = acu_->lvAcumulados->isHidden() ? static_cast<QWidget*>(acu_->graAcumulados) : acu_->lvAcumulados;
+        else if (p == pestana_doc_) foco = doc_->lvDocumentos;
+        else if (p == pestana_relacion_) foco = lista_relacion();
+        if (foco && foco->isEnabled()) foco->setFocus();
+    });
     prepara_campos(ui->capaVentana, ui->tabFichero, {0}, descriptor_.duplicar);
     usa_lista_lateral(ui->lvLista, Nombre);
     carga();
