@@ -597,6 +597,7 @@ TEST_F(Clasificacion, AFamilysStatisticsTakeARangeAndPrintIt) {
 
 TEST_F(Clasificacion, AZoneChartsTheAmountChosenAndNamesTheCompaniesLeftOut) {
     figuras();
+    SaveSetting("Opciones", "Contraseña0", cifra_clave("clave", 1000));  // zones never ask
     bd().Execute("DELETE FROM Zonas");
     bd().Execute("INSERT INTO Zonas (Codigo, Nombre) VALUES (2, 'Norte')");
     bd().Execute("INSERT INTO Clientes (Codigo, [Razon Social], Zona) VALUES (10, 'Sol', 2)");
