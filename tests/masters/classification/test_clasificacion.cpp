@@ -538,7 +538,8 @@ TEST_F(Clasificacion, AnotherCompanysReportOpensInItsOwnFile) {
     ASSERT_EQ(columna(docs, 1), QStringList({"5"}));
     EXPECT_EQ(docs->topLevelItem(0)->text(5), "2 - Otra (02.MDB)");
     docs->setCurrentItem(docs->topLevelItem(0));
-    v.abre_documento();
+    docs->setFocus();
+    teclea(Qt::Key_Return);
     ASSERT_EQ(ParteAbierto::abiertos().size(), 1) << msg.textos_mostrados().join("|").toStdString();
     std::unique_ptr<ParteAbierto> parte(ParteAbierto::abiertos().front());
     EXPECT_EQ(parte->CodigoBusqueda, "5");
