@@ -168,8 +168,9 @@ void VentanaClasificacion::prepara_alta_rapida() {
     for (int i = 1; i < ui->tabFichero->count(); ++i) ui->tabFichero->setTabEnabled(i, false);
 }
 
+// Only the zones' clients list scrolls by page; elsewhere the page keys move between records.
 bool VentanaClasificacion::pagina_para_control(QWidget* foco) const {
-    return foco && foco == lista_relacion();
+    return foco && foco == lista_relacion() && descriptor_.clase == ClaseClasificacion::Zonas;
 }
 
 bool VentanaClasificacion::tecla_propia(QKeyEvent* e) {

@@ -406,6 +406,24 @@ TEST_F(Clasificacion, AZoneListsItsClientsAndOpeningOneNeedsTheRight) {
     EXPECT_EQ(msg.textos_mostrados(), QStringList{"El usuario actual PEPE no tiene acceso a esta opción."});
 }
 
+TEST_F(Clasificacion, PageDownInTheRelatedListScrollsOnlyTheZonesClients) {
+    bd().Execute("DELETE FROM Familias");
+    bd().Execute("DELETE FROM Zonas");
+    bd().Execute("INSERT INTO Familias (Codigo, Nombre) VALUES (5, 'Tornillos'), (6, 'Tuercas')");
+    bd().Execute("INSERT INTO Zonas (Codigo, Nombre) VALUES (5, 'Norte'), (6, 'Sur')");
+    const struct {
+        const char* ventana;
+        const char* lista;
+        const char* tras;
+    } casos[] = {{"frmFamilias", "lvArticulos", "6"}, {"frmZonas", "lvClientes", "5"}};
+    for (const auto& c : casos) {
+        auto& v = abre(c.ventana, "5");
+        hijo<QWidget>(c.lista)->setFocus();
+        teclea(Qt::Key_PageDown);
+        EXPECT_EQ(v.linea(0)->text(), c.tras) << c.ventana;
+    }
+}
+
 TEST_F(Clasificacion, TheTemplateIndexesTheCodesTheFiguresLookRowsUpBy) {
     for (const auto& [tabla, indice] : {std::pair{"Partes de Trabajo", "PTR_TIP"}, std::pair{"Articulos", "ART_FAM"},
                                         std::pair{"Clientes", "CLI_ZON"}})
