@@ -424,6 +424,20 @@ TEST_F(Clasificacion, PageDownInTheRelatedListScrollsOnlyTheZonesClients) {
     }
 }
 
+TEST_F(Clasificacion, TheRecordListSortsByCodeDownThenUp) {
+    bd().Execute("DELETE FROM Zonas");
+    bd().Execute("INSERT INTO Zonas (Codigo, Nombre) VALUES (1, 'A'), (2, 'B'), (7, 'C')");
+    abre("frmZonas");
+    auto* l = hijo<QTreeWidget>("lvLista");
+    ASSERT_EQ(columna(l, 0), QStringList({"01", "02", "07"}));
+    // No column starts marked: the first click sorts up, the second down, the third up again.
+    for (const QStringList& orden : {QStringList{"01", "02", "07"}, QStringList{"07", "02", "01"},
+                                     QStringList{"01", "02", "07"}}) {
+        l->header()->sectionClicked(0);
+        EXPECT_EQ(columna(l, 0), orden);
+    }
+}
+
 TEST_F(Clasificacion, TheTemplateIndexesTheCodesTheFiguresLookRowsUpBy) {
     for (const auto& [tabla, indice] : {std::pair{"Partes de Trabajo", "PTR_TIP"}, std::pair{"Articulos", "ART_FAM"},
                                         std::pair{"Clientes", "CLI_ZON"}})
