@@ -68,6 +68,12 @@ VentanaClasificacion::VentanaClasificacion(DescriptorClasificacion d, QWidget* p
     });
     prepara_campos(ui->capaVentana, ui->tabFichero, {0}, descriptor_.duplicar);
     usa_lista_lateral(ui->lvLista, Nombre);
+    // The list comes in ascending code order and "Cod." carries that mark: its first click sorts
+    // down, the next one up.
+    ui->lvLista->header()->setSectionsClickable(true);
+    connect(ui->lvLista->header(), &QHeaderView::sectionClicked, this,
+            [this](int c) { ordenar_columna_lista(ui->lvLista, c); });
+    ordenar_columna_lista(ui->lvLista, 0);
     carga();
 }
 

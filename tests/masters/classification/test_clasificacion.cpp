@@ -430,9 +430,7 @@ TEST_F(Clasificacion, TheRecordListSortsByCodeDownThenUp) {
     abre("frmZonas");
     auto* l = hijo<QTreeWidget>("lvLista");
     ASSERT_EQ(columna(l, 0), QStringList({"01", "02", "07"}));
-    // No column starts marked: the first click sorts up, the second down, the third up again.
-    for (const QStringList& orden : {QStringList{"01", "02", "07"}, QStringList{"07", "02", "01"},
-                                     QStringList{"01", "02", "07"}}) {
+    for (const QStringList& orden : {QStringList{"07", "02", "01"}, QStringList{"01", "02", "07"}}) {
         l->header()->sectionClicked(0);
         EXPECT_EQ(columna(l, 0), orden);
     }
