@@ -1,7 +1,9 @@
 #pragma once
 
 // One window for the small code tables (job types, families, zones): code and name above the
-// tabs, notes on the first tab, the record list beside them. A descriptor says which table.
+// tabs, notes on the first tab, the records classified under the one shown, its statistics and
+// monthly figures with a chart (and a job type's work reports), the record list beside them. A
+// descriptor says which table.
 
 #include "masters/classification/DescriptorClasificacion.h"
 #include "masters/tesoreria/VentanaTesoreria.h"
