@@ -165,6 +165,35 @@ PasoEsquema paso_campos_clasificacion() {
     return p;
 }
 
+// The figures of job types, families and zones look their rows up by these codes.
+static void trabajo_indices_clasificacion(ContextoPaso& ctx) {
+    BaseDatos& bd = ctx.bd();
+    const struct {
+        const char* tabla;
+        const char* indice;
+        const char* campo;
+    } indices[] = {{"Partes de Trabajo", "PTR_TIP", "Tipo de Trabajo"},
+                   {"Articulos", "ART_FAM", "Familia"},
+                   {"Clientes", "CLI_ZON", "Zona"}};
+    for (const auto& i : indices) {
+        const QString tabla = QString::fromUtf8(i.tabla);
+        const QString indice = QString::fromUtf8(i.indice);
+        if (bd.existe_tabla(tabla) && tiene_campo(bd, tabla, QString::fromUtf8(i.campo)) &&
+            !tiene_indice(bd, tabla, indice))
+            ctx.sentencia([&] { bd.crea_indice(tabla, DefIndice(indice, {QString::fromUtf8(i.campo)})); });
+    }
+}
+
+PasoEsquema paso_indices_clasificacion() {
+    PasoEsquema p;
+    p.numero = 109;
+    p.nombre = QStringLiteral("indices_clasificacion");
+    p.clave = QStringLiteral("indices_clasificacion");
+    p.politica = PoliticaError::Continuar;
+    p.trabajo = trabajo_indices_clasificacion;
+    return p;
+}
+
 PasoEsquema paso_campos_representantes() {
     PasoEsquema p;
     p.numero = 104;
@@ -207,6 +236,7 @@ void registra_tablas_maestros() {
     registra_paso(paso_campos_obras());
     registra_paso(paso_campos_empleados());
     registra_paso(paso_campos_clasificacion());
+    registra_paso(paso_indices_clasificacion());
 }
 
 }  // namespace tarnex

@@ -17,6 +17,8 @@ PasoEsquema paso_campos_representantes();
 PasoEsquema paso_campos_obras();
 // Notes on families and zones.
 PasoEsquema paso_campos_clasificacion();
+// Indexes of the codes the classification figures look rows up by.
+PasoEsquema paso_indices_clasificacion();
 // The employee record's fax, country, seniority, picture, register and bank fields, the
 // time-clock key wide enough for its digest, and the work of each employee payment.
 PasoEsquema paso_campos_empleados();

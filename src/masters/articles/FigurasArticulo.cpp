@@ -41,11 +41,20 @@ struct Consulta {
 Consulta consulta_lineas(const QString& esquema, const QString& tipo, const FiltroFiguras& f,
                          const QDate& desde, const QDate& hasta) {
     Consulta c;
-    c.desde = QStringLiteral("FROM %1.[Lineas %2] M LEFT JOIN %1.[Cabecera %2] C ON C.[Numero] = "
-                             "M.[Numero] WHERE M.[Articulo] = ? AND EXISTS (SELECT 1 FROM "
-                             "%1.[Articulos] A WHERE A.[Referencia] = M.[Articulo])")
-                  .arg(esquema, tipo);
-    c.parametros << f.articulo;
+    if (f.familia) {
+        c.desde = QStringLiteral("FROM %1.[Lineas %2] M LEFT JOIN %1.[Cabecera %2] C ON C.[Numero] = "
+                                 "M.[Numero] WHERE M.[Articulo] IN (SELECT A.[Referencia] FROM "
+                                 "%1.[Articulos] A INNER JOIN %1.[Familias] F ON F.[Codigo] = "
+                                 "A.[Familia] WHERE F.[Codigo] = ?)")
+                      .arg(esquema, tipo);
+        c.parametros << *f.familia;
+    } else {
+        c.desde = QStringLiteral("FROM %1.[Lineas %2] M LEFT JOIN %1.[Cabecera %2] C ON C.[Numero] = "
+                                 "M.[Numero] WHERE M.[Articulo] = ? AND EXISTS (SELECT 1 FROM "
+                                 "%1.[Articulos] A WHERE A.[Referencia] = M.[Articulo])")
+                      .arg(esquema, tipo);
+        c.parametros << f.articulo;
+    }
     if (f.obra) {
         c.desde += es_tipo_venta(tipo) ? QStringLiteral(" AND C.[Obra] = ?")
                                        : QStringLiteral(" AND M.[Obra] = ?");
@@ -61,10 +70,7 @@ Consulta consulta_lineas(const QString& esquema, const QString& tipo, const Filt
 const QString Importe =
     QStringLiteral("TOTAL(M.[Cantidad] * M.[Precio] * (1 - COALESCE(M.[Descuento], 0) / 100.0))");
 
-struct Sumas {
-    double cantidad = 0;
-    double importe = 0;
-};
+using Sumas = SumasFiguras;
 
 Sumas suma_tipo(BaseDatos& bd, const QString& esquema, const QString& tipo,
                 const FiltroFiguras& f) {
@@ -250,8 +256,11 @@ std::vector<FilaAcumulados> calcula_acumulados(BaseDatos& bd, const FiltroFigura
     EmpresasFiguras empresas(bd, f.otras_empresas);
     // The first month: the earliest sale, never later than this month.
     QDate primera = hoy_;
-    QStringList ventas = tipos_familia(0);
-    if (f.modo_b) ventas << tipos_familia(2);
+    QStringList ventas = f.tipos_inicio;
+    if (ventas.isEmpty()) {
+        ventas = tipos_familia(0);
+        if (f.modo_b) ventas << tipos_familia(2);
+    }
     empresas.recorre([&](const OrigenFiguras& o) {
         for (const QString& t : ventas) {
             if (!existe_tabla(bd, o.esquema, QStringLiteral("Lineas ") + t)) continue;
@@ -323,32 +332,24 @@ QStringList filas_estadisticas(bool modo_b) {
     return r;
 }
 
-std::vector<QStringList> calcula_estadisticas(BaseDatos& bd, const FiltroFiguras& filtro,
-                                              const ArticuloEstadistica& a,
-                                              const std::vector<ColumnaEstadistica>& columnas) {
-    const int filas = static_cast<int>(filas_estadisticas(filtro.modo_b).size());
-    const int notas = filtro.modo_b ? 4 : 0;
+std::vector<FigurasVentasCompras> figuras_ventas_compras(BaseDatos& bd, const FiltroFiguras& filtro,
+                                                         const std::vector<ColumnaEstadistica>& columnas) {
     const int familias = filtro.modo_b ? 4 : 2;
     // Each column's sums, and its latest sale and purchase: a later date wins; on the same date
     // the kind read first.
-    struct Acumulado {
-        Sumas fam[4];
-        QDate ultima[2];
-        double precio[2] = {};
-    };
-    std::vector<Acumulado> acumulados(columnas.size());
+    std::vector<FigurasVentasCompras> acumulados(columnas.size());
     // Each file is read once for every column, so that it is attached once.
     EmpresasFiguras empresas(bd, filtro.otras_empresas);
     empresas.recorre([&](const OrigenFiguras& o) {
         for (std::size_t k = 0; k < columnas.size(); ++k) {
             FiltroFiguras f = filtro;
             f.obra = columnas[k].obra;
-            Acumulado& ac = acumulados[k];
+            FigurasVentasCompras& ac = acumulados[k];
             for (int fam = 0; fam < familias; ++fam)
                 for (const QString& t : tipos_familia(fam)) {
                     const Sumas s = suma_tipo(bd, o.esquema, t, f);
-                    ac.fam[fam].cantidad += s.cantidad;
-                    ac.fam[fam].importe += s.importe;
+                    ac.familias[fam].cantidad += s.cantidad;
+                    ac.familias[fam].importe += s.importe;
                 }
             for (int lado = 0; lado < 2; ++lado)
                 for (const QString& t : tipos_familia(lado)) {
@@ -368,10 +369,20 @@ std::vector<QStringList> calcula_estadisticas(BaseDatos& bd, const FiltroFiguras
                 }
         }
     });
+    return acumulados;
+}
+
+std::vector<QStringList> calcula_estadisticas(BaseDatos& bd, const FiltroFiguras& filtro,
+                                              const ArticuloEstadistica& a,
+                                              const std::vector<ColumnaEstadistica>& columnas) {
+    const int filas = static_cast<int>(filas_estadisticas(filtro.modo_b).size());
+    const int notas = filtro.modo_b ? 4 : 0;
+    const int familias = filtro.modo_b ? 4 : 2;
+    const std::vector<FigurasVentasCompras> acumulados = figuras_ventas_compras(bd, filtro, columnas);
     std::vector<QStringList> r;
     for (std::size_t k = 0; k < columnas.size(); ++k) {
-        const Acumulado& ac = acumulados[k];
-        const Sumas* fam = ac.fam;
+        const FigurasVentasCompras& ac = acumulados[k];
+        const Sumas* fam = ac.familias;
         QStringList c;
         for (int i = 0; i < filas; ++i) c << QString();
         const double valor_inicial = a.stock_inicial * a.pvp1;

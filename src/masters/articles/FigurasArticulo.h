@@ -18,6 +18,10 @@ class BaseDatos;
 
 struct FiltroFiguras {
     QString articulo;
+    // The articles of a family of the file read (its [Familias] row) in place of `articulo`.
+    std::optional<qint32> familia;
+    // The kinds whose first line starts the monthly figures; empty: every sale that moves stock.
+    QStringList tipos_inicio;
     std::optional<qint32> obra;   // no value: every work
     QDate desde, hasta;           // both valid: the header's date lies between them
     bool otras_empresas = false;
@@ -100,6 +104,22 @@ struct ColumnaEstadistica {
 struct ArticuloEstadistica {
     double stock_inicial = 0, pvp1 = 0, precio_medio_compra = 0;
 };
+// Quantity and amount of the lines of a family of kinds (sales, purchases, sales notes, purchase
+// notes), each kind's quantity at the quantity decimals as it was read from one file.
+struct SumasFiguras {
+    double cantidad = 0;
+    double importe = 0;
+};
+struct FigurasVentasCompras {
+    SumasFiguras familias[4];
+    QDate ultima[2];          // the latest sale and purchase
+    double precio[2] = {};    // the price of the line of each
+};
+// The sums and latest dates of each column over the files of the filter; the notes only in
+// series-B mode.
+std::vector<FigurasVentasCompras> figuras_ventas_compras(BaseDatos& bd, const FiltroFiguras& f,
+                                                         const std::vector<ColumnaEstadistica>& columnas);
+
 // The row captions, in order (the note rows only in series-B mode).
 QStringList filas_estadisticas(bool modo_b);
 // One text column per work column; the six order and manufacturing rows come from the computed

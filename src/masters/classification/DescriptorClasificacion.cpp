@@ -26,13 +26,19 @@ EntidadMaestro entidad(const char* tabla, const char* nombre, bool femenino, int
 }  // namespace
 
 DescriptorClasificacion descriptor_tipos_trabajos() {
-    return {QStringLiteral("frmTiposTrabajos"), QStringLiteral("Tipos de Trabajos"),
-            entidad("Tipos de Trabajos", "tipo de trabajo ", false, 6), false};
+    DescriptorClasificacion d;
+    d.ventana = QStringLiteral("frmTiposTrabajos");
+    d.titulo = QStringLiteral("Tipos de Trabajos");
+    d.entidad = entidad("Tipos de Trabajos", "tipo de trabajo ", false, 6);
+    d.duplicar = false;
+    return d;
 }
 
 DescriptorClasificacion descriptor_familias() {
-    DescriptorClasificacion d{QStringLiteral("frmFamilias"), QStringLiteral("Familias"),
-                              entidad("Familias", "familia ", true, 6), true};
+    DescriptorClasificacion d;
+    d.ventana = QStringLiteral("frmFamilias");
+    d.titulo = QStringLiteral("Familias");
+    d.entidad = entidad("Familias", "familia ", true, 6);
     d.entidad.derecho_maestros = QStringLiteral("C41");
     d.entidad.derecho_anadir = QStringLiteral("C42");
     d.entidad.derecho_guardar = QStringLiteral("C43");
@@ -46,12 +52,15 @@ DescriptorClasificacion descriptor_familias() {
                                   QStringLiteral("frmArticulos"),
                                   QStringLiteral("C41"),
                                   QStringLiteral("Artículos de la Familia: ")};
+    d.clase = ClaseClasificacion::Familias;
     return d;
 }
 
 DescriptorClasificacion descriptor_zonas() {
-    DescriptorClasificacion d{QStringLiteral("frmZonas"), QStringLiteral("Zonas"),
-                              entidad("Zonas", "zona ", true, 2), true};
+    DescriptorClasificacion d;
+    d.ventana = QStringLiteral("frmZonas");
+    d.titulo = QStringLiteral("Zonas");
+    d.entidad = entidad("Zonas", "zona ", true, 2);
     d.relacion = ListaRelacionada{QStringLiteral("&2. Clientes"),
                                   QStringLiteral("Clientes"),
                                   QStringLiteral("Clientes"),
@@ -65,6 +74,7 @@ DescriptorClasificacion descriptor_zonas() {
                                   QStringLiteral("frmClientes"),
                                   QStringLiteral("C51"),
                                   QStringLiteral("Clientes de la Zona: ")};
+    d.clase = ClaseClasificacion::Zonas;
     return d;
 }
 

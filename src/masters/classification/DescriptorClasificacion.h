@@ -30,12 +30,16 @@ struct ListaRelacionada {
     QString titulo;      // the print title, before "code - name"
 };
 
+// Whose figures the statistics and accumulations tabs show.
+enum class ClaseClasificacion { TiposTrabajos, Familias, Zonas };
+
 struct DescriptorClasificacion {
     QString ventana;  // the registered name, also the object name
     QString titulo;   // the caption, also the title of the window's messages
     EntidadMaestro entidad;
     bool duplicar = true;
     std::optional<ListaRelacionada> relacion;
+    ClaseClasificacion clase = ClaseClasificacion::TiposTrabajos;
 };
 
 DescriptorClasificacion descriptor_tipos_trabajos();

@@ -9,9 +9,22 @@
 #include "core/widgets/AbrirFormulario.h"
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui/controls/impresion/ImprimeLista.h"
+#include "ui_PestanaAcumulados.h"
+#include "ui_PestanaDocumentos.h"
+#include "ui_PestanaEstadisticas.h"
 #include "ui_PestanaRelacion.h"
 #include "ui_frmClasificacion.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Reloj.h"
+#include "core/services/ContrasenaOpcion.h"
+#include "core/services/FicherosEmpresa.h"
+#include "core/text/ImporteLetra.h"
+#include "masters/classification/FigurasClasificacion.h"
+#include "masters/common/GraficoAcumulados.h"
+#include "masters/common/ListasAnalisis.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -39,13 +52,36 @@ VentanaClasificacion::VentanaClasificacion(DescriptorClasificacion d, QWidget* p
     // Pasted text bypasses the key filter: the code takes digits only either way.
     ui->bdCampo0->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), ui->bdCampo0));
     prepara_relacion();
+    prepara_estadisticas();
+    prepara_acumulados();
+    if (es_tipos()) prepara_documentos();
+    // A tab brought forward gives its list (or the chart shown) the focus; nothing is computed.
+    connect(ui->tabFichero, &QTabWidget::currentChanged, this, [this] {
+        QWidget* p = ui->tabFichero->currentWidget();
+        QWidget* foco = nullptr;
+        if (p == pestana_est_) foco = est_->lvEstadisticas;
+        else if (p == pestana_acu_)
+            foco = acu_->lvAcumulados->isHidden() ? static_cast<QWidget*>(acu_->graAcumulados) : acu_->lvAcumulados;
+        else if (p == pestana_doc_) foco = doc_->lvDocumentos;
+        else if (p == pestana_relacion_) foco = lista_relacion();
+        if (foco && foco->isEnabled()) foco->setFocus();
+    });
     prepara_campos(ui->capaVentana, ui->tabFichero, {0}, descriptor_.duplicar);
     usa_lista_lateral(ui->lvLista, Nombre);
+    // The list comes in ascending code order and "Cod." carries that mark: its first click sorts
+    // down, the next one up.
+    ui->lvLista->header()->setSectionsClickable(true);
+    connect(ui->lvLista->header(), &QHeaderView::sectionClicked, this,
+            [this](int c) { ordenar_columna_lista(ui->lvLista, c); });
+    ordenar_columna_lista(ui->lvLista, 0);
     carga();
 }
 
 VentanaClasificacion::~VentanaClasificacion() {
     delete relacion_;
+    delete est_;
+    delete acu_;
+    delete doc_;
     delete ui;
 }
 
@@ -128,6 +164,9 @@ void VentanaClasificacion::imprime_relacion(bool seleccion) {
 void VentanaClasificacion::limpia_todo() {
     VentanaTesoreria::limpia_todo();
     limpia_relacion();
+    limpia_estadisticas();
+    limpia_acumulados();
+    limpia_documentos();
 }
 
 // A quick creation asks only for the record: the other tabs stay off.
@@ -135,21 +174,31 @@ void VentanaClasificacion::prepara_alta_rapida() {
     for (int i = 1; i < ui->tabFichero->count(); ++i) ui->tabFichero->setTabEnabled(i, false);
 }
 
+// Only the zones' clients list scrolls by page; elsewhere the page keys move between records.
 bool VentanaClasificacion::pagina_para_control(QWidget* foco) const {
-    return foco && foco == lista_relacion();
+    return foco && foco == lista_relacion() && descriptor_.clase == ClaseClasificacion::Zonas;
 }
 
 bool VentanaClasificacion::tecla_propia(QKeyEvent* e) {
     if (VentanaTesoreria::tecla_propia(e)) return true;
-    if (!pestana_relacion_) return false;
-    if (e->key() == Qt::Key_F5 && e->modifiers() == Qt::NoModifier &&
-        ui->tabFichero->currentWidget() == pestana_relacion_) {
-        carga_relacion();
+    if (e->key() == Qt::Key_F5 && e->modifiers() == Qt::NoModifier) {
+        QWidget* pagina = ui->tabFichero->currentWidget();
+        if (pagina && pagina == pestana_relacion_) carga_relacion();
+        else if (pagina && pagina == pestana_est_) calcula_estadisticas();
+        else if (pagina && pagina == pestana_acu_) calcula_acumulados();
+        else if (pagina && pagina == pestana_doc_) calcula_documentos();
+        else return false;
         return true;
     }
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && focusWidget() == lista_relacion()) {
-        abre_relacion();
-        return true;
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (lista_relacion() && focusWidget() == lista_relacion()) {
+            abre_relacion();
+            return true;
+        }
+        if (doc_ && focusWidget() == doc_->lvDocumentos) {
+            abre_documento();
+            return true;
+        }
     }
     return false;
 }
@@ -161,6 +210,9 @@ void VentanaClasificacion::muestra_campos(const QVariantMap& fila) {
     pon_texto(3, formatea(fila.value(Observaciones)));
     mostrando_ = false;
     limpia_relacion();
+    limpia_estadisticas();
+    limpia_acumulados();
+    limpia_documentos();
 }
 
 QVariantMap VentanaClasificacion::lee_campos() const {
@@ -170,6 +222,313 @@ QVariantMap VentanaClasificacion::lee_campos() const {
 bool VentanaClasificacion::comprueba_obligatorios(bool) {
     if (creando() && campo_obligatorio(campo(0), etiqueta(0), windowTitle())) return false;
     return !campo_obligatorio(campo(1), etiqueta(1), windowTitle());
+}
+
+// --- Figures tabs --------------------------------------------------------------------------------
+
+namespace {
+
+constexpr auto Derecha = Qt::AlignRight | Qt::AlignVCenter;
+
+void columnas_lista(QTreeWidget* l, const QStringList& cabeceras, const QList<int>& anchos) {
+    l->setColumnCount(static_cast<int>(cabeceras.size()));
+    l->setHeaderLabels(cabeceras);
+    for (int c = 0; c < cabeceras.size(); ++c) {
+        if (c < anchos.size() && anchos[c] > 0) l->setColumnWidth(c, twips(anchos[c]));
+        if (c > 0) l->headerItem()->setTextAlignment(c, Derecha);
+    }
+}
+
+QTreeWidgetItem* fila_derecha(QTreeWidget* l, const QStringList& textos) {
+    auto* f = new QTreeWidgetItem(l, textos);
+    for (int c = 1; c < l->columnCount(); ++c) f->setTextAlignment(c, Derecha);
+    return f;
+}
+
+}  // namespace
+
+QString VentanaClasificacion::titulo_figuras() const {
+    return entidad().textos.value(2) + entidad().nombre() + QStringLiteral(": ") + texto(0) + QStringLiteral(" - ") +
+           texto(1);
+}
+
+void VentanaClasificacion::prepara_estadisticas() {
+    pestana_est_ = new QWidget;
+    est_ = new Ui::PestanaEstadisticas;
+    est_->setupUi(pestana_est_);
+    pestana_est_->setObjectName(QStringLiteral("tabEstadisticas"));
+    const QString cabecera = es_tipos() ? QStringLiteral(" ") : QString();
+    columnas_lista(est_->lvEstadisticas, {cabecera, cabecera}, {2000, 2000});
+    connect(est_->toolEstadisticasActualizar, &QToolButton::clicked, this, &VentanaClasificacion::calcula_estadisticas);
+    connect(est_->toolEstadisticasImprimir, &QToolButton::clicked, this, [this] { imprime_estadisticas(false); });
+    connect(est_->toolEstadisticasImprimirSeleccion, &QToolButton::clicked, this, [this] { imprime_estadisticas(true); });
+    connect(est_->chkFecha1, &QCheckBox::clicked, this, [this](bool activo) {
+        limpia_estadisticas();
+        if (activo) est_->texFecha2->setFocus();
+    });
+    connect(est_->chkIncluir0, &QCheckBox::clicked, this, &VentanaClasificacion::limpia_estadisticas);
+    for (QLineEdit* f : {est_->texFecha2, est_->texFecha3}) {
+        connect(f, &QLineEdit::textChanged, this, &VentanaClasificacion::limpia_estadisticas);
+        connect(f, &QLineEdit::editingFinished, this, [f] { comprueba_fecha(f); });
+    }
+    ui->tabFichero->addTab(pestana_est_, es_tipos() ? QStringLiteral("&2. Estadísticas") : QStringLiteral("&3. Estadisticas"));
+}
+
+void VentanaClasificacion::prepara_acumulados() {
+    pestana_acu_ = new QWidget;
+    acu_ = new Ui::PestanaAcumulados;
+    acu_->setupUi(pestana_acu_);
+    pestana_acu_->setObjectName(QStringLiteral("tabAcumulados"));
+    modo_b_columnas_ = estado().ModoBActivo;
+    const bool b = modo_b_columnas_;
+    QStringList columnas, datos;
+    QList<int> anchos{0};
+    switch (descriptor_.clase) {
+    case ClaseClasificacion::TiposTrabajos:
+        columnas = columnas_acumulados_tipo_trabajo();
+        datos = {QStringLiteral("Partes de Trabajo")};
+        anchos << 1100 << 2300;
+        break;
+    case ClaseClasificacion::Familias:
+        columnas = columnas_acumulados_familia(b);
+        datos = datos_grafico_familia(b);
+        anchos << 1200 << 2300 << 1300 << 2300 << 1300 << 2300 << 1400 << 2300;
+        break;
+    case ClaseClasificacion::Zonas:
+        columnas = columnas_acumulados_tercero(tercero_clientes(), b);
+        datos = tercero_clientes().datos_grafico.mid(0, b ? 4 : 2);
+        for (int i = 0; i < 4; ++i) anchos << 1100 << 2300;
+        break;
+    }
+    columnas_lista(acu_->lvAcumulados, columnas, anchos);
+    acu_->comAcumulados1->addItems(datos);
+    acu_->comAcumulados2->addItems(GraficoAcumulados::tipos());
+    connect(acu_->toolAcumuladosActualizar, &QToolButton::clicked, this, &VentanaClasificacion::calcula_acumulados);
+    connect(acu_->toolAcumuladosTabla, &QToolButton::clicked, this, [this] { muestra_grafico(false); });
+    connect(acu_->toolAcumuladosGrafico, &QToolButton::clicked, this, [this] { muestra_grafico(true); });
+    connect(acu_->comAcumulados1, &QComboBox::activated, this, &VentanaClasificacion::dibuja_grafico);
+    connect(acu_->comAcumulados2, &QComboBox::activated, this,
+            [this] { acu_->graAcumulados->fija_tipo(acu_->comAcumulados2->currentText()); });
+    connect(acu_->chkIncluir1, &QCheckBox::clicked, this, &VentanaClasificacion::limpia_acumulados);
+    connect(acu_->toolAcumuladosImprimir, &QToolButton::clicked, this, [this] { imprime_acumulados(false); });
+    connect(acu_->toolAcumuladosImprimirSeleccion, &QToolButton::clicked, this, [this] { imprime_acumulados(true); });
+    ui->tabFichero->addTab(pestana_acu_, es_tipos() ? QStringLiteral("&3. Acumulados") : QStringLiteral("&4. Acumulados"));
+}
+
+void VentanaClasificacion::prepara_documentos() {
+    pestana_doc_ = new QWidget;
+    doc_ = new Ui::PestanaDocumentos;
+    doc_->setupUi(pestana_doc_);
+    pestana_doc_->setObjectName(QStringLiteral("tabDocumentos"));
+    doc_->comTipDocumentos->addItems({QStringLiteral("[Todos]"), QStringLiteral("Partes de Trabajo")});
+    QTreeWidget* l = doc_->lvDocumentos;
+    l->header()->setSectionsClickable(true);
+    connect(l->header(), &QHeaderView::sectionClicked, this, [l](int c) { ordenar_columna_lista(l, c); });
+    connect(l, &QTreeWidget::itemDoubleClicked, this, &VentanaClasificacion::abre_documento);
+    connect(l, &QTreeWidget::itemSelectionChanged, this, &VentanaClasificacion::suma_seleccion);
+    connect(doc_->toolDocumentosActualizar, &QToolButton::clicked, this, &VentanaClasificacion::calcula_documentos);
+    connect(doc_->toolDocumentosVer, &QToolButton::clicked, this, &VentanaClasificacion::abre_documento);
+    connect(doc_->toolDocumentosImprimir, &QToolButton::clicked, this, [this] { imprime_documentos(false); });
+    connect(doc_->toolDocumentosImprimirSeleccion, &QToolButton::clicked, this, [this] { imprime_documentos(true); });
+    connect(doc_->comTipDocumentos, &QComboBox::activated, this, [this] {
+        limpia_documentos();
+        const bool todos = doc_->comTipDocumentos->currentIndex() == 0;
+        doc_->Label50->setText(todos ? QStringLiteral("Saldo:") : QStringLiteral("Suma:"));
+        doc_->Label51->setText(todos ? QStringLiteral("Saldo Seleccionados:") : QStringLiteral("Suma Seleccionados:"));
+        doc_->etiNombre50->setAccessibleName(doc_->Label50->text());
+        doc_->etiNombre51->setAccessibleName(doc_->Label51->text());
+    });
+    connect(doc_->chkFecha0, &QCheckBox::clicked, this, [this](bool activo) {
+        limpia_documentos();
+        if (activo) doc_->texFecha0->setFocus();
+    });
+    connect(doc_->chkIncluir2, &QCheckBox::clicked, this, &VentanaClasificacion::limpia_documentos);
+    for (QLineEdit* f : {doc_->texFecha0, doc_->texFecha1}) {
+        connect(f, &QLineEdit::textChanged, this, &VentanaClasificacion::limpia_documentos);
+        connect(f, &QLineEdit::editingFinished, this, [f] { comprueba_fecha(f); });
+    }
+    ui->tabFichero->addTab(pestana_doc_, QStringLiteral("&4. Documentos"));
+}
+
+void VentanaClasificacion::limpia_estadisticas() {
+    if (!est_) return;
+    est_->lvEstadisticas->clear();
+    const bool fechas = est_->chkFecha1->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{est_->etiFecha2, est_->etiFecha3, est_->texFecha2, est_->texFecha3})
+        w->setEnabled(fechas);
+}
+
+void VentanaClasificacion::calcula_estadisticas() {
+    if (!hay_registros() || creando()) return;
+    if (es_tipos() && !comprueba_contrasena_opcion(0, windowTitle())) return;
+    QTreeWidget* l = est_->lvEstadisticas;
+    l->clear();
+    const bool b = estado().ModoBActivo;
+    QStringList filas;
+    switch (descriptor_.clase) {
+    case ClaseClasificacion::TiposTrabajos: filas = filas_estadisticas_tipo_trabajo(); break;
+    case ClaseClasificacion::Familias: filas = filas_estadisticas_familia(b); break;
+    case ClaseClasificacion::Zonas: filas = filas_estadisticas_tercero(tercero_clientes(), b); break;
+    }
+    if (!es_tipos() && b) l->setColumnWidth(0, twips(2300));
+    QList<QTreeWidgetItem*> items;
+    for (const QString& f : filas) items << fila_derecha(l, {f});
+    const qint32 codigo = a_largo(texto(0));
+    const bool otras = est_->chkIncluir0->isChecked();
+    ejecuta_analisis(windowTitle(), otras, [&](const QStringList& ficheros) {
+        // Both bounds are dates before anything is read.
+        const FiltroFechas f = rango_figuras(est_->chkFecha1->isChecked(), est_->texFecha2->text(), est_->texFecha3->text());
+        QStringList v;
+        switch (descriptor_.clase) {
+        case ClaseClasificacion::TiposTrabajos: v = estadisticas_tipo_trabajo(codigo, f, ficheros); break;
+        case ClaseClasificacion::Familias: v = estadisticas_familia(base_datos_empresa(), codigo, f, otras, b); break;
+        case ClaseClasificacion::Zonas:
+            v = estadisticas_tercero(tercero_clientes(), selector_zona(codigo), f, ficheros, b);
+            break;
+        }
+        for (int i = 0; i < items.size() && i < v.size(); ++i) items[i]->setText(1, v[i]);
+    });
+    l->setFocus();
+}
+
+void VentanaClasificacion::imprime_estadisticas(bool seleccion) {
+    QString subtitulo;
+    if (est_->chkFecha1->isChecked())
+        subtitulo = est_->etiFecha2->text() + ' ' + est_->texFecha2->text() + ' ' + est_->etiFecha3->text() + ' ' +
+                    est_->texFecha3->text();
+    imprime_lista(est_->lvEstadisticas, QStringLiteral("Estadísticas ") + titulo_figuras(), seleccion, subtitulo,
+                  QString(), QString(), QString(), true, true, false);
+}
+
+void VentanaClasificacion::limpia_acumulados() {
+    if (!acu_) return;
+    acu_->lvAcumulados->clear();
+    acu_->lvAcumulados->headerItem()->setText(0, QStringLiteral("Mes y Año"));
+    acu_->graAcumulados->pon_puntos({}, {});
+}
+
+void VentanaClasificacion::calcula_acumulados() {
+    if (!hay_registros() || creando()) return;
+    if (es_tipos() && !comprueba_contrasena_opcion(0, windowTitle())) return;
+    limpia_acumulados();
+    const qint32 codigo = a_largo(texto(0));
+    const bool otras = acu_->chkIncluir1->isChecked();
+    const bool b = modo_b_columnas_;
+    ejecuta_analisis(windowTitle(), otras, [&](const QStringList& ficheros) {
+        std::vector<QStringList> filas;
+        switch (descriptor_.clase) {
+        case ClaseClasificacion::TiposTrabajos: filas = acumulados_tipo_trabajo(codigo, ficheros, hoy()); break;
+        case ClaseClasificacion::Familias: filas = acumulados_familia(base_datos_empresa(), codigo, otras, b); break;
+        case ClaseClasificacion::Zonas:
+            filas = acumulados_tercero(tercero_clientes(), selector_zona(codigo), ficheros, b, hoy());
+            break;
+        }
+        for (const QStringList& f : filas) fila_derecha(acu_->lvAcumulados, f);
+    });
+    dibuja_grafico();
+    if (acu_->lvAcumulados->isVisible()) acu_->lvAcumulados->setFocus();
+    else acu_->graAcumulados->setFocus();
+}
+
+void VentanaClasificacion::dibuja_grafico() {
+    const int p = acu_->comAcumulados1->currentIndex();
+    // The job types chart their count; the others the amount of the kind chosen.
+    const int columna = es_tipos() ? p + 1 : 2 * p + 2;
+    QStringList etiquetas;
+    QVector<double> valores;
+    puntos_acumulados(acu_->lvAcumulados, columna, etiquetas, valores);
+    acu_->graAcumulados->pon_puntos(etiquetas, valores);
+}
+
+void VentanaClasificacion::muestra_grafico(bool grafico) {
+    acu_->lvAcumulados->setVisible(!grafico);
+    for (QWidget* w : std::initializer_list<QWidget*>{acu_->graAcumulados, acu_->comAcumulados1, acu_->comAcumulados2,
+                                                      acu_->etiAcumulados0, acu_->etiAcumulados1})
+        w->setVisible(grafico);
+    if (grafico) acu_->graAcumulados->setFocus();
+    else acu_->lvAcumulados->setFocus();
+}
+
+void VentanaClasificacion::imprime_acumulados(bool seleccion) {
+    imprime_lista(acu_->lvAcumulados, QStringLiteral("Acumulados ") + titulo_figuras(), seleccion, QString(),
+                  QString(), QString(), QString(), true, true, false);
+}
+
+void VentanaClasificacion::limpia_documentos() {
+    if (!doc_) return;
+    doc_->lvDocumentos->clear();
+    doc_->etiNombre50->clear();
+    doc_->etiNombre51->clear();
+    const bool fechas = doc_->chkFecha0->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{doc_->etiFecha0, doc_->etiFecha1, doc_->texFecha0, doc_->texFecha1})
+        w->setEnabled(fechas);
+}
+
+void VentanaClasificacion::calcula_documentos() {
+    if (!doc_ || !hay_registros() || creando()) return;
+    if (!comprueba_contrasena_opcion(0, windowTitle())) return;
+    limpia_documentos();
+    QTreeWidget* l = doc_->lvDocumentos;
+    const bool otras = doc_->chkIncluir2->isChecked();
+    const bool dual = estado().MonedaDual;
+    QStringList columnas{QStringLiteral("Documento"), QStringLiteral("Numero"), QStringLiteral("Fecha"),
+                         QStringLiteral("Empleado"), QStringLiteral("Importe")};
+    if (otras) columnas << QStringLiteral("Empresa");
+    columnas_lista(l, columnas, {1800, 850, 1050, 2100, dual ? 2100 : 1100, 3000});
+    for (int c : {2, 3, 5})
+        if (c < columnas.size()) l->headerItem()->setTextAlignment(c, Qt::AlignLeft);
+    const qint32 codigo = a_largo(texto(0));
+    double saldo = 0;
+    QList<QTreeWidgetItem*> filas;
+    ejecuta_analisis(windowTitle(), otras, [&](const QStringList& ficheros) {
+        const FiltroFechas f = rango_figuras(doc_->chkFecha0->isChecked(), doc_->texFecha0->text(), doc_->texFecha1->text());
+        QHash<QString, QString> empresas;
+        for (const FilaParteTipo& e : documentos_tipo_trabajo(codigo, f, ficheros)) {
+            const FilaDocumento& d = e.fila;
+            QStringList textos{d.tipo, formatea(QVariant(d.numero)), formatea(d.fecha), e.empleado,
+                               texto_importe_monedas(QVariant(d.importe))};
+            if (otras) {
+                const QString fichero = d.fichero.isEmpty() ? estado().FicheroEmpresa : d.fichero;
+                if (!empresas.contains(fichero))
+                    empresas.insert(fichero, datos_empresa_fichero(QStringLiteral(" IN ") + fichero + ' ', true, 0));
+                textos << empresas.value(fichero);
+            }
+            auto* fila = new QTreeWidgetItem(textos);
+            fila->setTextAlignment(1, Derecha);
+            fila->setTextAlignment(4, Derecha);
+            fila->setData(0, Qt::UserRole, d.importe);
+            fila->setData(1, Qt::UserRole, d.fichero);
+            // Until the user selects, the first row stands for the selection.
+            if (filas.isEmpty()) doc_->etiNombre51->setText(formatea(d.importe, estado().MonedaPrincipal));
+            filas << fila;
+            saldo += d.importe;
+        }
+    });
+    l->addTopLevelItems(filas);
+    doc_->etiNombre50->setText(formatea(saldo, estado().MonedaPrincipal));
+    if (l->topLevelItemCount() == 0) new QTreeWidgetItem(l, QStringList{QStringLiteral("[Ninguno]")});
+    l->setFocus();
+}
+
+void VentanaClasificacion::suma_seleccion() {
+    double suma = 0;
+    for (QTreeWidgetItem* f : doc_->lvDocumentos->selectedItems()) suma += f->data(0, Qt::UserRole).toDouble();
+    doc_->etiNombre51->setText(formatea(suma, estado().MonedaPrincipal));
+}
+
+void VentanaClasificacion::abre_documento() {
+    if (!doc_) return;
+    QTreeWidgetItem* f = doc_->lvDocumentos->currentItem();
+    if (!f || f->text(0) == QLatin1String("[Ninguno]") || f->text(1).isEmpty()) return;
+    // The right of the main window's command for work reports.
+    if (!permiso(QStringLiteral("C51"))) return;
+    // Another company's report opens read-only in its own file.
+    abrir_formulario(QStringLiteral("frmPartesTrabajo"), f->text(1), QString(), f->data(1, Qt::UserRole).toString());
+}
+
+void VentanaClasificacion::imprime_documentos(bool seleccion) {
+    imprime_lista(doc_->lvDocumentos, QStringLiteral("Partes de Trabajo ") + titulo_figuras(), seleccion, QString(),
+                  QString(), QString(), QString(), true, true, false);
 }
 
 }  // namespace tarnex

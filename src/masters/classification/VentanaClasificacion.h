@@ -1,7 +1,9 @@
 #pragma once
 
 // One window for the small code tables (job types, families, zones): code and name above the
-// tabs, notes on the first tab, the record list beside them. A descriptor says which table.
+// tabs, notes on the first tab, the records classified under the one shown, its statistics and
+// monthly figures with a chart (and a job type's work reports), the record list beside them. A
+// descriptor says which table.
 
 #include "masters/classification/DescriptorClasificacion.h"
 #include "masters/tesoreria/VentanaTesoreria.h"
@@ -11,6 +13,9 @@ class QTreeWidget;
 namespace Ui {
 class frmClasificacion;
 class PestanaRelacion;
+class PestanaEstadisticas;
+class PestanaAcumulados;
+class PestanaDocumentos;
 }
 
 namespace tarnex {
@@ -30,6 +35,22 @@ public:
     void imprime_relacion(bool seleccion);
     QTreeWidget* lista_relacion() const;
 
+    // The figures tabs: computed on request only, emptied whenever the record shown changes.
+    Q_INVOKABLE void calcula_estadisticas();
+    void limpia_estadisticas();
+    void imprime_estadisticas(bool seleccion);
+    Q_INVOKABLE void calcula_acumulados();
+    void limpia_acumulados();
+    void imprime_acumulados(bool seleccion);
+    // Table or chart of the accumulations; neither recomputes.
+    void muestra_grafico(bool grafico);
+    void dibuja_grafico();
+    // The job types' work reports.
+    Q_INVOKABLE void calcula_documentos();
+    void limpia_documentos();
+    Q_INVOKABLE void abre_documento();
+    void imprime_documentos(bool seleccion);
+
 protected:
     void muestra_campos(const QVariantMap& fila) override;
     QVariantMap lee_campos() const override;
@@ -44,10 +65,25 @@ protected:
 private:
     DescriptorClasificacion descriptor_;
     void prepara_relacion();
+    void prepara_estadisticas();
+    void prepara_acumulados();
+    void prepara_documentos();
+    void suma_seleccion();
+    // "del tipo de trabajo : 3 - Fontanería", the end of the figures' print titles.
+    QString titulo_figuras() const;
+    bool es_tipos() const { return descriptor_.clase == ClaseClasificacion::TiposTrabajos; }
 
     Ui::frmClasificacion* ui;
     Ui::PestanaRelacion* relacion_ = nullptr;
     QWidget* pestana_relacion_ = nullptr;
+    Ui::PestanaEstadisticas* est_ = nullptr;
+    Ui::PestanaAcumulados* acu_ = nullptr;
+    Ui::PestanaDocumentos* doc_ = nullptr;
+    QWidget* pestana_est_ = nullptr;
+    QWidget* pestana_acu_ = nullptr;
+    QWidget* pestana_doc_ = nullptr;
+    // The accumulations' columns follow series-B mode as it was when the window opened.
+    bool modo_b_columnas_ = false;
 };
 
 }  // namespace tarnex

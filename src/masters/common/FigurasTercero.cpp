@@ -104,7 +104,7 @@ struct Movimiento {
 };
 
 std::vector<Movimiento> movimientos(const TerceroAnalisis& t, BaseAnalisis& base, const QString& tipo,
-                                    qint32 codigo, std::optional<qint32> obra,
+                                    const SelectorTercero& selector, std::optional<qint32> obra,
                                     const FiltroFechas& filtro, bool solo_pagados, bool descendente) {
     std::vector<Movimiento> r;
     BaseDatos& bd = base.bd();
@@ -113,11 +113,11 @@ std::vector<Movimiento> movimientos(const TerceroAnalisis& t, BaseAnalisis& base
     if (!bd.existe_tabla(tabla)) return r;
     const QString numero = cobro ? clave_tabla(bd, tabla) : QStringLiteral("Numero");
     const QString fecha = cobro ? QStringLiteral("Vencimiento") : QStringLiteral("Fecha");
-    QVariantList p{codigo};
-    QString sql = QStringLiteral("SELECT %1, %2%3 FROM %4 WHERE %5 = ?")
+    QVariantList p = selector.parametros;
+    QString sql = QStringLiteral("SELECT %1, %2%3 FROM %4 WHERE %5")
                       .arg(cita_identificador(numero), cita_identificador(fecha),
                            t.con_obras ? QStringLiteral(", [Obra]") : QString(), cita_identificador(tabla),
-                           cita_identificador(t.campo));
+                           selector.condicion);
     if (obra) {
         sql += QStringLiteral(" AND [Obra] = ?");
         p << *obra;
@@ -141,6 +141,18 @@ double importe_movimiento(const TerceroAnalisis& t, const QString& tipo, qint32 
 }
 
 }  // namespace
+
+SelectorTercero selector_tercero(const TerceroAnalisis& t, qint32 codigo) {
+    return {cita_identificador(t.campo) + QStringLiteral(" = ?"), {codigo}};
+}
+
+SelectorTercero selector_zona(qint32 zona) {
+    // Both tables are read from the document's own file: another company's zone of the same
+    // code gathers that company's clients.
+    return {QStringLiteral("[Cliente] IN (SELECT C.[Codigo] FROM [Clientes] AS C INNER JOIN [Zonas] AS Z "
+                           "ON C.[Zona] = Z.[Codigo] WHERE Z.[Codigo] = ?)"),
+            {zona}};
+}
 
 AmbitoAnalisis ambito_analisis(bool otras_empresas) {
     AmbitoAnalisis a;
@@ -194,11 +206,12 @@ QStringList filas_estadisticas_tercero(const TerceroAnalisis& t, bool modo_b) {
     return r;
 }
 
-std::vector<QStringList> estadisticas_tercero(const TerceroAnalisis& t, qint32 codigo,
-                                              const std::vector<std::optional<qint32>>& obras,
-                                              const FiltroFechas& filtro,
-                                              const QStringList& ficheros, bool modo_b,
-                                              const FigurasParciales& parcial) {
+namespace {
+
+std::vector<QStringList> estadisticas(const TerceroAnalisis& t, const SelectorTercero& codigo,
+                                      const std::vector<std::optional<qint32>>& obras,
+                                      const FiltroFechas& filtro, const QStringList& ficheros,
+                                      bool modo_b, const FigurasParciales& parcial) {
     struct Suma {
         qint64 n = 0;
         double importe = 0;
@@ -257,13 +270,30 @@ std::vector<QStringList> estadisticas_tercero(const TerceroAnalisis& t, qint32 c
     return textos();
 }
 
+}  // namespace
+
+std::vector<QStringList> estadisticas_tercero(const TerceroAnalisis& t, qint32 codigo,
+                                              const std::vector<std::optional<qint32>>& obras,
+                                              const FiltroFechas& filtro,
+                                              const QStringList& ficheros, bool modo_b,
+                                              const FigurasParciales& parcial) {
+    return estadisticas(t, selector_tercero(t, codigo), obras, filtro, ficheros, modo_b, parcial);
+}
+
+QStringList estadisticas_tercero(const TerceroAnalisis& t, const SelectorTercero& s,
+                                 const FiltroFechas& filtro, const QStringList& ficheros, bool modo_b) {
+    return estadisticas(t, s, {std::nullopt}, filtro, ficheros, modo_b, {}).front();
+}
+
 QStringList columnas_acumulados_tercero(const TerceroAnalisis& t, bool modo_b) {
     return QStringList{QStringLiteral("Mes y Año")} + t.columnas_acumulados.mid(0, modo_b ? 8 : 4);
 }
 
-std::vector<QStringList> acumulados_tercero(const TerceroAnalisis& t, qint32 codigo,
-                                            std::optional<qint32> obra, const QStringList& ficheros,
-                                            bool modo_b, const QDate& hoy) {
+namespace {
+
+std::vector<QStringList> acumulados(const TerceroAnalisis& t, const SelectorTercero& codigo,
+                                    std::optional<qint32> obra, const QStringList& ficheros,
+                                    bool modo_b, const QDate& hoy) {
     const int figuras = modo_b ? 4 : 2;
     const QString tipos[4] = {t.facturas, t.cobros, t.notas, t.cobros_notas};
     // Month key -> count and amount of each figure.
@@ -290,6 +320,19 @@ std::vector<QStringList> acumulados_tercero(const TerceroAnalisis& t, qint32 cod
     return filas_meses(meses, inicio, actual, 2 * figuras);
 }
 
+}  // namespace
+
+std::vector<QStringList> acumulados_tercero(const TerceroAnalisis& t, qint32 codigo,
+                                            std::optional<qint32> obra, const QStringList& ficheros,
+                                            bool modo_b, const QDate& hoy) {
+    return acumulados(t, selector_tercero(t, codigo), obra, ficheros, modo_b, hoy);
+}
+
+std::vector<QStringList> acumulados_tercero(const TerceroAnalisis& t, const SelectorTercero& s,
+                                            const QStringList& ficheros, bool modo_b, const QDate& hoy) {
+    return acumulados(t, s, std::nullopt, ficheros, modo_b, hoy);
+}
+
 QStringList tipos_documentos_tercero(const TerceroAnalisis& t, bool modo_b) {
     const qsizetype n = t.tipos_documentos.size();
     return QStringList{QStringLiteral("[Todos]")} + t.tipos_documentos.mid(0, modo_b ? n : n - 2);
@@ -301,6 +344,7 @@ std::vector<FilaDocumento> documentos_tercero(const TerceroAnalisis& t, qint32 c
                                               const QStringList& ficheros, bool modo_b) {
     const bool todos = tipo == QLatin1String("[Todos]");
     const QStringList tipos = todos ? tipos_documentos_tercero(t, modo_b).mid(1) : QStringList{tipo};
+    const SelectorTercero selector = selector_tercero(t, codigo);
     std::vector<FilaDocumento> r;
     for (const QString& f : ficheros) {
         BaseAnalisis base(f);
@@ -308,7 +352,7 @@ std::vector<FilaDocumento> documentos_tercero(const TerceroAnalisis& t, qint32 c
             // A kind that cannot be read in a file adds nothing there; the others still load.
             std::vector<FilaDocumento> filas;
             try {
-                for (const Movimiento& m : movimientos(t, base, k, codigo, obra, filtro, false, true))
+                for (const Movimiento& m : movimientos(t, base, k, selector, obra, filtro, false, true))
                     filas.push_back({k, m.numero, m.fecha, importe_movimiento(t, k, m.numero, base.fichero()),
                                      base.fichero(), m.obra});
             } catch (const std::exception&) {

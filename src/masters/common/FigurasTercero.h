@@ -54,6 +54,16 @@ QString mensaje_empresas_omitidas(const QStringList& omitidas);
 bool ejecuta_analisis(const QString& titulo, bool otras_empresas,
                       const std::function<void(const QStringList& ficheros)>& calculo);
 
+// Whose documents a computation reads: one client or supplier, or a set of them (the clients of
+// a zone) as a condition on the key field, written for the file being read.
+struct SelectorTercero {
+    QString condicion;        // over the key field, with a "?" for each parameter
+    QVariantList parametros;
+};
+SelectorTercero selector_tercero(const TerceroAnalisis& t, qint32 codigo);
+// The clients whose [Zona] names a row of [Zonas] of the same file.
+SelectorTercero selector_zona(qint32 zona);
+
 // The statistics captions, 9 without series B and 13 with it.
 QStringList filas_estadisticas_tercero(const TerceroAnalisis& t, bool modo_b);
 // One column of values per entry of `obras` (no value: every work, documents without one
@@ -66,6 +76,9 @@ std::vector<QStringList> estadisticas_tercero(const TerceroAnalisis& t, qint32 c
                                               const FiltroFechas& filtro,
                                               const QStringList& ficheros, bool modo_b,
                                               const FigurasParciales& parcial = {});
+// The same over the documents of a selector, one column.
+QStringList estadisticas_tercero(const TerceroAnalisis& t, const SelectorTercero& s,
+                                 const FiltroFechas& filtro, const QStringList& ficheros, bool modo_b);
 
 // The accumulated figures' headers ("Mes y Año" first) and rows: one per month from the oldest
 // invoice (or note) to the month of `hoy`, then "Suma" and "Media Mensual".
@@ -73,6 +86,8 @@ QStringList columnas_acumulados_tercero(const TerceroAnalisis& t, bool modo_b);
 std::vector<QStringList> acumulados_tercero(const TerceroAnalisis& t, qint32 codigo,
                                             std::optional<qint32> obra, const QStringList& ficheros,
                                             bool modo_b, const QDate& hoy);
+std::vector<QStringList> acumulados_tercero(const TerceroAnalisis& t, const SelectorTercero& s,
+                                            const QStringList& ficheros, bool modo_b, const QDate& hoy);
 
 // "[Todos]" and the documents tab's kinds.
 QStringList tipos_documentos_tercero(const TerceroAnalisis& t, bool modo_b);

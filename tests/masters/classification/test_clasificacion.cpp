@@ -1,7 +1,13 @@
 #include "BaseDatosPrueba.h"
+#include "../suppliers/PruebaProveedores.h"
 #include "PlantillaPrueba.h"
 #include "PruebaTarnex.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/codec/ClaveSegura.h"
+#include "core/config/Configuracion.h"
+#include "core/data/TotalesDocumento.h"
+#include "core/text/Formato.h"
+#include "masters/common/GraficoAcumulados.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/widgets/Impresora.h"
@@ -9,12 +15,17 @@
 #include "core/widgets/VentanasNucleo.h"
 #include "masters/RegistroMaestros.h"
 #include "masters/classification/VentanaClasificacion.h"
+#include "schema/EdicionEsquema.h"
 #include "schema/PasoEsquema.h"
 #include "schema/PlantillaEmpresa.h"
 #include "ui/dialogs/VentanasDialogos.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QPageSize>
@@ -47,6 +58,9 @@ protected:
     }
     void TearDown() override {
         ventana.reset();
+        servicio_importe_trabajo_en_moneda.instala({});
+        servicio_total_documento.instala({});
+        servicio_importe_en_moneda.instala({});
         usuarios.reset();
         cierra_base_datos_auxiliar();
         borra_registro_ventanas();
@@ -91,6 +105,54 @@ protected:
         if (!destino || destino->window() != ventana.get()) destino = ventana.get();
         QTest::keyClick(destino, static_cast<Qt::Key>(tecla));
         QApplication::processEvents();
+    }
+
+    // A euro company, today 15-03-2024, and work reports priced by their hours.
+    void figuras() {
+        reloj(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+        EstadoPrograma& e = estado();
+        e.MonedaPrincipal = 2;
+        e.DecEuros = 2;
+        e.DecCantidades = 2;
+        e.DecTotalDocumento = 2;
+        e.ModoBActivo = false;
+        instala_motor_prueba();
+        servicio_importe_trabajo_en_moneda.instala([](qint32 numero, const QString&, const QString&) {
+            const QVariant v = base_datos_empresa().valor_consulta(
+                "SELECT Precio * Horas FROM [Partes de Trabajo] WHERE [Numero Parte] = ?", {numero});
+            return formatea(QVariant(v.toDouble()), formato::Euros);
+        });
+    }
+    template <class T>
+    T* hijo(const char* nombre) {
+        T* w = ventana->findChild<T*>(nombre);
+        EXPECT_NE(w, nullptr) << nombre;
+        return w;
+    }
+    void pestana(const char* nombre) {
+        hijo<QTabWidget>("tabFichero")->setCurrentWidget(hijo<QWidget>(nombre));
+        QApplication::processEvents();
+    }
+    static QStringList columna(const QTreeWidget* l, int c) {
+        QStringList r;
+        for (int i = 0; i < l->topLevelItemCount(); ++i) r << l->topLevelItem(i)->text(c);
+        return r;
+    }
+    // Prints through the PDF printer and gives the text read back.
+    QString imprime_pdf(QAbstractButton* boton) {
+        const QString pdf = ruta("lista.pdf");
+        QFile::remove(pdf);
+        Printer().reinicia();
+        Printer().qprinter().setOutputFormat(QPrinter::PdfFormat);
+        Printer().qprinter().setOutputFileName(pdf);
+        Printer().qprinter().setPageSize(QPageSize(QPageSize::A4));
+        const auto impresoras = lista_impresoras([] { return QStringList{QStringLiteral("PDF")}; });
+        boton->click();
+        QApplication::processEvents();
+        QProcess texto;
+        texto.start("pdftotext", {"-layout", pdf, "-"});
+        EXPECT_TRUE(texto.waitForFinished(60000));
+        return QString::fromUtf8(texto.readAllStandardOutput()).simplified();
     }
 
     std::shared_ptr<BaseDatos> usuarios;
@@ -344,5 +406,291 @@ TEST_F(Clasificacion, AZoneListsItsClientsAndOpeningOneNeedsTheRight) {
     EXPECT_EQ(msg.textos_mostrados(), QStringList{"El usuario actual PEPE no tiene acceso a esta opción."});
 }
 
+TEST_F(Clasificacion, PageDownInTheRelatedListScrollsOnlyTheZonesClients) {
+    bd().Execute("DELETE FROM Familias");
+    bd().Execute("DELETE FROM Zonas");
+    bd().Execute("INSERT INTO Familias (Codigo, Nombre) VALUES (5, 'Tornillos'), (6, 'Tuercas')");
+    bd().Execute("INSERT INTO Zonas (Codigo, Nombre) VALUES (5, 'Norte'), (6, 'Sur')");
+    const struct {
+        const char* ventana;
+        const char* lista;
+        const char* tras;
+    } casos[] = {{"frmFamilias", "lvArticulos", "6"}, {"frmZonas", "lvClientes", "5"}};
+    for (const auto& c : casos) {
+        auto& v = abre(c.ventana, "5");
+        hijo<QWidget>(c.lista)->setFocus();
+        teclea(Qt::Key_PageDown);
+        EXPECT_EQ(v.linea(0)->text(), c.tras) << c.ventana;
+    }
+}
+
+TEST_F(Clasificacion, TheRecordListSortsByCodeDownThenUp) {
+    bd().Execute("DELETE FROM Zonas");
+    bd().Execute("INSERT INTO Zonas (Codigo, Nombre) VALUES (1, 'A'), (2, 'B'), (7, 'C')");
+    abre("frmZonas");
+    auto* l = hijo<QTreeWidget>("lvLista");
+    ASSERT_EQ(columna(l, 0), QStringList({"01", "02", "07"}));
+    for (const QStringList& orden : {QStringList{"07", "02", "01"}, QStringList{"01", "02", "07"}}) {
+        l->header()->sectionClicked(0);
+        EXPECT_EQ(columna(l, 0), orden);
+    }
+}
+
+TEST_F(Clasificacion, TheTemplateIndexesTheCodesTheFiguresLookRowsUpBy) {
+    for (const auto& [tabla, indice] : {std::pair{"Partes de Trabajo", "PTR_TIP"}, std::pair{"Articulos", "ART_FAM"},
+                                        std::pair{"Clientes", "CLI_ZON"}})
+        EXPECT_TRUE(esquema::tiene_indice(bd(), tabla, indice)) << tabla;
+}
+
+TEST_F(Clasificacion, AJobTypeShowsItsReportsFiguresBehindTheOptionPassword) {
+    figuras();
+    SaveSetting("Opciones", "Contraseña0", cifra_clave("clave", 1000));
+    bd().Execute("DELETE FROM [Tipos de Trabajos]");
+    bd().Execute("INSERT INTO [Tipos de Trabajos] (Codigo, Nombre) VALUES (3, 'Fontanería'), (4, 'Pintura')");
+    bd().Execute("INSERT INTO Empleados (Codigo, Nombre) VALUES (7, 'Ana')");
+    bd().Execute("INSERT INTO [Partes de Trabajo] ([Numero Parte], Fecha, [Tipo de Trabajo], Empleado, Precio, Horas, "
+                 "Moneda) VALUES (21, '2024-02-01', 3, 7, 40, 2.5, 2), (22, '2024-03-20', 3, 7, 25, 2, 2)");
+    auto& v = abre("frmTiposTrabajos", "3");
+    ASSERT_EQ(v.linea(0)->text(), "3");
+    QTreeWidget* est = hijo<QTreeWidget>("lvEstadisticas");
+    pestana("tabEstadisticas");
+    EXPECT_EQ(est->headerItem()->text(0), " ");
+
+    // A wrong entry refuses once, whatever has the focus.
+    est->setFocus();
+    msg.responde_texto("mala");
+    teclea(Qt::Key_F5);
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"Contraseña incorrecta. Acceso denegado."}));
+    EXPECT_EQ(est->topLevelItemCount(), 0);
+
+    msg.limpia();
+    msg.responde_texto("clave");
+    v.calcula_estadisticas();
+    EXPECT_EQ(columna(est, 0), QStringList({"Nº Total P. Trabajo", "Importe Total P. Trabajo", "Fecha Ultimo P. Trabajo",
+                                            "Importe Ultimo P. Trabajo", "Fecha Primer P. Trabajo",
+                                            "Importe Primer P. Trabajo"}));
+    EXPECT_EQ(columna(est, 1), QStringList({"2", "150,00", "20-03-2024", "50,00", "01-02-2024", "100,00"}));
+
+    // The other tabs of this run ask no more.
+    msg.limpia();
+    pestana("tabDocumentos");
+    QTreeWidget* docs = hijo<QTreeWidget>("lvDocumentos");
+    docs->setFocus();
+    teclea(Qt::Key_F5);
+    EXPECT_TRUE(msg.registro().empty());
+    EXPECT_EQ(columna(docs, 1), QStringList({"22", "21"}));
+    EXPECT_EQ(docs->topLevelItem(0)->text(3), "7 - Ana");
+    EXPECT_EQ(docs->topLevelItem(0)->text(4), "50,00");
+    EXPECT_EQ(hijo<QLabel>("Label50")->text(), "Saldo:");
+    EXPECT_EQ(hijo<QLabel>("etiNombre50")->text(), "150,00");
+    EXPECT_EQ(hijo<QLabel>("etiNombre51")->text(), "50,00");
+    docs->selectAll();
+    EXPECT_EQ(hijo<QLabel>("etiNombre51")->text(), "150,00");
+    // "Numero" clicked twice sorts up, then down.
+    docs->header()->sectionClicked(1);
+    EXPECT_EQ(columna(docs, 1), QStringList({"21", "22"}));
+    docs->header()->sectionClicked(1);
+    EXPECT_EQ(columna(docs, 1), QStringList({"22", "21"}));
+    EXPECT_TRUE(imprime_pdf(hijo<QToolButton>("toolDocumentosImprimir"))
+                    .contains("Partes de Trabajo del tipo de trabajo : 3 - Fontanería"));
+
+    // One kind: the sums' captions, and an empty list until refreshed.
+    auto* tipos = hijo<QComboBox>("comTipDocumentos");
+    tipos->setCurrentIndex(1);
+    tipos->activated(1);
+    EXPECT_EQ(hijo<QLabel>("Label50")->text(), "Suma:");
+    EXPECT_EQ(hijo<QLabel>("Label51")->text(), "Suma Seleccionados:");
+    EXPECT_EQ(docs->topLevelItemCount(), 0);
+    v.calcula_documentos();
+    EXPECT_EQ(hijo<QLabel>("etiNombre50")->text(), "150,00");
+
+    pestana("tabAcumulados");
+    v.calcula_acumulados();
+    QTreeWidget* acu = hijo<QTreeWidget>("lvAcumulados");
+    EXPECT_EQ(columna(acu, 0), QStringList({"febrero 2024", "marzo 2024", "Suma", "Media Mensual"}));
+    EXPECT_EQ(columna(acu, 1), QStringList({"1", "1", "2", "1"}));
+    EXPECT_EQ(columna(acu, 2), QStringList({"100,00", "50,00", "150,00", "75,00"}));
+    auto* grafico = hijo<GraficoAcumulados>("graAcumulados");
+    EXPECT_EQ(grafico->valores(), QVector<double>({1, 1}));
+
+    // Page Down in the reports' list shows the next job type, every tab emptied.
+    pestana("tabDocumentos");
+    v.calcula_documentos();
+    docs->setFocus();
+    teclea(Qt::Key_PageDown);
+    EXPECT_EQ(v.linea(0)->text(), "4");
+    EXPECT_EQ(docs->topLevelItemCount(), 0);
+    EXPECT_EQ(acu->topLevelItemCount(), 0);
+    EXPECT_EQ(est->topLevelItemCount(), 0);
+    EXPECT_TRUE(grafico->valores().isEmpty());
+    v.calcula_documentos();
+    EXPECT_EQ(columna(docs, 0), QStringList({"[Ninguno]"}));
+    EXPECT_EQ(hijo<QLabel>("etiNombre50")->text(), "0,00");
+}
+
+// The work-report window as the job types window opens it.
+class ParteAbierto : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString CodigoBusqueda MEMBER CodigoBusqueda)
+    Q_PROPERTY(QString FicheroMDB MEMBER FicheroMDB)
+public:
+    static QList<ParteAbierto*>& abiertos() {
+        static QList<ParteAbierto*> r;
+        return r;
+    }
+    ParteAbierto() { abiertos() << this; }
+    ~ParteAbierto() override { abiertos().removeAll(this); }
+    QString CodigoBusqueda, FicheroMDB;
+};
+
+TEST_F(Clasificacion, AnotherCompanysReportOpensInItsOwnFile) {
+    figuras();
+    registra_ventana("frmPartesTrabajo", [] { return new ParteAbierto; });
+    bd().Execute("DELETE FROM [Tipos de Trabajos]");
+    bd().Execute("INSERT INTO [Tipos de Trabajos] (Codigo, Nombre) VALUES (3, 'Fontanería')");
+    ASSERT_TRUE(QFile::copy(ruta("01.MDB"), ruta("02.MDB")));
+    {
+        auto otra = BaseDatos::abre(ruta("02.MDB"));
+        otra->Execute("UPDATE [Datos Empresa] SET Codigo = 2, Nombre = 'Otra'");
+        otra->Execute("INSERT INTO [Partes de Trabajo] ([Numero Parte], Fecha, [Tipo de Trabajo]) VALUES (5, '2024-03-01', 3)");
+    }
+    auto& v = abre("frmTiposTrabajos", "3");
+    QTreeWidget* docs = hijo<QTreeWidget>("lvDocumentos");
+    v.calcula_documentos();
+    ASSERT_EQ(columna(docs, 0), QStringList({"[Ninguno]"}));
+    docs->setCurrentItem(docs->topLevelItem(0));
+    v.abre_documento();
+    EXPECT_TRUE(ParteAbierto::abiertos().isEmpty());
+
+    hijo<QCheckBox>("chkIncluir2")->click();
+    v.calcula_documentos();
+    ASSERT_EQ(docs->columnCount(), 6);
+    ASSERT_EQ(columna(docs, 1), QStringList({"5"}));
+    EXPECT_EQ(docs->topLevelItem(0)->text(5), "2 - Otra (02.MDB)");
+    docs->setCurrentItem(docs->topLevelItem(0));
+    docs->setFocus();
+    teclea(Qt::Key_Return);
+    ASSERT_EQ(ParteAbierto::abiertos().size(), 1) << msg.textos_mostrados().join("|").toStdString();
+    std::unique_ptr<ParteAbierto> parte(ParteAbierto::abiertos().front());
+    EXPECT_EQ(parte->CodigoBusqueda, "5");
+    EXPECT_EQ(parte->FicheroMDB, "02.MDB");
+}
+
+TEST_F(Clasificacion, AFamilysStatisticsTakeARangeAndPrintIt) {
+    figuras();
+    SaveSetting("Opciones", "Contraseña0", cifra_clave("clave", 1000));
+    bd().Execute("DELETE FROM Familias");
+    bd().Execute("INSERT INTO Familias (Codigo, Nombre) VALUES (5, 'Tornillos')");
+    bd().Execute("INSERT INTO Articulos (Referencia, Familia) VALUES ('T1', 5)");
+    bd().Execute("INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente) VALUES "
+                 "(1, '2024-12-31', 1), (2, '2025-01-01', 1)");
+    bd().Execute("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Articulo, Cantidad, Precio, Descuento) "
+                 "VALUES (1, 1, 'T1', 1, 10, 0), (2, 1, 'T1', 5, 10, 0)");
+    auto& v = abre("frmFamilias", "5");
+    pestana("tabEstadisticas");
+    QTreeWidget* est = hijo<QTreeWidget>("lvEstadisticas");
+    EXPECT_EQ(hijo<QTabWidget>("tabFichero")->tabText(2), "&3. Estadisticas");
+
+    // Ticking the range empties the list, enables the dates and goes to "Desde".
+    v.calcula_estadisticas();
+    EXPECT_TRUE(msg.registro().empty());  // families never ask
+    ASSERT_EQ(est->topLevelItemCount(), 7);
+    auto* rango = hijo<QCheckBox>("chkFecha1");
+    auto* desde = hijo<QLineEdit>("texFecha2");
+    auto* hasta = hijo<QLineEdit>("texFecha3");
+    rango->click();
+    QApplication::processEvents();
+    EXPECT_EQ(est->topLevelItemCount(), 0);
+    EXPECT_TRUE(hasta->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), desde);
+
+    // An empty bound reads nothing: the rows keep their names alone.
+    v.calcula_estadisticas();
+    ASSERT_EQ(msg.textos_mostrados().size(), 1);
+    EXPECT_TRUE(msg.textos_mostrados()[0].startsWith("Se ha producido el error nº 13."));
+    ASSERT_EQ(est->topLevelItemCount(), 7);
+    EXPECT_EQ(columna(est, 1), QStringList(7, QString()));
+
+    // Leaving the field (offscreen windows get no focus-out) rewrites the typed digits.
+    QTest::keyClicks(desde, "01012024");
+    emit desde->editingFinished();
+    EXPECT_EQ(desde->text(), "01-01-2024");
+    hasta->setText("31-12-2024");
+    msg.limpia();
+    v.calcula_estadisticas();
+    EXPECT_TRUE(msg.registro().empty());
+    EXPECT_EQ(est->topLevelItem(1)->text(1), "1,00");
+    EXPECT_EQ(est->topLevelItem(5)->text(1), "31-12-2024");
+    const QString pdf = imprime_pdf(hijo<QToolButton>("toolEstadisticasImprimir"));
+    EXPECT_TRUE(pdf.contains("Estadísticas de la familia : 5 - Tornillos")) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains("Desde 01-01-2024 Hasta 31-12-2024")) << pdf.toStdString();
+}
+
+TEST_F(Clasificacion, AZoneChartsTheAmountChosenAndNamesTheCompaniesLeftOut) {
+    figuras();
+    SaveSetting("Opciones", "Contraseña0", cifra_clave("clave", 1000));  // zones never ask
+    bd().Execute("DELETE FROM Zonas");
+    bd().Execute("INSERT INTO Zonas (Codigo, Nombre) VALUES (2, 'Norte')");
+    bd().Execute("INSERT INTO Clientes (Codigo, [Razon Social], Zona) VALUES (10, 'Sol', 2)");
+    bd().Execute("INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente) VALUES "
+                 "(1, '2024-01-05', 10), (2, '2024-02-20', 10)");
+    bd().Execute("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Articulo, Cantidad, Precio) VALUES "
+                 "(1, 1, 'A', 1, 1210), (2, 1, 'A', 1, 605)");
+    bd().Execute("INSERT INTO [Recibos de Clientes] (Numero, Cliente, Vencimiento, Importe, Moneda, Estado) VALUES "
+                 "(1, 10, '2024-02-05', 1210, 2, 'Pagado'), (2, 10, '2024-03-05', 605, 2, 'Pendiente')");
+    for (const char* nombre : {"02.MDB", "03.MDB"}) ASSERT_TRUE(QFile::copy(ruta("01.MDB"), ruta(nombre)));
+    {
+        auto cerrada = BaseDatos::abre(ruta("03.MDB"));
+        cerrada->Execute("UPDATE [Datos Empresa] SET [Contraseña] = ?", {cifra_clave("x", 1000)});
+    }
+    auto& v = abre("frmZonas", "2");
+    pestana("tabAcumulados");
+    QTreeWidget* acu = hijo<QTreeWidget>("lvAcumulados");
+    QStringList cabeceras;
+    for (int i = 0; i < acu->columnCount(); ++i) cabeceras << acu->headerItem()->text(i);
+    EXPECT_EQ(cabeceras, QStringList({"Mes y Año", "Nº Facturas", "Importe Facturas", "Nº Recibos", "Importe Recibos "}));
+    teclea(Qt::Key_F5);
+    ASSERT_EQ(acu->topLevelItemCount(), 5);
+    EXPECT_EQ(acu->topLevelItem(4)->text(1), "0,666666666666667");
+    auto* datos = hijo<QComboBox>("comAcumulados1");
+    auto* grafico = hijo<GraficoAcumulados>("graAcumulados");
+    EXPECT_EQ(grafico->valores(), QVector<double>({1210, 605, 0}));
+    datos->setCurrentIndex(1);
+    datos->activated(1);
+    EXPECT_EQ(grafico->valores(), QVector<double>({0, 1210, 0}));
+    EXPECT_EQ(grafico->etiquetas().front(), "enero 2024");
+
+    // A kind chosen while the table shows; the chart then shows it.
+    auto* tipo = hijo<QComboBox>("comAcumulados2");
+    tipo->setCurrentIndex(1);
+    tipo->activated(1);
+    EXPECT_FALSE(grafico->isVisible());
+    hijo<QToolButton>("toolAcumuladosGrafico")->click();
+    EXPECT_TRUE(grafico->isVisible());
+    EXPECT_FALSE(acu->isVisible());
+    EXPECT_EQ(grafico->tipo(), "Líneas");
+
+    // Every company that may be read, the open one once; the protected one named.
+    hijo<QCheckBox>("chkIncluir1")->click();
+    EXPECT_EQ(acu->topLevelItemCount(), 0);
+    msg.limpia();
+    v.calcula_acumulados();
+    ASSERT_EQ(msg.textos_mostrados().size(), 1);
+    EXPECT_TRUE(msg.textos_mostrados()[0].contains("03.MDB"));
+    EXPECT_EQ(acu->topLevelItem(3)->text(1), "4");
+    EXPECT_EQ(acu->topLevelItem(3)->text(2), "3.630,00");
+
+    // The statistics list keeps its own box.
+    pestana("tabEstadisticas");
+    msg.limpia();
+    v.calcula_estadisticas();
+    EXPECT_TRUE(msg.registro().empty());
+    QTreeWidget* est = hijo<QTreeWidget>("lvEstadisticas");
+    EXPECT_EQ(columna(est, 1), QStringList({"605,00", "2", "1.815,00", "1", "1.210,00", "20-02-2024", "605,00",
+                                            "05-01-2024", "1.210,00"}));
+}
+
 }  // namespace
 }  // namespace tarnex::pruebas
+
+#include "test_clasificacion.moc"
