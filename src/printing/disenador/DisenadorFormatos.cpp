@@ -14,6 +14,7 @@
 #include "ui/controls/RutinasMantenimiento.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -1028,6 +1029,11 @@ bool DisenadorFormatos::tecla_control(QObject* objeto, QKeyEvent* e) {
         const int k = codigo_tecla(e);
         if (k == 13) focusNextChild();
         consumida = k == 13 || k == 27;
+    } else if (qobject_cast<QCheckBox*>(objeto)) {
+        // Enter goes on to the next control; other characters are not the box's.
+        const int k = codigo_tecla(e);
+        if (k == 13) focusNextChild();
+        consumida = k >= 0 && e->key() != Qt::Key_Space;
     } else if (auto* g = qobject_cast<QTableWidget*>(objeto); g && es_rejilla(g)) {
         const int k = codigo_tecla(e);
         if (k == 8 || k == 13 || k >= 32) {

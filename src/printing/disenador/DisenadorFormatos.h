@@ -157,7 +157,7 @@ protected:
     void actualiza_lista(bool nuevo);
 
     // Keys of the window's own controls; true when consumed.
-    virtual bool tecla_control(QObject* objeto, QKeyEvent* e);
+    bool tecla_control(QObject* objeto, QKeyEvent* e);
 
     std::vector<QLineEdit*> bdCampo;
     std::vector<QLabel*> etiCampo;

@@ -514,16 +514,4 @@ QPushButton* frmFormatosDocumentos::boton_elimina_linea() const {
     return btnEliminar[static_cast<std::size_t>(banda_visible())];
 }
 
-// ------------------------------------------------------------------------------------------
-// Events
-
-bool frmFormatosDocumentos::tecla_control(QObject* objeto, QKeyEvent* e) {
-    if (auto* ch = qobject_cast<QCheckBox*>(objeto); ch) {
-        const int k = codigo_tecla(e);
-        if (k == 13) focusNextChild();
-        return k >= 0 && e->key() != Qt::Key_Space;
-    }
-    return DisenadorFormatos::tecla_control(objeto, e);
-}
-
 }  // namespace tarnex

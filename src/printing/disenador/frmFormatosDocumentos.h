@@ -57,7 +57,6 @@ protected:
     bool campo_medida(int indice) const override;
     QString clave_ancho(const QTableWidget* g, int columna) const override;
     bool fichero_valido() override;
-    bool tecla_control(QObject* objeto, QKeyEvent* e) override;
     void imprime_registro() override;
     void otras_peticiones() override;
 
