@@ -23,6 +23,8 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QEventLoop>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -325,6 +327,43 @@ TEST_F(SeleccionImpresion, PreviewShowsAWindows1252PageAsWritten) {
     QTimer::singleShot(30000, &lee, &QEventLoop::quit);
     lee.exec();
     EXPECT_EQ(texto.trimmed(), QString::fromUtf8("Peña €"));
+}
+
+// The pages carry record data: no script of theirs runs and nothing remote is fetched.
+TEST_F(SeleccionImpresion, PreviewRunsNoScriptAndReachesNoServer) {
+    QTcpServer servidor;
+    ASSERT_TRUE(servidor.listen(QHostAddress::LocalHost));
+    int conexiones = 0;
+    QObject::connect(&servidor, &QTcpServer::newConnection, [&] {
+        ++conexiones;
+        servidor.nextPendingConnection()->deleteLater();
+    });
+    const QByteArray remoto = "http://127.0.0.1:" + QByteArray::number(servidor.serverPort());
+    const QString fichero = ruta("ficha_hostil.htm");
+    QFile f(fichero);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<html><head><link rel=stylesheet href='" + remoto + "/s.css'></head><body>"
+            "<div>Fijo</div><img src='" + remoto + "/x.png'><iframe src='" + remoto + "/m.htm'></iframe>"
+            "<script>document.body.appendChild(document.createTextNode('Guion'));</script>"
+            "</body></html>");
+    f.close();
+    frmNavegador w;
+    QEventLoop espera;
+    QObject::connect(w.brwWebBrowser, &QWebEngineView::loadFinished, &espera, &QEventLoop::quit);
+    QTimer::singleShot(30000, &espera, &QEventLoop::quit);
+    fija_propiedad(&w, "Direccion", fichero);
+    espera.exec();
+    QString texto;
+    QEventLoop lee;
+    w.brwWebBrowser->page()->toPlainText([&](const QString& t) {
+        texto = t;
+        lee.quit();
+    });
+    QTimer::singleShot(30000, &lee, &QEventLoop::quit);
+    lee.exec();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(texto.trimmed(), "Fijo");
+    EXPECT_EQ(conexiones, 0);
 }
 
 TEST(PrevisualizacionHtml, GrowsWithTheMainWindowOnlyBeyond200Twips) {
