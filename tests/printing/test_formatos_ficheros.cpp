@@ -9,9 +9,12 @@
 #include "printing/formatos/CatalogoCampos.h"
 #include "printing/formatos/LogicaFormatos.h"
 #include "printing/formatos/frmFormatosFicheros.h"
+#include "ui/controls/ACPRibbon.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QFile>
 #include <QFrame>
 #include <QLineEdit>
 #include <QProcess>
@@ -387,18 +390,51 @@ TEST_F(VentanaFichas, TheOpenersCodeActsOnceAndPageDownPagesTheGrid) {
     EXPECT_GT(g()->currentRow(), 0);
 }
 
-TEST_F(VentanaFichas, PreviewAndTestPrintActOnAStoredFormatOnly) {
+// The preview window, keeping what it was shown.
+class NavegadorVisto : public QDialog {
+public:
+    NavegadorVisto() {
+        auto* b = new QObject(this);
+        b->setObjectName("brwWebBrowser");
+    }
+    int exec() override {
+        vistos << windowTitle() + "|" + findChild<QObject*>("brwWebBrowser")->property("url").toUrl().toLocalFile();
+        return 0;
+    }
+    static inline QStringList vistos;
+};
+
+TEST_F(VentanaFichas, PreviewShowsTheStoredCardOnly) {
+    registra_ventana("frmNavegador", [] { return new NavegadorVisto; });
+    NavegadorVisto::vistos.clear();
     ficha(12, "Ficha A4", "Clientes");
     abre();
+    fija(0, 0, "Razon Social");
+    fija(0, 6, "10");
+    w->marca_modificado();
+    msg.responde(Respuesta::Si);
+    emit control<ACPRibbon>("ACPRibbon1")->ButtonClick(QString(), "&V.Previa");
+    const QString fichero = ruta("formato_fichero12.htm");
+    EXPECT_EQ(NavegadorVisto::vistos, QStringList({"Vista Previa|" + fichero}));
+    QFile f(fichero);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(html.contains("<title>formato_fichero12.htm</title>"));
+    EXPECT_FALSE(html.contains("Texto 1"));   // the saved screen, not the format before it
+    f.close();
+
+    // A new format answered No has nothing stored to render, nor does the file come back.
+    QFile::remove(fichero);
+    NavegadorVisto::vistos.clear();
     w->anadir();
+    msg.limpia();
     msg.responde(Respuesta::No);
     w->vista_previa();
     EXPECT_EQ(msg.textos_mostrados(),
               QStringList({"El formato actual ha sufrido modificaciones. ¿Desea guardar los cambios?"}));
-    msg.limpia();
-    w->vista_previa();
-    EXPECT_EQ(msg.textos_mostrados(),
-              QStringList({"Esta opción todavía no está disponible en esta versión del programa."}));
+    EXPECT_TRUE(NavegadorVisto::vistos.isEmpty());
+    EXPECT_FALSE(QFile::exists(fichero));
+    EXPECT_FALSE(QFile::exists(ruta("formato_fichero13.htm")));
 }
 
 // Run by the test below as a child process: saves format 1 over and over, alternating its two

@@ -7,12 +7,14 @@
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/modSelImprimir.h"
+#include "printing/fichas/FichaHtml.h"
 #include "printing/formatos/CatalogoCampos.h"
 #include "printing/formatos/LogicaFormatos.h"
 #include "ui/controls/RutinasMantenimiento.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -367,10 +369,14 @@ void frmFormatosFicheros::imprime_registro() {
     }
 }
 
-// Until the card and label engines are in, their samples are not available.
-void vista_previa_ficha(qint32) {
-    muestra_ventana_no_disponible();
+void vista_previa_ficha(qint32 codigo) {
+    if (impresion::vista_previa_ficha(codigo)) return;
+    MsgBox(QStringLiteral("No se ha podido escribir el fichero de la vista previa %1.")
+               .arg(QDir::toNativeSeparators(impresion::ruta_prueba_ficha_html(codigo))),
+           Botones::Aceptar, Icono::Informacion, titulo_programa());
 }
+
+// Until the card printer and the label engines are in, their samples are not available.
 
 void prueba_ficha(qint32) {
     muestra_ventana_no_disponible();
