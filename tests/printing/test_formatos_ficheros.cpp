@@ -198,6 +198,22 @@ TEST_F(VentanaFichas, ANewUserLaysOutTheFirstCard) {
               QStringList({"0001", "Ficha cliente", "Clientes"}));
 }
 
+TEST_F(VentanaFichas, CodesPastFourDigitsStayWhole) {
+    ficha(7, "Ficha A", "Clientes");
+    ficha(9999, "Ficha B", "Clientes");
+    abre();
+    EXPECT_EQ(campo(0)->text(), "7");
+    w->anadir();
+    EXPECT_EQ(campo(0)->text(), "10000");
+    w->cancelar();
+    msg.responde_texto(QString("1234567"));
+    w->duplicar();
+    EXPECT_EQ(*w->codigo_mostrado(), 123456);
+    EXPECT_EQ(campo(0)->text(), "123456");
+    EXPECT_EQ(filas("SELECT COUNT(*) FROM [Campos Impresion Ficheros] WHERE [Codigo] = 123456"),
+              QStringList({"1"}));
+}
+
 TEST_F(VentanaFichas, RowsWithoutAnItemAreLeftOutAndRemovedRowsLeaveTheTable) {
     ficha(5, "Ficha A4", "Clientes", 4);
     abre();

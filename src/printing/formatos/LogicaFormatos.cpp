@@ -230,7 +230,7 @@ const QString LongitudDescripcion = QStringLiteral("Longitud Descripcion");
 
 const std::vector<CajaFormato>& cajas_familia(const FamiliaFormatos& fam) {
     static const std::vector<CajaFormato> fichas = [] {
-        std::vector<CajaFormato> r = {caja(0, "Código:", "Codigo", 4, false),
+        std::vector<CajaFormato> r = {caja(0, "Código:", "Codigo", 6, false),
                                       caja(1, "Descripción:", "Descripcion", 40, false),
                                       caja(2, "Ancho:", "Ancho", 17, true),
                                       caja(3, "Alto:", "Alto", 17, true)};
@@ -244,7 +244,7 @@ const std::vector<CajaFormato>& cajas_familia(const FamiliaFormatos& fam) {
         const char* mpag = " Márgenes de la página  ";
         const char* meti = " Márgenes de la etiqueta  ";
         std::vector<CajaFormato> r = {
-            caja(0, "Código:", "Codigo", 4, false),
+            caja(0, "Código:", "Codigo", 6, false),
             caja(1, "Descripción:", "Descripcion", 40, false),
             caja(2, "Ancho:", "Tamaño Pagina Ancho", 6, true, pagina),
             caja(3, "Alto:", "Tamaño Pagina Alto", 6, true, pagina),

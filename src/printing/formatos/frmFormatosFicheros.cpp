@@ -101,7 +101,8 @@ void frmFormatosFicheros::construye_cabecera(QWidget* ficha) {
     // Code, description and file.
     auto* f1 = new QHBoxLayout;
     f1->addWidget(crea_etiqueta(ficha, 0, QStringLiteral("Código:")));
-    f1->addWidget(crea_campo(ficha, 0, 4, 60));
+    // Room for the codes past 9999 that adding and duplicating give.
+    f1->addWidget(crea_campo(ficha, 0, caja(0)->longitud, 60));
     f1->addSpacing(12);
     f1->addWidget(crea_etiqueta(ficha, 1, QStringLiteral("Descripción:")));
     f1->addWidget(crea_campo(ficha, 1, 40, 300));
