@@ -6,7 +6,7 @@
 #include "core/data/BaseDatos.h"
 #include "printing/formatos/FormatosDocumentos.h"
 #include "printing/disenador/frmFormatosDocumentos.h"
-#include "printing/formatos/frmFormatosFicheros.h"
+#include "printing/disenador/frmFormatosFicheros.h"
 #include "schema/PlantillaEmpresa.h"
 
 #include "PrincipalQt.h"

@@ -7,7 +7,7 @@
 #include "printing/document_printer/ImpresionDocumento.h"
 #include "printing/disenador/frmFormatosDocumentos.h"
 #include "printing/etiquetas/frmEtiquetas.h"
-#include "printing/formatos/frmFormatosFicheros.h"
+#include "printing/disenador/frmFormatosFicheros.h"
 #include "printing/seleccion/frmImprimirDocumentos.h"
 #include "printing/seleccion/frmImprimirFicheros.h"
 #include "printing/seleccion/frmNavegador.h"

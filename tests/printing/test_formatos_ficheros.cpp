@@ -8,7 +8,7 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "printing/formatos/CatalogoCampos.h"
 #include "printing/formatos/LogicaFormatos.h"
-#include "printing/formatos/frmFormatosFicheros.h"
+#include "printing/disenador/frmFormatosFicheros.h"
 #include "ui/controls/ACPRibbon.h"
 
 #include <QApplication>

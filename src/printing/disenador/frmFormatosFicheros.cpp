@@ -1,4 +1,4 @@
-#include "printing/formatos/frmFormatosFicheros.h"
+#include "printing/disenador/frmFormatosFicheros.h"
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
