@@ -25,6 +25,18 @@ namespace {
 constexpr int Items = 300;
 constexpr int Formatos = 1000;
 
+// An item of a sample format.
+ElementoFormato elemento(int linea) {
+    ElementoFormato e;
+    e.Linea = static_cast<qint16>(linea);
+    e.fija(Col::Campo, TextoFijo);
+    e.fija(Col::Texto, QStringLiteral("Texto %1").arg(linea));
+    e.fija(Col::Horizontal, 1.5);
+    e.fija(Col::Tamano, 10);
+    e.fija(Col::Color, QStringLiteral("Rojo"));
+    return e;
+}
+
 BaseDatos& empresa() {
     static QTemporaryDir carpeta;
     static std::shared_ptr<BaseDatos> bd = [] {
@@ -41,16 +53,7 @@ BaseDatos& empresa() {
             f.fila = {{"Codigo", c}, {"Descripcion", QStringLiteral("Formato %1").arg(c)},
                       {"Fichero", QStringLiteral("Facturas de Venta")}, {"Ancho", 21.0}};
             const int items = c == 1 ? Items : 3;
-            for (int i = 1; i <= items; ++i) {
-                ElementoFormato e;
-                e.Linea = static_cast<qint16>(i);
-                e.fija(Col::Campo, TextoFijo);
-                e.fija(Col::Texto, QStringLiteral("Texto %1").arg(i));
-                e.fija(Col::Horizontal, 1.5);
-                e.fija(Col::Tamano, 10);
-                e.fija(Col::Color, QStringLiteral("Rojo"));
-                f.banda(static_cast<Banda>(i % 3)).push_back(e);
-            }
+            for (int i = 1; i <= items; ++i) f.banda(static_cast<Banda>(i % 3)).push_back(elemento(i));
             escribe_formato(*b, f, true);
         }
         // Record cards: 300 items on the first, two more of other files; labels: 1,000.
@@ -59,16 +62,7 @@ BaseDatos& empresa() {
             f.fila = {{"Codigo", c}, {"Descripcion", QStringLiteral("Ficha %1").arg(c)},
                       {"Fichero", c == 2 ? QStringLiteral("Articulos") : QStringLiteral("Clientes")},
                       {"Ancho", 21.0}, {"Alto", 29.7}};
-            for (int i = 1; i <= (c == 1 ? Items : 3); ++i) {
-                ElementoFormato e;
-                e.Linea = static_cast<qint16>(i);
-                e.fija(Col::Campo, TextoFijo);
-                e.fija(Col::Texto, QStringLiteral("Texto %1").arg(i));
-                e.fija(Col::Horizontal, 1.5);
-                e.fija(Col::Tamano, 10);
-                e.fija(Col::Color, QStringLiteral("Rojo"));
-                f.banda(Banda::Cabecera).push_back(e);
-            }
+            for (int i = 1; i <= (c == 1 ? Items : 3); ++i) f.banda(Banda::Cabecera).push_back(elemento(i));
             escribe_formato(*b, familia_fichas(), f, true);
         }
         for (int c = 100; c < 100 + Formatos; ++c) {

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLineEdit>
 #include <QProcess>
@@ -479,16 +480,22 @@ TEST(GuardadoFormatoInterrumpido, Hijo) {
 
 TEST_F(VentanaFichas, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFormatWhole) {
     ficha(1, "Version 3", "Clientes", 3);
-    const QString ruta_bd = bd->Name();
+    const QString ruta_bd = QFileInfo(ruta("01.MDB")).absoluteFilePath();
     for (int intento = 0; intento < 3; ++intento) {
         bd.reset();
         QProcess hijo;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("TARNEX_FORMATO_HIJO", ruta_bd);
         hijo.setProcessEnvironment(env);
+        hijo.setWorkingDirectory(QFileInfo(ruta_bd).absolutePath());
         hijo.start(QCoreApplication::applicationFilePath(),
                    {"--gtest_filter=GuardadoFormatoInterrumpido.Hijo"});
-        ASSERT_TRUE(hijo.waitForReadyRead(60000)) << hijo.readAllStandardError().toStdString();
+        // Past the test program's own lines, the child says when its first save is in.
+        QByteArray salida;
+        while (!salida.contains("guardando\n") && hijo.waitForReadyRead(60000))
+            salida += hijo.readAllStandardOutput();
+        ASSERT_TRUE(salida.contains("guardando\n"))
+            << salida.toStdString() << hijo.readAllStandardError().toStdString();
         QThread::msleep(QRandomGenerator::global()->bounded(5, 60));
         hijo.kill();
         ASSERT_TRUE(hijo.waitForFinished(30000));

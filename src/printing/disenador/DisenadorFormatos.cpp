@@ -93,6 +93,25 @@ BaseDatos& DisenadorFormatos::bd() const {
 // ------------------------------------------------------------------------------------------
 // Set-up
 
+void DisenadorFormatos::carga(const std::function<void(QWidget*)>& construye) {
+    try {
+        construye_pestanas();
+        auto* raiz = static_cast<QVBoxLayout*>(layout());
+        raiz->setContentsMargins(4, 0, 4, 4);
+        raiz->setSpacing(4);
+        construye(pagina_ficha());
+        connect(lvLista, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
+            clic_lista(item, QStringLiteral("No se encontró el formato "));
+        });
+        construye_editores();
+        inicio_rejilla();
+        muestra_registro();
+    } catch (const std::exception& e) {
+        carga_fallida();
+        muestra_error(e);
+    }
+}
+
 QLabel* DisenadorFormatos::crea_etiqueta(QWidget* padre, int indice, const QString& texto) {
     auto* l = new QLabel(texto, padre);
     l->setObjectName(QStringLiteral("etiCampo%1").arg(indice));

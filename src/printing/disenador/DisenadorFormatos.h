@@ -14,6 +14,7 @@
 #include <QColor>
 #include <QPointer>
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -112,6 +113,10 @@ protected:
     void showEvent(QShowEvent* e) override;
 
     // --- What the designers share -----------------------------------------------------------
+    // The load: the record and list tabs, the window's own header, grids and ribbon
+    // (`construye`, on the record page), the overlay editors, the grid widths and the first
+    // format. A failure marks the load failed, after its message.
+    void carga(const std::function<void(QWidget* ficha)>& construye);
     BaseDatos& bd() const;
     const formatos::FamiliaFormatos& familia() const { return familia_; }
     QString titulo() const { return windowTitle(); }

@@ -61,14 +61,11 @@ frmFormatosDocumentos::frmFormatosDocumentos(QWidget* padre)
     setWindowTitle(Caption);
     bdCampo.assign(CamposCabecera, nullptr);
     etiCampo.assign(CamposCabecera, nullptr);
-    try {
-        construye();
-        inicio_rejilla();
-        muestra_registro();
-    } catch (const std::exception& e) {
-        carga_fallida();
-        muestra_error(e);
-    }
+    resize(1120, 800);
+    carga([this](QWidget* ficha) {
+        construye_ficha(ficha);
+        construye_botones();
+    });
 }
 
 frmFormatosDocumentos::~frmFormatosDocumentos() = default;
@@ -76,23 +73,7 @@ frmFormatosDocumentos::~frmFormatosDocumentos() = default;
 // ------------------------------------------------------------------------------------------
 // Set-up
 
-void frmFormatosDocumentos::construye() {
-    construye_pestanas();
-    auto* raiz = static_cast<QVBoxLayout*>(layout());
-    raiz->setContentsMargins(4, 0, 4, 4);
-    raiz->setSpacing(4);
-    construye_ficha();
-    construye_botones();
-    connect(lvLista, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
-        clic_lista(item, QStringLiteral("No se encontró el formato "));
-    });
-
-    construye_editores();
-    resize(1120, 800);
-}
-
-void frmFormatosDocumentos::construye_ficha() {
-    QWidget* ficha = pagina_ficha();
+void frmFormatosDocumentos::construye_ficha(QWidget* ficha) {
     auto* v = new QVBoxLayout(ficha);
     v->setContentsMargins(6, 6, 6, 6);
     v->setSpacing(5);

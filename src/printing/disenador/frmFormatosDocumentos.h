@@ -61,8 +61,7 @@ protected:
     void otras_peticiones() override;
 
 private:
-    void construye();
-    void construye_ficha();
+    void construye_ficha(QWidget* ficha);
     void construye_banda(formatos::Banda b);
     void construye_botones();
     void tabFichero_Click();

@@ -52,34 +52,17 @@ frmFormatosFicheros::frmFormatosFicheros(bool etiquetas, QWidget* padre)
     setObjectName(etiquetas ? QStringLiteral("frmFormatosEtiquetas") : QStringLiteral("frmFormatosFicheros"));
     setWindowTitle(etiquetas ? QStringLiteral("Formatos de Impresión de Etiquetas")
                              : QStringLiteral("Formatos de Impresión de Ficheros"));
-    try {
-        construye();
-        inicio_rejilla();
-        muestra_registro();
-    } catch (const std::exception& e) {
-        carga_fallida();
-        muestra_error(e);
-    }
+    resize(etiquetas_ ? 1100 : 1080, etiquetas_ ? 740 : 680);
+    carga([this](QWidget* ficha) {
+        construye_cabecera(ficha);
+        construye_botones();
+    });
 }
 
 frmFormatosFicheros::~frmFormatosFicheros() = default;
 
 // ------------------------------------------------------------------------------------------
 // Set-up
-
-void frmFormatosFicheros::construye() {
-    construye_pestanas();
-    auto* raiz = static_cast<QVBoxLayout*>(layout());
-    raiz->setContentsMargins(4, 0, 4, 4);
-    raiz->setSpacing(4);
-    construye_cabecera(pagina_ficha());
-    construye_botones();
-    connect(lvLista, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
-        clic_lista(item, QStringLiteral("No se encontró el formato "));
-    });
-    construye_editores();
-    resize(etiquetas_ ? 1100 : 1080, etiquetas_ ? 740 : 680);
-}
 
 void frmFormatosFicheros::construye_cabecera(QWidget* ficha) {
     auto* v = new QVBoxLayout(ficha);

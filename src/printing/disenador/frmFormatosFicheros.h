@@ -46,7 +46,6 @@ protected:
     void imprime_registro() override;
 
 private:
-    void construye();
     void construye_cabecera(QWidget* ficha);
     void construye_botones();
     // The code of the stored format the preview and test print act on, after the save question;
