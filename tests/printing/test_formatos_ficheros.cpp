@@ -5,7 +5,10 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/widgets/Impresora.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/modSelImprimir.h"
 #include "printing/formatos/CatalogoCampos.h"
 #include "printing/formatos/LogicaFormatos.h"
 #include "printing/disenador/frmFormatosFicheros.h"
@@ -18,6 +21,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTabWidget>
@@ -452,6 +456,35 @@ TEST_F(VentanaFichas, PreviewShowsTheStoredCardOnly) {
     EXPECT_TRUE(NavegadorVisto::vistos.isEmpty());
     EXPECT_FALSE(QFile::exists(fichero));
     EXPECT_FALSE(QFile::exists(ruta("formato_fichero13.htm")));
+}
+
+TEST_F(VentanaFichas, TestPrintAsksForThePrinterThenPrintsOneSampleCard) {
+    ficha(12, "Ficha A4", "Clientes");
+    fija_lista_impresoras([] { return QStringList{"Oficina"}; });
+    const QString pdf = ruta("prueba.pdf");
+    Printer().reinicia();
+    Printer().qprinter().setOutputFormat(QPrinter::PdfFormat);
+    Printer().qprinter().setOutputFileName(pdf);
+    abre();
+
+    fija_dialogo_impresora([](const PeticionImpresora&) { return std::optional<EleccionImpresora>(); });
+    tecla(campo(1), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    fija_dialogo_impresora([](const PeticionImpresora& p) {
+        EleccionImpresora e;
+        e.impresora = p.impresora;
+        return std::optional<EleccionImpresora>(e);
+    });
+    emit control<ACPRibbon>("ACPRibbon1")->ButtonClick(QString(), "&Imprimir");
+    QProcess texto;
+    texto.start("pdftotext", {pdf, "-"});
+    texto.waitForFinished(60000);
+    EXPECT_TRUE(QString::fromUtf8(texto.readAllStandardOutput()).contains("Texto 1"));
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << qPrintable(msg.textos_mostrados().join("|"));
+    fija_dialogo_impresora({});
+    fija_lista_impresoras({});
+    Printer().reinicia();
 }
 
 // Run by the test below as a child process: saves format 1 over and over, alternating its two

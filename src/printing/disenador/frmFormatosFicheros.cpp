@@ -8,6 +8,7 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/modSelImprimir.h"
 #include "printing/fichas/FichaHtml.h"
+#include "printing/fichas/ImpresionFicha.h"
 #include "printing/formatos/CatalogoCampos.h"
 #include "printing/formatos/LogicaFormatos.h"
 #include "ui/controls/RutinasMantenimiento.h"
@@ -360,11 +361,12 @@ void vista_previa_ficha(qint32 codigo) {
            Botones::Aceptar, Icono::Informacion, titulo_programa());
 }
 
-// Until the card printer and the label engines are in, their samples are not available.
-
-void prueba_ficha(qint32) {
-    muestra_ventana_no_disponible();
+void prueba_ficha(qint32 codigo) {
+    if (!dialogo_impresora(0)) return;
+    impresion::avisa_resultado(impresion::imprime_ficha(codigo, 0, true), codigo);
 }
+
+// Until the label engines are in, their samples are not available.
 
 void vista_previa_etiquetas(qint32) {
     muestra_ventana_no_disponible();
