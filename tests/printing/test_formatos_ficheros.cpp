@@ -345,6 +345,8 @@ TEST_F(VentanaFichas, TheCatalogueFollowsTheFileAndTheSameFileIsNoChange) {
 TEST_F(VentanaFichas, LabelsOfferBarCodesThatTakeTheirFont) {
     abre(true);
     ASSERT_TRUE(w->hay_registros());   // the template's eight label formats
+    EXPECT_LE(w->minimumSizeHint().width(), 1366);
+    EXPECT_LE(w->minimumSizeHint().height(), 768 - 40);
     EXPECT_EQ(campo(25)->text(), "40");
     auto* campos = control<QComboBox>("comCampo");
     QStringList catalogo;
