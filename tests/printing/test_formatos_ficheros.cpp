@@ -112,30 +112,13 @@ TEST(LogicaFichas, EightLabelsWalkTheSheetAcrossThenDownThenOn) {
             << k.por_fila << "x" << k.por_columna;
 }
 
-class VentanaFichas : public pruebas::PruebaFormatos {
+class VentanaFichas : public pruebas::PruebaDisenador<frmFormatosFicheros> {
 protected:
     void abre(bool etiquetas = false, const QString& codigo = {}) {
-        w = std::make_unique<frmFormatosFicheros>(etiquetas);
-        if (!codigo.isEmpty()) w->setProperty("CodigoBusqueda", codigo);
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        auto v = std::make_unique<frmFormatosFicheros>(etiquetas);
+        if (!codigo.isEmpty()) v->setProperty("CodigoBusqueda", codigo);
+        muestra(std::move(v));
     }
-    void TearDown() override {
-        if (w) {
-            msg.responde(Respuesta::No);
-            w->close();
-            w.reset();
-        }
-        pruebas::PruebaFormatos::TearDown();
-    }
-    template <class T>
-    T* control(const QString& nombre) {
-        T* c = w->findChild<T*>(nombre);
-        EXPECT_NE(c, nullptr) << nombre.toStdString();
-        return c;
-    }
-    QLineEdit* campo(int i) { return control<QLineEdit>(QString("bdCampo%1").arg(i)); }
     QTableWidget* g() { return w->rejilla(); }
     QString celda(int f, int c) {
         auto* i = g()->item(f, c);
@@ -144,10 +127,6 @@ protected:
     void fija(int f, int c, const QString& t) {
         if (!g()->item(f, c)) g()->setItem(f, c, new QTableWidgetItem);
         g()->item(f, c)->setText(t);
-    }
-    void tecla(QWidget* destino, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        destino->setFocus();
-        QTest::keyClick(destino, k, m);
     }
     // A record card of `items` fixed texts.
     void ficha(qint32 codigo, const QString& descripcion, const QString& fichero, int items = 1) {
@@ -164,8 +143,6 @@ protected:
         }
         escribe_formato(*bd, familia_fichas(), f, true);
     }
-
-    std::unique_ptr<frmFormatosFicheros> w;
 };
 
 TEST_F(VentanaFichas, ANewUserLaysOutTheFirstCard) {
