@@ -187,7 +187,21 @@ TEST_F(VentanaFichas, CodesPastFourDigitsStayWhole) {
     EXPECT_EQ(campo(0)->text(), "7");
     w->anadir();
     EXPECT_EQ(campo(0)->text(), "10000");
-    w->cancelar();
+    // A stored code typed while creating asks first; Cancel keeps the typing, No shows it.
+    campo(1)->setText("Nueva");
+    campo(0)->setText("7");
+    msg.responde(Respuesta::Cancelar);
+    campo(1)->setFocus();
+    EXPECT_TRUE(w->creando());
+    EXPECT_EQ(campo(1)->text(), "Nueva");
+    msg.responde(Respuesta::No);
+    campo(0)->setFocus();
+    campo(1)->setFocus();
+    EXPECT_FALSE(w->creando());
+    EXPECT_EQ(campo(1)->text(), "Ficha A");
+    EXPECT_EQ(msg.textos_mostrados().count(
+                  "El formato actual ha sufrido modificaciones. ¿Desea guardar los cambios?"),
+              2);
     msg.responde_texto(QString("1234567"));
     w->duplicar();
     EXPECT_EQ(*w->codigo_mostrado(), 123456);
