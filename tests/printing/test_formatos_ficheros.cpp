@@ -39,7 +39,9 @@ namespace {
 // ------------------------------------------------------------------------------------------
 // What the card and label designers decide, without widgets
 
-TEST(LogicaFichas, TheScreenConvertsToItsColumns) {
+using FichaPantalla = pruebas::PruebaFormatos;
+
+TEST_F(FichaPantalla, TheScreenConvertsToEveryColumnOfTheTemplate) {
     PantallaFicha p;
     p.campos = {{0, "7"}, {1, "Etiqueta A"}, {2, "2,5"}, {4, "abc"}, {6, "logo.jpg"}, {25, "0"}};
     p.fichero = "Articulos";
@@ -60,6 +62,17 @@ TEST(LogicaFichas, TheScreenConvertsToItsColumns) {
         EXPECT_DOUBLE_EQ(f.numero("Tamaño Pagina Ancho"), 2.5);
         EXPECT_DOUBLE_EQ(f.numero("Tamaño Etiqueta Ancho"), 0);
         EXPECT_EQ(f.valor("Archivo Imagen 1").toString(), "logo.jpg");
+    }
+    // Every column of the format row is written on each save.
+    for (const FamiliaFormatos* fam : {&familia_fichas(), &familia_etiquetas()}) {
+        QStringList escritas = ficha_de_pantalla(*fam, p).fila.keys();
+        QStringList columnas = fam->columnas;
+        escritas.sort();
+        columnas.sort();
+        EXPECT_EQ(escritas, columnas) << fam->tabla_formatos.toStdString();
+        for (const QString& c : columnas)
+            EXPECT_GE(bd->definicion_tabla(fam->tabla_formatos).posicion_campo(c), 0)
+                << c.toStdString();
     }
     for (const auto& [texto, guardado] :
          std::vector<std::pair<const char*, int>>{{"0", 1}, {"", 1}, {"55", 40}, {"12", 12}}) {
@@ -214,6 +227,14 @@ TEST_F(VentanaFichas, RowsWithoutAnItemAreLeftOutAndRemovedRowsLeaveTheTable) {
     ficha(5, "Ficha A4", "Clientes", 4);
     abre();
     EXPECT_EQ(campo(3)->text(), "29,7");
+    for (const auto& [tecleado, mostrado] :
+         std::vector<std::pair<QString, QString>>{{"2.5", "2,5"}, {"1234", "1.234"}, {"", ""}}) {
+        campo(2)->clear();
+        campo(2)->setFocus();
+        QTest::keyClicks(campo(2), tecleado);
+        campo(1)->setFocus();
+        EXPECT_EQ(campo(2)->text(), mostrado) << tecleado.toStdString();
+    }
     fija(2, 0, "");
     campo(1)->setText("Cambiada");
     ASSERT_TRUE(w->guardar());
