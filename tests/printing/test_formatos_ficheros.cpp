@@ -360,6 +360,11 @@ TEST_F(VentanaFichas, LabelsOfferBarCodesThatTakeTheirFont) {
     EXPECT_LE(w->minimumSizeHint().width(), 1366);
     EXPECT_LE(w->minimumSizeHint().height(), 768 - 40);
     EXPECT_EQ(campo(25)->text(), "40");
+    QTest::mouseClick(control<QWidget>("updownCampo25Arriba"), Qt::LeftButton);
+    EXPECT_EQ(campo(25)->text(), "40");
+    QTest::mouseClick(control<QWidget>("updownCampo25Abajo"), Qt::LeftButton);
+    EXPECT_EQ(campo(25)->text(), "39");
+    EXPECT_TRUE(w->cambiado());
     auto* campos = control<QComboBox>("comCampo");
     QStringList catalogo;
     for (int i = 0; i < campos->count(); ++i) catalogo << campos->itemText(i);
