@@ -26,6 +26,12 @@ protected:
     void derechos(const QStringList& d);
     // A stored format with `items` header items ("Texto Fijo" rows) and a footer line.
     void formato(qint32 codigo, const QString& descripcion, const QString& fichero, int items = 1);
+    // The program's printer writes a PDF ("Oficina", the one printer installed); the print
+    // dialog confirms it or, with `acepta` false, is cancelled. Undone at the end of the test.
+    QString imprime_en_pdf(const QString& nombre);
+    void dialogo_acepta(bool acepta);
+    // The text of a PDF, by pdftotext.
+    QString texto_pdf(const QString& ruta);
     // Rows of a query on a file, each as its columns joined by "|", through the data layer.
     QStringList filas(const QString& sql, const QVariantList& p = {});
 

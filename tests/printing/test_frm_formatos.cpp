@@ -369,32 +369,17 @@ namespace {
 
 TEST_F(VentanaFormatos, TestPrintAsksForThePrinterThenPrintsTheSampleFormat) {
     formato(7, "Factura A4", "Facturas de Venta");
-    fija_lista_impresoras([] { return QStringList{"Oficina"}; });
-    const QString pdf = ruta("prueba.pdf");
-    Printer().reinicia();
-    Printer().qprinter().setOutputFormat(QPrinter::PdfFormat);
-    Printer().qprinter().setOutputFileName(pdf);
+    const QString pdf = imprime_en_pdf("prueba.pdf");
     abre();
 
-    fija_dialogo_impresora([](const PeticionImpresora&) { return std::optional<EleccionImpresora>(); });
+    dialogo_acepta(false);
     w->prueba_impresion();
     EXPECT_FALSE(QFile::exists(pdf));
 
-    fija_dialogo_impresora([](const PeticionImpresora& p) {
-        EleccionImpresora e;
-        e.impresora = p.impresora;
-        return std::optional<EleccionImpresora>(e);
-    });
+    dialogo_acepta(true);
     w->prueba_impresion();
-    QProcess texto;
-    texto.start("pdftotext", {pdf, "-"});
-    texto.waitForFinished(60000);
-    EXPECT_TRUE(QString::fromUtf8(texto.readAllStandardOutput()).contains("Texto 1"));
+    EXPECT_TRUE(texto_pdf(pdf).contains("Texto 1"));
     EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << qPrintable(msg.textos_mostrados().join("|"));
-
-    fija_dialogo_impresora({});
-    fija_lista_impresoras({});
-    Printer().reinicia();
 }
 
 }  // namespace
