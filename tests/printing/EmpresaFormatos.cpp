@@ -3,9 +3,14 @@
 #include "BaseDatosPrueba.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/ModBasedatos.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/widgets/Impresora.h"
+#include "core/widgets/modSelImprimir.h"
 #include "PlantillaPrueba.h"
 
 #include <QFile>
+#include <QPrinter>
+#include <QProcess>
 
 namespace tarnex::pruebas {
 
@@ -18,6 +23,9 @@ void PruebaFormatos::SetUp() {
 }
 
 void PruebaFormatos::TearDown() {
+    fija_dialogo_impresora({});
+    fija_lista_impresoras({});
+    Printer().reinicia();
     bd.reset();
     usuarios.reset();
     PruebaTarnex::TearDown();
@@ -53,6 +61,31 @@ void PruebaFormatos::formato(qint32 codigo, const QString& descripcion, const QS
     linea.fija(formatos::Col::Campo, formatos::Linea);
     f.banda(formatos::Banda::Pie).push_back(linea);
     formatos::escribe_formato(*bd, f, true);
+}
+
+QString PruebaFormatos::imprime_en_pdf(const QString& nombre) {
+    fija_lista_impresoras([] { return QStringList{"Oficina"}; });
+    const QString pdf = ruta(nombre);
+    Printer().reinicia();
+    Printer().qprinter().setOutputFormat(QPrinter::PdfFormat);
+    Printer().qprinter().setOutputFileName(pdf);
+    return pdf;
+}
+
+void PruebaFormatos::dialogo_acepta(bool acepta) {
+    fija_dialogo_impresora([acepta](const PeticionImpresora& p) -> std::optional<EleccionImpresora> {
+        if (!acepta) return std::nullopt;
+        EleccionImpresora e;
+        e.impresora = p.impresora;
+        return e;
+    });
+}
+
+QString PruebaFormatos::texto_pdf(const QString& ruta_pdf) {
+    QProcess texto;
+    texto.start("pdftotext", {ruta_pdf, "-"});
+    texto.waitForFinished(60000);
+    return QString::fromUtf8(texto.readAllStandardOutput());
 }
 
 QStringList PruebaFormatos::filas(const QString& sql, const QVariantList& p) {

@@ -28,40 +28,14 @@ using namespace tarnex::formatos;
 
 namespace {
 
-class VentanaFormatos : public pruebas::PruebaFormatos {
+class VentanaFormatos : public pruebas::PruebaDisenador<frmFormatosDocumentos> {
 protected:
-    void abre() {
-        w = std::make_unique<frmFormatosDocumentos>();
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    }
-    void TearDown() override {
-        if (w) {
-            msg.responde(Respuesta::No);
-            w->close();
-            w.reset();
-        }
-        pruebas::PruebaFormatos::TearDown();
-    }
-    template <class T>
-    T* control(const char* nombre) {
-        T* c = w->findChild<T*>(QString::fromUtf8(nombre));
-        EXPECT_NE(c, nullptr) << nombre;
-        return c;
-    }
-    QLineEdit* campo(int i) { return control<QLineEdit>(QString("bdCampo%1").arg(i).toUtf8()); }
+    void abre() { muestra(std::make_unique<frmFormatosDocumentos>()); }
     QTableWidget* cabecera() { return w->rejilla(Banda::Cabecera); }
     QString celda(QTableWidget* g, int f, int c) {
         auto* i = g->item(f, c);
         return i ? i->text() : QString();
     }
-    void tecla(QWidget* destino, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        destino->setFocus();
-        QTest::keyClick(destino, k, m);
-    }
-
-    std::unique_ptr<frmFormatosDocumentos> w;
 };
 
 TEST_F(VentanaFormatos, ShowingNeverMarksAChangeAndAnotherKindDoes) {
@@ -395,32 +369,17 @@ namespace {
 
 TEST_F(VentanaFormatos, TestPrintAsksForThePrinterThenPrintsTheSampleFormat) {
     formato(7, "Factura A4", "Facturas de Venta");
-    fija_lista_impresoras([] { return QStringList{"Oficina"}; });
-    const QString pdf = ruta("prueba.pdf");
-    Printer().reinicia();
-    Printer().qprinter().setOutputFormat(QPrinter::PdfFormat);
-    Printer().qprinter().setOutputFileName(pdf);
+    const QString pdf = imprime_en_pdf("prueba.pdf");
     abre();
 
-    fija_dialogo_impresora([](const PeticionImpresora&) { return std::optional<EleccionImpresora>(); });
+    dialogo_acepta(false);
     w->prueba_impresion();
     EXPECT_FALSE(QFile::exists(pdf));
 
-    fija_dialogo_impresora([](const PeticionImpresora& p) {
-        EleccionImpresora e;
-        e.impresora = p.impresora;
-        return std::optional<EleccionImpresora>(e);
-    });
+    dialogo_acepta(true);
     w->prueba_impresion();
-    QProcess texto;
-    texto.start("pdftotext", {pdf, "-"});
-    texto.waitForFinished(60000);
-    EXPECT_TRUE(QString::fromUtf8(texto.readAllStandardOutput()).contains("Texto 1"));
+    EXPECT_TRUE(texto_pdf(pdf).contains("Texto 1"));
     EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << qPrintable(msg.textos_mostrados().join("|"));
-
-    fija_dialogo_impresora({});
-    fija_lista_impresoras({});
-    Printer().reinicia();
 }
 
 }  // namespace
