@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/valores/ContextoImpresion.h"
+#include "printing/valores/CamposRegistro.h"
 
 #include <optional>
 
@@ -9,6 +9,10 @@ namespace tarnex::impresion {
 // Which header target asks: the two differ only in the test text of "Importe", "Importe Parte"
 // and the generic columns; every value of a document is the same on paper and in the preview.
 enum class Destino { Impresora, Html };
+Perfil perfil_cabecera(Destino destino);
+
+// The header record of a document as the shared field values read it.
+OrigenCampos origen_cabecera(ContextoDocumento& ctx);
 
 // The text of a header item whose `Campo` is a name of the header catalogue (company, work, cash
 // box, client, supplier, employee, job type, agent, payment method, number, carriage, page,
