@@ -34,10 +34,10 @@ constexpr double AltoPaginaA4 = 29.7;
 
 // What one call of an engine reads: the format, where the label lies, the record.
 struct Llamada {
-    Llamada(BaseDatos& bd, FormatoSimple f) : cache(bd), formato(std::move(f)), datos(cache) {}
+    Llamada(BaseDatos& bd, FormatoFicha f) : cache(bd), formato(std::move(f)), datos(cache) {}
 
     CacheImpresion cache;
-    FormatoSimple formato;
+    FormatoFicha formato;
     OrigenEtiqueta origen;
     DatosEtiqueta datos;
     int limite = 70;
@@ -47,8 +47,7 @@ std::unique_ptr<Llamada> prepara(qint32 codigo, const QString& clave, int fila, 
                                  bool prueba, const QString& talla, const QString& color) {
     try {
         BaseDatos& bd = base_datos_empresa();
-        std::optional<FormatoSimple> f =
-            lee_formato_simple(bd, TablaFormatosEtiquetas, TablaCamposEtiquetas, codigo);
+        std::optional<FormatoFicha> f = lee_formato_etiqueta(bd, codigo);
         if (!f) return nullptr;
         auto ll = std::make_unique<Llamada>(bd, std::move(*f));
         ll->limite = limite_linea();
@@ -269,7 +268,7 @@ void elemento_html(Hoja& h, Llamada& ll, const ElementoFormato& e) {
 }
 
 void contorno(Hoja& h, const Llamada& ll) {
-    const FormatoSimple& f = ll.formato;
+    const FormatoFicha& f = ll.formato;
     const double izquierda = ll.origen.izquierda - f.numero(QStringLiteral("Margen Etiqueta Izquierdo"));
     const double arriba = ll.origen.arriba - f.numero(QStringLiteral("Margen Etiqueta Superior")) +
                           h.desplazamiento;
@@ -305,7 +304,7 @@ bool imprime_etiqueta(Lienzo& lienzo, qint32 formato, const QString& clave, int 
         aviso_sin_impresora();
         return false;
     }
-    const FormatoSimple& f = ll->formato;
+    const FormatoFicha& f = ll->formato;
     if (!f.valor(QStringLiteral("Pagina Predeterminada")).toBool()) {
         // Twips, rounded half to even.
         const double ancho = std::nearbyint(f.numero(QStringLiteral("Tamaño Pagina Ancho")) * TwipsPorCm);
@@ -342,7 +341,7 @@ QString etiqueta_html(qint32 formato, const QString& clave_fichero, int fila, in
     const QString clave = clave_registro.isEmpty() ? clave_fichero : clave_registro;
     std::unique_ptr<Llamada> ll = prepara(formato, clave, fila, columna, prueba, talla, color);
     if (!ll) return {};
-    const FormatoSimple& f = ll->formato;
+    const FormatoFicha& f = ll->formato;
     const QString nombre = nombre_etiquetas(f.fichero(), formato, clave_fichero, prueba);
     const QString ruta = ruta_programa(QStringLiteral("tmp/") + nombre);
     Hoja h;

@@ -3,6 +3,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/text/Formato.h"
 #include "printing/etiquetas/CodificacionBarras.h"
+#include "printing/valores/CamposRegistro.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -104,24 +105,6 @@ QString importe_principal(double valor) {
     return formatea(valor, estado().MonedaPrincipal);
 }
 
-// The record's own column: display text, a memo wrapped; in a test its run of "X" (forty for a
-// memo). A name the table lacks gives nothing.
-ValorEtiqueta valor_columna_propia(const DatosEtiqueta& d, const QString& campo) {
-    ValorEtiqueta v;
-    const int p = d.definicion ? d.definicion->posicion_campo(campo) : -1;
-    if (p < 0) return v;
-    const DefCampo& c = d.definicion->Campos[static_cast<std::size_t>(p)];
-    const bool memo = c.Tipo == TipoCampo::Memo;
-    if (d.prueba) {
-        v.texto = memo ? QString(40, QLatin1Char('X')) : d.cache.marcador(d.fichero, campo);
-        return v;
-    }
-    if (!d.registro) return v;
-    v.texto = formatea(d.registro->valor(campo));
-    v.largo = memo;
-    return v;
-}
-
 }  // namespace
 
 bool es_campo_barras(const QString& campo) {
@@ -146,7 +129,9 @@ ValorEtiqueta valor_campo_etiqueta(const DatosEtiqueta& d, const QString& campo,
             v.texto = importe_principal(con_iva(d, campo.left(5)));
         return v;
     }
-    if (motor == MotorEtiqueta::Html && campo == QStringLiteral("Relación Precio/Peso")) {
+    const ReglasPerfil& r = reglas(motor == MotorEtiqueta::Html ? Perfil::EtiquetaHtml
+                                                                : Perfil::EtiquetaImpresora);
+    if (r.precio_peso && campo == QStringLiteral("Relación Precio/Peso")) {
         if (d.prueba) {
             v.texto = QStringLiteral("999,99");
         } else if (d.registro) {
@@ -158,7 +143,14 @@ ValorEtiqueta valor_campo_etiqueta(const DatosEtiqueta& d, const QString& campo,
         }
         return v;
     }
-    return valor_columna_propia(d, campo);
+    const OrigenCampos o{d.cache,      d.prueba, d.fichero,
+                         d.registro,   d.definicion, d.clave,
+                         estado().PaginaActual};
+    ValorCampo c = valor_campo(o, campo, r);
+    v.texto = std::move(c.texto);
+    v.largo = c.largo;
+    v.imagen = std::move(c.imagen);
+    return v;
 }
 
 }  // namespace tarnex::impresion

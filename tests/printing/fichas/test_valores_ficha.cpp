@@ -185,6 +185,9 @@ TEST_F(ValoresFicha, ProfilesDifferOnlyWhereTheirTableSays) {
         {Perfil::FichaImpresora, "3 - NORTE", "", "", "99999,99", QString(40, 'X'), "XXXX"},
         {Perfil::FichaHtml, "3 - NORTE", "Tomo 1, folio 2", "Almacén", "99999,99", QString(40, 'X'),
          "XXXX"},
+        {Perfil::FichaPdf, "3 - NORTE", "", "", "99999,99", QString(40, 'X'), "XXXX"},
+        {Perfil::EtiquetaImpresora, "3 - NORTE", "", "", "99999,99", "", "XXXX"},
+        {Perfil::EtiquetaHtml, "3 - NORTE", "Tomo 1, folio 2", "Almacén", "99999,99", "", "XXXX"},
     };
     for (const Fila& f : filas_perfil) {
         const int n = static_cast<int>(f.perfil);
@@ -195,6 +198,10 @@ TEST_F(ValoresFicha, ProfilesDifferOnlyWhereTheirTableSays) {
         EXPECT_EQ(valor("Obras", 0, "No Existe", true, f.perfil).texto, f.sin_columna_prueba) << n;
         EXPECT_EQ(valor("Obras", 0, "Cliente", true, f.perfil).texto, f.entero_prueba) << n;
     }
+    // A label sheet tries the works' remarks with forty "X"; the printer has no such field.
+    EXPECT_EQ(valor("Obras", 0, "Observaciones Obra", true, Perfil::EtiquetaHtml).texto,
+              QString(40, 'X'));
+    EXPECT_EQ(valor("Obras", 0, "Observaciones Obra", true, Perfil::EtiquetaImpresora).texto, "");
 }
 
 }  // namespace tarnex::pruebas
