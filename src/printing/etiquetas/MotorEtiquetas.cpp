@@ -29,6 +29,8 @@ namespace {
 
 // A printed symbol's size: pixels of 96 dots per inch in centimetres.
 constexpr double CmPorPixel = 2.54 / 96.0;
+// Pixels of a symbol's picture in the sheet for each pixel it takes on the screen.
+constexpr int DensidadPng = 3;
 // Pages of an HTML sheet whose format gives no page height lie one A4 apart.
 constexpr double AltoPaginaA4 = 29.7;
 
@@ -247,14 +249,21 @@ void elemento_html(Hoja& h, Llamada& ll, const ElementoFormato& e) {
         return bloque(h, e, fuente, izquierda, arriba, QString());
     }
     if (v.simbolo) {
+        // Drawn at three times the screen's density, shown at the symbol's size: sharp on any
+        // screen and readable by a scanner held to it.
         const SimboloEtiqueta& s = *v.simbolo;
-        const QImage img = ClsCodigoBarras::GetPictureBarCode(s.tipo, s.datos, s.modulo, s.alto);
-        if (!img.isNull()) {
-            const QByteArray png = ClsCodigoBarras::GetPngBarCode(s.tipo, s.datos, s.modulo, s.alto);
-            const double x = derecha ? izquierda - img.width() * CmPorPixel : izquierda;
+        const QByteArray png =
+            ClsCodigoBarras::GetPngBarCode(s.tipo, s.datos, s.modulo * DensidadPng, s.alto * DensidadPng);
+        if (!png.isEmpty()) {
+            QImage img;
+            img.loadFromData(png);
+            const int ancho = img.width() / DensidadPng;
+            const double x = derecha ? izquierda - ancho * CmPorPixel : izquierda;
             return bloque(h, e, v.fuente_barras, x, arriba,
                           QStringLiteral("<img src='data:image/png;base64,") +
-                              QString::fromLatin1(png.toBase64()) + QStringLiteral("' alt='") +
+                              QString::fromLatin1(png.toBase64()) + QStringLiteral("' width=") +
+                              QString::number(ancho) + QStringLiteral(" height=") +
+                              QString::number(s.alto) + QStringLiteral(" alt='") +
                               escapa_html(v.texto) + QStringLiteral("'>"));
         }
     }

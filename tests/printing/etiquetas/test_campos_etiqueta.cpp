@@ -101,7 +101,7 @@ struct Simbolo {
 
 std::vector<Simbolo> simbolos(const QStringList& l) {
     static const QRegularExpression re(QStringLiteral(
-        "<font face='([^']*)'>.*\\n<img src='data:image/png;base64,([^']*)' alt='([^']*)'>"));
+        "<font face='([^']*)'>.*\\n<img src='data:image/png;base64,([^']*)' width=[0-9]+ height=[0-9]+ alt='([^']*)'>"));
     std::vector<Simbolo> r;
     for (auto it = re.globalMatch(l.join("\n")); it.hasNext();) {
         const auto m = it.next();
