@@ -9,6 +9,10 @@
 #include "printing/lienzo/LienzoGrabacion.h"
 
 #include <QVariantMap>
+#include <memory>
+#include <vector>
+
+class QPrinter;
 #include <ostream>
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -51,6 +55,20 @@ protected:
     // A totals engine for the tests: fixed totals by name and a fixed tax breakdown.
     void totales(const QMap<QString, double>& valores);
 };
+
+// A PDF-format QPrinter, A4 with no margins, so that the page's coordinates are the printable
+// area's.
+std::unique_ptr<QPrinter> impresora_pdf(const QString& ruta);
+// The standard output of a program run to its end.
+QString ejecuta(const QString& programa, const QStringList& args);
+
+struct Palabra {
+    int pagina;
+    double x, y;   // centimetres
+    QString texto;
+};
+// The words of a PDF with their page and top left corner, as poppler reads them.
+std::vector<Palabra> palabras(const QString& pdf);
 
 // Positions compare to a hundredth of a millimetre.
 constexpr double Tol = 1e-4;

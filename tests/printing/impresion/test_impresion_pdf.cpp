@@ -16,48 +16,6 @@ namespace {
 
 using formatos::Banda;
 
-// A PDF-format QPrinter, A4 with no margins, so that the page's coordinates are the printable
-// area's.
-std::unique_ptr<QPrinter> impresora_pdf(const QString& ruta) {
-    auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    p->setOutputFormat(QPrinter::PdfFormat);
-    p->setOutputFileName(ruta);
-    p->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-    return p;
-}
-
-QString ejecuta(const QString& programa, const QStringList& args) {
-    QProcess p;
-    p.start(programa, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-struct Palabra {
-    int pagina;
-    double x, y;   // centimetres
-    QString texto;
-};
-
-// The words of a PDF with their page and top left corner, as poppler reads them.
-std::vector<Palabra> palabras(const QString& pdf) {
-    const QString html = ejecuta("pdftotext", {"-bbox", pdf, "-"});
-    std::vector<Palabra> r;
-    int pagina = 0;
-    static const QRegularExpression re(
-        R"re(<page |<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>([^<]*)</word>)re");
-    for (auto it = re.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        if (m.captured(0).startsWith("<page")) {
-            ++pagina;
-            continue;
-        }
-        r.push_back({pagina, m.captured(1).toDouble() / 72 * 2.54,
-                     m.captured(2).toDouble() / 72 * 2.54, m.captured(3)});
-    }
-    return r;
-}
-
 class ImpresionPdf : public PruebaImpresion {};
 
 TEST_F(ImpresionPdf, ThreePageInvoiceLandsWhereTheRecordingPutsIt) {

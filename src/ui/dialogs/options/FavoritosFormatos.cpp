@@ -56,6 +56,12 @@ QString clave_favorito(const FilaFavorito& fila) {
     return estado().DescripcionEmpresa + base;
 }
 
+QString clave_formato_favorito(const QString& fichero) {
+    for (const FilaFavorito& f : filas_favoritos())
+        if (QString::fromUtf8(f.fichero) == fichero) return clave_favorito(f);
+    return estado().DescripcionEmpresa;
+}
+
 ListaFormatos carga_lista_favorita(const FilaFavorito& fila) {
     // The table name comes from the fixed table above, the kind is bound.
     const QString sql = fila.documentos

@@ -33,6 +33,10 @@ struct ListaFormatos {
 // The setting key of a row for the open company.
 QString clave_favorito(const FilaFavorito& fila);
 
+// The setting key of a kind ("Facturas de Venta", "Clientes": the exact name of a row of the
+// table) for the open company; a kind outside the table gives the company's description alone.
+QString clave_formato_favorito(const QString& fichero);
+
 // The formats of a kind, in code order, with the stored favourite selected (the first format
 // when none is stored or it no longer exists). Errors reach the caller.
 ListaFormatos carga_lista_favorita(const FilaFavorito& fila);
