@@ -340,8 +340,10 @@ bool imprime_etiqueta(Lienzo& lienzo, qint32 formato, const QString& clave, int 
 
 QString nombre_etiquetas(const QString& fichero, qint32 formato, const QString& clave_fichero,
                          bool prueba) {
-    return prueba ? nombre_htm(QStringLiteral("Formato_Etiqueta_"), formato)
-                  : nombre_htm(fichero, clave_fichero);
+    // The table's name comes from a file: the sheet never leaves "tmp".
+    return QFileInfo(prueba ? nombre_htm(QStringLiteral("Formato_Etiqueta_"), formato)
+                            : nombre_htm(fichero, clave_fichero))
+        .fileName();
 }
 
 QString etiqueta_html(qint32 formato, const QString& clave_fichero, int fila, int columna,

@@ -3,45 +3,8 @@
 #include "core/codec/Ansi.h"
 
 #include <QFile>
-#include <QPageLayout>
-#include <QPrinter>
-#include <QProcess>
-#include <QRegularExpression>
 
 namespace tarnex::pruebas {
-
-std::unique_ptr<QPrinter> impresora_pdf(const QString& ruta) {
-    auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    p->setOutputFormat(QPrinter::PdfFormat);
-    p->setOutputFileName(ruta);
-    p->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-    return p;
-}
-
-QString salida_de(const QString& programa, const QStringList& args) {
-    QProcess p;
-    p.start(programa, args);
-    p.waitForFinished(120000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-std::vector<PalabraPdf> palabras_pdf(const QString& pdf) {
-    const QString html = salida_de("pdftotext", {"-bbox", pdf, "-"});
-    std::vector<PalabraPdf> r;
-    int pagina = 0;
-    static const QRegularExpression re(
-        R"re(<page |<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>([^<]*)</word>)re");
-    for (auto it = re.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        if (m.captured(0).startsWith("<page")) {
-            ++pagina;
-            continue;
-        }
-        r.push_back({pagina, m.captured(1).toDouble() / 72 * 2.54,
-                     m.captured(2).toDouble() / 72 * 2.54, m.captured(3)});
-    }
-    return r;
-}
 
 void PruebaEtiquetas::SetUp() {
     PruebaImpresion::SetUp();

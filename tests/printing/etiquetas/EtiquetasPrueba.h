@@ -8,21 +8,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
-class QPrinter;
-
 namespace tarnex::pruebas {
-
-// A PDF-format QPrinter, A4 with no margins: the page's coordinates are the printable area's.
-std::unique_ptr<QPrinter> impresora_pdf(const QString& ruta);
-// What a program writes on its standard output.
-QString salida_de(const QString& programa, const QStringList& args);
-// The words of a PDF with their page and top left corner in centimetres, as poppler reads them.
-struct PalabraPdf {
-    int pagina;
-    double x, y;
-    QString texto;
-};
-std::vector<PalabraPdf> palabras_pdf(const QString& pdf);
 
 class PruebaEtiquetas : public PruebaImpresion {
 protected:

@@ -43,19 +43,19 @@ TEST_F(HojaReal, VeinticuatroEtiquetasEnUnPdfSeLeenEnSuSitio) {
         ASSERT_TRUE(lienzo.EndDoc());
     }
     // Each name at its label's origin plus the item's place.
-    const auto palabras = palabras_pdf(pdf);
+    const auto leidas = palabras(pdf);
     for (int n = 1; n <= 24; ++n) {
         const double x = ((n - 1) % 3) * 7 + 0.3 + 0.2, y = ((n - 1) / 3) * 3.5 + 1.2 + 0.2;
         const QString nombre = QString("Cliente%1").arg(n);
-        const auto p = std::find_if(palabras.begin(), palabras.end(),
-                                    [&](const PalabraPdf& w) { return w.texto == nombre; });
-        ASSERT_NE(p, palabras.end()) << qPrintable(nombre);
+        const auto p = std::find_if(leidas.begin(), leidas.end(),
+                                    [&](const Palabra& w) { return w.texto == nombre; });
+        ASSERT_NE(p, leidas.end()) << qPrintable(nombre);
         EXPECT_NEAR(p->x, x, 0.05) << qPrintable(nombre);
         EXPECT_NEAR(p->y, y, 0.05) << qPrintable(nombre);
     }
     // Rendered at 300 dpi, every code reads, each inside its own label in sheet order.
-    ASSERT_EQ(salida_de("pdftoppm", {"-r", "300", "-png", "-singlefile", pdf, ruta("hoja")}), "");
-    const QString leidos = salida_de("zbarimg", {"-q", ruta("hoja.png")});
+    ASSERT_EQ(ejecuta("pdftoppm", {"-r", "300", "-png", "-singlefile", pdf, ruta("hoja")}), "");
+    const QString leidos = ejecuta("zbarimg", {"-q", ruta("hoja.png")});
     EXPECT_EQ(leidos.count("CODE-128:"), 24) << qPrintable(leidos);
     const QImage hoja(ruta("hoja.png"));
     ASSERT_FALSE(hoja.isNull());
