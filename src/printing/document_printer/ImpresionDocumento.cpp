@@ -462,7 +462,7 @@ ResultadoImpresion imprime_documento_formato(Lienzo& lienzo, qint32 formato, qin
     return imprime_documentos_formato(lienzo, formato, {numero}, prueba);
 }
 
-ResultadoImpresion imprime_documento_formato(qint32 formato, qint32 numero, bool prueba) {
+ResultadoImpresion en_impresora_programa(const std::function<ResultadoImpresion(Lienzo&)>& run) {
     Impresora& impresora = Printer();
     if (impresora.activa()) {
         // Another print still holds the printer: this job cannot start on it.
@@ -471,7 +471,12 @@ ResultadoImpresion imprime_documento_formato(qint32 formato, qint32 numero, bool
         return r;
     }
     LienzoPintor lienzo(impresora.qprinter());
-    return imprime_documento_formato(lienzo, formato, numero, prueba);
+    return run(lienzo);
+}
+
+ResultadoImpresion imprime_documento_formato(qint32 formato, qint32 numero, bool prueba) {
+    return en_impresora_programa(
+        [&](Lienzo& l) { return imprime_documento_formato(l, formato, numero, prueba); });
 }
 
 QString texto_resultado(const ResultadoImpresion& r, qint32 formato) {

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace tarnex::impresion {
 
@@ -36,6 +37,10 @@ ResultadoImpresion imprime_documentos_formato(Lienzo& lienzo, qint32 formato,
                                               const QList<qint32>& numeros, bool prueba);
 // The same on the program's current printer (the one the user chose).
 ResultadoImpresion imprime_documento_formato(qint32 formato, qint32 numero, bool prueba);
+
+// Runs a print on the program's current printer (the one the user chose); refused while another
+// print still holds it.
+ResultadoImpresion en_impresora_programa(const std::function<ResultadoImpresion(Lienzo&)>& run);
 
 // The caller's one message for an outcome that did not print (nothing for a printed document
 // or for a missing printer, whose message the run has shown already).

@@ -3,9 +3,7 @@
 #include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
-#include "core/widgets/Impresora.h"
 #include "printing/cabecera/CabeceraDocumento.h"
-#include "printing/lienzo/LienzoPintor.h"
 #include "printing/valores/ContextoFicha.h"
 #include "printing/valores/RutinasImpresion.h"
 
@@ -183,18 +181,6 @@ ResultadoImpresion imprime(Lienzo& lienzo, qint32 formato, const QVariant& clave
     return res;
 }
 
-// The program's printer, unless another print still holds it.
-ResultadoImpresion en_impresora(const std::function<ResultadoImpresion(Lienzo&)>& run) {
-    Impresora& impresora = Printer();
-    if (impresora.activa()) {
-        ResultadoImpresion r;
-        r.estado = EstadoImpresion::ImpresoraRechazada;
-        return r;
-    }
-    LienzoPintor lienzo(impresora.qprinter());
-    return run(lienzo);
-}
-
 }  // namespace
 
 double ancho_medida_ficha(const QString& texto) {
@@ -214,12 +200,12 @@ ResultadoImpresion imprime_ficha_articulo(Lienzo& lienzo, qint32 formato,
 }
 
 ResultadoImpresion imprime_ficha(qint32 formato, qint32 codigo, bool prueba) {
-    return en_impresora(
+    return en_impresora_programa(
         [&](Lienzo& l) { return imprime_ficha(l, formato, codigo, prueba); });
 }
 
 ResultadoImpresion imprime_ficha_articulo(qint32 formato, const QString& referencia, bool prueba) {
-    return en_impresora(
+    return en_impresora_programa(
         [&](Lienzo& l) { return imprime_ficha_articulo(l, formato, referencia, prueba); });
 }
 

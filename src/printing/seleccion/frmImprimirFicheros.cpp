@@ -4,10 +4,42 @@
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
+#include "core/widgets/modSelImprimir.h"
+#include "core/text/Formato.h"
+#include "printing/document_printer/ImpresionDocumento.h"
+#include "printing/fichas/FichaHtml.h"
+#include "printing/fichas/ImpresionFicha.h"
+#include "printing/html/DocumentoHtml.h"
+#include "printing/valores/ContextoImpresion.h"
 
 #include <QPushButton>
 
 namespace tarnex::seleccion {
+
+namespace {
+
+frmImprimirFicheros::ImpresionFicha& impresion() {
+    static frmImprimirFicheros::ImpresionFicha f;
+    return f;
+}
+
+bool imprime(qint32 formato, const QVariant& clave) {
+    if (impresion()) return impresion()(formato, clave);
+    using namespace impresion;
+    const ResultadoImpresion r =
+        clave.typeId() == QMetaType::QString
+            ? imprime_ficha_articulo(formato, clave.toString(), false)
+            : imprime_ficha(formato, clave.toInt(), false);
+    // A missing printer has been told already; a missing format prints nothing, as the preview.
+    if (r.estado == EstadoImpresion::ImpresoraRechazada) avisa_resultado(r, formato);
+    return r.impreso();
+}
+
+}  // namespace
+
+void frmImprimirFicheros::fija_impresion(ImpresionFicha f) {
+    impresion() = std::move(f);
+}
 
 frmImprimirFicheros::frmImprimirFicheros(QWidget* padre) : VentanaSeleccion(padre) {
     setObjectName(QStringLiteral("frmImprimirFicheros"));
@@ -15,8 +47,10 @@ frmImprimirFicheros::frmImprimirFicheros(QWidget* padre) : VentanaSeleccion(padr
     btnVer = boton_salida(QStringLiteral("btnVer"), QStringLiteral(" &Vista  Previa"));
     btnPDF = boton_salida(QStringLiteral("btnPDF"), QStringLiteral("   Crear   &PDF"));
     btnCorreo = boton_salida(QStringLiteral("btnCorreo"), QStringLiteral("&E-Mail"));
-    // The card outputs come with the card engines; until then each says it is not available.
-    for (QPushButton* b : {btnImprimir, btnVer, btnPDF, btnCorreo})
+    connect(btnImprimir, &QPushButton::clicked, this, [this] { imprimir(); });
+    connect(btnVer, &QPushButton::clicked, this, [this] { vista_previa(); });
+    // The PDF outputs come with the card PDF engine; until then they say it is not available.
+    for (QPushButton* b : {btnPDF, btnCorreo})
         connect(b, &QPushButton::clicked, this, [this] {
             if (formato_elegido()) muestra_ventana_no_disponible();
         });
@@ -38,6 +72,42 @@ void frmImprimirFicheros::actualiza_lista() {
     const Criterios c = criterios();
     refresca(QStringLiteral("Actualizando lista de ") + tabla_,
              [&] { modelo()->fija_filas(filas_fichas(tabla_, codigo_, c)); });
+}
+
+QVariant frmImprimirFicheros::clave(const QString& texto) const {
+    if (articulos()) return texto;
+    return static_cast<qint32>(a_largo(texto));
+}
+
+void frmImprimirFicheros::imprimir() {
+    const auto formato = formato_elegido();
+    if (!formato || modelo()->filas().empty()) return;
+    if (!dialogo_impresora(0)) return;
+    for (const QString& c : marcadas()) {
+        impresion::deja_pasar_eventos();
+        // A refused job has said why; the next ones would only say it again.
+        if (!imprime(*formato, clave(c))) return;
+    }
+}
+
+void frmImprimirFicheros::vista_previa() {
+    const auto formato = formato_elegido();
+    const QStringList codigos = marcadas();
+    if (!formato || codigos.isEmpty()) return;
+    const QVariant primero = clave(codigos.front());
+    for (qint32 n = 1; n <= codigos.size(); ++n) {
+        const QVariant c = clave(codigos[n - 1]);
+        const bool escrita =
+            articulos()
+                ? impresion::ficha_articulo_html(*formato, primero.toString(), false, n,
+                                                 c.toString())
+                : impresion::ficha_html(*formato, primero.toInt(), false, n, c.toInt());
+        // A card that did not land would show an incomplete or an older file.
+        if (!escrita) return;
+        impresion::deja_pasar_eventos();
+    }
+    impresion::muestra_navegador(windowTitle(),
+                                 impresion::ruta_ficha_html(tabla_, formatea(primero)));
 }
 
 void frmImprimirFicheros::editar_formato() {

@@ -2,12 +2,16 @@
 
 #include "printing/seleccion/VentanaSeleccion.h"
 
+#include <functional>
+
 class QPushButton;
 
 namespace tarnex::seleccion {
 
 // Print selection of record cards (clients, suppliers, sales agents, employees, works,
-// articles): the records and the card format to print, preview, save as PDF or mail.
+// articles): the records and the card format to print, preview, save as PDF or mail. The
+// checked records go in list order, a party by its number (000042 is 42), an article by its
+// reference.
 class frmImprimirFicheros : public VentanaSeleccion {
     Q_OBJECT
     Q_PROPERTY(QString Tabla WRITE setTabla READ tabla)
@@ -20,15 +24,27 @@ public:
     void setCodigoRegistro(const QString& c) { codigo_ = c; }
     QString codigoRegistro() const { return codigo_; }
 
+    Q_INVOKABLE void imprimir();
+    Q_INVOKABLE void vista_previa();
     Q_INVOKABLE void editar_formato();
 
     QPushButton *btnImprimir = nullptr, *btnVer = nullptr, *btnPDF = nullptr, *btnCorreo = nullptr;
+
+    // What prints one card as one job (format, the record's key: a number, or an article's
+    // reference); false when the job was refused, after the engine has said why. By default the
+    // card engine on the program's printer. Tests record the calls.
+    using ImpresionFicha = std::function<bool(qint32 formato, const QVariant& clave)>;
+    static void fija_impresion(ImpresionFicha f);
 
 protected:
     void carga() override;
     void actualiza_lista() override;
 
 private:
+    bool articulos() const { return tabla_ == QLatin1String("Articulos"); }
+    // The key of a listed record as the engines take it.
+    QVariant clave(const QString& texto) const;
+
     QString tabla_, codigo_;
 };
 

@@ -9,11 +9,29 @@
 #include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWebEnginePage>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 #include <cmath>
 
 namespace tarnex::seleccion {
+
+namespace {
+
+// The pages shown here are the program's own files, and they carry the records' data: nothing
+// they name outside this computer is fetched.
+class SoloLocal : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        const QString esquema = info.requestUrl().scheme();
+        if (esquema != QLatin1String("file") && esquema != QLatin1String("data"))
+            info.block(true);
+    }
+};
+
+}  // namespace
 
 frmNavegador::frmNavegador(QWidget* padre) : QDialog(padre) {
     setObjectName(QStringLiteral("frmNavegador"));
@@ -22,7 +40,15 @@ frmNavegador::frmNavegador(QWidget* padre) : QDialog(padre) {
     raiz->setContentsMargins(0, 0, 0, 0);
     brwWebBrowser = new QWebEngineView(this);
     brwWebBrowser->setObjectName(QStringLiteral("brwWebBrowser"));
-    brwWebBrowser->settings()->setDefaultTextEncoding(QStringLiteral("windows-1252"));
+    QWebEngineSettings* ajustes = brwWebBrowser->settings();
+    ajustes->setDefaultTextEncoding(QStringLiteral("windows-1252"));
+    // A rendering is markup and pictures: no script runs and no remote address is reached.
+    ajustes->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    ajustes->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    ajustes->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    ajustes->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    ajustes->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+    brwWebBrowser->page()->setUrlRequestInterceptor(new SoloLocal(brwWebBrowser));
     raiz->addWidget(brwWebBrowser, 1);
     auto* fila = new QHBoxLayout;
     fila->setContentsMargins(8, 4, 8, 4);

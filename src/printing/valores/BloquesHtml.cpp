@@ -12,13 +12,14 @@ namespace tarnex::impresion {
 namespace {
 
 QString apertura(const EstiloBloque& e, double izquierda, double arriba, bool negrita, bool resto) {
+    const bool ficha = e.forma == FormaBloque::Ficha;
     QString t = QStringLiteral("<font face='") + escapa_html(e.fuente) + QStringLiteral("'>");
     if (negrita) t += QStringLiteral("<b>");
     if (resto && e.cursiva) t += QStringLiteral("<i>");
     if (resto && e.subrayado) t += QStringLiteral("<u>");
     t += QStringLiteral("<div style='LEFT: ") + numero_con_punto(izquierda) +
          QStringLiteral(" cm; POSITION: absolute; TOP: ") + numero_con_punto(arriba) +
-         QStringLiteral(" cm; font-size: ") + e.tamano + QStringLiteral(" pt; color:#") +
+         QStringLiteral(" cm; font-size: ") + e.tamano + (ficha ? QStringLiteral(" pt; color: #") : QStringLiteral(" pt; color:#")) +
          color_html_rgb(e.color) + QStringLiteral("'>");
     return t;
 }
@@ -26,6 +27,16 @@ QString apertura(const EstiloBloque& e, double izquierda, double arriba, bool ne
 const QString InicioTabla = QStringLiteral(
     "<table border=1 style='border-collapse:collapse;border:none;mso-border-alt:solid windowtext "
     ".5pt'><tr>");
+// A card's horizontal rule opens without "windowtext".
+const QString InicioTablaFicha = QStringLiteral(
+    "<table border=1 style='border-collapse:collapse;border:none;mso-border-alt:solid .5pt'><tr>");
+const QString FinCelda = QStringLiteral("></td></tr></table>");
+
+// The border of a rule: black, or the card item's colour.
+QString borde(const std::optional<QString>& color) {
+    return color ? QStringLiteral("solid .5pt #") + color_html_rgb(*color) + QLatin1Char(';')
+                 : QStringLiteral("solid windowtext .5pt");
+}
 
 }  // namespace
 
@@ -57,24 +68,31 @@ double cm_a_pixeles(double cm) {
     return cm * TwipsPorCm / TwipsPorPixel;
 }
 
-QString regla_horizontal(double ancho) {
-    return InicioTabla + QStringLiteral("<td width=") + numero_con_punto(ancho) +
-           QStringLiteral(" style='border:none;border-top:solid windowtext .5pt'></td></tr></table>");
+QString regla_horizontal(double ancho, const std::optional<QString>& color) {
+    return (color ? InicioTablaFicha : InicioTabla) + QStringLiteral("<td width=") +
+           numero_con_punto(ancho) + QStringLiteral(" style='border:none;border-top:") +
+           borde(color) + QLatin1Char('\'') + FinCelda;
 }
 
-QString regla_vertical(double alto) {
+QString regla_vertical(double alto, const std::optional<QString>& color) {
     return InicioTabla + QStringLiteral("<td height=") + numero_con_punto(alto) +
-           QStringLiteral(
-               " style='border:none;border-left:solid windowtext .5pt'></td></tr></table>");
+           QStringLiteral(" style='border:none;border-left:") + borde(color) +
+           QLatin1Char('\'') + FinCelda;
 }
 
-QString cuadro(double ancho, double alto, bool sombreado) {
-    return QStringLiteral("<table border=1 style='") +
-           (sombreado ? QStringLiteral("background:#CCCCCC;") : QString()) +
-           QStringLiteral("border-collapse:collapse;mso-border-alt:solid windowtext .5pt'><tr>") +
-           QStringLiteral("<td width=") + numero_con_punto(ancho) + QStringLiteral(" height=") +
-           numero_con_punto(alto) +
-           QStringLiteral(" style='border:solid windowtext .5pt'></td></tr></table>");
+QString cuadro(double ancho, double alto, bool sombreado, const std::optional<QString>& color) {
+    QString t = QStringLiteral("<table border=1 style='");
+    if (sombreado)
+        t += QStringLiteral("background:#") +
+             (color ? color_html_rgb(*color) : QStringLiteral("CCCCCC")) + QLatin1Char(';');
+    if (color && !sombreado)
+        t += QStringLiteral("border-collapse:collapse; border:solid .5pt #") +
+             color_html_rgb(*color) + QStringLiteral(";'><tr>");
+    else
+        t += QStringLiteral("border-collapse:collapse;mso-border-alt:solid windowtext .5pt'><tr>");
+    return t + QStringLiteral("<td width=") + numero_con_punto(ancho) +
+           QStringLiteral(" height=") + numero_con_punto(alto) +
+           QStringLiteral(" style='border:solid windowtext .5pt'") + FinCelda;
 }
 
 void inicio_html(QStringList& lineas, const QString& titulo) {
@@ -112,20 +130,22 @@ QByteArray a_ansi_html(const QString& linea) {
 }
 
 bool escribe_lineas_html(const QString& ruta, const QStringList& lineas, bool anadir) {
-    QByteArray datos;
-    if (anadir) {
-        QFile viejo(ruta);
-        if (viejo.exists()) {
-            if (!viejo.open(QIODevice::ReadOnly)) return false;
-            datos = viejo.readAll();
-        }
-    }
-    qsizetype total = datos.size();
+    qsizetype total = 0;
     for (const QString& l : lineas) total += l.size() + 2;
+    QByteArray datos;
     datos.reserve(total);
     for (const QString& l : lineas) {
         datos += a_ansi_html(l);
         datos += "\r\n";
+    }
+    if (anadir) {
+        QFile f(ruta);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return false;
+        const qint64 antes = f.size();
+        if (f.write(datos) == datos.size() && f.flush()) return true;
+        // Half a page is no page: what was there before stays, nothing more.
+        f.resize(antes);
+        return false;
     }
     // Unbuffered, so that a short write (a full disk) is seen here and nothing is renamed.
     QSaveFile f(ruta);

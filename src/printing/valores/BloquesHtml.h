@@ -6,14 +6,19 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace tarnex::impresion {
+
+// Record cards write "color: #" with its blank; documents "color:#".
+enum class FormaBloque { Documento, Ficha };
 
 struct EstiloBloque {
     QString fuente;
     QString tamano;   // display text of the size in points
     bool negrita = false, cursiva = false, subrayado = false;
     QString color;    // colour name of the format
+    FormaBloque forma = FormaBloque::Documento;
 };
 
 // A text block (two lines). `contenido` is markup: escape data with `escapa_html` first.
@@ -24,10 +29,13 @@ void bloque_titulo(QStringList& lineas, const EstiloBloque& e, double izquierda,
                    const QString& contenido);
 void bloque_imagen(QStringList& lineas, double izquierda, double arriba, const QString& ruta);
 
-// The markup of the rules and boxes (sizes in screen pixels).
-QString regla_horizontal(double ancho);
-QString regla_vertical(double alto);
-QString cuadro(double ancho, double alto, bool sombreado);
+// The markup of the rules and boxes (sizes in screen pixels). Documents draw them in black
+// (a shaded box grey); record cards pass the item's colour name, which colours the rule, the
+// box's outline or the shaded box's fill.
+QString regla_horizontal(double ancho, const std::optional<QString>& color = std::nullopt);
+QString regla_vertical(double alto, const std::optional<QString>& color = std::nullopt);
+QString cuadro(double ancho, double alto, bool sombreado,
+               const std::optional<QString>& color = std::nullopt);
 // Centimetres as screen pixels.
 double cm_a_pixeles(double cm);
 
@@ -40,8 +48,10 @@ void fin_html(QStringList& lineas);
 QByteArray a_ansi_html(const QString& linea);
 
 // Writes the lines into a file, Windows-1252, each ending in CR LF, under a temporary name that
-// is then renamed into place; with `anadir` the file's old content comes first. False when the
-// file could not be written (the old file, if any, is then left as it was).
+// is then renamed into place. With `anadir` the lines go at the end of the file (created when
+// missing) and what it held is not touched again, so that a long run of pages costs no more per
+// page; a write that falls short is cut back off. False when the file could not be written
+// (the old file, if any, is then left as it was).
 bool escribe_lineas_html(const QString& ruta, const QStringList& lineas, bool anadir = false);
 
 }  // namespace tarnex::impresion

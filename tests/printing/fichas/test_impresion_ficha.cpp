@@ -294,15 +294,7 @@ TEST_F(ImpresionFicha, RealPrinterPutsTheTextsWhereTheRecordingDoes) {
     auto medidor_impresora = impresora_pdf(ruta("medidas.pdf"));
     impresion::LienzoPintor medidor(*medidor_impresora);
     LienzoGrabacion grabado(medidor.ScaleWidth(), medidor.ScaleHeight());
-    grabado.fija_medidas(
-        [&](const QString& t, const impresion::FuenteLienzo& fu) {
-            medidor.Fuente = fu;
-            return medidor.ancho_texto(t);
-        },
-        [&](const impresion::FuenteLienzo& fu) {
-            medidor.Fuente = fu;
-            return medidor.alto_linea();
-        });
+    mide_como(grabado, medidor);
     ASSERT_TRUE(impresion::imprime_ficha(grabado, 1, 1, false).impreso());
     const std::vector<Palabra> leidas = palabras(ruta_pdf);
     for (const char* texto : {"Tarnex", "08001"}) {

@@ -162,6 +162,18 @@ std::unique_ptr<QPrinter> impresora_pdf(const QString& ruta) {
     return p;
 }
 
+void mide_como(LienzoGrabacion& grabado, impresion::Lienzo& medidor) {
+    grabado.fija_medidas(
+        [&medidor](const QString& t, const impresion::FuenteLienzo& fu) {
+            medidor.Fuente = fu;
+            return medidor.ancho_texto(t);
+        },
+        [&medidor](const impresion::FuenteLienzo& fu) {
+            medidor.Fuente = fu;
+            return medidor.alto_linea();
+        });
+}
+
 QString ejecuta(const QString& programa, const QStringList& args) {
     QProcess p;
     p.start(programa, args);

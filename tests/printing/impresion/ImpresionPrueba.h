@@ -59,6 +59,8 @@ protected:
 // A PDF-format QPrinter, A4 with no margins, so that the page's coordinates are the printable
 // area's.
 std::unique_ptr<QPrinter> impresora_pdf(const QString& ruta);
+// The recording measures its texts and lines as that printer does.
+void mide_como(LienzoGrabacion& grabado, impresion::Lienzo& medidor);
 // The standard output of a program run to its end.
 QString ejecuta(const QString& programa, const QStringList& args);
 

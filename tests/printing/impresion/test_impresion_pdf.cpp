@@ -45,15 +45,7 @@ TEST_F(ImpresionPdf, ThreePageInvoiceLandsWhereTheRecordingPutsIt) {
     auto medidor_impresora = impresora_pdf(ruta("medidas.pdf"));
     impresion::LienzoPintor medidor(*medidor_impresora);
     LienzoGrabacion grabado(medidor.ScaleWidth(), medidor.ScaleHeight());
-    grabado.fija_medidas(
-        [&](const QString& t, const impresion::FuenteLienzo& fu) {
-            medidor.Fuente = fu;
-            return medidor.ancho_texto(t);
-        },
-        [&](const impresion::FuenteLienzo& fu) {
-            medidor.Fuente = fu;
-            return medidor.alto_linea();
-        });
+    mide_como(grabado, medidor);
     ASSERT_TRUE(impresion::imprime_documento_formato(grabado, 1, 2400001, false).impreso());
 
     const std::vector<Palabra> leidas = palabras(ruta_pdf);

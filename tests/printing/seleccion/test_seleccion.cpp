@@ -4,6 +4,7 @@
 #include "core/config/Configuracion.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/modSelImprimir.h"
+#include "printing/fichas/FichaHtml.h"
 #include "printing/pdf/FirmaPdf.h"
 #include "printing/seleccion/SeleccionRegistros.h"
 #include "printing/seleccion/frmImprimirDocumentos.h"
@@ -23,6 +24,8 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QEventLoop>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -302,13 +305,8 @@ TEST_F(SeleccionImpresion, RecordCardListShowsPartyCodesWithSixDigits) {
     EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), "Titular");
 }
 
-TEST_F(SeleccionImpresion, PreviewShowsAWindows1252PageAsWritten) {
-    const QString fichero = ruta("tmp_prueba.htm");
-    QFile f(fichero);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("<html>\r\n<head>\r\n<title>x</title>\r\n</head>\r\n<body>\r\n"
-            "<div>Pe\xf1" "a \x80</div>\r\n</body>\r\n</html>\r\n");
-    f.close();
+// The text of a file as the preview window shows it, once it has loaded.
+QString texto_mostrado(const QString& fichero) {
     frmNavegador w;
     QEventLoop espera;
     QObject::connect(w.brwWebBrowser, &QWebEngineView::loadFinished, &espera, &QEventLoop::quit);
@@ -324,7 +322,47 @@ TEST_F(SeleccionImpresion, PreviewShowsAWindows1252PageAsWritten) {
     });
     QTimer::singleShot(30000, &lee, &QEventLoop::quit);
     lee.exec();
-    EXPECT_EQ(texto.trimmed(), QString::fromUtf8("Peña €"));
+    return texto.trimmed();
+}
+
+TEST_F(SeleccionImpresion, PreviewShowsAWindows1252PageAsWritten) {
+    const QString fichero = ruta("tmp_prueba.htm");
+    QFile f(fichero);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<html>\r\n<head>\r\n<title>x</title>\r\n</head>\r\n<body>\r\n"
+            "<div>Pe\xf1" "a \x80</div>\r\n</body>\r\n</html>\r\n");
+    f.close();
+    EXPECT_EQ(texto_mostrado(fichero), QString::fromUtf8("Peña €"));
+}
+
+TEST_F(SeleccionImpresion, ACardShowsItsValuesAsStored) {
+    inserta("Formatos Impresion Ficheros", {{"Codigo", 1}, {"Fichero", "Clientes"}, {"Alto", 29.7}});
+    inserta("Campos Impresion Ficheros", {{"Codigo", 1}, {"Linea", 1}, {"Campo", "Razon Social"},
+                                          {"Horizontal", 1.0}, {"Vertical", 1.0}});
+    ASSERT_TRUE(impresion::ficha_html(1, 2, false, 1, 0));
+    EXPECT_EQ(texto_mostrado(ruta("cliente2.htm")), "O'Neill SA");
+}
+
+// The pages carry record data: no script of theirs runs and nothing remote is fetched.
+TEST_F(SeleccionImpresion, PreviewRunsNoScriptAndReachesNoServer) {
+    QTcpServer servidor;
+    ASSERT_TRUE(servidor.listen(QHostAddress::LocalHost));
+    int conexiones = 0;
+    QObject::connect(&servidor, &QTcpServer::newConnection, [&] {
+        ++conexiones;
+        servidor.nextPendingConnection()->deleteLater();
+    });
+    const QByteArray remoto = "http://127.0.0.1:" + QByteArray::number(servidor.serverPort());
+    const QString fichero = ruta("ficha_hostil.htm");
+    QFile f(fichero);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<html><head><link rel=stylesheet href='" + remoto + "/s.css'></head><body>"
+            "<div>Fijo</div><img src='" + remoto + "/x.png'><iframe src='" + remoto + "/m.htm'></iframe>"
+            "<script>document.body.appendChild(document.createTextNode('Guion'));</script>"
+            "</body></html>");
+    f.close();
+    EXPECT_EQ(texto_mostrado(fichero), "Fijo");
+    EXPECT_EQ(conexiones, 0);
 }
 
 TEST(PrevisualizacionHtml, GrowsWithTheMainWindowOnlyBeyond200Twips) {
