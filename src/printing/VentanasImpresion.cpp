@@ -7,6 +7,7 @@
 #include "printing/document_printer/ImpresionDocumento.h"
 #include "printing/disenador/frmFormatosDocumentos.h"
 #include "printing/etiquetas/frmEtiquetas.h"
+#include "printing/disenador/frmFormatosFicheros.h"
 #include "printing/seleccion/frmImprimirDocumentos.h"
 #include "printing/seleccion/frmImprimirFicheros.h"
 #include "printing/seleccion/frmNavegador.h"
@@ -26,6 +27,8 @@ void registra_ventanas_impresion() {
     formatos::registra_formatos_documentos_predeterminados();
     registra_ventana(QStringLiteral("frmFormatosDocumentos"),
                      [] { return new frmFormatosDocumentos; });
+    registra_ventana(QStringLiteral("frmFormatosFicheros"), [] { return new frmFormatosFicheros(false); });
+    registra_ventana(QStringLiteral("frmFormatosEtiquetas"), [] { return new frmFormatosFicheros(true); });
     registra_ventana(QStringLiteral("frmImprimirDocumentos"),
                      [] { return new seleccion::frmImprimirDocumentos; });
     registra_ventana(QStringLiteral("frmImprimirFicheros"),

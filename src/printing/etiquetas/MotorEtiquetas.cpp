@@ -10,6 +10,7 @@
 #include "printing/cabecera/CabeceraDocumento.h"
 #include "printing/etiquetas/FormatoEtiqueta.h"
 #include "printing/etiquetas/ValoresEtiqueta.h"
+#include "printing/formatos/LogicaFormatos.h"
 #include "printing/lienzo/Lienzo.h"
 #include "printing/valores/BloquesHtml.h"
 #include "printing/valores/NombresSalida.h"
@@ -379,6 +380,62 @@ QString etiqueta_html(qint32 formato, const QString& clave_fichero, int fila, in
     const bool escrito = nuevo || !QFileInfo::exists(ruta) ? escribe_lineas_html(ruta, h.lineas)
                                                            : anade_lineas(ruta, h.lineas);
     return escrito ? ruta : QString();
+}
+
+namespace {
+
+constexpr int EtiquetasPrueba = 8;
+
+std::vector<formatos::PosicionEtiqueta> recorrido_prueba(qint32 formato) {
+    return formatos::recorrido_etiquetas(EtiquetasPrueba, etiquetas_por_fila(formato),
+                                         etiquetas_por_columna(formato));
+}
+
+bool existe_formato_etiqueta(qint32 formato) {
+    try {
+        return lee_formato_etiqueta(base_datos_empresa(), formato).has_value();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+QString hoja_prueba_etiquetas(qint32 formato) {
+    QString ruta;
+    bool primera = true;
+    for (const formatos::PosicionEtiqueta& p : recorrido_prueba(formato)) {
+        ruta = etiqueta_html(formato, {}, p.fila, p.columna, true, p.pagina, primera);
+        // A sheet missing a label would show an older or a broken file.
+        if (ruta.isEmpty()) return {};
+        primera = false;
+    }
+    return ruta;
+}
+
+ResultadoImpresion imprime_prueba_etiquetas(Lienzo& lienzo, qint32 formato) {
+    ResultadoImpresion r;
+    if (!existe_formato_etiqueta(formato)) {
+        r.estado = EstadoImpresion::FormatoInexistente;
+        return r;
+    }
+    if (lienzo.necesita_impresora() && !hay_impresoras()) {
+        aviso_sin_impresora();
+        r.estado = EstadoImpresion::SinImpresora;
+        return r;
+    }
+    int pagina = 1;
+    for (const formatos::PosicionEtiqueta& p : recorrido_prueba(formato)) {
+        // A page is started only for a label that goes on it: no empty page at the end.
+        if (p.pagina != pagina) {
+            lienzo.NewPage();
+            pagina = p.pagina;
+        }
+        imprime_etiqueta(lienzo, formato, {}, p.fila, p.columna, true);
+    }
+    r.paginas = pagina;
+    if (!lienzo.EndDoc()) r.estado = EstadoImpresion::ImpresoraRechazada;
+    return r;
 }
 
 }  // namespace tarnex::impresion

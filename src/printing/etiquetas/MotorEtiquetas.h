@@ -6,6 +6,8 @@
 // job; for HTML it passes the new-file flag with the first label and shows the sheet after the
 // last one.
 
+#include "printing/document_printer/ImpresionDocumento.h"
+
 #include <QString>
 
 namespace tarnex::impresion {
@@ -32,5 +34,13 @@ QString etiqueta_html(qint32 formato, const QString& clave_fichero, int fila, in
 // table and the key of the sheet's first label ("cliente27.htm").
 QString nombre_etiquetas(const QString& fichero, qint32 formato, const QString& clave_fichero,
                          bool prueba);
+
+// The label designer's samples: eight labels of the format in test mode from the sheet's first
+// place, across, then down, then on a new page.
+// Into the sheet "tmp/formato_etiqueta<code>.htm": its path, or the empty text when nothing
+// was written.
+QString hoja_prueba_etiquetas(qint32 formato);
+// As one printer job, ended here.
+ResultadoImpresion imprime_prueba_etiquetas(Lienzo& lienzo, qint32 formato);
 
 }  // namespace tarnex::impresion

@@ -3,6 +3,9 @@
 #include "core/base/CatalogoDocumentos.h"
 #include "core/data/BaseDatos.h"
 
+#include <QHash>
+#include <mutex>
+
 namespace tarnex::formatos {
 
 namespace {
@@ -182,6 +185,83 @@ QStringList catalogo_campos(BaseDatos& bd, const QString& tipo, Banda banda) {
             if (c.Nombre.size() <= AnchoCampo) r << c.Nombre;
     if (t) r << nombres_fijos(*t, banda);
     r << elementos_dibujo();
+    return r;
+}
+
+const QStringList& ficheros_familia(const FamiliaFormatos& fam) {
+    static const QStringList fichas = lista(
+        {"Articulos", "Familias", "Clientes", "Proveedores", "Representantes", "Obras", "Empleados",
+         "Ofertas", "Formas de Pago", "Tipos de Impuestos", "Zonas"});
+    static const QStringList etiquetas =
+        lista({"Articulos", "Familias", "Clientes", "Proveedores", "Empleados", "Representantes"});
+    return &fam == &familia_etiquetas() ? etiquetas : fichas;
+}
+
+const QStringList& CamposEmpresaFicha() {
+    static const QStringList l = [] {
+        QStringList r = CamposEmpresa();
+        r.replace(r.indexOf(QStringLiteral("Reg. Mercantil Empresa")),
+                  QStringLiteral("Registro Mercantil Empresa"));
+        return r;
+    }();
+    return l;
+}
+
+const QStringList& codigos_barras() {
+    static const QStringList l = lista({"Codigo Barras Code 39", "Codigo Barras 128 AB",
+                                        "Codigo Barras 128 AB Bajo", "Codigo Barras 128 AB Alto"});
+    return l;
+}
+
+namespace {
+
+// The items of a file of its own, after its columns.
+QStringList propios_fichero(bool etiquetas, const QString& fichero) {
+    if (fichero == QStringLiteral("Articulos")) {
+        if (!etiquetas) return {QStringLiteral("Imagen Articulo")};
+        QStringList r = {QStringLiteral("Talla"), QStringLiteral("Color")};
+        for (int i = 1; i <= 9; ++i) r << QStringLiteral("PVP %1 con IVA").arg(i);
+        r << QStringLiteral("Imagen Articulo") << QStringLiteral("Relación Precio/Peso");
+        return r;
+    }
+    if (fichero == QStringLiteral("Clientes")) return {QStringLiteral("Imagen Cliente")};
+    if (fichero == QStringLiteral("Proveedores")) return {QStringLiteral("Imagen Proveedor")};
+    if (fichero == QStringLiteral("Representantes")) return {QStringLiteral("Imagen Representante")};
+    if (fichero == QStringLiteral("Empleados")) return {QStringLiteral("Imagen Empleado")};
+    if (fichero == QStringLiteral("Obras") && !etiquetas)
+        return {QStringLiteral("Razon Social Cliente"), QStringLiteral("Imagen Obra")};
+    return {};
+}
+
+// The printable columns of a file's table, read once per run for each company file.
+QStringList columnas_fichero(BaseDatos& bd, const QString& tabla) {
+    static std::mutex m;
+    static QHash<QString, QStringList> cache;
+    const QString clave = bd.Name() + QChar(0x1F) + tabla;
+    {
+        std::lock_guard l(m);
+        if (auto i = cache.constFind(clave); i != cache.constEnd()) return *i;
+    }
+    QStringList r;
+    if (bd.existe_tabla(tabla))
+        for (const DefCampo& c : bd.definicion_tabla(tabla).Campos)
+            if (c.Nombre.size() <= AnchoCampo) r << c.Nombre;
+    std::lock_guard l(m);
+    cache.insert(clave, r);
+    return r;
+}
+
+}  // namespace
+
+QStringList catalogo_ficha(BaseDatos& bd, const FamiliaFormatos& fam, const QString& fichero) {
+    const bool etiquetas = &fam == &familia_etiquetas();
+    QStringList r;
+    if (etiquetas) r << codigos_barras();
+    if (ficheros_familia(fam).contains(fichero)) {
+        r << columnas_fichero(bd, fichero);
+        r << propios_fichero(etiquetas, fichero);
+    }
+    r << CamposEmpresaFicha() << elementos_dibujo();
     return r;
 }
 

@@ -35,5 +35,18 @@ QStringList nombres_fijos(const TipoDocumento& tipo, Banda banda);
 // item could never be matched. A kind unknown or without its table in the file gives the rest.
 QStringList catalogo_campos(BaseDatos& bd, const QString& tipo, Banda banda);
 
+// Record cards and labels.
+// The master files a family's formats print: 11 for record cards, 6 for labels.
+const QStringList& ficheros_familia(const FamiliaFormatos& fam);
+// The 17 company items of record cards and labels ("Registro Mercantil Empresa" whole: the
+// engines know the form `Campo` keeps of it).
+const QStringList& CamposEmpresaFicha();
+// The four bar-code items of labels.
+const QStringList& codigos_barras();
+// The items offered for a file: on labels the bar codes first; the file table's columns (names
+// longer than `Campo` keeps left out; the column list read once per run and file); the file's
+// own items; the company items; the drawing items. A file without its table gives the rest.
+QStringList catalogo_ficha(BaseDatos& bd, const FamiliaFormatos& fam, const QString& fichero);
+
 }  // namespace formatos
 }  // namespace tarnex

@@ -140,35 +140,95 @@ const QStringList& columnas_formato() {
     return c;
 }
 
-std::optional<FormatoDocumento> lee_formato(BaseDatos& bd, qint32 codigo) {
-    auto rs = bd.OpenRecordset(
-        QStringLiteral("SELECT * FROM [Formatos Impresion Documentos] WHERE [Codigo] = ?"),
-        TipoRecordset::Dinamico, {codigo});
+const FamiliaFormatos& familia_documentos() {
+    static const FamiliaFormatos f{TablaFormatos, TablaCampos, true, columnas_formato()};
+    return f;
+}
+
+namespace {
+
+QStringList imagenes() {
+    QStringList r;
+    for (int n = 1; n <= 3; ++n)
+        r << QStringLiteral("Archivo Imagen %1").arg(n) << QStringLiteral("Horizontal Imagen %1").arg(n)
+          << QStringLiteral("Vertical Imagen %1").arg(n);
+    return r;
+}
+
+}  // namespace
+
+const FamiliaFormatos& familia_fichas() {
+    static const FamiliaFormatos f{
+        QStringLiteral("Formatos Impresion Ficheros"), QStringLiteral("Campos Impresion Ficheros"),
+        false,
+        QStringList{QStringLiteral("Codigo"), QStringLiteral("Descripcion"), QStringLiteral("Fichero"),
+                    QStringLiteral("Ancho"), QStringLiteral("Alto")} +
+            imagenes() + QStringList{QStringLiteral("Pagina Predeterminada")}};
+    return f;
+}
+
+const FamiliaFormatos& familia_etiquetas() {
+    static const FamiliaFormatos f{
+        QStringLiteral("Formatos Impresion Etiquetas"), QStringLiteral("Campos Impresion Etiquetas"),
+        false,
+        QStringList{QStringLiteral("Codigo"), QStringLiteral("Descripcion"), QStringLiteral("Fichero"),
+                    QStringLiteral("Tamaño Pagina Ancho"), QStringLiteral("Tamaño Pagina Alto"),
+                    QStringLiteral("Tamaño Etiqueta Ancho"), QStringLiteral("Tamaño Etiqueta Alto"),
+                    QStringLiteral("Margen Pagina Superior"), QStringLiteral("Margen Pagina Inferior"),
+                    QStringLiteral("Margen Pagina Izquierdo"), QStringLiteral("Margen Pagina Derecho"),
+                    QStringLiteral("Margen Etiqueta Superior"), QStringLiteral("Margen Etiqueta Inferior"),
+                    QStringLiteral("Margen Etiqueta Izquierdo"), QStringLiteral("Margen Etiqueta Derecho"),
+                    QStringLiteral("Distancia Etiqueta Horizontal"),
+                    QStringLiteral("Distancia Etiqueta Vertical"),
+                    QStringLiteral("Pagina Predeterminada")} +
+            imagenes() + QStringList{QStringLiteral("Longitud Descripcion")}};
+    return f;
+}
+
+namespace {
+
+// SQL over a family's tables: their names are the program's own, never typed.
+QString sql(const QString& plantilla, const FamiliaFormatos& fam) {
+    QString r = plantilla;
+    r.replace(QStringLiteral("{F}"), fam.tabla_formatos);
+    r.replace(QStringLiteral("{C}"), fam.tabla_campos);
+    return r;
+}
+
+}  // namespace
+
+std::optional<FormatoDocumento> lee_formato(BaseDatos& bd, const FamiliaFormatos& fam, qint32 codigo) {
+    auto rs = bd.OpenRecordset(sql(QStringLiteral("SELECT * FROM [{F}] WHERE [Codigo] = ?"), fam),
+                               TipoRecordset::Dinamico, {codigo});
     if (rs->Eof()) return std::nullopt;
     FormatoDocumento f;
     for (int i = 0; i < rs->Campos(); ++i) f.fila.insert(rs->Campo(i).Nombre, rs->valor(i));
     rs->Close();
 
     auto items = bd.OpenRecordset(
-        QStringLiteral("SELECT * FROM [Campos Impresion Documentos] WHERE [Codigo] = ? "
-                       "ORDER BY [Ubicacion], [Linea]"),
+        sql(fam.con_bandas ? QStringLiteral("SELECT * FROM [{C}] WHERE [Codigo] = ? "
+                                            "ORDER BY [Ubicacion], [Linea]")
+                           : QStringLiteral("SELECT * FROM [{C}] WHERE [Codigo] = ? ORDER BY [Linea]"),
+            fam),
         TipoRecordset::Dinamico, {codigo});
     std::array<int, ColumnasElemento> pos{};
     for (int c = 0; c < ColumnasElemento; ++c)
         pos[static_cast<std::size_t>(c)] = items->posicion_campo(columnas_elemento()[c]);
-    const int pos_banda = items->posicion_campo(QStringLiteral("Ubicacion"));
+    const int pos_banda = fam.con_bandas ? items->posicion_campo(QStringLiteral("Ubicacion")) : -1;
     const int pos_linea = items->posicion_campo(QStringLiteral("Linea"));
     for (; !items->Eof(); items->MoveNext()) {
-        const QString ubicacion = items->valor(pos_banda).toString();
-        Banda b;
-        if (ubicacion == QStringLiteral("Cabecera"))
-            b = Banda::Cabecera;
-        else if (ubicacion == QStringLiteral("Detalle"))
-            b = Banda::Detalle;
-        else if (ubicacion == QStringLiteral("Pie"))
-            b = Banda::Pie;
-        else
-            continue;
+        Banda b = Banda::Cabecera;
+        if (fam.con_bandas) {
+            const QString ubicacion = items->valor(pos_banda).toString();
+            if (ubicacion == QStringLiteral("Cabecera"))
+                b = Banda::Cabecera;
+            else if (ubicacion == QStringLiteral("Detalle"))
+                b = Banda::Detalle;
+            else if (ubicacion == QStringLiteral("Pie"))
+                b = Banda::Pie;
+            else
+                continue;
+        }
         ElementoFormato e;
         e.Linea = static_cast<qint16>(items->valor(pos_linea).toInt());
         for (int c = 0; c < ColumnasElemento; ++c) {
@@ -180,16 +240,20 @@ std::optional<FormatoDocumento> lee_formato(BaseDatos& bd, qint32 codigo) {
     return f;
 }
 
-void escribe_formato(BaseDatos& bd, const FormatoDocumento& formato, bool nuevo) {
+std::optional<FormatoDocumento> lee_formato(BaseDatos& bd, qint32 codigo) {
+    return lee_formato(bd, familia_documentos(), codigo);
+}
+
+void escribe_formato(BaseDatos& bd, const FamiliaFormatos& fam, const FormatoDocumento& formato,
+                     bool nuevo) {
     const qint32 codigo = formato.codigo();
-    const QStringList cols_fila = presentes(bd, TablaFormatos, formato.fila.keys());
-    const QStringList cols_item = presentes(bd, TablaCampos, columnas_elemento());
+    const QStringList cols_fila = presentes(bd, fam.tabla_formatos, formato.fila.keys());
+    const QStringList cols_item = presentes(bd, fam.tabla_campos, columnas_elemento());
 
     Transaccion tr(bd);
     {
-        auto rs = bd.OpenRecordset(
-            QStringLiteral("SELECT * FROM [Formatos Impresion Documentos] WHERE [Codigo] = ?"),
-            TipoRecordset::Dinamico, {codigo});
+        auto rs = bd.OpenRecordset(sql(QStringLiteral("SELECT * FROM [{F}] WHERE [Codigo] = ?"), fam),
+                                   TipoRecordset::Dinamico, {codigo});
         if (nuevo) {
             if (!rs->Eof())
                 throw ErrorTarnex(3022, QStringLiteral("Ya existe un formato con el código %1")
@@ -205,25 +269,24 @@ void escribe_formato(BaseDatos& bd, const FormatoDocumento& formato, bool nuevo)
         rs->fija(Codigo, codigo);
         rs->Update();
     }
-    bd.Execute(QStringLiteral("DELETE FROM [Campos Impresion Documentos] WHERE [Codigo] = ?"),
-               {codigo});
-    auto items = bd.OpenRecordset(
-        QStringLiteral("SELECT * FROM [Campos Impresion Documentos] WHERE [Codigo] = ?"),
-        TipoRecordset::Dinamico, {codigo});
+    bd.Execute(sql(QStringLiteral("DELETE FROM [{C}] WHERE [Codigo] = ?"), fam), {codigo});
+    auto items = bd.OpenRecordset(sql(QStringLiteral("SELECT * FROM [{C}] WHERE [Codigo] = ?"), fam),
+                                  TipoRecordset::Dinamico, {codigo});
     std::array<int, ColumnasElemento> pos{};
     for (int c = 0; c < ColumnasElemento; ++c)
         pos[static_cast<std::size_t>(c)] =
             cols_item.contains(columnas_elemento()[c]) ? items->posicion_campo(columnas_elemento()[c])
                                                        : -1;
     const int pos_codigo = items->posicion_campo(Codigo);
-    const int pos_banda = items->posicion_campo(QStringLiteral("Ubicacion"));
+    const int pos_banda = fam.con_bandas ? items->posicion_campo(QStringLiteral("Ubicacion")) : -1;
     const int pos_linea = items->posicion_campo(QStringLiteral("Linea"));
     for (Banda b : Bandas) {
+        if (!fam.con_bandas && b != Banda::Cabecera) continue;
         const QString nombre = nombre_banda(b);
         for (const ElementoFormato& e : formato.banda(b)) {
             items->AddNew();
             items->fija(pos_codigo, codigo);
-            items->fija(pos_banda, nombre);
+            if (pos_banda >= 0) items->fija(pos_banda, nombre);
             items->fija(pos_linea, e.Linea);
             for (int c = 0; c < ColumnasElemento; ++c) {
                 const int p = pos[static_cast<std::size_t>(c)];
@@ -237,67 +300,86 @@ void escribe_formato(BaseDatos& bd, const FormatoDocumento& formato, bool nuevo)
     tr.confirma();
 }
 
-void elimina_formato(BaseDatos& bd, qint32 codigo) {
+void escribe_formato(BaseDatos& bd, const FormatoDocumento& formato, bool nuevo) {
+    escribe_formato(bd, familia_documentos(), formato, nuevo);
+}
+
+void elimina_formato(BaseDatos& bd, const FamiliaFormatos& fam, qint32 codigo) {
     Transaccion tr(bd);
-    bd.Execute(QStringLiteral("DELETE FROM [Campos Impresion Documentos] WHERE [Codigo] = ?"),
-               {codigo});
-    bd.Execute(QStringLiteral("DELETE FROM [Formatos Impresion Documentos] WHERE [Codigo] = ?"),
-               {codigo});
+    bd.Execute(sql(QStringLiteral("DELETE FROM [{C}] WHERE [Codigo] = ?"), fam), {codigo});
+    bd.Execute(sql(QStringLiteral("DELETE FROM [{F}] WHERE [Codigo] = ?"), fam), {codigo});
     tr.confirma();
 }
 
-bool existe_formato(BaseDatos& bd, qint32 codigo) {
-    return !bd.valor_consulta(QStringLiteral("SELECT 1 FROM [Formatos Impresion Documentos] "
-                                             "WHERE [Codigo] = ?"),
+void elimina_formato(BaseDatos& bd, qint32 codigo) {
+    elimina_formato(bd, familia_documentos(), codigo);
+}
+
+bool existe_formato(BaseDatos& bd, const FamiliaFormatos& fam, qint32 codigo) {
+    return !bd.valor_consulta(sql(QStringLiteral("SELECT 1 FROM [{F}] WHERE [Codigo] = ?"), fam),
                               {codigo})
                 .isNull();
 }
 
-long cuenta_formatos(BaseDatos& bd) {
-    return bd.valor_consulta(QStringLiteral("SELECT COUNT(*) FROM [Formatos Impresion Documentos]"))
-        .toInt();
+long cuenta_formatos(BaseDatos& bd, const FamiliaFormatos& fam) {
+    return bd.valor_consulta(sql(QStringLiteral("SELECT COUNT(*) FROM [{F}]"), fam)).toInt();
 }
 
-std::optional<qint32> primer_formato(BaseDatos& bd) {
-    return uno(bd, QStringLiteral("SELECT MIN([Codigo]) FROM [Formatos Impresion Documentos]"));
+std::optional<qint32> primer_formato(BaseDatos& bd, const FamiliaFormatos& fam) {
+    return uno(bd, sql(QStringLiteral("SELECT MIN([Codigo]) FROM [{F}]"), fam));
 }
 
-std::optional<qint32> ultimo_formato(BaseDatos& bd) {
-    return uno(bd, QStringLiteral("SELECT MAX([Codigo]) FROM [Formatos Impresion Documentos]"));
+std::optional<qint32> ultimo_formato(BaseDatos& bd, const FamiliaFormatos& fam) {
+    return uno(bd, sql(QStringLiteral("SELECT MAX([Codigo]) FROM [{F}]"), fam));
 }
 
+std::optional<qint32> formato_anterior(BaseDatos& bd, const FamiliaFormatos& fam, qint32 codigo) {
+    return uno(bd, sql(QStringLiteral("SELECT MAX([Codigo]) FROM [{F}] WHERE [Codigo] < ?"), fam),
+               {codigo});
+}
+
+std::optional<qint32> formato_siguiente(BaseDatos& bd, const FamiliaFormatos& fam, qint32 codigo) {
+    return uno(bd, sql(QStringLiteral("SELECT MIN([Codigo]) FROM [{F}] WHERE [Codigo] > ?"), fam),
+               {codigo});
+}
+
+std::optional<qint32> formato_desde(BaseDatos& bd, const FamiliaFormatos& fam, qint32 codigo) {
+    return uno(bd, sql(QStringLiteral("SELECT MIN([Codigo]) FROM [{F}] WHERE [Codigo] >= ?"), fam),
+               {codigo});
+}
+
+bool existe_formato(BaseDatos& bd, qint32 codigo) {
+    return existe_formato(bd, familia_documentos(), codigo);
+}
+long cuenta_formatos(BaseDatos& bd) { return cuenta_formatos(bd, familia_documentos()); }
+std::optional<qint32> primer_formato(BaseDatos& bd) { return primer_formato(bd, familia_documentos()); }
+std::optional<qint32> ultimo_formato(BaseDatos& bd) { return ultimo_formato(bd, familia_documentos()); }
 std::optional<qint32> formato_anterior(BaseDatos& bd, qint32 codigo) {
-    return uno(bd,
-               QStringLiteral("SELECT MAX([Codigo]) FROM [Formatos Impresion Documentos] "
-                              "WHERE [Codigo] < ?"),
-               {codigo});
+    return formato_anterior(bd, familia_documentos(), codigo);
 }
-
 std::optional<qint32> formato_siguiente(BaseDatos& bd, qint32 codigo) {
-    return uno(bd,
-               QStringLiteral("SELECT MIN([Codigo]) FROM [Formatos Impresion Documentos] "
-                              "WHERE [Codigo] > ?"),
-               {codigo});
+    return formato_siguiente(bd, familia_documentos(), codigo);
 }
-
 std::optional<qint32> formato_desde(BaseDatos& bd, qint32 codigo) {
-    return uno(bd,
-               QStringLiteral("SELECT MIN([Codigo]) FROM [Formatos Impresion Documentos] "
-                              "WHERE [Codigo] >= ?"),
-               {codigo});
+    return formato_desde(bd, familia_documentos(), codigo);
 }
 
-std::vector<ResumenFormato> lista_formatos(BaseDatos& bd, const QString& fichero) {
-    const QString base = QStringLiteral(
-        "SELECT [Codigo], [Descripcion], [Fichero] FROM [Formatos Impresion Documentos]");
+std::vector<ResumenFormato> lista_formatos(BaseDatos& bd, const FamiliaFormatos& fam,
+                                           const QString& fichero) {
+    const QString base = sql(QStringLiteral("SELECT [Codigo], [Descripcion], [Fichero] FROM [{F}]"), fam);
     auto rs = fichero.isEmpty()
                   ? bd.OpenRecordset(base + QStringLiteral(" ORDER BY [Codigo]"))
                   : bd.OpenRecordset(base + QStringLiteral(" WHERE [Fichero] = ? ORDER BY [Codigo]"),
                                      TipoRecordset::Dinamico, {fichero});
     std::vector<ResumenFormato> r;
+    r.reserve(static_cast<std::size_t>(std::max(0L, rs->RecordCount())));
     for (; !rs->Eof(); rs->MoveNext())
         r.push_back({rs->valor(0).toInt(), rs->valor(1).toString(), rs->valor(2).toString()});
     return r;
+}
+
+std::vector<ResumenFormato> lista_formatos(BaseDatos& bd, const QString& fichero) {
+    return lista_formatos(bd, familia_documentos(), fichero);
 }
 
 }  // namespace tarnex::formatos

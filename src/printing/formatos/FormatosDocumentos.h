@@ -1,9 +1,9 @@
 #pragma once
 
-// Document print formats as every reader and writer takes them: one row of
-// [Formatos Impresion Documentos] and the items of its three bands in
-// [Campos Impresion Documentos], loaded and stored as one unit through the data layer. The
-// designer, the print engines and the print selection all go through here.
+// Print formats as every reader and writer takes them: one row of a family's format table and
+// its items in the family's item table, loaded and stored as one unit through the data layer.
+// Documents keep their items in three bands ([Formatos Impresion Documentos]); record cards and
+// labels in one. The designers, the print engines and the print selection all go through here.
 
 #include <QColor>
 #include <QString>
@@ -100,27 +100,53 @@ struct FormatoDocumento {
 // The columns of the format row that the designer shows and writes, in the order it writes them.
 const QStringList& columnas_formato();
 
+// A family of formats: its two tables, whether its items carry a band (`Ubicacion`), and the
+// columns of the format row that its designer shows and writes, in that order.
+struct FamiliaFormatos {
+    QString tabla_formatos;
+    QString tabla_campos;
+    bool con_bandas = false;
+    QStringList columnas;
+};
+const FamiliaFormatos& familia_documentos();
+// Record cards, [Formatos Impresion Ficheros]; labels, [Formatos Impresion Etiquetas]. Their
+// items all stand in the first band.
+const FamiliaFormatos& familia_fichas();
+const FamiliaFormatos& familia_etiquetas();
+
 // The format of that code with its items (each band in ascending `Linea`), or nothing when the
 // code is not stored. Errors of the data layer reach the caller.
+std::optional<FormatoDocumento> lee_formato(BaseDatos& bd, const FamiliaFormatos& fam, qint32 codigo);
 std::optional<FormatoDocumento> lee_formato(BaseDatos& bd, qint32 codigo);
 
 // Stores a format in one transaction: its row (a new row when `nuevo`, 3022 when the code is
 // taken; else the stored row of its code, 3021 when it is gone) with every column of `fila` that
 // the table has, then the stored items of its three bands replaced by `bandas`. A failure undoes
 // all of it and reaches the caller.
+void escribe_formato(BaseDatos& bd, const FamiliaFormatos& fam, const FormatoDocumento& formato,
+                     bool nuevo);
 void escribe_formato(BaseDatos& bd, const FormatoDocumento& formato, bool nuevo);
 
 // Removes a format and its items of every band, items first, in one transaction.
+void elimina_formato(BaseDatos& bd, const FamiliaFormatos& fam, qint32 codigo);
 void elimina_formato(BaseDatos& bd, qint32 codigo);
 
 // Codes in ascending order, for moving between formats.
+bool existe_formato(BaseDatos& bd, const FamiliaFormatos& fam, qint32 codigo);
+long cuenta_formatos(BaseDatos& bd, const FamiliaFormatos& fam);
+std::optional<qint32> primer_formato(BaseDatos& bd, const FamiliaFormatos& fam);
+std::optional<qint32> ultimo_formato(BaseDatos& bd, const FamiliaFormatos& fam);
+std::optional<qint32> formato_anterior(BaseDatos& bd, const FamiliaFormatos& fam, qint32 codigo);
+std::optional<qint32> formato_siguiente(BaseDatos& bd, const FamiliaFormatos& fam, qint32 codigo);
+// The first code equal to or above `codigo`.
+std::optional<qint32> formato_desde(BaseDatos& bd, const FamiliaFormatos& fam, qint32 codigo);
+// The same on the document formats.
 bool existe_formato(BaseDatos& bd, qint32 codigo);
 long cuenta_formatos(BaseDatos& bd);
 std::optional<qint32> primer_formato(BaseDatos& bd);
 std::optional<qint32> ultimo_formato(BaseDatos& bd);
 std::optional<qint32> formato_anterior(BaseDatos& bd, qint32 codigo);
 std::optional<qint32> formato_siguiente(BaseDatos& bd, qint32 codigo);
-// The first code equal to or above `codigo`.
 std::optional<qint32> formato_desde(BaseDatos& bd, qint32 codigo);
 
 // One line of a list of formats.
@@ -130,6 +156,8 @@ struct ResumenFormato {
     QString fichero;
 };
 // Every format in ascending code; with `fichero`, only the formats of that kind.
+std::vector<ResumenFormato> lista_formatos(BaseDatos& bd, const FamiliaFormatos& fam,
+                                           const QString& fichero = {});
 std::vector<ResumenFormato> lista_formatos(BaseDatos& bd, const QString& fichero = {});
 
 }  // namespace formatos

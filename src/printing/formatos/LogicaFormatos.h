@@ -8,6 +8,8 @@
 
 #include <QString>
 #include <array>
+#include <map>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -69,16 +71,73 @@ QString texto_celda_numero(const QString& texto);
 // invoice kinds, and cleared for the others.
 PantallaFormato pantalla_de_formato(const FormatoDocumento& f);
 
-// A value on screen that cannot be stored: the band, its row (from 1) and column.
+// A value on screen that cannot be stored: the band (none for a family without bands), its row
+// (from 1) and column.
 class ErrorCeldaFormato : public std::runtime_error {
 public:
-    ErrorCeldaFormato(Banda b, int fila, Col columna);
-    Banda banda;
+    ErrorCeldaFormato(std::optional<Banda> b, int fila, Col columna);
+    std::optional<Banda> banda;
     int fila;
     Col columna;
     // "El valor de la columna Tamaño de la fila 3 de la banda Pie no es válido: ..."
     QString mensaje() const;
 };
+
+// The rows of a grid of items: each stored value as its display text, an empty colour as
+// "Negro", one empty row when there is none.
+std::vector<FilaBanda> filas_de_elementos(const std::vector<ElementoFormato>& elementos);
+// The items of a grid's rows: one per row whose "Campo" is not empty, numbered by its row, texts
+// cut to their columns (`largo_texto` for "Texto"). Throws ErrorCeldaFormato (with `banda`) for a
+// size that is not a whole number from 0 to 255.
+std::vector<ElementoFormato> elementos_de_filas(const std::vector<FilaBanda>& filas, int largo_texto,
+                                                std::optional<Banda> banda);
+
+// --- Record cards and labels --------------------------------------------------------------
+
+// A header box of a card or label designer: its index, caption, column, maximum length, whether
+// it holds centimetres, and the frame it stands in (empty for none).
+struct CajaFormato {
+    int indice;
+    QString etiqueta;
+    QString columna;
+    int longitud;
+    bool medida;
+    QString marco;
+};
+// The boxes of a family in tab order (record cards 0-3, 6-14; labels 0-25).
+const std::vector<CajaFormato>& cajas_familia(const FamiliaFormatos& fam);
+const CajaFormato* caja_familia(const FamiliaFormatos& fam, int indice);
+
+// What the record tab of a card or label designer shows.
+struct PantallaFicha {
+    std::map<int, QString> campos;
+    QString fichero;
+    bool pagina_impresora = false;
+    std::vector<FilaBanda> filas;
+};
+PantallaFicha pantalla_de_ficha(const FamiliaFormatos& fam, const FormatoDocumento& f);
+// The format the screen holds: measures read as numbers (nothing or words give 0), texts cut to
+// their columns, the description length kept within 1-40, items as `elementos_de_filas` with a
+// "Texto" of 60. Throws ErrorCeldaFormato for a size out of 0-255.
+FormatoDocumento ficha_de_pantalla(const FamiliaFormatos& fam, const PantallaFicha& p);
+
+// The pieces a "Texto" is written in, each at most `largo` characters: cut after the last blank
+// of the first `largo`, or at `largo` when there is none.
+QStringList trozos_texto(const QString& texto, int largo = 60);
+
+// The bar-code font a label item takes on its own ("Codigo Barras 128 AB Bajo": "Code 128AB
+// Short HR"); nothing for other items.
+std::optional<QString> fuente_codigo_barras(const QString& campo);
+
+// Where each of `cuantas` labels of a sheet goes, across first, then down, then the next sheet:
+// page, row and column, all from 1. Counts below 1 count as 1.
+struct PosicionEtiqueta {
+    int pagina = 1;
+    int fila = 1;
+    int columna = 1;
+    bool operator==(const PosicionEtiqueta&) const = default;
+};
+std::vector<PosicionEtiqueta> recorrido_etiquetas(int cuantas, int por_fila, int por_columna);
 
 // The format that the screen holds, ready for `escribe_formato`: each header field converted to
 // its column, options Yes only when ticked (and enabled for the invoice options), and one item

@@ -171,29 +171,39 @@ TEST_F(ValoresFicha, ATableTheFileDoesNotHoldHasNoRecord) {
 
 // The engines differ only in these rows; everything else is shared.
 TEST_F(ValoresFicha, ProfilesDifferOnlyWhereTheirTableSays) {
-    inserta("Obras", {{"Codigo", 6}, {"Nombre", "Almacén"}});
+    estado().MonedaPrincipal = 1;
+    inserta("Obras", {{"Codigo", 6}, {"Nombre", "Almacén"}, {"Archivo Imagen", "obra.png"}});
     inserta("Obras", {{"Codigo", 2}, {"Cliente", 7}, {"Nombre", "Otra"}});
     // A record with a work code: a card of a table that has an `Obra` column.
     inserta("Partes de Trabajo", {{"Numero Parte", 8}, {"Obra", 6}});
+    inserta("Ingresos", {{"Numero Ingreso", 1}, {"Importe", 60.1}, {"Moneda", 2}});
     struct Fila {
         Perfil perfil;
-        QString zona, reg, obra, importe_prueba, sin_columna_prueba, entero_prueba;
+        QString zona, reg, obra, euros, importe_prueba, sin_columna_prueba, entero_prueba;
+        bool imagen;
     };
+    const QString x40(40, 'X');
     const Fila filas_perfil[] = {
-        {Perfil::CabeceraImpresora, "03 - NORTE", "Tomo 1, folio 2", "Almacén", "999,99", "", "XXXX"},
-        {Perfil::CabeceraHtml, "03 - NORTE", "Tomo 1, folio 2", "Almacén", "99999,99", "", "999"},
-        {Perfil::FichaImpresora, "3 - NORTE", "", "", "99999,99", QString(40, 'X'), "XXXX"},
-        {Perfil::FichaHtml, "3 - NORTE", "Tomo 1, folio 2", "Almacén", "99999,99", QString(40, 'X'),
-         "XXXX"},
-        {Perfil::FichaPdf, "3 - NORTE", "", "", "99999,99", QString(40, 'X'), "XXXX"},
-        {Perfil::EtiquetaImpresora, "3 - NORTE", "", "", "99999,99", "", "XXXX"},
-        {Perfil::EtiquetaHtml, "3 - NORTE", "Tomo 1, folio 2", "Almacén", "99999,99", "", "XXXX"},
+        {Perfil::CabeceraImpresora, "03 - NORTE", "Tomo 1, folio 2", "Almacén", "0,36", "999,99", "",
+         "XXXX", false},
+        {Perfil::CabeceraHtml, "03 - NORTE", "Tomo 1, folio 2", "Almacén", "0,36", "99999,99", "",
+         "999", false},
+        {Perfil::FichaImpresora, "3 - NORTE", "", "", "10.000", "99999,99", x40, "XXXX", true},
+        {Perfil::FichaHtml, "3 - NORTE", "Tomo 1, folio 2", "Almacén", "10.000", "99999,99", x40,
+         "XXXX", true},
+        {Perfil::FichaPdf, "3 - NORTE", "", "", "10.000", "99999,99", x40, "XXXX", true},
+        {Perfil::EtiquetaImpresora, "3 - NORTE", "", "", "10.000", "99999,99", "", "XXXX", true},
+        {Perfil::EtiquetaHtml, "3 - NORTE", "Tomo 1, folio 2", "Almacén", "10.000", "99999,99", "",
+         "XXXX", true},
     };
     for (const Fila& f : filas_perfil) {
         const int n = static_cast<int>(f.perfil);
         EXPECT_EQ(valor("Obras", 2, "Zona Cliente", false, f.perfil).texto, f.zona) << n;
         EXPECT_EQ(valor("Obras", 2, "Reg. Mercantil Empresa", false, f.perfil).texto, f.reg) << n;
         EXPECT_EQ(valor("Partes de Trabajo", 8, "Nombre Obra", false, f.perfil).texto, f.obra) << n;
+        EXPECT_EQ(valor("Ingresos", 1, "Importe en Euros", false, f.perfil).texto, f.euros) << n;
+        EXPECT_EQ(valor("Obras", 6, "Imagen Obra", false, f.perfil).imagen.has_value(), f.imagen)
+            << n;
         EXPECT_EQ(valor("Obras", 0, "Importe", true, f.perfil).texto, f.importe_prueba) << n;
         EXPECT_EQ(valor("Obras", 0, "No Existe", true, f.perfil).texto, f.sin_columna_prueba) << n;
         EXPECT_EQ(valor("Obras", 0, "Cliente", true, f.perfil).texto, f.entero_prueba) << n;
