@@ -37,12 +37,6 @@ std::vector<Bloque> bloques(const QStringList& l) {
     return r;
 }
 
-const Bloque* busca(const std::vector<Bloque>& b, const QString& contenido) {
-    for (const Bloque& x : b)
-        if (x.contenido == contenido) return &x;
-    return nullptr;
-}
-
 class MotorEtiquetas : public PruebaEtiquetas {};
 
 TEST_F(MotorEtiquetas, LaHojaColocaCadaEtiquetaPorFilaColumnaYPagina) {
@@ -213,6 +207,47 @@ TEST_F(MotorEtiquetas, LaImpresoraDibujaEnLaPaginaQueLeDan) {
     EXPECT_TRUE(vacio.trazos.empty());
     EXPECT_EQ(msg.textos_mostrados(),
               QStringList{"No existe ninguna impresora instalada en este equipo."});
+}
+
+// The designer's samples: eight test labels, across, down, then a new page.
+TEST_F(MotorEtiquetas, MuestrasDelDisenadorEnLaHojaYEnLaImpresora) {
+    // 21 / 7 = 3 across, (8.5 - 1) / 3.5 = 2 down: six on page 1, two on page 2.
+    formato_etiqueta(3, "Clientes", {{"Margen Pagina Izquierdo", 0.0}, {"Margen Pagina Derecho", 0.0},
+                                     {"Tamaño Pagina Alto", 8.5}});
+    item(3, 1, "Razon Social", 0, 0);
+    const QString hoja = impresion::hoja_prueba_etiquetas(3);
+    EXPECT_EQ(hoja, ruta("tmp/formato_etiqueta3.htm"));
+    const QStringList l = lineas("tmp/formato_etiqueta3.htm");
+    EXPECT_EQ(l.count("<html>"), 1);
+    EXPECT_EQ(l.count("</html>"), 8);
+    const auto b = bloques(l);
+    ASSERT_EQ(b.size(), 8u);
+    // The test pattern: the column's width in "X".
+    EXPECT_FALSE(b[0].contenido.isEmpty());
+    EXPECT_EQ(b[0].contenido, QString(b[0].contenido.size(), 'X'));
+    const double esperado[8][2] = {{0.3, 1.2}, {7.3, 1.2}, {14.3, 1.2}, {0.3, 4.7},
+                                   {7.3, 4.7}, {14.3, 4.7}, {0.3, 9.7}, {7.3, 9.7}};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_NEAR(b[i].izquierda, esperado[i][0], 1e-9) << i;
+        EXPECT_NEAR(b[i].arriba, esperado[i][1], 1e-9) << i;
+    }
+    LienzoGrabacion p;
+    EXPECT_TRUE(impresion::imprime_prueba_etiquetas(p, 3).impreso());
+    std::vector<int> paginas;
+    for (const Trazo& t : p.trazos)
+        if (t.tipo == Trazo::Tipo::Texto) paginas.push_back(t.pagina);
+    EXPECT_EQ(paginas, (std::vector<int>{1, 1, 1, 1, 1, 1, 2, 2}));
+    EXPECT_EQ(p.trazos.back().tipo, Trazo::Tipo::Fin);
+
+    // Eight that fill the page exactly leave no empty page behind.
+    formato_etiqueta(4, "Clientes", {{"Tamaño Etiqueta Ancho", 10.0}});
+    item(4, 1, "Razon Social", 0, 0);
+    LienzoGrabacion q;
+    EXPECT_TRUE(impresion::imprime_prueba_etiquetas(q, 4).impreso());
+    for (const Trazo& t : q.trazos) EXPECT_NE(t.tipo, Trazo::Tipo::NuevaPagina);
+    EXPECT_EQ(impresion::imprime_prueba_etiquetas(q, 99).estado,
+              impresion::EstadoImpresion::FormatoInexistente);
+    EXPECT_EQ(impresion::hoja_prueba_etiquetas(99), "");
 }
 
 TEST_F(MotorEtiquetas, CuentasDeEtiquetasPorHoja) {
