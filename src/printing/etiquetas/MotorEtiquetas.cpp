@@ -16,6 +16,7 @@
 #include "printing/valores/NombresSalida.h"
 #include "printing/valores/RutinasImpresion.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -253,11 +254,13 @@ void elemento_html(Hoja& h, Llamada& ll, const ElementoFormato& e) {
         // Drawn at three times the screen's density, shown at the symbol's size: sharp on any
         // screen and readable by a scanner held to it.
         const SimboloEtiqueta& s = *v.simbolo;
-        const QByteArray png =
-            ClsCodigoBarras::GetPngBarCode(s.tipo, s.datos, s.modulo * DensidadPng, s.alto * DensidadPng);
-        if (!png.isEmpty()) {
-            QImage img;
-            img.loadFromData(png);
+        const QImage img = ClsCodigoBarras::GetPictureBarCode(s.tipo, s.datos, s.modulo * DensidadPng,
+                                                              s.alto * DensidadPng);
+        if (!img.isNull()) {
+            QByteArray png;
+            QBuffer b(&png);
+            b.open(QIODevice::WriteOnly);
+            img.save(&b, "PNG");
             const int ancho = img.width() / DensidadPng;
             const double x = derecha ? izquierda - ancho * CmPorPixel : izquierda;
             return bloque(h, e, v.fuente_barras, x, arriba,
@@ -294,17 +297,19 @@ void contorno(Hoja& h, const Llamada& ll) {
                     QStringLiteral("cm;'></td></tr></table></div>");
 }
 
-// Adds to the sheet in place: rewriting a growing sheet for every label would cost the square
-// of its size.
-bool anade_lineas(const QString& ruta, const QStringList& lineas) {
+}  // namespace
+
+bool escribe_hoja_etiquetas(const QString& ruta, const QStringList& lineas, bool nuevo) {
+    QDir().mkpath(QFileInfo(ruta).absolutePath());
+    if (nuevo || !QFileInfo::exists(ruta)) return escribe_lineas_html(ruta, lineas);
+    // Added in place: rewriting a growing sheet for every label would cost the square of its
+    // size.
     QByteArray datos;
     for (const QString& l : lineas) datos += a_ansi_html(l) + "\r\n";
     QFile f(ruta);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
     return f.write(datos) == datos.size();
 }
-
-}  // namespace
 
 bool imprime_etiqueta(Lienzo& lienzo, qint32 formato, const QString& clave, int fila,
                       int columna, bool prueba, const QString& talla, const QString& color) {
@@ -376,10 +381,7 @@ QString etiqueta_html(qint32 formato, const QString& clave_fichero, int fila, in
         }
     }
     fin_html(h.lineas);
-    QDir().mkpath(QFileInfo(ruta).absolutePath());
-    const bool escrito = nuevo || !QFileInfo::exists(ruta) ? escribe_lineas_html(ruta, h.lineas)
-                                                           : anade_lineas(ruta, h.lineas);
-    return escrito ? ruta : QString();
+    return escribe_hoja_etiquetas(ruta, h.lineas, nuevo) ? ruta : QString();
 }
 
 namespace {
