@@ -149,21 +149,6 @@ void elemento_impresora(Lienzo& l, Llamada& ll, const ElementoFormato& e) {
 
 // --- HTML ---
 
-// Text from data or formats: the three characters of markup as references; quotes stay.
-QString escapa_texto(const QString& t) {
-    QString r;
-    r.reserve(t.size());
-    for (QChar c : t) {
-        switch (c.unicode()) {
-            case '&': r += QStringLiteral("&amp;"); break;
-            case '<': r += QStringLiteral("&lt;"); break;
-            case '>': r += QStringLiteral("&gt;"); break;
-            default: r += c;
-        }
-    }
-    return r;
-}
-
 QString p(double v) {
     return numero_con_punto(v);
 }
@@ -236,7 +221,7 @@ void elemento_html(Hoja& h, Llamada& ll, const ElementoFormato& e) {
     // "Derecha" moves a text by 1.1 times its width in the item's font; markup stays in place.
     const auto texto = [&](const QString& t, double arriba_linea) {
         const double x = derecha ? izquierda - 1.1 * ancho_html(t, e) : izquierda;
-        bloque(h, e, fuente, x, arriba_linea, escapa_texto(t));
+        bloque(h, e, fuente, x, arriba_linea, escapa_html(t, false));
     };
     if (campo == formatos::TextoFijo) return texto(formatea(e.valor(Col::Texto)), arriba);
     if (campo == formatos::Linea || campo == formatos::Cuadro ||

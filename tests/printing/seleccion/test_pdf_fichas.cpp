@@ -1,8 +1,8 @@
 #include "../fichas/FichasPrueba.h"
+#include "CorreoPrueba.h"
 
 #include "core/base/EstadoPrograma.h"
 #include "core/platform/modRutinasAPI.h"
-#include "core/services/EnvioCorreo.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "printing/seleccion/frmImprimirFicheros.h"
 #include "ui/dialogs/correo/frmCorreos.h"
@@ -49,17 +49,7 @@ protected:
     }
     // The window on every client (7, 42, 43), opened on `codigo`, with those rows checked.
     std::unique_ptr<frmImprimirFicheros> ventana(const QString& codigo, const QList<int>& marcadas) {
-        auto w = std::make_unique<frmImprimirFicheros>();
-        w->setTabla("Clientes");
-        w->setCodigoRegistro(codigo);
-        w->show();
-        w->optTodos->setChecked(true);
-        w->actualizar();
-        auto* m = w->lvRegistros->model();
-        for (int r = 0; r < m->rowCount(); ++r)
-            m->setData(m->index(r, 0), marcadas.contains(r) ? Qt::Checked : Qt::Unchecked,
-                       Qt::CheckStateRole);
-        return w;
+        return ventana_fichas("Clientes", codigo, marcadas);
     }
     static QString texto_pdf(const QString& pdf) {
         QProcess p;
@@ -92,61 +82,22 @@ TEST_F(PdfFichas, ElPdfDeLasMarcadasSeAbreSoloSiSeEscribio) {
 
 // The composer, through the local SMTP server of tests/support.
 TEST_F(PdfFichas, ElCorreoVaALaFichaMarcadaConSuPdf) {
-    const QString cert = ruta("smtp.pem"), clave = ruta("smtp.key");
-    ASSERT_EQ(QProcess::execute("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes",
-                                            "-keyout", clave, "-out", cert, "-days", "2", "-subj",
-                                            "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"}),
-              0);
-    QDir().mkpath(ruta("buzon"));
-    QProcess servidor;
-    servidor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    servidor.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3",
-                   {QString(TARNEX_SOPORTE) + "/servidor_smtp.py", "--carpeta", ruta("buzon"),
-                    "--usuario", "cuenta", "--clave", "s3creta", "--cert", cert, "--key", clave});
-    ASSERT_TRUE(servidor.waitForReadyRead(20000));
-    const QString puerto = QString::fromLatin1(servidor.readLine()).trimmed();
-    fija_autoridades_correo(cert);
+    ServidorCorreoPrueba correo(carpeta());
+    ASSERT_FALSE(correo.puerto.isEmpty());
     registra_ventana("frmCorreos", [] { return new frmCorreos; });
 
     // Opened on client 7, client 42 checked alone: the mail goes to 42.
     auto w = ventana("7", {1});
-    QString para, adjunto;
-    QTimer espera;
-    QObject::connect(&espera, &QTimer::timeout, [&] {
-        auto* c = qobject_cast<frmCorreos*>(QApplication::activeModalWidget());
-        if (!c) return;
-        espera.stop();
-        para = c->txtTo->text();
-        adjunto = c->txtAttach->text();
-        c->txtServer->setText("127.0.0.1");
-        c->TXTPORT->setText(puerto);
-        c->txtUserName->setText("cuenta");
-        c->txtPassword->setText("s3creta");
-        c->ddlAuthenticationType->setCurrentIndex(2);
-        c->txtFrom->setText("ventas@example.com");
-        c->txtBCC->clear();
-        c->txtSubject->setText("Su ficha");
-        c->txtMsg->setPlainText("Adjunta");
-        c->enviar();
-        if (c->isVisible()) c->reject();
-    });
-    espera.start(20);
-    w->btnCorreo->click();
-    espera.stop();
-    servidor.closeWriteChannel();
-    if (!servidor.waitForFinished(5000)) servidor.kill();
-    fija_autoridades_correo({});
+    const auto [para, adjunto] = correo.envia([&] { w->btnCorreo->click(); }, "Su ficha");
+    const QStringList l = correo.primer_mensaje();
 
     EXPECT_EQ(para, "c42@example.com");
     EXPECT_EQ(adjunto, ruta("cliente42.pdf"));
     EXPECT_TRUE(abiertos.isEmpty());
-    QFile m(ruta("buzon/mensaje1.txt"));
-    ASSERT_TRUE(m.open(QIODevice::ReadOnly));
-    const QStringList l = QString::fromUtf8(m.readAll()).split('\n');
     EXPECT_EQ(l.value(1), "TO:c42@example.com");
     const QString adjuntado = l.filter("ADJUNTO:").value(0).mid(8);
     ASSERT_FALSE(adjuntado.isEmpty());
-    EXPECT_TRUE(texto_pdf(ruta("buzon/" + adjuntado)).contains("Cliente42"));
+    EXPECT_TRUE(texto_pdf(correo.buzon(adjuntado)).contains("Cliente42"));
 
     // Several cards have no one address.
     registra_ventana("frmCorreos", [] { return new QDialog; });
