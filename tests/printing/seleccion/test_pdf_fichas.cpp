@@ -51,12 +51,7 @@ protected:
     std::unique_ptr<frmImprimirFicheros> ventana(const QString& codigo, const QList<int>& marcadas) {
         return ventana_fichas("Clientes", codigo, marcadas);
     }
-    static QString texto_pdf(const QString& pdf) {
-        QProcess p;
-        p.start("pdftotext", {pdf, "-"});
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
+    static QString texto_pdf(const QString& pdf) { return ejecuta("pdftotext", {pdf, "-"}); }
 
     QStringList abiertos;
 };
