@@ -1,11 +1,15 @@
 #include "FichasPrueba.h"
 
+#include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
 #include "printing/fichas/FichaPdf.h"
 #include "printing/pdf/PdfDoc.h"
 
 #include <QFileInfo>
+#include <QDir>
 #include <QImage>
+#include <QProcess>
+#include <QThread>
 #include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -135,6 +139,26 @@ TEST_F(FichaPdf, ArticulosPorReferenciaYUnLogoGuardadoUnaVez) {
     ASSERT_EQ(img.size(), 1u);
     EXPECT_DOUBLE_EQ(img[0]->x, 10);
     EXPECT_NEAR(img[0]->ancho, 200 * 25.4 / 96, 1e-9);
+}
+
+// The document lands in one step: a run killed while the cards are drawn leaves no file under
+// the name, nor a piece of one.
+TEST_F(FichaPdf, UnaEjecucionMatadaNoDejaFichero) {
+    formato_ficha(4, "Clientes");
+    for (int i = 1; i <= 30; ++i) item_ficha(4, i, "Razon Social", 1, i * 0.5);
+    bd.reset();
+    estado().BaseDatosEmpresa.reset();
+    QProcess hijo;
+    hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    hijo.start(TARNEX_FICHAS_A_MEDIAS, {carpeta(), "01.MDB", "4", "200000"});
+    ASSERT_TRUE(hijo.waitForReadyRead(30000));
+    EXPECT_EQ(hijo.readLine().trimmed(), "dibujando");
+    QThread::msleep(700);
+    ASSERT_EQ(hijo.state(), QProcess::Running);
+    hijo.kill();
+    hijo.waitForFinished(10000);
+    EXPECT_TRUE(QDir(carpeta()).entryList({"*.pdf*", ".*.pdf*", "cliente*"}, QDir::Files | QDir::Hidden)
+                    .isEmpty());
 }
 
 }  // namespace
