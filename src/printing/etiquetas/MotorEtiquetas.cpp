@@ -120,9 +120,10 @@ void elemento_impresora(Lienzo& l, Llamada& ll, const ElementoFormato& e) {
     } else if (campo == formatos::Linea) {
         l.Line(x, y, x2, y2, l.ForeColor);
     } else if (campo == formatos::Cuadro) {
-        l.Cuadro(x, y, x2, y2, l.ForeColor);
+        // A box takes its own colour: none is black, not the colour the item before left.
+        l.Cuadro(x, y, x2, y2, color_de_nombre(e.texto(Col::Color)));
     } else if (campo == formatos::CuadroSombreado) {
-        l.CuadroRelleno(x, y, x2, y2, l.ForeColor);
+        l.CuadroRelleno(x, y, x2, y2, color_de_nombre(e.texto(Col::Color)));
     } else {
         const ValorEtiqueta v =
             valor_campo_etiqueta(ll.datos, campo, l.Fuente.tamano, MotorEtiqueta::Impresora);

@@ -163,7 +163,7 @@ TEST_F(MotorEtiquetas, LaImpresoraDibujaEnLaPaginaQueLeDan) {
     item(7, 1, "Texto Fijo", 0, 0, {{"Texto", "Origen"}, {"Color", "Rojo"}});
     item(7, 2, "Texto Fijo", 3, 0, {{"Texto", "Dos"}, {"Alineacion", "Derecha"}, {"Color", QVariant()}});
     item(7, 3, "Línea", 1, 1, {{"FinHorizontal", 2.0}, {"FinVertical", 2.0}, {"Color", "Azul"}});
-    item(7, 4, "Cuadro Sombreado", 1, 1, {{"FinHorizontal", 2.0}, {"FinVertical", 2.0}});
+    item(7, 4, "Cuadro Sombreado", 1, 1, {{"FinHorizontal", 2.0}, {"FinVertical", 2.0}, {"Color", QVariant()}});
     item(7, 5, "Razon Social", 0, 1, {{"Fuente", "Courier New"}, {"Tamaño", 12}});
     item(7, 6, "Campo Mal Escrito", 0, 2);
 
@@ -192,7 +192,7 @@ TEST_F(MotorEtiquetas, LaImpresoraDibujaEnLaPaginaQueLeDan) {
     EXPECT_EQ(l.trazos[2].color, 0x800000);
     EXPECT_DOUBLE_EQ(l.trazos[2].x2, 16.8);
     EXPECT_EQ(l.trazos[3].tipo, Trazo::Tipo::CuadroRelleno);
-    EXPECT_EQ(l.trazos[3].color, 0);   // an empty colour name is black
+    EXPECT_EQ(l.trazos[3].color, 0);   // a box with no colour is black
     const Trazo* nombre = l.busca("Uno");
     ASSERT_TRUE(nombre);
     EXPECT_EQ(nombre->fuente.nombre, "Courier New");
