@@ -363,18 +363,30 @@ void vista_previa_ficha(qint32 codigo) {
            Botones::Aceptar, Icono::Informacion, titulo_programa());
 }
 
-// Until the card printer and the label engines are in, their samples are not available.
+// Until the card printer is in, its sample is not available.
 
 void prueba_ficha(qint32) {
     muestra_ventana_no_disponible();
 }
 
-void vista_previa_etiquetas(qint32) {
-    muestra_ventana_no_disponible();
+void vista_previa_etiquetas(qint32 codigo) {
+    const QString ruta = impresion::hoja_prueba_etiquetas(codigo);
+    if (!ruta.isEmpty()) {
+        impresion::muestra_navegador(QStringLiteral("Vista Previa"), ruta);
+        return;
+    }
+    MsgBox(QStringLiteral("No se ha podido escribir el fichero de la vista previa %1.")
+               .arg(QDir::toNativeSeparators(ruta_programa(
+                   QStringLiteral("tmp/") + impresion::nombre_etiquetas({}, codigo, {}, true)))),
+           Botones::Aceptar, Icono::Informacion, titulo_programa());
 }
 
-void prueba_etiquetas(qint32) {
-    muestra_ventana_no_disponible();
+void prueba_etiquetas(qint32 codigo) {
+    if (!dialogo_impresora(0)) return;
+    impresion::avisa_resultado(impresion::en_impresora_programa([&](impresion::Lienzo& l) {
+                                   return impresion::imprime_prueba_etiquetas(l, codigo);
+                               }),
+                               codigo);
 }
 
 }  // namespace tarnex

@@ -1,9 +1,12 @@
+#include "../html/LecturaHtml.h"
 #include "EtiquetasPrueba.h"
 
 #include "core/config/Configuracion.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/ClsCodigoBarras.h"
+#include "core/widgets/RegistroVentanas.h"
 #include "printing/cabecera/CabeceraDocumento.h"
+#include "printing/disenador/frmFormatosFicheros.h"
 #include "printing/etiquetas/FormatoEtiqueta.h"
 #include "printing/etiquetas/MotorEtiquetas.h"
 #include "printing/valores/RutinasImpresion.h"
@@ -17,25 +20,6 @@ namespace {
 
 using impresion::etiqueta_html;
 using impresion::imprime_etiqueta;
-
-struct Bloque {
-    double izquierda = 0, arriba = 0;
-    QString apertura, contenido;
-};
-
-// The item blocks of a sheet: position, opening line and content (up to "</div>").
-std::vector<Bloque> bloques(const QStringList& l) {
-    static const QRegularExpression pos(
-        QStringLiteral("LEFT: ([-0-9.]+) cm; POSITION: absolute; TOP: ([-0-9.]+) cm; font-size"));
-    std::vector<Bloque> r;
-    for (qsizetype i = 0; i + 1 < l.size(); ++i) {
-        const auto m = pos.match(l[i]);
-        if (!m.hasMatch()) continue;
-        r.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), l[i],
-                     l[i + 1].left(l[i + 1].indexOf(QStringLiteral("</div>")))});
-    }
-    return r;
-}
 
 class MotorEtiquetas : public PruebaEtiquetas {};
 
@@ -231,6 +215,15 @@ TEST_F(MotorEtiquetas, MuestrasDelDisenadorEnLaHojaYEnLaImpresora) {
         EXPECT_NEAR(b[i].izquierda, esperado[i][0], 1e-9) << i;
         EXPECT_NEAR(b[i].arriba, esperado[i][1], 1e-9) << i;
     }
+    // The designer's preview shows that sheet.
+    registra_ventana("frmNavegador", [] { return new NavegadorGrabado; });
+    NavegadorGrabado::titulos.clear();
+    NavegadorGrabado::direcciones.clear();
+    vista_previa_etiquetas(3);
+    EXPECT_EQ(NavegadorGrabado::titulos, QStringList{"Vista Previa"});
+    EXPECT_EQ(NavegadorGrabado::direcciones, QStringList{hoja});
+    borra_registro_ventanas();
+
     LienzoGrabacion p;
     EXPECT_TRUE(impresion::imprime_prueba_etiquetas(p, 3).impreso());
     std::vector<int> paginas;
