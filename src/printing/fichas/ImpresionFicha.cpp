@@ -1,5 +1,6 @@
 #include "printing/fichas/ImpresionFicha.h"
 
+#include "core/base/Twips.h"
 #include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
@@ -16,8 +17,6 @@ namespace {
 using formatos::Col;
 using formatos::ElementoFormato;
 
-constexpr double TwipsPorCentimetro = 567;
-
 struct Imagen {
     const char* archivo;
     const char* horizontal;
@@ -29,7 +28,7 @@ constexpr Imagen Imagenes[] = {
     {"Archivo Imagen 3", "Horizontal Imagen 3", "Vertical Imagen 3"}};
 
 // Centimetres as twips, halves to the even neighbour (10.5 cm: 5953.5 gives 5954).
-double a_twips(double cm) { return std::nearbyint(cm * TwipsPorCentimetro); }
+double a_twips(double cm) { return std::nearbyint(cm * TwipsPorCm); }
 
 // A picture drawn at its own size with its top left at (x, y); a name that is empty, no regular
 // image file or too large draws nothing.
