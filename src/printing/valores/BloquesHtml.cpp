@@ -12,14 +12,15 @@ namespace tarnex::impresion {
 namespace {
 
 QString apertura(const EstiloBloque& e, double izquierda, double arriba, bool negrita, bool resto) {
-    const bool ficha = e.forma == FormaBloque::Ficha;
     QString t = QStringLiteral("<font face='") + escapa_html(e.fuente) + QStringLiteral("'>");
     if (negrita) t += QStringLiteral("<b>");
     if (resto && e.cursiva) t += QStringLiteral("<i>");
     if (resto && e.subrayado) t += QStringLiteral("<u>");
     t += QStringLiteral("<div style='LEFT: ") + numero_con_punto(izquierda) +
          QStringLiteral(" cm; POSITION: absolute; TOP: ") + numero_con_punto(arriba) +
-         QStringLiteral(" cm; font-size: ") + e.tamano + (ficha ? QStringLiteral(" pt; color: #") : QStringLiteral(" pt; color:#")) +
+         QStringLiteral(" cm; font-size: ") + e.tamano +
+         (e.forma == FormaBloque::Ficha ? QStringLiteral(" pt; color: #")
+                                        : QStringLiteral(" pt; color:#")) +
          color_html_rgb(e.color) + QStringLiteral("'>");
     return t;
 }
