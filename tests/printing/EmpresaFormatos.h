@@ -7,7 +7,10 @@
 #include "core/data/BaseDatos.h"
 #include "printing/formatos/FormatosDocumentos.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QStringList>
+#include <QTest>
 #include <memory>
 
 namespace tarnex::pruebas {
@@ -28,6 +31,39 @@ protected:
 
     std::shared_ptr<BaseDatos> bd;
     std::shared_ptr<BaseDatos> usuarios;
+};
+
+// A designer window on that company, shown as the user meets it, closed dropping its edits.
+template <class Ventana>
+class PruebaDisenador : public PruebaFormatos {
+protected:
+    void muestra(std::unique_ptr<Ventana> ventana) {
+        w = std::move(ventana);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    }
+    void TearDown() override {
+        if (w) {
+            msg.responde(Respuesta::No);
+            w->close();
+            w.reset();
+        }
+        PruebaFormatos::TearDown();
+    }
+    template <class T>
+    T* control(const QString& nombre) {
+        T* c = w->template findChild<T*>(nombre);
+        EXPECT_NE(c, nullptr) << nombre.toStdString();
+        return c;
+    }
+    QLineEdit* campo(int i) { return control<QLineEdit>(QStringLiteral("bdCampo%1").arg(i)); }
+    void tecla(QWidget* destino, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        destino->setFocus();
+        QTest::keyClick(destino, k, m);
+    }
+
+    std::unique_ptr<Ventana> w;
 };
 
 }  // namespace tarnex::pruebas

@@ -5,7 +5,10 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/widgets/Impresora.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/modSelImprimir.h"
 #include "printing/formatos/CatalogoCampos.h"
 #include "printing/formatos/LogicaFormatos.h"
 #include "printing/disenador/frmFormatosFicheros.h"
@@ -18,6 +21,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTabWidget>
@@ -35,7 +39,9 @@ namespace {
 // ------------------------------------------------------------------------------------------
 // What the card and label designers decide, without widgets
 
-TEST(LogicaFichas, TheScreenConvertsToItsColumns) {
+using FichaPantalla = pruebas::PruebaFormatos;
+
+TEST_F(FichaPantalla, TheScreenConvertsToEveryColumnOfTheTemplate) {
     PantallaFicha p;
     p.campos = {{0, "7"}, {1, "Etiqueta A"}, {2, "2,5"}, {4, "abc"}, {6, "logo.jpg"}, {25, "0"}};
     p.fichero = "Articulos";
@@ -56,6 +62,17 @@ TEST(LogicaFichas, TheScreenConvertsToItsColumns) {
         EXPECT_DOUBLE_EQ(f.numero("Tamaño Pagina Ancho"), 2.5);
         EXPECT_DOUBLE_EQ(f.numero("Tamaño Etiqueta Ancho"), 0);
         EXPECT_EQ(f.valor("Archivo Imagen 1").toString(), "logo.jpg");
+    }
+    // Every column of the format row is written on each save.
+    for (const FamiliaFormatos* fam : {&familia_fichas(), &familia_etiquetas()}) {
+        QStringList escritas = ficha_de_pantalla(*fam, p).fila.keys();
+        QStringList columnas = fam->columnas;
+        escritas.sort();
+        columnas.sort();
+        EXPECT_EQ(escritas, columnas) << fam->tabla_formatos.toStdString();
+        for (const QString& c : columnas)
+            EXPECT_GE(bd->definicion_tabla(fam->tabla_formatos).posicion_campo(c), 0)
+                << c.toStdString();
     }
     for (const auto& [texto, guardado] :
          std::vector<std::pair<const char*, int>>{{"0", 1}, {"", 1}, {"55", 40}, {"12", 12}}) {
@@ -108,30 +125,13 @@ TEST(LogicaFichas, EightLabelsWalkTheSheetAcrossThenDownThenOn) {
             << k.por_fila << "x" << k.por_columna;
 }
 
-class VentanaFichas : public pruebas::PruebaFormatos {
+class VentanaFichas : public pruebas::PruebaDisenador<frmFormatosFicheros> {
 protected:
     void abre(bool etiquetas = false, const QString& codigo = {}) {
-        w = std::make_unique<frmFormatosFicheros>(etiquetas);
-        if (!codigo.isEmpty()) w->setProperty("CodigoBusqueda", codigo);
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        auto v = std::make_unique<frmFormatosFicheros>(etiquetas);
+        if (!codigo.isEmpty()) v->setProperty("CodigoBusqueda", codigo);
+        muestra(std::move(v));
     }
-    void TearDown() override {
-        if (w) {
-            msg.responde(Respuesta::No);
-            w->close();
-            w.reset();
-        }
-        pruebas::PruebaFormatos::TearDown();
-    }
-    template <class T>
-    T* control(const QString& nombre) {
-        T* c = w->findChild<T*>(nombre);
-        EXPECT_NE(c, nullptr) << nombre.toStdString();
-        return c;
-    }
-    QLineEdit* campo(int i) { return control<QLineEdit>(QString("bdCampo%1").arg(i)); }
     QTableWidget* g() { return w->rejilla(); }
     QString celda(int f, int c) {
         auto* i = g()->item(f, c);
@@ -140,10 +140,6 @@ protected:
     void fija(int f, int c, const QString& t) {
         if (!g()->item(f, c)) g()->setItem(f, c, new QTableWidgetItem);
         g()->item(f, c)->setText(t);
-    }
-    void tecla(QWidget* destino, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        destino->setFocus();
-        QTest::keyClick(destino, k, m);
     }
     // A record card of `items` fixed texts.
     void ficha(qint32 codigo, const QString& descripcion, const QString& fichero, int items = 1) {
@@ -160,8 +156,6 @@ protected:
         }
         escribe_formato(*bd, familia_fichas(), f, true);
     }
-
-    std::unique_ptr<frmFormatosFicheros> w;
 };
 
 TEST_F(VentanaFichas, ANewUserLaysOutTheFirstCard) {
@@ -206,7 +200,21 @@ TEST_F(VentanaFichas, CodesPastFourDigitsStayWhole) {
     EXPECT_EQ(campo(0)->text(), "7");
     w->anadir();
     EXPECT_EQ(campo(0)->text(), "10000");
-    w->cancelar();
+    // A stored code typed while creating asks first; Cancel keeps the typing, No shows it.
+    campo(1)->setText("Nueva");
+    campo(0)->setText("7");
+    msg.responde(Respuesta::Cancelar);
+    campo(1)->setFocus();
+    EXPECT_TRUE(w->creando());
+    EXPECT_EQ(campo(1)->text(), "Nueva");
+    msg.responde(Respuesta::No);
+    campo(0)->setFocus();
+    campo(1)->setFocus();
+    EXPECT_FALSE(w->creando());
+    EXPECT_EQ(campo(1)->text(), "Ficha A");
+    EXPECT_EQ(msg.textos_mostrados().count(
+                  "El formato actual ha sufrido modificaciones. ¿Desea guardar los cambios?"),
+              2);
     msg.responde_texto(QString("1234567"));
     w->duplicar();
     EXPECT_EQ(*w->codigo_mostrado(), 123456);
@@ -219,6 +227,14 @@ TEST_F(VentanaFichas, RowsWithoutAnItemAreLeftOutAndRemovedRowsLeaveTheTable) {
     ficha(5, "Ficha A4", "Clientes", 4);
     abre();
     EXPECT_EQ(campo(3)->text(), "29,7");
+    for (const auto& [tecleado, mostrado] :
+         std::vector<std::pair<QString, QString>>{{"2.5", "2,5"}, {"1234", "1.234"}, {"", ""}}) {
+        campo(2)->clear();
+        campo(2)->setFocus();
+        QTest::keyClicks(campo(2), tecleado);
+        campo(1)->setFocus();
+        EXPECT_EQ(campo(2)->text(), mostrado) << tecleado.toStdString();
+    }
     fija(2, 0, "");
     campo(1)->setText("Cambiada");
     ASSERT_TRUE(w->guardar());
@@ -341,7 +357,14 @@ TEST_F(VentanaFichas, TheCatalogueFollowsTheFileAndTheSameFileIsNoChange) {
 TEST_F(VentanaFichas, LabelsOfferBarCodesThatTakeTheirFont) {
     abre(true);
     ASSERT_TRUE(w->hay_registros());   // the template's eight label formats
+    EXPECT_LE(w->minimumSizeHint().width(), 1366);
+    EXPECT_LE(w->minimumSizeHint().height(), 768 - 40);
     EXPECT_EQ(campo(25)->text(), "40");
+    QTest::mouseClick(control<QWidget>("updownCampo25Arriba"), Qt::LeftButton);
+    EXPECT_EQ(campo(25)->text(), "40");
+    QTest::mouseClick(control<QWidget>("updownCampo25Abajo"), Qt::LeftButton);
+    EXPECT_EQ(campo(25)->text(), "39");
+    EXPECT_TRUE(w->cambiado());
     auto* campos = control<QComboBox>("comCampo");
     QStringList catalogo;
     for (int i = 0; i < campos->count(); ++i) catalogo << campos->itemText(i);
@@ -452,6 +475,35 @@ TEST_F(VentanaFichas, PreviewShowsTheStoredCardOnly) {
     EXPECT_TRUE(NavegadorVisto::vistos.isEmpty());
     EXPECT_FALSE(QFile::exists(fichero));
     EXPECT_FALSE(QFile::exists(ruta("formato_fichero13.htm")));
+}
+
+TEST_F(VentanaFichas, TestPrintAsksForThePrinterThenPrintsOneSampleCard) {
+    ficha(12, "Ficha A4", "Clientes");
+    fija_lista_impresoras([] { return QStringList{"Oficina"}; });
+    const QString pdf = ruta("prueba.pdf");
+    Printer().reinicia();
+    Printer().qprinter().setOutputFormat(QPrinter::PdfFormat);
+    Printer().qprinter().setOutputFileName(pdf);
+    abre();
+
+    fija_dialogo_impresora([](const PeticionImpresora&) { return std::optional<EleccionImpresora>(); });
+    tecla(campo(1), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    fija_dialogo_impresora([](const PeticionImpresora& p) {
+        EleccionImpresora e;
+        e.impresora = p.impresora;
+        return std::optional<EleccionImpresora>(e);
+    });
+    emit control<ACPRibbon>("ACPRibbon1")->ButtonClick(QString(), "&Imprimir");
+    QProcess texto;
+    texto.start("pdftotext", {pdf, "-"});
+    texto.waitForFinished(60000);
+    EXPECT_TRUE(QString::fromUtf8(texto.readAllStandardOutput()).contains("Texto 1"));
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << qPrintable(msg.textos_mostrados().join("|"));
+    fija_dialogo_impresora({});
+    fija_lista_impresoras({});
+    Printer().reinicia();
 }
 
 // Run by the test below as a child process: saves format 1 over and over, alternating its two

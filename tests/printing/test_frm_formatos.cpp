@@ -28,40 +28,14 @@ using namespace tarnex::formatos;
 
 namespace {
 
-class VentanaFormatos : public pruebas::PruebaFormatos {
+class VentanaFormatos : public pruebas::PruebaDisenador<frmFormatosDocumentos> {
 protected:
-    void abre() {
-        w = std::make_unique<frmFormatosDocumentos>();
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    }
-    void TearDown() override {
-        if (w) {
-            msg.responde(Respuesta::No);
-            w->close();
-            w.reset();
-        }
-        pruebas::PruebaFormatos::TearDown();
-    }
-    template <class T>
-    T* control(const char* nombre) {
-        T* c = w->findChild<T*>(QString::fromUtf8(nombre));
-        EXPECT_NE(c, nullptr) << nombre;
-        return c;
-    }
-    QLineEdit* campo(int i) { return control<QLineEdit>(QString("bdCampo%1").arg(i).toUtf8()); }
+    void abre() { muestra(std::make_unique<frmFormatosDocumentos>()); }
     QTableWidget* cabecera() { return w->rejilla(Banda::Cabecera); }
     QString celda(QTableWidget* g, int f, int c) {
         auto* i = g->item(f, c);
         return i ? i->text() : QString();
     }
-    void tecla(QWidget* destino, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        destino->setFocus();
-        QTest::keyClick(destino, k, m);
-    }
-
-    std::unique_ptr<frmFormatosDocumentos> w;
 };
 
 TEST_F(VentanaFormatos, ShowingNeverMarksAChangeAndAnotherKindDoes) {

@@ -633,10 +633,8 @@ void DisenadorFormatos::campo_sale(int indice) {
             muestra_error(ex);
             return;
         }
-        if (!existe) return;
         // Typing a stored code while creating goes to that format, after asking about the new one.
-        if (pregunta_guardar()) return;
-        muestra_codigo(codigo);
+        if (existe) va_a_codigo_existente(e->text());
         return;
     }
     if (campo_medida(indice) && !e->text().isEmpty()) {

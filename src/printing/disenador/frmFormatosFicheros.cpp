@@ -9,6 +9,7 @@
 #include "core/widgets/modSelImprimir.h"
 #include "printing/etiquetas/MotorEtiquetas.h"
 #include "printing/fichas/FichaHtml.h"
+#include "printing/fichas/ImpresionFicha.h"
 #include "printing/formatos/CatalogoCampos.h"
 #include "printing/formatos/LogicaFormatos.h"
 #include "printing/html/DocumentoHtml.h"
@@ -363,10 +364,9 @@ void vista_previa_ficha(qint32 codigo) {
            Botones::Aceptar, Icono::Informacion, titulo_programa());
 }
 
-// Until the card printer is in, its sample is not available.
-
-void prueba_ficha(qint32) {
-    muestra_ventana_no_disponible();
+void prueba_ficha(qint32 codigo) {
+    if (!dialogo_impresora(0)) return;
+    impresion::avisa_resultado(impresion::imprime_ficha(codigo, 0, true), codigo);
 }
 
 void vista_previa_etiquetas(qint32 codigo) {

@@ -17,7 +17,7 @@ struct CampoCabecera {
 };
 
 constexpr std::array<CampoCabecera, CamposCabecera> Campos = {{
-    {"Codigo", 4, false},
+    {"Codigo", 6, false},   // room for codes past 9999, as adding and duplicating give
     {"Descripcion", 40, false},
     {"Ancho", 17, true},
     {"Alto", 17, true},
