@@ -168,7 +168,7 @@ void LineasHojaPorEtiquetas(benchmark::State& st) {
     const QString destino = carpeta().path() + QStringLiteral("/tmp/por_etiquetas.htm");
     for (auto _ : st)
         for (std::size_t i = 0; i < etiquetas.size(); ++i)
-            impresion::escribe_hoja_etiquetas(destino, etiquetas[i], i == 0);
+            impresion::escribe_lineas_html(destino, etiquetas[i], i != 0);
     st.counters["etiquetas"] = static_cast<double>(etiquetas.size() - 1);
 }
 BENCHMARK(LineasHojaPorEtiquetas)->Unit(benchmark::kMillisecond);

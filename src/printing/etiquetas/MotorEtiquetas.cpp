@@ -154,32 +154,16 @@ QString p(double v) {
     return numero_con_punto(v);
 }
 
-// The markup of a line or a box; a slanted line has none.
+// The markup of a line or a box in the item's colour; a slanted line has none.
 QString dibujo_html(const ElementoFormato& e, const QString& campo) {
-    const QString c = color_html_rgb(formatea(e.valor(Col::Color)));
+    const QString color = formatea(e.valor(Col::Color));
     const double h = num(e, Col::Horizontal), v = num(e, Col::Vertical);
     const double fh = num(e, Col::FinHorizontal), fv = num(e, Col::FinVertical);
-    const QString celda = QStringLiteral("<td width=") + p(cm_a_pixeles(fh - h)) +
-                          QStringLiteral(" height=") + p(cm_a_pixeles(fv - v)) +
-                          QStringLiteral(" style='border:solid windowtext .5pt'></td></tr></table>");
-    if (campo == formatos::Cuadro)
-        return QStringLiteral("<table border=1 style='border-collapse:collapse; border:solid .5pt #") +
-               c + QStringLiteral(";'><tr>") + celda;
-    if (campo == formatos::CuadroSombreado)
-        return QStringLiteral("<table border=1 style='background:#") + c +
-               QStringLiteral(";border-collapse:collapse;mso-border-alt:solid windowtext .5pt'><tr>") +
-               celda;
-    if (v == fv)
-        return QStringLiteral("<table border=1 style='border-collapse:collapse;border:none;"
-                              "mso-border-alt:solid .5pt'><tr><td width=") +
-               p(cm_a_pixeles(fh - h)) + QStringLiteral(" style='border:none;border-top:solid .5pt #") +
-               c + QStringLiteral(";'></td></tr></table>");
-    if (h == fh)
-        return QStringLiteral("<table border=1 style='border-collapse:collapse;border:none;"
-                              "mso-border-alt:solid windowtext .5pt'><tr><td height=") +
-               p(cm_a_pixeles(fv - v)) +
-               QStringLiteral(" style='border:none;border-left:solid .5pt #") + c +
-               QStringLiteral(";'></td></tr></table>");
+    if (campo == formatos::Cuadro || campo == formatos::CuadroSombreado)
+        return cuadro(cm_a_pixeles(fh - h), cm_a_pixeles(fv - v),
+                      campo == formatos::CuadroSombreado, color);
+    if (v == fv) return regla_horizontal(cm_a_pixeles(fh - h), color);
+    if (h == fh) return regla_vertical(cm_a_pixeles(fv - v), color);
     return {};
 }
 
@@ -191,21 +175,15 @@ struct Hoja {
 // The two lines of an item: the font tag and its styles, the placed block, the content.
 void bloque(Hoja& h, const ElementoFormato& e, const QString& cara, double izquierda, double arriba,
             const QString& contenido) {
-    const bool b = e.si(Col::Negrita), i = e.si(Col::Cursiva), u = e.si(Col::Subrayado);
-    QString l1 = QStringLiteral("<font face='") + escapa_html(cara) + QStringLiteral("'>");
-    if (b) l1 += QStringLiteral("<b>");
-    if (i) l1 += QStringLiteral("<i>");
-    if (u) l1 += QStringLiteral("<u>");
-    l1 += QStringLiteral("<div style='LEFT: ") + p(izquierda) +
-          QStringLiteral(" cm; POSITION: absolute; TOP: ") + p(arriba) +
-          QStringLiteral(" cm; font-size: ") + escapa_html(formatea(e.valor(Col::Tamano))) +
-          QStringLiteral(" pt; color: #") + color_html_rgb(formatea(e.valor(Col::Color))) +
-          QStringLiteral("'>");
-    QString l2 = contenido + QStringLiteral("</div>");
-    if (u) l2 += QStringLiteral("</u>");
-    if (i) l2 += QStringLiteral("</i>");
-    if (b) l2 += QStringLiteral("</b>");
-    h.lineas << l1 << l2 + QStringLiteral("</font>");
+    EstiloBloque estilo;
+    estilo.fuente = cara;
+    estilo.tamano = escapa_html(formatea(e.valor(Col::Tamano)));
+    estilo.negrita = e.si(Col::Negrita);
+    estilo.cursiva = e.si(Col::Cursiva);
+    estilo.subrayado = e.si(Col::Subrayado);
+    estilo.color = formatea(e.valor(Col::Color));
+    estilo.forma = FormaBloque::Ficha;
+    bloque_texto(h.lineas, estilo, izquierda, arriba, contenido);
 }
 
 double ancho_html(const QString& texto, const ElementoFormato& e) {
@@ -285,18 +263,6 @@ void contorno(Hoja& h, const Llamada& ll) {
 
 }  // namespace
 
-bool escribe_hoja_etiquetas(const QString& ruta, const QStringList& lineas, bool nuevo) {
-    QDir().mkpath(QFileInfo(ruta).absolutePath());
-    if (nuevo || !QFileInfo::exists(ruta)) return escribe_lineas_html(ruta, lineas);
-    // Added in place: rewriting a growing sheet for every label would cost the square of its
-    // size.
-    QByteArray datos;
-    for (const QString& l : lineas) datos += a_ansi_html(l) + "\r\n";
-    QFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
-    return f.write(datos) == datos.size();
-}
-
 bool imprime_etiqueta(Lienzo& lienzo, qint32 formato, const QString& clave, int fila,
                       int columna, bool prueba, const QString& talla, const QString& color) {
     std::unique_ptr<Llamada> ll = prepara(formato, clave, fila, columna, prueba, talla, color);
@@ -367,7 +333,9 @@ QString etiqueta_html(qint32 formato, const QString& clave_fichero, int fila, in
         }
     }
     fin_html(h.lineas);
-    return escribe_hoja_etiquetas(ruta, h.lineas, nuevo) ? ruta : QString();
+    QDir().mkpath(QFileInfo(ruta).absolutePath());
+    // A later label goes at the end of the sheet, which is not written again.
+    return escribe_lineas_html(ruta, h.lineas, !nuevo) ? ruta : QString();
 }
 
 namespace {

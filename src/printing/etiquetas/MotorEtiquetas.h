@@ -30,10 +30,6 @@ QString etiqueta_html(qint32 formato, const QString& clave_fichero, int fila, in
                       bool prueba, int pagina, bool nuevo, const QString& clave_registro = {},
                       const QString& talla = {}, const QString& color = {});
 
-// Writes one label's lines into its sheet: `nuevo` (or no sheet yet) replaces the file whole,
-// else the lines are added at its end. False when the file could not be written.
-bool escribe_hoja_etiquetas(const QString& ruta, const QStringList& lineas, bool nuevo);
-
 // The sheet's file name: after the format in a test ("formato_etiqueta3.htm"), else after the
 // table and the key of the sheet's first label ("cliente27.htm").
 QString nombre_etiquetas(const QString& fichero, qint32 formato, const QString& clave_fichero,
