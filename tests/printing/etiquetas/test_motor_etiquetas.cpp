@@ -142,14 +142,16 @@ TEST_F(MotorEtiquetas, TextoLargoEnLineasYAlineacionDerecha) {
 }
 
 TEST_F(MotorEtiquetas, LaImpresoraDibujaEnLaPaginaQueLeDan) {
+    SaveSetting("Opciones", "ImprimirCaracteresLinea", "10");
     formato_etiqueta(7, "Clientes", {{"Pagina Predeterminada", false}});
-    inserta("Clientes", {{"Codigo", 1}, {"Razon Social", "Uno"}});
+    inserta("Clientes", {{"Codigo", 1}, {"Razon Social", "Uno"}, {"Observaciones", "uno dos tres cuatro"}});
     item(7, 1, "Texto Fijo", 0, 0, {{"Texto", "Origen"}, {"Color", "Rojo"}});
     item(7, 2, "Texto Fijo", 3, 0, {{"Texto", "Dos"}, {"Alineacion", "Derecha"}, {"Color", QVariant()}});
     item(7, 3, "Línea", 1, 1, {{"FinHorizontal", 2.0}, {"FinVertical", 2.0}, {"Color", "Azul"}});
     item(7, 4, "Cuadro Sombreado", 1, 1, {{"FinHorizontal", 2.0}, {"FinVertical", 2.0}, {"Color", QVariant()}});
     item(7, 5, "Razon Social", 0, 1, {{"Fuente", "Courier New"}, {"Tamaño", 12}});
     item(7, 6, "Campo Mal Escrito", 0, 2);
+    item(7, 7, "Observaciones", 0, 2, {{"Alineacion", "Derecha"}});
 
     LienzoGrabacion l;
     l.fija_medidas([](const QString&, const impresion::FuenteLienzo&) { return 2.0; },
@@ -171,7 +173,7 @@ TEST_F(MotorEtiquetas, LaImpresoraDibujaEnLaPaginaQueLeDan) {
     ASSERT_TRUE(dos);
     EXPECT_NEAR(dos->x, 14.8 + 3 - 2.2, 1e-9);
     EXPECT_EQ(dos->color, 0x000080);
-    ASSERT_EQ(l.trazos.size(), 5u);
+    ASSERT_EQ(l.trazos.size(), 8u);
     EXPECT_EQ(l.trazos[2].tipo, Trazo::Tipo::Linea);
     EXPECT_EQ(l.trazos[2].color, 0x800000);
     EXPECT_DOUBLE_EQ(l.trazos[2].x2, 16.8);
@@ -181,6 +183,14 @@ TEST_F(MotorEtiquetas, LaImpresoraDibujaEnLaPaginaQueLeDan) {
     ASSERT_TRUE(nombre);
     EXPECT_EQ(nombre->fuente.nombre, "Courier New");
     EXPECT_EQ(nombre->fuente.tamano, 12);
+    // A memo in lines of ten, each a pitch lower, each measured by itself.
+    const char* trozos[] = {"uno dos ", "tres ", "cuatro"};
+    for (int k = 0; k < 3; ++k) {
+        const Trazo* t = l.busca(trozos[k]);
+        ASSERT_TRUE(t) << trozos[k];
+        EXPECT_NEAR(t->x, 14.8 - 2.2, 1e-9);
+        EXPECT_NEAR(t->y, 4.7 + 2 + k * 10 * 28.0 / 567, 1e-9);
+    }
 
     // A missing format draws and says nothing; no printer: the message, nothing drawn.
     LienzoGrabacion vacio;
