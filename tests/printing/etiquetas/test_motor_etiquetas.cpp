@@ -115,6 +115,16 @@ TEST_F(MotorEtiquetas, LoQueVieneDeDatosSeEscapa) {
     EXPECT_EQ(l[i + 1], "A&lt;B &amp; C's</div></u></i></b></font>");
     EXPECT_EQ(b[1].contenido, "&lt;script&gt;");
     EXPECT_FALSE(l.join("\n").contains("<script>"));
+
+    // A `Fichero` that is no table finds no record and runs no SQL of its own; the sheet stays
+    // in "tmp".
+    formato_etiqueta(3, "../C]; DELETE FROM [Clientes");
+    item(3, 1, "Razon Social", 0, 0);
+    const QString hoja = etiqueta_html(3, "1", 1, 1, false, 1, true);
+    EXPECT_EQ(QFileInfo(hoja).absolutePath(), QFileInfo(ruta("tmp/a")).absolutePath());
+    ASSERT_EQ(bloques(lineas("tmp/" + QFileInfo(hoja).fileName())).size(), 1u);
+    EXPECT_EQ(bloques(lineas("tmp/" + QFileInfo(hoja).fileName()))[0].contenido, "");
+    EXPECT_EQ(filas("SELECT [Codigo] FROM [Clientes] WHERE [Codigo] = 1").size(), 1);
 }
 
 TEST_F(MotorEtiquetas, TextoLargoEnLineasYAlineacionDerecha) {
