@@ -1,17 +1,14 @@
 #include "core/widgets/ClsQrCode.h"
 
+#include "core/widgets/ClsCodigoBarras.h"
 #include "core/widgets/Impresora.h"
 
 #include <QFile>
 #include <QPainter>
 #include <cmath>
-#include <cstring>
 #include <curl/curl.h>
 #include <memory>
-#include <zbar.h>
 #include <zint.h>
-
-using namespace zbar;
 
 namespace tarnex {
 
@@ -78,31 +75,8 @@ QImage ClsQrCode::GetPictureQrCode(const QString& sText, qint32 Width, qint32 He
 }
 
 bool ClsQrCode::DecodeFromPicture(const QImage& oPicture, QString& OutStrDecode) {
-    if (oPicture.isNull()) return false;
-    const QImage gris = oPicture.convertToFormat(QImage::Format_Grayscale8);
-    const int w = gris.width(), h = gris.height();
-    QByteArray datos(static_cast<qsizetype>(w) * h, Qt::Uninitialized);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(datos.data() + static_cast<qsizetype>(y) * w, gris.constScanLine(y),
-                    static_cast<size_t>(w));
-
-    zbar_image_scanner_t* lector = zbar_image_scanner_create();
-    zbar_image_scanner_set_config(lector, ZBAR_NONE, ZBAR_CFG_ENABLE, 1);
-    zbar_image_t* img = zbar_image_create();
-    zbar_image_set_format(img, zbar_fourcc('Y', '8', '0', '0'));
-    zbar_image_set_size(img, static_cast<unsigned>(w), static_cast<unsigned>(h));
-    zbar_image_set_data(img, datos.constData(), static_cast<unsigned long>(datos.size()), nullptr);
-    bool hallado = false;
-    if (zbar_scan_image(lector, img) > 0) {
-        if (const zbar_symbol_t* s = zbar_image_first_symbol(img)) {
-            OutStrDecode = QString::fromUtf8(zbar_symbol_get_data(s),
-                                             static_cast<qsizetype>(zbar_symbol_get_data_length(s)));
-            hallado = true;
-        }
-    }
-    zbar_image_destroy(img);
-    zbar_image_scanner_destroy(lector);
-    return hallado;
+    QString tipo;
+    return lee_simbolo(oPicture, tipo, OutStrDecode);
 }
 
 bool ClsQrCode::DecodeFromStream(const QByteArray& InBytes, QString& OutStrDecode) {

@@ -7,10 +7,13 @@
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/modSelImprimir.h"
+#include "printing/etiquetas/MotorEtiquetas.h"
 #include "printing/fichas/FichaHtml.h"
 #include "printing/fichas/ImpresionFicha.h"
 #include "printing/formatos/CatalogoCampos.h"
 #include "printing/formatos/LogicaFormatos.h"
+#include "printing/html/DocumentoHtml.h"
+#include "printing/lienzo/Lienzo.h"
 #include "ui/controls/RutinasMantenimiento.h"
 
 #include <QCheckBox>
@@ -366,14 +369,24 @@ void prueba_ficha(qint32 codigo) {
     impresion::avisa_resultado(impresion::imprime_ficha(codigo, 0, true), codigo);
 }
 
-// Until the label engines are in, their samples are not available.
-
-void vista_previa_etiquetas(qint32) {
-    muestra_ventana_no_disponible();
+void vista_previa_etiquetas(qint32 codigo) {
+    const QString ruta = impresion::hoja_prueba_etiquetas(codigo);
+    if (!ruta.isEmpty()) {
+        impresion::muestra_navegador(QStringLiteral("Vista Previa"), ruta);
+        return;
+    }
+    MsgBox(QStringLiteral("No se ha podido escribir el fichero de la vista previa %1.")
+               .arg(QDir::toNativeSeparators(ruta_programa(
+                   QStringLiteral("tmp/") + impresion::nombre_etiquetas({}, codigo, {}, true)))),
+           Botones::Aceptar, Icono::Informacion, titulo_programa());
 }
 
-void prueba_etiquetas(qint32) {
-    muestra_ventana_no_disponible();
+void prueba_etiquetas(qint32 codigo) {
+    if (!dialogo_impresora(0)) return;
+    impresion::avisa_resultado(impresion::en_impresora_programa([&](impresion::Lienzo& l) {
+                                   return impresion::imprime_prueba_etiquetas(l, codigo);
+                               }),
+                               codigo);
 }
 
 }  // namespace tarnex

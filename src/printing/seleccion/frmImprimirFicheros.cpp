@@ -1,6 +1,9 @@
 #include "printing/seleccion/frmImprimirFicheros.h"
 
 #include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/data/BusquedasClave.h"
+#include "core/platform/modRutinasAPI.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/RegistroVentanas.h"
@@ -8,11 +11,14 @@
 #include "core/widgets/modSelImprimir.h"
 #include "printing/document_printer/ImpresionDocumento.h"
 #include "printing/fichas/FichaHtml.h"
+#include "printing/fichas/FichaPdf.h"
 #include "printing/fichas/ImpresionFicha.h"
 #include "printing/html/DocumentoHtml.h"
 #include "printing/valores/ContextoImpresion.h"
 
+#include <QDir>
 #include <QPushButton>
+#include <memory>
 
 namespace tarnex::seleccion {
 
@@ -49,11 +55,8 @@ frmImprimirFicheros::frmImprimirFicheros(QWidget* padre) : VentanaSeleccion(padr
     btnCorreo = boton_salida(QStringLiteral("btnCorreo"), QStringLiteral("&E-Mail"));
     connect(btnImprimir, &QPushButton::clicked, this, [this] { imprimir(); });
     connect(btnVer, &QPushButton::clicked, this, [this] { vista_previa(); });
-    // The PDF outputs come with the card PDF engine; until then they say it is not available.
-    for (QPushButton* b : {btnPDF, btnCorreo})
-        connect(b, &QPushButton::clicked, this, [this] {
-            if (formato_elegido()) muestra_ventana_no_disponible();
-        });
+    connect(btnPDF, &QPushButton::clicked, this, [this] { crear_pdf(); });
+    connect(btnCorreo, &QPushButton::clicked, this, [this] { correo(); });
     connect(btnFormato, &QPushButton::clicked, this, [this] { editar_formato(); });
     resize(860, 460);
 }
@@ -108,6 +111,45 @@ void frmImprimirFicheros::vista_previa() {
     }
     impresion::muestra_navegador(windowTitle(),
                                  impresion::ruta_ficha_html(tabla_, formatea(primero)));
+}
+
+QString frmImprimirFicheros::crear_pdf(bool abrir) {
+    try {
+        const auto formato = formato_elegido();
+        const QStringList codigos = marcadas();
+        if (!formato || codigos.isEmpty()) return {};
+        const impresion::ResultadoFichaPdf r =
+            articulos() ? impresion::ficha_articulo_pdf(*formato, codigos.front(), codigos)
+                        : impresion::ficha_pdf(*formato, a_largo(codigos.front()), codigos);
+        if (r.error_escritura)
+            MsgBox(QStringLiteral("No se ha podido guardar el fichero PDF."), Botones::Aceptar,
+                   Icono::Informacion, titulo_programa());
+        impresion::deja_pasar_eventos();
+        // Only a file this run wrote is opened: never an older one of the same name.
+        if (abrir && !r.ruta.isEmpty() && !abre_asociado(r.ruta, QStringLiteral("open")))
+            MsgBox(QStringLiteral("Se ha creado el fichero ") + QDir::toNativeSeparators(r.ruta) +
+                       QStringLiteral("."),
+                   Botones::Aceptar, Icono::Informacion, titulo_programa());
+        return r.ruta;
+    } catch (...) {
+        muestra_error();
+        return {};
+    }
+}
+
+void frmImprimirFicheros::correo() {
+    const QStringList codigos = marcadas();
+    const QString ruta = crear_pdf(false);
+    if (ruta.isEmpty()) return;
+    EstadoPrograma& e = estado();
+    // Several cards have no one address: the user types it.
+    e.CorreoDireccion = !articulos() && codigos.size() == 1
+                            ? descripcion_codigo(tabla_, a_largo(codigos.front()),
+                                                 QStringLiteral("E-Mail"))
+                            : QString();
+    e.CorreoAdjunto = ruta;
+    std::unique_ptr<QWidget> w(crea_ventana_o_avisa(QStringLiteral("frmCorreos")));
+    if (w) muestra_ventana(w.get(), true);
 }
 
 void frmImprimirFicheros::editar_formato() {

@@ -26,6 +26,12 @@ public:
 
     Q_INVOKABLE void imprimir();
     Q_INVOKABLE void vista_previa();
+    // The checked records as one PDF in the program folder, opened unless `abrir` is false; the
+    // file's path, or the empty text when none was written.
+    Q_INVOKABLE QString crear_pdf(bool abrir = true);
+    // The same PDF handed to the e-mail composer, addressed to the one checked record's
+    // `E-Mail` (no address for several records or for articles).
+    Q_INVOKABLE void correo();
     Q_INVOKABLE void editar_formato();
 
     QPushButton *btnImprimir = nullptr, *btnVer = nullptr, *btnPDF = nullptr, *btnCorreo = nullptr;

@@ -166,7 +166,7 @@ std::optional<ValorCampo> valor_campo_nombrado(const OrigenCampos& o, const QStr
                        : QString());
     }
     if (r.campos_obra && campo == QStringLiteral("Observaciones Obra")) {
-        if (prueba && r.prueba_cuarenta_x) return texto(equis(40));
+        if (prueba && (r.prueba_cuarenta_x || r.prueba_obra_cuarenta_x)) return texto(equis(40));
         const auto c = codigo(o, QStringLiteral("Obra"));
         return ValorCampo{c ? cache.descripcion(QStringLiteral("Obras"), *c,
                                                 QStringLiteral("Observaciones"))

@@ -5,9 +5,10 @@
 
 namespace tarnex::impresion {
 
-std::optional<FormatoFicha> lee_formato_ficha(BaseDatos& bd, qint32 codigo) {
+std::optional<FormatoFicha> lee_formato_items(BaseDatos& bd, const QString& tabla_formatos,
+                                              const QString& tabla_campos, qint32 codigo) {
     auto rs = bd.OpenRecordset(
-        QStringLiteral("SELECT * FROM [Formatos Impresion Ficheros] WHERE [Codigo] = ?"),
+        QStringLiteral("SELECT * FROM [%1] WHERE [Codigo] = ?").arg(tabla_formatos),
         TipoRecordset::Dinamico, {codigo});
     if (rs->Eof()) return std::nullopt;
     FormatoFicha f;
@@ -15,8 +16,7 @@ std::optional<FormatoFicha> lee_formato_ficha(BaseDatos& bd, qint32 codigo) {
     rs->Close();
 
     auto items = bd.OpenRecordset(
-        QStringLiteral("SELECT * FROM [Campos Impresion Ficheros] WHERE [Codigo] = ? "
-                       "ORDER BY [Linea]"),
+        QStringLiteral("SELECT * FROM [%1] WHERE [Codigo] = ? ORDER BY [Linea]").arg(tabla_campos),
         TipoRecordset::Dinamico, {codigo});
     std::array<int, formatos::ColumnasElemento> pos{};
     for (int c = 0; c < formatos::ColumnasElemento; ++c)
@@ -32,6 +32,10 @@ std::optional<FormatoFicha> lee_formato_ficha(BaseDatos& bd, qint32 codigo) {
         f.elementos.push_back(std::move(e));
     }
     return f;
+}
+
+std::optional<FormatoFicha> lee_formato_ficha(BaseDatos& bd, qint32 codigo) {
+    return lee_formato_items(bd, TablaFormatosFicheros, TablaCamposFicheros, codigo);
 }
 
 ContextoFicha::ContextoFicha(CacheImpresion& c, const FormatoFicha& f, QVariant k, bool p)

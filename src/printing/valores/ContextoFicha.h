@@ -35,6 +35,9 @@ struct FormatoFicha {
 // The card format of that code with its items, or nothing when no format has it. Errors of the
 // data layer reach the caller.
 std::optional<FormatoFicha> lee_formato_ficha(BaseDatos& bd, qint32 codigo);
+// The same from another pair of a format table and its items table (the label formats).
+std::optional<FormatoFicha> lee_formato_items(BaseDatos& bd, const QString& tabla_formatos,
+                                              const QString& tabla_campos, qint32 codigo);
 
 // One card: the format, the record sought by its key on the first index of the format's table
 // (a table the company file does not hold has no record), and the test flag.

@@ -14,6 +14,8 @@ enum class Perfil {
     FichaImpresora,      // record card on the printer
     FichaHtml,           // record card as HTML
     FichaPdf,            // record card in a PDF file
+    EtiquetaImpresora,   // label on the printer
+    EtiquetaHtml,        // label in the HTML label sheet
 };
 
 // How a test print fills a record column.
@@ -37,6 +39,9 @@ struct ReglasPerfil {
     const char* prueba_importe;     // "Importe" and "Importe Parte"
     PruebaColumna prueba_columna;
     bool prueba_cuarenta_x;         // a name no column has and "Observaciones Obra": forty "X"
+    // Labels alone.
+    bool prueba_obra_cuarenta_x = false;   // "Observaciones Obra" alone: forty "X"
+    bool precio_peso = false;              // "Relación Precio/Peso"
 };
 
 const ReglasPerfil& reglas(Perfil p);

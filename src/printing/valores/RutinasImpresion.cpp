@@ -84,7 +84,7 @@ QString limpia_texto_fijo(const QString& texto) {
     return r;
 }
 
-QString escapa_html(const QString& texto) {
+QString escapa_html(const QString& texto, bool comillas) {
     QString r;
     r.reserve(texto.size());
     for (QChar c : texto) {
@@ -92,8 +92,8 @@ QString escapa_html(const QString& texto) {
             case '&': r += QStringLiteral("&amp;"); break;
             case '<': r += QStringLiteral("&lt;"); break;
             case '>': r += QStringLiteral("&gt;"); break;
-            case '\'': r += QStringLiteral("&#39;"); break;
-            case '"': r += QStringLiteral("&quot;"); break;
+            case '\'': r += comillas ? QStringLiteral("&#39;") : QStringLiteral("'"); break;
+            case '"': r += comillas ? QStringLiteral("&quot;") : QStringLiteral("\""); break;
             default: r += c;
         }
     }

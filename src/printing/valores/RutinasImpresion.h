@@ -22,8 +22,9 @@ QString quita_saltos_linea(const QString& texto);
 QString numero_con_punto(const QVariant& valor);
 // A fixed text as printed: control characters (below 32 and 127) removed, nothing else touched.
 QString limpia_texto_fijo(const QString& texto);
-// "&", "<", ">", "'" and '"' as character references.
-QString escapa_html(const QString& texto);
+// "&", "<", ">", "'" and '"' as character references; without `comillas` the quotes stay (text
+// between tags).
+QString escapa_html(const QString& texto, bool comillas = true);
 
 // Wrap limit from a setting of "Opciones": 70 when absent, empty, not a number or below 1.
 int limite_caracteres(const QString& clave);

@@ -3,6 +3,11 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/data/TotalesDocumento.h"
 #include "documents/totales/TotalesNombrados.h"
+#include "printing/seleccion/frmImprimirFicheros.h"
+
+#include <QAbstractItemModel>
+#include <QRadioButton>
+#include <QTreeView>
 
 namespace tarnex::pruebas {
 
@@ -56,6 +61,21 @@ void PruebaFichas::item_ficha(qint32 codigo, int linea, const QString& campo, do
                   {"Vertical", y}, {"Fuente", "Arial"}, {"Tamaño", 10}};
     for (auto it = otros.cbegin(); it != otros.cend(); ++it) v.insert(it.key(), it.value());
     inserta(impresion::TablaCamposFicheros, v);
+}
+
+std::unique_ptr<seleccion::frmImprimirFicheros> PruebaFichas::ventana_fichas(
+    const QString& tabla, const QString& codigo, const QList<int>& marcadas) {
+    auto w = std::make_unique<seleccion::frmImprimirFicheros>();
+    w->setTabla(tabla);
+    w->setCodigoRegistro(codigo);
+    w->show();
+    w->optTodos->setChecked(true);
+    w->actualizar();
+    auto* m = w->lvRegistros->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        m->setData(m->index(r, 0), marcadas.contains(r) ? Qt::Checked : Qt::Unchecked,
+                   Qt::CheckStateRole);
+    return w;
 }
 
 }  // namespace tarnex::pruebas

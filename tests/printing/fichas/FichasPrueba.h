@@ -6,6 +6,12 @@
 #include "../impresion/ImpresionPrueba.h"
 #include "printing/valores/ContextoFicha.h"
 
+#include <memory>
+
+namespace tarnex::seleccion {
+class frmImprimirFicheros;
+}
+
 namespace tarnex::pruebas {
 
 using impresion::Perfil;
@@ -26,6 +32,10 @@ protected:
     void formato_ficha(qint32 codigo, const QString& fichero, const QVariantMap& otros = {});
     void item_ficha(qint32 codigo, int linea, const QString& campo, double x, double y,
                     const QVariantMap& otros = {});
+    // The card print selection on every record of the table, opened on `codigo`, with those
+    // rows checked.
+    static std::unique_ptr<seleccion::frmImprimirFicheros> ventana_fichas(
+        const QString& tabla, const QString& codigo, const QList<int>& marcadas);
 };
 
 }  // namespace tarnex::pruebas

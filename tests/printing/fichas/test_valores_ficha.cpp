@@ -192,6 +192,9 @@ TEST_F(ValoresFicha, ProfilesDifferOnlyWhereTheirTableSays) {
         {Perfil::FichaHtml, "3 - NORTE", "Tomo 1, folio 2", "Almacén", "10.000", "99999,99", x40,
          "XXXX", true},
         {Perfil::FichaPdf, "3 - NORTE", "", "", "10.000", "99999,99", x40, "XXXX", true},
+        {Perfil::EtiquetaImpresora, "3 - NORTE", "", "", "10.000", "99999,99", "", "XXXX", true},
+        {Perfil::EtiquetaHtml, "3 - NORTE", "Tomo 1, folio 2", "Almacén", "10.000", "99999,99", "",
+         "XXXX", true},
     };
     for (const Fila& f : filas_perfil) {
         const int n = static_cast<int>(f.perfil);
@@ -205,6 +208,10 @@ TEST_F(ValoresFicha, ProfilesDifferOnlyWhereTheirTableSays) {
         EXPECT_EQ(valor("Obras", 0, "No Existe", true, f.perfil).texto, f.sin_columna_prueba) << n;
         EXPECT_EQ(valor("Obras", 0, "Cliente", true, f.perfil).texto, f.entero_prueba) << n;
     }
+    // A label sheet tries the works' remarks with forty "X"; the printer has no such field.
+    EXPECT_EQ(valor("Obras", 0, "Observaciones Obra", true, Perfil::EtiquetaHtml).texto,
+              QString(40, 'X'));
+    EXPECT_EQ(valor("Obras", 0, "Observaciones Obra", true, Perfil::EtiquetaImpresora).texto, "");
 }
 
 }  // namespace tarnex::pruebas

@@ -49,17 +49,7 @@ protected:
     // The window on every record of the table, with those rows checked.
     std::unique_ptr<frmImprimirFicheros> ventana(const QString& tabla, const QString& codigo,
                                                  const QList<int>& marcadas) {
-        auto w = std::make_unique<frmImprimirFicheros>();
-        w->setTabla(tabla);
-        w->setCodigoRegistro(codigo);
-        w->show();
-        w->optTodos->setChecked(true);
-        w->actualizar();
-        auto* m = w->lvRegistros->model();
-        for (int r = 0; r < m->rowCount(); ++r)
-            m->setData(m->index(r, 0), marcadas.contains(r) ? Qt::Checked : Qt::Unchecked,
-                       Qt::CheckStateRole);
-        return w;
+        return ventana_fichas(tabla, codigo, marcadas);
     }
     void tres_clientes() {
         for (qint32 c : {42, 43, 50}) inserta("Clientes", {{"Codigo", c}, {"Razon Social", QStringLiteral("C%1").arg(c)}});

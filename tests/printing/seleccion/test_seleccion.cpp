@@ -1,4 +1,5 @@
 #include "../impresion/ImpresionPrueba.h"
+#include "CorreoPrueba.h"
 
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
@@ -512,57 +513,17 @@ TEST_F(SalidasSeleccion, RecipientIsTheCheckedDocumentsPartyOrNone) {
 
 // The composer, through the local SMTP server of tests/support.
 TEST_F(SalidasSeleccion, MailGoesToTheCheckedDocumentsClientWithItsPdf) {
-    const QString cert = ruta("smtp.pem"), clave = ruta("smtp.key");
-    ASSERT_EQ(QProcess::execute("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes",
-                                            "-keyout", clave, "-out", cert, "-days", "2", "-subj",
-                                            "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"}),
-              0);
-    QDir().mkpath(ruta("buzon"));
-    QProcess servidor;
-    servidor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    servidor.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3",
-                   {QString(TARNEX_SOPORTE) + "/servidor_smtp.py", "--carpeta", ruta("buzon"),
-                    "--usuario", "cuenta", "--clave", "s3creta", "--cert", cert, "--key", clave});
-    ASSERT_TRUE(servidor.waitForReadyRead(20000));
-    const QString puerto = QString::fromLatin1(servidor.readLine()).trimmed();
-    fija_autoridades_correo(cert);
+    ServidorCorreoPrueba correo(carpeta());
+    ASSERT_FALSE(correo.puerto.isEmpty());
     registra_ventana("frmCorreos", [] { return new frmCorreos; });
 
     // Opened on client A's invoice, B's invoice checked alone.
     auto w = marcadas({3});
-    QString para, adjunto;
-    QTimer espera;
-    // The PDF run lets events through before the composer opens: wait for it.
-    QObject::connect(&espera, &QTimer::timeout, [&] {
-        auto* c = qobject_cast<frmCorreos*>(QApplication::activeModalWidget());
-        if (!c) return;
-        espera.stop();
-        para = c->txtTo->text();
-        adjunto = c->txtAttach->text();
-        c->txtServer->setText("127.0.0.1");
-        c->TXTPORT->setText(puerto);
-        c->txtUserName->setText("cuenta");
-        c->txtPassword->setText("s3creta");
-        c->ddlAuthenticationType->setCurrentIndex(2);
-        c->txtFrom->setText("ventas@example.com");
-        c->txtBCC->clear();
-        c->txtSubject->setText("Su factura");
-        c->txtMsg->setPlainText("Adjunta");
-        c->enviar();
-        if (c->isVisible()) c->reject();
-    });
-    espera.start(20);
-    w->correo();
-    espera.stop();
-    servidor.closeWriteChannel();
-    if (!servidor.waitForFinished(5000)) servidor.kill();
-    fija_autoridades_correo({});
+    const auto [para, adjunto] = correo.envia([&] { w->correo(); }, "Su factura");
+    const QStringList l = correo.primer_mensaje();
 
     EXPECT_EQ(para, "oneill@example.com");
     EXPECT_EQ(adjunto, QDir(carpeta()).filePath("tmp/factura_Borrador_2400020.pdf"));
-    QFile m(ruta("buzon/mensaje1.txt"));
-    ASSERT_TRUE(m.open(QIODevice::ReadOnly));
-    const QStringList l = QString::fromUtf8(m.readAll()).split('\n');
     EXPECT_EQ(l.value(1), "TO:oneill@example.com");
     EXPECT_EQ(l.value(2), "SUBJECT:Su factura");
     const QString adjuntado = l.filter("ADJUNTO:").value(0).mid(8);

@@ -1,0 +1,46 @@
+#pragma once
+
+// The label engines: one label of a label format at a row and a column of a sheet, on the
+// printer's current page or into the HTML label sheet of the work folder "tmp". The caller owns
+// the sheet: it keeps the row, the column and the page, starts new printer pages and ends the
+// job; for HTML it passes the new-file flag with the first label and shows the sheet after the
+// last one.
+
+#include "printing/document_printer/ImpresionDocumento.h"
+
+#include <QString>
+
+namespace tarnex::impresion {
+
+class Lienzo;
+
+// Draws the label on the page the canvas is on; never starts a page or ends the job. With
+// `Pagina Predeterminada` false the job gets the format's page size, which a job already
+// begun keeps as it is. False when nothing was drawn: no such format, or no printer (after
+// "No existe ninguna impresora instalada en este equipo.").
+bool imprime_etiqueta(Lienzo& lienzo, qint32 formato, const QString& clave, int fila,
+                      int columna, bool prueba, const QString& talla = {},
+                      const QString& color = {});
+
+// Writes the label into the sheet "tmp/" + `nombre_etiquetas`: created anew (head included)
+// with `nuevo`, else added to. `clave_registro` empty takes `clave_fichero`. Returns the sheet's
+// full path, or the empty text when nothing was written (no such format, the file cannot be
+// written).
+QString etiqueta_html(qint32 formato, const QString& clave_fichero, int fila, int columna,
+                      bool prueba, int pagina, bool nuevo, const QString& clave_registro = {},
+                      const QString& talla = {}, const QString& color = {});
+
+// The sheet's file name: after the format in a test ("formato_etiqueta3.htm"), else after the
+// table and the key of the sheet's first label ("cliente27.htm").
+QString nombre_etiquetas(const QString& fichero, qint32 formato, const QString& clave_fichero,
+                         bool prueba);
+
+// The label designer's samples: eight labels of the format in test mode from the sheet's first
+// place, across, then down, then on a new page.
+// Into the sheet "tmp/formato_etiqueta<code>.htm": its path, or the empty text when nothing
+// was written.
+QString hoja_prueba_etiquetas(qint32 formato);
+// As one printer job, ended here.
+ResultadoImpresion imprime_prueba_etiquetas(Lienzo& lienzo, qint32 formato);
+
+}  // namespace tarnex::impresion
