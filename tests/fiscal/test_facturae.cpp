@@ -292,11 +292,12 @@ TEST_F(PruebaDocumentoFacturae, UnCertificadoQueNoEsUnFicheroPequenoSeRechazaEnS
 
 TEST_F(PruebaDocumentoFacturae, DatoOrganismo) {
     bd->Execute("INSERT INTO ORGANISMOS (CentreCode, Name, Town) VALUES ('O''1', 'Ayuntamiento de Ejemplo', NULL)");
+    msg.limpia();
     EXPECT_EQ(DatoOrganismo("O'1", "Name"), "AYUNTAMIENTO DE EJEMPLO");
     EXPECT_EQ(DatoOrganismo("O'1", "Town"), "");
     EXPECT_EQ(DatoOrganismo("O'1", "NoExiste"), "");
     EXPECT_EQ(DatoOrganismo("X9", "Name"), "");
-    EXPECT_TRUE(msg.registro().empty());
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty());
 }
 
 }  // namespace
