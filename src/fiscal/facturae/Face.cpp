@@ -32,6 +32,15 @@ void sin_guardar(bool& bandera, F&& f) {
     bandera = antes;
 }
 
+// A company setting that the window edits; a failure shows the standard message.
+void guarda_ajuste(const QString& seccion, const QString& llave, const QString& valor) {
+    try {
+        GuardarConfiguracion(seccion, llave, valor);
+    } catch (...) {
+        muestra_error();
+    }
+}
+
 }  // namespace
 
 Face::Face(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::Face>()) {
@@ -108,22 +117,13 @@ void Face::conecta() {
         if (i >= 0) ui->txtNombreFirma->setText(ui->comLista->itemText(i));
     });
     connect(ui->txtNombreFirma, &QLineEdit::textChanged, this, [this](const QString& t) {
-        if (cargando_) return;
-        try {
-            GuardarConfiguracion(QStringLiteral("firma"), QStringLiteral("FicheroFirma"), t);
-        } catch (...) {
-            muestra_error();
-        }
+        if (!cargando_) guarda_ajuste(QStringLiteral("firma"), QStringLiteral("FicheroFirma"), t);
     });
     connect(ui->cmdDescargar, &QPushButton::clicked, this, &Face::descargar_autofirma);
     connect(ui->cmdVerCarpeta, &QPushButton::clicked, this, &Face::ver_carpeta);
     connect(ui->cmdGenerar, &QPushButton::clicked, this, &Face::generar);
     connect(ui->cmbPersona, &QComboBox::activated, this, [this](int) {
-        try {
-            GuardarConfiguracion(QStringLiteral("face"), QStringLiteral("Persona"), ui->cmbPersona->currentText());
-        } catch (...) {
-            muestra_error();
-        }
+        guarda_ajuste(QStringLiteral("face"), QStringLiteral("Persona"), ui->cmbPersona->currentText());
     });
     connect(ui->cmbImpuesto, &QComboBox::activated, this, [this](int i) {
         const QString codigo = codigo_de_entrada(i);
@@ -132,12 +132,7 @@ void Face::conecta() {
         if (codigo.isEmpty()) ui->txtImpuesto->setFocus();
     });
     connect(ui->txtImpuesto, &QLineEdit::textChanged, this, [this](const QString& t) {
-        if (cargando_) return;
-        try {
-            GuardarConfiguracion(QStringLiteral("face"), QStringLiteral("Impuesto"), t);
-        } catch (...) {
-            muestra_error();
-        }
+        if (!cargando_) guarda_ajuste(QStringLiteral("face"), QStringLiteral("Impuesto"), t);
     });
 }
 
