@@ -2,6 +2,7 @@
 
 #include "core/widgets/VentanasNucleo.h"
 #include "documents/RegistroDocumentos.h"
+#include "fiscal/facturae/Face.h"
 #include "fiscal/registros/VentanasRegistros.h"
 #include "fiscal/tbai/ServicioTbai.h"
 #include "masters/RegistroMaestros.h"
@@ -28,6 +29,7 @@ void registra_programa() {
     registra_ventanas_principal();
     registra_tbai();
     registra_ventanas_registros();
+    registra_ventanas_facturae();
 }
 
 }  // namespace tarnex

@@ -325,7 +325,8 @@ std::vector<PasoEsquema> pasos_fiscales() {
     return {
         paso(1, "comprueba_HistoricoDocumentos", "HistoricoDocumentos", P::Continuar,
              historico_documentos),
-        paso(2, "comprueba_CamposFace", "CamposFace", P::MensajeRegistrar, campos_face),
+        // Recorded only once done: a failed run is tried again at the next opening.
+        paso(2, "comprueba_CamposFace", "CamposFace", P::Mensaje, campos_face),
         paso(28, "comprueba_CamposTbai", "CamposTbai", P::Mensaje, campos_tbai),
         paso(29, "comprueba_qrPerso", "qrPerso", P::Silenciosa, qr_perso),
         paso(30, "comprueba_qrPerso2", "qrPerso2", P::Silenciosa, qr_perso2),

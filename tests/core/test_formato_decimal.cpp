@@ -17,5 +17,23 @@ TEST(FormatoDecimal2, DosDecimalesConPuntoDesdeLosCentimos) {
         EXPECT_EQ(FormatoDecimal2(c.valor).toStdString(), c.texto) << c.valor.toString().toStdString();
 }
 
+TEST(FormatoDecimal, CuatroYOchoDecimales) {
+    struct Caso {
+        QVariant valor;
+        const char* cuatro;
+        const char* ocho;
+    };
+    for (const Caso& c : {Caso{0.0, "0.0000", "0.00000000"}, Caso{2.03125, "2.0313", "2.03125000"},
+                          Caso{-0.125, "-0.1250", "-0.12500000"}, Caso{3, "3.0000", "3.00000000"},
+                          Caso{QString("1.234,56"), "1234.5600", "1234.56000000"},
+                          Caso{-0.00005, "-0.0001", "-0.00005000"}}) {
+        EXPECT_EQ(FormatoDecimal4(c.valor).toStdString(), c.cuatro) << c.valor.toString().toStdString();
+        EXPECT_EQ(FormatoDecimal8(c.valor).toStdString(), c.ocho) << c.valor.toString().toStdString();
+    }
+    // Two decimals: halves away from zero, no grouping at any size.
+    for (const auto& [v, t] : {std::pair{-0.5, "-0.50"}, {1234567.891, "1234567.89"}, {-0.125, "-0.13"}})
+        EXPECT_EQ(FormatoDecimal2(v).toStdString(), t);
+}
+
 }  // namespace
 }  // namespace tarnex

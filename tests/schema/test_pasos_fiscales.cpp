@@ -326,7 +326,7 @@ TEST_F(PasosFiscales, FailingStepFollowsItsPolicy) {
         bool queda;
         bool sigue;  // the chain goes on to entry 46
     } casos[] = {
-        {"ORGANISMOS", "CamposFace", true, 1, true, "Cabecera Facturas de Venta", "ExpedienteFace", false, true},
+        {"ORGANISMOS", "CamposFace", true, 1, false, "Cabecera Facturas de Venta", "ExpedienteFace", false, true},
         {"cadena", "CamposTbai", true, 1, false, "Cabecera Tickets de Venta", "tbai", false, true},
         // Silent itself; entry 37 then finds no Emitida on the invoices and says so.
         {"SeriesFacturacion", "comprueba_LAF1", true, 1, false, "Cabecera Facturas de Venta", "SerieE", false, true},
@@ -363,6 +363,20 @@ TEST_F(PasosFiscales, FailingStepFollowsItsPolicy) {
         // The steps before it ran whatever it did.
         EXPECT_TRUE(hechas.contains("comprueba_campos"));
     }
+}
+
+TEST_F(PasosFiscales, ElectronicInvoiceFieldsComeAtTheNextOpeningAfterAFailure) {
+    crea_empresa_con_documentos(
+        [](BaseDatos& bd) { bd.Execute("CREATE VIEW \"ORGANISMOS\" AS SELECT 1 AS uno"); }, "20.MDB");
+    ComprobarEstructuraBaseDatos("20.MDB");
+    ASSERT_FALSE(claves("20.MDB").contains("CamposFace"));
+    abre("20.MDB")->Execute("DROP VIEW \"ORGANISMOS\"");
+    msg.limpia();
+    ComprobarEstructuraBaseDatos("20.MDB");
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("\n").toStdString();
+    EXPECT_TRUE(claves("20.MDB").contains("CamposFace"));
+    EXPECT_TRUE(abre("20.MDB")->existe_tabla("ORGANISMOS"));
+    EXPECT_TRUE(campos("Cabecera Facturas de Venta", "20.MDB").contains("Organoproponente", Qt::CaseInsensitive));
 }
 
 }  // namespace

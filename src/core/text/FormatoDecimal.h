@@ -14,5 +14,8 @@ QString FormatoDecimal2(const QVariant& valor);
 QString FormatoDecimal2Centimos(qint64 centimos);
 // Cents of a value as FormatoDecimal2 rounds it.
 qint64 centimos(const QVariant& valor);
+// The same with four and eight decimals ("2.0313", "0.00000000"), from the value rounded to them.
+QString FormatoDecimal4(const QVariant& valor);
+QString FormatoDecimal8(const QVariant& valor);
 
 }  // namespace tarnex

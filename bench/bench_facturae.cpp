@@ -1,0 +1,125 @@
+// The Facturae file of an invoice: a 1,000-line invoice built, checked and saved; a 10-line one
+// signed beside the TicketBAI signature of the same document; a keystroke of the electronic
+// invoice window stored on an issued invoice.
+
+#include "core/base/EstadoPrograma.h"
+#include "core/config/Configuracion.h"
+#include "core/data/BaseDatos.h"
+#include "documents/emision/RegistrosEmitidos.h"
+#include "fiscal/facturae/Facturae.h"
+#include "fiscal/facturae/LogicaFace.h"
+#include "fiscal/tbai/FirmaTbai.h"
+#include "schema/CuadernoSepa.h"
+#include "schema/PlantillaEmpresa.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace tarnex;
+
+struct Empresa {
+    QTemporaryDir dir;
+    std::shared_ptr<BaseDatos> bd;
+
+    Empresa() {
+        qputenv("TARNEX_HOME", dir.path().toUtf8());
+        estado().CarpetaPrograma = dir.path();
+        fija_carpeta_configuracion(dir.path() + "/ajustes");
+        for (const QStringList& a :
+             {QStringList{"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "c.key", "-out", "c.pem", "-days",
+                          "30", "-subj", "/CN=BENCH"},
+              QStringList{"pkcs12", "-export", "-in", "c.pem", "-inkey", "c.key", "-out", "c.p12", "-passout", "pass:x"}}) {
+            QProcess p;
+            p.setWorkingDirectory(dir.path());
+            p.start("openssl", a);
+            p.waitForFinished(60000);
+        }
+        registra_esquema();
+        escribe_modelo(dir.path() + "/MODELO.MDB");
+        QFile::copy(dir.path() + "/MODELO.MDB", dir.path() + "/01.MDB");
+        estado().FicheroEmpresa = "01.MDB";
+        bd = BaseDatos::abre("01.MDB");
+        estado().BaseDatosEmpresa = bd;
+        estado().MonedaPrincipal = 2;
+        estado().DecEuros = estado().DecDescuento = estado().DecTotalDocumento = estado().DecSumasDocumento = 2;
+        bd->Execute("DELETE FROM [Datos Empresa]");
+        bd->Execute("INSERT INTO [Datos Empresa] (Codigo, [Razon Social], NIF, NombreF, [1apellido], Domicilio, "
+                    "[Codigo Postal], Poblacion, Provincia) VALUES (1, 'EMPRESA SL', 'B00000034', 'Ana', 'Garcia', "
+                    "'Calle 1', 8001, 'Barcelona', 'Barcelona')");
+        bd->Execute("INSERT INTO Clientes (Codigo, [Razon Social], NIF) VALUES (12, 'AYUNTAMIENTO', 'P0800000B')");
+        bd->Execute("INSERT INTO ORGANISMOS (CentreCode, Name, Address, PostCode, Town, Province, CountryCode) "
+                    "VALUES ('L01', 'Ayuntamiento', 'Plaza 1', '28001', 'Madrid', 'Madrid', 'ESP')");
+    }
+    ~Empresa() { estado().BaseDatosEmpresa.reset(); }
+
+    void factura(qint32 numero, int lineas) {
+        bd->Execute("INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente, [Razon Social], Domicilio, "
+                    "[Codigo Postal], Poblacion, Provincia, SerieE, NumeroE, Emitida, Moneda, EntidadPublica, "
+                    "OficinaContable) VALUES (?, ?, 12, 'AYUNTAMIENTO', 'Plaza 1', 28001, 'Madrid', 'Madrid', 'F24', ?, "
+                    "1, 2, '1', 'L01')",
+                    {numero, QDate(2024, 3, 15), numero % 100000});
+        Transaccion tr(*bd);
+        for (int l = 1; l <= lineas; ++l)
+            bd->Execute("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Articulo, Descripcion, Cantidad, Precio, "
+                        "Descuento, IVA, RE) VALUES (?, ?, 'A1', 'Articulo', 3, 10.25, 5, ?, 0)",
+                        {numero, l, l % 2 ? 21 : 10});
+        tr.confirma();
+    }
+};
+
+void BM_FacturaMilLineas(benchmark::State& state) {
+    Empresa e;
+    GuardarConfiguracion("firma", "FicheroFirma", "");
+    e.factura(2400001, 1000);
+    for (auto _ : state) {
+        const ResultadoFacturae r = GenerarFacturae(2400001);
+        if (!r.generada) state.SkipWithError(r.motivo.toStdString().c_str());
+    }
+}
+BENCHMARK(BM_FacturaMilLineas)->Unit(benchmark::kMillisecond);
+
+// The same 10-line document signed under each policy.
+void firma(benchmark::State& state, bool facturae) {
+    Empresa e;
+    e.factura(2400002, 10);
+    const QByteArray xml = xml_facturae(2400002);
+    const CertificadoFirma c = CertificadoFirma::carga(e.dir.path() + "/c.p12", "x");
+    const PoliticaFirma p = facturae ? politica_firma_facturae() : politica_firma_tbai(2);
+    for (auto _ : state) benchmark::DoNotOptimize(firma_xades_epes(xml, c, p, QDateTime::currentDateTime()));
+}
+void BM_FirmaFacturae(benchmark::State& state) { firma(state, true); }
+void BM_FirmaTbai(benchmark::State& state) { firma(state, false); }
+BENCHMARK(BM_FirmaFacturae)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirmaTbai)->Unit(benchmark::kMillisecond);
+
+void BM_TeclaEnFacturaEmitida(benchmark::State& state) {
+    Empresa e;
+    e.factura(2400003, 20);
+    {
+        Transaccion tr(*e.bd);
+        SelloHashDocumento("Facturas de Venta", 2400003, true);
+        tr.confirma();
+    }
+    QString texto;
+    for (auto _ : state) {
+        texto += QLatin1Char('x');
+        if (texto.size() > 200) texto = QStringLiteral("x");
+        guarda_campo_face(2400003, QStringLiteral("ExpedienteFace"), texto);
+    }
+}
+BENCHMARK(BM_TeclaEnFacturaEmitida)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,517 @@
+#include "fiscal/facturae/Facturae.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Reloj.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/Recordset.h"
+#include "core/text/Formato.h"
+#include "core/text/FormatoDecimal.h"
+#include "documents/totales/CalculoTotales.h"
+#include "documents/totales/LineasAlbaran.h"
+#include "documents/totales/TotalesNombrados.h"
+#include "fiscal/firma/FirmaXades.h"
+#include "schema/CuadernoSepa.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <libxml/tree.h>
+#include <libxml/xmlschemas.h>
+
+#include <memory>
+#include <mutex>
+
+static void inicia_recursos_facturae() { Q_INIT_RESOURCE(facturae); }
+
+namespace tarnex {
+
+namespace {
+
+const long ErrorFacturae = 31101;
+const QString FacturasVenta = QStringLiteral("Facturas de Venta");
+const char* const EspacioFacturae = "http://www.facturae.gob.es/formato/Versiones/Facturaev3_2_2.xml";
+const char* const EspacioFirma = "http://www.w3.org/2000/09/xmldsig#";
+
+[[noreturn]] void rechaza(const QString& motivo) { throw ErrorTarnex(ErrorFacturae, motivo); }
+
+QString texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+// A child with its text (escaped by libxml2); a null text gives an empty element.
+xmlNodePtr hijo(xmlNodePtr padre, const char* nombre, const QString& valor = {}) {
+    const QByteArray t = valor.toUtf8();
+    return xmlNewTextChild(padre, nullptr, BAD_CAST nombre, valor.isEmpty() ? nullptr : BAD_CAST t.constData());
+}
+void opcional(xmlNodePtr padre, const char* nombre, const QString& valor) {
+    if (!valor.isEmpty()) hijo(padre, nombre, valor);
+}
+xmlNodePtr importe(xmlNodePtr padre, const char* nombre, qint64 centimos) {
+    return hijo(padre, nombre, FormatoDecimal2Centimos(centimos));
+}
+void total_en(xmlNodePtr padre, const char* nombre, qint64 centimos) {
+    importe(hijo(padre, nombre), "TotalAmount", centimos);
+}
+
+// A numeric post code with at least five digits; any other text as it stands.
+QString codigo_postal(const QVariant& v) {
+    const QString t = texto(v).trimmed();
+    bool ok = false;
+    const qlonglong n = t.toLongLong(&ok);
+    if (!ok || n < 0) return t;
+    return QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0'));
+}
+
+// A rate as the plain text of the number ("21", "10.5").
+QString tasa(double v) { return QString::number(redondea(v, 8), 'g', 15); }
+
+struct Linea {
+    QString descripcion;
+    double cantidad = 0, precio = 0, descuento = 0, iva = 0;
+};
+
+Linea linea(const Recordset& rs) {
+    return {texto(rs.valor(QStringLiteral("Descripcion"))), rs.valor(QStringLiteral("Cantidad")).toDouble(),
+            rs.valor(QStringLiteral("Precio")).toDouble(), rs.valor(QStringLiteral("Descuento")).toDouble(),
+            rs.valor(QStringLiteral("IVA")).toDouble()};
+}
+
+// The items: invoice lines with a description, and for a delivery-note reference line the rows
+// of that note with a description.
+QList<Linea> lineas_factura(BaseDatos& bd, qint32 numero) {
+    QList<Linea> r;
+    auto rs = bd.OpenRecordset(
+        QStringLiteral("SELECT * FROM [Lineas Facturas de Venta] WHERE [Numero] = ? ORDER BY [Linea]"),
+        TipoRecordset::Dinamico, {numero});
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QVariant articulo = rs->valor(QStringLiteral("Articulo"));
+        if (es_linea_albaran(articulo)) {
+            auto nota = bd.OpenRecordset(
+                QStringLiteral("SELECT * FROM [Lineas Albaranes de Venta] WHERE [Numero] = ? ORDER BY [Linea]"),
+                TipoRecordset::Dinamico, {numero_de_linea_albaran(articulo.toString())});
+            for (; !nota->Eof(); nota->MoveNext())
+                if (!texto(nota->valor(QStringLiteral("Descripcion"))).isEmpty()) r << linea(*nota);
+            continue;
+        }
+        if (!texto(rs->valor(QStringLiteral("Descripcion"))).isEmpty()) r << linea(*rs);
+    }
+    return r;
+}
+
+void escribe_item(xmlNodePtr items, const Linea& l, const QString& impuesto) {
+    const double q = l.cantidad, p = l.precio;
+    const double u = l.descuento != 0 ? p * l.descuento / 100 : 0;
+    const double c = q * p, g = q * (p - u), a = c - g, x = l.iva * g / 100;
+    xmlNodePtr n = hijo(items, "InvoiceLine");
+    hijo(n, "ItemDescription", l.descripcion);
+    hijo(n, "Quantity", FormatoDecimal2(q));
+    hijo(n, "UnitOfMeasure", QStringLiteral("01"));
+    hijo(n, "UnitPriceWithoutTax", FormatoDecimal4(p));
+    hijo(n, "TotalCost", FormatoDecimal2(c));
+    if (u != 0) {
+        xmlNodePtr d = hijo(hijo(n, "DiscountsAndRebates"), "Discount");
+        hijo(d, "DiscountReason", QStringLiteral("Descueto Lineal"));
+        hijo(d, "DiscountRate", FormatoDecimal2(l.descuento));
+        hijo(d, "DiscountAmount", FormatoDecimal2(a));
+    }
+    hijo(n, "GrossAmount", FormatoDecimal2(g));
+    xmlNodePtr t = hijo(hijo(n, "TaxesOutputs"), "Tax");
+    hijo(t, "TaxTypeCode", impuesto);
+    hijo(t, "TaxRate", FormatoDecimal2(l.iva));
+    total_en(t, "TaxableBase", centimos(g));
+    total_en(t, "TaxAmount", centimos(x));
+}
+
+void escribe_direccion(xmlNodePtr padre, const QString& domicilio, const QString& cp, const QString& poblacion,
+                       const QString& provincia, const QString& pais) {
+    xmlNodePtr d = hijo(padre, "AddressInSpain");
+    hijo(d, "Address", domicilio);
+    hijo(d, "PostCode", cp);
+    hijo(d, "Town", poblacion);
+    hijo(d, "Province", provincia);
+    hijo(d, "CountryCode", pais);
+}
+
+void escribe_centros(xmlNodePtr comprador, const Recordset& cab) {
+    static const std::pair<const char*, const char*> centros[] = {
+        {"OficinaContable", "01"}, {"OrganoGestor", "02"}, {"UnidadTramitadora", "03"}, {"Organoproponente", "07"}};
+    xmlNodePtr lista = nullptr;
+    for (const auto& [campo, rol] : centros) {
+        const QString codigo = texto(cab.valor(QString::fromLatin1(campo))).trimmed();
+        if (codigo.isEmpty()) continue;
+        if (!lista) lista = hijo(comprador, "AdministrativeCentres");
+        xmlNodePtr c = hijo(lista, "AdministrativeCentre");
+        hijo(c, "CentreCode", codigo);
+        hijo(c, "RoleTypeCode", QString::fromLatin1(rol));
+        const QString nombre = DatoOrganismo(codigo, QStringLiteral("Name"));
+        hijo(c, "Name", nombre);
+        escribe_direccion(c, DatoOrganismo(codigo, QStringLiteral("Address")),
+                          DatoOrganismo(codigo, QStringLiteral("PostCode")), DatoOrganismo(codigo, QStringLiteral("Town")),
+                          DatoOrganismo(codigo, QStringLiteral("Province")),
+                          DatoOrganismo(codigo, QStringLiteral("CountryCode")));
+        hijo(c, "CentreDescription", nombre);
+    }
+    // A public body's invoice names at least one centre: FACe refuses it otherwise.
+    if (!lista) rechaza(QStringLiteral("La factura es para una entidad pública y no tiene ningún centro administrativo."));
+}
+
+struct Documento {
+    xmlDocPtr doc = nullptr;
+    ~Documento() { xmlFreeDoc(doc); }
+};
+
+QByteArray volcado(xmlDocPtr doc) {
+    xmlChar* t = nullptr;
+    int n = 0;
+    xmlDocDumpMemoryEnc(doc, &t, &n, "UTF-8");
+    QByteArray r(reinterpret_cast<const char*>(t), n);
+    xmlFree(t);
+    return r;
+}
+
+void calla(void*, const xmlError*) {}
+
+// The compiled schema, made once from the copies compiled into the program.
+xmlSchemaPtr esquema() {
+    static std::once_flag hecho;
+    static xmlSchemaPtr compilado = nullptr;
+    std::call_once(hecho, [] {
+        inicia_recursos_facturae();
+        QTemporaryDir dir;
+        if (!dir.isValid()) return;
+        for (const char* f : {"facturae/offline-3.2.2.xsd", "facturae/Facturaev3_2_2.xsd", "xmldsig/xmldsig-core-schema.xsd"}) {
+            const QString destino = dir.filePath(QString::fromLatin1(f));
+            QDir().mkpath(QFileInfo(destino).path());
+            QFile::copy(QStringLiteral(":/facturae/") + QString::fromLatin1(f), destino);
+        }
+        const QByteArray entrada = QFile::encodeName(dir.filePath(QStringLiteral("facturae/offline-3.2.2.xsd")));
+        xmlSchemaParserCtxtPtr p = xmlSchemaNewParserCtxt(entrada.constData());
+        // The online import of the signature schema is already satisfied by the local one: its
+        // warning says nothing to the user.
+        xmlSchemaSetParserStructuredErrors(p, reinterpret_cast<xmlStructuredErrorFunc>(&calla), nullptr);
+        compilado = xmlSchemaParse(p);
+        xmlSchemaFreeParserCtxt(p);
+    });
+    return compilado;
+}
+
+void recoge_error(void* ctx, const xmlError* e) {
+    auto* r = static_cast<QStringList*>(ctx);
+    if (r->size() < 5) r->append(QString::fromUtf8(e->message).trimmed());
+}
+
+}  // namespace
+
+QString carpeta_face() {
+    const QString c = ruta_programa(QStringLiteral("Face"));
+    QDir().mkpath(c);
+    return c;
+}
+
+PoliticaFirma politica_firma_facturae() {
+    PoliticaFirma p{QStringLiteral("http://www.facturae.es/politica_de_firma_formato_facturae/"
+                                   "politica_de_firma_formato_facturae_v3_1.pdf"),
+                    QStringLiteral("Ohixl6upD6av8N7pEvDABhEL6hM="), AlgoritmoSha1};
+    const QString id = LeerConfiguracion(QStringLiteral("face"), QStringLiteral("PoliticaFirma"), {}).trimmed();
+    const QString hash = LeerConfiguracion(QStringLiteral("face"), QStringLiteral("PoliticaFirmaHash"), {}).trimmed();
+    if (!id.isEmpty()) p.identificador = id;
+    // A replaced hash is the SHA-256 of the new document, as the other policies give theirs.
+    if (!hash.isEmpty()) {
+        p.hash = hash;
+        p.algoritmo_hash = hash.size() > 28 ? PoliticaFirma{}.algoritmo_hash : AlgoritmoSha1;
+    }
+    return p;
+}
+
+QString DatoOrganismo(const QString& codigo, const QString& campo) {
+    try {
+        auto bd = BaseDatos::abre(estado().FicheroEmpresa);
+        if (!bd->existe_tabla(QStringLiteral("ORGANISMOS"))) return {};
+        auto rs = bd->OpenRecordset(QStringLiteral("SELECT * FROM [ORGANISMOS] WHERE [CentreCode] = ?"),
+                                    TipoRecordset::Dinamico, {codigo});
+        if (rs->Eof() || rs->posicion_campo(campo) < 0) return {};
+        return texto(rs->valor(campo)).toUpper();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QString errores_esquema_facturae(const QByteArray& xml) {
+    xmlSchemaPtr s = esquema();
+    if (!s) return QStringLiteral("No se puede cargar el esquema Facturae");
+    xmlDocPtr doc = xmlReadMemory(xml.constData(), static_cast<int>(xml.size()), nullptr, "UTF-8", XML_PARSE_NONET);
+    if (!doc) return QStringLiteral("El documento no es XML válido");
+    QStringList errores;
+    xmlSchemaValidCtxtPtr v = xmlSchemaNewValidCtxt(s);
+    xmlSchemaSetValidStructuredErrors(v, reinterpret_cast<xmlStructuredErrorFunc>(&recoge_error), &errores);
+    const int r = xmlSchemaValidateDoc(v, doc);
+    xmlSchemaFreeValidCtxt(v);
+    xmlFreeDoc(doc);
+    if (r == 0) return {};
+    return errores.isEmpty() ? QStringLiteral("El documento no cumple el esquema Facturae") : errores.join(QLatin1Char('\n'));
+}
+
+QByteArray xml_facturae(qint32 numero) {
+    BaseDatos& bd = base_datos_empresa();
+    auto cab = bd.OpenRecordset(QStringLiteral("SELECT * FROM [Cabecera Facturas de Venta] WHERE [Numero] = ?"),
+                                TipoRecordset::Dinamico, {numero});
+    if (cab->Eof()) rechaza(QStringLiteral("La factura %1 no existe.").arg(numero));
+    const QString serie = texto(cab->valor(QStringLiteral("SerieE")));
+    const QString numero_e = texto(cab->valor(QStringLiteral("NumeroE")));
+    if (serie.isEmpty() || numero_e.isEmpty())
+        rechaza(QStringLiteral("La factura %1 no está emitida: no tiene serie y número de factura.").arg(numero));
+    auto cliente = bd.OpenRecordset(QStringLiteral("SELECT [NIF] FROM [Clientes] WHERE [Codigo] = ?"),
+                                    TipoRecordset::Dinamico, {cab->valor(QStringLiteral("Cliente"))});
+    if (cliente->Eof())
+        rechaza(QStringLiteral("El cliente %1 de la factura no existe.").arg(texto(cab->valor(QStringLiteral("Cliente")))));
+    auto empresa = bd.OpenRecordset(QStringLiteral("SELECT * FROM [Datos Empresa]"), TipoRecordset::Dinamico);
+    if (empresa->Eof()) rechaza(QStringLiteral("Faltan los datos de la empresa."));
+    const QString impuesto = [] {
+        const QString i = LeerConfiguracion(QStringLiteral("face"), QStringLiteral("Impuesto"), {}).trimmed();
+        return i.isEmpty() ? QStringLiteral("01") : i;
+    }();
+    const bool juridica = [] {
+        const QString p = LeerConfiguracion(QStringLiteral("face"), QStringLiteral("Persona"), {}).trimmed();
+        return !p.isEmpty() && p != QLatin1String("Fisica");
+    }();
+    const QList<Linea> items = lineas_factura(bd, numero);
+    if (items.isEmpty()) rechaza(QStringLiteral("La factura no tiene líneas con descripción que enviar."));
+
+    // Every amount in cents, so that the totals add up to the cent as written.
+    const TotalesDocumento t = calcula_totales_documento(numero, FacturasVenta);
+    auto nombrado = [&](const char* nombre) { return centimos(total_nombrado(t, QString::fromLatin1(nombre), true)); };
+    const qint64 total = nombrado("Total");
+    const qint64 neto = nombrado("Suma Neto");
+    const bool con_pronto_pago = t.PorcentajeDtoPP != 0 || t.ImporteDtoPP != 0;
+    // The gross amount is that of the lines; the discount is what takes it to the net sum, so the
+    // two add up whatever the rounding of each.
+    const qint64 pronto_pago = con_pronto_pago ? centimos(t.SumaBruto - t.DtosLineales) - neto : 0;
+    struct Cargo {
+        const char* motivo;
+        qint64 importe;
+    };
+    QList<Cargo> cargos;
+    for (const Cargo& c : {Cargo{"Gastos", nombrado("Gastos")}, Cargo{"Portes", nombrado("Portes")},
+                           Cargo{"Sigaus", t.Sigaus ? centimos(t.RetencionCabecera) : 0}})
+        if (c.importe != 0) cargos << c;
+    qint64 recargos = 0;
+    for (const Cargo& c : cargos) recargos += c.importe;
+    qint64 retenido = 0;
+    if (!t.Sigaus && t.RetencionCabecera != 0)
+        retenido = centimos(por_formato(por_formato(t.RetencionCabecera, formato::Descuento) * t.SumaNeto / 100,
+                                        estado().MonedaPrincipal));
+
+    Documento d;
+    d.doc = xmlNewDoc(BAD_CAST "1.0");
+    xmlNodePtr raiz = xmlNewDocNode(d.doc, nullptr, BAD_CAST "Facturae", nullptr);
+    xmlDocSetRootElement(d.doc, raiz);
+    xmlNewNs(raiz, BAD_CAST EspacioFirma, BAD_CAST "ds");
+    xmlNsPtr fe = xmlNewNs(raiz, BAD_CAST EspacioFacturae, BAD_CAST "fe");
+
+    xmlNodePtr cabecera = hijo(raiz, "FileHeader");
+    hijo(cabecera, "SchemaVersion", QStringLiteral("3.2.2"));
+    hijo(cabecera, "Modality", QStringLiteral("I"));
+    hijo(cabecera, "InvoiceIssuerType", QStringLiteral("EM"));
+    xmlNodePtr lote = hijo(cabecera, "Batch");
+    hijo(lote, "BatchIdentifier", serie + QStringLiteral(" - ") + numero_e);
+    hijo(lote, "InvoicesCount", QStringLiteral("1"));
+    total_en(lote, "TotalInvoicesAmount", total);
+    total_en(lote, "TotalOutstandingAmount", total);
+    total_en(lote, "TotalExecutableAmount", total);
+    hijo(lote, "InvoiceCurrencyCode", QStringLiteral("EUR"));
+
+    xmlNodePtr partes = hijo(raiz, "Parties");
+    xmlNodePtr vendedor = hijo(partes, "SellerParty");
+    xmlNodePtr id = hijo(vendedor, "TaxIdentification");
+    hijo(id, "PersonTypeCode", juridica ? QStringLiteral("J") : QStringLiteral("F"));
+    hijo(id, "ResidenceTypeCode", QStringLiteral("R"));
+    hijo(id, "TaxIdentificationNumber", texto(empresa->valor(QStringLiteral("NIF"))));
+    xmlNodePtr persona = hijo(vendedor, juridica ? "LegalEntity" : "Individual");
+    if (juridica) {
+        hijo(persona, "CorporateName", texto(empresa->valor(QStringLiteral("Razon Social"))));
+    } else {
+        opcional(persona, "Name", texto(empresa->valor(QStringLiteral("NombreF"))));
+        opcional(persona, "FirstSurname", texto(empresa->valor(QStringLiteral("1apellido"))));
+        opcional(persona, "SecondSurname", texto(empresa->valor(QStringLiteral("2apellido"))));
+    }
+    escribe_direccion(persona, texto(empresa->valor(QStringLiteral("Domicilio"))),
+                      codigo_postal(empresa->valor(QStringLiteral("Codigo Postal"))),
+                      texto(empresa->valor(QStringLiteral("Poblacion"))), texto(empresa->valor(QStringLiteral("Provincia"))),
+                      QStringLiteral("ESP"));
+
+    xmlNodePtr comprador = hijo(partes, "BuyerParty");
+    id = hijo(comprador, "TaxIdentification");
+    hijo(id, "PersonTypeCode", QStringLiteral("J"));
+    hijo(id, "ResidenceTypeCode", QStringLiteral("R"));
+    hijo(id, "TaxIdentificationNumber", texto(cliente->valor(0)));
+    if (texto(cab->valor(QStringLiteral("EntidadPublica"))).trimmed() == QLatin1String("1")) escribe_centros(comprador, *cab);
+    xmlNodePtr entidad = hijo(comprador, "LegalEntity");
+    hijo(entidad, "CorporateName", texto(cab->valor(QStringLiteral("Razon Social"))));
+    escribe_direccion(entidad, texto(cab->valor(QStringLiteral("Domicilio"))),
+                      codigo_postal(cab->valor(QStringLiteral("Codigo Postal"))), texto(cab->valor(QStringLiteral("Poblacion"))),
+                      texto(cab->valor(QStringLiteral("Provincia"))), QStringLiteral("ESP"));
+
+    xmlNodePtr factura = hijo(hijo(raiz, "Invoices"), "Invoice");
+    xmlNodePtr ch = hijo(factura, "InvoiceHeader");
+    hijo(ch, "InvoiceNumber", numero_e);
+    hijo(ch, "InvoiceSeriesCode", serie);
+    hijo(ch, "InvoiceDocumentType", QStringLiteral("FC"));
+    hijo(ch, "InvoiceClass", QStringLiteral("OO"));
+    xmlNodePtr emision = hijo(factura, "InvoiceIssueData");
+    hijo(emision, "IssueDate", cab->valor(QStringLiteral("Fecha")).toDate().toString(QStringLiteral("yyyy-MM-dd")));
+    const QDate inicio = cab->valor(QStringLiteral("facePeriodIni")).toDate();
+    const QDate fin = cab->valor(QStringLiteral("facePeriodFin")).toDate();
+    if (cab->valor(QStringLiteral("faceActPeriod")).toBool() && inicio.isValid() && fin.isValid()) {
+        xmlNodePtr periodo = hijo(emision, "InvoicingPeriod");
+        hijo(periodo, "StartDate", inicio.toString(QStringLiteral("yyyy-MM-dd")));
+        hijo(periodo, "EndDate", fin.toString(QStringLiteral("yyyy-MM-dd")));
+    }
+    hijo(emision, "InvoiceCurrencyCode", QStringLiteral("EUR"));
+    hijo(emision, "TaxCurrencyCode", QStringLiteral("EUR"));
+    hijo(emision, "LanguageName", QStringLiteral("es"));
+    opcional(emision, "ReceiverTransactionReference", texto(cab->valor(QStringLiteral("OperacionFace"))));
+    opcional(emision, "FileReference", texto(cab->valor(QStringLiteral("ExpedienteFace"))));
+
+    // Each surcharge slot goes with the tax slot of its lines' VAT rate.
+    qint64 impuestos = 0;
+    xmlNodePtr salida = hijo(factura, "TaxesOutputs");
+    QList<xmlNodePtr> tramos;
+    for (int i = 1; i <= 5 && t.TiposIVA[i] != MarcaTipoVacio; ++i) {
+        xmlNodePtr tax = hijo(salida, "Tax");
+        hijo(tax, "TaxTypeCode", impuesto);
+        hijo(tax, "TaxRate", tasa(t.TiposIVA[i]));
+        total_en(tax, "TaxableBase", centimos(t.BasesIVA[i]));
+        total_en(tax, "TaxAmount", centimos(t.CuotasIVA[i]));
+        impuestos += centimos(t.CuotasIVA[i]);
+        tramos << tax;
+    }
+    if (t.ImporteRE != 0) {
+        auto tipos = bd.OpenRecordset(
+            QStringLiteral("SELECT [IVA], [RE] FROM [Lineas Facturas de Venta] WHERE [Numero] = ? ORDER BY [Linea]"),
+            TipoRecordset::Dinamico, {numero});
+        QList<std::pair<double, double>> pares;
+        for (; !tipos->Eof(); tipos->MoveNext()) pares << std::pair{tipos->valor(0).toDouble(), tipos->valor(1).toDouble()};
+        for (int j = 1; j <= 5 && t.TiposRE[j] != 0; ++j) {
+            int tramo = 0;
+            for (const auto& [iva, re] : pares)
+                if (re == t.TiposRE[j])
+                    for (int i = 1; i <= tramos.size() && !tramo; ++i)
+                        if (t.TiposIVA[i] == iva) tramo = i;
+            if (!tramo) rechaza(QStringLiteral("El recargo de equivalencia del %1 % no corresponde a ningún tipo de IVA de la factura.").arg(tasa(t.TiposRE[j])));
+            hijo(tramos[tramo - 1], "EquivalenceSurcharge", FormatoDecimal2(t.TiposRE[j]));
+            total_en(tramos[tramo - 1], "EquivalenceSurchargeAmount", centimos(t.CuotasRE[j]));
+            impuestos += centimos(t.CuotasRE[j]);
+        }
+    }
+    if (retenido != 0) {
+        xmlNodePtr tax = hijo(hijo(factura, "TaxesWithheld"), "Tax");
+        hijo(tax, "TaxTypeCode", QStringLiteral("04"));
+        hijo(tax, "TaxRate", FormatoDecimal2(t.RetencionCabecera));
+        total_en(tax, "TaxableBase", neto);
+        total_en(tax, "TaxAmount", retenido);
+    }
+
+    const qint64 bruto = neto + pronto_pago;
+    const qint64 antes = bruto - pronto_pago + recargos;
+    // The printed invoice and the file must say the same.
+    if (antes + impuestos - retenido != total)
+        rechaza(QStringLiteral("Los importes de la factura no cuadran: %1 + %2 - %3 no es %4.")
+                    .arg(FormatoDecimal2Centimos(antes), FormatoDecimal2Centimos(impuestos),
+                         FormatoDecimal2Centimos(retenido), FormatoDecimal2Centimos(total)));
+    const QString cero = QStringLiteral("0.0");
+    xmlNodePtr totales = hijo(factura, "InvoiceTotals");
+    importe(totales, "TotalGrossAmount", bruto);
+    if (con_pronto_pago) {
+        xmlNodePtr dto = hijo(hijo(totales, "GeneralDiscounts"), "Discount");
+        hijo(dto, "DiscountReason", QStringLiteral("Descuento PP"));
+        hijo(dto, "DiscountRate", FormatoDecimal2(t.PorcentajeDtoPP));
+        importe(dto, "DiscountAmount", pronto_pago);
+    }
+    if (!cargos.isEmpty()) {
+        xmlNodePtr lista = hijo(totales, "GeneralSurcharges");
+        for (const Cargo& c : cargos) {
+            xmlNodePtr n = hijo(lista, "Charge");
+            hijo(n, "ChargeReason", QString::fromLatin1(c.motivo));
+            importe(n, "ChargeAmount", c.importe);
+        }
+    }
+    if (con_pronto_pago) importe(totales, "TotalGeneralDiscounts", pronto_pago);
+    else hijo(totales, "TotalGeneralDiscounts", cero);
+    if (recargos) importe(totales, "TotalGeneralSurcharges", recargos);
+    else hijo(totales, "TotalGeneralSurcharges", cero);
+    importe(totales, "TotalGrossAmountBeforeTaxes", antes);
+    importe(totales, "TotalTaxOutputs", impuestos);
+    if (retenido) importe(totales, "TotalTaxesWithheld", retenido);
+    else hijo(totales, "TotalTaxesWithheld", cero);
+    importe(totales, "InvoiceTotal", total);
+    importe(totales, "TotalOutstandingAmount", total);
+    importe(totales, "TotalExecutableAmount", total);
+    hijo(totales, "TotalReimbursableExpenses", cero);
+
+    xmlNodePtr lista = hijo(factura, "Items");
+    for (const Linea& l : items) escribe_item(lista, l, impuesto);
+
+    // The additional text, in the pieces that the format takes.
+    const QString adicional = texto(cab->valor(QStringLiteral("faceAdditionalInformation"))).trimmed();
+    if (!adicional.isEmpty()) {
+        xmlNodePtr literales = hijo(factura, "LegalLiterals");
+        for (qsizetype i = 0; i < adicional.size(); i += 250) hijo(literales, "LegalReference", adicional.mid(i, 250));
+    }
+
+    // Only the root is in the namespace: a child made under a root that already had it would
+    // inherit it.
+    xmlSetNs(raiz, fe);
+    const QByteArray xml = volcado(d.doc);
+    const QString errores = errores_esquema_facturae(xml);
+    if (!errores.isEmpty()) rechaza(QStringLiteral("El fichero no cumple el formato Facturae 3.2.2:\n") + errores);
+    return xml;
+}
+
+ResultadoFacturae GenerarFacturae(qint32 numero) {
+    ResultadoFacturae r;
+    QByteArray xml;
+    try {
+        xml = xml_facturae(numero);
+    } catch (const ErrorTarnex& e) {
+        r.motivo = e.descripcion();
+        return r;
+    } catch (const std::exception& e) {
+        r.motivo = QString::fromUtf8(e.what());
+        return r;
+    }
+    const QString carpeta = carpeta_face();
+    r.fichero = carpeta + QLatin1Char('/') + QString::number(numero) + QStringLiteral(".xml");
+    r.fichero_firmado = r.fichero + QStringLiteral("_signed.xsig");
+    auto guarda = [](const QString& ruta, const QByteArray& datos) {
+        QSaveFile f(ruta);
+        return f.open(QIODevice::WriteOnly) && f.write(datos) == datos.size() && f.commit();
+    };
+    if (!guarda(r.fichero, xml)) {
+        r.motivo = QStringLiteral("No se puede escribir el fichero ") + r.fichero;
+        return r;
+    }
+    r.generada = true;
+    // An older signed copy would not match the new file.
+    QFile::remove(r.fichero_firmado);
+    try {
+        const QString certificado = LeerConfiguracion(QStringLiteral("firma"), QStringLiteral("FicheroFirma"), {}).trimmed();
+        if (certificado.isEmpty()) return r;
+        const QString clave = LeerConfiguracion(QStringLiteral("firma"), QStringLiteral("FicheroPass"), {});
+        const CertificadoFirma c = CertificadoFirma::carga(certificado, clave);
+        const QByteArray firmado = firma_xades_epes(xml, c, politica_firma_facturae(), ahora());
+        if (const QString errores = errores_esquema_facturae(firmado); !errores.isEmpty())
+            throw ErrorTarnex(ErrorFacturae, errores);
+        if (!guarda(r.fichero_firmado, firmado))
+            throw ErrorTarnex(ErrorFacturae, QStringLiteral("No se puede escribir el fichero ") + r.fichero_firmado);
+        r.firmada = true;
+    } catch (const ErrorTarnex& e) {
+        r.aviso_firma = e.descripcion();
+    } catch (const std::exception& e) {
+        r.aviso_firma = QString::fromUtf8(e.what());
+    }
+    return r;
+}
+
+}  // namespace tarnex

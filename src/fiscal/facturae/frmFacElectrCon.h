@@ -1,0 +1,57 @@
+#pragma once
+
+// "Configuración Factura Electronica": the company's TicketBAI, signing certificate, PDF
+// signature and Facturae settings (table Configuraciones, group "General"). Opening stores
+// nothing; the switch, the environment and the province are stored when clicked, the rest on
+// closing and only what changed. TicketBAI values not loaded at opening are never overwritten.
+
+#include <QDialog>
+#include <QHash>
+#include <QString>
+#include <memory>
+
+class QComboBox;
+class QLineEdit;
+
+namespace Ui {
+class frmFacElectrCon;
+}
+
+namespace tarnex {
+
+class frmFacElectrCon : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit frmFacElectrCon(QWidget* padre = nullptr);
+    ~frmFacElectrCon() override;
+
+    void done(int r) override;
+    bool tbai_cargado() const { return tbai_cargado_; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    struct Ajuste {
+        QString seccion, llave;
+        std::function<QString()> lee;
+    };
+    void carga();
+    void carga_firma();
+    void carga_tbai();
+    void recarga_lista(QComboBox* lista, QLineEdit* caja, const QString& seccion);
+    void elige_provincia();
+    QString direccion_propia(int cual) const;   // 0 Alta, 1 Anulacion, 2 Qr
+    QList<Ajuste> ajustes_cierre() const;
+    void guarda(const QString& seccion, const QString& llave, const QString& valor);
+
+    std::unique_ptr<Ui::frmFacElectrCon> ui;
+    bool cargado_ = false;
+    bool cerrado_ = false;
+    bool tbai_cargado_ = false;
+    // The values shown at opening, by "section/key": closing stores only what differs.
+    QHash<QString, QString> leidos_;
+};
+
+}  // namespace tarnex

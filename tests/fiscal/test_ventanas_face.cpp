@@ -1,0 +1,303 @@
+// The electronic invoice window and the electronic-invoicing settings window, offscreen, through
+// their real widgets.
+
+#include "PruebaFacturae.h"
+
+#include "AjustesPrueba.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "documents/emision/RegistrosEmitidos.h"
+#include "fiscal/facturae/Face.h"
+#include "fiscal/facturae/frmFacElectrCon.h"
+#include "schema/CuadernoSepa.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QUrl>
+
+namespace tarnex::pruebas {
+namespace {
+
+class VentanaFace : public PruebaFacturae {
+protected:
+    void SetUp() override {
+        PruebaFacturae::SetUp();
+        factura_publica();
+        // Issued and sealed, as the invoice window leaves it.
+        Transaccion tr(*bd);
+        SelloHashDocumento("Facturas de Venta", Numero, true);
+        tr.confirma();
+        mientras_dure(apertura_escritorio([this](const QUrl& u) {
+            abiertos << u.toString();
+            return true;
+        }));
+    }
+    std::unique_ptr<Face> abre(int factura = Numero, const QString& tipo = "Facturas de Venta") {
+        auto w = std::make_unique<Face>();
+        w->Factura = factura;
+        w->TipoDocumento = tipo;
+        w->show();
+        QCoreApplication::processEvents();
+        return w;
+    }
+    template <typename T>
+    static T* hijo(QWidget& w, const char* nombre) {
+        T* r = w.findChild<T*>(nombre);
+        EXPECT_NE(r, nullptr) << nombre;
+        return r;
+    }
+    QVariant cabecera(const QString& campo) {
+        return valor("SELECT [" + campo + "] FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {Numero});
+    }
+    QStringList abiertos;
+};
+
+TEST_F(VentanaFace, ElCaminoDeLaFacturaFirmada) {
+    con_certificado(certificados().cliente_p12);
+    QFile::remove(firmado());
+    auto w = abre();
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("\n").toStdString();
+    EXPECT_EQ(hijo<QLabel>(*w, "lblCliente")->text(), "AYUNTAMIENTO DE PRUEBA");
+    EXPECT_EQ(hijo<QLabel>(*w, "lblNombreOficinaContable")->text(), "Ayuntamiento de Ejemplo");
+    hijo<QPushButton>(*w, "cmdGenerar")->click();
+    EXPECT_EQ(msg.ultimo().texto, "Factura Generada");
+    for (const QString& f : {fichero(), firmado()}) {
+        const Salida v = valida_facturae(f);
+        EXPECT_EQ(v.codigo, 0) << v.texto.toStdString();
+    }
+    EXPECT_EQ(verifica_firma(firmado()).codigo, 0);
+
+    hijo<QPushButton>(*w, "cmdVerCarpeta")->click();
+    hijo<QPushButton>(*w, "cmdDescargar")->click();
+    ASSERT_EQ(abiertos.size(), 2);
+    EXPECT_EQ(QDir(QUrl(abiertos[0]).toLocalFile()), QDir(ruta("Face")));
+    EXPECT_TRUE(abiertos[1].startsWith("https://")) << abiertos[1].toStdString();
+}
+
+TEST_F(VentanaFace, LoQueNoSePuedeHacerSeDice) {
+    auto w = abre(0);
+    EXPECT_EQ(msg.ultimo().texto, "Tienes que elegir una Factura");
+    EXPECT_FALSE(w->isVisible());
+
+    msg.limpia();
+    w = abre(Numero, "Facturas Rectificativas de Venta");
+    EXPECT_EQ(msg.ultimo().texto, "La factura electrónica solo está disponible para facturas de venta.");
+    EXPECT_FALSE(w->isVisible());
+
+    // A refused file says why; the invoice stays as it was.
+    msg.limpia();
+    bd->Execute("DELETE FROM [Lineas Facturas de Venta]");
+    w = abre();
+    hijo<QPushButton>(*w, "cmdGenerar")->click();
+    EXPECT_TRUE(msg.ultimo().texto.startsWith("No se ha generado la factura electrónica.\n")) << msg.ultimo().texto.toStdString();
+    EXPECT_FALSE(QFile::exists(fichero()));
+
+    // A certificate that cannot sign leaves the file unsigned and says so.
+    con_certificado(certificados().cliente_p12, "otra");
+    bd->Execute("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Descripcion, Cantidad, Precio, IVA) "
+                "VALUES (?, 1, 'Tornillo', 1, 10, 21)", {Numero});
+    hijo<QPushButton>(*w, "cmdGenerar")->click();
+    EXPECT_TRUE(msg.ultimo().texto.contains("no se ha firmado")) << msg.ultimo().texto.toStdString();
+    EXPECT_TRUE(QFile::exists(fichero()));
+    EXPECT_FALSE(QFile::exists(firmado()));
+}
+
+TEST_F(VentanaFace, SinCertificadoAvisaYEnsenaLaFirma) {
+    auto w = abre();
+    EXPECT_EQ(msg.ultimo().texto, "Si no esta configurada la firma no se firmará la factura de manera automatica");
+    EXPECT_EQ(hijo<QTabWidget>(*w, "SSface")->currentIndex(), 2);
+}
+
+TEST_F(VentanaFace, CadaCambioSeGuardaYLaFacturaSigueSellada) {
+    con_certificado(certificados().cliente_p12);
+    auto w = abre();
+    hijo<QLineEdit>(*w, "TxtExpedienteFace")->setText(QString(250, 'x'));
+    EXPECT_EQ(cabecera("ExpedienteFace").toString().size(), 200);
+    hijo<QLineEdit>(*w, "txtOperacionFace")->setText("Pedido 7");
+    EXPECT_EQ(cabecera("OperacionFace").toString(), "Pedido 7");
+    hijo<QCheckBox>(*w, "chkActfechaPeriodo")->click();
+    EXPECT_TRUE(cabecera("faceActPeriod").toBool());
+
+    // An unknown centre sends the user to the register, on its code.
+    auto* oficina = hijo<QLineEdit>(*w, "txtOficinaContable");
+    oficina->setText("X99");
+    EXPECT_EQ(cabecera("OficinaContable").toString(), "X99");
+    emit oficina->editingFinished();
+    EXPECT_EQ(msg.ultimo().texto, "No Existe datos de este codigo, Tienes que darlo de alta");
+    EXPECT_EQ(hijo<QTabWidget>(*w, "SSface")->tabText(hijo<QTabWidget>(*w, "SSface")->currentIndex()), "Organismos Públicos");
+    EXPECT_EQ(hijo<QLineEdit>(*w, "txtCodigoCentro")->text(), "X99");
+    EXPECT_EQ(w->focusWidget(), hijo<QLineEdit>(*w, "txtNombre"));
+
+    // Registered with a quote in its name, and listed at the next visit of the tab.
+    hijo<QLineEdit>(*w, "txtNombre")->setText("O'Donnell");
+    hijo<QPushButton>(*w, "cmdGuardar")->click();
+    EXPECT_EQ(valor("SELECT Name FROM ORGANISMOS WHERE CentreCode = 'X99'").toString(), "O'Donnell");
+    hijo<QTabWidget>(*w, "SSface")->setCurrentIndex(0);
+    hijo<QTabWidget>(*w, "SSface")->setCurrentIndex(1);
+    auto* lista = hijo<QComboBox>(*w, "cmbOrganismos");
+    EXPECT_EQ(lista->itemText(0), "0 - [Sin Seleccionar]");
+    EXPECT_NE(lista->findText("X99 - O'Donnell"), -1);
+    lista->setCurrentIndex(lista->findText("X99 - O'Donnell"));
+    EXPECT_EQ(hijo<QLineEdit>(*w, "txtNombre")->text(), "O'Donnell");
+
+    // Not a public body any more: the four codes go.
+    hijo<QCheckBox>(*w, "chkEntidadPublica")->click();
+    for (const char* c : {"OficinaContable", "OrganoGestor", "UnidadTramitadora", "Organoproponente"})
+        EXPECT_EQ(cabecera(c).toString(), "") << c;
+    EXPECT_EQ(cabecera("EntidadPublica").toString(), "0");
+
+    EXPECT_EQ(SelloHashDocumento("Facturas de Venta", Numero, false), "Emitida");
+}
+
+TEST_F(VentanaFace, CodigoDeImpuesto) {
+    struct Caso {
+        const char* guardado;
+        const char* entrada;
+        const char* codigo;
+        bool abierto;
+    };
+    for (const Caso& c : {Caso{"", "IVA: Impuesto sobre el valor añadido", "01", false},
+                          Caso{"03", "IGIC: Canarias", "03", false}, Caso{"12", "Personalizado", "12", true},
+                          Caso{"X7", "Personalizado", "X7", true}}) {
+        SCOPED_TRACE(c.guardado);
+        GuardarConfiguracion("face", "Impuesto", c.guardado);
+        auto w = abre();
+        EXPECT_EQ(hijo<QComboBox>(*w, "cmbImpuesto")->currentText(), c.entrada);
+        EXPECT_EQ(hijo<QLineEdit>(*w, "txtImpuesto")->text(), c.codigo);
+        EXPECT_EQ(hijo<QLineEdit>(*w, "txtImpuesto")->isEnabled(), c.abierto);
+    }
+    // Opening stored nothing; choosing does.
+    EXPECT_EQ(LeerConfiguracion("face", "Impuesto", "-"), "X7");
+    auto w = abre();
+    auto* lista = hijo<QComboBox>(*w, "cmbImpuesto");
+    lista->setCurrentIndex(4);
+    emit lista->activated(4);
+    EXPECT_EQ(LeerConfiguracion("face", "Impuesto", "-"), "05");
+}
+
+class VentanaAjustesFace : public PruebaFacturae {
+protected:
+    std::unique_ptr<frmFacElectrCon> abre() {
+        auto w = std::make_unique<frmFacElectrCon>();
+        w->show();
+        QCoreApplication::processEvents();
+        return w;
+    }
+    QString filas() {
+        QStringList r;
+        auto rs = bd->OpenRecordset("SELECT Seccion, llave, valor FROM Configuraciones ORDER BY Seccion, llave");
+        for (; !rs->Eof(); rs->MoveNext())
+            r << rs->valor(0).toString() + "/" + rs->valor(1).toString() + "=" + rs->valor(2).toString();
+        return r.join("\n");
+    }
+    template <typename T>
+    static T* hijo(QWidget& w, const char* nombre) {
+        T* r = w.findChild<T*>(nombre);
+        EXPECT_NE(r, nullptr) << nombre;
+        return r;
+    }
+};
+
+TEST_F(VentanaAjustesFace, SinNadaGuardadoEnsenaLosValoresPorDefecto) {
+    bd->Execute("DELETE FROM Configuraciones");
+    const QString antes = filas();
+    auto w = abre();
+    EXPECT_EQ(hijo<QTabWidget>(*w, "SSTab1")->currentIndex(), 0);
+    QStringList coordenadas;
+    for (const char* c : {"txtFirmaLeftX", "txtFirmaLeftY", "txtFirmaRightX", "txtFirmaRightY"})
+        coordenadas << hijo<QLineEdit>(*w, c)->text();
+    EXPECT_EQ(coordenadas.join(","), "100,100,300,200");
+    EXPECT_EQ(hijo<QComboBox>(*w, "cmbImpuesto")->currentText(), "IVA: Impuesto sobre el valor añadido");
+    EXPECT_EQ(hijo<QLineEdit>(*w, "txtImpuesto")->text(), "01");
+    EXPECT_FALSE(hijo<QLineEdit>(*w, "txtImpuesto")->isEnabled());
+    EXPECT_EQ(hijo<QComboBox>(*w, "cmdPersona")->currentText(), "Fisica");
+    EXPECT_FALSE(hijo<QCheckBox>(*w, "ActivarTbai")->isChecked());
+    EXPECT_FALSE(hijo<QCheckBox>(*w, "chkFirmarPDF")->isChecked());
+    EXPECT_EQ(hijo<QComboBox>(*w, "comLista")->count(), 0);
+    w->close();
+    EXPECT_EQ(filas(), antes);
+}
+
+TEST_F(VentanaAjustesFace, ListaLosCertificadosDeLaCarpeta) {
+    QDir().mkpath(ruta("Certificados"));
+    for (const char* f : {"A.pfx", "B.pfx", "nota.txt"}) {
+        QFile x(ruta(QString("Certificados/") + f));
+        ASSERT_TRUE(x.open(QIODevice::WriteOnly));
+    }
+    const QString b = QDir::toNativeSeparators(ruta("Certificados/B.pfx"));
+    GuardarConfiguracion("firma", "FicheroFirma", b);
+    auto w = abre();
+    auto* lista = hijo<QComboBox>(*w, "comLista");
+    ASSERT_EQ(lista->count(), 3);
+    EXPECT_EQ(lista->itemText(0), "Seleccione un Certificado");
+    EXPECT_EQ(lista->itemText(1), QDir::toNativeSeparators(ruta("Certificados/A.pfx")));
+    EXPECT_EQ(lista->currentText(), b);
+    EXPECT_EQ(hijo<QLineEdit>(*w, "txtNombreFirma")->text(), b);
+    // The prompt entry changes nothing.
+    emit lista->activated(0);
+    EXPECT_EQ(hijo<QLineEdit>(*w, "txtNombreFirma")->text(), b);
+}
+
+TEST_F(VentanaAjustesFace, TicketBaiApagadoNoSeToca) {
+    GuardarConfiguracion("tBai", "Activar", "0");
+    GuardarConfiguracion("Tbai", "tbaiAlt", "https://propia.example/alta");
+    const QString antes = filas();
+    auto w = abre();
+    EXPECT_FALSE(w->tbai_cargado());
+    EXPECT_EQ(hijo<QLineEdit>(*w, "tbaiAlt")->text(), "");
+    w->close();
+    EXPECT_EQ(filas(), antes);
+}
+
+TEST_F(VentanaAjustesFace, DireccionesPropiasSinGuardarlas) {
+    bd->Execute("DELETE FROM Configuraciones");
+    GuardarConfiguracion("Tbai", "Activar", "1");
+    auto w = abre();
+    ASSERT_TRUE(w->tbai_cargado());
+    EXPECT_EQ(hijo<QComboBox>(*w, "cmbForal")->currentText(), "Araba");
+    EXPECT_EQ(hijo<QLineEdit>(*w, "tbaiAlt")->text(), estado().UrlsTbaiProduccion[0].Alta);
+    EXPECT_EQ(hijo<QLineEdit>(*w, "tbaiQr")->text(), estado().UrlsTbaiProduccion[0].Qr);
+    EXPECT_FALSE(estado().UrlsTbaiProduccion[0].Alta.isEmpty());
+    w->close();
+    for (const char* k : {"tbaiAlt", "tbaiAnu", "tbaiQr"}) EXPECT_EQ(LeerConfiguracion("tBai", k, "-"), "-") << k;
+    // Ticking the test environment stores it and shows the test addresses.
+    w = abre();
+    hijo<QCheckBox>(*w, "chkTbaiPre")->click();
+    EXPECT_EQ(LeerConfiguracion("tBai", "Pre", "-"), "1");
+    EXPECT_EQ(hijo<QLineEdit>(*w, "tbaiAlt")->text(), estado().UrlsTbaiPruebas[0].Alta);
+    hijo<QLineEdit>(*w, "txtEpigrafe")->setText("847");
+    w->close();
+    EXPECT_EQ(LeerConfiguracion("TBAI", "epigrafe", "-"), "847");
+    EXPECT_EQ(LeerConfiguracion("tBai", "tbaiAlt", "-"), "-");
+}
+
+TEST_F(VentanaAjustesFace, LaContrasenaNuncaVaAlFicheroDeLaEmpresa) {
+    auto w = abre();
+    hijo<QLineEdit>(*w, "txtpass")->setText("clave-muy-secreta");
+    EXPECT_EQ(hijo<QLineEdit>(*w, "txtpass")->echoMode(), QLineEdit::Password);
+    w->close();
+    bd.reset();
+    estado().BaseDatosEmpresa.reset();
+    QFile f(ruta("01.MDB"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains("clave-muy-secreta"));
+    EXPECT_EQ(LeerConfiguracion("firma", "FicheroPass", "-"), "clave-muy-secreta");
+}
+
+TEST(RegistroVentanasFace, AmbasVentanasSeAbrenPorSuNombre) {
+    registra_ventanas_facturae();
+    for (const char* n : {"Face", "frmFacElectrCon"}) {
+        std::unique_ptr<QWidget> w(crea_ventana(n));
+        EXPECT_NE(w, nullptr) << n;
+    }
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
