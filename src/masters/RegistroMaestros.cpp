@@ -9,6 +9,7 @@
 #include "masters/classification/frmZonas.h"
 #include "masters/clients/frmClientes.h"
 #include "masters/employees/frmEmpleados.h"
+#include "masters/pricing/RegistroPrecios.h"
 #include "masters/suppliers/frmProveedores.h"
 #include "masters/tesoreria/frmCajas.h"
 #include "masters/tesoreria/frmFormasPago.h"
@@ -59,6 +60,7 @@ void registra_ventanas_maestros() {
     registra_ventana_obras();
     registra_ventanas_clasificacion();
     registra_ventana_empleados();
+    registra_ventanas_precios();
 }
 
 }  // namespace tarnex

@@ -1,0 +1,98 @@
+#include "masters/pricing/ComunPrecios.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/data/PermisosUsuario.h"
+#include "core/platform/modRutinasAPI.h"
+#include "core/widgets/FuncionesNuevoWindows.h"
+#include "ui/controls/ACPRibbon.h"
+#include "ui/controls/ListaImagenes.h"
+#include "ui/controls/impresion/modRutinas34.h"
+
+#include <QBoxLayout>
+#include <QDir>
+#include <QLabel>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace tarnex {
+
+QLabel* etiqueta_precios(QWidget* padre, const char* nombre, const QString& texto) {
+    auto* l = new QLabel(texto, padre);
+    l->setObjectName(QString::fromLatin1(nombre));
+    return l;
+}
+
+QLabel* valor_precios(QWidget* padre, const char* nombre) {
+    auto* l = new QLabel(padre);
+    l->setObjectName(QString::fromLatin1(nombre));
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return l;
+}
+
+QToolButton* boton_precios(QWidget* padre, QBoxLayout* lado, const char* nombre,
+                           const QString& texto, const QString& ayuda) {
+    auto* b = new QToolButton(padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setText(texto);
+    b->setToolTip(ayuda);
+    b->setAccessibleName(texto);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setMinimumWidth(90);
+    lado->addWidget(b);
+    return b;
+}
+
+void construye_ribbon_precios(ACPRibbon* r, const QString& titulo, bool imprimir_excel) {
+    r->setTheme(3);
+    r->setImageList(&listaimagenesribbon());
+    r->setButtonCenter(false);
+    r->AddTab(QStringLiteral("1"), titulo);
+    r->AddCat(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Modificar"), false);
+    r->AddCat(QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("Último"), false);
+    int id = 0;
+    auto boton = [&](const char* cat, const QString& texto, int imagen, const QString& ayuda) {
+        r->AddButton(QString::number(id++), QString::fromLatin1(cat), texto, imagen, false, ayuda);
+    };
+    boton("1", QStringLiteral("&Guardar"), 1, QStringLiteral("Guardar (F9, Ctrl+G)"));
+    boton("1", QStringLiteral("&Cancelar"), 3, QStringLiteral("Cancelar (F10, Ctrl+C)"));
+    if (imprimir_excel) {
+        boton("1", QStringLiteral("&Imprimir"), 21, QStringLiteral("Imprimir"));
+        boton("1", QStringLiteral("Excel"), 47, QStringLiteral("Excel"));
+    }
+    boton("2", QStringLiteral("A&yuda"), 27, QStringLiteral("Ayuda (F1)"));
+    boton("2", QStringLiteral("Sa&lir"), 29, QStringLiteral("Salir (F8, Ctrl+S)"));
+    r->Refresh();
+}
+
+bool boton_ribbon_activo(const ACPRibbon* ribbon, const QString& titulo) {
+    for (const BotonRibbon& b : ribbon->modelo().botones())
+        if (b.ButtonCaption == titulo) return b.ButtonEnabled;
+    return false;
+}
+
+void muestra_sin_acceso() {
+    muestra_sin_permiso();
+}
+
+void ensancha_columnas(QTableWidget* grid, std::initializer_list<std::pair<int, int>> columnas) {
+    for (const auto& [c, margen] : columnas) {
+        qint32 ancho = grid->columnWidth(c) * 15;
+        for (int f = 0; f < grid->rowCount(); ++f) {
+            const QTableWidgetItem* i = grid->item(f, c);
+            if (i) ancho = AnchoTexto(i->text(), ancho, margen / 567.0, grid->font());
+        }
+        grid->setColumnWidth(c, (ancho + 7) / 15);
+    }
+}
+
+QString fichero_excel_precios(const QString& titulo) {
+    return ruta_programa(titulo + QStringLiteral(".xlsx"));
+}
+
+void exporta_precios(QTableWidget* grid, const QString& fichero) {
+    if (exporta_rejilla_excel(fichero, grid)) abre_asociado(fichero, QStringLiteral("open"));
+}
+
+}  // namespace tarnex

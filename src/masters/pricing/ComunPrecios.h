@@ -1,0 +1,40 @@
+#pragma once
+
+// Pieces that the pricing windows share: their labels and buttons, the ribbon of the
+// special-price windows, the rights refusal, and the print and spreadsheet helpers of a grid.
+
+#include <QString>
+#include <initializer_list>
+#include <utility>
+
+class QBoxLayout;
+class QLabel;
+class QTableWidget;
+class QToolButton;
+class QWidget;
+
+namespace tarnex {
+
+class ACPRibbon;
+
+QLabel* etiqueta_precios(QWidget* padre, const char* nombre, const QString& texto);
+// A label that shows a value (sunken, selectable).
+QLabel* valor_precios(QWidget* padre, const char* nombre);
+QToolButton* boton_precios(QWidget* padre, QBoxLayout* lado, const char* nombre,
+                           const QString& texto, const QString& ayuda);
+
+// "&Guardar", "&Cancelar", ("&Imprimir", "Excel"), "A&yuda", "Sa&lir" in "Modificar" and "Último".
+void construye_ribbon_precios(ACPRibbon* ribbon, const QString& titulo, bool imprimir_excel);
+bool boton_ribbon_activo(const ACPRibbon* ribbon, const QString& titulo);
+
+// The refusal of a right: "El usuario actual " + user + " no tiene acceso a esta opción.".
+void muestra_sin_acceso();
+
+// Widens the columns (index, margin in twips) to their longest text plus the margin.
+void ensancha_columnas(QTableWidget* grid, std::initializer_list<std::pair<int, int>> columnas);
+// The spreadsheet of a window: the program folder + its caption + ".xlsx".
+QString fichero_excel_precios(const QString& titulo);
+// Writes the grid into the file and opens it after a success.
+void exporta_precios(QTableWidget* grid, const QString& fichero);
+
+}  // namespace tarnex

@@ -1,0 +1,35 @@
+#include "masters/pricing/RegistroPrecios.h"
+
+#include "core/widgets/RegistroVentanas.h"
+#include "masters/pricing/frmPreciosParte.h"
+
+#include <QPointer>
+#include <functional>
+
+namespace tarnex {
+
+namespace {
+
+// The open instance of a window, or a new one.
+FabricaVentana compartida(std::function<QWidget*()> crea) {
+    auto abierta = std::make_shared<QPointer<QWidget>>();
+    return [abierta, crea = std::move(crea)]() -> QWidget* {
+        if (*abierta && (*abierta)->isVisible()) return abierta->data();
+        QWidget* w = crea();
+        *abierta = w;
+        return w;
+    };
+}
+
+}  // namespace
+
+void registra_ventanas_precios() {
+    registra_ventana(QStringLiteral("frmPreciosVentaClientes"), compartida([] {
+                         return new frmPreciosParte(diseno_precios_clientes());
+                     }));
+    registra_ventana(QStringLiteral("frmPreciosCompraProveedores"), compartida([] {
+                         return new frmPreciosParte(diseno_precios_proveedores());
+                     }));
+}
+
+}  // namespace tarnex
