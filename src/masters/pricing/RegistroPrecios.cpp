@@ -1,6 +1,7 @@
 #include "masters/pricing/RegistroPrecios.h"
 
 #include "core/widgets/RegistroVentanas.h"
+#include "masters/pricing/frmPreciosEspecialesArticulos.h"
 #include "masters/pricing/frmPreciosParte.h"
 
 #include <QPointer>
@@ -30,6 +31,8 @@ void registra_ventanas_precios() {
     registra_ventana(QStringLiteral("frmPreciosCompraProveedores"), compartida([] {
                          return new frmPreciosParte(diseno_precios_proveedores());
                      }));
+    registra_ventana(QStringLiteral("frmPreciosEspecialesArticulos"),
+                     compartida([] { return new frmPreciosEspecialesArticulos; }));
 }
 
 }  // namespace tarnex
