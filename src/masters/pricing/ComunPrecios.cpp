@@ -96,3 +96,26 @@ void exporta_precios(QTableWidget* grid, const QString& fichero) {
 }
 
 }  // namespace tarnex
+
+#include "ui/controls/RutinasMantenimiento.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace tarnex {
+
+bool filtra_tecla_decimal(QLineEdit* caja, QKeyEvent* k) {
+    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    const QString t = k->text();
+    if (t.isEmpty() || t.at(0).unicode() < 32) return false;
+    const int codigo = t.at(0).unicode();
+    const int r = tecla_numerica(codigo, true, caja->text());
+    if (r == 0) return true;
+    if (r != codigo) {
+        caja->insert(QString(QChar(r)));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace tarnex

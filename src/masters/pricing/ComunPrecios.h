@@ -38,3 +38,11 @@ QString fichero_excel_precios(const QString& titulo);
 void exporta_precios(QTableWidget* grid, const QString& fichero);
 
 }  // namespace tarnex
+
+class QKeyEvent;
+class QLineEdit;
+namespace tarnex {
+// The decimal key filter on a box (negatives allowed): true when the key was swallowed or
+// replaced ("." written as ",").
+bool filtra_tecla_decimal(QLineEdit* caja, QKeyEvent* k);
+}  // namespace tarnex

@@ -3,6 +3,7 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "masters/pricing/frmPreciosEspecialesArticulos.h"
 #include "masters/pricing/frmPreciosParte.h"
+#include "masters/pricing/frmTablaDescuentos.h"
 
 #include <QPointer>
 #include <functional>
@@ -33,6 +34,7 @@ void registra_ventanas_precios() {
                      }));
     registra_ventana(QStringLiteral("frmPreciosEspecialesArticulos"),
                      compartida([] { return new frmPreciosEspecialesArticulos; }));
+    registra_ventana(QStringLiteral("frmTablaDescuentos"), [] { return new frmTablaDescuentos; });
 }
 
 }  // namespace tarnex
