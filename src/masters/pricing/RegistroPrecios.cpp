@@ -4,6 +4,7 @@
 #include "masters/pricing/frmPreciosEspecialesArticulos.h"
 #include "masters/pricing/frmPreciosParte.h"
 #include "masters/pricing/frmTablaDescuentos.h"
+#include "masters/pricing/frmTiposImpuestos.h"
 
 #include <QPointer>
 #include <functional>
@@ -35,6 +36,7 @@ void registra_ventanas_precios() {
     registra_ventana(QStringLiteral("frmPreciosEspecialesArticulos"),
                      compartida([] { return new frmPreciosEspecialesArticulos; }));
     registra_ventana(QStringLiteral("frmTablaDescuentos"), [] { return new frmTablaDescuentos; });
+    registra_ventana(QStringLiteral("frmTiposImpuestos"), [] { return new frmTiposImpuestos; });
 }
 
 }  // namespace tarnex

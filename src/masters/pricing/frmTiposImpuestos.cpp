@@ -1,0 +1,214 @@
+#include "masters/pricing/frmTiposImpuestos.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/config/Configuracion.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/PermisosUsuario.h"
+#include "core/platform/modImagenesAyuda.h"
+#include "core/services/AperturaEmpresa.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/widgets/RutinasVentanas.h"
+#include "masters/pricing/ComunPrecios.h"
+#include "masters/pricing/TiposImpuestos.h"
+#include "ui/controls/ACPRibbon.h"
+#include "ui/controls/ListaImagenes.h"
+#include "ui/controls/RutinasMantenimiento.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace tarnex {
+
+namespace {
+
+const QString Pregunta = QStringLiteral(
+    "El tipo de impuesto actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+
+}  // namespace
+
+frmTiposImpuestos::frmTiposImpuestos(QWidget* padre) : QWidget(padre, Qt::Window) {
+    setObjectName(QStringLiteral("frmTiposImpuestos"));
+    setWindowTitle(QStringLiteral("Tipos de Impuestos"));
+    auto* raiz = new QVBoxLayout(this);
+    ACPRibbon1 = new ACPRibbon(this);
+    ACPRibbon1->setObjectName(QStringLiteral("ACPRibbon1"));
+    raiz->addWidget(ACPRibbon1);
+    QLabel* titulo = etiqueta_precios(this, "etiTitulo", QStringLiteral("Tipos de Impuestos"));
+    titulo->setStyleSheet(QStringLiteral(
+        "font-family: Verdana; font-size: 18pt; font-weight: bold; color: rgb(65, 110, 140);"));
+    raiz->addWidget(titulo);
+
+    auto* g = new QGridLayout;
+    g->addWidget(etiqueta_precios(this, "Label1", QStringLiteral("DESCRIPCIÓN")), 0, 0);
+    g->addWidget(etiqueta_precios(this, "Label2", QStringLiteral("IMPUESTO")), 0, 1);
+    g->addWidget(etiqueta_precios(this, "Label3", QStringLiteral("RECARGO EQUIVALENCIA")), 0, 3);
+    auto caja = [this](const QString& nombre, int largo, bool derecha, const QString& accesible) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(nombre);
+        e->setMaxLength(largo);
+        e->setAccessibleName(accesible);
+        if (derecha) e->setAlignment(Qt::AlignRight);
+        connect(e, &QLineEdit::textChanged, this, &frmTiposImpuestos::marca_modificado);
+        return e;
+    };
+    for (int i = 0; i < 4; ++i) {
+        const QString n = QString::number(i + 1);
+        bdCampoNombre[i] = caja(QStringLiteral("bdCampoNombre%1").arg(i), 40, false,
+                                QStringLiteral("Descripción ") + n);
+        bdCampoIVA[i] = caja(QStringLiteral("bdCampoIVA%1").arg(i), 6, true,
+                             QStringLiteral("Impuesto ") + n);
+        bdCampoRE[i] = caja(QStringLiteral("bdCampoRE%1").arg(i), 6, true,
+                            QStringLiteral("Recargo equivalencia ") + n);
+        g->addWidget(bdCampoNombre[i], i + 1, 0);
+        g->addWidget(bdCampoIVA[i], i + 1, 1);
+        g->addWidget(etiqueta_precios(this, "etiPorcentaje", QStringLiteral("%")), i + 1, 2);
+        g->addWidget(bdCampoRE[i], i + 1, 3);
+        g->addWidget(etiqueta_precios(this, "etiPorcentaje", QStringLiteral("%")), i + 1, 4);
+    }
+    QLabel* promotores = etiqueta_precios(this, "Label4", QStringLiteral("VALOR PROMOTORES"));
+    promotores->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    bdCampoPromotores = caja(QStringLiteral("bdCampoPromotores"), 40, false,
+                             QStringLiteral("VALOR PROMOTORES"));
+    promotores->setBuddy(bdCampoPromotores);
+    g->addWidget(promotores, 5, 0);
+    g->addWidget(bdCampoPromotores, 5, 1);
+    g->addWidget(etiqueta_precios(this, "etiPorcentaje", QStringLiteral("%")), 5, 2);
+    raiz->addLayout(g);
+    raiz->addStretch();
+
+    connect(ACPRibbon1, &ACPRibbon::ButtonClick, this, [this](const QString&, const QString& r) {
+        if (r == QLatin1String("&Guardar")) guardar();
+        else if (r == QLatin1String("&Cancelar")) cancelar();
+        else if (r == QLatin1String("&Ayuda")) AbrirAyuda(objectName());
+        else if (r == QLatin1String("Sa&lir")) salir();
+    });
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        if (!e->objectName().startsWith(QLatin1String("bdCampoNombre"))) e->installEventFilter(this);
+}
+
+void frmTiposImpuestos::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (cargado_) return;
+    cargado_ = true;
+    mensajes().puntero(Puntero::Normal);
+    centra_formulario(this, true);
+    carga_correcta_ = true;
+    try {
+        ACPRibbon1->setTheme(3);
+        ACPRibbon1->setImageList(&listaimagenesribbon());
+        ACPRibbon1->setButtonCenter(false);
+        ACPRibbon1->AddTab(QStringLiteral("1"), windowTitle());
+        ACPRibbon1->AddCat(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Mostrar"), false);
+        ACPRibbon1->AddCat(QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("Último"), false);
+        ACPRibbon1->AddButton("0", "1", QStringLiteral("&Guardar"), 1, false, QStringLiteral("Guardar (F9, Ctrl+G)"));
+        ACPRibbon1->AddButton("1", "1", QStringLiteral("&Cancelar"), 3, false, QStringLiteral("Cancelar (F10, Ctrl+C)"));
+        ACPRibbon1->AddButton("2", "2", QStringLiteral("&Ayuda"), 27, false, QStringLiteral("Ayuda (F1)"));
+        ACPRibbon1->AddButton("3", "2", QStringLiteral("Sa&lir"), 29, false, QStringLiteral("Salir (F8, Ctrl+S)"));
+        ACPRibbon1->Refresh();
+    } catch (const std::exception& ex) {
+        carga_correcta_ = false;
+        muestra_error(ex);
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
+    muestra_tipos();
+    bdCampoIVA[0]->setFocus();
+}
+
+void frmTiposImpuestos::muestra_tipos() {
+    mostrando_ = true;
+    try {
+        const CuatroTipos t = lee_tipos(base_datos_empresa());
+        for (std::size_t i = 0; i < 4; ++i) {
+            bdCampoNombre[i]->setText(t[i].nombre);
+            bdCampoIVA[i]->setText(t[i].iva);
+            bdCampoRE[i]->setText(t[i].recargo);
+        }
+    } catch (const std::exception& e) {
+        mostrando_ = false;
+        muestra_error(e);
+        return;
+    }
+    bdCampoPromotores->setText(valor_promotores());
+    mostrando_ = false;
+    modificado_ = false;
+    botones_ribbon_modo(ACPRibbon1, 2, false);
+}
+
+bool frmTiposImpuestos::graba() {
+    if (!permiso_usuario(estado().UsuarioActual, QStringLiteral("C53"))) {
+        muestra_sin_acceso();
+        return false;
+    }
+    CuatroTipos t;
+    for (std::size_t i = 0; i < 4; ++i)
+        t[i] = {bdCampoNombre[i]->text(), bdCampoIVA[i]->text(), bdCampoRE[i]->text()};
+    try {
+        BaseDatos& bd = base_datos_empresa();
+        Transaccion tr(bd);
+        escribe_tipos(bd, t);
+        tr.confirma();
+        // The rest of the program reads the new rates at once.
+        lee_tipos_impuestos(bd);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        return false;
+    }
+    SaveSetting(QStringLiteral("Opciones"), QStringLiteral("Promotores"), bdCampoPromotores->text());
+    muestra_tipos();
+    return true;
+}
+
+void frmTiposImpuestos::guardar() {
+    if (modificado_) graba();
+}
+
+void frmTiposImpuestos::cancelar() {
+    if (modificado_) muestra_tipos();
+}
+
+void frmTiposImpuestos::salir() {
+    close();
+}
+
+void frmTiposImpuestos::closeEvent(QCloseEvent* e) {
+    if (carga_correcta_ && modificado_) {
+        switch (MsgBox(Pregunta, Botones::SiNoCancelar, Icono::Pregunta, windowTitle())) {
+            case Respuesta::Si:
+                // A refused or failed save keeps the window and its edits.
+                if (!graba()) {
+                    e->ignore();
+                    return;
+                }
+                break;
+            case Respuesta::No:
+                modificado_ = false;
+                break;
+            default:
+                e->ignore();
+                return;
+        }
+    }
+    e->accept();
+}
+
+void frmTiposImpuestos::marca_modificado() {
+    if (mostrando_ || modificado_) return;
+    modificado_ = true;
+    botones_ribbon_modo(ACPRibbon1, 2, true);
+}
+
+bool frmTiposImpuestos::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress)
+        if (auto* caja = qobject_cast<QLineEdit*>(o))
+            return filtra_tecla_decimal(caja, static_cast<QKeyEvent*>(e));
+    return QWidget::eventFilter(o, e);
+}
+
+}  // namespace tarnex
