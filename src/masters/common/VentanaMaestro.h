@@ -127,6 +127,8 @@ protected:
     void despues_de_mostrar() override;
 
     qint64 MarcaRegistro = 0;
+    // The ribbon has no "&Imprimir" (a window without a record print).
+    bool sin_imprimir_ = false;
 
 private:
     QString titulo() const { return windowTitle(); }

@@ -2,6 +2,7 @@
 
 #include "core/widgets/RegistroVentanas.h"
 #include "masters/pricing/frmPreciosEspecialesArticulos.h"
+#include "masters/pricing/frmOfertas.h"
 #include "masters/pricing/frmPreciosParte.h"
 #include "masters/pricing/frmTablaDescuentos.h"
 #include "masters/pricing/frmTiposImpuestos.h"
@@ -37,6 +38,7 @@ void registra_ventanas_precios() {
                      compartida([] { return new frmPreciosEspecialesArticulos; }));
     registra_ventana(QStringLiteral("frmTablaDescuentos"), [] { return new frmTablaDescuentos; });
     registra_ventana(QStringLiteral("frmTiposImpuestos"), [] { return new frmTiposImpuestos; });
+    registra_ventana(QStringLiteral("frmOfertas"), [] { return new frmOfertas; });
 }
 
 }  // namespace tarnex
