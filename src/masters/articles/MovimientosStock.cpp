@@ -110,9 +110,9 @@ void movimiento_numero_serie(BaseDatos& bd, const QString& articulo, const QStri
 namespace {
 
 // The components' move once the article is known to be composite.
-void mueve_componentes(BaseDatos& bd, const QString& articulo, double delta) {
-    if (GetSetting(QStringLiteral("Opciones"), QStringLiteral("StockComponentes")) ==
-        QLatin1String("No"))
+void mueve_componentes(BaseDatos& bd, const QString& articulo, double delta, bool siempre = false) {
+    if (!siempre && GetSetting(QStringLiteral("Opciones"), QStringLiteral("StockComponentes")) ==
+                        QLatin1String("No"))
         return;
     // One relative update per component article; a component named on two rows moves by both.
     bd.Execute(QStringLiteral(
@@ -127,10 +127,15 @@ void mueve_componentes(BaseDatos& bd, const QString& articulo, double delta) {
 }  // namespace
 
 void movimiento_stock_componentes(BaseDatos& bd, const QString& articulo, double cantidad,
-                                  const QString& sentido) {
+                                  const QString& sentido, bool siempre) {
     const int signo = signo_sentido(sentido);
     if (signo == 0) return;
     Transaccion tr(bd);
+    if (siempre) {
+        mueve_componentes(bd, articulo, signo * cantidad, true);
+        tr.confirma();
+        return;
+    }
     const QVariant compuesto = bd.valor_consulta(
         QStringLiteral("SELECT [Compuesto] FROM [Articulos] WHERE [Referencia] = ?"), {articulo});
     if (compuesto.toBool()) mueve_componentes(bd, articulo, signo * cantidad);
