@@ -9,6 +9,7 @@
 #include "masters/classification/frmZonas.h"
 #include "masters/clients/frmClientes.h"
 #include "masters/employees/frmEmpleados.h"
+#include "masters/auxiliaries/RegistroAuxiliares.h"
 #include "masters/pricing/RegistroPrecios.h"
 #include "masters/suppliers/frmProveedores.h"
 #include "masters/tesoreria/frmCajas.h"
@@ -61,6 +62,7 @@ void registra_ventanas_maestros() {
     registra_ventanas_clasificacion();
     registra_ventana_empleados();
     registra_ventanas_precios();
+    registra_ventanas_auxiliares();
 }
 
 }  // namespace tarnex

@@ -118,6 +118,16 @@ QStringList guarda_fabricacion(BaseDatos& bd, const Fabricacion& nueva,
     return mensajes;
 }
 
+QStringList mueve_fabricacion(BaseDatos& bd, const std::optional<Fabricacion>& anterior,
+                              const std::optional<Fabricacion>& nueva, bool con_lotes) {
+    QStringList mensajes;
+    Transaccion tr(bd);
+    if (anterior) mueve(bd, *anterior, QString::fromLatin1(SentidoMenos), con_lotes, mensajes);
+    if (nueva) mueve(bd, *nueva, QString::fromLatin1(SentidoMas), con_lotes, mensajes);
+    tr.confirma();
+    return mensajes;
+}
+
 QStringList elimina_fabricacion(BaseDatos& bd, const Fabricacion& guardada, bool con_lotes) {
     QStringList mensajes;
     Transaccion tr(bd);

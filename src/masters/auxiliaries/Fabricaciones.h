@@ -39,6 +39,11 @@ QStringList guarda_fabricacion(BaseDatos& bd, const Fabricacion& nueva,
 // above.
 QStringList elimina_fabricacion(BaseDatos& bd, const Fabricacion& guardada, bool con_lotes);
 
+// The movements of a save (the stored version reversed, the new one made) or of a delete (only
+// `anterior`), inside the caller's transaction; the messages as above.
+QStringList mueve_fabricacion(BaseDatos& bd, const std::optional<Fabricacion>& anterior,
+                              const std::optional<Fabricacion>& nueva, bool con_lotes);
+
 // "Articulo X - D\rSTOCK INFERIOR AL MINIMO.\rStock Actual: s\rStock Minimo: m".
 QString aviso_stock_minimo(const QString& referencia, const QString& descripcion,
                            const QString& stock, const QString& minimo);

@@ -1,0 +1,12 @@
+#include "masters/auxiliaries/RegistroAuxiliares.h"
+
+#include "core/widgets/RegistroVentanas.h"
+#include "masters/auxiliaries/frmFabricaciones.h"
+
+namespace tarnex {
+
+void registra_ventanas_auxiliares() {
+    registra_ventana(QStringLiteral("frmFabricaciones"), [] { return new frmFabricaciones; });
+}
+
+}  // namespace tarnex
