@@ -1,12 +1,15 @@
 #include "masters/auxiliaries/RegistroAuxiliares.h"
 
 #include "core/widgets/RegistroVentanas.h"
+#include "masters/auxiliaries/frmArticulosMantenimiento.h"
 #include "masters/auxiliaries/frmFabricaciones.h"
 
 namespace tarnex {
 
 void registra_ventanas_auxiliares() {
     registra_ventana(QStringLiteral("frmFabricaciones"), [] { return new frmFabricaciones; });
+    registra_ventana(QStringLiteral("frmArticulosMantenimiento"),
+                     [] { return new frmArticulosMantenimiento; });
 }
 
 }  // namespace tarnex
