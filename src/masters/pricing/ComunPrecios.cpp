@@ -100,9 +100,46 @@ void exporta_precios(QTableWidget* grid, const QString& fichero) {
 #include "ui/controls/RutinasMantenimiento.h"
 
 #include <QKeyEvent>
+#include <QPointer>
+#include <memory>
+#include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/RutinasVentanas.h"
 #include <QLineEdit>
 
 namespace tarnex {
+
+std::optional<QStringList> elige_en_busqueda(const QString& tabla, const QString& campo1,
+                                             const QString& campo2, const QString& campo_busqueda,
+                                             bool multiple) {
+    std::unique_ptr<QWidget> buscar;
+    try {
+        buscar.reset(crea_ventana(QStringLiteral("frmBuscar")));
+        fija_propiedad(buscar.get(), QStringLiteral("Tabla"), tabla);
+        fija_propiedad(buscar.get(), QStringLiteral("Campo1"), campo1);
+        fija_propiedad(buscar.get(), QStringLiteral("Campo2"), campo2);
+        fija_propiedad(buscar.get(), QStringLiteral("CampoBusqueda"), campo_busqueda);
+        fija_propiedad(buscar.get(), QStringLiteral("Actualiza"), false);
+        if (multiple) fija_propiedad(buscar.get(), QStringLiteral("SeleccionMultiple"), true);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    estado().ClavesSeleccionadas.clear();
+    QPointer<QWidget> vigilada = buscar.get();
+    muestra_ventana(buscar.get(), true);
+    if (!vigilada) {
+        (void)buscar.release();
+        return std::nullopt;
+    }
+    try {
+        if (!lee_propiedad(buscar.get(), QStringLiteral("Eleccion")).toBool()) return std::nullopt;
+        QStringList r = estado().ClavesSeleccionadas;
+        estado().ClavesSeleccionadas.clear();
+        if (r.size() > 1) return r;
+        return QStringList{lee_propiedad(buscar.get(), QStringLiteral("Resultado1")).toString()};
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
 
 bool filtra_tecla_decimal(QLineEdit* caja, QKeyEvent* k) {
     if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;

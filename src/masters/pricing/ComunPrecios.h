@@ -4,6 +4,8 @@
 // special-price windows, the rights refusal, and the print and spreadsheet helpers of a grid.
 
 #include <QString>
+#include <QStringList>
+#include <optional>
 #include <initializer_list>
 #include <utility>
 
@@ -42,6 +44,11 @@ void exporta_precios(QTableWidget* grid, const QString& fichero);
 class QKeyEvent;
 class QLineEdit;
 namespace tarnex {
+// The codes picked in the search dialog (several with `multiple`), or nothing when the user
+// closed it without a choice.
+std::optional<QStringList> elige_en_busqueda(const QString& tabla, const QString& campo1,
+                                             const QString& campo2, const QString& campo_busqueda,
+                                             bool multiple = false);
 // The decimal key filter on a box (negatives allowed): true when the key was swallowed or
 // replaced ("." written as ",").
 bool filtra_tecla_decimal(QLineEdit* caja, QKeyEvent* k);

@@ -1,5 +1,7 @@
 #include "masters/pricing/RejillaPrecios.h"
 
+#include "masters/pricing/ComunPrecios.h"
+
 #include "core/config/Configuracion.h"
 #include "core/data/BusquedasClave.h"
 #include "core/text/Formato.h"
@@ -23,33 +25,6 @@ namespace {
 
 int px(int twips) {
     return (twips + 7) / 15;
-}
-
-// The code picked in the search dialog, or nothing when the user closed it without a choice.
-std::optional<QString> elige_codigo(const DisenoRejillaPrecios& d) {
-    std::unique_ptr<QWidget> buscar;
-    try {
-        buscar.reset(crea_ventana(QStringLiteral("frmBuscar")));
-        fija_propiedad(buscar.get(), QStringLiteral("Tabla"), d.tabla);
-        fija_propiedad(buscar.get(), QStringLiteral("Campo1"), d.campo_clave);
-        fija_propiedad(buscar.get(), QStringLiteral("Campo2"), d.campo_nombre);
-        fija_propiedad(buscar.get(), QStringLiteral("CampoBusqueda"), d.campo_nombre);
-        fija_propiedad(buscar.get(), QStringLiteral("Actualiza"), false);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-    QPointer<QWidget> vigilada = buscar.get();
-    muestra_ventana(buscar.get(), true);
-    if (!vigilada) {
-        (void)buscar.release();
-        return std::nullopt;
-    }
-    try {
-        if (!lee_propiedad(buscar.get(), QStringLiteral("Eleccion")).toBool()) return std::nullopt;
-        return lee_propiedad(buscar.get(), QStringLiteral("Resultado1")).toString();
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
 }
 
 }  // namespace
@@ -176,9 +151,10 @@ void RejillaPrecios::busca() {
 }
 
 void RejillaPrecios::busca_en_editor() {
-    const std::optional<QString> codigo = elige_codigo(diseno_);
-    if (!codigo) return;
-    editor_->caja()->setText(*codigo);
+    const auto codigo = elige_en_busqueda(diseno_.tabla, diseno_.campo_clave, diseno_.campo_nombre,
+                                          diseno_.campo_nombre);
+    if (!codigo || codigo->isEmpty()) return;
+    editor_->caja()->setText(codigo->first());
     emit modificado();
     editor_->caja()->show();
     editor_->caja()->setFocus();
