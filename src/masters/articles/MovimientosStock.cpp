@@ -115,13 +115,18 @@ void mueve_componentes(BaseDatos& bd, const QString& articulo, double delta, boo
                         QLatin1String("No"))
         return;
     // One relative update per component article; a component named on two rows moves by both.
-    bd.Execute(QStringLiteral(
-                   "UPDATE [Articulos] SET [Stock] = COALESCE([Stock], 0) + ? * "
-                   "(SELECT TOTAL(c.[Cantidad]) FROM [Articulos Compuestos] c WHERE c.[Articulo] = ? "
-                   "AND c.[Referencia] = [Articulos].[Referencia]) "
-                   "WHERE [Referencia] IN (SELECT [Referencia] FROM [Articulos Compuestos] "
-                   "WHERE [Articulo] = ?)"),
-               {delta, articulo, articulo});
+    // The composition is read once: a correlated update would scan it again for every component.
+    auto rs = bd.OpenRecordset(
+        QStringLiteral("SELECT [Referencia], TOTAL([Cantidad]) FROM [Articulos Compuestos] "
+                       "WHERE [Articulo] = ? GROUP BY [Referencia]"),
+        TipoRecordset::Dinamico, {articulo});
+    std::vector<std::pair<QVariant, double>> componentes;
+    for (; !rs->Eof(); rs->MoveNext()) componentes.emplace_back(rs->valor(0), rs->valor(1).toDouble());
+    rs->Close();
+    for (const auto& [referencia, cantidad] : componentes)
+        bd.Execute(QStringLiteral("UPDATE [Articulos] SET [Stock] = COALESCE([Stock], 0) + ? "
+                                  "WHERE [Referencia] = ?"),
+                   {delta * cantidad, referencia});
 }
 
 }  // namespace

@@ -34,7 +34,11 @@ void avisos_componentes(BaseDatos& bd, const QString& articulo, QStringList& men
     auto rs = bd.OpenRecordset(
         QStringLiteral("SELECT a.[Referencia], a.[Descripcion], a.[Stock], a.[Stock Minimo], "
                        "a.[No Avisar Stock] FROM [Articulos Compuestos] c JOIN [Articulos] a "
-                       "ON a.[Referencia] = c.[Referencia] WHERE c.[Articulo] = ? ORDER BY c.[Linea]"),
+                       "ON a.[Referencia] = c.[Referencia] WHERE c.[Articulo] = ? "
+                       // Only those that may show below their minimum; the exact test follows.
+                       "AND COALESCE(a.[No Avisar Stock], 0) = 0 "
+                       "AND COALESCE(a.[Stock Minimo], 0) + 1 > COALESCE(a.[Stock], 0) "
+                       "ORDER BY c.[Linea]"),
         TipoRecordset::Dinamico, {articulo});
     for (; !rs->Eof(); rs->MoveNext()) {
         if (rs->valor(4).toBool()) continue;

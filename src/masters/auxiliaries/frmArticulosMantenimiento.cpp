@@ -247,9 +247,14 @@ void frmArticulosMantenimiento::carga_rejilla() {
     try {
         const auto filas = lee_articulos_mantenimiento(base_datos_empresa(), filtro());
         gridArticulos->setUpdatesEnabled(false);
+        const QSignalBlocker bloqueo(gridArticulos);
         gridArticulos->setRowCount(std::max<int>(1, static_cast<int>(filas.size())));
         for (int f = 0; f < static_cast<int>(filas.size()); ++f)
-            for (int c = 0; c < 5; ++c) pon_celda(f, c, filas[static_cast<std::size_t>(f)][c]);
+            for (int c = 0; c < 5; ++c) {
+                auto* i = new QTableWidgetItem(filas[static_cast<std::size_t>(f)][c]);
+                if (c >= 2) i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                gridArticulos->setItem(f, c, i);
+            }
         gridArticulos->setUpdatesEnabled(true);
     } catch (const std::exception& e) {
         gridArticulos->setUpdatesEnabled(true);
