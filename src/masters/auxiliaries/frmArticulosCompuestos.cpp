@@ -50,17 +50,10 @@ frmArticulosCompuestos::frmArticulosCompuestos(QWidget* padre) : QWidget(padre, 
     raiz->addWidget(ACPRibbon1);
 
     auto* cabecera = new QGridLayout;
-    QLabel* Label2 = etiqueta_precios(this, "Label2", QStringLiteral("Artículo:"));
-    QLabel* Label3 = etiqueta_precios(this, "Label3", QStringLiteral("Descripción:"));
-    etiNombre0 = valor_precios(this, "etiNombre0");
-    etiNombre1 = valor_precios(this, "etiNombre1");
-    Label2->setBuddy(etiNombre0);
-    Label3->setBuddy(etiNombre1);
-    cabecera->addWidget(Label2, 0, 0);
-    cabecera->addWidget(etiNombre0, 0, 1);
-    cabecera->addWidget(Label3, 0, 2);
-    cabecera->addWidget(etiNombre1, 0, 3);
-    cabecera->setColumnStretch(3, 1);
+    QLabel *Label2, *Label3;
+    cabecera_precios(this, cabecera, Label2, Label3, etiNombre0, etiNombre1, true);
+    Label2->setText(QStringLiteral("Artículo:"));
+    Label3->setText(QStringLiteral("Descripción:"));
     raiz->addLayout(cabecera);
     raiz->addWidget(etiqueta_precios(this, "etiCampo0", QStringLiteral("Composición")));
 
@@ -159,19 +152,14 @@ void frmArticulosCompuestos::showEvent(QShowEvent* e) {
     try {
         const bool dual = estado().MonedaDual;
         etiEuro7->setVisible(dual);
-        ACPRibbon1->setTheme(3);
-        ACPRibbon1->setImageList(&listaimagenesribbon());
-        ACPRibbon1->setButtonCenter(false);
-        ACPRibbon1->AddTab(QStringLiteral("1"), windowTitle());
-        ACPRibbon1->AddCat(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Modificar"), false);
-        ACPRibbon1->AddCat(QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("Otros"), false);
-        ACPRibbon1->AddCat(QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("Último"), false);
-        ACPRibbon1->AddButton("0", "1", QStringLiteral("&Guardar"), 1, false, QStringLiteral("Guardar (Ctrl+G)"));
-        ACPRibbon1->AddButton("1", "1", QStringLiteral("&Cancelar"), 3, false, QStringLiteral("Cancelar (Ctrl+C)"));
-        ACPRibbon1->AddButton("2", "2", QStringLiteral("&Imprimir"), 21, false, QStringLiteral("Prueba de Impresión (Ctrl+I)"));
-        ACPRibbon1->AddButton("3", "3", QStringLiteral("A&yuda"), 27, false, QStringLiteral("Ayuda (F1)"));
-        ACPRibbon1->AddButton("4", "3", QStringLiteral("Sa&lir"), 29, false, QStringLiteral("Salir (Ctrl+S)"));
-        ACPRibbon1->Refresh();
+        construye_ribbon_simple(
+            ACPRibbon1, windowTitle(),
+            {QStringLiteral("Modificar"), QStringLiteral("Otros"), QStringLiteral("Último")},
+            {{"1", QStringLiteral("&Guardar"), 1, QStringLiteral("Guardar (Ctrl+G)")},
+             {"1", QStringLiteral("&Cancelar"), 3, QStringLiteral("Cancelar (Ctrl+C)")},
+             {"2", QStringLiteral("&Imprimir"), 21, QStringLiteral("Prueba de Impresión (Ctrl+I)")},
+             {"3", QStringLiteral("A&yuda"), 27, QStringLiteral("Ayuda (F1)")},
+             {"3", QStringLiteral("Sa&lir"), 29, QStringLiteral("Salir (Ctrl+S)")}});
         carga_composicion();
     } catch (const std::exception& ex) {
         carga_correcta_ = false;
@@ -183,19 +171,11 @@ void frmArticulosCompuestos::showEvent(QShowEvent* e) {
 }
 
 QString frmArticulosCompuestos::celda(int f, int c) const {
-    const QTableWidgetItem* i = gridArticulos->item(f, c);
-    return i ? i->text() : QString();
+    return texto_celda(gridArticulos, f, c);
 }
 
 void frmArticulosCompuestos::pon_celda(int f, int c, const QString& t) {
-    const QSignalBlocker bloqueo(gridArticulos);
-    if (QTableWidgetItem* i = gridArticulos->item(f, c)) {
-        i->setText(t);
-        return;
-    }
-    auto* i = new QTableWidgetItem(t);
-    i->setTextAlignment((c >= 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    gridArticulos->setItem(f, c, i);
+    tarnex::pon_celda(gridArticulos, f, c, t, 2);
 }
 
 void frmArticulosCompuestos::limpia_todo() {

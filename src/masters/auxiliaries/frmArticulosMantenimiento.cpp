@@ -8,6 +8,7 @@
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/RutinasVentanas.h"
+#include "masters/pricing/ComunPrecios.h"
 #include "masters/pricing/PreciosEspeciales.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/controls/ListaImagenes.h"
@@ -167,17 +168,12 @@ void frmArticulosMantenimiento::showEvent(QShowEvent* e) {
         comCampoBusqueda->addItems(campos);
         comCampoBusqueda->setCurrentIndex(campos.size() > 1 ? 1 : 0);
         limpia_todo();
-        ACPRibbon1->setTheme(3);
-        ACPRibbon1->setImageList(&listaimagenesribbon());
-        ACPRibbon1->setButtonCenter(false);
-        ACPRibbon1->AddTab(QStringLiteral("1"), windowTitle());
-        ACPRibbon1->AddCat(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Modificar"), false);
-        ACPRibbon1->AddCat(QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("Último"), false);
-        ACPRibbon1->AddButton("0", "1", QStringLiteral("&Guardar"), 1, false, QStringLiteral("Guardar (Ctrl+G)"));
-        ACPRibbon1->AddButton("1", "1", QStringLiteral("&Cancelar"), 3, false, QStringLiteral("Cancelar (Ctrl+C)"));
-        ACPRibbon1->AddButton("2", "1", QStringLiteral("&Ayuda"), 3, false, QStringLiteral("Ayuda (F1)"));
-        ACPRibbon1->AddButton("3", "2", QStringLiteral("Sa&lir"), 29, false, QStringLiteral("Salir (Ctrl+S)"));
-        ACPRibbon1->Refresh();
+        construye_ribbon_simple(ACPRibbon1, windowTitle(),
+                                {QStringLiteral("Modificar"), QStringLiteral("Último")},
+                                {{"1", QStringLiteral("&Guardar"), 1, QStringLiteral("Guardar (Ctrl+G)")},
+                                 {"1", QStringLiteral("&Cancelar"), 3, QStringLiteral("Cancelar (Ctrl+C)")},
+                                 {"1", QStringLiteral("&Ayuda"), 3, QStringLiteral("Ayuda (F1)")},
+                                 {"2", QStringLiteral("Sa&lir"), 29, QStringLiteral("Salir (Ctrl+S)")}});
         marca_sin_cambios();
     } catch (const std::exception& ex) {
         carga_correcta_ = false;
@@ -214,19 +210,11 @@ FiltroArticulos frmArticulosMantenimiento::filtro() const {
 }
 
 QString frmArticulosMantenimiento::celda(int f, int c) const {
-    const QTableWidgetItem* i = gridArticulos->item(f, c);
-    return i ? i->text() : QString();
+    return texto_celda(gridArticulos, f, c);
 }
 
 void frmArticulosMantenimiento::pon_celda(int f, int c, const QString& t) {
-    const QSignalBlocker bloqueo(gridArticulos);
-    if (QTableWidgetItem* i = gridArticulos->item(f, c)) {
-        i->setText(t);
-        return;
-    }
-    auto* i = new QTableWidgetItem(t);
-    i->setTextAlignment((c >= 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    gridArticulos->setItem(f, c, i);
+    tarnex::pon_celda(gridArticulos, f, c, t, 2);
 }
 
 void frmArticulosMantenimiento::limpia_todo() {

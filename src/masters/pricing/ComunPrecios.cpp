@@ -9,6 +9,7 @@
 #include "ui/controls/impresion/modRutinas34.h"
 
 #include <QBoxLayout>
+#include <QGridLayout>
 #include <QDir>
 #include <QLabel>
 #include <QTableWidget>
@@ -44,26 +45,63 @@ QToolButton* boton_precios(QWidget* padre, QBoxLayout* lado, const char* nombre,
     return b;
 }
 
-void construye_ribbon_precios(ACPRibbon* r, const QString& titulo, bool imprimir_excel) {
+void construye_ribbon_simple(ACPRibbon* r, const QString& titulo, const QStringList& categorias,
+                             const std::vector<BotonSimple>& botones) {
     r->setTheme(3);
     r->setImageList(&listaimagenesribbon());
     r->setButtonCenter(false);
     r->AddTab(QStringLiteral("1"), titulo);
-    r->AddCat(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Modificar"), false);
-    r->AddCat(QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("Último"), false);
+    for (int i = 0; i < categorias.size(); ++i)
+        r->AddCat(QString::number(i + 1), QStringLiteral("1"), categorias[i], false);
     int id = 0;
-    auto boton = [&](const char* cat, const QString& texto, int imagen, const QString& ayuda) {
-        r->AddButton(QString::number(id++), QString::fromLatin1(cat), texto, imagen, false, ayuda);
-    };
-    boton("1", QStringLiteral("&Guardar"), 1, QStringLiteral("Guardar (F9, Ctrl+G)"));
-    boton("1", QStringLiteral("&Cancelar"), 3, QStringLiteral("Cancelar (F10, Ctrl+C)"));
-    if (imprimir_excel) {
-        boton("1", QStringLiteral("&Imprimir"), 21, QStringLiteral("Imprimir"));
-        boton("1", QStringLiteral("Excel"), 47, QStringLiteral("Excel"));
-    }
-    boton("2", QStringLiteral("A&yuda"), 27, QStringLiteral("Ayuda (F1)"));
-    boton("2", QStringLiteral("Sa&lir"), 29, QStringLiteral("Salir (F8, Ctrl+S)"));
+    for (const BotonSimple& b : botones)
+        r->AddButton(QString::number(id++), QString::fromLatin1(b.categoria), b.texto,
+                     static_cast<qint16>(b.imagen), false, b.ayuda);
     r->Refresh();
+}
+
+void construye_ribbon_precios(ACPRibbon* r, const QString& titulo, bool imprimir_excel) {
+    std::vector<BotonSimple> b{
+        {"1", QStringLiteral("&Guardar"), 1, QStringLiteral("Guardar (F9, Ctrl+G)")},
+        {"1", QStringLiteral("&Cancelar"), 3, QStringLiteral("Cancelar (F10, Ctrl+C)")}};
+    if (imprimir_excel) {
+        b.push_back({"1", QStringLiteral("&Imprimir"), 21, QStringLiteral("Imprimir")});
+        b.push_back({"1", QStringLiteral("Excel"), 47, QStringLiteral("Excel")});
+    }
+    b.push_back({"2", QStringLiteral("A&yuda"), 27, QStringLiteral("Ayuda (F1)")});
+    b.push_back({"2", QStringLiteral("Sa&lir"), 29, QStringLiteral("Salir (F8, Ctrl+S)")});
+    construye_ribbon_simple(r, titulo, {QStringLiteral("Modificar"), QStringLiteral("Último")}, b);
+}
+
+void cabecera_precios(QWidget* padre, QGridLayout* capa, QLabel*& Label2, QLabel*& Label3,
+                      QLabel*& etiNombre0, QLabel*& etiNombre1, bool en_una_linea) {
+    Label2 = etiqueta_precios(padre, "Label2", QStringLiteral("Referencia:"));
+    Label3 = etiqueta_precios(padre, "Label3", QString());
+    etiNombre0 = valor_precios(padre, "etiNombre0");
+    etiNombre1 = valor_precios(padre, "etiNombre1");
+    Label2->setBuddy(etiNombre0);
+    Label3->setBuddy(etiNombre1);
+    capa->addWidget(Label2, 0, 0);
+    capa->addWidget(etiNombre0, 0, 1);
+    capa->addWidget(Label3, en_una_linea ? 0 : 1, en_una_linea ? 2 : 0);
+    capa->addWidget(etiNombre1, en_una_linea ? 0 : 1, en_una_linea ? 3 : 1);
+    capa->setColumnStretch(en_una_linea ? 3 : 1, 1);
+}
+
+QString texto_celda(const QTableWidget* grid, int f, int c) {
+    const QTableWidgetItem* i = grid->item(f, c);
+    return i ? i->text() : QString();
+}
+
+void pon_celda(QTableWidget* grid, int f, int c, const QString& t, int derecha) {
+    const QSignalBlocker bloqueo(grid);
+    if (QTableWidgetItem* i = grid->item(f, c)) {
+        i->setText(t);
+        return;
+    }
+    auto* i = new QTableWidgetItem(t);
+    i->setTextAlignment((c >= derecha ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    grid->setItem(f, c, i);
 }
 
 bool boton_ribbon_activo(const ACPRibbon* ribbon, const QString& titulo) {

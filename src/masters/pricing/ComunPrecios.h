@@ -8,8 +8,10 @@
 #include <optional>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 class QBoxLayout;
+class QGridLayout;
 class QLabel;
 class QTableWidget;
 class QToolButton;
@@ -25,9 +27,27 @@ QLabel* valor_precios(QWidget* padre, const char* nombre);
 QToolButton* boton_precios(QWidget* padre, QBoxLayout* lado, const char* nombre,
                            const QString& texto, const QString& ayuda);
 
+// One ribbon button: category, caption, picture, tool tip.
+struct BotonSimple {
+    const char* categoria;
+    QString texto;
+    int imagen;
+    QString ayuda;
+};
+// The ribbon of the windows without records: one tab captioned `titulo`, its categories ("1",
+// "2"... in order) and buttons numbered from "0", theme 3, the shared pictures, not centred.
+void construye_ribbon_simple(ACPRibbon* ribbon, const QString& titulo, const QStringList& categorias,
+                             const std::vector<BotonSimple>& botones);
 // "&Guardar", "&Cancelar", ("&Imprimir", "Excel"), "A&yuda", "Sa&lir" in "Modificar" and "Último".
 void construye_ribbon_precios(ACPRibbon* ribbon, const QString& titulo, bool imprimir_excel);
 bool boton_ribbon_activo(const ACPRibbon* ribbon, const QString& titulo);
+
+// The code and name labels over a grid: `Label2` and `Label3` with `etiNombre0` and `etiNombre1`.
+void cabecera_precios(QWidget* padre, QGridLayout* capa, QLabel*& Label2, QLabel*& Label3,
+                      QLabel*& etiNombre0, QLabel*& etiNombre1, bool en_una_linea = false);
+// A cell's text ("" for a cell never filled) and the writing of one, aligned right from `derecha`.
+QString texto_celda(const QTableWidget* grid, int fila, int columna);
+void pon_celda(QTableWidget* grid, int fila, int columna, const QString& texto, int derecha);
 
 // The refusal of a right: "El usuario actual " + user + " no tiene acceso a esta opción.".
 void muestra_sin_acceso();

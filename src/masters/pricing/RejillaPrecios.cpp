@@ -78,19 +78,11 @@ void RejillaPrecios::inicializa() {
 }
 
 QString RejillaPrecios::texto(int f, int c) const {
-    const QTableWidgetItem* i = rejilla_->item(f, c);
-    return i ? i->text() : QString();
+    return texto_celda(rejilla_, f, c);
 }
 
 void RejillaPrecios::pon_texto(int f, int c, const QString& t) {
-    const QSignalBlocker bloqueo(rejilla_);
-    if (QTableWidgetItem* i = rejilla_->item(f, c)) {
-        i->setText(t);
-        return;
-    }
-    auto* i = new QTableWidgetItem(t);
-    i->setTextAlignment((c >= Precio ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    rejilla_->setItem(f, c, i);
+    pon_celda(rejilla_, f, c, t, Precio);
 }
 
 void RejillaPrecios::pon_filas(const std::vector<FilaPrecio>& filas) {

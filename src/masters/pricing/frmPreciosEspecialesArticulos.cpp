@@ -39,17 +39,7 @@ frmPreciosEspecialesArticulos::frmPreciosEspecialesArticulos(QWidget* padre)
     auto* raiz = new QVBoxLayout(this);
     raiz->addWidget(ACPRibbon1);
     auto* datos = new QGridLayout;
-    Label2 = etiqueta_precios(this, "Label2", QStringLiteral("Referencia:"));
-    Label3 = etiqueta_precios(this, "Label3", QString());
-    etiNombre0 = valor_precios(this, "etiNombre0");
-    etiNombre1 = valor_precios(this, "etiNombre1");
-    Label2->setBuddy(etiNombre0);
-    Label3->setBuddy(etiNombre1);
-    datos->addWidget(Label2, 0, 0);
-    datos->addWidget(etiNombre0, 0, 1);
-    datos->addWidget(Label3, 1, 0);
-    datos->addWidget(etiNombre1, 1, 1);
-    datos->setColumnStretch(1, 1);
+    cabecera_precios(this, datos, Label2, Label3, etiNombre0, etiNombre1);
     raiz->addLayout(datos);
 
     tabFichero = new QTabWidget(this);

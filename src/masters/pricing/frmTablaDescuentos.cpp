@@ -96,17 +96,12 @@ void frmTablaDescuentos::showEvent(QShowEvent* e) {
     carga_correcta_ = true;
     try {
         base_datos_empresa();
-        ACPRibbon1->setTheme(3);
-        ACPRibbon1->setImageList(&listaimagenesribbon());
-        ACPRibbon1->setButtonCenter(false);
-        ACPRibbon1->AddTab(QStringLiteral("1"), windowTitle());
-        ACPRibbon1->AddCat(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Mostrar"), false);
-        ACPRibbon1->AddCat(QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("Último"), false);
-        ACPRibbon1->AddButton("0", "1", QStringLiteral("&Guardar"), 1, false, QStringLiteral("Guardar (F9, Ctrl+G)"));
-        ACPRibbon1->AddButton("1", "1", QStringLiteral("&Cancelar"), 3, false, QStringLiteral("Cancelar (F10, Ctrl+C)"));
-        ACPRibbon1->AddButton("2", "2", QStringLiteral("&Ayuda"), 27, false, QStringLiteral("Ayuda (F1)"));
-        ACPRibbon1->AddButton("3", "2", QStringLiteral("Sa&lir"), 29, false, QStringLiteral("Salir (F8, Ctrl+S)"));
-        ACPRibbon1->Refresh();
+        construye_ribbon_simple(ACPRibbon1, windowTitle(),
+                                {QStringLiteral("Mostrar"), QStringLiteral("Último")},
+                                {{"1", QStringLiteral("&Guardar"), 1, QStringLiteral("Guardar (F9, Ctrl+G)")},
+                                 {"1", QStringLiteral("&Cancelar"), 3, QStringLiteral("Cancelar (F10, Ctrl+C)")},
+                                 {"2", QStringLiteral("&Ayuda"), 27, QStringLiteral("Ayuda (F1)")},
+                                 {"2", QStringLiteral("Sa&lir"), 29, QStringLiteral("Salir (F8, Ctrl+S)")}});
     } catch (const std::exception& ex) {
         carga_correcta_ = false;
         muestra_error(ex);

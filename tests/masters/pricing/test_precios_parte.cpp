@@ -9,6 +9,9 @@
 #include "ui/controls/rejilla/EditorCelda.h"
 
 #include <QHeaderView>
+#include <QProcess>
+#include <QThread>
+#include <cstdlib>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSize>
@@ -165,6 +168,8 @@ TEST_F(PreciosParte, WithoutTheRightNothingIsWrittenAndTheCloseStays) {
 
 TEST_F(PreciosParte, AnEmptyCodeStoresNothingAndAnotherPartyAsksFirst) {
     auto& v = abre_cliente("");
+    // One shared window: asking for it again gives the open one.
+    EXPECT_EQ(crea_ventana("frmPreciosVentaClientes"), &v);
     EXPECT_EQ(v.findChild<QLabel*>("etiNombre1")->text(), " ¡¡ NO EXISTE !!  ");
     escribe(0, 0, "A1");
     v.guardar();
@@ -216,6 +221,42 @@ TEST_F(PreciosParte, PrintAndSpreadsheetShowTheParty) {
                     "print(h['A1'].value, h['C2'].value, sep='|')",
                     xlsx}));
     EXPECT_EQ(leido.trimmed(), "Articulo|10");
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+namespace {
+
+// A program killed at any moment of a save leaves the old set of prices or the new one, whole.
+TEST_F(PreciosParte, AKilledSaveLeavesOneWholeSet) {
+    const QString fichero = ruta("01.MDB");
+    {
+        Transaccion tr(bd());
+        for (int i = 1; i <= 5000; ++i)
+            bd().Execute("INSERT INTO [Precios Venta] (Cliente, Articulo, Precio, Descuento) VALUES (7, ?, 1, 5)",
+                         {QString("A%1").arg(i)});
+        tr.confirma();
+    }
+    cierra_base_datos_auxiliar();
+    estado().BaseDatosEmpresa.reset();
+    std::srand(55);
+    for (int vez = 0; vez < 20; ++vez) {
+        QProcess hijo;
+        hijo.start(TARNEX_GUARDA_PRECIOS, {fichero});
+        ASSERT_TRUE(hijo.waitForReadyRead(60000)) << hijo.readAllStandardError().toStdString();
+        QThread::msleep(static_cast<unsigned long>(std::rand() % 400));
+        hijo.kill();
+        ASSERT_TRUE(hijo.waitForFinished(30000));
+        auto bd = BaseDatos::abre(fichero);
+        auto rs = bd->OpenRecordset("SELECT COUNT(*), MIN(Precio), MAX(Precio), "
+                                    "(SELECT COUNT(*) FROM [Precios Venta] WHERE Cliente <> 7) "
+                                    "FROM [Precios Venta] WHERE Cliente = 7");
+        EXPECT_EQ(rs->valor(0).toInt(), 5000) << vez;
+        EXPECT_EQ(rs->valor(1).toDouble(), rs->valor(2).toDouble()) << vez;
+        EXPECT_EQ(rs->valor(3).toInt(), 0) << vez;
+    }
 }
 
 }  // namespace
