@@ -41,13 +41,8 @@ const QString Pregunta = QStringLiteral(
 
 }  // namespace
 
-frmArticulosCompuestos::frmArticulosCompuestos(QWidget* padre) : QWidget(padre, Qt::Window) {
-    setObjectName(QStringLiteral("frmArticulosCompuestos"));
-    setWindowTitle(QStringLiteral("Artículos Compuestos"));
-    auto* raiz = new QVBoxLayout(this);
-    ACPRibbon1 = new ACPRibbon(this);
-    ACPRibbon1->setObjectName(QStringLiteral("ACPRibbon1"));
-    raiz->addWidget(ACPRibbon1);
+frmArticulosCompuestos::frmArticulosCompuestos(QWidget* padre)
+    : VentanaSencilla(QStringLiteral("frmArticulosCompuestos"), QStringLiteral("Artículos Compuestos"), padre) {
 
     auto* cabecera = new QGridLayout;
     QLabel *Label2, *Label3;
@@ -138,35 +133,22 @@ frmArticulosCompuestos::frmArticulosCompuestos(QWidget* padre) : QWidget(padre, 
         else if (r == QLatin1String("A&yuda")) AbrirAyuda(objectName());
         else if (r == QLatin1String("Sa&lir")) comando_salir();
     });
-    installEventFilter(this);
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    recibe_teclas();
     resize(720, 480);
 }
 
-void frmArticulosCompuestos::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    if (cargado_) return;
-    cargado_ = true;
-    centra_formulario(this, true);
-    carga_correcta_ = true;
-    try {
-        const bool dual = estado().MonedaDual;
-        etiEuro7->setVisible(dual);
-        construye_ribbon_simple(
-            ACPRibbon1, windowTitle(),
-            {QStringLiteral("Modificar"), QStringLiteral("Otros"), QStringLiteral("Último")},
-            {{"1", QStringLiteral("&Guardar"), 1, QStringLiteral("Guardar (Ctrl+G)")},
-             {"1", QStringLiteral("&Cancelar"), 3, QStringLiteral("Cancelar (Ctrl+C)")},
-             {"2", QStringLiteral("&Imprimir"), 21, QStringLiteral("Prueba de Impresión (Ctrl+I)")},
-             {"3", QStringLiteral("A&yuda"), 27, QStringLiteral("Ayuda (F1)")},
-             {"3", QStringLiteral("Sa&lir"), 29, QStringLiteral("Salir (Ctrl+S)")}});
-        carga_composicion();
-    } catch (const std::exception& ex) {
-        carga_correcta_ = false;
-        muestra_error(ex);
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-        return;
-    }
+void frmArticulosCompuestos::inicializa() {
+    const bool dual = estado().MonedaDual;
+    etiEuro7->setVisible(dual);
+    construye_ribbon_simple(
+        ACPRibbon1, windowTitle(),
+        {QStringLiteral("Modificar"), QStringLiteral("Otros"), QStringLiteral("Último")},
+        {{"1", QStringLiteral("&Guardar"), 1, QStringLiteral("Guardar (Ctrl+G)")},
+         {"1", QStringLiteral("&Cancelar"), 3, QStringLiteral("Cancelar (Ctrl+C)")},
+         {"2", QStringLiteral("&Imprimir"), 21, QStringLiteral("Prueba de Impresión (Ctrl+I)")},
+         {"3", QStringLiteral("A&yuda"), 27, QStringLiteral("Ayuda (F1)")},
+         {"3", QStringLiteral("Sa&lir"), 29, QStringLiteral("Salir (Ctrl+S)")}});
+    carga_composicion();
     gridArticulos->setFocus();
 }
 
@@ -203,8 +185,7 @@ void frmArticulosCompuestos::carga_composicion() {
         for (int c = 0; c < 6; ++c) pon_celda(f, c, lineas[static_cast<std::size_t>(f)][c]);
     calcula_totales();
     gridArticulos->setCurrentCell(0, 0);
-    modificado_ = false;
-    botones_ribbon_modo(ACPRibbon1, 2, false);
+    marca_sin_cambios();
 }
 
 void frmArticulosCompuestos::calcula_totales() {
@@ -308,12 +289,6 @@ void frmArticulosCompuestos::componente_eliminar() {
     gridArticulos->setFocus();
 }
 
-void frmArticulosCompuestos::marca_modificado() {
-    if (modificado_) return;
-    modificado_ = true;
-    botones_ribbon_modo(ACPRibbon1, 2, true);
-}
-
 bool frmArticulosCompuestos::guarda() {
     if (txtEdit->abierto()) {
         if (!txtEdit->escribe()) return false;
@@ -378,7 +353,7 @@ bool frmArticulosCompuestos::pregunta_guardar() {
 }
 
 void frmArticulosCompuestos::closeEvent(QCloseEvent* e) {
-    if (carga_correcta_) {
+    if (carga_correcta()) {
         if (txtEdit->abierto() && txtEdit->escribe()) txtEdit->oculta();
         if (pregunta_guardar()) {
             e->ignore();

@@ -5,7 +5,7 @@
 // transaction. No command opens it: a caller sets `ArticuloPadre` and `DescripcionPadre`.
 
 #include <QString>
-#include <QWidget>
+#include "masters/pricing/VentanaSencilla.h"
 
 class QComboBox;
 class QLabel;
@@ -14,10 +14,9 @@ class QToolButton;
 
 namespace tarnex {
 
-class ACPRibbon;
 class EditorCelda;
 
-class frmArticulosCompuestos : public QWidget {
+class frmArticulosCompuestos : public VentanaSencilla {
     Q_OBJECT
     Q_PROPERTY(QString ArticuloPadre MEMBER ArticuloPadre)
     Q_PROPERTY(QString DescripcionPadre MEMBER DescripcionPadre)
@@ -39,12 +38,11 @@ public:
     // Asks a quantity for the current line (F9).
     void pide_cantidad();
 
-    bool modificado() const { return modificado_; }
     QTableWidget* rejilla() const { return gridArticulos; }
     EditorCelda* editor() const { return txtEdit; }
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void inicializa() override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -55,12 +53,9 @@ private:
     void calcula_totales();
     bool comprueba_referencia(int fila, const QString& referencia);
     void busca_componentes();
-    void marca_modificado();
     QString celda(int f, int c) const;
     void pon_celda(int f, int c, const QString& t);
 
-    bool cargado_ = false, carga_correcta_ = false, modificado_ = false;
-    ACPRibbon* ACPRibbon1;
     QLabel *etiNombre0, *etiNombre1, *etiNombre2, *etiNombre7, *etiNombre8, *etiEuro7;
     QTableWidget* gridArticulos;
     EditorCelda* txtEdit;

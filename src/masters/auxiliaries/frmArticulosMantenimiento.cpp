@@ -38,13 +38,8 @@ const QString Pregunta = QStringLiteral(
 
 }  // namespace
 
-frmArticulosMantenimiento::frmArticulosMantenimiento(QWidget* padre) : QWidget(padre, Qt::Window) {
-    setObjectName(QStringLiteral("frmArticulosMantenimiento"));
-    setWindowTitle(QStringLiteral("Mantenimiento de Stock y Precios de Artículos"));
-    auto* raiz = new QVBoxLayout(this);
-    ACPRibbon1 = new ACPRibbon(this);
-    ACPRibbon1->setObjectName(QStringLiteral("ACPRibbon1"));
-    raiz->addWidget(ACPRibbon1);
+frmArticulosMantenimiento::frmArticulosMantenimiento(QWidget* padre)
+    : VentanaSencilla(QStringLiteral("frmArticulosMantenimiento"), QStringLiteral("Mantenimiento de Stock y Precios de Artículos"), padre) {
 
     auto opcion = [this](const char* nombre, const QString& texto) {
         auto* o = new QRadioButton(texto, this);
@@ -151,36 +146,23 @@ frmArticulosMantenimiento::frmArticulosMantenimiento(QWidget* padre) : QWidget(p
         else if (r == QLatin1String("&Ayuda")) AbrirAyuda(objectName());
         else if (r == QLatin1String("Sa&lir")) comando_salir();
     });
-    installEventFilter(this);
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    recibe_teclas();
     resize(720, 560);
 }
 
-void frmArticulosMantenimiento::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    if (cargado_) return;
-    cargado_ = true;
-    centra_formulario(this, false);
-    carga_correcta_ = true;
-    try {
-        const QStringList campos = campos_articulos(base_datos_empresa());
-        comCampoSeleccion->addItems(campos);
-        comCampoBusqueda->addItems(campos);
-        comCampoBusqueda->setCurrentIndex(campos.size() > 1 ? 1 : 0);
-        limpia_todo();
-        construye_ribbon_simple(ACPRibbon1, windowTitle(),
-                                {QStringLiteral("Modificar"), QStringLiteral("Último")},
-                                {{"1", QStringLiteral("&Guardar"), 1, QStringLiteral("Guardar (Ctrl+G)")},
-                                 {"1", QStringLiteral("&Cancelar"), 3, QStringLiteral("Cancelar (Ctrl+C)")},
-                                 {"1", QStringLiteral("&Ayuda"), 3, QStringLiteral("Ayuda (F1)")},
-                                 {"2", QStringLiteral("Sa&lir"), 29, QStringLiteral("Salir (Ctrl+S)")}});
-        marca_sin_cambios();
-    } catch (const std::exception& ex) {
-        carga_correcta_ = false;
-        muestra_error(ex);
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-        return;
-    }
+void frmArticulosMantenimiento::inicializa() {
+    const QStringList campos = campos_articulos(base_datos_empresa());
+    comCampoSeleccion->addItems(campos);
+    comCampoBusqueda->addItems(campos);
+    comCampoBusqueda->setCurrentIndex(campos.size() > 1 ? 1 : 0);
+    limpia_todo();
+    construye_ribbon_simple(ACPRibbon1, windowTitle(),
+                            {QStringLiteral("Modificar"), QStringLiteral("Último")},
+                            {{"1", QStringLiteral("&Guardar"), 1, QStringLiteral("Guardar (Ctrl+G)")},
+                             {"1", QStringLiteral("&Cancelar"), 3, QStringLiteral("Cancelar (Ctrl+C)")},
+                             {"1", QStringLiteral("&Ayuda"), 3, QStringLiteral("Ayuda (F1)")},
+                             {"2", QStringLiteral("Sa&lir"), 29, QStringLiteral("Salir (Ctrl+S)")}});
+    marca_sin_cambios();
     gridArticulos->setFocus();
 }
 
@@ -270,17 +252,6 @@ void frmArticulosMantenimiento::recalcula(int f, int c) {
     if (c >= 1 && c <= 3) cambios_[referencia][c] = celda(f, c);
 }
 
-void frmArticulosMantenimiento::marca_sin_cambios() {
-    modificado_ = false;
-    botones_ribbon_modo(ACPRibbon1, 2, false);
-}
-
-void frmArticulosMantenimiento::marca_modificado() {
-    if (modificado_) return;
-    modificado_ = true;
-    botones_ribbon_modo(ACPRibbon1, 2, true);
-}
-
 bool frmArticulosMantenimiento::escribe() {
     if (txtEdit->abierto()) {
         if (!txtEdit->escribe()) return false;
@@ -330,7 +301,7 @@ void frmArticulosMantenimiento::comando_salir() {
 }
 
 void frmArticulosMantenimiento::closeEvent(QCloseEvent* e) {
-    if (carga_correcta_) {
+    if (carga_correcta()) {
         if (txtEdit->abierto() && txtEdit->escribe()) txtEdit->oculta();
         if (pregunta_guardar()) {
             e->ignore();

@@ -4,7 +4,7 @@
 
 #include "masters/auxiliaries/MantenimientoArticulos.h"
 
-#include <QWidget>
+#include "masters/pricing/VentanaSencilla.h"
 
 class QComboBox;
 class QGroupBox;
@@ -14,10 +14,9 @@ class QTableWidget;
 
 namespace tarnex {
 
-class ACPRibbon;
 class EditorCelda;
 
-class frmArticulosMantenimiento : public QWidget {
+class frmArticulosMantenimiento : public VentanaSencilla {
     Q_OBJECT
 public:
     explicit frmArticulosMantenimiento(QWidget* padre = nullptr);
@@ -29,12 +28,12 @@ public:
     Q_INVOKABLE void comando_cancelar();
     Q_INVOKABLE void comando_salir();
 
-    bool modificado() const { return modificado_; }
     QTableWidget* rejilla() const { return gridArticulos; }
     EditorCelda* editor() const { return txtEdit; }
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void inicializa() override;
+    bool centra_en_principal() const override { return false; }
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -42,16 +41,12 @@ private:
     FiltroArticulos filtro() const;
     bool pregunta_guardar();
     bool escribe();
-    void marca_sin_cambios();
-    void marca_modificado();
     void elige(int opcion);
     void recalcula(int fila, int columna);
     QString celda(int f, int c) const;
     void pon_celda(int f, int c, const QString& t);
 
-    bool cargado_ = false, carga_correcta_ = false, modificado_ = false, cerrando_ = false;
     std::map<QString, CambiosArticulo> cambios_;
-    ACPRibbon* ACPRibbon1;
     QRadioButton *optTodos, *optSeleccion, *optBusqueda;
     QRadioButton *optBusEmpieza, *optBusContiene, *optBusTermina;
     QGroupBox *frameSeleccion, *frameBusqueda;

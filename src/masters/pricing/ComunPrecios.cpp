@@ -60,6 +60,14 @@ void construye_ribbon_simple(ACPRibbon* r, const QString& titulo, const QStringL
     r->Refresh();
 }
 
+void construye_ribbon_tabla(ACPRibbon* r, const QString& titulo) {
+    construye_ribbon_simple(r, titulo, {QStringLiteral("Mostrar"), QStringLiteral("Último")},
+                            {{"1", QStringLiteral("&Guardar"), 1, QStringLiteral("Guardar (F9, Ctrl+G)")},
+                             {"1", QStringLiteral("&Cancelar"), 3, QStringLiteral("Cancelar (F10, Ctrl+C)")},
+                             {"2", QStringLiteral("&Ayuda"), 27, QStringLiteral("Ayuda (F1)")},
+                             {"2", QStringLiteral("Sa&lir"), 29, QStringLiteral("Salir (F8, Ctrl+S)")}});
+}
+
 void construye_ribbon_precios(ACPRibbon* r, const QString& titulo, bool imprimir_excel) {
     std::vector<BotonSimple> b{
         {"1", QStringLiteral("&Guardar"), 1, QStringLiteral("Guardar (F9, Ctrl+G)")},

@@ -38,6 +38,9 @@ struct BotonSimple {
 // "2"... in order) and buttons numbered from "0", theme 3, the shared pictures, not centred.
 void construye_ribbon_simple(ACPRibbon* ribbon, const QString& titulo, const QStringList& categorias,
                              const std::vector<BotonSimple>& botones);
+// The ribbon of the discount table and the tax types: "&Guardar", "&Cancelar" in "Mostrar",
+// "&Ayuda", "Sa&lir" in "Último".
+void construye_ribbon_tabla(ACPRibbon* ribbon, const QString& titulo);
 // "&Guardar", "&Cancelar", ("&Imprimir", "Excel"), "A&yuda", "Sa&lir" in "Modificar" and "Último".
 void construye_ribbon_precios(ACPRibbon* ribbon, const QString& titulo, bool imprimir_excel);
 bool boton_ribbon_activo(const ACPRibbon* ribbon, const QString& titulo);

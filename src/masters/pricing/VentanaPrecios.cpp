@@ -29,11 +29,7 @@ QString pregunta_precios() {
 }
 
 VentanaPrecios::VentanaPrecios(const QString& nombre, const QString& titulo, QWidget* padre)
-    : QWidget(padre, Qt::Window) {
-    setObjectName(nombre);
-    setWindowTitle(titulo);
-    ACPRibbon1 = new ACPRibbon(this);
-    ACPRibbon1->setObjectName(QStringLiteral("ACPRibbon1"));
+    : VentanaSencilla(nombre, titulo, padre) {
     connect(ACPRibbon1, &ACPRibbon::ButtonClick, this, [this](const QString&, const QString& r) {
         if (r == QLatin1String("&Guardar")) guardar();
         else if (r == QLatin1String("&Cancelar")) cancelar();
@@ -44,37 +40,22 @@ VentanaPrecios::VentanaPrecios(const QString& nombre, const QString& titulo, QWi
     });
 }
 
-void VentanaPrecios::termina_construccion() {
-    installEventFilter(this);
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
-}
-
 void VentanaPrecios::conecta(RejillaPrecios* r) {
     connect(r, &RejillaPrecios::modificado, this, &VentanaPrecios::marca_modificado);
 }
 
-void VentanaPrecios::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    if (cargado_) return;
-    cargado_ = true;
-    centra_formulario(this, false);
-    carga_correcta_ = true;
-    try {
-        construye_ribbon_precios(ACPRibbon1, windowTitle(), true);
-        inicializa();
-        carga_precios();
-    } catch (const std::exception& ex) {
-        carga_correcta_ = false;
-        muestra_error(ex);
-    }
-    if (carga_correcta_)
-        rejilla_actual()->rejilla()->setFocus();
-    else
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+void VentanaPrecios::inicializa() {
+    construye_ribbon_precios(ACPRibbon1, windowTitle(), true);
+    prepara_ventana();
+    carga_precios();
+}
+
+void VentanaPrecios::tras_cargar() {
+    rejilla_actual()->rejilla()->setFocus();
 }
 
 void VentanaPrecios::fija_codigo(const QString& codigo) {
-    if (!cargado_ || !carga_correcta_) {
+    if (!cargada() || !carga_correcta()) {
         codigo_ = codigo;
         return;
     }
@@ -96,11 +77,6 @@ bool VentanaPrecios::guardar_activo() const {
 
 QString VentanaPrecios::fichero_excel() const {
     return fichero_excel_precios(windowTitle());
-}
-
-void VentanaPrecios::cargado_limpio() {
-    modificado_ = false;
-    botones_ribbon_modo(ACPRibbon1, 2, false);
 }
 
 bool VentanaPrecios::cierra_editores() {
@@ -167,7 +143,7 @@ bool VentanaPrecios::pregunta_guardar() {
 }
 
 void VentanaPrecios::closeEvent(QCloseEvent* e) {
-    if (carga_correcta_ && (!cierra_editores() || !pregunta_guardar())) {
+    if (carga_correcta() && (!cierra_editores() || !pregunta_guardar())) {
         e->ignore();
         return;
     }
@@ -176,12 +152,6 @@ void VentanaPrecios::closeEvent(QCloseEvent* e) {
 
 void VentanaPrecios::limpia_todo() {
     limpia_pestana_general();
-}
-
-void VentanaPrecios::marca_modificado() {
-    if (modificado_) return;
-    modificado_ = true;
-    botones_ribbon_modo(ACPRibbon1, 2, true);
 }
 
 bool VentanaPrecios::tecla_ventana(QObject* o, QKeyEvent* k) {

@@ -4,8 +4,9 @@
 // "C43" in one transaction, cancel, the save question, the re-targeting by `Codigo` and the
 // window keys. A window supplies its grids, its load and its write.
 
+#include "masters/pricing/VentanaSencilla.h"
+
 #include <QString>
-#include <QWidget>
 #include <vector>
 
 class QKeyEvent;
@@ -13,11 +14,10 @@ class QToolButton;
 
 namespace tarnex {
 
-class ACPRibbon;
 class BaseDatos;
 class RejillaPrecios;
 
-class VentanaPrecios : public QWidget {
+class VentanaPrecios : public VentanaSencilla {
     Q_OBJECT
     Q_PROPERTY(QString Codigo READ codigo WRITE fija_codigo)
 
@@ -37,18 +37,19 @@ public:
     Q_INVOKABLE virtual void exporta_excel() = 0;
     Q_INVOKABLE void salir();
 
-    bool modificado() const { return modificado_; }
     bool guardar_activo() const;
     // The file the spreadsheet export writes: the program folder + the caption + ".xlsx".
     QString fichero_excel() const;
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void inicializa() final;
+    bool centra_en_principal() const override { return false; }
+    void tras_cargar() override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
     // Hooks.
-    virtual void inicializa() = 0;              // labels and grids, once at load
+    virtual void prepara_ventana() = 0;         // labels and grids, once at load
     virtual void carga_precios() = 0;           // shows the stored rows of `codigo()`
     virtual bool puede_guardar() const = 0;     // the code is one rows may be stored under
     virtual void escribe(BaseDatos& bd) = 0;    // inside the save's transaction
@@ -57,24 +58,15 @@ protected:
     virtual QToolButton* boton_nuevo() const = 0;
     virtual QToolButton* boton_eliminar() const = 0;
 
-    // After the widgets are made: the window sees every key first.
-    void termina_construccion();
     void conecta(RejillaPrecios* r);
-    void cargado_limpio();   // after a load: not modified, save and cancel disabled
     bool cierra_editores();
-
-    ACPRibbon* ACPRibbon1;
 
 private:
     bool graba();
     bool pregunta_guardar();
-    void marca_modificado();
     bool tecla_ventana(QObject* o, QKeyEvent* k);
 
     QString codigo_;
-    bool cargado_ = false;
-    bool carga_correcta_ = false;
-    bool modificado_ = false;
 };
 
 // The question that every special-price window asks before its changes are lost.

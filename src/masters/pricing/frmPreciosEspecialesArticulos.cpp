@@ -36,8 +36,6 @@ DisenoRejillaPrecios diseno_parte(const char* titulo, const char* tabla) {
 frmPreciosEspecialesArticulos::frmPreciosEspecialesArticulos(QWidget* padre)
     : VentanaPrecios(QStringLiteral("frmPreciosEspecialesArticulos"),
                      QStringLiteral("Precios a Medida de Artículos"), padre) {
-    auto* raiz = new QVBoxLayout(this);
-    raiz->addWidget(ACPRibbon1);
     auto* datos = new QGridLayout;
     cabecera_precios(this, datos, Label2, Label3, etiNombre0, etiNombre1);
     raiz->addLayout(datos);
@@ -101,11 +99,11 @@ frmPreciosEspecialesArticulos::frmPreciosEspecialesArticulos(QWidget* padre)
             &frmPreciosEspecialesArticulos::proveedor_eliminar);
     connect(tabFichero, &QTabWidget::currentChanged, this,
             [this] { rejilla_actual()->rejilla()->setFocus(); });
-    termina_construccion();
+    recibe_teclas();
     resize(560, 480);
 }
 
-void frmPreciosEspecialesArticulos::inicializa() {
+void frmPreciosEspecialesArticulos::prepara_ventana() {
     Label2->setText(QStringLiteral("Referencia:"));
     Label3->setText(QStringLiteral("Descripcion:"));
     clientes_->inicializa();
@@ -134,7 +132,7 @@ void frmPreciosEspecialesArticulos::carga_precios() {
                                             : lee_precios_articulo(bd, lado_venta(), codigo()));
     proveedores_->pon_filas(codigo().isEmpty() ? std::vector<FilaPrecio>{}
                                                : lee_precios_articulo(bd, lado_compra(), codigo()));
-    cargado_limpio();
+    marca_sin_cambios();
 }
 
 // Rows are never stored under an empty article.

@@ -30,7 +30,7 @@ public:
     RejillaPrecios* proveedores() const { return proveedores_; }
 
 protected:
-    void inicializa() override;
+    void prepara_ventana() override;
     void carga_precios() override;
     bool puede_guardar() const override;
     void escribe(BaseDatos& bd) override;

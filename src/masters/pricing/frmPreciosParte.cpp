@@ -32,8 +32,6 @@ const DisenoPreciosParte& diseno_precios_proveedores() {
 
 frmPreciosParte::frmPreciosParte(const DisenoPreciosParte& diseno, QWidget* padre)
     : VentanaPrecios(diseno.nombre, diseno.titulo, padre), diseno_(diseno) {
-    auto* raiz = new QVBoxLayout(this);
-    raiz->addWidget(ACPRibbon1);
     auto* datos = new QGridLayout;
     cabecera_precios(this, datos, Label2, Label3, etiNombre0, etiNombre1);
     raiz->addLayout(datos);
@@ -72,11 +70,11 @@ frmPreciosParte::frmPreciosParte(const DisenoPreciosParte& diseno, QWidget* padr
     connect(btnArtBuscar, &QToolButton::clicked, rejilla_, &RejillaPrecios::busca);
     connect(btnArtNuevo, &QToolButton::clicked, this, &frmPreciosParte::articulo_nuevo);
     connect(btnArtEliminar, &QToolButton::clicked, this, &frmPreciosParte::articulo_eliminar);
-    termina_construccion();
+    recibe_teclas();
     resize((8040 + 7) / 15, (6435 + 7) / 15);
 }
 
-void frmPreciosParte::inicializa() {
+void frmPreciosParte::prepara_ventana() {
     Label2->setText(QStringLiteral("Codigo:"));
     Label3->setText(QStringLiteral("Razon Social:"));
     rejilla_->inicializa();
@@ -92,7 +90,7 @@ void frmPreciosParte::carga_precios() {
     etiNombre1->setText(nombre + QStringLiteral(" "));
     rejilla_->pon_filas(parte ? lee_precios_parte(base_datos_empresa(), diseno_.lado, *parte)
                               : std::vector<FilaPrecio>{});
-    cargado_limpio();
+    marca_sin_cambios();
 }
 
 // Rows go only under a party's number: an empty or unreadable code stores nothing.

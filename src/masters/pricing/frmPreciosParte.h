@@ -36,7 +36,7 @@ public:
     RejillaPrecios* rejilla() const { return rejilla_; }
 
 protected:
-    void inicializa() override;
+    void prepara_ventana() override;
     void carga_precios() override;
     bool puede_guardar() const override;
     void escribe(BaseDatos& bd) override;

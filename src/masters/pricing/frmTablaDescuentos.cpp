@@ -24,13 +24,9 @@
 
 namespace tarnex {
 
-frmTablaDescuentos::frmTablaDescuentos(QWidget* padre) : QWidget(padre, Qt::Window) {
-    setObjectName(QStringLiteral("frmTablaDescuentos"));
-    setWindowTitle(QStringLiteral("Tabla de Descuentos"));
-    auto* raiz = new QVBoxLayout(this);
-    ACPRibbon1 = new ACPRibbon(this);
-    ACPRibbon1->setObjectName(QStringLiteral("ACPRibbon1"));
-    raiz->addWidget(ACPRibbon1);
+frmTablaDescuentos::frmTablaDescuentos(QWidget* padre)
+    : VentanaSencilla(QStringLiteral("frmTablaDescuentos"), QStringLiteral("Tabla de Descuentos"),
+                      padre) {
 
     auto* rejilla = new QGridLayout;
     auto negrita = [this](const char* nombre, const QString& texto) {
@@ -84,30 +80,12 @@ frmTablaDescuentos::frmTablaDescuentos(QWidget* padre) : QWidget(padre, Qt::Wind
         else if (r == QLatin1String("&Ayuda")) AbrirAyuda(objectName());
         else if (r == QLatin1String("Sa&lir")) salir();
     });
-    installEventFilter(this);
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    recibe_teclas();
 }
 
-void frmTablaDescuentos::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    if (cargado_) return;
-    cargado_ = true;
-    centra_formulario(this, true);
-    carga_correcta_ = true;
-    try {
-        base_datos_empresa();
-        construye_ribbon_simple(ACPRibbon1, windowTitle(),
-                                {QStringLiteral("Mostrar"), QStringLiteral("Último")},
-                                {{"1", QStringLiteral("&Guardar"), 1, QStringLiteral("Guardar (F9, Ctrl+G)")},
-                                 {"1", QStringLiteral("&Cancelar"), 3, QStringLiteral("Cancelar (F10, Ctrl+C)")},
-                                 {"2", QStringLiteral("&Ayuda"), 27, QStringLiteral("Ayuda (F1)")},
-                                 {"2", QStringLiteral("Sa&lir"), 29, QStringLiteral("Salir (F8, Ctrl+S)")}});
-    } catch (const std::exception& ex) {
-        carga_correcta_ = false;
-        muestra_error(ex);
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-        return;
-    }
+void frmTablaDescuentos::inicializa() {
+    base_datos_empresa();
+    construye_ribbon_tabla(ACPRibbon1, windowTitle());
     muestra_tabla();
 }
 
@@ -122,8 +100,7 @@ void frmTablaDescuentos::muestra_tabla() {
         muestra_error(e);
         return;
     }
-    modificado_ = false;
-    botones_ribbon_modo(ACPRibbon1, 2, false);
+    marca_sin_cambios();
 }
 
 void frmTablaDescuentos::escribe_registro() {
@@ -163,16 +140,10 @@ void frmTablaDescuentos::salir() {
 }
 
 void frmTablaDescuentos::closeEvent(QCloseEvent* e) {
-    if (carga_correcta_) {
+    if (carga_correcta()) {
         guardar();
     }
     e->accept();
-}
-
-void frmTablaDescuentos::marca_modificado() {
-    if (mostrando_ || modificado_) return;
-    modificado_ = true;
-    botones_ribbon_modo(ACPRibbon1, 2, true);
 }
 
 void frmTablaDescuentos::formatea_campo(QLineEdit* c) {

@@ -3,16 +3,15 @@
 // The discount table: the 100 default discounts in a 10 x 10 layout, saved with the right "C53"
 // in one transaction. Closing saves pending changes without asking.
 
-#include <QWidget>
+#include "masters/pricing/VentanaSencilla.h"
+
 #include <array>
 
 class QLineEdit;
 
 namespace tarnex {
 
-class ACPRibbon;
-
-class frmTablaDescuentos : public QWidget {
+class frmTablaDescuentos : public VentanaSencilla {
     Q_OBJECT
 public:
     explicit frmTablaDescuentos(QWidget* padre = nullptr);
@@ -23,20 +22,16 @@ public:
     // Writes the 100 fields into the table's row (inside the caller's transaction).
     void escribe_registro();
 
-    bool modificado() const { return modificado_; }
     QLineEdit* campo(int i) const { return bdCampo[static_cast<std::size_t>(i)]; }
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void inicializa() override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void marca_modificado();
     void formatea_campo(QLineEdit* c);
 
-    bool cargado_ = false, carga_correcta_ = false, modificado_ = false, mostrando_ = false;
-    ACPRibbon* ACPRibbon1;
     std::array<QLineEdit*, 100> bdCampo{};
 };
 

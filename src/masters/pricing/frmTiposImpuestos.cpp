@@ -32,13 +32,9 @@ const QString Pregunta = QStringLiteral(
 
 }  // namespace
 
-frmTiposImpuestos::frmTiposImpuestos(QWidget* padre) : QWidget(padre, Qt::Window) {
-    setObjectName(QStringLiteral("frmTiposImpuestos"));
-    setWindowTitle(QStringLiteral("Tipos de Impuestos"));
-    auto* raiz = new QVBoxLayout(this);
-    ACPRibbon1 = new ACPRibbon(this);
-    ACPRibbon1->setObjectName(QStringLiteral("ACPRibbon1"));
-    raiz->addWidget(ACPRibbon1);
+frmTiposImpuestos::frmTiposImpuestos(QWidget* padre)
+    : VentanaSencilla(QStringLiteral("frmTiposImpuestos"), QStringLiteral("Tipos de Impuestos"),
+                      padre) {
     QLabel* titulo = etiqueta_precios(this, "etiTitulo", QStringLiteral("Tipos de Impuestos"));
     titulo->setStyleSheet(QStringLiteral(
         "font-family: Verdana; font-size: 18pt; font-weight: bold; color: rgb(65, 110, 140);"));
@@ -92,26 +88,13 @@ frmTiposImpuestos::frmTiposImpuestos(QWidget* padre) : QWidget(padre, Qt::Window
         if (!e->objectName().startsWith(QLatin1String("bdCampoNombre"))) e->installEventFilter(this);
 }
 
-void frmTiposImpuestos::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    if (cargado_) return;
-    cargado_ = true;
+void frmTiposImpuestos::inicializa() {
     mensajes().puntero(Puntero::Normal);
-    centra_formulario(this, true);
-    carga_correcta_ = true;
-    try {
-        construye_ribbon_simple(ACPRibbon1, windowTitle(),
-                                {QStringLiteral("Mostrar"), QStringLiteral("Último")},
-                                {{"1", QStringLiteral("&Guardar"), 1, QStringLiteral("Guardar (F9, Ctrl+G)")},
-                                 {"1", QStringLiteral("&Cancelar"), 3, QStringLiteral("Cancelar (F10, Ctrl+C)")},
-                                 {"2", QStringLiteral("&Ayuda"), 27, QStringLiteral("Ayuda (F1)")},
-                                 {"2", QStringLiteral("Sa&lir"), 29, QStringLiteral("Salir (F8, Ctrl+S)")}});
-    } catch (const std::exception& ex) {
-        carga_correcta_ = false;
-        muestra_error(ex);
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-        return;
-    }
+    construye_ribbon_tabla(ACPRibbon1, windowTitle());
+}
+
+// The data handle their own failures and leave the window open.
+void frmTiposImpuestos::tras_cargar() {
     muestra_tipos();
     bdCampoIVA[0]->setFocus();
 }
@@ -132,8 +115,7 @@ void frmTiposImpuestos::muestra_tipos() {
     }
     bdCampoPromotores->setText(valor_promotores());
     mostrando_ = false;
-    modificado_ = false;
-    botones_ribbon_modo(ACPRibbon1, 2, false);
+    marca_sin_cambios();
 }
 
 bool frmTiposImpuestos::graba() {
@@ -173,7 +155,7 @@ void frmTiposImpuestos::salir() {
 }
 
 void frmTiposImpuestos::closeEvent(QCloseEvent* e) {
-    if (carga_correcta_ && modificado_) {
+    if (carga_correcta() && modificado_) {
         switch (MsgBox(Pregunta, Botones::SiNoCancelar, Icono::Pregunta, windowTitle())) {
             case Respuesta::Si:
                 // A refused or failed save keeps the window and its edits.
@@ -191,12 +173,6 @@ void frmTiposImpuestos::closeEvent(QCloseEvent* e) {
         }
     }
     e->accept();
-}
-
-void frmTiposImpuestos::marca_modificado() {
-    if (mostrando_ || modificado_) return;
-    modificado_ = true;
-    botones_ribbon_modo(ACPRibbon1, 2, true);
 }
 
 bool frmTiposImpuestos::eventFilter(QObject* o, QEvent* e) {

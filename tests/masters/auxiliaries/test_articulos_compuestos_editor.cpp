@@ -70,11 +70,7 @@ TEST_F(EditorComposicion, LinesAndTotalsInBothCurrencies) {
     EXPECT_EQ(etiqueta("etiEuro7"), "5.574");
 
     const QString pdf = ruta("composicion.pdf");
-    Printer().reinicia();
-    Printer().qprinter().setOutputFormat(QPrinter::PdfFormat);
-    Printer().qprinter().setOutputFileName(pdf);
-    Printer().qprinter().setPageSize(QPageSize(QPageSize::A4));
-    const auto impresoras = lista_impresoras([] { return QStringList{QStringLiteral("PDF")}; });
+    const auto impresora = imprime_en_pdf(pdf);
     v.imprimir();
     // pdftotext runs blanks together.
     const QString impreso = texto_pdf(pdf).simplified();

@@ -6,7 +6,11 @@
 #include "schema/PasoEsquema.h"
 #include "ui/dialogs/VentanasDialogos.h"
 
+#include "core/widgets/Impresora.h"
+
 #include <QFile>
+#include <QPageSize>
+#include <QPrinter>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -82,6 +86,14 @@ QByteArray PruebaPrecios::ejecuta(const QString& programa, const QStringList& ar
     if (!p.waitForFinished(120000) || p.exitCode() != 0)
         ADD_FAILURE() << programa.toStdString() << ": " << p.readAllStandardError().toStdString();
     return p.readAllStandardOutput();
+}
+
+Restaurador PruebaPrecios::imprime_en_pdf(const QString& pdf) {
+    Printer().reinicia();
+    Printer().qprinter().setOutputFormat(QPrinter::PdfFormat);
+    Printer().qprinter().setOutputFileName(pdf);
+    Printer().qprinter().setPageSize(QPageSize(QPageSize::A4));
+    return lista_impresoras([] { return QStringList{QStringLiteral("PDF")}; });
 }
 
 QString PruebaPrecios::texto_pdf(const QString& pdf) {

@@ -42,6 +42,8 @@ protected:
     QStringList log() const;
     // A program's output (python3 is Debian's own).
     static QByteArray ejecuta(const QString& programa, const QStringList& argumentos);
+    // What the program prints goes into this PDF file (A4) until the guard goes.
+    [[nodiscard]] static Restaurador imprime_en_pdf(const QString& pdf);
     // The text of a PDF, blanks run together.
     static QString texto_pdf(const QString& pdf);
 

@@ -80,11 +80,7 @@ TEST_F(PreciosArticulo, TheSecondTabPrintsPurchasesWhileTheSpreadsheetKeepsSales
     auto& v = abre_articulo("A1");
     v.findChild<QTabWidget*>("tabFichero")->setCurrentIndex(1);
     const QString pdf = ruta("compra.pdf");
-    Printer().reinicia();
-    Printer().qprinter().setOutputFormat(QPrinter::PdfFormat);
-    Printer().qprinter().setOutputFileName(pdf);
-    Printer().qprinter().setPageSize(QPageSize(QPageSize::A4));
-    const auto impresoras = lista_impresoras([] { return QStringList{QStringLiteral("PDF")}; });
+    const auto impresora = imprime_en_pdf(pdf);
     v.imprimir();
     const QString texto = texto_pdf(pdf);
     EXPECT_TRUE(texto.contains("Precios de Compra")) << texto.toStdString();

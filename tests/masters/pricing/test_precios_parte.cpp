@@ -194,11 +194,7 @@ TEST_F(PreciosParte, PrintAndSpreadsheetShowTheParty) {
     precio_venta(7, "A1", 10, 5);
     auto& v = abre_cliente("7");
     const QString pdf = ruta("precios.pdf");
-    Printer().reinicia();
-    Printer().qprinter().setOutputFormat(QPrinter::PdfFormat);
-    Printer().qprinter().setOutputFileName(pdf);
-    Printer().qprinter().setPageSize(QPageSize(QPageSize::A4));
-    const auto impresoras = lista_impresoras([] { return QStringList{QStringLiteral("PDF")}; });
+    const auto impresora = imprime_en_pdf(pdf);
     v.imprimir();
     const QString texto = texto_pdf(pdf);
     EXPECT_TRUE(texto.contains("Precios a Medida de Clientes")) << texto.toStdString();
