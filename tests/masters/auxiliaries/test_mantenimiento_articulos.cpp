@@ -79,6 +79,16 @@ TEST_F(Mantenimiento, ASaveWritesOnlyTheEditedCells) {
     QTest::keyClick(v.editor()->caja(), Qt::Key_Return);
     EXPECT_EQ(g->item(0, 4)->text(), "24,20");
     EXPECT_TRUE(v.modificado());
+    // An edit left by a click on another row recomputes the row it edited, and Esc changes nothing.
+    g->setCurrentCell(1, 4);
+    QTest::keyClicks(g, "6");
+    g->setCurrentCell(3, 1);
+    EXPECT_EQ(g->item(1, 3)->text(), "4,958678");
+    EXPECT_EQ(g->item(3, 3)->text(), "4");
+    g->setCurrentCell(2, 3);
+    QTest::keyClicks(g, "7");
+    QTest::keyClick(v.editor()->caja(), Qt::Key_Escape);
+    EXPECT_EQ(g->item(2, 3)->text(), "9");
     // A document moves A1's stock meanwhile; B goes.
     bd().Execute("UPDATE Articulos SET Stock = 99 WHERE Referencia = 'A1'");
     bd().Execute("DELETE FROM Articulos WHERE Referencia = 'C'");
