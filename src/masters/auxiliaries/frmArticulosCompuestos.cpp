@@ -138,6 +138,12 @@ frmArticulosCompuestos::frmArticulosCompuestos(QWidget* padre)
 }
 
 void frmArticulosCompuestos::inicializa() {
+    // Beside the article window it belongs to, when one is open.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<frmArticulos*>(w) && w->isVisible()) {
+            move(x(), w->y() + 1250 / 15);
+            break;
+        }
     const bool dual = estado().MonedaDual;
     etiEuro7->setVisible(dual);
     construye_ribbon_simple(
