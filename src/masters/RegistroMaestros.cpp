@@ -9,6 +9,8 @@
 #include "masters/classification/frmZonas.h"
 #include "masters/clients/frmClientes.h"
 #include "masters/employees/frmEmpleados.h"
+#include "masters/auxiliaries/RegistroAuxiliares.h"
+#include "masters/pricing/RegistroPrecios.h"
 #include "masters/suppliers/frmProveedores.h"
 #include "masters/tesoreria/frmCajas.h"
 #include "masters/tesoreria/frmFormasPago.h"
@@ -59,6 +61,8 @@ void registra_ventanas_maestros() {
     registra_ventana_obras();
     registra_ventanas_clasificacion();
     registra_ventana_empleados();
+    registra_ventanas_precios();
+    registra_ventanas_auxiliares();
 }
 
 }  // namespace tarnex

@@ -113,9 +113,8 @@ void lee_ajustes_y_titulo(Recordset& rs) {
     }
 }
 
-// The tax rates: the first four tax types in key order fill slots 3, 2, 1 and 4; a company with
-// fewer types leaves the missing slots at 0. Slot 0 is always 0. A failing read leaves the slots
-// not reached yet as they were.
+}  // namespace
+
 void lee_tipos_impuestos(BaseDatos& bd) {
     auto& e = estado();
     static constexpr int Huecos[4] = {3, 2, 1, 4};
@@ -133,8 +132,6 @@ void lee_tipos_impuestos(BaseDatos& bd) {
     for (int i = leidos; i < 4; ++i) e.TiposIVA[Huecos[i]] = e.TiposRE[Huecos[i]] = 0;
     e.TiposIVA[0] = e.TiposRE[0] = 0;
 }
-
-}  // namespace
 
 void abre_empresa() {
     auto& e = estado();

@@ -16,6 +16,13 @@ extern Servicio<void()> servicio_empresa_abierta;
 // A company opened without a failure then gets `servicio_empresa_abierta`.
 void abre_empresa();
 
+class BaseDatos;
+
+// The shared tax rates from [Tipos de Impuestos]: the first four tax types in key order fill
+// slots 3, 2, 1 and 4 of TiposIVA and TiposRE; a company with fewer types leaves the missing slots
+// at 0. Slot 0 is always 0. A failing read leaves the slots not reached yet as they were.
+void lee_tipos_impuestos(BaseDatos& bd);
+
 // Refreshes only the options (not the identity, the company code, the currency rate or the tax
 // rates) after they may have changed.
 void recarga_opciones_empresa();

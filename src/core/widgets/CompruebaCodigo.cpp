@@ -31,7 +31,6 @@ QString ventana_de_alta(const QString& tabla) {
         {"Familias", "frmFamilias"},
         {"Ofertas", "frmOfertas"},
         {"Formas de Pago", "frmFormasPago"},
-        {"Tipos de Impuestos", "frmTiposImpuestos"},
         {"Zonas", "frmZonas"},
         {"Obras", "frmObras"},
         {"Empleados", "frmEmpleados"},
@@ -57,7 +56,8 @@ void comprueba_codigo(QLineEdit* campo, int indice, QLabel* etiqueta, const QStr
         }
 
         Respuesta r = Respuesta::No;
-        if (preguntar)
+        // A table whose window cannot add records (the tax types) offers no creation.
+        if (preguntar && !ventana_de_alta(tabla).isEmpty())
             r = MsgBox(QStringLiteral("El código ") + formatea(codigo) +
                            QStringLiteral(" no existe.") + QLatin1Char('\n') +
                            QStringLiteral("¿Desea darlo de alta?"),

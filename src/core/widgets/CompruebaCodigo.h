@@ -17,8 +17,8 @@ namespace tarnex {
 void comprueba_codigo(QLineEdit* campo, int indice, QLabel* etiqueta, const QString& tabla,
                       const QString& campo_descripcion, bool preguntar);
 
-// The master window that creates records of a table ("Tipos de Impuestos" -> "frmTiposImpuestos"),
-// or the empty text for a table that has none.
+// The master window that creates records of a table ("Ofertas" -> "frmOfertas"), or the empty
+// text for a table that has none.
 QString ventana_de_alta(const QString& tabla);
 
 }  // namespace tarnex

@@ -110,27 +110,37 @@ void movimiento_numero_serie(BaseDatos& bd, const QString& articulo, const QStri
 namespace {
 
 // The components' move once the article is known to be composite.
-void mueve_componentes(BaseDatos& bd, const QString& articulo, double delta) {
-    if (GetSetting(QStringLiteral("Opciones"), QStringLiteral("StockComponentes")) ==
-        QLatin1String("No"))
+void mueve_componentes(BaseDatos& bd, const QString& articulo, double delta, bool siempre = false) {
+    if (!siempre && GetSetting(QStringLiteral("Opciones"), QStringLiteral("StockComponentes")) ==
+                        QLatin1String("No"))
         return;
     // One relative update per component article; a component named on two rows moves by both.
-    bd.Execute(QStringLiteral(
-                   "UPDATE [Articulos] SET [Stock] = COALESCE([Stock], 0) + ? * "
-                   "(SELECT TOTAL(c.[Cantidad]) FROM [Articulos Compuestos] c WHERE c.[Articulo] = ? "
-                   "AND c.[Referencia] = [Articulos].[Referencia]) "
-                   "WHERE [Referencia] IN (SELECT [Referencia] FROM [Articulos Compuestos] "
-                   "WHERE [Articulo] = ?)"),
-               {delta, articulo, articulo});
+    // The composition is read once: a correlated update would scan it again for every component.
+    auto rs = bd.OpenRecordset(
+        QStringLiteral("SELECT [Referencia], TOTAL([Cantidad]) FROM [Articulos Compuestos] "
+                       "WHERE [Articulo] = ? GROUP BY [Referencia]"),
+        TipoRecordset::Dinamico, {articulo});
+    std::vector<std::pair<QVariant, double>> componentes;
+    for (; !rs->Eof(); rs->MoveNext()) componentes.emplace_back(rs->valor(0), rs->valor(1).toDouble());
+    rs->Close();
+    for (const auto& [referencia, cantidad] : componentes)
+        bd.Execute(QStringLiteral("UPDATE [Articulos] SET [Stock] = COALESCE([Stock], 0) + ? "
+                                  "WHERE [Referencia] = ?"),
+                   {delta * cantidad, referencia});
 }
 
 }  // namespace
 
 void movimiento_stock_componentes(BaseDatos& bd, const QString& articulo, double cantidad,
-                                  const QString& sentido) {
+                                  const QString& sentido, bool siempre) {
     const int signo = signo_sentido(sentido);
     if (signo == 0) return;
     Transaccion tr(bd);
+    if (siempre) {
+        mueve_componentes(bd, articulo, signo * cantidad, true);
+        tr.confirma();
+        return;
+    }
     const QVariant compuesto = bd.valor_consulta(
         QStringLiteral("SELECT [Compuesto] FROM [Articulos] WHERE [Referencia] = ?"), {articulo});
     if (compuesto.toBool()) mueve_componentes(bd, articulo, signo * cantidad);

@@ -48,9 +48,11 @@ void movimiento_numero_serie(BaseDatos& bd, const QString& articulo, const QStri
 
 // Moves the `Stock` of a composite article's components by their `Cantidad` times `cantidad`
 // (one level only; a Null stock or quantity counts as 0). Nothing when the setting
-// "StockComponentes" of "Opciones" is "No", or the article is missing or not composite.
+// "StockComponentes" of "Opciones" is "No", or the article is missing or not composite. With
+// `siempre` every composition line moves whatever the setting and the article's mark say (a
+// manufacture).
 void movimiento_stock_componentes(BaseDatos& bd, const QString& articulo, double cantidad,
-                                  const QString& sentido);
+                                  const QString& sentido, bool siempre = false);
 
 // Moves the article's own `Stock` (a Null stock counts as 0).
 void movimiento_stock_articulo(BaseDatos& bd, const QString& articulo, double cantidad,

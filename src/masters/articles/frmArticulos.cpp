@@ -1034,6 +1034,12 @@ void frmArticulos::ajusta_precio() {
     sale_campo(14 + tarifa);
 }
 
+void frmArticulos::actualiza_pvp(int tarifa, const QString& valor) {
+    if (tarifa < 1 || tarifa > 9) return;
+    pon_texto(14 + tarifa, valor);
+    sale_campo(14 + tarifa);
+}
+
 // --- Options ---------------------------------------------------------------------------------
 
 void frmArticulos::tipo_articulo_elegido() {

@@ -40,6 +40,8 @@ public:
     Q_INVOKABLE void precios_articulo();
     Q_INVOKABLE void carga_lista();
     Q_INVOKABLE void ajusta_precio();
+    // Sale price `tarifa` (1 to 9) takes the value (the composition's total), as if typed.
+    void actualiza_pvp(int tarifa, const QString& valor);
 
     // The leave checks and completions of a field (prices, codes, numbers, dates, picture).
     void sale_campo(int indice);

@@ -47,6 +47,8 @@ void VentanaMaestro::construye_ribbon(const std::vector<BotonMaestro>& otros, bo
     std::vector<BotonRegistro> b = botones_registro(propios);
     b[7].ayuda = entidad().ayuda_ultimo;
     if (duplicar) b[10] = boton(OrdenRegistro::Duplicar, QStringLiteral("3"));
+    else if (sin_imprimir_) b.erase(b.begin() + 10);
+    ajusta_botones(b);
     VentanaRegistro::construye_ribbon(grupos_registro(), b);
 }
 

@@ -68,6 +68,8 @@ protected:
     virtual bool escape_por_etiqueta(QWidget* /*campo*/) { return false; }
     // After a save through Enter on the last field.
     virtual void vuelve_a_primera_pestana() {}
+    // The ribbon's buttons before they are added (other tool tips, a button more).
+    virtual void ajusta_botones(std::vector<BotonRegistro>& /*botones*/) {}
     // The code proposed for a new record (the next number by default).
     virtual QString codigo_propuesto();
     // A new record whose code is free is about to be stored (a warning may be shown).
@@ -127,6 +129,8 @@ protected:
     void despues_de_mostrar() override;
 
     qint64 MarcaRegistro = 0;
+    // The ribbon has no "&Imprimir" (a window without a record print).
+    bool sin_imprimir_ = false;
 
 private:
     QString titulo() const { return windowTitle(); }

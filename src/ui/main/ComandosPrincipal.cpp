@@ -185,7 +185,7 @@ const std::vector<FilaComando>& filas_comandos() {
     {"mnuUtiActualizarPrecios_Click", "C141", 0, true, "frmActualizarPrecios", {}, 0, false, false, {}},
     {"mnuImportarAlmacen_Click", "", 0, false, "FrmImportarAlmacen", {}, 0, false, false, {}},
     {"mnuImportarAgua_Click", "", 0, false, "FrmImportarAgua", {}, 0, false, false, {}},
-    {"mnuProFabricacion_Click", "", 0, true, "frmFabricaciones", {}, 0, false, false, {}},
+    {"mnuProFabricacion_Click", "C51", 0, true, "frmFabricaciones", {}, 0, false, false, {}},
     {"mnuSelUsuario_Click", "", 0, true, "frmSeleccionUsuario", {}, 0, true, true, {}},
     {"mnuLisArticulos_Click", "", 0, true, "frmListados", {{"Tabla", u"Articulos"_s}}, 0, false, false, {}},
     {"mnuLisFamilias_Click", "", 0, true, "frmListados", {{"Tabla", u"Familias"_s}}, 0, false, false, {}},

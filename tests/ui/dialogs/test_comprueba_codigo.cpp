@@ -150,7 +150,12 @@ TEST_F(CompruebaCodigo, FailuresShowTheStandardMessageAndOpenNothing) {
 }
 
 TEST_F(CompruebaCodigo, EveryMasterTableHasItsWindow) {
-    EXPECT_EQ(ventana_de_alta("Tipos de Impuestos"), "frmTiposImpuestos");
+    // The tax types' window cannot add a record: a missing type is only marked.
+    EXPECT_EQ(ventana_de_alta("Tipos de Impuestos"), "");
+    campo_->setText("9");
+    comprueba_codigo(campo_, 3, etiqueta_, "Tipos de Impuestos", "Nombre", true);
+    EXPECT_EQ(etiqueta_->text(), marca_no_existe());
+    EXPECT_TRUE(msg.registro().empty());
     EXPECT_EQ(ventana_de_alta("Formas de Pago"), "frmFormasPago");
     EXPECT_EQ(ventana_de_alta("Tipos de Trabajos"), "frmTiposTrabajos");
     EXPECT_EQ(ventana_de_alta("clientes"), "");

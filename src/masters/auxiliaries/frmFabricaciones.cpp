@@ -1,0 +1,349 @@
+#include "masters/auxiliaries/frmFabricaciones.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/base/Reloj.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/BusquedasClave.h"
+#include "core/data/ModBasedatos.h"
+#include "core/text/Formato.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/widgets/CamposTexto.h"
+#include "core/widgets/Impresora.h"
+#include "masters/auxiliaries/Fabricaciones.h"
+#include "ui/controls/RutinasMantenimiento.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tarnex {
+
+EntidadMaestro entidad_fabricaciones() {
+    EntidadMaestro e;
+    e.textos = {QStringLiteral("Fabricaciones"), QStringLiteral("fabricacion "),
+                QStringLiteral("de la "),        QStringLiteral("una "),
+                QStringLiteral("la "),           QStringLiteral("mostrada "),
+                QStringLiteral("primera "),      QStringLiteral("ultima "),
+                QStringLiteral("nueva "),        QStringLiteral("Numero Fabricacion")};
+    e.mensaje_modificado = QStringLiteral(
+        "La fabricacion actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+    e.ancho_codigo = 6;
+    e.ninguno = QStringLiteral("ninguna ");
+    return e;
+}
+
+namespace {
+
+QDate fecha_texto(const QString& t) {
+    try {
+        return a_fecha(t);
+    } catch (const ErrorTarnex&) {
+        return {};
+    }
+}
+
+bool es_fecha(const QString& t) {
+    try {
+        a_fecha(t);
+        return true;
+    } catch (const ErrorTarnex&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+frmFabricaciones::frmFabricaciones(QWidget* parent)
+    : VentanaTesoreria(entidad_fabricaciones(), parent) {
+    setObjectName(QStringLiteral("frmFabricaciones"));
+    setWindowTitle(QStringLiteral("Fabricación de Artículos Compuestos"));
+    auto* raiz = new QVBoxLayout(this);
+    auto* g = new QGridLayout;
+    const char* titulos[7] = {"Num. Fabricación:", "Fecha:", "Referencia Artículo:",
+                              "Cantidad a Fabricar:", "Observaciones:", "Lote:", "Caducidad:"};
+    const int largos[7] = {6, 10, 13, 14, 0, 25, 10};
+    QWidget* campos[7];
+    QLabel* etiquetas[7];
+    for (int i = 0; i < 7; ++i) {
+        etiquetas[i] = new QLabel(QString::fromUtf8(titulos[i]), this);
+        etiquetas[i]->setObjectName(QStringLiteral("etiCampo%1").arg(i));
+        if (i == 4) {
+            auto* m = new QPlainTextEdit(this);
+            m->setTabChangesFocus(true);
+            m->setMaximumHeight(80);
+            campos[i] = m;
+        } else {
+            auto* e = new QLineEdit(this);
+            e->setMaxLength(largos[i]);
+            if (i == 3) e->setAlignment(Qt::AlignRight);
+            campos[i] = e;
+        }
+        campos[i]->setObjectName(QStringLiteral("bdCampo%1").arg(i));
+        etiquetas[i]->setBuddy(campos[i]);
+    }
+    etiNombre2 = new QLabel(this);
+    etiNombre2->setObjectName(QStringLiteral("etiNombre2"));
+    etiNombre2->setFrameShape(QFrame::Panel);
+    etiNombre2->setFrameShadow(QFrame::Sunken);
+    etiNombre2->setAccessibleName(QStringLiteral("Descripción del artículo"));
+    btnBuscar2 = new QToolButton(this);
+    btnBuscar2->setObjectName(QStringLiteral("btnBuscar2"));
+    btnBuscar2->setText(QStringLiteral("..."));
+    btnBuscar2->setToolTip(QStringLiteral("Buscar Artículo (F4)"));
+    btnBuscar2->setAccessibleName(QStringLiteral("Buscar Artículo"));
+    g->addWidget(etiquetas[0], 0, 0);
+    g->addWidget(campos[0], 0, 1);
+    g->addWidget(etiquetas[1], 0, 2);
+    g->addWidget(campos[1], 0, 3);
+    g->addWidget(etiquetas[2], 1, 0);
+    g->addWidget(campos[2], 1, 1);
+    g->addWidget(etiNombre2, 1, 2, 1, 3);
+    g->addWidget(btnBuscar2, 1, 5);
+    g->addWidget(etiquetas[3], 2, 0);
+    g->addWidget(campos[3], 2, 1);
+    g->addWidget(etiquetas[5], 2, 2);
+    g->addWidget(campos[5], 2, 3);
+    g->addWidget(etiquetas[6], 2, 4);
+    g->addWidget(campos[6], 2, 5);
+    g->addWidget(etiquetas[4], 3, 0);
+    g->addWidget(campos[4], 4, 0, 1, 6);
+    g->setColumnStretch(3, 1);
+    raiz->addLayout(g);
+    raiz->addStretch();
+    // Lots and expiry dates only while they are asked for.
+    const bool lotes = estado().PedirLote;
+    for (int i : {5, 6}) {
+        campos[i]->setVisible(lotes);
+        etiquetas[i]->setVisible(lotes);
+    }
+    setTabOrder(campos[0], campos[1]);
+    setTabOrder(campos[1], campos[2]);
+    setTabOrder(campos[2], campos[3]);
+    setTabOrder(campos[3], campos[5]);
+    setTabOrder(campos[5], campos[6]);
+    setTabOrder(campos[6], campos[4]);
+    connect(btnBuscar2, &QToolButton::clicked, this, &frmFabricaciones::busca_articulo);
+
+    campos_decimales({3});
+    prepara_campos(raiz, nullptr, {0}, false);
+    // The observations are the last field.
+    campos[6]->setProperty("Tag", QVariant());
+    campos[4]->setProperty("Tag", QStringLiteral("ULTIMO"));
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    carga();
+}
+
+void frmFabricaciones::ajusta_botones(std::vector<BotonRegistro>& b) {
+    const char* ayudas[] = {"Guardar (Ctrl+G)",
+                            "Cancelar (Ctrl+C)",
+                            "Añadir (Ctrl+D)",
+                            "Eliminar (Ctrl+M)",
+                            "Primero (Ctrl+Mayus+flecha izq.)",
+                            "Anterior (Ctrl+flecha izq.)",
+                            "Siguiente (Ctrl+flecha der.)",
+                            "Ultimo (Ctrl+Mayus+flecha der.)",
+                            "Actualizar (Ctrl+Z)",
+                            "Buscar (Ctrl+B)",
+                            "Imprimir (Ctrl+I)"};
+    for (std::size_t i = 0; i < std::size(ayudas) && i < b.size(); ++i)
+        b[i].ayuda = QString::fromUtf8(ayudas[i]);
+    b.back().ayuda = QStringLiteral("Salir (Ctrl+S)");
+    BotonRegistro orden{QStringLiteral("3"), QStringLiteral("&Orden"), 39,
+                        QStringLiteral("Orden por número (Ctrl+O)"), [this] { this->orden(); }};
+    b.insert(b.begin() + 10, orden);
+}
+
+void frmFabricaciones::limpia_todo() {
+    VentanaTesoreria::limpia_todo();
+    etiNombre2->clear();
+}
+
+void frmFabricaciones::muestra_campos(const QVariantMap& fila) {
+    const bool antes = mostrando_;
+    mostrando_ = true;
+    pon_texto(0, formatea(fila.value(QStringLiteral("Numero Fabricacion")), std::nullopt, 0, false));
+    pon_texto(1, formatea(fila.value(QStringLiteral("Fecha"))));
+    const QString articulo = formatea(fila.value(QStringLiteral("Articulo")));
+    pon_texto(2, articulo);
+    etiNombre2->setText(descripcion_codigo(QStringLiteral("Articulos"), articulo,
+                                           QStringLiteral("Descripcion"), false, true));
+    const QVariant cantidad = fila.value(QStringLiteral("Cantidad"));
+    pon_texto(3, formatea(cantidad.isNull() ? 0.0 : cantidad.toDouble(), formato::Cantidades));
+    pon_texto(5, formatea(fila.value(QStringLiteral("Lote"))));
+    pon_texto(6, formatea(fila.value(QStringLiteral("Caducidad"))));
+    pon_texto(4, formatea(fila.value(QStringLiteral("Observaciones"))));
+    mostrando_ = antes;
+}
+
+QVariantMap frmFabricaciones::lee_campos() const {
+    const QDate fecha = fecha_texto(texto(1)), caducidad = fecha_texto(texto(6));
+    return {{QStringLiteral("Numero Fabricacion"), a_largo(texto(0))},
+            {QStringLiteral("Fecha"), fecha.isValid() ? QVariant(fecha) : QVariant()},
+            {QStringLiteral("Articulo"), texto(2)},
+            {QStringLiteral("Cantidad"), a_simple(texto(3))},
+            {QStringLiteral("Lote"), texto(5)},
+            {QStringLiteral("Caducidad"), caducidad.isValid() ? QVariant(caducidad) : QVariant()},
+            {QStringLiteral("Observaciones"), texto(4)}};
+}
+
+void frmFabricaciones::valores_nuevos() {
+    pon_texto(1, formatea(hoy()));
+}
+
+bool frmFabricaciones::comprueba_obligatorios(bool) {
+    if (creando() && campo_obligatorio(campo(0), etiqueta(0), windowTitle())) return false;
+    for (int i : {1, 2, 3})
+        if (campo_obligatorio(campo(i), etiqueta(i), windowTitle())) return false;
+    // A date that is no date stops the save rather than being stored as none.
+    for (int i : {1, 6}) {
+        if (!es_fecha(texto(i))) {
+            MsgBox(QStringLiteral("Fecha incorrecta."), Botones::Aceptar, Icono::Informacion,
+                   windowTitle());
+            campo(i)->setFocus();
+            return false;
+        }
+    }
+    if (!existe_registro(QStringLiteral("Articulos"), texto(2))) {
+        MsgBox(QStringLiteral("El código ") + texto(2) + QStringLiteral(" no existe."),
+               Botones::Aceptar, Icono::Informacion, windowTitle());
+        campo(2)->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool frmFabricaciones::escribe(bool nuevo) {
+    const QVariantMap valores = lee_campos();
+    Fabricacion f;
+    f.numero = valores.value(QStringLiteral("Numero Fabricacion")).toInt();
+    f.fecha = valores.value(QStringLiteral("Fecha")).toDate();
+    f.articulo = texto(2);
+    f.cantidad = a_simple(texto(3));
+    f.lote = texto(5);
+    f.caducidad = valores.value(QStringLiteral("Caducidad")).toDate();
+    f.observaciones = texto(4);
+    QStringList mensajes;
+    try {
+        // The stored version is reversed with its own stored values.
+        std::optional<Fabricacion> anterior;
+        if (!nuevo) anterior = lee_fabricacion(base_datos_empresa(), registro().codigo_actual().toInt());
+        registro().guarda(valores, nuevo, std::nullopt, [&](BaseDatos& bd) {
+            mensajes = mueve_fabricacion(bd, anterior, f, estado().PedirLote);
+        });
+    } catch (...) {
+        muestra_error();
+        return false;
+    }
+    muestra_mensajes(mensajes);
+    return true;
+}
+
+bool frmFabricaciones::borra() {
+    const QString codigo = codigo_en_pantalla();
+    if (MsgBox(entidad().confirma_eliminacion(codigo, nombre_en_pantalla()), Botones::SiNo,
+               Icono::Pregunta, windowTitle()) != Respuesta::Si)
+        return false;
+    QStringList mensajes;
+    try {
+        BaseDatos& bd = base_datos_empresa();
+        const std::optional<Fabricacion> guardada =
+            lee_fabricacion(bd, registro().codigo_actual().toInt());
+        Transaccion tr(bd);
+        if (guardada) mensajes = mueve_fabricacion(bd, guardada, std::nullopt, estado().PedirLote);
+        registro().elimina();
+        tr.confirma();
+    } catch (...) {
+        muestra_error();
+        try {
+            registro().abre();
+        } catch (...) {
+        }
+        return false;
+    }
+    HayRegistros = registro().hay_registros();
+    muestra_mensajes(mensajes);
+    return true;
+}
+
+void frmFabricaciones::muestra_mensajes(const QStringList& mensajes) {
+    for (const QString& m : mensajes) {
+        if (m == QLatin1String(MensajeProcesoCorrecto))
+            MsgBox(m, Botones::Aceptar, Icono::Informacion, windowTitle());
+        else
+            MsgBox(m, Botones::Aceptar, Icono::Informacion);
+    }
+}
+
+QString frmFabricaciones::elige_codigo() {
+    return busca_en_tabla(entidad().tabla(), QStringLiteral("Numero Fabricacion"),
+                          QStringLiteral("Fecha"), false, QString());
+}
+
+void frmFabricaciones::busca_articulo() {
+    buscar_codigo(campo(2), etiNombre2, QStringLiteral("Articulos"), QStringLiteral("Referencia"),
+                  QStringLiteral("Descripcion"), false, QStringLiteral("Descripcion"), false, true);
+}
+
+void frmFabricaciones::sale_campo(int indice) {
+    if (indice == 1 || indice == 6) {
+        comprueba_fecha(linea(indice));
+    } else if (indice == 2) {
+        etiNombre2->setText(descripcion_codigo(QStringLiteral("Articulos"), texto(2),
+                                               QStringLiteral("Descripcion"), false, true));
+    } else if (indice == 3 && !texto(3).isEmpty()) {
+        pon_texto(3, formatea(a_simple(texto(3)), formato::Cantidades));
+    }
+}
+
+void frmFabricaciones::orden() {
+    // The window always runs in number order; the command only settles what is pending.
+    pregunta_guardar();
+}
+
+void frmFabricaciones::imprimir() {
+    if (!hay_impresoras()) {
+        aviso_sin_impresora();
+        return;
+    }
+    try {
+        const QPixmap imagen = grab();
+        QPrinter& impresora = Printer().qprinter();
+        QPainter pintor;
+        if (!pintor.begin(&impresora))
+            throw ErrorTarnex(482, QStringLiteral("Error de impresora"));
+        const double escala = impresora.resolution() / static_cast<double>(logicalDpiX());
+        pintor.drawPixmap(QRectF(QPointF(0, 0), QSizeF(imagen.deviceIndependentSize() * escala)),
+                          imagen, QRectF(imagen.rect()));
+        pintor.end();
+    } catch (...) {
+        muestra_error();
+    }
+}
+
+bool frmFabricaciones::tecla_propia(QKeyEvent* e) {
+    const auto m = e->modifiers() & ~Qt::KeypadModifier;
+    const int k = e->key();
+    if (m == Qt::ControlModifier && k == Qt::Key_O) {
+        orden();
+        return true;
+    }
+    if (k == Qt::Key_F4) {
+        if (focusWidget() == campo(2)) busca_articulo();
+        return true;
+    }
+    // Ctrl combinations only: the function and paging keys of other master windows do nothing.
+    const bool funcion = k >= Qt::Key_F1 && k <= Qt::Key_F12;
+    if (funcion || (m == Qt::NoModifier && (k == Qt::Key_PageUp || k == Qt::Key_PageDown)))
+        return true;
+    return false;
+}
+
+}  // namespace tarnex

@@ -1,0 +1,48 @@
+#pragma once
+
+// The manufactures of composite articles: number, date, article, quantity, lot and expiry (while
+// lots are asked for) and observations. A save or delete moves the stock in the record's own
+// transaction; the window's keys are Ctrl combinations only.
+
+#include "masters/tesoreria/VentanaTesoreria.h"
+
+class QToolButton;
+
+namespace tarnex {
+
+EntidadMaestro entidad_fabricaciones();
+
+class frmFabricaciones : public VentanaTesoreria {
+    Q_OBJECT
+public:
+    explicit frmFabricaciones(QWidget* parent = nullptr);
+
+    Q_INVOKABLE void orden();
+    // A picture of this window goes to the printer.
+    void imprimir() override;
+
+protected:
+    void muestra_campos(const QVariantMap& fila) override;
+    QVariantMap lee_campos() const override;
+    void valores_nuevos() override;
+    QString nombre_en_pantalla() const override { return texto(1); }
+    bool comprueba_obligatorios(bool duplicando) override;
+    QWidget* foco_registro() const override { return campo(1); }
+    QString elige_codigo() override;
+    void sale_campo(int indice) override;
+    bool tecla_propia(QKeyEvent* e) override;
+    bool escribe(bool nuevo) override;
+    bool borra() override;
+    QString nombre_log() const override { return QString(); }
+    void ajusta_botones(std::vector<BotonRegistro>& b) override;
+    void limpia_todo() override;
+
+private:
+    void busca_articulo();
+    void muestra_mensajes(const QStringList& mensajes);
+
+    QLabel* etiNombre2;
+    QToolButton* btnBuscar2;
+};
+
+}  // namespace tarnex

@@ -1,0 +1,318 @@
+#include "masters/pricing/frmOfertas.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/base/Mensajes.h"
+#include "core/data/PermisosUsuario.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/text/Formato.h"
+#include "core/widgets/CamposTexto.h"
+#include "ui/controls/RutinasMantenimiento.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFont>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tarnex {
+
+EntidadMaestro entidad_ofertas() {
+    EntidadMaestro e;
+    e.textos = {QStringLiteral("Ofertas"),   QStringLiteral("oferta "),  QStringLiteral("de la "),
+                QStringLiteral("una "),      QStringLiteral("la "),      QStringLiteral("mostrada "),
+                QStringLiteral("primera "),  QStringLiteral("ultima "),  QStringLiteral("nueva "),
+                QStringLiteral("Codigo")};
+    e.mensaje_modificado =
+        QStringLiteral("La oferta actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+    e.ancho_codigo = 2;
+    e.ninguno = QStringLiteral("ninguna ");
+    return e;
+}
+
+namespace {
+
+const QStringList Dias = {QStringLiteral("Lunes"),   QStringLiteral("Martes"),
+                          QStringLiteral("Miercoles"), QStringLiteral("Jueves"),
+                          QStringLiteral("Viernes"), QStringLiteral("Sabado"),
+                          QStringLiteral("Domingo")};
+
+bool es_cero(const QVariant& v) {
+    return v.isNull() || v.toDouble() == 0;
+}
+
+QVariant fecha_de(const QString& t) {
+    const QDate d = a_fecha(t);
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+}  // namespace
+
+frmOfertas::frmOfertas(QWidget* parent) : VentanaTesoreria(entidad_ofertas(), parent) {
+    setObjectName(QStringLiteral("frmOfertas"));
+    setWindowTitle(QStringLiteral("Ofertas"));
+    sin_imprimir_ = true;
+    auto* raiz = new QVBoxLayout(this);
+    auto* zona = new QHBoxLayout;
+    auto* g = new QGridLayout;
+    auto etiqueta = [this](int i, const QString& t) {
+        auto* l = new QLabel(t, this);
+        l->setObjectName(QStringLiteral("etiCampo%1").arg(i));
+        return l;
+    };
+    auto caja = [this](int i, int largo, bool derecha) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QStringLiteral("bdCampo%1").arg(i));
+        e->setMaxLength(largo);
+        if (derecha) e->setAlignment(Qt::AlignRight);
+        return e;
+    };
+    QLabel* titulo = etiqueta(18, QStringLiteral("Ofertas"));
+    QFont grande = titulo->font();
+    grande.setPointSize(16);
+    grande.setBold(true);
+    titulo->setFont(grande);
+    g->addWidget(titulo, 0, 0, 1, 4);
+    // Two typed digits; a proposed code above 99 still fits.
+    QLineEdit* codigo = caja(0, 32767, false);
+    QLineEdit* nombre = caja(1, 40, false);
+    QFont negrita = codigo->font();
+    negrita.setBold(true);
+    codigo->setFont(negrita);
+    nombre->setFont(negrita);
+    QLabel* e0 = etiqueta(0, QStringLiteral("Código:"));
+    QLabel* e1 = etiqueta(1, QStringLiteral("Nombre:"));
+    e0->setBuddy(codigo);
+    e1->setBuddy(nombre);
+    g->addWidget(e0, 1, 0);
+    g->addWidget(codigo, 1, 1);
+    g->addWidget(e1, 2, 0);
+    g->addWidget(nombre, 2, 1, 1, 3);
+    optImporte = new QRadioButton(QStringLiteral("Importe:"), this);
+    optDto = new QRadioButton(QStringLiteral("% Dto:"), this);
+    optCantidades = new QRadioButton(QStringLiteral("Por cantidades:"), this);
+    optImporte->setObjectName(QStringLiteral("optImporte"));
+    optDto->setObjectName(QStringLiteral("optDto"));
+    optCantidades->setObjectName(QStringLiteral("optCantidades"));
+    auto* grupo = new QButtonGroup(this);
+    for (QRadioButton* o : {optImporte, optDto, optCantidades}) {
+        grupo->addButton(o);
+        connect(o, &QRadioButton::clicked, this, &frmOfertas::marca);
+    }
+    QLineEdit* importe = caja(2, 14, true);
+    QLineEdit* dto = caja(3, 6, true);
+    QLineEdit* c1 = caja(4, 10, true);
+    QLineEdit* c2 = caja(5, 10, true);
+    importe->setAccessibleName(QStringLiteral("Importe"));
+    dto->setAccessibleName(QStringLiteral("% Dto"));
+    c1->setAccessibleName(QStringLiteral("Por cantidades"));
+    g->addWidget(optImporte, 3, 0);
+    g->addWidget(importe, 3, 1);
+    g->addWidget(optDto, 4, 0);
+    g->addWidget(dto, 4, 1);
+    g->addWidget(optCantidades, 5, 0);
+    g->addWidget(c1, 5, 1);
+    QLabel* x = etiqueta(4, QStringLiteral("x"));
+    x->setBuddy(c2);
+    g->addWidget(x, 5, 2);
+    g->addWidget(c2, 5, 3);
+    chkValidez = new QCheckBox(QStringLiteral("Validez desde"), this);
+    chkValidez->setObjectName(QStringLiteral("chkValidez"));
+    QLineEdit* desde = caja(6, 10, false);
+    QLineEdit* hasta = caja(7, 10, false);
+    desde->setAccessibleName(QStringLiteral("Validez desde"));
+    QLabel* h = etiqueta(6, QStringLiteral("hasta"));
+    h->setBuddy(hasta);
+    g->addWidget(chkValidez, 6, 0);
+    g->addWidget(desde, 6, 1);
+    g->addWidget(h, 6, 2);
+    g->addWidget(hasta, 6, 3);
+    chkDiaSemana = new QCheckBox(QStringLiteral("Dia de la Semana:"), this);
+    chkDiaSemana->setObjectName(QStringLiteral("chkDiaSemana"));
+    comDiaSemana = new QComboBox(this);
+    comDiaSemana->setObjectName(QStringLiteral("comDiaSemana"));
+    comDiaSemana->setAccessibleName(QStringLiteral("Dia de la Semana"));
+    comDiaSemana->addItems(Dias);
+    comDiaSemana->setEnabled(false);
+    g->addWidget(chkDiaSemana, 7, 0);
+    g->addWidget(comDiaSemana, 7, 1);
+    g->setRowStretch(8, 1);
+    zona->addLayout(g, 1);
+
+    auto* derecha = new QVBoxLayout;
+    derecha->addWidget(etiqueta(17, QStringLiteral("Lista (F12)")));
+    auto* lista = new QTreeWidget(this);
+    lista->setObjectName(QStringLiteral("lvLista"));
+    lista->setAccessibleName(QStringLiteral("Lista"));
+    lista->setHeaderLabels({QStringLiteral("Cod."), QStringLiteral("Nombre")});
+    lista->setColumnWidth(0, 800 / 15);
+    lista->setColumnWidth(1, 2000 / 15);
+    derecha->addWidget(lista);
+    zona->addLayout(derecha);
+    raiz->addLayout(zona, 1);
+
+    connect(chkValidez, &QCheckBox::toggled, this, [this](bool activo) {
+        marca();
+        for (int i : {6, 7}) {
+            if (!activo) pon_texto(i, QString());
+            campo(i)->setEnabled(activo);
+        }
+    });
+    connect(chkDiaSemana, &QCheckBox::toggled, this, [this](bool activo) {
+        marca();
+        if (!activo) comDiaSemana->setCurrentIndex(0);
+        comDiaSemana->setEnabled(activo);
+    });
+    connect(comDiaSemana, &QComboBox::activated, this, &frmOfertas::marca);
+    for (int i = 2; i <= 5; ++i)
+        connect(qobject_cast<QLineEdit*>(findChild<QLineEdit*>(QStringLiteral("bdCampo%1").arg(i))),
+                &QLineEdit::textChanged, this, [this, i](const QString& t) {
+                    if (!mostrando_ && !t.isEmpty()) elige_tipo(i);
+                });
+
+    campos_decimales({2, 3, 4, 5});
+    prepara_campos(raiz, nullptr, {0}, false);
+    usa_lista_lateral(lista, QStringLiteral("Nombre"));
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    carga();
+}
+
+void frmOfertas::marca() {
+    if (!mostrando_) marca_modificado();
+}
+
+void frmOfertas::elige_tipo(int indice) {
+    if (indice == 2) optImporte->setChecked(true);
+    else if (indice == 3) optDto->setChecked(true);
+    else optCantidades->setChecked(true);
+}
+
+void frmOfertas::limpia_todo() {
+    VentanaTesoreria::limpia_todo();
+    const bool antes = mostrando_;
+    mostrando_ = true;
+    optImporte->setChecked(true);
+    mostrando_ = antes;
+}
+
+void frmOfertas::habilita_todo(bool activo) {
+    VentanaTesoreria::habilita_todo(activo);
+    for (QWidget* w : std::initializer_list<QWidget*>{optImporte, optDto, optCantidades, chkValidez,
+                                                      chkDiaSemana})
+        w->setEnabled(activo);
+    if (activo) {
+        campo(6)->setEnabled(chkValidez->isChecked());
+        campo(7)->setEnabled(chkValidez->isChecked());
+        comDiaSemana->setEnabled(chkDiaSemana->isChecked());
+    } else {
+        comDiaSemana->setEnabled(false);
+    }
+}
+
+void frmOfertas::muestra_campos(const QVariantMap& fila) {
+    const bool antes = mostrando_;
+    mostrando_ = true;
+    pon_texto(0, formatea(fila.value(QStringLiteral("Codigo"))));
+    pon_texto(1, formatea(fila.value(QStringLiteral("Nombre"))));
+    // No kind is chosen unless the record holds one.
+    auto* grupo = optImporte->group();
+    grupo->setExclusive(false);
+    for (QRadioButton* o : {optImporte, optDto, optCantidades}) o->setChecked(false);
+    grupo->setExclusive(true);
+    const QVariant importe = fila.value(QStringLiteral("Importe"));
+    const QVariant dto = fila.value(QStringLiteral("Descuento"));
+    const QVariant c1 = fila.value(QStringLiteral("Cantidad 1"));
+    auto simple = [](const QVariant& v) { return QVariant::fromValue(static_cast<float>(v.toDouble())); };
+    pon_texto(2, es_cero(importe) ? QString() : formatea(simple(importe), estado().MonedaPrincipal));
+    if (!es_cero(importe)) optImporte->setChecked(true);
+    pon_texto(3, es_cero(dto) ? QString() : formatea(simple(dto)));
+    if (!es_cero(dto)) optDto->setChecked(true);
+    pon_texto(4, es_cero(c1) ? QString() : formatea(simple(c1)));
+    pon_texto(5, es_cero(c1) ? QString() : formatea(simple(fila.value(QStringLiteral("Cantidad 2")))));
+    if (!es_cero(c1)) optCantidades->setChecked(true);
+    const bool validez = fila.value(QStringLiteral("Validez")).toBool();
+    chkValidez->setChecked(validez);
+    pon_texto(6, validez ? formatea(fila.value(QStringLiteral("Desde"))) : QString());
+    pon_texto(7, validez ? formatea(fila.value(QStringLiteral("Hasta"))) : QString());
+    const int dia = fila.value(QStringLiteral("Dia Semana")).toInt();
+    chkDiaSemana->setChecked(dia >= 1 && dia <= 7);
+    comDiaSemana->setCurrentIndex(dia >= 1 && dia <= 7 ? dia - 1 : 0);
+    mostrando_ = antes;
+}
+
+QVariantMap frmOfertas::lee_campos() const {
+    const bool importe = optImporte->isChecked(), dto = optDto->isChecked(),
+               cantidades = optCantidades->isChecked();
+    const bool validez = chkValidez->isChecked();
+    return {{QStringLiteral("Codigo"), a_largo(texto(0))},
+            {QStringLiteral("Nombre"), texto(1)},
+            {QStringLiteral("Importe"), importe ? a_simple(texto(2)) : 0.0},
+            {QStringLiteral("Descuento"), dto ? a_simple(texto(3)) : 0.0},
+            {QStringLiteral("Cantidad 1"), cantidades ? a_simple(texto(4)) : 0.0},
+            {QStringLiteral("Cantidad 2"), cantidades ? a_simple(texto(5)) : 0.0},
+            {QStringLiteral("Validez"), validez},
+            {QStringLiteral("Desde"), validez ? fecha_de(texto(6)) : QVariant()},
+            {QStringLiteral("Hasta"), validez ? fecha_de(texto(7)) : QVariant()},
+            {QStringLiteral("Dia Semana"),
+             chkDiaSemana->isChecked() ? comDiaSemana->currentIndex() + 1 : 0}};
+}
+
+void frmOfertas::valores_nuevos() {
+    chkValidez->setChecked(false);
+    chkDiaSemana->setChecked(false);
+}
+
+bool frmOfertas::comprueba_obligatorios(bool) {
+    if (creando() && campo_obligatorio(campo(0), etiqueta(0), windowTitle())) return false;
+    if (campo_obligatorio(campo(1), etiqueta(1), windowTitle())) return false;
+    // A date that is no date stops the save: it would be stored as no date at all.
+    if (chkValidez->isChecked())
+        for (int i : {6, 7}) {
+            try {
+                a_fecha(texto(i));
+            } catch (const ErrorTarnex&) {
+                MsgBox(QStringLiteral("Fecha incorrecta."), Botones::Aceptar, Icono::Informacion,
+                       windowTitle());
+                campo(i)->setFocus();
+                return false;
+            }
+        }
+    return true;
+}
+
+QString frmOfertas::elige_codigo() {
+    return busca_en_tabla(entidad().tabla(), QStringLiteral("Codigo"), QStringLiteral("Nombre"), true,
+                          QStringLiteral("Nombre"));
+}
+
+void frmOfertas::sale_campo(int indice) {
+    if (indice >= 2 && indice <= 5) {
+        const QString t = texto(indice);
+        if (!t.isEmpty()) pon_texto(indice, formatea(QVariant::fromValue(static_cast<float>(a_simple(t)))));
+    } else if (indice == 6 || indice == 7) {
+        comprueba_fecha(linea(indice));
+    }
+}
+
+bool frmOfertas::tecla_campo(int indice, QKeyEvent* e) {
+    if (indice == 0 && !e->text().isEmpty() && e->text().at(0).isPrint()) {
+        QLineEdit* c = linea(0);
+        if (c->text().size() - c->selectedText().size() >= 2) return true;
+    }
+    return VentanaTesoreria::tecla_campo(indice, e);
+}
+
+void frmOfertas::prepara_alta_rapida() {
+    // Without the add right the request ends here: the refusal, then the window goes.
+    if (!permiso_usuario(estado().UsuarioActual, derecho_anadir()))
+        QTimer::singleShot(0, this, &QWidget::close);
+}
+
+}  // namespace tarnex

@@ -1,0 +1,44 @@
+#pragma once
+
+// The offers master: code, name, one kind of offer (an amount, a discount or two quantities), an
+// optional validity period and an optional weekday, with the list of offers beside the fields.
+
+#include "masters/tesoreria/VentanaTesoreria.h"
+
+class QCheckBox;
+class QComboBox;
+class QRadioButton;
+
+namespace tarnex {
+
+EntidadMaestro entidad_ofertas();
+
+class frmOfertas : public VentanaTesoreria {
+    Q_OBJECT
+public:
+    explicit frmOfertas(QWidget* parent = nullptr);
+
+protected:
+    void muestra_campos(const QVariantMap& fila) override;
+    QVariantMap lee_campos() const override;
+    void valores_nuevos() override;
+    QString nombre_en_pantalla() const override { return texto(1); }
+    bool comprueba_obligatorios(bool duplicando) override;
+    QWidget* foco_registro() const override { return campo(1); }
+    QString elige_codigo() override;
+    void sale_campo(int indice) override;
+    void limpia_todo() override;
+    void habilita_todo(bool activo) override;
+    void prepara_alta_rapida() override;
+    bool tecla_campo(int indice, QKeyEvent* e) override;
+
+private:
+    void elige_tipo(int indice);
+    void marca();
+
+    QRadioButton *optImporte, *optDto, *optCantidades;
+    QCheckBox *chkValidez, *chkDiaSemana;
+    QComboBox* comDiaSemana;
+};
+
+}  // namespace tarnex
