@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 #include <shapefil.h>
 
 namespace tarnex {
@@ -65,6 +66,58 @@ QByteArray en_pagina_dos(const QString& texto, const char16_t (&alta)[128]) {
 
 DBFHandle h(void* p) { return static_cast<DBFHandle>(p); }
 
+// File access for shapelib that keeps appended rows in the stream's buffer: shapelib seeks before
+// every row it writes, and a seek to where the stream stands already is not passed on (a real
+// one would empty the buffer each row). Numbers read back do not depend on the C locale.
+struct Flujo {
+    FILE* f;
+    SAOffset pos;
+};
+Flujo* flujo(SAFile f) { return reinterpret_cast<Flujo*>(f); }
+
+SAHooks ganchos() {
+    SAHooks g;
+    SASetupDefaultHooks(&g);
+    g.FOpen = [](const char* nombre, const char* modo) -> SAFile {
+        FILE* f = std::fopen(nombre, modo);
+        if (!f) return nullptr;
+        std::setvbuf(f, nullptr, _IOFBF, 1 << 16);
+        return reinterpret_cast<SAFile>(new Flujo{f, 0});
+    };
+    g.FRead = [](void* p, SAOffset tam, SAOffset n, SAFile f) -> SAOffset {
+        const SAOffset r = std::fread(p, tam, n, flujo(f)->f);
+        flujo(f)->pos += r * tam;
+        return r;
+    };
+    g.FWrite = [](void* p, SAOffset tam, SAOffset n, SAFile f) -> SAOffset {
+        const SAOffset r = std::fwrite(p, tam, n, flujo(f)->f);
+        flujo(f)->pos += r * tam;
+        return r;
+    };
+    g.FSeek = [](SAFile f, SAOffset desplazamiento, int origen) -> SAOffset {
+        Flujo* x = flujo(f);
+        if (origen == SEEK_SET && desplazamiento == x->pos) return 0;
+        if (std::fseek(x->f, static_cast<long>(desplazamiento), origen) != 0) return static_cast<SAOffset>(-1);
+        x->pos = static_cast<SAOffset>(std::ftell(x->f));
+        return 0;
+    };
+    g.FTell = [](SAFile f) -> SAOffset { return flujo(f)->pos; };
+    g.FFlush = [](SAFile f) { return std::fflush(flujo(f)->f); };
+    g.FClose = [](SAFile f) {
+        const int r = std::fclose(flujo(f)->f);
+        delete flujo(f);
+        return r;
+    };
+    g.Error = [](const char*) {};
+    g.Atof = [](const char* t) { return QByteArray(t).trimmed().toDouble(); };
+    return g;
+}
+
+SAHooks* ganchos_dbf() {
+    static SAHooks g = ganchos();
+    return &g;
+}
+
 }  // namespace
 
 void FilaDbf::fija(const QString& campo, const QVariant& valor) {
@@ -94,7 +147,7 @@ void EnlaceDbf::clona_vacia(const QString& plantilla, const QString& destino) {
     if (!QFileInfo(plantilla).isFile())
         throw ErrorTarnex(errores::ArchivoNoEncontrado,
                           QStringLiteral("No se encuentra el fichero %1").arg(QDir::toNativeSeparators(plantilla)));
-    DBFHandle p = DBFOpen(QFile::encodeName(plantilla).constData(), "rb");
+    DBFHandle p = DBFOpenLL(QFile::encodeName(plantilla).constData(), "rb", ganchos_dbf());
     if (!p)
         throw ErrorTarnex(errores::ErrorEntradaSalida,
                           QStringLiteral("El fichero %1 no es una tabla dBASE").arg(QDir::toNativeSeparators(plantilla)));
@@ -109,7 +162,7 @@ void EnlaceDbf::clona_vacia(const QString& plantilla, const QString& destino) {
 }
 
 EnlaceDbf::EnlaceDbf(const QString& fichero) : fichero_(fichero) {
-    DBFHandle d = DBFOpen(QFile::encodeName(fichero).constData(), "r+b");
+    DBFHandle d = DBFOpenLL(QFile::encodeName(fichero).constData(), "r+b", ganchos_dbf());
     if (!d) falla_fichero(fichero);
     dbf_ = d;
     controlador_ = d->iLanguageDriver;
@@ -123,10 +176,23 @@ int EnlaceDbf::filas() const {
     return dbf_ ? DBFGetRecordCount(h(dbf_)) : 0;
 }
 
-QByteArray EnlaceDbf::valor_campo(int campo, const QString& nombre, const QVariant& valor) const {
-    int ancho = 0, decimales = 0;
-    DBFGetFieldInfo(h(dbf_), campo, nullptr, &ancho, &decimales);
-    const char tipo = DBFGetNativeFieldType(h(dbf_), campo);
+EnlaceDbf::Columna EnlaceDbf::columna(const QString& nombre) {
+    for (const auto& [n, c] : columnas_)
+        if (n == nombre) return c;
+    Columna c;
+    c.indice = DBFGetFieldIndex(h(dbf_), nombre.toLatin1().constData());
+    if (c.indice < 0)
+        throw ErrorTarnex(3265, QStringLiteral("No se encontró el elemento %1 en la tabla %2")
+                                    .arg(nombre, QFileInfo(fichero_).fileName()));
+    DBFGetFieldInfo(h(dbf_), c.indice, nullptr, &c.ancho, &c.decimales);
+    c.tipo = DBFGetNativeFieldType(h(dbf_), c.indice);
+    columnas_.emplace_back(nombre, c);
+    return c;
+}
+
+QByteArray EnlaceDbf::valor_campo(const Columna& c, const QString& nombre, const QVariant& valor) const {
+    const int ancho = c.ancho, decimales = c.decimales;
+    const char tipo = c.tipo;
     if (valor.isNull()) return {};
     switch (tipo) {
         case 'N':
@@ -163,23 +229,14 @@ QByteArray EnlaceDbf::valor_campo(int campo, const QString& nombre, const QVaria
 
 void EnlaceDbf::anade(const FilaDbf& fila) {
     DBFHandle d = h(dbf_);
-    const int n = DBFGetRecordCount(d);
-    // Every row is first made whole and empty, so that a column not named keeps its blank value.
-    const int total = DBFGetFieldCount(d);
-    std::vector<QByteArray> valores(static_cast<std::size_t>(total));
+    // The whole record at once: blank (a column not named keeps its empty value), not deleted.
+    QByteArray registro(d->nRecordLength, ' ');
     for (const auto& [nombre, valor] : fila.campos) {
-        const int i = DBFGetFieldIndex(d, nombre.toLatin1().constData());
-        if (i < 0)
-            throw ErrorTarnex(3265, QStringLiteral("No se encontró el elemento %1 en la tabla %2")
-                                        .arg(nombre, QFileInfo(fichero_).fileName()));
-        valores[static_cast<std::size_t>(i)] = valor_campo(i, nombre, valor);
+        const Columna c = columna(nombre);
+        const QByteArray v = valor_campo(c, nombre, valor);
+        registro.replace(d->panFieldOffset[c.indice], v.size(), v);
     }
-    for (int i = 0; i < total; ++i) {
-        // A value made only of blanks is written as one blank so that the field is blanked.
-        const QByteArray& v = valores[static_cast<std::size_t>(i)];
-        if (!DBFWriteAttributeDirectly(d, n, i, const_cast<char*>(v.isEmpty() ? " " : v.constData())))
-            falla_fichero(fichero_);
-    }
+    if (!DBFWriteTuple(d, DBFGetRecordCount(d), registro.data())) falla_fichero(fichero_);
 }
 
 void EnlaceDbf::cierra() {

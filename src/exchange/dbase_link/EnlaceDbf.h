@@ -47,11 +47,17 @@ public:
     void cierra();
 
 private:
-    QByteArray valor_campo(int campo, const QString& nombre, const QVariant& valor) const;
+    struct Columna {
+        int indice = -1, ancho = 0, decimales = 0;
+        char tipo = 'C';
+    };
+    Columna columna(const QString& nombre);
+    QByteArray valor_campo(const Columna& c, const QString& nombre, const QVariant& valor) const;
 
     void* dbf_ = nullptr;
     QString fichero_;
     int controlador_ = 0;
+    std::vector<std::pair<QString, Columna>> columnas_;   // looked up once each
 };
 
 }  // namespace tarnex

@@ -269,7 +269,7 @@ int exporta_enlace(const PeticionEnlace& p, const VarianteEnlace& v, const std::
                                       .arg(cita_identificador(tabla));
             auto escribe = [&] { bd.Execute(orden, {true, documento, m.numero}); };
             if (p.tipo == kVentas)
-                EscrituraSellada(p.tipo, m.numero, escribe);
+                EscrituraSelladaCabecera(p.tipo, m.numero, escribe);
             else
                 escribe();
         } else {
@@ -277,7 +277,7 @@ int exporta_enlace(const PeticionEnlace& p, const VarianteEnlace& v, const std::
                                       .arg(cita_identificador(tabla), cita_identificador(campo_numero));
             auto escribe = [&] { bd.Execute(orden, {true, m.numero}); };
             if (recibo)
-                EscrituraSellada(p.tipo, m.numero, escribe);
+                EscrituraSelladaCabecera(p.tipo, m.numero, escribe);
             else
                 escribe();
         }
