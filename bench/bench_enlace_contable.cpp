@@ -1,5 +1,5 @@
-// The accounting link over 10,000 sales invoices of five lines, beside the totals engine alone
-// over the same invoices in the same run: the export must stay within a few times the totals.
+// The accounting links over 10,000 sales invoices of five lines: the first beside the totals
+// engine alone over the same invoices, the second beside the first, each pair in the same run.
 
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
@@ -109,6 +109,28 @@ void mide_enlace(benchmark::State& s, const VarianteEnlace& v) {
 
 void BM_EnlaceContaplus10000Facturas(benchmark::State& s) { mide_enlace(s, variante_contaplus()); }
 BENCHMARK(BM_EnlaceContaplus10000Facturas)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The second link, with the first one's run over the same invoices measured just before it.
+void BM_EnlaceContabilidad10000Facturas(benchmark::State& s) {
+    if (!prepara()) s.SkipWithError("no company");
+    double primero = 0, segundo = 0;
+    for (auto _ : s) {
+        s.PauseTiming();
+        QElapsedTimer r;
+        r.start();
+        exporta_enlace(peticion(), variante_contaplus(), [] {});
+        primero = r.nsecsElapsed() / 1e9;
+        s.ResumeTiming();
+        r.restart();
+        const int n = exporta_enlace(peticion(), variante_contabilidad(), [] {});
+        segundo = r.nsecsElapsed() / 1e9;
+        if (n != Facturas) s.SkipWithError("not every invoice was exported");
+    }
+    s.counters["primer_enlace_s"] = primero;
+    s.counters["enlace_s"] = segundo;
+    s.counters["veces_primero"] = primero > 0 ? segundo / primero : 0;
+}
+BENCHMARK(BM_EnlaceContabilidad10000Facturas)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

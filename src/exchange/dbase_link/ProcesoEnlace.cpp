@@ -192,8 +192,16 @@ int exporta_enlace(const PeticionEnlace& p, const VarianteEnlace& v, const std::
     // The selection, in ascending number order.
     const QString tabla = factura ? QStringLiteral("Cabecera ") + p.tipo : p.tipo;
     const QString campo_numero = factura ? QStringLiteral("Numero") : campo_clave_tabla(p.tipo);
-    QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 >= ? AND %2 <= ?")
-                      .arg(cita_identificador(tabla), cita_identificador(campo_numero));
+    // Only the columns the entries read: a header row is wide.
+    QStringList columnas{campo_numero};
+    if (p.tipo == kVentas) columnas << QStringLiteral("Fecha") << QStringLiteral("Cliente");
+    if (p.tipo == kCompras) columnas << QStringLiteral("Fecha") << QStringLiteral("Proveedor") << QStringLiteral("Su Factura");
+    if (recibo) columnas << QStringLiteral("Vencimiento") << QStringLiteral("Cliente") << QStringLiteral("Importe")
+                         << QStringLiteral("Clausulas");
+    if (p.tipo == kPagos) columnas << QStringLiteral("Vencimiento") << QStringLiteral("Proveedor") << QStringLiteral("Importe");
+    for (QString& c : columnas) c = cita_identificador(c);
+    QString sql = QStringLiteral("SELECT %3 FROM %1 WHERE %2 >= ? AND %2 <= ?")
+                      .arg(cita_identificador(tabla), cita_identificador(campo_numero), columnas.join(QLatin1Char(',')));
     QVariantList valores{entero_campo(p.desde), entero_campo(p.hasta)};
     if (!factura && v.recibos_pendientes) {
         sql += QStringLiteral(" AND contabilidado = 0");

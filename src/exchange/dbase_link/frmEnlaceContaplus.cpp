@@ -12,7 +12,6 @@
 #include "core/widgets/CamposTexto.h"
 #include "core/widgets/CompruebaCodigo.h"
 #include "core/widgets/Impresora.h"
-#include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "exchange/dbase_link/ProcesoEnlace.h"
@@ -327,10 +326,6 @@ PeticionEnlace frmEnlaceContaplus::peticion() const {
 }
 
 void frmEnlaceContaplus::btnProcesar_Click() {
-    if (contabilidad_) {
-        muestra_ventana_no_disponible();
-        return;
-    }
     const QString titulo = windowTitle();
     if (campo_obligatorio(campos_[10], ui->etiCampo10, titulo)) return;
     if (campo_obligatorio(campos_[11], ui->etiCampo11, titulo)) return;
@@ -346,7 +341,7 @@ void frmEnlaceContaplus::btnProcesar_Click() {
     try {
         guarda_cuentas();
         mensajes().puntero(Puntero::Espera);
-        traspasados = exporta_enlace(peticion(), variante_contaplus(), aviso_sonoro);
+        traspasados = exporta_enlace(peticion(), contabilidad_ ? variante_contabilidad() : variante_contaplus(), aviso_sonoro);
     } catch (const ErrorTarnex& e) {
         mensajes().puntero(Puntero::Normal);
         muestra_error(e);
