@@ -2,6 +2,7 @@
 
 #include "PlantillaPrueba.h"
 #include "app/RegistroPrograma.h"
+#include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
@@ -11,6 +12,9 @@
 #include "schema/PasoEsquema.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <iostream>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -169,6 +173,40 @@ PeticionEnlace PruebaEnlace::peticion(const QString& tipo, qint32 desde, qint32 
 
 int PruebaEnlace::exporta(const PeticionEnlace& p, const VarianteEnlace& v) {
     return exporta_enlace(p, v, aviso_sonoro);
+}
+
+QByteArray huella(const QString& fichero) {
+    QFile f(fichero);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5);
+}
+
+void PruebaEnlace::comprueba_fallos(const std::vector<CasoFallo>& casos, const VarianteEnlace& v,
+                                    const std::function<void()>& sin_marcas) {
+    const QByteArray diario = huella(carpeta_enlace() + "/XDIARIO.DBF");
+    const QByteArray subcuentas = huella(carpeta_enlace() + "/XSUBCTA.DBF");
+    for (const CasoFallo& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const PeticionEnlace p = c.prepara();
+        if (c.numero == 75 && QFileInfo(carpeta_enlace()).isWritable()) {
+            std::cout << "[  SKIPPED ] a read-only folder cannot be made for this user\n";
+            continue;
+        }
+        try {
+            exporta(p, v);
+            ADD_FAILURE() << "the run did not fail";
+        } catch (const ErrorTarnex& e) {
+            if (c.numero >= 0) {
+                EXPECT_EQ(e.numero(), c.numero);
+            }
+            EXPECT_TRUE(e.descripcion().contains(QLatin1String(c.en_descripcion))) << e.descripcion().toStdString();
+        }
+        EXPECT_EQ(huella(carpeta_enlace() + "/XDIARIO.DBF"), diario);
+        EXPECT_EQ(huella(carpeta_enlace() + "/XSUBCTA.DBF"), subcuentas);
+        EXPECT_EQ(QDir(carpeta_enlace()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+        sin_marcas();
+    }
+    QFile::setPermissions(carpeta_enlace(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 QVariantMap PruebaEnlace::registro(const QString& tabla, qint32 numero) const {

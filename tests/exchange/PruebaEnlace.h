@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -23,6 +24,31 @@ struct TablaLeida {
     QString codificacion;
     QJsonArray filas;
     QJsonObject fila(int i) const { return filas.at(i).toObject(); }
+};
+
+// The four kinds of document of the links.
+inline const QString Ventas = QStringLiteral("Facturas de Venta");
+inline const QString Compras = QStringLiteral("Facturas de Compra");
+inline const QString Recibos = QStringLiteral("Recibos de Clientes");
+inline const QString Pagos = QStringLiteral("Pagos a Proveedores");
+
+// A column of a row read back.
+inline double num(const QJsonObject& f, const char* c) {
+    return f.value(QLatin1String(c)).toDouble();
+}
+inline QString txt(const QJsonObject& f, const char* c) {
+    return f.value(QLatin1String(c)).toString();
+}
+// The MD5 of a file's bytes (empty when it cannot be read).
+QByteArray huella(const QString& fichero);
+
+// A run that must fail: what prepares it, the error number it gives (-1: any) and a text its
+// description holds.
+struct CasoFallo {
+    const char* nombre;
+    std::function<PeticionEnlace()> prepara;
+    long numero;
+    const char* en_descripcion;
 };
 
 class PruebaEnlace : public PruebaTarnex {
@@ -49,6 +75,11 @@ protected:
     PeticionEnlace peticion(const QString& tipo, qint32 desde, qint32 hasta) const;
     int exporta(const PeticionEnlace& p, const VarianteEnlace& v = variante_contaplus());
     QVariantMap registro(const QString& tabla, qint32 numero) const;
+    // Runs each case: it fails as said, the link folder keeps its two files as they were and
+    // `sin_marcas` finds nothing marked. A read-only folder is passed over for a user who writes
+    // into any folder.
+    void comprueba_fallos(const std::vector<CasoFallo>& casos, const VarianteEnlace& v,
+                          const std::function<void()>& sin_marcas);
 
     int pitidos = 0;
 };

@@ -7,7 +7,6 @@
 #include "core/data/ModBasedatos.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -21,12 +20,6 @@ using namespace tarnex::pruebas;
 namespace {
 
 constexpr int Facturas = 2000;
-
-QByteArray huella(const QString& fichero) {
-    QFile f(fichero);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5);
-}
 
 // The size of the journal work file that a run is filling under `carpeta`.
 qint64 diario_en_curso(const QString& carpeta) {

@@ -14,35 +14,16 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <iostream>
 #include <memory>
 
 using namespace tarnex;
 using namespace tarnex::pruebas;
 
 namespace {
-
-const QString Ventas = QStringLiteral("Facturas de Venta");
-const QString Compras = QStringLiteral("Facturas de Compra");
-const QString Recibos = QStringLiteral("Recibos de Clientes");
-const QString Pagos = QStringLiteral("Pagos a Proveedores");
-
-double num(const QJsonObject& f, const char* c) {
-    return f.value(QLatin1String(c)).toDouble();
-}
-QString txt(const QJsonObject& f, const char* c) {
-    return f.value(QLatin1String(c)).toString();
-}
-QByteArray huella(const QString& fichero) {
-    QFile f(fichero);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5);
-}
 
 class ProcesoContabilidad : public PruebaEnlace {
 protected:
@@ -201,15 +182,8 @@ TEST_F(ProcesoContabilidad, AFailedRunMarksNoInvoiceAndLeavesTheLinkFolderAsItWa
     factura(Ventas, 4, {{"Cliente", 25}}, {{1, 10, 0, 21, 0}});
     ASSERT_EQ(exporta_c(peticion(Ventas, 4, 4)), 1);
     base_datos_empresa().Execute("UPDATE [Cabecera Facturas de Venta] SET Facturado = 0");
-    const QByteArray antes = huella(carpeta_enlace() + "/XDIARIO.DBF");
 
-    struct Caso {
-        const char* nombre;
-        std::function<PeticionEnlace()> prepara;
-        long numero;
-        const char* en_descripcion;
-    };
-    const std::vector<Caso> casos = {
+    const std::vector<CasoFallo> casos = {
         {"client 12345 on the third invoice", [&] { return peticion(Ventas, 1, 3); }, 5, "12345"},
         {"a mark that cannot be written",
          [&] {
@@ -234,27 +208,9 @@ TEST_F(ProcesoContabilidad, AFailedRunMarksNoInvoiceAndLeavesTheLinkFolderAsItWa
          },
          75, "Enlace"},
     };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        const PeticionEnlace p = c.prepara();
-        if (c.numero == 75 && QFileInfo(carpeta_enlace()).isWritable()) {
-            std::cout << "[  SKIPPED ] a read-only folder cannot be made for this user\n";
-            continue;
-        }
-        try {
-            exporta_c(p);
-            ADD_FAILURE() << "the run did not fail";
-        } catch (const ErrorTarnex& e) {
-            if (c.numero >= 0) {
-                EXPECT_EQ(e.numero(), c.numero);
-            }
-            EXPECT_TRUE(e.descripcion().contains(QLatin1String(c.en_descripcion))) << e.descripcion().toStdString();
-        }
-        EXPECT_EQ(huella(carpeta_enlace() + "/XDIARIO.DBF"), antes);
-        EXPECT_EQ(QDir(carpeta_enlace()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    comprueba_fallos(casos, variante_contabilidad(), [&] {
         for (int n : {1, 2, 3}) EXPECT_FALSE(registro("Cabecera Facturas de Venta", n).value("Facturado").toBool()) << n;
-    }
-    QFile::setPermissions(carpeta_enlace(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    });
 }
 
 }  // namespace

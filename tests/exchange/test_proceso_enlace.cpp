@@ -8,35 +8,15 @@
 #include "core/data/ModBasedatos.h"
 #include "documents/emision/RegistrosEmitidos.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
-#include <iostream>
 
 using namespace tarnex;
 using namespace tarnex::pruebas;
 
 namespace {
-
-const QString Ventas = QStringLiteral("Facturas de Venta");
-const QString Compras = QStringLiteral("Facturas de Compra");
-const QString Recibos = QStringLiteral("Recibos de Clientes");
-const QString Pagos = QStringLiteral("Pagos a Proveedores");
-
-double num(const QJsonObject& f, const char* c) {
-    return f.value(QLatin1String(c)).toDouble();
-}
-QString txt(const QJsonObject& f, const char* c) {
-    return f.value(QLatin1String(c)).toString();
-}
-
-QByteArray huella(const QString& fichero) {
-    QFile f(fichero);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5);
-}
 
 class ProcesoEnlace : public PruebaEnlace {
 protected:
@@ -238,18 +218,11 @@ TEST_F(ProcesoEnlace, AFailedRunMarksNothingAndLeavesTheLinkFolderAsItWas) {
     factura_dos_tipos(1);
     ASSERT_EQ(exporta(peticion(Ventas, 1, 1)), 1);
     base_datos_empresa().Execute("UPDATE [Cabecera Facturas de Venta] SET Facturado = 0, Documento = NULL");
-    const QByteArray antes = huella(carpeta_enlace() + "/XDIARIO.DBF");
     for (int n : {1, 2, 3})
         fila("Recibos de Clientes", {{"Numero", n}, {"Cliente", n == 3 ? 12345 : 12}, {"Vencimiento", QDate(2024, 5, 2)},
                                      {"Importe", 10}});
 
-    struct Caso {
-        const char* nombre;
-        std::function<PeticionEnlace()> prepara;
-        long numero;
-        const char* en_descripcion;
-    };
-    const std::vector<Caso> casos = {
+    const std::vector<CasoFallo> casos = {
         {"client 12345 on the third receipt", [&] { return peticion(Recibos, 1, 3); }, 5, "12345"},
         {"a method that is no number",
          [&] {
@@ -272,27 +245,10 @@ TEST_F(ProcesoEnlace, AFailedRunMarksNothingAndLeavesTheLinkFolderAsItWas) {
          },
          75, "Enlace"},
     };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        const PeticionEnlace p = c.prepara();
-        if (c.numero == 75 && QFileInfo(carpeta_enlace()).isWritable()) {
-            // The superuser writes into any folder: nothing to show then.
-            std::cout << "[  SKIPPED ] a read-only folder cannot be made for this user\n";
-            continue;
-        }
-        try {
-            exporta(p);
-            ADD_FAILURE() << "the run did not fail";
-        } catch (const ErrorTarnex& e) {
-            EXPECT_EQ(e.numero(), c.numero);
-            EXPECT_TRUE(e.descripcion().contains(QLatin1String(c.en_descripcion))) << e.descripcion().toStdString();
-        }
-        EXPECT_EQ(huella(carpeta_enlace() + "/XDIARIO.DBF"), antes);
-        EXPECT_EQ(QDir(carpeta_enlace()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    comprueba_fallos(casos, variante_contaplus(), [&] {
         EXPECT_FALSE(registro(Recibos, 1).value("contabilidado").toBool());
         EXPECT_FALSE(registro("Cabecera Facturas de Venta", 1).value("Facturado").toBool());
-    }
-    QFile::setPermissions(carpeta_enlace(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    });
 }
 
 TEST_F(ProcesoEnlace, TextsTakeTheTemplatesCodePageAndTheirColumnsWidth) {

@@ -101,31 +101,34 @@ double euros_de_pesetas(double pts) {
 
 }  // namespace
 
+// The two links side by side: every point where they part.
 const VarianteEnlace& variante_contaplus() {
-    static const VarianteEnlace v{QStringLiteral("XDIARIO_CONTAPLUS.DBF"),
-                                  QStringLiteral("XSUBCTA_CONTAPLUS.DBF"),
-                                  QStringLiteral("XDIARIO.DBF"),
-                                  QStringLiteral("XSUBCTA.DBF"),
-                                  QStringLiteral("En ContaPlus con fecha "),
-                                  true,
-                                  QStringLiteral("Factura n. "),
-                                  true,
-                                  false,
-                                  true};
+    static const VarianteEnlace v{.plantilla_diario = QStringLiteral("XDIARIO_CONTAPLUS.DBF"),
+                                  .plantilla_subcuentas = QStringLiteral("XSUBCTA_CONTAPLUS.DBF"),
+                                  .trabajo_diario = QStringLiteral("XDIARIO.DBF"),
+                                  .trabajo_subcuentas = QStringLiteral("XSUBCTA.DBF"),
+                                  .marca_documento = QStringLiteral("En ContaPlus con fecha "),
+                                  .recibos_pendientes = true,
+                                  .concepto_ventas = QStringLiteral("Factura n. "),
+                                  .compras_su_factura = true,
+                                  .descuadre_ultima_fila = false,
+                                  .subcuentas_iva = true,
+                                  .iva_ventas_en_centimos = true};
     return v;
 }
 
 const VarianteEnlace& variante_contabilidad() {
-    static const VarianteEnlace v{QStringLiteral("XDIARIO_CONTABILIDAD.DBF"),
-                                  QStringLiteral("XSUBCTA_CONTABILIDAD.DBF"),
-                                  QStringLiteral("XDIARIOC.DBF"),
-                                  QStringLiteral("XSUBCTAC.DBF"),
-                                  QStringLiteral("En ContaPlus con fecha "),
-                                  false,
-                                  QStringLiteral("Mi Factura n. "),
-                                  false,
-                                  true,
-                                  false};
+    static const VarianteEnlace v{.plantilla_diario = QStringLiteral("XDIARIO_CONTABILIDAD.DBF"),
+                                  .plantilla_subcuentas = QStringLiteral("XSUBCTA_CONTABILIDAD.DBF"),
+                                  .trabajo_diario = QStringLiteral("XDIARIOC.DBF"),
+                                  .trabajo_subcuentas = QStringLiteral("XSUBCTAC.DBF"),
+                                  .marca_documento = QStringLiteral("En ContaPlus con fecha "),
+                                  .recibos_pendientes = false,
+                                  .concepto_ventas = QStringLiteral("Mi Factura n. "),
+                                  .compras_su_factura = false,
+                                  .descuadre_ultima_fila = true,
+                                  .subcuentas_iva = false,
+                                  .iva_ventas_en_centimos = false};
     return v;
 }
 
@@ -190,128 +193,117 @@ FilaDbf fila_subcuenta_fija(const QString& cod, const QString& titulo) {
     return f;
 }
 
-Asiento asiento_venta(const DocumentoEnlace& d, const TotalesEnlace& t, const std::vector<TipoImpuesto>& tipos,
-                      const CuentasEnlace& c, int asien, const std::optional<DatosTercero>& cliente,
-                      const VarianteEnlace& v) {
+namespace {
+
+// The entry of a sales (`venta`) or purchase invoice: the party against sales or purchases, then
+// a VAT row and a surcharge row per booked slot. A sale debits the client and credits the rest; a
+// purchase the other way round.
+Asiento asiento_factura(bool venta, const DocumentoEnlace& d, const TotalesEnlace& t,
+                        const std::vector<TipoImpuesto>& tipos, const CuentasEnlace& c, int asien,
+                        const std::optional<DatosTercero>& tercero, const VarianteEnlace& v) {
     Asiento a;
     const QString n = texto(d.Numero);
-    const QString mi = QStringLiteral("Mi Factura n. ") + n;
-    const QString doc = QStringLiteral("F.") + n;
-    const QString cli = subcuenta_tercero(c.Clientes, d.Tercero, c.Nivel);
+    QString concepto, doc, concepto_contra;
+    if (venta) {
+        concepto = QStringLiteral("Mi Factura n. ") + n;
+        doc = QStringLiteral("F.") + n;
+        concepto_contra = v.concepto_ventas + n;
+    } else {
+        QString referencia = texto(d.SuFactura);
+        if (referencia.isEmpty()) referencia = n;
+        concepto = v.compras_su_factura ? QStringLiteral("Su Factura N. ") + referencia : QStringLiteral("Entrada n. ") + n;
+        doc = v.compras_su_factura ? referencia.left(10) : QStringLiteral("E.") + n;
+        concepto_contra = concepto;
+    }
+    // A purchase's surcharge row speaks of the entry of goods whatever the link.
+    const QString concepto_re = venta ? concepto : QStringLiteral("Entrada n. ") + n;
+    const QString doc_re = venta ? doc : QStringLiteral("E.") + n;
+    const QString contra = venta ? c.Ventas : c.Compras;
+    const QString tercera = subcuenta_tercero(venta ? c.Clientes : c.Proveedores, d.Tercero, c.Nivel);
+    const QString rotulo = venta ? QStringLiteral("IVA REPERCUTIDO AL ") : QStringLiteral("IVA SOPORTADO AL ");
+    // The party's side of an amount, and the other side.
+    auto lado_tercero = [&](FilaDbf& f, double importe) {
+        if (venta)
+            importes(f, pesetas(importe), 0, importe, 0);
+        else
+            importes(f, 0, pesetas(importe), 0, importe);
+    };
+    auto otro_lado = [&](FilaDbf& f, double importe, double euros) {
+        if (venta)
+            importes(f, 0, pesetas(importe), 0, euros);
+        else
+            importes(f, pesetas(importe), 0, euros, 0);
+    };
 
-    FilaDbf f = fila_documento(asien, d.Fecha, cli, c.Ventas, mi, doc);
-    importes(f, pesetas(t.Total), 0, t.Total, 0);
+    FilaDbf f = fila_documento(asien, d.Fecha, tercera, contra, concepto, doc);
+    lado_tercero(f, t.Total);
     a.diario.push_back(f);
-    a.subcuentas.push_back(fila_subcuenta_tercero(cli, cliente));
+    a.subcuentas.push_back(fila_subcuenta_tercero(tercera, tercero));
+    // The party's side less the other side, in euros and in pesetas.
     double resto = t.Total;
     double descuadre = pesetas(t.Total);
+    auto descuenta = [&](double importe) {
+        resto -= importe;
+        descuadre -= pesetas(importe);
+    };
 
-    f = fila_documento(asien, d.Fecha, c.Ventas, cli, v.concepto_ventas + n, doc);
-    importes(f, 0, pesetas(t.Base), 0, t.Base);
+    f = fila_documento(asien, d.Fecha, contra, tercera, concepto_contra, doc);
+    otro_lado(f, t.Base, t.Base);
     a.diario.push_back(f);
-    a.subcuentas.push_back(fila_subcuenta_fija(c.Ventas, QStringLiteral("VENTAS")));
-    resto -= t.Base;
-    descuadre -= pesetas(t.Base);
+    a.subcuentas.push_back(fila_subcuenta_fija(contra, venta ? QStringLiteral("VENTAS") : QStringLiteral("COMPRAS")));
+    descuenta(t.Base);
 
     for (const Reserva& r : reservas(t, tipos)) {
         const TipoImpuesto& ti = *r.tipo;
         const TramoEnlace& s = r.tramo;
         const bool con_recargo = s.cuota_re != 0;
-        const QString titulo = QStringLiteral("IVA REPERCUTIDO AL ") + texto(ti.IVA) + QStringLiteral(" %");
+        const QString titulo = rotulo + texto(ti.IVA) + QStringLiteral(" %");
         if (s.cuota != 0 || con_recargo) {
-            const QString iva = subcuenta_impuesto(c.IvaRepercutido, ti, con_recargo, c.Nivel);
-            f = fila_documento(asien, d.Fecha, iva, cli, mi, doc);
-            importes(f, 0, pesetas(s.cuota), 0, redondea(s.cuota, 2));
+            const QString iva =
+                subcuenta_impuesto(venta ? c.IvaRepercutido : c.IvaSoportado, ti, con_recargo, c.Nivel);
+            f = fila_documento(asien, d.Fecha, iva, tercera, concepto, doc);
+            otro_lado(f, s.cuota, venta && v.iva_ventas_en_centimos ? redondea(s.cuota, 2) : s.cuota);
             impuesto(f, d.Numero, pesetas(s.base), ti.IVA, con_recargo ? ti.Recargo : 0, s.base);
             a.diario.push_back(f);
             if (v.subcuentas_iva) a.subcuentas.push_back(fila_subcuenta_fija(iva, titulo));
-            resto -= s.cuota;
-            descuadre -= pesetas(s.cuota);
+            descuenta(s.cuota);
         }
         if (con_recargo) {
             const QString re = subcuenta_tercero(c.Recargo, ti.Codigo, c.Nivel);
-            f = fila_documento(asien, d.Fecha, re, cli, mi, doc);
-            importes(f, 0, pesetas(s.cuota_re), 0, s.cuota_re);
+            f = fila_documento(asien, d.Fecha, re, tercera, concepto_re, doc_re);
+            otro_lado(f, s.cuota_re, s.cuota_re);
             impuesto(f, d.Numero, pesetas(s.base_re), 0, ti.Recargo, s.base_re);
             a.diario.push_back(f);
             if (v.subcuentas_iva) a.subcuentas.push_back(fila_subcuenta_fija(re, titulo));
-            resto -= s.cuota_re;
-            descuadre -= pesetas(s.cuota_re);
+            descuenta(s.cuota_re);
         }
     }
-    if (v.descuadre_ultima_fila) {
-        // The last credit row takes up the difference in pesetas; its euros follow them.
-        if (descuadre != 0) {
-            FilaDbf& u = a.diario.back();
-            const double pts = u.valor(QStringLiteral("PTAHABER")).toDouble() + descuadre;
-            u.fija(QStringLiteral("PTAHABER"), pts);
-            u.fija(QStringLiteral("EUROHABER"), euros_de_pesetas(pts));
-        }
-    } else {
+    if (venta && !v.descuadre_ultima_fila) {
         // Only a remainder that shows in cents: sums of doubles rarely end at exactly 0.
         a.pitido = std::fabs(resto) >= 0.005;
+    } else if (descuadre != 0) {
+        // The last row takes up the difference in pesetas; its euros follow them.
+        FilaDbf& u = a.diario.back();
+        const QString pta = venta ? QStringLiteral("PTAHABER") : QStringLiteral("PTADEBE");
+        const double pts = u.valor(pta).toDouble() + descuadre;
+        u.fija(pta, pts);
+        u.fija(venta ? QStringLiteral("EUROHABER") : QStringLiteral("EURODEBE"), euros_de_pesetas(pts));
     }
     return a;
+}
+
+}  // namespace
+
+Asiento asiento_venta(const DocumentoEnlace& d, const TotalesEnlace& t, const std::vector<TipoImpuesto>& tipos,
+                      const CuentasEnlace& c, int asien, const std::optional<DatosTercero>& cliente,
+                      const VarianteEnlace& v) {
+    return asiento_factura(true, d, t, tipos, c, asien, cliente, v);
 }
 
 Asiento asiento_compra(const DocumentoEnlace& d, const TotalesEnlace& t, const std::vector<TipoImpuesto>& tipos,
                        const CuentasEnlace& c, int asien, const std::optional<DatosTercero>& proveedor,
                        const VarianteEnlace& v) {
-    Asiento a;
-    const QString n = texto(d.Numero);
-    QString referencia = texto(d.SuFactura);
-    if (referencia.isEmpty()) referencia = n;
-    const QString concepto = v.compras_su_factura ? QStringLiteral("Su Factura N. ") + referencia
-                                                  : QStringLiteral("Entrada n. ") + n;
-    const QString doc = v.compras_su_factura ? referencia.left(10) : QStringLiteral("E.") + n;
-    const QString concepto_re = QStringLiteral("Entrada n. ") + n;
-    const QString doc_re = QStringLiteral("E.") + n;
-    const QString pro = subcuenta_tercero(c.Proveedores, d.Tercero, c.Nivel);
-
-    FilaDbf f = fila_documento(asien, d.Fecha, pro, c.Compras, concepto, doc);
-    importes(f, 0, pesetas(t.Total), 0, t.Total);
-    a.diario.push_back(f);
-    a.subcuentas.push_back(fila_subcuenta_tercero(pro, proveedor));
-    double saldo = -pesetas(t.Total);
-
-    f = fila_documento(asien, d.Fecha, c.Compras, pro, concepto, doc);
-    importes(f, pesetas(t.Base), 0, t.Base, 0);
-    a.diario.push_back(f);
-    a.subcuentas.push_back(fila_subcuenta_fija(c.Compras, QStringLiteral("COMPRAS")));
-    saldo += pesetas(t.Base);
-
-    for (const Reserva& r : reservas(t, tipos)) {
-        const TipoImpuesto& ti = *r.tipo;
-        const TramoEnlace& s = r.tramo;
-        const bool con_recargo = s.cuota_re != 0;
-        const QString titulo = QStringLiteral("IVA SOPORTADO AL ") + texto(ti.IVA) + QStringLiteral(" %");
-        if (s.cuota != 0 || con_recargo) {
-            const QString iva = subcuenta_impuesto(c.IvaSoportado, ti, con_recargo, c.Nivel);
-            f = fila_documento(asien, d.Fecha, iva, pro, concepto, doc);
-            importes(f, pesetas(s.cuota), 0, s.cuota, 0);
-            impuesto(f, d.Numero, pesetas(s.base), ti.IVA, con_recargo ? ti.Recargo : 0, s.base);
-            a.diario.push_back(f);
-            if (v.subcuentas_iva) a.subcuentas.push_back(fila_subcuenta_fija(iva, titulo));
-            saldo += pesetas(s.cuota);
-        }
-        if (con_recargo) {
-            const QString re = subcuenta_tercero(c.Recargo, ti.Codigo, c.Nivel);
-            f = fila_documento(asien, d.Fecha, re, pro, concepto_re, doc_re);
-            importes(f, pesetas(s.cuota_re), 0, s.cuota_re, 0);
-            impuesto(f, d.Numero, pesetas(s.base_re), 0, ti.Recargo, s.base_re);
-            a.diario.push_back(f);
-            if (v.subcuentas_iva) a.subcuentas.push_back(fila_subcuenta_fija(re, titulo));
-            saldo += pesetas(s.cuota_re);
-        }
-    }
-    // The last debit takes up the difference in pesetas; its euros follow them.
-    if (saldo != 0) {
-        FilaDbf& u = a.diario.back();
-        const double pts = u.valor(QStringLiteral("PTADEBE")).toDouble() - saldo;
-        u.fija(QStringLiteral("PTADEBE"), pts);
-        u.fija(QStringLiteral("EURODEBE"), euros_de_pesetas(pts));
-    }
-    return a;
+    return asiento_factura(false, d, t, tipos, c, asien, proveedor, v);
 }
 
 Asiento asiento_cobro_pago(bool recibo, const DocumentoEnlace& d, const CuentasEnlace& c, int asien,

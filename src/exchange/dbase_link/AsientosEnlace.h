@@ -33,6 +33,8 @@ struct VarianteEnlace {
     bool descuadre_ultima_fila = false;
     // A sub-account row for every VAT and surcharge row.
     bool subcuentas_iva = true;
+    // A sale's VAT rows carry the slot's amount rounded to cents in euros.
+    bool iva_ventas_en_centimos = true;
 };
 
 const VarianteEnlace& variante_contaplus();
