@@ -56,7 +56,8 @@ QString fichero_programa(const QString& nombre) {
 
 // The link folder, there and writable; the default one is made when missing.
 QString prepara_carpeta(const QString& texto) {
-    const QString carpeta = QDir::cleanPath(QDir::fromNativeSeparators(texto.trimmed()));
+    // A relative folder stands in the program folder, never in the current directory.
+    const QString carpeta = QDir::cleanPath(ruta_programa(QDir::fromNativeSeparators(texto.trimmed())));
     if (carpeta == QDir::cleanPath(carpeta_enlace_predeterminada())) QDir().mkpath(carpeta);
     if (!QFileInfo(carpeta).isDir()) error_ruta(carpeta);
     QTemporaryFile prueba(QDir(carpeta).filePath(QStringLiteral(".enlace-XXXXXX")));
