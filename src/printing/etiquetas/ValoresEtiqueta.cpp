@@ -37,15 +37,17 @@ const CampoBarras* campo_barras(const QString& campo) {
     return nullptr;
 }
 
-// Pixels of 96 dots per inch: a 10-point item gives modules of one pixel (0.26 mm) and bars of
-// one centimetre.
+// Pixels of 96 dots per inch: a 10-point item gives modules of one pixel (0.26 mm); the bars
+// stand as tall as the item's font, as the bar-code fonts drew them, so a symbol stays within
+// the rows the format gives it (the default article label puts its text 1 cm below a 24-point
+// code).
 SimboloEtiqueta simbolo(const CampoBarras& b, const QString& datos, double tamano) {
     const double t = tamano > 0 ? tamano : 10;
     SimboloEtiqueta s;
     s.tipo = b.tipo;
     s.datos = datos;
     s.modulo = std::max(1, static_cast<int>(std::lround(t / 10)));
-    s.alto = std::max(8, static_cast<int>(std::lround(t / 10 * 96 / 2.54 * b.altura)));
+    s.alto = std::max(8, static_cast<int>(std::lround(t * 96 / 72 * b.altura)));
     return s;
 }
 

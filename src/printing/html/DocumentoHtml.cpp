@@ -359,8 +359,11 @@ void muestra_navegador(const QString& titulo, const QString& ruta) {
     if (!w) return;
     w->setWindowTitle(titulo);
     const QUrl url = QUrl::fromLocalFile(ruta);
-    // The browser control takes the file; a window without one takes it itself.
-    if (QObject* b = w->findChild<QObject*>(QStringLiteral("brwWebBrowser")))
+    // The preview window takes the file by its `Direccion`, which shows it as the web engine
+    // reads it; otherwise the browser control takes it, or a window without one itself.
+    if (w->metaObject()->indexOfProperty("Direccion") >= 0)
+        w->setProperty("Direccion", ruta);
+    else if (QObject* b = w->findChild<QObject*>(QStringLiteral("brwWebBrowser")))
         b->setProperty("url", url);
     else
         w->setProperty("url", url);

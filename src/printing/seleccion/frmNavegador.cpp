@@ -4,9 +4,13 @@
 #include "core/base/Twips.h"
 #include "core/widgets/Impresora.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QTemporaryFile>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
@@ -64,8 +68,44 @@ frmNavegador::frmNavegador(QWidget* padre) : QDialog(padre) {
     resize(static_cast<int>(11235 / TwipsPorPixel), static_cast<int>(6420 / TwipsPorPixel));
 }
 
+frmNavegador::~frmNavegador() = default;
+
+QByteArray frmNavegador::estilos_para_vista(const QByteArray& pagina) {
+    // Latin-1 keeps every byte of a Windows-1252 page as it is.
+    const QString texto = QString::fromLatin1(pagina);
+    static const QRegularExpression estilo(QStringLiteral("style='[^']*'"));
+    static const QRegularExpression medida(QStringLiteral("(\\d) +(cm|pt)\\b"));
+    QString salida;
+    salida.reserve(texto.size());
+    qsizetype desde = 0;
+    for (auto it = estilo.globalMatch(texto); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        salida += QStringView(texto).mid(desde, m.capturedStart() - desde);
+        QString atributo = m.captured();
+        atributo.replace(medida, QStringLiteral("\\1\\2"));
+        salida += atributo;
+        desde = m.capturedEnd();
+    }
+    salida += QStringView(texto).mid(desde);
+    return salida.toLatin1();
+}
+
 void frmNavegador::setDireccion(const QString& ruta) {
     direccion_ = ruta;
+    copia_.reset();
+    // The copy lies beside the page, so the pictures it names by relative path are found; it
+    // goes with the window. A page that cannot be read or copied is shown as it stands.
+    QFile origen(ruta);
+    if (origen.open(QIODevice::ReadOnly)) {
+        auto copia = std::make_unique<QTemporaryFile>(QFileInfo(ruta).absolutePath() +
+                                                      QStringLiteral("/vista_XXXXXX.htm"));
+        const QByteArray vista = estilos_para_vista(origen.readAll());
+        if (copia->open() && copia->write(vista) == vista.size() && copia->flush()) {
+            copia_ = std::move(copia);
+            brwWebBrowser->load(QUrl::fromLocalFile(copia_->fileName()));
+            return;
+        }
+    }
     brwWebBrowser->load(QUrl::fromLocalFile(ruta));
 }
 

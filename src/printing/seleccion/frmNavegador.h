@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
 class QPushButton;
+class QTemporaryFile;
 class QWebEngineView;
 
 namespace tarnex::seleccion {
@@ -17,6 +21,7 @@ class frmNavegador : public QDialog {
     Q_PROPERTY(QString Caption READ windowTitle WRITE setWindowTitle)
 public:
     explicit frmNavegador(QWidget* padre = nullptr);
+    ~frmNavegador() override;
 
     QString direccion() const { return direccion_; }
     void setDireccion(const QString& ruta);
@@ -28,11 +33,17 @@ public:
     // less 1700 twips when that gain is over 200 twips.
     static int alto_ajustado(int alto_ventana, int alto_principal);
 
+    // The renderings write their measures with a blank before the unit ("LEFT: 2.5 cm"), which
+    // the files keep; the web engine drops such a measure and stacks every block at the top.
+    // The page is shown from a copy whose style attributes read "2.5cm".
+    static QByteArray estilos_para_vista(const QByteArray& pagina);
+
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
     QString direccion_;
+    std::unique_ptr<QTemporaryFile> copia_;
     bool ajustada_ = false;
 };
 

@@ -28,6 +28,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 #include <QCheckBox>
@@ -364,6 +365,49 @@ TEST_F(SeleccionImpresion, PreviewRunsNoScriptAndReachesNoServer) {
     f.close();
     EXPECT_EQ(texto_mostrado(fichero), "Fijo");
     EXPECT_EQ(conexiones, 0);
+}
+
+// The renderings keep their "2.5 cm" measures on disk; the preview still places each block.
+TEST_F(SeleccionImpresion, PreviewPlacesBlocksWhoseMeasuresCarryABlank) {
+    const QString fichero = ruta("tmp_medidas.htm");
+    const QByteArray pagina =
+        "<html>\r\n<body>\r\n<font face='Arial'><div id='b' style='LEFT: 2.5 cm; POSITION: absolute; "
+        "TOP: 3 cm; font-size: 10 pt; color: #000000'>\r\n2 cm de ancho</div></font>\r\n</body>\r\n</html>\r\n";
+    QFile f(fichero);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(pagina);
+    f.close();
+    const QStringList antes = QDir(ruta("")).entryList(QDir::Files);
+    {
+        frmNavegador w;
+        QEventLoop espera;
+        QObject::connect(w.brwWebBrowser, &QWebEngineView::loadFinished, &espera, &QEventLoop::quit);
+        QTimer::singleShot(30000, &espera, &QEventLoop::quit);
+        fija_propiedad(&w, "Direccion", fichero);
+        espera.exec();
+        EXPECT_EQ(w.direccion(), fichero);
+        QVariant caja;
+        QEventLoop mide;
+        // Pages run no script; the test measures from the application's own world.
+        w.brwWebBrowser->page()->runJavaScript(
+            "(function(){var r=document.getElementById('b').getBoundingClientRect();"
+            "return [r.left, r.top, document.getElementById('b').textContent.trim()];})()",
+            QWebEngineScript::ApplicationWorld, [&](const QVariant& v) {
+                caja = v;
+                mide.quit();
+            });
+        QTimer::singleShot(30000, &mide, &QEventLoop::quit);
+        mide.exec();
+        const QVariantList l = caja.toList();
+        ASSERT_EQ(l.size(), 3);
+        EXPECT_NEAR(l[0].toDouble(), 2.5 / 2.54 * 96, 0.5);
+        EXPECT_NEAR(l[1].toDouble(), 3.0 / 2.54 * 96, 0.5);
+        EXPECT_EQ(l[2].toString(), "2 cm de ancho");   // text outside the style stays as written
+    }
+    QFile leido(fichero);
+    ASSERT_TRUE(leido.open(QIODevice::ReadOnly));
+    EXPECT_EQ(leido.readAll(), pagina);
+    EXPECT_EQ(QDir(ruta("")).entryList(QDir::Files), antes);   // the shown copy went with the window
 }
 
 TEST(PrevisualizacionHtml, GrowsWithTheMainWindowOnlyBeyond200Twips) {
