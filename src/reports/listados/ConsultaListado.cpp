@@ -15,7 +15,7 @@ constexpr int MaximoCalculados = 40;
 
 bool en(const QString& t, std::initializer_list<const char*> nombres) {
     for (const char* n : nombres)
-        if (t == QLatin1String(n)) return true;
+        if (t == QString::fromUtf8(n)) return true;
     return false;
 }
 

@@ -1,0 +1,329 @@
+#include "PlantillaPrueba.h"
+#include "PruebaTarnex.h"
+#include "app/RegistroPrograma.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/config/Configuracion.h"
+#include "core/data/ModBasedatos.h"
+#include "core/platform/modRutinasAPI.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "reports/listados/CalculadosListado.h"
+#include "reports/listados/ConsultaListado.h"
+#include "reports/listados/DefinicionListado.h"
+#include "reports/listados/FicheroListado.h"
+#include "reports/listados/RellenaListado.h"
+#include "reports/listados/frmCabeceras.h"
+#include "reports/listados/frmListados.h"
+#include "reports/comun/RejillaInforme.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace tarnex::pruebas {
+namespace {
+
+using namespace tarnex::listados;
+
+// Answers of the computing engines, by key and name.
+class FuenteFalsa : public FuenteValores {
+public:
+    QMap<QString, QString> valores;  // "key|name"
+    QStringList totales_documento(qint32 numero, const QString&, const QStringList& nombres) override {
+        QStringList r;
+        for (const QString& n : nombres) r << valores.value(QString::number(numero) + QLatin1Char('|') + n);
+        return r;
+    }
+    QString importe_trabajo(qint32) override { return {}; }
+    QString campo_calculado(const QString&, const QVariant& clave, const QString& nombre) override {
+        return valores.value(clave.toString() + QLatin1Char('|') + nombre);
+    }
+    QString descripcion(const QString& tabla, const QVariant& clave, const QString& campo, bool con_codigo,
+                        bool marca) override {
+        return FuenteEmpresa().descripcion(tabla, clave, campo, con_codigo, marca);
+    }
+};
+
+class Listados : public PruebaTarnex {
+protected:
+    void SetUp() override {
+        PruebaTarnex::SetUp();
+        borra_registro_ventanas();
+        registra_programa();
+        bd = empresa_de_plantilla(QStringLiteral("01.MDB"));
+        ASSERT_TRUE(bd);
+        EstadoPrograma& e = estado();
+        e.MonedaPrincipal = 2;
+        e.DecEuros = 2;
+        e.DecCantidades = 2;
+        e.TiposIVA = {0, 4, 10, 21, 0};
+        e.TiposRE = {0, 0.5, 1.4, 5.2, 0};
+        e.ModoBActivo = false;
+        e.ConIRPF = false;
+    }
+    void TearDown() override {
+        cierra_base_datos_auxiliar();
+        borra_registro_ventanas();
+        PruebaTarnex::TearDown();
+    }
+    DefinicionListado prepara(const QString& tabla, const QString& tabla2 = {}, qint32 modelo = 0,
+                              QDate hoy = QDate(2025, 3, 15)) {
+        DefinicionListado d;
+        d.Tabla = tabla;
+        d.tabla2 = tabla2;
+        d.modelo = modelo;
+        prepara_listado(d, *bd, hoy);
+        return d;
+    }
+    void cliente(int codigo, const QString& nombre, const QVariantMap& otros = {}) {
+        QStringList cols{QStringLiteral("[Codigo]"), QStringLiteral("[Razon Social]")};
+        QVariantList v{codigo, nombre};
+        for (auto i = otros.cbegin(); i != otros.cend(); ++i) {
+            cols << QLatin1Char('[') + i.key() + QLatin1Char(']');
+            v << i.value();
+        }
+        QStringList marcas(v.size(), QStringLiteral("?"));
+        bd->Execute(QStringLiteral("INSERT INTO [Clientes] (%1) VALUES (%2)").arg(cols.join(','), marcas.join(',')), v);
+    }
+    ResultadoListado lista(const DefinicionListado& d, FuenteValores& f) {
+        const ConsultaListado c = construye_consulta(d, bd->definicion_tabla(d.Tabla));
+        auto rs = AbrirRecordset(*bd, c.sql, 2, c.valores);
+        EXPECT_TRUE(rs);
+        return rellena_listado(d, c, *rs, f);
+    }
+    std::shared_ptr<BaseDatos> bd;
+};
+
+TEST_F(Listados, LaPreparacionNombraLaTablaYOfreceSusCamposYCalculados) {
+    SaveSetting("Opciones", "CabeceraEmpresa", "Si");
+    const DefinicionListado c = prepara("Clientes");
+    EXPECT_EQ(c.titulo, "Listado de Clientes");
+    EXPECT_EQ(c.etiqueta_filtro, "Filtro de Clientes:");
+    EXPECT_EQ(c.etiqueta_contador, "Clientes listados: ");
+    EXPECT_TRUE(c.campos_tabla.contains("Portes"));
+    EXPECT_TRUE(c.cabecera);
+    SaveSetting("Opciones", "CabeceraEmpresa", "si");
+    EXPECT_FALSE(prepara("Clientes").cabecera);
+
+    EXPECT_EQ(prepara("Articulos").calculados.size(), 21);
+    estado().ModoBActivo = true;
+    EXPECT_EQ(prepara("Articulos").calculados.size(), 25);
+
+    const DefinicionListado f = prepara("Cabecera Facturas de Venta", "Facturas de Venta");
+    EXPECT_EQ(f.titulo, "Listado de Facturas de Venta");
+    EXPECT_EQ(f.calculados.size(), 31);
+    EXPECT_EQ(f.calculados.mid(8, 5), QStringList({"Base 0%", "Base 4%", "Base 10%", "Base 21%", "Base 0%"}));
+    EXPECT_TRUE(f.calculados.contains("RE 0,5%"));
+    EXPECT_TRUE(f.calculados.contains("RE 5,2%"));
+    EXPECT_FALSE(f.campos_tabla.contains("Portes"));
+    estado().ConIRPF = true;
+    EXPECT_EQ(prepara("Cabecera Facturas de Venta", "Facturas de Venta").calculados.size(), 33);
+
+    const DefinicionListado sin = prepara("Formas de Pago");
+    EXPECT_FALSE(sin.filas[3].habilitada);
+    EXPECT_FALSE(sin.calculados_visible);
+}
+
+TEST_F(Listados, CadaModeloPreparaSuVentana) {
+    for (qint32 m : modelos()) EXPECT_TRUE(es_modelo(m)) << m;
+    EXPECT_EQ(modelos().size(), 58u);
+
+    const DefinicionListado caducados = prepara("Articulos", {}, 8110, QDate(2025, 3, 15));
+    EXPECT_EQ(caducados.filas[0].desde, "01-01-1990");
+    EXPECT_EQ(caducados.filas[0].hasta, "14-03-2025");
+    EXPECT_TRUE(caducados.sumas);
+
+    const DefinicionListado mensual = prepara("Recibos de Clientes", {}, 8702, QDate(2028, 2, 5));
+    EXPECT_EQ(mensual.filas[0].desde, "01-2-2028");
+    EXPECT_EQ(mensual.filas[0].hasta, "29-2-2028");
+
+    const DefinicionListado desglose = prepara("Cabecera Facturas de Venta", "Facturas de Venta", 8509);
+    int bases_cero = 0;
+    for (const EntradaCampo& e : desglose.campos)
+        if (e.nombre == "Base 0%" && e.marcado) ++bases_cero;
+    EXPECT_EQ(bases_cero, 2);
+    EXPECT_EQ(desglose.campos.back().nombre, "NIF Cliente");
+
+    const DefinicionListado ranking = prepara("Articulos", {}, 8901);
+    EXPECT_FALSE(ranking.orden_activo);
+    EXPECT_TRUE(prepara("Recibos de Clientes", {}, 8706).cabecera);
+    const DefinicionListado plano = prepara("Clientes", {}, 8199);
+    EXPECT_EQ(plano.titulo, "Listado de Clientes");
+    EXPECT_EQ(plano.entradas_marcadas(), 0);
+    EXPECT_EQ(prepara("Articulos", {}, 8113).filas[1].desde, "0,1");
+    EXPECT_EQ(prepara("Cabecera Albaranes de Venta", "Albaranes de Venta", 8507).titulo,
+              "Beneficio obtenido en Albaranes");
+}
+
+TEST_F(Listados, LaConsultaLigaLosValoresPorElTipoDelCampo) {
+    DefinicionListado d = prepara("Clientes");
+    for (const char* n : {"Codigo", "Razon Social", "Poblacion"}) d.marca(n);
+    d.filas[0] = {true, true, "Codigo", "1", "100", 9};
+    d.orden1 = "Razon Social";
+    d.orden2 = "Codigo";
+    const ConsultaListado c = construye_consulta(d, bd->definicion_tabla("Clientes"));
+    EXPECT_EQ(c.sql, "SELECT [Codigo],[Razon Social],[Poblacion] FROM [Clientes] WHERE [Codigo] BETWEEN ? AND ? "
+                     "ORDER BY [Razon Social],[Codigo]");
+    EXPECT_EQ(c.valores, QVariantList({1.0, 100.0}));
+
+    DefinicionListado a = prepara("Articulos", {}, 8106);
+    EXPECT_TRUE(construye_consulta(a, bd->definicion_tabla("Articulos")).sql.contains(
+        " AND [Proveedor 1] BETWEEN ? AND ? AND [Stock]<[Stock Minimo] ORDER BY"));
+
+    DefinicionListado mal = prepara("Clientes");
+    mal.marca("Codigo");
+    mal.filas[0] = {true, true, "Codigo", "abc", "1", 9};
+    try {
+        construye_consulta(mal, bd->definicion_tabla("Clientes"));
+        FAIL();
+    } catch (const ErrorTarnex& e) {
+        EXPECT_EQ(e.numero(), 13);
+        EXPECT_EQ(e.descripcion(), "No coinciden los tipos");
+    }
+    EXPECT_THROW(construye_consulta(prepara("Clientes"), bd->definicion_tabla("Clientes")), FaltaCampo);
+
+    // A quote is a value like any other.
+    cliente(1, "O'Brien");
+    cliente(2, "Otro");
+    DefinicionListado q = prepara("Clientes");
+    q.marca("Razon Social");
+    q.filas[0] = {true, true, "Razon Social", "O'Brien", "O'Brien", 50};
+    FuenteFalsa f;
+    EXPECT_EQ(lista(q, f).listados, 1);
+}
+
+TEST_F(Listados, SiNoAceptaLasPalabrasDeVerdadYFalso) {
+    DefCampo sn("Facturado", TipoCampo::SiNo);
+    for (const char* t : {"No", "Falso", "False", "0", "Off"}) EXPECT_EQ(valor_rango(sn, t, false).toInt(), 0) << t;
+    for (const char* t : {"Si", "Sí", "Yes", "True", "-1", "On"}) EXPECT_EQ(valor_rango(sn, t, false).toInt(), -1) << t;
+    EXPECT_THROW(valor_rango(sn, "quizá", false), ErrorTarnex);
+}
+
+TEST_F(Listados, ClientesDeudoresFiltraPorElSaldoAunqueNoSeListe) {
+    for (int i = 1; i <= 4; ++i) cliente(i, QStringLiteral("C%1").arg(i));
+    FuenteFalsa f;
+    f.valores = {{"1|Saldo Actual", "-20,00"}, {"2|Saldo Actual", "0,50"}, {"3|Saldo Actual", "1,00"},
+                 {"4|Saldo Actual", "250,00"}};
+    DefinicionListado d = prepara("Clientes", {}, 8201);
+    ResultadoListado r = lista(d, f);
+    EXPECT_EQ(r.listados, 2);
+    EXPECT_EQ(r.contador, "Clientes listados: 2");
+    ASSERT_EQ(r.filas.size(), 4u);
+    EXPECT_EQ(r.filas[3].celdas.last(), "251,00");
+    EXPECT_EQ(r.filas[2].celdas.last(), "---------------");
+
+    for (EntradaCampo& e : d.campos)
+        if (e.nombre == "Saldo Actual") e.marcado = false;
+    EXPECT_EQ(lista(d, f).listados, 2);
+}
+
+TEST_F(Listados, RiesgoSuperadoSoloPorEncima) {
+    cliente(1, "Igual", {{"Riesgo", 1000}});
+    cliente(2, "Encima", {{"Riesgo", 1000}});
+    FuenteFalsa f;
+    f.valores = {{"1|Saldo Actual", "1.000,00"}, {"2|Saldo Actual", "1.000,01"}};
+    const ResultadoListado r = lista(prepara("Clientes", {}, 8202), f);
+    EXPECT_EQ(r.listados, 1);
+    EXPECT_EQ(r.filas[0].celdas[1], "Encima");
+}
+
+TEST_F(Listados, CeldasFormateadasYBusquedas) {
+    cliente(1, "Uno", {{"Codigo Postal", "8001"}, {"Zona", 7}});
+    DefinicionListado d = prepara("Clientes");
+    d.marca("Codigo");
+    d.marca("Codigo Postal");
+    d.marca("Zona");
+    d.asociados = true;
+    FuenteFalsa f;
+    const ResultadoListado r = lista(d, f);
+    ASSERT_EQ(r.filas.size(), 1u);
+    EXPECT_EQ(r.filas[0].celdas[1], "08001");
+    EXPECT_EQ(r.filas[0].celdas[2], "7 -  ¡¡ NO EXISTE !! ");
+
+    DefinicionListado vacio = prepara("Clientes", {}, 8201);
+    vacio.filas[3].activa = false;
+    bd->Execute("DELETE FROM [Clientes]");
+    const ResultadoListado v = lista(vacio, f);
+    EXPECT_EQ(v.contador, "Clientes listados: 0");
+    EXPECT_EQ(v.filas.back().celdas.last(), "0,00");
+}
+
+TEST_F(Listados, UnMemoLargoSeReparteEnFilas) {
+    const QString palabras = QString("palabra ").repeated(14) + "fin123";  // 118 characters
+    const QStringList trozos = trocea_memo(palabras + "x");
+    EXPECT_EQ(trozos.size(), 3);
+    EXPECT_TRUE(trozos[0].endsWith(' '));
+    EXPECT_TRUE(trozos[1].endsWith(' '));
+    const QStringList letras = trocea_memo(QString(60, 'a'));
+    EXPECT_EQ(letras, QStringList({QString(50, 'a'), QString(10, 'a')}));
+    EXPECT_EQ(trocea_memo(QString(50, 'b')).size(), 1);
+}
+
+TEST_F(Listados, ElListadoGuardadoSeReabreIgual) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath("Listado de Clientes.ini");
+    DefinicionListado d = prepara("Clientes");
+    for (const char* n : {"Codigo", "Razon Social", "Poblacion"}) d.marca(n);
+    d.filas[0] = {true, true, "Codigo", "1", QString(300, '9'), 9};
+    d.orden1 = "Razon Social";
+    d.cabecera = true;
+    guarda_fichero_listado(ruta, d);
+    EXPECT_EQ(lee_ini(ruta, "Campos", "Razon Social"), "SI");
+    EXPECT_EQ(lee_ini(ruta, "Fichero", "Tabla"), "Clientes");
+    EXPECT_EQ(lee_ini(ruta, "Opciones", "Cabecera"), "SI");
+
+    DefinicionListado otro = prepara("Clientes");
+    carga_fichero_listado(ruta, otro);
+    EXPECT_EQ(otro.entradas_marcadas(), 3);
+    EXPECT_TRUE(otro.filas[0].activa);
+    EXPECT_EQ(otro.filas[0].hasta.size(), 254);
+    EXPECT_EQ(otro.orden1, "Razon Social");
+    EXPECT_TRUE(otro.cabecera);
+
+    DefinicionListado solo = prepara("Clientes");
+    solo.marca("Codigo");
+    guarda_fichero_listado(ruta, solo);
+    EXPECT_EQ(lee_ini(ruta, "Campos", "Razon Social"), "");
+    EXPECT_EQ(lee_ini(ruta, "Campos", "Codigo"), "SI");
+
+    EXPECT_FALSE(tabla_listable("Configuraciones", ""));
+    EXPECT_TRUE(tabla_listable("Cabecera Facturas de Venta", "Facturas de Venta"));
+    EXPECT_FALSE(tabla_listable("Clientes", "Facturas de Venta"));
+    EXPECT_TRUE(es_tabla_tesoreria("Recibos de Clientes"));
+}
+
+TEST_F(Listados, LaVentanaListaYOrdenaPorCabecera) {
+    cliente(1, "Beta");
+    cliente(2, "Alfa");
+    std::unique_ptr<QWidget> w(crea_ventana("frmListados"));
+    fija_propiedad(w.get(), "Tabla", "Clientes");
+    auto* v = static_cast<frmListados*>(w.get());
+    ASSERT_TRUE(v->carga());
+    EXPECT_EQ(v->windowTitle(), "Listado de Clientes");
+    v->muestra_listado();
+    EXPECT_EQ(msg.ultimo().texto, "Falta por elegir al menos un campo");
+    v->rejilla()->setCurrentCell(-1, -1);
+    DefinicionListado d = v->definicion();
+    EXPECT_EQ(d.entradas_marcadas(), 0);
+}
+
+TEST_F(Listados, UnaTablaQueNoExisteNoAbreVentana) {
+    std::unique_ptr<QWidget> w(crea_ventana("frmListados"));
+    fija_propiedad(w.get(), "Tabla", "No Existe");
+    EXPECT_FALSE(static_cast<frmListados*>(w.get())->carga());
+    EXPECT_EQ(msg.textos_mostrados().size(), 1);
+}
+
+TEST_F(Listados, LasCabecerasSeGuardanAlCerrar) {
+    {
+        frmCabeceras c;
+        for (int i = 0; i < 5; ++i) EXPECT_FALSE(c.casilla(i)->isChecked());
+        c.casilla(3)->setChecked(true);
+        c.close();
+    }
+    EXPECT_EQ(GetSetting("Opciones", "TelefonoCabeceraEmpresa"), "Si");
+    EXPECT_EQ(GetSetting("Opciones", "NIFCabeceraEmpresa"), "");
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
