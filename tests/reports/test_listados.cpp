@@ -292,7 +292,7 @@ TEST_F(Listados, ElListadoGuardadoSeReabreIgual) {
     EXPECT_TRUE(es_tabla_tesoreria("Recibos de Clientes"));
 }
 
-TEST_F(Listados, LaVentanaListaYOrdenaPorCabecera) {
+TEST_F(Listados, SinNadaElegidoLaVentanaLoDice) {
     cliente(1, "Beta");
     cliente(2, "Alfa");
     std::unique_ptr<QWidget> w(crea_ventana("frmListados"));
@@ -302,9 +302,7 @@ TEST_F(Listados, LaVentanaListaYOrdenaPorCabecera) {
     EXPECT_EQ(v->windowTitle(), "Listado de Clientes");
     v->muestra_listado();
     EXPECT_EQ(msg.ultimo().texto, "Falta por elegir al menos un campo");
-    v->rejilla()->setCurrentCell(-1, -1);
-    DefinicionListado d = v->definicion();
-    EXPECT_EQ(d.entradas_marcadas(), 0);
+    EXPECT_EQ(v->rejilla()->columnCount(), 0);
 }
 
 TEST_F(Listados, UnaTablaQueNoExisteNoAbreVentana) {
@@ -323,6 +321,81 @@ TEST_F(Listados, LasCabecerasSeGuardanAlCerrar) {
     }
     EXPECT_EQ(GetSetting("Opciones", "TelefonoCabeceraEmpresa"), "Si");
     EXPECT_EQ(GetSetting("Opciones", "NIFCabeceraEmpresa"), "");
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+namespace {
+
+using namespace tarnex::listados;
+
+class ListadosModelos : public Listados {};
+
+TEST_F(ListadosModelos, LosRangosDeLosModelosSeleccionanLoQueDicen) {
+    // 8113: a tenth of stock is in, five hundredths are not.
+    bd->Execute("INSERT INTO [Articulos] ([Referencia],[Descripcion],[Tipo Articulo],[Stock]) VALUES "
+                "('A','a','Material',0.1),('B','b','Material',0.05),('C','c','Mano de Obra',3)");
+    FuenteFalsa f;
+    ResultadoListado r = lista(prepara("Articulos", {}, 8113), f);
+    ASSERT_EQ(r.listados, 1);
+    EXPECT_EQ(r.filas[0].celdas[0], "A");
+    EXPECT_EQ(r.filas[0].celdas[3], "0,10");
+
+    // Pending delivery notes: "No" to "No" keeps the pending ones, "-1" to "0" all of them.
+    bd->Execute("INSERT INTO [Cabecera Albaranes de Venta] ([Numero],[Facturado]) VALUES (1,0),(2,1),(3,NULL)");
+    DefinicionListado p = prepara("Cabecera Albaranes de Venta", "Albaranes de Venta", 8505);
+    for (EntradaCampo& e : p.campos) e.marcado = e.nombre == "Numero";
+    EXPECT_EQ(lista(p, f).listados, 2);
+    p.filas[0].desde = "-1";
+    p.filas[0].hasta = "0";
+    EXPECT_EQ(lista(p, f).listados, 3);
+}
+
+TEST_F(ListadosModelos, ProveedorDelLibroYRankingDeProveedores) {
+    bd->Execute("INSERT INTO [Proveedores] ([Codigo],[Razon Social],[NIF],[Codigo Postal]) VALUES "
+                "(7,'Suministros Norte SL','B12345678','8001')");
+    bd->Execute("INSERT INTO [Cabecera Facturas de Compra] ([Numero],[Proveedor]) VALUES (1,7)");
+    FuenteFalsa f;
+    DefinicionListado libro = prepara("Cabecera Facturas de Compra", "Facturas de Compra", 8601);
+    libro.asociados = true;
+    ResultadoListado r = lista(libro, f);
+    ASSERT_EQ(r.listados, 1);
+    EXPECT_EQ(r.filas[0].celdas[2], "Suministros Norte SL.NIF:B12345678");
+
+    DefinicionListado desglose = prepara("Cabecera Facturas de Compra", "Facturas de Compra", 8605);
+    desglose.marca("CP Proveedor");
+    desglose.marca("NIF Proveedor");
+    r = lista(desglose, f);
+    ASSERT_EQ(r.listados, 1);
+    EXPECT_TRUE(r.filas[0].celdas.contains("B12345678"));
+    EXPECT_TRUE(r.filas[0].celdas.contains("08001"));
+
+    bd->Execute("INSERT INTO [Proveedores] ([Codigo],[Razon Social]) VALUES (8,'Menor')");
+    f.valores = {{"7|Importe Total Facturas", "1.234,50"}, {"8|Importe Total Facturas", "9.000,00"}};
+    r = lista(prepara("Proveedores", {}, 8903), f);
+    ASSERT_EQ(r.listados, 2);
+    EXPECT_EQ(r.filas[0].celdas.last(), "000009000,00");
+    EXPECT_EQ(r.filas[1].celdas.last(), "000001234,50");
+}
+
+TEST_F(ListadosModelos, LosTotalesDeCadaFacturaVienenDeUnaPasada) {
+    bd->Execute("INSERT INTO [Cabecera Facturas de Venta] ([Numero],[Cliente]) VALUES (1,1),(2,1)");
+    FuenteFalsa f;
+    f.valores = {{"1|Total", "121,00"}, {"2|Total", ""}, {"1|Base 21%", "100,00"}};
+    DefinicionListado d = prepara("Cabecera Facturas de Venta", "Facturas de Venta");
+    d.marca("Total");
+    d.marca("Base 21%");
+    d.sumas = true;
+    const ConsultaListado c = construye_consulta(d, bd->definicion_tabla(d.Tabla));
+    EXPECT_EQ(c.sql, "SELECT [Numero] FROM [Cabecera Facturas de Venta] ORDER BY [Numero]");
+    const ResultadoListado r = lista(d, f);
+    ASSERT_EQ(r.filas.size(), 4u);
+    EXPECT_EQ(r.filas[0].celdas, QStringList({"1", "100,00", "121,00"}));
+    // An empty answer shows empty and adds nothing.
+    EXPECT_EQ(r.filas[1].celdas[2], "");
+    EXPECT_EQ(r.filas[3].celdas[2], "121,00");
 }
 
 }  // namespace

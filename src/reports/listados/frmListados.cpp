@@ -82,7 +82,9 @@ frmListados::frmListados(QWidget* parent) : QWidget(parent), ui(new Ui::frmLista
             connect(btnBusHasta_[i], &QToolButton::clicked, this, [this, i] { busca(i, false); });
         }
         connect(chkSeleccion_[i], &QCheckBox::clicked, this, [this, i] { cambia_fila(i); });
-        connect(comSeleccion_[i], &QComboBox::activated, this, [this, i] { elige_campo_fila(i); });
+        connect(comSeleccion_[i], &QComboBox::currentIndexChanged, this, [this, i] {
+            if (!aplicando_) elige_campo_fila(i);
+        });
         connect(txtDesde_[i], &QLineEdit::editingFinished, this, [this, i] { sale_de_caja(txtDesde_[i], i); });
         connect(txtHasta_[i], &QLineEdit::editingFinished, this, [this, i] { sale_de_caja(txtHasta_[i], i); });
         txtDesde_[i]->installEventFilter(this);
