@@ -90,6 +90,31 @@ int RejillaInforme::agrega_fila(const QStringList& textos, const QColor& fondo, 
     return f;
 }
 
+void RejillaInforme::agrega_filas(const std::vector<QStringList>& filas, const QColor& primero,
+                                  const QColor& segundo) {
+    const int desde = rowCount();
+    const int n = static_cast<int>(filas.size());
+    const int columnas = columnCount();
+    std::vector<QVariant> alineaciones;
+    for (int c = 0; c < columnas; ++c) alineaciones.push_back(QVariant(int(alineacion_qt(alineacion(c)))));
+    const bool actualiza = updatesEnabled();
+    setUpdatesEnabled(false);
+    const bool senales = blockSignals(true);
+    setRowCount(desde + n);
+    const QBrush fondos[2] = {QBrush(primero), QBrush(segundo)};
+    for (int f = 0; f < n; ++f) {
+        const QStringList& textos = filas[static_cast<std::size_t>(f)];
+        for (int c = 0; c < columnas; ++c) {
+            auto* it = new QTableWidgetItem(textos.value(c));
+            it->setData(Qt::BackgroundRole, fondos[(desde + f) % 2]);
+            it->setData(Qt::TextAlignmentRole, alineaciones[static_cast<std::size_t>(c)]);
+            setItem(desde + f, c, it);
+        }
+    }
+    blockSignals(senales);
+    setUpdatesEnabled(actualiza);
+}
+
 int RejillaInforme::ordena(int columna) {
     const int datos = std::max(0, rowCount() - cierre_);
     QStringList textos;

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QStringList>
 #include <QTableWidget>
+#include <vector>
 
 namespace tarnex::informes {
 
@@ -28,6 +29,8 @@ public:
     // A row at the bottom with the texts, all its cells on that background; returns its index
     // (0 is the first row below the header).
     int agrega_fila(const QStringList& textos, const QColor& fondo, bool negrita = false);
+    // Many rows at once, their backgrounds alternating from `primero`.
+    void agrega_filas(const std::vector<QStringList>& filas, const QColor& primero, const QColor& segundo);
     // Rows at the end that sorting leaves where they are.
     void fija_filas_cierre(int n) { cierre_ = n; }
     int filas_cierre() const { return cierre_; }

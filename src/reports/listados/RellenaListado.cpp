@@ -1,7 +1,9 @@
 #include "reports/listados/RellenaListado.h"
 
 #include "core/base/EstadoPrograma.h"
+#include "core/base/ErrorTarnex.h"
 #include "core/data/BusquedasClave.h"
+#include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
 #include "core/widgets/MedidaTexto.h"
@@ -345,6 +347,17 @@ ResultadoListado rellena_listado(const DefinicionListado& d, const ConsultaLista
         r.filas.push_back(totales);
     }
     return r;
+}
+
+ResultadoListado ejecuta_listado(const DefinicionListado& d, BaseDatos& bd, FuenteValores& fuente,
+                                 ConsultaListado& consulta, const QFont& fuente_texto,
+                                 const std::function<void(int)>& progreso) {
+    consulta = construye_consulta(d, bd.definicion_tabla(d.Tabla));
+    // Every computed cell reads the file: one lock for the whole run.
+    TransaccionLectura lectura(bd);
+    auto rs = AbrirRecordset(bd, consulta.sql, 2, consulta.valores);
+    if (!rs) throw ErrorTarnex(errores::ErrorBaseDatos, QStringLiteral("No se ha podido abrir la consulta"));
+    return rellena_listado(d, consulta, *rs, fuente, fuente_texto, progreso);
 }
 
 QStringList FuenteEmpresa::totales_documento(qint32 numero, const QString& tipo, const QStringList& nombres) {

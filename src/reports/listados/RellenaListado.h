@@ -16,6 +16,7 @@
 #include <vector>
 
 namespace tarnex {
+class BaseDatos;
 class Recordset;
 }
 
@@ -70,6 +71,12 @@ double ancho_columna(const QString& texto, const QFont& fuente);
 // Errors of the engines or of the data reach the caller.
 ResultadoListado rellena_listado(const DefinicionListado& d, const ConsultaListado& c, Recordset& rs,
                                  FuenteValores& fuente, const QFont& fuente_texto = QFont(),
+                                 const std::function<void(int)>& progreso = {});
+
+// The whole run on a company database: the query of `d`, its records read under one shared lock,
+// and the rows. `consulta` receives the column plan.
+ResultadoListado ejecuta_listado(const DefinicionListado& d, BaseDatos& bd, FuenteValores& fuente,
+                                 ConsultaListado& consulta, const QFont& fuente_texto = QFont(),
                                  const std::function<void(int)>& progreso = {});
 
 // The text of a memo split into pieces of at most 50 characters, each ending at its last blank

@@ -450,24 +450,26 @@ void frmListados::muestra_listado() {
         const DefinicionListado d = definicion();
         g->vacia();
         ACPRibbon1->ButtonEnable(QStringLiteral("&Detalle"), false);
-        const ConsultaListado c = construye_consulta(d, definicion_tabla_);
-        auto rs = AbrirRecordset(base_datos_empresa(), c.sql, 2, c.valores);
-        if (!rs) throw ErrorTarnex(errores::ErrorBaseDatos, QStringLiteral("No se ha podido abrir la consulta"));
         FuenteEmpresa fuente;
+        ConsultaListado c;
         ui->pbListados->setValue(0);
         ui->pbListados->show();
-        const ResultadoListado r =
-            rellena_listado(d, c, *rs, fuente, g->font(), [this](int p) { ui->pbListados->setValue(p); });
+        const ResultadoListado r = ejecuta_listado(d, base_datos_empresa(), fuente, c, g->font(),
+                                                   [this](int p) { ui->pbListados->setValue(p); });
         g->setUpdatesEnabled(false);
         for (std::size_t k = 0; k < c.columnas.size(); ++k)
             g->agrega_columna(c.columnas[k].nombre, r.anchos[k], c.columnas[k].alineacion, c.columnas[k].suma);
         const QColor blanco(Qt::white);
         const QColor ventana = color_vb(estado().ColorVentana);
         int cierre = 0;
-        for (std::size_t f = 0; f < r.filas.size(); ++f) {
-            g->agrega_fila(r.filas[f].celdas, f % 2 == 0 ? blanco : ventana);
-            if (r.filas[f].clase != ClaseFila::Datos) ++cierre;
+        std::vector<QStringList> filas;
+        filas.reserve(r.filas.size());
+        for (const FilaListado& f : r.filas) {
+            filas.push_back(f.celdas);
+            if (f.clase != ClaseFila::Datos) ++cierre;
         }
+        // The first row white, then the window's colour in turn.
+        g->agrega_filas(filas, blanco, ventana);
         g->fija_filas_cierre(cierre);
         g->setUpdatesEnabled(true);
         etiCampo_[5]->setText(r.contador);
