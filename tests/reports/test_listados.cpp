@@ -400,3 +400,62 @@ TEST_F(ListadosModelos, LosTotalesDeCadaFacturaVienenDeUnaPasada) {
 
 }  // namespace
 }  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+namespace {
+
+TEST_F(ListadosModelos, UnMemoOcupaVariasFilasDelMismoRegistro) {
+    const QString memo = QString("palabra ").repeated(14) + "final";  // 117 characters
+    bd->Execute("DELETE FROM [Cajas]");
+    bd->Execute("INSERT INTO [Cajas] ([Codigo],[Nombre],[Observaciones]) VALUES (1,'Una',?),(2,'Dos','corto')",
+                {memo});
+    FuenteFalsa f;
+    f.valores = {{"1|Saldo Actual", "5,00"}, {"2|Saldo Actual", "50,00"}};
+    DefinicionListado d = prepara("Cajas");
+    d.marca("Codigo");
+    d.marca("Observaciones");
+    ResultadoListado r = lista(d, f);
+    ASSERT_EQ(r.filas.size(), 4u);
+    EXPECT_EQ(r.filas[0].celdas[0], "1");
+    EXPECT_EQ(r.filas[1].celdas[0], "");
+    EXPECT_TRUE(r.filas[1].celdas[1].endsWith(' '));
+    EXPECT_EQ(r.filas[0].celdas[1] + r.filas[1].celdas[1] + r.filas[2].celdas[1], memo);
+    EXPECT_EQ(r.filas[3].celdas[0], "2");
+
+    // The range of the fourth row takes the whole record away, all its rows.
+    d.filas[3] = {true, true, "Saldo Actual", "10", "100", 9};
+    r = lista(d, f);
+    ASSERT_EQ(r.filas.size(), 1u);
+    EXPECT_EQ(r.filas[0].celdas[0], "2");
+}
+
+TEST_F(ListadosModelos, UnListadoDeTesoreriaPideLaContrasenaDeNivelUno) {
+    SaveSetting("Opciones", "Contraseña1", "secreta");
+    escribe_ini(ruta("recibos.ini"), "Fichero", "Tabla", "Recibos de Clientes");
+    auto abre = [&] {
+        std::unique_ptr<QWidget> w(crea_ventana("frmListados"));
+        fija_propiedad(w.get(), "ficheropersonalizado", ruta("recibos.ini"));
+        return static_cast<frmListados*>(w.release());
+    };
+    msg.responde_texto(QString("mala"));
+    std::unique_ptr<frmListados> v(abre());
+    EXPECT_FALSE(v->carga());
+    EXPECT_EQ(msg.ultimo().texto, "Contraseña incorrecta. Acceso denegado.");
+    msg.responde_texto(QString("secreta"));
+    v.reset(abre());
+    EXPECT_TRUE(v->carga());
+    EXPECT_EQ(v->windowTitle(), "Listado de Recibos de Clientes");
+}
+
+TEST_F(ListadosModelos, LaVentanaCabeEnUnaPantallaPequena) {
+    std::unique_ptr<QWidget> w(crea_ventana("frmListados"));
+    fija_propiedad(w.get(), "Tabla", "Articulos");
+    fija_propiedad(w.get(), "modelo", 8105);
+    ASSERT_TRUE(static_cast<frmListados*>(w.get())->carga());
+    const QSize minimo = w->minimumSizeHint().expandedTo(w->minimumSize());
+    EXPECT_LE(minimo.width(), 1366);
+    EXPECT_LE(minimo.height(), 740);
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
