@@ -1,5 +1,5 @@
 #include "PlantillaPrueba.h"
-#include "PruebaTarnex.h"
+#include "PruebaListados.h"
 #include "app/RegistroPrograma.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
@@ -44,28 +44,8 @@ public:
     }
 };
 
-class Listados : public PruebaTarnex {
+class Listados : public PruebaListados {
 protected:
-    void SetUp() override {
-        PruebaTarnex::SetUp();
-        borra_registro_ventanas();
-        registra_programa();
-        bd = empresa_de_plantilla(QStringLiteral("01.MDB"));
-        ASSERT_TRUE(bd);
-        EstadoPrograma& e = estado();
-        e.MonedaPrincipal = 2;
-        e.DecEuros = 2;
-        e.DecCantidades = 2;
-        e.TiposIVA = {0, 4, 10, 21, 0};
-        e.TiposRE = {0, 0.5, 1.4, 5.2, 0};
-        e.ModoBActivo = false;
-        e.ConIRPF = false;
-    }
-    void TearDown() override {
-        cierra_base_datos_auxiliar();
-        borra_registro_ventanas();
-        PruebaTarnex::TearDown();
-    }
     DefinicionListado prepara(const QString& tabla, const QString& tabla2 = {}, qint32 modelo = 0,
                               QDate hoy = QDate(2025, 3, 15)) {
         DefinicionListado d;
@@ -91,7 +71,6 @@ protected:
         EXPECT_TRUE(rs);
         return rellena_listado(d, c, *rs, f);
     }
-    std::shared_ptr<BaseDatos> bd;
 };
 
 TEST_F(Listados, LaPreparacionNombraLaTablaYOfreceSusCamposYCalculados) {
@@ -455,6 +434,65 @@ TEST_F(ListadosModelos, LaVentanaCabeEnUnaPantallaPequena) {
     const QSize minimo = w->minimumSizeHint().expandedTo(w->minimumSize());
     EXPECT_LE(minimo.width(), 1366);
     EXPECT_LE(minimo.height(), 740);
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+namespace {
+
+// Every report opens on the tables its command passes, and its query runs on the template.
+TEST_F(ListadosModelos, CadaModeloListaSobreLaPlantilla) {
+    struct Caso {
+        const char* tabla;
+        const char* tabla2;
+        std::initializer_list<qint32> modelos;
+    };
+    const Caso casos[] = {
+        {"Articulos", "", {8101, 8102, 8103, 8104, 8105, 8106, 8107, 8108, 8109, 8110, 8111, 8112, 8113, 8901, 8904}},
+        {"Articulos por Lotes", "", {8114}},
+        {"Articulos Compuestos", "", {8115}},
+        {"Articulos por Numeros de Serie", "", {8116}},
+        {"Clientes", "", {8201, 8202, 8203, 8204, 8205, 8206, 8902}},
+        {"Proveedores", "", {8301, 8302, 8303, 8304, 8903}},
+        {"Obras", "", {8401}},
+        {"Empleados", "", {8402}},
+        {"Partes de Trabajo", "", {8403, 8404, 8405}},
+        {"Cabecera Partes de Asistencia", "Partes de Asistencia", {8406, 8407, 8408}},
+        {"Cabecera Facturas de Venta", "Facturas de Venta", {8501, 8506, 8508, 8509}},
+        {"Cabecera Facturas Rectificativas de Venta", "Facturas Rectificativas de Venta", {8501}},
+        {"Cabecera Presupuestos de Venta", "Presupuestos de Venta", {8502}},
+        {"Cabecera Facturas ProForma", "Facturas ProForma", {8503}},
+        {"Cabecera Pedidos de Clientes", "Pedidos de Clientes", {8504}},
+        {"Cabecera Albaranes de Venta", "Albaranes de Venta", {8505, 8507}},
+        {"Cabecera Facturas de Compra", "Facturas de Compra", {8601, 8604, 8605}},
+        {"Cabecera Facturas Rectificativas de Compra", "Facturas Rectificativas de Compra", {8601}},
+        {"Cabecera Pedidos a Proveedores", "Pedidos a Proveedores", {8602}},
+        {"Cabecera Albaranes de Compra", "Albaranes de Compra", {8603}},
+        {"Cajas", "", {8701}},
+        {"Recibos de Clientes", "", {8702, 8703, 8706}},
+        {"Pagos a Proveedores", "", {8704, 8705}},
+    };
+    int vistos = 0;
+    FuenteFalsa f;
+    for (const Caso& c : casos)
+        for (qint32 m : c.modelos) {
+            ++vistos;
+            SCOPED_TRACE(m);
+            try {
+                const DefinicionListado d = prepara(c.tabla, c.tabla2, m);
+                EXPECT_GE(d.entradas_marcadas(), 3);
+                for (const FilaSeleccion& fila : d.filas)
+                    if (fila.activa)
+                        EXPECT_TRUE((&fila == &d.filas[3] ? d.calculados : d.campos_tabla).contains(fila.campo))
+                            << fila.campo.toStdString();
+                lista(d, f);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+            }
+        }
+    EXPECT_EQ(vistos, 60);
 }
 
 }  // namespace

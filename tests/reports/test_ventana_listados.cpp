@@ -1,5 +1,5 @@
 #include "PlantillaPrueba.h"
-#include "PruebaTarnex.h"
+#include "PruebaListados.h"
 #include "app/RegistroPrograma.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
@@ -40,18 +40,10 @@ QString salida(const QString& programa, const QStringList& argumentos) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-class VentanaListados : public PruebaTarnex {
+class VentanaListados : public PruebaListados {
 protected:
     void SetUp() override {
-        PruebaTarnex::SetUp();
-        borra_registro_ventanas();
-        registra_programa();
-        bd = empresa_de_plantilla(QStringLiteral("01.MDB"));
-        ASSERT_TRUE(bd);
-        estado().MonedaPrincipal = 2;
-        estado().DecEuros = 2;
-        estado().DecCantidades = 2;
-        estado().CarpetaPrograma = carpeta();
+        PruebaListados::SetUp();
         fija_apertura_escritorio([this](const QUrl& u) {
             abiertos << u.toLocalFile();
             return true;
@@ -62,9 +54,7 @@ protected:
         fija_apertura_escritorio({});
         fija_dialogo_impresora({});
         fija_lista_impresoras({});
-        cierra_base_datos_auxiliar();
-        borra_registro_ventanas();
-        PruebaTarnex::TearDown();
+        PruebaListados::TearDown();
     }
     frmListados& abre(const QVariantMap& propiedades) {
         ventana.reset(crea_ventana("frmListados"));
@@ -102,7 +92,6 @@ protected:
         return salida("pdftotext", {"-layout", pdf, "-"});
     }
 
-    std::shared_ptr<BaseDatos> bd;
     std::unique_ptr<QWidget> ventana;
     QStringList abiertos;
 };

@@ -73,16 +73,17 @@ int RejillaInforme::alineacion(int columna) const {
     return c ? c->data(RolAlineacion).toInt() : 1;
 }
 
-int RejillaInforme::agrega_fila(const QStringList& textos, const QColor& fondo, bool negrita) {
+int RejillaInforme::agrega_fila(const QStringList& textos, const QColor& fondo, bool negrita, int mas_puntos) {
     const int f = rowCount();
     setRowCount(f + 1);
     for (int c = 0; c < columnCount(); ++c) {
         auto* it = new QTableWidgetItem(textos.value(c));
         it->setBackground(fondo);
         it->setTextAlignment(alineacion_qt(alineacion(c)));
-        if (negrita) {
+        if (negrita || mas_puntos) {
             QFont fuente = font();
-            fuente.setBold(true);
+            fuente.setBold(negrita);
+            if (mas_puntos) fuente.setPointSizeF(fuente.pointSizeF() + mas_puntos);
             it->setFont(fuente);
         }
         setItem(f, c, it);

@@ -26,9 +26,10 @@ public:
     double ancho(int columna) const;
     bool suma(int columna) const;
     int alineacion(int columna) const;
-    // A row at the bottom with the texts, all its cells on that background; returns its index
-    // (0 is the first row below the header).
-    int agrega_fila(const QStringList& textos, const QColor& fondo, bool negrita = false);
+    // A row at the bottom with the texts, all its cells on that background, in bold and `mas_puntos`
+    // points larger when asked (subtotal and total rows); returns its index (0 is the first row
+    // below the header).
+    int agrega_fila(const QStringList& textos, const QColor& fondo, bool negrita = false, int mas_puntos = 0);
     // Many rows at once, their backgrounds alternating from `primero`.
     void agrega_filas(const std::vector<QStringList>& filas, const QColor& primero, const QColor& segundo);
     // Rows at the end that sorting leaves where they are.

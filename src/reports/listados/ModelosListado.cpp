@@ -193,7 +193,13 @@ void aplica_modelo(DefinicionListado& d, const QDate& hoy) {
         d.titulo = QStringLiteral("Beneficio obtenido en ") + d.tabla2.section(QLatin1Char(' '), 0, 0);
     else d.titulo = d.tabla2 + QStringLiteral(" Pendientes");
 
-    for (const char* c : m->campos) d.marca(QString::fromUtf8(c));
+    for (const char* c : m->campos) {
+        const QString nombre = QString::fromUtf8(c);
+        // The work reports, receipts and payments keep their number in the key field `Numero`.
+        if (!d.marca(nombre) && (nombre == QLatin1String("Numero Parte") || nombre == QLatin1String("Numero Recibo") ||
+                                 nombre == QLatin1String("Numero Pago")))
+            d.marca(d.campos_tabla.value(0));
+    }
     if (n == 8509 || n == 8605) {
         const EstadoPrograma& e = estado();
         for (double t : e.TiposIVA) d.marca(QStringLiteral("Base ") + texto_tasa(t) + QLatin1Char('%'));

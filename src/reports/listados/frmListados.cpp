@@ -62,7 +62,7 @@ std::function<QString(QWidget*, const QString&)>& frmListados::dialogo_guardar()
     return f;
 }
 
-frmListados::frmListados(QWidget* parent) : QWidget(parent), ui(new Ui::frmListados) {
+frmListados::frmListados(QWidget* parent) : VentanaInforme(parent), ui(new Ui::frmListados) {
     ui->setupUi(this);
     restaura_nombres_indexados(this);
     setObjectName(QStringLiteral("frmListados"));
@@ -91,8 +91,18 @@ frmListados::frmListados(QWidget* parent) : QWidget(parent), ui(new Ui::frmLista
         txtHasta_[i]->installEventFilter(this);
     }
     for (int i = 0; i < 7; ++i) etiCampo_[i] = hijo<QLabel>(this, QStringLiteral("etiCampo(%1)").arg(i));
-    construye_ribbon();
-    ui->capaVentana->insertWidget(0, ACPRibbon1);
+    construye_ribbon(
+        {QStringLiteral("Mostrar"), QStringLiteral("Exportar"), QStringLiteral("Otros"), QStringLiteral("Último")},
+        {{"1", "&Mostrar en Pantalla", 45, "Mostrar en Pantalla (F5)", [this] { muestra_listado(); }},
+         {"1", "&Impresora", 31, "Imprimir en Impresora (Ctrl+I)", [this] { imprime_listado(); }},
+         {"2", "&Excel", 47, "Hoja de cálculo Excel", [this] { exporta_excel(); }},
+         {"2", "&Word", 49, "Documento Word", [this] { exporta_word(); }},
+         {"2", "&Texto", 51, "Documento de Texto", [this] { exporta_texto(); }},
+         {"2", "We&b", 53, "Explorador de Internet", [this] { exporta_web(); }},
+         {"3", "&Fuente", 55, "Tipo de letra", [this] { cambia_fuente(); }},
+         {"3", "&Guardar", 57, "Guardar en listados personalizados", [this] { guarda_listado_personalizado(); }},
+         {"3", "&Detalle", 59, "Detalle del registro", [this] { abre_detalle(); }},
+         {"4", "Sa&lir", 29, "Salir (F8, Ctrl+S)", [this] { close(); }}});
 
     connect(ui->gridListados->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int c) { ordena_columna(c); });
@@ -105,11 +115,6 @@ frmListados::frmListados(QWidget* parent) : QWidget(parent), ui(new Ui::frmLista
         caja->setFocus();
     });
 
-    auto atajo = [this](const QKeySequence& k, std::function<void()> f) {
-        auto* s = new QShortcut(k, this);
-        s->setContext(Qt::WindowShortcut);
-        connect(s, &QShortcut::activated, this, std::move(f));
-    };
     atajo(QKeySequence(Qt::Key_F5), [this] { muestra_listado(); });
     atajo(QKeySequence(Qt::Key_F8), [this] { imprime_listado(); });
     atajo(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { close(); });
@@ -121,66 +126,8 @@ frmListados::~frmListados() {
     delete ui;
 }
 
-void frmListados::construye_ribbon() {
-    ACPRibbon1 = new ACPRibbon(this);
-    ACPRibbon1->setObjectName(QStringLiteral("ACPRibbon1"));
-    ACPRibbon1->setTheme(3);
-    ACPRibbon1->setImageList(&listaimagenesribbon());
-    ACPRibbon1->setButtonCenter(false);
-    ACPRibbon1->AddTab(QStringLiteral("1"), windowTitle());
-    const char* grupos[] = {"Mostrar", "Exportar", "Otros", "Último"};
-    for (int g = 0; g < 4; ++g)
-        ACPRibbon1->AddCat(QString::number(g + 1), QStringLiteral("1"), QString::fromUtf8(grupos[g]), false);
-    struct Boton {
-        const char* grupo;
-        const char* rotulo;
-        qint16 imagen;
-        const char* ayuda;
-    };
-    const Boton botones[] = {
-        {"1", "&Mostrar en Pantalla", 45, "Mostrar en Pantalla (F5)"},
-        {"1", "&Impresora", 31, "Imprimir en Impresora (Ctrl+I)"},
-        {"2", "&Excel", 47, "Hoja de cálculo Excel"},
-        {"2", "&Word", 49, "Documento Word"},
-        {"2", "&Texto", 51, "Documento de Texto"},
-        {"2", "We&b", 53, "Explorador de Internet"},
-        {"3", "&Fuente", 55, "Tipo de letra"},
-        {"3", "&Guardar", 57, "Guardar en listados personalizados"},
-        {"3", "&Detalle", 59, "Detalle del registro"},
-        {"4", "Sa&lir", 29, "Salir (F8, Ctrl+S)"},
-    };
-    int id = 0;
-    for (const Boton& b : botones)
-        ACPRibbon1->AddButton(QString::number(id++), QString::fromUtf8(b.grupo), QString::fromUtf8(b.rotulo), b.imagen,
-                              false, QString::fromUtf8(b.ayuda));
-    ACPRibbon1->Refresh();
-    connect(ACPRibbon1, &ACPRibbon::ButtonClick, this, [this](const QString&, const QString& c) { pulsa(c); });
-}
-
-void frmListados::pulsa(const QString& c) {
-    if (c == QLatin1String("&Mostrar en Pantalla")) muestra_listado();
-    else if (c == QLatin1String("&Impresora")) imprime_listado();
-    else if (c == QLatin1String("&Excel")) exporta_excel();
-    else if (c == QLatin1String("&Word")) exporta_word();
-    else if (c == QLatin1String("&Texto")) exporta_texto();
-    else if (c == QLatin1String("We&b")) exporta_web();
-    else if (c == QLatin1String("&Fuente")) cambia_fuente();
-    else if (c == QLatin1String("&Guardar")) guarda_listado_personalizado();
-    else if (c == QLatin1String("&Detalle")) abre_detalle();
-    else if (c == QLatin1String("Sa&lir")) close();
-}
-
-void frmListados::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    if (cargado_) return;
-    if (!carga()) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-}
-
-bool frmListados::carga() {
-    if (cargado_) return carga_correcta_;
-    cargado_ = true;
-    carga_correcta_ = false;
-    try {
+bool frmListados::prepara() {
+    {
         BaseDatos& bd = base_datos_empresa();
         const QString fichero = fichero_;
         if (!fichero.isEmpty()) {
@@ -189,10 +136,7 @@ bool frmListados::carga() {
             // cannot find.
             if (!tabla_listable(t.Tabla, t.tabla2))
                 throw ErrorTarnex(errores::ElementoNoEncontrado, QStringLiteral("Elemento no encontrado en esta colección"));
-            if (es_tabla_tesoreria(t.Tabla) && !comprueba_contrasena_opcion(1, windowTitle())) {
-                mensajes().puntero(Puntero::Normal);
-                return false;
-            }
+            if (es_tabla_tesoreria(t.Tabla) && !comprueba_contrasena_opcion(1, windowTitle())) return false;
             def_.Tabla = t.Tabla;
             def_.tabla2 = t.tabla2;
             def_.modelo = 0;
@@ -203,13 +147,7 @@ bool frmListados::carga() {
         fichero_.clear();
         aplica_modelo(def_, hoy());
         a_controles();
-        carga_correcta_ = true;
-    } catch (const std::exception& ex) {
-        mensajes().puntero(Puntero::Normal);
-        muestra_error(ex);
-        return false;
     }
-    mensajes().puntero(Puntero::Normal);
     return true;
 }
 
@@ -429,66 +367,49 @@ void frmListados::busca(int i, bool desde) {
     }
 }
 
-void frmListados::ejecuta(const std::function<void()>& orden) {
-    if (ocupado_) return;
-    ocupado_ = true;
-    try {
-        orden();
-    } catch (const std::exception& ex) {
-        mensajes().puntero(Puntero::Normal);
-        muestra_error(ex);
-    }
-    ocupado_ = false;
+void frmListados::muestra_listado() {
+    if (!carga_correcta()) return;
+    ejecuta([this] {
+        try {
+            llena_rejilla();
+        } catch (const FaltaCampo&) {
+            mensajes().puntero(Puntero::Normal);
+            MsgBox(QString::fromUtf8(TextoFaltaCampo), Botones::Aceptar, Icono::Informacion);
+        }
+    });
+    ui->pbListados->hide();
 }
 
-void frmListados::muestra_listado() {
-    if (!carga_correcta_ || ocupado_) return;
-    ocupado_ = true;
+void frmListados::llena_rejilla() {
     informes::RejillaInforme* g = ui->gridListados;
-    mensajes().puntero(Puntero::Espera);
-    try {
-        const DefinicionListado d = definicion();
-        g->vacia();
-        ACPRibbon1->ButtonEnable(QStringLiteral("&Detalle"), false);
-        FuenteEmpresa fuente;
-        ConsultaListado c;
-        ui->pbListados->setValue(0);
-        ui->pbListados->show();
-        const ResultadoListado r = ejecuta_listado(d, base_datos_empresa(), fuente, c, g->font(),
-                                                   [this](int p) { ui->pbListados->setValue(p); });
-        g->setUpdatesEnabled(false);
-        for (std::size_t k = 0; k < c.columnas.size(); ++k)
-            g->agrega_columna(c.columnas[k].nombre, r.anchos[k], c.columnas[k].alineacion, c.columnas[k].suma);
-        const QColor blanco(Qt::white);
-        const QColor ventana = color_vb(estado().ColorVentana);
-        int cierre = 0;
-        std::vector<QStringList> filas;
-        filas.reserve(r.filas.size());
-        for (const FilaListado& f : r.filas) {
-            filas.push_back(f.celdas);
-            if (f.clase != ClaseFila::Datos) ++cierre;
-        }
-        // The first row white, then the window's colour in turn.
-        g->agrega_filas(filas, blanco, ventana);
-        g->fija_filas_cierre(cierre);
-        g->setUpdatesEnabled(true);
-        etiCampo_[5]->setText(r.contador);
-        if (c.columna_clave >= 0) ACPRibbon1->ButtonEnable(QStringLiteral("&Detalle"), true);
-        if (g->rowCount() > 0) {
-            g->setCurrentCell(g->rowCount() - 1, 0);
-            g->scrollToBottom();
-        }
-        g->setFocus();
-    } catch (const FaltaCampo&) {
-        mensajes().puntero(Puntero::Normal);
-        MsgBox(QString::fromUtf8(TextoFaltaCampo), Botones::Aceptar, Icono::Informacion);
-    } catch (const std::exception& ex) {
-        mensajes().puntero(Puntero::Normal);
-        muestra_error(ex);
+    const DefinicionListado d = definicion();
+    g->vacia();
+    ACPRibbon1->ButtonEnable(QStringLiteral("&Detalle"), false);
+    FuenteEmpresa fuente;
+    ConsultaListado c;
+    ui->pbListados->setValue(0);
+    ui->pbListados->show();
+    const ResultadoListado r = ejecuta_listado(d, base_datos_empresa(), fuente, c, g->font(),
+                                               [this](int p) { ui->pbListados->setValue(p); });
+    for (std::size_t k = 0; k < c.columnas.size(); ++k)
+        g->agrega_columna(c.columnas[k].nombre, r.anchos[k], c.columnas[k].alineacion, c.columnas[k].suma);
+    int cierre = 0;
+    std::vector<QStringList> filas;
+    filas.reserve(r.filas.size());
+    for (const FilaListado& f : r.filas) {
+        filas.push_back(f.celdas);
+        if (f.clase != ClaseFila::Datos) ++cierre;
     }
-    ui->pbListados->hide();
-    mensajes().puntero(Puntero::Normal);
-    ocupado_ = false;
+    // The first row white, then the window's colour in turn.
+    g->agrega_filas(filas, QColor(Qt::white), color_vb(estado().ColorVentana));
+    g->fija_filas_cierre(cierre);
+    etiCampo_[5]->setText(r.contador);
+    if (c.columna_clave >= 0) ACPRibbon1->ButtonEnable(QStringLiteral("&Detalle"), true);
+    if (g->rowCount() > 0) {
+        g->setCurrentCell(g->rowCount() - 1, 0);
+        g->scrollToBottom();
+    }
+    g->setFocus();
 }
 
 QString frmListados::subtitulo() const {

@@ -5,6 +5,7 @@
 // record of a row opened in its own window. What it decides lives in DefinicionListado and the
 // query and row routines beside it; the window maps them to its controls.
 
+#include "reports/comun/VentanaInforme.h"
 #include "reports/listados/DefinicionListado.h"
 
 #include <QString>
@@ -21,17 +22,13 @@ namespace Ui {
 class frmListados;
 }
 
-namespace tarnex {
-class ACPRibbon;
-}
-
 namespace tarnex::informes {
 class RejillaInforme;
 }
 
 namespace tarnex::listados {
 
-class frmListados : public QWidget {
+class frmListados : public informes::VentanaInforme {
     Q_OBJECT
     Q_PROPERTY(QString Tabla READ tabla WRITE setTabla)
     Q_PROPERTY(QString tabla2 READ tabla2 WRITE setTabla2)
@@ -50,11 +47,6 @@ public:
     QString ficheropersonalizado() const { return fichero_; }
     void setFicheropersonalizado(const QString& f) { fichero_ = f; }
 
-    // The set-up; the window runs it once when first shown. False after a failure (shown with the
-    // standard message), and the window then closes.
-    bool carga();
-    bool carga_correcta() const { return carga_correcta_; }
-
     Q_INVOKABLE void muestra_listado();
     Q_INVOKABLE void imprime_listado();
     Q_INVOKABLE void exporta_excel();
@@ -66,13 +58,9 @@ public:
     Q_INVOKABLE void abre_detalle();
     // Saves the current choices into that file (the save dialog's answer).
     void guarda_en(const QString& ruta);
-    // Runs a ribbon button by caption; a caption of no button does nothing.
-    void pulsa(const QString& rotulo);
-
     // The choices as the controls hold them.
     DefinicionListado definicion() const;
     informes::RejillaInforme* rejilla() const;
-    ACPRibbon* ribbon() const { return ACPRibbon1; }
     // The second title of the print: row 0 when it is on, else a blank.
     QString subtitulo() const;
 
@@ -80,28 +68,24 @@ public:
     static std::function<QString(QWidget*, const QString&)>& dialogo_guardar();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    // The set-up of the table, the saved listing and the report.
+    bool prepara() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void construye_ribbon();
     void a_controles();
+    void llena_rejilla();
     void elige_campo_fila(int i);
     void cambia_fila(int i);
     void sale_de_caja(QLineEdit* caja, int i);
     void busca(int i, bool desde);
     void ordena_columna(int columna);
-    void ejecuta(const std::function<void()>& orden);
 
     Ui::frmListados* ui;
-    ACPRibbon* ACPRibbon1 = nullptr;
     DefinicionListado def_;
     QString fichero_;
     DefTabla definicion_tabla_;
-    bool cargado_ = false;
-    bool carga_correcta_ = false;
     bool aplicando_ = false;
-    bool ocupado_ = false;
     QString destino_fecha_;
     int fila_fecha_ = 0;
     QCheckBox* chkSeleccion_[4]{};
