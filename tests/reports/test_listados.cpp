@@ -497,3 +497,37 @@ TEST_F(ListadosModelos, CadaModeloListaSobreLaPlantilla) {
 
 }  // namespace
 }  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+namespace {
+
+// The breakdown of a real invoice, computed by the program's own totals engine.
+TEST_F(ListadosModelos, ElDesgloseDeUnaFacturaRealSaleDelMotorDeTotales) {
+    bd->Execute("INSERT INTO [Clientes] ([Codigo],[Razon Social],[NIF]) VALUES (1,'Uno','12345678Z')");
+    bd->Execute("INSERT INTO [Cabecera Facturas de Venta] ([Numero],[Cliente],[Moneda]) VALUES (1,1,2)");
+    const char* sql = "INSERT INTO [Lineas Facturas de Venta] ([Numero],[Linea],[Articulo],[Descripcion],[Cantidad],"
+                      "[Precio],[IVA]) VALUES (1,?,?,?,1,?,?)";
+    bd->Execute(sql, {1, "A", "Con IVA", 100.0, 21});
+    bd->Execute(sql, {2, "B", "Exenta", 50.0, 0});
+    DefinicionListado d = prepara("Cabecera Facturas de Venta", "Facturas de Venta", 8509);
+    d.asociados = true;
+    d.marca("NIF Cliente");
+    FuenteEmpresa motor;
+    const ResultadoListado r = lista(d, motor);
+    ASSERT_EQ(r.listados, 1);
+    const ConsultaListado c = construye_consulta(d, bd->definicion_tabla(d.Tabla));
+    auto celda = [&](const QString& nombre) {
+        for (std::size_t k = 0; k < c.columnas.size(); ++k)
+            if (c.columnas[k].nombre == nombre) return r.filas[0].celdas[static_cast<int>(k)];
+        return QString("(sin columna)");
+    };
+    EXPECT_EQ(celda("Base 21%"), "100,00");
+    EXPECT_EQ(celda("IVA 21%"), "21,00");
+    EXPECT_EQ(celda("Base 0%"), "50,00");
+    EXPECT_EQ(celda("Total"), "171,00");
+    EXPECT_EQ(celda("NIF Cliente"), "12345678Z");
+    EXPECT_EQ(estado().MarcaTipoVacio, 0);
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas

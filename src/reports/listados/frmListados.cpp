@@ -87,8 +87,6 @@ frmListados::frmListados(QWidget* parent) : VentanaInforme(parent), ui(new Ui::f
         });
         connect(txtDesde_[i], &QLineEdit::editingFinished, this, [this, i] { sale_de_caja(txtDesde_[i], i); });
         connect(txtHasta_[i], &QLineEdit::editingFinished, this, [this, i] { sale_de_caja(txtHasta_[i], i); });
-        txtDesde_[i]->installEventFilter(this);
-        txtHasta_[i]->installEventFilter(this);
     }
     for (int i = 0; i < 7; ++i) etiCampo_[i] = hijo<QLabel>(this, QStringLiteral("etiCampo(%1)").arg(i));
     construye_ribbon(
@@ -107,7 +105,8 @@ frmListados::frmListados(QWidget* parent) : VentanaInforme(parent), ui(new Ui::f
     connect(ui->gridListados->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int c) { ordena_columna(c); });
     connect(ui->gridListados, &QTableWidget::cellDoubleClicked, this, [this] { abre_detalle(); });
-    ui->gridListados->installEventFilter(this);
+    // The window sees Enter and Esc before its controls.
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
     connect(ui->dateSeleccion, &QCalendarWidget::clicked, this, [this](QDate f) {
         QLineEdit* caja = destino_fecha_ == QLatin1String("Desde") ? txtDesde_[fila_fecha_] : txtHasta_[fila_fecha_];
         caja->setText(formatea(f));
@@ -280,11 +279,13 @@ bool frmListados::eventFilter(QObject* o, QEvent* e) {
             abre_detalle();
             return true;
         }
+        if (o == ui->listaCampos || o == ui->gridListados) return QWidget::eventFilter(o, e);
+        if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier) return true;
+        if (intro) {
+            focusNextChild();
+            return true;
+        }
         if (auto* caja = qobject_cast<QLineEdit*>(o)) {
-            if (intro) {
-                focusNextChild();
-                return true;
-            }
             // Numeric ranges take only what a number can hold.
             int fila = -1;
             for (int i = 0; i < 4; ++i)
