@@ -1,4 +1,5 @@
 #include "PlantillaPrueba.h"
+#include "ImpresionPdf.h"
 #include "PruebaListados.h"
 #include "app/RegistroPrograma.h"
 #include "core/base/EstadoPrograma.h"
@@ -77,19 +78,7 @@ protected:
         return r;
     }
     QString imprime_pdf(frmListados& v) {
-        const QString pdf = ruta("lista.pdf");
-        Printer().reinicia();
-        Printer().qprinter().setOutputFormat(QPrinter::PdfFormat);
-        Printer().qprinter().setOutputFileName(pdf);
-        fija_lista_impresoras([] { return QStringList{QStringLiteral("PDF")}; });
-        fija_dialogo_impresora([](const PeticionImpresora& p) -> std::optional<EleccionImpresora> {
-            EleccionImpresora e;
-            e.impresora = p.instaladas.value(0);
-            return e;
-        });
-        v.imprime_listado();
-        Printer().reinicia();
-        return salida("pdftotext", {"-layout", pdf, "-"});
+        return imprime_en_pdf(ruta("lista.pdf"), [&] { v.imprime_listado(); });
     }
 
     std::unique_ptr<QWidget> ventana;
