@@ -148,8 +148,10 @@ ResultadoListado rellena_listado(const DefinicionListado& d, const ConsultaLista
     }
     QStringList nombres_totales;
     for (int k : pos_totales) nombres_totales << c.columnas[static_cast<std::size_t>(k)].nombre;
-    const bool rango_es_total = !rango.isEmpty() && es_total_documento(rango) && !d.tabla2.isEmpty();
     const bool trabajo = d.Tabla == QLatin1String("Partes de Trabajo");
+    // A work report's "Total" is its hours at their price, as its column shows it.
+    const bool rango_es_total = !rango.isEmpty() && ((es_total_documento(rango) && !d.tabla2.isEmpty()) ||
+                                                     (trabajo && rango == QLatin1String("Total")));
 
     std::vector<double> valores_ranking;
     long leidos = 0;
