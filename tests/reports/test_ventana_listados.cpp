@@ -285,3 +285,17 @@ TEST_F(VentanaListados, LaFechaSeEligeEnElCalendarioBajoLaCaja) {
 
 }  // namespace
 }  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+namespace {
+
+TEST_F(VentanaListados, UnaSalidaQueNoSePuedeEscribirLoDiceYNoAbreNada) {
+    frmListados& v = abre({{"Tabla", "Zonas"}});
+    estado().CarpetaPrograma = ruta("no/existe");
+    v.pulsa("&Word");
+    EXPECT_EQ(msg.ultimo().texto, "Se ha producido el error nº 75.\nError de entrada/salida en archivo.");
+    EXPECT_TRUE(abiertos.isEmpty());
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
