@@ -1,5 +1,6 @@
 #include "app/RegistroPrograma.h"
 
+#include "admin/VentanasAdmin.h"
 #include "core/widgets/VentanasNucleo.h"
 #include "documents/RegistroDocumentos.h"
 #include "fiscal/registros/VentanasRegistros.h"
@@ -28,6 +29,7 @@ void registra_programa() {
     registra_ventanas_principal();
     registra_tbai();
     registra_ventanas_registros();
+    registra_ventanas_admin();
 }
 
 }  // namespace tarnex
