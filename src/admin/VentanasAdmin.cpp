@@ -1,5 +1,6 @@
 #include "admin/VentanasAdmin.h"
 
+#include "admin/escritorio/frmTelefonos.h"
 #include "admin/escritorio/frmUtiAgenda.h"
 #include "core/widgets/RegistroVentanas.h"
 
@@ -7,6 +8,7 @@ namespace tarnex {
 
 void registra_ventanas_admin() {
     registra_ventana(QStringLiteral("frmUtiAgenda"), [] { return new frmUtiAgenda; });
+    registra_ventana(QStringLiteral("frmTelefonos"), [] { return new frmTelefonos; });
 }
 
 }  // namespace tarnex
