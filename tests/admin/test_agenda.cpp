@@ -6,6 +6,9 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
+#include "core/widgets/Impresora.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/widgets/modSelImprimir.h"
 #include "schema/Actualizaciones.h"
 #include "ui/controls/rejilla/EditorCelda.h"
 
@@ -13,6 +16,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QProcess>
 #include <QTableWidget>
 #include <QtTest/QTest>
@@ -254,6 +258,44 @@ TEST_F(Agenda, TheSpreadsheetExportReadsBackWithTheHeadings) {
     EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed(), "58 3 1 - Ana 22:00")
         << py.readAllStandardError().toStdString();
     QFile::remove(f);
+}
+
+TEST_F(Agenda, TheDayPrintsUnderItsTitleAndGoesToAWordProcessorTable) {
+    frmUtiAgenda w;
+    w.gridAgenda->item(4, 1)->setText("Revisión");
+    const QString pdf = ruta("agenda.pdf");
+    Printer().reinicia();
+    Printer().qprinter().setOutputFormat(QPrinter::PdfFormat);
+    Printer().qprinter().setOutputFileName(pdf);
+    fija_lista_impresoras([] { return QStringList{QStringLiteral("PDF")}; });
+    fija_dialogo_impresora([](const PeticionImpresora& p) -> std::optional<EleccionImpresora> {
+        EleccionImpresora e;
+        e.impresora = p.instaladas.value(0);
+        return e;
+    });
+    w.imprime_agenda();
+    fija_dialogo_impresora({});
+    fija_lista_impresoras({});
+    Printer().reinicia();
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(texto.contains("Agenda 07-03-2024")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Revisión"));
+    QFile::remove(pdf);
+
+    w.exporta_word();
+    const QString odt = ruta("agenda_07-03-2024.odt");
+    ASSERT_EQ(abiertos_, QStringList{odt});
+    QProcess u;
+    u.start("unzip", {"-p", odt, "content.xml"});
+    ASSERT_TRUE(u.waitForFinished(20000));
+    const QString xml = QString::fromUtf8(u.readAllStandardOutput());
+    EXPECT_EQ(xml.count("<table:table-row"), 58);
+    EXPECT_EQ(xml.count("<table:table-column"), 1);  // one column definition repeated for the three
+    EXPECT_TRUE(xml.contains("2 - Luis"));
+    QFile::remove(odt);
 }
 
 }  // namespace

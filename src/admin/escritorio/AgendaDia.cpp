@@ -130,16 +130,34 @@ bool importa_agenda_antigua(BaseDatos& bd, const QString& fichero_antiguo,
     }
     Transaccion t(bd);
     const QVector<EmpleadoAgenda> emp = empleados_agenda(bd);
-    if (!emp.isEmpty()) {
-        QVector<qint32> codigos;
-        for (const auto& e : emp) codigos << e.codigo;
+    if (!emp.isEmpty() && !orden.empty()) {
+        // The first employee's stored cells in one pass (the table has no index to seek a day
+        // by), then each cell appended to in place or added.
+        const qint32 primero = emp.front().codigo;
+        std::map<std::pair<QDate, int>, std::pair<qint64, QString>> celdas;
+        {
+            auto rs = bd.OpenRecordset(
+                QStringLiteral("SELECT rowid, Fecha, Linea, Texto FROM Agenda WHERE Empleado = ?"),
+                TipoRecordset::Dinamico, {primero});
+            for (; !rs->Eof(); rs->MoveNext()) {
+                const QDate dia = rs->valor(1).toDate();
+                if (dias.count(dia)) celdas[{dia, rs->valor(2).toInt()}] = {rs->valor(0).toLongLong(), rs->valor(3).toString()};
+            }
+        }
+        for (const QDate& dia : orden)
+            for (const EntradaAntigua& e : dias[dia]) {
+                auto& c = celdas[{dia, e.fila}];
+                c.second += QLatin1Char(' ') + e.texto;
+            }
+        const QString actualiza = QStringLiteral("UPDATE Agenda SET Texto = ? WHERE rowid = ?");
+        const QString inserta =
+            QStringLiteral("INSERT INTO Agenda (Fecha, Empleado, Linea, Texto) VALUES (?, ?, ?, ?)");
         int hechos = 0;
-        for (const QDate& dia : orden) {
-            DiaAgenda d = lee_dia(bd, dia, codigos);
-            for (const EntradaAntigua& e : dias[dia])
-                d.celdas[0][e.fila - 1] += QLatin1Char(' ') + e.texto;
-            guarda_dia(bd, d);
-            if (progreso) progreso(static_cast<int>(++hechos * 100 / orden.size()));
+        for (const auto& [clave, valor] : celdas) {
+            if (!dias.count(clave.first)) continue;
+            if (valor.first > 0) bd.Execute(actualiza, {valor.second, valor.first});
+            else bd.Execute(inserta, {clave.first, primero, clave.second, valor.second});
+            if (progreso) progreso(static_cast<int>(++hechos * 100 / celdas.size()));
         }
     }
     registra_clave_directa(bd, QString::fromLatin1(MarcaAgendaAntigua));

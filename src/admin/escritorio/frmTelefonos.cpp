@@ -13,7 +13,6 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "core/widgets/modSelImprimir.h"
-#include "masters/articles/RejillaLineasArticulo.h"
 #include "schema/Actualizaciones.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/controls/ListaImagenes.h"

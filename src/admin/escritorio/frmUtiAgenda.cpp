@@ -10,7 +10,6 @@
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/Impresora.h"
 #include "core/widgets/modSelImprimir.h"
-#include "masters/articles/RejillaLineasArticulo.h"
 #include "schema/Actualizaciones.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/controls/ListaImagenes.h"
