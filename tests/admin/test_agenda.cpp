@@ -1,14 +1,12 @@
 #include "PlantillaPrueba.h"
 #include "PruebaTarnex.h"
+#include "ImpresionPdf.h"
 
 #include "admin/escritorio/AgendaDia.h"
 #include "admin/escritorio/frmUtiAgenda.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
-#include "core/widgets/Impresora.h"
-#include "core/text/MensajesEstandar.h"
-#include "core/widgets/modSelImprimir.h"
 #include "schema/Actualizaciones.h"
 #include "ui/controls/rejilla/EditorCelda.h"
 
@@ -263,27 +261,9 @@ TEST_F(Agenda, TheSpreadsheetExportReadsBackWithTheHeadings) {
 TEST_F(Agenda, TheDayPrintsUnderItsTitleAndGoesToAWordProcessorTable) {
     frmUtiAgenda w;
     w.gridAgenda->item(4, 1)->setText("Revisión");
-    const QString pdf = ruta("agenda.pdf");
-    Printer().reinicia();
-    Printer().qprinter().setOutputFormat(QPrinter::PdfFormat);
-    Printer().qprinter().setOutputFileName(pdf);
-    fija_lista_impresoras([] { return QStringList{QStringLiteral("PDF")}; });
-    fija_dialogo_impresora([](const PeticionImpresora& p) -> std::optional<EleccionImpresora> {
-        EleccionImpresora e;
-        e.impresora = p.instaladas.value(0);
-        return e;
-    });
-    w.imprime_agenda();
-    fija_dialogo_impresora({});
-    fija_lista_impresoras({});
-    Printer().reinicia();
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(p.waitForFinished(20000));
-    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    const QString texto = imprime_en_pdf(ruta("agenda.pdf"), [&] { w.imprime_agenda(); });
     EXPECT_TRUE(texto.contains("Agenda 07-03-2024")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("Revisión"));
-    QFile::remove(pdf);
 
     w.exporta_word();
     const QString odt = ruta("agenda_07-03-2024.odt");

@@ -1,5 +1,6 @@
 #include "PlantillaPrueba.h"
 #include "PruebaTarnex.h"
+#include "ImpresionPdf.h"
 
 #include "admin/escritorio/Telefonos.h"
 #include "admin/escritorio/frmTelefonos.h"
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest/QTest>
@@ -198,6 +201,11 @@ TEST_F(Telefonos, ExportsAreNamedByTheLettersOfTheTab) {
     QFile::remove(f);
     w.tabFichero->setCurrentIndex(3);
     EXPECT_EQ(w.fichero_exportacion(".txt"), ruta("telefonos_G-H.txt"));
+
+    w.tabFichero->setCurrentIndex(6);
+    const QString texto = imprime_en_pdf(ruta("telefonos.pdf"), [&] { w.imprime_telefonos(); });
+    EXPECT_TRUE(texto.contains("Teléfonos")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Letra M-N-Ñ"));
 }
 
 }  // namespace

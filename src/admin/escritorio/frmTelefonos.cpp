@@ -1,5 +1,6 @@
 #include "admin/escritorio/frmTelefonos.h"
 
+#include "admin/escritorio/ComunEscritorio.h"
 #include "core/base/Twips.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
@@ -16,7 +17,6 @@
 #include "schema/Actualizaciones.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/controls/ListaImagenes.h"
-#include "ui/controls/impresion/PrinterFlex.h"
 #include "ui/controls/impresion/modRutinas34.h"
 #include "ui/controls/rejilla/EditorCelda.h"
 
@@ -50,11 +50,6 @@ QString texto(const QTableWidget* g, int f, int c) {
 void pon(QTableWidget* g, int f, int c, const QString& t) {
     if (QTableWidgetItem* i = g->item(f, c)) i->setText(t);
     else g->setItem(f, c, new QTableWidgetItem(t));
-}
-
-void muestra_error_de(const std::exception& e) {
-    if (const auto* t = dynamic_cast<const ErrorTarnex*>(&e)) muestra_error(*t);
-    else muestra_error(e);
 }
 
 }  // namespace
@@ -120,55 +115,29 @@ frmTelefonos::frmTelefonos(QWidget* padre) : QWidget(padre) {
             if (c != 0) return false;
             return regla_nombre(n, f, t);
         };
-        e->apertura = [](const QKeyEvent& k) -> std::optional<QString> {
-            if (k.key() == Qt::Key_Space && !(k.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-                return QString();
-            return EditorCelda::apertura_corriente(k);
-        };
+        e->apertura = apertura_escritorio;
         txtEdit << e;
         tabFichero->addTab(pagina, rotulos_pestanas_telefonos()[static_cast<std::size_t>(n)]);
     }
     connect(tabFichero, &QTabWidget::currentChanged, this, [this](int n) { cambia_pestana(n); });
-    connect(ACPRibbon1, &ACPRibbon::ButtonClick, this,
-            [this](const QString&, const QString& rotulo) { pulsa_boton(rotulo); });
-    const auto atajo = [this](const QKeySequence& k, auto f) {
-        auto* s = new QShortcut(k, this);
-        s->setContext(Qt::WindowShortcut);
-        connect(s, &QShortcut::activated, this, f);
-    };
-    atajo(QKeySequence(Qt::CTRL | Qt::Key_B), [this] { buscar(); });
-    atajo(QKeySequence(Qt::Key_F3), [this] { buscar(); });
-    atajo(QKeySequence(Qt::CTRL | Qt::Key_I), [this] { imprime_telefonos(); });
-    atajo(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { salir(); });
-    atajo(QKeySequence(Qt::Key_F8), [this] { salir(); });
-    atajo(QKeySequence(Qt::Key_F5), [this] { nueva_linea(); });
-    atajo(QKeySequence(Qt::CTRL | Qt::Key_E), [this] { eliminar_linea(0); });
-
-    ACPRibbon1->setTheme(3);
-    ACPRibbon1->setImageList(&listaimagenesribbon());
-    ACPRibbon1->setButtonCenter(false);
-    ACPRibbon1->AddTab(QStringLiteral("1"), windowTitle());
-    ACPRibbon1->AddCat(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Mostrar"), false);
-    ACPRibbon1->AddCat(QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("Exportar"), false);
-    ACPRibbon1->AddCat(QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("Último"), false);
-    struct Boton {
-        const char *grupo, *rotulo;
-        qint16 imagen;
-        const char* ayuda;
-    };
-    int id = 0;
-    for (const Boton& b : {Boton{"1", "&Buscar", 19, "Buscar (F3, Ctrl+B)"},
-                           Boton{"1", "&Importar", 63, "Importar Teléfonos de otros Ficheros"},
-                           Boton{"1", "I&mprimir", 21, "Imprimir"},
-                           Boton{"2", "&Excel", 47, "Hoja de cálculo Excel"},
-                           Boton{"2", "&Word", 49, "Documento Word"},
-                           Boton{"2", "&Texto", 51, "Documento de Texto"},
-                           Boton{"2", "We&b", 53, "Explorador de Internet"},
-                           Boton{"3", "&Ayuda", 27, "Ayuda (F1)"},
-                           Boton{"3", "Sa&lir", 29, "Salir (F8, Ctrl+S)"}})
-        ACPRibbon1->AddButton(QString::number(id++), QString::fromLatin1(b.grupo),
-                              QString::fromUtf8(b.rotulo), b.imagen, false, QString::fromUtf8(b.ayuda));
-    ACPRibbon1->Refresh();
+    atajo(this, QKeySequence(Qt::CTRL | Qt::Key_B), [this] { buscar(); });
+    atajo(this, QKeySequence(Qt::Key_F3), [this] { buscar(); });
+    atajo(this, QKeySequence(Qt::CTRL | Qt::Key_I), [this] { imprime_telefonos(); });
+    atajo(this, QKeySequence(Qt::CTRL | Qt::Key_S), [this] { salir(); });
+    atajo(this, QKeySequence(Qt::Key_F8), [this] { salir(); });
+    atajo(this, QKeySequence(Qt::Key_F5), [this] { nueva_linea(); });
+    atajo(this, QKeySequence(Qt::CTRL | Qt::Key_E), [this] { eliminar_linea(0); });
+    construye_cinta(ACPRibbon1, this, {QStringLiteral("Mostrar"), QStringLiteral("Exportar"), QStringLiteral("Último")},
+                    {{"1", "&Buscar", 19, "Buscar (F3, Ctrl+B)"},
+                     {"1", "&Importar", 63, "Importar Teléfonos de otros Ficheros"},
+                     {"1", "I&mprimir", 21, "Imprimir"},
+                     {"2", "&Excel", 47, "Hoja de cálculo Excel"},
+                     {"2", "&Word", 49, "Documento Word"},
+                     {"2", "&Texto", 51, "Documento de Texto"},
+                     {"2", "We&b", 53, "Explorador de Internet"},
+                     {"3", "&Ayuda", 27, "Ayuda (F1)"},
+                     {"3", "Sa&lir", 29, "Salir (F8, Ctrl+S)"}},
+                    [this](const QString& rotulo) { pulsa_boton(rotulo); });
     resize(1000, 640);
 
     try {
@@ -464,45 +433,27 @@ QString frmTelefonos::fichero_exportacion(const QString& extension) const {
 
 void frmTelefonos::imprime_telefonos() {
     cierra_editor(pestana_actual());
-    if (!dialogo_impresora(0)) return;
-    try {
-        PrinterFlex p;
-        p.TextEncabezado1 = QStringLiteral("Teléfonos");
-        p.TextEncabezado2 = QStringLiteral("Letra ") + letras_pestana(pestana_actual());
-        p.SizeEncabezado1 = 14;
-        p.SizeEncabezado2 = 12;
-        p.SizePiePagina = 10;
-        p.Orientacion = 1;
-        p.AjustarColumnas = false;
-        p.FinDocumento = true;
-        p.ImprimirFlexGrid(lista());
-    } catch (const std::exception& e) {
-        muestra_error_de(e);
-    }
+    imprime_lista(lista(), QStringLiteral("Teléfonos"), QStringLiteral("Letra ") + letras_pestana(pestana_actual()));
 }
 
 void frmTelefonos::exporta_excel() {
     cierra_editor(pestana_actual());
-    const QString f = fichero_exportacion(QStringLiteral(".xlsx"));
-    if (exporta_rejilla_excel(f, lista())) abre_asociado(f);
+    exporta_lista(lista(), fichero_exportacion({}), QStringLiteral("xlsx"));
 }
 
 void frmTelefonos::exporta_word() {
     cierra_editor(pestana_actual());
-    const QString f = fichero_exportacion(QStringLiteral(".odt"));
-    if (exporta_rejilla_odf(f, lista())) abre_asociado(f);
+    exporta_lista(lista(), fichero_exportacion({}), QStringLiteral("odt"));
 }
 
 void frmTelefonos::exporta_texto() {
     cierra_editor(pestana_actual());
-    const QString f = fichero_exportacion(QStringLiteral(".txt"));
-    if (exporta_rejilla_texto(lista(), f, QStringLiteral("\t"))) abre_asociado(f);
+    exporta_lista(lista(), fichero_exportacion({}), QStringLiteral("txt"));
 }
 
 void frmTelefonos::exporta_web() {
     cierra_editor(pestana_actual());
-    const QString f = fichero_exportacion(QStringLiteral(".htm"));
-    if (exporta_rejilla_html(f, lista())) abre_asociado(f);
+    exporta_lista(lista(), fichero_exportacion({}), QStringLiteral("htm"));
 }
 
 void frmTelefonos::pulsa_boton(const QString& rotulo) {

@@ -1,5 +1,6 @@
 #include "admin/escritorio/frmUtiAgenda.h"
 
+#include "admin/escritorio/ComunEscritorio.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Reloj.h"
@@ -13,7 +14,6 @@
 #include "schema/Actualizaciones.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/controls/ListaImagenes.h"
-#include "ui/controls/impresion/PrinterFlex.h"
 #include "ui/controls/impresion/modRutinas34.h"
 #include "ui/controls/rejilla/EditorCelda.h"
 
@@ -118,13 +118,7 @@ frmUtiAgenda::frmUtiAgenda(QWidget* padre) : QWidget(padre) {
     txtEdit = new EditorCelda(gridAgenda, QStringLiteral("txtEdit"));
     txtEdit->editable = [](int c) { return c > 0; };
     txtTareas = new EditorCelda(gridTareas, QStringLiteral("txtTareas"));
-    // The space bar edits the cell's text, as a double click does.
-    for (EditorCelda* e : {txtEdit, txtTareas})
-        e->apertura = [](const QKeyEvent& k) -> std::optional<QString> {
-            if (k.key() == Qt::Key_Space && !(k.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-                return QString();
-            return EditorCelda::apertura_corriente(k);
-        };
+    txtEdit->apertura = txtTareas->apertura = apertura_escritorio;
     txtTareas->caja()->setStyleSheet(QStringLiteral("background-color: #FFFFC0"));
 
     connect(mvAgenda, &QCalendarWidget::selectionChanged, this,
@@ -132,42 +126,21 @@ frmUtiAgenda::frmUtiAgenda(QWidget* padre) : QWidget(padre) {
     connect(btnTareaNueva, &QPushButton::clicked, this, [this] { nueva_tarea(); });
     connect(btnTareaBorrar, &QPushButton::clicked, this, [this] { borra_tarea(0); });
     connect(btnTareaImprimir, &QPushButton::clicked, this, [this] { imprime_tareas(); });
-    connect(ACPRibbon1, &ACPRibbon::ButtonClick, this,
-            [this](const QString&, const QString& rotulo) { pulsa_boton(rotulo); });
-    const auto atajo = [this](const QKeySequence& k, auto f) {
-        auto* s = new QShortcut(k, this);
-        s->setContext(Qt::WindowShortcut);
-        connect(s, &QShortcut::activated, this, f);
-    };
-    atajo(QKeySequence(Qt::Key_F5), [this] {
+    atajo(this, QKeySequence(Qt::Key_F5), [this] {
         if (btnTareaNueva->isEnabled()) nueva_tarea();
     });
-    atajo(QKeySequence(Qt::CTRL | Qt::Key_I), [this] { imprime_agenda(); });
-    atajo(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { salir(); });
-    atajo(QKeySequence(Qt::Key_F8), [this] { salir(); });
-
-    ACPRibbon1->setTheme(3);
-    ACPRibbon1->setImageList(&listaimagenesribbon());
-    ACPRibbon1->setButtonCenter(false);
-    ACPRibbon1->AddTab(QStringLiteral("1"), windowTitle());
-    ACPRibbon1->AddCat(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Mostrar"), false);
-    ACPRibbon1->AddCat(QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("Exportar"), false);
-    ACPRibbon1->AddCat(QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("Último"), false);
-    struct Boton {
-        const char *id, *grupo, *rotulo;
-        qint16 imagen;
-        const char* ayuda;
-    };
-    for (const Boton& b : {Boton{"0", "1", "&Imprimir", 21, "Imprimir (Ctrl+I)"},
-                           Boton{"1", "2", "&Excel", 47, "Hoja de cálculo Excel"},
-                           Boton{"2", "2", "&Word", 49, "Documento Word"},
-                           Boton{"3", "2", "&Texto", 51, "Documento de Texto"},
-                           Boton{"4", "2", "We&b", 53, "Explorador de Internet"},
-                           Boton{"5", "3", "&Ayuda", 27, "Ayuda (F1)"},
-                           Boton{"6", "3", "Sa&lir", 29, "Salir (F8, Ctrl+S)"}})
-        ACPRibbon1->AddButton(QString::fromLatin1(b.id), QString::fromLatin1(b.grupo),
-                              QString::fromUtf8(b.rotulo), b.imagen, false, QString::fromUtf8(b.ayuda));
-    ACPRibbon1->Refresh();
+    atajo(this, QKeySequence(Qt::CTRL | Qt::Key_I), [this] { imprime_agenda(); });
+    atajo(this, QKeySequence(Qt::CTRL | Qt::Key_S), [this] { salir(); });
+    atajo(this, QKeySequence(Qt::Key_F8), [this] { salir(); });
+    construye_cinta(ACPRibbon1, this, {QStringLiteral("Mostrar"), QStringLiteral("Exportar"), QStringLiteral("Último")},
+                    {{"1", "&Imprimir", 21, "Imprimir (Ctrl+I)"},
+                     {"2", "&Excel", 47, "Hoja de cálculo Excel"},
+                     {"2", "&Word", 49, "Documento Word"},
+                     {"2", "&Texto", 51, "Documento de Texto"},
+                     {"2", "We&b", 53, "Explorador de Internet"},
+                     {"3", "&Ayuda", 27, "Ayuda (F1)"},
+                     {"3", "Sa&lir", 29, "Salir (F8, Ctrl+S)"}},
+                    [this](const QString& rotulo) { pulsa_boton(rotulo); });
     resize(1100, 680);
     carga();
 }
@@ -193,10 +166,8 @@ void frmUtiAgenda::carga() {
             gridAgenda->scrollToItem(gridAgenda->item(f - 1, 0), QAbstractItemView::PositionAtTop);
         }
         cargada_ = true;
-    } catch (const ErrorTarnex& e) {
-        muestra_error(e);
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_de(e);
     }
 }
 
@@ -256,10 +227,8 @@ void frmUtiAgenda::muestra_dia() {
     for (const EmpleadoAgenda& e : empleados_) codigos << e.codigo;
     try {
         muestra(lee_dia(base_datos_empresa(), dia_, codigos));
-    } catch (const ErrorTarnex& e) {
-        muestra_error(e);
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_de(e);
     }
 }
 
@@ -294,10 +263,8 @@ bool frmUtiAgenda::guarda() {
     try {
         guarda_dia(base_datos_empresa(), dia_en_pantalla());
         return true;
-    } catch (const ErrorTarnex& e) {
-        muestra_error(e);
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_de(e);
     }
     return false;
 }
@@ -344,12 +311,9 @@ void frmUtiAgenda::importa_antigua() {
         pbImportar->hide();
         inicio_entradas();
         muestra_dia();
-    } catch (const ErrorTarnex& e) {
-        pbImportar->hide();
-        muestra_error(e);
     } catch (const std::exception& e) {
         pbImportar->hide();
-        muestra_error(e);
+        muestra_error_de(e);
     }
 }
 
@@ -412,25 +376,7 @@ QString frmUtiAgenda::fichero_exportacion(const QString& extension) const {
 
 void frmUtiAgenda::imprime_agenda() {
     cierra_editores();
-    if (!dialogo_impresora(0)) return;
-    try {
-        PrinterFlex p;
-        p.ColorEncabezado1 = 0;
-        p.ColorEncabezado2 = 0;
-        p.SizeEncabezado1 = 14;
-        p.SizeEncabezado2 = 12;
-        p.TextEncabezado1 = QStringLiteral("Agenda ") + etiFecha->text();
-        p.ColorPiePagina = 0;
-        p.SizePiePagina = 10;
-        p.Orientacion = 1;
-        p.AjustarColumnas = false;
-        p.FinDocumento = true;
-        p.ImprimirFlexGrid(gridAgenda);
-    } catch (const ErrorTarnex& e) {
-        muestra_error(e);
-    } catch (const std::exception& e) {
-        muestra_error(e);
-    }
+    imprime_lista(gridAgenda, QStringLiteral("Agenda ") + etiFecha->text(), {});
 }
 
 void frmUtiAgenda::imprime_tareas() {
@@ -439,35 +385,29 @@ void frmUtiAgenda::imprime_tareas() {
     try {
         imprime_rejilla(gridTareas, QStringLiteral("Tareas ") + etiFecha->text(), {}, {}, {}, {},
                         true, true);
-    } catch (const ErrorTarnex& e) {
-        muestra_error(e);
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_de(e);
     }
 }
 
 void frmUtiAgenda::exporta_excel() {
     cierra_editores();
-    const QString f = fichero_exportacion(QStringLiteral(".xlsx"));
-    if (exporta_rejilla_excel(f, gridAgenda)) abre_asociado(f);
+    exporta_lista(gridAgenda, fichero_exportacion({}), QStringLiteral("xlsx"));
 }
 
 void frmUtiAgenda::exporta_word() {
     cierra_editores();
-    const QString f = fichero_exportacion(QStringLiteral(".odt"));
-    if (exporta_rejilla_odf(f, gridAgenda)) abre_asociado(f);
+    exporta_lista(gridAgenda, fichero_exportacion({}), QStringLiteral("odt"));
 }
 
 void frmUtiAgenda::exporta_texto() {
     cierra_editores();
-    const QString f = fichero_exportacion(QStringLiteral(".txt"));
-    if (exporta_rejilla_texto(gridAgenda, f, QStringLiteral("\t"))) abre_asociado(f);
+    exporta_lista(gridAgenda, fichero_exportacion({}), QStringLiteral("txt"));
 }
 
 void frmUtiAgenda::exporta_web() {
     cierra_editores();
-    const QString f = fichero_exportacion(QStringLiteral(".htm"));
-    if (exporta_rejilla_html(f, gridAgenda)) abre_asociado(f);
+    exporta_lista(gridAgenda, fichero_exportacion({}), QStringLiteral("htm"));
 }
 
 void frmUtiAgenda::pulsa_boton(const QString& rotulo) {

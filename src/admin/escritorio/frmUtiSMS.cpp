@@ -1,5 +1,6 @@
 #include "admin/escritorio/frmUtiSMS.h"
 
+#include "admin/escritorio/ComunEscritorio.h"
 #include "admin/escritorio/PasarelaSms.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
@@ -36,8 +37,7 @@ namespace tarnex {
 namespace {
 
 void error_de(const std::exception& e) {
-    if (const auto* t = dynamic_cast<const ErrorTarnex*>(&e)) muestra_error(*t);
-    else muestra_error(e);
+    muestra_error_de(e);
 }
 
 }  // namespace
@@ -160,32 +160,16 @@ frmUtiSMS::frmUtiSMS(QWidget* padre) : QWidget(padre) {
         }
         abre_asociado(d);
     });
-    connect(ACPRibbon1, &ACPRibbon::ButtonClick, this,
-            [this](const QString&, const QString& rotulo) { pulsa_boton(rotulo); });
-    const auto atajo = [this](const QKeySequence& k, auto f) {
-        auto* s = new QShortcut(k, this);
-        s->setContext(Qt::WindowShortcut);
-        connect(s, &QShortcut::activated, this, f);
-    };
-    atajo(QKeySequence(Qt::Key_F5), [this] {
+    atajo(this, QKeySequence(Qt::Key_F5), [this] {
         if (btnLineaNueva->isEnabled()) nueva_linea();
     });
-    atajo(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { salir(); });
-    atajo(QKeySequence(Qt::Key_F8), [this] { salir(); });
-
-    ACPRibbon1->setTheme(3);
-    ACPRibbon1->setImageList(&listaimagenesribbon());
-    ACPRibbon1->setButtonCenter(false);
-    ACPRibbon1->AddTab(QStringLiteral("1"), windowTitle());
-    ACPRibbon1->AddCat(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Mostrar"), false);
-    ACPRibbon1->AddCat(QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("Último"), false);
-    ACPRibbon1->AddButton(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("&Configuración"), 65,
-                          false, QStringLiteral("Configuración"));
-    ACPRibbon1->AddButton(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("&Ayuda"), 27, false,
-                          QStringLiteral("Ayuda (F1)"));
-    ACPRibbon1->AddButton(QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("&Salir"), 29, false,
-                          QStringLiteral("Salir (F8, Ctrl+S)"));
-    ACPRibbon1->Refresh();
+    atajo(this, QKeySequence(Qt::CTRL | Qt::Key_S), [this] { salir(); });
+    atajo(this, QKeySequence(Qt::Key_F8), [this] { salir(); });
+    construye_cinta(ACPRibbon1, this, {QStringLiteral("Mostrar"), QStringLiteral("Último")},
+                    {{"1", "&Configuración", 65, "Configuración"},
+                     {"2", "&Ayuda", 27, "Ayuda (F1)"},
+                     {"2", "&Salir", 29, "Salir (F8, Ctrl+S)"}},
+                    [this](const QString& rotulo) { pulsa_boton(rotulo); });
     resize(900, 620);
 
     try {
@@ -325,6 +309,11 @@ void frmUtiSMS::showEvent(QShowEvent* e) {
         destinatario_.clear();
         txtTexto->setFocus();
     }
+}
+
+void frmUtiSMS::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()) actualiza_saldo();
 }
 
 void frmUtiSMS::nueva_linea() {
