@@ -19,6 +19,10 @@ namespace tarnex {
 
 class ACPRibbon;
 
+// A cell's text, empty for a cell without an item; writing makes the item when missing.
+QString texto_celda(const QTableWidget* g, int fila, int columna);
+void pon_celda(QTableWidget* g, int fila, int columna, const QString& texto);
+
 // The standard error message for a failure of any kind.
 void muestra_error_de(const std::exception& e);
 

@@ -42,16 +42,6 @@ constexpr std::array<int, 5> Largos{0, 17, 17, 17, 50};
 
 QColor primera() { return color_rgb(estado().ColorVentana); }
 
-QString texto(const QTableWidget* g, int f, int c) {
-    const QTableWidgetItem* i = g->item(f, c);
-    return i ? i->text() : QString();
-}
-
-void pon(QTableWidget* g, int f, int c, const QString& t) {
-    if (QTableWidgetItem* i = g->item(f, c)) i->setText(t);
-    else g->setItem(f, c, new QTableWidgetItem(t));
-}
-
 }  // namespace
 
 frmTelefonos::frmTelefonos(QWidget* padre) : QWidget(padre) {
@@ -178,7 +168,7 @@ void frmTelefonos::muestra_personales(int n) {
         g->setRowCount(static_cast<int>(qMax<qsizetype>(1, l.size())));
         for (int r = 0; r < g->rowCount(); ++r) {
             for (int c = 0; c < 5; ++c)
-                pon(g, r, c, r < l.size() ? l[r][static_cast<std::size_t>(c)] : QString());
+                pon_celda(g, r, c, r < l.size() ? l[r][static_cast<std::size_t>(c)] : QString());
             if (r < l.size()) pinta_fila(g, r, r % 2 == 0);
         }
         leida_[n] = true;
@@ -204,7 +194,7 @@ QVector<FilaTelefono> frmTelefonos::filas(int n) {
     const QTableWidget* g = gridTelefonos[n];
     for (int r = 0; r < g->rowCount(); ++r) {
         FilaTelefono f;
-        for (int c = 0; c < 5; ++c) f[static_cast<std::size_t>(c)] = texto(g, r, c);
+        for (int c = 0; c < 5; ++c) f[static_cast<std::size_t>(c)] = texto_celda(g, r, c);
         l << f;
     }
     return l;
@@ -254,7 +244,7 @@ bool frmTelefonos::regla_nombre(int n, int fila, const QString& texto_nombre) {
             nueva_linea();
             r = g->currentRow();
         }
-        pon(g, r, 0, trozos[i]);
+        pon_celda(g, r, 0, trozos[i]);
     }
     g->setCurrentCell(fila, 1);
     g->setFocus();
@@ -272,8 +262,8 @@ void frmTelefonos::nueva_linea() {
     const int ultima = g->rowCount() - 1;
     const int nueva = actual + 1;
     for (int r = ultima; r > nueva; --r)
-        for (int c = 0; c < 5; ++c) pon(g, r, c, texto(g, r - 1, c));
-    for (int c = 0; c < 5; ++c) pon(g, nueva, c, QString());
+        for (int c = 0; c < 5; ++c) pon_celda(g, r, c, texto_celda(g, r - 1, c));
+    for (int c = 0; c < 5; ++c) pon_celda(g, nueva, c, QString());
     pinta_fila(g, nueva, !era_primera);
     g->setCurrentCell(nueva, 0);
     g->setFocus();
@@ -288,14 +278,14 @@ void frmTelefonos::eliminar_linea(int fila) {
     const int ultima = g->rowCount() - 1;
     if (actual == ultima) {
         if (actual == 0) {
-            for (int c = 0; c < 5; ++c) pon(g, 0, c, QString());
+            for (int c = 0; c < 5; ++c) pon_celda(g, 0, c, QString());
         } else {
             g->setCurrentCell(actual - 1, 0);
             g->removeRow(ultima);
         }
     } else {
         for (int r = actual; r < ultima; ++r)
-            for (int c = 0; c < 5; ++c) pon(g, r, c, texto(g, r + 1, c));
+            for (int c = 0; c < 5; ++c) pon_celda(g, r, c, texto_celda(g, r + 1, c));
         g->removeRow(ultima);
         g->setCurrentCell(qMin(actual, g->rowCount() - 1), 0);
     }
@@ -415,7 +405,7 @@ void frmTelefonos::enviar_correo() {
     const int n = pestana_actual();
     cierra_editor(n);
     QTableWidget* g = lista();
-    const QString correo = texto(g, qMax(0, g->currentRow()), 4);
+    const QString correo = texto_celda(g, qMax(0, g->currentRow()), 4);
     if (!permiso_usuario(estado().UsuarioActual, QStringLiteral("C141"))) {
         muestra_sin_permiso();
         return;

@@ -35,19 +35,8 @@ namespace tarnex {
 
 namespace {
 
-
 QColor blanco() { return QColor(Qt::white); }
 QColor ventana() { return color_rgb(estado().ColorVentana); }
-
-QString texto(const QTableWidget* g, int f, int c) {
-    const QTableWidgetItem* i = g->item(f, c);
-    return i ? i->text() : QString();
-}
-
-void pon(QTableWidget* g, int f, int c, const QString& t) {
-    if (QTableWidgetItem* i = g->item(f, c)) i->setText(t);
-    else g->setItem(f, c, new QTableWidgetItem(t));
-}
 
 }  // namespace
 
@@ -204,18 +193,18 @@ void frmUtiAgenda::inicio_entradas() {
     }
     gridAgenda->setUpdatesEnabled(true);
     gridTareas->setRowCount(1);
-    pon(gridTareas, 0, 0, QString());
+    pon_celda(gridTareas, 0, 0, QString());
     gridTareas->setCurrentCell(0, 0);
 }
 
 void frmUtiAgenda::muestra(const DiaAgenda& d) {
     for (int c = 0; c < d.celdas.size(); ++c)
         for (int r = 0; r < d.celdas[c].size(); ++r)
-            if (!d.celdas[c][r].isEmpty()) pon(gridAgenda, r, c + 1, d.celdas[c][r]);
+            if (!d.celdas[c][r].isEmpty()) pon_celda(gridAgenda, r, c + 1, d.celdas[c][r]);
     if (d.tareas.size() > 1 || !d.tareas.value(0).isEmpty()) {
         gridTareas->setRowCount(static_cast<int>(d.tareas.size()));
         for (int r = 0; r < d.tareas.size(); ++r) {
-            pon(gridTareas, r, 0, d.tareas[r]);
+            pon_celda(gridTareas, r, 0, d.tareas[r]);
             pinta_tarea(r, r % 2 == 0);
         }
     }
@@ -253,9 +242,9 @@ DiaAgenda frmUtiAgenda::dia_en_pantalla() {
     for (const EmpleadoAgenda& e : empleados_) codigos << e.codigo;
     DiaAgenda d = dia_vacio(dia_, codigos);
     for (int c = 0; c < codigos.size(); ++c)
-        for (int r = 0; r < FilasAgenda; ++r) d.celdas[c][r] = texto(gridAgenda, r, c + 1);
+        for (int r = 0; r < FilasAgenda; ++r) d.celdas[c][r] = texto_celda(gridAgenda, r, c + 1);
     d.tareas.clear();
-    for (int r = 0; r < gridTareas->rowCount(); ++r) d.tareas << texto(gridTareas, r, 0);
+    for (int r = 0; r < gridTareas->rowCount(); ++r) d.tareas << texto_celda(gridTareas, r, 0);
     return d;
 }
 
@@ -341,8 +330,8 @@ void frmUtiAgenda::nueva_tarea() {
     gridTareas->insertRow(gridTareas->rowCount());
     const int ultima = gridTareas->rowCount() - 1;
     pinta_tarea(ultima, ultima % 2 == 0);
-    for (int r = ultima; r > nueva; --r) pon(gridTareas, r, 0, texto(gridTareas, r - 1, 0));
-    pon(gridTareas, nueva, 0, QString());
+    for (int r = ultima; r > nueva; --r) pon_celda(gridTareas, r, 0, texto_celda(gridTareas, r - 1, 0));
+    pon_celda(gridTareas, nueva, 0, QString());
     pinta_tarea(nueva, era_ventana);
     gridTareas->setCurrentCell(nueva, 0);
     gridTareas->scrollToItem(gridTareas->item(nueva, 0), QAbstractItemView::PositionAtTop);
@@ -356,13 +345,13 @@ void frmUtiAgenda::borra_tarea(int fila) {
     const int ultima = gridTareas->rowCount() - 1;
     if (actual == ultima) {
         if (actual == 0) {
-            pon(gridTareas, 0, 0, QString());
+            pon_celda(gridTareas, 0, 0, QString());
         } else {
             gridTareas->setCurrentCell(actual - 1, 0);
             gridTareas->removeRow(ultima);
         }
     } else {
-        for (int r = actual; r < ultima; ++r) pon(gridTareas, r, 0, texto(gridTareas, r + 1, 0));
+        for (int r = actual; r < ultima; ++r) pon_celda(gridTareas, r, 0, texto_celda(gridTareas, r + 1, 0));
         // Colours stay with their rows: the last row goes, taking its own.
         gridTareas->removeRow(ultima);
         gridTareas->setCurrentCell(qMin(actual, gridTareas->rowCount() - 1), 0);
