@@ -11,11 +11,14 @@
 #include "ui/controls/rejilla/EditorCelda.h"
 
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QThread>
+#include <cstdio>
 #include <QTableWidget>
 #include <QtTest/QTest>
 
@@ -200,6 +203,50 @@ TEST_F(AgendaAntigua, EntriesLandInTheirHourForTheFirstEmployeeOnce) {
     EXPECT_TRUE(clave_registrada(*bd_, "Agenda340"));
     EXPECT_FALSE(importa_agenda_antigua(*bd_, ruta("AGENDA.MDB")));
     EXPECT_EQ(filas(), esperado);
+}
+
+// Run by the test below in another process, which kills it halfway through the copy.
+TEST(AgendaAntiguaOtroProceso, DISABLED_Copia) {
+    auto bd = BaseDatos::abre(qEnvironmentVariable("TARNEX_EMPRESA_AGENDA"));
+    importa_agenda_antigua(*bd, qEnvironmentVariable("TARNEX_AGENDA_ANTIGUA"), [](int p) {
+        if (p < 50) return;
+        std::printf("mitad\n");
+        std::fflush(stdout);
+        QThread::sleep(60);
+    });
+}
+
+TEST_F(AgendaAntigua, AKilledCopyLeavesNothingAndTheNextOneCopiesEverything) {
+    {
+        auto v = BaseDatos::crea(ruta("AGENDA.MDB"));
+        v->Execute("CREATE TABLE Agenda (Fecha DATETIME, Hora VARCHAR(10), Texto LONGTEXT)");
+        Transaccion t(*v);
+        for (int i = 0; i < 20000; ++i)
+            v->Execute("INSERT INTO Agenda VALUES (?, ?, ?)",
+                       {QDate(2010, 1, 1).addDays(i / 40), QString("%1:30").arg(8 + i % 14), QString("E%1").arg(i)});
+        t.confirma();
+        v->Close();
+    }
+    QProcess hijo;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TARNEX_EMPRESA_AGENDA", bd_->Name());
+    env.insert("TARNEX_AGENDA_ANTIGUA", ruta("AGENDA.MDB"));
+    hijo.setProcessEnvironment(env);
+    hijo.start(QCoreApplication::applicationFilePath(),
+               {"--gtest_filter=AgendaAntiguaOtroProceso.DISABLED_Copia", "--gtest_also_run_disabled_tests"});
+    QByteArray salida;
+    while (!salida.contains("mitad") && hijo.waitForReadyRead(60000)) salida += hijo.readAllStandardOutput();
+    ASSERT_TRUE(salida.contains("mitad")) << salida.toStdString();
+    hijo.kill();
+    hijo.waitForFinished(10000);
+
+    auto despues = BaseDatos::abre(bd_->Name());
+    EXPECT_FALSE(clave_registrada(*despues, "Agenda340"));
+    EXPECT_EQ(despues->valor_consulta("SELECT COUNT(*) FROM Agenda").toInt(), 0);
+    EXPECT_TRUE(importa_agenda_antigua(*despues, ruta("AGENDA.MDB")));
+    EXPECT_EQ(despues->valor_consulta("SELECT COUNT(*) FROM Agenda").toInt(), 500 * 14);
+    EXPECT_EQ(despues->valor_consulta("SELECT SUM(LENGTH(Texto) - LENGTH(REPLACE(Texto, ' ', ''))) FROM Agenda").toInt(),
+              20000);
 }
 
 TEST_F(AgendaAntigua, AMissingOrUnreadableFileCountsAsCopied) {
