@@ -316,7 +316,8 @@ TEST_F(Agenda, TheDayPrintsUnderItsTitleAndGoesToAWordProcessorTable) {
     const QString odt = ruta("agenda_07-03-2024.odt");
     ASSERT_EQ(abiertos_, QStringList{odt});
     QProcess u;
-    u.start("unzip", {"-p", odt, "content.xml"});
+    u.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3",
+            {"-c", "import sys,zipfile; sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read('content.xml').decode())", odt});
     ASSERT_TRUE(u.waitForFinished(20000));
     const QString xml = QString::fromUtf8(u.readAllStandardOutput());
     EXPECT_EQ(xml.count("<table:table-row"), 58);
