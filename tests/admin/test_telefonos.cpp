@@ -10,6 +10,7 @@
 #include "schema/Actualizaciones.h"
 #include "ui/controls/rejilla/EditorCelda.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -153,6 +154,28 @@ TEST_F(Telefonos, MastersAreCopiedToTheTabsOfTheirNamesAndOnlyNewOnesWhenAsked) 
     ASSERT_EQ(nuevas.size(), 1);
     EXPECT_EQ(nuevas[0].fila[0], "Zeta SL");
     EXPECT_EQ(nuevas[0].pestana, 11);
+}
+
+// A search dialog that confirms the entry on tab 6, line 2.
+class BuscarElegido : public QDialog {
+public:
+    int exec() override {
+        setProperty("Eleccion", true);
+        setProperty("Resultado1", "6");
+        setProperty("Resultado2", "2");
+        return Accepted;
+    }
+};
+
+TEST_F(Telefonos, TheSearchGoesToTheTabAndLineFound) {
+    bd_->Execute("INSERT INTO Telefonos (Letra, Linea, Nombre) VALUES ('6', 1, 'Marta'), ('6', 2, 'Nuria')");
+    registra_ventana("frmBuscar", [] { return new BuscarElegido; });
+    frmTelefonos w;
+    w.buscar();
+    EXPECT_EQ(w.pestana_actual(), 6);
+    EXPECT_EQ(w.gridTelefonos[6]->currentRow(), 1);
+    EXPECT_EQ(w.gridTelefonos[6]->item(1, 0)->text(), "Nuria");
+    borra_registro_ventanas();
 }
 
 TEST_F(Telefonos, TheImportButtonNeedsTheImportOptionsWindow) {
