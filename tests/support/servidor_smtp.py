@@ -36,6 +36,7 @@ class Guarda:
             f.write("SUBJECT:" + str(m["subject"]) + "\n")
             f.write("BODY:" + texto.rstrip("\r\n") + "\n")
             f.write("CC:" + str(m["cc"] or "") + "\n")
+            f.write("BCC:" + str(m["bcc"] or "") + "\n")
             for i, parte in enumerate(m.iter_attachments()):
                 nombre = "mensaje%d_adjunto%d_%s" % (self.n, i + 1, os.path.basename(parte.get_filename() or "sin_nombre"))
                 with open(os.path.join(self.carpeta, nombre), "wb") as a:
@@ -52,6 +53,7 @@ def main():
     p.add_argument("--cert", required=True)
     p.add_argument("--key", required=True)
     p.add_argument("--implicito", action="store_true")
+    p.add_argument("--exige-auth", action="store_true")
     a = p.parse_args()
 
     contexto = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
@@ -63,8 +65,9 @@ def main():
         return AuthResult(success=ok)
 
     puerto = puerto_libre()
+    # With implicit TLS the whole session is encrypted, but aiosmtpd only counts STARTTLS as TLS.
     opciones = dict(hostname="127.0.0.1", port=puerto, authenticator=autentica,
-                    auth_require_tls=True)
+                    auth_require_tls=not a.implicito, auth_required=a.exige_auth)
     if a.implicito:
         c = Controller(Guarda(a.carpeta), ssl_context=contexto, **opciones)
     else:

@@ -9,6 +9,10 @@
 #include "core/widgets/Impresora.h"
 #include "ui/controls/impresion/VistaRejilla.h"
 
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentWriter>
+#include <QTextTable>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>

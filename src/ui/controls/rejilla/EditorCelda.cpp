@@ -16,7 +16,9 @@ EditorCelda::EditorCelda(QTableWidget* rejilla, const QString& nombre)
     connect(rejilla_, &QTableWidget::cellDoubleClicked, this, [this] { edita(); });
     // Another cell while editing: the text goes into the cell it was editing.
     connect(rejilla_, &QTableWidget::currentCellChanged, this, [this] {
-        if (abierto() && escribe()) oculta();
+        if (!abierto()) return;
+        if (solo_con_intro && solo_con_intro(columna_)) oculta();
+        else if (escribe()) oculta();
     });
     connect(caja_, &QLineEdit::textEdited, this, &EditorCelda::editado);
     rejilla_->installEventFilter(this);
@@ -104,6 +106,10 @@ bool EditorCelda::tecla_caja(QKeyEvent* k) {
     switch (k->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter: {
+            if (al_intro && al_intro(f, c, caja_->text())) {
+                if (abierto()) oculta(false);
+                return true;
+            }
             const int siguiente = siguiente_editable(c);
             if (siguiente >= 0) {
                 mueve_a(f, siguiente);

@@ -57,6 +57,11 @@ public:
     std::function<std::optional<QString>(const QKeyEvent& tecla)> apertura = apertura_corriente;
     // Run after Enter in the last editable column has written and closed the box.
     std::function<void()> tras_ultima_columna;
+    // Enter handled by the owner: true when it wrote the text itself (the box then closes);
+    // false leaves Enter to the box's own rule.
+    std::function<bool(int fila, int columna, const QString& texto)> al_intro;
+    // Columns whose text is written only by Enter: moving to another cell drops it (none).
+    std::function<bool(int columna)> solo_con_intro;
     // Opening the box with a typed text counts as an edit even when it equals the cell's text.
     bool edita_aunque_igual = true;
 

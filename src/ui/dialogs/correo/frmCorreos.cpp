@@ -2,6 +2,9 @@
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/PermisosUsuario.h"
+#include "core/data/Recordset.h"
 #include "core/services/EnvioCorreo.h"
 #include "core/text/MensajesEstandar.h"
 #include "users/GestionUsuarios.h"
@@ -47,14 +50,67 @@ std::optional<QStringList> direcciones(const QString& texto) {
 
 }  // namespace
 
+namespace {
+
+QString lineas(QString t) {
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+QString html(const QString& t) {
+    return lineas(t).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+}
+
+}  // namespace
+
+std::vector<PlantillaCorreo> plantillas_correo() {
+    std::vector<PlantillaCorreo> l;
+    auto rs = base_datos_empresa().OpenRecordset(
+        QStringLiteral("SELECT id, asunto, mensaje FROM PlantillaCorreo ORDER BY id"));
+    for (; !rs->Eof(); rs->MoveNext())
+        l.push_back({rs->valor(0).toInt(), rs->valor(1).toString(), rs->valor(2).toString()});
+    return l;
+}
+
+std::optional<PlantillaCorreo> plantilla_correo(qint32 id) {
+    auto rs = base_datos_empresa().OpenRecordset(
+        QStringLiteral("SELECT id, asunto, mensaje FROM PlantillaCorreo WHERE id = ?"), TipoRecordset::Dinamico, {id});
+    if (rs->Eof()) return std::nullopt;
+    return PlantillaCorreo{rs->valor(0).toInt(), rs->valor(1).toString(), rs->valor(2).toString()};
+}
+
+qint32 crea_plantilla_correo(const QString& asunto, const QString& mensaje) {
+    BaseDatos& bd = base_datos_empresa();
+    Transaccion t(bd);
+    bd.Execute(QStringLiteral("INSERT INTO PlantillaCorreo (asunto, mensaje) VALUES (?, ?)"),
+               {asunto.left(250), mensaje});
+    const qint32 id = bd.valor_consulta(QStringLiteral("SELECT last_insert_rowid()")).toInt();
+    t.confirma();
+    return id;
+}
+
+bool borra_plantilla_correo(qint32 id) {
+    if (id <= 0) return false;
+    return base_datos_empresa().Execute(QStringLiteral("DELETE FROM PlantillaCorreo WHERE id = ?"),
+                                        {id}) > 0;
+}
+
+qint32 id_plantilla(const QString& entrada) {
+    static const QRegularExpression re(QStringLiteral("^\\s*(\\d{1,9})\\s*-"));
+    const auto m = re.match(entrada);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
 QString frmCorreos::cuerpo_html(const QString& mensaje, const QString& firma) {
-    QString m = mensaje;
-    m.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
-    m.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-    QString f = firma;
-    f.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
-    f.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-    return m + QStringLiteral("<br>") + f;
+    const QString m = lineas(mensaje);
+    const QString f = lineas(firma);
+    if (!f.isEmpty() && m.endsWith(QLatin1Char('\n') + f)) return html(m);
+    return html(m) + QStringLiteral("<br>") + html(f);
+}
+
+QString frmCorreos::texto_firma() const {
+    return QLatin1Char('\n') + lineas(firma_);
 }
 
 frmCorreos::frmCorreos(QWidget* padre) : QDialog(padre) {
@@ -120,6 +176,27 @@ frmCorreos::frmCorreos(QWidget* padre) : QDialog(padre) {
     txtStatus->setObjectName(QStringLiteral("txtStatus"));
     txtStatus->setReadOnly(true);
     txtStatus->setMaximumHeight(80);
+    cmbPlantilla = new QComboBox(mensaje);
+    cmbPlantilla->setObjectName(QStringLiteral("cmbPlantilla"));
+    cmbPlantilla->setEditable(true);
+    cmbPlantilla->setInsertPolicy(QComboBox::NoInsert);
+    cmbPlantilla->setAccessibleName(QStringLiteral("Plantilla"));
+    cmdAgregar = new QPushButton(QStringLiteral("+"), mensaje);
+    cmdAgregar->setObjectName(QStringLiteral("cmdAgregar"));
+    cmdAgregar->setAccessibleName(QStringLiteral("Nueva plantilla"));
+    cmdAgregar->setToolTip(QStringLiteral("Nueva plantilla"));
+    cmdAgregar->setFixedWidth(32);
+    cmdEliminar = new QPushButton(QStringLiteral("-"), mensaje);
+    cmdEliminar->setObjectName(QStringLiteral("cmdEliminar"));
+    cmdEliminar->setAccessibleName(QStringLiteral("Eliminar plantilla"));
+    cmdEliminar->setToolTip(QStringLiteral("Eliminar plantilla"));
+    cmdEliminar->setFixedWidth(32);
+    auto* plantillas = new QHBoxLayout;
+    plantillas->addWidget(cmbPlantilla, 1);
+    plantillas->addWidget(cmdAgregar);
+    plantillas->addWidget(cmdEliminar);
+    m->addWidget(new QLabel(QStringLiteral("Plantilla"), mensaje), 5, 0);
+    m->addLayout(plantillas, 5, 1);
     m->addWidget(new QLabel(QStringLiteral("CC:"), mensaje), 0, 0);
     m->addWidget(txtCC, 0, 1);
     m->addWidget(new QLabel(QStringLiteral("BCC:"), mensaje), 1, 0);
@@ -145,18 +222,32 @@ frmCorreos::frmCorreos(QWidget* padre) : QDialog(padre) {
     connect(cmdSend, &QPushButton::clicked, this, [this] { enviar(); });
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdBrowse, &QPushButton::clicked, this, [this] { elige_adjuntos(); });
+    connect(cmdAgregar, &QPushButton::clicked, this, [this] { crearPlantilla(); });
+    connect(cmdEliminar, &QPushButton::clicked, this, [this] { borrarPlantilla(); });
+    connect(cmbPlantilla, qOverload<int>(&QComboBox::activated), this,
+            [this](int i) { elige_plantilla(i); });
+    connect(cmbPlantilla->lineEdit(), &QLineEdit::textEdited, this,
+            [this](const QString& t) { plantilla_tecleada(t); });
     resize(640, 600);
     carga();
 }
 
 void frmCorreos::carga() {
-    const EstadoPrograma& e = estado();
+    EstadoPrograma& e = estado();
+    permitido_ = permiso_usuario(e.UsuarioActual, QStringLiteral("C141"));
+    // Read once: an opener that hands nothing over must not get the last one's attachment.
+    const QString adjunto = e.CorreoAdjunto, direccion = e.CorreoDireccion;
+    e.CorreoAdjunto.clear();
+    e.CorreoDireccion.clear();
+    if (!permitido_) return;
     try {
         if (const auto c = correo_usuario(e.UsuarioActual)) {
+            guardada_ = c->cuenta;
             txtServer->setText(c->cuenta.servidor);
             TXTPORT->setText(c->cuenta.puerto > 0 ? QString::number(c->cuenta.puerto) : QString());
             txtUserName->setText(c->cuenta.usuario);
-            txtPassword->setText(c->cuenta.clave);
+            // The stored password stays out of the window; an empty box sends it while the
+            // account on screen is the stored one.
             txtFrom->setText(c->mail);
             txtBCC->setText(c->mail);
             chkSSL->setChecked(c->cuenta.ssl);
@@ -167,8 +258,88 @@ void frmCorreos::carga() {
     } catch (const std::exception&) {
         // Without the account the user types it.
     }
-    txtAttach->setText(e.CorreoAdjunto);
-    txtTo->setText(e.CorreoDireccion);
+    txtAttach->setText(adjunto);
+    txtTo->setText(direccion);
+    llenarCombo();
+}
+
+bool frmCorreos::rehusa() {
+    if (permitido_) return false;
+    if (!rehusada_) {
+        rehusada_ = true;
+        muestra_sin_permiso();
+    }
+    return true;
+}
+
+int frmCorreos::exec() {
+    if (rehusa()) return QDialog::Rejected;
+    return QDialog::exec();
+}
+
+void frmCorreos::setVisible(bool visible) {
+    if (visible && rehusa()) return;
+    QDialog::setVisible(visible);
+}
+
+void frmCorreos::llenarCombo() {
+    cmbPlantilla->clear();
+    cmbPlantilla->addItem(QStringLiteral("0 - [Sin Seleccionar]"));
+    try {
+        for (const PlantillaCorreo& p : plantillas_correo())
+            cmbPlantilla->addItem(QString::number(p.id) + QStringLiteral(" - ") + p.asunto);
+    } catch (const std::exception&) {
+        // The list keeps its first entry.
+    }
+    cmbPlantilla->setCurrentIndex(0);
+}
+
+void frmCorreos::elige_plantilla(int indice) {
+    const qint32 id = id_plantilla(cmbPlantilla->itemText(indice));
+    if (id == 0) return;
+    try {
+        if (const auto p = plantilla_correo(id)) {
+            txtSubject->setText(p->asunto);
+            txtMsg->setPlainText(lineas(p->mensaje));
+        }
+    } catch (const std::exception&) {
+        // The fields keep what they hold.
+    }
+}
+
+void frmCorreos::plantilla_tecleada(const QString& texto) {
+    const qint32 id = id_plantilla(texto);
+    if (id == 0) return;
+    try {
+        if (const auto p = plantilla_correo(id)) {
+            txtSubject->setText(p->asunto);
+            txtMsg->setPlainText(lineas(p->mensaje) + texto_firma());
+        }
+    } catch (const std::exception&) {
+        // The fields keep what they hold.
+    }
+}
+
+void frmCorreos::crearPlantilla() {
+    try {
+        crea_plantilla_correo(txtSubject->text(), txtMsg->toPlainText());
+    } catch (const ErrorTarnex& e) {
+        muestra_error(e);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    llenarCombo();
+}
+
+void frmCorreos::borrarPlantilla() {
+    try {
+        borra_plantilla_correo(id_plantilla(cmbPlantilla->currentText()));
+    } catch (const std::exception&) {
+        // Nothing deleted; the list and fields are reset all the same.
+    }
+    llenarCombo();
+    txtSubject->clear();
+    txtMsg->setPlainText(texto_firma());
 }
 
 void frmCorreos::estado_linea(const QString& linea) {
@@ -200,6 +371,11 @@ void frmCorreos::enviar() {
     cuenta.puerto = TXTPORT->text().toInt();
     cuenta.usuario = txtUserName->text();
     cuenta.clave = txtPassword->text();
+    if (cuenta.clave.isEmpty() && cuenta.servidor == guardada_.servidor &&
+        cuenta.puerto == guardada_.puerto && cuenta.usuario == guardada_.usuario)
+        cuenta.clave = guardada_.clave;
+    // Logging in with no password only waits for the server's refusal.
+    if (cuenta.clave.isEmpty()) cuenta.usuario.clear();
     cuenta.ssl = chkSSL->isChecked();
     cuenta.autenticacion = ddlAuthenticationType->currentIndex();
     MensajeCorreo m;
@@ -219,9 +395,6 @@ void frmCorreos::enviar() {
                      r.descripcion);
         return;
     }
-    EstadoPrograma& e = estado();
-    e.CorreoDireccion.clear();
-    e.CorreoAdjunto.clear();
     MsgBox(QStringLiteral("Mensaje enviado satisfactoriamente"), Botones::Aceptar,
            Icono::Informacion, titulo_programa());
     accept();

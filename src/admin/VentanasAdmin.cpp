@@ -1,0 +1,16 @@
+#include "admin/VentanasAdmin.h"
+
+#include "admin/escritorio/frmTelefonos.h"
+#include "admin/escritorio/frmUtiAgenda.h"
+#include "admin/escritorio/frmUtiSMS.h"
+#include "core/widgets/RegistroVentanas.h"
+
+namespace tarnex {
+
+void registra_ventanas_admin() {
+    registra_ventana(QStringLiteral("frmUtiAgenda"), [] { return new frmUtiAgenda; });
+    registra_ventana(QStringLiteral("frmTelefonos"), [] { return new frmTelefonos; });
+    registra_ventana(QStringLiteral("frmUtiSMS"), [] { return new frmUtiSMS; });
+}
+
+}  // namespace tarnex

@@ -1,0 +1,366 @@
+#include "admin/escritorio/frmUtiSMS.h"
+
+#include "admin/escritorio/ComunEscritorio.h"
+#include "admin/escritorio/PasarelaSms.h"
+#include "core/base/ErrorTarnex.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/base/Reloj.h"
+#include "core/config/Configuracion.h"
+#include "core/data/ModBasedatos.h"
+#include "core/platform/modImagenesAyuda.h"
+#include "core/platform/modRutinasAPI.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/RutinasVentanas.h"
+#include "ui/controls/ACPRibbon.h"
+#include "ui/controls/ListaImagenes.h"
+#include "ui/controls/rejilla/EditorCelda.h"
+#include "ui/dialogs/options/ClavesOpciones.h"
+#include "ui/dialogs/options/CuentaSms.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace tarnex {
+
+namespace {
+
+void error_de(const std::exception& e) {
+    muestra_error_de(e);
+}
+
+}  // namespace
+
+frmUtiSMS::frmUtiSMS(QWidget* padre) : QWidget(padre) {
+    setObjectName(QStringLiteral("frmUtiSMS"));
+    setWindowTitle(QStringLiteral("Enviar SMS"));
+    setWindowFlag(Qt::Window);
+    auto* raiz = new QVBoxLayout(this);
+    ACPRibbon1 = new ACPRibbon(this);
+    ACPRibbon1->setObjectName(QStringLiteral("ACPRibbon1"));
+    raiz->addWidget(ACPRibbon1);
+    auto* g = new QGridLayout;
+    raiz->addLayout(g, 1);
+    const auto etiqueta = [this](int i, const QString& t) {
+        etiCampo[i] = new QLabel(t, this);
+        etiCampo[i]->setObjectName(QStringLiteral("etiCampo(%1)").arg(i));
+        return etiCampo[i];
+    };
+    const auto caja = [this](int i, int largo) {
+        auto* c = new QLineEdit(this);
+        c->setObjectName(QStringLiteral("bdCampo(%1)").arg(i));
+        c->setMaxLength(largo);
+        return c;
+    };
+    txtUsuario = caja(2, 100);
+    txtContrasena = caja(3, 100);
+    txtContrasena->setEchoMode(QLineEdit::Password);
+    txtRemitente = caja(4, 11);
+    g->addWidget(etiqueta(0, QStringLiteral("Usuario")), 0, 0);
+    g->addWidget(txtUsuario, 0, 1);
+    g->addWidget(etiqueta(2, QStringLiteral("Contraseña")), 1, 0);
+    g->addWidget(txtContrasena, 1, 1);
+    g->addWidget(etiqueta(3, QStringLiteral("Remitente")), 2, 0);
+    g->addWidget(txtRemitente, 2, 1);
+    g->addWidget(etiqueta(5, QStringLiteral("Max. 11 Dígitos alfanuméricos.")), 2, 2);
+    etiCampo[0]->setBuddy(txtUsuario);
+    etiCampo[2]->setBuddy(txtContrasena);
+    etiCampo[3]->setBuddy(txtRemitente);
+
+    txtTexto = new QPlainTextEdit(this);
+    txtTexto->setObjectName(QStringLiteral("bdCampo(1)"));
+    g->addWidget(etiqueta(1, QStringLiteral("Texto SMS")), 3, 0, Qt::AlignTop);
+    g->addWidget(txtTexto, 3, 1, 1, 2);
+    etiCampo[1]->setBuddy(txtTexto);
+    auto* contadores = new QVBoxLayout;
+    for (int i : {10, 9, 8, 7, 6}) contadores->addWidget(etiqueta(i, {}));
+    g->addLayout(contadores, 3, 3);
+
+    cmbPlantilla = new QComboBox(this);
+    cmbPlantilla->setObjectName(QStringLiteral("cmbPlantilla"));
+    cmbPlantilla->setAccessibleName(QStringLiteral("Plantilla"));
+    const auto boton = [this](const QString& t, const char* nombre) {
+        auto* b = new QPushButton(t, this);
+        b->setObjectName(QString::fromLatin1(nombre));
+        return b;
+    };
+    cmdGuardar = boton(QStringLiteral("&Guardar plantilla"), "cmdGuardar");
+    cmdEliminar = boton(QStringLiteral("&Eliminar plantilla"), "cmdEliminar");
+    btnLimpiar = boton(QStringLiteral("Limpiar"), "btnLimpiar");
+    btnSMS = boton(QStringLiteral(" Enviar SMS"), "btnSMS");
+    btnSaldo = boton(QStringLiteral("Saldo"), "btnSaldo");
+    btnLineaNueva = boton(QStringLiteral(" Nueva Línea"), "btnLineaNueva");
+    btnLineaNueva->setToolTip(QStringLiteral("Nueva Línea (F5)"));
+    btnLineaBorrar = boton(QStringLiteral(" Borrar Línea"), "btnLineaBorrar");
+    btnLineaBorrar->setToolTip(QStringLiteral("Borrar Línea"));
+    cSMS = boton(QStringLiteral("&Importar suscritos"), "cSMS");
+    Picture1 = boton(QStringLiteral("      RECARGA"), "Picture1");
+    Picture1->setAccessibleName(QStringLiteral("Recarga"));
+    auto* plantillas = new QHBoxLayout;
+    plantillas->addWidget(cmbPlantilla, 1);
+    plantillas->addWidget(cmdGuardar);
+    plantillas->addWidget(cmdEliminar);
+    plantillas->addWidget(btnLimpiar);
+    g->addLayout(plantillas, 4, 1, 1, 3);
+
+    gridDestinatarios = new QTableWidget(1, 1, this);
+    gridDestinatarios->setObjectName(QStringLiteral("gridDestinatarios"));
+    gridDestinatarios->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gridDestinatarios->horizontalHeader()->hide();
+    gridDestinatarios->verticalHeader()->hide();
+    gridDestinatarios->horizontalHeader()->setStretchLastSection(true);
+    gridDestinatarios->setItem(0, 0, new QTableWidgetItem);
+    g->addWidget(etiqueta(4, QStringLiteral("Destinatarios")), 5, 0, Qt::AlignTop);
+    etiCampo[4]->setBuddy(gridDestinatarios);
+    g->addWidget(gridDestinatarios, 5, 1);
+    auto* lineas = new QVBoxLayout;
+    for (QPushButton* b : {btnLineaNueva, btnLineaBorrar, cSMS, btnSMS, btnSaldo, Picture1}) lineas->addWidget(b);
+    lineas->addWidget(etiqueta(11, QStringLiteral("Saldo SMS: 0")));
+    lineas->addStretch(1);
+    g->addLayout(lineas, 5, 2, 1, 2);
+    txtDestinatarios = new EditorCelda(gridDestinatarios, QStringLiteral("txtDestinatarios"));
+    txtDestinatarios->caja()->setStyleSheet(QStringLiteral("background-color: #FFFFC0"));
+
+    connect(txtTexto, &QPlainTextEdit::textChanged, this, [this] { cuenta(); });
+    connect(cmbPlantilla, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+        cmdEliminar->setEnabled(i > 0);
+        if (i > 0) txtTexto->setPlainText(cmbPlantilla->itemText(i));
+    });
+    connect(cmdGuardar, &QPushButton::clicked, this, [this] { guarda_plantilla(); });
+    connect(cmdEliminar, &QPushButton::clicked, this, [this] { elimina_plantilla(); });
+    connect(btnLimpiar, &QPushButton::clicked, this, [this] {
+        txtTexto->clear();
+        txtTexto->setFocus();
+    });
+    connect(btnSMS, &QPushButton::clicked, this, [this] { enviar(); });
+    connect(btnSaldo, &QPushButton::clicked, this, [this] {
+        ultimo_saldo_ = {};
+        actualiza_saldo();
+    });
+    connect(btnLineaNueva, &QPushButton::clicked, this, [this] { nueva_linea(); });
+    connect(btnLineaBorrar, &QPushButton::clicked, this, [this] { borra_linea(); });
+    connect(cSMS, &QPushButton::clicked, this, [this] { importa_suscritos(); });
+    connect(Picture1, &QPushButton::clicked, this, [] {
+        const QString d = GetSetting(opciones::SeccionInstalacion, opciones::DireccionAltaSMS);
+        if (d.isEmpty()) {
+            MsgBox(QStringLiteral("No se ha configurado la dirección de alta del servicio de SMS."),
+                   Botones::Aceptar, Icono::Informacion);
+            return;
+        }
+        abre_asociado(d);
+    });
+    atajo(this, QKeySequence(Qt::Key_F5), [this] {
+        if (btnLineaNueva->isEnabled()) nueva_linea();
+    });
+    atajo(this, QKeySequence(Qt::CTRL | Qt::Key_S), [this] { salir(); });
+    atajo(this, QKeySequence(Qt::Key_F8), [this] { salir(); });
+    construye_cinta(ACPRibbon1, this, {QStringLiteral("Mostrar"), QStringLiteral("Último")},
+                    {{"1", "&Configuración", 65, "Configuración"},
+                     {"2", "&Ayuda", 27, "Ayuda (F1)"},
+                     {"2", "&Salir", 29, "Salir (F8, Ctrl+S)"}},
+                    [this](const QString& rotulo) { pulsa_boton(rotulo); });
+    resize(900, 620);
+
+    try {
+        const opciones::ValoresSms v = opciones::carga_sms();
+        txtUsuario->setText(v.usuario);
+        txtContrasena->setText(v.contrasena.value_or(QString()));
+        txtRemitente->setText(v.remitente);
+        pasarela_xml_ = pasarela_xml(v.usuario);
+        cuenta();
+        inicio_plantilla();
+    } catch (const std::exception& e) {
+        error_de(e);
+    }
+}
+
+void frmUtiSMS::cuenta() {
+    if (txtTexto->toPlainText().size() > LargoTextoSms) {
+        QString t = txtTexto->toPlainText().left(LargoTextoSms);
+        const QSignalBlocker b(txtTexto);
+        txtTexto->setPlainText(t);
+        txtTexto->moveCursor(QTextCursor::End);
+    }
+    const QString t = txtTexto->toPlainText();
+    const CuentaSms c = cuenta_sms(t);
+    etiCampo[10]->setText(QString::number(c.mensajes) + QStringLiteral(" mensajes SMS"));
+    etiCampo[9]->setText(QString::number(c.caracteres) + QStringLiteral(" caracteres SMS"));
+    etiCampo[8]->setText(QString::number(c.restantes) + QStringLiteral(" caracteres SMS restantes"));
+    etiCampo[7]->setText(QString::number(c.total) + QStringLiteral(" caracteres totales"));
+    etiCampo[6]->setText(QString::number(LargoTextoSms - c.total) + QStringLiteral(" caracteres totales restantes"));
+    cmdGuardar->setEnabled(!t.isEmpty());
+}
+
+void frmUtiSMS::inicio_plantilla() {
+    cmbPlantilla->clear();
+    cmbPlantilla->addItem(QStringLiteral("Seleccionar..."));
+    cmbPlantilla->setCurrentIndex(0);
+    cmdEliminar->setEnabled(false);
+    try {
+        cmbPlantilla->addItems(plantillas_sms(base_datos_empresa()));
+    } catch (const std::exception& e) {
+        error_de(e);
+    }
+}
+
+void frmUtiSMS::guarda_plantilla() {
+    try {
+        guarda_plantilla_sms(base_datos_empresa(), txtTexto->toPlainText());
+    } catch (const std::exception& e) {
+        error_de(e);
+        return;
+    }
+    MsgBox(QStringLiteral("Se ha guardado una nueva plantilla"), Botones::Aceptar, Icono::Ninguno, titulo_programa());
+    inicio_plantilla();
+    txtTexto->clear();
+    cmdGuardar->setEnabled(false);
+}
+
+void frmUtiSMS::elimina_plantilla() {
+    bool borrada = false;
+    try {
+        borrada = borra_plantilla_sms(base_datos_empresa(), cmbPlantilla->currentText());
+    } catch (const std::exception& e) {
+        error_de(e);
+        return;
+    }
+    // Deleted meanwhile by another window: nothing went, nothing is announced.
+    if (borrada)
+        MsgBox(QStringLiteral("Se ha eliminado la plantilla seleccionada"), Botones::Aceptar, Icono::Ninguno,
+               titulo_programa());
+    inicio_plantilla();
+}
+
+QStringList frmUtiSMS::destinatarios() const {
+    QStringList l;
+    for (int r = 0; r < gridDestinatarios->rowCount(); ++r) {
+        const QTableWidgetItem* i = gridDestinatarios->item(r, 0);
+        l << (i ? i->text() : QString());
+    }
+    return l;
+}
+
+void frmUtiSMS::enviar() {
+    if (txtDestinatarios->abierto()) {
+        txtDestinatarios->escribe();
+        txtDestinatarios->oculta(false);
+    }
+    PeticionSms p;
+    p.usuario = txtUsuario->text();
+    p.contrasena = txtContrasena->text();
+    p.remitente = txtRemitente->text();
+    p.texto = txtTexto->toPlainText();
+    p.destinos = destinatarios();
+    mensajes().puntero(Puntero::Espera);
+    try {
+        const bool enviado = envia_sms(p, pasarela_xml_);
+        mensajes().puntero(Puntero::Normal);
+        if (enviado) MsgBox(QStringLiteral("Mensaje Enviado"), Botones::Aceptar, Icono::Informacion, titulo_programa());
+    } catch (const std::exception& e) {
+        mensajes().puntero(Puntero::Normal);
+        error_de(e);
+    }
+    ultimo_saldo_ = {};
+    actualiza_saldo();
+}
+
+void frmUtiSMS::actualiza_saldo() {
+    // Activations come often; an unreachable gateway must not hold the window each time.
+    if (ultimo_saldo_.isValid() && ultimo_saldo_.secsTo(ahora()) < 60) return;
+    ultimo_saldo_ = ahora();
+    try {
+        if (const auto s = consulta_saldo_sms(txtUsuario->text(), txtContrasena->text(), pasarela_xml_))
+            etiCampo[11]->setText(QStringLiteral("Saldo SMS: ") + *s);
+    } catch (const std::exception&) {
+        // The label keeps the last balance read.
+    }
+}
+
+void frmUtiSMS::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (txtContrasena->text().isEmpty() || txtRemitente->text().isEmpty()) {
+        MsgBox(QStringLiteral("     Para acceder a la utilidad") + QLatin1Char('\r') +
+                   QStringLiteral("cree su Usuario y Contraseña en") + QLatin1Char('\r') +
+                   QStringLiteral("   Utilidades/Configuración/SMS "),
+               Botones::Aceptar, Icono::Informacion, titulo_programa());
+        std::unique_ptr<QWidget> o(crea_ventana_o_avisa(QStringLiteral("frmOpcionesGenerales")));
+        if (o) {
+            o->setProperty("Categoria", QStringLiteral("SMS"));
+            muestra_ventana(o.get(), true);
+        }
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
+    actualiza_saldo();
+    if (!destinatario_.isEmpty()) {
+        gridDestinatarios->setRowCount(1);
+        gridDestinatarios->setItem(0, 0, new QTableWidgetItem(destinatario_));
+        destinatario_.clear();
+        txtTexto->setFocus();
+    }
+}
+
+void frmUtiSMS::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()) actualiza_saldo();
+}
+
+void frmUtiSMS::nueva_linea() {
+    QTableWidget* g = gridDestinatarios;
+    const int actual = qMax(0, g->currentRow());
+    g->insertRow(actual + 1);
+    g->setItem(actual + 1, 0, new QTableWidgetItem);
+    g->setCurrentCell(actual + 1, 0);
+    g->scrollToItem(g->item(actual + 1, 0), QAbstractItemView::PositionAtTop);
+    g->setFocus();
+}
+
+void frmUtiSMS::borra_linea() {
+    QTableWidget* g = gridDestinatarios;
+    const int actual = qMax(0, g->currentRow());
+    if (g->rowCount() == 1) g->setItem(0, 0, new QTableWidgetItem);
+    else g->removeRow(actual);
+    g->setCurrentCell(qMin(actual, g->rowCount() - 1), 0);
+    g->setFocus();
+}
+
+void frmUtiSMS::importa_suscritos() {
+    QStringList l;
+    try {
+        l = telefonos_suscritos(base_datos_empresa());
+    } catch (const std::exception& e) {
+        error_de(e);
+        return;
+    }
+    gridDestinatarios->setRowCount(qMax<qsizetype>(1, l.size()));
+    gridDestinatarios->setItem(0, 0, new QTableWidgetItem);
+    for (int r = 0; r < l.size(); ++r) gridDestinatarios->setItem(r, 0, new QTableWidgetItem(l[r]));
+}
+
+void frmUtiSMS::configuracion() {
+    std::unique_ptr<QWidget> o(crea_ventana_o_avisa(QStringLiteral("frmOpcionesGenerales")));
+    if (o) muestra_ventana(o.get(), true);
+}
+
+void frmUtiSMS::salir() {
+    close();
+}
+
+void frmUtiSMS::pulsa_boton(const QString& rotulo) {
+    if (rotulo == QLatin1String("&Configuración")) configuracion();
+    else if (rotulo == QLatin1String("&Ayuda")) AbrirAyuda(objectName());
+    else if (rotulo == QLatin1String("&Salir")) salir();
+}
+
+}  // namespace tarnex

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QDateTime>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace tarnex {
+
+class ACPRibbon;
+class EditorCelda;
+
+// The SMS sender: one text to a list of numbers through the account's gateway, with the balance,
+// a live message count, shared templates and the clients that accept publicity.
+class frmUtiSMS : public QWidget {
+    Q_OBJECT
+    // A number handed over by the opener, taken into the list once.
+    Q_PROPERTY(QString DestinatarioInicio READ DestinatarioInicio WRITE setDestinatarioInicio)
+public:
+    explicit frmUtiSMS(QWidget* padre = nullptr);
+
+    QString DestinatarioInicio() const { return destinatario_; }
+    void setDestinatarioInicio(const QString& t) { destinatario_ = t; }
+
+    Q_INVOKABLE void salir();
+    Q_INVOKABLE void enviar();
+    Q_INVOKABLE void actualiza_saldo();
+    Q_INVOKABLE void guarda_plantilla();
+    Q_INVOKABLE void elimina_plantilla();
+    Q_INVOKABLE void importa_suscritos();
+    Q_INVOKABLE void nueva_linea();
+    Q_INVOKABLE void borra_linea();
+
+    QStringList destinatarios() const;
+
+    QPlainTextEdit* txtTexto = nullptr;  // bdCampo(1)
+    QLineEdit *txtUsuario = nullptr, *txtContrasena = nullptr, *txtRemitente = nullptr;
+    QLabel* etiCampo[12] = {};
+    QTableWidget* gridDestinatarios = nullptr;
+    EditorCelda* txtDestinatarios = nullptr;
+    QComboBox* cmbPlantilla = nullptr;
+    QPushButton *cmdGuardar = nullptr, *cmdEliminar = nullptr, *btnLimpiar = nullptr, *btnSMS = nullptr,
+                *btnSaldo = nullptr, *btnLineaNueva = nullptr, *btnLineaBorrar = nullptr, *cSMS = nullptr,
+                *Picture1 = nullptr;
+    ACPRibbon* ACPRibbon1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void cuenta();
+    void inicio_plantilla();
+    void pulsa_boton(const QString& rotulo);
+    void configuracion();
+
+    QString destinatario_;
+    bool pasarela_xml_ = false;
+    QDateTime ultimo_saldo_;
+};
+
+}  // namespace tarnex

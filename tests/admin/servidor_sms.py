@@ -1,0 +1,32 @@
+#!/usr/bin/python3
+"""Local HTTP server for the SMS tests: answers each path with the file of the same name in the
+folder (the query ignored), with the status in the file "estado" (200 when absent), and writes
+every requested path, query included, to "peticiones.txt". Prints its port."""
+import http.server
+import os
+import sys
+
+carpeta = sys.argv[1]
+
+
+class Manejador(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        with open(os.path.join(carpeta, "peticiones.txt"), "a", encoding="utf-8") as f:
+            f.write(self.path + "\n")
+        ruta = os.path.join(carpeta, self.path.split("?")[0].lstrip("/"))
+        estado = 200
+        if os.path.exists(os.path.join(carpeta, "estado")):
+            estado = int(open(os.path.join(carpeta, "estado")).read())
+        cuerpo = open(ruta, "rb").read() if os.path.isfile(ruta) else b""
+        self.send_response(estado)
+        self.send_header("Content-Length", str(len(cuerpo)))
+        self.end_headers()
+        self.wfile.write(cuerpo)
+
+    def log_message(self, *args):
+        pass
+
+
+s = http.server.HTTPServer(("127.0.0.1", 0), Manejador)
+print(s.server_address[1], flush=True)
+s.serve_forever()
