@@ -17,16 +17,6 @@
 
 namespace tarnex {
 
-QString texto_celda(const QTableWidget* g, int fila, int columna) {
-    const QTableWidgetItem* i = g->item(fila, columna);
-    return i ? i->text() : QString();
-}
-
-void pon_celda(QTableWidget* g, int fila, int columna, const QString& texto) {
-    if (QTableWidgetItem* i = g->item(fila, columna)) i->setText(texto);
-    else g->setItem(fila, columna, new QTableWidgetItem(texto));
-}
-
 void muestra_error_de(const std::exception& e) {
     if (const auto* t = dynamic_cast<const ErrorTarnex*>(&e)) muestra_error(*t);
     else muestra_error(e);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/controls/rejilla/CeldasTabla.h"
+
 // What the desk windows share: their ribbon, keys, the space bar over a grid cell, the standard
 // error message for any failure, and the printing and exports of a list.
 
@@ -18,10 +20,6 @@ class QWidget;
 namespace tarnex {
 
 class ACPRibbon;
-
-// A cell's text, empty for a cell without an item; writing makes the item when missing.
-QString texto_celda(const QTableWidget* g, int fila, int columna);
-void pon_celda(QTableWidget* g, int fila, int columna, const QString& texto);
 
 // The standard error message for a failure of any kind.
 void muestra_error_de(const std::exception& e);

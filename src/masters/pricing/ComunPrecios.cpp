@@ -96,11 +96,6 @@ void cabecera_precios(QWidget* padre, QGridLayout* capa, QLabel*& Label2, QLabel
     capa->setColumnStretch(en_una_linea ? 3 : 1, 1);
 }
 
-QString texto_celda(const QTableWidget* grid, int f, int c) {
-    const QTableWidgetItem* i = grid->item(f, c);
-    return i ? i->text() : QString();
-}
-
 void pon_celda(QTableWidget* grid, int f, int c, const QString& t, int derecha) {
     const QSignalBlocker bloqueo(grid);
     if (QTableWidgetItem* i = grid->item(f, c)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/controls/rejilla/CeldasTabla.h"
+
 // Pieces that the pricing windows share: their labels and buttons, the ribbon of the
 // special-price windows, the rights refusal, and the print and spreadsheet helpers of a grid.
 
@@ -48,8 +50,7 @@ bool boton_ribbon_activo(const ACPRibbon* ribbon, const QString& titulo);
 // The code and name labels over a grid: `Label2` and `Label3` with `etiNombre0` and `etiNombre1`.
 void cabecera_precios(QWidget* padre, QGridLayout* capa, QLabel*& Label2, QLabel*& Label3,
                       QLabel*& etiNombre0, QLabel*& etiNombre1, bool en_una_linea = false);
-// A cell's text ("" for a cell never filled) and the writing of one, aligned right from `derecha`.
-QString texto_celda(const QTableWidget* grid, int fila, int columna);
+// The writing of a cell, aligned right from `derecha`.
 void pon_celda(QTableWidget* grid, int fila, int columna, const QString& texto, int derecha);
 
 // The refusal of a right: "El usuario actual " + user + " no tiene acceso a esta opción.".
