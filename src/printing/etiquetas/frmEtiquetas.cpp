@@ -1,5 +1,8 @@
 #include "printing/etiquetas/frmEtiquetas.h"
 
+#include "printing/etiquetas/frmImprimirEtiArticulos.h"
+#include "printing/etiquetas/frmImprimirEtiquetas.h"
+
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/config/Configuracion.h"
@@ -153,6 +156,10 @@ void frmEtiquetas::closeEvent(QCloseEvent* e) {
 
 void registra_ventana_etiquetas() {
     registra_ventana(QStringLiteral("frmEtiquetas"), [] { return new frmEtiquetas; });
+    registra_ventana(QStringLiteral("frmImprimirEtiquetas"),
+                     [] { return new impresion::frmImprimirEtiquetas; });
+    registra_ventana(QStringLiteral("frmImprimirEtiArticulos"),
+                     [] { return new impresion::frmImprimirEtiArticulos; });
 }
 
 }  // namespace tarnex
