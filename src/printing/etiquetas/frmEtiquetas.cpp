@@ -9,10 +9,21 @@
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/CamposTexto.h"
+#include "core/widgets/Impresora.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/RutinasVentanas.h"
+#include "core/widgets/modSelImprimir.h"
+#include "printing/etiquetas/EtiquetasLibres.h"
+#include "printing/lienzo/LienzoPintor.h"
 #include "treasury/remesas/DiscoCsb19.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -31,6 +42,7 @@ namespace tarnex {
 namespace {
 
 const QString Recibos = QStringLiteral("Recibos de Clientes");
+const QString Libres = QStringLiteral("Solo");
 
 QLineEdit* campo_nuevo(int indice, int largo, const QString& rotulo) {
     auto* e = new QLineEdit;
@@ -39,6 +51,20 @@ QLineEdit* campo_nuevo(int indice, int largo, const QString& rotulo) {
     e->setAccessibleName(rotulo);
     return e;
 }
+
+frmEtiquetas::LienzoEtiquetas& lienzo_prueba() {
+    static frmEtiquetas::LienzoEtiquetas f;
+    return f;
+}
+
+QLineEdit* campo_entero(int indice, const QString& rotulo) {
+    auto* e = campo_nuevo(indice, 2, rotulo);
+    e->setText(QStringLiteral("1"));
+    e->setMaximumWidth(48);
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
+    return e;
+}
+
 
 }  // namespace
 
@@ -53,6 +79,10 @@ QLineEdit* frmEtiquetas::campo(int i) const {
 void frmEtiquetas::setTabla(const QString& t) {
     if (!tabla_.isEmpty()) return;
     tabla_ = t;
+    if (t == Libres) {
+        construye_libres();
+        return;
+    }
     if (t != Recibos) return;
     setWindowTitle(QStringLiteral("Disco para Bancos según norma 19"));
     auto* forma = new QFormLayout;
@@ -122,7 +152,177 @@ void frmEtiquetas::btnAbrir_Click() {
     if (!c.isEmpty()) carpeta_->setText(c);
 }
 
+void frmEtiquetas::fija_lienzo(LienzoEtiquetas f) {
+    lienzo_prueba() = std::move(f);
+}
+
+QStringList frmEtiquetas::lineas() const {
+    QStringList l;
+    for (int i = 6; i <= 9; ++i) l << (campo(i) ? campo(i)->text() : QString());
+    return l;
+}
+
+void frmEtiquetas::construye_libres() {
+    setWindowTitle(QStringLiteral("Etiquetas"));
+    auto* v = new QVBoxLayout(this);
+    auto* forma = new QFormLayout;
+    for (int i = 6; i <= 9; ++i) {
+        const QString rotulo = QStringLiteral("Linea %1:").arg(i - 5);
+        QLineEdit* linea = campo_nuevo(i, 40, rotulo);
+        linea->setMinimumWidth(320);
+        forma->addRow(rotulo, linea);
+    }
+    v->addLayout(forma);
+
+    auto* posicion = new QHBoxLayout;
+    posicion->addWidget(new QLabel(QStringLiteral("Empezar a imprimir desde:")));
+    QLineEdit* fila = campo_entero(3, QStringLiteral("FILA:"));
+    QLineEdit* columna = campo_entero(4, QStringLiteral("COLUMNA:"));
+    auto* eti_fila = new QLabel(QStringLiteral("FILA:"));
+    eti_fila->setBuddy(fila);
+    auto* eti_columna = new QLabel(QStringLiteral("COLUMNA:"));
+    eti_columna->setBuddy(columna);
+    posicion->addWidget(eti_fila);
+    posicion->addWidget(fila);
+    posicion->addWidget(eti_columna);
+    posicion->addWidget(columna);
+    posicion->addStretch(1);
+    QLineEdit* copias = campo_entero(0, QStringLiteral("Copias:"));
+    auto* eti_copias = new QLabel(QStringLiteral("Copias:"));
+    eti_copias->setBuddy(copias);
+    auto* flechas = new QSpinBox;
+    flechas->setObjectName(QStringLiteral("UpDown1"));
+    flechas->setRange(0, 99);
+    flechas->setValue(1);
+    flechas->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    flechas->setMaximumWidth(20);
+    flechas->setFocusPolicy(Qt::NoFocus);
+    connect(flechas, &QSpinBox::valueChanged, copias, [copias](int n) { copias->setText(QString::number(n)); });
+    connect(copias, &QLineEdit::textEdited, flechas, [flechas](const QString& t) {
+        const QSignalBlocker b(flechas);
+        flechas->setValue(std::clamp<int>(a_largo(t), 0, 99));
+    });
+    posicion->addWidget(eti_copias);
+    posicion->addWidget(copias);
+    posicion->addWidget(flechas);
+    v->addLayout(posicion);
+
+    auto* impresora = new QHBoxLayout;
+    auto* eti_impresora = new QLabel(QStringLiteral("Impresora:"));
+    comImpresora = new QComboBox;
+    comImpresora->setObjectName(QStringLiteral("comImpresora"));
+    eti_impresora->setBuddy(comImpresora);
+    btnPropiedades = new QPushButton(QStringLiteral("..."));
+    btnPropiedades->setObjectName(QStringLiteral("btnPropiedades"));
+    btnPropiedades->setToolTip(QStringLiteral("Propiedades"));
+    btnPropiedades->setAccessibleName(QStringLiteral("Propiedades"));
+    impresora->addWidget(eti_impresora);
+    impresora->addWidget(comImpresora, 1);
+    impresora->addWidget(btnPropiedades);
+    v->addLayout(impresora);
+
+    auto* botones = new QHBoxLayout;
+    btnOpciones = new QPushButton(QStringLiteral("&Opciones ..."));
+    btnOpciones->setObjectName(QStringLiteral("btnOpciones"));
+    btnImprimir = new QPushButton(QStringLiteral("&Imprimir"));
+    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
+    auto* salir = new QPushButton(QStringLiteral("&Salir"));
+    salir->setObjectName(QStringLiteral("btnSalir"));
+    botones->addWidget(btnOpciones);
+    botones->addStretch(1);
+    botones->addWidget(btnImprimir);
+    botones->addWidget(salir);
+    v->addLayout(botones);
+
+    connect(btnImprimir, &QPushButton::clicked, this, [this] { btnImprimir_Click(); });
+    connect(salir, &QPushButton::clicked, this, &QWidget::close);
+    connect(btnOpciones, &QPushButton::clicked, this, [this] { abre_opciones(); });
+    connect(btnPropiedades, &QPushButton::clicked, this, [this] { propiedades_impresora(); });
+    carga_impresoras();
+    connect(comImpresora, &QComboBox::activated, this, [this](int i) {
+        const QString nombre = comImpresora->itemData(i).toString();
+        if (!nombre.isEmpty()) EstablecerImpresoraPredeterminada(nombre);
+    });
+}
+
+void frmEtiquetas::carga_impresoras() {
+    comImpresora->clear();
+    btnPropiedades->setEnabled(false);
+    if (!hay_impresoras()) return;
+    const QString actual = Printer().DeviceName();
+    int elegida = 0;
+    const QStringList nombres = impresoras_instaladas();
+    for (int i = 0; i < nombres.size(); ++i) {
+        // Qt knows no port: the printer's location stands in its place.
+        const QString lugar = QPrinterInfo::printerInfo(nombres[i]).location();
+        comImpresora->addItem(nombres[i] + QStringLiteral(" en ") + lugar, nombres[i]);
+        if (nombres[i] == actual) elegida = i;
+    }
+    comImpresora->setCurrentIndex(elegida);
+    btnPropiedades->setEnabled(true);
+}
+
+void frmEtiquetas::propiedades_impresora() {
+    QPrintDialog d(&Printer().qprinter(), this);
+    d.setOption(QAbstractPrintDialog::PrintToFile, false);
+    d.setOption(QAbstractPrintDialog::PrintSelection, false);
+    d.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    d.setWindowTitle(QStringLiteral("Configurar impresión"));
+    d.exec();
+}
+
+void frmEtiquetas::abre_opciones() {
+    QWidget* w = crea_ventana_o_avisa(QStringLiteral("frmOpcionesEtiquetas"));
+    if (!w) return;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    muestra_ventana(w, false);
+}
+
+void frmEtiquetas::imprime_libres() {
+    const int copias = a_entero(campo(0)->text());
+    if (copias < 1) return;
+    std::unique_ptr<impresion::Lienzo> lienzo;
+    if (lienzo_prueba()) {
+        lienzo = lienzo_prueba()();
+    } else {
+        if (!hay_impresoras()) {
+            aviso_sin_impresora();
+            return;
+        }
+        if (Printer().activa()) return;
+        lienzo = std::make_unique<impresion::LienzoPintor>(Printer().qprinter());
+    }
+    if (lienzo->necesita_impresora() && !hay_impresoras()) {
+        aviso_sin_impresora();
+        return;
+    }
+    try {
+        impresion::imprime_etiquetas_libres(*lienzo, lineas(), copias,
+                                            static_cast<int>(std::lround(a_doble(campo(3)->text()))),
+                                            static_cast<int>(std::lround(a_doble(campo(4)->text()))));
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+}
+
+void frmEtiquetas::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_S && e->modifiers() == Qt::ControlModifier) {
+        close();
+        return;
+    }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        focusNextChild();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape) return;
+    QWidget::keyPressEvent(e);
+}
+
 void frmEtiquetas::btnImprimir_Click() {
+    if (tabla_ == Libres) {
+        imprime_libres();
+        return;
+    }
     if (tabla_ != Recibos) {
         muestra_ventana_no_disponible();
         return;

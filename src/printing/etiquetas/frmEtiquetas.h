@@ -1,18 +1,28 @@
 #pragma once
 
-// The label printing window. With `Tabla` "Recibos de Clientes" it is the direct-debit disk
-// window: a range of client receipts into the bank file of norm 19.
+// The label printing window. With `Tabla` "Solo" it prints free labels: four typed lines, a
+// number of copies from a sheet position, on a chosen printer. With `Tabla` "Recibos de
+// Clientes" it is the direct-debit disk window: a range of client receipts into the bank file
+// of norm 19.
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+#include <functional>
+#include <memory>
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
 namespace tarnex {
+
+namespace impresion {
+class Lienzo;
+}
 
 class frmEtiquetas : public QWidget {
     Q_OBJECT
@@ -28,6 +38,15 @@ public:
     Q_INVOKABLE void btnAbrir_Click();
 
     QLineEdit* campo(int i) const;
+    // The four text lines of a free label.
+    QStringList lineas() const;
+    // The canvas of a free-label run; by default the program's printer. Tests record it.
+    using LienzoEtiquetas = std::function<std::unique_ptr<impresion::Lienzo>()>;
+    static void fija_lienzo(LienzoEtiquetas f);
+
+    QComboBox* comImpresora = nullptr;
+    QPushButton* btnPropiedades = nullptr;
+    QPushButton* btnOpciones = nullptr;
     QLineEdit* TxtFecha = nullptr;
     QComboBox* comEstado = nullptr;
     QRadioButton* opt163 = nullptr;
@@ -35,8 +54,15 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void construye_libres();
+    void carga_impresoras();
+    void imprime_libres();
+    void propiedades_impresora();
+    void abre_opciones();
+
     QString tabla_;
     QLineEdit* desde_ = nullptr;
     QLineEdit* hasta_ = nullptr;
