@@ -4,6 +4,7 @@
 #include "core/widgets/modSelImprimir.h"
 #include "printing/etiquetas/frmImprimirEtiArticulos.h"
 #include "printing/etiquetas/frmImprimirEtiquetas.h"
+#include "printing/etiquetas/MotorEtiquetas.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -296,6 +297,19 @@ TEST_F(VentanasEtiquetas, QuantityCommandTakesSixDigitsAndRefusesText) {
     msg.responde_texto(std::nullopt);
     w->cambiar_cantidad();
     EXPECT_EQ(fila(m, 0).value(4), "123456");
+}
+
+TEST_F(VentanasEtiquetas, BusinessNameItemPrintsTheNameOfEmployeesAndAgents) {
+    for (const char* tabla : {"Empleados", "Representantes"}) {
+        bd->Execute("DELETE FROM [Campos Impresion Etiquetas] WHERE [Codigo] = 30");
+        bd->Execute("DELETE FROM [Formatos Impresion Etiquetas] WHERE [Codigo] = 30");
+        formato_etiqueta(30, tabla);
+        item(30, 1, "Razon Social", 0, 0);
+        inserta(tabla, {{"Codigo", 3}, {"Nombre", QString("Ana %1").arg(tabla)}});
+        LienzoGrabacion l;
+        EXPECT_TRUE(impresion::imprime_etiqueta(l, 30, "000003", 1, 1, false));
+        EXPECT_NE(l.busca(QString("Ana %1").arg(tabla)), nullptr) << tabla;
+    }
 }
 
 }  // namespace
