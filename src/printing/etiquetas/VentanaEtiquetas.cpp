@@ -184,6 +184,13 @@ void VentanaEtiquetas::carga_comun() {
     bdColumna->setText(QStringLiteral("1"));
 }
 
+seleccion::Criterios VentanaEtiquetas::criterios_lista() const {
+    seleccion::Criterios c = criterios();
+    for (seleccion::Rango& r : c.rangos)
+        if (r.activo && r.desde.trimmed().isEmpty() && r.hasta.trimmed().isEmpty()) r.activo = false;
+    return c;
+}
+
 void VentanaEtiquetas::preselecciona(const QString& codigo) {
     {
         const QSignalBlocker b(chkSeleccion[0]);

@@ -63,6 +63,10 @@ protected:
     // A key the window handles itself (F9 of the article window); true when used.
     virtual bool tecla_propia(QKeyEvent*) { return false; }
 
+    // The list's criteria. A range row whose two bounds are empty restricts nothing: a user who
+    // opens the window and refreshes sees every record.
+    seleccion::Criterios criterios_lista() const;
+
     // The load both windows share: captions, formats, field lists, start position.
     void carga_comun();
     // Shows the first range row with both bounds on that code, without running the row's box.

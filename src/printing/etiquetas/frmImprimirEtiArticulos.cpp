@@ -89,7 +89,7 @@ void frmImprimirEtiArticulos::carga() {
 }
 
 void frmImprimirEtiArticulos::actualiza_lista() {
-    const seleccion::Criterios c = criterios();
+    const seleccion::Criterios c = criterios_lista();
     const bool stock = chkStock->isChecked();
     const bool agregar = chkAgregar->isChecked();
     refresca(QStringLiteral("Actualizando lista de ") + tabla_, [&] {

@@ -28,7 +28,7 @@ void frmImprimirEtiquetas::carga() {
 }
 
 void frmImprimirEtiquetas::actualiza_lista() {
-    const seleccion::Criterios c = criterios();
+    const seleccion::Criterios c = criterios_lista();
     refresca(QStringLiteral("Actualizando lista de ") + tabla_,
              [&] { modelo()->fija_filas(seleccion::filas_fichas(tabla_, {}, c)); });
 }
