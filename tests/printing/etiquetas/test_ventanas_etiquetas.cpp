@@ -181,6 +181,53 @@ TEST_F(VentanasEtiquetas, EnterInTheUpperBoundRefreshesTicksAllAndGoesToTheStart
     for (int r = 0; r < 2; ++r) EXPECT_EQ(m->index(r, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
 }
 
+TEST_F(VentanasEtiquetas, ListBySearchAndRanges) {
+    const struct {
+        int codigo;
+        const char* titular;
+    } clientes_[] = {{12, "abab"}, {120, "GARCIA"}, {312, "Garcia"}, {5, "García"},
+                     {6, "O'Brien"}, {7, "P"},      {8, "[x]"}};
+    for (const auto& c : clientes_) inserta("Clientes", {{"Codigo", c.codigo}, {"Titular", c.titular}});
+    auto w = clientes();
+    const struct {
+        const char *campo, *texto;
+        bool contiene, mayusculas;
+        QStringList codigos;
+    } busquedas[] = {
+        {"Codigo", "12", false, false, {"000012", "000120"}},
+        {"Titular", "ab", true, false, {"000012"}},
+        {"Titular", "garcia", true, false, {"000120", "000312"}},
+        {"Titular", "garcia", true, true, {}},
+    };
+    const auto codigos = [&] {
+        QStringList l;
+        for (int r = 0; r < w->lvRegistros->model()->rowCount(); ++r)
+            l << w->lvRegistros->model()->index(r, 0).data().toString();
+        return l;
+    };
+    w->optBusqueda->setChecked(true);
+    for (const auto& b : busquedas) {
+        w->comCampoBusqueda->setCurrentText(b.campo);
+        w->texBusqueda->setText(b.texto);
+        (b.contiene ? w->optBusContiene : w->optBusEmpieza)->setChecked(true);
+        w->chkBusMayusculas->setChecked(b.mayusculas);
+        w->actualizar();
+        EXPECT_EQ(codigos(), b.codigos) << b.texto;
+    }
+    // Bounds are parameters: quotes and brackets are text like any other.
+    w->optSeleccion->setChecked(true);
+    w->chkSeleccion[0]->setChecked(true);
+    w->comCampoSeleccion[0]->setCurrentText("Titular");
+    w->texDesde[0]->setText("O'Brien");
+    w->texHasta[0]->setText("P");
+    w->actualizar();
+    EXPECT_EQ(codigos(), QStringList({"000006", "000007"}));
+    w->texDesde[0]->setText("[x]");
+    w->texHasta[0]->setText("[x]");
+    w->actualizar();
+    EXPECT_EQ(codigos(), QStringList({"000008"}));
+}
+
 TEST_F(VentanasEtiquetas, PreviewWritesTheSheetOnlyWhenALabelWasWritten) {
     inserta("Clientes", {{"Codigo", 7}, {"Titular", "Siete SL"}, {"Razon Social", "Siete SL"}});
     auto w = clientes("7");
