@@ -25,6 +25,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,6 +34,7 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QToolButton>
+#include <algorithm>
 
 namespace tarnex::impresion {
 
@@ -77,6 +80,21 @@ struct Ocupada {
 
 }  // namespace
 
+QSpinBox* VentanaEtiquetas::flechas_de(QLineEdit* campo) {
+    auto* f = new QSpinBox(campo->parentWidget());
+    f->setObjectName(QStringLiteral("UpDown1"));
+    f->setRange(0, 99);
+    f->setValue(std::clamp<int>(a_largo(campo->text()), 0, 99));
+    f->setMaximumWidth(20);
+    f->setFocusPolicy(Qt::NoFocus);
+    connect(f, &QSpinBox::valueChanged, campo, [campo](int n) { campo->setText(QString::number(n)); });
+    connect(campo, &QLineEdit::textChanged, f, [f](const QString& t) {
+        const QSignalBlocker b(f);
+        f->setValue(std::clamp<int>(a_largo(t), 0, 99));
+    });
+    return f;
+}
+
 void VentanaEtiquetas::fija_impresion(ImpresionEtiqueta f) {
     impresion_prueba() = std::move(f);
 }
@@ -103,6 +121,7 @@ VentanaEtiquetas::VentanaEtiquetas(QWidget* padre) : VentanaSeleccion(padre) {
         btnBuscar[i]->setSizePolicy(p);
         btnBuscar[i]->hide();
         connect(btnBuscar[i], &QToolButton::clicked, this, [this, i] { buscar(i); });
+        btnBuscar[i]->installEventFilter(this);
     }
     for (int r = 0; r < 2; ++r) {
         // A row reads: lower bound and its search, upper bound and its search.
@@ -226,6 +245,16 @@ void VentanaEtiquetas::closeEvent(QCloseEvent* e) {
 }
 
 bool VentanaEtiquetas::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) {
+        // The right is checked for any button; only the left one searches.
+        for (QToolButton* b : btnBuscar)
+            if (o == b) {
+                if (!permiso_usuario(estado().UsuarioActual, QStringLiteral("C51")))
+                    muestra_sin_permiso();
+                return true;
+            }
+    }
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         const auto mods = k->modifiers() & ~Qt::KeypadModifier;

@@ -12,6 +12,7 @@
 
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QToolButton;
 
 namespace tarnex::impresion {
@@ -40,6 +41,9 @@ public:
     QLineEdit* bdColumna = nullptr;   // bdCampo4, "COLUMNA:"
     QToolButton* btnBuscar[4] = {};
     QPushButton *btnImprimir = nullptr, *btnVer = nullptr;
+
+    // Up and down arrows beside a small number field (0 to 99), kept in step with its text.
+    static QSpinBox* flechas_de(QLineEdit* campo);
 
     // The label engine and the canvas of a print run, and the preview window; tests record them.
     // Empty functions put the program's own back.

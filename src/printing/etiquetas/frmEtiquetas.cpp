@@ -14,6 +14,7 @@
 #include "core/widgets/RutinasVentanas.h"
 #include "core/widgets/modSelImprimir.h"
 #include "printing/etiquetas/EtiquetasLibres.h"
+#include "printing/etiquetas/VentanaEtiquetas.h"
 #include "printing/lienzo/LienzoPintor.h"
 #include "treasury/remesas/DiscoCsb19.h"
 
@@ -190,18 +191,7 @@ void frmEtiquetas::construye_libres() {
     QLineEdit* copias = campo_entero(0, QStringLiteral("Copias:"));
     auto* eti_copias = new QLabel(QStringLiteral("Copias:"));
     eti_copias->setBuddy(copias);
-    auto* flechas = new QSpinBox;
-    flechas->setObjectName(QStringLiteral("UpDown1"));
-    flechas->setRange(0, 99);
-    flechas->setValue(1);
-    flechas->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    flechas->setMaximumWidth(20);
-    flechas->setFocusPolicy(Qt::NoFocus);
-    connect(flechas, &QSpinBox::valueChanged, copias, [copias](int n) { copias->setText(QString::number(n)); });
-    connect(copias, &QLineEdit::textEdited, flechas, [flechas](const QString& t) {
-        const QSignalBlocker b(flechas);
-        flechas->setValue(std::clamp<int>(a_largo(t), 0, 99));
-    });
+    QSpinBox* flechas = impresion::VentanaEtiquetas::flechas_de(copias);
     posicion->addWidget(eti_copias);
     posicion->addWidget(copias);
     posicion->addWidget(flechas);

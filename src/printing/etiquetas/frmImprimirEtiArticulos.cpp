@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSpinBox>
 #include <QTreeView>
 
 namespace tarnex::impresion {
@@ -46,7 +47,8 @@ frmImprimirEtiArticulos::frmImprimirEtiArticulos(QWidget* padre) : VentanaEtique
     etiCopias->setBuddy(bdCopias);
     fila_salidas()->insertWidget(0, etiCopias);
     fila_salidas()->insertWidget(1, bdCopias);
-    fila_salidas()->insertSpacing(2, 16);
+    fila_salidas()->insertWidget(2, flechas_de(bdCopias));
+    fila_salidas()->insertSpacing(3, 16);
 
     btnCantidad = boton_salida(QStringLiteral("btnCantidad"), QStringLiteral("F9 Cambiar Cantidad"));
     connect(btnCantidad, &QPushButton::clicked, this, [this] { cambiar_cantidad(); });

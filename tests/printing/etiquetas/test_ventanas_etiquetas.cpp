@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -134,6 +135,11 @@ TEST_F(VentanasEtiquetas, BoundSearchNeedsItsRight) {
     QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::ShiftModifier);
     QApplication::sendEvent(w->texDesde[0], &f4);
     EXPECT_EQ(msg.textos_mostrados().size(), 1);
+    // Any mouse button meets the refusal.
+    QMouseEvent derecho(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::RightButton,
+                        Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(w->btnBuscar[2], &derecho);
+    EXPECT_EQ(msg.textos_mostrados().size(), 2);
 }
 
 TEST_F(VentanasEtiquetas, LabelsWalkTheSheetFromTheStartAndBreakPagesOnlyForALabel) {
