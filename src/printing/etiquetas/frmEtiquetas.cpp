@@ -9,6 +9,7 @@
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/CamposTexto.h"
+#include "core/data/BusquedasClave.h"
 #include "core/widgets/Impresora.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
@@ -16,6 +17,7 @@
 #include "printing/etiquetas/EtiquetasLibres.h"
 #include "printing/etiquetas/VentanaEtiquetas.h"
 #include "printing/lienzo/LienzoPintor.h"
+#include "ui/controls/RutinasMantenimiento.h"
 #include "treasury/remesas/DiscoCsb19.h"
 
 #include <QCloseEvent>
@@ -96,8 +98,24 @@ void frmEtiquetas::setTabla(const QString& t) {
     eti_hasta_ = new QLabel(QStringLiteral("Hasta Recibo Nº:"));
     eti_desde_->setBuddy(desde_);
     eti_hasta_->setBuddy(hasta_);
-    forma->addRow(eti_desde_, desde_);
-    forma->addRow(eti_hasta_, hasta_);
+    QLineEdit* rango[2] = {desde_, hasta_};
+    QLabel* etiquetas[2] = {eti_desde_, eti_hasta_};
+    for (int i = 0; i < 2; ++i) {
+        resumen_[i] = new QLabel;
+        resumen_[i]->setObjectName(QStringLiteral("etiNombre(%1)").arg(i + 1));
+        resumen_[i]->setMinimumWidth(360);
+        auto* buscar = new QPushButton(QStringLiteral("..."));
+        buscar->setObjectName(QStringLiteral("btnBuscar(%1)").arg(i + 1));
+        buscar->setToolTip(QStringLiteral("Buscar Recibo"));
+        buscar->setFocusPolicy(Qt::NoFocus);
+        connect(buscar, &QPushButton::clicked, this, [this, i] { busca_recibo(i + 1); });
+        rango[i]->installEventFilter(this);
+        auto* fila_rango = new QHBoxLayout;
+        fila_rango->addWidget(rango[i]);
+        fila_rango->addWidget(buscar);
+        fila_rango->addWidget(resumen_[i], 1);
+        forma->addRow(etiquetas[i], fila_rango);
+    }
     comEstado = new QComboBox;
     comEstado->setObjectName(QStringLiteral("comEstado"));
     comEstado->addItems({QStringLiteral("Todos"), QStringLiteral("Pagado"), QStringLiteral("Pendiente")});
@@ -144,6 +162,45 @@ void frmEtiquetas::setTabla(const QString& t) {
     QString c = GetSetting(QStringLiteral("Empresa"), QStringLiteral("CarpetaBanco"));
     if (c.isEmpty()) c = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     carpeta_->setText(c);
+}
+
+QLabel* frmEtiquetas::etiNombre(int i) const {
+    return i == 1 || i == 2 ? resumen_[i - 1] : nullptr;
+}
+
+void frmEtiquetas::resume_recibo(int i) {
+    QLineEdit* c = i == 1 ? desde_ : i == 2 ? hasta_ : nullptr;
+    if (!c || !resumen_[i - 1]) return;
+    // A receipt that does not exist reads as empty texts, and its client as missing.
+    const QVariant n(a_largo(c->text()));
+    const QString tabla = QStringLiteral("Recibos de Clientes");
+    const double importe = a_doble(descripcion_codigo(tabla, n, QStringLiteral("Importe")));
+    const qint32 cliente = a_largo(descripcion_codigo(tabla, n, QStringLiteral("Cliente")));
+    const QString vence = descripcion_codigo(tabla, n, QStringLiteral("Vencimiento"));
+    const QString nombre = descripcion_codigo(QStringLiteral("Clientes"), QVariant(cliente),
+                                              QStringLiteral("Razon Social"), true, true);
+    resumen_[i - 1]->setText(QStringLiteral("Vcto: ") + vence + QStringLiteral(" Importe: ") +
+                             formatea(QVariant(importe), static_cast<int>(estado().MonedaPrincipal)) +
+                             QStringLiteral(" Cliente: ") + nombre);
+}
+
+void frmEtiquetas::busca_recibo(int i) {
+    QLineEdit* c = i == 1 ? desde_ : i == 2 ? hasta_ : nullptr;
+    if (!c) return;
+    buscar_codigo(c, resumen_[i - 1], QStringLiteral("Recibos de Clientes"), QStringLiteral("Numero"),
+                  QStringLiteral("Importe"), false, QString());
+    resume_recibo(i);
+}
+
+bool frmEtiquetas::eventFilter(QObject* o, QEvent* e) {
+    const int i = o == desde_ ? 1 : o == hasta_ ? 2 : 0;
+    if (i != 0 && e->type() == QEvent::FocusOut) resume_recibo(i);
+    if (i != 0 && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_F4) {
+        busca_recibo(i);
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void frmEtiquetas::btnAbrir_Click() {

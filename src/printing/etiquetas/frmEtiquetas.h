@@ -36,6 +36,11 @@ public:
 
     Q_INVOKABLE void btnImprimir_Click();
     Q_INVOKABLE void btnAbrir_Click();
+    // The one-line summary of the receipt in range field 1 or 2, shown beside it.
+    Q_INVOKABLE void resume_recibo(int campo);
+    // The receipt search for range field 1 or 2.
+    Q_INVOKABLE void busca_recibo(int campo);
+    QLabel* etiNombre(int i) const;
 
     QLineEdit* campo(int i) const;
     // The four text lines of a free label.
@@ -55,6 +60,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void construye_libres();
@@ -69,6 +75,7 @@ private:
     QLineEdit* carpeta_ = nullptr;
     QLabel* eti_desde_ = nullptr;
     QLabel* eti_hasta_ = nullptr;
+    QLabel* resumen_[2] = {};
     QLabel* moneda_ = nullptr;
     QPushButton* btnImprimir = nullptr;
 };
