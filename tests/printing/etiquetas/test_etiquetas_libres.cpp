@@ -2,6 +2,7 @@
 
 #include "core/config/Configuracion.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/Impresora.h"
 #include "printing/etiquetas/EtiquetasLibres.h"
 #include "printing/etiquetas/frmEtiquetas.h"
 #include "ui/dialogs/options/ClavesOpciones.h"
@@ -132,6 +133,9 @@ TEST_F(EtiquetasLibres, WindowPrintsTheCopiesOrNothing) {
     EXPECT_EQ(w.campo(0)->text(), "1");
     ASSERT_EQ(w.comImpresora->count(), 1);
     EXPECT_TRUE(w.comImpresora->itemText(0).startsWith("Impresora de pruebas en "));
+    // Choosing a printer makes it this program's printer.
+    emit w.comImpresora->activated(0);
+    EXPECT_EQ(Printer().DeviceName(), "Impresora de pruebas");
     w.campo(6)->setText("Hola");
     for (const char* copias : {"", "0"}) {
         w.campo(0)->setText(copias);
