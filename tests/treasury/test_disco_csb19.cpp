@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -66,6 +67,23 @@ protected:
     QString destino;
     std::unique_ptr<frmEtiquetas> etiquetas;
 };
+
+TEST_F(DiscoCsb19, ResumenDelReciboJuntoASuNumero) {
+    inserta_cliente(12, "García SL");
+    inserta("Recibos de Clientes", {{"Numero", 100}, {"Cliente", 12}, {"Importe", 1234.5},
+                                    {"Vencimiento", QDate(2024, 3, 10)}, {"Moneda", 2}});
+    estado().MonedaPrincipal = 2;
+    QWidget* w = crea_ventana("frmEtiquetas");
+    etiquetas.reset(static_cast<frmEtiquetas*>(w));
+    fija_propiedad(w, "Tabla", "Recibos de Clientes");
+    etiquetas->campo(1)->setText("100");
+    etiquetas->campo(2)->setText("7");
+    etiquetas->resume_recibo(1);
+    etiquetas->resume_recibo(2);
+    EXPECT_EQ(etiquetas->etiNombre(1)->text(),
+              "Vcto: 10-03-2024 Importe: 1.234,50 Cliente: 12 - García SL");
+    EXPECT_EQ(etiquetas->etiNombre(2)->text(), "Vcto:  Importe: 0,00 Cliente: 0 -  ¡¡ NO EXISTE !! ");
+}
 
 TEST_F(DiscoCsb19, UnReciboEnEurosByteAByte) {
     recibo(7, 1234.5);

@@ -33,8 +33,15 @@ QString codigo_barras_128(const QString& texto) {
     qint64 posicion = 1;
     for (QChar c : t) {
         const int codigo = c.unicode() <= 255 ? c.unicode() : '?';
-        suma += posicion++ * (codigo < 123 ? codigo - 32 : codigo - 70);
-        r += c == QLatin1Char(' ') ? QChar(Blanco) : c;
+        suma += posicion++ * (codigo < 127 ? codigo - 32 : codigo - 70);
+        // "{" to "~" are values 91 to 94 of code set B, but the fonts draw 124 and 126 as start
+        // and stop: they go as the characters of those values, 161 to 164.
+        if (c == QLatin1Char(' '))
+            r += QChar(Blanco);
+        else if (codigo >= 123 && codigo <= 126)
+            r += QChar(static_cast<char16_t>(codigo + 38));
+        else
+            r += c;
     }
     // The remainder keeps the sign of the sum: a negative one counts as 0.
     r += caracter_control(suma % 103);

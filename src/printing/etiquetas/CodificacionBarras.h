@@ -10,7 +10,8 @@ namespace tarnex::impresion {
 
 // Start character, the text (trimmed of blanks, each inner blank as the character 174), the
 // check character of code set B and the stop character: "abc" gives "|abcz~", "" gives "|!~".
-// A character's value is its Latin-1 code less 32 (less 70 from 123 up); others count as "?".
+// A character's value is its Latin-1 code less 32 up to "~" (less 70 above); others count as "?".
+// "{", "|", "}" and "~" go as the characters of their values, 161 to 164.
 QString codigo_barras_128(const QString& texto);
 // The trimmed text followed by its EAN-13 check digit, weights 1 and 3 from the left; a
 // character that is no digit counts as 0 ("XXXX" gives "XXXX0", "" gives "0").

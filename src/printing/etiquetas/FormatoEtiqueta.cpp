@@ -34,7 +34,9 @@ qint16 cuenta(qint32 formato, const char* pagina, const char* margen1, const cha
     const float lado = medida(etiqueta);
     if (lado == 0.0f) return 1;
     const float util = medida(pagina) - medida(margen1) - medida(margen2);
-    const double n = std::floor(static_cast<double>(util / lado));
+    // A ten-thousandth of slack: sizes that fit exactly (29.7 - 0.7 over 7.25) count in full
+    // although single precision puts the quotient a hair below.
+    const double n = std::floor(static_cast<double>(util / lado) + 1e-4);
     // A label a thousandth of the sheet wide is no sheet anyone prints: kept within 16 bits.
     constexpr double Maximo = std::numeric_limits<qint16>::max();
     constexpr double Minimo = std::numeric_limits<qint16>::min();

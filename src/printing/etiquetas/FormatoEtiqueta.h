@@ -16,8 +16,9 @@ inline const QString TablaCamposEtiquetas = QStringLiteral("Campos Impresion Eti
 std::optional<FormatoFicha> lee_formato_etiqueta(BaseDatos& bd, qint32 codigo);
 
 // Labels across and down a sheet: the usable width (height) over the label's, rounded down, in
-// single precision; 1 for a format that does not exist or a label size of 0. Labels wider than
-// the usable width give 0, margins wider than the sheet a negative count.
+// single precision with 1e-4 of slack so an exact fit counts in full; 1 for a format that does
+// not exist or a label size of 0. Labels wider than the usable width give 0, margins wider than
+// the sheet a negative count.
 qint16 etiquetas_por_fila(qint32 formato);
 qint16 etiquetas_por_columna(qint32 formato);
 

@@ -148,7 +148,14 @@ ValorEtiqueta valor_campo_etiqueta(const DatosEtiqueta& d, const QString& campo,
     const OrigenCampos o{d.cache,      d.prueba, d.fichero,
                          d.registro,   d.definicion, d.clave,
                          estado().PaginaActual};
-    ValorCampo c = valor_campo(o, campo, r);
+    // Employees and sales agents keep their name in `Nombre`: the business-name item of their
+    // labels prints it rather than nothing.
+    QString efectivo = campo;
+    if (campo == QLatin1String("Razon Social") && d.definicion &&
+        d.definicion->posicion_campo(campo) < 0 &&
+        d.definicion->posicion_campo(QStringLiteral("Nombre")) >= 0)
+        efectivo = QStringLiteral("Nombre");
+    ValorCampo c = valor_campo(o, efectivo, r);
     v.texto = std::move(c.texto);
     v.largo = c.largo;
     v.imagen = std::move(c.imagen);

@@ -1,15 +1,32 @@
 #include "printing/etiquetas/frmEtiquetas.h"
 
+#include "printing/etiquetas/frmImprimirEtiArticulos.h"
+#include "printing/etiquetas/frmImprimirEtiquetas.h"
+
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/config/Configuracion.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/CamposTexto.h"
+#include "core/data/BusquedasClave.h"
+#include "core/widgets/Impresora.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/RutinasVentanas.h"
+#include "core/widgets/modSelImprimir.h"
+#include "printing/etiquetas/EtiquetasLibres.h"
+#include "printing/etiquetas/VentanaEtiquetas.h"
+#include "printing/lienzo/LienzoPintor.h"
+#include "ui/controls/RutinasMantenimiento.h"
 #include "treasury/remesas/DiscoCsb19.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -28,6 +45,7 @@ namespace tarnex {
 namespace {
 
 const QString Recibos = QStringLiteral("Recibos de Clientes");
+const QString Libres = QStringLiteral("Solo");
 
 QLineEdit* campo_nuevo(int indice, int largo, const QString& rotulo) {
     auto* e = new QLineEdit;
@@ -36,6 +54,20 @@ QLineEdit* campo_nuevo(int indice, int largo, const QString& rotulo) {
     e->setAccessibleName(rotulo);
     return e;
 }
+
+frmEtiquetas::LienzoEtiquetas& lienzo_prueba() {
+    static frmEtiquetas::LienzoEtiquetas f;
+    return f;
+}
+
+QLineEdit* campo_entero(int indice, const QString& rotulo) {
+    auto* e = campo_nuevo(indice, 2, rotulo);
+    e->setText(QStringLiteral("1"));
+    e->setMaximumWidth(48);
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
+    return e;
+}
+
 
 }  // namespace
 
@@ -50,6 +82,10 @@ QLineEdit* frmEtiquetas::campo(int i) const {
 void frmEtiquetas::setTabla(const QString& t) {
     if (!tabla_.isEmpty()) return;
     tabla_ = t;
+    if (t == Libres) {
+        construye_libres();
+        return;
+    }
     if (t != Recibos) return;
     setWindowTitle(QStringLiteral("Disco para Bancos según norma 19"));
     auto* forma = new QFormLayout;
@@ -62,8 +98,24 @@ void frmEtiquetas::setTabla(const QString& t) {
     eti_hasta_ = new QLabel(QStringLiteral("Hasta Recibo Nº:"));
     eti_desde_->setBuddy(desde_);
     eti_hasta_->setBuddy(hasta_);
-    forma->addRow(eti_desde_, desde_);
-    forma->addRow(eti_hasta_, hasta_);
+    QLineEdit* rango[2] = {desde_, hasta_};
+    QLabel* etiquetas[2] = {eti_desde_, eti_hasta_};
+    for (int i = 0; i < 2; ++i) {
+        resumen_[i] = new QLabel;
+        resumen_[i]->setObjectName(QStringLiteral("etiNombre(%1)").arg(i + 1));
+        resumen_[i]->setMinimumWidth(360);
+        auto* buscar = new QPushButton(QStringLiteral("..."));
+        buscar->setObjectName(QStringLiteral("btnBuscar(%1)").arg(i + 1));
+        buscar->setToolTip(QStringLiteral("Buscar Recibo"));
+        buscar->setFocusPolicy(Qt::NoFocus);
+        connect(buscar, &QPushButton::clicked, this, [this, i] { busca_recibo(i + 1); });
+        rango[i]->installEventFilter(this);
+        auto* fila_rango = new QHBoxLayout;
+        fila_rango->addWidget(rango[i]);
+        fila_rango->addWidget(buscar);
+        fila_rango->addWidget(resumen_[i], 1);
+        forma->addRow(etiquetas[i], fila_rango);
+    }
     comEstado = new QComboBox;
     comEstado->setObjectName(QStringLiteral("comEstado"));
     comEstado->addItems({QStringLiteral("Todos"), QStringLiteral("Pagado"), QStringLiteral("Pendiente")});
@@ -112,6 +164,45 @@ void frmEtiquetas::setTabla(const QString& t) {
     carpeta_->setText(c);
 }
 
+QLabel* frmEtiquetas::etiNombre(int i) const {
+    return i == 1 || i == 2 ? resumen_[i - 1] : nullptr;
+}
+
+void frmEtiquetas::resume_recibo(int i) {
+    QLineEdit* c = i == 1 ? desde_ : i == 2 ? hasta_ : nullptr;
+    if (!c || !resumen_[i - 1]) return;
+    // A receipt that does not exist reads as empty texts, and its client as missing.
+    const QVariant n(a_largo(c->text()));
+    const QString tabla = QStringLiteral("Recibos de Clientes");
+    const double importe = a_doble(descripcion_codigo(tabla, n, QStringLiteral("Importe")));
+    const qint32 cliente = a_largo(descripcion_codigo(tabla, n, QStringLiteral("Cliente")));
+    const QString vence = descripcion_codigo(tabla, n, QStringLiteral("Vencimiento"));
+    const QString nombre = descripcion_codigo(QStringLiteral("Clientes"), QVariant(cliente),
+                                              QStringLiteral("Razon Social"), true, true);
+    resumen_[i - 1]->setText(QStringLiteral("Vcto: ") + vence + QStringLiteral(" Importe: ") +
+                             formatea(QVariant(importe), static_cast<int>(estado().MonedaPrincipal)) +
+                             QStringLiteral(" Cliente: ") + nombre);
+}
+
+void frmEtiquetas::busca_recibo(int i) {
+    QLineEdit* c = i == 1 ? desde_ : i == 2 ? hasta_ : nullptr;
+    if (!c) return;
+    buscar_codigo(c, resumen_[i - 1], QStringLiteral("Recibos de Clientes"), QStringLiteral("Numero"),
+                  QStringLiteral("Importe"), false, QString());
+    resume_recibo(i);
+}
+
+bool frmEtiquetas::eventFilter(QObject* o, QEvent* e) {
+    const int i = o == desde_ ? 1 : o == hasta_ ? 2 : 0;
+    if (i != 0 && e->type() == QEvent::FocusOut) resume_recibo(i);
+    if (i != 0 && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_F4) {
+        busca_recibo(i);
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
 void frmEtiquetas::btnAbrir_Click() {
     if (!carpeta_) return;
     const QString c = QFileDialog::getExistingDirectory(this, QStringLiteral("Seleccione una carpeta:"),
@@ -119,7 +210,166 @@ void frmEtiquetas::btnAbrir_Click() {
     if (!c.isEmpty()) carpeta_->setText(c);
 }
 
+void frmEtiquetas::fija_lienzo(LienzoEtiquetas f) {
+    lienzo_prueba() = std::move(f);
+}
+
+QStringList frmEtiquetas::lineas() const {
+    QStringList l;
+    for (int i = 6; i <= 9; ++i) l << (campo(i) ? campo(i)->text() : QString());
+    return l;
+}
+
+void frmEtiquetas::construye_libres() {
+    setWindowTitle(QStringLiteral("Etiquetas"));
+    auto* v = new QVBoxLayout(this);
+    auto* forma = new QFormLayout;
+    for (int i = 6; i <= 9; ++i) {
+        const QString rotulo = QStringLiteral("Linea %1:").arg(i - 5);
+        QLineEdit* linea = campo_nuevo(i, 40, rotulo);
+        linea->setMinimumWidth(320);
+        forma->addRow(rotulo, linea);
+    }
+    v->addLayout(forma);
+
+    auto* posicion = new QHBoxLayout;
+    posicion->addWidget(new QLabel(QStringLiteral("Empezar a imprimir desde:")));
+    QLineEdit* fila = campo_entero(3, QStringLiteral("FILA:"));
+    QLineEdit* columna = campo_entero(4, QStringLiteral("COLUMNA:"));
+    auto* eti_fila = new QLabel(QStringLiteral("FILA:"));
+    eti_fila->setBuddy(fila);
+    auto* eti_columna = new QLabel(QStringLiteral("COLUMNA:"));
+    eti_columna->setBuddy(columna);
+    posicion->addWidget(eti_fila);
+    posicion->addWidget(fila);
+    posicion->addWidget(eti_columna);
+    posicion->addWidget(columna);
+    posicion->addStretch(1);
+    QLineEdit* copias = campo_entero(0, QStringLiteral("Copias:"));
+    auto* eti_copias = new QLabel(QStringLiteral("Copias:"));
+    eti_copias->setBuddy(copias);
+    QSpinBox* flechas = impresion::VentanaEtiquetas::flechas_de(copias);
+    posicion->addWidget(eti_copias);
+    posicion->addWidget(copias);
+    posicion->addWidget(flechas);
+    v->addLayout(posicion);
+
+    auto* impresora = new QHBoxLayout;
+    auto* eti_impresora = new QLabel(QStringLiteral("Impresora:"));
+    comImpresora = new QComboBox;
+    comImpresora->setObjectName(QStringLiteral("comImpresora"));
+    eti_impresora->setBuddy(comImpresora);
+    btnPropiedades = new QPushButton(QStringLiteral("..."));
+    btnPropiedades->setObjectName(QStringLiteral("btnPropiedades"));
+    btnPropiedades->setToolTip(QStringLiteral("Propiedades"));
+    btnPropiedades->setAccessibleName(QStringLiteral("Propiedades"));
+    impresora->addWidget(eti_impresora);
+    impresora->addWidget(comImpresora, 1);
+    impresora->addWidget(btnPropiedades);
+    v->addLayout(impresora);
+
+    auto* botones = new QHBoxLayout;
+    btnOpciones = new QPushButton(QStringLiteral("&Opciones ..."));
+    btnOpciones->setObjectName(QStringLiteral("btnOpciones"));
+    btnImprimir = new QPushButton(QStringLiteral("&Imprimir"));
+    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
+    auto* salir = new QPushButton(QStringLiteral("&Salir"));
+    salir->setObjectName(QStringLiteral("btnSalir"));
+    botones->addWidget(btnOpciones);
+    botones->addStretch(1);
+    botones->addWidget(btnImprimir);
+    botones->addWidget(salir);
+    v->addLayout(botones);
+
+    connect(btnImprimir, &QPushButton::clicked, this, [this] { btnImprimir_Click(); });
+    connect(salir, &QPushButton::clicked, this, &QWidget::close);
+    connect(btnOpciones, &QPushButton::clicked, this, [this] { abre_opciones(); });
+    connect(btnPropiedades, &QPushButton::clicked, this, [this] { propiedades_impresora(); });
+    carga_impresoras();
+    connect(comImpresora, &QComboBox::activated, this, [this](int i) {
+        const QString nombre = comImpresora->itemData(i).toString();
+        if (!nombre.isEmpty()) EstablecerImpresoraPredeterminada(nombre);
+    });
+}
+
+void frmEtiquetas::carga_impresoras() {
+    comImpresora->clear();
+    btnPropiedades->setEnabled(false);
+    if (!hay_impresoras()) return;
+    const QString actual = Printer().DeviceName();
+    int elegida = 0;
+    const QStringList nombres = impresoras_instaladas();
+    for (int i = 0; i < nombres.size(); ++i) {
+        // Qt knows no port: the printer's location stands in its place.
+        const QString lugar = QPrinterInfo::printerInfo(nombres[i]).location();
+        comImpresora->addItem(nombres[i] + QStringLiteral(" en ") + lugar, nombres[i]);
+        if (nombres[i] == actual) elegida = i;
+    }
+    comImpresora->setCurrentIndex(elegida);
+    btnPropiedades->setEnabled(true);
+}
+
+void frmEtiquetas::propiedades_impresora() {
+    QPrintDialog d(&Printer().qprinter(), this);
+    d.setOption(QAbstractPrintDialog::PrintToFile, false);
+    d.setOption(QAbstractPrintDialog::PrintSelection, false);
+    d.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    d.setWindowTitle(QStringLiteral("Configurar impresión"));
+    d.exec();
+}
+
+void frmEtiquetas::abre_opciones() {
+    QWidget* w = crea_ventana_o_avisa(QStringLiteral("frmOpcionesEtiquetas"));
+    if (!w) return;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    muestra_ventana(w, false);
+}
+
+void frmEtiquetas::imprime_libres() {
+    const int copias = a_entero(campo(0)->text());
+    if (copias < 1) return;
+    std::unique_ptr<impresion::Lienzo> lienzo;
+    if (lienzo_prueba()) {
+        lienzo = lienzo_prueba()();
+    } else {
+        if (!hay_impresoras()) {
+            aviso_sin_impresora();
+            return;
+        }
+        if (Printer().activa()) return;
+        lienzo = std::make_unique<impresion::LienzoPintor>(Printer().qprinter());
+    }
+    if (lienzo->necesita_impresora() && !hay_impresoras()) {
+        aviso_sin_impresora();
+        return;
+    }
+    try {
+        impresion::imprime_etiquetas_libres(*lienzo, lineas(), copias,
+                                            static_cast<int>(std::lround(a_doble(campo(3)->text()))),
+                                            static_cast<int>(std::lround(a_doble(campo(4)->text()))));
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+}
+
+void frmEtiquetas::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_S && e->modifiers() == Qt::ControlModifier) {
+        close();
+        return;
+    }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        focusNextChild();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape) return;
+    QWidget::keyPressEvent(e);
+}
+
 void frmEtiquetas::btnImprimir_Click() {
+    if (tabla_ == Libres) {
+        imprime_libres();
+        return;
+    }
     if (tabla_ != Recibos) {
         muestra_ventana_no_disponible();
         return;
@@ -153,6 +403,10 @@ void frmEtiquetas::closeEvent(QCloseEvent* e) {
 
 void registra_ventana_etiquetas() {
     registra_ventana(QStringLiteral("frmEtiquetas"), [] { return new frmEtiquetas; });
+    registra_ventana(QStringLiteral("frmImprimirEtiquetas"),
+                     [] { return new impresion::frmImprimirEtiquetas; });
+    registra_ventana(QStringLiteral("frmImprimirEtiArticulos"),
+                     [] { return new impresion::frmImprimirEtiArticulos; });
 }
 
 }  // namespace tarnex

@@ -1,18 +1,28 @@
 #pragma once
 
-// The label printing window. With `Tabla` "Recibos de Clientes" it is the direct-debit disk
-// window: a range of client receipts into the bank file of norm 19.
+// The label printing window. With `Tabla` "Solo" it prints free labels: four typed lines, a
+// number of copies from a sheet position, on a chosen printer. With `Tabla` "Recibos de
+// Clientes" it is the direct-debit disk window: a range of client receipts into the bank file
+// of norm 19.
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+#include <functional>
+#include <memory>
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
 namespace tarnex {
+
+namespace impresion {
+class Lienzo;
+}
 
 class frmEtiquetas : public QWidget {
     Q_OBJECT
@@ -26,8 +36,22 @@ public:
 
     Q_INVOKABLE void btnImprimir_Click();
     Q_INVOKABLE void btnAbrir_Click();
+    // The one-line summary of the receipt in range field 1 or 2, shown beside it.
+    Q_INVOKABLE void resume_recibo(int campo);
+    // The receipt search for range field 1 or 2.
+    Q_INVOKABLE void busca_recibo(int campo);
+    QLabel* etiNombre(int i) const;
 
     QLineEdit* campo(int i) const;
+    // The four text lines of a free label.
+    QStringList lineas() const;
+    // The canvas of a free-label run; by default the program's printer. Tests record it.
+    using LienzoEtiquetas = std::function<std::unique_ptr<impresion::Lienzo>()>;
+    static void fija_lienzo(LienzoEtiquetas f);
+
+    QComboBox* comImpresora = nullptr;
+    QPushButton* btnPropiedades = nullptr;
+    QPushButton* btnOpciones = nullptr;
     QLineEdit* TxtFecha = nullptr;
     QComboBox* comEstado = nullptr;
     QRadioButton* opt163 = nullptr;
@@ -35,14 +59,23 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void construye_libres();
+    void carga_impresoras();
+    void imprime_libres();
+    void propiedades_impresora();
+    void abre_opciones();
+
     QString tabla_;
     QLineEdit* desde_ = nullptr;
     QLineEdit* hasta_ = nullptr;
     QLineEdit* carpeta_ = nullptr;
     QLabel* eti_desde_ = nullptr;
     QLabel* eti_hasta_ = nullptr;
+    QLabel* resumen_[2] = {};
     QLabel* moneda_ = nullptr;
     QPushButton* btnImprimir = nullptr;
 };

@@ -330,22 +330,26 @@ std::optional<QString> fuente_codigo_barras(const QString& campo) {
     return QString::fromLatin1(fuentes[static_cast<std::size_t>(i)]);
 }
 
-std::vector<PosicionEtiqueta> recorrido_etiquetas(int cuantas, int por_fila, int por_columna) {
+void avanza_etiqueta(PosicionEtiqueta& p, int por_fila, int por_columna) {
     por_fila = std::max(por_fila, 1);
     por_columna = std::max(por_columna, 1);
+    if (++p.columna > por_fila) {
+        p.columna = 1;
+        ++p.fila;
+    }
+    if (p.fila > por_columna) {
+        p.fila = 1;
+        p.columna = 1;
+        ++p.pagina;
+    }
+}
+
+std::vector<PosicionEtiqueta> recorrido_etiquetas(int cuantas, int por_fila, int por_columna) {
     std::vector<PosicionEtiqueta> r;
     PosicionEtiqueta p;
     for (int n = 0; n < cuantas; ++n) {
         r.push_back(p);
-        if (++p.columna > por_fila) {
-            p.columna = 1;
-            ++p.fila;
-        }
-        if (p.fila > por_columna) {
-            p.fila = 1;
-            p.columna = 1;
-            ++p.pagina;
-        }
+        avanza_etiqueta(p, por_fila, por_columna);
     }
     return r;
 }

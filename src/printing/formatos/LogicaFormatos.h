@@ -138,6 +138,9 @@ struct PosicionEtiqueta {
     bool operator==(const PosicionEtiqueta&) const = default;
 };
 std::vector<PosicionEtiqueta> recorrido_etiquetas(int cuantas, int por_fila, int por_columna);
+// The place after `p`: the next column, the next row's first after the last column, the next
+// sheet's first place after the last row. A start beyond the sheet moves on from where it is.
+void avanza_etiqueta(PosicionEtiqueta& p, int por_fila, int por_columna);
 
 // The format that the screen holds, ready for `escribe_formato`: each header field converted to
 // its column, options Yes only when ticked (and enabled for the invoice options), and one item

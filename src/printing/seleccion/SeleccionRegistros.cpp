@@ -13,6 +13,8 @@
 #include "ui/dialogs/options/FavoritosFormatos.h"
 
 #include <QDir>
+#include <algorithm>
+#include <cmath>
 #include <QHash>
 #include <QRegularExpression>
 #include <exception>
@@ -228,11 +230,11 @@ int copias_de_texto(const QString& texto) {
     return ok && n > 0 ? n : 0;
 }
 
-Formatos formatos_de(const QString& fichero, bool documentos) {
+namespace {
+
+Formatos lee_formatos(const QString& tabla, const QString& fichero) {
     Formatos f;
     try {
-        const QString tabla = documentos ? QStringLiteral("Formatos Impresion Documentos")
-                                         : QStringLiteral("Formatos Impresion Ficheros");
         auto rs = base_datos_empresa().OpenRecordset(
             QStringLiteral("SELECT [Codigo], [Descripcion] FROM ") + cita_identificador(tabla) +
                 QStringLiteral(" WHERE [Fichero] = ? ORDER BY [Codigo]"),
@@ -245,6 +247,21 @@ Formatos formatos_de(const QString& fichero, bool documentos) {
     } catch (const std::exception&) {
         // A format table that cannot be read leaves the box empty.
     }
+    return f;
+}
+
+}  // namespace
+
+Formatos formatos_etiquetas(const QString& fichero) {
+    Formatos f = lee_formatos(QStringLiteral("Formatos Impresion Etiquetas"), fichero);
+    if (!f.codigos.isEmpty()) f.seleccion = 0;
+    return f;
+}
+
+Formatos formatos_de(const QString& fichero, bool documentos) {
+    Formatos f = lee_formatos(documentos ? QStringLiteral("Formatos Impresion Documentos")
+                                         : QStringLiteral("Formatos Impresion Ficheros"),
+                              fichero);
     if (f.codigos.isEmpty()) return f;
     f.seleccion = 0;
     try {
@@ -299,6 +316,88 @@ QStringList columnas_documentos(const QString& tabla) {
     QStringList l = {QStringLiteral("Num."), segundo};
     if (campos.size() > 2) l << campos.value(2);
     return l;
+}
+
+namespace {
+
+QString cuenta_texto(qint64 n) {
+    return QString::number(n);
+}
+
+}  // namespace
+
+std::vector<Fila> filas_etiquetas_articulos(const Criterios& c, bool segun_stock) {
+    std::vector<Fila> filas;
+    const QString tabla = QStringLiteral("Articulos");
+    try {
+        const DefTabla def = definicion(tabla);
+        const int stock = def.posicion_campo(QStringLiteral("Stock"));
+        const int ubicacion = def.posicion_campo(QStringLiteral("Ubicacion"));
+        recorre(tabla, def, c, [&](Recordset& rs) {
+            Fila f;
+            f.numero = formatea(rs.valor(0));
+            qint64 n = 1;
+            if (segun_stock && stock >= 0) {
+                bool ok = false;
+                const double v = rs.valor(stock).toDouble(&ok);
+                n = ok ? std::max<qint64>(1, static_cast<qint64>(std::floor(v))) : 1;
+            }
+            f.columnas << formatea(rs.valor(1)) << QString() << QString() << cuenta_texto(n)
+                       << (ubicacion >= 0 ? formatea(rs.valor(ubicacion)) : QString());
+            filas.push_back(std::move(f));
+        });
+    } catch (const std::exception&) {
+        filas.clear();
+    }
+    return filas;
+}
+
+Fila fila_etiqueta_articulo(const QString& referencia) {
+    Fila f;
+    f.numero = referencia;
+    f.marcada = true;
+    QString descripcion, ubicacion;
+    try {
+        const QString tabla = QStringLiteral("Articulos");
+        descripcion = descripcion_codigo(tabla, referencia, campo_n(definicion(tabla), 1));
+        ubicacion = descripcion_codigo(tabla, referencia, QStringLiteral("Ubicacion"));
+    } catch (const std::exception&) {
+        // An article that cannot be read keeps its row, without description or location.
+    }
+    f.columnas << descripcion << QString() << QString() << QStringLiteral("1") << ubicacion;
+    return f;
+}
+
+std::vector<Fila> filas_lineas_compra(const QString& documento, const QString& numero) {
+    static const QStringList tipos = {
+        QStringLiteral("Pedidos a Proveedores"), QStringLiteral("Albaranes de Compra"),
+        QStringLiteral("Facturas de Compra"), QStringLiteral("Notas de Compra")};
+    std::vector<Fila> filas;
+    if (!tipos.contains(documento)) return filas;
+    bool ok = false;
+    const qint32 n = numero.trimmed().toInt(&ok);
+    if (!ok) return filas;
+    try {
+        auto rs = base_datos_empresa().OpenRecordset(
+            QStringLiteral("SELECT [Articulo], [Descripcion], [Cantidad] FROM ") +
+                cita_identificador(QStringLiteral("Lineas ") + documento) +
+                QStringLiteral(" WHERE [Numero] = ? ORDER BY [Linea]"),
+            TipoRecordset::Dinamico, {n});
+        for (; !rs->Eof(); rs->MoveNext()) {
+            Fila f;
+            f.numero = formatea(rs->valor(0));
+            f.marcada = true;
+            // Halves go to the even count, as the quantity is rounded everywhere else.
+            const double cantidad = std::nearbyint(rs->valor(2).toDouble());
+            f.columnas << formatea(rs->valor(1)) << QString() << QString()
+                       << cuenta_texto(cantidad > 0 ? static_cast<qint64>(cantidad) : 0)
+                       << QString();
+            filas.push_back(std::move(f));
+        }
+    } catch (const std::exception&) {
+        filas.clear();
+    }
+    return filas;
 }
 
 QStringList columnas_fichas(const QString& tabla) {

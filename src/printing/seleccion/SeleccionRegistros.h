@@ -66,6 +66,10 @@ struct Criterios {
     bool copias = false;   // documents: the client's copies column
 };
 
+// The label formats of a table ([Formatos Impresion Etiquetas]), in code order, the first one
+// chosen.
+Formatos formatos_etiquetas(const QString& fichero);
+
 // The text test of the search mode.
 bool pasa_busqueda(const QString& valor, const QString& texto, TipoBusqueda tipo, bool mayusculas);
 
@@ -87,6 +91,19 @@ QString total_fila(const QString& tabla, const QString& numero);
 
 // Record list (record-card print selection): party codes shown with six digits.
 std::vector<Fila> filas_fichas(const QString& tabla, const QString& codigo, const Criterios& c);
+
+// Article rows of the label window: the reference, the description, empty size and colour
+// columns, the label count and the location. The count is 1, or with `segun_stock` the stock
+// taken down to a whole number, at least 1.
+std::vector<Fila> filas_etiquetas_articulos(const Criterios& c, bool segun_stock);
+// The same row for one article by its reference: count 1, checked; an unknown reference keeps
+// its row with an empty description and location.
+Fila fila_etiqueta_articulo(const QString& referencia);
+// One checked row per line of a purchase document ("Albaranes de Compra"...; `numero` the
+// series and counter text): the line's article and description, the quantity rounded (halves
+// to even) as the count, 0 when not above 0. An unknown kind or a number that is no whole number
+// gives no rows.
+std::vector<Fila> filas_lineas_compra(const QString& documento, const QString& numero);
 
 // Header captions of the record-card list ("Cod." or "Referencia", then the second field).
 QStringList columnas_fichas(const QString& tabla);

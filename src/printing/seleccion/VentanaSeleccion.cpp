@@ -51,6 +51,14 @@ void ModeloSeleccion::marca_todas(bool marcada) {
         emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::CheckStateRole});
 }
 
+void ModeloSeleccion::fija_columna(int fila, int k, const QString& texto) {
+    if (fila < 0 || fila >= rowCount() || k < 0) return;
+    Fila& f = filas_[static_cast<std::size_t>(fila)];
+    while (f.columnas.size() <= k) f.columnas << QString();
+    f.columnas[k] = texto;
+    emit dataChanged(index(fila, k + 1), index(fila, k + 1), {Qt::DisplayRole});
+}
+
 QStringList ModeloSeleccion::marcadas() const {
     QStringList l;
     for (const Fila& f : filas_)

@@ -36,6 +36,8 @@ public:
     void fija_filas(std::vector<Fila> filas, Total total = {});
     const std::vector<Fila>& filas() const { return filas_; }
     void marca_todas(bool marcada);
+    // Replaces the further column `k` (0 the first after the number) of a row.
+    void fija_columna(int fila, int k, const QString& texto);
     // Numbers of the checked rows, in list order.
     QStringList marcadas() const;
 
@@ -112,6 +114,8 @@ protected:
     QPushButton* boton_salida(const QString& nombre, const QString& texto);
     // Extra controls beside the format box (the copies of the document window).
     QHBoxLayout* fila_formato() const { return filaFormato_; }
+    // The row of the output buttons (the label windows put the sheet's start position there).
+    QHBoxLayout* fila_salidas() const { return filaSalidas_; }
     // Runs the list refresh with the wait message for every mode but the current record.
     void refresca(const QString& espera, const std::function<void()>& llena);
     void ajusta_columnas(const QList<int>& anchos_twips);

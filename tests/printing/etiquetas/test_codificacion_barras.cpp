@@ -29,6 +29,10 @@ TEST(CodificacionBarras, Codigo128) {
         {QString(QChar(1)) + QChar(1) + QChar(1) + QChar(1) + QChar(1) + QChar(1) + QChar(1) +
              QChar(1) + QChar(1) + QChar(1) + QChar(1) + QChar(1) + QChar(1) + QChar(1),
          QString(QChar(124)) + QString(14, QChar(1)) + QChar(174) + QChar(126)},
+        {"H9", codigos({124, 72, 57, 161, 126})},
+        // "{" to "~" are values 91 to 94 sent as 161 to 164: a raw "|" would draw a start symbol.
+        {"a{b", codigos({124, 97, 161, 98, 66, 126})},
+        {"|~", codigos({124, 162, 164, 107, 126})},
         {"XXXXXX", codigos({124, 88, 88, 88, 88, 88, 88, 76, 126})},
     };
     for (const auto& c : casos) EXPECT_EQ(codigo_barras_128(c.texto), c.esperado) << c.texto.toStdString();

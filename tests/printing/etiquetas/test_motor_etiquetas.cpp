@@ -272,7 +272,11 @@ TEST_F(MotorEtiquetas, CuentasDeEtiquetasPorHoja) {
         {{{"Margen Pagina Izquierdo", 0.0}, {"Margen Pagina Derecho", 0.0}}, 3, 8},
         {{{"Margen Pagina Izquierdo", 0.0}, {"Margen Pagina Derecho", 0.0}, {"Tamaño Etiqueta Ancho", 7.01}}, 2, 8},
         {{{"Tamaño Etiqueta Ancho", 5.0}, {"Distancia Etiqueta Horizontal", 0.5}}, 4, 8},
+        {{{"Tamaño Etiqueta Ancho", 6.67}}, 2, 8},
         {{{"Tamaño Etiqueta Ancho", 25.0}}, 0, 8},
+        // Exact fits that single precision puts a hair below the whole count.
+        {{{"Tamaño Pagina Ancho", 29.7}, {"Margen Pagina Izquierdo", 0.35}, {"Margen Pagina Derecho", 0.35}, {"Tamaño Etiqueta Ancho", 7.25}}, 4, 8},
+        {{{"Tamaño Pagina Alto", 20.3}, {"Margen Pagina Superior", 0.0}, {"Margen Pagina Inferior", 0.0}, {"Tamaño Etiqueta Alto", 2.9}}, 2, 7},
         {{{"Tamaño Pagina Ancho", 10.0}, {"Margen Pagina Izquierdo", 6.0}, {"Margen Pagina Derecho", 6.0}, {"Tamaño Etiqueta Ancho", 5.0}}, -1, 8},
         {{{"Tamaño Etiqueta Ancho", QVariant()}, {"Tamaño Etiqueta Alto", 0.0}}, 1, 1},
     };

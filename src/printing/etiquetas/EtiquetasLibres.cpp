@@ -1,0 +1,120 @@
+#include "printing/etiquetas/EtiquetasLibres.h"
+
+#include "core/config/Configuracion.h"
+#include "core/text/Formato.h"
+#include "printing/formatos/LogicaFormatos.h"
+#include "printing/lienzo/Lienzo.h"
+#include "printing/valores/ContextoImpresion.h"
+#include "ui/dialogs/options/ClavesOpciones.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarnex::impresion {
+
+namespace {
+
+constexpr double TwipsPorMilimetro = 56.7;
+constexpr double TwipsPorCentimetro = 567.0;
+
+QString ajuste(const QString& clave) {
+    return GetSetting(opciones::SeccionEtiquetas, clave);
+}
+
+// A length in millimetres: the stored value, or the key's default when it reads as 0.
+double milimetros(const char* clave) {
+    const QString nombre = QString::fromUtf8(clave);
+    const float v = static_cast<float>(a_simple(ajuste(nombre)));
+    if (v != 0.0f) return v;
+    for (const opciones::MedidaEtiqueta& m : opciones::medidas_etiquetas())
+        if (nombre == QString::fromUtf8(m.clave)) return m.defecto;
+    return 0;
+}
+
+double twips(const char* clave) {
+    return static_cast<float>(milimetros(clave) * TwipsPorMilimetro);
+}
+
+qint16 cuenta(const char* hoja, const char* margen1, const char* margen2, const char* etiqueta) {
+    const float util = static_cast<float>(milimetros(hoja)) - static_cast<float>(milimetros(margen1)) -
+                       static_cast<float>(milimetros(margen2));
+    const float lado = static_cast<float>(milimetros(etiqueta));
+    if (lado == 0.0f) return 1;
+    const double n = std::floor(static_cast<double>(util / lado) + 1e-4);
+    return static_cast<qint16>(std::clamp(n, -32768.0, 32767.0));
+}
+
+}  // namespace
+
+qint16 columnas_etiquetas_libres() {
+    return cuenta("EtiTamañoPagAncho", "EtiMargenPagIzquierdo", "EtiMargenPagDerecho",
+                  "EtiTamañoEtiAncho");
+}
+
+qint16 filas_etiquetas_libres() {
+    return cuenta("EtiTamañoPagAlto", "EtiMargenPagSuperior", "EtiMargenPagInferior",
+                  "EtiTamañoEtiAlto");
+}
+
+void imprime_etiqueta_libre(Lienzo& lienzo, const QStringList& lineas, int fila, int columna) {
+    const double pag_arriba = twips("EtiMargenPagSuperior");
+    const double pag_izquierda = twips("EtiMargenPagIzquierdo");
+    const double ancho = twips("EtiTamañoEtiAncho");
+    const double alto = twips("EtiTamañoEtiAlto");
+    const double eti_arriba = twips("EtiMargenEtiSuperior");
+    const double eti_izquierda = twips("EtiMargenEtiIzquierdo");
+    const double eti_abajo = twips("EtiMargenEtiInferior");
+    deja_pasar_eventos();
+
+    FuenteLienzo f = lienzo.Fuente;
+    f.nombre = ajuste(opciones::EtiNombreFuente);
+    if (f.nombre.isEmpty()) f.nombre = opciones::FuenteEtiquetasDefecto;
+    const double tamano = a_simple(ajuste(QStringLiteral("EtiTamañoFuente")));
+    f.tamano = tamano != 0 ? tamano : 10;
+    // Only the exact word switches a style on.
+    const auto estilo = [](const char* clave) {
+        return ajuste(QString::fromUtf8(clave)) == QLatin1String("Si");
+    };
+    f.negrita = estilo(opciones::estilos_etiquetas()[0]);
+    f.cursiva = estilo(opciones::estilos_etiquetas()[1]);
+    f.subrayado = estilo(opciones::estilos_etiquetas()[2]);
+    lienzo.Fuente = f;
+
+    const double x = pag_izquierda + (columna - 1) * ancho + eti_izquierda;
+    double y = pag_arriba + (fila - 1) * alto + eti_arriba;
+    const double limite = pag_arriba + (fila - 1) * alto + alto - eti_abajo;
+    const auto escribe = [&](const QString& texto) {
+        lienzo.CurrentX = x / TwipsPorCentimetro;
+        lienzo.CurrentY = y / TwipsPorCentimetro;
+        lienzo.Print(texto);
+    };
+    escribe(lineas.value(0));
+    for (int i = 1; i < 4; ++i) {
+        const double h = lienzo.Fuente.tamano * 20;
+        y += h + std::floor(h / 5);
+        if (y + h >= limite) break;
+        escribe(lineas.value(i));
+    }
+}
+
+int imprime_etiquetas_libres(Lienzo& lienzo, const QStringList& lineas, int copias, int fila,
+                             int columna) {
+    if (copias < 1) return 0;
+    const int por_fila = columnas_etiquetas_libres();
+    const int por_columna = filas_etiquetas_libres();
+    formatos::PosicionEtiqueta p{1, fila, columna};
+    int pagina = 1;
+    for (int n = 0; n < copias; ++n) {
+        // A sheet is started only for a label that goes on it: no blank sheet at the end.
+        if (p.pagina != pagina) {
+            lienzo.NewPage();
+            pagina = p.pagina;
+        }
+        imprime_etiqueta_libre(lienzo, lineas, p.fila, p.columna);
+        formatos::avanza_etiqueta(p, por_fila, por_columna);
+    }
+    lienzo.EndDoc();
+    return pagina;
+}
+
+}  // namespace tarnex::impresion
