@@ -15,7 +15,9 @@
 #include <QDateTime>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <set>
 
 namespace tarnex {
 
@@ -243,11 +245,15 @@ QString SelloHashDocumento(const QString& tipo, qint32 numero, bool escribir) {
     // Lines first: the header's seal ends with theirs.
     QString sellos_lineas;
     QString resultado = QStringLiteral("Emitida");
-    auto revisa = [&](Recordset& rs, const QString& sello) {
+    auto revisa = [&](Recordset& rs, const QString& tabla_fila, const QString& sello) {
         if (escribir) {
-            rs.Edit();
-            rs.fija(QStringLiteral("hash"), sello);
-            rs.Update();
+            // A row whose seal holds already is left alone (a header write keeps its lines); the
+            // seal is written by the row's identity, without reading the row back.
+            const int p = rs.posicion_campo(QStringLiteral("hash"));
+            if (p < 0) throw ErrorTarnex(3265, QStringLiteral("No se encontró el elemento hash en esta colección"));
+            if (rs.valor(p).toString() == sello) return;
+            bd.Execute(QStringLiteral("UPDATE %1 SET [hash] = ? WHERE rowid = ?").arg(cita_identificador(tabla_fila)),
+                       {sello, rs.Bookmark()});
             return;
         }
         if (resultado != QLatin1String("Emitida")) return;
@@ -268,14 +274,14 @@ QString SelloHashDocumento(const QString& tipo, qint32 numero, bool escribir) {
         for (; !lin->Eof(); lin->MoveNext()) {
             const QString s = sello_fila(*lin);
             sellos_lineas += s;
-            revisa(*lin, s);
+            revisa(*lin, QStringLiteral("Lineas ") + tipo, s);
         }
     }
     auto cab = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
                                     .arg(cita_identificador(tabla), cita_identificador(clave)),
                                 TipoRecordset::Dinamico, {numero});
     if (!cab->Eof())
-        revisa(*cab, sello_fila(*cab, sellos_lineas));
+        revisa(*cab, tabla, sello_fila(*cab, sellos_lineas));
     else if (!escribir)
         // Lines left without their header were tampered with; nothing stored is no document.
         resultado = sellos_lineas.isEmpty() ? QString() : QStringLiteral("Modificada");
@@ -295,6 +301,77 @@ QString EscrituraSellada(const QString& tipo, qint32 numero, const std::function
     if (antes == QLatin1String("Emitida")) SelloHashDocumento(tipo, numero, true);
     tr.confirma();
     return antes;
+}
+
+void EscriturasSelladasCabecera(const QString& tipo, const std::vector<qint32>& numeros,
+                                const std::function<void(qint32)>& escritura) {
+    if (!es_tipo_sellado(tipo)) {
+        for (qint32 n : numeros) escritura(n);
+        return;
+    }
+    const bool recibo = tipo == QLatin1String("Recibos de Clientes");
+    BaseDatos& bd = base_datos_empresa();
+    const QString tabla = recibo ? tipo : cabecera(tipo);
+    const QString clave = cita_identificador(recibo ? campo_clave_tabla(tipo) : QStringLiteral("Numero"));
+    const QString sql_cabeceras = QStringLiteral("SELECT * FROM %1 WHERE %2 >= ? AND %2 <= ?").arg(cita_identificador(tabla), clave);
+    const QString sql_lineas = QStringLiteral("SELECT * FROM %1 WHERE [Numero] >= ? AND [Numero] <= ? ORDER BY [Numero], [Linea]")
+                                   .arg(cita_identificador(QStringLiteral("Lineas ") + tipo));
+    Transaccion tr(bd);
+    // A block of documents at a time, its rows read over its range of numbers: each read serves
+    // many of them, and no block is large.
+    constexpr std::size_t Bloque = 500;
+    for (std::size_t i = 0; i < numeros.size(); i += Bloque) {
+        const std::vector<qint32> en_orden(numeros.begin() + static_cast<std::ptrdiff_t>(i),
+                                           numeros.begin() + static_cast<std::ptrdiff_t>(std::min(numeros.size(), i + Bloque)));
+        std::vector<qint32> bloque = en_orden;
+        std::sort(bloque.begin(), bloque.end());
+        const QVariantList rango{bloque.front(), bloque.back()};
+        auto en_bloque = [&](const QVariant& v) { return std::binary_search(bloque.begin(), bloque.end(), v.toInt()); };
+        // The check of each document, as SelloHashDocumento makes it: every stored seal holds.
+        std::map<qint32, QString> lineas;
+        std::map<qint32, bool> sellado;
+        for (qint32 n : bloque) sellado[n] = true;
+        if (!recibo) {
+            auto lin = bd.OpenRecordset(sql_lineas, TipoRecordset::Dinamico, rango);
+            const int pn = lin->posicion_campo(QStringLiteral("Numero"));
+            const int ph = lin->posicion_campo(QStringLiteral("hash"));
+            for (; !lin->Eof(); lin->MoveNext()) {
+                const QVariant n = lin->valor(pn);
+                if (!en_bloque(n)) continue;
+                const QString sello = sello_fila(*lin);
+                lineas[n.toInt()] += sello;
+                if (ph < 0 || lin->valor(ph).toString() != sello) sellado[n.toInt()] = false;
+            }
+        }
+        {
+            std::set<qint32> vistas;
+            auto cab = bd.OpenRecordset(sql_cabeceras, TipoRecordset::Dinamico, rango);
+            const int pn = cab->posicion_campo(recibo ? campo_clave_tabla(tipo) : QStringLiteral("Numero"));
+            const int ph = cab->posicion_campo(QStringLiteral("hash"));
+            for (; !cab->Eof(); cab->MoveNext()) {
+                const QVariant n = cab->valor(pn);
+                if (!en_bloque(n)) continue;
+                vistas.insert(n.toInt());
+                if (ph < 0 || cab->valor(ph).toString() != sello_fila(*cab, lineas[n.toInt()])) sellado[n.toInt()] = false;
+            }
+            for (auto& [n, ok] : sellado)
+                if (!vistas.count(n)) ok = false;
+        }
+        for (qint32 n : en_orden) escritura(n);
+        // Those whose seal held are sealed again; their lines, untouched, keep theirs.
+        auto cab = bd.OpenRecordset(sql_cabeceras, TipoRecordset::Dinamico, rango);
+        const int pn = cab->posicion_campo(recibo ? campo_clave_tabla(tipo) : QStringLiteral("Numero"));
+        const int ph = cab->posicion_campo(QStringLiteral("hash"));
+        for (; !cab->Eof(); cab->MoveNext()) {
+            const QVariant n = cab->valor(pn);
+            if (!en_bloque(n) || !sellado[n.toInt()]) continue;
+            const QString sello = sello_fila(*cab, lineas[n.toInt()]);
+            if (cab->valor(ph).toString() != sello)
+                bd.Execute(QStringLiteral("UPDATE %1 SET [hash] = ? WHERE rowid = ?").arg(cita_identificador(tabla)),
+                           {sello, cab->Bookmark()});
+        }
+    }
+    tr.confirma();
 }
 
 }  // namespace tarnex
