@@ -1,0 +1,317 @@
+// The spreadsheet accounting links over a real company: every file read back with openpyxl, its
+// values and the type of each cell, and the two windows driven offscreen.
+
+#include "PruebaEnlace.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "exchange/spreadsheet_link/ExportacionesHojas.h"
+#include "exchange/spreadsheet_link/VentanaEnlaceHojas.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+using namespace tarnex;
+using namespace tarnex::pruebas;
+
+namespace {
+
+// A sheet as openpyxl reads it: [row][column] from 1, each cell its value and data_type.
+struct Libro {
+    QJsonArray filas;
+    int filas_n() const { return static_cast<int>(filas.size()); }
+    int columnas() const { return filas.isEmpty() ? 0 : static_cast<int>(filas.at(0).toArray().size()); }
+    QJsonArray celda(int r, int c) const { return filas.at(r - 1).toArray().at(c - 1).toArray(); }
+    QJsonValue v(int r, int c) const { return celda(r, c).at(0); }
+    QString tipo(int r, int c) const { return celda(r, c).at(1).toString(); }
+    QString texto(int r, int c) const { return v(r, c).toString(); }
+    double numero(int r, int c) const { return v(r, c).toDouble(); }
+    bool vacia(int r, int c) const { return v(r, c).isNull(); }
+    QStringList fila_titulos() const {
+        QStringList t;
+        for (const QJsonValue& x : filas.at(0).toArray()) t << x.toArray().at(0).toString();
+        return t;
+    }
+};
+
+Libro lee_xlsx(const QString& fichero) {
+    static const char* guion =
+        "import sys, json, datetime, openpyxl\n"
+        "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+        "def v(c):\n"
+        "    x = c.value\n"
+        "    return x.date().isoformat() if isinstance(x, datetime.datetime) else x\n"
+        "print(json.dumps([[[v(c), c.data_type] for c in r] for r in ws.iter_rows()]))\n";
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(guion), fichero});
+    Libro l;
+    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "openpyxl could not read " << fichero.toStdString() << ": " << p.readAllStandardError().toStdString();
+        return l;
+    }
+    l.filas = QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+    return l;
+}
+
+class EnlaceHojas : public PruebaEnlace {
+protected:
+    void SetUp() override {
+        PruebaEnlace::SetUp();
+        QDir().mkpath(carpeta_enlace());
+        tipos_impuestos({{1, 21, 5.2}, {2, 10, 1.4}, {3, 4, 0.5}, {4, 0, 0}});
+    }
+    template <class V>
+    V* ventana() {
+        auto* v = new V;
+        v->campo(0)->setText(carpeta_enlace());
+        return v;
+    }
+    QString fichero(const QString& nombre) const { return QDir(carpeta_enlace()).filePath(nombre); }
+    Libro lee(const QString& nombre) const { return lee_xlsx(fichero(nombre)); }
+    static void pulsa(QWidget* v, const char* boton) {
+        auto* b = v->findChild<QPushButton*>(QLatin1String(boton));
+        ASSERT_NE(b, nullptr) << boton;
+        b->click();
+    }
+    void cliente(qint32 codigo, const QString& razon) {
+        fila("Clientes", {{"Codigo", codigo}, {"Razon Social", razon}, {"NIF", QStringLiteral("B%1").arg(codigo)}});
+    }
+    void proveedor(qint32 codigo, const QString& razon) {
+        fila("Proveedores", {{"Codigo", codigo}, {"Razon Social", razon}, {"NIF", QStringLiteral("A%1").arg(codigo)},
+                             {"Codigo Postal", QStringLiteral("08001")}});
+    }
+    void fechas(VentanaEnlaceHojas* v, QDate desde, QDate hasta) {
+        v->findChild<QDateEdit*>(QStringLiteral("txtFechaInicio"))->setDate(desde);
+        v->findChild<QDateEdit*>(QStringLiteral("txtFechaFin"))->setDate(hasta);
+    }
+};
+
+TEST(CodigosSubcuenta, FilledToTheLevelOrRefused) {
+    struct Caso {
+        const char *prefijo, *codigo, *nivel, *calsubcu, *rellenarsub;
+    };
+    const Caso casos[] = {
+        {"430", "12", "8", "43000012", "43000012"},  {"430", "12345", "8", "43012345", "43012345"},
+        {"430", "", "8", "43000000", "43000000"},    {"43", "5", "8", "43000005", "43000005"},
+        {"430", "123456", "8", nullptr, "430123456"}, {"430", "12", "8x", "43000012", nullptr},
+        {"430", "12", "", nullptr, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.prefijo) + "/" + c.codigo + "/" + c.nivel);
+        const QString p = QString::fromLatin1(c.prefijo), k = QString::fromLatin1(c.codigo), n = QString::fromLatin1(c.nivel);
+        if (c.calsubcu)
+            EXPECT_EQ(calSubcu(p, k, n), QLatin1String(c.calsubcu));
+        else
+            EXPECT_THROW(calSubcu(p, k, n), ErrorTarnex);
+        if (c.rellenarsub)
+            EXPECT_EQ(rellenarSub(p, k, n), QLatin1String(c.rellenarsub));
+        else
+            EXPECT_THROW(rellenarSub(p, k, n), ErrorTarnex);
+    }
+}
+
+TEST_F(EnlaceHojas, ClientsFileKeepsEveryCellsTypeAndItsFixedLayout) {
+    fila("Clientes", {{"Codigo", 12}, {"Titular", QString(150, QLatin1Char('T'))}, {"Razon Social", QStringLiteral("=1+1")},
+                      {"NIF", QStringLiteral("B12345678")}, {"Codigo Postal", QStringLiteral("8001")},
+                      {"Entidad", QStringLiteral("0049")}, {"Sucursal", QStringLiteral("0001")}, {"DC", QStringLiteral("05")},
+                      {"Cuenta", QStringLiteral("0200051332")}, {"Telefono 1", QStringLiteral("012345678")},
+                      {"Pais", QStringLiteral("Francia")}, {"BIC", QStringLiteral("BSCHESMMXXX")}});
+    cliente(7, QStringLiteral("Sin datos"));
+    auto* v = ventana<frm_Contasol>();
+    pulsa(v, "CmdGenerarCliente");
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join('|').toStdString();
+    const Libro l = lee(QStringLiteral("CLI.xlsx"));
+    ASSERT_EQ(l.filas_n(), 3);
+    EXPECT_EQ(l.fila_titulos().join('|'),
+              "CODIGO|NOMBRE|CIF|D|DOMICILIO|F|CP|POBLACION|PROVINCIA|TELEFONO|FAX|MOVIL|BANCO|ENTIDAD|OFICINA|DC|CUENTA|R|S|"
+              "PAIS|PERSONA CONTACTO|E-MAIL|W|X|Y|Z|AA|AB|AC|AD|NOMBRE COMERCIAL|AF|AG|AH|IBAN|AJ|AK|AL|AM|AN|AO|AP|AQ|AR");
+    const int r = l.numero(2, 1) == 43000012 ? 2 : 3;
+    EXPECT_EQ(l.tipo(r, 1), "n");
+    EXPECT_EQ(l.numero(r, 1), 43000012);
+    EXPECT_EQ(l.texto(r, 2).size(), 100);
+    const std::pair<int, const char*> textos[] = {{3, "B12345678"}, {7, "08001"}, {10, "012345678"}, {14, "0049"},
+                                                  {15, "0001"},      {16, "05"},   {17, "0200051332"}, {31, "=1+1"},
+                                                  {44, "BSCHESMMXXX"}};
+    for (const auto& [c, t] : textos) {
+        EXPECT_EQ(l.tipo(r, c), "s") << c;
+        EXPECT_EQ(l.texto(r, c), t) << c;
+    }
+    EXPECT_TRUE(l.vacia(r, 20)) << "the client's country is not written";
+    const std::pair<int, double> numeros[] = {{19, 0}, {34, 0}, {37, 1}, {38, 0}, {39, 1}, {40, 1}, {41, 0}, {42, 0}, {43, 0}};
+    for (const auto& [c, n] : numeros) {
+        EXPECT_EQ(l.tipo(r, c), "n") << c;
+        EXPECT_EQ(l.numero(r, c), n) << c;
+    }
+    // Empty stays empty.
+    EXPECT_TRUE(l.vacia(5 - r, 17));
+
+    // A3: the same rows cut to 42 columns.
+    auto* a = ventana<frm_a3>();
+    QFile::remove(fichero(QStringLiteral("CLI.xlsx")));
+    pulsa(a, "CmdGenerarCliente");
+    const Libro l3 = lee(QStringLiteral("CLI.xlsx"));
+    EXPECT_EQ(l3.columnas(), 42);
+    EXPECT_EQ(l3.fila_titulos().last(), "AP");
+}
+
+TEST_F(EnlaceHojas, CodeTooLongForTheLevel) {
+    cliente(12, QStringLiteral("Cabe"));
+    cliente(123456, QStringLiteral("No cabe"));
+    proveedor(123456, QStringLiteral("No cabe"));
+    auto* v = ventana<frm_Contasol>();
+    pulsa(v, "CmdGenerarCliente");
+    const Libro l = lee(QStringLiteral("CLI.xlsx"));
+    ASSERT_EQ(l.filas_n(), 2) << "the client that does not fit is left out";
+    EXPECT_EQ(l.numero(2, 1), 43000012);
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty());
+
+    // Suppliers and masters stop with the standard message and no file.
+    for (const char* boton : {"CmdGenerarProveedores", "cmdGenerarMaestros"}) {
+        SCOPED_TRACE(boton);
+        msg.limpia();
+        pulsa(v, boton);
+        ASSERT_EQ(msg.textos_mostrados().size(), 1);
+        EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error nº 6.")) << msg.ultimo().texto.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(fichero(QStringLiteral("PRO.xlsx"))));
+    EXPECT_FALSE(QFile::exists(fichero(QStringLiteral("MAE.xlsx"))));
+}
+
+TEST_F(EnlaceHojas, SuppliersAndMastersFiles) {
+    cliente(3, QStringLiteral("C tres"));
+    cliente(1, QStringLiteral("C uno"));
+    cliente(2, QStringLiteral("C dos"));
+    auto* v = ventana<frm_Contasol>();
+    pulsa(v, "cmdGenerarMaestros");
+    Libro m = lee(QStringLiteral("MAE.xlsx"));
+    EXPECT_EQ(m.filas_n(), 4) << "with no suppliers the clients' masters are still written";
+
+    fila("Proveedores", {{"Codigo", 7}, {"Titular", QString(150, QLatin1Char('P'))}, {"Razon Social", QStringLiteral("P siete")},
+                         {"Codigo Postal", QStringLiteral("8001")}, {"Pais", QStringLiteral("Portugal")},
+                         {"Entidad", QStringLiteral("0081")}});
+    proveedor(8, QStringLiteral("P ocho"));
+    pulsa(v, "cmdGenerarMaestros");
+    m = lee(QStringLiteral("MAE.xlsx"));
+    ASSERT_EQ(m.filas_n(), 6);
+    EXPECT_EQ(m.fila_titulos().join('|'), "CODIGO|NOMBRE");
+    for (int r = 2; r <= 4; ++r) EXPECT_EQ(QString::number(m.numero(r, 1), 'f', 0).left(3), "430") << r;
+    for (int r = 5; r <= 6; ++r) EXPECT_EQ(QString::number(m.numero(r, 1), 'f', 0).left(3), "400") << r;
+    EXPECT_EQ(m.tipo(2, 2), "s");
+
+    pulsa(v, "CmdGenerarProveedores");
+    const Libro p = lee(QStringLiteral("PRO.xlsx"));
+    ASSERT_EQ(p.columnas(), 43);
+    EXPECT_EQ(p.fila_titulos().last(), "BIC");
+    const int r = p.numero(2, 1) == 40000007 ? 2 : 3;
+    EXPECT_EQ(p.numero(r, 1), 40000007);
+    EXPECT_EQ(p.texto(r, 2).size(), 150) << "a supplier's name goes whole";
+    EXPECT_EQ(p.texto(r, 7), "8001");
+    EXPECT_EQ(p.texto(r, 15), "Portugal");
+    EXPECT_EQ(p.texto(r, 24), "0081");
+    EXPECT_EQ(p.numero(r, 14), 0);
+    EXPECT_EQ(p.numero(r, 32), 0);
+    EXPECT_TRUE(p.vacia(r, 43));
+}
+
+TEST_F(EnlaceHojas, ReceivablesAndPayables) {
+    cliente(12, QStringLiteral("García SL"));
+    proveedor(15, QString(60, QLatin1Char('R')));
+    fila("Recibos de Clientes", {{"Numero", 501}, {"Cliente", 12}, {"Descripcion", QStringLiteral("Recibo 1 de 2")},
+                                 {"Factura", 2400015}, {"Vencimiento", QDate(2024, 4, 5)}, {"Importe", 1234.5},
+                                 {"Estado", QStringLiteral("Pagado")}});
+    fila("Recibos de Clientes", {{"Numero", 502}, {"Cliente", 99}, {"Importe", 10}});
+    fila("Pagos a Proveedores", {{"Numero", 701}, {"Proveedor", 15}, {"Vencimiento", QDate(2024, 5, 6)}, {"Importe", 50}});
+    auto* v = ventana<frm_Contasol>();
+    pulsa(v, "CmdGenerarEfeaCobrar");
+    pulsa(v, "CmdGenerarEfeaPagar");
+    const Libro c = lee(QStringLiteral("EFC.xlsx"));
+    ASSERT_EQ(c.filas_n(), 3);
+    EXPECT_EQ(c.fila_titulos().join(""), "ABCDEFGHIJKLMNOPQR");
+    const int r = c.numero(2, 1) == 501 ? 2 : 3;
+    EXPECT_EQ(c.tipo(r, 2), "d");
+    EXPECT_EQ(c.texto(r, 2), "2024-04-05");
+    EXPECT_EQ(c.texto(r, 9), "2024-04-05");
+    EXPECT_EQ(c.numero(r, 3), 43000012);
+    EXPECT_EQ(c.texto(r, 4), "García SL");
+    EXPECT_EQ(c.texto(r, 5), "Recibo 1 de 2");
+    EXPECT_EQ(c.numero(r, 6), 2400015);
+    EXPECT_EQ(c.numero(r, 7), 70000001);
+    EXPECT_EQ(c.tipo(r, 10), "n");
+    EXPECT_EQ(c.numero(r, 10), 1234.5);
+    EXPECT_EQ(c.texto(r, 13), "2026-06-15");
+    for (int col : {8, 11, 12, 14, 18}) EXPECT_TRUE(c.vacia(r, col)) << col;
+    EXPECT_EQ(c.texto(5 - r, 4), " ¡¡ NO EXISTE !! ");
+    EXPECT_EQ(c.numero(5 - r, 3), 43000099);
+    EXPECT_TRUE(c.vacia(5 - r, 2));
+
+    const Libro p = lee(QStringLiteral("EFP.xlsx"));
+    ASSERT_EQ(p.filas_n(), 2);
+    EXPECT_EQ(p.numero(2, 3), 40000015);
+    EXPECT_EQ(p.texto(2, 4).size(), 50);
+    EXPECT_EQ(p.numero(2, 7), 57000001);
+}
+
+TEST_F(EnlaceHojas, JournalOfInvoices) {
+    cliente(12, QStringLiteral("García SL"));
+    proveedor(15, QStringLiteral("Norte"));
+    factura(Ventas, 2400015, {{"Cliente", 12}, {"Fecha", QDate(2024, 3, 5)}}, {{1, 100, 0, 21, 0}});
+    factura(Ventas, 2400016, {{"Cliente", 12}, {"Fecha", QDate(2024, 3, 6)}}, {{1, 100, 0, 21, 5.2}});
+    factura(Compras, 901, {{"Proveedor", 15}, {"Fecha", QDate(2024, 3, 7)}, {"Retencion", 15}}, {{1, 100, 0, 21, 0}});
+    factura(Ventas, 2400099, {{"Cliente", 12}, {"Fecha", QDate(2024, 4, 1)}}, {{1, 100, 0, 21, 0}});
+    auto* v = ventana<frm_Contasol>();
+    fechas(v, QDate(2024, 3, 1), QDate(2024, 3, 31));
+    pulsa(v, "CmdGenerarFacturasEmitidas");
+    const Libro l = lee(QStringLiteral("APU.xlsx"));
+    ASSERT_EQ(l.filas_n(), 1 + 3 + 4 + 4);
+    EXPECT_EQ(l.fila_titulos().join('|'),
+              "DIARIO|FECHA|ASIENTO|ORDEN|CUENTA|F|COMENTARIO|DOCUMENTO|IMPORTE DEBE|IMPORTE HABER|MONEDA|PUNTEO");
+    // Sales first, in the order the database gives them.
+    const int a = l.numero(2, 8) == 2400015 ? 2 : 5, b = a == 2 ? 5 : 2;
+    const QJsonArray primera = l.filas.at(a - 1).toArray();
+    const QJsonValue esperados[] = {1, "2024-03-05", 0, 1, 43000012, QJsonValue(), "Ntra. Fra. Num:2400015", 2400015, 121, 0, "E", 0};
+    for (int c = 0; c < 12; ++c) EXPECT_EQ(primera.at(c).toArray().at(0), esperados[c]) << c + 1;
+    EXPECT_EQ(l.tipo(a, 2), "d");
+    EXPECT_EQ(l.numero(a + 1, 5), 47700001);
+    EXPECT_EQ(l.numero(a + 1, 10), 21);
+    EXPECT_EQ(l.numero(a + 2, 5), 70000001);
+    EXPECT_EQ(l.numero(a + 2, 10), 100);
+    // With surcharge: four rows, the surcharge on the VAT sub-account.
+    EXPECT_EQ(l.numero(b + 2, 4), 3);
+    EXPECT_EQ(l.numero(b + 2, 5), 47700001);
+    EXPECT_EQ(l.numero(b + 2, 10), 5.2);
+    EXPECT_EQ(l.numero(b + 3, 5), 70000001);
+    // The purchase with withholding.
+    EXPECT_EQ(l.texto(9, 7), "Su Fra. Num: 901");
+    EXPECT_EQ(l.numero(9, 5), 40000015);
+    EXPECT_EQ(l.numero(9, 10), 106);
+    EXPECT_EQ(l.numero(10, 5), 47200001);
+    EXPECT_EQ(l.numero(10, 9), 21);
+    EXPECT_EQ(l.numero(11, 5), 60000001);
+    EXPECT_EQ(l.numero(12, 4), 4);
+    EXPECT_EQ(l.numero(12, 5), 47510001);
+    EXPECT_EQ(l.texto(12, 7), "Su Fra. Num:901");
+    EXPECT_EQ(l.numero(12, 10), 15);
+
+    // A3: three rows for the sales invoice with surcharge.
+    auto* a3 = ventana<frm_a3>();
+    fechas(a3, QDate(2024, 3, 6), QDate(2024, 3, 6));
+    pulsa(a3, "CmdGenerarFacturasEmitidas");
+    EXPECT_EQ(lee(QStringLiteral("APU.xlsx")).filas_n(), 4);
+}
+
+}  // namespace
