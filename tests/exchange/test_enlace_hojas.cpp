@@ -314,4 +314,172 @@ TEST_F(EnlaceHojas, JournalOfInvoices) {
     EXPECT_EQ(lee(QStringLiteral("APU.xlsx")).filas_n(), 4);
 }
 
+
+TEST_F(EnlaceHojas, OutputVatBook) {
+    cliente(12, QStringLiteral("García SL"));
+    factura(Ventas, 2400012, {{"Cliente", 12}, {"Razon Social", QStringLiteral("García SL")}}, {{1, 100, 0, 21, 0}});
+    auto* v = ventana<frm_Contasol>();
+    fechas(v, QDate(2024, 3, 1), QDate(2024, 3, 31));
+    pulsa(v, "CmdGenerarIVARepercutido");
+    Libro l = lee(QStringLiteral("IVR.xlsx"));
+    ASSERT_EQ(l.filas_n(), 2);
+    EXPECT_EQ(l.columnas(), 61);
+    EXPECT_EQ(l.fila_titulos().mid(17, 3).join('|'), "IMPIVA1|IMPIVA2|IMPIVA1");
+    EXPECT_EQ(l.fila_titulos()[47], "IVAFECHA.FAC");
+    const std::pair<int, double> numeros[] = {{1, 1},  {2, 1},  {4, 43000012}, {5, 2400012}, {8, 0},  {9, 100},
+                                              {10, 0}, {12, 21}, {13, 0},      {15, 0},      {18, 21}, {19, 0},
+                                              {24, 121}, {43, 1}, {50, 0},     {51, 1}};
+    for (const auto& [c, n] : numeros) {
+        EXPECT_EQ(l.tipo(2, c), "n") << c;
+        EXPECT_EQ(l.numero(2, c), n) << c;
+    }
+    EXPECT_EQ(l.texto(2, 3), "2024-03-15");
+    EXPECT_EQ(l.tipo(2, 48), "d");
+    EXPECT_EQ(l.texto(2, 6), "García SL");
+    EXPECT_EQ(l.texto(2, 7), "B12");
+
+    // The alternative code is the counter of the number.
+    v->findChild<QCheckBox*>(QStringLiteral("chkCodigoAlternativo"))->setChecked(true);
+    pulsa(v, "CmdGenerarIVARepercutido");
+    EXPECT_EQ(lee(QStringLiteral("IVR.xlsx")).numero(2, 1), 12);
+
+    // A3: zero and free-slot cells stay empty.
+    auto* a3 = ventana<frm_a3>();
+    fechas(a3, QDate(2024, 3, 1), QDate(2024, 3, 31));
+    pulsa(a3, "CmdGenerarIVARepercutido");
+    l = lee(QStringLiteral("IVR.xlsx"));
+    EXPECT_EQ(l.numero(2, 9), 100);
+    for (int c : {10, 13, 15, 19}) EXPECT_TRUE(l.vacia(2, c)) << c;
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty());
+}
+
+TEST_F(EnlaceHojas, VatBookSlotsAndWhatTheyLeaveOut) {
+    cliente(12, QStringLiteral("García SL"));
+    // Exempt first line; a surcharge; four rates.
+    factura(Ventas, 1, {{"Cliente", 12}}, {{1, 50, 0, 0, 0}, {1, 100, 0, 21, 0}});
+    factura(Ventas, 2, {{"Cliente", 12}}, {{1, 100, 0, 21, 5.2}, {1, 100, 0, 10, 0}, {1, 100, 0, 4, 0}});
+    factura(Ventas, 3, {{"Cliente", 12}}, {{1, 100, 0, 21, 0}, {1, 100, 0, 10, 0}, {1, 100, 0, 4, 0}, {1, 100, 0, 5, 0}});
+    auto* v = ventana<frm_Contasol>();
+    fechas(v, QDate(2024, 3, 1), QDate(2024, 3, 31));
+    pulsa(v, "CmdGenerarIVARepercutido");
+    const Libro l = lee(QStringLiteral("IVR.xlsx"));
+    ASSERT_EQ(l.filas_n(), 4);
+    for (int r = 2; r <= 4; ++r) {
+        const int n = static_cast<int>(l.numero(r, 5));
+        SCOPED_TRACE(n);
+        EXPECT_EQ(l.numero(r, 9), 100);
+        EXPECT_EQ(l.numero(r, 12), 21);
+        if (n == 1) {
+            EXPECT_EQ(l.numero(r, 24), 171);
+        } else if (n == 2) {
+            EXPECT_EQ(l.numero(r, 15), 5.2);
+            EXPECT_EQ(l.numero(r, 20), 4) << "the second IMPIVA1 holds the third slot";
+        } else {
+            EXPECT_EQ(l.numero(r, 14), 4);
+            EXPECT_EQ(l.numero(r, 24), 440);
+        }
+    }
+    ASSERT_EQ(msg.textos_mostrados().size(), 1);
+    const QString aviso = msg.ultimo().texto;
+    EXPECT_TRUE(aviso.contains("Factura 1: base exenta 50,00")) << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains("Factura 3: tipo 5 %, base 100,00, cuota 5,00")) << aviso.toStdString();
+    EXPECT_FALSE(aviso.contains("Factura 2"));
+}
+
+TEST_F(EnlaceHojas, InputVatBookAndAnEmptyRange) {
+    proveedor(15, QStringLiteral("Norte"));
+    factura(Compras, 901, {{"Proveedor", 15}, {"Retencion", 15}}, {{1, 100, 0, 21, 0}});
+    factura(Compras, 902, {{"Proveedor", 99}}, {{1, 10, 0, 21, 0}});
+    auto* v = ventana<frm_Contasol>();
+    fechas(v, QDate(2024, 3, 1), QDate(2024, 3, 31));
+    pulsa(v, "CmdGenerarIVASoportado");
+    const Libro l = lee(QStringLiteral("IVS.xlsx"));
+    ASSERT_EQ(l.filas_n(), 3);
+    EXPECT_EQ(l.fila_titulos()[45], "% RETENCION");
+    EXPECT_EQ(l.fila_titulos()[53], "CALAVE_OP");
+    const int r = l.numero(2, 5) == 901 ? 2 : 3;
+    EXPECT_EQ(l.numero(r, 4), 40000015);
+    EXPECT_EQ(l.texto(r, 6), "Norte");
+    EXPECT_TRUE(l.vacia(r, 9));
+    EXPECT_EQ(l.numero(r, 10), 100);
+    EXPECT_EQ(l.numero(r, 13), 21);
+    EXPECT_EQ(l.numero(r, 25), 106);
+    EXPECT_EQ(l.numero(r, 45), 1);
+    EXPECT_EQ(l.numero(r, 46), 15);
+    EXPECT_EQ(l.numero(r, 47), 15);
+    EXPECT_EQ(l.tipo(r, 50), "d");
+    EXPECT_EQ(l.numero(r, 54), 0);
+    EXPECT_EQ(l.numero(r, 55), 1);
+    EXPECT_EQ(l.numero(5 - r, 46), 0) << "no withholding counts 0";
+    EXPECT_EQ(l.texto(5 - r, 6), " ¡¡ NO EXISTE !! ");
+
+    // No invoice in the range: the file of an earlier run stays as it was.
+    const QByteArray antes = huella(fichero(QStringLiteral("IVS.xlsx")));
+    fechas(v, QDate(2025, 1, 1), QDate(2025, 1, 31));
+    pulsa(v, "CmdGenerarIVASoportado");
+    EXPECT_EQ(huella(fichero(QStringLiteral("IVS.xlsx"))), antes);
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty());
+}
+
+TEST_F(EnlaceHojas, A3RegisterNumberPassesSixteenBits) {
+    cliente(12, QStringLiteral("García SL"));
+    BaseDatos& bd = base_datos_empresa();
+    {
+        Transaccion t(bd);
+        for (int n = 1; n <= 40000; ++n)
+            bd.Execute(QStringLiteral("INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente, Moneda) "
+                                      "VALUES (?, ?, 12, 2)"),
+                       {n, QDate(2024, 3, 15)});
+        t.confirma();
+    }
+    DatosEnlace d;
+    d.programa = ProgramaEnlace::A3;
+    d.campo[1] = QStringLiteral("430");
+    d.campo[6] = QStringLiteral("8");
+    d.inicio = d.fin = QDate(2024, 3, 15);
+    const auto h = hoja_libro_iva(d, true);
+    ASSERT_TRUE(h.has_value());
+    ASSERT_EQ(h->filas.size(), 40000u);
+    EXPECT_EQ(h->filas.back()[0].numero, 40000);
+}
+
+TEST_F(EnlaceHojas, A3Listings) {
+    cliente(12, QStringLiteral("García SL"));
+    proveedor(15, QStringLiteral("Norte"));
+    factura(Compras, 901, {{"Proveedor", 15}, {"Retencion", 15}, {"Su Factura", QStringLiteral("12-03")}},
+            {{1, 100, 0, 21, 0}});
+    factura(Ventas, 2400015, {{"Cliente", 12}, {"Codigo Postal", 8001}, {"Razon Social", QStringLiteral("García SL")}},
+            {{1, 100, 0, 21, 0}, {1, 50, 0, 10, 0}});
+    auto* v = ventana<frm_a3>();
+    v->opcion(0)->click();
+    v->opcion(1)->click();
+    v->campo(11)->setText(QStringLiteral("2400015"));
+    v->campo(12)->setText(QStringLiteral("2400015"));
+    v->campo(13)->setText(QStringLiteral("1"));
+    v->campo(14)->setText(QStringLiteral("999"));
+    pulsa(v, "CmdGenerar");
+    const Libro c = lee(QStringLiteral("compras.xlsx"));
+    ASSERT_EQ(c.filas_n(), 2);
+    EXPECT_EQ(c.fila_titulos()[9], " %RETENION ");
+    EXPECT_EQ(c.texto(2, 3), "12-03");
+    EXPECT_EQ(c.tipo(2, 3), "s");
+    EXPECT_EQ(c.texto(2, 5), "8001");
+    const double fila[] = {100, 21, 21, 15, 15, 106};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(c.numero(2, 7 + i), fila[i]) << 7 + i;
+
+    const Libro s = lee(QStringLiteral("ventas.xlsx"));
+    ASSERT_EQ(s.filas_n(), 3);
+    EXPECT_EQ(s.fila_titulos()[0], "FECHA   ");
+    EXPECT_EQ(s.texto(2, 4), "8001");
+    EXPECT_EQ(s.numero(2, 6), 43000012);
+    EXPECT_EQ(s.numero(2, 10), 176);
+    EXPECT_EQ(s.numero(3, 10), 176);
+    EXPECT_EQ(s.numero(3, 8), 10);
+
+    // Empty range fields: no file.
+    QFile::remove(fichero(QStringLiteral("ventas.xlsx")));
+    v->campo(11)->clear();
+    v->cmdListadosVentas_Click();
+    EXPECT_FALSE(QFile::exists(fichero(QStringLiteral("ventas.xlsx"))));
+}
 }  // namespace
