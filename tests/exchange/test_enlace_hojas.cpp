@@ -5,7 +5,9 @@
 
 #include "core/base/ErrorTarnex.h"
 #include "core/data/BaseDatos.h"
+#include "core/config/Configuracion.h"
 #include "core/data/ModBasedatos.h"
+#include "core/widgets/RegistroVentanas.h"
 #include "exchange/spreadsheet_link/ExportacionesHojas.h"
 #include "exchange/spreadsheet_link/VentanaEnlaceHojas.h"
 
@@ -23,6 +25,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 
@@ -481,5 +484,129 @@ TEST_F(EnlaceHojas, A3Listings) {
     v->campo(11)->clear();
     v->cmdListadosVentas_Click();
     EXPECT_FALSE(QFile::exists(fichero(QStringLiteral("ventas.xlsx"))));
+}
+
+TEST_F(EnlaceHojas, ContaSolWindowDefaultsStoredSettingsAndTheRunOfNothing) {
+    SaveSetting("ContaSol", "Clientes", "0");
+    auto* v = static_cast<frm_Contasol*>(crea_ventana(QStringLiteral("frm_Contasol")));
+    ASSERT_NE(v, nullptr);
+    v->show();
+    EXPECT_EQ(v->windowTitle(), "Enlace Contasol");
+    const char* esperados[] = {nullptr, "0", "400", "477", "472", "475", "8", "70000001", "60000001", "57000001", "47510001"};
+    EXPECT_EQ(v->campo(0)->text(), QDir::toNativeSeparators(carpeta()));
+    for (int i = 1; i <= 10; ++i) EXPECT_EQ(v->campo(i)->text(), QLatin1String(esperados[i])) << i;
+    EXPECT_EQ(v->findChild<QDateEdit*>(QStringLiteral("txtFechaInicio"))->date(), QDate(2026, 6, 15));
+    EXPECT_EQ(v->findChild<QDateEdit*>(QStringLiteral("txtFechaFin"))->date(), QDate(2026, 6, 15));
+    for (int i = 0; i < 6; ++i) EXPECT_FALSE(v->opcion(i)->isChecked()) << i;
+    EXPECT_EQ(v->opcion(5)->text(), "I.V.A. Repercudito");
+
+    v->campo(0)->setText(carpeta_enlace());
+    auto* progreso = v->findChild<QProgressBar*>(QStringLiteral("Progreso"));
+    auto* mensaje = v->findChild<QLabel*>(QStringLiteral("lblMensaje"));
+    QStringList pasos;
+    QObject::connect(progreso, &QProgressBar::valueChanged, [&](int n) { pasos << QString::number(n) + mensaje->text(); });
+    pulsa(v, "CmdGenerar");
+    EXPECT_EQ(pasos, QStringList({"1Generando Clientes...", "2Generando Proveedores...", "3Generando Apuntes...",
+                                  "4Generando Maestros...", "5Generando IVA Soportado...", "6Generando IVA Repercutido..."}));
+    EXPECT_EQ(mensaje->text(), "Proceso terminado");
+    EXPECT_TRUE(v->findChild<QPushButton*>(QStringLiteral("cmdAceptar"))->isVisible());
+    EXPECT_FALSE(progreso->isVisible());
+    EXPECT_TRUE(QDir(carpeta_enlace()).isEmpty());
+    pulsa(v, "cmdAceptar");
+    EXPECT_FALSE(v->findChild<QWidget*>(QStringLiteral("FrmAviso"))->isVisible());
+
+    // Every close stores the fields and the box.
+    v->campo(6)->setText(QStringLiteral("10"));
+    v->findChild<QCheckBox*>(QStringLiteral("chkCodigoAlternativo"))->setChecked(true);
+    v->close();
+    EXPECT_EQ(GetSetting("ContaSol", "Nivel"), "10");
+    EXPECT_EQ(GetSetting("ContaSol", "chkCodigoAlternativo"), "1");
+    EXPECT_EQ(GetSetting("ContaSol", "Directorio"), carpeta_enlace());
+    EXPECT_TRUE(GetSetting("a3", "Nivel").isEmpty());
+}
+
+TEST_F(EnlaceHojas, GridViewShowsTheRowsAndWritesNothing) {
+    cliente(12, QStringLiteral("García SL"));
+    auto* v = ventana<frm_Contasol>();
+    v->show();
+    const int alto = v->height();
+    auto* etiqueta = v->findChild<QLabel*>(QStringLiteral("etiCampo0"));
+    ASSERT_EQ(etiqueta->text(), "Nivel Subcuenta:");
+    auto* rejilla = v->findChild<QTableView*>(QStringLiteral("gridExcel"));
+    QTest::mouseClick(etiqueta, Qt::LeftButton);
+    EXPECT_TRUE(v->VerRejilla());
+    EXPECT_TRUE(rejilla->isVisible());
+    EXPECT_GT(v->height(), alto);
+    pulsa(v, "CmdGenerarCliente");
+    EXPECT_FALSE(QFile::exists(fichero(QStringLiteral("CLI.xlsx"))));
+    ASSERT_EQ(rejilla->model()->rowCount(), 1);
+    EXPECT_EQ(rejilla->model()->headerData(0, Qt::Horizontal).toString(), "CODIGO");
+    EXPECT_EQ(rejilla->model()->index(0, 0).data().toString(), "43000012");
+    QTest::mouseClick(v->findChild<QLabel*>(QStringLiteral("etiCampo3")), Qt::LeftButton);
+    EXPECT_TRUE(v->VerRejilla()) << "another label does nothing";
+    QTest::mouseClick(etiqueta, Qt::LeftButton);
+    EXPECT_FALSE(v->VerRejilla());
+    EXPECT_FALSE(rejilla->isVisible());
+    EXPECT_EQ(v->height(), alto);
+
+    auto* pestanas = v->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    QTest::mouseDClick(pestanas->tabBar(), Qt::LeftButton, {}, pestanas->tabBar()->tabRect(0).center());
+    EXPECT_TRUE(rejilla->isVisible());
+    EXPECT_EQ(v->height(), alto);
+    EXPECT_FALSE(v->VerRejilla());
+    QTest::mouseDClick(pestanas->tabBar(), Qt::LeftButton, {}, pestanas->tabBar()->tabRect(0).center());
+    EXPECT_FALSE(rejilla->isVisible());
+    EXPECT_EQ(v->height(), alto);
+}
+
+TEST_F(EnlaceHojas, A3WindowRangesAndItsRun) {
+    auto* v = static_cast<frm_a3*>(crea_ventana(QStringLiteral("frm_a3")));
+    ASSERT_NE(v, nullptr);
+    v->show();
+    EXPECT_EQ(v->windowTitle(), "Enlace A3");
+    EXPECT_EQ(v->findChild<QTabWidget*>(QStringLiteral("SSTab1"))->tabText(1), "Configuración");
+    EXPECT_EQ(v->rellenarSub(QStringLiteral("430"), QStringLiteral("123456")), "430123456");
+    auto* ventas = v->findChild<QGroupBox*>(QStringLiteral("fraVentas"));
+    EXPECT_EQ(ventas->title(), "Facturas Ventas: ");
+    EXPECT_FALSE(ventas->isVisible());
+    v->opcion(0)->click();
+    EXPECT_TRUE(ventas->isVisible());
+    v->campo(11)->setText(QStringLiteral("77"));
+    v->opcion(0)->click();
+    EXPECT_FALSE(ventas->isVisible());
+    EXPECT_EQ(v->campo(11)->text(), "77");
+
+    // Leaving a range field on a number no invoice has.
+    v->opcion(0)->click();
+    QFocusEvent sale(QEvent::FocusOut);
+    QCoreApplication::sendEvent(v->campo(11), &sale);
+    const QString e = v->etiqueta_nombre(11)->text();
+    EXPECT_TRUE(e.startsWith("Fecha:  Total: ")) << e.toStdString();
+    EXPECT_TRUE(e.endsWith(" Cliente: 0 -  ¡¡ NO EXISTE !! ")) << e.toStdString();
+
+    v->opcion(0)->click();
+    v->campo(0)->setText(carpeta_enlace());
+    auto* progreso = v->findChild<QProgressBar*>(QStringLiteral("Progreso"));
+    auto* mensaje = v->findChild<QLabel*>(QStringLiteral("lblMensaje"));
+    QStringList pasos;
+    QObject::connect(progreso, &QProgressBar::valueChanged, [&](int n) { pasos << QString::number(n) + mensaje->text(); });
+    pulsa(v, "CmdGenerar");
+    EXPECT_EQ(pasos, QStringList({"1Listado Ventas...", "2Listado Compras..."}));
+    EXPECT_EQ(mensaje->text(), "Proceso terminado");
+    EXPECT_TRUE(QDir(carpeta_enlace()).isEmpty());
+}
+
+TEST_F(EnlaceHojas, AFolderThatDoesNotExist) {
+    cliente(12, QStringLiteral("García SL"));
+    auto* v = ventana<frm_Contasol>();
+    const QString falta = ruta(QStringLiteral("NoEsta"));
+    v->campo(0)->setText(falta);
+    v->opcion(0)->setChecked(true);
+    v->opcion(3)->setChecked(true);
+    pulsa(v, "CmdGenerar");
+    ASSERT_EQ(msg.textos_mostrados().size(), 2) << "a failing export does not stop the next";
+    EXPECT_TRUE(msg.textos_mostrados()[0].startsWith("75 - ")) << msg.textos_mostrados()[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(falta));
+    EXPECT_TRUE(QDir(carpeta()).entryList({QStringLiteral("*.parcial")}, QDir::Files).isEmpty());
 }
 }  // namespace

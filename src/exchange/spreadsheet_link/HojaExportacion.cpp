@@ -1,9 +1,9 @@
 #include "exchange/spreadsheet_link/HojaExportacion.h"
 
 #include "core/base/ErrorTarnex.h"
-#include "core/text/Formato.h"
 
 #include <QFile>
+#include <cmath>
 #include <filesystem>
 #include <xlsxwriter.h>
 
@@ -30,7 +30,11 @@ Celda Celda::de_codigo(const QString& t) {
 QString Celda::visible() const {
     switch (tipo) {
         case Tipo::Texto: return texto;
-        case Tipo::Numero: return formatea(QVariant(numero));
+        case Tipo::Numero: {
+            // Codes and counters whole, amounts with their decimal comma.
+            if (numero == std::trunc(numero) && std::fabs(numero) < 1e15) return QString::number(static_cast<qint64>(numero));
+            return QString::number(numero, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+        }
         case Tipo::Fecha: return fecha.toString(QStringLiteral("dd/MM/yyyy"));
         case Tipo::Vacia: break;
     }

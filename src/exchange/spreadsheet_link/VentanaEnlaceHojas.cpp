@@ -113,7 +113,8 @@ VentanaEnlaceHojas::VentanaEnlaceHojas(ProgramaEnlace programa, QWidget* parent)
     }
     modelo_ = new ModeloHoja(this);
     ui->gridExcel->setModel(modelo_);
-    ui->gridExcel->setMinimumHeight(0);
+    // The grid takes what room the window has: showing it never makes the window taller.
+    ui->gridExcel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
 
     connect(ui->CmdGenerar, &QPushButton::clicked, this, &VentanaEnlaceHojas::CmdGenerar_Click);
     connect(ui->cmdExit, &QPushButton::clicked, this, &VentanaEnlaceHojas::cmdExit_Click);
@@ -140,7 +141,9 @@ VentanaEnlaceHojas::VentanaEnlaceHojas(ProgramaEnlace programa, QWidget* parent)
         ui->SSTab1->installEventFilter(this);
     }
 
-    resize(width(), kAltoSinRejilla);
+    layout()->activate();
+    alto_sin_rejilla_ = std::max(kAltoSinRejilla, minimumSizeHint().height());
+    resize(width(), alto_sin_rejilla_);
     if (a3) {
         carga_cuentas();
     } else {
@@ -234,7 +237,7 @@ void VentanaEnlaceHojas::etiCampo_Click(int indice) {
     if (indice != 0 || programa_ != ProgramaEnlace::ContaSol) return;
     ver_rejilla_ = !ver_rejilla_;
     ui->gridExcel->setVisible(ver_rejilla_);
-    resize(width(), ver_rejilla_ ? kAltoConRejilla : kAltoSinRejilla);
+    resize(width(), ver_rejilla_ ? std::max(kAltoConRejilla, alto_sin_rejilla_ + 137) : alto_sin_rejilla_);
 }
 
 void VentanaEnlaceHojas::SSTab1_DblClick() {

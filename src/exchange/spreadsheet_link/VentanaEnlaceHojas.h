@@ -77,6 +77,7 @@ protected:
     std::vector<QCheckBox*> opciones_;
     ModeloHoja* modelo_ = nullptr;
     bool ver_rejilla_ = false;
+    int alto_sin_rejilla_ = 0;
     bool en_marcha_ = false;
 };
 
