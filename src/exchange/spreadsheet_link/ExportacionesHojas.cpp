@@ -244,8 +244,11 @@ std::optional<HojaExportacion> hoja_efectos(const DatosEnlace& d, bool cobrar, c
 namespace {
 
 // The invoices of a table dated in the range.
-std::unique_ptr<Recordset> facturas_del_periodo(const DatosEnlace& d, const QString& tipo) {
-    return abre(QStringLiteral("SELECT * FROM [Cabecera %1] WHERE Fecha BETWEEN ? AND ?").arg(tipo),
+// The invoices of a table dated in the range: Numero, Fecha, the party, then `otros`.
+std::unique_ptr<Recordset> facturas_del_periodo(const DatosEnlace& d, const QString& tipo, const QString& otros = {}) {
+    const QString parte = tipo == kVentas ? QStringLiteral("Cliente") : QStringLiteral("Proveedor");
+    return abre(QStringLiteral("SELECT Numero, Fecha, %1%2 FROM [Cabecera %3] WHERE Fecha BETWEEN ? AND ?")
+                    .arg(parte, otros.isEmpty() ? QString() : QStringLiteral(", ") + otros, tipo),
                 {d.inicio, d.fin});
 }
 
@@ -263,9 +266,8 @@ std::optional<HojaExportacion> hoja_apuntes(const DatosEnlace& d) {
         const bool venta = tipo == kVentas;
         auto rs = facturas_del_periodo(d, tipo);
         for (; !rs->Eof(); rs->MoveNext()) {
-            const QVariant numero = rs->valor(QStringLiteral("Numero"));
-            const qint32 n = numero.toInt();
-            const Celda dia = fecha(rs->valor(QStringLiteral("Fecha")));
+            const qint32 n = rs->valor(0).toInt();
+            const Celda dia = fecha(rs->valor(1));
             const TotalesDocumento t = calcula_totales_documento(n, tipo);
             int orden = 0;
             auto apunte = [&](const Celda& cuenta, const QString& comentario, double debe, double haber) {
@@ -275,14 +277,14 @@ std::optional<HojaExportacion> hoja_apuntes(const DatosEnlace& d) {
             const Celda iva = Celda::de_codigo(calSubcu(d.campo[venta ? 3 : 4], QStringLiteral("1"), nivel));
             if (venta) {
                 const QString c = QStringLiteral("Ntra. Fra. Num:");
-                apunte(subcuenta(d.campo[1], rs->valor(QStringLiteral("Cliente")), nivel), c, total(t, "Total", d.a3()), 0);
+                apunte(subcuenta(d.campo[1], rs->valor(2), nivel), c, total(t, "Total", d.a3()), 0);
                 apunte(iva, c, 0, total(t, "Importe IVA", d.a3()));
                 const double re = total(t, "Importe RE", d.a3());
                 if (!d.a3() && re != 0) apunte(iva, c, 0, re);
                 apunte(Celda::de_codigo(d.campo[7]), c, 0, total(t, "Base Imponible", d.a3()));
             } else {
                 const QString c = QStringLiteral("Su Fra. Num: ");
-                apunte(subcuenta(d.campo[2], rs->valor(QStringLiteral("Proveedor")), nivel), c, 0,
+                apunte(subcuenta(d.campo[2], rs->valor(2), nivel), c, 0,
                        total(t, "Total", d.a3()));
                 apunte(iva, c, total(t, "Importe IVA", d.a3()), 0);
                 apunte(Celda::de_codigo(d.campo[8]), c, total(t, "Base Imponible", d.a3()), 0);
@@ -296,7 +298,7 @@ std::optional<HojaExportacion> hoja_apuntes(const DatosEnlace& d) {
 
 std::optional<HojaExportacion> hoja_libro_iva(const DatosEnlace& d, bool repercutido) {
     const QString tipo = repercutido ? kVentas : kCompras;
-    auto rs = facturas_del_periodo(d, tipo);
+    auto rs = facturas_del_periodo(d, tipo, repercutido ? QStringLiteral("[Razon Social]") : QStringLiteral("Retencion"));
     if (rs->Eof()) return std::nullopt;
     HojaExportacion h = HojaExportacion::de_cabecera(repercutido ? kCabeceraIvr : kCabeceraIvs);
     const Terceros terceros = lee_terceros(repercutido ? QStringLiteral("Clientes") : QStringLiteral("Proveedores"));
@@ -306,9 +308,9 @@ std::optional<HojaExportacion> hoja_libro_iva(const DatosEnlace& d, bool repercu
     double registro = 0;
     qint32 registro_a3 = 0;
     for (; !rs->Eof(); rs->MoveNext()) {
-        const QVariant numero = rs->valor(QStringLiteral("Numero"));
+        const QVariant numero = rs->valor(0);
         const qint32 n = numero.toInt();
-        const QVariant parte = rs->valor(repercutido ? QStringLiteral("Cliente") : QStringLiteral("Proveedor"));
+        const QVariant parte = rs->valor(2);
         const TotalesDocumento t = calcula_totales_documento(n, tipo);
         std::vector<Celda> r(61);
         if (d.a3())
@@ -316,11 +318,11 @@ std::optional<HojaExportacion> hoja_libro_iva(const DatosEnlace& d, bool repercu
         else
             r[0] = num(d.codigo_alternativo ? numero.toString().right(5).toDouble() : ++registro);
         r[1] = num(1);
-        const Celda dia = fecha(rs->valor(QStringLiteral("Fecha")));
+        const Celda dia = fecha(rs->valor(1));
         r[2] = dia;
         r[3] = subcuenta(d.campo[repercutido ? 1 : 2], parte, d.campo[6]);
         r[4] = num(n);
-        r[5] = repercutido ? Celda::de_campo(rs->valor(QStringLiteral("Razon Social")))
+        r[5] = repercutido ? Celda::de_campo(rs->valor(3))
                            : de_tercero(terceros, parte, &Tercero::razon);
         r[6] = de_tercero(terceros, parte, &Tercero::nif);
         r[7] = num(0);
@@ -351,7 +353,7 @@ std::optional<HojaExportacion> hoja_libro_iva(const DatosEnlace& d, bool repercu
             r[50] = num(1);
         } else {
             r[44] = num(1);
-            r[45] = num(rs->valor(QStringLiteral("Retencion")).toDouble());
+            r[45] = num(rs->valor(3).toDouble());
             r[46] = num(total(t, "Importe Retencion", d.a3()));
             r[49] = dia;
             r[53] = num(0);
