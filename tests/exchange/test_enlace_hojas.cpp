@@ -27,7 +27,10 @@
 #include <QTabWidget>
 #include <QTabBar>
 #include <QTableView>
+#include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
+#include <iostream>
 
 using namespace tarnex;
 using namespace tarnex::pruebas;
@@ -608,5 +611,69 @@ TEST_F(EnlaceHojas, AFolderThatDoesNotExist) {
     EXPECT_TRUE(msg.textos_mostrados()[0].startsWith("75 - ")) << msg.textos_mostrados()[0].toStdString();
     EXPECT_FALSE(QFileInfo::exists(falta));
     EXPECT_TRUE(QDir(carpeta()).entryList({QStringLiteral("*.parcial")}, QDir::Files).isEmpty());
+}
+
+// Run in a child process by the test below: writes a receivables sheet of 100,000 rows.
+TEST(DISABLED_HijoEnlaceHojas, EscribeEfectos) {
+    const QString ruta = qEnvironmentVariable("TARNEX_EFC_HIJO");
+    if (ruta.isEmpty()) GTEST_SKIP();
+    HojaExportacion h = HojaExportacion::de_cabecera(QStringLiteral("A|B|C|D|E|F|G|H|I|J|K|L|M|N|O|P|Q|R"));
+    for (int n = 1; n <= 100000; ++n)
+        h.filas.push_back({Celda::de_numero(n), Celda::de_fecha(QDate(2024, 4, 5)), Celda::de_numero(43000012),
+                           Celda::de_texto(QStringLiteral("García SL")), Celda::de_texto(QStringLiteral("Recibo")),
+                           Celda::de_numero(n / 2), Celda::de_numero(70000001), {}, Celda::de_fecha(QDate(2024, 4, 5)),
+                           Celda::de_numero(1234.5)});
+    escribe_hoja_xlsx(ruta, h);
+}
+
+TEST_F(EnlaceHojas, KilledWhileWritingLeavesTheOldFileOrTheWholeNewOne) {
+    const QString efc = fichero(QStringLiteral("EFC.xlsx"));
+    HojaExportacion vieja = HojaExportacion::de_cabecera(QStringLiteral("A|B"));
+    vieja.filas.push_back({Celda::de_numero(1), Celda::de_texto(QStringLiteral("vieja"))});
+    escribe_hoja_xlsx(efc, vieja);
+    QByteArray antes = huella(efc);
+    // Whether a file is a whole workbook, and its last row.
+    static const char* guion =
+        "import sys, zipfile, openpyxl\n"
+        "assert zipfile.ZipFile(sys.argv[1]).testzip() is None\n"
+        "print(openpyxl.load_workbook(sys.argv[1], read_only=True).worksheets[0].max_row)\n";
+    int enteras = 0, viejas = 0;
+    // A whole run first, then runs killed (SIGKILL) at fractions of its length, the later ones
+    // while the workbook is being written.
+    qint64 duracion = 0;
+    for (int decimo : {-1, 1, 3, 5, 6, 7, 8, 9}) {
+        SCOPED_TRACE(decimo);
+        QElapsedTimer reloj;
+        reloj.start();
+        QProcess hijo;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("TARNEX_EFC_HIJO"), efc);
+        hijo.setProcessEnvironment(entorno);
+        hijo.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_filter=DISABLED_HijoEnlaceHojas.*"), QStringLiteral("--gtest_also_run_disabled_tests")});
+        ASSERT_TRUE(hijo.waitForStarted(10000));
+        if (decimo >= 0) {
+            QThread::msleep(static_cast<unsigned long>(duracion * decimo / 10));
+            hijo.kill();
+        }
+        ASSERT_TRUE(hijo.waitForFinished(120000));
+        if (decimo < 0) duracion = reloj.elapsed();
+        if (huella(efc) == antes) {
+            ++viejas;
+            continue;
+        }
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(guion), efc});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        EXPECT_EQ(p.readAllStandardOutput().trimmed(), "100001");
+        ++enteras;
+        // The next rounds start again from the old file.
+        escribe_hoja_xlsx(efc, vieja);
+        antes = huella(efc);
+    }
+    EXPECT_GE(enteras, 1) << "the run that was not killed writes the whole file";
+    QFile::remove(efc + QStringLiteral(".parcial"));
+    std::cout << "killed runs that left the old file: " << viejas << ", whole new files: " << enteras << "\n";
 }
 }  // namespace
