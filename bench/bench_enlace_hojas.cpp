@@ -33,17 +33,7 @@ bool prepara() {
             bd->Execute(QStringLiteral("INSERT INTO [Recibos de Clientes] (Numero, Cliente, Factura, Vencimiento, Importe, "
                                        "Descripcion) VALUES (?, 1, ?, '2024-04-05', ?, 'Recibo')"),
                         {n, n / 2 + 1, 10.5 + n % 100});
-        const double tasas[] = {21, 10, 4};
-        qint32 id = 0;
-        for (int n = 1; n <= Facturas; ++n) {
-            bd->Execute(QStringLiteral("INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente, Moneda) "
-                                       "VALUES (?, '2024-03-15', 1, 2)"),
-                        {n});
-            for (int l = 1; l <= 5; ++l)
-                bd->Execute(QStringLiteral("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, idLin, Articulo, "
-                                           "Cantidad, Precio, Descuento, IVA, RE) VALUES (?, ?, ?, 'A1', ?, ?, 0, ?, 0)"),
-                            {n, l, ++id, l, 1.25 * l, tasas[l % 3]});
-        }
+        inserta_facturas_cinco_lineas(*bd, Facturas);
         tr.confirma();
         return QDir(carpeta().path()).mkpath(QStringLiteral("Enlace"));
     }();

@@ -109,90 +109,75 @@ QString rellenarSub(const QString& prefijo, const QString& codigo, const QString
     return prefijo + QString(std::max<qsizetype>(ceros, 0), QLatin1Char('0')) + codigo;
 }
 
-std::optional<HojaExportacion> hoja_clientes(const DatosEnlace& d) {
-    HojaExportacion h = HojaExportacion::de_cabecera(kCabeceraClientes);
-    if (d.a3()) h.titulos = h.titulos.mid(0, 42);
-    auto rs = abre(QStringLiteral("SELECT * FROM Clientes"));
+namespace {
+
+// A column filled from a stored field (its first `maximo` characters), and a column of a fixed number.
+struct ColumnaCampo {
+    int columna;
+    const char* campo;
+    qsizetype maximo = -1;
+};
+struct ColumnaFija {
+    int columna;
+    double valor;
+};
+
+constexpr ColumnaCampo kCamposClientes[] = {
+    {1, "Titular", 100}, {2, "NIF"},      {4, "Domicilio", 100},   {7, "Poblacion"}, {8, "Provincia"},
+    {9, "Telefono 1"},   {10, "Fax"},     {11, "Telefono 2"},      {12, "Banco"},    {13, "Entidad"},
+    {14, "Sucursal"},    {15, "DC"},      {16, "Cuenta"},          {20, "Persona Contacto"},
+    {21, "E-Mail"},      {30, "Razon Social"}, {34, "IBAN"},       {43, "BIC"}};
+constexpr ColumnaFija kFijosClientes[] = {{18, 0}, {33, 0}, {36, 1}, {37, 0}, {38, 1},
+                                          {39, 1}, {40, 0}, {41, 0}, {42, 0}};
+constexpr ColumnaCampo kCamposProveedores[] = {
+    {1, "Titular"},     {2, "NIF"},       {4, "Domicilio"},  {6, "Codigo Postal"}, {7, "Poblacion"},
+    {8, "Provincia"},   {9, "Telefono 1"}, {10, "Fax"},      {11, "Telefono 2"},   {14, "Pais"},
+    {15, "Persona Contacto"}, {16, "E-Mail"}, {22, "Banco"}, {23, "Entidad"},      {24, "Sucursal"},
+    {25, "DC"},         {26, "Cuenta"},   {30, "Razon Social"}, {34, "IBAN"}};
+constexpr ColumnaFija kFijosProveedores[] = {{13, 0}, {31, 0}, {33, 0}, {36, 1}, {37, 0},
+                                             {38, 1}, {39, 1}, {40, 0}, {41, 0}};
+
+template <std::size_t C, std::size_t F>
+std::optional<HojaExportacion> hoja_terceros(const DatosEnlace& d, bool clientes, const ColumnaCampo (&campos)[C],
+                                             const ColumnaFija (&fijos)[F]) {
+    HojaExportacion h = HojaExportacion::de_cabecera(clientes ? kCabeceraClientes : kCabeceraProveedores);
+    if (clientes && d.a3()) h.titulos = h.titulos.mid(0, 42);
+    auto rs = abre(clientes ? QStringLiteral("SELECT * FROM Clientes") : QStringLiteral("SELECT * FROM Proveedores"));
     if (rs->Eof()) return std::nullopt;
+    const QString& prefijo = d.campo[clientes ? 1 : 2];
     for (; !rs->Eof(); rs->MoveNext()) {
-        auto t = [&](const char* c, qsizetype maximo = -1) {
-            return Celda::de_campo(rs->valor(QString::fromLatin1(c)), maximo);
-        };
-        std::vector<Celda> r(44);
+        std::vector<Celda> r(static_cast<std::size_t>(clientes ? 44 : 43));
         try {
-            r[0] = Celda::de_codigo(calSubcu(d.campo[1], rs->valor(QStringLiteral("Codigo")).toString(), d.campo[6]));
+            r[0] = Celda::de_codigo(calSubcu(prefijo, rs->valor(QStringLiteral("Codigo")).toString(), d.campo[6]));
         } catch (const ErrorTarnex&) {
-            // ContaSol leaves out a client whose code does not fit; A3 stops.
-            if (d.a3()) throw;
+            // The ContaSol clients file leaves out a client whose code does not fit; the others stop.
+            if (!clientes || d.a3()) throw;
             continue;
         }
-        r[1] = t("Titular", 100);
-        r[2] = t("NIF");
-        r[4] = t("Domicilio", 100);
-        const QVariant cp = rs->valor(QStringLiteral("Codigo Postal"));
-        if (!cp.isNull()) {
-            const QString c = cp.toString();
-            r[6] = Celda::de_texto(c.size() < 5 ? c.rightJustified(5, QLatin1Char('0')) : c);
+        for (const ColumnaCampo& c : campos)
+            r[static_cast<std::size_t>(c.columna)] = Celda::de_campo(rs->valor(QString::fromLatin1(c.campo)), c.maximo);
+        for (const ColumnaFija& c : fijos) r[static_cast<std::size_t>(c.columna)] = num(c.valor);
+        if (clientes) {
+            // The clients' post code is completed to five digits.
+            const QVariant cp = rs->valor(QStringLiteral("Codigo Postal"));
+            if (!cp.isNull()) {
+                const QString t = cp.toString();
+                r[6] = Celda::de_texto(t.size() < 5 ? t.rightJustified(5, QLatin1Char('0')) : t);
+            }
         }
-        r[7] = t("Poblacion");
-        r[8] = t("Provincia");
-        r[9] = t("Telefono 1");
-        r[10] = t("Fax");
-        r[11] = t("Telefono 2");
-        r[12] = t("Banco");
-        r[13] = t("Entidad");
-        r[14] = t("Sucursal");
-        r[15] = t("DC");
-        r[16] = t("Cuenta");
-        r[18] = num(0);
-        r[20] = t("Persona Contacto");
-        r[21] = t("E-Mail");
-        r[30] = t("Razon Social");
-        r[33] = num(0);
-        r[34] = t("IBAN");
-        const int fijos[] = {1, 0, 1, 1, 0, 0, 0};
-        for (int i = 0; i < 7; ++i) r[36 + i] = num(fijos[i]);
-        r[43] = t("BIC");
         h.filas.push_back(std::move(r));
     }
     return h;
 }
 
+}  // namespace
+
+std::optional<HojaExportacion> hoja_clientes(const DatosEnlace& d) {
+    return hoja_terceros(d, true, kCamposClientes, kFijosClientes);
+}
+
 std::optional<HojaExportacion> hoja_proveedores(const DatosEnlace& d) {
-    HojaExportacion h = HojaExportacion::de_cabecera(kCabeceraProveedores);
-    auto rs = abre(QStringLiteral("SELECT * FROM Proveedores"));
-    if (rs->Eof()) return std::nullopt;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        auto t = [&](const char* c) { return Celda::de_campo(rs->valor(QString::fromLatin1(c))); };
-        std::vector<Celda> r(43);
-        r[0] = Celda::de_codigo(calSubcu(d.campo[2], rs->valor(QStringLiteral("Codigo")).toString(), d.campo[6]));
-        r[1] = t("Titular");
-        r[2] = t("NIF");
-        r[4] = t("Domicilio");
-        r[6] = t("Codigo Postal");
-        r[7] = t("Poblacion");
-        r[8] = t("Provincia");
-        r[9] = t("Telefono 1");
-        r[10] = t("Fax");
-        r[11] = t("Telefono 2");
-        r[13] = num(0);
-        r[14] = t("Pais");
-        r[15] = t("Persona Contacto");
-        r[16] = t("E-Mail");
-        r[22] = t("Banco");
-        r[23] = t("Entidad");
-        r[24] = t("Sucursal");
-        r[25] = t("DC");
-        r[26] = t("Cuenta");
-        r[30] = t("Razon Social");
-        r[31] = num(0);
-        r[33] = num(0);
-        r[34] = t("IBAN");
-        const int fijos[] = {1, 0, 1, 1, 0, 0};
-        for (int i = 0; i < 6; ++i) r[36 + i] = num(fijos[i]);
-        h.filas.push_back(std::move(r));
-    }
-    return h;
+    return hoja_terceros(d, false, kCamposProveedores, kFijosProveedores);
 }
 
 std::optional<HojaExportacion> hoja_maestros(const DatosEnlace& d) {
