@@ -10,7 +10,7 @@
 #include "core/platform/ModBrowse.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
-#include "core/widgets/RutinasVentanas.h"
+#include "core/widgets/Impresora.h"
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui_VentanaEnlaceHojas.h"
 
@@ -130,8 +130,10 @@ VentanaEnlaceHojas::VentanaEnlaceHojas(ProgramaEnlace programa, QWidget* parent)
     connect(ui->CmdGenerarIVARepercutido, &QPushButton::clicked, this,
             &VentanaEnlaceHojas::CmdGenerarIVARepercutido_Click);
     connect(ui->CmdGenerarIVASoportado, &QPushButton::clicked, this, &VentanaEnlaceHojas::CmdGenerarIVASoportado_Click);
+    // A3 gives every field the data colour once it is left.
+    if (a3)
+        for (QLineEdit* campo : campos_) campo->installEventFilter(this);
     for (int i = 11; i <= 14; ++i) {
-        campos_[i]->installEventFilter(this);
         connect(findChild<QPushButton*>(QStringLiteral("btnBuscar%1").arg(i)), &QPushButton::clicked, this,
                 [this, i] { btnBuscar_Click(i); });
     }
@@ -144,15 +146,7 @@ VentanaEnlaceHojas::VentanaEnlaceHojas(ProgramaEnlace programa, QWidget* parent)
     layout()->activate();
     alto_sin_rejilla_ = std::max(kAltoSinRejilla, minimumSizeHint().height());
     resize(width(), alto_sin_rejilla_);
-    if (a3) {
-        carga_cuentas();
-    } else {
-        // ContaSol: a failing step of the loading is passed over.
-        try {
-            carga_cuentas();
-        } catch (const std::exception&) {
-        }
-    }
+    carga_cuentas();
 }
 
 VentanaEnlaceHojas::~VentanaEnlaceHojas() {
@@ -160,18 +154,33 @@ VentanaEnlaceHojas::~VentanaEnlaceHojas() {
 }
 
 void VentanaEnlaceHojas::carga_cuentas() {
-    const QString seccion = programa_ == ProgramaEnlace::A3 ? QStringLiteral("a3") : QStringLiteral("ContaSol");
+    const bool a3 = programa_ == ProgramaEnlace::A3;
+    const QString seccion = a3 ? QStringLiteral("a3") : QStringLiteral("ContaSol");
+    // ContaSol passes over a step that fails and goes on with the next.
+    auto paso_carga = [a3](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const std::exception&) {
+            if (a3) throw;
+        }
+    };
     ver_rejilla_ = false;
-    ui->txtFechaInicio->setDate(hoy());
-    ui->txtFechaFin->setDate(hoy());
-    for (int i = 0; i <= 10; ++i) {
-        const QString v = GetSetting(seccion, QString::fromLatin1(kAjustes[i].clave));
-        campos_[i]->setText(!v.isEmpty() ? v
-                            : kAjustes[i].defecto ? QString::fromLatin1(kAjustes[i].defecto)
-                                                  : QDir::toNativeSeparators(estado().CarpetaPrograma));
-    }
-    if (programa_ == ProgramaEnlace::ContaSol)
-        ui->chkCodigoAlternativo->setChecked(GetSetting(seccion, QStringLiteral("chkCodigoAlternativo")) == QLatin1String("1"));
+    paso_carga([this] {
+        ui->txtFechaInicio->setDate(hoy());
+        ui->txtFechaFin->setDate(hoy());
+    });
+    for (int i = 0; i <= 10; ++i)
+        paso_carga([&, i] {
+            const QString v = GetSetting(seccion, QString::fromLatin1(kAjustes[i].clave));
+            campos_[i]->setText(!v.isEmpty() ? v
+                                : kAjustes[i].defecto ? QString::fromLatin1(kAjustes[i].defecto)
+                                                      : QDir::toNativeSeparators(estado().CarpetaPrograma));
+        });
+    if (!a3)
+        paso_carga([&] {
+            ui->chkCodigoAlternativo->setChecked(GetSetting(seccion, QStringLiteral("chkCodigoAlternativo")) ==
+                                                 QLatin1String("1"));
+        });
 }
 
 void VentanaEnlaceHojas::guarda_cuentas() {
@@ -227,9 +236,14 @@ bool VentanaEnlaceHojas::eventFilter(QObject* objeto, QEvent* evento) {
         SSTab1_DblClick();
         return true;
     }
-    if (evento->type() == QEvent::FocusOut)
-        for (int i = 11; i <= 14; ++i)
-            if (objeto == campos_[i]) sale_rango(i);
+    if (evento->type() == QEvent::FocusOut && programa_ == ProgramaEnlace::A3)
+        for (int i = 0; i <= 14; ++i)
+            if (objeto == campos_[i]) {
+                QPalette p = campos_[i]->palette();
+                p.setColor(QPalette::Base, color_rgb(estado().ColorDatos));
+                campos_[i]->setPalette(p);
+                if (i >= 11) sale_rango(i);
+            }
     return QWidget::eventFilter(objeto, evento);
 }
 
