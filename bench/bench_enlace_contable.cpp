@@ -39,18 +39,8 @@ bool prepara() {
         moneda_euros();
         Transaccion tr(*bd);
         bd->Execute(QStringLiteral("INSERT INTO Clientes (Codigo, [Razon Social]) VALUES (1, 'Cliente Uno')"));
-        const double tasas[] = {21, 10, 4};
-        qint32 id = 0;
-        for (int n = 1; n <= Facturas; ++n) {
-            bd->Execute(QStringLiteral("INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente, Moneda) "
-                                       "VALUES (?, '2024-03-15', 1, 2)"),
-                        {n});
-            for (int l = 1; l <= 5; ++l)
-                bd->Execute(QStringLiteral("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, idLin, Articulo, "
-                                           "Cantidad, Precio, Descuento, IVA, RE) VALUES (?, ?, ?, 'A1', ?, ?, 0, ?, 0)"),
-                            {n, l, ++id, l, 1.25 * l, tasas[l % 3]});
-            SelloHashDocumento(Ventas, n, true);
-        }
+        inserta_facturas_cinco_lineas(*bd, Facturas);
+        for (int n = 1; n <= Facturas; ++n) SelloHashDocumento(Ventas, n, true);
         tr.confirma();
         const std::vector<std::tuple<const char*, char, int, int>> diario = {
             {"ASIEN", 'N', 6, 0},     {"FECHA", 'D', 8, 0},     {"SUBCTA", 'C', 12, 0},  {"CONTRA", 'C', 12, 0},

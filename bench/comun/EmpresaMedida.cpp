@@ -28,6 +28,20 @@ std::shared_ptr<BaseDatos> abre_empresa_plantilla() {
     return bd;
 }
 
+void inserta_facturas_cinco_lineas(BaseDatos& bd, int n) {
+    const double tasas[] = {21, 10, 4};
+    qint32 id = 0;
+    for (int f = 1; f <= n; ++f) {
+        bd.Execute(QStringLiteral("INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente, Moneda) "
+                                  "VALUES (?, '2024-03-15', 1, 2)"),
+                   {f});
+        for (int l = 1; l <= 5; ++l)
+            bd.Execute(QStringLiteral("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, idLin, Articulo, "
+                                      "Cantidad, Precio, Descuento, IVA, RE) VALUES (?, ?, ?, 'A1', ?, ?, 0, ?, 0)"),
+                       {f, l, ++id, l, 1.25 * l, tasas[l % 3]});
+    }
+}
+
 void moneda_euros() {
     EstadoPrograma& e = estado();
     e.MonedaPrincipal = 2;

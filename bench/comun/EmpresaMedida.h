@@ -24,6 +24,10 @@ void usuario_con_derechos(const QString& usuario, std::initializer_list<const ch
 // measured beside.
 void inserta_proveedores(BaseDatos& bd, int n);
 
+// Sales invoices 1 to `n` of client 1, dated 15-03-2024, each of five lines at 21, 10 and 4 %
+// (the caller's transaction holds them).
+void inserta_facturas_cinco_lineas(BaseDatos& bd, int n);
+
 // Euros with two decimals in every kind of amount.
 void moneda_euros();
 

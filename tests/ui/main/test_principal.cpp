@@ -338,6 +338,21 @@ TEST_F(Principal, ARefusedRightSaysSoAndOpensNothing) {
     EXPECT_EQ(msg.puntero_actual(), Puntero::Espera);   // the opened window puts it back
 }
 
+TEST_F(Principal, TheAccountingLinkOpensTheWindowOfTheChosenProgram) {
+    struct Caso {
+        const char *contasol, *a3, *ventana;
+    };
+    for (const Caso& c : {Caso{"Si", "Si", "frm_Contasol"}, Caso{"No", "Si", "frm_a3"}, Caso{"No", "No", "frmEnlaceContabilidad"}}) {
+        SCOPED_TRACE(c.ventana);
+        SaveSetting("Opciones", "chkEnlaceContaSol", c.contasol);
+        SaveSetting("Opciones", "chka3", c.a3);
+        abiertas().clear();
+        ejecuta_comando(&principal(), "mnuUtiEnlaceContabilidad_Click");
+        ASSERT_EQ(abiertas().size(), 1u);
+        EXPECT_EQ(abiertas()[0].ventana, c.ventana);
+    }
+}
+
 TEST_F(Principal, TheServeCommandOpensTheRealServeWindowToldItsKind) {
     auto bd = empresa_de_plantilla();
     // Writing the template registered the upgrade chain: the other tests run without it.

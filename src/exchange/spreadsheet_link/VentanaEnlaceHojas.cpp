@@ -1,0 +1,436 @@
+#include "exchange/spreadsheet_link/VentanaEnlaceHojas.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/base/Reloj.h"
+#include "core/config/Configuracion.h"
+#include "core/data/BusquedasClave.h"
+#include "core/data/TotalesDocumento.h"
+#include "core/platform/ModBrowse.h"
+#include "core/text/Formato.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/widgets/Impresora.h"
+#include "ui/controls/RutinasMantenimiento.h"
+#include "ui_VentanaEnlaceHojas.h"
+
+#include <QAbstractTableModel>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QTabBar>
+#include <QTableView>
+
+namespace tarnex {
+
+// The sheet of the last export, on screen in the grid.
+class ModeloHoja : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    void pon(HojaExportacion h) {
+        beginResetModel();
+        hoja_ = std::move(h);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& p = {}) const override {
+        return p.isValid() ? 0 : static_cast<int>(hoja_.filas.size());
+    }
+    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : static_cast<int>(hoja_.titulos.size()); }
+    QVariant data(const QModelIndex& i, int papel) const override {
+        if (papel != Qt::DisplayRole || !i.isValid()) return {};
+        const auto& fila = hoja_.filas[static_cast<std::size_t>(i.row())];
+        return static_cast<std::size_t>(i.column()) < fila.size() ? fila[static_cast<std::size_t>(i.column())].visible()
+                                                                   : QString();
+    }
+    QVariant headerData(int s, Qt::Orientation o, int papel) const override {
+        if (papel == Qt::DisplayRole && o == Qt::Horizontal && s < hoja_.titulos.size()) return hoja_.titulos[s];
+        return QAbstractTableModel::headerData(s, o, papel);
+    }
+
+private:
+    HojaExportacion hoja_;
+};
+
+namespace {
+
+struct Ajuste {
+    const char* clave;
+    const char* defecto;  // nullptr: the program folder
+};
+// Fields 0 to 10.
+constexpr Ajuste kAjustes[11] = {{"Directorio", nullptr},     {"Clientes", "430"},      {"Proveedores", "400"},
+                                 {"IVA Repercutido", "477"},  {"IVA Soportado", "472"}, {"Recargo", "475"},
+                                 {"Nivel", "8"},              {"Ventas", "70000001"},   {"Compras", "60000001"},
+                                 {"Tesoreria", "57000001"},   {"Retencion", "47510001"}};
+
+// Window heights with the grid in view and without it.
+constexpr int kAltoConRejilla = 585;
+constexpr int kAltoSinRejilla = 448;
+
+}  // namespace
+
+VentanaEnlaceHojas::VentanaEnlaceHojas(ProgramaEnlace programa, QWidget* parent)
+    : QWidget(parent), ui(new Ui::VentanaEnlaceHojas), programa_(programa) {
+    ui->setupUi(this);
+    const bool a3 = programa_ == ProgramaEnlace::A3;
+    QLineEdit* c[15] = {ui->bdCampo0,  ui->bdCampo1,  ui->bdCampo2,  ui->bdCampo3,  ui->bdCampo4,
+                        ui->bdCampo5,  ui->bdCampo6,  ui->bdCampo7,  ui->bdCampo8,  ui->bdCampo9,
+                        ui->bdCampo10, ui->bdCampo11, ui->bdCampo12, ui->bdCampo13, ui->bdCampo14};
+    std::copy(std::begin(c), std::end(c), campos_);
+    setObjectName(a3 ? QStringLiteral("frm_a3") : QStringLiteral("frm_Contasol"));
+    setWindowTitle(a3 ? QStringLiteral("Enlace A3") : QStringLiteral("Enlace Contasol"));
+    ui->SSTab1->setTabText(1, a3 ? QStringLiteral("Configuración") : QStringLiteral(" Configuracion"));
+
+    // The export boxes of each program, in their run order.
+    const QStringList cajas = a3 ? QStringList{QStringLiteral("Listado Ventas"), QStringLiteral("Listado Compras")}
+                                 : QStringList{QStringLiteral("Clientes"), QStringLiteral("Proveedores"),
+                                               QStringLiteral("Apuntes"), QStringLiteral("Maestros"),
+                                               QStringLiteral("I.V.A. Soportado"), QStringLiteral("I.V.A. Repercudito")};
+    for (int i = 0; i < cajas.size(); ++i) {
+        auto* b = new QCheckBox(cajas[i], ui->fraOpciones);
+        b->setObjectName(QStringLiteral("Opciones%1").arg(i));
+        ui->capaOpciones->addWidget(b, i / 2, i % 2);
+        opciones_.push_back(b);
+        if (a3) connect(b, &QCheckBox::clicked, this, &VentanaEnlaceHojas::Opciones_Click);
+    }
+    ui->fraVentas->setVisible(false);
+    ui->fraCompras->setVisible(false);
+    ui->FrmAviso->setVisible(false);
+    ui->gridExcel->setVisible(false);
+    // The per-export buttons lie out of view: "&Generar" runs the exports.
+    ui->FrmFichero->setVisible(false);
+    ui->FrmListados->setVisible(false);
+    if (a3) {
+        ui->FrmFichero->setTitle(QStringLiteral("Ficheros contasol para ejejmplos"));
+        ui->chkCodigoAlternativo->setVisible(false);
+        ui->chkCodigoAlternativo->setEnabled(false);
+    }
+    modelo_ = new ModeloHoja(this);
+    ui->gridExcel->setModel(modelo_);
+    // The grid takes what room the window has: showing it never makes the window taller.
+    ui->gridExcel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+
+    connect(ui->CmdGenerar, &QPushButton::clicked, this, &VentanaEnlaceHojas::CmdGenerar_Click);
+    connect(ui->cmdExit, &QPushButton::clicked, this, &VentanaEnlaceHojas::cmdExit_Click);
+    connect(ui->cmdAceptar, &QPushButton::clicked, this, &VentanaEnlaceHojas::cmdAceptar_Click);
+    connect(ui->btnAbrir0, &QPushButton::clicked, this, &VentanaEnlaceHojas::btnAbrir_Click);
+    connect(ui->CmdGenerarCliente, &QPushButton::clicked, this, &VentanaEnlaceHojas::CmdGenerarCliente_Click);
+    connect(ui->CmdGenerarProveedores, &QPushButton::clicked, this, &VentanaEnlaceHojas::CmdGenerarProveedores_Click);
+    connect(ui->cmdGenerarMaestros, &QPushButton::clicked, this, &VentanaEnlaceHojas::cmdGenerarMaestros_Click);
+    connect(ui->CmdGenerarEfeaCobrar, &QPushButton::clicked, this, &VentanaEnlaceHojas::CmdGenerarEfeaCobrar_Click);
+    connect(ui->CmdGenerarEfeaPagar, &QPushButton::clicked, this, &VentanaEnlaceHojas::CmdGenerarEfeaPagar_Click);
+    connect(ui->CmdGenerarFacturasEmitidas, &QPushButton::clicked, this,
+            &VentanaEnlaceHojas::CmdGenerarFacturasEmitidas_Click);
+    connect(ui->CmdGenerarIVARepercutido, &QPushButton::clicked, this,
+            &VentanaEnlaceHojas::CmdGenerarIVARepercutido_Click);
+    connect(ui->CmdGenerarIVASoportado, &QPushButton::clicked, this, &VentanaEnlaceHojas::CmdGenerarIVASoportado_Click);
+    // A3 gives every field the data colour once it is left.
+    if (a3)
+        for (QLineEdit* campo : campos_) campo->installEventFilter(this);
+    for (int i = 11; i <= 14; ++i) {
+        connect(findChild<QPushButton*>(QStringLiteral("btnBuscar%1").arg(i)), &QPushButton::clicked, this,
+                [this, i] { btnBuscar_Click(i); });
+    }
+    if (!a3) {
+        ui->etiCampo0->installEventFilter(this);
+        ui->SSTab1->tabBar()->installEventFilter(this);
+        ui->SSTab1->installEventFilter(this);
+    }
+
+    layout()->activate();
+    alto_sin_rejilla_ = std::max(kAltoSinRejilla, minimumSizeHint().height());
+    resize(width(), alto_sin_rejilla_);
+    carga_cuentas();
+}
+
+VentanaEnlaceHojas::~VentanaEnlaceHojas() {
+    delete ui;
+}
+
+void VentanaEnlaceHojas::carga_cuentas() {
+    const bool a3 = programa_ == ProgramaEnlace::A3;
+    const QString seccion = a3 ? QStringLiteral("a3") : QStringLiteral("ContaSol");
+    // ContaSol passes over a step that fails and goes on with the next.
+    auto paso_carga = [a3](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const std::exception&) {
+            if (a3) throw;
+        }
+    };
+    ver_rejilla_ = false;
+    paso_carga([this] {
+        ui->txtFechaInicio->setDate(hoy());
+        ui->txtFechaFin->setDate(hoy());
+    });
+    for (int i = 0; i <= 10; ++i)
+        paso_carga([&, i] {
+            const QString v = GetSetting(seccion, QString::fromLatin1(kAjustes[i].clave));
+            campos_[i]->setText(!v.isEmpty() ? v
+                                : kAjustes[i].defecto ? QString::fromLatin1(kAjustes[i].defecto)
+                                                      : QDir::toNativeSeparators(estado().CarpetaPrograma));
+        });
+    if (!a3)
+        paso_carga([&] {
+            ui->chkCodigoAlternativo->setChecked(GetSetting(seccion, QStringLiteral("chkCodigoAlternativo")) ==
+                                                 QLatin1String("1"));
+        });
+}
+
+void VentanaEnlaceHojas::guarda_cuentas() {
+    const QString seccion = programa_ == ProgramaEnlace::A3 ? QStringLiteral("a3") : QStringLiteral("ContaSol");
+    for (int i = 0; i <= 10; ++i) SaveSetting(seccion, QString::fromLatin1(kAjustes[i].clave), campos_[i]->text());
+    if (programa_ == ProgramaEnlace::ContaSol)
+        SaveSetting(seccion, QStringLiteral("chkCodigoAlternativo"),
+                    ui->chkCodigoAlternativo->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void VentanaEnlaceHojas::closeEvent(QCloseEvent* evento) {
+    try {
+        guarda_cuentas();
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    evento->accept();
+}
+
+QLineEdit* VentanaEnlaceHojas::campo(int indice) const {
+    return indice >= 0 && indice <= 14 ? campos_[indice] : nullptr;
+}
+
+QLabel* VentanaEnlaceHojas::etiqueta_nombre(int indice) const {
+    return findChild<QLabel*>(QStringLiteral("etiNombre%1").arg(indice));
+}
+
+QCheckBox* VentanaEnlaceHojas::opcion(int indice) const {
+    return indice >= 0 && static_cast<std::size_t>(indice) < opciones_.size() ? opciones_[static_cast<std::size_t>(indice)]
+                                                                              : nullptr;
+}
+
+DatosEnlace VentanaEnlaceHojas::datos() const {
+    DatosEnlace d;
+    d.programa = programa_;
+    for (int i = 0; i <= 14; ++i) d.campo[i] = campos_[i]->text();
+    d.inicio = ui->txtFechaInicio->date();
+    d.fin = ui->txtFechaFin->date();
+    d.codigo_alternativo = programa_ == ProgramaEnlace::ContaSol && ui->chkCodigoAlternativo->isChecked();
+    return d;
+}
+
+QString VentanaEnlaceHojas::calSubcu(const QString& prefijo, const QString& codigo) const {
+    return tarnex::calSubcu(prefijo, codigo, campos_[6]->text());
+}
+
+bool VentanaEnlaceHojas::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == ui->etiCampo0 && evento->type() == QEvent::MouseButtonPress) {
+        etiCampo_Click(0);
+        return true;
+    }
+    if ((objeto == ui->SSTab1 || objeto == ui->SSTab1->tabBar()) && evento->type() == QEvent::MouseButtonDblClick) {
+        SSTab1_DblClick();
+        return true;
+    }
+    if (evento->type() == QEvent::FocusOut && programa_ == ProgramaEnlace::A3)
+        for (int i = 0; i <= 14; ++i)
+            if (objeto == campos_[i]) {
+                QPalette p = campos_[i]->palette();
+                p.setColor(QPalette::Base, color_rgb(estado().ColorDatos));
+                campos_[i]->setPalette(p);
+                if (i >= 11) sale_rango(i);
+            }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void VentanaEnlaceHojas::etiCampo_Click(int indice) {
+    if (indice != 0 || programa_ != ProgramaEnlace::ContaSol) return;
+    ver_rejilla_ = !ver_rejilla_;
+    ui->gridExcel->setVisible(ver_rejilla_);
+    resize(width(), ver_rejilla_ ? std::max(kAltoConRejilla, alto_sin_rejilla_ + 137) : alto_sin_rejilla_);
+}
+
+void VentanaEnlaceHojas::SSTab1_DblClick() {
+    const int alto = height();
+    ui->gridExcel->setVisible(!ui->gridExcel->isVisible());
+    resize(width(), alto);
+}
+
+void VentanaEnlaceHojas::Opciones_Click() {
+    ui->fraVentas->setVisible(opciones_[0]->isChecked());
+    ui->fraCompras->setVisible(opciones_[1]->isChecked());
+}
+
+void VentanaEnlaceHojas::sale_rango(int indice) {
+    const bool venta = indice <= 12;
+    const QString tipo = venta ? QStringLiteral("Facturas de Venta") : QStringLiteral("Facturas de Compra");
+    const QString cabecera = QStringLiteral("Cabecera ") + tipo;
+    const QString texto = campos_[indice]->text();
+    QString fecha, total, parte;
+    // Each look-up that fails is passed over.
+    try {
+        fecha = descripcion_codigo(cabecera, a_largo(texto), QStringLiteral("Fecha"));
+    } catch (const std::exception&) {
+    }
+    try {
+        total = total_documento(a_largo(texto), tipo, QString(), QStringLiteral("Total"), true);
+    } catch (const std::exception&) {
+    }
+    try {
+        const qint32 codigo =
+            a_largo(descripcion_codigo(cabecera, a_largo(texto), venta ? QStringLiteral("Cliente") : QStringLiteral("Proveedor")));
+        parte = descripcion_codigo(venta ? QStringLiteral("Clientes") : QStringLiteral("Proveedores"), codigo,
+                                   QStringLiteral("Razon Social"), true, true);
+    } catch (const std::exception&) {
+    }
+    etiqueta_nombre(indice)->setText(QStringLiteral("Fecha: ") + fecha + QStringLiteral(" Total: ") + total +
+                                     (venta ? QStringLiteral(" Cliente: ") : QStringLiteral(" Proveedor: ")) + parte);
+}
+
+void VentanaEnlaceHojas::btnBuscar_Click(int indice) {
+    const QString tabla =
+        indice <= 12 ? QStringLiteral("Cabecera Facturas de Venta") : QStringLiteral("Cabecera Facturas de Compra");
+    buscar_codigo(campos_[indice], etiqueta_nombre(indice), tabla, QStringLiteral("Numero"), QStringLiteral("Fecha"), false,
+                  QString());
+}
+
+void VentanaEnlaceHojas::btnAbrir_Click() {
+    const QString c = buscar_carpeta(campos_[0]->text(), this, QStringLiteral("Seleccione una carpeta:"));
+    if (!c.isEmpty()) campos_[0]->setText(QDir::toNativeSeparators(c));
+}
+
+void VentanaEnlaceHojas::cmdExit_Click() {
+    close();
+}
+
+void VentanaEnlaceHojas::cmdAceptar_Click() {
+    ui->FrmAviso->setVisible(false);
+}
+
+void VentanaEnlaceHojas::paso(int valor, const QString& mensaje) {
+    ui->lblMensaje->setText(mensaje);
+    ui->Progreso->setValue(valor);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void VentanaEnlaceHojas::termina_proceso() {
+    ui->lblMensaje->setText(QStringLiteral("Proceso terminado"));
+    ui->Progreso->setVisible(false);
+    ui->cmdAceptar->setVisible(true);
+}
+
+void VentanaEnlaceHojas::CmdGenerar_Click() {
+    if (en_marcha_) return;
+    en_marcha_ = true;
+    const bool a3 = programa_ == ProgramaEnlace::A3;
+    ui->Progreso->reset();
+    ui->Progreso->setRange(0, a3 ? 2 : 7);
+    ui->Progreso->setVisible(true);
+    ui->cmdAceptar->setVisible(false);
+    ui->FrmAviso->setVisible(true);
+    struct Paso {
+        const char* mensaje;
+        void (VentanaEnlaceHojas::*exporta)();
+    };
+    if (a3) {
+        auto* v = static_cast<frm_a3*>(this);
+        paso(1, QStringLiteral("Listado Ventas..."));
+        if (opciones_[0]->isChecked()) v->cmdListadosVentas_Click();
+        paso(2, QStringLiteral("Listado Compras..."));
+        if (opciones_[1]->isChecked()) v->cmdListadosCompra_Click();
+    } else {
+        static constexpr Paso pasos[] = {
+            {"Generando Clientes...", &VentanaEnlaceHojas::CmdGenerarCliente_Click},
+            {"Generando Proveedores...", &VentanaEnlaceHojas::CmdGenerarProveedores_Click},
+            {"Generando Apuntes...", &VentanaEnlaceHojas::CmdGenerarFacturasEmitidas_Click},
+            {"Generando Maestros...", &VentanaEnlaceHojas::cmdGenerarMaestros_Click},
+            {"Generando IVA Soportado...", &VentanaEnlaceHojas::CmdGenerarIVASoportado_Click},
+            {"Generando IVA Repercutido...", &VentanaEnlaceHojas::CmdGenerarIVARepercutido_Click}};
+        for (int i = 0; i < 6; ++i) {
+            paso(i + 1, QString::fromUtf8(pasos[i].mensaje));
+            if (opciones_[static_cast<std::size_t>(i)]->isChecked()) (this->*pasos[i].exporta)();
+        }
+    }
+    termina_proceso();
+    en_marcha_ = false;
+}
+
+void VentanaEnlaceHojas::exporta(const QString& fichero, const std::function<std::optional<HojaExportacion>()>& hace) {
+    // Each export reports its own failure; a "&Generar" run goes on with the next one.
+    std::optional<HojaExportacion> hoja;
+    try {
+        hoja = hace();
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        return;
+    }
+    if (!hoja) {
+        modelo_->pon(HojaExportacion());
+        return;
+    }
+    const QStringList avisos = hoja->avisos;
+    const bool escribe = !(programa_ == ProgramaEnlace::ContaSol && ver_rejilla_);
+    if (escribe) {
+        try {
+            escribe_hoja_xlsx(QDir(campos_[0]->text()).filePath(fichero), *hoja);
+        } catch (const ErrorTarnex& e) {
+            MsgBox(QString::number(e.numero()) + QStringLiteral(" - ") + e.descripcion(), Botones::Aceptar, Icono::Ninguno);
+            modelo_->pon(std::move(*hoja));
+            return;
+        }
+    }
+    modelo_->pon(std::move(*hoja));
+    if (!avisos.isEmpty())
+        MsgBox(QStringLiteral("Estas facturas no caben enteras en el libro de I.V.A. \"%1\":\n").arg(fichero) +
+                   avisos.join(QLatin1Char('\n')),
+               Botones::Aceptar, Icono::Exclamacion);
+}
+
+void VentanaEnlaceHojas::CmdGenerarCliente_Click() {
+    exporta(ficheros_enlace::Clientes, [this] { return hoja_clientes(datos()); });
+}
+void VentanaEnlaceHojas::CmdGenerarProveedores_Click() {
+    exporta(ficheros_enlace::Proveedores, [this] { return hoja_proveedores(datos()); });
+}
+void VentanaEnlaceHojas::cmdGenerarMaestros_Click() {
+    exporta(ficheros_enlace::Maestros, [this] { return hoja_maestros(datos()); });
+}
+void VentanaEnlaceHojas::CmdGenerarEfeaCobrar_Click() {
+    exporta(ficheros_enlace::EfectosCobrar, [this] { return hoja_efectos(datos(), true, hoy()); });
+}
+void VentanaEnlaceHojas::CmdGenerarEfeaPagar_Click() {
+    exporta(ficheros_enlace::EfectosPagar, [this] { return hoja_efectos(datos(), false, hoy()); });
+}
+void VentanaEnlaceHojas::CmdGenerarFacturasEmitidas_Click() {
+    exporta(ficheros_enlace::Apuntes, [this] { return hoja_apuntes(datos()); });
+}
+void VentanaEnlaceHojas::CmdGenerarIVARepercutido_Click() {
+    exporta(ficheros_enlace::IvaRepercutido, [this] { return hoja_libro_iva(datos(), true); });
+}
+void VentanaEnlaceHojas::CmdGenerarIVASoportado_Click() {
+    exporta(ficheros_enlace::IvaSoportado, [this] { return hoja_libro_iva(datos(), false); });
+}
+
+frm_Contasol::frm_Contasol(QWidget* parent) : VentanaEnlaceHojas(ProgramaEnlace::ContaSol, parent) {}
+
+frm_a3::frm_a3(QWidget* parent) : VentanaEnlaceHojas(ProgramaEnlace::A3, parent) {
+    connect(ui->cmdListadosVentas, &QPushButton::clicked, this, &frm_a3::cmdListadosVentas_Click);
+    connect(ui->cmdListadosCompra, &QPushButton::clicked, this, &frm_a3::cmdListadosCompra_Click);
+}
+
+void frm_a3::cmdListadosVentas_Click() {
+    exporta(ficheros_enlace::Ventas, [this] { return hoja_listado(datos(), true); });
+}
+void frm_a3::cmdListadosCompra_Click() {
+    exporta(ficheros_enlace::Compras, [this] { return hoja_listado(datos(), false); });
+}
+
+QString frm_a3::rellenarSub(const QString& prefijo, const QString& codigo) const {
+    return tarnex::rellenarSub(prefijo, codigo, campos_[6]->text());
+}
+
+}  // namespace tarnex
