@@ -18,6 +18,7 @@ PAQUETES=(
   libxml2-dev libxmlsec1-dev libxmlsec1-openssl xmlsec1 libxml2-utils openssl
   zlib1g-dev
   libpodofo-dev
+  libshp-dev python3-dbfread
 )
 
 faltan=()

@@ -2,6 +2,7 @@
 
 #include "core/widgets/VentanasNucleo.h"
 #include "documents/RegistroDocumentos.h"
+#include "exchange/RegistroIntercambio.h"
 #include "fiscal/registros/VentanasRegistros.h"
 #include "fiscal/tbai/ServicioTbai.h"
 #include "masters/RegistroMaestros.h"
@@ -25,6 +26,7 @@ void registra_programa() {
     registra_documentos();
     registra_tesoreria();
     registra_ventanas_impresion();
+    registra_intercambio();
     registra_ventanas_principal();
     registra_tbai();
     registra_ventanas_registros();

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 
 // Prepared statements: the connection's cache, running them, and SQLite's failures as the
 // program's errors.
@@ -249,10 +251,20 @@ std::vector<TipoColumna> tipos_columnas(Conexion& c, sqlite3_stmt* st, const QSt
     bool sin_tipo = false;
     for (int i = 0; i < n; ++i) {
         const char* decl = sqlite3_column_decltype(st, i);
-        if (decl)
-            r[i].tipo = tipo_de_declarado(QString::fromUtf8(decl), &r[i].tamano);
-        else
+        if (!decl) {
             sin_tipo = true;
+            continue;
+        }
+        // The same few declared types come back in every statement: each text is read once.
+        thread_local std::unordered_map<std::string, std::pair<TipoCampo, int>> leidos;
+        auto it = leidos.find(decl);
+        if (it == leidos.end()) {
+            int tamano = 0;
+            const TipoCampo t = tipo_de_declarado(QString::fromUtf8(decl), &tamano);
+            it = leidos.emplace(decl, std::make_pair(t, tamano)).first;
+        }
+        r[i].tipo = it->second.first;
+        r[i].tamano = it->second.second;
     }
     if (!sin_tipo) return r;
     // An expression has no declared type: for an aggregate of one column, the type of that

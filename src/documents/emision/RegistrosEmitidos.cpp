@@ -234,8 +234,12 @@ bool es_tipo_sellado(const QString& tipo) {
 
 }  // namespace
 
-QString SelloHashDocumento(const QString& tipo, qint32 numero, bool escribir) {
-    if (!es_tipo_sellado(tipo)) return {};
+namespace {
+
+// The seal check or write of a document. `lineas_dadas`: the lines' seals taken as they are
+// (their rows are not read); `lineas_leidas` gets the lines' seals read.
+QString sella(const QString& tipo, qint32 numero, bool escribir, const QString* lineas_dadas,
+              QString* lineas_leidas) {
     const bool recibo = tipo == QLatin1String("Recibos de Clientes");
     BaseDatos& bd = base_datos_empresa();
     const QString tabla = recibo ? tipo : cabecera(tipo);
@@ -243,11 +247,15 @@ QString SelloHashDocumento(const QString& tipo, qint32 numero, bool escribir) {
     // Lines first: the header's seal ends with theirs.
     QString sellos_lineas;
     QString resultado = QStringLiteral("Emitida");
-    auto revisa = [&](Recordset& rs, const QString& sello) {
+    auto revisa = [&](Recordset& rs, const QString& tabla_fila, const QString& sello) {
         if (escribir) {
-            rs.Edit();
-            rs.fija(QStringLiteral("hash"), sello);
-            rs.Update();
+            // A row whose seal holds already is left alone (a header write keeps its lines); the
+            // seal is written by the row's identity, without reading the row back.
+            const int p = rs.posicion_campo(QStringLiteral("hash"));
+            if (p < 0) throw ErrorTarnex(3265, QStringLiteral("No se encontró el elemento hash en esta colección"));
+            if (rs.valor(p).toString() == sello) return;
+            bd.Execute(QStringLiteral("UPDATE %1 SET [hash] = ? WHERE rowid = ?").arg(cita_identificador(tabla_fila)),
+                       {sello, rs.Bookmark()});
             return;
         }
         if (resultado != QLatin1String("Emitida")) return;
@@ -261,26 +269,36 @@ QString SelloHashDocumento(const QString& tipo, qint32 numero, bool escribir) {
     // A check writes nothing and takes no write lock.
     std::optional<Transaccion> tr;
     if (escribir) tr.emplace(bd);
-    if (!recibo) {
+    if (lineas_dadas) {
+        sellos_lineas = *lineas_dadas;
+    } else if (!recibo) {
         auto lin = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE [Numero] = ? ORDER BY [Linea]")
                                         .arg(cita_identificador(QStringLiteral("Lineas ") + tipo)),
                                     TipoRecordset::Dinamico, {numero});
         for (; !lin->Eof(); lin->MoveNext()) {
             const QString s = sello_fila(*lin);
             sellos_lineas += s;
-            revisa(*lin, s);
+            revisa(*lin, QStringLiteral("Lineas ") + tipo, s);
         }
     }
     auto cab = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
                                     .arg(cita_identificador(tabla), cita_identificador(clave)),
                                 TipoRecordset::Dinamico, {numero});
     if (!cab->Eof())
-        revisa(*cab, sello_fila(*cab, sellos_lineas));
+        revisa(*cab, tabla, sello_fila(*cab, sellos_lineas));
     else if (!escribir)
         // Lines left without their header were tampered with; nothing stored is no document.
         resultado = sellos_lineas.isEmpty() ? QString() : QStringLiteral("Modificada");
     if (tr) tr->confirma();
+    if (lineas_leidas) *lineas_leidas = sellos_lineas;
     return resultado;
+}
+
+}  // namespace
+
+QString SelloHashDocumento(const QString& tipo, qint32 numero, bool escribir) {
+    if (!es_tipo_sellado(tipo)) return {};
+    return sella(tipo, numero, escribir, nullptr, nullptr);
 }
 
 QString EscrituraSellada(const QString& tipo, qint32 numero, const std::function<void()>& escritura) {
@@ -293,6 +311,21 @@ QString EscrituraSellada(const QString& tipo, qint32 numero, const std::function
     const QString antes = SelloHashDocumento(tipo, numero, false);
     escritura();
     if (antes == QLatin1String("Emitida")) SelloHashDocumento(tipo, numero, true);
+    tr.confirma();
+    return antes;
+}
+
+QString EscrituraSelladaCabecera(const QString& tipo, qint32 numero, const std::function<void()>& escritura) {
+    if (!es_tipo_sellado(tipo)) {
+        escritura();
+        return {};
+    }
+    BaseDatos& bd = base_datos_empresa();
+    Transaccion tr(bd);
+    QString lineas;
+    const QString antes = sella(tipo, numero, false, nullptr, &lineas);
+    escritura();
+    if (antes == QLatin1String("Emitida")) sella(tipo, numero, true, &lineas, nullptr);
     tr.confirma();
     return antes;
 }

@@ -44,6 +44,10 @@ QString SelloHashDocumento(const QString& tipo, qint32 numero, bool escribir);
 // kind without seals). Errors reach the caller, whose transaction then rolls back.
 QString EscrituraSellada(const QString& tipo, qint32 numero, const std::function<void()>& escritura);
 
+// The same for a write that changes the header row alone (export marks): the lines, read once for
+// the check, are not read again for the resealing.
+QString EscrituraSelladaCabecera(const QString& tipo, qint32 numero, const std::function<void()>& escritura);
+
 // The kinds whose headers draw issued numbers on the series of `SeriesFacturacion`.
 QStringList tipos_numeracion_emitida();
 

@@ -1,0 +1,224 @@
+// The accounting link windows offscreen: settings shared by both windows, fields, look-ups, the
+// search, the folder picker, and "&Procesar" as the user meets it.
+
+#include "PruebaEnlace.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/config/Configuracion.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "exchange/dbase_link/frmEnlaceContaplus.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+using namespace tarnex;
+using namespace tarnex::pruebas;
+
+namespace {
+
+class VentanaEnlace : public PruebaEnlace {
+protected:
+    template <class V = frmEnlaceContaplus>
+    std::unique_ptr<V> abre() {
+        auto v = std::make_unique<V>();
+        v->show();
+        QApplication::setActiveWindow(v.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(v.get()));
+        return v;
+    }
+    // The focus into a field and out of it again, as the user moves on.
+    static void entra(frmEnlaceContaplus& v, int i) {
+        v.campo(i)->setFocus();
+        QApplication::processEvents();
+    }
+    static void sale(frmEnlaceContaplus& v, int i) {
+        entra(v, i);
+        v.tipos()->setFocus();
+        QApplication::processEvents();
+    }
+    static void escribe(frmEnlaceContaplus& v, int i, const QString& texto) {
+        entra(v, i);
+        v.campo(i)->selectAll();
+        QTest::keyClicks(v.campo(i), texto);
+    }
+};
+
+TEST_F(VentanaEnlace, FreshWindowLoadsDefaultsAndFiltersItsFields) {
+    auto v = abre();
+    EXPECT_EQ(v->windowTitle(), "Enlace con Contaplus");
+    EXPECT_EQ(v->campo(1)->text(), "430");
+    EXPECT_EQ(v->campo(9)->text(), "5700001");
+    EXPECT_EQ(v->campo(0)->text(), QDir::toNativeSeparators(ruta("Enlace")));
+    EXPECT_EQ(v->tipos()->currentText(), "Facturas de Venta");
+    EXPECT_FALSE(v->campo(12)->isVisible());
+
+    for (int i : {1, 6, 10, 11}) {
+        escribe(*v, i, "a1b2");
+        EXPECT_EQ(v->campo(i)->text(), "12") << i;
+    }
+    escribe(*v, 0, "C:\\x");
+    EXPECT_EQ(v->campo(0)->text(), "C:\\x");
+
+    // The sub-account level limits the three fixed sub-accounts; 0 lifts the limit.
+    escribe(*v, 6, "5");
+    sale(*v, 6);
+    escribe(*v, 7, "123456789");
+    EXPECT_EQ(v->campo(7)->text(), "12345");
+    EXPECT_EQ(v->campo(8)->text(), "6000001");   // longer already: it stays
+    escribe(*v, 6, "0");
+    sale(*v, 6);
+    escribe(*v, 7, "12345678901234");
+    EXPECT_EQ(v->campo(7)->text(), "12345678901234");
+}
+
+TEST_F(VentanaEnlace, ReceiptsShowThePaymentMethodRowAndTheSearchHint) {
+    auto v = abre();
+    v->tipos()->setCurrentText("Recibos de Clientes");
+    EXPECT_TRUE(v->campo(12)->isVisible());
+    entra(*v, 10);
+    QTest::qWait(300);
+    EXPECT_EQ(v->texto_panel(), "  F4 Buscar Recibos de Clientes");
+    sale(*v, 10);
+    EXPECT_EQ(v->texto_panel(), "");
+
+    // F4 outside the range fields opens nothing; Ctrl+S closes.
+    for (int i : {12, 1}) {
+        entra(*v, i);
+        QTest::keyClick(v->campo(i), Qt::Key_F4);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    msg.responde(Respuesta::No);
+    escribe(*v, 12, "9");
+    sale(*v, 12);
+    EXPECT_EQ(msg.textos_mostrados(), QStringList{"El código 9 no existe.\n¿Desea darlo de alta?"});
+    EXPECT_EQ(v->etiqueta_nombre(12)->text(), " ¡¡ NO EXISTE !! ");
+    QTest::keyClick(v->campo(1), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(v->isVisible());
+}
+
+TEST_F(VentanaEnlace, RangeFieldsDescribeTheirDocumentAndF4SearchesIt) {
+    fila("Clientes", {{"Codigo", 12}, {"Razon Social", QStringLiteral("García SL")}});
+    factura("Facturas de Venta", 2400015, {{"Cliente", 12}}, {{2, 50, 10, 21, 0}, {1, 20, 0, 10, 0}});
+    fila("Pagos a Proveedores", {{"Numero", 4}, {"Proveedor", 15}, {"Vencimiento", QDate(2024, 4, 30)}, {"Importe", 1234.5}});
+    auto v = abre();
+    escribe(*v, 10, "2400015");
+    sale(*v, 10);
+    EXPECT_EQ(v->etiqueta_nombre(10)->text(), "Fecha: 15-03-2024 Total: 130,90 Cliente: 12 - García SL");
+
+    v->tipos()->setCurrentText("Pagos a Proveedores");
+    entra(*v, 11);
+    QTimer::singleShot(0, [] {
+        QWidget* b = QApplication::activeModalWidget();
+        ASSERT_NE(b, nullptr);
+        ejecuta_comando(b, "Actualizar");
+        auto* rejilla = b->findChild<QTableView*>("lvRegistros");
+        ASSERT_GT(rejilla->model()->rowCount(), 0);
+        rejilla->setCurrentIndex(rejilla->model()->index(0, 0));
+        ejecuta_comando(b, "Seleccionar");
+    });
+    QTest::keyClick(v->campo(11), Qt::Key_F4);
+    QApplication::processEvents();
+    EXPECT_EQ(v->campo(11)->text(), "4");
+    EXPECT_EQ(v->etiqueta_nombre(11)->text(), "Vcto: 30-04-2024 Importe: 1.234,50 Proveedor: 15 -  ¡¡ NO EXISTE !! ");
+}
+
+TEST_F(VentanaEnlace, FolderButtonOpensThePickerAtTheLinkFolder) {
+    QString titulo, inicial;
+    auto d = dialogo_carpeta([&](const QString& c, QWidget*, const QString& t) {
+        inicial = c;
+        titulo = t;
+        return QStringLiteral("/tmp/otra");
+    });
+    auto v = abre();
+    v->findChild<QPushButton*>("btnAbrir0")->click();
+    EXPECT_EQ(titulo, "Seleccione una carpeta:");
+    EXPECT_EQ(inicial, QDir::toNativeSeparators(ruta("Enlace")));
+    EXPECT_EQ(v->campo(0)->text(), QDir::toNativeSeparators("/tmp/otra"));
+}
+
+TEST_F(VentanaEnlace, ProcessChecksItsFieldsAsksAndReportsTheCount) {
+    fila("Proveedores", {{"Codigo", 15}, {"Razon Social", QStringLiteral("Norte")}});
+    for (int n : {1, 2, 3})
+        fila("Pagos a Proveedores", {{"Numero", n}, {"Proveedor", 15}, {"Vencimiento", QDate(2024, 4, 30)}, {"Importe", 50}});
+    auto v = abre();
+    v->tipos()->setCurrentText("Pagos a Proveedores");
+    v->campo(3)->clear();
+
+    v->btnProcesar_Click();
+    EXPECT_EQ(msg.textos_mostrados(), QStringList{"Desde Número:. Campo a rellenar obligatorio."});
+    EXPECT_EQ(msg.ultimo().titulo, "Enlace con Contaplus");
+    EXPECT_EQ(GetSetting("ContaPlus", "IVA Repercutido", "sin"), "sin");
+
+    v->campo(10)->setText("1");
+    v->campo(11)->setText("3");
+    const QString carpeta = v->campo(0)->text();
+    v->campo(0)->clear();
+    msg.limpia();
+    v->btnProcesar_Click();
+    EXPECT_EQ(msg.textos_mostrados(), QStringList{"Carpeta de Enlace. Campo a rellenar obligatorio."});
+
+    v->campo(0)->setText(carpeta);
+    msg.limpia();
+    msg.responde(Respuesta::No);
+    v->btnProcesar_Click();
+    EXPECT_EQ(msg.textos_mostrados(), QStringList{"¿Confirma el inicio del proceso?"});
+    EXPECT_FALSE(QFile::exists(carpeta_enlace() + "/XDIARIO.DBF"));
+
+    msg.limpia();
+    msg.responde(Respuesta::Si);
+    v->btnProcesar_Click();
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"¿Confirma el inicio del proceso?",
+                                                   "Proceso teminado con éxito.\n3  Pagos a Proveedores traspasados."}));
+    EXPECT_EQ(diario().filas.size(), 6);
+    // The confirmed run stored the emptied field; the next opening shows its default again.
+    EXPECT_EQ(GetSetting("ContaPlus", "IVA Repercutido", "sin"), "");
+    v->campo(1)->setText("431");
+    v->close();
+    auto otra = abre();
+    EXPECT_EQ(otra->campo(3)->text(), "477");
+    EXPECT_EQ(otra->campo(1)->text(), "430");
+}
+
+TEST_F(VentanaEnlace, SecondWindowSharesTheSettingsWithoutMethodRowOrHint) {
+    estado().ColorVentana = 0x112233;
+    estado().ColorDatos = 0x445566;
+    auto v = abre<frmEnlaceContabilidad>();
+    EXPECT_EQ(v->windowTitle(), "Enlace Contable");
+    EXPECT_EQ(v->objectName(), "frmEnlaceContabilidad");
+    EXPECT_EQ(v->findChild<QPushButton*>("btnAbrir0")->text(), "Examinar ...");
+    v->tipos()->setCurrentText("Recibos de Clientes");
+    EXPECT_FALSE(v->campo(12)->isVisible());
+    entra(*v, 10);
+    QTest::qWait(300);
+    EXPECT_EQ(v->texto_panel(), "");
+    EXPECT_EQ(v->palette().color(QPalette::Window), QColor(0x33, 0x22, 0x11));
+    EXPECT_EQ(v->campo(4)->palette().color(QPalette::Base), QColor(0x66, 0x55, 0x44));
+    EXPECT_EQ(v->tipos()->palette().color(QPalette::Base), QColor(0x66, 0x55, 0x44));
+
+    v->campo(2)->setText("401");
+    v->guarda_cuentas();
+    auto primera = abre();
+    EXPECT_EQ(primera->campo(2)->text(), "401");
+    primera->campo(5)->setText("476");
+    primera->guarda_cuentas();
+    EXPECT_EQ(abre<frmEnlaceContabilidad>()->campo(5)->text(), "476");
+}
+
+TEST_F(VentanaEnlace, MainWindowCommandsFindBothWindowsByName) {
+    for (const char* n : {"frmEnlaceContaplus", "frmEnlaceContabilidad"}) {
+        std::unique_ptr<QWidget> w(crea_ventana(QString::fromLatin1(n)));
+        EXPECT_EQ(w->objectName(), n);
+    }
+}
+
+}  // namespace
