@@ -2,12 +2,15 @@
 
 #include "core/widgets/RegistroVentanas.h"
 #include "exchange/dbase_link/frmEnlaceContaplus.h"
+#include "exchange/importaciones/frmImportacionDatos.h"
 
 namespace tarnex {
 
 void registra_intercambio() {
     registra_ventana(QStringLiteral("frmEnlaceContaplus"), [] { return new frmEnlaceContaplus; });
     registra_ventana(QStringLiteral("frmEnlaceContabilidad"), [] { return new frmEnlaceContabilidad; });
+    registra_ventana(QStringLiteral("frmImportacionDatos"), [] { return new frmImportacionDatos; });
+    registra_ventana(QStringLiteral("frmImportacionDatos2"), [] { return new frmImportacionDatos2; });
 }
 
 }  // namespace tarnex

@@ -1,12 +1,17 @@
 #include "PruebaImportacion.h"
 
 #include "PlantillaPrueba.h"
+#include "app/RegistroPrograma.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "schema/PasoEsquema.h"
 
 namespace tarnex::pruebas {
 
 void PruebaImportacion::SetUp() {
     PruebaTarnex::SetUp();
+    borra_registro_ventanas();
+    registra_programa();
     destino = empresa_de_plantilla(QStringLiteral("01.MDB"));
     ASSERT_TRUE(destino);
     ASSERT_TRUE(copia_plantilla(QStringLiteral("02.MDB")));
@@ -17,6 +22,8 @@ void PruebaImportacion::TearDown() {
     origen.reset();
     destino.reset();
     estado().BaseDatosEmpresa.reset();
+    borra_registro_ventanas();
+    vacia_cadena();
     PruebaTarnex::TearDown();
 }
 

@@ -5,6 +5,7 @@
 #include "core/data/BaseDatos.h"
 #include "core/services/ComprobacionContrasenas.h"
 #include "core/services/FicherosEmpresa.h"
+#include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/RegistroVentanas.h"
 
@@ -88,24 +89,58 @@ Sobreescribir sobreescribir_de_texto(const QString& texto) {
     return Sobreescribir::Si;
 }
 
-bool origen_legible(const QString& origen) {
-    if (!ruta_fichero_empresa(origen).isEmpty()) return permite_leer_empresa(origen);
-    // A file of another folder: read only when it carries no password, or its password is given.
-    bool con_clave = false;
+bool clave_pendiente(const QString& origen) {
     try {
         auto bd = BaseDatos::abre(origen, true);
-        if (bd->existe_tabla(QStringLiteral("Datos Empresa"))) {
-            const QVariant clave = bd->valor_consulta(
-                QStringLiteral("SELECT [Contraseña] FROM [Datos Empresa] LIMIT 1"));
-            con_clave = !clave.isNull() && !clave.toString().isEmpty();
-        }
+        if (!bd->existe_tabla(QStringLiteral("Datos Empresa"))) return false;
+        const QVariant clave =
+            bd->valor_consulta(QStringLiteral("SELECT [Contraseña] FROM [Datos Empresa] LIMIT 1"));
+        if (clave.isNull() || clave.toString().isEmpty()) return false;
     } catch (const std::exception&) {
-        return true;  // the run's own open reports it
+        return false;  // the caller's own open reports it
     }
-    if (!con_clave || empresa_legible(origen)) return true;
+    return !empresa_legible(origen);
+}
+
+bool origen_legible(const QString& origen) {
+    if (!clave_pendiente(origen)) return true;
+    if (!ruta_fichero_empresa(origen).isEmpty()) return permite_leer_empresa(origen);
     if (verifica_contrasena_empresa(origen) == ResultadoContrasena::Aceptada) return true;
     MsgBox(QStringLiteral("Contraseña de empresa incorrecta."), Botones::Aceptar, Icono::Informacion);
     return false;
+}
+
+QStringList identidad_origen(const QString& origen, bool formatos) {
+    QStringList r(4);
+    if (!formatos && clave_pendiente(origen)) return r;
+    std::unique_ptr<Recordset> rs;
+    std::shared_ptr<BaseDatos> bd;
+    try {
+        bd = BaseDatos::abre(origen, true);
+        rs = bd->OpenRecordset(formatos ? QStringLiteral("Formatos Impresion Documentos")
+                                        : QStringLiteral("Datos Empresa"),
+                               TipoRecordset::Tabla);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        return r;
+    }
+    const QStringList campos = formatos ? QStringList{QStringLiteral("Codigo"), QStringLiteral("Descripcion")}
+                                        : QStringList{QStringLiteral("Codigo"), QStringLiteral("Nombre"),
+                                                      QStringLiteral("Razon Social"), QStringLiteral("Año")};
+    try {
+        if (rs->Eof()) return r;
+        rs->MoveFirst();
+    } catch (const std::exception&) {
+        return r;
+    }
+    for (int i = 0; i < campos.size(); ++i) {
+        try {
+            r[i] = formatea(rs->valor(campos[i]));
+        } catch (const std::exception&) {
+            // A field that cannot be read leaves its label empty.
+        }
+    }
+    return r;
 }
 
 bool procesa_ficheros(const PeticionFicheros& p) {

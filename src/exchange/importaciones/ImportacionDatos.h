@@ -50,6 +50,16 @@ qint64 limite_rango(const QString& serie, const QString& contador);
 // "&Procesar" of the range import: gives the documents copied, -1 when it stopped.
 long importa_documentos(const PeticionDocumentos& p);
 
+// The source's identity for the import windows: code, name, legal name and year of its
+// [Datos Empresa], or with `formatos` the code and description of its first print format. Values
+// that cannot be read stay empty; a file that cannot be opened, or lacks the table, shows the
+// standard error message and gives four empty texts. A file whose password was not given yet
+// shows nothing of itself.
+QStringList identidad_origen(const QString& origen, bool formatos);
+
+// The file carries a company password that was not given in this run.
+bool clave_pendiente(const QString& origen);
+
 // The source may be read: a company file of the program folder with a password is read only
 // when the password was given in this run (asked now otherwise).
 bool origen_legible(const QString& origen);
