@@ -3,6 +3,7 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "exchange/dbase_link/frmEnlaceContaplus.h"
 #include "exchange/importaciones/frmImportacionDatos.h"
+#include "exchange/importaciones/frmImportacionDocumentos.h"
 
 namespace tarnex {
 
@@ -11,6 +12,7 @@ void registra_intercambio() {
     registra_ventana(QStringLiteral("frmEnlaceContabilidad"), [] { return new frmEnlaceContabilidad; });
     registra_ventana(QStringLiteral("frmImportacionDatos"), [] { return new frmImportacionDatos; });
     registra_ventana(QStringLiteral("frmImportacionDatos2"), [] { return new frmImportacionDatos2; });
+    registra_ventana(QStringLiteral("frmImportacionDocumentos"), [] { return new frmImportacionDocumentos; });
 }
 
 }  // namespace tarnex

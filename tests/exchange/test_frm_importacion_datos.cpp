@@ -6,6 +6,8 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/platform/ModCmnDlg.h"
 #include "exchange/importaciones/frmImportacionDatos.h"
+#include "exchange/importaciones/frmImportacionDocumentos.h"
+#include "core/widgets/RegistroVentanas.h"
 #include "printing/disenador/frmFormatosDocumentos.h"
 #include "users/frmMDBOrigen.h"
 
@@ -179,6 +181,28 @@ TEST_F(FrmImportacionDatos, SourcePickerListsTheFolderAndRefusesADamagedFile) {
     o.btnSeleccionar_Click();
     EXPECT_TRUE(o.Eleccion());
     EXPECT_EQ(o.Resultado(), ruta("02.MDB"));
+}
+
+TEST_F(FrmImportacionDatos, DocumentsWindowCopiesTheTypedRange) {
+    std::unique_ptr<QWidget> d(crea_ventana("frmImportacionDocumentos"));
+    d->show();
+    auto campo = [&](const char* n) { return d->findChild<QLineEdit*>(n); };
+    auto* tipos = d->findChild<QComboBox*>("comFichero");
+    EXPECT_EQ(tipos->currentText(), "Presupuestos de Venta");
+    EXPECT_FALSE(d->findChild<QComboBox*>("comSobreescribir")->isEnabled());
+    QTest::keyClicks(campo("bdCampo1"), "1a-2");
+    EXPECT_EQ(campo("bdCampo1")->text(), "12");
+
+    en_origen("Cabecera Albaranes de Venta", {{"Numero", 7}});
+    en_origen("Lineas Albaranes de Venta", {{"Numero", 7}, {"Linea", 1}, {"Articulo", "A"}});
+    campo("bdCampo0")->setText(ruta_origen());
+    tipos->setCurrentText("Albaranes de Venta");
+    campo("bdCampo1")->setText("5");
+    campo("bdCampo2")->setText("9");
+    d->findChild<QPushButton*>("btnProcesar")->click();
+    EXPECT_EQ(msg.ultimo().texto, "Importación finalizada correctamente.\nTotal de Albaranes de Venta importados: 1");
+    EXPECT_EQ(msg.ultimo().titulo, "Importación de Documentos");
+    EXPECT_EQ(cuenta("Lineas Albaranes de Venta"), 1);
 }
 
 }  // namespace
