@@ -4,6 +4,7 @@
 #include "exchange/dbase_link/frmEnlaceContaplus.h"
 #include "exchange/importaciones/frmImportacionDatos.h"
 #include "exchange/importaciones/frmImportacionDocumentos.h"
+#include "exchange/importaciones/frmImportarTelefonos.h"
 
 namespace tarnex {
 
@@ -13,6 +14,7 @@ void registra_intercambio() {
     registra_ventana(QStringLiteral("frmImportacionDatos"), [] { return new frmImportacionDatos; });
     registra_ventana(QStringLiteral("frmImportacionDatos2"), [] { return new frmImportacionDatos2; });
     registra_ventana(QStringLiteral("frmImportacionDocumentos"), [] { return new frmImportacionDocumentos; });
+    registra_ventana(QStringLiteral("frmImportarTelefonos"), [] { return new frmImportarTelefonos; });
 }
 
 }  // namespace tarnex

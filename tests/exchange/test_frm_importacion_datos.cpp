@@ -8,6 +8,7 @@
 #include "exchange/importaciones/frmImportacionDatos.h"
 #include "exchange/importaciones/frmImportacionDocumentos.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/RutinasVentanas.h"
 #include "printing/disenador/frmFormatosDocumentos.h"
 #include "users/frmMDBOrigen.h"
 
@@ -203,6 +204,32 @@ TEST_F(FrmImportacionDatos, DocumentsWindowCopiesTheTypedRange) {
     EXPECT_EQ(msg.ultimo().texto, "Importación finalizada correctamente.\nTotal de Albaranes de Venta importados: 1");
     EXPECT_EQ(msg.ultimo().titulo, "Importación de Documentos");
     EXPECT_EQ(cuenta("Lineas Albaranes de Venta"), 1);
+}
+
+TEST_F(FrmImportacionDatos, PhoneBookOptionsAreReadBackAsAnswered) {
+    const char* props[] = {"Eleccion", "ImportarClientes", "ImportarProveedores", "ImportarEmpleados",
+                           "ImportarRepresentantes", "RegistrosNuevos"};
+    auto lee = [&](QWidget* d) {
+        QString r;
+        for (const char* p : props) r += lee_propiedad(d, p).toBool() ? '1' : '0';
+        return r;
+    };
+    struct Caso {
+        const char* boton;
+        const char* marca;  // a master ticked first, or nullptr
+        const char* esperado;
+    };
+    const Caso casos[] = {{"btnImportar", nullptr, "100001"},
+                          {"btnImportar", "chkImportarEmpleados", "100101"},
+                          {"btnCancelar", "chkImportarClientes", "000000"}};
+    for (const Caso& c : casos) {
+        std::unique_ptr<QWidget> d(crea_ventana("frmImportarTelefonos"));
+        EXPECT_EQ(lee(d.get()), "000000");
+        if (c.marca) d->findChild<QCheckBox*>(c.marca)->setChecked(true);
+        QTimer::singleShot(0, [&] { d->findChild<QPushButton*>(c.boton)->click(); });
+        muestra_ventana(d.get(), true);
+        EXPECT_EQ(lee(d.get()), c.esperado) << c.boton;
+    }
 }
 
 }  // namespace
