@@ -6,6 +6,13 @@
 #include "core/config/Configuracion.h"
 #include "exchange/importaciones/ImportacionExterna.h"
 #include "exchange/importaciones/LibroHojas.h"
+#include "exchange/importaciones/frmImportarExternos.h"
+#include "core/platform/ModCmnDlg.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
 
 #include <QFile>
 #include <QProcess>
@@ -143,6 +150,33 @@ TEST_F(ImportacionExterna, ChecksBeforeTheRun) {
     EXPECT_FALSE(importa_externos(p).hecho);
     EXPECT_EQ(cuenta("Clientes"), 0);
     EXPECT_TRUE(GetSetting("Opciones", "HojaImportarDatosExternos").isEmpty());
+}
+
+TEST_F(ImportacionExterna, WindowLoadsTheSheetMapsAndShowsTheErrors) {
+    const QString f = libro("normal", "libro.xlsx");
+    QString filtro;
+    auto dialogo = pruebas::dialogo_abrir_fichero([&](const PeticionAbrirFichero& p) {
+        filtro = p.filtros.join('|');
+        return std::optional<EleccionFichero>(EleccionFichero{f, 0});
+    });
+    frmImportarExternos w;
+    w.show();
+    w.findChild<QComboBox*>("comFichero")->setCurrentText("Clientes");
+    w.btnExaminar_Click();
+    EXPECT_TRUE(filtro.contains("*.xlsx")) << filtro.toStdString();
+    EXPECT_EQ(w.findChild<QComboBox*>("cmdHojas")->currentText(), "Clientes");
+    EXPECT_EQ(w.columnas(), QStringList({"Codigo", "Nombre", "CP", "Alta", "Riesgo", "Activo"}));
+    EXPECT_EQ(w.findChild<QTableView*>("gridListados")->model()->rowCount(), 3);
+    w.asigna("Codigo", "Codigo");
+    w.asigna("Codigo Postal", "CP");
+    w.findChild<QPushButton*>("btnProcesar")->click();
+    EXPECT_EQ(msg.ultimo().texto, "Importación finalizada correctamente.\nTotal de Clientes importados: 2");
+    auto* t = w.findChild<QPlainTextEdit*>("t");
+    EXPECT_TRUE(t->isVisible());
+    EXPECT_TRUE(t->toPlainText().contains("con valor abc"));
+    w.btnCerrar_Click();
+    EXPECT_FALSE(t->isVisible());
+    EXPECT_TRUE(w.isVisible());
 }
 
 }  // namespace
