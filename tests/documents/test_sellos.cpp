@@ -229,5 +229,37 @@ TEST_F(Sellos, ProgramWritesResealOnlyWhatHeld) {
     EXPECT_EQ(bd().valor_consulta("SELECT hash FROM [Cabecera Albaranes de Venta] WHERE Numero = 2").toString(), antes);
 }
 
+TEST_F(Sellos, ManyHeaderWritesResealWhatHeldAsOneWriteEachWould) {
+    documento("Facturas de Venta", 3, V{{"Cliente", 1}, {"Fecha", QDate(2026, 3, 7)}}, {{"A", 1, 2, 0, 21, 0}});
+    documento("Facturas de Venta", 4, V{{"Cliente", 1}, {"Fecha", QDate(2026, 3, 7)}}, {{"A", 1, 2, 0, 21, 0}});
+    ASSERT_EQ(SelloHashDocumento("Facturas de Venta", 4, true), "Emitida");
+    // Invoice 3 was never sealed; invoice 4 was changed outside afterwards.
+    fuera("UPDATE [Lineas Facturas de Venta] SET Precio = 3 WHERE Numero = 4");
+    std::vector<qint32> escritas;
+    EscriturasSelladasCabecera("Facturas de Venta", {4, 1, 3, 77}, [&](qint32 n) {
+        escritas.push_back(n);
+        bd().Execute("UPDATE [Cabecera Facturas de Venta] SET Facturado = 1 WHERE Numero = ?", {n});
+    });
+    EXPECT_EQ(escritas, (std::vector<qint32>{4, 1, 3, 77}));
+    EXPECT_EQ(SelloHashDocumento("Facturas de Venta", 1, false), "Emitida");
+    EXPECT_EQ(SelloHashDocumento("Facturas de Venta", 3, false), "NO Controlado");
+    EXPECT_EQ(SelloHashDocumento("Facturas de Venta", 4, false), "Modificada");
+    EXPECT_EQ(bd().valor_consulta("SELECT COUNT(*) FROM [Cabecera Facturas de Venta] WHERE Facturado <> 0").toInt(), 3);
+
+    // Receipts have no lines; a failing write takes every mark and seal back.
+    const QString antes = bd().valor_consulta("SELECT hash FROM [Recibos de Clientes] WHERE Numero = 5").toString();
+    EscriturasSelladasCabecera("Recibos de Clientes", {5}, [&](qint32 n) {
+        bd().Execute("UPDATE [Recibos de Clientes] SET contabilidado = 1 WHERE Numero = ?", {n});
+    });
+    EXPECT_EQ(SelloHashDocumento("Recibos de Clientes", 5, false), "Emitida");
+    EXPECT_NE(bd().valor_consulta("SELECT hash FROM [Recibos de Clientes] WHERE Numero = 5").toString(), antes);
+    EXPECT_ANY_THROW(EscriturasSelladasCabecera("Facturas de Venta", {1}, [&](qint32) {
+        bd().Execute("UPDATE [Cabecera Facturas de Venta] SET Facturado = 0 WHERE Numero = 1");
+        bd().Execute("UPDATE [No Existe] SET x = 1");
+    }));
+    EXPECT_TRUE(bd().valor_consulta("SELECT Facturado FROM [Cabecera Facturas de Venta] WHERE Numero = 1").toBool());
+    EXPECT_EQ(SelloHashDocumento("Facturas de Venta", 1, false), "Emitida");
+}
+
 }  // namespace
 }  // namespace tarnex::pruebas

@@ -189,7 +189,7 @@ void PruebaEnlace::comprueba_fallos(const std::vector<CasoFallo>& casos, const V
         SCOPED_TRACE(c.nombre);
         const PeticionEnlace p = c.prepara();
         if (c.numero == 75 && QFileInfo(carpeta_enlace()).isWritable()) {
-            std::cout << "[  SKIPPED ] a read-only folder cannot be made for this user\n";
+            std::cout << "A read-only folder cannot be made for this user: that case is passed over.\n";
             continue;
         }
         try {

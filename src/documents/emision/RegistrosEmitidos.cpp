@@ -15,7 +15,9 @@
 #include <QDateTime>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <set>
 
 namespace tarnex {
 
@@ -234,12 +236,8 @@ bool es_tipo_sellado(const QString& tipo) {
 
 }  // namespace
 
-namespace {
-
-// The seal check or write of a document. `lineas_dadas`: the lines' seals taken as they are
-// (their rows are not read); `lineas_leidas` gets the lines' seals read.
-QString sella(const QString& tipo, qint32 numero, bool escribir, const QString* lineas_dadas,
-              QString* lineas_leidas) {
+QString SelloHashDocumento(const QString& tipo, qint32 numero, bool escribir) {
+    if (!es_tipo_sellado(tipo)) return {};
     const bool recibo = tipo == QLatin1String("Recibos de Clientes");
     BaseDatos& bd = base_datos_empresa();
     const QString tabla = recibo ? tipo : cabecera(tipo);
@@ -269,9 +267,7 @@ QString sella(const QString& tipo, qint32 numero, bool escribir, const QString* 
     // A check writes nothing and takes no write lock.
     std::optional<Transaccion> tr;
     if (escribir) tr.emplace(bd);
-    if (lineas_dadas) {
-        sellos_lineas = *lineas_dadas;
-    } else if (!recibo) {
+    if (!recibo) {
         auto lin = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE [Numero] = ? ORDER BY [Linea]")
                                         .arg(cita_identificador(QStringLiteral("Lineas ") + tipo)),
                                     TipoRecordset::Dinamico, {numero});
@@ -290,15 +286,7 @@ QString sella(const QString& tipo, qint32 numero, bool escribir, const QString* 
         // Lines left without their header were tampered with; nothing stored is no document.
         resultado = sellos_lineas.isEmpty() ? QString() : QStringLiteral("Modificada");
     if (tr) tr->confirma();
-    if (lineas_leidas) *lineas_leidas = sellos_lineas;
     return resultado;
-}
-
-}  // namespace
-
-QString SelloHashDocumento(const QString& tipo, qint32 numero, bool escribir) {
-    if (!es_tipo_sellado(tipo)) return {};
-    return sella(tipo, numero, escribir, nullptr, nullptr);
 }
 
 QString EscrituraSellada(const QString& tipo, qint32 numero, const std::function<void()>& escritura) {
@@ -315,19 +303,75 @@ QString EscrituraSellada(const QString& tipo, qint32 numero, const std::function
     return antes;
 }
 
-QString EscrituraSelladaCabecera(const QString& tipo, qint32 numero, const std::function<void()>& escritura) {
+void EscriturasSelladasCabecera(const QString& tipo, const std::vector<qint32>& numeros,
+                                const std::function<void(qint32)>& escritura) {
     if (!es_tipo_sellado(tipo)) {
-        escritura();
-        return {};
+        for (qint32 n : numeros) escritura(n);
+        return;
     }
+    const bool recibo = tipo == QLatin1String("Recibos de Clientes");
     BaseDatos& bd = base_datos_empresa();
+    const QString tabla = recibo ? tipo : cabecera(tipo);
+    const QString clave = cita_identificador(recibo ? campo_clave_tabla(tipo) : QStringLiteral("Numero"));
+    const QString sql_cabeceras = QStringLiteral("SELECT * FROM %1 WHERE %2 >= ? AND %2 <= ?").arg(cita_identificador(tabla), clave);
+    const QString sql_lineas = QStringLiteral("SELECT * FROM %1 WHERE [Numero] >= ? AND [Numero] <= ? ORDER BY [Numero], [Linea]")
+                                   .arg(cita_identificador(QStringLiteral("Lineas ") + tipo));
     Transaccion tr(bd);
-    QString lineas;
-    const QString antes = sella(tipo, numero, false, nullptr, &lineas);
-    escritura();
-    if (antes == QLatin1String("Emitida")) sella(tipo, numero, true, &lineas, nullptr);
+    // A block of documents at a time, its rows read over its range of numbers: each read serves
+    // many of them, and no block is large.
+    constexpr std::size_t Bloque = 500;
+    for (std::size_t i = 0; i < numeros.size(); i += Bloque) {
+        const std::vector<qint32> en_orden(numeros.begin() + static_cast<std::ptrdiff_t>(i),
+                                           numeros.begin() + static_cast<std::ptrdiff_t>(std::min(numeros.size(), i + Bloque)));
+        std::vector<qint32> bloque = en_orden;
+        std::sort(bloque.begin(), bloque.end());
+        const QVariantList rango{bloque.front(), bloque.back()};
+        auto en_bloque = [&](const QVariant& v) { return std::binary_search(bloque.begin(), bloque.end(), v.toInt()); };
+        // The check of each document, as SelloHashDocumento makes it: every stored seal holds.
+        std::map<qint32, QString> lineas;
+        std::map<qint32, bool> sellado;
+        for (qint32 n : bloque) sellado[n] = true;
+        if (!recibo) {
+            auto lin = bd.OpenRecordset(sql_lineas, TipoRecordset::Dinamico, rango);
+            const int pn = lin->posicion_campo(QStringLiteral("Numero"));
+            const int ph = lin->posicion_campo(QStringLiteral("hash"));
+            for (; !lin->Eof(); lin->MoveNext()) {
+                const QVariant n = lin->valor(pn);
+                if (!en_bloque(n)) continue;
+                const QString sello = sello_fila(*lin);
+                lineas[n.toInt()] += sello;
+                if (ph < 0 || lin->valor(ph).toString() != sello) sellado[n.toInt()] = false;
+            }
+        }
+        {
+            std::set<qint32> vistas;
+            auto cab = bd.OpenRecordset(sql_cabeceras, TipoRecordset::Dinamico, rango);
+            const int pn = cab->posicion_campo(recibo ? campo_clave_tabla(tipo) : QStringLiteral("Numero"));
+            const int ph = cab->posicion_campo(QStringLiteral("hash"));
+            for (; !cab->Eof(); cab->MoveNext()) {
+                const QVariant n = cab->valor(pn);
+                if (!en_bloque(n)) continue;
+                vistas.insert(n.toInt());
+                if (ph < 0 || cab->valor(ph).toString() != sello_fila(*cab, lineas[n.toInt()])) sellado[n.toInt()] = false;
+            }
+            for (auto& [n, ok] : sellado)
+                if (!vistas.count(n)) ok = false;
+        }
+        for (qint32 n : en_orden) escritura(n);
+        // Those whose seal held are sealed again; their lines, untouched, keep theirs.
+        auto cab = bd.OpenRecordset(sql_cabeceras, TipoRecordset::Dinamico, rango);
+        const int pn = cab->posicion_campo(recibo ? campo_clave_tabla(tipo) : QStringLiteral("Numero"));
+        const int ph = cab->posicion_campo(QStringLiteral("hash"));
+        for (; !cab->Eof(); cab->MoveNext()) {
+            const QVariant n = cab->valor(pn);
+            if (!en_bloque(n) || !sellado[n.toInt()]) continue;
+            const QString sello = sello_fila(*cab, lineas[n.toInt()]);
+            if (cab->valor(ph).toString() != sello)
+                bd.Execute(QStringLiteral("UPDATE %1 SET [hash] = ? WHERE rowid = ?").arg(cita_identificador(tabla)),
+                           {sello, cab->Bookmark()});
+        }
+    }
     tr.confirma();
-    return antes;
 }
 
 }  // namespace tarnex

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace tarnex {
 
@@ -44,9 +45,11 @@ QString SelloHashDocumento(const QString& tipo, qint32 numero, bool escribir);
 // kind without seals). Errors reach the caller, whose transaction then rolls back.
 QString EscrituraSellada(const QString& tipo, qint32 numero, const std::function<void()>& escritura);
 
-// The same for a write that changes the header row alone (export marks): the lines, read once for
-// the check, are not read again for the resealing.
-QString EscrituraSelladaCabecera(const QString& tipo, qint32 numero, const std::function<void()>& escritura);
+// EscrituraSellada for many documents of one kind whose write changes the header row alone (export
+// marks): `escritura` gets each number, in the order given, all in one transaction; the rows are
+// read a block of documents at a time, and the lines, read once for the check, keep their seals.
+void EscriturasSelladasCabecera(const QString& tipo, const std::vector<qint32>& numeros,
+                                const std::function<void(qint32)>& escritura);
 
 // The kinds whose headers draw issued numbers on the series of `SeriesFacturacion`.
 QStringList tipos_numeracion_emitida();

@@ -120,9 +120,10 @@ SAHooks* ganchos_dbf() {
 
 }  // namespace
 
+// Columns are named in upper case by the program itself: names compare as they are.
 void FilaDbf::fija(const QString& campo, const QVariant& valor) {
     for (auto& c : campos)
-        if (c.first.compare(campo, Qt::CaseInsensitive) == 0) {
+        if (c.first == campo) {
             c.second = valor;
             return;
         }
@@ -131,7 +132,7 @@ void FilaDbf::fija(const QString& campo, const QVariant& valor) {
 
 QVariant FilaDbf::valor(const QString& campo) const {
     for (const auto& c : campos)
-        if (c.first.compare(campo, Qt::CaseInsensitive) == 0) return c.second;
+        if (c.first == campo) return c.second;
     return {};
 }
 
@@ -231,8 +232,11 @@ void EnlaceDbf::anade(const FilaDbf& fila) {
     DBFHandle d = h(dbf_);
     // The whole record at once: blank (a column not named keeps its empty value), not deleted.
     QByteArray registro(d->nRecordLength, ' ');
+    std::size_t k = 0;
     for (const auto& [nombre, valor] : fila.campos) {
-        const Columna c = columna(nombre);
+        // Rows come with their columns in one order: the column at the same place first.
+        const Columna c = k < columnas_.size() && columnas_[k].first == nombre ? columnas_[k].second : columna(nombre);
+        ++k;
         const QByteArray v = valor_campo(c, nombre, valor);
         registro.replace(d->panFieldOffset[c.indice], v.size(), v);
     }

@@ -56,7 +56,8 @@ QString fichero_programa(const QString& nombre) {
 
 // The link folder, there and writable; the default one is made when missing.
 QString prepara_carpeta(const QString& texto) {
-    const QString carpeta = QDir::cleanPath(QDir::fromNativeSeparators(texto.trimmed()));
+    // A relative folder stands in the program folder, never in the current directory.
+    const QString carpeta = QDir::cleanPath(ruta_programa(QDir::fromNativeSeparators(texto.trimmed())));
     if (carpeta == QDir::cleanPath(carpeta_enlace_predeterminada())) QDir().mkpath(carpeta);
     if (!QFileInfo(carpeta).isDir()) error_ruta(carpeta);
     QTemporaryFile prueba(QDir(carpeta).filePath(QStringLiteral(".enlace-XXXXXX")));
@@ -270,26 +271,27 @@ int exporta_enlace(const PeticionEnlace& p, const VarianteEnlace& v, const std::
     Entrega entrega_diario(ruta_diario, QDir(carpeta).filePath(QStringLiteral("XDIARIO.DBF")));
     Entrega entrega_subcuentas(ruta_subcuentas, QDir(carpeta).filePath(QStringLiteral("XSUBCTA.DBF")));
     Transaccion t(bd);
+    QHash<qint32, QDate> fechas;
+    std::vector<qint32> numeros;
     for (const Marca& m : marcas) {
-        if (factura) {
-            const QString documento = v.marca_documento + formatea(m.fecha);
-            const QString orden = QStringLiteral("UPDATE %1 SET Facturado = ?, Documento = ? WHERE Numero = ?")
-                                      .arg(cita_identificador(tabla));
-            auto escribe = [&] { bd.Execute(orden, {true, documento, m.numero}); };
-            if (p.tipo == kVentas)
-                EscrituraSelladaCabecera(p.tipo, m.numero, escribe);
-            else
-                escribe();
-        } else {
-            const QString orden = QStringLiteral("UPDATE %1 SET contabilidado = ? WHERE %2 = ?")
-                                      .arg(cita_identificador(tabla), cita_identificador(campo_numero));
-            auto escribe = [&] { bd.Execute(orden, {true, m.numero}); };
-            if (recibo)
-                EscrituraSelladaCabecera(p.tipo, m.numero, escribe);
-            else
-                escribe();
-        }
+        fechas.insert(m.numero, m.fecha);
+        numeros.push_back(m.numero);
     }
+    const QString orden = factura ? QStringLiteral("UPDATE %1 SET Facturado = ?, Documento = ? WHERE Numero = ?")
+                                        .arg(cita_identificador(tabla))
+                                  : QStringLiteral("UPDATE %1 SET contabilidado = ? WHERE %2 = ?")
+                                        .arg(cita_identificador(tabla), cita_identificador(campo_numero));
+    auto marca = [&](qint32 n) {
+        if (factura)
+            bd.Execute(orden, {true, v.marca_documento + formatea(fechas.value(n)), n});
+        else
+            bd.Execute(orden, {true, n});
+    };
+    // Sales invoices and receipts are sealed: their marks keep the seal of those whose seal held.
+    if (p.tipo == kVentas || recibo)
+        EscriturasSelladasCabecera(p.tipo, numeros, marca);
+    else
+        for (qint32 n : numeros) marca(n);
     entrega_diario.coloca();
     entrega_subcuentas.coloca();
     t.confirma();

@@ -242,10 +242,8 @@ QString frmEnlaceContaplus::descripcion_numero(const QString& numero) const {
     }
     const bool recibo = tipo == kRecibos;
     const QString codigo = descripcion_codigo(tipo, n, recibo ? QStringLiteral("Cliente") : QStringLiteral("Proveedor"));
-    const QString importe = descripcion_codigo(tipo, n, QStringLiteral("Importe")).isEmpty()
-                                ? QString()
-                                : formatea(a_doble(descripcion_codigo(tipo, n, QStringLiteral("Importe"))),
-                                           estado().MonedaPrincipal);
+    QString importe = descripcion_codigo(tipo, n, QStringLiteral("Importe"));
+    if (!importe.isEmpty()) importe = formatea(a_doble(importe), estado().MonedaPrincipal);
     return QStringLiteral("Vcto: ") + descripcion_codigo(tipo, n, QStringLiteral("Vencimiento")) +
            QStringLiteral(" Importe: ") + importe + (recibo ? QStringLiteral(" Cliente: ") : QStringLiteral(" Proveedor: ")) +
            descripcion_codigo(recibo ? QStringLiteral("Clientes") : QStringLiteral("Proveedores"), codigo,
