@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 #include <QList>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace tarnex {
@@ -45,11 +47,24 @@ QString nombre_tabla(BaseDatos& bd, const QString& tabla) {
 
 const QString kFormatos = QStringLiteral("Formatos Impresion Documentos");
 
+// A dependent table as one import uses it: its names, its definition and its destination cursor,
+// read once for every master row.
+struct TablaDependiente {
+    QString sql;  // the source rows of one parent
+    DefTabla def_d;
+    std::unique_ptr<Recordset> destino;
+    std::vector<std::pair<int, int>> columnas;
+    QList<int> clave;  // source positions of the destination's key fields
+    int pos_padre = -1;
+    bool preparada = false;
+};
+
 struct Importacion {
     BaseDatos& src;
     BaseDatos& dst;
     const OpcionesImportacion& op;
     long importados = 0;
+    std::map<const Dependiente*, TablaDependiente> dependientes;
 };
 
 // The dependent rows of one master row. `nuevo_padre` is the master's new code when the master
@@ -58,43 +73,50 @@ void copia_dependientes(Importacion& im, const Dependiente& dep, const QVariant&
                         const QVariant& nuevo_padre) {
     BaseDatos& src = im.src;
     BaseDatos& dst = im.dst;
-    const QString tabla_o = nombre_tabla(src, QString::fromUtf8(dep.tabla));
-    const DefTabla def_d = dst.definicion_tabla(QString::fromUtf8(dep.tabla));
+    TablaDependiente& t = im.dependientes[&dep];
     const QString campo = QString::fromUtf8(dep.campo_padre);
-    QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
-                      .arg(cita_identificador(tabla_o), cita_identificador(campo));
-    if (*dep.orden) sql += QStringLiteral(" ORDER BY ") + QString::fromUtf8(dep.orden);
-    auto filas = src.OpenRecordset(sql, TipoRecordset::Dinamico, {padre});
+    if (t.sql.isEmpty()) {
+        t.sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                    .arg(cita_identificador(nombre_tabla(src, QString::fromUtf8(dep.tabla))),
+                         cita_identificador(campo));
+        if (*dep.orden) t.sql += QStringLiteral(" ORDER BY ") + QString::fromUtf8(dep.orden);
+        t.def_d = dst.definicion_tabla(QString::fromUtf8(dep.tabla));
+    }
+    auto filas = src.OpenRecordset(t.sql, TipoRecordset::Dinamico, {padre});
     const bool renumera = nuevo_padre.isValid();
     if (!im.op.conserva_dependientes && !renumera) {
         // The destination's rows of this parent give way to the source's: a format is never left
         // with a mix of two layouts.
         dst.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                        .arg(cita_identificador(def_d.Nombre), cita_identificador(campo)),
+                        .arg(cita_identificador(t.def_d.Nombre), cita_identificador(campo)),
                     {padre});
     }
     if (filas->Eof()) return;
-    auto destino = dst.OpenRecordset(def_d.Nombre, TipoRecordset::Tabla);
-    const auto columnas = columnas_comunes(*filas, *destino);
-    const int pos_padre = destino->posicion_campo(campo);
-    QList<int> clave;  // source positions of the destination's key fields
-    if (im.op.conserva_dependientes && !renumera && def_d.primer_indice())
-        for (const QString& c : def_d.primer_indice()->Campos) clave << filas->posicion_campo(c);
+    if (!t.preparada) {
+        t.preparada = true;
+        t.destino = dst.OpenRecordset(t.def_d.Nombre, TipoRecordset::Tabla);
+        t.columnas = columnas_comunes(*filas, *t.destino);
+        t.pos_padre = t.destino->posicion_campo(campo);
+        if (t.def_d.primer_indice())
+            for (const QString& c : t.def_d.primer_indice()->Campos) t.clave << filas->posicion_campo(c);
+    }
+    Recordset& destino = *t.destino;
+    const bool busca = im.op.conserva_dependientes && !renumera && !t.clave.isEmpty() && !t.clave.contains(-1);
     for (; !filas->Eof(); filas->MoveNext()) {
         bool existe = false;
-        if (!clave.isEmpty() && !clave.contains(-1)) {
+        if (busca) {
             QVariantList valores;
-            for (int c : clave) valores << filas->valor(c);
-            destino->Seek(QStringLiteral("="), valores);
-            existe = !destino->NoMatch();
+            for (int c : t.clave) valores << filas->valor(c);
+            destino.Seek(QStringLiteral("="), valores);
+            existe = !destino.NoMatch();
         }
         if (existe)
-            destino->Edit();
+            destino.Edit();
         else
-            destino->AddNew();
-        for (const auto& [d, o] : columnas) destino->fija(d, filas->valor(o));
-        if (renumera) destino->fija(pos_padre, nuevo_padre);
-        destino->Update();
+            destino.AddNew();
+        for (const auto& [d, o] : t.columnas) destino.fija(d, filas->valor(o));
+        if (renumera) destino.fija(t.pos_padre, nuevo_padre);
+        destino.Update();
     }
 }
 
@@ -256,8 +278,8 @@ bool importa_tabla(const QString& origen, const QString& destino, const QString&
     return importa_tabla(origen, destino, tabla, OpcionesImportacion{}) >= 0;
 }
 
-long importa_tabla(const QString& origen, const QString& destino, const QString& tabla,
-                   const OpcionesImportacion& opciones) {
+bool copia_en_transaccion(const QString& origen, const QString& destino,
+                          const std::function<void(BaseDatos&, BaseDatos&)>& cuerpo) {
     mensajes().puntero(Puntero::Espera);
     std::shared_ptr<BaseDatos> dst;
     bool transaccion = false;
@@ -266,23 +288,35 @@ long importa_tabla(const QString& origen, const QString& destino, const QString&
         dst = BaseDatos::abre(destino);
         dst->BeginTrans();
         transaccion = true;
-        Importacion im{*src, *dst, opciones};
-        importa(im, tabla);
+        // One read snapshot of the source: no lock taken and dropped at every statement.
+        TransaccionLectura lectura(*src);
+        cuerpo(*src, *dst);
         dst->CommitTrans();
         mensajes().puntero(Puntero::Normal);
-        return im.importados;
+        return true;
     } catch (const std::exception& e) {
         if (transaccion) {
             try {
                 dst->Rollback();
             } catch (const std::exception&) {
-                // The import's own error is the one told; nothing of it stays.
+                // The copy's own error is the one told; nothing of it stays.
             }
         }
         mensajes().puntero(Puntero::Normal);
         muestra_error(e);
-        return -1;
+        return false;
     }
+}
+
+long importa_tabla(const QString& origen, const QString& destino, const QString& tabla,
+                   const OpcionesImportacion& opciones) {
+    long importados = 0;
+    const bool hecho = copia_en_transaccion(origen, destino, [&](BaseDatos& src, BaseDatos& dst) {
+        Importacion im{src, dst, opciones};
+        importa(im, tabla);
+        importados = im.importados;
+    });
+    return hecho ? importados : -1;
 }
 
 }  // namespace tarnex

@@ -43,6 +43,11 @@ long importa_tabla(const QString& origen, const QString& destino, const QString&
                    const OpcionesImportacion& opciones);
 bool importa_tabla(const QString& origen, const QString& destino, const QString& tabla);
 
+// Runs `cuerpo` with `origen` open read-only and `destino` in one transaction: a failure rolls it
+// back, shows the standard error message and gives false.
+bool copia_en_transaccion(const QString& origen, const QString& destino,
+                          const std::function<void(BaseDatos& origen, BaseDatos& destino)>& cuerpo);
+
 // Field positions of `destino` with the position of the source column of the same name.
 std::vector<std::pair<int, int>> columnas_comunes(const Recordset& origen, const Recordset& destino);
 // Copies those columns and saves the row being added or edited.

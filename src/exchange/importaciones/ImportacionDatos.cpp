@@ -33,34 +33,10 @@ void finalizada(bool resumen, const QString& que, long cuenta, const QString& ti
     MsgBox(texto, Botones::Aceptar, Icono::Informacion, titulo);
 }
 
-// Runs `cuerpo` in one transaction of the open company, with the source open read-only. A failure
-// rolls back and shows the standard error message.
+// Runs `cuerpo` in one transaction of the open company, with the source open read-only.
 template <typename F>
 bool en_transaccion(const QString& origen, F&& cuerpo) {
-    mensajes().puntero(Puntero::Espera);
-    std::shared_ptr<BaseDatos> dst;
-    bool transaccion = false;
-    try {
-        auto src = BaseDatos::abre(origen, true);
-        dst = BaseDatos::abre(estado().FicheroEmpresa);
-        dst->BeginTrans();
-        transaccion = true;
-        cuerpo(*src, *dst);
-        dst->CommitTrans();
-        mensajes().puntero(Puntero::Normal);
-        return true;
-    } catch (const std::exception& e) {
-        if (transaccion) {
-            try {
-                dst->Rollback();
-            } catch (const std::exception&) {
-                // The run's own error is the one told.
-            }
-        }
-        mensajes().puntero(Puntero::Normal);
-        muestra_error(e);
-        return false;
-    }
+    return copia_en_transaccion(origen, ruta_base_datos(estado().FicheroEmpresa), cuerpo);
 }
 
 // Adds every row of a query of the source to the same table of the open company, columns by

@@ -101,16 +101,7 @@ void frmImportacionDatos::inicializa_formulario() {
 void frmImportacionDatos::showEvent(QShowEvent* evento) {
     if (!cargada_) {
         cargada_ = true;
-        try {
-            inicializa_formulario();
-            if (!estado().BaseDatosEmpresa && !estado().FicheroEmpresa.isEmpty())
-                estado().BaseDatosEmpresa = BaseDatos::abre(estado().FicheroEmpresa);
-        } catch (const std::exception& e) {
-            mensajes().puntero(Puntero::Normal);
-            muestra_error(e);
-        }
-        if (!modal_) centra_formulario(this, true);
-        mensajes().puntero(Puntero::Normal);
+        primera_carga(this, !modal_, [this] { inicializa_formulario(); });
     }
     QWidget::showEvent(evento);
     QDir::setCurrent(estado().CarpetaPrograma);
@@ -132,9 +123,8 @@ void frmImportacionDatos::comFichero_Click() {
 }
 
 void frmImportacionDatos::actualiza_emp_origen() {
-    const QStringList v = identidad_origen(ui->bdCampo0->text(), formatos());
-    QLabel* etiquetas[] = {ui->etiNombre0, ui->etiNombre1, ui->etiNombre2, ui->etiNombre3};
-    for (int i = 0; i < 4; ++i) etiquetas[i]->setText(v.value(i));
+    QLabel* const etiquetas[] = {ui->etiNombre0, ui->etiNombre1, ui->etiNombre2, ui->etiNombre3};
+    muestra_identidad(etiquetas, 4, ui->bdCampo0->text(), formatos());
 }
 
 void frmImportacionDatos::btnExaminar_Click() {

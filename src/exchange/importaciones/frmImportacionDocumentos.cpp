@@ -59,16 +59,7 @@ void frmImportacionDocumentos::inicializa_formulario() {
 void frmImportacionDocumentos::showEvent(QShowEvent* evento) {
     if (!cargada_) {
         cargada_ = true;
-        try {
-            inicializa_formulario();
-            if (!estado().BaseDatosEmpresa && !estado().FicheroEmpresa.isEmpty())
-                estado().BaseDatosEmpresa = BaseDatos::abre(estado().FicheroEmpresa);
-        } catch (const std::exception& e) {
-            mensajes().puntero(Puntero::Normal);
-            muestra_error(e);
-        }
-        centra_formulario(this, true);
-        mensajes().puntero(Puntero::Normal);
+        primera_carga(this, true, [this] { inicializa_formulario(); });
     }
     QWidget::showEvent(evento);
     QDir::setCurrent(estado().CarpetaPrograma);
@@ -92,9 +83,8 @@ bool frmImportacionDocumentos::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 void frmImportacionDocumentos::actualiza_emp_origen() {
-    const QStringList v = identidad_origen(ui->bdCampo0->text(), false);
-    QLabel* etiquetas[] = {ui->etiNombre0, ui->etiNombre1, ui->etiNombre2, ui->etiNombre3};
-    for (int i = 0; i < 4; ++i) etiquetas[i]->setText(v.value(i));
+    QLabel* const etiquetas[] = {ui->etiNombre0, ui->etiNombre1, ui->etiNombre2, ui->etiNombre3};
+    muestra_identidad(etiquetas, 4, ui->bdCampo0->text(), false);
 }
 
 void frmImportacionDocumentos::btnExaminar_Click() {

@@ -143,15 +143,7 @@ void frmImportarExternos::inicializa_formulario() {
 void frmImportarExternos::showEvent(QShowEvent* evento) {
     if (!cargada_) {
         cargada_ = true;
-        try {
-            if (!estado().BaseDatosEmpresa && !estado().FicheroEmpresa.isEmpty())
-                estado().BaseDatosEmpresa = BaseDatos::abre(estado().FicheroEmpresa);
-            inicializa_formulario();
-        } catch (const std::exception& e) {
-            muestra_error(e);
-        }
-        centra_formulario(this, true);
-        mensajes().puntero(Puntero::Normal);
+        primera_carga(this, true, [this] { inicializa_formulario(); });
     }
     QWidget::showEvent(evento);
     QDir::setCurrent(estado().CarpetaPrograma);
