@@ -210,11 +210,12 @@ FilasHoja lee_xlsx(const QString& fichero, const QString& hoja) {
                 columna = -1;
                 comprueba_limites(fichero, fila + 1, 0);
             } else if (n == QLatin1String("c")) {
-                const QStringView r = x.attributes().value(QLatin1String("r"));
+                const QXmlStreamAttributes a = x.attributes();
+                const QStringView r = a.value(QLatin1String("r"));
                 columna = r.isEmpty() ? columna + 1 : columna_de_referencia(r);
                 comprueba_limites(fichero, fila + 1, columna + 1);
-                tipo = x.attributes().value(QLatin1String("t")).toString();
-                estilo = x.attributes().value(QLatin1String("s")).toInt();
+                tipo = a.value(QLatin1String("t")).toString();
+                estilo = a.value(QLatin1String("s")).toInt();
                 valor.clear();
                 en_celda = true;
             } else if (en_celda && (n == QLatin1String("v") || n == QLatin1String("t"))) {
