@@ -3,6 +3,10 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "exchange/dbase_link/frmEnlaceContaplus.h"
 #include "exchange/spreadsheet_link/VentanaEnlaceHojas.h"
+#include "exchange/importaciones/frmImportacionDatos.h"
+#include "exchange/importaciones/frmImportacionDocumentos.h"
+#include "exchange/importaciones/frmImportarExternos.h"
+#include "exchange/importaciones/frmImportarTelefonos.h"
 
 namespace tarnex {
 
@@ -11,6 +15,11 @@ void registra_intercambio() {
     registra_ventana(QStringLiteral("frmEnlaceContabilidad"), [] { return new frmEnlaceContabilidad; });
     registra_ventana(QStringLiteral("frm_Contasol"), [] { return new frm_Contasol; });
     registra_ventana(QStringLiteral("frm_a3"), [] { return new frm_a3; });
+    registra_ventana(QStringLiteral("frmImportacionDatos"), [] { return new frmImportacionDatos; });
+    registra_ventana(QStringLiteral("frmImportacionDatos2"), [] { return new frmImportacionDatos2; });
+    registra_ventana(QStringLiteral("frmImportacionDocumentos"), [] { return new frmImportacionDocumentos; });
+    registra_ventana(QStringLiteral("frmImportarTelefonos"), [] { return new frmImportarTelefonos; });
+    registra_ventana(QStringLiteral("frmImportarExternos"), [] { return new frmImportarExternos; });
 }
 
 }  // namespace tarnex
