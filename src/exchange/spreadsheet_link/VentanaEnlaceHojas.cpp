@@ -30,7 +30,7 @@
 namespace tarnex {
 
 // The sheet of the last export, on screen in the grid.
-class ModeloHoja : public QAbstractTableModel {
+class ModeloHojaExportacion : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
     void pon(HojaExportacion h) {
@@ -111,7 +111,7 @@ VentanaEnlaceHojas::VentanaEnlaceHojas(ProgramaEnlace programa, QWidget* parent)
         ui->chkCodigoAlternativo->setVisible(false);
         ui->chkCodigoAlternativo->setEnabled(false);
     }
-    modelo_ = new ModeloHoja(this);
+    modelo_ = new ModeloHojaExportacion(this);
     ui->gridExcel->setModel(modelo_);
     // The grid takes what room the window has: showing it never makes the window taller.
     ui->gridExcel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);

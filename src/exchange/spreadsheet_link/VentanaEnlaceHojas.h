@@ -20,7 +20,7 @@ class VentanaEnlaceHojas;
 
 namespace tarnex {
 
-class ModeloHoja;
+class ModeloHojaExportacion;
 
 class VentanaEnlaceHojas : public QWidget {
     Q_OBJECT
@@ -75,7 +75,7 @@ protected:
     const ProgramaEnlace programa_;
     QLineEdit* campos_[15]{};
     std::vector<QCheckBox*> opciones_;
-    ModeloHoja* modelo_ = nullptr;
+    ModeloHojaExportacion* modelo_ = nullptr;
     bool ver_rejilla_ = false;
     int alto_sin_rejilla_ = 0;
     bool en_marcha_ = false;
