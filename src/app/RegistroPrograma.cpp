@@ -7,6 +7,7 @@
 #include "fiscal/tbai/ServicioTbai.h"
 #include "masters/RegistroMaestros.h"
 #include "printing/VentanasImpresion.h"
+#include "reports/VentanasInformes.h"
 #include "schema/PlantillaEmpresa.h"
 #include "treasury/RegistroTesoreria.h"
 #include "ui/controls/ACPRibbon.h"
@@ -26,6 +27,7 @@ void registra_programa() {
     registra_documentos();
     registra_tesoreria();
     registra_ventanas_impresion();
+    registra_ventanas_informes();
     registra_ventanas_principal();
     registra_tbai();
     registra_ventanas_registros();

@@ -1,6 +1,7 @@
 #include "PruebaTesoreria.h"
 
 #include "BaseDatosPrueba.h"
+#include "ImpresionPdf.h"
 #include "PlantillaPrueba.h"
 #include "app/RegistroPrograma.h"
 #include "core/base/EstadoPrograma.h"
@@ -106,27 +107,14 @@ void PruebaTesoreria::derechos(const QStringList& lista) {
 
 QString PruebaTesoreria::imprime_pdf(const std::function<void()>& imprime, QString* tamano) {
     const QString pdf = ruta("lista.pdf");
-    Printer().reinicia();
-    Printer().qprinter().setOutputFormat(QPrinter::PdfFormat);
-    Printer().qprinter().setOutputFileName(pdf);
-    fija_lista_impresoras([] { return QStringList{QStringLiteral("PDF")}; });
-    fija_dialogo_impresora([](const PeticionImpresora& p) -> std::optional<EleccionImpresora> {
-        EleccionImpresora e;
-        e.impresora = p.instaladas.value(0);
-        return e;
-    });
-    imprime();
-    fija_dialogo_impresora({});
-    fija_lista_impresoras({});
-    Printer().reinicia();
-    auto salida = [](const QString& programa, const QStringList& argumentos) {
+    const QString texto = imprime_en_pdf(pdf, imprime);
+    if (tamano) {
         QProcess p;
-        p.start(programa, argumentos);
+        p.start("pdfinfo", {pdf});
         p.waitForFinished(20000);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    };
-    if (tamano) *tamano = salida("pdfinfo", {pdf}).section("Page size:", 1).section('\n', 0, 0).simplified();
-    return salida("pdftotext", {"-layout", pdf, "-"});
+        *tamano = QString::fromUtf8(p.readAllStandardOutput()).section("Page size:", 1).section('\n', 0, 0).simplified();
+    }
+    return texto;
 }
 
 }  // namespace tarnex::pruebas

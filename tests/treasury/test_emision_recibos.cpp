@@ -1,5 +1,7 @@
 #include "PruebaTesoreria.h"
 
+#include "ImpresionPdf.h"
+
 #include "PlantillaPrueba.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
@@ -179,24 +181,7 @@ TEST_F(EmisionRecibos, CuentasIncompletasSinMarcarConUnAvisoEImpresion) {
     EXPECT_EQ(msg.ultimo().titulo, "Aviso");
     EXPECT_EQ(emision->txtImporteMarcados->text(), "10");
 
-    const QString pdf = ruta("lista.pdf");
-    Printer().reinicia();
-    Printer().qprinter().setOutputFormat(QPrinter::PdfFormat);
-    Printer().qprinter().setOutputFileName(pdf);
-    fija_lista_impresoras([] { return QStringList{QStringLiteral("PDF")}; });
-    fija_dialogo_impresora([](const PeticionImpresora& p) -> std::optional<EleccionImpresora> {
-        EleccionImpresora e;
-        e.impresora = p.instaladas.value(0);
-        return e;
-    });
-    emision->btnImprimir_Click();
-    fija_dialogo_impresora({});
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(p.waitForFinished(20000));
-    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
-    Printer().reinicia();
-    fija_lista_impresoras({});
+    const QString texto = imprime_en_pdf(ruta("lista.pdf"), [&] { emision->btnImprimir_Click(); });
     EXPECT_TRUE(texto.contains("EMISIÓN DE RECIBOS SEGÚN NORMA 19 CORRESPONDIENTE AL 10/03/2024"))
         << texto.toStdString();
 }

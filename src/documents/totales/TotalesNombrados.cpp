@@ -22,10 +22,6 @@ QString texto_plano(double v) {
     return t;
 }
 
-QString texto_tasa(double tasa) {
-    return formatea(QVariant(tasa));
-}
-
 bool mismo_simple(double a, double b) {
     return static_cast<float>(a) == static_cast<float>(b);
 }
@@ -116,6 +112,10 @@ const QStringList& tablas_importe() {
 }
 
 }  // namespace
+
+QString texto_tasa(double tasa) {
+    return formatea(QVariant(tasa));
+}
 
 // The first field of the table's first index in the open company, looked up once per file.
 QString campo_clave_tabla(const QString& tabla) {

@@ -17,6 +17,9 @@ struct TotalesDocumento;
 QString total_documento(qint32 numero, const QString& tipo, const AmbitoEmpresa& ambito,
                         const QString& nombre, bool formateado);
 
+// A tax rate as the per-rate names write it ("21", "5,2", "0").
+QString texto_tasa(double tasa);
+
 // The same named total of totals already computed (several names of one document, one run).
 QString total_nombrado(const TotalesDocumento& t, const QString& nombre, bool formateado);
 // The agent commission of a document as display text in the main currency.

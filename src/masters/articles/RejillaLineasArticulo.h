@@ -92,7 +92,4 @@ private:
     bool llenando_ = false;
 };
 
-// The grid as a word-processor table (ODF): the heading row, then every row.
-bool exporta_rejilla_odf(const QString& ruta, QTableWidget* grid);
-
 }  // namespace tarnex

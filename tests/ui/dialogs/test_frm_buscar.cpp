@@ -76,6 +76,16 @@ TEST_F(FrmBuscar, CaptionsFollowTheEntityWordAndItsGender) {
     EXPECT_EQ(hijo<QRadioButton>(f.get(), "optBusqueda")->text(), "&Búsqueda de Clientes");
 }
 
+TEST_F(FrmBuscar, TheSearchFieldIsFoundWhateverItsLetterCase) {
+    auto f = std::make_unique<frmBuscar>();
+    f->Tabla = "Clientes";
+    f->Campo1 = "Codigo";
+    f->Campo2 = "Razon Social";
+    f->CampoBusqueda = "Razon social";
+    f->show();
+    EXPECT_EQ(hijo<QComboBox>(f.get(), "comCampoBusqueda")->currentText(), "Razon Social");
+}
+
 TEST_F(FrmBuscar, AnEmptyResultOffersNoneAndAnEmptyListChoosesNothing) {
     auto f = abre("Clientes", "Codigo", "Razon Social", false);
     EXPECT_EQ(f->modelo()->rowCount(), 0);

@@ -15,6 +15,10 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTableWidget>
+#include <QTextTable>
+#include <QTextDocumentWriter>
+#include <QTextDocument>
+#include <QTextCursor>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -433,6 +437,24 @@ bool exporta_rejilla_html(const QString& ruta, QTableWidget* grid) {
         MsgBox(e.descripcion(), Botones::Aceptar, Icono::Critico);
         return false;
     }
+}
+
+bool exporta_rejilla_odf(const QString& ruta, QTableWidget* grid) {
+    QTextDocument doc;
+    QTextCursor cursor(&doc);
+    const int filas = grid->rowCount() + 1;
+    const int columnas = std::max(1, grid->columnCount());
+    QTextTable* tabla = cursor.insertTable(filas, columnas);
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        const QTableWidgetItem* cab = grid->horizontalHeaderItem(c);
+        tabla->cellAt(0, c).firstCursorPosition().insertText(cab ? cab->text() : QString());
+        for (int r = 1; r < filas; ++r) {
+            const QTableWidgetItem* it = grid->item(r - 1, c);
+            tabla->cellAt(r, c).firstCursorPosition().insertText(it ? it->text() : QString());
+        }
+    }
+    QTextDocumentWriter escritor(ruta, "odf");
+    return escritor.write(&doc);
 }
 
 }  // namespace tarnex

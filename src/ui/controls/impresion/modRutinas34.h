@@ -40,6 +40,8 @@ bool exporta_rejilla_excel(const QString& ruta, QTableWidget* grid);
 bool exporta_rejilla_texto(QTableWidget* grid, const QString& ruta, const QString& separador);
 // The whole grid as an HTML page with one coloured table; texts are escaped.
 bool exporta_rejilla_html(const QString& ruta, QTableWidget* grid);
+// The grid as a word-processor table (ODF): the heading row, then every row.
+bool exporta_rejilla_odf(const QString& ruta, QTableWidget* grid);
 
 // The date a text denotes when it has exactly three parts separated by "-" or "/" (a QDate, or a
 // QDateTime when it also holds a time); otherwise the text itself.

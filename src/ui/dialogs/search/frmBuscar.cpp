@@ -278,9 +278,10 @@ void frmBuscar::carga() {
     QString inicial;
     for (const DefCampo& c : def.Campos) comCampoSeleccion->addItem(c.Nombre);
     comCampoBusqueda->addItems(contenido_campos_busqueda(def, &inicial));
-    if (!CampoBusqueda.isEmpty()) {
-        comCampoSeleccion->setCurrentText(CampoBusqueda);
-        comCampoBusqueda->setCurrentText(CampoBusqueda);
+    // Field names compare as the database compares them: "Razon social" is "Razon Social".
+    for (QComboBox* c : {comCampoSeleccion, comCampoBusqueda}) {
+        const int i = CampoBusqueda.isEmpty() ? -1 : c->findText(CampoBusqueda, Qt::MatchFixedString);
+        if (i >= 0) c->setCurrentIndex(i);
     }
     if (!inicial.isEmpty() && comCampoBusqueda->findText(inicial) >= 0)
         comCampoBusqueda->setCurrentText(inicial);

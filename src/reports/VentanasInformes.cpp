@@ -1,0 +1,14 @@
+#include "reports/VentanasInformes.h"
+
+#include "core/widgets/RegistroVentanas.h"
+#include "reports/listados/frmCabeceras.h"
+#include "reports/listados/frmListados.h"
+
+namespace tarnex {
+
+void registra_ventanas_informes() {
+    registra_ventana(QStringLiteral("frmListados"), [] { return new listados::frmListados; });
+    registra_ventana(QStringLiteral("frmCabeceras"), [] { return new listados::frmCabeceras; });
+}
+
+}  // namespace tarnex

@@ -1,0 +1,51 @@
+#pragma once
+
+// The grid of the report windows: a QTableWidget whose horizontal header is the fixed row 0, as
+// the grid printer and the exports read it (VistaRejilla). Blue header with white centred text,
+// widths in twips, alignment codes 1 (left), 4 (centre) and 7 (right), a summed mark per column,
+// row colours and bold rows, and a sort by header click that keeps the closing rows (dashes and
+// sums) last and marks the sorted column with its picture.
+
+#include <QColor>
+#include <QStringList>
+#include <QTableWidget>
+#include <vector>
+
+namespace tarnex::informes {
+
+class RejillaInforme : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit RejillaInforme(QWidget* parent = nullptr);
+
+    // Header row only, no column.
+    void vacia();
+    // A new column at the right.
+    int agrega_columna(const QString& titulo, double ancho_twips, int alineacion, bool suma);
+    void fija_ancho(int columna, double ancho_twips);
+    double ancho(int columna) const;
+    bool suma(int columna) const;
+    int alineacion(int columna) const;
+    // A row at the bottom with the texts, all its cells on that background, in bold and `mas_puntos`
+    // points larger when asked (subtotal and total rows); returns its index (0 is the first row
+    // below the header).
+    int agrega_fila(const QStringList& textos, const QColor& fondo, bool negrita = false, int mas_puntos = 0);
+    // Many rows at once, their backgrounds alternating from `primero`.
+    void agrega_filas(const std::vector<QStringList>& filas, const QColor& primero, const QColor& segundo);
+    // Rows at the end that sorting leaves where they are.
+    void fija_filas_cierre(int n) { cierre_ = n; }
+    int filas_cierre() const { return cierre_; }
+    // Sorts by a column as the program's shared sort toggle does; returns 1 ascending, 2
+    // descending, and marks that header with its picture (the others lose theirs).
+    int ordena(int columna);
+    // The picture mark of a header: 0 none, 1 ascending, 2 descending.
+    int marca_orden(int columna) const;
+
+private:
+    int cierre_ = 0;
+};
+
+// Qt alignment of the grid's alignment codes (0-2 left, 3-5 centre, 6-8 right).
+Qt::Alignment alineacion_qt(int codigo);
+
+}  // namespace tarnex::informes

@@ -1,0 +1,400 @@
+#include "reports/listados/RellenaListado.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/base/ErrorTarnex.h"
+#include "core/data/BusquedasClave.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/Recordset.h"
+#include "core/text/Formato.h"
+#include "core/widgets/MedidaTexto.h"
+#include "reports/listados/CalculadosListado.h"
+#include "documents/totales/AmbitoEmpresa.h"
+#include "documents/totales/CalculoTotales.h"
+#include "documents/totales/CamposCalculados.h"
+#include "documents/totales/TotalesNombrados.h"
+
+#include <QDateTime>
+#include <algorithm>
+#include <cmath>
+
+namespace tarnex::listados {
+
+namespace {
+
+constexpr int LargoMemo = 50;
+const QString Guiones = QStringLiteral("---------------");
+
+bool en(const QString& t, std::initializer_list<const char*> nombres) {
+    for (const char* n : nombres)
+        if (t == QLatin1String(n)) return true;
+    return false;
+}
+
+struct Busqueda {
+    const char* columna;
+    const char* tabla;
+    const char* campo;
+};
+
+// Code columns shown with their description when "Mostrar campos asociados" is ticked.
+const Busqueda busquedas[] = {
+    {"Articulo", "Articulos", "Descripcion"},        {"Familia", "Familias", "Nombre"},
+    {"Tipo Impuesto", "Tipos de Impuestos", "Nombre"}, {"Proveedor", "Proveedores", "Razon Social"},
+    {"Proveedor 1", "Proveedores", "Razon Social"},  {"Proveedor 2", "Proveedores", "Razon Social"},
+    {"Proveedor 3", "Proveedores", "Razon Social"},  {"Oferta", "Ofertas", "Nombre"},
+    {"Zona", "Zonas", "Nombre"},                     {"Representante", "Representantes", "Nombre"},
+    {"Forma de Pago", "Formas de Pago", "Nombre"},   {"Cliente", "Clientes", "Razon Social"},
+    {"Empleado", "Empleados", "Nombre"},             {"Obra", "Obras", "Nombre"},
+    {"Tipo de Trabajo", "Tipos de Trabajos", "Nombre"}, {"Caja", "Cajas", "Nombre"},
+};
+
+// The client's and supplier's details that a report selects under the code column.
+const Busqueda detalles[] = {
+    {"NIF Cliente", "Clientes", "NIF"},
+    {"NIF Proveedor", "Proveedores", "NIF"},
+    {"Razon Social Proveedor", "Proveedores", "Razon Social"},
+    {"Domicilio Proveedor", "Proveedores", "Domicilio"},
+    {"CP Proveedor", "Proveedores", "Codigo Postal"},
+    {"Poblacion Proveedor", "Proveedores", "Poblacion"},
+    {"Provincia Proveedor", "Proveedores", "Provincia"},
+    {"Pais Proveedor", "Proveedores", "Pais"},
+};
+
+const Busqueda* busca(const Busqueda* desde, const Busqueda* hasta, const QString& columna) {
+    for (const Busqueda* b = desde; b != hasta; ++b)
+        if (columna == QLatin1String(b->columna)) return b;
+    return nullptr;
+}
+
+int tipo_moneda() {
+    return estado().MonedaPrincipal;
+}
+
+// A code padded to five digits: numbers stored as text too.
+QString cinco_digitos(const QVariant& v) {
+    bool ok = false;
+    const qlonglong n = v.toString().trimmed().toLongLong(&ok);
+    return ok ? formatea(QVariant(n), formato::Codigo) : formatea(v, formato::Codigo);
+}
+
+// A range bound of the fourth row read as a whole number, as the listing always rounded it.
+double cota_entera(const QString& texto) {
+    return redondea(a_doble(texto), 0);
+}
+
+std::optional<QDate> cota_fecha(const QString& texto) {
+    const auto f = lee_fecha_hora(texto.trimmed());
+    if (!f || !f->fecha.isValid()) return QDate();
+    return f->fecha;
+}
+
+// The ranked value of the rankings.
+QString nombre_ranking(qint32 modelo) {
+    switch (modelo) {
+    case 8901: return QStringLiteral("Stock Vendido");
+    case 8902:
+    case 8903: return QStringLiteral("Importe Total Facturas");
+    case 8904: return QStringLiteral("Stock Comprado");
+    default: return {};
+    }
+}
+
+}  // namespace
+
+double ancho_columna(const QString& texto, const QFont& fuente) {
+    return ancho_impreso(texto, fuente) + 283.5;
+}
+
+QStringList trocea_memo(const QString& texto) {
+    QStringList r;
+    QString resto = texto;
+    while (resto.size() > LargoMemo) {
+        const int blanco = QStringView(resto).left(LargoMemo).lastIndexOf(QLatin1Char(' '));
+        const int corte = blanco >= 0 ? blanco + 1 : LargoMemo;
+        r << resto.left(corte);
+        resto = resto.mid(corte);
+    }
+    r << resto;
+    return r;
+}
+
+ResultadoListado rellena_listado(const DefinicionListado& d, const ConsultaListado& c, Recordset& rs,
+                                 FuenteValores& fuente, const QFont& fuente_texto,
+                                 const std::function<void(int)>& progreso) {
+    ResultadoListado r;
+    const int ncol = static_cast<int>(c.columnas.size());
+    r.sumas.assign(static_cast<std::size_t>(ncol), 0.0);
+    QHash<QString, double> anchos_medidos;
+    auto ancho = [&](const QString& t) {
+        auto it = anchos_medidos.constFind(t);
+        if (it != anchos_medidos.constEnd()) return *it;
+        const double a = ancho_columna(t, fuente_texto);
+        anchos_medidos.insert(t, a);
+        return a;
+    };
+    for (const ColumnaListado& col : c.columnas)
+        r.anchos.push_back(col.memo ? ancho_columna(QString(LargoMemo, QLatin1Char('X')), fuente_texto)
+                                    : ancho(col.nombre));
+
+    const FilaSeleccion& fila3 = d.filas[3];
+    const QString rango = fila3.activa ? fila3.campo : QString();
+    const QString ranking = nombre_ranking(d.modelo);
+    const bool riesgo = d.modelo == 8202 || d.modelo == 8302;
+    const int moneda = tipo_moneda();
+    std::vector<int> pos_totales, pos_calculados;
+    for (int k = 0; k < ncol; ++k) {
+        if (c.columnas[static_cast<std::size_t>(k)].clase == ClaseColumna::Total) pos_totales.push_back(k);
+        if (c.columnas[static_cast<std::size_t>(k)].clase == ClaseColumna::Calculado) pos_calculados.push_back(k);
+    }
+    QStringList nombres_totales;
+    for (int k : pos_totales) nombres_totales << c.columnas[static_cast<std::size_t>(k)].nombre;
+    const bool rango_es_total = !rango.isEmpty() && es_total_documento(rango) && !d.tabla2.isEmpty();
+    const bool trabajo = d.Tabla == QLatin1String("Partes de Trabajo");
+
+    std::vector<double> valores_ranking;
+    long leidos = 0;
+    const long total = rs.RecordCount();
+    if (!rs.Eof() || !rs.Bof()) rs.MoveFirst();
+    int registro = 0;
+    while (!rs.Eof()) {
+        ++leidos;
+        if (progreso && total > 0) progreso(static_cast<int>(leidos * 100 / total));
+        const int primera = static_cast<int>(r.filas.size());
+        auto fila = [&](int i) -> QStringList& {
+            while (static_cast<int>(r.filas.size()) <= primera + i) {
+                FilaListado f;
+                f.celdas = QStringList(ncol, QString());
+                f.registro = registro;
+                r.filas.push_back(f);
+            }
+            return r.filas[static_cast<std::size_t>(primera + i)].celdas;
+        };
+        fila(0);
+        std::vector<double> sumas(static_cast<std::size_t>(ncol), 0.0);
+        std::vector<std::pair<int, double>> crece;  // column, wanted width
+        const QVariant clave = c.campos_consulta > 0 ? rs.valor(0) : QVariant();
+        bool fuera = false;
+
+        for (int k = 0; k < c.campos_consulta; ++k) {
+            const ColumnaListado& col = c.columnas[static_cast<std::size_t>(k)];
+            const QString& n = col.nombre;
+            const QVariant v = rs.valor(k);
+            QString texto;
+            bool crecer = true;
+            if (col.suma) {
+                texto = formatea(v, col.cantidad ? formato::Cantidades : moneda);
+                sumas[static_cast<std::size_t>(k)] = a_doble(texto);
+            } else if (const Busqueda* b = busca(std::begin(detalles), std::end(detalles), n)) {
+                crecer = false;
+                if (n == QLatin1String("CP Proveedor")) {
+                    const QString cp = fuente.descripcion(QString::fromUtf8(b->tabla), v, QString::fromUtf8(b->campo), false, false);
+                    texto = cp.isEmpty() ? QString() : cinco_digitos(cp);
+                } else {
+                    texto = fuente.descripcion(QString::fromUtf8(b->tabla), v, QString::fromUtf8(b->campo), false, true);
+                }
+            } else if (d.asociados && n == QLatin1String("Proveedor") && d.modelo == 8601) {
+                texto = fuente.descripcion(QStringLiteral("Proveedores"), v, QStringLiteral("Razon Social"), false, true) +
+                        QStringLiteral(".NIF:") +
+                        fuente.descripcion(QStringLiteral("Proveedores"), v, QStringLiteral("NIF"), false, false);
+            } else if (const Busqueda* b2 = d.asociados ? busca(std::begin(busquedas), std::end(busquedas), n) : nullptr) {
+                texto = fuente.descripcion(QString::fromUtf8(b2->tabla), v, QString::fromUtf8(b2->campo), true, true);
+            } else if (n == QLatin1String("Codigo Postal") || n == QLatin1String("Codigo Postal Banco")) {
+                texto = v.isNull() ? QString() : cinco_digitos(v);
+            } else if (en(n, {"Hora", "Hora Inicio", "Hora Fin"})) {
+                const QVariant h = v;
+                texto = h.isNull() ? QString()
+                        : h.typeId() == QMetaType::QDateTime ? h.toDateTime().time().toString(QStringLiteral("HH:mm:ss"))
+                        : h.typeId() == QMetaType::QTime     ? h.toTime().toString(QStringLiteral("HH:mm:ss"))
+                                                             : formatea(h);
+            } else if (n == QLatin1String("Moneda")) {
+                texto = v.toInt() == 1 ? QStringLiteral("Pesetas") : QStringLiteral("Euros");
+            } else if (col.memo) {
+                crecer = false;
+                const QStringList trozos = trocea_memo(formatea(v));
+                for (int i = 0; i < trozos.size(); ++i) fila(i)[k] = trozos[i];
+                continue;
+            } else {
+                texto = formatea(v);
+            }
+            fila(0)[k] = texto;
+            if (crecer) crece.push_back({k, ancho(texto)});
+        }
+
+        // Document totals: one run of the engine per document.
+        double valor_rango = 0;
+        bool hay_rango = false;
+        QStringList totales;
+        if (!pos_totales.empty() || rango_es_total) {
+            QStringList nombres = nombres_totales;
+            if (rango_es_total && !nombres.contains(rango)) nombres << rango;
+            if (trabajo) {
+                const QString t = fuente.importe_trabajo(clave.toInt());
+                for (int i = 0; i < nombres.size(); ++i) totales << t;
+            } else {
+                totales = fuente.totales_documento(clave.toInt(), d.tabla2, nombres);
+            }
+            for (int i = 0; i < nombres.size(); ++i) {
+                const double valor = a_doble(totales.value(i));
+                if (nombres[i] == rango) {
+                    valor_rango = valor;
+                    hay_rango = true;
+                }
+                if (i >= static_cast<int>(pos_totales.size())) continue;
+                const int k = pos_totales[static_cast<std::size_t>(i)];
+                const QString texto = totales.value(i).isEmpty() ? QString() : formatea(valor, moneda);
+                fila(0)[k] = texto;
+                crece.push_back({k, ancho(texto)});
+                sumas[static_cast<std::size_t>(k)] = valor;
+            }
+            if (hay_rango && (cota_entera(fila3.desde) > valor_rango || cota_entera(fila3.hasta) < valor_rango))
+                fuera = true;
+        }
+
+        // Calculated columns; the fourth row and the risk report read their value even when it is
+        // not listed.
+        QHash<QString, QString> calculados;
+        auto calcula = [&](const QString& nombre) -> const QString& {
+            auto it = calculados.find(nombre);
+            if (it == calculados.end()) it = calculados.insert(nombre, fuente.campo_calculado(d.Tabla, clave, nombre));
+            return *it;
+        };
+        double ranking_valor = 0;
+        if (!fuera) {
+            for (int k : pos_calculados) {
+                const ColumnaListado& col = c.columnas[static_cast<std::size_t>(k)];
+                const QString& bruto = calcula(col.nombre);
+                QString texto;
+                if (col.tipo_calculado == QLatin1String("importe") || col.tipo_calculado == QLatin1String("apoyo")) {
+                    const double valor = a_doble(bruto);
+                    texto = bruto.isEmpty() ? QString() : formatea(valor, moneda);
+                    if (!bruto.isEmpty() && (d.modelo == 8902 || d.modelo == 8903) &&
+                        col.nombre == QLatin1String("Importe Total Facturas")) {
+                        texto = QString::asprintf("%012.2f", redondea(valor, 2));
+                        texto.replace(QLatin1Char('.'), QLatin1Char(','));
+                    }
+                    sumas[static_cast<std::size_t>(k)] = valor;
+                } else {
+                    texto = bruto;
+                }
+                fila(0)[k] = texto;
+                crece.push_back({k, ancho(texto)});
+            }
+            if (!rango.isEmpty() && !rango_es_total && d.calculados.contains(rango)) {
+                const QString& bruto = calcula(rango);
+                if (tipo_calculado(rango) == QLatin1String("fecha")) {
+                    const auto f = cota_fecha(bruto);
+                    const auto a = cota_fecha(fila3.desde);
+                    const auto b = cota_fecha(fila3.hasta);
+                    if (*f < *a || *f > *b) fuera = true;
+                } else {
+                    const double valor = a_doble(bruto);
+                    if (cota_entera(fila3.desde) > valor || cota_entera(fila3.hasta) < valor) fuera = true;
+                }
+            }
+            if (!fuera && riesgo) {
+                const double saldo = a_doble(calcula(QStringLiteral("Saldo Actual")));
+                const double limite = a_doble(fuente.descripcion(d.Tabla, clave, QStringLiteral("Riesgo"), false, false));
+                if (saldo <= limite) fuera = true;
+            }
+            if (!ranking.isEmpty()) ranking_valor = a_doble(calcula(ranking));
+        }
+
+        if (fuera) {
+            r.filas.resize(static_cast<std::size_t>(primera));
+        } else {
+            for (int k = 0; k < ncol; ++k) r.sumas[static_cast<std::size_t>(k)] += sumas[static_cast<std::size_t>(k)];
+            for (const auto& [k, a] : crece)
+                r.anchos[static_cast<std::size_t>(k)] = std::max(r.anchos[static_cast<std::size_t>(k)], a);
+            ++r.listados;
+            valores_ranking.push_back(ranking_valor);
+            ++registro;
+        }
+        rs.MoveNext();
+    }
+
+    // The rankings list the best first; a record keeps its memo rows together.
+    if (!ranking.isEmpty() && registro > 1) {
+        std::vector<std::vector<FilaListado>> grupos(static_cast<std::size_t>(registro));
+        for (FilaListado& f : r.filas) grupos[static_cast<std::size_t>(f.registro)].push_back(std::move(f));
+        std::vector<int> orden(static_cast<std::size_t>(registro));
+        for (int i = 0; i < registro; ++i) orden[static_cast<std::size_t>(i)] = i;
+        std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) {
+            return valores_ranking[static_cast<std::size_t>(a)] > valores_ranking[static_cast<std::size_t>(b)];
+        });
+        r.filas.clear();
+        for (int i : orden)
+            for (FilaListado& f : grupos[static_cast<std::size_t>(i)]) r.filas.push_back(std::move(f));
+    }
+
+    r.contador = d.nombre_mostrado() + QStringLiteral(" listados: ") + QString::number(r.listados);
+    bool hay_suma = false;
+    for (const ColumnaListado& col : c.columnas) hay_suma = hay_suma || col.suma;
+    if (d.sumas && hay_suma) {
+        FilaListado guiones, totales;
+        guiones.clase = ClaseFila::Guiones;
+        totales.clase = ClaseFila::Sumas;
+        guiones.celdas = totales.celdas = QStringList(ncol, QString());
+        guiones.registro = totales.registro = -1;
+        for (int k = 0; k < ncol; ++k) {
+            const ColumnaListado& col = c.columnas[static_cast<std::size_t>(k)];
+            if (!col.suma) continue;
+            guiones.celdas[k] = Guiones;
+            r.anchos[static_cast<std::size_t>(k)] = std::max(r.anchos[static_cast<std::size_t>(k)], ancho(Guiones));
+            totales.celdas[k] =
+                formatea(r.sumas[static_cast<std::size_t>(k)], col.cantidad ? formato::Cantidades : moneda);
+        }
+        r.filas.push_back(guiones);
+        r.filas.push_back(totales);
+    }
+    return r;
+}
+
+ResultadoListado ejecuta_listado(const DefinicionListado& d, BaseDatos& bd, FuenteValores& fuente,
+                                 ConsultaListado& consulta, const QFont& fuente_texto,
+                                 const std::function<void(int)>& progreso) {
+    consulta = construye_consulta(d, bd.definicion_tabla(d.Tabla));
+    // Every computed cell reads the file: one lock for the whole run.
+    TransaccionLectura lectura(bd);
+    auto rs = AbrirRecordset(bd, consulta.sql, 2, consulta.valores);
+    if (!rs) throw ErrorTarnex(errores::ErrorBaseDatos, QStringLiteral("No se ha podido abrir la consulta"));
+    return rellena_listado(d, consulta, *rs, fuente, fuente_texto, progreso);
+}
+
+QStringList FuenteEmpresa::totales_documento(qint32 numero, const QString& tipo, const QStringList& nombres) {
+    // The zero rate's base is asked with the free-slot marker set.
+    const bool base_cero = nombres.contains(QStringLiteral("Base 0%"));
+    if (base_cero) estado().MarcaTipoVacio = MarcaTipoVacio;
+    QStringList r;
+    try {
+        const AmbitoEmpresa ambito;
+        const TotalesDocumento t = calcula_totales_documento(numero, tipo, false, ambito);
+        for (const QString& n : nombres) r << total_nombrado(t, n, true);
+    } catch (...) {
+        estado().MarcaTipoVacio = 0;
+        throw;
+    }
+    estado().MarcaTipoVacio = 0;
+    return r;
+}
+
+QString FuenteEmpresa::importe_trabajo(qint32 numero) {
+    const AmbitoEmpresa ambito;
+    return tarnex::importe_trabajo_en_moneda(numero, QStringLiteral("Partes de Trabajo"), ambito);
+}
+
+QString FuenteEmpresa::campo_calculado(const QString& tabla, const QVariant& clave, const QString& nombre) {
+    return tarnex::campo_calculado(tabla, clave, nombre);
+}
+
+QString FuenteEmpresa::descripcion(const QString& tabla, const QVariant& clave, const QString& campo, bool con_codigo,
+                                   bool marca) {
+    const QString k = tabla + QChar(0x1F) + clave.toString() + QChar(0x1F) + campo + QChar(0x1F) +
+                      QChar(con_codigo ? '1' : '0') + QChar(marca ? '1' : '0');
+    auto it = descripciones_.constFind(k);
+    if (it != descripciones_.constEnd()) return *it;
+    const QString t = descripcion_codigo(tabla, clave, campo, con_codigo, marca);
+    descripciones_.insert(k, t);
+    return t;
+}
+
+}  // namespace tarnex::listados

@@ -1,0 +1,86 @@
+#pragma once
+
+// The rows of a general listing: one record after another of the open query, formatted cell by
+// cell, with its document totals and calculated columns, the fourth row's range and the reports'
+// own rules, then the dashes and sums rows and the count. Computed values come through
+// `FuenteValores`, so that the filling can be tried with any engine behind it.
+
+#include "reports/listados/ConsultaListado.h"
+
+#include <QFont>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <vector>
+
+namespace tarnex {
+class BaseDatos;
+class Recordset;
+}
+
+namespace tarnex::listados {
+
+class FuenteValores {
+public:
+    virtual ~FuenteValores() = default;
+    // Several named totals of one document, in the order of `nombres`; an empty text for a total
+    // the engine does not give.
+    virtual QStringList totales_documento(qint32 numero, const QString& tipo, const QStringList& nombres) = 0;
+    virtual QString importe_trabajo(qint32 numero) = 0;
+    virtual QString campo_calculado(const QString& tabla, const QVariant& clave, const QString& nombre) = 0;
+    // The code's description as `descripcion_codigo` gives it.
+    virtual QString descripcion(const QString& tabla, const QVariant& clave, const QString& campo, bool con_codigo,
+                                bool marca) = 0;
+};
+
+// The engines of the open company, with the descriptions kept for the run.
+class FuenteEmpresa : public FuenteValores {
+public:
+    QStringList totales_documento(qint32 numero, const QString& tipo, const QStringList& nombres) override;
+    QString importe_trabajo(qint32 numero) override;
+    QString campo_calculado(const QString& tabla, const QVariant& clave, const QString& nombre) override;
+    QString descripcion(const QString& tabla, const QVariant& clave, const QString& campo, bool con_codigo,
+                        bool marca) override;
+
+private:
+    QHash<QString, QString> descripciones_;
+};
+
+enum class ClaseFila { Datos, Guiones, Sumas };
+
+struct FilaListado {
+    QStringList celdas;
+    ClaseFila clase = ClaseFila::Datos;
+    int registro = 0;  // the record the row belongs to (rows of a wrapped memo share it)
+};
+
+struct ResultadoListado {
+    std::vector<FilaListado> filas;
+    std::vector<double> sumas;   // per column
+    std::vector<double> anchos;  // per column, in twips
+    int listados = 0;
+    QString contador;            // "Clientes listados: 2"
+};
+
+// The width that a text asks of its column: its printed width plus half a centimetre, in twips.
+double ancho_columna(const QString& texto, const QFont& fuente);
+
+// Fills the rows from the recordset (positioned anywhere; it is read from its first record).
+// Errors of the engines or of the data reach the caller.
+ResultadoListado rellena_listado(const DefinicionListado& d, const ConsultaListado& c, Recordset& rs,
+                                 FuenteValores& fuente, const QFont& fuente_texto = QFont(),
+                                 const std::function<void(int)>& progreso = {});
+
+// The whole run on a company database: the query of `d`, its records read under one shared lock,
+// and the rows. `consulta` receives the column plan.
+ResultadoListado ejecuta_listado(const DefinicionListado& d, BaseDatos& bd, FuenteValores& fuente,
+                                 ConsultaListado& consulta, const QFont& fuente_texto = QFont(),
+                                 const std::function<void(int)>& progreso = {});
+
+// The text of a memo split into pieces of at most 50 characters, each ending at its last blank
+// when it has one.
+QStringList trocea_memo(const QString& texto);
+
+}  // namespace tarnex::listados

@@ -1,0 +1,475 @@
+#include "reports/listados/frmListados.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/base/Reloj.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/PermisosUsuario.h"
+#include "core/services/ContrasenaOpcion.h"
+#include "core/text/Formato.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/widgets/AbrirFormulario.h"
+#include "core/widgets/CamposTexto.h"
+#include "core/widgets/RutinasVentanas.h"
+#include "reports/comun/RejillaInforme.h"
+#include "reports/comun/SalidaRejilla.h"
+#include "reports/listados/CalculadosListado.h"
+#include "reports/listados/ConsultaListado.h"
+#include "reports/listados/FicheroListado.h"
+#include "reports/listados/RellenaListado.h"
+#include "ui/controls/ACPRibbon.h"
+#include "ui/controls/ListaImagenes.h"
+#include "ui/controls/NombresIndexados.h"
+#include "ui/controls/RutinasMantenimiento.h"
+#include "ui_frmListados.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QShortcut>
+#include <QToolButton>
+
+namespace tarnex::listados {
+
+namespace {
+
+QColor color_vb(qint32 bgr) {
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+template <class T>
+T* hijo(QObject* raiz, const QString& nombre) {
+    return raiz->findChild<T*>(nombre);
+}
+
+}  // namespace
+
+std::function<QString(QWidget*, const QString&)>& frmListados::dialogo_guardar() {
+    static std::function<QString(QWidget*, const QString&)> f = [](QWidget* padre, const QString& propuesto) {
+        return QFileDialog::getSaveFileName(padre, QStringLiteral("Guardar listado personalizado"),
+                                            QDir(estado().CarpetaPrograma).filePath(propuesto),
+                                            QStringLiteral("Listados personalizados (*.ini)"));
+    };
+    return f;
+}
+
+frmListados::frmListados(QWidget* parent) : VentanaInforme(parent), ui(new Ui::frmListados) {
+    ui->setupUi(this);
+    restaura_nombres_indexados(this);
+    setObjectName(QStringLiteral("frmListados"));
+    setMinimumSize(900, 560);
+    for (int i = 0; i < 4; ++i) {
+        const QString n = QStringLiteral("(%1)").arg(i);
+        chkSeleccion_[i] = hijo<QCheckBox>(this, QStringLiteral("chkSeleccion") + n);
+        comSeleccion_[i] = hijo<QComboBox>(this, QStringLiteral("comSeleccion") + n);
+        etiDesde_[i] = hijo<QLabel>(this, QStringLiteral("etiDesde") + n);
+        etiHasta_[i] = hijo<QLabel>(this, QStringLiteral("etiHasta") + n);
+        txtDesde_[i] = hijo<QLineEdit>(this, QStringLiteral("txtDesde") + n);
+        txtHasta_[i] = hijo<QLineEdit>(this, QStringLiteral("txtHasta") + n);
+        if (i < 3) {
+            btnBusDesde_[i] = hijo<QToolButton>(this, QStringLiteral("btnBusDesde") + n);
+            btnBusHasta_[i] = hijo<QToolButton>(this, QStringLiteral("btnBusHasta") + n);
+            connect(btnBusDesde_[i], &QToolButton::clicked, this, [this, i] { busca(i, true); });
+            connect(btnBusHasta_[i], &QToolButton::clicked, this, [this, i] { busca(i, false); });
+        }
+        connect(chkSeleccion_[i], &QCheckBox::clicked, this, [this, i] { cambia_fila(i); });
+        connect(comSeleccion_[i], &QComboBox::currentIndexChanged, this, [this, i] {
+            if (!aplicando_) elige_campo_fila(i);
+        });
+        connect(txtDesde_[i], &QLineEdit::editingFinished, this, [this, i] { sale_de_caja(txtDesde_[i], i); });
+        connect(txtHasta_[i], &QLineEdit::editingFinished, this, [this, i] { sale_de_caja(txtHasta_[i], i); });
+    }
+    for (int i = 0; i < 7; ++i) etiCampo_[i] = hijo<QLabel>(this, QStringLiteral("etiCampo(%1)").arg(i));
+    construye_ribbon(
+        {QStringLiteral("Mostrar"), QStringLiteral("Exportar"), QStringLiteral("Otros"), QStringLiteral("Último")},
+        {{"1", "&Mostrar en Pantalla", 45, "Mostrar en Pantalla (F5)", [this] { muestra_listado(); }},
+         {"1", "&Impresora", 31, "Imprimir en Impresora (Ctrl+I)", [this] { imprime_listado(); }},
+         {"2", "&Excel", 47, "Hoja de cálculo Excel", [this] { exporta_excel(); }},
+         {"2", "&Word", 49, "Documento Word", [this] { exporta_word(); }},
+         {"2", "&Texto", 51, "Documento de Texto", [this] { exporta_texto(); }},
+         {"2", "We&b", 53, "Explorador de Internet", [this] { exporta_web(); }},
+         {"3", "&Fuente", 55, "Tipo de letra", [this] { cambia_fuente(); }},
+         {"3", "&Guardar", 57, "Guardar en listados personalizados", [this] { guarda_listado_personalizado(); }},
+         {"3", "&Detalle", 59, "Detalle del registro", [this] { abre_detalle(); }},
+         {"4", "Sa&lir", 29, "Salir (F8, Ctrl+S)", [this] { close(); }}});
+
+    connect(ui->gridListados->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int c) { ordena_columna(c); });
+    connect(ui->gridListados, &QTableWidget::cellDoubleClicked, this, [this] { abre_detalle(); });
+    // The window sees Enter and Esc before its controls.
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    connect(ui->dateSeleccion, &QCalendarWidget::clicked, this, [this](QDate f) {
+        QLineEdit* caja = destino_fecha_ == QLatin1String("Desde") ? txtDesde_[fila_fecha_] : txtHasta_[fila_fecha_];
+        caja->setText(formatea(f));
+        ui->dateSeleccion->hide();
+        caja->setFocus();
+    });
+
+    atajo(QKeySequence(Qt::Key_F5), [this] { muestra_listado(); });
+    atajo(QKeySequence(Qt::Key_F8), [this] { imprime_listado(); });
+    atajo(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { close(); });
+    atajo(QKeySequence(Qt::CTRL | Qt::Key_F), [] {});
+    atajo(QKeySequence(Qt::Key_Escape), [] {});
+}
+
+frmListados::~frmListados() {
+    delete ui;
+}
+
+bool frmListados::prepara() {
+    {
+        BaseDatos& bd = base_datos_empresa();
+        const QString fichero = fichero_;
+        if (!fichero.isEmpty()) {
+            const TablasFichero t = lee_tablas_fichero(fichero);
+            // A file names only what the window's own commands list; anything else is a table it
+            // cannot find.
+            if (!tabla_listable(t.Tabla, t.tabla2))
+                throw ErrorTarnex(errores::ElementoNoEncontrado, QStringLiteral("Elemento no encontrado en esta colección"));
+            if (es_tabla_tesoreria(t.Tabla) && !comprueba_contrasena_opcion(1, windowTitle())) return false;
+            def_.Tabla = t.Tabla;
+            def_.tabla2 = t.tabla2;
+            def_.modelo = 0;
+        }
+        prepara_comun(def_, bd);
+        definicion_tabla_ = bd.definicion_tabla(def_.Tabla);
+        if (!fichero.isEmpty()) carga_fichero_listado(fichero, def_);
+        fichero_.clear();
+        aplica_modelo(def_, hoy());
+        a_controles();
+    }
+    return true;
+}
+
+void frmListados::a_controles() {
+    aplicando_ = true;
+    const EstadoPrograma& e = estado();
+    setWindowTitle(def_.titulo);
+    etiCampo_[0]->setText(def_.etiqueta_campos);
+    etiCampo_[0]->setVisible(def_.lista_visible);
+    ui->listaCampos->setVisible(def_.lista_visible);
+    etiCampo_[1]->setText(def_.etiqueta_filtro);
+    etiCampo_[5]->setText(def_.etiqueta_contador);
+    etiCampo_[6]->setVisible(def_.calculados_visible);
+    ui->listaCampos->clear();
+    for (const EntradaCampo& c : def_.campos) {
+        auto* it = new QListWidgetItem(c.nombre, ui->listaCampos);
+        it->setData(Qt::UserRole, static_cast<int>(c.origen));
+        it->setSelected(c.marcado);
+    }
+    for (QComboBox* o : {ui->comOrden, ui->comOrden2}) {
+        o->clear();
+        o->addItems(def_.campos_tabla);
+    }
+    ui->comOrden->setCurrentText(def_.orden1);
+    ui->comOrden2->setCurrentText(def_.orden2);
+    ui->comOrden->setEnabled(def_.orden_activo);
+    etiCampo_[2]->setEnabled(def_.orden_activo);
+    for (int i = 0; i < 4; ++i) {
+        const FilaSeleccion& f = def_.filas[static_cast<std::size_t>(i)];
+        comSeleccion_[i]->clear();
+        comSeleccion_[i]->addItems(i < 3 ? def_.campos_tabla : def_.calculados);
+        comSeleccion_[i]->setCurrentText(f.campo);
+        chkSeleccion_[i]->setChecked(f.activa);
+        chkSeleccion_[i]->setEnabled(f.habilitada);
+        for (QLineEdit* caja : {txtDesde_[i], txtHasta_[i]}) caja->setMaxLength(f.longitud > 0 ? f.longitud : 32767);
+        txtDesde_[i]->setText(f.desde);
+        txtHasta_[i]->setText(f.hasta);
+        for (QWidget* w : {static_cast<QWidget*>(comSeleccion_[i]), static_cast<QWidget*>(etiDesde_[i]),
+                           static_cast<QWidget*>(txtDesde_[i]), static_cast<QWidget*>(etiHasta_[i]),
+                           static_cast<QWidget*>(txtHasta_[i])})
+            w->setVisible(f.activa);
+        if (i < 3) {
+            btnBusDesde_[i]->setVisible(f.activa);
+            btnBusHasta_[i]->setVisible(f.activa);
+        }
+    }
+    ui->chkAsociados->setChecked(def_.asociados);
+    ui->chkSumas->setChecked(def_.sumas);
+    ui->chkCabecera->setChecked(def_.cabecera);
+    ui->gridListados->vacia();
+    ui->dateSeleccion->setSelectedDate(hoy());
+    QPalette p = palette();
+    p.setColor(QPalette::Window, color_vb(e.ColorVentana));
+    setPalette(p);
+    setAutoFillBackground(true);
+    ACPRibbon1->ButtonEnable(QStringLiteral("&Detalle"), false);
+    aplicando_ = false;
+}
+
+DefinicionListado frmListados::definicion() const {
+    DefinicionListado d = def_;
+    for (int k = 0; k < ui->listaCampos->count() && k < static_cast<int>(d.campos.size()); ++k)
+        d.campos[static_cast<std::size_t>(k)].marcado = ui->listaCampos->item(k)->isSelected();
+    for (int i = 0; i < 4; ++i) {
+        FilaSeleccion& f = d.filas[static_cast<std::size_t>(i)];
+        f.activa = chkSeleccion_[i]->isChecked();
+        f.campo = comSeleccion_[i]->currentText();
+        f.desde = txtDesde_[i]->text();
+        f.hasta = txtHasta_[i]->text();
+    }
+    d.orden1 = ui->comOrden->currentText();
+    d.orden2 = ui->comOrden2->currentText();
+    d.asociados = ui->chkAsociados->isChecked();
+    d.sumas = ui->chkSumas->isChecked();
+    d.cabecera = ui->chkCabecera->isChecked();
+    return d;
+}
+
+informes::RejillaInforme* frmListados::rejilla() const {
+    return ui->gridListados;
+}
+
+void frmListados::cambia_fila(int i) {
+    if (aplicando_) return;
+    const bool on = chkSeleccion_[i]->isChecked();
+    for (QWidget* w : {static_cast<QWidget*>(comSeleccion_[i]), static_cast<QWidget*>(etiDesde_[i]),
+                       static_cast<QWidget*>(txtDesde_[i]), static_cast<QWidget*>(etiHasta_[i]),
+                       static_cast<QWidget*>(txtHasta_[i])})
+        w->setVisible(on);
+    if (i < 3) {
+        btnBusDesde_[i]->setVisible(on);
+        btnBusHasta_[i]->setVisible(on);
+    }
+    if (on && def_.modelo == 0) txtDesde_[i]->setFocus();
+}
+
+void frmListados::elige_campo_fila(int i) {
+    const QString campo = comSeleccion_[i]->currentText();
+    int largo = 0;
+    if (i < 3) {
+        const int p = definicion_tabla_.posicion_campo(campo, true);
+        if (p >= 0) largo = longitud_rango(definicion_tabla_.Campos[static_cast<std::size_t>(p)]);
+    } else {
+        largo = longitud_rango_calculado(tipo_calculado(campo));
+    }
+    for (QLineEdit* caja : {txtDesde_[i], txtHasta_[i]}) caja->setMaxLength(largo > 0 ? largo : 32767);
+}
+
+void frmListados::sale_de_caja(QLineEdit* caja, int i) {
+    const QString campo = comSeleccion_[i]->currentText();
+    TipoCampo tipo = TipoCampo::Desconocido;
+    QString calc;
+    if (i < 3) {
+        const int p = definicion_tabla_.posicion_campo(campo, true);
+        if (p >= 0) tipo = definicion_tabla_.Campos[static_cast<std::size_t>(p)].Tipo;
+    } else {
+        calc = tipo_calculado(campo);
+    }
+    const bool fecha = tipo == TipoCampo::FechaHora || calc == QLatin1String("fecha");
+    const bool numero = tipo == TipoCampo::Simple || tipo == TipoCampo::Doble || (i == 3 && !fecha);
+    if (fecha) comprueba_fecha(caja);
+    else if (numero && !caja->text().isEmpty()) caja->setText(formatea(a_simple(caja->text())));
+}
+
+bool frmListados::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const bool intro = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (o == ui->gridListados && intro) {
+            abre_detalle();
+            return true;
+        }
+        if (o == ui->listaCampos || o == ui->gridListados) return QWidget::eventFilter(o, e);
+        if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier) return true;
+        if (intro) {
+            focusNextChild();
+            return true;
+        }
+        if (auto* caja = qobject_cast<QLineEdit*>(o)) {
+            // Numeric ranges take only what a number can hold.
+            int fila = -1;
+            for (int i = 0; i < 4; ++i)
+                if (caja == txtDesde_[i] || caja == txtHasta_[i]) fila = i;
+            const int codigo = k->text().isEmpty() ? 0 : k->text().at(0).unicode();
+            if (fila >= 0 && codigo >= 32) {
+                const QString campo = comSeleccion_[fila]->currentText();
+                int t = codigo;
+                if (fila == 3) {
+                    const QString calc = tipo_calculado(campo);
+                    if (calc == QLatin1String("importe") || calc == QLatin1String("apoyo"))
+                        t = tecla_numerica(codigo, true, caja->text());
+                } else {
+                    const int p = definicion_tabla_.posicion_campo(campo, true);
+                    const TipoCampo tipo = p >= 0 ? definicion_tabla_.Campos[static_cast<std::size_t>(p)].Tipo
+                                                  : TipoCampo::Desconocido;
+                    if (tipo == TipoCampo::Simple || tipo == TipoCampo::Doble)
+                        t = tecla_numerica(codigo, true, caja->text());
+                    else if (tipo == TipoCampo::Entero || tipo == TipoCampo::Largo)
+                        t = tecla_entera(codigo);
+                }
+                if (t == 0) return true;
+                if (t != codigo) {
+                    caja->insert(QString(QChar(t)));
+                    return true;
+                }
+            }
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void frmListados::busca(int i, bool desde) {
+    if (!permiso_usuario(estado().UsuarioActual, QStringLiteral("C51"))) {
+        MsgBox(QStringLiteral("El usuario actual ") + estado().UsuarioActual + QStringLiteral(" no tiene acceso a esta opción."),
+               Botones::Aceptar, Icono::Critico);
+        return;
+    }
+    QLineEdit* caja = desde ? txtDesde_[i] : txtHasta_[i];
+    const QString campo = comSeleccion_[i]->currentText();
+    if (campo == QLatin1String("Fecha")) {
+        destino_fecha_ = desde ? QStringLiteral("Desde") : QStringLiteral("Hasta");
+        fila_fecha_ = i;
+        ui->dateSeleccion->show();
+        ui->dateSeleccion->setFocus();
+        return;
+    }
+    struct Busqueda {
+        const char* tabla;
+        const char* codigo;
+        const char* descripcion;
+        bool actualiza;
+        const char* busqueda;
+    };
+    auto tabla_de = [&](const QString& c) -> std::optional<Busqueda> {
+        if (c == QLatin1String("Familia")) return Busqueda{"Familias", "Codigo", "Nombre", true, "Nombre"};
+        if (c == QLatin1String("Tipo Impuesto")) return Busqueda{"Tipos de Impuestos", "Codigo", "Nombre", true, "Nombre"};
+        if (c.startsWith(QLatin1String("Proveedor")) && c.size() <= 11)
+            return Busqueda{"Proveedores", "Codigo", "Razon Social", true, "Razon Social"};
+        if (c == QLatin1String("Oferta")) return Busqueda{"Ofertas", "Codigo", "Nombre", true, "Nombre"};
+        if (c == QLatin1String("Zona")) return Busqueda{"Zonas", "Codigo", "Nombre", true, "Nombre"};
+        if (c == QLatin1String("Representante")) return Busqueda{"Representantes", "Codigo", "Nombre", true, "Nombre"};
+        if (c == QLatin1String("Cliente")) return Busqueda{"Clientes", "Codigo", "Razon Social", false, "Razon social"};
+        if (c == QLatin1String("Empleado")) return Busqueda{"Empleados", "Codigo", "Nombre", true, "Nombre"};
+        if (c == QLatin1String("Caja")) return Busqueda{"Cajas", "Codigo", "Nombre", true, "Nombre"};
+        if (c == QLatin1String("Articulo")) return Busqueda{"Articulos", "Referencia", "Descripcion", false, "Descripcion"};
+        if (c == QLatin1String("Forma de Pago")) return Busqueda{"Formas de Pago", "Codigo", "Nombre", true, "Nombre"};
+        return std::nullopt;
+    };
+    try {
+        if (const auto b = tabla_de(campo)) {
+            buscar_codigo(caja, ui->etiNombre, QString::fromUtf8(b->tabla), QString::fromUtf8(b->codigo),
+                          QString::fromUtf8(b->descripcion), b->actualiza, QString::fromUtf8(b->busqueda));
+        } else if (definicion_tabla_.Campos.size() >= 2) {
+            const QString segundo = definicion_tabla_.Campos[1].Nombre;
+            buscar_codigo(caja, ui->etiNombre, def_.Tabla, definicion_tabla_.Campos[0].Nombre, segundo, true, segundo);
+        }
+    } catch (const std::exception& ex) {
+        muestra_error(ex);
+    }
+}
+
+void frmListados::muestra_listado() {
+    if (!carga_correcta()) return;
+    ejecuta([this] {
+        try {
+            llena_rejilla();
+        } catch (const FaltaCampo&) {
+            mensajes().puntero(Puntero::Normal);
+            MsgBox(QString::fromUtf8(TextoFaltaCampo), Botones::Aceptar, Icono::Informacion);
+        }
+    });
+    ui->pbListados->hide();
+}
+
+void frmListados::llena_rejilla() {
+    informes::RejillaInforme* g = ui->gridListados;
+    const DefinicionListado d = definicion();
+    g->vacia();
+    ACPRibbon1->ButtonEnable(QStringLiteral("&Detalle"), false);
+    FuenteEmpresa fuente;
+    ConsultaListado c;
+    ui->pbListados->setValue(0);
+    ui->pbListados->show();
+    const ResultadoListado r = ejecuta_listado(d, base_datos_empresa(), fuente, c, g->font(),
+                                               [this](int p) { ui->pbListados->setValue(p); });
+    for (std::size_t k = 0; k < c.columnas.size(); ++k)
+        g->agrega_columna(c.columnas[k].nombre, r.anchos[k], c.columnas[k].alineacion, c.columnas[k].suma);
+    int cierre = 0;
+    std::vector<QStringList> filas;
+    filas.reserve(r.filas.size());
+    for (const FilaListado& f : r.filas) {
+        filas.push_back(f.celdas);
+        if (f.clase != ClaseFila::Datos) ++cierre;
+    }
+    // The first row white, then the window's colour in turn.
+    g->agrega_filas(filas, QColor(Qt::white), color_vb(estado().ColorVentana));
+    g->fija_filas_cierre(cierre);
+    etiCampo_[5]->setText(r.contador);
+    if (c.columna_clave >= 0) ACPRibbon1->ButtonEnable(QStringLiteral("&Detalle"), true);
+    if (g->rowCount() > 0) {
+        g->setCurrentCell(g->rowCount() - 1, 0);
+        g->scrollToBottom();
+    }
+    g->setFocus();
+}
+
+QString frmListados::subtitulo() const {
+    if (!chkSeleccion_[0]->isChecked()) return QStringLiteral(" ");
+    return comSeleccion_[0]->currentText() + QLatin1Char(' ') + etiDesde_[0]->text() + txtDesde_[0]->text() +
+           QLatin1Char(' ') + etiHasta_[0]->text() + txtHasta_[0]->text();
+}
+
+void frmListados::imprime_listado() {
+    ejecuta([this] {
+        informes::imprime_rejilla_informe(ui->gridListados, windowTitle(), subtitulo(), ui->chkCabecera->isChecked());
+    });
+}
+
+void frmListados::exporta_excel() {
+    ejecuta([this] { informes::exporta_rejilla_informe(ui->gridListados, windowTitle(), informes::FormatoSalida::Excel); });
+}
+
+void frmListados::exporta_word() {
+    ejecuta([this] { informes::exporta_rejilla_informe(ui->gridListados, windowTitle(), informes::FormatoSalida::Word); });
+}
+
+void frmListados::exporta_texto() {
+    ejecuta([this] { informes::exporta_rejilla_informe(ui->gridListados, windowTitle(), informes::FormatoSalida::Texto); });
+}
+
+void frmListados::exporta_web() {
+    ejecuta([this] { informes::exporta_rejilla_informe(ui->gridListados, windowTitle(), informes::FormatoSalida::Web); });
+}
+
+void frmListados::cambia_fuente() {
+    ejecuta([this] { informes::cambia_fuente_rejilla(ui->gridListados, this); });
+}
+
+void frmListados::guarda_listado_personalizado() {
+    const QString ruta = dialogo_guardar()(this, nombre_fichero_propuesto(def_));
+    if (ruta.isEmpty()) return;
+    guarda_en(ruta);
+}
+
+void frmListados::guarda_en(const QString& ruta) {
+    ejecuta([this, ruta] { guarda_fichero_listado(ruta, definicion()); });
+}
+
+void frmListados::abre_detalle() {
+    informes::RejillaInforme* g = ui->gridListados;
+    if (g->rowCount() < 1 || g->columnCount() < 1) return;
+    const QString ventana = formulario_de_documento(def_.nombre_mostrado());
+    if (ventana.isEmpty()) return;
+    const int fila = std::max(0, g->currentRow());
+    if (fila >= g->rowCount() - g->filas_cierre()) return;
+    const QTableWidgetItem* it = g->item(fila, 0);
+    if (!it || it->text().isEmpty()) return;
+    abrir_formulario(ventana, it->text(), def_.tabla2, QString(), true);
+}
+
+void frmListados::ordena_columna(int columna) {
+    if (ui->gridListados->rowCount() == 0) return;
+    ui->gridListados->ordena(columna);
+}
+
+}  // namespace tarnex::listados

@@ -1,0 +1,247 @@
+#include "PlantillaPrueba.h"
+#include "ImpresionPdf.h"
+#include "PruebaListados.h"
+#include "app/RegistroPrograma.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/config/Configuracion.h"
+#include "core/data/ModBasedatos.h"
+#include "core/platform/modRutinasAPI.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/widgets/Impresora.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/modSelImprimir.h"
+#include "reports/comun/RejillaInforme.h"
+#include "reports/comun/SalidaRejilla.h"
+#include "reports/listados/frmListados.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QTest>
+#include <QUrl>
+
+namespace tarnex::pruebas {
+namespace {
+
+using listados::frmListados;
+
+QString salida(const QString& programa, const QStringList& argumentos) {
+    QProcess p;
+    // Debian's own interpreter, where its modules (openpyxl) are.
+    const bool debian = programa == QLatin1String("python3") && QFile::exists(QStringLiteral("/usr/bin/python3"));
+    p.start(debian ? QStringLiteral("/usr/bin/python3") : programa, argumentos);
+    p.waitForFinished(30000);
+    EXPECT_EQ(p.exitCode(), 0) << programa.toStdString() << " " << p.readAllStandardError().toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class VentanaListados : public PruebaListados {
+protected:
+    void SetUp() override {
+        PruebaListados::SetUp();
+        fija_apertura_escritorio([this](const QUrl& u) {
+            abiertos << u.toLocalFile();
+            return true;
+        });
+    }
+    void TearDown() override {
+        ventana.reset();
+        fija_apertura_escritorio({});
+        fija_dialogo_impresora({});
+        fija_lista_impresoras({});
+        PruebaListados::TearDown();
+    }
+    frmListados& abre(const QVariantMap& propiedades) {
+        ventana.reset(crea_ventana("frmListados"));
+        for (auto i = propiedades.cbegin(); i != propiedades.cend(); ++i) fija_propiedad(ventana.get(), i.key(), i.value());
+        auto* v = static_cast<frmListados*>(ventana.get());
+        EXPECT_TRUE(v->carga());
+        return *v;
+    }
+    void marca(frmListados& v, const QStringList& campos) {
+        auto* lista = v.findChild<QListWidget*>("listaCampos");
+        for (int i = 0; i < lista->count(); ++i)
+            if (campos.contains(lista->item(i)->text())) lista->item(i)->setSelected(true);
+    }
+    void cliente(int codigo, const QString& nombre, double riesgo) {
+        bd->Execute("INSERT INTO [Clientes] ([Codigo],[Razon Social],[Riesgo]) VALUES (?,?,?)", {codigo, nombre, riesgo});
+    }
+    QStringList columna(frmListados& v, int c) {
+        QStringList r;
+        for (int f = 0; f < v.rejilla()->rowCount(); ++f) r << v.rejilla()->item(f, c)->text();
+        return r;
+    }
+    QString imprime_pdf(frmListados& v) {
+        return imprime_en_pdf(ruta("lista.pdf"), [&] { v.imprime_listado(); });
+    }
+
+    std::unique_ptr<QWidget> ventana;
+    QStringList abiertos;
+};
+
+TEST_F(VentanaListados, ListaSumaYOrdenaDejandoLasSumasAlFinal) {
+    cliente(1, "Beta", 10);
+    cliente(2, "Alfa", 5);
+    cliente(3, "Gamma", 1);
+    frmListados& v = abre({{"Tabla", "Clientes"}});
+    marca(v, {"Codigo", "Razon Social", "Riesgo"});
+    v.findChild<QCheckBox*>("chkSumas")->setChecked(true);
+    v.pulsa("&Mostrar en Pantalla");
+    informes::RejillaInforme* g = v.rejilla();
+    ASSERT_EQ(g->rowCount(), 5);
+    EXPECT_EQ(v.findChild<QLabel*>("etiCampo(5)")->text(), "Clientes listados: 3");
+    EXPECT_EQ(columna(v, 2).mid(3), QStringList({"---------------", "16,00"}));
+    EXPECT_TRUE(g->suma(2));
+    EXPECT_FALSE(g->suma(1));
+
+    const int ordenes[] = {g->ordena(1), g->ordena(1), g->ordena(2)};
+    EXPECT_EQ(ordenes[0], 1);
+    EXPECT_EQ(ordenes[1], 2);
+    EXPECT_EQ(ordenes[2], 1);
+    EXPECT_EQ(columna(v, 2), QStringList({"1,00", "5,00", "10,00", "---------------", "16,00"}));
+    int marcas = 0;
+    for (int c = 0; c < g->columnCount(); ++c) marcas += g->marca_orden(c) != 0 ? 1 : 0;
+    EXPECT_EQ(marcas, 1);
+}
+
+TEST_F(VentanaListados, DetalleAbreElRegistroSoloDondeHayVentana) {
+    cliente(7, "Siete", 0);
+    frmListados& v = abre({{"Tabla", "Clientes"}});
+    marca(v, {"Codigo", "Razon Social"});
+    v.muestra_listado();
+    v.rejilla()->setCurrentCell(0, 1);
+    v.pulsa("&Detalle");
+    QWidget* abierta = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "frmClientes") abierta = w;
+    ASSERT_NE(abierta, nullptr);
+    EXPECT_EQ(lee_propiedad(abierta, "CodigoBusqueda").toString(), "7");
+    delete abierta;
+
+    bd->Execute("INSERT INTO [Zonas] ([Codigo],[Nombre]) VALUES (1,'Norte')");
+    frmListados& z = abre({{"Tabla", "Zonas"}});
+    marca(z, {"Codigo", "Nombre"});
+    z.muestra_listado();
+    z.rejilla()->setCurrentCell(0, 0);
+    const int con_zonas = QApplication::topLevelWidgets().size();
+    z.pulsa("&Detalle");
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), con_zonas);
+}
+
+TEST_F(VentanaListados, TeclasDeLaVentana) {
+    frmListados& v = abre({{"Tabla", "Clientes"}});
+    v.show();
+    QApplication::setActiveWindow(&v);
+    int dialogos = 0;
+    fija_dialogo_impresora([&](const PeticionImpresora&) -> std::optional<EleccionImpresora> {
+        ++dialogos;
+        return std::nullopt;
+    });
+    fija_lista_impresoras([] { return QStringList{QStringLiteral("PDF")}; });
+    QTest::keyClick(&v, Qt::Key_F8);
+    EXPECT_EQ(dialogos, 1);
+    QTest::keyClick(&v, Qt::Key_Escape);
+    EXPECT_TRUE(v.isVisible());
+    QTest::keyClick(&v, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(v.isVisible());
+}
+
+TEST_F(VentanaListados, ImprimeTitulosYCabeceraDeEmpresaSoloConLaCasilla) {
+    fija_datos_empresa(*bd, {{"NIF", "B12345678"}, {"Razon Social", "Empresa Prueba SL"}});
+    SaveSetting("Opciones", "NIFCabeceraEmpresa", "Si");
+    bd->Execute("INSERT INTO [Cabecera Facturas de Venta] ([Numero],[Fecha]) VALUES (1, '2024-01-10')");
+    frmListados& v = abre({{"Tabla", "Cabecera Facturas de Venta"}, {"tabla2", "Facturas de Venta"}});
+    marca(v, {"Numero", "Fecha"});
+    v.findChild<QCheckBox*>("chkSeleccion(0)")->setChecked(true);
+    v.findChild<QComboBox*>("comSeleccion(0)")->setCurrentText("Fecha");
+    v.findChild<QLineEdit*>("txtDesde(0)")->setText("01-01-2024");
+    v.findChild<QLineEdit*>("txtHasta(0)")->setText("31-01-2024");
+    v.muestra_listado();
+    EXPECT_EQ(v.rejilla()->rowCount(), 1) << msg.textos_mostrados().join("|").toStdString();
+    QString texto = imprime_pdf(v);
+    EXPECT_TRUE(texto.contains("Listado de Facturas de Venta")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Fecha Desde:01-01-2024 Hasta:31-01-2024")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("NIF/CIF: B12345678"));
+    v.findChild<QCheckBox*>("chkCabecera")->setChecked(true);
+    texto = imprime_pdf(v);
+    EXPECT_TRUE(texto.contains("NIF/CIF: B12345678")) << texto.toStdString();
+}
+
+TEST_F(VentanaListados, ExportaALosFormatosDeOtrosProgramas) {
+    cliente(1, "Pérez & Hijos", 1234.5);
+    cliente(2, "=1+1", 0);
+    frmListados& v = abre({{"Tabla", "Clientes"}});
+    marca(v, {"Codigo", "Razon Social", "Riesgo"});
+    v.muestra_listado();
+
+    v.pulsa("&Excel");
+    const QString xlsx = ruta("Listado de Clientes.xlsx");
+    ASSERT_TRUE(QFile::exists(xlsx));
+    const QString celdas = salida("python3", {"-c",
+        "import openpyxl,sys\nws=openpyxl.load_workbook(sys.argv[1]).active\n"
+        "print(repr(ws['C2'].value), ws['B3'].data_type, repr(ws['B3'].value))", xlsx});
+    EXPECT_EQ(celdas.trimmed(), "1234.5 s '=1+1'");
+
+    v.pulsa("&Word");
+    const QString odt = ruta("Listado de Clientes.odt");
+    const QString tablas = salida("python3", {"-c",
+        "import zipfile,sys\nx=zipfile.ZipFile(sys.argv[1]).read('content.xml').decode()\n"
+        "print(x.count('<table:table '), x.count('<table:table-row'))", odt});
+    EXPECT_EQ(tablas.trimmed(), "1 3");
+
+    v.pulsa("We&b");
+    QFile htm(ruta("Listado de Clientes.htm"));
+    ASSERT_TRUE(htm.open(QIODevice::ReadOnly));
+    // Windows-1252, escaped.
+    EXPECT_TRUE(htm.readAll().contains("P\xE9rez &amp; Hijos"));
+    v.pulsa("&Texto");
+    EXPECT_EQ(abiertos.size(), 4);
+    EXPECT_TRUE(abiertos.last().endsWith("Listado de Clientes.txt"));
+}
+
+TEST_F(VentanaListados, ElListadoGuardadoSeAbreDesdeElFichero) {
+    cliente(5, "Cinco", 0);
+    frmListados& v = abre({{"Tabla", "Clientes"}});
+    marca(v, {"Codigo", "Razon Social", "Poblacion"});
+    v.findChild<QCheckBox*>("chkSeleccion(0)")->setChecked(true);
+    v.findChild<QLineEdit*>("txtDesde(0)")->setText("1");
+    v.findChild<QLineEdit*>("txtHasta(0)")->setText("100");
+    v.findChild<QComboBox*>("comOrden")->setCurrentText("Razon Social");
+    v.findChild<QCheckBox*>("chkCabecera")->setChecked(true);
+    QString propuesto;
+    frmListados::dialogo_guardar() = [&](QWidget*, const QString& p) {
+        propuesto = p;
+        return ruta("mio.ini");
+    };
+    v.pulsa("&Guardar");
+    frmListados::dialogo_guardar() = nullptr;
+    EXPECT_EQ(propuesto, "Listado de Clientes.ini");
+    QFile f(ruta("mio.ini"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromLatin1(f.readAll());
+    EXPECT_EQ(texto, "[Fichero]\r\nTabla=Clientes\r\nTabla2=\r\n[Campos]\r\nCodigo=SI\r\nRazon Social=SI\r\n"
+                     "Poblacion=SI\r\n[Seleccion]\r\nCampoSeleccion0=Codigo\r\nDesde0=1\r\nHasta0=100\r\n"
+                     "[Opciones]\r\nOrden=Razon Social\r\nCabecera=SI\r\n");
+
+    frmListados& otra = abre({{"ficheropersonalizado", ruta("mio.ini")}});
+    EXPECT_EQ(otra.windowTitle(), "Listado de Clientes");
+    EXPECT_TRUE(otra.findChild<QCheckBox*>("chkCabecera")->isChecked());
+    EXPECT_EQ(otra.definicion().entradas_marcadas(), 3);
+    EXPECT_EQ(otra.ficheropersonalizado(), "");
+    otra.muestra_listado();
+    EXPECT_EQ(otra.rejilla()->rowCount(), 1);
+
+    escribe_ini(ruta("otra.ini"), "Fichero", "Tabla", "Configuraciones");
+    ventana.reset(crea_ventana("frmListados"));
+    fija_propiedad(ventana.get(), "ficheropersonalizado", ruta("otra.ini"));
+    EXPECT_FALSE(static_cast<frmListados*>(ventana.get())->carga());
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
