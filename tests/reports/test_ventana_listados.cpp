@@ -1,4 +1,5 @@
 #include "PlantillaPrueba.h"
+#include "BaseDatosPrueba.h"
 #include "ImpresionPdf.h"
 #include "PruebaListados.h"
 #include "app/RegistroPrograma.h"
@@ -15,7 +16,9 @@
 #include "reports/listados/frmListados.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QToolButton>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -241,6 +244,43 @@ TEST_F(VentanaListados, ElListadoGuardadoSeAbreDesdeElFichero) {
     ventana.reset(crea_ventana("frmListados"));
     fija_propiedad(ventana.get(), "ficheropersonalizado", ruta("otra.ini"));
     EXPECT_FALSE(static_cast<frmListados*>(ventana.get())->carga());
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+namespace {
+
+TEST_F(VentanaListados, LaFechaSeEligeEnElCalendarioBajoLaCaja) {
+    frmListados& v = abre({{"Tabla", "Cabecera Facturas de Venta"}, {"tabla2", "Facturas de Venta"}});
+    v.show();
+    auto* fila = v.findChild<QCheckBox*>("chkSeleccion(1)");
+    fila->click();
+    auto* campo = v.findChild<QComboBox*>("comSeleccion(1)");
+    auto* hasta = v.findChild<QLineEdit*>("txtHasta(1)");
+    EXPECT_TRUE(hasta->isVisible());
+    campo->setCurrentText("Fecha");
+    EXPECT_EQ(hasta->maxLength(), 10);
+    // The look-up asks the right to search.
+    estado().UsuarioActual = "PEPE";
+    v.findChild<QToolButton*>("btnBusHasta(1)")->click();
+    EXPECT_EQ(msg.ultimo().texto, "El usuario actual PEPE no tiene acceso a esta opción.");
+    auto u = crea_usuarios();
+    inserta_usuario(*u, "PEPE", {"C51"});
+    u->Close();
+    v.findChild<QToolButton*>("btnBusHasta(1)")->click();
+    auto* calendario = v.findChild<QCalendarWidget*>("dateSeleccion");
+    ASSERT_TRUE(calendario->isVisible());
+    emit calendario->clicked(QDate(2024, 1, 31));
+    EXPECT_EQ(hasta->text(), "31-01-2024");
+    EXPECT_FALSE(calendario->isVisible());
+
+    // Switched off, the row hides and keeps what was typed.
+    fila->click();
+    EXPECT_FALSE(hasta->isVisible());
+    fila->click();
+    EXPECT_EQ(hasta->text(), "31-01-2024");
 }
 
 }  // namespace

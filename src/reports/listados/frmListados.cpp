@@ -107,6 +107,10 @@ frmListados::frmListados(QWidget* parent) : VentanaInforme(parent), ui(new Ui::f
     connect(ui->gridListados, &QTableWidget::cellDoubleClicked, this, [this] { abre_detalle(); });
     // The window sees Enter and Esc before its controls.
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    // The month view drops below the box it serves.
+    ui->capaVentana->removeWidget(ui->dateSeleccion);
+    ui->dateSeleccion->setParent(this, Qt::Popup);
+    ui->dateSeleccion->hide();
     connect(ui->dateSeleccion, &QCalendarWidget::clicked, this, [this](QDate f) {
         QLineEdit* caja = destino_fecha_ == QLatin1String("Desde") ? txtDesde_[fila_fecha_] : txtHasta_[fila_fecha_];
         caja->setText(formatea(f));
@@ -329,6 +333,7 @@ void frmListados::busca(int i, bool desde) {
     if (campo == QLatin1String("Fecha")) {
         destino_fecha_ = desde ? QStringLiteral("Desde") : QStringLiteral("Hasta");
         fila_fecha_ = i;
+        ui->dateSeleccion->move(caja->mapToGlobal(QPoint(0, caja->height())));
         ui->dateSeleccion->show();
         ui->dateSeleccion->setFocus();
         return;
