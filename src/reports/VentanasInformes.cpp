@@ -1,6 +1,7 @@
 #include "reports/VentanasInformes.h"
 
 #include "core/widgets/RegistroVentanas.h"
+#include "reports/lineas/frmSeleccionObras.h"
 #include "reports/listados/frmCabeceras.h"
 #include "reports/listados/frmListados.h"
 
@@ -9,6 +10,7 @@ namespace tarnex {
 void registra_ventanas_informes() {
     registra_ventana(QStringLiteral("frmListados"), [] { return new listados::frmListados; });
     registra_ventana(QStringLiteral("frmCabeceras"), [] { return new listados::frmCabeceras; });
+    registra_ventana(QStringLiteral("frmSeleccionObras"), [] { return new informes::frmSeleccionObras; });
 }
 
 }  // namespace tarnex
