@@ -16,6 +16,8 @@
 #include "ui/controls/ACPRibbon.h"
 #include "ui/controls/NombresIndexados.h"
 #include "ui/controls/RutinasMantenimiento.h"
+#include "ui/controls/impresion/PrinterFlex.h"
+#include "core/widgets/modSelImprimir.h"
 #include "ui_SeleccionLineas.h"
 
 #include <QCheckBox>
@@ -86,9 +88,7 @@ VentanaLineas::VentanaLineas(QWidget* parent) : VentanaInforme(parent), ui(new U
             sale_de_caja(g.txt_hasta, g.nom_hasta, i);
         });
     }
-    for (int i : {50, 51, 60, 61}) {
-        hijo<QLabel>(this, QStringLiteral("etiNombre"), i)->clear();
-    }
+    for (int i : {50, 51, 60, 61}) pon_suma(i, QString());
     construye_ribbon(
         {QStringLiteral("Mostrar"), QStringLiteral("Exportar"), QStringLiteral("Otros"), QStringLiteral("Último")},
         {{"1", "&Mostrar en Pantalla", 45, "Mostrar en Pantalla (F5)", [this] { muestra_listado(); }},
@@ -128,6 +128,10 @@ VentanaLineas::VentanaLineas(QWidget* parent) : VentanaInforme(parent), ui(new U
 
 VentanaLineas::~VentanaLineas() {
     delete ui;
+}
+
+void VentanaLineas::pon_suma(int i, const QString& texto) {
+    if (auto* l = hijo<QLabel>(this, QStringLiteral("etiNombre"), i)) l->setText(texto);
 }
 
 RejillaInforme* VentanaLineas::rejilla() const {
@@ -270,7 +274,7 @@ void VentanaLineas::muestra_listado() {
     if (!carga_correcta() || ocupado()) return;
     RejillaInforme* g = ui->gridListados;
     g->setRowCount(0);
-    for (int i : {50, 51, 60, 61}) hijo<QLabel>(this, QStringLiteral("etiNombre"), i)->clear();
+    for (int i : {50, 51, 60, 61}) pon_suma(i, QString());
     ejecuta([this] {
         ui->pbListados->setValue(0);
         ui->pbListados->show();
@@ -306,10 +310,10 @@ void VentanaLineas::llena(const ResultadoLineas& r) {
     g->setUpdatesEnabled(true);
     // The sums and the count stay last whatever the sort.
     g->fija_filas_cierre(2);
-    hijo<QLabel>(this, QStringLiteral("etiNombre"), 50)->setText(r.suma_cantidad);
-    hijo<QLabel>(this, QStringLiteral("etiNombre"), 51)->setText(r.suma_importe);
-    hijo<QLabel>(this, QStringLiteral("etiNombre"), 60)->setText(r.suma_servido);
-    hijo<QLabel>(this, QStringLiteral("etiNombre"), 61)->setText(r.suma_pendiente);
+    pon_suma(50, r.suma_cantidad);
+    pon_suma(51, r.suma_importe);
+    pon_suma(60, r.suma_servido);
+    pon_suma(61, r.suma_pendiente);
     if (g->rowCount() > 0) {
         const int ultima = g->rowCount() - 1;
         g->setCurrentCell(ultima, 0);
@@ -359,7 +363,23 @@ void VentanaLineas::abre_documento() {
 
 void VentanaLineas::imprime_listado() {
     ejecuta([this] {
-        imprime_rejilla_informe(ui->gridListados, titulo_impresion(), QStringLiteral(" "), ui->chkCabecera->isChecked());
+        if (!dialogo_impresora(0)) return;
+        // Landscape at the grid's widths, the company header when the box asks for it.
+        PrinterFlex p;
+        p.ColorEncabezado1 = 0;
+        p.ColorEncabezado2 = 0;
+        p.SizeEncabezado1 = 14;
+        p.SizeEncabezado2 = 12;
+        p.TextEncabezado1 = titulo_impresion();
+        p.TextEncabezado2 = QStringLiteral(" ");
+        p.ColorPiePagina = 0;
+        p.SizePiePagina = 10;
+        p.TextPiePagina.clear();
+        p.Orientacion = 2;
+        p.AjustarColumnas = false;
+        p.FinDocumento = true;
+        p.CabeceraEmpresa = ui->chkCabecera->isChecked();
+        p.ImprimirFlexGrid(ui->gridListados);
     });
 }
 

@@ -96,6 +96,7 @@ private:
     void busca(QLineEdit* caja, QLabel* nombre, int fila);
     void sale_de_caja(QLineEdit* caja, QLabel* nombre, int fila);
     void llena(const ResultadoLineas& r);
+    void pon_suma(int i, const QString& texto);
     void exporta(int formato);
     std::array<ClaseFila, 5> clases_{};
 };
