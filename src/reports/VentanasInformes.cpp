@@ -4,6 +4,7 @@
 #include "reports/lineas/frmSeleccionLote.h"
 #include "reports/lineas/frmSeleccionObras.h"
 #include "reports/lineas/frmSeleccionVentas.h"
+#include "reports/lineas/frmVariacionStock.h"
 #include "reports/listados/frmCabeceras.h"
 #include "reports/listados/frmListados.h"
 
@@ -15,6 +16,7 @@ void registra_ventanas_informes() {
     registra_ventana(QStringLiteral("frmSeleccionObras"), [] { return new informes::frmSeleccionObras; });
     registra_ventana(QStringLiteral("frmSeleccionVentas"), [] { return new informes::frmSeleccionVentas; });
     registra_ventana(QStringLiteral("frmSeleccionLote"), [] { return new informes::frmSeleccionLote; });
+    registra_ventana(QStringLiteral("frmVariacionStock"), [] { return new informes::frmVariacionStock; });
 }
 
 }  // namespace tarnex
