@@ -4,11 +4,14 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
+#include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
 
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -48,22 +51,67 @@ QString clave_grupo(const QVariant& v, bool numerica) {
     return v.toString().toCaseFolded();
 }
 
-// Names looked up once per run.
+// Names looked up once per run: one seek per code at first, the whole table in one read once a
+// listing asks for many.
 class Nombres {
 public:
     QString operator()(const QString& tabla, const QVariant& clave, const QString& campo) {
-        if (clave.isNull() || clave.toString().isEmpty()) return {};
+        if (clave.isNull()) return {};
+        Tabla& t = de(tabla, campo);
+        // Lines of one group ask for the same code again and again.
+        if (t.ultima_valida && clave == t.ultima) return t.ultimo_texto;
         const QVariant k = clave_entera(clave);
-        const QString c = tabla + QChar(0x1f) + campo + QChar(0x1f) + k.toString().toCaseFolded();
-        auto it = cache_.constFind(c);
-        if (it != cache_.constEnd()) return *it;
+        const QString texto = k.toString().toCaseFolded();
+        if (texto.isEmpty()) return {};
+        auto it = t.textos.constFind(texto);
+        if (it != t.textos.constEnd()) {
+            t.ultima = clave;
+            t.ultimo_texto = *it;
+            t.ultima_valida = true;
+            return *it;
+        }
+        if (t.entera) return formatea(k) + QStringLiteral(" - ") + marca_no_existe();
+        if (++t.busquedas > 64 && carga(t, tabla, campo)) return (*this)(tabla, clave, campo);
         const QString r = descripcion_codigo(tabla, k, campo, true, true);
-        cache_.insert(c, r);
+        t.textos.insert(texto, r);
         return r;
     }
 
 private:
-    QHash<QString, QString> cache_;
+    struct Tabla {
+        QString nombre, campo;
+        QHash<QString, QString> textos;
+        int busquedas = 0;
+        bool entera = false;
+        QVariant ultima;
+        QString ultimo_texto;
+        bool ultima_valida = false;
+    };
+    Tabla& de(const QString& tabla, const QString& campo) {
+        for (Tabla& t : tablas_)
+            if (t.nombre == tabla && t.campo == campo) return t;
+        tablas_.push_back({tabla, campo});
+        return tablas_.back();
+    }
+    static bool carga(Tabla& t, const QString& tabla, const QString& campo) {
+        const QString clave = tabla == QLatin1String("Articulos") ? QStringLiteral("Referencia") : QStringLiteral("Codigo");
+        try {
+            auto rs = base_datos_empresa().OpenRecordset(
+                QStringLiteral("SELECT [%1], [%2] FROM [%3]").arg(clave, campo, tabla));
+            QHash<QString, QString> textos;
+            for (; !rs->Eof(); rs->MoveNext()) {
+                const QVariant k = clave_entera(rs->valor(0));
+                textos.insert(k.toString().toCaseFolded(), formatea(k) + QStringLiteral(" - ") + formatea(rs->valor(1)));
+            }
+            t.textos = std::move(textos);
+            t.entera = true;
+            return true;
+        } catch (const std::exception&) {
+            t.busquedas = std::numeric_limits<int>::min();
+            return false;
+        }
+    }
+    std::deque<Tabla> tablas_;
 };
 
 void condicion_fechas(QString& sql, QVariantList& ps, const QString& campo, const QDate& desde,
