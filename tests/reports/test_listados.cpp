@@ -34,7 +34,7 @@ public:
         for (const QString& n : nombres) r << valores.value(QString::number(numero) + QLatin1Char('|') + n);
         return r;
     }
-    QString importe_trabajo(qint32) override { return {}; }
+    QString importe_trabajo(qint32 numero) override { return valores.value(QString::number(numero) + "|Total"); }
     QString campo_calculado(const QString&, const QVariant& clave, const QString& nombre) override {
         return valores.value(clave.toString() + QLatin1Char('|') + nombre);
     }
@@ -527,6 +527,25 @@ TEST_F(ListadosModelos, ElDesgloseDeUnaFacturaRealSaleDelMotorDeTotales) {
     EXPECT_EQ(celda("Total"), "171,00");
     EXPECT_EQ(celda("NIF Cliente"), "12345678Z");
     EXPECT_EQ(estado().MarcaTipoVacio, 0);
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+namespace {
+
+TEST_F(ListadosModelos, ElTotalDeUnParteFiltraComoSuColumna) {
+    bd->Execute("INSERT INTO [Partes de Trabajo] ([Numero Parte],[Horas]) VALUES (1,2),(2,8)");
+    FuenteFalsa f;
+    f.valores = {{"1|Total", "50,00"}, {"2|Total", "200,00"}};
+    DefinicionListado d = prepara("Partes de Trabajo");
+    d.marca("Horas");
+    d.filas[3] = {true, true, "Total", "100", "999", 9};
+    const ResultadoListado r = lista(d, f);
+    ASSERT_EQ(r.listados, 1);
+    EXPECT_EQ(r.filas[0].celdas[0], "2");
+    EXPECT_EQ(r.filas[0].celdas[1], "8,00");
 }
 
 }  // namespace

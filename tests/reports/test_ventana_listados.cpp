@@ -285,3 +285,39 @@ TEST_F(VentanaListados, LaFechaSeEligeEnElCalendarioBajoLaCaja) {
 
 }  // namespace
 }  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+namespace {
+
+TEST_F(VentanaListados, UnaSalidaQueNoSePuedeEscribirLoDiceYNoAbreNada) {
+    frmListados& v = abre({{"Tabla", "Zonas"}});
+    estado().CarpetaPrograma = ruta("no/existe");
+    v.pulsa("&Word");
+    EXPECT_EQ(msg.ultimo().texto, "Se ha producido el error nº 75.\nError de entrada/salida en archivo.");
+    EXPECT_TRUE(abiertos.isEmpty());
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+namespace {
+
+TEST_F(VentanaListados, DetallePideElDerechoDeAbrirElDocumento) {
+    bd->Execute("INSERT INTO [Cabecera Facturas de Venta] ([Numero]) VALUES (3)");
+    auto u = crea_usuarios();
+    inserta_usuario(*u, "PEPE", {"C51"});
+    u->Close();
+    estado().UsuarioActual = "PEPE";
+    frmListados& v = abre({{"Tabla", "Cabecera Facturas de Venta"}, {"tabla2", "Facturas de Venta"}});
+    v.muestra_listado();
+    ASSERT_EQ(v.rejilla()->rowCount(), 1);
+    v.rejilla()->setCurrentCell(0, 0);
+    const int ventanas = QApplication::topLevelWidgets().size();
+    v.pulsa("&Detalle");
+    EXPECT_EQ(msg.ultimo().texto, "El usuario actual PEPE no tiene acceso a esta opción.");
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), ventanas);
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas

@@ -1,5 +1,6 @@
 #include "reports/comun/SalidaRejilla.h"
 
+#include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/platform/modRutinasAPI.h"
 #include "core/widgets/Impresora.h"
@@ -55,7 +56,12 @@ bool exporta_rejilla_informe(QTableWidget* grid, const QString& titulo, FormatoS
     bool hecho = false;
     switch (formato) {
     case FormatoSalida::Excel: hecho = exporta_rejilla_excel(ruta, grid); break;
-    case FormatoSalida::Word: hecho = exporta_rejilla_odf(ruta, grid); break;
+    case FormatoSalida::Word:
+        // The document writer says nothing of its own when it fails.
+        if (!exporta_rejilla_odf(ruta, grid))
+            throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("Error de entrada/salida en archivo"));
+        hecho = true;
+        break;
     case FormatoSalida::Texto: hecho = exporta_rejilla_texto(grid, ruta, QStringLiteral("\t")); break;
     case FormatoSalida::Web: hecho = exporta_rejilla_html(ruta, grid); break;
     }

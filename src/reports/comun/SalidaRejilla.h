@@ -23,7 +23,8 @@ enum class FormatoSalida { Excel, Word, Texto, Web };
 QString ruta_salida(const QString& titulo, FormatoSalida formato);
 
 // Writes the grid (header row included) and opens the file with the desktop's program; false,
-// after the writer's own message, when it could not be written.
+// after the writer's own message, when it could not be written (the word-processor file throws
+// ErrorTarnex instead, its writer having no message of its own).
 bool exporta_rejilla_informe(QTableWidget* grid, const QString& titulo, FormatoSalida formato);
 
 // The font dialog on the grid's font; the choice applies to the grid only.

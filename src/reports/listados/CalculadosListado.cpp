@@ -1,5 +1,7 @@
 #include "reports/listados/CalculadosListado.h"
 
+#include "reports/listados/Nombres.h"
+
 #include "core/base/EstadoPrograma.h"
 #include "documents/totales/TotalesNombrados.h"
 
@@ -75,11 +77,6 @@ const QStringList& fechas() {
     return l;
 }
 
-bool en(const QString& t, std::initializer_list<const char*> nombres) {
-    for (const char* n : nombres)
-        if (t == QLatin1String(n)) return true;
-    return false;
-}
 
 }  // namespace
 
@@ -167,19 +164,19 @@ QStringList calculados_documento(const QString& tabla, const QString& tabla2) {
     const QStringList cabeza = lista({"Suma Bruto", "Dtos. Lineales", "Importe Dto. PP", "Suma Neto",
                                       "Base Imponible", "Importe IVA", "Importe RE"});
     const QString& t = tabla2;
-    if (en(t, {"Presupuestos de Venta", "Facturas ProForma", "Pedidos de Clientes", "Albaranes de Venta"}))
+    if (es_uno_de(t, {"Presupuestos de Venta", "Facturas ProForma", "Pedidos de Clientes", "Albaranes de Venta"}))
         return QStringList{QStringLiteral("Importe Comision")} + cabeza +
                lista({"Gastos", "Portes", "Total", "Coste", "Beneficio", "Importe Retencion"});
-    if (en(t, {"Facturas de Venta", "Facturas Rectificativas de Venta", "Notas de Venta"})) {
+    if (es_uno_de(t, {"Facturas de Venta", "Facturas Rectificativas de Venta", "Notas de Venta"})) {
         QStringList r = QStringList{QStringLiteral("Importe Comision")} + cabeza + nombres_por_tasa() +
                         lista({"Gastos", "Portes"});
         if (estado().ConIRPF) r << lista({"% IRPF", "Importe IRPF"});
         return r + lista({"Total", "Coste", "Beneficio", "Total Cobrado", "Pendiente Cobro", "Importe Retencion"});
     }
-    if (en(t, {"Facturas de Compra", "Facturas Rectificativas de Compra", "Notas de Compra"}))
+    if (es_uno_de(t, {"Facturas de Compra", "Facturas Rectificativas de Compra", "Notas de Compra"}))
         return cabeza + nombres_por_tasa() +
                lista({"Gastos", "Portes", "Total", "Total Pagado", "Pendiente Pago", "Importe Retencion"});
-    if (en(t, {"Pedidos a Proveedores", "Albaranes de Compra"}))
+    if (es_uno_de(t, {"Pedidos a Proveedores", "Albaranes de Compra"}))
         return cabeza + lista({"Gastos", "Portes", "Total", "Importe Retencion"});
     if (t == QLatin1String("Partes de Asistencia"))
         return cabeza + lista({"Gastos", "Portes", "Total", "Coste", "Beneficio", "Importe Retencion"});
@@ -194,7 +191,7 @@ QString tipo_calculado(const QString& nombre) {
 }
 
 bool es_total_documento(const QString& nombre) {
-    if (en(nombre, {"Importe Comision", "Suma Bruto", "Dtos. Lineales", "Importe Dto. PP", "Suma Neto",
+    if (es_uno_de(nombre, {"Importe Comision", "Suma Bruto", "Dtos. Lineales", "Importe Dto. PP", "Suma Neto",
                     "Base Imponible", "Importe IVA", "Importe RE", "Gastos", "Portes", "% IRPF", "Importe IRPF",
                     "Total", "Importe Retencion"}))
         return true;
@@ -203,7 +200,7 @@ bool es_total_documento(const QString& nombre) {
 
 bool es_tipo_documento_listado(const QString& tabla, const QString& tabla2) {
     return tabla == QLatin1String("Partes de Trabajo") ||
-           en(tabla2, {"Presupuestos de Venta", "Facturas ProForma", "Pedidos de Clientes", "Albaranes de Venta",
+           es_uno_de(tabla2, {"Presupuestos de Venta", "Facturas ProForma", "Pedidos de Clientes", "Albaranes de Venta",
                        "Facturas de Venta", "Facturas Rectificativas de Venta", "Notas de Venta",
                        "Pedidos a Proveedores", "Albaranes de Compra", "Facturas de Compra",
                        "Facturas Rectificativas de Compra", "Notas de Compra", "Partes de Asistencia"});

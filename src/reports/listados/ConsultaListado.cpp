@@ -1,5 +1,7 @@
 #include "reports/listados/ConsultaListado.h"
 
+#include "reports/listados/Nombres.h"
+
 #include "core/base/ErrorTarnex.h"
 #include "core/data/ErroresDatos.h"
 #include "core/text/Formato.h"
@@ -13,14 +15,9 @@ namespace {
 
 constexpr int MaximoCalculados = 40;
 
-bool en(const QString& t, std::initializer_list<const char*> nombres) {
-    for (const char* n : nombres)
-        if (t == QString::fromUtf8(n)) return true;
-    return false;
-}
 
 bool es_proveedor_buscado(const QString& n) {
-    return en(n, {"NIF Proveedor", "Razon Social Proveedor", "Domicilio Proveedor", "CP Proveedor",
+    return es_uno_de(n, {"NIF Proveedor", "Razon Social Proveedor", "Domicilio Proveedor", "CP Proveedor",
                   "Poblacion Proveedor", "Provincia Proveedor", "Pais Proveedor"});
 }
 
@@ -41,7 +38,7 @@ QString corchetes(const QString& nombre) {
 }
 
 bool es_cantidad(const QString& n) {
-    return en(n, {"Stock", "Stock Minimo", "Stock Inicial", "Stock Maximo", "Stock Optimo", "Horas"});
+    return es_uno_de(n, {"Stock", "Stock Minimo", "Stock Inicial", "Stock Maximo", "Stock Optimo", "Horas"});
 }
 
 }  // namespace
@@ -59,9 +56,9 @@ QVariant valor_rango(const DefCampo& campo, const QString& texto, bool hasta) {
         return hasta ? QVariant(QDateTime(f->fecha, QTime(23, 59, 59))) : QVariant(f->fecha);
     }
     case TipoCampo::SiNo: {
-        if (en(t, {"No", "Falso", "False", "0", "Off"}) || t.compare(QLatin1String("no"), Qt::CaseInsensitive) == 0)
+        if (es_uno_de(t, {"No", "Falso", "False", "0", "Off"}) || t.compare(QLatin1String("no"), Qt::CaseInsensitive) == 0)
             return 0;
-        if (en(t, {"Si", "Sí", "Yes", "True", "-1", "On"}) || t.compare(QLatin1String("si"), Qt::CaseInsensitive) == 0)
+        if (es_uno_de(t, {"Si", "Sí", "Yes", "True", "-1", "On"}) || t.compare(QLatin1String("si"), Qt::CaseInsensitive) == 0)
             return -1;
         const auto n = lee_numero(t);
         if (!n) tipos_no_coinciden();
@@ -168,15 +165,15 @@ ConsultaListado construye_consulta(const DefinicionListado& d, const DefTabla& d
         case TipoCampo::Desconocido: col.alineacion = 1; break;
         default: col.alineacion = 7;
         }
-        if (en(n, {"Codigo", "Numero", "Numero Parte", "Numero Fabricacion", "Numero Recibo", "Numero Ingreso",
+        if (es_uno_de(n, {"Codigo", "Numero", "Numero Parte", "Numero Fabricacion", "Numero Recibo", "Numero Ingreso",
                    "Numero Cobro", "Numero Pago", "Numero Gasto", "NIF Cliente"}) ||
             es_proveedor_buscado(n))
             col.alineacion = 1;
-        if (asociados && en(n, {"Familia", "Tipo Impuesto", "Proveedor 1", "Proveedor 2", "Proveedor 3", "Oferta",
+        if (asociados && es_uno_de(n, {"Familia", "Tipo Impuesto", "Proveedor 1", "Proveedor 2", "Proveedor 3", "Oferta",
                                 "Zona", "Representante", "Forma de Pago", "Cliente", "Empleado", "Obra",
                                 "Tipo de Trabajo", "Proveedor", "Caja", "Articulo"}))
             col.alineacion = 1;
-        col.suma = en(n, {"Stock", "Stock Minimo", "Stock Inicial", "Stock Maximo", "Stock Optimo", "PVP 1", "PVP 2",
+        col.suma = es_uno_de(n, {"Stock", "Stock Minimo", "Stock Inicial", "Stock Maximo", "Stock Optimo", "PVP 1", "PVP 2",
                           "PVP 3", "PVP 4", "PVP 5", "PVP 6", "PVP 7", "PVP 8", "PVP 9", "Ultimo Precio Compra",
                           "Riesgo", "Precio Hora", "Horas", "Precio", "Importe"});
         col.cantidad = col.suma && es_cantidad(n);

@@ -1,5 +1,7 @@
 #include "reports/listados/FicheroListado.h"
 
+#include "reports/listados/Nombres.h"
+
 #include "core/base/ErrorTarnex.h"
 #include "core/platform/modRutinasAPI.h"
 
@@ -16,11 +18,6 @@ const QString Seleccion = QStringLiteral("Seleccion");
 const QString Opciones = QStringLiteral("Opciones");
 const QString SI = QStringLiteral("SI");
 
-bool en(const QString& t, std::initializer_list<const char*> nombres) {
-    for (const char* n : nombres)
-        if (t == QLatin1String(n)) return true;
-    return false;
-}
 
 }  // namespace
 
@@ -63,19 +60,19 @@ TablasFichero lee_tablas_fichero(const QString& ruta) {
 }
 
 bool es_tabla_tesoreria(const QString& tabla) {
-    return en(tabla, {"Cajas", "Recibos de Clientes", "Ingresos", "Cobros de Notas de Venta", "Pagos a Proveedores",
+    return es_uno_de(tabla, {"Cajas", "Recibos de Clientes", "Ingresos", "Cobros de Notas de Venta", "Pagos a Proveedores",
                       "Pagos a Representantes", "Pagos a Empleados", "Gastos", "Pagos de Notas de Compra"});
 }
 
 bool tabla_listable(const QString& tabla, const QString& tabla2) {
     if (!tabla2.isEmpty())
         return tabla == QStringLiteral("Cabecera ") + tabla2 &&
-               en(tabla2, {"Presupuestos de Venta", "Facturas ProForma", "Pedidos de Clientes", "Albaranes de Venta",
+               es_uno_de(tabla2, {"Presupuestos de Venta", "Facturas ProForma", "Pedidos de Clientes", "Albaranes de Venta",
                            "Facturas de Venta", "Facturas Rectificativas de Venta", "Notas de Venta",
                            "Partes de Asistencia", "Pedidos a Proveedores", "Albaranes de Compra",
                            "Facturas de Compra", "Facturas Rectificativas de Compra", "Notas de Compra"});
     return es_tabla_tesoreria(tabla) ||
-           en(tabla, {"Articulos", "Familias", "Clientes", "Proveedores", "Representantes", "Obras", "Empleados",
+           es_uno_de(tabla, {"Articulos", "Familias", "Clientes", "Proveedores", "Representantes", "Obras", "Empleados",
                       "Formas de Pago", "Tipos de Impuestos", "Tipos de Trabajos", "Zonas", "Ofertas",
                       "Fabricaciones", "Partes de Trabajo", "Articulos por Lotes", "Articulos Compuestos",
                       "Articulos por Numeros de Serie"});

@@ -1,5 +1,7 @@
 #include "reports/listados/RellenaListado.h"
 
+#include "reports/listados/Nombres.h"
+
 #include "core/base/EstadoPrograma.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/data/BusquedasClave.h"
@@ -24,11 +26,6 @@ namespace {
 constexpr int LargoMemo = 50;
 const QString Guiones = QStringLiteral("---------------");
 
-bool en(const QString& t, std::initializer_list<const char*> nombres) {
-    for (const char* n : nombres)
-        if (t == QLatin1String(n)) return true;
-    return false;
-}
 
 struct Busqueda {
     const char* columna;
@@ -148,8 +145,10 @@ ResultadoListado rellena_listado(const DefinicionListado& d, const ConsultaLista
     }
     QStringList nombres_totales;
     for (int k : pos_totales) nombres_totales << c.columnas[static_cast<std::size_t>(k)].nombre;
-    const bool rango_es_total = !rango.isEmpty() && es_total_documento(rango) && !d.tabla2.isEmpty();
     const bool trabajo = d.Tabla == QLatin1String("Partes de Trabajo");
+    // A work report's "Total" is its hours at their price, as its column shows it.
+    const bool rango_es_total = !rango.isEmpty() && ((es_total_documento(rango) && !d.tabla2.isEmpty()) ||
+                                                     (trabajo && rango == QLatin1String("Total")));
 
     std::vector<double> valores_ranking;
     long leidos = 0;
@@ -200,7 +199,7 @@ ResultadoListado rellena_listado(const DefinicionListado& d, const ConsultaLista
                 texto = fuente.descripcion(QString::fromUtf8(b2->tabla), v, QString::fromUtf8(b2->campo), true, true);
             } else if (n == QLatin1String("Codigo Postal") || n == QLatin1String("Codigo Postal Banco")) {
                 texto = v.isNull() ? QString() : cinco_digitos(v);
-            } else if (en(n, {"Hora", "Hora Inicio", "Hora Fin"})) {
+            } else if (es_uno_de(n, {"Hora", "Hora Inicio", "Hora Fin"})) {
                 const QVariant h = v;
                 texto = h.isNull() ? QString()
                         : h.typeId() == QMetaType::QDateTime ? h.toDateTime().time().toString(QStringLiteral("HH:mm:ss"))

@@ -1,5 +1,6 @@
 #include "reports/listados/frmListados.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
@@ -324,8 +325,7 @@ bool frmListados::eventFilter(QObject* o, QEvent* e) {
 
 void frmListados::busca(int i, bool desde) {
     if (!permiso_usuario(estado().UsuarioActual, QStringLiteral("C51"))) {
-        MsgBox(QStringLiteral("El usuario actual ") + estado().UsuarioActual + QStringLiteral(" no tiene acceso a esta opción."),
-               Botones::Aceptar, Icono::Critico);
+        muestra_sin_permiso();
         return;
     }
     QLineEdit* caja = desde ? txtDesde_[i] : txtHasta_[i];
@@ -469,6 +469,12 @@ void frmListados::abre_detalle() {
     if (fila >= g->rowCount() - g->filas_cierre()) return;
     const QTableWidgetItem* it = g->item(fila, 0);
     if (!it || it->text().isEmpty()) return;
+    // The record's window asks the right that its command of the main window asks.
+    if (const ClaseDocumento* clase = clase_documento(def_.nombre_mostrado()))
+        if (!clase->derecho_abrir.isEmpty() && !permiso_usuario(estado().UsuarioActual, clase->derecho_abrir)) {
+            muestra_sin_permiso();
+            return;
+        }
     abrir_formulario(ventana, it->text(), def_.tabla2, QString(), true);
 }
 
