@@ -71,22 +71,21 @@ VentanaLineas::VentanaLineas(QWidget* parent) : VentanaInforme(parent), ui(new U
         f.date_desde->setDate(hoy());
         f.date_hasta->setDate(hoy());
         connect(f.chk, &QCheckBox::clicked, this, [this, i] { muestra_fila(i, true); });
-        connect(f.bus_desde, &QToolButton::clicked, this, [this, i] {
-            const Fila& g = filas_[static_cast<std::size_t>(i)];
-            busca(g.txt_desde, g.nom_desde, i);
-        });
-        connect(f.bus_hasta, &QToolButton::clicked, this, [this, i] {
-            const Fila& g = filas_[static_cast<std::size_t>(i)];
-            busca(g.txt_hasta, g.nom_hasta, i);
-        });
-        connect(f.txt_desde, &QLineEdit::editingFinished, this, [this, i] {
-            const Fila& g = filas_[static_cast<std::size_t>(i)];
-            sale_de_caja(g.txt_desde, g.nom_desde, i);
-        });
-        connect(f.txt_hasta, &QLineEdit::editingFinished, this, [this, i] {
-            const Fila& g = filas_[static_cast<std::size_t>(i)];
-            sale_de_caja(g.txt_hasta, g.nom_hasta, i);
-        });
+        for (const bool desde : {true, false}) {
+            // One side of the row: its box and the label of its name, as the row holds them now.
+            auto lado = [this, i, desde] {
+                const Fila& g = filas_[static_cast<std::size_t>(i)];
+                return std::make_pair(desde ? g.txt_desde : g.txt_hasta, desde ? g.nom_desde : g.nom_hasta);
+            };
+            connect(desde ? f.bus_desde : f.bus_hasta, &QToolButton::clicked, this, [this, i, lado] {
+                const auto [caja, nombre] = lado();
+                busca(caja, nombre, i);
+            });
+            connect(desde ? f.txt_desde : f.txt_hasta, &QLineEdit::editingFinished, this, [this, i, lado] {
+                const auto [caja, nombre] = lado();
+                sale_de_caja(caja, nombre, i);
+            });
+        }
     }
     for (int i : {50, 51, 60, 61}) pon_suma(i, QString());
     construye_ribbon(
