@@ -222,6 +222,12 @@ TEST_F(VentanasLineas, SeleccionPorArticuloYPorClienteEnLaVentana) {
     EXPECT_EQ(fila(v, 2)[0], "Subtotal Artículo:");
     EXPECT_EQ(fila(v, 2)[5], "6,00");
     EXPECT_EQ(v.findChild<QLabel*>("etiNombre(51)")->text(), "30,00");
+    // A sales invoice opens only for a user with the right that opens it.
+    v.rejilla()->setCurrentCell(0, 0);
+    msg.limpia();
+    v.abre_documento();
+    EXPECT_EQ(abierta("frmFacVentas"), nullptr);
+    EXPECT_EQ(msg.ultimo().texto, "El usuario actual ana no tiene acceso a esta opción.");
     v.findChild<QCheckBox*>("chkCliente")->setChecked(true);
     v.muestra_listado();
     EXPECT_EQ(fila(v, 2)[0], "Subtotal Cliente:");

@@ -1,5 +1,6 @@
 #include "reports/lineas/VentanaLineas.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
@@ -324,8 +325,7 @@ void VentanaLineas::llena(const ResultadoLineas& r) {
 
 bool VentanaLineas::con_permiso_busqueda() const {
     if (permiso_usuario(estado().UsuarioActual, QStringLiteral("C51"))) return true;
-    MsgBox(QStringLiteral("El usuario actual ") + estado().UsuarioActual + QStringLiteral(" no tiene acceso a esta opción."),
-           Botones::Aceptar, Icono::Critico);
+    muestra_sin_permiso();
     return false;
 }
 
@@ -357,6 +357,12 @@ void VentanaLineas::abre_documento() {
     if (!clase || !numero) return;
     const QString ventana = formulario_de_documento(clase->text());
     if (ventana.isEmpty()) return;
+    // The document's window asks the right that its command of the main window asks.
+    if (const ClaseDocumento* k = clase_documento(clase->text()))
+        if (!k->derecho_abrir.isEmpty() && !permiso_usuario(estado().UsuarioActual, k->derecho_abrir)) {
+            muestra_sin_permiso();
+            return;
+        }
     abrir_formulario(ventana, numero->text(), clase->text(), QString(), true);
 }
 
