@@ -245,7 +245,7 @@ QStringList propiedades_de(const FilaComando& f) {
 TEST_F(Principal, EveryButtonOfEveryPageOpensItsWindowOrSaysItIsNotBuilt) {
     crea_empresa("01.MDB");
     // Some windows are not built yet: their commands say so.
-    const QStringList sin_construir = {"frmListados347", "frmTelefonos"};
+    const QStringList sin_construir = {"frmListados347"};
     borra_registro_ventanas();
     registra_ventanas_principal();
     for (const QString& v : ventanas_destino())
