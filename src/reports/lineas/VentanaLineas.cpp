@@ -22,6 +22,7 @@
 #include "ui_SeleccionLineas.h"
 
 #include <QCheckBox>
+#include <QSizePolicy>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -53,6 +54,12 @@ void borra(T*& w) {
 
 VentanaLineas::VentanaLineas(QWidget* parent) : VentanaInforme(parent), ui(new Ui::SeleccionLineas) {
     ui->setupUi(this);
+    // The progress bar shows during a run only; its row stays, so nothing under it moves.
+    {
+        QSizePolicy reserva = ui->pbListados->sizePolicy();
+        reserva.setRetainSizeWhenHidden(true);
+        ui->pbListados->setSizePolicy(reserva);
+    }
     restaura_nombres_indexados(this);
     setMinimumSize(900, 560);
     for (int i = 0; i < 5; ++i) {

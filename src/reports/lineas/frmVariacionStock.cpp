@@ -18,6 +18,7 @@
 #include "ui_frmVariacionStock.h"
 
 #include <QCheckBox>
+#include <QSizePolicy>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -53,6 +54,12 @@ std::function<QString(QWidget*, const QString&)>& frmVariacionStock::dialogo_gua
 
 frmVariacionStock::frmVariacionStock(QWidget* parent) : VentanaInforme(parent), ui(new Ui::frmVariacionStock) {
     ui->setupUi(this);
+    // The progress bar shows during a run only; its row stays, so nothing under it moves.
+    {
+        QSizePolicy reserva = ui->pbListados->sizePolicy();
+        reserva.setRetainSizeWhenHidden(true);
+        ui->pbListados->setSizePolicy(reserva);
+    }
     restaura_nombres_indexados(this);
     setObjectName(QStringLiteral("frmVariacionStock"));
     setMinimumSize(900, 500);

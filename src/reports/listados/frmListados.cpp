@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QSizePolicy>
 #include <QShortcut>
 #include <QToolButton>
 
@@ -68,6 +69,10 @@ frmListados::frmListados(QWidget* parent) : VentanaInforme(parent), ui(new Ui::f
     restaura_nombres_indexados(this);
     setObjectName(QStringLiteral("frmListados"));
     setMinimumSize(900, 560);
+    // The progress bar shows during a run only; its row stays, so nothing under it moves.
+    QSizePolicy reserva = ui->pbListados->sizePolicy();
+    reserva.setRetainSizeWhenHidden(true);
+    ui->pbListados->setSizePolicy(reserva);
     for (int i = 0; i < 4; ++i) {
         const QString n = QStringLiteral("(%1)").arg(i);
         chkSeleccion_[i] = hijo<QCheckBox>(this, QStringLiteral("chkSeleccion") + n);
