@@ -1,6 +1,10 @@
 #include "reports/VentanasInformes.h"
 
 #include "core/widgets/RegistroVentanas.h"
+#include "reports/lineas/frmSeleccionLote.h"
+#include "reports/lineas/frmSeleccionObras.h"
+#include "reports/lineas/frmSeleccionVentas.h"
+#include "reports/lineas/frmVariacionStock.h"
 #include "reports/listados/frmCabeceras.h"
 #include "reports/listados/frmListados.h"
 
@@ -9,6 +13,10 @@ namespace tarnex {
 void registra_ventanas_informes() {
     registra_ventana(QStringLiteral("frmListados"), [] { return new listados::frmListados; });
     registra_ventana(QStringLiteral("frmCabeceras"), [] { return new listados::frmCabeceras; });
+    registra_ventana(QStringLiteral("frmSeleccionObras"), [] { return new informes::frmSeleccionObras; });
+    registra_ventana(QStringLiteral("frmSeleccionVentas"), [] { return new informes::frmSeleccionVentas; });
+    registra_ventana(QStringLiteral("frmSeleccionLote"), [] { return new informes::frmSeleccionLote; });
+    registra_ventana(QStringLiteral("frmVariacionStock"), [] { return new informes::frmVariacionStock; });
 }
 
 }  // namespace tarnex

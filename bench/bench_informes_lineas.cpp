@@ -1,0 +1,147 @@
+// Line reports: by article over 20,000 articles and 200,000 lines of four kinds, beside one joined
+// scan of those lines; by client and by work over 1,000 parties or works and 50,000 lines; the
+// lot detail over 2,000 articles and 50,000 lines; the stock variation over 20,000 articles.
+
+#include "core/base/EstadoPrograma.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "reports/comun/ListadoLineas.h"
+#include "reports/lineas/VariacionStock.h"
+
+#include <QDate>
+#include <benchmark/benchmark.h>
+
+#include "comun/EmpresaMedida.h"
+
+using namespace tarnex;
+using namespace tarnex::medida;
+using namespace tarnex::informes;
+
+namespace {
+
+constexpr int Articulos = 20000;
+constexpr int LineasPorClase = 50000;
+constexpr int Terceros = 1000;
+constexpr int ArticulosLote = 2000;
+const char* const Clases[] = {"Albaranes de Venta", "Facturas de Venta", "Facturas Rectificativas de Venta",
+                              "Notas de Venta"};
+
+BaseDatos* prepara() {
+    static std::shared_ptr<BaseDatos> bd = [] {
+        auto b = abre_empresa_plantilla();
+        if (!b) return b;
+        moneda_euros();
+        estado().MonedaPrincipal = 2;
+        estado().ModoBActivo = true;
+        Transaccion tr(*b);
+        for (int a = 1; a <= Articulos; ++a)
+            b->Execute(QStringLiteral("INSERT INTO [Articulos] ([Referencia],[Descripcion],[Stock],[Talla],[Peso]) "
+                                      "VALUES (?,?,?,?,?)"),
+                       {QStringLiteral("A%1").arg(a, 5, 10, QLatin1Char('0')), QStringLiteral("Articulo %1").arg(a), a % 50,
+                        QStringLiteral("1,5"), 2});
+        for (int t = 1; t <= Terceros; ++t) {
+            b->Execute(QStringLiteral("INSERT INTO [Clientes] ([Codigo],[Razon Social]) VALUES (?,?)"),
+                       {t, QStringLiteral("Cliente %1").arg(t)});
+            b->Execute(QStringLiteral("INSERT INTO [Proveedores] ([Codigo],[Razon Social]) VALUES (?,?)"),
+                       {t, QStringLiteral("Proveedor %1").arg(t)});
+            b->Execute(QStringLiteral("INSERT INTO [Obras] ([Codigo],[Nombre]) VALUES (?,?)"),
+                       {t, QStringLiteral("Obra %1").arg(t)});
+        }
+        // Ten lines a document; articles spread over the whole table.
+        for (const char* k : Clases) {
+            const QString c = QString::fromUtf8(k);
+            for (int n = 1; n <= LineasPorClase / 10; ++n) {
+                b->Execute(QStringLiteral("INSERT INTO [Cabecera %1] ([Numero],[Fecha],[Cliente],[Moneda]) VALUES (?,?,?,2)").arg(c),
+                           {n, QDate(2024, 1, 1).addDays(n % 365), n % Terceros + 1});
+                for (int l = 1; l <= 10; ++l)
+                    b->Execute(QStringLiteral("INSERT INTO [Lineas %1] ([Numero],[Linea],[Articulo],[Descripcion],[Cantidad],"
+                                              "[Precio],[Descuento],[Lote]) VALUES (?,?,?,?,?,?,0,?)")
+                                   .arg(c),
+                               {n, l, QStringLiteral("A%1").arg((n * 10 + l) % Articulos + 1, 5, 10, QLatin1Char('0')),
+                                QStringLiteral("Linea"), l % 4 + 1, 1.25 * l, QStringLiteral("L-%1").arg(l)});
+            }
+        }
+        for (int n = 1; n <= LineasPorClase / 10; ++n) {
+            b->Execute(QStringLiteral("INSERT INTO [Cabecera Albaranes de Compra] ([Numero],[Fecha],[Proveedor],[Moneda]) "
+                                      "VALUES (?,?,?,2)"),
+                       {n, QDate(2024, 1, 1).addDays(n % 365), n % Terceros + 1});
+            for (int l = 1; l <= 10; ++l)
+                b->Execute(QStringLiteral("INSERT INTO [Lineas Albaranes de Compra] ([Numero],[Linea],[Articulo],[Descripcion],"
+                                          "[Cantidad],[Precio],[Descuento],[Obra],[Lote]) VALUES (?,?,?,?,?,?,0,?,?)"),
+                           {n, l, QStringLiteral("A%1").arg((n * 10 + l) % ArticulosLote + 1, 5, 10, QLatin1Char('0')),
+                            QStringLiteral("Linea"), l % 4 + 1, 1.25 * l, (n * 10 + l) % Terceros + 1,
+                            QStringLiteral("L-%1").arg(l)});
+        }
+        tr.confirma();
+        return b;
+    }();
+    return bd.get();
+}
+
+void BM_SeleccionPorArticulo(benchmark::State& s) {
+    BaseDatos* bd = prepara();
+    CriteriosLineas c;
+    c.tipo = QStringLiteral("Ventas");
+    c.albaranes = c.facturas = c.rectificativas = c.notas = c.modo_b = true;
+    c.columnas_sigaus = 4;
+    for (auto _ : s) benchmark::DoNotOptimize(ejecuta_listado_lineas(*bd, perfil_articulos(c)).filas.size());
+}
+BENCHMARK(BM_SeleccionPorArticulo)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// What the report cannot go below: each kind's lines read once, joined to their headers.
+void BM_EscaneoUnidoDeLasLineas(benchmark::State& s) {
+    BaseDatos* bd = prepara();
+    for (auto _ : s) {
+        long n = 0;
+        for (const char* k : Clases) {
+            auto rs = bd->OpenRecordset(QStringLiteral("SELECT M.[Articulo], M.[Numero], M.[Cantidad], M.[Precio], C.[Fecha], "
+                                                       "C.[Cliente], C.[Moneda] FROM [Lineas %1] AS M LEFT JOIN "
+                                                       "[Cabecera %1] AS C ON M.[Numero] = C.[Numero]")
+                                            .arg(QString::fromUtf8(k)));
+            for (; !rs->Eof(); rs->MoveNext()) n += rs->valor(2).toInt();
+        }
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_EscaneoUnidoDeLasLineas)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_SeleccionPorCliente(benchmark::State& s) {
+    BaseDatos* bd = prepara();
+    CriteriosLineas c;
+    c.tipo = QStringLiteral("Ventas");
+    c.facturas = true;
+    for (auto _ : s) benchmark::DoNotOptimize(ejecuta_listado_lineas(*bd, perfil_terceros(c)).filas.size());
+}
+BENCHMARK(BM_SeleccionPorCliente)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_SeleccionPorObra(benchmark::State& s) {
+    BaseDatos* bd = prepara();
+    CriteriosLineas c;
+    c.tipo = QStringLiteral("Compras");
+    for (auto _ : s) benchmark::DoNotOptimize(ejecuta_listado_lineas(*bd, perfil_obras(c)).filas.size());
+}
+BENCHMARK(BM_SeleccionPorObra)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_DetalleLotes(benchmark::State& s) {
+    BaseDatos* bd = prepara();
+    CriteriosLineas c;
+    c.tipo = QStringLiteral("Compras");
+    c.documentos = {false, true, false};
+    c.articulo = true;
+    c.articulo_desde = QStringLiteral("A00001");
+    c.articulo_hasta = QStringLiteral("A02000");
+    for (auto _ : s) benchmark::DoNotOptimize(ejecuta_listado_lineas(*bd, perfil_lotes(c)).filas.size());
+}
+BENCHMARK(BM_DetalleLotes)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_VariacionStock(benchmark::State& s) {
+    BaseDatos* bd = prepara();
+    for (auto _ : s) benchmark::DoNotOptimize(variacion_stock(*bd, {}).size());
+}
+BENCHMARK(BM_VariacionStock)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return ejecuta_con_ventanas(argc, argv);
+}

@@ -1,0 +1,651 @@
+#include "reports/comun/ListadoLineas.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/BusquedasClave.h"
+#include "core/data/ModBasedatos.h"
+#include "core/text/Formato.h"
+
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace tarnex::informes {
+
+namespace {
+
+const QString Marca = QStringLiteral(" ¡¡ NO EXISTE !! ");
+
+[[noreturn]] void tipos_no_coinciden() {
+    throw ErrorTarnex(errores::ConversionNoValida, QStringLiteral("No coinciden los tipos"));
+}
+
+std::optional<int> tipo_moneda(const QVariant& moneda) {
+    if (moneda.isNull()) return std::nullopt;
+    return moneda.toInt();
+}
+
+// A stored number as the key it is looked up by: 10.0 reads as 10.
+QVariant clave_entera(const QVariant& v) {
+    if (v.isNull()) return v;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (ok && std::floor(d) == d && std::abs(d) < 1e15) return QVariant(static_cast<qint64>(d));
+    return v;
+}
+
+QString clave_grupo(const QVariant& v, bool numerica) {
+    if (v.isNull()) return {};
+    if (numerica) {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        return ok ? QString::number(d, 'g', 17) : QString();
+    }
+    // Text keys compare without regard to letter case, as the database compares them.
+    return v.toString().toCaseFolded();
+}
+
+// Names looked up once per run: one seek per code at first, the whole table in one read once a
+// listing asks for many.
+class Nombres {
+public:
+    QString operator()(const QString& tabla, const QVariant& clave, const QString& campo) {
+        if (clave.isNull()) return {};
+        Tabla& t = de(tabla, campo);
+        // Lines of one group ask for the same code again and again.
+        if (t.ultima_valida && clave == t.ultima) return t.ultimo_texto;
+        const QVariant k = clave_entera(clave);
+        const QString texto = k.toString().toCaseFolded();
+        if (texto.isEmpty()) return {};
+        auto it = t.textos.constFind(texto);
+        if (it != t.textos.constEnd()) {
+            t.ultima = clave;
+            t.ultimo_texto = *it;
+            t.ultima_valida = true;
+            return *it;
+        }
+        if (t.entera) return formatea(k) + QStringLiteral(" - ") + marca_no_existe();
+        if (++t.busquedas > 64 && carga(t, tabla, campo)) return (*this)(tabla, clave, campo);
+        const QString r = descripcion_codigo(tabla, k, campo, true, true);
+        t.textos.insert(texto, r);
+        return r;
+    }
+
+private:
+    struct Tabla {
+        QString nombre, campo;
+        QHash<QString, QString> textos;
+        int busquedas = 0;
+        bool entera = false;
+        QVariant ultima;
+        QString ultimo_texto;
+        bool ultima_valida = false;
+    };
+    Tabla& de(const QString& tabla, const QString& campo) {
+        for (Tabla& t : tablas_)
+            if (t.nombre == tabla && t.campo == campo) return t;
+        tablas_.push_back({tabla, campo});
+        return tablas_.back();
+    }
+    static bool carga(Tabla& t, const QString& tabla, const QString& campo) {
+        const QString clave = tabla == QLatin1String("Articulos") ? QStringLiteral("Referencia") : QStringLiteral("Codigo");
+        try {
+            auto rs = base_datos_empresa().OpenRecordset(
+                QStringLiteral("SELECT [%1], [%2] FROM [%3]").arg(clave, campo, tabla));
+            QHash<QString, QString> textos;
+            for (; !rs->Eof(); rs->MoveNext()) {
+                const QVariant k = clave_entera(rs->valor(0));
+                textos.insert(k.toString().toCaseFolded(), formatea(k) + QStringLiteral(" - ") + formatea(rs->valor(1)));
+            }
+            t.textos = std::move(textos);
+            t.entera = true;
+            return true;
+        } catch (const std::exception&) {
+            t.busquedas = std::numeric_limits<int>::min();
+            return false;
+        }
+    }
+    std::deque<Tabla> tablas_;
+};
+
+void condicion_fechas(QString& sql, QVariantList& ps, const QString& campo, const QDate& desde,
+                      const QDate& hasta) {
+    // Stored dates are ISO text, some with a time: the last day counts whole.
+    sql += QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(campo);
+    ps << desde.toString(Qt::ISODate) << hasta.addDays(1).toString(Qt::ISODate);
+}
+
+void condicion_numeros(QString& sql, QVariantList& ps, const QString& campo, const QString& desde,
+                       const QString& hasta) {
+    const qint64 d = numero_criterio(desde);
+    const qint64 h = numero_criterio(hasta);
+    sql += QStringLiteral(" AND %1 BETWEEN ? AND ?").arg(campo);
+    ps << d << h;
+}
+
+void condicion_textos(QString& sql, QVariantList& ps, const QString& campo, const QString& desde,
+                      const QString& hasta) {
+    sql += QStringLiteral(" AND %1 BETWEEN ? AND ?").arg(campo);
+    ps << desde << hasta;
+}
+
+// A field name that the program passes (the article range field): brackets kept out.
+QString campo_seguro(const QString& nombre) {
+    QString r = nombre;
+    r.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    return QStringLiteral("[") + r + QStringLiteral("]");
+}
+
+struct Lados {
+    bool venta;
+    QString palabra, campo, tabla;
+};
+
+Lados lados(const CriteriosLineas& c) {
+    const bool v = c.tipo == QLatin1String("Ventas");
+    return {v, v ? QStringLiteral("Venta") : QStringLiteral("Compra"), v ? QStringLiteral("Cliente") : QStringLiteral("Proveedor"),
+            v ? QStringLiteral("Clientes") : QStringLiteral("Proveedores")};
+}
+
+// The article set of the article and lot reports, with the litres and weight of each article.
+void grupos_articulos(PerfilLineas& p, const CriteriosLineas& c) {
+    p.consulta_grupos = QStringLiteral("SELECT [Referencia], [Talla], [Peso] FROM [Articulos] WHERE 1=1");
+    if (c.articulo) {
+        if (c.modelo.isEmpty())
+            condicion_textos(p.consulta_grupos, p.parametros_grupos, QStringLiteral("[Referencia]"), c.articulo_desde,
+                             c.articulo_hasta);
+        else
+            condicion_numeros(p.consulta_grupos, p.parametros_grupos, campo_seguro(c.modelo), c.articulo_desde,
+                              c.articulo_hasta);
+    }
+    p.consulta_grupos += QStringLiteral(" ORDER BY [Referencia]");
+    p.clave_lineas = QStringLiteral("M.[Articulo]");
+}
+
+QStringList celdas_comunes(Nombres& n, const BloqueLineas& b, const LineaLeida& l, const QString& articulo) {
+    const auto moneda = tipo_moneda(l.moneda);
+    return {b.clase,
+            formatea(l.numero),
+            formatea(l.fecha),
+            n(b.tabla_tercero, l.tercero, b.campo_tercero == QLatin1String("Obra") ? QStringLiteral("Nombre")
+                                                                                    : QStringLiteral("Razon Social")),
+            n(QStringLiteral("Articulos"), articulo, QStringLiteral("Descripcion")),
+            formatea(l.cantidad, 3),
+            formatea(l.precio, moneda),
+            formatea(l.descuento, 4),
+            formatea(l.importe, moneda)};
+}
+
+// The blocks of the line selection, in their order.
+std::vector<BloqueLineas> bloques_seleccion(const CriteriosLineas& c, const Lados& s, const QString& campo,
+                                            const QString& tabla, bool solo_pedidos_en_modo) {
+    std::vector<BloqueLineas> r;
+    const bool modo_pedidos = c.clase == QLatin1String("Pedidos");
+    const bool pedidos = solo_pedidos_en_modo ? (modo_pedidos && c.pedidos) : c.pedidos;
+    if (pedidos) {
+        r.push_back({s.venta ? QStringLiteral("Pedidos de Clientes") : QStringLiteral("Pedidos a Proveedores"), campo,
+                     tabla, 1, true, true});
+        return r;
+    }
+    if (solo_pedidos_en_modo && modo_pedidos) return r;
+    if (c.albaranes) r.push_back({QStringLiteral("Albaranes de ") + s.palabra, campo, tabla});
+    if (c.facturas) r.push_back({QStringLiteral("Facturas de ") + s.palabra, campo, tabla});
+    if (c.rectificativas) r.push_back({QStringLiteral("Facturas Rectificativas de ") + s.palabra, campo, tabla, -1});
+    if (c.notas && c.modo_b) r.push_back({QStringLiteral("Notas de ") + s.palabra, campo, tabla});
+    return r;
+}
+
+void columnas_seleccion(PerfilLineas& p, const CriteriosLineas& c) {
+    p.columnas = 9 + c.columnas_sigaus;
+    if (c.clase == QLatin1String("Pedidos")) {
+        p.col_servido = 9 + c.columnas_sigaus;
+        p.col_pendiente = 10 + c.columnas_sigaus;
+        p.columnas += 2;
+    }
+    p.col_cantidad = 5;
+    p.col_importe = 8;
+    p.orden = QStringLiteral("M.[Numero] DESC, M.[Linea]");
+    p.solo_subtotales = c.solo_subtotales;
+}
+
+void condiciones_documento(PerfilLineas& p, const CriteriosLineas& c) {
+    if (c.fecha) condicion_fechas(p.condiciones, p.parametros, QStringLiteral("C.[Fecha]"), c.fecha_desde, c.fecha_hasta);
+    if (c.forma_pago) {
+        const qint64 f = numero_criterio(c.forma_pago_codigo);
+        p.condiciones += QStringLiteral(" AND C.[Forma de Pago] = ?");
+        p.parametros << f;
+    }
+}
+
+// Served quantity of each order and article: what delivery notes and invoices carried against it,
+// each kind's sum rounded as a quantity is shown.
+std::map<std::pair<qint64, QString>, double> servidos(BaseDatos& bd, bool venta) {
+    std::map<std::pair<qint64, QString>, double> r;
+    const QString campo = venta ? QStringLiteral("Pedido Servido") : QStringLiteral("Pedido Recibido");
+    const QString palabra = venta ? QStringLiteral("Venta") : QStringLiteral("Compra");
+    for (const QString& k : {QStringLiteral("Albaranes de "), QStringLiteral("Facturas de ")}) {
+        const QString t = k + palabra;
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT C.[%1], M.[Articulo], SUM(M.[Cantidad]) FROM [Lineas %2] AS M "
+                                                  "LEFT JOIN [Cabecera %2] AS C ON M.[Numero] = C.[Numero] "
+                                                  "WHERE C.[%1] IS NOT NULL AND C.[%1] <> 0 "
+                                                  "GROUP BY C.[%1], M.[Articulo]")
+                                       .arg(campo, t));
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const auto clave = std::make_pair(rs->valor(0).toLongLong(), rs->valor(1).toString().toCaseFolded());
+            r[clave] += a_simple(formatea(rs->valor(2), 3));
+        }
+    }
+    return r;
+}
+
+// One served quantity per order and article, spread over its lines in `Linea` order, each up to
+// its quantity, the last one the rest.
+void reparte_servidos(std::vector<LineaLeida*>& lineas, const std::map<std::pair<qint64, QString>, double>& serv) {
+    std::sort(lineas.begin(), lineas.end(), [](const LineaLeida* a, const LineaLeida* b) {
+        const qint64 na = a->numero.toLongLong(), nb = b->numero.toLongLong();
+        if (na != nb) return na < nb;
+        const QString aa = a->articulo.toString().toCaseFolded(), ab = b->articulo.toString().toCaseFolded();
+        if (aa != ab) return aa < ab;
+        return a->linea.toLongLong() < b->linea.toLongLong();
+    });
+    for (std::size_t i = 0; i < lineas.size();) {
+        std::size_t j = i;
+        const qint64 num = lineas[i]->numero.toLongLong();
+        const QString art = lineas[i]->articulo.toString().toCaseFolded();
+        while (j < lineas.size() && lineas[j]->numero.toLongLong() == num &&
+               lineas[j]->articulo.toString().toCaseFolded() == art)
+            ++j;
+        auto it = serv.find({num, art});
+        double resto = it == serv.end() ? 0.0 : it->second;
+        for (std::size_t k = i; k < j; ++k) {
+            const double cant = lineas[k]->cantidad.toDouble();
+            const double s = (k + 1 == j) ? resto : std::clamp(resto, 0.0, std::max(cant, 0.0));
+            lineas[k]->servido = s;
+            resto -= s;
+        }
+        i = j;
+    }
+}
+
+bool no_cero(double v) {
+    return std::abs(v) > 1e-9;
+}
+
+}  // namespace
+
+qint64 numero_criterio(const QString& texto) {
+    bool ok = false;
+    const qint64 n = texto.trimmed().toLongLong(&ok);
+    if (!ok) tipos_no_coinciden();
+    return n;
+}
+
+PerfilLineas perfil_obras(const CriteriosLineas& c) {
+    const Lados s = lados(c);
+    PerfilLineas p;
+    p.consulta_grupos = QStringLiteral("SELECT [Codigo] FROM [Obras] WHERE 1=1");
+    if (c.articulo)
+        condicion_numeros(p.consulta_grupos, p.parametros_grupos, QStringLiteral("[Codigo]"), c.articulo_desde,
+                          c.articulo_hasta);
+    p.consulta_grupos += QStringLiteral(" ORDER BY [Codigo]");
+    p.clave_numerica = true;
+    p.clave_lineas = QStringLiteral("M.[Obra]");
+    p.con_obra = true;
+    if (c.tercero)
+        condicion_numeros(p.condiciones, p.parametros, QStringLiteral("C.[%1]").arg(s.campo), c.tercero_desde,
+                          c.tercero_hasta);
+    if (c.fecha) condicion_fechas(p.condiciones, p.parametros, QStringLiteral("C.[Fecha]"), c.fecha_desde, c.fecha_hasta);
+    p.orden = QStringLiteral("M.[Numero], M.[Linea]");
+    for (const QString& k : {QStringLiteral("Albaranes de "), QStringLiteral("Facturas de "), QStringLiteral("Notas de ")})
+        p.bloques.push_back({k + s.palabra, s.campo, s.tabla});
+    p.columnas = 10;
+    p.col_cantidad = 6;
+    p.col_importe = 9;
+    p.texto_subtotal = QStringLiteral("Subtotal Obra:");
+    p.col_subtotal = 4;
+    p.solo_subtotales = c.solo_subtotales;
+    auto n = std::make_shared<Nombres>();
+    p.celdas = [n](const BloqueLineas& b, const LineaLeida& l, const QVariantList&) {
+        const auto moneda = tipo_moneda(l.moneda);
+        const QString art = l.articulo.toString();
+        return QStringList{b.clase,
+                           formatea(l.numero),
+                           formatea(l.fecha),
+                           (*n)(b.tabla_tercero, l.tercero, QStringLiteral("Razon Social")),
+                           (*n)(QStringLiteral("Obras"), l.obra, QStringLiteral("Nombre")),
+                           art.isEmpty() ? l.descripcion.toString() : art + QStringLiteral(" - ") + l.descripcion.toString(),
+                           formatea(l.cantidad, 3),
+                           formatea(l.precio, moneda),
+                           formatea(l.descuento, 4),
+                           formatea(l.importe, moneda)};
+    };
+    p.nombre_grupo = [n](const QVariantList& g) { return (*n)(QStringLiteral("Obras"), g.value(0), QStringLiteral("Nombre")); };
+    return p;
+}
+
+PerfilLineas perfil_articulos(const CriteriosLineas& c) {
+    const Lados s = lados(c);
+    PerfilLineas p;
+    grupos_articulos(p, c);
+    const bool obra = c.clase == QLatin1String("Obra");
+    const QString campo = obra ? QStringLiteral("Obra") : s.campo;
+    const QString tabla = obra ? QStringLiteral("Obras") : s.tabla;
+    if (c.tercero)
+        condicion_numeros(p.condiciones, p.parametros, QStringLiteral("C.[%1]").arg(campo), c.tercero_desde,
+                          c.tercero_hasta);
+    condiciones_documento(p, c);
+    p.bloques = bloques_seleccion(c, s, campo, tabla, false);
+    columnas_seleccion(p, c);
+    p.texto_subtotal = QStringLiteral("Subtotal Artículo:");
+    p.col_subtotal = 4;
+    const bool sigaus = c.columnas_sigaus == 4;
+    if (sigaus && p.col_servido < 0) {
+        p.col_litros = 11;
+        p.col_peso = 12;
+    }
+    auto n = std::make_shared<Nombres>();
+    p.celdas = [n, sigaus](const BloqueLineas& b, const LineaLeida& l, const QVariantList& g) {
+        QStringList r = celdas_comunes(*n, b, l, g.value(0).toString());
+        if (sigaus) {
+            const QString talla = g.value(1).toString().trimmed();
+            const double cant = l.cantidad.toDouble();
+            if (talla.isEmpty()) {
+                r << QStringLiteral("0") << QString() << QStringLiteral("0") << QString();
+            } else {
+                const double t = a_simple(talla);
+                const bool valida = t != 0 || talla == QLatin1String("0");
+                r << (valida ? formatea(t) : QString()) << QString() << (valida ? formatea(cant * t, 3) : QString())
+                  << QString();
+            }
+            if (!g.value(2).isNull()) {
+                r[10] = formatea(g.value(2));
+                r[12] = formatea(cant * g.value(2).toDouble(), 3);
+            }
+        }
+        return r;
+    };
+    if (sigaus)
+        p.litros_peso = [](const LineaLeida& l, const QVariantList& g) {
+            const double cant = l.cantidad.toDouble();
+            const QString talla = g.value(1).toString().trimmed();
+            return std::make_pair(talla.isEmpty() ? 0.0 : cant * a_simple(talla), cant * g.value(2).toDouble());
+        };
+    p.nombre_grupo = [n](const QVariantList& g) {
+        return (*n)(QStringLiteral("Articulos"), g.value(0), QStringLiteral("Descripcion"));
+    };
+    return p;
+}
+
+PerfilLineas perfil_terceros(const CriteriosLineas& c) {
+    const Lados s = lados(c);
+    PerfilLineas p;
+    p.consulta_grupos = QStringLiteral("SELECT [Codigo] FROM [%1] WHERE 1=1").arg(s.tabla);
+    if (c.tercero)
+        condicion_numeros(p.consulta_grupos, p.parametros_grupos, QStringLiteral("[Codigo]"), c.tercero_desde,
+                          c.tercero_hasta);
+    p.consulta_grupos += QStringLiteral(" ORDER BY [Codigo]");
+    p.clave_numerica = true;
+    p.clave_lineas = QStringLiteral("C.[%1]").arg(s.campo);
+    if (c.articulo) {
+        if (c.modelo.isEmpty()) {
+            condicion_textos(p.condiciones, p.parametros, QStringLiteral("M.[Articulo]"), c.articulo_desde,
+                             c.articulo_hasta);
+        } else {
+            p.une_articulos = true;
+            condicion_numeros(p.condiciones, p.parametros, QStringLiteral("A.") + campo_seguro(c.modelo),
+                              c.articulo_desde, c.articulo_hasta);
+        }
+    }
+    condiciones_documento(p, c);
+    p.bloques = bloques_seleccion(c, s, s.campo, s.tabla, true);
+    columnas_seleccion(p, c);
+    p.servido_en_fila = p.col_servido >= 0;
+    p.texto_subtotal = QStringLiteral("Subtotal ") + s.campo + QStringLiteral(":");
+    p.col_subtotal = 3;
+    auto n = std::make_shared<Nombres>();
+    const int columnas = p.columnas;
+    p.celdas = [n, columnas](const BloqueLineas& b, const LineaLeida& l, const QVariantList&) {
+        QStringList r = celdas_comunes(*n, b, l, l.articulo.toString());
+        while (r.size() < columnas) r << QString();
+        return r;
+    };
+    const QString tabla = s.tabla;
+    p.nombre_grupo = [n, tabla](const QVariantList& g) {
+        return (*n)(tabla, g.value(0), QStringLiteral("Razon Social"));
+    };
+    return p;
+}
+
+PerfilLineas perfil_lotes(const CriteriosLineas& c) {
+    const Lados s = lados(c);
+    PerfilLineas p;
+    grupos_articulos(p, c);
+    p.con_lote = true;
+    if (c.lote) condicion_textos(p.condiciones, p.parametros, QStringLiteral("M.[Lote]"), c.lote_desde, c.lote_hasta);
+    if (c.caducidad)
+        condicion_fechas(p.condiciones, p.parametros, QStringLiteral("M.[Caducidad]"), c.caducidad_desde,
+                         c.caducidad_hasta);
+    if (c.tercero)
+        condicion_numeros(p.condiciones, p.parametros, QStringLiteral("C.[%1]").arg(s.campo), c.tercero_desde,
+                          c.tercero_hasta);
+    if (c.fecha) condicion_fechas(p.condiciones, p.parametros, QStringLiteral("C.[Fecha]"), c.fecha_desde, c.fecha_hasta);
+    auto marcado = [&](std::size_t i) { return i < c.documentos.size() && c.documentos[i]; };
+    struct Clase {
+        const char* nombre;
+        std::size_t casilla;
+        bool modo_b;
+    };
+    static const Clase compras[] = {{"Pedidos a Proveedores", 0, false},
+                                    {"Albaranes de Compra", 1, false},
+                                    {"Facturas de Compra", 2, false},
+                                    {"Notas de Compra", 2, true}};
+    static const Clase ventas[] = {{"Presupuestos de Venta", 0, false}, {"Facturas ProForma", 1, false},
+                                   {"Pedidos de Clientes", 2, false},   {"Albaranes de Venta", 3, false},
+                                   {"Facturas de Venta", 4, false},     {"Notas de Venta", 4, true}};
+    auto agrega = [&](const Clase& k) {
+        if (marcado(k.casilla) && (!k.modo_b || c.modo_b))
+            p.bloques.push_back({QString::fromUtf8(k.nombre), s.campo, s.tabla});
+    };
+    if (s.venta)
+        for (const Clase& k : ventas) agrega(k);
+    else
+        for (const Clase& k : compras) agrega(k);
+    p.orden = QStringLiteral("M.[Numero] DESC, M.[Linea]");
+    p.columnas = 10;
+    p.col_cantidad = 7;
+    p.col_importe = 9;
+    p.texto_subtotal = QStringLiteral("Subtotal Artículo:");
+    p.col_subtotal = 4;
+    p.subtotal_negrita = true;
+    p.solo_subtotales = c.solo_subtotales;
+    p.sin_subtotales = c.sin_subtotales;
+    auto n = std::make_shared<Nombres>();
+    p.celdas = [n](const BloqueLineas& b, const LineaLeida& l, const QVariantList& g) {
+        const auto moneda = tipo_moneda(l.moneda);
+        return QStringList{b.clase,
+                           formatea(l.numero),
+                           formatea(l.fecha),
+                           (*n)(b.tabla_tercero, l.tercero, QStringLiteral("Razon Social")),
+                           (*n)(QStringLiteral("Articulos"), g.value(0), QStringLiteral("Descripcion")),
+                           formatea(l.lote),
+                           formatea(l.caducidad),
+                           formatea(l.cantidad, 3),
+                           formatea(l.precio, moneda),
+                           formatea(l.importe, moneda)};
+    };
+    p.nombre_grupo = [n](const QVariantList& g) {
+        return (*n)(QStringLiteral("Articulos"), g.value(0), QStringLiteral("Descripcion"));
+    };
+    return p;
+}
+
+ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, const std::function<void(int)>& progreso) {
+    ResultadoLineas r;
+    const int principal = estado().MonedaPrincipal;
+
+    std::vector<QVariantList> grupos;
+    {
+        auto rs = bd.OpenRecordset(p.consulta_grupos, TipoRecordset::Dinamico, p.parametros_grupos);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            QVariantList g;
+            for (int i = 0; i < rs->Campos(); ++i) g << rs->valor(i);
+            grupos.push_back(std::move(g));
+        }
+    }
+
+    // One query per kind, its lines grouped under their group's key in the query's order.
+    std::vector<QHash<QString, std::vector<LineaLeida>>> lineas(p.bloques.size());
+    std::unique_ptr<std::map<std::pair<qint64, QString>, double>> serv;
+    for (std::size_t b = 0; b < p.bloques.size(); ++b) {
+        const BloqueLineas& bl = p.bloques[b];
+        QString sql = QStringLiteral(
+                          "SELECT %1, M.[Numero], M.[Linea], M.[Articulo], M.[Descripcion], M.[Cantidad], M.[Precio], "
+                          "M.[Descuento], M.[Cantidad] * M.[Precio] * (1 - M.[Descuento] / 100.0), C.[Fecha], C.[%2], "
+                          "C.[Moneda], %3, %4 FROM [Lineas %5] AS M LEFT JOIN [Cabecera %5] AS C ON M.[Numero] = C.[Numero]")
+                          .arg(p.clave_lineas, bl.campo_tercero, p.con_obra ? QStringLiteral("M.[Obra]") : QStringLiteral("NULL"),
+                               p.con_lote ? QStringLiteral("M.[Lote], M.[Caducidad]") : QStringLiteral("NULL, NULL"), bl.clase);
+        if (p.une_articulos) sql += QStringLiteral(" INNER JOIN [Articulos] AS A ON A.[Referencia] = M.[Articulo]");
+        sql += QStringLiteral(" WHERE 1=1") + p.condiciones + QStringLiteral(" ORDER BY ") + p.orden;
+        auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, p.parametros);
+        auto& destino = lineas[b];
+        for (; !rs->Eof(); rs->MoveNext()) {
+            LineaLeida l;
+            l.numero = rs->valor(1);
+            l.linea = rs->valor(2);
+            l.articulo = rs->valor(3);
+            l.descripcion = rs->valor(4);
+            l.cantidad = rs->valor(5);
+            l.precio = rs->valor(6);
+            l.descuento = rs->valor(7);
+            l.importe = rs->valor(8);
+            l.fecha = rs->valor(9);
+            l.tercero = rs->valor(10);
+            l.moneda = rs->valor(11);
+            l.obra = rs->valor(12);
+            l.lote = rs->valor(13);
+            l.caducidad = rs->valor(14);
+            destino[clave_grupo(rs->valor(0), p.clave_numerica)].push_back(std::move(l));
+        }
+        if (bl.servido) {
+            const bool venta = bl.clase == QLatin1String("Pedidos de Clientes");
+            const auto s = servidos(bd, venta);
+            std::vector<LineaLeida*> todas;
+            for (auto it = destino.begin(); it != destino.end(); ++it)
+                for (LineaLeida& l : it.value()) todas.push_back(&l);
+            reparte_servidos(todas, s);
+        }
+    }
+
+    double cant = 0, imp = 0, serv_t = 0, pend_t = 0, lit = 0, peso = 0;
+    auto fila = [&](QStringList textos, ClaseFilaLineas clase) -> FilaLineas& {
+        while (textos.size() < p.columnas) textos << QString();
+        r.filas.push_back({std::move(textos), clase, {}, {}});
+        return r.filas.back();
+    };
+    const bool pedidos_en_columnas = p.col_servido >= 0;
+    for (std::size_t gi = 0; gi < grupos.size(); ++gi) {
+        if (progreso) progreso(static_cast<int>(gi * 100 / grupos.size()));
+        const QVariantList& g = grupos[gi];
+        const QString clave = clave_grupo(g.value(0), p.clave_numerica);
+        double s_cant = 0, s_imp = 0, s_serv = 0, s_pend = 0, s_lit = 0, s_peso = 0;
+        for (std::size_t b = 0; b < p.bloques.size(); ++b) {
+            const BloqueLineas& bl = p.bloques[b];
+            auto it = lineas[b].constFind(clave);
+            if (it == lineas[b].constEnd()) continue;
+            for (const LineaLeida& l : *it) {
+                QStringList celdas = p.celdas(bl, l, g);
+                double sv = 0, pd = 0;
+                if (bl.servido) {
+                    sv = a_doble(formatea(l.servido, 3));
+                    pd = a_doble(formatea(l.cantidad.toDouble() - l.servido, 3));
+                    if (p.servido_en_fila) {
+                        while (celdas.size() < p.columnas) celdas << QString();
+                        celdas[p.col_servido] = formatea(l.servido, 3);
+                        celdas[p.col_pendiente] = formatea(l.cantidad.toDouble() - l.servido, 3);
+                    }
+                }
+                if (!p.solo_subtotales || bl.filas_siempre) {
+                    fila(celdas, ClaseFilaLineas::Linea);
+                    ++r.documentos_listados;
+                }
+                const double q = a_doble(formatea(l.cantidad, 3)) * bl.signo;
+                const double a = a_doble(formatea(l.importe, tipo_moneda(l.moneda))) * bl.signo;
+                s_cant += q;
+                cant += q;
+                s_imp += a;
+                imp += a;
+                if (bl.servido) {
+                    s_serv += sv;
+                    serv_t += sv;
+                    s_pend += pd;
+                    pend_t += pd;
+                }
+                if (p.litros_peso) {
+                    const auto [li, pe] = p.litros_peso(l, g);
+                    s_lit += li * bl.signo;
+                    lit += li * bl.signo;
+                    s_peso += pe * bl.signo;
+                    peso += pe * bl.signo;
+                }
+            }
+        }
+        if (!p.sin_subtotales && (no_cero(s_cant) || no_cero(s_imp))) {
+            QStringList t;
+            for (int i = 0; i < p.columnas; ++i) t << QString();
+            t[0] = p.texto_subtotal;
+            t[p.col_subtotal] = p.nombre_grupo(g);
+            t[p.col_cantidad] = formatea(s_cant, 3);
+            t[p.col_importe] = formatea(s_imp, principal);
+            FilaLineas& f = fila(t, ClaseFilaLineas::Subtotal);
+            f.negrita.push_back(0);
+            if (p.subtotal_negrita) f.negrita.insert(f.negrita.end(), {p.col_subtotal, p.col_cantidad, p.col_importe});
+            if (pedidos_en_columnas) {
+                f.textos[p.col_servido] = formatea(s_serv, 3);
+                f.textos[p.col_pendiente] = formatea(s_pend, 3);
+            } else if (p.col_litros >= 0) {
+                f.textos[p.col_litros] = formatea(s_lit, 3);
+                f.textos[p.col_peso] = formatea(s_peso, 3);
+                f.negrita.insert(f.negrita.end(), {p.col_litros, p.col_peso});
+                f.grandes = {p.col_litros, p.col_peso};
+            }
+            ++r.filas_subtotal;
+        }
+    }
+    if (progreso) progreso(100);
+
+    r.suma_cantidad = formatea(cant, 3);
+    r.suma_importe = formatea(imp, principal);
+    QStringList t;
+    for (int i = 0; i < p.columnas; ++i) t << QString();
+    t[0] = QStringLiteral("SUMAS:");
+    t[p.col_cantidad] = r.suma_cantidad;
+    t[p.col_importe] = r.suma_importe;
+    if (pedidos_en_columnas) {
+        r.suma_servido = formatea(serv_t, 3);
+        r.suma_pendiente = formatea(pend_t, 3);
+        t[p.col_servido] = r.suma_servido;
+        t[p.col_pendiente] = r.suma_pendiente;
+    } else if (p.col_litros >= 0) {
+        t[p.col_litros] = formatea(lit, 3);
+        t[p.col_peso] = formatea(peso, 3);
+    }
+    FilaLineas& sumas = fila(t, ClaseFilaLineas::Sumas);
+    for (int i = 0; i < p.columnas; ++i)
+        if (!sumas.textos[i].isEmpty()) {
+            sumas.negrita.push_back(i);
+            sumas.grandes.push_back(i);
+        }
+    QStringList cuenta;
+    for (int i = 0; i < p.columnas; ++i) cuenta << QString();
+    cuenta[p.col_cuenta] = QStringLiteral("Documentos listados: ") + QString::number(r.documentos_listados);
+    fila(cuenta, ClaseFilaLineas::Cuenta);
+    return r;
+}
+
+}  // namespace tarnex::informes

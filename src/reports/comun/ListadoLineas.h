@@ -1,0 +1,130 @@
+#pragma once
+
+// The engine of the line reports: document lines of some kinds, grouped under an outer set (works,
+// articles, parties), each group closed by a subtotal row, the whole by a sums row and a count
+// row. One query per document kind reads every matching line, grouped in memory under the outer
+// set; the rows come out as a model (texts, bold and enlarged cells) that the window writes into
+// its grid, the first row white and the next ones alternating. Sums add the values as they are
+// shown, amounts unconverted whatever their document's currency.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <vector>
+
+namespace tarnex {
+class BaseDatos;
+}
+
+namespace tarnex::informes {
+
+enum class ClaseFilaLineas { Linea, Subtotal, Sumas, Cuenta };
+
+struct FilaLineas {
+    QStringList textos;
+    ClaseFilaLineas clase = ClaseFilaLineas::Linea;
+    std::vector<int> negrita;  // columns in bold
+    std::vector<int> grandes;  // columns 2 points larger
+};
+
+struct ResultadoLineas {
+    std::vector<FilaLineas> filas;
+    QString suma_cantidad, suma_importe, suma_servido, suma_pendiente;
+    int filas_subtotal = 0;
+    int documentos_listados = 0;
+};
+
+// What a line report's window asks for. Ranges count only while ticked; the party, work and
+// family bounds and the payment method are numbers (anything else is error 13 before any row).
+struct CriteriosLineas {
+    QString tipo;    // "Ventas" or purchases
+    QString clase;   // "", "Obra", "Pedidos"
+    QString modelo;  // "" or an article field compared as a number ("Familia")
+    bool tercero = false;
+    QString tercero_desde, tercero_hasta;
+    bool articulo = false;  // articles, families or, in the works report, works
+    QString articulo_desde, articulo_hasta;
+    bool fecha = false;
+    QDate fecha_desde, fecha_hasta;
+    bool forma_pago = false;
+    QString forma_pago_codigo;
+    bool lote = false;
+    QString lote_desde, lote_hasta;
+    bool caducidad = false;
+    QDate caducidad_desde, caducidad_hasta;
+    // Document boxes of the line selection.
+    bool pedidos = false, albaranes = false, facturas = false, rectificativas = false, notas = false;
+    // Document boxes of the lot detail, in the window's order.
+    std::vector<bool> documentos;
+    bool solo_subtotales = false;
+    bool sin_subtotales = false;
+    int columnas_sigaus = 0;
+    bool modo_b = false;
+};
+
+// One document kind of a report.
+struct BloqueLineas {
+    QString clase;                 // "Albaranes de Compra": column 0 and the stem of its tables
+    QString campo_tercero;         // the header's party field
+    QString tabla_tercero;         // its table
+    int signo = 1;                 // -1 takes the lines off the sums
+    bool filas_siempre = false;    // rows written even with "Solo Subtotales"
+    bool servido = false;          // served and pending per order line
+};
+
+struct LineaLeida {
+    QVariant numero, linea, articulo, descripcion, cantidad, precio, descuento, importe, fecha,
+        tercero, moneda, obra, lote, caducidad;
+    double servido = 0;
+};
+
+// The columns of each kind of report row.
+struct PerfilLineas {
+    // Outer set, in its order: its first column is the key that the lines are grouped on; the
+    // others reach the cells (an article's litres and weight).
+    QString consulta_grupos;
+    QVariantList parametros_grupos;
+    bool clave_numerica = false;
+    // The line expression that names a line's group (on M, C and, with `une_articulos`, A).
+    QString clave_lineas;
+    bool une_articulos = false;
+    bool con_obra = false;  // the lines' M.[Obra]
+    bool con_lote = false;  // the lines' M.[Lote] and M.[Caducidad]
+    QString condiciones;  // "AND ..." over M, C, A
+    QVariantList parametros;
+    QString orden;        // ORDER BY of the lines within a group
+    std::vector<BloqueLineas> bloques;
+    int columnas = 10;
+    int col_cantidad = 6, col_importe = 9;
+    int col_servido = -1, col_pendiente = -1;
+    bool servido_en_fila = false;
+    int col_litros = -1, col_peso = -1;  // "Litros Totales", "Peso Total" of the article
+    QString texto_subtotal;
+    int col_subtotal = 4;
+    bool subtotal_negrita = false;  // the group's cell and the figures in bold (lot detail)
+    int col_cuenta = 3;
+    bool solo_subtotales = false;
+    bool sin_subtotales = false;
+    // Cells of a line row; `grupo` is the group's row of the outer set.
+    std::function<QStringList(const BloqueLineas&, const LineaLeida&, const QVariantList& grupo)> celdas;
+    // The group's text in its subtotal row.
+    std::function<QString(const QVariantList& grupo)> nombre_grupo;
+    // Litres and weight of a line of that group, added to the article's and the overall ones.
+    std::function<std::pair<double, double>(const LineaLeida&, const QVariantList& grupo)> litros_peso;
+};
+
+// Error 13 "No coinciden los tipos" unless the text is a whole number.
+qint64 numero_criterio(const QString& texto);
+
+PerfilLineas perfil_obras(const CriteriosLineas& c);
+PerfilLineas perfil_articulos(const CriteriosLineas& c);
+PerfilLineas perfil_terceros(const CriteriosLineas& c);
+PerfilLineas perfil_lotes(const CriteriosLineas& c);
+
+// Runs a profile; throws the data layer's error on a failure.
+ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p,
+                                       const std::function<void(int)>& progreso = {});
+
+}  // namespace tarnex::informes

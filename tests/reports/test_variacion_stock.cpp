@@ -1,0 +1,115 @@
+#include "DatosLineas.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "reports/lineas/frmVariacionStock.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStringDecoder>
+#include <QTreeWidget>
+
+namespace tarnex::pruebas {
+namespace {
+
+using informes::frmVariacionStock;
+
+class VariacionStock : public PruebaLineas {
+protected:
+    void SetUp() override {
+        PruebaLineas::SetUp();
+        bd->Execute("UPDATE [Articulos] SET [Stock] = 1234.5, [Stock Inicial] = 10 WHERE [Referencia] = 'A1'");
+        cabecera("Facturas de Venta", 1, QDate(2024, 3, 10), 1);
+        linea("Facturas de Venta", 1, 1, "A1", "Tornillo", 3, 1);
+        cabecera("Facturas de Venta", 2, QDate(2024, 4, 1), 1);
+        linea("Facturas de Venta", 2, 1, "A1", "Tornillo", 2.125, 1);
+        cabecera("Albaranes de Venta", 3, QDate(2024, 3, 20), 1);
+        linea("Albaranes de Venta", 3, 1, "A1", "Tornillo", 1.5, 1);
+        ventana.reset(static_cast<frmVariacionStock*>(crea_ventana("frmVariacionStock")));
+        EXPECT_TRUE(ventana->carga());
+    }
+    void TearDown() override {
+        ventana.reset();
+        fija_lista_impresoras({});
+        frmVariacionStock::dialogo_guardar() = nullptr;
+        PruebaLineas::TearDown();
+    }
+    QStringList fila(int f) const {
+        QStringList r;
+        for (int c = 0; c < 6; ++c) r << ventana->lista()->topLevelItem(f)->text(c);
+        return r;
+    }
+    std::unique_ptr<frmVariacionStock> ventana;
+};
+
+TEST_F(VariacionStock, CadaSumaSeRedondeaComoSeMuestraYLasFechasLaAcotan) {
+    ventana->genera_listado();
+    ASSERT_EQ(ventana->lista()->topLevelItemCount(), 1);
+    EXPECT_EQ(fila(0), (QStringList{"A1", "Tornillo", "1.234,50", "10,00", "6,63", "0,00"}));
+    EXPECT_EQ(ventana->findChild<QLabel*>("etiCampo(5)")->text(), "Artículos listados: 1");
+
+    ventana->findChild<QCheckBox*>("chkSeleccion(2)")->click();
+    ventana->findChild<QLineEdit*>("txtDesde(2)")->setText("01-03-2024");
+    ventana->findChild<QLineEdit*>("txtHasta(2)")->setText("31-03-2024");
+    EXPECT_EQ(ventana->subtitulo(), "Fecha Desde:01-03-2024 Hasta:31-03-2024");
+    ventana->genera_listado();
+    EXPECT_EQ(fila(0)[4], "4,50");
+
+    bd->Execute("UPDATE [Articulos] SET [Stock] = NULL");
+    ventana->genera_listado();
+    EXPECT_EQ(fila(0)[2], "");
+}
+
+TEST_F(VariacionStock, FicheroDeTextoEnColumnas) {
+    ventana->genera_listado();
+    const QString fichero = ruta("variacion.txt");
+    QString propuesto;
+    frmVariacionStock::dialogo_guardar() = [&](QWidget*, const QString& p) {
+        propuesto = p;
+        return fichero;
+    };
+    ventana->pulsa("&Archivo");
+    EXPECT_EQ(propuesto, "Variación de Stock");
+    QFile f(fichero);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const QString texto = QStringDecoder("windows-1252").decode(bytes);
+    const QString titulos = "Referencia  Descripcion                            Stock Stock Inicial Stock Vendido "
+                            "Stock Comprado";
+    ASSERT_EQ(titulos.size(), 99);
+    const QStringList lineas{"",
+                             "    Variación de Stock",
+                             "",
+                             "    ",
+                             "    ",
+                             "",
+                             "    Fecha: 15-06-2026",
+                             "",
+                             titulos,
+                             "",
+                             "A1" + QString(10, ' ') + "Tornillo" + QString(28, ' ') + "1.234,50" + QString(9, ' ') +
+                                 "10,00" + QString(10, ' ') + "6,63" + QString(11, ' ') + "0,00",
+                             "",
+                             "Artículos listados: 1"};
+    EXPECT_EQ(texto, lineas.join("\r\n") + "\r\n");
+    EXPECT_TRUE(bytes.contains("Variaci\xf3n"));
+    f.close();
+    QFile::remove(fichero);
+}
+
+TEST_F(VariacionStock, CopiasUnTrabajoCadaUna) {
+    fija_lista_impresoras([] { return QStringList{}; });
+    ventana->genera_listado();
+    auto* copias = ventana->findChild<QLineEdit*>("bdCampo(0)");
+    copias->setText("0");
+    ventana->imprime_listado();
+    EXPECT_TRUE(msg.registro().empty());
+    copias->setText("3");
+    ventana->imprime_listado();
+    ASSERT_EQ(msg.registro().size(), 3u);
+    EXPECT_EQ(msg.ultimo().texto, "No existe ninguna impresora instalada en este equipo.");
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas

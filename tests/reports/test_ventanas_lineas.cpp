@@ -1,0 +1,336 @@
+#include "BaseDatosPrueba.h"
+#include "DatosLineas.h"
+#include "ImpresionPdf.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/config/Configuracion.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "core/platform/modRutinasAPI.h"
+#include "reports/comun/RejillaInforme.h"
+#include "reports/lineas/VentanaLineas.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+
+namespace tarnex::pruebas {
+namespace {
+
+using informes::VentanaLineas;
+
+class VentanasLineas : public PruebaLineas {
+protected:
+    void SetUp() override {
+        PruebaLineas::SetUp();
+        auto u = crea_usuarios();
+        inserta_usuario(*u, "ana", {"C51", "C111"});
+        inserta_usuario(*u, "pepe", {"C111"});
+        estado().UsuarioActual = "ana";
+        fija_apertura_escritorio([this](const QUrl& url) {
+            abiertos << url.toLocalFile();
+            return true;
+        });
+    }
+    void TearDown() override {
+        ventana.reset();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName().startsWith("frmFac") || w->objectName().startsWith("frmAlb")) delete w;
+        fija_apertura_escritorio({});
+        PruebaLineas::TearDown();
+    }
+    VentanaLineas& abre(const char* nombre, const QVariantMap& propiedades) {
+        ventana.reset(crea_ventana(nombre));
+        for (auto i = propiedades.cbegin(); i != propiedades.cend(); ++i)
+            fija_propiedad(ventana.get(), i.key(), i.value());
+        auto* v = static_cast<VentanaLineas*>(ventana.get());
+        EXPECT_TRUE(v->carga());
+        return *v;
+    }
+    static QStringList fila(VentanaLineas& v, int f) {
+        QStringList r;
+        for (int c = 0; c < v.rejilla()->columnCount(); ++c) {
+            const QTableWidgetItem* it = v.rejilla()->item(f, c);
+            r << (it ? it->text() : QString());
+        }
+        return r;
+    }
+    static QStringList cabeceras(VentanaLineas& v) {
+        QStringList r;
+        for (int c = 0; c < v.rejilla()->columnCount(); ++c) r << v.rejilla()->horizontalHeaderItem(c)->text();
+        return r;
+    }
+    void obras() {
+        cabecera("Albaranes de Compra", 2400010, QDate(2024, 4, 2), 7);
+        linea("Albaranes de Compra", 2400010, 1, "A1", "Tornillo", 100, 1.2, 0, "[Obra]", {10});
+        cabecera("Facturas de Compra", 2400020, QDate(2024, 4, 15), 7);
+        linea("Facturas de Compra", 2400020, 1, "", "Portes", 1, 30, 0, "[Obra]", {10});
+    }
+    QWidget* abierta(const QString& nombre) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == nombre) return w;
+        return nullptr;
+    }
+
+    std::unique_ptr<QWidget> ventana;
+    QStringList abiertos;
+};
+
+TEST_F(VentanasLineas, ObrasListaAbreDocumentosYExporta) {
+    obras();
+    VentanaLineas& v = abre("frmSeleccionObras", {{"tipo", "Compras"}});
+    EXPECT_EQ(v.windowTitle(), "Selección de Compras por Obra");
+    EXPECT_EQ(cabeceras(v), (QStringList{"Documento", "Número", "Fecha", "Proveedor", "Obra", "Articulo", "Cant.",
+                                         "Precio", "Dto.", "Importe"}));
+    EXPECT_FALSE(v.findChild<QLineEdit*>("txtDesde(0)")->isVisibleTo(&v));
+    v.show();
+    QApplication::setActiveWindow(&v);
+    QTest::keyClick(&v, Qt::Key_F5);
+    ASSERT_EQ(v.rejilla()->rowCount(), 5);
+    EXPECT_EQ(fila(v, 0), (QStringList{"Albaranes de Compra", "2400010", "02-04-2024", "7 - Suministros Norte SL",
+                                       "10 - Reforma cocina", "A1 - Tornillo", "100,00", "1,20", "0,00", "120,00"}));
+    EXPECT_TRUE(v.rejilla()->item(2, 0)->font().bold());
+    EXPECT_FALSE(v.rejilla()->item(2, 4)->font().bold());
+    EXPECT_EQ(v.rejilla()->item(3, 9)->font().pointSizeF(), v.rejilla()->item(0, 9)->font().pointSizeF() + 2);
+    EXPECT_EQ(v.rejilla()->item(0, 0)->background().color(), QColor(Qt::white));
+    EXPECT_NE(v.rejilla()->item(1, 0)->background().color(), QColor(Qt::white));
+    EXPECT_EQ(v.findChild<QLabel*>("etiNombre(51)")->text(), "150,00");
+
+    // Sorting keeps the sums and the count last.
+    v.rejilla()->ordena(9);
+    v.rejilla()->ordena(9);
+    EXPECT_EQ(fila(v, 3)[0], "SUMAS:");
+    EXPECT_EQ(fila(v, 4)[3], "Documentos listados: 2");
+    auto busca = [&](int c, const QString& t) {
+        for (int f = 0; f < v.rejilla()->rowCount(); ++f)
+            if (fila(v, f)[c] == t) return f;
+        return -1;
+    };
+
+    v.rejilla()->setCurrentCell(busca(0, "Subtotal Obra:"), 0);
+    v.abre_documento();
+    EXPECT_EQ(abierta("frmFacCompras"), nullptr);
+    v.rejilla()->setCurrentCell(busca(1, "2400020"), 0);
+    v.abre_documento();
+    QWidget* f = abierta("frmFacCompras");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(lee_propiedad(f, "CodigoBusqueda").toString(), "2400020");
+    delete f;
+
+    estado().UsuarioActual = "pepe";
+    v.abre_documento();
+    EXPECT_EQ(abierta("frmFacCompras"), nullptr);
+    EXPECT_EQ(msg.ultimo().texto, "El usuario actual pepe no tiene acceso a esta opción.");
+
+    v.pulsa("&Excel");
+    ASSERT_EQ(abiertos.size(), 1);
+    EXPECT_TRUE(abiertos[0].endsWith("/seleccion_obras.xlsx"));
+    EXPECT_TRUE(QFile::exists(abiertos[0]));
+}
+
+TEST_F(VentanasLineas, ObrasSoloSubtotalesYCodigosQueNoSonNumeros) {
+    obras();
+    VentanaLineas& v = abre("frmSeleccionObras", {{"tipo", "Compras"}});
+    v.findChild<QCheckBox*>("chkSubtotales")->setChecked(true);
+    v.muestra_listado();
+    ASSERT_EQ(v.rejilla()->rowCount(), 3);
+    EXPECT_EQ(fila(v, 2)[3], "Documentos listados: 0");
+
+    auto* chk = v.findChild<QCheckBox*>("chkSeleccion(0)");
+    chk->click();
+    EXPECT_TRUE(v.findChild<QLineEdit*>("txtDesde(0)")->isVisibleTo(&v));
+    v.findChild<QLineEdit*>("txtDesde(0)")->setText("1 OR 1=1");
+    v.findChild<QLineEdit*>("txtHasta(0)")->setText("7");
+    msg.limpia();
+    v.muestra_listado();
+    EXPECT_EQ(v.rejilla()->rowCount(), 0);
+    EXPECT_EQ(msg.ultimo().texto, "Se ha producido el error nº 13.\nNo coinciden los tipos.");
+}
+
+TEST_F(VentanasLineas, ModosDeLaSeleccionDeLineas) {
+    struct Caso {
+        QVariantMap propiedades;
+        QString sigaus;
+        QString titulo;
+        QString fila0;
+        QString columna3;
+        int columnas;
+        bool recuento;
+    };
+    const Caso casos[] = {
+        {{{"tipo", "Ventas"}}, "", "Selección de Ventas", "Cliente", "Cliente", 9, true},
+        {{{"tipo", "Compras"}}, "", "Selección de Compras", "Prov.", "Proveedor", 9, true},
+        {{{"tipo", "Ventas"}, {"clase", "Obra"}}, "", "Selección de Ventas", "Obra", "Obra", 9, false},
+        {{{"tipo", "Ventas"}, {"clase", "Pedidos"}}, "No", "Selección de Pedidos de Clientes", "Cliente", "Cliente", 11, true},
+        {{{"tipo", "Ventas"}, {"clase", "Pedidos"}}, "Si", "Selección de Pedidos de Clientes", "Cliente", "Cliente", 15, true},
+    };
+    for (const Caso& c : casos) {
+        SaveSetting("Opciones", "Sigaus", c.sigaus);
+        VentanaLineas& v = abre("frmSeleccionVentas", c.propiedades);
+        SCOPED_TRACE(c.titulo.toStdString() + " " + QString::number(c.columnas).toStdString());
+        EXPECT_EQ(v.windowTitle(), c.titulo);
+        EXPECT_EQ(v.findChild<QLabel*>("txtSeleccion(0)")->text(), c.fila0);
+        EXPECT_EQ(v.rejilla()->columnCount(), c.columnas);
+        EXPECT_EQ(cabeceras(v)[3], c.columna3);
+        EXPECT_EQ(v.findChild<QCheckBox*>("chkCliente") != nullptr, c.recuento);
+        EXPECT_TRUE(v.findChild<QCheckBox*>("chk_Facturas")->isChecked());
+        if (c.columnas == 15) {
+            EXPECT_EQ(cabeceras(v)[13], "Servido");
+            EXPECT_NEAR(v.rejilla()->ancho(13), 1000, 15);
+            EXPECT_EQ(cabeceras(v)[14], "Pendiente");
+            EXPECT_NEAR(v.rejilla()->ancho(14), 1150, 15);
+        }
+    }
+    VentanaLineas& c = abre("frmSeleccionVentas", {{"tipo", "Compras"}});
+    EXPECT_EQ(c.findChild<QCheckBox*>("chkCliente")->text(), "Recuento por Proveedores");
+    EXPECT_NE(c.findChild<QLineEdit*>("txtDesde(2)"), nullptr);
+    EXPECT_EQ(c.findChild<QLabel*>("txtSeleccion(3)")->text(), "Forma De Pago");
+}
+
+TEST_F(VentanasLineas, SeleccionPorArticuloYPorClienteEnLaVentana) {
+    cabecera("Facturas de Venta", 2400001, QDate(2024, 3, 5), 1);
+    linea("Facturas de Venta", 2400001, 1, "A1", "Tornillo", 10, 5);
+    cabecera("Facturas Rectificativas de Venta", 2400002, QDate(2024, 3, 6), 1);
+    linea("Facturas Rectificativas de Venta", 2400002, 1, "A1", "Tornillo", 4, 5);
+    VentanaLineas& v = abre("frmSeleccionVentas", {{"tipo", "Ventas"}});
+    v.findChild<QCheckBox*>("chk_Facturas_Rectificativas")->setChecked(true);
+    v.muestra_listado();
+    ASSERT_EQ(v.rejilla()->rowCount(), 5);
+    EXPECT_EQ(fila(v, 2)[0], "Subtotal Artículo:");
+    EXPECT_EQ(fila(v, 2)[5], "6,00");
+    EXPECT_EQ(v.findChild<QLabel*>("etiNombre(51)")->text(), "30,00");
+    v.findChild<QCheckBox*>("chkCliente")->setChecked(true);
+    v.muestra_listado();
+    EXPECT_EQ(fila(v, 2)[0], "Subtotal Cliente:");
+
+    // A family that is no number: error 13 and no rows.
+    VentanaLineas& f = abre("frmSeleccionVentas", {{"tipo", "Ventas"}, {"modelo", "Familia"}});
+    f.findChild<QCheckBox*>("chkSeleccion(1)")->click();
+    f.findChild<QLineEdit*>("txtDesde(1)")->setText("abc");
+    f.findChild<QLineEdit*>("txtHasta(1)")->setText("3");
+    f.muestra_listado();
+    EXPECT_EQ(f.rejilla()->rowCount(), 0);
+    EXPECT_EQ(msg.ultimo().texto, "Se ha producido el error nº 13.\nNo coinciden los tipos.");
+}
+
+TEST_F(VentanasLineas, CriteriosBusquedasYAnchos) {
+    SaveSetting("Opciones", "AnchoCol3SelVentas", "2000");
+    SaveSetting("Opciones", "AnchoCol4SelVentas", "abc");
+    VentanaLineas& v = abre("frmSeleccionVentas", {{"tipo", "Ventas"}});
+    EXPECT_NEAR(v.rejilla()->ancho(3), 2000, 15);
+    EXPECT_NEAR(v.rejilla()->ancho(4), 1800, 15);
+    v.show();
+    QApplication::setActiveWindow(&v);
+    v.findChild<QCheckBox*>("chkSeleccion(0)")->click();
+    auto* desde = v.findChild<QLineEdit*>("txtDesde(0)");
+    desde->setFocus();
+    QTest::keyClicks(desde, "1a2");
+    EXPECT_EQ(desde->text(), "12");
+    // A missing code is marked without offering to create it.
+    const std::size_t mensajes = msg.registro().size();
+    desde->setText("99");
+    QTest::keyClick(desde, Qt::Key_Tab);
+    EXPECT_EQ(v.findChild<QLabel*>("etiNomDesde(0)")->text(), " ¡¡ NO EXISTE !! ");
+    EXPECT_EQ(msg.registro().size(), mensajes);
+
+    estado().UsuarioActual = "pepe";
+    desde->setFocus();
+    QTest::keyClick(desde, Qt::Key_F4);
+    EXPECT_EQ(msg.ultimo().texto, "El usuario actual pepe no tiene acceso a esta opción.");
+
+    v.rejilla()->fija_ancho(3, 2500);
+    v.close();
+    EXPECT_NEAR(GetSetting("Opciones", "AnchoCol3SelVentas").toInt(), 2500, 15);
+    EXPECT_EQ(GetSetting("Opciones", "AnchoCol8SelVentas"), "900");
+    EXPECT_EQ(GetSetting("Opciones", "AnchoCol9SelVentas"), "");
+}
+
+TEST_F(VentanasLineas, SalidasDeLaSeleccion) {
+    bd->Execute("INSERT INTO [Clientes] ([Codigo],[Razon Social]) VALUES (2,'Uno & <Dos>')");
+    cabecera("Pedidos de Clientes", 2400003, QDate(2024, 5, 1), 2);
+    linea("Pedidos de Clientes", 2400003, 1, "A1", "Tornillo", 10, 1);
+    VentanaLineas& v = abre("frmSeleccionVentas", {{"tipo", "Ventas"}, {"clase", "Pedidos"}});
+    v.findChild<QCheckBox*>("ChkIncluirPedidos")->setChecked(true);
+    v.muestra_listado();
+    ASSERT_EQ(v.rejilla()->rowCount(), 4);
+    const QString pdf = ruta("seleccion.pdf");
+    const QString texto = imprime_en_pdf(pdf, [&] { v.imprime_listado(); });
+    EXPECT_TRUE(texto.contains("Selección de Ventas")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("Selección de Pedidos")) << texto.toStdString();
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    info.waitForFinished();
+    const QString datos = QString::fromUtf8(info.readAllStandardOutput());
+    const QRegularExpression tam("Page size:\\s+([0-9.]+) x ([0-9.]+)");
+    const auto m = tam.match(datos);
+    ASSERT_TRUE(m.hasMatch()) << datos.toStdString();
+    EXPECT_GT(m.captured(1).toDouble(), m.captured(2).toDouble());
+    QFile::remove(pdf);
+
+    v.pulsa("&Excel");
+    ASSERT_EQ(abiertos.size(), 1);
+    EXPECT_TRUE(abiertos[0].endsWith("/seleccion_ventas.xlsx"));
+    QProcess py;
+    py.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3",
+             {"-c", "import openpyxl,sys; ws=openpyxl.load_workbook(sys.argv[1]).active; "
+                    "print(ws.cell(1,1).value, ws.cell(3,1).value, ws.cell(2,10).value)",
+              abiertos[0]});
+    py.waitForFinished(30000);
+    EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed(), "Documento Subtotal Artículo: None");
+    v.pulsa("We&b");
+    ASSERT_EQ(abiertos.size(), 2);
+    QFile web(abiertos[1]);
+    ASSERT_TRUE(web.open(QIODevice::ReadOnly));
+    const QString html = QString::fromLatin1(web.readAll());
+    EXPECT_TRUE(abiertos[1].endsWith("/seleccion_ventas.htm"));
+    EXPECT_TRUE(html.contains("2 - Uno &amp; &lt;Dos&gt;")) << html.toStdString();
+    EXPECT_FALSE(html.contains("<Dos>"));
+    for (const QString& f : abiertos) QFile::remove(f);
+}
+
+TEST_F(VentanasLineas, DetalleDeLotesDeCompras) {
+    cabecera("Albaranes de Compra", 2400010, QDate(2024, 4, 2), 7);
+    linea("Albaranes de Compra", 2400010, 1, "A1", "Tornillo", 100, 1.2, 0, "[Lote],[Caducidad]",
+          {"L-24", QDate(2025, 12, 31)});
+    cabecera("Facturas de Compra", 2400020, QDate(2024, 4, 15), 7);
+    linea("Facturas de Compra", 2400020, 1, "A1", "Tornillo", 50, 1.25, 4, "[Lote],[Caducidad]",
+          {"L-25", QDate(2026, 6, 30)});
+    VentanaLineas& v = abre("frmSeleccionLote", {{"tipo", "Compras"}});
+    EXPECT_EQ(v.windowTitle(), "Detalle de Compras por Lote y Caducidad");
+    EXPECT_EQ(v.findChild<QLabel*>("txtSeleccion(0)")->text(), "Prov.");
+    auto caja = [&](int i) { return v.findChild<QCheckBox*>(QString("chkDocumentos(%1)").arg(i)); };
+    EXPECT_EQ(caja(0)->text(), "Pedidos a Proveedores");
+    EXPECT_FALSE(caja(0)->isChecked());
+    EXPECT_TRUE(caja(1)->isChecked() && caja(2)->isChecked());
+    EXPECT_FALSE(caja(3)->isVisibleTo(&v) || caja(4)->isVisibleTo(&v));
+    v.muestra_listado();
+    ASSERT_EQ(v.rejilla()->rowCount(), 5);
+    EXPECT_EQ(fila(v, 2)[7], "150,00");
+    EXPECT_EQ(fila(v, 2)[9], "180,00");
+
+    auto* solo = v.findChild<QCheckBox*>("chkSubtotales");
+    auto* sin = v.findChild<QCheckBox*>("chkNoMostrar");
+    sin->setChecked(true);
+    solo->setChecked(true);
+    EXPECT_FALSE(sin->isChecked());
+    v.muestra_listado();
+    EXPECT_EQ(fila(v, v.rejilla()->rowCount() - 1)[3], "Documentos listados: 0");
+    sin->setChecked(true);
+    EXPECT_FALSE(solo->isChecked());
+    v.muestra_listado();
+    EXPECT_EQ(v.rejilla()->rowCount(), 4);
+    v.pulsa("&Excel");
+    ASSERT_EQ(abiertos.size(), 1);
+    EXPECT_TRUE(abiertos[0].endsWith("/detalle_ventas.xlsx"));
+    const QString texto = imprime_en_pdf(ruta("lote.pdf"), [&] { v.imprime_listado(); });
+    EXPECT_TRUE(texto.contains("Detalle de Compras")) << texto.toStdString();
+    QFile::remove(ruta("lote.pdf"));
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
