@@ -37,6 +37,24 @@ bool imprime_rejilla_informe(QTableWidget* grid, const QString& titulo, const QS
     return true;
 }
 
+bool imprime_rejilla_informe(QTableWidget* grid, const ImpresionRejilla& i) {
+    if (!dialogo_impresora(0)) return false;
+    PrinterFlex p;
+    p.SizeEncabezado1 = 14;
+    p.SizeEncabezado2 = i.tamano_subtitulo;
+    p.TextEncabezado1 = i.titulo;
+    p.TextEncabezado2 = i.subtitulo;
+    p.CentrarEncabezado2 = i.centrar_subtitulo;
+    p.SizePiePagina = 10;
+    p.TextPiePagina = i.pie;
+    p.Orientacion = i.apaisado ? 2 : 1;
+    p.AjustarColumnas = i.ajustar_columnas;
+    p.FinDocumento = true;
+    p.CabeceraEmpresa = i.cabecera_empresa;
+    p.ImprimirFlexGrid(grid);
+    return true;
+}
+
 QString ruta_salida(const QString& titulo, FormatoSalida formato) {
     QString nombre = titulo;
     for (QChar& c : nombre)

@@ -16,6 +16,18 @@ namespace tarnex::informes {
 bool imprime_rejilla_informe(QTableWidget* grid, const QString& titulo, const QString& subtitulo,
                              bool cabecera_empresa);
 
+// The titles and layout of a grid print whose report fixes them all.
+struct ImpresionRejilla {
+    QString titulo, subtitulo;
+    int tamano_subtitulo = 9;
+    bool centrar_subtitulo = false;
+    QString pie;  // the footer, e.g. "         Fecha: 05/03/24"
+    bool ajustar_columnas = false;
+    bool apaisado = true;
+    bool cabecera_empresa = false;
+};
+bool imprime_rejilla_informe(QTableWidget* grid, const ImpresionRejilla& i);
+
 enum class FormatoSalida { Excel, Word, Texto, Web };
 
 // The file of an export: the program folder, the caption with the characters that file names do
