@@ -8,6 +8,7 @@
 #include "reports/listados/frmCabeceras.h"
 #include "reports/listados/frmListados.h"
 #include "reports/registers/HistoricoPolicia.h"
+#include "reports/registers/informeFacturaLineas.h"
 #include "reports/special/frmListados347.h"
 
 namespace tarnex {
@@ -22,6 +23,7 @@ void registra_ventanas_informes() {
     registra_ventana(QStringLiteral("HistoricoPolicia"), [] { return new informes::HistoricoPolicia; });
     registra_ventana(QStringLiteral("historicoPoliciaAgrupado"), [] { return new informes::historicoPoliciaAgrupado; });
     registra_ventana(QStringLiteral("HistoricoAsesoria"), [] { return new informes::HistoricoAsesoria; });
+    registra_ventana(QStringLiteral("informeFacturaLineas"), [] { return new informes::informeFacturaLineas; });
     registra_ventana(QStringLiteral("frmVariacionStock"), [] { return new informes::frmVariacionStock; });
 }
 
