@@ -8,6 +8,7 @@
 #include "reports/listados/frmCabeceras.h"
 #include "reports/listados/frmListados.h"
 #include "reports/registers/HistoricoPolicia.h"
+#include "reports/registers/historicoLotes.h"
 #include "reports/registers/informeFacturaLineas.h"
 #include "reports/special/frmListados347.h"
 
@@ -24,6 +25,7 @@ void registra_ventanas_informes() {
     registra_ventana(QStringLiteral("historicoPoliciaAgrupado"), [] { return new informes::historicoPoliciaAgrupado; });
     registra_ventana(QStringLiteral("HistoricoAsesoria"), [] { return new informes::HistoricoAsesoria; });
     registra_ventana(QStringLiteral("informeFacturaLineas"), [] { return new informes::informeFacturaLineas; });
+    registra_ventana(QStringLiteral("historicoLotes"), [] { return new informes::historicoLotes; });
     registra_ventana(QStringLiteral("frmVariacionStock"), [] { return new informes::frmVariacionStock; });
 }
 
