@@ -36,6 +36,22 @@ protected:
         if (!extra.isEmpty()) ps << valor_extra;
         bd->Execute(sql, ps);
     }
+    // A delivery note and an invoice of supplier 7 charged to work 10, the invoice without article.
+    void obras() {
+        cabecera("Albaranes de Compra", 2400010, QDate(2024, 4, 2), 7);
+        linea("Albaranes de Compra", 2400010, 1, "A1", "Tornillo", 100, 1.2, 0, "[Obra]", {10});
+        cabecera("Facturas de Compra", 2400020, QDate(2024, 4, 15), 7);
+        linea("Facturas de Compra", 2400020, 1, "", "Portes", 1, 30, 0, "[Obra]", {10});
+    }
+    // Article A1 bought in lot "L-24" (delivery note) and "L-25" (invoice, discount 4).
+    void lotes() {
+        cabecera("Albaranes de Compra", 2400010, QDate(2024, 4, 2), 7);
+        linea("Albaranes de Compra", 2400010, 1, "A1", "Tornillo", 100, 1.2, 0, "[Lote],[Caducidad]",
+              {"L-24", QDate(2025, 12, 31)});
+        cabecera("Facturas de Compra", 2400020, QDate(2024, 4, 15), 7);
+        linea("Facturas de Compra", 2400020, 1, "A1", "Tornillo", 50, 1.25, 4, "[Lote],[Caducidad]",
+              {"L-25", QDate(2026, 6, 30)});
+    }
     void linea(const QString& clase, int numero, int linea, const QString& articulo, const QString& descripcion,
                double cantidad, double precio, double descuento = 0, const QString& extras = {},
                const QVariantList& valores = {}) {

@@ -12,12 +12,6 @@ using namespace informes;
 class ListadoLineasPrueba : public PruebaLineas {
 protected:
     ResultadoLineas ejecuta(const PerfilLineas& p) { return ejecuta_listado_lineas(*bd, p); }
-    void obras() {
-        cabecera("Albaranes de Compra", 2400010, QDate(2024, 4, 2), 7);
-        linea("Albaranes de Compra", 2400010, 1, "A1", "Tornillo", 100, 1.2, 0, "[Obra]", {10});
-        cabecera("Facturas de Compra", 2400020, QDate(2024, 4, 15), 7);
-        linea("Facturas de Compra", 2400020, 1, "", "Portes", 1, 30, 0, "[Obra]", {10});
-    }
     static QStringList textos(const ResultadoLineas& r, std::size_t f) { return r.filas.at(f).textos; }
 };
 
@@ -188,12 +182,7 @@ TEST_F(ListadoLineasPrueba, ServidoUnaVezPorPedidoYArticuloRepartidoEnSusLineas)
 }
 
 TEST_F(ListadoLineasPrueba, LotesYCaducidades) {
-    cabecera("Albaranes de Compra", 2400010, QDate(2024, 4, 2), 7);
-    linea("Albaranes de Compra", 2400010, 1, "A1", "Tornillo", 100, 1.2, 0, "[Lote],[Caducidad]",
-          {"L-24", QDate(2025, 12, 31)});
-    cabecera("Facturas de Compra", 2400020, QDate(2024, 4, 15), 7);
-    linea("Facturas de Compra", 2400020, 1, "A1", "Tornillo", 50, 1.25, 4, "[Lote],[Caducidad]",
-          {"L-25", QDate(2026, 6, 30)});
+    lotes();
     CriteriosLineas c;
     c.tipo = "Compras";
     c.documentos = {false, true, true};

@@ -5,6 +5,8 @@
 #include "core/config/Configuracion.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/platform/modRutinasAPI.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/widgets/modSelImprimir.h"
 #include "reports/comun/RejillaInforme.h"
 #include "reports/lineas/VentanaLineas.h"
 
@@ -64,12 +66,6 @@ protected:
         QStringList r;
         for (int c = 0; c < v.rejilla()->columnCount(); ++c) r << v.rejilla()->horizontalHeaderItem(c)->text();
         return r;
-    }
-    void obras() {
-        cabecera("Albaranes de Compra", 2400010, QDate(2024, 4, 2), 7);
-        linea("Albaranes de Compra", 2400010, 1, "A1", "Tornillo", 100, 1.2, 0, "[Obra]", {10});
-        cabecera("Facturas de Compra", 2400020, QDate(2024, 4, 15), 7);
-        linea("Facturas de Compra", 2400020, 1, "", "Portes", 1, 30, 0, "[Obra]", {10});
     }
     QWidget* abierta(const QString& nombre) {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -152,6 +148,28 @@ TEST_F(VentanasLineas, ObrasSoloSubtotalesYCodigosQueNoSonNumeros) {
     EXPECT_EQ(msg.ultimo().texto, "Se ha producido el error nº 13.\nNo coinciden los tipos.");
 }
 
+TEST_F(VentanasLineas, TeclasDeLasVentanasDeLineas) {
+    VentanaLineas& v = abre("frmSeleccionVentas", {{"tipo", "Ventas"}});
+    v.show();
+    QApplication::setActiveWindow(&v);
+    int dialogos = 0;
+    fija_dialogo_impresora([&](const PeticionImpresora&) -> std::optional<EleccionImpresora> {
+        ++dialogos;
+        return std::nullopt;
+    });
+    fija_lista_impresoras([] { return QStringList{QStringLiteral("PDF")}; });
+    QTest::keyClick(&v, Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(dialogos, 0);
+    QTest::keyClick(&v, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(dialogos, 1);
+    QTest::keyClick(&v, Qt::Key_Escape);
+    EXPECT_TRUE(v.isVisible());
+    QTest::keyClick(&v, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(v.isVisible());
+    fija_dialogo_impresora({});
+    fija_lista_impresoras({});
+}
+
 TEST_F(VentanasLineas, ModosDeLaSeleccionDeLineas) {
     struct Caso {
         QVariantMap propiedades;
@@ -204,6 +222,12 @@ TEST_F(VentanasLineas, SeleccionPorArticuloYPorClienteEnLaVentana) {
     EXPECT_EQ(fila(v, 2)[0], "Subtotal Artículo:");
     EXPECT_EQ(fila(v, 2)[5], "6,00");
     EXPECT_EQ(v.findChild<QLabel*>("etiNombre(51)")->text(), "30,00");
+    // A sales invoice opens only for a user with the right that opens it.
+    v.rejilla()->setCurrentCell(0, 0);
+    msg.limpia();
+    v.abre_documento();
+    EXPECT_EQ(abierta("frmFacVentas"), nullptr);
+    EXPECT_EQ(msg.ultimo().texto, "El usuario actual ana no tiene acceso a esta opción.");
     v.findChild<QCheckBox*>("chkCliente")->setChecked(true);
     v.muestra_listado();
     EXPECT_EQ(fila(v, 2)[0], "Subtotal Cliente:");
@@ -294,12 +318,7 @@ TEST_F(VentanasLineas, SalidasDeLaSeleccion) {
 }
 
 TEST_F(VentanasLineas, DetalleDeLotesDeCompras) {
-    cabecera("Albaranes de Compra", 2400010, QDate(2024, 4, 2), 7);
-    linea("Albaranes de Compra", 2400010, 1, "A1", "Tornillo", 100, 1.2, 0, "[Lote],[Caducidad]",
-          {"L-24", QDate(2025, 12, 31)});
-    cabecera("Facturas de Compra", 2400020, QDate(2024, 4, 15), 7);
-    linea("Facturas de Compra", 2400020, 1, "A1", "Tornillo", 50, 1.25, 4, "[Lote],[Caducidad]",
-          {"L-25", QDate(2026, 6, 30)});
+    lotes();
     VentanaLineas& v = abre("frmSeleccionLote", {{"tipo", "Compras"}});
     EXPECT_EQ(v.windowTitle(), "Detalle de Compras por Lote y Caducidad");
     EXPECT_EQ(v.findChild<QLabel*>("txtSeleccion(0)")->text(), "Prov.");

@@ -1,5 +1,6 @@
 #include "reports/lineas/VentanaLineas.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
@@ -71,22 +72,21 @@ VentanaLineas::VentanaLineas(QWidget* parent) : VentanaInforme(parent), ui(new U
         f.date_desde->setDate(hoy());
         f.date_hasta->setDate(hoy());
         connect(f.chk, &QCheckBox::clicked, this, [this, i] { muestra_fila(i, true); });
-        connect(f.bus_desde, &QToolButton::clicked, this, [this, i] {
-            const Fila& g = filas_[static_cast<std::size_t>(i)];
-            busca(g.txt_desde, g.nom_desde, i);
-        });
-        connect(f.bus_hasta, &QToolButton::clicked, this, [this, i] {
-            const Fila& g = filas_[static_cast<std::size_t>(i)];
-            busca(g.txt_hasta, g.nom_hasta, i);
-        });
-        connect(f.txt_desde, &QLineEdit::editingFinished, this, [this, i] {
-            const Fila& g = filas_[static_cast<std::size_t>(i)];
-            sale_de_caja(g.txt_desde, g.nom_desde, i);
-        });
-        connect(f.txt_hasta, &QLineEdit::editingFinished, this, [this, i] {
-            const Fila& g = filas_[static_cast<std::size_t>(i)];
-            sale_de_caja(g.txt_hasta, g.nom_hasta, i);
-        });
+        for (const bool desde : {true, false}) {
+            // One side of the row: its box and the label of its name, as the row holds them now.
+            auto lado = [this, i, desde] {
+                const Fila& g = filas_[static_cast<std::size_t>(i)];
+                return std::make_pair(desde ? g.txt_desde : g.txt_hasta, desde ? g.nom_desde : g.nom_hasta);
+            };
+            connect(desde ? f.bus_desde : f.bus_hasta, &QToolButton::clicked, this, [this, i, lado] {
+                const auto [caja, nombre] = lado();
+                busca(caja, nombre, i);
+            });
+            connect(desde ? f.txt_desde : f.txt_hasta, &QLineEdit::editingFinished, this, [this, i, lado] {
+                const auto [caja, nombre] = lado();
+                sale_de_caja(caja, nombre, i);
+            });
+        }
     }
     for (int i : {50, 51, 60, 61}) pon_suma(i, QString());
     construye_ribbon(
@@ -325,8 +325,7 @@ void VentanaLineas::llena(const ResultadoLineas& r) {
 
 bool VentanaLineas::con_permiso_busqueda() const {
     if (permiso_usuario(estado().UsuarioActual, QStringLiteral("C51"))) return true;
-    MsgBox(QStringLiteral("El usuario actual ") + estado().UsuarioActual + QStringLiteral(" no tiene acceso a esta opción."),
-           Botones::Aceptar, Icono::Critico);
+    muestra_sin_permiso();
     return false;
 }
 
@@ -358,6 +357,12 @@ void VentanaLineas::abre_documento() {
     if (!clase || !numero) return;
     const QString ventana = formulario_de_documento(clase->text());
     if (ventana.isEmpty()) return;
+    // The document's window asks the right that its command of the main window asks.
+    if (const ClaseDocumento* k = clase_documento(clase->text()))
+        if (!k->derecho_abrir.isEmpty() && !permiso_usuario(estado().UsuarioActual, k->derecho_abrir)) {
+            muestra_sin_permiso();
+            return;
+        }
     abrir_formulario(ventana, numero->text(), clase->text(), QString(), true);
 }
 
