@@ -2,6 +2,7 @@
 
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/base/Reloj.h"
 #include "core/platform/modRutinasAPI.h"
 #include "core/widgets/Impresora.h"
 #include "core/widgets/modSelImprimir.h"
@@ -53,6 +54,17 @@ bool imprime_rejilla_informe(QTableWidget* grid, const ImpresionRejilla& i) {
     p.CabeceraEmpresa = i.cabecera_empresa;
     p.ImprimirFlexGrid(grid);
     return true;
+}
+
+ImpresionRejilla impresion_entre_fechas(const QString& titulo, const QDate& desde, const QDate& hasta) {
+    ImpresionRejilla i;
+    i.titulo = titulo;
+    i.subtitulo = QStringLiteral("       CORRESPONDIENTE ENTRE LAS FECHAS ") + desde.toString(QStringLiteral("dd/MM/yyyy")) +
+                  QStringLiteral(" Y ") + hasta.toString(QStringLiteral("dd/MM/yyyy"));
+    i.tamano_subtitulo = 10;
+    i.pie = QStringLiteral("         Fecha de emisión: ") + hoy().toString(QStringLiteral("dd/MM/yy"));
+    i.ajustar_columnas = true;
+    return i;
 }
 
 QString ruta_salida(const QString& titulo, FormatoSalida formato) {

@@ -4,6 +4,7 @@
 // its titles and the optional company header), write it for other programs into the program
 // folder under the window's caption and open it, and change its font.
 
+#include <QDate>
 #include <QString>
 
 class QTableWidget;
@@ -27,6 +28,9 @@ struct ImpresionRejilla {
     bool cabecera_empresa = false;
 };
 bool imprime_rejilla_informe(QTableWidget* grid, const ImpresionRejilla& i);
+// The registers' print: the title, "CORRESPONDIENTE ENTRE LAS FECHAS" with the range, the issue
+// date at the foot, landscape, columns fitted to the page.
+ImpresionRejilla impresion_entre_fechas(const QString& titulo, const QDate& desde, const QDate& hasta);
 
 enum class FormatoSalida { Excel, Word, Texto, Web };
 

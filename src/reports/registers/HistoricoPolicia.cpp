@@ -131,15 +131,7 @@ void HistoricoPolicia::Cargar_Consulta() {
 }
 
 ImpresionRejilla HistoricoPolicia::impresion() const {
-    ImpresionRejilla i;
-    i.titulo = QStringLiteral("HISTÓRICO");
-    i.subtitulo = QStringLiteral("       CORRESPONDIENTE ENTRE LAS FECHAS ") +
-                  ui->txtFechaInicio->date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" Y ") +
-                  ui->txtFechaFin->date().toString(QStringLiteral("dd/MM/yyyy"));
-    i.tamano_subtitulo = 10;
-    i.pie = QStringLiteral("         Fecha de emisión: ") + hoy().toString(QStringLiteral("dd/MM/yy"));
-    i.ajustar_columnas = true;
-    return i;
+    return impresion_entre_fechas(QStringLiteral("HISTÓRICO"), ui->txtFechaInicio->date(), ui->txtFechaFin->date());
 }
 
 void HistoricoPolicia::imprime() {

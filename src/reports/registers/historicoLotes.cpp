@@ -106,15 +106,8 @@ void historicoLotes::Cargar_Consulta() {
 
 void historicoLotes::imprime() {
     ejecuta([this] {
-        ImpresionRejilla i;
-        i.titulo = windowTitle();
-        i.subtitulo = QStringLiteral("       CORRESPONDIENTE ENTRE LAS FECHAS ") +
-                      ui->txtFechaInicio->date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" Y ") +
-                      ui->txtFechaFin->date().toString(QStringLiteral("dd/MM/yyyy"));
-        i.tamano_subtitulo = 10;
-        i.pie = QStringLiteral("         Fecha de emisión: ") + hoy().toString(QStringLiteral("dd/MM/yy"));
-        i.ajustar_columnas = true;
-        imprime_rejilla_informe(ui->gridListados, i);
+        imprime_rejilla_informe(ui->gridListados, impresion_entre_fechas(windowTitle(), ui->txtFechaInicio->date(),
+                                                                         ui->txtFechaFin->date()));
     });
 }
 
