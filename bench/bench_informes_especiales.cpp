@@ -130,6 +130,22 @@ void BM_RegistroEnRejillaYExcel(benchmark::State& e) {
 }
 BENCHMARK(BM_RegistroEnRejillaYExcel)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The register's query and grid fill alone, without the export.
+void BM_RegistroEnRejilla(benchmark::State& e) {
+    BaseDatos* bd = prepara();
+    CriteriosRegistro c;
+    c.compra = false;
+    c.desde = QDate(2024, 1, 1);
+    c.hasta = QDate(2024, 12, 31);
+    for (auto _ : e) {
+        RejillaInforme g;
+        aplica_formato(&g, formato_registro(false, false), {1390, 4420, 1500, 3250, 980, 980});
+        g.agrega_filas(registro_reciclaje(*bd, c).filas, Qt::white, Qt::white);
+        benchmark::DoNotOptimize(g.rowCount());
+    }
+}
+BENCHMARK(BM_RegistroEnRejilla)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_TrazabilidadLotes(benchmark::State& e) {
     BaseDatos* bd = prepara();
     static const bool lineas = [bd] {
