@@ -7,6 +7,10 @@
 #include "reports/lineas/frmVariacionStock.h"
 #include "reports/listados/frmCabeceras.h"
 #include "reports/listados/frmListados.h"
+#include "reports/registers/HistoricoPolicia.h"
+#include "reports/registers/historicoLotes.h"
+#include "reports/registers/informeFacturaLineas.h"
+#include "reports/special/frmListados347.h"
 
 namespace tarnex {
 
@@ -16,6 +20,12 @@ void registra_ventanas_informes() {
     registra_ventana(QStringLiteral("frmSeleccionObras"), [] { return new informes::frmSeleccionObras; });
     registra_ventana(QStringLiteral("frmSeleccionVentas"), [] { return new informes::frmSeleccionVentas; });
     registra_ventana(QStringLiteral("frmSeleccionLote"), [] { return new informes::frmSeleccionLote; });
+    registra_ventana(QStringLiteral("frmListados347"), [] { return new informes::frmListados347; });
+    registra_ventana(QStringLiteral("HistoricoPolicia"), [] { return new informes::HistoricoPolicia; });
+    registra_ventana(QStringLiteral("historicoPoliciaAgrupado"), [] { return new informes::historicoPoliciaAgrupado; });
+    registra_ventana(QStringLiteral("HistoricoAsesoria"), [] { return new informes::HistoricoAsesoria; });
+    registra_ventana(QStringLiteral("informeFacturaLineas"), [] { return new informes::informeFacturaLineas; });
+    registra_ventana(QStringLiteral("historicoLotes"), [] { return new informes::historicoLotes; });
     registra_ventana(QStringLiteral("frmVariacionStock"), [] { return new informes::frmVariacionStock; });
 }
 

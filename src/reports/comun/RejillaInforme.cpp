@@ -146,4 +146,29 @@ int RejillaInforme::marca_orden(int columna) const {
     return c ? c->data(RolOrden).toInt() : 0;
 }
 
+std::vector<ColumnaFormato> analiza_formato(const QString& formato) {
+    std::vector<ColumnaFormato> r;
+    for (const QString& parte : formato.split(QLatin1Char('|'))) {
+        ColumnaFormato c;
+        c.titulo = parte;
+        if (!parte.isEmpty()) {
+            const QChar m = parte.at(0);
+            if (m == QLatin1Char('^') || m == QLatin1Char('<') || m == QLatin1Char('>')) {
+                c.alineacion = m == QLatin1Char('^') ? 4 : m == QLatin1Char('<') ? 1 : 7;
+                c.titulo = parte.mid(1);
+            }
+        }
+        r.push_back(c);
+    }
+    return r;
+}
+
+void aplica_formato(RejillaInforme* grid, const QString& formato, const std::vector<double>& anchos) {
+    grid->vacia();
+    const auto cols = analiza_formato(formato);
+    for (size_t i = 0; i < cols.size(); ++i)
+        grid->agrega_columna(cols[i].titulo, i < anchos.size() ? anchos[i] : 1000,
+                             cols[i].alineacion < 0 ? 7 : cols[i].alineacion, false);
+}
+
 }  // namespace tarnex::informes

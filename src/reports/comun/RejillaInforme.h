@@ -45,6 +45,17 @@ private:
     int cierre_ = 0;
 };
 
+// One column of a format string such as "^Fecha |<Cliente|>Nif": "^" centres, "<" aligns left,
+// ">" right, "|" separates columns; a column without a mark has the code -1.
+struct ColumnaFormato {
+    QString titulo;
+    int alineacion = -1;
+};
+std::vector<ColumnaFormato> analiza_formato(const QString& formato);
+// Empties the grid and lays its columns out from a format string with these widths (twips; a
+// missing width leaves 1000). Unmarked columns hold numbers and align right.
+void aplica_formato(RejillaInforme* grid, const QString& formato, const std::vector<double>& anchos);
+
 // Qt alignment of the grid's alignment codes (0-2 left, 3-5 centre, 6-8 right).
 Qt::Alignment alineacion_qt(int codigo);
 

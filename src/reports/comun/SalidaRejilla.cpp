@@ -2,6 +2,7 @@
 
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/base/Reloj.h"
 #include "core/platform/modRutinasAPI.h"
 #include "core/widgets/Impresora.h"
 #include "core/widgets/modSelImprimir.h"
@@ -35,6 +36,35 @@ bool imprime_rejilla_informe(QTableWidget* grid, const QString& titulo, const QS
     p.CabeceraEmpresa = cabecera_empresa;
     p.ImprimirFlexGrid(grid);
     return true;
+}
+
+bool imprime_rejilla_informe(QTableWidget* grid, const ImpresionRejilla& i) {
+    if (!dialogo_impresora(0)) return false;
+    PrinterFlex p;
+    p.SizeEncabezado1 = 14;
+    p.SizeEncabezado2 = i.tamano_subtitulo;
+    p.TextEncabezado1 = i.titulo;
+    p.TextEncabezado2 = i.subtitulo;
+    p.CentrarEncabezado2 = i.centrar_subtitulo;
+    p.SizePiePagina = 10;
+    p.TextPiePagina = i.pie;
+    p.Orientacion = i.apaisado ? 2 : 1;
+    p.AjustarColumnas = i.ajustar_columnas;
+    p.FinDocumento = true;
+    p.CabeceraEmpresa = i.cabecera_empresa;
+    p.ImprimirFlexGrid(grid);
+    return true;
+}
+
+ImpresionRejilla impresion_entre_fechas(const QString& titulo, const QDate& desde, const QDate& hasta) {
+    ImpresionRejilla i;
+    i.titulo = titulo;
+    i.subtitulo = QStringLiteral("       CORRESPONDIENTE ENTRE LAS FECHAS ") + desde.toString(QStringLiteral("dd/MM/yyyy")) +
+                  QStringLiteral(" Y ") + hasta.toString(QStringLiteral("dd/MM/yyyy"));
+    i.tamano_subtitulo = 10;
+    i.pie = QStringLiteral("         Fecha de emisión: ") + hoy().toString(QStringLiteral("dd/MM/yy"));
+    i.ajustar_columnas = true;
+    return i;
 }
 
 QString ruta_salida(const QString& titulo, FormatoSalida formato) {

@@ -4,6 +4,7 @@
 // its titles and the optional company header), write it for other programs into the program
 // folder under the window's caption and open it, and change its font.
 
+#include <QDate>
 #include <QString>
 
 class QTableWidget;
@@ -15,6 +16,21 @@ namespace tarnex::informes {
 // when the dialog is cancelled. Returns whether it printed.
 bool imprime_rejilla_informe(QTableWidget* grid, const QString& titulo, const QString& subtitulo,
                              bool cabecera_empresa);
+
+// The titles and layout of a grid print whose report fixes them all.
+struct ImpresionRejilla {
+    QString titulo, subtitulo;
+    int tamano_subtitulo = 9;
+    bool centrar_subtitulo = false;
+    QString pie;  // the footer, e.g. "         Fecha: 05/03/24"
+    bool ajustar_columnas = false;
+    bool apaisado = true;
+    bool cabecera_empresa = false;
+};
+bool imprime_rejilla_informe(QTableWidget* grid, const ImpresionRejilla& i);
+// The registers' print: the title, "CORRESPONDIENTE ENTRE LAS FECHAS" with the range, the issue
+// date at the foot, landscape, columns fitted to the page.
+ImpresionRejilla impresion_entre_fechas(const QString& titulo, const QDate& desde, const QDate& hasta);
 
 enum class FormatoSalida { Excel, Word, Texto, Web };
 

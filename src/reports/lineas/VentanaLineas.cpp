@@ -134,6 +134,9 @@ VentanaLineas::VentanaLineas(QWidget* parent) : VentanaInforme(parent), ui(new U
 }
 
 VentanaLineas::~VentanaLineas() {
+    // A box that loses the focus while the window goes must not check its code on a half-destroyed
+    // window.
+    for (QLineEdit* e : findChildren<QLineEdit*>()) e->disconnect(this);
     delete ui;
 }
 

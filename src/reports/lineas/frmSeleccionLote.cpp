@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <utility>
 
 namespace tarnex::informes {
 
@@ -12,7 +13,24 @@ frmSeleccionLote::frmSeleccionLote(QWidget* parent) : VentanaLineas(parent) {
            "chk_Notas", "chkDocumentos(5)", "etiCampo(60)", "etiNombre(60)", "etiCampo(61)", "etiNombre(61)"});
     findChild<QWidget*>(QStringLiteral("frmDocumentos"))->setProperty("title", QStringLiteral("Documentos a Incluir:"));
     findChild<QCheckBox*>(QStringLiteral("chkSubtotales"))->setText(QStringLiteral("Solo Subtotales de Artículos"));
-    findChild<QCheckBox*>(QStringLiteral("chkNoMostrar"))->show();
+    auto* no_mostrar = findChild<QCheckBox*>(QStringLiteral("chkNoMostrar"));
+    auto* solo = findChild<QCheckBox*>(QStringLiteral("chkSubtotales"));
+    no_mostrar->show();
+    // At most one of the two options: a click on either unticks the other, which stays disabled
+    // while the clicked one is ticked.
+    for (auto [esta, otra] : {std::pair{no_mostrar, solo}, std::pair{solo, no_mostrar}})
+        connect(esta, &QCheckBox::clicked, this, [otra](bool on) {
+            otra->setChecked(false);
+            otra->setEnabled(!on);
+        });
+    // F5 runs whatever modifier is held.
+    for (int k = 1; k < 8; ++k) {
+        Qt::KeyboardModifiers m;
+        if (k & 1) m |= Qt::ShiftModifier;
+        if (k & 2) m |= Qt::ControlModifier;
+        if (k & 4) m |= Qt::AltModifier;
+        atajo(QKeySequence(QKeyCombination(m, Qt::Key_F5)), [this] { muestra_listado(); });
+    }
 }
 
 bool frmSeleccionLote::prepara() {

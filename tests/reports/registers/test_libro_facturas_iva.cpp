@@ -1,0 +1,85 @@
+#include "../DatosLineas.h"
+#include "core/config/Configuracion.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "reports/comun/RejillaInforme.h"
+#include "reports/registers/LibroFacturasIva.h"
+#include "reports/registers/informeFacturaLineas.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
+
+namespace tarnex::pruebas {
+namespace {
+
+using informes::informeFacturaLineas;
+
+class LibroIva : public PruebaLineas {
+protected:
+    void SetUp() override {
+        PruebaLineas::SetUp();
+        estado().DecTotalDocumento = 2;
+        bd->Execute("INSERT INTO [Clientes] ([Codigo],[Razon Social],[NIF],[Intracomunitario],[Codigo Postal],[Pais]) "
+                    "VALUES (42,'Local SL','B42',0,28001,'España'),(43,'Extern GmbH','DE43',1,10115,'Alemania')");
+        cabecera("Facturas de Venta", 2400003, QDate(2024, 3, 1), 42);
+        linea("Facturas de Venta", 2400003, 1, "A1", "Tornillo", 1, 100, 0, "[IVA]", {21});
+        linea("Facturas de Venta", 2400003, 2, "A1", "Tornillo", 1, 50, 0, "[IVA]", {10});
+        cabecera("Facturas Rectificativas de Venta", 2400001, QDate(2024, 3, 31), 43);
+        linea("Facturas Rectificativas de Venta", 2400001, 1, "A1", "Tornillo", -1, 10, 0, "[IVA]", {21});
+        cabecera("Facturas de Venta", 2400004, QDate(2024, 3, 15), 99);
+        linea("Facturas de Venta", 2400004, 1, "A1", "Tornillo", 1, 0, 0, "[IVA]", {21});  // zero base: no row
+        cabecera("Facturas de Venta", 2400005, QDate(2024, 4, 1), 42);
+        linea("Facturas de Venta", 2400005, 1, "A1", "Tornillo", 1, 10, 0, "[IVA]", {21});
+    }
+};
+
+TEST_F(LibroIva, RowsPerRateWithCodes) {
+    informes::CodigosConta k;
+    auto filas = informes::libro_facturas_iva(*bd, QDate(2024, 3, 1), QDate(2024, 3, 31), k);
+    ASSERT_EQ(filas.size(), 3u);
+    EXPECT_EQ(filas[0].textos, QStringList({"2400003", "01/03/2024", "Local SL", "B42", "21", "100", "21", "0", "176,00",
+                                            "01", "7000000", "28001", "España"}));
+    EXPECT_EQ(filas[1].textos.mid(4, 7), QStringList({"10", "50", "5", "0", "176,00", "01", "7000000"}));
+    EXPECT_EQ(filas[2].tipo, "Facturas Rectificativas de Venta");
+    EXPECT_EQ(filas[2].textos.mid(4, 7), QStringList({"21", "-10", "-2,1", "0", "-12,10", "02", "7000001"}));
+    k.total_suma = true;
+    filas = informes::libro_facturas_iva(*bd, QDate(2024, 3, 1), QDate(2024, 3, 31), k);
+    EXPECT_EQ(filas[0].textos[8], "121");
+    EXPECT_EQ(filas[1].textos[8], "55");
+}
+
+TEST_F(LibroIva, WindowSettingsAndStoredVersions) {
+    bd->Execute("INSERT INTO [Historico_Cabecera] ([ID],[fechaMod],[TipoDocumento],[Numero]) VALUES "
+                "(7,'2024-03-01 10:00:00','Facturas de Venta',2400003),(9,'2024-03-02 10:00:00','Facturas de Venta',2400003),"
+                "(8,'2024-03-05 10:00:00','Facturas de Venta',2400001)");
+    SaveSetting("conta", "txtComuniCod", "");
+    SaveSetting("conta", "chk_totalSuma", "1");
+    std::vector<qint64> vistos;
+    const auto visor_real = informeFacturaLineas::visor();
+    informeFacturaLineas::visor() = [&](QWidget*, qint64 id) { vistos.push_back(id); };
+    {
+        std::unique_ptr<QWidget> w(crea_ventana("informeFacturaLineas"));
+        auto* v = static_cast<informeFacturaLineas*>(w.get());
+        ASSERT_TRUE(v->carga());
+        EXPECT_EQ(v->findChild<QLineEdit*>("txtComuniCod")->text(), "01");
+        EXPECT_TRUE(v->findChild<QCheckBox*>("chk_totalSuma")->isChecked());
+        v->findChild<QDateEdit*>("txtFechaInicio")->setDate(QDate(2024, 3, 1));
+        v->findChild<QDateEdit*>("txtFechaFin")->setDate(QDate(2024, 3, 31));
+        v->findChild<QLineEdit*>("txtIntraCC")->setText("A'1");
+        v->Cargar_Consulta();
+        v->Cargar_Consulta();
+        ASSERT_EQ(v->rejilla()->rowCount(), 3);
+        EXPECT_EQ(v->rejilla()->item(2, 10)->text(), "A'1");
+        v->abre_version(0);
+        v->abre_version(2);
+        EXPECT_EQ(vistos, (std::vector<qint64>{9}));  // the rectifying invoice 2400001 has no version of its kind
+        v->findChild<QLineEdit*>("txtIntraCod")->clear();
+        v->close();
+    }
+    EXPECT_EQ(GetSetting("conta", "txtIntraCod"), "");
+    EXPECT_EQ(GetSetting("conta", "txtIntraCC"), "A'1");
+    informeFacturaLineas::visor() = visor_real;
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
