@@ -244,7 +244,8 @@ QStringList propiedades_de(const FilaComando& f) {
 
 TEST_F(Principal, EveryButtonOfEveryPageOpensItsWindowOrSaysItIsNotBuilt) {
     crea_empresa("01.MDB");
-    // Some windows are not built yet: their commands say so.
+    // The 347 listing is one shared instance, which the recording windows cannot stand for:
+    // its commands are left unregistered here and say so.
     const QStringList sin_construir = {"frmListados347"};
     borra_registro_ventanas();
     registra_ventanas_principal();
