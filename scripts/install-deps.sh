@@ -19,6 +19,7 @@ PAQUETES=(
   zlib1g-dev
   libpodofo-dev
   libshp-dev python3-dbfread
+  libzip-dev libfreexl-dev python3-xlwt
 )
 
 faltan=()

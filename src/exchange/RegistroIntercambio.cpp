@@ -2,12 +2,21 @@
 
 #include "core/widgets/RegistroVentanas.h"
 #include "exchange/dbase_link/frmEnlaceContaplus.h"
+#include "exchange/importaciones/frmImportacionDatos.h"
+#include "exchange/importaciones/frmImportacionDocumentos.h"
+#include "exchange/importaciones/frmImportarExternos.h"
+#include "exchange/importaciones/frmImportarTelefonos.h"
 
 namespace tarnex {
 
 void registra_intercambio() {
     registra_ventana(QStringLiteral("frmEnlaceContaplus"), [] { return new frmEnlaceContaplus; });
     registra_ventana(QStringLiteral("frmEnlaceContabilidad"), [] { return new frmEnlaceContabilidad; });
+    registra_ventana(QStringLiteral("frmImportacionDatos"), [] { return new frmImportacionDatos; });
+    registra_ventana(QStringLiteral("frmImportacionDatos2"), [] { return new frmImportacionDatos2; });
+    registra_ventana(QStringLiteral("frmImportacionDocumentos"), [] { return new frmImportacionDocumentos; });
+    registra_ventana(QStringLiteral("frmImportarTelefonos"), [] { return new frmImportarTelefonos; });
+    registra_ventana(QStringLiteral("frmImportarExternos"), [] { return new frmImportarExternos; });
 }
 
 }  // namespace tarnex

@@ -5,6 +5,9 @@
 #include "core/text/MensajesEstandar.h"
 
 #include <QFileInfo>
+#include <QList>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace tarnex {
@@ -38,7 +41,221 @@ const std::vector<Principal>& principales() {
     return p;
 }
 
-// Field positions of `destino` and the source column of the same name (-1: none).
+QString nombre_tabla(BaseDatos& bd, const QString& tabla) {
+    return bd.definicion_tabla(tabla).Nombre;
+}
+
+const QString kFormatos = QStringLiteral("Formatos Impresion Documentos");
+
+// A dependent table as one import uses it: its names, its definition and its destination cursor,
+// read once for every master row.
+struct TablaDependiente {
+    QString sql;  // the source rows of one parent
+    DefTabla def_d;
+    std::unique_ptr<Recordset> destino;
+    std::vector<std::pair<int, int>> columnas;
+    QList<int> clave;  // source positions of the destination's key fields
+    int pos_padre = -1;
+    bool preparada = false;
+};
+
+struct Importacion {
+    BaseDatos& src;
+    BaseDatos& dst;
+    const OpcionesImportacion& op;
+    long importados = 0;
+    std::map<const Dependiente*, TablaDependiente> dependientes;
+};
+
+// The dependent rows of one master row. `nuevo_padre` is the master's new code when the master
+// was added under one ("Añadir" of formats): its rows are then all added under it.
+void copia_dependientes(Importacion& im, const Dependiente& dep, const QVariant& padre,
+                        const QVariant& nuevo_padre) {
+    BaseDatos& src = im.src;
+    BaseDatos& dst = im.dst;
+    TablaDependiente& t = im.dependientes[&dep];
+    const QString campo = QString::fromUtf8(dep.campo_padre);
+    if (t.sql.isEmpty()) {
+        t.sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                    .arg(cita_identificador(nombre_tabla(src, QString::fromUtf8(dep.tabla))),
+                         cita_identificador(campo));
+        if (*dep.orden) t.sql += QStringLiteral(" ORDER BY ") + QString::fromUtf8(dep.orden);
+        t.def_d = dst.definicion_tabla(QString::fromUtf8(dep.tabla));
+    }
+    auto filas = src.OpenRecordset(t.sql, TipoRecordset::Dinamico, {padre});
+    const bool renumera = nuevo_padre.isValid();
+    if (!im.op.conserva_dependientes && !renumera) {
+        // The destination's rows of this parent give way to the source's: a format is never left
+        // with a mix of two layouts.
+        dst.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                        .arg(cita_identificador(t.def_d.Nombre), cita_identificador(campo)),
+                    {padre});
+    }
+    if (filas->Eof()) return;
+    if (!t.preparada) {
+        t.preparada = true;
+        t.destino = dst.OpenRecordset(t.def_d.Nombre, TipoRecordset::Tabla);
+        t.columnas = columnas_comunes(*filas, *t.destino);
+        t.pos_padre = t.destino->posicion_campo(campo);
+        if (t.def_d.primer_indice())
+            for (const QString& c : t.def_d.primer_indice()->Campos) t.clave << filas->posicion_campo(c);
+    }
+    Recordset& destino = *t.destino;
+    const bool busca = im.op.conserva_dependientes && !renumera && !t.clave.isEmpty() && !t.clave.contains(-1);
+    for (; !filas->Eof(); filas->MoveNext()) {
+        bool existe = false;
+        if (busca) {
+            QVariantList valores;
+            for (int c : t.clave) valores << filas->valor(c);
+            destino.Seek(QStringLiteral("="), valores);
+            existe = !destino.NoMatch();
+        }
+        if (existe)
+            destino.Edit();
+        else
+            destino.AddNew();
+        for (const auto& [d, o] : t.columnas) destino.fija(d, filas->valor(o));
+        if (renumera) destino.fija(t.pos_padre, nuevo_padre);
+        destino.Update();
+    }
+}
+
+void importa_descuentos(Importacion& im) {
+    auto o = im.src.OpenRecordset(QStringLiteral("SELECT * FROM [Tabla Descuentos]"));
+    if (o->Eof()) return;
+    auto d = im.dst.OpenRecordset(QStringLiteral("Tabla Descuentos"), TipoRecordset::Tabla);
+    const auto columnas = columnas_comunes(*o, *d);
+    const long n = o->RecordCount();
+    long i = 0;
+    for (; !o->Eof(); o->MoveNext()) {
+        if (im.op.progreso) im.op.progreso(static_cast<int>(100 * i++ / n));
+        // An empty table gets the row; with several source rows the last one wins.
+        if (d->Eof() && d->Bof()) {
+            d->AddNew();
+        } else {
+            d->MoveFirst();
+            d->Edit();
+        }
+        copia_fila(*o, *d, columnas);
+        d->MoveFirst();
+        ++im.importados;
+    }
+}
+
+// A row of a table without index is there already when one has equal values in every column.
+bool fila_igual(BaseDatos& dst, const QString& tabla, const Recordset& fila, const Recordset& destino,
+                const std::vector<std::pair<int, int>>& columnas) {
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 1").arg(cita_identificador(tabla));
+    QVariantList valores;
+    for (const auto& [d, o] : columnas) {
+        sql += QStringLiteral(" AND %1 IS ?").arg(cita_identificador(destino.Campo(d).Nombre));
+        valores << fila.valor(o);
+    }
+    return dst.valor_consulta(sql, valores).toLongLong() > 0;
+}
+
+void importa(Importacion& im, const QString& tabla) {
+    if (tabla == QLatin1String("Tabla Descuentos")) {
+        importa_descuentos(im);
+        return;
+    }
+    BaseDatos& src = im.src;
+    BaseDatos& dst = im.dst;
+    const OpcionesImportacion& op = im.op;
+    const DefTabla def_o = src.definicion_tabla(tabla);
+    const DefTabla def_d = dst.definicion_tabla(tabla);
+    QString sql = QStringLiteral("SELECT * FROM %1").arg(cita_identificador(def_o.Nombre));
+    if (def_o.primer_indice())
+        sql += QStringLiteral(" ORDER BY %1 ASC")
+                   .arg(cita_identificador(def_o.primer_indice()->Campos.front()));
+    auto filas = src.OpenRecordset(sql);
+    if (filas->Eof()) return;
+    const Principal* principal = nullptr;
+    for (const Principal& p : principales())
+        if (tabla == QLatin1String(p.tabla)) principal = &p;
+
+    auto destino = dst.OpenRecordset(def_d.Nombre, TipoRecordset::Tabla);
+    const auto columnas = columnas_comunes(*filas, *destino);
+    QList<int> clave;  // source positions of the destination's key fields
+    if (def_d.primer_indice()) {
+        for (const QString& c : def_d.primer_indice()->Campos) {
+            const int pos = filas->posicion_campo(c);
+            if (pos < 0)
+                throw ErrorTarnex(errores::ElementoNoEncontrado,
+                                  QStringLiteral("No se encuentra el campo '%1'").arg(c));
+            clave << pos;
+        }
+    }
+    const bool formatos = tabla == kFormatos;
+    const bool anade_formatos = formatos && op.modo == Sobreescribir::Anadir;
+    const bool solo_precios = op.solo_precios && tabla == QLatin1String("Articulos");
+    std::vector<std::pair<int, int>> precios;
+    for (const auto& par : columnas)
+        if (destino->Campo(par.first).Nombre.startsWith(QLatin1String("PVP"))) precios.push_back(par);
+    // New format codes follow the highest one (0 when there is none).
+    const qlonglong ultimo =
+        anade_formatos ? dst.valor_consulta(QStringLiteral("SELECT MAX([Codigo]) FROM %1")
+                                                .arg(cita_identificador(def_d.Nombre)))
+                             .toLongLong()
+                       : 0;
+    // The dependent rows hang from the master's key.
+    const int pos_padre = clave.isEmpty() ? -1 : clave.front();
+    const long n = filas->RecordCount();
+    long i = 0;
+    for (; !filas->Eof(); filas->MoveNext()) {
+        ++i;
+        if (op.progreso) op.progreso(static_cast<int>(100 * (i - 1) / n));
+        bool existe;
+        if (clave.isEmpty()) {
+            existe = fila_igual(dst, def_d.Nombre, *filas, *destino, columnas);
+        } else {
+            QVariantList valores;
+            for (int c : clave) valores << filas->valor(c);
+            destino->Seek(QStringLiteral("="), valores);
+            existe = !destino->NoMatch();
+        }
+        bool alta = !existe;
+        if (existe) {
+            switch (op.modo) {
+            case Sobreescribir::Si: break;
+            case Sobreescribir::No: continue;
+            case Sobreescribir::Anadir:
+                if (!formatos) continue;
+                alta = true;
+                break;
+            case Sobreescribir::Preguntar:
+                if (!op.pregunta || !op.pregunta(filas->valor(0)))
+                    continue;
+                break;
+            }
+        }
+        if (anade_formatos) alta = true;
+        if (solo_precios && alta) continue;  // only prices of articles the company has
+        QVariant nuevo_codigo;
+        if (existe && !alta && clave.isEmpty()) {
+            // Equal in every column: overwriting changes nothing.
+        } else {
+            if (alta)
+                destino->AddNew();
+            else
+                destino->Edit();
+            for (const auto& [d, o] : solo_precios ? precios : columnas)
+                destino->fija(d, filas->valor(o));
+            if (anade_formatos) {
+                nuevo_codigo = ultimo + i;
+                destino->fija(QStringLiteral("Codigo"), nuevo_codigo);
+            }
+            destino->Update();
+        }
+        ++im.importados;
+        if (principal)
+            for (const Dependiente& d : principal->dependientes)
+                copia_dependientes(im, d, filas->valor(pos_padre), nuevo_codigo);
+    }
+}
+
+}  // namespace
+
 std::vector<std::pair<int, int>> columnas_comunes(const Recordset& origen,
                                                   const Recordset& destino) {
     std::vector<std::pair<int, int>> r;
@@ -57,90 +274,12 @@ void copia_fila(const Recordset& origen, Recordset& destino,
     destino.Update();
 }
 
-QString nombre_tabla(BaseDatos& bd, const QString& tabla) {
-    return bd.definicion_tabla(tabla).Nombre;
-}
-
-void copia_dependientes(BaseDatos& src, BaseDatos& dst, const Dependiente& dep,
-                        const QVariant& padre) {
-    const QString tabla_o = nombre_tabla(src, QString::fromUtf8(dep.tabla));
-    const QString tabla_d = nombre_tabla(dst, QString::fromUtf8(dep.tabla));
-    const QString campo = QString::fromUtf8(dep.campo_padre);
-    QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
-                      .arg(cita_identificador(tabla_o), cita_identificador(campo));
-    if (*dep.orden) sql += QStringLiteral(" ORDER BY ") + QString::fromUtf8(dep.orden);
-    auto filas = src.OpenRecordset(sql, TipoRecordset::Dinamico, {padre});
-    // The destination's rows of this parent give way to the source's: a format is never left
-    // with a mix of two layouts.
-    dst.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                    .arg(cita_identificador(tabla_d), cita_identificador(campo)),
-                {padre});
-    if (filas->Eof()) return;
-    auto nuevo = dst.OpenRecordset(
-        QStringLiteral("SELECT * FROM %1 WHERE 0").arg(cita_identificador(tabla_d)));
-    const auto columnas = columnas_comunes(*filas, *nuevo);
-    for (; !filas->Eof(); filas->MoveNext()) {
-        nuevo->AddNew();
-        copia_fila(*filas, *nuevo, columnas);
-    }
-}
-
-void importa_descuentos(BaseDatos& src, BaseDatos& dst) {
-    auto o = src.OpenRecordset(QStringLiteral("SELECT * FROM [Tabla Descuentos]"));
-    if (o->Eof()) return;
-    auto d = dst.OpenRecordset(QStringLiteral("Tabla Descuentos"), TipoRecordset::Tabla);
-    if (d->Eof()) {
-        d->AddNew();
-    } else {
-        d->MoveFirst();
-        d->Edit();
-    }
-    copia_fila(*o, *d, columnas_comunes(*o, *d));
-}
-
-void importa(BaseDatos& src, BaseDatos& dst, const QString& tabla) {
-    if (tabla == QLatin1String("Tabla Descuentos")) {
-        importa_descuentos(src, dst);
-        return;
-    }
-    const DefTabla def_o = src.definicion_tabla(tabla);
-    const DefTabla def_d = dst.definicion_tabla(tabla);
-    if (!def_o.primer_indice() || !def_d.primer_indice())
-        throw ErrorTarnex(errores::OperacionNoAdmitida,
-                          QStringLiteral("La tabla '%1' no tiene índice").arg(tabla));
-    const QString clave = def_d.primer_indice()->Campos.front();
-    auto filas = src.OpenRecordset(QStringLiteral("SELECT * FROM %1 ORDER BY %2 ASC")
-                                       .arg(cita_identificador(def_o.Nombre),
-                                            cita_identificador(
-                                                def_o.primer_indice()->Campos.front())));
-    if (filas->Eof()) return;
-    const Principal* principal = nullptr;
-    for (const Principal& p : principales())
-        if (tabla == QLatin1String(p.tabla)) principal = &p;
-    const int pos_clave = filas->posicion_campo(clave);
-    if (pos_clave < 0)
-        throw ErrorTarnex(errores::ElementoNoEncontrado,
-                          QStringLiteral("No se encuentra el campo '%1'").arg(clave));
-
-    auto destino = dst.OpenRecordset(def_d.Nombre, TipoRecordset::Tabla);
-    const auto columnas = columnas_comunes(*filas, *destino);
-    for (; !filas->Eof(); filas->MoveNext()) {
-        const QVariant valor_clave = filas->valor(pos_clave);
-        destino->Seek(QStringLiteral("="), valor_clave);
-        if (destino->NoMatch())
-            destino->AddNew();
-        else
-            destino->Edit();
-        copia_fila(*filas, *destino, columnas);
-        if (principal)
-            for (const Dependiente& d : principal->dependientes)
-                copia_dependientes(src, dst, d, valor_clave);
-    }
-}
-
-}  // namespace
-
 bool importa_tabla(const QString& origen, const QString& destino, const QString& tabla) {
+    return importa_tabla(origen, destino, tabla, OpcionesImportacion{}) >= 0;
+}
+
+bool copia_en_transaccion(const QString& origen, const QString& destino,
+                          const std::function<void(BaseDatos&, BaseDatos&)>& cuerpo) {
     mensajes().puntero(Puntero::Espera);
     std::shared_ptr<BaseDatos> dst;
     bool transaccion = false;
@@ -149,7 +288,9 @@ bool importa_tabla(const QString& origen, const QString& destino, const QString&
         dst = BaseDatos::abre(destino);
         dst->BeginTrans();
         transaccion = true;
-        importa(*src, *dst, tabla);
+        // One read snapshot of the source: no lock taken and dropped at every statement.
+        TransaccionLectura lectura(*src);
+        cuerpo(*src, *dst);
         dst->CommitTrans();
         mensajes().puntero(Puntero::Normal);
         return true;
@@ -158,13 +299,24 @@ bool importa_tabla(const QString& origen, const QString& destino, const QString&
             try {
                 dst->Rollback();
             } catch (const std::exception&) {
-                // The import's own error is the one told; nothing of it stays.
+                // The copy's own error is the one told; nothing of it stays.
             }
         }
         mensajes().puntero(Puntero::Normal);
         muestra_error(e);
         return false;
     }
+}
+
+long importa_tabla(const QString& origen, const QString& destino, const QString& tabla,
+                   const OpcionesImportacion& opciones) {
+    long importados = 0;
+    const bool hecho = copia_en_transaccion(origen, destino, [&](BaseDatos& src, BaseDatos& dst) {
+        Importacion im{src, dst, opciones};
+        importa(im, tabla);
+        importados = im.importados;
+    });
+    return hecho ? importados : -1;
 }
 
 }  // namespace tarnex

@@ -1,19 +1,57 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace tarnex {
 
+class BaseDatos;
+class Recordset;
+
+// What to do with a source row whose key the destination has already.
+enum class Sobreescribir { Si, No, Anadir, Preguntar };
+
+struct OpcionesImportacion {
+    Sobreescribir modo = Sobreescribir::Si;
+    // "Preguntar": given the source row's code, true overwrites, false skips it with its children.
+    std::function<bool(const QVariant& codigo)> pregunta;
+    // Articles only: the "PVP" fields of articles the destination has; the others are skipped.
+    bool solo_precios = false;
+    // true: dependent rows the source lacks stay (a user's import); false: a copied row's
+    // dependent rows are replaced by the source's (the upgrade chain's formats).
+    bool conserva_dependientes = false;
+    // Percent of the source rows passed, 0 to 100.
+    std::function<void(int)> progreso;
+};
+
 // Copies every row of `tabla` from the database file `origen` into the table of the same name of
-// `destino`: a row whose key the destination lacks is added, one whose key it has is overwritten
-// column by column (columns named alike, letter case included; the others keep their value, or
-// their default on a new row). Nothing of the destination is deleted but the dependent rows of a
-// copied row: a print format brings exactly its source items, an article its components, special
-// prices, bar codes and serial numbers, copied by column name. "Tabla Descuentos" has no key:
-// the source's first row is written over the destination's first row.
+// `destino`, columns paired by name (letter case included; the others keep their value, or their
+// default on a new row). A row is the destination's already when it has the same primary key, or,
+// in a table without index, equal values in every column; `opciones.modo` then decides. With
+// "Añadir", document print formats are added under new codes after the highest one. The dependent
+// rows of a copied row follow it: a print format's items, an article's components, special prices,
+// bar codes and serial numbers. "Tabla Descuentos" has no key: each source row is written over the
+// destination's first row (added when it has none).
 //
-// The whole import is one transaction of the destination: a failure undoes it, shows the
-// standard error message and returns false. The source is only read.
+// The whole import is one transaction of the destination: a failure undoes it, shows the standard
+// error message and gives -1. Otherwise it gives the rows written (master rows only). The source
+// is only read.
+long importa_tabla(const QString& origen, const QString& destino, const QString& tabla,
+                   const OpcionesImportacion& opciones);
 bool importa_tabla(const QString& origen, const QString& destino, const QString& tabla);
+
+// Runs `cuerpo` with `origen` open read-only and `destino` in one transaction: a failure rolls it
+// back, shows the standard error message and gives false.
+bool copia_en_transaccion(const QString& origen, const QString& destino,
+                          const std::function<void(BaseDatos& origen, BaseDatos& destino)>& cuerpo);
+
+// Field positions of `destino` with the position of the source column of the same name.
+std::vector<std::pair<int, int>> columnas_comunes(const Recordset& origen, const Recordset& destino);
+// Copies those columns and saves the row being added or edited.
+void copia_fila(const Recordset& origen, Recordset& destino,
+                const std::vector<std::pair<int, int>>& columnas);
 
 }  // namespace tarnex

@@ -14,6 +14,7 @@
 #include "core/text/MensajesEstandar.h"
 #include "users/BaseUsuarios.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
@@ -187,6 +188,36 @@ QString texto_recibos_pagos_dia() {
 void chequea_recibospagos_dia() {
     const QString t = texto_recibos_pagos_dia();
     if (!t.isEmpty()) MsgBox(t, Botones::Aceptar, Icono::Informacion);
+}
+
+}  // namespace tarnex
+
+namespace tarnex {
+
+std::vector<FilaOrigen> filas_mdb_origen(const QString& carpeta) {
+    std::vector<FilaOrigen> r;
+    const QDir dir(carpeta);
+    const QStringList nombres = dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QString& nombre : nombres) {
+        if (!es_fichero_empresa(nombre)) continue;
+        FilaOrigen f;
+        f.fichero = nombre;
+        try {
+            auto bd = BaseDatos::abre(dir.absoluteFilePath(nombre), true);
+            f.formato = bd->version_formato();
+            auto rs = bd->OpenRecordset(
+                QStringLiteral("SELECT [Codigo], [Nombre], [Año] FROM [Datos Empresa] LIMIT 1"));
+            if (!rs->Eof()) {
+                f.codigo = formatea(rs->valor(0));
+                f.nombre = formatea(rs->valor(1));
+                f.anio = formatea(rs->valor(2));
+            }
+        } catch (const std::exception&) {
+            f.formato = QStringLiteral("Error");
+        }
+        r.push_back(f);
+    }
+    return r;
 }
 
 }  // namespace tarnex

@@ -36,3 +36,15 @@ QString texto_recibos_pagos_dia();
 void chequea_recibospagos_dia();
 
 }  // namespace tarnex
+
+namespace tarnex {
+
+// A company file of a work folder as the source-company window lists it: "Error" as its format
+// when it cannot be read.
+struct FilaOrigen {
+    QString codigo, nombre, anio, fichero, formato;
+};
+// The company files of `carpeta` (files named like "01.MDB"), in name order.
+std::vector<FilaOrigen> filas_mdb_origen(const QString& carpeta);
+
+}  // namespace tarnex

@@ -248,12 +248,18 @@ std::shared_ptr<Conexion> Conexion::obtiene(const QString& ruta, bool crear, boo
     // A double-quoted name is always a name: a missing column is an error, never read as text.
     sqlite3_db_config(c->h_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(c->h_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    sqlite3_create_function_v2(c->h_, "tarnex_convierte", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+    if (c->solo_lectura_) {
+        // A file that is only read (another company's, a format file) runs no code from its
+        // schema and cannot be written through it.
+        sqlite3_db_config(c->h_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(c->h_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    }
+    sqlite3_create_function_v2(c->h_, "tarnex_convierte", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                nullptr, funcion_convierte, nullptr, nullptr, nullptr);
     sqlite3_create_collation_v2(c->h_, "NOCASE", SQLITE_UTF8, nullptr, compara_sin_mayusculas,
                                 nullptr);
     for (int argumentos : {2, 3})
-        sqlite3_create_function_v2(c->h_, "like", argumentos, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+        sqlite3_create_function_v2(c->h_, "like", argumentos, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                    nullptr, funcion_like, nullptr, nullptr, nullptr);
     sqlite3_set_authorizer(c->h_, &Conexion::autorizador, c.get());
     try {

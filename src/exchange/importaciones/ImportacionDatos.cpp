@@ -1,0 +1,274 @@
+#include "exchange/importaciones/ImportacionDatos.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/data/BaseDatos.h"
+#include "core/services/ComprobacionContrasenas.h"
+#include "core/services/FicherosEmpresa.h"
+#include "core/text/Formato.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/widgets/RegistroVentanas.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <memory>
+
+namespace tarnex {
+
+namespace {
+
+const QString kFinalizada = QStringLiteral("Importación finalizada correctamente.");
+const QString kSinOrigen = QStringLiteral("Debe elegir alguna empresa de origen para importar.");
+
+bool confirma(const QString& titulo) {
+    return MsgBox(QStringLiteral("¿Confirma el inicio del proceso?"), Botones::SiNo, Icono::Pregunta,
+                  titulo) == Respuesta::Si;
+}
+
+void finalizada(bool resumen, const QString& que, long cuenta, const QString& titulo) {
+    QString texto = kFinalizada;
+    if (resumen)
+        texto += QStringLiteral("\nTotal de ") + que + QStringLiteral(" importados: ") +
+                 QString::number(cuenta);
+    MsgBox(texto, Botones::Aceptar, Icono::Informacion, titulo);
+}
+
+// Runs `cuerpo` in one transaction of the open company, with the source open read-only.
+template <typename F>
+bool en_transaccion(const QString& origen, F&& cuerpo) {
+    return copia_en_transaccion(origen, ruta_base_datos(estado().FicheroEmpresa), cuerpo);
+}
+
+// Adds every row of a query of the source to the same table of the open company, columns by
+// name. A key the company has already stops the run.
+void anade_filas(BaseDatos& src, BaseDatos& dst, const QString& tabla, const QString& condicion,
+                 const QVariantList& parametros = {}) {
+    const QString nombre_o = src.definicion_tabla(tabla).Nombre;
+    auto filas = src.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2")
+                                       .arg(cita_identificador(nombre_o), condicion),
+                                   TipoRecordset::Dinamico, parametros);
+    if (filas->Eof()) return;
+    auto destino = dst.OpenRecordset(dst.definicion_tabla(tabla).Nombre, TipoRecordset::Tabla);
+    const auto columnas = columnas_comunes(*filas, *destino);
+    for (; !filas->Eof(); filas->MoveNext()) {
+        destino->AddNew();
+        copia_fila(*filas, *destino, columnas);
+    }
+}
+
+}  // namespace
+
+Sobreescribir sobreescribir_de_texto(const QString& texto) {
+    if (texto == QLatin1String("No")) return Sobreescribir::No;
+    if (texto == QStringLiteral("Añadir")) return Sobreescribir::Anadir;
+    if (texto == QLatin1String("Preguntar")) return Sobreescribir::Preguntar;
+    return Sobreescribir::Si;
+}
+
+bool clave_pendiente(const QString& origen) {
+    try {
+        auto bd = BaseDatos::abre(origen, true);
+        if (!bd->existe_tabla(QStringLiteral("Datos Empresa"))) return false;
+        const QVariant clave =
+            bd->valor_consulta(QStringLiteral("SELECT [Contraseña] FROM [Datos Empresa] LIMIT 1"));
+        if (clave.isNull() || clave.toString().isEmpty()) return false;
+    } catch (const std::exception&) {
+        return false;  // the caller's own open reports it
+    }
+    return !empresa_legible(origen);
+}
+
+bool origen_legible(const QString& origen) {
+    if (!clave_pendiente(origen)) return true;
+    if (!ruta_fichero_empresa(origen).isEmpty()) return permite_leer_empresa(origen);
+    if (verifica_contrasena_empresa(origen) == ResultadoContrasena::Aceptada) return true;
+    MsgBox(QStringLiteral("Contraseña de empresa incorrecta."), Botones::Aceptar, Icono::Informacion);
+    return false;
+}
+
+QStringList identidad_origen(const QString& origen, bool formatos) {
+    QStringList r(4);
+    if (!formatos && clave_pendiente(origen)) return r;
+    std::unique_ptr<Recordset> rs;
+    std::shared_ptr<BaseDatos> bd;
+    try {
+        bd = BaseDatos::abre(origen, true);
+        rs = bd->OpenRecordset(formatos ? QStringLiteral("Formatos Impresion Documentos")
+                                        : QStringLiteral("Datos Empresa"),
+                               TipoRecordset::Tabla);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        return r;
+    }
+    const QStringList campos = formatos ? QStringList{QStringLiteral("Codigo"), QStringLiteral("Descripcion")}
+                                        : QStringList{QStringLiteral("Codigo"), QStringLiteral("Nombre"),
+                                                      QStringLiteral("Razon Social"), QStringLiteral("Año")};
+    try {
+        if (rs->Eof()) return r;
+        rs->MoveFirst();
+    } catch (const std::exception&) {
+        return r;
+    }
+    for (int i = 0; i < campos.size(); ++i) {
+        try {
+            r[i] = formatea(rs->valor(campos[i]));
+        } catch (const std::exception&) {
+            // A field that cannot be read leaves its label empty.
+        }
+    }
+    return r;
+}
+
+bool procesa_ficheros(const PeticionFicheros& p) {
+    if (p.origen.isEmpty()) {
+        MsgBox(kSinOrigen, Botones::Aceptar, Icono::Informacion, p.titulo);
+        return false;
+    }
+    if (!confirma(p.titulo) || !origen_legible(p.origen)) return false;
+    OpcionesImportacion op;
+    op.modo = p.modo;
+    op.solo_precios = p.solo_precios;
+    op.conserva_dependientes = true;
+    op.progreso = p.progreso;
+    op.pregunta = [&p](const QVariant& codigo) {
+        return MsgBox(QStringLiteral("El registro con código ") + codigo.toString() +
+                          QStringLiteral(" ya existe.\n¿Lo desea sobreescribir?"),
+                      Botones::SiNo, Icono::Pregunta, p.titulo) == Respuesta::Si;
+    };
+    const long cuenta = importa_tabla(p.origen, ruta_base_datos(estado().FicheroEmpresa), p.tabla, op);
+    if (cuenta < 0) return false;
+    finalizada(p.resumen, p.tabla, cuenta, p.titulo);
+    if (p.formatos) {
+        for (QWidget* w : QApplication::allWidgets()) {
+            if (w->objectName() == QLatin1String("frmFormatosDocumentos") &&
+                tiene_propiedad(w, QStringLiteral("ImportacionHecha"))) {
+                fija_propiedad(w, QStringLiteral("ImportacionHecha"), true);
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+bool traspasa_pendientes(const QString& origen, const QString& titulo,
+                         const std::function<void(int)>& progreso) {
+    if (origen.isEmpty()) {
+        MsgBox(kSinOrigen, Botones::Aceptar, Icono::Informacion, titulo);
+        return false;
+    }
+    if (!confirma(titulo) || !origen_legible(origen)) return false;
+    const bool hecho = en_transaccion(origen, [&](BaseDatos& src, BaseDatos& dst) {
+        static const char* const albaranes[] = {"Albaranes de Venta", "Albaranes de Compra"};
+        int paso = 0;
+        const int pasos = 8;
+        for (const char* a : albaranes) {
+            if (progreso) progreso(100 * paso++ / pasos);
+            const QString cabecera = QStringLiteral("Cabecera ") + QString::fromUtf8(a);
+            const QString lineas = QStringLiteral("Lineas ") + QString::fromUtf8(a);
+            auto notas = src.OpenRecordset(
+                QStringLiteral("SELECT [Numero] FROM %1 WHERE NOT COALESCE([Facturado], 0)")
+                    .arg(cita_identificador(src.definicion_tabla(cabecera).Nombre)));
+            for (; !notas->Eof(); notas->MoveNext()) {
+                const QVariant numero = notas->valor(0);
+                anade_filas(src, dst, cabecera, QStringLiteral("[Numero] = ?"), {numero});
+                anade_filas(src, dst, lineas, QStringLiteral("[Numero] = ? ORDER BY [Linea]"), {numero});
+            }
+        }
+        static const char* const pendientes[] = {"Recibos de Clientes",      "Pagos a Empleados",
+                                                 "Pagos a Proveedores",      "Pagos a Representantes",
+                                                 "Pagos de Notas de Compra", "Cobros de Notas de Venta"};
+        for (const char* t : pendientes) {
+            if (progreso) progreso(100 * paso++ / pasos);
+            anade_filas(src, dst, QString::fromUtf8(t), QStringLiteral("[Estado] = 'Pendiente'"));
+        }
+    });
+    if (progreso) progreso(100);
+    if (!hecho) return false;
+    MsgBox(kFinalizada, Botones::Aceptar, Icono::Informacion, titulo);
+    return true;
+}
+
+const QStringList& tipos_importacion_documentos() {
+    static const QStringList t = {QStringLiteral("Presupuestos de Venta"), QStringLiteral("Facturas ProForma"),
+                                  QStringLiteral("Pedidos de Clientes"), QStringLiteral("Albaranes de Venta")};
+    return t;
+}
+
+qint64 limite_rango(const QString& serie, const QString& contador) {
+    const qint64 c = contador.trimmed().toLongLong();
+    if (serie.trimmed().isEmpty()) return c;
+    return serie.trimmed().toLongLong() * 100000 + c;
+}
+
+long importa_documentos(const PeticionDocumentos& p) {
+    if (p.origen.isEmpty()) {
+        MsgBox(kSinOrigen, Botones::Aceptar, Icono::Informacion, p.titulo);
+        return -1;
+    }
+    if (!tipos_importacion_documentos().contains(p.tipo)) return -1;
+    if (p.desde.trimmed().isEmpty() || p.hasta.trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("Debe de delimitar los números de ") + p.tipo + QStringLiteral(" a importar."),
+               Botones::Aceptar, Icono::Informacion, p.titulo);
+        return -1;
+    }
+    // Whole bounds are compared: counters alone let series 21 counter 5 pass for 2100005.
+    const qint64 desde = limite_rango(p.serie_desde, p.desde);
+    const qint64 hasta = limite_rango(p.serie_hasta, p.hasta);
+    if (desde > hasta) {
+        MsgBox(QStringLiteral("El número final no puede ser inferior al número inicial de ") + p.tipo,
+               Botones::Aceptar, Icono::Informacion, p.titulo);
+        return -1;
+    }
+    if (!confirma(p.titulo) || !origen_legible(p.origen)) return -1;
+    long cuenta = 0;
+    const bool hecho = en_transaccion(p.origen, [&](BaseDatos& src, BaseDatos& dst) {
+        const DefTabla cab_o = src.definicion_tabla(QStringLiteral("Cabecera ") + p.tipo);
+        const DefTabla lin_o = src.definicion_tabla(QStringLiteral("Lineas ") + p.tipo);
+        auto cabeceras = src.OpenRecordset(
+            QStringLiteral("SELECT * FROM %1 WHERE [Numero] BETWEEN ? AND ? ORDER BY [Numero]")
+                .arg(cita_identificador(cab_o.Nombre)),
+            TipoRecordset::Dinamico, {desde, hasta});
+        if (cabeceras->Eof()) return;
+        auto destino = dst.OpenRecordset(QStringLiteral("Cabecera ") + p.tipo, TipoRecordset::Tabla);
+        auto lineas_d = dst.OpenRecordset(QStringLiteral("Lineas ") + p.tipo, TipoRecordset::Tabla);
+        const auto columnas = columnas_comunes(*cabeceras, *destino);
+        const int pos_numero = cabeceras->posicion_campo(QStringLiteral("Numero"));
+        const long n = cabeceras->RecordCount();
+        long i = 0;
+        std::vector<std::pair<int, int>> columnas_l;
+        for (; !cabeceras->Eof(); cabeceras->MoveNext()) {
+            if (p.progreso) p.progreso(static_cast<int>(100 * i++ / n));
+            const QVariant numero = cabeceras->valor(pos_numero);
+            destino->Seek(QStringLiteral("="), numero);
+            if (!destino->NoMatch()) continue;  // an existing document stays, lines included
+            destino->AddNew();
+            // A Null or empty header field keeps the new row's default.
+            for (const auto& [d, o] : columnas) {
+                const QVariant v = cabeceras->valor(o);
+                if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty())) continue;
+                destino->fija(d, v);
+            }
+            destino->Update();
+            ++cuenta;
+            auto lineas = src.OpenRecordset(
+                QStringLiteral("SELECT * FROM %1 WHERE [Numero] = ? ORDER BY [Linea]")
+                    .arg(cita_identificador(lin_o.Nombre)),
+                TipoRecordset::Dinamico, {numero});
+            if (columnas_l.empty()) columnas_l = columnas_comunes(*lineas, *lineas_d);
+            const int pos_linea = lineas->posicion_campo(QStringLiteral("Linea"));
+            for (; !lineas->Eof(); lineas->MoveNext()) {
+                lineas_d->Seek(QStringLiteral("="), QVariantList{numero, lineas->valor(pos_linea)});
+                if (lineas_d->NoMatch())
+                    lineas_d->AddNew();
+                else
+                    lineas_d->Edit();
+                copia_fila(*lineas, *lineas_d, columnas_l);
+            }
+        }
+    });
+    if (!hecho) return -1;
+    finalizada(p.resumen, p.tipo, cuenta, p.titulo);
+    return cuenta;
+}
+
+}  // namespace tarnex

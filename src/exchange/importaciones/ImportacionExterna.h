@@ -1,0 +1,42 @@
+#pragma once
+
+// The spreadsheet import run: each row of a sheet becomes a record of a master table, found or
+// created by its code, its fields filled from the sheet columns the mapping names. A value or a
+// save that the company refuses goes to the error list and the run goes on; the rows stored land
+// in one transaction.
+
+#include "exchange/importaciones/LibroHojas.h"
+#include "schema/ImportaTabla.h"
+
+#include <QString>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace tarnex {
+
+// The tables a sheet may go into, in the window's order.
+const QStringList& tablas_importacion_externa();
+
+struct PeticionExterna {
+    QString fichero;
+    QString hoja;
+    QString tabla;
+    FilasHoja filas;  // row 0: column titles
+    std::vector<std::pair<QString, QString>> asignacion;  // field, column title (empty: none)
+    Sobreescribir modo = Sobreescribir::Si;
+    bool solo_precios = false;
+    bool resumen = true;
+    QString titulo;
+    std::function<void(int)> progreso;
+};
+
+struct ResultadoExterna {
+    bool hecho = false;  // the closing message was shown
+    long importados = 0;
+    QString errores;     // the error list, three lines per failing step
+};
+
+ResultadoExterna importa_externos(const PeticionExterna& p);
+
+}  // namespace tarnex

@@ -1,0 +1,74 @@
+#!/usr/bin/python3
+# Writes the workbooks of the spreadsheet import tests.
+#   libro.py normal DESTINO.xlsx|DESTINO.xls   two sheets, the same rows in either format
+#   libro.py filas DESTINO.xlsx                a sheet whose last row is row 2,000,000
+#   libro.py bomba DESTINO.xlsx                a shared-strings part of 300 MB of blanks
+import datetime
+import sys
+import zipfile
+
+FILAS = [
+    ["Codigo", "Nombre", "CP", "Alta", "Riesgo", "Activo"],
+    [12, "x" * 60, "abc", datetime.date(2026, 3, 5), 1.5, True],
+    [13, "Luis", 28001, datetime.date(2025, 12, 31), 2000, False],
+]
+
+
+def xlsx(destino):
+    import openpyxl
+    libro = openpyxl.Workbook()
+    hoja = libro.active
+    hoja.title = "Clientes"
+    for fila in FILAS:
+        hoja.append(fila)
+    hoja.cell(row=2, column=4).number_format = "dd/mm/yyyy"
+    hoja.cell(row=3, column=4).number_format = "dd/mm/yyyy"
+    libro.create_sheet("Otra").append(["A"])
+    libro.save(destino)
+
+
+def xls(destino):
+    import xlwt
+    libro = xlwt.Workbook()
+    hoja = libro.add_sheet("Clientes")
+    fecha = xlwt.easyxf(num_format_str="dd/mm/yyyy")
+    for i, fila in enumerate(FILAS):
+        for j, v in enumerate(fila):
+            if isinstance(v, datetime.date):
+                hoja.write(i, j, v, fecha)
+            else:
+                hoja.write(i, j, v)
+    libro.add_sheet("Otra").write(0, 0, "A")
+    libro.save(destino)
+
+
+def reescribe(destino, parte, contenido):
+    # The normal workbook with one part replaced.
+    xlsx(destino + ".tmp")
+    with zipfile.ZipFile(destino + ".tmp") as o, zipfile.ZipFile(destino, "w", zipfile.ZIP_DEFLATED) as d:
+        for item in o.infolist():
+            if item.filename != parte:
+                d.writestr(item, o.read(item.filename))
+        with d.open(parte, "w", force_zip64=True) as f:
+            contenido(f)
+    import os
+    os.remove(destino + ".tmp")
+
+
+modo, destino = sys.argv[1], sys.argv[2]
+if modo == "normal":
+    (xls if destino.endswith(".xls") else xlsx)(destino)
+elif modo == "filas":
+    def hoja(f):
+        f.write(b'<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
+                b'<sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>Codigo</t></is></c></row>'
+                b'<row r="2000000"><c r="A2000000"><v>1</v></c></row></sheetData></worksheet>')
+    reescribe(destino, "xl/worksheets/sheet1.xml", hoja)
+elif modo == "bomba":
+    def compartidos(f):
+        f.write(b'<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>')
+        bloque = b" " * (1 << 20)
+        for _ in range(300):
+            f.write(bloque)
+        f.write(b"</t></si></sst>")
+    reescribe(destino, "xl/sharedStrings.xml", compartidos)

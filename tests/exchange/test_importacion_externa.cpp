@@ -1,0 +1,182 @@
+// Workbooks read and imported into the masters through a column mapping.
+
+#include "PruebaImportacion.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/config/Configuracion.h"
+#include "exchange/importaciones/ImportacionExterna.h"
+#include "exchange/importaciones/LibroHojas.h"
+#include "exchange/importaciones/frmImportarExternos.h"
+#include "core/platform/ModCmnDlg.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include <QFile>
+#include <QProcess>
+
+using namespace tarnex;
+
+namespace {
+
+class ImportacionExterna : public pruebas::PruebaImportacion {
+protected:
+    // A workbook written by tests/exchange/datos/libro.py in the program folder.
+    QString libro(const QString& modo, const QString& nombre) {
+        const QString destino = ruta(nombre);
+        QProcess p;
+        p.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3",
+                {QStringLiteral(TARNEX_DATOS_EXCHANGE "/libro.py"), modo, destino});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return destino;
+    }
+    PeticionExterna peticion(const QString& tabla, FilasHoja filas,
+                             std::vector<std::pair<QString, QString>> asignacion) {
+        PeticionExterna p;
+        p.fichero = ruta("libro.xlsx");
+        p.hoja = "Clientes";
+        p.tabla = tabla;
+        p.filas = std::move(filas);
+        p.asignacion = std::move(asignacion);
+        p.titulo = "Importación de Datos Externos";
+        return p;
+    }
+};
+
+TEST_F(ImportacionExterna, BothWorkbookFormatsGiveTheSameRows) {
+    const FilasHoja esperadas = {
+        {"Codigo", "Nombre", "CP", "Alta", "Riesgo", "Activo"},
+        {"12", QString(60, 'x'), "abc", "05/03/2026", "1,5", "Si"},
+        {"13", "Luis", "28001", "31/12/2025", "2000", "No"},
+    };
+    for (const char* nombre : {"libro.xlsx", "libro.xls"}) {
+        SCOPED_TRACE(nombre);
+        const QString f = libro("normal", nombre);
+        EXPECT_EQ(hojas_libro(f), QStringList({"Clientes", "Otra"}));
+        FilasHoja filas = lee_hoja(f, "Clientes");
+        if (QString(nombre).endsWith(".xls")) {
+            // BIFF keeps Booleans as numbers.
+            filas[1][5] = filas[1][5] == "1" ? "Si" : filas[1][5];
+            filas[2][5] = filas[2][5] == "0" ? "No" : filas[2][5];
+        }
+        EXPECT_EQ(filas, esperadas);
+        EXPECT_THROW(lee_hoja(f, "Falta"), ErrorTarnex);
+    }
+}
+
+TEST_F(ImportacionExterna, OversizedWorkbooksAreRefused) {
+    for (const char* modo : {"bomba", "filas"}) {
+        const QString f = libro(modo, QString(modo) + ".xlsx");
+        EXPECT_THROW(lee_hoja(f, "Clientes"), ErrorTarnex) << modo;
+        QFile::remove(f);
+    }
+    QFile basura(ruta("roto.xlsx"));
+    ASSERT_TRUE(basura.open(QIODevice::WriteOnly));
+    basura.write("PK no es un zip");
+    basura.close();
+    EXPECT_THROW(hojas_libro(ruta("roto.xlsx")), ErrorTarnex);
+}
+
+TEST_F(ImportacionExterna, ClientsFromASheetWithARefusedValue) {
+    const FilasHoja filas = lee_hoja(libro("normal", "libro.xlsx"), "Clientes");
+    auto p = peticion("Clientes", filas, {{"Codigo", "Codigo"}, {"Razon Social", "Nombre"}, {"Codigo Postal", "CP"},
+                                          {"Fecha Alta", "Alta"}, {"Riesgo", "Riesgo"}, {"Inactivo", "Activo"},
+                                          {"Campo Libre 1", "Nombre"}});
+    const ResultadoExterna r = importa_externos(p);
+    ASSERT_TRUE(r.hecho);
+    EXPECT_EQ(msg.ultimo().texto, "Importación finalizada correctamente.\nTotal de Clientes importados: 2");
+    EXPECT_TRUE(r.errores.startsWith("Código 12\r\n      Error número 3421. ")) << r.errores.toStdString();
+    EXPECT_TRUE(r.errores.endsWith(
+        "\r\n           En el campo 'Codigo Postal' no se pudo insertar el campo 'CP' con valor abc\r\n"))
+        << r.errores.toStdString();
+    EXPECT_EQ(r.errores.count("Código "), 1);
+    // Text(50) takes the first 50 characters, with no entry; the refused postcode keeps its default.
+    EXPECT_EQ(valor("SELECT [Campo Libre 1] FROM Clientes WHERE Codigo = 12").toString(), QString(50, 'x'));
+    EXPECT_EQ(valor("SELECT [Razon Social] FROM Clientes WHERE Codigo = 12").toString(), QString(60, 'x'));
+    EXPECT_EQ(valor("SELECT COALESCE([Codigo Postal], 0) FROM Clientes WHERE Codigo = 12").toInt(), 0);
+    EXPECT_EQ(valor("SELECT [Fecha Alta] || '/' || Riesgo || '/' || Inactivo FROM Clientes WHERE Codigo = 12").toString(),
+              "2026-03-05/1.5/1");
+    EXPECT_EQ(valor("SELECT [Codigo Postal] FROM Clientes WHERE Codigo = 13").toInt(), 28001);
+    EXPECT_EQ(GetSetting("Opciones", "HojaImportarDatosExternos"), "Clientes");
+
+    // "No" leaves existing codes alone and counts nothing.
+    p.modo = Sobreescribir::No;
+    EXPECT_EQ(importa_externos(p).importados, 0);
+}
+
+TEST_F(ImportacionExterna, BarCodesTakeTheArticlesNextLineAndDuplicatesAreListed) {
+    en_destino("Articulos por Codigos de Barras", {{"Articulo", "A"}, {"Linea", 1}, {"Codigo Barras", "100"}});
+    auto p = peticion("Articulos por Codigos de Barras", {{"Art", "Barras"}, {"A", "111"}, {"A", "222"}, {"B", "333"}},
+                      {{"Articulo", "Art"}, {"Codigo Barras", "Barras"}});
+    EXPECT_EQ(importa_externos(p).importados, 3);
+    EXPECT_EQ(valor("SELECT group_concat(Articulo || Linea || '=' || [Codigo Barras]) FROM "
+                    "(SELECT * FROM [Articulos por Codigos de Barras] ORDER BY Articulo, Linea)").toString(),
+              "A1=100,A2=111,A3=222,B1=333");
+
+    // With the line mapped, a line the article has already is refused and not counted.
+    auto q = peticion("Articulos por Codigos de Barras", {{"Art", "L", "Barras"}, {"B", "1", "999"}, {"C", "1", "5"}},
+                      {{"Articulo", "Art"}, {"Linea", "L"}, {"Codigo Barras", "Barras"}});
+    const ResultadoExterna r = importa_externos(q);
+    EXPECT_EQ(r.importados, 1);
+    EXPECT_TRUE(r.errores.startsWith("Código B\r\n      Error número 3022. ")) << r.errores.toStdString();
+    EXPECT_EQ(valor("SELECT [Codigo Barras] FROM [Articulos por Codigos de Barras] WHERE Articulo = 'B'").toString(), "333");
+}
+
+TEST_F(ImportacionExterna, PriceOnlyRunListsArticlesTheCompanyLacks) {
+    en_destino("Articulos", {{"Referencia", "A"}, {"Descripcion", "viejo"}, {"PVP 1", 1}});
+    auto p = peticion("Articulos", {{"Ref", "Desc", "Precio"}, {"A", "nuevo", "2,5"}, {"Z", "otro", "3"}},
+                      {{"Referencia", "Ref"}, {"Descripcion", "Desc"}, {"PVP 1", "Precio"}});
+    p.solo_precios = true;
+    const ResultadoExterna r = importa_externos(p);
+    EXPECT_EQ(r.importados, 1);
+    EXPECT_TRUE(r.errores.startsWith("Código Z\r\n")) << r.errores.toStdString();
+    EXPECT_EQ(valor("SELECT Descripcion || '/' || [PVP 1] FROM Articulos").toString(), "viejo/2.5");
+    EXPECT_EQ(cuenta("Articulos"), 1);
+}
+
+TEST_F(ImportacionExterna, ChecksBeforeTheRun) {
+    auto p = peticion("Clientes", {{"Codigo", "Nombre"}, {"1", "Uno"}}, {{"Codigo", ""}, {"Razon Social", "Nombre"}});
+    EXPECT_FALSE(importa_externos(p).hecho);
+    EXPECT_EQ(msg.ultimo().texto, "Debe de elegir alguna columna del fichero de origen como campo Codigo");
+    p.asignacion[0].second = "Codigo";
+    p.fichero.clear();
+    EXPECT_FALSE(importa_externos(p).hecho);
+    EXPECT_EQ(msg.ultimo().texto, "Debe elegir alguna fichero externo de origen para importar.");
+    p.fichero = "x.xlsx";
+    msg.responde(Respuesta::No);
+    EXPECT_FALSE(importa_externos(p).hecho);
+    EXPECT_EQ(cuenta("Clientes"), 0);
+    EXPECT_TRUE(GetSetting("Opciones", "HojaImportarDatosExternos").isEmpty());
+}
+
+TEST_F(ImportacionExterna, WindowLoadsTheSheetMapsAndShowsTheErrors) {
+    const QString f = libro("normal", "libro.xlsx");
+    QString filtro;
+    auto dialogo = pruebas::dialogo_abrir_fichero([&](const PeticionAbrirFichero& p) {
+        filtro = p.filtros.join('|');
+        return std::optional<EleccionFichero>(EleccionFichero{f, 0});
+    });
+    frmImportarExternos w;
+    w.show();
+    w.findChild<QComboBox*>("comFichero")->setCurrentText("Clientes");
+    w.btnExaminar_Click();
+    EXPECT_TRUE(filtro.contains("*.xlsx")) << filtro.toStdString();
+    EXPECT_EQ(w.findChild<QComboBox*>("cmdHojas")->currentText(), "Clientes");
+    EXPECT_EQ(w.columnas(), QStringList({"Codigo", "Nombre", "CP", "Alta", "Riesgo", "Activo"}));
+    EXPECT_EQ(w.findChild<QTableView*>("gridListados")->model()->rowCount(), 3);
+    w.asigna("Codigo", "Codigo");
+    w.asigna("Codigo Postal", "CP");
+    w.findChild<QPushButton*>("btnProcesar")->click();
+    EXPECT_EQ(msg.ultimo().texto, "Importación finalizada correctamente.\nTotal de Clientes importados: 2");
+    auto* t = w.findChild<QPlainTextEdit*>("t");
+    EXPECT_TRUE(t->isVisible());
+    EXPECT_TRUE(t->toPlainText().contains("con valor abc"));
+    w.btnCerrar_Click();
+    EXPECT_FALSE(t->isVisible());
+    EXPECT_TRUE(w.isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// Masters and print formats brought from another company's file.
+
+#include "PruebaImportacion.h"
+
+#include "core/codec/ClaveSegura.h"
+#include "exchange/importaciones/ImportacionDatos.h"
+#include "PlantillaPrueba.h"
+
+#include <vector>
+
+using namespace tarnex;
+
+namespace {
+
+const QString kFin = QStringLiteral("Importación finalizada correctamente.");
+const QString kFormatos = QStringLiteral("Formatos Impresion Documentos");
+const QString kCampos = QStringLiteral("Campos Impresion Documentos");
+
+class ImportacionFicheros : public pruebas::PruebaImportacion {
+protected:
+    bool procesa(const QString& tabla, const QString& modo, bool precios = false) {
+        PeticionFicheros p;
+        p.origen = ruta_origen();
+        p.tabla = tabla;
+        p.modo = sobreescribir_de_texto(modo);
+        p.solo_precios = precios;
+        p.titulo = QStringLiteral("Importación de Datos de otras Empresas");
+        return procesa_ficheros(p);
+    }
+    void formato(BaseDatos& bd, int codigo, const QString& descripcion, int items) {
+        inserta_en(bd, kFormatos, {{"Codigo", codigo}, {"Descripcion", descripcion}});
+        for (int l = 1; l <= items; ++l)
+            inserta_en(bd, kCampos, {{"Codigo", codigo}, {"Ubicacion", "Cabecera"}, {"Linea", l},
+                                     {"Texto", descripcion + QString::number(l)}});
+    }
+    QString items(int codigo) const {
+        auto rs = destino->OpenRecordset(
+            QStringLiteral("SELECT [Ubicacion], [Linea], [Texto] FROM [Campos Impresion Documentos] "
+                           "WHERE [Codigo] = ? ORDER BY [Ubicacion], [Linea]"),
+            TipoRecordset::Dinamico, {codigo});
+        QStringList r;
+        for (; !rs->Eof(); rs->MoveNext())
+            r << rs->valor(0).toString() + "/" + rs->valor(1).toString() + "=" + rs->valor(2).toString();
+        return r.join(' ');
+    }
+};
+
+struct CasoClientes {
+    const char* modo;
+    std::vector<Respuesta> respuestas;  // after the confirmation
+    long importados;
+    const char* nombre2;
+};
+
+TEST_F(ImportacionFicheros, ExistingKeysFollowTheOverwriteChoice) {
+    const std::vector<CasoClientes> casos = {
+        {"Si", {}, 3, "Nuevo 2"},
+        {"No", {}, 2, "Viejo"},
+        {"Añadir", {}, 2, "Viejo"},
+        {"Preguntar", {Respuesta::No}, 2, "Viejo"},
+        {"Preguntar", {Respuesta::Si}, 3, "Nuevo 2"},
+    };
+    for (int c = 1; c <= 3; ++c)
+        en_origen("Clientes", {{"Codigo", c}, {"Razon Social", QStringLiteral("Nuevo %1").arg(c)}});
+    for (const CasoClientes& caso : casos) {
+        SCOPED_TRACE(caso.modo);
+        destino->Execute("DELETE FROM [Clientes]");
+        en_destino("Clientes", {{"Codigo", 2}, {"Razon Social", "Viejo"}, {"NIF", "B1"}});
+        msg.limpia();
+        msg.responde(Respuesta::Si);
+        for (Respuesta r : caso.respuestas) msg.responde(r);
+        ASSERT_TRUE(procesa("Clientes", QString::fromUtf8(caso.modo)));
+        EXPECT_EQ(msg.ultimo().texto,
+                  kFin + QStringLiteral("\nTotal de Clientes importados: %1").arg(caso.importados));
+        EXPECT_EQ(cuenta("Clientes"), 3);
+        EXPECT_EQ(valor("SELECT [Razon Social] FROM Clientes WHERE Codigo = 2").toString(), caso.nombre2);
+        // Overwriting keeps the fields the source leaves empty of name... and by name only.
+        EXPECT_EQ(valor("SELECT [Razon Social] FROM Clientes WHERE Codigo = 3").toString(), "Nuevo 3");
+        if (!caso.respuestas.empty())
+            EXPECT_TRUE(msg.textos_mostrados().contains(
+                "El registro con código 2 ya existe.\n¿Lo desea sobreescribir?"));
+    }
+}
+
+TEST_F(ImportacionFicheros, ColumnsPairByNameWhateverTheirOrder) {
+    origen->mueve_campo("Clientes", "Razon Social", 0);
+    origen->mueve_campo("Articulos", "PVP 2", 0);
+    en_origen("Clientes", {{"Codigo", 7}, {"Razon Social", "Siete"}, {"Poblacion", "Soria"}});
+    en_origen("Articulos", {{"Referencia", "A"}, {"Descripcion", "nuevo"}, {"PVP 2", 9.5}, {"PVP 1", 3}});
+    en_origen("Articulos", {{"Referencia", "B"}, {"Descripcion", "solo en origen"}, {"PVP 2", 3}});
+    en_origen("Precios Venta", {{"Articulo", "A"}, {"Cliente", 7}, {"Precio", 4.25}});
+    en_destino("Articulos", {{"Referencia", "A"}, {"Descripcion", "viejo"}, {"PVP 2", 1}, {"PVP 1", 2}});
+
+    ASSERT_TRUE(procesa("Clientes", "Si"));
+    EXPECT_EQ(valor("SELECT [Razon Social] || '/' || Poblacion FROM Clientes WHERE Codigo = 7").toString(),
+              "Siete/Soria");
+
+    // Price-only: the "PVP" fields by name, the children in full, articles the company lacks skipped.
+    ASSERT_TRUE(procesa("Articulos", "Si", true)) << msg.textos_mostrados().join("|").toStdString();
+    EXPECT_EQ(msg.ultimo().texto, kFin + "\nTotal de Articulos importados: 1");
+    EXPECT_EQ(valor("SELECT Descripcion || '/' || [PVP 2] || '/' || [PVP 1] FROM Articulos").toString(),
+              "viejo/9.5/3.0");
+    EXPECT_EQ(cuenta("Articulos"), 1);
+    EXPECT_DOUBLE_EQ(valor("SELECT Precio FROM [Precios Venta] WHERE Articulo = 'A'").toDouble(), 4.25);
+}
+
+TEST_F(ImportacionFicheros, AddedFormatsFollowTheHighestCodeWithAllTheirItems) {
+    for (int c : {1, 2, 3}) formato(*origen, c, QStringLiteral("F%1-").arg(c), 2);
+    ASSERT_TRUE(procesa(kFormatos, "Añadir"));
+    EXPECT_EQ(valor("SELECT group_concat(Codigo) FROM (SELECT Codigo FROM [Formatos Impresion Documentos] ORDER BY 1)").toString(), "1,2,3");
+
+    destino->Execute("DELETE FROM [Formatos Impresion Documentos]");
+    destino->Execute("DELETE FROM [Campos Impresion Documentos]");
+    for (int c : {5, 12, 7}) formato(*destino, c, QStringLiteral("D%1-").arg(c), 1);
+    ASSERT_TRUE(procesa(kFormatos, "Añadir"));
+    EXPECT_EQ(msg.ultimo().texto, kFin + "\nTotal de Formatos Impresion Documentos importados: 3");
+    EXPECT_EQ(items(13), "Cabecera/1=F1-1 Cabecera/2=F1-2");
+    EXPECT_EQ(items(14), "Cabecera/1=F2-1 Cabecera/2=F2-2");
+    EXPECT_EQ(items(15), "Cabecera/1=F3-1 Cabecera/2=F3-2");
+    EXPECT_EQ(valor("SELECT Descripcion FROM [Formatos Impresion Documentos] WHERE Codigo = 15").toString(), "F3-");
+    EXPECT_EQ(items(5), "Cabecera/1=D5-1");
+    EXPECT_EQ(items(12), "Cabecera/1=D12-1");
+}
+
+TEST_F(ImportacionFicheros, OverwrittenFormatKeepsTheItemsTheSourceLacks) {
+    formato(*destino, 1, "viejo", 2);
+    formato(*origen, 1, "nuevo", 1);
+    inserta_en(*origen, kCampos, {{"Codigo", 1}, {"Ubicacion", "Pie"}, {"Linea", 1}, {"Texto", "pie"}});
+    ASSERT_TRUE(procesa(kFormatos, "Si"));
+    EXPECT_EQ(items(1), "Cabecera/1=nuevo1 Cabecera/2=viejo2 Pie/1=pie");
+}
+
+TEST_F(ImportacionFicheros, DiscountTableTakesTheLastSourceRow) {
+    origen->Execute("UPDATE [Tabla Descuentos] SET C11 = 1");
+    en_origen("Tabla Descuentos", {{"C11", 7}, {"C99", 2}});
+    ASSERT_TRUE(procesa("Tabla Descuentos", "Si"));
+    EXPECT_EQ(msg.ultimo().texto, kFin + "\nTotal de Tabla Descuentos importados: 2");
+    EXPECT_EQ(cuenta("Tabla Descuentos"), 1);
+    EXPECT_EQ(valor("SELECT C11 || '/' || C99 FROM [Tabla Descuentos]").toString(), "7.0/2.0");
+
+    destino->Execute("DELETE FROM [Tabla Descuentos]");
+    ASSERT_TRUE(procesa("Tabla Descuentos", "Si"));
+    EXPECT_EQ(cuenta("Tabla Descuentos"), 1);
+    EXPECT_EQ(valor("SELECT C11 FROM [Tabla Descuentos]").toDouble(), 7);
+}
+
+TEST_F(ImportacionFicheros, RowsAreFoundOnTheirWholeKeyOrOnEveryColumn) {
+    en_destino("Anotaciones", {{"Fichero", "Clientes"}, {"Codigo", "1"}, {"Linea", 1}, {"Descripcion", "x"}});
+    en_destino("Anotaciones", {{"Fichero", "Clientes"}, {"Codigo", "2"}, {"Linea", 1}, {"Descripcion", "y"}});
+    en_origen("Anotaciones", {{"Fichero", "Clientes"}, {"Codigo", "2"}, {"Linea", 1}, {"Descripcion", "z"}});
+    ASSERT_TRUE(procesa("Anotaciones", "Si"));
+    EXPECT_EQ(valor("SELECT group_concat(Codigo || Descripcion) FROM (SELECT * FROM Anotaciones ORDER BY Codigo)").toString(), "1x,2z");
+
+    en_destino("Agenda", {{"Fecha", QDate(2026, 1, 2)}, {"Empleado", 1}, {"Linea", 1}, {"Texto", "cita"}});
+    en_origen("Agenda", {{"Fecha", QDate(2026, 1, 2)}, {"Empleado", 1}, {"Linea", 1}, {"Texto", "cita"}});
+    en_origen("Agenda", {{"Fecha", QDate(2026, 1, 2)}, {"Empleado", 1}, {"Linea", 2}, {"Texto", "otra"}});
+    for (const char* modo : {"Si", "No"}) {
+        ASSERT_TRUE(procesa("Agenda", modo));
+        EXPECT_EQ(cuenta("Agenda"), 2) << modo;
+    }
+}
+
+TEST_F(ImportacionFicheros, ARefusedValueLeavesTheCompanyAsItWas) {
+    origen->modifica_campo("Familias", "Nombre", DefCampo("Nombre", TipoCampo::Texto, 80));
+    en_origen("Familias", {{"Codigo", 1}, {"Nombre", "Una"}});
+    en_origen("Familias", {{"Codigo", 2}, {"Nombre", QString(60, 'x')}});
+    EXPECT_FALSE(procesa("Familias", "Si"));
+    EXPECT_EQ(cuenta("Familias"), 0);
+    EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error nº "));
+    EXPECT_FALSE(msg.textos_mostrados().join('|').contains(kFin));
+}
+
+TEST_F(ImportacionFicheros, RefusalsBeforeTheRun) {
+    en_origen("Clientes", {{"Codigo", 1}, {"Razon Social", "Uno"}});
+    PeticionFicheros p;
+    p.tabla = "Clientes";
+    EXPECT_FALSE(procesa_ficheros(p));
+    EXPECT_EQ(msg.ultimo().texto, "Debe elegir alguna empresa de origen para importar.");
+
+    msg.responde(Respuesta::No);
+    EXPECT_FALSE(procesa("Clientes", "Si"));
+
+    // A source with a password is read only once it is given.
+    pruebas::fija_datos_empresa(*origen, {{"Contraseña", cifra_clave("clave")}});
+    origen.reset();
+    msg.responde(Respuesta::Si);
+    msg.responde_texto(QStringLiteral("mala"));
+    EXPECT_FALSE(procesa("Clientes", "Si"));
+    EXPECT_EQ(msg.ultimo().texto, "Contraseña de empresa incorrecta.");
+    msg.responde(Respuesta::Si);
+    msg.responde_texto(QStringLiteral("clave"));
+    EXPECT_TRUE(procesa("Clientes", "Si"));
+    EXPECT_EQ(cuenta("Clientes"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+// Pending items carried over and sales documents copied by number range.
+
+#include "PruebaImportacion.h"
+
+#include "exchange/importaciones/ImportacionDatos.h"
+
+using namespace tarnex;
+
+namespace {
+
+const QString kFin = QStringLiteral("Importación finalizada correctamente.");
+
+class ImportacionPendientes : public pruebas::PruebaImportacion {};
+
+TEST_F(ImportacionPendientes, OnlyUninvoicedNotesAndPendingItemsArriveOnce) {
+    en_origen("Cabecera Albaranes de Venta", {{"Numero", 1}, {"Facturado", false}, {"hash", "H1"}});
+    en_origen("Lineas Albaranes de Venta", {{"Numero", 1}, {"Linea", 1}, {"Articulo", "A"}, {"Cantidad", 2}});
+    en_origen("Lineas Albaranes de Venta", {{"Numero", 1}, {"Linea", 2}, {"Articulo", "A"}, {"Cantidad", 3}});
+    en_origen("Cabecera Albaranes de Venta", {{"Numero", 2}, {"Facturado", true}});
+    en_origen("Lineas Albaranes de Venta", {{"Numero", 2}, {"Linea", 1}, {"Articulo", "A"}});
+    en_origen("Cabecera Albaranes de Compra", {{"Numero", 5}, {"Facturado", false}});  // no lines
+    en_origen("Recibos de Clientes", {{"Numero", 10}, {"Estado", "Pendiente"}, {"Importe", 12.5}});
+    en_origen("Recibos de Clientes", {{"Numero", 11}, {"Estado", "Pagado"}});
+    en_origen("Pagos a Empleados", {{"Numero Pago", 3}, {"Estado", "Pendiente"}});
+    en_destino("Articulos", {{"Referencia", "A"}, {"Stock", 10}});
+    origen->mueve_campo("Recibos de Clientes", "Importe", 0);
+
+    ASSERT_TRUE(traspasa_pendientes(ruta_origen(), "t"));
+    EXPECT_EQ(msg.ultimo().texto, kFin);
+    EXPECT_EQ(valor("SELECT group_concat(Numero) FROM [Cabecera Albaranes de Venta]").toString(), "1");
+    EXPECT_EQ(valor("SELECT hash FROM [Cabecera Albaranes de Venta]").toString(), "H1");
+    EXPECT_EQ(valor("SELECT group_concat(Linea || ':' || Cantidad) FROM [Lineas Albaranes de Venta]").toString(),
+              "1:2.0,2:3.0");
+    EXPECT_EQ(cuenta("Cabecera Albaranes de Compra"), 1);
+    EXPECT_DOUBLE_EQ(valor("SELECT Importe FROM [Recibos de Clientes] WHERE Numero = 10").toDouble(), 12.5);
+    EXPECT_EQ(cuenta("Recibos de Clientes"), 1);
+    EXPECT_EQ(cuenta("Pagos a Empleados"), 1);
+    EXPECT_DOUBLE_EQ(valor("SELECT Stock FROM Articulos").toDouble(), 10);
+
+    // A second run meets its own rows: the standard error, nothing more added.
+    msg.limpia();
+    EXPECT_FALSE(traspasa_pendientes(ruta_origen(), "t"));
+    EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error nº "));
+    EXPECT_EQ(cuenta("Lineas Albaranes de Venta"), 2);
+    EXPECT_EQ(cuenta("Recibos de Clientes"), 1);
+}
+
+class ImportacionDocumentos : public pruebas::PruebaImportacion {
+protected:
+    PeticionDocumentos peticion(const QString& sd, const QString& d, const QString& sh, const QString& h) {
+        PeticionDocumentos p;
+        p.origen = ruta_origen();
+        p.tipo = QStringLiteral("Pedidos de Clientes");
+        p.serie_desde = sd;
+        p.desde = d;
+        p.serie_hasta = sh;
+        p.hasta = h;
+        p.titulo = QStringLiteral("Importación de Documentos");
+        return p;
+    }
+};
+
+TEST_F(ImportacionDocumentos, RangeChecksBeforeTheRun) {
+    struct Caso {
+        const char *sd, *d, *sh, *h, *texto;
+    };
+    const Caso casos[] = {
+        {"", "", "", "9", "Debe de delimitar los números de Pedidos de Clientes a importar."},
+        {"", "10", "", "9", "El número final no puede ser inferior al número inicial de Pedidos de Clientes"},
+        // Whole bounds: 2100005 is above 9999, though the counters alone pass.
+        {"21", "5", "", "9999", "El número final no puede ser inferior al número inicial de Pedidos de Clientes"},
+    };
+    for (const Caso& c : casos) {
+        msg.limpia();
+        EXPECT_EQ(importa_documentos(peticion(c.sd, c.d, c.sh, c.h)), -1);
+        EXPECT_EQ(msg.ultimo().texto, c.texto);
+    }
+    EXPECT_EQ(limite_rango("21", "5"), 2100005);
+    EXPECT_EQ(limite_rango("", "5"), 5);
+}
+
+TEST_F(ImportacionDocumentos, CopiesTheRangeAndSkipsExistingNumbers) {
+    for (int n : {2100004, 2100005, 2100006, 2100009}) {
+        en_origen("Cabecera Pedidos de Clientes", {{"Numero", n}, {"Cliente", 1}, {"Notas", "origen"}});
+        for (int l : {1, 2})
+            en_origen("Lineas Pedidos de Clientes", {{"Numero", n}, {"Linea", l}, {"Articulo", "X"}, {"Cantidad", l}});
+    }
+    origen->Execute("UPDATE [Cabecera Pedidos de Clientes] SET Moneda = NULL WHERE Numero = 2100005");
+    origen->Execute("UPDATE [Lineas Pedidos de Clientes] SET Cantidad = NULL WHERE Numero = 2100005 AND Linea = 2");
+    en_destino("Cabecera Pedidos de Clientes", {{"Numero", 2100006}, {"Notas", "mio"}});
+    en_destino("Lineas Pedidos de Clientes", {{"Numero", 2100006}, {"Linea", 1}, {"Articulo", "Y"}});
+
+    EXPECT_EQ(importa_documentos(peticion("21", "5", "21", "00008")), 1);
+    EXPECT_EQ(msg.ultimo().texto, kFin + "\nTotal de Pedidos de Clientes importados: 1");
+    EXPECT_EQ(valor("SELECT group_concat(Numero || Notas) FROM [Cabecera Pedidos de Clientes]").toString(),
+              "2100005origen,2100006mio");
+    EXPECT_EQ(valor("SELECT group_concat(Articulo) FROM [Lineas Pedidos de Clientes] WHERE Numero = 2100006").toString(), "Y");
+    const QVariant moneda_defecto = destino->definicion_tabla("Cabecera Pedidos de Clientes").campo("Moneda")->ValorPredeterminado;
+    EXPECT_EQ(valor("SELECT Moneda FROM [Cabecera Pedidos de Clientes] WHERE Numero = 2100005"), moneda_defecto);
+    EXPECT_TRUE(valor("SELECT Cantidad FROM [Lineas Pedidos de Clientes] WHERE Numero = 2100005 AND Linea = 2").isNull());
+    EXPECT_EQ(cuenta("Lineas Pedidos de Clientes"), 3);
+}
+
+}  // namespace
