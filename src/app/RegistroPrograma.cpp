@@ -1,5 +1,6 @@
 #include "app/RegistroPrograma.h"
 
+#include "admin/modificar/VentanasModificar.h"
 #include "core/widgets/VentanasNucleo.h"
 #include "documents/RegistroDocumentos.h"
 #include "exchange/RegistroIntercambio.h"
@@ -34,6 +35,7 @@ void registra_programa() {
     registra_tbai();
     registra_ventanas_registros();
     registra_ventanas_facturae();
+    registra_ventanas_modificar();
 }
 
 }  // namespace tarnex
