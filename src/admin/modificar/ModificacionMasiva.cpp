@@ -70,12 +70,87 @@ QVariant para_campo(const DefCampo& c, const QVariant& v) {
                       QStringLiteral("No coinciden los tipos: \"%1\" no es un valor para el campo %2").arg(t, c.Nombre));
 }
 
+// One record's rule, stored in the current row of `rs` unless simulating.
+ResultadoRegla aplica_y_guarda(BaseDatos& bd, Recordset& rs, const DefCampo& destino,
+                               const QString& tabla, const QString& campo, const QVariantMap& fila,
+                               const ReglasModificar& r, bool simular) {
+    const ResultadoRegla regla = aplica_reglas(bd, tabla, campo, fila, r, simular);
+    if (regla.calculado && !simular) {
+        rs.Edit();
+        rs.fija(destino.Nombre, para_campo(destino, regla.guardar));
+        rs.Update();
+    }
+    return regla;
+}
+
+QVariantMap fila_de(const Recordset& rs, const DefTabla& def) {
+    QVariantMap fila;
+    for (const DefCampo& c : def.Campos) fila.insert(c.Nombre, rs.valor(c.Nombre));
+    return fila;
+}
+
+QStringList columnas(const DefTabla& def, const QString& campo, bool simular) {
+    return {def.Campos.at(0).Nombre, def.Campos.size() > 1 ? def.Campos.at(1).Nombre : QString(),
+            campo + QStringLiteral(" (Antes)"), simular ? QStringLiteral("(Simulacion)") : QStringLiteral("(Despues)")};
+}
+
+DefTabla definicion(BaseDatos& bd, const QString& tabla) {
+    if (!bd.existe_tabla(tabla)) throw ErrorTarnex(3078, QStringLiteral("No se encuentra la tabla o consulta '%1'").arg(tabla));
+    return bd.definicion_tabla(tabla);
+}
+
 }  // namespace
+
+std::vector<FilaModificacion> articulos_documento(BaseDatos& bd, const QString& tabla, const QString& nombre_documento,
+                                                  const QString& numero_documento) {
+    const DefTabla def = definicion(bd, tabla);
+    const DefTabla lineas = definicion(bd, QStringLiteral("Lineas ") + nombre_documento);
+    auto rs = bd.OpenRecordset(
+        QStringLiteral("SELECT DISTINCT l.Articulo, a.%1 AS Descripcion, a.%2 AS Existe FROM %3 l LEFT JOIN %4 a "
+                       "ON a.%2 = l.Articulo WHERE l.Numero = ? AND COALESCE(l.Articulo, '') <> '' ORDER BY l.Articulo")
+            .arg(cita_identificador(QStringLiteral("Descripcion")), cita_identificador(def.Campos.front().Nombre),
+                 cita_identificador(lineas.Nombre), cita_identificador(def.Nombre)),
+        TipoRecordset::Dinamico, {numero_documento.toLongLong()});
+    std::vector<FilaModificacion> filas;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QVariant existe = rs->valor(QStringLiteral("Existe"));
+        filas.push_back({formatea(rs->valor(QStringLiteral("Articulo"))),
+                         existe.isNull() ? QStringLiteral(" ¡¡ NO EXISTE !! ") : formatea(rs->valor(QStringLiteral("Descripcion"))),
+                         {}, {}});
+    }
+    return filas;
+}
+
+ResultadoModificacion modifica_articulos_documento(BaseDatos& bd, const QString& tabla, const QString& campo,
+                                                   const std::vector<FilaModificacion>& filas,
+                                                   const ReglasModificar& r, bool simular) {
+    const DefTabla def = definicion(bd, tabla);
+    const DefCampo& destino = campo_de(def, es_campo_con_iva(campo) ? campo_sin_iva(campo) : campo);
+    ResultadoModificacion res;
+    res.columnas = columnas(def, campo, simular);
+    std::optional<Transaccion> t;
+    if (!simular) t.emplace(bd);
+    for (const FilaModificacion& f : filas) {
+        FilaModificacion fila{f.primero, f.segundo, {}, {}};
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                                       .arg(cita_identificador(def.Nombre), cita_identificador(def.Campos.front().Nombre)),
+                                   TipoRecordset::Dinamico, {f.primero});
+        if (!rs->Eof()) {
+            const ResultadoRegla regla = aplica_y_guarda(bd, *rs, destino, tabla, campo, fila_de(*rs, def), r, simular);
+            fila.antes = regla.antes;
+            fila.despues = regla.despues;
+            if (regla.calculado) ++res.modificados;
+        }
+        rs->Close();
+        res.filas.push_back(fila);
+    }
+    if (t) t->confirma();
+    return res;
+}
 
 ResultadoModificacion ejecuta_modificacion(BaseDatos& bd, const QString& tabla, const QString& campo,
                                            const SeleccionModificar& s, const ReglasModificar& r, bool simular) {
-    if (!bd.existe_tabla(tabla)) throw ErrorTarnex(3078, QStringLiteral("No se encuentra la tabla o consulta '%1'").arg(tabla));
-    const DefTabla def = bd.definicion_tabla(tabla);
+    const DefTabla def = definicion(bd, tabla);
     const QString base = es_campo_con_iva(campo) ? campo_sin_iva(campo) : campo;
     const DefCampo& destino = campo_de(def, base);
 
@@ -99,26 +174,16 @@ ResultadoModificacion ejecuta_modificacion(BaseDatos& bd, const QString& tabla, 
     sql += QStringLiteral(" ORDER BY %1").arg(cita_identificador(def.Campos.front().Nombre));
 
     ResultadoModificacion res;
-    res.columnas << def.Campos.at(0).Nombre << (def.Campos.size() > 1 ? def.Campos.at(1).Nombre : QString())
-                 << campo + QStringLiteral(" (Antes)")
-                 << (simular ? QStringLiteral("(Simulacion)") : QStringLiteral("(Despues)"));
+    res.columnas = columnas(def, campo, simular);
 
     // A simulation writes nothing and takes no write lock.
     std::optional<Transaccion> t;
     if (!simular) t.emplace(bd);
     auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, parametros);
     for (; !rs->Eof(); rs->MoveNext()) {
-        QVariantMap fila;
-        for (const DefCampo& c : def.Campos) fila.insert(c.Nombre, rs->valor(c.Nombre));
-        const ResultadoRegla regla = aplica_reglas(bd, tabla, campo, fila, r, simular);
-        if (regla.calculado) {
-            if (!simular) {
-                rs->Edit();
-                rs->fija(destino.Nombre, para_campo(destino, regla.guardar));
-                rs->Update();
-            }
-            ++res.modificados;
-        }
+        const QVariantMap fila = fila_de(*rs, def);
+        const ResultadoRegla regla = aplica_y_guarda(bd, *rs, destino, tabla, campo, fila, r, simular);
+        if (regla.calculado) ++res.modificados;
         res.filas.push_back({formatea(fila.value(def.Campos.at(0).Nombre)),
                              def.Campos.size() > 1 ? formatea(fila.value(def.Campos.at(1).Nombre)) : QString(),
                              regla.antes, regla.despues});

@@ -48,4 +48,16 @@ QString patron_busqueda(const QString& texto, TipoBusqueda tipo);
 ResultadoModificacion ejecuta_modificacion(BaseDatos& bd, const QString& tabla, const QString& campo,
                                            const SeleccionModificar& s, const ReglasModificar& r, bool simular);
 
+// The document mode: the distinct articles of the lines of "Lineas " + kind number `numero`,
+// by code, each with its description in `tabla` (" ¡¡ NO EXISTE !! " when it lacks the code);
+// lines without an article are passed over.
+std::vector<FilaModificacion> articulos_documento(BaseDatos& bd, const QString& tabla, const QString& nombre_documento,
+                                                  const QString& numero_documento);
+
+// The price change applied to those articles (their code and description in `filas`), one
+// transaction; a code the table lacks keeps its row without values.
+ResultadoModificacion modifica_articulos_documento(BaseDatos& bd, const QString& tabla, const QString& campo,
+                                                   const std::vector<FilaModificacion>& filas,
+                                                   const ReglasModificar& r, bool simular);
+
 }  // namespace tarnex

@@ -134,6 +134,16 @@ bool frmModificar::configura_modo() {
             w->setVisible(false);
         ui->etiCampo14->setText(c.etiqueta_documento);
         ui->etiCampo14->setVisible(true);
+        try {
+            articulos_ = articulos_documento(*estado().BaseDatosEmpresa, tabla_, nombre_documento_, numero_documento_);
+        } catch (const std::exception& ex) {
+            muestra_error(ex);
+            return false;
+        }
+        ResultadoModificacion r;
+        r.columnas = QStringList{c.campos_seleccion.value(0), c.campos_seleccion.value(1)};
+        r.filas = articulos_;
+        muestra_resultado(r, false);
     }
     return true;
 }
@@ -182,10 +192,7 @@ ReglasModificar frmModificar::reglas() const {
 
 void frmModificar::ejecuta_modificacion(bool simular) {
     if (!comprueba_contrasena_opcion(2, windowTitle())) return;
-    if (!nombre_documento_.isEmpty()) {
-        MsgBox(QStringLiteral("Esta opción todavía no está disponible en esta versión del programa."));
-        return;
-    }
+    const bool documento = !nombre_documento_.isEmpty();
     if (!simular && MsgBox(QStringLiteral("¿Confirma el inicio del proceso?"), Botones::SiNo, Icono::Pregunta,
                            windowTitle()) != Respuesta::Si)
         return;
@@ -194,23 +201,25 @@ void frmModificar::ejecuta_modificacion(bool simular) {
     try {
         EstadoPrograma& e = estado();
         if (!e.BaseDatosEmpresa) e.BaseDatosEmpresa = BaseDatos::abre(e.FicheroEmpresa);
-        res = tarnex::ejecuta_modificacion(*e.BaseDatosEmpresa, tabla_, ui->comCampoModificar->currentText(), seleccion(),
-                                           reglas(), simular);
+        const QString campo = ui->comCampoModificar->currentText();
+        res = documento ? modifica_articulos_documento(*e.BaseDatosEmpresa, tabla_, campo, articulos_, reglas(), simular)
+                        : tarnex::ejecuta_modificacion(*e.BaseDatosEmpresa, tabla_, campo, seleccion(), reglas(), simular);
     } catch (const std::exception& ex) {
         mensajes().puntero(Puntero::Normal);
         muestra_error(ex);
         return;
     }
-    muestra_resultado(res);
+    // The document mode shows no summary.
+    muestra_resultado(res, !documento);
     mensajes().puntero(Puntero::Normal);
 }
 
-void frmModificar::muestra_resultado(const ResultadoModificacion& r) {
+void frmModificar::muestra_resultado(const ResultadoModificacion& r, bool resumen) {
     QTreeWidget* lista = ui->lvModificar;
     lista->clear();
-    lista->setColumnCount(4);
+    lista->setColumnCount(int(r.columnas.size()));
     lista->setHeaderLabels(r.columnas);
-    for (int i = 0; i < 4; ++i) lista->setColumnWidth(i, ancho_columna(lista, r.columnas.value(i)));
+    for (int i = 0; i < r.columnas.size(); ++i) lista->setColumnWidth(i, ancho_columna(lista, r.columnas.value(i)));
     int anchos[2] = {lista->columnWidth(0), lista->columnWidth(1)};
     QList<QTreeWidgetItem*> filas;
     for (const FilaModificacion& f : r.filas) {
@@ -221,13 +230,14 @@ void frmModificar::muestra_resultado(const ResultadoModificacion& r) {
     lista->addTopLevelItems(filas);
     lista->setColumnWidth(0, anchos[0]);
     lista->setColumnWidth(1, anchos[1]);
+    lista->setFocus();
+    if (!resumen) return;
     if (ui->chkResumen->isChecked()) {
         ui->etiCampo5->setText(tabla_ + QStringLiteral(" modificados: ") + formatea(r.modificados));
         ui->etiCampo5->setVisible(true);
     } else {
         ui->etiCampo5->setVisible(false);
     }
-    lista->setFocus();
 }
 
 }  // namespace tarnex

@@ -48,12 +48,13 @@ protected:
     void showEvent(QShowEvent* evento) override;
 
 private:
-    void muestra_resultado(const ResultadoModificacion& r);
+    void muestra_resultado(const ResultadoModificacion& r, bool resumen);
 
     Ui::frmModificar* ui;
     QString tabla_, nombre_documento_, numero_documento_;
     qint32 modelo_ = 0;
     bool configurada_ = false;
+    std::vector<FilaModificacion> articulos_;   // the document mode's articles
 };
 
 }  // namespace tarnex

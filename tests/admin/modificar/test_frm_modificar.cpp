@@ -89,4 +89,36 @@ TEST_F(VentanaModificar, AnUnknownTableIsToldAndTheWindowCloses) {
     delete w;
 }
 
+TEST_F(VentanaModificar, DocumentModeListsEachArticleOnceAndPricesIt) {
+    pruebas::inserta(*bd, "Tipos de Impuestos", {{"Codigo", 71}, {"IVA", 21}});
+    pruebas::inserta(*bd, "Articulos", {{"Referencia", "ART1"}, {"Descripcion", "Uno"}, {"PVP 1", 10.0}, {"Tipo Impuesto", 71}});
+    for (const auto& [linea, articulo] : {std::pair{1, "ART1"}, std::pair{2, "ZZ"}, std::pair{3, "ART1"}, std::pair{4, ""}})
+        pruebas::inserta(*bd, "Lineas Facturas de Compra", {{"Numero", 2400012}, {"Linea", linea}, {"Articulo", articulo}});
+    pruebas::inserta(*bd, "Lineas Facturas de Compra", {{"Numero", 2400013}, {"Linea", 1}, {"Articulo", "OTRO"}});
+
+    frmModificar w;
+    w.setProperty("Tabla", "Articulos");
+    w.setProperty("NombreDocumento", "Facturas de Compra");
+    w.setProperty("NumeroDocumento", "2400012");
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "Ajustar Precios de de la Factura de Compra número 2400012");
+    EXPECT_FALSE(w.findChild<QRadioButton*>("optTodos")->isVisible());
+    auto* lista = w.findChild<QTreeWidget*>("lvModificar");
+    ASSERT_EQ(lista->topLevelItemCount(), 2);
+    EXPECT_EQ(lista->topLevelItem(0)->text(1), "Uno");
+    EXPECT_EQ(lista->topLevelItem(1)->text(0), "ZZ");
+    EXPECT_EQ(lista->topLevelItem(1)->text(1), " ¡¡ NO EXISTE !! ");
+
+    w.findChild<QComboBox*>("comCampoModificar")->setCurrentText("PVP 1 con IVA");
+    w.findChild<QRadioButton*>("optDisminuyeFijo")->setChecked(true);
+    w.findChild<QLineEdit*>("bdCampo3")->setText("2");
+    w.ejecuta_modificacion(false);
+    EXPECT_EQ(msg.textos_mostrados(), QStringList{"¿Confirma el inicio del proceso?"});
+    EXPECT_EQ(lista->topLevelItem(0)->text(2), "12,1");
+    EXPECT_EQ(lista->topLevelItem(0)->text(3), "10,10");
+    EXPECT_TRUE(lista->topLevelItem(1)->text(3).isEmpty());
+    EXPECT_NEAR(bd->valor_consulta("SELECT [PVP 1] FROM Articulos WHERE Referencia = 'ART1'").toDouble(), 10.1 / 1.21, 1e-9);
+    EXPECT_FALSE(w.findChild<QLabel*>("etiCampo5")->isVisible());
+}
+
 }  // namespace
