@@ -89,6 +89,15 @@ QVariantMap fila_de(const Recordset& rs, const DefTabla& def) {
     return fila;
 }
 
+bool a_la_derecha(const DefCampo& c) {
+    static const QStringList codigos = {QStringLiteral("Codigo"), QStringLiteral("Numero"), QStringLiteral("Numero Ingreso")};
+    return !es_tipo_texto(c.Tipo) && c.Tipo != TipoCampo::FechaHora && !codigos.contains(c.Nombre, Qt::CaseInsensitive);
+}
+
+void alinea(ResultadoModificacion& res, const DefTabla& def) {
+    for (std::size_t i = 0; i < 2 && i < def.Campos.size(); ++i) res.a_la_derecha[i] = a_la_derecha(def.Campos[i]);
+}
+
 QStringList columnas(const DefTabla& def, const QString& campo, bool simular) {
     return {def.Campos.at(0).Nombre, def.Campos.size() > 1 ? def.Campos.at(1).Nombre : QString(),
             campo + QStringLiteral(" (Antes)"), simular ? QStringLiteral("(Simulacion)") : QStringLiteral("(Despues)")};
@@ -128,6 +137,7 @@ ResultadoModificacion modifica_articulos_documento(BaseDatos& bd, const QString&
     const DefCampo& destino = campo_de(def, es_campo_con_iva(campo) ? campo_sin_iva(campo) : campo);
     ResultadoModificacion res;
     res.columnas = columnas(def, campo, simular);
+    alinea(res, def);
     std::optional<Transaccion> t;
     if (!simular) t.emplace(bd);
     for (const FilaModificacion& f : filas) {
@@ -175,6 +185,7 @@ ResultadoModificacion ejecuta_modificacion(BaseDatos& bd, const QString& tabla, 
 
     ResultadoModificacion res;
     res.columnas = columnas(def, campo, simular);
+    alinea(res, def);
 
     // A simulation writes nothing and takes no write lock.
     std::optional<Transaccion> t;

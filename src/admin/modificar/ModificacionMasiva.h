@@ -37,6 +37,7 @@ struct ResultadoModificacion {
     QStringList columnas;   // first field, second field, "<field> (Antes)", "(Simulacion)"/"(Despues)"
     std::vector<FilaModificacion> filas;
     int modificados = 0;    // records stored (or that a real run would store)
+    bool a_la_derecha[2] = {false, false};   // the first two columns: numbers, except codes
 };
 
 // The LIKE pattern of a search with "\" as escape: "%", "_" and "\" in the text stand for

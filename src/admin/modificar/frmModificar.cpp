@@ -227,6 +227,9 @@ void frmModificar::muestra_resultado(const ResultadoModificacion& r, bool resume
         anchos[0] = std::max(anchos[0], ancho_columna(lista, f.primero));
         anchos[1] = std::max(anchos[1], ancho_columna(lista, f.segundo));
     }
+    for (QTreeWidgetItem* f : filas)
+        for (int i = 0; i < 2; ++i)
+            if (r.a_la_derecha[i]) f->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
     lista->addTopLevelItems(filas);
     lista->setColumnWidth(0, anchos[0]);
     lista->setColumnWidth(1, anchos[1]);

@@ -7,6 +7,10 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 
+#include <QProcess>
+#include <QThread>
+#include <cstdlib>
+
 using namespace tarnex;
 
 namespace {
@@ -110,6 +114,36 @@ TEST_F(Modificacion, ComponentsModeChoosesCompositeArticlesOnly) {
     ASSERT_EQ(res.filas.size(), 1u);
     EXPECT_EQ(res.filas.front().primero, "C1");
     EXPECT_DOUBLE_EQ(bd->valor_consulta("SELECT [PVP 1] FROM Articulos WHERE Referencia = 'C1'").toDouble(), 7);
+}
+
+}  // namespace
+
+namespace {
+
+// A program killed at any moment of a real run leaves every article changed or none.
+TEST_F(Modificacion, AKilledRunLeavesAllOrNothing) {
+    const QString fichero = bd->Name();
+    {
+        Transaccion tr(*bd);
+        for (int i = 1; i <= 100000; ++i)
+            bd->Execute("INSERT INTO Articulos (Referencia, [PVP 1]) VALUES (?, 10)", {QString("A%1").arg(i, 6, 10, QChar('0'))});
+        tr.confirma();
+    }
+    estado().BaseDatosEmpresa.reset();
+    bd.reset();
+    std::srand(62);
+    for (int vez = 0; vez < 20; ++vez) {
+        QProcess hijo;
+        hijo.start(TARNEX_MODIFICA_SIN_FIN, {fichero});
+        ASSERT_TRUE(hijo.waitForReadyRead(60000)) << hijo.readAllStandardError().toStdString();
+        QThread::msleep(static_cast<unsigned long>(std::rand() % 1500));
+        hijo.kill();
+        ASSERT_TRUE(hijo.waitForFinished(30000));
+        auto b = BaseDatos::abre(fichero);
+        auto rs = b->OpenRecordset("SELECT COUNT(*), COUNT(DISTINCT [PVP 1]) FROM Articulos");
+        EXPECT_EQ(rs->valor(0).toInt(), 100000) << vez;
+        EXPECT_EQ(rs->valor(1).toInt(), 1) << vez;
+    }
 }
 
 }  // namespace
