@@ -7,6 +7,7 @@
 #include "core/text/Formato.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <optional>
 
 namespace tarnex {
@@ -83,9 +84,28 @@ ResultadoRegla aplica_y_guarda(BaseDatos& bd, Recordset& rs, const DefCampo& des
     return regla;
 }
 
-QVariantMap fila_de(const Recordset& rs, const DefTabla& def) {
+// The columns the rules and the listing read, by their position in the set: a table of a hundred
+// fields is not copied whole for every record.
+std::vector<std::pair<QString, int>> columnas_leidas(const Recordset& rs, const DefTabla& def, const QString& campo,
+                                                     const ReglasModificar& r) {
+    const QString base = es_campo_con_iva(campo) ? campo_sin_iva(campo) : campo;
+    QStringList nombres = {base, r.campo_funcion, QStringLiteral("Tipo Impuesto"), QStringLiteral("Referencia"),
+                           QStringLiteral("Ultimo Precio Compra"), QStringLiteral("Beneficio ") + base};
+    for (std::size_t i = 0; i < 2 && i < def.Campos.size(); ++i) nombres << def.Campos[i].Nombre;
+    std::vector<std::pair<QString, int>> columnas;
+    for (const QString& n : nombres) {
+        const DefCampo* c = def.campo(n);
+        if (!c) continue;
+        const int pos = rs.posicion_campo(c->Nombre);
+        if (pos >= 0 && std::none_of(columnas.begin(), columnas.end(), [&](const auto& p) { return p.second == pos; }))
+            columnas.emplace_back(c->Nombre, pos);
+    }
+    return columnas;
+}
+
+QVariantMap fila_de(const Recordset& rs, const std::vector<std::pair<QString, int>>& columnas) {
     QVariantMap fila;
-    for (const DefCampo& c : def.Campos) fila.insert(c.Nombre, rs.valor(c.Nombre));
+    for (const auto& [nombre, pos] : columnas) fila.insert(nombre, rs.valor(pos));
     return fila;
 }
 
@@ -146,7 +166,8 @@ ResultadoModificacion modifica_articulos_documento(BaseDatos& bd, const QString&
                                        .arg(cita_identificador(def.Nombre), cita_identificador(def.Campos.front().Nombre)),
                                    TipoRecordset::Dinamico, {f.primero});
         if (!rs->Eof()) {
-            const ResultadoRegla regla = aplica_y_guarda(bd, *rs, destino, tabla, campo, fila_de(*rs, def), r, simular);
+            const ResultadoRegla regla =
+                aplica_y_guarda(bd, *rs, destino, tabla, campo, fila_de(*rs, columnas_leidas(*rs, def, campo, r)), r, simular);
             fila.antes = regla.antes;
             fila.despues = regla.despues;
             if (regla.calculado) ++res.modificados;
@@ -190,9 +211,14 @@ ResultadoModificacion ejecuta_modificacion(BaseDatos& bd, const QString& tabla, 
     // A simulation writes nothing and takes no write lock.
     std::optional<Transaccion> t;
     if (!simular) t.emplace(bd);
-    auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, parametros);
+    // Every record, in the order of a first index led by the first field: the table itself.
+    const bool tabla_entera = condiciones.isEmpty() && !def.Indices.empty() &&
+                              def.Indices.front().Campos.value(0).compare(def.Campos.front().Nombre, Qt::CaseInsensitive) == 0;
+    auto rs = tabla_entera ? bd.OpenRecordset(def.Nombre, TipoRecordset::Tabla)
+                           : bd.OpenRecordset(sql, TipoRecordset::Dinamico, parametros);
+    const auto leidas = columnas_leidas(*rs, def, campo, r);
     for (; !rs->Eof(); rs->MoveNext()) {
-        const QVariantMap fila = fila_de(*rs, def);
+        const QVariantMap fila = fila_de(*rs, leidas);
         const ResultadoRegla regla = aplica_y_guarda(bd, *rs, destino, tabla, campo, fila, r, simular);
         if (regla.calculado) ++res.modificados;
         res.filas.push_back({formatea(fila.value(def.Campos.at(0).Nombre)),

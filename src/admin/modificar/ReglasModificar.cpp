@@ -4,6 +4,7 @@
 #include "core/data/BaseDatos.h"
 #include "core/text/Formato.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -36,9 +37,16 @@ namespace {
 
 // A typed number as the program writes them; nothing for text that is not one.
 std::optional<double> numero_tecleado(const QString& texto) {
+    // A run reads the same few typed texts for every record.
+    thread_local QHash<QString, std::optional<double>> leidos;
+    const auto it = leidos.constFind(texto);
+    if (it != leidos.cend()) return *it;
     static const QRegularExpression forma(QStringLiteral("^\\s*-?(\\d{1,3}(\\.\\d{3})+|\\d+)(,\\d+)?\\s*$"));
-    if (!forma.match(texto).hasMatch()) return std::nullopt;
-    return a_doble(texto.trimmed());
+    std::optional<double> v;
+    if (forma.match(texto).hasMatch()) v = a_doble(texto.trimmed());
+    if (leidos.size() > 64) leidos.clear();
+    leidos.insert(texto, v);
+    return v;
 }
 
 bool es_texto(const QVariant& v) { return v.typeId() == QMetaType::QString; }
