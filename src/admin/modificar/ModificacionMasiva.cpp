@@ -6,7 +6,6 @@
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <optional>
 
@@ -43,10 +42,9 @@ QVariant limite(const DefCampo& c, const QString& texto) {
         if (!d.isValid()) throw ErrorTarnex(errores::ConversionNoValida, QStringLiteral("No coinciden los tipos"));
         return d;
     }
-    static const QRegularExpression forma(QStringLiteral("^\\s*-?(\\d{1,3}(\\.\\d{3})+|\\d+)(,\\d+)?\\s*$"));
-    if (!forma.match(texto).hasMatch())
-        throw ErrorTarnex(errores::ConversionNoValida, QStringLiteral("No coinciden los tipos: \"%1\"").arg(texto));
-    return a_doble(texto.trimmed());
+    const std::optional<double> n = numero_escrito(texto);
+    if (!n) throw ErrorTarnex(errores::ConversionNoValida, QStringLiteral("No coinciden los tipos: \"%1\"").arg(texto));
+    return *n;
 }
 
 // The new value in the stored field's type; a text that does not convert is refused.
@@ -63,9 +61,8 @@ QVariant para_campo(const DefCampo& c, const QVariant& v) {
     } else if (c.Tipo == TipoCampo::FechaHora) {
         const QDate d = a_fecha(t);
         if (d.isValid()) return d;
-    } else {
-        static const QRegularExpression forma(QStringLiteral("^-?(\\d{1,3}(\\.\\d{3})+|\\d+)(,\\d+)?$"));
-        if (forma.match(t).hasMatch()) return a_doble(t);
+    } else if (const std::optional<double> n = numero_escrito(t)) {
+        return *n;
     }
     throw ErrorTarnex(errores::ConversionNoValida,
                       QStringLiteral("No coinciden los tipos: \"%1\" no es un valor para el campo %2").arg(t, c.Nombre));

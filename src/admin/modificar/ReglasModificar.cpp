@@ -21,6 +21,19 @@ int decimales_moneda_principal() {
     return e.MonedaPrincipal == 1 ? e.DecPesetas : e.DecEuros;
 }
 
+std::optional<double> numero_escrito(const QString& texto) {
+    // A run reads the same few typed texts for every record.
+    thread_local QHash<QString, std::optional<double>> leidos;
+    const auto it = leidos.constFind(texto);
+    if (it != leidos.cend()) return *it;
+    static const QRegularExpression forma(QStringLiteral("^\\s*-?(\\d{1,3}(\\.\\d{3})+|\\d+)(,\\d+)?\\s*$"));
+    std::optional<double> v;
+    if (forma.match(texto).hasMatch()) v = a_doble(texto.trimmed());
+    if (leidos.size() > 64) leidos.clear();
+    leidos.insert(texto, v);
+    return v;
+}
+
 double precio_comercial(double valor, double tramo, double terminacion, bool alza, int decimales) {
     const double v = redondea(valor, decimales);
     if (tramo <= 0 || v <= tramo) return v;
@@ -34,20 +47,6 @@ double precio_comercial(double valor, double tramo, double terminacion, bool alz
 }
 
 namespace {
-
-// A typed number as the program writes them; nothing for text that is not one.
-std::optional<double> numero_tecleado(const QString& texto) {
-    // A run reads the same few typed texts for every record.
-    thread_local QHash<QString, std::optional<double>> leidos;
-    const auto it = leidos.constFind(texto);
-    if (it != leidos.cend()) return *it;
-    static const QRegularExpression forma(QStringLiteral("^\\s*-?(\\d{1,3}(\\.\\d{3})+|\\d+)(,\\d+)?\\s*$"));
-    std::optional<double> v;
-    if (forma.match(texto).hasMatch()) v = a_doble(texto.trimmed());
-    if (leidos.size() > 64) leidos.clear();
-    leidos.insert(texto, v);
-    return v;
-}
 
 bool es_texto(const QVariant& v) { return v.typeId() == QMetaType::QString; }
 
@@ -68,7 +67,7 @@ double tipo_iva(BaseDatos& bd, const QVariantMap& fila) {
 // The option's new value for a plain field; a text or null for the text results.
 std::optional<QVariant> por_opcion(const QVariant& viejo, const QVariantMap& fila, const ReglasModificar& r) {
     if (r.opcion == OpcionCambio::EstableceFijo) return QVariant(r.valor);
-    const std::optional<double> x = numero_tecleado(r.valor);
+    const std::optional<double> x = numero_escrito(r.valor);
     if (r.opcion == OpcionCambio::Funcion) {
         if (!fila.contains(r.campo_funcion) || !x && r.operador != QLatin1String("+")) return std::nullopt;
         const QVariant otro = fila.value(r.campo_funcion);
@@ -118,7 +117,7 @@ ResultadoRegla aplica_reglas(BaseDatos& bd, const QString& tabla, const QString&
         const double base = numero_de(antes).value_or(0);
         const double con = base + base * tipo / 100;
         antes = con;
-        const std::optional<double> x = numero_tecleado(r.valor);
+        const std::optional<double> x = numero_escrito(r.valor);
         switch (r.opcion) {
         case OpcionCambio::AumentaPorcentaje:
         case OpcionCambio::DisminuyePorcentaje:
@@ -171,8 +170,8 @@ ResultadoRegla aplica_reglas(BaseDatos& bd, const QString& tabla, const QString&
         double d = valor.toDouble();
         if (r.redondear || r.comercial) d = redondea(d, decimales);
         if (r.comercial) {
-            const std::optional<double> tramo = numero_tecleado(r.tramo);
-            const std::optional<double> fin = numero_tecleado(r.terminacion);
+            const std::optional<double> tramo = numero_escrito(r.tramo);
+            const std::optional<double> fin = numero_escrito(r.terminacion);
             if (!tramo || !fin) return res;
             d = precio_comercial(d, *tramo, *fin, r.alza, decimales);
         }

@@ -33,6 +33,10 @@ struct ReglasModificar {
 bool es_campo_con_iva(const QString& campo);
 QString campo_sin_iva(const QString& campo);
 
+// A typed number as the program writes them ("1.234,5", blanks around allowed); nothing for
+// text that is not one, never a silent 0.
+std::optional<double> numero_escrito(const QString& texto);
+
 // Decimals of the main currency (MonedaPrincipal).
 int decimales_moneda_principal();
 

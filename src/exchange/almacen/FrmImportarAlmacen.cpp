@@ -66,7 +66,10 @@ void FrmImportarAlmacen::closeEvent(QCloseEvent* evento) {
     QWidget::closeEvent(evento);
 }
 
-QString elige_fichero_almacen(QWidget* ventana) {
+namespace {
+
+// The file dialog of both windows; cancelling keeps the earlier choice.
+void elige_fichero_almacen(QWidget* ventana, QString& fichero, QWidget* proceso) {
     EstadoPrograma& e = estado();
     e.VentanaDialogo = ventana;
     e.TituloDialogo = QStringLiteral("Abrir Archivo Almacen");
@@ -78,9 +81,11 @@ QString elige_fichero_almacen(QWidget* ventana) {
         dialogo_abrir_fichero();
     } catch (const std::exception& ex) {
         muestra_error(ex);
-        return {};
+        return;
     }
-    return e.FicheroDialogo;
+    if (e.FicheroDialogo.isEmpty()) return;
+    fichero = e.FicheroDialogo;
+    proceso->setEnabled(true);
 }
 
 void ejecuta_importacion(const QString& fichero,
@@ -102,12 +107,10 @@ void ejecuta_importacion(const QString& fichero,
     MsgBox(QStringLiteral("Proceso Completado"));
 }
 
+}  // namespace
+
 void FrmImportarAlmacen::CmdAbrirFichero_Click() {
-    const QString elegido = elige_fichero_almacen(this);
-    // Cancelling keeps the earlier choice.
-    if (elegido.isEmpty()) return;
-    fichero_ = elegido;
-    ui->CmdProceso->setEnabled(true);
+    elige_fichero_almacen(this, fichero_, ui->CmdProceso);
 }
 
 void FrmImportarAlmacen::CmdProceso_Click() {
@@ -127,10 +130,7 @@ FrmImportarAgua::~FrmImportarAgua() {
 }
 
 void FrmImportarAgua::CmdAbrirFichero_Click() {
-    const QString elegido = elige_fichero_almacen(this);
-    if (elegido.isEmpty()) return;
-    fichero_ = elegido;
-    ui->CmdProceso->setEnabled(true);
+    elige_fichero_almacen(this, fichero_, ui->CmdProceso);
 }
 
 void FrmImportarAgua::CmdProceso_Click() {

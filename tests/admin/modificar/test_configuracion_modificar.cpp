@@ -1,5 +1,4 @@
-#include "PlantillaPrueba.h"
-#include "PruebaTarnex.h"
+#include "EmpresaModificar.h"
 
 #include "admin/modificar/ConfiguracionModificar.h"
 #include "core/base/ErrorTarnex.h"
@@ -10,14 +9,7 @@ using namespace tarnex;
 
 namespace {
 
-class ConfiguraModo : public pruebas::PruebaTarnex {
-protected:
-    void SetUp() override {
-        PruebaTarnex::SetUp();
-        bd = pruebas::empresa_de_plantilla();
-    }
-    std::shared_ptr<BaseDatos> bd;
-};
+using ConfiguraModo = pruebas::EmpresaModificar;
 
 TEST_F(ConfiguraModo, PlainChangeOfClients) {
     const ConfiguracionModificar c = configura_modo(*bd, "Clientes", 0);

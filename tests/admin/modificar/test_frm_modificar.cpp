@@ -1,6 +1,5 @@
 #include "BaseDatosPrueba.h"
-#include "PlantillaPrueba.h"
-#include "PruebaTarnex.h"
+#include "EmpresaModificar.h"
 
 #include "admin/modificar/frmModificar.h"
 #include "core/base/EstadoPrograma.h"
@@ -21,17 +20,13 @@ using namespace tarnex;
 
 namespace {
 
-class VentanaModificar : public pruebas::PruebaTarnex {
+class VentanaModificar : public pruebas::EmpresaModificar {
 protected:
     void SetUp() override {
-        PruebaTarnex::SetUp();
-        bd = pruebas::empresa_de_plantilla();
-        estado().MonedaPrincipal = 2;
-        estado().DecEuros = 2;
+        EmpresaModificar::SetUp();
         for (int c = 1; c <= 4; ++c) pruebas::inserta(*bd, "Clientes", {{"Codigo", c}, {"Descuento", 10}});
     }
     double descuento(int c) { return bd->valor_consulta("SELECT Descuento FROM Clientes WHERE Codigo = ?", {c}).toDouble(); }
-    std::shared_ptr<BaseDatos> bd;
 };
 
 TEST_F(VentanaModificar, PasswordSimulationAndRealRun) {

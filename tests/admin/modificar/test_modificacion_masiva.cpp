@@ -1,6 +1,5 @@
 #include "BaseDatosPrueba.h"
-#include "PlantillaPrueba.h"
-#include "PruebaTarnex.h"
+#include "EmpresaModificar.h"
 
 #include "admin/modificar/ModificacionMasiva.h"
 #include "core/base/ErrorTarnex.h"
@@ -15,13 +14,10 @@ using namespace tarnex;
 
 namespace {
 
-class Modificacion : public pruebas::PruebaTarnex {
+class Modificacion : public pruebas::EmpresaModificar {
 protected:
     void SetUp() override {
-        PruebaTarnex::SetUp();
-        bd = pruebas::empresa_de_plantilla();
-        estado().MonedaPrincipal = 2;
-        estado().DecEuros = 2;
+        EmpresaModificar::SetUp();
         const struct { int codigo; const char* nombre; double descuento; } clientes[] = {
             {4, "Beta", 5}, {1, "Alfa", 20}, {12, "Casa", 1}, {3, "XABCY", 10}, {7, "ñabc", 30}, {8, "50% menos", 2}};
         for (const auto& c : clientes)
@@ -37,7 +33,6 @@ protected:
         r.valor = valor;
         return r;
     }
-    std::shared_ptr<BaseDatos> bd;
 };
 
 TEST_F(Modificacion, ASimulationListsAndStoresNothingARealRunStores) {

@@ -1,6 +1,5 @@
 #include "BaseDatosPrueba.h"
-#include "PlantillaPrueba.h"
-#include "PruebaTarnex.h"
+#include "EmpresaModificar.h"
 
 #include "admin/modificar/ReglasModificar.h"
 #include "core/base/EstadoPrograma.h"
@@ -10,13 +9,10 @@ using namespace tarnex;
 
 namespace {
 
-class ReglasPrecios : public pruebas::PruebaTarnex {
+class ReglasPrecios : public pruebas::EmpresaModificar {
 protected:
     void SetUp() override {
-        PruebaTarnex::SetUp();
-        bd = pruebas::empresa_de_plantilla();
-        estado().MonedaPrincipal = 2;
-        estado().DecEuros = 2;
+        EmpresaModificar::SetUp();
         pruebas::inserta(*bd, "Tipos de Impuestos", {{"Codigo", 71}, {"IVA", 21}});
     }
     ResultadoRegla aplica(const QString& campo, const QVariantMap& fila, const ReglasModificar& r, bool simular = false) {
@@ -28,7 +24,6 @@ protected:
         r.valor = valor;
         return r;
     }
-    std::shared_ptr<BaseDatos> bd;
 };
 
 TEST_F(ReglasPrecios, EachChangeOptionOnAPlainField) {
