@@ -4,6 +4,7 @@
 #include "core/base/Reloj.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/modLog.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -66,41 +67,63 @@ void borra_copias_antiguas(const QString& carpeta, const QString& fichero_empres
     QFile::remove(copias.at(candidata).absoluteFilePath());
 }
 
-void copia_seguridad_nube(const QString& fichero_empresa) {
-    if (fichero_empresa.size() <= 4) return;
+namespace {
+
+// The failure goes to the activity log; a log that cannot be written must not stop the exit.
+bool falla_copia(const QString& motivo) {
+    try {
+        escribe_log(QStringLiteral("ERROR"), QStringLiteral("COPIA SEGURIDAD"), motivo);
+    } catch (const std::exception&) {
+    }
+    return false;
+}
+
+}  // namespace
+
+bool copia_seguridad_nube(const QString& fichero_empresa) {
+    if (fichero_empresa.size() <= 4) return falla_copia(QStringLiteral("sin empresa"));
     const QString archivador = programa_archivador();
-    if (archivador.isEmpty()) return;
+    if (archivador.isEmpty()) return falla_copia(QStringLiteral("no se encuentra el archivador 7za"));
     const QString origen = ruta_base_datos(fichero_empresa);
-    if (!QFileInfo::exists(origen)) return;
+    if (!QFileInfo::exists(origen)) return falla_copia(QStringLiteral("no existe ") + fichero_empresa);
     const QString carpeta = carpeta_absoluta(estado().CarpetaCopias);
     crea_directorio(carpeta);
     borra_copias_antiguas(carpeta, fichero_empresa);
 
     // A consistent copy under the company file's own name, so that the archive holds "01.MDB".
     QTemporaryDir tmp(QDir(carpeta).filePath(QStringLiteral(".copia-XXXXXX")));
-    if (!tmp.isValid()) return;
+    if (!tmp.isValid()) return falla_copia(QStringLiteral("no se puede escribir en ") + carpeta);
     const QString copia = tmp.filePath(QFileInfo(origen).fileName());
     try {
         BaseDatos::abre(origen, true)->compacta_en(copia);
-    } catch (const std::exception&) {
-        // The program is closing: a company file that cannot be copied leaves no archive, as a
-        // missing archiver does, and the exit goes on.
-        return;
+    } catch (const std::exception& e) {
+        return falla_copia(QString::fromUtf8(e.what()));
     }
 
     const QString base = nombre_copia(fichero_empresa);
     QProcess p;
     p.setWorkingDirectory(tmp.path());
     p.setProgram(archivador);
+    // "-p" without a value makes the archiver read the password from its standard input, so it
+    // never shows in the process list.
     p.setArguments({QStringLiteral("a"), QDir(carpeta).filePath(base + QStringLiteral(".7z")),
-                    QFileInfo(copia).fileName(), QStringLiteral("-p") + clave_copia(base),
-                    QStringLiteral("-y"), QStringLiteral("-bd")});
+                    QFileInfo(copia).fileName(), QStringLiteral("-p"), QStringLiteral("-y"),
+                    QStringLiteral("-bd")});
     p.setStandardOutputFile(QProcess::nullDevice());
-    p.setStandardErrorFile(QProcess::nullDevice());
+    p.setProcessChannelMode(QProcess::MergedChannels);
     p.start();
     // The copy must outlive the archiver: the exit waits, under its wait message.
-    if (!p.waitForStarted(10000)) return;
-    p.waitForFinished(30 * 60 * 1000);
+    if (!p.waitForStarted(10000)) return falla_copia(QStringLiteral("no se pudo iniciar 7za"));
+    p.write((clave_copia(base) + QLatin1Char('\n')).toUtf8());
+    p.closeWriteChannel();
+    if (!p.waitForFinished(30 * 60 * 1000)) {
+        p.kill();
+        p.waitForFinished(5000);
+        return falla_copia(QStringLiteral("7za no ha terminado"));
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return falla_copia(QStringLiteral("7za ha terminado con el código ") + QString::number(p.exitCode()));
+    return true;
 }
 
 }  // namespace tarnex

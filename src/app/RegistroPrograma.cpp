@@ -1,6 +1,7 @@
 #include "app/RegistroPrograma.h"
 
 #include "admin/VentanasAdmin.h"
+#include "admin/modificar/VentanasModificar.h"
 #include "core/widgets/VentanasNucleo.h"
 #include "documents/RegistroDocumentos.h"
 #include "exchange/RegistroIntercambio.h"
@@ -36,6 +37,7 @@ void registra_programa() {
     registra_ventanas_registros();
     registra_ventanas_facturae();
     registra_ventanas_admin();
+    registra_ventanas_modificar();
 }
 
 }  // namespace tarnex

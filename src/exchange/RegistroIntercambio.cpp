@@ -1,6 +1,7 @@
 #include "exchange/RegistroIntercambio.h"
 
 #include "core/widgets/RegistroVentanas.h"
+#include "exchange/almacen/FrmImportarAlmacen.h"
 #include "exchange/dbase_link/frmEnlaceContaplus.h"
 #include "exchange/spreadsheet_link/VentanaEnlaceHojas.h"
 #include "exchange/importaciones/frmImportacionDatos.h"
@@ -20,6 +21,8 @@ void registra_intercambio() {
     registra_ventana(QStringLiteral("frmImportacionDocumentos"), [] { return new frmImportacionDocumentos; });
     registra_ventana(QStringLiteral("frmImportarTelefonos"), [] { return new frmImportarTelefonos; });
     registra_ventana(QStringLiteral("frmImportarExternos"), [] { return new frmImportarExternos; });
+    registra_ventana(QStringLiteral("FrmImportarAlmacen"), [] { return new FrmImportarAlmacen; });
+    registra_ventana(QStringLiteral("FrmImportarAgua"), [] { return new FrmImportarAgua; });
 }
 
 }  // namespace tarnex

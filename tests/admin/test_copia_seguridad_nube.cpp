@@ -68,3 +68,67 @@ TEST_F(CopiaNube, WithTheConfiguredNumberThereTheOldestOfThatCompanyGoes) {
     borra_copias_antiguas("COPIAS", "01.MDB");
     EXPECT_EQ(copias().filter(QRegularExpression("^01")).size(), 5);
 }
+
+namespace {
+
+// Puts a stub "7za" first on PATH (or none at all) until the fixture ends; the stub records its
+// arguments and its standard input beside itself and exits with the given status.
+class ArchivadorSimulado {
+public:
+    ArchivadorSimulado(const QString& carpeta, int salida, bool existe = true)
+        : carpeta_(carpeta), path_(qgetenv("PATH")) {
+        QDir().mkpath(carpeta);
+        if (existe) {
+            QFile f(carpeta + "/7za");
+            f.open(QIODevice::WriteOnly);
+            f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"%1/argumentos\"\ncat > \"%1/entrada\"\nexit %2\n")
+                        .arg(carpeta)
+                        .arg(salida)
+                        .toUtf8());
+            f.close();
+            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        qputenv("PATH", existe ? (carpeta + ":" + path_).toUtf8() : carpeta.toUtf8());
+    }
+    ~ArchivadorSimulado() { qputenv("PATH", path_); }
+    QString lee(const QString& nombre) const {
+        QFile f(carpeta_ + "/" + nombre);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+private:
+    QString carpeta_;
+    QByteArray path_;
+};
+
+QString lee_log(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+}
+
+}  // namespace
+
+TEST_F(CopiaNube, ThePasswordGoesOnStandardInputNeverAmongTheArguments) {
+    reloj(QDateTime(QDate(2024, 3, 5), QTime(19, 7, 30)));
+    SaveSetting("Instalación", "ClaveCopias", "Palabr");
+    ArchivadorSimulado stub(ruta("stub"), 0);
+    EXPECT_TRUE(copia_seguridad_nube("01.MDB"));
+    const QString argumentos = stub.lee("argumentos");
+    EXPECT_TRUE(argumentos.contains("01_05032024_1907.7z")) << argumentos.toStdString();
+    EXPECT_FALSE(argumentos.contains("Palabr")) << argumentos.toStdString();
+    EXPECT_EQ(stub.lee("entrada"), "Palabr01_05032024_1907\n");
+    EXPECT_FALSE(QFile::exists(ruta("LOG")));
+}
+
+TEST_F(CopiaNube, AFailedOrMissingArchiverIsLoggedAndTold) {
+    struct Caso { const char* nombre; int salida; bool existe; };
+    for (const Caso& c : {Caso{"exits 2", 2, true}, Caso{"missing", 0, false}}) {
+        SCOPED_TRACE(c.nombre);
+        QFile::remove(ruta("LOG"));
+        ArchivadorSimulado stub(ruta(QString("stub_") + QString::number(c.existe)), c.salida, c.existe);
+        EXPECT_FALSE(copia_seguridad_nube("01.MDB"));
+        EXPECT_TRUE(lee_log(ruta("LOG")).contains("COPIA SEGURIDAD"));
+    }
+    // The copy taken for the archiver does not stay behind.
+    EXPECT_TRUE(QDir(ruta("COPIAS")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}

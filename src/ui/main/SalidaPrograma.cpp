@@ -2,6 +2,7 @@
 
 #include "admin/CopiaSeguridadNube.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
 #include "core/base/Reloj.h"
 #include "core/codec/ClaveSegura.h"
 #include "core/config/Configuracion.h"
@@ -39,9 +40,11 @@ void copia_automatica() {
     const QString fichero = estado().FicheroEmpresa;
     if (fichero.isEmpty()) return;
     muestra_mensaje_espera(u"Haciendo copia de seguridad automática."_s);
-    copia_seguridad_nube(fichero);
+    const bool hecha = copia_seguridad_nube(fichero);
     oculta_mensaje_espera();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The user must not leave believing the company was saved.
+    if (!hecha) MsgBox(u"No se ha podido hacer la copia de seguridad automática."_s, Botones::Aceptar, Icono::Exclamacion);
 }
 
 }  // namespace tarnex

@@ -1,0 +1,74 @@
+// The exit backup of a company of about 200 MB against the archiver adding that file alone.
+
+#include "comun/EmpresaMedida.h"
+
+#include "admin/CopiaSeguridadNube.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/data/BaseDatos.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <benchmark/benchmark.h>
+
+using namespace tarnex;
+
+namespace {
+
+// Delivery notes with a kilobyte of remarks each, not all alike, until the file holds ~200 MB.
+bool prepara_empresa() {
+    static const bool lista = [] {
+        auto bd = medida::abre_empresa_plantilla();
+        if (!bd || programa_archivador().isEmpty()) return false;
+        QRandomGenerator azar(62);
+        Transaccion tr(*bd);
+        for (int i = 1; i <= 190000; ++i) {
+            QByteArray texto(1024, Qt::Uninitialized);
+            for (char& c : texto) c = char('a' + azar.bounded(26));
+            bd->Execute(QStringLiteral("INSERT INTO [Cabecera Albaranes de Venta] (Numero, Observaciones) VALUES (?, ?)"),
+                        {i, QString::fromLatin1(texto)});
+        }
+        tr.confirma();
+        bd->Close();
+        estado().BaseDatosEmpresa.reset();
+        estado().CarpetaCopias = QStringLiteral("COPIAS");
+        estado().NumeroCopias = 1000;
+        return true;
+    }();
+    return lista;
+}
+
+void BM_CopiaSalida(benchmark::State& state) {
+    if (!prepara_empresa()) state.SkipWithError("no company or no 7za");
+    for (auto _ : state)
+        if (!copia_seguridad_nube(QStringLiteral("01.MDB"))) state.SkipWithError("the backup failed");
+    QDir(ruta_programa(QStringLiteral("COPIAS"))).removeRecursively();
+}
+BENCHMARK(BM_CopiaSalida)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ArchivadorSolo(benchmark::State& state) {
+    if (!prepara_empresa()) state.SkipWithError("no company or no 7za");
+    const QString archivo = ruta_programa(QStringLiteral("solo.7z"));
+    for (auto _ : state) {
+        QProcess p;
+        p.start(programa_archivador(), {QStringLiteral("a"), archivo, ruta_programa(QStringLiteral("01.MDB")),
+                                        QStringLiteral("-pClave"), QStringLiteral("-y"), QStringLiteral("-bd")});
+        p.waitForFinished(-1);
+        if (p.exitCode() != 0) state.SkipWithError("7za failed");
+        state.PauseTiming();
+        QFile::remove(archivo);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ArchivadorSolo)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}

@@ -1,0 +1,141 @@
+#include "exchange/almacen/FrmImportarAlmacen.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/config/Configuracion.h"
+#include "core/data/BaseDatos.h"
+#include "core/platform/ModCmnDlg.h"
+#include "core/text/MensajesEstandar.h"
+#include "ui_FrmImportarAgua.h"
+#include "ui_FrmImportarAlmacen.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <functional>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tarnex {
+
+namespace {
+
+struct Ajuste {
+    const char* clave;
+    QLineEdit* Ui::FrmImportarAlmacen::*caja;
+    QString OpcionesAlmacen::*valor;
+};
+
+const Ajuste ajustes[] = {
+    {"AlmacenCabecera", &Ui::FrmImportarAlmacen::txtCabecera, &OpcionesAlmacen::cabecera},
+    {"AlmacenFila", &Ui::FrmImportarAlmacen::txtFila, &OpcionesAlmacen::fila},
+    {"AlmacenInventario", &Ui::FrmImportarAlmacen::txtInventario, &OpcionesAlmacen::inventario},
+    {"AlmacenTraspasos", &Ui::FrmImportarAlmacen::txtTraspasos, &OpcionesAlmacen::traspasos},
+    {"AlmacenEntradas", &Ui::FrmImportarAlmacen::TxtEntradas, &OpcionesAlmacen::entradas},
+    {"AlmacenCorte", &Ui::FrmImportarAlmacen::txtCorte, &OpcionesAlmacen::corte},
+    {"IdAlbaran", &Ui::FrmImportarAlmacen::txtIdAlbaran, &OpcionesAlmacen::id_albaran},
+    {"IdFactura", &Ui::FrmImportarAlmacen::txtIdFactura, &OpcionesAlmacen::id_factura},
+};
+
+}  // namespace
+
+FrmImportarAlmacen::FrmImportarAlmacen(QWidget* parent) : QWidget(parent), ui(new Ui::FrmImportarAlmacen) {
+    ui->setupUi(this);
+    const OpcionesAlmacen defecto;
+    for (const Ajuste& a : ajustes) {
+        const QString v = GetSetting(QStringLiteral("Opciones"), QString::fromLatin1(a.clave));
+        (ui->*a.caja)->setText(v.isEmpty() ? defecto.*a.valor : v);
+    }
+    connect(ui->CmdAbrirFichero, &QPushButton::clicked, this, &FrmImportarAlmacen::CmdAbrirFichero_Click);
+    connect(ui->CmdProceso, &QPushButton::clicked, this, &FrmImportarAlmacen::CmdProceso_Click);
+}
+
+FrmImportarAlmacen::~FrmImportarAlmacen() {
+    delete ui;
+}
+
+OpcionesAlmacen FrmImportarAlmacen::opciones() const {
+    OpcionesAlmacen o;
+    for (const Ajuste& a : ajustes) o.*a.valor = (ui->*a.caja)->text();
+    return o;
+}
+
+void FrmImportarAlmacen::closeEvent(QCloseEvent* evento) {
+    for (const Ajuste& a : ajustes)
+        SaveSetting(QStringLiteral("Opciones"), QString::fromLatin1(a.clave), (ui->*a.caja)->text());
+    QWidget::closeEvent(evento);
+}
+
+namespace {
+
+// The file dialog of both windows; cancelling keeps the earlier choice.
+void elige_fichero_almacen(QWidget* ventana, QString& fichero, QWidget* proceso) {
+    EstadoPrograma& e = estado();
+    e.VentanaDialogo = ventana;
+    e.TituloDialogo = QStringLiteral("Abrir Archivo Almacen");
+    e.FiltroDialogo = QStringLiteral("Ficheros Almacen (*.txt;*.dat)|*.txt;*.dat");
+    e.IndiceFiltroDialogo = 0;
+    e.CarpetaDialogo = QCoreApplication::applicationDirPath();
+    e.FicheroDialogo.clear();
+    try {
+        dialogo_abrir_fichero();
+    } catch (const std::exception& ex) {
+        muestra_error(ex);
+        return;
+    }
+    if (e.FicheroDialogo.isEmpty()) return;
+    fichero = e.FicheroDialogo;
+    proceso->setEnabled(true);
+}
+
+void ejecuta_importacion(const QString& fichero,
+                         const std::function<void(BaseDatos&, const QByteArray&)>& importa) {
+    try {
+        QFile f(fichero);
+        if (!f.open(QIODevice::ReadOnly))
+            throw ErrorTarnex(errores::ArchivoNoEncontrado,
+                              QStringLiteral("No se puede leer el fichero \"%1\": %2").arg(fichero, f.errorString()));
+        const QByteArray contenido = f.readAll();
+        f.close();
+        EstadoPrograma& e = estado();
+        if (!e.BaseDatosEmpresa) e.BaseDatosEmpresa = BaseDatos::abre(e.FicheroEmpresa);
+        importa(*e.BaseDatosEmpresa, contenido);
+    } catch (const std::exception& ex) {
+        muestra_error(ex);
+        return;
+    }
+    MsgBox(QStringLiteral("Proceso Completado"));
+}
+
+}  // namespace
+
+void FrmImportarAlmacen::CmdAbrirFichero_Click() {
+    elige_fichero_almacen(this, fichero_, ui->CmdProceso);
+}
+
+void FrmImportarAlmacen::CmdProceso_Click() {
+    if (fichero_.isEmpty()) return;
+    const OpcionesAlmacen o = opciones();
+    ejecuta_importacion(fichero_, [&o](BaseDatos& bd, const QByteArray& c) { importa_almacen(bd, c, o); });
+}
+
+FrmImportarAgua::FrmImportarAgua(QWidget* parent) : QWidget(parent), ui(new Ui::FrmImportarAgua) {
+    ui->setupUi(this);
+    connect(ui->CmdAbrirFichero, &QPushButton::clicked, this, &FrmImportarAgua::CmdAbrirFichero_Click);
+    connect(ui->CmdProceso, &QPushButton::clicked, this, &FrmImportarAgua::CmdProceso_Click);
+}
+
+FrmImportarAgua::~FrmImportarAgua() {
+    delete ui;
+}
+
+void FrmImportarAgua::CmdAbrirFichero_Click() {
+    elige_fichero_almacen(this, fichero_, ui->CmdProceso);
+}
+
+void FrmImportarAgua::CmdProceso_Click() {
+    if (fichero_.isEmpty()) return;
+    ejecuta_importacion(fichero_, [](BaseDatos& bd, const QByteArray& c) { importa_agua(bd, c); });
+}
+
+}  // namespace tarnex

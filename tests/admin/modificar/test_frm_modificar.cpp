@@ -1,0 +1,119 @@
+#include "BaseDatosPrueba.h"
+#include "EmpresaModificar.h"
+
+#include "admin/modificar/frmModificar.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/codec/ClaveSegura.h"
+#include "core/config/Configuracion.h"
+#include "core/data/BaseDatos.h"
+#include "core/services/ContrasenaOpcion.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+using namespace tarnex;
+
+namespace {
+
+class VentanaModificar : public pruebas::EmpresaModificar {
+protected:
+    void SetUp() override {
+        EmpresaModificar::SetUp();
+        for (int c = 1; c <= 4; ++c) pruebas::inserta(*bd, "Clientes", {{"Codigo", c}, {"Descuento", 10}});
+    }
+    double descuento(int c) { return bd->valor_consulta("SELECT Descuento FROM Clientes WHERE Codigo = ?", {c}).toDouble(); }
+};
+
+TEST_F(VentanaModificar, PasswordSimulationAndRealRun) {
+    olvida_claves_aceptadas();
+    SaveSetting("Opciones", "Contraseña2", "secreta");
+    frmModificar w;
+    w.setProperty("Tabla", "Clientes");
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "Modificación de Clientes");
+    EXPECT_EQ(w.findChild<QRadioButton*>("optTodos")->text(), "Todos los Clientes");
+    w.findChild<QComboBox*>("comCampoModificar")->setCurrentText("Descuento");
+    w.findChild<QLineEdit*>("bdCampo0")->setText("10");
+
+    // A wrong password changes nothing.
+    msg.responde_texto(QString("mala"));
+    w.ejecuta_modificacion(false);
+    EXPECT_EQ(msg.textos_mostrados(), QStringList{"Contraseña incorrecta. Acceso denegado."});
+    EXPECT_DOUBLE_EQ(descuento(1), 10);
+
+    // The simulation asks nothing more once the password was given.
+    msg.limpia();
+    msg.responde_texto(QString("secreta"));
+    w.ejecuta_modificacion(true);
+    ASSERT_FALSE(msg.registro().empty());
+    EXPECT_EQ(msg.registro().front().texto, "Introduzca la contraseña para esta opción.");
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty());
+    auto* lista = w.findChild<QTreeWidget*>("lvModificar");
+    EXPECT_EQ(lista->headerItem()->text(3), "(Simulacion)");
+    EXPECT_EQ(lista->topLevelItemCount(), 4);
+    EXPECT_EQ(lista->topLevelItem(0)->text(3), "11");
+    EXPECT_DOUBLE_EQ(descuento(1), 10);
+
+    msg.limpia();
+    w.findChild<QCheckBox*>("chkResumen")->setChecked(true);
+    w.ejecuta_modificacion(false);   // Yes is the first answer
+    EXPECT_EQ(msg.textos_mostrados(), QStringList{"¿Confirma el inicio del proceso?"});
+    EXPECT_EQ(lista->headerItem()->text(3), "(Despues)");
+    EXPECT_EQ(w.findChild<QLabel*>("etiCampo5")->text(), "Clientes modificados: 4");
+    EXPECT_DOUBLE_EQ(descuento(4), 11);
+
+    msg.responde(Respuesta::No);
+    w.ejecuta_modificacion(false);
+    EXPECT_DOUBLE_EQ(descuento(4), 11);
+}
+
+TEST_F(VentanaModificar, AnUnknownTableIsToldAndTheWindowCloses) {
+    auto* w = new frmModificar;
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->setProperty("Tabla", "Nada");
+    w->show();
+    ASSERT_EQ(msg.textos_mostrados().size(), 1);
+    EXPECT_TRUE(msg.textos_mostrados().first().startsWith("Se ha producido el error"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->isVisible());
+    delete w;
+}
+
+TEST_F(VentanaModificar, DocumentModeListsEachArticleOnceAndPricesIt) {
+    pruebas::inserta(*bd, "Tipos de Impuestos", {{"Codigo", 71}, {"IVA", 21}});
+    pruebas::inserta(*bd, "Articulos", {{"Referencia", "ART1"}, {"Descripcion", "Uno"}, {"PVP 1", 10.0}, {"Tipo Impuesto", 71}});
+    for (const auto& [linea, articulo] : {std::pair{1, "ART1"}, std::pair{2, "ZZ"}, std::pair{3, "ART1"}, std::pair{4, ""}})
+        pruebas::inserta(*bd, "Lineas Facturas de Compra", {{"Numero", 2400012}, {"Linea", linea}, {"Articulo", articulo}});
+    pruebas::inserta(*bd, "Lineas Facturas de Compra", {{"Numero", 2400013}, {"Linea", 1}, {"Articulo", "OTRO"}});
+
+    frmModificar w;
+    w.setProperty("Tabla", "Articulos");
+    w.setProperty("NombreDocumento", "Facturas de Compra");
+    w.setProperty("NumeroDocumento", "2400012");
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "Ajustar Precios de de la Factura de Compra número 2400012");
+    EXPECT_FALSE(w.findChild<QRadioButton*>("optTodos")->isVisible());
+    auto* lista = w.findChild<QTreeWidget*>("lvModificar");
+    ASSERT_EQ(lista->topLevelItemCount(), 2);
+    EXPECT_EQ(lista->topLevelItem(0)->text(1), "Uno");
+    EXPECT_EQ(lista->topLevelItem(1)->text(0), "ZZ");
+    EXPECT_EQ(lista->topLevelItem(1)->text(1), " ¡¡ NO EXISTE !! ");
+
+    w.findChild<QComboBox*>("comCampoModificar")->setCurrentText("PVP 1 con IVA");
+    w.findChild<QRadioButton*>("optDisminuyeFijo")->setChecked(true);
+    w.findChild<QLineEdit*>("bdCampo3")->setText("2");
+    w.ejecuta_modificacion(false);
+    EXPECT_EQ(msg.textos_mostrados(), QStringList{"¿Confirma el inicio del proceso?"});
+    EXPECT_EQ(lista->topLevelItem(0)->text(2), "12,1");
+    EXPECT_EQ(lista->topLevelItem(0)->text(3), "10,10");
+    EXPECT_TRUE(lista->topLevelItem(1)->text(3).isEmpty());
+    EXPECT_NEAR(bd->valor_consulta("SELECT [PVP 1] FROM Articulos WHERE Referencia = 'ART1'").toDouble(), 10.1 / 1.21, 1e-9);
+    EXPECT_FALSE(w.findChild<QLabel*>("etiCampo5")->isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+#include "BaseDatosPrueba.h"
+#include "PlantillaPrueba.h"
+#include "PruebaTarnex.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/data/BaseDatos.h"
+#include "core/config/Configuracion.h"
+#include "core/platform/ModCmnDlg.h"
+#include "exchange/almacen/FrmImportarAlmacen.h"
+#include "exchange/almacen/ImportacionAlmacen.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace tarnex;
+
+namespace {
+
+class ImportacionAlmacen : public pruebas::PruebaTarnex {
+protected:
+    void SetUp() override {
+        PruebaTarnex::SetUp();
+        reloj(QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
+        bd = pruebas::empresa_de_plantilla();
+        for (const char* a : {"ART001", "ART002", "ART003"})
+            pruebas::inserta(*bd, "Articulos", {{"Referencia", a}, {"Descripcion", QString("Desc ") + a}, {"Stock", 0}});
+        pruebas::inserta(*bd, "Articulos por Codigos de Barras", {{"Articulo", "ART002"}, {"Codigo Barras", "8412345678901"}});
+    }
+    QVariant valor(const QString& sql) { return bd->valor_consulta(sql); }
+    double stock(const QString& ref) {
+        return bd->valor_consulta("SELECT Stock FROM Articulos WHERE Referencia = ?", {ref}).toDouble();
+    }
+    std::shared_ptr<BaseDatos> bd;
+};
+
+const QByteArray fichero =
+    "13;Fac;27;A-17\r\n23ART001;5;12.50\r\n23 8412345678901 ;2;3,40\n21ART001;1.000\r22ART003;-2\r\n"
+    "13;fac;28;X\r\n23ART001;1;1\r\n13;Alb;27;B-9\r\n23ZZZ;1;1\r\n";
+
+TEST_F(ImportacionAlmacen, HeadersMakeDocumentsRowsMakeLinesAndStock) {
+    importa_almacen(*bd, fichero, {});
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Compra]").toInt(), 1);
+    EXPECT_EQ(valor("SELECT Numero || '|' || Proveedor || '|' || [Su Factura] || '|' || [Tipo Portes] || '|' || Fecha "
+                    "FROM [Cabecera Facturas de Compra]").toString(),
+              "2400001|27|A-17|D|2024-06-01");
+    EXPECT_EQ(valor("SELECT group_concat(Linea || ':' || Articulo || ':' || printf('%g', Cantidad) || ':' || printf('%g', Precio) || ':' || Descripcion, ' ') "
+                    "FROM (SELECT * FROM [Lineas Facturas de Compra] ORDER BY Linea)").toString(),
+              "1:ART001:5:12.5:Desc ART001 2:ART002:2:3.4:Desc ART002");
+    EXPECT_EQ(valor("SELECT Numero || '|' || [Su Albaran] FROM [Cabecera Albaranes de Compra]").toString(), "2400001|B-9");
+    EXPECT_EQ(valor("SELECT Articulo || '|' || COALESCE(Descripcion, '') FROM [Lineas Albaranes de Compra]").toString(), "ZZZ|");
+    EXPECT_DOUBLE_EQ(stock("ART001"), 1005);
+    EXPECT_DOUBLE_EQ(stock("ART002"), 2);
+    EXPECT_DOUBLE_EQ(stock("ART003"), -2);
+
+    // A second run that starts with a row line adds nothing to the earlier document.
+    importa_almacen(*bd, "23ART001;1;1\r\n13;Fac;27;A-18\r\n", {});
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Lineas Facturas de Compra]").toInt(), 2);
+    EXPECT_EQ(valor("SELECT MAX(Numero) FROM [Cabecera Facturas de Compra]").toInt(), 2400002);
+}
+
+TEST_F(ImportacionAlmacen, AnUnreadableLineWritesNothingAndIsNamed) {
+    for (const QByteArray& malo : {QByteArray("13;Fac;27;A-17\r\n23ART001;x;1\r\n"), QByteArray("13;Fac;27;A-17\r\n23ART001;1\r\n")}) {
+        try {
+            importa_almacen(*bd, malo, {});
+            ADD_FAILURE() << "no error";
+        } catch (const ErrorTarnex& e) {
+            EXPECT_TRUE(e.descripcion().contains("Línea 2")) << e.descripcion().toStdString();
+        }
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Compra]").toInt(), 0);
+    }
+}
+
+TEST_F(ImportacionAlmacen, OtherMarksAndSeparatorFromTheSettings) {
+    OpcionesAlmacen o;
+    o.cabecera = "H";
+    o.fila = "R";
+    o.corte = "|";
+    o.id_albaran = "ALB";
+    importa_almacen(*bd, "HE|ALB|5|Z1\nRE ART003|2|1,5\n23ART001;5;1\n", [&] {
+        o.entradas = "E";
+        return o;
+    }());
+    EXPECT_EQ(valor("SELECT Articulo || '|' || printf('%g', Cantidad) FROM [Lineas Albaranes de Compra]").toString(), "ART003|2");
+    EXPECT_DOUBLE_EQ(stock("ART003"), 2);
+    EXPECT_DOUBLE_EQ(stock("ART001"), 0);
+}
+
+TEST_F(ImportacionAlmacen, TheWindowRunsTheChosenFileAndKeepsItsSettings) {
+    SaveSetting("Opciones", "IdFactura", "");
+    SaveSetting("Opciones", "AlmacenCorte", "#");
+    {
+        FrmImportarAlmacen w;
+        EXPECT_EQ(w.windowTitle(), "Importar Almacen");
+        EXPECT_EQ(w.findChild<QLineEdit*>("txtIdFactura")->text(), "Fac");   // an empty setting: the default
+        EXPECT_EQ(w.opciones().corte, "#");
+        auto* proceso = w.findChild<QPushButton*>("CmdProceso");
+        EXPECT_FALSE(proceso->isEnabled());
+
+        QFile f(ruta("ENTRADA.TXT"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("13#Fac#27#A-17\r\n23ART001#5#12.50\r\n");
+        f.close();
+        fija_dialogo_abrir_fichero([&](const PeticionAbrirFichero& p) -> std::optional<EleccionFichero> {
+            EXPECT_EQ(p.titulo, "Abrir Archivo Almacen");
+            return EleccionFichero{ruta("ENTRADA.TXT"), 0};
+        });
+        w.CmdAbrirFichero_Click();
+        // Cancelling later keeps the file chosen.
+        fija_dialogo_abrir_fichero([](const PeticionAbrirFichero&) { return std::optional<EleccionFichero>{}; });
+        w.CmdAbrirFichero_Click();
+        fija_dialogo_abrir_fichero({});
+        EXPECT_TRUE(proceso->isEnabled());
+        w.CmdProceso_Click();
+        EXPECT_EQ(msg.textos_mostrados(), QStringList{"Proceso Completado"});
+        EXPECT_DOUBLE_EQ(stock("ART001"), 5);
+
+        // A failing run tells the line and writes nothing.
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("13#Fac#27#A-18\r\n23ART001#x#1\r\n");
+        f.close();
+        msg.limpia();
+        w.CmdProceso_Click();
+        ASSERT_EQ(msg.textos_mostrados().size(), 1);
+        EXPECT_TRUE(msg.textos_mostrados().first().startsWith("Se ha producido el error"));
+        EXPECT_TRUE(msg.textos_mostrados().first().contains("Línea 2"));
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Compra]").toInt(), 1);
+
+        w.findChild<QLineEdit*>("txtCorte")->clear();
+        w.close();
+    }
+    EXPECT_EQ(GetSetting("Opciones", "IdFactura"), "Fac");
+    FrmImportarAlmacen otra;
+    EXPECT_EQ(otra.opciones().corte, ";");
+}
+
+// Columns: date, time, code, quantity (9), price with tax (9), a number (8), card (20).
+QByteArray lectura(const char* fecha, const char* cantidad, const char* precio, const char* tarjeta) {
+    return QByteArray(fecha) + "12:30:00" + "01" + QByteArray(cantidad).rightJustified(9, ' ') +
+           QByteArray(precio).rightJustified(9, ' ') + "00000001" + QByteArray(tarjeta).rightJustified(20, '0') + "\r\n";
+}
+
+TEST_F(ImportacionAlmacen, EachReadingIsADeliveryNoteForTheCardsClient) {
+    pruebas::inserta(*bd, "Clientes", {{"Codigo", 5}, {"Razon Social", "Cinco SL"}, {"Telefono 1", "600"}, {"Campo Libre 2", "123"}});
+    pruebas::inserta(*bd, "Clientes", {{"Codigo", 6}, {"Razon Social", "Seis SL"}, {"Campo Libre 1", "123456789012"}});
+
+    // No article "agua": rate 10 and the fixed description.
+    importa_agua(*bd, lectura("20240305", "12.50", "1.10", "123") + lectura("20240306", "1", "2,20", "123456789012") +
+                          lectura("20240307", "2", "1,1", "999") + "\r\n");
+    EXPECT_EQ(msg.textos_mostrados(), QStringList{"No hay Clientes con la tarjeta: 999"});
+    EXPECT_EQ(msg.ultimo().titulo, "Listados");
+    EXPECT_EQ(valor("SELECT group_concat(Numero || '|' || Fecha || '|' || Cliente || '|' || [Razon Social] || '|' || COALESCE(Telefono, '') || '|' || "
+                    "[Codigo Postal] || '|' || COALESCE([Fecha Caducidad], 'nulo'), ' ') "
+                    "FROM (SELECT * FROM [Cabecera Albaranes de Venta] ORDER BY Numero)").toString(),
+              "2400001|2024-03-05|5|Cinco SL|600|0|nulo 2400002|2024-03-06|6|Seis SL||0|nulo");
+    EXPECT_EQ(valor("SELECT group_concat(Linea || '|' || Articulo || '|' || Descripcion || '|' || printf('%g', Cantidad) || '|' || "
+                    "printf('%g', Precio) || '|' || printf('%g', Iva), ' ') FROM (SELECT * FROM [Lineas Albaranes de Venta] ORDER BY Numero)").toString(),
+              "1|Agua|Prestacion de Servicios por Agua|12.5|1|10 1|Agua|Prestacion de Servicios por Agua|1|2|10");
+
+    // The article "agua" gives its rate and description; no stock moves.
+    pruebas::inserta(*bd, "Tipos de Impuestos", {{"Codigo", 77}, {"IVA", 21}});
+    pruebas::inserta(*bd, "Articulos", {{"Referencia", "agua"}, {"Descripcion", "Agua de red"}, {"Tipo Impuesto", 77}, {"Stock", 0}});
+    importa_agua(*bd, lectura("20240308", "1", "12,1", "123"));
+    EXPECT_EQ(valor("SELECT Descripcion || '|' || printf('%g', Precio) || '|' || printf('%g', Iva) FROM [Lineas Albaranes de Venta] WHERE Numero = 2400003").toString(),
+              "Agua de red|10|21");
+    EXPECT_DOUBLE_EQ(stock("agua"), 0);
+}
+
+TEST_F(ImportacionAlmacen, AnUnreadableReadingRollsTheFileBack) {
+    pruebas::inserta(*bd, "Clientes", {{"Codigo", 5}, {"Campo Libre 2", "123"}});
+    for (const QByteArray& mala : {lectura("20241399", "1", "1", "123"), lectura("20240305", "x", "1", "123"),
+                                   QByteArray("20240305\r\n")}) {
+        try {
+            importa_agua(*bd, lectura("20240305", "1", "1", "123") + mala);
+            ADD_FAILURE() << "no error";
+        } catch (const ErrorTarnex& e) {
+            EXPECT_TRUE(e.descripcion().contains("Línea 2")) << e.descripcion().toStdString();
+        }
+    }
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Albaranes de Venta]").toInt(), 0);
+}
+
+}  // namespace
