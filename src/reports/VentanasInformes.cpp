@@ -11,6 +11,7 @@
 #include "reports/registers/historicoLotes.h"
 #include "reports/registers/informeFacturaLineas.h"
 #include "reports/special/frmListados347.h"
+#include "reports/special/frmParteDiario.h"
 
 namespace tarnex {
 
@@ -21,6 +22,7 @@ void registra_ventanas_informes() {
     registra_ventana(QStringLiteral("frmSeleccionVentas"), [] { return new informes::frmSeleccionVentas; });
     registra_ventana(QStringLiteral("frmSeleccionLote"), [] { return new informes::frmSeleccionLote; });
     registra_ventana(QStringLiteral("frmListados347"), [] { return new informes::frmListados347; });
+    registra_ventana(QStringLiteral("frmParteDiario"), [] { return new informes::frmParteDiario; });
     registra_ventana(QStringLiteral("HistoricoPolicia"), [] { return new informes::HistoricoPolicia; });
     registra_ventana(QStringLiteral("historicoPoliciaAgrupado"), [] { return new informes::historicoPoliciaAgrupado; });
     registra_ventana(QStringLiteral("HistoricoAsesoria"), [] { return new informes::HistoricoAsesoria; });
