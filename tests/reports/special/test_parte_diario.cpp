@@ -1,5 +1,6 @@
 #include "../DatosLineas.h"
 #include "BaseDatosPrueba.h"
+#include "ImpresionPdf.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "reports/special/ParteDiarioLibro.h"
@@ -183,6 +184,17 @@ TEST_F(VentanaParte, WorkbookHoldsTheBoxTextsAsStrings) {
     EXPECT_EQ(t.value({17, 2}), "2");
     EXPECT_EQ(informes::titulo_impresion_parte(QDate(2024, 3, 5)),
               "PARTE ANUAL, MENSUAL Y DIARIO CORRESPONDIENTE AL 05-03-2024");
+}
+
+TEST_F(VentanaParte, PrintTakesTheDateNowAndTheLastFigures) {
+    ventana->cmdMostrar_Click();
+    ventana->findChild<QDateEdit*>("TxtFecha")->setDate(QDate(2024, 4, 1));
+    const QString texto = imprime_en_pdf(ruta("parte.pdf"), [&] { ventana->btnImprimir_Click(); });
+    const QString limpio = texto.simplified();
+    EXPECT_TRUE(limpio.contains("PARTE ANUAL, MENSUAL Y DIARIO CORRESPONDIENTE AL 01-04-2024")) << texto.toStdString();
+    EXPECT_TRUE(limpio.contains("Bases Imponibles"));
+    EXPECT_TRUE(limpio.contains("212,00"));
+    EXPECT_TRUE(limpio.contains("Fecha: 05/03/24"));
 }
 
 TEST_F(VentanaParte, MailNeedsItsRightAndCarriesTheWorkbook) {
