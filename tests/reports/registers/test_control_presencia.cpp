@@ -1,6 +1,18 @@
 #include "../PruebaListados.h"
 #include "core/codec/ClaveSegura.h"
+#include "BaseDatosPrueba.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/widgets/RegistroVentanas.h"
 #include "reports/registers/ControlPresencia.h"
+#include "reports/registers/frmControlPresencia.h"
+#include "ui/controls/TamletButton.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 
 namespace tarnex::pruebas {
 namespace {
@@ -81,6 +93,108 @@ TEST_F(ControlPresencia, ExitReasons) {
     elimina_motivo(*bd, "1 - Médico");
     elimina_motivo(*bd, "nada");
     EXPECT_EQ(motivos_salida(*bd), QStringList({"2 - Médico"}));
+}
+
+class VentanaPresencia : public ControlPresencia {
+protected:
+    void SetUp() override {
+        ControlPresencia::SetUp();
+        auto u = crea_usuarios();
+        inserta_usuario(*u, "ana", {"C111"});
+        inserta_usuario(*u, "pepe", {});
+        estado().UsuarioActual = "pepe";
+        registra_ventana("FrmInformeControlPersonal", [this] {
+            ++informes_abiertos;
+            auto* d = new QDialog;
+            QTimer::singleShot(0, d, &QDialog::reject);
+            return d;
+        });
+    }
+    std::unique_ptr<informes::frmControlPresencia> abre() {
+        std::unique_ptr<informes::frmControlPresencia> v(
+            static_cast<informes::frmControlPresencia*>(crea_ventana("frmControlPresencia")));
+        v->setAttribute(Qt::WA_DeleteOnClose, false);
+        return v;
+    }
+    QString texto(QWidget& v, const char* n) { return v.findChild<QLabel*>(n)->text(); }
+    int informes_abiertos = 0;
+};
+
+TEST_F(VentanaPresencia, WrongKeyThenEntryThenOnlyExit) {
+    auto v = abre();
+    ASSERT_NE(v->boton(0), nullptr);
+    EXPECT_EQ(v->boton(0)->Caption(), "3 - Ana");
+    EXPECT_EQ(v->boton(0)->BackColor(), 0x000080);
+    EXPECT_EQ(v->boton(3), nullptr);
+    auto* t = v->findChild<QLineEdit*>("t");
+    t->setText("99");
+    v->pulsa_hueco(0);
+    EXPECT_EQ(texto(*v, "lblTexto"), "Clave Erronea");
+    EXPECT_TRUE(v->findChild<QWidget*>("frameMensaje")->isVisibleTo(v.get()));
+    EXPECT_FALSE(v->findChild<QWidget*>("frmAlta")->isVisibleTo(v.get()));
+    EXPECT_EQ(t->text(), "99");
+    QTest::qWait(1700);
+    EXPECT_FALSE(v->findChild<QWidget*>("frameMensaje")->isVisibleTo(v.get()));
+
+    reloj(QDateTime(QDate(2024, 3, 5), QTime(23, 59, 50)));
+    t->setText("1234");
+    v->pulsa_hueco(0);
+    ASSERT_TRUE(v->findChild<QWidget*>("frmAlta")->isVisibleTo(v.get()));
+    EXPECT_EQ(texto(*v, "lblEmpleado"), "Ana");
+    EXPECT_EQ(texto(*v, "lblHora"), "23:59:50");
+    EXPECT_TRUE(v->findChild<QWidget*>("CmdOperacion(0)")->isVisibleTo(v.get()));
+    reloj(QDateTime(QDate(2024, 3, 6), QTime(0, 0, 5)));
+    v->registra(0);
+    EXPECT_EQ(msg.ultimo().texto, "Ha Realizado la Entrada\r\n              Con Exito");
+    auto rs = bd->OpenRecordset("SELECT [accion],[Personal],[fecha] FROM [ControlPersonal]");
+    EXPECT_EQ(rs->valor(0).toString(), "Entrada");
+    EXPECT_EQ(rs->valor(1).toInt(), 3);
+    EXPECT_EQ(rs->valor(2).toDate(), QDate(2024, 3, 5));
+
+    auto w = abre();
+    EXPECT_EQ(w->boton(0)->BackColor(), 0x008000);
+    w->findChild<QLineEdit*>("t")->setText("1234");
+    w->pulsa_hueco(0);
+    EXPECT_FALSE(w->findChild<QWidget*>("CmdOperacion(0)")->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->findChild<QWidget*>("CmdOperacion(1)")->isVisibleTo(w.get()));
+}
+
+TEST_F(VentanaPresencia, PagesReasonsAndReportRight) {
+    for (int i = 10; i < 22; ++i)
+        bd->Execute("INSERT INTO [Empleados] ([Codigo],[Nombre]) VALUES (?,?)", {i, QString("E%1").arg(i)});
+    auto v = abre();
+    EXPECT_EQ(v->boton(13)->Caption(), ">");
+    EXPECT_EQ(v->boton(13)->BackColor(), 0xE0E0E0);
+    v->pulsa_hueco(13);
+    EXPECT_EQ(v->pagina(), 1);
+    EXPECT_EQ(v->boton(0)->Caption(), "<");
+    EXPECT_NE(v->boton(2), nullptr);
+    EXPECT_EQ(v->boton(3), nullptr);
+    v->pulsa_hueco(0);
+    EXPECT_EQ(v->pagina(), 0);
+
+    auto* obs = v->findChild<QLineEdit*>("txtObservaciones");
+    auto* lista = v->findChild<QComboBox*>("cmdPlantilla");
+    obs->setText("Médico");
+    v->agrega_motivo_pulsado();
+    EXPECT_EQ(msg.ultimo().texto, "Agregado");
+    EXPECT_EQ(lista->itemText(0), "1 - Médico");
+    EXPECT_EQ(obs->text(), "Médico");
+    obs->setText("otra cosa");
+    lista->addItem("7 - Gestoría");
+    lista->setCurrentIndex(1);
+    EXPECT_EQ(obs->text(), "Gestoría");
+    lista->setCurrentIndex(0);
+    v->elimina_motivo_pulsado();
+    EXPECT_EQ(msg.ultimo().texto, "Eliminado");
+    EXPECT_TRUE(informes::motivos_salida(*bd).isEmpty());
+
+    v->abre_informe();
+    EXPECT_EQ(msg.ultimo().texto, "El usuario actual pepe no tiene acceso a esta opción.");
+    EXPECT_EQ(informes_abiertos, 0);
+    estado().UsuarioActual = "ana";
+    v->abre_informe();
+    EXPECT_EQ(informes_abiertos, 1);
 }
 
 }  // namespace
