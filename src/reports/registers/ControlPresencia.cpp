@@ -77,3 +77,69 @@ void elimina_motivo(BaseDatos& bd, const QString& elemento) {
 }
 
 }  // namespace tarnex::informes
+
+#include "core/base/EstadoPrograma.h"
+#include "core/text/Formato.h"
+
+#include <QTimeZone>
+
+namespace tarnex::informes {
+
+double horas_control(const QDateTime& entrada, const QDateTime& salida) {
+    // Minute boundaries passed: seconds are left aside; the dates count, so a night shift is positive.
+    const auto minuto = [](const QDateTime& m) {
+        const qint64 s = QDateTime(m.date(), m.time(), QTimeZone::utc()).toSecsSinceEpoch();
+        return s >= 0 ? s / 60 : (s - 59) / 60;
+    };
+    return static_cast<double>(minuto(salida) - minuto(entrada)) / 60.0;
+}
+
+std::vector<FilaControl> informe_control(BaseDatos& bd, const QDate& desde, const QDate& hasta, qint32 empleado,
+                                         const QString& accion) {
+    QString sql = QStringLiteral(
+        "SELECT C.[ID], C.[accion], E.[Nombre], C.[fecha], C.[Hora], C.[Observaciones], C.[Personal] "
+        "FROM [Empleados] AS E INNER JOIN [ControlPersonal] AS C ON E.[Codigo] = C.[Personal] "
+        "WHERE C.[fecha] >= ? AND C.[fecha] < ?");
+    QVariantList ps{desde, hasta.addDays(1)};
+    if (empleado != 0) {
+        sql += QStringLiteral(" AND C.[Personal] = ?");
+        ps << empleado;
+    }
+    if (!accion.isEmpty()) {
+        sql += QStringLiteral(" AND C.[accion] = ?");
+        ps << accion;
+    }
+    sql += QStringLiteral(" ORDER BY E.[Codigo], C.[fecha], C.[Hora], C.[ID]");
+    std::vector<FilaControl> r;
+    double total = 0;
+    // The open entry: its employee code and moment; paired by code, so namesakes never pair.
+    std::optional<std::pair<qint32, QDateTime>> entrada;
+    auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, ps);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QString a = rs->valor(1).toString();
+        const QDate f = rs->valor(3).toDate();
+        const QTime h = rs->valor(4).toDateTime().time();
+        const qint32 codigo = rs->valor(6).toInt();
+        FilaControl fila{{rs->valor(0).toString(), a, rs->valor(2).toString(), formatea(QVariant(f)),
+                          h.toString(QStringLiteral("HH:mm:ss")), QString(), rs->valor(5).toString()}};
+        if (a == QLatin1String("Salida") && entrada && entrada->first == codigo) {
+            const double horas = horas_control(entrada->second, QDateTime(f, h));
+            total += horas;
+            fila.textos[5] = formatea(horas, 2);
+        } else {
+            entrada.reset();
+        }
+        if (a == QLatin1String("Entrada")) entrada = std::make_pair(codigo, QDateTime(f, h));
+        r.push_back(std::move(fila));
+    }
+    if (total > 0) {
+        QStringList raya(7), suma(7);
+        raya[5] = QStringLiteral("--------");
+        suma[5] = formatea(total, 2);
+        r.push_back({raya, true});
+        r.push_back({suma, true});
+    }
+    return r;
+}
+
+}  // namespace tarnex::informes

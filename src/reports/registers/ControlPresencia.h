@@ -48,3 +48,21 @@ void agrega_motivo(BaseDatos& bd, const QString& motivo);
 void elimina_motivo(BaseDatos& bd, const QString& elemento);
 
 }  // namespace tarnex::informes
+
+namespace tarnex::informes {
+
+struct FilaControl {
+    QStringList textos;   // ID, Accion, Nombre, fecha, Hora, Calculo, Observaciones
+    bool total = false;   // the separator and the total rows
+};
+
+// The events of the range (both days included) for one employee (0: all) and one action (empty:
+// both), by employee, date and time, each exit after its employee's entry carrying the hours
+// between them (whole minute boundaries passed, dates included), then "--------" and the total
+// when it is above 0.
+std::vector<FilaControl> informe_control(BaseDatos& bd, const QDate& desde, const QDate& hasta, qint32 empleado,
+                                         const QString& accion);
+// Hours between two moments as the report counts them.
+double horas_control(const QDateTime& entrada, const QDateTime& salida);
+
+}  // namespace tarnex::informes

@@ -199,3 +199,52 @@ TEST_F(VentanaPresencia, PagesReasonsAndReportRight) {
 
 }  // namespace
 }  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+namespace {
+
+TEST(HorasControl, MinuteBoundariesAndNights) {
+    const QDate d(2024, 3, 5);
+    const struct {
+        QTime e, s;
+        int dias;
+        double horas;
+    } casos[] = {{QTime(8, 0), QTime(13, 30), 0, 5.5},
+                 {QTime(8, 0, 59), QTime(8, 1, 0), 0, 1.0 / 60},
+                 {QTime(8, 0), QTime(8, 0, 59), 0, 0},
+                 {QTime(22, 0), QTime(6, 0), 1, 8}};
+    for (const auto& c : casos)
+        EXPECT_DOUBLE_EQ(informes::horas_control(QDateTime(d, c.e), QDateTime(d.addDays(c.dias), c.s)), c.horas)
+            << c.e.toString().toStdString();
+}
+
+TEST_F(ControlPresencia, ReportPairsTotalsAndFilters) {
+    bd->Execute("INSERT INTO [Empleados] ([Codigo],[Nombre]) VALUES (6,'Ana')");
+    const QDate d(2024, 3, 5);
+    registra_evento(*bd, "Entrada", 3, QDateTime(d, QTime(8, 0)), "");
+    registra_evento(*bd, "Salida", 3, QDateTime(d, QTime(13, 30)), "");
+    registra_evento(*bd, "Entrada", 3, QDateTime(d, QTime(15, 0)), "");
+    registra_evento(*bd, "Salida", 3, QDateTime(d, QTime(19, 15, 30)), "comida");
+    // The namesake's exit never pairs with employee 3's entry.
+    registra_evento(*bd, "Entrada", 3, QDateTime(d.addDays(1), QTime(9, 0)), "");
+    registra_evento(*bd, "Salida", 6, QDateTime(d.addDays(1), QTime(10, 0)), "");
+    registra_evento(*bd, "Entrada", 4, QDateTime(d.addDays(30), QTime(9, 0)), "");
+    const auto filas = informes::informe_control(*bd, d, d.addDays(1), 0, {});
+    ASSERT_EQ(filas.size(), 8u);
+    EXPECT_EQ(filas[0].textos.mid(1, 5), QStringList({"Entrada", "Ana", "05-03-2024", "08:00:00", ""}));
+    EXPECT_EQ(filas[1].textos[5], "5,50");
+    EXPECT_EQ(filas[3].textos[5], "4,25");
+    EXPECT_EQ(filas[3].textos[6], "comida");
+    EXPECT_EQ(filas[4].textos[5], "");
+    EXPECT_EQ(filas[5].textos[5], "");
+    EXPECT_TRUE(filas[6].total);
+    EXPECT_EQ(filas[6].textos[5], "--------");
+    EXPECT_EQ(filas[7].textos[5], "9,75");
+
+    EXPECT_EQ(informes::informe_control(*bd, d, d, 0, "Salida").size(), 2u);   // no hours, no total
+    EXPECT_EQ(informes::informe_control(*bd, d.addDays(1), d.addDays(1), 6, {}).size(), 1u);
+    EXPECT_TRUE(informes::informe_control(*bd, d.addDays(2), d.addDays(3), 0, {}).empty());
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
