@@ -7,6 +7,7 @@
 #include "reports/lineas/frmVariacionStock.h"
 #include "reports/listados/frmCabeceras.h"
 #include "reports/listados/frmListados.h"
+#include "reports/registers/FrmInformeControlPersonal.h"
 #include "reports/registers/HistoricoPolicia.h"
 #include "reports/registers/frmControlPresencia.h"
 #include "reports/registers/historicoLotes.h"
@@ -25,6 +26,7 @@ void registra_ventanas_informes() {
     registra_ventana(QStringLiteral("frmListados347"), [] { return new informes::frmListados347; });
     registra_ventana(QStringLiteral("frmParteDiario"), [] { return new informes::frmParteDiario; });
     registra_ventana(QStringLiteral("frmControlPresencia"), [] { return new informes::frmControlPresencia; });
+    registra_ventana(QStringLiteral("FrmInformeControlPersonal"), [] { return new informes::FrmInformeControlPersonal; });
     registra_ventana(QStringLiteral("HistoricoPolicia"), [] { return new informes::HistoricoPolicia; });
     registra_ventana(QStringLiteral("historicoPoliciaAgrupado"), [] { return new informes::historicoPoliciaAgrupado; });
     registra_ventana(QStringLiteral("HistoricoAsesoria"), [] { return new informes::HistoricoAsesoria; });

@@ -1,6 +1,10 @@
 #include "../PruebaListados.h"
 #include "core/codec/ClaveSegura.h"
 #include "BaseDatosPrueba.h"
+#include "ImpresionPdf.h"
+#include "reports/comun/RejillaInforme.h"
+#include "reports/registers/FrmInformeControlPersonal.h"
+#include <QDateEdit>
 #include "core/base/EstadoPrograma.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "reports/registers/ControlPresencia.h"
@@ -244,6 +248,43 @@ TEST_F(ControlPresencia, ReportPairsTotalsAndFilters) {
     EXPECT_EQ(informes::informe_control(*bd, d, d, 0, "Salida").size(), 2u);   // no hours, no total
     EXPECT_EQ(informes::informe_control(*bd, d.addDays(1), d.addDays(1), 6, {}).size(), 1u);
     EXPECT_TRUE(informes::informe_control(*bd, d.addDays(2), d.addDays(3), 0, {}).empty());
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+namespace {
+
+TEST_F(ControlPresencia, ReportWindowReloadsOnEveryChoiceAndPrints) {
+    reloj(QDateTime(QDate(2024, 3, 20), QTime(12, 0)));
+    registra_evento(*bd, "Entrada", 3, QDateTime(QDate(2024, 3, 5), QTime(8, 0)), "");
+    registra_evento(*bd, "Salida", 3, QDateTime(QDate(2024, 3, 5), QTime(13, 30)), "");
+    registra_evento(*bd, "Entrada", 4, QDateTime(QDate(2024, 3, 31), QTime(8, 0)), "");
+    std::unique_ptr<informes::FrmInformeControlPersonal> v(
+        static_cast<informes::FrmInformeControlPersonal*>(crea_ventana("FrmInformeControlPersonal")));
+    v->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* g = v->rejilla();
+    auto col = [&](int c) {
+        QStringList r;
+        for (int i = 0; i < g->rowCount(); ++i) r << (g->item(i, c) ? g->item(i, c)->text() : QString());
+        return r;
+    };
+    EXPECT_EQ(col(5), QStringList({"", "5,50", "", "--------", "5,50"}));
+    EXPECT_EQ(g->item(1, 1)->background().color(), QColor(128, 0, 0));
+    EXPECT_EQ(g->item(0, 1)->background().color(), QColor(0, 128, 0));
+    v->findChild<QComboBox*>("cmbEstado")->setCurrentText("Salida");
+    EXPECT_EQ(col(1), QStringList({"Salida"}));
+    v->findChild<QComboBox*>("cmbEstado")->setCurrentIndex(0);
+    v->findChild<QComboBox*>("cmbCamareros")->setCurrentText("4 - Luis");
+    EXPECT_EQ(col(2), QStringList({"Luis"}));
+    v->findChild<QDateEdit*>("txtFechaFin")->setDate(QDate(2024, 3, 30));
+    EXPECT_EQ(g->rowCount(), 0);
+    v->findChild<QComboBox*>("cmbCamareros")->setCurrentIndex(0);
+    const QString texto = imprime_en_pdf(ruta("log.pdf"), [&] { v->imprime(); }).simplified();
+    EXPECT_TRUE(texto.contains("HISTÓRICO DE LOG")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("CORRESPONDIENTE ENTRE LAS FECHAS 01/03/2024 Y 30/03/2024"));
+    EXPECT_TRUE(texto.contains("5,50"));
 }
 
 }  // namespace
