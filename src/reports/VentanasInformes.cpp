@@ -7,10 +7,13 @@
 #include "reports/lineas/frmVariacionStock.h"
 #include "reports/listados/frmCabeceras.h"
 #include "reports/listados/frmListados.h"
+#include "reports/registers/FrmInformeControlPersonal.h"
 #include "reports/registers/HistoricoPolicia.h"
+#include "reports/registers/frmControlPresencia.h"
 #include "reports/registers/historicoLotes.h"
 #include "reports/registers/informeFacturaLineas.h"
 #include "reports/special/frmListados347.h"
+#include "reports/special/frmParteDiario.h"
 
 namespace tarnex {
 
@@ -21,6 +24,9 @@ void registra_ventanas_informes() {
     registra_ventana(QStringLiteral("frmSeleccionVentas"), [] { return new informes::frmSeleccionVentas; });
     registra_ventana(QStringLiteral("frmSeleccionLote"), [] { return new informes::frmSeleccionLote; });
     registra_ventana(QStringLiteral("frmListados347"), [] { return new informes::frmListados347; });
+    registra_ventana(QStringLiteral("frmParteDiario"), [] { return new informes::frmParteDiario; });
+    registra_ventana(QStringLiteral("frmControlPresencia"), [] { return new informes::frmControlPresencia; });
+    registra_ventana(QStringLiteral("FrmInformeControlPersonal"), [] { return new informes::FrmInformeControlPersonal; });
     registra_ventana(QStringLiteral("HistoricoPolicia"), [] { return new informes::HistoricoPolicia; });
     registra_ventana(QStringLiteral("historicoPoliciaAgrupado"), [] { return new informes::historicoPoliciaAgrupado; });
     registra_ventana(QStringLiteral("HistoricoAsesoria"), [] { return new informes::HistoricoAsesoria; });

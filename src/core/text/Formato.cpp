@@ -370,8 +370,6 @@ std::optional<double> lee_numero(QStringView texto) {
     return v;
 }
 
-namespace {
-
 // Nearest whole number, a half to the even neighbour.
 double redondeo_par(double v) {
     const double abajo = std::floor(v);
@@ -380,6 +378,8 @@ double redondeo_par(double v) {
     if (resto < 0.5) return abajo;
     return std::fmod(abajo, 2.0) == 0 ? abajo : abajo + 1;
 }
+
+namespace {
 
 // The whole number of type T nearest to v; nothing when it does not fit.
 template <typename T>

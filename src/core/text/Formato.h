@@ -51,6 +51,9 @@ QDate a_fecha(const QString& texto);
 // Every rounding of amounts goes through here.
 double redondea(double valor, int decimales);
 // The document totals' and print engines' name for the same rounding.
+// Nearest whole number, a half to the even neighbour (2.5 gives 2, 3.5 gives 4).
+double redondeo_par(double v);
+
 inline double Redondear(double valor, int decimales) {
     return redondea(valor, decimales);
 }
