@@ -68,11 +68,11 @@ void transfiere(BaseDatos& vieja, BaseDatos& nueva) {
 
 }  // namespace
 
-std::vector<FilaEmpresa> filas_empresas() {
-    std::vector<FilaEmpresa> filas;
+std::vector<FilaBaseEmpresa> filas_bases_empresa() {
+    std::vector<FilaBaseEmpresa> filas;
     estado().IndiceFicheroEmpresa = 0;
     for (QString f = siguiente_fichero_empresa(); !f.isEmpty(); f = siguiente_fichero_empresa()) {
-        FilaEmpresa fila;
+        FilaBaseEmpresa fila;
         fila.codigo = codigo_visible(datos_empresa_fichero(f, false, 1));
         fila.nombre = datos_empresa_fichero(f, false, 2);
         fila.anio = datos_empresa_fichero(f, false, 3);

@@ -6,7 +6,7 @@
 namespace tarnex {
 
 // One company file of the program folder as the administrator lists it.
-struct FilaEmpresa {
+struct FilaBaseEmpresa {
     QString codigo;   // at least two digits when numeric
     QString nombre;
     QString anio;
@@ -14,7 +14,7 @@ struct FilaEmpresa {
     QString formato;  // "2003" or "Error"
 };
 // The company files of the program folder, in the enumeration's order.
-std::vector<FilaEmpresa> filas_empresas();
+std::vector<FilaBaseEmpresa> filas_bases_empresa();
 
 // A step of a repair or conversion and its outcome ("OK", a format, or "number - description").
 struct PasoLog {

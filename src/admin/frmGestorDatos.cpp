@@ -81,7 +81,7 @@ frmGestorDatos::frmGestorDatos(QWidget* padre) : QWidget(padre) {
 
 void frmGestorDatos::carga_lista_empresas() {
     lvEmpresas->clear();
-    for (const FilaEmpresa& f : filas_empresas()) {
+    for (const FilaBaseEmpresa& f : filas_bases_empresa()) {
         auto* fila = new QTreeWidgetItem(lvEmpresas, {f.codigo, f.nombre, f.anio, f.fichero, f.formato});
         if (f.fichero.compare(estado().FicheroEmpresa, Qt::CaseInsensitive) == 0) {
             lvEmpresas->setCurrentItem(fila);

@@ -205,8 +205,12 @@ std::vector<FilaOrigen> filas_mdb_origen(const QString& carpeta) {
         const QString ruta = dir.absoluteFilePath(nombre);
         // What cannot be read shows the file's name in parentheses, as the company list does.
         f.codigo = f.nombre = f.anio = QLatin1Char('(') + f.fichero + QLatin1Char(')');
+        // The format is read here rather than through version_access, which lets events through
+        // while the picker is still being built.
+        f.formato = QStringLiteral("Error");
         try {
             auto bd = BaseDatos::abre(ruta, true);
+            if (bd->version_formato() == QLatin1String("09.50")) f.formato = QStringLiteral("2003");
             auto rs = bd->OpenRecordset(
                 QStringLiteral("SELECT [Codigo], [Nombre], [Año] FROM [Datos Empresa] LIMIT 1"));
             if (!rs->Eof()) {
@@ -219,7 +223,6 @@ std::vector<FilaOrigen> filas_mdb_origen(const QString& carpeta) {
             }
         } catch (const std::exception&) {
         }
-        f.formato = version_access(ruta);
         r.push_back(f);
     }
     return r;

@@ -40,8 +40,8 @@ TEST_F(AdministracionBases, ListsCompanyFilesOnlyWithTheirStoredData) {
     for (const char* otro : {"COPIA_01.MDB", "MODELO.MDB", "USUARIOS.MDB"})
         pruebas::EmpresaPrueba::normal(9, "Otra").crea(ruta(otro));
 
-    std::map<QString, FilaEmpresa> filas;
-    for (const auto& f : filas_empresas()) filas[f.fichero] = f;
+    std::map<QString, FilaBaseEmpresa> filas;
+    for (const auto& f : filas_bases_empresa()) filas[f.fichero] = f;
     ASSERT_EQ(filas.size(), 3u);
     const auto& alfa = filas.at("01.MDB");
     EXPECT_EQ(QStringList({alfa.codigo, alfa.nombre, alfa.formato}), QStringList({"01", "Alfa", "2003"}));
