@@ -1,5 +1,7 @@
 #include "admin/CopiaSeguridadNube.h"
 
+#include "admin/FechasFichero.h"
+
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Reloj.h"
 #include "core/config/Configuracion.h"
@@ -54,15 +56,23 @@ void borra_copias_antiguas(const QString& carpeta, const QString& fichero_empres
     const QFileInfoList copias = dir.entryInfoList({raiz(fichero_empresa) + QStringLiteral("*.7z")},
                                                    QDir::Files, QDir::Unsorted);
     if (copias.isEmpty() || copias.size() < estado().NumeroCopias) return;
-    // Times to the second, as the archives' names and the old listing kept them.
-    auto momento = [](const QFileInfo& f) {
-        const QDateTime t = f.lastModified();
-        return t.isValid() ? t.toSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+    // Last writes read through the file times, compared as instants (as texts "10/3/2024" would
+    // come before "9/3/2024"); an archive whose time cannot be read is never taken as the oldest.
+    cFileTime tiempos;
+    auto momento = [&tiempos](const QFileInfo& f) {
+        const QDateTime t = tiempos.LeerFechaHora(f.absoluteFilePath()) ? tiempos.instante(tiempos.LastWrite)
+                                                                          : QDateTime();
+        return t.isValid() ? t.toSecsSinceEpoch() : std::numeric_limits<qint64>::max();
     };
     qsizetype candidata = 0;
-    for (qsizetype i = 1; i < copias.size(); ++i)
-        if (copias.at(i).lastModified().isValid() && momento(copias.at(i)) < momento(copias.at(candidata)))
+    qint64 menor = momento(copias.at(0));
+    for (qsizetype i = 1; i < copias.size(); ++i) {
+        const qint64 m = momento(copias.at(i));
+        if (m < menor) {
+            menor = m;
             candidata = i;
+        }
+    }
     // An old archive that cannot be removed stays; the new one is written all the same.
     QFile::remove(copias.at(candidata).absoluteFilePath());
 }

@@ -1,5 +1,6 @@
 #include "admin/VentanasAdmin.h"
 
+#include "admin/frmGestorDatos.h"
 #include "admin/escritorio/frmTelefonos.h"
 #include "admin/escritorio/frmUtiAgenda.h"
 #include "admin/escritorio/frmUtiSMS.h"
@@ -11,6 +12,7 @@ void registra_ventanas_admin() {
     registra_ventana(QStringLiteral("frmUtiAgenda"), [] { return new frmUtiAgenda; });
     registra_ventana(QStringLiteral("frmTelefonos"), [] { return new frmTelefonos; });
     registra_ventana(QStringLiteral("frmUtiSMS"), [] { return new frmUtiSMS; });
+    registra_ventana(QStringLiteral("frmGestorDatos"), [] { return new frmGestorDatos; });
 }
 
 }  // namespace tarnex

@@ -201,19 +201,27 @@ std::vector<FilaOrigen> filas_mdb_origen(const QString& carpeta) {
     for (const QString& nombre : nombres) {
         if (!es_fichero_empresa(nombre)) continue;
         FilaOrigen f;
-        f.fichero = nombre;
+        f.fichero = nombre.toUpper();
+        const QString ruta = dir.absoluteFilePath(nombre);
+        // What cannot be read shows the file's name in parentheses, as the company list does.
+        f.codigo = f.nombre = f.anio = QLatin1Char('(') + f.fichero + QLatin1Char(')');
+        // The format is read here rather than through version_access, which lets events through
+        // while the picker is still being built.
+        f.formato = QStringLiteral("Error");
         try {
-            auto bd = BaseDatos::abre(dir.absoluteFilePath(nombre), true);
-            f.formato = bd->version_formato();
+            auto bd = BaseDatos::abre(ruta, true);
+            if (bd->version_formato() == QLatin1String("09.50")) f.formato = QStringLiteral("2003");
             auto rs = bd->OpenRecordset(
                 QStringLiteral("SELECT [Codigo], [Nombre], [Año] FROM [Datos Empresa] LIMIT 1"));
             if (!rs->Eof()) {
-                f.codigo = formatea(rs->valor(0));
+                const QString codigo = formatea(rs->valor(0));
+                bool numero = false;
+                const qlonglong n = codigo.trimmed().toLongLong(&numero);
+                f.codigo = numero ? QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) : codigo;
                 f.nombre = formatea(rs->valor(1));
                 f.anio = formatea(rs->valor(2));
             }
         } catch (const std::exception&) {
-            f.formato = QStringLiteral("Error");
         }
         r.push_back(f);
     }

@@ -2,6 +2,7 @@
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
+#include "core/platform/ModBrowse.h"
 #include "core/services/FicherosEmpresa.h"
 #include "users/SeleccionEmpresa.h"
 #include "ui_frmMDBOrigen.h"
@@ -70,7 +71,15 @@ void frmMDBOrigen::btnSeleccionar_Click() {
                Botones::Aceptar, Icono::Exclamacion);
         return;
     }
-    resultado_ = QDir(QDir::fromNativeSeparators(ui->texCarpeta->text())).absoluteFilePath(it->text(Fichero));
+    // The list shows names in upper case; the result names the file as it is on disk.
+    const QDir dir(QDir::fromNativeSeparators(ui->texCarpeta->text()));
+    QString nombre = it->text(Fichero);
+    for (const QString& n : dir.entryList(QDir::Files))
+        if (n.compare(nombre, Qt::CaseInsensitive) == 0) {
+            nombre = n;
+            if (n == it->text(Fichero)) break;
+        }
+    resultado_ = dir.absoluteFilePath(nombre);
     eleccion_ = true;
     accept();
 }
@@ -81,8 +90,8 @@ void frmMDBOrigen::btnSalir_Click() {
 }
 
 void frmMDBOrigen::btnCambiar_Click() {
-    const QString carpeta = QFileDialog::getExistingDirectory(this, QStringLiteral("Carpeta de Trabajo:"),
-                                                              QDir::fromNativeSeparators(ui->texCarpeta->text()));
+    const QString carpeta =
+        buscar_carpeta(QDir::fromNativeSeparators(ui->texCarpeta->text()), this, QStringLiteral("Seleccione una carpeta:"));
     QDir::setCurrent(estado().CarpetaPrograma);
     if (!carpeta.isEmpty()) carga_lista(carpeta);
 }

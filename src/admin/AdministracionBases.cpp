@@ -1,0 +1,146 @@
+#include "admin/AdministracionBases.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/Definiciones.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/ReemplazoBase.h"
+#include "core/services/FicherosEmpresa.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <functional>
+
+namespace tarnex {
+
+namespace {
+
+QString texto_error(const ErrorTarnex& e) {
+    return QString::number(e.numero()) + QStringLiteral(" - ") + e.descripcion();
+}
+
+// Runs one step; its outcome goes into the log whatever happens.
+bool paso(ResultadoOperacion& r, const QString& texto, const std::function<void()>& accion) {
+    try {
+        accion();
+        r.pasos.push_back({texto, QStringLiteral("OK")});
+        return true;
+    } catch (const ErrorTarnex& e) {
+        r.pasos.push_back({texto, texto_error(e)});
+    } catch (const std::exception& e) {
+        r.pasos.push_back({texto, QString::number(errores::ErrorBaseDatos) + QStringLiteral(" - ") +
+                                      QString::fromUtf8(e.what())});
+    }
+    return false;
+}
+
+QString codigo_visible(const QString& codigo) {
+    bool numero = false;
+    const qlonglong n = codigo.trimmed().toLongLong(&numero);
+    return numero ? QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) : codigo;
+}
+
+// The template's data tables, filled from the old file's namesakes (exact names only).
+void transfiere(BaseDatos& vieja, BaseDatos& nueva) {
+    const QStringList viejas = vieja.TableDefs();
+    nueva.BeginTrans();
+    try {
+        for (const QString& tabla : nueva.TableDefs()) {
+            nueva.Execute(QStringLiteral("DELETE FROM [%1]").arg(tabla));
+            if (!viejas.contains(tabla, Qt::CaseSensitive)) continue;
+            const DefTabla dn = nueva.definicion_tabla(tabla);
+            const DefTabla dv = vieja.definicion_tabla(tabla);
+            QStringList campos;
+            for (const DefCampo& c : dn.Campos)
+                if (dv.posicion_campo(c.Nombre, true) >= 0) campos << QStringLiteral("[%1]").arg(c.Nombre);
+            if (campos.isEmpty()) continue;
+            const QString lista = campos.join(QLatin1Char(','));
+            nueva.Execute(QStringLiteral("INSERT INTO [%1] (%2) SELECT %2 FROM vieja.[%1]").arg(tabla, lista));
+        }
+        nueva.CommitTrans();
+    } catch (...) {
+        nueva.Rollback();
+        throw;
+    }
+}
+
+}  // namespace
+
+std::vector<FilaBaseEmpresa> filas_bases_empresa() {
+    std::vector<FilaBaseEmpresa> filas;
+    estado().IndiceFicheroEmpresa = 0;
+    for (QString f = siguiente_fichero_empresa(); !f.isEmpty(); f = siguiente_fichero_empresa()) {
+        FilaBaseEmpresa fila;
+        fila.codigo = codigo_visible(datos_empresa_fichero(f, false, 1));
+        fila.nombre = datos_empresa_fichero(f, false, 2);
+        fila.anio = datos_empresa_fichero(f, false, 3);
+        fila.fichero = f;
+        fila.formato = version_access(f);
+        filas.push_back(fila);
+    }
+    return filas;
+}
+
+ResultadoOperacion repara_base_datos(const QString& fichero) {
+    ResultadoOperacion r;
+    if (fichero.isEmpty()) return r;
+    r.pasos.push_back({QStringLiteral("Comprobando Formato de Base de Datos"), version_access(fichero)});
+    const QString vivo = ruta_fichero_empresa(fichero);
+    const QString reparada = ruta_base_datos(QStringLiteral("REPARA.MDB"));
+    const bool compactada = paso(r, QStringLiteral("Reparando ") + fichero + QStringLiteral(" ..."), [&] {
+        BaseDatos::abre(vivo, true)->compacta_en(reparada);
+    });
+    bool sustituida = false;
+    if (compactada) {
+        sustituida = paso(r, QStringLiteral("Eliminando ficheros temporales ..."), [&] {
+            reemplaza_contenido_base(vivo, reparada);
+            QFile::remove(reparada);
+        });
+        if (!sustituida) QFile::remove(reparada);
+    } else {
+        r.pasos.push_back({QStringLiteral("Eliminando ficheros temporales ..."), r.pasos.back().resultado});
+    }
+    r.correcto = compactada && sustituida;
+    return r;
+}
+
+ResultadoOperacion convierte_formato_2003(const QString& fichero) {
+    ResultadoOperacion r;
+    if (fichero.isEmpty()) return r;
+    const QString formato = version_access(fichero);
+    if (formato == QLatin1String("2003")) return repara_base_datos(fichero);
+    r.pasos.push_back({QStringLiteral("Comprobando Formato de Base de Datos"), formato});
+    const QString vivo = ruta_fichero_empresa(fichero);
+    const QString copia = ruta_base_datos(QStringLiteral("COPIA_") + fichero);
+    const bool copiada = paso(r, QStringLiteral("Haciendo copia fichero ") + fichero, [&] {
+        QFile::remove(copia);
+        if (!QFile::copy(vivo, copia))
+            throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("Error de entrada/salida de archivo"));
+    });
+    // The file keeps its name: the new content is built apart and written into it at the end.
+    const QString nueva = ruta_base_datos(QStringLiteral("CONVIERTE_") + fichero);
+    const bool apartada = copiada && paso(r, QStringLiteral("Cambiando el nombre al fichero ") + fichero, [&] {
+        QFile::remove(nueva);
+        const QString modelo = ruta_base_datos(QStringLiteral("MODELO.MDB"));
+        if (!QFile::exists(modelo))
+            throw ErrorTarnex(errores::ArchivoNoEncontrado, QStringLiteral("No se encontró el archivo MODELO.MDB."));
+        if (!QFile::copy(modelo, nueva))
+            throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("Error de entrada/salida de archivo"));
+    });
+    r.correcto = apartada && paso(r, QStringLiteral("Convierto a Formato Access 2003"), [&] {
+        {
+            auto vieja = BaseDatos::abre(vivo, true);
+            auto destino = BaseDatos::abre(nueva);
+            destino->adjunta(vivo, QStringLiteral("vieja"));
+            transfiere(*vieja, *destino);
+            destino->desadjunta(QStringLiteral("vieja"));
+        }
+        reemplaza_contenido_base(vivo, nueva);
+    });
+    QFile::remove(nueva);
+    return r;
+}
+
+}  // namespace tarnex

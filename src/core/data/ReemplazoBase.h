@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace tarnex {
+
+// Replaces the content of the company file `destino` with that of the database file `nuevo`, the
+// one way a company file's content is replaced. `nuevo` must pass SQLite's integrity check and
+// hold a readable [Datos Empresa] (else 3343, nothing touched). The content of `destino` is first
+// kept as "COPIA_" + its name beside it (replacing an older copy), then the new content is
+// written into the live file through SQLite's backup API, so any connection holding it open,
+// in this or another running copy, goes on working on the new content. 3050 while another
+// connection keeps it locked; on any failure `destino` keeps its content.
+void reemplaza_contenido_base(const QString& destino, const QString& nuevo);
+
+}  // namespace tarnex

@@ -1,0 +1,95 @@
+#include "BaseDatosPrueba.h"
+#include "PruebaTarnex.h"
+
+#include "admin/AdministracionBases.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/Recordset.h"
+
+#include <QFile>
+
+using namespace tarnex;
+
+namespace {
+
+void escribe(const QString& f, const QByteArray& datos) {
+    QFile a(f);
+    a.open(QIODevice::WriteOnly);
+    a.write(datos);
+}
+
+QByteArray bytes(const QString& f) {
+    QFile a(f);
+    a.open(QIODevice::ReadOnly);
+    return a.readAll();
+}
+
+QStringList log(const ResultadoOperacion& r) {
+    QStringList l;
+    for (const auto& p : r.pasos) l << p.paso + " | " + p.resultado;
+    return l;
+}
+
+}  // namespace
+
+class AdministracionBases : public pruebas::PruebaTarnex {};
+
+TEST_F(AdministracionBases, ListsCompanyFilesOnlyWithTheirStoredData) {
+    pruebas::EmpresaPrueba::normal(1, "Alfa").crea(ruta("01.MDB"));
+    pruebas::EmpresaPrueba::normal(3, "Beta").crea(ruta("ab.mdb"));
+    escribe(ruta("07.MDB"), "texto");
+    for (const char* otro : {"COPIA_01.MDB", "MODELO.MDB", "USUARIOS.MDB"})
+        pruebas::EmpresaPrueba::normal(9, "Otra").crea(ruta(otro));
+
+    std::map<QString, FilaBaseEmpresa> filas;
+    for (const auto& f : filas_bases_empresa()) filas[f.fichero] = f;
+    ASSERT_EQ(filas.size(), 3u);
+    const auto& alfa = filas.at("01.MDB");
+    EXPECT_EQ(QStringList({alfa.codigo, alfa.nombre, alfa.formato}), QStringList({"01", "Alfa", "2003"}));
+    EXPECT_EQ(filas.at("AB.MDB").nombre, "Beta");
+    const auto& rota = filas.at("07.MDB");
+    EXPECT_EQ(QStringList({rota.codigo, rota.nombre, rota.anio, rota.formato}),
+              QStringList({"(07.MDB)", "(07.MDB)", "(07.MDB)", "Error"}));
+}
+
+TEST_F(AdministracionBases, RepairWritesIntoTheLiveFileAndLeavesNoTemporary) {
+    auto bd = pruebas::crea_empresa("01.MDB");
+    const auto r = repara_base_datos("01.MDB");
+    EXPECT_TRUE(r.correcto);
+    EXPECT_EQ(log(r), QStringList({"Comprobando Formato de Base de Datos | 2003", "Reparando 01.MDB ... | OK",
+                                   "Eliminando ficheros temporales ... | OK"}));
+    EXPECT_FALSE(QFile::exists(ruta("REPARA.MDB")));
+    // The connection that held the file open goes on writing into it.
+    bd->Execute("UPDATE [Datos Empresa] SET [Nombre] = ?", {"Tras reparar"});
+    bd.reset();
+    auto otra = BaseDatos::abre(ruta("01.MDB"), true);
+    EXPECT_EQ(otra->OpenRecordset("SELECT [Nombre] FROM [Datos Empresa]")->valor("Nombre").toString(), "Tras reparar");
+}
+
+TEST_F(AdministracionBases, ALeftoverRepairFileFailsWithTheFileUnchanged) {
+    pruebas::crea_empresa("01.MDB").reset();
+    escribe(ruta("REPARA.MDB"), "resto");
+    const QByteArray antes = bytes(ruta("01.MDB"));
+    const auto r = repara_base_datos("01.MDB");
+    EXPECT_FALSE(r.correcto);
+    ASSERT_EQ(r.pasos.size(), 3u);
+    EXPECT_TRUE(r.pasos[1].resultado.startsWith("3204 - ")) << r.pasos[1].resultado.toStdString();
+    EXPECT_EQ(bytes(ruta("01.MDB")), antes);
+    EXPECT_EQ(bytes(ruta("REPARA.MDB")), "resto");
+}
+
+TEST_F(AdministracionBases, AFailedConversionKeepsTheFileAndItsCopy) {
+    pruebas::EmpresaPrueba::normal(9, "Modelo").crea(ruta("MODELO.MDB"));
+    escribe(ruta("07.MDB"), "texto que no es base");
+    const auto r = convierte_formato_2003("07.MDB");
+    EXPECT_FALSE(r.correcto);
+    ASSERT_EQ(r.pasos.size(), 4u);
+    EXPECT_EQ(log(r).mid(0, 3), QStringList({"Comprobando Formato de Base de Datos | Error",
+                                             "Haciendo copia fichero 07.MDB | OK",
+                                             "Cambiando el nombre al fichero 07.MDB | OK"}));
+    EXPECT_EQ(r.pasos[3].paso, "Convierto a Formato Access 2003");
+    EXPECT_NE(r.pasos[3].resultado, "OK");
+    EXPECT_EQ(bytes(ruta("07.MDB")), "texto que no es base");
+    EXPECT_EQ(bytes(ruta("COPIA_07.MDB")), "texto que no es base");
+    EXPECT_FALSE(QFile::exists(ruta("ORIGINAL_07.MDB")));
+    EXPECT_FALSE(QFile::exists(ruta("CONVIERTE_07.MDB")));
+}
