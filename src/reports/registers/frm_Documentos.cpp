@@ -145,7 +145,7 @@ void frm_Documentos::cmdProcesar_Click() {
 void frm_Documentos::btnAgregarPlantilla_Click() {
     EstadoPrograma& e = estado();
     e.VentanaDialogo = this;
-    e.TituloDialogo = QStringLiteral("Abrir imagen");
+    e.TituloDialogo = QStringLiteral("Abrir plantilla");
     e.FiltroDialogo = filtro_plantillas();
     e.IndiceFiltroDialogo = 0;
     e.FicheroDialogo.clear();
