@@ -2,6 +2,7 @@
 
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/codec/Ansi.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
@@ -13,6 +14,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 namespace tarnex::informes {
 
@@ -63,6 +65,13 @@ QString escapa_markdown(const QString& v) {
         s += c;
     }
     return s;
+}
+
+// UTF-8, or Windows-1252 for a file that is not valid UTF-8 (as Windows programs save them).
+QString texto_plantilla(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString texto = utf8(bytes);
+    return utf8.hasError() ? de_ansi(bytes) : texto;
 }
 
 void borra_si_existe(const QString& ruta) {
@@ -199,7 +208,7 @@ std::optional<QString> genera_documento(BaseDatos& bd, const QString& tabla, con
     QFile f(origen);
     if (!f.open(QIODevice::ReadOnly))
         throw ErrorTarnex(errores::ArchivoNoEncontrado, QStringLiteral("No se puede leer la plantilla \"%1\"").arg(origen));
-    const QString texto = QString::fromUtf8(f.readAll());
+    const QString texto = texto_plantilla(f.readAll());
     f.close();
 
     const QString relleno = rellena_plantilla(texto, sustituciones_documento(bd, tabla, codigo, progreso), *formato);

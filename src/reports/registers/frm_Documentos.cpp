@@ -52,7 +52,6 @@ frm_Documentos::frm_Documentos(QWidget* parent) : QDialog(parent), ui(new Ui::fr
     connect(ui->btnPDF, &TamletButton::Click, this, &frm_Documentos::btnPDF_Click);
     connect(ui->btnEmail, &TamletButton::Click, this, &frm_Documentos::btnEmail_Click);
     connect(ui->cmdAceptar, &TamletButton::Click, ui->FrmEstado, &QWidget::hide);
-    connect(ui->FileRegistro, &QListWidget::itemDoubleClicked, this, &frm_Documentos::cmdProcesar_Click);
 }
 
 frm_Documentos::~frm_Documentos() { delete ui; }

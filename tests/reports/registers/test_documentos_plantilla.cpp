@@ -153,6 +153,16 @@ TEST_F(DocumentosPlantilla, EmployeesMarkdownNamesInsideTheirFoldersAndMissingRe
     EXPECT_THROW(informes::sustituciones_documento(*bd, "Clientes]; DROP TABLE [Clientes", "1"), ErrorTarnex);
 }
 
+TEST_F(DocumentosPlantilla, ReadsTemplatesSavedInWindows1252) {
+    escribe(plantillas + "/Aviso.txt", "Se\xF1or de {Razon Social}: \x80 100");
+    frm_Documentos& v = abre("Clientes", "1");
+    QListWidget* lista = hijo<QListWidget>(v, "FileRegistro");
+    lista->setCurrentItem(lista->findItems("Aviso.txt", Qt::MatchExactly).value(0));
+    v.cmdProcesar_Click();
+    const QString t = texto_pdf(v.UltimoPDF());
+    EXPECT_TRUE(t.contains("Señor de Bar Pepe: € 100")) << t.toStdString();
+}
+
 TEST_F(DocumentosPlantilla, AFailedPdfLeavesNothingToViewOrMail) {
     // A folder where the PDF should go: the file cannot be written.
     QDir().mkpath(ruta("Documentos/Clientes/1 - Bar Pepe - Carta - 20240305190700.pdf"));
