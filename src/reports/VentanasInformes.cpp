@@ -10,6 +10,7 @@
 #include "reports/registers/FrmInformeControlPersonal.h"
 #include "reports/registers/HistoricoPolicia.h"
 #include "reports/registers/frmControlPresencia.h"
+#include "reports/registers/frm_Documentos.h"
 #include "reports/registers/historicoLotes.h"
 #include "reports/registers/informeFacturaLineas.h"
 #include "reports/special/frmListados347.h"
@@ -33,6 +34,7 @@ void registra_ventanas_informes() {
     registra_ventana(QStringLiteral("informeFacturaLineas"), [] { return new informes::informeFacturaLineas; });
     registra_ventana(QStringLiteral("historicoLotes"), [] { return new informes::historicoLotes; });
     registra_ventana(QStringLiteral("frmVariacionStock"), [] { return new informes::frmVariacionStock; });
+    registra_ventana(QStringLiteral("frm_Documentos"), [] { return new informes::frm_Documentos; });
 }
 
 }  // namespace tarnex
