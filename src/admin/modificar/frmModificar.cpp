@@ -49,7 +49,8 @@ std::array<QWidget*, 5> fila_rango(const Ui::frmModificar* ui, int i) {
 void pinta_datos(QWidget* w) {
     if (estado().ColorDatos == 0) return;
     QPalette p = w->palette();
-    p.setColor(QPalette::Base, color_rgb(estado().ColorDatos));
+    // A disabled field keeps the desktop's disabled look.
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) p.setColor(g, QPalette::Base, color_rgb(estado().ColorDatos));
     w->setPalette(p);
 }
 
