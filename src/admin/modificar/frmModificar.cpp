@@ -166,15 +166,7 @@ void frmModificar::closeEvent(QCloseEvent* evento) {
 }
 
 void frmModificar::pinta_colores() {
-    const EstadoPrograma& e = estado();
-    // Colours not read yet (0) leave the desktop's own.
-    if (e.ColorVentana != 0) {
-        QPalette p = palette();
-        p.setColor(QPalette::Window, color_rgb(e.ColorVentana));
-        setPalette(p);
-        setAutoFillBackground(true);
-    }
-    if (e.ColorDatos == 0) return;
+    colorea_ventana(this);
     for (QWidget* w : std::initializer_list<QWidget*>{
              ui->bdCampo0, ui->bdCampo1, ui->bdCampo2, ui->bdCampo3, ui->bdCampo4, ui->bdCampo5, ui->txtDesde0,
              ui->txtDesde1, ui->txtHasta0, ui->txtHasta1, ui->texAjuste0, ui->texAjuste1, ui->texBusqueda,
