@@ -50,7 +50,8 @@ void pinta_datos(QWidget* w) {
     if (estado().ColorDatos == 0) return;
     QPalette p = w->palette();
     // A disabled field keeps the desktop's disabled look.
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) p.setColor(g, QPalette::Base, color_rgb(estado().ColorDatos));
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+        p.setColor(g, QPalette::Base, color_rgb(estado().ColorDatos));
     w->setPalette(p);
 }
 
@@ -107,7 +108,7 @@ frmModificar::frmModificar(QWidget* parent) : QWidget(parent), ui(new Ui::frmMod
         {ui->optEstableceFijo, ui->bdCampo4}};
     for (const auto& [opcion, campo] : opciones)
         connect(opcion, &QRadioButton::clicked, this, [this, opcion, campo] {
-            // The price modes choose the percentage themselves; the focus stays where it is.
+            // A price mode chooses the percentage for the user; the focus stays where it is.
             if (opcion == ui->optAumentaPorcentaje && modelo_ != 0) return;
             campo->setFocus(Qt::OtherFocusReason);
         });
