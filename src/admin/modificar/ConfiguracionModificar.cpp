@@ -47,6 +47,7 @@ ConfiguracionModificar configura_modo(BaseDatos& bd, const QString& tabla, qint3
     for (std::size_t i = 0; i < def.Campos.size(); ++i) {
         const DefCampo& f = def.Campos[i];
         c.campos_seleccion << f.Nombre;
+        c.tipos.insert(f.Nombre, f.Tipo);
         // The key is never changed: one value for every record would orphan its dependants.
         if (i == 0) continue;
         const bool ofrecido = es_numerico(f.Tipo)

@@ -5,6 +5,9 @@
 
 #include "admin/modificar/ReglasModificar.h"
 
+#include "core/data/Definiciones.h"
+
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -20,15 +23,16 @@ struct ConfiguracionModificar {
     QString listados;             // etiCampo 5
     QString moneda;               // unit labels of the commercial adjustment
     QStringList campos_modificar, campos_funcion, campos_seleccion;
+    QHash<QString, TipoCampo> tipos;   // every field of the table, for the range bounds' keys
     QString campo_modificar, campo_funcion;   // shown first
     QString operador = QStringLiteral("+");
     QString valor_funcion;        // bdCampo 5
-    OpcionCambio opcion = OpcionCambio::AumentaPorcentaje;
+    OpcionCambio opcion = OpcionCambio::EstableceFijo;   // the option chosen when the window opens
     bool opciones_activas = true;        // the six change options and their boxes
     bool funcion_activa = true;          // comFuncion
     bool operador_activo = true;         // comOperador and bdCampo 5
     bool campos_activos = true;          // comCampoModificar
-    bool redondear = false, redondear_activo = true;
+    bool redondear = true, redondear_activo = true;
     bool ajustar_visible = false, ajustar = false;
     bool comercial = false;
     bool etiqueta_opciones = true;       // etiCampo 4

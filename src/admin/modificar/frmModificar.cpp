@@ -6,13 +6,23 @@
 #include "core/services/ContrasenaOpcion.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
+#include "admin/modificar/ControlesModificar.h"
+#include "core/widgets/CamposTexto.h"
+#include "core/widgets/Impresora.h"
 #include "core/widgets/MedidaTexto.h"
+#include "core/widgets/RutinasVentanas.h"
+#include "ui/controls/RutinasMantenimiento.h"
 #include "ui_frmModificar.h"
 
 #include <QButtonGroup>
+#include <QCloseEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
+#include <array>
 
 namespace tarnex {
 
@@ -24,30 +34,45 @@ int ancho_columna(const QWidget* lista, const QString& texto) {
     return int(twips / 1440.0 * lista->logicalDpiX() + 0.5);
 }
 
+void grupo(QWidget* ventana, std::initializer_list<QAbstractButton*> botones) {
+    auto* g = new QButtonGroup(ventana);
+    for (QAbstractButton* b : botones) g->addButton(b);
+}
+
+// Everything of a range row but its check box.
+std::array<QWidget*, 5> fila_rango(const Ui::frmModificar* ui, int i) {
+    if (i == 0) return {ui->comSeleccion0, ui->etiDesde0, ui->txtDesde0, ui->etiHasta0, ui->txtHasta0};
+    return {ui->comSeleccion1, ui->etiDesde1, ui->txtDesde1, ui->etiHasta1, ui->txtHasta1};
+}
+
+// The data colour as a field's background.
+void pinta_datos(QWidget* w) {
+    if (estado().ColorDatos == 0) return;
+    QPalette p = w->palette();
+    // A disabled field keeps the desktop's disabled look.
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+        p.setColor(g, QPalette::Base, color_rgb(estado().ColorDatos));
+    w->setPalette(p);
+}
+
 }  // namespace
 
 frmModificar::frmModificar(QWidget* parent) : QWidget(parent), ui(new Ui::frmModificar) {
     ui->setupUi(this);
-    auto* registros = new QButtonGroup(this);
-    for (QAbstractButton* b : {static_cast<QAbstractButton*>(ui->optTodos), static_cast<QAbstractButton*>(ui->optSeleccion),
-                               static_cast<QAbstractButton*>(ui->optBusqueda)})
-        registros->addButton(b);
-    auto* opciones = new QButtonGroup(this);
-    for (QAbstractButton* b : {static_cast<QAbstractButton*>(ui->optAumentaPorcentaje), static_cast<QAbstractButton*>(ui->optAumentaFijo),
-                               static_cast<QAbstractButton*>(ui->optDisminuyePorcentaje), static_cast<QAbstractButton*>(ui->optDisminuyeFijo),
-                               static_cast<QAbstractButton*>(ui->optEstableceFijo), static_cast<QAbstractButton*>(ui->optFuncion)})
-        opciones->addButton(b);
-    auto* busqueda = new QButtonGroup(this);
-    for (QAbstractButton* b : {static_cast<QAbstractButton*>(ui->optBusEmpieza), static_cast<QAbstractButton*>(ui->optBusContiene),
-                               static_cast<QAbstractButton*>(ui->optBusTermina)})
-        busqueda->addButton(b);
-    auto* ajuste = new QButtonGroup(this);
-    ajuste->addButton(ui->optAjusteBaja);
-    ajuste->addButton(ui->optAjusteAlza);
+    grupo(this, {ui->optTodos, ui->optSeleccion, ui->optBusqueda});
+    grupo(this, {ui->optAumentaPorcentaje, ui->optAumentaFijo, ui->optDisminuyePorcentaje, ui->optDisminuyeFijo,
+                 ui->optEstableceFijo, ui->optFuncion});
+    grupo(this, {ui->optBusEmpieza, ui->optBusContiene, ui->optBusTermina});
+    grupo(this, {ui->optAjusteBaja, ui->optAjusteAlza});
+
+    // The state at opening, before the set-up: every record, a fixed value, a search that
+    // contains, rounding and the summary on, no commercial prices.
     ui->optTodos->setChecked(true);
-    ui->optAumentaPorcentaje->setChecked(true);
-    ui->optBusEmpieza->setChecked(true);
-    ui->optAjusteAlza->setChecked(true);
+    ui->optEstableceFijo->setChecked(true);
+    ui->optBusContiene->setChecked(true);
+    ui->optAjusteBaja->setChecked(true);
+    ui->chkRedondear->setChecked(true);
+    ui->chkResumen->setChecked(true);
     ui->bdCampo0->setText(QStringLiteral("0"));
     ui->bdCampo2->setText(QStringLiteral("0"));
     ui->texAjuste0->setText(QStringLiteral("1,00"));
@@ -57,9 +82,66 @@ frmModificar::frmModificar(QWidget* parent) : QWidget(parent), ui(new Ui::frmMod
     ui->etiCampo14->setVisible(false);
     ui->pbModificar->setVisible(false);
     ui->lvModificar->setSortingEnabled(false);
+    ui->lvModificar->header()->setSectionsClickable(true);
+    // A hidden range row keeps its room, so the frame does not jump as rows come and go.
+    for (int i = 0; i < 2; ++i)
+        for (QWidget* w : fila_rango(ui, i)) {
+            QSizePolicy p = w->sizePolicy();
+            p.setRetainSizeWhenHidden(true);
+            w->setSizePolicy(p);
+        }
+    ui->frameSeleccion->setEnabled(false);
+    quita_rangos();
+    ui->chkSeleccion0->setEnabled(true);
+    ui->chkSeleccion1->setEnabled(true);
+    activa_comercial(false);
+
     connect(ui->btnComando0, &QPushButton::clicked, this, [this] { ejecuta_modificacion(false); });
     connect(ui->btnComando2, &QPushButton::clicked, this, [this] { ejecuta_modificacion(true); });
     connect(ui->btnComando1, &QPushButton::clicked, this, &QWidget::close);
+
+    connect(ui->comCampoModificar, &QComboBox::currentTextChanged, this,
+            [this](const QString& campo) { ui->frameNuevoValor->setTitle(caption_nuevo_valor(campo)); });
+    const std::pair<QRadioButton*, QLineEdit*> opciones[] = {
+        {ui->optAumentaPorcentaje, ui->bdCampo0}, {ui->optAumentaFijo, ui->bdCampo1},
+        {ui->optDisminuyePorcentaje, ui->bdCampo2}, {ui->optDisminuyeFijo, ui->bdCampo3},
+        {ui->optEstableceFijo, ui->bdCampo4}};
+    for (const auto& [opcion, campo] : opciones)
+        connect(opcion, &QRadioButton::clicked, this, [this, opcion, campo] {
+            // A price mode chooses the percentage for the user; the focus stays where it is.
+            if (opcion == ui->optAumentaPorcentaje && modelo_ != 0) return;
+            campo->setFocus(Qt::OtherFocusReason);
+        });
+    const struct {
+        QToolButton* boton;
+        QLineEdit* campo;
+        int paso;
+        double maximo;
+    } pasos[] = {{ui->updownCampo0Arriba, ui->bdCampo0, 1, 1000}, {ui->updownCampo0Abajo, ui->bdCampo0, -1, 1000},
+                 {ui->updownCampo2Arriba, ui->bdCampo2, 1, 100}, {ui->updownCampo2Abajo, ui->bdCampo2, -1, 100}};
+    for (const auto& p : pasos)
+        connect(p.boton, &QToolButton::clicked, this,
+                [p] { p.campo->setText(paso_porcentaje(p.campo->text(), p.paso, 0, p.maximo)); });
+
+    connect(ui->optTodos, &QRadioButton::toggled, this, [this](bool si) { if (si) elige_todos(); });
+    connect(ui->optSeleccion, &QRadioButton::toggled, this, [this](bool si) { if (si) elige_seleccion(); });
+    connect(ui->optBusqueda, &QRadioButton::toggled, this, [this](bool si) { if (si) elige_busqueda(); });
+    connect(ui->optBusqueda, &QRadioButton::clicked, this, [this] { ui->comBusqueda->setFocus(Qt::OtherFocusReason); });
+    connect(ui->chkSeleccion0, &QCheckBox::toggled, this, [this](bool si) { muestra_rango(0, si); });
+    connect(ui->chkSeleccion1, &QCheckBox::toggled, this, [this](bool si) { muestra_rango(1, si); });
+    // Choosing how the text matches goes on to the text itself.
+    for (QRadioButton* b : {ui->optBusEmpieza, ui->optBusContiene, ui->optBusTermina})
+        connect(b, &QRadioButton::clicked, this, [this] { ui->texBusqueda->setFocus(Qt::OtherFocusReason); });
+
+    connect(ui->chkComercial, &QCheckBox::toggled, this, &frmModificar::activa_comercial);
+    connect(ui->chkComercial, &QCheckBox::clicked, this, [this](bool si) {
+        if (si && modelo_ == 0) ui->texAjuste0->setFocus(Qt::OtherFocusReason);
+    });
+    connect(ui->lvModificar->header(), &QHeaderView::sectionClicked, this,
+            [this](int columna) { ordenar_columna_lista(ui->lvModificar, columna); });
+
+    // The window sees every key before its controls.
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
 frmModificar::~frmModificar() {
@@ -70,7 +152,28 @@ void frmModificar::showEvent(QShowEvent* evento) {
     QWidget::showEvent(evento);
     if (configurada_) return;
     configurada_ = true;
-    if (!configura_modo()) QTimer::singleShot(0, this, &QWidget::close);
+    cargada_ = configura_modo();
+    if (!cargada_) {
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
+    centra_formulario(this, true);
+    mensajes().puntero(Puntero::Normal);
+}
+
+void frmModificar::closeEvent(QCloseEvent* evento) {
+    mensajes().puntero(Puntero::Normal);
+    QWidget::closeEvent(evento);
+}
+
+void frmModificar::pinta_colores() {
+    colorea_ventana(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             ui->bdCampo0, ui->bdCampo1, ui->bdCampo2, ui->bdCampo3, ui->bdCampo4, ui->bdCampo5, ui->txtDesde0,
+             ui->txtDesde1, ui->txtHasta0, ui->txtHasta1, ui->texAjuste0, ui->texAjuste1, ui->texBusqueda,
+             ui->comSeleccion0, ui->comSeleccion1, ui->comCampoModificar, ui->comFuncion, ui->comOperador,
+             ui->comBusqueda, ui->lvModificar})
+        pinta_datos(w);
 }
 
 bool frmModificar::configura_modo() {
@@ -84,6 +187,8 @@ bool frmModificar::configura_modo() {
         muestra_error(ex);
         return false;
     }
+    pinta_colores();
+    tipos_ = c.tipos;
     ui->etiCampo10->setText(c.moneda);
     ui->etiCampo12->setText(c.moneda);
     ui->lvModificar->clear();
@@ -109,13 +214,16 @@ bool frmModificar::configura_modo() {
     }
     ui->etiCampo5->setText(c.listados);
     ui->bdCampo5->setText(c.valor_funcion);
-    switch (c.opcion) {
-    case OpcionCambio::Funcion: ui->optFuncion->setChecked(true); break;
-    default: ui->optAumentaPorcentaje->setChecked(true); break;
-    }
-    for (QWidget* w : std::initializer_list<QWidget*>{ui->optAumentaPorcentaje, ui->bdCampo0, ui->optAumentaFijo, ui->bdCampo1,
-                                                      ui->optDisminuyePorcentaje, ui->bdCampo2, ui->optDisminuyeFijo, ui->bdCampo3,
-                                                      ui->optEstableceFijo, ui->bdCampo4, ui->optFuncion})
+    const std::pair<OpcionCambio, QRadioButton*> opciones[] = {
+        {OpcionCambio::AumentaPorcentaje, ui->optAumentaPorcentaje}, {OpcionCambio::AumentaFijo, ui->optAumentaFijo},
+        {OpcionCambio::DisminuyePorcentaje, ui->optDisminuyePorcentaje}, {OpcionCambio::DisminuyeFijo, ui->optDisminuyeFijo},
+        {OpcionCambio::EstableceFijo, ui->optEstableceFijo}, {OpcionCambio::Funcion, ui->optFuncion}};
+    for (const auto& [opcion, boton] : opciones)
+        if (opcion == c.opcion) boton->setChecked(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->optAumentaPorcentaje, ui->bdCampo0, ui->updownCampo0, ui->optAumentaFijo,
+                                                      ui->bdCampo1, ui->optDisminuyePorcentaje, ui->bdCampo2, ui->updownCampo2,
+                                                      ui->optDisminuyeFijo, ui->bdCampo3, ui->optEstableceFijo, ui->bdCampo4,
+                                                      ui->optFuncion})
         w->setEnabled(c.opciones_activas);
     ui->comFuncion->setEnabled(c.funcion_activa);
     ui->comOperador->setEnabled(c.operador_activo);
@@ -218,7 +326,9 @@ void frmModificar::muestra_resultado(const ResultadoModificacion& r, bool resume
     QTreeWidget* lista = ui->lvModificar;
     lista->clear();
     lista->setColumnCount(int(r.columnas.size()));
-    lista->setHeaderLabels(r.columnas);
+    // A new list starts in the run's order, without the sort marks of the last one.
+    lista->setHeaderItem(new QTreeWidgetItem(r.columnas));
+    lista->header()->setSortIndicatorShown(false);
     for (int i = 0; i < r.columnas.size(); ++i) lista->setColumnWidth(i, ancho_columna(lista, r.columnas.value(i)));
     int anchos[2] = {lista->columnWidth(0), lista->columnWidth(1)};
     QList<QTreeWidgetItem*> filas;
@@ -241,6 +351,148 @@ void frmModificar::muestra_resultado(const ResultadoModificacion& r, bool resume
     } else {
         ui->etiCampo5->setVisible(false);
     }
+}
+
+void frmModificar::elige_todos() {
+    ui->frameSeleccion->setEnabled(false);
+    quita_rangos();
+}
+
+void frmModificar::elige_seleccion() {
+    ui->frameSeleccion->setEnabled(true);
+    ui->chkSeleccion0->setEnabled(true);
+    ui->chkSeleccion1->setEnabled(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->frameBusqueda, ui->comBusqueda, ui->optBusEmpieza,
+                                                      ui->optBusContiene, ui->optBusTermina, ui->texBusqueda})
+        w->setEnabled(false);
+}
+
+void frmModificar::elige_busqueda() {
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->frameBusqueda, ui->comBusqueda, ui->optBusEmpieza,
+                                                      ui->optBusContiene, ui->optBusTermina, ui->texBusqueda})
+        w->setEnabled(true);
+    ui->frameSeleccion->setEnabled(false);
+    quita_rangos();
+}
+
+// The ranges stop counting; their texts stay for when they are chosen again.
+void frmModificar::quita_rangos() {
+    for (QCheckBox* c : {ui->chkSeleccion0, ui->chkSeleccion1}) {
+        c->setChecked(false);
+        c->setEnabled(false);
+    }
+    muestra_rango(0, false);
+    muestra_rango(1, false);
+}
+
+void frmModificar::muestra_rango(int i, bool visible) {
+    for (QWidget* w : fila_rango(ui, i)) w->setVisible(visible);
+}
+
+void frmModificar::activa_comercial(bool activo) {
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->frameComercial, ui->optAjusteBaja, ui->optAjusteAlza,
+                                                      ui->etiCampo10, ui->etiCampo11, ui->etiCampo12, ui->etiCampo13,
+                                                      ui->texAjuste0, ui->texAjuste1})
+        w->setEnabled(activo);
+}
+
+bool frmModificar::tecla_ventana(QKeyEvent* k) {
+    if (k->key() == Qt::Key_S && k->modifiers() == Qt::ControlModifier) {
+        close();
+        return true;
+    }
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return true;
+    }
+    return k->key() == Qt::Key_Escape;
+}
+
+void frmModificar::keyPressEvent(QKeyEvent* evento) {
+    if (!tecla_ventana(evento)) QWidget::keyPressEvent(evento);
+}
+
+TipoCampo frmModificar::tipo_limite(const QLineEdit* campo) const {
+    const QComboBox* combo = campo == ui->txtDesde0 || campo == ui->txtHasta0   ? ui->comSeleccion0
+                             : campo == ui->txtDesde1 || campo == ui->txtHasta1 ? ui->comSeleccion1
+                                                                                 : nullptr;
+    return combo ? tipos_.value(combo->currentText(), TipoCampo::Desconocido) : TipoCampo::Desconocido;
+}
+
+frmModificar::Filtro frmModificar::filtro_de(const QLineEdit* campo) const {
+    for (const QLineEdit* c : {ui->bdCampo0, ui->bdCampo1, ui->bdCampo2, ui->bdCampo3, ui->bdCampo5, ui->texAjuste0,
+                               ui->texAjuste1})
+        if (campo == c) return Filtro::Decimal;
+    switch (filtro_limite(tipo_limite(campo))) {
+    case FiltroLimite::Decimal: return Filtro::Decimal;
+    case FiltroLimite::Entero: return Filtro::Entero;
+    default: return Filtro::Libre;
+    }
+}
+
+bool frmModificar::filtra_tecla(QLineEdit* campo, QKeyEvent* k) {
+    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    const int codigo = codigo_tecla(k);
+    if (codigo < 32) return false;
+    switch (filtro_de(campo)) {
+    case Filtro::Entero: return tecla_entera(codigo) == 0;
+    case Filtro::Decimal: {
+        // A selected "," is about to be typed over: it does not count against a new one.
+        QString queda = campo->text();
+        if (campo->hasSelectedText()) queda.remove(campo->selectionStart(), campo->selectedText().size());
+        const int t = tecla_numerica(codigo, true, queda);
+        if (t == 0) return true;
+        if (t != codigo) {
+            campo->insert(QString(QChar(t)));
+            return true;
+        }
+        return false;
+    }
+    case Filtro::Libre: return false;
+    }
+    return false;
+}
+
+void frmModificar::sale_de_campo(QLineEdit* campo) {
+    // Leaving a field never fails visibly: whatever cannot be reformatted stays as typed.
+    try {
+        pinta_datos(campo);
+        if (campo == ui->texAjuste0 || campo == ui->texAjuste1) {
+            campo->setText(texto_ajuste(campo->text()));
+            return;
+        }
+        switch (filtro_limite(tipo_limite(campo))) {
+        case FiltroLimite::Decimal: campo->setText(texto_limite_decimal(campo->text())); break;
+        case FiltroLimite::Fecha: comprueba_fecha(campo); break;
+        default: break;
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+bool frmModificar::eventFilter(QObject* objeto, QEvent* evento) {
+    auto* w = qobject_cast<QWidget*>(objeto);
+    if (!w || !isAncestorOf(w)) return QWidget::eventFilter(objeto, evento);
+    auto* campo = qobject_cast<QLineEdit*>(objeto);
+    switch (evento->type()) {
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        if (tecla_ventana(k)) return true;
+        if (campo && filtra_tecla(campo, k)) return true;
+        break;
+    }
+    case QEvent::FocusIn:
+        if (campo) QTimer::singleShot(0, campo, [campo] { selecciona_texto(campo); });
+        break;
+    case QEvent::FocusOut: {
+        const auto razon = static_cast<QFocusEvent*>(evento)->reason();
+        // A message box or a menu taking the focus is not the user leaving the field.
+        if (campo && razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) sale_de_campo(campo);
+        break;
+    }
+    default: break;
+    }
+    return QWidget::eventFilter(objeto, evento);
 }
 
 }  // namespace tarnex

@@ -7,7 +7,10 @@
 #include "admin/modificar/ConfiguracionModificar.h"
 #include "admin/modificar/ModificacionMasiva.h"
 
+#include <QHash>
 #include <QWidget>
+
+class QLineEdit;
 
 namespace Ui {
 class frmModificar;
@@ -46,14 +49,36 @@ public:
 
 protected:
     void showEvent(QShowEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    enum class Filtro { Decimal, Entero, Libre };
+
+    void pinta_colores();
     void muestra_resultado(const ResultadoModificacion& r, bool resumen);
+    // Record choice: all, ranges or a search.
+    void elige_todos();
+    void elige_seleccion();
+    void elige_busqueda();
+    void quita_rangos();
+    void muestra_rango(int i, bool visible);
+    void activa_comercial(bool activo);
+    // Enter, Esc and Ctrl+S, wherever the focus is; true when the key was taken.
+    bool tecla_ventana(QKeyEvent* k);
+    Filtro filtro_de(const QLineEdit* campo) const;
+    bool filtra_tecla(QLineEdit* campo, QKeyEvent* k);
+    void sale_de_campo(QLineEdit* campo);
+    // The range bound's field type, Desconocido for a field the table lacks.
+    TipoCampo tipo_limite(const QLineEdit* campo) const;
 
     Ui::frmModificar* ui;
     QString tabla_, nombre_documento_, numero_documento_;
     qint32 modelo_ = 0;
     bool configurada_ = false;
+    bool cargada_ = false;
+    QHash<QString, TipoCampo> tipos_;
     std::vector<FilaModificacion> articulos_;   // the document mode's articles
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/base/EstadoPrograma.h"
 #include "core/widgets/FuncionesNuevoWindows.h"
+#include "core/widgets/Impresora.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -180,6 +181,15 @@ void tecla_intro_tabulador(int tecla) {
             // Moving on is a convenience; a failure leaves the focus where it is.
         }
     }
+}
+
+void colorea_ventana(QWidget* ventana) {
+    const qint32 color = estado().ColorVentana;
+    if (color == 0) return;
+    QPalette p = ventana->palette();
+    p.setColor(QPalette::Window, color_rgb(color));
+    ventana->setPalette(p);
+    ventana->setAutoFillBackground(true);
 }
 
 void selecciona_texto() {

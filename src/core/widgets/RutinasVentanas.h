@@ -57,6 +57,10 @@ void selecciona_texto(QWidget* control);
 // the character otherwise), or -1 for keys that type nothing (arrows, function keys...).
 int codigo_tecla(const QKeyEvent* evento);
 
+// The program's window colour (ColorVentana) as the background of a window; a colour not read
+// yet (0) leaves the desktop's own.
+void colorea_ventana(QWidget* ventana);
+
 // Shows a window. Modeless: it deletes itself when closed and this returns at once. Modal: this
 // returns when the window has been closed or hidden; the caller still owns it.
 void muestra_ventana(QWidget* ventana, bool modal);

@@ -79,12 +79,7 @@ frmFacturarProveedor::frmFacturarProveedor(QWidget* padre)
     construye_ribbon();
 
     const EstadoPrograma& e = estado();
-    if (e.ColorVentana != 0) {
-        QPalette p = palette();
-        p.setColor(QPalette::Window, color_rgb(e.ColorVentana));
-        setPalette(p);
-        setAutoFillBackground(true);
-    }
+    colorea_ventana(this);
     for (auto& [i, c] : bdCampo_) colorea_datos(c);
     for (QWidget* g : std::initializer_list<QWidget*>{observaciones_, comPortes_, lvPagos_, disponibles_, seleccionados_})
         colorea_datos(g);

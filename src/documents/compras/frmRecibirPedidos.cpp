@@ -16,6 +16,7 @@
 #include "core/widgets/Impresora.h"
 #include "core/widgets/PedirDatos.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/RutinasVentanas.h"
 #include "documents/compras/ListasCompras.h"
 #include "documents/compras/RecepcionPedidos.h"
 #include "documents/lineas/RejillaLineas.h"
@@ -112,12 +113,7 @@ frmRecibirPedidos::frmRecibirPedidos(QWidget* padre) : QWidget(padre), ui_(std::
     setAttribute(Qt::WA_DeleteOnClose);
 
     const EstadoPrograma& e = estado();
-    if (e.ColorVentana != 0) {
-        QPalette p = palette();
-        p.setColor(QPalette::Window, color_rgb(e.ColorVentana));
-        setPalette(p);
-        setAutoFillBackground(true);
-    }
+    colorea_ventana(this);
     for (auto& [i, c] : bdCampo_) colorea_datos(c);
     for (QWidget* g : std::initializer_list<QWidget*>{comRecibir_, gridPedido_, gridBases_}) colorea_datos(g);
     comRecibir_->clear();

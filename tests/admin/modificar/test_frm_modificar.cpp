@@ -38,6 +38,7 @@ TEST_F(VentanaModificar, PasswordSimulationAndRealRun) {
     EXPECT_EQ(w.windowTitle(), "Modificación de Clientes");
     EXPECT_EQ(w.findChild<QRadioButton*>("optTodos")->text(), "Todos los Clientes");
     w.findChild<QComboBox*>("comCampoModificar")->setCurrentText("Descuento");
+    w.findChild<QRadioButton*>("optAumentaPorcentaje")->click();
     w.findChild<QLineEdit*>("bdCampo0")->setText("10");
 
     // A wrong password changes nothing.
