@@ -13,6 +13,7 @@
 #include "core/platform/modImagenesAyuda.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/Impresora.h"
+#include "core/widgets/RutinasVentanas.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/dialogs/options/ClavesOpciones.h"
 
@@ -61,9 +62,14 @@ QStringList marcadas(const QTreeWidget* lista, int columna) {
 frmCopiaSeguridad::frmCopiaSeguridad(QWidget* padre) : QWidget(padre), ui(new Ui::frmCopiaSeguridad) {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
+    // A modeless dialog of the window that owns it: the desktop keeps it above that window (a
+    // plain window fell behind the main window once a message of its own closed).
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
     ACPRibbon1 = new ACPRibbon(this);
     ACPRibbon1->setObjectName(QStringLiteral("ACPRibbon1"));
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, ACPRibbon1);
+    centra_formulario(this, true);
 
     const QColor datos = color_rgb(estado().ColorDatos);
     for (QWidget* w : std::initializer_list<QWidget*>{ui->bdCampo0, ui->bdCampo1, ui->bdCampo2, ui->lvEmpresas,
@@ -167,7 +173,10 @@ bool frmCopiaSeguridad::eventFilter(QObject* objeto, QEvent* e) {
             SaveSetting(SeccionCopias, FicheroCopiaSeguridad,
                         (c.endsWith(QLatin1Char('/')) ? c : c + QLatin1Char('/')) + ui->bdCampo2->text() +
                             QStringLiteral(".ZIP"));
-        } else if (objeto == ui->bdCampo1 && !ui->bdCampo1->text().isEmpty()) {
+        } else if (objeto == ui->bdCampo1 && !ui->bdCampo1->text().isEmpty() &&
+                   ui->bdCampo1->text() != archivo_listado_) {
+            // Listed again only when it names another archive, so that leaving the field does
+            // not clear the ticks already made.
             lista_archivo();
         }
     }
@@ -205,6 +214,7 @@ void frmCopiaSeguridad::elegir_archivo() {
 
 void frmCopiaSeguridad::lista_archivo() {
     QTreeWidget* l = ui->lvFicheros;
+    archivo_listado_ = ui->bdCampo1->text();
     l->clear();
     l->setHeaderLabels({QStringLiteral("Nombre"), QStringLiteral("Fecha"), QStringLiteral("Hora"),
                         QStringLiteral("Tamaño"), QStringLiteral("Comprimido"), QStringLiteral("Ratio")});

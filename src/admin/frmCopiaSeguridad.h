@@ -47,6 +47,7 @@ private:
     QStringList marcadas_ficheros() const;
 
     bool cargada_ = false;
+    QString archivo_listado_;
 };
 
 }  // namespace tarnex

@@ -7,6 +7,7 @@
 #include "admin/frmCopiaSeguridad.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/ReemplazoBase.h"
@@ -14,7 +15,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QApplication>
 #include <QFileInfo>
+#include <QFocusEvent>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QProcess>
 #include <QThread>
@@ -159,6 +163,39 @@ TEST_F(CopiaSeguridad, BacksUpTheTickedCompaniesConsistentlyWhileAnotherProcessW
                  "    c.close()\n",
                  {archivo}),
               "01.MDB 0 ok\n02.MDB 0 ok");
+}
+
+// The fields start from the saved settings and save them when left; the cloud button shows only
+// with a cloud folder, and copies there whatever the destination field holds.
+TEST_F(CopiaSeguridad, SettingsAndTheCloudCopy) {
+    auto sale = [](QWidget* w) {
+        QFocusEvent e(QEvent::FocusOut);
+        QApplication::sendEvent(w, &e);
+    };
+    {
+        auto v = abre();
+        EXPECT_EQ(campo(*v, "bdCampo0")->text(), QDir::homePath());
+        EXPECT_EQ(campo(*v, "bdCampo1")->text(), "");
+        EXPECT_TRUE(v->findChild<QPushButton*>("cmdNube")->isHidden());
+        campo(*v, "bdCampo0")->setText(destino);
+        sale(campo(*v, "bdCampo0"));
+        campo(*v, "bdCampo2")->setText("semanal");
+        sale(campo(*v, "bdCampo2"));
+    }
+    EXPECT_EQ(GetSetting("Viradiz", "CarpetaSeguridad"), destino);
+    EXPECT_EQ(GetSetting("Viradiz", "FicheroCopiaSeguridad"), destino + "/semanal.ZIP");
+
+    QDir().mkpath(ruta("nube"));
+    SaveSetting("Opciones", "DirectorioNube", ruta("nube"));
+    auto v = abre();
+    EXPECT_EQ(campo(*v, "bdCampo0")->text(), destino);
+    EXPECT_EQ(campo(*v, "bdCampo1")->text(), destino + "/semanal.ZIP");
+    EXPECT_FALSE(v->findChild<QPushButton*>("cmdNube")->isHidden());
+    campo(*v, "bdCampo0")->setText("");
+    v->copia_nube();
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"¿Desea iniciar el proceso?", "Copia realizada correctamente."}));
+    EXPECT_TRUE(QFileInfo::exists(ruta("nube/Copia_Tarnex_07032024_0905.ZIP")));
+    EXPECT_TRUE(QDir(destino).isEmpty());
 }
 
 TEST_F(CopiaSeguridad, BackupChecksRunInOrderAndWriteNothing) {
