@@ -87,7 +87,9 @@ QString ruta_copia(const QString& carpeta, const QString& nombre) {
     if (nombre.contains(QLatin1Char('/')) || nombre.contains(QLatin1Char('\\')) || nombre == QLatin1String("..") ||
         nombre.trimmed().isEmpty())
         throw ErrorTarnex(NombreArchivoIncorrecto, QStringLiteral("Nombre de archivo incorrecto"));
-    const QString c = QDir::fromNativeSeparators(carpeta);
+    QString c = QDir::fromNativeSeparators(carpeta);
+    // A relative folder is the program folder's, never the process's current one.
+    if (QDir::isRelativePath(c)) c = ruta_programa(c);
     return (c.endsWith(QLatin1Char('/')) ? c : c + QLatin1Char('/')) + nombre + QStringLiteral(".ZIP");
 }
 
@@ -199,17 +201,23 @@ QStringList entradas_a_confirmar(const QString& archivo, const QStringList& nomb
     return r;
 }
 
-void restaura_copia(const QString& archivo, const QStringList& nombres) {
+void restaura_copia(const QString& archivo, const QStringList& nombres_marcados) {
+    QStringList nombres = nombres_marcados;
+    nombres.removeDuplicates();
     for (const QString& n : nombres)
         if (!entrada_restaurable(n))
             throw ErrorTarnex(NombreArchivoIncorrecto, QStringLiteral("Nombre de archivo incorrecto: %1").arg(n));
     ArchivoLectura a{abre_lectura(archivo)};
     if (!a.z) no_legible(archivo);
 
+    // Extracted into the program's temporary folder, emptied at exit, on the companies' own disk
+    // so that a new company can be put in place whole by a rename.
     const QString carpeta = ruta_programa(QString());
+    const QString tmp = ruta_programa(QStringLiteral("tmp"));
+    QDir().mkpath(tmp);
     std::vector<std::unique_ptr<QTemporaryFile>> extraidos;
     for (const QString& n : nombres) {
-        const zip_int64_t i = zip_name_locate(a.z, n.toUtf8().constData(), ZIP_FL_ENC_UTF_8);
+        const zip_int64_t i = zip_name_locate(a.z, n.toUtf8().constData(), 0);
         zip_stat_t st;
         zip_stat_init(&st);
         if (i < 0 || zip_stat_index(a.z, static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
@@ -217,12 +225,12 @@ void restaura_copia(const QString& archivo, const QStringList& nombres) {
             no_legible(archivo);
         // What is not there to hold it is never started: a restore must not fill the disk the
         // companies live on.
-        const QStorageInfo disco(carpeta);
+        const QStorageInfo disco(tmp);
         if (disco.isValid() && static_cast<quint64>(disco.bytesAvailable()) < st.size)
             throw ErrorTarnex(errores::DiscoLleno, QStringLiteral("Disco lleno."));
-        auto t = std::make_unique<QTemporaryFile>(QDir(carpeta).filePath(QStringLiteral(".restaura-XXXXXX")));
+        auto t = std::make_unique<QTemporaryFile>(QDir(tmp).filePath(QStringLiteral("restaura-XXXXXX")));
         if (!t->open())
-            throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("No se puede escribir en ") + carpeta);
+            throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("No se puede escribir en ") + tmp);
         extrae(a.z, i, *t, st, archivo);
         t->close();
         comprueba_base_empresa(t->fileName());

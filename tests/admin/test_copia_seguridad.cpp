@@ -112,6 +112,7 @@ TEST_F(CopiaSeguridad, ArchivePathWithOrWithoutTrailingSlash) {
     EXPECT_EQ(nombre_copia_propuesto(), "Copia_Tarnex_07032024_0905");
     EXPECT_EQ(ruta_copia(destino, nombre_copia_propuesto()), esperado);
     EXPECT_EQ(ruta_copia(destino + "/", nombre_copia_propuesto()), esperado);
+    EXPECT_EQ(ruta_copia("destino", nombre_copia_propuesto()), esperado);  // the program folder's
     for (const char* nombre : {"../fuera", "sub/x", "a\\b"}) EXPECT_THROW(ruta_copia(destino, nombre), ErrorTarnex) << nombre;
 }
 
@@ -331,7 +332,9 @@ TEST_F(CopiaSeguridad, RestoresTheOpenCompanyAndNothingElse) {
     EXPECT_EQ(nombre_empresa(ruta("02.MDB")), "Beta");
     QStringList despues = QDir(carpeta()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     despues.removeAll("COPIA_01.MDB");
+    despues.removeAll("tmp");  // the program's own temporary folder, left empty
     EXPECT_EQ(despues, antes);
+    EXPECT_TRUE(QDir(ruta("tmp")).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(carpeta()).absolutePath() + "/evil.MDB"));
     ASSERT_TRUE(estado().BaseDatosEmpresa && estado().BaseDatosEmpresa->abierta());
     EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT Nombre FROM [Datos Empresa]").toString(), "Restaurada");
@@ -385,7 +388,7 @@ TEST_F(CopiaSeguridad, RestoreRefusalsChangeNothing) {
         EXPECT_FALSE(QFileInfo::exists(ruta("COPIA_01.MDB")));
         ASSERT_TRUE(estado().BaseDatosEmpresa && estado().BaseDatosEmpresa->abierta()) << c.archivo.toStdString();
     }
-    EXPECT_TRUE(QDir(carpeta()).entryList({".restaura-*"}, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
 // A company that is not open asks only when its file was written after its entry; one that is not
