@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -24,15 +23,7 @@ bool prepara_empresa() {
     static const bool lista = [] {
         auto bd = medida::abre_empresa_plantilla();
         if (!bd) return false;
-        QRandomGenerator azar(71);
-        Transaccion tr(*bd);
-        for (int i = 1; i <= 190000; ++i) {
-            QByteArray texto(1024, Qt::Uninitialized);
-            for (char& c : texto) c = char('a' + azar.bounded(26));
-            bd->Execute(QStringLiteral("INSERT INTO [Cabecera Albaranes de Venta] (Numero, Observaciones) VALUES (?, ?)"),
-                        {i, QString::fromLatin1(texto)});
-        }
-        tr.confirma();
+        medida::inserta_albaranes_con_observaciones(*bd, 190000, 71);
         bd->Close();
         estado().BaseDatosEmpresa.reset();
         return true;

@@ -258,34 +258,29 @@ void frmCopiaSeguridad::copia_en(const QString& carpeta) {
     }
 }
 
+bool frmCopiaSeguridad::confirma_copia() {
+    if (ui->bdCampo2->text().isEmpty()) {
+        aviso(this, QStringLiteral("Debe especificar un nombre de fichero para la copia de seguridad."));
+        return false;
+    }
+    if (marcadas_empresas().isEmpty()) {
+        aviso(this, QStringLiteral("Debe seleccionar alguna empresa para hacer copia de seguridad."));
+        return false;
+    }
+    return confirma(QStringLiteral("¿Desea iniciar el proceso?"), TituloCopia);
+}
+
 void frmCopiaSeguridad::hacer_copia() {
     if (ui->bdCampo0->text().isEmpty()) {
         aviso(this, QStringLiteral("Debe especificar una carpeta de destino."));
         return;
     }
-    if (ui->bdCampo2->text().isEmpty()) {
-        aviso(this, QStringLiteral("Debe especificar un nombre de fichero para la copia de seguridad."));
-        return;
-    }
-    if (marcadas_empresas().isEmpty()) {
-        aviso(this, QStringLiteral("Debe seleccionar alguna empresa para hacer copia de seguridad."));
-        return;
-    }
-    if (!confirma(QStringLiteral("¿Desea iniciar el proceso?"), TituloCopia)) return;
-    copia_en(ui->bdCampo0->text());
+    if (confirma_copia()) copia_en(ui->bdCampo0->text());
 }
 
+// The cloud-synchronised folder instead of the destination field, which is not looked at.
 void frmCopiaSeguridad::copia_nube() {
-    if (ui->bdCampo2->text().isEmpty()) {
-        aviso(this, QStringLiteral("Debe especificar un nombre de fichero para la copia de seguridad."));
-        return;
-    }
-    if (marcadas_empresas().isEmpty()) {
-        aviso(this, QStringLiteral("Debe seleccionar alguna empresa para hacer copia de seguridad."));
-        return;
-    }
-    if (!confirma(QStringLiteral("¿Desea iniciar el proceso?"), TituloCopia)) return;
-    copia_en(GetSetting(opciones::SeccionOpciones, opciones::DirectorioNube));
+    if (confirma_copia()) copia_en(GetSetting(opciones::SeccionOpciones, opciones::DirectorioNube));
 }
 
 void frmCopiaSeguridad::restaurar() {

@@ -42,6 +42,8 @@ protected:
 private:
     void carga_empresas();
     void marca_empresa_abierta();
+    // The name and ticks checks, then the question; true to go on.
+    bool confirma_copia();
     void copia_en(const QString& carpeta);
     QStringList marcadas_empresas() const;
     QStringList marcadas_ficheros() const;
