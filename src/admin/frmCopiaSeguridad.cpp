@@ -84,8 +84,7 @@ frmCopiaSeguridad::frmCopiaSeguridad(QWidget* padre) : QWidget(padre), ui(new Ui
                                      QStringLiteral("Fichero")});
     const int anchos[] = {750, 3700, 700, 1000};
     for (int i = 0; i < 4; ++i) ui->lvEmpresas->setColumnWidth(i, pixeles(anchos[i]));
-    ui->lvFicheros->setColumnCount(6);
-    ui->lvFicheros->setHeaderLabels({});
+    columnas_archivo();
 
     connect(ui->btnAbrir0, &QPushButton::clicked, this, &frmCopiaSeguridad::elegir_carpeta);
     connect(ui->btnAbrir1, &QPushButton::clicked, this, &frmCopiaSeguridad::elegir_archivo);
@@ -215,13 +214,7 @@ void frmCopiaSeguridad::elegir_archivo() {
 void frmCopiaSeguridad::lista_archivo() {
     QTreeWidget* l = ui->lvFicheros;
     archivo_listado_ = ui->bdCampo1->text();
-    l->clear();
-    l->setHeaderLabels({QStringLiteral("Nombre"), QStringLiteral("Fecha"), QStringLiteral("Hora"),
-                        QStringLiteral("Tamaño"), QStringLiteral("Comprimido"), QStringLiteral("Ratio")});
-    const int anchos[] = {1400, 1150, 700, 1200, 1200, 600};
-    for (int i = 0; i < 6; ++i) l->setColumnWidth(i, pixeles(anchos[i]));
-    l->headerItem()->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
-    l->headerItem()->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
+    columnas_archivo();
     // A file that is not an archive lists nothing, without a message.
     for (const EntradaCopia& e : entradas_copia(ui->bdCampo1->text())) {
         auto* fila = new QTreeWidgetItem(l, columnas_entrada(e));
@@ -236,6 +229,17 @@ void frmCopiaSeguridad::lista_archivo() {
         }
     }
     l->sortItems(0, Qt::AscendingOrder);
+}
+
+void frmCopiaSeguridad::columnas_archivo() {
+    QTreeWidget* l = ui->lvFicheros;
+    l->clear();
+    l->setHeaderLabels({QStringLiteral("Nombre"), QStringLiteral("Fecha"), QStringLiteral("Hora"),
+                        QStringLiteral("Tamaño"), QStringLiteral("Comprimido"), QStringLiteral("Ratio")});
+    const int anchos[] = {1400, 1150, 700, 1200, 1200, 600};
+    for (int i = 0; i < 6; ++i) l->setColumnWidth(i, pixeles(anchos[i]));
+    l->headerItem()->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    l->headerItem()->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
 }
 
 QStringList frmCopiaSeguridad::marcadas_empresas() const {

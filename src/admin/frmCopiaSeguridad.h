@@ -41,6 +41,8 @@ protected:
 
 private:
     void carga_empresas();
+    // Empties the archive list and makes its six columns.
+    void columnas_archivo();
     void marca_empresa_abierta();
     // The name and ticks checks, then the question; true to go on.
     bool confirma_copia();
