@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 
 using namespace tarnex;
@@ -22,15 +21,7 @@ bool prepara_empresa() {
     static const bool lista = [] {
         auto bd = medida::abre_empresa_plantilla();
         if (!bd || programa_archivador().isEmpty()) return false;
-        QRandomGenerator azar(62);
-        Transaccion tr(*bd);
-        for (int i = 1; i <= 190000; ++i) {
-            QByteArray texto(1024, Qt::Uninitialized);
-            for (char& c : texto) c = char('a' + azar.bounded(26));
-            bd->Execute(QStringLiteral("INSERT INTO [Cabecera Albaranes de Venta] (Numero, Observaciones) VALUES (?, ?)"),
-                        {i, QString::fromLatin1(texto)});
-        }
-        tr.confirma();
+        medida::inserta_albaranes_con_observaciones(*bd, 190000, 62);
         bd->Close();
         estado().BaseDatosEmpresa.reset();
         estado().CarpetaCopias = QStringLiteral("COPIAS");

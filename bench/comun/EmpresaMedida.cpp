@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 
 namespace tarnex::medida {
@@ -75,6 +76,18 @@ void inserta_proveedores(BaseDatos& bd, int n) {
     for (int i = 1; i <= n; ++i)
         bd.Execute(QStringLiteral("INSERT INTO Proveedores (Codigo, [Razon Social]) VALUES (?, ?)"),
                    {i, QStringLiteral("Proveedor %1").arg(i)});
+}
+
+void inserta_albaranes_con_observaciones(BaseDatos& bd, int n, quint32 semilla) {
+    QRandomGenerator azar(semilla);
+    Transaccion tr(bd);
+    for (int i = 1; i <= n; ++i) {
+        QByteArray texto(1024, Qt::Uninitialized);
+        for (char& c : texto) c = char('a' + azar.bounded(26));
+        bd.Execute(QStringLiteral("INSERT INTO [Cabecera Albaranes de Venta] (Numero, Observaciones) VALUES (?, ?)"),
+                   {i, QString::fromLatin1(texto)});
+    }
+    tr.confirma();
 }
 
 }  // namespace tarnex::medida

@@ -24,6 +24,10 @@ void usuario_con_derechos(const QString& usuario, std::initializer_list<const ch
 // measured beside.
 void inserta_proveedores(BaseDatos& bd, int n);
 
+// Delivery notes 1 to `n` with a kilobyte of random letters as remarks each (190,000 make a file
+// of about 200 MB), in one transaction: a large company for the file-level benchmarks.
+void inserta_albaranes_con_observaciones(BaseDatos& bd, int n, quint32 semilla);
+
 // Sales invoices 1 to `n` of client 1, dated 15-03-2024, each of five lines at 21, 10 and 4 %
 // (the caller's transaction holds them).
 void inserta_facturas_cinco_lineas(BaseDatos& bd, int n);

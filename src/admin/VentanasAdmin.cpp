@@ -1,5 +1,6 @@
 #include "admin/VentanasAdmin.h"
 
+#include "admin/frmCopiaSeguridad.h"
 #include "admin/frmGestorDatos.h"
 #include "admin/escritorio/frmTelefonos.h"
 #include "admin/escritorio/frmUtiAgenda.h"
@@ -13,6 +14,7 @@ void registra_ventanas_admin() {
     registra_ventana(QStringLiteral("frmTelefonos"), [] { return new frmTelefonos; });
     registra_ventana(QStringLiteral("frmUtiSMS"), [] { return new frmUtiSMS; });
     registra_ventana(QStringLiteral("frmGestorDatos"), [] { return new frmGestorDatos; });
+    registra_ventana(QStringLiteral("frmCopiaSeguridad"), [] { return new frmCopiaSeguridad; });
 }
 
 }  // namespace tarnex

@@ -55,6 +55,7 @@ TEST_F(CopiaNube, WithTheConfiguredNumberThereTheOldestOfThatCompanyGoes) {
         QFile f(ruta("COPIAS/" + nombres[i]));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("x");
+        f.flush();  // written before it is dated, or closing would date it now
         f.setFileTime(base.addDays(dias[i]), QFileDevice::FileModificationTime);
     }
     copia_seguridad_nube("01.MDB");
@@ -67,6 +68,27 @@ TEST_F(CopiaNube, WithTheConfiguredNumberThereTheOldestOfThatCompanyGoes) {
     estado().NumeroCopias = 10;
     borra_copias_antiguas("COPIAS", "01.MDB");
     EXPECT_EQ(copias().filter(QRegularExpression("^01")).size(), 5);
+}
+
+// Three archives of 9/3, 10/3 and 11/3/2024 with room for three: the one of 9/3 goes (as texts,
+// "10/3/2024" would come first) and the new one opens with its own password.
+TEST_F(CopiaNube, TheOldestByDateGivesWayToTheNewArchive) {
+    reloj(QDateTime(QDate(2024, 3, 12), QTime(10, 0)));
+    estado().NumeroCopias = 3;
+    QDir().mkpath(ruta("COPIAS"));
+    for (int dia : {11, 9, 10}) {
+        QFile f(ruta(QString("COPIAS/01_%1").arg(dia, 2, 10, QChar('0')) + "032024_0900.7z"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        f.flush();  // written before it is dated, or closing would date it now
+        f.setFileTime(QDateTime(QDate(2024, 3, dia), QTime(9, 0)), QFileDevice::FileModificationTime);
+    }
+    ASSERT_TRUE(copia_seguridad_nube("01.MDB"));
+    EXPECT_EQ(copias(), QStringList({"01_10032024_0900.7z", "01_11032024_0900.7z", "01_12032024_1000.7z"}));
+    QProcess t;
+    t.start(programa_archivador(), {"t", ruta("COPIAS/01_12032024_1000.7z"), "-p" + clave_copia("01_12032024_1000")});
+    ASSERT_TRUE(t.waitForFinished(60000));
+    EXPECT_EQ(t.exitCode(), 0) << t.readAll().toStdString();
 }
 
 namespace {

@@ -64,6 +64,12 @@ int copia(sqlite3* de, sqlite3* a) {
 
 }  // namespace
 
+void comprueba_base_empresa(const QString& fichero) {
+    Handle h;
+    abre(h, fichero, SQLITE_OPEN_READONLY);
+    comprueba(h.h, fichero);
+}
+
 void reemplaza_contenido_base(const QString& destino, const QString& nuevo) {
     Handle origen;
     abre(origen, nuevo, SQLITE_OPEN_READONLY);

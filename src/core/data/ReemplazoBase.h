@@ -13,4 +13,8 @@ namespace tarnex {
 // connection keeps it locked; on any failure `destino` keeps its content.
 void reemplaza_contenido_base(const QString& destino, const QString& nuevo);
 
+// The check that `reemplaza_contenido_base` makes of its new file, on its own: the file opens
+// read-only, passes SQLite's integrity check and holds a readable [Datos Empresa] (else 3343).
+void comprueba_base_empresa(const QString& fichero);
+
 }  // namespace tarnex

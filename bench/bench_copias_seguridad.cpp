@@ -1,0 +1,80 @@
+// The backup on request of a company of about 200 MB into a ZIP archive, against a snapshot of it
+// plus zlib compressing its bytes in memory; and the restore of that archive.
+
+#include "comun/EmpresaMedida.h"
+
+#include "admin/CopiaSeguridad.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/data/BaseDatos.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <vector>
+
+using namespace tarnex;
+
+namespace {
+
+// Delivery notes with a kilobyte of remarks each, not all alike, until the file holds ~200 MB.
+bool prepara_empresa() {
+    static const bool lista = [] {
+        auto bd = medida::abre_empresa_plantilla();
+        if (!bd) return false;
+        medida::inserta_albaranes_con_observaciones(*bd, 190000, 71);
+        bd->Close();
+        estado().BaseDatosEmpresa.reset();
+        return true;
+    }();
+    return lista;
+}
+
+QString archivo() {
+    return ruta_programa(QStringLiteral("Copia_Tarnex_medida.ZIP"));
+}
+
+void BM_CopiaZip(benchmark::State& state) {
+    if (!prepara_empresa()) state.SkipWithError("no company");
+    for (auto _ : state) hace_copia_zip(archivo(), {QStringLiteral("01.MDB")});
+    state.counters["MB"] = double(QFile(ruta_programa(QStringLiteral("01.MDB"))).size()) / (1 << 20);
+}
+BENCHMARK(BM_CopiaZip)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// What a backup cannot do without: a consistent snapshot and deflating every byte of it.
+void BM_InstantaneaYCompresion(benchmark::State& state) {
+    if (!prepara_empresa()) state.SkipWithError("no company");
+    const QString copia = ruta_programa(QStringLiteral("tmp/instantanea.MDB"));
+    for (auto _ : state) {
+        QFile::remove(copia);
+        BaseDatos::abre(ruta_programa(QStringLiteral("01.MDB")), true)->compacta_en(copia);
+        QFile f(copia);
+        f.open(QIODevice::ReadOnly);
+        const QByteArray bytes = f.readAll();
+        uLongf largo = compressBound(static_cast<uLong>(bytes.size()));
+        std::vector<Bytef> salida(largo);
+        if (compress2(salida.data(), &largo, reinterpret_cast<const Bytef*>(bytes.constData()),
+                      static_cast<uLong>(bytes.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+            state.SkipWithError("compress2 failed");
+        benchmark::DoNotOptimize(largo);
+    }
+    QFile::remove(copia);
+}
+BENCHMARK(BM_InstantaneaYCompresion)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_Restauracion(benchmark::State& state) {
+    if (!prepara_empresa()) state.SkipWithError("no company");
+    if (!QFile::exists(archivo())) hace_copia_zip(archivo(), {QStringLiteral("01.MDB")});
+    for (auto _ : state) restaura_copia(archivo(), {QStringLiteral("01.MDB")});
+}
+BENCHMARK(BM_Restauracion)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}

@@ -1,0 +1,258 @@
+#include "admin/CopiaSeguridad.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Reloj.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ErroresDatos.h"
+#include "core/data/ReemplazoBase.h"
+#include "core/services/FicherosEmpresa.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+
+#include <zip.h>
+#include <zlib.h>
+
+#include <memory>
+
+namespace tarnex {
+
+namespace {
+
+constexpr long NombreArchivoIncorrecto = 52;
+// DOS times keep even seconds only.
+constexpr qint64 MargenHoraZip = 2;
+
+[[noreturn]] void error_zip(zip_error_t* e, const QString& archivo) {
+    const QString texto = QString::fromLocal8Bit(zip_error_strerror(e));
+    zip_error_fini(e);
+    throw ErrorTarnex(errores::ErrorEntradaSalida,
+                      QStringLiteral("No se puede escribir la copia de seguridad %1: %2").arg(archivo, texto));
+}
+
+// An archive open for reading, closed on every path.
+struct ArchivoLectura {
+    zip_t* z = nullptr;
+    ~ArchivoLectura() {
+        if (z) zip_discard(z);
+    }
+};
+
+zip_t* abre_lectura(const QString& archivo) {
+    int codigo = 0;
+    return zip_open(QFile::encodeName(archivo).constData(), ZIP_RDONLY, &codigo);
+}
+
+[[noreturn]] void no_legible(const QString& archivo) {
+    throw ErrorTarnex(errores::BaseDatosNoValida,
+                      QStringLiteral("No se puede leer la copia de seguridad '%1'.").arg(archivo));
+}
+
+// Extracts one entry into `destino`, at most its stated size, checking the CRC it was stored with.
+void extrae(zip_t* z, zip_int64_t indice, QFile& destino, const zip_stat_t& st, const QString& archivo) {
+    zip_file_t* f = zip_fopen_index(z, static_cast<zip_uint64_t>(indice), 0);
+    if (!f) no_legible(archivo);
+    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> cierre(f, zip_fclose);
+    QByteArray bloque(1 << 20, Qt::Uninitialized);
+    zip_uint64_t leidos = 0;
+    uLong crc = crc32(0, nullptr, 0);
+    for (;;) {
+        const zip_int64_t n = zip_fread(f, bloque.data(), static_cast<zip_uint64_t>(bloque.size()));
+        if (n < 0) no_legible(archivo);
+        if (n == 0) break;
+        leidos += static_cast<zip_uint64_t>(n);
+        if (leidos > st.size) no_legible(archivo);
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(bloque.constData()), static_cast<uInt>(n));
+        if (destino.write(bloque.constData(), n) != n)
+            throw ErrorTarnex(errores::DiscoLleno, QStringLiteral("Disco lleno."));
+    }
+    if (leidos != st.size || crc != st.crc) no_legible(archivo);
+    if (!destino.flush()) throw ErrorTarnex(errores::DiscoLleno, QStringLiteral("Disco lleno."));
+}
+
+}  // namespace
+
+QString nombre_copia_propuesto() {
+    const QDateTime t = ahora();
+    return QStringLiteral("Copia_Tarnex_") + t.toString(QStringLiteral("ddMMyyyy")) + QLatin1Char('_') +
+           t.toString(QStringLiteral("HHmm"));
+}
+
+QString ruta_copia(const QString& carpeta, const QString& nombre) {
+    if (nombre.contains(QLatin1Char('/')) || nombre.contains(QLatin1Char('\\')) || nombre == QLatin1String("..") ||
+        nombre.trimmed().isEmpty())
+        throw ErrorTarnex(NombreArchivoIncorrecto, QStringLiteral("Nombre de archivo incorrecto"));
+    QString c = QDir::fromNativeSeparators(carpeta);
+    // A relative folder is the program folder's, never the process's current one.
+    if (QDir::isRelativePath(c)) c = ruta_programa(c);
+    return (c.endsWith(QLatin1Char('/')) ? c : c + QLatin1Char('/')) + nombre + QStringLiteral(".ZIP");
+}
+
+void hace_copia_zip(const QString& archivo, const QStringList& ficheros) {
+    // Snapshots first, under the names the entries take, in the program's temporary folder.
+    const QString tmp = ruta_programa(QStringLiteral("tmp"));
+    QDir().mkpath(tmp);
+    QTemporaryDir instantaneas(QDir(tmp).filePath(QStringLiteral("copia-XXXXXX")));
+    if (!instantaneas.isValid())
+        throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("No se puede escribir en ") + tmp);
+    struct Instantanea {
+        QString nombre;
+        QString ruta;
+        qint64 modificado;
+    };
+    std::vector<Instantanea> lista;
+    for (const QString& f : ficheros) {
+        const QString vivo = ruta_fichero_empresa(f);
+        if (vivo.isEmpty() || !entrada_restaurable(f))
+            throw ErrorTarnex(errores::ArchivoNoEncontrado, QStringLiteral("No se encontró el archivo %1.").arg(f));
+        const QString copia = instantaneas.filePath(f);
+        BaseDatos::abre(vivo, true)->compacta_en(copia);
+        lista.push_back({f, copia, QFileInfo(vivo).lastModified().toSecsSinceEpoch()});
+    }
+
+    int codigo = 0;
+    zip_t* z = zip_open(QFile::encodeName(archivo).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codigo);
+    if (!z) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, codigo);
+        error_zip(&e, archivo);
+    }
+    auto falla = [&]() {
+        zip_error_t e;
+        zip_error_init(&e);
+        zip_error_set(&e, zip_error_code_zip(zip_get_error(z)), zip_error_code_system(zip_get_error(z)));
+        zip_discard(z);
+        error_zip(&e, archivo);
+    };
+    for (const Instantanea& i : lista) {
+        zip_source_t* s = zip_source_file(z, QFile::encodeName(i.ruta).constData(), 0, 0);
+        if (!s) falla();
+        const zip_int64_t indice = zip_file_add(z, i.nombre.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8);
+        if (indice < 0) {
+            zip_source_free(s);
+            falla();
+        }
+        if (zip_file_set_mtime(z, static_cast<zip_uint64_t>(indice), static_cast<time_t>(i.modificado), 0) < 0)
+            falla();
+    }
+    // The archive is written to a temporary name and put in place by the library; only a
+    // confirmed close counts as a backup.
+    if (zip_close(z) != 0) falla();
+}
+
+std::vector<EntradaCopia> entradas_copia(const QString& archivo) {
+    std::vector<EntradaCopia> r;
+    ArchivoLectura a{abre_lectura(archivo)};
+    if (!a.z) return r;
+    const zip_int64_t n = zip_get_num_entries(a.z, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(a.z, static_cast<zip_uint64_t>(i), 0, &st) != 0) continue;
+        EntradaCopia e;
+        e.nombre = (st.valid & ZIP_STAT_NAME) ? QString::fromUtf8(st.name) : QString();
+        if (st.valid & ZIP_STAT_MTIME) e.fecha = QDateTime::fromSecsSinceEpoch(st.mtime);
+        if (st.valid & ZIP_STAT_SIZE) e.tamano = static_cast<qint64>(st.size);
+        if (st.valid & ZIP_STAT_COMP_SIZE) e.comprimido = static_cast<qint64>(st.comp_size);
+        if (st.valid & ZIP_STAT_CRC) e.crc = st.crc;
+        r.push_back(e);
+    }
+    return r;
+}
+
+QStringList columnas_entrada(const EntradaCopia& e) {
+    int ratio = 0;
+    if (e.tamano > 0 && e.comprimido < e.tamano)
+        ratio = static_cast<int>((e.tamano - e.comprimido) * 100 / e.tamano);
+    return {e.nombre,
+            e.fecha.isValid() ? e.fecha.toString(QStringLiteral("dd/MM/yyyy")) : QString(),
+            e.fecha.isValid() ? e.fecha.toString(QStringLiteral("HH:mm")) : QString(),
+            QStringLiteral("%1").arg(e.tamano, 12),
+            QStringLiteral("%1").arg(e.comprimido, 12),
+            QLatin1Char(' ') + QString::number(ratio) + QLatin1Char('%')};
+}
+
+bool entrada_restaurable(const QString& nombre) {
+    if (!es_fichero_empresa(nombre)) return false;
+    return nombre.at(0).isLetterOrNumber() && nombre.at(1).isLetterOrNumber();
+}
+
+QStringList entradas_a_confirmar(const QString& archivo, const QStringList& nombres) {
+    QStringList r;
+    const std::vector<EntradaCopia> entradas = entradas_copia(archivo);
+    for (const QString& n : nombres) {
+        const QString vivo = ruta_fichero_empresa(n);
+        if (vivo.isEmpty()) continue;
+        bool confirmar = n.compare(estado().FicheroEmpresa, Qt::CaseInsensitive) == 0;
+        for (const EntradaCopia& e : entradas) {
+            if (e.nombre != n) continue;
+            const QDateTime escrito = QFileInfo(vivo).lastModified();
+            if (!e.fecha.isValid() || escrito.toSecsSinceEpoch() > e.fecha.toSecsSinceEpoch() + MargenHoraZip)
+                confirmar = true;
+            break;
+        }
+        if (confirmar) r << n;
+    }
+    return r;
+}
+
+void restaura_copia(const QString& archivo, const QStringList& nombres_marcados) {
+    QStringList nombres = nombres_marcados;
+    nombres.removeDuplicates();
+    for (const QString& n : nombres)
+        if (!entrada_restaurable(n))
+            throw ErrorTarnex(NombreArchivoIncorrecto, QStringLiteral("Nombre de archivo incorrecto: %1").arg(n));
+    ArchivoLectura a{abre_lectura(archivo)};
+    if (!a.z) no_legible(archivo);
+
+    // Extracted into the program's temporary folder, emptied at exit, on the companies' own disk
+    // so that a new company can be put in place whole by a rename.
+    const QString carpeta = ruta_programa(QString());
+    const QString tmp = ruta_programa(QStringLiteral("tmp"));
+    QDir().mkpath(tmp);
+    std::vector<std::unique_ptr<QTemporaryFile>> extraidos;
+    for (const QString& n : nombres) {
+        const zip_int64_t i = zip_name_locate(a.z, n.toUtf8().constData(), 0);
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (i < 0 || zip_stat_index(a.z, static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
+            !(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_CRC))
+            no_legible(archivo);
+        // What is not there to hold it is never started: a restore must not fill the disk the
+        // companies live on.
+        const QStorageInfo disco(tmp);
+        if (disco.isValid() && static_cast<quint64>(disco.bytesAvailable()) < st.size)
+            throw ErrorTarnex(errores::DiscoLleno, QStringLiteral("Disco lleno."));
+        auto t = std::make_unique<QTemporaryFile>(QDir(tmp).filePath(QStringLiteral("restaura-XXXXXX")));
+        if (!t->open())
+            throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("No se puede escribir en ") + tmp);
+        extrae(a.z, i, *t, st, archivo);
+        t->close();
+        comprueba_base_empresa(t->fileName());
+        extraidos.push_back(std::move(t));
+    }
+
+    for (std::size_t k = 0; k < extraidos.size(); ++k) {
+        const QString vivo = ruta_fichero_empresa(nombres[static_cast<qsizetype>(k)]);
+        if (vivo.isEmpty()) {
+            // A company that is not here yet: its file appears whole or not at all.
+            const QString nuevo = QDir(carpeta).filePath(nombres[static_cast<qsizetype>(k)]);
+            if (extraidos[k]->rename(nuevo)) {
+                extraidos[k]->setAutoRemove(false);
+                continue;
+            }
+            if (!QFileInfo(nuevo).isFile())
+                throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("No se puede escribir ") + nuevo);
+            reemplaza_contenido_base(nuevo, extraidos[k]->fileName());
+            continue;
+        }
+        reemplaza_contenido_base(vivo, extraidos[k]->fileName());
+    }
+}
+
+}  // namespace tarnex

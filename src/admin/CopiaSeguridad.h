@@ -1,0 +1,55 @@
+#pragma once
+
+// Backups of company files on request into one ".ZIP" archive, its listing, and the restore of
+// chosen entries into the program folder. Every failure throws ErrorTarnex; nothing is shown here.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace tarnex {
+
+// "Copia_Tarnex_" + ddmmyyyy + "_" + hhnn at the clock's present time.
+QString nombre_copia_propuesto();
+
+// The archive's path: the folder, "/" unless it ends with one, the name and ".ZIP". A name that
+// would leave the folder is refused (52).
+QString ruta_copia(const QString& carpeta, const QString& nombre);
+
+// Writes the archive with one entry per company file (names as in the program folder, "01.MDB"),
+// in the order given, each a consistent snapshot of its file taken meanwhile any other process
+// writes to it, carrying the file's modification time. An archive of the same path is replaced
+// only once the new one is complete; on any failure no archive is left there.
+void hace_copia_zip(const QString& archivo, const QStringList& ficheros);
+
+// One entry of an archive as the listing shows it.
+struct EntradaCopia {
+    QString nombre;       // as stored
+    QDateTime fecha;      // stored modification time, local
+    qint64 tamano = 0;
+    qint64 comprimido = 0;
+    quint32 crc = 0;
+};
+// The entries of an archive in stored order; empty for a file that is not a readable ZIP archive.
+std::vector<EntradaCopia> entradas_copia(const QString& archivo);
+// The six texts of the listing: name, "dd/mm/yyyy", "hh:mm", size and compressed size padded to
+// twelve characters, " " + ratio + "%".
+QStringList columnas_entrada(const EntradaCopia& e);
+
+// An entry restores only when it names a company file of the program folder itself ("01.MDB"):
+// no folder part, nothing else (users database, template, log).
+bool entrada_restaurable(const QString& nombre);
+
+// The ticked entries whose company is the open one, or whose file in the program folder was
+// written after the entry: those must be confirmed before they are replaced.
+QStringList entradas_a_confirmar(const QString& archivo, const QStringList& nombres);
+
+// Restores the named entries (each must be restorable) into the program folder. Every entry is
+// first extracted into a temporary file beside the companies (refused when it does not fit in
+// the free space), its size and CRC checked and the file verified as a company database; only
+// then is each written: an existing company through the routine that replaces a company file's
+// content, a new one put in place whole.
+void restaura_copia(const QString& archivo, const QStringList& nombres);
+
+}  // namespace tarnex

@@ -1,0 +1,454 @@
+#include "PruebaTarnex.h"
+#include "plantilla/PlantillaPrueba.h"
+
+#include "admin/CopiaSeguridad.h"
+#include "admin/CopiaSeguridadNube.h"
+#include "admin/VentanasAdmin.h"
+#include "admin/frmCopiaSeguridad.h"
+#include "core/base/ErrorTarnex.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/config/Configuracion.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/ReemplazoBase.h"
+#include "core/widgets/RegistroVentanas.h"
+
+#include <QDir>
+#include <QFile>
+#include <QApplication>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QProcess>
+#include <QThread>
+#include <QTreeWidget>
+
+#include <cstdlib>
+#include <memory>
+
+using namespace tarnex;
+
+namespace {
+
+QString python() {
+    return QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+}
+
+// Runs a Python snippet (arguments in sys.argv[1:]) and gives its standard output; fails the test
+// when it does not end well.
+QString py(const QString& codigo, const QStringList& argumentos = {}) {
+    QProcess p;
+    p.start(python(), QStringList{"-c", codigo} + argumentos);
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        ADD_FAILURE() << p.readAllStandardError().toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+QByteArray contenido(const QString& f) {
+    QFile a(f);
+    return a.open(QIODevice::ReadOnly) ? a.readAll() : QByteArray();
+}
+
+QString nombre_empresa(const QString& fichero) {
+    return BaseDatos::abre(fichero, true)->valor_consulta("SELECT Nombre FROM [Datos Empresa]").toString();
+}
+
+}  // namespace
+
+class CopiaSeguridad : public pruebas::PruebaTarnex {
+protected:
+    void SetUp() override {
+        PruebaTarnex::SetUp();
+        registra_ventanas_admin();
+        reloj(QDateTime(QDate(2024, 3, 7), QTime(9, 5)));
+        auto otra = pruebas::empresa_de_plantilla("02.MDB");
+        pruebas::fija_datos_empresa(*otra, {{"Codigo", 2}, {"Nombre", "Beta"}});
+        otra.reset();
+        bd = pruebas::empresa_de_plantilla("01.MDB");
+        ASSERT_TRUE(bd);
+        pruebas::fija_datos_empresa(*bd, {{"Codigo", 1}, {"Nombre", "Alfa"}, {"Año", 2024}});
+        destino = ruta("destino");
+        QDir().mkpath(destino);
+    }
+    std::unique_ptr<frmCopiaSeguridad> abre() {
+        std::unique_ptr<frmCopiaSeguridad> v(qobject_cast<frmCopiaSeguridad*>(crea_ventana("frmCopiaSeguridad")));
+        v->setAttribute(Qt::WA_DeleteOnClose, false);
+        v->show();
+        return v;
+    }
+    static QLineEdit* campo(QWidget& v, const char* nombre) { return v.findChild<QLineEdit*>(nombre); }
+    static QTreeWidget* lista(QWidget& v, const char* nombre) { return v.findChild<QTreeWidget*>(nombre); }
+    static void marca(QTreeWidget* l, const QString& texto, int columna) {
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            if (l->topLevelItem(i)->text(columna) == texto) l->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    }
+    // A company file of another content ("Restaurada") in a folder apart, for the archives.
+    QString empresa_archivada() {
+        QDir().mkpath(ruta("fuente"));
+        const QString f = ruta("fuente/01.MDB");
+        EXPECT_TRUE(pruebas::copia_plantilla(f));
+        pruebas::fija_datos_empresa(*BaseDatos::abre(f), {{"Codigo", 1}, {"Nombre", "Restaurada"}});
+        return f;
+    }
+    // An archive written by Python's own zipfile: (entry name, file whose bytes it holds).
+    QString archivo_python(const QString& nombre, const QStringList& pares) {
+        const QString a = ruta(nombre);
+        py("import sys, zipfile\n"
+           "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+           "    for n, f in zip(sys.argv[2::2], sys.argv[3::2]):\n"
+           "        i = zipfile.ZipInfo(n, (2024, 3, 7, 9, 5, 2)); i.compress_type = zipfile.ZIP_DEFLATED\n"
+           "        z.writestr(i, open(f, 'rb').read())\n",
+           QStringList{a} + pares);
+        return a;
+    }
+
+    std::shared_ptr<BaseDatos> bd;
+    QString destino;
+};
+
+TEST_F(CopiaSeguridad, ArchivePathWithOrWithoutTrailingSlash) {
+    const QString esperado = destino + "/Copia_Tarnex_07032024_0905.ZIP";
+    EXPECT_EQ(nombre_copia_propuesto(), "Copia_Tarnex_07032024_0905");
+    EXPECT_EQ(ruta_copia(destino, nombre_copia_propuesto()), esperado);
+    EXPECT_EQ(ruta_copia(destino + "/", nombre_copia_propuesto()), esperado);
+    EXPECT_EQ(ruta_copia("destino", nombre_copia_propuesto()), esperado);  // the program folder's
+    for (const char* nombre : {"../fuera", "sub/x", "a\\b"}) EXPECT_THROW(ruta_copia(destino, nombre), ErrorTarnex) << nombre;
+}
+
+// Two companies ticked while another process keeps writing into one of them: the archive holds
+// exactly those two entries, unencrypted, each a sound database, and both archivers accept it.
+TEST_F(CopiaSeguridad, BacksUpTheTickedCompaniesConsistentlyWhileAnotherProcessWrites) {
+    bd.reset();
+    QProcess escritor;
+    escritor.start(python(), {"-c",
+                              "import sqlite3, sys, itertools, time\n"
+                              "c = sqlite3.connect(sys.argv[1], timeout=30)\n"
+                              "for n in itertools.count():\n"
+                              "    c.execute('UPDATE [Datos Empresa] SET Domicilio = ?', ('calle %d' % n,))\n"
+                              "    c.commit()\n"
+                              "    if n == 0: print('escribiendo', flush=True)\n"
+                              "    time.sleep(0.002)\n",
+                              ruta("01.MDB")});
+    ASSERT_TRUE(escritor.waitForReadyRead(30000)) << escritor.readAllStandardError().toStdString();
+
+    auto v = abre();
+    EXPECT_EQ(campo(*v, "bdCampo2")->text(), "Copia_Tarnex_07032024_0905");
+    ASSERT_EQ(lista(*v, "lvEmpresas")->topLevelItemCount(), 2);
+    marca(lista(*v, "lvEmpresas"), "02.MDB", 3);
+    campo(*v, "bdCampo0")->setText(destino + "/");
+    v->hacer_copia();
+    escritor.kill();
+    escritor.waitForFinished();
+
+    ASSERT_EQ(msg.registro().size(), 2u);
+    EXPECT_EQ(msg.registro()[0].texto, "¿Desea iniciar el proceso?");
+    EXPECT_EQ(msg.registro()[0].titulo, "Hacer Copia");
+    EXPECT_EQ(msg.registro()[0].botones, Botones::SiNo);
+    EXPECT_EQ(msg.registro()[1].texto, "Copia realizada correctamente.");
+    const QString archivo = destino + "/Copia_Tarnex_07032024_0905.ZIP";
+    ASSERT_TRUE(QFileInfo::exists(archivo));
+
+    QProcess t;
+    t.start(programa_archivador(), {"t", archivo});
+    ASSERT_TRUE(t.waitForFinished(60000));
+    EXPECT_EQ(t.exitCode(), 0) << t.readAll().toStdString();
+    EXPECT_EQ(py("import sys, zipfile, sqlite3, tempfile, os\n"
+                 "z = zipfile.ZipFile(sys.argv[1])\n"
+                 "assert z.testzip() is None\n"
+                 "d = tempfile.mkdtemp()\n"
+                 "for i in z.infolist():\n"
+                 "    f = z.extract(i, d)\n"
+                 "    c = sqlite3.connect(f)\n"
+                 "    print(i.filename, i.flag_bits & 1, c.execute('PRAGMA integrity_check').fetchone()[0])\n"
+                 "    c.close()\n",
+                 {archivo}),
+              "01.MDB 0 ok\n02.MDB 0 ok");
+}
+
+// The fields start from the saved settings and save them when left; the cloud button shows only
+// with a cloud folder, and copies there whatever the destination field holds.
+TEST_F(CopiaSeguridad, SettingsAndTheCloudCopy) {
+    auto sale = [](QWidget* w) {
+        QFocusEvent e(QEvent::FocusOut);
+        QApplication::sendEvent(w, &e);
+    };
+    {
+        auto v = abre();
+        EXPECT_EQ(campo(*v, "bdCampo0")->text(), QDir::homePath());
+        EXPECT_EQ(campo(*v, "bdCampo1")->text(), "");
+        EXPECT_TRUE(v->findChild<QPushButton*>("cmdNube")->isHidden());
+        campo(*v, "bdCampo0")->setText(destino);
+        sale(campo(*v, "bdCampo0"));
+        campo(*v, "bdCampo2")->setText("semanal");
+        sale(campo(*v, "bdCampo2"));
+    }
+    EXPECT_EQ(GetSetting("Viradiz", "CarpetaSeguridad"), destino);
+    EXPECT_EQ(GetSetting("Viradiz", "FicheroCopiaSeguridad"), destino + "/semanal.ZIP");
+
+    QDir().mkpath(ruta("nube"));
+    SaveSetting("Opciones", "DirectorioNube", ruta("nube"));
+    auto v = abre();
+    EXPECT_EQ(campo(*v, "bdCampo0")->text(), destino);
+    EXPECT_EQ(campo(*v, "bdCampo1")->text(), destino + "/semanal.ZIP");
+    EXPECT_FALSE(v->findChild<QPushButton*>("cmdNube")->isHidden());
+    campo(*v, "bdCampo0")->setText("");
+    v->copia_nube();
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"¿Desea iniciar el proceso?", "Copia realizada correctamente."}));
+    EXPECT_TRUE(QFileInfo::exists(ruta("nube/Copia_Tarnex_07032024_0905.ZIP")));
+    EXPECT_TRUE(QDir(destino).isEmpty());
+}
+
+TEST_F(CopiaSeguridad, BackupChecksRunInOrderAndWriteNothing) {
+    auto v = abre();
+    struct Caso {
+        QString carpeta, nombre;
+        bool marcar;
+        QString mensaje;
+    };
+    const Caso casos[] = {
+        {"", "", false, "Debe especificar una carpeta de destino."},
+        {destino, "", true, "Debe especificar un nombre de fichero para la copia de seguridad."},
+        {destino, "copia", false, "Debe seleccionar alguna empresa para hacer copia de seguridad."},
+    };
+    for (const Caso& c : casos) {
+        msg.limpia();
+        campo(*v, "bdCampo0")->setText(c.carpeta);
+        campo(*v, "bdCampo2")->setText(c.nombre);
+        lista(*v, "lvEmpresas")->topLevelItem(0)->setCheckState(0, c.marcar ? Qt::Checked : Qt::Unchecked);
+        lista(*v, "lvEmpresas")->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+        v->hacer_copia();
+        EXPECT_EQ(msg.textos_mostrados(), QStringList{c.mensaje});
+    }
+    EXPECT_TRUE(QDir(destino).isEmpty());
+}
+
+// A destination that takes no file, and a company that cannot be read: the standard error
+// message, never the success one, and no archive or part of one left behind.
+TEST_F(CopiaSeguridad, AFailedBackupLeavesNoFile) {
+    QFile roto(ruta("07.MDB"));
+    ASSERT_TRUE(roto.open(QIODevice::WriteOnly));
+    roto.write("esto no es una base de datos");
+    roto.close();
+
+    QString solo_lectura = ruta("lectura");
+    QDir().mkpath(solo_lectura);
+    QFile(solo_lectura).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    if (QFile prueba(solo_lectura + "/x"); prueba.open(QIODevice::WriteOnly)) {
+        prueba.remove();
+        solo_lectura = "/proc";  // running as a user that writes anywhere
+    }
+
+    auto v = abre();
+    struct Caso {
+        QString carpeta;
+        QString fichero;
+    };
+    for (const Caso& c : {Caso{solo_lectura, "01.MDB"}, Caso{destino, "07.MDB"}}) {
+        msg.limpia();
+        campo(*v, "bdCampo0")->setText(c.carpeta);
+        marca(lista(*v, "lvEmpresas"), c.fichero, 3);
+        v->hacer_copia();
+        ASSERT_EQ(msg.textos_mostrados().size(), 2) << c.carpeta.toStdString();
+        EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error nº ")) << msg.ultimo().texto.toStdString();
+        EXPECT_TRUE(QDir(c.carpeta).entryList({"*Copia_Tarnex*"}, QDir::Files | QDir::Hidden).isEmpty());
+    }
+    EXPECT_TRUE(QDir(destino).isEmpty());
+    EXPECT_TRUE(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST_F(CopiaSeguridad, ListingColumns) {
+    const QDateTime t(QDate(2024, 3, 7), QTime(9, 5, 2));
+    struct Caso {
+        qint64 tamano, comprimido;
+        QStringList columnas;
+    };
+    const Caso casos[] = {
+        {1048576, 262144, {"01.MDB", "07/03/2024", "09:05", "     1048576", "      262144", " 75%"}},
+        {0, 2, {"01.MDB", "07/03/2024", "09:05", "           0", "           2", " 0%"}},
+        {100, 120, {"01.MDB", "07/03/2024", "09:05", "         100", "         120", " 0%"}},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(columnas_entrada({"01.MDB", t, c.tamano, c.comprimido, 0}), c.columnas);
+}
+
+TEST_F(CopiaSeguridad, ListsAnyArchiveSortedAndOnlyCompanyEntriesAreTickable) {
+    const QString f = empresa_archivada();
+    QFile texto(ruta("LOG"));
+    ASSERT_TRUE(texto.open(QIODevice::WriteOnly));
+    texto.write("linea");
+    texto.close();
+    const QString a = archivo_python("mezcla.zip", {"sub/02.MDB", f, "LOG", ruta("LOG"), "USUARIOS.MDB", f,
+                                                   "01.MDB", f, "../evil.MDB", f});
+    auto v = abre();
+    campo(*v, "bdCampo1")->setText(a);
+    v->lista_archivo();
+    QTreeWidget* l = lista(*v, "lvFicheros");
+    ASSERT_EQ(l->columnCount(), 6);
+    EXPECT_EQ(l->headerItem()->text(5), "Ratio");
+    QStringList nombres, marcables;
+    for (int i = 0; i < l->topLevelItemCount(); ++i) {
+        nombres << l->topLevelItem(i)->text(0);
+        if (l->topLevelItem(i)->flags() & Qt::ItemIsUserCheckable) marcables << l->topLevelItem(i)->text(0);
+    }
+    EXPECT_EQ(nombres, QStringList({"../evil.MDB", "01.MDB", "LOG", "USUARIOS.MDB", "sub/02.MDB"}));
+    EXPECT_EQ(marcables, QStringList{"01.MDB"});
+    EXPECT_EQ(l->topLevelItem(1)->text(1), "07/03/2024");
+    EXPECT_EQ(l->topLevelItem(1)->text(2), "09:05");
+    EXPECT_EQ(l->topLevelItem(1)->text(3).trimmed().toLongLong(), QFileInfo(f).size());
+
+    // Not an archive: the six columns, no rows and no message.
+    campo(*v, "bdCampo1")->setText(ruta("LOG"));
+    v->lista_archivo();
+    EXPECT_EQ(l->columnCount(), 6);
+    EXPECT_EQ(l->topLevelItemCount(), 0);
+    EXPECT_TRUE(msg.registro().empty());
+
+    for (const char* n : {"01.MDB", "ab.mdb"}) EXPECT_TRUE(entrada_restaurable(n)) << n;
+    for (const char* n : {"../evil.MDB", "sub/02.MDB", "USUARIOS.MDB", "LOG", "a/.MDB", "..MDB", "01.MDB/"})
+        EXPECT_FALSE(entrada_restaurable(n)) << n;
+}
+
+// The open company restored from an archive that also holds hostile names: only its entry goes
+// in, after both questions, its old content kept as "COPIA_01.MDB", and the company works after.
+TEST_F(CopiaSeguridad, RestoresTheOpenCompanyAndNothingElse) {
+    const QString f = empresa_archivada();
+    const QString a = archivo_python("copia.zip", {"01.MDB", f, "../evil.MDB", f, "sub/02.MDB", f,
+                                                   "USUARIOS.MDB", f, "LOG", f});
+    auto v = abre();
+    campo(*v, "bdCampo1")->setText(a);
+    v->lista_archivo();
+    for (int i = 0; i < lista(*v, "lvFicheros")->topLevelItemCount(); ++i)
+        lista(*v, "lvFicheros")->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    const QStringList antes = QDir(carpeta()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    v->restaurar();
+
+    EXPECT_EQ(msg.textos_mostrados(),
+              QStringList({"La empresa 01.MDB está abierta o es más reciente que la copia. ¿Desea reemplazarla?",
+                           "¿Desea iniciar el proceso?", "Restauración realizada correctamente."}));
+    EXPECT_EQ(msg.registro()[0].botones, Botones::SiNo);
+    EXPECT_EQ(msg.registro()[1].titulo, "Restaurar Copia");
+    EXPECT_EQ(nombre_empresa(ruta("01.MDB")), "Restaurada");
+    EXPECT_EQ(nombre_empresa(ruta("COPIA_01.MDB")), "Alfa");
+    EXPECT_EQ(nombre_empresa(ruta("02.MDB")), "Beta");
+    QStringList despues = QDir(carpeta()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    despues.removeAll("COPIA_01.MDB");
+    despues.removeAll("tmp");  // the program's own temporary folder, left empty
+    EXPECT_EQ(despues, antes);
+    EXPECT_TRUE(QDir(ruta("tmp")).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(carpeta()).absolutePath() + "/evil.MDB"));
+    ASSERT_TRUE(estado().BaseDatosEmpresa && estado().BaseDatosEmpresa->abierta());
+    EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT Nombre FROM [Datos Empresa]").toString(), "Restaurada");
+
+    // Called directly with a hostile name, nothing is extracted at all.
+    EXPECT_THROW(restaura_copia(a, {"../evil.MDB"}), ErrorTarnex);
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(carpeta()).absolutePath() + "/evil.MDB"));
+}
+
+TEST_F(CopiaSeguridad, RestoreRefusalsChangeNothing) {
+    const QString f = empresa_archivada();
+    const QString buena = archivo_python("buena.zip", {"01.MDB", f, "03.MDB", f});
+    QFile texto(ruta("fuente/texto"));
+    ASSERT_TRUE(texto.open(QIODevice::WriteOnly));
+    texto.write(QByteArray(5000, 'x'));
+    texto.close();
+    const QString mala = archivo_python("mala.zip", {"01.MDB", ruta("fuente/texto")});
+    const QByteArray original = contenido(ruta("01.MDB"));
+    auto v = abre();
+
+    struct Caso {
+        QString archivo;
+        QStringList marcar;
+        std::vector<Respuesta> respuestas;
+        QStringList mensajes;
+    };
+    const QString pregunta = "La empresa 01.MDB está abierta o es más reciente que la copia. ¿Desea reemplazarla?";
+    const Caso casos[] = {
+        {"", {}, {}, {"Debe especificar un fichero de copia de seguridad."}},
+        {buena, {"01.MDB"}, {Respuesta::No}, {pregunta}},
+        {buena, {"01.MDB"}, {Respuesta::Si, Respuesta::No}, {pregunta, "¿Desea iniciar el proceso?"}},
+        {buena, {}, {}, {"¿Desea iniciar el proceso?", "Debe seleccionar alguna empresa para restaurar su copia de seguridad."}},
+        {mala, {"01.MDB"}, {}, {pregunta, "¿Desea iniciar el proceso?"}},
+    };
+    for (const Caso& c : casos) {
+        msg.limpia();
+        for (Respuesta r : c.respuestas) msg.responde(r);
+        campo(*v, "bdCampo1")->setText(c.archivo);
+        v->lista_archivo();
+        for (const QString& m : c.marcar) marca(lista(*v, "lvFicheros"), m, 0);
+        v->restaurar();
+        QStringList textos = msg.textos_mostrados();
+        // A file that is no database gets the standard error message after the questions.
+        if (c.archivo == mala) {
+            ASSERT_EQ(textos.size(), 3);
+            EXPECT_TRUE(textos.takeLast().startsWith("Se ha producido el error nº "));
+        }
+        EXPECT_EQ(textos, c.mensajes) << c.archivo.toStdString();
+        EXPECT_EQ(contenido(ruta("01.MDB")), original);
+        EXPECT_FALSE(QFileInfo::exists(ruta("03.MDB")));
+        EXPECT_FALSE(QFileInfo::exists(ruta("COPIA_01.MDB")));
+        ASSERT_TRUE(estado().BaseDatosEmpresa && estado().BaseDatosEmpresa->abierta()) << c.archivo.toStdString();
+    }
+    EXPECT_TRUE(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// A company that is not open asks only when its file was written after its entry; one that is not
+// here yet appears whole.
+TEST_F(CopiaSeguridad, OnlyNewerOrOpenCompaniesAreQuestionedAndNewOnesAppear) {
+    const QString f = empresa_archivada();
+    const QString a = archivo_python("copia.zip", {"01.MDB", f, "02.MDB", f, "03.MDB", f});
+    estado().FicheroEmpresa = "02.MDB";
+    bd.reset();
+    estado().BaseDatosEmpresa.reset();
+    const QDateTime entrada(QDate(2024, 3, 7), QTime(9, 5, 2));
+    auto fecha = [](const QString& fichero, const QDateTime& t) {
+        QFile x(fichero);
+        ASSERT_TRUE(x.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(x.setFileTime(t, QFileDevice::FileModificationTime));
+    };
+    fecha(ruta("01.MDB"), entrada.addSecs(1));
+    EXPECT_EQ(entradas_a_confirmar(a, {"01.MDB", "02.MDB", "03.MDB"}), QStringList{"02.MDB"});
+    fecha(ruta("01.MDB"), entrada.addSecs(60));
+    EXPECT_EQ(entradas_a_confirmar(a, {"01.MDB", "02.MDB", "03.MDB"}), QStringList({"01.MDB", "02.MDB"}));
+
+    restaura_copia(a, {"03.MDB"});
+    EXPECT_EQ(nombre_empresa(ruta("03.MDB")), "Restaurada");
+    EXPECT_FALSE(QFileInfo::exists(ruta("COPIA_03.MDB")));
+}
+
+// A program killed at any moment while it restores leaves a sound company file, either the old
+// content or the archived one.
+TEST_F(CopiaSeguridad, AKilledRestoreLeavesTheOldOrTheArchivedCompany) {
+    const QString f = empresa_archivada();
+    {
+        auto b = BaseDatos::abre(f);
+        b->BeginTrans();
+        for (int i = 1; i <= 60000; ++i)
+            b->Execute("INSERT INTO Articulos (Referencia, Descripcion) VALUES (?, ?)",
+                       {QString("A%1").arg(i, 6, 10, QChar('0')), QString("Artículo de relleno número %1").arg(i)});
+        b->CommitTrans();
+    }
+    const QString a = archivo_python("copia.zip", {"01.MDB", f});
+    const QString vivo = bd->Name();
+    bd.reset();
+    estado().BaseDatosEmpresa.reset();
+    const QString original = ruta("fuente/original.MDB");
+    ASSERT_TRUE(QFile::copy(vivo, original));
+    std::srand(71);
+    for (int vez = 0; vez < 12; ++vez) {
+        QProcess hijo;
+        hijo.start(TARNEX_RESTAURA_SIN_FIN, {carpeta(), a});
+        ASSERT_TRUE(hijo.waitForReadyRead(60000)) << hijo.readAllStandardError().toStdString();
+        QThread::msleep(static_cast<unsigned long>(std::rand() % 600));
+        hijo.kill();
+        ASSERT_TRUE(hijo.waitForFinished(30000));
+        auto b = BaseDatos::abre(vivo);
+        EXPECT_EQ(b->valor_consulta("PRAGMA integrity_check").toString(), "ok") << vez;
+        const QString nombre = b->valor_consulta("SELECT Nombre FROM [Datos Empresa]").toString();
+        const qlonglong articulos = b->valor_consulta("SELECT COUNT(*) FROM Articulos").toLongLong();
+        EXPECT_TRUE((nombre == "Alfa" && articulos == 0) || (nombre == "Restaurada" && articulos == 60000))
+            << vez << " " << nombre.toStdString() << " " << articulos;
+        b->Close();
+        // Back to the old content, so that the next kill meets a real change again.
+        if (nombre == "Restaurada") reemplaza_contenido_base(vivo, original);
+    }
+}
