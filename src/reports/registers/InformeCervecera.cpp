@@ -125,9 +125,12 @@ FicherosCervecera genera_ficheros_cervecera(BaseDatos& bd, const ParametrosCerve
             puntos.write(a_ansi(campos.join(QLatin1Char(';')) + QLatin1Char(';') + kCrLf));
         }
     }
-    if (!r.ruta_ventas.isEmpty() && (!puntos.commit() || !ventas.commit())) {
+    // The points-of-sale file is kept only beside its sales lines file; an uncommitted one is dropped.
+    if (!r.ruta_ventas.isEmpty() && (!ventas.commit() || !puntos.commit())) {
         r.error = QStringLiteral("No se pueden escribir los ficheros");
         estado << QStringLiteral(" Error: ") + r.error;
+        r.ruta_ventas.clear();
+        r.ruta_puntos.clear();
     }
     return r;
 }
