@@ -34,6 +34,25 @@ TEST_F(Cervecera, NothingMatchingWritesNothing) {
     EXPECT_EQ(lineas, QStringList({"antes"}));
 }
 
+// Points of sale come once each, in the order they first appear under the supplier codes; one
+// that is not in the clients' file still gets its line.
+TEST_F(Cervecera, APointOfSaleUnderTwoSupplierCodesIsWrittenOnce) {
+    bd->Execute("INSERT INTO [Articulos] ([Referencia],[Descripcion],[Proveedor 1],[Referencia Proveedor 1]) "
+                "VALUES ('SM','San',9,'SM-1')");
+    cabecera("Albaranes de Venta", 2400013, QDate(2024, 3, 6), 77);
+    linea("Albaranes de Venta", 2400013, 1, "SM", "San", 2, 1, 0);
+    linea("Albaranes de Venta", 2400012, 3, "SM", "San", 1, 1, 0);
+    QStringList lineas;
+    const auto r = informes::genera_ficheros_cervecera(*bd, {QDate(2024, 3, 1), QDate(2024, 3, 31), "5,9", "", "1234567"},
+                                                       lineas);
+    ASSERT_TRUE(r.error.isEmpty());
+    const QList<QByteArray> puntos = lee(r.ruta_puntos).split('\n');
+    ASSERT_EQ(puntos.size(), 3);   // two lines and the empty rest
+    EXPECT_TRUE(puntos[0].startsWith("1234567; 42 ;Bar, Pepe;"));
+    EXPECT_EQ(puntos[1], QByteArray("1234567; 77 ;") + QByteArray(" \xa1\xa1 NO EXISTE !! ;").repeated(8) + "\r");
+    EXPECT_EQ(lee(r.ruta_ventas).count("\r\n"), 3);
+}
+
 // A dealer code becomes part of both names: whatever it holds, the files land in "uve".
 TEST_F(Cervecera, DealerCodesNeverLeaveTheFolderAndTextIsWindows1252) {
     bd->Execute("UPDATE [Clientes] SET [Razon Social] = 'Caña €' WHERE [Codigo] = 42");
