@@ -70,6 +70,26 @@ bool servidor_valido(const QString& s) {
     return u.isValid() && !u.host().isEmpty();
 }
 
+// The reason in the program's words, with the server's own reply where it gave one.
+QString motivo(CURLcode c, const QString& respuesta) {
+    QString t;
+    switch (c) {
+    case CURLE_COULDNT_RESOLVE_HOST: t = QStringLiteral("No se encuentra el servidor"); break;
+    case CURLE_COULDNT_CONNECT: t = QStringLiteral("El servidor no acepta la conexión"); break;
+    case CURLE_OPERATION_TIMEDOUT: t = QStringLiteral("El servidor no responde"); break;
+    case CURLE_USE_SSL_FAILED: t = QStringLiteral("El servidor no admite conexiones cifradas"); break;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE: t = QStringLiteral("El certificado del servidor no es válido"); break;
+    case CURLE_SSL_CONNECT_ERROR: t = QStringLiteral("No se puede establecer la conexión cifrada"); break;
+    case CURLE_LOGIN_DENIED: t = QStringLiteral("Usuario o clave incorrectos"); break;
+    case CURLE_REMOTE_ACCESS_DENIED:
+    case CURLE_UPLOAD_FAILED: t = QStringLiteral("El servidor no admite el fichero"); break;
+    case CURLE_READ_ERROR: t = QStringLiteral("No se puede leer el fichero"); break;
+    default: t = QStringLiteral("Fallo en la transferencia (%1)").arg(static_cast<int>(c)); break;
+    }
+    return respuesta.isEmpty() ? t : t + QStringLiteral(" (") + respuesta + QLatin1Char(')');
+}
+
 }  // namespace
 
 void fija_autoridades_ftp(const QString& fichero_pem) { autoridades() = fichero_pem; }
@@ -98,14 +118,12 @@ ResultadoFtp sube_fichero_ftp(const DestinoFtp& destino, const QString& fichero,
     inicia_curl();
     CURL* curl = curl_easy_init();
     if (!curl) return falla(CURLE_FAILED_INIT, QStringLiteral("No se puede iniciar la transferencia"));
-    char error[CURL_ERROR_SIZE] = {0};
     const QByteArray url = "ftp://" + servidor.toUtf8() + "/" + QUrl::toPercentEncoding(nombre);
     const QByteArray usuario = destino.usuario.toUtf8(), clave = destino.clave.toUtf8();
     const QByteArray ca = autoridades().toUtf8();
 
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(curl, CURLOPT_USE_SSL,
                      static_cast<long>(destino.permite_sin_cifrar ? CURLUSESSL_TRY : CURLUSESSL_ALL));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -137,9 +155,12 @@ ResultadoFtp sube_fichero_ftp(const DestinoFtp& destino, const QString& fichero,
     if (r.enviado) {
         t.avisa(FtpRespuesta, t.respuesta);
     } else {
-        QString d = QString::fromUtf8(error[0] ? error : curl_easy_strerror(c));
-        if (!destino.clave.isEmpty() && d.contains(destino.clave)) d = QString::fromUtf8(curl_easy_strerror(c));
-        falla(static_cast<long>(c), d);
+        // Only replies that answer the server's own failures: the one to the greeting or the
+        // login is no news once the connection failed.
+        const bool del_servidor = c == CURLE_LOGIN_DENIED || c == CURLE_REMOTE_ACCESS_DENIED || c == CURLE_UPLOAD_FAILED;
+        QString respuesta = del_servidor ? t.respuesta : QString();
+        if (!destino.clave.isEmpty() && respuesta.contains(destino.clave)) respuesta.clear();
+        falla(static_cast<long>(c), motivo(c, respuesta));
     }
     if (t.conectado) t.avisa(FtpDesconectando);
     curl_easy_cleanup(curl);

@@ -5,6 +5,7 @@
 #include "core/data/ModBasedatos.h"
 #include "core/services/EnvioFtp.h"
 #include "core/widgets/RutinasVentanas.h"
+#include "core/widgets/modRutinasSSTab.h"
 #include "reports/registers/InformeCervecera.h"
 #include "reports/registers/InformeUve.h"
 #include "ui/controls/TamletButton.h"
@@ -23,6 +24,13 @@ namespace tarnex::informes {
 FrmInformeMahou::FrmInformeMahou(QWidget* parent) : QWidget(parent), ui(new Ui::FrmInformeMahou) {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
+    QPalette fondo = palette();
+    fondo.setColor(QPalette::Window, qcolor_de(estado().ColorVentana));
+    setPalette(fondo);
+    setAutoFillBackground(true);
+    pestanas_poner_estilo(ui->SSTab1, estilo_pestanas::Color);
+    pestanas_poner_color(ui->SSTab1, estado().ColorVentana);
+    pestanas_enganchar(ui->SSTab1);
     ui->cmbAutosubida->addItems({QStringLiteral("No"), QStringLiteral("Lunes"), QStringLiteral("Martes"),
                                  QStringLiteral("Miercoles"), QStringLiteral("Jueves"), QStringLiteral("Viernes"),
                                  QStringLiteral("Sabado"), QStringLiteral("Domingo")});
@@ -81,7 +89,10 @@ void FrmInformeMahou::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
-void FrmInformeMahou::agrega(const QString& linea) { ui->List1->addItem(linea); }
+void FrmInformeMahou::agrega(const QString& linea) {
+    ui->List1->addItem(linea);
+    ui->List1->scrollToBottom();   // the run's last line is the one the user waits for
+}
 
 void FrmInformeMahou::agrega_estado(const QString& linea) {
     ui->List1->addItem(linea);
@@ -123,6 +134,7 @@ void FrmInformeMahou::CargarConsulta() {
     }
     ui->List1->clear();
     ui->List1->addItems(lineas);
+    ui->List1->scrollToBottom();
 
     if (!enviar) {
         agrega(QStringLiteral(" Informes Generados en: ") +

@@ -29,7 +29,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void agrega(const QString& linea);          // a run's line, not selected
+    void agrega(const QString& linea);          // a run's line, not selected but in view
     void agrega_estado(const QString& linea);   // a state line, selected so that it is in view
     void habilita(bool si);
 

@@ -135,9 +135,10 @@ TEST_F(Uve, ARefusedUploadNeverAnnouncesSuccess) {
     struct Caso {
         const char* nombre;
         bool tls;
-        QString clave;
+        QString clave, motivo;
     };
-    const Caso casos[] = {{"wrong password", true, "otra"}, {"a server without TLS", false, "s3creta"}};
+    const Caso casos[] = {{"wrong password", true, "otra", " Error: Usuario o clave incorrectos"},
+                          {"a server without TLS", false, "s3creta", " Error: El servidor no admite conexiones cifradas"}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         const auto s = servidor(c.tls);
@@ -145,7 +146,8 @@ TEST_F(Uve, ARefusedUploadNeverAnnouncesSuccess) {
         auto w = abre();
         w->CargarConsulta();
         const QStringList l = lineas(w);
-        EXPECT_EQ(l.filter(QRegularExpression("^ Error: .+")).size(), 1) << l.join('|').toStdString();
+        ASSERT_EQ(l.filter(QRegularExpression("^ Error: .+")).size(), 1) << l.join('|').toStdString();
+        EXPECT_TRUE(l.filter(" Error: ").first().startsWith(c.motivo)) << l.join('|').toStdString();
         EXPECT_FALSE(l.contains(" Todo Listo Informe enviado."));
         EXPECT_FALSE(l.contains(" Subiendo archivo: TPV"));
         EXPECT_FALSE(l.join('|').contains(c.clave));
