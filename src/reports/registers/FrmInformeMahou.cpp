@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QThread>
 
@@ -147,11 +148,19 @@ void FrmInformeMahou::CargarConsulta() {
         const DestinoFtp destino{ui->txtFtp->text().trimmed(), ui->txtUsuario->text(), ui->txtClave->text(),
                                  uve_permite_sin_cifrar()};
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        // The lines reach the window through an object of this frame, which outlives the worker:
+        // the window itself may go with the main window while the upload runs.
+        QObject receptor;
+        QPointer<FrmInformeMahou> yo(this);
         bool enviado = false;
-        QThread* hilo = QThread::create([this, &enviado, destino, f] {
-            enviado = sube_informe_uve(destino, f, [this](const QString& l, bool es_estado) {
+        QThread* hilo = QThread::create([&receptor, &enviado, yo, destino, f] {
+            enviado = sube_informe_uve(destino, f, [&receptor, yo](const QString& l, bool es_estado) {
                 QMetaObject::invokeMethod(
-                    this, [this, l, es_estado] { es_estado ? agrega_estado(l) : agrega(l); }, Qt::QueuedConnection);
+                    &receptor,
+                    [yo, l, es_estado] {
+                        if (yo) es_estado ? yo->agrega_estado(l) : yo->agrega(l);
+                    },
+                    Qt::QueuedConnection);
             });
         });
         QEventLoop espera;
@@ -161,6 +170,7 @@ void FrmInformeMahou::CargarConsulta() {
         hilo->wait();
         delete hilo;
         QApplication::restoreOverrideCursor();
+        if (!yo) return;
         if (enviado) agrega(QStringLiteral(" Todo Listo Informe enviado."));
     }
     en_curso_ = false;
