@@ -27,10 +27,6 @@ constexpr int Eventos = 1000000;
 constexpr int Empleados = 40;
 constexpr int AlbaranesCervecera = 20000;  // ten lines each: 200,000 lines
 
-QString serie(int n) {
-    return QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < %1) ").arg(n);
-}
-
 BaseDatos* prepara() {
     static std::shared_ptr<BaseDatos> bd = [] {
         auto b = abre_empresa_plantilla();

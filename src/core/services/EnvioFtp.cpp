@@ -1,10 +1,11 @@
 #include "core/services/EnvioFtp.h"
 
+#include "core/services/IniciaCurl.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QUrl>
 #include <curl/curl.h>
-#include <mutex>
 
 namespace tarnex {
 
@@ -13,11 +14,6 @@ namespace {
 QString& autoridades() {
     static QString f;
     return f;
-}
-
-void inicia_curl() {
-    static std::once_flag una;
-    std::call_once(una, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 struct Transferencia {
