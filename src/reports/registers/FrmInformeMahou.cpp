@@ -103,8 +103,11 @@ void FrmInformeMahou::agrega_estado(const QString& linea) {
 void FrmInformeMahou::habilita(bool si) {
     ui->cmdProcesar->setEnabledBoton(si);
     ui->cmdSalir->setEnabledBoton(si);
+}
+
+void FrmInformeMahou::permite_cierre(bool si) {
     if (!isWindow()) return;
-    // The close box goes with "Salir"; changing the flags of a shown window shows it again.
+    // Changing the flags of a shown window hides it: it is shown again at once.
     const bool visible = isVisible();
     setWindowFlag(Qt::CustomizeWindowHint, !si);
     setWindowFlag(Qt::WindowTitleHint, true);
@@ -147,6 +150,7 @@ void FrmInformeMahou::CargarConsulta() {
         agrega(QStringLiteral(" Preparando Conexión "));
         const DestinoFtp destino{ui->txtFtp->text().trimmed(), ui->txtUsuario->text(), ui->txtClave->text(),
                                  uve_permite_sin_cifrar()};
+        permite_cierre(false);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         // The lines reach the window through an object of this frame, which outlives the worker:
         // the window itself may go with the main window while the upload runs.
@@ -171,6 +175,7 @@ void FrmInformeMahou::CargarConsulta() {
         delete hilo;
         QApplication::restoreOverrideCursor();
         if (!yo) return;
+        permite_cierre(true);
         if (enviado) agrega(QStringLiteral(" Todo Listo Informe enviado."));
     }
     en_curso_ = false;

@@ -31,7 +31,8 @@ protected:
 private:
     void agrega(const QString& linea);          // a run's line, not selected but in view
     void agrega_estado(const QString& linea);   // a state line, selected so that it is in view
-    void habilita(bool si);
+    void habilita(bool si);         // "&Procesar" and "Salir"
+    void permite_cierre(bool si);   // the close box
 
     Ui::FrmInformeMahou* ui;
     bool en_curso_ = false;
