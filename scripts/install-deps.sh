@@ -20,6 +20,7 @@ PAQUETES=(
   libpodofo-dev
   libshp-dev python3-dbfread
   libzip-dev libfreexl-dev python3-xlwt
+  python3-pyftpdlib python3-openssl
 )
 
 faltan=()

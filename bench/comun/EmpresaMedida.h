@@ -32,6 +32,10 @@ void inserta_albaranes_con_observaciones(BaseDatos& bd, int n, quint32 semilla);
 // (the caller's transaction holds them).
 void inserta_facturas_cinco_lineas(BaseDatos& bd, int n);
 
+// The head of a statement that numbers its rows 1 to `n` in "s"(n): SQLite makes a large set-up
+// itself ("...INSERT INTO [T] SELECT n, ... FROM s").
+QString serie(int n);
+
 // Euros with two decimals in every kind of amount.
 void moneda_euros();
 

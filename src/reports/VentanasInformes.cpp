@@ -8,6 +8,7 @@
 #include "reports/listados/frmCabeceras.h"
 #include "reports/listados/frmListados.h"
 #include "reports/registers/FrmInformeControlPersonal.h"
+#include "reports/registers/FrmInformeMahou.h"
 #include "reports/registers/HistoricoPolicia.h"
 #include "reports/registers/frmControlPresencia.h"
 #include "reports/registers/frm_Documentos.h"
@@ -35,6 +36,7 @@ void registra_ventanas_informes() {
     registra_ventana(QStringLiteral("historicoLotes"), [] { return new informes::historicoLotes; });
     registra_ventana(QStringLiteral("frmVariacionStock"), [] { return new informes::frmVariacionStock; });
     registra_ventana(QStringLiteral("frm_Documentos"), [] { return new informes::frm_Documentos; });
+    registra_ventana(QStringLiteral("FrmInformeMahou"), [] { return new informes::FrmInformeMahou; });
 }
 
 }  // namespace tarnex

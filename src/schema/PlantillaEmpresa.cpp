@@ -2,6 +2,7 @@
 #include "schema/PasoDocumentosVenta.h"
 #include "schema/PasosConversion.h"
 #include "schema/PasoIndicesContador.h"
+#include "schema/PasoIndiceControlPersonal.h"
 #include "schema/PasoReferenciasCompra.h"
 #include "schema/TablasArticulos.h"
 #include "schema/TablasMaestros.h"
@@ -205,6 +206,7 @@ void registra_esquema() {
     registra_pasos_facturacion_albaranes();
     registra_paso(paso_referencias_compra());
     registra_pasos_vencimientos();
+    registra_paso(paso_indice_control_personal());
 }
 
 }  // namespace tarnex

@@ -1,6 +1,7 @@
 #include "core/services/EnvioCorreo.h"
 
 #include "core/base/Reloj.h"
+#include "core/services/IniciaCurl.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -8,7 +9,6 @@
 #include <QLocale>
 #include <QUuid>
 #include <curl/curl.h>
-#include <mutex>
 
 namespace tarnex {
 
@@ -17,11 +17,6 @@ namespace {
 QString& autoridades() {
     static QString f;
     return f;
-}
-
-void inicia_curl() {
-    static std::once_flag una;
-    std::call_once(una, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 // A header value in RFC 2047 form when it is not plain ASCII.

@@ -6,6 +6,10 @@
 #include "core/text/Formato.h"
 
 #include <QDir>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <limits>
@@ -54,7 +58,8 @@ FicherosCervecera genera_ficheros_cervecera(BaseDatos& bd, const ParametrosCerve
 
     QSaveFile ventas, puntos;
     QString concesionario;
-    std::vector<qint32> clientes;
+    std::vector<qint32> clientes;   // in the order they first appear
+    QSet<qint32> vistos;
     size_t escritos = 0;
     const int decimales = tarnex::estado().DecEuros;
     for (qint32 codigo : codigos) {
@@ -94,40 +99,91 @@ FicherosCervecera genera_ficheros_cervecera(BaseDatos& bd, const ParametrosCerve
             }
         }
         estado << QStringLiteral(" Creando Fichero ") + r.nombre_ventas;
+        // Texts that repeat from line to line are encoded once: a month's report holds many lines
+        // of few dates, articles and amounts.
+        const QByteArray dealer = a_ansi(texto_cervecera(concesionario));
+        QDate fecha_previa;
+        QByteArray periodo, dia, articulo;
+        QString articulo_previo;
+        QHash<double, QByteArray> numeros;
+        auto numero = [&](double v) -> const QByteArray& {
+            auto i = numeros.constFind(v);
+            if (i == numeros.cend()) i = numeros.insert(v, a_ansi(numero_cervecera(v)));
+            return *i;
+        };
+        double precio_previo = 0, precio = 0;
+        bool hay_precio = false;
+        QByteArray bloque;
         for (; !rs->Eof(); rs->MoveNext()) {
             const QDate f = rs->valor(0).toDate();
+            if (f != fecha_previa) {
+                fecha_previa = f;
+                periodo = a_ansi(f.toString(QStringLiteral("yyyyMM")));
+                dia = a_ansi(f.toString(QStringLiteral("yyyyMMdd")));
+            }
+            const QString codigo = rs->valor(6).toString();
+            if (codigo != articulo_previo) {
+                articulo_previo = codigo;
+                articulo = a_ansi(texto_cervecera(codigo));
+            }
             const qint32 cliente = rs->valor(2).toInt();
-            const double precio = Redondear(rs->valor(4).toDouble(), decimales);
-            const double importe = precio * rs->valor(3).toDouble();
+            const double unidades = rs->valor(3).toDouble();
+            const double bruto = rs->valor(4).toDouble();
+            if (bruto != precio_previo || !hay_precio) {
+                hay_precio = true;
+                precio_previo = bruto;
+                precio = Redondear(bruto, decimales);
+            }
+            const double importe = precio * unidades;
             const double dto = rs->valor(5).toDouble();
             const double descuento = dto != 0 ? importe * dto / 100 : 0;
             const double neto = importe - descuento;
-            const double cantidad = redondeo_par(rs->valor(3).toDouble());
+            const double cantidad = redondeo_par(unidades);
             const double regalo = neto == 0 ? cantidad : 0;
-            const QStringList campos{f.toString(QStringLiteral("yyyyMM")), f.toString(QStringLiteral("yyyyMMdd")),
-                                     rs->valor(1).toString(), texto_cervecera(concesionario), QString::number(cliente),
-                                     texto_cervecera(rs->valor(6).toString()), numero_cervecera(cantidad),
-                                     numero_cervecera(regalo), numero_cervecera(kCampoNueve),
-                                     numero_cervecera(descuento), numero_cervecera(kCampoNueve + descuento)};
-            ventas.write(a_ansi(campos.join(QLatin1Char(';')) + kCrLf));
-            if (std::find(clientes.begin(), clientes.end(), cliente) == clientes.end()) clientes.push_back(cliente);
+            const char sep = ';';
+            bloque.append(periodo).append(sep).append(dia).append(sep);
+            bloque.append(QByteArray::number(rs->valor(1).toLongLong())).append(sep).append(dealer).append(sep);
+            bloque.append(QByteArray::number(cliente)).append(sep).append(articulo).append(sep);
+            bloque.append(numero(cantidad)).append(sep).append(numero(regalo)).append(sep);
+            bloque.append(numero(kCampoNueve)).append(sep).append(numero(descuento)).append(sep);
+            bloque.append(numero(kCampoNueve + descuento)).append("\r\n");
+            if (bloque.size() > (1 << 16)) {
+                ventas.write(bloque);
+                bloque.clear();
+            }
+            if (!vistos.contains(cliente)) {
+                vistos.insert(cliente);
+                clientes.push_back(cliente);
+            }
         }
+        ventas.write(bloque);
         estado << QStringLiteral(" Creando Fichero: ") + r.nombre_puntos;
+        // The new points of sale read in one query, written in the order they first appeared.
+        QJsonArray nuevos;
+        for (size_t i = escritos; i < clientes.size(); ++i) nuevos.append(clientes[i]);
+        QHash<qint32, QStringList> datos;
+        auto c = bd.OpenRecordset(QStringLiteral("SELECT [Codigo],[Razon Social],[Domicilio],[Poblacion],[Codigo Postal],[NIF] "
+                                                 "FROM [Clientes] WHERE [Codigo] IN (SELECT value FROM json_each(?))"),
+                                  TipoRecordset::Dinamico, {QString::fromUtf8(QJsonDocument(nuevos).toJson(QJsonDocument::Compact))});
+        for (; !c->Eof(); c->MoveNext()) {
+            QStringList d;
+            for (int i = 1; i <= 5; ++i) d << texto_cervecera(c->valor(i).toString());
+            datos.insert(c->valor(0).toInt(), d);
+        }
+        const QString dealer_texto = texto_cervecera(concesionario);
         for (; escritos < clientes.size(); ++escritos) {
-            auto c = bd.OpenRecordset(QStringLiteral("SELECT [Razon Social],[Domicilio],[Poblacion],[Codigo Postal],[NIF] "
-                                                     "FROM [Clientes] WHERE [Codigo] = ?"),
-                                      TipoRecordset::Dinamico, {clientes[escritos]});
-            QStringList d(5, QStringLiteral(" ¡¡ NO EXISTE !! "));
-            if (!c->Eof())
-                for (int i = 0; i < 5; ++i) d[i] = texto_cervecera(c->valor(i).toString());
-            const QStringList campos{texto_cervecera(concesionario), numero_cervecera(clientes[escritos]), d[0], d[1], d[2],
+            const QStringList d = datos.value(clientes[escritos], QStringList(5, QStringLiteral(" ¡¡ NO EXISTE !! ")));
+            const QStringList campos{dealer_texto, numero_cervecera(clientes[escritos]), d[0], d[1], d[2],
                                      d[3], d[0], d[4], d[1], d[3]};
             puntos.write(a_ansi(campos.join(QLatin1Char(';')) + QLatin1Char(';') + kCrLf));
         }
     }
-    if (!r.ruta_ventas.isEmpty() && (!puntos.commit() || !ventas.commit())) {
+    // The points-of-sale file is kept only beside its sales lines file; an uncommitted one is dropped.
+    if (!r.ruta_ventas.isEmpty() && (!ventas.commit() || !puntos.commit())) {
         r.error = QStringLiteral("No se pueden escribir los ficheros");
         estado << QStringLiteral(" Error: ") + r.error;
+        r.ruta_ventas.clear();
+        r.ruta_puntos.clear();
     }
     return r;
 }

@@ -9,6 +9,7 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "reports/registers/ControlPresencia.h"
 #include "reports/registers/frmControlPresencia.h"
+#include "schema/EdicionEsquema.h"
 #include "ui/controls/TamletButton.h"
 
 #include <QComboBox>
@@ -61,6 +62,12 @@ protected:
                     {cifra_clave("1234", 1000)});
     }
 };
+
+// Who is in is read from each employee's latest event: the template indexes events by employee,
+// so that a long history is not read whole for every button of the panel.
+TEST_F(ControlPresencia, TheTemplateIndexesEventsByEmployee) {
+    EXPECT_TRUE(esquema::tiene_indice(*bd, "ControlPersonal", "PersonalID"));
+}
 
 TEST_F(ControlPresencia, KeysDigestClearEmptyAndMissing) {
     EXPECT_TRUE(identifica_empleado(*bd, 3, "1234"));

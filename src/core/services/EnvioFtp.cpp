@@ -1,0 +1,167 @@
+#include "core/services/EnvioFtp.h"
+
+#include "core/services/IniciaCurl.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QUrl>
+#include <curl/curl.h>
+
+namespace tarnex {
+
+namespace {
+
+QString& autoridades() {
+    static QString f;
+    return f;
+}
+
+struct Transferencia {
+    const std::function<void(int, const QString&)>* aviso = nullptr;
+    QFile* fichero = nullptr;
+    bool conectando = false, conectado = false;
+    QString respuesta;   // the server's last reply line
+
+    void avisa(int estado, const QString& texto = {}) const {
+        if (*aviso) (*aviso)(estado, texto);
+    }
+};
+
+// The first socket of the session is the control connection: its name was resolved by then.
+int al_abrir(void* propio, curl_socket_t, curlsocktype) {
+    auto* t = static_cast<Transferencia*>(propio);
+    if (!t->conectando) {
+        t->conectando = true;
+        t->avisa(FtpResuelto);
+        t->avisa(FtpConectando);
+    }
+    return CURL_SOCKOPT_OK;
+}
+
+int depura(CURL*, curl_infotype tipo, char* datos, size_t tamano, void* propio) {
+    if (tipo != CURLINFO_HEADER_IN) return 0;   // what goes out holds the login
+    auto* t = static_cast<Transferencia*>(propio);
+    if (!t->conectado) {
+        t->conectado = true;   // the server's greeting
+        t->avisa(FtpConectado);
+    }
+    const QString linea = QString::fromUtf8(datos, static_cast<qsizetype>(tamano)).trimmed();
+    if (!linea.isEmpty()) t->respuesta = linea;
+    return 0;
+}
+
+size_t lee(char* destino, size_t tamano, size_t n, void* propio) {
+    auto* t = static_cast<Transferencia*>(propio);
+    const qint64 leidos = t->fichero->read(destino, static_cast<qint64>(tamano * n));
+    return leidos < 0 ? CURL_READFUNC_ABORT : static_cast<size_t>(leidos);
+}
+
+// Only a host with an optional port: a user, a path or a query typed into the box would change
+// what is sent where.
+bool servidor_valido(const QString& s) {
+    if (s.isEmpty()) return false;
+    for (QChar c : s)
+        if (c.isSpace() || QStringLiteral("@/\\?#").contains(c)) return false;
+    const QUrl u(QStringLiteral("ftp://") + s);
+    return u.isValid() && !u.host().isEmpty();
+}
+
+// The reason in the program's words, with the server's own reply where it gave one.
+QString motivo(CURLcode c, const QString& respuesta) {
+    QString t;
+    switch (c) {
+    case CURLE_COULDNT_RESOLVE_HOST: t = QStringLiteral("No se encuentra el servidor"); break;
+    case CURLE_COULDNT_CONNECT: t = QStringLiteral("El servidor no acepta la conexión"); break;
+    case CURLE_OPERATION_TIMEDOUT: t = QStringLiteral("El servidor no responde"); break;
+    case CURLE_USE_SSL_FAILED: t = QStringLiteral("El servidor no admite conexiones cifradas"); break;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE: t = QStringLiteral("El certificado del servidor no es válido"); break;
+    case CURLE_SSL_CONNECT_ERROR: t = QStringLiteral("No se puede establecer la conexión cifrada"); break;
+    case CURLE_LOGIN_DENIED: t = QStringLiteral("Usuario o clave incorrectos"); break;
+    case CURLE_REMOTE_ACCESS_DENIED:
+    case CURLE_UPLOAD_FAILED: t = QStringLiteral("El servidor no admite el fichero"); break;
+    case CURLE_READ_ERROR: t = QStringLiteral("No se puede leer el fichero"); break;
+    default: t = QStringLiteral("Fallo en la transferencia (%1)").arg(static_cast<int>(c)); break;
+    }
+    return respuesta.isEmpty() ? t : t + QStringLiteral(" (") + respuesta + QLatin1Char(')');
+}
+
+}  // namespace
+
+void fija_autoridades_ftp(const QString& fichero_pem) { autoridades() = fichero_pem; }
+
+ResultadoFtp sube_fichero_ftp(const DestinoFtp& destino, const QString& fichero, const QString& nombre,
+                              const std::function<void(int, const QString&)>& aviso) {
+    ResultadoFtp r;
+    Transferencia t;
+    t.aviso = &aviso;
+    auto falla = [&](long numero, const QString& descripcion) {
+        r.numero = numero;
+        r.descripcion = descripcion;
+        t.avisa(FtpError, descripcion);
+        return r;
+    };
+    const QString servidor = destino.servidor.trimmed();
+    if (!servidor_valido(servidor)) return falla(CURLE_URL_MALFORMAT, QStringLiteral("Servidor FTP no válido"));
+    if (nombre.isEmpty() || nombre.contains(QLatin1Char('/')) || nombre.contains(QLatin1Char('\\')) ||
+        nombre == QLatin1String("..") || nombre == QLatin1String("."))
+        return falla(CURLE_URL_MALFORMAT, QStringLiteral("Nombre de fichero no válido"));
+    QFile f(fichero);
+    if (!f.open(QIODevice::ReadOnly))
+        return falla(CURLE_READ_ERROR, QStringLiteral("No se puede leer el fichero ") + fichero);
+    t.fichero = &f;
+
+    inicia_curl();
+    CURL* curl = curl_easy_init();
+    if (!curl) return falla(CURLE_FAILED_INIT, QStringLiteral("No se puede iniciar la transferencia"));
+    const QByteArray url = "ftp://" + servidor.toUtf8() + "/" + QUrl::toPercentEncoding(nombre);
+    const QByteArray usuario = destino.usuario.toUtf8(), clave = destino.clave.toUtf8();
+    const QByteArray ca = autoridades().toUtf8();
+
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(curl, CURLOPT_USE_SSL,
+                     static_cast<long>(destino.permite_sin_cifrar ? CURLUSESSL_TRY : CURLUSESSL_ALL));
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!ca.isEmpty()) curl_easy_setopt(curl, CURLOPT_CAINFO, ca.constData());
+    if (!usuario.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_USERNAME, usuario.constData());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, clave.constData());
+    }
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl_easy_setopt(curl, CURLOPT_FTP_RESPONSE_TIMEOUT, 60L);
+    // A stalled transfer ends instead of holding the window for ever.
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(f.size()));
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, lee);
+    curl_easy_setopt(curl, CURLOPT_READDATA, &t);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, al_abrir);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, &t);
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, depura);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &t);
+
+    t.avisa(FtpResolviendo);
+    const CURLcode c = curl_easy_perform(curl);
+    r.enviado = c == CURLE_OK;
+    if (r.enviado) {
+        t.avisa(FtpRespuesta, t.respuesta);
+    } else {
+        // Only replies that answer the server's own failures: the one to the greeting or the
+        // login is no news once the connection failed.
+        const bool del_servidor = c == CURLE_LOGIN_DENIED || c == CURLE_REMOTE_ACCESS_DENIED || c == CURLE_UPLOAD_FAILED;
+        QString respuesta = del_servidor ? t.respuesta : QString();
+        if (!destino.clave.isEmpty() && respuesta.contains(destino.clave)) respuesta.clear();
+        falla(static_cast<long>(c), motivo(c, respuesta));
+    }
+    if (t.conectado) t.avisa(FtpDesconectando);
+    curl_easy_cleanup(curl);
+    if (t.conectado) t.avisa(FtpDesconectado);
+    return r;
+}
+
+}  // namespace tarnex

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace tarnex {
+
+// FTP uploads with libcurl. The control and the data connections go over TLS (AUTH TLS) unless the
+// destination allows plain FTP, and then TLS is still used whenever the server offers it. User and
+// password travel only in the login, never in an address. Blocking: callers run it on a worker
+// thread.
+
+struct DestinoFtp {
+    QString servidor;   // "host" or "host:port"; nothing else (no user, no path)
+    QString usuario;    // empty: anonymous
+    QString clave;
+    bool permite_sin_cifrar = false;
+};
+
+// The states reported while a transfer runs, numbered as the old transfer control numbered them,
+// which the windows' state lines follow.
+enum EstadoFtp : int {
+    FtpResolviendo = 1,
+    FtpResuelto = 2,
+    FtpConectando = 3,
+    FtpConectado = 4,
+    FtpDesconectando = 9,
+    FtpDesconectado = 10,
+    FtpError = 11,
+    FtpRespuesta = 12,
+};
+
+struct ResultadoFtp {
+    bool enviado = false;
+    long numero = 0;        // libcurl's code when not sent
+    QString descripcion;    // why not sent; never holds the password
+};
+
+// Uploads the local file `fichero` as "/" + `nombre` in the root folder of the account. `aviso`
+// receives each state with its text: the server's last reply for FtpRespuesta, the reason for
+// FtpError, empty otherwise. It is called on the calling thread.
+ResultadoFtp sube_fichero_ftp(const DestinoFtp& destino, const QString& fichero, const QString& nombre,
+                              const std::function<void(int estado, const QString& texto)>& aviso = {});
+
+// Certificate authorities to trust in place of the system's (a PEM file), for a private server;
+// empty: the system's. Tests point it at their own authority.
+void fija_autoridades_ftp(const QString& fichero_pem);
+
+}  // namespace tarnex

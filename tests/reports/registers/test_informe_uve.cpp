@@ -1,0 +1,268 @@
+#include "DatosCervecera.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/config/Configuracion.h"
+#include "core/config/SecretoGuardado.h"
+#include "core/services/EnvioFtp.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "reports/registers/FrmInformeMahou.h"
+#include "reports/registers/InformeUve.h"
+#include "ui/controls/TamletButton.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QProcess>
+#include <QTest>
+
+namespace tarnex::pruebas {
+namespace {
+
+// The local FTP server of tests/support, serving `raiz` to one account.
+class ServidorFtp {
+public:
+    ServidorFtp(const QString& raiz, const QString& cert, const QString& clave, bool tls) {
+        servidor_.setProcessChannelMode(QProcess::ForwardedErrorChannel);  // Debian's Python carries pyftpdlib
+        QStringList a{QString(TARNEX_SOPORTE) + "/servidor_ftp.py", "--carpeta", raiz, "--usuario", "cuenta",
+                      "--clave", "s3creta", "--cert", cert, "--key", clave};
+        if (!tls) a << "--sin-tls";
+        servidor_.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3", a);
+        if (servidor_.waitForReadyRead(20000)) puerto = QString::fromLatin1(servidor_.readLine()).trimmed();
+    }
+    ~ServidorFtp() {
+        servidor_.closeWriteChannel();
+        if (!servidor_.waitForFinished(5000)) servidor_.kill();
+    }
+    QString puerto;
+
+private:
+    QProcess servidor_;
+};
+
+class Uve : public PruebaCervecera {
+protected:
+    void SetUp() override {
+        PruebaCervecera::SetUp();
+        cert_ = ruta("cert.pem");
+        clave_ = ruta("key.pem");
+        QProcess openssl;
+        openssl.setProcessChannelMode(QProcess::MergedChannels);
+        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", clave_, "-out", cert_,
+                                  "-days", "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
+        ASSERT_TRUE(openssl.waitForFinished(30000));
+        ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAll().toStdString();
+        raiz_ = ruta("servidor");
+        QDir().mkpath(raiz_);
+        fija_autoridades_ftp(cert_);
+        mientras_dure(Restaurador([] { fija_autoridades_ftp({}); }));
+        SaveSetting(informes::SeccionUve, "txtConcesionario", "1234567");
+        SaveSetting(informes::SeccionUve, "txtCodigoProveedorMahou", "5");
+        SaveSetting(informes::SeccionUve, "txtUsuario", "cuenta");
+        guarda_secreto(informes::SeccionUve, "txtClave", "s3creta");
+    }
+    std::unique_ptr<ServidorFtp> servidor(bool tls = true) {
+        auto s = std::make_unique<ServidorFtp>(raiz_, cert_, clave_, tls);
+        SaveSetting(informes::SeccionUve, "txtFtp", "127.0.0.1:" + s->puerto);
+        return s;
+    }
+    // The window as the ribbon opens it, on March 2024.
+    QPointer<informes::FrmInformeMahou> abre() {
+        auto* w = qobject_cast<informes::FrmInformeMahou*>(crea_ventana("FrmInformeMahou"));
+        w->show();
+        hijo<QDateEdit>(w, "txtFechaInicio")->setDate(QDate(2024, 3, 1));
+        hijo<QDateEdit>(w, "txtFechaFin")->setDate(QDate(2024, 3, 31));
+        return w;
+    }
+    template <class T>
+    static T* hijo(QWidget* w, const char* nombre) {
+        return w->findChild<T*>(nombre);
+    }
+    static QStringList lineas(QWidget* w) {
+        QStringList l;
+        auto* lista = hijo<QListWidget>(w, "List1");
+        for (int i = 0; i < lista->count(); ++i) l << lista->item(i)->text();
+        return l;
+    }
+    QStringList subidos() const { return QDir(raiz_).entryList(QDir::Files, QDir::Name); }
+
+    QString cert_, clave_, raiz_;
+};
+
+TEST_F(Uve, BothFilesArriveWhileTheWindowRefusesASecondRunAndClosing) {
+    const auto s = servidor();
+    ASSERT_FALSE(s->puerto.isEmpty());
+    auto w = abre();
+    struct {
+        bool visto = false, procesar = true, salir = true, cerrada = true, caja = true;
+    } durante;
+    QObject::connect(hijo<QListWidget>(w, "List1")->model(), &QAbstractItemModel::rowsInserted, w.data(), [&] {
+        if (durante.visto || !lineas(w).contains(" Subiendo archivo: Ventas")) return;
+        durante.visto = true;
+        durante.procesar = hijo<TamletButton>(w, "cmdProcesar")->isEnabled();
+        durante.salir = hijo<TamletButton>(w, "cmdSalir")->isEnabled();
+        durante.caja = w->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+        durante.cerrada = w->close();
+        w->CargarConsulta();   // a second press does nothing
+    });
+    w->CargarConsulta();
+
+    ASSERT_TRUE(w);
+    const QStringList l = lineas(w);
+    EXPECT_TRUE(durante.visto);
+    EXPECT_FALSE(durante.procesar);
+    EXPECT_FALSE(durante.salir);
+    EXPECT_FALSE(durante.caja);
+    EXPECT_FALSE(durante.cerrada);
+    EXPECT_EQ(l.count(" Subiendo archivo: Ventas"), 1) << l.join('|').toStdString();
+    EXPECT_LT(l.indexOf(" Subiendo archivo: Ventas"), l.indexOf(" Subiendo archivo: TPV"));
+    EXPECT_TRUE(l.contains(".. Conectado a 127.0.0.1:" + s->puerto));
+    EXPECT_EQ(l.filter(" Error: ").size(), 0) << l.join("|").toStdString();
+    EXPECT_EQ(l.last(), " Todo Listo Informe enviado.");
+    EXPECT_EQ(subidos(), QStringList({"0334567A.CSV", "0334567C.CSV"}));
+    for (const QString& n : subidos())
+        EXPECT_EQ(lee(raiz_ + "/" + n), lee(carpeta() + "/uve/" + n)) << n.toStdString();
+    EXPECT_TRUE(hijo<TamletButton>(w, "cmdProcesar")->isEnabled());
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(w->close());
+}
+
+// Refusals of the server end the run with its reason and no success line; nothing arrives.
+TEST_F(Uve, ARefusedUploadNeverAnnouncesSuccess) {
+    struct Caso {
+        const char* nombre;
+        bool tls;
+        QString clave, motivo;
+    };
+    const Caso casos[] = {{"wrong password", true, "otra", " Error: Usuario o clave incorrectos"},
+                          {"a server without TLS", false, "s3creta", " Error: El servidor no admite conexiones cifradas"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const auto s = servidor(c.tls);
+        guarda_secreto(informes::SeccionUve, "txtClave", c.clave);
+        auto w = abre();
+        w->CargarConsulta();
+        const QStringList l = lineas(w);
+        ASSERT_EQ(l.filter(QRegularExpression("^ Error: .+")).size(), 1) << l.join('|').toStdString();
+        EXPECT_TRUE(l.filter(" Error: ").first().startsWith(c.motivo)) << l.join('|').toStdString();
+        EXPECT_FALSE(l.contains(" Todo Listo Informe enviado."));
+        EXPECT_FALSE(l.contains(" Subiendo archivo: TPV"));
+        EXPECT_FALSE(l.join('|').contains(c.clave));
+        EXPECT_EQ(subidos(), QStringList());
+        w->close();
+    }
+}
+
+TEST_F(Uve, PlainFtpOnlyWhereTheInstallationAllowsIt) {
+    const auto s = servidor(false);
+    SaveSetting("Instalación", "FtpUveSinCifrar", "1");
+    auto w = abre();
+    w->CargarConsulta();
+    EXPECT_EQ(lineas(w).last(), " Todo Listo Informe enviado.");
+    EXPECT_EQ(subidos().size(), 2);
+    w->close();
+}
+
+// Runs that send nothing: no files, files that stopped with an error, or sending switched off.
+TEST_F(Uve, NothingIsSentWithoutFilesOrWithSendingOff) {
+    struct Caso {
+        const char* nombre;
+        QString proveedores;
+        bool no_enviar, bloquea;
+        QString ultima;
+    };
+    const QString uve = QDir::toNativeSeparators(carpeta() + "/uve/");
+    const Caso casos[] = {
+        {"no supplier code", "", false, false, " No hay ficheros que enviar."},
+        {"folder blocked", "5", false, true, " Error: "},
+        {"sending off", "5", true, false, " Informes Generados en: " + uve},
+    };
+    const auto s = servidor();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QDir(carpeta() + "/uve").removeRecursively();
+        QFile::remove(carpeta() + "/uve");
+        if (c.bloquea) QFile(carpeta() + "/uve").open(QIODevice::WriteOnly);
+        auto w = abre();
+        hijo<QLineEdit>(w, "txtCodigoProveedorMahou")->setText(c.proveedores);
+        hijo<QCheckBox>(w, "chkNoEnviar")->setChecked(c.no_enviar);
+        w->CargarConsulta();
+        const QStringList l = lineas(w);
+        ASSERT_FALSE(l.isEmpty());
+        EXPECT_TRUE(l.last().startsWith(c.ultima)) << l.join('|').toStdString();
+        EXPECT_EQ(l.filter("Subiendo").size(), 0);
+        EXPECT_EQ(subidos(), QStringList());
+        w->close();
+    }
+}
+
+TEST_F(Uve, SettingsLoadWithDefaultsAndThePasswordIsStoredEncrypted) {
+    for (const char* k : {"txtConcesionario", "txtCodigoProveedorMahou", "txtUsuario", "txtClave"})
+        DeleteSetting(informes::SeccionUve, k);
+    SaveSetting("Instalación", "ServidorFtpUve", "ftp.ejemplo.es");
+    reloj(QDateTime(QDate(2025, 1, 15), QTime(10, 0)));
+    auto w = qobject_cast<informes::FrmInformeMahou*>(crea_ventana("FrmInformeMahou"));
+    ASSERT_TRUE(w);
+    w->show();
+    EXPECT_EQ(w->windowTitle(), " Informe UVE Mahou San Miguel");
+    EXPECT_EQ(hijo<QLineEdit>(w, "txtFtp")->text(), "ftp.ejemplo.es");
+    EXPECT_EQ(hijo<QComboBox>(w, "cmbAutosubida")->currentText(), "No");
+    EXPECT_FALSE(hijo<QCheckBox>(w, "chkNoEnviar")->isChecked());
+    EXPECT_TRUE(hijo<QGroupBox>(w, "frmEnvios")->isEnabled());
+    EXPECT_EQ(hijo<QDateEdit>(w, "txtFechaInicio")->date(), QDate(2024, 12, 1));
+    EXPECT_EQ(hijo<QDateEdit>(w, "txtFechaFin")->date(), QDate(2025, 1, 31));
+    auto* serie = hijo<QLineEdit>(w, "txtSerieMahou");
+    QTest::keyClicks(serie, "a2b4 7");
+    EXPECT_EQ(serie->text(), "24");
+    hijo<QLineEdit>(w, "txtFtp")->clear();
+    QTest::keyClicks(hijo<QLineEdit>(w, "txtClave"), "s3creta");
+    hijo<QCheckBox>(w, "chkNoEnviar")->setChecked(true);
+    EXPECT_FALSE(hijo<QGroupBox>(w, "frmEnvios")->isEnabled());
+    EXPECT_TRUE(hijo<QLineEdit>(w, "txtUsuario")->isEnabled());
+    ASSERT_TRUE(w->close());
+
+    QFile f(AlmacenConfiguracion(titulo_programa()).fichero());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains("s3creta"));
+    EXPECT_TRUE(es_secreto_cifrado(GetSetting(informes::SeccionUve, "txtClave")));
+    EXPECT_EQ(GetSetting(informes::SeccionUve, "txtFtp"), "");
+    w = qobject_cast<informes::FrmInformeMahou*>(crea_ventana("FrmInformeMahou"));
+    EXPECT_EQ(hijo<QLineEdit>(w, "txtFtp")->text(), "ftp.ejemplo.es");
+    EXPECT_EQ(hijo<QLineEdit>(w, "txtClave")->text(), "s3creta");
+    EXPECT_EQ(hijo<QLineEdit>(w, "txtSerieMahou")->text(), "24");
+    EXPECT_TRUE(hijo<QCheckBox>(w, "chkNoEnviar")->isChecked());
+    EXPECT_FALSE(hijo<QGroupBox>(w, "frmEnvios")->isEnabled());
+    w->close();
+}
+
+// A password kept in clear by an earlier build is read, and goes back encrypted; one that cannot
+// be decrypted is not overwritten by an empty box.
+TEST_F(Uve, AClearPasswordIsEncryptedAtTheNextSaveAndAnUnreadableOneKept) {
+    SaveSetting(informes::SeccionUve, "txtClave", "vieja");
+    auto w = qobject_cast<informes::FrmInformeMahou*>(crea_ventana("FrmInformeMahou"));
+    EXPECT_EQ(hijo<QLineEdit>(w, "txtClave")->text(), "vieja");
+    w->close();
+    const QString guardada = GetSetting(informes::SeccionUve, "txtClave");
+    EXPECT_TRUE(es_secreto_cifrado(guardada));
+    EXPECT_EQ(lee_secreto(informes::SeccionUve, "txtClave"), QString("vieja"));
+
+    const QString ajena = cifra_secreto("otra", informes::SeccionUve, "txtUsuario");   // bound to another key
+    SaveSetting(informes::SeccionUve, "txtClave", ajena);
+    w = qobject_cast<informes::FrmInformeMahou*>(crea_ventana("FrmInformeMahou"));
+    EXPECT_EQ(hijo<QLineEdit>(w, "txtClave")->text(), "");
+    w->close();
+    EXPECT_EQ(GetSetting(informes::SeccionUve, "txtClave"), ajena);
+}
+
+TEST(LineasUve, StatesOutsideTheKnownOnesAndTheSilentOnes) {
+    for (int e : {5, 6, 7, 8}) EXPECT_FALSE(informes::linea_estado_uve(e, "x", "h")) << e;
+    EXPECT_EQ(informes::linea_estado_uve(13, "x", "h"), QString(" Estado -> 13"));
+    EXPECT_EQ(informes::linea_estado_uve(FtpError, "530 Login incorrect.", "h"), QString(" Error: 530 Login incorrect."));
+    EXPECT_EQ(informes::linea_estado_uve(FtpConectando, "", "ftp.x"), QString(" ..Conectando a: ftp.x"));
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas

@@ -1,0 +1,55 @@
+#!/usr/bin/python3
+"""Local FTP server for the upload tests: one account whose root is the given folder, TLS required
+on the control and data connections with the test's certificate (unless --sin-tls). Prints the port
+it listens on and runs until its standard input is closed."""
+import argparse
+import os
+import sys
+import logging
+import threading
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler, TLS_DTPHandler, TLS_FTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+class DatosTls(TLS_DTPHandler):
+    """Takes the TLS handshake that a client starts on the data connection before it sends the
+    transfer command, which the library's own handler takes for a closed connection."""
+
+    def readable(self):
+        return True if self._ssl_accepting else super().readable()
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--carpeta", required=True)
+    p.add_argument("--usuario", required=True)
+    p.add_argument("--clave", required=True)
+    p.add_argument("--cert")
+    p.add_argument("--key")
+    p.add_argument("--sin-tls", action="store_true")
+    a = p.parse_args()
+
+    logging.basicConfig(level=logging.WARNING)
+    autorizador = DummyAuthorizer()
+    autorizador.add_user(a.usuario, a.clave, a.carpeta, perm="elradfmw")
+    if a.sin_tls:
+        manejador = FTPHandler
+    else:
+        manejador = TLS_FTPHandler
+        manejador.certfile = a.cert
+        manejador.keyfile = a.key
+        manejador.tls_control_required = True
+        manejador.tls_data_required = True
+        manejador.dtp_handler = DatosTls
+    manejador.authorizer = autorizador
+    servidor = FTPServer(("127.0.0.1", 0), manejador)
+    print(servidor.address[1], flush=True)
+    threading.Thread(target=servidor.serve_forever, daemon=True).start()
+    sys.stdin.read()   # runs until the test closes its end
+    os._exit(0)
+
+
+if __name__ == "__main__":
+    main()
