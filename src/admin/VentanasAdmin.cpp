@@ -1,6 +1,7 @@
 #include "admin/VentanasAdmin.h"
 
 #include "admin/frmGestorDatos.h"
+#include "admin/frmVerMDB.h"
 #include "admin/escritorio/frmTelefonos.h"
 #include "admin/escritorio/frmUtiAgenda.h"
 #include "admin/escritorio/frmUtiSMS.h"
@@ -13,6 +14,7 @@ void registra_ventanas_admin() {
     registra_ventana(QStringLiteral("frmTelefonos"), [] { return new frmTelefonos; });
     registra_ventana(QStringLiteral("frmUtiSMS"), [] { return new frmUtiSMS; });
     registra_ventana(QStringLiteral("frmGestorDatos"), [] { return new frmGestorDatos; });
+    registra_ventana(QStringLiteral("frmVerMDB"), [] { return new frmVerMDB; });
 }
 
 }  // namespace tarnex

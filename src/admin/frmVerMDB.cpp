@@ -1,0 +1,142 @@
+#include "admin/frmVerMDB.h"
+
+#include "admin/ContenidoBase.h"
+#include "admin/ModeloFilas.h"
+#include "admin/escritorio/ComunEscritorio.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/platform/modImagenesAyuda.h"
+#include "core/widgets/RutinasVentanas.h"
+#include "ui/controls/ACPRibbon.h"
+#include "ui_frmVerMDB.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+namespace tarnex {
+
+namespace {
+const QString titulo = QStringLiteral("Ver Contenido de Base de Datos");
+}
+
+frmVerMDB::frmVerMDB(QWidget* padre) : QWidget(padre), ui(new Ui::frmVerMDB) {
+    ui->setupUi(this);
+    setWindowFlag(Qt::Window);
+    setAttribute(Qt::WA_DeleteOnClose);
+    ACPRibbon1 = new ACPRibbon(this);
+    ACPRibbon1->setObjectName(QStringLiteral("ACPRibbon1"));
+    ui->capaVentana->insertWidget(0, ACPRibbon1);
+    construye_cinta(ACPRibbon1, this, {QStringLiteral("Último")},
+                    {{"1", "A&yuda", 27, "Ayuda (F1)"}, {"1", "Sa&lir", 29, "Salir (F8, Ctrl+S)"}},
+                    [this](const QString& r) { pulsa_boton(r); });
+    ui->texComando->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    modelo_ = new ModeloFilas(this);
+    ui->gridMDB->setModel(modelo_);
+    ui->gridMDB->verticalHeader()->setDefaultSectionSize(ui->gridMDB->fontMetrics().height() + 6);
+    connect(ui->btnEjecutar, &QPushButton::clicked, this, &frmVerMDB::ejecutar);
+    connect(ui->btnLimpiar, &QPushButton::clicked, this, &frmVerMDB::limpiar);
+    connect(ui->comFichero, qOverload<int>(&QComboBox::activated), this,
+            [this](int i) { muestra_tabla(ui->comFichero->itemText(i)); });
+    // The window sees the keys before its controls.
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+frmVerMDB::~frmVerMDB() {
+    delete ui;
+}
+
+void frmVerMDB::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (intentada_) return;
+    intentada_ = true;
+    if (!carga()) QTimer::singleShot(0, this, &QWidget::close);
+}
+
+bool frmVerMDB::carga() {
+    mensajes().puntero(Puntero::Normal);
+    // Checked here too: the window can be opened by name from anywhere.
+    if (estado().UsuarioActual.toUpper() != QLatin1String("SUPERVISOR")) {
+        MsgBox(QStringLiteral("Esta opción solo está disponible para el usuario Supervisor."), Botones::Aceptar,
+               Icono::Informacion, titulo);
+        return false;
+    }
+    try {
+        contenido_ = std::make_unique<ContenidoBase>(nombre_);
+        const QString inicial = contenido_->tabla_inicial();
+        llena_tablas(inicial);
+        if (!inicial.isEmpty()) muestra_tabla(inicial);
+    } catch (const std::exception& e) {
+        contenido_.reset();
+        muestra_error_de(e);
+        return false;
+    }
+    cargada_ = true;
+    return true;
+}
+
+void frmVerMDB::llena_tablas(const QString& elegida) {
+    ui->comFichero->clear();
+    ui->comFichero->addItems(contenido_->tablas());
+    ui->comFichero->setCurrentIndex(ui->comFichero->findText(elegida));
+}
+
+void frmVerMDB::muestra_tabla(const QString& tabla) {
+    if (!contenido_) return;
+    ui->texComando->clear();
+    try {
+        modelo_->fija(contenido_->abre_tabla(tabla));
+    } catch (const std::exception&) {
+        // A table that cannot be read shows no rows.
+        modelo_->fija(nullptr);
+    }
+    ui->gridMDB->setFocus();
+}
+
+void frmVerMDB::ejecutar() {
+    if (!contenido_) return;
+    try {
+        ResultadoDirecto r = contenido_->ejecuta(ui->texComando->toPlainText());
+        if (r.cambio) llena_tablas(ui->comFichero->currentText());
+        modelo_->fija(std::move(r.filas));
+    } catch (const std::exception& e) {
+        muestra_error_de(e);
+    }
+    ui->gridMDB->setFocus();
+}
+
+void frmVerMDB::limpiar() {
+    ui->texComando->clear();
+    ui->texComando->setFocus();
+}
+
+void frmVerMDB::salir() {
+    close();
+}
+
+void frmVerMDB::pulsa_boton(const QString& rotulo) {
+    if (rotulo == QLatin1String("A&yuda")) AbrirAyuda(objectName());
+    else if (rotulo == QLatin1String("Sa&lir")) salir();
+}
+
+bool frmVerMDB::eventFilter(QObject* objeto, QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(objeto, e);
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() == Qt::Key_S && (k->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+        salir();
+        return true;
+    }
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        // Also in the command box, which never takes a line break: long commands wrap.
+        tecla_intro_tabulador(13);
+        return true;
+    }
+    if (k->key() == Qt::Key_Escape) return true;
+    return QWidget::eventFilter(objeto, e);
+}
+
+}  // namespace tarnex
