@@ -2,10 +2,12 @@
 #include "PruebaTarnex.h"
 
 #include "admin/AdministracionBases.h"
+#include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/Recordset.h"
 
 #include <QFile>
+#include <QProcess>
 
 using namespace tarnex;
 
@@ -63,6 +65,32 @@ TEST_F(AdministracionBases, RepairWritesIntoTheLiveFileAndLeavesNoTemporary) {
     bd.reset();
     auto otra = BaseDatos::abre(ruta("01.MDB"), true);
     EXPECT_EQ(otra->OpenRecordset("SELECT [Nombre] FROM [Datos Empresa]")->valor("Nombre").toString(), "Tras reparar");
+}
+
+TEST_F(AdministracionBases, AnotherProgramHoldingTheFileOpenWritesIntoTheRepairedFile) {
+    pruebas::crea_empresa("01.MDB").reset();
+    estado().BaseDatosEmpresa.reset();
+    QProcess otro;
+    otro.start("python3", {"-c",
+                           "import sqlite3, sys\n"
+                           "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                           "c.execute('SELECT count(*) FROM Clientes').fetchone()\n"
+                           "print('abierta', flush=True)\n"
+                           "sys.stdin.readline()\n"
+                           "c.execute(\"INSERT INTO Clientes (Codigo, [Razon Social]) VALUES (77, 'Python')\")\n"
+                           "print('escrita', flush=True)\n",
+                           ruta("01.MDB")});
+    ASSERT_TRUE(otro.waitForReadyRead(10000)) << otro.readAllStandardError().toStdString();
+    ASSERT_EQ(otro.readLine().trimmed(), "abierta");
+
+    EXPECT_TRUE(repara_base_datos("01.MDB").correcto);
+    otro.write("\n");
+    ASSERT_TRUE(otro.waitForFinished(10000));
+    EXPECT_EQ(otro.exitCode(), 0) << otro.readAllStandardError().toStdString();
+
+    auto bd = BaseDatos::abre(ruta("01.MDB"), true);
+    EXPECT_EQ(bd->valor_consulta("SELECT [Razon Social] FROM Clientes WHERE Codigo = 77").toString(), "Python");
+    EXPECT_EQ(bd->valor_consulta("PRAGMA integrity_check").toString(), "ok");
 }
 
 TEST_F(AdministracionBases, ALeftoverRepairFileFailsWithTheFileUnchanged) {
