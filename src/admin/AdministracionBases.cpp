@@ -72,6 +72,14 @@ std::vector<FilaBaseEmpresa> filas_bases_empresa() {
     std::vector<FilaBaseEmpresa> filas;
     estado().IndiceFicheroEmpresa = 0;
     for (QString f = siguiente_fichero_empresa(); !f.isEmpty(); f = siguiente_fichero_empresa()) {
+        // Held open while the row is read, so that its four readings share one connection
+        // instead of opening the file four times.
+        std::shared_ptr<BaseDatos> abierta;
+        try {
+            abierta = BaseDatos::abre(ruta_fichero_empresa(f), true);
+        } catch (const std::exception&) {
+            // Read as unreadable by each routine below.
+        }
         FilaBaseEmpresa fila;
         fila.codigo = codigo_visible(datos_empresa_fichero(f, false, 1));
         fila.nombre = datos_empresa_fichero(f, false, 2);
