@@ -121,6 +121,14 @@ void frmGestorDatos::centra_panel() {
     picMensaje->setGeometry(QRect(QPoint((width() - t.width()) / 2, (height() - t.height()) / 2), t));
 }
 
+void frmGestorDatos::showEvent(QShowEvent* e) {
+    if (!centrada_) {
+        centrada_ = true;
+        centra_formulario(this, true);
+    }
+    QWidget::showEvent(e);
+}
+
 void frmGestorDatos::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     if (picMensaje->isVisible()) centra_panel();

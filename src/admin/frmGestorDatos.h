@@ -52,6 +52,7 @@ public:
 protected:
     bool eventFilter(QObject* objeto, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     bool es_supervisor() const;
@@ -60,6 +61,7 @@ private:
 
     Ui::frmGestorDatos* ui;
     bool ocupada_ = false;  // a repair or a refill is running
+    bool centrada_ = false;
 };
 
 }  // namespace tarnex

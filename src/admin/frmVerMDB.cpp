@@ -11,6 +11,7 @@
 #include "ui_frmVerMDB.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -35,6 +36,8 @@ frmVerMDB::frmVerMDB(QWidget* padre) : QWidget(padre), ui(new Ui::frmVerMDB) {
                     {{"1", "A&yuda", 27, "Ayuda (F1)"}, {"1", "Sa&lir", 29, "Salir (F8, Ctrl+S)"}},
                     [this](const QString& r) { pulsa_boton(r); });
     ui->texComando->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // A list of some hundred tables opens as a list of 20 that scrolls, not over the whole screen.
+    ui->comFichero->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     modelo_ = new ModeloFilas(this);
     ui->gridMDB->setModel(modelo_);
     ui->gridMDB->verticalHeader()->setDefaultSectionSize(ui->gridMDB->fontMetrics().height() + 6);
@@ -54,6 +57,7 @@ void frmVerMDB::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (intentada_) return;
     intentada_ = true;
+    centra_formulario(this, false);
     if (!carga()) QTimer::singleShot(0, this, &QWidget::close);
 }
 
@@ -94,6 +98,7 @@ void frmVerMDB::muestra_tabla(const QString& tabla) {
         // A table that cannot be read shows no rows.
         modelo_->fija(nullptr);
     }
+    ajusta_columnas();
     ui->gridMDB->setFocus();
 }
 
@@ -103,10 +108,21 @@ void frmVerMDB::ejecutar() {
         ResultadoDirecto r = contenido_->ejecuta(ui->texComando->toPlainText());
         if (r.cambio) llena_tablas(ui->comFichero->currentText());
         modelo_->fija(std::move(r.filas));
+        ajusta_columnas();
     } catch (const std::exception& e) {
         muestra_error_de(e);
     }
     ui->gridMDB->setFocus();
+}
+
+// Columns as wide as the rows on screen need, none wider than a third of the grid.
+void frmVerMDB::ajusta_columnas() {
+    QTableView* g = ui->gridMDB;
+    const int maximo = std::max(120, g->viewport()->width() / 3);
+    for (int c = 0; c < modelo_->columnCount(); ++c) {
+        g->resizeColumnToContents(c);
+        if (g->columnWidth(c) > maximo) g->setColumnWidth(c, maximo);
+    }
 }
 
 void frmVerMDB::limpiar() {

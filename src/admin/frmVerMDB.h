@@ -45,6 +45,7 @@ private:
     bool carga();
     void pulsa_boton(const QString& rotulo);
     void llena_tablas(const QString& elegida);
+    void ajusta_columnas();
 
     QString nombre_;
     bool intentada_ = false;
