@@ -47,6 +47,10 @@ frmGestorDatos::frmGestorDatos(QWidget* padre) : QWidget(padre), ui(new Ui::frmG
     btnRegedit = ui->btnRegedit;
     picMensaje = ui->picMensaje;
     Label1 = ui->Label1;
+    pinta_color(this, QPalette::Window, estado().ColorVentana);
+    for (QWidget* w : {static_cast<QWidget*>(ui->lvEmpresas), static_cast<QWidget*>(ui->lvLOG),
+                       static_cast<QWidget*>(ui->texComando)})
+        pinta_color(w, QPalette::Base, estado().ColorDatos);
     ui->Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
     picMensaje->hide();
 

@@ -38,6 +38,10 @@ frmVerMDB::frmVerMDB(QWidget* padre) : QWidget(padre), ui(new Ui::frmVerMDB) {
     ui->texComando->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // A list of some hundred tables opens as a list of 20 that scrolls, not over the whole screen.
     ui->comFichero->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    pinta_color(this, QPalette::Window, estado().ColorVentana);
+    for (QWidget* w : {static_cast<QWidget*>(ui->comFichero), static_cast<QWidget*>(ui->texComando),
+                       static_cast<QWidget*>(ui->gridMDB)})
+        pinta_color(w, QPalette::Base, estado().ColorDatos);
     modelo_ = new ModeloFilas(this);
     ui->gridMDB->setModel(modelo_);
     ui->gridMDB->verticalHeader()->setDefaultSectionSize(ui->gridMDB->fontMetrics().height() + 6);
@@ -57,6 +61,11 @@ void frmVerMDB::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (intentada_) return;
     intentada_ = true;
+    // As tall as the main window allows, leaving room for its ribbon.
+    if (auto* principal = qobject_cast<QWidget*>(estado().FormularioPrincipal.data())) {
+        const int sobra = principal->height() - height() - 113;
+        if (sobra > 13) resize(width(), height() + sobra);
+    }
     centra_formulario(this, false);
     if (!carga()) QTimer::singleShot(0, this, &QWidget::close);
 }

@@ -2,6 +2,7 @@
 
 #include "core/base/ErrorTarnex.h"
 #include "core/platform/modRutinasAPI.h"
+#include "core/widgets/Impresora.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/modSelImprimir.h"
 #include "ui/controls/ACPRibbon.h"
@@ -16,6 +17,13 @@
 #include <QWidget>
 
 namespace tarnex {
+
+void pinta_color(QWidget* control, QPalette::ColorRole papel, qint32 color) {
+    QPalette p = control->palette();
+    p.setColor(papel, color_rgb(color));
+    control->setPalette(p);
+    control->setAutoFillBackground(true);
+}
 
 void muestra_error_de(const std::exception& e) {
     if (const auto* t = dynamic_cast<const ErrorTarnex*>(&e)) muestra_error(*t);

@@ -6,6 +6,7 @@
 // error message for any failure, and the printing and exports of a list.
 
 #include <QKeySequence>
+#include <QPalette>
 #include <QString>
 #include <QStringList>
 #include <exception>
@@ -20,6 +21,9 @@ class QWidget;
 namespace tarnex {
 
 class ACPRibbon;
+
+// Paints one colour role of a control with a colour of the program state (0xBBGGRR).
+void pinta_color(QWidget* control, QPalette::ColorRole papel, qint32 color);
 
 // The standard error message for a failure of any kind.
 void muestra_error_de(const std::exception& e);
