@@ -93,6 +93,48 @@ TEST_F(AdministracionBases, AnotherProgramHoldingTheFileOpenWritesIntoTheRepaire
     EXPECT_EQ(bd->valor_consulta("PRAGMA integrity_check").toString(), "ok");
 }
 
+TEST_F(AdministracionBases, NoRowWrittenByAnotherProgramDuringRepairsIsLost) {
+    {
+        auto bd = pruebas::crea_empresa("01.MDB");
+        bd->BeginTrans();
+        for (int i = 1; i <= 20000; ++i)
+            bd->Execute("INSERT INTO Clientes (Codigo, [Razon Social]) VALUES (?, ?)", {i, QString(200, 'x')});
+        bd->CommitTrans();
+    }
+    estado().BaseDatosEmpresa.reset();
+    // Rows committed one by one, as another running copy saves them, for as long as the repairs go.
+    QProcess otro;
+    otro.start("python3", {"-c",
+                           "import sqlite3, sys\n"
+                           "c = sqlite3.connect(sys.argv[1], isolation_level=None, timeout=30)\n"
+                           "print('lista', flush=True)\n"
+                           "hechos = []\n"
+                           "i = 100000\n"
+                           "while not hechos or sys.stdin.readline().strip() != 'fin':\n"
+                           "    for _ in range(20):\n"
+                           "        i += 1\n"
+                           "        c.execute(\"INSERT INTO Clientes (Codigo, [Razon Social]) VALUES (?, 'P')\", (i,))\n"
+                           "        hechos.append(i)\n"
+                           "    print('sigo', flush=True)\n"
+                           "print(len(hechos), flush=True)\n",
+                           ruta("01.MDB")});
+    ASSERT_TRUE(otro.waitForReadyRead(10000)) << otro.readAllStandardError().toStdString();
+    ASSERT_EQ(otro.readLine().trimmed(), "lista");
+    for (int vez = 0; vez < 5; ++vez) {
+        otro.write("\n");
+        EXPECT_TRUE(repara_base_datos("01.MDB").correcto);
+    }
+    otro.write("fin\n");
+    ASSERT_TRUE(otro.waitForFinished(30000));
+    ASSERT_EQ(otro.exitCode(), 0) << otro.readAllStandardError().toStdString();
+    const QList<QByteArray> salida = otro.readAllStandardOutput().trimmed().split('\n');
+    const int escritas = salida.last().toInt();
+    ASSERT_GT(escritas, 0);
+
+    auto bd = BaseDatos::abre(ruta("01.MDB"), true);
+    EXPECT_EQ(bd->valor_consulta("SELECT count(*) FROM Clientes WHERE Codigo > 100000").toInt(), escritas);
+}
+
 TEST_F(AdministracionBases, ALeftoverRepairFileFailsWithTheFileUnchanged) {
     pruebas::crea_empresa("01.MDB").reset();
     escribe(ruta("REPARA.MDB"), "resto");
