@@ -38,7 +38,7 @@ bool prepara() {
         for (int i = 2; i <= 99; ++i)
             QFile::copy(en_carpeta(QStringLiteral("01.MDB")), en_carpeta(QStringLiteral("%1.MDB").arg(i, 2, 10, QLatin1Char('0'))));
         QFile::copy(en_carpeta(QStringLiteral("01.MDB")), en_carpeta(QStringLiteral("A1.MDB")));
-        const qint64 filas = MegasEmpresa * 1024;
+        const qint64 filas = MegasEmpresa * 1200;  // about 850 bytes a row on disk
         bd->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                                    "INSERT INTO Agenda (Fecha, Empleado, Linea, Texto) "
                                    "SELECT date('2024-01-01', '+' || (i / 100) || ' days'), 1 + i % 50, i % 57, "

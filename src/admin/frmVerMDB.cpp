@@ -45,6 +45,8 @@ frmVerMDB::frmVerMDB(QWidget* padre) : QWidget(padre), ui(new Ui::frmVerMDB) {
     modelo_ = new ModeloFilas(this);
     ui->gridMDB->setModel(modelo_);
     ui->gridMDB->verticalHeader()->setDefaultSectionSize(ui->gridMDB->fontMetrics().height() + 6);
+    // Columns are fitted to the rows a screen shows, not to every row read.
+    ui->gridMDB->horizontalHeader()->setResizeContentsPrecision(40);
     connect(ui->btnEjecutar, &QPushButton::clicked, this, &frmVerMDB::ejecutar);
     connect(ui->btnLimpiar, &QPushButton::clicked, this, &frmVerMDB::limpiar);
     connect(ui->comFichero, qOverload<int>(&QComboBox::activated), this,
