@@ -8,7 +8,6 @@
 #include "core/platform/modRutinasAPI.h"
 #include "core/services/FicherosEmpresa.h"
 #include "core/text/MensajesEstandar.h"
-#include "core/platform/modImagenesAyuda.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "admin/escritorio/ComunEscritorio.h"
@@ -57,9 +56,7 @@ frmGestorDatos::frmGestorDatos(QWidget* padre) : QWidget(padre), ui(new Ui::frmG
     ACPRibbon1 = new ACPRibbon(this);
     ACPRibbon1->setObjectName(QStringLiteral("ACPRibbon1"));
     ui->capaVentana->insertWidget(0, ACPRibbon1);
-    construye_cinta(ACPRibbon1, this, {QStringLiteral("Último")},
-                    {{"1", "A&yuda", 27, "Ayuda (F1)"}, {"1", "Sa&lir", 29, "Salir (F8, Ctrl+S)"}},
-                    [this](const QString& r) { pulsa_boton(r); });
+    cinta_ayuda_salir(ACPRibbon1, this);
 
     // Widths of the old twips layout at 15 twips a pixel.
     const int anchos[] = {50, 247, 47, 67, 57};
@@ -136,11 +133,6 @@ void frmGestorDatos::showEvent(QShowEvent* e) {
 void frmGestorDatos::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     if (picMensaje->isVisible()) centra_panel();
-}
-
-void frmGestorDatos::pulsa_boton(const QString& rotulo) {
-    if (rotulo == QLatin1String("A&yuda")) AbrirAyuda(QStringLiteral("frmGestorDatos"));
-    else if (rotulo == QLatin1String("Sa&lir")) salir();
 }
 
 bool frmGestorDatos::es_supervisor() const {
@@ -233,18 +225,7 @@ void frmGestorDatos::salir() {
 }
 
 bool frmGestorDatos::eventFilter(QObject* objeto, QEvent* e) {
-    if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(objeto, e);
-    const auto* k = static_cast<QKeyEvent*>(e);
-    if (k->key() == Qt::Key_S && (k->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
-        salir();
-        return true;
-    }
-    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-        tecla_intro_tabulador(13);
-        return true;
-    }
-    if (k->key() == Qt::Key_Escape) return true;
-    return QWidget::eventFilter(objeto, e);
+    return tecla_administracion(this, e) || QWidget::eventFilter(objeto, e);
 }
 
 }  // namespace tarnex

@@ -56,7 +56,6 @@ protected:
 
 private:
     bool es_supervisor() const;
-    void pulsa_boton(const QString& rotulo);
     void centra_panel();
 
     Ui::frmGestorDatos* ui;

@@ -5,7 +5,6 @@
 #include "admin/escritorio/ComunEscritorio.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
-#include "core/platform/modImagenesAyuda.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui_frmVerMDB.h"
@@ -13,7 +12,6 @@
 #include <QComboBox>
 #include <algorithm>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -32,9 +30,7 @@ frmVerMDB::frmVerMDB(QWidget* padre) : QWidget(padre), ui(new Ui::frmVerMDB) {
     ACPRibbon1 = new ACPRibbon(this);
     ACPRibbon1->setObjectName(QStringLiteral("ACPRibbon1"));
     ui->capaVentana->insertWidget(0, ACPRibbon1);
-    construye_cinta(ACPRibbon1, this, {QStringLiteral("Último")},
-                    {{"1", "A&yuda", 27, "Ayuda (F1)"}, {"1", "Sa&lir", 29, "Salir (F8, Ctrl+S)"}},
-                    [this](const QString& r) { pulsa_boton(r); });
+    cinta_ayuda_salir(ACPRibbon1, this);
     ui->texComando->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // A list of some hundred tables opens as a list of 20 that scrolls, not over the whole screen.
     ui->comFichero->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
@@ -145,25 +141,8 @@ void frmVerMDB::salir() {
     close();
 }
 
-void frmVerMDB::pulsa_boton(const QString& rotulo) {
-    if (rotulo == QLatin1String("A&yuda")) AbrirAyuda(objectName());
-    else if (rotulo == QLatin1String("Sa&lir")) salir();
-}
-
 bool frmVerMDB::eventFilter(QObject* objeto, QEvent* e) {
-    if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(objeto, e);
-    const auto* k = static_cast<QKeyEvent*>(e);
-    if (k->key() == Qt::Key_S && (k->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
-        salir();
-        return true;
-    }
-    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-        // Also in the command box, which never takes a line break: long commands wrap.
-        tecla_intro_tabulador(13);
-        return true;
-    }
-    if (k->key() == Qt::Key_Escape) return true;
-    return QWidget::eventFilter(objeto, e);
+    return tecla_administracion(this, e) || QWidget::eventFilter(objeto, e);
 }
 
 }  // namespace tarnex

@@ -43,7 +43,6 @@ protected:
 
 private:
     bool carga();
-    void pulsa_boton(const QString& rotulo);
     void llena_tablas(const QString& elegida);
     void ajusta_columnas();
 

@@ -31,6 +31,15 @@ QStringList log(const ResultadoOperacion& r) {
     return l;
 }
 
+// Another program on the company file: python3's own sqlite3 running `guion` (the file is
+// sys.argv[1]), once it has printed "lista".
+::testing::AssertionResult arranca_otro_programa(QProcess& p, const QString& fichero, const char* guion) {
+    p.start("python3", {"-c", QString("import sqlite3, sys\n") + guion, fichero});
+    if (!p.waitForReadyRead(10000)) return ::testing::AssertionFailure() << p.readAllStandardError().toStdString();
+    if (p.readLine().trimmed() != "lista") return ::testing::AssertionFailure() << "no empezó";
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace
 
 class AdministracionBases : public pruebas::PruebaTarnex {};
@@ -71,17 +80,12 @@ TEST_F(AdministracionBases, AnotherProgramHoldingTheFileOpenWritesIntoTheRepaire
     pruebas::crea_empresa("01.MDB").reset();
     estado().BaseDatosEmpresa.reset();
     QProcess otro;
-    otro.start("python3", {"-c",
-                           "import sqlite3, sys\n"
-                           "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
-                           "c.execute('SELECT count(*) FROM Clientes').fetchone()\n"
-                           "print('abierta', flush=True)\n"
-                           "sys.stdin.readline()\n"
-                           "c.execute(\"INSERT INTO Clientes (Codigo, [Razon Social]) VALUES (77, 'Python')\")\n"
-                           "print('escrita', flush=True)\n",
-                           ruta("01.MDB")});
-    ASSERT_TRUE(otro.waitForReadyRead(10000)) << otro.readAllStandardError().toStdString();
-    ASSERT_EQ(otro.readLine().trimmed(), "abierta");
+    ASSERT_TRUE(arranca_otro_programa(otro, ruta("01.MDB"),
+                                      "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                      "c.execute('SELECT count(*) FROM Clientes').fetchone()\n"
+                                      "print('lista', flush=True)\n"
+                                      "sys.stdin.readline()\n"
+                                      "c.execute(\"INSERT INTO Clientes (Codigo, [Razon Social]) VALUES (77, 'Python')\")\n"));
 
     EXPECT_TRUE(repara_base_datos("01.MDB").correcto);
     otro.write("\n");
@@ -104,22 +108,18 @@ TEST_F(AdministracionBases, NoRowWrittenByAnotherProgramDuringRepairsIsLost) {
     estado().BaseDatosEmpresa.reset();
     // Rows committed one by one, as another running copy saves them, for as long as the repairs go.
     QProcess otro;
-    otro.start("python3", {"-c",
-                           "import sqlite3, sys\n"
-                           "c = sqlite3.connect(sys.argv[1], isolation_level=None, timeout=30)\n"
-                           "print('lista', flush=True)\n"
-                           "hechos = []\n"
-                           "i = 100000\n"
-                           "while not hechos or sys.stdin.readline().strip() != 'fin':\n"
-                           "    for _ in range(20):\n"
-                           "        i += 1\n"
-                           "        c.execute(\"INSERT INTO Clientes (Codigo, [Razon Social]) VALUES (?, 'P')\", (i,))\n"
-                           "        hechos.append(i)\n"
-                           "    print('sigo', flush=True)\n"
-                           "print(len(hechos), flush=True)\n",
-                           ruta("01.MDB")});
-    ASSERT_TRUE(otro.waitForReadyRead(10000)) << otro.readAllStandardError().toStdString();
-    ASSERT_EQ(otro.readLine().trimmed(), "lista");
+    ASSERT_TRUE(arranca_otro_programa(otro, ruta("01.MDB"),
+                                      "c = sqlite3.connect(sys.argv[1], isolation_level=None, timeout=30)\n"
+                                      "print('lista', flush=True)\n"
+                                      "hechos = []\n"
+                                      "i = 100000\n"
+                                      "while not hechos or sys.stdin.readline().strip() != 'fin':\n"
+                                      "    for _ in range(20):\n"
+                                      "        i += 1\n"
+                                      "        c.execute(\"INSERT INTO Clientes (Codigo, [Razon Social]) VALUES (?, 'P')\", (i,))\n"
+                                      "        hechos.append(i)\n"
+                                      "    print('sigo', flush=True)\n"
+                                      "print(len(hechos), flush=True)\n"));
     for (int vez = 0; vez < 5; ++vez) {
         otro.write("\n");
         EXPECT_TRUE(repara_base_datos("01.MDB").correcto);
