@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace tarnex {
@@ -77,7 +78,9 @@ frmGestorDatos::frmGestorDatos(QWidget* padre) : QWidget(padre), ui(new Ui::frmG
 
     try {
         carga_lista_empresas(false);
+        cargada_ = true;
     } catch (const std::exception& e) {
+        mensajes().puntero(Puntero::Normal);
         muestra_error(e);
     }
     mensajes().puntero(Puntero::Normal);
@@ -126,6 +129,8 @@ void frmGestorDatos::showEvent(QShowEvent* e) {
     if (!centrada_) {
         centrada_ = true;
         centra_formulario(this, true);
+        // A window whose list could not be filled goes as soon as it shows.
+        if (!cargada_) QTimer::singleShot(0, this, &QWidget::close);
     }
     QWidget::showEvent(e);
 }

@@ -61,6 +61,7 @@ private:
     Ui::frmGestorDatos* ui;
     bool ocupada_ = false;  // a repair or a refill is running
     bool centrada_ = false;
+    bool cargada_ = false;
 };
 
 }  // namespace tarnex
