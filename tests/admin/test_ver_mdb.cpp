@@ -6,6 +6,7 @@
 #include "admin/frmVerMDB.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/SentenciaDirecta.h"
 #include "core/widgets/RegistroVentanas.h"
 
 #include <QApplication>
@@ -146,4 +147,21 @@ TEST_F(VerMDB, EnterInTheCommandBoxMovesOnAndCtrlSCloses) {
     QTest::keyClick(v->findChild<QTableView*>("gridMDB"), Qt::Key_S, Qt::ControlModifier);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(v.isNull());
+}
+
+// More rows than the pages kept: a page scrolled away from is read again, and gives its own rows.
+TEST_F(VerMDB, TheGridReadsPagesAgainWhenScrolledBack) {
+    auto bd = BaseDatos::abre("01.MDB");
+    bd->Execute("WITH RECURSIVE n(i) AS (SELECT 3 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                "INSERT INTO Clientes (Codigo, [Razon Social]) SELECT i, 'C' || i FROM n");
+    ModeloFilas m;
+    m.fija(lector_tabla(bd, "Clientes"));
+    EXPECT_EQ(m.rowCount(), ModeloFilas::Pagina);
+    while (m.canFetchMore({})) m.fetchMore({});
+    ASSERT_EQ(m.rowCount(), 20000);
+    int codigo = 0;
+    for (int c = 0; c < m.columnCount(); ++c)
+        if (m.headerData(c, Qt::Horizontal).toString() == "Codigo") codigo = c;
+    for (int fila : {0, 19999, 1, 10000, 257, 0})
+        EXPECT_EQ(m.data(m.index(fila, codigo)).toString(), QString::number(fila + 1)) << fila;
 }
