@@ -10,8 +10,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <functional>
+#include <memory>
 
 namespace tarnex {
 
@@ -72,6 +74,14 @@ std::vector<FilaBaseEmpresa> filas_bases_empresa() {
     std::vector<FilaBaseEmpresa> filas;
     estado().IndiceFicheroEmpresa = 0;
     for (QString f = siguiente_fichero_empresa(); !f.isEmpty(); f = siguiente_fichero_empresa()) {
+        // Held open while the row is read, so that its four readings share one connection
+        // instead of opening the file four times.
+        std::shared_ptr<BaseDatos> abierta;
+        try {
+            abierta = BaseDatos::abre(ruta_fichero_empresa(f), true);
+        } catch (const std::exception&) {
+            // Read as unreadable by each routine below.
+        }
         FilaBaseEmpresa fila;
         fila.codigo = codigo_visible(datos_empresa_fichero(f, false, 1));
         fila.nombre = datos_empresa_fichero(f, false, 2);
@@ -89,19 +99,24 @@ ResultadoOperacion repara_base_datos(const QString& fichero) {
     r.pasos.push_back({QStringLiteral("Comprobando Formato de Base de Datos"), version_access(fichero)});
     const QString vivo = ruta_fichero_empresa(fichero);
     const QString reparada = ruta_base_datos(QStringLiteral("REPARA.MDB"));
+    // No other running copy writes from the compaction to the writing back: what it saved
+    // meanwhile would be lost.
+    std::unique_ptr<ReservaEscritura> reserva;
     const bool compactada = paso(r, QStringLiteral("Reparando ") + fichero + QStringLiteral(" ..."), [&] {
+        if (QFileInfo::exists(vivo)) reserva = std::make_unique<ReservaEscritura>(vivo);
         BaseDatos::abre(vivo, true)->compacta_en(reparada);
     });
     bool sustituida = false;
     if (compactada) {
         sustituida = paso(r, QStringLiteral("Eliminando ficheros temporales ..."), [&] {
-            reemplaza_contenido_base(vivo, reparada);
+            reemplaza_contenido_base(vivo, reparada, reserva.get());
             QFile::remove(reparada);
         });
         if (!sustituida) QFile::remove(reparada);
     } else {
         r.pasos.push_back({QStringLiteral("Eliminando ficheros temporales ..."), r.pasos.back().resultado});
     }
+    reserva.reset();
     r.correcto = compactada && sustituida;
     return r;
 }

@@ -2,6 +2,7 @@
 
 #include "admin/frmCopiaSeguridad.h"
 #include "admin/frmGestorDatos.h"
+#include "admin/frmVerMDB.h"
 #include "admin/escritorio/frmTelefonos.h"
 #include "admin/escritorio/frmUtiAgenda.h"
 #include "admin/escritorio/frmUtiSMS.h"
@@ -15,6 +16,7 @@ void registra_ventanas_admin() {
     registra_ventana(QStringLiteral("frmUtiSMS"), [] { return new frmUtiSMS; });
     registra_ventana(QStringLiteral("frmGestorDatos"), [] { return new frmGestorDatos; });
     registra_ventana(QStringLiteral("frmCopiaSeguridad"), [] { return new frmCopiaSeguridad; });
+    registra_ventana(QStringLiteral("frmVerMDB"), [] { return new frmVerMDB; });
 }
 
 }  // namespace tarnex

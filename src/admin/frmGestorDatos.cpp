@@ -9,17 +9,20 @@
 #include "core/services/FicherosEmpresa.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/RutinasVentanas.h"
+#include "admin/escritorio/ComunEscritorio.h"
+#include "ui/controls/ACPRibbon.h"
+#include "ui_frmGestorDatos.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
-#include <QGridLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QTimer>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace tarnex {
 
@@ -29,40 +32,37 @@ const QString titulo = QStringLiteral("Gestor de Bases de Datos");
 
 }  // namespace
 
-frmGestorDatos::frmGestorDatos(QWidget* padre) : QWidget(padre) {
-    setObjectName(QStringLiteral("frmGestorDatos"));
-    setWindowTitle(titulo);
+frmGestorDatos::frmGestorDatos(QWidget* padre) : QWidget(padre), ui(new Ui::frmGestorDatos) {
+    ui->setupUi(this);
+    setWindowFlag(Qt::Window);
     setAttribute(Qt::WA_DeleteOnClose);
-    auto* rejilla = new QGridLayout(this);
-    rejilla->addWidget(new QLabel(QStringLiteral("Comando Directo:")), 0, 0);
-    texComando = new QLineEdit;
-    rejilla->addWidget(texComando, 0, 1);
-    btnEjecutar = new QPushButton(QStringLiteral("Ejecutar ..."));
-    rejilla->addWidget(btnEjecutar, 0, 2);
-    rejilla->addWidget(new QLabel(QStringLiteral("Empresas:")), 1, 0, 1, 3);
-    lvEmpresas = new QTreeWidget;
-    lvEmpresas->setRootIsDecorated(false);
-    lvEmpresas->setHeaderLabels({QStringLiteral("Cod."), QStringLiteral("Nombre"), QStringLiteral("Año"),
-                                 QStringLiteral("Fichero"), QStringLiteral("Formato")});
+    texComando = ui->texComando;
+    btnEjecutar = ui->btnEjecutar;
+    lvEmpresas = ui->lvEmpresas;
+    lvLOG = ui->lvLOG;
+    btnReparar = ui->btnReparar;
+    btnVer = ui->btnVer;
+    btnCrear = ui->btnCrear;
+    btnLibreria = ui->btnLibreria;
+    btnRegedit = ui->btnRegedit;
+    picMensaje = ui->picMensaje;
+    Label1 = ui->Label1;
+    pinta_color(this, QPalette::Window, estado().ColorVentana);
+    for (QWidget* w : {static_cast<QWidget*>(ui->lvEmpresas), static_cast<QWidget*>(ui->lvLOG),
+                       static_cast<QWidget*>(ui->texComando)})
+        pinta_color(w, QPalette::Base, estado().ColorDatos);
+    ui->Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+    picMensaje->hide();
+
+    ACPRibbon1 = new ACPRibbon(this);
+    ACPRibbon1->setObjectName(QStringLiteral("ACPRibbon1"));
+    ui->capaVentana->insertWidget(0, ACPRibbon1);
+    cinta_ayuda_salir(ACPRibbon1, this);
+
     // Widths of the old twips layout at 15 twips a pixel.
     const int anchos[] = {50, 247, 47, 67, 57};
     for (int i = 0; i < 5; ++i) lvEmpresas->setColumnWidth(i, anchos[i]);
-    lvLOG = new QTreeWidget;
-    lvLOG->setRootIsDecorated(false);
-    lvLOG->setHeaderLabels({QStringLiteral(" "), QStringLiteral(" ")});
     lvLOG->setColumnWidth(0, 367);
-    lvLOG->hide();
-    rejilla->addWidget(lvEmpresas, 2, 0, 1, 3);
-    rejilla->addWidget(lvLOG, 2, 0, 1, 3);  // laid over the list while a run goes on
-    auto* botones = new QVBoxLayout;
-    btnReparar = new QPushButton(QStringLiteral("Reparar Base de Datos"));
-    btnVer = new QPushButton(QStringLiteral("Ver Contenido..."));
-    btnCrear = new QPushButton(QStringLiteral("Crear Nueva Base de Datos..."));
-    btnLibreria = new QPushButton(QStringLiteral("Instalar Librería de Windows... "));
-    btnRegedit = new QPushButton(QStringLiteral("Ver Registro Local de Windows..."));
-    for (auto* b : {btnReparar, btnVer, btnCrear, btnLibreria, btnRegedit}) botones->addWidget(b);
-    botones->addStretch();
-    rejilla->addLayout(botones, 2, 3);
 
     connect(btnEjecutar, &QPushButton::clicked, this, &frmGestorDatos::ejecutar);
     connect(btnReparar, &QPushButton::clicked, this, &frmGestorDatos::reparar);
@@ -70,16 +70,28 @@ frmGestorDatos::frmGestorDatos(QWidget* padre) : QWidget(padre) {
     connect(btnCrear, &QPushButton::clicked, this, &frmGestorDatos::crear_base);
     connect(btnLibreria, &QPushButton::clicked, this, &frmGestorDatos::instalar_libreria);
     connect(btnRegedit, &QPushButton::clicked, this, &frmGestorDatos::ver_registro);
+    // The window sees the keys before its controls.
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) {
+        if (ahora == texComando) selecciona_texto(texComando);
+    });
 
     try {
-        carga_lista_empresas();
+        carga_lista_empresas(false);
+        cargada_ = true;
     } catch (const std::exception& e) {
+        mensajes().puntero(Puntero::Normal);
         muestra_error(e);
     }
     mensajes().puntero(Puntero::Normal);
 }
 
-void frmGestorDatos::carga_lista_empresas() {
+frmGestorDatos::~frmGestorDatos() {
+    delete ui;
+}
+
+void frmGestorDatos::carga_lista_empresas(bool panel) {
+    if (panel) muestra_panel_mensaje(QStringLiteral("Actualizando lista de Bases de Datos."));
     lvEmpresas->clear();
     for (const FilaBaseEmpresa& f : filas_bases_empresa()) {
         auto* fila = new QTreeWidgetItem(lvEmpresas, {f.codigo, f.nombre, f.anio, f.fichero, f.formato});
@@ -88,7 +100,44 @@ void frmGestorDatos::carga_lista_empresas() {
             lvEmpresas->scrollToItem(fila);
         }
     }
+    if (panel) oculta_panel_mensaje();
     if (lvEmpresas->topLevelItemCount() > 0) lvEmpresas->setFocus();
+}
+
+void frmGestorDatos::muestra_panel_mensaje(const QString& texto) {
+    mensajes().puntero(Puntero::Espera);
+    Label1->setText(texto);
+    centra_panel();
+    picMensaje->show();
+    picMensaje->raise();
+    picMensaje->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void frmGestorDatos::oculta_panel_mensaje() {
+    mensajes().puntero(Puntero::Normal);
+    picMensaje->hide();
+}
+
+void frmGestorDatos::centra_panel() {
+    picMensaje->adjustSize();
+    const QSize t = picMensaje->size().expandedTo(QSize(360, 80));
+    picMensaje->setGeometry(QRect(QPoint((width() - t.width()) / 2, (height() - t.height()) / 2), t));
+}
+
+void frmGestorDatos::showEvent(QShowEvent* e) {
+    if (!centrada_) {
+        centrada_ = true;
+        centra_formulario(this, true);
+        // A window whose list could not be filled goes as soon as it shows.
+        if (!cargada_) QTimer::singleShot(0, this, &QWidget::close);
+    }
+    QWidget::showEvent(e);
+}
+
+void frmGestorDatos::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (picMensaje->isVisible()) centra_panel();
 }
 
 bool frmGestorDatos::es_supervisor() const {
@@ -99,27 +148,30 @@ bool frmGestorDatos::es_supervisor() const {
 }
 
 void frmGestorDatos::reparar() {
+    if (ocupada_) return;  // buttons stay enabled while a run goes on
     QTreeWidgetItem* fila = lvEmpresas->currentItem();
     if (!fila) {
         MsgBox(QStringLiteral("Debe seleccionar alguna empresa."), Botones::Aceptar, Icono::Critico, titulo);
         return;
     }
+    ocupada_ = true;
     const QString fichero = fila->text(3);
+    const bool formato_actual = fila->text(4) == QLatin1String("2003");
     lvLOG->clear();
-    lvLOG->show();
-    mensajes().puntero(Puntero::Espera);
-    QCoreApplication::processEvents();
-    const ResultadoOperacion r =
-        fila->text(4) == QLatin1String("2003") ? repara_base_datos(fichero) : convierte_formato_2003(fichero);
+    ui->pilaListas->setCurrentWidget(lvLOG);
+    muestra_panel_mensaje(QStringLiteral("Reparando Base de Datos"));
+    const ResultadoOperacion r = formato_actual ? repara_base_datos(fichero) : convierte_formato_2003(fichero);
     for (const PasoLog& p : r.pasos) new QTreeWidgetItem(lvLOG, {p.paso, p.resultado});
-    mensajes().puntero(Puntero::Normal);
-    if (r.correcto && fila->text(4) == QLatin1String("2003"))
+    oculta_panel_mensaje();
+    if (r.correcto && formato_actual)
         MsgBox(QStringLiteral("La base de datos se reparó con éxito."), Botones::Aceptar, Icono::Informacion, titulo);
     else if (!r.correcto)
         muestra_error(errores::ErrorBaseDatos, r.pasos.empty() ? QString() : r.pasos.back().resultado);
     // The log stays up when a step failed, so the user can read which one.
-    if (r.correcto) lvLOG->hide();
+    if (r.correcto) ui->pilaListas->setCurrentWidget(lvEmpresas);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     carga_lista_empresas();
+    ocupada_ = false;
 }
 
 void frmGestorDatos::ver_contenido() {
@@ -131,7 +183,7 @@ void frmGestorDatos::ver_contenido() {
         QWidget* v = crea_ventana_o_avisa(QStringLiteral("frmVerMDB"));
         if (!v) return;
         fija_propiedad(v, QStringLiteral("NombreMDB"), fila->text(3));
-        v->show();
+        muestra_ventana(v, false);
     } catch (const std::exception& e) {
         mensajes().puntero(Puntero::Normal);
         muestra_error(e);
@@ -177,17 +229,8 @@ void frmGestorDatos::salir() {
     close();
 }
 
-void frmGestorDatos::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_S && e->modifiers() == Qt::ControlModifier) {
-        salir();
-        return;
-    }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        focusNextChild();
-        return;
-    }
-    if (e->key() == Qt::Key_Escape) return;
-    QWidget::keyPressEvent(e);
+bool frmGestorDatos::eventFilter(QObject* objeto, QEvent* e) {
+    return tecla_administracion(this, e) || QWidget::eventFilter(objeto, e);
 }
 
 }  // namespace tarnex

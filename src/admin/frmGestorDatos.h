@@ -2,12 +2,19 @@
 
 #include <QWidget>
 
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 
+namespace Ui {
+class frmGestorDatos;
+}
+
 namespace tarnex {
+
+class ACPRibbon;
 
 // The company database files of the program folder: repair or conversion of one with a logged
 // run, its contents in the SQL viewer, a new company, the settings folder and a direct command.
@@ -15,6 +22,7 @@ class frmGestorDatos : public QWidget {
     Q_OBJECT
 public:
     explicit frmGestorDatos(QWidget* padre = nullptr);
+    ~frmGestorDatos() override;
 
     Q_INVOKABLE void reparar();
     Q_INVOKABLE void ver_contenido();
@@ -24,8 +32,12 @@ public:
     Q_INVOKABLE void ejecutar();
     Q_INVOKABLE void salir();
 
-    // Refills the list; the open company's row is selected.
-    void carga_lista_empresas();
+    // Refills the list; the open company's row is selected. With `panel`, under the waiting
+    // panel.
+    void carga_lista_empresas(bool panel = true);
+    // The waiting panel over the window, with the operation's text, and the wait pointer.
+    void muestra_panel_mensaje(const QString& texto);
+    void oculta_panel_mensaje();
 
     QLineEdit* texComando = nullptr;
     QPushButton* btnEjecutar = nullptr;
@@ -33,12 +45,23 @@ public:
     QTreeWidget* lvLOG = nullptr;
     QPushButton *btnReparar = nullptr, *btnVer = nullptr, *btnCrear = nullptr, *btnLibreria = nullptr,
                 *btnRegedit = nullptr;
+    QFrame* picMensaje = nullptr;
+    QLabel* Label1 = nullptr;
+    ACPRibbon* ACPRibbon1 = nullptr;
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     bool es_supervisor() const;
+    void centra_panel();
+
+    Ui::frmGestorDatos* ui;
+    bool ocupada_ = false;  // a repair or a refill is running
+    bool centrada_ = false;
+    bool cargada_ = false;
 };
 
 }  // namespace tarnex

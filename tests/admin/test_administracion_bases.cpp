@@ -2,10 +2,12 @@
 #include "PruebaTarnex.h"
 
 #include "admin/AdministracionBases.h"
+#include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/Recordset.h"
 
 #include <QFile>
+#include <QProcess>
 
 using namespace tarnex;
 
@@ -27,6 +29,15 @@ QStringList log(const ResultadoOperacion& r) {
     QStringList l;
     for (const auto& p : r.pasos) l << p.paso + " | " + p.resultado;
     return l;
+}
+
+// Another program on the company file: python3's own sqlite3 running `guion` (the file is
+// sys.argv[1]), once it has printed "lista".
+::testing::AssertionResult arranca_otro_programa(QProcess& p, const QString& fichero, const char* guion) {
+    p.start("python3", {"-c", QString("import sqlite3, sys\n") + guion, fichero});
+    if (!p.waitForReadyRead(10000)) return ::testing::AssertionFailure() << p.readAllStandardError().toStdString();
+    if (p.readLine().trimmed() != "lista") return ::testing::AssertionFailure() << "no empezó";
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace
@@ -63,6 +74,65 @@ TEST_F(AdministracionBases, RepairWritesIntoTheLiveFileAndLeavesNoTemporary) {
     bd.reset();
     auto otra = BaseDatos::abre(ruta("01.MDB"), true);
     EXPECT_EQ(otra->OpenRecordset("SELECT [Nombre] FROM [Datos Empresa]")->valor("Nombre").toString(), "Tras reparar");
+}
+
+TEST_F(AdministracionBases, AnotherProgramHoldingTheFileOpenWritesIntoTheRepairedFile) {
+    pruebas::crea_empresa("01.MDB").reset();
+    estado().BaseDatosEmpresa.reset();
+    QProcess otro;
+    ASSERT_TRUE(arranca_otro_programa(otro, ruta("01.MDB"),
+                                      "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                      "c.execute('SELECT count(*) FROM Clientes').fetchone()\n"
+                                      "print('lista', flush=True)\n"
+                                      "sys.stdin.readline()\n"
+                                      "c.execute(\"INSERT INTO Clientes (Codigo, [Razon Social]) VALUES (77, 'Python')\")\n"));
+
+    EXPECT_TRUE(repara_base_datos("01.MDB").correcto);
+    otro.write("\n");
+    ASSERT_TRUE(otro.waitForFinished(10000));
+    EXPECT_EQ(otro.exitCode(), 0) << otro.readAllStandardError().toStdString();
+
+    auto bd = BaseDatos::abre(ruta("01.MDB"), true);
+    EXPECT_EQ(bd->valor_consulta("SELECT [Razon Social] FROM Clientes WHERE Codigo = 77").toString(), "Python");
+    EXPECT_EQ(bd->valor_consulta("PRAGMA integrity_check").toString(), "ok");
+}
+
+TEST_F(AdministracionBases, NoRowWrittenByAnotherProgramDuringRepairsIsLost) {
+    {
+        auto bd = pruebas::crea_empresa("01.MDB");
+        bd->BeginTrans();
+        for (int i = 1; i <= 20000; ++i)
+            bd->Execute("INSERT INTO Clientes (Codigo, [Razon Social]) VALUES (?, ?)", {i, QString(200, 'x')});
+        bd->CommitTrans();
+    }
+    estado().BaseDatosEmpresa.reset();
+    // Rows committed one by one, as another running copy saves them, for as long as the repairs go.
+    QProcess otro;
+    ASSERT_TRUE(arranca_otro_programa(otro, ruta("01.MDB"),
+                                      "c = sqlite3.connect(sys.argv[1], isolation_level=None, timeout=30)\n"
+                                      "print('lista', flush=True)\n"
+                                      "hechos = []\n"
+                                      "i = 100000\n"
+                                      "while not hechos or sys.stdin.readline().strip() != 'fin':\n"
+                                      "    for _ in range(20):\n"
+                                      "        i += 1\n"
+                                      "        c.execute(\"INSERT INTO Clientes (Codigo, [Razon Social]) VALUES (?, 'P')\", (i,))\n"
+                                      "        hechos.append(i)\n"
+                                      "    print('sigo', flush=True)\n"
+                                      "print(len(hechos), flush=True)\n"));
+    for (int vez = 0; vez < 5; ++vez) {
+        otro.write("\n");
+        EXPECT_TRUE(repara_base_datos("01.MDB").correcto);
+    }
+    otro.write("fin\n");
+    ASSERT_TRUE(otro.waitForFinished(30000));
+    ASSERT_EQ(otro.exitCode(), 0) << otro.readAllStandardError().toStdString();
+    const QList<QByteArray> salida = otro.readAllStandardOutput().trimmed().split('\n');
+    const int escritas = salida.last().toInt();
+    ASSERT_GT(escritas, 0);
+
+    auto bd = BaseDatos::abre(ruta("01.MDB"), true);
+    EXPECT_EQ(bd->valor_consulta("SELECT count(*) FROM Clientes WHERE Codigo > 100000").toInt(), escritas);
 }
 
 TEST_F(AdministracionBases, ALeftoverRepairFileFailsWithTheFileUnchanged) {

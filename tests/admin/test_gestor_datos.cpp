@@ -7,6 +7,10 @@
 #include "core/config/Configuracion.h"
 #include "core/platform/modRutinasAPI.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "ui/controls/ACPRibbon.h"
+
+#include <QApplication>
+#include <QFrame>
 
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -51,6 +55,35 @@ TEST_F(GestorDatos, ListsTheCompaniesWithTheOpenOneSelectedAndRepairsIt) {
     EXPECT_EQ(msg.ultimo().texto, "La base de datos se reparó con éxito.");
     EXPECT_EQ(v->lvLOG->topLevelItemCount(), 3);
     EXPECT_TRUE(v->lvLOG->isHidden());
+    EXPECT_TRUE(v->picMensaje->isHidden());
+    EXPECT_EQ(v->lvEmpresas->topLevelItemCount(), 2);
+}
+
+TEST_F(GestorDatos, TheSupervisorSeesTheChosenFileInTheViewer) {
+    pruebas::crea_empresa("02.MDB").reset();
+    pruebas::crea_empresa("01.MDB");
+    auto v = abre();
+    estado().UsuarioActual = "SuperVisor";
+    v->lvEmpresas->setCurrentItem(v->lvEmpresas->findItems("02.MDB", Qt::MatchExactly, 3).value(0));
+    v->ver_contenido();
+    QWidget* visor = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "frmVerMDB" && w->isVisible()) visor = w;
+    ASSERT_NE(visor, nullptr);
+    EXPECT_EQ(lee_propiedad(visor, "NombreMDB").toString(), "02.MDB");
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty());
+    visor->close();
+}
+
+TEST_F(GestorDatos, TheRibbonHelpsAndCloses) {
+    auto v = abre();
+    ASSERT_NE(v->ACPRibbon1, nullptr);
+    QStringList rotulos;
+    for (const auto& b : v->ACPRibbon1->modelo().botones()) rotulos << b.ButtonCaption;
+    EXPECT_EQ(rotulos, QStringList({"A&yuda", "Sa&lir"}));
+    v->show();
+    emit v->ACPRibbon1->ButtonClick("1", "Sa&lir");
+    EXPECT_FALSE(v->isVisible());
 }
 
 TEST_F(GestorDatos, RepairWithoutCompaniesAsksForOne) {

@@ -1,7 +1,10 @@
 #include "admin/escritorio/ComunEscritorio.h"
 
 #include "core/base/ErrorTarnex.h"
+#include "core/platform/modImagenesAyuda.h"
 #include "core/platform/modRutinasAPI.h"
+#include "core/widgets/RutinasVentanas.h"
+#include "core/widgets/Impresora.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/modSelImprimir.h"
 #include "ui/controls/ACPRibbon.h"
@@ -16,6 +19,13 @@
 #include <QWidget>
 
 namespace tarnex {
+
+void pinta_color(QWidget* control, QPalette::ColorRole papel, qint32 color) {
+    QPalette p = control->palette();
+    p.setColor(papel, color_rgb(color));
+    control->setPalette(p);
+    control->setAutoFillBackground(true);
+}
 
 void muestra_error_de(const std::exception& e) {
     if (const auto* t = dynamic_cast<const ErrorTarnex*>(&e)) muestra_error(*t);
@@ -49,6 +59,30 @@ void construye_cinta(ACPRibbon* cinta, QWidget* ventana, const QStringList& grup
     cinta->Refresh();
     QObject::connect(cinta, &ACPRibbon::ButtonClick, ventana,
                      [pulsa = std::move(pulsa)](const QString&, const QString& rotulo) { pulsa(rotulo); });
+}
+
+void cinta_ayuda_salir(ACPRibbon* cinta, QWidget* ventana) {
+    construye_cinta(cinta, ventana, {QStringLiteral("Último")},
+                    {{"1", "A&yuda", 27, "Ayuda (F1)"}, {"1", "Sa&lir", 29, "Salir (F8, Ctrl+S)"}},
+                    [ventana](const QString& rotulo) {
+                        if (rotulo == QLatin1String("A&yuda")) AbrirAyuda(ventana->objectName());
+                        else if (rotulo == QLatin1String("Sa&lir")) ventana->close();
+                    });
+}
+
+bool tecla_administracion(QWidget* ventana, QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return false;
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() == Qt::Key_S && (k->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+        ventana->close();
+        return true;
+    }
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        // Also in a text box of several lines, which never takes a line break.
+        tecla_intro_tabulador(13);
+        return true;
+    }
+    return k->key() == Qt::Key_Escape;
 }
 
 void exporta_lista(QTableWidget* lista, const QString& base, const QString& extension) {

@@ -6,6 +6,7 @@
 // error message for any failure, and the printing and exports of a list.
 
 #include <QKeySequence>
+#include <QPalette>
 #include <QString>
 #include <QStringList>
 #include <exception>
@@ -13,6 +14,7 @@
 #include <initializer_list>
 #include <optional>
 
+class QEvent;
 class QKeyEvent;
 class QTableWidget;
 class QWidget;
@@ -20,6 +22,9 @@ class QWidget;
 namespace tarnex {
 
 class ACPRibbon;
+
+// Paints one colour role of a control with a colour of the program state (0xBBGGRR).
+void pinta_color(QWidget* control, QPalette::ColorRole papel, qint32 color);
 
 // The standard error message for a failure of any kind.
 void muestra_error_de(const std::exception& e);
@@ -41,6 +46,13 @@ struct BotonCinta {
 // and the buttons with ids "0", "1"... in order; clicks reach `pulsa` by caption.
 void construye_cinta(ACPRibbon* cinta, QWidget* ventana, const QStringList& grupos,
                      std::initializer_list<BotonCinta> botones, std::function<void(const QString&)> pulsa);
+
+// The ribbon of a window whose own commands are its buttons: the group "Último" with help (by the
+// window's name) and exit.
+void cinta_ayuda_salir(ACPRibbon* cinta, QWidget* ventana);
+// The keys of the administration windows, which see them before their controls: Ctrl+S closes
+// the window, Enter moves to the next control, Esc does nothing. True when the key was taken.
+bool tecla_administracion(QWidget* ventana, QEvent* e);
 
 // The grid as shown, heading row included, into `base` + the extension of the kind ("xlsx", "odt",
 // "txt" with tabs, "htm"), then opened with its program.

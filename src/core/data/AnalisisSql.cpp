@@ -117,6 +117,15 @@ int inicio_lista_seleccion(const QString& sql) {
     return t[primera - 1].fin;
 }
 
+QString palabra_inicial(const QString& sql) {
+    const std::vector<Pieza> t = piezas(sql);
+    std::size_t i = 0;
+    if (i < t.size() && es_palabra(sql, t[i], "EXPLAIN")) ++i;
+    if (i + 1 < t.size() && es_palabra(sql, t[i], "QUERY") && es_palabra(sql, t[i + 1], "PLAN")) i += 2;
+    if (i >= t.size() || t[i].clase != Clase::Palabra) return {};
+    return sql.mid(t[i].inicio, t[i].fin - t[i].inicio).toUpper();
+}
+
 QString con_rowid_delante(const QString& sql) {
     const int p = inicio_lista_seleccion(sql);
     if (p < 0) return {};

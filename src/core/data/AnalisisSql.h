@@ -18,6 +18,10 @@ int inicio_lista_seleccion(const QString& sql);
 // one so that they still name the columns they named; empty where `inicio_lista_seleccion` is -1.
 QString con_rowid_delante(const QString& sql);
 
+// The word a statement starts with, in upper case, past EXPLAIN [QUERY PLAN] (empty when it
+// starts with no word): what kind of statement it is, where no authorizer code tells (VACUUM).
+QString palabra_inicial(const QString& sql);
+
 // A result column that is SUM, TOTAL, AVG, MIN or MAX of a bare column reference.
 struct Agregado {
     int columna = 0;     // position in the select list

@@ -155,8 +155,12 @@ int Conexion::version_datos() const {
     return v;
 }
 
-int Conexion::autorizador(void* yo, int accion, const char*, const char*, const char*,
+int Conexion::autorizador(void* yo, int accion, const char* a1, const char* a2, const char* bd,
                           const char*) {
+    if (const Vigilante* v = static_cast<Conexion*>(yo)->vigilante_) {
+        const int r = (*v)(accion, a1, a2, bd);
+        if (r != SQLITE_OK) return r;
+    }
     switch (accion) {
         case SQLITE_CREATE_INDEX:
         case SQLITE_CREATE_TABLE:

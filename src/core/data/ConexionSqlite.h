@@ -18,6 +18,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -176,6 +177,21 @@ public:
     // its own as if the transaction were still there.
     void comprueba_transaccion() const;
 
+    // While it lives, every action of a statement being prepared is first put to `vigilante`
+    // (SQLite's authorizer codes and arguments); SQLITE_DENY refuses the statement. For a
+    // statement typed by a user, prepared and checked before it runs.
+    using Vigilante = std::function<int(int accion, const char* a1, const char* a2, const char* bd)>;
+    class Vigilada {
+    public:
+        Vigilada(Conexion& c, const Vigilante& v) : c_(c) { c_.vigilante_ = &v; }
+        ~Vigilada() { c_.vigilante_ = nullptr; }
+        Vigilada(const Vigilada&) = delete;
+        Vigilada& operator=(const Vigilada&) = delete;
+
+    private:
+        Conexion& c_;
+    };
+
 private:
     Conexion() = default;
     std::shared_ptr<DefTabla> lee_definicion(const QString& tabla);
@@ -210,6 +226,7 @@ private:
     bool vaciados_pendientes() const;
     std::vector<Vaciado> vaciados_;
     int sin_vaciados_ = 0;
+    const Vigilante* vigilante_ = nullptr;
 };
 
 }  // namespace tarnex::detalle

@@ -70,7 +70,35 @@ void comprueba_base_empresa(const QString& fichero) {
     comprueba(h.h, fichero);
 }
 
-void reemplaza_contenido_base(const QString& destino, const QString& nuevo) {
+struct ReservaEscritura::Estado {
+    Handle h;
+};
+
+ReservaEscritura::ReservaEscritura(const QString& fichero) : e_(new Estado) {
+    try {
+        abre(e_->h, QFileInfo(fichero).absoluteFilePath(), SQLITE_OPEN_READWRITE);
+        const int r = sqlite3_exec(e_->h.h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (r != SQLITE_OK) falla(r, e_->h.h);
+    } catch (...) {
+        delete e_;
+        throw;
+    }
+}
+
+ReservaEscritura::~ReservaEscritura() {
+    libera();
+    delete e_;
+}
+
+void ReservaEscritura::libera() {
+    if (!e_->h.h) return;
+    // Nothing was written under it: ending it only lets the lock go.
+    sqlite3_exec(e_->h.h, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(e_->h.h);
+    e_->h.h = nullptr;
+}
+
+void reemplaza_contenido_base(const QString& destino, const QString& nuevo, ReservaEscritura* reserva) {
     Handle origen;
     abre(origen, nuevo, SQLITE_OPEN_READONLY);
     comprueba(origen.h, nuevo);
@@ -100,7 +128,9 @@ void reemplaza_contenido_base(const QString& destino, const QString& nuevo) {
         throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("No se puede escribir la copia ") + nombre_copia);
     }
 
-    // The backup writes the pages inside one write transaction of the live file.
+    // The backup writes the pages inside one write transaction of the live file, taken at once
+    // after the reservation ends.
+    if (reserva) reserva->libera();
     const int r = copia(origen.h, vivo.h);
     if (r != SQLITE_OK) falla(r, vivo.h);
 }
