@@ -203,8 +203,8 @@ void PruebaEmpresaTbai::TearDown() {
 }
 
 void PruebaEmpresaTbai::apunta_a(const AgenciaPrueba& agencia) {
-    GuardarConfiguracion("tBai", "UrlAlta", agencia.url("alta"));
-    GuardarConfiguracion("tBai", "Urlanulacion", agencia.url("baja"));
+    GuardarConfiguracion("tBai", "tbaiAlt", agencia.url("alta"));
+    GuardarConfiguracion("tBai", "tbaiAnu", agencia.url("baja"));
 }
 
 void PruebaEmpresaTbai::factura(qint32 numero, const QList<std::array<double, 4>>& lineas, qint32 cliente,

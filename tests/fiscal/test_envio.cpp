@@ -97,7 +97,7 @@ TEST_F(EnvioTbai, UndeliveredMessagesStayQueuedWithTheReason) {
     } casos[] = {
         {"timeout", [&] { agencia.modo("espera"); }, "Tiempo de espera agotado"},
         {"500", [&] { agencia.modo("error500"); }, "HTTP 500"},
-        {"refused", [&] { GuardarConfiguracion("tBai", "UrlAlta", "https://127.0.0.1:1/alta"); }, "No se puede conectar"},
+        {"refused", [&] { GuardarConfiguracion("tBai", "tbaiAlt", "https://127.0.0.1:1/alta"); }, "No se puede conectar"},
         {"untrusted server", [&] { GuardarConfiguracion("tBai", "CertificadoCA", certificados().otra_ca); }, "no es de confianza"},
         {"wrong client certificate", [&] { GuardarConfiguracion("firma", "FicheroFirma", certificados().extrano_p12); }, ""},
     };

@@ -9,6 +9,7 @@
 #include "documents/emision/RegistrosEmitidos.h"
 #include "fiscal/facturae/Face.h"
 #include "fiscal/facturae/frmFacElectrCon.h"
+#include "fiscal/tbai/ServicioTbai.h"
 #include "schema/CuadernoSepa.h"
 
 #include <QCheckBox>
@@ -276,6 +277,20 @@ TEST_F(VentanaAjustesFace, DireccionesPropiasSinGuardarlas) {
     w->close();
     EXPECT_EQ(LeerConfiguracion("TBAI", "epigrafe", "-"), "847");
     EXPECT_EQ(LeerConfiguracion("tBai", "tbaiAlt", "-"), "-");
+    EXPECT_EQ(UrlTbai("Alta"), estado().UrlsTbaiPruebas[0].Alta);
+    // An address typed here is the one the invoices are sent to; emptied, the built-in one again.
+    w = abre();
+    hijo<QLineEdit>(*w, "tbaiAlt")->setText("https://propia.example/alta");
+    hijo<QLineEdit>(*w, "tbaiAnu")->setText("https://propia.example/baja");
+    hijo<QLineEdit>(*w, "tbaiQr")->setText("https://propia.example/qr");
+    w->close();
+    EXPECT_EQ(UrlTbai("Alta"), "https://propia.example/alta");
+    EXPECT_EQ(UrlTbai("anulacion"), "https://propia.example/baja");
+    EXPECT_EQ(UrlTbai("QR"), "https://propia.example/qr");
+    w = abre();
+    hijo<QLineEdit>(*w, "tbaiAlt")->clear();
+    w->close();
+    EXPECT_EQ(UrlTbai("Alta"), estado().UrlsTbaiPruebas[0].Alta);
 }
 
 TEST_F(VentanaAjustesFace, LaContrasenaNuncaVaAlFicheroDeLaEmpresa) {

@@ -279,16 +279,19 @@ AjustesTbai lee_ajustes_tbai() {
 }
 
 QString UrlTbai(const QString& operacion) {
-    const QString propia = ajuste(QStringLiteral("Url") + operacion);
+    // The addresses the settings window stores; the empty text keeps the built-in one.
+    const bool alta = operacion.compare(QLatin1String("Alta"), Qt::CaseInsensitive) == 0;
+    const bool anulacion = operacion.compare(QLatin1String("anulacion"), Qt::CaseInsensitive) == 0;
+    const bool qr = operacion.compare(QLatin1String("QR"), Qt::CaseInsensitive) == 0;
+    if (!alta && !anulacion && !qr) return {};
+    const QString propia = ajuste(alta ? QStringLiteral("tbaiAlt") : anulacion ? QStringLiteral("tbaiAnu")
+                                                                             : QStringLiteral("tbaiQr"));
     if (!propia.isEmpty()) return propia;
     const AjustesTbai a = lee_ajustes_tbai();
     if (a.provincia < 0 || a.provincia > 2) return {};
     const UrlsTbai& u = a.pruebas ? estado().UrlsTbaiPruebas[a.provincia]
                                   : estado().UrlsTbaiProduccion[a.provincia];
-    if (operacion.compare(QLatin1String("Alta"), Qt::CaseInsensitive) == 0) return u.Alta;
-    if (operacion.compare(QLatin1String("anulacion"), Qt::CaseInsensitive) == 0) return u.Anulacion;
-    if (operacion.compare(QLatin1String("QR"), Qt::CaseInsensitive) == 0) return u.Qr;
-    return {};
+    return alta ? u.Alta : anulacion ? u.Anulacion : u.Qr;
 }
 
 // Each issued series keeps its own chain; rectifying invoices chain with the invoices.

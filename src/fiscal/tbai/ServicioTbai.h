@@ -31,7 +31,7 @@ struct AjustesTbai {
 AjustesTbai lee_ajustes_tbai();
 
 // The address of an operation ("Alta", "anulacion", "QR") for the company's province and
-// environment; the setting "Url" + operation of section "tBai" replaces it.
+// environment; the settings window's "tbaiAlt", "tbaiAnu" or "tbaiQr" of section "tBai" replaces it.
 QString UrlTbai(const QString& operacion);
 
 // The chain a kind of document belongs to: invoices and rectifying invoices share one.
