@@ -8,6 +8,7 @@
 #include "core/text/MensajesEstandar.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/LineasAlbaran.h"
+#include "documents/totales/MemoriaCalculos.h"
 
 #include <cmath>
 
@@ -192,7 +193,7 @@ void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpre
 
     const double retencion = numero_campo(*cab, QStringLiteral("Retencion"));
     r.RetencionCabecera = retencion;
-    r.Sigaus = GetSetting(QStringLiteral("Opciones"), QStringLiteral("Sigaus")) == QLatin1String("Si");
+    r.Sigaus = ajuste_calculos(QStringLiteral("Opciones"), QStringLiteral("Sigaus")) == QLatin1String("Si");
     if (r.Sigaus) {
         // The header's Retencion holds the SIGAUS levy, an amount.
         r.Total = imponible + r.ImporteIVA + r.ImporteRE + retencion;
@@ -203,7 +204,9 @@ void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpre
                                    e.MonedaPrincipal);
         r.Total = redondea(imponible, eur) + redondea(r.ImporteIVA, eur) +
                   redondea(r.ImporteRE, eur) - retenido;
-        mensaje_debug(formatea(r.Total));
+        // The debug message reads its setting again; the total is only formatted when it shows.
+        if (ajuste_calculos(QStringLiteral("Opciones"), QStringLiteral("Debug")) == QLatin1String("1"))
+            mensaje_debug(formatea(r.Total));
     }
     r.MonedaDocumento = moneda;
     const double base_comision =

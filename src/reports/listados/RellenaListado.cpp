@@ -13,6 +13,7 @@
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/CamposCalculados.h"
+#include "documents/totales/MemoriaCalculos.h"
 #include "documents/totales/TotalesNombrados.h"
 
 #include <QDateTime>
@@ -352,8 +353,10 @@ ResultadoListado ejecuta_listado(const DefinicionListado& d, BaseDatos& bd, Fuen
                                  ConsultaListado& consulta, const QFont& fuente_texto,
                                  const std::function<void(int)>& progreso) {
     consulta = construye_consulta(d, bd.definicion_tabla(d.Tabla));
-    // Every computed cell reads the file: one lock for the whole run.
+    // Every computed cell reads the file: one lock for the whole run, and what the engines ask of
+    // every record alike is read once.
     TransaccionLectura lectura(bd);
+    MemoriaCalculos memoria;
     auto rs = AbrirRecordset(bd, consulta.sql, 2, consulta.valores);
     if (!rs) throw ErrorTarnex(errores::ErrorBaseDatos, QStringLiteral("No se ha podido abrir la consulta"));
     return rellena_listado(d, consulta, *rs, fuente, fuente_texto, progreso);
