@@ -93,6 +93,23 @@ const std::vector<QVariant>* MemoriaCalculos::filas_de(const QString& tabla, con
     return f == it->second.por_dueno.constEnd() ? &ninguna : &*f;
 }
 
+const QStringList* MemoriaCalculos::columnas(const QString& origen) {
+    auto it = columnas_.find(origen);
+    if (it == columnas_.end()) {
+        std::optional<QStringList> nombres;
+        try {
+            auto rs = base_datos_empresa().OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE 0").arg(origen),
+                                                         TipoRecordset::Dinamico);
+            nombres.emplace();
+            for (int i = 0; i < rs->Campos(); ++i) *nombres << rs->Campo(i).Nombre;
+        } catch (const ErrorTarnex&) {
+            nombres.reset();
+        }
+        it = columnas_.emplace(origen, std::move(nombres)).first;
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
 QString ajuste_calculos(const QString& seccion, const QString& clave) {
     if (MemoriaCalculos* m = MemoriaCalculos::actual()) return m->ajuste(seccion, clave);
     return GetSetting(seccion, clave);

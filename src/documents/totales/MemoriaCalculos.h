@@ -8,8 +8,10 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace tarnex {
@@ -33,6 +35,10 @@ public:
     const std::vector<QVariant>* filas_de(const QString& tabla, const QString& dueno, const QString& columna,
                                           bool pagados, const QVariant& clave);
 
+    // The fields of a table as "SELECT *" gives them (`origen` as written in SQL: "[Clientes]",
+    // "emp1.[Clientes]"); null when it cannot be read.
+    const QStringList* columnas(const QString& origen);
+
 private:
     struct Grupos {
         bool valido = false;
@@ -42,6 +48,7 @@ private:
     MemoriaCalculos* anterior_;
     QHash<QString, QString> ajustes_;
     std::map<QString, Grupos> grupos_;
+    std::map<QString, std::optional<QStringList>> columnas_;
 };
 
 // GetSetting, or what the live MemoriaCalculos read of it.
