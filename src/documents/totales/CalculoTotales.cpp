@@ -66,20 +66,25 @@ void anota_en_tramo(double tipos[], double cuotas[], double bases[], double tasa
 // What the engine selects of a table: every field, or in a listing, whose memory knows the
 // table's fields, only those of `campos` that it has (a missing one reads as 0 either way).
 QString seleccion(const QString& origen, const QString& prefijo, std::initializer_list<const char*> campos) {
-    const QString todos = prefijo + QLatin1Char('*');
     MemoriaCalculos* m = MemoriaCalculos::actual();
-    const QStringList* hay = m ? m->columnas(origen) : nullptr;
-    if (!hay) return todos;
-    QStringList r;
-    for (const char* c : campos) {
-        const QString nombre = QString::fromUtf8(c);
-        for (const QString& h : *hay)
-            if (h.compare(nombre, Qt::CaseInsensitive) == 0) {
-                r << prefijo + cita_identificador(h);
-                break;
-            }
-    }
-    return r.isEmpty() ? todos : r.join(QLatin1Char(','));
+    if (!m) return prefijo + QLatin1Char('*');
+    QString clave = origen + QChar(0x1F) + prefijo;
+    for (const char* c : campos) clave += QChar(0x1F) + QLatin1String(c);
+    return m->texto(clave, [&] {
+        const QString todos = prefijo + QLatin1Char('*');
+        const QStringList* hay = m->columnas(origen);
+        if (!hay) return todos;
+        QStringList r;
+        for (const char* c : campos) {
+            const QString nombre = QString::fromUtf8(c);
+            for (const QString& h : *hay)
+                if (h.compare(nombre, Qt::CaseInsensitive) == 0) {
+                    r << prefijo + cita_identificador(h);
+                    break;
+                }
+        }
+        return r.isEmpty() ? todos : r.join(QLatin1Char(','));
+    });
 }
 
 QString campos_linea(const QString& lineas, const QString& prefijo) {

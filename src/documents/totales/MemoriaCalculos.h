@@ -38,6 +38,13 @@ public:
     // The fields of a table as "SELECT *" gives them (`origen` as written in SQL: "[Clientes]",
     // "emp1.[Clientes]"); null when it cannot be read.
     const QStringList* columnas(const QString& origen);
+    // A text built once for the run under `clave` (a query's field list).
+    template <class F>
+    const QString& texto(const QString& clave, F&& construye) {
+        auto it = textos_.constFind(clave);
+        if (it == textos_.constEnd()) it = textos_.insert(clave, construye());
+        return *it;
+    }
 
 private:
     struct Grupos {
@@ -47,6 +54,7 @@ private:
 
     MemoriaCalculos* anterior_;
     QHash<QString, QString> ajustes_;
+    QHash<QString, QString> textos_;
     std::map<QString, Grupos> grupos_;
     std::map<QString, std::optional<QStringList>> columnas_;
 };

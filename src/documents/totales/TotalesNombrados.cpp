@@ -52,11 +52,12 @@ ValorNombrado valor_por_nombre(const TotalesDocumento& t, const QString& nombre)
     const int dtd = e.DecTotalDocumento;
     const int eur = e.DecEuros;
     const bool sigaus = t.Sigaus;
-    const double porcentaje_retencion = por_formato(t.RetencionCabecera, formato::Descuento);
+    // Worked out only for the names that use them: most names are plain fields.
+    auto porcentaje_retencion = [&t] { return por_formato(t.RetencionCabecera, formato::Descuento); };
     // With SIGAUS the header holds the levy, never a withholding.
-    const double retenido =
-        sigaus ? 0
-               : por_formato(porcentaje_retencion * t.SumaNeto / 100, e.MonedaPrincipal);
+    auto retenido = [&] {
+        return sigaus ? 0 : por_formato(porcentaje_retencion() * t.SumaNeto / 100, e.MonedaPrincipal);
+    };
     const double bruto_dto = t.SumaBruto - t.DtosLineales;
     constexpr int k7 = formato::CincoDecimales;
     constexpr int k6 = formato::SumasDocumento;
@@ -82,9 +83,9 @@ ValorNombrado valor_por_nombre(const TotalesDocumento& t, const QString& nombre)
     if (nombre == QLatin1String("Portes")) return {t.ImportePortes, k6};
     if (nombre == QLatin1String("% IRPF") || nombre == QLatin1String("Retencion") ||
         nombre == QLatin1String("% Retencion"))
-        return {porcentaje_retencion, k7, true};
+        return {porcentaje_retencion(), k7, true};
     if (nombre == QLatin1String("Importe IRPF") || nombre == QLatin1String("Importe Retencion"))
-        return {retenido, k7};
+        return {retenido(), k7};
     // Names built from the company's rates: the five bases, the five taxes, the five surcharges.
     auto primer_tramo = [](const double tipos[], double tasa) {
         for (int i = 1; i <= 5; ++i)
@@ -115,7 +116,7 @@ ValorNombrado valor_por_nombre(const TotalesDocumento& t, const QString& nombre)
         double s = 0;
         for (int i = 1; i <= 5; ++i) s += t.BasesIVA[i] + t.CuotasIVA[i] + t.CuotasRE[i];
         s += redondea(t.ImportePortes, dtd) + redondea(t.ImporteGastos, dtd);
-        s += sigaus ? redondea(t.RetencionCabecera, dtd) : -redondea(retenido, dtd);
+        s += sigaus ? redondea(t.RetencionCabecera, dtd) : -redondea(retenido(), dtd);
         return {redondea(s, dtd), formato::TotalDocumento};
     }
     return {t.Total, k7};

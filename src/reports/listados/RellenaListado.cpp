@@ -130,6 +130,16 @@ ResultadoListado rellena_listado(const DefinicionListado& d, const ConsultaLista
         anchos_medidos.insert(t, a);
         return a;
     };
+    // A column often repeats its last text (zero amounts): it is known without a look-up.
+    std::vector<std::pair<QString, double>> ultimo(static_cast<std::size_t>(ncol), {QString(), -1.0});
+    auto ancho_en = [&](int k, const QString& t) {
+        auto& [texto, a] = ultimo[static_cast<std::size_t>(k)];
+        if (a < 0 || texto != t) {
+            texto = t;
+            a = ancho(t);
+        }
+        return a;
+    };
     for (const ColumnaListado& col : c.columnas)
         r.anchos.push_back(col.memo ? ancho_columna(QString(LargoMemo, QLatin1Char('X')), fuente_texto)
                                     : ancho(col.nombre));
@@ -217,7 +227,7 @@ ResultadoListado rellena_listado(const DefinicionListado& d, const ConsultaLista
                 texto = formatea(v);
             }
             fila(0)[k] = texto;
-            if (crecer) crece.push_back({k, ancho(texto)});
+            if (crecer) crece.push_back({k, ancho_en(k, texto)});
         }
 
         // Document totals: one run of the engine per document.
@@ -243,7 +253,7 @@ ResultadoListado rellena_listado(const DefinicionListado& d, const ConsultaLista
                 const int k = pos_totales[static_cast<std::size_t>(i)];
                 const QString texto = totales.value(i).isEmpty() ? QString() : formatea(valor, moneda);
                 fila(0)[k] = texto;
-                crece.push_back({k, ancho(texto)});
+                crece.push_back({k, ancho_en(k, texto)});
                 sumas[static_cast<std::size_t>(k)] = valor;
             }
             if (hay_rango && (cota_entera(fila3.desde) > valor_rango || cota_entera(fila3.hasta) < valor_rango))
@@ -277,7 +287,7 @@ ResultadoListado rellena_listado(const DefinicionListado& d, const ConsultaLista
                     texto = bruto;
                 }
                 fila(0)[k] = texto;
-                crece.push_back({k, ancho(texto)});
+                crece.push_back({k, ancho_en(k, texto)});
             }
             if (!rango.isEmpty() && !rango_es_total && d.calculados.contains(rango)) {
                 const QString& bruto = calcula(rango);
