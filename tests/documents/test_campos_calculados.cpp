@@ -4,6 +4,8 @@
 #include "documents/totales/CamposCalculados.h"
 #include "documents/totales/MemoriaCalculos.h"
 
+#include <optional>
+
 namespace tarnex::pruebas {
 namespace {
 
@@ -189,13 +191,14 @@ TEST_F(CamposCalculados, AListingsKeptRowsGiveTheSameAnswers) {
         {"Empleados", 4, "Saldo Actual", "-10,30"},
         {"Cajas", 2, "Saldo Actual", "21,03"},
     };
-    for (const Caso& c : casos)
-        EXPECT_EQ(campo_calculado(c.tabla, c.clave, c.campo), QString::fromUtf8(c.esperado))
-            << c.tabla << " / " << c.clave.toString().toStdString() << " / " << c.campo;
-    MemoriaCalculos memoria;
-    for (const Caso& c : casos)
-        EXPECT_EQ(campo_calculado(c.tabla, c.clave, c.campo), QString::fromUtf8(c.esperado))
-            << "kept: " << c.tabla << " / " << c.clave.toString().toStdString() << " / " << c.campo;
+    for (const bool guardadas : {false, true}) {
+        std::optional<MemoriaCalculos> memoria;
+        if (guardadas) memoria.emplace();
+        for (const Caso& c : casos)
+            EXPECT_EQ(campo_calculado(c.tabla, c.clave, c.campo), QString::fromUtf8(c.esperado))
+                << (guardadas ? "kept: " : "") << c.tabla << " / " << c.clave.toString().toStdString() << " / "
+                << c.campo;
+    }
 }
 
 }  // namespace
