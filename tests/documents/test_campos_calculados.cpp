@@ -2,6 +2,9 @@
 
 #include "core/base/EstadoPrograma.h"
 #include "documents/totales/CamposCalculados.h"
+#include "documents/totales/MemoriaCalculos.h"
+
+#include <optional>
 
 namespace tarnex::pruebas {
 namespace {
@@ -159,6 +162,43 @@ TEST_F(CamposCalculados, CountsAreGroupedAndEachMovementRoundedBeforeItIsAdded) 
     EXPECT_EQ(campo_calculado("Cajas", 2, "Nº Total Recibos"), "1.234");
     EXPECT_EQ(campo_calculado("Cajas", 3, "Nº Total Recibos"), "0");
     EXPECT_EQ(campo_calculado("Cajas", 3, "Saldo Actual"), "0,00");
+}
+
+// A listing keeps each source's rows per owner from one scan: the answers are those of the
+// queries, also for keys the scan cannot group (text, a fraction) and owners with nothing.
+TEST_F(CamposCalculados, AListingsKeptRowsGiveTheSameAnswers) {
+    {
+        Transaccion tr(bd());
+        fila("Clientes", {{"Codigo", 2}, {"Razon Social", "Dos"}});
+        documento("Facturas de Venta", 3, V{{"Cliente", 2}, {"Fecha", QDate(2026, 1, 20)}}, {{"B", 3, 7, 0, 0, 0}});
+        fila("Recibos de Clientes", {{"Numero", 13}, {"Factura", 3}, {"Cliente", 2}, {"Importe", 5},
+                                     {"Moneda", 2}, {"Estado", "Pagado"}});
+        fila("Recibos de Clientes", {{"Numero", 14}, {"Factura", 3}, {"Cliente", 2}, {"Importe", 2},
+                                     {"Moneda", 2}, {"Estado", "Pendiente"}});
+        tr.confirma();
+    }
+    const Caso casos[] = {
+        {"Clientes", 1, "Saldo Actual", "130,00"},
+        {"Clientes", 2, "Saldo Actual", "16,00"},
+        {"Clientes", 2, "Nº Total Recibos", "1"},
+        {"Clientes", QStringLiteral("2"), "Saldo Actual", "16,00"},
+        {"Clientes", 2.5, "Nº Total Facturas", "0"},
+        {"Clientes", 99, "Importe Total Facturas", "0,00"},
+        {"Proveedores", 2, "Saldo Actual", "12,10"},
+        {"Representantes", 3, "Saldo Actual", "6,00"},
+        {"Zonas", 5, "Saldo Actual", "130,00"},
+        {"Obras", 7, "Saldo Actual", "88,20"},
+        {"Empleados", 4, "Saldo Actual", "-10,30"},
+        {"Cajas", 2, "Saldo Actual", "21,03"},
+    };
+    for (const bool guardadas : {false, true}) {
+        std::optional<MemoriaCalculos> memoria;
+        if (guardadas) memoria.emplace();
+        for (const Caso& c : casos)
+            EXPECT_EQ(campo_calculado(c.tabla, c.clave, c.campo), QString::fromUtf8(c.esperado))
+                << (guardadas ? "kept: " : "") << c.tabla << " / " << c.clave.toString().toStdString() << " / "
+                << c.campo;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/LineasAlbaran.h"
+#include "documents/totales/MemoriaCalculos.h"
 #include "documents/totales/PrecioCompuesto.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/totales/VencimientosDiasPago.h"
@@ -283,6 +284,41 @@ TEST_F(Totales, SixthDistinctRateIsRefusedBeforeItIsLost) {
                {"X", 1, 1, 0, 4, 0}, {"X", 1, 1, 0, 5, 0}});
     EXPECT_TRUE(seria_sexto_tipo_iva(1, "Facturas de Venta", 21));
     EXPECT_FALSE(seria_sexto_tipo_iva(1, "Facturas de Venta", 4));
+}
+
+// A listing reads only the fields the engine uses: every figure stays the same, for each kind of
+// document and through reference lines and work/material lines.
+TEST_F(Totales, AListingReadsTheSameTotals) {
+    factura_a(1);
+    documento("Albaranes de Venta", 157, V{{"Descuento PP", 10}}, {{"X", 1, 100, 0, 21, 0}});
+    documento("Facturas de Venta", 2, V{{"Descuento PP", 50}}, {{"X", 1, 100, 0, 21, 0}, {"ALBARA157", 7, 0, 0, 0, 0}});
+    fila("Articulos", {{"Referencia", "M"}, {"Tipo Articulo", "Material"}});
+    documento("Facturas de Venta", 3, V{{"Comision", 5}, {"Aplicar Comision", "Base"}},
+              {{"M", 2, 10, 0, 21, 0}, {"W", 1, 30, 0, 21, 0}});
+    documento("Partes de Asistencia", 4, V{{"Gastos", 3}},
+              {{"X", 2, 15, 0, 21, 0, V{{"Tipo", "Trabajo"}}}, {"Y", 1, 8, 0, 21, 0, V{{"Tipo", "Material"}}}});
+    documento("Facturas de Compra", 5, V{{"Retencion", 15}, {"Portes", 4}}, {{"X", 3, 9.99, 10, 10, 1.4}});
+    auto cifras = [](qint32 n, const char* tipo) {
+        const TotalesDocumento t = calcula_totales_documento(n, tipo);
+        std::vector<double> r = {t.SumaBruto,      t.DtosLineales, t.PorcentajeDtoPP, t.ImporteDtoPP,
+                                 t.SumaNeto,       t.BaseImponible, t.ImporteGastos,  t.ImportePortes,
+                                 t.Total,          t.ImporteComision, t.ImporteIVA,   t.ImporteRE,
+                                 double(t.MonedaDocumento), t.SumaTrabajos, t.SumaMateriales,
+                                 t.RetencionCabecera};
+        for (int i = 1; i <= 5; ++i)
+            r.insert(r.end(), {t.TiposIVA[i], t.CuotasIVA[i], t.BasesIVA[i], t.TiposRE[i], t.CuotasRE[i], t.BasesRE[i]});
+        return r;
+    };
+    const std::pair<qint32, const char*> documentos[] = {{1, "Facturas de Venta"}, {2, "Facturas de Venta"},
+                                                         {3, "Facturas de Venta"}, {4, "Partes de Asistencia"},
+                                                         {5, "Facturas de Compra"}, {9, "Facturas de Venta"}};
+    std::vector<std::vector<double>> solos;
+    for (const auto& [n, tipo] : documentos) solos.push_back(cifras(n, tipo));
+    EXPECT_DOUBLE_EQ(solos[2][13], 30);  // the work line
+    EXPECT_DOUBLE_EQ(solos[3][14], 8);   // the material line
+    MemoriaCalculos memoria;
+    for (std::size_t i = 0; i < std::size(documentos); ++i)
+        EXPECT_EQ(cifras(documentos[i].first, documentos[i].second), solos[i]) << documentos[i].first;
 }
 
 }  // namespace

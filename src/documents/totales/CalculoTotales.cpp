@@ -8,6 +8,7 @@
 #include "core/text/MensajesEstandar.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/LineasAlbaran.h"
+#include "documents/totales/MemoriaCalculos.h"
 
 #include <cmath>
 
@@ -62,16 +63,44 @@ void anota_en_tramo(double tipos[], double cuotas[], double bases[], double tasa
     }
 }
 
+// What the engine selects of a table: every field, or in a listing, whose memory knows the
+// table's fields, only those of `campos` that it has (a missing one reads as 0 either way).
+QString seleccion(const QString& origen, const QString& prefijo, std::initializer_list<const char*> campos) {
+    MemoriaCalculos* m = MemoriaCalculos::actual();
+    if (!m) return prefijo + QLatin1Char('*');
+    QString clave = origen + QChar(0x1F) + prefijo;
+    for (const char* c : campos) clave += QChar(0x1F) + QLatin1String(c);
+    return m->texto(clave, [&] {
+        const QString todos = prefijo + QLatin1Char('*');
+        const QStringList* hay = m->columnas(origen);
+        if (!hay) return todos;
+        QStringList r;
+        for (const char* c : campos) {
+            const QString nombre = QString::fromUtf8(c);
+            for (const QString& h : *hay)
+                if (h.compare(nombre, Qt::CaseInsensitive) == 0) {
+                    r << prefijo + cita_identificador(h);
+                    break;
+                }
+        }
+        return r.isEmpty() ? todos : r.join(QLatin1Char(','));
+    });
+}
+
+QString campos_linea(const QString& lineas, const QString& prefijo) {
+    return seleccion(lineas, prefijo, {"Articulo", "Cantidad", "Precio", "pResiduos", "Descuento", "IVA", "RE", "Tipo"});
+}
+
 std::unique_ptr<Recordset> lineas_documento(const AmbitoEmpresa& ambito, const QString& tipo,
                                             qint32 numero, bool& con_tipo_articulo) {
     const QString lineas = ambito.tabla(QStringLiteral("Lineas ") + tipo);
     if (con_tipo_articulo) {
         try {
             return ambito.bd().OpenRecordset(
-                QStringLiteral("SELECT L.*, A.[Tipo Articulo] AS [TipoArticuloLinea] FROM %1 AS L "
+                QStringLiteral("SELECT %3, A.[Tipo Articulo] AS [TipoArticuloLinea] FROM %1 AS L "
                                "LEFT JOIN %2 AS A ON A.[Referencia] = L.[Articulo] "
                                "WHERE L.[Numero] = ? ORDER BY L.[Linea]")
-                    .arg(lineas, ambito.tabla(QStringLiteral("Articulos"))),
+                    .arg(lineas, ambito.tabla(QStringLiteral("Articulos")), campos_linea(lineas, QStringLiteral("L."))),
                 TipoRecordset::Dinamico, {numero});
         } catch (const ErrorTarnex&) {
             // Articles without a type (or no articles table): every line counts as work.
@@ -79,7 +108,7 @@ std::unique_ptr<Recordset> lineas_documento(const AmbitoEmpresa& ambito, const Q
         }
     }
     return ambito.bd().OpenRecordset(
-        QStringLiteral("SELECT * FROM %1 WHERE [Numero] = ? ORDER BY [Linea]").arg(lineas),
+        QStringLiteral("SELECT %2 FROM %1 WHERE [Numero] = ? ORDER BY [Linea]").arg(lineas, campos_linea(lineas, {})),
         TipoRecordset::Dinamico, {numero});
 }
 
@@ -98,9 +127,11 @@ void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpre
 
     std::unique_ptr<Recordset> cab;
     try {
+        const QString cabecera = ambito.tabla(QStringLiteral("Cabecera ") + tipo);
         cab = ambito.bd().OpenRecordset(
-            QStringLiteral("SELECT * FROM %1 WHERE [Numero] = ?")
-                .arg(ambito.tabla(QStringLiteral("Cabecera ") + tipo)),
+            QStringLiteral("SELECT %2 FROM %1 WHERE [Numero] = ?")
+                .arg(cabecera, seleccion(cabecera, {}, {"Moneda", "Descuento PP", "Gastos", "Portes", "Retencion",
+                                                        "Aplicar Comision", "Comision"})),
             TipoRecordset::Dinamico, {numero});
     } catch (const ErrorTarnex&) {
         return;
@@ -192,7 +223,7 @@ void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpre
 
     const double retencion = numero_campo(*cab, QStringLiteral("Retencion"));
     r.RetencionCabecera = retencion;
-    r.Sigaus = GetSetting(QStringLiteral("Opciones"), QStringLiteral("Sigaus")) == QLatin1String("Si");
+    r.Sigaus = ajuste_calculos(QStringLiteral("Opciones"), QStringLiteral("Sigaus")) == QLatin1String("Si");
     if (r.Sigaus) {
         // The header's Retencion holds the SIGAUS levy, an amount.
         r.Total = imponible + r.ImporteIVA + r.ImporteRE + retencion;
@@ -203,7 +234,9 @@ void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpre
                                    e.MonedaPrincipal);
         r.Total = redondea(imponible, eur) + redondea(r.ImporteIVA, eur) +
                   redondea(r.ImporteRE, eur) - retenido;
-        mensaje_debug(formatea(r.Total));
+        // The debug message reads its setting again; the total is only formatted when it shows.
+        if (ajuste_calculos(QStringLiteral("Opciones"), QStringLiteral("Debug")) == QLatin1String("1"))
+            mensaje_debug(formatea(r.Total));
     }
     r.MonedaDocumento = moneda;
     const double base_comision =

@@ -8,6 +8,7 @@
 #include "core/text/ImporteLetra.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/LineasAlbaran.h"
+#include "documents/totales/MemoriaCalculos.h"
 #include "documents/totales/TotalesNombrados.h"
 
 #include <cmath>
@@ -94,6 +95,7 @@ struct Fuente {
     QString tabla;
     QString filtro;    // "M.[Cliente] = ?"
     QString union_;    // extra joins
+    QString dueno;     // the owner column when the tie is "M.[dueno] = ?"
 };
 
 struct Recorrido {
@@ -105,15 +107,28 @@ struct Recorrido {
 Recorrido recorre(const Fuente& f, const QVariant& clave, const Fila& importe,
                   const Fila& segundo = {}) {
     const QString numero = columna_numero(f.tabla);
+    Recorrido r;
+    const bool pagados = es_de_pago(f.tabla);
+    // In a listing every owner asks for its rows: they come from one scan of the source.
+    if (MemoriaCalculos* m = MemoriaCalculos::actual(); m && !f.dueno.isEmpty() && f.union_.isEmpty()) {
+        if (const std::vector<QVariant>* filas = m->filas_de(f.tabla, f.dueno, numero, pagados, clave)) {
+            r.cuenta = static_cast<long>(filas->size());
+            for (const QVariant& v : *filas) {
+                const qint32 n = static_cast<qint32>(num(v));
+                if (importe) r.suma += importe(n);
+                if (segundo) r.suma2 += segundo(n);
+            }
+            return r;
+        }
+    }
     QString sql = QStringLiteral("SELECT M.%1 FROM %2 AS M %3 WHERE %4")
                       .arg(t(numero), t(f.tabla), f.union_, f.filtro);
     QVariantList p{clave};
-    if (es_de_pago(f.tabla)) {
+    if (pagados) {
         sql += QStringLiteral(" AND M.[Estado] = ?");
         p << QStringLiteral("Pagado");
     }
     auto rs = bd().OpenRecordset(sql, TipoRecordset::Dinamico, p);
-    Recorrido r;
     r.cuenta = rs->RecordCount();
     for (; !rs->Eof(); rs->MoveNext()) {
         const qint32 n = static_cast<qint32>(num(rs->valor(0)));
@@ -375,7 +390,7 @@ QString articulos(const QVariant& clave, const QString& campo) {
 // --- clients, suppliers, agents, zones, works -------------------------------------------------
 
 Fuente por(const QString& tabla, const QString& dueno) {
-    return {tabla, QStringLiteral("M.%1 = ?").arg(t(dueno)), {}};
+    return {tabla, QStringLiteral("M.%1 = ?").arg(t(dueno)), {}, dueno};
 }
 
 QString terceros(const QString& tabla, const QVariant& clave, const QString& campo) {
@@ -441,7 +456,8 @@ QString zonas(const QVariant& clave, const QString& campo) {
     auto fuente = [](const QString& t_) {
         return Fuente{t_, QStringLiteral("Z.[Codigo] = ?"),
                       QStringLiteral("LEFT JOIN [Clientes] AS CL ON CL.[Codigo] = M.[Cliente] "
-                                     "LEFT JOIN [Zonas] AS Z ON Z.[Codigo] = CL.[Zona]")};
+                                     "LEFT JOIN [Zonas] AS Z ON Z.[Codigo] = CL.[Zona]"),
+                      {}};
     };
     if (campo == QLatin1String("Saldo Actual"))
         return saldo(tabla, clave, {"Importe Total Facturas", "Importe Total Notas"},

@@ -7,7 +7,10 @@
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 
+#include <QHash>
+
 #include <cmath>
+#include <cstring>
 #include <map>
 
 namespace tarnex {
@@ -26,6 +29,18 @@ bool mismo_simple(double a, double b) {
     return static_cast<float>(a) == static_cast<float>(b);
 }
 
+// texto_tasa of the few rates a company has, kept: the per-rate names are matched for every
+// total of every document listed.
+const QString& texto_tasa_conocida(double tasa) {
+    thread_local QHash<quint64, QString> textos;
+    quint64 bits = 0;
+    std::memcpy(&bits, &tasa, sizeof bits);
+    auto it = textos.constFind(bits);
+    if (it != textos.constEnd()) return *it;
+    if (textos.size() > 64) textos.clear();
+    return *textos.insert(bits, texto_tasa(tasa));
+}
+
 struct ValorNombrado {
     double valor = 0;
     int tipo = formato::CincoDecimales;
@@ -37,11 +52,12 @@ ValorNombrado valor_por_nombre(const TotalesDocumento& t, const QString& nombre)
     const int dtd = e.DecTotalDocumento;
     const int eur = e.DecEuros;
     const bool sigaus = t.Sigaus;
-    const double porcentaje_retencion = por_formato(t.RetencionCabecera, formato::Descuento);
+    // Worked out only for the names that use them: most names are plain fields.
+    auto porcentaje_retencion = [&t] { return por_formato(t.RetencionCabecera, formato::Descuento); };
     // With SIGAUS the header holds the levy, never a withholding.
-    const double retenido =
-        sigaus ? 0
-               : por_formato(porcentaje_retencion * t.SumaNeto / 100, e.MonedaPrincipal);
+    auto retenido = [&] {
+        return sigaus ? 0 : por_formato(porcentaje_retencion() * t.SumaNeto / 100, e.MonedaPrincipal);
+    };
     const double bruto_dto = t.SumaBruto - t.DtosLineales;
     constexpr int k7 = formato::CincoDecimales;
     constexpr int k6 = formato::SumasDocumento;
@@ -67,35 +83,40 @@ ValorNombrado valor_por_nombre(const TotalesDocumento& t, const QString& nombre)
     if (nombre == QLatin1String("Portes")) return {t.ImportePortes, k6};
     if (nombre == QLatin1String("% IRPF") || nombre == QLatin1String("Retencion") ||
         nombre == QLatin1String("% Retencion"))
-        return {porcentaje_retencion, k7, true};
+        return {porcentaje_retencion(), k7, true};
     if (nombre == QLatin1String("Importe IRPF") || nombre == QLatin1String("Importe Retencion"))
-        return {retenido, k7};
+        return {retenido(), k7};
     // Names built from the company's rates: the five bases, the five taxes, the five surcharges.
     auto primer_tramo = [](const double tipos[], double tasa) {
         for (int i = 1; i <= 5; ++i)
             if (mismo_simple(tipos[i], tasa)) return i;
         return 0;
     };
-    for (int s = 0; s < 5; ++s)
-        if (nombre == QLatin1String("Base ") + texto_tasa(e.TiposIVA[s]) + QLatin1Char('%')) {
-            const int i = primer_tramo(t.TiposIVA, e.TiposIVA[s]);
-            return {i ? t.BasesIVA[i] : 0, k7};
-        }
-    for (int s = 0; s < 5; ++s)
-        if (nombre == QLatin1String("IVA ") + texto_tasa(e.TiposIVA[s]) + QLatin1Char('%')) {
-            const int i = primer_tramo(t.TiposIVA, e.TiposIVA[s]);
-            return {i ? t.CuotasIVA[i] : 0, k7};
-        }
-    for (int s = 0; s < 5; ++s)
-        if (nombre == QLatin1String("RE ") + texto_tasa(e.TiposRE[s]) + QLatin1Char('%')) {
-            const int i = primer_tramo(t.TiposRE, e.TiposRE[s]);
-            return {i ? t.CuotasRE[i] : 0, k7};
-        }
+    // The first slot s whose "<prefijo><rate>%" is the name, or -1.
+    auto tasa_nombrada = [&nombre](QLatin1String prefijo, const std::array<double, 5>& tasas) {
+        if (!nombre.startsWith(prefijo) || !nombre.endsWith(QLatin1Char('%'))) return -1;
+        const QStringView tasa = QStringView(nombre).mid(prefijo.size(), nombre.size() - prefijo.size() - 1);
+        for (int s = 0; s < 5; ++s)
+            if (tasa == texto_tasa_conocida(tasas[s])) return s;
+        return -1;
+    };
+    if (const int s = tasa_nombrada(QLatin1String("Base "), e.TiposIVA); s >= 0) {
+        const int i = primer_tramo(t.TiposIVA, e.TiposIVA[s]);
+        return {i ? t.BasesIVA[i] : 0, k7};
+    }
+    if (const int s = tasa_nombrada(QLatin1String("IVA "), e.TiposIVA); s >= 0) {
+        const int i = primer_tramo(t.TiposIVA, e.TiposIVA[s]);
+        return {i ? t.CuotasIVA[i] : 0, k7};
+    }
+    if (const int s = tasa_nombrada(QLatin1String("RE "), e.TiposRE); s >= 0) {
+        const int i = primer_tramo(t.TiposRE, e.TiposRE[s]);
+        return {i ? t.CuotasRE[i] : 0, k7};
+    }
     if (nombre == QLatin1String("Total")) {
         double s = 0;
         for (int i = 1; i <= 5; ++i) s += t.BasesIVA[i] + t.CuotasIVA[i] + t.CuotasRE[i];
         s += redondea(t.ImportePortes, dtd) + redondea(t.ImporteGastos, dtd);
-        s += sigaus ? redondea(t.RetencionCabecera, dtd) : -redondea(retenido, dtd);
+        s += sigaus ? redondea(t.RetencionCabecera, dtd) : -redondea(retenido(), dtd);
         return {redondea(s, dtd), formato::TotalDocumento};
     }
     return {t.Total, k7};

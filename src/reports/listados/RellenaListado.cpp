@@ -13,6 +13,7 @@
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/CamposCalculados.h"
+#include "documents/totales/MemoriaCalculos.h"
 #include "documents/totales/TotalesNombrados.h"
 
 #include <QDateTime>
@@ -129,6 +130,16 @@ ResultadoListado rellena_listado(const DefinicionListado& d, const ConsultaLista
         anchos_medidos.insert(t, a);
         return a;
     };
+    // A column often repeats its last text (zero amounts): it is known without a look-up.
+    std::vector<std::pair<QString, double>> ultimo(static_cast<std::size_t>(ncol), {QString(), -1.0});
+    auto ancho_en = [&](int k, const QString& t) {
+        auto& [texto, a] = ultimo[static_cast<std::size_t>(k)];
+        if (a < 0 || texto != t) {
+            texto = t;
+            a = ancho(t);
+        }
+        return a;
+    };
     for (const ColumnaListado& col : c.columnas)
         r.anchos.push_back(col.memo ? ancho_columna(QString(LargoMemo, QLatin1Char('X')), fuente_texto)
                                     : ancho(col.nombre));
@@ -216,7 +227,7 @@ ResultadoListado rellena_listado(const DefinicionListado& d, const ConsultaLista
                 texto = formatea(v);
             }
             fila(0)[k] = texto;
-            if (crecer) crece.push_back({k, ancho(texto)});
+            if (crecer) crece.push_back({k, ancho_en(k, texto)});
         }
 
         // Document totals: one run of the engine per document.
@@ -242,7 +253,7 @@ ResultadoListado rellena_listado(const DefinicionListado& d, const ConsultaLista
                 const int k = pos_totales[static_cast<std::size_t>(i)];
                 const QString texto = totales.value(i).isEmpty() ? QString() : formatea(valor, moneda);
                 fila(0)[k] = texto;
-                crece.push_back({k, ancho(texto)});
+                crece.push_back({k, ancho_en(k, texto)});
                 sumas[static_cast<std::size_t>(k)] = valor;
             }
             if (hay_rango && (cota_entera(fila3.desde) > valor_rango || cota_entera(fila3.hasta) < valor_rango))
@@ -276,7 +287,7 @@ ResultadoListado rellena_listado(const DefinicionListado& d, const ConsultaLista
                     texto = bruto;
                 }
                 fila(0)[k] = texto;
-                crece.push_back({k, ancho(texto)});
+                crece.push_back({k, ancho_en(k, texto)});
             }
             if (!rango.isEmpty() && !rango_es_total && d.calculados.contains(rango)) {
                 const QString& bruto = calcula(rango);
@@ -352,8 +363,10 @@ ResultadoListado ejecuta_listado(const DefinicionListado& d, BaseDatos& bd, Fuen
                                  ConsultaListado& consulta, const QFont& fuente_texto,
                                  const std::function<void(int)>& progreso) {
     consulta = construye_consulta(d, bd.definicion_tabla(d.Tabla));
-    // Every computed cell reads the file: one lock for the whole run.
+    // Every computed cell reads the file: one lock for the whole run, and what the engines ask of
+    // every record alike is read once.
     TransaccionLectura lectura(bd);
+    MemoriaCalculos memoria;
     auto rs = AbrirRecordset(bd, consulta.sql, 2, consulta.valores);
     if (!rs) throw ErrorTarnex(errores::ErrorBaseDatos, QStringLiteral("No se ha podido abrir la consulta"));
     return rellena_listado(d, consulta, *rs, fuente, fuente_texto, progreso);

@@ -1,0 +1,118 @@
+#include "documents/totales/MemoriaCalculos.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/config/Configuracion.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/Recordset.h"
+
+namespace tarnex {
+
+namespace {
+
+thread_local MemoriaCalculos* viva = nullptr;
+
+// A key bound as a whole number; anything else compares by rules the grouping does not follow.
+bool clave_entera(const QVariant& v, qint64& k) {
+    switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+            k = v.toLongLong();
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+MemoriaCalculos::MemoriaCalculos() : anterior_(viva) {
+    viva = this;
+}
+
+MemoriaCalculos::~MemoriaCalculos() {
+    viva = anterior_;
+}
+
+MemoriaCalculos* MemoriaCalculos::actual() {
+    return viva;
+}
+
+QString MemoriaCalculos::ajuste(const QString& seccion, const QString& clave) {
+    const QString k = seccion + QChar(0x1F) + clave;
+    auto it = ajustes_.constFind(k);
+    if (it != ajustes_.constEnd()) return *it;
+    return *ajustes_.insert(k, GetSetting(seccion, clave));
+}
+
+const std::vector<QVariant>* MemoriaCalculos::filas_de(const QString& tabla, const QString& dueno,
+                                                       const QString& columna, bool pagados,
+                                                       const QVariant& clave) {
+    qint64 k = 0;
+    if (!clave_entera(clave, k)) return nullptr;
+    const QString id = tabla + QChar(0x1F) + dueno + QChar(0x1F) + columna + QChar(pagados ? '1' : '0');
+    auto it = grupos_.find(id);
+    if (it == grupos_.end()) {
+        Grupos g;
+        try {
+            BaseDatos& bd = base_datos_empresa();
+            // With integer affinity a bound whole number equals exactly the rows that store that
+            // integer: text, blobs and fractions never do.
+            const QString tipo = bd.valor_consulta(QStringLiteral("SELECT type FROM pragma_table_info(?) "
+                                                                  "WHERE name = ? COLLATE NOCASE"),
+                                                   {tabla, dueno})
+                                     .toString();
+            if (tipo.contains(QLatin1String("INT"), Qt::CaseInsensitive)) {
+                const QString d = QStringLiteral("M.") + cita_identificador(dueno);
+                QString sql = QStringLiteral("SELECT CAST(%1 AS INTEGER), M.%2 FROM %3 AS M WHERE typeof(%1) = 'integer'")
+                                  .arg(d, cita_identificador(columna), cita_identificador(tabla));
+                QVariantList p;
+                if (pagados) {
+                    sql += QStringLiteral(" AND M.[Estado] = ?");
+                    p << QStringLiteral("Pagado");
+                }
+                // The order a scan or the owner's index gives each owner's rows.
+                sql += QStringLiteral(" ORDER BY M.rowid");
+                auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, p);
+                for (; !rs->Eof(); rs->MoveNext()) g.por_dueno[rs->valor(0).toLongLong()].push_back(rs->valor(1));
+                g.valido = true;
+            }
+        } catch (const ErrorTarnex&) {
+            g.por_dueno.clear();
+        }
+        it = grupos_.emplace(id, std::move(g)).first;
+    }
+    if (!it->second.valido) return nullptr;
+    static const std::vector<QVariant> ninguna;
+    auto f = it->second.por_dueno.constFind(k);
+    return f == it->second.por_dueno.constEnd() ? &ninguna : &*f;
+}
+
+const QStringList* MemoriaCalculos::columnas(const QString& origen) {
+    auto it = columnas_.find(origen);
+    if (it == columnas_.end()) {
+        std::optional<QStringList> nombres;
+        try {
+            auto rs = base_datos_empresa().OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE 0").arg(origen),
+                                                         TipoRecordset::Dinamico);
+            nombres.emplace();
+            for (int i = 0; i < rs->Campos(); ++i) *nombres << rs->Campo(i).Nombre;
+        } catch (const ErrorTarnex&) {
+            nombres.reset();
+        }
+        it = columnas_.emplace(origen, std::move(nombres)).first;
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
+QString ajuste_calculos(const QString& seccion, const QString& clave) {
+    if (MemoriaCalculos* m = MemoriaCalculos::actual()) return m->ajuste(seccion, clave);
+    return GetSetting(seccion, clave);
+}
+
+}  // namespace tarnex

@@ -1,0 +1,65 @@
+#pragma once
+
+// A read-only run over many records (a listing) asks the totals engine and the computed fields the
+// same things again and again: the settings they consult, and the rows of a source that belong to
+// one owner (the invoices of a client), found by a scan when the owner column has no index. While
+// a MemoriaCalculos lives, each of those is read once and kept. It lives for one run that holds a
+// read lock and writes nothing; without one, every call reads afresh.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace tarnex {
+
+class MemoriaCalculos {
+public:
+    MemoriaCalculos();
+    ~MemoriaCalculos();
+    MemoriaCalculos(const MemoriaCalculos&) = delete;
+    MemoriaCalculos& operator=(const MemoriaCalculos&) = delete;
+
+    // The innermost one alive, or null.
+    static MemoriaCalculos* actual();
+
+    QString ajuste(const QString& seccion, const QString& clave);
+
+    // The `columna` values, in stored order, of the rows of `tabla` of the open company whose
+    // `dueno` equals `clave` (and whose `Estado` is "Pagado" when `pagados`), as
+    // "SELECT M.[columna] FROM [tabla] AS M WHERE M.[dueno] = ?" gives them. Null when it cannot
+    // answer exactly: a key that is not a whole number, or an owner column without integer affinity.
+    const std::vector<QVariant>* filas_de(const QString& tabla, const QString& dueno, const QString& columna,
+                                          bool pagados, const QVariant& clave);
+
+    // The fields of a table as "SELECT *" gives them (`origen` as written in SQL: "[Clientes]",
+    // "emp1.[Clientes]"); null when it cannot be read.
+    const QStringList* columnas(const QString& origen);
+    // A text built once for the run under `clave` (a query's field list).
+    template <class F>
+    const QString& texto(const QString& clave, F&& construye) {
+        auto it = textos_.constFind(clave);
+        if (it == textos_.constEnd()) it = textos_.insert(clave, construye());
+        return *it;
+    }
+
+private:
+    struct Grupos {
+        bool valido = false;
+        QHash<qint64, std::vector<QVariant>> por_dueno;
+    };
+
+    MemoriaCalculos* anterior_;
+    QHash<QString, QString> ajustes_;
+    QHash<QString, QString> textos_;
+    std::map<QString, Grupos> grupos_;
+    std::map<QString, std::optional<QStringList>> columnas_;
+};
+
+// GetSetting, or what the live MemoriaCalculos read of it.
+QString ajuste_calculos(const QString& seccion, const QString& clave);
+
+}  // namespace tarnex
