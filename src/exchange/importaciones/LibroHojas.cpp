@@ -28,17 +28,30 @@ namespace {
                       QStringLiteral("No se puede leer el libro '%1': %2").arg(QFileInfo(fichero).fileName(), motivo));
 }
 
+// Significant digits of the shortest text that reads back as `v`.
+int cifras_significativas(double v) {
+    char buf[64];
+    const auto [fin, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    if (ec != std::errc()) return 99;
+    int n = 0;
+    for (const char* c = buf; c != fin && *c != 'e'; ++c) n += *c >= '0' && *c <= '9';
+    return n;
+}
+
 QString texto_numero(double v) {
     if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
         return QString::number(static_cast<qlonglong>(v));
-    // Fifteen significant digits without exponent, as Qt's general form writes them, straight
-    // from the standard library; the rare exponent forms are left to Qt.
-    char buf[64];
-    const auto [fin, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
-    if (ec == std::errc() && std::isfinite(v) && !std::memchr(buf, 'e', static_cast<std::size_t>(fin - buf))) {
-        for (char* c = buf; c != fin; ++c)
-            if (*c == '.') *c = ',';
-        return QString::fromLatin1(buf, static_cast<qsizetype>(fin - buf));
+    // Fifteen significant digits without exponent straight from the standard library, as Qt's
+    // general form writes them. A value of 16 or 17 digits may stand half-way, where the two
+    // round differently, and the exponent forms differ: those are left to Qt.
+    if (std::isfinite(v) && cifras_significativas(v) <= 15) {
+        char buf[64];
+        const auto [fin, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+        if (ec == std::errc() && !std::memchr(buf, 'e', static_cast<std::size_t>(fin - buf))) {
+            for (char* c = buf; c != fin; ++c)
+                if (*c == '.') *c = ',';
+            return QString::fromLatin1(buf, static_cast<qsizetype>(fin - buf));
+        }
     }
     QString t = QString::number(v, 'g', 15);
     t.replace(QLatin1Char('.'), QLatin1Char(','));
