@@ -12,7 +12,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <freexl.h>
+#include <future>
 #include <libxml/parser.h>
 #include <memory>
 #include <string>
@@ -373,9 +375,16 @@ qint64 columna_de_referencia(QStringView ref) {
 
 // A sheet's cells as the texts a grid shows.
 struct LecturaHoja : PaseXml {
-    const std::vector<QString>* compartidos = nullptr;
     const std::vector<bool>* fechas = nullptr;
     FilasHoja filas;
+    // Cells of shared strings, filled in once those are read; until then they hold `marca`, so
+    // that a later cell at the same place still wins.
+    QString marca{1, QChar(0xFFFF)};
+    struct Compartida {
+        qint64 fila, columna;
+        int indice;
+    };
+    std::vector<Compartida> compartidas;
     qint64 fila = -1, columna = -1;
     std::string tipo, valor;
     int estilo = 0;
@@ -437,8 +446,8 @@ struct LecturaHoja : PaseXml {
         if (fila < 0 || columna < 0 || valor.empty()) return;
         QString texto;
         if (tipo == "s") {
-            const int i = entero<int>(valor);
-            if (i >= 0 && static_cast<std::size_t>(i) < compartidos->size()) texto = (*compartidos)[static_cast<std::size_t>(i)];
+            compartidas.push_back({fila, columna, entero<int>(valor)});
+            texto = marca;
         } else if (tipo == "b") {
             texto = valor == "1" ? QStringLiteral("Si") : QStringLiteral("No");
         } else if (tipo == "str" || tipo == "inlineStr" || tipo == "e") {
@@ -467,16 +476,37 @@ FilasHoja lee_xlsx(const QString& fichero, const QString& hoja) {
     if (nombre_parte.isEmpty())
         throw ErrorTarnex(errores::TablaNoEncontrada,
                           QStringLiteral("No se encuentra la hoja '%1' en el libro").arg(hoja));
-    const std::vector<QString> compartidos = textos_compartidos(zip, fichero);
-    const std::vector<bool> fechas = estilos_fecha(zip, fichero);
+    // The shared strings are read beside the sheet, from a second handle on the archive (one
+    // handle is not shared between threads).
+    xmlInitParser();
+    auto lectura_compartidos = std::async(std::launch::async, [fichero] {
+        Zip otro;
+        abre_zip(otro, fichero);
+        return textos_compartidos(otro, fichero);
+    });
     LecturaHoja l;
-    l.compartidos = &compartidos;
-    l.fechas = &fechas;
-    xmlSAXHandler sax{};
-    sax.startElementNs = LecturaHoja::abre;
-    sax.endElementNs = LecturaHoja::cierra;
-    sax.characters = sax.ignorableWhitespace = sax.cdataBlock = LecturaHoja::texto;
-    recorre_parte(zip, fichero, nombre_parte, sax, l, true);
+    std::exception_ptr fallo;
+    try {
+        const std::vector<bool> fechas = estilos_fecha(zip, fichero);
+        l.fechas = &fechas;
+        xmlSAXHandler sax{};
+        sax.startElementNs = LecturaHoja::abre;
+        sax.endElementNs = LecturaHoja::cierra;
+        sax.characters = sax.ignorableWhitespace = sax.cdataBlock = LecturaHoja::texto;
+        recorre_parte(zip, fichero, nombre_parte, sax, l, true);
+    } catch (...) {
+        fallo = std::current_exception();
+    }
+    // A fault of the shared strings is told first, as they come first in the workbook.
+    const std::vector<QString> compartidos = lectura_compartidos.get();
+    if (fallo) std::rethrow_exception(fallo);
+    for (const LecturaHoja::Compartida& c : l.compartidas) {
+        QString& celda = l.filas[static_cast<std::size_t>(c.fila)][c.columna];
+        if (celda.constData() != l.marca.constData()) continue;
+        celda = c.indice >= 0 && static_cast<std::size_t>(c.indice) < compartidos.size()
+                    ? compartidos[static_cast<std::size_t>(c.indice)]
+                    : QString();
+    }
     for (QStringList& f : l.filas)
         if (f.size() < l.ancho) f.resize(l.ancho);
     return std::move(l.filas);
