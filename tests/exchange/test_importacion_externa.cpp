@@ -67,6 +67,13 @@ TEST_F(ImportacionExterna, BothWorkbookFormatsGiveTheSameRows) {
     }
 }
 
+TEST_F(ImportacionExterna, CellTextsOfAWrittenOutSheet) {
+    // A place written twice keeps its last cell, whichever kind each is; a number half-way at
+    // fifteen digits rounds up; phonetic runs and a shared string out of range give nothing.
+    EXPECT_EQ(lee_hoja(libro("celdas", "celdas.xlsx"), "Clientes"),
+              FilasHoja({{"7", "354,988891601563", "1e-07", "0,1", "a&b c", "uno", ""}}));
+}
+
 TEST_F(ImportacionExterna, OversizedWorkbooksAreRefused) {
     for (const char* modo : {"bomba", "filas"}) {
         const QString f = libro(modo, QString(modo) + ".xlsx");

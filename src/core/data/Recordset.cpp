@@ -238,16 +238,23 @@ void Recordset::Close() {
 
 namespace {
 
-// Values of the fields set in the buffer, in stored form, with their columns.
+// Values of the fields set in the buffer, in stored form.
+QVariantList valores_fijados(const std::vector<InfoCampo>& campos, const std::vector<QVariant>& buffer,
+                             const std::vector<bool>& fijado) {
+    QVariantList valores;
+    for (std::size_t i = 0; i < campos.size(); ++i)
+        if (fijado[i])
+            valores << detalle::a_almacen(buffer[i], campos[i].Tipo, campos[i].Tamano, campos[i].Nombre);
+    return valores;
+}
+
+// The same, with their columns.
 void columnas_fijadas(const std::vector<InfoCampo>& campos, const std::vector<QVariant>& buffer,
                       const std::vector<bool>& fijado, QStringList& columnas,
                       QVariantList& valores) {
-    for (std::size_t i = 0; i < campos.size(); ++i) {
-        if (!fijado[i]) continue;
-        columnas << cita(campos[i].Origen);
-        valores << detalle::a_almacen(buffer[i], campos[i].Tipo, campos[i].Tamano,
-                                      campos[i].Nombre);
-    }
+    valores = valores_fijados(campos, buffer, fijado);
+    for (std::size_t i = 0; i < campos.size(); ++i)
+        if (fijado[i]) columnas << cita(campos[i].Origen);
 }
 
 qint64 inserta_fila(Conexion& c, const QString& tabla, const QStringList& columnas,
@@ -267,17 +274,21 @@ qint64 inserta_fila(Conexion& c, const QString& tabla, const QStringList& column
     return sqlite3_last_insert_rowid(c.h());
 }
 
-// Stores the changes of a row and returns its identity afterwards: a whole-number key is the
-// row identity itself, so changing it moves the row.
-qint64 modifica_fila(Conexion& c, const QString& tabla, qint64 rowid, const QStringList& columnas,
-                     const QVariantList& valores) {
-    if (columnas.isEmpty()) return rowid;
+// The statement that stores those columns of a row.
+QString sql_modifica(const QString& tabla, const QStringList& columnas) {
     QStringList asignaciones;
     for (int i = 0; i < columnas.size(); ++i)
         asignaciones << QStringLiteral("%1=?%2").arg(columnas[i]).arg(i + 1);
-    Sentencia s(c, QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3 RETURNING rowid")
-                       .arg(cita(tabla), asignaciones.join(QLatin1Char(',')))
-                       .arg(columnas.size() + 1));
+    return QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3 RETURNING rowid")
+        .arg(cita(tabla), asignaciones.join(QLatin1Char(',')))
+        .arg(columnas.size() + 1);
+}
+
+// Stores the changes of a row and returns its identity afterwards: a whole-number key is the
+// row identity itself, so changing it moves the row.
+qint64 modifica_fila(Conexion& c, const QString& sql, qint64 rowid, const QVariantList& valores) {
+    if (valores.isEmpty()) return rowid;
+    Sentencia s(c, sql);
     for (int i = 0; i < valores.size(); ++i) s.enlaza(i + 1, valores[i]);
     s.enlaza(static_cast<int>(valores.size()) + 1, rowid);
     // Deleted meanwhile (another window or program): the change was saved nowhere.
@@ -326,6 +337,7 @@ public:
         for (const DefCampo& f : def_->Campos)
             campos_.push_back({f.Nombre, f.Tipo, f.Tamano, def_->Nombre, f.Nombre});
         sel_ = QStringLiteral("SELECT rowid,* FROM %1").arg(cita(def_->Nombre));
+        sel_rowid_ = sel_ + QStringLiteral(" WHERE rowid=?1");
         usa_indice(def_->Indices.empty() ? -1 : 0);
     }
 
@@ -474,26 +486,31 @@ protected:
                 return;
             }
         }
-        QStringList izq, der;
-        for (int i = 0; i < n; ++i) {
-            izq << cita(ind.Campos[i]);
-            der << QStringLiteral("?%1").arg(i + 1);
+        // Seeks come in runs of the same kind: the statement is written once for them.
+        if (sql_busca_.isEmpty() || cmp != cmp_busca_ || n != n_busca_) {
+            QStringList izq, der;
+            for (int i = 0; i < n; ++i) {
+                izq << cita(ind.Campos[i]);
+                der << QStringLiteral("?%1").arg(i + 1);
+            }
+            const bool descendente = cmp.startsWith(QLatin1Char('<'));
+            QString condicion;
+            if (cmp == QLatin1String("=")) {
+                QStringList partes;
+                for (int i = 0; i < n; ++i) partes << izq[i] + QLatin1Char('=') + der[i];
+                condicion = partes.join(QStringLiteral(" AND "));
+            } else if (n == 1) {
+                condicion = izq[0] + cmp + der[0];
+            } else {
+                condicion = QStringLiteral("(%1)%2(%3)")
+                                .arg(izq.join(QLatin1Char(',')), cmp, der.join(QLatin1Char(',')));
+            }
+            sql_busca_ = sel_ + QStringLiteral(" WHERE ") + condicion +
+                         (descendente ? orden_inverso_ : orden_) + QStringLiteral(" LIMIT 1");
+            cmp_busca_ = cmp;
+            n_busca_ = n;
         }
-        const bool descendente = cmp.startsWith(QLatin1Char('<'));
-        QString condicion;
-        if (cmp == QLatin1String("=")) {
-            QStringList partes;
-            for (int i = 0; i < n; ++i) partes << izq[i] + QLatin1Char('=') + der[i];
-            condicion = partes.join(QStringLiteral(" AND "));
-        } else if (n == 1) {
-            condicion = izq[0] + cmp + der[0];
-        } else {
-            condicion = QStringLiteral("(%1)%2(%3)")
-                            .arg(izq.join(QLatin1Char(',')), cmp, der.join(QLatin1Char(',')));
-        }
-        Sentencia s(*conexion_, sel_ + QStringLiteral(" WHERE ") + condicion +
-                                    (descendente ? orden_inverso_ : orden_) +
-                                    QStringLiteral(" LIMIT 1"));
+        Sentencia s(*conexion_, sql_busca_);
         for (int i = 0; i < n; ++i) s.enlaza(i + 1, valores[i]);
         if (s.paso()) {
             carga(s);
@@ -518,11 +535,17 @@ protected:
     }
 
     void modifica(const std::vector<QVariant>& buffer, const std::vector<bool>& fijado) override {
-        QStringList columnas;
-        QVariantList valores;
-        columnas_fijadas(campos_, buffer, fijado, columnas, valores);
+        const QVariantList valores = valores_fijados(campos_, buffer, fijado);
+        // A run of edits sets the same fields row after row: their statement is written once.
+        if (fijado != fijado_sql_modifica_) {
+            QStringList columnas;
+            for (std::size_t i = 0; i < campos_.size(); ++i)
+                if (fijado[i]) columnas << cita(campos_[i].Origen);
+            sql_modifica_ = sql_modifica(def_->Nombre, columnas);
+            fijado_sql_modifica_ = fijado;
+        }
         const qint64 antes = rowid_;
-        rowid_ = modifica_fila(*conexion_, def_->Nombre, rowid_, columnas, valores);
+        rowid_ = modifica_fila(*conexion_, sql_modifica_, rowid_, valores);
         lee_rowid(rowid_);
         // The row keeps its place in the order unless a field of the current index (or its
         // identity) changed: only then is the order read again.
@@ -573,6 +596,7 @@ private:
         desc << QStringLiteral("rowid DESC");
         orden_ = QStringLiteral(" ORDER BY ") + asc.join(QLatin1Char(','));
         orden_inverso_ = QStringLiteral(" ORDER BY ") + desc.join(QLatin1Char(','));
+        sql_busca_.clear();
         claves_ok_ = false;
         pos_ = -1;
     }
@@ -607,7 +631,7 @@ private:
     }
 
     bool lee_rowid(qint64 id) {
-        Sentencia s(*conexion_, sel_ + QStringLiteral(" WHERE rowid=?1"));
+        Sentencia s(*conexion_, sel_rowid_);
         s.enlaza(1, id);
         if (!s.paso()) return false;
         carga(s);
@@ -641,6 +665,8 @@ private:
             campos_.push_back({f.Nombre, f.Tipo, f.Tamano, def_->Nombre, f.Nombre});
         const int p = def_->posicion_indice(indice);
         indice_ = p >= 0 ? p : (def_->Indices.empty() ? -1 : 0);
+        sql_busca_.clear();
+        fijado_sql_modifica_.clear();
     }
 
     void asegura_claves() {
@@ -664,7 +690,12 @@ private:
     }
 
     std::shared_ptr<const DefTabla> def_;
-    QString sel_, orden_, orden_inverso_;
+    QString sel_, sel_rowid_, orden_, orden_inverso_;
+    // The statements of the last seek and the last edit, with what they were written for.
+    QString sql_busca_, cmp_busca_;
+    int n_busca_ = 0;
+    QString sql_modifica_;
+    std::vector<bool> fijado_sql_modifica_;
     int indice_ = -1;
     bool pendiente_ = true;
     bool hay_ = false, eof_ = false, bof_ = false, borrado_ = false;
@@ -789,7 +820,7 @@ protected:
         QVariantList valores;
         columnas_fijadas(campos_, buffer, fijado, columnas, valores);
         Fila& f = filas_[static_cast<std::size_t>(pos_)];
-        f.rowid = modifica_fila(*conexion_, tabla_, f.rowid, columnas, valores);
+        f.rowid = modifica_fila(*conexion_, sql_modifica(tabla_, columnas), f.rowid, valores);
         relee(f.rowid, f.valores);
     }
 

@@ -9,9 +9,16 @@
 #include <QHash>
 #include <QSet>
 #include <QXmlStreamReader>
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <exception>
 #include <freexl.h>
+#include <future>
+#include <libxml/parser.h>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <zip.h>
 
 namespace tarnex {
@@ -23,9 +30,31 @@ namespace {
                       QStringLiteral("No se puede leer el libro '%1': %2").arg(QFileInfo(fichero).fileName(), motivo));
 }
 
+// Significant digits of the shortest text that reads back as `v`.
+int cifras_significativas(double v) {
+    char buf[64];
+    const auto [fin, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    if (ec != std::errc()) return 99;
+    int n = 0;
+    for (const char* c = buf; c != fin && *c != 'e'; ++c) n += *c >= '0' && *c <= '9';
+    return n;
+}
+
 QString texto_numero(double v) {
     if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
         return QString::number(static_cast<qlonglong>(v));
+    // Fifteen significant digits without exponent straight from the standard library, as Qt's
+    // general form writes them. A value of 16 or 17 digits may stand half-way, where the two
+    // round differently, and the exponent forms differ: those are left to Qt.
+    if (std::isfinite(v) && cifras_significativas(v) <= 15) {
+        char buf[64];
+        const auto [fin, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+        if (ec == std::errc() && !std::memchr(buf, 'e', static_cast<std::size_t>(fin - buf))) {
+            for (char* c = buf; c != fin; ++c)
+                if (*c == '.') *c = ',';
+            return QString::fromLatin1(buf, static_cast<qsizetype>(fin - buf));
+        }
+    }
     QString t = QString::number(v, 'g', 15);
     t.replace(QLatin1Char('.'), QLatin1Char(','));
     return t;
@@ -35,9 +64,15 @@ QString texto_fecha_serie(double serie) {
     return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(serie))).toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-void comprueba_limites(const QString& fichero, qint64 fila, qint64 columna) {
+QString fuera_de_limites(qint64 fila, qint64 columna) {
     if (fila > MaxFilasHoja || columna > MaxColumnasHoja)
-        ilegible(fichero, QStringLiteral("la hoja pasa de %1 filas o %2 columnas").arg(MaxFilasHoja).arg(MaxColumnasHoja));
+        return QStringLiteral("la hoja pasa de %1 filas o %2 columnas").arg(MaxFilasHoja).arg(MaxColumnasHoja);
+    return {};
+}
+
+void comprueba_limites(const QString& fichero, qint64 fila, qint64 columna) {
+    const QString motivo = fuera_de_limites(fila, columna);
+    if (!motivo.isEmpty()) ilegible(fichero, motivo);
 }
 
 // ---- .xlsx
@@ -49,30 +84,171 @@ struct Zip {
     }
 };
 
-// One part of the archive, refused beyond the cap whatever its header says.
-QByteArray parte(const Zip& zip, const QString& fichero, const QString& nombre, bool obligatoria = true) {
+using FicheroZip = std::unique_ptr<zip_file_t, int (*)(zip_file_t*)>;
+
+// One part of the archive opened for reading; none when an optional part is missing.
+FicheroZip abre_parte(const Zip& zip, const QString& fichero, const QString& nombre, bool obligatoria) {
     const zip_int64_t i = zip_name_locate(zip.z, nombre.toUtf8().constData(), 0);
     if (i < 0) {
         if (obligatoria) ilegible(fichero, QStringLiteral("le falta '%1'").arg(nombre));
-        return {};
+        return {nullptr, zip_fclose};
     }
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(zip.z, i, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&
         st.size > static_cast<zip_uint64_t>(MaxBytesParte))
         ilegible(fichero, QStringLiteral("'%1' es demasiado grande").arg(nombre));
-    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> f(zip_fopen_index(zip.z, i, 0), zip_fclose);
+    FicheroZip f(zip_fopen_index(zip.z, i, 0), zip_fclose);
     if (!f) ilegible(fichero, QStringLiteral("no se puede abrir '%1'").arg(nombre));
+    return f;
+}
+
+// The next block of an open part: its length, 0 at the end. `leidos` counts the part's unzipped
+// bytes, refused beyond the cap whatever the archive's header says.
+qint64 bloque(const FicheroZip& f, char* buf, std::size_t tamano, qint64& leidos, const QString& fichero,
+              const QString& nombre) {
+    const zip_int64_t n = zip_fread(f.get(), buf, tamano);
+    if (n < 0) ilegible(fichero, QStringLiteral("'%1' está dañado").arg(nombre));
+    if (leidos + n > MaxBytesParte) ilegible(fichero, QStringLiteral("'%1' es demasiado grande").arg(nombre));
+    leidos += n;
+    return n;
+}
+
+// One small part of the archive, whole.
+QByteArray parte(const Zip& zip, const QString& fichero, const QString& nombre, bool obligatoria = true) {
+    const FicheroZip f = abre_parte(zip, fichero, nombre, obligatoria);
     QByteArray r;
+    if (!f) return r;
     char buf[65536];
-    for (;;) {
-        const zip_int64_t n = zip_fread(f.get(), buf, sizeof buf);
-        if (n < 0) ilegible(fichero, QStringLiteral("'%1' está dañado").arg(nombre));
-        if (n == 0) break;
-        if (r.size() + n > MaxBytesParte) ilegible(fichero, QStringLiteral("'%1' es demasiado grande").arg(nombre));
-        r.append(buf, static_cast<int>(n));
-    }
+    qint64 leidos = 0;
+    while (const qint64 n = bloque(f, buf, sizeof buf, leidos, fichero, nombre)) r.append(buf, n);
     return r;
+}
+
+// A large part (a sheet, the shared strings) is walked by libxml2's SAX parser as it is unzipped,
+// never held whole: the sheets of a large workbook are read several times faster than through
+// QXmlStreamReader. Callbacks cannot throw through the parser: they stop it with the fault.
+struct PaseXml {
+    xmlParserCtxtPtr ctxt = nullptr;
+    QString nombre;  // the part
+    QString fallo;
+    void para(const QString& motivo) {
+        if (fallo.isEmpty()) fallo = motivo;
+        xmlStopParser(ctxt);
+    }
+    // An element where only text may be.
+    void danado() { para(QStringLiteral("'%1' está dañado").arg(nombre)); }
+};
+
+void sin_avisos(void*, xmlErrorPtr) {
+    // Faults are read from the parser afterwards; nothing goes to the console.
+}
+
+// Walks the part `nombre` with `sax`, whose callbacks get `pase`. A missing or empty optional part
+// gives false without a walk.
+bool recorre_parte(const Zip& zip, const QString& fichero, const QString& nombre, xmlSAXHandler& sax,
+                   PaseXml& pase, bool obligatoria) {
+    const FicheroZip f = abre_parte(zip, fichero, nombre, obligatoria);
+    if (!f) return false;
+    sax.initialized = XML_SAX2_MAGIC;
+    sax.serror = sin_avisos;
+    std::vector<char> buf(1 << 18);
+    qint64 leidos = 0;
+    qint64 n = bloque(f, buf.data(), buf.size(), leidos, fichero, nombre);
+    if (n == 0 && !obligatoria) return false;
+    xmlInitParser();
+    std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> ctxt(
+        xmlCreatePushParserCtxt(&sax, &pase, buf.data(), static_cast<int>(n), nullptr), xmlFreeParserCtxt);
+    if (!ctxt) ilegible(fichero, QStringLiteral("no se puede leer '%1'").arg(nombre));
+    // Nothing from the network; no entity is expanded.
+    xmlCtxtUseOptions(ctxt.get(), XML_PARSE_NONET);
+    pase.ctxt = ctxt.get();
+    pase.nombre = nombre;
+    const auto comprueba = [&] {
+        if (!pase.fallo.isEmpty()) ilegible(fichero, pase.fallo);
+        if (!ctxt->wellFormed || !ctxt->nsWellFormed) {
+            const xmlError* e = xmlCtxtGetLastError(ctxt.get());
+            ilegible(fichero, QStringLiteral("'%1' está dañado (línea %2)").arg(nombre).arg(e ? e->line : 0));
+        }
+    };
+    comprueba();
+    do {
+        n = bloque(f, buf.data(), buf.size(), leidos, fichero, nombre);
+        xmlParseChunk(ctxt.get(), buf.data(), static_cast<int>(n), n == 0);
+        comprueba();
+    } while (n > 0);
+    return true;
+}
+
+bool es(const xmlChar* nombre, const char* literal) {
+    for (; *literal; ++nombre, ++literal)
+        if (*nombre != static_cast<xmlChar>(*literal)) return false;
+    return !*nombre;
+}
+
+// The value of the unprefixed attribute `nombre` of a start tag, empty when it has none. SAX2 gives
+// five pointers an attribute: local name, prefix, namespace, start and end of the value.
+std::string_view atributo(const xmlChar** atributos, int n, const char* nombre) {
+    for (int i = 0; i < n; ++i, atributos += 5)
+        if (!atributos[1] && es(atributos[0], nombre))
+            return {reinterpret_cast<const char*>(atributos[3]), static_cast<std::size_t>(atributos[4] - atributos[3])};
+    return {};
+}
+
+// Numbers of the sheet read as QString's conversions read them (0 when they fail): plain forms
+// directly, anything else through QString.
+template <typename T>
+T entero(std::string_view t) {
+    constexpr std::size_t cifras = sizeof(T) >= 8 ? 18 : 9;
+    if (t.empty()) return 0;
+    if (t.size() <= cifras) {
+        T v = 0;
+        bool bien = true;
+        for (char c : t) {
+            if (c < '0' || c > '9') {
+                bien = false;
+                break;
+            }
+            v = v * 10 + (c - '0');
+        }
+        if (bien) return v;
+    }
+    const QString q = QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+    if constexpr (sizeof(T) >= 8)
+        return q.toLongLong();
+    else
+        return q.toInt();
+}
+
+// "-12.5e3": an optional minus, digits, an optional fraction and an optional exponent.
+bool decimal_simple(std::string_view t) {
+    std::size_t i = 0;
+    const auto cifras = [&] {
+        const std::size_t desde = i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+        return i > desde;
+    };
+    if (i < t.size() && t[i] == '-') ++i;
+    if (!cifras()) return false;
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        if (!cifras()) return false;
+    }
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        if (!cifras()) return false;
+    }
+    return i == t.size();
+}
+
+double numero(std::string_view t) {
+    if (decimal_simple(t)) {
+        double v = 0;
+        const auto [fin, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+        if (ec == std::errc() && fin == t.data() + t.size()) return v;
+    }
+    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())).toDouble();
 }
 
 void abre_zip(Zip& zip, const QString& fichero) {
@@ -111,26 +287,41 @@ std::vector<HojaXlsx> hojas_xlsx(const Zip& zip, const QString& fichero) {
     return r;
 }
 
-QStringList textos_compartidos(const Zip& zip, const QString& fichero) {
-    QStringList r;
-    const QByteArray datos = parte(zip, fichero, QStringLiteral("xl/sharedStrings.xml"), false);
-    if (datos.isEmpty()) return r;
-    QXmlStreamReader x(datos);
-    QString actual;
+// The shared strings: each item's text runs, without its phonetic runs.
+struct LecturaCompartidos : PaseXml {
+    std::vector<QString> textos;
+    std::string actual;
     int fonetica = 0;
-    while (!x.atEnd()) {
-        x.readNext();
-        if (x.isStartElement()) {
-            if (x.name() == QLatin1String("si")) actual.clear();
-            else if (x.name() == QLatin1String("rPh")) ++fonetica;
-            else if (x.name() == QLatin1String("t") && !fonetica) actual += x.readElementText();
-        } else if (x.isEndElement()) {
-            if (x.name() == QLatin1String("si")) r << actual;
-            else if (x.name() == QLatin1String("rPh")) --fonetica;
-        }
+    bool en_texto = false;
+
+    static void abre(void* d, const xmlChar* n, const xmlChar*, const xmlChar*, int, const xmlChar**, int,
+                     int, const xmlChar**) {
+        auto& l = *static_cast<LecturaCompartidos*>(d);
+        if (l.en_texto) l.danado();
+        else if (es(n, "si")) l.actual.clear();
+        else if (es(n, "rPh")) ++l.fonetica;
+        else if (es(n, "t") && !l.fonetica) l.en_texto = true;
     }
-    if (x.hasError()) ilegible(fichero, x.errorString());
-    return r;
+    static void cierra(void* d, const xmlChar* n, const xmlChar*, const xmlChar*) {
+        auto& l = *static_cast<LecturaCompartidos*>(d);
+        if (l.en_texto) l.en_texto = false;
+        else if (es(n, "si")) l.textos.push_back(QString::fromUtf8(l.actual.data(), static_cast<qsizetype>(l.actual.size())));
+        else if (es(n, "rPh")) --l.fonetica;
+    }
+    static void texto(void* d, const xmlChar* t, int n) {
+        auto& l = *static_cast<LecturaCompartidos*>(d);
+        if (l.en_texto) l.actual.append(reinterpret_cast<const char*>(t), static_cast<std::size_t>(n));
+    }
+};
+
+std::vector<QString> textos_compartidos(const Zip& zip, const QString& fichero) {
+    LecturaCompartidos l;
+    xmlSAXHandler sax{};
+    sax.startElementNs = LecturaCompartidos::abre;
+    sax.endElementNs = LecturaCompartidos::cierra;
+    sax.characters = sax.ignorableWhitespace = sax.cdataBlock = LecturaCompartidos::texto;
+    recorre_parte(zip, fichero, QStringLiteral("xl/sharedStrings.xml"), sax, l, false);
+    return std::move(l.textos);
 }
 
 bool formato_fecha(int id, const QString& codigo) {
@@ -182,6 +373,100 @@ qint64 columna_de_referencia(QStringView ref) {
     return c - 1;
 }
 
+// A sheet's cells as the texts a grid shows.
+struct LecturaHoja : PaseXml {
+    const std::vector<bool>* fechas = nullptr;
+    FilasHoja filas;
+    // Cells of shared strings, filled in once those are read; until then they hold `marca`, so
+    // that a later cell at the same place still wins.
+    QString marca{1, QChar(0xFFFF)};
+    struct Compartida {
+        qint64 fila, columna;
+        int indice;
+    };
+    std::vector<Compartida> compartidas;
+    qint64 fila = -1, columna = -1;
+    std::string tipo, valor;
+    int estilo = 0;
+    bool en_celda = false;
+    bool en_texto = false;  // in a cell's <v> or <t>
+    int ancho = 0;
+
+    static void abre(void* d, const xmlChar* n, const xmlChar*, const xmlChar*, int, const xmlChar**,
+                     int natributos, int, const xmlChar** atributos) {
+        auto& l = *static_cast<LecturaHoja*>(d);
+        if (l.en_texto) {
+            l.danado();
+        } else if (es(n, "row")) {
+            const std::string_view r = atributo(atributos, natributos, "r");
+            l.fila = r.empty() ? l.fila + 1 : entero<qint64>(r) - 1;
+            l.columna = -1;
+            l.limites();
+        } else if (es(n, "c")) {
+            const std::string_view r = atributo(atributos, natributos, "r");
+            l.columna = r.empty() ? l.columna + 1 : columna_de(r);
+            l.limites();
+            l.tipo = atributo(atributos, natributos, "t");
+            l.estilo = entero<int>(atributo(atributos, natributos, "s"));
+            l.valor.clear();
+            l.en_celda = true;
+        } else if (l.en_celda && (es(n, "v") || es(n, "t"))) {
+            l.en_texto = true;
+        }
+    }
+    static void cierra(void* d, const xmlChar* n, const xmlChar*, const xmlChar*) {
+        auto& l = *static_cast<LecturaHoja*>(d);
+        if (l.en_texto) l.en_texto = false;
+        else if (l.en_celda && es(n, "c")) l.celda();
+    }
+    static void texto(void* d, const xmlChar* t, int n) {
+        auto& l = *static_cast<LecturaHoja*>(d);
+        if (l.en_texto) l.valor.append(reinterpret_cast<const char*>(t), static_cast<std::size_t>(n));
+    }
+
+    // columna_de_referencia without a QString for every cell.
+    static qint64 columna_de(std::string_view r) {
+        qint64 c = 0;
+        for (char ch : r) {
+            if (static_cast<unsigned char>(ch) >= 0x80)
+                return columna_de_referencia(QString::fromUtf8(r.data(), static_cast<qsizetype>(r.size())));
+            if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+            if (ch < 'A' || ch > 'Z') break;
+            c = c * 26 + (ch - 'A' + 1);
+            if (c > MaxColumnasHoja + 1) break;
+        }
+        return c - 1;
+    }
+    void limites() {
+        const QString motivo = fuera_de_limites(fila + 1, columna + 1);
+        if (!motivo.isEmpty()) para(motivo);
+    }
+    void celda() {
+        en_celda = false;
+        if (fila < 0 || columna < 0 || valor.empty()) return;
+        QString texto;
+        if (tipo == "s") {
+            compartidas.push_back({fila, columna, entero<int>(valor)});
+            texto = marca;
+        } else if (tipo == "b") {
+            texto = valor == "1" ? QStringLiteral("Si") : QStringLiteral("No");
+        } else if (tipo == "str" || tipo == "inlineStr" || tipo == "e") {
+            texto = QString::fromUtf8(valor.data(), static_cast<qsizetype>(valor.size()));
+        } else {
+            const double v = numero(valor);
+            texto = estilo >= 0 && static_cast<std::size_t>(estilo) < fechas->size() && (*fechas)[static_cast<std::size_t>(estilo)]
+                        ? texto_fecha_serie(v)
+                        : texto_numero(v);
+        }
+        if (static_cast<qint64>(filas.size()) <= fila) filas.resize(static_cast<std::size_t>(fila) + 1);
+        QStringList& f = filas[static_cast<std::size_t>(fila)];
+        if (f.isEmpty()) f.reserve(std::max<qsizetype>(ancho, columna + 1));
+        if (f.size() <= columna) f.resize(columna + 1);
+        f[columna] = std::move(texto);
+        ancho = std::max(ancho, static_cast<int>(columna + 1));
+    }
+};
+
 FilasHoja lee_xlsx(const QString& fichero, const QString& hoja) {
     Zip zip;
     abre_zip(zip, fichero);
@@ -191,64 +476,40 @@ FilasHoja lee_xlsx(const QString& fichero, const QString& hoja) {
     if (nombre_parte.isEmpty())
         throw ErrorTarnex(errores::TablaNoEncontrada,
                           QStringLiteral("No se encuentra la hoja '%1' en el libro").arg(hoja));
-    const QStringList compartidos = textos_compartidos(zip, fichero);
-    const std::vector<bool> fechas = estilos_fecha(zip, fichero);
-    QXmlStreamReader x(parte(zip, fichero, nombre_parte));
-    FilasHoja filas;
-    qint64 fila = -1, columna = -1;
-    QString tipo, valor;
-    int estilo = 0;
-    bool en_celda = false;
-    int ancho = 0;
-    while (!x.atEnd()) {
-        x.readNext();
-        if (x.isStartElement()) {
-            const QStringView n = x.name();
-            if (n == QLatin1String("row")) {
-                const QStringView r = x.attributes().value(QLatin1String("r"));
-                fila = r.isEmpty() ? fila + 1 : r.toLongLong() - 1;
-                columna = -1;
-                comprueba_limites(fichero, fila + 1, 0);
-            } else if (n == QLatin1String("c")) {
-                const QXmlStreamAttributes a = x.attributes();
-                const QStringView r = a.value(QLatin1String("r"));
-                columna = r.isEmpty() ? columna + 1 : columna_de_referencia(r);
-                comprueba_limites(fichero, fila + 1, columna + 1);
-                tipo = a.value(QLatin1String("t")).toString();
-                estilo = a.value(QLatin1String("s")).toInt();
-                valor.clear();
-                en_celda = true;
-            } else if (en_celda && (n == QLatin1String("v") || n == QLatin1String("t"))) {
-                valor += x.readElementText();
-            }
-        } else if (x.isEndElement() && x.name() == QLatin1String("c") && en_celda) {
-            en_celda = false;
-            if (fila < 0 || columna < 0 || valor.isEmpty()) continue;
-            QString texto;
-            if (tipo == QLatin1String("s")) {
-                texto = compartidos.value(valor.toInt());
-            } else if (tipo == QLatin1String("b")) {
-                texto = valor == QLatin1String("1") ? QStringLiteral("Si") : QStringLiteral("No");
-            } else if (tipo == QLatin1String("str") || tipo == QLatin1String("inlineStr") ||
-                       tipo == QLatin1String("e")) {
-                texto = valor;
-            } else {
-                const double v = valor.toDouble();
-                texto = estilo >= 0 && static_cast<std::size_t>(estilo) < fechas.size() && fechas[estilo]
-                            ? texto_fecha_serie(v)
-                            : texto_numero(v);
-            }
-            if (static_cast<qint64>(filas.size()) <= fila) filas.resize(fila + 1);
-            QStringList& f = filas[static_cast<std::size_t>(fila)];
-            while (f.size() <= columna) f << QString();
-            f[columna] = texto;
-            ancho = std::max(ancho, static_cast<int>(columna + 1));
-        }
+    // The shared strings are read beside the sheet, from a second handle on the archive (one
+    // handle is not shared between threads).
+    xmlInitParser();
+    auto lectura_compartidos = std::async(std::launch::async, [fichero] {
+        Zip otro;
+        abre_zip(otro, fichero);
+        return textos_compartidos(otro, fichero);
+    });
+    LecturaHoja l;
+    std::exception_ptr fallo;
+    try {
+        const std::vector<bool> fechas = estilos_fecha(zip, fichero);
+        l.fechas = &fechas;
+        xmlSAXHandler sax{};
+        sax.startElementNs = LecturaHoja::abre;
+        sax.endElementNs = LecturaHoja::cierra;
+        sax.characters = sax.ignorableWhitespace = sax.cdataBlock = LecturaHoja::texto;
+        recorre_parte(zip, fichero, nombre_parte, sax, l, true);
+    } catch (...) {
+        fallo = std::current_exception();
     }
-    if (x.hasError()) ilegible(fichero, x.errorString());
-    for (QStringList& f : filas)
-        while (f.size() < ancho) f << QString();
-    return filas;
+    // A fault of the shared strings is told first, as they come first in the workbook.
+    const std::vector<QString> compartidos = lectura_compartidos.get();
+    if (fallo) std::rethrow_exception(fallo);
+    for (const LecturaHoja::Compartida& c : l.compartidas) {
+        QString& celda = l.filas[static_cast<std::size_t>(c.fila)][c.columna];
+        if (celda.constData() != l.marca.constData()) continue;
+        celda = c.indice >= 0 && static_cast<std::size_t>(c.indice) < compartidos.size()
+                    ? compartidos[static_cast<std::size_t>(c.indice)]
+                    : QString();
+    }
+    for (QStringList& f : l.filas)
+        if (f.size() < l.ancho) f.resize(l.ancho);
+    return std::move(l.filas);
 }
 
 // ---- .xls
@@ -320,7 +581,7 @@ FilasHoja lee_xls(const QString& fichero, const QString& hoja) {
 
 bool es_xls(const QString& fichero) {
     QFile f(fichero);
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         throw ErrorTarnex(errores::FicheroNoEncontrado,
                           QStringLiteral("No se encuentra el fichero '%1'").arg(fichero));
     }

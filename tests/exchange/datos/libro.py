@@ -3,6 +3,8 @@
 #   libro.py normal DESTINO.xlsx|DESTINO.xls   two sheets, the same rows in either format
 #   libro.py filas DESTINO.xlsx                a sheet whose last row is row 2,000,000
 #   libro.py bomba DESTINO.xlsx                a shared-strings part of 300 MB of blanks
+#   libro.py celdas DESTINO.xlsx               a written-out sheet: numbers half-way at fifteen
+#                                              digits, escaped text, a place written twice
 import datetime
 import sys
 import zipfile
@@ -72,3 +74,16 @@ elif modo == "bomba":
             f.write(bloque)
         f.write(b"</t></si></sst>")
     reescribe(destino, "xl/sharedStrings.xml", compartidos)
+elif modo == "celdas":
+    def hoja(f):
+        f.write(b'<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
+                b'<sheetData><row r="1"><c r="A1" t="s"><v>0</v></c><c r="A1"><v>7</v></c>'
+                b'<c r="B1"><v>354.9888916015625</v></c><c r="C1"><v>1e-7</v></c><c r="D1"><v>0.1</v></c>'
+                b'<c r="E1" t="inlineStr"><is><r><t>a&amp;b</t></r><r><t xml:space="preserve"> c</t></r></is></c>'
+                b'<c r="F1"><v>7</v></c><c r="F1" t="s"><v>1</v></c><c r="G1" t="s"><v>5</v></c></row>'
+                b'</sheetData></worksheet>')
+    reescribe(destino, "xl/worksheets/sheet1.xml", hoja)
+    with zipfile.ZipFile(destino, "a", zipfile.ZIP_DEFLATED) as d:
+        d.writestr("xl/sharedStrings.xml",
+                   '<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
+                   '<si><t>cero</t></si><si><r><t>u</t></r><r><t>no</t></r><rPh><t>x</t></rPh></si></sst>')
