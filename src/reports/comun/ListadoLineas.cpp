@@ -60,6 +60,38 @@ public:
         Tabla& t = de(tabla, campo);
         // Lines of one group ask for the same code again and again.
         if (t.ultima_valida && clave == t.ultima) return t.ultimo_texto;
+        // Whole-number codes (parties, works) come in any order: their texts are kept by number,
+        // so that the code is not written out and folded for every line.
+        switch (clave.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::UInt: {
+                const qint64 n = clave.toLongLong();
+                auto it = t.por_numero.constFind(n);
+                if (it != t.por_numero.constEnd()) return *it;
+                const QString r = busca(t, tabla, clave, campo);
+                t.por_numero.insert(n, r);
+                return r;
+            }
+            default:
+                return busca(t, tabla, clave, campo);
+        }
+    }
+
+private:
+    struct Tabla {
+        QString nombre, campo;
+        QHash<QString, QString> textos;
+        QHash<qint64, QString> por_numero;
+        int busquedas = 0;
+        bool entera = false;
+        QVariant ultima;
+        QString ultimo_texto;
+        bool ultima_valida = false;
+    };
+    QString busca(Tabla& t, const QString& tabla, const QVariant& clave, const QString& campo) {
         const QVariant k = clave_entera(clave);
         const QString texto = k.toString().toCaseFolded();
         if (texto.isEmpty()) return {};
@@ -71,27 +103,18 @@ public:
             return *it;
         }
         if (t.entera) return formatea(k) + QStringLiteral(" - ") + marca_no_existe();
-        if (++t.busquedas > 64 && carga(t, tabla, campo)) return (*this)(tabla, clave, campo);
+        if (++t.busquedas > 64 && carga(t, tabla, campo)) return busca(t, tabla, clave, campo);
         const QString r = descripcion_codigo(tabla, k, campo, true, true);
         t.textos.insert(texto, r);
         return r;
     }
-
-private:
-    struct Tabla {
-        QString nombre, campo;
-        QHash<QString, QString> textos;
-        int busquedas = 0;
-        bool entera = false;
-        QVariant ultima;
-        QString ultimo_texto;
-        bool ultima_valida = false;
-    };
     Tabla& de(const QString& tabla, const QString& campo) {
         for (Tabla& t : tablas_)
             if (t.nombre == tabla && t.campo == campo) return t;
-        tablas_.push_back({tabla, campo});
-        return tablas_.back();
+        Tabla& t = tablas_.emplace_back();
+        t.nombre = tabla;
+        t.campo = campo;
+        return t;
     }
     static bool carga(Tabla& t, const QString& tabla, const QString& campo) {
         const QString clave = tabla == QLatin1String("Articulos") ? QStringLiteral("Referencia") : QStringLiteral("Codigo");
@@ -104,6 +127,7 @@ private:
                 textos.insert(k.toString().toCaseFolded(), formatea(k) + QStringLiteral(" - ") + formatea(rs->valor(1)));
             }
             t.textos = std::move(textos);
+            t.por_numero.clear();
             t.entera = true;
             return true;
         } catch (const std::exception&) {
@@ -176,10 +200,10 @@ QStringList celdas_comunes(Nombres& n, const BloqueLineas& b, const LineaLeida& 
             n(b.tabla_tercero, l.tercero, b.campo_tercero == QLatin1String("Obra") ? QStringLiteral("Nombre")
                                                                                     : QStringLiteral("Razon Social")),
             n(QStringLiteral("Articulos"), articulo, QStringLiteral("Descripcion")),
-            formatea(l.cantidad, 3),
+            l.texto_cantidad,
             formatea(l.precio, moneda),
             formatea(l.descuento, 4),
-            formatea(l.importe, moneda)};
+            l.texto_importe};
 }
 
 // The blocks of the line selection, in their order.
@@ -273,6 +297,40 @@ void reparte_servidos(std::vector<LineaLeida*>& lineas, const std::map<std::pair
     }
 }
 
+// An article's "Talla" (litres) and "Peso" as the line cells use them.
+struct MedidasArticulo {
+    QVariant talla_leida, peso_leido;
+    bool lleno = false;
+    QString talla;  // trimmed
+    double litros = 0;
+    bool valida = false;
+    QString texto_litros;
+    bool con_peso = false;
+    double peso = 0;
+    QString texto_peso;
+
+    static bool igual(const QVariant& a, const QVariant& b) {
+        if (a.isNull() || b.isNull()) return a.isNull() && b.isNull() && a.typeId() == b.typeId();
+        return a.typeId() == b.typeId() && a == b;
+    }
+    // The group's row of the outer set: [Referencia], [Talla], [Peso].
+    const MedidasArticulo& de(const QVariantList& g) {
+        const QVariant t = g.value(1), pe = g.value(2);
+        if (lleno && igual(t, talla_leida) && igual(pe, peso_leido)) return *this;
+        talla_leida = t;
+        peso_leido = pe;
+        lleno = true;
+        talla = t.toString().trimmed();
+        litros = talla.isEmpty() ? 0.0 : a_simple(talla);
+        valida = litros != 0 || talla == QLatin1String("0");
+        texto_litros = valida ? formatea(litros) : QString();
+        con_peso = !pe.isNull();
+        peso = pe.toDouble();
+        texto_peso = con_peso ? formatea(pe) : QString();
+        return *this;
+    }
+};
+
 bool no_cero(double v) {
     return std::abs(v) > 1e-9;
 }
@@ -297,6 +355,7 @@ PerfilLineas perfil_obras(const CriteriosLineas& c) {
     p.clave_numerica = true;
     p.clave_lineas = QStringLiteral("M.[Obra]");
     p.con_obra = true;
+    p.con_descripcion = true;
     if (c.tercero)
         condicion_numeros(p.condiciones, p.parametros, QStringLiteral("C.[%1]").arg(s.campo), c.tercero_desde,
                           c.tercero_hasta);
@@ -320,10 +379,10 @@ PerfilLineas perfil_obras(const CriteriosLineas& c) {
                            (*n)(b.tabla_tercero, l.tercero, QStringLiteral("Razon Social")),
                            (*n)(QStringLiteral("Obras"), l.obra, QStringLiteral("Nombre")),
                            art.isEmpty() ? l.descripcion.toString() : art + QStringLiteral(" - ") + l.descripcion.toString(),
-                           formatea(l.cantidad, 3),
+                           l.texto_cantidad,
                            formatea(l.precio, moneda),
                            formatea(l.descuento, 4),
-                           formatea(l.importe, moneda)};
+                           l.texto_importe};
     };
     p.nombre_grupo = [n](const QVariantList& g) { return (*n)(QStringLiteral("Obras"), g.value(0), QStringLiteral("Nombre")); };
     return p;
@@ -350,31 +409,32 @@ PerfilLineas perfil_articulos(const CriteriosLineas& c) {
         p.col_peso = 12;
     }
     auto n = std::make_shared<Nombres>();
-    p.celdas = [n, sigaus](const BloqueLineas& b, const LineaLeida& l, const QVariantList& g) {
+    // An article's size and weight, read and written once for all its lines.
+    auto medidas = std::make_shared<MedidasArticulo>();
+    p.celdas = [n, sigaus, medidas](const BloqueLineas& b, const LineaLeida& l, const QVariantList& g) {
         QStringList r = celdas_comunes(*n, b, l, g.value(0).toString());
         if (sigaus) {
-            const QString talla = g.value(1).toString().trimmed();
+            const MedidasArticulo& m = medidas->de(g);
             const double cant = l.cantidad.toDouble();
-            if (talla.isEmpty()) {
+            r.reserve(13);
+            if (m.talla.isEmpty()) {
                 r << QStringLiteral("0") << QString() << QStringLiteral("0") << QString();
             } else {
-                const double t = a_simple(talla);
-                const bool valida = t != 0 || talla == QLatin1String("0");
-                r << (valida ? formatea(t) : QString()) << QString() << (valida ? formatea(cant * t, 3) : QString())
-                  << QString();
+                r << (m.valida ? m.texto_litros : QString()) << QString()
+                  << (m.valida ? formatea(cant * m.litros, 3) : QString()) << QString();
             }
-            if (!g.value(2).isNull()) {
-                r[10] = formatea(g.value(2));
-                r[12] = formatea(cant * g.value(2).toDouble(), 3);
+            if (m.con_peso) {
+                r[10] = m.texto_peso;
+                r[12] = formatea(cant * m.peso, 3);
             }
         }
         return r;
     };
     if (sigaus)
-        p.litros_peso = [](const LineaLeida& l, const QVariantList& g) {
+        p.litros_peso = [medidas](const LineaLeida& l, const QVariantList& g) {
+            const MedidasArticulo& m = medidas->de(g);
             const double cant = l.cantidad.toDouble();
-            const QString talla = g.value(1).toString().trimmed();
-            return std::make_pair(talla.isEmpty() ? 0.0 : cant * a_simple(talla), cant * g.value(2).toDouble());
+            return std::make_pair(m.talla.isEmpty() ? 0.0 : cant * m.litros, cant * m.peso);
         };
     p.nombre_grupo = [n](const QVariantList& g) {
         return (*n)(QStringLiteral("Articulos"), g.value(0), QStringLiteral("Descripcion"));
@@ -475,9 +535,9 @@ PerfilLineas perfil_lotes(const CriteriosLineas& c) {
                            (*n)(QStringLiteral("Articulos"), g.value(0), QStringLiteral("Descripcion")),
                            formatea(l.lote),
                            formatea(l.caducidad),
-                           formatea(l.cantidad, 3),
+                           l.texto_cantidad,
                            formatea(l.precio, moneda),
-                           formatea(l.importe, moneda)};
+                           l.texto_importe};
     };
     p.nombre_grupo = [n](const QVariantList& g) {
         return (*n)(QStringLiteral("Articulos"), g.value(0), QStringLiteral("Descripcion"));
@@ -489,36 +549,74 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, con
     ResultadoLineas r;
     const int principal = estado().MonedaPrincipal;
 
+    // Each distinct group key gets a bucket and each group points at its bucket; lines of no
+    // group go to the last one, where only the served quantities see them.
     std::vector<QVariantList> grupos;
+    std::vector<int> cubo_de_grupo;
+    QHash<QString, int> cubos;
     {
         auto rs = bd.OpenRecordset(p.consulta_grupos, TipoRecordset::Dinamico, p.parametros_grupos);
         for (; !rs->Eof(); rs->MoveNext()) {
             QVariantList g;
             for (int i = 0; i < rs->Campos(); ++i) g << rs->valor(i);
+            const QString k = clave_grupo(g.value(0), p.clave_numerica);
+            auto it = cubos.constFind(k);
+            if (it == cubos.constEnd()) it = cubos.insert(k, static_cast<int>(cubos.size()));
+            cubo_de_grupo.push_back(*it);
             grupos.push_back(std::move(g));
         }
     }
+    const int sin_grupo = static_cast<int>(cubos.size());
+    // The lines' keys as read, each folded and looked up once.
+    QHash<QString, int> por_texto;
+    QHash<double, int> por_numero;
+    auto cubo_de = [&](const QVariant& v) {
+        if (p.clave_numerica) {
+            bool ok = false;
+            const double d = v.isNull() ? 0.0 : v.toDouble(&ok);
+            const bool guardable = ok && d != 0 && std::isfinite(d);  // -0 writes apart from 0
+            if (guardable) {
+                auto it = por_numero.constFind(d);
+                if (it != por_numero.constEnd()) return *it;
+            }
+            const int c = cubos.value(clave_grupo(v, true), sin_grupo);
+            if (guardable) por_numero.insert(d, c);
+            return c;
+        }
+        // A Null key and the empty text share the empty key.
+        const QString t = v.toString();
+        auto it = por_texto.constFind(t);
+        if (it != por_texto.constEnd()) return *it;
+        const int c = cubos.value(clave_grupo(v, false), sin_grupo);
+        por_texto.insert(t, c);
+        return c;
+    };
 
-    // One query per kind, its lines grouped under their group's key in the query's order.
-    std::vector<QHash<QString, std::vector<LineaLeida>>> lineas(p.bloques.size());
-    std::unique_ptr<std::map<std::pair<qint64, QString>, double>> serv;
+    // One query per kind, its lines put in their group's bucket in the query's order.
+    const bool clave_articulo = p.clave_lineas == QLatin1String("M.[Articulo]");
+    std::vector<std::vector<std::vector<LineaLeida>>> lineas(p.bloques.size());
+    std::size_t total_lineas = 0;
     for (std::size_t b = 0; b < p.bloques.size(); ++b) {
         const BloqueLineas& bl = p.bloques[b];
         QString sql = QStringLiteral(
-                          "SELECT %1, M.[Numero], M.[Linea], M.[Articulo], M.[Descripcion], M.[Cantidad], M.[Precio], "
-                          "M.[Descuento], M.[Cantidad] * M.[Precio] * (1 - M.[Descuento] / 100.0), C.[Fecha], C.[%2], "
-                          "C.[Moneda], %3, %4 FROM [Lineas %5] AS M LEFT JOIN [Cabecera %5] AS C ON M.[Numero] = C.[Numero]")
-                          .arg(p.clave_lineas, bl.campo_tercero, p.con_obra ? QStringLiteral("M.[Obra]") : QStringLiteral("NULL"),
+                          "SELECT %1, M.[Numero], M.[Linea], %2, %3, M.[Cantidad], M.[Precio], "
+                          "M.[Descuento], M.[Cantidad] * M.[Precio] * (1 - M.[Descuento] / 100.0), C.[Fecha], C.[%4], "
+                          "C.[Moneda], %5, %6 FROM [Lineas %7] AS M LEFT JOIN [Cabecera %7] AS C ON M.[Numero] = C.[Numero]")
+                          .arg(p.clave_lineas, clave_articulo ? QStringLiteral("NULL") : QStringLiteral("M.[Articulo]"),
+                               p.con_descripcion ? QStringLiteral("M.[Descripcion]") : QStringLiteral("NULL"),
+                               bl.campo_tercero, p.con_obra ? QStringLiteral("M.[Obra]") : QStringLiteral("NULL"),
                                p.con_lote ? QStringLiteral("M.[Lote], M.[Caducidad]") : QStringLiteral("NULL, NULL"), bl.clase);
         if (p.une_articulos) sql += QStringLiteral(" INNER JOIN [Articulos] AS A ON A.[Referencia] = M.[Articulo]");
         sql += QStringLiteral(" WHERE 1=1") + p.condiciones + QStringLiteral(" ORDER BY ") + p.orden;
         auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, p.parametros);
         auto& destino = lineas[b];
+        destino.resize(static_cast<std::size_t>(sin_grupo) + 1);
         for (; !rs->Eof(); rs->MoveNext()) {
             LineaLeida l;
+            const QVariant clave = rs->valor(0);
             l.numero = rs->valor(1);
             l.linea = rs->valor(2);
-            l.articulo = rs->valor(3);
+            l.articulo = clave_articulo ? clave : rs->valor(3);
             l.descripcion = rs->valor(4);
             l.cantidad = rs->valor(5);
             l.precio = rs->valor(6);
@@ -530,17 +628,19 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, con
             l.obra = rs->valor(12);
             l.lote = rs->valor(13);
             l.caducidad = rs->valor(14);
-            destino[clave_grupo(rs->valor(0), p.clave_numerica)].push_back(std::move(l));
+            destino[static_cast<std::size_t>(cubo_de(clave))].push_back(std::move(l));
+            ++total_lineas;
         }
         if (bl.servido) {
             const bool venta = bl.clase == QLatin1String("Pedidos de Clientes");
             const auto s = servidos(bd, venta);
             std::vector<LineaLeida*> todas;
-            for (auto it = destino.begin(); it != destino.end(); ++it)
-                for (LineaLeida& l : it.value()) todas.push_back(&l);
+            for (auto& cubo : destino)
+                for (LineaLeida& l : cubo) todas.push_back(&l);
             reparte_servidos(todas, s);
         }
     }
+    r.filas.reserve(total_lineas + grupos.size() + 2);
 
     double cant = 0, imp = 0, serv_t = 0, pend_t = 0, lit = 0, peso = 0;
     auto fila = [&](QStringList textos, ClaseFilaLineas clase) -> FilaLineas& {
@@ -552,13 +652,13 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, con
     for (std::size_t gi = 0; gi < grupos.size(); ++gi) {
         if (progreso) progreso(static_cast<int>(gi * 100 / grupos.size()));
         const QVariantList& g = grupos[gi];
-        const QString clave = clave_grupo(g.value(0), p.clave_numerica);
+        const auto cubo = static_cast<std::size_t>(cubo_de_grupo[gi]);
         double s_cant = 0, s_imp = 0, s_serv = 0, s_pend = 0, s_lit = 0, s_peso = 0;
         for (std::size_t b = 0; b < p.bloques.size(); ++b) {
             const BloqueLineas& bl = p.bloques[b];
-            auto it = lineas[b].constFind(clave);
-            if (it == lineas[b].constEnd()) continue;
-            for (const LineaLeida& l : *it) {
+            for (LineaLeida& l : lineas[b][cubo]) {
+                l.texto_cantidad = formatea(l.cantidad, 3);
+                l.texto_importe = formatea(l.importe, tipo_moneda(l.moneda));
                 QStringList celdas = p.celdas(bl, l, g);
                 double sv = 0, pd = 0;
                 if (bl.servido) {
@@ -571,11 +671,11 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, con
                     }
                 }
                 if (!p.solo_subtotales || bl.filas_siempre) {
-                    fila(celdas, ClaseFilaLineas::Linea);
+                    fila(std::move(celdas), ClaseFilaLineas::Linea);
                     ++r.documentos_listados;
                 }
-                const double q = a_doble(formatea(l.cantidad, 3)) * bl.signo;
-                const double a = a_doble(formatea(l.importe, tipo_moneda(l.moneda))) * bl.signo;
+                const double q = a_doble(l.texto_cantidad) * bl.signo;
+                const double a = a_doble(l.texto_importe) * bl.signo;
                 s_cant += q;
                 cant += q;
                 s_imp += a;

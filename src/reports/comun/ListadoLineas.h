@@ -78,6 +78,9 @@ struct LineaLeida {
     QVariant numero, linea, articulo, descripcion, cantidad, precio, descuento, importe, fecha,
         tercero, moneda, obra, lote, caducidad;
     double servido = 0;
+    // The quantity and the amount as the row shows them, written once by the engine before the
+    // row's cells are asked for: the cells and the sums take the same text.
+    QString texto_cantidad, texto_importe;
 };
 
 // The columns of each kind of report row.
@@ -92,6 +95,7 @@ struct PerfilLineas {
     bool une_articulos = false;
     bool con_obra = false;  // the lines' M.[Obra]
     bool con_lote = false;  // the lines' M.[Lote] and M.[Caducidad]
+    bool con_descripcion = false;  // the lines' M.[Descripcion]
     QString condiciones;  // "AND ..." over M, C, A
     QVariantList parametros;
     QString orden;        // ORDER BY of the lines within a group
