@@ -10,6 +10,8 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <limits>
 #include <map>
@@ -192,18 +194,18 @@ void grupos_articulos(PerfilLineas& p, const CriteriosLineas& c) {
     p.clave_lineas = QStringLiteral("M.[Articulo]");
 }
 
-QStringList celdas_comunes(Nombres& n, const BloqueLineas& b, const LineaLeida& l, const QString& articulo) {
-    const auto moneda = tipo_moneda(l.moneda);
+QStringList celdas_comunes(Nombres& n, const BloqueLineas& b, const LineaLeida& l, const TextosLinea& x,
+                           const QString& articulo) {
     return {b.clase,
-            formatea(l.numero),
-            formatea(l.fecha),
+            x.numero,
+            x.fecha,
             n(b.tabla_tercero, l.tercero, b.campo_tercero == QLatin1String("Obra") ? QStringLiteral("Nombre")
                                                                                     : QStringLiteral("Razon Social")),
             n(QStringLiteral("Articulos"), articulo, QStringLiteral("Descripcion")),
-            l.texto_cantidad,
-            formatea(l.precio, moneda),
-            formatea(l.descuento, 4),
-            l.texto_importe};
+            x.cantidad,
+            x.precio,
+            x.descuento,
+            x.importe};
 }
 
 // The blocks of the line selection, in their order.
@@ -297,6 +299,43 @@ void reparte_servidos(std::vector<LineaLeida*>& lineas, const std::map<std::pair
     }
 }
 
+// Quantities, prices, discounts, amounts and dates repeat from line to line: each value is
+// written once per run and kind of figure.
+class TextosRepetidos {
+public:
+    QString operator()(const QVariant& v, std::optional<int> tipo = std::nullopt) {
+        std::uint64_t bits;
+        qint64 clase;
+        switch (v.typeId()) {
+            case QMetaType::Double: {
+                const double d = v.toDouble();
+                std::memcpy(&bits, &d, sizeof bits);
+                clase = tipo ? *tipo : SinTipo;
+                break;
+            }
+            case QMetaType::QDate:
+                bits = static_cast<std::uint64_t>(v.toDate().toJulianDay());
+                clase = Fecha;
+                break;
+            default:
+                return formatea(v, tipo);
+        }
+        const std::pair<std::uint64_t, qint64> clave{bits, clase};
+        auto it = hechos_.constFind(clave);
+        if (it != hechos_.constEnd()) return *it;
+        QString t = formatea(v, tipo);
+        if (hechos_.size() >= 1 << 16) hechos_.clear();
+        hechos_.insert(clave, t);
+        return t;
+    }
+
+private:
+    // Beyond any kind of figure.
+    static constexpr qint64 SinTipo = qint64(1) << 40;
+    static constexpr qint64 Fecha = qint64(1) << 41;
+    QHash<std::pair<std::uint64_t, qint64>, QString> hechos_;
+};
+
 // An article's "Talla" (litres) and "Peso" as the line cells use them.
 struct MedidasArticulo {
     QVariant talla_leida, peso_leido;
@@ -370,19 +409,18 @@ PerfilLineas perfil_obras(const CriteriosLineas& c) {
     p.col_subtotal = 4;
     p.solo_subtotales = c.solo_subtotales;
     auto n = std::make_shared<Nombres>();
-    p.celdas = [n](const BloqueLineas& b, const LineaLeida& l, const QVariantList&) {
-        const auto moneda = tipo_moneda(l.moneda);
+    p.celdas = [n](const BloqueLineas& b, const LineaLeida& l, const TextosLinea& x, const QVariantList&) {
         const QString art = l.articulo.toString();
         return QStringList{b.clase,
-                           formatea(l.numero),
-                           formatea(l.fecha),
+                           x.numero,
+                           x.fecha,
                            (*n)(b.tabla_tercero, l.tercero, QStringLiteral("Razon Social")),
                            (*n)(QStringLiteral("Obras"), l.obra, QStringLiteral("Nombre")),
                            art.isEmpty() ? l.descripcion.toString() : art + QStringLiteral(" - ") + l.descripcion.toString(),
-                           l.texto_cantidad,
-                           formatea(l.precio, moneda),
-                           formatea(l.descuento, 4),
-                           l.texto_importe};
+                           x.cantidad,
+                           x.precio,
+                           x.descuento,
+                           x.importe};
     };
     p.nombre_grupo = [n](const QVariantList& g) { return (*n)(QStringLiteral("Obras"), g.value(0), QStringLiteral("Nombre")); };
     return p;
@@ -411,8 +449,9 @@ PerfilLineas perfil_articulos(const CriteriosLineas& c) {
     auto n = std::make_shared<Nombres>();
     // An article's size and weight, read and written once for all its lines.
     auto medidas = std::make_shared<MedidasArticulo>();
-    p.celdas = [n, sigaus, medidas](const BloqueLineas& b, const LineaLeida& l, const QVariantList& g) {
-        QStringList r = celdas_comunes(*n, b, l, g.value(0).toString());
+    p.celdas = [n, sigaus, medidas](const BloqueLineas& b, const LineaLeida& l, const TextosLinea& x,
+                                    const QVariantList& g) {
+        QStringList r = celdas_comunes(*n, b, l, x, g.value(0).toString());
         if (sigaus) {
             const MedidasArticulo& m = medidas->de(g);
             const double cant = l.cantidad.toDouble();
@@ -470,8 +509,8 @@ PerfilLineas perfil_terceros(const CriteriosLineas& c) {
     p.col_subtotal = 3;
     auto n = std::make_shared<Nombres>();
     const int columnas = p.columnas;
-    p.celdas = [n, columnas](const BloqueLineas& b, const LineaLeida& l, const QVariantList&) {
-        QStringList r = celdas_comunes(*n, b, l, l.articulo.toString());
+    p.celdas = [n, columnas](const BloqueLineas& b, const LineaLeida& l, const TextosLinea& x, const QVariantList&) {
+        QStringList r = celdas_comunes(*n, b, l, x, l.articulo.toString());
         while (r.size() < columnas) r << QString();
         return r;
     };
@@ -526,18 +565,17 @@ PerfilLineas perfil_lotes(const CriteriosLineas& c) {
     p.solo_subtotales = c.solo_subtotales;
     p.sin_subtotales = c.sin_subtotales;
     auto n = std::make_shared<Nombres>();
-    p.celdas = [n](const BloqueLineas& b, const LineaLeida& l, const QVariantList& g) {
-        const auto moneda = tipo_moneda(l.moneda);
+    p.celdas = [n](const BloqueLineas& b, const LineaLeida& l, const TextosLinea& x, const QVariantList& g) {
         return QStringList{b.clase,
-                           formatea(l.numero),
-                           formatea(l.fecha),
+                           x.numero,
+                           x.fecha,
                            (*n)(b.tabla_tercero, l.tercero, QStringLiteral("Razon Social")),
                            (*n)(QStringLiteral("Articulos"), g.value(0), QStringLiteral("Descripcion")),
                            formatea(l.lote),
                            formatea(l.caducidad),
-                           l.texto_cantidad,
-                           formatea(l.precio, moneda),
-                           l.texto_importe};
+                           x.cantidad,
+                           x.precio,
+                           x.importe};
     };
     p.nombre_grupo = [n](const QVariantList& g) {
         return (*n)(QStringLiteral("Articulos"), g.value(0), QStringLiteral("Descripcion"));
@@ -592,27 +630,36 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, con
         return c;
     };
 
-    // One query per kind, its lines put in their group's bucket in the query's order.
+    // One query per kind. Its lines are kept in the query's order, and each bucket's lines are
+    // listed in that order: `orden` from `inicio[c]` to `inicio[c + 1]`.
+    struct LineasBloque {
+        std::vector<LineaLeida> lineas;
+        std::vector<int> cubo, inicio, orden;
+    };
     const bool clave_articulo = p.clave_lineas == QLatin1String("M.[Articulo]");
-    std::vector<std::vector<std::vector<LineaLeida>>> lineas(p.bloques.size());
+    const bool con_servido =
+        std::any_of(p.bloques.begin(), p.bloques.end(), [](const BloqueLineas& b) { return b.servido; });
+    std::vector<LineasBloque> lineas(p.bloques.size());
     std::size_t total_lineas = 0;
     for (std::size_t b = 0; b < p.bloques.size(); ++b) {
         const BloqueLineas& bl = p.bloques[b];
         QString sql = QStringLiteral(
-                          "SELECT %1, M.[Numero], M.[Linea], %2, %3, M.[Cantidad], M.[Precio], "
+                          "SELECT %1, M.[Numero], %8, %2, %3, M.[Cantidad], M.[Precio], "
                           "M.[Descuento], M.[Cantidad] * M.[Precio] * (1 - M.[Descuento] / 100.0), C.[Fecha], C.[%4], "
                           "C.[Moneda], %5, %6 FROM [Lineas %7] AS M LEFT JOIN [Cabecera %7] AS C ON M.[Numero] = C.[Numero]")
                           .arg(p.clave_lineas, clave_articulo ? QStringLiteral("NULL") : QStringLiteral("M.[Articulo]"),
                                p.con_descripcion ? QStringLiteral("M.[Descripcion]") : QStringLiteral("NULL"),
                                bl.campo_tercero, p.con_obra ? QStringLiteral("M.[Obra]") : QStringLiteral("NULL"),
-                               p.con_lote ? QStringLiteral("M.[Lote], M.[Caducidad]") : QStringLiteral("NULL, NULL"), bl.clase);
+                               p.con_lote ? QStringLiteral("M.[Lote], M.[Caducidad]") : QStringLiteral("NULL, NULL"), bl.clase,
+                               con_servido ? QStringLiteral("M.[Linea]") : QStringLiteral("NULL"));
         if (p.une_articulos) sql += QStringLiteral(" INNER JOIN [Articulos] AS A ON A.[Referencia] = M.[Articulo]");
         sql += QStringLiteral(" WHERE 1=1") + p.condiciones + QStringLiteral(" ORDER BY ") + p.orden;
         auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, p.parametros);
-        auto& destino = lineas[b];
-        destino.resize(static_cast<std::size_t>(sin_grupo) + 1);
+        LineasBloque& destino = lineas[b];
+        destino.lineas.reserve(static_cast<std::size_t>(rs->RecordCount()));
+        destino.cubo.reserve(static_cast<std::size_t>(rs->RecordCount()));
         for (; !rs->Eof(); rs->MoveNext()) {
-            LineaLeida l;
+            LineaLeida& l = destino.lineas.emplace_back();
             const QVariant clave = rs->valor(0);
             l.numero = rs->valor(1);
             l.linea = rs->valor(2);
@@ -628,20 +675,33 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, con
             l.obra = rs->valor(12);
             l.lote = rs->valor(13);
             l.caducidad = rs->valor(14);
-            destino[static_cast<std::size_t>(cubo_de(clave))].push_back(std::move(l));
-            ++total_lineas;
+            destino.cubo.push_back(cubo_de(clave));
+        }
+        rs.reset();
+        total_lineas += destino.lineas.size();
+        // A counting sort keeps each bucket's lines in the query's order.
+        destino.inicio.assign(static_cast<std::size_t>(sin_grupo) + 2, 0);
+        for (const int c : destino.cubo) ++destino.inicio[static_cast<std::size_t>(c) + 1];
+        for (std::size_t c = 1; c < destino.inicio.size(); ++c) destino.inicio[c] += destino.inicio[c - 1];
+        destino.orden.resize(destino.lineas.size());
+        {
+            std::vector<int> siguiente(destino.inicio.begin(), destino.inicio.end() - 1);
+            for (std::size_t i = 0; i < destino.cubo.size(); ++i)
+                destino.orden[static_cast<std::size_t>(siguiente[static_cast<std::size_t>(destino.cubo[i])]++)] =
+                    static_cast<int>(i);
         }
         if (bl.servido) {
             const bool venta = bl.clase == QLatin1String("Pedidos de Clientes");
             const auto s = servidos(bd, venta);
             std::vector<LineaLeida*> todas;
-            for (auto& cubo : destino)
-                for (LineaLeida& l : cubo) todas.push_back(&l);
+            for (LineaLeida& l : destino.lineas) todas.push_back(&l);
             reparte_servidos(todas, s);
         }
     }
     r.filas.reserve(total_lineas + grupos.size() + 2);
 
+    TextosRepetidos textos;
+    TextosLinea x;
     double cant = 0, imp = 0, serv_t = 0, pend_t = 0, lit = 0, peso = 0;
     auto fila = [&](QStringList textos, ClaseFilaLineas clase) -> FilaLineas& {
         while (textos.size() < p.columnas) textos << QString();
@@ -656,10 +716,17 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, con
         double s_cant = 0, s_imp = 0, s_serv = 0, s_pend = 0, s_lit = 0, s_peso = 0;
         for (std::size_t b = 0; b < p.bloques.size(); ++b) {
             const BloqueLineas& bl = p.bloques[b];
-            for (LineaLeida& l : lineas[b][cubo]) {
-                l.texto_cantidad = formatea(l.cantidad, 3);
-                l.texto_importe = formatea(l.importe, tipo_moneda(l.moneda));
-                QStringList celdas = p.celdas(bl, l, g);
+            const LineasBloque& lb = lineas[b];
+            for (int i = lb.inicio[cubo]; i < lb.inicio[cubo + 1]; ++i) {
+                const LineaLeida& l = lb.lineas[static_cast<std::size_t>(lb.orden[static_cast<std::size_t>(i)])];
+                const auto moneda = tipo_moneda(l.moneda);
+                x.numero = formatea(l.numero);
+                x.fecha = textos(l.fecha);
+                x.cantidad = textos(l.cantidad, 3);
+                x.precio = textos(l.precio, moneda);
+                x.descuento = textos(l.descuento, 4);
+                x.importe = textos(l.importe, moneda);
+                QStringList celdas = p.celdas(bl, l, x, g);
                 double sv = 0, pd = 0;
                 if (bl.servido) {
                     sv = a_doble(formatea(l.servido, 3));
@@ -674,8 +741,8 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, con
                     fila(std::move(celdas), ClaseFilaLineas::Linea);
                     ++r.documentos_listados;
                 }
-                const double q = a_doble(l.texto_cantidad) * bl.signo;
-                const double a = a_doble(l.texto_importe) * bl.signo;
+                const double q = a_doble(x.cantidad) * bl.signo;
+                const double a = a_doble(x.importe) * bl.signo;
                 s_cant += q;
                 cant += q;
                 s_imp += a;

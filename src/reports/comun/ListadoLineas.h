@@ -78,9 +78,12 @@ struct LineaLeida {
     QVariant numero, linea, articulo, descripcion, cantidad, precio, descuento, importe, fecha,
         tercero, moneda, obra, lote, caducidad;
     double servido = 0;
-    // The quantity and the amount as the row shows them, written once by the engine before the
-    // row's cells are asked for: the cells and the sums take the same text.
-    QString texto_cantidad, texto_importe;
+};
+
+// A line's figures as its row shows them, written by the engine before the row's cells are asked
+// for: the cells and the sums take the same text.
+struct TextosLinea {
+    QString numero, fecha, cantidad, precio, descuento, importe;
 };
 
 // The columns of each kind of report row.
@@ -112,7 +115,8 @@ struct PerfilLineas {
     bool solo_subtotales = false;
     bool sin_subtotales = false;
     // Cells of a line row; `grupo` is the group's row of the outer set.
-    std::function<QStringList(const BloqueLineas&, const LineaLeida&, const QVariantList& grupo)> celdas;
+    std::function<QStringList(const BloqueLineas&, const LineaLeida&, const TextosLinea&, const QVariantList& grupo)>
+        celdas;
     // The group's text in its subtotal row.
     std::function<QString(const QVariantList& grupo)> nombre_grupo;
     // Litres and weight of a line of that group, added to the article's and the overall ones.
