@@ -194,18 +194,17 @@ void grupos_articulos(PerfilLineas& p, const CriteriosLineas& c) {
     p.clave_lineas = QStringLiteral("M.[Articulo]");
 }
 
+// The nine cells that the article and party reports share, in a list with room for `columnas`.
 QStringList celdas_comunes(Nombres& n, const BloqueLineas& b, const LineaLeida& l, const TextosLinea& x,
-                           const QString& articulo) {
-    return {b.clase,
-            x.numero,
-            x.fecha,
-            n(b.tabla_tercero, l.tercero, b.campo_tercero == QLatin1String("Obra") ? QStringLiteral("Nombre")
-                                                                                    : QStringLiteral("Razon Social")),
-            n(QStringLiteral("Articulos"), articulo, QStringLiteral("Descripcion")),
-            x.cantidad,
-            x.precio,
-            x.descuento,
-            x.importe};
+                           const QVariant& articulo, int columnas) {
+    QStringList r;
+    r.reserve(std::max(columnas, 9));
+    r << b.clase << x.numero << x.fecha
+      << n(b.tabla_tercero, l.tercero,
+           b.campo_tercero == QLatin1String("Obra") ? QStringLiteral("Nombre") : QStringLiteral("Razon Social"))
+      << n(QStringLiteral("Articulos"), articulo, QStringLiteral("Descripcion")) << x.cantidad << x.precio
+      << x.descuento << x.importe;
+    return r;
 }
 
 // The blocks of the line selection, in their order.
@@ -303,6 +302,7 @@ void reparte_servidos(std::vector<LineaLeida*>& lineas, const std::map<std::pair
 // written once per run and kind of figure.
 class TextosRepetidos {
 public:
+    QString operator()(double v, std::optional<int> tipo) { return (*this)(QVariant(v), tipo); }
     QString operator()(const QVariant& v, std::optional<int> tipo = std::nullopt) {
         std::uint64_t bits;
         qint64 clase;
@@ -338,7 +338,8 @@ private:
 
 // An article's "Talla" (litres) and "Peso" as the line cells use them.
 struct MedidasArticulo {
-    QVariant talla_leida, peso_leido;
+    QVariant referencia_leida, talla_leida, peso_leido;
+    QVariant referencia;  // the code as text, as the names are looked up
     bool lleno = false;
     QString talla;  // trimmed
     double litros = 0;
@@ -347,15 +348,18 @@ struct MedidasArticulo {
     bool con_peso = false;
     double peso = 0;
     QString texto_peso;
+    TextosRepetidos productos;  // quantity times litres or weight
 
     static bool igual(const QVariant& a, const QVariant& b) {
         if (a.isNull() || b.isNull()) return a.isNull() && b.isNull() && a.typeId() == b.typeId();
         return a.typeId() == b.typeId() && a == b;
     }
     // The group's row of the outer set: [Referencia], [Talla], [Peso].
-    const MedidasArticulo& de(const QVariantList& g) {
-        const QVariant t = g.value(1), pe = g.value(2);
-        if (lleno && igual(t, talla_leida) && igual(pe, peso_leido)) return *this;
+    MedidasArticulo& de(const QVariantList& g) {
+        const QVariant r = g.value(0), t = g.value(1), pe = g.value(2);
+        if (lleno && igual(r, referencia_leida) && igual(t, talla_leida) && igual(pe, peso_leido)) return *this;
+        referencia_leida = r;
+        referencia = r.toString();
         talla_leida = t;
         peso_leido = pe;
         lleno = true;
@@ -451,20 +455,19 @@ PerfilLineas perfil_articulos(const CriteriosLineas& c) {
     auto medidas = std::make_shared<MedidasArticulo>();
     p.celdas = [n, sigaus, medidas](const BloqueLineas& b, const LineaLeida& l, const TextosLinea& x,
                                     const QVariantList& g) {
-        QStringList r = celdas_comunes(*n, b, l, x, g.value(0).toString());
+        MedidasArticulo& m = medidas->de(g);
+        QStringList r = celdas_comunes(*n, b, l, x, m.referencia, sigaus ? 13 : 9);
         if (sigaus) {
-            const MedidasArticulo& m = medidas->de(g);
             const double cant = l.cantidad.toDouble();
-            r.reserve(13);
             if (m.talla.isEmpty()) {
                 r << QStringLiteral("0") << QString() << QStringLiteral("0") << QString();
             } else {
                 r << (m.valida ? m.texto_litros : QString()) << QString()
-                  << (m.valida ? formatea(cant * m.litros, 3) : QString()) << QString();
+                  << (m.valida ? m.productos(cant * m.litros, 3) : QString()) << QString();
             }
             if (m.con_peso) {
                 r[10] = m.texto_peso;
-                r[12] = formatea(cant * m.peso, 3);
+                r[12] = m.productos(cant * m.peso, 3);
             }
         }
         return r;
@@ -510,7 +513,7 @@ PerfilLineas perfil_terceros(const CriteriosLineas& c) {
     auto n = std::make_shared<Nombres>();
     const int columnas = p.columnas;
     p.celdas = [n, columnas](const BloqueLineas& b, const LineaLeida& l, const TextosLinea& x, const QVariantList&) {
-        QStringList r = celdas_comunes(*n, b, l, x, l.articulo.toString());
+        QStringList r = celdas_comunes(*n, b, l, x, l.articulo.toString(), columnas);
         while (r.size() < columnas) r << QString();
         return r;
     };
