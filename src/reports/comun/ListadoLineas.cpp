@@ -36,6 +36,17 @@ std::optional<int> tipo_moneda(const QVariant& moneda) {
 // A stored number as the key it is looked up by: 10.0 reads as 10.
 QVariant clave_entera(const QVariant& v) {
     if (v.isNull()) return v;
+    if (v.typeId() == QMetaType::QString) {
+        // Article codes start with a letter: no number to read ("inf" and "nan" aside).
+        const QString t = v.toString();
+        qsizetype i = 0;
+        while (i < t.size() && t.at(i).isSpace()) ++i;
+        if (i < t.size()) {
+            const char16_t c = t.at(i).unicode();
+            const bool letra = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+            if (letra && c != u'i' && c != u'I' && c != u'n' && c != u'N') return v;
+        }
+    }
     bool ok = false;
     const double d = v.toDouble(&ok);
     if (ok && std::floor(d) == d && std::abs(d) < 1e15) return QVariant(static_cast<qint64>(d));
@@ -657,30 +668,25 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, con
                                con_servido ? QStringLiteral("M.[Linea]") : QStringLiteral("NULL"));
         if (p.une_articulos) sql += QStringLiteral(" INNER JOIN [Articulos] AS A ON A.[Referencia] = M.[Articulo]");
         sql += QStringLiteral(" WHERE 1=1") + p.condiciones + QStringLiteral(" ORDER BY ") + p.orden;
-        auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, p.parametros);
         LineasBloque& destino = lineas[b];
-        destino.lineas.reserve(static_cast<std::size_t>(rs->RecordCount()));
-        destino.cubo.reserve(static_cast<std::size_t>(rs->RecordCount()));
-        for (; !rs->Eof(); rs->MoveNext()) {
+        bd.recorre_consulta(sql, p.parametros, [&](std::vector<QVariant>& f) {
             LineaLeida& l = destino.lineas.emplace_back();
-            const QVariant clave = rs->valor(0);
-            l.numero = rs->valor(1);
-            l.linea = rs->valor(2);
-            l.articulo = clave_articulo ? clave : rs->valor(3);
-            l.descripcion = rs->valor(4);
-            l.cantidad = rs->valor(5);
-            l.precio = rs->valor(6);
-            l.descuento = rs->valor(7);
-            l.importe = rs->valor(8);
-            l.fecha = rs->valor(9);
-            l.tercero = rs->valor(10);
-            l.moneda = rs->valor(11);
-            l.obra = rs->valor(12);
-            l.lote = rs->valor(13);
-            l.caducidad = rs->valor(14);
-            destino.cubo.push_back(cubo_de(clave));
-        }
-        rs.reset();
+            l.numero = std::move(f[1]);
+            l.linea = std::move(f[2]);
+            l.articulo = clave_articulo ? f[0] : std::move(f[3]);
+            l.descripcion = std::move(f[4]);
+            l.cantidad = std::move(f[5]);
+            l.precio = std::move(f[6]);
+            l.descuento = std::move(f[7]);
+            l.importe = std::move(f[8]);
+            l.fecha = std::move(f[9]);
+            l.tercero = std::move(f[10]);
+            l.moneda = std::move(f[11]);
+            l.obra = std::move(f[12]);
+            l.lote = std::move(f[13]);
+            l.caducidad = std::move(f[14]);
+            destino.cubo.push_back(cubo_de(f[0]));
+        });
         total_lineas += destino.lineas.size();
         // A counting sort keeps each bucket's lines in the query's order.
         destino.inicio.assign(static_cast<std::size_t>(sin_grupo) + 2, 0);
