@@ -647,7 +647,7 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, con
     // One query per kind. Its lines are kept in the query's order, and each bucket's lines are
     // listed in that order: `orden` from `inicio[c]` to `inicio[c + 1]`.
     struct LineasBloque {
-        std::vector<LineaLeida> lineas;
+        std::deque<LineaLeida> lineas;  // never moved once read
         std::vector<int> cubo, inicio, orden;
     };
     const bool clave_articulo = p.clave_lineas == QLatin1String("M.[Articulo]");
