@@ -3,6 +3,7 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/ConexionSqlite.h"
 
+#include <QDate>
 #include <sqlite3.h>
 
 using namespace tarnex;
@@ -47,6 +48,31 @@ TEST_F(DatosRecordsets, WhetherAResultCanBeEditedComesFromTheStatement) {
         EXPECT_EQ(rs->Campos() > 0, true) << sql;
     }
     EXPECT_EQ(bd->valor_consulta("SELECT count(*) FROM Clientes").toInt(), 2);
+}
+
+TEST_F(DatosRecordsets, RowsReadOneAtATimeComeTypedAsARecordsetGivesThem) {
+    auto bd = crea_empresa();
+    inserta(*bd, "Clientes", {{"Codigo", 1}, {"Razon Social", "Uno"}});
+    inserta(*bd, "Cabecera Facturas de Venta", {{"Numero", 1}, {"Cliente", 1}, {"Fecha", QDate(2024, 3, 5)}});
+    inserta(*bd, "Cabecera Facturas de Venta", {{"Numero", 2}});
+    inserta(*bd, "Cabecera Facturas de Venta", {{"Numero", 3}, {"Cliente", 1}});
+    const QString sql = "SELECT C.Numero, C.Fecha, L.[Razon Social], C.Cliente * 2.5 FROM [Cabecera Facturas de Venta] C "
+                        "LEFT JOIN Clientes L ON L.Codigo = C.Cliente WHERE C.Numero <= ? ORDER BY C.Numero DESC";
+    std::vector<std::vector<QVariant>> filas;
+    bd->recorre_consulta(sql, {2}, [&](std::vector<QVariant>& f) { filas.push_back(f); });
+    auto rs = bd->OpenRecordset(sql, TipoRecordset::Dinamico, {2});
+    ASSERT_EQ(static_cast<long>(filas.size()), rs->RecordCount());
+    for (const auto& f : filas) {
+        ASSERT_EQ(static_cast<int>(f.size()), rs->Campos());
+        for (int c = 0; c < rs->Campos(); ++c) {
+            EXPECT_EQ(f[static_cast<std::size_t>(c)].typeId(), rs->valor(c).typeId()) << c;
+            EXPECT_EQ(f[static_cast<std::size_t>(c)], rs->valor(c)) << c;
+        }
+        rs->MoveNext();
+    }
+    EXPECT_TRUE(filas[0][1].isNull());
+    EXPECT_EQ(filas[1][1], QVariant(QDate(2024, 3, 5)));
+    EXPECT_EQ(filas[1][3].toDouble(), 2.5);
 }
 
 namespace {

@@ -30,6 +30,8 @@ void comprueba_solo_lectura(BaseDatos& ro) {
         {"OpenRecordset UPDATE RETURNING",
          [&] { ro.OpenRecordset("UPDATE Clientes SET NIF = 'X' RETURNING *"); }},
         {"Execute", [&] { ro.Execute("DELETE FROM Clientes"); }},
+        {"recorre_consulta DELETE RETURNING",
+         [&] { ro.recorre_consulta("DELETE FROM Clientes RETURNING Codigo", {}, [](std::vector<QVariant>&) {}); }},
         {"table recordset Edit",
          [&] { ro.OpenRecordset("Clientes", TipoRecordset::Tabla)->Edit(); }},
         {"SQL recordset AddNew", [&] { ro.OpenRecordset("SELECT * FROM Clientes")->AddNew(); }},

@@ -93,6 +93,20 @@ QVariant BaseDatos::valor_consulta(const QString& sql, const QVariantList& param
     return s.valor(0, tipos.empty() ? TipoCampo::Desconocido : tipos[0].tipo);
 }
 
+void BaseDatos::recorre_consulta(const QString& sql, const QVariantList& parametros,
+                                 const std::function<void(std::vector<QVariant>& fila)>& fila) {
+    const auto& c = conexion();
+    Sentencia s(*c, sql, solo_lectura_);
+    s.enlaza_libres(parametros);
+    const auto tipos = detalle::tipos_columnas(*c, s.st(), sql);
+    std::vector<QVariant> valores;
+    while (s.paso()) {
+        valores.resize(tipos.size());
+        for (std::size_t i = 0; i < tipos.size(); ++i) valores[i] = s.valor(static_cast<int>(i), tipos[i].tipo);
+        fila(valores);
+    }
+}
+
 std::unique_ptr<Recordset> BaseDatos::OpenRecordset(const QString& origen, TipoRecordset tipo,
                                                     const QVariantList& parametros) {
     const auto& c = conexion();

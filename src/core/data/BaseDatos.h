@@ -36,8 +36,10 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace tarnex {
 
@@ -79,6 +81,12 @@ public:
     std::unique_ptr<Recordset> OpenRecordset(const QString& origen,
                                              TipoRecordset tipo = TipoRecordset::Dinamico,
                                              const QVariantList& parametros = {});
+    // The rows of a query read one at a time, typed as a recordset gives them, each handed to
+    // `fila` and then dropped: for a report that goes once over many rows and needs no count, no
+    // moving back and no edits. `fila` may take the values out of the row; it must not write to
+    // the file while the query runs.
+    void recorre_consulta(const QString& sql, const QVariantList& parametros,
+                          const std::function<void(std::vector<QVariant>& fila)>& fila);
 
     // Transactions. They nest: an inner one is a savepoint of the outer one. Every BaseDatos on
     // the same file shares them.

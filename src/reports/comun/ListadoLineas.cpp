@@ -10,6 +10,8 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <limits>
 #include <map>
@@ -34,6 +36,17 @@ std::optional<int> tipo_moneda(const QVariant& moneda) {
 // A stored number as the key it is looked up by: 10.0 reads as 10.
 QVariant clave_entera(const QVariant& v) {
     if (v.isNull()) return v;
+    if (v.typeId() == QMetaType::QString) {
+        // Article codes start with a letter: no number to read ("inf" and "nan" aside).
+        const QString t = v.toString();
+        qsizetype i = 0;
+        while (i < t.size() && t.at(i).isSpace()) ++i;
+        if (i < t.size()) {
+            const char16_t c = t.at(i).unicode();
+            const bool letra = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+            if (letra && c != u'i' && c != u'I' && c != u'n' && c != u'N') return v;
+        }
+    }
     bool ok = false;
     const double d = v.toDouble(&ok);
     if (ok && std::floor(d) == d && std::abs(d) < 1e15) return QVariant(static_cast<qint64>(d));
@@ -60,6 +73,38 @@ public:
         Tabla& t = de(tabla, campo);
         // Lines of one group ask for the same code again and again.
         if (t.ultima_valida && clave == t.ultima) return t.ultimo_texto;
+        // Whole-number codes (parties, works) come in any order: their texts are kept by number,
+        // so that the code is not written out and folded for every line.
+        switch (clave.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::UInt: {
+                const qint64 n = clave.toLongLong();
+                auto it = t.por_numero.constFind(n);
+                if (it != t.por_numero.constEnd()) return *it;
+                const QString r = busca(t, tabla, clave, campo);
+                t.por_numero.insert(n, r);
+                return r;
+            }
+            default:
+                return busca(t, tabla, clave, campo);
+        }
+    }
+
+private:
+    struct Tabla {
+        QString nombre, campo;
+        QHash<QString, QString> textos;
+        QHash<qint64, QString> por_numero;
+        int busquedas = 0;
+        bool entera = false;
+        QVariant ultima;
+        QString ultimo_texto;
+        bool ultima_valida = false;
+    };
+    QString busca(Tabla& t, const QString& tabla, const QVariant& clave, const QString& campo) {
         const QVariant k = clave_entera(clave);
         const QString texto = k.toString().toCaseFolded();
         if (texto.isEmpty()) return {};
@@ -71,27 +116,18 @@ public:
             return *it;
         }
         if (t.entera) return formatea(k) + QStringLiteral(" - ") + marca_no_existe();
-        if (++t.busquedas > 64 && carga(t, tabla, campo)) return (*this)(tabla, clave, campo);
+        if (++t.busquedas > 64 && carga(t, tabla, campo)) return busca(t, tabla, clave, campo);
         const QString r = descripcion_codigo(tabla, k, campo, true, true);
         t.textos.insert(texto, r);
         return r;
     }
-
-private:
-    struct Tabla {
-        QString nombre, campo;
-        QHash<QString, QString> textos;
-        int busquedas = 0;
-        bool entera = false;
-        QVariant ultima;
-        QString ultimo_texto;
-        bool ultima_valida = false;
-    };
     Tabla& de(const QString& tabla, const QString& campo) {
         for (Tabla& t : tablas_)
             if (t.nombre == tabla && t.campo == campo) return t;
-        tablas_.push_back({tabla, campo});
-        return tablas_.back();
+        Tabla& t = tablas_.emplace_back();
+        t.nombre = tabla;
+        t.campo = campo;
+        return t;
     }
     static bool carga(Tabla& t, const QString& tabla, const QString& campo) {
         const QString clave = tabla == QLatin1String("Articulos") ? QStringLiteral("Referencia") : QStringLiteral("Codigo");
@@ -104,6 +140,7 @@ private:
                 textos.insert(k.toString().toCaseFolded(), formatea(k) + QStringLiteral(" - ") + formatea(rs->valor(1)));
             }
             t.textos = std::move(textos);
+            t.por_numero.clear();
             t.entera = true;
             return true;
         } catch (const std::exception&) {
@@ -168,18 +205,17 @@ void grupos_articulos(PerfilLineas& p, const CriteriosLineas& c) {
     p.clave_lineas = QStringLiteral("M.[Articulo]");
 }
 
-QStringList celdas_comunes(Nombres& n, const BloqueLineas& b, const LineaLeida& l, const QString& articulo) {
-    const auto moneda = tipo_moneda(l.moneda);
-    return {b.clase,
-            formatea(l.numero),
-            formatea(l.fecha),
-            n(b.tabla_tercero, l.tercero, b.campo_tercero == QLatin1String("Obra") ? QStringLiteral("Nombre")
-                                                                                    : QStringLiteral("Razon Social")),
-            n(QStringLiteral("Articulos"), articulo, QStringLiteral("Descripcion")),
-            formatea(l.cantidad, 3),
-            formatea(l.precio, moneda),
-            formatea(l.descuento, 4),
-            formatea(l.importe, moneda)};
+// The nine cells that the article and party reports share, in a list with room for `columnas`.
+QStringList celdas_comunes(Nombres& n, const BloqueLineas& b, const LineaLeida& l, const TextosLinea& x,
+                           const QVariant& articulo, int columnas) {
+    QStringList r;
+    r.reserve(std::max(columnas, 9));
+    r << b.clase << x.numero << x.fecha
+      << n(b.tabla_tercero, l.tercero,
+           b.campo_tercero == QLatin1String("Obra") ? QStringLiteral("Nombre") : QStringLiteral("Razon Social"))
+      << n(QStringLiteral("Articulos"), articulo, QStringLiteral("Descripcion")) << x.cantidad << x.precio
+      << x.descuento << x.importe;
+    return r;
 }
 
 // The blocks of the line selection, in their order.
@@ -273,6 +309,82 @@ void reparte_servidos(std::vector<LineaLeida*>& lineas, const std::map<std::pair
     }
 }
 
+// Quantities, prices, discounts, amounts and dates repeat from line to line: each value is
+// written once per run and kind of figure.
+class TextosRepetidos {
+public:
+    QString operator()(double v, std::optional<int> tipo) { return (*this)(QVariant(v), tipo); }
+    QString operator()(const QVariant& v, std::optional<int> tipo = std::nullopt) {
+        std::uint64_t bits;
+        qint64 clase;
+        switch (v.typeId()) {
+            case QMetaType::Double: {
+                const double d = v.toDouble();
+                std::memcpy(&bits, &d, sizeof bits);
+                clase = tipo ? *tipo : SinTipo;
+                break;
+            }
+            case QMetaType::QDate:
+                bits = static_cast<std::uint64_t>(v.toDate().toJulianDay());
+                clase = Fecha;
+                break;
+            default:
+                return formatea(v, tipo);
+        }
+        const std::pair<std::uint64_t, qint64> clave{bits, clase};
+        auto it = hechos_.constFind(clave);
+        if (it != hechos_.constEnd()) return *it;
+        QString t = formatea(v, tipo);
+        if (hechos_.size() >= 1 << 16) hechos_.clear();
+        hechos_.insert(clave, t);
+        return t;
+    }
+
+private:
+    // Beyond any kind of figure.
+    static constexpr qint64 SinTipo = qint64(1) << 40;
+    static constexpr qint64 Fecha = qint64(1) << 41;
+    QHash<std::pair<std::uint64_t, qint64>, QString> hechos_;
+};
+
+// An article's "Talla" (litres) and "Peso" as the line cells use them.
+struct MedidasArticulo {
+    QVariant referencia_leida, talla_leida, peso_leido;
+    QVariant referencia;  // the code as text, as the names are looked up
+    bool lleno = false;
+    QString talla;  // trimmed
+    double litros = 0;
+    bool valida = false;
+    QString texto_litros;
+    bool con_peso = false;
+    double peso = 0;
+    QString texto_peso;
+    TextosRepetidos productos;  // quantity times litres or weight
+
+    static bool igual(const QVariant& a, const QVariant& b) {
+        if (a.isNull() || b.isNull()) return a.isNull() && b.isNull() && a.typeId() == b.typeId();
+        return a.typeId() == b.typeId() && a == b;
+    }
+    // The group's row of the outer set: [Referencia], [Talla], [Peso].
+    MedidasArticulo& de(const QVariantList& g) {
+        const QVariant r = g.value(0), t = g.value(1), pe = g.value(2);
+        if (lleno && igual(r, referencia_leida) && igual(t, talla_leida) && igual(pe, peso_leido)) return *this;
+        referencia_leida = r;
+        referencia = r.toString();
+        talla_leida = t;
+        peso_leido = pe;
+        lleno = true;
+        talla = t.toString().trimmed();
+        litros = talla.isEmpty() ? 0.0 : a_simple(talla);
+        valida = litros != 0 || talla == QLatin1String("0");
+        texto_litros = valida ? formatea(litros) : QString();
+        con_peso = !pe.isNull();
+        peso = pe.toDouble();
+        texto_peso = con_peso ? formatea(pe) : QString();
+        return *this;
+    }
+};
+
 bool no_cero(double v) {
     return std::abs(v) > 1e-9;
 }
@@ -297,6 +409,7 @@ PerfilLineas perfil_obras(const CriteriosLineas& c) {
     p.clave_numerica = true;
     p.clave_lineas = QStringLiteral("M.[Obra]");
     p.con_obra = true;
+    p.con_descripcion = true;
     if (c.tercero)
         condicion_numeros(p.condiciones, p.parametros, QStringLiteral("C.[%1]").arg(s.campo), c.tercero_desde,
                           c.tercero_hasta);
@@ -311,19 +424,18 @@ PerfilLineas perfil_obras(const CriteriosLineas& c) {
     p.col_subtotal = 4;
     p.solo_subtotales = c.solo_subtotales;
     auto n = std::make_shared<Nombres>();
-    p.celdas = [n](const BloqueLineas& b, const LineaLeida& l, const QVariantList&) {
-        const auto moneda = tipo_moneda(l.moneda);
+    p.celdas = [n](const BloqueLineas& b, const LineaLeida& l, const TextosLinea& x, const QVariantList&) {
         const QString art = l.articulo.toString();
         return QStringList{b.clase,
-                           formatea(l.numero),
-                           formatea(l.fecha),
+                           x.numero,
+                           x.fecha,
                            (*n)(b.tabla_tercero, l.tercero, QStringLiteral("Razon Social")),
                            (*n)(QStringLiteral("Obras"), l.obra, QStringLiteral("Nombre")),
                            art.isEmpty() ? l.descripcion.toString() : art + QStringLiteral(" - ") + l.descripcion.toString(),
-                           formatea(l.cantidad, 3),
-                           formatea(l.precio, moneda),
-                           formatea(l.descuento, 4),
-                           formatea(l.importe, moneda)};
+                           x.cantidad,
+                           x.precio,
+                           x.descuento,
+                           x.importe};
     };
     p.nombre_grupo = [n](const QVariantList& g) { return (*n)(QStringLiteral("Obras"), g.value(0), QStringLiteral("Nombre")); };
     return p;
@@ -350,31 +462,32 @@ PerfilLineas perfil_articulos(const CriteriosLineas& c) {
         p.col_peso = 12;
     }
     auto n = std::make_shared<Nombres>();
-    p.celdas = [n, sigaus](const BloqueLineas& b, const LineaLeida& l, const QVariantList& g) {
-        QStringList r = celdas_comunes(*n, b, l, g.value(0).toString());
+    // An article's size and weight, read and written once for all its lines.
+    auto medidas = std::make_shared<MedidasArticulo>();
+    p.celdas = [n, sigaus, medidas](const BloqueLineas& b, const LineaLeida& l, const TextosLinea& x,
+                                    const QVariantList& g) {
+        MedidasArticulo& m = medidas->de(g);
+        QStringList r = celdas_comunes(*n, b, l, x, m.referencia, sigaus ? 13 : 9);
         if (sigaus) {
-            const QString talla = g.value(1).toString().trimmed();
             const double cant = l.cantidad.toDouble();
-            if (talla.isEmpty()) {
+            if (m.talla.isEmpty()) {
                 r << QStringLiteral("0") << QString() << QStringLiteral("0") << QString();
             } else {
-                const double t = a_simple(talla);
-                const bool valida = t != 0 || talla == QLatin1String("0");
-                r << (valida ? formatea(t) : QString()) << QString() << (valida ? formatea(cant * t, 3) : QString())
-                  << QString();
+                r << (m.valida ? m.texto_litros : QString()) << QString()
+                  << (m.valida ? m.productos(cant * m.litros, 3) : QString()) << QString();
             }
-            if (!g.value(2).isNull()) {
-                r[10] = formatea(g.value(2));
-                r[12] = formatea(cant * g.value(2).toDouble(), 3);
+            if (m.con_peso) {
+                r[10] = m.texto_peso;
+                r[12] = m.productos(cant * m.peso, 3);
             }
         }
         return r;
     };
     if (sigaus)
-        p.litros_peso = [](const LineaLeida& l, const QVariantList& g) {
+        p.litros_peso = [medidas](const LineaLeida& l, const QVariantList& g) {
+            const MedidasArticulo& m = medidas->de(g);
             const double cant = l.cantidad.toDouble();
-            const QString talla = g.value(1).toString().trimmed();
-            return std::make_pair(talla.isEmpty() ? 0.0 : cant * a_simple(talla), cant * g.value(2).toDouble());
+            return std::make_pair(m.talla.isEmpty() ? 0.0 : cant * m.litros, cant * m.peso);
         };
     p.nombre_grupo = [n](const QVariantList& g) {
         return (*n)(QStringLiteral("Articulos"), g.value(0), QStringLiteral("Descripcion"));
@@ -410,8 +523,8 @@ PerfilLineas perfil_terceros(const CriteriosLineas& c) {
     p.col_subtotal = 3;
     auto n = std::make_shared<Nombres>();
     const int columnas = p.columnas;
-    p.celdas = [n, columnas](const BloqueLineas& b, const LineaLeida& l, const QVariantList&) {
-        QStringList r = celdas_comunes(*n, b, l, l.articulo.toString());
+    p.celdas = [n, columnas](const BloqueLineas& b, const LineaLeida& l, const TextosLinea& x, const QVariantList&) {
+        QStringList r = celdas_comunes(*n, b, l, x, l.articulo.toString(), columnas);
         while (r.size() < columnas) r << QString();
         return r;
     };
@@ -466,18 +579,17 @@ PerfilLineas perfil_lotes(const CriteriosLineas& c) {
     p.solo_subtotales = c.solo_subtotales;
     p.sin_subtotales = c.sin_subtotales;
     auto n = std::make_shared<Nombres>();
-    p.celdas = [n](const BloqueLineas& b, const LineaLeida& l, const QVariantList& g) {
-        const auto moneda = tipo_moneda(l.moneda);
+    p.celdas = [n](const BloqueLineas& b, const LineaLeida& l, const TextosLinea& x, const QVariantList& g) {
         return QStringList{b.clase,
-                           formatea(l.numero),
-                           formatea(l.fecha),
+                           x.numero,
+                           x.fecha,
                            (*n)(b.tabla_tercero, l.tercero, QStringLiteral("Razon Social")),
                            (*n)(QStringLiteral("Articulos"), g.value(0), QStringLiteral("Descripcion")),
                            formatea(l.lote),
                            formatea(l.caducidad),
-                           formatea(l.cantidad, 3),
-                           formatea(l.precio, moneda),
-                           formatea(l.importe, moneda)};
+                           x.cantidad,
+                           x.precio,
+                           x.importe};
     };
     p.nombre_grupo = [n](const QVariantList& g) {
         return (*n)(QStringLiteral("Articulos"), g.value(0), QStringLiteral("Descripcion"));
@@ -489,59 +601,116 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, con
     ResultadoLineas r;
     const int principal = estado().MonedaPrincipal;
 
+    // Each distinct group key gets a bucket and each group points at its bucket; lines of no
+    // group go to the last one, where only the served quantities see them.
     std::vector<QVariantList> grupos;
+    std::vector<int> cubo_de_grupo;
+    QHash<QString, int> cubos;
     {
         auto rs = bd.OpenRecordset(p.consulta_grupos, TipoRecordset::Dinamico, p.parametros_grupos);
         for (; !rs->Eof(); rs->MoveNext()) {
             QVariantList g;
             for (int i = 0; i < rs->Campos(); ++i) g << rs->valor(i);
+            const QString k = clave_grupo(g.value(0), p.clave_numerica);
+            auto it = cubos.constFind(k);
+            if (it == cubos.constEnd()) it = cubos.insert(k, static_cast<int>(cubos.size()));
+            cubo_de_grupo.push_back(*it);
             grupos.push_back(std::move(g));
         }
     }
+    const int sin_grupo = static_cast<int>(cubos.size());
+    // The lines' keys as read, each folded and looked up once.
+    QHash<QString, int> por_texto;
+    QHash<double, int> por_numero;
+    auto cubo_de = [&](const QVariant& v) {
+        if (p.clave_numerica) {
+            bool ok = false;
+            const double d = v.isNull() ? 0.0 : v.toDouble(&ok);
+            const bool guardable = ok && d != 0 && std::isfinite(d);  // -0 writes apart from 0
+            if (guardable) {
+                auto it = por_numero.constFind(d);
+                if (it != por_numero.constEnd()) return *it;
+            }
+            const int c = cubos.value(clave_grupo(v, true), sin_grupo);
+            if (guardable) por_numero.insert(d, c);
+            return c;
+        }
+        // A Null key and the empty text share the empty key.
+        const QString t = v.toString();
+        auto it = por_texto.constFind(t);
+        if (it != por_texto.constEnd()) return *it;
+        const int c = cubos.value(clave_grupo(v, false), sin_grupo);
+        por_texto.insert(t, c);
+        return c;
+    };
 
-    // One query per kind, its lines grouped under their group's key in the query's order.
-    std::vector<QHash<QString, std::vector<LineaLeida>>> lineas(p.bloques.size());
-    std::unique_ptr<std::map<std::pair<qint64, QString>, double>> serv;
+    // One query per kind. Its lines are kept in the query's order, and each bucket's lines are
+    // listed in that order: `orden` from `inicio[c]` to `inicio[c + 1]`.
+    struct LineasBloque {
+        std::deque<LineaLeida> lineas;  // never moved once read
+        std::vector<int> cubo, inicio, orden;
+    };
+    const bool clave_articulo = p.clave_lineas == QLatin1String("M.[Articulo]");
+    const bool con_servido =
+        std::any_of(p.bloques.begin(), p.bloques.end(), [](const BloqueLineas& b) { return b.servido; });
+    std::vector<LineasBloque> lineas(p.bloques.size());
+    std::size_t total_lineas = 0;
     for (std::size_t b = 0; b < p.bloques.size(); ++b) {
         const BloqueLineas& bl = p.bloques[b];
         QString sql = QStringLiteral(
-                          "SELECT %1, M.[Numero], M.[Linea], M.[Articulo], M.[Descripcion], M.[Cantidad], M.[Precio], "
-                          "M.[Descuento], M.[Cantidad] * M.[Precio] * (1 - M.[Descuento] / 100.0), C.[Fecha], C.[%2], "
-                          "C.[Moneda], %3, %4 FROM [Lineas %5] AS M LEFT JOIN [Cabecera %5] AS C ON M.[Numero] = C.[Numero]")
-                          .arg(p.clave_lineas, bl.campo_tercero, p.con_obra ? QStringLiteral("M.[Obra]") : QStringLiteral("NULL"),
-                               p.con_lote ? QStringLiteral("M.[Lote], M.[Caducidad]") : QStringLiteral("NULL, NULL"), bl.clase);
+                          "SELECT %1, M.[Numero], %8, %2, %3, M.[Cantidad], M.[Precio], "
+                          "M.[Descuento], M.[Cantidad] * M.[Precio] * (1 - M.[Descuento] / 100.0), C.[Fecha], C.[%4], "
+                          "C.[Moneda], %5, %6 FROM [Lineas %7] AS M LEFT JOIN [Cabecera %7] AS C ON M.[Numero] = C.[Numero]")
+                          .arg(p.clave_lineas, clave_articulo ? QStringLiteral("NULL") : QStringLiteral("M.[Articulo]"),
+                               p.con_descripcion ? QStringLiteral("M.[Descripcion]") : QStringLiteral("NULL"),
+                               bl.campo_tercero, p.con_obra ? QStringLiteral("M.[Obra]") : QStringLiteral("NULL"),
+                               p.con_lote ? QStringLiteral("M.[Lote], M.[Caducidad]") : QStringLiteral("NULL, NULL"), bl.clase,
+                               con_servido ? QStringLiteral("M.[Linea]") : QStringLiteral("NULL"));
         if (p.une_articulos) sql += QStringLiteral(" INNER JOIN [Articulos] AS A ON A.[Referencia] = M.[Articulo]");
         sql += QStringLiteral(" WHERE 1=1") + p.condiciones + QStringLiteral(" ORDER BY ") + p.orden;
-        auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, p.parametros);
-        auto& destino = lineas[b];
-        for (; !rs->Eof(); rs->MoveNext()) {
-            LineaLeida l;
-            l.numero = rs->valor(1);
-            l.linea = rs->valor(2);
-            l.articulo = rs->valor(3);
-            l.descripcion = rs->valor(4);
-            l.cantidad = rs->valor(5);
-            l.precio = rs->valor(6);
-            l.descuento = rs->valor(7);
-            l.importe = rs->valor(8);
-            l.fecha = rs->valor(9);
-            l.tercero = rs->valor(10);
-            l.moneda = rs->valor(11);
-            l.obra = rs->valor(12);
-            l.lote = rs->valor(13);
-            l.caducidad = rs->valor(14);
-            destino[clave_grupo(rs->valor(0), p.clave_numerica)].push_back(std::move(l));
+        LineasBloque& destino = lineas[b];
+        bd.recorre_consulta(sql, p.parametros, [&](std::vector<QVariant>& f) {
+            LineaLeida& l = destino.lineas.emplace_back();
+            l.numero = std::move(f[1]);
+            l.linea = std::move(f[2]);
+            l.articulo = clave_articulo ? f[0] : std::move(f[3]);
+            l.descripcion = std::move(f[4]);
+            l.cantidad = std::move(f[5]);
+            l.precio = std::move(f[6]);
+            l.descuento = std::move(f[7]);
+            l.importe = std::move(f[8]);
+            l.fecha = std::move(f[9]);
+            l.tercero = std::move(f[10]);
+            l.moneda = std::move(f[11]);
+            l.obra = std::move(f[12]);
+            l.lote = std::move(f[13]);
+            l.caducidad = std::move(f[14]);
+            destino.cubo.push_back(cubo_de(f[0]));
+        });
+        total_lineas += destino.lineas.size();
+        // A counting sort keeps each bucket's lines in the query's order.
+        destino.inicio.assign(static_cast<std::size_t>(sin_grupo) + 2, 0);
+        for (const int c : destino.cubo) ++destino.inicio[static_cast<std::size_t>(c) + 1];
+        for (std::size_t c = 1; c < destino.inicio.size(); ++c) destino.inicio[c] += destino.inicio[c - 1];
+        destino.orden.resize(destino.lineas.size());
+        {
+            std::vector<int> siguiente(destino.inicio.begin(), destino.inicio.end() - 1);
+            for (std::size_t i = 0; i < destino.cubo.size(); ++i)
+                destino.orden[static_cast<std::size_t>(siguiente[static_cast<std::size_t>(destino.cubo[i])]++)] =
+                    static_cast<int>(i);
         }
         if (bl.servido) {
             const bool venta = bl.clase == QLatin1String("Pedidos de Clientes");
             const auto s = servidos(bd, venta);
             std::vector<LineaLeida*> todas;
-            for (auto it = destino.begin(); it != destino.end(); ++it)
-                for (LineaLeida& l : it.value()) todas.push_back(&l);
+            for (LineaLeida& l : destino.lineas) todas.push_back(&l);
             reparte_servidos(todas, s);
         }
     }
+    r.filas.reserve(total_lineas + grupos.size() + 2);
 
+    TextosRepetidos textos;
+    TextosLinea x;
     double cant = 0, imp = 0, serv_t = 0, pend_t = 0, lit = 0, peso = 0;
     auto fila = [&](QStringList textos, ClaseFilaLineas clase) -> FilaLineas& {
         while (textos.size() < p.columnas) textos << QString();
@@ -552,14 +721,21 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, con
     for (std::size_t gi = 0; gi < grupos.size(); ++gi) {
         if (progreso) progreso(static_cast<int>(gi * 100 / grupos.size()));
         const QVariantList& g = grupos[gi];
-        const QString clave = clave_grupo(g.value(0), p.clave_numerica);
+        const auto cubo = static_cast<std::size_t>(cubo_de_grupo[gi]);
         double s_cant = 0, s_imp = 0, s_serv = 0, s_pend = 0, s_lit = 0, s_peso = 0;
         for (std::size_t b = 0; b < p.bloques.size(); ++b) {
             const BloqueLineas& bl = p.bloques[b];
-            auto it = lineas[b].constFind(clave);
-            if (it == lineas[b].constEnd()) continue;
-            for (const LineaLeida& l : *it) {
-                QStringList celdas = p.celdas(bl, l, g);
+            const LineasBloque& lb = lineas[b];
+            for (int i = lb.inicio[cubo]; i < lb.inicio[cubo + 1]; ++i) {
+                const LineaLeida& l = lb.lineas[static_cast<std::size_t>(lb.orden[static_cast<std::size_t>(i)])];
+                const auto moneda = tipo_moneda(l.moneda);
+                x.numero = formatea(l.numero);
+                x.fecha = textos(l.fecha);
+                x.cantidad = textos(l.cantidad, 3);
+                x.precio = textos(l.precio, moneda);
+                x.descuento = textos(l.descuento, 4);
+                x.importe = textos(l.importe, moneda);
+                QStringList celdas = p.celdas(bl, l, x, g);
                 double sv = 0, pd = 0;
                 if (bl.servido) {
                     sv = a_doble(formatea(l.servido, 3));
@@ -571,11 +747,11 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, con
                     }
                 }
                 if (!p.solo_subtotales || bl.filas_siempre) {
-                    fila(celdas, ClaseFilaLineas::Linea);
+                    fila(std::move(celdas), ClaseFilaLineas::Linea);
                     ++r.documentos_listados;
                 }
-                const double q = a_doble(formatea(l.cantidad, 3)) * bl.signo;
-                const double a = a_doble(formatea(l.importe, tipo_moneda(l.moneda))) * bl.signo;
+                const double q = a_doble(x.cantidad) * bl.signo;
+                const double a = a_doble(x.importe) * bl.signo;
                 s_cant += q;
                 cant += q;
                 s_imp += a;

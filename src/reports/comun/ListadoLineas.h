@@ -80,6 +80,12 @@ struct LineaLeida {
     double servido = 0;
 };
 
+// A line's figures as its row shows them, written by the engine before the row's cells are asked
+// for: the cells and the sums take the same text.
+struct TextosLinea {
+    QString numero, fecha, cantidad, precio, descuento, importe;
+};
+
 // The columns of each kind of report row.
 struct PerfilLineas {
     // Outer set, in its order: its first column is the key that the lines are grouped on; the
@@ -92,6 +98,7 @@ struct PerfilLineas {
     bool une_articulos = false;
     bool con_obra = false;  // the lines' M.[Obra]
     bool con_lote = false;  // the lines' M.[Lote] and M.[Caducidad]
+    bool con_descripcion = false;  // the lines' M.[Descripcion]
     QString condiciones;  // "AND ..." over M, C, A
     QVariantList parametros;
     QString orden;        // ORDER BY of the lines within a group
@@ -108,7 +115,8 @@ struct PerfilLineas {
     bool solo_subtotales = false;
     bool sin_subtotales = false;
     // Cells of a line row; `grupo` is the group's row of the outer set.
-    std::function<QStringList(const BloqueLineas&, const LineaLeida&, const QVariantList& grupo)> celdas;
+    std::function<QStringList(const BloqueLineas&, const LineaLeida&, const TextosLinea&, const QVariantList& grupo)>
+        celdas;
     // The group's text in its subtotal row.
     std::function<QString(const QVariantList& grupo)> nombre_grupo;
     // Litres and weight of a line of that group, added to the article's and the overall ones.

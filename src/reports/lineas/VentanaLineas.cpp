@@ -301,9 +301,15 @@ void VentanaLineas::llena(const ResultadoLineas& r) {
     RejillaInforme* g = ui->gridListados;
     const QColor blanco(Qt::white), ventana = color_vb(estado().ColorVentana);
     g->setUpdatesEnabled(false);
+    // All the rows in one go, then the few bold and larger cells.
+    std::vector<QStringList> textos;
+    textos.reserve(r.filas.size());
+    for (const FilaLineas& f : r.filas) textos.push_back(f.textos);
+    const int desde = g->rowCount();
+    g->agrega_filas(textos, desde % 2 == 0 ? blanco : ventana, desde % 2 == 0 ? ventana : blanco);
     for (std::size_t i = 0; i < r.filas.size(); ++i) {
         const FilaLineas& f = r.filas[i];
-        const int k = g->agrega_fila(f.textos, i % 2 == 0 ? blanco : ventana);
+        const int k = desde + static_cast<int>(i);
         for (int c : f.negrita)
             if (QTableWidgetItem* it = g->item(k, c)) {
                 QFont fu = it->font();
