@@ -74,18 +74,19 @@ std::vector<FilaBaseEmpresa> filas_bases_empresa() {
     std::vector<FilaBaseEmpresa> filas;
     estado().IndiceFicheroEmpresa = 0;
     for (QString f = siguiente_fichero_empresa(); !f.isEmpty(); f = siguiente_fichero_empresa()) {
-        // Held open while the row is read, so that its four readings share one connection
-        // instead of opening the file four times.
+        // Held open while the row is read, so that the company's record and the format check
+        // share one connection.
         std::shared_ptr<BaseDatos> abierta;
         try {
             abierta = BaseDatos::abre(ruta_fichero_empresa(f), true);
         } catch (const std::exception&) {
             // Read as unreadable by each routine below.
         }
+        const CabeceraEmpresa c = cabecera_empresa_fichero(f);
         FilaBaseEmpresa fila;
-        fila.codigo = codigo_visible(datos_empresa_fichero(f, false, 1));
-        fila.nombre = datos_empresa_fichero(f, false, 2);
-        fila.anio = datos_empresa_fichero(f, false, 3);
+        fila.codigo = codigo_visible(c.codigo);
+        fila.nombre = c.nombre;
+        fila.anio = c.anio;
         fila.fichero = f;
         fila.formato = version_access(f);
         filas.push_back(fila);

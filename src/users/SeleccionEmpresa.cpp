@@ -86,9 +86,10 @@ std::vector<FilaEmpresa> filas_empresas() {
     std::vector<FilaEmpresa> r;
     auto& e = estado();
     e.IndiceFicheroEmpresa = 0;
-    for (QString f = siguiente_fichero_empresa(); !f.isEmpty(); f = siguiente_fichero_empresa())
-        r.push_back({datos_empresa_fichero(f, false, 1), datos_empresa_fichero(f, false, 2),
-                     datos_empresa_fichero(f, false, 3), f.toUpper()});
+    for (QString f = siguiente_fichero_empresa(); !f.isEmpty(); f = siguiente_fichero_empresa()) {
+        const CabeceraEmpresa c = cabecera_empresa_fichero(f);
+        r.push_back({c.codigo, c.nombre, c.anio, f.toUpper()});
+    }
     const bool por_anio =
         GetSetting(QStringLiteral("OpcionesTPV"), QStringLiteral("NoMostrarSeleccionEmpresa")) ==
         QLatin1String("No");

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QStringList>
 #include <cmath>
+#include <optional>
 
 namespace tarnex {
 
@@ -140,6 +141,24 @@ bool empresa_legible(const QString& fichero) {
     }
 }
 
+namespace {
+
+// Code, name and year of the company record of a file, as texts; nothing when it has no record.
+std::optional<CabeceraEmpresa> lee_cabecera(const QString& ruta) {
+    auto bd = BaseDatos::abre(ruta, true);
+    auto rs = bd->OpenRecordset(QStringLiteral("SELECT M.[Codigo], M.[Nombre], M.[Año] "
+                                               "FROM [Datos Empresa] AS M LIMIT 1"));
+    std::optional<CabeceraEmpresa> c;
+    if (!rs->Eof()) {
+        rs->MoveFirst();
+        c = CabeceraEmpresa{formatea(rs->valor(0)), formatea(rs->valor(1)), formatea(rs->valor(2))};
+    }
+    rs->Close();
+    return c;
+}
+
+}  // namespace
+
 QString datos_empresa_fichero(const QString& referencia, bool externa, qint16 que) {
     if (referencia.isEmpty()) return {};
     QString ref = referencia;
@@ -160,27 +179,35 @@ QString datos_empresa_fichero(const QString& referencia, bool externa, qint16 qu
         // The company list shows every company's code and name (its password prompt shows them
         // too); the other companies' data is read only when they may be read.
         if (externa && !empresa_legible(mostrado)) return resultado;
-        auto bd = BaseDatos::abre(ruta, true);
-        auto rs = bd->OpenRecordset(QStringLiteral("SELECT M.[Codigo], M.[Nombre], M.[Año] "
-                                                   "FROM [Datos Empresa] AS M LIMIT 1"));
-        if (!rs->Eof()) {
-            rs->MoveFirst();
-            const QString codigo = formatea(rs->valor(0));
-            const QString nombre = formatea(rs->valor(1));
+        if (const auto c = lee_cabecera(ruta)) {
             switch (que) {
-            case 1: resultado = codigo; break;
-            case 2: resultado = nombre; break;
-            case 3: resultado = formatea(rs->valor(2)); break;
+            case 1: resultado = c->codigo; break;
+            case 2: resultado = c->nombre; break;
+            case 3: resultado = c->anio; break;
             default:
-                resultado = codigo + QStringLiteral(" - ") + nombre + QLatin1Char(' ') +
+                resultado = c->codigo + QStringLiteral(" - ") + c->nombre + QLatin1Char(' ') +
                             QLatin1Char('(') + mostrado + QLatin1Char(')');
             }
         }
-        rs->Close();
     } catch (const std::exception&) {
         // Unreadable file or record: the file name alone.
     }
     return resultado;
+}
+
+CabeceraEmpresa cabecera_empresa_fichero(const QString& fichero) {
+    const QString nombre = QLatin1Char('(') + fichero + QLatin1Char(')');
+    CabeceraEmpresa c{nombre, nombre, nombre};
+    if (fichero.isEmpty()) return {};
+    estado().BaseDatosEmpresa.reset();
+    try {
+        const QString ruta = ruta_fichero_empresa(fichero);
+        if (ruta.isEmpty()) return c;
+        if (const auto leida = lee_cabecera(ruta)) c = *leida;
+    } catch (const std::exception&) {
+        // Unreadable file or record: the file name alone.
+    }
+    return c;
 }
 
 bool existe_tabla_en_base(const QString& referencia, const QString& tabla) {

@@ -34,6 +34,14 @@ QString siguiente_fichero_empresa();
 // " IN " + file name. Gives "(" + file + ")" when the file cannot be read.
 QString datos_empresa_fichero(const QString& referencia, bool externa, qint16 que);
 
+// Code, name and year of the company stored in a file of the program folder, read at once; each is
+// "(" + file + ")" when the file or its record cannot be read. Like `datos_empresa_fichero`, it
+// lets go of the shared company database.
+struct CabeceraEmpresa {
+    QString codigo, nombre, anio;
+};
+CabeceraEmpresa cabecera_empresa_fichero(const QString& fichero);
+
 // The file named in `referencia` (" IN " + file name) holds a table named exactly `tabla`. An empty
 // reference means the open company's own database and gives true.
 bool existe_tabla_en_base(const QString& referencia, const QString& tabla);
