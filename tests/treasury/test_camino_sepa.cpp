@@ -274,6 +274,11 @@ TEST_F(CaminoSepa, ProcesarPreguntaDondeGuardarYDiceDondeQueda) {
     msg.responde_texto(std::nullopt);
     pulsa(e.get(), "btnProcesar");
     EXPECT_EQ(ultima_pregunta().defecto, documentos + "/Remesa_junio.xml");
+    // No documents folder: the user's own folder, never one that is not there.
+    ASSERT_TRUE(QDir(documentos).removeRecursively());
+    msg.responde_texto(std::nullopt);
+    pulsa(e.get(), "btnProcesar");
+    EXPECT_EQ(ultima_pregunta().defecto, carpeta() + "/Remesa_junio.xml");
 }
 
 TEST_F(CaminoSepa, DosFicherosEnElMismoSegundoLlevanIdentificadoresDistintos) {

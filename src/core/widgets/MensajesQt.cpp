@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPrinterInfo>
 #include <memory>
@@ -141,11 +142,13 @@ std::optional<QString> MensajesQt::pide_serie_numero(const QString& pregunta,
 
 std::optional<QString> MensajesQt::pide_fichero_guardar(const QString& titulo, const QString& propuesto,
                                                         const QString& filtro) {
-    QFileDialog d(nullptr, titulo, propuesto, filtro);
+    // Opened on the proposed folder, with only the file's name to change.
+    const QFileInfo f(propuesto);
+    QFileDialog d(nullptr, titulo, f.absolutePath(), filtro);
     pon_encima_de(&d, ventana_que_pregunta());
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setFileMode(QFileDialog::AnyFile);
-    d.selectFile(propuesto);
+    d.selectFile(f.fileName());
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
     return d.selectedFiles().constFirst();
 }

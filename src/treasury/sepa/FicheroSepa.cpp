@@ -292,12 +292,13 @@ namespace {
 
 const QString CarpetaSepa = QStringLiteral("CarpetaFicherosSepa");
 
-// The last folder a file was saved in, while it exists; else the user's documents folder.
+// The last folder a file was saved in, while it exists; else the user's documents folder, or the
+// user's own folder where there is none.
 QString carpeta_propuesta() {
     const QString ultima = GetSetting(QStringLiteral("Opciones"), CarpetaSepa);
     if (!ultima.isEmpty() && QFileInfo(ultima).isDir()) return ultima;
     const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documentos.isEmpty() ? QDir::homePath() : documentos;
+    return !documentos.isEmpty() && QFileInfo(documentos).isDir() ? documentos : QDir::homePath();
 }
 
 }  // namespace
