@@ -349,7 +349,7 @@ TEST_F(EnlaceHojas, EveryJournalEntryBalancesInBothLinks) {
         fechas(v, dia, dia);
         pulsa(v, "CmdGenerarFacturasEmitidas");
         const Libro l = lee(QStringLiteral("APU.xlsx"));
-        ASSERT_EQ(l.filas_n(), 1 + 4 + 4 + 4 + 4);
+        EXPECT_EQ(l.filas_n(), 1 + 4 + 4 + 4 + 4);
         // An entry is the run of rows from ORDEN 1 on.
         QStringList descuadres;
         int asientos = 0;

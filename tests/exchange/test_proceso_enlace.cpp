@@ -223,8 +223,8 @@ TEST_F(ProcesoEnlace, LinkFilesCarryTheDayTheyWereWritten) {
         exporta(peticion(Ventas, 5, hasta));
         const TablaLeida d = diario(), s = subcuentas();
         EXPECT_EQ(d.filas.size(), filas);
-        EXPECT_EQ(d.fecha, dia.toString(Qt::ISODate));
-        EXPECT_EQ(s.fecha, dia.toString(Qt::ISODate));
+        EXPECT_EQ(d.fecha.toStdString(), dia.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(s.fecha.toStdString(), dia.toString(Qt::ISODate).toStdString());
     }
 }
 
