@@ -101,4 +101,17 @@ TEST_F(ImportacionDocumentos, CopiesTheRangeAndSkipsExistingNumbers) {
     EXPECT_EQ(cuenta("Lineas Pedidos de Clientes"), 3);
 }
 
+TEST_F(ImportacionDocumentos, ALineWithABinaryTextStopsTheRange) {
+    for (int n : {2100005, 2100006})
+        en_origen("Cabecera Pedidos de Clientes", {{"Numero", n}, {"Cliente", 1}});
+    en_origen("Lineas Pedidos de Clientes", {{"Numero", 2100006}, {"Linea", 2}, {"Articulo", "X"}});
+    origen->Execute("UPDATE [Lineas Pedidos de Clientes] SET Descripcion = CAST(x'61006200' AS TEXT)");
+    msg.responde(Respuesta::Si);
+    EXPECT_EQ(importa_documentos(peticion("21", "1", "21", "9")), -1);
+    EXPECT_EQ(msg.ultimo().texto, "Se ha producido el error nº 3421.\nTabla 'Lineas Pedidos de Clientes', registro "
+                                  "Numero = 2100006, Linea = 2: el campo 'Descripcion' trae un texto con caracteres nulos.")
+        << msg.ultimo().texto.toStdString();
+    EXPECT_EQ(cuenta("Cabecera Pedidos de Clientes"), 0);
+}
+
 }  // namespace
