@@ -291,14 +291,18 @@ void importa(Importacion& im, const QString& tabla) {
 QString ControlTextos::marcas(const DefTabla& def_o, const DefTabla& def_d) {
     const QStringList campos = campos_texto(def_o, def_d);
     if (campos.isEmpty()) return {};
-    // One letter a field: "b" a BLOB, "r" a text that holds U+FFFD as stored, "-" otherwise.
-    QStringList partes;
-    for (const QString& c : campos)
+    // Empty for a sound row; otherwise one letter a field: "b" a BLOB, "r" a text that holds
+    // U+FFFD as stored, "-" neither.
+    QStringList raros, partes;
+    for (const QString& c : campos) {
+        const QString q = cita_identificador(c);
+        raros << QStringLiteral("typeof(%1) = 'blob' OR instr(CAST(%1 AS BLOB), x'efbfbd')").arg(q);
         partes << QStringLiteral("CASE WHEN typeof(%1) = 'blob' THEN 'b' WHEN instr(CAST(%1 AS BLOB), x'efbfbd') "
                                  "THEN 'r' ELSE '-' END")
-                      .arg(cita_identificador(c));
-    return QStringLiteral(", ") + partes.join(QStringLiteral(" || ")) + QStringLiteral(" AS ") +
-           cita_identificador(kMarcas);
+                      .arg(q);
+    }
+    return QStringLiteral(", CASE WHEN %1 THEN %2 ELSE '' END AS %3")
+        .arg(raros.join(QStringLiteral(" OR ")), partes.join(QStringLiteral(" || ")), cita_identificador(kMarcas));
 }
 
 void ControlTextos::prepara(const Recordset& origen, const DefTabla& def_o, const DefTabla& def_d,
@@ -327,10 +331,12 @@ void ControlTextos::comprueba(const Recordset& origen) {
         const QVariant v = origen.valor(posiciones_[i]);
         if (v.isNull()) continue;
         const QChar marca = i < marcas.size() ? marcas.at(i) : QChar();
+        const bool binario = marca == QLatin1Char('b') || v.typeId() == QMetaType::QByteArray;
+        const QString texto = binario ? QString() : v.toString();
         QString motivo;
-        if (marca == QLatin1Char('b') || v.typeId() == QMetaType::QByteArray)
+        if (binario)
             motivo = QStringLiteral("trae datos binarios en lugar de un texto");
-        else if (v.toString().contains(QChar(0)))
+        else if (texto.contains(QChar(0)))
             motivo = QStringLiteral("trae un texto con caracteres nulos");
         if (!motivo.isEmpty()) {
             QStringList clave;
@@ -342,7 +348,7 @@ void ControlTextos::comprueba(const Recordset& origen) {
                               QStringLiteral("Tabla '%1', registro %2: el campo '%3' %4")
                                   .arg(tabla_, registro, campos_[i], motivo));
         }
-        if (no_validos_ && marca != QLatin1Char('r') && v.toString().contains(QChar(0xFFFD))) ++*no_validos_;
+        if (no_validos_ && marca != QLatin1Char('r') && texto.contains(QChar(0xFFFD))) ++*no_validos_;
     }
 }
 

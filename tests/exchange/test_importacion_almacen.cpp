@@ -95,6 +95,9 @@ TEST_F(ImportacionAlmacen, NumbersTheFieldCannotHoldAreRefusedWithTheirLine) {
         {"13;Fac;27;A\r\n23ART001;1;" + enorme + "\r\n",
          "Línea 2 del fichero: el número \"" + QString(40, '9') + "…\" es demasiado grande"},
         {"21ART001;" + enorme + "\r\n", "Línea 1 del fichero: el número \"" + QString(40, '9') + "…\" es demasiado grande"},
+        // A double holds it; the single-precision quantity does not.
+        {"13;Fac;27;A\r\n23ART001;" + QByteArray(39, '9') + ";1\r\n",
+         "Línea 2 del fichero: el valor \"" + QString(39, '9') + "\" no cabe en el campo 'Cantidad'"},
         {"13;Fac;99999999999999;A\r\n23ART001;1;1\r\n",
          "Línea 1 del fichero: el valor \"99999999999999\" no cabe en el campo 'Proveedor'"},
         {"13;Alb;-2147483649;A\r\n", "Línea 1 del fichero: el valor \"-2147483649\" no cabe en el campo 'Proveedor'"},
