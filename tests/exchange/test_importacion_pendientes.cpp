@@ -45,6 +45,22 @@ TEST_F(ImportacionPendientes, OnlyUninvoicedNotesAndPendingItemsArriveOnce) {
     EXPECT_EQ(cuenta("Recibos de Clientes"), 1);
 }
 
+TEST_F(ImportacionPendientes, ABinaryTextStopsTheCarryOver) {
+    en_origen("Cabecera Albaranes de Venta", {{"Numero", 1}, {"Facturado", false}});
+    en_origen("Recibos de Clientes", {{"Numero", 10}, {"Estado", "Pendiente"}});
+    origen->Execute("UPDATE [Recibos de Clientes] SET Observaciones = x'ff00'");
+    EXPECT_FALSE(traspasa_pendientes(ruta_origen(), "t"));
+    EXPECT_TRUE(msg.ultimo().texto.endsWith("registro Numero = 10: el campo 'Observaciones' trae datos binarios en "
+                                            "lugar de un texto."))
+        << msg.ultimo().texto.toStdString();
+    EXPECT_EQ(cuenta("Cabecera Albaranes de Venta"), 0);
+
+    // Bytes that are not UTF-8 are counted in the closing message.
+    origen->Execute("UPDATE [Recibos de Clientes] SET Observaciones = CAST(x'41ff' AS TEXT)");
+    ASSERT_TRUE(traspasa_pendientes(ruta_origen(), "t"));
+    EXPECT_EQ(msg.ultimo().texto, kFin + "\nTextos con caracteres ilegibles (importados con «\uFFFD» en su lugar): 1");
+}
+
 class ImportacionDocumentos : public pruebas::PruebaImportacion {
 protected:
     PeticionDocumentos peticion(const QString& sd, const QString& d, const QString& sh, const QString& h) {
