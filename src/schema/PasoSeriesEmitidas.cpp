@@ -27,6 +27,7 @@ void mejora_tabla(BaseDatos& bd, const QString& tabla) {
     // The stored number stays: it is part of the row seal, and every reader takes a header as
     // issued by its series alone.
     bd.Execute(QStringLiteral("UPDATE %1 SET [SerieE] = NULL WHERE TRIM([SerieE]) = ''").arg(t));
+    const bool sin_predeterminados = serie->ValorPredeterminado.isNull() && numero->ValorPredeterminado.isNull();
     serie->ValorPredeterminado = QVariant();
     numero->ValorPredeterminado = QVariant();
     // Numbers repeated by an older program keep their rows; numbering goes on from the highest.
@@ -35,13 +36,15 @@ void mejora_tabla(BaseDatos& bd, const QString& tabla) {
                                                              "HAVING count(*) > 1 LIMIT 1")
                                                   .arg(t))
                                 .isNull();
-    if (!indice_emitido(d) && !repetidos && !d.indice(QStringLiteral("SerieNumeroEmitido"))) {
+    const bool falta_indice = !indice_emitido(d) && !repetidos && !d.indice(QStringLiteral("SerieNumeroEmitido"));
+    if (falta_indice) {
         DefIndice i(QStringLiteral("SerieNumeroEmitido"), {QStringLiteral("SerieE"), QStringLiteral("NumeroE")}, false,
                     true);
         i.IgnorarNulos = true;
         d.Indices.push_back(i);
     }
-    bd.reconstruye_tabla(tabla, d);
+    // A rebuild reads every row: only when the definition changes.
+    if (!sin_predeterminados || falta_indice) bd.reconstruye_tabla(tabla, d);
 }
 
 }  // namespace
