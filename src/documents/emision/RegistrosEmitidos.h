@@ -4,6 +4,7 @@
 // sales invoice, the stored versions of a document and the row seal of sales invoices, delivery
 // notes and client receipts. The fiscal area adds its windows on top.
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -18,8 +19,16 @@ bool TieneSerieEmitida(qint32 numero, const QString& tipo);
 // Gives a document that is not issued yet its issued series (the one given, else the kind's
 // default series of [SeriesFacturacion]) and the next issued number of that series, and marks it
 // issued, in one write transaction. False when it was issued already, is not stored, or on a
-// failure (nothing written then, after the standard error message).
+// failure (nothing written then, after the standard error message), or when its date comes
+// before that of the last document issued in the series (nothing written, after a message that
+// names the date to reach).
 bool AsignarNumeroEmitido(qint32 numero, const QString& tipo, const QString& serie = {});
+
+// Issuing is refused for a document dated before the last one issued in its series; the text
+// names the date it must reach.
+QString texto_fecha_anterior_serie(const QDate& fecha, const QString& serie, const QDate& ultima);
+// The question asked before issuing one document dated after today.
+QString texto_fecha_posterior_hoy(const QDate& fecha);
 
 // "SerieE - NumeroE" of the header; empty when not issued or not found (with `respaldo`, the
 // number itself then).

@@ -650,7 +650,9 @@ TEST_F(VentanaFacVentas, TicketBaiFollowsTheCompanySettingAndItsServices) {
     w->mandar_tbai();
     w->seleccionar_serie();
     EXPECT_TRUE(TieneSerieEmitida(2600001, "Facturas de Venta"));
-    EXPECT_EQ(tbai.llamadas, QStringList({"comprueba Facturas de Venta 2600001", "envia Facturas de Venta 2600001"}));
+    // Checked again once saved, on the stored date, before a number is drawn.
+    EXPECT_EQ(tbai.llamadas, QStringList({"comprueba Facturas de Venta 2600001", "comprueba Facturas de Venta 2600001",
+                                          "envia Facturas de Venta 2600001"}));
     EXPECT_EQ(w->boton_emitir()->text(), "Mostrar Tbai");
 
     // With its mark, the history is what opens (not registered here: the standard message).
@@ -658,7 +660,7 @@ TEST_F(VentanaFacVentas, TicketBaiFollowsTheCompanySettingAndItsServices) {
     w->mandar_tbai();
     EXPECT_EQ(msg.ultimo().texto, texto_ventana_no_disponible());
     EXPECT_TRUE(w->marco_serie()->isHidden());
-    EXPECT_EQ(tbai.llamadas.size(), 2);
+    EXPECT_EQ(tbai.llamadas.size(), 3);
 
     // The rectifying invoice is the fiscal area's while TicketBAI is on.
     w->rectificar();
