@@ -4,7 +4,6 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/base/Reloj.h"
-#include "core/codec/modMD5.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
@@ -35,39 +34,7 @@ void comprueba_tipo(const QString& tipo) {
                           QStringLiteral("Tipo de documento no válido: %1").arg(tipo));
 }
 
-QString texto_sello(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return {};
-    switch (v.typeId()) {
-        case QMetaType::Bool:
-            return v.toBool() ? QStringLiteral("Verdadero") : QStringLiteral("Falso");
-        case QMetaType::Double:
-        case QMetaType::Float: {
-            const double d = v.toDouble();
-            if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
-                return QString::number(static_cast<qint64>(d));
-            return QString::number(d, 'g', QLocale::FloatingPointShortest)
-                .replace(QLatin1Char('.'), QLatin1Char(','));
-        }
-        case QMetaType::QDate:
-            return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-        case QMetaType::QDateTime:
-            return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-        default:
-            return v.toString();
-    }
-}
-
 }  // namespace
-
-QString sello_fila(const Recordset& rs, const QString& cola) {
-    QString t;
-    for (int i = 0; i < rs.Campos(); ++i) {
-        if (rs.Campo(i).Nombre.compare(QLatin1String("hash"), Qt::CaseInsensitive) == 0) continue;
-        t += texto_sello(rs.valor(i));
-        t += QChar(0x1F);
-    }
-    return Md5Hex(t + cola).toUpper();
-}
 
 bool TieneSerieEmitida(qint32 numero, const QString& tipo) {
     try {
@@ -340,9 +307,41 @@ QString EscrituraSellada(const QString& tipo, qint32 numero, const std::function
     Transaccion tr(bd);
     const QString antes = SelloHashDocumento(tipo, numero, false);
     escritura();
-    if (antes == QLatin1String("Emitida")) SelloHashDocumento(tipo, numero, true);
+    // A receipt that did not exist is the program's own from its first write; one found unsealed
+    // or changed keeps showing it.
+    const bool nuevo_recibo = antes.isEmpty() && tipo == QLatin1String("Recibos de Clientes");
+    if (antes == QLatin1String("Emitida") || nuevo_recibo) SelloHashDocumento(tipo, numero, true);
     tr.confirma();
     return antes;
+}
+
+void EscrituraSelladaRecibos(const QString& tabla, const QString& condicion, const QVariantList& valores,
+                             const std::function<void()>& escritura) {
+    if (tabla != QLatin1String("Recibos de Clientes")) {
+        escritura();
+        return;
+    }
+    BaseDatos& bd = base_datos_empresa();
+    Transaccion tr(bd);
+    std::vector<qint32> sellados;
+    {
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                       .arg(cita_identificador(campo_clave_tabla(tabla)), cita_identificador(tabla),
+                                            condicion),
+                                   TipoRecordset::Dinamico, valores);
+        std::vector<qint32> numeros;
+        for (; !rs->Eof(); rs->MoveNext()) numeros.push_back(rs->valor(0).toInt());
+        rs.reset();
+        for (qint32 n : numeros)
+            if (SelloHashDocumento(tabla, n, false) == QLatin1String("Emitida")) sellados.push_back(n);
+    }
+    escritura();
+    for (qint32 n : sellados) SelloHashDocumento(tabla, n, true);
+    tr.confirma();
+}
+
+void SellaReciboNuevo(const QString& tabla, qint32 numero) {
+    if (tabla == QLatin1String("Recibos de Clientes")) SelloHashDocumento(tabla, numero, true);
 }
 
 void EscriturasSelladasCabecera(const QString& tipo, const std::vector<qint32>& numeros,
