@@ -90,7 +90,8 @@ TEST_F(Representantes, ANewUserCreatesChecksAndSavesAnAgent) {
 }
 
 TEST_F(Representantes, DeleteRefusesProtectedAndReferencedAgentsAndTakesTheAnnotationsAlong) {
-    for (int c : {0, 2, 3, 4, 7}) inserta_representante(c, c == 7 ? "Juan Pérez" : "R");
+    // Code 0 comes with the company.
+    for (int c : {2, 3, 4, 7}) inserta_representante(c, c == 7 ? "Juan Pérez" : "R");
     BaseDatos& bd = base_datos_empresa();
     bd.Execute("INSERT INTO [Cabecera Facturas de Venta] (Numero, Representante) VALUES (1, 2)");
     bd.Execute("INSERT INTO [Pagos a Representantes] ([Numero Pago], Representante) VALUES (1, 3)");

@@ -217,7 +217,8 @@ TEST_F(Obras, TheClientSearchOpensOnClientsAndNeedsItsRight) {
 }
 
 TEST_F(Obras, DeleteDuplicateAndRequestsSpeakOfTheWork) {
-    for (int c : {0, 2, 3, 4, 5, 7}) inserta_obra(c, c == 7 ? "Reforma nave" : "O");
+    // Code 0 comes with the company.
+    for (int c : {2, 3, 4, 5, 7}) inserta_obra(c, c == 7 ? "Reforma nave" : "O");
     BaseDatos& bd = base_datos_empresa();
     bd.Execute("INSERT INTO [Cabecera Facturas de Venta] (Numero, Obra) VALUES (1, 2)");
     bd.Execute("INSERT INTO [Lineas Facturas de Compra] (Numero, Linea, Obra) VALUES (1, 1, 3)");
