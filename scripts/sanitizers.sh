@@ -2,8 +2,8 @@
 # Builds the project in Debug with the address and undefined-behaviour sanitizers into build-san/
 # and runs every test there. Not part of ./test.sh: it takes several times as long.
 # Usage: scripts/sanitizers.sh [-jN] [ctest arguments...]   (e.g. -R admin)
-# Skipped under it: the print previews that run inside Qt WebEngine (its own processes and
-# allocator do not run under the sanitizers). Leaks are not reported: Qt and the system
+# Skipped under it: the print previews that run inside Qt WebEngine (the library itself frees
+# memory with a mismatched size, which the address sanitizer stops at). Leaks are not reported: Qt and the system
 # libraries keep memory until exit on purpose.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,4 +23,4 @@ export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1:detec
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd build-san
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$trabajos" --timeout 1800 \
-  -E 'SeleccionImpresion\.Preview' "$@"
+  -E 'SeleccionImpresion\.(Preview|ACardShowsItsValuesAsStored)' "$@"
