@@ -207,8 +207,8 @@ QString subcuenta_retencion(bool venta, const QString& nivel) {
 
 namespace {
 
-// The entry of a sales (`venta`) or purchase invoice: the party against sales or purchases, then
-// a VAT row and a surcharge row per booked slot. A sale debits the client and credits the rest; a
+// The entry of a sales (`venta`) or purchase invoice: the party and its withholding against sales
+// or purchases, then a VAT row and a surcharge row per booked slot. A sale debits the client and credits the rest; a
 // purchase the other way round.
 Asiento asiento_factura(bool venta, const DocumentoEnlace& d, const TotalesEnlace& t,
                         const std::vector<TipoImpuesto>& tipos, const CuentasEnlace& c, int asien,
