@@ -338,6 +338,11 @@ TEST_F(EnlaceHojas, EveryJournalEntryBalancesInBothLinks) {
     factura(Compras, 901, {{"Proveedor", 15}, {"Fecha", dia}, {"Retencion", 15}}, {{3, 33.33, 0, 21, 0}});
     factura(Ventas, 2400016, {{"Cliente", 12}, {"Fecha", dia}}, {{-3, 33.33, 0, 21, 5.2}});
     factura(Compras, 902, {{"Proveedor", 15}, {"Fecha", dia}, {"Retencion", 15}}, {{-3, 33.33, 0, 21, 0}});
+    // A purchase from a supplier under the equivalence surcharge, and one that also withholds.
+    factura(Compras, 903, {{"Proveedor", 15}, {"Fecha", dia}}, {{3, 33.33, 0, 21, 5.2}, {1, 10, 0, 10, 1.4}});
+    factura(Compras, 904, {{"Proveedor", 15}, {"Fecha", dia}, {"Retencion", 7}}, {{2, 45.5, 0, 21, 5.2}});
+    // A sale withheld by the client.
+    factura(Ventas, 2400017, {{"Cliente", 12}, {"Fecha", dia}, {"Retencion", 15}}, {{1, 228.69, 0, 21, 0}});
     const auto importe = [](const QJsonValue& v) {
         if (!v.isString()) return v.toDouble();
         return QString(v.toString()).remove('.').replace(',', '.').toDouble();
@@ -349,7 +354,7 @@ TEST_F(EnlaceHojas, EveryJournalEntryBalancesInBothLinks) {
         fechas(v, dia, dia);
         pulsa(v, "CmdGenerarFacturasEmitidas");
         const Libro l = lee(QStringLiteral("APU.xlsx"));
-        EXPECT_EQ(l.filas_n(), 1 + 4 + 4 + 4 + 4);
+        EXPECT_EQ(l.filas_n(), 1 + 4 + 4 + 4 + 4 + 4 + 5 + 4);
         // An entry is the run of rows from ORDEN 1 on.
         QStringList descuadres;
         int asientos = 0;
@@ -367,8 +372,20 @@ TEST_F(EnlaceHojas, EveryJournalEntryBalancesInBothLinks) {
                 descuadres << QStringLiteral("%1: %2 / %3").arg(documento).arg(debe).arg(haber);
             r = fin;
         }
-        EXPECT_EQ(asientos, 4);
+        EXPECT_EQ(asientos, 7);
         EXPECT_TRUE(descuadres.isEmpty()) << descuadres.join(QStringLiteral("; ")).toStdString();
+        // Where the two added rows go: the sale's withholding debited to 473, the purchase's
+        // surcharge debited on the input VAT sub-account.
+        int retenida = 0, recargo = 0;
+        for (int r = 2; r <= l.filas_n(); ++r) {
+            if (l.numero(r, 8) == 2400017 && l.numero(r, 5) == 47300001 && importe(l.v(r, 9)) == 34.30) ++retenida;
+            if (l.numero(r, 8) == 903 && l.numero(r, 4) == 3 && l.numero(r, 5) == 47200001) {
+                ++recargo;
+                EXPECT_NEAR(importe(l.v(r, 9)), 5.34, 0.005);   // 5,2 % of 99,99 and 1,4 % of 10
+            }
+        }
+        EXPECT_EQ(retenida, 1);
+        EXPECT_EQ(recargo, 1);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <map>
 #include <tuple>
 
 using namespace tarnex;
@@ -95,12 +96,12 @@ TEST_F(ProcesoEnlace, SalesInvoiceBecomesItsWorkedEntryAndIsMarkedKeepingItsSeal
     EXPECT_EQ(SelloHashDocumento(Ventas, 2400015, false), "Emitida");
 }
 
-TEST_F(ProcesoEnlace, SurchargeSlotBooksItsTypeCodeAndAWithholdingBeeps) {
+TEST_F(ProcesoEnlace, SurchargeSlotBooksItsTypeCodeAndAWithholdingHasItsOwnRow) {
     factura(Ventas, 1, {{"Cliente", 12}}, {{1, 100, 0, 21, 5.2}});
     factura(Ventas, 2, {{"Cliente", 12}, {"Retencion", 15}}, {{1, 100, 0, 21, 0}});
     ASSERT_EQ(exporta(peticion(Ventas, 1, 2)), 2);
     const TablaLeida d = diario();
-    ASSERT_EQ(d.filas.size(), 4 + 3);
+    ASSERT_EQ(d.filas.size(), 4 + 4);
     EXPECT_EQ(txt(d.fila(2), "SUBCTA"), "4770003");
     EXPECT_DOUBLE_EQ(num(d.fila(2), "RECEQUIV"), 5.2);
     EXPECT_DOUBLE_EQ(num(d.fila(2), "EUROHABER"), 21.00);
@@ -109,12 +110,57 @@ TEST_F(ProcesoEnlace, SurchargeSlotBooksItsTypeCodeAndAWithholdingBeeps) {
     EXPECT_EQ(num(d.fila(3), "IVA"), 0);
     EXPECT_DOUBLE_EQ(num(d.fila(3), "BASEEURO"), 100.00);
     EXPECT_EQ(num(d.fila(4), "ASIEN"), 2);
+    // The withholding is debited beside the client: 100 × 15 %.
+    EXPECT_EQ(txt(d.fila(5), "SUBCTA"), "4730001");
+    EXPECT_EQ(txt(d.fila(5), "CONTRA"), "4300012");
+    EXPECT_DOUBLE_EQ(num(d.fila(5), "EURODEBE"), 15.00);
+    EXPECT_EQ(num(d.fila(5), "PTADEBE"), 2496);
+    EXPECT_DOUBLE_EQ(num(d.fila(4), "EURODEBE"), 106.00);
     // The second invoice's 21 % slot without surcharge goes to type 1, once.
-    EXPECT_EQ(txt(d.fila(6), "SUBCTA"), "4770021");
-    EXPECT_EQ(subcuentas().filas.size(), 4 + 3);
+    EXPECT_EQ(txt(d.fila(7), "SUBCTA"), "4770021");
+    EXPECT_EQ(subcuentas().filas.size(), 4 + 4);
     EXPECT_EQ(txt(subcuentas().fila(3), "TITULO"), "IVA REPERCUTIDO AL 21 %");
-    // Only the withheld invoice leaves a remainder.
-    EXPECT_EQ(pitidos, 1);
+    EXPECT_EQ(txt(subcuentas().fila(5), "TITULO"), "RETENCIONES");
+    EXPECT_EQ(pitidos, 0);
+}
+
+// Every entry balances, in euros to the cent, in both links and both kinds of invoice: a
+// withholding, a surcharge, a credit invoice that gives back a withheld sale, and all at once.
+TEST_F(ProcesoEnlace, EveryInvoiceEntryBalancesWithWithholdingSurchargeAndCredit) {
+    plantillas(QStringLiteral("CONTABILIDAD"));
+    for (const QString& tipo : {Ventas, Compras}) {
+        const bool venta = tipo == Ventas;
+        const auto tercero = std::pair<QString, QVariant>(venta ? "Cliente" : "Proveedor", venta ? 12 : 15);
+        // 228,69 + 21 % − 15 %: 242,41 against 276,71 without the withholding row.
+        factura(tipo, 1, {tercero, {"Retencion", 15}}, {{1, 228.69, 0, 21, 0}});
+        factura(tipo, 2, {tercero}, {{2, 33.33, 0, 21, 5.2}});
+        factura(tipo, 3, {tercero, {"Retencion", 15}}, {{-1, 228.69, 0, 21, 0}});
+        factura(tipo, 4, {tercero, {"Retencion", 7}, {"Descuento PP", 3}},
+                {{3, 12.347, 5, 21, 5.2}, {1, 19.99, 0, 10, 0}, {-2, 4.5, 0, 21, 5.2}});
+        for (const VarianteEnlace* v : {&variante_contaplus(), &variante_contabilidad()}) {
+            SCOPED_TRACE((tipo + " " + v->trabajo_diario).toStdString());
+            pitidos = 0;
+            ASSERT_EQ(exporta(peticion(tipo, 1, 4), *v), 4);
+            std::map<int, std::pair<double, double>> asientos;
+            int retenciones = 0;
+            for (const QJsonValue& x : diario().filas) {
+                const QJsonObject f = x.toObject();
+                auto& a = asientos[static_cast<int>(num(f, "ASIEN"))];
+                a.first += num(f, "EURODEBE");
+                a.second += num(f, "EUROHABER");
+                if (txt(f, "SUBCTA") == (venta ? "4730001" : "4751001")) ++retenciones;
+            }
+            ASSERT_EQ(asientos.size(), 4u);
+            for (const auto& [n, a] : asientos)
+                EXPECT_NEAR(a.first, a.second, 0.005) << "asiento " << n << ": debe " << a.first << ", haber " << a.second;
+            EXPECT_EQ(retenciones, 3);
+            EXPECT_EQ(pitidos, 0);
+        }
+        // The first invoice's withholding, on the party's side.
+        const QJsonObject r = diario().fila(1);
+        EXPECT_DOUBLE_EQ(num(r, venta ? "EURODEBE" : "EUROHABER"), 34.30);
+        EXPECT_EQ(num(r, venta ? "PTADEBE" : "PTAHABER"), 5707);
+    }
 }
 
 TEST_F(ProcesoEnlace, PurchaseInvoiceCorrectsItsLastDebitInPesetas) {

@@ -1,6 +1,7 @@
 // The pre-check of an invoice and the rectifying invoice made from one.
 
 #include "PruebaTbai.h"
+#include "documents/conversion/ConversionDocumentos.h"
 #include "fiscal/tbai/ServicioTbai.h"
 #include "schema/CuadernoSepa.h"
 
@@ -66,4 +67,49 @@ TEST_F(ServiciosTbai, RectifyingInvoiceIsDatedTheDayItIsMadeAndNumberedInItsSeri
     bd->Execute("INSERT INTO " + cab + " (Numero, Fecha, Cliente) VALUES (1399999, '2026-06-16', 1)");
     EXPECT_EQ(CrearRectificativaDesdeFactura(2600001), 0);
     EXPECT_EQ(valor("SELECT count(*) FROM " + cab).toInt(), 3);
+}
+
+// The rectifying invoice made with TicketBAI on is stored as the window makes it without: the
+// goods come back into stock and it gets its receipts, negative, one per instalment.
+TEST_F(ServiciosTbai, RectifyingInvoiceGivesStockBackAndGetsReceiptsAsWithoutTicketBai) {
+    bd->Execute("INSERT INTO Articulos (Referencia, Descripcion, Stock) VALUES ('A1', 'Tornillo de acero', 50)");
+    bd->Execute("INSERT INTO [Formas de Pago] (Codigo, Nombre, [Numero Pagos], [Dias Pago 1], [Porcentaje Pago 1], "
+                "[Dias Pago 2], [Porcentaje Pago 2]) VALUES (4, '30-60', 2, 30, 50, 60, 50)");
+    for (qint32 n : {2600001, 2600002}) {
+        factura(n, {{{2, 10, 21, 0}}, {{1, 5.01, 10, 0}}});
+        bd->Execute("UPDATE [Cabecera Facturas de Venta] SET [Forma de Pago] = 4 WHERE Numero = ?", {n});
+    }
+    auto stock = [&] { return valor("SELECT Stock FROM Articulos WHERE Referencia = 'A1'").toDouble(); };
+    struct Recibos {
+        int filas = 0, rectificativas = 0;
+        double suma = 0;
+    };
+    auto recibos = [&](qint32 n) {
+        Recibos r;
+        r.filas = valor("SELECT count(*) FROM [Recibos de Clientes] WHERE Factura = ?", {n}).toInt();
+        r.rectificativas =
+            valor("SELECT count(*) FROM [Recibos de Clientes] WHERE Factura = ? AND Rectificativa <> 0", {n}).toInt();
+        r.suma = valor("SELECT sum(Importe) FROM [Recibos de Clientes] WHERE Factura = ?", {n}).toDouble();
+        return r;
+    };
+
+    const qint32 con = CrearRectificativaDesdeFactura(2600001);
+    ASSERT_EQ(con, 1300001);
+    EXPECT_DOUBLE_EQ(stock(), 53);
+    const Recibos a = recibos(con);
+    EXPECT_EQ(a.filas, 2);
+    EXPECT_EQ(a.rectificativas, 2);
+    // 2 × 10 at 21 % and 5,01 at 10 %: 24,20 + 5,51.
+    EXPECT_NEAR(a.suma, -29.71, 0.005);
+
+    // The road without TicketBAI: the same conversion under the number the user gives.
+    ASSERT_TRUE(convierte_documento("Facturas de Venta", 2600002, "Facturas Rectificativas de Venta", 1300002, false).ok());
+    EXPECT_DOUBLE_EQ(stock(), 56);
+    const Recibos b = recibos(1300002);
+    EXPECT_EQ(b.filas, a.filas);
+    EXPECT_EQ(b.rectificativas, a.rectificativas);
+    EXPECT_DOUBLE_EQ(b.suma, a.suma);
+    const QString cab = "[Cabecera Facturas Rectificativas de Venta]";
+    EXPECT_EQ(valor("SELECT count(*) FROM [Lineas Facturas Rectificativas de Venta] WHERE Numero = ?", {con}).toInt(), 2);
+    EXPECT_EQ(valor("SELECT [Forma de Pago] FROM " + cab + " WHERE Numero = ?", {con}).toInt(), 4);
 }

@@ -156,6 +156,9 @@ TotalesEnlace totales_enlace(const TotalesDocumento& t, const std::vector<TipoIm
         }
         r.tramos.push_back(s);
     }
+    // Rounded as the total rounds it before taking it off.
+    r.Retencion = redondea(a_doble(total_nombrado(t, QStringLiteral("Importe Retencion"), true)),
+                           estado().DecTotalDocumento);
     return r;
 }
 
@@ -193,10 +196,19 @@ FilaDbf fila_subcuenta_fija(const QString& cod, const QString& titulo) {
     return f;
 }
 
+QString subcuenta_retencion(bool venta, const QString& nivel) {
+    const QString prefijo = venta ? QStringLiteral("473") : QStringLiteral("4751");
+    const int n = static_cast<int>(std::trunc(a_doble(nivel))) - static_cast<int>(prefijo.size()) - 1;
+    if (n < 0)
+        throw ErrorTarnex(errores::ArgumentoNoValido,
+                          QStringLiteral("La subcuenta de retenciones no cabe en el nivel %1").arg(nivel));
+    return prefijo + QString(n, QLatin1Char('0')) + QLatin1Char('1');
+}
+
 namespace {
 
-// The entry of a sales (`venta`) or purchase invoice: the party against sales or purchases, then
-// a VAT row and a surcharge row per booked slot. A sale debits the client and credits the rest; a
+// The entry of a sales (`venta`) or purchase invoice: the party and its withholding against sales
+// or purchases, then a VAT row and a surcharge row per booked slot. A sale debits the client and credits the rest; a
 // purchase the other way round.
 Asiento asiento_factura(bool venta, const DocumentoEnlace& d, const TotalesEnlace& t,
                         const std::vector<TipoImpuesto>& tipos, const CuentasEnlace& c, int asien,
@@ -246,6 +258,16 @@ Asiento asiento_factura(bool venta, const DocumentoEnlace& d, const TotalesEnlac
         resto -= importe;
         descuadre -= pesetas(importe);
     };
+    // The withholding stands on the party's side: the total is net of it, and without this row
+    // the entry would not balance.
+    if (t.Retencion != 0) {
+        const QString ret = subcuenta_retencion(venta, c.Nivel);
+        f = fila_documento(asien, d.Fecha, ret, tercera, concepto, doc);
+        lado_tercero(f, t.Retencion);
+        a.diario.push_back(f);
+        a.subcuentas.push_back(fila_subcuenta_fija(ret, QStringLiteral("RETENCIONES")));
+        descuenta(-t.Retencion);
+    }
 
     f = fila_documento(asien, d.Fecha, contra, tercera, concepto_contra, doc);
     otro_lado(f, t.Base, t.Base);

@@ -65,6 +65,7 @@ struct TramoEnlace {
 struct TotalesEnlace {
     double Total = 0, Base = 0;
     std::vector<TramoEnlace> tramos;   // slots in use, in slot order
+    double Retencion = 0;              // as the total takes it off (negative on a credit invoice)
 };
 // The surcharge slots are paired with the VAT slots through the tax types: a VAT slot takes the
 // surcharge slot whose rate is the `Recargo` of a tax type of its VAT rate.
@@ -93,6 +94,9 @@ QString subcuenta_tercero(const QString& prefijo, const QVariant& codigo, const 
 // The sub-account row of a client or supplier; only `COD` when it was not found.
 FilaDbf fila_subcuenta_tercero(const QString& cod, const std::optional<DatosTercero>& tercero);
 FilaDbf fila_subcuenta_fija(const QString& cod, const QString& titulo);
+// The withholding's sub-account: 473 for a sale (withheld from us), 4751 for a purchase (withheld
+// by us), zeros, then 1, to the level. A level too short for it: error 5.
+QString subcuenta_retencion(bool venta, const QString& nivel);
 
 Asiento asiento_venta(const DocumentoEnlace& f, const TotalesEnlace& t, const std::vector<TipoImpuesto>& tipos,
                       const CuentasEnlace& c, int asien, const std::optional<DatosTercero>& cliente,

@@ -268,11 +268,20 @@ std::optional<HojaExportacion> hoja_apuntes(const DatosEnlace& d) {
                 // Both links credit the surcharge, so that the entry balances.
                 if (re != 0) apunte(iva, c, 0, re);
                 apunte(Celda::de_codigo(d.campo[7]), c, 0, total(t, "Base Imponible", d.a3()));
+                // The client pays the total net of its withholding: the withheld part is debited
+                // to 473 (withholdings borne), or the entry would not balance.
+                const double retencion = total(t, "Importe Retencion", true);
+                if (retencion != 0)
+                    apunte(Celda::de_codigo(calSubcu(QStringLiteral("473"), QStringLiteral("1"), nivel)), c, retencion, 0);
             } else {
                 const QString c = QStringLiteral("Su Fra. Num: ");
                 apunte(subcuenta(d.campo[2], rs->valor(2), nivel), c, 0,
                        total(t, "Total", d.a3()));
                 apunte(iva, c, total(t, "Importe IVA", d.a3()), 0);
+                // The supplier's total carries the surcharge: debited on the VAT sub-account, as
+                // a sale credits it, so that the entry balances.
+                const double re = total(t, "Importe RE", d.a3());
+                if (re != 0) apunte(iva, c, re, 0);
                 apunte(Celda::de_codigo(d.campo[8]), c, total(t, "Base Imponible", d.a3()), 0);
                 const double retencion = total(t, "Importe Retencion", true);
                 // A rectifying invoice's withholding is negative and must be booked as well.

@@ -11,6 +11,7 @@
 #include "core/text/ComprobacionesIdentidad.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
+#include "documents/conversion/ConversionDocumentos.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "fiscal/tbai/EnvioTbai.h"
 #include "fiscal/tbai/FacturaTbai.h"
@@ -777,26 +778,6 @@ qint32 CrearRectificativaDesdeFactura(qint32 numero) {
         QString serie = LeerConfiguracion(QStringLiteral("Opciones"), QStringLiteral("SerieRectificativa"), QString()).trimmed();
         if (serie.isEmpty()) serie = QStringLiteral("13");
         const QString cabR = QStringLiteral("Cabecera Facturas Rectificativas de Venta");
-        const QString linR = QStringLiteral("Lineas Facturas Rectificativas de Venta");
-        const QString cabF = QStringLiteral("Cabecera Facturas de Venta");
-        const QString linF = QStringLiteral("Lineas Facturas de Venta");
-        // Issued identity, chain, QR, seal and TicketBAI state belong to the original alone.
-        static const QStringList fiscales = {
-            QStringLiteral("SerieE"), QStringLiteral("NumeroE"), QStringLiteral("Emitida"), QStringLiteral("tbai"),
-            QStringLiteral("SerieFacturaAnterior"), QStringLiteral("NumFacturaAnterior"),
-            QStringLiteral("FechaExpedicionFacturaAnterior"), QStringLiteral("SignatureValueFirmaFacturaAnterior"),
-            QStringLiteral("QrLabel"), QStringLiteral("QrContenido"), QStringLiteral("SignatureValue"),
-            QStringLiteral("NumFacturaTBAI"), QStringLiteral("Anulada"), QStringLiteral("Rectificativa"),
-            QStringLiteral("hash"), QStringLiteral("idLin"), QStringLiteral("EstadoTbai"), QStringLiteral("CodigosTbai"),
-            QStringLiteral("facOriginal"), QStringLiteral("Numero"), QStringLiteral("Fecha")};
-        auto comunes = [&](const QString& origen, const QString& destino) {
-            QStringList r;
-            const DefTabla d = bd->definicion_tabla(destino);
-            for (const DefCampo& c : bd->definicion_tabla(origen).Campos)
-                if (d.posicion_campo(c.Nombre) >= 0 && !fiscales.contains(c.Nombre, Qt::CaseInsensitive))
-                    r << cita_identificador(c.Nombre);
-            return r;
-        };
         Transaccion t(*bd);
         if (bd->valor_consulta(QStringLiteral("SELECT count(*) FROM [Cabecera Facturas de Venta] WHERE Numero = ?"),
                                {numero})
@@ -807,18 +788,17 @@ qint32 CrearRectificativaDesdeFactura(qint32 numero) {
         const qint32 s = a_largo(serie);
         const QString contador = siguiente_numero(cabR, 0, s);
         const qint32 nuevo = a_largo(s == 99 ? contador : QString::number(s) + contador);
-        const QStringList c = comunes(cabF, cabR);
-        bd->Execute(QStringLiteral("INSERT INTO %1 (Numero, facOriginal, Fecha, %2) SELECT ?, ?, ?, %2 FROM %3 WHERE Numero = ?")
-                        .arg(cita_identificador(cabR), c.join(QStringLiteral(", ")), cita_identificador(cabF)),
-                    {nuevo, numero, hoy(), numero});
-        const QStringList l = comunes(linF, linR);
-        bd->Execute(QStringLiteral("INSERT INTO %1 (Numero, %2) SELECT ?, %2 FROM %3 WHERE Numero = ?")
-                        .arg(cita_identificador(linR), l.join(QStringLiteral(", ")), cita_identificador(linF)),
-                    {nuevo, numero});
+        // Made as the window makes it without TicketBAI, so the goods come back into stock and
+        // the receipts are written; the original's issued identity, chain and seal stay its own.
+        if (!convierte_documento(QStringLiteral("Facturas de Venta"), numero,
+                                 QStringLiteral("Facturas Rectificativas de Venta"), nuevo, false)
+                 .ok())
+            throw ErrorTarnex(errores::SinRegistroActual,
+                              QStringLiteral("La factura ") + QString::number(numero) + QStringLiteral(" no tiene líneas"));
         t.confirma();
         MsgBox(QStringLiteral("Factura Rectificativa Creada correctamente"));
         return nuevo;
-    } catch (const ErrorTarnex& e) {
+    } catch (const std::exception& e) {
         muestra_error(e);
         return 0;
     }

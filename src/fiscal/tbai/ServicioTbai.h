@@ -88,9 +88,10 @@ QString GenerarLoteLroe(bool tickets);
 // The reason the invoice cannot be sent, or the empty text.
 QString ComprobarNifCliente(qint32 numero, const QString& tipo);
 
-// A rectifying invoice copied from the sales invoice: new number in the series of the setting
-// "SerieRectificativa" ("13" if unset), `facOriginal` = the invoice; no fiscal column copied.
-// Returns its number (0 when it failed, after telling why).
+// A rectifying invoice made from the sales invoice by the document conversion (stock back, its
+// receipts written): new number in the series of the setting "SerieRectificativa" ("13" if
+// unset), `facOriginal` = the invoice; no fiscal column copied. Returns its number (0 when it
+// failed, after telling why).
 qint32 CrearRectificativaDesdeFactura(qint32 numero);
 
 // The message of a document as a file (unsigned), its signed copy, its identifier and QR read
