@@ -1,0 +1,673 @@
+#include "Conductor.h"
+
+#include "AjustesPrueba.h"
+#include "SqliteDirecta.h"
+#include "admin/CopiaSeguridad.h"
+#include "app/RegistroPrograma.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/base/ErrorTarnex.h"
+#include "core/base/Reloj.h"
+#include "core/config/Configuracion.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/services/ModuloTbaiInicio.h"
+#include "core/text/Formato.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "documents/conversion/ConversionDocumentos.h"
+#include "documents/emision/RegistrosEmitidos.h"
+#include "documents/emision/ServiciosTbai.h"
+#include "documents/lineas/LineasDocumento.h"
+#include "documents/lineas/ModeloLineas.h"
+#include "documents/lineas/RejillaLineas.h"
+#include "documents/ventas/DocumentosVentas.h"
+#include "documents/ventas/FacturacionAlbaranes.h"
+#include "documents/ventas/FacturasPeriodicas.h"
+#include "documents/ventas/FacturasVentas.h"
+#include "documents/ventas/ServirPedidos.h"
+#include "documents/ventas/frmFacVentas.h"
+#include "masters/agents/LogicaRepresentantes.h"
+#include "masters/articles/LogicaArticulos.h"
+#include "masters/common/EntidadMaestro.h"
+#include "masters/common/RegistroMaestro.h"
+#include "masters/suppliers/LogicaProveedores.h"
+#include "masters/tesoreria/LogicaTesoreria.h"
+#include "masters/works/LogicaObras.h"
+#include "reports/special/Listado347.h"
+#include "schema/CuadernoSepa.h"
+#include "schema/PlantillaEmpresa.h"
+#include "treasury/sepa/FicheroSepa.h"
+#include "treasury/sepa/RemesaSepa.h"
+#include "users/BaseUsuarios.h"
+#include "users/NuevaEmpresa.h"
+#include "users/SeleccionEmpresa.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <stdexcept>
+
+namespace tarnex::escenario {
+
+namespace {
+
+const QString Titulo = QStringLiteral("Tarnex Gestión");
+
+QString texto_fecha(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
+
+QString texto_numero(double v) {
+    QString t = QString::number(v, 'f', 2);
+    t.replace(QLatin1Char('.'), QLatin1Char(','));
+    return t;
+}
+
+EntidadMaestro entidad_de(const QString& maestro) {
+    if (maestro == QLatin1String("Clientes")) return entidad_clientes();
+    if (maestro == QLatin1String("Proveedores")) return entidad_proveedores();
+    if (maestro == QLatin1String("Articulos")) return entidad_articulos();
+    if (maestro == QLatin1String("Representantes")) return entidad_representantes();
+    if (maestro == QLatin1String("Obras")) return entidad_obras();
+    if (maestro == QLatin1String("Formas de Pago")) return entidad_formas_pago();
+    if (maestro == QLatin1String("Cajas")) return entidad_cajas();
+    throw ErrorTarnex(5, QStringLiteral("Maestro desconocido: ") + maestro);
+}
+
+// The sales header as the window holds it once the client field was left.
+PantallaVentas pantalla_cliente(qint32 cliente, const QString& serie, const QString& contador) {
+    PantallaVentas p;
+    const DatosClienteDoc d = datos_cliente_doc(QString::number(cliente));
+    p.campos = {{24, serie}, {0, contador}, {1, texto_fecha(hoy())}, {4, QString::number(cliente)},
+                {11, d.razon_social}, {12, d.domicilio}, {13, d.codigo_postal}, {14, d.poblacion},
+                {15, d.provincia}, {16, d.pais}, {17, d.telefono}, {20, d.descuento_pp},
+                {6, d.representante}, {8, d.forma_pago}};
+    if (d.comision) p.campos[7] = *d.comision;
+    if (d.aplicar_comision) p.aplicar_comision = *d.aplicar_comision;
+    p.portes_debidos = !d.portes_pagados;
+    return p;
+}
+
+LineaDocVentas linea_doc(const LineaVenta& l) {
+    LineaDocVentas d;
+    d.articulo = l.articulo;
+    d.descripcion = QStringLiteral("Artículo ") + l.articulo;
+    d.cantidad = l.cantidad;
+    d.precio = l.precio;
+    d.descuento = l.descuento;
+    d.iva = l.iva;
+    d.re = l.re;
+    d.lote = l.lote;
+    d.caducidad = l.caducidad;
+    return d;
+}
+
+void sale_de(QLineEdit* campo) {
+    campo->setFocus();
+    QFocusEvent salida(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(campo, &salida);
+}
+
+void teclea(frmFacVentas& w, int i, const QString& texto) {
+    QLineEdit* c = w.campo(i);
+    c->setFocus();
+    c->setText(texto);
+    emit c->textEdited(texto);
+    sale_de(c);
+}
+
+void teclea_celda(LineasDocumento& l, int columna, const QString& texto) {
+    l.fija_cursor(l.fila(), columna);
+    l.tecla_rejilla(texto.at(0).unicode());
+    if (!l.editor().visible) l.doble_clic(l.fila(), columna);
+    l.texto_editor(texto);
+    l.tecla_editor(Qt::Key_Return);
+}
+
+}  // namespace
+
+// What a program folder of its own needs, put back in reverse order.
+struct Conductor::Entorno {
+    std::vector<pruebas::Restaurador> guardas;
+    std::unique_ptr<pruebas::SqliteDirecta> lectura;
+    QString lectura_de;
+    ~Entorno() {
+        lectura.reset();
+        while (!guardas.empty()) guardas.pop_back();
+    }
+};
+
+Conductor::Conductor(const QString& carpeta) : entorno_(std::make_unique<Entorno>()), carpeta_(carpeta) {
+    QDir().mkpath(carpeta_);
+    const QByteArray home = qgetenv("TARNEX_HOME");
+    qputenv("TARNEX_HOME", carpeta_.toUtf8());
+    entorno_->guardas.emplace_back([home] {
+        if (home.isNull())
+            qunsetenv("TARNEX_HOME");
+        else
+            qputenv("TARNEX_HOME", home);
+    });
+    fija_carpeta_configuracion(carpeta_ + QStringLiteral("/configuracion"));
+    entorno_->guardas.emplace_back([] { fija_carpeta_configuracion({}); });
+    reinicia_estado();
+    entorno_->guardas.emplace_back([] {
+        cierra_base_datos_auxiliar();
+        borra_registro_ventanas();
+        reinicia_estado();
+    });
+    estado().CarpetaPrograma = carpeta_;
+    fija_interfaz_mensajes(&msg_);
+    entorno_->guardas.emplace_back([] { fija_interfaz_mensajes(nullptr); });
+    fija_dia(QDate(2026, 1, 2));
+    entorno_->guardas.emplace_back([] { fija_reloj({}); });
+}
+
+Conductor::~Conductor() {
+    servicio_comprobacion_tbai.instala({});
+    servicio_tbai_documento.instala({});
+    servicio_rectificativa_tbai.instala({});
+}
+
+QStringList Conductor::mensajes_nuevos() {
+    QStringList r;
+    const auto& reg = msg_.registro();
+    for (std::size_t i = vistos_; i < reg.size(); ++i)
+        if (reg[i].tipo == pruebas::MensajesGuionizados::Tipo::Mensaje) r << reg[i].texto;
+    vistos_ = reg.size();
+    return r;
+}
+
+void Conductor::fija_dia(const QDate& dia) {
+    dia_ = dia;
+    fija_reloj(QDateTime(dia, QTime(10, 0)));
+}
+
+bool Conductor::arranca(QString* error) {
+    borra_registro_ventanas();
+    registra_programa();
+    escribe_plantillas_si_faltan();
+    // The first start asks the supervisor's password twice.
+    msg_.responde_texto(QStringLiteral("clave-escenario"));
+    msg_.responde_texto(QStringLiteral("clave-escenario"));
+    if (!prepara_base_usuarios()) {
+        if (error) *error = QStringLiteral("la base de usuarios no se ha preparado: ") + mensajes_nuevos().join(" | ");
+        return false;
+    }
+    estado().UsuarioActual = QString::fromLatin1(UsuarioSupervisor);
+    mensajes_nuevos();
+    return true;
+}
+
+bool Conductor::crea_empresa(const DatosFirma& f, QString* error) {
+    const ValoresEmpresa v = {{0, f.codigo},        {1, f.nombre},     {2, f.razon_social},
+                              {28, f.anio},         {3, f.domicilio},  {4, f.codigo_postal},
+                              {5, f.poblacion},     {6, f.provincia},  {7, QStringLiteral("España")},
+                              {13, f.nif}};
+    if (!crea_empresa_desde_modelo(v, QStringLiteral("Crear Nueva Empresa"))) {
+        if (error) *error = QStringLiteral("«Nueva Empresa» no la ha creado: ") + mensajes_nuevos().join(" | ");
+        return false;
+    }
+    mensajes_nuevos();
+    return abre_empresa(f.codigo, error);
+}
+
+bool Conductor::abre_empresa(const QString& codigo, QString* error) {
+    for (const FilaEmpresa& fila : filas_empresas()) {
+        if (fila.fichero.compare(fichero_de_codigo(codigo), Qt::CaseInsensitive) != 0) continue;
+        if (!abre_empresa_elegida(fila, QStringLiteral("Selección de Empresa"))) {
+            if (error) *error = QStringLiteral("la selección no la ha abierto: ") + mensajes_nuevos().join(" | ");
+            return false;
+        }
+        mensajes_nuevos();
+        entorno_->lectura.reset();
+        return true;
+    }
+    if (error) *error = QStringLiteral("la empresa ") + codigo + QStringLiteral(" no sale en la lista de empresas");
+    return false;
+}
+
+void Conductor::cierra_empresa() {
+    entorno_->lectura.reset();
+    cierra_base_datos_auxiliar();
+    estado().BaseDatosEmpresa.reset();
+    estado().FicheroEmpresa.clear();
+}
+
+QString Conductor::fichero_empresa() const { return estado().FicheroEmpresa; }
+
+QString Conductor::ruta_empresa() const { return QDir(estado().CarpetaPrograma).filePath(estado().FicheroEmpresa); }
+
+void Conductor::ajuste_empresa(const QString& seccion, const QString& clave, const QString& valor) {
+    GuardarConfiguracion(seccion, clave, valor);
+}
+
+void Conductor::ajuste_remesa(const QString& clave, const QString& valor) { guarda_ajuste_remesa(clave, valor); }
+
+void Conductor::activa_tbai(const QString& url_alta, const QString& url_baja, const QString& certificado,
+                            const QString& ca) {
+    for (const auto& [c, v] : std::initializer_list<std::pair<const char*, QString>>{
+             {"Activar", "1"},
+             {"foral", "2"},
+             {"Pre", "1"},
+             {"LicenciaTBAI", "TBAIPRUEBAS000000001"},
+             {"NifDesarrollador", "A99800005"},
+             {"NombreSoftware", "Tarnex Gestion"},
+             {"VersionSoftware", "1.0"},
+             {"CertificadoCA", ca},
+             {"TiempoConexion", "5"},
+             {"TiempoEspera", "5"},
+             {"tbaiAlt", url_alta},
+             {"tbaiAnu", url_baja}})
+        GuardarConfiguracion(QStringLiteral("tBai"), QString::fromLatin1(c), v);
+    GuardarConfiguracion(QStringLiteral("firma"), QStringLiteral("FicheroFirma"), certificado);
+    GuardarConfiguracion(QStringLiteral("firma"), QStringLiteral("FicheroPass"), QStringLiteral("secreto"));
+    IniciarUrlsTbai();
+}
+
+void Conductor::alta_maestro(const QString& maestro, const QVariantMap& valores) {
+    RegistroMaestro r(entidad_de(maestro));
+    r.abre();
+    r.guarda(valores, true, std::nullopt);
+}
+
+void Conductor::alta_serie(const QString& serie, const QString& descripcion, const QString& documento,
+                           bool predeterminada) {
+    // The series window's record: the same table cursor as every master's.
+    EntidadMaestro e;
+    e.textos = {QStringLiteral("SeriesFacturacion"), QStringLiteral("serie "), QStringLiteral("de la "),
+                QStringLiteral("una "),              QStringLiteral("la "),    QStringLiteral("mostrada "),
+                QStringLiteral("primera "),          QStringLiteral("ultima "), QStringLiteral("nueva "),
+                QStringLiteral("SerieE")};
+    e.codigo_numerico = false;
+    RegistroMaestro r(e);
+    r.abre();
+    r.guarda({{QStringLiteral("SerieE"), serie},
+              {QStringLiteral("Descripcion"), descripcion},
+              {QStringLiteral("Documento"), documento},
+              {QStringLiteral("Predeterminada"), predeterminada}},
+             true, std::nullopt);
+}
+
+qint32 Conductor::guarda_documento_ventas(const QString& tipo, qint32 cliente, const std::vector<LineaVenta>& lineas,
+                                          double retencion, QString* error) {
+    try {
+        DocumentosVentas d(tipo);
+        const QString serie = hoy().toString(QStringLiteral("yy"));
+        PantallaDocVentas p;
+        static_cast<PantallaVentas&>(p) = pantalla_cliente(cliente, serie, d.siguiente_contador(serie.toInt()));
+        for (const LineaVenta& l : lineas) p.lineas.push_back(linea_doc(l));
+        if (retencion != 0) p.campos[27] = texto_numero(retencion);
+        const qint32 numero = numero_documento(serie, p.campo(0));
+        const auto r = d.guarda(p, true);
+        if (r != DocumentosVentas::Resultado::Hecho) {
+            if (error) *error = QStringLiteral("guardado rechazado (%1)").arg(static_cast<int>(r));
+            return 0;
+        }
+        d.escribe_log(QStringLiteral("CREACION"), numero);
+        return numero;
+    } catch (const std::exception& e) {
+        if (error) *error = QString::fromUtf8(e.what());
+        return 0;
+    }
+}
+
+qint32 Conductor::convierte(const QString& tipo, qint32 numero, const QString& destino, QString* error) {
+    try {
+        const Conversion c = convierte_documento(tipo, numero, destino, 0, false);
+        if (!c.ok()) {
+            if (error) *error = QStringLiteral("conversión no hecha (%1)").arg(static_cast<int>(c.resultado));
+            return 0;
+        }
+        return c.numero;
+    } catch (const std::exception& e) {
+        if (error) *error = QString::fromUtf8(e.what());
+        return 0;
+    }
+}
+
+qint32 Conductor::sirve_pedido(qint32 pedido, QString* error) {
+    try {
+        const PedidoServir ps = CargaPedido(pedido);
+        if (!ps.existe) {
+            if (error) *error = QStringLiteral("el pedido no existe");
+            return 0;
+        }
+        PeticionServir p;
+        p.pedido = pedido;
+        p.destino = QStringLiteral("Albaran de Venta");
+        const QString serie = hoy().toString(QStringLiteral("yy"));
+        p.numero = numero_documento(serie, DocumentosVentas(QString::fromLatin1(KindAlbaranes))
+                                               .siguiente_contador(serie.toInt()));
+        p.descuento_pp = texto_numero(ps.descuento_pp);
+        p.gastos = texto_numero(ps.gastos);
+        p.portes = texto_numero(ps.portes);
+        std::vector<LineaDocVentas> filas;
+        for (const LineaPedidoServir& l : ps.lineas) {
+            LineaDocVentas d = l.linea;
+            d.cantidad = cantidad_propuesta(l);
+            filas.push_back(d);
+        }
+        p.lineas = lineas_a_servir(filas);
+        const ResultadoServir r = ServirPedido(p);
+        if (r != ResultadoServir::Hecho) {
+            if (error) *error = QStringLiteral("servir rechazado (%1)").arg(static_cast<int>(r));
+            return 0;
+        }
+        return p.numero;
+    } catch (const std::exception& e) {
+        if (error) *error = QString::fromUtf8(e.what());
+        return 0;
+    }
+}
+
+std::vector<qint32> Conductor::factura_albaranes(QStringList* errores) {
+    std::vector<qint32> hechas;
+    FacturacionAlbaranes f(QString::fromLatin1(KindFacturas), true);
+    std::optional<qint32> cliente = cliente_pendiente(std::nullopt);
+    while (cliente) {
+        try {
+            const std::vector<AlbaranPendiente> pendientes = albaranes_pendientes(*cliente, true);
+            FacturaDeAlbaranes fa;
+            const QString serie = hoy().toString(QStringLiteral("yy"));
+            fa.pantalla = pantalla_cliente(*cliente, serie, f.siguiente_contador(serie.toInt()));
+            for (const AlbaranPendiente& a : pendientes) fa.albaranes.push_back(a.numero);
+            fa.totales = totaliza_seleccion(pendientes);
+            const auto r = f.genera_factura(fa);
+            if (!r.rechazo.isEmpty()) {
+                if (errores) *errores << QStringLiteral("cliente %1: %2").arg(*cliente).arg(r.rechazo);
+            } else {
+                hechas.insert(hechas.end(), r.documentos.begin(), r.documentos.end());
+            }
+        } catch (const std::exception& e) {
+            if (errores) *errores << QStringLiteral("cliente %1: %2").arg(*cliente).arg(QString::fromUtf8(e.what()));
+        }
+        cliente = cliente_pendiente(*cliente);
+    }
+    return hechas;
+}
+
+namespace {
+
+// A new document typed into the sales invoice window, saved with «Guardar».
+qint32 teclea_documento(const QString& tipo, qint32 cliente, const std::vector<LineaVenta>& lineas,
+                        QString* error, pruebas::MensajesGuionizados& msg) {
+    frmFacVentas w;
+    w.NombreDocumento = tipo;
+    w.carga();
+    w.anadir();
+    teclea(w, 4, QString::number(cliente));
+    LineasDocumento& l = w.rejilla()->lineas();
+    l.fija_cursor(1, col::Articulo);
+    bool primera = true;
+    for (const LineaVenta& lv : lineas) {
+        if (!primera) l.nuevo_articulo();
+        primera = false;
+        teclea_celda(l, col::Articulo, lv.articulo);
+        teclea_celda(l, col::Cantidad, QString::number(lv.cantidad));
+        if (lv.descuento != 0) teclea_celda(l, col::Descuento, QString::number(lv.descuento));
+    }
+    const std::size_t antes = msg.registro().size();
+    const qint32 numero = numero_documento(w.campo(24)->text(), w.campo(0)->text());
+    if (!w.guardar()) {
+        QStringList dicho;
+        for (std::size_t i = antes; i < msg.registro().size(); ++i) dicho << msg.registro()[i].texto;
+        if (error) *error = QStringLiteral("«Guardar» no guardó: ") + dicho.join(" | ");
+        return 0;
+    }
+    return numero;
+}
+
+}  // namespace
+
+qint32 Conductor::factura_en_ventana(qint32 cliente, const std::vector<LineaVenta>& lineas, QString* error) {
+    try {
+        return teclea_documento(QString::fromLatin1(KindFacturas), cliente, lineas, error, msg_);
+    } catch (const std::exception& e) {
+        if (error) *error = QString::fromUtf8(e.what());
+        return 0;
+    }
+}
+
+qint32 Conductor::nota_en_ventana(qint32 cliente, const std::vector<LineaVenta>& lineas, QString* error) {
+    try {
+        return teclea_documento(QString::fromLatin1(KindNotas), cliente, lineas, error, msg_);
+    } catch (const std::exception& e) {
+        if (error) *error = QString::fromUtf8(e.what());
+        return 0;
+    }
+}
+
+qint32 Conductor::plantilla_periodica(qint32 cliente, const std::vector<LineaVenta>& lineas, const QDate& siguiente,
+                                      QString* error) {
+    try {
+        FacturasPeriodicas f;
+        const QString serie = hoy().toString(QStringLiteral("yy"));
+        PantallaPeriodica p;
+        static_cast<PantallaVentas&>(p) = pantalla_cliente(cliente, serie, f.siguiente_contador(serie.toInt()));
+        for (const LineaVenta& l : lineas) p.lineas.push_back(linea_doc(l));
+        p.campos[25] = QStringLiteral("1");
+        p.fecha_siguiente = texto_fecha(siguiente);
+        p.campos[26] = p.fecha_siguiente;
+        p.activo = true;
+        const qint32 numero = numero_documento(serie, p.campo(0));
+        const auto r = f.guarda(p, true, false);
+        if (r != FacturasPeriodicas::Resultado::Hecho) {
+            if (error) *error = QStringLiteral("plantilla rechazada (%1)").arg(static_cast<int>(r));
+            return 0;
+        }
+        return numero;
+    } catch (const std::exception& e) {
+        if (error) *error = QString::fromUtf8(e.what());
+        return 0;
+    }
+}
+
+std::vector<qint32> Conductor::emision_periodica(const QDate& dia, QStringList* errores) {
+    EmisionPeriodica e;
+    try {
+        const auto filas = e.listado(dia, dia);
+        const EmisionPeriodica::Informe inf = e.procesa(filas);
+        if (errores) *errores << inf.fallos;
+        return inf.facturas;
+    } catch (const std::exception& ex) {
+        if (errores) *errores << QString::fromUtf8(ex.what());
+        return {};
+    }
+}
+
+qint32 Conductor::rectifica(qint32 factura, QString* error) {
+    try {
+        const QString tabla = QStringLiteral("Cabecera Facturas Rectificativas de Venta");
+        const qint32 maximo =
+            valor(QStringLiteral("SELECT COALESCE(max(Numero), 1300000) FROM [%1] WHERE Numero BETWEEN 1300000 AND 1399999")
+                      .arg(tabla))
+                .toInt();
+        frmFacVentas w;
+        w.NombreDocumento = QString::fromLatin1(KindFacturas);
+        w.setCodigoBusqueda(QString::number(factura));
+        w.carga();
+        // Without TicketBAI the window asks the new number; it takes the proposed one.
+        const bool tbai = LeerConfiguracion(QStringLiteral("tBai"), QStringLiteral("Activar"), QStringLiteral("0")) ==
+                          QLatin1String("1");
+        if (!tbai) msg_.responde_texto(QString::number(maximo + 1));
+        const std::size_t antes = msg_.registro().size();
+        w.rectificar();
+        const qint32 nuevo =
+            valor(QStringLiteral("SELECT COALESCE(max(Numero), 0) FROM [%1] WHERE Numero BETWEEN 1300000 AND 1399999")
+                      .arg(tabla))
+                .toInt();
+        if (nuevo <= maximo) {
+            QStringList dicho;
+            for (std::size_t i = antes; i < msg_.registro().size(); ++i) dicho << msg_.registro()[i].texto;
+            if (error) *error = QStringLiteral("«Rectificar» no creó la rectificativa: ") + dicho.join(" | ");
+            return 0;
+        }
+        return nuevo;
+    } catch (const std::exception& e) {
+        if (error) *error = QString::fromUtf8(e.what());
+        return 0;
+    }
+}
+
+std::vector<qint32> Conductor::sin_emitir(const QString& tipo) {
+    std::vector<qint32> r;
+    for (const QVariantList& f : filas(QStringLiteral("SELECT Numero FROM [Cabecera %1] WHERE COALESCE(NumeroE, 0) = 0 "
+                                                      "AND COALESCE(Emitida, 0) = 0 ORDER BY Fecha, Numero")
+                                           .arg(tipo)))
+        r.push_back(f.value(0).toInt());
+    return r;
+}
+
+QString Conductor::emite(const QString& tipo, qint32 numero) {
+    const std::size_t antes = msg_.registro().size();
+    const auto dicho = [&] {
+        QStringList t;
+        for (std::size_t i = antes; i < msg_.registro().size(); ++i) t << msg_.registro()[i].texto;
+        return t.join(QStringLiteral(" | "));
+    };
+    try {
+        FacturasVentas f(tipo);
+        if (const QString m = f.motivo_no_emitible(numero, {}); !m.isEmpty() && !f.tipo().es_rectificativa())
+            return m;
+        const bool tbai = LeerConfiguracion(QStringLiteral("tBai"), QStringLiteral("Activar"), QStringLiteral("0")) == QLatin1String("1");
+        if (tbai && servicio_comprobacion_tbai) {
+            const QString m = servicio_comprobacion_tbai(numero, tipo);
+            if (!m.isEmpty()) return m;
+        }
+        if (!AsignarNumeroEmitido(numero, tipo)) {
+            const QString t = dicho();
+            return t.isEmpty() ? QStringLiteral("no se asignó número emitido") : t;
+        }
+        if (tbai && !servicio_tbai_documento(tipo, numero)) {
+            const QString t = dicho();
+            return QStringLiteral("envío TicketBAI fallido: ") + t;
+        }
+        return {};
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+}
+
+FicheroRemesa Conductor::remesa_sepa(const QDate& desde, const QDate& hasta) {
+    FicheroRemesa r;
+    try {
+        Remesa rem;
+        rem.cabecera = cabecera_nueva();
+        rem.cabecera.titulo = QStringLiteral("Remesa ") + hoy().toString(QStringLiteral("yyyy-MM-dd"));
+        const BusquedaRecibos b = busca_recibos(QStringLiteral("Pendiente"), desde, hasta);
+        agrega_marcados(b, rem.lineas);
+        if (rem.lineas.isEmpty()) return r;
+        totales_remesa(rem.lineas, rem.cabecera.recibos, rem.cabecera.total);
+        r.remesa = guarda_remesa(rem);
+        for (const LineaRemesa& l : rem.lineas) r.recibos << l.recibo.toInt();
+        DatosFicheroSepa d;
+        d.fecha = rem.cabecera.fecha;
+        d.titulo = rem.cabecera.titulo;
+        d.cc = rem.cabecera.cc;
+        d.id = rem.cabecera.id;
+        d.nm = rem.cabecera.nm;
+        d.lineas = rem.lineas;
+        if (!iban_valido(d.cc)) r.error = QStringLiteral("cuenta del acreedor no válida: ") + d.cc;
+        if (!identificador_acreedor_valido(d.id))
+            r.error += QStringLiteral(" identificador del acreedor no válido: ") + d.id;
+        QString error;
+        const QByteArray xml = documento_pain008(d, ahora(), error);
+        if (xml.isEmpty()) {
+            r.error += QStringLiteral(" ") + error;
+            return r;
+        }
+        QDir().mkpath(carpeta_ + QStringLiteral("/remesas"));
+        r.ruta = carpeta_ + QStringLiteral("/remesas/") + nombre_fichero_remesa(d.titulo) + QStringLiteral(".xml");
+        QFile f(r.ruta);
+        if (!f.open(QIODevice::WriteOnly) || f.write(xml) != xml.size()) r.error += QStringLiteral(" no se escribió ") + r.ruta;
+        return r;
+    } catch (const std::exception& e) {
+        r.error += QString::fromUtf8(e.what());
+        return r;
+    }
+}
+
+void Conductor::cobra_recibos(const QList<qint32>& recibos) { cambia_estado_recibos(recibos, QStringLiteral("Cobrado")); }
+
+std::vector<Fila347> Conductor::modelo_347(int anio) {
+    std::vector<Fila347> r;
+    for (const informes::Fila347& f : informes::listado_347(base_datos_empresa(), QStringLiteral("Cliente"),
+                                                            QStringLiteral("Venta"), anio, QString()))
+        r.push_back({f.codigo, f.total});
+    return r;
+}
+
+QString Conductor::copia_seguridad(QString* error) {
+    try {
+        const QString carpeta = carpeta_ + QStringLiteral("/COPIAS");
+        QDir().mkpath(carpeta);
+        const QString archivo = ruta_copia(carpeta, nombre_copia_propuesto());
+        entorno_->lectura.reset();
+        hace_copia_zip(archivo, {estado().FicheroEmpresa});
+        return archivo;
+    } catch (const std::exception& e) {
+        if (error) *error = QString::fromUtf8(e.what());
+        return {};
+    }
+}
+
+bool Conductor::restaura_en(const QString& archivo, const QString& carpeta_nueva, QString* error) {
+    const QString codigo = valor(QStringLiteral("SELECT Codigo FROM [Datos Empresa]")).toString();
+    const QString fichero = estado().FicheroEmpresa;
+    const QString usuario = estado().UsuarioActual;
+    cierra_empresa();
+    // A new installation: the program folder moves, the program starts there.
+    QDir().mkpath(carpeta_nueva);
+    carpeta_ = carpeta_nueva;
+    qputenv("TARNEX_HOME", carpeta_.toUtf8());
+    estado().CarpetaPrograma = carpeta_;
+    QString e;
+    if (!arranca(&e)) {
+        if (error) *error = e;
+        return false;
+    }
+    try {
+        const QStringList confirmar = entradas_a_confirmar(archivo, {fichero});
+        if (!confirmar.isEmpty()) {
+            if (error) *error = QStringLiteral("la carpeta nueva ya tenía ") + confirmar.join(", ");
+            return false;
+        }
+        restaura_copia(archivo, {fichero});
+    } catch (const std::exception& ex) {
+        if (error) *error = QString::fromUtf8(ex.what());
+        return false;
+    }
+    estado().UsuarioActual = usuario;
+    return abre_empresa(codigo, error);
+}
+
+Filas Conductor::filas(const QString& sql) {
+    const QString r = ruta_empresa();
+    if (!entorno_->lectura || entorno_->lectura_de != r) {
+        entorno_->lectura = std::make_unique<pruebas::SqliteDirecta>(r);
+        entorno_->lectura_de = r;
+    }
+    return entorno_->lectura->filas(sql);
+}
+
+QVariant Conductor::valor(const QString& sql) {
+    const Filas f = filas(sql);
+    return f.empty() || f.front().isEmpty() ? QVariant() : f.front().front();
+}
+
+QStringList Conductor::columnas(const QString& tabla) {
+    filas(QStringLiteral("SELECT 1"));
+    return entorno_->lectura->columnas(tabla);
+}
+
+QStringList Conductor::integridad() {
+    QStringList r;
+    for (const QVariantList& f : filas(QStringLiteral("PRAGMA integrity_check")))
+        if (f.value(0).toString() != QLatin1String("ok")) r << f.value(0).toString();
+    for (const QVariantList& f : filas(QStringLiteral("PRAGMA foreign_key_check")))
+        r << QStringLiteral("clave ajena: %1 fila %2 -> %3").arg(f.value(0).toString(), f.value(1).toString(),
+                                                                f.value(2).toString());
+    return r;
+}
+
+}  // namespace tarnex::escenario

@@ -1,0 +1,343 @@
+#include "Escenario.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <exception>
+#include <stdexcept>
+
+namespace tarnex::escenario {
+
+namespace {
+
+constexpr int Clientes = 30;
+constexpr int Proveedores = 10;
+constexpr int Articulos = 200;
+constexpr int Representantes = 3;
+constexpr int ClienteRecargo = 7;     // the client under the equivalence surcharge
+constexpr int ClienteRetencion = 8;   // the client whose invoices carry a withholding
+constexpr int FormaContado = 1;
+constexpr int FormaDomiciliada = 2;
+
+QString referencia(int i) { return QStringLiteral("ART%1").arg(i, 4, 10, QLatin1Char('0')); }
+bool con_lotes(int i) { return i % 40 == 0; }
+
+// Bank accounts whose check digits hold (entity, branch, DC, account, IBAN check digits).
+struct Cuenta {
+    const char *entidad, *sucursal, *dc, *cuenta, *iban;
+};
+const Cuenta Cuentas[] = {
+    {"2100", "0418", "45", "0200051332", "ES91"},
+    {"0049", "1500", "05", "1234567892", "ES04"},
+    {"0182", "4572", "41", "0201504382", "ES02"},
+};
+
+// A known fault, so that its step names it when it shows.
+QString nombra(const QString& error) {
+    if (error.contains(QStringLiteral("repetirían un valor en la clave")))
+        return QStringLiteral("un documento sin emitir choca con el índice de números emitidos: ") + error;
+    return error;
+}
+
+}  // namespace
+
+Firma firma_valencia() {
+    Firma f;
+    f.datos = {QStringLiteral("1"),     QStringLiteral("Huerta Levante"), QStringLiteral("HUERTA LEVANTE SL"),
+               QStringLiteral("B46123451"), QStringLiteral("Avenida del Puerto 12"), QStringLiteral("46023"),
+               QStringLiteral("Valencia"), QStringLiteral("Valencia"), QStringLiteral("2026")};
+    return f;
+}
+
+Firma firma_gipuzkoa() {
+    Firma f;
+    f.datos = {QStringLiteral("2"),     QStringLiteral("Forja Urola"), QStringLiteral("FORJA UROLA SL"),
+               QStringLiteral("B00000034"), QStringLiteral("Kale Nagusia 3"), QStringLiteral("20700"),
+               QStringLiteral("Zumarraga"), QStringLiteral("Gipuzkoa"), QStringLiteral("2026")};
+    f.tbai = true;
+    return f;
+}
+
+Escenario::Escenario(Conductor& c, Firma firma, Tamano tamano, quint32 semilla,
+                     std::function<QList<QByteArray>()> agencia, QString esquema_sepa)
+    : c_(c), firma_(std::move(firma)), tamano_(tamano), azar_(semilla) {
+    ctx_.c = &c_;
+    ctx_.agencia = std::move(agencia);
+    ctx_.esquema_sepa = std::move(esquema_sepa);
+}
+
+int Escenario::entre(int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar_); }
+
+qint32 Escenario::cliente_al_azar() { return entre(1, Clientes); }
+
+QDate Escenario::dia_del_mes(int dia) const { return QDate(2026, mes_, std::min(dia, QDate(2026, mes_, 1).daysInMonth())); }
+
+std::vector<LineaVenta> Escenario::lineas_al_azar(qint32 cliente) {
+    std::vector<LineaVenta> r;
+    const int n = entre(1, tamano_.lineas_max);
+    for (int i = 0; i < n; ++i) {
+        const int a = entre(1, Articulos);
+        LineaVenta l;
+        l.articulo = referencia(a);
+        l.cantidad = entre(1, 5);
+        l.precio = 10 + a * 0.37;
+        l.descuento = entre(0, 3) == 0 ? 5 : 0;
+        l.iva = a % 3 == 0 ? 10 : 21;
+        l.re = cliente == ClienteRecargo ? (l.iva == 10 ? 1.4 : 5.2) : 0;
+        if (con_lotes(a)) {
+            l.lote = QStringLiteral("L%1").arg(mes_);
+            l.caducidad = QDate(2027, mes_, 1);
+        }
+        r.push_back(l);
+    }
+    return r;
+}
+
+void Escenario::falla(const QString& que) {
+    informe_.fallos << QStringLiteral("mes %1, paso %2: %3").arg(mes_).arg(paso_, que);
+}
+
+void Escenario::paso(const QString& nombre, const std::function<void()>& f) {
+    paso_ = nombre;
+    QElapsedTimer t;
+    t.start();
+    try {
+        f();
+    } catch (const std::exception& e) {
+        falla(QStringLiteral("error: ") + QString::fromUtf8(e.what()));
+    }
+    for (const QString& m : comprueba_todo(ctx_)) falla(m);
+    informe_.pasos.push_back({QStringLiteral("mes %1, %2").arg(mes_).arg(nombre), t.elapsed() / 1000.0});
+}
+
+void Escenario::maestros() {
+    c_.alta_maestro(QStringLiteral("Formas de Pago"),
+                    {{QStringLiteral("Codigo"), FormaContado}, {QStringLiteral("Nombre"), QStringLiteral("Contado")},
+                     {QStringLiteral("Numero Pagos"), 1}, {QStringLiteral("Dias Pago 1"), 0},
+                     {QStringLiteral("Porcentaje Pago 1"), 100}});
+    c_.alta_maestro(QStringLiteral("Formas de Pago"),
+                    {{QStringLiteral("Codigo"), FormaDomiciliada}, {QStringLiteral("Nombre"), QStringLiteral("Recibo domiciliado 30-60")},
+                     {QStringLiteral("Numero Pagos"), 2}, {QStringLiteral("Dias Pago 1"), 30}, {QStringLiteral("Dias Pago 2"), 60},
+                     {QStringLiteral("Porcentaje Pago 1"), 50}, {QStringLiteral("Porcentaje Pago 2"), 50}});
+    for (int i = 1; i <= 2; ++i)
+        c_.alta_maestro(QStringLiteral("Cajas"), {{QStringLiteral("Codigo"), i}, {QStringLiteral("Nombre"), QStringLiteral("Caja %1").arg(i)}});
+    for (int i = 1; i <= Representantes; ++i)
+        c_.alta_maestro(QStringLiteral("Representantes"),
+                        {{QStringLiteral("Codigo"), i}, {QStringLiteral("Nombre"), QStringLiteral("Representante %1").arg(i)},
+                         {QStringLiteral("Comision"), 3}});
+    for (int i = 1; i <= Proveedores; ++i)
+        c_.alta_maestro(QStringLiteral("Proveedores"),
+                        {{QStringLiteral("Codigo"), i}, {QStringLiteral("Razon Social"), QStringLiteral("PROVEEDOR %1 SL").arg(i)},
+                         {QStringLiteral("NIF"), QStringLiteral("B%1").arg(10000000 + i)}, {QStringLiteral("Forma de Pago"), FormaContado}});
+    for (int i = 1; i <= Clientes; ++i) {
+        QVariantMap v = {{QStringLiteral("Codigo"), i},
+                         {QStringLiteral("Razon Social"), QStringLiteral("CLIENTE %1 SL").arg(i)},
+                         {QStringLiteral("NIF"), QStringLiteral("12345678Z")},
+                         {QStringLiteral("Domicilio"), QStringLiteral("Calle %1").arg(i)},
+                         {QStringLiteral("Codigo Postal"), firma_.datos.codigo_postal.toInt()},
+                         {QStringLiteral("Poblacion"), firma_.datos.poblacion},
+                         {QStringLiteral("Provincia"), firma_.datos.provincia},
+                         {QStringLiteral("PaisAlfa2"), QStringLiteral("ES")},
+                         {QStringLiteral("Forma de Pago"), FormaContado}};
+        if (i <= 12) {
+            // Half the clients pay by direct debit from their account.
+            const Cuenta& k = Cuentas[i % 3];
+            v[QStringLiteral("Forma de Pago")] = FormaDomiciliada;
+            v[QStringLiteral("Banco")] = QStringLiteral("Banco del cliente %1").arg(i);
+            v[QStringLiteral("Entidad")] = k.entidad;
+            v[QStringLiteral("Sucursal")] = k.sucursal;
+            v[QStringLiteral("DC")] = k.dc;
+            v[QStringLiteral("Cuenta")] = k.cuenta;
+            v[QStringLiteral("IBAN")] = k.iban;
+        }
+        if (i == ClienteRecargo) v[QStringLiteral("Impuestos")] = QStringLiteral("R");
+        if (i % 10 == 0) v[QStringLiteral("Representante")] = i / 10;
+        c_.alta_maestro(QStringLiteral("Clientes"), v);
+    }
+    for (int i = 1; i <= 2; ++i)
+        c_.alta_maestro(QStringLiteral("Obras"), {{QStringLiteral("Codigo"), i}, {QStringLiteral("Nombre"), QStringLiteral("Obra %1").arg(i)},
+                                                  {QStringLiteral("Cliente"), i}});
+    for (int i = 1; i <= Articulos; ++i)
+        c_.alta_maestro(QStringLiteral("Articulos"),
+                        {{QStringLiteral("Referencia"), referencia(i)},
+                         {QStringLiteral("Descripcion"), QStringLiteral("Artículo %1").arg(i)},
+                         {QStringLiteral("Proveedor"), 1 + i % Proveedores},
+                         {QStringLiteral("PVP1"), 10 + i * 0.37},
+                         {QStringLiteral("Tipo Impuesto"), i % 3 == 0 ? 2 : 1},
+                         {QStringLiteral("Stock"), 1000.0},
+                         {QStringLiteral("Stock Inicial"), 1000.0}});
+    // The remittances' creditor: the firm's own account.
+    c_.ajuste_remesa(QStringLiteral("ibanRemesaRecibos"), QStringLiteral("ES91"));
+    c_.ajuste_remesa(QStringLiteral("EntidadRemesaRecibos"), QStringLiteral("2100"));
+    c_.ajuste_remesa(QStringLiteral("SucursalRemesaRecibos"), QStringLiteral("0418"));
+    c_.ajuste_remesa(QStringLiteral("DCRemesaRecibos"), QStringLiteral("45"));
+    c_.ajuste_remesa(QStringLiteral("CuentaRemesaRecibos"), QStringLiteral("0200051332"));
+    c_.ajuste_remesa(QStringLiteral("CodigoComercialAcreedor"), QStringLiteral("000"));
+    // Two monthly templates, first run on the first of February.
+    QString error;
+    LineaVenta cuota;
+    cuota.articulo = referencia(5);
+    cuota.cantidad = 1;
+    cuota.precio = 60;
+    for (qint32 cliente : {3, 14}) {
+        if (!c_.plantilla_periodica(cliente, {cuota}, QDate(2026, 2, 1), &error))
+            falla(QStringLiteral("plantilla periódica del cliente %1: %2").arg(cliente).arg(error));
+    }
+}
+
+void Escenario::periodicas() {
+    c_.fija_dia(dia_del_mes(1));
+    QStringList errores;
+    const auto hechas = c_.emision_periodica(c_.dia(), &errores);
+    for (const QString& e : errores) falla(nombra(e));
+    if (mes_ > 1 && hechas.size() != 2) falla(QStringLiteral("%1 facturas periódicas en lugar de 2").arg(hechas.size()));
+    informe_.documentos += static_cast<int>(hechas.size());
+}
+
+void Escenario::ventas() {
+    QString error;
+    // A budget accepted: converted into an order, which is served into a delivery note.
+    c_.fija_dia(dia_del_mes(3));
+    for (int i = 0; i < tamano_.pedidos_mes; ++i) {
+        const qint32 cliente = cliente_al_azar();
+        const qint32 retencion = cliente == ClienteRetencion ? 15 : 0;
+        qint32 pedido = 0;
+        if (i == 0) {
+            const qint32 presupuesto = c_.guarda_documento_ventas(QStringLiteral("Presupuestos de Venta"), cliente,
+                                                                  lineas_al_azar(cliente), retencion, &error);
+            if (!presupuesto) {
+                falla(QStringLiteral("presupuesto: ") + nombra(error));
+                continue;
+            }
+            pedido = c_.convierte(QStringLiteral("Presupuestos de Venta"), presupuesto, QStringLiteral("Pedidos de Clientes"), &error);
+            if (!pedido) falla(QStringLiteral("presupuesto %1 a pedido: %2").arg(presupuesto).arg(nombra(error)));
+            informe_.documentos += 1;
+        } else {
+            pedido = c_.guarda_documento_ventas(QStringLiteral("Pedidos de Clientes"), cliente, lineas_al_azar(cliente),
+                                                retencion, &error);
+            if (!pedido) falla(QStringLiteral("pedido: ") + nombra(error));
+        }
+        if (!pedido) continue;
+        informe_.documentos += 1;
+        if (!c_.sirve_pedido(pedido, &error))
+            falla(QStringLiteral("servir el pedido %1: %2").arg(pedido).arg(nombra(error)));
+        else
+            informe_.documentos += 1;
+    }
+    // Delivery notes through the month.
+    for (int i = 0; i < tamano_.albaranes_mes; ++i) {
+        c_.fija_dia(dia_del_mes(4 + i * 16 / std::max(1, tamano_.albaranes_mes)));
+        const qint32 cliente = cliente_al_azar();
+        if (!c_.guarda_documento_ventas(QStringLiteral("Albaranes de Venta"), cliente, lineas_al_azar(cliente),
+                                        cliente == ClienteRetencion ? 15 : 0, &error))
+            falla(QStringLiteral("albarán: ") + nombra(error));
+        else
+            informe_.documentos += 1;
+    }
+}
+
+void Escenario::facturas_ventana() {
+    c_.fija_dia(dia_del_mes(21));
+    QString error;
+    for (int i = 0; i < tamano_.facturas_ventana_mes; ++i) {
+        const qint32 cliente = cliente_al_azar();
+        if (!c_.factura_en_ventana(cliente, lineas_al_azar(cliente), &error))
+            falla(QStringLiteral("factura tecleada: ") + nombra(error));
+        else
+            informe_.documentos += 1;
+    }
+    const qint32 cliente = cliente_al_azar();
+    if (!c_.nota_en_ventana(cliente, lineas_al_azar(cliente), &error))
+        falla(QStringLiteral("nota de venta tecleada: ") + nombra(error));
+    else
+        informe_.documentos += 1;
+}
+
+void Escenario::facturacion_albaranes() {
+    c_.fija_dia(dia_del_mes(24));
+    QStringList errores;
+    const auto hechas = c_.factura_albaranes(&errores);
+    for (const QString& e : errores) falla(nombra(e));
+    informe_.documentos += static_cast<int>(hechas.size());
+}
+
+void Escenario::emision() {
+    c_.fija_dia(dia_del_mes(25));
+    for (const QString& tipo : {QStringLiteral("Facturas de Venta"), QStringLiteral("Facturas Rectificativas de Venta")}) {
+        for (qint32 n : c_.sin_emitir(tipo)) {
+            const QString e = c_.emite(tipo, n);
+            if (!e.isEmpty()) falla(QStringLiteral("emitir %1 %2: %3").arg(tipo).arg(n).arg(e));
+            else if (tipo == QLatin1String("Facturas de Venta")) facturas_mes_.push_back(n);
+        }
+    }
+}
+
+void Escenario::rectificativa() {
+    c_.fija_dia(dia_del_mes(26));
+    if (facturas_mes_.empty()) return falla(QStringLiteral("ninguna factura emitida que rectificar"));
+    QString error;
+    const qint32 r = c_.rectifica(facturas_mes_.front(), &error);
+    if (!r) return falla(QStringLiteral("rectificar la factura %1: %2").arg(facturas_mes_.front()).arg(nombra(error)));
+    informe_.documentos += 1;
+    const QString e = c_.emite(QStringLiteral("Facturas Rectificativas de Venta"), r);
+    if (!e.isEmpty()) falla(QStringLiteral("emitir la rectificativa %1: %2").arg(r).arg(e));
+}
+
+void Escenario::remesa() {
+    c_.fija_dia(dia_del_mes(27));
+    const QDate desde = dia_del_mes(1), hasta = dia_del_mes(31);
+    const FicheroRemesa f = c_.remesa_sepa(desde, hasta);
+    if (!f.error.trimmed().isEmpty()) falla(QStringLiteral("remesa SEPA: ") + f.error.trimmed());
+    if (f.recibos.isEmpty()) return;
+    ctx_.remesas.push_back(f);
+    c_.cobra_recibos(f.recibos);
+}
+
+void Escenario::copia_y_restauracion() {
+    QString error;
+    const QString archivo = c_.copia_seguridad(&error);
+    if (archivo.isEmpty()) return falla(QStringLiteral("copia: ") + error);
+    const QString nueva = QDir(c_.carpeta()).absoluteFilePath(QStringLiteral("../restaurada_%1").arg(++restauraciones_));
+    if (!c_.restaura_en(archivo, QDir::cleanPath(nueva), &error)) falla(QStringLiteral("restauración: ") + error);
+}
+
+void Escenario::reapertura() {
+    const QString codigo = firma_.datos.codigo;
+    c_.cierra_empresa();
+    QString error;
+    if (!c_.abre_empresa(codigo, &error)) falla(QStringLiteral("reabrir: ") + error);
+}
+
+void Escenario::modelo_347() {
+    c_.fija_dia(QDate(2027, 1, 15));
+    ctx_.listado_347 = c_.modelo_347(2026);
+    ctx_.anio_347 = 2026;
+}
+
+Informe Escenario::ejecuta(const std::function<void(Conductor&)>& tras_alta, int meses) {
+    mes_ = 1;
+    paso(QStringLiteral("alta de la empresa"), [&] {
+        QString error;
+        if (!c_.arranca(&error)) throw std::runtime_error(error.toStdString());
+        if (!c_.crea_empresa(firma_.datos, &error)) throw std::runtime_error(error.toStdString());
+        if (tras_alta) tras_alta(c_);
+    });
+    if (c_.fichero_empresa().isEmpty()) return informe_;
+    paso(QStringLiteral("maestros"), [&] { maestros(); });
+    for (mes_ = 1; mes_ <= meses; ++mes_) {
+        facturas_mes_.clear();
+        paso(QStringLiteral("facturas periódicas"), [&] { periodicas(); });
+        paso(QStringLiteral("pedidos y albaranes"), [&] { ventas(); });
+        paso(QStringLiteral("facturas tecleadas en su ventana"), [&] { facturas_ventana(); });
+        paso(QStringLiteral("facturación de albaranes"), [&] { facturacion_albaranes(); });
+        paso(QStringLiteral("emisión"), [&] { emision(); });
+        if (mes_ % 3 == 0) paso(QStringLiteral("factura rectificativa"), [&] { rectificativa(); });
+        paso(QStringLiteral("remesa SEPA"), [&] { remesa(); });
+        if (mes_ == 6 || mes_ == 12) paso(QStringLiteral("copia y restauración"), [&] { copia_y_restauracion(); });
+        if (mes_ == 9) paso(QStringLiteral("cierre y reapertura"), [&] { reapertura(); });
+    }
+    mes_ = meses;
+    paso(QStringLiteral("modelo 347"), [&] { modelo_347(); });
+    return informe_;
+}
+
+}  // namespace tarnex::escenario
