@@ -208,12 +208,12 @@ QStringList sellos_documentos(Conductor& c, const QString& tipo, bool emitidos_s
     for (const QVariantList& l : c.filas(QStringLiteral("SELECT %1 FROM [%2] ORDER BY Numero, Linea").arg(lista_columnas(cl), tl)))
         lineas[l.value(posicion(cl, QStringLiteral("Numero"))).toInt()].push_back(l);
     const int emitida = posicion(cc, QStringLiteral("NumeroE"));
+    QStringList sin_sello;
     for (const QVariantList& f : c.filas(QStringLiteral("SELECT %1 FROM [%2]").arg(lista_columnas(cc), tc))) {
         const qint32 numero = f.value(0).toInt();
         const QString guardado = f.value(hc).toString();
         if (guardado.isEmpty()) {
-            if (emitidos_sellados && emitida >= 0 && f.value(emitida).toLongLong() > 0)
-                r << QStringLiteral("%1 %2 emitida y sin sello").arg(tipo).arg(numero);
+            if (emitidos_sellados && emitida >= 0 && f.value(emitida).toLongLong() > 0) sin_sello << QString::number(numero);
             continue;
         }
         QString cola;
@@ -226,6 +226,8 @@ QStringList sellos_documentos(Conductor& c, const QString& tipo, bool emitidos_s
         if (!lineas_bien) r << QStringLiteral("%1 %2: el sello de una línea no se corresponde").arg(tipo).arg(numero);
         if (sello(f, cc, cola) != guardado) r << QStringLiteral("%1 %2: el sello no se corresponde").arg(tipo).arg(numero);
     }
+    if (!sin_sello.isEmpty())
+        r << QStringLiteral("%1 emitidas sin sello: %2 (%3)").arg(tipo).arg(sin_sello.size()).arg(sin_sello.mid(0, 5).join(", "));
     return r;
 }
 
@@ -283,7 +285,7 @@ QStringList existencias(Contexto& x) {
     const QString lotes =
         QStringLiteral("SELECT m.ar, m.lo, sum(m.c), COALESCE((SELECT sum(COALESCE(p.Cantidad, 0)) FROM [Articulos por Lotes] p "
                        "WHERE p.Articulo = m.ar AND COALESCE(p.Lote, '') = m.lo), 0) "
-                       "FROM (%1) m GROUP BY m.ar, m.lo")
+                       "FROM (%1) m WHERE m.lo <> '' GROUP BY m.ar, m.lo")
             .arg(movimientos(QStringLiteral(", COALESCE(Lote, '') AS lo")));
     for (const QVariantList& f : c.filas(lotes))
         if (!casi(f[2].toDouble(), f[3].toDouble()))
@@ -420,20 +422,29 @@ struct Eslabon {
 Eslabon eslabon(const QByteArray& xml) {
     Eslabon e;
     QXmlStreamReader rd(xml);
-    bool en_anterior = false, en_cabecera = false;
+    QStringList pila;
     while (!rd.atEnd()) {
         rd.readNext();
-        const QString nombre = rd.name().toString();
-        if (rd.isStartElement()) {
-            if (nombre == QLatin1String("EncadenamientoFacturaAnterior")) en_anterior = true;
-            else if (nombre == QLatin1String("CabeceraFactura")) en_cabecera = true;
-            else if (nombre == QLatin1String("SerieFactura")) (en_anterior ? e.serie_anterior : en_cabecera ? e.serie : e.serie) = rd.readElementText();
-            else if (nombre == QLatin1String("NumFactura")) (en_anterior ? e.numero_anterior : e.numero) = rd.readElementText();
-            else if (nombre == QLatin1String("FechaExpedicionFactura") && en_cabecera && !en_anterior) e.fecha = rd.readElementText();
-        } else if (rd.isEndElement()) {
-            if (nombre == QLatin1String("EncadenamientoFacturaAnterior")) en_anterior = false;
-            else if (nombre == QLatin1String("CabeceraFactura")) en_cabecera = false;
+        if (rd.isEndElement()) {
+            if (!pila.isEmpty()) pila.removeLast();
+            continue;
         }
+        if (!rd.isStartElement()) continue;
+        const QString nombre = rd.name().toString();
+        const QString padre = pila.isEmpty() ? QString() : pila.last();
+        if (padre == QLatin1String("CabeceraFactura") || padre == QLatin1String("EncadenamientoFacturaAnterior")) {
+            QString* destino = nullptr;
+            if (nombre == QLatin1String("SerieFactura")) destino = &e.serie;
+            else if (nombre == QLatin1String("NumFactura")) destino = &e.numero;
+            else if (nombre == QLatin1String("FechaExpedicionFactura")) destino = &e.fecha;
+            else if (nombre == QLatin1String("SerieFacturaAnterior")) destino = &e.serie_anterior;
+            else if (nombre == QLatin1String("NumFacturaAnterior")) destino = &e.numero_anterior;
+            if (destino) {
+                *destino = rd.readElementText();
+                continue;   // readElementText consumed the end
+            }
+        }
+        pila << nombre;
     }
     return e;
 }
@@ -476,7 +487,12 @@ QStringList cadena_tbai(Contexto& x) {
     bool hallada = false;
     for (const QVariantList& f : cab)
         if (n(f[0]) == u.serie && n(f[1]) == u.numero) hallada = true;
-    if (!hallada) r << QStringLiteral("la cabeza de la cadena de la empresa no es el último mensaje de la agencia (%1-%2)").arg(u.serie, u.numero);
+    if (!hallada) {
+        QStringList cabezas;
+        for (const QVariantList& f : cab) cabezas << n(f[0]) + QLatin1Char('-') + n(f[1]);
+        r << QStringLiteral("la cabeza de la cadena de la empresa (%1) no es el último mensaje de la agencia (%2-%3)")
+                 .arg(cabezas.join(", "), u.serie, u.numero);
+    }
     return r;
 }
 

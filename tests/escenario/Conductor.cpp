@@ -11,6 +11,7 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/services/ModuloTbaiInicio.h"
+#include "core/startup/Main.h"
 #include "core/text/Formato.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/conversion/ConversionDocumentos.h"
@@ -139,6 +140,7 @@ struct Conductor::Entorno {
 
 Conductor::Conductor(const QString& carpeta) : entorno_(std::make_unique<Entorno>()), carpeta_(carpeta) {
     QDir().mkpath(carpeta_);
+    entorno_->guardas.emplace_back([dir = QDir::currentPath()] { QDir::setCurrent(dir); });
     const QByteArray home = qgetenv("TARNEX_HOME");
     qputenv("TARNEX_HOME", carpeta_.toUtf8());
     entorno_->guardas.emplace_back([home] {
@@ -185,6 +187,8 @@ void Conductor::fija_dia(const QDate& dia) {
 bool Conductor::arranca(QString* error) {
     borra_registro_ventanas();
     registra_programa();
+    fija_estado_arranque();
+    prepara_arranque();
     escribe_plantillas_si_faltan();
     // The first start asks the supervisor's password twice.
     msg_.responde_texto(QStringLiteral("clave-escenario"));
@@ -412,6 +416,9 @@ qint32 teclea_documento(const QString& tipo, qint32 cliente, const std::vector<L
         QStringList dicho;
         for (std::size_t i = antes; i < msg.registro().size(); ++i) dicho << msg.registro()[i].texto;
         if (error) *error = QStringLiteral("«Guardar» no guardó: ") + dicho.join(" | ");
+        if (error && dicho.join(' ').contains(QStringLiteral("Este número ya existe")) &&
+            !FacturasVentas(tipo).existe(base_datos_empresa(), numero))
+            *error += QStringLiteral(" (el número %1 está libre: lo que rechaza el guardado es otro índice)").arg(numero);
         return 0;
     }
     return numero;

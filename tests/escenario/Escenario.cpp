@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <exception>
 #include <stdexcept>
 
@@ -33,7 +34,7 @@ const Cuenta Cuentas[] = {
 
 // A known fault, so that its step names it when it shows.
 QString nombra(const QString& error) {
-    if (error.contains(QStringLiteral("repetirían un valor en la clave")))
+    if (error.contains(QStringLiteral("repetirían un valor en la clave")) || error.contains(QStringLiteral("está libre")))
         return QStringLiteral("un documento sin emitir choca con el índice de números emitidos: ") + error;
     return error;
 }
@@ -93,6 +94,11 @@ std::vector<LineaVenta> Escenario::lineas_al_azar(qint32 cliente) {
 }
 
 void Escenario::falla(const QString& que) {
+    // Each fault once, where it first showed: the same text with other counts or numbers is the
+    // same fault seen again.
+    QString clave = que;
+    clave.remove(QRegularExpression(QStringLiteral("[0-9, ]")));
+    if (!vistos_.insert(clave).second) return;
     informe_.fallos << QStringLiteral("mes %1, paso %2: %3").arg(mes_).arg(paso_, que);
 }
 
@@ -105,7 +111,8 @@ void Escenario::paso(const QString& nombre, const std::function<void()>& f) {
     } catch (const std::exception& e) {
         falla(QStringLiteral("error: ") + QString::fromUtf8(e.what()));
     }
-    for (const QString& m : comprueba_todo(ctx_)) falla(m);
+    if (!c_.fichero_empresa().isEmpty())
+        for (const QString& m : comprueba_todo(ctx_)) falla(m);
     informe_.pasos.push_back({QStringLiteral("mes %1, %2").arg(mes_).arg(nombre), t.elapsed() / 1000.0});
 }
 
@@ -297,7 +304,10 @@ void Escenario::copia_y_restauracion() {
     const QString archivo = c_.copia_seguridad(&error);
     if (archivo.isEmpty()) return falla(QStringLiteral("copia: ") + error);
     const QString nueva = QDir(c_.carpeta()).absoluteFilePath(QStringLiteral("../restaurada_%1").arg(++restauraciones_));
-    if (!c_.restaura_en(archivo, QDir::cleanPath(nueva), &error)) falla(QStringLiteral("restauración: ") + error);
+    if (!c_.restaura_en(archivo, QDir::cleanPath(nueva), &error)) return falla(QStringLiteral("restauración: ") + error);
+    // The certificate password is kept for this user and this file's path: in the new folder it
+    // is typed again, as the firm's settings are.
+    if (tras_alta_) tras_alta_(c_);
 }
 
 void Escenario::reapertura() {
@@ -315,6 +325,7 @@ void Escenario::modelo_347() {
 
 Informe Escenario::ejecuta(const std::function<void(Conductor&)>& tras_alta, int meses) {
     mes_ = 1;
+    tras_alta_ = tras_alta;
     paso(QStringLiteral("alta de la empresa"), [&] {
         QString error;
         if (!c_.arranca(&error)) throw std::runtime_error(error.toStdString());

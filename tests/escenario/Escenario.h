@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <functional>
 #include <random>
+#include <set>
 #include <vector>
 
 namespace tarnex::escenario {
@@ -94,6 +95,8 @@ private:
     QString paso_;
     std::vector<qint32> facturas_mes_;
     int restauraciones_ = 0;
+    std::set<QString> vistos_;
+    std::function<void(Conductor&)> tras_alta_;
 };
 
 }  // namespace tarnex::escenario
