@@ -79,7 +79,8 @@ void acumula(Conductor& c, const QString& tipo, qint32 numero, Acumulado& a, dou
             double pct_nota = 0;
             nota.iva = std::move(propio.iva);
             nota.re = std::move(propio.re);
-            acumula(c, Albaranes, alb, nota, pct_nota, true);
+            acumula(c, tipo.contains(QLatin1String("Venta")) ? Albaranes : QStringLiteral("Albaranes de Compra"), alb, nota,
+                    pct_nota, true);
             propio.bruto += nota.bruto;
             propio.dtos += nota.dtos;
             propio.dto_pp += nota.dto_pp;
@@ -264,7 +265,9 @@ QStringList cabeceras_y_lineas(Contexto& x) {
 QString movimientos(const QString& columnas_extra) {
     QStringList partes;
     for (const auto& [tabla, signo] : {std::pair{"Albaranes de Venta", "-"}, std::pair{"Facturas de Venta", "-"},
-                                       std::pair{"Notas de Venta", "-"}, std::pair{"Facturas Rectificativas de Venta", ""}})
+                                       std::pair{"Notas de Venta", "-"}, std::pair{"Facturas Rectificativas de Venta", ""},
+                                       std::pair{"Albaranes de Compra", ""}, std::pair{"Facturas de Compra", ""},
+                                       std::pair{"Facturas Rectificativas de Compra", "-"}})
         partes << QStringLiteral("SELECT Articulo AS ar%1, %2COALESCE(Cantidad, 0) AS c FROM [Lineas %3]")
                       .arg(columnas_extra, QString::fromLatin1(signo), QString::fromLatin1(tabla));
     return partes.join(QStringLiteral(" UNION ALL "));
@@ -351,6 +354,19 @@ QStringList recibos(Contexto& x) {
             if (!casi(total, suma))
                 r << QStringLiteral("%1 %2: total %3, recibos %4").arg(tipo).arg(numero).arg(total, 0, 'f', 2).arg(suma, 0, 'f', 2);
         }
+    }
+    // Every purchase invoice's payments add up to its total.
+    const QStringList cp = c.columnas(QStringLiteral("Pagos a Proveedores"));
+    const QString solo_facturas = posicion(cp, QStringLiteral("Rectificativa")) >= 0 ? QStringLiteral("COALESCE(Rectificativa, 0) = 0")
+                                                                                     : QStringLiteral("1");
+    std::map<qint32, double> pagos;
+    for (const QVariantList& f : c.filas(QStringLiteral("SELECT Factura, sum(Importe) FROM [Pagos a Proveedores] WHERE %1 GROUP BY 1")
+                                             .arg(solo_facturas)))
+        pagos[f[0].toInt()] = f[1].toDouble();
+    for (const QVariantList& f : c.filas(QStringLiteral("SELECT Numero FROM [Cabecera Facturas de Compra] WHERE COALESCE([Forma de Pago], 0) <> 0"))) {
+        const double total = total_recalculado(c, QStringLiteral("Facturas de Compra"), f[0].toInt());
+        if (!casi(total, pagos[f[0].toInt()]))
+            r << QStringLiteral("Facturas de Compra %1: total %2, pagos %3").arg(n(f[0])).arg(total, 0, 'f', 2).arg(pagos[f[0].toInt()], 0, 'f', 2);
     }
     // None orphan.
     for (const QVariantList& f :

@@ -14,6 +14,10 @@
 #include "core/startup/Main.h"
 #include "core/text/Formato.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "core/data/NumeracionDocumentos.h"
+#include "documents/compras/PedidosAlbaranesCompra.h"
+#include "documents/compras/RecepcionPedidos.h"
+#include "documents/compras/RegistroAlbaranesCompra.h"
 #include "documents/conversion/ConversionDocumentos.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/emision/ServiciosTbai.h"
@@ -48,6 +52,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <cmath>
 #include <stdexcept>
 
 namespace tarnex::escenario {
@@ -358,6 +363,102 @@ qint32 Conductor::sirve_pedido(qint32 pedido, QString* error) {
             return 0;
         }
         return p.numero;
+    } catch (const std::exception& e) {
+        if (error) *error = QString::fromUtf8(e.what());
+        return 0;
+    }
+}
+
+qint32 Conductor::pedido_proveedor(qint32 proveedor, const std::vector<LineaVenta>& lineas, QString* error) {
+    try {
+        PedidosAlbaranesCompra d(QStringLiteral("Pedidos a Proveedores"));
+        const QString serie = hoy().toString(QStringLiteral("yy"));
+        PantallaDocCompras p;
+        p.campos = {{campo_compras::Serie, serie},
+                    {campo_compras::Contador, siguiente_numero(d.tipo().tabla_cabecera(), 0, serie.toInt())},
+                    {campo_compras::Fecha, texto_fecha(hoy())},
+                    {campo_compras::Proveedor, QString::number(proveedor)},
+                    {campo_compras::FormaPago, QStringLiteral("1")}};
+        for (const LineaVenta& l : lineas) {
+            LineaCompra c;
+            c.articulo = l.articulo;
+            c.descripcion = QStringLiteral("Artículo ") + l.articulo;
+            c.cantidad = l.cantidad;
+            c.precio = l.precio;
+            c.iva = l.iva;
+            c.lote = l.lote;
+            c.caducidad = l.caducidad;
+            p.lineas.push_back(c);
+        }
+        if (d.guarda(p, true) != PedidosAlbaranesCompra::Resultado::Hecho) {
+            if (error) *error = QStringLiteral("pedido a proveedor no guardado");
+            return 0;
+        }
+        return p.numero();
+    } catch (const std::exception& e) {
+        if (error) *error = QString::fromUtf8(e.what());
+        return 0;
+    }
+}
+
+qint32 Conductor::recibe_pedido(qint32 pedido, double fraccion, QString* error) {
+    try {
+        const auto leido = lee_pedido_recepcion(pedido);
+        if (!leido) {
+            if (error) *error = QStringLiteral("el pedido %1 no existe").arg(pedido);
+            return 0;
+        }
+        Recepcion r;
+        r.pedido = pedido;
+        r.entrada = QStringLiteral("Albaran de Compra");
+        const QString serie = hoy().toString(QStringLiteral("yy"));
+        r.numero_texto = serie + siguiente_numero(QStringLiteral("Cabecera Albaranes de Compra"), 0, serie.toInt());
+        r.descuento_pp = leido->descuento_pp;
+        r.gastos = leido->gastos;
+        r.portes = leido->portes;
+        for (const LineaPedidoRecepcion& l : leido->lineas) {
+            const double cantidad = std::ceil(l.a_recibir * fraccion);
+            if (cantidad <= 0) continue;
+            r.lineas.push_back({l.articulo, l.descripcion, l.coste, l.lote, l.caducidad, texto_numero(cantidad), l.precio,
+                                l.descuento, l.iva, l.re, l.obra});
+        }
+        if (r.lineas.empty()) return 0;
+        if (recibir_pedido(r) != ResultadoRecepcion::Hecha) {
+            if (error) *error = QStringLiteral("recepción rechazada");
+            return 0;
+        }
+        return r.numero_texto.toInt();
+    } catch (const std::exception& e) {
+        if (error) *error = QString::fromUtf8(e.what());
+        return 0;
+    }
+}
+
+qint32 Conductor::registra_albaranes_compra(qint32 proveedor, const QString& forma_pago, QString* error) {
+    try {
+        const auto filas = albaranes_pendientes_proveedor(proveedor);
+        if (filas.empty()) return 0;
+        RegistroFactura r;
+        r.serie = hoy().toString(QStringLiteral("yy"));
+        r.contador = siguiente_numero(QStringLiteral("Cabecera Facturas de Compra"), 0, r.serie.toInt());
+        r.fecha = texto_fecha(hoy());
+        r.proveedor = QString::number(proveedor);
+        r.su_factura = QStringLiteral("P%1-%2").arg(proveedor).arg(r.contador);
+        r.forma_pago = forma_pago;
+        std::vector<qint32> numeros;
+        for (const FilaAlbaranCompra& f : filas) {
+            r.albaranes.push_back(f[0]);
+            numeros.push_back(f[0].toInt());
+        }
+        TotalesAlbaranes totales;
+        const auto sumas = sumas_albaranes(numeros, totales);
+        r.pagos = plan_pagos_registro(forma_pago, r.fecha, r.proveedor, sumas[8]);
+        const ResultadoRegistro res = registra_albaranes(r);
+        if (res.tipo != ResultadoRegistro::Hecho) {
+            if (error) *error = res.mensaje;
+            return 0;
+        }
+        return numero_registro(r);
     } catch (const std::exception& e) {
         if (error) *error = QString::fromUtf8(e.what());
         return 0;

@@ -110,6 +110,14 @@ public:
     qint32 convierte(const QString& tipo, qint32 numero, const QString& destino, QString* error = nullptr);
     // A customer order served whole into a new delivery note (the serve window's routine).
     qint32 sirve_pedido(qint32 pedido, QString* error = nullptr);
+    // A supplier order, new, as the purchase document window saves it.
+    qint32 pedido_proveedor(qint32 proveedor, const std::vector<LineaVenta>& lineas, QString* error = nullptr);
+    // The order received into a new purchase delivery note (the receive window's routine), each
+    // line at `fraccion` of what is pending, rounded up. Gives the note.
+    qint32 recibe_pedido(qint32 pedido, double fraccion, QString* error = nullptr);
+    // The supplier's pending purchase delivery notes registered as one purchase invoice, its
+    // payments planned from the payment method. Gives the invoice, 0 when none were pending.
+    qint32 registra_albaranes_compra(qint32 proveedor, const QString& forma_pago, QString* error = nullptr);
     // The bulk invoicing of every client's pending delivery notes (the all-clients window): one
     // invoice per client. Gives the invoices written; `errores` gets each refusal.
     std::vector<qint32> factura_albaranes(QStringList* errores = nullptr);

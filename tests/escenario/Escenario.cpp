@@ -200,6 +200,43 @@ void Escenario::periodicas() {
     informe_.documentos += static_cast<int>(hechas.size());
 }
 
+void Escenario::compras() {
+    QString error;
+    c_.fija_dia(dia_del_mes(2));
+    std::vector<qint32> pedidos;
+    std::set<qint32> proveedores;
+    for (int i = 0; i < 2; ++i) {
+        const qint32 proveedor = entre(1, Proveedores);
+        std::vector<LineaVenta> lineas = lineas_al_azar(0);
+        for (LineaVenta& l : lineas) l.cantidad *= 10;
+        const qint32 p = c_.pedido_proveedor(proveedor, lineas, &error);
+        if (!p) {
+            falla(QStringLiteral("pedido a proveedor: ") + nombra(error));
+            continue;
+        }
+        pedidos.push_back(p);
+        proveedores.insert(proveedor);
+        informe_.documentos += 1;
+    }
+    // Received in two deliveries: half, then the rest.
+    for (const auto& [dia, fraccion] : {std::pair{6, 0.5}, std::pair{12, 1.0}}) {
+        c_.fija_dia(dia_del_mes(dia));
+        for (qint32 p : pedidos) {
+            if (!c_.recibe_pedido(p, fraccion, &error))
+                falla(QStringLiteral("recibir el pedido %1: %2").arg(p).arg(nombra(error)));
+            else
+                informe_.documentos += 1;
+        }
+    }
+    c_.fija_dia(dia_del_mes(15));
+    for (qint32 proveedor : proveedores) {
+        error.clear();
+        const qint32 f = c_.registra_albaranes_compra(proveedor, QString::number(FormaContado), &error);
+        if (!f) falla(QStringLiteral("registrar los albaranes del proveedor %1: %2").arg(proveedor).arg(nombra(error)));
+        else informe_.documentos += 1;
+    }
+}
+
 void Escenario::ventas() {
     QString error;
     // A budget accepted: converted into an order, which is served into a delivery note.
@@ -337,6 +374,7 @@ Informe Escenario::ejecuta(const std::function<void(Conductor&)>& tras_alta, int
     for (mes_ = 1; mes_ <= meses; ++mes_) {
         facturas_mes_.clear();
         paso(QStringLiteral("facturas periódicas"), [&] { periodicas(); });
+        paso(QStringLiteral("compras"), [&] { compras(); });
         paso(QStringLiteral("pedidos y albaranes"), [&] { ventas(); });
         paso(QStringLiteral("facturas tecleadas en su ventana"), [&] { facturas_ventana(); });
         paso(QStringLiteral("facturación de albaranes"), [&] { facturacion_albaranes(); });

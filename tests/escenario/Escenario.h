@@ -70,6 +70,7 @@ private:
 
     void maestros();
     void periodicas();
+    void compras();
     void ventas();
     void facturas_ventana();
     void facturacion_albaranes();
