@@ -512,6 +512,42 @@ QStringList cadena_tbai(Contexto& x) {
     return r;
 }
 
+// A bank file of fixed-width records: its debits, its totals and the company's receipts agree.
+QStringList fichero_plano(Conductor& c, const FicheroRemesa& f) {
+    QStringList r;
+    QFile fichero(f.ruta);
+    if (!fichero.open(QIODevice::ReadOnly)) return {f.ruta + QStringLiteral(" no se puede leer")};
+    const QStringList registros = QString::fromLatin1(fichero.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const bool csb = f.tipo == FicheroRemesa::Tipo::Csb19;
+    qint64 adeudos = 0, cuenta = 0;
+    QList<qint64> totales;
+    for (const QString& g : registros) {
+        if (csb ? g.startsWith(QLatin1String("5680")) : g.startsWith(QLatin1String("03"))) {
+            adeudos += g.mid(88, csb ? 10 : 11).toLongLong();
+            ++cuenta;
+        } else if (csb && (g.startsWith(QLatin1String("5880")) || g.startsWith(QLatin1String("5980")))) {
+            totales << g.mid(88, 10).toLongLong();
+        } else if (!csb && g.startsWith(QLatin1String("99"))) {
+            totales << g.mid(2, 17).toLongLong();
+            if (g.mid(19, 8).toLongLong() != cuenta)
+                r << QStringLiteral("%1: el total cuenta %2 adeudos y hay %3").arg(f.ruta, g.mid(19, 8)).arg(cuenta);
+        }
+    }
+    QStringList numeros;
+    for (qint32 n : f.recibos) numeros << QString::number(n);
+    const Filas suma = c.filas(QStringLiteral("SELECT count(*), COALESCE(sum(Importe), 0) FROM [Recibos de Clientes] WHERE Numero IN (%1)")
+                                   .arg(numeros.isEmpty() ? QStringLiteral("0") : numeros.join(',')));
+    const qint64 centimos = std::llround(redondea_decimal(suma[0][1].toDouble(), 2) * 100);
+    if (cuenta != suma[0][0].toLongLong())
+        r << QStringLiteral("%1: %2 adeudos para %3 recibos").arg(f.ruta).arg(cuenta).arg(n(suma[0][0]));
+    if (adeudos != centimos)
+        r << QStringLiteral("%1: los adeudos suman %2 céntimos, los recibos %3").arg(f.ruta).arg(adeudos).arg(centimos);
+    if (totales.isEmpty()) r << QStringLiteral("%1 sin registro de totales").arg(f.ruta);
+    for (qint64 t : totales)
+        if (t != adeudos) r << QStringLiteral("%1: un total dice %2 céntimos y los adeudos suman %3").arg(f.ruta).arg(t).arg(adeudos);
+    return r;
+}
+
 // The SEPA file: valid against the schema, and its count and sum those of the company's receipts.
 QStringList ficheros(Contexto& x) {
     QStringList r;
@@ -519,6 +555,10 @@ QStringList ficheros(Contexto& x) {
     for (; x.remesas_vistas < x.remesas.size(); ++x.remesas_vistas) {
         const FicheroRemesa& f = x.remesas[x.remesas_vistas];
         if (f.ruta.isEmpty()) continue;
+        if (f.tipo != FicheroRemesa::Tipo::Sepa) {
+            r << fichero_plano(c, f);
+            continue;
+        }
         QProcess p;
         p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
                                             x.esquema_sepa, f.ruta});

@@ -40,6 +40,8 @@
 #include "reports/special/Listado347.h"
 #include "schema/CuadernoSepa.h"
 #include "schema/PlantillaEmpresa.h"
+#include "treasury/remesas/DiscoCsb19.h"
+#include "treasury/remesas/Norma1914.h"
 #include "treasury/sepa/FicheroSepa.h"
 #include "treasury/sepa/RemesaSepa.h"
 #include "users/BaseUsuarios.h"
@@ -662,7 +664,12 @@ FicheroRemesa Conductor::remesa_sepa(const QDate& desde, const QDate& hasta) {
         Remesa rem;
         rem.cabecera = cabecera_nueva();
         rem.cabecera.titulo = QStringLiteral("Remesa ") + hoy().toString(QStringLiteral("yyyy-MM-dd"));
-        const BusquedaRecibos b = busca_recibos(QStringLiteral("Pendiente"), desde, hasta);
+        // A new company's receipts carry the company's initial state, empty unless set: all are
+        // searched, and those already sent to the bank are left unticked.
+        BusquedaRecibos b = busca_recibos(QStringLiteral("Todos"), desde, hasta);
+        for (ReciboEncontrado& e : b.recibos)
+            if (e.Estado == QLatin1String("Remesa") || e.Estado == QLatin1String("Pagado") || a_doble(e.Importe) <= 0)
+                e.marcado = false;
         agrega_marcados(b, rem.lineas);
         if (rem.lineas.isEmpty()) return r;
         totales_remesa(rem.lineas, rem.cabecera.recibos, rem.cabecera.total);
@@ -695,7 +702,67 @@ FicheroRemesa Conductor::remesa_sepa(const QDate& desde, const QDate& hasta) {
     }
 }
 
-void Conductor::cobra_recibos(const QList<qint32>& recibos) { cambia_estado_recibos(recibos, QStringLiteral("Cobrado")); }
+FicheroRemesa Conductor::disco_csb19(qint32 desde, qint32 hasta, const QDate& cargo) {
+    FicheroRemesa r;
+    r.tipo = FicheroRemesa::Tipo::Csb19;
+    try {
+        EntradaCsb19 e;
+        e.desde = desde;
+        e.hasta = hasta;
+        e.estado = QStringLiteral("Todos");
+        e.cargo = cargo;
+        e.carpeta = carpeta_ + QStringLiteral("/remesas");
+        QDir().mkpath(e.carpeta);
+        for (const QVariantList& f : filas(QStringLiteral("SELECT Numero FROM [Recibos de Clientes] WHERE Numero BETWEEN %1 AND %2")
+                                               .arg(desde)
+                                               .arg(hasta)))
+            r.recibos << f.value(0).toInt();
+        const QString escrito = genera_disco_csb19(e, {QStringLiteral("2100"), QStringLiteral("0418"), QStringLiteral("45"),
+                                                       QStringLiteral("0200051332")},
+                                                   ahora());
+        // The next disk of the day would take the same name: kept under its own.
+        r.ruta = escrito + QStringLiteral("_") + hoy().toString(QStringLiteral("yyyyMMdd"));
+        QFile::remove(r.ruta);
+        if (!QFile::rename(escrito, r.ruta)) r.error = QStringLiteral("no se pudo apartar ") + escrito;
+    } catch (const std::exception& e) {
+        r.error = QString::fromUtf8(e.what());
+    }
+    return r;
+}
+
+FicheroRemesa Conductor::norma_1914(const QDate& desde, const QDate& hasta, const QDate& cargo) {
+    FicheroRemesa r;
+    r.tipo = FicheroRemesa::Tipo::Norma1914;
+    try {
+        EntradaNorma1914 e;
+        e.version = QStringLiteral("19143");
+        e.cargo = cargo;
+        e.carpeta = carpeta_ + QStringLiteral("/remesas");
+        QDir().mkpath(e.carpeta);
+        e.nombre = QStringLiteral("norma1914_") + hoy().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".txt");
+        e.acreedor.nombre = estado().EmpRazonSocial;
+        e.acreedor.identificador = cabecera_nueva().id;
+        e.acreedor.codigo_comercial = QStringLiteral("000");
+        e.acreedor.iban = QStringLiteral("ES91");
+        e.acreedor.entidad = QStringLiteral("2100");
+        e.acreedor.sucursal = QStringLiteral("0418");
+        e.acreedor.dc = QStringLiteral("45");
+        e.acreedor.cuenta = QStringLiteral("0200051332");
+        for (const ReciboEmision& re : seleccion_emision(QStringLiteral("Todos"), desde, hasta))
+            if (re.cuenta_completa() && re.importe > 0 && re.estado != QLatin1String("Remesa") &&
+                re.estado != QLatin1String("Pagado"))
+                e.recibos.push_back(re);
+        if (e.recibos.empty()) return r;
+        r.ruta = genera_norma1914(e, ahora());
+        for (const ReciboEmision& re : e.recibos) r.recibos << re.numero;
+        marca_remesa(e.recibos, false, cargo, e.nombre);
+    } catch (const std::exception& e) {
+        r.error = QString::fromUtf8(e.what());
+    }
+    return r;
+}
+
+void Conductor::cobra_recibos(const QList<qint32>& recibos) { cambia_estado_recibos(recibos, QStringLiteral("Remesa")); }
 
 std::vector<Fila347> Conductor::modelo_347(int anio) {
     std::vector<Fila347> r;

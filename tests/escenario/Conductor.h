@@ -42,6 +42,7 @@ struct DatosFirma {
 
 // A remittance written to its file.
 struct FicheroRemesa {
+    enum class Tipo { Sepa, Csb19, Norma1914 } tipo = Tipo::Sepa;
     QString ruta;                // empty when nothing was written
     QString error;               // the program's refusal, when there was one
     QList<qint32> recibos;       // the receipts it collects
@@ -141,7 +142,13 @@ public:
     // «Nueva Remesa»: the receipts due in the days given, stored as a remittance and written as
     // its SEPA file.
     FicheroRemesa remesa_sepa(const QDate& desde, const QDate& hasta);
-    // Marks receipts as collected, as the remittance window does once the bank has them.
+    // The CSB 19 disk of the receipts numbered `desde` to `hasta` (the receipts window's
+    // «Remesa»), charged on `cargo`. It changes no receipt.
+    FicheroRemesa disco_csb19(qint32 desde, qint32 hasta, const QDate& cargo);
+    // The norm 19-14 file of the receipts due in the days given not yet sent to the bank, with a complete
+    // account; the written receipts are marked "Remesa".
+    FicheroRemesa norma_1914(const QDate& desde, const QDate& hasta, const QDate& cargo);
+    // Marks receipts as sent to the bank ("Remesa"), as the remittance window does.
     void cobra_recibos(const QList<qint32>& recibos);
 
     // Form 347 of the clients for that year, every party listed.

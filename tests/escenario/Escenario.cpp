@@ -336,6 +336,24 @@ void Escenario::remesa() {
     c_.cobra_recibos(f.recibos);
 }
 
+void Escenario::ficheros_bancarios() {
+    c_.fija_dia(dia_del_mes(28));
+    const QDate siguiente = dia_del_mes(1).addMonths(1);
+    // The CSB 19 disk of the receipts not yet sent after the last refund (a disk cannot carry a
+    // negative amount), then the norm 19-14 file of next month's.
+    const Filas rango = c_.filas(QStringLiteral("SELECT min(Numero), max(Numero) FROM [Recibos de Clientes] "
+                                                "WHERE COALESCE(Estado, '') NOT IN ('Remesa', 'Pagado') AND Numero > "
+                                                "(SELECT COALESCE(max(Numero), 0) FROM [Recibos de Clientes] WHERE Importe <= 0)"));
+    if (!rango.empty() && !rango[0][0].isNull()) {
+        const FicheroRemesa f = c_.disco_csb19(rango[0][0].toInt(), rango[0][1].toInt(), siguiente);
+        if (!f.error.isEmpty()) falla(QStringLiteral("disco CSB 19: ") + f.error);
+        else ctx_.remesas.push_back(f);
+    }
+    const FicheroRemesa n = c_.norma_1914(siguiente, siguiente.addDays(siguiente.daysInMonth() - 1), siguiente);
+    if (!n.error.isEmpty()) falla(QStringLiteral("norma 19-14: ") + n.error);
+    else if (!n.ruta.isEmpty()) ctx_.remesas.push_back(n);
+}
+
 void Escenario::copia_y_restauracion() {
     QString error;
     const QString archivo = c_.copia_seguridad(&error);
@@ -381,11 +399,18 @@ Informe Escenario::ejecuta(const std::function<void(Conductor&)>& tras_alta, int
         paso(QStringLiteral("emisión"), [&] { emision(); });
         if (mes_ % 3 == 0) paso(QStringLiteral("factura rectificativa"), [&] { rectificativa(); });
         paso(QStringLiteral("remesa SEPA"), [&] { remesa(); });
+        if (mes_ == 4 || mes_ == 10) paso(QStringLiteral("discos CSB 19 y norma 19-14"), [&] { ficheros_bancarios(); });
         if (mes_ == 6 || mes_ == 12) paso(QStringLiteral("copia y restauración"), [&] { copia_y_restauracion(); });
         if (mes_ == 9) paso(QStringLiteral("cierre y reapertura"), [&] { reapertura(); });
     }
     mes_ = meses;
     paso(QStringLiteral("modelo 347"), [&] { modelo_347(); });
+    for (const FicheroRemesa& f : ctx_.remesas) {
+        if (f.ruta.isEmpty()) continue;
+        if (f.tipo == FicheroRemesa::Tipo::Sepa) ++informe_.ficheros_sepa;
+        else if (f.tipo == FicheroRemesa::Tipo::Csb19) ++informe_.ficheros_csb19;
+        else ++informe_.ficheros_1914;
+    }
     return informe_;
 }
 

@@ -49,6 +49,7 @@ struct TiempoPaso {
 struct Informe {
     QStringList fallos;
     int documentos = 0;             // documents written
+    int ficheros_sepa = 0, ficheros_csb19 = 0, ficheros_1914 = 0;   // bank files written and checked
     std::vector<TiempoPaso> pasos;  // each step with its checks
 };
 
@@ -77,6 +78,7 @@ private:
     void emision();
     void rectificativa();
     void remesa();
+    void ficheros_bancarios();
     void copia_y_restauracion();
     void reapertura();
     void modelo_347();
