@@ -61,6 +61,14 @@ std::optional<QString> MensajesGuionizados::pide_serie_numero(const QString& pre
     return siguiente_texto();
 }
 
+std::optional<QString> MensajesGuionizados::pide_fichero_guardar(const QString& titulo,
+                                                                 const QString& propuesto,
+                                                                 const QString& filtro) {
+    registro_.push_back({Tipo::Fichero, filtro, titulo, Icono::Ninguno, Botones::AceptarCancelar,
+                         propuesto, false});
+    return siguiente_texto();
+}
+
 void MensajesGuionizados::muestra_espera(const QString& texto) {
     registro_.push_back({Tipo::Espera, texto, {}, Icono::Ninguno, Botones::Aceptar, {}, false});
     espera_visible_ = true;

@@ -15,7 +15,7 @@ namespace tarnex::pruebas {
 // queued answer is cancelled.
 class MensajesGuionizados : public InterfazMensajes {
 public:
-    enum class Tipo { Mensaje, Texto, SerieNumero, Espera };
+    enum class Tipo { Mensaje, Texto, SerieNumero, Espera, Fichero };
 
     struct Registro {
         Tipo tipo;
@@ -29,7 +29,7 @@ public:
 
     // Queue the answer to the next message box.
     void responde(Respuesta r) { respuestas_.push_back(r); }
-    // Queue the answer to the next prompt (std::nullopt = cancel).
+    // Queue the answer to the next prompt or file question (std::nullopt = cancel).
     void responde_texto(std::optional<QString> t) { textos_.push_back(std::move(t)); }
 
     const std::vector<Registro>& registro() const { return registro_; }
@@ -48,6 +48,9 @@ public:
                                       const QString& defecto, bool oculto) override;
     std::optional<QString> pide_serie_numero(const QString& pregunta, const QString& documento,
                                              const QString& serie, const QString& numero) override;
+    // Recorded with the title as `titulo`, the proposed path as `defecto` and the filter as `texto`.
+    std::optional<QString> pide_fichero_guardar(const QString& titulo, const QString& propuesto,
+                                                const QString& filtro) override;
     void muestra_espera(const QString& texto) override;
     void oculta_espera() override;
     void puntero(Puntero p) override { puntero_ = p; }

@@ -114,6 +114,12 @@ protected:
         return r;
     }
 
+    // "&Procesar" with its save question answered by that file of the test folder.
+    QString escribe(const DatosFicheroSepa& d, const QString& nombre = QStringLiteral("Remesa_junio_2024.xml")) {
+        msg.responde_texto(ruta(nombre));
+        return generarSepa(d);
+    }
+
     static DatosFicheroSepa datos(const Remesa& r) {
         return {r.cabecera.fecha, r.cabecera.titulo, r.cabecera.cc, r.cabecera.id, r.cabecera.nm, r.lineas};
     }
@@ -181,7 +187,7 @@ TEST_F(Sepa, LaBusquedaMarcaSoloCuentasValidasYNoRepiteRecibos) {
 TEST_F(Sepa, ElFicheroLlevaLoQueElBancoEsperaYValida) {
     Remesa r = remesa_del_dia();
     r.cabecera.numero = guarda_remesa(r);
-    const QString f = generarSepa(datos(r));
+    const QString f = escribe(datos(r));
     ASSERT_EQ(f, ruta("Remesa_junio_2024.xml"));
     EXPECT_EQ(abiertos, QStringList{f});
     EXPECT_EQ(QFileInfo(f).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
@@ -246,13 +252,13 @@ TEST_F(Sepa, ElFicheroLlevaLoQueElBancoEsperaYValida) {
 
     // The mandate is dated when the client signed it.
     base_datos_empresa().Execute("UPDATE Clientes SET FechaFirma = ? WHERE Codigo = 45", {QDate(2019, 2, 1)});
-    generarSepa(datos(r));
+    escribe(datos(r));
     EXPECT_EQ(xpath(f, "string((//*[local-name()='DtOfSgntr'])[1])"), "2019-02-01");
     EXPECT_EQ(valida(f).codigo, 0);
 
     // "Rellenar Bic con X" cleared: an unknown bank is written as not provided.
     guarda_ajuste_remesa("RellenarBic", "0");
-    generarSepa(datos(r));
+    escribe(datos(r));
     EXPECT_EQ(xpath(f, "string((//*[local-name()='DrctDbtTxInf'])[2]/*[local-name()='DbtrAgt']//*[local-name()='Othr']/*[local-name()='Id'])"),
               "NOTPROVIDED");
     EXPECT_EQ(xpath(f, "string((//*[local-name()='DrctDbtTxInf'])[1]/*[local-name()='DbtrAgt']//*[local-name()='BIC'])"),
@@ -279,7 +285,7 @@ TEST_F(Sepa, LosTotalesDelFicheroSonLosDeSusLineas) {
     r.lineas[1].importe = "0,06";
     totales_remesa(r.lineas, r.cabecera.recibos, r.cabecera.total);
     EXPECT_EQ(r.cabecera.total, "1235");
-    const QString f = generarSepa(datos(r));
+    const QString f = escribe(datos(r));
     ASSERT_FALSE(f.isEmpty());
     EXPECT_EQ(xpath(f, nodo("GrpHdr/CtrlSum")), "1234.56");
     EXPECT_EQ(xpath(f, nodo("PmtInf/CtrlSum")), "1234.56");
@@ -323,8 +329,8 @@ TEST_F(Sepa, UnaRemesaQueElBancoRechazariaNoDejaFichero) {
     base_datos_empresa().Execute("INSERT INTO [Recibos de Clientes] (Numero, Cliente, Importe, Estado) VALUES (124, 46, 50, 'Pendiente')");
     ASSERT_TRUE(QDir(carpeta()).mkdir("Remesa_junio_2024.xml"));
     msg.limpia();
-    EXPECT_TRUE(generarSepa(datos(r)).isEmpty());
-    ASSERT_EQ(msg.registro().size(), 1u);
+    EXPECT_TRUE(escribe(datos(r)).isEmpty());
+    ASSERT_EQ(msg.textos_mostrados().size(), 1);
     EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error")) << msg.ultimo().texto.toStdString();
     EXPECT_EQ(QDir(carpeta()).entryList({"Remesa*"}, QDir::Files | QDir::Hidden).size(), 0);
     EXPECT_TRUE(abiertos.isEmpty());
@@ -447,13 +453,15 @@ TEST_F(VentanasSepa, ElCaminoDeUnaRemesaNuevaHastaElFichero) {
     pulsa(e.get(), "btnSeleccionar");
     EXPECT_EQ(columna(e->gridListados, 1), QStringList({"123", "124"}));
 
-    // A title that is no file name exports nothing, anywhere.
+    // A title that is no file name exports nothing, anywhere (the shared temporary folder may hold
+    // other programs' files).
+    const QStringList fuera = QDir(carpeta() + "/..").entryList({"*.xlsx"}, QDir::Files);
     for (const char* t : {"..", "/", ":"}) {
         e->txtTitulo->setText(t);
         EXPECT_TRUE(e->cmdExcel_Click().isEmpty()) << t;
     }
     EXPECT_TRUE(QDir(carpeta()).entryList({"*.xlsx"}, QDir::Files).isEmpty());
-    EXPECT_TRUE(QDir(carpeta() + "/..").entryList({"*.xlsx"}, QDir::Files).isEmpty());
+    EXPECT_EQ(QDir(carpeta() + "/..").entryList({"*.xlsx"}, QDir::Files), fuera);
 
     e->txtTitulo->setText("Remesa junio 2024");
     pulsa(e.get(), "btnGuardar");
@@ -463,8 +471,9 @@ TEST_F(VentanasSepa, ElCaminoDeUnaRemesaNuevaHastaElFichero) {
     EXPECT_EQ(e->txtRemesa->text(), numero);
     EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT BIC FROM Remesa_linea WHERE Recibo = 124").toString(), "XXXXXXXXXXX");
 
-    pulsa(e.get(), "btnProcesar");
     const QString f = ruta("Remesa_junio_2024.xml");
+    msg.responde_texto(f);
+    pulsa(e.get(), "btnProcesar");
     ASSERT_TRUE(QFile::exists(f));
     EXPECT_EQ(valida(f).codigo, 0);
     EXPECT_EQ(xpath(f, nodo("GrpHdr/CtrlSum")), "150.50");

@@ -31,6 +31,15 @@ public:
                                                      const QString& serie,
                                                      const QString& numero) = 0;
 
+    // Where to save a file: the save dialog, proposing `propuesto` (a full path) and offering the
+    // file types of `filtro` ("Ficheros XML (*.xml)"). The full path chosen; no value when
+    // cancelled. Answered as cancelled where nothing can be asked.
+    virtual std::optional<QString> pide_fichero_guardar(const QString& titulo, const QString& propuesto,
+                                                        const QString& filtro) {
+        (void)titulo, (void)propuesto, (void)filtro;
+        return std::nullopt;
+    }
+
     // The shared wait window; a second call replaces the text of the one shown.
     virtual void muestra_espera(const QString& texto) = 0;
     virtual void oculta_espera() = 0;

@@ -6,6 +6,8 @@
 #include "core/widgets/frmPreguntaSerieNumero.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPrinterInfo>
 #include <memory>
@@ -136,6 +138,19 @@ std::optional<QString> MensajesQt::pide_serie_numero(const QString& pregunta,
     ventana->exec();
     if (!ventana->Eleccion()) return std::nullopt;
     return ventana->Resultado1() + ventana->Resultado2();
+}
+
+std::optional<QString> MensajesQt::pide_fichero_guardar(const QString& titulo, const QString& propuesto,
+                                                        const QString& filtro) {
+    // Opened on the proposed folder, with only the file's name to change.
+    const QFileInfo f(propuesto);
+    QFileDialog d(nullptr, titulo, f.absolutePath(), filtro);
+    pon_encima_de(&d, ventana_que_pregunta());
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setFileMode(QFileDialog::AnyFile);
+    d.selectFile(f.fileName());
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+    return d.selectedFiles().constFirst();
 }
 
 void MensajesQt::muestra_espera(const QString& texto) {

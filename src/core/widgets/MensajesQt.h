@@ -15,6 +15,8 @@ public:
                                       const QString& defecto, bool oculto) override;
     std::optional<QString> pide_serie_numero(const QString& pregunta, const QString& documento,
                                              const QString& serie, const QString& numero) override;
+    std::optional<QString> pide_fichero_guardar(const QString& titulo, const QString& propuesto,
+                                                const QString& filtro) override;
     void muestra_espera(const QString& texto) override;
     void oculta_espera() override;
     void puntero(Puntero p) override;

@@ -4,6 +4,7 @@
 #include "core/base/ErrorTarnex.h"
 #include "core/base/Mensajes.h"
 #include "core/base/Reloj.h"
+#include "core/config/Configuracion.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/Recordset.h"
@@ -12,11 +13,14 @@
 #include "core/text/MensajesEstandar.h"
 #include "schema/CuadernoSepa.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 #include <libxml/tree.h>
 
@@ -140,8 +144,8 @@ QByteArray documento_pain008(const DatosFicheroSepa& d, const QDateTime& momento
         error = QStringLiteral("No hay ningún recibo que remesar");
         return {};
     }
-    if (!iban_valido(d.cc) || !identificador_acreedor_valido(d.id)) {
-        error = QStringLiteral("No se ha generado el fichero. Revise la cuenta y el identificador del acreedor.");
+    if (const QString e = errores_acreedor(d.cc, d.id); !e.isEmpty()) {
+        error = e;
         return {};
     }
     BaseDatos& bd = base_datos_empresa();
@@ -191,7 +195,9 @@ QByteArray documento_pain008(const DatosFicheroSepa& d, const QDateTime& momento
     xmlNewProp(raiz, BAD_CAST "xmlns", BAD_CAST "urn:iso:std:iso:20022:tech:xsd:pain.008.001.02");
     xmlNodePtr inic = hijo(raiz, "CstmrDrctDbtInitn");
     xmlNodePtr cab = hijo(inic, "GrpHdr");
-    hijo(cab, "MsgId", (estado().EmpNIF + QStringLiteral("Tarnex") + momento.toString(QStringLiteral("yyyyMMddHHmmss")) + QLatin1Char('\'')).left(35));
+    // The time stamp that makes the identifiers unique is never cut off: the fixed part gives way.
+    hijo(cab, "MsgId", estado().EmpNIF.left(35 - 21) + QStringLiteral("Tarnex") +
+                           momento.toString(QStringLiteral("yyyyMMddHHmmss")) + QLatin1Char('\''));
     hijo(cab, "CreDtTm", creacion);
     hijo(cab, "NbOfTxs", cuenta);
     hijo(cab, "CtrlSum", total);
@@ -200,7 +206,7 @@ QByteArray documento_pain008(const DatosFicheroSepa& d, const QDateTime& momento
     ruta(inicia, {"Id", "OrgId", "Othr", "Id"}, d.id);
 
     xmlNodePtr pago = hijo(inic, "PmtInf");
-    hijo(pago, "PmtInfId", (d.id + creacion).left(35));
+    hijo(pago, "PmtInfId", d.id.left(35 - creacion.size()) + creacion);
     hijo(pago, "PmtMtd", QStringLiteral("DD"));
     hijo(pago, "NbOfTxs", cuenta);
     hijo(pago, "CtrlSum", total);
@@ -253,6 +259,50 @@ QByteArray documento_pain008(const DatosFicheroSepa& d, const QDateTime& momento
     return r;
 }
 
+QString errores_acreedor(const QString& cc, const QString& id) {
+    QStringList e;
+    if (cc.trimmed().isEmpty())
+        e << QStringLiteral("Falta la cuenta del acreedor: escríbala en «CC:» (pestaña «Varios»).");
+    else if (!iban_valido(cc))
+        e << QStringLiteral("La cuenta del acreedor «%1» no es un IBAN correcto (sin espacios, con sus dígitos de "
+                            "control): corríjala en «CC:» (pestaña «Varios»).").arg(cc);
+    if (id.trimmed().isEmpty())
+        e << QStringLiteral("Falta el identificador del acreedor: escríbalo en «Identificacion:» (pestaña «Varios»).");
+    else if (!identificador_acreedor_valido(id))
+        e << QStringLiteral("El identificador del acreedor «%1» no es correcto (país, dígitos de control, código "
+                            "comercial y NIF, sin guiones): corríjalo en «Identificacion:» (pestaña «Varios»).").arg(id);
+    if (e.isEmpty()) return {};
+    return QStringLiteral("No se ha generado el fichero.\n") + e.join(QLatin1Char('\n'));
+}
+
+QDateTime momento_fichero_sepa() {
+    const QString llave = QStringLiteral("UltimoFicheroSepa");
+    const QString forma = QStringLiteral("yyyyMMddHHmmss");
+    QDateTime m = ahora();
+    m.setTime(QTime(m.time().hour(), m.time().minute(), m.time().second()));
+    Transaccion t(base_datos_empresa());
+    const QDateTime ultimo = QDateTime::fromString(LeerConfiguracion(QStringLiteral("remesa"), llave, {}), forma);
+    if (ultimo.isValid() && m <= ultimo) m = ultimo.addSecs(1);
+    GuardarConfiguracion(QStringLiteral("remesa"), llave, m.toString(forma));
+    t.confirma();
+    return m;
+}
+
+namespace {
+
+const QString CarpetaSepa = QStringLiteral("CarpetaFicherosSepa");
+
+// The last folder a file was saved in, while it exists; else the user's documents folder, or the
+// user's own folder where there is none.
+QString carpeta_propuesta() {
+    const QString ultima = GetSetting(QStringLiteral("Opciones"), CarpetaSepa);
+    if (!ultima.isEmpty() && QFileInfo(ultima).isDir()) return ultima;
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documentos.isEmpty() && QFileInfo(documentos).isDir() ? documentos : QDir::homePath();
+}
+
+}  // namespace
+
 QString generarSepa(const DatosFicheroSepa& datos) {
     const QString nombre = nombre_fichero_remesa(datos.titulo);
     if (nombre.isEmpty() && !datos.lineas.isEmpty()) {
@@ -260,19 +310,36 @@ QString generarSepa(const DatosFicheroSepa& datos) {
         return {};
     }
     try {
+        // Everything the file needs is checked before the user is asked where to put it.
         QString error;
-        const QByteArray doc = documento_pain008(datos, ahora(), error);
+        documento_pain008(datos, ahora(), error);
         if (!error.isEmpty()) {
-            MsgBox(error);
+            MsgBox(error, Botones::Aceptar, Icono::Exclamacion);
             return {};
         }
-        const QString destino = ruta_programa(nombre + QStringLiteral(".xml"));
+        const auto elegido = mensajes().pide_fichero_guardar(
+            QStringLiteral("Guardar fichero de la remesa"),
+            QDir(carpeta_propuesta()).filePath(nombre + QStringLiteral(".xml")),
+            QStringLiteral("Ficheros SEPA (*.xml)"));
+        if (!elegido || elegido->trimmed().isEmpty()) return {};
+        QString destino = QDir::cleanPath(QFileInfo(elegido->trimmed()).absoluteFilePath());
+        if (QFileInfo(destino).suffix().isEmpty()) destino += QStringLiteral(".xml");
+        if (QFileInfo(destino).isDir())
+            throw ErrorTarnex(75, QStringLiteral("Error de acceso a la ruta o el archivo"));
+        const QByteArray doc = documento_pain008(datos, momento_fichero_sepa(), error);
+        if (!error.isEmpty()) {
+            MsgBox(error, Botones::Aceptar, Icono::Exclamacion);
+            return {};
+        }
         QSaveFile f(destino);
         if (!f.open(QIODevice::WriteOnly))
             throw ErrorTarnex(75, QStringLiteral("Error de acceso a la ruta o el archivo"));
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         if (f.write(doc) != doc.size() || !f.commit())
             throw ErrorTarnex(75, QStringLiteral("Error de acceso a la ruta o el archivo"));
+        SaveSetting(QStringLiteral("Opciones"), CarpetaSepa, QFileInfo(destino).absolutePath());
+        MsgBox(QStringLiteral("Se ha generado el fichero de la remesa:\n") + QDir::toNativeSeparators(destino),
+               Botones::Aceptar, Icono::Informacion);
         abre_asociado(destino);
         return destino;
     } catch (const ErrorTarnex& e) {

@@ -41,14 +41,24 @@ bool identificador_acreedor_valido(const QString& id);
 // dropped, no leading dots; empty when nothing is left.
 QString nombre_fichero_remesa(const QString& titulo);
 
+// What keeps the file from being made from the creditor's data (account "CC:" and identifier
+// "Identificacion:"), naming each field to fix; empty when both are right.
+QString errores_acreedor(const QString& cc, const QString& id);
+
+// The moment that names the next file of the open company: the clock, or one second after the last
+// file's when that one was not earlier, so no two files share a message identifier. Recorded in
+// the company's settings, under its write lock, before it is given.
+QDateTime momento_fichero_sepa();
+
 // The document, or an empty array with `error` set to the message for the user. `momento` is the
 // creation time written into the identifiers. Reads the receipts, clients, banks and the setting
 // "RellenarBic" of the open company.
 QByteArray documento_pain008(const DatosFicheroSepa& datos, const QDateTime& momento, QString& error);
 
-// "&Procesar": checks and writes the file into the program folder (only then the previous file of
-// that name is replaced) and opens it. Shows every refusal and failure; returns the path written,
-// or empty.
+// "&Procesar": checks the remittance, asks where to save it (proposing the title's name in the
+// last folder used, else the user's documents folder), writes it (only then a previous file of
+// that name is replaced), says where it went and opens it. Shows every refusal and failure;
+// returns the path written, or empty.
 QString generarSepa(const DatosFicheroSepa& datos);
 
 }  // namespace tarnex

@@ -49,6 +49,10 @@ void totales_remesa(const QList<LineaRemesa>& lineas, QString& recibos, QString&
     total = texto_numero(Redondear(suma, estado().DecTotalDocumento));
 }
 
+QString identificador_acreedor_empresa(const QString& iban, const QString& codigo, bool guiones) {
+    return CalcularIdentificadorAcreedor(estado().EmpNIF, codigo, iban.left(2), guiones);
+}
+
 CabeceraRemesa cabecera_nueva() {
     CabeceraRemesa c;
     c.fecha = hoy();
@@ -62,9 +66,8 @@ CabeceraRemesa cabecera_nueva() {
         c.id = SustituirCaracteres(lee_ajuste_remesa(QStringLiteral("IdentificadorAcreedor")), 0,
                                    kQuitarIdentificador, {});
     else
-        c.id = CalcularIdentificadorAcreedor(
-            estado().EmpNIF, lee_ajuste_remesa(QStringLiteral("CodigoComercialAcreedor"), QStringLiteral("000")),
-            iban.left(2), false);
+        c.id = identificador_acreedor_empresa(
+            iban, lee_ajuste_remesa(QStringLiteral("CodigoComercialAcreedor"), QStringLiteral("000")), false);
     return c;
 }
 

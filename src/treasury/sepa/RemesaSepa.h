@@ -42,6 +42,10 @@ struct BusquedaRecibos {
 QString lee_ajuste_remesa(const QString& llave, const QString& defecto = {});
 void guarda_ajuste_remesa(const QString& llave, const QString& valor);
 
+// The company's creditor identifier as the settings tab computes it: its tax number, that business
+// code and the country of the collection account's IBAN prefix; `guiones` gives the form shown.
+QString identificador_acreedor_empresa(const QString& iban, const QString& codigo, bool guiones);
+
 // The header of a new remittance: today, the company's cleaned name, the collection account of
 // the settings and the creditor identifier (the personalised one when it is ticked).
 CabeceraRemesa cabecera_nueva();

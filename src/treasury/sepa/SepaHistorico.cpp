@@ -179,6 +179,11 @@ SepaHistorico::SepaHistorico(QWidget* parent) : QWidget(parent) {
     txtIdentificadorAcreedor->setText(leidos_.value(Id));
     txtIdentificadorAcreedor->setEnabled(chkIdentificadorAcreedor->isChecked());
     if (!puede_configurar_) config->setEnabled(false);
+    // A setting is stored as soon as it is changed: a remittance made meanwhile takes it.
+    for (QLineEdit* e : {txtIban, txtEntidad, txtSucursal, txtDC, txtCuenta, txtCodigoComercialAcreedor,
+                         txtIdentificadorAcreedor})
+        connect(e, &QLineEdit::editingFinished, this, [this] { guarda_ajustes(); });
+    connect(chk_RellenarBic, &QCheckBox::clicked, this, [this] { guarda_ajustes(); });
 
     Cargar_Consulta();
 }
@@ -229,18 +234,19 @@ void SepaHistorico::Cargar_Consulta() {
 }
 
 QString SepaHistorico::identificador_calculado(const QString& codigo) const {
-    return CalcularIdentificadorAcreedor(estado().EmpNIF, codigo, txtIban->text().left(2), true);
+    return identificador_acreedor_empresa(txtIban->text(), codigo, true);
 }
 
 void SepaHistorico::chkIdentificadorAcreedor_Click() {
     if (chkIdentificadorAcreedor->isChecked()) {
         txtIdentificadorAcreedor->setEnabled(true);
-        return;
+    } else {
+        txtCodigoComercialAcreedor->setEnabled(true);
+        txtCodigoComercialAcreedor->setText(QStringLiteral("000"));
+        txtIdentificadorAcreedor->setEnabled(false);
+        txtIdentificadorAcreedor->setText(identificador_calculado(QStringLiteral("000")));
     }
-    txtCodigoComercialAcreedor->setEnabled(true);
-    txtCodigoComercialAcreedor->setText(QStringLiteral("000"));
-    txtIdentificadorAcreedor->setEnabled(false);
-    txtIdentificadorAcreedor->setText(identificador_calculado(QStringLiteral("000")));
+    guarda_ajustes();
 }
 
 void SepaHistorico::cmdCalculoIban_Click() {
@@ -251,6 +257,7 @@ void SepaHistorico::cmdCalculoIban_Click() {
     txtIban->setText(CalcularIBAN(txtEntidad->text() + txtSucursal->text() + txtDC->text() + txtCuenta->text(), *pais));
     if (!chkIdentificadorAcreedor->isChecked())
         txtIdentificadorAcreedor->setText(identificador_calculado(txtCodigoComercialAcreedor->text()));
+    guarda_ajustes();
 }
 
 SepaHistoricoEmision& SepaHistorico::emision() {
@@ -259,6 +266,8 @@ SepaHistoricoEmision& SepaHistorico::emision() {
 }
 
 void SepaHistorico::abre_remesa(qint32 numero) {
+    // The builder reads the creditor settings: they are stored first, or it does not open.
+    if (!guarda_ajustes()) return;
     SepaHistoricoEmision& e = emision();
     e.setProperty("consulta", numero);
     e.inicio_formulario();
@@ -298,20 +307,26 @@ QMap<QString, QString> SepaHistorico::ajustes_mostrados() const {
             {Bic, chk_RellenarBic->isChecked() ? "1" : "0"}};
 }
 
-void SepaHistorico::closeEvent(QCloseEvent* e) {
+bool SepaHistorico::guarda_ajustes() {
     // Only what was changed here is written, so a window left open does not undo another's change.
-    if (puede_configurar_) {
-        const QMap<QString, QString> ahora_ = ajustes_mostrados();
-        try {
-            Transaccion t(base_datos_empresa());
-            for (auto i = ahora_.cbegin(); i != ahora_.cend(); ++i)
-                if (i.value() != leidos_.value(i.key())) guarda_ajuste_remesa(i.key(), i.value());
-            t.confirma();
-            leidos_ = ahora_;
-        } catch (const ErrorTarnex& err) {
-            muestra_error(err);
-        }
+    if (!puede_configurar_) return true;
+    const QMap<QString, QString> ahora_ = ajustes_mostrados();
+    if (ahora_ == leidos_) return true;
+    try {
+        Transaccion t(base_datos_empresa());
+        for (auto i = ahora_.cbegin(); i != ahora_.cend(); ++i)
+            if (i.value() != leidos_.value(i.key())) guarda_ajuste_remesa(i.key(), i.value());
+        t.confirma();
+        leidos_ = ahora_;
+    } catch (const ErrorTarnex& err) {
+        muestra_error(err);
+        return false;
     }
+    return true;
+}
+
+void SepaHistorico::closeEvent(QCloseEvent* e) {
+    guarda_ajustes();
     QWidget::closeEvent(e);
 }
 

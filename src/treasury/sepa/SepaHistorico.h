@@ -35,6 +35,9 @@ public:
     void gridListados_DblClick();
     void cmdImprimir_Click();
     QString cmdExcel_Click();
+    // Stores the creditor settings changed since they were read or last stored; false when the
+    // store failed (the standard error was shown).
+    bool guarda_ajustes();
     // The builder this window opens (made on first use).
     SepaHistoricoEmision& emision();
 

@@ -342,7 +342,16 @@ bool SepaHistoricoEmision::GuardarDocumento() {
 
 void SepaHistoricoEmision::generarSepa() {
     const Remesa r = remesa();
-    ::tarnex::generarSepa({r.cabecera.fecha, r.cabecera.titulo, r.cabecera.cc, r.cabecera.id, r.cabecera.nm, r.lineas});
+    const QString escrito =
+        ::tarnex::generarSepa({r.cabecera.fecha, r.cabecera.titulo, r.cabecera.cc, r.cabecera.id, r.cabecera.nm, r.lineas});
+    if (!escrito.isEmpty() || r.lineas.isEmpty()) return;
+    // A refused creditor field is put in front of the user.
+    QLineEdit* malo = !iban_valido(r.cabecera.cc)                  ? txtCC
+                      : !identificador_acreedor_valido(r.cabecera.id) ? txtId
+                                                                      : nullptr;
+    if (!malo) return;
+    if (auto* pestanas = findChild<QTabWidget*>(QStringLiteral("SSTab1"))) pestanas->setCurrentIndex(1);
+    malo->setFocus();
 }
 
 void SepaHistoricoEmision::cmdMostrar_Click() {
