@@ -10,6 +10,7 @@
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
+#include "core/platform/modRutinasAPI.h"
 #include "core/services/ModuloTbaiInicio.h"
 #include "core/startup/Main.h"
 #include "core/text/Formato.h"
@@ -54,6 +55,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QUrl>
 #include <cmath>
 #include <stdexcept>
 
@@ -138,6 +140,7 @@ void teclea_celda(LineasDocumento& l, int columna, const QString& texto) {
 struct Conductor::Entorno {
     std::vector<pruebas::Restaurador> guardas;
     std::unique_ptr<pruebas::SqliteDirecta> lectura;
+    QStringList abiertos;   // what the program asked the desktop to open
     QString lectura_de;
     ~Entorno() {
         lectura.reset();
@@ -165,6 +168,12 @@ Conductor::Conductor(const QString& carpeta) : entorno_(std::make_unique<Entorno
         reinicia_estado();
     });
     estado().CarpetaPrograma = carpeta_;
+    // The desktop opens nothing here: what the program asks it to open is recorded.
+    fija_apertura_escritorio([e = entorno_.get()](const QUrl& u) {
+        e->abiertos << u.toLocalFile();
+        return true;
+    });
+    entorno_->guardas.emplace_back([] { fija_apertura_escritorio({}); });
     fija_interfaz_mensajes(&msg_);
     entorno_->guardas.emplace_back([] { fija_interfaz_mensajes(nullptr); });
     fija_dia(QDate(2026, 1, 2));
@@ -682,19 +691,22 @@ FicheroRemesa Conductor::remesa_sepa(const QDate& desde, const QDate& hasta) {
         d.id = rem.cabecera.id;
         d.nm = rem.cabecera.nm;
         d.lineas = rem.lineas;
-        if (!iban_valido(d.cc)) r.error = QStringLiteral("cuenta del acreedor no válida: ") + d.cc;
-        if (!identificador_acreedor_valido(d.id))
-            r.error += QStringLiteral(" identificador del acreedor no válido: ") + d.id;
-        QString error;
-        const QByteArray xml = documento_pain008(d, ahora(), error);
-        if (xml.isEmpty()) {
-            r.error += QStringLiteral(" ") + error;
-            return r;
-        }
+        // «Procesar»: the file is saved where the user says, announced, and opened.
         QDir().mkpath(carpeta_ + QStringLiteral("/remesas"));
-        r.ruta = carpeta_ + QStringLiteral("/remesas/") + nombre_fichero_remesa(d.titulo) + QStringLiteral(".xml");
-        QFile f(r.ruta);
-        if (!f.open(QIODevice::WriteOnly) || f.write(xml) != xml.size()) r.error += QStringLiteral(" no se escribió ") + r.ruta;
+        const QString destino =
+            carpeta_ + QStringLiteral("/remesas/") + nombre_fichero_remesa(d.titulo) + QStringLiteral(".xml");
+        msg_.responde_texto(destino);
+        const std::size_t antes = msg_.registro().size();
+        r.ruta = generarSepa(d);
+        // An answer the program did not ask for is not left for a later question.
+        while (msg_.respuestas_pendientes()) msg_.pide_texto({}, {}, {}, false);
+        if (r.ruta.isEmpty()) {
+            QStringList dicho;
+            for (std::size_t i = antes; i < msg_.registro().size(); ++i) dicho << msg_.registro()[i].texto;
+            r.error = QStringLiteral("«Procesar» no escribió el fichero: ") + dicho.join(QStringLiteral(" | "));
+        } else if (!entorno_->abiertos.contains(r.ruta)) {
+            r.error = QStringLiteral("«Procesar» no abrió el fichero escrito ") + r.ruta;
+        }
         return r;
     } catch (const std::exception& e) {
         r.error += QString::fromUtf8(e.what());
