@@ -37,8 +37,8 @@ void anio(benchmark::State& s, const Tamano& tamano) {
 void BM_AnioNormal(benchmark::State& s) { anio(s, Tamano{}); }
 void BM_AnioGrande(benchmark::State& s) { anio(s, Tamano::grande()); }
 
-BENCHMARK(BM_AnioNormal)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_AnioGrande)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_AnioNormal)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_AnioGrande)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 
