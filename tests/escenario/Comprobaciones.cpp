@@ -592,6 +592,37 @@ QStringList ficheros(Contexto& x) {
         if (!casi(suma_lineas, total))
             r << QStringLiteral("%1: los adeudos suman %2, los recibos %3").arg(f.ruta).arg(suma_lineas, 0, 'f', 2).arg(total, 0, 'f', 2);
     }
+    // Journal files: every entry balances, and the clients' debits are the invoices' totals.
+    for (; x.diarios_vistos < x.diarios.size(); ++x.diarios_vistos) {
+        const Contexto::Diario& d = x.diarios[x.diarios_vistos];
+        QString error;
+        const std::vector<QVariantMap> filas = c.lee_dbf(d.ruta, &error);
+        if (!error.isEmpty()) {
+            r << error;
+            continue;
+        }
+        std::map<qint64, std::pair<double, double>> asientos;
+        double clientes = 0;
+        for (const QVariantMap& f : filas) {
+            auto& a = asientos[f.value(QStringLiteral("ASIEN")).toLongLong()];
+            a.first += f.value(QStringLiteral("EURODEBE")).toDouble();
+            a.second += f.value(QStringLiteral("EUROHABER")).toDouble();
+            if (f.value(QStringLiteral("SUBCTA")).toString().startsWith(QLatin1String("430")))
+                clientes += f.value(QStringLiteral("EURODEBE")).toDouble() - f.value(QStringLiteral("EUROHABER")).toDouble();
+        }
+        for (const auto& [asiento, sumas] : asientos)
+            if (!casi(sumas.first, sumas.second))
+                r << QStringLiteral("%1: el asiento %2 no cuadra (debe %3, haber %4)").arg(d.ruta).arg(asiento)
+                         .arg(sumas.first, 0, 'f', 2).arg(sumas.second, 0, 'f', 2);
+        double facturas = 0;
+        for (const QVariantList& f : c.filas(QStringLiteral("SELECT Numero FROM [Cabecera Facturas de Venta] WHERE Numero BETWEEN %1 AND %2")
+                                                 .arg(d.desde)
+                                                 .arg(d.hasta)))
+            facturas += total_recalculado(c, Facturas, f[0].toInt());
+        if (filas.empty()) r << QStringLiteral("%1 sin asientos").arg(d.ruta);
+        if (!casi(clientes, facturas))
+            r << QStringLiteral("%1: los clientes suman %2 y las facturas %3").arg(d.ruta).arg(clientes, 0, 'f', 2).arg(facturas, 0, 'f', 2);
+    }
     // Form 347: each client's year of invoices less rectifying invoices, tax included.
     if (x.anio_347) {
         std::map<QString, double> esperado;

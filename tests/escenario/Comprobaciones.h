@@ -28,6 +28,13 @@ struct Contexto {
     std::vector<FicheroRemesa> remesas;
     std::size_t remesas_vistas = 0;
     std::set<QString> ids_sepa;
+    // Journal files of the accounting export, with the invoice numbers they cover.
+    struct Diario {
+        QString ruta;
+        qint32 desde = 0, hasta = 0;
+    };
+    std::vector<Diario> diarios;
+    std::size_t diarios_vistos = 0;
     // Form 347 as the program listed it, with its year (checked once, when set).
     std::vector<Fila347> listado_347;
     int anio_347 = 0;

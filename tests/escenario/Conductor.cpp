@@ -20,6 +20,8 @@
 #include "documents/compras/RecepcionPedidos.h"
 #include "documents/compras/RegistroAlbaranesCompra.h"
 #include "documents/conversion/ConversionDocumentos.h"
+#include "exchange/dbase_link/AsientosEnlace.h"
+#include "exchange/dbase_link/ProcesoEnlace.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/emision/ServiciosTbai.h"
 #include "documents/lineas/LineasDocumento.h"
@@ -50,7 +52,13 @@
 #include "users/SeleccionEmpresa.h"
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <shapefil.h>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -775,6 +783,79 @@ FicheroRemesa Conductor::norma_1914(const QDate& desde, const QDate& hasta, cons
 }
 
 void Conductor::cobra_recibos(const QList<qint32>& recibos) { cambia_estado_recibos(recibos, QStringLiteral("Remesa")); }
+
+namespace {
+
+// An empty dBASE table as the accounting program ships it.
+bool escribe_plantilla_dbf(const QString& fichero, const std::vector<std::tuple<const char*, char, int, int>>& columnas) {
+    const QString base = QFileInfo(fichero).dir().filePath(QFileInfo(fichero).completeBaseName());
+    DBFHandle h = DBFCreateEx(QFile::encodeName(base).constData(), "LDID/87");
+    if (!h) return false;
+    for (const auto& [nombre, tipo, ancho, decimales] : columnas)
+        if (DBFAddNativeFieldType(h, nombre, tipo, ancho, decimales) < 0) {
+            DBFClose(h);
+            return false;
+        }
+    DBFClose(h);
+    QFile::remove(fichero);
+    return QFile::rename(base + QStringLiteral(".dbf"), fichero);
+}
+
+}  // namespace
+
+QString Conductor::exporta_contabilidad(qint32 desde, qint32 hasta, QString* error) {
+    const VarianteEnlace& v = variante_contaplus();
+    const QString diario = QDir(carpeta_).filePath(v.plantilla_diario);
+    const QString subcuentas = QDir(carpeta_).filePath(v.plantilla_subcuentas);
+    if ((!QFile::exists(diario) &&
+         !escribe_plantilla_dbf(diario, {{"ASIEN", 'N', 6, 0},     {"FECHA", 'D', 8, 0},     {"SUBCTA", 'C', 12, 0},
+                                         {"CONTRA", 'C', 12, 0},   {"PTADEBE", 'N', 16, 0},  {"CONCEPTO", 'C', 25, 0},
+                                         {"PTAHABER", 'N', 16, 0}, {"FACTURA", 'N', 8, 0},   {"BASEIMPO", 'N', 16, 0},
+                                         {"IVA", 'N', 5, 2},       {"RECEQUIV", 'N', 5, 2},  {"DOCUMENTO", 'C', 10, 0},
+                                         {"MONEDAUSO", 'C', 1, 0}, {"EURODEBE", 'N', 16, 2}, {"EUROHABER", 'N', 16, 2},
+                                         {"BASEEURO", 'N', 16, 2}})) ||
+        (!QFile::exists(subcuentas) &&
+         !escribe_plantilla_dbf(subcuentas, {{"COD", 'C', 12, 0}, {"TITULO", 'C', 30, 0}, {"NIF", 'C', 15, 0},
+                                             {"DOMICILIO", 'C', 35, 0}, {"POBLACION", 'C', 25, 0},
+                                             {"PROVINCIA", 'C', 20, 0}, {"CODPOSTAL", 'C', 5, 0}}))) {
+        if (error) *error = QStringLiteral("no se pudieron poner las plantillas de la contabilidad");
+        return {};
+    }
+    try {
+        PeticionEnlace p;
+        p.tipo = QStringLiteral("Facturas de Venta");
+        p.carpeta = carpeta_ + QStringLiteral("/Enlace/") + hoy().toString(QStringLiteral("yyyyMM"));
+        QDir().mkpath(p.carpeta);
+        p.cuentas = {QStringLiteral("430"),     QStringLiteral("400"),     QStringLiteral("477"),
+                     QStringLiteral("472"),     QStringLiteral("475"),     QStringLiteral("7"),
+                     QStringLiteral("7000001"), QStringLiteral("6000001"), QStringLiteral("5700001")};
+        p.desde = QString::number(desde);
+        p.hasta = QString::number(hasta);
+        exporta_enlace(p, v, [] {});
+        return QDir(p.carpeta).filePath(QStringLiteral("XDIARIO.DBF"));
+    } catch (const std::exception& e) {
+        if (error) *error = QString::fromUtf8(e.what());
+        return {};
+    }
+}
+
+std::vector<QVariantMap> Conductor::lee_dbf(const QString& fichero, QString* error) {
+    static const char* guion =
+        "import sys, json, dbfread\n"
+        "t = dbfread.DBF(sys.argv[1], char_decode_errors='strict')\n"
+        "print(json.dumps([{k: (v.isoformat() if hasattr(v, 'isoformat') else v) for k, v in r.items()} for r in t]))\n";
+    QProcess p;
+    const QString python =
+        QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
+    p.start(python, {QStringLiteral("-c"), QString::fromLatin1(guion), fichero});
+    std::vector<QVariantMap> r;
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        if (error) *error = QStringLiteral("dbfread no lee ") + fichero + QStringLiteral(": ") + QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+    for (const QJsonValue& f : QJsonDocument::fromJson(p.readAllStandardOutput()).array()) r.push_back(f.toObject().toVariantMap());
+    return r;
+}
 
 std::vector<Fila347> Conductor::modelo_347(int anio) {
     std::vector<Fila347> r;

@@ -151,6 +151,14 @@ public:
     // Marks receipts as sent to the bank ("Remesa"), as the remittance window does.
     void cobra_recibos(const QList<qint32>& recibos);
 
+    // The month-end accounting export (the dBASE link, journal and sub-accounts) of the sales
+    // invoices numbered `desde` to `hasta`, into a folder of its own; the accounting program's
+    // empty templates are put in the program folder first when missing. Gives the journal file
+    // written, empty after a failure (`error` says why).
+    QString exporta_contabilidad(qint32 desde, qint32 hasta, QString* error = nullptr);
+    // A dBASE file's rows as python3-dbfread reads them (column -> value).
+    std::vector<QVariantMap> lee_dbf(const QString& fichero, QString* error = nullptr);
+
     // Form 347 of the clients for that year, every party listed.
     std::vector<Fila347> modelo_347(int anio);
 

@@ -336,6 +336,19 @@ void Escenario::remesa() {
     c_.cobra_recibos(f.recibos);
 }
 
+void Escenario::enlace_contable() {
+    c_.fija_dia(dia_del_mes(31));
+    const Filas rango = c_.filas(QStringLiteral("SELECT min(Numero), max(Numero) FROM [Cabecera Facturas de Venta] "
+                                                "WHERE strftime('%m', Fecha) = '%1'")
+                                     .arg(mes_, 2, 10, QLatin1Char('0')));
+    if (rango.empty() || rango[0][0].isNull()) return;
+    QString error;
+    const QString diario = c_.exporta_contabilidad(rango[0][0].toInt(), rango[0][1].toInt(), &error);
+    if (diario.isEmpty()) return falla(QStringLiteral("enlace contable: ") + error);
+    ctx_.diarios.push_back({diario, rango[0][0].toInt(), rango[0][1].toInt()});
+    ++informe_.diarios;
+}
+
 void Escenario::ficheros_bancarios() {
     c_.fija_dia(dia_del_mes(28));
     const QDate siguiente = dia_del_mes(1).addMonths(1);
@@ -399,6 +412,7 @@ Informe Escenario::ejecuta(const std::function<void(Conductor&)>& tras_alta, int
         paso(QStringLiteral("emisión"), [&] { emision(); });
         if (mes_ % 3 == 0) paso(QStringLiteral("factura rectificativa"), [&] { rectificativa(); });
         paso(QStringLiteral("remesa SEPA"), [&] { remesa(); });
+        paso(QStringLiteral("enlace contable del mes"), [&] { enlace_contable(); });
         if (mes_ == 4 || mes_ == 10) paso(QStringLiteral("discos CSB 19 y norma 19-14"), [&] { ficheros_bancarios(); });
         if (mes_ == 6 || mes_ == 12) paso(QStringLiteral("copia y restauración"), [&] { copia_y_restauracion(); });
         if (mes_ == 9) paso(QStringLiteral("cierre y reapertura"), [&] { reapertura(); });

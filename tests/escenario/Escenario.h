@@ -50,6 +50,7 @@ struct Informe {
     QStringList fallos;
     int documentos = 0;             // documents written
     int ficheros_sepa = 0, ficheros_csb19 = 0, ficheros_1914 = 0;   // bank files written and checked
+    int diarios = 0;                                                // journal files written and checked
     std::vector<TiempoPaso> pasos;  // each step with its checks
 };
 
@@ -78,6 +79,7 @@ private:
     void emision();
     void rectificativa();
     void remesa();
+    void enlace_contable();
     void ficheros_bancarios();
     void copia_y_restauracion();
     void reapertura();

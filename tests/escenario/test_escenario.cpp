@@ -26,8 +26,9 @@ void informa(const Informe& inf) {
     for (const TiempoPaso& p : inf.pasos)
         if (!lento || p.segundos > lento->segundos) lento = &p;
     if (lento)
-        std::printf("%d documentos; ficheros SEPA %d, CSB 19 %d, 19-14 %d; paso más lento: %s (%.2f s)\n", inf.documentos,
-                    inf.ficheros_sepa, inf.ficheros_csb19, inf.ficheros_1914, qPrintable(lento->paso), lento->segundos);
+        std::printf("%d documentos; ficheros SEPA %d, CSB 19 %d, 19-14 %d, diarios %d; paso más lento: %s (%.2f s)\n",
+                    inf.documentos, inf.ficheros_sepa, inf.ficheros_csb19, inf.ficheros_1914, inf.diarios,
+                    qPrintable(lento->paso), lento->segundos);
 }
 
 TEST(Escenario, ValenciaFirmYearWithoutTicketBai) {
