@@ -368,7 +368,9 @@ std::optional<ResultadoCorreo> prueba_correo(const FichaUsuario& ficha, const QS
     m.destinatarios = {ficha.mail};
     m.asunto = QStringLiteral("Tarnex Viradiz - Mensaje enviado con exito");
     m.html = cuerpo_prueba_correo(ficha.firma);
-    return envia_correo(c, m, estado);
+    const ResultadoCorreo r = envia_correo(c, m, estado);
+    if (r.enviado && !contrasena_correo) renueva_clave_correo(origen, c.clave);
+    return r;
 }
 
 std::optional<CorreoUsuario> correo_usuario(const QString& usuario) {
@@ -386,6 +388,23 @@ std::optional<CorreoUsuario> correo_usuario(const QString& usuario) {
     c.mail = texto(rs->valor(QStringLiteral("MAIL")));
     c.firma = texto(rs->valor(QStringLiteral("firma")));
     return c;
+}
+
+void renueva_clave_correo(const QString& usuario, const QString& usada) {
+    if (usuario.isEmpty() || usada.isEmpty()) return;
+    try {
+        auto bd = base_datos_usuarios();
+        auto rs = busca_clave(*bd, QStringLiteral("Usuarios"), usuario);
+        if (rs->NoMatch()) return;
+        const QString guardada = texto(rs->valor(QStringLiteral("PASS CORREO")));
+        if (guardada != usada || es_secreto_cifrado(guardada)) return;
+        const QString cifrada = cifra_secreto(usada, SeccionCorreo, usuario.toUpper());
+        rs->Edit();
+        rs->fija(QStringLiteral("PASS CORREO"), cifrada);
+        rs->Update();
+    } catch (const std::exception&) {
+        // Left clear until the next use or save.
+    }
 }
 
 }  // namespace tarnex

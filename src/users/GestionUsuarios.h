@@ -75,6 +75,10 @@ struct CorreoUsuario {
 };
 std::optional<CorreoUsuario> correo_usuario(const QString& usuario);
 
+// The mail server accepted `usada` for `usuario`'s account: a clear PASS CORREO stored earlier
+// that equals it is stored encrypted. Never throws (tried again at the next use).
+void renueva_clave_correo(const QString& usuario, const QString& usada);
+
 // The body of the test message.
 QString cuerpo_prueba_correo(const QString& firma);
 

@@ -5,7 +5,9 @@
 #include "admin/escritorio/frmUtiSMS.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/config/Configuracion.h"
+#include "core/config/SecretoGuardado.h"
 #include "ui/controls/rejilla/EditorCelda.h"
+#include "ui/dialogs/options/ClavesOpciones.h"
 #include "ui/dialogs/options/CuentaSms.h"
 
 #include <QApplication>
@@ -163,6 +165,33 @@ TEST_F(Sms, TheWindowCountsSendsAndShowsTheBalance) {
     respuesta("get/send.php", "<response><code>5</code></response>");
     w.enviar();
     EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error"));
+}
+
+// A password stored clear by an earlier version goes back encrypted once the gateway has taken
+// it, and not before.
+TEST_F(Sms, AnOldClearPasswordIsEncryptedOnceTheGatewayTakesIt) {
+    SaveSetting(opciones::SeccionOpciones, opciones::UsuarioSMS, "a@b.es");
+    SaveSetting(opciones::SeccionOpciones, opciones::ContrasenaSMS, "p&ss=1");
+    SaveSetting(opciones::SeccionOpciones, opciones::RemitenteSMS, "Tarnex");
+    frmUtiSMS w;
+    w.setDestinatarioInicio("600111222");
+    w.show();
+    QApplication::processEvents();   // the balance is asked and not given
+    EXPECT_EQ(GetSetting(opciones::SeccionOpciones, opciones::ContrasenaSMS), "p&ss=1");
+    respuesta("get/send.php", "<response><code>5</code></response>");
+    w.txtTexto->setPlainText("Hola");
+    w.enviar();
+    EXPECT_EQ(GetSetting(opciones::SeccionOpciones, opciones::ContrasenaSMS), "p&ss=1");
+
+    respuesta("get/send.php", "<response><code>0</code></response>");
+    w.enviar();
+    EXPECT_EQ(msg.ultimo().texto, "Mensaje Enviado");
+    const QString guardada = GetSetting(opciones::SeccionOpciones, opciones::ContrasenaSMS);
+    EXPECT_TRUE(es_secreto_cifrado(guardada)) << guardada.toStdString();
+    EXPECT_EQ(opciones::contrasena_sms(), QString("p&ss=1"));
+    const QStringList envios = peticiones().filter("/get/send.php");
+    ASSERT_EQ(envios.size(), 2);
+    EXPECT_TRUE(envios.last().contains("password=p%26ss%3D1")) << envios.last().toStdString();
 }
 
 TEST_F(Sms, TemplatesAreSavedAndDeletedByTheirExactText) {

@@ -142,7 +142,8 @@ TablaLeida PruebaEnlace::lee_dbf(const QString& fichero) {
         "import sys, json, dbfread\n"
         "t = dbfread.DBF(sys.argv[1], char_decode_errors='strict')\n"
         "filas = [{k: (v.isoformat() if hasattr(v, 'isoformat') else v) for k, v in r.items()} for r in t]\n"
-        "print(json.dumps({'codificacion': t.encoding, 'filas': filas}))\n";
+        "fecha = t.date.isoformat() if t.date else ''\n"
+        "print(json.dumps({'codificacion': t.encoding, 'fecha': fecha, 'filas': filas}))\n";
     QProcess p;
     const QString python =
         QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
@@ -155,6 +156,7 @@ TablaLeida PruebaEnlace::lee_dbf(const QString& fichero) {
     }
     const QJsonObject o = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
     r.codificacion = o.value(QStringLiteral("codificacion")).toString();
+    r.fecha = o.value(QStringLiteral("fecha")).toString();
     r.filas = o.value(QStringLiteral("filas")).toArray();
     return r;
 }

@@ -22,6 +22,7 @@ namespace tarnex::pruebas {
 // A dBASE table as dbfread reads it.
 struct TablaLeida {
     QString codificacion;
+    QString fecha;   // the header's "last update", ISO
     QJsonArray filas;
     QJsonObject fila(int i) const { return filas.at(i).toObject(); }
 };

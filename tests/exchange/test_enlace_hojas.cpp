@@ -30,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
+#include <cmath>
 #include <iostream>
 
 using namespace tarnex;
@@ -313,11 +314,62 @@ TEST_F(EnlaceHojas, JournalOfInvoices) {
     EXPECT_EQ(l.texto(12, 7), "Su Fra. Num:901");
     EXPECT_EQ(l.numero(12, 10), 15);
 
-    // A3: three rows for the sales invoice with surcharge.
+    // A3 writes the surcharge row the same way.
     auto* a3 = ventana<frm_a3>();
     fechas(a3, QDate(2024, 3, 6), QDate(2024, 3, 6));
     pulsa(a3, "CmdGenerarFacturasEmitidas");
-    EXPECT_EQ(lee(QStringLiteral("APU.xlsx")).filas_n(), 4);
+    const Libro l3 = lee(QStringLiteral("APU.xlsx"));
+    ASSERT_EQ(l3.filas_n(), 1 + 4);
+    EXPECT_EQ(l3.numero(4, 4), 3);
+    EXPECT_EQ(l3.numero(4, 5), 47700001);
+    EXPECT_EQ(l3.numero(4, 10), 5.2);
+    EXPECT_EQ(l3.numero(5, 4), 4);
+    EXPECT_EQ(l3.numero(5, 5), 70000001);
+}
+
+// Every entry of either link's journal balances: debit and credit summed over its rows, the
+// amounts read as each link writes them.
+TEST_F(EnlaceHojas, EveryJournalEntryBalancesInBothLinks) {
+    cliente(12, QStringLiteral("García SL"));
+    proveedor(15, QStringLiteral("Norte"));
+    const QDate dia(2024, 3, 5);
+    // With surcharge, with withholding, and the rectifying invoices of both.
+    factura(Ventas, 2400015, {{"Cliente", 12}, {"Fecha", dia}}, {{3, 33.33, 0, 21, 5.2}, {1, 10, 0, 10, 1.4}});
+    factura(Compras, 901, {{"Proveedor", 15}, {"Fecha", dia}, {"Retencion", 15}}, {{3, 33.33, 0, 21, 0}});
+    factura(Ventas, 2400016, {{"Cliente", 12}, {"Fecha", dia}}, {{-3, 33.33, 0, 21, 5.2}});
+    factura(Compras, 902, {{"Proveedor", 15}, {"Fecha", dia}, {"Retencion", 15}}, {{-3, 33.33, 0, 21, 0}});
+    const auto importe = [](const QJsonValue& v) {
+        if (!v.isString()) return v.toDouble();
+        return QString(v.toString()).remove('.').replace(',', '.').toDouble();
+    };
+    for (const bool a3 : {false, true}) {
+        SCOPED_TRACE(a3 ? "A3" : "ContaSol");
+        VentanaEnlaceHojas* v = a3 ? static_cast<VentanaEnlaceHojas*>(ventana<frm_a3>())
+                                   : static_cast<VentanaEnlaceHojas*>(ventana<frm_Contasol>());
+        fechas(v, dia, dia);
+        pulsa(v, "CmdGenerarFacturasEmitidas");
+        const Libro l = lee(QStringLiteral("APU.xlsx"));
+        EXPECT_EQ(l.filas_n(), 1 + 4 + 4 + 4 + 4);
+        // An entry is the run of rows from ORDEN 1 on.
+        QStringList descuadres;
+        int asientos = 0;
+        for (int r = 2; r <= l.filas_n();) {
+            double debe = 0, haber = 0;
+            const QString documento = QString::number(l.numero(r, 8), 'f', 0);
+            int fin = r;
+            do {
+                debe += importe(l.v(fin, 9));
+                haber += importe(l.v(fin, 10));
+                ++fin;
+            } while (fin <= l.filas_n() && l.numero(fin, 4) != 1);
+            ++asientos;
+            if (std::abs(debe - haber) > 0.004)
+                descuadres << QStringLiteral("%1: %2 / %3").arg(documento).arg(debe).arg(haber);
+            r = fin;
+        }
+        EXPECT_EQ(asientos, 4);
+        EXPECT_TRUE(descuadres.isEmpty()) << descuadres.join(QStringLiteral("; ")).toStdString();
+    }
 }
 
 

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <tuple>
 
 using namespace tarnex;
 using namespace tarnex::pruebas;
@@ -211,6 +212,20 @@ TEST_F(ProcesoEnlace, EmptySelectionReplacesTheLinkFilesWithEmptyOnes) {
     EXPECT_TRUE(subcuentas().filas.isEmpty());
     // Nothing else is left in the link folder.
     EXPECT_EQ(QDir(carpeta_enlace()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// Both files carry the day they were written in their header, with rows or without.
+TEST_F(ProcesoEnlace, LinkFilesCarryTheDayTheyWereWritten) {
+    factura_dos_tipos(5);
+    for (const auto& [dia, hasta, filas] : {std::tuple{QDate(2031, 2, 3), 5, 4}, std::tuple{QDate(2027, 11, 30), 4, 0}}) {
+        SCOPED_TRACE(dia.toString(Qt::ISODate).toStdString());
+        reloj(QDateTime(dia, QTime(9, 0)));
+        exporta(peticion(Ventas, 5, hasta));
+        const TablaLeida d = diario(), s = subcuentas();
+        EXPECT_EQ(d.filas.size(), filas);
+        EXPECT_EQ(d.fecha.toStdString(), dia.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(s.fecha.toStdString(), dia.toString(Qt::ISODate).toStdString());
+    }
 }
 
 // Every failure leaves the link folder as it was and marks nothing.

@@ -1,6 +1,9 @@
 #include "UsuariosPrueba.h"
 
 #include "core/base/EstadoPrograma.h"
+#include "core/config/SecretoGuardado.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/Recordset.h"
 #include "core/services/EnvioCorreo.h"
 #include "ui/dialogs/correo/frmCorreos.h"
 #include "users/GestionUsuarios.h"
@@ -137,6 +140,41 @@ TEST_F(Composer, AFailedSendKeepsTheWindowAndShowsNoSecretAndAnotherServerGetsNo
     EXPECT_TRUE(w.txtStatus->toPlainText().contains("Error ")) << w.txtStatus->toPlainText().toStdString();
     EXPECT_FALSE(QFile::exists(ruta("buzon2/mensaje1.txt")));
     EXPECT_NE(w.result(), QDialog::Accepted);
+}
+
+// A mail password stored clear by an earlier version goes back encrypted after the first use the
+// server accepts, from the composer or from the users window's test message; a refused one stays.
+TEST_F(Composer, AnOldClearPasswordIsEncryptedOnceTheServerTakesIt) {
+    const auto guardada = [] {
+        auto bd = base_datos_usuarios(true);
+        return busca_clave(*bd, "Usuarios", "Ana")->valor("PASS CORREO").toString();
+    };
+    const auto fija = [](const QString& v) {
+        base_datos_usuarios()->Execute("UPDATE Usuarios SET [PASS CORREO] = ? WHERE Usuario = 'Ana'", {v});
+    };
+    const auto envia = [] {
+        frmCorreos w;
+        w.txtTo->setText("cli@x.test");
+        w.enviar();
+        return w.result() == QDialog::Accepted;
+    };
+    fija("mala");
+    EXPECT_FALSE(envia());
+    EXPECT_EQ(guardada(), "mala");
+
+    fija("s3creta");
+    EXPECT_TRUE(envia());
+    EXPECT_TRUE(es_secreto_cifrado(guardada())) << guardada().toStdString();
+    EXPECT_EQ(correo_usuario("Ana")->cuenta.clave, "s3creta");
+
+    fija("s3creta");
+    const auto f = lee_ficha_usuario("Ana");
+    ASSERT_TRUE(f);
+    const auto r = prueba_correo(*f, "Ana", std::nullopt, {});
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->enviado) << r->descripcion.toStdString();
+    EXPECT_TRUE(es_secreto_cifrado(guardada())) << guardada().toStdString();
+    EXPECT_EQ(correo_usuario("Ana")->cuenta.clave, "s3creta");
 }
 
 TEST_F(Composer, TemplatesAreAddedPickedByTypedIdAndDeleted) {

@@ -266,7 +266,10 @@ void frmUtiSMS::enviar() {
     try {
         const bool enviado = envia_sms(p, pasarela_xml_);
         mensajes().puntero(Puntero::Normal);
-        if (enviado) MsgBox(QStringLiteral("Mensaje Enviado"), Botones::Aceptar, Icono::Informacion, titulo_programa());
+        if (enviado) {
+            opciones::renueva_contrasena_sms(p.contrasena);
+            MsgBox(QStringLiteral("Mensaje Enviado"), Botones::Aceptar, Icono::Informacion, titulo_programa());
+        }
     } catch (const std::exception& e) {
         mensajes().puntero(Puntero::Normal);
         error_de(e);
@@ -280,8 +283,10 @@ void frmUtiSMS::actualiza_saldo() {
     if (ultimo_saldo_.isValid() && ultimo_saldo_.secsTo(ahora()) < 60) return;
     ultimo_saldo_ = ahora();
     try {
-        if (const auto s = consulta_saldo_sms(txtUsuario->text(), txtContrasena->text(), pasarela_xml_))
+        if (const auto s = consulta_saldo_sms(txtUsuario->text(), txtContrasena->text(), pasarela_xml_)) {
             etiCampo[11]->setText(QStringLiteral("Saldo SMS: ") + *s);
+            opciones::renueva_contrasena_sms(txtContrasena->text());
+        }
     } catch (const std::exception&) {
         // The label keeps the last balance read.
     }

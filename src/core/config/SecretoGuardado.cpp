@@ -165,4 +165,15 @@ void guarda_secreto(const QString& seccion, const QString& clave, const QString&
     SaveSetting(seccion, clave, cifra_secreto(texto, seccion, clave));
 }
 
+bool renueva_secreto(const QString& seccion, const QString& clave, const QString& usado) {
+    const QString guardado = GetSetting(seccion, clave);
+    if (guardado.isEmpty() || es_secreto_cifrado(guardado) || guardado != usado) return false;
+    try {
+        guarda_secreto(seccion, clave, usado);
+        return true;
+    } catch (const std::exception&) {
+        return false;   // no key for this user now: tried again at the next use
+    }
+}
+
 }  // namespace tarnex

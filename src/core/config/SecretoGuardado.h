@@ -31,4 +31,9 @@ bool es_secreto_cifrado(const QString& guardado);
 std::optional<QString> lee_secreto(const QString& seccion, const QString& clave);
 void guarda_secreto(const QString& seccion, const QString& clave, const QString& texto);
 
+// After `usado` was accepted by the server it was sent to: an old clear-text value stored under
+// (`seccion`, `clave`) that equals it is stored encrypted. A stored value that differs (changed
+// meanwhile) or is encrypted already is left as it is. True when it was re-stored; never throws.
+bool renueva_secreto(const QString& seccion, const QString& clave, const QString& usado);
+
 }  // namespace tarnex

@@ -1,6 +1,7 @@
 #include "exchange/dbase_link/EnlaceDbf.h"
 
 #include "core/base/ErrorTarnex.h"
+#include "core/base/Reloj.h"
 #include "core/codec/Ansi.h"
 #include "core/text/Formato.h"
 
@@ -118,6 +119,13 @@ SAHooks* ganchos_dbf() {
     return &g;
 }
 
+// The header's "last update" is the day the file is written (shapelib would leave its own fixed
+// default there).
+void fecha_de_hoy(DBFHandle d) {
+    const QDate f = hoy();
+    DBFSetLastModifiedDate(d, f.year() - 1900, f.month(), f.day());
+}
+
 }  // namespace
 
 // Columns are named in upper case by the program itself: names compare as they are.
@@ -155,6 +163,8 @@ void EnlaceDbf::clona_vacia(const QString& plantilla, const QString& destino) {
     DBFHandle n = DBFCloneEmpty(p, QFile::encodeName(destino).constData());
     DBFClose(p);
     if (!n) falla_fichero(destino);
+    fecha_de_hoy(n);
+    DBFUpdateHeader(n);
     DBFClose(n);
     // shapelib names what it creates ".dbf"; the accountant's program expects the name given.
     const QFileInfo d(destino);
@@ -167,6 +177,7 @@ EnlaceDbf::EnlaceDbf(const QString& fichero) : fichero_(fichero) {
     if (!d) falla_fichero(fichero);
     dbf_ = d;
     controlador_ = d->iLanguageDriver;
+    fecha_de_hoy(d);
 }
 
 EnlaceDbf::~EnlaceDbf() {
@@ -248,6 +259,7 @@ void EnlaceDbf::cierra() {
     DBFHandle d = h(dbf_);
     const qint64 esperado = static_cast<qint64>(d->nHeaderLength) +
                             static_cast<qint64>(d->nRecords) * d->nRecordLength;
+    DBFUpdateHeader(d);
     DBFClose(d);
     dbf_ = nullptr;
     // shapelib reports a failed write only on its error hook: the size tells whether all landed.

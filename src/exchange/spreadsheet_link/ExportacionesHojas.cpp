@@ -265,7 +265,8 @@ std::optional<HojaExportacion> hoja_apuntes(const DatosEnlace& d) {
                 apunte(subcuenta(d.campo[1], rs->valor(2), nivel), c, total(t, "Total", d.a3()), 0);
                 apunte(iva, c, 0, total(t, "Importe IVA", d.a3()));
                 const double re = total(t, "Importe RE", d.a3());
-                if (!d.a3() && re != 0) apunte(iva, c, 0, re);
+                // Both links credit the surcharge, so that the entry balances.
+                if (re != 0) apunte(iva, c, 0, re);
                 apunte(Celda::de_codigo(d.campo[7]), c, 0, total(t, "Base Imponible", d.a3()));
             } else {
                 const QString c = QStringLiteral("Su Fra. Num: ");
@@ -274,7 +275,8 @@ std::optional<HojaExportacion> hoja_apuntes(const DatosEnlace& d) {
                 apunte(iva, c, total(t, "Importe IVA", d.a3()), 0);
                 apunte(Celda::de_codigo(d.campo[8]), c, total(t, "Base Imponible", d.a3()), 0);
                 const double retencion = total(t, "Importe Retencion", true);
-                if (retencion > 0) apunte(Celda::de_codigo(d.campo[10]), QStringLiteral("Su Fra. Num:"), 0, retencion);
+                // A rectifying invoice's withholding is negative and must be booked as well.
+                if (retencion != 0) apunte(Celda::de_codigo(d.campo[10]), QStringLiteral("Su Fra. Num:"), 0, retencion);
             }
         }
     }

@@ -174,6 +174,7 @@ void FrmInformeMahou::CargarConsulta() {
         hilo->wait();
         delete hilo;
         QApplication::restoreOverrideCursor();
+        if (enviado) renueva_clave_uve(destino.clave);
         if (!yo) return;
         permite_cierre(true);
         if (enviado) agrega(QStringLiteral(" Todo Listo Informe enviado."));

@@ -45,6 +45,10 @@ void guarda_ajustes_uve(const AjustesUve& a) {
     SaveSetting(SeccionUve, QStringLiteral("txtSerieMahou"), a.serie);
 }
 
+void renueva_clave_uve(const QString& usada) {
+    renueva_secreto(SeccionUve, QStringLiteral("txtClave"), usada);
+}
+
 std::pair<QDate, QDate> rango_uve(const QDate& hoy) {
     const QDate primero(hoy.year(), hoy.month(), 1);
     return {primero.addMonths(-1), QDate(hoy.year(), hoy.month(), hoy.daysInMonth())};

@@ -36,6 +36,8 @@ AjustesUve lee_ajustes_uve();
 // Every key written; the password encrypted. A password that could not be read and was not typed
 // again is left as it was.
 void guarda_ajustes_uve(const AjustesUve& a);
+// The server accepted `usada`: a clear password stored earlier that equals it is stored encrypted.
+void renueva_clave_uve(const QString& usada);
 
 // The server of the installation ("ServidorFtpUve" of "Instalación"); the program has none built in.
 QString servidor_uve_defecto();

@@ -257,6 +257,28 @@ TEST_F(Uve, AClearPasswordIsEncryptedAtTheNextSaveAndAnUnreadableOneKept) {
     EXPECT_EQ(GetSetting(informes::SeccionUve, "txtClave"), ajena);
 }
 
+// A clear password is encrypted as soon as the server has taken it, before any save of the
+// window; one the server refuses stays as it was.
+TEST_F(Uve, AClearPasswordIsEncryptedOnceTheServerTakesIt) {
+    const auto s = servidor();
+    ASSERT_FALSE(s->puerto.isEmpty());
+    SaveSetting(informes::SeccionUve, "txtClave", "otra");
+    auto w = abre();
+    w->CargarConsulta();
+    EXPECT_FALSE(lineas(w).contains(" Todo Listo Informe enviado."));
+    EXPECT_EQ(GetSetting(informes::SeccionUve, "txtClave"), "otra");
+    w->close();
+
+    SaveSetting(informes::SeccionUve, "txtClave", "s3creta");
+    w = abre();
+    w->CargarConsulta();
+    EXPECT_EQ(lineas(w).last(), " Todo Listo Informe enviado.");
+    const QString guardada = GetSetting(informes::SeccionUve, "txtClave");
+    EXPECT_TRUE(es_secreto_cifrado(guardada)) << guardada.toStdString();
+    EXPECT_EQ(lee_secreto(informes::SeccionUve, "txtClave"), QString("s3creta"));
+    w->close();
+}
+
 TEST(LineasUve, StatesOutsideTheKnownOnesAndTheSilentOnes) {
     for (int e : {5, 6, 7, 8}) EXPECT_FALSE(informes::linea_estado_uve(e, "x", "h")) << e;
     EXPECT_EQ(informes::linea_estado_uve(13, "x", "h"), QString(" Estado -> 13"));

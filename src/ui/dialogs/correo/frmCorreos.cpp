@@ -242,6 +242,7 @@ void frmCorreos::carga() {
     if (!permitido_) return;
     try {
         if (const auto c = correo_usuario(e.UsuarioActual)) {
+            usuario_ = e.UsuarioActual;
             guardada_ = c->cuenta;
             txtServer->setText(c->cuenta.servidor);
             TXTPORT->setText(c->cuenta.puerto > 0 ? QString::number(c->cuenta.puerto) : QString());
@@ -395,6 +396,7 @@ void frmCorreos::enviar() {
                      r.descripcion);
         return;
     }
+    renueva_clave_correo(usuario_, cuenta.clave);
     MsgBox(QStringLiteral("Mensaje enviado satisfactoriamente"), Botones::Aceptar,
            Icono::Informacion, titulo_programa());
     accept();

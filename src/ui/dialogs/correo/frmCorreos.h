@@ -77,6 +77,7 @@ private:
 
     QString firma_;
     CuentaCorreo guardada_;  // the stored account; its password goes only to its own server
+    QString usuario_;        // whose stored account was loaded
     bool permitido_ = false;
     bool rehusada_ = false;
 };

@@ -10,6 +10,10 @@ std::optional<QString> contrasena_sms() {
     return lee_secreto(SeccionOpciones, ContrasenaSMS);
 }
 
+void renueva_contrasena_sms(const QString& usada) {
+    renueva_secreto(SeccionOpciones, ContrasenaSMS, usada);
+}
+
 ValoresSms carga_sms() {
     ValoresSms v;
     v.usuario = GetSetting(SeccionOpciones, UsuarioSMS);

@@ -22,4 +22,8 @@ void guarda_sms(const ValoresSms& v);
 // when it cannot be decrypted.
 std::optional<QString> contrasena_sms();
 
+// The gateway accepted `usada`: a clear password stored earlier that equals it is stored
+// encrypted now.
+void renueva_contrasena_sms(const QString& usada);
+
 }  // namespace tarnex::opciones
