@@ -602,9 +602,11 @@ QStringList ficheros(Contexto& x) {
             continue;
         }
         std::map<qint64, std::pair<double, double>> asientos;
+        std::map<qint64, QString> factura_de;
         double clientes = 0;
         for (const QVariantMap& f : filas) {
             auto& a = asientos[f.value(QStringLiteral("ASIEN")).toLongLong()];
+            factura_de[f.value(QStringLiteral("ASIEN")).toLongLong()] = f.value(QStringLiteral("FACTURA")).toString();
             a.first += f.value(QStringLiteral("EURODEBE")).toDouble();
             a.second += f.value(QStringLiteral("EUROHABER")).toDouble();
             if (f.value(QStringLiteral("SUBCTA")).toString().startsWith(QLatin1String("430")))
@@ -612,8 +614,12 @@ QStringList ficheros(Contexto& x) {
         }
         for (const auto& [asiento, sumas] : asientos)
             if (!casi(sumas.first, sumas.second))
-                r << QStringLiteral("%1: el asiento %2 no cuadra (debe %3, haber %4)").arg(d.ruta).arg(asiento)
-                         .arg(sumas.first, 0, 'f', 2).arg(sumas.second, 0, 'f', 2);
+                r << QStringLiteral("%1: el asiento %2 (factura %3) no cuadra (debe %4, haber %5)")
+                         .arg(d.ruta)
+                         .arg(asiento)
+                         .arg(factura_de[asiento])
+                         .arg(sumas.first, 0, 'f', 2)
+                         .arg(sumas.second, 0, 'f', 2);
         double facturas = 0;
         for (const QVariantList& f : c.filas(QStringLiteral("SELECT Numero FROM [Cabecera Facturas de Venta] WHERE Numero BETWEEN %1 AND %2")
                                                  .arg(d.desde)
