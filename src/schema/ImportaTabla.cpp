@@ -2,6 +2,7 @@
 
 #include "core/base/Mensajes.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/ErroresDatos.h"
 #include "core/text/MensajesEstandar.h"
 
 #include <QFileInfo>
@@ -57,6 +58,7 @@ struct TablaDependiente {
     QList<int> clave;  // source positions of the destination's key fields
     int pos_padre = -1;
     bool preparada = false;
+    ControlTextos control;
 };
 
 struct Importacion {
@@ -75,12 +77,14 @@ void copia_dependientes(Importacion& im, const Dependiente& dep, const QVariant&
     BaseDatos& dst = im.dst;
     TablaDependiente& t = im.dependientes[&dep];
     const QString campo = QString::fromUtf8(dep.campo_padre);
+    DefTabla def_o;
     if (t.sql.isEmpty()) {
-        t.sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
-                    .arg(cita_identificador(nombre_tabla(src, QString::fromUtf8(dep.tabla))),
+        def_o = src.definicion_tabla(QString::fromUtf8(dep.tabla));
+        t.def_d = dst.definicion_tabla(QString::fromUtf8(dep.tabla));
+        t.sql = QStringLiteral("SELECT *%1 FROM %2 WHERE %3 = ?")
+                    .arg(ControlTextos::marcas(def_o, t.def_d), cita_identificador(def_o.Nombre),
                          cita_identificador(campo));
         if (*dep.orden) t.sql += QStringLiteral(" ORDER BY ") + QString::fromUtf8(dep.orden);
-        t.def_d = dst.definicion_tabla(QString::fromUtf8(dep.tabla));
     }
     auto filas = src.OpenRecordset(t.sql, TipoRecordset::Dinamico, {padre});
     const bool renumera = nuevo_padre.isValid();
@@ -97,6 +101,8 @@ void copia_dependientes(Importacion& im, const Dependiente& dep, const QVariant&
         t.destino = dst.OpenRecordset(t.def_d.Nombre, TipoRecordset::Tabla);
         t.columnas = columnas_comunes(*filas, *t.destino);
         t.pos_padre = t.destino->posicion_campo(campo);
+        t.control.prepara(*filas, def_o.Nombre.isEmpty() ? src.definicion_tabla(QString::fromUtf8(dep.tabla)) : def_o,
+                          t.def_d, im.op.textos_no_validos);
         if (t.def_d.primer_indice())
             for (const QString& c : t.def_d.primer_indice()->Campos) t.clave << filas->posicion_campo(c);
     }
@@ -110,6 +116,7 @@ void copia_dependientes(Importacion& im, const Dependiente& dep, const QVariant&
             destino.Seek(QStringLiteral("="), valores);
             existe = !destino.NoMatch();
         }
+        t.control.comprueba(*filas);
         if (existe)
             destino.Edit();
         else
@@ -120,15 +127,36 @@ void copia_dependientes(Importacion& im, const Dependiente& dep, const QVariant&
     }
 }
 
+const QString kMarcas = QStringLiteral("#textos");
+
+QStringList campos_texto(const DefTabla& def_o, const DefTabla& def_d) {
+    QStringList r;
+    for (const DefCampo& d : def_d.Campos) {
+        if (d.Tipo != TipoCampo::Texto && d.Tipo != TipoCampo::Memo) continue;
+        for (const DefCampo& o : def_o.Campos)
+            if (o.Nombre == d.Nombre) {
+                r << o.Nombre;
+                break;
+            }
+    }
+    return r;
+}
+
 void importa_descuentos(Importacion& im) {
-    auto o = im.src.OpenRecordset(QStringLiteral("SELECT * FROM [Tabla Descuentos]"));
+    const DefTabla def_o = im.src.definicion_tabla(QStringLiteral("Tabla Descuentos"));
+    const DefTabla def_d = im.dst.definicion_tabla(QStringLiteral("Tabla Descuentos"));
+    auto o = im.src.OpenRecordset(QStringLiteral("SELECT *%1 FROM %2")
+                                      .arg(ControlTextos::marcas(def_o, def_d), cita_identificador(def_o.Nombre)));
     if (o->Eof()) return;
     auto d = im.dst.OpenRecordset(QStringLiteral("Tabla Descuentos"), TipoRecordset::Tabla);
     const auto columnas = columnas_comunes(*o, *d);
+    ControlTextos control;
+    control.prepara(*o, def_o, def_d, im.op.textos_no_validos);
     const long n = o->RecordCount();
     long i = 0;
     for (; !o->Eof(); o->MoveNext()) {
         if (im.op.progreso) im.op.progreso(static_cast<int>(100 * i++ / n));
+        control.comprueba(*o);
         // An empty table gets the row; with several source rows the last one wins.
         if (d->Eof() && d->Bof()) {
             d->AddNew();
@@ -164,7 +192,8 @@ void importa(Importacion& im, const QString& tabla) {
     const OpcionesImportacion& op = im.op;
     const DefTabla def_o = src.definicion_tabla(tabla);
     const DefTabla def_d = dst.definicion_tabla(tabla);
-    QString sql = QStringLiteral("SELECT * FROM %1").arg(cita_identificador(def_o.Nombre));
+    QString sql = QStringLiteral("SELECT *%1 FROM %2")
+                      .arg(ControlTextos::marcas(def_o, def_d), cita_identificador(def_o.Nombre));
     if (def_o.primer_indice())
         sql += QStringLiteral(" ORDER BY %1 ASC")
                    .arg(cita_identificador(def_o.primer_indice()->Campos.front()));
@@ -176,6 +205,8 @@ void importa(Importacion& im, const QString& tabla) {
 
     auto destino = dst.OpenRecordset(def_d.Nombre, TipoRecordset::Tabla);
     const auto columnas = columnas_comunes(*filas, *destino);
+    ControlTextos control;
+    control.prepara(*filas, def_o, def_d, op.textos_no_validos);
     QList<int> clave;  // source positions of the destination's key fields
     if (def_d.primer_indice()) {
         for (const QString& c : def_d.primer_indice()->Campos) {
@@ -235,6 +266,7 @@ void importa(Importacion& im, const QString& tabla) {
         if (existe && !alta && clave.isEmpty()) {
             // Equal in every column: overwriting changes nothing.
         } else {
+            if (!solo_precios) control.comprueba(*filas);
             if (alta)
                 destino->AddNew();
             else
@@ -255,6 +287,70 @@ void importa(Importacion& im, const QString& tabla) {
 }
 
 }  // namespace
+
+QString ControlTextos::marcas(const DefTabla& def_o, const DefTabla& def_d) {
+    const QStringList campos = campos_texto(def_o, def_d);
+    if (campos.isEmpty()) return {};
+    // Empty for a sound row; otherwise one letter a field: "b" a BLOB, "r" a text that holds
+    // U+FFFD as stored, "-" neither.
+    QStringList raros, partes;
+    for (const QString& c : campos) {
+        const QString q = cita_identificador(c);
+        raros << QStringLiteral("typeof(%1) = 'blob' OR instr(CAST(%1 AS BLOB), x'efbfbd')").arg(q);
+        partes << QStringLiteral("CASE WHEN typeof(%1) = 'blob' THEN 'b' WHEN instr(CAST(%1 AS BLOB), x'efbfbd') "
+                                 "THEN 'r' ELSE '-' END")
+                      .arg(q);
+    }
+    return QStringLiteral(", CASE WHEN %1 THEN %2 ELSE '' END AS %3")
+        .arg(raros.join(QStringLiteral(" OR ")), partes.join(QStringLiteral(" || ")), cita_identificador(kMarcas));
+}
+
+void ControlTextos::prepara(const Recordset& origen, const DefTabla& def_o, const DefTabla& def_d,
+                            long* no_validos) {
+    tabla_ = def_d.Nombre;
+    campos_ = campos_texto(def_o, def_d);
+    posiciones_.clear();
+    for (const QString& c : campos_) posiciones_ << origen.posicion_campo(c);
+    pos_marcas_ = campos_.isEmpty() ? -1 : origen.posicion_campo(kMarcas);
+    clave_.clear();
+    nombres_clave_.clear();
+    if (def_d.primer_indice())
+        for (const QString& c : def_d.primer_indice()->Campos) {
+            nombres_clave_ << c;
+            clave_ << origen.posicion_campo(c);
+        }
+    filas_ = 0;
+    no_validos_ = no_validos;
+}
+
+void ControlTextos::comprueba(const Recordset& origen) {
+    ++filas_;
+    if (pos_marcas_ < 0) return;
+    const QString marcas = origen.valor(pos_marcas_).toString();
+    for (qsizetype i = 0; i < campos_.size(); ++i) {
+        const QVariant v = origen.valor(posiciones_[i]);
+        if (v.isNull()) continue;
+        const QChar marca = i < marcas.size() ? marcas.at(i) : QChar();
+        const bool binario = marca == QLatin1Char('b') || v.typeId() == QMetaType::QByteArray;
+        const QString texto = binario ? QString() : v.toString();
+        QString motivo;
+        if (binario)
+            motivo = QStringLiteral("trae datos binarios en lugar de un texto");
+        else if (texto.contains(QChar(0)))
+            motivo = QStringLiteral("trae un texto con caracteres nulos");
+        if (!motivo.isEmpty()) {
+            QStringList clave;
+            for (qsizetype k = 0; k < clave_.size(); ++k)
+                clave << nombres_clave_[k] + QStringLiteral(" = ") +
+                             (clave_[k] < 0 ? QString() : origen.valor(clave_[k]).toString());
+            const QString registro = clave.isEmpty() ? QStringLiteral("nº %1").arg(filas_) : clave.join(QStringLiteral(", "));
+            throw ErrorTarnex(errores::ConversionDatos,
+                              QStringLiteral("Tabla '%1', registro %2: el campo '%3' %4")
+                                  .arg(tabla_, registro, campos_[i], motivo));
+        }
+        if (no_validos_ && marca != QLatin1Char('r') && texto.contains(QChar(0xFFFD))) ++*no_validos_;
+    }
+}
 
 std::vector<std::pair<int, int>> columnas_comunes(const Recordset& origen,
                                                   const Recordset& destino) {

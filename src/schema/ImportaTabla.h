@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/data/Definiciones.h"
+
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <utility>
@@ -25,6 +29,33 @@ struct OpcionesImportacion {
     bool conserva_dependientes = false;
     // Percent of the source rows passed, 0 to 100.
     std::function<void(int)> progreso;
+    // When given, counts the texts copied whose bytes were not valid UTF-8 (they land with U+FFFD).
+    long* textos_no_validos = nullptr;
+};
+
+// Texts of a source table on their way into text fields of the destination. A BLOB or a text
+// holding a NUL byte would land as a text that reads empty or as garbage: it is refused with an
+// error naming the table, the row's key and the field, and the caller's transaction undoes the
+// step. A text whose bytes were not valid UTF-8 is read with U+FFFD in their place and counted.
+class ControlTextos {
+public:
+    // What to add to "SELECT *" for rows of `def_o` going into `def_d` (empty when no field needs
+    // it): a column that marks, field by field, a BLOB or a stored U+FFFD.
+    static QString marcas(const DefTabla& def_o, const DefTabla& def_d);
+    // Set up for a recordset opened with those marks.
+    void prepara(const Recordset& origen, const DefTabla& def_o, const DefTabla& def_d, long* no_validos);
+    // The current row of `origen`: throws ErrorTarnex on a value refused.
+    void comprueba(const Recordset& origen);
+
+private:
+    QString tabla_;
+    QStringList campos_;
+    QList<int> posiciones_;
+    QList<int> clave_;
+    QStringList nombres_clave_;
+    int pos_marcas_ = -1;
+    long filas_ = 0;
+    long* no_validos_ = nullptr;
 };
 
 // Copies every row of `tabla` from the database file `origen` into the table of the same name of

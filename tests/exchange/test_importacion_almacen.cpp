@@ -10,6 +10,7 @@
 #include "exchange/almacen/ImportacionAlmacen.h"
 
 #include <QFile>
+#include <functional>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -69,6 +70,95 @@ TEST_F(ImportacionAlmacen, AnUnreadableLineWritesNothingAndIsNamed) {
         }
         EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Compra]").toInt(), 0);
     }
+}
+
+// The error of a run that must fail, with nothing of the file stored.
+ErrorTarnex fallo_de(const std::function<void()>& ejecuta) {
+    try {
+        ejecuta();
+    } catch (const ErrorTarnex& e) {
+        return e;
+    }
+    ADD_FAILURE() << "no error";
+    return ErrorTarnex(0, {});
+}
+
+TEST_F(ImportacionAlmacen, NumbersTheFieldCannotHoldAreRefusedWithTheirLine) {
+    const QByteArray enorme(400, '9');
+    struct Caso {
+        QByteArray fichero;
+        QString mensaje;
+    };
+    const Caso casos[] = {
+        {"13;Fac;27;A\r\n23ART001;" + enorme + ";1\r\n",
+         "Línea 2 del fichero: el número \"" + QString(40, '9') + "…\" es demasiado grande"},
+        {"13;Fac;27;A\r\n23ART001;1;" + enorme + "\r\n",
+         "Línea 2 del fichero: el número \"" + QString(40, '9') + "…\" es demasiado grande"},
+        {"21ART001;" + enorme + "\r\n", "Línea 1 del fichero: el número \"" + QString(40, '9') + "…\" es demasiado grande"},
+        // A double holds it; the single-precision quantity does not.
+        {"13;Fac;27;A\r\n23ART001;" + QByteArray(39, '9') + ";1\r\n",
+         "Línea 2 del fichero: el valor \"" + QString(39, '9') + "\" no cabe en el campo 'Cantidad'"},
+        {"13;Fac;99999999999999;A\r\n23ART001;1;1\r\n",
+         "Línea 1 del fichero: el valor \"99999999999999\" no cabe en el campo 'Proveedor'"},
+        {"13;Alb;-2147483649;A\r\n", "Línea 1 del fichero: el valor \"-2147483649\" no cabe en el campo 'Proveedor'"},
+        {"22ART001;1\r\n13;Fac;12,5;A\r\n", "Línea 2 del fichero: el valor \"12,5\" no cabe en el campo 'Proveedor'"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.fichero.left(60).toStdString());
+        const ErrorTarnex e = fallo_de([&] { importa_almacen(*bd, c.fichero, {}); });
+        EXPECT_EQ(e.descripcion(), c.mensaje);
+        EXPECT_EQ(valor("SELECT (SELECT COUNT(*) FROM [Cabecera Facturas de Compra]) + "
+                        "(SELECT COUNT(*) FROM [Cabecera Albaranes de Compra]) + "
+                        "(SELECT COUNT(*) FROM [Lineas Facturas de Compra])").toInt(), 0);
+        EXPECT_DOUBLE_EQ(stock("ART001"), 0);
+    }
+    // The largest supplier a 32-bit code holds goes in as it is.
+    EXPECT_EQ(importa_almacen(*bd, "13;Fac;2.147.483.647;A\r\n", {}), 1);
+    EXPECT_EQ(valor("SELECT Proveedor FROM [Cabecera Facturas de Compra]").toLongLong(), 2147483647);
+}
+
+TEST_F(ImportacionAlmacen, AFailingWriteNamesItsLine) {
+    // A reference far wider than the field, on line 3.
+    const QByteArray fichero = "13;Fac;27;A\r\n23ART001;1;1\r\n23" + QByteArray(10000, 'R') + ";1;1\r\n";
+    const ErrorTarnex e = fallo_de([&] { importa_almacen(*bd, fichero, {}); });
+    EXPECT_EQ(e.numero(), 3163);
+    EXPECT_TRUE(e.descripcion().startsWith("Línea 3 del fichero: ")) << e.descripcion().toStdString();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Compra]").toInt(), 0);
+    EXPECT_DOUBLE_EQ(stock("ART001"), 0);
+
+    // A delivery note of a reading finds its series full.
+    pruebas::inserta(*bd, "Clientes", {{"Codigo", 5}, {"Campo Libre 1", "123"}});
+    pruebas::inserta(*bd, "Cabecera Albaranes de Venta", {{"Numero", 2499999}, {"Cliente", 5}});
+    const ErrorTarnex agua = fallo_de([&] {
+        importa_agua(*bd, "\r\n" + QByteArray("20240305") + "12:30:00" + "01" + QByteArray("1").rightJustified(9, ' ') +
+                              QByteArray("1").rightJustified(9, ' ') + "00000001" + QByteArray("123").rightJustified(20, '0'));
+    });
+    EXPECT_TRUE(agua.descripcion().startsWith("Línea 2 del fichero: ")) << agua.descripcion().toStdString();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Albaranes de Venta]").toInt(), 1);
+}
+
+TEST_F(ImportacionAlmacen, AFileWithoutAValidLineSaysSo) {
+    QByteArray ruido;
+    for (int i = 0; i < 4096; ++i) ruido.append(char((i * 7919 + 13) % 256));
+    for (const QByteArray& c : {QByteArray(), QByteArray("\r\n\r\n"), ruido, QByteArray("hola\r\n")})
+        EXPECT_EQ(importa_almacen(*bd, c, {}), 0);
+    EXPECT_EQ(importa_agua(*bd, {}), 0);
+    EXPECT_EQ(importa_agua(*bd, "\r\n  \r\n"), 0);
+    // Noise is a reading that cannot be read, told with its line.
+    EXPECT_TRUE(fallo_de([&] { importa_agua(*bd, ruido); }).descripcion().startsWith("Línea "));
+
+    FrmImportarAlmacen w;
+    QFile f(ruta("RUIDO.DAT"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(ruido);
+    f.close();
+    fija_dialogo_abrir_fichero([&](const PeticionAbrirFichero&) -> std::optional<EleccionFichero> {
+        return EleccionFichero{ruta("RUIDO.DAT"), 0};
+    });
+    w.CmdAbrirFichero_Click();
+    fija_dialogo_abrir_fichero({});
+    w.CmdProceso_Click();
+    EXPECT_EQ(msg.textos_mostrados(), QStringList{"El fichero no tiene ninguna línea válida: no se ha importado nada."});
 }
 
 TEST_F(ImportacionAlmacen, OtherMarksAndSeparatorFromTheSettings) {

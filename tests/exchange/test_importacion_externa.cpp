@@ -15,6 +15,7 @@
 #include <QTableView>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 using namespace tarnex;
@@ -85,6 +86,44 @@ TEST_F(ImportacionExterna, OversizedWorkbooksAreRefused) {
     basura.write("PK no es un zip");
     basura.close();
     EXPECT_THROW(hojas_libro(ruta("roto.xlsx")), ErrorTarnex);
+}
+
+TEST_F(ImportacionExterna, RowsKeepTheirOwnLengthAndOnlyRowsWithCells) {
+    // Rows 1, 5, 3, an empty 4 and 5 again: sheet order, no gaps, a row given twice keeps both.
+    EXPECT_EQ(lee_hoja(libro("dispersa", "dispersa.xlsx"), "Clientes"),
+              FilasHoja({{"a", "b", "c"}, {"1"}, {"9", "2"}}));
+}
+
+// A workbook read by a child process that tells what it got and its own peak memory.
+TEST_F(ImportacionExterna, HostileWorkbooksAreRefusedInLittleMemory) {
+    struct Caso {
+        const char* modo;
+        qint64 bytes_maximos;
+        QString resultado;
+    };
+    const Caso casos[] = {
+        {"lejanas", 2048,
+         "error El libro 'lejanas.xlsx' tiene demasiadas celdas: una hoja puede tener como mucho 2500000."},
+        {"vacios", 400 * 1024,
+         "error El libro 'vacios.xlsx' tiene demasiados textos compartidos: puede tener como mucho 2000000."},
+        // A real sheet of that size is within the caps.
+        {"amplia", 0, "filas 160000"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.modo);
+        const QString f = libro(c.modo, QString(c.modo) + ".xlsx");
+        if (c.bytes_maximos) EXPECT_LE(QFileInfo(f).size(), c.bytes_maximos);
+        QProcess p;
+        p.start(QStringLiteral(TARNEX_LEE_LIBRO_MEDIDO), {f, "Clientes"});
+        ASSERT_TRUE(p.waitForFinished(300000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        const QStringList lineas = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lineas.size(), 2);
+        EXPECT_EQ(lineas[0], c.resultado);
+        ASSERT_TRUE(lineas[1].startsWith("memoria "));
+        EXPECT_LT(lineas[1].mid(8).toLongLong(), 200 * 1024) << "KB";
+        QFile::remove(f);
+    }
 }
 
 TEST_F(ImportacionExterna, ClientsFromASheetWithARefusedValue) {

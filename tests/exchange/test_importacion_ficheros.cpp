@@ -45,6 +45,54 @@ protected:
     }
 };
 
+TEST_F(ImportacionFicheros, BinaryTextsAreRefusedAndUnreadableBytesCounted) {
+    // Client 1 is sound; client 2 brings the value of each case in its name.
+    struct Caso {
+        const char* valor;  // SQL
+        const char* motivo;
+    };
+    const Caso casos[] = {
+        {"x'414243'", "trae datos binarios en lugar de un texto"},
+        {"CAST(x'41004200' AS TEXT)", "trae un texto con caracteres nulos"},
+    };
+    en_origen("Clientes", {{"Codigo", 1}, {"Razon Social", "Bueno"}});
+    en_origen("Clientes", {{"Codigo", 2}, {"Razon Social", "x"}});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor);
+        origen->Execute(QStringLiteral("UPDATE Clientes SET [Razon Social] = %1 WHERE Codigo = 2").arg(c.valor));
+        msg.limpia();
+        msg.responde(Respuesta::Si);
+        EXPECT_FALSE(procesa("Clientes", "Si"));
+        EXPECT_EQ(msg.ultimo().texto,
+                  QStringLiteral("Se ha producido el error nº 3421.\nTabla 'Clientes', registro Codigo = 2: el campo "
+                                 "'Razon Social' %1.").arg(c.motivo))
+            << msg.ultimo().texto.toStdString();
+        EXPECT_EQ(cuenta("Clientes"), 0);
+    }
+
+    // Bytes that are not UTF-8 come as U+FFFD and are counted; a U+FFFD stored as such is not.
+    origen->Execute("UPDATE Clientes SET [Razon Social] = CAST(x'4361f16f' AS TEXT) WHERE Codigo = 1");
+    origen->Execute("UPDATE Clientes SET [Razon Social] = CAST(x'efbfbd' AS TEXT) WHERE Codigo = 2");
+    msg.limpia();
+    msg.responde(Respuesta::Si);
+    ASSERT_TRUE(procesa("Clientes", "Si"));
+    EXPECT_EQ(msg.ultimo().texto, kFin + "\nTotal de Clientes importados: 2"
+                                         "\nTextos con caracteres ilegibles (importados con «\uFFFD» en su lugar): 1");
+    EXPECT_EQ(valor("SELECT [Razon Social] FROM Clientes WHERE Codigo = 1").toString(), "Ca\uFFFDo");
+
+    // An article's bar code follows the article, and is checked on the way as well.
+    en_origen("Articulos", {{"Referencia", "A"}});
+    en_origen("Articulos por Codigos de Barras", {{"Articulo", "A"}, {"Linea", 1}, {"Codigo Barras", "1"}});
+    origen->Execute("UPDATE [Articulos por Codigos de Barras] SET [Codigo Barras] = x'00' WHERE Articulo = 'A'");
+    msg.limpia();
+    msg.responde(Respuesta::Si);
+    EXPECT_FALSE(procesa("Articulos", "Si"));
+    EXPECT_TRUE(msg.ultimo().texto.contains("Tabla 'Articulos por Codigos de Barras', registro Articulo = A, Linea = 1: "
+                                            "el campo 'Codigo Barras' trae datos binarios"))
+        << msg.ultimo().texto.toStdString();
+    EXPECT_EQ(cuenta("Articulos"), 0);
+}
+
 struct CasoClientes {
     const char* modo;
     std::vector<Respuesta> respuestas;  // after the confirmation

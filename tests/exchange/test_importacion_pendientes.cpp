@@ -45,6 +45,22 @@ TEST_F(ImportacionPendientes, OnlyUninvoicedNotesAndPendingItemsArriveOnce) {
     EXPECT_EQ(cuenta("Recibos de Clientes"), 1);
 }
 
+TEST_F(ImportacionPendientes, ABinaryTextStopsTheCarryOver) {
+    en_origen("Cabecera Albaranes de Venta", {{"Numero", 1}, {"Facturado", false}});
+    en_origen("Recibos de Clientes", {{"Numero", 10}, {"Estado", "Pendiente"}});
+    origen->Execute("UPDATE [Recibos de Clientes] SET Observaciones = x'ff00'");
+    EXPECT_FALSE(traspasa_pendientes(ruta_origen(), "t"));
+    EXPECT_TRUE(msg.ultimo().texto.endsWith("registro Numero = 10: el campo 'Observaciones' trae datos binarios en "
+                                            "lugar de un texto."))
+        << msg.ultimo().texto.toStdString();
+    EXPECT_EQ(cuenta("Cabecera Albaranes de Venta"), 0);
+
+    // Bytes that are not UTF-8 are counted in the closing message.
+    origen->Execute("UPDATE [Recibos de Clientes] SET Observaciones = CAST(x'41ff' AS TEXT)");
+    ASSERT_TRUE(traspasa_pendientes(ruta_origen(), "t"));
+    EXPECT_EQ(msg.ultimo().texto, kFin + "\nTextos con caracteres ilegibles (importados con «\uFFFD» en su lugar): 1");
+}
+
 class ImportacionDocumentos : public pruebas::PruebaImportacion {
 protected:
     PeticionDocumentos peticion(const QString& sd, const QString& d, const QString& sh, const QString& h) {
@@ -99,6 +115,19 @@ TEST_F(ImportacionDocumentos, CopiesTheRangeAndSkipsExistingNumbers) {
     EXPECT_EQ(valor("SELECT Moneda FROM [Cabecera Pedidos de Clientes] WHERE Numero = 2100005"), moneda_defecto);
     EXPECT_TRUE(valor("SELECT Cantidad FROM [Lineas Pedidos de Clientes] WHERE Numero = 2100005 AND Linea = 2").isNull());
     EXPECT_EQ(cuenta("Lineas Pedidos de Clientes"), 3);
+}
+
+TEST_F(ImportacionDocumentos, ALineWithABinaryTextStopsTheRange) {
+    for (int n : {2100005, 2100006})
+        en_origen("Cabecera Pedidos de Clientes", {{"Numero", n}, {"Cliente", 1}});
+    en_origen("Lineas Pedidos de Clientes", {{"Numero", 2100006}, {"Linea", 2}, {"Articulo", "X"}});
+    origen->Execute("UPDATE [Lineas Pedidos de Clientes] SET Descripcion = CAST(x'61006200' AS TEXT)");
+    msg.responde(Respuesta::Si);
+    EXPECT_EQ(importa_documentos(peticion("21", "1", "21", "9")), -1);
+    EXPECT_EQ(msg.ultimo().texto, "Se ha producido el error nº 3421.\nTabla 'Lineas Pedidos de Clientes', registro "
+                                  "Numero = 2100006, Linea = 2: el campo 'Descripcion' trae un texto con caracteres nulos.")
+        << msg.ultimo().texto.toStdString();
+    EXPECT_EQ(cuenta("Cabecera Pedidos de Clientes"), 0);
 }
 
 }  // namespace

@@ -88,8 +88,10 @@ void elige_fichero_almacen(QWidget* ventana, QString& fichero, QWidget* proceso)
     proceso->setEnabled(true);
 }
 
+// Runs the import of the chosen file; "Proceso Completado" only when it read a line of its kind.
 void ejecuta_importacion(const QString& fichero,
-                         const std::function<void(BaseDatos&, const QByteArray&)>& importa) {
+                         const std::function<int(BaseDatos&, const QByteArray&)>& importa) {
+    int leidas = 0;
     try {
         QFile f(fichero);
         if (!f.open(QIODevice::ReadOnly))
@@ -99,9 +101,14 @@ void ejecuta_importacion(const QString& fichero,
         f.close();
         EstadoPrograma& e = estado();
         if (!e.BaseDatosEmpresa) e.BaseDatosEmpresa = BaseDatos::abre(e.FicheroEmpresa);
-        importa(*e.BaseDatosEmpresa, contenido);
+        leidas = importa(*e.BaseDatosEmpresa, contenido);
     } catch (const std::exception& ex) {
         muestra_error(ex);
+        return;
+    }
+    if (leidas == 0) {
+        MsgBox(QStringLiteral("El fichero no tiene ninguna línea válida: no se ha importado nada."), Botones::Aceptar,
+               Icono::Exclamacion);
         return;
     }
     MsgBox(QStringLiteral("Proceso Completado"));
@@ -116,7 +123,7 @@ void FrmImportarAlmacen::CmdAbrirFichero_Click() {
 void FrmImportarAlmacen::CmdProceso_Click() {
     if (fichero_.isEmpty()) return;
     const OpcionesAlmacen o = opciones();
-    ejecuta_importacion(fichero_, [&o](BaseDatos& bd, const QByteArray& c) { importa_almacen(bd, c, o); });
+    ejecuta_importacion(fichero_, [&o](BaseDatos& bd, const QByteArray& c) { return importa_almacen(bd, c, o); });
 }
 
 FrmImportarAgua::FrmImportarAgua(QWidget* parent) : QWidget(parent), ui(new Ui::FrmImportarAgua) {
@@ -135,7 +142,7 @@ void FrmImportarAgua::CmdAbrirFichero_Click() {
 
 void FrmImportarAgua::CmdProceso_Click() {
     if (fichero_.isEmpty()) return;
-    ejecuta_importacion(fichero_, [](BaseDatos& bd, const QByteArray& c) { importa_agua(bd, c); });
+    ejecuta_importacion(fichero_, [](BaseDatos& bd, const QByteArray& c) { return importa_agua(bd, c); });
 }
 
 }  // namespace tarnex

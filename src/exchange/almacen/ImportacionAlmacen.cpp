@@ -5,16 +5,20 @@
 #include "core/base/Reloj.h"
 #include "core/codec/Ansi.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/Definiciones.h"
 #include "core/data/NumeracionDocumentos.h"
 #include "core/text/Formato.h"
 #include "masters/articles/MovimientosStock.h"
 
 #include "core/base/Mensajes.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
-#include <QStringList>
+#include <limits>
+#include <optional>
 
 namespace tarnex {
 
@@ -30,15 +34,86 @@ void linea_erronea(int linea, const QString& motivo) {
                       QStringLiteral("Línea %1 del fichero: %2").arg(linea).arg(motivo));
 }
 
+namespace {
+
+// A value as a message shows it: a 400-digit one by its start.
+QString muestra(const QString& texto) {
+    return texto.size() > 40 ? texto.left(40) + QStringLiteral("…") : texto;
+}
+
+[[noreturn]] void no_cabe(int linea, const QString& texto, const QString& campo) {
+    linea_erronea(linea, QStringLiteral("el valor \"%1\" no cabe en el campo '%2'").arg(muestra(texto), campo));
+}
+
+}  // namespace
+
 double numero_linea(const QString& texto, int linea) {
     static const QRegularExpression forma(QStringLiteral("^-?(\\d{1,3}(\\.\\d{3})+|\\d+)(,\\d+)?$"));
-    if (!forma.match(texto).hasMatch()) linea_erronea(linea, QStringLiteral("número no válido \"%1\"").arg(texto));
-    return a_doble(texto);
+    if (!forma.match(texto).hasMatch())
+        linea_erronea(linea, QStringLiteral("número no válido \"%1\"").arg(muestra(texto)));
+    // Past a double's range the conversion gives nothing rather than a wrong number.
+    const std::optional<double> v = lee_numero(texto);
+    if (!v) linea_erronea(linea, QStringLiteral("el número \"%1\" es demasiado grande").arg(muestra(texto)));
+    return *v;
 }
 
 namespace {
 
-double numero(const QString& texto, int linea) { return numero_linea(texto, linea); }
+// Numbers of the file checked against the field each one goes to, whose definition is read once.
+class Campos {
+public:
+    explicit Campos(BaseDatos& bd) : bd_(bd) {}
+
+    double numero(const QString& tabla, const QString& campo, const QString& texto, int linea) {
+        const double v = numero_linea(texto, linea);
+        if (!cabe(tipo(tabla, campo), v)) no_cabe(linea, texto, campo);
+        return v;
+    }
+    // A code kept in 32 bits, whatever the field's declared type.
+    qint32 codigo(const QString& tabla, const QString& campo, const QString& texto, int linea) {
+        const double v = numero(tabla, campo, texto, linea);
+        if (!cabe(TipoCampo::Largo, v)) no_cabe(linea, texto, campo);
+        return static_cast<qint32>(v);
+    }
+
+private:
+    static bool cabe(TipoCampo t, double v) {
+        const auto entero = [v](double menor, double mayor) { return v == std::trunc(v) && v >= menor && v <= mayor; };
+        switch (t) {
+        case TipoCampo::Byte: return entero(0, 255);
+        case TipoCampo::Entero: return entero(std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max());
+        case TipoCampo::Largo: return entero(std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+        case TipoCampo::Simple: return std::fabs(v) <= std::numeric_limits<float>::max();
+        case TipoCampo::Moneda: return std::fabs(v) <= 922337203685477.5807;
+        default: return std::isfinite(v);
+        }
+    }
+    TipoCampo tipo(const QString& tabla, const QString& campo) {
+        const QString clave = tabla + QLatin1Char('\x1f') + campo;
+        const auto i = tipos_.constFind(clave);
+        if (i != tipos_.cend()) return *i;
+        const DefTabla def = bd_.definicion_tabla(tabla);
+        const DefCampo* c = def.campo(campo);
+        const TipoCampo t = c ? c->Tipo : TipoCampo::Doble;
+        tipos_.insert(clave, t);
+        return t;
+    }
+
+    BaseDatos& bd_;
+    QHash<QString, TipoCampo> tipos_;
+};
+
+// Runs the work of one line; a failure of it that does not name its line yet is told with it.
+template <typename F>
+void en_linea(int linea, F&& trabajo) {
+    try {
+        trabajo();
+    } catch (const ErrorTarnex& e) {
+        const QString prefijo = QStringLiteral("Línea %1 del fichero: ").arg(linea);
+        if (e.descripcion().startsWith(prefijo)) throw;
+        throw ErrorTarnex(e.numero(), prefijo + e.descripcion());
+    }
+}
 
 QString campo(const QStringList& campos, int i, int linea) {
     if (i >= campos.size()) linea_erronea(linea, QStringLiteral("faltan campos"));
@@ -62,13 +137,17 @@ QString referencia_articulo(BaseDatos& bd, const QString& codigo) {
 
 }  // namespace
 
-void importa_almacen(BaseDatos& bd, const QByteArray& contenido, const OpcionesAlmacen& o) {
+int importa_almacen(BaseDatos& bd, const QByteArray& contenido, const OpcionesAlmacen& o) {
     const QStringList lineas = lineas_fichero_ansi(contenido);
     const qsizetype n = o.cabecera.size() + o.inventario.size();
     const QString marcas[] = {o.cabecera + o.inventario, o.cabecera + o.traspasos, o.cabecera + o.entradas,
                               o.fila + o.inventario,     o.fila + o.traspasos,     o.fila + o.entradas};
     const qint32 serie = ahora().date().year() % 100;
+    const QString articulos = QStringLiteral("Articulos");
+    const QString stock = QStringLiteral("Stock");
+    Campos campos_bd(bd);
     Documento doc;   // each run starts with no current document
+    int leidas = 0;
     Transaccion t(bd);
     for (qsizetype i = 0; i < lineas.size(); ++i) {
         const int num_linea = int(i + 1);
@@ -77,63 +156,76 @@ void importa_almacen(BaseDatos& bd, const QByteArray& contenido, const OpcionesA
         int tipo = -1;
         for (int k = 0; k < 6 && tipo < 0; ++k)
             if (prefijo == marcas[k]) tipo = k;
-        if (tipo < 0 || tipo < 2) continue;   // unknown, inventory and transfer headers
+        if (tipo < 0) continue;
+        ++leidas;
+        if (tipo < 2) continue;   // inventory and transfer headers
         QString resto = texto.mid(n);
         resto.remove(QLatin1Char(' '));
         const QStringList campos = o.corte.isEmpty() ? QStringList{resto} : resto.split(o.corte);
-        if (tipo == 2) {
-            const QString id = campo(campos, 1, num_linea);
-            const qint32 proveedor = qint32(numero(campo(campos, 2, num_linea), num_linea));
-            const QString su_documento = campo(campos, 3, num_linea);
-            doc = Documento{};
-            QString su;
-            if (id == o.id_factura) {
-                doc = {QStringLiteral("Cabecera Facturas de Compra"), QStringLiteral("Lineas Facturas de Compra")};
-                su = QStringLiteral("Su Factura");
-            } else if (id == o.id_albaran) {
-                doc = {QStringLiteral("Cabecera Albaranes de Compra"), QStringLiteral("Lineas Albaranes de Compra")};
-                su = QStringLiteral("Su Albaran");
+        en_linea(num_linea, [&] {
+            if (tipo == 2) {
+                const QString id = campo(campos, 1, num_linea);
+                QString cabecera, lineas_doc, su;
+                if (id == o.id_factura) {
+                    cabecera = QStringLiteral("Cabecera Facturas de Compra");
+                    lineas_doc = QStringLiteral("Lineas Facturas de Compra");
+                    su = QStringLiteral("Su Factura");
+                } else if (id == o.id_albaran) {
+                    cabecera = QStringLiteral("Cabecera Albaranes de Compra");
+                    lineas_doc = QStringLiteral("Lineas Albaranes de Compra");
+                    su = QStringLiteral("Su Albaran");
+                }
+                // The supplier is checked against the invoice header, of the same type as the note's.
+                const qint32 proveedor = campos_bd.codigo(
+                    cabecera.isEmpty() ? QStringLiteral("Cabecera Facturas de Compra") : cabecera,
+                    QStringLiteral("Proveedor"), campo(campos, 2, num_linea), num_linea);
+                const QString su_documento = campo(campos, 3, num_linea);
+                doc = Documento{cabecera, lineas_doc};
+                if (cabecera.isEmpty()) return;
+                doc.numero = QString::number(serie).rightJustified(2, QLatin1Char('0')) +
+                             siguiente_numero(doc.cabecera, 0, serie);
+                bd.Execute(QStringLiteral("INSERT INTO [%1] (Numero, Fecha, Proveedor, [%2], [Tipo Portes], Moneda) "
+                                          "VALUES (?, ?, ?, ?, 'D', ?)")
+                               .arg(doc.cabecera, su),
+                           {doc.numero.toLongLong(), hoy(), proveedor, su_documento,
+                            estado().MonedaPrincipal});
+                doc.linea = 1;
+            } else if (tipo == 5) {
+                const QString codigo = campo(campos, 0, num_linea);
+                const QString cantidad_texto = campo(campos, 1, num_linea);
+                QString precio_texto = campo(campos, 2, num_linea);
+                precio_texto.replace(QLatin1Char('.'), QLatin1Char(','));
+                const QString tabla = doc.lineas.isEmpty() ? QStringLiteral("Lineas Facturas de Compra") : doc.lineas;
+                const double cantidad = campos_bd.numero(tabla, QStringLiteral("Cantidad"), cantidad_texto, num_linea);
+                campos_bd.numero(articulos, stock, cantidad_texto, num_linea);
+                const double precio = campos_bd.numero(tabla, QStringLiteral("Precio"), precio_texto, num_linea);
+                if (doc.lineas.isEmpty()) return;
+                const QString referencia = referencia_articulo(bd, codigo);
+                const QVariant descripcion = bd.valor_consulta(
+                    QStringLiteral("SELECT Descripcion FROM Articulos WHERE Referencia = ?"), {referencia});
+                bd.Execute(QStringLiteral("INSERT INTO [%1] (Numero, Linea, Articulo, Descripcion, Precio, Cantidad) "
+                                          "VALUES (?, ?, ?, ?, ?, ?)")
+                               .arg(doc.lineas),
+                           {doc.numero.toLongLong(), doc.linea, referencia,
+                            descripcion.isNull() ? QString() : descripcion.toString(), precio, cantidad});
+                // As a purchase save moves it, so that deleting the document later takes it back.
+                LineaStock ls;
+                ls.articulo = referencia;
+                ls.cantidad = cantidad;
+                mueve_stock_linea(bd, ls, QString::fromLatin1(SentidoMas), MueveArticuloYComponentes);
+                ++doc.linea;
             } else {
-                continue;
+                const QString referencia = campo(campos, 0, num_linea);
+                const double cantidad = campos_bd.numero(articulos, stock, campo(campos, 1, num_linea), num_linea);
+                movimiento_stock_articulo(bd, referencia, cantidad, QString::fromLatin1(SentidoMas));
             }
-            doc.numero = QString::number(serie).rightJustified(2, QLatin1Char('0')) +
-                         siguiente_numero(doc.cabecera, 0, serie);
-            bd.Execute(QStringLiteral("INSERT INTO [%1] (Numero, Fecha, Proveedor, [%2], [Tipo Portes], Moneda) "
-                                      "VALUES (?, ?, ?, ?, 'D', ?)")
-                           .arg(doc.cabecera, su),
-                       {doc.numero.toLongLong(), hoy(), proveedor, su_documento, estado().MonedaPrincipal});
-            doc.linea = 1;
-        } else if (tipo == 5) {
-            const QString codigo = campo(campos, 0, num_linea);
-            const double cantidad = numero(campo(campos, 1, num_linea), num_linea);
-            QString precio_texto = campo(campos, 2, num_linea);
-            precio_texto.replace(QLatin1Char('.'), QLatin1Char(','));
-            const double precio = numero(precio_texto, num_linea);
-            if (doc.lineas.isEmpty()) continue;
-            const QString referencia = referencia_articulo(bd, codigo);
-            const QVariant descripcion =
-                bd.valor_consulta(QStringLiteral("SELECT Descripcion FROM Articulos WHERE Referencia = ?"), {referencia});
-            bd.Execute(QStringLiteral("INSERT INTO [%1] (Numero, Linea, Articulo, Descripcion, Precio, Cantidad) "
-                                      "VALUES (?, ?, ?, ?, ?, ?)")
-                           .arg(doc.lineas),
-                       {doc.numero.toLongLong(), doc.linea, referencia,
-                        descripcion.isNull() ? QString() : descripcion.toString(), precio, cantidad});
-            // As a purchase save moves it, so that deleting the document later takes it back.
-            LineaStock ls;
-            ls.articulo = referencia;
-            ls.cantidad = cantidad;
-            mueve_stock_linea(bd, ls, QString::fromLatin1(SentidoMas), MueveArticuloYComponentes);
-            ++doc.linea;
-        } else {
-            const QString referencia = campo(campos, 0, num_linea);
-            const double cantidad = numero(campo(campos, 1, num_linea), num_linea);
-            movimiento_stock_articulo(bd, referencia, cantidad, QString::fromLatin1(SentidoMas));
-        }
+        });
     }
     t.confirma();
+    return leidas;
 }
 
-void importa_agua(BaseDatos& bd, const QByteArray& contenido) {
+int importa_agua(BaseDatos& bd, const QByteArray& contenido) {
     const QStringList lineas = lineas_fichero_ansi(contenido);
     const QVariant iva = bd.valor_consulta(QStringLiteral(
         "SELECT t.IVA FROM Articulos a INNER JOIN [Tipos de Impuestos] t ON a.[Tipo Impuesto] = t.Codigo "
@@ -145,6 +237,9 @@ void importa_agua(BaseDatos& bd, const QByteArray& contenido) {
     if (descripcion.isEmpty()) descripcion = QStringLiteral("Prestacion de Servicios por Agua");
     const qint32 serie = ahora().date().year() % 100;
     static const QRegularExpression ceros(QStringLiteral("^0+"));
+    const QString tabla_lineas = QStringLiteral("Lineas Albaranes de Venta");
+    Campos campos_bd(bd);
+    int leidas = 0;
 
     Transaccion t(bd);
     for (qsizetype i = 0; i < lineas.size(); ++i) {
@@ -155,38 +250,45 @@ void importa_agua(BaseDatos& bd, const QByteArray& contenido) {
         if (texto.size() < 45) linea_erronea(num_linea, QStringLiteral("línea demasiado corta"));
         const QDate fecha = QDate::fromString(texto.left(8), QStringLiteral("yyyyMMdd"));
         if (!fecha.isValid()) linea_erronea(num_linea, QStringLiteral("fecha no válida \"%1\"").arg(texto.left(8)));
-        const double cantidad = numero(texto.mid(18, 9).trimmed(), num_linea);
-        const double con_iva = numero(texto.mid(27, 9).trimmed(), num_linea);
+        const double cantidad =
+            campos_bd.numero(tabla_lineas, QStringLiteral("Cantidad"), texto.mid(18, 9).trimmed(), num_linea);
+        const double con_iva =
+            campos_bd.numero(tabla_lineas, QStringLiteral("Precio"), texto.mid(27, 9).trimmed(), num_linea);
         QString tarjeta = texto.mid(44, 20);
         tarjeta.remove(QLatin1Char(' '));
         tarjeta.remove(ceros);
         if (tarjeta.isEmpty() || !std::all_of(tarjeta.cbegin(), tarjeta.cend(), [](QChar c) { return c.isDigit(); }))
             linea_erronea(num_linea, QStringLiteral("tarjeta no válida \"%1\"").arg(texto.mid(44, 20)));
+        ++leidas;
 
-        const QVariant cliente = bd.valor_consulta(
-            QStringLiteral("SELECT Codigo FROM Clientes WHERE [Campo Libre 1] = ?1 OR [Campo Libre 2] = ?1 "
-                           "OR [Campo Libre 3] = ?1 ORDER BY Codigo LIMIT 1"),
-            {tarjeta});
-        if (cliente.isNull()) {
-            MsgBox(QStringLiteral("No hay Clientes con la tarjeta: ") + tarjeta, Botones::Aceptar, Icono::Informacion,
-                   QStringLiteral("Listados"));
-            continue;
-        }
-        const qint64 numero_doc =
-            (QString::number(serie).rightJustified(2, QLatin1Char('0')) +
-             siguiente_numero(QStringLiteral("Cabecera Albaranes de Venta"), 0, serie))
-                .toLongLong();
-        bd.Execute(QStringLiteral(
-                       "INSERT INTO [Cabecera Albaranes de Venta] (Numero, Fecha, Cliente, [Razon Social], Domicilio, "
-                       "Poblacion, Provincia, Pais, Telefono, [Codigo Postal], [Aplicar Comision], [Tipo Portes], "
-                       "Moneda, Pagado) SELECT ?, ?, Codigo, [Razon Social], Domicilio, Poblacion, Provincia, Pais, "
-                       "[Telefono 1], COALESCE([Codigo Postal], 0), 'total', 'D', 2, 0 FROM Clientes WHERE Codigo = ?"),
-                   {numero_doc, fecha, cliente});
-        bd.Execute(QStringLiteral("INSERT INTO [Lineas Albaranes de Venta] (Numero, Linea, Articulo, Descripcion, "
-                                  "Cantidad, Precio, Iva) VALUES (?, 1, 'Agua', ?, ?, ?, ?)"),
-                   {numero_doc, descripcion, cantidad, redondea(con_iva / (1 + tipo / 100.0), 4), tipo});
+        en_linea(num_linea, [&] {
+            const QVariant cliente = bd.valor_consulta(
+                QStringLiteral("SELECT Codigo FROM Clientes WHERE [Campo Libre 1] = ?1 OR [Campo Libre 2] = ?1 "
+                               "OR [Campo Libre 3] = ?1 ORDER BY Codigo LIMIT 1"),
+                {tarjeta});
+            if (cliente.isNull()) {
+                MsgBox(QStringLiteral("No hay Clientes con la tarjeta: ") + tarjeta, Botones::Aceptar,
+                       Icono::Informacion, QStringLiteral("Listados"));
+                return;
+            }
+            const qint64 numero_doc =
+                (QString::number(serie).rightJustified(2, QLatin1Char('0')) +
+                 siguiente_numero(QStringLiteral("Cabecera Albaranes de Venta"), 0, serie))
+                    .toLongLong();
+            bd.Execute(
+                QStringLiteral(
+                    "INSERT INTO [Cabecera Albaranes de Venta] (Numero, Fecha, Cliente, [Razon Social], Domicilio, "
+                    "Poblacion, Provincia, Pais, Telefono, [Codigo Postal], [Aplicar Comision], [Tipo Portes], "
+                    "Moneda, Pagado) SELECT ?, ?, Codigo, [Razon Social], Domicilio, Poblacion, Provincia, Pais, "
+                    "[Telefono 1], COALESCE([Codigo Postal], 0), 'total', 'D', 2, 0 FROM Clientes WHERE Codigo = ?"),
+                {numero_doc, fecha, cliente});
+            bd.Execute(QStringLiteral("INSERT INTO [Lineas Albaranes de Venta] (Numero, Linea, Articulo, Descripcion, "
+                                      "Cantidad, Precio, Iva) VALUES (?, 1, 'Agua', ?, ?, ?, ?)"),
+                       {numero_doc, descripcion, cantidad, redondea(con_iva / (1 + tipo / 100.0), 4), tipo});
+        });
     }
     t.confirma();
+    return leidas;
 }
 
 }  // namespace tarnex

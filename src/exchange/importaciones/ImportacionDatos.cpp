@@ -25,11 +25,19 @@ bool confirma(const QString& titulo) {
                   titulo) == Respuesta::Si;
 }
 
-void finalizada(bool resumen, const QString& que, long cuenta, const QString& titulo) {
+// Texts that came with bytes that are not UTF-8 are told whether or not the summary was asked for.
+QString ilegibles(long no_validos) {
+    if (no_validos <= 0) return {};
+    return QStringLiteral("\nTextos con caracteres ilegibles (importados con «\uFFFD» en su lugar): ") +
+           QString::number(no_validos);
+}
+
+void finalizada(bool resumen, const QString& que, long cuenta, const QString& titulo, long no_validos) {
     QString texto = kFinalizada;
     if (resumen)
         texto += QStringLiteral("\nTotal de ") + que + QStringLiteral(" importados: ") +
                  QString::number(cuenta);
+    texto += ilegibles(no_validos);
     MsgBox(texto, Botones::Aceptar, Icono::Informacion, titulo);
 }
 
@@ -40,17 +48,22 @@ bool en_transaccion(const QString& origen, F&& cuerpo) {
 }
 
 // Adds every row of a query of the source to the same table of the open company, columns by
-// name. A key the company has already stops the run.
+// name. A key the company has already stops the run, and so does a text refused.
 void anade_filas(BaseDatos& src, BaseDatos& dst, const QString& tabla, const QString& condicion,
-                 const QVariantList& parametros = {}) {
-    const QString nombre_o = src.definicion_tabla(tabla).Nombre;
-    auto filas = src.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2")
-                                       .arg(cita_identificador(nombre_o), condicion),
+                 const QVariantList& parametros, long* no_validos) {
+    const DefTabla def_o = src.definicion_tabla(tabla);
+    const DefTabla def_d = dst.definicion_tabla(tabla);
+    auto filas = src.OpenRecordset(QStringLiteral("SELECT *%1 FROM %2 WHERE %3")
+                                       .arg(ControlTextos::marcas(def_o, def_d), cita_identificador(def_o.Nombre),
+                                            condicion),
                                    TipoRecordset::Dinamico, parametros);
     if (filas->Eof()) return;
-    auto destino = dst.OpenRecordset(dst.definicion_tabla(tabla).Nombre, TipoRecordset::Tabla);
+    auto destino = dst.OpenRecordset(def_d.Nombre, TipoRecordset::Tabla);
     const auto columnas = columnas_comunes(*filas, *destino);
+    ControlTextos control;
+    control.prepara(*filas, def_o, def_d, no_validos);
     for (; !filas->Eof(); filas->MoveNext()) {
+        control.comprueba(*filas);
         destino->AddNew();
         copia_fila(*filas, *destino, columnas);
     }
@@ -130,6 +143,8 @@ bool procesa_ficheros(const PeticionFicheros& p) {
     op.solo_precios = p.solo_precios;
     op.conserva_dependientes = true;
     op.progreso = p.progreso;
+    long no_validos = 0;
+    op.textos_no_validos = &no_validos;
     op.pregunta = [&p](const QVariant& codigo) {
         return MsgBox(QStringLiteral("El registro con código ") + codigo.toString() +
                           QStringLiteral(" ya existe.\n¿Lo desea sobreescribir?"),
@@ -137,7 +152,7 @@ bool procesa_ficheros(const PeticionFicheros& p) {
     };
     const long cuenta = importa_tabla(p.origen, ruta_base_datos(estado().FicheroEmpresa), p.tabla, op);
     if (cuenta < 0) return false;
-    finalizada(p.resumen, p.tabla, cuenta, p.titulo);
+    finalizada(p.resumen, p.tabla, cuenta, p.titulo, no_validos);
     if (p.formatos) {
         for (QWidget* w : QApplication::allWidgets()) {
             if (w->objectName() == QLatin1String("frmFormatosDocumentos") &&
@@ -157,6 +172,7 @@ bool traspasa_pendientes(const QString& origen, const QString& titulo,
         return false;
     }
     if (!confirma(titulo) || !origen_legible(origen)) return false;
+    long no_validos = 0;
     const bool hecho = en_transaccion(origen, [&](BaseDatos& src, BaseDatos& dst) {
         static const char* const albaranes[] = {"Albaranes de Venta", "Albaranes de Compra"};
         int paso = 0;
@@ -170,8 +186,9 @@ bool traspasa_pendientes(const QString& origen, const QString& titulo,
                     .arg(cita_identificador(src.definicion_tabla(cabecera).Nombre)));
             for (; !notas->Eof(); notas->MoveNext()) {
                 const QVariant numero = notas->valor(0);
-                anade_filas(src, dst, cabecera, QStringLiteral("[Numero] = ?"), {numero});
-                anade_filas(src, dst, lineas, QStringLiteral("[Numero] = ? ORDER BY [Linea]"), {numero});
+                anade_filas(src, dst, cabecera, QStringLiteral("[Numero] = ?"), {numero}, &no_validos);
+                anade_filas(src, dst, lineas, QStringLiteral("[Numero] = ? ORDER BY [Linea]"), {numero},
+                            &no_validos);
             }
         }
         static const char* const pendientes[] = {"Recibos de Clientes",      "Pagos a Empleados",
@@ -179,12 +196,12 @@ bool traspasa_pendientes(const QString& origen, const QString& titulo,
                                                  "Pagos de Notas de Compra", "Cobros de Notas de Venta"};
         for (const char* t : pendientes) {
             if (progreso) progreso(100 * paso++ / pasos);
-            anade_filas(src, dst, QString::fromUtf8(t), QStringLiteral("[Estado] = 'Pendiente'"));
+            anade_filas(src, dst, QString::fromUtf8(t), QStringLiteral("[Estado] = 'Pendiente'"), {}, &no_validos);
         }
     });
     if (progreso) progreso(100);
     if (!hecho) return false;
-    MsgBox(kFinalizada, Botones::Aceptar, Icono::Informacion, titulo);
+    MsgBox(kFinalizada + ilegibles(no_validos), Botones::Aceptar, Icono::Informacion, titulo);
     return true;
 }
 
@@ -221,17 +238,23 @@ long importa_documentos(const PeticionDocumentos& p) {
     }
     if (!confirma(p.titulo) || !origen_legible(p.origen)) return -1;
     long cuenta = 0;
+    long no_validos = 0;
     const bool hecho = en_transaccion(p.origen, [&](BaseDatos& src, BaseDatos& dst) {
         const DefTabla cab_o = src.definicion_tabla(QStringLiteral("Cabecera ") + p.tipo);
         const DefTabla lin_o = src.definicion_tabla(QStringLiteral("Lineas ") + p.tipo);
+        const DefTabla cab_d = dst.definicion_tabla(QStringLiteral("Cabecera ") + p.tipo);
+        const DefTabla lin_d = dst.definicion_tabla(QStringLiteral("Lineas ") + p.tipo);
         auto cabeceras = src.OpenRecordset(
-            QStringLiteral("SELECT * FROM %1 WHERE [Numero] BETWEEN ? AND ? ORDER BY [Numero]")
-                .arg(cita_identificador(cab_o.Nombre)),
+            QStringLiteral("SELECT *%1 FROM %2 WHERE [Numero] BETWEEN ? AND ? ORDER BY [Numero]")
+                .arg(ControlTextos::marcas(cab_o, cab_d), cita_identificador(cab_o.Nombre)),
             TipoRecordset::Dinamico, {desde, hasta});
         if (cabeceras->Eof()) return;
-        auto destino = dst.OpenRecordset(QStringLiteral("Cabecera ") + p.tipo, TipoRecordset::Tabla);
-        auto lineas_d = dst.OpenRecordset(QStringLiteral("Lineas ") + p.tipo, TipoRecordset::Tabla);
+        auto destino = dst.OpenRecordset(cab_d.Nombre, TipoRecordset::Tabla);
+        auto lineas_d = dst.OpenRecordset(lin_d.Nombre, TipoRecordset::Tabla);
         const auto columnas = columnas_comunes(*cabeceras, *destino);
+        ControlTextos control, control_l;
+        control.prepara(*cabeceras, cab_o, cab_d, &no_validos);
+        const QString marcas_l = ControlTextos::marcas(lin_o, lin_d);
         const int pos_numero = cabeceras->posicion_campo(QStringLiteral("Numero"));
         const long n = cabeceras->RecordCount();
         long i = 0;
@@ -241,6 +264,7 @@ long importa_documentos(const PeticionDocumentos& p) {
             const QVariant numero = cabeceras->valor(pos_numero);
             destino->Seek(QStringLiteral("="), numero);
             if (!destino->NoMatch()) continue;  // an existing document stays, lines included
+            control.comprueba(*cabeceras);
             destino->AddNew();
             // A Null or empty header field keeps the new row's default.
             for (const auto& [d, o] : columnas) {
@@ -251,12 +275,16 @@ long importa_documentos(const PeticionDocumentos& p) {
             destino->Update();
             ++cuenta;
             auto lineas = src.OpenRecordset(
-                QStringLiteral("SELECT * FROM %1 WHERE [Numero] = ? ORDER BY [Linea]")
-                    .arg(cita_identificador(lin_o.Nombre)),
+                QStringLiteral("SELECT *%1 FROM %2 WHERE [Numero] = ? ORDER BY [Linea]")
+                    .arg(marcas_l, cita_identificador(lin_o.Nombre)),
                 TipoRecordset::Dinamico, {numero});
-            if (columnas_l.empty()) columnas_l = columnas_comunes(*lineas, *lineas_d);
+            if (columnas_l.empty()) {
+                columnas_l = columnas_comunes(*lineas, *lineas_d);
+                control_l.prepara(*lineas, lin_o, lin_d, &no_validos);
+            }
             const int pos_linea = lineas->posicion_campo(QStringLiteral("Linea"));
             for (; !lineas->Eof(); lineas->MoveNext()) {
+                control_l.comprueba(*lineas);
                 lineas_d->Seek(QStringLiteral("="), QVariantList{numero, lineas->valor(pos_linea)});
                 if (lineas_d->NoMatch())
                     lineas_d->AddNew();
@@ -267,7 +295,7 @@ long importa_documentos(const PeticionDocumentos& p) {
         }
     });
     if (!hecho) return -1;
-    finalizada(p.resumen, p.tipo, cuenta, p.titulo);
+    finalizada(p.resumen, p.tipo, cuenta, p.titulo, no_validos);
     return cuenta;
 }
 

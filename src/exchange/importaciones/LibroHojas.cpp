@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QSet>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -75,6 +76,22 @@ void comprueba_limites(const QString& fichero, qint64 fila, qint64 columna) {
     if (!motivo.isEmpty()) ilegible(fichero, motivo);
 }
 
+QString demasiadas_celdas(const QString& fichero) {
+    return QStringLiteral("El libro '%1' tiene demasiadas celdas: una hoja puede tener como mucho %2.")
+        .arg(QFileInfo(fichero).fileName())
+        .arg(MaxCeldasHoja);
+}
+
+QString demasiados_textos(const QString& fichero) {
+    return QStringLiteral("El libro '%1' tiene demasiados textos compartidos: puede tener como mucho %2.")
+        .arg(QFileInfo(fichero).fileName())
+        .arg(MaxTextosCompartidos);
+}
+
+[[noreturn]] void excedido(const QString& mensaje) {
+    throw ErrorTarnex(errores::ConversionDatos, mensaje);
+}
+
 // ---- .xlsx
 
 struct Zip {
@@ -130,10 +147,16 @@ QByteArray parte(const Zip& zip, const QString& fichero, const QString& nombre, 
 // QXmlStreamReader. Callbacks cannot throw through the parser: they stop it with the fault.
 struct PaseXml {
     xmlParserCtxtPtr ctxt = nullptr;
+    QString fichero;
     QString nombre;  // the part
     QString fallo;
+    QString exceso;  // a cap passed: the whole message
     void para(const QString& motivo) {
         if (fallo.isEmpty()) fallo = motivo;
+        xmlStopParser(ctxt);
+    }
+    void excede(const QString& mensaje) {
+        if (exceso.isEmpty()) exceso = mensaje;
         xmlStopParser(ctxt);
     }
     // An element where only text may be.
@@ -163,8 +186,10 @@ bool recorre_parte(const Zip& zip, const QString& fichero, const QString& nombre
     // Nothing from the network; no entity is expanded.
     xmlCtxtUseOptions(ctxt.get(), XML_PARSE_NONET);
     pase.ctxt = ctxt.get();
+    pase.fichero = fichero;
     pase.nombre = nombre;
     const auto comprueba = [&] {
+        if (!pase.exceso.isEmpty()) excedido(pase.exceso);
         if (!pase.fallo.isEmpty()) ilegible(fichero, pase.fallo);
         if (!ctxt->wellFormed || !ctxt->nsWellFormed) {
             const xmlError* e = xmlCtxtGetLastError(ctxt.get());
@@ -305,7 +330,13 @@ struct LecturaCompartidos : PaseXml {
     static void cierra(void* d, const xmlChar* n, const xmlChar*, const xmlChar*) {
         auto& l = *static_cast<LecturaCompartidos*>(d);
         if (l.en_texto) l.en_texto = false;
-        else if (es(n, "si")) l.textos.push_back(QString::fromUtf8(l.actual.data(), static_cast<qsizetype>(l.actual.size())));
+        else if (es(n, "si")) {
+            if (static_cast<qint64>(l.textos.size()) >= MaxTextosCompartidos) {
+                l.excede(demasiados_textos(l.fichero));
+                return;
+            }
+            l.textos.push_back(QString::fromUtf8(l.actual.data(), static_cast<qsizetype>(l.actual.size())));
+        }
         else if (es(n, "rPh")) --l.fonetica;
     }
     static void texto(void* d, const xmlChar* t, int n) {
@@ -373,24 +404,32 @@ qint64 columna_de_referencia(QStringView ref) {
     return c - 1;
 }
 
-// A sheet's cells as the texts a grid shows.
+// A sheet's cells as the texts a grid shows. Only rows that hold a cell are kept, in the order
+// read, each as long as its last cell; `celdas` counts what they hold against the cap.
 struct LecturaHoja : PaseXml {
     const std::vector<bool>* fechas = nullptr;
-    FilasHoja filas;
+    struct Fila {
+        qint64 numero;
+        QStringList celdas;
+    };
+    std::vector<Fila> filas;
+    bool en_orden = true;  // row numbers only ever grew
+    qint64 celdas = 0;
     // Cells of shared strings, filled in once those are read; until then they hold `marca`, so
     // that a later cell at the same place still wins.
     QString marca{1, QChar(0xFFFF)};
     struct Compartida {
-        qint64 fila, columna;
+        std::size_t fila;  // in `filas`
+        qint64 columna;
         int indice;
     };
     std::vector<Compartida> compartidas;
     qint64 fila = -1, columna = -1;
+    bool fila_guardada = false;  // the current row has its entry in `filas`
     std::string tipo, valor;
     int estilo = 0;
     bool en_celda = false;
     bool en_texto = false;  // in a cell's <v> or <t>
-    int ancho = 0;
 
     static void abre(void* d, const xmlChar* n, const xmlChar*, const xmlChar*, int, const xmlChar**,
                      int natributos, int, const xmlChar** atributos) {
@@ -401,6 +440,7 @@ struct LecturaHoja : PaseXml {
             const std::string_view r = atributo(atributos, natributos, "r");
             l.fila = r.empty() ? l.fila + 1 : entero<qint64>(r) - 1;
             l.columna = -1;
+            l.fila_guardada = false;
             l.limites();
         } else if (es(n, "c")) {
             const std::string_view r = atributo(atributos, natributos, "r");
@@ -441,12 +481,31 @@ struct LecturaHoja : PaseXml {
         const QString motivo = fuera_de_limites(fila + 1, columna + 1);
         if (!motivo.isEmpty()) para(motivo);
     }
+    // Counts `n` more cells held; false (and the parse stopped) past the cap.
+    bool cabe(qint64 n) {
+        celdas += n;
+        if (celdas <= MaxCeldasHoja) return true;
+        excede(demasiadas_celdas(fichero));
+        return false;
+    }
     void celda() {
         en_celda = false;
         if (fila < 0 || columna < 0 || valor.empty()) return;
+        if (!fila_guardada) {
+            // A row costs its list besides its cells.
+            if (!cabe(1)) return;
+            if (!filas.empty() && filas.back().numero >= fila) en_orden = false;
+            filas.push_back({fila, {}});
+            fila_guardada = true;
+        }
+        QStringList& f = filas.back().celdas;
+        if (f.size() <= columna) {
+            if (!cabe(columna + 1 - f.size())) return;
+            f.resize(columna + 1);
+        }
         QString texto;
         if (tipo == "s") {
-            compartidas.push_back({fila, columna, entero<int>(valor)});
+            compartidas.push_back({filas.size() - 1, columna, entero<int>(valor)});
             texto = marca;
         } else if (tipo == "b") {
             texto = valor == "1" ? QStringLiteral("Si") : QStringLiteral("No");
@@ -458,12 +517,32 @@ struct LecturaHoja : PaseXml {
                         ? texto_fecha_serie(v)
                         : texto_numero(v);
         }
-        if (static_cast<qint64>(filas.size()) <= fila) filas.resize(static_cast<std::size_t>(fila) + 1);
-        QStringList& f = filas[static_cast<std::size_t>(fila)];
-        if (f.isEmpty()) f.reserve(std::max<qsizetype>(ancho, columna + 1));
-        if (f.size() <= columna) f.resize(columna + 1);
         f[columna] = std::move(texto);
-        ancho = std::max(ancho, static_cast<int>(columna + 1));
+    }
+
+    // The rows in sheet order; a row given twice keeps the cells of its later entry where it has them.
+    FilasHoja resultado() {
+        if (!en_orden) {
+            std::stable_sort(filas.begin(), filas.end(),
+                             [](const Fila& a, const Fila& b) { return a.numero < b.numero; });
+            std::vector<Fila> unidas;
+            for (Fila& f : filas) {
+                if (unidas.empty() || unidas.back().numero != f.numero) {
+                    unidas.push_back(std::move(f));
+                    continue;
+                }
+                QStringList& destino = unidas.back().celdas;
+                if (destino.size() < f.celdas.size()) destino.resize(f.celdas.size());
+                for (qsizetype c = 0; c < f.celdas.size(); ++c)
+                    if (!f.celdas[c].isNull()) destino[c] = std::move(f.celdas[c]);
+            }
+            filas = std::move(unidas);
+        }
+        FilasHoja r;
+        r.reserve(filas.size());
+        for (Fila& f : filas) r.push_back(std::move(f.celdas));
+        filas.clear();
+        return r;
     }
 };
 
@@ -496,20 +575,22 @@ FilasHoja lee_xlsx(const QString& fichero, const QString& hoja) {
         recorre_parte(zip, fichero, nombre_parte, sax, l, true);
     } catch (...) {
         fallo = std::current_exception();
+        // What the sheet held goes before the shared strings are waited for.
+        l.filas = {};
+        l.compartidas = {};
     }
     // A fault of the shared strings is told first, as they come first in the workbook.
     const std::vector<QString> compartidos = lectura_compartidos.get();
     if (fallo) std::rethrow_exception(fallo);
     for (const LecturaHoja::Compartida& c : l.compartidas) {
-        QString& celda = l.filas[static_cast<std::size_t>(c.fila)][c.columna];
+        QString& celda = l.filas[c.fila].celdas[c.columna];
         if (celda.constData() != l.marca.constData()) continue;
         celda = c.indice >= 0 && static_cast<std::size_t>(c.indice) < compartidos.size()
                     ? compartidos[static_cast<std::size_t>(c.indice)]
                     : QString();
     }
-    for (QStringList& f : l.filas)
-        if (f.size() < l.ancho) f.resize(l.ancho);
-    return std::move(l.filas);
+    l.compartidas = {};
+    return l.resultado();
 }
 
 // ---- .xls
@@ -550,9 +631,11 @@ FilasHoja lee_xls(const QString& fichero, const QString& hoja) {
         freexl_worksheet_dimensions(x.h, &filas, &columnas) != FREEXL_OK)
         ilegible(fichero, QStringLiteral("la hoja está dañada"));
     comprueba_limites(fichero, filas, columnas);
-    FilasHoja r(filas, QStringList());
+    // As the .xlsx reader keeps them: rows that hold a cell, each as long as its last one.
+    FilasHoja r;
+    qint64 celdas = 0;
     for (unsigned int f = 0; f < filas; ++f) {
-        QStringList& fila = r[f];
+        QStringList fila;
         for (unsigned short c = 0; c < columnas; ++c) {
             FreeXL_CellValue v;
             QString texto;
@@ -571,11 +654,14 @@ FilasHoja lee_xls(const QString& fichero, const QString& hoja) {
                 default: break;
                 }
             }
+            if (texto.isEmpty()) continue;
+            celdas += c + 1 - fila.size() + (fila.isEmpty() ? 1 : 0);
+            if (celdas > MaxCeldasHoja) excedido(demasiadas_celdas(fichero));
+            fila.resize(c);
             fila << texto;
         }
+        if (!fila.isEmpty()) r.push_back(std::move(fila));
     }
-    // Trailing empty rows are not part of the sheet.
-    while (!r.empty() && r.back().join(QString()).isEmpty()) r.pop_back();
     return r;
 }
 

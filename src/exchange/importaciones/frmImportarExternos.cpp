@@ -12,6 +12,7 @@
 #include "ui_frmImportarExternos.h"
 
 #include <QAbstractTableModel>
+#include <algorithm>
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
@@ -32,12 +33,15 @@ public:
     void fija(FilasHoja filas) {
         beginResetModel();
         filas_ = std::move(filas);
+        // Rows are as long as their last cell: the grid is as wide as the widest.
+        ancho_ = 0;
+        for (const QStringList& f : filas_) ancho_ = std::max(ancho_, static_cast<int>(f.size()));
         endResetModel();
     }
     const FilasHoja& filas() const { return filas_; }
     int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : static_cast<int>(filas_.size()); }
     int columnCount(const QModelIndex& p = {}) const override {
-        return p.isValid() || filas_.empty() ? 0 : static_cast<int>(filas_.front().size());
+        return p.isValid() ? 0 : ancho_;
     }
     QVariant data(const QModelIndex& i, int rol) const override {
         if (rol != Qt::DisplayRole && rol != Qt::AccessibleTextRole) return {};
@@ -46,6 +50,7 @@ public:
 
 private:
     FilasHoja filas_;
+    int ancho_ = 0;
 };
 
 namespace {
@@ -231,6 +236,7 @@ void frmImportarExternos::carga_fichero_origen(const QString& fichero, const QSt
     try {
         modelo_->fija(lee_hoja(fichero, hoja));
         columnas_ = modelo_->filas().empty() ? QStringList() : modelo_->filas().front();
+        columnas_.resize(modelo_->columnCount());
     } catch (const std::exception& e) {
         oculta_mensaje_espera();
         muestra_error(e);

@@ -5,6 +5,12 @@
 #   libro.py bomba DESTINO.xlsx                a shared-strings part of 300 MB of blanks
 #   libro.py celdas DESTINO.xlsx               a written-out sheet: numbers half-way at fifteen
 #                                              digits, escaped text, a place written twice
+#   libro.py lejanas DESTINO.xlsx              about 2 KB: cells at XFD1, in 5,000 rows at
+#                                              column XFD, and at A1048576
+#   libro.py vacios DESTINO.xlsx               under 400 KB: 50 million empty shared strings
+#   libro.py amplia DESTINO.xlsx               160,000 rows of 10 numbers
+#   libro.py dispersa DESTINO.xlsx             rows of different lengths, with gaps, out of
+#                                              order and one row given twice
 import datetime
 import sys
 import zipfile
@@ -87,3 +93,52 @@ elif modo == "celdas":
         d.writestr("xl/sharedStrings.xml",
                    '<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
                    '<si><t>cero</t></si><si><r><t>u</t></r><r><t>no</t></r><rPh><t>x</t></rPh></si></sst>')
+elif modo == "amplia":
+    def hoja(f):
+        f.write(b'<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
+                b'<sheetData>')
+        fila = b"<row>" + b"".join(b"<c><v>%d</v></c>" % i for i in range(10)) + b"</row>"
+        for _ in range(160):
+            f.write(fila * 1000)
+        f.write(b"</sheetData></worksheet>")
+    reescribe(destino, "xl/worksheets/sheet1.xml", hoja)
+elif modo == "dispersa":
+    def hoja(f):
+        f.write(b'<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
+                b'<sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>a</t></is></c>'
+                b'<c r="B1" t="inlineStr"><is><t>b</t></is></c><c r="C1" t="inlineStr"><is><t>c</t></is></c></row>'
+                b'<row r="5"><c r="B5"><v>2</v></c></row><row r="3"><c r="A3"><v>1</v></c></row>'
+                b'<row r="4"><c r="D4"/></row><row r="5"><c r="A5"><v>9</v></c></row></sheetData></worksheet>')
+    reescribe(destino, "xl/worksheets/sheet1.xml", hoja)
+elif modo in ("lejanas", "vacios"):
+    # Written part by part, with nothing but what a reader needs, so that the file stays small.
+    NS = b'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"'
+    partes = {
+        "[Content_Types].xml":
+            b'<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+            b'<Default Extension="xml" ContentType="application/xml"/></Types>',
+        "xl/workbook.xml":
+            b'<?xml version="1.0"?><workbook ' + NS + b' xmlns:r="http://schemas.openxmlformats.org/'
+            b'officeDocument/2006/relationships"><sheets><sheet name="Clientes" sheetId="1" r:id="rId1"/>'
+            b'</sheets></workbook>',
+        "xl/_rels/workbook.xml.rels":
+            b'<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/'
+            b'relationships"><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>',
+    }
+    with zipfile.ZipFile(destino, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as d:
+        for nombre, contenido in partes.items():
+            d.writestr(nombre, contenido)
+        if modo == "lejanas":
+            filas = (b'<row r="1"><c r="XFD1"><v>1</v></c></row>' + b'<row><c r="XFD2"><v>1</v></c></row>' * 5000 +
+                     b'<row r="1048576"><c r="A1048576"><v>1</v></c></row>')
+        else:
+            filas = b'<row r="1"><c r="A1" t="s"><v>0</v></c></row>'
+        d.writestr("xl/worksheets/sheet1.xml",
+                   b'<?xml version="1.0"?><worksheet ' + NS + b'><sheetData>' + filas + b'</sheetData></worksheet>')
+        if modo == "vacios":
+            with d.open("xl/sharedStrings.xml", "w") as f:
+                f.write(b'<?xml version="1.0"?><sst ' + NS + b'>')
+                bloque = b"<si/>" * 1000000
+                for _ in range(50):
+                    f.write(bloque)
+                f.write(b"</sst>")
