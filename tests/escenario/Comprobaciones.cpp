@@ -28,6 +28,20 @@ QString n(const QVariant& v) { return v.toString(); }
 
 bool casi(double a, double b) { return std::fabs(a - b) < 0.005; }
 
+// A sheet's cell: a whole number in digits, else its text; an amount from a number or a
+// formatted text ("1.234,56").
+QString celda_texto(const QVariant& v) {
+    if (v.typeId() == QMetaType::Double && v.toDouble() == std::floor(v.toDouble())) return QString::number(v.toLongLong());
+    return v.toString();
+}
+double celda_numero(const QVariant& v) {
+    if (v.typeId() != QMetaType::QString) return v.toDouble();
+    QString t = v.toString();
+    t.remove(QLatin1Char('.'));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    return t.toDouble();
+}
+
 // "ALBARA" / "ALBARAN" / "Albara" / "Albaran" followed by the note's number: the note, else 0.
 qint32 albaran_de_linea(const QString& articulo) {
     if (articulo.size() < 6) return 0;
@@ -628,6 +642,81 @@ QStringList ficheros(Contexto& x) {
         if (filas.empty()) r << QStringLiteral("%1 sin asientos").arg(d.ruta);
         if (!casi(clientes, facturas))
             r << QStringLiteral("%1: los clientes suman %2 y las facturas %3").arg(d.ruta).arg(clientes, 0, 'f', 2).arg(facturas, 0, 'f', 2);
+    }
+    // Spreadsheet links: every entry balances, the clients' debits and the suppliers' credits are
+    // the invoices' totals; a VAT book's totals are the invoices' totals.
+    for (; x.hojas_vistas < x.hojas.size(); ++x.hojas_vistas) {
+        const Contexto::Hoja& h = x.hojas[x.hojas_vistas];
+        QString error;
+        const Filas filas = c.lee_xlsx(h.ruta, &error);
+        if (!error.isEmpty()) {
+            r << error;
+            continue;
+        }
+        if (filas.size() < 2) {
+            r << QStringLiteral("%1 sin filas").arg(h.ruta);
+            continue;
+        }
+        const auto suma_de = [&](const QString& tipo) {
+            double s = 0;
+            for (const QVariantList& f : c.filas(QStringLiteral("SELECT Numero FROM [Cabecera %1] WHERE Fecha >= '%2' AND Fecha < '%3'")
+                                                     .arg(tipo, h.desde.toString(Qt::ISODate), h.hasta.addDays(1).toString(Qt::ISODate))))
+                s += total_recalculado(c, tipo, f[0].toInt());
+            return s;
+        };
+        if (h.tipo == Contexto::Hoja::Tipo::Apuntes) {
+            std::map<QString, std::pair<double, double>> asientos;
+            double clientes = 0, proveedores = 0;
+            for (std::size_t i = 1; i < filas.size(); ++i) {
+                const QVariantList& f = filas[i];
+                const QString clase = celda_texto(f.value(6)).startsWith(QLatin1String("Su")) ? QStringLiteral("compra ")
+                                                                                              : QStringLiteral("venta ");
+                auto& a = asientos[clase + celda_texto(f.value(7))];
+                const double debe = celda_numero(f.value(8)), haber = celda_numero(f.value(9));
+                a.first += debe;
+                a.second += haber;
+                const QString cuenta = celda_texto(f.value(4));
+                if (cuenta.startsWith(QLatin1String("430"))) clientes += debe - haber;
+                if (cuenta.startsWith(QLatin1String("400"))) proveedores += haber - debe;
+            }
+            for (const auto& [asiento, sumas] : asientos)
+                if (!casi(sumas.first, sumas.second))
+                    r << QStringLiteral("%1: el asiento de la factura de %2 no cuadra (debe %3, haber %4)")
+                             .arg(h.ruta, asiento)
+                             .arg(sumas.first, 0, 'f', 2)
+                             .arg(sumas.second, 0, 'f', 2);
+            const double ventas = suma_de(Facturas), compras = suma_de(QStringLiteral("Facturas de Compra"));
+            if (!casi(clientes, ventas))
+                r << QStringLiteral("%1: los clientes suman %2 y las facturas %3").arg(h.ruta).arg(clientes, 0, 'f', 2).arg(ventas, 0, 'f', 2);
+            if (!casi(proveedores, compras))
+                r << QStringLiteral("%1: los proveedores suman %2 y las facturas de compra %3").arg(h.ruta).arg(proveedores, 0, 'f', 2).arg(compras, 0, 'f', 2);
+        } else {
+            const bool repercutido = h.tipo == Contexto::Hoja::Tipo::IvaRepercutido;
+            const int columna = filas[0].indexOf(QStringLiteral("TOTAL"));
+            double libro = 0;
+            for (std::size_t i = 1; i < filas.size(); ++i) libro += celda_numero(filas[i].value(columna));
+            const double facturas = suma_de(repercutido ? Facturas : QStringLiteral("Facturas de Compra"));
+            if (columna < 0 || !casi(libro, facturas))
+                r << QStringLiteral("%1: el libro suma %2 y las facturas %3").arg(h.ruta).arg(libro, 0, 'f', 2).arg(facturas, 0, 'f', 2);
+        }
+    }
+    // The VAT book report: each invoice's total is its total, every invoice of the days is in it.
+    if (x.libro_desde.isValid()) {
+        std::map<std::pair<QString, qint32>, double> libro;
+        for (const QVariantList& f : x.libro_iva) libro[{n(f[0]), f[1].toInt()}] = f[5].toDouble();
+        for (const QString& tipo : {Facturas, Rectificativas})
+            for (const QVariantList& f : c.filas(QStringLiteral("SELECT Numero FROM [Cabecera %1] WHERE Fecha >= '%2' AND Fecha < '%3'")
+                                                     .arg(tipo, x.libro_desde.toString(Qt::ISODate), x.libro_hasta.addDays(1).toString(Qt::ISODate)))) {
+                const double total = total_recalculado(c, tipo, f[0].toInt());
+                const auto it = libro.find({tipo, f[0].toInt()});
+                if (it == libro.end()) {
+                    if (!casi(total, 0)) r << QStringLiteral("libro de I.V.A.: falta %1 %2").arg(tipo).arg(f[0].toInt());
+                } else if (!casi(it->second, total)) {
+                    r << QStringLiteral("libro de I.V.A.: %1 %2 suma %3 y sus filas %4").arg(tipo).arg(f[0].toInt())
+                             .arg(it->second, 0, 'f', 2).arg(total, 0, 'f', 2);
+                }
+            }
+        x.libro_desde = {};
     }
     // Form 347: each client's year of invoices less rectifying invoices, tax included.
     if (x.anio_347) {

@@ -35,6 +35,17 @@ struct Contexto {
     };
     std::vector<Diario> diarios;
     std::size_t diarios_vistos = 0;
+    // Workbooks of the spreadsheet links, with the days they cover.
+    struct Hoja {
+        enum class Tipo { Apuntes, IvaRepercutido, IvaSoportado } tipo = Tipo::Apuntes;
+        QString ruta;
+        QDate desde, hasta;
+    };
+    std::vector<Hoja> hojas;
+    std::size_t hojas_vistas = 0;
+    // The VAT book report as the program listed it (Conductor::libro_iva), checked once, when set.
+    Filas libro_iva;
+    QDate libro_desde, libro_hasta;
     // Form 347 as the program listed it, with its year (checked once, when set).
     std::vector<Fila347> listado_347;
     int anio_347 = 0;

@@ -16,15 +16,20 @@
 #include "core/text/Formato.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/data/NumeracionDocumentos.h"
+#include "documents/compras/DocumentosCompras.h"
 #include "documents/compras/PedidosAlbaranesCompra.h"
 #include "documents/compras/RecepcionPedidos.h"
 #include "documents/compras/RegistroAlbaranesCompra.h"
 #include "documents/conversion/ConversionDocumentos.h"
 #include "exchange/dbase_link/AsientosEnlace.h"
 #include "exchange/dbase_link/ProcesoEnlace.h"
+#include "exchange/spreadsheet_link/ExportacionesHojas.h"
+#include "reports/registers/LibroFacturasIva.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/emision/ServiciosTbai.h"
 #include "documents/lineas/LineasDocumento.h"
+#include "documents/partes/LogicaPartes.h"
+#include "documents/partes/PartesAsistencia.h"
 #include "documents/lineas/ModeloLineas.h"
 #include "documents/lineas/RejillaLineas.h"
 #include "documents/ventas/DocumentosVentas.h"
@@ -36,6 +41,7 @@
 #include "masters/agents/LogicaRepresentantes.h"
 #include "masters/articles/LogicaArticulos.h"
 #include "masters/common/EntidadMaestro.h"
+#include "masters/employees/LogicaEmpleados.h"
 #include "masters/common/RegistroMaestro.h"
 #include "masters/suppliers/LogicaProveedores.h"
 #include "masters/tesoreria/LogicaTesoreria.h"
@@ -43,6 +49,7 @@
 #include "reports/special/Listado347.h"
 #include "schema/CuadernoSepa.h"
 #include "schema/PlantillaEmpresa.h"
+#include "treasury/recibos/frmRecibosPagos.h"
 #include "treasury/remesas/DiscoCsb19.h"
 #include "treasury/remesas/Norma1914.h"
 #include "treasury/sepa/FicheroSepa.h"
@@ -52,6 +59,7 @@
 #include "users/SeleccionEmpresa.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -89,6 +97,7 @@ EntidadMaestro entidad_de(const QString& maestro) {
     if (maestro == QLatin1String("Obras")) return entidad_obras();
     if (maestro == QLatin1String("Formas de Pago")) return entidad_formas_pago();
     if (maestro == QLatin1String("Cajas")) return entidad_cajas();
+    if (maestro == QLatin1String("Empleados")) return entidad_empleados();
     throw ErrorTarnex(5, QStringLiteral("Maestro desconocido: ") + maestro);
 }
 
@@ -484,6 +493,25 @@ qint32 Conductor::registra_albaranes_compra(qint32 proveedor, const QString& for
     }
 }
 
+qint32 Conductor::rectifica_compra(qint32 factura, QString* error) {
+    try {
+        const DocumentosCompras d(QStringLiteral("Facturas de Compra"));
+        const QString serie = DocumentosCompras::serie_rectificativa();
+        const qint32 nuevo = numero_documento(
+            serie, siguiente_numero(QStringLiteral("Cabecera Facturas Rectificativas de Compra"), 0, serie.toInt()));
+        qint32 creado = nuevo;
+        const auto r = d.copia_rectificativa(factura, nuevo, &creado);
+        if (r != DocumentosCompras::Resultado::Hecho) {
+            if (error) *error = QStringLiteral("copia rechazada (%1)").arg(static_cast<int>(r));
+            return 0;
+        }
+        return creado;
+    } catch (const std::exception& e) {
+        if (error) *error = QString::fromUtf8(e.what());
+        return 0;
+    }
+}
+
 std::vector<qint32> Conductor::factura_albaranes(QStringList* errores) {
     std::vector<qint32> hechas;
     FacturacionAlbaranes f(QString::fromLatin1(KindFacturas), true);
@@ -636,6 +664,73 @@ qint32 Conductor::rectifica(qint32 factura, QString* error) {
     }
 }
 
+qint32 Conductor::parte_asistencia(qint32 cliente, const std::vector<LineaVenta>& materiales, QString* error) {
+    try {
+        const QString serie = hoy().toString(QStringLiteral("yy"));
+        ParteAsistencia p;
+        p.numero = numero_documento(serie, siguiente_numero(QStringLiteral("Cabecera Partes de Asistencia"), 0, serie.toInt()));
+        const DatosClienteDoc d = datos_cliente_doc(QString::number(cliente));
+        p.cabecera = {{QStringLiteral("Cliente"), cliente},
+                      {QStringLiteral("Fecha Aviso"), hoy()},
+                      {QStringLiteral("Fecha Inicio"), hoy()},
+                      {QStringLiteral("Razon Social"), d.razon_social},
+                      {QStringLiteral("Forma de Pago"), d.forma_pago.toInt()}};
+        LineaParte t;
+        t.tipo = partes::tipo_trabajo();
+        t.articulo = QStringLiteral("ART0001");
+        t.descripcion = QStringLiteral("Mano de obra");
+        t.hora_inicio = QStringLiteral("09:00");
+        t.hora_fin = QStringLiteral("10:00");
+        t.cantidad = 1;
+        t.precio = 30;
+        t.iva = 21;
+        p.lineas.push_back(t);
+        for (const LineaVenta& l : materiales) {
+            LineaParte m;
+            m.tipo = partes::tipo_material();
+            m.articulo = l.articulo;
+            m.descripcion = QStringLiteral("Artículo ") + l.articulo;
+            m.cantidad = l.cantidad;
+            m.precio = l.precio;
+            m.descuento = l.descuento;
+            m.iva = l.iva;
+            m.re = l.re;
+            p.lineas.push_back(m);
+        }
+        escribe_parte(p, true);
+        return p.numero;
+    } catch (const std::exception& e) {
+        if (error) *error = QString::fromUtf8(e.what());
+        return 0;
+    }
+}
+
+qint32 Conductor::convierte_parte(qint32 parte, const QString& destino, QString* error) {
+    try {
+        if (const QString r = rechaza_conversion(parte, destino); !r.isEmpty()) {
+            if (error) *error = r;
+            return 0;
+        }
+    } catch (const std::exception& e) {
+        if (error) *error = QString::fromUtf8(e.what());
+        return 0;
+    }
+    return convierte(QStringLiteral("Partes de Asistencia"), parte, destino, error);
+}
+
+void Conductor::parte_trabajo(qint32 numero, qint32 empleado, qint32 cliente, qint32 obra, double horas) {
+    RegistroMaestro r(entidad_partes_trabajo());
+    r.abre();
+    r.guarda({{QStringLiteral("Numero"), numero},
+              {QStringLiteral("Fecha"), hoy()},
+              {QStringLiteral("Empleado"), empleado},
+              {QStringLiteral("Cliente"), cliente},
+              {QStringLiteral("Obra"), obra},
+              {QStringLiteral("Horas"), horas},
+              {QStringLiteral("Descripcion"), QStringLiteral("Trabajo en obra")}},
+             true, std::nullopt);
+}
+
 std::vector<qint32> Conductor::sin_emitir(const QString& tipo) {
     std::vector<qint32> r;
     for (const QVariantList& f : filas(QStringLiteral("SELECT Numero FROM [Cabecera %1] WHERE COALESCE(NumeroE, 0) = 0 "
@@ -782,6 +877,29 @@ FicheroRemesa Conductor::norma_1914(const QDate& desde, const QDate& hasta, cons
     return r;
 }
 
+QString Conductor::paga_en_ventana(const QString& tabla, qint32 numero, qint32 caja) {
+    const std::size_t antes = msg_.registro().size();
+    try {
+        frmRecibosPagos w;
+        w.setProperty("NombreDocumento", tabla);
+        w.setProperty("CodigoBusqueda", QString::number(numero));
+        w.show();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (w.campo(0)->text().toInt() != numero) return QStringLiteral("la ventana no muestra el vencimiento %1").arg(numero);
+        QComboBox* estado = w.estado_combo();
+        estado->setCurrentIndex(estado->findText(QStringLiteral("Pagado")));
+        w.rellenaCampo(4, QString::number(caja));
+        if (!w.guardar()) {
+            QStringList dicho;
+            for (std::size_t i = antes; i < msg_.registro().size(); ++i) dicho << msg_.registro()[i].texto;
+            return QStringLiteral("«Guardar» no guardó: ") + dicho.join(QStringLiteral(" | "));
+        }
+        return {};
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+}
+
 void Conductor::cobra_recibos(const QList<qint32>& recibos) { cambia_estado_recibos(recibos, QStringLiteral("Remesa")); }
 
 namespace {
@@ -837,6 +955,87 @@ QString Conductor::exporta_contabilidad(qint32 desde, qint32 hasta, QString* err
         if (error) *error = QString::fromUtf8(e.what());
         return {};
     }
+}
+
+namespace {
+
+// The link window's fields as a new installation shows them, the folder and days given.
+DatosEnlace datos_enlace(bool a3, const QString& carpeta, const QDate& desde, const QDate& hasta) {
+    DatosEnlace d;
+    d.programa = a3 ? ProgramaEnlace::A3 : ProgramaEnlace::ContaSol;
+    const char* valores[] = {"", "430", "400", "477", "472", "475", "8", "70000000", "60000000", "57000000", "47510001"};
+    for (int i = 1; i <= 10; ++i) d.campo[i] = QString::fromLatin1(valores[i]);
+    d.campo[0] = carpeta;
+    d.inicio = desde;
+    d.fin = hasta;
+    return d;
+}
+
+QString escribe_hoja(const QString& ruta, const std::optional<HojaExportacion>& h) {
+    if (!h) return {};
+    escribe_hoja_xlsx(ruta, *h);
+    return ruta;
+}
+
+}  // namespace
+
+QString Conductor::exporta_apuntes_hoja(bool a3, const QDate& desde, const QDate& hasta, QString* error) {
+    try {
+        const QString carpeta = carpeta_ + (a3 ? QStringLiteral("/EnlaceA3/") : QStringLiteral("/EnlaceContaSol/")) +
+                                desde.toString(QStringLiteral("yyyyMM"));
+        QDir().mkpath(carpeta);
+        const DatosEnlace d = datos_enlace(a3, carpeta, desde, hasta);
+        const QString r = escribe_hoja(QDir(carpeta).filePath(ficheros_enlace::Apuntes), hoja_apuntes(d));
+        if (r.isEmpty() && error) *error = QStringLiteral("«Apuntes» no escribió el fichero");
+        return r;
+    } catch (const std::exception& e) {
+        if (error) *error = QString::fromUtf8(e.what());
+        return {};
+    }
+}
+
+QString Conductor::exporta_libro_iva_hoja(bool repercutido, const QDate& desde, const QDate& hasta, QString* error) {
+    try {
+        const QString carpeta = carpeta_ + QStringLiteral("/EnlaceContaSol/libros") + desde.toString(QStringLiteral("yyyy"));
+        QDir().mkpath(carpeta);
+        const DatosEnlace d = datos_enlace(false, carpeta, desde, hasta);
+        const QString r = escribe_hoja(
+            QDir(carpeta).filePath(repercutido ? ficheros_enlace::IvaRepercutido : ficheros_enlace::IvaSoportado),
+            hoja_libro_iva(d, repercutido));
+        if (r.isEmpty() && error) *error = QStringLiteral("el libro de I.V.A. no tiene facturas");
+        return r;
+    } catch (const std::exception& e) {
+        if (error) *error = QString::fromUtf8(e.what());
+        return {};
+    }
+}
+
+Filas Conductor::lee_xlsx(const QString& fichero, QString* error) {
+    static const char* guion =
+        "import sys, json, datetime, openpyxl\n"
+        "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+        "def v(x):\n"
+        "    return x.date().isoformat() if isinstance(x, datetime.datetime) else x\n"
+        "print(json.dumps([[v(c.value) for c in r] for r in ws.iter_rows()]))\n";
+    QProcess p;
+    const QString python =
+        QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
+    p.start(python, {QStringLiteral("-c"), QString::fromLatin1(guion), fichero});
+    Filas r;
+    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
+        if (error) *error = QStringLiteral("openpyxl no lee ") + fichero + QStringLiteral(": ") + QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+    for (const QJsonValue& f : QJsonDocument::fromJson(p.readAllStandardOutput()).array()) r.push_back(f.toArray().toVariantList());
+    return r;
+}
+
+Filas Conductor::libro_iva(const QDate& desde, const QDate& hasta) {
+    Filas r;
+    for (const informes::FilaFacturaIva& f : informes::libro_facturas_iva(base_datos_empresa(), desde, hasta, {}))
+        r.push_back({f.tipo, f.numero, a_doble(f.textos.value(5)), a_doble(f.textos.value(6)), a_doble(f.textos.value(7)),
+                     a_doble(f.textos.value(8))});
+    return r;
 }
 
 std::vector<QVariantMap> Conductor::lee_dbf(const QString& fichero, QString* error) {

@@ -95,7 +95,7 @@ public:
                      const QString& ca);
 
     // A master record saved as its window saves a new one ("Clientes", "Proveedores",
-    // "Articulos", "Representantes", "Obras", "Formas de Pago", "Cajas"). Throws on a refusal.
+    // "Articulos", "Representantes", "Obras", "Formas de Pago", "Cajas", "Empleados"). Throws on a refusal.
     void alta_maestro(const QString& maestro, const QVariantMap& valores);
     // A row of one of the fiscal settings tables as their window saves it ("SeriesFacturacion").
     void alta_serie(const QString& serie, const QString& descripcion, const QString& documento,
@@ -119,6 +119,9 @@ public:
     // The supplier's pending purchase delivery notes registered as one purchase invoice, its
     // payments planned from the payment method. Gives the invoice, 0 when none were pending.
     qint32 registra_albaranes_compra(qint32 proveedor, const QString& forma_pago, QString* error = nullptr);
+    // The purchase invoice copied into a purchase rectifying invoice (the purchase invoice
+    // window's command), under the proposed number. Gives it, 0 after a refusal.
+    qint32 rectifica_compra(qint32 factura, QString* error = nullptr);
     // The bulk invoicing of every client's pending delivery notes (the all-clients window): one
     // invoice per client. Gives the invoices written; `errores` gets each refusal.
     std::vector<qint32> factura_albaranes(QStringList* errores = nullptr);
@@ -133,6 +136,13 @@ public:
     std::vector<qint32> emision_periodica(const QDate& dia, QStringList* errores = nullptr);
     // A rectifying invoice made from an issued invoice, as its window's command does.
     qint32 rectifica(qint32 factura, QString* error = nullptr);
+    // A service (attendance) report, new, of an hour's labour and these materials, as its window
+    // saves it. Gives its number, 0 after a refusal.
+    qint32 parte_asistencia(qint32 cliente, const std::vector<LineaVenta>& materiales, QString* error = nullptr);
+    // The report converted as its window's «Convertir» does: refused first when the window refuses.
+    qint32 convierte_parte(qint32 parte, const QString& destino, QString* error = nullptr);
+    // A work report of an employee for a client and a work (the work reports window's record).
+    void parte_trabajo(qint32 numero, qint32 empleado, qint32 cliente, qint32 obra, double horas);
     // The documents of a kind that are stored and not issued, by date then number.
     std::vector<qint32> sin_emitir(const QString& tipo);
     // Issues a stored invoice as its window's issue command does (and sends it to the agency
@@ -148,6 +158,10 @@ public:
     // The norm 19-14 file of the receipts due in the days given not yet sent to the bank, with a complete
     // account; the written receipts are marked "Remesa".
     FicheroRemesa norma_1914(const QDate& desde, const QDate& hasta, const QDate& cargo);
+    // A due («Cobros de Notas de Venta», «Pagos a Proveedores»...) paid into or out of a cash box
+    // through the real dues window, offscreen: the record found, its state set to "Pagado", the
+    // cash box typed, «Guardar». Empty when done, else what the program said.
+    QString paga_en_ventana(const QString& tabla, qint32 numero, qint32 caja);
     // Marks receipts as sent to the bank ("Remesa"), as the remittance window does.
     void cobra_recibos(const QList<qint32>& recibos);
 
@@ -156,6 +170,17 @@ public:
     // empty templates are put in the program folder first when missing. Gives the journal file
     // written, empty after a failure (`error` says why).
     QString exporta_contabilidad(qint32 desde, qint32 hasta, QString* error = nullptr);
+    // The entries of a spreadsheet accounting link («Apuntes», ContaSol or A3 by `a3`) of the
+    // invoices dated in the days given, written into a folder of its own. Gives the file, empty
+    // after a failure (`error` says why).
+    QString exporta_apuntes_hoja(bool a3, const QDate& desde, const QDate& hasta, QString* error = nullptr);
+    // The output (`repercutido`) or input VAT book of the ContaSol link for the days given.
+    QString exporta_libro_iva_hoja(bool repercutido, const QDate& desde, const QDate& hasta, QString* error = nullptr);
+    // A workbook's first sheet as openpyxl reads it, the title row first (dates as ISO text).
+    Filas lee_xlsx(const QString& fichero, QString* error = nullptr);
+    // The VAT book report of the issued invoices and rectifying invoices of the days given: per
+    // row the kind, the number and the amounts (base, VAT, surcharge, total) as the report shows them.
+    Filas libro_iva(const QDate& desde, const QDate& hasta);
     // A dBASE file's rows as python3-dbfread reads them (column -> value).
     std::vector<QVariantMap> lee_dbf(const QString& fichero, QString* error = nullptr);
 

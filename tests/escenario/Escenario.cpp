@@ -161,6 +161,8 @@ void Escenario::maestros() {
         c_.alta_maestro(QStringLiteral("Clientes"), v);
     }
     for (int i = 1; i <= 2; ++i)
+        c_.alta_maestro(QStringLiteral("Empleados"), {{QStringLiteral("Codigo"), i}, {QStringLiteral("Nombre"), QStringLiteral("Empleado %1").arg(i)}});
+    for (int i = 1; i <= 2; ++i)
         c_.alta_maestro(QStringLiteral("Obras"), {{QStringLiteral("Codigo"), i}, {QStringLiteral("Nombre"), QStringLiteral("Obra %1").arg(i)},
                                                   {QStringLiteral("Cliente"), i}});
     for (int i = 1; i <= Articulos; ++i)
@@ -229,11 +231,21 @@ void Escenario::compras() {
         }
     }
     c_.fija_dia(dia_del_mes(15));
+    qint32 ultima = 0;
     for (qint32 proveedor : proveedores) {
         error.clear();
         const qint32 f = c_.registra_albaranes_compra(proveedor, QString::number(FormaContado), &error);
         if (!f) falla(QStringLiteral("registrar los albaranes del proveedor %1: %2").arg(proveedor).arg(nombra(error)));
         else informe_.documentos += 1;
+        if (f) ultima = f;
+    }
+    // Once a year a supplier's invoice is put right with a purchase rectifying invoice.
+    if (mes_ == 5 && ultima) {
+        c_.fija_dia(dia_del_mes(16));
+        if (!c_.rectifica_compra(ultima, &error))
+            falla(QStringLiteral("rectificar la factura de compra %1: %2").arg(ultima).arg(nombra(error)));
+        else
+            informe_.documentos += 1;
     }
 }
 
@@ -296,6 +308,62 @@ void Escenario::facturas_ventana() {
         informe_.documentos += 1;
 }
 
+void Escenario::partes() {
+    c_.fija_dia(dia_del_mes(18));
+    QString error;
+    // Service reports, each invoiced once: a second invoice of the same report is refused.
+    for (int i = 0; i < tamano_.partes_mes; ++i) {
+        const qint32 cliente = cliente_al_azar();
+        const qint32 parte = c_.parte_asistencia(cliente, lineas_al_azar(cliente), &error);
+        if (!parte) {
+            falla(QStringLiteral("parte de asistencia: ") + error);
+            continue;
+        }
+        informe_.documentos += 1;
+        if (!c_.convierte_parte(parte, QStringLiteral("Facturas de Venta"), &error)) {
+            falla(QStringLiteral("facturar el parte %1: %2").arg(parte).arg(nombra(error)));
+            continue;
+        }
+        informe_.documentos += 1;
+        if (c_.valor(QStringLiteral("SELECT COALESCE(Facturado, 0) FROM [Cabecera Partes de Asistencia] WHERE Numero = %1").arg(parte)).toInt() == 0)
+            falla(QStringLiteral("el parte %1 facturado queda sin marcar").arg(parte));
+        error.clear();
+        if (c_.convierte_parte(parte, QStringLiteral("Facturas de Venta"), &error))
+            falla(QStringLiteral("el parte %1 se ha facturado dos veces").arg(parte));
+    }
+    // Work reports of the employees on the works.
+    for (int i = 0; i < tamano_.partes_mes; ++i) {
+        const qint32 numero = mes_ * 1000 + i + 1 + 100000 * restauraciones_;
+        c_.parte_trabajo(numero, 1 + i % 2, 1 + i % 2, 1 + i % 2, 1 + i);
+        informe_.documentos += 1;
+    }
+}
+
+void Escenario::cobros_y_pagos() {
+    c_.fija_dia(dia_del_mes(22));
+    // The sales notes' collections into the first cash box, the purchase invoices' payments out of
+    // the second, each through the dues window.
+    for (const auto& [tabla, clave, origen, caja] :
+         {std::tuple{QStringLiteral("Cobros de Notas de Venta"), QStringLiteral("Numero Cobro"), QStringLiteral("Notas de Venta"), 1},
+          std::tuple{QStringLiteral("Pagos a Proveedores"), QStringLiteral("Numero"), QStringLiteral("Facturas de Compra"), 2}}) {
+        const Filas pendientes = c_.filas(QStringLiteral("SELECT v.[%2] FROM [%1] v JOIN [Cabecera %3] d ON d.Numero = v.Factura "
+                                                         "WHERE COALESCE(v.Estado, '') <> 'Pagado' AND strftime('%m', d.Fecha) = '%4' ORDER BY 1")
+                                              .arg(tabla, clave, origen)
+                                              .arg(mes_, 2, 10, QLatin1Char('0')));
+        if (pendientes.empty()) falla(QStringLiteral("%1: ninguno pendiente del mes").arg(tabla));
+        for (const QVariantList& f : pendientes) {
+            const qint32 numero = f[0].toInt();
+            if (const QString e = c_.paga_en_ventana(tabla, numero, caja); !e.isEmpty()) {
+                falla(QStringLiteral("%1 %2 por caja: %3").arg(tabla).arg(numero).arg(e));
+                continue;
+            }
+            const Filas g = c_.filas(QStringLiteral("SELECT Estado, Caja FROM [%1] WHERE [%2] = %3").arg(tabla, clave).arg(numero));
+            if (g.empty() || g[0][0].toString() != QLatin1String("Pagado") || g[0][1].toInt() != caja)
+                falla(QStringLiteral("%1 %2: guardado sin su estado \"Pagado\" o sin la caja %3").arg(tabla).arg(numero).arg(caja));
+        }
+    }
+}
+
 void Escenario::facturacion_albaranes() {
     c_.fija_dia(dia_del_mes(24));
     QStringList errores;
@@ -338,6 +406,13 @@ void Escenario::remesa() {
 
 void Escenario::enlace_contable() {
     c_.fija_dia(dia_del_mes(31));
+    // Both spreadsheet links: the month's sales and purchase invoices as journal entries.
+    for (const bool a3 : {false, true}) {
+        QString error;
+        const QString hoja = c_.exporta_apuntes_hoja(a3, dia_del_mes(1), dia_del_mes(31), &error);
+        if (hoja.isEmpty()) falla(QStringLiteral("apuntes del enlace %1: %2").arg(a3 ? QStringLiteral("A3") : QStringLiteral("ContaSol"), error));
+        else ctx_.hojas.push_back({Contexto::Hoja::Tipo::Apuntes, hoja, dia_del_mes(1), dia_del_mes(31)});
+    }
     const Filas rango = c_.filas(QStringLiteral("SELECT min(Numero), max(Numero) FROM [Cabecera Facturas de Venta] "
                                                 "WHERE strftime('%m', Fecha) = '%1'")
                                      .arg(mes_, 2, 10, QLatin1Char('0')));
@@ -385,6 +460,20 @@ void Escenario::reapertura() {
     if (!c_.abre_empresa(codigo, &error)) falla(QStringLiteral("reabrir: ") + error);
 }
 
+void Escenario::libros_iva() {
+    c_.fija_dia(QDate(2027, 1, 20));
+    const QDate desde(2026, 1, 1), hasta(2026, 12, 31);
+    for (const bool repercutido : {true, false}) {
+        QString error;
+        const QString hoja = c_.exporta_libro_iva_hoja(repercutido, desde, hasta, &error);
+        if (hoja.isEmpty()) falla(QStringLiteral("libro de I.V.A. %1: %2").arg(repercutido ? QStringLiteral("repercutido") : QStringLiteral("soportado"), error));
+        else ctx_.hojas.push_back({repercutido ? Contexto::Hoja::Tipo::IvaRepercutido : Contexto::Hoja::Tipo::IvaSoportado, hoja, desde, hasta});
+    }
+    ctx_.libro_iva = c_.libro_iva(desde, hasta);
+    ctx_.libro_desde = desde;
+    ctx_.libro_hasta = hasta;
+}
+
 void Escenario::modelo_347() {
     c_.fija_dia(QDate(2027, 1, 15));
     ctx_.listado_347 = c_.modelo_347(2026);
@@ -408,6 +497,8 @@ Informe Escenario::ejecuta(const std::function<void(Conductor&)>& tras_alta, int
         paso(QStringLiteral("compras"), [&] { compras(); });
         paso(QStringLiteral("pedidos y albaranes"), [&] { ventas(); });
         paso(QStringLiteral("facturas tecleadas en su ventana"), [&] { facturas_ventana(); });
+        paso(QStringLiteral("partes de asistencia y de trabajo"), [&] { partes(); });
+        paso(QStringLiteral("cobros y pagos por caja"), [&] { cobros_y_pagos(); });
         paso(QStringLiteral("facturación de albaranes"), [&] { facturacion_albaranes(); });
         paso(QStringLiteral("emisión"), [&] { emision(); });
         if (mes_ % 3 == 0) paso(QStringLiteral("factura rectificativa"), [&] { rectificativa(); });
@@ -419,6 +510,7 @@ Informe Escenario::ejecuta(const std::function<void(Conductor&)>& tras_alta, int
     }
     mes_ = meses;
     paso(QStringLiteral("modelo 347"), [&] { modelo_347(); });
+    paso(QStringLiteral("libros de I.V.A."), [&] { libros_iva(); });
     for (const FicheroRemesa& f : ctx_.remesas) {
         if (f.ruta.isEmpty()) continue;
         if (f.tipo == FicheroRemesa::Tipo::Sepa) ++informe_.ficheros_sepa;

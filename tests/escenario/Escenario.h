@@ -21,6 +21,7 @@ struct Tamano {
     int pedidos_mes = 2;           // customer orders, each served into a delivery note
     int facturas_ventana_mes = 2;  // invoices typed through the window on one day
     int lineas_max = 4;
+    int partes_mes = 2;            // service reports invoiced, and work reports, each month
 
     // The default size multiplied (not run by CI).
     static Tamano grande() {
@@ -28,6 +29,7 @@ struct Tamano {
         t.albaranes_mes *= 20;
         t.pedidos_mes *= 20;
         t.facturas_ventana_mes *= 20;
+        t.partes_mes *= 20;
         return t;
     }
 };
@@ -75,6 +77,8 @@ private:
     void compras();
     void ventas();
     void facturas_ventana();
+    void partes();
+    void cobros_y_pagos();
     void facturacion_albaranes();
     void emision();
     void rectificativa();
@@ -84,6 +88,7 @@ private:
     void copia_y_restauracion();
     void reapertura();
     void modelo_347();
+    void libros_iva();
 
     std::vector<LineaVenta> lineas_al_azar(qint32 cliente);
     qint32 cliente_al_azar();
