@@ -1,5 +1,7 @@
 #include "schema/PasosRegistros.h"
 
+#include "core/data/Recordset.h"
+#include "core/data/SelloFila.h"
 #include "schema/EdicionEsquema.h"
 #include "schema/PasoEsquema.h"
 
@@ -32,11 +34,26 @@ void registros_emitidos(ContextoPaso& ctx) {
     }
 }
 
+// Receipts stored before the program sealed them get their seal once; a seal already there,
+// whether it holds or not, is left as found.
+void sella_recibos(ContextoPaso& ctx) {
+    BaseDatos& bd = ctx.bd();
+    const QString recibos = QStringLiteral("Recibos de Clientes");
+    if (!bd.existe_tabla(recibos) || bd.definicion_tabla(recibos).posicion_campo(QStringLiteral("hash")) < 0) return;
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM [Recibos de Clientes] WHERE COALESCE([hash], '') = ''"),
+                               TipoRecordset::Dinamico);
+    for (; !rs->Eof(); rs->MoveNext())
+        bd.Execute(QStringLiteral("UPDATE [Recibos de Clientes] SET [hash] = ? WHERE rowid = ?"),
+                   {sello_fila(*rs), rs->Bookmark()});
+}
+
 }  // namespace
 
 void registra_pasos_registros() {
     registra_paso({.numero = 54, .nombre = QStringLiteral("comprueba_RegistrosEmitidos"),
                    .clave = QStringLiteral("RegistrosEmitidos"), .trabajo = registros_emitidos});
+    registra_paso({.numero = 129, .nombre = QStringLiteral("sella_Recibos"),
+                   .clave = QStringLiteral("SellosRecibos"), .trabajo = sella_recibos});
 }
 
 }  // namespace tarnex

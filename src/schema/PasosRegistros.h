@@ -1,7 +1,8 @@
 #pragma once
 
-// The step that gives an older company file what the issued records keep: the version each
-// stored line belongs to, and the seal and line identity of client receipts.
+// The steps that give an older company file what the issued records keep: the version each
+// stored line belongs to, the seal and line identity of client receipts, and the seals of the
+// receipts it holds already.
 
 namespace tarnex {
 

@@ -3,6 +3,7 @@
 #include "schema/PasosConversion.h"
 #include "schema/PasoIndicesContador.h"
 #include "schema/PasoIndiceControlPersonal.h"
+#include "schema/PasoSeriesEmitidas.h"
 #include "schema/PasoReferenciasCompra.h"
 #include "schema/TablasArticulos.h"
 #include "schema/TablasMaestros.h"
@@ -207,6 +208,7 @@ void registra_esquema() {
     registra_paso(paso_referencias_compra());
     registra_pasos_vencimientos();
     registra_paso(paso_indice_control_personal());
+    registra_paso(paso_series_emitidas());
 }
 
 }  // namespace tarnex

@@ -2,6 +2,8 @@
 
 #include "PasosPrueba.h"
 
+#include "core/data/Recordset.h"
+#include "core/data/SelloFila.h"
 #include "schema/Actualizaciones.h"
 
 namespace tarnex::pruebas {
@@ -33,6 +35,13 @@ TEST_F(PasosRegistros, AnOldFileGetsVersionIdsReceiptSealsAndTheYearsSeries) {
         // The counter numbers the receipts stored already.
         EXPECT_EQ(bd->valor_consulta("SELECT COUNT(DISTINCT idLin) FROM [Recibos de Clientes] "
                                      "WHERE idLin IS NOT NULL").toInt(), 2);
+        // The receipts stored already carry the seal of their row.
+        auto r = bd->OpenRecordset("SELECT * FROM [Recibos de Clientes] ORDER BY Numero");
+        int sellados = 0;
+        for (; !r->Eof(); r->MoveNext(), ++sellados)
+            EXPECT_EQ(r->valor("hash").toString(), sello_fila(*r)) << r->valor("Numero").toInt();
+        EXPECT_EQ(sellados, 2);
+        r.reset();
         QStringList series;
         auto rs = bd->OpenRecordset("SELECT SerieE, Documento, Predeterminada FROM SeriesFacturacion ORDER BY SerieE");
         for (; !rs->Eof(); rs->MoveNext())

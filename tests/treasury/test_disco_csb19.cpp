@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -144,10 +145,14 @@ TEST_F(DiscoCsb19, PreguntasDeLaCuentaYCarpeta) {
 
 TEST_F(DiscoCsb19, CancelarOUnImporteNegativoNoDejanFichero) {
     recibo(7, 10);
+    SaveSetting("Opciones", "EntidadRemesaRecibos", "0049");
     msg.responde_texto(QString("2100"));
     msg.responde_texto(std::nullopt);
     procesa_disco("1", "9");
     EXPECT_FALSE(hay_fichero());
+    // Cancelling any question leaves the stored account as it was.
+    EXPECT_EQ(GetSetting("Opciones", "EntidadRemesaRecibos"), "0049");
+    EXPECT_EQ(msg.respuestas_pendientes(), 0u);
 
     recibo(8, -5);
     responde_cuenta();
@@ -156,6 +161,28 @@ TEST_F(DiscoCsb19, CancelarOUnImporteNegativoNoDejanFichero) {
     EXPECT_FALSE(hay_fichero());
     EXPECT_TRUE(msg.ultimo().texto.contains("8")) << msg.ultimo().texto.toStdString();
     EXPECT_NE(msg.ultimo().texto, "La generación del fichero fue completada correctamente.");
+}
+
+TEST_F(DiscoCsb19, UnaCarpetaQueNoExisteSeNombraAntesDePreguntar) {
+    recibo(7, 10);
+    const QString falta = ruta("no_existe");
+    procesa_disco("1", "9", true, falta);
+    EXPECT_EQ(msg.ultimo().texto, "La carpeta de destino no existe: " + falta);
+    EXPECT_EQ(msg.ultimo().titulo, "Disco para Bancos según norma 19");
+    for (const auto& r : msg.registro()) EXPECT_NE(r.tipo, MensajesGuionizados::Tipo::Texto) << r.texto.toStdString();
+    EXPECT_FALSE(QFile::exists(QDir(falta).filePath("CSB19_80")));
+    EXPECT_TRUE(GetSetting("Opciones", "EntidadRemesaRecibos").isEmpty());
+
+    // The window proposes the last folder used only while it exists.
+    for (const QString& guardada : {falta, destino}) {
+        SaveSetting("Empresa", "CarpetaBanco", guardada);
+        std::unique_ptr<QWidget> w(crea_ventana("frmEtiquetas"));
+        fija_propiedad(w.get(), "Tabla", "Recibos de Clientes");
+        const QString propuesta = w->findChild<QLineEdit*>("bdCampo(5)")->text();
+        EXPECT_TRUE(QFileInfo(propuesta).isDir()) << propuesta.toStdString();
+        if (guardada == destino) EXPECT_EQ(propuesta, destino);
+        else EXPECT_NE(propuesta, falta);
+    }
 }
 
 TEST_F(DiscoCsb19, RemesaAbreLaVentanaDelDisco) {

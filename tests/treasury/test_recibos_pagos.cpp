@@ -134,6 +134,29 @@ TEST_F(RecibosPagos, UnReciboGuardadoConservaSuMonedaYUnEstadoAjeno) {
     EXPECT_TRUE(log().last().endsWith("MODIFICACION recibo  N. 5")) << log().last().toStdString();
 }
 
+TEST_F(RecibosPagos, SinEstadoGuardadoNoSeMuestraPagado) {
+    // A receipt an invoice stored with no initial state: Null in one file, empty text in another.
+    for (const QVariant& guardado : {QVariant(), QVariant(QString())}) {
+        ventana.reset();
+        base_datos_empresa().Execute("DELETE FROM [Recibos de Clientes]");
+        recibo(5, 10, {{"Estado", guardado}});
+        abre(Recibos);
+        ASSERT_EQ(campo(0)->text(), "5");
+        EXPECT_EQ(ventana->estado_combo()->currentText(), "");
+        // Saving another change keeps the state as it was.
+        ventana->rellenaCampo(10, "Cambio");
+        ASSERT_TRUE(ventana->guardar());
+        EXPECT_EQ(fila(Recibos, "Numero", 5).value("Estado").toString(), "");
+        EXPECT_EQ(ventana->estado_combo()->currentText(), "");
+    }
+    // A stored state still shows as stored.
+    recibo(6, 20, {{"Estado", "Pendiente"}});
+    ventana.reset();
+    abre(Recibos);
+    ASSERT_EQ(campo(0)->text(), "6");
+    EXPECT_EQ(ventana->estado_combo()->currentText(), "Pendiente");
+}
+
 TEST_F(RecibosPagos, EliminarPreguntaConNumeroEImporteYAnotaElNumeroSolo) {
     recibo(41, 50);
     recibo(42, 100);

@@ -94,11 +94,8 @@ protected:
                       {"Vencimiento", QDate(2024, 6, 5)}, {"Estado", "Pendiente"}, {"Moneda", 2}};
         if (!iban.isEmpty())
             v.insert({{"IBAN", iban}, {"Entidad", entidad}, {"Sucursal", sucursal}, {"DC", dc}, {"Cuenta", cuenta}});
-        inserta(Recibos, v);
-        // Receipts are sealed as the program stores them.
-        Transaccion t(base_datos_empresa());
-        SelloHashDocumento(Recibos, n, true);
-        t.confirma();
+        // Stored through the program's sealed write, which seals a receipt it creates.
+        EscrituraSellada(Recibos, n, [&] { inserta(Recibos, v); });
     }
 
     // The remittance as the builder makes it from the search.

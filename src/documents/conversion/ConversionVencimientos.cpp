@@ -3,6 +3,7 @@
 #include "core/data/NumeracionDocumentos.h"
 #include "core/text/Formato.h"
 #include "documents/conversion/ConversionInterna.h"
+#include "documents/emision/RegistrosEmitidos.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/TotalesNombrados.h"
@@ -165,6 +166,7 @@ void crea_vencimientos(Contexto& c) {
         f.pon(QStringLiteral("Moneda"), moneda);
     }
     FilaNueva::inserta(bd, filas);
+    for (int i = 0; i < n; ++i) SellaReciboNuevo(tabla, primero + i);
 }
 
 }  // namespace tarnex::conversion

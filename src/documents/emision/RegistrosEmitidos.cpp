@@ -2,8 +2,8 @@
 
 #include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
 #include "core/base/Reloj.h"
-#include "core/codec/modMD5.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
@@ -34,39 +34,7 @@ void comprueba_tipo(const QString& tipo) {
                           QStringLiteral("Tipo de documento no válido: %1").arg(tipo));
 }
 
-QString texto_sello(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return {};
-    switch (v.typeId()) {
-        case QMetaType::Bool:
-            return v.toBool() ? QStringLiteral("Verdadero") : QStringLiteral("Falso");
-        case QMetaType::Double:
-        case QMetaType::Float: {
-            const double d = v.toDouble();
-            if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
-                return QString::number(static_cast<qint64>(d));
-            return QString::number(d, 'g', QLocale::FloatingPointShortest)
-                .replace(QLatin1Char('.'), QLatin1Char(','));
-        }
-        case QMetaType::QDate:
-            return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-        case QMetaType::QDateTime:
-            return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-        default:
-            return v.toString();
-    }
-}
-
 }  // namespace
-
-QString sello_fila(const Recordset& rs, const QString& cola) {
-    QString t;
-    for (int i = 0; i < rs.Campos(); ++i) {
-        if (rs.Campo(i).Nombre.compare(QLatin1String("hash"), Qt::CaseInsensitive) == 0) continue;
-        t += texto_sello(rs.valor(i));
-        t += QChar(0x1F);
-    }
-    return Md5Hex(t + cola).toUpper();
-}
 
 bool TieneSerieEmitida(qint32 numero, const QString& tipo) {
     try {
@@ -97,15 +65,38 @@ void asegura_indice_emitido(BaseDatos& bd, const QString& tipo, const DefTabla& 
     for (const DefIndice& i : def.Indices)
         if (i.Unico && i.Campos == QStringList{QStringLiteral("SerieE"), QStringLiteral("NumeroE")}) return;
     try {
-        bd.crea_indice(cabecera(tipo), DefIndice(QStringLiteral("SerieNumeroEmitido"),
-                                                 {QStringLiteral("SerieE"), QStringLiteral("NumeroE")},
-                                                 false, true));
+        // Headers not issued hold no series and stay out of it.
+        DefIndice i(QStringLiteral("SerieNumeroEmitido"), {QStringLiteral("SerieE"), QStringLiteral("NumeroE")},
+                    false, true);
+        i.IgnorarNulos = true;
+        bd.crea_indice(cabecera(tipo), i);
     } catch (const ErrorTarnex&) {
         // Numbers repeated already by an older program: numbering still goes on from the highest.
     }
 }
 
+QDate fecha_de(const QVariant& v) {
+    if (v.isNull()) return {};
+    if (v.typeId() == QMetaType::QDate) return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
+QString dia(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+
 }  // namespace
+
+QString texto_fecha_anterior_serie(const QDate& fecha, const QString& serie, const QDate& ultima) {
+    return QStringLiteral("No se puede emitir el documento con fecha %1: la serie %2 tiene emitido un documento "
+                          "con fecha %3.\nLa fecha del documento debe ser el %3 o posterior.")
+        .arg(dia(fecha), serie, dia(ultima));
+}
+
+QString texto_fecha_posterior_hoy(const QDate& fecha) {
+    return QStringLiteral("La fecha del documento (%1) es posterior a hoy (%2). Una vez emitido, ningún documento "
+                          "de la serie podrá emitirse con fecha anterior al %1.\n¿Desea emitirlo con esa fecha?")
+        .arg(dia(fecha), dia(hoy()));
+}
 
 bool AsignarNumeroEmitido(qint32 numero, const QString& tipo, const QString& serie) {
     try {
@@ -117,45 +108,63 @@ bool AsignarNumeroEmitido(qint32 numero, const QString& tipo, const QString& ser
         const DefTabla def = bd.definicion_tabla(cabecera(tipo));
         const bool con_emitida = def.posicion_campo(QStringLiteral("Emitida")) >= 0;
         asegura_indice_emitido(bd, tipo, def);
-        // The highest number is read inside the write transaction, which one writer holds at a
-        // time: two programs issuing at once never read the same highest number.
-        Transaccion tr(bd);
+        QString rechazo;
         {
-            auto rs = bd.OpenRecordset(QStringLiteral("SELECT [SerieE] FROM %1 WHERE [Numero] = ?").arg(tabla),
-                                       TipoRecordset::Dinamico, {numero});
-            if (rs->Eof() || !rs->valor(0).toString().isEmpty()) return false;
+            // The highest number is read inside the write transaction, which one writer holds at a
+            // time: two programs issuing at once never read the same highest number.
+            Transaccion tr(bd);
+            {
+                auto rs = bd.OpenRecordset(QStringLiteral("SELECT [SerieE] FROM %1 WHERE [Numero] = ?").arg(tabla),
+                                           TipoRecordset::Dinamico, {numero});
+                if (rs->Eof() || !rs->valor(0).toString().isEmpty()) return false;
+            }
+            const QDate fecha = fecha_de(bd.valor_consulta(
+                QStringLiteral("SELECT [Fecha] FROM %1 WHERE [Numero] = ?").arg(tabla), {numero}));
+            QString s = serie;
+            if (s.isEmpty())
+                s = bd.valor_consulta(QStringLiteral("SELECT [SerieE] FROM [SeriesFacturacion] WHERE [Documento] = ? "
+                                                     "AND [Predeterminada] <> 0 ORDER BY [SerieE] LIMIT 1"),
+                                      {tipo_series(tipo)})
+                        .toString();
+            if (s.isEmpty()) return false;
+            // A series is numbered across every kind that draws on it, and in date order: a number
+            // never goes to a date before one issued already (correlative numbering).
+            qint64 mayor = 0;
+            QDate ultima;
+            for (const QString& otro : tipos_numeracion_emitida()) {
+                const QString t = cabecera(otro);
+                if (!bd.existe_tabla(t)) continue;
+                const DefTabla d = otro == tipo ? def : bd.definicion_tabla(t);
+                if (d.posicion_campo(QStringLiteral("SerieE")) < 0 || d.posicion_campo(QStringLiteral("NumeroE")) < 0)
+                    continue;
+                auto rs = bd.OpenRecordset(QStringLiteral("SELECT COALESCE(MAX([NumeroE]), 0), MAX(substr([Fecha], 1, 10)) "
+                                                          "FROM %1 WHERE [SerieE] = ?")
+                                               .arg(cita_identificador(t)),
+                                           TipoRecordset::Dinamico, {s});
+                mayor = std::max(mayor, rs->valor(0).toLongLong());
+                const QDate f = fecha_de(rs->valor(1));
+                if (f.isValid() && (!ultima.isValid() || f > ultima)) ultima = f;
+            }
+            if (ultima.isValid() && fecha.isValid() && fecha < ultima) {
+                rechazo = texto_fecha_anterior_serie(fecha, s, ultima);
+            } else {
+                EscrituraSellada(tipo, numero, [&] {
+                    if (con_emitida)
+                        bd.Execute(QStringLiteral("UPDATE %1 SET [SerieE] = ?, [NumeroE] = ?, [Emitida] = ? WHERE [Numero] = ?")
+                                       .arg(tabla),
+                                   {s, mayor + 1, true, numero});
+                    else
+                        bd.Execute(QStringLiteral("UPDATE %1 SET [SerieE] = ?, [NumeroE] = ? WHERE [Numero] = ?").arg(tabla),
+                                   {s, mayor + 1, numero});
+                });
+                tr.confirma();
+            }
         }
-        QString s = serie;
-        if (s.isEmpty())
-            s = bd.valor_consulta(QStringLiteral("SELECT [SerieE] FROM [SeriesFacturacion] WHERE [Documento] = ? "
-                                                 "AND [Predeterminada] <> 0 ORDER BY [SerieE] LIMIT 1"),
-                                  {tipo_series(tipo)})
-                    .toString();
-        if (s.isEmpty()) return false;
-        // A series is numbered across every kind that draws on it.
-        qint64 mayor = 0;
-        for (const QString& otro : tipos_numeracion_emitida()) {
-            const QString t = cabecera(otro);
-            if (!bd.existe_tabla(t)) continue;
-            const DefTabla d = otro == tipo ? def : bd.definicion_tabla(t);
-            if (d.posicion_campo(QStringLiteral("SerieE")) < 0 || d.posicion_campo(QStringLiteral("NumeroE")) < 0)
-                continue;
-            mayor = std::max(mayor, bd.valor_consulta(QStringLiteral("SELECT COALESCE(MAX([NumeroE]), 0) FROM %1 "
-                                                                     "WHERE [SerieE] = ?")
-                                                          .arg(cita_identificador(t)),
-                                                      {s})
-                                        .toLongLong());
+        // Told once the file is free again.
+        if (!rechazo.isEmpty()) {
+            MsgBox(rechazo, Botones::Aceptar, Icono::Exclamacion);
+            return false;
         }
-        EscrituraSellada(tipo, numero, [&] {
-            if (con_emitida)
-                bd.Execute(QStringLiteral("UPDATE %1 SET [SerieE] = ?, [NumeroE] = ?, [Emitida] = ? WHERE [Numero] = ?")
-                               .arg(tabla),
-                           {s, mayor + 1, true, numero});
-            else
-                bd.Execute(QStringLiteral("UPDATE %1 SET [SerieE] = ?, [NumeroE] = ? WHERE [Numero] = ?").arg(tabla),
-                           {s, mayor + 1, numero});
-        });
-        tr.confirma();
         return true;
     } catch (const std::exception& e) {
         // Nothing was written: the caller must not take the document as issued.
@@ -298,9 +307,41 @@ QString EscrituraSellada(const QString& tipo, qint32 numero, const std::function
     Transaccion tr(bd);
     const QString antes = SelloHashDocumento(tipo, numero, false);
     escritura();
-    if (antes == QLatin1String("Emitida")) SelloHashDocumento(tipo, numero, true);
+    // A receipt that did not exist is the program's own from its first write; one found unsealed
+    // or changed keeps showing it.
+    const bool nuevo_recibo = antes.isEmpty() && tipo == QLatin1String("Recibos de Clientes");
+    if (antes == QLatin1String("Emitida") || nuevo_recibo) SelloHashDocumento(tipo, numero, true);
     tr.confirma();
     return antes;
+}
+
+void EscrituraSelladaRecibos(const QString& tabla, const QString& condicion, const QVariantList& valores,
+                             const std::function<void()>& escritura) {
+    if (tabla != QLatin1String("Recibos de Clientes")) {
+        escritura();
+        return;
+    }
+    BaseDatos& bd = base_datos_empresa();
+    Transaccion tr(bd);
+    std::vector<qint32> sellados;
+    {
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                       .arg(cita_identificador(campo_clave_tabla(tabla)), cita_identificador(tabla),
+                                            condicion),
+                                   TipoRecordset::Dinamico, valores);
+        std::vector<qint32> numeros;
+        for (; !rs->Eof(); rs->MoveNext()) numeros.push_back(rs->valor(0).toInt());
+        rs.reset();
+        for (qint32 n : numeros)
+            if (SelloHashDocumento(tabla, n, false) == QLatin1String("Emitida")) sellados.push_back(n);
+    }
+    escritura();
+    for (qint32 n : sellados) SelloHashDocumento(tabla, n, true);
+    tr.confirma();
+}
+
+void SellaReciboNuevo(const QString& tabla, qint32 numero) {
+    if (tabla == QLatin1String("Recibos de Clientes")) SelloHashDocumento(tabla, numero, true);
 }
 
 void EscriturasSelladasCabecera(const QString& tipo, const std::vector<qint32>& numeros,

@@ -4,8 +4,12 @@
 // sales invoice, the stored versions of a document and the row seal of sales invoices, delivery
 // notes and client receipts. The fiscal area adds its windows on top.
 
+#include "core/data/SelloFila.h"
+
+#include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <functional>
 #include <vector>
@@ -18,8 +22,16 @@ bool TieneSerieEmitida(qint32 numero, const QString& tipo);
 // Gives a document that is not issued yet its issued series (the one given, else the kind's
 // default series of [SeriesFacturacion]) and the next issued number of that series, and marks it
 // issued, in one write transaction. False when it was issued already, is not stored, or on a
-// failure (nothing written then, after the standard error message).
+// failure (nothing written then, after the standard error message), or when its date comes
+// before that of the last document issued in the series (nothing written, after a message that
+// names the date to reach).
 bool AsignarNumeroEmitido(qint32 numero, const QString& tipo, const QString& serie = {});
+
+// Issuing is refused for a document dated before the last one issued in its series; the text
+// names the date it must reach.
+QString texto_fecha_anterior_serie(const QDate& fecha, const QString& serie, const QDate& ultima);
+// The question asked before issuing one document dated after today.
+QString texto_fecha_posterior_hoy(const QDate& fecha);
 
 // "SerieE - NumeroE" of the header; empty when not issued or not found (with `respaldo`, the
 // number itself then).
@@ -41,9 +53,20 @@ QString SelloHashDocumento(const QString& tipo, qint32 numero, bool escribir);
 // A program write to the rows of a sealed document (issued number, TicketBAI columns, conversion
 // and invoicing marks, receipt states), in the caller's transaction: `escritura` runs between a
 // check of the document's seal and its resealing, which happens only when that check held, so a
-// change made outside the program stays visible. Gives the check made before the write ("" for a
-// kind without seals). Errors reach the caller, whose transaction then rolls back.
+// change made outside the program stays visible. A client receipt that the write creates is
+// sealed too. Gives the check made before the write ("" for a kind without seals). Errors reach
+// the caller, whose transaction then rolls back.
 QString EscrituraSellada(const QString& tipo, qint32 numero, const std::function<void()>& escritura);
+
+// EscrituraSellada for the rows of a dues table picked by `condicion` (SQL over its columns, with
+// `valores` bound), as a whole invoice's receipts: those of client receipts whose seal held before
+// the write are sealed again. Other dues tables are only written.
+void EscrituraSelladaRecibos(const QString& tabla, const QString& condicion, const QVariantList& valores,
+                             const std::function<void()>& escritura);
+
+// Seals a client receipt just stored by the program (invoices, conversions, bulk runs), in the
+// caller's transaction; nothing for another dues table.
+void SellaReciboNuevo(const QString& tabla, qint32 numero);
 
 // EscrituraSellada for many documents of one kind whose write changes the header row alone (export
 // marks): `escritura` gets each number, in the order given, all in one transaction; the rows are
@@ -53,9 +76,5 @@ void EscriturasSelladasCabecera(const QString& tipo, const std::vector<qint32>& 
 
 // The kinds whose headers draw issued numbers on the series of `SeriesFacturacion`.
 QStringList tipos_numeracion_emitida();
-
-// The seal of one row: the MD5 (32 upper-case hexadecimal digits) of each column's text but
-// `hash`, each followed by U+001F, then `cola` (a header's lines' seals in order).
-QString sello_fila(const class Recordset& rs, const QString& cola = {});
 
 }  // namespace tarnex

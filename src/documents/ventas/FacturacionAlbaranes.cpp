@@ -1,6 +1,7 @@
 #include "documents/ventas/FacturacionAlbaranes.h"
 
 #include "core/base/EstadoPrograma.h"
+#include "core/base/Reloj.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
 #include "core/data/ModBasedatos.h"
@@ -208,7 +209,26 @@ bool FacturacionAlbaranes::escribe_cabecera(BaseDatos& bd, qint32 numero, const 
     return true;
 }
 
+QString texto_fecha_futura_facturacion(const QDate& fecha) {
+    const QString h = hoy().toString(QStringLiteral("dd/MM/yyyy"));
+    return QStringLiteral("La fecha de la factura (%1) es posterior a hoy (%2). La facturación de albaranes no "
+                          "genera facturas con fecha futura: ponga como fecha el %2 o una anterior.")
+        .arg(fecha.toString(QStringLiteral("dd/MM/yyyy")), h);
+}
+
+namespace {
+
+// A run never asks: a date after today would close the series to every earlier date, so it is
+// refused before anything is written.
+QString rechazo_fecha(const PantallaVentas& p) {
+    const QDate f = a_fecha(p.campo(1));
+    return f.isValid() && f > hoy() ? texto_fecha_futura_facturacion(f) : QString();
+}
+
+}  // namespace
+
 FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_factura(const FacturaDeAlbaranes& f) const {
+    if (QString fecha = rechazo_fecha(f.pantalla); !fecha.isEmpty()) return Resultado{{}, fecha};
     BaseDatos& bd = base_datos_empresa();
     PantallaVentas p = f.pantalla;
     const QString texto_numero = p.campo(24) + p.campo(0);
@@ -250,6 +270,7 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_factura(const Factu
 }
 
 FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_por_articulo(const FacturaDeAlbaranes& f) const {
+    if (QString fecha = rechazo_fecha(f.pantalla); !fecha.isEmpty()) return Resultado{{}, fecha};
     BaseDatos& bd = base_datos_empresa();
     Resultado r;
     if (f.albaranes.empty()) return r;

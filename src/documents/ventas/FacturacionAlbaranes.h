@@ -8,6 +8,7 @@
 
 #include "documents/ventas/FacturasVentas.h"
 
+#include <QDate>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -44,6 +45,8 @@ struct TotalesSeleccion {
 TotalesSeleccion totaliza_seleccion(const std::vector<AlbaranPendiente>& seleccion);
 
 QString texto_retencion_distinta();
+// Why a run dated after today is refused (names the date typed and today's).
+QString texto_fecha_futura_facturacion(const QDate& fecha);
 QString texto_ya_no_pendiente(qint32 albaran);
 
 // The receipts preview: the payment method's instalments, each its percentage of the total less

@@ -336,6 +336,7 @@ void FacturasVentas::escribe_recibos(BaseDatos& bd, qint32 numero, const Pantall
         bd.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
                        .arg(tipo_.tabla_recibos(), nombres.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
                    valores);
+        SellaReciboNuevo(tipo_.tabla_recibos(), siguiente - 1);
     }
 }
 
@@ -382,9 +383,11 @@ FacturasVentas::Guardado FacturasVentas::guarda(const PantallaFacVentas& p, bool
         }
     }
     marca_partes(bd, p);
-    bd.Execute(QStringLiteral("UPDATE [%1] SET [Cliente] = ? WHERE [Factura] = ?%2")
-                   .arg(tipo_.tabla_recibos(), filtro_recibos(bd, tipo_)),
-               {a_largo(p.campo(4)), numero});
+    const QString filtro = filtro_recibos(bd, tipo_);
+    EscrituraSelladaRecibos(tipo_.tabla_recibos(), QStringLiteral("[Factura] = ?") + filtro, {numero}, [&] {
+        bd.Execute(QStringLiteral("UPDATE [%1] SET [Cliente] = ? WHERE [Factura] = ?%2").arg(tipo_.tabla_recibos(), filtro),
+                   {a_largo(p.campo(4)), numero});
+    });
     GuardarHistoricoDocumento(numero, tipo_.nombre, nuevo ? QStringLiteral("Creada") : QStringLiteral("Modificacion"));
     if (tipo_.clase && tipo_.clase->sellado) SelloHashDocumento(tipo_.nombre, numero, true);
     tr.confirma();
@@ -419,8 +422,10 @@ FacturasVentas::Resultado FacturasVentas::elimina(qint32 numero, bool borrar_rec
         bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Factura] = ?%2").arg(tipo_.tabla_recibos(), filtro), {numero});
     else
         // Kept dues point at no document: a later one of this number must not inherit them.
-        bd.Execute(QStringLiteral("UPDATE [%1] SET [Factura] = 0 WHERE [Factura] = ?%2").arg(tipo_.tabla_recibos(), filtro),
-                   {numero});
+        EscrituraSelladaRecibos(tipo_.tabla_recibos(), QStringLiteral("[Factura] = ?") + filtro, {numero}, [&] {
+            bd.Execute(QStringLiteral("UPDATE [%1] SET [Factura] = 0 WHERE [Factura] = ?%2").arg(tipo_.tabla_recibos(), filtro),
+                       {numero});
+        });
     borra(bd, numero);
     tr.confirma();
     return Resultado::Hecho;

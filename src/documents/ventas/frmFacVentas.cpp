@@ -516,6 +516,13 @@ void frmFacVentas::seleccionar_serie() {
     emitir_factura(texto.section(QLatin1Char('-'), 0, 0).trimmed());
 }
 
+// A document issued ahead of today closes its series to every earlier date: asked first.
+bool frmFacVentas::fecha_futura_aceptada() {
+    const QDate f = a_fecha(campo(1)->text());
+    if (!f.isValid() || f <= hoy()) return true;
+    return MsgBox(texto_fecha_posterior_hoy(f), Botones::SiNo, Icono::Pregunta) == Respuesta::Si;
+}
+
 void frmFacVentas::emitir_factura(const QString& serie) {
     if (SoloLectura || !logica_ || !logica_->tipo().es_factura()) return;
     if (!permiso_usuario(estado().UsuarioActual, QStringLiteral("C73"))) {
@@ -534,7 +541,14 @@ void frmFacVentas::emitir_factura(const QString& serie) {
                 return;
             }
             if (!logica_->emitida(numero)) {
+                if (!fecha_futura_aceptada()) return;
                 if (!guarda(true) || Creando) return;
+                // Checked again on what was stored: a date changed on screen may now come
+                // before the chain's head, and a number must not be drawn for it.
+                if (const QString m = servicio_comprobacion_tbai(numero, NombreDocumento); !m.isEmpty()) {
+                    MsgBox(m, Botones::Aceptar, Icono::Critico, QStringLiteral("Error de validacion"));
+                    return;
+                }
                 if (!AsignarNumeroEmitido(numero, NombreDocumento, serie)) return;
                 mostrar();
             }
@@ -550,6 +564,7 @@ void frmFacVentas::emitir_factura(const QString& serie) {
             MsgBox(motivo, Botones::Aceptar, Icono::Critico, QStringLiteral("Error de validacion"));
             return;
         }
+        if (!fecha_futura_aceptada()) return;
         // Only what was saved is issued.
         if (!guarda(true) || Creando) return;
         AsignarNumeroEmitido(numero, NombreDocumento, serie);

@@ -41,6 +41,8 @@ public:
     Q_INVOKABLE void mandar_tbai();
     Q_INVOKABLE void seleccionar_serie();
     void emitir_factura(const QString& serie);
+    // False when the user declines issuing a document dated after today.
+    bool fecha_futura_aceptada();
     // With TicketBAI on, an invoice that has its mark opens its history (or the LROE batches).
     bool abre_historico_tbai(qint32 numero);
     Q_INVOKABLE void factura_electronica();

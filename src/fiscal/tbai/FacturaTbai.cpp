@@ -104,6 +104,26 @@ void desglose_de_totales(FacturaTbai& f, const TotalesDocumento& t, const std::m
     f.total = redondea(t.Total + f.retencion, 2);
 }
 
+// A sales rectifying invoice keeps the amounts of the lines it rectifies, and the books count it
+// as a reduction (its receipts are negative, form 347 subtracts it): declared by differences, each
+// amount goes with the opposite sign, or the message would tell the agency that sales grew.
+void invierte_signo(FacturaTbai& f) {
+    auto inv = [](double& v) { v = v == 0 ? 0.0 : -v; };
+    for (LineaTbai& l : f.lineas) {
+        inv(l.cantidad);
+        inv(l.descuento);
+        inv(l.total);
+    }
+    for (TipoDesgloseTbai& t : f.desglose) {
+        inv(t.base);
+        inv(t.cuota);
+        inv(t.cuota_re);
+    }
+    inv(f.no_sujeto);
+    inv(f.total);
+    inv(f.retencion);
+}
+
 }  // namespace
 
 FacturaTbai carga_factura_tbai(BaseDatos& bd, const QString& tipo, qint32 numero) {
@@ -193,6 +213,7 @@ FacturaTbai carga_factura_tbai(BaseDatos& bd, const QString& tipo, qint32 numero
     }
     lin.reset();
     desglose_de_totales(f, calcula_totales_documento(numero, tipo), iva_de_re);
+    if (f.rectificada) invierte_signo(f);
 
     const QString obs = texto(*cab, QStringLiteral("Observaciones")).simplified();
     f.descripcion = !obs.isEmpty() ? obs

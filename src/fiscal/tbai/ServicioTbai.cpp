@@ -35,6 +35,7 @@ namespace tarnex {
 namespace {
 
 const QString Pendiente = QStringLiteral("Pendiente");
+const long ErrorFechaCadena = 31016;
 const QString Aceptado = QStringLiteral("Aceptado");
 const QString Rechazado = QStringLiteral("Rechazado");
 
@@ -125,6 +126,21 @@ std::optional<EncadenamientoTbai> cabeza(BaseDatos& bd, const QString& cadena, Q
                               rs->valor(QStringLiteral("SignatureValueFirmaFacturaAnterior")).toString()};
 }
 
+QDate fecha_cadena(const QString& texto) { return QDate::fromString(texto, QStringLiteral("dd-MM-yyyy")); }
+
+QString dia(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+
+// The chain follows the order of issue: a document dated before the head cannot follow it.
+QString rechazo_cadena(const std::optional<EncadenamientoTbai>& anterior, const QDate& fecha) {
+    if (!anterior || !fecha.isValid()) return {};
+    const QDate cabeza = fecha_cadena(anterior->fecha);
+    if (!cabeza.isValid() || fecha >= cabeza) return {};
+    const QString ultimo = anterior->serie.isEmpty() ? anterior->numero : anterior->serie + QLatin1Char('-') + anterior->numero;
+    return QStringLiteral("No se puede encadenar el documento en TicketBAI: su fecha (%1) es anterior a la del último "
+                          "documento encadenado (%2, de %3).\nLa fecha del documento debe ser el %3 o posterior.")
+        .arg(dia(fecha), ultimo, dia(cabeza));
+}
+
 void mueve_cabeza(BaseDatos& bd, const QString& cadena, const QString& id, const FacturaTbai& f,
                   const QString& firma) {
     const QVariantList v = {id, f.serie, f.numero_emitido,
@@ -161,6 +177,7 @@ Firmado firma_y_guarda(BaseDatos& bd, const QString& tipo, qint32 numero,
                        const std::optional<EncadenamientoTbai>& anterior, const AjustesTbai& a,
                        const CertificadoTbai& cert) {
     FacturaTbai f = carga_factura_tbai(bd, tipo, numero);
+    if (const QString r = rechazo_cadena(anterior, f.fecha); !r.isEmpty()) throw ErrorTarnex(ErrorFechaCadena, r);
     const QByteArray xml = xml_factura_tbai(f, anterior, software(), dispositivo(bd));
     const QByteArray firmado = firma_xades_tbai(xml, cert, politica_firma_tbai(a.provincia), ahora());
     const QString sv = valor_firma_tbai(firmado);
@@ -343,7 +360,9 @@ bool EnviarFacturaTbai(const QString& tipo, qint32 numero) {
                r.estado == EstadoEnvioTbai::Aceptado ? Icono::Ninguno : Icono::Exclamacion);
         return r.estado == EstadoEnvioTbai::Aceptado;
     } catch (const ErrorTarnex& e) {
-        muestra_error(e);
+        // A refusal of the chain order is the user's to mend, not a failure of the program.
+        if (e.numero() == ErrorFechaCadena) MsgBox(e.descripcion(), Botones::Aceptar, Icono::Exclamacion);
+        else muestra_error(e);
         return false;
     }
 }
@@ -723,9 +742,22 @@ QString ComprobarNifCliente(qint32 numero, const QString& tipo) {
     emp.reset();
     const QString tabla = QStringLiteral("Cabecera ") + tipo;
     if (!bd->existe_tabla(tabla)) return {};
-    const QVariant cliente = bd->valor_consulta(QStringLiteral("SELECT Cliente FROM %1 WHERE Numero = ?")
-                                                    .arg(cita_identificador(tabla)),
-                                                {numero});
+    QVariant cliente;
+    {
+        auto doc = bd->OpenRecordset(QStringLiteral("SELECT Cliente, Fecha, QrLabel FROM %1 WHERE Numero = ?")
+                                         .arg(cita_identificador(tabla)),
+                                     TipoRecordset::Dinamico, {numero});
+        if (doc->Eof()) return {};
+        cliente = doc->valor(0);
+        // A document not chained yet must not come before the chain's head.
+        if (doc->valor(2).toString().trimmed().isEmpty() && bd->existe_tabla(QStringLiteral("cadena"))) {
+            const QVariant v = doc->valor(1);
+            const QDate fecha = v.typeId() == QMetaType::QDateTime ? v.toDateTime().date()
+                                : v.typeId() == QMetaType::QDate   ? v.toDate()
+                                                                    : QDate::fromString(v.toString().left(10), Qt::ISODate);
+            if (const QString r = rechazo_cadena(cabeza(*bd, cadena_de(tipo)), fecha); !r.isEmpty()) return r;
+        }
+    }
     if (cliente.isNull()) return {};
     auto cli = bd->OpenRecordset(QStringLiteral("SELECT * FROM Clientes WHERE Codigo = ?"),
                                  TipoRecordset::Dinamico, {cliente});

@@ -28,7 +28,9 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -157,10 +159,11 @@ void frmEtiquetas::setTabla(const QString& t) {
     auto* v = new QVBoxLayout(this);
     v->addLayout(forma);
     v->addWidget(btnImprimir, 0, Qt::AlignRight);
-    // The folder is proposed once, when the window is made: an empty setting proposes the
-    // user's documents folder.
+    // The folder is proposed once, when the window is made: the last one used while it exists,
+    // else the user's documents folder, else the home folder (a new desktop may lack the first).
     QString c = GetSetting(QStringLiteral("Empresa"), QStringLiteral("CarpetaBanco"));
-    if (c.isEmpty()) c = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (c.isEmpty() || !QFileInfo(c).isDir()) c = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (c.isEmpty() || !QFileInfo(c).isDir()) c = QDir::homePath();
     carpeta_->setText(c);
 }
 

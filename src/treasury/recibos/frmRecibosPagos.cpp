@@ -274,9 +274,10 @@ void frmRecibosPagos::muestra_campos(const QVariantMap& fila) {
     }
     for (QLineEdit* e : std::as_const(campos_)) e->setModified(false);
     const QString estado = fila.value(QStringLiteral("Estado")).toString();
-    // A state the list does not offer is shown as stored, not lost on the next save.
+    // A state the list does not offer is shown as stored, not lost on the next save; no state
+    // shows none (the first item would read "Pagado" for a due nobody paid).
     if (!estado.isEmpty() && comEstado->findText(estado) < 0) comEstado->addItem(estado);
-    comEstado->setCurrentIndex(std::max(0, comEstado->findText(estado)));
+    comEstado->setCurrentIndex(estado.isEmpty() ? -1 : comEstado->findText(estado));
     chkContabilizado->setChecked(fila.value(QStringLiteral("contabilidado")).toBool());
     chkNegociado->setChecked(tipo_.negociacion && fila.value(QStringLiteral("Negociado")).toBool());
     for (int i : {2, 3, 4, 23}) nombre_de(i);

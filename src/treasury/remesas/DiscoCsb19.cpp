@@ -13,6 +13,7 @@
 #include "documents/totales/TotalesNombrados.h"
 #include "treasury/remesas/FicheroRegistros.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <cmath>
 #include <vector>
@@ -149,17 +150,16 @@ std::optional<CuentaOrdenante> pide_cuenta_ordenante(const QString& titulo) {
         for (;;) {
             const auto r = mensajes().pide_texto(QString::fromUtf8(p.texto), titulo,
                                                  GetSetting(seccion, ajuste), false);
-            // Cancel ends the run.
+            // Cancel ends the run, and the account stays as stored.
             if (!r) return std::nullopt;
             if (digitos.match(r->trimmed()).hasMatch()) {
-                const QString valor = alfanumerico(r->trimmed(), p.ancho);
-                SaveSetting(seccion, ajuste, valor);
-                partes << valor;
+                partes << alfanumerico(r->trimmed(), p.ancho);
                 break;
             }
             MsgBox(QStringLiteral("Introduzca solo valores numéricos."), Botones::Aceptar);
         }
     }
+    for (int i = 0; i < partes.size(); ++i) SaveSetting(seccion, QString::fromUtf8(preguntas[i].ajuste), partes[i]);
     return CuentaOrdenante{partes[0], partes[1], partes[2], partes[3]};
 }
 
@@ -174,8 +174,13 @@ bool ejecuta_disco_csb19(const EntradaCsb19& e, const QString& titulo) {
         return false;
     }
     // A missing folder stops the run before anything is asked.
+    if (!QFileInfo(e.carpeta).isDir()) {
+        MsgBox(QStringLiteral("La carpeta de destino no existe: ") + e.carpeta, Botones::Aceptar,
+               Icono::Informacion, titulo);
+        return false;
+    }
     if (!carpeta_escribible(e.carpeta)) {
-        MsgBox(QStringLiteral("No se puede escribir en la carpeta de destino."), Botones::Aceptar,
+        MsgBox(QStringLiteral("No se puede escribir en la carpeta de destino: ") + e.carpeta, Botones::Aceptar,
                Icono::Informacion, titulo);
         return false;
     }

@@ -34,17 +34,18 @@ inline const QString kNombreCsb19 = QStringLiteral("CSB19_80");
 QString genera_disco_csb19(const EntradaCsb19& entrada, const CuentaOrdenante& cuenta,
                            const QDateTime& momento);
 
-// Asks the four parts of the ordering account, each offering the stored setting and stored at
-// once when accepted; a part must be digits only ("Introduzca solo valores numéricos." and the
-// question again). None when the user cancels.
+// Asks the four parts of the ordering account, each offering the stored setting; a part must be
+// digits only ("Introduzca solo valores numéricos." and the question again). The four are stored
+// once all are answered; None, and nothing stored, when the user cancels any of them.
 std::optional<CuentaOrdenante> pide_cuenta_ordenante(const QString& titulo);
 
 }  // namespace tarnex
 
 namespace tarnex {
 
-// The whole run of the direct-debit disk window after its range checks: the folder, the ordering
-// account, the file and the closing message, each refusal told in the window's caption `titulo`.
+// The whole run of the direct-debit disk window after its range checks: the folder (a missing
+// one named and refused before any question), the ordering account, the file and the closing
+// message, each refusal told in the window's caption `titulo`.
 // True when the file was written.
 bool ejecuta_disco_csb19(const EntradaCsb19& entrada, const QString& titulo);
 

@@ -133,6 +133,8 @@ TEST_F(Conversiones, DeliveryNoteIntoInvoiceGivesOneReferenceLineMarksTheNoteAnd
         EXPECT_EQ(rc->valor("Forma de Pago").toInt(), 1);
         EXPECT_EQ(rc->valor("Moneda").toInt(), 2);
         EXPECT_DOUBLE_EQ(rc->valor("Importe").toDouble(), importes[i]);
+        // Written by the program, sealed as it was written.
+        EXPECT_EQ(SelloHashDocumento("Recibos de Clientes", i + 1, false), "Emitida");
         EXPECT_EQ(rc->valor("Vencimiento").toDate(), vencen[i]);
     }
     EXPECT_TRUE(rc->Eof());
@@ -247,6 +249,9 @@ TEST_F(Conversiones, EachInvoiceAndNoteKindOwesInItsOwnTable) {
         EXPECT_EQ(rs->valor(compra ? "Proveedor" : "Cliente").toInt(), compra ? 9 : 7);
         if (rs->posicion_campo("Rectificativa") >= 0)
             EXPECT_EQ(rs->valor("Rectificativa").toBool(), caso.rectificativa) << caso.destino;
+        if (QString(caso.tabla) == "Recibos de Clientes")
+            for (; !rs->Eof(); rs->MoveNext())
+                EXPECT_EQ(SelloHashDocumento(caso.tabla, rs->valor(0).toInt(), false), "Emitida") << caso.destino;
     }
 }
 

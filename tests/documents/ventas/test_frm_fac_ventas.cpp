@@ -276,6 +276,8 @@ TEST_F(VentanaFacVentas, InvoiceFromNewToReopened) {
         vencimientos << formatea(r->valor("Vencimiento"));
         EXPECT_EQ(r->valor("Descripcion").toString(), "Cobro Factura nº 2600001 del 10-01-2026");
         EXPECT_EQ(r->valor("Cliente").toInt(), 7);
+        // The save seals the receipts it writes.
+        EXPECT_EQ(SelloHashDocumento("Recibos de Clientes", r->valor("Numero").toInt(), false), "Emitida");
         r->MoveNext();
     }
     r.reset();
@@ -349,9 +351,12 @@ TEST_F(VentanaFacVentas, SerialNumbersFollowTheSavedLines) {
 
 TEST_F(VentanaFacVentas, ChangedTotalSpreadsOverPendingReceipts) {
     documento("Facturas de Venta", 2600005, {{"Fecha", QDate(2026, 1, 2)}, {"Cliente", 7}}, {{"", 1, 90, 0, 0}});
+    // Stored through the program's sealed write, as a receipt of the program.
     for (int i = 0; i < 3; ++i)
-        fila("Recibos de Clientes", {{"Numero", 200 + i}, {"Factura", 2600005}, {"Orden", i + 1},
-                                     {"Importe", 30.0}, {"Estado", "Pendiente"}, {"Moneda", 2}});
+        EscrituraSellada("Recibos de Clientes", 200 + i, [&] {
+            fila("Recibos de Clientes", {{"Numero", 200 + i}, {"Factura", 2600005}, {"Orden", i + 1},
+                                         {"Importe", 30.0}, {"Estado", "Pendiente"}, {"Moneda", 2}});
+        });
     abre();
     ASSERT_EQ(campo(0)->text(), "00005");
     LineasDocumento& l = w->rejilla()->lineas();
@@ -361,6 +366,7 @@ TEST_F(VentanaFacVentas, ChangedTotalSpreadsOverPendingReceipts) {
     l.tecla_editor(Qt::Key_Return);
     w->guardar();
     EXPECT_EQ(columna_recibos(2), QStringList({"33,33", "33,33", "33,34"}));
+    for (int n : {200, 201, 202}) EXPECT_EQ(SelloHashDocumento("Recibos de Clientes", n, false), "Emitida") << n;
 }
 
 TEST_F(VentanaFacVentas, RefusalsKeepWhatWasTyped) {
@@ -473,7 +479,9 @@ TEST_F(VentanaFacVentas, DeleteGivesStockBackAndReleasesNotes) {
     documento("Facturas de Venta", 2500009, {{"Fecha", QDate(2025, 12, 2)}, {"Cliente", 7}}, {});
     documento("Facturas de Venta", 2600001, {{"Fecha", QDate(2026, 1, 10)}, {"Cliente", 7}},
               {{"A", 3, 10, 0, 21}, {"ALBARA2400157", 0, 0, 0, 0}});
-    fila("Recibos de Clientes", {{"Numero", 300}, {"Factura", 2600001}, {"Importe", 1.0}, {"Estado", "Cobrado"}});
+    EscrituraSellada("Recibos de Clientes", 300, [&] {
+        fila("Recibos de Clientes", {{"Numero", 300}, {"Factura", 2600001}, {"Importe", 1.0}, {"Estado", "Cobrado"}});
+    });
     abre();
     ASSERT_EQ(campo(0)->text(), "00001");
     bd().Execute("UPDATE [Cabecera Facturas de Venta] SET [SerieE] = 'F26' WHERE [Numero] = 2600001");
@@ -493,6 +501,7 @@ TEST_F(VentanaFacVentas, DeleteGivesStockBackAndReleasesNotes) {
     EXPECT_EQ(bd().valor_consulta("SELECT [Documento] FROM [Cabecera Albaranes de Venta] WHERE [Numero] = 2400157").toString(), "");
     // Kept receipts no longer point at the number.
     EXPECT_EQ(bd().valor_consulta("SELECT [Factura] FROM [Recibos de Clientes] WHERE [Numero] = 300").toInt(), 0);
+    EXPECT_EQ(SelloHashDocumento("Recibos de Clientes", 300, false), "Emitida");
     EXPECT_TRUE(ultima_linea_log().endsWith(";ELIMINACION Factura de Venta N. 2600001"));
     EXPECT_EQ(campo(0)->text(), "00009");
 
@@ -650,7 +659,9 @@ TEST_F(VentanaFacVentas, TicketBaiFollowsTheCompanySettingAndItsServices) {
     w->mandar_tbai();
     w->seleccionar_serie();
     EXPECT_TRUE(TieneSerieEmitida(2600001, "Facturas de Venta"));
-    EXPECT_EQ(tbai.llamadas, QStringList({"comprueba Facturas de Venta 2600001", "envia Facturas de Venta 2600001"}));
+    // Checked again once saved, on the stored date, before a number is drawn.
+    EXPECT_EQ(tbai.llamadas, QStringList({"comprueba Facturas de Venta 2600001", "comprueba Facturas de Venta 2600001",
+                                          "envia Facturas de Venta 2600001"}));
     EXPECT_EQ(w->boton_emitir()->text(), "Mostrar Tbai");
 
     // With its mark, the history is what opens (not registered here: the standard message).
@@ -658,7 +669,7 @@ TEST_F(VentanaFacVentas, TicketBaiFollowsTheCompanySettingAndItsServices) {
     w->mandar_tbai();
     EXPECT_EQ(msg.ultimo().texto, texto_ventana_no_disponible());
     EXPECT_TRUE(w->marco_serie()->isHidden());
-    EXPECT_EQ(tbai.llamadas.size(), 2);
+    EXPECT_EQ(tbai.llamadas.size(), 3);
 
     // The rectifying invoice is the fiscal area's while TicketBAI is on.
     w->rectificar();

@@ -1,0 +1,114 @@
+// Client receipts carry the program's seal from their first write through every later write of
+// the program, and a change made outside the program shows in the seal check.
+
+#include "PruebaTesoreria.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "documents/emision/RegistrosEmitidos.h"
+#include "treasury/recibos/frmRecibosPagos.h"
+#include "treasury/remesas/Norma1914.h"
+#include "treasury/remesas/frmCambioCuenta.h"
+#include "treasury/sepa/RemesaSepa.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QLineEdit>
+
+#include <sqlite3.h>
+
+namespace tarnex::pruebas {
+namespace {
+
+const QString Recibos = QStringLiteral("Recibos de Clientes");
+
+class SellosRecibos : public PruebaTesoreria {
+protected:
+    QString sello(qint32 n) { return SelloHashDocumento(Recibos, n, false); }
+    QVariant columna(qint32 n, const QString& c) { return fila(Recibos, "Numero", n).value(c); }
+    // Another program's write: straight into the file through SQLite, not through the program.
+    void escribe_fuera(const QString& sql) {
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(ruta("01.MDB").toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        sqlite3_busy_timeout(h, 5000);
+        char* error = nullptr;
+        const int rc = sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, &error);
+        const QString texto = QString::fromUtf8(error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(h);
+        ASSERT_EQ(rc, SQLITE_OK) << texto.toStdString();
+    }
+};
+
+TEST_F(SellosRecibos, CadaEscrituraDelProgramaSellaYUnCambioAjenoSeVe) {
+    inserta_cliente(45, "CLIENTE UNO SA");
+    // A new receipt from the receipts window is sealed by its first save.
+    abre(Recibos);
+    ventana->anadir();
+    ASSERT_EQ(ventana->campo(0)->text(), "1");
+    ventana->rellenaCampo(1, "100,5");
+    ventana->rellenaCampo(3, "45");
+    ASSERT_TRUE(ventana->guardar());
+    EXPECT_EQ(sello(1), "Emitida");
+
+    // Each write of the program changes the row and keeps its seal.
+    struct Paso {
+        const char* que;
+        std::function<void()> escribe;
+        const char* columna;
+        QVariant esperado;
+    };
+    const Paso pasos[] = {
+        {"estado en la ventana",
+         [&] {
+             ventana->estado_combo()->setCurrentText("Pagado");
+             ventana->rellenaCampo(10, "Cobrado en caja");
+             ASSERT_TRUE(ventana->guardar());
+         },
+         "Estado", "Pagado"},
+        {"cambio de cuenta",
+         [&] {
+             std::unique_ptr<frmCambioCuenta> c(static_cast<frmCambioCuenta*>(crea_ventana("frmCambioCuenta")));
+             fija_propiedad(c.get(), "recibo", 1);
+             c->txtIBANFila->setText("ES00");
+             c->txtEntidadFila->setText("0182");
+             c->txtSucursalFila->setText("1234");
+             c->txtDCFila->setText("");
+             c->txtCuentaFila->setText("0123456789");
+             c->btnAceptar_Click();
+         },
+         "Cuenta", "0123456789"},
+        {"estado de la remesa SEPA", [&] { cambia_estado_recibos({1}, "Remesa"); }, "Estado", "Remesa"},
+        {"remesa norma 19-14",
+         [&] {
+             ReciboEmision r;
+             r.numero = 1;
+             marca_remesa({r}, true, QDate(2024, 6, 5), "junio");
+         },
+         "Estado", "Pagado"},
+    };
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(p.que);
+        p.escribe();
+        EXPECT_EQ(columna(1, p.columna), p.esperado);
+        EXPECT_EQ(sello(1), "Emitida");
+    }
+
+    // An amount changed outside the program is flagged, and the program's next write does not
+    // cover it.
+    escribe_fuera("UPDATE [Recibos de Clientes] SET [Importe] = 1000 WHERE [Numero] = 1");
+    EXPECT_EQ(sello(1), "Modificada");
+    cambia_estado_recibos({1}, "Pendiente");
+    EXPECT_EQ(columna(1, "Estado"), "Pendiente");
+    EXPECT_EQ(sello(1), "Modificada");
+
+    // A receipt stored unsealed by someone else stays uncontrolled.
+    inserta(Recibos, {{"Numero", 2}, {"Cliente", 45}, {"Importe", 5}, {"Estado", "Pendiente"}});
+    cambia_estado_recibos({2}, "Remesa");
+    EXPECT_EQ(sello(2), "NO Controlado");
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
