@@ -338,6 +338,8 @@ TEST_F(EnlaceHojas, EveryJournalEntryBalancesInBothLinks) {
     factura(Compras, 901, {{"Proveedor", 15}, {"Fecha", dia}, {"Retencion", 15}}, {{3, 33.33, 0, 21, 0}});
     factura(Ventas, 2400016, {{"Cliente", 12}, {"Fecha", dia}}, {{-3, 33.33, 0, 21, 5.2}});
     factura(Compras, 902, {{"Proveedor", 15}, {"Fecha", dia}, {"Retencion", 15}}, {{-3, 33.33, 0, 21, 0}});
+    // A sales invoice whose client withholds.
+    factura(Ventas, 2400017, {{"Cliente", 12}, {"Fecha", dia}, {"Retencion", 15}}, {{2, 50, 0, 21, 0}});
     const auto importe = [](const QJsonValue& v) {
         if (!v.isString()) return v.toDouble();
         return QString(v.toString()).remove('.').replace(',', '.').toDouble();
@@ -349,7 +351,7 @@ TEST_F(EnlaceHojas, EveryJournalEntryBalancesInBothLinks) {
         fechas(v, dia, dia);
         pulsa(v, "CmdGenerarFacturasEmitidas");
         const Libro l = lee(QStringLiteral("APU.xlsx"));
-        EXPECT_EQ(l.filas_n(), 1 + 4 + 4 + 4 + 4);
+        EXPECT_EQ(l.filas_n(), 1 + 4 + 4 + 4 + 4 + 4);
         // An entry is the run of rows from ORDEN 1 on.
         QStringList descuadres;
         int asientos = 0;
@@ -367,7 +369,7 @@ TEST_F(EnlaceHojas, EveryJournalEntryBalancesInBothLinks) {
                 descuadres << QStringLiteral("%1: %2 / %3").arg(documento).arg(debe).arg(haber);
             r = fin;
         }
-        EXPECT_EQ(asientos, 4);
+        EXPECT_EQ(asientos, 5);
         EXPECT_TRUE(descuadres.isEmpty()) << descuadres.join(QStringLiteral("; ")).toStdString();
     }
 }

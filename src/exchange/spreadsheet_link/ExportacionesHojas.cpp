@@ -268,6 +268,9 @@ std::optional<HojaExportacion> hoja_apuntes(const DatosEnlace& d) {
                 // Both links credit the surcharge, so that the entry balances.
                 if (re != 0) apunte(iva, c, 0, re);
                 apunte(Celda::de_codigo(d.campo[7]), c, 0, total(t, "Base Imponible", d.a3()));
+                // What the client withholds is owed by him too: without it the entry does not balance.
+                const double retencion = total(t, "Importe Retencion", true);
+                if (retencion != 0) apunte(Celda::de_codigo(d.campo[10]), c, retencion, 0);
             } else {
                 const QString c = QStringLiteral("Su Fra. Num: ");
                 apunte(subcuenta(d.campo[2], rs->valor(2), nivel), c, 0,
