@@ -24,6 +24,7 @@
 #include "exchange/dbase_link/AsientosEnlace.h"
 #include "exchange/dbase_link/ProcesoEnlace.h"
 #include "exchange/spreadsheet_link/ExportacionesHojas.h"
+#include "reports/comun/ListadoLineas.h"
 #include "reports/registers/LibroFacturasIva.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/emision/ServiciosTbai.h"
@@ -54,6 +55,8 @@
 #include "treasury/remesas/Norma1914.h"
 #include "treasury/sepa/FicheroSepa.h"
 #include "treasury/sepa/RemesaSepa.h"
+#include "treasury/sepa/SepaHistorico.h"
+#include "treasury/sepa/SepaHistoricoEmision.h"
 #include "users/BaseUsuarios.h"
 #include "users/NuevaEmpresa.h"
 #include "users/SeleccionEmpresa.h"
@@ -68,7 +71,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QDateEdit>
 #include <QFocusEvent>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QUrl>
@@ -149,6 +155,16 @@ void teclea_celda(LineasDocumento& l, int columna, const QString& texto) {
     if (!l.editor().visible) l.doble_clic(l.fila(), columna);
     l.texto_editor(texto);
     l.tecla_editor(Qt::Key_Return);
+}
+
+// The invoice window opened on one stored invoice, as another window hands it the number: the
+// request is acted on when the window is shown.
+bool muestra_factura(frmFacVentas& w, qint32 numero) {
+    w.setCodigoBusqueda(QString::number(numero));
+    w.carga();
+    w.show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return numero_documento(w.campo(24)->text(), w.campo(0)->text()) == numero;
 }
 
 }  // namespace
@@ -639,8 +655,10 @@ qint32 Conductor::rectifica(qint32 factura, QString* error) {
                 .toInt();
         frmFacVentas w;
         w.NombreDocumento = QString::fromLatin1(KindFacturas);
-        w.setCodigoBusqueda(QString::number(factura));
-        w.carga();
+        if (!muestra_factura(w, factura)) {
+            if (error) *error = QStringLiteral("la ventana no muestra la factura %1").arg(factura);
+            return 0;
+        }
         // Without TicketBAI the window asks the new number; it takes the proposed one.
         const bool tbai = LeerConfiguracion(QStringLiteral("tBai"), QStringLiteral("Activar"), QStringLiteral("0")) ==
                           QLatin1String("1");
@@ -770,6 +788,28 @@ QString Conductor::emite(const QString& tipo, qint32 numero) {
     }
 }
 
+QString Conductor::emite_en_ventana(qint32 numero) {
+    const std::size_t antes = msg_.registro().size();
+    try {
+        frmFacVentas w;
+        w.NombreDocumento = QString::fromLatin1(KindFacturas);
+        if (!muestra_factura(w, numero)) return QStringLiteral("la ventana no muestra la factura %1").arg(numero);
+        w.boton_emitir()->click();
+        auto* seleccionar = w.findChild<QPushButton*>(QStringLiteral("btnSeleccionar"));
+        if (!seleccionar) return QStringLiteral("falta el botón «Seleccionar» de la serie");
+        seleccionar->click();
+        const bool hecho = valor(QStringLiteral("SELECT COALESCE(NumeroE, 0) FROM [Cabecera Facturas de Venta] WHERE Numero = %1")
+                                     .arg(numero))
+                               .toInt() != 0;
+        if (hecho) return {};
+        QStringList dicho;
+        for (std::size_t i = antes; i < msg_.registro().size(); ++i) dicho << msg_.registro()[i].texto;
+        return QStringLiteral("«%1» no la emitió: ").arg(w.boton_emitir()->text()) + dicho.join(QStringLiteral(" | "));
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+}
+
 FicheroRemesa Conductor::remesa_sepa(const QDate& desde, const QDate& hasta) {
     FicheroRemesa r;
     try {
@@ -815,6 +855,71 @@ FicheroRemesa Conductor::remesa_sepa(const QDate& desde, const QDate& hasta) {
         r.error += QString::fromUtf8(e.what());
         return r;
     }
+}
+
+FicheroRemesa Conductor::remesa_sepa_en_ventana(const QDate& desde, const QDate& hasta) {
+    FicheroRemesa r;
+    const std::size_t antes = msg_.registro().size();
+    const auto dicho = [&] {
+        QStringList t;
+        for (std::size_t i = antes; i < msg_.registro().size(); ++i) t << msg_.registro()[i].texto;
+        return t.join(QStringLiteral(" | "));
+    };
+    try {
+        std::unique_ptr<QWidget> ventana(crea_ventana(QStringLiteral("SepaHistorico")));
+        auto* historico = qobject_cast<SepaHistorico*>(ventana.get());
+        if (!historico) {
+            r.error = QStringLiteral("la ventana «Historicos Sepa» no está registrada");
+            return r;
+        }
+        historico->show();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QDir().mkpath(carpeta_ + QStringLiteral("/remesas"));
+        const QString destino = carpeta_ + QStringLiteral("/remesas/Remesa_ventana_") + desde.toString(QStringLiteral("yyyyMM")) +
+                                QStringLiteral(".xml");
+        const auto pulsa = [](QWidget* w, const char* nombre) {
+            if (auto* b = w->findChild<QPushButton*>(QString::fromLatin1(nombre))) b->click();
+            else throw std::runtime_error(std::string("falta el botón ") + nombre);
+        };
+        QString fallo;
+        QTimer::singleShot(0, historico, [&] {
+            SepaHistoricoEmision& e = historico->emision();
+            try {
+                pulsa(&e, "btnRecBuscar");
+                e.comEstado->setCurrentIndex(e.comEstado->findText(QStringLiteral("Todos")));
+                e.txtFechaInicio->setDate(desde);
+                e.txtFechaFin->setDate(hasta);
+                pulsa(&e, "cmdMostrar");
+                for (int i = 0; i < e.lvRegistros->topLevelItemCount(); ++i) {
+                    QTreeWidgetItem* it = e.lvRegistros->topLevelItem(i);
+                    const QString estado = it->text(2);
+                    if (estado == QLatin1String("Remesa") || estado == QLatin1String("Pagado") || a_doble(it->text(3)) <= 0)
+                        it->setCheckState(0, Qt::Unchecked);
+                }
+                pulsa(&e, "btnSeleccionar");
+                for (const LineaRemesa& l : e.lineas()) r.recibos << l.recibo.toInt();
+                if (!r.recibos.isEmpty()) {
+                    e.txtTitulo->setText(QStringLiteral("Remesa ventana ") + desde.toString(QStringLiteral("yyyy-MM")));
+                    pulsa(&e, "btnGuardar");
+                    r.remesa = e.txtRemesa->text().toInt();
+                    msg_.responde_texto(destino);
+                    pulsa(&e, "btnProcesar");
+                    while (msg_.respuestas_pendientes()) msg_.pide_texto({}, {}, {}, false);
+                }
+            } catch (const std::exception& x) {
+                fallo = QString::fromUtf8(x.what());
+            }
+            e.close();
+        });
+        pulsa(historico, "btnNuevaRemesa");
+        if (!fallo.isEmpty()) r.error = fallo;
+        if (r.recibos.isEmpty()) return r;
+        if (QFile::exists(destino)) r.ruta = destino;
+        else r.error = QStringLiteral("«Procesar» no escribió el fichero: ") + dicho();
+    } catch (const std::exception& e) {
+        r.error += QString::fromUtf8(e.what());
+    }
+    return r;
 }
 
 FicheroRemesa Conductor::disco_csb19(qint32 desde, qint32 hasta, const QDate& cargo) {
@@ -1054,6 +1159,18 @@ std::vector<QVariantMap> Conductor::lee_dbf(const QString& fichero, QString* err
     }
     for (const QJsonValue& f : QJsonDocument::fromJson(p.readAllStandardOutput()).array()) r.push_back(f.toObject().toVariantMap());
     return r;
+}
+
+std::pair<double, int> Conductor::informe_lineas_albaranes(const QDate& desde, const QDate& hasta) {
+    informes::CriteriosLineas k;
+    k.tipo = QStringLiteral("Ventas");
+    k.fecha = true;
+    k.fecha_desde = desde;
+    k.fecha_hasta = hasta;
+    k.albaranes = true;
+    const informes::ResultadoLineas r =
+        informes::ejecuta_listado_lineas(base_datos_empresa(), informes::perfil_terceros(k));
+    return {a_doble(r.suma_importe), r.documentos_listados};
 }
 
 std::vector<Fila347> Conductor::modelo_347(int anio) {

@@ -149,9 +149,17 @@ public:
     // when TicketBAI is on). Empty when done, else what the program said.
     QString emite(const QString& tipo, qint32 numero);
 
+    // The same through the invoice window's own button («Emitir Factura» or «Mandar Tbai»), the
+    // series picker's first series taken with «Seleccionar».
+    QString emite_en_ventana(qint32 numero);
+
     // «Nueva Remesa»: the receipts due in the days given, stored as a remittance and written as
     // its SEPA file.
     FicheroRemesa remesa_sepa(const QDate& desde, const QDate& hasta);
+    // The same remittance made through the real «Historicos Sepa» window, offscreen: «Nueva
+    // Remesa», the receipts searched and shown, those already sent or not positive unticked,
+    // «Seleccionar», «Guardar», «Procesar» saving where asked.
+    FicheroRemesa remesa_sepa_en_ventana(const QDate& desde, const QDate& hasta);
     // The CSB 19 disk of the receipts numbered `desde` to `hasta` (the receipts window's
     // «Remesa»), charged on `cargo`. It changes no receipt.
     FicheroRemesa disco_csb19(qint32 desde, qint32 hasta, const QDate& cargo);
@@ -183,6 +191,10 @@ public:
     Filas libro_iva(const QDate& desde, const QDate& hasta);
     // A dBASE file's rows as python3-dbfread reads them (column -> value).
     std::vector<QVariantMap> lee_dbf(const QString& fichero, QString* error = nullptr);
+
+    // The line report by client of the sales delivery notes dated in the days given: the sum of
+    // its amounts and the number of documents it lists, as its last rows show them.
+    std::pair<double, int> informe_lineas_albaranes(const QDate& desde, const QDate& hasta);
 
     // Form 347 of the clients for that year, every party listed.
     std::vector<Fila347> modelo_347(int anio);

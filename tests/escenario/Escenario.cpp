@@ -1,6 +1,7 @@
 #include "Escenario.h"
 
 #include <QDir>
+#include <cmath>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <exception>
@@ -28,8 +29,8 @@ struct Cuenta {
 };
 const Cuenta Cuentas[] = {
     {"2100", "0418", "45", "0200051332", "ES91"},
-    {"0049", "1500", "05", "1234567892", "ES04"},
-    {"0182", "4572", "41", "0201504382", "ES02"},
+    {"0049", "1500", "05", "1234567892", "ES60"},
+    {"0182", "4572", "41", "0201504382", "ES20"},
 };
 
 // A known fault, so that its step names it when it shows.
@@ -375,8 +376,12 @@ void Escenario::facturacion_albaranes() {
 void Escenario::emision() {
     c_.fija_dia(dia_del_mes(25));
     for (const QString& tipo : {QStringLiteral("Facturas de Venta"), QStringLiteral("Facturas Rectificativas de Venta")}) {
+        bool primera = true;
         for (qint32 n : c_.sin_emitir(tipo)) {
-            const QString e = c_.emite(tipo, n);
+            // The month's first invoice is issued from its window's own button.
+            const bool ventana = primera && tipo == QLatin1String("Facturas de Venta");
+            primera = false;
+            const QString e = ventana ? c_.emite_en_ventana(n) : c_.emite(tipo, n);
             if (!e.isEmpty()) falla(QStringLiteral("emitir %1 %2: %3").arg(tipo).arg(n).arg(e));
             else if (tipo == QLatin1String("Facturas de Venta")) facturas_mes_.push_back(n);
         }
@@ -397,7 +402,8 @@ void Escenario::rectificativa() {
 void Escenario::remesa() {
     c_.fija_dia(dia_del_mes(27));
     const QDate desde = dia_del_mes(1), hasta = dia_del_mes(31);
-    const FicheroRemesa f = c_.remesa_sepa(desde, hasta);
+    // One month's remittance goes through the history window itself (a month without refunds).
+    const FicheroRemesa f = mes_ == 2 ? c_.remesa_sepa_en_ventana(desde, hasta) : c_.remesa_sepa(desde, hasta);
     if (!f.error.trimmed().isEmpty()) falla(QStringLiteral("remesa SEPA: ") + f.error.trimmed());
     if (f.recibos.isEmpty()) return;
     ctx_.remesas.push_back(f);
@@ -460,6 +466,24 @@ void Escenario::reapertura() {
     if (!c_.abre_empresa(codigo, &error)) falla(QStringLiteral("reabrir: ") + error);
 }
 
+void Escenario::informe_trimestral() {
+    const QDate desde(2026, mes_ - 2, 1), hasta = dia_del_mes(31);
+    const auto [suma, documentos] = c_.informe_lineas_albaranes(desde, hasta);
+    // Each line's amount as shown (to the cent), added; the notes of the quarter counted.
+    double esperado = 0;
+    for (const QVariantList& f : c_.filas(QStringLiteral("SELECT l.Cantidad, l.Precio, COALESCE(l.Descuento, 0) FROM [Lineas Albaranes de Venta] l "
+                                                         "JOIN [Cabecera Albaranes de Venta] h ON h.Numero = l.Numero "
+                                                         "WHERE h.Fecha >= '%1' AND h.Fecha < '%2'")
+                                              .arg(desde.toString(Qt::ISODate), hasta.addDays(1).toString(Qt::ISODate))))
+        esperado += redondea_decimal(f[0].toDouble() * f[1].toDouble() * (1 - f[2].toDouble() / 100.0), 2);
+    const int notas = c_.valor(QStringLiteral("SELECT count(*) FROM [Cabecera Albaranes de Venta] WHERE Fecha >= '%1' AND Fecha < '%2'")
+                                   .arg(desde.toString(Qt::ISODate), hasta.addDays(1).toString(Qt::ISODate)))
+                          .toInt();
+    if (std::fabs(suma - esperado) >= 0.005)
+        falla(QStringLiteral("informe de líneas de albaranes: suma %1 y las líneas %2").arg(suma, 0, 'f', 2).arg(esperado, 0, 'f', 2));
+    if (documentos != notas) falla(QStringLiteral("informe de líneas de albaranes: %1 documentos listados de %2").arg(documentos).arg(notas));
+}
+
 void Escenario::libros_iva() {
     c_.fija_dia(QDate(2027, 1, 20));
     const QDate desde(2026, 1, 1), hasta(2026, 12, 31);
@@ -504,6 +528,7 @@ Informe Escenario::ejecuta(const std::function<void(Conductor&)>& tras_alta, int
         if (mes_ % 3 == 0) paso(QStringLiteral("factura rectificativa"), [&] { rectificativa(); });
         paso(QStringLiteral("remesa SEPA"), [&] { remesa(); });
         paso(QStringLiteral("enlace contable del mes"), [&] { enlace_contable(); });
+        if (mes_ % 3 == 0) paso(QStringLiteral("informe de líneas del trimestre"), [&] { informe_trimestral(); });
         if (mes_ == 4 || mes_ == 10) paso(QStringLiteral("discos CSB 19 y norma 19-14"), [&] { ficheros_bancarios(); });
         if (mes_ == 6 || mes_ == 12) paso(QStringLiteral("copia y restauración"), [&] { copia_y_restauracion(); });
         if (mes_ == 9) paso(QStringLiteral("cierre y reapertura"), [&] { reapertura(); });

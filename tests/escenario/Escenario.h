@@ -89,6 +89,7 @@ private:
     void reapertura();
     void modelo_347();
     void libros_iva();
+    void informe_trimestral();
 
     std::vector<LineaVenta> lineas_al_azar(qint32 cliente);
     qint32 cliente_al_azar();
