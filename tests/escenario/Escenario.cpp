@@ -469,19 +469,21 @@ void Escenario::reapertura() {
 void Escenario::informe_trimestral() {
     const QDate desde(2026, mes_ - 2, 1), hasta = dia_del_mes(31);
     const auto [suma, documentos] = c_.informe_lineas_albaranes(desde, hasta);
-    // Each line's amount as shown (to the cent), added; the notes of the quarter counted.
+    // Each line's amount as shown (to the cent), added.
     double esperado = 0;
     for (const QVariantList& f : c_.filas(QStringLiteral("SELECT l.Cantidad, l.Precio, COALESCE(l.Descuento, 0) FROM [Lineas Albaranes de Venta] l "
                                                          "JOIN [Cabecera Albaranes de Venta] h ON h.Numero = l.Numero "
                                                          "WHERE h.Fecha >= '%1' AND h.Fecha < '%2'")
                                               .arg(desde.toString(Qt::ISODate), hasta.addDays(1).toString(Qt::ISODate))))
         esperado += redondea_decimal(f[0].toDouble() * f[1].toDouble() * (1 - f[2].toDouble() / 100.0), 2);
-    const int notas = c_.valor(QStringLiteral("SELECT count(*) FROM [Cabecera Albaranes de Venta] WHERE Fecha >= '%1' AND Fecha < '%2'")
-                                   .arg(desde.toString(Qt::ISODate), hasta.addDays(1).toString(Qt::ISODate)))
-                          .toInt();
+    // "Documentos listados" counts the line rows.
+    const int lineas = c_.valor(QStringLiteral("SELECT count(*) FROM [Lineas Albaranes de Venta] l JOIN [Cabecera Albaranes de Venta] h "
+                                               "ON h.Numero = l.Numero WHERE h.Fecha >= '%1' AND h.Fecha < '%2'")
+                                    .arg(desde.toString(Qt::ISODate), hasta.addDays(1).toString(Qt::ISODate)))
+                           .toInt();
     if (std::fabs(suma - esperado) >= 0.005)
         falla(QStringLiteral("informe de líneas de albaranes: suma %1 y las líneas %2").arg(suma, 0, 'f', 2).arg(esperado, 0, 'f', 2));
-    if (documentos != notas) falla(QStringLiteral("informe de líneas de albaranes: %1 documentos listados de %2").arg(documentos).arg(notas));
+    if (documentos != lineas) falla(QStringLiteral("informe de líneas de albaranes: %1 líneas listadas de %2").arg(documentos).arg(lineas));
 }
 
 void Escenario::libros_iva() {
