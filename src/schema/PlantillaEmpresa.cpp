@@ -1,4 +1,5 @@
 #include "schema/PlantillaEmpresa.h"
+#include "schema/PasoCodigosCero.h"
 #include "schema/PasoDocumentosVenta.h"
 #include "schema/PasosConversion.h"
 #include "schema/PasoIndicesContador.h"
@@ -209,6 +210,7 @@ void registra_esquema() {
     registra_pasos_vencimientos();
     registra_paso(paso_indice_control_personal());
     registra_paso(paso_series_emitidas());
+    registra_paso(paso_codigos_cero());
 }
 
 }  // namespace tarnex

@@ -1,6 +1,7 @@
 #include "PruebaTarnex.h"
 #include "core/widgets/CamposTexto.h"
 #include "core/base/ErrorTarnex.h"
+#include "core/base/VentanaMensajes.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/MensajesQt.h"
 #include "core/widgets/TraduccionesQt.h"
@@ -202,6 +203,48 @@ TEST_F(MensajesEstandar, QtMessageBoxShowsPlainText) {
     EXPECT_EQ(MsgBox(texto, Botones::Aceptar, Icono::Informacion), Respuesta::Aceptar);
     EXPECT_EQ(mostrado, texto);
     EXPECT_EQ(formato, Qt::PlainText);
+}
+
+// A message that belongs to a window comes up over that window and brings it forward, even when
+// another window is the active one (another copy of the program, on a desktop).
+TEST_F(MensajesEstandar, AMessageOfAWindowComesUpOverItWhateverIsActive) {
+    MensajesQt qt;
+    const auto interfaz = pruebas::interfaz_mensajes(&qt);
+    QWidget propia, otra;
+    propia.setWindowTitle("Facturas de Venta");
+    auto* campo = new QLineEdit(&propia);
+    propia.show();
+    otra.show();
+    otra.activateWindow();
+    QApplication::processEvents();
+    QWidget* sobre = nullptr;
+    const auto lee_caja = [&] {
+        QTimer::singleShot(0, [&] {
+            auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(caja, nullptr);
+            sobre = caja->parentWidget() ? caja->parentWidget()->window() : nullptr;
+            caja->button(QMessageBox::Ok)->click();
+        });
+    };
+    {
+        VentanaDeMensajes duena(campo);
+        EXPECT_EQ(ventana_de_mensajes(), campo);
+        lee_caja();
+        MsgBox("Este número ya existe.", Botones::Aceptar, Icono::Informacion);
+        EXPECT_EQ(sobre, &propia);
+        {
+            // Scopes nest: the inner one gives the messages back to the outer one.
+            VentanaDeMensajes otra_duena(&otra);
+            EXPECT_EQ(ventana_de_mensajes(), &otra);
+        }
+        EXPECT_EQ(ventana_de_mensajes(), campo);
+    }
+    EXPECT_EQ(ventana_de_mensajes(), nullptr);
+    // A window that has gone takes nothing with it.
+    auto* breve = new QWidget;
+    VentanaDeMensajes de_breve(breve);
+    delete breve;
+    EXPECT_EQ(ventana_de_mensajes(), nullptr);
 }
 
 namespace {

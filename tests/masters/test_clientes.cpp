@@ -413,6 +413,29 @@ TEST_F(Clientes, EmptyCodesOfOtherTablesStayEmptyAndNameNothing) {
     EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("|").toStdString();
 }
 
+// A client stored with zone 0 and agent 0 (as a bulk change or an import leaves them): on a
+// company made from the template they name none, and tabbing past them offers no creation.
+TEST_F(Clientes, ZoneAndAgentZeroNameNoneAndOfferNothing) {
+    inserta_cliente(1, "ACME", "B1");
+    base_datos_empresa().Execute("UPDATE Clientes SET Zona = 0, Representante = 0 WHERE Codigo = 1");
+    frmClientes& v = abre_ventana();
+    ASSERT_EQ(v.campo(1)->text(), "ACME");
+    for (int i : {14, 17}) {
+        EXPECT_EQ(v.campo(i)->text(), "0") << i;
+        EXPECT_EQ(v.nombre(i)->text(), "[Sin Seleccionar]") << i;
+    }
+    msg.limpia();
+    for (int i : {14, 17}) {
+        for (int t = 0; t < v.pestanas()->count(); ++t)
+            if (v.pestanas()->widget(t)->isAncestorOf(v.campo(i))) v.pestanas()->setCurrentIndex(t);
+        v.campo(i)->setFocus();
+        QApplication::processEvents();
+        teclea(Qt::Key_Tab);
+    }
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("|").toStdString();
+    EXPECT_FALSE(v.modificado());
+}
+
 TEST_F(Clientes, CommandsOnTheClientActOnlyOnAStoredOne) {
     inserta_cliente(1, "ACME", "B1");
     frmClientes& v = abre_ventana();

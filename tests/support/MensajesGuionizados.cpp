@@ -1,5 +1,7 @@
 #include "MensajesGuionizados.h"
 
+#include "core/base/VentanaMensajes.h"
+
 #include <gtest/gtest.h>
 
 namespace tarnex::pruebas {
@@ -15,7 +17,7 @@ const MensajesGuionizados::Registro& MensajesGuionizados::ultimo() const {
     for (auto it = registro_.rbegin(); it != registro_.rend(); ++it)
         if (it->tipo == Tipo::Mensaje) return *it;
     ADD_FAILURE() << "no message was shown";
-    static const Registro vacio{Tipo::Mensaje, {}, {}, Icono::Ninguno, Botones::Aceptar, {}, false};
+    static const Registro vacio{Tipo::Mensaje, {}, {}, Icono::Ninguno, Botones::Aceptar, {}, false, nullptr};
     return vacio;
 }
 
@@ -30,7 +32,7 @@ std::optional<QString> MensajesGuionizados::siguiente_texto() {
 
 Respuesta MensajesGuionizados::mensaje(const QString& texto, Botones botones, Icono icono,
                                        const QString& titulo) {
-    registro_.push_back({Tipo::Mensaje, texto, titulo, icono, botones, {}, false});
+    registro_.push_back({Tipo::Mensaje, texto, titulo, icono, botones, {}, false, ventana_de_mensajes()});
     if (!respuestas_.empty()) {
         const Respuesta r = respuestas_.front();
         respuestas_.pop_front();
@@ -48,7 +50,7 @@ std::optional<QString> MensajesGuionizados::pide_texto(const QString& pregunta,
                                                        const QString& titulo,
                                                        const QString& defecto, bool oculto) {
     registro_.push_back({Tipo::Texto, pregunta, titulo, Icono::Ninguno, Botones::AceptarCancelar,
-                         defecto, oculto});
+                         defecto, oculto, ventana_de_mensajes()});
     return siguiente_texto();
 }
 
@@ -57,7 +59,7 @@ std::optional<QString> MensajesGuionizados::pide_serie_numero(const QString& pre
                                                               const QString& serie,
                                                               const QString& numero) {
     registro_.push_back({Tipo::SerieNumero, pregunta, documento, Icono::Ninguno,
-                         Botones::AceptarCancelar, serie + numero, false});
+                         Botones::AceptarCancelar, serie + numero, false, ventana_de_mensajes()});
     return siguiente_texto();
 }
 
@@ -70,7 +72,7 @@ std::optional<QString> MensajesGuionizados::pide_fichero_guardar(const QString& 
 }
 
 void MensajesGuionizados::muestra_espera(const QString& texto) {
-    registro_.push_back({Tipo::Espera, texto, {}, Icono::Ninguno, Botones::Aceptar, {}, false});
+    registro_.push_back({Tipo::Espera, texto, {}, Icono::Ninguno, Botones::Aceptar, {}, false, nullptr});
     espera_visible_ = true;
     puntero_ = Puntero::Espera;
 }

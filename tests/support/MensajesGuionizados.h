@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+class QObject;
+
 namespace tarnex::pruebas {
 
 // A message interface for tests: answers are queued in advance and everything shown is recorded.
@@ -25,6 +27,7 @@ public:
         Botones botones = Botones::Aceptar;
         QString defecto;   // default answer of a prompt
         bool oculto = false;
+        QObject* ventana = nullptr;  // the window the message belonged to (`VentanaDeMensajes`)
     };
 
     // Queue the answer to the next message box.

@@ -6,10 +6,18 @@
 
 namespace tarnex::pruebas {
 
-SqliteDirecta::SqliteDirecta(const QString& ruta) : ruta_(ruta) {
-    if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &h_, SQLITE_OPEN_READONLY, nullptr) !=
-        SQLITE_OK)
+SqliteDirecta::SqliteDirecta(const QString& ruta, bool escritura) : ruta_(ruta) {
+    if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &h_,
+                        escritura ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         ADD_FAILURE() << "cannot open " << ruta.toStdString() << ": " << sqlite3_errmsg(h_);
+    sqlite3_busy_timeout(h_, 5000);
+}
+
+void SqliteDirecta::ejecuta(const QString& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(h_, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK)
+        ADD_FAILURE() << sql.toStdString() << " in " << ruta_.toStdString() << ": " << (error ? error : "");
+    sqlite3_free(error);
 }
 
 SqliteDirecta::~SqliteDirecta() { sqlite3_close(h_); }

@@ -1,8 +1,8 @@
 #pragma once
 
-// A plain read-only SQLite connection of the test's own, beside the program's: the file as
-// SQLite itself stores it (its catalogue, declared types, stored values), not the data layer's
-// view of it. A statement that fails, or a value asked of a query that finds no row, fails the
+// A plain SQLite connection of the test's own, beside the program's: the file as SQLite itself
+// stores it (its catalogue, declared types, stored values), not the data layer's view of it.
+// Read-only unless opened for writing, as another copy of the program on the same file. A statement that fails, or a value asked of a query that finds no row, fails the
 // running test with the reason; it never stops the test program.
 
 #include <QString>
@@ -17,7 +17,7 @@ namespace tarnex::pruebas {
 
 class SqliteDirecta {
 public:
-    explicit SqliteDirecta(const QString& ruta);
+    explicit SqliteDirecta(const QString& ruta, bool escritura = false);
     ~SqliteDirecta();
     SqliteDirecta(const SqliteDirecta&) = delete;
     SqliteDirecta& operator=(const SqliteDirecta&) = delete;
@@ -28,6 +28,9 @@ public:
     QStringList columna(const QString& sql);
     // The first column of the first row; a query without rows fails the test (invalid value).
     QVariant valor(const QString& sql);
+    // A writing statement (a connection opened for writing), waiting for the file as the
+    // program does.
+    void ejecuta(const QString& sql);
     // "name TYPE" of each column of a table, in order; empty for a table that does not exist.
     QStringList columnas(const QString& tabla);
 

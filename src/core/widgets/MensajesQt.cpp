@@ -1,6 +1,7 @@
 #include "core/widgets/MensajesQt.h"
 
 #include "core/text/MensajesEstandar.h"
+#include "core/base/VentanaMensajes.h"
 #include "core/widgets/frmMensaje.h"
 #include "core/widgets/frmPreguntaContrasena.h"
 #include "core/widgets/frmPreguntaSerieNumero.h"
@@ -46,8 +47,17 @@ bool tapa_mensajes(const QWidget* w) {
 
 }  // namespace
 
+// The window the messages belong to, when it is on screen.
+QWidget* ventana_duena() {
+    auto* w = qobject_cast<QWidget*>(ventana_de_mensajes());
+    if (!w) return nullptr;
+    w = w->window();
+    return w->isVisible() ? w : nullptr;
+}
+
 QWidget* ventana_que_pregunta() {
     if (QWidget* w = QApplication::activeModalWidget()) return w;
+    if (QWidget* w = ventana_duena()) return w;
     if (QWidget* w = QApplication::activeWindow(); w && ventana_de_trabajo(w)) return w;
     // Nothing active (a bare X display, or the activation still moving between two windows):
     // the window in front is a modal one, then one that stays on top, then any shown one.
@@ -83,7 +93,13 @@ void instala_interfaz_escritorio() {
 Respuesta MensajesQt::mensaje(const QString& texto, Botones botones, Icono icono,
                               const QString& titulo) {
     QMessageBox caja(icono_qt(icono), titulo, texto, QMessageBox::NoButton);
-    pon_encima_de(&caja, ventana_que_pregunta());
+    QWidget* ventana = ventana_que_pregunta();
+    // Another program may be in front: the window the message speaks of comes forward with it.
+    if (ventana && ventana == ventana_duena()) {
+        ventana->raise();
+        ventana->activateWindow();
+    }
+    pon_encima_de(&caja, ventana);
     // Texts carry names typed by users: never read them as HTML, and keep their line feeds.
     caja.setTextFormat(Qt::PlainText);
     switch (botones) {

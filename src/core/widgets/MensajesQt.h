@@ -22,8 +22,9 @@ public:
     void puntero(Puntero p) override;
 };
 
-// The window that raises a message: the modal window in front, else the active one, else the one
-// the program shows in front (nothing may be active on a bare display).
+// The window that raises a message: the modal window in front, else the window the messages belong
+// to (`VentanaDeMensajes`), else the active one, else the one the program shows in front (nothing
+// may be active on a bare display).
 QWidget* ventana_que_pregunta();
 // Makes `dialogo` a dialog of `ventana` (nullptr: left alone) that stays on top when that window,
 // or any other window of the program, does: a message never hides behind the window it serves.

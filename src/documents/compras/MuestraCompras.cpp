@@ -102,9 +102,7 @@ std::vector<FilaMostrada> filas_compra(const DocCompraLeido& d) {
 }
 
 std::optional<LineaCompra> linea_de_celdas(const QStringList& c) {
-    bool vacia = true;
-    for (const QString& t : c) vacia = vacia && t.trimmed().isEmpty();
-    if (vacia) return std::nullopt;
+    if (fila_sin_datos(c)) return std::nullopt;
     const auto t = [&](int i) { return c.value(i); };
     LineaCompra l;
     l.articulo = t(col::Articulo);

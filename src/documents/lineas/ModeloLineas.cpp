@@ -1,5 +1,7 @@
 #include "documents/lineas/ModeloLineas.h"
 
+#include "core/text/Formato.h"
+
 #include <QBrush>
 #include <QFont>
 #include <algorithm>
@@ -8,6 +10,12 @@ namespace tarnex {
 
 namespace {
 const QString vacio;
+}
+
+bool fila_sin_datos(const QStringList& celdas) {
+    const auto escrito = [&](int c) { return !celdas.value(c).trimmed().isEmpty(); };
+    const auto cifra = [&](int c) { return escrito(c) && a_doble(celdas.value(c)) != 0; };
+    return !escrito(col::Articulo) && !escrito(col::Descripcion) && !cifra(col::Cantidad) && !cifra(col::Precio);
 }
 
 ModeloLineas::ModeloLineas(QObject* padre)

@@ -45,6 +45,10 @@ inline QString prefijo_pronto_pago() {
     return QStringLiteral("Dto. PP:");
 }
 
+// A grid row on which nothing was typed: no article, no description, no quantity and no price.
+// Such a row is no line, whatever else it shows (the totals put an amount into every row).
+bool fila_sin_datos(const QStringList& celdas);
+
 class ModeloLineas : public QAbstractTableModel {
     Q_OBJECT
 

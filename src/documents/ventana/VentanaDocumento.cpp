@@ -3,6 +3,7 @@
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
+#include "core/base/VentanaMensajes.h"
 #include "core/data/BaseDatos.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
@@ -166,12 +167,16 @@ void VentanaDocumento::descarta_cambios() {
 // --- Commands -----------------------------------------------------------------------------------
 
 void VentanaDocumento::numero_tomado() {
+    // The number may have gone to another copy of the program, whose window is in front: the
+    // message comes up over this one.
+    VentanaDeMensajes sobre(this);
     MsgBox(QStringLiteral("Este número ya existe."), Botones::Aceptar, Icono::Informacion, windowTitle());
     propone_numero();
 }
 
 bool VentanaDocumento::guarda(bool avisos) {
     if (SoloLectura || !preparada()) return false;
+    VentanaDeMensajes sobre(this);
     toma_edicion();
     const bool nuevo = Creando;
     const qint32 numero = numero_en_pantalla();

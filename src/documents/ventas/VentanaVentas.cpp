@@ -345,10 +345,7 @@ void VentanaVentas::llena_pantalla(PantallaVentas& p) const {
             continue;
         }
         const QStringList celdas = m.fila(r);
-        // A row with nothing in it is no line.
-        bool vacia = true;
-        for (const QString& t : celdas) vacia = vacia && t.trimmed().isEmpty();
-        if (!vacia) p.lineas.push_back(linea_de_textos(celdas));
+        if (!fila_sin_datos(celdas)) p.lineas.push_back(linea_de_textos(celdas));
     }
     p.partes = partes_;
 }

@@ -606,7 +606,8 @@ void frmServirPedidos::servir() {
     p.gastos = campo(21)->text();
     p.portes = campo(22)->text();
     const ModeloLineas& m = gridArticulos->modelo();
-    for (int f = 1; f < m.filas(); ++f) p.lineas.push_back(linea_de_textos(m.fila(f)));
+    for (int f = 1; f < m.filas(); ++f)
+        if (!fila_sin_datos(m.fila(f))) p.lineas.push_back(linea_de_textos(m.fila(f)));
 
     ResultadoServir r = ResultadoServir::Hecho;
     try {

@@ -11,6 +11,7 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/RegistroDocumentos.h"
 #include "documents/compras/frmDocCompras.h"
+#include "documents/compras/frmRecibirPedidos.h"
 #include "documents/lineas/RejillaLineas.h"
 #include "ui/controls/ACPRibbon.h"
 #include "BaseDatosPrueba.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QDialog>
 #include <QTest>
@@ -177,6 +179,53 @@ TEST_F(VentanaDocCompras, DeliveryNoteFromNewToDeleted) {
     EXPECT_DOUBLE_EQ(art("A1", "Ultimo Precio Compra").toDouble(), 0);
     EXPECT_EQ(campo(0)->text(), "00014");
     EXPECT_TRUE(registrado_en_log(";ELIMINACION Albaran de Compra N. 2400015"));
+}
+
+// The grid of a new order starts with a row; a user who adds the article through «Nuevo
+// Artículo» types it on the second. The first row, untouched but given an amount by the totals,
+// is neither stored nor received.
+TEST_F(VentanaDocCompras, AnUntouchedRowIsNeitherStoredNorReceived) {
+    abre("Pedidos a Proveedores", true);
+    w->anadir();
+    campo(4)->setFocus();
+    campo(4)->setText("7");
+    sale(4);
+    w->findChild<QPushButton*>("btnArtNuevo")->click();
+    ASSERT_EQ(w->rejilla()->lineas().fila(), 2);
+    teclea_linea("A1", "3", "8");
+    EXPECT_EQ(w->rejilla()->modelo().texto(1, col::Importe), "0,00");
+    w->guardar();
+    ASSERT_FALSE(w->creando());
+    const qint32 pedido = 2400001;
+    EXPECT_EQ(valor("SELECT group_concat([Linea] || ':' || [Articulo]) FROM [Lineas Pedidos a Proveedores] "
+                    "WHERE [Numero] = 2400001")
+                  .toString(),
+              "1:A1");
+    // Shown again, the order has its one line.
+    EXPECT_EQ(w->rejilla()->modelo().texto(1, col::Articulo), "A1");
+    EXPECT_EQ(w->rejilla()->modelo().filas(), 2);
+
+    // A row with only a description, or only a quantity, is a line.
+    LineasDocumento& l = w->rejilla()->lineas();
+    l.fija_cursor(1, col::Articulo);
+    w->findChild<QPushButton*>("btnArtNuevo")->click();
+    celda(col::Descripcion, "Portes del proveedor");
+    w->findChild<QPushButton*>("btnArtNuevo")->click();
+    celda(col::Cantidad, "2");
+    w->findChild<QPushButton*>("btnArtNuevo")->click();
+    w->guardar();
+    EXPECT_EQ(valor("SELECT count(*) FROM [Lineas Pedidos a Proveedores] WHERE [Numero] = 2400001").toInt(), 3);
+    w.reset();
+
+    frmRecibirPedidos r;
+    r.setCodigoBusqueda(QString::number(pedido));
+    r.show();
+    QCoreApplication::processEvents();
+    const ModeloLineas& m = r.rejilla()->modelo();
+    ASSERT_EQ(m.filas(), 4);
+    EXPECT_EQ(m.texto(1, col::Articulo), "A1");
+    EXPECT_EQ(m.texto(2, col::Descripcion), "Portes del proveedor");
+    EXPECT_EQ(m.texto(3, col::Cantidad), "2,00");
 }
 
 TEST_F(VentanaDocCompras, ARegisteredNoteFollowsItsStoredMark) {

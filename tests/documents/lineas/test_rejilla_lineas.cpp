@@ -323,6 +323,25 @@ TEST_F(Rejilla, LineCommandsMoveTextsAndMarkTheDocument) {
     EXPECT_EQ(lg().texto(2, col::Articulo), "b");
 }
 
+// What makes a row a line for the save: something typed in the article, description, quantity or
+// price; the amount the totals write, a rate or a discount alone do not.
+TEST(FilaSinDatos, OnlyTheTypedColumnsCount) {
+    struct Caso {
+        int columna;
+        const char* texto;
+        bool sin_datos;
+    } casos[] = {{-1, "", true},           {col::Importe, "0,00", true}, {col::IVA, "21", true},
+                 {col::Descuento, "5", true}, {col::Cantidad, "0", true}, {col::Precio, "0,00", true},
+                 {col::Articulo, "A", false}, {col::Descripcion, "Portes", false},
+                 {col::Cantidad, "2", false}, {col::Precio, "0,5", false}, {col::Cantidad, "-1", false}};
+    for (const Caso& c : casos) {
+        QStringList celdas;
+        for (int i = 0; i < col::Total + 1; ++i) celdas << (i == c.columna ? QString::fromUtf8(c.texto) : QString());
+        EXPECT_EQ(fila_sin_datos(celdas), c.sin_datos) << c.columna << " " << c.texto;
+    }
+    EXPECT_TRUE(fila_sin_datos({}));
+}
+
 TEST_F(Rejilla, WidthsComeFromTheSettingsAndGoBackOnClose) {
     rejilla();
     const int defecto[] = {2100, 3300, 2, 2, 2, 2, 800, 950, 2, 600, 1000, 400, 400};

@@ -22,6 +22,7 @@
 #include "schema/CuadernoSepa.h"
 #include "ui/controls/ACPRibbon.h"
 #include "BaseDatosPrueba.h"
+#include "SqliteDirecta.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -409,6 +410,73 @@ TEST_F(VentanaFacVentas, RefusalsKeepWhatWasTyped) {
     EXPECT_EQ(msg.ultimo().texto, "Este documento ya ha sido emitido, no se puede alterar");
     EXPECT_EQ(campo(5)->text(), "");
     EXPECT_FALSE(w->modificado());
+}
+
+// Two copies of the program on one company propose the same next number. The other copy saves
+// first, on its own connection to the file: this one's save is told so over its own window, and
+// its number field holds the next free number, under which the next save goes through.
+TEST_F(VentanaFacVentas, ANumberTakenByAnotherCopyIsToldOverThisWindowWithTheNextOne) {
+    for (int n = 1; n <= 20; ++n) documento("Facturas de Venta", 2600000 + n, {{"Fecha", QDate(2026, 1, 2)}, {"Cliente", 7}}, {});
+    abre();
+    w->show();
+    w->anadir();
+    ASSERT_EQ(campo(0)->text(), "00021");
+    teclea(4, "7");
+    w->rejilla()->lineas().fija_cursor(1, 0);
+    teclea_linea("A", "2");
+
+    SqliteDirecta otra_copia(bd().Name(), true);
+    otra_copia.ejecuta("INSERT INTO [Cabecera Facturas de Venta] ([Numero], [Fecha], [Cliente], [Observaciones]) "
+                       "VALUES (2600021, '2026-01-10', 7, 'de la otra copia')");
+    msg.limpia();
+    EXPECT_FALSE(w->guardar());
+    ASSERT_EQ(msg.textos_mostrados(), QStringList({"Este número ya existe."}));
+    EXPECT_EQ(msg.ultimo().ventana, w.get());
+    EXPECT_TRUE(w->creando());
+    EXPECT_EQ(campo(0)->text(), "00022");
+    EXPECT_EQ(w->rejilla()->modelo().texto(1, col::Articulo), "A");
+    EXPECT_EQ(cuenta("SELECT count(*) FROM [Lineas Facturas de Venta] WHERE [Numero] = 2600021"), 0);
+    EXPECT_EQ(otra_copia.valor("SELECT [Observaciones] FROM [Cabecera Facturas de Venta] WHERE [Numero] = 2600021"),
+              "de la otra copia");
+
+    EXPECT_TRUE(w->guardar());
+    EXPECT_FALSE(w->creando());
+    EXPECT_EQ(otra_copia.valor("SELECT group_concat([Articulo]) FROM [Lineas Facturas de Venta] WHERE [Numero] = 2600022"),
+              "A");
+}
+
+// An invoice made in bulk stores work 0 and agent 0. On a company made from the template they name
+// no work and no agent: nothing reads as missing and leaving them offers no creation.
+TEST_F(VentanaFacVentas, DefaultCodeZeroNamesNoneAndOffersNothing) {
+    documento("Facturas de Venta", 2600001,
+              {{"Fecha", QDate(2026, 1, 2)}, {"Cliente", 7}, {"Obra", 0}, {"Representante", 0}}, {{"A", 1, 40, 0, 21}});
+    abre();
+    w->show();
+    ASSERT_EQ(campo(0)->text(), "00001");
+    for (int i : {3, 6}) {
+        EXPECT_EQ(campo(i)->text(), "0") << i;
+        EXPECT_EQ(w->nombre(i)->text(), "[Sin Seleccionar]") << i;
+    }
+    msg.limpia();
+    for (int i : {3, 6}) sale(i);
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("\n").toStdString();
+    EXPECT_EQ(campo(4)->text(), "7");
+}
+
+// A row added with «Nuevo Artículo» above which nothing was typed is no line of the invoice.
+TEST_F(VentanaFacVentas, AnUntouchedRowIsNotStored) {
+    abre();
+    w->anadir();
+    teclea(4, "7");
+    w->rejilla()->lineas().fija_cursor(1, 0);
+    w->findChild<QPushButton*>("btnArtNuevo")->click();
+    teclea_linea("A", "2");
+    ASSERT_EQ(w->rejilla()->modelo().texto(1, col::Importe), "0,00");
+    ASSERT_TRUE(w->guardar());
+    EXPECT_EQ(bd().valor_consulta("SELECT group_concat([Linea] || ':' || [Articulo]) FROM [Lineas Facturas de Venta] "
+                                  "WHERE [Numero] = 2600001")
+                  .toString(),
+              "1:A");
 }
 
 TEST_F(VentanaFacVentas, ReferenceLineSavesTheHeaderOnly) {

@@ -573,7 +573,8 @@ TEST_F(VentanaRectificativasVenta, ListRowsAndARowDeletedElsewhere) {
     ASSERT_EQ(lista->topLevelItemCount(), 1);
     EXPECT_EQ(lista->topLevelItem(0)->text(0).toStdString(), "1300005");
     EXPECT_EQ(lista->topLevelItem(0)->text(3).toStdString(), "7. Cliente Siete");
-    EXPECT_EQ(lista->topLevelItem(0)->text(2).toStdString(), "0.  ¡¡ NO EXISTE !! ");
+    // Work 0 is the company's own "none".
+    EXPECT_EQ(lista->topLevelItem(0)->text(2).toStdString(), "0. [Sin Seleccionar]");
     bd().Execute("DELETE FROM [" + kTabla + "]");
     emit lista->itemClicked(lista->topLevelItem(0), 0);
     EXPECT_EQ(msg.ultimo().texto.toStdString(), "No se encontró la Factura Rectificativa de Venta1300005 - 15-03-2024");

@@ -56,7 +56,8 @@ TEST_F(Representantes, ANewUserCreatesChecksAndSavesAnAgent) {
     reloj(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
     frmRepresentantes& v = abre_representantes();
     EXPECT_EQ(v.windowTitle(), "Representantes");
-    EXPECT_FALSE(v.campo(1)->isEnabled());
+    // The company's own agent 0, "none", is all there is.
+    EXPECT_EQ(v.campo(1)->text(), "[Sin Seleccionar]");
 
     pulsa_en(Qt::Key_F2);
     EXPECT_TRUE(v.creando());
@@ -74,14 +75,14 @@ TEST_F(Representantes, ANewUserCreatesChecksAndSavesAnAgent) {
     v.campo(15)->setText("31-02-2024");
     v.guardar();
     EXPECT_EQ(msg.textos_mostrados(), QStringList({"Fecha incorrecta."}));
-    EXPECT_EQ(cuenta("SELECT count(*) FROM Representantes"), 0);
+    EXPECT_EQ(cuenta("SELECT count(*) FROM Representantes WHERE Codigo <> 0"), 0);
 
     v.campo(15)->setText("15-03-2024");
     v.aplicar()->setCurrentIndex(1);
     pulsa_en(Qt::Key_F9);
     EXPECT_FALSE(v.creando());
-    ASSERT_EQ(v.lista()->topLevelItemCount(), 1);
-    EXPECT_EQ(v.lista()->topLevelItem(0)->text(0), "000001");
+    ASSERT_EQ(v.lista()->topLevelItemCount(), 2);
+    EXPECT_EQ(v.lista()->topLevelItem(1)->text(0), "000001");
     ASSERT_FALSE(log().isEmpty());
     EXPECT_TRUE(log().last().endsWith("CREACION representante  cod. 1")) << log().last().toStdString();
     EXPECT_EQ(cuenta("SELECT count(*) FROM Representantes WHERE Nombre = 'Juan Pérez' AND "
@@ -90,7 +91,8 @@ TEST_F(Representantes, ANewUserCreatesChecksAndSavesAnAgent) {
 }
 
 TEST_F(Representantes, DeleteRefusesProtectedAndReferencedAgentsAndTakesTheAnnotationsAlong) {
-    for (int c : {0, 2, 3, 4, 7}) inserta_representante(c, c == 7 ? "Juan Pérez" : "R");
+    // Code 0 comes with the company.
+    for (int c : {2, 3, 4, 7}) inserta_representante(c, c == 7 ? "Juan Pérez" : "R");
     BaseDatos& bd = base_datos_empresa();
     bd.Execute("INSERT INTO [Cabecera Facturas de Venta] (Numero, Representante) VALUES (1, 2)");
     bd.Execute("INSERT INTO [Pagos a Representantes] ([Numero Pago], Representante) VALUES (1, 3)");

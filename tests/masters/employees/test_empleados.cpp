@@ -278,15 +278,17 @@ TEST_F(Empleados, StatisticsGroupTheEmployeesWorkByWork) {
     v.muestra_registro();
     QTreeWidget* l = v.findChild<QTreeWidget*>("lvEstadisticas");
     ASSERT_TRUE(l);
-    ASSERT_EQ(l->columnCount(), 4);
+    // The company's work 0 ("none") has its column before the others.
+    ASSERT_EQ(l->columnCount(), 5);
     EXPECT_EQ(l->headerItem()->text(1), "[Todos]");
-    EXPECT_EQ(l->headerItem()->text(2), "1 - Reforma");
-    EXPECT_EQ(l->headerItem()->text(3), "2 - Nave");
+    EXPECT_EQ(l->headerItem()->text(2), "0 - [Sin Seleccionar]");
+    EXPECT_EQ(l->headerItem()->text(3), "1 - Reforma");
+    EXPECT_EQ(l->headerItem()->text(4), "2 - Nave");
     v.calcula_estadisticas();
     auto fila = [&](const QString& etiqueta) {
         for (int i = 0; i < l->topLevelItemCount(); ++i)
             if (l->topLevelItem(i)->text(0) == etiqueta)
-                return QStringList{l->topLevelItem(i)->text(1), l->topLevelItem(i)->text(2), l->topLevelItem(i)->text(3)};
+                return QStringList{l->topLevelItem(i)->text(1), l->topLevelItem(i)->text(3), l->topLevelItem(i)->text(4)};
         ADD_FAILURE() << etiqueta.toStdString();
         return QStringList{};
     };
@@ -328,9 +330,9 @@ TEST_F(Empleados, MonthlyFiguresRunFromTheFirstReportAndFollowTheWork) {
 
     QComboBox* obra = v.findChild<QComboBox*>("comObra(0)");
     ASSERT_TRUE(obra);
-    ASSERT_EQ(obra->itemText(2), "2 - Nave");
-    obra->setCurrentIndex(2);
-    emit obra->activated(2);
+    ASSERT_EQ(obra->itemText(3), "2 - Nave");
+    obra->setCurrentIndex(3);
+    emit obra->activated(3);
     EXPECT_EQ(l->topLevelItemCount(), 0);
     v.calcula_acumulados();
     EXPECT_EQ(filas().mid(0, 2), QStringList({"febrero 2024|1|60,00|0|0,00", "marzo 2024|0|0,00|0|0,00"}));

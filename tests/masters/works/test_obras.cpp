@@ -178,8 +178,9 @@ TEST_F(Obras, ANewUserCreatesAWorkAndItsClientOnTheSpot) {
     pulsa_en(Qt::Key_F9);
     EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("|").toStdString();
     EXPECT_FALSE(v.creando());
-    ASSERT_EQ(v.lista()->topLevelItemCount(), 1);
-    EXPECT_EQ(v.lista()->topLevelItem(0)->text(0), "000000001");
+    // After the company's own work 0.
+    ASSERT_EQ(v.lista()->topLevelItemCount(), 2);
+    EXPECT_EQ(v.lista()->topLevelItem(1)->text(0), "000000001");
     ASSERT_FALSE(log().isEmpty());
     EXPECT_TRUE(log().last().endsWith("CREACION obra  cod. 1")) << log().last().toStdString();
     EXPECT_EQ(cuenta("SELECT count(*) FROM Obras WHERE Nombre = 'Reforma nave' AND Cliente = 999 AND "
@@ -217,7 +218,8 @@ TEST_F(Obras, TheClientSearchOpensOnClientsAndNeedsItsRight) {
 }
 
 TEST_F(Obras, DeleteDuplicateAndRequestsSpeakOfTheWork) {
-    for (int c : {0, 2, 3, 4, 5, 7}) inserta_obra(c, c == 7 ? "Reforma nave" : "O");
+    // Code 0 comes with the company.
+    for (int c : {2, 3, 4, 5, 7}) inserta_obra(c, c == 7 ? "Reforma nave" : "O");
     BaseDatos& bd = base_datos_empresa();
     bd.Execute("INSERT INTO [Cabecera Facturas de Venta] (Numero, Obra) VALUES (1, 2)");
     bd.Execute("INSERT INTO [Lineas Facturas de Compra] (Numero, Linea, Obra) VALUES (1, 1, 3)");

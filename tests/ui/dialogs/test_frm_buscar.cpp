@@ -119,6 +119,8 @@ TEST_F(FrmBuscar, KeysShowPaddedAndComeBackAsTheFieldHoldsThem) {
 }
 
 TEST_F(FrmBuscar, SortingIsByTextAndTheKeyColumnFirstGoesDescending) {
+    // The template has work 0; the test wants its own works alone.
+    bd->Execute("DELETE FROM Obras");
     for (int c : {9, 10, 2})
         pruebas::inserta(*bd, "Obras", {{"Codigo", c}, {"Nombre", QString("Obra %1").arg(c)}});
     auto f = abre("Obras", "Codigo", "Nombre", true);
@@ -142,6 +144,7 @@ TEST_F(FrmBuscar, SortingIsByTextAndTheKeyColumnFirstGoesDescending) {
 }
 
 TEST_F(FrmBuscar, MultipleSelectionReturnsTheCheckedKeysInDisplayedOrder) {
+    bd->Execute("DELETE FROM Obras");
     for (int c = 1; c <= 4; ++c)
         pruebas::inserta(*bd, "Obras", {{"Codigo", c}, {"Nombre", QString("N%1").arg(5 - c)}});
     estado().ClavesSeleccionadas.clear();
