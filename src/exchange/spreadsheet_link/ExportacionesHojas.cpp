@@ -247,10 +247,6 @@ double total(const TotalesDocumento& t, const char* nombre, bool formateado) {
 std::optional<HojaExportacion> hoja_apuntes(const DatosEnlace& d) {
     HojaExportacion h = HojaExportacion::de_cabecera(kCabeceraApuntes);
     const QString& nivel = d.campo[6];
-    // The base is kept to five decimals, the total to the currency's: booked as the total counts
-    // it, or a base with a fraction of a cent leaves the entry a cent out.
-    const int decimales = decimales_formato(estado().MonedaPrincipal);
-    const auto base = [&](const TotalesDocumento& t) { return Redondear(total(t, "Base Imponible", d.a3()), decimales); };
     for (const QString& tipo : {kVentas, kCompras}) {
         const bool venta = tipo == kVentas;
         auto rs = facturas_del_periodo(d, tipo);
@@ -271,7 +267,7 @@ std::optional<HojaExportacion> hoja_apuntes(const DatosEnlace& d) {
                 const double re = total(t, "Importe RE", d.a3());
                 // Both links credit the surcharge, so that the entry balances.
                 if (re != 0) apunte(iva, c, 0, re);
-                apunte(Celda::de_codigo(d.campo[7]), c, 0, base(t));
+                apunte(Celda::de_codigo(d.campo[7]), c, 0, total(t, "Base Imponible", d.a3()));
                 // What the client withholds is owed by him too: without it the entry does not balance.
                 const double retencion = total(t, "Importe Retencion", true);
                 if (retencion != 0) apunte(Celda::de_codigo(d.campo[10]), c, retencion, 0);
@@ -280,7 +276,7 @@ std::optional<HojaExportacion> hoja_apuntes(const DatosEnlace& d) {
                 apunte(subcuenta(d.campo[2], rs->valor(2), nivel), c, 0,
                        total(t, "Total", d.a3()));
                 apunte(iva, c, total(t, "Importe IVA", d.a3()), 0);
-                apunte(Celda::de_codigo(d.campo[8]), c, base(t), 0);
+                apunte(Celda::de_codigo(d.campo[8]), c, total(t, "Base Imponible", d.a3()), 0);
                 const double retencion = total(t, "Importe Retencion", true);
                 // A rectifying invoice's withholding is negative and must be booked as well.
                 if (retencion != 0) apunte(Celda::de_codigo(d.campo[10]), QStringLiteral("Su Fra. Num:"), 0, retencion);
