@@ -681,10 +681,14 @@ QStringList ficheros(Contexto& x) {
             }
             for (const auto& [asiento, sumas] : asientos)
                 if (!casi(sumas.first, sumas.second))
-                    r << QStringLiteral("%1: el asiento de la factura de %2 no cuadra (debe %3, haber %4)")
+                    r << QStringLiteral("%1: el asiento de la factura de %2 no cuadra (debe %3, haber %4)%5")
                              .arg(h.ruta, asiento)
                              .arg(sumas.first, 0, 'f', 2)
-                             .arg(sumas.second, 0, 'f', 2);
+                             .arg(sumas.second, 0, 'f', 2)
+                             .arg(std::fabs(std::fabs(sumas.first - sumas.second) - 0.01) < 0.001
+                                      ? QStringLiteral(": la «Base Imponible» suma las bases de cada tipo redondeadas "
+                                                       "y el «Total» redondea su suma")
+                                      : QString());
             const double ventas = suma_de(Facturas), compras = suma_de(QStringLiteral("Facturas de Compra"));
             if (!casi(clientes, ventas))
                 r << QStringLiteral("%1: los clientes suman %2 y las facturas %3").arg(h.ruta).arg(clientes, 0, 'f', 2).arg(ventas, 0, 'f', 2);

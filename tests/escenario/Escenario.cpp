@@ -523,14 +523,19 @@ Informe Escenario::ejecuta(const std::function<void(Conductor&)>& tras_alta, int
         paso(QStringLiteral("compras"), [&] { compras(); });
         paso(QStringLiteral("pedidos y albaranes"), [&] { ventas(); });
         paso(QStringLiteral("facturas tecleadas en su ventana"), [&] { facturas_ventana(); });
-        paso(QStringLiteral("partes de asistencia y de trabajo"), [&] { partes(); });
-        paso(QStringLiteral("cobros y pagos por caja"), [&] { cobros_y_pagos(); });
+        // One step, one round of checks: the whole company is checked once after both.
+        paso(QStringLiteral("partes, cobros y pagos por caja"), [&] {
+            partes();
+            cobros_y_pagos();
+        });
         paso(QStringLiteral("facturación de albaranes"), [&] { facturacion_albaranes(); });
         paso(QStringLiteral("emisión"), [&] { emision(); });
         if (mes_ % 3 == 0) paso(QStringLiteral("factura rectificativa"), [&] { rectificativa(); });
         paso(QStringLiteral("remesa SEPA"), [&] { remesa(); });
-        paso(QStringLiteral("enlace contable del mes"), [&] { enlace_contable(); });
-        if (mes_ % 3 == 0) paso(QStringLiteral("informe de líneas del trimestre"), [&] { informe_trimestral(); });
+        paso(mes_ % 3 ? QStringLiteral("enlace contable del mes") : QStringLiteral("enlace contable e informe de líneas del trimestre"), [&] {
+            enlace_contable();
+            if (mes_ % 3 == 0) informe_trimestral();
+        });
         if (mes_ == 4 || mes_ == 10) paso(QStringLiteral("discos CSB 19 y norma 19-14"), [&] { ficheros_bancarios(); });
         if (mes_ == 6 || mes_ == 12) paso(QStringLiteral("copia y restauración"), [&] { copia_y_restauracion(); });
         if (mes_ == 9) paso(QStringLiteral("cierre y reapertura"), [&] { reapertura(); });

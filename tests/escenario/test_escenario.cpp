@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <algorithm>
+#include <map>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -25,6 +26,10 @@ void informa(const Informe& inf) {
     const TiempoPaso* lento = nullptr;
     for (const TiempoPaso& p : inf.pasos)
         if (!lento || p.segundos > lento->segundos) lento = &p;
+    // Time by kind of step, the year added up.
+    std::map<QString, double> por_paso;
+    for (const TiempoPaso& p : inf.pasos) por_paso[p.paso.section(QStringLiteral(", "), 1, -1)] += p.segundos;
+    for (const auto& [paso, s] : por_paso) std::printf("  %-50s %7.2f s\n", qPrintable(paso), s);
     if (lento)
         std::printf("%d documentos; ficheros SEPA %d, CSB 19 %d, 19-14 %d, diarios %d; paso más lento: %s (%.2f s)\n",
                     inf.documentos, inf.ficheros_sepa, inf.ficheros_csb19, inf.ficheros_1914, inf.diarios,
@@ -101,7 +106,9 @@ TEST(Escenario, EachCheckNamesAChangeMadeOutsideTheProgram) {
         EXPECT_TRUE(std::any_of(nuevos.begin(), nuevos.end(),
                                 [&](const QString& f) { return f.startsWith(QString::fromUtf8(k.comprobacion) + ": "); }))
             << qPrintable(nuevos.join(QLatin1Char('\n')));
-        if (*k.deshace) ASSERT_TRUE(sqlite(QString::fromUtf8(k.deshace)));
+        if (*k.deshace) {
+            ASSERT_TRUE(sqlite(QString::fromUtf8(k.deshace)));
+        }
     }
 }
 
