@@ -1,5 +1,7 @@
 #include "admin/AdministracionBases.h"
 
+#include "admin/RestosEjecuciones.h"
+
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
@@ -18,6 +20,11 @@
 namespace tarnex {
 
 namespace {
+
+std::function<void()>& gancho_reparacion() {
+    static std::function<void()> g;
+    return g;
+}
 
 QString texto_error(const ErrorTarnex& e) {
     return QString::number(e.numero()) + QStringLiteral(" - ") + e.descripcion();
@@ -99,28 +106,38 @@ ResultadoOperacion repara_base_datos(const QString& fichero) {
     if (fichero.isEmpty()) return r;
     r.pasos.push_back({QStringLiteral("Comprobando Formato de Base de Datos"), version_access(fichero)});
     const QString vivo = ruta_fichero_empresa(fichero);
-    const QString reparada = ruta_base_datos(QStringLiteral("REPARA.MDB"));
+    // What a killed repair or restore left must not stand in this one's way.
+    limpia_restos_ejecuciones();
+    // The compacted copy is named after this run, so that another copy's repair and the
+    // leftovers of a killed one never take its name.
+    std::unique_ptr<EjecucionConRestos> ejecucion;
+    QString reparada;
     // No other running copy writes from the compaction to the writing back: what it saved
     // meanwhile would be lost.
     std::unique_ptr<ReservaEscritura> reserva;
     const bool compactada = paso(r, QStringLiteral("Reparando ") + fichero + QStringLiteral(" ..."), [&] {
+        ejecucion = std::make_unique<EjecucionConRestos>(prefijo_reparacion());
+        reparada = ejecucion->nombre(QString());
         if (QFileInfo::exists(vivo)) reserva = std::make_unique<ReservaEscritura>(vivo);
         BaseDatos::abre(vivo, true)->compacta_en(reparada);
     });
     bool sustituida = false;
     if (compactada) {
         sustituida = paso(r, QStringLiteral("Eliminando ficheros temporales ..."), [&] {
+            if (gancho_reparacion()) gancho_reparacion()();
             reemplaza_contenido_base(vivo, reparada, reserva.get());
-            QFile::remove(reparada);
         });
-        if (!sustituida) QFile::remove(reparada);
+        QFile::remove(reparada);
     } else {
         r.pasos.push_back({QStringLiteral("Eliminando ficheros temporales ..."), r.pasos.back().resultado});
     }
     reserva.reset();
+    ejecucion.reset();
     r.correcto = compactada && sustituida;
     return r;
 }
+
+void pon_gancho_reparacion(std::function<void()> gancho) { gancho_reparacion() = std::move(gancho); }
 
 ResultadoOperacion convierte_formato_2003(const QString& fichero) {
     ResultadoOperacion r;

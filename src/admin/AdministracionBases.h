@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace tarnex {
@@ -26,10 +27,13 @@ struct ResultadoOperacion {
     bool correcto = false;  // every step succeeded
 };
 
-// Repairs a company file by compacting it into "REPARA.MDB" and writing that into the live file;
-// "REPARA.MDB" is removed at the end. A "REPARA.MDB" left from before makes it fail (3204) with
-// the file unchanged.
+// Repairs a company file by compacting it into "REPARA.MDB." + the run's id and writing that into
+// the live file; the copy is removed at the end. Leftovers of killed repairs and restores are
+// cleared first (those of a run still going in another copy stay).
 ResultadoOperacion repara_base_datos(const QString& fichero);
+// Runs inside a repair between the compaction and the writing back; for the test that kills a
+// repair there.
+void pon_gancho_reparacion(std::function<void()> gancho);
 // Rebuilds a company file from the template "MODELO.MDB" with the data of every template table
 // it holds. The new file is built under a temporary name and takes the file's place only when the
 // whole transfer succeeded; "COPIA_" + the name holds the file as it was. A file that reads as

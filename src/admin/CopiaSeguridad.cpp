@@ -1,5 +1,7 @@
 #include "admin/CopiaSeguridad.h"
 
+#include "admin/RestosEjecuciones.h"
+
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Reloj.h"
@@ -215,6 +217,9 @@ void restaura_copia(const QString& archivo, const QStringList& nombres_marcados)
     const QString carpeta = ruta_programa(QString());
     const QString tmp = ruta_programa(QStringLiteral("tmp"));
     QDir().mkpath(tmp);
+    // Named after this run: a killed restore's files are told from those of one still going.
+    limpia_restos_ejecuciones();
+    const EjecucionConRestos ejecucion(prefijo_restauracion());
     std::vector<std::unique_ptr<QTemporaryFile>> extraidos;
     for (const QString& n : nombres) {
         const zip_int64_t i = zip_name_locate(a.z, n.toUtf8().constData(), 0);
@@ -228,7 +233,7 @@ void restaura_copia(const QString& archivo, const QStringList& nombres_marcados)
         const QStorageInfo disco(tmp);
         if (disco.isValid() && static_cast<quint64>(disco.bytesAvailable()) < st.size)
             throw ErrorTarnex(errores::DiscoLleno, QStringLiteral("Disco lleno."));
-        auto t = std::make_unique<QTemporaryFile>(QDir(tmp).filePath(QStringLiteral("restaura-XXXXXX")));
+        auto t = std::make_unique<QTemporaryFile>(ejecucion.nombre(QStringLiteral("-XXXXXX")));
         if (!t->open())
             throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("No se puede escribir en ") + tmp);
         extrae(a.z, i, *t, st, archivo);

@@ -1,3 +1,4 @@
+#include "app/IdentidadEscritorio.h"
 #include "app/RegistroPrograma.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/startup/Main.h"
@@ -19,6 +20,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(tarnex::titulo_programa());
     QApplication::setApplicationVersion(QStringLiteral(TARNEX_VERSION));
+    tarnex::instala_identidad_escritorio();
     tarnex::carga_traducciones_qt();
     tarnex::instala_interfaz_escritorio();
     tarnex::registra_programa();

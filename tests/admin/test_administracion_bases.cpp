@@ -2,10 +2,13 @@
 #include "PruebaTarnex.h"
 
 #include "admin/AdministracionBases.h"
+#include "admin/RestosEjecuciones.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/Recordset.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -23,6 +26,13 @@ QByteArray bytes(const QString& f) {
     QFile a(f);
     a.open(QIODevice::ReadOnly);
     return a.readAll();
+}
+
+// Files of the program folder that a repair or restore may leave.
+QStringList restos(const QString& carpeta) {
+    QStringList r = QDir(carpeta).entryList({"REPARA*"}, QDir::Files);
+    for (const QString& n : QDir(carpeta + "/tmp").entryList({"restaura-*"}, QDir::Files)) r << "tmp/" + n;
+    return r;
 }
 
 QStringList log(const ResultadoOperacion& r) {
@@ -68,7 +78,7 @@ TEST_F(AdministracionBases, RepairWritesIntoTheLiveFileAndLeavesNoTemporary) {
     EXPECT_TRUE(r.correcto);
     EXPECT_EQ(log(r), QStringList({"Comprobando Formato de Base de Datos | 2003", "Reparando 01.MDB ... | OK",
                                    "Eliminando ficheros temporales ... | OK"}));
-    EXPECT_FALSE(QFile::exists(ruta("REPARA.MDB")));
+    EXPECT_EQ(restos(carpeta()), QStringList());
     // The connection that held the file open goes on writing into it.
     bd->Execute("UPDATE [Datos Empresa] SET [Nombre] = ?", {"Tras reparar"});
     bd.reset();
@@ -135,16 +145,53 @@ TEST_F(AdministracionBases, NoRowWrittenByAnotherProgramDuringRepairsIsLost) {
     EXPECT_EQ(bd->valor_consulta("SELECT count(*) FROM Clientes WHERE Codigo > 100000").toInt(), escritas);
 }
 
-TEST_F(AdministracionBases, ALeftoverRepairFileFailsWithTheFileUnchanged) {
+// Left by earlier runs that died: a repair goes on, clearing them and nothing else.
+TEST_F(AdministracionBases, LeftoversOfDeadRunsAreClearedByTheNextRepair) {
     pruebas::crea_empresa("01.MDB").reset();
-    escribe(ruta("REPARA.MDB"), "resto");
-    const QByteArray antes = bytes(ruta("01.MDB"));
+    estado().BaseDatosEmpresa.reset();
+    QDir().mkpath(ruta("tmp"));
+    for (const char* resto : {"REPARA.MDB", "REPARA.MDB.1a2b3c4d.tmp", "REPARA.MDB.0123456789ab",
+                              "REPARA.MDB.0123456789ab.lock", "tmp/restaura-AbC123", "tmp/restaura-fedcba987654-x1Y2z3"})
+        escribe(ruta(resto), "resto");
+    {
+        // A lock cut short while being written, long ago.
+        QFile cerrojo(ruta("REPARA.MDB.0123456789ab.lock"));
+        ASSERT_TRUE(cerrojo.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(cerrojo.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    for (const char* ajeno : {"COPIA_01.MDB", "tmp/informe.pdf", "tmp/restaurante.txt"}) escribe(ruta(ajeno), "ajeno");
     const auto r = repara_base_datos("01.MDB");
-    EXPECT_FALSE(r.correcto);
-    ASSERT_EQ(r.pasos.size(), 3u);
-    EXPECT_TRUE(r.pasos[1].resultado.startsWith("3204 - ")) << r.pasos[1].resultado.toStdString();
-    EXPECT_EQ(bytes(ruta("01.MDB")), antes);
-    EXPECT_EQ(bytes(ruta("REPARA.MDB")), "resto");
+    EXPECT_TRUE(r.correcto) << log(r).join("\n").toStdString();
+    EXPECT_EQ(restos(carpeta()), QStringList());
+    for (const char* ajeno : {"tmp/informe.pdf", "tmp/restaurante.txt"}) EXPECT_EQ(bytes(ruta(ajeno)), "ajeno");
+}
+
+// A repair killed between its compaction and the writing back: while it lives its files stay,
+// once it is dead the next repair clears them and succeeds, and the company is whole.
+TEST_F(AdministracionBases, AKilledRepairLeavesNothingThatBlocksTheNext) {
+    {
+        auto bd = pruebas::crea_empresa("01.MDB");
+        bd->Execute("UPDATE [Datos Empresa] SET [Nombre] = ?", {"Antes de matar"});
+    }
+    estado().BaseDatosEmpresa.reset();
+    QProcess hijo;
+    hijo.start(TARNEX_REPARA_A_MEDIAS, {carpeta(), "01.MDB"});
+    ASSERT_TRUE(hijo.waitForReadyRead(60000)) << hijo.readAllStandardError().toStdString();
+    ASSERT_EQ(hijo.readLine().trimmed(), "copiando");
+    const QStringList vivos = restos(carpeta());
+    ASSERT_EQ(vivos.size(), 2) << vivos.join(" ").toStdString();   // the compacted copy and its lock
+    EXPECT_EQ(limpia_restos_ejecuciones(), 0);
+    EXPECT_EQ(restos(carpeta()), vivos);
+
+    hijo.kill();
+    ASSERT_TRUE(hijo.waitForFinished(30000));
+    EXPECT_EQ(restos(carpeta()), vivos);
+    const auto r = repara_base_datos("01.MDB");
+    EXPECT_TRUE(r.correcto) << log(r).join("\n").toStdString();
+    EXPECT_EQ(restos(carpeta()), QStringList());
+    auto bd = BaseDatos::abre(ruta("01.MDB"), true);
+    EXPECT_EQ(bd->valor_consulta("PRAGMA integrity_check").toString(), "ok");
+    EXPECT_EQ(bd->valor_consulta("SELECT Nombre FROM [Datos Empresa]").toString(), "Antes de matar");
 }
 
 TEST_F(AdministracionBases, AFailedConversionKeepsTheFileAndItsCopy) {

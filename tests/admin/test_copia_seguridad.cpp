@@ -451,4 +451,7 @@ TEST_F(CopiaSeguridad, AKilledRestoreLeavesTheOldOrTheArchivedCompany) {
         // Back to the old content, so that the next kill meets a real change again.
         if (nombre == "Restaurada") reemplaza_contenido_base(vivo, original);
     }
+    // What the killed restores left goes with the next restore, which is not hindered by it.
+    restaura_copia(a, {"01.MDB"});
+    EXPECT_EQ(QDir(ruta("tmp")).entryList({"restaura-*"}, QDir::Files), QStringList());
 }

@@ -282,6 +282,19 @@ TEST_F(MensajesEstandar, StandardButtonsOfAQuestionSpeakSpanish) {
         EXPECT_EQ(textos_botones(botones), esperados);
 }
 
+// The web view of the HTML previews speaks Spanish too: Qt WebEngine's catalogue is loaded beside
+// Qt's own, so its context menu reads as the rest of the program.
+TEST_F(MensajesEstandar, WebViewTextsSpeakSpanish) {
+    ASSERT_TRUE(carga_traducciones_qt()) << "Qt WebEngine's Spanish translation (qt6-translations-l10n) is missing";
+    const std::vector<std::pair<const char*, QString>> casos = {
+        {"Back", QStringLiteral("Atrás")},
+        {"Copy Link URL", QStringLiteral("Copiar URL del vínculo")},
+        {"Select All", QStringLiteral("Seleccionar todo")},
+    };
+    for (const auto& [ingles, espanol] : casos)
+        EXPECT_EQ(QCoreApplication::translate("QWebEnginePage", ingles), espanol) << ingles;
+}
+
 // A message belongs to the window that raised it: the modal window in front, even when another
 // window was activated meanwhile, and it stays on top with it. A plain window's message is a plain
 // dialog of that window.

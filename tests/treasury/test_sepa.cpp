@@ -450,15 +450,16 @@ TEST_F(VentanasSepa, ElCaminoDeUnaRemesaNuevaHastaElFichero) {
     pulsa(e.get(), "btnSeleccionar");
     EXPECT_EQ(columna(e->gridListados, 1), QStringList({"123", "124"}));
 
-    // A title that is no file name exports nothing, anywhere (the shared temporary folder may hold
-    // other programs' files).
+    // A title that is no file name exports nothing, anywhere (the parent folder is shared with
+    // other programs: only what appears meanwhile counts).
     const QStringList fuera = QDir(carpeta() + "/..").entryList({"*.xlsx"}, QDir::Files);
     for (const char* t : {"..", "/", ":"}) {
         e->txtTitulo->setText(t);
         EXPECT_TRUE(e->cmdExcel_Click().isEmpty()) << t;
     }
     EXPECT_TRUE(QDir(carpeta()).entryList({"*.xlsx"}, QDir::Files).isEmpty());
-    EXPECT_EQ(QDir(carpeta() + "/..").entryList({"*.xlsx"}, QDir::Files), fuera);
+    for (const QString& f : QDir(carpeta() + "/..").entryList({"*.xlsx"}, QDir::Files))
+        EXPECT_TRUE(fuera.contains(f)) << f.toStdString();
 
     e->txtTitulo->setText("Remesa junio 2024");
     pulsa(e.get(), "btnGuardar");

@@ -33,7 +33,7 @@ QString cantidad(const QVariant& v) { return v.isNull() ? QString() : formatea(v
 
 }  // namespace
 
-QString patron_busqueda(const QString& texto, ModoBusqueda modo) {
+QString patron_busqueda(const QString& texto, ModoBusquedaStock modo) {
     QString p;
     for (QChar c : texto) {
         if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) p += QLatin1Char('\\') + QString(c);
@@ -43,9 +43,9 @@ QString patron_busqueda(const QString& texto, ModoBusqueda modo) {
     }
     const QString todo = QStringLiteral("%");
     switch (modo) {
-    case ModoBusqueda::Empieza: return p + todo;
-    case ModoBusqueda::Termina: return todo + p;
-    case ModoBusqueda::Contiene: break;
+    case ModoBusquedaStock::Empieza: return p + todo;
+    case ModoBusquedaStock::Termina: return todo + p;
+    case ModoBusquedaStock::Contiene: break;
     }
     return todo + p + todo;
 }

@@ -11,7 +11,7 @@ namespace tarnex {
 
 class BaseDatos;
 
-enum class ModoBusqueda { Empieza, Contiene, Termina };
+enum class ModoBusquedaStock { Empieza, Contiene, Termina };
 
 struct FiltroStock {
     enum class Tipo { Todos, Seleccion, Busqueda };
@@ -19,7 +19,7 @@ struct FiltroStock {
     QString campo;          // a field of [Articulos]
     QString desde, hasta;   // selection bounds, as typed
     QString texto;          // search text; "*" and "?" are wildcards, nothing else is
-    ModoBusqueda modo = ModoBusqueda::Contiene;
+    ModoBusquedaStock modo = ModoBusquedaStock::Contiene;
 };
 
 // One article as listed: quantity texts, `actual` as edited and `leido` as it was read.
@@ -28,7 +28,7 @@ struct FilaStock {
 };
 
 // The LIKE pattern (escaped with "\") of a search text.
-QString patron_busqueda(const QString& texto, ModoBusqueda modo);
+QString patron_busqueda(const QString& texto, ModoBusquedaStock modo);
 
 // The articles of the filter in reference order. A field that is not one of [Articulos] or a
 // bound that cannot be read throws ErrorTarnex.

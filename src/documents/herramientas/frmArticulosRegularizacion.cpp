@@ -187,9 +187,9 @@ FiltroStock frmArticulosRegularizacion::filtro() const {
         f.tipo = FiltroStock::Tipo::Busqueda;
         f.campo = ui->comCampoBusqueda->currentText();
         f.texto = ui->texBusqueda->text();
-        f.modo = ui->optBusEmpieza->isChecked()   ? ModoBusqueda::Empieza
-                 : ui->optBusTermina->isChecked() ? ModoBusqueda::Termina
-                                                  : ModoBusqueda::Contiene;
+        f.modo = ui->optBusEmpieza->isChecked()   ? ModoBusquedaStock::Empieza
+                 : ui->optBusTermina->isChecked() ? ModoBusquedaStock::Termina
+                                                  : ModoBusquedaStock::Contiene;
     }
     return f;
 }

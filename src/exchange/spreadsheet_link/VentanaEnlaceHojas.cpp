@@ -351,8 +351,11 @@ void VentanaEnlaceHojas::CmdGenerar_Click() {
             {"Generando IVA Soportado...", &VentanaEnlaceHojas::CmdGenerarIVASoportado_Click},
             {"Generando IVA Repercutido...", &VentanaEnlaceHojas::CmdGenerarIVARepercutido_Click}};
         for (int i = 0; i < 6; ++i) {
-            paso(i + 1, QString::fromUtf8(pasos[i].mensaje));
-            if (opciones_[static_cast<std::size_t>(i)]->isChecked()) (this->*pasos[i].exporta)();
+            // Taken out first: GCC's bounds check misreads the index of a member call made
+            // straight through the array element.
+            const Paso& p = pasos[i];
+            paso(i + 1, QString::fromUtf8(p.mensaje));
+            if (opciones_[static_cast<std::size_t>(i)]->isChecked()) (this->*p.exporta)();
         }
     }
     termina_proceso();

@@ -57,8 +57,8 @@ LineaComposicion linea_de_articulo(const QString& referencia, const QString& can
     return l;
 }
 
-TotalesComposicion totales_composicion(const std::vector<LineaComposicion>& lineas) {
-    TotalesComposicion t;
+TotalesComposicionTextos totales_composicion(const std::vector<LineaComposicion>& lineas) {
+    TotalesComposicionTextos t;
     float cantidades = 0, total = 0, coste = 0;
     for (const LineaComposicion& l : lineas) {
         const float c = static_cast<float>(a_simple(l[3]));

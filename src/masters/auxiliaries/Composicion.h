@@ -23,11 +23,11 @@ std::vector<LineaComposicion> lee_composicion(BaseDatos& bd, const QString& arti
 // and its first price.
 LineaComposicion linea_de_articulo(const QString& referencia, const QString& cantidad);
 
-struct TotalesComposicion {
+struct TotalesComposicionTextos {
     std::vector<QString> importes;   // one per line
     QString cantidades, coste, total, otra_moneda;
 };
-TotalesComposicion totales_composicion(const std::vector<LineaComposicion>& lineas);
+TotalesComposicionTextos totales_composicion(const std::vector<LineaComposicion>& lineas);
 
 // Replaces the article's stored lines by those with a reference or a description, numbered 1 to
 // n (inside the caller's transaction).

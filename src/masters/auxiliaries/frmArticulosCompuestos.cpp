@@ -201,7 +201,7 @@ void frmArticulosCompuestos::calcula_totales() {
         for (int c = 0; c < 6; ++c) l[c] = celda(f, c);
         lineas.push_back(l);
     }
-    const TotalesComposicion t = totales_composicion(lineas);
+    const TotalesComposicionTextos t = totales_composicion(lineas);
     for (int f = 0; f < gridArticulos->rowCount(); ++f) pon_celda(f, 6, t.importes[static_cast<std::size_t>(f)]);
     etiNombre2->setText(t.cantidades);
     etiNombre7->setText(t.total);

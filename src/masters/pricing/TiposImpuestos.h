@@ -10,11 +10,11 @@ namespace tarnex {
 
 class BaseDatos;
 
-struct TipoImpuesto {
+struct TipoImpuestoEmpresa {
     QString nombre, iva, recargo;
-    bool operator==(const TipoImpuesto&) const = default;
+    bool operator==(const TipoImpuestoEmpresa&) const = default;
 };
-using CuatroTipos = std::array<TipoImpuesto, 4>;
+using CuatroTipos = std::array<TipoImpuestoEmpresa, 4>;
 
 // The four types as shown (rates as plain numbers: "5,2"). Fewer than four records, or a Null
 // name or rate, is error 3021 / 94.

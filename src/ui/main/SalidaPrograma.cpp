@@ -1,6 +1,7 @@
 #include "ui/main/SalidaPrograma.h"
 
 #include "admin/CopiaSeguridadNube.h"
+#include "admin/RestosEjecuciones.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/base/Reloj.h"
@@ -20,7 +21,10 @@ namespace tarnex {
 void vacia_carpeta_trabajo() {
     if (GetSetting(u"Opciones"_s, u"chkBorrar"_s) != QLatin1String("Si")) return;
     const QDir tmp(ruta_programa(u"tmp"_s));
-    for (const QString& f : tmp.entryList(QDir::Files | QDir::Hidden | QDir::System)) QFile::remove(tmp.filePath(f));
+    for (const QString& f : tmp.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (!es_resto_ejecucion(f)) QFile::remove(tmp.filePath(f));
+    // A restore going on in another copy keeps its files.
+    limpia_restos(prefijo_restauracion());
 }
 
 void registra_salida() {

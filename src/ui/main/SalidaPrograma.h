@@ -4,7 +4,8 @@ namespace tarnex {
 
 // The steps of a confirmed exit, each callable on its own.
 
-// Every file of "tmp" goes when "chkBorrar" is "Si"; folders stay.
+// Every file of "tmp" goes when "chkBorrar" is "Si"; folders stay, and so do the files of a
+// restore still going in another copy of the program.
 void vacia_carpeta_trabajo();
 // The exit in the open company's user action log (user, "Login", "Salida"); nothing without a
 // user or a company.

@@ -1,6 +1,7 @@
 #include "ui/main/frmGestion.h"
 
 #include "admin/CopiaSeguridadNube.h"
+#include "admin/RestosEjecuciones.h"
 #include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
@@ -123,6 +124,8 @@ frmGestion::frmGestion(QWidget* parent) : QMainWindow(parent) {
     // The load: every failing step is skipped.
     salir_registro_ = false;
     sin_errores([] { crea_directorio(u"tmp"_s); });
+    // Killed repairs and restores leave whole companies behind; another copy's live run stays.
+    sin_errores([] { limpia_restos_ejecuciones(); });
     sin_errores([this] { inicia_aplicacion(this); });
     // The template company and the default formats it imports, when missing or older.
     sin_errores([] { escribe_plantillas_si_faltan(); });

@@ -87,7 +87,7 @@ TEST_F(Herramientas, StockSearchTakesOnlyStarAndQuestionMarkAsWildcards) {
         FiltroStock filtro;
         QStringList referencias;
     };
-    const auto busca = [](const QString& t, ModoBusqueda m) {
+    const auto busca = [](const QString& t, ModoBusquedaStock m) {
         FiltroStock f;
         f.tipo = FiltroStock::Tipo::Busqueda;
         f.campo = "referencia";
@@ -101,11 +101,11 @@ TEST_F(Herramientas, StockSearchTakesOnlyStarAndQuestionMarkAsWildcards) {
     seleccion.desde = "500";
     seleccion.hasta = "A?B";
     const Caso casos[] = {
-        {busca("50%", ModoBusqueda::Contiene), {"50%"}},
-        {busca("5_", ModoBusqueda::Empieza), {"5_0"}},
-        {busca("5?0", ModoBusqueda::Contiene), {"500", "5_0"}},
-        {busca("5*", ModoBusqueda::Empieza), {"50%", "500", "5_0"}},
-        {busca("0", ModoBusqueda::Termina), {"500", "5_0", "X50"}},
+        {busca("50%", ModoBusquedaStock::Contiene), {"50%"}},
+        {busca("5_", ModoBusquedaStock::Empieza), {"5_0"}},
+        {busca("5?0", ModoBusquedaStock::Contiene), {"500", "5_0"}},
+        {busca("5*", ModoBusquedaStock::Empieza), {"50%", "500", "5_0"}},
+        {busca("0", ModoBusquedaStock::Termina), {"500", "5_0", "X50"}},
         {seleccion, {"500", "5_0", "A?B"}},
     };
     for (const Caso& c : casos) {
@@ -113,7 +113,7 @@ TEST_F(Herramientas, StockSearchTakesOnlyStarAndQuestionMarkAsWildcards) {
         for (const FilaStock& f : lee_stocks(bd(), c.filtro)) r << f.referencia;
         EXPECT_EQ(r, c.referencias) << c.filtro.texto.toStdString();
     }
-    FiltroStock malo = busca("x", ModoBusqueda::Contiene);
+    FiltroStock malo = busca("x", ModoBusquedaStock::Contiene);
     malo.campo = "Referencia] = 1 OR [Referencia";
     EXPECT_ANY_THROW(lee_stocks(bd(), malo));
 }

@@ -35,7 +35,8 @@ protected:
         cabecera("Facturas de Venta", numero, fecha, 1, extra, v);
         linea("Facturas de Venta", numero, 1, "A1", "Tornillo", 1, precio, 0, "[IVA],[RE],[Coste]", {21, 0, 0});
     }
-    const informes::ResumenTipo& facturas(const std::array<informes::ResumenTipo, 4>& r) { return r[3]; }
+    // A copy: callers pass the run's result as a temporary.
+    static informes::ResumenTipo facturas(const std::array<informes::ResumenTipo, 4>& r) { return r[3]; }
     // Invoice 2400003 of 05-03 with prompt-payment discount 2 referring to delivery note 2400007.
     void referencia() {
         cabecera("Albaranes de Venta", 2400007, QDate(2024, 2, 1), 1);

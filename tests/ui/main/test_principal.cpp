@@ -4,6 +4,7 @@
 #include "PruebaTarnex.h"
 #include "VentanaGrabadora.h"
 
+#include "admin/RestosEjecuciones.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
 #include "core/platform/ModCmnDlg.h"
@@ -458,6 +459,37 @@ TEST_F(Principal, TheExitAsksUnlessTheShortcutOrTheChangeOfCompanySaySo) {
     principal().setSalirRegistro(true);
     EXPECT_TRUE(principal().close());
     EXPECT_TRUE(msg.registro().empty());
+}
+
+// Start and exit clear what dead repairs and restores left; a restore going on in another copy
+// keeps its files, even when "tmp" is emptied at exit.
+TEST_F(Principal, StartAndExitClearOnlyTheLeftoversOfDeadRuns) {
+    QDir().mkpath(ruta("tmp"));
+    const auto escribe = [&](const QString& nombre) {
+        QFile f(ruta(nombre));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    for (const char* muerto : {"REPARA.MDB", "REPARA.MDB.1a2b3c4d.tmp", "tmp/restaura-AbC123"}) escribe(muerto);
+    escribe("tmp/informe.pdf");
+    const EjecucionConRestos otra_copia(prefijo_restauracion());
+    const QString vivo = otra_copia.nombre("-q1W2e3");
+    {
+        QFile f(vivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+
+    principal();
+    for (const char* muerto : {"REPARA.MDB", "REPARA.MDB.1a2b3c4d.tmp", "tmp/restaura-AbC123"})
+        EXPECT_FALSE(QFile::exists(ruta(muerto))) << muerto;
+    EXPECT_TRUE(QFile::exists(ruta("tmp/informe.pdf")));
+    EXPECT_TRUE(QFile::exists(vivo));
+
+    SaveSetting("Opciones", "chkBorrar", "Si");
+    SaveSetting("Opciones", "Atajo", "1");
+    EXPECT_TRUE(principal().close());
+    EXPECT_FALSE(QFile::exists(ruta("tmp/informe.pdf")));
+    EXPECT_TRUE(QFile::exists(vivo));
+    DeleteSetting("Opciones", "Atajo");
 }
 
 TEST_F(Principal, TheChangeOfCompanyStartsAnotherProgramAndClosesWithoutTheQuestion) {
