@@ -87,6 +87,19 @@ TEST_F(Arranque, MainFillsTheStartStateShowsTheSplashAndThenTheMainWindow) {
               "https://tbai-z.egoitza.gipuzkoa.eus/sarrerak/alta");
 }
 
+TEST_F(Arranque, TheStartStateAloneOpensNoWindowAndLeavesThePointer) {
+    con_inicio();
+    fija_estado_arranque();
+    const EstadoPrograma& e = estado();
+    EXPECT_EQ(e.FicheroUsuarios, "USUARIOS.MDB");
+    EXPECT_EQ(e.ExtensionBaseDatos, "MDB");
+    EXPECT_EQ(e.CarpetaCopias, ruta("COPIAS"));
+    EXPECT_EQ(e.VarianteInstalacion, 3);
+    EXPECT_EQ(inicios_, 0);
+    EXPECT_FALSE(principal_);
+    EXPECT_EQ(msg.puntero_actual(), Puntero::Normal);
+}
+
 TEST_F(Arranque, AtajoSkipsTheSplash) {
     SaveSetting("Opciones", "Atajo", "1");
     con_inicio();

@@ -44,19 +44,22 @@ void prepara_arranque() {
     estado().IgnorarErrores = GetSetting(kOpciones, QStringLiteral("OERN")) != QLatin1String("1");
 }
 
+void fija_estado_arranque() {
+    EstadoPrograma& e = estado();
+    e.VarianteInstalacion = 3;
+    IniciarUrlsTbai();
+    e.ExtensionBaseDatos = QStringLiteral("MDB");
+    e.FicheroUsuarios = QStringLiteral("USUARIOS.MDB");
+    // The users database has no file password of its own, so there is nothing to re-key
+    // from the older installations' password; the value is kept for whoever opens it.
+    e.ClaveBaseDatos = clave_usuarios_instalacion();
+    e.CarpetaCopias = carpeta_copias();
+}
+
 bool Main() {
     try {
-        EstadoPrograma& e = estado();
-        e.VarianteInstalacion = 3;
-        IniciarUrlsTbai();
-        e.ExtensionBaseDatos = QStringLiteral("MDB");
-        e.FicheroUsuarios = QStringLiteral("USUARIOS.MDB");
-        // The users database has no file password of its own, so there is nothing to re-key
-        // from the older installations' password; the value is kept for whoever opens it.
-        e.ClaveBaseDatos = clave_usuarios_instalacion();
-
+        fija_estado_arranque();
         mensajes().puntero(Puntero::Espera);   // the main window's activation puts it back
-        e.CarpetaCopias = carpeta_copias();
 
         // The folder and the error mode are fixed whether or not the splash is shown.
         prepara_arranque();

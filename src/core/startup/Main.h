@@ -12,6 +12,10 @@ namespace tarnex {
 // program must end at once.
 bool Main();
 
+// The start-up state that Main fills before any window: installation variant and TicketBAI
+// addresses, database names, users-database password, backup folder. Also for a program folder
+// made ready without windows.
+void fija_estado_arranque();
 // Makes the program folder the current directory and sets IgnorarErrores (True unless the
 // setting "OERN" is "1"). Main runs it before the splash, whatever "Atajo" says.
 void prepara_arranque();

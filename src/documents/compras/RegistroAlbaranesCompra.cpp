@@ -7,6 +7,8 @@
 #include "core/text/Formato.h"
 #include "documents/compras/PagosCompras.h"
 #include "documents/emision/RegistrosEmitidos.h"
+#include "documents/totales/AmbitoEmpresa.h"
+#include "documents/ventas/FacturasVentas.h"
 #include "documents/totales/TotalesNombrados.h"
 
 #include <QVariantList>
@@ -157,7 +159,14 @@ ResultadoRegistro registra_albaranes(const RegistroFactura& r) {
     d.descripcion = QStringLiteral("Pago Factura Compra nº ") + r.serie + QLatin1Char('/') + r.contador +
                     QStringLiteral(" del ") + r.fecha;
     d.forma_pago = a_largo(r.forma_pago);
-    escribe_pagos_compra(bd, QStringLiteral("Pagos a Proveedores"), d, r.pagos);
+    // The plan came from the notes' totals, each rounded on its own; the invoice totals its
+    // notes' lines together, which may differ by a cent: the last payment takes the difference,
+    // so that the payments add up to the invoice.
+    std::vector<FilaPagoCompra> pagos = r.pagos;
+    if (!pagos.empty())
+        ajusta_recibos(pagos, total_documento(numero, QStringLiteral("Facturas de Compra"), AmbitoEmpresa(),
+                                              QStringLiteral("Total"), true));
+    escribe_pagos_compra(bd, QStringLiteral("Pagos a Proveedores"), d, pagos);
     tr.confirma();
     return {};
 }

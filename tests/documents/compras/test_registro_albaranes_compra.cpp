@@ -156,6 +156,25 @@ TEST_F(RegistroAlbaranes, RegisteringTwoNotesWritesTheInvoiceMarksThemAndPlansTh
     EXPECT_EQ(numeros("gridAlbaranesDisponibles"), QStringList({"2400007"}));
 }
 
+// Two notes of 0,16 each make an invoice of 0,31 (its lines are taxed together): the payments
+// planned from the notes' 0,32 are brought to the invoice's own total.
+TEST_F(RegistroAlbaranes, PaymentsAddUpToTheInvoiceWhenTheNotesRoundApart) {
+    fila("Proveedores", {{"Codigo", 9}, {"Razon Social", "Céntimos"}, {"Forma de Pago", 5}});
+    for (qint32 n : {2400021, 2400022})
+        documento("Albaranes de Compra", n, V{{"Proveedor", 9}, {"Fecha", QDate(2024, 3, 1)}}, {{"A1", 1, 0.125, 0, 21, 0}});
+    RegistroFactura r;
+    r.serie = "24";
+    r.contador = "00030";
+    r.fecha = "15-03-2024";
+    r.proveedor = "9";
+    r.forma_pago = "5";
+    r.albaranes = {"2400021", "2400022"};
+    r.pagos = plan_pagos_registro(r.forma_pago, r.fecha, r.proveedor, "0,32");
+    ASSERT_EQ(registra_albaranes(r).tipo, ResultadoRegistro::Hecho);
+    EXPECT_NEAR(valor("SELECT SUM([Importe]) FROM [Pagos a Proveedores] WHERE [Factura] = 2400030").toDouble(), 0.31, 1e-6);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Pagos a Proveedores] WHERE [Factura] = 2400030").toInt(), 3);
+}
+
 // The checks before anything is written, one table: the message shown and that no invoice
 // 2400012 exists afterwards.
 TEST_F(RegistroAlbaranes, ChecksBeforeRegisteringWriteNothing) {

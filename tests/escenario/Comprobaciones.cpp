@@ -1,0 +1,771 @@
+#include "Comprobaciones.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QDate>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+#include <cmath>
+#include <set>
+
+namespace tarnex::escenario {
+
+namespace {
+
+const QStringList TiposVenta = {QStringLiteral("Presupuestos de Venta"), QStringLiteral("Pedidos de Clientes"),
+                                QStringLiteral("Albaranes de Venta"),    QStringLiteral("Facturas de Venta"),
+                                QStringLiteral("Notas de Venta"),        QStringLiteral("Facturas Rectificativas de Venta")};
+
+const QString Facturas = QStringLiteral("Facturas de Venta");
+const QString Notas = QStringLiteral("Notas de Venta");
+const QString Rectificativas = QStringLiteral("Facturas Rectificativas de Venta");
+const QString Albaranes = QStringLiteral("Albaranes de Venta");
+
+bool hay_tabla(Conductor& c, const QString& tabla) { return !c.columnas(tabla).isEmpty(); }
+
+QString n(const QVariant& v) { return v.toString(); }
+
+bool casi(double a, double b) { return std::fabs(a - b) < 0.005; }
+
+// A sheet's cell: a whole number in digits, else its text; an amount from a number or a
+// formatted text ("1.234,56").
+QString celda_texto(const QVariant& v) {
+    if (v.typeId() == QMetaType::Double && v.toDouble() == std::floor(v.toDouble())) return QString::number(v.toLongLong());
+    return v.toString();
+}
+double celda_numero(const QVariant& v) {
+    if (v.typeId() != QMetaType::QString) return v.toDouble();
+    QString t = v.toString();
+    t.remove(QLatin1Char('.'));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    return t.toDouble();
+}
+
+// "ALBARA" / "ALBARAN" / "Albara" / "Albaran" followed by the note's number: the note, else 0.
+qint32 albaran_de_linea(const QString& articulo) {
+    if (articulo.size() < 6) return 0;
+    const QString seis = articulo.left(6);
+    if (seis != QLatin1String("ALBARA") && seis != QLatin1String("Albara")) return 0;
+    QString resto = articulo.mid(6);
+    if (resto.startsWith(QLatin1Char('N')) || resto.startsWith(QLatin1Char('n'))) resto = resto.mid(1);
+    bool ok = false;
+    const qint32 v = resto.trimmed().toInt(&ok);
+    return ok ? v : 0;
+}
+
+// --- Totals ------------------------------------------------------------------------------------
+
+struct Ranura {
+    double tipo = 0, base = 0;
+};
+
+struct Acumulado {
+    double bruto = 0, dtos = 0, dto_pp = 0;
+    std::vector<Ranura> iva, re;   // in order of first appearance, five at most
+};
+
+void a_ranura(std::vector<Ranura>& r, double tipo, double neto) {
+    for (Ranura& s : r)
+        if (static_cast<float>(s.tipo) == static_cast<float>(tipo)) {
+            s.base += neto;
+            return;
+        }
+    if (r.size() < 5) r.push_back({tipo, neto});
+}
+
+// One document's lines into `a` (a delivery note's reference line runs the note in).
+void acumula(Conductor& c, const QString& tipo, qint32 numero, Acumulado& a, double& pct_pp, bool anidado) {
+    const Filas cab = c.filas(QStringLiteral("SELECT [Descuento PP] FROM [Cabecera %1] WHERE Numero = %2").arg(tipo).arg(numero));
+    if (cab.empty()) return;
+    const bool con_residuo = tipo.contains(QLatin1String("Venta"), Qt::CaseInsensitive);
+    const QString residuo = con_residuo && c.columnas(QStringLiteral("Lineas ") + tipo).join(' ').contains(QLatin1String("pResiduos"))
+                                ? QStringLiteral("COALESCE(pResiduos, 0)")
+                                : QStringLiteral("0");
+    Acumulado propio;
+    for (const QVariantList& l :
+         c.filas(QStringLiteral("SELECT Articulo, COALESCE(Cantidad, 0), COALESCE(Precio, 0), %1, COALESCE(Descuento, 0), "
+                                "COALESCE(IVA, 0), COALESCE(RE, 0) FROM [Lineas %2] WHERE Numero = %3 ORDER BY Linea")
+                     .arg(residuo, tipo)
+                     .arg(numero))) {
+        if (const qint32 alb = albaran_de_linea(n(l[0]))) {
+            Acumulado nota;
+            double pct_nota = 0;
+            nota.iva = std::move(propio.iva);
+            nota.re = std::move(propio.re);
+            acumula(c, tipo.contains(QLatin1String("Venta")) ? Albaranes : QStringLiteral("Albaranes de Compra"), alb, nota,
+                    pct_nota, true);
+            propio.bruto += nota.bruto;
+            propio.dtos += nota.dtos;
+            propio.dto_pp += nota.dto_pp;
+            propio.iva = std::move(nota.iva);
+            propio.re = std::move(nota.re);
+            continue;
+        }
+        const double bruto = redondea_decimal(l[1].toDouble() * (l[2].toDouble() + l[3].toDouble()), 2);
+        const double dto = bruto * redondea_decimal(l[4].toDouble(), 2) / 100.0;
+        const double neto = bruto - dto;
+        propio.bruto += bruto;
+        propio.dtos += dto;
+        if (l[5].toDouble() != 888) a_ranura(propio.iva, l[5].toDouble(), neto);
+        if (l[6].toDouble() != 0) a_ranura(propio.re, l[6].toDouble(), neto);
+    }
+    // Prompt payment: the notes' amounts when they bring any, else the header's percentage.
+    if (propio.dto_pp != 0 && propio.bruto != propio.dtos) {
+        pct_pp = redondea_decimal(propio.dto_pp * 100.0 / (propio.bruto - propio.dtos), 2);
+    } else if (propio.dto_pp == 0) {
+        pct_pp = cab[0][0].toDouble();
+        propio.dto_pp = (propio.bruto - propio.dtos) * pct_pp / 100.0;
+    }
+    (void)anidado;
+    a.bruto += propio.bruto;
+    a.dtos += propio.dtos;
+    a.dto_pp += propio.dto_pp;
+    for (const Ranura& r : propio.iva) a_ranura(a.iva, r.tipo, r.base);
+    for (const Ranura& r : propio.re) a_ranura(a.re, r.tipo, r.base);
+}
+
+}  // namespace
+
+double redondea_decimal(double valor, int decimales) {
+    const double escala = std::pow(10.0, decimales);
+    const double v = valor * escala;
+    const double suelo = std::floor(std::fabs(v));
+    const double resto = std::fabs(v) - suelo;
+    // A tie on the decimal value (x.xx5 stored a hair below) goes away from zero.
+    const double entero = resto >= 0.5 - 1e-7 * std::max(1.0, std::fabs(v)) ? suelo + 1 : suelo;
+    return std::copysign(entero, v) / escala;
+}
+
+double total_recalculado(Conductor& c, const QString& tipo, qint32 numero) {
+    const Filas cab = c.filas(QStringLiteral("SELECT COALESCE(Gastos, 0), COALESCE(Portes, 0), COALESCE(Retencion, 0) "
+                                             "FROM [Cabecera %1] WHERE Numero = %2")
+                                  .arg(tipo)
+                                  .arg(numero));
+    if (cab.empty()) return 0;
+    Acumulado a;
+    double pct = 0;
+    acumula(c, tipo, numero, a, pct, false);
+    const double neto = a.bruto - a.dtos - a.dto_pp;
+    const double gastos = redondea_decimal(cab[0][0].toDouble(), 2);
+    const double portes = redondea_decimal(cab[0][1].toDouble(), 2);
+    double iva = 0, re = 0;
+    for (const Ranura& r : a.iva) {
+        const double base = r.base - r.base * pct / 100.0;
+        iva += redondea_decimal(redondea_decimal(base * r.tipo / 100.0, 2), 2);
+    }
+    for (const Ranura& r : a.re) {
+        const double base = redondea_decimal(r.base - r.base * pct / 100.0, 2);
+        re += redondea_decimal(base * r.tipo / 100.0, 2);
+    }
+    const double ret_pct = redondea_decimal(cab[0][2].toDouble(), 2);
+    const double retencion = ret_pct != 0 ? redondea_decimal(ret_pct * neto / 100.0, 2) : 0;
+    return redondea_decimal(neto + gastos + portes, 2) + redondea_decimal(iva, 2) + redondea_decimal(re, 2) - retencion;
+}
+
+QString texto_sello(const QVariant& valor, const QString& tipo_declarado) {
+    if (valor.isNull()) return {};
+    const QString t = tipo_declarado.toUpper();
+    if (t.startsWith(QLatin1String("BOOLEAN")))
+        return valor.toLongLong() != 0 ? QStringLiteral("Verdadero") : QStringLiteral("Falso");
+    if (t.startsWith(QLatin1String("DATETIME"))) {
+        const QString s = valor.toString();
+        const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+        QString r = d.toString(QStringLiteral("dd/MM/yyyy"));
+        if (s.size() > 10) r += QLatin1Char(' ') + s.mid(11);
+        return r;
+    }
+    if (valor.typeId() == QMetaType::LongLong || valor.typeId() == QMetaType::Int) return QString::number(valor.toLongLong());
+    if (valor.typeId() == QMetaType::Double) {
+        QString s = QString::number(valor.toDouble(), 'g', QLocale::FloatingPointShortest);
+        s.replace(QLatin1Char('.'), QLatin1Char(','));
+        return s;
+    }
+    return valor.toString();
+}
+
+namespace {
+
+// The seal of every row of `sql` over `tabla` (its columns in defined order, `hash` last read),
+// each with the seals of its lines appended when `lineas` names them.
+QString sello(const QVariantList& fila, const QStringList& columnas, const QString& cola) {
+    QString texto;
+    for (int i = 0; i < columnas.size(); ++i) {
+        const QString nombre = columnas[i].section(QLatin1Char(' '), 0, -2);
+        if (nombre.compare(QLatin1String("hash"), Qt::CaseInsensitive) == 0) continue;
+        texto += texto_sello(fila.value(i), columnas[i].section(QLatin1Char(' '), -1));
+        texto += QChar(0x1F);
+    }
+    texto += cola;
+    return QString::fromLatin1(QCryptographicHash::hash(texto.toUtf8(), QCryptographicHash::Md5).toHex()).toUpper();
+}
+
+int posicion(const QStringList& columnas, const QString& nombre) {
+    for (int i = 0; i < columnas.size(); ++i)
+        if (columnas[i].section(QLatin1Char(' '), 0, -2).compare(nombre, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+QString lista_columnas(const QStringList& columnas) {
+    QStringList r;
+    for (const QString& c : columnas) r << QLatin1Char('"') + c.section(QLatin1Char(' '), 0, -2) + QLatin1Char('"');
+    return r.join(QLatin1Char(','));
+}
+
+// Seals of a kind's headers (and their lines) that do not recompute.
+QStringList sellos_documentos(Conductor& c, const QString& tipo, bool emitidos_sellados) {
+    QStringList r;
+    const QString tc = QStringLiteral("Cabecera ") + tipo, tl = QStringLiteral("Lineas ") + tipo;
+    const QStringList cc = c.columnas(tc), cl = c.columnas(tl);
+    const int hc = posicion(cc, QStringLiteral("hash")), hl = posicion(cl, QStringLiteral("hash"));
+    if (hc < 0) return r;
+    std::map<qint32, std::vector<QVariantList>> lineas;
+    for (const QVariantList& l : c.filas(QStringLiteral("SELECT %1 FROM [%2] ORDER BY Numero, Linea").arg(lista_columnas(cl), tl)))
+        lineas[l.value(posicion(cl, QStringLiteral("Numero"))).toInt()].push_back(l);
+    const int emitida = posicion(cc, QStringLiteral("NumeroE"));
+    QStringList sin_sello;
+    for (const QVariantList& f : c.filas(QStringLiteral("SELECT %1 FROM [%2]").arg(lista_columnas(cc), tc))) {
+        const qint32 numero = f.value(0).toInt();
+        const QString guardado = f.value(hc).toString();
+        if (guardado.isEmpty()) {
+            if (emitidos_sellados && emitida >= 0 && f.value(emitida).toLongLong() > 0) sin_sello << QString::number(numero);
+            continue;
+        }
+        QString cola;
+        bool lineas_bien = true;
+        for (const QVariantList& l : lineas[numero]) {
+            const QString sl = hl >= 0 ? l.value(hl).toString() : QString();
+            if (hl >= 0 && sl != sello(l, cl, {})) lineas_bien = false;
+            cola += sl;
+        }
+        if (!lineas_bien) r << QStringLiteral("%1 %2: el sello de una línea no se corresponde").arg(tipo).arg(numero);
+        if (sello(f, cc, cola) != guardado) r << QStringLiteral("%1 %2: el sello no se corresponde").arg(tipo).arg(numero);
+    }
+    if (!sin_sello.isEmpty())
+        r << QStringLiteral("%1 emitidas sin sello: %2 (%3)").arg(tipo).arg(sin_sello.size()).arg(sin_sello.mid(0, 5).join(", "));
+    return r;
+}
+
+// --- The checks ------------------------------------------------------------------------------------
+
+QStringList integridad(Contexto& x) { return x.c->integridad(); }
+
+QStringList cabeceras_y_lineas(Contexto& x) {
+    QStringList r;
+    Conductor& c = *x.c;
+    for (const QString& t : TiposVenta) {
+        if (!hay_tabla(c, QStringLiteral("Cabecera ") + t)) continue;
+        for (const QVariantList& f :
+             c.filas(QStringLiteral("SELECT Numero FROM [Cabecera %1] h WHERE NOT EXISTS "
+                                    "(SELECT 1 FROM [Lineas %1] l WHERE l.Numero = h.Numero)")
+                         .arg(t)))
+            r << QStringLiteral("%1 %2 sin líneas").arg(t, n(f[0]));
+        for (const QVariantList& f :
+             c.filas(QStringLiteral("SELECT DISTINCT Numero FROM [Lineas %1] l WHERE NOT EXISTS "
+                                    "(SELECT 1 FROM [Cabecera %1] h WHERE l.Numero = h.Numero)")
+                         .arg(t)))
+            r << QStringLiteral("líneas de %1 %2 sin cabecera").arg(t, n(f[0]));
+        // A grid row on which nothing was typed is not a line.
+        for (const QVariantList& f :
+             c.filas(QStringLiteral("SELECT Numero, Linea FROM [Lineas %1] WHERE COALESCE(Articulo, '') = '' AND "
+                                    "COALESCE(Descripcion, '') = '' AND COALESCE(Cantidad, 0) = 0 AND COALESCE(Precio, 0) = 0")
+                         .arg(t)))
+            r << QStringLiteral("%1 %2: línea %3 vacía guardada").arg(t, n(f[0]), n(f[1]));
+    }
+    return r;
+}
+
+// What the documents moved of each article: sales out, rectifying invoices back in.
+QString movimientos(const QString& columnas_extra) {
+    QStringList partes;
+    for (const auto& [tabla, signo] : {std::pair{"Albaranes de Venta", "-"}, std::pair{"Facturas de Venta", "-"},
+                                       std::pair{"Notas de Venta", "-"}, std::pair{"Facturas Rectificativas de Venta", ""},
+                                       std::pair{"Albaranes de Compra", ""}, std::pair{"Facturas de Compra", ""},
+                                       std::pair{"Facturas Rectificativas de Compra", "-"}})
+        partes << QStringLiteral("SELECT Articulo AS ar%1, %2COALESCE(Cantidad, 0) AS c FROM [Lineas %3]")
+                      .arg(columnas_extra, QString::fromLatin1(signo), QString::fromLatin1(tabla));
+    return partes.join(QStringLiteral(" UNION ALL "));
+}
+
+QStringList existencias(Contexto& x) {
+    QStringList r;
+    Conductor& c = *x.c;
+    const QString sql =
+        QStringLiteral("SELECT a.Referencia, COALESCE(a.Stock, 0), COALESCE(a.[Stock Inicial], 0) + "
+                       "COALESCE((SELECT sum(m.c) FROM (%1) m WHERE m.ar = a.Referencia), 0) "
+                       "FROM Articulos a")
+            .arg(movimientos({}));
+    for (const QVariantList& f : c.filas(sql))
+        if (!casi(f[1].toDouble(), f[2].toDouble()))
+            r << QStringLiteral("artículo %1: existencias %2, sus movimientos dan %3").arg(n(f[0]), n(f[1]), n(f[2]));
+    // Lots: each lot holds what its lines moved.
+    const QString lotes =
+        QStringLiteral("SELECT m.ar, m.lo, sum(m.c), COALESCE((SELECT sum(COALESCE(p.Cantidad, 0)) FROM [Articulos por Lotes] p "
+                       "WHERE p.Articulo = m.ar AND COALESCE(p.Lote, '') = m.lo), 0) "
+                       "FROM (%1) m WHERE m.lo <> '' GROUP BY m.ar, m.lo")
+            .arg(movimientos(QStringLiteral(", COALESCE(Lote, '') AS lo")));
+    for (const QVariantList& f : c.filas(lotes))
+        if (!casi(f[2].toDouble(), f[3].toDouble()))
+            r << QStringLiteral("artículo %1 lote %2: el lote tiene %3, sus movimientos dan %4").arg(n(f[0]), n(f[1]), n(f[3]), n(f[2]));
+    return r;
+}
+
+QStringList albaranes_facturados(Contexto& x) {
+    QStringList r;
+    Conductor& c = *x.c;
+    std::map<qint32, int> veces;
+    for (const QString& t : {Facturas, Notas})
+        for (const QVariantList& f : c.filas(QStringLiteral("SELECT Articulo FROM [Lineas %1] WHERE Articulo LIKE 'Albara%'").arg(t)))
+            if (const qint32 a = albaran_de_linea(n(f[0]))) ++veces[a];
+    std::set<qint32> marcados;
+    for (const QVariantList& f : c.filas(QStringLiteral("SELECT Numero FROM [Cabecera Albaranes de Venta] WHERE COALESCE(Facturado, 0) <> 0")))
+        marcados.insert(f[0].toInt());
+    for (const auto& [a, v] : veces) {
+        if (v > 1) r << QStringLiteral("albarán %1 facturado %2 veces").arg(a).arg(v);
+        if (!marcados.count(a)) r << QStringLiteral("albarán %1 facturado y no marcado").arg(a);
+    }
+    for (qint32 a : marcados)
+        if (!veces.count(a)) r << QStringLiteral("albarán %1 marcado como facturado sin factura").arg(a);
+    return r;
+}
+
+QStringList pedidos_servidos(Contexto& x) {
+    QStringList r;
+    Conductor& c = *x.c;
+    const QString sql = QStringLiteral(
+        "SELECT p.Numero, lp.Articulo, sum(lp.Cantidad), "
+        "COALESCE((SELECT sum(la.Cantidad) FROM [Lineas Albaranes de Venta] la JOIN [Cabecera Albaranes de Venta] ca "
+        "ON ca.Numero = la.Numero WHERE ca.[Pedido Servido] = p.Numero AND la.Articulo = lp.Articulo), 0) + "
+        "COALESCE((SELECT sum(lf.Cantidad) FROM [Lineas Facturas de Venta] lf JOIN [Cabecera Facturas de Venta] cf "
+        "ON cf.Numero = lf.Numero WHERE cf.[Pedido Servido] = p.Numero AND lf.Articulo = lp.Articulo), 0) "
+        "FROM [Cabecera Pedidos de Clientes] p JOIN [Lineas Pedidos de Clientes] lp ON lp.Numero = p.Numero "
+        "WHERE COALESCE(lp.Articulo, '') <> '' GROUP BY p.Numero, lp.Articulo");
+    for (const QVariantList& f : c.filas(sql))
+        if (f[3].toDouble() > f[2].toDouble() + 1e-9)
+            r << QStringLiteral("pedido %1, artículo %2: servido %3 de %4").arg(n(f[0]), n(f[1]), n(f[3]), n(f[2]));
+    return r;
+}
+
+QStringList recibos(Contexto& x) {
+    QStringList r;
+    Conductor& c = *x.c;
+    const QStringList cols = c.columnas(QStringLiteral("Recibos de Clientes"));
+    const bool marca = posicion(cols, QStringLiteral("Rectificativa")) >= 0;
+    const QString rect = marca ? QStringLiteral("COALESCE(Rectificativa, 0)") : QStringLiteral("0");
+    std::map<std::pair<bool, qint32>, double> sumas;
+    for (const QVariantList& f :
+         c.filas(QStringLiteral("SELECT %1 <> 0, Factura, sum(Importe) FROM [Recibos de Clientes] GROUP BY 1, 2").arg(rect)))
+        sumas[{f[0].toInt() != 0, f[1].toInt()}] = f[2].toDouble();
+    // Every invoice's receipts add up to its total (a rectifying invoice's to its total reversed).
+    for (const auto& [tipo, es_rect] : {std::pair{Facturas, false}, std::pair{Rectificativas, true}}) {
+        for (const QVariantList& f : c.filas(QStringLiteral("SELECT h.Numero FROM [Cabecera %1] h JOIN Clientes k ON k.Codigo = h.Cliente "
+                                                            "WHERE COALESCE(h.[Forma de Pago], 0) <> 0")
+                                                 .arg(tipo))) {
+            const qint32 numero = f[0].toInt();
+            const double total = total_recalculado(c, tipo, numero) * (es_rect ? -1 : 1);
+            const auto it = sumas.find({es_rect, numero});
+            const double suma = it == sumas.end() ? 0 : it->second;
+            if (!casi(total, suma))
+                r << QStringLiteral("%1 %2: total %3, recibos %4").arg(tipo).arg(numero).arg(total, 0, 'f', 2).arg(suma, 0, 'f', 2);
+        }
+    }
+    // Every purchase invoice's payments add up to its total.
+    const QStringList cp = c.columnas(QStringLiteral("Pagos a Proveedores"));
+    const QString solo_facturas = posicion(cp, QStringLiteral("Rectificativa")) >= 0 ? QStringLiteral("COALESCE(Rectificativa, 0) = 0")
+                                                                                     : QStringLiteral("1");
+    std::map<qint32, double> pagos;
+    for (const QVariantList& f : c.filas(QStringLiteral("SELECT Factura, sum(Importe) FROM [Pagos a Proveedores] WHERE %1 GROUP BY 1")
+                                             .arg(solo_facturas)))
+        pagos[f[0].toInt()] = f[1].toDouble();
+    for (const QVariantList& f : c.filas(QStringLiteral("SELECT Numero FROM [Cabecera Facturas de Compra] WHERE COALESCE([Forma de Pago], 0) <> 0"))) {
+        const double total = total_recalculado(c, QStringLiteral("Facturas de Compra"), f[0].toInt());
+        if (!casi(total, pagos[f[0].toInt()]))
+            r << QStringLiteral("Facturas de Compra %1: total %2, pagos %3").arg(n(f[0])).arg(total, 0, 'f', 2).arg(pagos[f[0].toInt()], 0, 'f', 2);
+    }
+    // None orphan.
+    for (const QVariantList& f :
+         c.filas(QStringLiteral("SELECT Numero, Factura FROM [Recibos de Clientes] r WHERE "
+                                "(%1 = 0 AND NOT EXISTS (SELECT 1 FROM [Cabecera Facturas de Venta] h WHERE h.Numero = r.Factura)) OR "
+                                "(%1 <> 0 AND NOT EXISTS (SELECT 1 FROM [Cabecera Facturas Rectificativas de Venta] h WHERE h.Numero = r.Factura))")
+                     .arg(rect)))
+        r << QStringLiteral("recibo %1 de la factura %2, que no existe").arg(n(f[0]), n(f[1]));
+    return r;
+}
+
+QStringList numeracion(Contexto& x) {
+    QStringList r;
+    Conductor& c = *x.c;
+    // Rectifying invoices draw on the invoices' series.
+    const Filas f = c.filas(QStringLiteral(
+        "SELECT SerieE, NumeroE, Fecha, 'F' || Numero FROM [Cabecera Facturas de Venta] WHERE COALESCE(NumeroE, 0) > 0 "
+        "UNION ALL SELECT SerieE, NumeroE, Fecha, 'R' || Numero FROM [Cabecera Facturas Rectificativas de Venta] "
+        "WHERE COALESCE(NumeroE, 0) > 0 ORDER BY 1, 2"));
+    QString serie;
+    qint64 esperado = 1;
+    QString fecha_anterior;
+    for (const QVariantList& v : f) {
+        if (n(v[0]) != serie) {
+            serie = n(v[0]);
+            esperado = 1;
+            fecha_anterior.clear();
+        }
+        if (v[1].toLongLong() != esperado)
+            r << QStringLiteral("serie %1: número %2 donde tocaba el %3 (%4)").arg(serie, n(v[1])).arg(esperado).arg(n(v[3]));
+        esperado = v[1].toLongLong() + 1;
+        const QString fecha = n(v[2]).left(10);
+        if (fecha < fecha_anterior)
+            r << QStringLiteral("serie %1: el número %2 (%3) lleva fecha %4, anterior a la del número previo (%5)")
+                     .arg(serie, n(v[1]), n(v[3]), fecha, fecha_anterior);
+        fecha_anterior = fecha;
+    }
+    return r;
+}
+
+QStringList sellos(Contexto& x) {
+    QStringList r;
+    Conductor& c = *x.c;
+    r << sellos_documentos(c, Facturas, true);
+    r << sellos_documentos(c, Rectificativas, true);
+    r << sellos_documentos(c, Albaranes, false);
+    // Client receipts are sealed when written.
+    const QString tabla = QStringLiteral("Recibos de Clientes");
+    const QStringList cols = c.columnas(tabla);
+    const int h = posicion(cols, QStringLiteral("hash"));
+    if (h < 0) return r << QStringLiteral("los recibos no tienen sello");
+    int sin_sello = 0;
+    for (const QVariantList& f : c.filas(QStringLiteral("SELECT %1 FROM [%2]").arg(lista_columnas(cols), tabla))) {
+        if (f.value(h).toString().isEmpty()) {
+            ++sin_sello;
+            continue;
+        }
+        if (sello(f, cols, {}) != f.value(h).toString()) r << QStringLiteral("recibo %1: el sello no se corresponde").arg(n(f[0]));
+    }
+    if (sin_sello) r << QStringLiteral("%1 recibos sin sello").arg(sin_sello);
+    return r;
+}
+
+// Serie, number, date of a message's invoice and of the invoice it chains to.
+struct Eslabon {
+    QString serie, numero, fecha, serie_anterior, numero_anterior;
+};
+
+Eslabon eslabon(const QByteArray& xml) {
+    Eslabon e;
+    QXmlStreamReader rd(xml);
+    QStringList pila;
+    while (!rd.atEnd()) {
+        rd.readNext();
+        if (rd.isEndElement()) {
+            if (!pila.isEmpty()) pila.removeLast();
+            continue;
+        }
+        if (!rd.isStartElement()) continue;
+        const QString nombre = rd.name().toString();
+        const QString padre = pila.isEmpty() ? QString() : pila.last();
+        if (padre == QLatin1String("CabeceraFactura") || padre == QLatin1String("EncadenamientoFacturaAnterior")) {
+            QString* destino = nullptr;
+            if (nombre == QLatin1String("SerieFactura")) destino = &e.serie;
+            else if (nombre == QLatin1String("NumFactura")) destino = &e.numero;
+            else if (nombre == QLatin1String("FechaExpedicionFactura")) destino = &e.fecha;
+            else if (nombre == QLatin1String("SerieFacturaAnterior")) destino = &e.serie_anterior;
+            else if (nombre == QLatin1String("NumFacturaAnterior")) destino = &e.numero_anterior;
+            if (destino) {
+                *destino = rd.readElementText();
+                continue;   // readElementText consumed the end
+            }
+        }
+        pila << nombre;
+    }
+    return e;
+}
+
+QStringList cadena_tbai(Contexto& x) {
+    QStringList r;
+    if (!x.agencia) return r;
+    Conductor& c = *x.c;
+    const QList<QByteArray> recibidos = x.agencia();
+    QDate anterior;
+    for (int i = 0; i < recibidos.size(); ++i) {
+        const Eslabon e = eslabon(recibidos[i]);
+        const QDate fecha = QDate::fromString(e.fecha, QStringLiteral("dd-MM-yyyy"));
+        if (anterior.isValid() && fecha < anterior)
+            r << QStringLiteral("la agencia recibió %1-%2 (%3) tras uno de fecha %4").arg(e.serie, e.numero, e.fecha,
+                                                                                          anterior.toString(QStringLiteral("dd-MM-yyyy")));
+        anterior = fecha;
+        // A rectifying invoice counts against the sales, as the books count it.
+        if (recibidos[i].contains("<FacturaRectificativa>")) {
+            const auto m = QRegularExpression(QStringLiteral("<ImporteTotalFactura>(-?[0-9.]+)</ImporteTotalFactura>"))
+                               .match(QString::fromUtf8(recibidos[i]));
+            if (m.hasMatch() && m.captured(1).toDouble() > 0)
+                r << QStringLiteral("la rectificativa %1-%2 se declaró por %3, en positivo").arg(e.serie, e.numero, m.captured(1));
+        }
+        if (i > 0) {
+            const Eslabon p = eslabon(recibidos[i - 1]);
+            if (e.serie_anterior != p.serie || e.numero_anterior != p.numero)
+                r << QStringLiteral("el mensaje %1 (%2-%3) se encadena a %4-%5, no al recibido antes (%6-%7)")
+                         .arg(i + 1)
+                         .arg(e.serie, e.numero, e.serie_anterior, e.numero_anterior, p.serie, p.numero);
+        }
+    }
+    // The company's chain head is the last message the agency took.
+    const Filas cab = c.filas(QStringLiteral("SELECT SerieFacturaAnterior, NumFacturaAnterior FROM cadena"));
+    if (recibidos.isEmpty()) {
+        if (!cab.empty() && !n(cab[0][1]).isEmpty()) r << QStringLiteral("la cadena de la empresa tiene cabeza y la agencia nada");
+        return r;
+    }
+    const Eslabon u = eslabon(recibidos.last());
+    bool hallada = false;
+    for (const QVariantList& f : cab)
+        if (n(f[0]) == u.serie && n(f[1]) == u.numero) hallada = true;
+    if (!hallada) {
+        QStringList cabezas;
+        for (const QVariantList& f : cab) cabezas << n(f[0]) + QLatin1Char('-') + n(f[1]);
+        r << QStringLiteral("la cabeza de la cadena de la empresa (%1) no es el último mensaje de la agencia (%2-%3)")
+                 .arg(cabezas.join(", "), u.serie, u.numero);
+    }
+    return r;
+}
+
+// A bank file of fixed-width records: its debits, its totals and the company's receipts agree.
+QStringList fichero_plano(Conductor& c, const FicheroRemesa& f) {
+    QStringList r;
+    QFile fichero(f.ruta);
+    if (!fichero.open(QIODevice::ReadOnly)) return {f.ruta + QStringLiteral(" no se puede leer")};
+    const QStringList registros = QString::fromLatin1(fichero.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const bool csb = f.tipo == FicheroRemesa::Tipo::Csb19;
+    qint64 adeudos = 0, cuenta = 0;
+    QList<qint64> totales;
+    for (const QString& g : registros) {
+        if (csb ? g.startsWith(QLatin1String("5680")) : g.startsWith(QLatin1String("03"))) {
+            adeudos += g.mid(88, csb ? 10 : 11).toLongLong();
+            ++cuenta;
+        } else if (csb && (g.startsWith(QLatin1String("5880")) || g.startsWith(QLatin1String("5980")))) {
+            totales << g.mid(88, 10).toLongLong();
+        } else if (!csb && g.startsWith(QLatin1String("99"))) {
+            totales << g.mid(2, 17).toLongLong();
+            if (g.mid(19, 8).toLongLong() != cuenta)
+                r << QStringLiteral("%1: el total cuenta %2 adeudos y hay %3").arg(f.ruta, g.mid(19, 8)).arg(cuenta);
+        }
+    }
+    QStringList numeros;
+    for (qint32 n : f.recibos) numeros << QString::number(n);
+    const Filas suma = c.filas(QStringLiteral("SELECT count(*), COALESCE(sum(Importe), 0) FROM [Recibos de Clientes] WHERE Numero IN (%1)")
+                                   .arg(numeros.isEmpty() ? QStringLiteral("0") : numeros.join(',')));
+    const qint64 centimos = std::llround(redondea_decimal(suma[0][1].toDouble(), 2) * 100);
+    if (cuenta != suma[0][0].toLongLong())
+        r << QStringLiteral("%1: %2 adeudos para %3 recibos").arg(f.ruta).arg(cuenta).arg(n(suma[0][0]));
+    if (adeudos != centimos)
+        r << QStringLiteral("%1: los adeudos suman %2 céntimos, los recibos %3").arg(f.ruta).arg(adeudos).arg(centimos);
+    if (totales.isEmpty()) r << QStringLiteral("%1 sin registro de totales").arg(f.ruta);
+    for (qint64 t : totales)
+        if (t != adeudos) r << QStringLiteral("%1: un total dice %2 céntimos y los adeudos suman %3").arg(f.ruta).arg(t).arg(adeudos);
+    return r;
+}
+
+// The SEPA file: valid against the schema, and its count and sum those of the company's receipts.
+QStringList ficheros(Contexto& x) {
+    QStringList r;
+    Conductor& c = *x.c;
+    for (; x.remesas_vistas < x.remesas.size(); ++x.remesas_vistas) {
+        const FicheroRemesa& f = x.remesas[x.remesas_vistas];
+        if (f.ruta.isEmpty()) continue;
+        if (f.tipo != FicheroRemesa::Tipo::Sepa) {
+            r << fichero_plano(c, f);
+            continue;
+        }
+        QProcess p;
+        p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
+                                            x.esquema_sepa, f.ruta});
+        p.waitForFinished(60000);
+        if (p.exitCode() != 0)
+            r << QStringLiteral("%1 no valida: %2").arg(f.ruta, QString::fromUtf8(p.readAllStandardError()).left(400));
+        QFile fichero(f.ruta);
+        fichero.open(QIODevice::ReadOnly);
+        const QString xml = QString::fromUtf8(fichero.readAll());
+        const auto uno = [&](const char* patron) {
+            const auto m = QRegularExpression(QString::fromLatin1(patron)).match(xml);
+            return m.hasMatch() ? m.captured(1) : QString();
+        };
+        QStringList numeros;
+        for (qint32 n : f.recibos) numeros << QString::number(n);
+        const Filas suma = c.filas(QStringLiteral("SELECT count(*), COALESCE(sum(Importe), 0) FROM [Recibos de Clientes] WHERE Numero IN (%1)")
+                                       .arg(numeros.join(',')));
+        const double total = redondea_decimal(suma[0][1].toDouble(), 2);
+        if (uno("<NbOfTxs>(\\d+)</NbOfTxs>") != n(suma[0][0]))
+            r << QStringLiteral("%1: %2 adeudos, la empresa tiene %3 recibos").arg(f.ruta, uno("<NbOfTxs>(\\d+)</NbOfTxs>"), n(suma[0][0]));
+        if (!casi(uno("<CtrlSum>([0-9.]+)</CtrlSum>").toDouble(), total))
+            r << QStringLiteral("%1: suma %2, los recibos suman %3").arg(f.ruta, uno("<CtrlSum>([0-9.]+)</CtrlSum>")).arg(total, 0, 'f', 2);
+        // Message and payment ids never repeat an earlier file's.
+        for (const char* id : {"<MsgId>([^<]+)</MsgId>", "<PmtInfId>([^<]+)</PmtInfId>"}) {
+            const QString v = uno(id);
+            if (!x.ids_sepa.insert(v).second) r << QStringLiteral("%1 repite el identificador %2").arg(f.ruta, v);
+        }
+        double suma_lineas = 0;
+        auto it = QRegularExpression(QStringLiteral("<InstdAmt[^>]*>([0-9.]+)</InstdAmt>")).globalMatch(xml);
+        while (it.hasNext()) suma_lineas += it.next().captured(1).toDouble();
+        if (!casi(suma_lineas, total))
+            r << QStringLiteral("%1: los adeudos suman %2, los recibos %3").arg(f.ruta).arg(suma_lineas, 0, 'f', 2).arg(total, 0, 'f', 2);
+    }
+    // Journal files: every entry balances, and the clients' debits are the invoices' totals.
+    for (; x.diarios_vistos < x.diarios.size(); ++x.diarios_vistos) {
+        const Contexto::Diario& d = x.diarios[x.diarios_vistos];
+        QString error;
+        const std::vector<QVariantMap> filas = c.lee_dbf(d.ruta, &error);
+        if (!error.isEmpty()) {
+            r << error;
+            continue;
+        }
+        std::map<qint64, std::pair<double, double>> asientos;
+        std::map<qint64, QString> factura_de;
+        double clientes = 0;
+        for (const QVariantMap& f : filas) {
+            auto& a = asientos[f.value(QStringLiteral("ASIEN")).toLongLong()];
+            factura_de[f.value(QStringLiteral("ASIEN")).toLongLong()] = f.value(QStringLiteral("FACTURA")).toString();
+            a.first += f.value(QStringLiteral("EURODEBE")).toDouble();
+            a.second += f.value(QStringLiteral("EUROHABER")).toDouble();
+            if (f.value(QStringLiteral("SUBCTA")).toString().startsWith(QLatin1String("430")))
+                clientes += f.value(QStringLiteral("EURODEBE")).toDouble() - f.value(QStringLiteral("EUROHABER")).toDouble();
+        }
+        for (const auto& [asiento, sumas] : asientos)
+            if (!casi(sumas.first, sumas.second))
+                r << QStringLiteral("%1: el asiento %2 (factura %3) no cuadra (debe %4, haber %5)")
+                         .arg(d.ruta)
+                         .arg(asiento)
+                         .arg(factura_de[asiento])
+                         .arg(sumas.first, 0, 'f', 2)
+                         .arg(sumas.second, 0, 'f', 2);
+        double facturas = 0;
+        for (const QVariantList& f : c.filas(QStringLiteral("SELECT Numero FROM [Cabecera Facturas de Venta] WHERE Numero BETWEEN %1 AND %2")
+                                                 .arg(d.desde)
+                                                 .arg(d.hasta)))
+            facturas += total_recalculado(c, Facturas, f[0].toInt());
+        if (filas.empty()) r << QStringLiteral("%1 sin asientos").arg(d.ruta);
+        if (!casi(clientes, facturas))
+            r << QStringLiteral("%1: los clientes suman %2 y las facturas %3").arg(d.ruta).arg(clientes, 0, 'f', 2).arg(facturas, 0, 'f', 2);
+    }
+    // Spreadsheet links: every entry balances, the clients' debits and the suppliers' credits are
+    // the invoices' totals; a VAT book's totals are the invoices' totals.
+    for (; x.hojas_vistas < x.hojas.size(); ++x.hojas_vistas) {
+        const Contexto::Hoja& h = x.hojas[x.hojas_vistas];
+        QString error;
+        const Filas filas = c.lee_xlsx(h.ruta, &error);
+        if (!error.isEmpty()) {
+            r << error;
+            continue;
+        }
+        if (filas.size() < 2) {
+            r << QStringLiteral("%1 sin filas").arg(h.ruta);
+            continue;
+        }
+        const auto suma_de = [&](const QString& tipo) {
+            double s = 0;
+            for (const QVariantList& f : c.filas(QStringLiteral("SELECT Numero FROM [Cabecera %1] WHERE Fecha >= '%2' AND Fecha < '%3'")
+                                                     .arg(tipo, h.desde.toString(Qt::ISODate), h.hasta.addDays(1).toString(Qt::ISODate))))
+                s += total_recalculado(c, tipo, f[0].toInt());
+            return s;
+        };
+        if (h.tipo == Contexto::Hoja::Tipo::Apuntes) {
+            std::map<QString, std::pair<double, double>> asientos;
+            double clientes = 0, proveedores = 0;
+            for (std::size_t i = 1; i < filas.size(); ++i) {
+                const QVariantList& f = filas[i];
+                const QString clase = celda_texto(f.value(6)).startsWith(QLatin1String("Su")) ? QStringLiteral("compra ")
+                                                                                              : QStringLiteral("venta ");
+                auto& a = asientos[clase + celda_texto(f.value(7))];
+                const double debe = celda_numero(f.value(8)), haber = celda_numero(f.value(9));
+                a.first += debe;
+                a.second += haber;
+                const QString cuenta = celda_texto(f.value(4));
+                if (cuenta.startsWith(QLatin1String("430"))) clientes += debe - haber;
+                if (cuenta.startsWith(QLatin1String("400"))) proveedores += haber - debe;
+            }
+            for (const auto& [asiento, sumas] : asientos)
+                if (!casi(sumas.first, sumas.second))
+                    r << QStringLiteral("%1: el asiento de la factura de %2 no cuadra (debe %3, haber %4)%5")
+                             .arg(h.ruta, asiento)
+                             .arg(sumas.first, 0, 'f', 2)
+                             .arg(sumas.second, 0, 'f', 2)
+                             .arg(std::fabs(std::fabs(sumas.first - sumas.second) - 0.01) < 0.001
+                                      ? QStringLiteral(": la «Base Imponible» suma las bases de cada tipo redondeadas "
+                                                       "y el «Total» redondea su suma")
+                                      : QString());
+            const double ventas = suma_de(Facturas), compras = suma_de(QStringLiteral("Facturas de Compra"));
+            if (!casi(clientes, ventas))
+                r << QStringLiteral("%1: los clientes suman %2 y las facturas %3").arg(h.ruta).arg(clientes, 0, 'f', 2).arg(ventas, 0, 'f', 2);
+            if (!casi(proveedores, compras))
+                r << QStringLiteral("%1: los proveedores suman %2 y las facturas de compra %3").arg(h.ruta).arg(proveedores, 0, 'f', 2).arg(compras, 0, 'f', 2);
+        } else {
+            const bool repercutido = h.tipo == Contexto::Hoja::Tipo::IvaRepercutido;
+            const int columna = filas[0].indexOf(QStringLiteral("TOTAL"));
+            double libro = 0;
+            for (std::size_t i = 1; i < filas.size(); ++i) libro += celda_numero(filas[i].value(columna));
+            const double facturas = suma_de(repercutido ? Facturas : QStringLiteral("Facturas de Compra"));
+            if (columna < 0 || !casi(libro, facturas))
+                r << QStringLiteral("%1: el libro suma %2 y las facturas %3").arg(h.ruta).arg(libro, 0, 'f', 2).arg(facturas, 0, 'f', 2);
+        }
+    }
+    // The VAT book report: each invoice's total is its total, every invoice of the days is in it.
+    if (x.libro_desde.isValid()) {
+        std::map<std::pair<QString, qint32>, double> libro;
+        for (const QVariantList& f : x.libro_iva) libro[{n(f[0]), f[1].toInt()}] = f[5].toDouble();
+        for (const QString& tipo : {Facturas, Rectificativas})
+            for (const QVariantList& f : c.filas(QStringLiteral("SELECT Numero FROM [Cabecera %1] WHERE Fecha >= '%2' AND Fecha < '%3'")
+                                                     .arg(tipo, x.libro_desde.toString(Qt::ISODate), x.libro_hasta.addDays(1).toString(Qt::ISODate)))) {
+                const double total = total_recalculado(c, tipo, f[0].toInt());
+                const auto it = libro.find({tipo, f[0].toInt()});
+                if (it == libro.end()) {
+                    if (!casi(total, 0)) r << QStringLiteral("libro de I.V.A.: falta %1 %2").arg(tipo).arg(f[0].toInt());
+                } else if (!casi(it->second, total)) {
+                    r << QStringLiteral("libro de I.V.A.: %1 %2 suma %3 y sus filas %4").arg(tipo).arg(f[0].toInt())
+                             .arg(it->second, 0, 'f', 2).arg(total, 0, 'f', 2);
+                }
+            }
+        x.libro_desde = {};
+    }
+    // Form 347: each client's year of invoices less rectifying invoices, tax included.
+    if (x.anio_347) {
+        std::map<QString, double> esperado;
+        for (const auto& [tipo, signo] : {std::pair{Facturas, 1.0}, std::pair{Rectificativas, -1.0}})
+            for (const QVariantList& f : c.filas(QStringLiteral("SELECT Numero, Cliente FROM [Cabecera %1] WHERE strftime('%Y', Fecha) = '%2'")
+                                                     .arg(tipo)
+                                                     .arg(x.anio_347)))
+                esperado[n(f[1])] += signo * total_recalculado(c, tipo, f[0].toInt());
+        std::map<QString, double> listado;
+        for (const Fila347& f : x.listado_347) listado[f.codigo] += f.total;
+        for (const auto& [cliente, total] : esperado)
+            if (!casi(listado[cliente], total))
+                r << QStringLiteral("347 %1, cliente %2: listado %3, facturas %4").arg(x.anio_347).arg(cliente)
+                         .arg(listado[cliente], 0, 'f', 2).arg(total, 0, 'f', 2);
+        for (const auto& [cliente, total] : listado)
+            if (!esperado.count(cliente)) r << QStringLiteral("347: cliente %1 listado sin facturas").arg(cliente);
+        x.anio_347 = 0;
+    }
+    return r;
+}
+
+}  // namespace
+
+const std::vector<Comprobacion>& comprobaciones() {
+    static const std::vector<Comprobacion> t = {
+        {"integridad de la base", integridad},
+        {"cabeceras con líneas", cabeceras_y_lineas},
+        {"existencias y lotes", existencias},
+        {"albaranes facturados una vez", albaranes_facturados},
+        {"pedidos servidos hasta su cantidad", pedidos_servidos},
+        {"recibos de cada factura", recibos},
+        {"numeración emitida", numeracion},
+        {"sellos", sellos},
+        {"cadena TicketBAI", cadena_tbai},
+        {"ficheros escritos", ficheros},
+    };
+    return t;
+}
+
+QStringList comprueba_todo(Contexto& ctx) {
+    QStringList r;
+    for (const Comprobacion& c : comprobaciones())
+        for (const QString& f : c.ejecuta(ctx)) r << QString::fromUtf8(c.nombre) + QStringLiteral(": ") + f;
+    return r;
+}
+
+}  // namespace tarnex::escenario

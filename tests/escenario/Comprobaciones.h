@@ -1,0 +1,77 @@
+#pragma once
+
+// The whole company checked after every step of the year, one table of checks: each names what
+// it checks and gives one line per fault found. Amounts are recomputed from the stored rows by the
+// totals rules, seals by the seal's own text, never read from the routines that wrote them.
+
+#include "Conductor.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace tarnex::escenario {
+
+// What the checks see besides the company file.
+struct Contexto {
+    Conductor* c = nullptr;
+    // The messages the agency received, in order (empty function: TicketBAI off).
+    std::function<QList<QByteArray>()> agencia;
+    // The schema a SEPA file must validate against.
+    QString esquema_sepa;
+    // Files written so far (checked once, when new).
+    std::vector<FicheroRemesa> remesas;
+    std::size_t remesas_vistas = 0;
+    std::set<QString> ids_sepa;
+    // Journal files of the accounting export, with the invoice numbers they cover.
+    struct Diario {
+        QString ruta;
+        qint32 desde = 0, hasta = 0;
+    };
+    std::vector<Diario> diarios;
+    std::size_t diarios_vistos = 0;
+    // Workbooks of the spreadsheet links, with the days they cover.
+    struct Hoja {
+        enum class Tipo { Apuntes, IvaRepercutido, IvaSoportado } tipo = Tipo::Apuntes;
+        QString ruta;
+        QDate desde, hasta;
+    };
+    std::vector<Hoja> hojas;
+    std::size_t hojas_vistas = 0;
+    // The VAT book report as the program listed it (Conductor::libro_iva), checked once, when set.
+    Filas libro_iva;
+    QDate libro_desde, libro_hasta;
+    // Form 347 as the program listed it, with its year (checked once, when set).
+    std::vector<Fila347> listado_347;
+    int anio_347 = 0;
+};
+
+struct Comprobacion {
+    const char* nombre;
+    std::function<QStringList(Contexto&)> ejecuta;
+};
+
+// Every check, in the order they run.
+const std::vector<Comprobacion>& comprobaciones();
+
+// Runs them all: "check: fault" for each fault found.
+QStringList comprueba_todo(Contexto& ctx);
+
+// The total of a stored document recomputed from its rows by the totals rules (gross rounded to
+// the currency, discounts, prompt-payment, per-rate tax, withholding).
+double total_recalculado(Conductor& c, const QString& tipo, qint32 numero);
+
+// Half away from zero on the decimal value.
+double redondea_decimal(double valor, int decimales);
+
+// The seal text's value of one stored column: Null nothing, Yes/No "Verdadero"/"Falso", dates
+// "dd/mm/yyyy" (with the time when kept), whole numbers in digits, other numbers the shortest
+// text with ",".
+QString texto_sello(const QVariant& valor, const QString& tipo_declarado);
+
+}  // namespace tarnex::escenario

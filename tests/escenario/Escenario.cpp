@@ -1,0 +1,555 @@
+#include "Escenario.h"
+
+#include <QDir>
+#include <cmath>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <exception>
+#include <stdexcept>
+
+namespace tarnex::escenario {
+
+namespace {
+
+constexpr int Clientes = 30;
+constexpr int Proveedores = 10;
+constexpr int Articulos = 200;
+constexpr int Representantes = 3;
+constexpr int ClienteRecargo = 7;     // the client under the equivalence surcharge
+constexpr int ClienteRetencion = 8;   // the client whose invoices carry a withholding
+constexpr int FormaContado = 1;
+constexpr int FormaDomiciliada = 2;
+
+QString referencia(int i) { return QStringLiteral("ART%1").arg(i, 4, 10, QLatin1Char('0')); }
+bool con_lotes(int i) { return i % 40 == 0; }
+
+// Bank accounts whose check digits hold (entity, branch, DC, account, IBAN check digits).
+struct Cuenta {
+    const char *entidad, *sucursal, *dc, *cuenta, *iban;
+};
+const Cuenta Cuentas[] = {
+    {"2100", "0418", "45", "0200051332", "ES91"},
+    {"0049", "1500", "05", "1234567892", "ES60"},
+    {"0182", "4572", "41", "0201504382", "ES20"},
+};
+
+// A known fault, so that its step names it when it shows.
+QString nombra(const QString& error) {
+    if (error.contains(QStringLiteral("repetirían un valor en la clave")) || error.contains(QStringLiteral("está libre")))
+        return QStringLiteral("un documento sin emitir choca con el índice de números emitidos: ") + error;
+    return error;
+}
+
+}  // namespace
+
+Firma firma_valencia() {
+    Firma f;
+    f.datos = {QStringLiteral("1"),     QStringLiteral("Huerta Levante"), QStringLiteral("HUERTA LEVANTE SL"),
+               QStringLiteral("B46123451"), QStringLiteral("Avenida del Puerto 12"), QStringLiteral("46023"),
+               QStringLiteral("Valencia"), QStringLiteral("Valencia"), QStringLiteral("2026")};
+    return f;
+}
+
+Firma firma_gipuzkoa() {
+    Firma f;
+    f.datos = {QStringLiteral("2"),     QStringLiteral("Forja Urola"), QStringLiteral("FORJA UROLA SL"),
+               QStringLiteral("B00000034"), QStringLiteral("Kale Nagusia 3"), QStringLiteral("20700"),
+               QStringLiteral("Zumarraga"), QStringLiteral("Gipuzkoa"), QStringLiteral("2026")};
+    f.tbai = true;
+    return f;
+}
+
+Escenario::Escenario(Conductor& c, Firma firma, Tamano tamano, quint32 semilla,
+                     std::function<QList<QByteArray>()> agencia, QString esquema_sepa)
+    : c_(c), firma_(std::move(firma)), tamano_(tamano), azar_(semilla) {
+    ctx_.c = &c_;
+    ctx_.agencia = std::move(agencia);
+    ctx_.esquema_sepa = std::move(esquema_sepa);
+}
+
+int Escenario::entre(int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar_); }
+
+qint32 Escenario::cliente_al_azar() { return entre(1, Clientes); }
+
+QDate Escenario::dia_del_mes(int dia) const { return QDate(2026, mes_, std::min(dia, QDate(2026, mes_, 1).daysInMonth())); }
+
+std::vector<LineaVenta> Escenario::lineas_al_azar(qint32 cliente) {
+    std::vector<LineaVenta> r;
+    const int n = entre(1, tamano_.lineas_max);
+    for (int i = 0; i < n; ++i) {
+        const int a = entre(1, Articulos);
+        LineaVenta l;
+        l.articulo = referencia(a);
+        l.cantidad = entre(1, 5);
+        l.precio = 10 + a * 0.37;
+        l.descuento = entre(0, 3) == 0 ? 5 : 0;
+        l.iva = a % 3 == 0 ? 10 : 21;
+        l.re = cliente == ClienteRecargo ? (l.iva == 10 ? 1.4 : 5.2) : 0;
+        if (con_lotes(a)) {
+            l.lote = QStringLiteral("L%1").arg(mes_);
+            l.caducidad = QDate(2027, mes_, 1);
+        }
+        r.push_back(l);
+    }
+    return r;
+}
+
+void Escenario::falla(const QString& que) {
+    // Each fault once, where it first showed: the same text with other counts or numbers is the
+    // same fault seen again.
+    QString clave = que;
+    clave.remove(QRegularExpression(QStringLiteral("[0-9, ]")));
+    if (!vistos_.insert(clave).second) return;
+    informe_.fallos << QStringLiteral("mes %1, paso %2: %3").arg(mes_).arg(paso_, que);
+}
+
+void Escenario::paso(const QString& nombre, const std::function<void()>& f) {
+    paso_ = nombre;
+    QElapsedTimer t;
+    t.start();
+    try {
+        f();
+    } catch (const std::exception& e) {
+        falla(QStringLiteral("error: ") + QString::fromUtf8(e.what()));
+    }
+    if (!c_.fichero_empresa().isEmpty())
+        for (const QString& m : comprueba_todo(ctx_)) falla(m);
+    informe_.pasos.push_back({QStringLiteral("mes %1, %2").arg(mes_).arg(nombre), t.elapsed() / 1000.0});
+}
+
+void Escenario::maestros() {
+    c_.alta_maestro(QStringLiteral("Formas de Pago"),
+                    {{QStringLiteral("Codigo"), FormaContado}, {QStringLiteral("Nombre"), QStringLiteral("Contado")},
+                     {QStringLiteral("Numero Pagos"), 1}, {QStringLiteral("Dias Pago 1"), 0},
+                     {QStringLiteral("Porcentaje Pago 1"), 100}});
+    c_.alta_maestro(QStringLiteral("Formas de Pago"),
+                    {{QStringLiteral("Codigo"), FormaDomiciliada}, {QStringLiteral("Nombre"), QStringLiteral("Recibo domiciliado 30-60")},
+                     {QStringLiteral("Numero Pagos"), 2}, {QStringLiteral("Dias Pago 1"), 30}, {QStringLiteral("Dias Pago 2"), 60},
+                     {QStringLiteral("Porcentaje Pago 1"), 50}, {QStringLiteral("Porcentaje Pago 2"), 50}});
+    for (int i = 1; i <= 2; ++i)
+        c_.alta_maestro(QStringLiteral("Cajas"), {{QStringLiteral("Codigo"), i}, {QStringLiteral("Nombre"), QStringLiteral("Caja %1").arg(i)}});
+    for (int i = 1; i <= Representantes; ++i)
+        c_.alta_maestro(QStringLiteral("Representantes"),
+                        {{QStringLiteral("Codigo"), i}, {QStringLiteral("Nombre"), QStringLiteral("Representante %1").arg(i)},
+                         {QStringLiteral("Comision"), 3}});
+    for (int i = 1; i <= Proveedores; ++i)
+        c_.alta_maestro(QStringLiteral("Proveedores"),
+                        {{QStringLiteral("Codigo"), i}, {QStringLiteral("Razon Social"), QStringLiteral("PROVEEDOR %1 SL").arg(i)},
+                         {QStringLiteral("NIF"), QStringLiteral("B%1").arg(10000000 + i)}, {QStringLiteral("Forma de Pago"), FormaContado}});
+    for (int i = 1; i <= Clientes; ++i) {
+        QVariantMap v = {{QStringLiteral("Codigo"), i},
+                         {QStringLiteral("Razon Social"), QStringLiteral("CLIENTE %1 SL").arg(i)},
+                         {QStringLiteral("NIF"), QStringLiteral("12345678Z")},
+                         {QStringLiteral("Domicilio"), QStringLiteral("Calle %1").arg(i)},
+                         {QStringLiteral("Codigo Postal"), firma_.datos.codigo_postal.toInt()},
+                         {QStringLiteral("Poblacion"), firma_.datos.poblacion},
+                         {QStringLiteral("Provincia"), firma_.datos.provincia},
+                         {QStringLiteral("PaisAlfa2"), QStringLiteral("ES")},
+                         {QStringLiteral("Forma de Pago"), FormaContado}};
+        if (i <= 12) {
+            // Half the clients pay by direct debit from their account.
+            const Cuenta& k = Cuentas[i % 3];
+            v[QStringLiteral("Forma de Pago")] = FormaDomiciliada;
+            v[QStringLiteral("Banco")] = QStringLiteral("Banco del cliente %1").arg(i);
+            v[QStringLiteral("Entidad")] = k.entidad;
+            v[QStringLiteral("Sucursal")] = k.sucursal;
+            v[QStringLiteral("DC")] = k.dc;
+            v[QStringLiteral("Cuenta")] = k.cuenta;
+            v[QStringLiteral("IBAN")] = k.iban;
+        }
+        if (i == ClienteRecargo) v[QStringLiteral("Impuestos")] = QStringLiteral("R");
+        if (i % 10 == 0) v[QStringLiteral("Representante")] = i / 10;
+        c_.alta_maestro(QStringLiteral("Clientes"), v);
+    }
+    for (int i = 1; i <= 2; ++i)
+        c_.alta_maestro(QStringLiteral("Empleados"), {{QStringLiteral("Codigo"), i}, {QStringLiteral("Nombre"), QStringLiteral("Empleado %1").arg(i)}});
+    for (int i = 1; i <= 2; ++i)
+        c_.alta_maestro(QStringLiteral("Obras"), {{QStringLiteral("Codigo"), i}, {QStringLiteral("Nombre"), QStringLiteral("Obra %1").arg(i)},
+                                                  {QStringLiteral("Cliente"), i}});
+    for (int i = 1; i <= Articulos; ++i)
+        c_.alta_maestro(QStringLiteral("Articulos"),
+                        {{QStringLiteral("Referencia"), referencia(i)},
+                         {QStringLiteral("Descripcion"), QStringLiteral("Artículo %1").arg(i)},
+                         {QStringLiteral("Proveedor"), 1 + i % Proveedores},
+                         {QStringLiteral("PVP1"), 10 + i * 0.37},
+                         {QStringLiteral("Tipo Impuesto"), i % 3 == 0 ? 2 : 1},
+                         {QStringLiteral("Stock"), 1000.0},
+                         {QStringLiteral("Stock Inicial"), 1000.0}});
+    // The remittances' creditor: the firm's own account.
+    c_.ajuste_remesa(QStringLiteral("ibanRemesaRecibos"), QStringLiteral("ES91"));
+    c_.ajuste_remesa(QStringLiteral("EntidadRemesaRecibos"), QStringLiteral("2100"));
+    c_.ajuste_remesa(QStringLiteral("SucursalRemesaRecibos"), QStringLiteral("0418"));
+    c_.ajuste_remesa(QStringLiteral("DCRemesaRecibos"), QStringLiteral("45"));
+    c_.ajuste_remesa(QStringLiteral("CuentaRemesaRecibos"), QStringLiteral("0200051332"));
+    c_.ajuste_remesa(QStringLiteral("CodigoComercialAcreedor"), QStringLiteral("000"));
+    // Two monthly templates, first run on the first of February.
+    QString error;
+    LineaVenta cuota;
+    cuota.articulo = referencia(5);
+    cuota.cantidad = 1;
+    cuota.precio = 60;
+    for (qint32 cliente : {3, 14}) {
+        if (!c_.plantilla_periodica(cliente, {cuota}, QDate(2026, 2, 1), &error))
+            falla(QStringLiteral("plantilla periódica del cliente %1: %2").arg(cliente).arg(error));
+    }
+}
+
+void Escenario::periodicas() {
+    c_.fija_dia(dia_del_mes(1));
+    QStringList errores;
+    const auto hechas = c_.emision_periodica(c_.dia(), &errores);
+    for (const QString& e : errores) falla(nombra(e));
+    if (mes_ > 1 && hechas.size() != 2) falla(QStringLiteral("%1 facturas periódicas en lugar de 2").arg(hechas.size()));
+    informe_.documentos += static_cast<int>(hechas.size());
+}
+
+void Escenario::compras() {
+    QString error;
+    c_.fija_dia(dia_del_mes(2));
+    std::vector<qint32> pedidos;
+    std::set<qint32> proveedores;
+    for (int i = 0; i < 2; ++i) {
+        const qint32 proveedor = entre(1, Proveedores);
+        std::vector<LineaVenta> lineas = lineas_al_azar(0);
+        for (LineaVenta& l : lineas) l.cantidad *= 10;
+        const qint32 p = c_.pedido_proveedor(proveedor, lineas, &error);
+        if (!p) {
+            falla(QStringLiteral("pedido a proveedor: ") + nombra(error));
+            continue;
+        }
+        pedidos.push_back(p);
+        proveedores.insert(proveedor);
+        informe_.documentos += 1;
+    }
+    // Received in two deliveries: half, then the rest.
+    for (const auto& [dia, fraccion] : {std::pair{6, 0.5}, std::pair{12, 1.0}}) {
+        c_.fija_dia(dia_del_mes(dia));
+        for (qint32 p : pedidos) {
+            if (!c_.recibe_pedido(p, fraccion, &error))
+                falla(QStringLiteral("recibir el pedido %1: %2").arg(p).arg(nombra(error)));
+            else
+                informe_.documentos += 1;
+        }
+    }
+    c_.fija_dia(dia_del_mes(15));
+    qint32 ultima = 0;
+    for (qint32 proveedor : proveedores) {
+        error.clear();
+        const qint32 f = c_.registra_albaranes_compra(proveedor, QString::number(FormaContado), &error);
+        if (!f) falla(QStringLiteral("registrar los albaranes del proveedor %1: %2").arg(proveedor).arg(nombra(error)));
+        else informe_.documentos += 1;
+        if (f) ultima = f;
+    }
+    // Once a year a supplier's invoice is put right with a purchase rectifying invoice.
+    if (mes_ == 5 && ultima) {
+        c_.fija_dia(dia_del_mes(16));
+        if (!c_.rectifica_compra(ultima, &error))
+            falla(QStringLiteral("rectificar la factura de compra %1: %2").arg(ultima).arg(nombra(error)));
+        else
+            informe_.documentos += 1;
+    }
+}
+
+void Escenario::ventas() {
+    QString error;
+    // A budget accepted: converted into an order, which is served into a delivery note.
+    c_.fija_dia(dia_del_mes(3));
+    for (int i = 0; i < tamano_.pedidos_mes; ++i) {
+        const qint32 cliente = cliente_al_azar();
+        const qint32 retencion = cliente == ClienteRetencion ? 15 : 0;
+        qint32 pedido = 0;
+        if (i == 0) {
+            const qint32 presupuesto = c_.guarda_documento_ventas(QStringLiteral("Presupuestos de Venta"), cliente,
+                                                                  lineas_al_azar(cliente), retencion, &error);
+            if (!presupuesto) {
+                falla(QStringLiteral("presupuesto: ") + nombra(error));
+                continue;
+            }
+            pedido = c_.convierte(QStringLiteral("Presupuestos de Venta"), presupuesto, QStringLiteral("Pedidos de Clientes"), &error);
+            if (!pedido) falla(QStringLiteral("presupuesto %1 a pedido: %2").arg(presupuesto).arg(nombra(error)));
+            informe_.documentos += 1;
+        } else {
+            pedido = c_.guarda_documento_ventas(QStringLiteral("Pedidos de Clientes"), cliente, lineas_al_azar(cliente),
+                                                retencion, &error);
+            if (!pedido) falla(QStringLiteral("pedido: ") + nombra(error));
+        }
+        if (!pedido) continue;
+        informe_.documentos += 1;
+        if (!c_.sirve_pedido(pedido, &error))
+            falla(QStringLiteral("servir el pedido %1: %2").arg(pedido).arg(nombra(error)));
+        else
+            informe_.documentos += 1;
+    }
+    // Delivery notes through the month.
+    for (int i = 0; i < tamano_.albaranes_mes; ++i) {
+        c_.fija_dia(dia_del_mes(4 + i * 16 / std::max(1, tamano_.albaranes_mes)));
+        const qint32 cliente = cliente_al_azar();
+        if (!c_.guarda_documento_ventas(QStringLiteral("Albaranes de Venta"), cliente, lineas_al_azar(cliente),
+                                        cliente == ClienteRetencion ? 15 : 0, &error))
+            falla(QStringLiteral("albarán: ") + nombra(error));
+        else
+            informe_.documentos += 1;
+    }
+}
+
+void Escenario::facturas_ventana() {
+    c_.fija_dia(dia_del_mes(21));
+    QString error;
+    for (int i = 0; i < tamano_.facturas_ventana_mes; ++i) {
+        const qint32 cliente = cliente_al_azar();
+        if (!c_.factura_en_ventana(cliente, lineas_al_azar(cliente), &error))
+            falla(QStringLiteral("factura tecleada: ") + nombra(error));
+        else
+            informe_.documentos += 1;
+    }
+    const qint32 cliente = cliente_al_azar();
+    if (!c_.nota_en_ventana(cliente, lineas_al_azar(cliente), &error))
+        falla(QStringLiteral("nota de venta tecleada: ") + nombra(error));
+    else
+        informe_.documentos += 1;
+}
+
+void Escenario::partes() {
+    c_.fija_dia(dia_del_mes(18));
+    QString error;
+    // Service reports, each invoiced once: a second invoice of the same report is refused.
+    for (int i = 0; i < tamano_.partes_mes; ++i) {
+        const qint32 cliente = cliente_al_azar();
+        const qint32 parte = c_.parte_asistencia(cliente, lineas_al_azar(cliente), &error);
+        if (!parte) {
+            falla(QStringLiteral("parte de asistencia: ") + error);
+            continue;
+        }
+        informe_.documentos += 1;
+        if (!c_.convierte_parte(parte, QStringLiteral("Facturas de Venta"), &error)) {
+            falla(QStringLiteral("facturar el parte %1: %2").arg(parte).arg(nombra(error)));
+            continue;
+        }
+        informe_.documentos += 1;
+        if (c_.valor(QStringLiteral("SELECT COALESCE(Facturado, 0) FROM [Cabecera Partes de Asistencia] WHERE Numero = %1").arg(parte)).toInt() == 0)
+            falla(QStringLiteral("el parte %1 facturado queda sin marcar").arg(parte));
+        error.clear();
+        if (c_.convierte_parte(parte, QStringLiteral("Facturas de Venta"), &error))
+            falla(QStringLiteral("el parte %1 se ha facturado dos veces").arg(parte));
+    }
+    // Work reports of the employees on the works.
+    for (int i = 0; i < tamano_.partes_mes; ++i) {
+        const qint32 numero = mes_ * 1000 + i + 1 + 100000 * restauraciones_;
+        c_.parte_trabajo(numero, 1 + i % 2, 1 + i % 2, 1 + i % 2, 1 + i);
+        informe_.documentos += 1;
+    }
+}
+
+void Escenario::cobros_y_pagos() {
+    c_.fija_dia(dia_del_mes(22));
+    // The sales notes' collections into the first cash box, the purchase invoices' payments out of
+    // the second, each through the dues window.
+    for (const auto& [tabla, clave, origen, caja] :
+         {std::tuple{QStringLiteral("Cobros de Notas de Venta"), QStringLiteral("Numero Cobro"), QStringLiteral("Notas de Venta"), 1},
+          std::tuple{QStringLiteral("Pagos a Proveedores"), QStringLiteral("Numero"), QStringLiteral("Facturas de Compra"), 2}}) {
+        const Filas pendientes = c_.filas(QStringLiteral("SELECT v.[%2] FROM [%1] v JOIN [Cabecera %3] d ON d.Numero = v.Factura "
+                                                         "WHERE COALESCE(v.Estado, '') <> 'Pagado' AND strftime('%m', d.Fecha) = '%4' ORDER BY 1")
+                                              .arg(tabla, clave, origen)
+                                              .arg(mes_, 2, 10, QLatin1Char('0')));
+        if (pendientes.empty()) falla(QStringLiteral("%1: ninguno pendiente del mes").arg(tabla));
+        for (const QVariantList& f : pendientes) {
+            const qint32 numero = f[0].toInt();
+            if (const QString e = c_.paga_en_ventana(tabla, numero, caja); !e.isEmpty()) {
+                falla(QStringLiteral("%1 %2 por caja: %3").arg(tabla).arg(numero).arg(e));
+                continue;
+            }
+            const Filas g = c_.filas(QStringLiteral("SELECT Estado, Caja FROM [%1] WHERE [%2] = %3").arg(tabla, clave).arg(numero));
+            if (g.empty() || g[0][0].toString() != QLatin1String("Pagado") || g[0][1].toInt() != caja)
+                falla(QStringLiteral("%1 %2: guardado sin su estado \"Pagado\" o sin la caja %3").arg(tabla).arg(numero).arg(caja));
+        }
+    }
+}
+
+void Escenario::facturacion_albaranes() {
+    c_.fija_dia(dia_del_mes(24));
+    QStringList errores;
+    const auto hechas = c_.factura_albaranes(&errores);
+    for (const QString& e : errores) falla(nombra(e));
+    informe_.documentos += static_cast<int>(hechas.size());
+}
+
+void Escenario::emision() {
+    c_.fija_dia(dia_del_mes(25));
+    for (const QString& tipo : {QStringLiteral("Facturas de Venta"), QStringLiteral("Facturas Rectificativas de Venta")}) {
+        bool primera = true;
+        for (qint32 n : c_.sin_emitir(tipo)) {
+            // The month's first invoice is issued from its window's own button.
+            const bool ventana = primera && tipo == QLatin1String("Facturas de Venta");
+            primera = false;
+            const QString e = ventana ? c_.emite_en_ventana(n) : c_.emite(tipo, n);
+            if (!e.isEmpty()) falla(QStringLiteral("emitir %1 %2: %3").arg(tipo).arg(n).arg(e));
+            else if (tipo == QLatin1String("Facturas de Venta")) facturas_mes_.push_back(n);
+        }
+    }
+}
+
+void Escenario::rectificativa() {
+    c_.fija_dia(dia_del_mes(26));
+    if (facturas_mes_.empty()) return falla(QStringLiteral("ninguna factura emitida que rectificar"));
+    QString error;
+    const qint32 r = c_.rectifica(facturas_mes_.front(), &error);
+    if (!r) return falla(QStringLiteral("rectificar la factura %1: %2").arg(facturas_mes_.front()).arg(nombra(error)));
+    informe_.documentos += 1;
+    const QString e = c_.emite(QStringLiteral("Facturas Rectificativas de Venta"), r);
+    if (!e.isEmpty()) falla(QStringLiteral("emitir la rectificativa %1: %2").arg(r).arg(e));
+}
+
+void Escenario::remesa() {
+    c_.fija_dia(dia_del_mes(27));
+    const QDate desde = dia_del_mes(1), hasta = dia_del_mes(31);
+    // One month's remittance goes through the history window itself (a month without refunds).
+    const FicheroRemesa f = mes_ == 2 ? c_.remesa_sepa_en_ventana(desde, hasta) : c_.remesa_sepa(desde, hasta);
+    if (!f.error.trimmed().isEmpty()) falla(QStringLiteral("remesa SEPA: ") + f.error.trimmed());
+    if (f.recibos.isEmpty()) return;
+    ctx_.remesas.push_back(f);
+    c_.cobra_recibos(f.recibos);
+}
+
+void Escenario::enlace_contable() {
+    c_.fija_dia(dia_del_mes(31));
+    // Both spreadsheet links: the month's sales and purchase invoices as journal entries.
+    for (const bool a3 : {false, true}) {
+        QString error;
+        const QString hoja = c_.exporta_apuntes_hoja(a3, dia_del_mes(1), dia_del_mes(31), &error);
+        if (hoja.isEmpty()) falla(QStringLiteral("apuntes del enlace %1: %2").arg(a3 ? QStringLiteral("A3") : QStringLiteral("ContaSol"), error));
+        else ctx_.hojas.push_back({Contexto::Hoja::Tipo::Apuntes, hoja, dia_del_mes(1), dia_del_mes(31)});
+    }
+    const Filas rango = c_.filas(QStringLiteral("SELECT min(Numero), max(Numero) FROM [Cabecera Facturas de Venta] "
+                                                "WHERE strftime('%m', Fecha) = '%1'")
+                                     .arg(mes_, 2, 10, QLatin1Char('0')));
+    if (rango.empty() || rango[0][0].isNull()) return;
+    QString error;
+    const QString diario = c_.exporta_contabilidad(rango[0][0].toInt(), rango[0][1].toInt(), &error);
+    if (diario.isEmpty()) return falla(QStringLiteral("enlace contable: ") + error);
+    ctx_.diarios.push_back({diario, rango[0][0].toInt(), rango[0][1].toInt()});
+    ++informe_.diarios;
+}
+
+void Escenario::ficheros_bancarios() {
+    c_.fija_dia(dia_del_mes(28));
+    const QDate siguiente = dia_del_mes(1).addMonths(1);
+    // The CSB 19 disk of the receipts not yet sent after the last refund (a disk cannot carry a
+    // negative amount), then the norm 19-14 file of next month's.
+    const Filas rango = c_.filas(QStringLiteral("SELECT min(Numero), max(Numero) FROM [Recibos de Clientes] "
+                                                "WHERE COALESCE(Estado, '') NOT IN ('Remesa', 'Pagado') AND Numero > "
+                                                "(SELECT COALESCE(max(Numero), 0) FROM [Recibos de Clientes] WHERE Importe <= 0)"));
+    if (!rango.empty() && !rango[0][0].isNull()) {
+        const FicheroRemesa f = c_.disco_csb19(rango[0][0].toInt(), rango[0][1].toInt(), siguiente);
+        if (!f.error.isEmpty()) falla(QStringLiteral("disco CSB 19: ") + f.error);
+        else ctx_.remesas.push_back(f);
+    }
+    const FicheroRemesa n = c_.norma_1914(siguiente, siguiente.addDays(siguiente.daysInMonth() - 1), siguiente);
+    if (!n.error.isEmpty()) falla(QStringLiteral("norma 19-14: ") + n.error);
+    else if (!n.ruta.isEmpty()) ctx_.remesas.push_back(n);
+}
+
+void Escenario::copia_y_restauracion() {
+    QString error;
+    const QString archivo = c_.copia_seguridad(&error);
+    if (archivo.isEmpty()) return falla(QStringLiteral("copia: ") + error);
+    const QString nueva = QDir(c_.carpeta()).absoluteFilePath(QStringLiteral("../restaurada_%1").arg(++restauraciones_));
+    if (!c_.restaura_en(archivo, QDir::cleanPath(nueva), &error)) return falla(QStringLiteral("restauración: ") + error);
+    // The certificate password is kept for this user and this file's path: in the new folder it
+    // is typed again, as the firm's settings are.
+    if (tras_alta_) tras_alta_(c_);
+}
+
+void Escenario::reapertura() {
+    const QString codigo = firma_.datos.codigo;
+    c_.cierra_empresa();
+    QString error;
+    if (!c_.abre_empresa(codigo, &error)) falla(QStringLiteral("reabrir: ") + error);
+}
+
+void Escenario::informe_trimestral() {
+    const QDate desde(2026, mes_ - 2, 1), hasta = dia_del_mes(31);
+    const auto [suma, documentos] = c_.informe_lineas_albaranes(desde, hasta);
+    // Each line's amount as shown (to the cent), added.
+    double esperado = 0;
+    for (const QVariantList& f : c_.filas(QStringLiteral("SELECT l.Cantidad, l.Precio, COALESCE(l.Descuento, 0) FROM [Lineas Albaranes de Venta] l "
+                                                         "JOIN [Cabecera Albaranes de Venta] h ON h.Numero = l.Numero "
+                                                         "WHERE h.Fecha >= '%1' AND h.Fecha < '%2'")
+                                              .arg(desde.toString(Qt::ISODate), hasta.addDays(1).toString(Qt::ISODate))))
+        esperado += redondea_decimal(f[0].toDouble() * f[1].toDouble() * (1 - f[2].toDouble() / 100.0), 2);
+    // "Documentos listados" counts the line rows.
+    const int lineas = c_.valor(QStringLiteral("SELECT count(*) FROM [Lineas Albaranes de Venta] l JOIN [Cabecera Albaranes de Venta] h "
+                                               "ON h.Numero = l.Numero WHERE h.Fecha >= '%1' AND h.Fecha < '%2'")
+                                    .arg(desde.toString(Qt::ISODate), hasta.addDays(1).toString(Qt::ISODate)))
+                           .toInt();
+    if (std::fabs(suma - esperado) >= 0.005)
+        falla(QStringLiteral("informe de líneas de albaranes: suma %1 y las líneas %2").arg(suma, 0, 'f', 2).arg(esperado, 0, 'f', 2));
+    if (documentos != lineas) falla(QStringLiteral("informe de líneas de albaranes: %1 líneas listadas de %2").arg(documentos).arg(lineas));
+}
+
+void Escenario::libros_iva() {
+    c_.fija_dia(QDate(2027, 1, 20));
+    const QDate desde(2026, 1, 1), hasta(2026, 12, 31);
+    for (const bool repercutido : {true, false}) {
+        QString error;
+        const QString hoja = c_.exporta_libro_iva_hoja(repercutido, desde, hasta, &error);
+        if (hoja.isEmpty()) falla(QStringLiteral("libro de I.V.A. %1: %2").arg(repercutido ? QStringLiteral("repercutido") : QStringLiteral("soportado"), error));
+        else ctx_.hojas.push_back({repercutido ? Contexto::Hoja::Tipo::IvaRepercutido : Contexto::Hoja::Tipo::IvaSoportado, hoja, desde, hasta});
+    }
+    ctx_.libro_iva = c_.libro_iva(desde, hasta);
+    ctx_.libro_desde = desde;
+    ctx_.libro_hasta = hasta;
+}
+
+void Escenario::modelo_347() {
+    c_.fija_dia(QDate(2027, 1, 15));
+    ctx_.listado_347 = c_.modelo_347(2026);
+    ctx_.anio_347 = 2026;
+}
+
+Informe Escenario::ejecuta(const std::function<void(Conductor&)>& tras_alta, int meses) {
+    mes_ = 1;
+    tras_alta_ = tras_alta;
+    paso(QStringLiteral("alta de la empresa"), [&] {
+        QString error;
+        if (!c_.arranca(&error)) throw std::runtime_error(error.toStdString());
+        if (!c_.crea_empresa(firma_.datos, &error)) throw std::runtime_error(error.toStdString());
+        if (tras_alta) tras_alta(c_);
+    });
+    if (c_.fichero_empresa().isEmpty()) return informe_;
+    paso(QStringLiteral("maestros"), [&] { maestros(); });
+    for (mes_ = 1; mes_ <= meses; ++mes_) {
+        facturas_mes_.clear();
+        paso(QStringLiteral("facturas periódicas"), [&] { periodicas(); });
+        paso(QStringLiteral("compras"), [&] { compras(); });
+        paso(QStringLiteral("pedidos y albaranes"), [&] { ventas(); });
+        paso(QStringLiteral("facturas tecleadas en su ventana"), [&] { facturas_ventana(); });
+        // One step, one round of checks: the whole company is checked once after both.
+        paso(QStringLiteral("partes, cobros y pagos por caja"), [&] {
+            partes();
+            cobros_y_pagos();
+        });
+        paso(QStringLiteral("facturación de albaranes"), [&] { facturacion_albaranes(); });
+        paso(QStringLiteral("emisión"), [&] { emision(); });
+        if (mes_ % 3 == 0) paso(QStringLiteral("factura rectificativa"), [&] { rectificativa(); });
+        paso(QStringLiteral("remesa SEPA"), [&] { remesa(); });
+        paso(mes_ % 3 ? QStringLiteral("enlace contable del mes") : QStringLiteral("enlace contable e informe de líneas del trimestre"), [&] {
+            enlace_contable();
+            if (mes_ % 3 == 0) informe_trimestral();
+        });
+        if (mes_ == 4 || mes_ == 10) paso(QStringLiteral("discos CSB 19 y norma 19-14"), [&] { ficheros_bancarios(); });
+        if (mes_ == 6 || mes_ == 12) paso(QStringLiteral("copia y restauración"), [&] { copia_y_restauracion(); });
+        if (mes_ == 9) paso(QStringLiteral("cierre y reapertura"), [&] { reapertura(); });
+    }
+    mes_ = meses;
+    paso(QStringLiteral("modelo 347"), [&] { modelo_347(); });
+    paso(QStringLiteral("libros de I.V.A."), [&] { libros_iva(); });
+    for (const FicheroRemesa& f : ctx_.remesas) {
+        if (f.ruta.isEmpty()) continue;
+        if (f.tipo == FicheroRemesa::Tipo::Sepa) ++informe_.ficheros_sepa;
+        else if (f.tipo == FicheroRemesa::Tipo::Csb19) ++informe_.ficheros_csb19;
+        else ++informe_.ficheros_1914;
+    }
+    return informe_;
+}
+
+}  // namespace tarnex::escenario

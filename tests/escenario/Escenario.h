@@ -1,0 +1,113 @@
+#pragma once
+
+// A small firm's business year, month by month, on one company made by «Nueva Empresa», with
+// the whole company checked after every step. What a step could not do, and every check that
+// broke, is reported as "mes M, paso P: ..." so that a failure names where it happened.
+
+#include "Comprobaciones.h"
+#include "Conductor.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <random>
+#include <set>
+#include <vector>
+
+namespace tarnex::escenario {
+
+struct Tamano {
+    int albaranes_mes = 12;        // delivery notes typed each month
+    int pedidos_mes = 2;           // customer orders, each served into a delivery note
+    int facturas_ventana_mes = 2;  // invoices typed through the window on one day
+    int lineas_max = 4;
+    int partes_mes = 2;            // service reports invoiced, and work reports, each month
+
+    // The default size multiplied (not run by CI).
+    static Tamano grande() {
+        Tamano t;
+        t.albaranes_mes *= 20;
+        t.pedidos_mes *= 20;
+        t.facturas_ventana_mes *= 20;
+        t.partes_mes *= 20;
+        return t;
+    }
+};
+
+struct Firma {
+    DatosFirma datos;
+    bool tbai = false;
+};
+
+// The Valencia firm (TicketBAI off) and the Gipuzkoa firm (TicketBAI on).
+Firma firma_valencia();
+Firma firma_gipuzkoa();
+
+struct TiempoPaso {
+    QString paso;      // "mes 3, facturación de albaranes"
+    double segundos = 0;
+};
+
+struct Informe {
+    QStringList fallos;
+    int documentos = 0;             // documents written
+    int ficheros_sepa = 0, ficheros_csb19 = 0, ficheros_1914 = 0;   // bank files written and checked
+    int diarios = 0;                                                // journal files written and checked
+    std::vector<TiempoPaso> pasos;  // each step with its checks
+};
+
+class Escenario {
+public:
+    // `agencia` gives what the agency received (TicketBAI firm only); `esquema_sepa` the pain.008
+    // schema the remittance files are validated against.
+    Escenario(Conductor& c, Firma firma, Tamano tamano, quint32 semilla,
+              std::function<QList<QByteArray>()> agencia, QString esquema_sepa);
+
+    // The company made and the twelve months run; `tras_alta` runs once the company is open
+    // (the TicketBAI settings). `meses` cuts the year short for a quick run.
+    Informe ejecuta(const std::function<void(Conductor&)>& tras_alta, int meses = 12);
+
+private:
+    // Runs one step, then every check; a throw or a check that broke goes into the report.
+    void paso(const QString& nombre, const std::function<void()>& f);
+    void falla(const QString& que);
+
+    void maestros();
+    void periodicas();
+    void compras();
+    void ventas();
+    void facturas_ventana();
+    void partes();
+    void cobros_y_pagos();
+    void facturacion_albaranes();
+    void emision();
+    void rectificativa();
+    void remesa();
+    void enlace_contable();
+    void ficheros_bancarios();
+    void copia_y_restauracion();
+    void reapertura();
+    void modelo_347();
+    void libros_iva();
+    void informe_trimestral();
+
+    std::vector<LineaVenta> lineas_al_azar(qint32 cliente);
+    qint32 cliente_al_azar();
+    int entre(int a, int b);
+    QDate dia_del_mes(int dia) const;
+
+    Conductor& c_;
+    Firma firma_;
+    Tamano tamano_;
+    std::mt19937 azar_;
+    Contexto ctx_;
+    Informe informe_;
+    int mes_ = 1;
+    QString paso_;
+    std::vector<qint32> facturas_mes_;
+    int restauraciones_ = 0;
+    std::set<QString> vistos_;
+    std::function<void(Conductor&)> tras_alta_;
+};
+
+}  // namespace tarnex::escenario

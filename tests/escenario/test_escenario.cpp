@@ -1,0 +1,116 @@
+// A business year of two firms, month by month, through every area in sequence, the whole company
+// checked after every step. `--tamano grande` multiplies the documents by 20 (for profiling).
+
+#include "Escenario.h"
+#include "PruebaTbai.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <algorithm>
+#include <map>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace tarnex::escenario {
+namespace {
+
+Tamano tamano_pedido() {
+    const QStringList a = QCoreApplication::arguments();
+    const int i = a.indexOf(QStringLiteral("--tamano"));
+    return i >= 0 && a.value(i + 1) == QLatin1String("grande") ? Tamano::grande() : Tamano{};
+}
+
+QString esquema_sepa() { return QStringLiteral(TARNEX_ESQUEMAS) + QStringLiteral("/pain.008.001.02.xsd"); }
+
+void informa(const Informe& inf) {
+    const TiempoPaso* lento = nullptr;
+    for (const TiempoPaso& p : inf.pasos)
+        if (!lento || p.segundos > lento->segundos) lento = &p;
+    // Time by kind of step, the year added up.
+    std::map<QString, double> por_paso;
+    for (const TiempoPaso& p : inf.pasos) por_paso[p.paso.section(QStringLiteral(", "), 1, -1)] += p.segundos;
+    for (const auto& [paso, s] : por_paso) std::printf("  %-50s %7.2f s\n", qPrintable(paso), s);
+    if (lento)
+        std::printf("%d documentos; ficheros SEPA %d, CSB 19 %d, 19-14 %d, diarios %d; paso más lento: %s (%.2f s)\n",
+                    inf.documentos, inf.ficheros_sepa, inf.ficheros_csb19, inf.ficheros_1914, inf.diarios,
+                    qPrintable(lento->paso), lento->segundos);
+}
+
+TEST(Escenario, ValenciaFirmYearWithoutTicketBai) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Conductor c(dir.path() + QStringLiteral("/programa"));
+    Escenario e(c, firma_valencia(), tamano_pedido(), 20260101u, {}, esquema_sepa());
+    const Informe inf = e.ejecuta({});
+    informa(inf);
+    EXPECT_TRUE(inf.fallos.isEmpty()) << qPrintable(inf.fallos.join(QLatin1Char('\n')));
+}
+
+TEST(Escenario, GipuzkoaFirmYearWithTicketBai) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    pruebas::AgenciaPrueba agencia;
+    agencia.modo(QStringLiteral("acepta"));
+    Conductor c(dir.path() + QStringLiteral("/programa"));
+    Escenario e(c, firma_gipuzkoa(), tamano_pedido(), 20260102u, [&] { return agencia.peticiones(); }, esquema_sepa());
+    const Informe inf = e.ejecuta([&](Conductor& k) {
+        k.activa_tbai(agencia.url(QStringLiteral("alta")), agencia.url(QStringLiteral("baja")),
+                      pruebas::certificados().cliente_p12, pruebas::certificados().ca);
+    });
+    informa(inf);
+    EXPECT_TRUE(inf.fallos.isEmpty()) << qPrintable(inf.fallos.join(QLatin1Char('\n')));
+}
+
+// The checks are worth only what they catch: one month of the Valencia firm, then rows changed
+// behind the program's back with sqlite3, each of which its check must name.
+TEST(Escenario, EachCheckNamesAChangeMadeOutsideTheProgram) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Conductor c(dir.path() + QStringLiteral("/programa"));
+    Escenario e(c, firma_valencia(), Tamano{}, 20260101u, {}, esquema_sepa());
+    e.ejecuta({}, 1);
+    ASSERT_FALSE(c.fichero_empresa().isEmpty());
+    Contexto ctx;
+    ctx.c = &c;
+    const QStringList antes = comprueba_todo(ctx);
+    const auto sqlite = [&](const QString& sql) {
+        QProcess p;
+        p.start(QStringLiteral("sqlite3"), {c.ruta_empresa(), sql});
+        return p.waitForFinished(30000) && p.exitCode() == 0;
+    };
+    const struct {
+        const char* comprobacion;
+        const char* cambio;
+        const char* deshace;
+    } casos[] = {
+        {"recibos de cada factura", "UPDATE [Recibos de Clientes] SET Importe = Importe + 1 WHERE Numero = (SELECT min(Numero) FROM [Recibos de Clientes])",
+         "UPDATE [Recibos de Clientes] SET Importe = Importe - 1 WHERE Numero = (SELECT min(Numero) FROM [Recibos de Clientes])"},
+        {"existencias y lotes", "UPDATE Articulos SET Stock = Stock + 1 WHERE Referencia = 'ART0001'",
+         "UPDATE Articulos SET Stock = Stock - 1 WHERE Referencia = 'ART0001'"},
+        {"sellos", "UPDATE [Lineas Albaranes de Venta] SET Descripcion = Descripcion || 'x' WHERE rowid = "
+         "(SELECT min(l.rowid) FROM [Lineas Albaranes de Venta] l JOIN [Cabecera Albaranes de Venta] h ON h.Numero = l.Numero WHERE COALESCE(h.hash, '') <> '')",
+         "UPDATE [Lineas Albaranes de Venta] SET Descripcion = substr(Descripcion, 1, length(Descripcion) - 1) WHERE rowid = "
+         "(SELECT min(l.rowid) FROM [Lineas Albaranes de Venta] l JOIN [Cabecera Albaranes de Venta] h ON h.Numero = l.Numero WHERE COALESCE(h.hash, '') <> '')"},
+        {"numeración emitida", "UPDATE [Cabecera Facturas de Venta] SET NumeroE = NumeroE + 100 WHERE Numero = (SELECT Numero FROM [Cabecera Facturas de Venta] WHERE NumeroE > 0 ORDER BY NumeroE LIMIT 1)",
+         "UPDATE [Cabecera Facturas de Venta] SET NumeroE = NumeroE - 100 WHERE NumeroE > 100"},
+        {"albaranes facturados una vez", "UPDATE [Cabecera Albaranes de Venta] SET Facturado = 0 WHERE Numero = (SELECT min(Numero) FROM [Cabecera Albaranes de Venta] WHERE Facturado <> 0)",
+         ""},
+        {"cabeceras con líneas", "DELETE FROM [Lineas Pedidos de Clientes] WHERE Numero = (SELECT min(Numero) FROM [Cabecera Pedidos de Clientes])", ""},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.comprobacion);
+        ASSERT_TRUE(sqlite(QString::fromUtf8(k.cambio)));
+        QStringList nuevos;
+        for (const QString& f : comprueba_todo(ctx))
+            if (!antes.contains(f)) nuevos << f;
+        EXPECT_TRUE(std::any_of(nuevos.begin(), nuevos.end(),
+                                [&](const QString& f) { return f.startsWith(QString::fromUtf8(k.comprobacion) + ": "); }))
+            << qPrintable(nuevos.join(QLatin1Char('\n')));
+        if (*k.deshace) {
+            ASSERT_TRUE(sqlite(QString::fromUtf8(k.deshace)));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tarnex::escenario
