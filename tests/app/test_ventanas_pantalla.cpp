@@ -294,3 +294,64 @@ TEST_F(VentanasPantalla, TheWorksAndEmployeesCommandsOpenTheirWindows) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every window the program opens is announced to assistive technology as a window or a dialog
+// named by its title; the panes inside a record window keep their own roles.
+TEST_F(VentanasPantalla, EveryRegisteredWindowAnnouncesItselfAsAWindow) {
+    // Controls that other windows create by name; never shown as windows of their own.
+    const QStringList controles{QStringLiteral("ACPRibbon"), QStringLiteral("ShellIcon"),
+                                QStringLiteral("TamletButton")};
+    QStringList mal;
+    for (const Apertura& a : aperturas()) {
+        if (controles.contains(a.ventana)) continue;
+        QPointer<QWidget> w;
+        try {
+            w = crea_ventana(a.ventana);
+            for (const PropiedadComando& p : a.propiedades)
+                fija_propiedad(w, QString::fromLatin1(p.nombre), p.valor);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << a.nombre().toStdString() << " could not be opened: " << e.what();
+            delete w.data();
+            continue;
+        }
+        QTimer cierra_modales;
+        QObject::connect(&cierra_modales, &QTimer::timeout, [&w] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (m && m != w) m->close();
+        });
+        cierra_modales.start(50);
+        w->show();
+        QApplication::processEvents();
+        if (!w) continue;
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+        const QAccessible::Role rol = i ? i->role() : QAccessible::NoRole;
+        if (rol != QAccessible::Window && rol != QAccessible::Dialog)
+            mal << QStringLiteral("%1 (role %2)").arg(a.nombre()).arg(int(rol));
+        else if (i->text(QAccessible::Name) != w->windowTitle())
+            mal << QStringLiteral("%1 (named «%2»)").arg(a.nombre(), i->text(QAccessible::Name));
+        w->hide();
+        delete w.data();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(mal.isEmpty()) << "not announced as windows: " << mal.join(", ").toStdString();
+
+    std::unique_ptr<QWidget> clientes(crea_ventana(QStringLiteral("frmClientes")));
+    clientes->show();
+    QApplication::processEvents();
+    QAccessibleInterface* ventana = QAccessible::queryAccessibleInterface(clientes.get());
+    EXPECT_EQ(ventana->role(), QAccessible::Window);
+    for (QWidget* panel : clientes->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(panel);
+        if (i) {
+            EXPECT_NE(i->role(), QAccessible::Window) << panel->objectName().toStdString();
+        }
+    }
+    auto* lista = clientes->findChild<QWidget*>(QStringLiteral("lvLista"));
+    ASSERT_NE(lista, nullptr);
+    EXPECT_NE(QAccessible::queryAccessibleInterface(lista)->role(), QAccessible::Window);
+    EXPECT_NE(busca_accesible(ventana, QAccessible::Button, QStringLiteral("Guardar")), nullptr);
+}
+
+}  // namespace
