@@ -21,6 +21,7 @@ PAQUETES=(
   libshp-dev python3-dbfread
   libzip-dev libfreexl-dev python3-xlwt
   python3-pyftpdlib python3-openssl
+  xvfb openbox
 )
 
 faltan=()
