@@ -429,12 +429,17 @@ void comprueba_marcos_bajo_gestor() {
         if (!w) continue;
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         espera([&w] { return !w || w->frameGeometry() != w->geometry(); }, 2000);
-        espera([] { return false; }, 150);  // any later move of the program's own
+        // Only a window whose smallest frame is taller than the room under the ribbon goes over it.
+        auto en_su_sitio = [&] {
+            const QRect m = w->frameGeometry();
+            const int alto_minimo = minimo(w).height() + m.height() - w->height();
+            return zona.contains(m) && (m.top() >= bajo_cinta || alto_minimo > zona.bottom() + 1 - bajo_cinta);
+        };
+        // The program places it again once the frame is there: it is given a moment for that.
+        espera([&] { return !w || en_su_sitio(); }, 1500);
         if (!w) continue;
         const QRect marco = w->frameGeometry();
-        // Only a window whose smallest frame is taller than the room under the ribbon goes over it.
-        const int alto_minimo = minimo(w).height() + marco.height() - w->height();
-        const bool sobre_cinta = marco.top() < bajo_cinta && alto_minimo <= zona.bottom() + 1 - bajo_cinta;
+        const bool sobre_cinta = !en_su_sitio() && zona.contains(marco);
         if (!zona.contains(marco) || sobre_cinta)
             mal << QStringLiteral("%1 at %2,%3 %4x%5").arg(a.nombre()).arg(marco.x()).arg(marco.y())
                        .arg(marco.width()).arg(marco.height());
