@@ -22,6 +22,7 @@ PAQUETES=(
   libzip-dev libfreexl-dev python3-xlwt
   python3-pyftpdlib python3-openssl
   desktop-file-utils dpkg-dev file
+  xvfb openbox
 )
 
 faltan=()

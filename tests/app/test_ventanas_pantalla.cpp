@@ -16,6 +16,13 @@
 #include "users/BaseUsuarios.h"
 
 #include <QAccessible>
+#include <QElapsedTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QThread>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLayout>
@@ -24,6 +31,8 @@
 #include <QSet>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
+#include <functional>
 
 using namespace tarnex;
 using namespace tarnex::pruebas;
@@ -291,6 +300,221 @@ TEST_F(VentanasPantalla, TheWorksAndEmployeesCommandsOpenTheirWindows) {
         abierta->hide();
     }
     delete principal;
+}
+
+}  // namespace
+
+namespace {
+
+// Every window the program opens is announced to assistive technology as a window or a dialog
+// named by its title; the panes inside a record window keep their own roles.
+TEST_F(VentanasPantalla, EveryRegisteredWindowAnnouncesItselfAsAWindow) {
+    // Controls that other windows create by name; never shown as windows of their own.
+    const QStringList controles{QStringLiteral("ACPRibbon"), QStringLiteral("ShellIcon"),
+                                QStringLiteral("TamletButton")};
+    QStringList mal;
+    for (const Apertura& a : aperturas()) {
+        if (controles.contains(a.ventana)) continue;
+        QPointer<QWidget> w;
+        try {
+            w = crea_ventana(a.ventana);
+            for (const PropiedadComando& p : a.propiedades)
+                fija_propiedad(w, QString::fromLatin1(p.nombre), p.valor);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << a.nombre().toStdString() << " could not be opened: " << e.what();
+            delete w.data();
+            continue;
+        }
+        QTimer cierra_modales;
+        QObject::connect(&cierra_modales, &QTimer::timeout, [&w] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (m && m != w) m->close();
+        });
+        cierra_modales.start(50);
+        w->show();
+        QApplication::processEvents();
+        if (!w) continue;
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+        const QAccessible::Role rol = i ? i->role() : QAccessible::NoRole;
+        if (rol != QAccessible::Window && rol != QAccessible::Dialog)
+            mal << QStringLiteral("%1 (role %2)").arg(a.nombre()).arg(int(rol));
+        else if (i->text(QAccessible::Name) != w->windowTitle())
+            mal << QStringLiteral("%1 (named «%2»)").arg(a.nombre(), i->text(QAccessible::Name));
+        w->hide();
+        delete w.data();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(mal.isEmpty()) << "not announced as windows: " << mal.join(", ").toStdString();
+
+    std::unique_ptr<QWidget> clientes(crea_ventana(QStringLiteral("frmClientes")));
+    clientes->show();
+    QApplication::processEvents();
+    QAccessibleInterface* ventana = QAccessible::queryAccessibleInterface(clientes.get());
+    EXPECT_EQ(ventana->role(), QAccessible::Window);
+    for (QWidget* panel : clientes->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(panel);
+        if (i) {
+            EXPECT_NE(i->role(), QAccessible::Window) << panel->objectName().toStdString();
+        }
+    }
+    auto* lista = clientes->findChild<QWidget*>(QStringLiteral("lvLista"));
+    ASSERT_NE(lista, nullptr);
+    EXPECT_NE(QAccessible::queryAccessibleInterface(lista)->role(), QAccessible::Window);
+    EXPECT_NE(busca_accesible(ventana, QAccessible::Button, QStringLiteral("Guardar")), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Under a real X server with a window manager: the program's main window, maximized, and every
+// registered window opened over it as its ribbon opens them. Each frame, title bar included,
+// lies inside the screen's available area and below the ribbon, so that it can be dragged.
+// The test runs itself again in a child process on its own Xvfb display with openbox.
+constexpr const char* kMarcosXcb = "TARNEX_PRUEBA_MARCOS_XCB";
+
+bool espera(const std::function<bool()>& listo, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!listo()) {
+        if (t.elapsed() > ms) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+void comprueba_marcos_bajo_gestor() {
+    auto* principal = new frmGestion;
+    estado().FormularioPrincipal = principal;
+    principal->show();
+    // The window manager has taken the main window when it gives it a frame.
+    ASSERT_TRUE(espera([principal] { return principal->frameGeometry() != principal->geometry(); }, 10000))
+        << "no window manager framed the main window";
+    auto* cinta = principal->findChild<QWidget*>(QStringLiteral("ACPRibbon1"));
+    ASSERT_NE(cinta, nullptr);
+    espera([] { return false; }, 500);  // the maximized main window settles
+    const QRect zona = principal->screen()->availableGeometry();
+    const int bajo_cinta = cinta->mapToGlobal(QPoint(0, cinta->height())).y();
+    QStringList mal;
+    const std::vector<Apertura> casos = aperturas();
+    for (const Apertura& a : casos) {
+        if (a.ventana == QLatin1String("ACPRibbon") || a.ventana == QLatin1String("ShellIcon") ||
+            a.ventana == QLatin1String("TamletButton") || a.ventana == QLatin1String("frmInicio") ||
+            a.ventana == QLatin1String("frmGestion"))
+            continue;
+        // A window that the ribbon opens on a kind is tried on its kinds.
+        if (a.propiedades.empty() && std::any_of(casos.begin(), casos.end(), [&a](const Apertura& b) {
+                return b.ventana == a.ventana && !b.propiedades.empty();
+            }))
+            continue;
+        QPointer<QWidget> w;
+        try {
+            w = crea_ventana(a.ventana);
+            w->setParent(principal, w->windowFlags() | Qt::Window);
+            for (const PropiedadComando& p : a.propiedades)
+                fija_propiedad(w, QString::fromLatin1(p.nombre), p.valor);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << a.nombre().toStdString() << " could not be opened: " << e.what();
+            delete w.data();
+            continue;
+        }
+        QTimer cierra_modales;
+        QObject::connect(&cierra_modales, &QTimer::timeout, [&w] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (m && m != w) m->close();
+        });
+        cierra_modales.start(50);
+        muestra_ventana(w, false);
+        if (!w) continue;
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        espera([&w] { return !w || w->frameGeometry() != w->geometry(); }, 2000);
+        // Only a window whose smallest frame is taller than the room under the ribbon goes over it.
+        auto en_su_sitio = [&] {
+            const QRect m = w->frameGeometry();
+            const int alto_minimo = minimo(w).height() + m.height() - w->height();
+            return zona.contains(m) && (m.top() >= bajo_cinta || alto_minimo > zona.bottom() + 1 - bajo_cinta);
+        };
+        // The program places it again once the frame is there: it is given a moment for that.
+        espera([&] { return !w || en_su_sitio(); }, 1500);
+        if (!w) continue;
+        const QRect marco = w->frameGeometry();
+        const bool sobre_cinta = !en_su_sitio() && zona.contains(marco);
+        if (!zona.contains(marco) || sobre_cinta)
+            mal << QStringLiteral("%1 at %2,%3 %4x%5").arg(a.nombre()).arg(marco.x()).arg(marco.y())
+                       .arg(marco.width()).arg(marco.height());
+        delete w.data();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(mal.isEmpty()) << "frames outside " << zona.x() << "," << zona.y() << " " << zona.width() << "x"
+                               << zona.height() << " or over the ribbon (bottom " << bajo_cinta
+                               << "): " << mal.join(", ").toStdString();
+    delete principal;
+}
+
+// A display number with no X server on it.
+int pantalla_libre() {
+    for (int n = 77; n < 200; ++n)
+        if (!QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) &&
+            !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+            return n;
+    return -1;
+}
+
+TEST_F(VentanasPantalla, EveryWindowOpensWithItsTitleBarOnTheScreenUnderAWindowManager) {
+    if (qEnvironmentVariableIsSet(kMarcosXcb)) {
+        comprueba_marcos_bajo_gestor();
+        return;
+    }
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    ASSERT_FALSE(xvfb.isEmpty()) << "Xvfb is not installed (scripts/install-deps.sh installs it)";
+    ASSERT_FALSE(openbox.isEmpty()) << "openbox is not installed (scripts/install-deps.sh installs it)";
+    const int n = pantalla_libre();
+    ASSERT_GE(n, 0);
+    const QString pantalla = QStringLiteral(":%1").arg(n);
+    // The fixture's folders come and go: the processes run from the temporary folder.
+    QProcess servidor;
+    servidor.setWorkingDirectory(QDir::tempPath());
+    servidor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    servidor.start(xvfb, {pantalla, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1366x768x24"),
+                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    ASSERT_TRUE(servidor.waitForStarted(10000)) << "Xvfb could not start";
+    const bool arrancado = espera([n] { return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)); }, 10000);
+    auto para = [](QProcess& p) {
+        p.terminate();
+        if (!p.waitForFinished(5000)) p.kill();
+        p.waitForFinished(5000);
+    };
+    if (!arrancado) para(servidor);
+    ASSERT_TRUE(arrancado) << "Xvfb did not open display " << pantalla.toStdString();
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("DISPLAY"), pantalla);
+    QProcess gestor;
+    gestor.setProcessEnvironment(entorno);
+    gestor.setWorkingDirectory(QDir::tempPath());
+    gestor.start(openbox, {});
+    if (!gestor.waitForStarted(10000)) {
+        para(servidor);
+        FAIL() << "openbox could not start";
+    }
+    QThread::msleep(500);
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    entorno.insert(QString::fromLatin1(kMarcosXcb), QStringLiteral("1"));
+    QProcess hijo;
+    hijo.setProcessEnvironment(entorno);
+    hijo.setWorkingDirectory(QDir::tempPath());
+    hijo.setProcessChannelMode(QProcess::MergedChannels);
+    hijo.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_filter=VentanasPantalla.EveryWindowOpensWithItsTitleBarOnTheScreenUnderAWindowManager")});
+    const bool acabado = hijo.waitForFinished(600000);
+    if (!acabado) hijo.kill();
+    const QString salida = QString::fromLocal8Bit(hijo.readAll());
+    para(gestor);
+    para(servidor);
+    ASSERT_TRUE(acabado) << salida.toStdString();
+    EXPECT_EQ(hijo.exitCode(), 0) << salida.toStdString();
+    EXPECT_TRUE(salida.contains(QStringLiteral("[  PASSED  ] 1 test"))) << salida.toStdString();
 }
 
 }  // namespace

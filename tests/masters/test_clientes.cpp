@@ -12,6 +12,7 @@
 #include "ui/dialogs/Anotaciones.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -240,6 +241,52 @@ TEST_F(Clientes, BankDigitsAndIbanFollowTheAccount) {
         msg.responde_texto("ES");
         v.calcula_iban();
         EXPECT_EQ(v.campo(48)->text(), QString(cuenta).isEmpty() ? "" : "ZZZZ");
+    }
+}
+
+// A whole IBAN typed or pasted into the IBAN box fills the account; one that cannot be split is
+// refused with a message naming the box, and stays there to be corrected.
+TEST_F(Clientes, AWholeIbanTypedOrPastedFillsTheAccountOrIsRefusedAndKept) {
+    inserta_cliente(1, "ACME", "B1");
+    frmClientes& v = abre_ventana();
+    auto cuenta = [&v] {
+        QStringList r;
+        for (int i : {48, 33, 34, 35, 36}) r << v.campo(i)->text();
+        return r.join(u'|');
+    };
+    auto pega = [&v](const QString& texto) {
+        v.campo(48)->selectAll();
+        QApplication::clipboard()->setText(texto);
+        v.campo(48)->paste();
+    };
+    pega("ES91 2100 0418 4502 0005 1332");
+    EXPECT_EQ(cuenta(), "ES91|2100|0418|45|0200051332");
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join('|').toStdString();
+
+    // Typed key by key: split at its last digit; the account's own control digits are checked.
+    v.campo(48)->clear();
+    QTest::keyClicks(v.campo(48), "es6821000418000200051332");
+    EXPECT_EQ(cuenta(), "ES68|2100|0418|00|0200051332");
+    EXPECT_EQ(msg.textos_mostrados(),
+              QStringList({"Error, el dígito de control no es correcto. Revise todos los campos bancarios."}));
+
+    const struct {
+        const char* texto;
+        const char* mensaje;
+    } refusals[] = {
+        {"ES92 2100 0418 4502 0005 1332", "IBAN: los dígitos de control del IBAN ES92 2100 0418 4502 0005 1332 no son correctos. Revise el número."},
+        {"DE89 3704 0044 0532 0130 00", "IBAN: DE89 3704 0044 0532 0130 00 no es el IBAN de una cuenta española y no se puede repartir en Entidad, Sucursal, D.C y Cuenta."},
+    };
+    for (const auto& r : refusals) {
+        msg.limpia();
+        const QString antes = cuenta().section(u'|', 1);
+        pega(QString::fromUtf8(r.texto));
+        EXPECT_EQ(msg.textos_mostrados(), QStringList({QString::fromUtf8(r.mensaje)}));
+        EXPECT_EQ(v.campo(48)->text(), QString::fromUtf8(r.texto));
+        EXPECT_EQ(cuenta().section(u'|', 1), antes);
+        // Leaving the box does not tell it again.
+        emit v.campo(48)->editingFinished();
+        EXPECT_EQ(msg.textos_mostrados().size(), 1);
     }
 }
 

@@ -78,11 +78,18 @@ QRect zona_disponible(const QWidget* ventana) {
     return pantalla ? pantalla->availableGeometry() : QRect();
 }
 
-// Gives the window the frame `marco` (title bar included).
+// Gives the window the frame `marco` (title bar included). The inner area is placed, not the
+// frame: a move of the frame is taken differently by different window managers, while the
+// inner area stays where it is put.
 void pon_marco(QWidget* ventana, const QRect& marco, const QMargins& bordes) {
-    const QSize dentro = marco.marginsRemoved(bordes).size();
-    if (dentro != ventana->size()) ventana->resize(dentro);
-    ventana->move(marco.topLeft());
+    const QRect dentro = marco.marginsRemoved(bordes);
+    if (dentro != ventana->geometry()) ventana->setGeometry(dentro);
+}
+
+// The frame of the window, title bar included: the real one once the window manager has put it
+// around the window, else the inner area grown by the decoration expected.
+QRect marco_de(const QWidget* ventana, const QMargins& bordes) {
+    return ventana->geometry().marginsAdded(bordes);
 }
 
 }  // namespace
@@ -95,24 +102,107 @@ QRect marco_en_pantalla(const QRect& marco, const QSize& minimo, const QRect& zo
     return QRect(QPoint(x, y), tamano);
 }
 
-void encaja_en_pantalla(QWidget* ventana) {
-    if (!ventana || !ventana->isWindow()) return;
-    const QRect zona = zona_disponible(ventana);
-    if (!zona.isValid()) return;
+namespace {
+
+// The property of a main window that holds its area under the ribbon.
+constexpr const char* kZonaTrabajo = "_tarnex_zona_trabajo";
+
+// The main window when `ventana` opens over it.
+const QWidget* principal_bajo(const QWidget* ventana) {
+    const QWidget* principal = qobject_cast<QWidget*>(estado().FormularioPrincipal.data());
+    if (!principal || principal == ventana || !principal->isVisible() || principal->isMinimized())
+        return nullptr;
+    return principal;
+}
+
+}  // namespace
+
+namespace {
+
+// The screen's available area for a window of frame height `alto_minimo`: below the main
+// window's ribbon when the window opens over it, so that its title bar can be taken; a window
+// too tall for that goes over the ribbon rather than past the bottom of the screen.
+QRect zona_bajo_cinta(const QWidget* ventana, QRect zona, int alto_minimo) {
+    const QWidget* principal = principal_bajo(ventana);
+    if (!principal || !zona.isValid()) return zona;
+    const QPointer<QWidget> trabajo = principal->property(kZonaTrabajo).value<QPointer<QWidget>>();
+    if (!trabajo || trabajo->window() != principal) return zona;
+    const int arriba = trabajo->mapToGlobal(QPoint(0, 0)).y();
+    if (arriba > zona.top() && zona.bottom() + 1 - arriba >= alto_minimo) zona.setTop(arriba);
+    return zona;
+}
+
+bool coloca(QWidget* ventana);
+
+// Places the window again when the window manager has put its frame around it: the frame's real
+// size is known only then, and the manager may have moved it. The frame comes some time after
+// the window is shown, with no event of its own; the watch ends when a placing finds the frame
+// where it belongs, so that it never fights the user's own moves, or after two seconds.
+class VigilanteMarco : public QObject {
+public:
+    explicit VigilanteMarco(QWidget* ventana) : QObject(ventana), ventana_(ventana) {
+        reloj_.setInterval(50);
+        QObject::connect(&reloj_, &QTimer::timeout, this, [this] { mira(); });
+        reloj_.start();
+    }
+
+private:
+    void mira() {
+        if (++vueltas_ > 40) return termina();
+        if (!ventana_->isVisible() || ventana_->frameGeometry() == ventana_->geometry()) return;
+        if (!coloca(ventana_)) termina();
+    }
+    void termina() {
+        reloj_.stop();
+        deleteLater();
+    }
+
+    QWidget* ventana_;
+    QTimer reloj_;
+    int vueltas_ = 0;
+};
+
+}  // namespace
+
+void fija_zona_trabajo(QWidget* area) {
+    if (area) area->window()->setProperty(kZonaTrabajo, QVariant::fromValue(QPointer<QWidget>(area)));
+}
+
+namespace {
+
+// Places the window (see encaja_en_pantalla); true when it had to be moved or sized.
+bool coloca(QWidget* ventana) {
+    if (!ventana || !ventana->isWindow()) return false;
     const QMargins bordes = bordes_ventana(ventana);
-    const QRect marco = QRect(ventana->pos(), ventana->size().grownBy(bordes));
+    const QSize minimo = ventana->minimumSize().grownBy(bordes);
+    const QRect zona = zona_bajo_cinta(ventana, zona_disponible(ventana), minimo.height());
+    if (!zona.isValid()) return false;
+    const QRect marco = marco_de(ventana, bordes);
     const bool colocada = ventana->testAttribute(Qt::WA_Moved);
-    if (!colocada && marco.width() <= zona.width() && marco.height() <= zona.height()) return;
+    const bool sobre_principal = principal_bajo(ventana) != nullptr;
+    if (!sobre_principal && !colocada && marco.width() <= zona.width() && marco.height() <= zona.height())
+        return false;
     QRect destino = marco;
-    // Never placed and too large: centred, then cut to the screen.
+    // Never placed: centred in the area, then cut to it. A window manager places a window over a
+    // maximized main window at its top left corner, over the ribbon.
     if (!colocada) destino.moveCenter(zona.center());
-    destino = marco_en_pantalla(destino, ventana->minimumSize().grownBy(bordes), zona);
-    if (destino != marco) pon_marco(ventana, destino, bordes);
+    destino = marco_en_pantalla(destino, minimo, zona);
+    if (destino == marco) return false;
+    pon_marco(ventana, destino, bordes);
+    return true;
+}
+
+}  // namespace
+
+void encaja_en_pantalla(QWidget* ventana) {
+    coloca(ventana);
 }
 
 void centra_formulario(QWidget* ventana, bool sobre_principal) {
     if (!ventana) return;
-    const QRect pantalla = zona_disponible(ventana);
+    const QMargins bordes = bordes_ventana(ventana);
+    const QRect pantalla = zona_bajo_cinta(ventana, zona_disponible(ventana),
+                                           ventana->minimumSize().grownBy(bordes).height());
     QRect zona = pantalla;
     QWidget* principal = qobject_cast<QWidget*>(estado().FormularioPrincipal.data());
     if (sobre_principal && principal && principal != ventana) {
@@ -121,7 +211,6 @@ void centra_formulario(QWidget* ventana, bool sobre_principal) {
         if (pantalla.isValid()) zona = zona.intersected(pantalla);
     }
     if (!zona.isValid()) return;
-    const QMargins bordes = bordes_ventana(ventana);
     QRect marco(QPoint(0, 0), ventana->size().grownBy(bordes));
     marco.moveTo(zona.left() + (zona.width() - marco.width()) / 2,
                  zona.top() + (zona.height() - marco.height()) / 2);
@@ -242,6 +331,7 @@ void muestra_ventana(QWidget* ventana, bool modal) {
     if (!modal) {
         ventana->setAttribute(Qt::WA_DeleteOnClose, true);
         QPointer<QWidget> mostrada = ventana;
+        new VigilanteMarco(ventana);
         ventana->show();
         // Again once shown: some windows build themselves, and take their size, when first shown;
         // and once more when the window manager has taken the window, which may give it back the
@@ -254,6 +344,7 @@ void muestra_ventana(QWidget* ventana, bool modal) {
     }
     ventana->setAttribute(Qt::WA_DeleteOnClose, false);
     if (auto* dialogo = qobject_cast<QDialog*>(ventana)) {
+        new VigilanteMarco(ventana);
         dialogo->exec();
         return;
     }
@@ -262,6 +353,7 @@ void muestra_ventana(QWidget* ventana, bool modal) {
     VigilanteCierre vigilante(ventana, &bucle);
     QObject::connect(ventana, &QObject::destroyed, &bucle, &QEventLoop::quit);
     ventana->setWindowModality(Qt::ApplicationModal);
+    new VigilanteMarco(ventana);
     ventana->show();
     if (vigilada) {
         encaja_en_pantalla(ventana);

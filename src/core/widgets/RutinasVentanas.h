@@ -25,9 +25,13 @@ void centra_formulario(QWidget* ventana, bool sobre_principal);
 // not fit keeps its top left corner in the area, so that the title bar can be reached.
 QRect marco_en_pantalla(const QRect& marco, const QSize& minimo, const QRect& zona);
 
-// A window about to be shown fits its screen's available area (see marco_en_pantalla); a window
-// that was never placed keeps the position its window manager gives it when it already fits.
+// A window about to be shown fits its screen's available area (see marco_en_pantalla) and, when
+// it opens over the main window, lies below the main window's ribbon (fija_zona_trabajo) where it
+// fits there. A window that was never placed is centred in that area; with no main window shown,
+// it keeps the position its window manager gives it when it already fits.
 void encaja_en_pantalla(QWidget* ventana);
+// The main window's area under its ribbon: the top of the area where its windows open.
+void fija_zona_trabajo(QWidget* area);
 
 // A record page that may be taller or wider than the window: inside a frameless scroll area
 // whose contents stretch with it, so that every field can be reached.

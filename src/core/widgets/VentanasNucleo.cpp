@@ -1,5 +1,6 @@
 #include "core/widgets/VentanasNucleo.h"
 
+#include "core/widgets/AccesiblesVentanas.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/frmPreguntaContrasena.h"
 #include "core/widgets/frmPreguntaSerieNumero.h"
@@ -7,6 +8,7 @@
 namespace tarnex {
 
 void registra_ventanas_nucleo() {
+    instala_accesibles_ventanas();
     registra_ventana(frmPreguntaContrasena::Nombre, [] { return new frmPreguntaContrasena; });
     registra_ventana(frmPreguntaSerieNumero::Nombre, [] { return new frmPreguntaSerieNumero; });
 }

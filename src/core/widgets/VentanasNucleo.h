@@ -3,7 +3,8 @@
 namespace tarnex {
 
 // Registers the windows of the core by name ("frmPreguntaContraseña", "frmPreguntaSerieNumero").
-// Called once at start-up, like every area's own registration.
+// Called once at start-up, like every area's own registration; it also makes every window
+// announce itself to assistive technology (instala_accesibles_ventanas).
 void registra_ventanas_nucleo();
 
 }  // namespace tarnex

@@ -88,6 +88,7 @@ void frmRepresentantes::construye() {
         opcion_detalle(i);
         cmbOpcionesRepDetalle->setCurrentIndex(0);
     });
+    acepta_iban(caja_rep::Iban, caja_rep::Entidad, caja_rep::Sucursal, caja_rep::DigitoControl, caja_rep::Cuenta);
     connect(ui.cmdCalculoIban, &QPushButton::clicked, this, [this] {
         calcula_iban_campos(campo(caja_rep::Entidad), campo(caja_rep::Sucursal), campo(caja_rep::DigitoControl),
                             campo(caja_rep::Cuenta), campo(caja_rep::Iban));

@@ -139,6 +139,9 @@ void frmClientes::construye() {
         if (i > 0) muestra_ventana_no_disponible();
     });
     connect(ui.cmdCalculoIban, &QPushButton::clicked, this, &frmClientes::calcula_iban);
+    // A bank code filled from an IBAN brings its identifier and name, as a typed one does.
+    acepta_iban(caja::Iban, caja::Entidad, caja::Sucursal, caja::DigitoControl, caja::Cuenta,
+                [this] { sale_campo_propio(caja::Entidad); });
 
     // The list and the quick search.
     QLabel* etiLista = nullptr;

@@ -7,6 +7,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QLineSeries>
 #include <QTreeWidget>
@@ -44,16 +45,27 @@ void GraficoAcumulados::dibuja() {
     auto* x = new QBarCategoryAxis;
     x->append(etiquetas_);
     x->setTitleVisible(false);
-    auto* y = new QValueAxis;
-    y->setTitleVisible(false);
+    // Month names whole: turned upright when they do not fit side by side (ajusta_etiquetas).
+    x->setTruncateLabels(false);
+    // The amounts in the program's own format ("12.000"): Qt's axis writes them with printf.
+    QValueAxis escala;
     double minimo = 0, maximo = 0;
     for (double v : valores_) {
         minimo = std::min(minimo, v);
         maximo = std::max(maximo, v);
     }
-    y->setRange(minimo, maximo > minimo ? maximo : minimo + 1);
-    y->applyNiceNumbers();
-    y->setLabelFormat(QStringLiteral("%.0f"));
+    escala.setRange(minimo, maximo > minimo ? maximo : minimo + 1);
+    escala.applyNiceNumbers();
+    auto* y = new QCategoryAxis;
+    y->setTitleVisible(false);
+    y->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    y->setRange(escala.min(), escala.max());
+    y->setStartValue(escala.min());
+    const int marcas = std::max(2, escala.tickCount());
+    for (int i = 0; i < marcas; ++i) {
+        const double v = escala.min() + (escala.max() - escala.min()) * i / (marcas - 1);
+        y->append(formatea(QVariant(redondea(v, 2))), v);
+    }
     c->addAxis(x, Qt::AlignBottom);
     c->addAxis(y, Qt::AlignLeft);
     const int n = static_cast<int>(valores_.size());
@@ -89,6 +101,25 @@ void GraficoAcumulados::dibuja() {
     QChart* viejo = chart();
     setChart(c);
     delete viejo;
+    ajusta_etiquetas();
+}
+
+void GraficoAcumulados::resizeEvent(QResizeEvent* e) {
+    QChartView::resizeEvent(e);
+    ajusta_etiquetas();
+}
+
+void GraficoAcumulados::ajusta_etiquetas() {
+    const auto ejes = chart()->axes(Qt::Horizontal);
+    if (ejes.isEmpty() || etiquetas_.isEmpty()) return;
+    QAbstractAxis* x = ejes.first();
+    const QFontMetrics medida(x->labelsFont());
+    int ancho = 0;
+    for (const QString& t : etiquetas_) ancho = std::max(ancho, medida.horizontalAdvance(t));
+    // The room of one category: the plot area less the value axis' labels, shared out.
+    const qreal hueco = (width() - 2 * medida.horizontalAdvance(QStringLiteral("000.000"))) / etiquetas_.size();
+    const int angulo = ancho + medida.averageCharWidth() > hueco ? -90 : 0;
+    if (x->labelsAngle() != angulo) x->setLabelsAngle(angulo);
 }
 
 void puntos_acumulados(const QTreeWidget* lista, int columna, QStringList& etiquetas,

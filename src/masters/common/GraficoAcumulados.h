@@ -24,8 +24,12 @@ public:
     const QStringList& etiquetas() const { return etiquetas_; }
     const QVector<double>& valores() const { return valores_; }
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     void dibuja();
+    void ajusta_etiquetas();
 
     QString tipo_;
     QStringList etiquetas_;

@@ -3,6 +3,7 @@
 #include "ui/controls/NombresIndexados.h"
 #include "ui/dialogs/Anotaciones.h"
 #include "masters/common/CalculoIban.h"
+#include "core/widgets/CampoIban.h"
 #include "masters/common/CampoImagen.h"
 #include "masters/common/ControlesTercero.h"
 #include "masters/common/GraficoAcumulados.h"
@@ -649,6 +650,13 @@ void VentanaTercero::termina_valores_nuevos() {
     FocoPestana = false;
     tabFichero->setCurrentIndex(0);
     FocoPestana = true;
+}
+
+void VentanaTercero::acepta_iban(int iban, int entidad, int sucursal, int digito, int cuenta,
+                                 std::function<void()> rellenada) {
+    const QLabel* eti = etiquetas_.value(iban);
+    acepta_iban_completo({campo(iban), campo(entidad), campo(sucursal), campo(digito), campo(cuenta)},
+                         eti ? eti->text() : QStringLiteral("IBAN"), std::move(rellenada));
 }
 
 void VentanaTercero::comprueba_cuenta(int entidad, int sucursal, int digito, int cuenta) {

@@ -106,6 +106,10 @@ protected:
     // given back, and the record boxes of `anchos` (index, characters that can be typed; 0 no
     // limit) registered with their buddy labels, the observations box among them.
     void registra_formulario(QWidget* formulario, const QMap<int, int>& anchos);
+    // The IBAN prefix box `iban` takes a whole IBAN and splits it into the four account boxes
+    // (acepta_iban_completo); `rellenada` runs after they were filled.
+    void acepta_iban(int iban, int entidad, int sucursal, int digito, int cuenta,
+                     std::function<void()> rellenada = {});
     // The record side from a window's form (header and record tabs) with its field table: the
     // boxes registered, and the tabs, tax and carriage lists that both forms carry taken over.
     template <class Formulario, class Campos>

@@ -83,6 +83,7 @@ void frmEmpleados::construye() {
         opcion_detalle(i);
         cmbOpcionesEmpDetalle->setCurrentIndex(0);
     });
+    acepta_iban(caja_emp::Iban, caja_emp::Entidad, caja_emp::Sucursal, caja_emp::DigitoControl, caja_emp::Cuenta);
     connect(ui.cmdCalculoIban, &QPushButton::clicked, this, [this] {
         calcula_iban_campos(campo(caja_emp::Entidad), campo(caja_emp::Sucursal), campo(caja_emp::DigitoControl),
                             campo(caja_emp::Cuenta), campo(caja_emp::Iban));

@@ -91,6 +91,7 @@ void frmProveedores::construye() {
     habilitables_ << comImpuestos << comPortes << imagen_ << cmbOpcionesProDetalle << updownCampo;
     connect(cmbOpcionesProDetalle, &QComboBox::activated, this, &frmProveedores::opcion_detalle);
     connect(ui.cmdCalculoIban, &QPushButton::clicked, this, &frmProveedores::calcula_iban);
+    acepta_iban(caja::Iban, caja::Entidad, caja::Sucursal, caja::DigitoControl, caja::Cuenta);
     connect(ui.btnMapa, &QPushButton::clicked, this, [this] {
         abre_asociado(direccion_mapa(
             campo(caja::Provincia)->text(), campo(caja::Poblacion)->text(), campo(caja::CodigoPostal)->text(), campo(caja::Domicilio)->text()));

@@ -4,6 +4,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/base/Reloj.h"
+#include "core/widgets/CampoIban.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
@@ -149,6 +150,7 @@ void frmRecibosPagos::construye() {
     for (const auto& [i, e] : controles_indexados<QLineEdit>(ficha_, QStringLiteral("bdCampo"))) campos_[i] = e;
     for (const auto& [i, e] : controles_indexados<QLabel>(ficha_, QStringLiteral("etiCampo"))) etiquetas_[i] = e;
     for (const auto& [i, e] : controles_indexados<QLabel>(ficha_, QStringLiteral("etiNombre"))) nombres_[i] = e;
+    acepta_iban_completo({campos_[48], campos_[18], campos_[19], campos_[20], campos_[21]}, ui.etiCampo_54_->text());
     for (const auto& [i, e] : controles_indexados<QToolButton>(ficha_, QStringLiteral("btnBuscar"))) buscar_[i] = e;
     observaciones_ = ui.bdCampo_22_;
     comEstado = ui.comEstado;

@@ -119,6 +119,7 @@ frmGestion::frmGestion(QWidget* parent) : QMainWindow(parent) {
     pal.setColor(QPalette::Window, QColor(127, 19, 153));
     fondo_->setPalette(pal);
     capa->addWidget(fondo_, 1);
+    fija_zona_trabajo(fondo_);
     setCentralWidget(centro);
 
     // The load: every failing step is skipped.
