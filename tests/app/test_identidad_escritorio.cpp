@@ -1,3 +1,4 @@
+#include "CierraModales.h"
 #include "ProgramaPrueba.h"
 
 #include "app/IdentidadEscritorio.h"
@@ -67,13 +68,7 @@ TEST_F(IdentidadEscritorio, EveryRegisteredWindowCarriesTheProgramIcon) {
             ADD_FAILURE() << "could not be opened: " << e.what();
             continue;
         }
-        // A question a window asks while it opens is answered by closing it.
-        QTimer cierra_modales;
-        QObject::connect(&cierra_modales, &QTimer::timeout, [&w] {
-            QWidget* m = QApplication::activeModalWidget();
-            if (m && m != w) m->close();
-        });
-        cierra_modales.start(50);
+        pruebas::CierraModales cierra_modales(w);
         w->show();
         QApplication::processEvents();
         if (!w) continue;

@@ -1,3 +1,4 @@
+#include "CierraModales.h"
 #include "AccesiblesPrueba.h"
 #include "BaseDatosPrueba.h"
 #include "PruebaTarnex.h"
@@ -99,13 +100,7 @@ TEST_F(VentanasPantalla, EveryRegisteredWindowFitsTheScreen) {
             delete w.data();
             continue;
         }
-        // A question a window asks while it opens is answered by closing it.
-        QTimer cierra_modales;
-        QObject::connect(&cierra_modales, &QTimer::timeout, [&w] {
-            QWidget* m = QApplication::activeModalWidget();
-            if (m && m != w) m->close();
-        });
-        cierra_modales.start(50);
+        pruebas::CierraModales cierra_modales(w);
         w->show();
         QApplication::processEvents();
         if (!w) continue;  // closed itself: nothing to show in a new company
@@ -325,12 +320,7 @@ TEST_F(VentanasPantalla, EveryRegisteredWindowAnnouncesItselfAsAWindow) {
             delete w.data();
             continue;
         }
-        QTimer cierra_modales;
-        QObject::connect(&cierra_modales, &QTimer::timeout, [&w] {
-            QWidget* m = QApplication::activeModalWidget();
-            if (m && m != w) m->close();
-        });
-        cierra_modales.start(50);
+        pruebas::CierraModales cierra_modales(w);
         w->show();
         QApplication::processEvents();
         if (!w) continue;
@@ -419,12 +409,7 @@ void comprueba_marcos_bajo_gestor() {
             delete w.data();
             continue;
         }
-        QTimer cierra_modales;
-        QObject::connect(&cierra_modales, &QTimer::timeout, [&w] {
-            QWidget* m = QApplication::activeModalWidget();
-            if (m && m != w) m->close();
-        });
-        cierra_modales.start(50);
+        pruebas::CierraModales cierra_modales(w);
         muestra_ventana(w, false);
         if (!w) continue;
         w->setAttribute(Qt::WA_DeleteOnClose, false);
