@@ -86,12 +86,6 @@ void pon_marco(QWidget* ventana, const QRect& marco, const QMargins& bordes) {
     if (dentro != ventana->geometry()) ventana->setGeometry(dentro);
 }
 
-// The frame of the window, title bar included: the real one once the window manager has put it
-// around the window, else the inner area grown by the decoration expected.
-QRect marco_de(const QWidget* ventana, const QMargins& bordes) {
-    return ventana->geometry().marginsAdded(bordes);
-}
-
 }  // namespace
 
 QRect marco_en_pantalla(const QRect& marco, const QSize& minimo, const QRect& zona) {
@@ -114,10 +108,6 @@ const QWidget* principal_bajo(const QWidget* ventana) {
         return nullptr;
     return principal;
 }
-
-}  // namespace
-
-namespace {
 
 // The screen's available area for a window of frame height `alto_minimo`: below the main
 // window's ribbon when the window opens over it, so that its title bar can be taken; a window
@@ -177,7 +167,8 @@ bool coloca(QWidget* ventana) {
     const QSize minimo = ventana->minimumSize().grownBy(bordes);
     const QRect zona = zona_bajo_cinta(ventana, zona_disponible(ventana), minimo.height());
     if (!zona.isValid()) return false;
-    const QRect marco = marco_de(ventana, bordes);
+    // The frame, title bar included: the inner area grown by the decoration.
+    const QRect marco = ventana->geometry().marginsAdded(bordes);
     const bool colocada = ventana->testAttribute(Qt::WA_Moved);
     const bool sobre_principal = principal_bajo(ventana) != nullptr;
     if (!sobre_principal && !colocada && marco.width() <= zona.width() && marco.height() <= zona.height())
