@@ -89,9 +89,10 @@ protected:
     }
 
     void recibo(qint32 n, qint32 cliente, double importe, const QString& iban, const QString& entidad,
-                const QString& sucursal, const QString& dc, const QString& cuenta) {
+                const QString& sucursal, const QString& dc, const QString& cuenta,
+                const QDate& vencimiento = QDate(2024, 6, 5)) {
         QVariantMap v{{"Numero", n}, {"Cliente", cliente}, {"Importe", importe},
-                      {"Vencimiento", QDate(2024, 6, 5)}, {"Estado", "Pendiente"}, {"Moneda", 2}};
+                      {"Vencimiento", vencimiento}, {"Estado", "Pendiente"}, {"Moneda", 2}};
         if (!iban.isEmpty())
             v.insert({{"IBAN", iban}, {"Entidad", entidad}, {"Sucursal", sucursal}, {"DC", dc}, {"Cuenta", cuenta}});
         // Stored through the program's sealed write, which seals a receipt it creates.
@@ -288,6 +289,34 @@ TEST_F(Sepa, LosTotalesDelFicheroSonLosDeSusLineas) {
     EXPECT_EQ(xpath(f, nodo("PmtInf/CtrlSum")), "1234.56");
     EXPECT_EQ(xpath(f, nodo("PmtInf/NbOfTxs")), "2");
     EXPECT_EQ(valida(f).codigo, 0);
+}
+
+// A refund of a rectifying invoice falls due beside a normal receipt: a debit cannot pay it back,
+// so the search lists it unmarked and the day's remittance is written with the other alone.
+TEST_F(Sepa, UnAbonoSeListaSinMarcarYNoImpideLaRemesa) {
+    const QDate dia(2024, 6, 6);
+    recibo(127, 45, -30, "ES70", "0049", "1500", "01", "0512345678", dia);
+    recibo(128, 46, 40, "ES76", "2077", "0024", "00", "3102575766", dia);
+    const BusquedaRecibos b = busca_recibos(QStringLiteral("Todos"), dia, dia);
+    ASSERT_EQ(b.recibos.size(), 2);
+    EXPECT_EQ(b.recibos[0].Importe, "-30");
+    EXPECT_FALSE(b.recibos[0].marcado);
+    EXPECT_TRUE(b.recibos[1].marcado);
+    EXPECT_TRUE(b.importeNegativo);
+    EXPECT_FALSE(b.filasSinMarcar);
+    EXPECT_FALSE(busca_recibos(QStringLiteral("Todos"), QDate(2024, 6, 5), QDate(2024, 6, 5)).importeNegativo);
+
+    Remesa r;
+    r.cabecera = cabecera_nueva();
+    r.cabecera.titulo = QStringLiteral("Remesa 6 junio");
+    EXPECT_EQ(agrega_marcados(b, r.lineas), 1);
+    totales_remesa(r.lineas, r.cabecera.recibos, r.cabecera.total);
+    EXPECT_EQ(r.cabecera.total, "40");
+    const QString f = escribe(datos(r), QStringLiteral("Remesa_6_junio.xml"));
+    ASSERT_FALSE(f.isEmpty()) << msg.textos_mostrados().join("\n").toStdString();
+    EXPECT_EQ(valida(f).codigo, 0);
+    EXPECT_EQ(xpath(f, nodo("GrpHdr/CtrlSum")), "40.00");
+    EXPECT_EQ(xpath(f, nodo("DrctDbtTxInf/DrctDbtTx/MndtRltdInf/MndtId")), "128");
 }
 
 TEST_F(Sepa, UnaRemesaQueElBancoRechazariaNoDejaFichero) {
@@ -491,6 +520,26 @@ TEST_F(VentanasSepa, ElCaminoDeUnaRemesaNuevaHastaElFichero) {
               "[['Recibo ', 'Cliente', 'CC', 'Importe ', 'Estado'], [123, 'CLIENTE UNO SA', 'ES7000491500010512345678', "
               "100.5, 'Pendiente'], [124, 'Ñoño SL', 'ES7620770024003102575766', 50, 'Pendiente']]")
         << celdas.texto.toStdString();
+}
+
+TEST_F(VentanasSepa, UnAbonoSeMuestraSinMarcarYSeAvisa) {
+    const QDate dia(2024, 6, 6);
+    recibo(127, 45, -30, "ES70", "0049", "1500", "01", "0512345678", dia);
+    recibo(128, 46, 40, "ES76", "2077", "0024", "00", "3102575766", dia);
+    auto e = abre_emision();
+    pulsa(e.get(), "btnRecBuscar");
+    e->txtFechaInicio->setDate(dia);
+    e->txtFechaFin->setDate(dia);
+    pulsa(e.get(), "cmdMostrar");
+    EXPECT_EQ(columna(e->lvRegistros, 1), QStringList({"127", "128"}));
+    EXPECT_EQ(marcadas(e->lvRegistros), QStringList({"128"}));
+    ASSERT_EQ(msg.registro().size(), 1u);
+    EXPECT_EQ(msg.registro()[0].texto, "ATENCIÓN, HAY RECIBOS CON IMPORTE NEGATIVO (ABONOS) QUE NO SE HAN MARCADO: UNA "
+                                       "REMESA DE ADEUDOS NO PUEDE COBRARLOS.");
+    EXPECT_EQ(msg.registro()[0].titulo, "Aviso");
+    pulsa(e.get(), "btnSeleccionar");
+    EXPECT_EQ(columna(e->gridListados, 1), QStringList({"128"}));
+    EXPECT_EQ(e->txtTotal->text(), "40");
 }
 
 TEST_F(VentanasSepa, CambiosDeEstadoDeLosRecibos) {

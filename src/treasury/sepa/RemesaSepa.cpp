@@ -177,6 +177,11 @@ BusquedaRecibos busca_recibos(const QString& estado_filtro, const QDate& desde, 
         // Only an account the bank takes is offered.
         e.marcado = iban_valido(e.CC);
         if (!e.marcado) b.filasSinMarcar = true;
+        // A refund is paid to the client, not debited: ticked, it would have the whole file refused.
+        if (!importe.isNull() && importe.toDouble() < 0) {
+            e.marcado = false;
+            b.importeNegativo = true;
+        }
         b.recibos << e;
     }
     return b;

@@ -36,6 +36,7 @@ struct BusquedaRecibos {
     QList<ReciboEncontrado> recibos;
     bool filasSinMarcar = false;  // a receipt without an account was left unmarked
     bool importeCero = false;
+    bool importeNegativo = false;  // a refund was listed and left unmarked
 };
 
 // Creditor settings (section "remesa", group "General").
@@ -62,7 +63,7 @@ QString texto_numero(double valor);
 void totales_remesa(const QList<LineaRemesa>& lineas, QString& recibos, QString& total);
 
 // Client receipts due between the two days, of that state ("Todos": any), by number; those with a
-// valid IBAN are marked.
+// valid IBAN are marked, save refunds (a negative amount), which a direct debit cannot collect.
 BusquedaRecibos busca_recibos(const QString& estado, const QDate& desde, const QDate& hasta);
 // Appends the marked receipts that are not among the lines yet; gives how many were added.
 int agrega_marcados(const BusquedaRecibos& b, QList<LineaRemesa>& lineas);

@@ -377,6 +377,10 @@ void SepaHistoricoEmision::cmdMostrar_Click() {
     if (recibosEncontrados.importeCero)
         MsgBox(QStringLiteral("ATENCIÓN, HAY RECIBOS CON IMPORTE 0 Y ESTAN MARCADO REVISALO."), Botones::Aceptar,
                Icono::Informacion, aviso);
+    if (recibosEncontrados.importeNegativo)
+        MsgBox(QStringLiteral("ATENCIÓN, HAY RECIBOS CON IMPORTE NEGATIVO (ABONOS) QUE NO SE HAN MARCADO: UNA REMESA "
+                              "DE ADEUDOS NO PUEDE COBRARLOS."),
+               Botones::Aceptar, Icono::Informacion, aviso);
 }
 
 void SepaHistoricoEmision::btnSeleccionar_Click() {
