@@ -392,6 +392,25 @@ QStringList recibos(Contexto& x) {
     return r;
 }
 
+// Every due is in one of the states of the dues window: a blank or unknown one leaves it out of
+// the pending lists and the remittance searches.
+QStringList estados_vencimientos(Contexto& x) {
+    QStringList r;
+    Conductor& c = *x.c;
+    for (const QString& tabla : {QStringLiteral("Recibos de Clientes"), QStringLiteral("Cobros de Notas de Venta"),
+                                 QStringLiteral("Pagos a Proveedores"), QStringLiteral("Pagos de Notas de Compra")}) {
+        const QStringList cols = c.columnas(tabla);
+        if (cols.isEmpty()) continue;
+        // Each table's number is its first column.
+        const QString clave = cols.first().section(QLatin1Char(' '), 0, -2);
+        for (const QVariantList& f : c.filas(QStringLiteral("SELECT [%2], Estado FROM [%1] WHERE Estado IS NULL OR "
+                                                            "Estado NOT IN ('Pagado', 'Pendiente', 'Remesa') ORDER BY 1")
+                                                 .arg(tabla, clave)))
+            r << QStringLiteral("%1 %2 con el estado «%3»").arg(tabla, n(f[0]), n(f[1]));
+    }
+    return r;
+}
+
 QStringList numeracion(Contexto& x) {
     QStringList r;
     Conductor& c = *x.c;
@@ -753,6 +772,7 @@ const std::vector<Comprobacion>& comprobaciones() {
         {"albaranes facturados una vez", albaranes_facturados},
         {"pedidos servidos hasta su cantidad", pedidos_servidos},
         {"recibos de cada factura", recibos},
+        {"estado de los vencimientos", estados_vencimientos},
         {"numeración emitida", numeracion},
         {"sellos", sellos},
         {"cadena TicketBAI", cadena_tbai},

@@ -25,6 +25,10 @@
 #include "exchange/dbase_link/ProcesoEnlace.h"
 #include "exchange/spreadsheet_link/ExportacionesHojas.h"
 #include "reports/comun/ListadoLineas.h"
+#include "reports/listados/ConsultaListado.h"
+#include "reports/listados/DefinicionListado.h"
+#include "reports/listados/FicheroListado.h"
+#include "reports/listados/RellenaListado.h"
 #include "reports/registers/LibroFacturasIva.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/emision/ServiciosTbai.h"
@@ -816,11 +820,12 @@ FicheroRemesa Conductor::remesa_sepa(const QDate& desde, const QDate& hasta) {
         Remesa rem;
         rem.cabecera = cabecera_nueva();
         rem.cabecera.titulo = QStringLiteral("Remesa ") + hoy().toString(QStringLiteral("yyyy-MM-dd"));
-        // A new company's receipts carry the company's initial state, empty unless set: all are
-        // searched, and those already sent to the bank are left unticked.
+        // All states are searched and those already sent to the bank or paid are unticked; the
+        // search itself leaves refunds unticked. A receipt of 0 is ticked with a warning to look
+        // at it: the user unticks it.
         BusquedaRecibos b = busca_recibos(QStringLiteral("Todos"), desde, hasta);
         for (ReciboEncontrado& e : b.recibos)
-            if (e.Estado == QLatin1String("Remesa") || e.Estado == QLatin1String("Pagado") || a_doble(e.Importe) <= 0)
+            if (e.Estado == QLatin1String("Remesa") || e.Estado == QLatin1String("Pagado") || a_doble(e.Importe) == 0)
                 e.marcado = false;
         agrega_marcados(b, rem.lineas);
         if (rem.lineas.isEmpty()) return r;
@@ -893,7 +898,7 @@ FicheroRemesa Conductor::remesa_sepa_en_ventana(const QDate& desde, const QDate&
                 for (int i = 0; i < e.lvRegistros->topLevelItemCount(); ++i) {
                     QTreeWidgetItem* it = e.lvRegistros->topLevelItem(i);
                     const QString estado = it->text(2);
-                    if (estado == QLatin1String("Remesa") || estado == QLatin1String("Pagado") || a_doble(it->text(3)) <= 0)
+                    if (estado == QLatin1String("Remesa") || estado == QLatin1String("Pagado") || a_doble(it->text(3)) == 0)
                         it->setCheckState(0, Qt::Unchecked);
                 }
                 pulsa(&e, "btnSeleccionar");
@@ -1171,6 +1176,74 @@ std::pair<double, int> Conductor::informe_lineas_albaranes(const QDate& desde, c
     const informes::ResultadoLineas r =
         informes::ejecuta_listado_lineas(base_datos_empresa(), informes::perfil_terceros(k));
     return {a_doble(r.suma_importe), r.documentos_listados};
+}
+
+ListadoUsuario Conductor::listado_facturas(const QDate& desde, const QDate& hasta) {
+    ListadoUsuario r;
+    try {
+        BaseDatos& bd = base_datos_empresa();
+        if (fichero_listado_.isEmpty() || !QFile::exists(fichero_listado_)) {
+            // The user's choices in the listing window, then «Guardar».
+            listados::DefinicionListado d;
+            d.Tabla = QStringLiteral("Cabecera Facturas de Venta");
+            d.tabla2 = QStringLiteral("Facturas de Venta");
+            listados::prepara_listado(d, bd, hoy());
+            for (const char* campo : {"Numero", "Fecha", "Cliente", "Total"})
+                if (!d.marca(QString::fromLatin1(campo))) {
+                    r.error = QStringLiteral("el listado no ofrece el campo ") + QString::fromLatin1(campo);
+                    return r;
+                }
+            d.filas[0].activa = true;
+            d.filas[0].campo = QStringLiteral("Fecha");
+            d.filas[0].desde = texto_fecha(desde);
+            d.filas[0].hasta = texto_fecha(hasta);
+            d.orden1 = QStringLiteral("Numero");
+            d.sumas = true;
+            QDir().mkpath(carpeta_ + QStringLiteral("/listados"));
+            fichero_listado_ = carpeta_ + QStringLiteral("/listados/") + listados::nombre_fichero_propuesto(d);
+            listados::guarda_fichero_listado(fichero_listado_, d);
+        }
+        // Opened from the file as the window opens one: its table, the common set-up, the file.
+        const listados::TablasFichero t = listados::lee_tablas_fichero(fichero_listado_);
+        if (!listados::tabla_listable(t.Tabla, t.tabla2)) {
+            r.error = QStringLiteral("el fichero ") + fichero_listado_ + QStringLiteral(" no nombra una tabla que se liste");
+            return r;
+        }
+        listados::DefinicionListado d;
+        d.Tabla = t.Tabla;
+        d.tabla2 = t.tabla2;
+        listados::prepara_comun(d, bd);
+        listados::carga_fichero_listado(fichero_listado_, d);
+        listados::aplica_modelo(d, hoy());
+        d.filas[0].desde = texto_fecha(desde);
+        d.filas[0].hasta = texto_fecha(hasta);
+        listados::FuenteEmpresa fuente;
+        listados::ConsultaListado consulta;
+        const listados::ResultadoListado l = listados::ejecuta_listado(d, bd, fuente, consulta);
+        int numero = -1, total = -1;
+        for (std::size_t k = 0; k < consulta.columnas.size(); ++k) {
+            if (consulta.columnas[k].nombre == QLatin1String("Numero") && numero < 0) numero = static_cast<int>(k);
+            if (consulta.columnas[k].nombre == QLatin1String("Total")) total = static_cast<int>(k);
+        }
+        if (numero < 0 || total < 0) {
+            r.error = QStringLiteral("el listado abierto de su fichero no muestra el número y el total");
+            return r;
+        }
+        bool sumas = false;
+        for (const listados::FilaListado& f : l.filas) {
+            if (f.clase == listados::ClaseFila::Datos)
+                r.filas.emplace_back(a_largo(f.celdas.value(numero)), a_doble(f.celdas.value(total)));
+            else if (f.clase == listados::ClaseFila::Sumas) {
+                r.suma = a_doble(f.celdas.value(total));
+                sumas = true;
+            }
+        }
+        if (!sumas && !r.filas.empty()) r.error = QStringLiteral("el listado no muestra la fila de sumas");
+        r.listados = l.listados;
+    } catch (const std::exception& e) {
+        r.error = QString::fromUtf8(e.what());
+    }
+    return r;
 }
 
 std::vector<Fila347> Conductor::modelo_347(int anio) {

@@ -49,6 +49,15 @@ struct FicheroRemesa {
     qint32 remesa = 0;           // the stored remittance
 };
 
+// A listing of the user's own as it was shown: per row the invoice number and its total, the
+// total of the sums row and the count of records listed.
+struct ListadoUsuario {
+    std::vector<std::pair<qint32, double>> filas;
+    double suma = 0;
+    int listados = 0;
+    QString error;   // what the program said, when it did not list
+};
+
 struct Fila347 {
     QString codigo;
     double total = 0;
@@ -157,7 +166,7 @@ public:
     // its SEPA file.
     FicheroRemesa remesa_sepa(const QDate& desde, const QDate& hasta);
     // The same remittance made through the real «Historicos Sepa» window, offscreen: «Nueva
-    // Remesa», the receipts searched and shown, those already sent or not positive unticked,
+    // Remesa», the receipts searched and shown, those already sent or paid and those of 0 unticked,
     // «Seleccionar», «Guardar», «Procesar» saving where asked.
     FicheroRemesa remesa_sepa_en_ventana(const QDate& desde, const QDate& hasta);
     // The CSB 19 disk of the receipts numbered `desde` to `hasta` (the receipts window's
@@ -196,6 +205,11 @@ public:
     // its amounts and the number of documents it lists, as its last rows show them.
     std::pair<double, int> informe_lineas_albaranes(const QDate& desde, const QDate& hasta);
 
+    // The user's own listing of the sales invoices (number, date, client and total, summed, by
+    // number), saved once as a custom listing file as the listing window saves it, then opened
+    // from that file as the window opens one, the days given typed into its date range, and shown.
+    ListadoUsuario listado_facturas(const QDate& desde, const QDate& hasta);
+
     // Form 347 of the clients for that year, every party listed.
     std::vector<Fila347> modelo_347(int anio);
 
@@ -220,6 +234,7 @@ private:
     QString carpeta_;
     QDate dia_;
     std::size_t vistos_ = 0;
+    QString fichero_listado_;   // the custom listing file, once saved
 };
 
 }  // namespace tarnex::escenario

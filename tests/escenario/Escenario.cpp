@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <exception>
+#include <map>
 #include <stdexcept>
 
 namespace tarnex::escenario {
@@ -486,6 +487,37 @@ void Escenario::informe_trimestral() {
     if (documentos != lineas) falla(QStringLiteral("informe de líneas de albaranes: %1 líneas listadas de %2").arg(documentos).arg(lineas));
 }
 
+void Escenario::listado_trimestral() {
+    const QDate desde(2026, mes_ - 2, 1), hasta = dia_del_mes(31);
+    const ListadoUsuario l = c_.listado_facturas(desde, hasta);
+    if (!l.error.isEmpty()) return falla(QStringLiteral("listado de facturas del usuario: ") + l.error);
+    // The quarter's invoices from the books, each total recomputed from its rows.
+    std::map<qint32, double> esperado;
+    double suma = 0;
+    for (const QVariantList& f : c_.filas(QStringLiteral("SELECT Numero FROM [Cabecera Facturas de Venta] WHERE Fecha >= '%1' AND Fecha < '%2'")
+                                              .arg(desde.toString(Qt::ISODate), hasta.addDays(1).toString(Qt::ISODate)))) {
+        const double total = total_recalculado(c_, QStringLiteral("Facturas de Venta"), f[0].toInt());
+        esperado[f[0].toInt()] = total;
+        suma += total;
+    }
+    if (l.listados != static_cast<int>(esperado.size()) || l.filas.size() != esperado.size())
+        falla(QStringLiteral("listado de facturas del usuario: %1 facturas listadas de %2").arg(l.filas.size()).arg(esperado.size()));
+    std::set<qint32> listadas;
+    for (const auto& [numero, total] : l.filas) {
+        listadas.insert(numero);
+        const auto it = esperado.find(numero);
+        if (it == esperado.end())
+            falla(QStringLiteral("listado de facturas del usuario: la factura %1 no es del trimestre").arg(numero));
+        else if (std::fabs(total - it->second) >= 0.005)
+            falla(QStringLiteral("listado de facturas del usuario: la factura %1 con total %2 y sus líneas %3")
+                      .arg(numero).arg(total, 0, 'f', 2).arg(it->second, 0, 'f', 2));
+    }
+    for (const auto& [numero, total] : esperado)
+        if (!listadas.count(numero)) falla(QStringLiteral("listado de facturas del usuario: falta la factura %1").arg(numero));
+    if (std::fabs(l.suma - suma) >= 0.005)
+        falla(QStringLiteral("listado de facturas del usuario: suma %1 y las facturas %2").arg(l.suma, 0, 'f', 2).arg(suma, 0, 'f', 2));
+}
+
 void Escenario::libros_iva() {
     c_.fija_dia(QDate(2027, 1, 20));
     const QDate desde(2026, 1, 1), hasta(2026, 12, 31);
@@ -532,9 +564,12 @@ Informe Escenario::ejecuta(const std::function<void(Conductor&)>& tras_alta, int
         paso(QStringLiteral("emisión"), [&] { emision(); });
         if (mes_ % 3 == 0) paso(QStringLiteral("factura rectificativa"), [&] { rectificativa(); });
         paso(QStringLiteral("remesa SEPA"), [&] { remesa(); });
-        paso(mes_ % 3 ? QStringLiteral("enlace contable del mes") : QStringLiteral("enlace contable e informe de líneas del trimestre"), [&] {
+        paso(mes_ % 3 ? QStringLiteral("enlace contable del mes") : QStringLiteral("enlace contable, listado e informe de líneas del trimestre"), [&] {
             enlace_contable();
-            if (mes_ % 3 == 0) informe_trimestral();
+            if (mes_ % 3 == 0) {
+                listado_trimestral();
+                informe_trimestral();
+            }
         });
         if (mes_ == 4 || mes_ == 10) paso(QStringLiteral("discos CSB 19 y norma 19-14"), [&] { ficheros_bancarios(); });
         if (mes_ == 6 || mes_ == 12) paso(QStringLiteral("copia y restauración"), [&] { copia_y_restauracion(); });

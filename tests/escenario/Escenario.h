@@ -90,6 +90,7 @@ private:
     void modelo_347();
     void libros_iva();
     void informe_trimestral();
+    void listado_trimestral();
 
     std::vector<LineaVenta> lineas_al_azar(qint32 cliente);
     qint32 cliente_al_azar();

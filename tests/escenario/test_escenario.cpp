@@ -125,6 +125,8 @@ TEST(Escenario, EachCheckNamesAChangeMadeOutsideTheProgram) {
     } casos[] = {
         {"recibos de cada factura", "UPDATE [Recibos de Clientes] SET Importe = Importe + 1 WHERE Numero = (SELECT min(Numero) FROM [Recibos de Clientes])",
          "UPDATE [Recibos de Clientes] SET Importe = Importe - 1 WHERE Numero = (SELECT min(Numero) FROM [Recibos de Clientes])"},
+        {"estado de los vencimientos", "UPDATE [Recibos de Clientes] SET Estado = COALESCE(Estado, '') || 'x' WHERE Numero = (SELECT min(Numero) FROM [Recibos de Clientes])",
+         "UPDATE [Recibos de Clientes] SET Estado = substr(Estado, 1, length(Estado) - 1) WHERE Numero = (SELECT min(Numero) FROM [Recibos de Clientes])"},
         {"existencias y lotes", "UPDATE Articulos SET Stock = Stock + 1 WHERE Referencia = 'ART0001'",
          "UPDATE Articulos SET Stock = Stock - 1 WHERE Referencia = 'ART0001'"},
         {"sellos", "UPDATE [Lineas Albaranes de Venta] SET Descripcion = Descripcion || 'x' WHERE rowid = "
