@@ -77,7 +77,7 @@ protected:
     }
     QStringList columna(frmListados& v, int c) {
         QStringList r;
-        for (int f = 0; f < v.rejilla()->rowCount(); ++f) r << v.rejilla()->item(f, c)->text();
+        for (int f = 0; f < v.rejilla()->rowCount(); ++f) r << v.rejilla()->texto(f, c);
         return r;
     }
     QString imprime_pdf(frmListados& v) {

@@ -110,7 +110,7 @@ frmListados::frmListados(QWidget* parent) : VentanaInforme(parent), ui(new Ui::f
 
     connect(ui->gridListados->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int c) { ordena_columna(c); });
-    connect(ui->gridListados, &QTableWidget::cellDoubleClicked, this, [this] { abre_detalle(); });
+    connect(ui->gridListados, &informes::RejillaInforme::celda_doble_clic, this, [this] { abre_detalle(); });
     // The window sees Enter and Esc before its controls.
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
     // The month view drops below the box it serves.
@@ -472,15 +472,15 @@ void frmListados::abre_detalle() {
     if (ventana.isEmpty()) return;
     const int fila = std::max(0, g->currentRow());
     if (fila >= g->rowCount() - g->filas_cierre()) return;
-    const QTableWidgetItem* it = g->item(fila, 0);
-    if (!it || it->text().isEmpty()) return;
+    const QString codigo = g->texto(fila, 0);
+    if (codigo.isEmpty()) return;
     // The record's window asks the right that its command of the main window asks.
     if (const ClaseDocumento* clase = clase_documento(def_.nombre_mostrado()))
         if (!clase->derecho_abrir.isEmpty() && !permiso_usuario(estado().UsuarioActual, clase->derecho_abrir)) {
             muestra_sin_permiso();
             return;
         }
-    abrir_formulario(ventana, it->text(), def_.tabla2, QString(), true);
+    abrir_formulario(ventana, codigo, def_.tabla2, QString(), true);
 }
 
 void frmListados::ordena_columna(int columna) {
