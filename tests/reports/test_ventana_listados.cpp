@@ -80,6 +80,14 @@ protected:
         for (int f = 0; f < v.rejilla()->rowCount(); ++f) r << v.rejilla()->texto(f, c);
         return r;
     }
+    // The listing runs from the event loop: the rows are all there when it says it has ended.
+    static void espera(frmListados& v) {
+        QTRY_VERIFY_WITH_TIMEOUT(!v.en_marcha(), 120000);
+    }
+    static void muestra(frmListados& v) {
+        v.muestra_listado();
+        espera(v);
+    }
     QString imprime_pdf(frmListados& v) {
         return imprime_en_pdf(ruta("lista.pdf"), [&] { v.imprime_listado(); });
     }
@@ -96,6 +104,7 @@ TEST_F(VentanaListados, ListaSumaYOrdenaDejandoLasSumasAlFinal) {
     marca(v, {"Codigo", "Razon Social", "Riesgo"});
     v.findChild<QCheckBox*>("chkSumas")->setChecked(true);
     v.pulsa("&Mostrar en Pantalla");
+    espera(v);
     informes::RejillaInforme* g = v.rejilla();
     ASSERT_EQ(g->rowCount(), 5);
     EXPECT_EQ(v.findChild<QLabel*>("etiCampo(5)")->text(), "Clientes listados: 3");
@@ -117,7 +126,7 @@ TEST_F(VentanaListados, DetalleAbreElRegistroSoloDondeHayVentana) {
     cliente(7, "Siete", 0);
     frmListados& v = abre({{"Tabla", "Clientes"}});
     marca(v, {"Codigo", "Razon Social"});
-    v.muestra_listado();
+    muestra(v);
     v.rejilla()->setCurrentCell(0, 1);
     v.pulsa("&Detalle");
     QWidget* abierta = nullptr;
@@ -130,7 +139,7 @@ TEST_F(VentanaListados, DetalleAbreElRegistroSoloDondeHayVentana) {
     bd->Execute("INSERT INTO [Zonas] ([Codigo],[Nombre]) VALUES (1,'Norte')");
     frmListados& z = abre({{"Tabla", "Zonas"}});
     marca(z, {"Codigo", "Nombre"});
-    z.muestra_listado();
+    muestra(z);
     z.rejilla()->setCurrentCell(0, 0);
     const int con_zonas = QApplication::topLevelWidgets().size();
     z.pulsa("&Detalle");
@@ -165,7 +174,7 @@ TEST_F(VentanaListados, ImprimeTitulosYCabeceraDeEmpresaSoloConLaCasilla) {
     v.findChild<QComboBox*>("comSeleccion(0)")->setCurrentText("Fecha");
     v.findChild<QLineEdit*>("txtDesde(0)")->setText("01-01-2024");
     v.findChild<QLineEdit*>("txtHasta(0)")->setText("31-01-2024");
-    v.muestra_listado();
+    muestra(v);
     EXPECT_EQ(v.rejilla()->rowCount(), 1) << msg.textos_mostrados().join("|").toStdString();
     QString texto = imprime_pdf(v);
     EXPECT_TRUE(texto.contains("Listado de Facturas de Venta")) << texto.toStdString();
@@ -181,7 +190,7 @@ TEST_F(VentanaListados, ExportaALosFormatosDeOtrosProgramas) {
     cliente(2, "=1+1", 0);
     frmListados& v = abre({{"Tabla", "Clientes"}});
     marca(v, {"Codigo", "Razon Social", "Riesgo"});
-    v.muestra_listado();
+    muestra(v);
 
     v.pulsa("&Excel");
     const QString xlsx = ruta("Listado de Clientes.xlsx");
@@ -237,7 +246,7 @@ TEST_F(VentanaListados, ElListadoGuardadoSeAbreDesdeElFichero) {
     EXPECT_TRUE(otra.findChild<QCheckBox*>("chkCabecera")->isChecked());
     EXPECT_EQ(otra.definicion().entradas_marcadas(), 3);
     EXPECT_EQ(otra.ficheropersonalizado(), "");
-    otra.muestra_listado();
+    muestra(otra);
     EXPECT_EQ(otra.rejilla()->rowCount(), 1);
 
     escribe_ini(ruta("otra.ini"), "Fichero", "Tabla", "Configuraciones");
@@ -310,7 +319,7 @@ TEST_F(VentanaListados, DetallePideElDerechoDeAbrirElDocumento) {
     u->Close();
     estado().UsuarioActual = "PEPE";
     frmListados& v = abre({{"Tabla", "Cabecera Facturas de Venta"}, {"tabla2", "Facturas de Venta"}});
-    v.muestra_listado();
+    muestra(v);
     ASSERT_EQ(v.rejilla()->rowCount(), 1);
     v.rejilla()->setCurrentCell(0, 0);
     const int ventanas = QApplication::topLevelWidgets().size();
