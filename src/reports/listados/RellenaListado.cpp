@@ -146,11 +146,25 @@ struct RellenoListado::Estado {
         anchos_medidos.insert(t, a);
         return a;
     }
+    QHash<char16_t, double> anchos_letra;
+    // A line's width as the sum of its letters' widths, each measured once: kerning only narrows
+    // a line, so the column is never too narrow for it, and tens of thousands of distinct texts
+    // are not laid out one by one.
+    double ancho_letras(const QString& t) {
+        double r = 0;
+        for (const QChar ch : t) {
+            auto it = anchos_letra.constFind(ch.unicode());
+            if (it == anchos_letra.constEnd())
+                it = anchos_letra.insert(ch.unicode(), ancho_impreso(QString(ch), fuente_texto));
+            r += *it;
+        }
+        return r + 283.5;
+    }
     double ancho_en(int k, const QString& t) {
         auto& [texto, a] = ultimo[static_cast<std::size_t>(k)];
         if (a < 0 || texto != t) {
             texto = t;
-            a = ancho(t);
+            a = t.contains(QLatin1Char('\n')) || t.contains(QLatin1Char('\r')) ? ancho(t) : ancho_letras(t);
         }
         return a;
     }

@@ -28,6 +28,7 @@
 #include "ui_frmListados.h"
 
 #include <QCalendarWidget>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -392,6 +393,12 @@ void frmListados::busca(int i, bool desde) {
     }
 }
 
+namespace {
+// A slice of the run stays well under what the eye takes for a stall.
+constexpr int MsPorPaso = 40;
+constexpr int PrimerLote = 32;
+}  // namespace
+
 // The run of a listing between two slices.
 struct frmListados::Marcha {
     DefinicionListado d;
@@ -401,13 +408,8 @@ struct frmListados::Marcha {
     std::unique_ptr<LecturaListado> lectura;
     std::vector<double> anchos;
     int cierre = 0;
+    int lote = PrimerLote;
 };
-
-namespace {
-// A slice of the run stays well under what the eye takes for a stall.
-constexpr int MsPorPaso = 40;
-constexpr int RegistrosPorLote = 64;
-}  // namespace
 
 void frmListados::muestra_listado() {
     if (!carga_correcta() || marcha_) return;
@@ -459,8 +461,13 @@ void frmListados::paso_listado() {
             // One lock and one memory of the engines for the slice; nothing is held between slices.
             TransaccionLectura lectura(base_datos_empresa());
             MemoriaCalculos memoria;
-            while (!m.lectura->fin() && reloj.elapsed() < MsPorPaso)
-                m.lectura->lee(RegistrosPorLote, [&](const std::vector<QVariant>& v) { m.relleno->agrega(v, filas); });
+            while (!m.lectura->fin() && reloj.elapsed() < MsPorPaso) {
+                const qint64 antes = reloj.nsecsElapsed();
+                m.lectura->lee(m.lote, [&](const std::vector<QVariant>& v) { m.relleno->agrega(v, filas); });
+                // The next batch sized to take about a quarter of a slice at this pace.
+                const double por_registro = static_cast<double>(reloj.nsecsElapsed() - antes) / 1e6 / m.lote;
+                m.lote = std::clamp(static_cast<int>(MsPorPaso / 4.0 / std::max(por_registro, 1e-4)), 16, 4000);
+            }
         }
         agrega_filas(filas);
         ui->pbListados->setValue(static_cast<int>(m.lectura->leidos()));
