@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <ctime>
 
 #include "comun/EmpresaMedida.h"
 
@@ -67,7 +68,12 @@ QString columnas() {
     return c.join(QLatin1Char(','));
 }
 
-double lectura_ms = 0;
+double lectura_ms = 0, lectura_cpu_ms = 0;
+
+// CPU time of the process: on a shared machine the wall clock also counts other people's work.
+double cpu_ms() {
+    return static_cast<double>(std::clock()) * 1000.0 / CLOCKS_PER_SEC;
+}
 
 void BM_LecturaDesnuda(benchmark::State& s) {
     BaseDatos* bd = prepara();
@@ -76,12 +82,14 @@ void BM_LecturaDesnuda(benchmark::State& s) {
     for (auto _ : s) {
         QElapsedTimer t;
         t.start();
+        const double cpu = cpu_ms();
         qint64 filas = 0;
         bd->recorre_consulta(sql, {}, [&](std::vector<QVariant>& f) {
             benchmark::DoNotOptimize(f.data());
             ++filas;
         });
         lectura_ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
+        lectura_cpu_ms = cpu_ms() - cpu;
         s.counters["filas"] = static_cast<double>(filas);
     }
     s.counters["pico_mb"] = pico_mb();
@@ -114,10 +122,12 @@ void BM_ListadoClientesTodosLosCampos(benchmark::State& s) {
         QEventLoop bucle;
         QObject::connect(&v, &listados::frmListados::listado_terminado, &bucle, &QEventLoop::quit);
         reloj.start();
+        const double cpu = cpu_ms();
         tic.start();
         v.muestra_listado();
         if (v.en_marcha()) bucle.exec();
         const double total = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
+        const double total_cpu = cpu_ms() - cpu;
         hueco = std::max(hueco, reloj.elapsed() - ultimo_tic);
         s.counters["filas"] = v.rejilla()->rowCount();
         s.counters["listado_ms"] = total;
@@ -125,6 +135,7 @@ void BM_ListadoClientesTodosLosCampos(benchmark::State& s) {
         s.counters["hueco_max_ms"] = static_cast<double>(hueco);
         if (lectura_ms > 0) {
             s.counters["razon"] = total / lectura_ms;
+            if (lectura_cpu_ms > 0) s.counters["razon_cpu"] = total_cpu / lectura_cpu_ms;
             s.counters["primeras_sobre_lectura"] = static_cast<double>(primeras) / lectura_ms;
         }
     }
