@@ -135,6 +135,14 @@ struct RellenoListado::Estado {
     // Rankings: every record's rows and value, ordered at the end.
     std::vector<std::pair<double, std::vector<FilaListado>>> ranking_filas;
     int registro = 0;
+    // What each query column is, worked out once from its name rather than at every cell.
+    enum class Clase { Suma, Detalle, ProveedorNif, Busqueda, CodigoPostal, Hora, Moneda, Memo, Texto };
+    struct Plan {
+        Clase clase = Clase::Texto;
+        const Busqueda* busqueda = nullptr;
+        bool cp_proveedor = false;
+    };
+    std::vector<Plan> planes;
 
     Estado(const DefinicionListado& d_, const ConsultaListado& c_, FuenteValores& f, const QFont& ft)
         : d(d_), c(c_), fuente(f), fuente_texto(ft) {}
@@ -190,6 +198,33 @@ RellenoListado::RellenoListado(const DefinicionListado& d, const ConsultaListado
         if (c.columnas[static_cast<std::size_t>(k)].clase == ClaseColumna::Calculado) e.pos_calculados.push_back(k);
     }
     for (int k : e.pos_totales) e.nombres_totales << c.columnas[static_cast<std::size_t>(k)].nombre;
+    using Clase = Estado::Clase;
+    for (int k = 0; k < c.campos_consulta && k < e.ncol; ++k) {
+        const ColumnaListado& col = c.columnas[static_cast<std::size_t>(k)];
+        const QString& n = col.nombre;
+        Estado::Plan p;
+        if (col.suma) {
+            p.clase = Clase::Suma;
+        } else if (const Busqueda* b = busca(std::begin(detalles), std::end(detalles), n)) {
+            p.clase = Clase::Detalle;
+            p.busqueda = b;
+            p.cp_proveedor = n == QLatin1String("CP Proveedor");
+        } else if (d.asociados && n == QLatin1String("Proveedor") && d.modelo == 8601) {
+            p.clase = Clase::ProveedorNif;
+        } else if (const Busqueda* b2 = d.asociados ? busca(std::begin(busquedas), std::end(busquedas), n) : nullptr) {
+            p.clase = Clase::Busqueda;
+            p.busqueda = b2;
+        } else if (n == QLatin1String("Codigo Postal") || n == QLatin1String("Codigo Postal Banco")) {
+            p.clase = Clase::CodigoPostal;
+        } else if (es_uno_de(n, {"Hora", "Hora Inicio", "Hora Fin"})) {
+            p.clase = Clase::Hora;
+        } else if (n == QLatin1String("Moneda")) {
+            p.clase = Clase::Moneda;
+        } else if (col.memo) {
+            p.clase = Clase::Memo;
+        }
+        e.planes.push_back(p);
+    }
     e.trabajo = d.Tabla == QLatin1String("Partes de Trabajo");
     // A work report's "Total" is its hours at their price, as its column shows it.
     e.rango_es_total = !e.rango.isEmpty() && ((es_total_documento(e.rango) && !d.tabla2.isEmpty()) ||
@@ -243,49 +278,55 @@ void RellenoListado::agrega(const std::vector<QVariant>& valores, std::vector<Fi
     const QVariant clave = c.campos_consulta > 0 ? valor(0) : QVariant();
     bool fuera = false;
 
-    for (int k = 0; k < c.campos_consulta; ++k) {
+    using Clase = Estado::Clase;
+    for (int k = 0; k < c.campos_consulta && k < static_cast<int>(e.planes.size()); ++k) {
         const ColumnaListado& col = c.columnas[static_cast<std::size_t>(k)];
-        const QString& n = col.nombre;
+        const Estado::Plan& plan = e.planes[static_cast<std::size_t>(k)];
         const QVariant& v = valor(k);
         QString texto;
         bool crecer = true;
-        if (col.suma) {
+        switch (plan.clase) {
+        case Clase::Suma:
             texto = formatea(v, col.cantidad ? formato::Cantidades : moneda);
             sumas[static_cast<std::size_t>(k)] = a_doble(texto);
-        } else if (const Busqueda* b = busca(std::begin(detalles), std::end(detalles), n)) {
+            break;
+        case Clase::Detalle: {
+            const Busqueda* b = plan.busqueda;
             crecer = false;
-            if (n == QLatin1String("CP Proveedor")) {
+            if (plan.cp_proveedor) {
                 const QString cp = fuente.descripcion(QString::fromUtf8(b->tabla), v, QString::fromUtf8(b->campo), false, false);
                 texto = cp.isEmpty() ? QString() : cinco_digitos(cp);
             } else {
                 texto = fuente.descripcion(QString::fromUtf8(b->tabla), v, QString::fromUtf8(b->campo), false, true);
             }
-        } else if (d.asociados && n == QLatin1String("Proveedor") && d.modelo == 8601) {
+            break;
+        }
+        case Clase::ProveedorNif:
             texto = fuente.descripcion(QStringLiteral("Proveedores"), v, QStringLiteral("Razon Social"), false, true) +
                     QStringLiteral(".NIF:") +
                     fuente.descripcion(QStringLiteral("Proveedores"), v, QStringLiteral("NIF"), false, false);
-        } else if (const Busqueda* b2 = d.asociados ? busca(std::begin(busquedas), std::end(busquedas), n) : nullptr) {
-            texto = fuente.descripcion(QString::fromUtf8(b2->tabla), v, QString::fromUtf8(b2->campo), true, true);
-        } else if (n == QLatin1String("Codigo Postal") || n == QLatin1String("Codigo Postal Banco")) {
-            texto = v.isNull() ? QString() : cinco_digitos(v);
-        } else if (es_uno_de(n, {"Hora", "Hora Inicio", "Hora Fin"})) {
-            const QVariant& h = v;
-            texto = h.isNull() ? QString()
-                    : h.typeId() == QMetaType::QDateTime ? h.toDateTime().time().toString(QStringLiteral("HH:mm:ss"))
-                    : h.typeId() == QMetaType::QTime     ? h.toTime().toString(QStringLiteral("HH:mm:ss"))
-                                                         : formatea(h);
-        } else if (n == QLatin1String("Moneda")) {
-            texto = v.toInt() == 1 ? QStringLiteral("Pesetas") : QStringLiteral("Euros");
-        } else if (col.memo) {
-            crecer = false;
+            break;
+        case Clase::Busqueda:
+            texto = fuente.descripcion(QString::fromUtf8(plan.busqueda->tabla), v, QString::fromUtf8(plan.busqueda->campo),
+                                       true, true);
+            break;
+        case Clase::CodigoPostal: texto = v.isNull() ? QString() : cinco_digitos(v); break;
+        case Clase::Hora:
+            texto = v.isNull() ? QString()
+                    : v.typeId() == QMetaType::QDateTime ? v.toDateTime().time().toString(QStringLiteral("HH:mm:ss"))
+                    : v.typeId() == QMetaType::QTime     ? v.toTime().toString(QStringLiteral("HH:mm:ss"))
+                                                         : formatea(v);
+            break;
+        case Clase::Moneda: texto = v.toInt() == 1 ? QStringLiteral("Pesetas") : QStringLiteral("Euros"); break;
+        case Clase::Memo: {
             const QStringList trozos = trocea_memo(formatea(v));
             for (int i = 0; i < trozos.size(); ++i) fila(i)[k] = trozos[i];
             continue;
-        } else {
-            texto = formatea(v);
         }
-        fila(0)[k] = texto;
+        case Clase::Texto: texto = formatea(v); break;
+        }
         if (crecer) crece.push_back({k, e.ancho_en(k, texto)});
+        fila(0)[k] = std::move(texto);
     }
 
     // Document totals: one run of the engine per document.
