@@ -82,6 +82,17 @@ int ModeloInforme::agrega_columna(const QString& titulo, int alineacion, bool su
     return c;
 }
 
+void ModeloInforme::agrega_columnas(const std::vector<NuevaColumna>& nuevas) {
+    if (nuevas.empty()) return;
+    const int c = columnCount();
+    beginInsertColumns({}, c, c + static_cast<int>(nuevas.size()) - 1);
+    for (const NuevaColumna& n : nuevas) {
+        columnas_.push_back(Columna{n.titulo, n.alineacion, n.suma, 0});
+        for (Fila& f : filas_) f.fin.push_back(f.fin.empty() ? 0 : f.fin.back());
+    }
+    endInsertColumns();
+}
+
 void ModeloInforme::fija_columnas(int n) {
     const int antes = columnCount();
     if (n == antes) return;

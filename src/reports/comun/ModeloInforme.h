@@ -35,6 +35,14 @@ public:
     // Columns
     void vacia();
     int agrega_columna(const QString& titulo, int alineacion, bool suma);
+    struct NuevaColumna {
+        QString titulo;
+        int alineacion = 1;
+        bool suma = false;
+    };
+    // Many columns at the right in one change (one by one, a wide listing lays its header out
+    // again for each).
+    void agrega_columnas(const std::vector<NuevaColumna>& nuevas);
     void fija_columnas(int n);
     QString titulo(int columna) const;
     void fija_titulo(int columna, const QString& titulo);

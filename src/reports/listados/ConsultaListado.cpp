@@ -154,8 +154,8 @@ ConsultaListado construye_consulta(const DefinicionListado& d, const DefTabla& d
     QString orden = QStringLiteral(" ORDER BY ") + corchetes(o1.Nombre);
     if (d.orden2 != d.orden1) orden += QLatin1Char(',') + corchetes(campo_de(def, d.orden2).Nombre);
     c.sql = sql + orden;
-    // Equal keys keep the stored order, as the whole query gives them.
-    c.sql_claves = QStringLiteral("SELECT rowid FROM ") + corchetes(def.Nombre) + filtro + orden + QStringLiteral(",rowid");
+    // The same order as the whole query, so that an index of the sort field serves it alike.
+    c.sql_claves = QStringLiteral("SELECT rowid FROM ") + corchetes(def.Nombre) + filtro + orden;
     c.sql_filas = QStringLiteral("SELECT rowid,") + columnas_sql.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
                   corchetes(def.Nombre) + QStringLiteral(" WHERE rowid IN (");
 

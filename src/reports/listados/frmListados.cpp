@@ -440,8 +440,10 @@ void frmListados::llena_rejilla() {
     m->relleno = std::make_unique<RellenoListado>(m->d, m->c, m->fuente, g->font());
     m->lectura = std::make_unique<LecturaListado>(bd, m->c);
     m->anchos = m->relleno->anchos();
-    for (std::size_t k = 0; k < m->c.columnas.size(); ++k)
-        g->agrega_columna(m->c.columnas[k].nombre, m->anchos[k], m->c.columnas[k].alineacion, m->c.columnas[k].suma);
+    std::vector<informes::ModeloInforme::NuevaColumna> columnas;
+    for (const ColumnaListado& col : m->c.columnas) columnas.push_back({col.nombre, col.alineacion, col.suma});
+    g->modelo()->agrega_columnas(columnas);
+    for (std::size_t k = 0; k < m->anchos.size(); ++k) g->fija_ancho(static_cast<int>(k), m->anchos[k]);
     ui->pbListados->setRange(0, static_cast<int>(std::max<long>(1, m->lectura->total())));
     ui->pbListados->setValue(0);
     ui->pbListados->show();
@@ -461,7 +463,9 @@ void frmListados::paso_listado() {
             // One lock and one memory of the engines for the slice; nothing is held between slices.
             TransaccionLectura lectura(base_datos_empresa());
             MemoriaCalculos memoria;
-            while (!m.lectura->fin() && reloj.elapsed() < MsPorPaso) {
+            // The first rows go on screen after one small batch.
+            const bool primeras = m.lectura->leidos() == 0;
+            while (!m.lectura->fin() && reloj.elapsed() < MsPorPaso && !(primeras && m.lectura->leidos() > 0)) {
                 const qint64 antes = reloj.nsecsElapsed();
                 m.lectura->lee(m.lote, [&](const std::vector<QVariant>& v) { m.relleno->agrega(v, filas); });
                 // The next batch sized to take about a quarter of a slice at this pace.
