@@ -1,5 +1,6 @@
-// Line reports: by article over 20,000 articles and 200,000 lines of four kinds, beside one joined
-// scan of those lines; by client and by work over 1,000 parties or works and 50,000 lines; the
+// Line reports: by article over 20,000 articles and 200,000 lines of four kinds (TARNEX_LINEAS
+// sets another total), beside one joined scan of those lines read first (`razon`, with the peak
+// resident memory); by client and by work over 1,000 parties or works and 50,000 lines; the
 // lot detail over 2,000 articles and 50,000 lines; the stock variation over 20,000 articles.
 
 #include "core/base/EstadoPrograma.h"
@@ -9,6 +10,8 @@
 #include "reports/lineas/VariacionStock.h"
 
 #include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
 #include <benchmark/benchmark.h>
 
 #include "comun/EmpresaMedida.h"
@@ -20,7 +23,23 @@ using namespace tarnex::informes;
 namespace {
 
 constexpr int Articulos = 20000;
-constexpr int LineasPorClase = 50000;
+// Lines of each of the four sales kinds; TARNEX_LINEAS sets the total (1,000,000 for the large run).
+int lineas_por_clase() {
+    const int n = qEnvironmentVariableIntValue("TARNEX_LINEAS");
+    return n > 0 ? n / 4 : 50000;
+}
+const int LineasPorClase = lineas_por_clase();
+
+// Peak resident set of the process in MB, as the kernel counts it; 0 where it is not told.
+double pico_mb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+double escaneo_ms = 0;
 constexpr int Terceros = 1000;
 constexpr int ArticulosLote = 2000;
 const char* const Clases[] = {"Albaranes de Venta", "Facturas de Venta", "Facturas Rectificativas de Venta",
@@ -78,20 +97,12 @@ BaseDatos* prepara() {
     return bd.get();
 }
 
-void BM_SeleccionPorArticulo(benchmark::State& s) {
-    BaseDatos* bd = prepara();
-    CriteriosLineas c;
-    c.tipo = QStringLiteral("Ventas");
-    c.albaranes = c.facturas = c.rectificativas = c.notas = c.modo_b = true;
-    c.columnas_sigaus = 4;
-    for (auto _ : s) benchmark::DoNotOptimize(ejecuta_listado_lineas(*bd, perfil_articulos(c)).filas.size());
-}
-BENCHMARK(BM_SeleccionPorArticulo)->Iterations(1)->Unit(benchmark::kMillisecond);
-
 // What the report cannot go below: each kind's lines read once, joined to their headers.
 void BM_EscaneoUnidoDeLasLineas(benchmark::State& s) {
     BaseDatos* bd = prepara();
     for (auto _ : s) {
+        QElapsedTimer t;
+        t.start();
         long n = 0;
         for (const char* k : Clases) {
             auto rs = bd->OpenRecordset(QStringLiteral("SELECT M.[Articulo], M.[Numero], M.[Cantidad], M.[Precio], C.[Fecha], "
@@ -101,9 +112,28 @@ void BM_EscaneoUnidoDeLasLineas(benchmark::State& s) {
             for (; !rs->Eof(); rs->MoveNext()) n += rs->valor(2).toInt();
         }
         benchmark::DoNotOptimize(n);
+        escaneo_ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
     }
+    s.counters["pico_mb"] = pico_mb();
 }
 BENCHMARK(BM_EscaneoUnidoDeLasLineas)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+
+void BM_SeleccionPorArticulo(benchmark::State& s) {
+    BaseDatos* bd = prepara();
+    CriteriosLineas c;
+    c.tipo = QStringLiteral("Ventas");
+    c.albaranes = c.facturas = c.rectificativas = c.notas = c.modo_b = true;
+    c.columnas_sigaus = 4;
+    for (auto _ : s) {
+        QElapsedTimer t;
+        t.start();
+        benchmark::DoNotOptimize(ejecuta_listado_lineas(*bd, perfil_articulos(c)).filas.size());
+        if (escaneo_ms > 0) s.counters["razon"] = static_cast<double>(t.nsecsElapsed()) / 1e6 / escaneo_ms;
+    }
+    s.counters["pico_mb"] = pico_mb();
+}
+BENCHMARK(BM_SeleccionPorArticulo)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_SeleccionPorCliente(benchmark::State& s) {
     BaseDatos* bd = prepara();

@@ -2,6 +2,7 @@
 #include "BaseDatosPrueba.h"
 #include "ImpresionPdf.h"
 #include "PruebaListados.h"
+#include "SondaRespuesta.h"
 #include "app/RegistroPrograma.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
@@ -26,6 +27,9 @@
 #include <QListWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
 #include <QTest>
 #include <QUrl>
 
@@ -72,13 +76,36 @@ protected:
         for (int i = 0; i < lista->count(); ++i)
             if (campos.contains(lista->item(i)->text())) lista->item(i)->setSelected(true);
     }
+    // `n` clients with their usual fields filled, in one transaction.
+    void clientes(int n) {
+        Transaccion t(*bd);
+        for (int i = 1; i <= n; ++i)
+            bd->Execute("INSERT INTO [Clientes] ([Codigo],[Razon Social],[Titular],[NIF],[Domicilio],"
+                        "[Poblacion],[Provincia],[Codigo Postal],[Telefono 1],[Riesgo]) VALUES (?,?,?,?,?,?,?,?,?,?)",
+                        {i, QStringLiteral("Cliente %1 SL").arg(i), QStringLiteral("Comercial %1").arg(i),
+                         QStringLiteral("B%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("Calle Mayor %1").arg(i),
+                         "Valladolid", "Valladolid", "47001", "983000000", i % 100});
+        t.confirma();
+    }
+    void todos_los_campos(frmListados& v) {
+        auto* lista = v.findChild<QListWidget*>("listaCampos");
+        for (int i = 0; i < lista->count(); ++i) lista->item(i)->setSelected(true);
+    }
     void cliente(int codigo, const QString& nombre, double riesgo) {
         bd->Execute("INSERT INTO [Clientes] ([Codigo],[Razon Social],[Riesgo]) VALUES (?,?,?)", {codigo, nombre, riesgo});
     }
     QStringList columna(frmListados& v, int c) {
         QStringList r;
-        for (int f = 0; f < v.rejilla()->rowCount(); ++f) r << v.rejilla()->item(f, c)->text();
+        for (int f = 0; f < v.rejilla()->rowCount(); ++f) r << v.rejilla()->texto(f, c);
         return r;
+    }
+    // The listing runs from the event loop: the rows are all there when it says it has ended.
+    static void espera(frmListados& v) {
+        QTRY_VERIFY_WITH_TIMEOUT(!v.en_marcha(), 120000);
+    }
+    static void muestra(frmListados& v) {
+        v.muestra_listado();
+        espera(v);
     }
     QString imprime_pdf(frmListados& v) {
         return imprime_en_pdf(ruta("lista.pdf"), [&] { v.imprime_listado(); });
@@ -96,6 +123,7 @@ TEST_F(VentanaListados, ListaSumaYOrdenaDejandoLasSumasAlFinal) {
     marca(v, {"Codigo", "Razon Social", "Riesgo"});
     v.findChild<QCheckBox*>("chkSumas")->setChecked(true);
     v.pulsa("&Mostrar en Pantalla");
+    espera(v);
     informes::RejillaInforme* g = v.rejilla();
     ASSERT_EQ(g->rowCount(), 5);
     EXPECT_EQ(v.findChild<QLabel*>("etiCampo(5)")->text(), "Clientes listados: 3");
@@ -117,7 +145,7 @@ TEST_F(VentanaListados, DetalleAbreElRegistroSoloDondeHayVentana) {
     cliente(7, "Siete", 0);
     frmListados& v = abre({{"Tabla", "Clientes"}});
     marca(v, {"Codigo", "Razon Social"});
-    v.muestra_listado();
+    muestra(v);
     v.rejilla()->setCurrentCell(0, 1);
     v.pulsa("&Detalle");
     QWidget* abierta = nullptr;
@@ -130,7 +158,7 @@ TEST_F(VentanaListados, DetalleAbreElRegistroSoloDondeHayVentana) {
     bd->Execute("INSERT INTO [Zonas] ([Codigo],[Nombre]) VALUES (1,'Norte')");
     frmListados& z = abre({{"Tabla", "Zonas"}});
     marca(z, {"Codigo", "Nombre"});
-    z.muestra_listado();
+    muestra(z);
     z.rejilla()->setCurrentCell(0, 0);
     const int con_zonas = QApplication::topLevelWidgets().size();
     z.pulsa("&Detalle");
@@ -165,7 +193,7 @@ TEST_F(VentanaListados, ImprimeTitulosYCabeceraDeEmpresaSoloConLaCasilla) {
     v.findChild<QComboBox*>("comSeleccion(0)")->setCurrentText("Fecha");
     v.findChild<QLineEdit*>("txtDesde(0)")->setText("01-01-2024");
     v.findChild<QLineEdit*>("txtHasta(0)")->setText("31-01-2024");
-    v.muestra_listado();
+    muestra(v);
     EXPECT_EQ(v.rejilla()->rowCount(), 1) << msg.textos_mostrados().join("|").toStdString();
     QString texto = imprime_pdf(v);
     EXPECT_TRUE(texto.contains("Listado de Facturas de Venta")) << texto.toStdString();
@@ -181,7 +209,7 @@ TEST_F(VentanaListados, ExportaALosFormatosDeOtrosProgramas) {
     cliente(2, "=1+1", 0);
     frmListados& v = abre({{"Tabla", "Clientes"}});
     marca(v, {"Codigo", "Razon Social", "Riesgo"});
-    v.muestra_listado();
+    muestra(v);
 
     v.pulsa("&Excel");
     const QString xlsx = ruta("Listado de Clientes.xlsx");
@@ -237,7 +265,7 @@ TEST_F(VentanaListados, ElListadoGuardadoSeAbreDesdeElFichero) {
     EXPECT_TRUE(otra.findChild<QCheckBox*>("chkCabecera")->isChecked());
     EXPECT_EQ(otra.definicion().entradas_marcadas(), 3);
     EXPECT_EQ(otra.ficheropersonalizado(), "");
-    otra.muestra_listado();
+    muestra(otra);
     EXPECT_EQ(otra.rejilla()->rowCount(), 1);
 
     escribe_ini(ruta("otra.ini"), "Fichero", "Tabla", "Configuraciones");
@@ -310,13 +338,115 @@ TEST_F(VentanaListados, DetallePideElDerechoDeAbrirElDocumento) {
     u->Close();
     estado().UsuarioActual = "PEPE";
     frmListados& v = abre({{"Tabla", "Cabecera Facturas de Venta"}, {"tabla2", "Facturas de Venta"}});
-    v.muestra_listado();
+    muestra(v);
     ASSERT_EQ(v.rejilla()->rowCount(), 1);
     v.rejilla()->setCurrentCell(0, 0);
     const int ventanas = QApplication::topLevelWidgets().size();
     v.pulsa("&Detalle");
     EXPECT_EQ(msg.ultimo().texto, "El usuario actual PEPE no tiene acceso a esta opción.");
     EXPECT_EQ(QApplication::topLevelWidgets().size(), ventanas);
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+namespace {
+
+TEST_F(VentanaListados, ElListadoLargoDejaLaVentanaVivaYMuestraLasPrimerasFilasPronto) {
+    clientes(4000);
+    frmListados& v = abre({{"Tabla", "Clientes"}});
+    todos_los_campos(v);
+    v.findChild<QCheckBox*>("chkSumas")->setChecked(true);
+    v.show();
+    auto* barra = v.findChild<QProgressBar*>("pbListados");
+    auto* cancelar = v.findChild<QPushButton*>("cmdCancelar");
+    auto* lista = v.findChild<QListWidget*>("listaCampos");
+    int con_filas = 0, barra_previa = -1, retrocesos = 0;
+    bool bloqueada = true;
+    SondaRespuesta sonda([&] {
+        if (!v.en_marcha()) return;
+        if (v.rejilla()->rowCount() > 0) ++con_filas;
+        if (barra->value() < barra_previa) ++retrocesos;
+        barra_previa = barra->value();
+        bloqueada = bloqueada && cancelar->isVisible() && cancelar->isEnabled() && !lista->isEnabled();
+    });
+    const int antes = sonda.tics();
+    v.muestra_listado();
+    // The run is under way with the window handed back, not done in the call.
+    EXPECT_TRUE(v.en_marcha());
+    espera(v);
+    EXPECT_LT(sonda.hueco_maximo(), 500);
+    // Many ticks came in while it ran, some with rows already on screen.
+    EXPECT_GT(sonda.tics() - antes, 5);
+    EXPECT_GT(con_filas, 0);
+    EXPECT_EQ(retrocesos, 0);
+    EXPECT_TRUE(bloqueada);
+    EXPECT_EQ(v.rejilla()->rowCount(), 4002);
+    EXPECT_EQ(v.findChild<QLabel*>("etiCampo(5)")->text(), "Clientes listados: 4000");
+    int razon = -1;
+    for (int c = 0; c < v.rejilla()->columnCount(); ++c)
+        if (v.rejilla()->titulo(c) == "Razon Social") razon = c;
+    EXPECT_EQ(v.rejilla()->texto(3999, razon), "Cliente 4000 SL");
+    EXPECT_TRUE(lista->isEnabled());
+    EXPECT_FALSE(cancelar->isVisible());
+    EXPECT_EQ(v.thread(), QThread::currentThread());
+}
+
+TEST_F(VentanaListados, CancelarYEscapeParanElListadoEnSeguida) {
+    clientes(3000);
+    frmListados& v = abre({{"Tabla", "Clientes"}});
+    todos_los_campos(v);
+    v.findChild<QCheckBox*>("chkSumas")->setChecked(true);
+    v.show();
+    QApplication::setActiveWindow(&v);
+    for (const bool escape : {false, true}) {
+        v.muestra_listado();
+        ASSERT_TRUE(v.en_marcha());
+        QTRY_VERIFY(v.rejilla()->rowCount() > 0);
+        if (escape) QTest::keyClick(&v, Qt::Key_Escape);
+        else v.findChild<QPushButton*>("cmdCancelar")->click();
+        EXPECT_FALSE(v.en_marcha());
+        const int filas = v.rejilla()->rowCount();
+        EXPECT_LT(filas, 3000);
+        // No sums for a listing that was not read whole; the count says what was listed.
+        EXPECT_EQ(v.rejilla()->filas_cierre(), 0);
+        const QString contador = v.findChild<QLabel*>("etiCampo(5)")->text();
+        ASSERT_TRUE(contador.startsWith("Clientes listados: ")) << contador.toStdString();
+        const int listados = contador.mid(19).toInt();
+        EXPECT_GT(listados, 0);
+        EXPECT_LE(listados, filas);
+        EXPECT_TRUE(v.findChild<QListWidget*>("listaCampos")->isEnabled());
+        EXPECT_FALSE(v.findChild<QProgressBar*>("pbListados")->isVisible());
+        QTest::qWait(50);
+        EXPECT_EQ(v.rejilla()->rowCount(), filas);
+    }
+    EXPECT_TRUE(v.isVisible());
+}
+
+TEST_F(VentanaListados, ImprimirAArchivoEscribeElPdfElegidoEnElDialogo) {
+    cliente(1, "Ferretería Norte", 10);
+    cliente(2, "Ultramarinos Sur", 0);
+    frmListados& v = abre({{"Tabla", "Clientes"}});
+    marca(v, {"Codigo", "Razon Social"});
+    muestra(v);
+    // A desktop with no printer: the dialog's own file printer is the only way to paper.
+    Printer().reinicia();
+    fija_lista_impresoras([] { return QStringList{}; });
+    const QString pdf = ruta("elegido en el diálogo.pdf");
+    fija_dialogo_impresora([&](const PeticionImpresora&) -> std::optional<EleccionImpresora> {
+        EleccionImpresora e;
+        e.fichero = pdf;
+        return e;
+    });
+    v.pulsa("&Impresora");
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("|").toStdString();
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString texto = salida("pdftotext", {"-layout", pdf, "-"});
+    EXPECT_TRUE(texto.contains("Listado de Clientes")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Ferretería Norte")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Ultramarinos Sur")) << texto.toStdString();
+    Printer().reinicia();
 }
 
 }  // namespace

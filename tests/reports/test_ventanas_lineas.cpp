@@ -57,14 +57,13 @@ protected:
     static QStringList fila(VentanaLineas& v, int f) {
         QStringList r;
         for (int c = 0; c < v.rejilla()->columnCount(); ++c) {
-            const QTableWidgetItem* it = v.rejilla()->item(f, c);
-            r << (it ? it->text() : QString());
+            r << v.rejilla()->texto(f, c);
         }
         return r;
     }
     static QStringList cabeceras(VentanaLineas& v) {
         QStringList r;
-        for (int c = 0; c < v.rejilla()->columnCount(); ++c) r << v.rejilla()->horizontalHeaderItem(c)->text();
+        for (int c = 0; c < v.rejilla()->columnCount(); ++c) r << v.rejilla()->titulo(c);
         return r;
     }
     QWidget* abierta(const QString& nombre) {
@@ -90,11 +89,11 @@ TEST_F(VentanasLineas, ObrasListaAbreDocumentosYExporta) {
     ASSERT_EQ(v.rejilla()->rowCount(), 5);
     EXPECT_EQ(fila(v, 0), (QStringList{"Albaranes de Compra", "2400010", "02-04-2024", "7 - Suministros Norte SL",
                                        "10 - Reforma cocina", "A1 - Tornillo", "100,00", "1,20", "0,00", "120,00"}));
-    EXPECT_TRUE(v.rejilla()->item(2, 0)->font().bold());
-    EXPECT_FALSE(v.rejilla()->item(2, 4)->font().bold());
-    EXPECT_EQ(v.rejilla()->item(3, 9)->font().pointSizeF(), v.rejilla()->item(0, 9)->font().pointSizeF() + 2);
-    EXPECT_EQ(v.rejilla()->item(0, 0)->background().color(), QColor(Qt::white));
-    EXPECT_NE(v.rejilla()->item(1, 0)->background().color(), QColor(Qt::white));
+    EXPECT_TRUE(v.rejilla()->fuente(2, 0).bold());
+    EXPECT_FALSE(v.rejilla()->fuente(2, 4).bold());
+    EXPECT_EQ(v.rejilla()->fuente(3, 9).pointSizeF(), v.rejilla()->fuente(0, 9).pointSizeF() + 2);
+    EXPECT_EQ(v.rejilla()->fondo(0, 0), QColor(Qt::white));
+    EXPECT_NE(v.rejilla()->fondo(1, 0), QColor(Qt::white));
     EXPECT_EQ(v.findChild<QLabel*>("etiNombre(51)")->text(), "150,00");
 
     // Sorting keeps the sums and the count last.

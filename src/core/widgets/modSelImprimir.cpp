@@ -51,6 +51,7 @@ std::optional<EleccionImpresora> dialogo_sistema(const PeticionImpresora& p) {
     e.doble_cara = impresora.duplex() != QPrinter::DuplexNone;
     e.calidad = impresora.resolution();
     e.copias = impresora.copyCount();
+    if (impresora.outputFormat() == QPrinter::PdfFormat) e.fichero = impresora.outputFileName();
     return e;
 }
 
@@ -104,6 +105,17 @@ bool dialogo_impresora(qint32 opciones) {
     // A job still open keeps its settings; the next one takes them.
     if (!actual.activa()) {
         QPrinter& q = actual.qprinter();
+        // A file chosen in the dialog is written there; a printer chosen after one prints again.
+        static QString fichero_elegido;
+        if (!e->fichero.isEmpty()) {
+            q.setOutputFormat(QPrinter::PdfFormat);
+            q.setOutputFileName(e->fichero);
+            fichero_elegido = e->fichero;
+        } else if (!fichero_elegido.isEmpty() && q.outputFileName() == fichero_elegido) {
+            q.setOutputFileName(QString());
+            q.setOutputFormat(QPrinter::NativeFormat);
+            fichero_elegido.clear();
+        }
         if (e->doble_cara) q.setDuplex(*e->doble_cara ? QPrinter::DuplexAuto : QPrinter::DuplexNone);
         actual.setOrientation(e->orientacion);
         if (e->papel && e->papel->isValid()) q.setPageSize(*e->papel);

@@ -26,10 +26,12 @@ struct EleccionImpresora {
     std::optional<bool> doble_cara;
     std::optional<int> calidad;   // resolution in dots per inch
     int copias = 1;               // shown in the dialog; the caller sets copies itself
+    QString fichero;              // "Imprimir a archivo (PDF)": the PDF named in the dialog
 };
 
 // Shows the print dialog preset with the current printer. On OK the chosen printer, with its
-// orientation, paper, duplex and quality, becomes the current printer and true is returned;
+// orientation, paper, duplex and quality, becomes the current printer (a PDF file when the dialog
+// printed to a file) and true is returned;
 // Cancel leaves everything as it was and returns false.
 bool dialogo_impresora(qint32 opciones);
 

@@ -3,54 +3,48 @@
 #include "core/base/Twips.h"
 #include "ui/controls/impresion/modRutinas34.h"
 
-#include <QApplication>
+#include <QEvent>
 #include <QHeaderView>
-#include <QStyle>
 
 namespace tarnex::informes {
-
-namespace {
-constexpr int RolSuma = Qt::UserRole + 1;
-constexpr int RolAlineacion = Qt::UserRole + 2;
-constexpr int RolOrden = Qt::UserRole + 3;
-}  // namespace
 
 Qt::Alignment alineacion_qt(int codigo) {
     const Qt::Alignment h = codigo >= 6 ? Qt::AlignRight : codigo >= 3 ? Qt::AlignHCenter : Qt::AlignLeft;
     return h | Qt::AlignVCenter;
 }
 
-RejillaInforme::RejillaInforme(QWidget* parent) : QTableWidget(parent) {
+RejillaInforme::RejillaInforme(QWidget* parent) : QTableView(parent), modelo_(new ModeloInforme(this)) {
+    setModel(modelo_);
+    modelo_->fija_fuente(font());
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setTabKeyNavigation(false);
+    setWordWrap(false);
     verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(20);
     horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background-color: rgb(0,0,255); color: white; }"));
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& i) { emit celda_doble_clic(i.row(), i.column()); });
+}
+
+void RejillaInforme::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::FontChange) modelo_->fija_fuente(font());
+    QTableView::changeEvent(e);
 }
 
 void RejillaInforme::vacia() {
-    clear();
-    setRowCount(0);
-    setColumnCount(0);
+    modelo_->vacia();
     cierre_ = 0;
 }
 
 int RejillaInforme::agrega_columna(const QString& titulo, double ancho_twips, int alineacion, bool suma) {
-    const int c = columnCount();
-    setColumnCount(c + 1);
-    auto* cab = new QTableWidgetItem(titulo);
-    cab->setTextAlignment(Qt::AlignCenter);
-    cab->setBackground(QColor(0, 0, 255));
-    cab->setForeground(Qt::white);
-    cab->setData(RolSuma, suma ? 1 : 0);
-    cab->setData(RolAlineacion, alineacion);
-    setHorizontalHeaderItem(c, cab);
+    const int c = modelo_->agrega_columna(titulo, alineacion, suma);
     fija_ancho(c, ancho_twips);
     return c;
 }
@@ -64,86 +58,88 @@ double RejillaInforme::ancho(int columna) const {
 }
 
 bool RejillaInforme::suma(int columna) const {
-    const QTableWidgetItem* c = horizontalHeaderItem(columna);
-    return c && c->data(RolSuma).toInt() == 1;
+    return modelo_->suma(columna);
 }
 
 int RejillaInforme::alineacion(int columna) const {
-    const QTableWidgetItem* c = horizontalHeaderItem(columna);
-    return c ? c->data(RolAlineacion).toInt() : 1;
+    return modelo_->alineacion(columna);
 }
 
 int RejillaInforme::agrega_fila(const QStringList& textos, const QColor& fondo, bool negrita, int mas_puntos) {
-    const int f = rowCount();
-    setRowCount(f + 1);
-    for (int c = 0; c < columnCount(); ++c) {
-        auto* it = new QTableWidgetItem(textos.value(c));
-        it->setBackground(fondo);
-        it->setTextAlignment(alineacion_qt(alineacion(c)));
-        if (negrita || mas_puntos) {
-            QFont fuente = font();
-            fuente.setBold(negrita);
-            if (mas_puntos) fuente.setPointSizeF(fuente.pointSizeF() + mas_puntos);
-            it->setFont(fuente);
-        }
-        setItem(f, c, it);
-    }
-    return f;
+    EstiloCelda e;
+    e.fondo = fondo;
+    e.negrita = negrita;
+    e.mas_puntos = mas_puntos;
+    return modelo_->agrega_fila(textos, e);
 }
 
 void RejillaInforme::agrega_filas(const std::vector<QStringList>& filas, const QColor& primero,
                                   const QColor& segundo) {
-    const int desde = rowCount();
-    const int n = static_cast<int>(filas.size());
-    const int columnas = columnCount();
-    std::vector<QVariant> alineaciones;
-    for (int c = 0; c < columnas; ++c) alineaciones.push_back(QVariant(int(alineacion_qt(alineacion(c)))));
-    const bool actualiza = updatesEnabled();
-    setUpdatesEnabled(false);
-    const bool senales = blockSignals(true);
-    setRowCount(desde + n);
-    const QBrush fondos[2] = {QBrush(primero), QBrush(segundo)};
-    for (int f = 0; f < n; ++f) {
-        const QStringList& textos = filas[static_cast<std::size_t>(f)];
-        for (int c = 0; c < columnas; ++c) {
-            auto* it = new QTableWidgetItem(textos.value(c));
-            it->setData(Qt::BackgroundRole, fondos[(desde + f) % 2]);
-            it->setData(Qt::TextAlignmentRole, alineaciones[static_cast<std::size_t>(c)]);
-            setItem(desde + f, c, it);
-        }
-    }
-    blockSignals(senales);
-    setUpdatesEnabled(actualiza);
+    EstiloCelda a, b;
+    a.fondo = primero;
+    b.fondo = segundo;
+    // The alternation follows the row's place in the whole grid.
+    if (rowCount() % 2 == 0) modelo_->agrega_filas(filas, {a, b});
+    else modelo_->agrega_filas(filas, {b, a});
+}
+
+QFont RejillaInforme::fuente(int fila, int columna) const {
+    const QVariant v = modelo_->data(modelo_->index(fila, columna), Qt::FontRole);
+    return v.isValid() ? v.value<QFont>() : font();
+}
+
+QColor RejillaInforme::fondo(int fila, int columna) const {
+    return modelo_->estilo(fila, columna).fondo;
+}
+
+QColor RejillaInforme::color_texto(int fila, int columna) const {
+    return modelo_->estilo(fila, columna).texto;
+}
+
+void RejillaInforme::pon_negrita(int fila, int columna) {
+    EstiloCelda e = modelo_->estilo(fila, columna);
+    e.negrita = true;
+    modelo_->fija_estilo_celda(fila, columna, e);
+}
+
+void RejillaInforme::agranda(int fila, int columna, int puntos) {
+    EstiloCelda e = modelo_->estilo(fila, columna);
+    e.mas_puntos += puntos;
+    modelo_->fija_estilo_celda(fila, columna, e);
+}
+
+void RejillaInforme::fija_color_texto(int fila, const QColor& color) {
+    EstiloCelda e = modelo_->estilo(fila, 0);
+    e.texto = color;
+    modelo_->fija_estilo_fila(fila, e);
+}
+
+void RejillaInforme::setCurrentCell(int fila, int columna) {
+    setCurrentIndex(modelo_->index(fila, columna));
+}
+
+int RejillaInforme::currentRow() const {
+    return currentIndex().isValid() ? currentIndex().row() : -1;
+}
+
+int RejillaInforme::currentColumn() const {
+    return currentIndex().isValid() ? currentIndex().column() : -1;
 }
 
 int RejillaInforme::ordena(int columna) {
     const int datos = std::max(0, rowCount() - cierre_);
     QStringList textos;
-    for (int f = 0; f < datos; ++f) textos << (item(f, columna) ? item(f, columna)->text() : QString());
+    textos.reserve(datos);
+    for (int f = 0; f < datos; ++f) textos << modelo_->texto(f, columna);
     const int orden = direccion_orden_rejilla(static_cast<qint16>(columna));
     const std::vector<int> nuevo = orden_textos_rejilla(textos, static_cast<qint16>(orden));
-    setUpdatesEnabled(false);
-    std::vector<std::vector<QTableWidgetItem*>> filas(static_cast<std::size_t>(datos));
-    for (int f = 0; f < datos; ++f)
-        for (int c = 0; c < columnCount(); ++c) filas[static_cast<std::size_t>(f)].push_back(takeItem(f, c));
-    for (int f = 0; f < datos; ++f)
-        for (int c = 0; c < columnCount(); ++c)
-            setItem(f, c, filas[static_cast<std::size_t>(nuevo[static_cast<std::size_t>(f)])][static_cast<std::size_t>(c)]);
-    for (int c = 0; c < columnCount(); ++c) {
-        QTableWidgetItem* cab = horizontalHeaderItem(c);
-        if (!cab) continue;
-        const int marca = c == columna ? orden : 0;
-        cab->setData(RolOrden, marca);
-        cab->setIcon(marca == 0 ? QIcon()
-                     : QApplication::style()->standardIcon(marca == 1 ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown));
-    }
-    setUpdatesEnabled(true);
+    modelo_->reordena(nuevo);
+    for (int c = 0; c < columnCount(); ++c) modelo_->fija_marca_orden(c, c == columna ? orden : 0);
     return orden;
 }
 
 int RejillaInforme::marca_orden(int columna) const {
-    const QTableWidgetItem* c = horizontalHeaderItem(columna);
-    return c ? c->data(RolOrden).toInt() : 0;
+    return modelo_->marca_orden(columna);
 }
 
 std::vector<ColumnaFormato> analiza_formato(const QString& formato) {

@@ -1,22 +1,26 @@
 #pragma once
 
-// The grid of the report windows: a QTableWidget whose horizontal header is the fixed row 0, as
-// the grid printer and the exports read it (VistaRejilla). Blue header with white centred text,
-// widths in twips, alignment codes 1 (left), 4 (centre) and 7 (right), a summed mark per column,
-// row colours and bold rows, and a sort by header click that keeps the closing rows (dashes and
-// sums) last and marks the sorted column with its picture.
+// The grid of the report windows: a view over a ModeloInforme, whose horizontal header is the
+// fixed row 0 as the grid printer and the exports read it (VistaRejilla). Blue header with white
+// centred text, widths in twips, alignment codes 1 (left), 4 (centre) and 7 (right), a summed
+// mark per column, row colours and bold rows, and a sort by header click that keeps the closing
+// rows (dashes and sums) last and marks the sorted column with its picture.
+
+#include "reports/comun/ModeloInforme.h"
 
 #include <QColor>
 #include <QStringList>
-#include <QTableWidget>
+#include <QTableView>
 #include <vector>
 
 namespace tarnex::informes {
 
-class RejillaInforme : public QTableWidget {
+class RejillaInforme : public QTableView {
     Q_OBJECT
 public:
     explicit RejillaInforme(QWidget* parent = nullptr);
+
+    ModeloInforme* modelo() const { return modelo_; }
 
     // Header row only, no column.
     void vacia();
@@ -41,7 +45,37 @@ public:
     // The picture mark of a header: 0 none, 1 ascending, 2 descending.
     int marca_orden(int columna) const;
 
+    // What the windows and their tests read and set cell by cell.
+    int rowCount() const { return modelo_->rowCount(); }
+    int columnCount() const { return modelo_->columnCount(); }
+    void setRowCount(int n) { modelo_->fija_filas(n); }
+    void setColumnCount(int n) { modelo_->fija_columnas(n); }
+    QString texto(int fila, int columna) const { return modelo_->texto(fila, columna); }
+    void fija_texto(int fila, int columna, const QString& t) { modelo_->fija_texto(fila, columna, t); }
+    QString titulo(int columna) const { return modelo_->titulo(columna); }
+    void fija_titulo(int columna, const QString& t) { modelo_->fija_titulo(columna, t); }
+    // The font, background and text colour a cell is shown with.
+    QFont fuente(int fila, int columna) const;
+    QColor fondo(int fila, int columna) const;
+    QColor color_texto(int fila, int columna) const;
+    // One cell in bold, or `puntos` larger.
+    void pon_negrita(int fila, int columna);
+    void agranda(int fila, int columna, int puntos);
+    void fija_color_texto(int fila, const QColor& color);
+    // The order a row came in, whatever the sort since.
+    int origen(int fila) const { return modelo_->origen(fila); }
+    void setCurrentCell(int fila, int columna);
+    int currentRow() const;
+    int currentColumn() const;
+
+signals:
+    void celda_doble_clic(int fila, int columna);
+
+protected:
+    void changeEvent(QEvent* e) override;
+
 private:
+    ModeloInforme* modelo_;
     int cierre_ = 0;
 };
 

@@ -17,7 +17,7 @@
 
 namespace tarnex::informes {
 
-bool imprime_rejilla_informe(QTableWidget* grid, const QString& titulo, const QString& subtitulo,
+bool imprime_rejilla_informe(QTableView* grid, const QString& titulo, const QString& subtitulo,
                              bool cabecera_empresa) {
     if (!dialogo_impresora(0)) return false;
     PrinterFlex p;
@@ -38,7 +38,7 @@ bool imprime_rejilla_informe(QTableWidget* grid, const QString& titulo, const QS
     return true;
 }
 
-bool imprime_rejilla_informe(QTableWidget* grid, const ImpresionRejilla& i) {
+bool imprime_rejilla_informe(QTableView* grid, const ImpresionRejilla& i) {
     if (!dialogo_impresora(0)) return false;
     PrinterFlex p;
     p.SizeEncabezado1 = 14;
@@ -81,7 +81,7 @@ QString ruta_salida(const QString& titulo, FormatoSalida formato) {
         .filePath(nombre + QLatin1String(ext));
 }
 
-bool exporta_rejilla_informe(QTableWidget* grid, const QString& titulo, FormatoSalida formato) {
+bool exporta_rejilla_informe(QTableView* grid, const QString& titulo, FormatoSalida formato) {
     const QString ruta = ruta_salida(titulo, formato);
     bool hecho = false;
     switch (formato) {
@@ -101,18 +101,20 @@ bool exporta_rejilla_informe(QTableWidget* grid, const QString& titulo, FormatoS
     return true;
 }
 
-void cambia_fuente_rejilla(QTableWidget* grid, QWidget* padre) {
+void cambia_fuente_rejilla(QTableView* grid, QWidget* padre) {
     bool ok = false;
     const QFont f = QFontDialog::getFont(&ok, grid->font(), padre);
     if (!ok) return;
     grid->setFont(f);
-    for (int r = 0; r < grid->rowCount(); ++r)
-        for (int c = 0; c < grid->columnCount(); ++c)
-            if (QTableWidgetItem* it = grid->item(r, c)) {
-                QFont g = f;
-                g.setBold(it->font().bold());
-                it->setFont(g);
-            }
+    // Items that carry a font of their own keep only their bold.
+    if (auto* w = qobject_cast<QTableWidget*>(grid))
+        for (int r = 0; r < w->rowCount(); ++r)
+            for (int c = 0; c < w->columnCount(); ++c)
+                if (QTableWidgetItem* it = w->item(r, c)) {
+                    QFont g = f;
+                    g.setBold(it->font().bold());
+                    it->setFont(g);
+                }
     grid->viewport()->update();
 }
 

@@ -7,14 +7,14 @@
 #include <QDate>
 #include <QString>
 
-class QTableWidget;
+class QTableView;
 class QWidget;
 
 namespace tarnex::informes {
 
 // The printer dialog, then the grid on paper in the orientation chosen there. Nothing is printed
 // when the dialog is cancelled. Returns whether it printed.
-bool imprime_rejilla_informe(QTableWidget* grid, const QString& titulo, const QString& subtitulo,
+bool imprime_rejilla_informe(QTableView* grid, const QString& titulo, const QString& subtitulo,
                              bool cabecera_empresa);
 
 // The titles and layout of a grid print whose report fixes them all.
@@ -27,7 +27,7 @@ struct ImpresionRejilla {
     bool apaisado = true;
     bool cabecera_empresa = false;
 };
-bool imprime_rejilla_informe(QTableWidget* grid, const ImpresionRejilla& i);
+bool imprime_rejilla_informe(QTableView* grid, const ImpresionRejilla& i);
 // The registers' print: the title, "CORRESPONDIENTE ENTRE LAS FECHAS" with the range, the issue
 // date at the foot, landscape, columns fitted to the page.
 ImpresionRejilla impresion_entre_fechas(const QString& titulo, const QDate& desde, const QDate& hasta);
@@ -41,9 +41,9 @@ QString ruta_salida(const QString& titulo, FormatoSalida formato);
 // Writes the grid (header row included) and opens the file with the desktop's program; false,
 // after the writer's own message, when it could not be written (the word-processor file throws
 // ErrorTarnex instead, its writer having no message of its own).
-bool exporta_rejilla_informe(QTableWidget* grid, const QString& titulo, FormatoSalida formato);
+bool exporta_rejilla_informe(QTableView* grid, const QString& titulo, FormatoSalida formato);
 
 // The font dialog on the grid's font; the choice applies to the grid only.
-void cambia_fuente_rejilla(QTableWidget* grid, QWidget* padre);
+void cambia_fuente_rejilla(QTableView* grid, QWidget* padre);
 
 }  // namespace tarnex::informes

@@ -113,7 +113,7 @@ VentanaLineas::VentanaLineas(QWidget* parent) : VentanaInforme(parent), ui(new U
     connect(ui->gridListados->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
         if (ui->gridListados->rowCount() > 0) ui->gridListados->ordena(c);
     });
-    connect(ui->gridListados, &QTableWidget::cellDoubleClicked, this, [this] { abre_documento(); });
+    connect(ui->gridListados, &RejillaInforme::celda_doble_clic, this, [this] { abre_documento(); });
     connect(ui->btnVer, &QPushButton::clicked, this, [this] { abre_documento(); });
     // Ticking one of "Solo Subtotales" and "No Mostrar Subtotales" unticks the other.
     connect(ui->chkSubtotales, &QCheckBox::toggled, this, [this](bool on) {
@@ -310,18 +310,8 @@ void VentanaLineas::llena(const ResultadoLineas& r) {
     for (std::size_t i = 0; i < r.filas.size(); ++i) {
         const FilaLineas& f = r.filas[i];
         const int k = desde + static_cast<int>(i);
-        for (int c : f.negrita)
-            if (QTableWidgetItem* it = g->item(k, c)) {
-                QFont fu = it->font();
-                fu.setBold(true);
-                it->setFont(fu);
-            }
-        for (int c : f.grandes)
-            if (QTableWidgetItem* it = g->item(k, c)) {
-                QFont fu = it->font();
-                fu.setPointSizeF((fu.pointSizeF() > 0 ? fu.pointSizeF() : g->font().pointSizeF()) + 2);
-                it->setFont(fu);
-            }
+        for (int c : f.negrita) g->pon_negrita(k, c);
+        for (int c : f.grandes) g->agranda(k, c, 2);
     }
     g->setUpdatesEnabled(true);
     // The sums and the count stay last whatever the sort.
@@ -333,8 +323,8 @@ void VentanaLineas::llena(const ResultadoLineas& r) {
     if (g->rowCount() > 0) {
         const int ultima = g->rowCount() - 1;
         g->setCurrentCell(ultima, 0);
-        g->setRangeSelected(QTableWidgetSelectionRange(ultima, 0, ultima, g->columnCount() - 1), true);
-        if (ultima >= 26) g->scrollToItem(g->item(ultima, 0), QAbstractItemView::PositionAtTop);
+        g->selectRow(ultima);
+        if (ultima >= 26) g->scrollTo(g->modelo()->index(ultima, 0), QAbstractItemView::PositionAtTop);
     }
     g->setFocus();
 }
@@ -368,18 +358,17 @@ void VentanaLineas::abre_documento() {
     RejillaInforme* g = ui->gridListados;
     const int fila = g->currentRow();
     if (g->rowCount() < 1 || fila < 0) return;
-    const QTableWidgetItem* clase = g->item(fila, 0);
-    const QTableWidgetItem* numero = g->item(fila, 1);
-    if (!clase || !numero) return;
-    const QString ventana = formulario_de_documento(clase->text());
+    const QString clase = g->texto(fila, 0);
+    const QString numero = g->texto(fila, 1);
+    const QString ventana = formulario_de_documento(clase);
     if (ventana.isEmpty()) return;
     // The document's window asks the right that its command of the main window asks.
-    if (const ClaseDocumento* k = clase_documento(clase->text()))
+    if (const ClaseDocumento* k = clase_documento(clase))
         if (!k->derecho_abrir.isEmpty() && !permiso_usuario(estado().UsuarioActual, k->derecho_abrir)) {
             muestra_sin_permiso();
             return;
         }
-    abrir_formulario(ventana, numero->text(), clase->text(), QString(), true);
+    abrir_formulario(ventana, numero, clase, QString(), true);
 }
 
 void VentanaLineas::imprime_listado() {

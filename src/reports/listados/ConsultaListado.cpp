@@ -148,10 +148,16 @@ ConsultaListado construye_consulta(const DefinicionListado& d, const DefTabla& d
     if (d.modelo == 8107) condiciones << QStringLiteral("[Stock]>[Stock Maximo]");
     if (!condiciones.isEmpty()) sql += QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "));
 
+    QString filtro;
+    if (!condiciones.isEmpty()) filtro = QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "));
     const DefCampo& o1 = campo_de(def, d.orden1);
-    sql += QStringLiteral(" ORDER BY ") + corchetes(o1.Nombre);
-    if (d.orden2 != d.orden1) sql += QLatin1Char(',') + corchetes(campo_de(def, d.orden2).Nombre);
-    c.sql = sql;
+    QString orden = QStringLiteral(" ORDER BY ") + corchetes(o1.Nombre);
+    if (d.orden2 != d.orden1) orden += QLatin1Char(',') + corchetes(campo_de(def, d.orden2).Nombre);
+    c.sql = sql + orden;
+    // The same order as the whole query, so that an index of the sort field serves it alike.
+    c.sql_claves = QStringLiteral("SELECT rowid FROM ") + corchetes(def.Nombre) + filtro + orden;
+    c.sql_filas = QStringLiteral("SELECT rowid,") + columnas_sql.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
+                  corchetes(def.Nombre) + QStringLiteral(" WHERE rowid IN (");
 
     // The grid's columns.
     const bool asociados = d.asociados;

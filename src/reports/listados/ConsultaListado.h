@@ -30,6 +30,10 @@ struct ColumnaListado {
 struct ConsultaListado {
     QString sql;
     QVariantList valores;
+    // The same records by row id: their ids in the listing's order (bound with `valores`), and
+    // the columns of a batch of them, up to "IN (" (the marks of the ids and ")" follow).
+    QString sql_claves;
+    QString sql_filas;
     std::vector<ColumnaListado> columnas;
     int campos_consulta = 0;   // columns that come from the query
     QString clave;             // the table's first field

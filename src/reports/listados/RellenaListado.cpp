@@ -116,247 +116,392 @@ QStringList trocea_memo(const QString& texto) {
     return r;
 }
 
-ResultadoListado rellena_listado(const DefinicionListado& d, const ConsultaListado& c, Recordset& rs,
-                                 FuenteValores& fuente, const QFont& fuente_texto,
-                                 const std::function<void(int)>& progreso) {
-    ResultadoListado r;
-    const int ncol = static_cast<int>(c.columnas.size());
-    r.sumas.assign(static_cast<std::size_t>(ncol), 0.0);
+struct RellenoListado::Estado {
+    const DefinicionListado d;
+    const ConsultaListado c;
+    FuenteValores& fuente;
+    QFont fuente_texto;
+    int ncol = 0;
+    std::vector<double> sumas, anchos;
+    int listados = 0;
     QHash<QString, double> anchos_medidos;
-    auto ancho = [&](const QString& t) {
+    // A column often repeats its last text (zero amounts): it is known without a look-up.
+    std::vector<std::pair<QString, double>> ultimo;
+    QString rango, ranking;
+    bool riesgo = false, trabajo = false, rango_es_total = false;
+    int moneda = 0;
+    std::vector<int> pos_totales, pos_calculados;
+    QStringList nombres_totales;
+    // Rankings: every record's rows and value, ordered at the end.
+    std::vector<std::pair<double, std::vector<FilaListado>>> ranking_filas;
+    int registro = 0;
+    // What each query column is, worked out once from its name rather than at every cell.
+    enum class Clase { Suma, Detalle, ProveedorNif, Busqueda, CodigoPostal, Hora, Moneda, Memo, Texto };
+    struct Plan {
+        Clase clase = Clase::Texto;
+        const Busqueda* busqueda = nullptr;
+        bool cp_proveedor = false;
+    };
+    std::vector<Plan> planes;
+
+    Estado(const DefinicionListado& d_, const ConsultaListado& c_, FuenteValores& f, const QFont& ft)
+        : d(d_), c(c_), fuente(f), fuente_texto(ft) {}
+
+    double ancho(const QString& t) {
         auto it = anchos_medidos.constFind(t);
         if (it != anchos_medidos.constEnd()) return *it;
         const double a = ancho_columna(t, fuente_texto);
         anchos_medidos.insert(t, a);
         return a;
-    };
-    // A column often repeats its last text (zero amounts): it is known without a look-up.
-    std::vector<std::pair<QString, double>> ultimo(static_cast<std::size_t>(ncol), {QString(), -1.0});
-    auto ancho_en = [&](int k, const QString& t) {
+    }
+    QHash<char16_t, double> anchos_letra;
+    // A line's width as the sum of its letters' widths, each measured once: kerning only narrows
+    // a line, so the column is never too narrow for it, and tens of thousands of distinct texts
+    // are not laid out one by one.
+    double ancho_letras(const QString& t) {
+        double r = 0;
+        for (const QChar ch : t) {
+            auto it = anchos_letra.constFind(ch.unicode());
+            if (it == anchos_letra.constEnd())
+                it = anchos_letra.insert(ch.unicode(), ancho_impreso(QString(ch), fuente_texto));
+            r += *it;
+        }
+        return r + 283.5;
+    }
+    double ancho_en(int k, const QString& t) {
         auto& [texto, a] = ultimo[static_cast<std::size_t>(k)];
         if (a < 0 || texto != t) {
             texto = t;
-            a = ancho(t);
+            a = t.contains(QLatin1Char('\n')) || t.contains(QLatin1Char('\r')) ? ancho(t) : ancho_letras(t);
         }
         return a;
-    };
-    for (const ColumnaListado& col : c.columnas)
-        r.anchos.push_back(col.memo ? ancho_columna(QString(LargoMemo, QLatin1Char('X')), fuente_texto)
-                                    : ancho(col.nombre));
-
-    const FilaSeleccion& fila3 = d.filas[3];
-    const QString rango = fila3.activa ? fila3.campo : QString();
-    const QString ranking = nombre_ranking(d.modelo);
-    const bool riesgo = d.modelo == 8202 || d.modelo == 8302;
-    const int moneda = tipo_moneda();
-    std::vector<int> pos_totales, pos_calculados;
-    for (int k = 0; k < ncol; ++k) {
-        if (c.columnas[static_cast<std::size_t>(k)].clase == ClaseColumna::Total) pos_totales.push_back(k);
-        if (c.columnas[static_cast<std::size_t>(k)].clase == ClaseColumna::Calculado) pos_calculados.push_back(k);
     }
-    QStringList nombres_totales;
-    for (int k : pos_totales) nombres_totales << c.columnas[static_cast<std::size_t>(k)].nombre;
-    const bool trabajo = d.Tabla == QLatin1String("Partes de Trabajo");
+};
+
+RellenoListado::RellenoListado(const DefinicionListado& d, const ConsultaListado& c, FuenteValores& fuente,
+                               const QFont& fuente_texto)
+    : e_(std::make_unique<Estado>(d, c, fuente, fuente_texto)) {
+    Estado& e = *e_;
+    e.ncol = static_cast<int>(c.columnas.size());
+    e.sumas.assign(static_cast<std::size_t>(e.ncol), 0.0);
+    e.ultimo.assign(static_cast<std::size_t>(e.ncol), {QString(), -1.0});
+    for (const ColumnaListado& col : c.columnas)
+        e.anchos.push_back(col.memo ? ancho_columna(QString(LargoMemo, QLatin1Char('X')), fuente_texto)
+                                    : e.ancho(col.nombre));
+    const FilaSeleccion& fila3 = d.filas[3];
+    e.rango = fila3.activa ? fila3.campo : QString();
+    e.ranking = nombre_ranking(d.modelo);
+    e.riesgo = d.modelo == 8202 || d.modelo == 8302;
+    e.moneda = tipo_moneda();
+    for (int k = 0; k < e.ncol; ++k) {
+        if (c.columnas[static_cast<std::size_t>(k)].clase == ClaseColumna::Total) e.pos_totales.push_back(k);
+        if (c.columnas[static_cast<std::size_t>(k)].clase == ClaseColumna::Calculado) e.pos_calculados.push_back(k);
+    }
+    for (int k : e.pos_totales) e.nombres_totales << c.columnas[static_cast<std::size_t>(k)].nombre;
+    using Clase = Estado::Clase;
+    for (int k = 0; k < c.campos_consulta && k < e.ncol; ++k) {
+        const ColumnaListado& col = c.columnas[static_cast<std::size_t>(k)];
+        const QString& n = col.nombre;
+        Estado::Plan p;
+        if (col.suma) {
+            p.clase = Clase::Suma;
+        } else if (const Busqueda* b = busca(std::begin(detalles), std::end(detalles), n)) {
+            p.clase = Clase::Detalle;
+            p.busqueda = b;
+            p.cp_proveedor = n == QLatin1String("CP Proveedor");
+        } else if (d.asociados && n == QLatin1String("Proveedor") && d.modelo == 8601) {
+            p.clase = Clase::ProveedorNif;
+        } else if (const Busqueda* b2 = d.asociados ? busca(std::begin(busquedas), std::end(busquedas), n) : nullptr) {
+            p.clase = Clase::Busqueda;
+            p.busqueda = b2;
+        } else if (n == QLatin1String("Codigo Postal") || n == QLatin1String("Codigo Postal Banco")) {
+            p.clase = Clase::CodigoPostal;
+        } else if (es_uno_de(n, {"Hora", "Hora Inicio", "Hora Fin"})) {
+            p.clase = Clase::Hora;
+        } else if (n == QLatin1String("Moneda")) {
+            p.clase = Clase::Moneda;
+        } else if (col.memo) {
+            p.clase = Clase::Memo;
+        }
+        e.planes.push_back(p);
+    }
+    e.trabajo = d.Tabla == QLatin1String("Partes de Trabajo");
     // A work report's "Total" is its hours at their price, as its column shows it.
-    const bool rango_es_total = !rango.isEmpty() && ((es_total_documento(rango) && !d.tabla2.isEmpty()) ||
-                                                     (trabajo && rango == QLatin1String("Total")));
+    e.rango_es_total = !e.rango.isEmpty() && ((es_total_documento(e.rango) && !d.tabla2.isEmpty()) ||
+                                              (e.trabajo && e.rango == QLatin1String("Total")));
+}
 
-    std::vector<double> valores_ranking;
-    long leidos = 0;
-    const long total = rs.RecordCount();
-    if (!rs.Eof() || !rs.Bof()) rs.MoveFirst();
-    int registro = 0;
-    while (!rs.Eof()) {
-        ++leidos;
-        if (progreso && total > 0) progreso(static_cast<int>(leidos * 100 / total));
-        const int primera = static_cast<int>(r.filas.size());
-        auto fila = [&](int i) -> QStringList& {
-            while (static_cast<int>(r.filas.size()) <= primera + i) {
-                FilaListado f;
-                f.celdas = QStringList(ncol, QString());
-                f.registro = registro;
-                r.filas.push_back(f);
-            }
-            return r.filas[static_cast<std::size_t>(primera + i)].celdas;
-        };
-        fila(0);
-        std::vector<double> sumas(static_cast<std::size_t>(ncol), 0.0);
-        std::vector<std::pair<int, double>> crece;  // column, wanted width
-        const QVariant clave = c.campos_consulta > 0 ? rs.valor(0) : QVariant();
-        bool fuera = false;
+RellenoListado::~RellenoListado() = default;
 
-        for (int k = 0; k < c.campos_consulta; ++k) {
-            const ColumnaListado& col = c.columnas[static_cast<std::size_t>(k)];
-            const QString& n = col.nombre;
-            const QVariant v = rs.valor(k);
-            QString texto;
-            bool crecer = true;
-            if (col.suma) {
-                texto = formatea(v, col.cantidad ? formato::Cantidades : moneda);
-                sumas[static_cast<std::size_t>(k)] = a_doble(texto);
-            } else if (const Busqueda* b = busca(std::begin(detalles), std::end(detalles), n)) {
-                crecer = false;
-                if (n == QLatin1String("CP Proveedor")) {
-                    const QString cp = fuente.descripcion(QString::fromUtf8(b->tabla), v, QString::fromUtf8(b->campo), false, false);
-                    texto = cp.isEmpty() ? QString() : cinco_digitos(cp);
-                } else {
-                    texto = fuente.descripcion(QString::fromUtf8(b->tabla), v, QString::fromUtf8(b->campo), false, true);
-                }
-            } else if (d.asociados && n == QLatin1String("Proveedor") && d.modelo == 8601) {
-                texto = fuente.descripcion(QStringLiteral("Proveedores"), v, QStringLiteral("Razon Social"), false, true) +
-                        QStringLiteral(".NIF:") +
-                        fuente.descripcion(QStringLiteral("Proveedores"), v, QStringLiteral("NIF"), false, false);
-            } else if (const Busqueda* b2 = d.asociados ? busca(std::begin(busquedas), std::end(busquedas), n) : nullptr) {
-                texto = fuente.descripcion(QString::fromUtf8(b2->tabla), v, QString::fromUtf8(b2->campo), true, true);
-            } else if (n == QLatin1String("Codigo Postal") || n == QLatin1String("Codigo Postal Banco")) {
-                texto = v.isNull() ? QString() : cinco_digitos(v);
-            } else if (es_uno_de(n, {"Hora", "Hora Inicio", "Hora Fin"})) {
-                const QVariant h = v;
-                texto = h.isNull() ? QString()
-                        : h.typeId() == QMetaType::QDateTime ? h.toDateTime().time().toString(QStringLiteral("HH:mm:ss"))
-                        : h.typeId() == QMetaType::QTime     ? h.toTime().toString(QStringLiteral("HH:mm:ss"))
-                                                             : formatea(h);
-            } else if (n == QLatin1String("Moneda")) {
-                texto = v.toInt() == 1 ? QStringLiteral("Pesetas") : QStringLiteral("Euros");
-            } else if (col.memo) {
-                crecer = false;
-                const QStringList trozos = trocea_memo(formatea(v));
-                for (int i = 0; i < trozos.size(); ++i) fila(i)[k] = trozos[i];
-                continue;
+const std::vector<double>& RellenoListado::anchos() const {
+    return e_->anchos;
+}
+
+const std::vector<double>& RellenoListado::sumas() const {
+    return e_->sumas;
+}
+
+int RellenoListado::listados() const {
+    return e_->listados;
+}
+
+QString RellenoListado::contador() const {
+    return e_->d.nombre_mostrado() + QStringLiteral(" listados: ") + QString::number(e_->listados);
+}
+
+void RellenoListado::agrega(const std::vector<QVariant>& valores, std::vector<FilaListado>& salida) {
+    Estado& e = *e_;
+    const DefinicionListado& d = e.d;
+    const ConsultaListado& c = e.c;
+    FuenteValores& fuente = e.fuente;
+    const int ncol = e.ncol;
+    const int moneda = e.moneda;
+    const QString& rango = e.rango;
+    const FilaSeleccion& fila3 = d.filas[3];
+    std::vector<FilaListado> propias;
+    auto fila = [&](int i) -> QStringList& {
+        while (static_cast<int>(propias.size()) <= i) {
+            FilaListado f;
+            f.celdas = QStringList(ncol, QString());
+            f.registro = e.registro;
+            propias.push_back(f);
+        }
+        return propias[static_cast<std::size_t>(i)].celdas;
+    };
+    fila(0);
+    std::vector<double> sumas(static_cast<std::size_t>(ncol), 0.0);
+    std::vector<std::pair<int, double>> crece;  // column, wanted width
+    auto valor = [&](int k) -> const QVariant& {
+        static const QVariant nulo;
+        return k < static_cast<int>(valores.size()) ? valores[static_cast<std::size_t>(k)] : nulo;
+    };
+    const QVariant clave = c.campos_consulta > 0 ? valor(0) : QVariant();
+    bool fuera = false;
+
+    using Clase = Estado::Clase;
+    for (int k = 0; k < c.campos_consulta && k < static_cast<int>(e.planes.size()); ++k) {
+        const ColumnaListado& col = c.columnas[static_cast<std::size_t>(k)];
+        const Estado::Plan& plan = e.planes[static_cast<std::size_t>(k)];
+        const QVariant& v = valor(k);
+        QString texto;
+        bool crecer = true;
+        switch (plan.clase) {
+        case Clase::Suma:
+            texto = formatea(v, col.cantidad ? formato::Cantidades : moneda);
+            sumas[static_cast<std::size_t>(k)] = a_doble(texto);
+            break;
+        case Clase::Detalle: {
+            const Busqueda* b = plan.busqueda;
+            crecer = false;
+            if (plan.cp_proveedor) {
+                const QString cp = fuente.descripcion(QString::fromUtf8(b->tabla), v, QString::fromUtf8(b->campo), false, false);
+                texto = cp.isEmpty() ? QString() : cinco_digitos(cp);
             } else {
-                texto = formatea(v);
+                texto = fuente.descripcion(QString::fromUtf8(b->tabla), v, QString::fromUtf8(b->campo), false, true);
+            }
+            break;
+        }
+        case Clase::ProveedorNif:
+            texto = fuente.descripcion(QStringLiteral("Proveedores"), v, QStringLiteral("Razon Social"), false, true) +
+                    QStringLiteral(".NIF:") +
+                    fuente.descripcion(QStringLiteral("Proveedores"), v, QStringLiteral("NIF"), false, false);
+            break;
+        case Clase::Busqueda:
+            texto = fuente.descripcion(QString::fromUtf8(plan.busqueda->tabla), v, QString::fromUtf8(plan.busqueda->campo),
+                                       true, true);
+            break;
+        case Clase::CodigoPostal: texto = v.isNull() ? QString() : cinco_digitos(v); break;
+        case Clase::Hora:
+            texto = v.isNull() ? QString()
+                    : v.typeId() == QMetaType::QDateTime ? v.toDateTime().time().toString(QStringLiteral("HH:mm:ss"))
+                    : v.typeId() == QMetaType::QTime     ? v.toTime().toString(QStringLiteral("HH:mm:ss"))
+                                                         : formatea(v);
+            break;
+        case Clase::Moneda: texto = v.toInt() == 1 ? QStringLiteral("Pesetas") : QStringLiteral("Euros"); break;
+        case Clase::Memo: {
+            const QStringList trozos = trocea_memo(formatea(v));
+            for (int i = 0; i < trozos.size(); ++i) fila(i)[k] = trozos[i];
+            continue;
+        }
+        case Clase::Texto: texto = formatea(v); break;
+        }
+        if (crecer) crece.push_back({k, e.ancho_en(k, texto)});
+        fila(0)[k] = std::move(texto);
+    }
+
+    // Document totals: one run of the engine per document.
+    double valor_rango = 0;
+    bool hay_rango = false;
+    QStringList totales;
+    if (!e.pos_totales.empty() || e.rango_es_total) {
+        QStringList nombres = e.nombres_totales;
+        if (e.rango_es_total && !nombres.contains(rango)) nombres << rango;
+        if (e.trabajo) {
+            const QString t = fuente.importe_trabajo(clave.toInt());
+            for (int i = 0; i < nombres.size(); ++i) totales << t;
+        } else {
+            totales = fuente.totales_documento(clave.toInt(), d.tabla2, nombres);
+        }
+        for (int i = 0; i < nombres.size(); ++i) {
+            const double valor = a_doble(totales.value(i));
+            if (nombres[i] == rango) {
+                valor_rango = valor;
+                hay_rango = true;
+            }
+            if (i >= static_cast<int>(e.pos_totales.size())) continue;
+            const int k = e.pos_totales[static_cast<std::size_t>(i)];
+            const QString texto = totales.value(i).isEmpty() ? QString() : formatea(valor, moneda);
+            fila(0)[k] = texto;
+            crece.push_back({k, e.ancho_en(k, texto)});
+            sumas[static_cast<std::size_t>(k)] = valor;
+        }
+        if (hay_rango && (cota_entera(fila3.desde) > valor_rango || cota_entera(fila3.hasta) < valor_rango))
+            fuera = true;
+    }
+
+    // Calculated columns; the fourth row and the risk report read their value even when it is
+    // not listed.
+    QHash<QString, QString> calculados;
+    auto calcula = [&](const QString& nombre) -> const QString& {
+        auto it = calculados.find(nombre);
+        if (it == calculados.end()) it = calculados.insert(nombre, fuente.campo_calculado(d.Tabla, clave, nombre));
+        return *it;
+    };
+    double ranking_valor = 0;
+    if (!fuera) {
+        for (int k : e.pos_calculados) {
+            const ColumnaListado& col = c.columnas[static_cast<std::size_t>(k)];
+            const QString& bruto = calcula(col.nombre);
+            QString texto;
+            if (col.tipo_calculado == QLatin1String("importe") || col.tipo_calculado == QLatin1String("apoyo")) {
+                const double valor = a_doble(bruto);
+                texto = bruto.isEmpty() ? QString() : formatea(valor, moneda);
+                if (!bruto.isEmpty() && (d.modelo == 8902 || d.modelo == 8903) &&
+                    col.nombre == QLatin1String("Importe Total Facturas")) {
+                    texto = QString::asprintf("%012.2f", redondea(valor, 2));
+                    texto.replace(QLatin1Char('.'), QLatin1Char(','));
+                }
+                sumas[static_cast<std::size_t>(k)] = valor;
+            } else {
+                texto = bruto;
             }
             fila(0)[k] = texto;
-            if (crecer) crece.push_back({k, ancho_en(k, texto)});
+            crece.push_back({k, e.ancho_en(k, texto)});
         }
-
-        // Document totals: one run of the engine per document.
-        double valor_rango = 0;
-        bool hay_rango = false;
-        QStringList totales;
-        if (!pos_totales.empty() || rango_es_total) {
-            QStringList nombres = nombres_totales;
-            if (rango_es_total && !nombres.contains(rango)) nombres << rango;
-            if (trabajo) {
-                const QString t = fuente.importe_trabajo(clave.toInt());
-                for (int i = 0; i < nombres.size(); ++i) totales << t;
+        if (!rango.isEmpty() && !e.rango_es_total && d.calculados.contains(rango)) {
+            const QString& bruto = calcula(rango);
+            if (tipo_calculado(rango) == QLatin1String("fecha")) {
+                const auto f = cota_fecha(bruto);
+                const auto a = cota_fecha(fila3.desde);
+                const auto b = cota_fecha(fila3.hasta);
+                if (*f < *a || *f > *b) fuera = true;
             } else {
-                totales = fuente.totales_documento(clave.toInt(), d.tabla2, nombres);
+                const double valor = a_doble(bruto);
+                if (cota_entera(fila3.desde) > valor || cota_entera(fila3.hasta) < valor) fuera = true;
             }
-            for (int i = 0; i < nombres.size(); ++i) {
-                const double valor = a_doble(totales.value(i));
-                if (nombres[i] == rango) {
-                    valor_rango = valor;
-                    hay_rango = true;
-                }
-                if (i >= static_cast<int>(pos_totales.size())) continue;
-                const int k = pos_totales[static_cast<std::size_t>(i)];
-                const QString texto = totales.value(i).isEmpty() ? QString() : formatea(valor, moneda);
-                fila(0)[k] = texto;
-                crece.push_back({k, ancho_en(k, texto)});
-                sumas[static_cast<std::size_t>(k)] = valor;
-            }
-            if (hay_rango && (cota_entera(fila3.desde) > valor_rango || cota_entera(fila3.hasta) < valor_rango))
-                fuera = true;
         }
-
-        // Calculated columns; the fourth row and the risk report read their value even when it is
-        // not listed.
-        QHash<QString, QString> calculados;
-        auto calcula = [&](const QString& nombre) -> const QString& {
-            auto it = calculados.find(nombre);
-            if (it == calculados.end()) it = calculados.insert(nombre, fuente.campo_calculado(d.Tabla, clave, nombre));
-            return *it;
-        };
-        double ranking_valor = 0;
-        if (!fuera) {
-            for (int k : pos_calculados) {
-                const ColumnaListado& col = c.columnas[static_cast<std::size_t>(k)];
-                const QString& bruto = calcula(col.nombre);
-                QString texto;
-                if (col.tipo_calculado == QLatin1String("importe") || col.tipo_calculado == QLatin1String("apoyo")) {
-                    const double valor = a_doble(bruto);
-                    texto = bruto.isEmpty() ? QString() : formatea(valor, moneda);
-                    if (!bruto.isEmpty() && (d.modelo == 8902 || d.modelo == 8903) &&
-                        col.nombre == QLatin1String("Importe Total Facturas")) {
-                        texto = QString::asprintf("%012.2f", redondea(valor, 2));
-                        texto.replace(QLatin1Char('.'), QLatin1Char(','));
-                    }
-                    sumas[static_cast<std::size_t>(k)] = valor;
-                } else {
-                    texto = bruto;
-                }
-                fila(0)[k] = texto;
-                crece.push_back({k, ancho_en(k, texto)});
-            }
-            if (!rango.isEmpty() && !rango_es_total && d.calculados.contains(rango)) {
-                const QString& bruto = calcula(rango);
-                if (tipo_calculado(rango) == QLatin1String("fecha")) {
-                    const auto f = cota_fecha(bruto);
-                    const auto a = cota_fecha(fila3.desde);
-                    const auto b = cota_fecha(fila3.hasta);
-                    if (*f < *a || *f > *b) fuera = true;
-                } else {
-                    const double valor = a_doble(bruto);
-                    if (cota_entera(fila3.desde) > valor || cota_entera(fila3.hasta) < valor) fuera = true;
-                }
-            }
-            if (!fuera && riesgo) {
-                const double saldo = a_doble(calcula(QStringLiteral("Saldo Actual")));
-                const double limite = a_doble(fuente.descripcion(d.Tabla, clave, QStringLiteral("Riesgo"), false, false));
-                if (saldo <= limite) fuera = true;
-            }
-            if (!ranking.isEmpty()) ranking_valor = a_doble(calcula(ranking));
+        if (!fuera && e.riesgo) {
+            const double saldo = a_doble(calcula(QStringLiteral("Saldo Actual")));
+            const double limite = a_doble(fuente.descripcion(d.Tabla, clave, QStringLiteral("Riesgo"), false, false));
+            if (saldo <= limite) fuera = true;
         }
-
-        if (fuera) {
-            r.filas.resize(static_cast<std::size_t>(primera));
-        } else {
-            for (int k = 0; k < ncol; ++k) r.sumas[static_cast<std::size_t>(k)] += sumas[static_cast<std::size_t>(k)];
-            for (const auto& [k, a] : crece)
-                r.anchos[static_cast<std::size_t>(k)] = std::max(r.anchos[static_cast<std::size_t>(k)], a);
-            ++r.listados;
-            valores_ranking.push_back(ranking_valor);
-            ++registro;
-        }
-        rs.MoveNext();
+        if (!e.ranking.isEmpty()) ranking_valor = a_doble(calcula(e.ranking));
     }
 
+    if (fuera) return;
+    for (int k = 0; k < ncol; ++k) e.sumas[static_cast<std::size_t>(k)] += sumas[static_cast<std::size_t>(k)];
+    for (const auto& [k, a] : crece)
+        e.anchos[static_cast<std::size_t>(k)] = std::max(e.anchos[static_cast<std::size_t>(k)], a);
+    ++e.listados;
+    ++e.registro;
+    if (!e.ranking.isEmpty()) {
+        e.ranking_filas.emplace_back(ranking_valor, std::move(propias));
+        return;
+    }
+    for (FilaListado& f : propias) salida.push_back(std::move(f));
+}
+
+void RellenoListado::cierra(std::vector<FilaListado>& salida) {
+    Estado& e = *e_;
     // The rankings list the best first; a record keeps its memo rows together.
-    if (!ranking.isEmpty() && registro > 1) {
-        std::vector<std::vector<FilaListado>> grupos(static_cast<std::size_t>(registro));
-        for (FilaListado& f : r.filas) grupos[static_cast<std::size_t>(f.registro)].push_back(std::move(f));
-        std::vector<int> orden(static_cast<std::size_t>(registro));
-        for (int i = 0; i < registro; ++i) orden[static_cast<std::size_t>(i)] = i;
-        std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) {
-            return valores_ranking[static_cast<std::size_t>(a)] > valores_ranking[static_cast<std::size_t>(b)];
-        });
-        r.filas.clear();
-        for (int i : orden)
-            for (FilaListado& f : grupos[static_cast<std::size_t>(i)]) r.filas.push_back(std::move(f));
-    }
-
-    r.contador = d.nombre_mostrado() + QStringLiteral(" listados: ") + QString::number(r.listados);
+    std::stable_sort(e.ranking_filas.begin(), e.ranking_filas.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (auto& [valor, filas] : e.ranking_filas)
+        for (FilaListado& f : filas) salida.push_back(std::move(f));
+    e.ranking_filas.clear();
     bool hay_suma = false;
-    for (const ColumnaListado& col : c.columnas) hay_suma = hay_suma || col.suma;
-    if (d.sumas && hay_suma) {
+    for (const ColumnaListado& col : e.c.columnas) hay_suma = hay_suma || col.suma;
+    if (e.d.sumas && hay_suma) {
         FilaListado guiones, totales;
         guiones.clase = ClaseFila::Guiones;
         totales.clase = ClaseFila::Sumas;
-        guiones.celdas = totales.celdas = QStringList(ncol, QString());
+        guiones.celdas = totales.celdas = QStringList(e.ncol, QString());
         guiones.registro = totales.registro = -1;
-        for (int k = 0; k < ncol; ++k) {
-            const ColumnaListado& col = c.columnas[static_cast<std::size_t>(k)];
+        for (int k = 0; k < e.ncol; ++k) {
+            const ColumnaListado& col = e.c.columnas[static_cast<std::size_t>(k)];
             if (!col.suma) continue;
             guiones.celdas[k] = Guiones;
-            r.anchos[static_cast<std::size_t>(k)] = std::max(r.anchos[static_cast<std::size_t>(k)], ancho(Guiones));
+            e.anchos[static_cast<std::size_t>(k)] = std::max(e.anchos[static_cast<std::size_t>(k)], e.ancho(Guiones));
             totales.celdas[k] =
-                formatea(r.sumas[static_cast<std::size_t>(k)], col.cantidad ? formato::Cantidades : moneda);
+                formatea(e.sumas[static_cast<std::size_t>(k)], col.cantidad ? formato::Cantidades : e.moneda);
         }
-        r.filas.push_back(guiones);
-        r.filas.push_back(totales);
+        salida.push_back(guiones);
+        salida.push_back(totales);
     }
+}
+
+ResultadoListado rellena_listado(const DefinicionListado& d, const ConsultaListado& c, Recordset& rs,
+                                 FuenteValores& fuente, const QFont& fuente_texto,
+                                 const std::function<void(int)>& progreso) {
+    RellenoListado relleno(d, c, fuente, fuente_texto);
+    ResultadoListado r;
+    long leidos = 0;
+    const long total = rs.RecordCount();
+    if (!rs.Eof() || !rs.Bof()) rs.MoveFirst();
+    std::vector<QVariant> valores(static_cast<std::size_t>(c.campos_consulta));
+    while (!rs.Eof()) {
+        ++leidos;
+        if (progreso && total > 0) progreso(static_cast<int>(leidos * 100 / total));
+        for (int k = 0; k < c.campos_consulta; ++k) valores[static_cast<std::size_t>(k)] = rs.valor(k);
+        relleno.agrega(valores, r.filas);
+        rs.MoveNext();
+    }
+    relleno.cierra(r.filas);
+    r.sumas = relleno.sumas();
+    r.anchos = relleno.anchos();
+    r.listados = relleno.listados();
+    r.contador = relleno.contador();
     return r;
+}
+
+LecturaListado::LecturaListado(BaseDatos& bd, const ConsultaListado& c) : bd_(bd) {
+    if (c.sql_claves.isEmpty()) throw ErrorTarnex(errores::ErrorBaseDatos, QStringLiteral("No se ha podido abrir la consulta"));
+    sql_filas_ = c.sql_filas;
+    bd.recorre_consulta(c.sql_claves, c.valores, [this](std::vector<QVariant>& f) { ids_.push_back(f[0].toLongLong()); });
+}
+
+void LecturaListado::lee(int n, const std::function<void(const std::vector<QVariant>&)>& registro) {
+    const long hasta = std::min<long>(total(), siguiente_ + std::max(1, n));
+    if (siguiente_ >= hasta) return;
+    QVariantList ids;
+    QStringList marcas;
+    QHash<qint64, int> posicion;
+    for (long i = siguiente_; i < hasta; ++i) {
+        ids << ids_[static_cast<std::size_t>(i)];
+        marcas << QStringLiteral("?");
+        posicion.insert(ids_[static_cast<std::size_t>(i)], static_cast<int>(i - siguiente_));
+    }
+    // The batch comes back in id order: each record goes to its place in the listing's order.
+    std::vector<std::vector<QVariant>> lote(static_cast<std::size_t>(hasta - siguiente_));
+    bd_.recorre_consulta(sql_filas_ + marcas.join(QLatin1Char(',')) + QLatin1Char(')'), ids, [&](std::vector<QVariant>& f) {
+        const auto it = posicion.constFind(f[0].toLongLong());
+        if (it == posicion.constEnd()) return;
+        f.erase(f.begin());
+        lote[static_cast<std::size_t>(*it)] = std::move(f);
+    });
+    siguiente_ = hasta;
+    for (const auto& f : lote)
+        if (!f.empty()) registro(f);
 }
 
 ResultadoListado ejecuta_listado(const DefinicionListado& d, BaseDatos& bd, FuenteValores& fuente,

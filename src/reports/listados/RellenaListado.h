@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace tarnex {
@@ -66,6 +67,50 @@ struct ResultadoListado {
 
 // The width that a text asks of its column: its printed width plus half a centimetre, in twips.
 double ancho_columna(const QString& texto, const QFont& fuente);
+
+// The rows of a listing made one record at a time, so that a window can show them as they come
+// and keep none of them twice.
+class RellenoListado {
+public:
+    RellenoListado(const DefinicionListado& d, const ConsultaListado& c, FuenteValores& fuente,
+                   const QFont& fuente_texto = QFont());
+    ~RellenoListado();
+    // One record, its values in the query's column order. Its rows go to the end of `salida`:
+    // none when the fourth row's range or the report's rule leaves it out; a ranking keeps them
+    // for `cierra`.
+    void agrega(const std::vector<QVariant>& valores, std::vector<FilaListado>& salida);
+    // The rows kept (rankings, best first), then the dashes and sums rows.
+    void cierra(std::vector<FilaListado>& salida);
+    const std::vector<double>& anchos() const;
+    const std::vector<double>& sumas() const;
+    int listados() const;
+    QString contador() const;  // "Clientes listados: 2"
+
+private:
+    struct Estado;
+    std::unique_ptr<Estado> e_;
+};
+
+// The records of a listing's query read a batch at a time: first their row ids in the listing's
+// order (one number each), then the records of each batch by id. Nothing stays open between two
+// batches, so a window can go back to its event loop between them.
+class LecturaListado {
+public:
+    // Reads the ids. Throws ErrorTarnex when the query cannot run.
+    LecturaListado(BaseDatos& bd, const ConsultaListado& c);
+    long total() const { return static_cast<long>(ids_.size()); }
+    long leidos() const { return siguiente_; }
+    bool fin() const { return siguiente_ >= total(); }
+    // The next `n` records, each handed to `registro` in order; a record gone since the ids were
+    // read is skipped.
+    void lee(int n, const std::function<void(const std::vector<QVariant>&)>& registro);
+
+private:
+    BaseDatos& bd_;
+    QString sql_filas_;
+    std::vector<qint64> ids_;
+    long siguiente_ = 0;
+};
 
 // Fills the rows from the recordset (positioned anywhere; it is read from its first record).
 // Errors of the engines or of the data reach the caller.

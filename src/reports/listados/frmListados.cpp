@@ -6,7 +6,9 @@
 #include "core/base/Mensajes.h"
 #include "core/base/Reloj.h"
 #include "core/data/ModBasedatos.h"
+#include "core/data/BaseDatos.h"
 #include "core/data/PermisosUsuario.h"
+#include "documents/totales/MemoriaCalculos.h"
 #include "core/services/ContrasenaOpcion.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
@@ -26,6 +28,11 @@
 #include "ui_frmListados.h"
 
 #include <QCalendarWidget>
+#include <algorithm>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -110,7 +117,7 @@ frmListados::frmListados(QWidget* parent) : VentanaInforme(parent), ui(new Ui::f
 
     connect(ui->gridListados->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int c) { ordena_columna(c); });
-    connect(ui->gridListados, &QTableWidget::cellDoubleClicked, this, [this] { abre_detalle(); });
+    connect(ui->gridListados, &informes::RejillaInforme::celda_doble_clic, this, [this] { abre_detalle(); });
     // The window sees Enter and Esc before its controls.
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
     // The month view drops below the box it serves.
@@ -125,10 +132,18 @@ frmListados::frmListados(QWidget* parent) : VentanaInforme(parent), ui(new Ui::f
     });
 
     atajo(QKeySequence(Qt::Key_F5), [this] { muestra_listado(); });
-    atajo(QKeySequence(Qt::Key_F8), [this] { imprime_listado(); });
+    atajo(QKeySequence(Qt::Key_F8), [this] {
+        if (!marcha_) imprime_listado();
+    });
     atajo(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { close(); });
     atajo(QKeySequence(Qt::CTRL | Qt::Key_F), [] {});
-    atajo(QKeySequence(Qt::Key_Escape), [] {});
+    atajo(QKeySequence(Qt::Key_Escape), [this] { cancela_listado(); });
+    pasos_ = new QTimer(this);
+    connect(pasos_, &QTimer::timeout, this, [this] { paso_listado(); });
+    QSizePolicy reserva_boton = ui->cmdCancelar->sizePolicy();
+    reserva_boton.setRetainSizeWhenHidden(true);
+    ui->cmdCancelar->setSizePolicy(reserva_boton);
+    connect(ui->cmdCancelar, &QPushButton::clicked, this, [this] { cancela_listado(); });
 }
 
 frmListados::~frmListados() {
@@ -378,17 +393,39 @@ void frmListados::busca(int i, bool desde) {
     }
 }
 
+namespace {
+// A slice of the run stays well under what the eye takes for a stall.
+constexpr int MsPorPaso = 40;
+constexpr int PrimerLote = 32;
+}  // namespace
+
+// The run of a listing between two slices.
+struct frmListados::Marcha {
+    DefinicionListado d;
+    ConsultaListado c;
+    FuenteEmpresa fuente;
+    std::unique_ptr<RellenoListado> relleno;
+    std::unique_ptr<LecturaListado> lectura;
+    std::vector<double> anchos;
+    int cierre = 0;
+    int lote = PrimerLote;
+};
+
 void frmListados::muestra_listado() {
-    if (!carga_correcta()) return;
+    if (!carga_correcta() || marcha_) return;
     ejecuta([this] {
         try {
             llena_rejilla();
         } catch (const FaltaCampo&) {
+            marcha_.reset();
             mensajes().puntero(Puntero::Normal);
             MsgBox(QString::fromUtf8(TextoFaltaCampo), Botones::Aceptar, Icono::Informacion);
+        } catch (...) {
+            marcha_.reset();
+            throw;
         }
     });
-    ui->pbListados->hide();
+    if (!marcha_) ui->pbListados->hide();
 }
 
 void frmListados::llena_rejilla() {
@@ -396,31 +433,130 @@ void frmListados::llena_rejilla() {
     const DefinicionListado d = definicion();
     g->vacia();
     ACPRibbon1->ButtonEnable(QStringLiteral("&Detalle"), false);
-    FuenteEmpresa fuente;
-    ConsultaListado c;
+    auto m = std::make_unique<Marcha>();
+    m->d = d;
+    BaseDatos& bd = base_datos_empresa();
+    m->c = construye_consulta(d, bd.definicion_tabla(d.Tabla));
+    m->relleno = std::make_unique<RellenoListado>(m->d, m->c, m->fuente, g->font());
+    m->lectura = std::make_unique<LecturaListado>(bd, m->c);
+    m->anchos = m->relleno->anchos();
+    std::vector<informes::ModeloInforme::NuevaColumna> columnas;
+    for (const ColumnaListado& col : m->c.columnas) columnas.push_back({col.nombre, col.alineacion, col.suma});
+    g->modelo()->agrega_columnas(columnas);
+    for (std::size_t k = 0; k < m->anchos.size(); ++k) g->fija_ancho(static_cast<int>(k), m->anchos[k]);
+    ui->pbListados->setRange(0, static_cast<int>(std::max<long>(1, m->lectura->total())));
     ui->pbListados->setValue(0);
     ui->pbListados->show();
-    const ResultadoListado r = ejecuta_listado(d, base_datos_empresa(), fuente, c, g->font(),
-                                               [this](int p) { ui->pbListados->setValue(p); });
-    for (std::size_t k = 0; k < c.columnas.size(); ++k)
-        g->agrega_columna(c.columnas[k].nombre, r.anchos[k], c.columnas[k].alineacion, c.columnas[k].suma);
-    int cierre = 0;
-    std::vector<QStringList> filas;
-    filas.reserve(r.filas.size());
-    for (const FilaListado& f : r.filas) {
-        filas.push_back(f.celdas);
-        if (f.clase != ClaseFila::Datos) ++cierre;
+    marcha_ = std::move(m);
+    bloquea(true);
+    pasos_->start(0);
+}
+
+void frmListados::paso_listado() {
+    if (!marcha_) return;
+    Marcha& m = *marcha_;
+    QElapsedTimer reloj;
+    reloj.start();
+    std::vector<FilaListado> filas;
+    try {
+        {
+            // One lock and one memory of the engines for the slice; nothing is held between slices.
+            TransaccionLectura lectura(base_datos_empresa());
+            MemoriaCalculos memoria;
+            // The first rows go on screen after one small batch.
+            const bool primeras = m.lectura->leidos() == 0;
+            while (!m.lectura->fin() && reloj.elapsed() < MsPorPaso && !(primeras && m.lectura->leidos() > 0)) {
+                const qint64 antes = reloj.nsecsElapsed();
+                m.lectura->lee(m.lote, [&](const std::vector<QVariant>& v) { m.relleno->agrega(v, filas); });
+                // The next batch sized to take about a quarter of a slice at this pace.
+                const double por_registro = static_cast<double>(reloj.nsecsElapsed() - antes) / 1e6 / m.lote;
+                m.lote = std::clamp(static_cast<int>(MsPorPaso / 4.0 / std::max(por_registro, 1e-4)), 16, 4000);
+            }
+        }
+        agrega_filas(filas);
+        ui->pbListados->setValue(static_cast<int>(m.lectura->leidos()));
+        if (m.lectura->fin()) termina_listado();
+    } catch (const std::exception& e) {
+        cancela_listado();
+        muestra_error(e);
     }
+}
+
+void frmListados::agrega_filas(std::vector<FilaListado>& filas) {
+    if (filas.empty() || !marcha_) return;
+    Marcha& m = *marcha_;
+    informes::RejillaInforme* g = ui->gridListados;
+    std::vector<QStringList> textos;
+    textos.reserve(filas.size());
+    for (FilaListado& f : filas) {
+        if (f.clase != ClaseFila::Datos) ++m.cierre;
+        textos.push_back(std::move(f.celdas));
+    }
+    filas.clear();
     // The first row white, then the window's colour in turn.
-    g->agrega_filas(filas, QColor(Qt::white), color_vb(estado().ColorVentana));
-    g->fija_filas_cierre(cierre);
-    etiCampo_[5]->setText(r.contador);
-    if (c.columna_clave >= 0) ACPRibbon1->ButtonEnable(QStringLiteral("&Detalle"), true);
+    g->agrega_filas(textos, QColor(Qt::white), color_vb(estado().ColorVentana));
+    const std::vector<double>& anchos = m.relleno->anchos();
+    for (std::size_t k = 0; k < anchos.size() && k < m.anchos.size(); ++k)
+        if (anchos[k] > m.anchos[k]) {
+            m.anchos[k] = anchos[k];
+            g->fija_ancho(static_cast<int>(k), anchos[k]);
+        }
+}
+
+void frmListados::termina_listado() {
+    Marcha& m = *marcha_;
+    informes::RejillaInforme* g = ui->gridListados;
+    std::vector<FilaListado> cierre;
+    m.relleno->cierra(cierre);
+    agrega_filas(cierre);
+    g->fija_filas_cierre(m.cierre);
+    etiCampo_[5]->setText(m.relleno->contador());
+    const bool detalle = m.c.columna_clave >= 0;
+    marcha_.reset();
+    pasos_->stop();
+    bloquea(false);
+    ui->pbListados->hide();
+    if (detalle) ACPRibbon1->ButtonEnable(QStringLiteral("&Detalle"), true);
     if (g->rowCount() > 0) {
         g->setCurrentCell(g->rowCount() - 1, 0);
         g->scrollToBottom();
     }
     g->setFocus();
+    emit listado_terminado();
+}
+
+void frmListados::cancela_listado() {
+    if (!marcha_) return;
+    // A listing only reads: it stops at once, with the rows already shown.
+    const QString contador = marcha_->relleno->contador();
+    marcha_.reset();
+    pasos_->stop();
+    bloquea(false);
+    ui->pbListados->hide();
+    etiCampo_[5]->setText(contador);
+    emit listado_terminado();
+}
+
+void frmListados::bloquea(bool si) {
+    ui->cmdCancelar->setVisible(si);
+    if (si) {
+        bloqueados_.clear();
+        for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (w == ui->cmdCancelar || w == ui->pbListados || w->isWindow() || !w->isEnabled()) continue;
+            w->setEnabled(false);
+            bloqueados_.emplace_back(w);
+        }
+        ui->cmdCancelar->setFocus();
+    } else {
+        for (const QPointer<QWidget>& w : bloqueados_)
+            if (w) w->setEnabled(true);
+        bloqueados_.clear();
+    }
+}
+
+void frmListados::closeEvent(QCloseEvent* e) {
+    cancela_listado();
+    VentanaInforme::closeEvent(e);
 }
 
 QString frmListados::subtitulo() const {
@@ -466,25 +602,26 @@ void frmListados::guarda_en(const QString& ruta) {
 }
 
 void frmListados::abre_detalle() {
+    if (marcha_) return;
     informes::RejillaInforme* g = ui->gridListados;
     if (g->rowCount() < 1 || g->columnCount() < 1) return;
     const QString ventana = formulario_de_documento(def_.nombre_mostrado());
     if (ventana.isEmpty()) return;
     const int fila = std::max(0, g->currentRow());
     if (fila >= g->rowCount() - g->filas_cierre()) return;
-    const QTableWidgetItem* it = g->item(fila, 0);
-    if (!it || it->text().isEmpty()) return;
+    const QString codigo = g->texto(fila, 0);
+    if (codigo.isEmpty()) return;
     // The record's window asks the right that its command of the main window asks.
     if (const ClaseDocumento* clase = clase_documento(def_.nombre_mostrado()))
         if (!clase->derecho_abrir.isEmpty() && !permiso_usuario(estado().UsuarioActual, clase->derecho_abrir)) {
             muestra_sin_permiso();
             return;
         }
-    abrir_formulario(ventana, it->text(), def_.tabla2, QString(), true);
+    abrir_formulario(ventana, codigo, def_.tabla2, QString(), true);
 }
 
 void frmListados::ordena_columna(int columna) {
-    if (ui->gridListados->rowCount() == 0) return;
+    if (marcha_ || ui->gridListados->rowCount() == 0) return;
     ui->gridListados->ordena(columna);
 }
 

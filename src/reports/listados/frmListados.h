@@ -7,16 +7,21 @@
 
 #include "reports/comun/VentanaInforme.h"
 #include "reports/listados/DefinicionListado.h"
+#include "reports/listados/RellenaListado.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+class QTimer;
 
 namespace Ui {
 class frmListados;
@@ -47,7 +52,11 @@ public:
     QString ficheropersonalizado() const { return fichero_; }
     void setFicheropersonalizado(const QString& f) { fichero_ = f; }
 
+    // Starts the listing: its rows are read a batch at a time from the event loop, shown as they
+    // come, the bar following the records done; «Cancelar» or Escape stops it at once.
     Q_INVOKABLE void muestra_listado();
+    Q_INVOKABLE void cancela_listado();
+    bool en_marcha() const { return static_cast<bool>(marcha_); }
     Q_INVOKABLE void imprime_listado();
     Q_INVOKABLE void exporta_excel();
     Q_INVOKABLE void exporta_word();
@@ -67,14 +76,23 @@ public:
     // The save dialog (tests script it): the proposed name in, the chosen path out (empty: cancel).
     static std::function<QString(QWidget*, const QString&)>& dialogo_guardar();
 
+signals:
+    void listado_terminado();
+
 protected:
+    void closeEvent(QCloseEvent* e) override;
     // The set-up of the table, the saved listing and the report.
     bool prepara() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void a_controles();
+    struct Marcha;
     void llena_rejilla();
+    void paso_listado();
+    void agrega_filas(std::vector<FilaListado>& filas);
+    void termina_listado();
+    void bloquea(bool si);
     void elige_campo_fila(int i);
     void cambia_fila(int i);
     void sale_de_caja(QLineEdit* caja, int i);
@@ -82,6 +100,9 @@ private:
     void ordena_columna(int columna);
 
     Ui::frmListados* ui;
+    std::unique_ptr<Marcha> marcha_;
+    QTimer* pasos_ = nullptr;
+    std::vector<QPointer<QWidget>> bloqueados_;
     DefinicionListado def_;
     QString fichero_;
     DefTabla definicion_tabla_;

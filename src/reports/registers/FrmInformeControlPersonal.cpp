@@ -66,8 +66,7 @@ void FrmInformeControlPersonal::CargarConsulta() {
         for (const FilaControl& f : filas) {
             const QColor fondo = f.total ? kNegro : f.textos[1] == QLatin1String("Salida") ? kGranate : kVerde;
             const int i = g->agrega_fila(f.textos, fondo);
-            for (int c = 0; c < g->columnCount(); ++c)
-                if (auto* item = g->item(i, c)) item->setForeground(Qt::white);
+            g->fija_color_texto(i, Qt::white);
         }
     } catch (const std::exception& e) {
         muestra_error(e);

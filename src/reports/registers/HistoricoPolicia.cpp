@@ -192,8 +192,7 @@ void HistoricoAsesoria::iniciarColumnas() {
         g->setColumnCount(static_cast<int>(cols.size()));
     }
     for (int c = 0; c < static_cast<int>(cols.size()); ++c) {
-        if (!g->horizontalHeaderItem(c)) g->setHorizontalHeaderItem(c, new QTableWidgetItem);
-        g->horizontalHeaderItem(c)->setText(cols[c].titulo);
+        g->fija_titulo(c, cols[c].titulo);
         g->fija_ancho(c, w[c]);
     }
 }

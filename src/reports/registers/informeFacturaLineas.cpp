@@ -50,7 +50,7 @@ informeFacturaLineas::informeFacturaLineas(QWidget* parent) : VentanaInforme(par
     connect(ui->cmdImprimir, &QPushButton::clicked, this, [this] { imprime(); });
     connect(ui->cmdExcel, &QPushButton::clicked, this, [this] { exporta_excel(); });
     connect(ui->cmdSalir, &QPushButton::clicked, this, [this] { close(); });
-    connect(ui->gridListados, &QTableWidget::cellDoubleClicked, this, [this](int f) { abre_version(f); });
+    connect(ui->gridListados, &RejillaInforme::celda_doble_clic, this, [this](int f) { abre_version(f); });
 }
 
 informeFacturaLineas::~informeFacturaLineas() {
@@ -101,17 +101,13 @@ void informeFacturaLineas::Cargar_Consulta() {
         textos.reserve(filas_.size());
         for (const FilaFacturaIva& f : filas_) textos.push_back(f.textos);
         const QColor fondo = ui->gridListados->palette().base().color();
+        // Rows keep their invoice after a sort: their order of arrival is that of `filas_`.
         ui->gridListados->agrega_filas(textos, fondo, fondo);
-        // Rows keep their invoice after a sort.
-        for (int r = 0; r < ui->gridListados->rowCount(); ++r)
-            if (QTableWidgetItem* it = ui->gridListados->item(r, 0)) it->setData(Qt::UserRole, r);
     });
 }
 
 void informeFacturaLineas::abre_version(int fila) {
-    const QTableWidgetItem* it = ui->gridListados->item(fila, 0);
-    if (!it) return;
-    const int i = it->data(Qt::UserRole).toInt();
+    const int i = ui->gridListados->origen(fila);
     if (i < 0 || i >= static_cast<int>(filas_.size())) return;
     const FilaFacturaIva& f = filas_[static_cast<std::size_t>(i)];
     qint64 id = 0;

@@ -274,12 +274,12 @@ TEST_F(ControlPresencia, ReportWindowReloadsOnEveryChoiceAndPrints) {
     auto* g = v->rejilla();
     auto col = [&](int c) {
         QStringList r;
-        for (int i = 0; i < g->rowCount(); ++i) r << (g->item(i, c) ? g->item(i, c)->text() : QString());
+        for (int i = 0; i < g->rowCount(); ++i) r << g->texto(i, c);
         return r;
     };
     EXPECT_EQ(col(5), QStringList({"", "5,50", "", "--------", "5,50"}));
-    EXPECT_EQ(g->item(1, 1)->background().color(), QColor(128, 0, 0));
-    EXPECT_EQ(g->item(0, 1)->background().color(), QColor(0, 128, 0));
+    EXPECT_EQ(g->fondo(1, 1), QColor(128, 0, 0));
+    EXPECT_EQ(g->fondo(0, 1), QColor(0, 128, 0));
     v->findChild<QComboBox*>("cmbEstado")->setCurrentText("Salida");
     EXPECT_EQ(col(1), QStringList({"Salida"}));
     v->findChild<QComboBox*>("cmbEstado")->setCurrentIndex(0);

@@ -121,7 +121,7 @@ TEST_F(Reciclaje, WindowLoadsPrintsAndExports) {
     EXPECT_EQ(v->findChild<QLabel*>("lblProveedor")->text(), "Cliente Uno");
     v->Cargar_Consulta();
     EXPECT_EQ(v->rejilla()->rowCount(), 5);
-    EXPECT_EQ(v->rejilla()->horizontalHeaderItem(1)->text(), "Cliente");
+    EXPECT_EQ(v->rejilla()->titulo(1), "Cliente");
     EXPECT_EQ(v->findChild<QLineEdit*>("txtTotal")->text(), "1.224,00");
 
     const QString texto = imprime_en_pdf(ruta("hist.pdf"), [&] { v->imprime(); });
@@ -203,7 +203,7 @@ TEST_F(Reciclaje, AdviserListTotalsEachNote) {
     EXPECT_TRUE(v->findChild<QLineEdit*>("txtTotal")->text().isEmpty());
     v->findChild<QPushButton*>("Command1")->click();
     EXPECT_EQ(v->rejilla()->rowCount(), 4);
-    EXPECT_EQ(v->rejilla()->item(0, 5)->text(), "121");
+    EXPECT_EQ(v->rejilla()->texto(0, 5), "121");
 }
 
 }  // namespace

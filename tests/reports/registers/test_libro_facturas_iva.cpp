@@ -69,7 +69,7 @@ TEST_F(LibroIva, WindowSettingsAndStoredVersions) {
         v->Cargar_Consulta();
         v->Cargar_Consulta();
         ASSERT_EQ(v->rejilla()->rowCount(), 3);
-        EXPECT_EQ(v->rejilla()->item(2, 10)->text(), "A'1");
+        EXPECT_EQ(v->rejilla()->texto(2, 10), "A'1");
         v->abre_version(0);
         v->abre_version(2);
         EXPECT_EQ(vistos, (std::vector<qint64>{9}));  // the rectifying invoice 2400001 has no version of its kind

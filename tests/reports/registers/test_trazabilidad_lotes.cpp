@@ -84,7 +84,7 @@ TEST_F(Lotes, WindowChecksItsBoxes) {
     v->findChild<QLineEdit*>("txtArticulo")->setText("A1");
     v->Cargar_Consulta();
     EXPECT_EQ(v->rejilla()->rowCount(), 17);
-    EXPECT_EQ(v->rejilla()->horizontalHeaderItem(2)->text(), "Caducidad ");
+    EXPECT_EQ(v->rejilla()->titulo(2), "Caducidad ");
     v->findChild<QLineEdit*>("txtCaducidad")->setText("31/02");
     msg.limpia();
     v->Cargar_Consulta();

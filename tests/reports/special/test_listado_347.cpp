@@ -82,9 +82,9 @@ TEST_F(Listado347, WindowRowsPrintAndExports) {
     ASSERT_EQ(g->rowCount(), 2);
     QStringList cab, f0, f1;
     for (int c = 0; c < g->columnCount(); ++c) {
-        cab << g->horizontalHeaderItem(c)->text();
-        f0 << g->item(0, c)->text();
-        f1 << g->item(1, c)->text();
+        cab << g->titulo(c);
+        f0 << g->texto(0, c);
+        f1 << g->texto(1, c);
     }
     EXPECT_EQ(cab, QStringList({"ID Cliente", "Razón Social", "NIF/CIF", "Total", "1er Trimestre", "2º Trimestre",
                                 "3er Trimestre", "4º Trimestre"}));
@@ -117,7 +117,7 @@ TEST_F(Listado347, WindowRowsPrintAndExports) {
     fija_propiedad(v, "tipo", "Proveedor");
     fija_propiedad(v, "CompraVenta", "Compra");
     v->muestra_listado();
-    EXPECT_EQ(g->horizontalHeaderItem(0)->text(), "ID Proveedor");
+    EXPECT_EQ(g->titulo(0), "ID Proveedor");
     EXPECT_EQ(g->rowCount(), 0);
 }
 

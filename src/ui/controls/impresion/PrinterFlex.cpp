@@ -54,7 +54,7 @@ void PrinterFlex::imprime_encabezados() {
     imprime_lineas_empresa(p, 567);
 }
 
-void PrinterFlex::ImprimirFlexGrid(QTableWidget* FlexGrid) {
+void PrinterFlex::ImprimirFlexGrid(QTableView* FlexGrid) {
     Impresora& p = Printer();
     try {
         if (!FlexGrid)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QTableWidget>
 #include <QString>
 #include <QtGlobal>
 
-class QTableWidget;
 
 namespace tarnex {
 
@@ -28,7 +28,7 @@ public:
     bool FinDocumento = false;
     bool CabeceraEmpresa = false;
 
-    void ImprimirFlexGrid(QTableWidget* FlexGrid);
+    void ImprimirFlexGrid(QTableView* FlexGrid);
 
 private:
     void imprime_encabezados();

@@ -3,23 +3,38 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QPixmap>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace tarnex {
 
-VistaRejilla::VistaRejilla(QTableWidget* grid) : grid_(grid) {
+namespace {
+QVariant dato(const QTableView* g, qint32 row, qint32 col, int rol) {
+    const QAbstractItemModel* m = g->model();
+    if (!m) return {};
+    return row == 0 ? m->headerData(col, Qt::Horizontal, rol) : m->index(row - 1, col).data(rol);
+}
+int filas(const QTableView* g) {
+    return g && g->model() ? g->model()->rowCount() : 0;
+}
+int columnas(const QTableView* g) {
+    return g && g->model() ? g->model()->columnCount() : 0;
+}
+}  // namespace
+
+VistaRejilla::VistaRejilla(QTableView* grid) : grid_(grid) {
     if (grid_) {
-        fila_ = grid_->currentRow() >= 0 ? grid_->currentRow() + 1 : 0;
-        col_ = std::max(grid_->currentColumn(), 0);
+        const QModelIndex i = grid_->currentIndex();
+        fila_ = i.isValid() ? i.row() + 1 : 0;
+        col_ = i.isValid() ? std::max(i.column(), 0) : 0;
     }
 }
 
 qint32 VistaRejilla::Rows() const {
-    return grid_ ? grid_->rowCount() + 1 : 0;
+    return grid_ ? filas(grid_) + 1 : 0;
 }
 
 qint32 VistaRejilla::Cols() const {
-    return grid_ ? grid_->columnCount() : 0;
+    return columnas(grid_);
 }
 
 double VistaRejilla::ColWidth(qint32 col) const {
@@ -36,10 +51,8 @@ double VistaRejilla::RowHeight(qint32 row) const {
 }
 
 qint32 VistaRejilla::ColAlignment(qint32 col) const {
-    const QTableWidgetItem* item = grid_->rowCount() > 0 ? grid_->item(0, col) : nullptr;
-    if (!item) item = grid_->horizontalHeaderItem(col);
-    if (!item) return 9;
-    const QVariant v = item->data(Qt::TextAlignmentRole);
+    QVariant v = filas(grid_) > 0 ? dato(grid_, 1, col, Qt::TextAlignmentRole) : QVariant();
+    if (!v.isValid()) v = dato(grid_, 0, col, Qt::TextAlignmentRole);
     if (!v.isValid()) return 9;
     const auto a = Qt::Alignment(v.toInt());
     const int vertical = (a & Qt::AlignTop) ? 0 : (a & Qt::AlignBottom) ? 2 : 1;
@@ -50,37 +63,30 @@ qint32 VistaRejilla::ColAlignment(qint32 col) const {
 
 bool VistaRejilla::MergeRow(qint32 row) const {
     if (row == 0) return false;
-    for (int c = 0; c < grid_->columnCount(); ++c)
+    for (int c = 0; c < columnas(grid_); ++c)
         if (grid_->columnSpan(row - 1, c) > 1) return true;
     return false;
 }
 
 bool VistaRejilla::MergeCol(qint32 col) const {
-    for (int r = 0; r < grid_->rowCount(); ++r)
+    for (int r = 0; r < filas(grid_); ++r)
         if (grid_->rowSpan(r, col) > 1) return true;
     return false;
 }
 
 QString VistaRejilla::TextMatrix(qint32 row, qint32 col) const {
-    const QTableWidgetItem* item =
-        row == 0 ? grid_->horizontalHeaderItem(col) : grid_->item(row - 1, col);
-    if (item) return item->text();
-    if (row == 0) return grid_->model()->headerData(col, Qt::Horizontal).toString();
-    return {};
+    return dato(grid_, row, col, Qt::DisplayRole).toString();
 }
 
 QFont VistaRejilla::CellFont(qint32 row, qint32 col) const {
-    const QTableWidgetItem* item =
-        row == 0 ? grid_->horizontalHeaderItem(col) : grid_->item(row - 1, col);
-    if (item && item->data(Qt::FontRole).isValid()) return item->font();
+    const QVariant v = dato(grid_, row, col, Qt::FontRole);
+    if (v.isValid()) return v.value<QFont>();
     return row == 0 ? grid_->horizontalHeader()->font() : grid_->font();
 }
 
 QImage VistaRejilla::CellPicture(qint32 row, qint32 col) const {
     if (row == 0) return {};
-    const QTableWidgetItem* item = grid_->item(row - 1, col);
-    if (!item) return {};
-    const QVariant v = item->data(Qt::DecorationRole);
+    const QVariant v = dato(grid_, row, col, Qt::DecorationRole);
     if (v.canConvert<QImage>() && v.typeId() == QMetaType::QImage) return v.value<QImage>();
     if (v.typeId() == QMetaType::QPixmap) return v.value<QPixmap>().toImage();
     if (v.typeId() == QMetaType::QIcon) {
@@ -96,8 +102,8 @@ QFont VistaRejilla::Font() const {
 }
 
 void VistaRejilla::sincroniza() {
-    if (fila_ >= 1 && fila_ - 1 < grid_->rowCount() && col_ >= 0 && col_ < grid_->columnCount())
-        grid_->setCurrentCell(fila_ - 1, col_);
+    if (fila_ >= 1 && fila_ - 1 < filas(grid_) && col_ >= 0 && col_ < columnas(grid_))
+        grid_->setCurrentIndex(grid_->model()->index(fila_ - 1, col_));
 }
 
 }  // namespace tarnex

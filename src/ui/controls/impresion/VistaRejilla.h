@@ -6,19 +6,20 @@
 #include <QImage>
 #include <QString>
 
-class QTableWidget;
+class QTableView;
 
 namespace tarnex {
 
-// A list grid (QTableWidget, as MostrarGrid fills it) read as a flexible grid: the header is the
+// A list grid (a QTableWidget as MostrarGrid fills it, or a view over a report's rows) read as a
+// flexible grid: the header is the
 // fixed row 0 and data row k of the widget is grid row k + 1; widths and heights in twips at 15
 // a pixel; alignment codes 0-2 left, 3-5 centre, 6-8 right, 9 general; spans stand for merges.
 // It reads only, except for the current cell.
 class VistaRejilla {
 public:
-    explicit VistaRejilla(QTableWidget* grid);
+    explicit VistaRejilla(QTableView* grid);
 
-    QTableWidget* widget() const { return grid_; }
+    QTableView* widget() const { return grid_; }
     qint32 Rows() const;
     qint32 Cols() const;
     qint32 FixedRows() const { return 1; }
@@ -46,7 +47,7 @@ public:
     void sincroniza();
 
 private:
-    QTableWidget* grid_;
+    QTableView* grid_;
     qint32 fila_ = 0;
     qint32 col_ = 0;
 };

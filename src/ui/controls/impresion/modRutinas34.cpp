@@ -101,7 +101,7 @@ void cabecera_pagina_rejilla(VistaRejilla& grid, const QString& titulo, qint32 p
     }
 }
 
-void imprime_rejilla(QTableWidget* grid, const QString& titulo, const QString& linea1,
+void imprime_rejilla(QTableView* grid, const QString& titulo, const QString& linea1,
                      const QString& linea2, const QString& cierre1, const QString& cierre2,
                      bool fin_trabajo, bool cabeceras) {
     if (!hay_impresoras()) {
@@ -303,7 +303,7 @@ void escribe_celda(lxw_worksheet* hoja, lxw_row_t fila, lxw_col_t col, const QSt
 
 }  // namespace
 
-bool exporta_rejilla_excel(const QString& ruta, QTableWidget* grid) {
+bool exporta_rejilla_excel(const QString& ruta, QTableView* grid) {
     if (ruta.isEmpty()) {
         MsgBox(QStringLiteral(" Falta la ruta del archivo de Excel."), Botones::Aceptar,
                Icono::Ninguno);
@@ -348,7 +348,7 @@ bool exporta_rejilla_excel(const QString& ruta, QTableWidget* grid) {
     }
 }
 
-bool exporta_rejilla_texto(QTableWidget* grid, const QString& ruta, const QString& separador) {
+bool exporta_rejilla_texto(QTableView* grid, const QString& ruta, const QString& separador) {
     try {
         if (!grid) throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("No hay rejilla"));
         VistaRejilla v(grid);
@@ -406,7 +406,7 @@ QString escapa_html(const QString& t) {
 
 }  // namespace
 
-bool exporta_rejilla_html(const QString& ruta, QTableWidget* grid) {
+bool exporta_rejilla_html(const QString& ruta, QTableView* grid) {
     mensajes().puntero(Puntero::Espera);
     try {
         if (!grid) throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("No hay rejilla"));
@@ -443,20 +443,14 @@ bool exporta_rejilla_html(const QString& ruta, QTableWidget* grid) {
     }
 }
 
-bool exporta_rejilla_odf(const QString& ruta, QTableWidget* grid) {
+bool exporta_rejilla_odf(const QString& ruta, QTableView* grid) {
     QTextDocument doc;
     QTextCursor cursor(&doc);
-    const int filas = grid->rowCount() + 1;
-    const int columnas = std::max(1, grid->columnCount());
-    QTextTable* tabla = cursor.insertTable(filas, columnas);
-    for (int c = 0; c < grid->columnCount(); ++c) {
-        const QTableWidgetItem* cab = grid->horizontalHeaderItem(c);
-        tabla->cellAt(0, c).firstCursorPosition().insertText(cab ? cab->text() : QString());
-        for (int r = 1; r < filas; ++r) {
-            const QTableWidgetItem* it = grid->item(r - 1, c);
-            tabla->cellAt(r, c).firstCursorPosition().insertText(it ? it->text() : QString());
-        }
-    }
+    VistaRejilla v(grid);
+    const int filas = v.Rows();
+    QTextTable* tabla = cursor.insertTable(filas, std::max(1, v.Cols()));
+    for (int c = 0; c < v.Cols(); ++c)
+        for (int r = 0; r < filas; ++r) tabla->cellAt(r, c).firstCursorPosition().insertText(v.TextMatrix(r, c));
     QTextDocumentWriter escritor(ruta, "odf");
     return escritor.write(&doc);
 }

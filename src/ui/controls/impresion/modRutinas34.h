@@ -1,12 +1,13 @@
 #pragma once
 
+// The grids of every area reach the routines below as views.
+#include <QTableWidget>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QtGlobal>
 #include <vector>
 
-class QTableWidget;
 
 namespace tarnex {
 
@@ -15,7 +16,7 @@ class VistaRejilla;
 // Prints a grid straight onto the current printer, row by row, under a page header (title, two
 // free lines, date and page number, column headings) repeated on every page. Nothing is printed
 // when no printer is installed.
-void imprime_rejilla(QTableWidget* grid, const QString& titulo, const QString& linea1,
+void imprime_rejilla(QTableView* grid, const QString& titulo, const QString& linea1,
                      const QString& linea2, const QString& cierre1, const QString& cierre2,
                      bool fin_trabajo, bool cabeceras);
 
@@ -34,14 +35,14 @@ std::vector<int> orden_textos_rejilla(const QStringList& textos, qint16 orden);
 
 // The whole grid, heading row included, as a spreadsheet (.xlsx): numbers as numbers, dates as
 // dates, everything else (digits with a leading zero, times) as text, never as a formula.
-bool exporta_rejilla_excel(const QString& ruta, QTableWidget* grid);
+bool exporta_rejilla_excel(const QString& ruta, QTableView* grid);
 // The whole grid as delimited text (Windows-1252, CR LF); a field holding the separator, a quote
 // or a line break goes between quotes, its quotes doubled.
-bool exporta_rejilla_texto(QTableWidget* grid, const QString& ruta, const QString& separador);
+bool exporta_rejilla_texto(QTableView* grid, const QString& ruta, const QString& separador);
 // The whole grid as an HTML page with one coloured table; texts are escaped.
-bool exporta_rejilla_html(const QString& ruta, QTableWidget* grid);
+bool exporta_rejilla_html(const QString& ruta, QTableView* grid);
 // The grid as a word-processor table (ODF): the heading row, then every row.
-bool exporta_rejilla_odf(const QString& ruta, QTableWidget* grid);
+bool exporta_rejilla_odf(const QString& ruta, QTableView* grid);
 
 // The date a text denotes when it has exactly three parts separated by "-" or "/" (a QDate, or a
 // QDateTime when it also holds a time); otherwise the text itself.

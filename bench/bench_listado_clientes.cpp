@@ -1,0 +1,150 @@
+// The clients listing with every field of the table, as the window runs it (rows read a batch at a time from
+// the event loop and shown as they come), beside one bare prepared read of the same rows and
+// columns in the same run. Counters: `razon` (listing / bare read), the first rows' time against
+// the bare read, the longest gap of a 10 ms timer during the listing, and the peak resident
+// memory of the process. 60,000 clients unless TARNEX_CLIENTES says otherwise.
+
+#include "core/base/EstadoPrograma.h"
+#include "core/data/BaseDatos.h"
+#include "reports/comun/RejillaInforme.h"
+#include "reports/listados/frmListados.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QListWidget>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <ctime>
+
+#include "comun/EmpresaMedida.h"
+
+using namespace tarnex;
+using namespace tarnex::medida;
+
+namespace {
+
+int clientes() {
+    const int n = qEnvironmentVariableIntValue("TARNEX_CLIENTES");
+    return n > 0 ? n : 60000;
+}
+
+// Peak resident set of the process in MB, as the kernel counts it; 0 where it is not told.
+double pico_mb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+BaseDatos* prepara() {
+    static std::shared_ptr<BaseDatos> bd = [] {
+        auto b = abre_empresa_plantilla();
+        if (!b) return b;
+        moneda_euros();
+        estado().MonedaPrincipal = 2;
+        Transaccion tr(*b);
+        b->Execute(serie(clientes()) +
+                   QStringLiteral("INSERT INTO [Clientes] ([Codigo],[Titular],[Razon Social],[Domicilio],[Codigo Postal],"
+                                  "[Poblacion],[Provincia],[Pais],[Telefono 1],[E-Mail],[Persona Contacto],[NIF],"
+                                  "[Riesgo],[Fecha Alta],[Observaciones]) "
+                                  "SELECT n, 'Titular ' || n, 'Cliente ' || n || ' SL', 'Calle Mayor ' || n, 47001,"
+                                  " 'Valladolid', 'Valladolid', 'España', '983000000', 'c' || n || '@correo.es',"
+                                  " 'Persona ' || n, 'B' || (10000000 + n), n % 1000, '2024-03-15',"
+                                  " 'Cliente de la zona centro, visita mensual' FROM s"));
+        tr.confirma();
+        return b;
+    }();
+    return bd.get();
+}
+
+// Every column of the clients, as "SELECT *" orders them.
+QString columnas() {
+    QStringList c;
+    for (const DefCampo& f : prepara()->definicion_tabla(QStringLiteral("Clientes")).Campos)
+        c << QLatin1Char('[') + f.Nombre + QLatin1Char(']');
+    return c.join(QLatin1Char(','));
+}
+
+double lectura_ms = 0, lectura_cpu_ms = 0;
+
+// CPU time of the process: on a shared machine the wall clock also counts other people's work.
+double cpu_ms() {
+    return static_cast<double>(std::clock()) * 1000.0 / CLOCKS_PER_SEC;
+}
+
+void BM_LecturaDesnuda(benchmark::State& s) {
+    BaseDatos* bd = prepara();
+    if (!bd) return s.SkipWithError("no template");
+    const QString sql = QStringLiteral("SELECT ") + columnas() + QStringLiteral(" FROM [Clientes] ORDER BY [Codigo]");
+    for (auto _ : s) {
+        QElapsedTimer t;
+        t.start();
+        const double cpu = cpu_ms();
+        qint64 filas = 0;
+        bd->recorre_consulta(sql, {}, [&](std::vector<QVariant>& f) {
+            benchmark::DoNotOptimize(f.data());
+            ++filas;
+        });
+        lectura_ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
+        lectura_cpu_ms = cpu_ms() - cpu;
+        s.counters["filas"] = static_cast<double>(filas);
+    }
+    s.counters["pico_mb"] = pico_mb();
+}
+BENCHMARK(BM_LecturaDesnuda)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ListadoClientesTodosLosCampos(benchmark::State& s) {
+    if (!prepara()) return s.SkipWithError("no template");
+    for (auto _ : s) {
+        listados::frmListados v;
+        v.setTabla(QStringLiteral("Clientes"));
+        if (!v.carga()) return s.SkipWithError("the window did not load");
+        auto* lista = v.findChild<QListWidget*>(QStringLiteral("listaCampos"));
+        // Every field of the table; the calculated columns read other tables and have no bare read.
+        for (int i = 0; i < lista->count(); ++i)
+            lista->item(i)->setSelected(lista->item(i)->data(Qt::UserRole).toInt() ==
+                                        static_cast<int>(listados::OrigenEntrada::Campo));
+        v.show();
+        QApplication::processEvents();
+        QElapsedTimer reloj;
+        qint64 primeras = -1, ultimo_tic = 0, hueco = 0;
+        QTimer tic;
+        tic.setInterval(10);
+        QObject::connect(&tic, &QTimer::timeout, [&] {
+            const qint64 ahora = reloj.elapsed();
+            hueco = std::max(hueco, ahora - ultimo_tic);
+            ultimo_tic = ahora;
+            if (primeras < 0 && v.rejilla()->rowCount() > 0) primeras = ahora;
+        });
+        QEventLoop bucle;
+        QObject::connect(&v, &listados::frmListados::listado_terminado, &bucle, &QEventLoop::quit);
+        reloj.start();
+        const double cpu = cpu_ms();
+        tic.start();
+        v.muestra_listado();
+        if (v.en_marcha()) bucle.exec();
+        const double total = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
+        const double total_cpu = cpu_ms() - cpu;
+        hueco = std::max(hueco, reloj.elapsed() - ultimo_tic);
+        s.counters["filas"] = v.rejilla()->rowCount();
+        s.counters["listado_ms"] = total;
+        s.counters["primeras_filas_ms"] = static_cast<double>(primeras);
+        s.counters["hueco_max_ms"] = static_cast<double>(hueco);
+        if (lectura_ms > 0) {
+            s.counters["razon"] = total / lectura_ms;
+            if (lectura_cpu_ms > 0) s.counters["razon_cpu"] = total_cpu / lectura_cpu_ms;
+            s.counters["primeras_sobre_lectura"] = static_cast<double>(primeras) / lectura_ms;
+        }
+    }
+    s.counters["pico_mb"] = pico_mb();
+}
+BENCHMARK(BM_ListadoClientesTodosLosCampos)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return ejecuta_con_ventanas(argc, argv);
+}
