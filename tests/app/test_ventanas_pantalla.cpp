@@ -37,7 +37,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QPointer>
@@ -585,6 +587,46 @@ TEST_F(VentanasPantalla, EveryInputControlOfEveryWindowIsNamed) {
         QApplication::processEvents();
     }
     EXPECT_TRUE(mal.isEmpty()) << "controls without a name:\n" << mal.join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// Not a check: pictures of the windows that TARNEX_CAPTURAS_VENTANAS names (comma-separated), each
+// page of their first paged control at one size, into the folder TARNEX_CAPTURAS, so that a window
+// can be looked at before and after its layout changes.
+TEST_F(VentanasPantalla, Capturas) {
+    const QString destino = qEnvironmentVariable("TARNEX_CAPTURAS");
+    const QStringList ventanas =
+        qEnvironmentVariable("TARNEX_CAPTURAS_VENTANAS").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (destino.isEmpty() || ventanas.isEmpty()) GTEST_SKIP();
+    QDir().mkpath(destino);
+    for (const QString& nombre : ventanas) {
+        QPointer<QWidget> w = crea_ventana(nombre);
+        pruebas::CierraModales cierra_modales(w);
+        w->show();
+        QApplication::processEvents();
+        if (!w) continue;
+        w->resize(QSize(1100, 700).expandedTo(minimo(w)));
+        QApplication::processEvents();
+        std::function<int()> cuenta = [] { return 1; };
+        std::function<void(int)> elige = [](int) {};
+        if (auto* t = w->findChild<QTabWidget*>(); t && t->count() > 1) {
+            cuenta = [t] { return t->count(); };
+            elige = [t](int i) { t->setCurrentIndex(i); };
+        } else if (auto* s = w->findChild<QStackedWidget*>(); s && s->count() > 1) {
+            cuenta = [s] { return s->count(); };
+            elige = [s](int i) { s->setCurrentIndex(i); };
+        }
+        for (int i = 0, n = cuenta(); i < n; ++i) {
+            elige(i);
+            QApplication::processEvents();
+            w->grab().save(QStringLiteral("%1/%2_%3.png").arg(destino, nombre).arg(i));
+        }
+        delete w.data();
+        QApplication::processEvents();
+    }
 }
 
 }  // namespace
