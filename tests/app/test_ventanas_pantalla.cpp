@@ -27,7 +27,21 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLayout>
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolBar>
 #include <QPointer>
 #include <QSet>
 #include <QTableView>
@@ -500,6 +514,119 @@ TEST_F(VentanasPantalla, EveryWindowOpensWithItsTitleBarOnTheScreenUnderAWindowM
     ASSERT_TRUE(acabado) << salida.toStdString();
     EXPECT_EQ(hijo.exitCode(), 0) << salida.toStdString();
     EXPECT_TRUE(salida.contains(QStringLiteral("[  PASSED  ] 1 test"))) << salida.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// What a person fills in or presses: edit fields, lists to choose from, dates, buttons and boxes.
+// A control that Qt makes inside another one (a combo's edit, a tab bar's arrows) belongs to it.
+bool es_control_de_entrada(QWidget* c, QWidget* ventana) {
+    // A control that its window hides is never met (a hidden page's controls still are).
+    if (c->objectName().startsWith(QLatin1String("qt_")) || c->isHidden()) return false;
+    if (!qobject_cast<QLineEdit*>(c) && !qobject_cast<QAbstractSpinBox*>(c) && !qobject_cast<QComboBox*>(c) &&
+        !qobject_cast<QTextEdit*>(c) && !qobject_cast<QPlainTextEdit*>(c) && !qobject_cast<QAbstractButton*>(c) &&
+        !(qobject_cast<QAbstractSlider*>(c) && !qobject_cast<QScrollBar*>(c)))
+        return false;
+    for (QWidget* p = c->parentWidget(); p && p != ventana; p = p->parentWidget())
+        if (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p) || qobject_cast<QAbstractItemView*>(p) ||
+            qobject_cast<QTabBar*>(p) || qobject_cast<QCalendarWidget*>(p) ||
+            (qobject_cast<QToolBar*>(p) && c->objectName().isEmpty()))
+            return false;
+    return true;
+}
+
+// The controls of a window that assistive technology cannot name: no accessible name, no text of
+// their own and no label that is their buddy.
+QStringList sin_nombre(QWidget* ventana) {
+    // The print selection's range and search fields are named when its frame becomes a form.
+    static const QStringList pendientes_seleccion{
+        QStringLiteral("comCampoSeleccion0"), QStringLiteral("comCampoSeleccion1"), QStringLiteral("texDesde0"),
+        QStringLiteral("texHasta0"),          QStringLiteral("texDesde1"),          QStringLiteral("texHasta1"),
+        QStringLiteral("comCampoBusqueda")};
+    const bool seleccion = ventana->inherits("tarnex::seleccion::VentanaSeleccion");
+    QSet<QWidget*> con_rotulo;
+    for (QLabel* l : ventana->findChildren<QLabel*>())
+        if (l->buddy() && !l->text().trimmed().isEmpty()) con_rotulo.insert(l->buddy());
+    QStringList r;
+    for (QWidget* c : ventana->findChildren<QWidget*>()) {
+        if (!es_control_de_entrada(c, ventana) || con_rotulo.contains(c)) continue;
+        if (seleccion && pendientes_seleccion.contains(c->objectName())) continue;
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(c);
+        if (i && !i->text(QAccessible::Name).remove(u'&').trimmed().isEmpty()) continue;
+        r << QStringLiteral("%1 (%2)").arg(c->objectName().isEmpty() ? QStringLiteral("<sin nombre>") : c->objectName(),
+                                         QString::fromLatin1(c->metaObject()->className()));
+    }
+    return r;
+}
+
+// Every input control and button of every window carries a name that a screen reader reads: its
+// own text, an accessible name, or its caption as buddy.
+TEST_F(VentanasPantalla, EveryInputControlOfEveryWindowIsNamed) {
+    QStringList mal;
+    for (const Apertura& a : aperturas()) {
+        QPointer<QWidget> w;
+        try {
+            w = crea_ventana(a.ventana);
+            for (const PropiedadComando& p : a.propiedades)
+                fija_propiedad(w, QString::fromLatin1(p.nombre), p.valor);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << a.nombre().toStdString() << " could not be opened: " << e.what();
+            delete w.data();
+            continue;
+        }
+        pruebas::CierraModales cierra_modales(w);
+        w->show();
+        QApplication::processEvents();
+        if (!w) continue;
+        const QStringList controles = sin_nombre(w);
+        if (!controles.isEmpty()) mal << QStringLiteral("%1: %2").arg(a.nombre(), controles.join(QStringLiteral(", ")));
+        w->hide();
+        delete w.data();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(mal.isEmpty()) << "controls without a name:\n" << mal.join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// Not a check: pictures of the windows that TARNEX_CAPTURAS_VENTANAS names (comma-separated), each
+// page of their first paged control at one size, into the folder TARNEX_CAPTURAS, so that a window
+// can be looked at before and after its layout changes.
+TEST_F(VentanasPantalla, Capturas) {
+    const QString destino = qEnvironmentVariable("TARNEX_CAPTURAS");
+    const QStringList ventanas =
+        qEnvironmentVariable("TARNEX_CAPTURAS_VENTANAS").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (destino.isEmpty() || ventanas.isEmpty()) GTEST_SKIP();
+    QDir().mkpath(destino);
+    for (const QString& nombre : ventanas) {
+        QPointer<QWidget> w = crea_ventana(nombre);
+        pruebas::CierraModales cierra_modales(w);
+        w->show();
+        QApplication::processEvents();
+        if (!w) continue;
+        w->resize(QSize(1100, 700).expandedTo(minimo(w)));
+        QApplication::processEvents();
+        std::function<int()> cuenta = [] { return 1; };
+        std::function<void(int)> elige = [](int) {};
+        if (auto* t = w->findChild<QTabWidget*>(); t && t->count() > 1) {
+            cuenta = [t] { return t->count(); };
+            elige = [t](int i) { t->setCurrentIndex(i); };
+        } else if (auto* s = w->findChild<QStackedWidget*>(); s && s->count() > 1) {
+            cuenta = [s] { return s->count(); };
+            elige = [s](int i) { s->setCurrentIndex(i); };
+        }
+        for (int i = 0, n = cuenta(); i < n; ++i) {
+            elige(i);
+            QApplication::processEvents();
+            w->grab().save(QStringLiteral("%1/%2_%3.png").arg(destino, nombre).arg(i));
+        }
+        delete w.data();
+        QApplication::processEvents();
+    }
 }
 
 }  // namespace

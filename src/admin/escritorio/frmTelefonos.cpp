@@ -19,9 +19,10 @@
 #include "ui/controls/ListaImagenes.h"
 #include "ui/controls/impresion/modRutinas34.h"
 #include "ui/controls/rejilla/EditorCelda.h"
+#include "ui_PaginaTelefonos.h"
+#include "ui_frmTelefonos.h"
 
 #include <QCloseEvent>
-#include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -30,7 +31,6 @@
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QVBoxLayout>
 #include <memory>
 
 namespace tarnex {
@@ -44,55 +44,30 @@ QColor primera() { return color_rgb(estado().ColorVentana); }
 
 }  // namespace
 
-frmTelefonos::frmTelefonos(QWidget* padre) : QWidget(padre) {
-    setObjectName(QStringLiteral("frmTelefonos"));
-    setWindowTitle(QStringLiteral("Teléfonos"));
+frmTelefonos::frmTelefonos(QWidget* padre) : QWidget(padre), ui_(std::make_unique<Ui::frmTelefonos>()) {
+    ui_->setupUi(this);
     setWindowFlag(Qt::Window);
-    auto* raiz = new QVBoxLayout(this);
-    ACPRibbon1 = new ACPRibbon(this);
-    ACPRibbon1->setObjectName(QStringLiteral("ACPRibbon1"));
-    raiz->addWidget(ACPRibbon1);
-    pbImportar = new QProgressBar(this);
-    pbImportar->setObjectName(QStringLiteral("pbImportar"));
-    pbImportar->setAccessibleName(QStringLiteral("Copia de teléfonos"));
-    pbImportar->hide();
-    raiz->addWidget(pbImportar);
-    tabFichero = new QTabWidget(this);
-    tabFichero->setObjectName(QStringLiteral("tabFichero"));
-    raiz->addWidget(tabFichero, 1);
+    ACPRibbon1 = ui_->ACPRibbon1;
+    pbImportar = ui_->pbImportar;
+    tabFichero = ui_->tabFichero;
     leida_ = QVector<bool>(PestanasTelefonos, false);
+    // One page form per letter tab; its controls take the tab's number.
     for (int n = 0; n < PestanasTelefonos; ++n) {
         auto* pagina = new QWidget(tabFichero);
-        auto* l = new QGridLayout(pagina);
-        auto* g = new QTableWidget(1, 5, pagina);
-        g->setObjectName(QStringLiteral("gridTelefonos(%1)").arg(n));
+        Ui::PaginaTelefonos p;
+        p.setupUi(pagina);
+        pagina->setObjectName(QStringLiteral("paginaTelefonos(%1)").arg(n));
+        auto* g = p.gridTelefonos;
+        for (QWidget* c : {static_cast<QWidget*>(g), static_cast<QWidget*>(p.btnLinNueva),
+                           static_cast<QWidget*>(p.btnLinEliminar), static_cast<QWidget*>(p.btnEmail)})
+            c->setObjectName(QStringLiteral("%1(%2)").arg(c->objectName()).arg(n));
         g->setAccessibleName(QStringLiteral("Teléfonos ") + letras_pestana(n));
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        g->setSelectionMode(QAbstractItemView::SingleSelection);
-        g->verticalHeader()->hide();
-        g->setHorizontalHeaderLabels({QStringLiteral("Nombre"), QStringLiteral("Teléfono 1"),
-                                      QStringLiteral("Teléfono 2"), QStringLiteral("Fax"),
-                                      QStringLiteral("E-Mail")});
         g->horizontalHeader()->setSectionsClickable(true);
         connect(g->horizontalHeader(), &QHeaderView::sectionClicked, this,
                 [this, n](int c) { ordena(n, c); });
-        const auto boton = [&](const QString& texto, const QString& nombre, const QString& ayuda) {
-            auto* b = new QPushButton(texto, pagina);
-            b->setObjectName(QStringLiteral("%1(%2)").arg(nombre).arg(n));
-            if (!ayuda.isEmpty()) b->setToolTip(ayuda);
-            return b;
-        };
-        btnLinNueva << boton(QStringLiteral("Nueva Línea"), QStringLiteral("btnLinNueva"), {});
-        btnLinEliminar << boton(QStringLiteral("Elimina Línea"), QStringLiteral("btnLinEliminar"),
-                                QStringLiteral("Elimina Línea (Ctrl+E)"));
-        btnEmail << boton(QStringLiteral("Enviar E-Mail"), QStringLiteral("btnEmail"),
-                          QStringLiteral("Enviar E-Mail"));
-        l->addWidget(g, 0, 0, 4, 1);
-        l->addWidget(btnLinNueva.last(), 0, 1);
-        l->addWidget(btnLinEliminar.last(), 1, 1);
-        l->addWidget(btnEmail.last(), 2, 1);
-        l->setRowStretch(3, 1);
-        l->setColumnStretch(0, 1);
+        btnLinNueva << p.btnLinNueva;
+        btnLinEliminar << p.btnLinEliminar;
+        btnEmail << p.btnEmail;
         connect(btnLinNueva.last(), &QPushButton::clicked, this, [this] { nueva_linea(); });
         connect(btnLinEliminar.last(), &QPushButton::clicked, this, [this] { eliminar_linea(0); });
         connect(btnEmail.last(), &QPushButton::clicked, this, [this] { enviar_correo(); });
@@ -128,7 +103,6 @@ frmTelefonos::frmTelefonos(QWidget* padre) : QWidget(padre) {
                      {"3", "&Ayuda", 27, "Ayuda (F1)"},
                      {"3", "Sa&lir", 29, "Salir (F8, Ctrl+S)"}},
                     [this](const QString& rotulo) { pulsa_boton(rotulo); });
-    resize(1000, 640);
 
     try {
         base_datos_empresa();
@@ -139,6 +113,8 @@ frmTelefonos::frmTelefonos(QWidget* padre) : QWidget(padre) {
         muestra_error_de(e);
     }
 }
+
+frmTelefonos::~frmTelefonos() = default;
 
 void frmTelefonos::inicio_personales() {
     for (QTableWidget* g : gridTelefonos) {

@@ -4,11 +4,16 @@
 
 #include <QVector>
 #include <QWidget>
+#include <memory>
 
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
+
+namespace Ui {
+class frmTelefonos;
+}
 
 namespace tarnex {
 
@@ -21,6 +26,7 @@ class frmTelefonos : public QWidget {
     Q_OBJECT
 public:
     explicit frmTelefonos(QWidget* padre = nullptr);
+    ~frmTelefonos() override;
 
     Q_INVOKABLE void salir();
     Q_INVOKABLE void buscar();
@@ -54,6 +60,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    std::unique_ptr<Ui::frmTelefonos> ui_;
     void inicio_personales();
     void muestra_personales(int pestana);
     bool guarda_personales(int pestana);

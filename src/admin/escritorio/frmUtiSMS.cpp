@@ -18,9 +18,10 @@
 #include "ui/controls/rejilla/EditorCelda.h"
 #include "ui/dialogs/options/ClavesOpciones.h"
 #include "ui/dialogs/options/CuentaSms.h"
+#include "ui/controls/NombresIndexados.h"
+#include "ui_frmUtiSMS.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,7 +30,6 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableWidget>
-#include <QVBoxLayout>
 #include <memory>
 
 namespace tarnex {
@@ -42,93 +42,31 @@ void error_de(const std::exception& e) {
 
 }  // namespace
 
-frmUtiSMS::frmUtiSMS(QWidget* padre) : QWidget(padre) {
-    setObjectName(QStringLiteral("frmUtiSMS"));
-    setWindowTitle(QStringLiteral("Enviar SMS"));
+frmUtiSMS::frmUtiSMS(QWidget* padre) : QWidget(padre), ui_(std::make_unique<Ui::frmUtiSMS>()) {
+    ui_->setupUi(this);
+    restaura_nombres_indexados(this);
     setWindowFlag(Qt::Window);
-    auto* raiz = new QVBoxLayout(this);
-    ACPRibbon1 = new ACPRibbon(this);
-    ACPRibbon1->setObjectName(QStringLiteral("ACPRibbon1"));
-    raiz->addWidget(ACPRibbon1);
-    auto* g = new QGridLayout;
-    raiz->addLayout(g, 1);
-    const auto etiqueta = [this](int i, const QString& t) {
-        etiCampo[i] = new QLabel(t, this);
-        etiCampo[i]->setObjectName(QStringLiteral("etiCampo(%1)").arg(i));
-        return etiCampo[i];
-    };
-    const auto caja = [this](int i, int largo) {
-        auto* c = new QLineEdit(this);
-        c->setObjectName(QStringLiteral("bdCampo(%1)").arg(i));
-        c->setMaxLength(largo);
-        return c;
-    };
-    txtUsuario = caja(2, 100);
-    txtContrasena = caja(3, 100);
-    txtContrasena->setEchoMode(QLineEdit::Password);
-    txtRemitente = caja(4, 11);
-    g->addWidget(etiqueta(0, QStringLiteral("Usuario")), 0, 0);
-    g->addWidget(txtUsuario, 0, 1);
-    g->addWidget(etiqueta(2, QStringLiteral("Contraseña")), 1, 0);
-    g->addWidget(txtContrasena, 1, 1);
-    g->addWidget(etiqueta(3, QStringLiteral("Remitente")), 2, 0);
-    g->addWidget(txtRemitente, 2, 1);
-    g->addWidget(etiqueta(5, QStringLiteral("Max. 11 Dígitos alfanuméricos.")), 2, 2);
-    etiCampo[0]->setBuddy(txtUsuario);
-    etiCampo[2]->setBuddy(txtContrasena);
-    etiCampo[3]->setBuddy(txtRemitente);
-
-    txtTexto = new QPlainTextEdit(this);
-    txtTexto->setObjectName(QStringLiteral("bdCampo(1)"));
-    g->addWidget(etiqueta(1, QStringLiteral("Texto SMS")), 3, 0, Qt::AlignTop);
-    g->addWidget(txtTexto, 3, 1, 1, 2);
-    etiCampo[1]->setBuddy(txtTexto);
-    auto* contadores = new QVBoxLayout;
-    for (int i : {10, 9, 8, 7, 6}) contadores->addWidget(etiqueta(i, {}));
-    g->addLayout(contadores, 3, 3);
-
-    cmbPlantilla = new QComboBox(this);
-    cmbPlantilla->setObjectName(QStringLiteral("cmbPlantilla"));
-    cmbPlantilla->setAccessibleName(QStringLiteral("Plantilla"));
-    const auto boton = [this](const QString& t, const char* nombre) {
-        auto* b = new QPushButton(t, this);
-        b->setObjectName(QString::fromLatin1(nombre));
-        return b;
-    };
-    cmdGuardar = boton(QStringLiteral("&Guardar plantilla"), "cmdGuardar");
-    cmdEliminar = boton(QStringLiteral("&Eliminar plantilla"), "cmdEliminar");
-    btnLimpiar = boton(QStringLiteral("Limpiar"), "btnLimpiar");
-    btnSMS = boton(QStringLiteral(" Enviar SMS"), "btnSMS");
-    btnSaldo = boton(QStringLiteral("Saldo"), "btnSaldo");
-    btnLineaNueva = boton(QStringLiteral(" Nueva Línea"), "btnLineaNueva");
-    btnLineaNueva->setToolTip(QStringLiteral("Nueva Línea (F5)"));
-    btnLineaBorrar = boton(QStringLiteral(" Borrar Línea"), "btnLineaBorrar");
-    btnLineaBorrar->setToolTip(QStringLiteral("Borrar Línea"));
-    cSMS = boton(QStringLiteral("&Importar suscritos"), "cSMS");
-    Picture1 = boton(QStringLiteral("      RECARGA"), "Picture1");
-    Picture1->setAccessibleName(QStringLiteral("Recarga"));
-    auto* plantillas = new QHBoxLayout;
-    plantillas->addWidget(cmbPlantilla, 1);
-    plantillas->addWidget(cmdGuardar);
-    plantillas->addWidget(cmdEliminar);
-    plantillas->addWidget(btnLimpiar);
-    g->addLayout(plantillas, 4, 1, 1, 3);
-
-    gridDestinatarios = new QTableWidget(1, 1, this);
-    gridDestinatarios->setObjectName(QStringLiteral("gridDestinatarios"));
-    gridDestinatarios->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ACPRibbon1 = ui_->ACPRibbon1;
+    for (const auto& [i, l] : controles_indexados<QLabel>(this, QStringLiteral("etiCampo"))) etiCampo[i] = l;
+    txtUsuario = ui_->bdCampo_2_;
+    txtContrasena = ui_->bdCampo_3_;
+    txtRemitente = ui_->bdCampo_4_;
+    txtTexto = ui_->bdCampo_1_;
+    cmbPlantilla = ui_->cmbPlantilla;
+    cmdGuardar = ui_->cmdGuardar;
+    cmdEliminar = ui_->cmdEliminar;
+    btnLimpiar = ui_->btnLimpiar;
+    btnSMS = ui_->btnSMS;
+    btnSaldo = ui_->btnSaldo;
+    btnLineaNueva = ui_->btnLineaNueva;
+    btnLineaBorrar = ui_->btnLineaBorrar;
+    cSMS = ui_->cSMS;
+    Picture1 = ui_->Picture1;
+    gridDestinatarios = ui_->gridDestinatarios;
     gridDestinatarios->horizontalHeader()->hide();
     gridDestinatarios->verticalHeader()->hide();
     gridDestinatarios->horizontalHeader()->setStretchLastSection(true);
     gridDestinatarios->setItem(0, 0, new QTableWidgetItem);
-    g->addWidget(etiqueta(4, QStringLiteral("Destinatarios")), 5, 0, Qt::AlignTop);
-    etiCampo[4]->setBuddy(gridDestinatarios);
-    g->addWidget(gridDestinatarios, 5, 1);
-    auto* lineas = new QVBoxLayout;
-    for (QPushButton* b : {btnLineaNueva, btnLineaBorrar, cSMS, btnSMS, btnSaldo, Picture1}) lineas->addWidget(b);
-    lineas->addWidget(etiqueta(11, QStringLiteral("Saldo SMS: 0")));
-    lineas->addStretch(1);
-    g->addLayout(lineas, 5, 2, 1, 2);
     txtDestinatarios = new EditorCelda(gridDestinatarios, QStringLiteral("txtDestinatarios"));
     txtDestinatarios->caja()->setStyleSheet(QStringLiteral("background-color: #FFFFC0"));
 
@@ -170,7 +108,6 @@ frmUtiSMS::frmUtiSMS(QWidget* padre) : QWidget(padre) {
                      {"2", "&Ayuda", 27, "Ayuda (F1)"},
                      {"2", "&Salir", 29, "Salir (F8, Ctrl+S)"}},
                     [this](const QString& rotulo) { pulsa_boton(rotulo); });
-    resize(900, 620);
 
     try {
         const opciones::ValoresSms v = opciones::carga_sms();
@@ -184,6 +121,8 @@ frmUtiSMS::frmUtiSMS(QWidget* padre) : QWidget(padre) {
         error_de(e);
     }
 }
+
+frmUtiSMS::~frmUtiSMS() = default;
 
 void frmUtiSMS::cuenta() {
     if (txtTexto->toPlainText().size() > LargoTextoSms) {

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QWidget>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -9,6 +10,10 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
+
+namespace Ui {
+class frmUtiSMS;
+}
 
 namespace tarnex {
 
@@ -23,6 +28,7 @@ class frmUtiSMS : public QWidget {
     Q_PROPERTY(QString DestinatarioInicio READ DestinatarioInicio WRITE setDestinatarioInicio)
 public:
     explicit frmUtiSMS(QWidget* padre = nullptr);
+    ~frmUtiSMS() override;
 
     QString DestinatarioInicio() const { return destinatario_; }
     void setDestinatarioInicio(const QString& t) { destinatario_ = t; }
@@ -54,6 +60,7 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    std::unique_ptr<Ui::frmUtiSMS> ui_;
     void cuenta();
     void inicio_plantilla();
     void pulsa_boton(const QString& rotulo);

@@ -50,6 +50,7 @@ VentanaPregunta::VentanaPregunta(const QString& nombre, const QString& rotulo, Q
 }
 
 void VentanaPregunta::coloca_respuesta(QWidget* caja) {
+    etiPregunta->setBuddy(caja);
     capa_->insertWidget(1, caja);
 }
 

@@ -16,6 +16,7 @@ frmPreguntaContrasena::frmPreguntaContrasena(QWidget* padre)
     // Every typed character shows as "*".
     texRespuesta->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     texRespuesta->installEventFilter(this);
+    texRespuesta->setAccessibleName(QStringLiteral("Contraseña"));
     coloca_respuesta(texRespuesta);
     btnAceptar->setDefault(true);
 

@@ -49,6 +49,9 @@ frmPreguntaSerieNumero::frmPreguntaSerieNumero(QWidget* padre)
     texRespuesta2 = caja_numerica(this, "texRespuesta2", 5);
     texRespuesta1->installEventFilter(this);
     texRespuesta2->installEventFilter(this);
+    // The two halves of the number have no caption of their own on screen.
+    texRespuesta1->setAccessibleName(QStringLiteral("Serie"));
+    texRespuesta2->setAccessibleName(QStringLiteral("Número"));
 
     // Neither button answers Enter or Escape for the whole window.
     for (QPushButton* b : {btnAceptar, btnCancelar}) {

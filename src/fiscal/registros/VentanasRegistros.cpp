@@ -140,6 +140,8 @@ void frmSerieFacturas::guarda_adicional(BaseDatos& bd, const QString& codigo, co
 VentanaHistorico::VentanaHistorico(QWidget* padre) : QDialog(padre) {
     desde = new QDateEdit;
     hasta = new QDateEdit;
+    desde->setObjectName(QStringLiteral("txtDesde"));
+    hasta->setObjectName(QStringLiteral("txtHasta"));
     for (QDateEdit* d : {desde, hasta}) {
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -163,6 +165,14 @@ VentanaHistorico::VentanaHistorico(QWidget* padre) : QDialog(padre) {
     resize(860, 520);
 }
 
+// A filter with its caption as buddy, so that a screen reader names it.
+void VentanaHistorico::filtro(const QString& rotulo, QWidget* control) {
+    auto* l = new QLabel(rotulo);
+    l->setBuddy(control);
+    filtros_->addWidget(l);
+    filtros_->addWidget(control);
+}
+
 QDate VentanaHistorico::fecha_desde() const {
     return desde->date() == desde->minimumDate() ? QDate() : desde->date();
 }
@@ -175,12 +185,10 @@ FrmHistoricoEntrada::FrmHistoricoEntrada(QWidget* padre) : VentanaHistorico(padr
     setWindowTitle(QStringLiteral("Historico Acceso Usuarios"));
     txtUsuario = new QLineEdit;
     auto* buscar = new QPushButton(QStringLiteral("&Buscar"));
-    filtros_->addWidget(new QLabel(QStringLiteral("Usuario")));
-    filtros_->addWidget(txtUsuario);
-    filtros_->addWidget(new QLabel(QStringLiteral("Desde")));
-    filtros_->addWidget(desde);
-    filtros_->addWidget(new QLabel(QStringLiteral("Hasta")));
-    filtros_->addWidget(hasta);
+    txtUsuario->setObjectName(QStringLiteral("txtUsuario"));
+    filtro(QStringLiteral("Usuario"), txtUsuario);
+    filtro(QStringLiteral("Desde"), desde);
+    filtro(QStringLiteral("Hasta"), hasta);
     filtros_->addWidget(buscar);
     lista_->setHeaderLabels({QStringLiteral("Fecha"), QStringLiteral("Usuario"), QStringLiteral("Evento"),
                              QStringLiteral("Acción"), QStringLiteral("Observaciones")});
@@ -211,14 +219,12 @@ FrmHistoricoLey::FrmHistoricoLey(QWidget* padre) : VentanaHistorico(padre) {
     txtNumero->setRange(0, 2147483647);
     txtNumero->setSpecialValueText(QStringLiteral(" "));
     auto* buscar = new QPushButton(QStringLiteral("&Buscar"));
-    filtros_->addWidget(new QLabel(QStringLiteral("Documento")));
-    filtros_->addWidget(cboTipo);
-    filtros_->addWidget(new QLabel(QStringLiteral("Número")));
-    filtros_->addWidget(txtNumero);
-    filtros_->addWidget(new QLabel(QStringLiteral("Desde")));
-    filtros_->addWidget(desde);
-    filtros_->addWidget(new QLabel(QStringLiteral("Hasta")));
-    filtros_->addWidget(hasta);
+    cboTipo->setObjectName(QStringLiteral("cboTipo"));
+    txtNumero->setObjectName(QStringLiteral("txtNumero"));
+    filtro(QStringLiteral("Documento"), cboTipo);
+    filtro(QStringLiteral("Número"), txtNumero);
+    filtro(QStringLiteral("Desde"), desde);
+    filtro(QStringLiteral("Hasta"), hasta);
     filtros_->addWidget(buscar);
     lista_->setHeaderLabels({QStringLiteral("Fecha y hora"), QStringLiteral("Usuario"), QStringLiteral("Documento"),
                              QStringLiteral("Número"), QStringLiteral("Acción"), QStringLiteral("Total")});

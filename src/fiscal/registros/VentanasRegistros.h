@@ -55,6 +55,7 @@ public:
 protected:
     QTreeWidget* lista_ = nullptr;
     QHBoxLayout* filtros_ = nullptr;
+    void filtro(const QString& rotulo, QWidget* control);
     QDate fecha_desde() const;
     QDate fecha_hasta() const;
 };

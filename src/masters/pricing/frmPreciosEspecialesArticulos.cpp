@@ -7,14 +7,14 @@
 #include "masters/pricing/RejillaPrecios.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/controls/impresion/modRutinas34.h"
+#include "ui_PaginaPreciosCompra.h"
+#include "ui_PaginaPreciosVenta.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace tarnex {
 
@@ -43,41 +43,19 @@ frmPreciosEspecialesArticulos::frmPreciosEspecialesArticulos(QWidget* padre)
     tabFichero = new QTabWidget(this);
     tabFichero->setObjectName(QStringLiteral("tabFichero"));
     raiz->addWidget(tabFichero, 1);
-    auto pestana = [this](const QString& titulo, const char* rejilla, QToolButton** b,
-                          const char* const nombres[3], const QString textos[3],
-                          const QString ayudas[3]) {
-        auto* p = new QWidget(tabFichero);
-        auto* zona = new QHBoxLayout(p);
-        auto* g = new QTableWidget(p);
-        g->setObjectName(QString::fromLatin1(rejilla));
-        g->setAccessibleName(titulo);
-        zona->addWidget(g, 1);
-        auto* lado = new QVBoxLayout;
-        for (int i = 0; i < 3; ++i) b[i] = boton_precios(p, lado, nombres[i], textos[i], ayudas[i]);
-        lado->addStretch();
-        zona->addLayout(lado);
-        tabFichero->addTab(p, titulo);
-        return g;
-    };
-    static const char* const cli[3] = {"btnCliBuscar", "btnCliNuevo", "btnCliEliminar"};
-    static const char* const pro[3] = {"btnProBuscar", "btnProNuevo", "btnProEliminar"};
-    const QString cli_t[3] = {QStringLiteral("Buscar Cliente"), QStringLiteral("Nuevo Cliente"),
-                              QStringLiteral("Elimina Cliente")};
-    const QString cli_a[3] = {QStringLiteral("Buscar Cliente (F4)"),
-                              QStringLiteral("Nuevo Cliente (Ctrl+N, F5, +)"),
-                              QStringLiteral("Elimina Cliente (Ctrl+E)")};
-    const QString pro_t[3] = {QStringLiteral("Buscar Prov."), QStringLiteral("Nuevo Prov."),
-                              QStringLiteral("Elimina Prov.")};
-    const QString pro_a[3] = {QStringLiteral("Buscar Proveedor (F4)"),
-                              QStringLiteral("Nuevo Proveedor (Ctrl+N, F5, +)"),
-                              QStringLiteral("Elimina Proveedor (Ctrl+E)")};
-    QToolButton* bc[3];
-    QToolButton* bp[3];
-    gridClientes = pestana(QStringLiteral("&1. Precios de Venta"), "gridClientes", bc, cli, cli_t, cli_a);
-    gridProveedores =
-        pestana(QStringLiteral("&2. Precios de Compra"), "gridProveedores", bp, pro, pro_t, pro_a);
-    btnCliBuscar = bc[0], btnCliNuevo = bc[1], btnCliEliminar = bc[2];
-    btnProBuscar = bp[0], btnProNuevo = bp[1], btnProEliminar = bp[2];
+    // A page form for the sale prices and one for the purchase prices.
+    auto* venta = new QWidget(tabFichero);
+    Ui::PaginaPreciosVenta v;
+    v.setupUi(venta);
+    tabFichero->addTab(venta, QStringLiteral("&1. Precios de Venta"));
+    auto* compra = new QWidget(tabFichero);
+    Ui::PaginaPreciosCompra c;
+    c.setupUi(compra);
+    tabFichero->addTab(compra, QStringLiteral("&2. Precios de Compra"));
+    gridClientes = v.gridClientes;
+    gridProveedores = c.gridProveedores;
+    btnCliBuscar = v.btnCliBuscar, btnCliNuevo = v.btnCliNuevo, btnCliEliminar = v.btnCliEliminar;
+    btnProBuscar = c.btnProBuscar, btnProNuevo = c.btnProNuevo, btnProEliminar = c.btnProEliminar;
 
     // Every row takes the window's article rate.
     auto articulo = [this](int) { return codigo(); };

@@ -80,9 +80,10 @@ struct Ocupada {
 
 }  // namespace
 
-QSpinBox* VentanaEtiquetas::flechas_de(QLineEdit* campo) {
+QSpinBox* VentanaEtiquetas::flechas_de(QLineEdit* campo, const QString& nombre) {
     auto* f = new QSpinBox(campo->parentWidget());
     f->setObjectName(QStringLiteral("UpDown1"));
+    f->setAccessibleName(nombre);
     f->setRange(0, 99);
     f->setValue(std::clamp<int>(a_largo(campo->text()), 0, 99));
     f->setMaximumWidth(20);

@@ -43,7 +43,7 @@ public:
     QPushButton *btnImprimir = nullptr, *btnVer = nullptr;
 
     // Up and down arrows beside a small number field (0 to 99), kept in step with its text.
-    static QSpinBox* flechas_de(QLineEdit* campo);
+    static QSpinBox* flechas_de(QLineEdit* campo, const QString& nombre);
 
     // The label engine and the canvas of a print run, and the preview window; tests record them.
     // Empty functions put the program's own back.

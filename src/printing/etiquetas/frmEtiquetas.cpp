@@ -251,7 +251,7 @@ void frmEtiquetas::construye_libres() {
     QLineEdit* copias = campo_entero(0, QStringLiteral("Copias:"));
     auto* eti_copias = new QLabel(QStringLiteral("Copias:"));
     eti_copias->setBuddy(copias);
-    QSpinBox* flechas = impresion::VentanaEtiquetas::flechas_de(copias);
+    QSpinBox* flechas = impresion::VentanaEtiquetas::flechas_de(copias, QStringLiteral("Copias"));
     posicion->addWidget(eti_copias);
     posicion->addWidget(copias);
     posicion->addWidget(flechas);

@@ -47,7 +47,7 @@ frmImprimirEtiArticulos::frmImprimirEtiArticulos(QWidget* padre) : VentanaEtique
     etiCopias->setBuddy(bdCopias);
     fila_salidas()->insertWidget(0, etiCopias);
     fila_salidas()->insertWidget(1, bdCopias);
-    fila_salidas()->insertWidget(2, flechas_de(bdCopias));
+    fila_salidas()->insertWidget(2, flechas_de(bdCopias, QStringLiteral("Copias")));
     fila_salidas()->insertSpacing(3, 16);
 
     btnCantidad = boton_salida(QStringLiteral("btnCantidad"), QStringLiteral("F9 Cambiar Cantidad"));

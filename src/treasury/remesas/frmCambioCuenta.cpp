@@ -7,14 +7,11 @@
 #include "core/widgets/CamposTexto.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/totales/TotalesNombrados.h"
+#include "ui_frmCambioCuenta.h"
 
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QVBoxLayout>
 
 namespace tarnex {
 
@@ -32,42 +29,21 @@ void guarda_cuenta_recibo(qint32 recibo, const QString& iban, const QString& ent
     tr.confirma();
 }
 
-frmCambioCuenta::frmCambioCuenta(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmCambioCuenta"));
-    setWindowTitle(QStringLiteral("Cambio de número de cuenta"));
-    auto* marco = new QGroupBox(QStringLiteral("&Datos Bancarios"));
-    auto* h = new QHBoxLayout(marco);
+frmCambioCuenta::frmCambioCuenta(QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::frmCambioCuenta>()) {
+    ui_->setupUi(this);
+    txtIBANFila = ui_->txtIBANFila;
+    txtEntidadFila = ui_->txtEntidadFila;
+    txtSucursalFila = ui_->txtSucursalFila;
+    txtDCFila = ui_->txtDCFila;
+    txtCuentaFila = ui_->txtCuentaFila;
     auto* digitos = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this);
-    auto caja = [&](QLineEdit*& e, const char* nombre, const char* rotulo, int largo, const char* inicial) {
-        e = new QLineEdit(QString::fromLatin1(inicial));
-        e->setObjectName(QString::fromLatin1(nombre));
-        e->setMaxLength(largo);
-        e->setAccessibleName(QString::fromLatin1(rotulo));
-        auto* l = new QLabel(QString::fromLatin1(rotulo));
-        l->setBuddy(e);
-        h->addWidget(l);
-        h->addWidget(e);
-    };
-    caja(txtIBANFila, "txtIBANFila", "IBAN", 4, "0000");
-    caja(txtEntidadFila, "txtEntidadFila", "Entidad", 4, "0000");
-    caja(txtSucursalFila, "txtSucursalFila", "Sucursal", 4, "0000");
-    caja(txtDCFila, "txtDCFila", "DC", 2, "00");
-    caja(txtCuentaFila, "txtCuentaFila", "Cuenta", 10, "0000000000");
     for (QLineEdit* e : {txtEntidadFila, txtSucursalFila, txtDCFila, txtCuentaFila}) e->setValidator(digitos);
-    auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"));
-    aceptar->setObjectName(QStringLiteral("btnAceptar"));
-    auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"));
-    cancelar->setObjectName(QStringLiteral("btnCancelar"));
-    connect(aceptar, &QPushButton::clicked, this, [this] { btnAceptar_Click(); });
-    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(aceptar);
-    botones->addWidget(cancelar);
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(marco);
-    v->addLayout(botones);
+    connect(ui_->btnAceptar, &QPushButton::clicked, this, [this] { btnAceptar_Click(); });
+    connect(ui_->btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
+
+frmCambioCuenta::~frmCambioCuenta() = default;
 
 void frmCambioCuenta::btnAceptar_Click() {
     // The texts checked are the ones stored: zero-padded, with the IBAN head of that account.

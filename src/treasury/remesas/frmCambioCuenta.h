@@ -3,8 +3,13 @@
 // The bank account of one client receipt, opened from the emission window's list.
 
 #include <QDialog>
+#include <memory>
 
 class QLineEdit;
+
+namespace Ui {
+class frmCambioCuenta;
+}
 
 namespace tarnex {
 
@@ -18,6 +23,7 @@ class frmCambioCuenta : public QDialog {
 
 public:
     explicit frmCambioCuenta(QWidget* parent = nullptr);
+    ~frmCambioCuenta() override;
 
     qint32 recibo = 0;
     Q_INVOKABLE void btnAceptar_Click();
@@ -27,6 +33,9 @@ public:
     QLineEdit* txtSucursalFila = nullptr;
     QLineEdit* txtDCFila = nullptr;
     QLineEdit* txtCuentaFila = nullptr;
+
+private:
+    std::unique_ptr<Ui::frmCambioCuenta> ui_;
 };
 
 }  // namespace tarnex

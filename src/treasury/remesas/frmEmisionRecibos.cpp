@@ -15,6 +15,7 @@
 #include "treasury/remesas/frmCambioCuenta.h"
 #include "ui/controls/impresion/PrinterFlex.h"
 #include "ui/controls/ventana/VentanaRegistro.h"
+#include "ui_frmEmisionRecibos.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -49,21 +50,6 @@ void guarda(const QString& seccion, const QString& nombre, const QString& valor)
     SaveSetting(seccion, clave_ajuste_empresa(nombre), valor);
 }
 
-QDateEdit* fecha_nueva(const char* nombre) {
-    auto* d = new QDateEdit(hoy());
-    d->setObjectName(QString::fromLatin1(nombre));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
-}
-
-QLineEdit* texto_nuevo(const char* nombre, const QString& inicial, int largo) {
-    auto* e = new QLineEdit(inicial);
-    e->setObjectName(QString::fromLatin1(nombre));
-    e->setMaxLength(largo);
-    return e;
-}
-
 QString numero_simple(double v) {
     QString t = QString::number(v, 'f', 2);
     while (t.contains(QLatin1Char('.')) && (t.endsWith(QLatin1Char('0')) || t.endsWith(QLatin1Char('.'))))
@@ -81,72 +67,41 @@ QString clave_ajuste_empresa(const QString& nombre) {
     return empresa + nombre;
 }
 
-frmEmisionRecibos::frmEmisionRecibos(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("frmEmisionRecibos"));
-    setWindowTitle(QStringLiteral("Emisión de Recibos"));
+frmEmisionRecibos::frmEmisionRecibos(QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::frmEmisionRecibos>()) {
+    ui_->setupUi(this);
     const QString op = QStringLiteral("Opciones");
 
-    cmbFormato = new QComboBox;
-    cmbFormato->setObjectName(QStringLiteral("cmbFormato"));
+    cmbFormato = ui_->cmbFormato;
     cmbFormato->addItems({QStringLiteral("19-14"), QStringLiteral("19-14 Reducido")});
-    cmbFormato->setPlaceholderText(QStringLiteral("Selecciones un Cuaderno"));
     cmbFormato->setCurrentIndex(-1);
-    txtFechaInicio = fecha_nueva("txtFechaInicio");
-    txtFechaFin = fecha_nueva("txtFechaFin");
-    txtFechaVencimiento = fecha_nueva("txtFechaVencimiento");
-    auto* cabecera = new QFormLayout;
-    cabecera->addRow(QStringLiteral("Cuaderno:"), cmbFormato);
-    cabecera->addRow(QStringLiteral("F. Inicio:"), txtFechaInicio);
-    cabecera->addRow(QStringLiteral("F. Fin:"), txtFechaFin);
-    cabecera->addRow(QStringLiteral("F. Emisión Remesa:"), txtFechaVencimiento);
+    txtFechaInicio = ui_->txtFechaInicio;
+    txtFechaFin = ui_->txtFechaFin;
+    txtFechaVencimiento = ui_->txtFechaVencimiento;
+    for (QDateEdit* d : {txtFechaInicio, txtFechaFin, txtFechaVencimiento}) d->setDate(hoy());
 
-    auto boton = [this](const char* nombre, const QString& texto, void (frmEmisionRecibos::*accion)()) {
-        auto* b = new QPushButton(texto);
-        b->setObjectName(QString::fromLatin1(nombre));
-        connect(b, &QPushButton::clicked, this, accion);
-        return b;
-    };
-    cmdProcesar = boton("cmdProcesar", QStringLiteral("&Procesar"), &frmEmisionRecibos::cmdProcesar_Click);
-    cmdProcesar->setEnabled(false);
-    auto* cmdMostrar = boton("cmdMostrar", QStringLiteral("&Mostrar en pantalla"), &frmEmisionRecibos::cmdMostrar_Click);
-    auto* imprimir = boton("btnImprimir", QStringLiteral("&Imprimir"), &frmEmisionRecibos::btnImprimir_Click);
-    auto* salir = new QPushButton(QStringLiteral("&Salir"));
-    salir->setObjectName(QStringLiteral("btnSalir"));
-    connect(salir, &QPushButton::clicked, this, &QWidget::close);
-    auto* botones = new QHBoxLayout;
-    for (QPushButton* b : {cmdProcesar, cmdMostrar, imprimir, salir}) botones->addWidget(b);
+    cmdProcesar = ui_->cmdProcesar;
+    connect(cmdProcesar, &QPushButton::clicked, this, &frmEmisionRecibos::cmdProcesar_Click);
+    connect(ui_->cmdMostrar, &QPushButton::clicked, this, &frmEmisionRecibos::cmdMostrar_Click);
+    connect(ui_->btnImprimir, &QPushButton::clicked, this, &frmEmisionRecibos::btnImprimir_Click);
+    connect(ui_->btnSalir, &QPushButton::clicked, this, &QWidget::close);
 
     // Tab "Recibos".
-    auto* recibos = new QWidget;
-    auto* vr = new QVBoxLayout(recibos);
-    comEstado = new QComboBox;
-    comEstado->setObjectName(QStringLiteral("comEstado"));
+    comEstado = ui_->comEstado;
     comEstado->addItems({QStringLiteral("Todos"), QStringLiteral("Pendiente"), QStringLiteral("Pagado"),
                          QStringLiteral("Remesa")});
-    comEstado->setAccessibleName(QStringLiteral("Estado:"));
     connect(comEstado, &QComboBox::activated, this, [this] {
         if (!cargado_) return;
         cmdMostrar_Click();
         marca_por_estado();
     });
-    bdCampo = texto_nuevo("bdCampo", QString(), 250);
-    bdCampo->setAccessibleName(QStringLiteral("Carpeta"));
-    auto* examinar = new QPushButton(QStringLiteral("..."));
-    examinar->setObjectName(QStringLiteral("cmdExaminar"));
-    connect(examinar, &QPushButton::clicked, this, [this] {
+    bdCampo = ui_->bdCampo;
+    connect(ui_->cmdExaminar, &QPushButton::clicked, this, [this] {
         const QString c = QFileDialog::getExistingDirectory(this, QStringLiteral("Seleccione una carpeta:"),
                                                             bdCampo->text());
         if (!c.isEmpty()) bdCampo->setText(c);
     });
-    auto* fila = new QHBoxLayout;
-    fila->addWidget(new QLabel(QStringLiteral("Estado:")));
-    fila->addWidget(comEstado);
-    fila->addWidget(bdCampo, 1);
-    fila->addWidget(examinar);
-    vr->addLayout(fila);
-    lstResultados = new QListWidget;
-    lstResultados->setObjectName(QStringLiteral("lstResultados"));
-    lstResultados->setSelectionMode(QAbstractItemView::MultiSelection);
+    lstResultados = ui_->lstResultados;
     lstResultados->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     connect(lstResultados, &QListWidget::itemSelectionChanged, this, [this] {
         // The heading line never counts as a mark.
@@ -159,55 +114,25 @@ frmEmisionRecibos::frmEmisionRecibos(QWidget* parent) : QWidget(parent) {
         if (k < 1) return;
         abre_cuenta(recibos_[static_cast<std::size_t>(k - 1)]);
     });
-    vr->addWidget(lstResultados, 1);
-    txtNumeroMarcados = texto_nuevo("txtNumeroMarcados", QString(), 20);
-    txtImporteMarcados = texto_nuevo("txtImporteMarcados", QString(), 20);
-    txtNumeroMarcados->setReadOnly(true);
-    txtImporteMarcados->setReadOnly(true);
-    auto* totales = new QFormLayout;
-    totales->addRow(QStringLiteral("Total marcados:"), txtNumeroMarcados);
-    totales->addRow(QStringLiteral("Total Importe:"), txtImporteMarcados);
-    vr->addLayout(totales);
-    gridListados = new QTableWidget;
-    gridListados->setObjectName(QStringLiteral("gridListados"));
-    gridListados->hide();
-    vr->addWidget(gridListados);
+    txtNumeroMarcados = ui_->txtNumeroMarcados;
+    txtImporteMarcados = ui_->txtImporteMarcados;
+    gridListados = ui_->gridListados;
 
     // Tab "Configuración".
-    auto* config = new QWidget;
-    auto* fc = new QFormLayout(config);
-    txtCodigoComercialAcreedor = texto_nuevo("txtCodigoComercialAcreedor", QStringLiteral("000"), 3);
-    txtNombreAcreedor = texto_nuevo("txtNombreAcreedor", QString(), 70);
-    txtIdentificadorAcreedor = texto_nuevo("txtIdentificadorAcreedor", QString(), 70);
-    chkIdentificadorAcreedor = new QCheckBox(QStringLiteral("Identificador Personalizado"));
-    chkIdentificadorAcreedor->setObjectName(QStringLiteral("chkIdentificadorAcreedor"));
+    txtCodigoComercialAcreedor = ui_->txtCodigoComercialAcreedor;
+    txtNombreAcreedor = ui_->txtNombreAcreedor;
+    txtIdentificadorAcreedor = ui_->txtIdentificadorAcreedor;
+    chkIdentificadorAcreedor = ui_->chkIdentificadorAcreedor;
     connect(chkIdentificadorAcreedor, &QCheckBox::clicked, this, [this] { chkIdentificadorAcreedor_Click(); });
-    chk_RellenarBic = new QCheckBox(QStringLiteral("Rellenar Bic con X"));
-    chk_RellenarBic->setObjectName(QStringLiteral("chk_RellenarBic"));
-    fc->addRow(QStringLiteral("Codigo Comercial Acreedor:"), txtCodigoComercialAcreedor);
-    fc->addRow(QStringLiteral("Nombre Acreedor:"), txtNombreAcreedor);
-    fc->addRow(QStringLiteral("Identificador del Acreedor:"), txtIdentificadorAcreedor);
-    fc->addRow(chkIdentificadorAcreedor);
-    fc->addRow(chk_RellenarBic);
+    chk_RellenarBic = ui_->chk_RellenarBic;
+    txtIban = ui_->txtIban;
+    txtEntidad = ui_->txtEntidad;
+    txtSucursal = ui_->txtSucursal;
+    txtDC = ui_->txtDC;
+    txtCuenta = ui_->txtCuenta;
     auto* digitos = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this);
-    txtIban = texto_nuevo("txtIban", QString(), 4);
-    txtEntidad = texto_nuevo("txtEntidad", QString(), 4);
-    txtSucursal = texto_nuevo("txtSucursal", QString(), 4);
-    txtDC = texto_nuevo("txtDC", QString(), 2);
-    txtCuenta = texto_nuevo("txtCuenta", QString(), 10);
-    auto* banco = new QHBoxLayout;
-    for (auto [e, r] : {std::pair{txtIban, "IBAN:"}, {txtEntidad, "Entidad"}, {txtSucursal, "Sucursal"},
-                        {txtDC, "DC"}, {txtCuenta, "Cuenta"}}) {
-        if (e != txtIban) e->setValidator(digitos);
-        e->setAccessibleName(QString::fromUtf8(r));
-        banco->addWidget(new QLabel(QString::fromUtf8(r)));
-        banco->addWidget(e);
-    }
-    auto* iban = new QPushButton(QStringLiteral("Calcular IBAN"));
-    iban->setObjectName(QStringLiteral("cmdCalculoIban"));
-    connect(iban, &QPushButton::clicked, this, [this] { cmdCalculoIban_Click(); });
-    banco->addWidget(iban);
-    fc->addRow(QStringLiteral("&Datos Bancarios"), banco);
+    for (QLineEdit* e : {txtEntidad, txtSucursal, txtDC, txtCuenta}) e->setValidator(digitos);
+    connect(ui_->cmdCalculoIban, &QPushButton::clicked, this, [this] { cmdCalculoIban_Click(); });
     // Leaving the account checks its control digits (filled in unless "ComprobarDC" asks to compare).
     connect(txtCuenta, &QLineEdit::editingFinished, this, [this] {
         if (!txtCuenta->isModified()) return;
@@ -224,15 +149,6 @@ frmEmisionRecibos::frmEmisionRecibos(QWidget* parent) : QWidget(parent) {
         const QString id = SustituirCaracteres(txtIdentificadorAcreedor->text(), 2, kQuitarIdentificador, {});
         if (id.size() > 6) txtCodigoComercialAcreedor->setText(id.mid(4, 3));
     });
-
-    auto* pestanas = new QTabWidget;
-    pestanas->addTab(recibos, QStringLiteral("Recibos"));
-    pestanas->addTab(config, QStringLiteral("Configuración"));
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(cabecera);
-    v->addWidget(pestanas, 1);
-    v->addLayout(botones);
-    setMinimumSize(800, 560);
 
     // Settings of the open company.
     chkIdentificadorAcreedor->setChecked(ajuste(op, QStringLiteral("chkIdentificadorAcreedor"), QStringLiteral("0")) ==
@@ -256,6 +172,8 @@ frmEmisionRecibos::frmEmisionRecibos(QWidget* parent) : QWidget(parent) {
         SustituirCaracteres(estado().EmpRazonSocial.left(70), 0, QString(), kParesNombres));
     cargado_ = true;
 }
+
+frmEmisionRecibos::~frmEmisionRecibos() = default;
 
 QString frmEmisionRecibos::identificador_calculado(bool guiones) const {
     return CalcularIdentificadorAcreedor(estado().EmpNIF, txtCodigoComercialAcreedor->text(),

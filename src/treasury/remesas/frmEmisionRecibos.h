@@ -6,6 +6,7 @@
 #include "treasury/remesas/Norma1914.h"
 
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -15,6 +16,10 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTableWidget;
+
+namespace Ui {
+class frmEmisionRecibos;
+}
 
 namespace tarnex {
 
@@ -27,6 +32,7 @@ class frmEmisionRecibos : public QWidget {
 
 public:
     explicit frmEmisionRecibos(QWidget* parent = nullptr);
+    ~frmEmisionRecibos() override;
 
     Q_INVOKABLE void cmdMostrar_Click();
     Q_INVOKABLE void cmdProcesar_Click();
@@ -63,6 +69,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    std::unique_ptr<Ui::frmEmisionRecibos> ui_;
     QString identificador_calculado(bool guiones) const;
     void marca_por_estado();
 

@@ -13,17 +13,15 @@
 #include "ui/controls/impresion/modRutinas34.h"
 #include "ui/controls/rejilla/EditorCelda.h"
 #include "ui/dialogs/BotonesDialogos.h"
+#include "ui_frmAnotaciones.h"
 
 #include <QCloseEvent>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace tarnex {
 
@@ -38,76 +36,33 @@ QString PreguntaGuardar() {
 
 }  // namespace
 
-frmAnotaciones::frmAnotaciones(QWidget* padre) : QWidget(padre, Qt::Window) {
-    setObjectName(QStringLiteral("frmAnotaciones"));
-    setWindowTitle(QStringLiteral("Anotaciones"));
+frmAnotaciones::frmAnotaciones(QWidget* padre)
+    : QWidget(padre, Qt::Window), ui_(std::make_unique<Ui::frmAnotaciones>()) {
     setWindowFlag(Qt::WindowStaysOnTopHint);
     construye();
 }
 
+frmAnotaciones::~frmAnotaciones() = default;
+
 void frmAnotaciones::construye() {
-    auto* raiz = new QVBoxLayout(this);
-
-    ACPRibbon1 = new ACPRibbon(this);
-    ACPRibbon1->setObjectName(QStringLiteral("ACPRibbon1"));
-    raiz->addWidget(ACPRibbon1);
-
-    auto* datos = new QGridLayout;
-    Label2 = new QLabel(this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label3 = new QLabel(this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    etiNombre0 = new QLabel(this);
-    etiNombre0->setObjectName(QStringLiteral("etiNombre0"));
-    etiNombre1 = new QLabel(this);
-    etiNombre1->setObjectName(QStringLiteral("etiNombre1"));
-    for (QLabel* l : {etiNombre0, etiNombre1}) {
-        l->setFrameShape(QFrame::Panel);
-        l->setFrameShadow(QFrame::Sunken);
-        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    }
-    Label2->setBuddy(etiNombre0);
-    Label3->setBuddy(etiNombre1);
-    datos->addWidget(Label2, 0, 0);
-    datos->addWidget(etiNombre0, 0, 1);
-    datos->addWidget(Label3, 1, 0);
-    datos->addWidget(etiNombre1, 1, 1);
-    datos->setColumnStretch(1, 1);
-    raiz->addLayout(datos);
-
-    auto* zona = new QHBoxLayout;
-    gridArticulos = new QTableWidget(this);
-    gridArticulos->setObjectName(QStringLiteral("gridArticulos"));
-    gridArticulos->setAccessibleName(QStringLiteral("Anotaciones"));
-    gridArticulos->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridArticulos->setSelectionMode(QAbstractItemView::SingleSelection);
-    gridArticulos->setTabKeyNavigation(false);
+    ui_->setupUi(this);
+    ACPRibbon1 = ui_->ACPRibbon1;
+    Label2 = ui_->Label2;
+    Label3 = ui_->Label3;
+    etiNombre0 = ui_->etiNombre0;
+    etiNombre1 = ui_->etiNombre1;
+    gridArticulos = ui_->gridArticulos;
     gridArticulos->verticalHeader()->hide();
     gridArticulos->verticalHeader()->setDefaultSectionSize(gridArticulos->fontMetrics().height() + 8);
-    zona->addWidget(gridArticulos, 1);
-
-    auto* lado = new QVBoxLayout;
-    auto linea = [&](const char* nombre, const QString& texto, const QString& ayuda) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(nombre));
-        b->setText(texto);
-        b->setToolTip(ayuda);
-        b->setAccessibleName(ayuda);
-        b->setFixedSize(30, 30);
+    btnArtNuevo = ui_->btnArtNuevo;
+    btnArtEliminar = ui_->btnArtEliminar;
+    // The signs a third larger than the window's text.
+    for (QToolButton* b : {btnArtNuevo, btnArtEliminar}) {
         QFont f = b->font();
         f.setBold(true);
         f.setPointSizeF(f.pointSizeF() * 1.3);
         b->setFont(f);
-        lado->addWidget(b);
-        return b;
-    };
-    btnArtNuevo = linea("btnArtNuevo", QStringLiteral("+"),
-                        QStringLiteral("Nueva Anotación (Ctrl+N, F5, +)"));
-    btnArtEliminar = linea("btnArtEliminar", QStringLiteral("−"),
-                           QStringLiteral("Eliminar Anotación (Ctrl+E, F11)"));
-    lado->addStretch();
-    zona->addLayout(lado);
-    raiz->addLayout(zona, 1);
+    }
 
     txtEdit = new EditorCelda(gridArticulos, QStringLiteral("txtEdit"));
     txtEdit->largo = largo_maximo;

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,10 @@ class EditorCelda;
 class QTableWidget;
 class QToolButton;
 
+namespace Ui {
+class frmAnotaciones;
+}
+
 namespace tarnex {
 
 class frmAnotaciones : public QWidget {
@@ -28,6 +33,7 @@ class frmAnotaciones : public QWidget {
 
 public:
     explicit frmAnotaciones(QWidget* padre = nullptr);
+    ~frmAnotaciones() override;
 
     QString fichero, Codigo;
 
@@ -53,6 +59,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    std::unique_ptr<Ui::frmAnotaciones> ui_;
     void construye();
     void construye_ribbon();
     void pulsa_boton(const QString& rotulo);

@@ -8,31 +8,21 @@
 #include "core/services/EnvioCorreo.h"
 #include "core/text/MensajesEstandar.h"
 #include "users/GestionUsuarios.h"
+#include "ui_frmCorreos.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QVBoxLayout>
 
 namespace tarnex {
 
 namespace {
-
-QLineEdit* caja(QWidget* padre, const char* nombre) {
-    auto* t = new QLineEdit(padre);
-    t->setObjectName(QString::fromLatin1(nombre));
-    return t;
-}
 
 // The addresses of a recipients box, split at ";" or ",". No value when one of them is not an
 // address (a line break in one would let the text write mail headers of its own).
@@ -113,111 +103,29 @@ QString frmCorreos::texto_firma() const {
     return QLatin1Char('\n') + lineas(firma_);
 }
 
-frmCorreos::frmCorreos(QWidget* padre) : QDialog(padre) {
-    setObjectName(QStringLiteral("frmCorreos"));
-    setWindowTitle(QStringLiteral("Envío de E-mails"));
-    setModal(true);
-    auto* raiz = new QVBoxLayout(this);
-
-    auto* remotos = new QGroupBox(QStringLiteral("Datos remotos"), this);
-    auto* r = new QGridLayout(remotos);
-    txtServer = caja(remotos, "txtServer");
-    TXTPORT = caja(remotos, "TXTPORT");
+frmCorreos::frmCorreos(QWidget* padre) : QDialog(padre), ui_(std::make_unique<Ui::frmCorreos>()) {
+    ui_->setupUi(this);
+    txtServer = ui_->txtServer;
+    TXTPORT = ui_->TXTPORT;
     TXTPORT->setValidator(new QIntValidator(0, 65535, TXTPORT));
-    TXTPORT->setAccessibleName(QStringLiteral("Puerto"));
-    TXTPORT->setMaximumWidth(70);
-    ddlAuthenticationType = new QComboBox(remotos);
-    ddlAuthenticationType->setObjectName(QStringLiteral("ddlAuthenticationType"));
-    ddlAuthenticationType->addItems({QStringLiteral("None"), QStringLiteral("POP3"),
-                                     QStringLiteral("AUTH LOGIN"), QStringLiteral("AUTH PLAIN")});
-    chkSSL = new QCheckBox(QStringLiteral("Use secure SSL/TLS"), remotos);
-    chkSSL->setObjectName(QStringLiteral("chkSSL"));
-    txtUserName = caja(remotos, "txtUserName");
-    txtPassword = caja(remotos, "txtPassword");
-    txtPassword->setEchoMode(QLineEdit::Password);
-    r->addWidget(new QLabel(QStringLiteral("Servidor SMTP"), remotos), 0, 0);
-    r->addWidget(txtServer, 0, 1);
-    r->addWidget(TXTPORT, 0, 2);
-    r->addWidget(new QLabel(QStringLiteral("Type"), remotos), 0, 3);
-    r->addWidget(ddlAuthenticationType, 0, 4);
-    r->addWidget(new QLabel(QStringLiteral("Usuario"), remotos), 1, 0);
-    r->addWidget(txtUserName, 1, 1);
-    r->addWidget(new QLabel(QStringLiteral("Password:"), remotos), 1, 3);
-    r->addWidget(txtPassword, 1, 4);
-    r->addWidget(chkSSL, 2, 1);
-    raiz->addWidget(remotos);
-
-    auto* envio = new QGroupBox(QStringLiteral("Datos de Envío"), this);
-    auto* e = new QGridLayout(envio);
-    txtFrom = caja(envio, "txtFrom");
-    txtTo = caja(envio, "txtTo");
-    txtAttach = caja(envio, "txtAttach");
-    cmdBrowse = new QPushButton(QStringLiteral("..."), envio);
-    cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
-    cmdBrowse->setAccessibleName(QStringLiteral("Elegir adjuntos"));
-    cmdBrowse->setFixedWidth(32);
-    e->addWidget(new QLabel(QStringLiteral("De:"), envio), 0, 0);
-    e->addWidget(txtFrom, 0, 1, 1, 2);
-    e->addWidget(new QLabel(QStringLiteral("Para"), envio), 1, 0);
-    e->addWidget(txtTo, 1, 1, 1, 2);
-    e->addWidget(new QLabel(QStringLiteral("Adjunto"), envio), 2, 0);
-    e->addWidget(txtAttach, 2, 1);
-    e->addWidget(cmdBrowse, 2, 2);
-    raiz->addWidget(envio);
-
-    auto* mensaje = new QGroupBox(QStringLiteral("Mensaje"), this);
-    auto* m = new QGridLayout(mensaje);
-    txtCC = caja(mensaje, "txtCC");
-    txtBCC = caja(mensaje, "txtBCC");
-    txtSubject = caja(mensaje, "txtSubject");
-    txtMsg = new QPlainTextEdit(mensaje);
-    txtMsg->setObjectName(QStringLiteral("txtMsg"));
-    txtStatus = new QPlainTextEdit(mensaje);
-    txtStatus->setObjectName(QStringLiteral("txtStatus"));
-    txtStatus->setReadOnly(true);
-    txtStatus->setMaximumHeight(80);
-    cmbPlantilla = new QComboBox(mensaje);
-    cmbPlantilla->setObjectName(QStringLiteral("cmbPlantilla"));
-    cmbPlantilla->setEditable(true);
-    cmbPlantilla->setInsertPolicy(QComboBox::NoInsert);
-    cmbPlantilla->setAccessibleName(QStringLiteral("Plantilla"));
-    cmdAgregar = new QPushButton(QStringLiteral("+"), mensaje);
-    cmdAgregar->setObjectName(QStringLiteral("cmdAgregar"));
-    cmdAgregar->setAccessibleName(QStringLiteral("Nueva plantilla"));
-    cmdAgregar->setToolTip(QStringLiteral("Nueva plantilla"));
-    cmdAgregar->setFixedWidth(32);
-    cmdEliminar = new QPushButton(QStringLiteral("-"), mensaje);
-    cmdEliminar->setObjectName(QStringLiteral("cmdEliminar"));
-    cmdEliminar->setAccessibleName(QStringLiteral("Eliminar plantilla"));
-    cmdEliminar->setToolTip(QStringLiteral("Eliminar plantilla"));
-    cmdEliminar->setFixedWidth(32);
-    auto* plantillas = new QHBoxLayout;
-    plantillas->addWidget(cmbPlantilla, 1);
-    plantillas->addWidget(cmdAgregar);
-    plantillas->addWidget(cmdEliminar);
-    m->addWidget(new QLabel(QStringLiteral("Plantilla"), mensaje), 5, 0);
-    m->addLayout(plantillas, 5, 1);
-    m->addWidget(new QLabel(QStringLiteral("CC:"), mensaje), 0, 0);
-    m->addWidget(txtCC, 0, 1);
-    m->addWidget(new QLabel(QStringLiteral("BCC:"), mensaje), 1, 0);
-    m->addWidget(txtBCC, 1, 1);
-    m->addWidget(new QLabel(QStringLiteral("Asunto:"), mensaje), 2, 0);
-    m->addWidget(txtSubject, 2, 1);
-    m->addWidget(new QLabel(QStringLiteral("Mensaje"), mensaje), 3, 0, Qt::AlignTop);
-    m->addWidget(txtMsg, 3, 1);
-    m->addWidget(new QLabel(QStringLiteral("Estado"), mensaje), 4, 0, Qt::AlignTop);
-    m->addWidget(txtStatus, 4, 1);
-    raiz->addWidget(mensaje, 1);
-
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    cmdSend = new QPushButton(QStringLiteral("&Enviar"), this);
-    cmdSend->setObjectName(QStringLiteral("cmdSend"));
-    cmdExit = new QPushButton(QStringLiteral("Salir"), this);
-    cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    botones->addWidget(cmdSend);
-    botones->addWidget(cmdExit);
-    raiz->addLayout(botones);
+    ddlAuthenticationType = ui_->ddlAuthenticationType;
+    chkSSL = ui_->chkSSL;
+    txtUserName = ui_->txtUserName;
+    txtPassword = ui_->txtPassword;
+    txtFrom = ui_->txtFrom;
+    txtTo = ui_->txtTo;
+    txtAttach = ui_->txtAttach;
+    cmdBrowse = ui_->cmdBrowse;
+    txtCC = ui_->txtCC;
+    txtBCC = ui_->txtBCC;
+    txtSubject = ui_->txtSubject;
+    txtMsg = ui_->txtMsg;
+    txtStatus = ui_->txtStatus;
+    cmbPlantilla = ui_->cmbPlantilla;
+    cmdAgregar = ui_->cmdAgregar;
+    cmdEliminar = ui_->cmdEliminar;
+    cmdSend = ui_->cmdSend;
+    cmdExit = ui_->cmdExit;
 
     connect(cmdSend, &QPushButton::clicked, this, [this] { enviar(); });
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
@@ -228,9 +136,10 @@ frmCorreos::frmCorreos(QWidget* padre) : QDialog(padre) {
             [this](int i) { elige_plantilla(i); });
     connect(cmbPlantilla->lineEdit(), &QLineEdit::textEdited, this,
             [this](const QString& t) { plantilla_tecleada(t); });
-    resize(640, 600);
     carga();
 }
+
+frmCorreos::~frmCorreos() = default;
 
 void frmCorreos::carga() {
     EstadoPrograma& e = estado();

@@ -3,6 +3,7 @@
 #include "core/services/EnvioCorreo.h"
 
 #include <QDialog>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -12,6 +13,10 @@ class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+
+namespace Ui {
+class frmCorreos;
+}
 
 namespace tarnex {
 
@@ -41,6 +46,7 @@ class frmCorreos : public QDialog {
     Q_OBJECT
 public:
     explicit frmCorreos(QWidget* padre = nullptr);
+    ~frmCorreos() override;
 
     Q_INVOKABLE void enviar();
     Q_INVOKABLE void llenarCombo();
@@ -68,6 +74,7 @@ public:
     static QString cuerpo_html(const QString& mensaje, const QString& firma);
 
 private:
+    std::unique_ptr<Ui::frmCorreos> ui_;
     void carga();
     void elige_adjuntos();
     void estado_linea(const QString& linea);

@@ -21,6 +21,13 @@
 #include "ui/dialogs/options/ClavesOpciones.h"
 #include "ui/dialogs/options/FavoritosFormatos.h"
 #include "ui/dialogs/options/InstantaneasConfiguracion.h"
+#include "ui_PaginaOpcionesConfiguracion.h"
+#include "ui_PaginaOpcionesEmpresa.h"
+#include "ui_PaginaOpcionesFavoritos.h"
+#include "ui_PaginaOpcionesGeneral.h"
+#include "ui_PaginaOpcionesRegion.h"
+#include "ui_PaginaOpcionesSMS.h"
+#include "ui_frmOpcionesGenerales.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -51,7 +58,6 @@ using namespace opciones;
 
 namespace {
 
-const QString Titulo = QStringLiteral("Opciones Generales");
 const QStringList Categorias = {QStringLiteral("General"),   QStringLiteral("Región / País"),
                                 QStringLiteral("Empresa"),   QStringLiteral("Favoritos"),
                                 QStringLiteral("SMS"),       QStringLiteral("Configuracion")};
@@ -64,19 +70,12 @@ frmOpcionesGenerales::SelectorColor& selector_color() {
     return s;
 }
 
+// A control of a page's form, by the name the option tables give it.
 template <typename T>
-T* control(QWidget* padre, const QString& nombre, T* w) {
-    w->setParent(padre);
-    w->setObjectName(nombre);
-    return w;
-}
-
-// An edit field with its caption as buddy and accessible name.
-QLabel* rotulo(QWidget* padre, const QString& texto, QWidget* campo) {
-    auto* l = new QLabel(texto, padre);
-    l->setBuddy(campo);
-    campo->setAccessibleName(QString(texto).remove(u'&').remove(u':').trimmed());
-    return l;
+T* hijo(QWidget* pagina, const QString& nombre) {
+    T* c = pagina->findChild<T*>(nombre);
+    Q_ASSERT_X(c, "frmOpcionesGenerales", qPrintable(nombre));
+    return c;
 }
 
 QColor color_bgr(qint32 valor) {
@@ -100,9 +99,8 @@ void frmOpcionesGenerales::fija_selector_color(SelectorColor selector) {
     selector_color() = std::move(selector);
 }
 
-frmOpcionesGenerales::frmOpcionesGenerales(QWidget* padre) : QDialog(padre) {
-    setObjectName(QStringLiteral("frmOpcionesGenerales"));
-    setWindowTitle(Titulo);
+frmOpcionesGenerales::frmOpcionesGenerales(QWidget* padre)
+    : QDialog(padre), ui_(std::make_unique<Ui::frmOpcionesGenerales>()) {
     construye();
     inicializa_formulario();
     centra_formulario(this, true);
@@ -123,29 +121,17 @@ frmOpcionesGenerales::~frmOpcionesGenerales() = default;
 // Layout
 
 void frmOpcionesGenerales::construye() {
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(0, 0, 0, 6);
-    ACPRibbon1 = control(this, QStringLiteral("ACPRibbon1"), new ACPRibbon);
-    raiz->addWidget(ACPRibbon1);
-
-    auto* cuerpo = new QHBoxLayout;
-    cuerpo->setContentsMargins(6, 0, 6, 0);
-    lvCategorias = control(this, QStringLiteral("lvCategorias"), new QTreeWidget);
-    lvCategorias->setHeaderLabels({QStringLiteral("Categoria")});
-    lvCategorias->setRootIsDecorated(false);
-    lvCategorias->setAccessibleName(QStringLiteral("Categoria"));
-    lvCategorias->setFixedWidth(170);
+    ui_->setupUi(this);
+    ACPRibbon1 = ui_->ACPRibbon1;
+    lvCategorias = ui_->lvCategorias;
+    tabFichero = ui_->tabFichero;
     for (const QString& c : Categorias) lvCategorias->addTopLevelItem(new QTreeWidgetItem({c}));
-    tabFichero = control(this, QStringLiteral("tabFichero"), new QStackedWidget);
     tabFichero->addWidget(pagina_general());
     tabFichero->addWidget(pagina_region());
     tabFichero->addWidget(pagina_empresa());
     tabFichero->addWidget(pagina_favoritos());
     tabFichero->addWidget(pagina_sms());
     tabFichero->addWidget(pagina_configuracion());
-    cuerpo->addWidget(lvCategorias);
-    cuerpo->addWidget(tabFichero, 1);
-    raiz->addLayout(cuerpo, 1);
 
     connect(lvCategorias, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* i) {
         if (i) tabFichero->setCurrentIndex(lvCategorias->indexOfTopLevelItem(i));
@@ -153,146 +139,47 @@ void frmOpcionesGenerales::construye() {
     lvCategorias->setCurrentItem(lvCategorias->topLevelItem(0));
 }
 
+// The switches and numbers of the option tables, found on their page by the table's control names.
+void frmOpcionesGenerales::recoge_casillas(QWidget* pagina, bool de_empresa) {
+    for (const Casilla& c : casillas_generales())
+        if (c.pagina_empresa == de_empresa)
+            casillas_[QString::fromUtf8(c.clave)] = hijo<QCheckBox>(pagina, QString::fromUtf8(c.control));
+    for (const Texto& t : textos_generales())
+        if (auto* e = pagina->findChild<QLineEdit*>(QString::fromUtf8(t.control)))
+            textos_[QString::fromUtf8(t.clave)] = e;
+}
+
 QWidget* frmOpcionesGenerales::pagina_general() {
     auto* p = new QWidget;
-    p->setObjectName(QStringLiteral("paginaGeneral"));
-    auto* l = new QVBoxLayout(p);
-    l->setSpacing(3);
-    auto casilla = [&](const Casilla& c, QWidget* padre) {
-        auto* b = control(padre, QString::fromUtf8(c.control),
-                          new QCheckBox(QString::fromUtf8(c.texto)));
-        casillas_[QString::fromUtf8(c.clave)] = b;
-        return b;
-    };
-    auto numero = [&](const Texto& t, QWidget* padre, int largo) {
-        auto* e = control(padre, QString::fromUtf8(t.control), new QLineEdit);
-        e->setMaxLength(largo);
-        e->setAlignment(Qt::AlignRight);
-        e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 14);
-        textos_[QString::fromUtf8(t.clave)] = e;
-        return e;
-    };
-    const auto& textos = textos_generales();
-    for (const Casilla& c : casillas_generales()) {
-        if (c.pagina_empresa) continue;
-        const QString clave = QString::fromUtf8(c.clave);
-        if (clave == QLatin1String("chkA3")) continue;   // beside the ContaSol link
-        QCheckBox* b = casilla(c, p);
-        if (clave == QLatin1String("CabeceraEmpresa")) {
-            auto* fila = new QHBoxLayout;
-            fila->addWidget(b);
-            etiConfiguracionCabecera = control(
-                p, QStringLiteral("etiConfiguracionCabecera"),
-                new QLabel(QStringLiteral("<a href=\"#\">Configuración ...</a>")));
-            connect(etiConfiguracionCabecera, &QLabel::linkActivated, this,
-                    [this] { abre_ventana_modal(QStringLiteral("frmCabeceras"), this); });
-            fila->addWidget(etiConfiguracionCabecera);
-            fila->addStretch();
-            l->addLayout(fila);
-        } else if (clave == QLatin1String("CopiasSeguridadAutomaticas")) {
-            auto* fila = new QHBoxLayout;
-            fila->addWidget(b);
-            QLineEdit* n = numero(textos[0], p, 3);
-            n->setAccessibleName(QStringLiteral("Número de copias de seguridad automáticas"));
-            n->setToolTip(QStringLiteral("Copias de seguridad que se guardan de cada empresa"));
-            fila->addWidget(n);
-            fila->addStretch();
-            l->addLayout(fila);
-            // The print allowances follow the backups.
-            auto* f = new QFormLayout;
-            f->setFormAlignment(Qt::AlignLeft);
-            const char* rotulos[] = {"Ajuste para la Impresion del Pie:",
-                                     "Nº caracteres por línea en impresión de campos sin límite:",
-                                     "Nº caracteres por línea en impresión de artículos sin límite:"};
-            for (int i = 0; i < 3; ++i) {
-                QLineEdit* e = numero(textos[1 + i], p, 3);
-                f->addRow(rotulo(p, QString::fromUtf8(rotulos[i]), e), e);
-            }
-            l->addLayout(f);
-        } else if (clave == QLatin1String("chkEnlaceContaSol")) {
-            auto* fila = new QHBoxLayout;
-            fila->addWidget(b);
-            for (const Casilla& a : casillas_generales())
-                if (QString::fromUtf8(a.clave) == QLatin1String("chkA3")) fila->addWidget(casilla(a, p));
-            fila->addStretch();
-            l->addLayout(fila);
-        } else {
-            l->addWidget(b);
-        }
-    }
-    l->addStretch();
+    Ui::PaginaOpcionesGeneral u;
+    u.setupUi(p);
+    recoge_casillas(p, false);
+    etiConfiguracionCabecera = u.etiConfiguracionCabecera;
+    connect(etiConfiguracionCabecera, &QLabel::linkActivated, this,
+            [this] { abre_ventana_modal(QStringLiteral("frmCabeceras"), this); });
     return p;
 }
 
 QWidget* frmOpcionesGenerales::pagina_region() {
     auto* p = new QWidget;
-    p->setObjectName(QStringLiteral("paginaRegion"));
-    auto* l = new QVBoxLayout(p);
-    chkRegional = control(p, QStringLiteral("chkRegional"),
-                          new QCheckBox(QStringLiteral("No actualizar configuración regional")));
-    l->addWidget(chkRegional);
-
-    auto* f = new QFormLayout;
-    const char* rotulos[] = {"Texto Impuesto 1:", "Texto Impuesto 2:", "Texto Moneda Principal:",
-                             "Texto Moneda Secundaria:"};
-    for (int i = 0; i < 4; ++i) {
-        auto* e = control(p, QString::fromUtf8(textos_region()[i].control), new QLineEdit);
-        e->setMaxLength(10);
-        e->setMaximumWidth(140);
-        textosRegion_[i] = e;
-        f->addRow(rotulo(p, QString::fromUtf8(rotulos[i]), e), e);
-    }
-    relacion_ = control(p, QStringLiteral("bdCampo11"), new QLineEdit);
-    relacion_->setMaxLength(14);
-    relacion_->setMaximumWidth(140);
-    relacion_->setAlignment(Qt::AlignRight);
-    f->addRow(rotulo(p, QStringLiteral("Relación Principal - Secundaria:"), relacion_), relacion_);
+    Ui::PaginaOpcionesRegion u;
+    u.setupUi(p);
+    chkRegional = u.chkRegional;
+    for (int i = 0; i < 4; ++i)
+        textosRegion_[i] = hijo<QLineEdit>(p, QString::fromUtf8(textos_region()[i].control));
+    relacion_ = u.bdCampo11;
     connect(relacion_, &QLineEdit::editingFinished, this, &frmOpcionesGenerales::deja_relacion);
-    l->addLayout(f);
-
-    auto* colores = new QGridLayout;
-    const char* rotulosColor[] = {"Color de fondo de ventanas:", "Color de fondo para datos:",
-                                  "Color de fondo para campo activo:"};
     for (int i = 0; i < 3; ++i) {
-        etiColor[i] = control(p, QStringLiteral("etiColor%1").arg(i), new QLabel);
-        etiColor[i]->setFixedSize(60, 22);
-        etiColor[i]->setFrameShape(QFrame::Box);
-        etiColor[i]->setAutoFillBackground(true);
-        btnColor[i] = control(p, QStringLiteral("btnColor%1").arg(i),
-                              new QPushButton(QStringLiteral("Cambiar ...")));
-        btnColor[i]->setAutoDefault(false);
-        colores->addWidget(rotulo(p, QString::fromUtf8(rotulosColor[i]), btnColor[i]), i, 0);
-        colores->addWidget(etiColor[i], i, 1);
-        colores->addWidget(btnColor[i], i, 2);
+        etiColor[i] = hijo<QLabel>(p, QStringLiteral("etiColor%1").arg(i));
+        btnColor[i] = hijo<QPushButton>(p, QStringLiteral("btnColor%1").arg(i));
         connect(btnColor[i], &QPushButton::clicked, this, [this, i] { elige_color(i); });
         colores_[i] = colores_region()[i].defecto;
     }
-    colores->setColumnStretch(3, 1);
-    l->addLayout(colores);
-
-    auto* nube = new QHBoxLayout;
-    nube_ = control(p, QStringLiteral("bdCampo0"), new QLineEdit);
-    nube_->setMaxLength(250);
-    nube_->setReadOnly(true);
-    cmdExaminar = control(p, QStringLiteral("cmdExaminar"), new QPushButton(QStringLiteral("...")));
-    cmdExaminar->setAutoDefault(false);
-    cmdExaminar->setFixedWidth(36);
+    nube_ = u.bdCampo0;
+    cmdExaminar = u.cmdExaminar;
     connect(cmdExaminar, &QPushButton::clicked, this, &frmOpcionesGenerales::examina_nube);
-    l->addWidget(rotulo(p, QStringLiteral("Ruta por defecto para copias en la NUBE:"), nube_));
-    nube->addWidget(nube_, 1);
-    nube->addWidget(cmdExaminar);
-    l->addLayout(nube);
-
-    auto* botones = new QHBoxLayout;
-    cMDFacturaElectro = control(p, QStringLiteral("cMDFacturaElectro"),
-                                new QPushButton(QStringLiteral("Configuración Factura Electronica")));
-    cmdTransaciones = control(p, QStringLiteral("cmdTransaciones"),
-                              new QPushButton(QStringLiteral("Log Transacciones")));
-    for (QPushButton* b : {cMDFacturaElectro, cmdTransaciones}) {
-        b->setAutoDefault(false);
-        botones->addWidget(b);
-    }
-    botones->addStretch();
+    cMDFacturaElectro = u.cMDFacturaElectro;
+    cmdTransaciones = u.cmdTransaciones;
     connect(cMDFacturaElectro, &QPushButton::clicked, this,
             [this] { abre_ventana_modal(QStringLiteral("frmFacElectrCon"), this); });
     connect(cmdTransaciones, &QPushButton::clicked, this, [this] {
@@ -300,173 +187,67 @@ QWidget* frmOpcionesGenerales::pagina_region() {
         if (abre_ventana_modal(QStringLiteral("FrmHistoricoLey"), this))
             abre_ventana_modal(QStringLiteral("historicoHash"), this);
     });
-    l->addLayout(botones);
-    l->addStretch();
     return p;
 }
 
 QWidget* frmOpcionesGenerales::pagina_empresa() {
     auto* p = new QWidget;
-    p->setObjectName(QStringLiteral("paginaEmpresa"));
-    auto* rejilla = new QGridLayout(p);
+    Ui::PaginaOpcionesEmpresa u;
+    u.setupUi(p);
 
-    // Left column: decimals, currency, switches, cash boxes, series, password.
-    auto* izq = new QVBoxLayout;
-    auto* marcoDec = control(p, QStringLiteral("frameDecimales"),
-                             new QGroupBox(QStringLiteral("Decimales")));
-    auto* fd = new QFormLayout(marcoDec);
-    fd->setVerticalSpacing(1);
-    const char* filas[] = {"Pesetas:", "Euros:", "Cantidades:", "Descuento:", "Totales:"};
+    // Decimals: each field with its arrows, which step it between 0 and 9.
     for (int i = 0; i < 5; ++i) {
-        auto* e = control(marcoDec, QStringLiteral("bdCampo%1").arg(17 + i), new QLineEdit);
-        e->setMaxLength(1);
-        e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00")) + 14);
-        e->setAlignment(Qt::AlignRight);
-        auto* fila = new QHBoxLayout;
-        fila->addWidget(e);
-        auto* arriba = control(marcoDec, QStringLiteral("updownCampo%1").arg(17 + i), new QToolButton);
-        arriba->setArrowType(Qt::UpArrow);
-        auto* abajo = new QToolButton(marcoDec);
-        abajo->setArrowType(Qt::DownArrow);
-        for (auto [b, paso] : {std::pair{arriba, 1}, std::pair{abajo, -1}}) {
-            b->setAutoRaise(true);
-            b->setFocusPolicy(Qt::NoFocus);
-            connect(b, &QToolButton::clicked, this, [e, paso = paso] {
+        QLineEdit* e = hijo<QLineEdit>(p, QStringLiteral("bdCampo%1").arg(17 + i));
+        for (auto [nombre, paso] : {std::pair{QStringLiteral("updownCampo%1"), 1},
+                                    std::pair{QStringLiteral("bajaCampo%1"), -1}}) {
+            connect(hijo<QToolButton>(p, nombre.arg(17 + i)), &QToolButton::clicked, this, [e, paso = paso] {
                 bool ok = false;
                 const int n = e->text().toInt(&ok);
                 e->setText(QString::number(std::clamp(ok ? n + paso : 0, 0, 9)));
             });
-            fila->addWidget(b);
         }
-        fila->addStretch();
-        QLabel* r = rotulo(marcoDec, QString::fromUtf8(filas[i]), e);
-        if (i < 2) {
-            etiMonedas_[i] = r;
-            r->setObjectName(QStringLiteral("etiCampo%1").arg(17 + i));
-        }
-        fd->addRow(r, fila);
         decimales_[i] = e;
         if (i < 4) controlesRegistro_ << e;
     }
-    izq->addWidget(marcoDec);
+    etiMonedas_ = {u.etiCampo17, u.etiCampo18};
 
-    auto* f = new QFormLayout;
-    comMonedaPrincipal = control(p, QStringLiteral("comMonedaPrincipal"), new QComboBox);
-    comMonedaPrincipal->setMinimumContentsLength(12);
-    comMonedaPrincipal->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    comMonedaPrincipal->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    f->addRow(rotulo(p, QStringLiteral("Moneda Principal:"), comMonedaPrincipal), comMonedaPrincipal);
-    izq->addLayout(f);
-    chkDual = control(p, QStringLiteral("chkDual"), new QCheckBox);
-    chkRiesgo = control(p, QStringLiteral("chkRiesgo"),
-                        new QCheckBox(QStringLiteral("Avisar cuando un cliente supere su riesgo máximo")));
-    chkBeneficio = control(p, QStringLiteral("chkBeneficio"),
-                           new QCheckBox(QStringLiteral("Actualizar PVP's según Beneficio al comprar")));
-    chkNumeroSerie = control(
-        p, QStringLiteral("chkNumeroSerie"),
-        new QCheckBox(QStringLiteral("Preguntar Numeros de Serie en Ventas y Compras")));
-    for (QCheckBox* c : {chkDual, chkRiesgo, chkBeneficio, chkNumeroSerie}) izq->addWidget(c);
+    comMonedaPrincipal = u.comMonedaPrincipal;
+    chkDual = u.chkDual;
+    chkRiesgo = u.chkRiesgo;
+    chkBeneficio = u.chkBeneficio;
+    chkNumeroSerie = u.chkNumeroSerie;
     controlesRegistro_ << comMonedaPrincipal << chkDual << chkRiesgo << chkBeneficio
                        << chkNumeroSerie;
-
-    auto* fc = new QGridLayout;
-    const char* rotulosCaja[] = {"Caja Predet. Recibos:", "Caja Predet. Pagos:"};
+    cajas_ = {u.bdCampo22, u.bdCampo23};
+    buscaCajas_ = {u.btnBuscar22, u.btnBuscar23};
+    nombresCajas_ = {u.etiNombre22, u.etiNombre23};
     for (int i = 0; i < 2; ++i) {
-        cajas_[i] = control(p, QStringLiteral("bdCampo%1").arg(22 + i), new QLineEdit);
-        cajas_[i]->setMaxLength(2);
-        cajas_[i]->setFixedWidth(cajas_[i]->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 14);
-        buscaCajas_[i] = control(p, QStringLiteral("btnBuscar%1").arg(22 + i), new QToolButton);
-        buscaCajas_[i]->setText(QStringLiteral("..."));
-        buscaCajas_[i]->setToolTip(QStringLiteral("Buscar caja"));
-        buscaCajas_[i]->setFocusPolicy(Qt::NoFocus);
-        nombresCajas_[i] = control(p, QStringLiteral("etiNombre%1").arg(22 + i), new QLabel);
-        nombresCajas_[i]->setMinimumWidth(120);
-        fc->addWidget(rotulo(p, QString::fromUtf8(rotulosCaja[i]), cajas_[i]), i, 0);
-        fc->addWidget(cajas_[i], i, 1);
-        fc->addWidget(buscaCajas_[i], i, 2);
-        fc->addWidget(nombresCajas_[i], i, 3);
         connect(buscaCajas_[i], &QToolButton::clicked, this, [this, i] { busca_caja(i); });
         connect(cajas_[i], &QLineEdit::editingFinished, this, [this, i] { deja_caja(i); });
         controlesRegistro_ << cajas_[i] << buscaCajas_[i];
     }
-    comEstado = control(p, QStringLiteral("comEstado"), new QComboBox);
-    fc->addWidget(rotulo(p, QStringLiteral("Predet. Rec. y Pagos:"), comEstado), 2, 0);
-    fc->addWidget(comEstado, 2, 1, 1, 3, Qt::AlignLeft);
+    comEstado = u.comEstado;
     controlesRegistro_ << comEstado;
-    txtSerieDefecto = control(p, QStringLiteral("txtSerieDefecto"), new QLineEdit);
-    txtSerieRectificativa = control(p, QStringLiteral("txtSerieRectificativa"), new QLineEdit);
-    int fila = 3;
-    for (auto [e, texto] : {std::pair{txtSerieDefecto, "Serie por defecto:"},
-                            std::pair{txtSerieRectificativa, "Serie rectificativa:"}}) {
-        e->setMaxLength(2);
-        e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 14);
-        fc->addWidget(rotulo(p, QString::fromUtf8(texto), e), fila, 0);
-        fc->addWidget(e, fila, 1);
-        ++fila;
+    txtSerieDefecto = u.txtSerieDefecto;
+    txtSerieRectificativa = u.txtSerieRectificativa;
+    for (QLineEdit* e : {txtSerieDefecto, txtSerieRectificativa}) {
         connect(e, &QLineEdit::textChanged, this, [e](const QString& t) {
             const QString c = corrige_serie(t);
             if (c != t) e->setText(c);
         });
     }
-    fc->setColumnStretch(3, 1);
-    izq->addLayout(fc);
 
-    auto* fp = new QHBoxLayout;
-    chkContrasena = control(p, QStringLiteral("chkContraseña"),
-                            new QCheckBox(QStringLiteral("Contraseña:")));
-    contrasena_ = control(p, QStringLiteral("bdCampo25"), new QLineEdit);
-    contrasena_->setEchoMode(QLineEdit::Password);
-    contrasena_->setReadOnly(true);
-    contrasena_->setMaxLength(25);
-    contrasena_->setAccessibleName(QStringLiteral("Contraseña"));
-    cmdContra = control(p, QStringLiteral("cmdContra"),
-                        new QPushButton(QStringLiteral("Establecer Contraseña")));
-    cmdContra->setAutoDefault(false);
-    fp->addWidget(chkContrasena);
-    fp->addWidget(contrasena_, 1);
-    fp->addWidget(cmdContra);
-    izq->addLayout(fp);
+    chkContrasena = hijo<QCheckBox>(p, QStringLiteral("chkContraseña"));
+    contrasena_ = u.bdCampo25;
+    cmdContra = u.cmdContra;
     controlesRegistro_ << chkContrasena << contrasena_ << cmdContra;
-
-    frmCambioContra = control(p, QStringLiteral("frmCambioContra"),
-                              new QGroupBox(QStringLiteral(" Contraseña ")));
-    auto* fcc = new QGridLayout(frmCambioContra);
-    txtContra1 = control(frmCambioContra, QStringLiteral("txtContra1"), new QLineEdit);
-    txtContra2 = control(frmCambioContra, QStringLiteral("txtContra2"), new QLineEdit);
-    txtContra1->setEchoMode(QLineEdit::Password);
-    txtContra2->setEchoMode(QLineEdit::Password);
-    auto* Label3 = rotulo(frmCambioContra, QStringLiteral("Contraseña"), txtContra1);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label4 = rotulo(frmCambioContra, QStringLiteral("Confirmar Contraseña"), txtContra2);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    ChkMostrar = control(frmCambioContra, QStringLiteral("ChkMostrar"),
-                         new QCheckBox(QStringLiteral("Mostrar Contraseña")));
-    CmdConfirmar = control(frmCambioContra, QStringLiteral("CmdConfirmar"),
-                           new QPushButton(QStringLiteral("Aceptar")));
-    CmdCancelar = control(frmCambioContra, QStringLiteral("CmdCancelar"),
-                          new QPushButton(QStringLiteral("Cancelar")));
-    auto estilo = [](QPushButton* b, const char* fondo) {
-        b->setAutoDefault(false);
-        b->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; "
-                                        "padding: 3px 12px; }")
-                             .arg(QString::fromLatin1(fondo)));
-    };
-    estilo(cmdContra, "rgb(2, 121, 41)");
-    estilo(CmdConfirmar, "rgb(2, 121, 41)");
-    estilo(CmdCancelar, "rgb(181, 26, 8)");
-    fcc->addWidget(Label3, 0, 0);
-    fcc->addWidget(txtContra1, 0, 1);
-    fcc->addWidget(Label4, 1, 0);
-    fcc->addWidget(txtContra2, 1, 1);
-    fcc->addWidget(ChkMostrar, 2, 0, 1, 2);
-    auto* bc = new QHBoxLayout;
-    bc->addStretch();
-    bc->addWidget(CmdConfirmar);
-    bc->addWidget(CmdCancelar);
-    fcc->addLayout(bc, 3, 0, 1, 2);
-    frmCambioContra->hide();
-    izq->addWidget(frmCambioContra);
-    izq->addStretch();
+    frmCambioContra = u.frmCambioContra;
+    txtContra1 = u.txtContra1;
+    txtContra2 = u.txtContra2;
+    Label4 = u.Label4;
+    ChkMostrar = u.ChkMostrar;
+    CmdConfirmar = u.CmdConfirmar;
+    CmdCancelar = u.CmdCancelar;
 
     connect(chkContrasena, &QCheckBox::clicked, this, [this](bool marcado) {
         empresa_.con_contrasena = marcado;
@@ -486,125 +267,31 @@ QWidget* frmOpcionesGenerales::pagina_empresa() {
             [this](int i) { chkDual->setText(texto_dual(i + 1)); });
 
     // Right column: copies per document and the general switches of this page.
-    auto* der = new QVBoxLayout;
-    auto* marcoCopias = control(p, QStringLiteral("frameCopias"),
-                                new QGroupBox(QStringLiteral("Nº de Copias")));
-    auto* fcp = new QFormLayout(marcoCopias);
-    const auto& textos = textos_generales();
-    const char* rotulosCopias[] = {"Facturas:", "Albaranes:", "Otros:"};
-    for (int i = 0; i < 3; ++i) {
-        const Texto& t = textos[5 + i];
-        auto* e = control(marcoCopias, QString::fromUtf8(t.control), new QLineEdit);
-        e->setMaxLength(2);
-        e->setAlignment(Qt::AlignCenter);
-        e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 14);
-        textos_[QString::fromUtf8(t.clave)] = e;
-        fcp->addRow(rotulo(marcoCopias, QString::fromUtf8(rotulosCopias[i]), e), e);
-    }
-    der->addWidget(marcoCopias);
-    for (const Casilla& c : casillas_generales()) {
-        if (!c.pagina_empresa) continue;
-        const QString clave = QString::fromUtf8(c.clave);
-        auto* b = control(p, QString::fromUtf8(c.control), new QCheckBox(QString::fromUtf8(c.texto)));
-        casillas_[clave] = b;
-        if (clave == QLatin1String("PermitirDescuentos")) {
-            auto* sangria = new QHBoxLayout;
-            sangria->addSpacing(20);
-            sangria->addWidget(b);
-            der->addLayout(sangria);
-        } else if (clave == QLatin1String("Sigaus")) {
-            auto* fs = new QHBoxLayout;
-            fs->addWidget(b);
-            auto* valor = control(p, QString::fromUtf8(textos[4].control), new QLineEdit);
-            valor->setMaxLength(5);
-            valor->setFixedWidth(valor->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 14);
-            textos_[QString::fromUtf8(textos[4].clave)] = valor;
-            fs->addWidget(rotulo(p, QStringLiteral("Valor:"), valor));
-            fs->addWidget(valor);
-            fs->addStretch();
-            der->addLayout(fs);
-        } else {
-            der->addWidget(b);
-        }
-    }
+    recoge_casillas(p, true);
     chkBloqueoDatos = casillas_.value(QStringLiteral("BloqueoDatos"));
     chkPermitirDescuentos = casillas_.value(QStringLiteral("PermitirDescuentos"));
     connect(chkBloqueoDatos, &QCheckBox::toggled, chkPermitirDescuentos, &QWidget::setEnabled);
-    der->addStretch();
-
-    rejilla->addLayout(izq, 0, 0);
-    rejilla->addLayout(der, 0, 1);
-    rejilla->setColumnStretch(0, 3);
-    rejilla->setColumnStretch(1, 2);
     return p;
 }
 
 QWidget* frmOpcionesGenerales::pagina_favoritos() {
     auto* p = new QWidget;
-    p->setObjectName(QStringLiteral("paginaFavoritos"));
-    auto* l = new QVBoxLayout(p);
-    auto* documentos = control(p, QStringLiteral("frameFavoritos2"),
-                               new QGroupBox(QStringLiteral("Formatos de Impresión de Documentos")));
-    auto* ficheros = control(p, QStringLiteral("frameFavoritos1"),
-                             new QGroupBox(QStringLiteral("Formatos de Impresión de Ficheros ")));
-    auto* gd = new QGridLayout(documentos);
-    auto* gf = new QGridLayout(ficheros);
-    int n = 0;
-    for (const FilaFavorito& f : filas_favoritos()) {
-        QGroupBox* marco = f.documentos ? documentos : ficheros;
-        QGridLayout* g = f.documentos ? gd : gf;
-        const int i = f.documentos ? n : n - 14;
-        auto* c = control(marco, QString::fromUtf8(f.lista), new QComboBox);
-        c->setMinimumWidth(150);
-        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        c->setMinimumContentsLength(14);
-        auto* r = rotulo(marco, QString::fromUtf8(f.etiqueta), c);
-        r->setObjectName(QStringLiteral("etiCampoFavorito%1").arg(n));
-        g->addWidget(r, i / 2, (i % 2) * 2);
-        g->addWidget(c, i / 2, (i % 2) * 2 + 1);
-        favoritos_ << c;
-        ++n;
-    }
-    for (QGridLayout* g : {gd, gf}) {
-        g->setColumnStretch(1, 1);
-        g->setColumnStretch(3, 1);
-    }
-    // Every list the same width: the captions of both frames share one width.
-    int ancho = 0;
-    for (QLabel* r : p->findChildren<QLabel*>()) ancho = std::max(ancho, r->sizeHint().width());
-    for (QLabel* r : p->findChildren<QLabel*>()) r->setMinimumWidth(ancho);
+    Ui::PaginaOpcionesFavoritos u;
+    u.setupUi(p);
+    for (const FilaFavorito& f : filas_favoritos()) favoritos_ << hijo<QComboBox>(p, QString::fromUtf8(f.lista));
     codigosFavoritos_.resize(favoritos_.size());
-    l->addWidget(documentos);
-    l->addWidget(ficheros);
-    l->addStretch();
     return p;
 }
 
 QWidget* frmOpcionesGenerales::pagina_sms() {
     auto* p = new QWidget;
-    p->setObjectName(QStringLiteral("paginaSMS"));
-    auto* l = new QVBoxLayout(p);
-    auto* f = new QFormLayout;
-    smsUsuario_ = control(p, QStringLiteral("bdCampo4"), new QLineEdit);
-    smsContrasena_ = control(p, QStringLiteral("bdCampo5"), new QLineEdit);
-    smsRemitente_ = control(p, QStringLiteral("bdCampo6"), new QLineEdit);
-    smsDestino_ = control(p, QStringLiteral("bdCampo3"), new QLineEdit);
-    smsUsuario_->setMaxLength(100);
-    smsContrasena_->setMaxLength(100);
-    smsContrasena_->setEchoMode(QLineEdit::Password);
-    smsRemitente_->setMaxLength(16);
-    smsDestino_->setMaxLength(9);
-    smsRemitente_->setMaximumWidth(smsRemitente_->fontMetrics().horizontalAdvance(QString(18, u'M')));
-    smsDestino_->setMaximumWidth(smsDestino_->fontMetrics().horizontalAdvance(QString(12, u'0')));
-    f->addRow(rotulo(p, QStringLiteral("Usuario:"), smsUsuario_), smsUsuario_);
-    f->addRow(rotulo(p, QStringLiteral("Contraseña:"), smsContrasena_), smsContrasena_);
-    f->addRow(rotulo(p, QStringLiteral("Remitente:"), smsRemitente_), smsRemitente_);
-    f->addRow(rotulo(p, QStringLiteral("Teléfono para Envio Cierre de Caja:"), smsDestino_),
-              smsDestino_);
-    l->addLayout(f);
-    btnUsuarioContrasena = control(p, QStringLiteral("btnUsuarioContraseña"),
-                                   new QPushButton(QStringLiteral("Obtener Usuario y Contraseña ...")));
-    btnUsuarioContrasena->setAutoDefault(false);
+    Ui::PaginaOpcionesSMS u;
+    u.setupUi(p);
+    smsUsuario_ = u.bdCampo4;
+    smsContrasena_ = u.bdCampo5;
+    smsRemitente_ = u.bdCampo6;
+    smsDestino_ = u.bdCampo3;
+    btnUsuarioContrasena = hijo<QPushButton>(p, QStringLiteral("btnUsuarioContraseña"));
     connect(btnUsuarioContrasena, &QPushButton::clicked, this, [] {
         const QString direccion = GetSetting(SeccionInstalacion, DireccionAltaSMS);
         if (direccion.isEmpty()) {
@@ -615,34 +302,17 @@ QWidget* frmOpcionesGenerales::pagina_sms() {
         abre_asociado(direccion);
     });
     connect(smsContrasena_, &QLineEdit::textEdited, this, [this] { smsContrasenaEditada_ = true; });
-    auto* fila = new QHBoxLayout;
-    fila->addWidget(btnUsuarioContrasena);
-    fila->addStretch();
-    l->addLayout(fila);
-    l->addStretch();
     return p;
 }
 
 QWidget* frmOpcionesGenerales::pagina_configuracion() {
     auto* p = new QWidget;
-    p->setObjectName(QStringLiteral("paginaConfiguracion"));
-    auto* l = new QVBoxLayout(p);
-    CmdGuardarConf = control(p, QStringLiteral("CmdGuardarConf"),
-                             new QPushButton(QStringLiteral("Guardar Configuración")));
-    FileRegistro = control(p, QStringLiteral("FileRegistro"), new QListWidget);
-    FileRegistro->setAccessibleName(QStringLiteral("Configuraciones guardadas"));
-    CmdCargarConf = control(p, QStringLiteral("CmdCargarConf"),
-                            new QPushButton(QStringLiteral("Cargar Configuración")));
-    CmdEliminarConf = control(p, QStringLiteral("CmdEliminarConf"),
-                              new QPushButton(QStringLiteral("Eliminar Configuración")));
-    auto* botones = new QHBoxLayout;
-    for (QPushButton* b : {CmdGuardarConf, CmdCargarConf, CmdEliminarConf}) {
-        b->setAutoDefault(false);
-        botones->addWidget(b);
-    }
-    botones->addStretch();
-    l->addLayout(botones);
-    l->addWidget(FileRegistro, 1);
+    Ui::PaginaOpcionesConfiguracion u;
+    u.setupUi(p);
+    CmdGuardarConf = u.CmdGuardarConf;
+    FileRegistro = u.FileRegistro;
+    CmdCargarConf = u.CmdCargarConf;
+    CmdEliminarConf = u.CmdEliminarConf;
     connect(CmdGuardarConf, &QPushButton::clicked, this, &frmOpcionesGenerales::CmdGuardarConf_Click);
     connect(CmdCargarConf, &QPushButton::clicked, this, &frmOpcionesGenerales::CmdCargarConf_Click);
     connect(CmdEliminarConf, &QPushButton::clicked, this,

@@ -14,6 +14,7 @@
 #include <QVector>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -26,6 +27,10 @@ class QPushButton;
 class QStackedWidget;
 class QToolButton;
 class QTreeWidget;
+
+namespace Ui {
+class frmOpcionesGenerales;
+}
 
 namespace tarnex {
 
@@ -77,6 +82,7 @@ protected:
 
 private:
     void construye();
+    void recoge_casillas(QWidget* pagina, bool de_empresa);
     QWidget* pagina_general();
     QWidget* pagina_region();
     QWidget* pagina_empresa();
@@ -115,6 +121,7 @@ private:
     bool con_permiso_guardar();
     QString fichero_elegido() const;
 
+    std::unique_ptr<Ui::frmOpcionesGenerales> ui_;
     bool modificado_ = false;
     bool cargando_ = false;
 

@@ -14,6 +14,7 @@
 #include "ui/controls/impresion/ImprimeLista.h"
 #include "ui/dialogs/search/HistorialBusquedas.h"
 #include "ui/dialogs/search/ModeloRegistros.h"
+#include "ui_frmBuscar.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -43,106 +44,46 @@ namespace {
 
 QString ClaveRecordada() { return QStringLiteral("Empresa"); }
 
-template <typename T>
-T* control(QWidget* padre, const char* nombre, T* w) {
-    w->setParent(padre);
-    w->setObjectName(QString::fromLatin1(nombre));
-    return w;
-}
-
-void rotula(QWidget* campo, const QString& texto) {
-    campo->setAccessibleName(QString(texto).remove(u'&'));
-}
-
 }  // namespace
 
-frmBuscar::frmBuscar(QWidget* padre) : QDialog(padre) {
-    setObjectName(QStringLiteral("frmBuscar"));
-    setWindowTitle(QStringLiteral("Buscar Registros"));
+frmBuscar::frmBuscar(QWidget* padre) : QDialog(padre), ui_(std::make_unique<Ui::frmBuscar>()) {
     construye();
 }
 
 frmBuscar::~frmBuscar() = default;
 
 void frmBuscar::construye() {
-    auto* raiz = new QVBoxLayout(this);
-    tabFichero = control(this, "tabFichero", new QTabWidget);
-    raiz->addWidget(tabFichero);
-
-    // Tab 1: how to restrict the records and which fields to show.
-    auto* pagina = new QWidget;
-    auto* rejilla = new QGridLayout(pagina);
-    optTodos = control(pagina, "optTodos", new QRadioButton(QStringLiteral("&Todos los registros")));
-    optSeleccion = control(pagina, "optSeleccion",
-                           new QRadioButton(QStringLiteral("&Selección de registros")));
-    optBusqueda = control(pagina, "optBusqueda",
-                          new QRadioButton(QStringLiteral("&Busqueda de registros")));
+    ui_->setupUi(this);
+    tabFichero = ui_->tabFichero;
+    optTodos = ui_->optTodos;
+    optSeleccion = ui_->optSeleccion;
+    optBusqueda = ui_->optBusqueda;
     modos_ = new QButtonGroup(this);
     modos_->addButton(optTodos);
     modos_->addButton(optSeleccion);
     modos_->addButton(optBusqueda);
+    frameSeleccion = ui_->frameSeleccion;
+    comCampoSeleccion = ui_->comCampoSeleccion;
+    etiCampo0 = ui_->etiCampo0;
+    etiCampo1 = ui_->etiCampo1;
+    texSeleccion0 = ui_->texSeleccion0;
+    texSeleccion1 = ui_->texSeleccion1;
+    frameBusqueda = ui_->frameBusqueda;
+    comCampoBusqueda = ui_->comCampoBusqueda;
+    comOpcionBusqueda = ui_->comOpcionBusqueda;
+    texBusqueda = ui_->texBusqueda;
+    etiCampo2 = ui_->etiCampo2;
+    listaCampos = ui_->listaCampos;
+    chkSoloCompuestos = ui_->chkSoloCompuestos;
+    lvHistorial = ui_->lvHistorial;
+    lvRegistros = ui_->lvRegistros;
+    pbBusquedas = ui_->pbBusquedas;
+    btnActualizar = ui_->btnActualizar;
+    btnHistorial = ui_->btnHistorial;
+    btnImprimir = ui_->btnImprimir;
+    btnSeleccionar = ui_->btnSeleccionar;
+    btnCancelar = ui_->btnCancelar;
 
-    frameSeleccion = control(pagina, "frameSeleccion", new QFrame);
-    frameSeleccion->setFrameShape(QFrame::StyledPanel);
-    auto* fs = new QGridLayout(frameSeleccion);
-    comCampoSeleccion = control(frameSeleccion, "comCampoSeleccion", new QComboBox);
-    etiCampo0 = control(frameSeleccion, "etiCampo0", new QLabel(QStringLiteral("Desde:")));
-    etiCampo1 = control(frameSeleccion, "etiCampo1", new QLabel(QStringLiteral("Hasta:")));
-    texSeleccion0 = control(frameSeleccion, "texSeleccion0", new QLineEdit);
-    texSeleccion1 = control(frameSeleccion, "texSeleccion1", new QLineEdit);
-    etiCampo0->setBuddy(texSeleccion0);
-    etiCampo1->setBuddy(texSeleccion1);
-    rotula(comCampoSeleccion, QStringLiteral("Campo de la selección"));
-    fs->addWidget(comCampoSeleccion, 0, 0, 1, 4);
-    fs->addWidget(etiCampo0, 1, 0);
-    fs->addWidget(texSeleccion0, 1, 1);
-    fs->addWidget(etiCampo1, 1, 2);
-    fs->addWidget(texSeleccion1, 1, 3);
-
-    frameBusqueda = control(pagina, "frameBusqueda", new QFrame);
-    frameBusqueda->setFrameShape(QFrame::StyledPanel);
-    auto* fb = new QGridLayout(frameBusqueda);
-    comCampoBusqueda = control(frameBusqueda, "comCampoBusqueda", new QComboBox);
-    comOpcionBusqueda = control(frameBusqueda, "comOpcionBusqueda", new QComboBox);
-    texBusqueda = control(frameBusqueda, "texBusqueda", new QLineEdit);
-    rotula(comCampoBusqueda, QStringLiteral("Campo de la búsqueda"));
-    rotula(comOpcionBusqueda, QStringLiteral("Opción de la búsqueda"));
-    rotula(texBusqueda, QStringLiteral("Texto a buscar"));
-    fb->addWidget(comCampoBusqueda, 0, 0);
-    fb->addWidget(comOpcionBusqueda, 0, 1);
-    fb->addWidget(texBusqueda, 1, 0, 1, 2);
-
-    etiCampo2 = control(pagina, "etiCampo2", new QLabel(QStringLiteral("Datos a mostrar:")));
-    listaCampos = control(pagina, "listaCampos", new QListWidget);
-    listaCampos->setSelectionMode(QAbstractItemView::MultiSelection);
-    etiCampo2->setBuddy(listaCampos);
-    rotula(listaCampos, etiCampo2->text());
-    chkSoloCompuestos = control(pagina, "chkSoloCompuestos",
-                                new QCheckBox(QStringLiteral("Solo Artículos Compuestos")));
-    chkSoloCompuestos->hide();
-
-    rejilla->addWidget(optTodos, 0, 0);
-    rejilla->addWidget(optSeleccion, 1, 0);
-    rejilla->addWidget(frameSeleccion, 2, 0);
-    rejilla->addWidget(optBusqueda, 3, 0);
-    rejilla->addWidget(frameBusqueda, 4, 0);
-    rejilla->addWidget(chkSoloCompuestos, 5, 0);
-    rejilla->addWidget(etiCampo2, 0, 1);
-    rejilla->addWidget(listaCampos, 1, 1, 5, 1);
-    rejilla->setColumnStretch(0, 3);
-    rejilla->setColumnStretch(1, 2);
-    tabFichero->addTab(pagina, QStringLiteral("    &1. Búsqueda    "));
-
-    // Tab 2: the saved searches.
-    auto* historial = new QWidget;
-    auto* lh = new QVBoxLayout(historial);
-    lvHistorial = control(historial, "lvHistorial", new QListWidget);
-    rotula(lvHistorial, QStringLiteral("Nombre"));
-    lh->addWidget(lvHistorial);
-    tabFichero->addTab(historial, QStringLiteral("  &2. Historial  "));
-
-    lvRegistros = control(this, "lvRegistros", new QTableView);
-    rotula(lvRegistros, QStringLiteral("Registros"));
     modelo_ = new ModeloRegistros(this);
     lvRegistros->setModel(modelo_);
     lvRegistros->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -152,32 +93,6 @@ void frmBuscar::construye() {
     lvRegistros->setWordWrap(false);
     lvRegistros->horizontalHeader()->setSectionsClickable(true);
     lvRegistros->verticalHeader()->setDefaultSectionSize(lvRegistros->fontMetrics().height() + 6);
-    raiz->addWidget(lvRegistros, 1);
-
-    pbBusquedas = control(this, "pbBusquedas", new QProgressBar);
-    pbBusquedas->setRange(0, 100);
-    pbBusquedas->hide();
-    raiz->addWidget(pbBusquedas);
-
-    auto* botones = new QHBoxLayout;
-    auto boton = [&](const char* nombre, const QString& texto, const QString& ayuda) {
-        auto* b = control(this, nombre, new QPushButton(texto));
-        b->setToolTip(ayuda);
-        b->setAutoDefault(false);
-        botones->addWidget(b);
-        return b;
-    };
-    btnActualizar = boton("btnActualizar", QStringLiteral("&Actualizar (F5)"),
-                          QStringLiteral("Actualiza el contenido de la lista - F5"));
-    btnHistorial = boton("btnHistorial", QStringLiteral("Guardar en Historial"),
-                         QStringLiteral("Guarda esta búsqueda en el historial de búsquedas"));
-    btnImprimir = boton("btnImprimir", QStringLiteral("&Imprimir (F8)"), QString());
-    botones->addStretch();
-    btnSeleccionar = boton("btnSeleccionar", QStringLiteral("&Seleccionar"),
-                           QStringLiteral("Selecciona el elemento resaltado de la lista"));
-    btnCancelar = boton("btnCancelar", QStringLiteral("&Cancelar"),
-                        QStringLiteral("Abandona esta ventana sin seleccionar ningún elemento"));
-    raiz->addLayout(botones);
 
     connect(btnActualizar, &QPushButton::clicked, this, &frmBuscar::Actualizar);
     connect(btnHistorial, &QPushButton::clicked, this, &frmBuscar::GuardarHistorial);
@@ -215,7 +130,6 @@ void frmBuscar::construye() {
                        static_cast<QWidget*>(comCampoBusqueda),
                        static_cast<QWidget*>(lvRegistros)})
         w->installEventFilter(this);
-    resize(820, 620);
 }
 
 QString frmBuscar::palabra() const {

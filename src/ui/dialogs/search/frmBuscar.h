@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <memory>
 
 class QButtonGroup;
 class QCheckBox;
@@ -21,6 +22,10 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QTableView;
+
+namespace Ui {
+class frmBuscar;
+}
 
 namespace tarnex {
 
@@ -69,6 +74,7 @@ protected:
     void reject() override;
 
 private:
+    std::unique_ptr<Ui::frmBuscar> ui_;
     void construye();
     void carga();
     void activa();
