@@ -1,7 +1,9 @@
 // The template company written from nothing, the chain check on a current company, and a large
-// old company brought up to date.
+// old company brought up to date. Errors are not ignored: a message, a step left pending or a
+// file that is not what it should be fails the benchmark instead of timing a shortcut.
 
 #include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "schema/Actualizaciones.h"
@@ -21,6 +23,52 @@ namespace {
 
 QTemporaryDir* carpeta = nullptr;
 
+// Whatever the run says to the user is a failure of the benchmark.
+class MensajesAnotados : public InterfazMensajes {
+public:
+    QStringList textos;
+    Respuesta mensaje(const QString& texto, Botones, Icono, const QString&) override {
+        textos << texto;
+        return Respuesta::Cancelar;
+    }
+    std::optional<QString> pide_texto(const QString& p, const QString&, const QString&, bool) override {
+        textos << p;
+        return std::nullopt;
+    }
+    std::optional<QString> pide_serie_numero(const QString& p, const QString&, const QString&,
+                                             const QString&) override {
+        textos << p;
+        return std::nullopt;
+    }
+    void muestra_espera(const QString&) override {}
+    void oculta_espera() override {}
+    void puntero(Puntero) override {}
+};
+MensajesAnotados* anotados = nullptr;
+
+// The file is a company brought wholly up to date, with `articulos` articles, and nothing was said.
+bool comprueba(benchmark::State& state, const QString& fichero, int articulos = -1) {
+    QString fallo;
+    if (!anotados->textos.isEmpty()) fallo = anotados->textos.join(QStringLiteral(" / "));
+    try {
+        auto bd = BaseDatos::abre(fichero, true);
+        if (fallo.isEmpty() && !claves_pendientes(*bd).isEmpty())
+            fallo = QStringLiteral("steps left: ") + claves_pendientes(*bd).join(',');
+        if (fallo.isEmpty() && articulos >= 0 &&
+            bd->valor_consulta(QStringLiteral("SELECT count(*) FROM Articulos")).toInt() != articulos)
+            fallo = QStringLiteral("articles lost");
+        if (fallo.isEmpty() &&
+            bd->valor_consulta(QStringLiteral("PRAGMA integrity_check")).toString() != QLatin1String("ok"))
+            fallo = QStringLiteral("integrity check failed");
+        bd->Close();
+    } catch (const std::exception& e) {
+        fallo = QString::fromUtf8(e.what());
+    }
+    if (fallo.isEmpty()) return true;
+    state.SkipWithError(fallo.toStdString().c_str());
+    return false;
+}
+
 void limpia_carpeta() {
     QDir d(carpeta->path());
     for (const QString& f : d.entryList(QDir::Files)) d.remove(f);
@@ -32,6 +80,14 @@ void BM_ModeloDesdeCero(benchmark::State& state) {
         limpia_carpeta();
         state.ResumeTiming();
         escribe_plantillas_si_faltan();
+        state.PauseTiming();
+        const bool bien = version_fichero(QString::fromLatin1(FicheroModelo)) == version_plantillas() &&
+                          comprueba(state, QString::fromLatin1(FicheroModelo), 0);
+        state.ResumeTiming();
+        if (!bien) {
+            if (anotados->textos.isEmpty()) state.SkipWithError("the template was not written");
+            break;
+        }
     }
 }
 BENCHMARK(BM_ModeloDesdeCero)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -40,7 +96,12 @@ void BM_CadenaEmpresaAlDia(benchmark::State& state) {
     limpia_carpeta();
     escribe_plantillas_si_faltan();
     QFile::copy(carpeta->filePath("MODELO.MDB"), carpeta->filePath("01.MDB"));
-    for (auto _ : state) ComprobarEstructuraBaseDatos("01.MDB");
+    for (auto _ : state)
+        if (!ComprobarEstructuraBaseDatos("01.MDB")) {
+            state.SkipWithError("the chain failed");
+            break;
+        }
+    comprueba(state, "01.MDB");
 }
 BENCHMARK(BM_CadenaEmpresaAlDia)->Unit(benchmark::kMillisecond);
 
@@ -66,7 +127,14 @@ void BM_EmpresaAntiguaGrande(benchmark::State& state) {
             bd->Close();
         }
         state.ResumeTiming();
-        ComprobarEstructuraBaseDatos("01.MDB");
+        const bool al_dia = ComprobarEstructuraBaseDatos("01.MDB");
+        state.PauseTiming();
+        const bool bien = al_dia && comprueba(state, "01.MDB", 100000);
+        state.ResumeTiming();
+        if (!bien) {
+            if (!al_dia) state.SkipWithError("the chain failed");
+            break;
+        }
     }
 }
 BENCHMARK(BM_EmpresaAntiguaGrande)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -80,10 +148,13 @@ int main(int argc, char** argv) {
     qputenv("TARNEX_HOME", dir.path().toUtf8());
     fija_carpeta_configuracion(dir.path() + "/configuracion");
     estado().CarpetaPrograma = dir.path();
-    estado().IgnorarErrores = true;
+    MensajesAnotados m;
+    anotados = &m;
+    fija_interfaz_mensajes(&m);
     registra_esquema();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    fija_interfaz_mensajes(nullptr);
     return 0;
 }

@@ -2,7 +2,7 @@
 
 // The search index of a table: an FTS5 table of trigrams over some of its text columns, kept by
 // triggers, so that every write, import and repair keeps it without the writers knowing of it.
-// A "contains" search asks it for the few rows that can hold the text and checks only those;
+// A search asks it for the few rows that can hold the text and checks only those;
 // the LIKE of the search still decides, so the rows found are the same as without it.
 //
 // The index is named "<table>.busqueda" and SQLite adds shadow tables beside it

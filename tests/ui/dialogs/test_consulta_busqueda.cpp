@@ -200,8 +200,8 @@ TEST_F(ConsultaBusqueda, AHeaderIsListedOnceWhateverItsLinesAndShowsItsIssuedNum
     servicio_total_documento.instala({});
 }
 
-// A "Contiene" search narrowed by the search index finds the same rows as the same search reading
-// the whole table: accents, ñ/Ñ, letter case, the user's wildcards, one or two characters.
+// A search narrowed by the search index finds the same rows as the same search reading the whole
+// table: accents, ñ/Ñ, letter case, the user's wildcards, one or two characters.
 TEST_F(ConsultaBusqueda, TheSearchIndexFindsTheSameRowsAsReadingTheTable) {
     const QStringList descripciones = {
         "Tornillo inoxidable", "TORNILLO LATÓN", "Peña y Ñandú", "PEÑASCO", "pena leve",
@@ -231,25 +231,27 @@ TEST_F(ConsultaBusqueda, TheSearchIndexFindsTheSameRowsAsReadingTheTable) {
         "kel", "KEL", "época", "ÉPO", "epo", "ångs", "ÅNG", "sin tilde", "zzzz", "inox inox"};
     std::vector<std::pair<Estado, QString>> busquedas;
     for (const QString& p : patrones)
-        for (Estado e : {art, fac}) {
-            e.opcion_busqueda = "Contiene";
-            e.texto_busqueda = p;
-            busquedas.emplace_back(e, p);
-        }
+        for (const char* opcion : {"Contiene", "Empieza por", "Termina por"})
+            for (Estado e : {art, fac}) {
+                e.opcion_busqueda = opcion;
+                e.texto_busqueda = p;
+                busquedas.emplace_back(e, p);
+            }
     std::vector<QStringList> con_indice;
     int indexadas = 0;
     for (const auto& [e, p] : busquedas) {
         con_indice.push_back(claves(e));
         if (busqueda::construye_consulta(*bd, e).sql.contains(".busqueda")) ++indexadas;
-        else EXPECT_TRUE(p.size() < 3 || p.contains('*') || p.contains('?') || p.contains('_'))
+        else if (e.opcion_busqueda == "Contiene") EXPECT_TRUE(p.size() < 3 || p.contains('*') || p.contains('?') || p.contains('_'))
                  << p.toStdString();
     }
-    EXPECT_GE(indexadas, 40);
+    EXPECT_GE(indexadas, 100);
     for (const char* t : {"Articulos", "Clientes"}) crea_indice_busqueda(*bd, t, {});
     for (std::size_t i = 0; i < busquedas.size(); ++i) {
         const auto& [e, p] = busquedas[i];
         EXPECT_FALSE(busqueda::construye_consulta(*bd, e).sql.contains(".busqueda"));
-        EXPECT_EQ(con_indice[i], claves(e)) << e.Tabla.toStdString() << " / " << p.toStdString();
+        EXPECT_EQ(con_indice[i], claves(e))
+            << e.Tabla.toStdString() << " / " << e.opcion_busqueda.toStdString() << " / " << p.toStdString();
     }
     // Not a vacuous comparison.
     art.opcion_busqueda = "Contiene";

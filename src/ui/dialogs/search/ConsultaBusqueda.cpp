@@ -1,4 +1,5 @@
 #include "ui/dialogs/search/ConsultaBusqueda.h"
+#include "ui/dialogs/search/ModeloRegistros.h"
 
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
@@ -11,7 +12,9 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace tarnex::busqueda {
 
@@ -158,10 +161,13 @@ QString patron_like(const QString& texto) {
 // The rows of the table's search index that can hold the pattern, as a subquery with one
 // parameter (its MATCH text); empty when the index cannot narrow the search: no index over the
 // column, no run of three characters it can answer, or so many candidates that reading the
-// table in its order finds a page sooner. Any failure of the index leaves the plain search.
+// table in its order finds a page sooner. Checking c candidates costs about c rows; reading the
+// table in order costs about a page times rows/c when the hits are spread, so the index serves
+// while c stays under the square root of page times rows. Any failure of the index leaves the
+// plain search.
 QString filtro_indice(BaseDatos& bd, const QString& tabla, const QString& columna,
                       const QString& patron) {
-    constexpr int MaximoCandidatos = 2000;
+    constexpr qint64 Pagina = ModeloRegistros::Pagina;
     try {
         const QString consulta = consulta_indice_busqueda(patron);
         if (consulta.isEmpty()) return {};
@@ -169,12 +175,17 @@ QString filtro_indice(BaseDatos& bd, const QString& tabla, const QString& column
         const QString sub = QStringLiteral("SELECT rowid FROM %1 WHERE %2 MATCH ?")
                                 .arg(cita_identificador(nombre_indice_busqueda(tabla)),
                                      cita_identificador(columna));
+        // The highest row identity stands for the number of rows without counting them.
+        const qint64 filas =
+            bd.valor_consulta(QStringLiteral("SELECT max(rowid) FROM %1").arg(cita_identificador(tabla)))
+                .toLongLong();
+        const qint64 maximo = std::max<qint64>(2000, static_cast<qint64>(std::sqrt(double(filas) * Pagina)));
         const qint64 n = bd.valor_consulta(QStringLiteral("SELECT count(*) FROM (%1 LIMIT %2)")
                                                .arg(sub)
-                                               .arg(MaximoCandidatos + 1),
+                                               .arg(maximo + 1),
                                            {consulta})
                              .toLongLong();
-        return n <= MaximoCandidatos ? sub : QString();
+        return n <= maximo ? sub : QString();
     } catch (const std::exception&) {
         return {};
     }
@@ -431,7 +442,13 @@ Consulta construye_consulta(BaseDatos& bd, const Estado& e) {
                                                                           : u'%' + t + u'%';
         sql += QStringLiteral(" WHERE %1 LIKE ? ESCAPE '\\'").arg(x);
         c.valores << patron;
-        if (!empieza && opcion != QLatin1String("Termina por") && texto && !tabla_x.isEmpty()) {
+        // A field that leads an index of its table answers "Empieza por" by the range below.
+        bool con_rango = false;
+        if (empieza && tabla_x == def.Nombre)
+            for (const DefIndice& i : def.Indices)
+                if (!i.Campos.isEmpty() && i.Campos.front().compare(columna_x, Qt::CaseInsensitive) == 0)
+                    con_rango = true;
+        if (texto && !con_rango && !tabla_x.isEmpty()) {
             const QString indice = filtro_indice(bd, tabla_x, columna_x, patron);
             if (!indice.isEmpty()) {
                 sql += QStringLiteral(" AND %1rowid IN (%2)").arg(alias_x, indice);
