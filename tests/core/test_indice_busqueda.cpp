@@ -35,17 +35,16 @@ protected:
         bd.Execute(QStringLiteral("INSERT INTO Articulos (Referencia, Descripcion, Stock) VALUES (?, ?, 0)"),
                    {QString::fromUtf8(ref), descripcion});
     }
-    // The references the index offers for a "contains" pattern on a column.
+    // The references a "contains" search through the index finds in a column.
     static QStringList candidatos(BaseDatos& bd, const QString& tabla, const QString& columna,
                                   const QString& texto) {
         const QString q = consulta_indice_busqueda(u'%' + texto + u'%');
         if (q.isEmpty()) return {QStringLiteral("(sin índice)")};
         auto rs = bd.OpenRecordset(
-            QStringLiteral("SELECT Referencia FROM %1 WHERE rowid IN (SELECT rowid FROM %2 WHERE %3 MATCH ?) "
+            QStringLiteral("SELECT Referencia FROM %1 WHERE rowid IN (%2) AND %3 LIKE ? ESCAPE '\\' "
                            "ORDER BY Referencia")
-                .arg(cita_identificador(tabla), cita_identificador(nombre_indice_busqueda(tabla)),
-                     cita_identificador(columna)),
-            TipoRecordset::Dinamico, {q});
+                .arg(cita_identificador(tabla), filas_indice_busqueda(tabla, columna), cita_identificador(columna)),
+            TipoRecordset::Dinamico, {q, u'%' + texto + u'%'});
         QStringList r;
         for (; !rs->Eof(); rs->MoveNext()) r << rs->valor(0).toString();
         return r;
@@ -93,6 +92,8 @@ TEST_F(IndiceBusqueda, NoCharacterTheIndexAnswersForLosesARowTheSearchFinds) {
         }
         tr.confirma();
     }
+    pon_al_dia_indice_busqueda(*bd, QStringLiteral("T"));
+    ASSERT_EQ(bd->valor_consulta("SELECT count(*) FROM \"T.busqueda_pendientes\"").toInt(), 0);
     int comprobados = 0;
     for (char32_t p = 0; p < 0x10000; ++p) {
         if (!caracter_indexable(p)) continue;
@@ -129,6 +130,15 @@ TEST_F(IndiceBusqueda, WritesTableChangesAndRepairsKeepIt) {
     EXPECT_EQ(candidatos(*bd, "Articulos", "Descripcion", "arandela"), QStringList{"A2"});
     bd->Execute("DELETE FROM Articulos WHERE Referencia = 'A1'");
     EXPECT_TRUE(candidatos(*bd, "Articulos", "Descripcion", "inox").isEmpty());
+    // The notes reach the index, which then answers alone.
+    pon_al_dia_indice_busqueda(*bd, "Articulos");
+    EXPECT_EQ(bd->valor_consulta("SELECT count(*) FROM \"Articulos.busqueda_pendientes\"").toInt(), 0);
+    EXPECT_EQ(candidatos(*bd, "Articulos", "Descripcion", QStringLiteral("ÑAN")), QStringList{"A3"});
+    EXPECT_EQ(candidatos(*bd, "Articulos", "Descripcion", "arandela"), QStringList{"A2"});
+    EXPECT_TRUE(candidatos(*bd, "Articulos", "Descripcion", "tuerca inox").isEmpty());
+    EXPECT_EQ(bd->valor_consulta("SELECT count(*) FROM \"Articulos.busqueda\" WHERE Descripcion MATCH '\"tue\"'")
+                  .toInt(),
+              1);
 
     // A rebuild of the table (a wider field), a renamed field and a renamed table.
     DefCampo ancho(QStringLiteral("Descripcion"), TipoCampo::Texto, 60);
@@ -147,6 +157,7 @@ TEST_F(IndiceBusqueda, WritesTableChangesAndRepairsKeepIt) {
     // A copy carries it; a repair fills it again from the table.
     bd->compacta_en(ruta("02.MDB"));
     auto copia = BaseDatos::abre(QStringLiteral("02.MDB"));
+    pon_al_dia_indice_busqueda(*copia, "Piezas");
     copia->Execute("INSERT INTO \"Piezas.busqueda\" (\"Piezas.busqueda\") VALUES ('delete-all')");
     EXPECT_TRUE(candidatos(*copia, "Piezas", "Nombre", "tornillo").isEmpty());
     rehace_indices_busqueda(*copia);

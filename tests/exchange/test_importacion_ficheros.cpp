@@ -143,9 +143,10 @@ TEST_F(ImportacionFicheros, ImportedRowsAreFoundByTheSearchIndex) {
     ASSERT_TRUE(procesa("Clientes", "Si"));
     const auto hallados = [&](const QString& texto) {
         auto rs = destino->OpenRecordset(
-            "SELECT Codigo FROM Clientes WHERE rowid IN (SELECT rowid FROM \"Clientes.busqueda\" "
-            "WHERE \"Razon Social\" MATCH ?) ORDER BY Codigo",
-            TipoRecordset::Dinamico, {consulta_indice_busqueda(u'%' + texto + u'%')});
+            QStringLiteral("SELECT Codigo FROM Clientes WHERE rowid IN (%1) AND [Razon Social] LIKE ? "
+                           "ORDER BY Codigo")
+                .arg(filas_indice_busqueda("Clientes", "Razon Social")),
+            TipoRecordset::Dinamico, {consulta_indice_busqueda(u'%' + texto + u'%'), u'%' + texto + u'%'});
         QStringList r;
         for (; !rs->Eof(); rs->MoveNext()) r << rs->valor(0).toString();
         return r;
@@ -154,6 +155,10 @@ TEST_F(ImportacionFicheros, ImportedRowsAreFoundByTheSearchIndex) {
     EXPECT_EQ(hallados("Nuevo"), QStringList{"2"});
     EXPECT_TRUE(hallados("Viejo").isEmpty());
     EXPECT_EQ(hallados(" Sol"), QStringList{"2"});
+    // Also once the import's notes are in the index.
+    pon_al_dia_indice_busqueda(*destino, "Clientes");
+    EXPECT_EQ(hallados(QStringLiteral("PEÑA")), QStringList{"1"});
+    EXPECT_TRUE(hallados("Viejo").isEmpty());
 }
 
 TEST_F(ImportacionFicheros, ColumnsPairByNameWhateverTheirOrder) {

@@ -14,14 +14,14 @@ namespace {
 
 class IndiceBusquedaPaso : public PasosPosteriores {
 protected:
-    // Keys of the rows the index offers for a text in a column.
+    // Keys of the rows a "contains" search through the index finds in a column.
     static QStringList hallados(BaseDatos& bd, const QString& tabla, const QString& clave,
                                 const QString& columna, const QString& texto) {
         auto rs = bd.OpenRecordset(
-            QStringLiteral("SELECT %1 FROM %2 WHERE rowid IN (SELECT rowid FROM %3 WHERE %4 MATCH ?) ORDER BY 1")
-                .arg(cita_identificador(clave), cita_identificador(tabla),
-                     cita_identificador(nombre_indice_busqueda(tabla)), cita_identificador(columna)),
-            TipoRecordset::Dinamico, {consulta_indice_busqueda(u'%' + texto + u'%')});
+            QStringLiteral("SELECT %1 FROM %2 WHERE rowid IN (%3) AND %4 LIKE ? ORDER BY 1")
+                .arg(cita_identificador(clave), cita_identificador(tabla), filas_indice_busqueda(tabla, columna),
+                     cita_identificador(columna)),
+            TipoRecordset::Dinamico, {consulta_indice_busqueda(u'%' + texto + u'%'), u'%' + texto + u'%'});
         QStringList r;
         for (; !rs->Eof(); rs->MoveNext()) r << rs->valor(0).toString();
         return r;

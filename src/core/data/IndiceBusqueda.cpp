@@ -24,6 +24,8 @@ QString literal(const QString& texto) {
            QLatin1Char('\'');
 }
 
+QString pendientes(const QString& tabla) { return nombre_indice_busqueda(tabla) + QStringLiteral("_pendientes"); }
+
 bool existe_indice(Conexion& c, const QString& tabla) {
     Sentencia s(c, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1"));
     s.enlaza(1, nombre_indice_busqueda(tabla));
@@ -56,6 +58,7 @@ QStringList columnas_indice_busqueda(Conexion& c, const QString& tabla) {
 void borra_indice_busqueda(Conexion& c, const QString& tabla) {
     for (const char* t : {"alta", "baja", "cambio"})
         c.ejecuta(QStringLiteral("DROP TRIGGER IF EXISTS ") + cita(disparador(tabla, t)));
+    c.ejecuta(QStringLiteral("DROP TABLE IF EXISTS ") + cita(pendientes(tabla)));
     c.ejecuta(QStringLiteral("DROP TABLE IF EXISTS ") + cita(nombre_indice_busqueda(tabla)));
 }
 
@@ -64,10 +67,9 @@ void crea_indice_busqueda(Conexion& c, const QString& tabla, const QStringList& 
     if (columnas.isEmpty()) return;
     const QString indice = cita(nombre_indice_busqueda(tabla));
     const QString t = cita(tabla);
-    QStringList cols, nuevos, viejos;
+    QStringList cols, viejos;
     for (const QString& col : columnas) {
         cols << cita(col);
-        nuevos << QStringLiteral("new.") + cita(col);
         viejos << QStringLiteral("old.") + cita(col);
     }
     const QString lista = cols.join(QLatin1Char(','));
@@ -76,18 +78,40 @@ void crea_indice_busqueda(Conexion& c, const QString& tabla, const QStringList& 
     c.ejecuta(QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(%2, content=%3, "
                              "tokenize='trigram', detail=column)")
                   .arg(indice, lista, literal(tabla)));
-    const QString alta = QStringLiteral("INSERT INTO %1 (rowid,%2) VALUES (new.rowid,%3);")
-                             .arg(indice, lista, nuevos.join(QLatin1Char(',')));
-    const QString baja = QStringLiteral("INSERT INTO %1 (%1,rowid,%2) VALUES ('delete',old.rowid,%3);")
-                             .arg(indice, lista, viejos.join(QLatin1Char(',')));
+    // The triggers note the rows changed since the index was last brought up to date, with the
+    // values the index holds for them: FTS5 writes a segment at every statement of a
+    // transaction, which made a row-by-row import many times slower. The notes are applied in
+    // one statement later on, and meanwhile a search reads the noted rows as well.
+    c.ejecuta(QStringLiteral("CREATE TABLE %1 (fila INTEGER PRIMARY KEY, en_indice INTEGER, %2)")
+                  .arg(cita(pendientes(tabla)), lista));
+    const QString nota_alta = QStringLiteral("INSERT OR IGNORE INTO %1 (fila, en_indice) VALUES (new.rowid, 0);")
+                                  .arg(cita(pendientes(tabla)));
+    const QString nota_baja = QStringLiteral("INSERT OR IGNORE INTO %1 (fila, en_indice, %2) VALUES (old.rowid, 1, %3);")
+                                  .arg(cita(pendientes(tabla)), lista, viejos.join(QLatin1Char(',')));
     c.ejecuta(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN %3 END")
-                  .arg(cita(disparador(tabla, "alta")), t, alta));
+                  .arg(cita(disparador(tabla, "alta")), t, nota_alta));
     c.ejecuta(QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN %3 END")
-                  .arg(cita(disparador(tabla, "baja")), t, baja));
-    // Only a change of an indexed column touches the index (stock and prices change often).
-    c.ejecuta(QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 BEGIN %4 %5 END")
-                  .arg(cita(disparador(tabla, "cambio")), lista, t, baja, alta));
+                  .arg(cita(disparador(tabla, "baja")), t, nota_baja));
+    // Only a change of an indexed column concerns the index (stock and prices change often).
+    c.ejecuta(QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 BEGIN %4 END")
+                  .arg(cita(disparador(tabla, "cambio")), lista, t, nota_baja));
     c.ejecuta(QStringLiteral("INSERT INTO %1 (%1) VALUES ('rebuild')").arg(indice));
+}
+
+void aplica_pendientes(Conexion& c, const QString& tabla, const QStringList& columnas) {
+    const QString indice = cita(nombre_indice_busqueda(tabla));
+    const QString p = cita(pendientes(tabla));
+    QStringList cols, de_tabla;
+    for (const QString& col : columnas) {
+        cols << cita(col);
+        de_tabla << QStringLiteral("t.") + cita(col);
+    }
+    const QString lista = cols.join(QLatin1Char(','));
+    c.ejecuta(QStringLiteral("INSERT INTO %1 (%1, rowid, %2) SELECT 'delete', fila, %2 FROM %3 WHERE en_indice = 1")
+                  .arg(indice, lista, p));
+    c.ejecuta(QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT t.rowid, %3 FROM %4 JOIN %5 AS t ON t.rowid = fila")
+                  .arg(indice, lista, de_tabla.join(QLatin1Char(',')), p, cita(tabla)));
+    c.ejecuta(QStringLiteral("DELETE FROM ") + p);
 }
 
 }  // namespace detalle
@@ -119,9 +143,30 @@ void rehace_indices_busqueda(BaseDatos& bd) {
     if (bd.SoloLectura()) throw detalle::error_solo_lectura(bd.Name());
     Conexion& c = *bd.conexion();
     Transaccion tr(bd);
-    for (const QString& tabla : indices_del_fichero(c))
+    for (const QString& tabla : indices_del_fichero(c)) {
         c.ejecuta(QStringLiteral("INSERT INTO %1 (%1) VALUES ('rebuild')")
                       .arg(cita(nombre_indice_busqueda(tabla))));
+        c.ejecuta(QStringLiteral("DELETE FROM ") + cita(pendientes(tabla)));
+    }
+    tr.confirma();
+}
+
+QString filas_indice_busqueda(const QString& tabla, const QString& columna) {
+    return QStringLiteral("SELECT rowid FROM %1 WHERE %2 MATCH ? UNION ALL SELECT fila FROM %3")
+        .arg(cita(nombre_indice_busqueda(tabla)), cita(columna), cita(pendientes(tabla)));
+}
+
+void pon_al_dia_indice_busqueda(BaseDatos& bd, const QString& tabla) {
+    if (bd.SoloLectura() || bd.nivel_transaccion() > 0) return;
+    Conexion& c = *bd.conexion();
+    const QStringList columnas = detalle::columnas_indice_busqueda(c, tabla);
+    if (columnas.isEmpty()) return;
+    {
+        Sentencia s(c, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(cita(pendientes(tabla))));
+        if (!s.paso()) return;
+    }
+    Transaccion tr(bd);
+    detalle::aplica_pendientes(c, tabla, columnas);
     tr.confirma();
 }
 

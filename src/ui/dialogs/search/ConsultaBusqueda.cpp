@@ -172,9 +172,12 @@ QString filtro_indice(BaseDatos& bd, const QString& tabla, const QString& column
         const QString consulta = consulta_indice_busqueda(patron);
         if (consulta.isEmpty()) return {};
         if (!columnas_indice_busqueda(bd, tabla).contains(columna)) return {};
-        const QString sub = QStringLiteral("SELECT rowid FROM %1 WHERE %2 MATCH ?")
-                                .arg(cita_identificador(nombre_indice_busqueda(tabla)),
-                                     cita_identificador(columna));
+        try {
+            pon_al_dia_indice_busqueda(bd, tabla);
+        } catch (const std::exception&) {
+            // Another program writing: the rows noted are read as they are.
+        }
+        const QString sub = filas_indice_busqueda(tabla, columna);
         // The highest row identity stands for the number of rows without counting them.
         const qint64 filas =
             bd.valor_consulta(QStringLiteral("SELECT max(rowid) FROM %1").arg(cita_identificador(tabla)))
