@@ -1,6 +1,6 @@
 // The search dialog's first page over many articles of a template company, for every searchable
-// text column, "Contiene" and "Empieza por", with a text that about 1 % of the rows hold and with
-// one that none holds. Beside each, the yardstick: the bare statement
+// text column, "Contiene" and "Empieza por", with a text that about 1 % of the rows hold (for the
+// key's start, 10,000 rows) and with one that none holds. Beside each, the yardstick: the bare statement
 // `SELECT <the same columns> FROM Articulos WHERE <column> LIKE <the same pattern> LIMIT <page>`
 // on its own connection to the same file; `razon` is the program's time for the page of the list
 // over it, `razon_sentencia` that of the program's statement alone.
@@ -34,13 +34,16 @@ BaseDatos& empresa() {
         auto b = medida::abre_empresa_plantilla();
         if (!b) qFatal("no template company");
         // Every short text column holds "Art <n>", or "inox <n>" in 1 % of the rows, cut to its
-        // width; the key keeps its own "Art"/"inox" text whole.
+        // width. The key is "A" and seven digits, with "inox" after them in the same rows, so
+        // that the rows found are spread over the key's order as they would be in a real file.
         QStringList cols, valores;
         for (const DefCampo& c : b->definicion_tabla(QStringLiteral("Articulos")).Campos) {
             if (c.Tipo != TipoCampo::Texto || c.Tamano < 4) continue;
             cols << cita_identificador(c.Nombre);
-            valores << QStringLiteral("substr(CASE WHEN n % 100 = 7 THEN 'inox ' ELSE 'Art ' END || n, 1, %1)")
-                           .arg(c.Tamano);
+            valores << (c.Nombre == QLatin1String("Referencia")
+                            ? QStringLiteral("printf('A%07d', n) || CASE WHEN n % 100 = 7 THEN 'inox' ELSE '' END")
+                            : QStringLiteral("substr(CASE WHEN n % 100 = 7 THEN 'inox ' ELSE 'Art ' END || n, 1, %1)")
+                                  .arg(c.Tamano));
         }
         Transaccion t(*b);
         b->Execute(medida::serie(g_articulos) +
@@ -151,7 +154,12 @@ void registra() {
                                                     ? QStringLiteral("con_aciertos")
                                                     : QStringLiteral("sin_aciertos"))
                                            .replace(' ', '_');
-                const QString campo = c.Nombre, o = QString::fromUtf8(opcion), t = QString::fromUtf8(texto);
+                const QString campo = c.Nombre, o = QString::fromUtf8(opcion);
+                // The key starts with its digits.
+                const QString t = c.Nombre == QLatin1String("Referencia") && o == QLatin1String("Empieza por") &&
+                                          QLatin1String(texto) == QLatin1String("inox")
+                                      ? QStringLiteral("A00001")
+                                      : QString::fromUtf8(texto);
                 benchmark::RegisterBenchmark(nombre.toStdString().c_str(),
                                              [campo, o, t](benchmark::State& s) { primera_pagina(s, campo, o, t); })
                     ->Unit(benchmark::kMillisecond);

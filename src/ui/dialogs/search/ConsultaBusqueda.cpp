@@ -161,10 +161,11 @@ QString patron_like(const QString& texto) {
 // The rows of the table's search index that can hold the pattern, as a subquery with one
 // parameter (its MATCH text); empty when the index cannot narrow the search: no index over the
 // column, no run of three characters it can answer, or so many candidates that reading the
-// table in its order finds a page sooner. Checking c candidates costs about c rows; reading the
-// table in order costs about a page times rows/c when the hits are spread, so the index serves
-// while c stays under the square root of page times rows. Any failure of the index leaves the
-// plain search.
+// table in its order finds a page sooner. Reading the table in order costs about a page times
+// rows/c rows when c candidates are spread over it; each candidate costs about as much as eight
+// rows read in order (found by its identity, checked, sorted). So the index serves while c
+// stays under the square root of page times rows over eight. Any failure of the index leaves
+// the plain search.
 QString filtro_indice(BaseDatos& bd, const QString& tabla, const QString& columna,
                       const QString& patron) {
     constexpr qint64 Pagina = ModeloRegistros::Pagina;
@@ -182,7 +183,8 @@ QString filtro_indice(BaseDatos& bd, const QString& tabla, const QString& column
         const qint64 filas =
             bd.valor_consulta(QStringLiteral("SELECT max(rowid) FROM %1").arg(cita_identificador(tabla)))
                 .toLongLong();
-        const qint64 maximo = std::max<qint64>(2000, static_cast<qint64>(std::sqrt(double(filas) * Pagina)));
+        const qint64 maximo =
+            std::max<qint64>(2000, static_cast<qint64>(std::sqrt(double(filas) * Pagina / 8.0)));
         const qint64 n = bd.valor_consulta(QStringLiteral("SELECT count(*) FROM (%1 LIMIT %2)")
                                                .arg(sub)
                                                .arg(maximo + 1),
