@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -50,6 +51,12 @@ BaseDatos& empresa() {
                    QStringLiteral("INSERT INTO Articulos (%1, PVP1, Stock) SELECT %2, n / 7.0, n % 50 FROM s")
                        .arg(cols.join(','), valores.join(',')));
         t.confirma();
+        // The rows written reach the index at the first search; that is paid here, once.
+        QElapsedTimer reloj;
+        reloj.start();
+        pon_al_dia_indice_busqueda(*b, QStringLiteral("Articulos"));
+        std::printf("Index brought up to date after writing %d articles: %.2f s\n", g_articulos,
+                    static_cast<double>(reloj.elapsed()) / 1e3);
         if (b->valor_consulta(QStringLiteral("SELECT count(*) FROM Articulos")).toInt() < g_articulos)
             qFatal("articles missing");
         return b;
