@@ -118,6 +118,10 @@ void aplica_pendientes(Conexion& c, const QString& tabla, const QStringList& col
 
 QString nombre_indice_busqueda(const QString& tabla) { return tabla + QStringLiteral(".busqueda"); }
 
+bool es_tabla_indice_busqueda(const QString& nombre) {
+    return nombre.endsWith(QLatin1String(".busqueda")) || nombre.contains(QLatin1String(".busqueda_"));
+}
+
 QStringList columnas_indice_busqueda(BaseDatos& bd, const QString& tabla) {
     return detalle::columnas_indice_busqueda(*bd.conexion(), tabla);
 }

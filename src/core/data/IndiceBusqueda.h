@@ -31,6 +31,8 @@ void aplica_pendientes(Conexion& c, const QString& tabla, const QStringList& col
 }  // namespace detalle
 
 QString nombre_indice_busqueda(const QString& tabla);
+// Whether a table is a search index or one of the tables kept for it.
+bool es_tabla_indice_busqueda(const QString& nombre);
 QStringList columnas_indice_busqueda(BaseDatos& bd, const QString& tabla);
 // One transaction: the table has the index over `columnas` afterwards, or is as it was.
 void crea_indice_busqueda(BaseDatos& bd, const QString& tabla, const QStringList& columnas);
