@@ -1,5 +1,6 @@
-// Hot paths of the data layer: a keyed lookup (through the layer and as a bare prepared statement
-// on the same file, with their ratio printed at the end), the next document number, the widening
+// Hot paths of the data layer: a keyed lookup and the next document number of a series (each
+// through the layer and as a bare prepared statement on the same file, with their ratio and its
+// aim printed at the end), the widening
 // of a line table, opening a large SQL recordset, and editing every row of a table recordset and
 // of an SQL recordset. Each works on a company file in a temporary program folder, filled once.
 
@@ -12,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <map>
@@ -119,6 +121,52 @@ void BM_SiguienteNumeroPlano(benchmark::State& state) {
             siguiente_numero(QStringLiteral("Cabecera Facturas de Venta"), 0, 99));
 }
 BENCHMARK(BM_SiguienteNumeroPlano)->Unit(benchmark::kMicrosecond);
+
+// The next number of a series as a bare prepared statement on its own connection to the same
+// file; `razon` is the program's time for the same series over it.
+void BM_SiguienteNumeroDesnudo(benchmark::State& state) {
+    BaseDatos& bd = empresa();
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(bd.Name().toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h,
+                       "SELECT max(Numero) FROM \"Cabecera Facturas de Venta\" "
+                       "WHERE Numero BETWEEN ?1 AND ?2",
+                       -1, &st, nullptr);
+    const auto desnudo = [st](int serie) {
+        sqlite3_bind_int(st, 1, serie * 100000);
+        sqlite3_bind_int(st, 2, serie * 100000 + 99999);
+        qint64 n = serie * 100000 + 1;
+        if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL)
+            n = sqlite3_column_int64(st, 0) + 1;
+        sqlite3_reset(st);
+        return n;
+    };
+    for (int serie = 10; serie < 30; ++serie)
+        if (QStringLiteral("%1").arg(desnudo(serie) - serie * 100000, 5, 10, QLatin1Char('0')) !=
+            siguiente_numero(QStringLiteral("Cabecera Facturas de Venta"), 0, serie))
+            state.SkipWithError("the bare statement and the program differ");
+    int serie = 10;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(desnudo(serie));
+        serie = serie == 29 ? 10 : serie + 1;
+    }
+    // The program over the same series, timed here too so that the ratio is of one run.
+    constexpr int Veces = 2000;
+    QElapsedTimer reloj;
+    reloj.start();
+    for (int i = 0; i < Veces; ++i)
+        benchmark::DoNotOptimize(
+            siguiente_numero(QStringLiteral("Cabecera Facturas de Venta"), 0, 10 + i % 20));
+    const double programa = static_cast<double>(reloj.nsecsElapsed()) / Veces;
+    reloj.restart();
+    for (int i = 0; i < Veces; ++i) benchmark::DoNotOptimize(desnudo(10 + i % 20));
+    const double bare = static_cast<double>(reloj.nsecsElapsed()) / Veces;
+    state.counters["razon"] = bare > 0 ? programa / bare : 0;
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+}
+BENCHMARK(BM_SiguienteNumeroDesnudo)->Unit(benchmark::kMicrosecond);
 
 void BM_AmpliacionLineas(benchmark::State& state) {
     BaseDatos& bd = empresa();
@@ -280,7 +328,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     InformeConCocientes informe;
     benchmark::RunSpecifiedBenchmarks(&informe);
-    cociente(informe, "BM_BusquedaCapa", "BM_BusquedaSentenciaDesnuda", "3");
+    cociente(informe, "BM_BusquedaCapa", "BM_BusquedaSentenciaDesnuda", "1.5");
+    cociente(informe, "BM_SiguienteNumeroSerie", "BM_SiguienteNumeroDesnudo", "2");
     for (const char* n : {"8000", "100000"})
         cociente(informe, std::string("BM_EdicionRecordsetTabla/") + n + "/iterations:2",
                  std::string("BM_EdicionRecordsetSql/") + n + "/iterations:2", "2");

@@ -6,6 +6,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/Definiciones.h"
+#include "core/data/IndiceBusqueda.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/ReemplazoBase.h"
 #include "core/services/FicherosEmpresa.h"
@@ -120,6 +121,11 @@ ResultadoOperacion repara_base_datos(const QString& fichero) {
         reparada = ejecucion->nombre(QString());
         if (QFileInfo::exists(vivo)) reserva = std::make_unique<ReservaEscritura>(vivo);
         BaseDatos::abre(vivo, true)->compacta_en(reparada);
+        // The search indexes are made again from their tables: an index that went astray
+        // would hide rows from the searches.
+        auto copia = BaseDatos::abre(reparada);
+        rehace_indices_busqueda(*copia);
+        copia->Close();
     });
     bool sustituida = false;
     if (compactada) {

@@ -1,6 +1,7 @@
 #include "schema/PlantillaEmpresa.h"
 #include "schema/PasoCodigosCero.h"
 #include "schema/PasoEstadoRecibos.h"
+#include "schema/PasoIndiceBusqueda.h"
 #include "schema/PasoDocumentosVenta.h"
 #include "schema/PasosConversion.h"
 #include "schema/PasoIndicesContador.h"
@@ -212,6 +213,7 @@ void registra_esquema() {
     registra_paso(paso_indice_control_personal());
     registra_paso(paso_series_emitidas());
     registra_paso(paso_codigos_cero());
+    registra_paso(paso_indice_busqueda());
     registra_paso(paso_estado_recibos());
 }
 

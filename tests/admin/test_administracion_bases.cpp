@@ -1,10 +1,12 @@
 #include "BaseDatosPrueba.h"
+#include "PlantillaPrueba.h"
 #include "PruebaTarnex.h"
 
 #include "admin/AdministracionBases.h"
 #include "admin/RestosEjecuciones.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/IndiceBusqueda.h"
 #include "core/data/Recordset.h"
 
 #include <QDateTime>
@@ -84,6 +86,29 @@ TEST_F(AdministracionBases, RepairWritesIntoTheLiveFileAndLeavesNoTemporary) {
     bd.reset();
     auto otra = BaseDatos::abre(ruta("01.MDB"), true);
     EXPECT_EQ(otra->OpenRecordset("SELECT [Nombre] FROM [Datos Empresa]")->valor("Nombre").toString(), "Tras reparar");
+}
+
+// An index gone astray (here emptied) hides rows from the searches; the repair fills it again
+// from the table.
+TEST_F(AdministracionBases, RepairFillsTheSearchIndexAgain) {
+    {
+        auto bd = pruebas::empresa_de_plantilla(QStringLiteral("01.MDB"));
+        ASSERT_TRUE(bd);
+        bd->Execute("INSERT INTO Articulos (Referencia, Descripcion) VALUES ('T1', 'Tornillo inoxidable')");
+        bd->Execute("DELETE FROM \"Articulos.busqueda_pendientes\"");
+        bd->Execute("INSERT INTO \"Articulos.busqueda\" (\"Articulos.busqueda\") VALUES ('delete-all')");
+    }
+    const auto hallados = [&] {
+        auto bd = BaseDatos::abre(ruta("01.MDB"), true);
+        return bd->valor_consulta(QStringLiteral("SELECT count(*) FROM (%1)")
+                                      .arg(filas_indice_busqueda("Articulos", "Descripcion")),
+                                  {consulta_indice_busqueda("%inox%")})
+            .toInt();
+    };
+    ASSERT_EQ(hallados(), 0);
+    const auto r = repara_base_datos("01.MDB");
+    EXPECT_TRUE(r.correcto) << log(r).join('\n').toStdString();
+    EXPECT_EQ(hallados(), 1);
 }
 
 TEST_F(AdministracionBases, AnotherProgramHoldingTheFileOpenWritesIntoTheRepairedFile) {

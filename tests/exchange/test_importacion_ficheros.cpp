@@ -3,6 +3,7 @@
 #include "PruebaImportacion.h"
 
 #include "core/codec/ClaveSegura.h"
+#include "core/data/IndiceBusqueda.h"
 #include "exchange/importaciones/ImportacionDatos.h"
 #include "PlantillaPrueba.h"
 
@@ -128,6 +129,36 @@ TEST_F(ImportacionFicheros, ExistingKeysFollowTheOverwriteChoice) {
             EXPECT_TRUE(msg.textos_mostrados().contains(
                 "El registro con código 2 ya existe.\n¿Lo desea sobreescribir?"));
     }
+}
+
+// Both companies carry the search index: the import reads the source past it, and the rows it
+// adds or overwrites are found by the target's index, the overwritten names no more.
+TEST_F(ImportacionFicheros, ImportedRowsAreFoundByTheSearchIndex) {
+    ASSERT_FALSE(columnas_indice_busqueda(*origen, "Clientes").isEmpty());
+    ASSERT_FALSE(columnas_indice_busqueda(*destino, "Clientes").isEmpty());
+    en_origen("Clientes", {{"Codigo", 1}, {"Razon Social", QStringLiteral("Ferretería Peña")}});
+    en_origen("Clientes", {{"Codigo", 2}, {"Razon Social", "Nuevo Sol"}});
+    en_destino("Clientes", {{"Codigo", 2}, {"Razon Social", "Viejo Sol"}});
+    msg.responde(Respuesta::Si);
+    ASSERT_TRUE(procesa("Clientes", "Si"));
+    const auto hallados = [&](const QString& texto) {
+        auto rs = destino->OpenRecordset(
+            QStringLiteral("SELECT Codigo FROM Clientes WHERE rowid IN (%1) AND [Razon Social] LIKE ? "
+                           "ORDER BY Codigo")
+                .arg(filas_indice_busqueda("Clientes", "Razon Social")),
+            TipoRecordset::Dinamico, {consulta_indice_busqueda(u'%' + texto + u'%'), u'%' + texto + u'%'});
+        QStringList r;
+        for (; !rs->Eof(); rs->MoveNext()) r << rs->valor(0).toString();
+        return r;
+    };
+    EXPECT_EQ(hallados(QStringLiteral("PEÑA")), QStringList{"1"});
+    EXPECT_EQ(hallados("Nuevo"), QStringList{"2"});
+    EXPECT_TRUE(hallados("Viejo").isEmpty());
+    EXPECT_EQ(hallados(" Sol"), QStringList{"2"});
+    // Also once the import's notes are in the index.
+    pon_al_dia_indice_busqueda(*destino, "Clientes");
+    EXPECT_EQ(hallados(QStringLiteral("PEÑA")), QStringList{"1"});
+    EXPECT_TRUE(hallados("Viejo").isEmpty());
 }
 
 TEST_F(ImportacionFicheros, ColumnsPairByNameWhateverTheirOrder) {

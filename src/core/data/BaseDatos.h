@@ -96,7 +96,8 @@ public:
     int nivel_transaccion() const;
 
     // Definitions
-    // Names of the tables, in the order they were created.
+    // Names of the tables, in the order they were created (search indexes and the tables SQLite
+    // keeps for them are not among them).
     QStringList TableDefs() const;
     // Whether a table exists, its name compared without regard to letter case as the engine did.
     bool existe_tabla(const QString& nombre) const;

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QStringView>
 #include <algorithm>
+#include <memory>
+#include <string>
 
 // Opening a file: one shared connection per file per process, and what every connection of the
 // program installs (lock wait, strict quoting, letter-case rules for text, the conversion function
@@ -95,6 +97,14 @@ bool coincide_patron(QStringView texto, QStringView patron, QChar escape) {
     return p == patron.size();
 }
 
+// The folded pattern and its escape, kept by SQLite beside a constant pattern for the whole
+// statement: a search folds its pattern once, not once per row.
+struct PatronPlegado {
+    QString patron;
+    QChar escape;
+    QByteArray escape_texto;
+};
+
 void funcion_like(sqlite3_context* ctx, int argc, sqlite3_value** args) {
     if (sqlite3_value_type(args[0]) == SQLITE_NULL || sqlite3_value_type(args[1]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
@@ -105,17 +115,55 @@ void funcion_like(sqlite3_context* ctx, int argc, sqlite3_value** args) {
                                  sqlite3_value_bytes(v))
             .toCaseFolded();
     };
-    QChar escape;
-    if (argc == 3) {
-        const QString e = texto_de(args[2]);
-        if (e.size() != 1) {
-            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+    const QByteArray escape_texto =
+        argc == 3 ? QByteArray(reinterpret_cast<const char*>(sqlite3_value_text(args[2])),
+                               sqlite3_value_bytes(args[2]))
+                  : QByteArray();
+    auto* p = static_cast<PatronPlegado*>(sqlite3_get_auxdata(ctx, 0));
+    if (!p || p->escape_texto != escape_texto) {
+        auto nuevo = std::make_unique<PatronPlegado>();
+        if (argc == 3) {
+            const QString e = texto_de(args[2]);
+            if (e.size() != 1) {
+                sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+                return;
+            }
+            nuevo->escape = e[0];
+        }
+        nuevo->patron = texto_de(args[0]);
+        nuevo->escape_texto = escape_texto;
+        p = nuevo.get();
+        sqlite3_set_auxdata(ctx, 0, nuevo.release(),
+                            [](void* x) { delete static_cast<PatronPlegado*>(x); });
+        // SQLite may have let it go at once (a pattern that changes from row to row).
+        if (sqlite3_get_auxdata(ctx, 0) != p) {
+            auto otra = std::make_unique<PatronPlegado>();
+            otra->escape = argc == 3 ? texto_de(args[2])[0] : QChar();
+            otra->patron = texto_de(args[0]);
+            const QString texto = texto_de(args[1]);
+            sqlite3_result_int(ctx, coincide_patron(texto, otra->patron, otra->escape) ? 1 : 0);
             return;
         }
-        escape = e[0];
+    }
+    // ASCII text folds byte by byte into a buffer kept for the thread, without a new string
+    // per row; any other text as Qt folds it.
+    const auto* t = reinterpret_cast<const unsigned char*>(sqlite3_value_text(args[1]));
+    const int n = sqlite3_value_bytes(args[1]);
+    bool ascii = true;
+    for (int i = 0; i < n && ascii; ++i) ascii = t[i] < 0x80;
+    bool si;
+    if (ascii) {
+        thread_local std::u16string plegado;
+        plegado.resize(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i)
+            plegado[static_cast<std::size_t>(i)] =
+                static_cast<char16_t>(t[i] >= 'A' && t[i] <= 'Z' ? t[i] + 32 : t[i]);
+        si = coincide_patron(QStringView(plegado), p->patron, p->escape);
+    } else {
+        si = coincide_patron(texto_de(args[1]), p->patron, p->escape);
     }
     // like(pattern, text[, escape]) is how SQLite calls it
-    sqlite3_result_int(ctx, coincide_patron(texto_de(args[1]), texto_de(args[0]), escape) ? 1 : 0);
+    sqlite3_result_int(ctx, si ? 1 : 0);
 }
 
 // tarnex_convierte(value, type code, size, field name): the value in the stored form of a field

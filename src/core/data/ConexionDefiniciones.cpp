@@ -179,6 +179,8 @@ int Conexion::autorizador(void* yo, int accion, const char* a1, const char* a2, 
         case SQLITE_DROP_TRIGGER:
         case SQLITE_DROP_VIEW:
         case SQLITE_ALTER_TABLE:
+        case SQLITE_CREATE_VTABLE:
+        case SQLITE_DROP_VTABLE:
             // Seen when the statement is prepared, and again whenever SQLite prepares it anew.
             static_cast<Conexion*>(yo)->esquema_propio_ = true;
             ++static_cast<Conexion*>(yo)->generacion_esquema_;

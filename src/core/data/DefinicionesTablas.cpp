@@ -3,6 +3,7 @@
 
 #include "core/data/BaseDatos.h"
 #include "core/data/ConexionSqlite.h"
+#include "core/data/IndiceBusqueda.h"
 
 namespace tarnex {
 
@@ -354,8 +355,12 @@ QStringList BaseDatos::TableDefs() const {
     QStringList r;
     Conexion::SinVaciados sv(*conexion());
     Sentencia s(*conexion(),
-                QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND "
-                               "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
+                QStringLiteral("SELECT name FROM sqlite_master m WHERE type='table' AND "
+                               "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND "
+                               "sql NOT LIKE 'CREATE VIRTUAL TABLE%' AND NOT EXISTS ("
+                               "SELECT 1 FROM sqlite_master v WHERE v.type='table' AND "
+                               "v.sql LIKE 'CREATE VIRTUAL TABLE%' AND "
+                               "substr(m.name,1,length(v.name)+1)=v.name||'_') ORDER BY rowid"));
     while (s.paso()) r << s.texto(0);
     return r;
 }
@@ -387,6 +392,7 @@ void BaseDatos::borra_tabla(const QString& nombre) {
     Conexion& c = *conexion();
     auto t = tabla_existente(c, nombre);
     Paso paso(c);
+    detalle::borra_indice_busqueda(c, t->Nombre);
     c.ejecuta(QStringLiteral("DROP TABLE ") + cita(t->Nombre));
     paso.confirma();
 }
@@ -400,6 +406,8 @@ void BaseDatos::renombra_tabla(const QString& nombre, const QString& nuevo) {
     DefTabla n = *t;
     n.Nombre = nuevo;
     Paso paso(c);
+    const QStringList busqueda = detalle::columnas_indice_busqueda(c, t->Nombre);
+    detalle::borra_indice_busqueda(c, t->Nombre);
     // Index and counter names carry the table's name: they are made again under the new one.
     for (const DefIndice& i : t->Indices)
         if (!i.Primario)
@@ -416,6 +424,7 @@ void BaseDatos::renombra_tabla(const QString& nombre, const QString& nuevo) {
         c.ejecuta(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(cita(t->Nombre), cita(nuevo)));
     }
     crea_anexos(c, n);
+    detalle::crea_indice_busqueda(c, nuevo, busqueda);
     paso.confirma();
 }
 
@@ -629,16 +638,31 @@ void BaseDatos::reconstruye_tabla(const QString& tabla, const DefTabla& nueva_de
         }
     }
 
+    // The search index follows its columns under their new names; dropping the table drops
+    // its triggers, so it is made again unless the table changed in place under the same names.
+    const QStringList busqueda = detalle::columnas_indice_busqueda(c, vieja->Nombre);
+    QStringList busqueda_nueva;
+    for (const QString& col : busqueda)
+        for (const DefCampo& f : nueva.Campos) {
+            QString desde = f.Nombre;
+            for (const auto& [a, b] : origen)
+                if (a.compare(f.Nombre, Qt::CaseInsensitive) == 0) desde = b;
+            if (desde.compare(col, Qt::CaseInsensitive) == 0) busqueda_nueva << f.Nombre;
+        }
     Paso paso(c);
     if (sin_filas(c, vieja->Nombre)) {
+        detalle::borra_indice_busqueda(c, vieja->Nombre);
         rehace_sin_filas(c, *vieja, nueva);
+        detalle::crea_indice_busqueda(c, nueva.Nombre, busqueda_nueva);
         paso.confirma();
         return;
     }
     if (cambia_en_sitio(c, *vieja, nueva, origen)) {
+        if (busqueda_nueva != busqueda) detalle::crea_indice_busqueda(c, nueva.Nombre, busqueda_nueva);
         paso.confirma();
         return;
     }
+    detalle::borra_indice_busqueda(c, vieja->Nombre);
     AlterClasico ac(c);
     const long antes = cuenta_filas(c, vieja->Nombre);
     c.ejecuta(QStringLiteral("DROP TABLE IF EXISTS ") + cita(temporal));
@@ -655,6 +679,7 @@ void BaseDatos::reconstruye_tabla(const QString& tabla, const DefTabla& nueva_de
     c.ejecuta(
         QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(cita(temporal), cita(vieja->Nombre)));
     crea_anexos(c, nueva);
+    detalle::crea_indice_busqueda(c, nueva.Nombre, busqueda_nueva);
     paso.confirma();
 }
 

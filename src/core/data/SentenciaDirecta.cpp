@@ -3,6 +3,7 @@
 #include "core/data/AnalisisSql.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ConexionSqlite.h"
+#include "core/data/IndiceBusqueda.h"
 
 #include <QSet>
 
@@ -65,7 +66,9 @@ struct Comprobacion {
     QStringList tablas;
 
     void anota_tabla(const QString& t) {
+        // The notes the search index's triggers write are not the user's change.
         if (!t.isEmpty() && !t.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) &&
+            !es_tabla_indice_busqueda(t) &&
             !tablas.contains(t, Qt::CaseInsensitive))
             tablas << t;
     }

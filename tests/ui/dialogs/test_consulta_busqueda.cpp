@@ -5,6 +5,7 @@
 #include "PruebaTarnex.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/data/IndiceBusqueda.h"
 #include "core/data/Recordset.h"
 #include "core/data/TotalesDocumento.h"
 
@@ -197,6 +198,67 @@ TEST_F(ConsultaBusqueda, AHeaderIsListedOnceWhateverItsLinesAndShowsItsIssuedNum
     ASSERT_EQ(filas.size(), 2);
     EXPECT_EQ(filas[1].value(2), "");   // not issued
     servicio_total_documento.instala({});
+}
+
+// A search narrowed by the search index finds the same rows as the same search reading the whole
+// table: accents, ñ/Ñ, letter case, the user's wildcards, one or two characters.
+TEST_F(ConsultaBusqueda, TheSearchIndexFindsTheSameRowsAsReadingTheTable) {
+    const QStringList descripciones = {
+        "Tornillo inoxidable", "TORNILLO LATÓN", "Peña y Ñandú", "PEÑASCO", "pena leve",
+        "Camión grúa", "CAMIÓN", "camion sin tilde", "Lámina 100% acero", "Codo_90",
+        "Straße", "5 \u212Aelvin", "ÉPOCA", "época", "Ångström"};
+    for (int i = 0; i < descripciones.size(); ++i) {
+        pruebas::inserta(*bd, "Articulos",
+                         {{"Referencia", QStringLiteral("R%1").arg(i, 2, 10, QLatin1Char('0'))},
+                          {"Descripcion", descripciones[i]}});
+        pruebas::inserta(*bd, "Clientes", {{"Codigo", i + 1}, {"Razon Social", descripciones[i]}});
+        pruebas::inserta(*bd, "Cabecera Facturas de Venta", {{"Numero", i + 1}, {"Cliente", i + 1}});
+    }
+    Estado art;
+    art.Tabla = "Articulos";
+    art.Campo1 = art.Campo2 = "Referencia";
+    art.campos = {"Referencia"};
+    art.campo_busqueda = "Descripcion";
+    Estado fac;
+    fac.Tabla = "Cabecera Facturas de Venta";
+    fac.Campo1 = "Numero";
+    fac.Campo2 = "Cliente";
+    fac.campos = {"Numero"};
+    fac.campo_busqueda = "Razon Social Cliente";
+    const QStringList patrones = {
+        "tor", "TORNILLO", "inox", "peña", "PEÑA", "Peña", "pena", "ña", "Ñ", "ñan", "camión",
+        "CAMIÓN", "camion", "mió", "ión", "o", "ll", "in*ble", "?orn", "100%", "o_9", "straße",
+        "kel", "KEL", "época", "ÉPO", "epo", "ångs", "ÅNG", "sin tilde", "zzzz", "inox inox"};
+    std::vector<std::pair<Estado, QString>> busquedas;
+    for (const QString& p : patrones)
+        for (const char* opcion : {"Contiene", "Empieza por", "Termina por"})
+            for (Estado e : {art, fac}) {
+                e.opcion_busqueda = opcion;
+                e.texto_busqueda = p;
+                busquedas.emplace_back(e, p);
+            }
+    std::vector<QStringList> con_indice;
+    int indexadas = 0;
+    for (const auto& [e, p] : busquedas) {
+        con_indice.push_back(claves(e));
+        if (busqueda::construye_consulta(*bd, e).sql.contains(".busqueda")) ++indexadas;
+        else if (e.opcion_busqueda == "Contiene") EXPECT_TRUE(p.size() < 3 || p.contains('*') || p.contains('?') || p.contains('_'))
+                 << p.toStdString();
+    }
+    EXPECT_GE(indexadas, 100);
+    for (const char* t : {"Articulos", "Clientes"}) crea_indice_busqueda(*bd, t, {});
+    for (std::size_t i = 0; i < busquedas.size(); ++i) {
+        const auto& [e, p] = busquedas[i];
+        EXPECT_FALSE(busqueda::construye_consulta(*bd, e).sql.contains(".busqueda"));
+        EXPECT_EQ(con_indice[i], claves(e))
+            << e.Tabla.toStdString() << " / " << e.opcion_busqueda.toStdString() << " / " << p.toStdString();
+    }
+    // Not a vacuous comparison.
+    art.opcion_busqueda = "Contiene";
+    art.texto_busqueda = "peña";
+    EXPECT_EQ(claves(art), (QStringList{"R02", "R03"}));
+    art.texto_busqueda = "kel";
+    EXPECT_EQ(claves(art), QStringList{"R11"});
 }
 
 TEST_F(ConsultaBusqueda, ArticleFlagsApplyInSearchModeOnly) {

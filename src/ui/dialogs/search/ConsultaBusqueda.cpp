@@ -1,16 +1,20 @@
 #include "ui/dialogs/search/ConsultaBusqueda.h"
+#include "ui/dialogs/search/ModeloRegistros.h"
 
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
 #include "core/data/ErroresDatos.h"
+#include "core/data/IndiceBusqueda.h"
 #include "core/data/TotalesDocumento.h"
 #include "core/text/Formato.h"
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace tarnex::busqueda {
 
@@ -152,6 +156,44 @@ QString patron_like(const QString& texto) {
         }
     }
     return p;
+}
+
+// The rows of the table's search index that can hold the pattern, as a subquery with one
+// parameter (its MATCH text); empty when the index cannot narrow the search: no index over the
+// column, no run of three characters it can answer, or so many candidates that reading the
+// table in its order finds a page sooner. Reading the table in order costs about a page times
+// rows/c rows when c candidates are spread over it; each candidate costs about as much as eight
+// rows read in order (found by its identity, checked, sorted). So the index serves while c
+// stays under the square root of page times rows over eight. Any failure of the index leaves
+// the plain search.
+QString filtro_indice(BaseDatos& bd, const QString& tabla, const QString& columna,
+                      const QString& patron) {
+    constexpr qint64 Pagina = ModeloRegistros::Pagina;
+    try {
+        const QString consulta = consulta_indice_busqueda(patron);
+        if (consulta.isEmpty()) return {};
+        if (!columnas_indice_busqueda(bd, tabla).contains(columna)) return {};
+        try {
+            pon_al_dia_indice_busqueda(bd, tabla);
+        } catch (const std::exception&) {
+            // Another program writing: the rows noted are read as they are.
+        }
+        const QString sub = filas_indice_busqueda(tabla, columna);
+        // The highest row identity stands for the number of rows without counting them.
+        const qint64 filas =
+            bd.valor_consulta(QStringLiteral("SELECT max(rowid) FROM %1").arg(cita_identificador(tabla)))
+                .toLongLong();
+        const qint64 maximo =
+            std::max<qint64>(2000, static_cast<qint64>(std::sqrt(double(filas) * Pagina / 8.0)));
+        const qint64 n = bd.valor_consulta(QStringLiteral("SELECT count(*) FROM (%1 LIMIT %2)")
+                                               .arg(sub)
+                                               .arg(maximo + 1),
+                                           {consulta})
+                             .toLongLong();
+        return n <= maximo ? sub : QString();
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 }  // namespace
@@ -372,12 +414,20 @@ Consulta construye_consulta(BaseDatos& bd, const Estado& e) {
         const QString& s = e.campo_busqueda;
         QString x;
         bool texto = true;
-        if (c.familia == Familia::CabeceraVenta && s == QLatin1String("Razon Social Cliente"))
+        // The table and column behind x, and how the statement names that table.
+        QString tabla_x, columna_x, alias_x;
+        if (c.familia == Familia::CabeceraVenta && s == QLatin1String("Razon Social Cliente")) {
             x = QStringLiteral("C.\"Razon Social\"");
-        else if (c.familia == Familia::CabeceraCompra &&
-                 s == QLatin1String("Razon Social Proveedor"))
+            tabla_x = QStringLiteral("Clientes");
+            columna_x = QStringLiteral("Razon Social");
+            alias_x = QStringLiteral("C.");
+        } else if (c.familia == Familia::CabeceraCompra &&
+                   s == QLatin1String("Razon Social Proveedor")) {
             x = QStringLiteral("P.\"Razon Social\"");
-        else if (cabecera && s == QLatin1String("Referencia Articulo"))
+            tabla_x = QStringLiteral("Proveedores");
+            columna_x = QStringLiteral("Razon Social");
+            alias_x = QStringLiteral("P.");
+        } else if (cabecera && s == QLatin1String("Referencia Articulo"))
             x = QStringLiteral("L.\"Articulo\"");
         else if (cabecera && s == QLatin1String("Descripcion Articulo"))
             x = QStringLiteral("L.\"Descripcion\"");
@@ -385,6 +435,9 @@ Consulta construye_consulta(BaseDatos& bd, const Estado& e) {
             const DefCampo& campo = campo_de(def, s);
             x = m + cita_identificador(campo.Nombre);
             texto = clase_de(campo.Tipo) == ClaseCampo::Texto;
+            tabla_x = def.Nombre;
+            columna_x = campo.Nombre;
+            alias_x = m;
         }
         const QString t = patron_like(e.texto_busqueda);
         const QString& opcion = e.opcion_busqueda;
@@ -394,6 +447,19 @@ Consulta construye_consulta(BaseDatos& bd, const Estado& e) {
                                                                           : u'%' + t + u'%';
         sql += QStringLiteral(" WHERE %1 LIKE ? ESCAPE '\\'").arg(x);
         c.valores << patron;
+        // A field that leads an index of its table answers "Empieza por" by the range below.
+        bool con_rango = false;
+        if (empieza && tabla_x == def.Nombre)
+            for (const DefIndice& i : def.Indices)
+                if (!i.Campos.isEmpty() && i.Campos.front().compare(columna_x, Qt::CaseInsensitive) == 0)
+                    con_rango = true;
+        if (texto && !con_rango && !tabla_x.isEmpty()) {
+            const QString indice = filtro_indice(bd, tabla_x, columna_x, patron);
+            if (!indice.isEmpty()) {
+                sql += QStringLiteral(" AND %1rowid IN (%2)").arg(alias_x, indice);
+                c.valores << consulta_indice_busqueda(patron);
+            }
+        }
         // The case-blind LIKE cannot use an index; a range on the field's own collation beside it
         // can, for the literal start of the text.
         if (empieza && texto) {

@@ -1,0 +1,57 @@
+#pragma once
+
+// The search index of a table: an FTS5 table of trigrams over some of its text columns, kept by
+// triggers, so that every write, import and repair keeps it without the writers knowing of it.
+// The triggers only note the rows changed; the notes reach the index in one statement when a
+// search asks for it, and until then the noted rows are read as candidates too.
+// A search asks it for the few rows that can hold the text and checks only those;
+// the LIKE of the search still decides, so the rows found are the same as without it.
+//
+// The index is named "<table>.busqueda"; SQLite adds shadow tables beside it
+// ("<table>.busqueda_data"...) and the notes live in "<table>.busqueda_pendientes"; `TableDefs`
+// lists none of them.
+
+#include <QString>
+#include <QStringList>
+
+namespace tarnex {
+
+class BaseDatos;
+
+namespace detalle {
+class Conexion;
+// The columns of a table's search index (empty: it has none).
+QStringList columnas_indice_busqueda(Conexion& c, const QString& tabla);
+// Drops the index and its triggers, if any.
+void borra_indice_busqueda(Conexion& c, const QString& tabla);
+// Gives the table an index over those columns, replacing any it had, and fills it.
+void crea_indice_busqueda(Conexion& c, const QString& tabla, const QStringList& columnas);
+// Brings the index up to date with the rows noted as changed since.
+void aplica_pendientes(Conexion& c, const QString& tabla, const QStringList& columnas);
+}  // namespace detalle
+
+QString nombre_indice_busqueda(const QString& tabla);
+// Whether a table is a search index or one of the tables kept for it.
+bool es_tabla_indice_busqueda(const QString& nombre);
+QStringList columnas_indice_busqueda(BaseDatos& bd, const QString& tabla);
+// One transaction: the table has the index over `columnas` afterwards, or is as it was.
+void crea_indice_busqueda(BaseDatos& bd, const QString& tabla, const QStringList& columnas);
+// Fills every search index of the file again from its table (repair).
+void rehace_indices_busqueda(BaseDatos& bd);
+// A query of one parameter (the MATCH text of `consulta_indice_busqueda`) giving every row of
+// the table that may match in that column: the index's answer and the rows changed since it was
+// last brought up to date (the search's own LIKE then decides).
+QString filas_indice_busqueda(const QString& tabla, const QString& columna);
+// Applies the rows noted as changed to the index, in a transaction of its own; nothing when the
+// file is read-only, a transaction is open or nothing is noted. A failure is thrown.
+void pon_al_dia_indice_busqueda(BaseDatos& bd, const QString& tabla);
+
+// Whether the index folds the letter case of the character as the program's LIKE does (the
+// index may only narrow a search by characters it folds alike).
+bool caracter_indexable(char32_t c);
+// The MATCH text that finds, in the index, every row a LIKE pattern (escape "\") can match: the
+// trigrams of its literal runs of at least three indexable characters. Empty when it has none,
+// and the index cannot help.
+QString consulta_indice_busqueda(const QString& patron_like);
+
+}  // namespace tarnex

@@ -1,0 +1,67 @@
+// The search index step: an older company gets it over the rows it holds, and the template
+// carries it for the companies made from it.
+
+#include "PasosPrueba.h"
+
+#include "core/data/IndiceBusqueda.h"
+#include "schema/PasoIndiceBusqueda.h"
+#include "schema/PlantillaEmpresa.h"
+
+#include <QFileInfo>
+
+namespace tarnex::pruebas {
+namespace {
+
+class IndiceBusquedaPaso : public PasosPosteriores {
+protected:
+    // Keys of the rows a "contains" search through the index finds in a column.
+    static QStringList hallados(BaseDatos& bd, const QString& tabla, const QString& clave,
+                                const QString& columna, const QString& texto) {
+        auto rs = bd.OpenRecordset(
+            QStringLiteral("SELECT %1 FROM %2 WHERE rowid IN (%3) AND %4 LIKE ? ORDER BY 1")
+                .arg(cita_identificador(clave), cita_identificador(tabla), filas_indice_busqueda(tabla, columna),
+                     cita_identificador(columna)),
+            TipoRecordset::Dinamico, {consulta_indice_busqueda(u'%' + texto + u'%'), u'%' + texto + u'%'});
+        QStringList r;
+        for (; !rs->Eof(); rs->MoveNext()) r << rs->valor(0).toString();
+        return r;
+    }
+};
+
+TEST_F(IndiceBusquedaPaso, AnOlderCompanyGetsItOverTheRowsItHolds) {
+    crea_empresa_antigua([](BaseDatos& bd) {
+        bd.Execute("INSERT INTO Articulos (Referencia, Descripcion) VALUES ('T1', 'Tornillo inoxidable')");
+        bd.Execute("INSERT INTO Articulos (Referencia, Descripcion) VALUES ('T2', 'Tuerca')");
+        bd.Execute("INSERT INTO Clientes (Codigo, [Razon Social]) VALUES (1, 'Ferretería Peña')");
+    });
+    ASSERT_TRUE(ComprobarEstructuraBaseDatos());
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("\n").toStdString();
+    EXPECT_TRUE(claves().contains("indice_busqueda"));
+    auto bd = abre();
+    for (const QString& t : tablas_indice_busqueda()) {
+        const QStringList cols = columnas_indice_busqueda(*bd, t);
+        // Every short text of the table, and no other column.
+        for (const DefCampo& c : bd->definicion_tabla(t).Campos)
+            EXPECT_EQ(cols.contains(c.Nombre), c.Tipo == TipoCampo::Texto)
+                << t.toStdString() << "." << c.Nombre.toStdString();
+    }
+    EXPECT_EQ(hallados(*bd, "Articulos", "Referencia", "Descripcion", "INOX"), QStringList{"T1"});
+    EXPECT_EQ(hallados(*bd, "Clientes", "Codigo", "Razon Social", QStringLiteral("PEÑA")), QStringList{"1"});
+    // Writes after the step keep it.
+    bd->Execute("UPDATE Articulos SET Descripcion = 'Tuerca inox' WHERE Referencia = 'T2'");
+    EXPECT_EQ(hallados(*bd, "Articulos", "Referencia", "Descripcion", "inox"), (QStringList{"T1", "T2"}));
+    EXPECT_FALSE(bd->TableDefs().join('|').contains("busqueda"));
+}
+
+TEST_F(IndiceBusquedaPaso, TheTemplateCarriesIt) {
+    escribe_plantillas_si_faltan();
+    ASSERT_TRUE(QFileInfo::exists(ruta("MODELO.MDB")));
+    auto bd = abre(QStringLiteral("MODELO.MDB"));
+    for (const QString& t : tablas_indice_busqueda())
+        EXPECT_TRUE(columnas_indice_busqueda(*bd, t).contains(t == "Articulos" ? "Descripcion" : "Razon Social"))
+            << t.toStdString();
+    EXPECT_FALSE(bd->TableDefs().join('|').contains("busqueda"));
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
