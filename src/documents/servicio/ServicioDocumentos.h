@@ -1,0 +1,72 @@
+#pragma once
+
+// The one way a document is stored: load, a new number, save, delete, issue and convert, each in
+// one transaction on the company given. It alone numbers a new document and refuses a taken
+// number (offering the next), and through the kind's writer it moves stock, writes and seals the
+// dues, stores the version and seals header and lines; issuing checks the series' date order and
+// hands the document to the registered TicketBAI service. Windows, runs and imports hand it a
+// typed `Documento`; what differs between kinds is read from the catalogue.
+
+#include "documents/modelo/Documento.h"
+
+#include <QString>
+#include <optional>
+
+namespace tarnex {
+
+class BaseDatos;
+
+struct ResultadoDocumento {
+    enum class Estado {
+        Hecho,
+        NumeroExiste,   // a new document's number is taken: nothing written, `siguiente` offered
+        NoEncontrado,   // the stored document (or a conversion's source) is missing
+        Emitido,        // an issued document cannot change
+        Facturado,      // a delivery note stored as invoiced cannot change
+        Rechazado,      // refused for the reason in `texto`; nothing written
+    };
+    Estado estado = Estado::Hecho;
+    qint32 numero = 0;      // the document's number (a conversion's new one)
+    qint32 siguiente = 0;   // with NumeroExiste: the next free number of the series
+    QString texto;          // what the user is told, in the program's words
+    // A save whose change of total could not be spread over the pending dues.
+    bool vencimientos_no_actualizados = false;
+    bool ok() const { return estado == Estado::Hecho; }
+};
+
+class ServicioDocumentos {
+public:
+    // The kinds it stores: every written kind but the templates and the reports, which their own
+    // windows keep.
+    static bool admite(const ClaseDocumento& clase);
+
+    // The document of that kind and number as stored in `bd`, or nothing.
+    static std::optional<Documento> carga(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero);
+
+    // The next free number of `serie` for the kind (series 99: the table's highest plus one).
+    static qint32 numero_nuevo(BaseDatos& bd, const ClaseDocumento& clase, qint32 serie);
+
+    // Stores `d`. A new document with a counter of 0 takes the next free number of its series;
+    // a taken one is refused. A new document of a kind with dues and no plan gets one from its
+    // payment method and total. `solo_cabecera` writes the header alone (the lines, their stock
+    // and the dues stay as stored).
+    static ResultadoDocumento guarda(BaseDatos& bd, Documento& d, bool nuevo, bool solo_cabecera = false);
+
+    // Deletes the document: stock given back, the delivery notes it took released, its dues
+    // deleted (or kept without their document when `borrar_vencimientos` is false).
+    static ResultadoDocumento elimina(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero,
+                                      bool borrar_vencimientos = true);
+
+    // Gives a stored document of an issued kind its issued series and number (`serie`, else the
+    // kind's default) in date order, then, with TicketBAI on, sends it through the registered
+    // service. A TicketBAI validation or a date before the series' last is refused with its text.
+    static ResultadoDocumento emite(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero,
+                                    const QString& serie = {});
+
+    // A new document of `destino` made from a stored one (a duplicate, or a rectification when
+    // `destino` is the source's rectifying kind); `numero_destino` 0 takes the next free number.
+    static ResultadoDocumento convierte(BaseDatos& bd, const ClaseDocumento& origen, qint32 numero,
+                                        const ClaseDocumento& destino, qint32 numero_destino = 0);
+};
+
+}  // namespace tarnex
