@@ -185,6 +185,70 @@ Documento documento_de_pantalla(const ClaseDocumento& clase, const PantallaVenta
     return d;
 }
 
+Documento documento_de_pantalla(const ClaseDocumento& clase, const PantallaFacVentas& p) {
+    Documento d = documento_de_pantalla(clase, static_cast<const PantallaVentas&>(p));
+    d.inversion_sujeto_pasivo = p.inversion_sujeto_pasivo;
+    for (const FilaRecibo& f : p.recibos) d.vencimientos.push_back(vencimiento_de(f));
+    d.planificar_vencimientos = false;
+    return d;
+}
+
+Documento documento_de_pantalla(const ClaseDocumento& clase, const PantallaDocVentas& p) {
+    Documento d = documento_de_pantalla(clase, static_cast<const PantallaVentas&>(p));
+    d.facturado = p.facturado;
+    d.pagado = p.pagado;
+    return d;
+}
+
+Documento documento_de_pantalla(const ClaseDocumento& clase, const PantallaCompras& p) {
+    Documento d(clase);
+    d.numero = numero_documento(p.campo(kSerie), p.campo(kContador));
+    for (const CampoTabla& f : campos_documento(clase)) d.fija(f.campo, convierte_campo(p.campo(f.indice), f.conversion));
+    d.portes_debidos = p.portes_debidos;
+    for (const LineaCompra& l : p.lineas) d.lineas.push_back(linea_documento(l));
+    for (const FilaPago& f : p.pagos) d.vencimientos.push_back(vencimiento_de(f));
+    d.planificar_vencimientos = false;
+    return d;
+}
+
+Documento documento_de_pantalla(const ClaseDocumento& clase, const PantallaDocCompras& p) {
+    Documento d = documento_de_pantalla(clase, static_cast<const PantallaCompras&>(p));
+    d.facturado = p.facturado;
+    return d;
+}
+
+Vencimiento vencimiento_de(const FilaRecibo& f) {
+    Vencimiento v;
+    v.numero = a_largo(f[0]);
+    v.fecha = a_fecha(f[1]);
+    v.importe = a_doble(f[2]);
+    v.estado = f[3];
+    v.banco = f[4];
+    v.domicilio_banco = f[5];
+    v.entidad = f[6];
+    v.sucursal = f[7];
+    v.dc = f[8];
+    v.cuenta = f[9];
+    v.iban = f[10];
+    return v;
+}
+
+FilaRecibo fila_recibo(const Vencimiento& v) {
+    FilaRecibo f;
+    f[0] = v.numero ? QString::number(v.numero) : QString();
+    f[1] = formatea(v.fecha);
+    f[2] = texto_numero(v.importe);
+    f[3] = v.estado;
+    f[4] = v.banco;
+    f[5] = v.domicilio_banco;
+    f[6] = v.entidad;
+    f[7] = v.sucursal;
+    f[8] = v.dc;
+    f[9] = v.cuenta;
+    f[10] = v.iban;
+    return f;
+}
+
 LineaDocVentas linea_ventas(const LineaDocumento& l) {
     LineaDocVentas r;
     r.articulo = l.articulo;

@@ -5,7 +5,10 @@
 // model; windows and writers that still hand screens over by number are bridged here.
 
 #include "documents/compras/DocumentosCompras.h"
+#include "documents/compras/PedidosAlbaranesCompra.h"
 #include "documents/modelo/Documento.h"
+#include "documents/ventas/DocumentosVentas.h"
+#include "documents/ventas/FacturasVentas.h"
 #include "documents/ventas/LogicaVentas.h"
 
 #include <QString>
@@ -43,6 +46,16 @@ void lee_cabecera(Documento& d, const QVariantMap& fila);
 PantallaVentas pantalla_ventas(const Documento& d);
 PantallaCompras pantalla_compras(const Documento& d);
 Documento documento_de_pantalla(const ClaseDocumento& clase, const PantallaVentas& p);
+// The invoice window's screen, its shown plan of dues included.
+Documento documento_de_pantalla(const ClaseDocumento& clase, const PantallaFacVentas& p);
+Documento documento_de_pantalla(const ClaseDocumento& clase, const PantallaDocVentas& p);
+// A purchase window's screen, its shown plan of payments included.
+Documento documento_de_pantalla(const ClaseDocumento& clase, const PantallaCompras& p);
+Documento documento_de_pantalla(const ClaseDocumento& clase, const PantallaDocCompras& p);
+
+// A due as the dues list shows it, and back.
+Vencimiento vencimiento_de(const FilaRecibo& f);
+FilaRecibo fila_recibo(const Vencimiento& v);
 
 // Line conversions between the model and the older typed lines.
 LineaDocVentas linea_ventas(const LineaDocumento& l);

@@ -108,6 +108,9 @@ struct Documento {
 
     std::vector<LineaDocumento> lineas;
     std::vector<Vencimiento> vencimientos;
+    // A new document with no plan gets one from its payment method on save; a window that showed
+    // its plan stores what it showed, even an empty one.
+    bool planificar_vencimientos = true;
     // Work reports taken in as lines since the document was shown: marked when it is saved.
     std::vector<qint32> partes;
 

@@ -77,25 +77,9 @@ ResultadoDocumento con_estado(Estado e, qint32 numero, QString texto = {}) {
     return r;
 }
 
-FilaRecibo fila_de(const Vencimiento& v) {
-    FilaRecibo f;
-    f[0] = v.numero ? QString::number(v.numero) : QString();
-    f[1] = formatea(v.fecha);
-    f[2] = formatea(v.importe);
-    f[3] = v.estado;
-    f[4] = v.banco;
-    f[5] = v.domicilio_banco;
-    f[6] = v.entidad;
-    f[7] = v.sucursal;
-    f[8] = v.dc;
-    f[9] = v.cuenta;
-    f[10] = v.iban;
-    return f;
-}
-
 std::vector<FilaRecibo> filas_de(const std::vector<Vencimiento>& plan) {
     std::vector<FilaRecibo> r;
-    for (const Vencimiento& v : plan) r.push_back(fila_de(v));
+    for (const Vencimiento& v : plan) r.push_back(fila_recibo(v));
     return r;
 }
 
@@ -141,8 +125,10 @@ std::vector<Vencimiento> lee_vencimientos(BaseDatos& bd, const ClaseDocumento& c
     return r;
 }
 
-ResultadoDocumento guarda_factura_ventas(BaseDatos& bd, Documento& d, bool nuevo, bool solo_cabecera) {
-    const FacturasVentas logica(d.clase->nombre);
+ResultadoDocumento guarda_factura_ventas(BaseDatos& bd, Documento& d, bool nuevo, bool solo_cabecera,
+                                         const std::function<void()>& fallo_prueba) {
+    FacturasVentas logica(d.clase->nombre);
+    logica.fija_fallo_prueba(fallo_prueba);
     PantallaFacVentas p;
     static_cast<PantallaVentas&>(p) = pantalla_ventas(d);
     p.inversion_sujeto_pasivo = d.inversion_sujeto_pasivo;
@@ -154,7 +140,7 @@ ResultadoDocumento guarda_factura_ventas(BaseDatos& bd, Documento& d, bool nuevo
         case FacturasVentas::Resultado::NoEncontrado: return con_estado(Estado::NoEncontrado, d.numero);
         case FacturasVentas::Resultado::Emitida: return con_estado(Estado::Emitido, d.numero, kEmitido);
     }
-    if (nuevo && !solo_cabecera && d.vencimientos.empty() && d.forma_pago != 0) {
+    if (nuevo && !solo_cabecera && d.planificar_vencimientos && d.vencimientos.empty() && d.forma_pago != 0) {
         // Planned on the total just written, as the window plans it on the total it shows.
         p.recibos = plan_recibos(QString::number(d.forma_pago), formatea(d.fecha), QString::number(d.tercero),
                                  total_texto(d), d.clase->tabla_vencimientos);
@@ -181,8 +167,10 @@ ResultadoDocumento guarda_documento_ventas(BaseDatos& bd, Documento& d, bool nue
     return con_estado(Estado::Hecho, d.numero);
 }
 
-ResultadoDocumento guarda_factura_compras(BaseDatos& bd, Documento& d, bool nuevo, bool solo_cabecera) {
-    const DocumentosCompras logica(d.clase->nombre);
+ResultadoDocumento guarda_factura_compras(BaseDatos& bd, Documento& d, bool nuevo, bool solo_cabecera,
+                                          const std::function<void()>& fallo_prueba) {
+    DocumentosCompras logica(d.clase->nombre);
+    logica.fija_fallo_prueba(fallo_prueba);
     PantallaCompras p = pantalla_compras(d);
     p.pagos = filas_de(d.vencimientos);
     switch (logica.guarda(p, nuevo, solo_cabecera)) {
@@ -195,7 +183,7 @@ ResultadoDocumento guarda_factura_compras(BaseDatos& bd, Documento& d, bool nuev
         case DocumentosCompras::Resultado::SinDerecho:
         case DocumentosCompras::Resultado::SinOrigen: return con_estado(Estado::Rechazado, d.numero);
     }
-    if (nuevo && !solo_cabecera && d.vencimientos.empty() && d.forma_pago != 0) {
+    if (nuevo && !solo_cabecera && d.planificar_vencimientos && d.vencimientos.empty() && d.forma_pago != 0) {
         const TipoCompras tipo(d.clase->nombre);
         DatosPagosCompra datos;
         datos.numero = d.numero;
@@ -212,8 +200,10 @@ ResultadoDocumento guarda_factura_compras(BaseDatos& bd, Documento& d, bool nuev
     return con_estado(Estado::Hecho, d.numero);
 }
 
-ResultadoDocumento guarda_pedido_albaran_compra(BaseDatos& bd, Documento& d, bool nuevo) {
-    const PedidosAlbaranesCompra logica(d.clase->nombre);
+ResultadoDocumento guarda_pedido_albaran_compra(BaseDatos& bd, Documento& d, bool nuevo,
+                                                const std::function<void()>& fallo_prueba) {
+    PedidosAlbaranesCompra logica(d.clase->nombre);
+    logica.fija_fallo_prueba(fallo_prueba);
     PantallaDocCompras p;
     static_cast<PantallaCompras&>(p) = pantalla_compras(d);
     p.facturado = d.facturado;
@@ -267,7 +257,8 @@ qint32 ServicioDocumentos::numero_nuevo(BaseDatos& bd, const ClaseDocumento& cla
     return serie == 99 ? a_largo(siguiente) : Documento::compone(serie, a_largo(siguiente));
 }
 
-ResultadoDocumento ServicioDocumentos::guarda(BaseDatos& bd, Documento& d, bool nuevo, bool solo_cabecera) {
+ResultadoDocumento ServicioDocumentos::guarda(BaseDatos& bd, Documento& d, bool nuevo, bool solo_cabecera,
+                                              const std::function<void()>& fallo_prueba) {
     if (!d.clase) throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("Documento sin tipo."));
     const ClaseDocumento& clase = *d.clase;
     exige_escrito(clase);
@@ -278,17 +269,23 @@ ResultadoDocumento ServicioDocumentos::guarda(BaseDatos& bd, Documento& d, bool 
         if (existe(bd, clase, d.numero)) return numero_tomado(bd, clase, d.numero);
     }
     ResultadoDocumento r;
-    if (es_factura_ventas(clase)) r = guarda_factura_ventas(bd, d, nuevo, solo_cabecera);
-    else if (clase.es_venta()) r = guarda_documento_ventas(bd, d, nuevo);
-    else if (es_pedido_albaran_compra(clase)) r = guarda_pedido_albaran_compra(bd, d, nuevo);
-    else r = guarda_factura_compras(bd, d, nuevo, solo_cabecera);
+    if (es_factura_ventas(clase)) {
+        r = guarda_factura_ventas(bd, d, nuevo, solo_cabecera, fallo_prueba);
+    } else if (clase.es_venta()) {
+        r = guarda_documento_ventas(bd, d, nuevo);
+        if (r.ok() && fallo_prueba) fallo_prueba();
+    } else if (es_pedido_albaran_compra(clase)) {
+        r = guarda_pedido_albaran_compra(bd, d, nuevo, fallo_prueba);
+    } else {
+        r = guarda_factura_compras(bd, d, nuevo, solo_cabecera, fallo_prueba);
+    }
     if (!r.ok()) return r;
     tr.confirma();
     return r;
 }
 
 ResultadoDocumento ServicioDocumentos::elimina(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero,
-                                               bool borrar_vencimientos) {
+                                               bool borrar_vencimientos, const std::function<void()>& fallo_prueba) {
     exige_escrito(clase);
     exige_empresa(bd);
     Transaccion tr(bd);
@@ -316,10 +313,14 @@ ResultadoDocumento ServicioDocumentos::elimina(BaseDatos& bd, const ClaseDocumen
                 break;
             default: r = con_estado(Estado::NoEncontrado, numero); break;
         }
-    } else if (DocumentosCompras(clase.nombre).elimina(numero, borrar_vencimientos) != DocumentosCompras::Resultado::Hecho) {
-        r = con_estado(Estado::NoEncontrado, numero);
+    } else {
+        DocumentosCompras logica(clase.nombre);
+        logica.fija_fallo_prueba(fallo_prueba);
+        if (logica.elimina(numero, borrar_vencimientos) != DocumentosCompras::Resultado::Hecho)
+            r = con_estado(Estado::NoEncontrado, numero);
     }
     if (!r.ok()) return r;
+    if (fallo_prueba && clase.es_venta()) fallo_prueba();
     tr.confirma();
     return r;
 }

@@ -10,6 +10,7 @@
 #include "documents/modelo/Documento.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace tarnex {
@@ -50,12 +51,15 @@ public:
     // a taken one is refused. A new document of a kind with dues and no plan gets one from its
     // payment method and total. `solo_cabecera` writes the header alone (the lines, their stock
     // and the dues stay as stored).
-    static ResultadoDocumento guarda(BaseDatos& bd, Documento& d, bool nuevo, bool solo_cabecera = false);
+    // `fallo_prueba` runs inside the transaction after the lines (tests force a failure there).
+    static ResultadoDocumento guarda(BaseDatos& bd, Documento& d, bool nuevo, bool solo_cabecera = false,
+                                     const std::function<void()>& fallo_prueba = {});
 
     // Deletes the document: stock given back, the delivery notes it took released, its dues
     // deleted (or kept without their document when `borrar_vencimientos` is false).
     static ResultadoDocumento elimina(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero,
-                                      bool borrar_vencimientos = true);
+                                      bool borrar_vencimientos = true,
+                                      const std::function<void()>& fallo_prueba = {});
 
     // Gives a stored document of an issued kind its issued series and number (`serie`, else the
     // kind's default) in date order, then, with TicketBAI on, sends it through the registered
