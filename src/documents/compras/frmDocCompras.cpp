@@ -12,8 +12,7 @@
 #include "core/text/MensajesEstandar.h"
 #include "core/text/RutinasTexto.h"
 #include "core/widgets/RegistroVentanas.h"
-#include "documents/modelo/CamposDocumento.h"
-#include "documents/servicio/ServicioDocumentos.h"
+#include "documents/compras/EscritorCompras.h"
 #include "ui_FichaCompras.h"
 #include "ui_frmDocCompras.h"
 
@@ -143,7 +142,7 @@ void frmDocCompras::registrado(const QString& verbo) {
 
 VentanaDocumento::Escritura frmDocCompras::escribe(bool nuevo, qint32 /*numero*/, bool avisos) {
     Documento d = documento_de_pantalla(*logica().tipo().clase, pantalla());
-    switch (ServicioDocumentos::guarda(base_datos_empresa(), d, nuevo, false, logica().fallo_prueba()).estado) {
+    switch (ServicioDocumentos::guarda(base_datos_empresa(), escritor_compras(), d, nuevo, false, logica().fallo_prueba()).estado) {
         case ResultadoDocumento::Estado::Hecho: return Escritura::Hecha;
         case ResultadoDocumento::Estado::NumeroExiste: return Escritura::NumeroTomado;
         case ResultadoDocumento::Estado::Facturado:
@@ -164,7 +163,7 @@ bool frmDocCompras::rechaza_eliminar(qint32 numero) {
 }
 
 bool frmDocCompras::escribe_baja(qint32 numero) {
-    switch (ServicioDocumentos::elimina(base_datos_empresa(), *logica().tipo().clase, numero).estado) {
+    switch (ServicioDocumentos::elimina(base_datos_empresa(), escritor_compras(), *logica().tipo().clase, numero).estado) {
         case ResultadoDocumento::Estado::Hecho: return true;
         case ResultadoDocumento::Estado::Facturado: registrado(QStringLiteral("eliminar")); return false;
         default: return false;

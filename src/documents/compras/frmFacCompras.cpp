@@ -13,9 +13,8 @@
 #include "core/widgets/RutinasVentanas.h"
 #include "documents/compras/CabeceraCompras.h"
 #include "documents/lineas/RejillaLineas.h"
-#include "documents/modelo/CamposDocumento.h"
-#include "documents/servicio/ServicioDocumentos.h"
 #include "documents/ventana/VencimientoNuevo.h"
+#include "documents/compras/EscritorCompras.h"
 #include "ui_FichaCompras.h"
 #include "ui_frmFacCompras.h"
 
@@ -226,7 +225,7 @@ VentanaDocumento::Escritura frmFacCompras::escribe(bool nuevo, qint32 numero, bo
         return Escritura::Rechazada;
     }
     Documento d = documento_de_pantalla(*logica().tipo().clase, p);
-    switch (ServicioDocumentos::guarda(base_datos_empresa(), d, nuevo, !nuevo && !lineas_cambiadas(),
+    switch (ServicioDocumentos::guarda(base_datos_empresa(), escritor_compras(), d, nuevo, !nuevo && !lineas_cambiadas(),
                                        logica().fallo_prueba())
                 .estado) {
         case ResultadoDocumento::Estado::Hecho: return Escritura::Hecha;
@@ -240,7 +239,7 @@ VentanaDocumento::Escritura frmFacCompras::escribe(bool nuevo, qint32 numero, bo
 
 bool frmFacCompras::escribe_baja(qint32 numero) {
     const bool pagos = MsgBox(logica().pregunta_pagos(), Botones::SiNo, Icono::Pregunta, windowTitle()) == Respuesta::Si;
-    return ServicioDocumentos::elimina(base_datos_empresa(), *logica().tipo().clase, numero, pagos,
+    return ServicioDocumentos::elimina(base_datos_empresa(), escritor_compras(), *logica().tipo().clase, numero, pagos,
                                        logica().fallo_prueba())
         .ok();
 }

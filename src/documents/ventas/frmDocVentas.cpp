@@ -14,8 +14,7 @@
 #include "core/widgets/RutinasVentanas.h"
 #include "documents/conversion/ConversionDocumentos.h"
 #include "documents/lineas/RejillaLineas.h"
-#include "documents/modelo/CamposDocumento.h"
-#include "documents/servicio/ServicioDocumentos.h"
+#include "documents/ventas/EscritorVentas.h"
 #include "ui_FichaVentas.h"
 #include "ui_frmDocVentas.h"
 
@@ -191,7 +190,7 @@ VentanaDocumento::Escritura frmDocVentas::escribe(bool nuevo, qint32 numero, boo
         return Escritura::Rechazada;
     }
     Documento d = documento_de_pantalla(*logica_->tipo().clase, pantalla());
-    switch (ServicioDocumentos::guarda(base_datos_empresa(), d, nuevo).estado) {
+    switch (ServicioDocumentos::guarda(base_datos_empresa(), escritor_ventas(), d, nuevo).estado) {
         case ResultadoDocumento::Estado::Hecho: return Escritura::Hecha;
         case ResultadoDocumento::Estado::NumeroExiste: return Escritura::NumeroTomado;
         case ResultadoDocumento::Estado::Facturado: avisa_facturado(QStringLiteral("modificar")); return Escritura::Rechazada;
@@ -215,7 +214,7 @@ bool frmDocVentas::rechaza_eliminar(qint32 numero) {
 }
 
 bool frmDocVentas::escribe_baja(qint32 numero) {
-    if (ServicioDocumentos::elimina(base_datos_empresa(), *logica_->tipo().clase, numero).estado !=
+    if (ServicioDocumentos::elimina(base_datos_empresa(), escritor_ventas(), *logica_->tipo().clase, numero).estado !=
         ResultadoDocumento::Estado::Facturado)
         return true;
     avisa_facturado(QStringLiteral("eliminar"));

@@ -20,14 +20,13 @@
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/emision/ServiciosTbai.h"
 #include "documents/lineas/RejillaLineas.h"
-#include "documents/modelo/CamposDocumento.h"
-#include "documents/servicio/ServicioDocumentos.h"
 #include "ui_FichaVentas.h"
 #include "ui_frmFacVentas.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/ventana/VencimientoNuevo.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/ActualizacionRecibos.h"
+#include "documents/ventas/EscritorVentas.h"
 #include "schema/AjustesTbai.h"
 
 #include <QCheckBox>
@@ -348,7 +347,7 @@ VentanaDocumento::Escritura frmFacVentas::escribe(bool nuevo, qint32 numero, boo
     if (!solo) return Escritura::Rechazada;
     Documento d = documento_de_pantalla(*logica_->tipo().clase, pantalla());
     const ResultadoDocumento r =
-        ServicioDocumentos::guarda(base_datos_empresa(), d, nuevo, *solo, logica_->fallo_prueba());
+        ServicioDocumentos::guarda(base_datos_empresa(), escritor_ventas(), d, nuevo, *solo, logica_->fallo_prueba());
     recibos_no_actualizados_ = r.vencimientos_no_actualizados;
     switch (r.estado) {
         case ResultadoDocumento::Estado::Hecho: return Escritura::Hecha;
@@ -383,7 +382,7 @@ bool frmFacVentas::escribe_baja(qint32 numero) {
                                     ? QStringLiteral("¿Desea eliminar también los recibos de la factura?")
                                     : QStringLiteral("¿Desea eliminar también los cobros de la nota?"),
                                 Botones::SiNo, Icono::Pregunta, windowTitle()) == Respuesta::Si;
-    if (ServicioDocumentos::elimina(base_datos_empresa(), *logica_->tipo().clase, numero, recibos).estado !=
+    if (ServicioDocumentos::elimina(base_datos_empresa(), escritor_ventas(), *logica_->tipo().clase, numero, recibos).estado !=
         ResultadoDocumento::Estado::Emitido)
         return true;
     avisa_enviada();

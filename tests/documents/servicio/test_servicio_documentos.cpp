@@ -9,8 +9,10 @@
 #include "core/data/ModBasedatos.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/emision/ServiciosTbai.h"
+#include "documents/compras/EscritorCompras.h"
 #include "documents/modelo/CamposDocumento.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "documents/ventas/EscritorVentas.h"
 #include "schema/CuadernoSepa.h"
 
 #include <QDateTime>
@@ -62,6 +64,19 @@ protected:
         return d;
     }
     static const ClaseDocumento& clase(const QString& nombre) { return *clase_documento(nombre); }
+    // The service with the writer of the kind's family, as the windows call it.
+    static const EscritorDocumentos& escritor(const ClaseDocumento& c) {
+        return c.es_venta() ? escritor_ventas() : escritor_compras();
+    }
+    ResultadoDocumento guarda(Documento& d, bool nuevo) {
+        return ServicioDocumentos::guarda(bd(), escritor(*d.clase), d, nuevo);
+    }
+    ResultadoDocumento elimina(const ClaseDocumento& c, qint32 numero) {
+        return ServicioDocumentos::elimina(bd(), escritor(c), c, numero);
+    }
+    ResultadoDocumento emite(const ClaseDocumento& c, qint32 numero) {
+        return ServicioDocumentos::emite(bd(), escritor(c), c, numero);
+    }
     double stock() {
         return bd().valor_consulta("SELECT [Stock] FROM [Articulos] WHERE [Referencia] = 'A'").toDouble();
     }
@@ -79,7 +94,7 @@ protected:
     std::vector<const ClaseDocumento*> clases_servidas() {
         std::vector<const ClaseDocumento*> r;
         for (const ClaseDocumento& c : catalogo_documentos())
-            if (ServicioDocumentos::admite(c)) r.push_back(&c);
+            if (escritor(c).admite(c)) r.push_back(&c);
         return r;
     }
 };
@@ -89,12 +104,12 @@ protected:
 TEST_F(ServicioDoc, EveryKindSavesAndDeletesAsTheCatalogueSays) {
     const auto clases = clases_servidas();
     ASSERT_EQ(clases.size(), 12u) << "every written document kind but the templates and the reports";
-    EXPECT_FALSE(ServicioDocumentos::admite(*clase_documento(documentos::Periodicas)));
+    EXPECT_FALSE(escritor_ventas().admite(*clase_documento(documentos::Periodicas)));
     for (const ClaseDocumento* c : clases) {
         SCOPED_TRACE(c->nombre.toStdString());
         const double antes = stock();
         Documento d = nuevo(*c);
-        ResultadoDocumento r = ServicioDocumentos::guarda(bd(), d, true);
+        ResultadoDocumento r = guarda(d, true);
         ASSERT_TRUE(r.ok()) << r.texto.toStdString();
         EXPECT_EQ(d.numero, 2600001);
         EXPECT_EQ(stock(), antes + 2 * c->signo_stock);
@@ -119,22 +134,22 @@ TEST_F(ServicioDoc, EveryKindSavesAndDeletesAsTheCatalogueSays) {
 
         // The next one numbers on; the taken number is refused with the next offered.
         Documento otro = nuevo(*c);
-        ASSERT_TRUE(ServicioDocumentos::guarda(bd(), otro, true).ok());
+        ASSERT_TRUE(guarda(otro, true).ok());
         EXPECT_EQ(otro.numero, 2600002);
         Documento repetido = nuevo(*c);
         repetido.numero = 2600001;
         const double con_dos = stock();
-        r = ServicioDocumentos::guarda(bd(), repetido, true);
+        r = guarda(repetido, true);
         EXPECT_EQ(r.estado, Estado::NumeroExiste);
         EXPECT_EQ(r.texto, "Este número ya existe.");
         EXPECT_EQ(r.siguiente, 2600003);
         EXPECT_EQ(stock(), con_dos);
 
-        for (qint32 n : {2600001, 2600002}) ASSERT_TRUE(ServicioDocumentos::elimina(bd(), *c, n).ok());
+        for (qint32 n : {2600001, 2600002}) ASSERT_TRUE(elimina(*c, n).ok());
         EXPECT_EQ(stock(), antes);
         EXPECT_FALSE(ServicioDocumentos::carga(bd(), *c, 2600001));
         EXPECT_EQ(vencimientos(*c, 2600001), 0);
-        EXPECT_EQ(ServicioDocumentos::elimina(bd(), *c, 2600001).estado, Estado::NoEncontrado);
+        EXPECT_EQ(elimina(*c, 2600001).estado, Estado::NoEncontrado);
     }
 }
 
@@ -151,7 +166,7 @@ TEST_F(ServicioDoc, NamedFieldsRoundTripThroughTheStore) {
         d.retencion = 15;
         d.transportista = QStringLiteral("Trans Sur");
         d.portes_debidos = false;
-        ASSERT_TRUE(ServicioDocumentos::guarda(bd(), d, true).ok());
+        ASSERT_TRUE(guarda(d, true).ok());
         std::optional<Documento> l = ServicioDocumentos::carga(bd(), c, d.numero);
         ASSERT_TRUE(l);
         EXPECT_EQ(l->fecha, QDate(2026, 3, 10));
@@ -167,11 +182,11 @@ TEST_F(ServicioDoc, NamedFieldsRoundTripThroughTheStore) {
         l->observaciones = QStringLiteral("Cambiado");
         l->lineas[0].cantidad = 3;
         const double antes = stock();
-        ASSERT_TRUE(ServicioDocumentos::guarda(bd(), *l, false).ok());
+        ASSERT_TRUE(guarda(*l, false).ok());
         EXPECT_EQ(ServicioDocumentos::carga(bd(), c, d.numero)->observaciones, "Cambiado");
         // The stored line's stock was given back before the new one took its own.
         EXPECT_EQ(stock(), antes + c.signo_stock);
-        ASSERT_TRUE(ServicioDocumentos::elimina(bd(), c, d.numero).ok());
+        ASSERT_TRUE(elimina(c, d.numero).ok());
     }
 }
 
@@ -209,13 +224,13 @@ TEST_F(ServicioDoc, IssueKeepsTheSeriesInDateOrderAndCallsTicketBai) {
     const ClaseDocumento& fv = clase("Facturas de Venta");
     Documento a = nuevo(fv, QDate(2026, 3, 10));
     Documento b = nuevo(fv, QDate(2026, 3, 5));
-    ASSERT_TRUE(ServicioDocumentos::guarda(bd(), a, true).ok());
-    ASSERT_TRUE(ServicioDocumentos::guarda(bd(), b, true).ok());
-    ASSERT_TRUE(ServicioDocumentos::emite(bd(), fv, a.numero).ok());
+    ASSERT_TRUE(guarda(a, true).ok());
+    ASSERT_TRUE(guarda(b, true).ok());
+    ASSERT_TRUE(emite(fv, a.numero).ok());
     EXPECT_EQ(NumeroFacturaEmitida(a.numero, fv.nombre), "F26 - 1");
     EXPECT_EQ(SelloHashDocumento(fv.nombre, a.numero, false), "Emitida");
 
-    ResultadoDocumento r = ServicioDocumentos::emite(bd(), fv, b.numero);
+    ResultadoDocumento r = emite(fv, b.numero);
     EXPECT_EQ(r.estado, Estado::Rechazado);
     EXPECT_TRUE(r.texto.contains("10/03/2026")) << r.texto.toStdString();
     EXPECT_FALSE(TieneSerieEmitida(b.numero, fv.nombre));
@@ -223,11 +238,11 @@ TEST_F(ServicioDoc, IssueKeepsTheSeriesInDateOrderAndCallsTicketBai) {
     // An issued invoice cannot change or go.
     std::optional<Documento> emitida = ServicioDocumentos::carga(bd(), fv, a.numero);
     ASSERT_TRUE(emitida && emitida->emitido());
-    r = ServicioDocumentos::guarda(bd(), *emitida, false);
+    r = guarda(*emitida, false);
     EXPECT_EQ(r.estado, Estado::Emitido);
     EXPECT_EQ(r.texto, "Este documento ya ha sido emitido, no se puede alterar");
-    EXPECT_EQ(ServicioDocumentos::elimina(bd(), fv, a.numero).estado, Estado::Emitido);
-    EXPECT_EQ(ServicioDocumentos::emite(bd(), fv, a.numero).estado, Estado::Emitido);
+    EXPECT_EQ(elimina(fv, a.numero).estado, Estado::Emitido);
+    EXPECT_EQ(emite(fv, a.numero).estado, Estado::Emitido);
 
     GuardarConfiguracion("tBai", "Activar", "1");
     QStringList llamadas;
@@ -241,13 +256,13 @@ TEST_F(ServicioDoc, IssueKeepsTheSeriesInDateOrderAndCallsTicketBai) {
         return true;
     });
     b.fecha = QDate(2026, 3, 12);
-    ASSERT_TRUE(ServicioDocumentos::guarda(bd(), b, false).ok());
-    r = ServicioDocumentos::emite(bd(), fv, b.numero);
+    ASSERT_TRUE(guarda(b, false).ok());
+    r = emite(fv, b.numero);
     EXPECT_EQ(r.estado, Estado::Rechazado);
     EXPECT_EQ(r.texto, motivo);
     EXPECT_FALSE(TieneSerieEmitida(b.numero, fv.nombre));
     motivo.clear();
-    ASSERT_TRUE(ServicioDocumentos::emite(bd(), fv, b.numero).ok());
+    ASSERT_TRUE(emite(fv, b.numero).ok());
     EXPECT_EQ(NumeroFacturaEmitida(b.numero, fv.nombre), "F26 - 2");
     EXPECT_EQ(llamadas, QStringList({"comprueba Facturas de Venta 2600002", "comprueba Facturas de Venta 2600002",
                                      "envia Facturas de Venta 2600002"}));
@@ -260,9 +275,9 @@ TEST_F(ServicioDoc, ConvertAndRectify) {
     const ClaseDocumento& fv = clase("Facturas de Venta");
     const ClaseDocumento& frv = clase("Facturas Rectificativas de Venta");
     Documento a = nuevo(alb);
-    ASSERT_TRUE(ServicioDocumentos::guarda(bd(), a, true).ok());
+    ASSERT_TRUE(guarda(a, true).ok());
     Documento ocupada = nuevo(fv);
-    ASSERT_TRUE(ServicioDocumentos::guarda(bd(), ocupada, true).ok());
+    ASSERT_TRUE(guarda(ocupada, true).ok());
 
     ResultadoDocumento r = ServicioDocumentos::convierte(bd(), alb, a.numero, fv, ocupada.numero);
     EXPECT_EQ(r.estado, Estado::NumeroExiste);
