@@ -4,6 +4,7 @@
 // column and how its text reads. It is the one place where the screen's field numbers meet the
 // model; the bridges of the sales and purchase windows read them from here.
 
+#include "documents/modelo/ConversionCampo.h"
 #include "documents/modelo/Documento.h"
 
 #include <QString>
@@ -12,12 +13,6 @@
 #include <span>
 
 namespace tarnex {
-
-// How a header field's text is stored.
-enum class ConversionCampo { Texto, Largo, Simple, Fecha };
-QVariant convierte_campo(const QString& texto, ConversionCampo c);
-// A stored value as the form shows it, every digit kept.
-QString texto_de_valor(const QVariant& v, ConversionCampo c);
 
 struct CampoTabla {
     Campo campo;

@@ -7,7 +7,7 @@
 // notes) stand on it.
 
 #include "documents/lineas/FilaMostrada.h"
-#include "documents/modelo/CamposDocumento.h"
+#include "documents/modelo/ConversionCampo.h"
 
 #include <QDate>
 #include <QString>
