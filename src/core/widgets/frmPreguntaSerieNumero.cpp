@@ -1,5 +1,6 @@
 #include "core/widgets/frmPreguntaSerieNumero.h"
 
+#include "core/base/TextosDocumentos.h"
 #include "core/data/BusquedasClave.h"
 #include "core/data/NumeracionDocumentos.h"
 #include "core/text/Formato.h"
@@ -159,8 +160,7 @@ void frmPreguntaSerieNumero::texRespuesta2_LostFocus() {
     try {
         texRespuesta2->setText(con_ceros(texRespuesta2->text(), 5));
         if (existe_registro(tabla(), texRespuesta1->text() + texRespuesta2->text(), false)) {
-            MsgBox(QStringLiteral("Este número ya existe."), Botones::Aceptar, Icono::Informacion,
-                   windowTitle());
+            MsgBox(texto_numero_existe(), Botones::Aceptar, Icono::Informacion, windowTitle());
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             texRespuesta2->setText(siguiente_numero(tabla(), 0, a_largo(texRespuesta1->text())));
         }

@@ -8,6 +8,7 @@
 #include "core/data/NumeracionDocumentos.h"
 #include "core/data/Recordset.h"
 #include "core/data/modLog.h"
+#include "documents/modelo/CamposDocumento.h"
 #include "core/text/Formato.h"
 #include "documents/compras/PreciosCompra.h"
 #include "documents/totales/AmbitoEmpresa.h"
@@ -68,9 +69,7 @@ TipoCompras::TipoCompras(QString n) : nombre(std::move(n)) {
 }
 
 QString TipoCompras::columna_su_numero() const {
-    if (nombre == documentos::PedidosProveedores) return QStringLiteral("Su Pedido");
-    if (nombre == documentos::AlbaranesCompra) return QStringLiteral("Su Albaran");
-    return nombre == documentos::NotasCompra ? QStringLiteral("Su Nota") : QStringLiteral("Su Factura");
+    return def_campo(*clase, Campo::SuNumero)->columna;
 }
 
 QString TipoCompras::rotulo_su_numero() const {

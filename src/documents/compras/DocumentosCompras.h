@@ -195,6 +195,7 @@ public:
     // Runs inside each transaction after the lines (tests force a failure there).
     // (The copies are conversions: they are defined with them, in documents/conversion.)
     void fija_fallo_prueba(std::function<void()> f) { fallo_prueba_ = std::move(f); }
+    const std::function<void()>& fallo_prueba() const { return fallo_prueba_; }
 
 private:
     TipoCompras tipo_;

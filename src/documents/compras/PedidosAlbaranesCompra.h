@@ -86,6 +86,7 @@ public:
 
     // Runs inside each transaction after the lines (tests force a failure there).
     void fija_fallo_prueba(std::function<void()> f) { fallo_prueba_ = std::move(f); }
+    const std::function<void()>& fallo_prueba() const { return fallo_prueba_; }
 
 private:
     // The stored `Facturado` (0 when unset); Null when the document is not stored.

@@ -1,6 +1,7 @@
 #include "documents/compras/RegistroAlbaranesCompra.h"
 
 #include "core/base/EstadoPrograma.h"
+#include "core/base/TextosDocumentos.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
@@ -117,7 +118,7 @@ ResultadoRegistro registra_albaranes(const RegistroFactura& r) {
     Transaccion tr(bd);
     if (!bd.valor_consulta(QStringLiteral("SELECT 1 FROM [Cabecera Facturas de Compra] WHERE [Numero] = ?"), {numero})
              .isNull())
-        return {ResultadoRegistro::NumeroExiste, QStringLiteral("Este número ya existe.")};
+        return {ResultadoRegistro::NumeroExiste, texto_numero_existe()};
     // Another copy of the program may have registered a note since the list was read.
     for (const QString& a : r.albaranes) {
         if (a.trimmed().isEmpty()) continue;

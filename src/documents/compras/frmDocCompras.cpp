@@ -12,6 +12,7 @@
 #include "core/text/MensajesEstandar.h"
 #include "core/text/RutinasTexto.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "documents/compras/EscritorCompras.h"
 #include "ui_FichaCompras.h"
 #include "ui_frmDocCompras.h"
 
@@ -140,17 +141,18 @@ void frmDocCompras::registrado(const QString& verbo) {
 }
 
 VentanaDocumento::Escritura frmDocCompras::escribe(bool nuevo, qint32 /*numero*/, bool avisos) {
-    switch (logica().guarda(pantalla(), nuevo)) {
-        case PedidosAlbaranesCompra::Resultado::Hecho: return Escritura::Hecha;
-        case PedidosAlbaranesCompra::Resultado::NumeroExiste: return Escritura::NumeroTomado;
-        case PedidosAlbaranesCompra::Resultado::Registrado:
+    Documento d = documento_de_pantalla(*logica().tipo().clase, pantalla());
+    switch (ServicioDocumentos::guarda(base_datos_empresa(), escritor_compras(), d, nuevo, false, logica().fallo_prueba()).estado) {
+        case ResultadoDocumento::Estado::Hecho: return Escritura::Hecha;
+        case ResultadoDocumento::Estado::NumeroExiste: return Escritura::NumeroTomado;
+        case ResultadoDocumento::Estado::Facturado:
             if (avisos) registrado(QStringLiteral("modificar"));
             return Escritura::Rechazada;
-        case PedidosAlbaranesCompra::Resultado::NoEncontrado:
+        case ResultadoDocumento::Estado::NoEncontrado:
             MsgBox(texto_no_encontrado(codigo_en_pantalla()), Botones::Aceptar, Icono::Informacion, windowTitle());
             return Escritura::Rechazada;
+        default: return Escritura::Rechazada;
     }
-    return Escritura::Rechazada;
 }
 
 bool frmDocCompras::rechaza_eliminar(qint32 numero) {
@@ -161,9 +163,9 @@ bool frmDocCompras::rechaza_eliminar(qint32 numero) {
 }
 
 bool frmDocCompras::escribe_baja(qint32 numero) {
-    switch (logica().elimina(numero)) {
-        case PedidosAlbaranesCompra::Resultado::Hecho: return true;
-        case PedidosAlbaranesCompra::Resultado::Registrado: registrado(QStringLiteral("eliminar")); return false;
+    switch (ServicioDocumentos::elimina(base_datos_empresa(), escritor_compras(), *logica().tipo().clase, numero).estado) {
+        case ResultadoDocumento::Estado::Hecho: return true;
+        case ResultadoDocumento::Estado::Facturado: registrado(QStringLiteral("eliminar")); return false;
         default: return false;
     }
 }

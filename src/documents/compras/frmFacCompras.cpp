@@ -14,6 +14,7 @@
 #include "documents/compras/CabeceraCompras.h"
 #include "documents/lineas/RejillaLineas.h"
 #include "documents/ventana/VencimientoNuevo.h"
+#include "documents/compras/EscritorCompras.h"
 #include "ui_FichaCompras.h"
 #include "ui_frmFacCompras.h"
 
@@ -223,11 +224,13 @@ VentanaDocumento::Escritura frmFacCompras::escribe(bool nuevo, qint32 numero, bo
                                         p.campo(campo_compras::Transportista), p.portes_debidos});
         return Escritura::Rechazada;
     }
-    switch (logica().guarda(p, nuevo, !nuevo && !lineas_cambiadas())) {
-        case DocumentosCompras::Resultado::Hecho: return Escritura::Hecha;
-        case DocumentosCompras::Resultado::NumeroExiste: return Escritura::NumeroTomado;
-        case DocumentosCompras::Resultado::SinDerecho: muestra_sin_permiso(); return Escritura::Rechazada;
-        case DocumentosCompras::Resultado::NoEncontrado:
+    Documento d = documento_de_pantalla(*logica().tipo().clase, p);
+    switch (ServicioDocumentos::guarda(base_datos_empresa(), escritor_compras(), d, nuevo, !nuevo && !lineas_cambiadas(),
+                                       logica().fallo_prueba())
+                .estado) {
+        case ResultadoDocumento::Estado::Hecho: return Escritura::Hecha;
+        case ResultadoDocumento::Estado::NumeroExiste: return Escritura::NumeroTomado;
+        case ResultadoDocumento::Estado::NoEncontrado:
             MsgBox(texto_no_encontrado(codigo_en_pantalla()), Botones::Aceptar, Icono::Informacion, windowTitle());
             return Escritura::Rechazada;
         default: return Escritura::Rechazada;
@@ -236,11 +239,9 @@ VentanaDocumento::Escritura frmFacCompras::escribe(bool nuevo, qint32 numero, bo
 
 bool frmFacCompras::escribe_baja(qint32 numero) {
     const bool pagos = MsgBox(logica().pregunta_pagos(), Botones::SiNo, Icono::Pregunta, windowTitle()) == Respuesta::Si;
-    switch (logica().elimina(numero, pagos)) {
-        case DocumentosCompras::Resultado::Hecho: return true;
-        case DocumentosCompras::Resultado::SinDerecho: muestra_sin_permiso(); return false;
-        default: return false;
-    }
+    return ServicioDocumentos::elimina(base_datos_empresa(), escritor_compras(), *logica().tipo().clase, numero, pagos,
+                                       logica().fallo_prueba())
+        .ok();
 }
 
 void frmFacCompras::escribe_duplicado() {

@@ -98,7 +98,7 @@ QString texto_fecha_posterior_hoy(const QDate& fecha) {
         .arg(dia(fecha), dia(hoy()));
 }
 
-bool AsignarNumeroEmitido(qint32 numero, const QString& tipo, const QString& serie) {
+bool AsignarNumeroEmitido(qint32 numero, const QString& tipo, const QString& serie, QString* rechazo_fecha) {
     try {
         if (!tipos_numeracion_emitida().contains(tipo))
             throw ErrorTarnex(errores::ArgumentoNoValido,
@@ -162,7 +162,8 @@ bool AsignarNumeroEmitido(qint32 numero, const QString& tipo, const QString& ser
         }
         // Told once the file is free again.
         if (!rechazo.isEmpty()) {
-            MsgBox(rechazo, Botones::Aceptar, Icono::Exclamacion);
+            if (rechazo_fecha) *rechazo_fecha = rechazo;
+            else MsgBox(rechazo, Botones::Aceptar, Icono::Exclamacion);
             return false;
         }
         return true;

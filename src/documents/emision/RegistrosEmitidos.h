@@ -24,8 +24,9 @@ bool TieneSerieEmitida(qint32 numero, const QString& tipo);
 // issued, in one write transaction. False when it was issued already, is not stored, or on a
 // failure (nothing written then, after the standard error message), or when its date comes
 // before that of the last document issued in the series (nothing written, after a message that
-// names the date to reach).
-bool AsignarNumeroEmitido(qint32 numero, const QString& tipo, const QString& serie = {});
+// names the date to reach; with `rechazo_fecha` that text is handed back instead of shown).
+bool AsignarNumeroEmitido(qint32 numero, const QString& tipo, const QString& serie = {},
+                          QString* rechazo_fecha = nullptr);
 
 // Issuing is refused for a document dated before the last one issued in its series; the text
 // names the date it must reach.

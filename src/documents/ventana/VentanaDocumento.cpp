@@ -3,6 +3,7 @@
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
+#include "core/base/TextosDocumentos.h"
 #include "core/base/VentanaMensajes.h"
 #include "core/data/BaseDatos.h"
 #include "core/text/Formato.h"
@@ -170,7 +171,7 @@ void VentanaDocumento::numero_tomado() {
     // The number may have gone to another copy of the program, whose window is in front: the
     // message comes up over this one.
     VentanaDeMensajes sobre(this);
-    MsgBox(QStringLiteral("Este número ya existe."), Botones::Aceptar, Icono::Informacion, windowTitle());
+    MsgBox(texto_numero_existe(), Botones::Aceptar, Icono::Informacion, windowTitle());
     propone_numero();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Reloj.h"
+#include "core/base/TextosDocumentos.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
 #include "core/data/ModBasedatos.h"
@@ -246,7 +247,7 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_factura(const Factu
     Resultado r;
     Transaccion tr(bd);
     if (!escribe_cabecera(bd, numero, p, propios)) {
-        r.rechazo = QStringLiteral("Este número ya existe.");
+        r.rechazo = texto_numero_existe();
         return r;
     }
     std::vector<LineaDocVentas> referencias;
@@ -300,7 +301,7 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_por_articulo(const 
         for (int i : {20, 21, 22, 27}) p.campos.erase(i);
         if (!escribe_cabecera(bd, numero, p, {})) {
             r.documentos.clear();
-            r.rechazo = QStringLiteral("Este número ya existe.");
+            r.rechazo = texto_numero_existe();
             return r;
         }
         std::vector<LineaDocVentas> lineas(1);

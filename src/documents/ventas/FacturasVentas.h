@@ -102,6 +102,7 @@ public:
     Guardado guarda(const PantallaFacVentas& p, bool nuevo, bool solo_cabecera) const;
     // `hook` runs inside the transaction after the lines (tests force a failure there).
     void fija_fallo_prueba(std::function<void()> f) { fallo_prueba_ = std::move(f); }
+    const std::function<void()>& fallo_prueba() const { return fallo_prueba_; }
 
     // One transaction: version "Eliminada", stock given back, the notes this document took
     // released, its dues deleted (or left without their document), lines and header deleted.

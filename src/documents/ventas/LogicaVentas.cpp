@@ -53,19 +53,6 @@ QString contador_de(qint32 numero) {
     return QStringLiteral("%1").arg(numero, 7, 10, QLatin1Char('0')).right(5);
 }
 
-QVariant convierte_campo(const QString& texto, ConversionCampo c) {
-    switch (c) {
-        case ConversionCampo::Texto: return texto;
-        case ConversionCampo::Largo: return a_largo(texto);
-        case ConversionCampo::Simple: return a_simple(texto);
-        case ConversionCampo::Fecha: {
-            const QDate f = a_fecha(texto);
-            return f.isValid() && !es_fecha_cero(f) ? QVariant(f) : QVariant();
-        }
-    }
-    return {};
-}
-
 void fija_si_hay(Recordset& rs, const QString& columna, const QVariant& v) {
     if (rs.posicion_campo(columna) >= 0) rs.fija(columna, v);
 }

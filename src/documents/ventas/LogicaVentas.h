@@ -7,6 +7,7 @@
 // notes) stand on it.
 
 #include "documents/lineas/FilaMostrada.h"
+#include "documents/modelo/ConversionCampo.h"
 
 #include <QDate>
 #include <QString>
@@ -78,15 +79,12 @@ qint32 numero_documento(const QString& serie, const QString& contador);
 QString serie_de(qint32 numero);
 QString contador_de(qint32 numero);
 
-// How a header text is stored.
-enum class ConversionCampo { Texto, Largo, Simple, Fecha };
 // A header field the writer stores: its index on screen, its column, its conversion.
 struct CampoCabeceraVentas {
     int indice;
     const char* columna;
     ConversionCampo conversion;
 };
-QVariant convierte_campo(const QString& texto, ConversionCampo c);
 // Sets a column the table has; a kind whose table lacks it keeps going.
 void fija_si_hay(Recordset& rs, const QString& columna, const QVariant& v);
 QDate fecha_de(const QVariant& v);

@@ -14,6 +14,7 @@
 #include "core/widgets/RutinasVentanas.h"
 #include "documents/conversion/ConversionDocumentos.h"
 #include "documents/lineas/RejillaLineas.h"
+#include "documents/ventas/EscritorVentas.h"
 #include "ui_FichaVentas.h"
 #include "ui_frmDocVentas.h"
 
@@ -188,13 +189,13 @@ VentanaDocumento::Escritura frmDocVentas::escribe(bool nuevo, qint32 numero, boo
         avisa_facturado(QStringLiteral("modificar"));
         return Escritura::Rechazada;
     }
-    switch (logica_->guarda(pantalla(), nuevo)) {
-        case DocumentosVentas::Resultado::NumeroExiste: return Escritura::NumeroTomado;
-        case DocumentosVentas::Resultado::Facturado: avisa_facturado(QStringLiteral("modificar")); return Escritura::Rechazada;
-        case DocumentosVentas::Resultado::NoEncontrado: return Escritura::Rechazada;
-        case DocumentosVentas::Resultado::Hecho: break;
+    Documento d = documento_de_pantalla(*logica_->tipo().clase, pantalla());
+    switch (ServicioDocumentos::guarda(base_datos_empresa(), escritor_ventas(), d, nuevo).estado) {
+        case ResultadoDocumento::Estado::Hecho: return Escritura::Hecha;
+        case ResultadoDocumento::Estado::NumeroExiste: return Escritura::NumeroTomado;
+        case ResultadoDocumento::Estado::Facturado: avisa_facturado(QStringLiteral("modificar")); return Escritura::Rechazada;
+        default: return Escritura::Rechazada;
     }
-    return Escritura::Hecha;
 }
 
 void frmDocVentas::cancelado_sin_cambios() {
@@ -213,7 +214,9 @@ bool frmDocVentas::rechaza_eliminar(qint32 numero) {
 }
 
 bool frmDocVentas::escribe_baja(qint32 numero) {
-    if (logica_->elimina(numero) != DocumentosVentas::Resultado::Facturado) return true;
+    if (ServicioDocumentos::elimina(base_datos_empresa(), escritor_ventas(), *logica_->tipo().clase, numero).estado !=
+        ResultadoDocumento::Estado::Facturado)
+        return true;
     avisa_facturado(QStringLiteral("eliminar"));
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include "core/base/CatalogoDocumentos.h"
 #include "core/base/Mensajes.h"
+#include "core/base/TextosDocumentos.h"
 #include "core/config/Configuracion.h"
 #include "core/widgets/RegistroVentanas.h"
 
@@ -125,7 +126,7 @@ bool frmFacRectificativasVentas::rechaza_eliminar(qint32 numero) {
 }
 
 QString frmFacRectificativasVentas::texto_duplicado_existente() const {
-    return QStringLiteral("Este número ya existe.");
+    return texto_numero_existe();
 }
 
 void registra_ventana_fac_rectificativas_ventas() {

@@ -26,6 +26,7 @@
 #include "documents/ventana/VencimientoNuevo.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/ActualizacionRecibos.h"
+#include "documents/ventas/EscritorVentas.h"
 #include "schema/AjustesTbai.h"
 
 #include <QCheckBox>
@@ -344,18 +345,19 @@ std::optional<bool> frmFacVentas::solo_cabecera(bool nuevo, qint32 numero) {
 VentanaDocumento::Escritura frmFacVentas::escribe(bool nuevo, qint32 numero, bool avisos) {
     const std::optional<bool> solo = solo_cabecera(nuevo, numero);
     if (!solo) return Escritura::Rechazada;
-    const FacturasVentas::Guardado r = logica_->guarda(pantalla(), nuevo, *solo);
-    recibos_no_actualizados_ = r.recibos_no_actualizados;
-    switch (r.resultado) {
-        case FacturasVentas::Resultado::NumeroExiste: return Escritura::NumeroTomado;
-        case FacturasVentas::Resultado::NoEncontrado: return Escritura::Rechazada;
-        case FacturasVentas::Resultado::Emitida:
-            if (avisos) MsgBox(kEmitido, Botones::Aceptar, Icono::Ninguno);
+    Documento d = documento_de_pantalla(*logica_->tipo().clase, pantalla());
+    const ResultadoDocumento r =
+        ServicioDocumentos::guarda(base_datos_empresa(), escritor_ventas(), d, nuevo, *solo, logica_->fallo_prueba());
+    recibos_no_actualizados_ = r.vencimientos_no_actualizados;
+    switch (r.estado) {
+        case ResultadoDocumento::Estado::Hecho: return Escritura::Hecha;
+        case ResultadoDocumento::Estado::NumeroExiste: return Escritura::NumeroTomado;
+        case ResultadoDocumento::Estado::Emitido:
+            if (avisos) MsgBox(r.texto, Botones::Aceptar, Icono::Ninguno);
             mostrar();
             return Escritura::Rechazada;
-        case FacturasVentas::Resultado::Hecho: break;
+        default: return Escritura::Rechazada;
     }
-    return Escritura::Hecha;
 }
 
 void frmFacVentas::tras_escribir() { gridArticulos->lineas().olvida_series_liberadas(); }
@@ -380,7 +382,9 @@ bool frmFacVentas::escribe_baja(qint32 numero) {
                                     ? QStringLiteral("¿Desea eliminar también los recibos de la factura?")
                                     : QStringLiteral("¿Desea eliminar también los cobros de la nota?"),
                                 Botones::SiNo, Icono::Pregunta, windowTitle()) == Respuesta::Si;
-    if (logica_->elimina(numero, recibos) != FacturasVentas::Resultado::Emitida) return true;
+    if (ServicioDocumentos::elimina(base_datos_empresa(), escritor_ventas(), *logica_->tipo().clase, numero, recibos).estado !=
+        ResultadoDocumento::Estado::Emitido)
+        return true;
     avisa_enviada();
     return false;
 }

@@ -6,6 +6,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/base/Reloj.h"
+#include "core/base/TextosDocumentos.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
@@ -698,7 +699,7 @@ bool frmFacturarAlbaranes::escribe() {
     } libera{ocupado_};
     try {
         if (logica_->existe(base_datos_empresa(), numero)) {
-            MsgBox(QStringLiteral("Este número ya existe."), Botones::Aceptar, Icono::Informacion, titulo());
+            MsgBox(texto_numero_existe(), Botones::Aceptar, Icono::Informacion, titulo());
             bdCampo[0]->setText(logica_->siguiente_contador(a_largo(serie)));
             bdCampo[24]->setFocus();
             return false;

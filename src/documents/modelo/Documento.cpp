@@ -1,0 +1,97 @@
+#include "documents/modelo/Documento.h"
+
+#include "documents/totales/LineasAlbaran.h"
+
+namespace tarnex {
+
+namespace {
+
+QVariant fecha_o_nulo(const QDate& f) {
+    return f.isValid() ? QVariant(f) : QVariant();
+}
+
+QDate fecha(const QVariant& v) {
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+    return v.toDate();
+}
+
+}  // namespace
+
+LineaDocumento LineaDocumento::de_albaran(qint32 albaran) {
+    LineaDocumento l;
+    l.articulo = QStringLiteral("ALBARAN%1").arg(albaran, 7, 10, QLatin1Char('0'));
+    return l;
+}
+
+bool LineaDocumento::es_albaran() const {
+    return es_linea_albaran(articulo);
+}
+
+qint32 LineaDocumento::albaran() const {
+    return es_albaran() ? numero_de_linea_albaran(articulo) : 0;
+}
+
+QVariant Documento::valor(Campo c) const {
+    switch (c) {
+        case Campo::Fecha: return fecha_o_nulo(fecha);
+        case Campo::Obra: return obra;
+        case Campo::Tercero: return tercero;
+        case Campo::SuNumero: return su_numero;
+        case Campo::Observaciones: return observaciones;
+        case Campo::Representante: return representante;
+        case Campo::Comision: return comision;
+        case Campo::FormaPago: return forma_pago;
+        case Campo::FechaCaducidad: return fecha_o_nulo(fecha_caducidad);
+        case Campo::RazonSocial: return razon_social;
+        case Campo::Domicilio: return domicilio;
+        case Campo::CodigoPostal: return codigo_postal;
+        case Campo::Poblacion: return poblacion;
+        case Campo::Provincia: return provincia;
+        case Campo::Pais: return pais;
+        case Campo::Telefono: return telefono;
+        case Campo::Notas: return notas;
+        case Campo::Transportista: return transportista;
+        case Campo::Retencion: return retencion;
+        case Campo::DescuentoPP: return descuento_pp;
+        case Campo::Gastos: return gastos;
+        case Campo::Portes: return portes;
+        case Campo::EntregaCuenta: return entrega_cuenta;
+        case Campo::Rectificada: return rectificada;
+        case Campo::Rectificativa: return rectificativa;
+        case Campo::DocumentoDestino: return documento_destino;
+    }
+    return {};
+}
+
+void Documento::fija(Campo c, const QVariant& v) {
+    switch (c) {
+        case Campo::Fecha: fecha = tarnex::fecha(v); break;
+        case Campo::Obra: obra = v.toInt(); break;
+        case Campo::Tercero: tercero = v.toInt(); break;
+        case Campo::SuNumero: su_numero = v.toString(); break;
+        case Campo::Observaciones: observaciones = v.toString(); break;
+        case Campo::Representante: representante = v.toInt(); break;
+        case Campo::Comision: comision = v.toDouble(); break;
+        case Campo::FormaPago: forma_pago = v.toInt(); break;
+        case Campo::FechaCaducidad: fecha_caducidad = tarnex::fecha(v); break;
+        case Campo::RazonSocial: razon_social = v.toString(); break;
+        case Campo::Domicilio: domicilio = v.toString(); break;
+        case Campo::CodigoPostal: codigo_postal = v.toInt(); break;
+        case Campo::Poblacion: poblacion = v.toString(); break;
+        case Campo::Provincia: provincia = v.toString(); break;
+        case Campo::Pais: pais = v.toString(); break;
+        case Campo::Telefono: telefono = v.toString(); break;
+        case Campo::Notas: notas = v.toString(); break;
+        case Campo::Transportista: transportista = v.toString(); break;
+        case Campo::Retencion: retencion = v.toDouble(); break;
+        case Campo::DescuentoPP: descuento_pp = v.toDouble(); break;
+        case Campo::Gastos: gastos = v.toDouble(); break;
+        case Campo::Portes: portes = v.toDouble(); break;
+        case Campo::EntregaCuenta: entrega_cuenta = v.toDouble(); break;
+        case Campo::Rectificada: rectificada = v.toInt(); break;
+        case Campo::Rectificativa: rectificativa = v.toInt(); break;
+        case Campo::DocumentoDestino: documento_destino = v.toString(); break;
+    }
+}
+
+}  // namespace tarnex

@@ -1,0 +1,131 @@
+#pragma once
+
+// A document as the logic owns it, whatever its kind: the header fields named and typed, the
+// lines typed, the dues plan in numbers and dates. Nothing here is display text: amounts and
+// dates are formatted only where they are shown or printed. Its kind is a row of the catalogue.
+
+#include "core/base/CatalogoDocumentos.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+namespace tarnex {
+
+// The named header fields. Their columns, controls and screen numbers live in the field table
+// (CamposDocumento.h), never here.
+enum class Campo {
+    Fecha,
+    Obra,
+    Tercero,            // the client of a sales kind, the supplier of a purchase kind
+    SuNumero,           // the supplier's own number of a purchase document
+    Observaciones,
+    Representante,
+    Comision,
+    FormaPago,
+    FechaCaducidad,
+    RazonSocial,
+    Domicilio,
+    CodigoPostal,
+    Poblacion,
+    Provincia,
+    Pais,
+    Telefono,
+    Notas,
+    Transportista,
+    Retencion,
+    DescuentoPP,
+    Gastos,
+    Portes,
+    EntregaCuenta,
+    Rectificada,        // the invoice a rectifying invoice rectifies
+    Rectificativa,      // the rectifying mark of an invoice
+    DocumentoDestino,   // where a budget, order or note went
+};
+
+// One line: an article at a price, or a delivery note standing whole for its lines.
+struct LineaDocumento {
+    QString articulo;
+    QString descripcion;
+    double coste = 0;
+    QString lote;
+    QDate caducidad;
+    QString numero_serie;
+    double cantidad = 0;
+    double precio = 0;
+    double residuo = 0;
+    double descuento = 0;     // percentage
+    double iva = 0;
+    double re = 0;
+    qint32 obra = 0;          // purchase lines carry their work
+
+    // The reference line of a delivery note ("ALBARAN" + its number).
+    static LineaDocumento de_albaran(qint32 albaran);
+    bool es_albaran() const;
+    qint32 albaran() const;
+    bool operator==(const LineaDocumento&) const = default;
+};
+
+// One instalment of the dues plan.
+struct Vencimiento {
+    qint32 numero = 0;        // its number in the dues table (0: the next free one on save)
+    QDate fecha;
+    double importe = 0;
+    QString estado;
+    QString banco, domicilio_banco, entidad, sucursal, dc, cuenta, iban;
+    bool operator==(const Vencimiento&) const = default;
+};
+
+struct Documento {
+    const ClaseDocumento* clase = nullptr;
+    qint32 numero = 0;        // series · 100000 + counter
+
+    QDate fecha;
+    qint32 obra = 0;
+    qint32 tercero = 0;
+    QString su_numero;
+    QString observaciones;
+    qint32 representante = 0;
+    double comision = 0;
+    QString aplicar_comision = QStringLiteral("Total");
+    qint32 forma_pago = 0;
+    QDate fecha_caducidad;
+    QString razon_social, domicilio;
+    qint32 codigo_postal = 0;
+    QString poblacion, provincia, pais, telefono, notas, transportista;
+    double retencion = 0, descuento_pp = 0, gastos = 0, portes = 0, entrega_cuenta = 0;
+    bool portes_debidos = true;
+    qint32 rectificada = 0;
+    qint32 rectificativa = 0;
+    bool inversion_sujeto_pasivo = false;
+    // Kept by the program, read only: the issued series and number, the invoiced mark.
+    QString serie_emitida;
+    qint32 numero_emitido = 0;
+    bool facturado = false;
+    bool pagado = false;
+    QString documento_destino;
+
+    std::vector<LineaDocumento> lineas;
+    std::vector<Vencimiento> vencimientos;
+    // A new document with no plan gets one from its payment method on save; a window that showed
+    // its plan stores what it showed, even an empty one.
+    bool planificar_vencimientos = true;
+    // Work reports taken in as lines since the document was shown: marked when it is saved.
+    std::vector<qint32> partes;
+
+    Documento() = default;
+    explicit Documento(const ClaseDocumento& c) : clase(&c) {}
+
+    qint32 serie() const { return numero / 100000; }
+    qint32 contador() const { return numero % 100000; }
+    static qint32 compone(qint32 serie, qint32 contador) { return serie * 100000 + contador; }
+    bool emitido() const { return !serie_emitida.isEmpty(); }
+
+    // A header field as a typed value (a date, a whole number, a double or a text), and set from
+    // one; the field table converts screen text into these at the window's edge.
+    QVariant valor(Campo c) const;
+    void fija(Campo c, const QVariant& v);
+};
+
+}  // namespace tarnex

@@ -1,0 +1,241 @@
+#include "documents/servicio/ServicioDocumentos.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/base/TextosDocumentos.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/BusquedasClave.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/NumeracionDocumentos.h"
+#include "core/data/Recordset.h"
+#include "core/text/Formato.h"
+#include "documents/conversion/ConversionDocumentos.h"
+#include "documents/emision/RegistrosEmitidos.h"
+#include "documents/emision/ServiciosTbai.h"
+#include "documents/modelo/CamposDocumento.h"
+#include "documents/totales/TotalesNombrados.h"
+#include "schema/AjustesTbai.h"
+
+namespace tarnex {
+
+namespace {
+
+using Estado = ResultadoDocumento::Estado;
+
+const QString kEmitido = QStringLiteral("Este documento ya ha sido emitido, no se puede alterar");
+
+// The writers below still work on the open company: the service refuses any other file rather
+// than write into the wrong one.
+void exige_empresa(BaseDatos& bd) {
+    if (&bd != &base_datos_empresa())
+        throw ErrorTarnex(errores::ArgumentoNoValido,
+                          QStringLiteral("Los documentos solo se guardan en la empresa abierta."));
+}
+
+void exige_escrito(const EscritorDocumentos& escritor, const ClaseDocumento& clase) {
+    if (!escritor.admite(clase))
+        throw ErrorTarnex(errores::ArgumentoNoValido,
+                          QStringLiteral("Tipo de documento no válido: %1").arg(clase.nombre));
+}
+
+bool existe(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
+    return !bd.valor_consulta(QStringLiteral("SELECT 1 FROM %1 WHERE [Numero] = ?")
+                                  .arg(cita_identificador(clase.tabla_cabecera())),
+                              {numero})
+                .isNull();
+}
+
+ResultadoDocumento con_estado(Estado e, qint32 numero, QString texto = {}) {
+    return ResultadoDocumento::de(e, numero, std::move(texto));
+}
+
+// The dues tables that rectifying invoices share with their invoices mark their rows.
+QString filtro_rectificativa(BaseDatos& bd, const QString& tabla, bool rectificativa) {
+    if (bd.definicion_tabla(tabla).posicion_campo(QStringLiteral("Rectificativa")) < 0) return {};
+    return rectificativa ? QStringLiteral(" AND [Rectificativa] <> 0")
+                         : QStringLiteral(" AND COALESCE([Rectificativa], 0) = 0");
+}
+
+std::vector<Vencimiento> lee_vencimientos(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
+    std::vector<Vencimiento> r;
+    if (clase.tabla_vencimientos.isEmpty()) return r;
+    const QString tabla = clase.tabla_vencimientos;
+    QString clave = campo_clave_tabla(tabla);
+    if (clave.isEmpty()) clave = QStringLiteral("Numero");
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE [Factura] = ?%2 ORDER BY %3")
+                                   .arg(cita_identificador(tabla),
+                                        filtro_rectificativa(bd, tabla, clase.rectificativa),
+                                        cita_identificador(clave)),
+                               TipoRecordset::Dinamico, {numero});
+    // A rectifying invoice's dues are stored negated: the plan reads as its total.
+    const double signo = clase.rectificativa && clase.es_venta() ? -1.0 : 1.0;
+    const auto texto = [&](const char* c) {
+        const QString n = QString::fromUtf8(c);
+        return rs->posicion_campo(n) >= 0 ? rs->valor(n).toString() : QString();
+    };
+    while (!rs->Eof()) {
+        Vencimiento v;
+        v.numero = rs->valor(clave).toInt();
+        const QVariant f = rs->valor(QStringLiteral("Vencimiento"));
+        v.fecha = f.typeId() == QMetaType::QDateTime ? f.toDateTime().date() : f.toDate();
+        v.importe = signo * rs->valor(QStringLiteral("Importe")).toDouble();
+        v.estado = texto("Estado");
+        v.banco = texto("Banco");
+        v.domicilio_banco = texto("Domicilio Banco");
+        v.entidad = texto("Entidad");
+        v.sucursal = texto("Sucursal");
+        v.dc = texto("DC");
+        v.cuenta = texto("Cuenta");
+        v.iban = texto("IBAN");
+        r.push_back(std::move(v));
+        rs->MoveNext();
+    }
+    return r;
+}
+
+LineaDocumento linea_de_fila(Recordset& rs) {
+    const auto texto = [&](const char* c) {
+        const QString n = QString::fromUtf8(c);
+        return rs.posicion_campo(n) >= 0 ? rs.valor(n).toString() : QString();
+    };
+    const auto num = [&](const char* c) {
+        const QString n = QString::fromUtf8(c);
+        return rs.posicion_campo(n) >= 0 ? rs.valor(n).toDouble() : 0.0;
+    };
+    LineaDocumento l;
+    l.articulo = texto("Articulo");
+    l.descripcion = texto("Descripcion");
+    l.coste = num("Coste");
+    l.lote = texto("Lote");
+    if (rs.posicion_campo(QStringLiteral("Caducidad")) >= 0) {
+        const QVariant f = rs.valor(QStringLiteral("Caducidad"));
+        l.caducidad = f.typeId() == QMetaType::QDateTime ? f.toDateTime().date() : f.toDate();
+    }
+    l.numero_serie = texto("Numero Serie");
+    l.cantidad = num("Cantidad");
+    l.precio = num("Precio");
+    l.residuo = num("pResiduos");
+    l.descuento = num("Descuento");
+    l.iva = num("IVA");
+    l.re = num("RE");
+    l.obra = static_cast<qint32>(num("Obra"));
+    return l;
+}
+
+}  // namespace
+
+QString EscritorDocumentos::motivo_no_emitible(BaseDatos&, const ClaseDocumento&, qint32) const {
+    return {};
+}
+
+std::optional<Documento> ServicioDocumentos::carga(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
+    auto rs = bd.OpenRecordset(
+        QStringLiteral("SELECT * FROM %1 WHERE [Numero] = ?").arg(cita_identificador(clase.tabla_cabecera())),
+        TipoRecordset::Dinamico, {numero});
+    if (rs->Eof()) return std::nullopt;
+    QVariantMap fila;
+    for (int i = 0; i < rs->Campos(); ++i) fila.insert(rs->Campo(i).Nombre, rs->valor(i));
+    rs.reset();
+    Documento d(clase);
+    lee_cabecera(d, fila);
+    if (!clase.indice_lineas.isEmpty() && !clase.lineas_trabajo) {
+        auto l = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE [Numero] = ? ORDER BY [Linea]")
+                                      .arg(cita_identificador(clase.tabla_lineas())),
+                                  TipoRecordset::Dinamico, {numero});
+        while (!l->Eof()) {
+            d.lineas.push_back(linea_de_fila(*l));
+            l->MoveNext();
+        }
+    }
+    d.vencimientos = lee_vencimientos(bd, clase, numero);
+    return d;
+}
+
+ResultadoDocumento ServicioDocumentos::numero_tomado(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
+    ResultadoDocumento r = ResultadoDocumento::de(Estado::NumeroExiste, numero, texto_numero_existe());
+    r.siguiente = numero_nuevo(bd, clase, numero / 100000);
+    return r;
+}
+
+qint32 ServicioDocumentos::numero_nuevo(BaseDatos& bd, const ClaseDocumento& clase, qint32 serie) {
+    exige_empresa(bd);
+    const QString siguiente = siguiente_numero(clase.tabla_cabecera(), 0, serie);
+    // Series 99 numbers plainly; any other series gives the counter to join to it.
+    return serie == 99 ? a_largo(siguiente) : Documento::compone(serie, a_largo(siguiente));
+}
+
+ResultadoDocumento ServicioDocumentos::guarda(BaseDatos& bd, const EscritorDocumentos& escritor, Documento& d,
+                                              bool nuevo, bool solo_cabecera,
+                                              const std::function<void()>& fallo_prueba) {
+    if (!d.clase) throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("Documento sin tipo."));
+    const ClaseDocumento& clase = *d.clase;
+    exige_escrito(escritor, clase);
+    exige_empresa(bd);
+    Transaccion tr(bd);
+    if (nuevo) {
+        if (d.contador() == 0 && d.serie() != 99) d.numero = numero_nuevo(bd, clase, d.serie());
+        if (existe(bd, clase, d.numero)) return ServicioDocumentos::numero_tomado(bd, clase, d.numero);
+    }
+    ResultadoDocumento r = escritor.escribe(bd, d, nuevo, solo_cabecera, fallo_prueba);
+    if (!r.ok()) return r;
+    tr.confirma();
+    return r;
+}
+
+ResultadoDocumento ServicioDocumentos::elimina(BaseDatos& bd, const EscritorDocumentos& escritor,
+                                               const ClaseDocumento& clase, qint32 numero, bool borrar_vencimientos,
+                                               const std::function<void()>& fallo_prueba) {
+    exige_escrito(escritor, clase);
+    exige_empresa(bd);
+    Transaccion tr(bd);
+    if (!existe(bd, clase, numero)) return con_estado(Estado::NoEncontrado, numero);
+    if (clase.serie_emitida && TieneSerieEmitida(numero, clase.nombre)) return con_estado(Estado::Emitido, numero, kEmitido);
+    ResultadoDocumento r = escritor.borra(bd, clase, numero, borrar_vencimientos, fallo_prueba);
+    if (!r.ok()) return r;
+    tr.confirma();
+    return r;
+}
+
+ResultadoDocumento ServicioDocumentos::emite(BaseDatos& bd, const EscritorDocumentos& escritor,
+                                             const ClaseDocumento& clase, qint32 numero, const QString& serie) {
+    exige_empresa(bd);
+    if (!clase.serie_emitida)
+        throw ErrorTarnex(errores::ArgumentoNoValido,
+                          QStringLiteral("Tipo de documento no válido: %1").arg(clase.nombre));
+    if (!existe(bd, clase, numero)) return con_estado(Estado::NoEncontrado, numero);
+    if (TieneSerieEmitida(numero, clase.nombre)) return con_estado(Estado::Emitido, numero, kEmitido);
+    if (const QString motivo = escritor.motivo_no_emitible(bd, clase, numero); !motivo.isEmpty())
+        return con_estado(Estado::Rechazado, numero, motivo);
+    const bool tbai = tbai_activo();
+    if (tbai) {
+        if (const QString m = servicio_comprobacion_tbai(numero, clase.nombre); !m.isEmpty())
+            return con_estado(Estado::Rechazado, numero, m);
+    }
+    // One transaction of its own: the series' highest number is read while it is held.
+    QString rechazo;
+    if (!AsignarNumeroEmitido(numero, clase.nombre, serie, &rechazo))
+        return con_estado(Estado::Rechazado, numero, rechazo);
+    // Sent once the number landed; the service tells the user the outcome.
+    if (tbai) servicio_tbai_documento(clase.nombre, numero);
+    return con_estado(Estado::Hecho, numero);
+}
+
+ResultadoDocumento ServicioDocumentos::convierte(BaseDatos& bd, const ClaseDocumento& origen, qint32 numero,
+                                                 const ClaseDocumento& destino, qint32 numero_destino) {
+    if (!destino.escrito || destino.lineas_trabajo)
+        throw ErrorTarnex(errores::ArgumentoNoValido,
+                          QStringLiteral("Tipo de documento no válido: %1").arg(destino.nombre));
+    exige_empresa(bd);
+    Transaccion tr(bd);
+    if (numero_destino != 0 && existe(bd, destino, numero_destino)) return ServicioDocumentos::numero_tomado(bd, destino, numero_destino);
+    const Conversion c = convierte_documento(origen.nombre, numero, destino.nombre, numero_destino, false);
+    switch (c.resultado) {
+        case ResultadoConversion::Convertido: break;
+        case ResultadoConversion::NumeroOcupado: return ServicioDocumentos::numero_tomado(bd, destino, numero_destino);
+        case ResultadoConversion::SinOrigen: return con_estado(Estado::NoEncontrado, numero);
+        case ResultadoConversion::Fallido: return con_estado(Estado::Rechazado, numero);
+    }
+    tr.confirma();
+    return con_estado(Estado::Hecho, c.numero);
+}
+
+}  // namespace tarnex

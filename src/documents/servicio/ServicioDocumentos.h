@@ -1,0 +1,96 @@
+#pragma once
+
+// The one way a document is stored: load, a new number, save, delete, issue and convert, each in
+// one transaction on the company given. It alone numbers a new document and refuses a taken
+// number (offering the next); through the writer of the kind's family it moves stock, writes and
+// seals the dues, stores the version and seals header and lines; issuing checks the series' date
+// order and hands the document to the registered TicketBAI service. Windows, runs and imports
+// hand it a typed `Documento`; what differs between kinds is read from the catalogue.
+
+#include "documents/modelo/Documento.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace tarnex {
+
+class BaseDatos;
+
+struct ResultadoDocumento {
+    enum class Estado {
+        Hecho,
+        NumeroExiste,   // a new document's number is taken: nothing written, `siguiente` offered
+        NoEncontrado,   // the stored document (or a conversion's source) is missing
+        Emitido,        // an issued document cannot change
+        Facturado,      // a delivery note stored as invoiced cannot change
+        Rechazado,      // refused for the reason in `texto`; nothing written
+    };
+    Estado estado = Estado::Hecho;
+    qint32 numero = 0;      // the document's number (a conversion's new one)
+    qint32 siguiente = 0;   // with NumeroExiste: the next free number of the series
+    QString texto;          // what the user is told, in the program's words
+    // A save whose change of total could not be spread over the pending dues.
+    bool vencimientos_no_actualizados = false;
+    bool ok() const { return estado == Estado::Hecho; }
+    static ResultadoDocumento de(Estado e, qint32 numero, QString texto = {}) {
+        ResultadoDocumento r;
+        r.estado = e;
+        r.numero = numero;
+        r.texto = std::move(texto);
+        return r;
+    }
+};
+
+// What one family of kinds writes inside the service's transaction: the header, the stored
+// lines' stock given back and the new lines' taken, the dues (planned from the payment method
+// when the document brings none and asks for a plan), the version and the seal; and a delete that
+// undoes all of it. The sales and purchase families each have one, beside their logic.
+class EscritorDocumentos {
+public:
+    virtual ~EscritorDocumentos() = default;
+    virtual bool admite(const ClaseDocumento& clase) const = 0;
+    virtual ResultadoDocumento escribe(BaseDatos& bd, Documento& d, bool nuevo, bool solo_cabecera,
+                                       const std::function<void()>& fallo_prueba) const = 0;
+    virtual ResultadoDocumento borra(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero,
+                                     bool borrar_vencimientos, const std::function<void()>& fallo_prueba) const = 0;
+    // Why the stored document cannot be issued, or the empty text.
+    virtual QString motivo_no_emitible(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) const;
+};
+
+class ServicioDocumentos {
+public:
+    // The document of that kind and number as stored in `bd`, or nothing.
+    static std::optional<Documento> carga(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero);
+
+    // The next free number of `serie` for the kind (series 99: the table's highest plus one).
+    static qint32 numero_nuevo(BaseDatos& bd, const ClaseDocumento& clase, qint32 serie);
+    // The refusal of a taken number: "Este número ya existe.", with the next free one offered.
+    static ResultadoDocumento numero_tomado(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero);
+
+    // Stores `d` through the writer of its family. A new document with a counter of 0 takes the
+    // next free number of its series; a taken one is refused. `solo_cabecera` writes the header
+    // alone. `fallo_prueba` runs inside the transaction after the lines (tests force a failure
+    // there).
+    static ResultadoDocumento guarda(BaseDatos& bd, const EscritorDocumentos& escritor, Documento& d, bool nuevo,
+                                     bool solo_cabecera = false, const std::function<void()>& fallo_prueba = {});
+
+    // Deletes the document: stock given back, the delivery notes it took released, its dues
+    // deleted (or kept without their document when `borrar_vencimientos` is false).
+    static ResultadoDocumento elimina(BaseDatos& bd, const EscritorDocumentos& escritor, const ClaseDocumento& clase,
+                                      qint32 numero, bool borrar_vencimientos = true,
+                                      const std::function<void()>& fallo_prueba = {});
+
+    // Gives a stored document of an issued kind its issued series and number (`serie`, else the
+    // kind's default) in date order, then, with TicketBAI on, sends it through the registered
+    // service. A TicketBAI validation or a date before the series' last is refused with its text.
+    static ResultadoDocumento emite(BaseDatos& bd, const EscritorDocumentos& escritor, const ClaseDocumento& clase,
+                                    qint32 numero, const QString& serie = {});
+
+    // A new document of `destino` made from a stored one (a duplicate, or a rectification when
+    // `destino` is the source's rectifying kind); `numero_destino` 0 takes the next free number.
+    static ResultadoDocumento convierte(BaseDatos& bd, const ClaseDocumento& origen, qint32 numero,
+                                        const ClaseDocumento& destino, qint32 numero_destino = 0);
+};
+
+}  // namespace tarnex

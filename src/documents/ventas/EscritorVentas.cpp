@@ -1,0 +1,249 @@
+#include "documents/ventas/EscritorVentas.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/data/BaseDatos.h"
+#include "core/text/Formato.h"
+#include "documents/emision/RegistrosEmitidos.h"
+#include "documents/totales/AmbitoEmpresa.h"
+#include "documents/totales/TotalesNombrados.h"
+
+namespace tarnex {
+
+namespace {
+
+using Estado = ResultadoDocumento::Estado;
+
+const QString kEmitido = QStringLiteral("Este documento ya ha sido emitido, no se puede alterar");
+
+ResultadoDocumento con_estado(Estado e, qint32 numero, QString texto = {}) {
+    return ResultadoDocumento::de(e, numero, std::move(texto));
+}
+
+// The document's total as the totals engine reads it from what was just written.
+QString total_texto(const Documento& d) {
+    return total_documento(d.numero, d.clase->nombre, AmbitoEmpresa(), QStringLiteral("Total"), true);
+}
+
+// Invoices, notes and rectifying invoices: dues of their own. The periodic templates issue
+// invoices and are kept by their own window.
+bool es_factura(const ClaseDocumento& c) {
+    return c.es_venta() && c.vencimientos != Vencimientos::Ninguno && c.nombre != documentos::Periodicas;
+}
+
+ResultadoDocumento guarda_factura_ventas(BaseDatos& bd, Documento& d, bool nuevo, bool solo_cabecera,
+                                         const std::function<void()>& fallo_prueba) {
+    FacturasVentas logica(d.clase->nombre);
+    logica.fija_fallo_prueba(fallo_prueba);
+    PantallaFacVentas p;
+    static_cast<PantallaVentas&>(p) = pantalla_ventas(d);
+    p.inversion_sujeto_pasivo = d.inversion_sujeto_pasivo;
+    p.recibos = filas_recibos(d.vencimientos);
+    const FacturasVentas::Guardado g = logica.guarda(p, nuevo, solo_cabecera);
+    switch (g.resultado) {
+        case FacturasVentas::Resultado::Hecho: break;
+        case FacturasVentas::Resultado::NumeroExiste: return ServicioDocumentos::numero_tomado(bd, *d.clase, d.numero);
+        case FacturasVentas::Resultado::NoEncontrado: return con_estado(Estado::NoEncontrado, d.numero);
+        case FacturasVentas::Resultado::Emitida: return con_estado(Estado::Emitido, d.numero, kEmitido);
+    }
+    if (nuevo && !solo_cabecera && d.planificar_vencimientos && d.vencimientos.empty() && d.forma_pago != 0) {
+        // Planned on the total just written, as the window plans it on the total it shows.
+        p.recibos = plan_recibos(QString::number(d.forma_pago), formatea(d.fecha), QString::number(d.tercero),
+                                 total_texto(d), d.clase->tabla_vencimientos);
+        logica.escribe_recibos(bd, d.numero, p);
+    }
+    ResultadoDocumento r = con_estado(Estado::Hecho, d.numero);
+    r.vencimientos_no_actualizados = g.recibos_no_actualizados;
+    return r;
+}
+
+ResultadoDocumento guarda_documento_ventas(BaseDatos& bd, Documento& d, bool nuevo) {
+    const DocumentosVentas logica(d.clase->nombre);
+    PantallaDocVentas p;
+    static_cast<PantallaVentas&>(p) = pantalla_ventas(d);
+    p.facturado = d.facturado;
+    p.pagado = d.pagado;
+    switch (logica.guarda(p, nuevo)) {
+        case DocumentosVentas::Resultado::Hecho: return con_estado(Estado::Hecho, d.numero);
+        case DocumentosVentas::Resultado::NumeroExiste: return ServicioDocumentos::numero_tomado(bd, *d.clase, d.numero);
+        case DocumentosVentas::Resultado::NoEncontrado: return con_estado(Estado::NoEncontrado, d.numero);
+        case DocumentosVentas::Resultado::Facturado:
+            return con_estado(Estado::Facturado, d.numero, QStringLiteral("Imposible modificar un albarán ya facturado."));
+    }
+    return con_estado(Estado::Hecho, d.numero);
+}
+
+class EscritorVentas final : public EscritorDocumentos {
+public:
+    bool admite(const ClaseDocumento& c) const override {
+        return c.escrito && (es_factura(c) || es_tipo_doc_ventas(c.nombre));
+    }
+
+    ResultadoDocumento escribe(BaseDatos& bd, Documento& d, bool nuevo, bool solo_cabecera,
+                               const std::function<void()>& fallo_prueba) const override {
+        if (es_factura(*d.clase)) return guarda_factura_ventas(bd, d, nuevo, solo_cabecera, fallo_prueba);
+        ResultadoDocumento r = guarda_documento_ventas(bd, d, nuevo);
+        if (r.ok() && fallo_prueba) fallo_prueba();
+        return r;
+    }
+
+    ResultadoDocumento borra(BaseDatos&, const ClaseDocumento& c, qint32 numero, bool borrar_vencimientos,
+                             const std::function<void()>& fallo_prueba) const override {
+        ResultadoDocumento r = con_estado(Estado::Hecho, numero);
+        if (es_factura(c)) {
+            switch (FacturasVentas(c.nombre).elimina(numero, borrar_vencimientos)) {
+                case FacturasVentas::Resultado::Hecho: break;
+                case FacturasVentas::Resultado::Emitida: r = con_estado(Estado::Emitido, numero, kEmitido); break;
+                default: r = con_estado(Estado::NoEncontrado, numero); break;
+            }
+        } else {
+            switch (DocumentosVentas(c.nombre).elimina(numero)) {
+                case DocumentosVentas::Resultado::Hecho: break;
+                case DocumentosVentas::Resultado::Facturado:
+                    r = con_estado(Estado::Facturado, numero, QStringLiteral("Imposible eliminar un albarán ya facturado."));
+                    break;
+                default: r = con_estado(Estado::NoEncontrado, numero); break;
+            }
+        }
+        if (r.ok() && fallo_prueba) fallo_prueba();
+        return r;
+    }
+
+    QString motivo_no_emitible(BaseDatos& bd, const ClaseDocumento& c, qint32 numero) const override {
+        if (!c.rectificativa) return {};
+        const qint32 original = bd.valor_consulta(QStringLiteral("SELECT [facOriginal] FROM [%1] WHERE [Numero] = ?")
+                                                      .arg(c.tabla_cabecera()),
+                                                  {numero})
+                                    .toInt();
+        const QString rectificada =
+            original ? serie_de(original) + QLatin1Char('/') + contador_de(original) : QString();
+        return FacturasVentas(c.nombre).motivo_no_emitible(numero, rectificada);
+    }
+};
+
+}  // namespace
+
+const EscritorDocumentos& escritor_ventas() {
+    static const EscritorVentas e;
+    return e;
+}
+
+PantallaVentas pantalla_ventas(const Documento& d) {
+    PantallaVentas p;
+    p.campos[IndiceSerie] = texto_serie(d);
+    p.campos[IndiceContador] = texto_contador(d);
+    for (const CampoTabla& f : campos_documento(*d.clase)) {
+        QString t = texto_de_valor(d.valor(f.campo), f.conversion);
+        // The rectified invoice is shown as "13/00005".
+        if (f.campo == Campo::Rectificada && d.rectificada != 0) t = serie_de(d.rectificada) + QLatin1Char('/') + contador_de(d.rectificada);
+        p.campos[f.indice] = t;
+    }
+    p.aplicar_comision = d.aplicar_comision;
+    p.portes_debidos = d.portes_debidos;
+    for (const LineaDocumento& l : d.lineas) p.lineas.push_back(linea_ventas(l));
+    p.partes = d.partes;
+    return p;
+}
+
+Documento documento_de_pantalla(const ClaseDocumento& clase, const PantallaVentas& p) {
+    Documento d(clase);
+    d.numero = numero_documento(p.campo(IndiceSerie), p.campo(IndiceContador));
+    for (const CampoTabla& f : campos_documento(clase)) {
+        QString t = p.campo(f.indice);
+        if (f.campo == Campo::Rectificada) t.remove(QLatin1Char('/'));
+        d.fija(f.campo, convierte_campo(t, f.conversion));
+    }
+    d.aplicar_comision = p.aplicar_comision;
+    d.portes_debidos = p.portes_debidos;
+    for (const LineaDocVentas& l : p.lineas) d.lineas.push_back(linea_documento(l));
+    d.partes = p.partes;
+    return d;
+}
+
+Documento documento_de_pantalla(const ClaseDocumento& clase, const PantallaFacVentas& p) {
+    Documento d = documento_de_pantalla(clase, static_cast<const PantallaVentas&>(p));
+    d.inversion_sujeto_pasivo = p.inversion_sujeto_pasivo;
+    for (const FilaRecibo& f : p.recibos) d.vencimientos.push_back(vencimiento_de(f));
+    d.planificar_vencimientos = false;
+    return d;
+}
+
+Documento documento_de_pantalla(const ClaseDocumento& clase, const PantallaDocVentas& p) {
+    Documento d = documento_de_pantalla(clase, static_cast<const PantallaVentas&>(p));
+    d.facturado = p.facturado;
+    d.pagado = p.pagado;
+    return d;
+}
+
+Vencimiento vencimiento_de(const FilaRecibo& f) {
+    Vencimiento v;
+    v.numero = a_largo(f[0]);
+    v.fecha = a_fecha(f[1]);
+    v.importe = a_doble(f[2]);
+    v.estado = f[3];
+    v.banco = f[4];
+    v.domicilio_banco = f[5];
+    v.entidad = f[6];
+    v.sucursal = f[7];
+    v.dc = f[8];
+    v.cuenta = f[9];
+    v.iban = f[10];
+    return v;
+}
+
+FilaRecibo fila_recibo(const Vencimiento& v) {
+    FilaRecibo f;
+    f[0] = v.numero ? QString::number(v.numero) : QString();
+    f[1] = formatea(v.fecha);
+    f[2] = texto_de_valor(v.importe, ConversionCampo::Simple);
+    f[3] = v.estado;
+    f[4] = v.banco;
+    f[5] = v.domicilio_banco;
+    f[6] = v.entidad;
+    f[7] = v.sucursal;
+    f[8] = v.dc;
+    f[9] = v.cuenta;
+    f[10] = v.iban;
+    return f;
+}
+
+LineaDocVentas linea_ventas(const LineaDocumento& l) {
+    LineaDocVentas r;
+    r.articulo = l.articulo;
+    r.descripcion = l.descripcion;
+    r.coste = l.coste;
+    r.lote = l.lote;
+    r.caducidad = l.caducidad;
+    r.numero_serie = l.numero_serie;
+    r.cantidad = l.cantidad;
+    r.precio = l.precio;
+    r.residuo = l.residuo;
+    r.descuento = l.descuento;
+    r.iva = l.iva;
+    r.re = l.re;
+    return r;
+}
+
+LineaDocumento linea_documento(const LineaDocVentas& l) {
+    LineaDocumento r;
+    r.articulo = l.articulo;
+    r.descripcion = l.descripcion;
+    r.coste = l.coste;
+    r.lote = l.lote;
+    r.caducidad = l.caducidad;
+    r.numero_serie = l.numero_serie;
+    r.cantidad = l.cantidad;
+    r.precio = l.precio;
+    r.residuo = l.residuo;
+    r.descuento = l.descuento;
+    r.iva = l.iva;
+    r.re = l.re;
+    return r;
+}
+
+std::vector<FilaRecibo> filas_recibos(const std::vector<Vencimiento>& plan) {
+    std::vector<FilaRecibo> r;
+    for (const Vencimiento& v : plan) r.push_back(fila_recibo(v));
+    return r;
+}
+
+}  // namespace tarnex

@@ -1,0 +1,314 @@
+// The document service driven with no window: typed documents made, saved, issued, converted,
+// rectified and deleted for every kind it stores, and the kinds' differences read from the
+// catalogue.
+
+#include "../EmpresaDocumentos.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/base/TextosDocumentos.h"
+#include "core/data/ModBasedatos.h"
+#include "documents/emision/RegistrosEmitidos.h"
+#include "documents/emision/ServiciosTbai.h"
+#include "documents/compras/EscritorCompras.h"
+#include "documents/modelo/CamposDocumento.h"
+#include "documents/servicio/ServicioDocumentos.h"
+#include "documents/ventas/EscritorVentas.h"
+#include "schema/CuadernoSepa.h"
+
+#include <QDateTime>
+#include <set>
+
+namespace tarnex::pruebas {
+namespace {
+
+using Estado = ResultadoDocumento::Estado;
+
+class ServicioDoc : public PruebaDocumentos {
+protected:
+    void SetUp() override {
+        PruebaDocumentos::SetUp();
+        reloj(QDateTime(QDate(2026, 3, 20), QTime(10, 0)));
+        estado().UsuarioActual = QStringLiteral("ana");
+        estado().EstadoInicialRecibos = QStringLiteral("Pendiente");
+        estado().CajaRecibos = 1;
+        fila("Articulos", {{"Referencia", "A"}, {"Descripcion", "Artículo A"}, {"Stock", 10.0}});
+        fila("Formas de Pago", {{"Codigo", 2}, {"Nombre", "Contado"}, {"Numero Pagos", 1}, {"Dias Pago 1", 0},
+                                {"Porcentaje Pago 1", 100.0}});
+        fila("Clientes", {{"Codigo", 7}, {"Razon Social", "Cliente Siete"}, {"Forma de Pago", 2}});
+        fila("Proveedores", {{"Codigo", 7}, {"Razon Social", "Proveedor Siete"}, {"Forma de Pago", 2}});
+        bd().Execute("DELETE FROM [SeriesFacturacion]");
+        fila("SeriesFacturacion", {{"SerieE", "F26"}, {"Descripcion", "General"}, {"Documento", "Facturas de Venta"},
+                                   {"Predeterminada", true}});
+    }
+    void TearDown() override {
+        servicio_comprobacion_tbai.instala({});
+        servicio_tbai_documento.instala({});
+        PruebaDocumentos::TearDown();
+    }
+
+    // A document of the kind for party 7, one line of two A at 10 plus 21% VAT, series 26.
+    static Documento nuevo(const ClaseDocumento& clase, const QDate& fecha = QDate(2026, 3, 10)) {
+        Documento d(clase);
+        d.numero = Documento::compone(26, 0);
+        d.fecha = fecha;
+        d.tercero = 7;
+        d.forma_pago = 2;
+        d.razon_social = QStringLiteral("Tercero Siete");
+        LineaDocumento l;
+        l.articulo = QStringLiteral("A");
+        l.descripcion = QStringLiteral("Artículo A");
+        l.cantidad = 2;
+        l.precio = 10;
+        l.iva = 21;
+        d.lineas.push_back(l);
+        return d;
+    }
+    static const ClaseDocumento& clase(const QString& nombre) { return *clase_documento(nombre); }
+    // The service with the writer of the kind's family, as the windows call it.
+    static const EscritorDocumentos& escritor(const ClaseDocumento& c) {
+        return c.es_venta() ? escritor_ventas() : escritor_compras();
+    }
+    ResultadoDocumento guarda(Documento& d, bool nuevo) {
+        return ServicioDocumentos::guarda(bd(), escritor(*d.clase), d, nuevo);
+    }
+    ResultadoDocumento elimina(const ClaseDocumento& c, qint32 numero) {
+        return ServicioDocumentos::elimina(bd(), escritor(c), c, numero);
+    }
+    ResultadoDocumento emite(const ClaseDocumento& c, qint32 numero) {
+        return ServicioDocumentos::emite(bd(), escritor(c), c, numero);
+    }
+    double stock() {
+        return bd().valor_consulta("SELECT [Stock] FROM [Articulos] WHERE [Referencia] = 'A'").toDouble();
+    }
+    int cuenta(const QString& sql, const QVariantList& p = {}) { return bd().valor_consulta(sql, p).toInt(); }
+    int vencimientos(const ClaseDocumento& c, qint32 numero) {
+        if (c.tabla_vencimientos.isEmpty()) return 0;
+        return cuenta(QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [Factura] = ?%2")
+                          .arg(c.tabla_vencimientos, filtro_rectificativa(c)),
+                      {numero});
+    }
+    QString filtro_rectificativa(const ClaseDocumento& c) {
+        if (bd().definicion_tabla(c.tabla_vencimientos).posicion_campo("Rectificativa") < 0) return {};
+        return c.rectificativa ? QStringLiteral(" AND [Rectificativa] <> 0") : QStringLiteral(" AND COALESCE([Rectificativa], 0) = 0");
+    }
+    std::vector<const ClaseDocumento*> clases_servidas() {
+        std::vector<const ClaseDocumento*> r;
+        for (const ClaseDocumento& c : catalogo_documentos())
+            if (escritor(c).admite(c)) r.push_back(&c);
+        return r;
+    }
+};
+
+// Each kind as the catalogue describes it: numbering, stock sign, dues table, seal and the
+// rectifying mark, then its delete undoing what its save did.
+TEST_F(ServicioDoc, EveryKindSavesAndDeletesAsTheCatalogueSays) {
+    const auto clases = clases_servidas();
+    ASSERT_EQ(clases.size(), 12u) << "every written document kind but the templates and the reports";
+    EXPECT_FALSE(escritor_ventas().admite(*clase_documento(documentos::Periodicas)));
+    for (const ClaseDocumento* c : clases) {
+        SCOPED_TRACE(c->nombre.toStdString());
+        const double antes = stock();
+        Documento d = nuevo(*c);
+        ResultadoDocumento r = guarda(d, true);
+        ASSERT_TRUE(r.ok()) << r.texto.toStdString();
+        EXPECT_EQ(d.numero, 2600001);
+        EXPECT_EQ(stock(), antes + 2 * c->signo_stock);
+        EXPECT_EQ(vencimientos(*c, d.numero), c->vencimientos == Vencimientos::Ninguno ? 0 : 1);
+        if (c->sellado) EXPECT_EQ(SelloHashDocumento(c->nombre, d.numero, false), "Emitida");
+
+        const std::optional<Documento> leido = ServicioDocumentos::carga(bd(), *c, d.numero);
+        ASSERT_TRUE(leido);
+        ASSERT_EQ(leido->lineas.size(), 1u);
+        EXPECT_EQ(leido->lineas[0].cantidad, 2);
+        EXPECT_EQ(leido->tercero, 7);
+        if (c->vencimientos != Vencimientos::Ninguno) {
+            ASSERT_EQ(leido->vencimientos.size(), 1u);
+            // The plan reads as the total, whatever sign the rectifying dues are stored with.
+            EXPECT_DOUBLE_EQ(leido->vencimientos[0].importe, 24.2);
+        }
+        if (c->rectificativa && c->es_venta())
+            EXPECT_LT(bd().valor_consulta(QStringLiteral("SELECT [Importe] FROM [%1] WHERE [Factura] = 2600001 "
+                                                         "AND [Rectificativa] <> 0").arg(c->tabla_vencimientos))
+                          .toDouble(),
+                      0);
+
+        // The next one numbers on; the taken number is refused with the next offered.
+        Documento otro = nuevo(*c);
+        ASSERT_TRUE(guarda(otro, true).ok());
+        EXPECT_EQ(otro.numero, 2600002);
+        Documento repetido = nuevo(*c);
+        repetido.numero = 2600001;
+        const double con_dos = stock();
+        r = guarda(repetido, true);
+        EXPECT_EQ(r.estado, Estado::NumeroExiste);
+        EXPECT_EQ(r.texto, "Este número ya existe.");
+        EXPECT_EQ(r.siguiente, 2600003);
+        EXPECT_EQ(stock(), con_dos);
+
+        for (qint32 n : {2600001, 2600002}) ASSERT_TRUE(elimina(*c, n).ok());
+        EXPECT_EQ(stock(), antes);
+        EXPECT_FALSE(ServicioDocumentos::carga(bd(), *c, 2600001));
+        EXPECT_EQ(vencimientos(*c, 2600001), 0);
+        EXPECT_EQ(elimina(*c, 2600001).estado, Estado::NoEncontrado);
+    }
+}
+
+// Named header fields go to their columns and come back; a change is saved over the stored one.
+TEST_F(ServicioDoc, NamedFieldsRoundTripThroughTheStore) {
+    for (const char* nombre : {"Facturas de Venta", "Albaranes de Venta", "Facturas de Compra"}) {
+        SCOPED_TRACE(nombre);
+        const ClaseDocumento& c = clase(nombre);
+        Documento d = nuevo(c);
+        d.observaciones = QStringLiteral("Entregar por la tarde");
+        d.descuento_pp = 5;
+        d.gastos = 3.5;
+        d.portes = 12.25;
+        d.retencion = 15;
+        d.transportista = QStringLiteral("Trans Sur");
+        d.portes_debidos = false;
+        ASSERT_TRUE(guarda(d, true).ok());
+        std::optional<Documento> l = ServicioDocumentos::carga(bd(), c, d.numero);
+        ASSERT_TRUE(l);
+        EXPECT_EQ(l->fecha, QDate(2026, 3, 10));
+        EXPECT_EQ(l->observaciones, d.observaciones);
+        EXPECT_EQ(l->descuento_pp, 5);
+        EXPECT_EQ(l->gastos, 3.5);
+        EXPECT_EQ(l->portes, 12.25);
+        EXPECT_EQ(l->retencion, 15);
+        EXPECT_EQ(l->transportista, "Trans Sur");
+        EXPECT_FALSE(l->portes_debidos);
+        if (c.es_venta()) EXPECT_EQ(l->razon_social, "Tercero Siete");
+
+        l->observaciones = QStringLiteral("Cambiado");
+        l->lineas[0].cantidad = 3;
+        const double antes = stock();
+        ASSERT_TRUE(guarda(*l, false).ok());
+        EXPECT_EQ(ServicioDocumentos::carga(bd(), c, d.numero)->observaciones, "Cambiado");
+        // The stored line's stock was given back before the new one took its own.
+        EXPECT_EQ(stock(), antes + c.signo_stock);
+        ASSERT_TRUE(elimina(c, d.numero).ok());
+    }
+}
+
+// The screen bridge keeps every field's value: what the form shows reads back the same.
+TEST_F(ServicioDoc, FieldTableBridgesTheFormWithoutLoss) {
+    for (const ClaseDocumento* c : clases_servidas()) {
+        SCOPED_TRACE(c->nombre.toStdString());
+        const DefTabla def = bd().definicion_tabla(c->tabla_cabecera());
+        std::set<int> indices;
+        std::set<QString> controles;
+        for (const CampoTabla& f : campos_documento(*c)) {
+            EXPECT_GE(def.posicion_campo(f.columna), 0) << f.columna.toStdString();
+            EXPECT_TRUE(indices.insert(f.indice).second);
+            EXPECT_TRUE(controles.insert(f.control).second);
+        }
+    }
+    const ClaseDocumento& fv = clase("Facturas de Venta");
+    Documento d = nuevo(fv);
+    d.numero = 2600042;
+    d.descuento_pp = 2.5;
+    d.gastos = 1234.5;
+    d.codigo_postal = 46001;
+    d.observaciones = QStringLiteral("Línea uno\nLínea dos");
+    const Documento vuelta = documento_de_pantalla(fv, pantalla_ventas(d));
+    EXPECT_EQ(vuelta.numero, 2600042);
+    for (const CampoTabla& f : campos_documento(fv)) EXPECT_EQ(vuelta.valor(f.campo), d.valor(f.campo)) << f.columna.toStdString();
+    EXPECT_EQ(texto_campo(d, Campo::Fecha), "10-03-2026");
+    fija_texto_campo(d, Campo::Gastos, "1.000,75");
+    EXPECT_DOUBLE_EQ(d.gastos, 1000.75);
+}
+
+// Issue: a number of the series in date order, refused for an earlier date; with TicketBAI on,
+// the pre-check stops it before numbering and the registered service gets the issued document.
+TEST_F(ServicioDoc, IssueKeepsTheSeriesInDateOrderAndCallsTicketBai) {
+    const ClaseDocumento& fv = clase("Facturas de Venta");
+    Documento a = nuevo(fv, QDate(2026, 3, 10));
+    Documento b = nuevo(fv, QDate(2026, 3, 5));
+    ASSERT_TRUE(guarda(a, true).ok());
+    ASSERT_TRUE(guarda(b, true).ok());
+    ASSERT_TRUE(emite(fv, a.numero).ok());
+    EXPECT_EQ(NumeroFacturaEmitida(a.numero, fv.nombre), "F26 - 1");
+    EXPECT_EQ(SelloHashDocumento(fv.nombre, a.numero, false), "Emitida");
+
+    ResultadoDocumento r = emite(fv, b.numero);
+    EXPECT_EQ(r.estado, Estado::Rechazado);
+    EXPECT_TRUE(r.texto.contains("10/03/2026")) << r.texto.toStdString();
+    EXPECT_FALSE(TieneSerieEmitida(b.numero, fv.nombre));
+
+    // An issued invoice cannot change or go.
+    std::optional<Documento> emitida = ServicioDocumentos::carga(bd(), fv, a.numero);
+    ASSERT_TRUE(emitida && emitida->emitido());
+    r = guarda(*emitida, false);
+    EXPECT_EQ(r.estado, Estado::Emitido);
+    EXPECT_EQ(r.texto, "Este documento ya ha sido emitido, no se puede alterar");
+    EXPECT_EQ(elimina(fv, a.numero).estado, Estado::Emitido);
+    EXPECT_EQ(emite(fv, a.numero).estado, Estado::Emitido);
+
+    GuardarConfiguracion("tBai", "Activar", "1");
+    QStringList llamadas;
+    QString motivo = QStringLiteral("DNI/NIF del cliente no es correcto");
+    servicio_comprobacion_tbai.instala([&](qint32 n, const QString& t) {
+        llamadas << QStringLiteral("comprueba %1 %2").arg(t).arg(n);
+        return motivo;
+    });
+    servicio_tbai_documento.instala([&](const QString& t, qint32 n) {
+        llamadas << QStringLiteral("envia %1 %2").arg(t).arg(n);
+        return true;
+    });
+    b.fecha = QDate(2026, 3, 12);
+    ASSERT_TRUE(guarda(b, false).ok());
+    r = emite(fv, b.numero);
+    EXPECT_EQ(r.estado, Estado::Rechazado);
+    EXPECT_EQ(r.texto, motivo);
+    EXPECT_FALSE(TieneSerieEmitida(b.numero, fv.nombre));
+    motivo.clear();
+    ASSERT_TRUE(emite(fv, b.numero).ok());
+    EXPECT_EQ(NumeroFacturaEmitida(b.numero, fv.nombre), "F26 - 2");
+    EXPECT_EQ(llamadas, QStringList({"comprueba Facturas de Venta 2600002", "comprueba Facturas de Venta 2600002",
+                                     "envia Facturas de Venta 2600002"}));
+    GuardarConfiguracion("tBai", "Activar", "0");
+}
+
+// Convert a delivery note into an invoice, refuse a taken target number, rectify the invoice.
+TEST_F(ServicioDoc, ConvertAndRectify) {
+    const ClaseDocumento& alb = clase("Albaranes de Venta");
+    const ClaseDocumento& fv = clase("Facturas de Venta");
+    const ClaseDocumento& frv = clase("Facturas Rectificativas de Venta");
+    Documento a = nuevo(alb);
+    ASSERT_TRUE(guarda(a, true).ok());
+    Documento ocupada = nuevo(fv);
+    ASSERT_TRUE(guarda(ocupada, true).ok());
+
+    ResultadoDocumento r = ServicioDocumentos::convierte(bd(), alb, a.numero, fv, ocupada.numero);
+    EXPECT_EQ(r.estado, Estado::NumeroExiste);
+    EXPECT_EQ(r.texto, texto_numero_existe());
+    EXPECT_EQ(r.siguiente, 2600002);
+    EXPECT_FALSE(ServicioDocumentos::carga(bd(), alb, a.numero)->facturado);
+
+    r = ServicioDocumentos::convierte(bd(), alb, a.numero, fv, r.siguiente);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.numero, 2600002);
+    const std::optional<Documento> f = ServicioDocumentos::carga(bd(), fv, r.numero);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->tercero, 7);
+    // The invoice holds the note whole, as its reference line.
+    ASSERT_EQ(f->lineas.size(), 1u);
+    EXPECT_TRUE(f->lineas[0].es_albaran());
+    EXPECT_EQ(f->lineas[0].albaran(), a.numero);
+    EXPECT_EQ(f->vencimientos.size(), 1u);
+    EXPECT_TRUE(ServicioDocumentos::carga(bd(), alb, a.numero)->facturado);
+    EXPECT_EQ(ServicioDocumentos::convierte(bd(), alb, 2699999, fv).estado, Estado::NoEncontrado);
+
+    const double antes = stock();
+    r = ServicioDocumentos::convierte(bd(), fv, ocupada.numero, frv);
+    ASSERT_TRUE(r.ok());
+    const std::optional<Documento> rect = ServicioDocumentos::carga(bd(), frv, r.numero);
+    ASSERT_TRUE(rect);
+    ASSERT_EQ(rect->lineas.size(), 1u);
+    EXPECT_EQ(rect->lineas[0].articulo, "A");
+    // The rectifying invoice brings the goods back in.
+    EXPECT_EQ(stock(), antes + frv.signo_stock * 2);
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
