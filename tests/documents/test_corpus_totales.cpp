@@ -83,8 +83,10 @@ Esperado calcula_exacto(const std::vector<LineaC>& lineas, int pp /*10^-1 %*/, i
     const I importe_pp = base_dto * pp;                                            // 10^-8
     const I neto = escala(base_dto, 5, 8) - importe_pp;                            // 10^-8
     r.neto = redondea_a(neto, 8, 7);
+    I bases = 0;                                                                   // 10^-8
     for (auto& [tasa, base] : tramos_iva) {
         const I b = escala(base, 5, 8) - base * pp;                                // 10^-8
+        bases += b;
         r.imponible += redondea_a(b, 8, 2);
         r.iva += redondea_a(b * tasa, 11, 2);
     }
@@ -93,7 +95,8 @@ Esperado calcula_exacto(const std::vector<LineaC>& lineas, int pp /*10^-1 %*/, i
         r.re += redondea_a(b * tasa, 5, 2);
     }
     const I retenido = redondea_a(neto * retencion, 10, 2);
-    r.total = redondea_a(neto + escala(I(gastos) + portes, 2, 8), 8, 2) + r.iva + r.re - retenido;
+    // The net with each VAT base rounded: the total is the bases as printed plus the taxes.
+    r.total = redondea_a(neto - bases + escala(r.imponible + gastos + portes, 2, 8), 8, 2) + r.iva + r.re - retenido;
     const I base_com = sobre_total ? r.total : r.imponible;
     r.comision = redondea_a(base_com * comision, 5, 2);
     return r;

@@ -3,7 +3,11 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
 #include "core/data/TotalesDocumento.h"
+#include "core/text/Formato.h"
 #include "documents/RegistroDocumentos.h"
+#include "documents/lineas/ModeloLineas.h"
+#include "documents/lineas/PerfilLineas.h"
+#include "documents/lineas/TotalesLineas.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/LineasAlbaran.h"
@@ -319,6 +323,54 @@ TEST_F(Totales, AListingReadsTheSameTotals) {
     MemoriaCalculos memoria;
     for (std::size_t i = 0; i < std::size(documentos); ++i)
         EXPECT_EQ(cifras(documentos[i].first, documentos[i].second), solos[i]) << documentos[i].first;
+}
+
+// Bases whose unrounded parts round the other way from their sum: the total is the bases as
+// printed plus the taxes, in the engine, in the named totals a journal entry posts and on screen.
+TEST_F(Totales, TotalIsThePrintedBasesPlusTaxesWhateverTheirRounding) {
+    const struct Caso {
+        const char* nombre;
+        std::vector<Linea> lineas;
+        double base, iva, re, total;
+    } casos[] = {
+        // 9,996 a base: each rounds up, their sum 19,992 down.
+        {"dos tipos hacia arriba", {{"A", 1, 10, 0.04, 21, 0}, {"B", 1, 10, 0.04, 10, 0}}, 20.00, 3.10, 0, 23.10},
+        // 9,994 a base: each rounds down, their sum 19,988 up.
+        {"dos tipos hacia abajo", {{"A", 1, 10, 0.06, 21, 0}, {"B", 1, 10, 0.06, 10, 0}}, 19.98, 3.10, 0, 23.08},
+        {"tres tipos con recargo", {{"A", 1, 10, 0.04, 21, 5.2}, {"B", 1, 10, 0.04, 10, 0}, {"C", 1, 10, 0.04, 4, 0}},
+         30.00, 3.50, 0.52, 34.02},
+    };
+    const PerfilLineas perfil = PerfilLineas::facturas_venta();
+    qint32 numero = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        documento("Facturas de Venta", ++numero, V{}, c.lineas);
+        const TotalesDocumento t = calcula_totales_documento(numero, "Facturas de Venta");
+        EXPECT_DOUBLE_EQ(t.BaseImponible, c.base);
+        EXPECT_DOUBLE_EQ(t.ImporteIVA, c.iva);
+        EXPECT_DOUBLE_EQ(t.ImporteRE, c.re);
+        EXPECT_DOUBLE_EQ(t.Total, c.total);
+        // What the accounting links post: the client's total against the base and the taxes.
+        const auto n = [&](const char* nombre) { return a_doble(nombrado(numero, nombre)); };
+        EXPECT_EQ(nombrado(numero, "Total"), formatea(c.total, formato::TotalDocumento));
+        EXPECT_NEAR(n("Total"), n("Base Imponible") + n("Importe IVA") + n("Importe RE"), 1e-9);
+
+        // The invoice window's grid shows the same.
+        ModeloLineas m;
+        m.fija_columnas(static_cast<int>(perfil.columnas.size()));
+        m.fija_filas(static_cast<int>(c.lineas.size()) + 1);
+        for (int f = 1; f <= static_cast<int>(c.lineas.size()); ++f) {
+            const Linea& l = c.lineas[static_cast<size_t>(f - 1)];
+            m.fija_texto(f, perfil.celdas.cantidad, formatea(l.cantidad));
+            m.fija_texto(f, perfil.celdas.precio, formatea(l.precio));
+            m.fija_texto(f, perfil.celdas.descuento, formatea(l.descuento));
+            m.fija_texto(f, perfil.celdas.iva, formatea(l.iva));
+            m.fija_texto(f, perfil.celdas.re, formatea(l.re));
+        }
+        const TotalesPantalla p = calcula_totales_lineas(m, perfil, {}).pantalla;
+        EXPECT_EQ(p.etiqueta(5), formatea(c.base, formato::SumasDocumento));
+        EXPECT_EQ(p.etiqueta(8), formatea(c.total, formato::TotalDocumento));
+    }
 }
 
 }  // namespace

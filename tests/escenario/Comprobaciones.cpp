@@ -149,9 +149,12 @@ double total_recalculado(Conductor& c, const QString& tipo, qint32 numero) {
     const double neto = a.bruto - a.dtos - a.dto_pp;
     const double gastos = redondea_decimal(cab[0][0].toDouble(), 2);
     const double portes = redondea_decimal(cab[0][1].toDouble(), 2);
-    double iva = 0, re = 0;
+    // The total adds each VAT base rounded, as the invoice prints it.
+    double iva = 0, re = 0, bases = 0, bases_redondeadas = 0;
     for (const Ranura& r : a.iva) {
         const double base = r.base - r.base * pct / 100.0;
+        bases += base;
+        bases_redondeadas += redondea_decimal(base, 2);
         iva += redondea_decimal(redondea_decimal(base * r.tipo / 100.0, 2), 2);
     }
     for (const Ranura& r : a.re) {
@@ -160,7 +163,8 @@ double total_recalculado(Conductor& c, const QString& tipo, qint32 numero) {
     }
     const double ret_pct = redondea_decimal(cab[0][2].toDouble(), 2);
     const double retencion = ret_pct != 0 ? redondea_decimal(ret_pct * neto / 100.0, 2) : 0;
-    return redondea_decimal(neto + gastos + portes, 2) + redondea_decimal(iva, 2) + redondea_decimal(re, 2) - retencion;
+    return redondea_decimal(neto - bases + bases_redondeadas + gastos + portes, 2) + redondea_decimal(iva, 2) +
+           redondea_decimal(re, 2) - retencion;
 }
 
 QString texto_sello(const QVariant& valor, const QString& tipo_declarado) {
@@ -444,7 +448,8 @@ QStringList sellos(Contexto& x) {
     QStringList r;
     Conductor& c = *x.c;
     r << sellos_documentos(c, Facturas, true);
-    r << sellos_documentos(c, Rectificativas, true);
+    // Rectifying invoices are not a sealed kind: a seal they carry must hold, none is required.
+    r << sellos_documentos(c, Rectificativas, false);
     r << sellos_documentos(c, Albaranes, false);
     // Client receipts are sealed when written.
     const QString tabla = QStringLiteral("Recibos de Clientes");

@@ -46,17 +46,8 @@ struct FalloConocido {
     bool (*es)(const QString& fallo);
 };
 
-const FalloConocido kFallosConocidos[] = {
-    {"facturas emitidas sin sello cuando las hacen la facturación de albaranes, la emisión periódica o una conversión",
-     [](const QString& f) { return f.contains(QStringLiteral("emitidas sin sello")); }},
-    {"asiento descuadrado en un céntimo: la «Base Imponible» suma las bases de cada tipo redondeadas y el «Total» "
-     "redondea su suma",
-     [](const QString& f) {
-         static const QRegularExpression re(QStringLiteral("no cuadra \\(debe (-?[0-9.]+), haber (-?[0-9.]+)\\)"));
-         const QRegularExpressionMatch m = re.match(f);
-         return m.hasMatch() && std::abs(m.captured(1).toDouble() - m.captured(2).toDouble()) < 0.0101;
-     }},
-};
+// None at present.
+const std::vector<FalloConocido> kFallosConocidos = {};
 
 void comprueba_fallos(const Informe& inf) {
     std::vector<int> vistos(std::size(kFallosConocidos), 0);

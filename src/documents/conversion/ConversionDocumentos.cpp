@@ -203,6 +203,8 @@ Conversion convierte(Contexto& c, qint32 numero_destino) {
     copia_cabecera(c);
     copia_lineas(c);
     crea_vencimientos(c);
+    // A sealed kind is sealed as it is made: issuing it later reseals only a seal that holds.
+    SelloHashDocumento(c.destino, c.numero_nuevo, true);
     marca_origen(c);
     return {ResultadoConversion::Convertido, c.numero_nuevo};
 }

@@ -8,8 +8,8 @@
 // template is left as it was, since it issues an invoice every period.
 //
 // Each call is one transaction: a savepoint of the caller's when one is open (a bulk run), so
-// that nothing of a failed conversion stays written. Documents made here get their stored version
-// and seal when they are next saved in their window.
+// that nothing of a failed conversion stays written. A document of a sealed kind is sealed here;
+// its stored version comes when it is next saved in its window.
 
 #include "core/base/Mensajes.h"
 

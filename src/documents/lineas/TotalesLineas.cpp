@@ -229,6 +229,8 @@ ResultadoTotales calcula_totales_lineas(const std::vector<GrupoLineas>& grupos, 
     t.etiquetas[4] = formatea(bruto - dtos - importe_pp, formato::SumasDocumento);
 
     double suma_bases = 0, suma_iva = 0, suma_re = 0;
+    // The VAT bases as computed and as shown: the total adds them as shown.
+    double bases_calculadas = 0, bases_mostradas = 0;
     const auto cuota = [&](double v) {
         return perfil.cuotas_en_moneda ? formatea(v, moneda)
                                        : lineas::texto_plano(Redondear(v, estado().DecTotalDocumento));
@@ -239,6 +241,8 @@ ResultadoTotales calcula_totales_lineas(const std::vector<GrupoLineas>& grupos, 
         FilaBases b;
         b.base = formatea(h.base, moneda);
         suma_bases += a_doble(b.base);
+        bases_calculadas += h.base;
+        bases_mostradas += a_doble(b.base);
         b.tipo = formatea(h.tipo);
         b.cuota = cuota(h.base * h.tipo / 100);
         suma_iva += a_doble(b.cuota);
@@ -273,7 +277,11 @@ ResultadoTotales calcula_totales_lineas(const std::vector<GrupoLineas>& grupos, 
     t.etiquetas[13] = retencion_lineas(retencion, t);
     t.etiquetas[6] = formatea(suma_iva, formato::SumasDocumento);
     t.etiquetas[7] = formatea(suma_re, formato::SumasDocumento);
-    t.etiquetas[8] = formatea(a_doble(t.etiquetas[6]) + a_doble(t.etiquetas[4]) +
+    // The net with each VAT base rounded as its row shows it, so that the total is the bases
+    // plus the taxes that the document shows.
+    const double neto_total =
+        a_doble(formatea(bruto - dtos - importe_pp - bases_calculadas + bases_mostradas, formato::SumasDocumento));
+    t.etiquetas[8] = formatea(a_doble(t.etiquetas[6]) + neto_total +
                                   a_doble(t.etiquetas[7]) + a_doble(e.gastos) + a_doble(e.portes),
                               formato::TotalDocumento);
     if (!e.sigaus) {

@@ -205,15 +205,19 @@ void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpre
     r.SumaNeto = r.SumaBruto - r.DtosLineales - r.ImporteDtoPP;
     r.ImporteGastos = redondea(numero_campo(*cab, QStringLiteral("Gastos")), dec_moneda);
     r.ImportePortes = redondea(numero_campo(*cab, QStringLiteral("Portes")), dec_moneda);
-    const double imponible = r.SumaNeto + r.ImporteGastos + r.ImportePortes;
-
+    double bases_sin_redondear = 0;
     for (int i = 1; i <= 5 && !mismo_simple(e.TablaTiposIVA[i], MarcaTipoVacio); ++i) {
         double& base = e.TablaBasesIVA[i];
         if (!anidado) base = base - base * r.PorcentajeDtoPP / 100;
         e.TablaCuotasIVA[i] = redondea(base * e.TablaTiposIVA[i] / 100, dtd);
+        bases_sin_redondear += base;
         r.BaseImponible += redondea(base, dtd);
         r.ImporteIVA += redondea(e.TablaCuotasIVA[i], dtd);
     }
+    // The total adds the bases as the invoice shows them, each rounded: rounding their sum
+    // instead left the total a cent away from bases plus taxes, and the journal entry unbalanced.
+    const double imponible =
+        r.SumaNeto - bases_sin_redondear + r.BaseImponible + r.ImporteGastos + r.ImportePortes;
     for (int i = 1; i <= 5 && e.TablaTiposRE[i] != 0; ++i) {
         double& base = e.TablaBasesRE[i];
         if (!anidado) base = redondea(base - base * r.PorcentajeDtoPP / 100, dtd);

@@ -114,7 +114,8 @@ ValorNombrado valor_por_nombre(const TotalesDocumento& t, const QString& nombre)
     }
     if (nombre == QLatin1String("Total")) {
         double s = 0;
-        for (int i = 1; i <= 5; ++i) s += t.BasesIVA[i] + t.CuotasIVA[i] + t.CuotasRE[i];
+        // Each base rounded, as printed: the total is then the sum of what the invoice shows.
+        for (int i = 1; i <= 5; ++i) s += redondea(t.BasesIVA[i], dtd) + t.CuotasIVA[i] + t.CuotasRE[i];
         s += redondea(t.ImportePortes, dtd) + redondea(t.ImporteGastos, dtd);
         s += sigaus ? redondea(t.RetencionCabecera, dtd) : -redondea(retenido(), dtd);
         return {redondea(s, dtd), formato::TotalDocumento};

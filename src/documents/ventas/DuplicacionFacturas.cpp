@@ -10,6 +10,7 @@
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
 #include "documents/emision/ImpresionDocumentos.h"
+#include "documents/emision/RegistrosEmitidos.h"
 #include "masters/articles/MovimientosStock.h"
 
 #include <QStringList>
@@ -120,6 +121,7 @@ qint32 duplica_factura(qint32 origen, qint32 cliente) {
         if (!s.articulo.isEmpty()) mueve_stock_linea(bd, s, QString::fromLatin1(SentidoMenos), MueveSinSerie);
         inserta(bd, Lineas, campos_linea, v);
     }
+    SelloHashDocumento(QStringLiteral("Facturas de Venta"), nuevo, true);
     tr.confirma();
     return nuevo;
 }

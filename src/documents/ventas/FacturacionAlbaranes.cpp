@@ -265,6 +265,8 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_factura(const Factu
         }
     if (fallo_prueba_) fallo_prueba_();
     escribe_recibos(bd, numero, p, general_ ? 0.0 : f.totales.cobrado, false);
+    // Sealed as it is made, so that issuing it later keeps the seal.
+    SelloHashDocumento(tipo_.nombre, numero, true);
     tr.confirma();
     r.documentos.push_back(numero);
     return r;
@@ -329,6 +331,7 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_por_articulo(const 
         inserta_lineas(bd, tabla_lineas_, numero, lineas);
         if (fallo_prueba_) fallo_prueba_();
         escribe_recibos(bd, numero, p, 0, true);
+        SelloHashDocumento(tipo_.nombre, numero, true);
         r.documentos.push_back(numero);
     }
     tr.confirma();

@@ -6,6 +6,7 @@
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
+#include "documents/emision/RegistrosEmitidos.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/FacturasVentas.h"
@@ -217,6 +218,7 @@ ResultadoServir ServirPedido(const PeticionServir& p) {
                  QStringLiteral("En ") + d->texto + QStringLiteral(" nº ") + QString::number(p.numero));
     pedido->Update();
     pedido.reset();
+    SelloHashDocumento(d->tipo, p.numero, true);
     tr.confirma();
     return ResultadoServir::Hecho;
 }

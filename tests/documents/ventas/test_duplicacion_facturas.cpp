@@ -4,6 +4,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/emision/ImpresionDocumentos.h"
+#include "documents/emision/RegistrosEmitidos.h"
 #include "documents/ventas/DuplicacionFacturas.h"
 #include "documents/ventas/frmDuplicarFacturas.h"
 
@@ -105,9 +106,9 @@ TEST_F(DuplicarFacturas, EachClientGetsTheNextNumberItsAddressAndTheStockMoves) 
         EXPECT_EQ(cab->valor("Representante").toInt(), 4);
         EXPECT_EQ(cab->valor("Forma de Pago").toInt(), 2);
         EXPECT_DOUBLE_EQ(cab->valor("Retencion").toDouble(), 1.5);
-        // A copy is not issued and carries no seal.
+        // A copy is not issued; it is sealed as it is made, so that issuing it keeps the seal.
         EXPECT_TRUE(cab->valor("SerieE").toString().isEmpty());
-        EXPECT_TRUE(cab->valor("hash").toString().isEmpty());
+        EXPECT_EQ(SelloHashDocumento("Facturas de Venta", c.numero, false).toStdString(), "Emitida");
         EXPECT_EQ(valor("SELECT COUNT(*) FROM [Lineas Facturas de Venta] WHERE [Numero] = ?", {c.numero}).toInt(), 4);
         EXPECT_DOUBLE_EQ(valor("SELECT [pResiduos] FROM [Lineas Facturas de Venta] WHERE [Numero] = ? AND [Linea] = 1",
                                {c.numero}).toDouble(), 0.25);

@@ -13,8 +13,10 @@
 #include "documents/emision/ImpresionDocumentos.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/lineas/RejillaLineas.h"
+#include "documents/ventas/DuplicacionFacturas.h"
 #include "documents/ventas/FacturacionAlbaranes.h"
 #include "documents/ventas/FacturasPeriodicas.h"
+#include "documents/ventas/ServirPedidos.h"
 #include "documents/ventas/frmFacturarAlbaranes.h"
 #include "documents/ventas/frmFacVentas.h"
 
@@ -189,6 +191,62 @@ TEST_F(SecuenciaEmision, InvoicingRunsDatedAheadAreRefusedBeforeStarting) {
         EXPECT_EQ(valor("SELECT count(*) FROM [Cabecera Facturas de Venta]").toInt(), 0);
         EXPECT_EQ(valor("SELECT [Facturado] FROM [Cabecera Albaranes de Venta] WHERE [Numero] = 2600001").toBool(), false);
     }
+}
+
+// Every road that makes a sales invoice without its window seals it as it is made, so that issuing
+// it keeps a seal that holds. A rectifying invoice is not a sealed kind.
+TEST_F(SecuenciaEmision, InvoicesMadeOutsideTheWindowAreSealedAndStaySealedWhenIssued) {
+    for (qint32 n : {2600001, 2600002, 2600003}) albaran(n, 30 + n % 3);
+    std::vector<std::pair<const char*, qint32>> hechas;
+    for (bool por_articulo : {false, true}) {
+        const qint32 nota = por_articulo ? 2600002 : 2600001;
+        FacturacionAlbaranes logica("Facturas de Venta", false);
+        FacturaDeAlbaranes f;
+        f.pantalla.campos = {{24, "26"}, {0, por_articulo ? "00002" : "00001"}, {1, "15-03-2026"},
+                             {4, QString::number(30 + nota % 3)}, {8, "2"}};
+        f.albaranes = {nota};
+        const auto r = por_articulo ? logica.genera_por_articulo(f) : logica.genera_factura(f);
+        ASSERT_EQ(r.documentos.size(), 1u) << r.rechazo.toStdString();
+        hechas.emplace_back(por_articulo ? "albaranes por artículo" : "albaranes", r.documentos[0]);
+    }
+    ASSERT_TRUE(convierte_documento("Albaranes de Venta", 2600003, "Facturas de Venta", 2600020, false).ok());
+    hechas.emplace_back("conversión", 2600020);
+    hechas.emplace_back("duplicado", duplica_factura(2600020, 31));
+    documento("Facturas de Venta Periodicas", 2600050,
+              V{{"Fecha", QDate(2026, 2, 15)}, {"Cliente", 32}, {"Forma de Pago", 2}, {"Periocidad", 1},
+                {"Frecuencia", 1}, {"FechaSiguiente", QDate(2026, 3, 15)}, {"activo", "1"}},
+              {{"A", 2, 40, 0, 21, 0}});
+    const auto informe = EmisionPeriodica().procesa(EmisionPeriodica().listado(QDate(2026, 3, 1), QDate(2026, 3, 31)));
+    ASSERT_EQ(informe.facturas.size(), 1u) << informe.fallos.join("; ").toStdString();
+    hechas.emplace_back("emisión periódica", informe.facturas[0]);
+    documento("Pedidos de Clientes", 2600060, V{{"Cliente", 30}, {"Fecha", QDate(2026, 3, 12)}, {"Forma de Pago", 2}},
+              {{"A", 3, 40, 0, 21, 0}});
+    PeticionServir p;
+    p.pedido = 2600060;
+    p.destino = "Factura de Venta";
+    p.numero = 2600070;
+    p.lineas.resize(1);
+    p.lineas[0].articulo = "A";
+    p.lineas[0].cantidad = 3;
+    p.lineas[0].precio = 40;
+    p.lineas[0].iva = 21;
+    ASSERT_EQ(ServirPedido(p), ResultadoServir::Hecho);
+    hechas.emplace_back("pedido servido", 2600070);
+
+    for (const auto& [camino, n] : hechas)
+        EXPECT_EQ(SelloHashDocumento("Facturas de Venta", n, false).toStdString(), "Emitida") << camino << " " << n;
+    // Issued in date order: the issued number is written under a seal that still holds.
+    const auto fecha = [&](qint32 n) {
+        return valor("SELECT [Fecha] FROM [Cabecera Facturas de Venta] WHERE [Numero] = ?", {n}).toString();
+    };
+    std::stable_sort(hechas.begin(), hechas.end(), [&](const auto& a, const auto& b) { return fecha(a.second) < fecha(b.second); });
+    for (const auto& [camino, n] : hechas) {
+        ASSERT_TRUE(AsignarNumeroEmitido(n, "Facturas de Venta")) << camino << " " << msg.ultimo().texto.toStdString();
+        EXPECT_EQ(SelloHashDocumento("Facturas de Venta", n, false).toStdString(), "Emitida") << camino << " " << n;
+    }
+
+    ASSERT_TRUE(convierte_documento("Facturas de Venta", 2600020, "Facturas Rectificativas de Venta", 2600080, false).ok());
+    EXPECT_EQ(valor("SELECT count(*) FROM [Cabecera Facturas Rectificativas de Venta] WHERE COALESCE([hash], '') <> ''").toInt(), 0);
 }
 
 }  // namespace
