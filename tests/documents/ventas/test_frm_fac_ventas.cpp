@@ -545,6 +545,7 @@ TEST_F(VentanaFacVentas, DeleteGivesStockBackAndReleasesNotes) {
     documento("Albaranes de Venta", 2400157, {{"Fecha", QDate(2023, 3, 15)}, {"Cliente", 7}, {"Facturado", true},
                                               {"Documento", "Factura 2600001"}}, {});
     // Notes this invoice names but another document holds now, in the words each writer uses.
+    // Their reference lines have the bulk runs' long form, which the invoice history must hold too.
     const std::vector<std::pair<int, QString>> ajenos = {{2400158, "En Facturas de Venta nº 2600002"},
                                                          {2400159, "En Factura de Venta nº 2500009"},
                                                          {2400160, "En Facturas Rectificativas de Venta nº 2600001"}};
@@ -555,8 +556,8 @@ TEST_F(VentanaFacVentas, DeleteGivesStockBackAndReleasesNotes) {
                                               {"Documento", "En Factura de Venta nº 2600001"}}, {});
     documento("Facturas de Venta", 2500009, {{"Fecha", QDate(2025, 12, 2)}, {"Cliente", 7}}, {});
     documento("Facturas de Venta", 2600001, {{"Fecha", QDate(2026, 1, 10)}, {"Cliente", 7}},
-              {{"A", 3, 10, 0, 21}, {"ALBARA2400157", 0, 0, 0, 0}, {"ALBARA2400158", 0, 0, 0, 0},
-               {"ALBARA2400159", 0, 0, 0, 0}, {"ALBARA2400160", 0, 0, 0, 0}, {"ALBARA2400161", 0, 0, 0, 0}});
+              {{"A", 3, 10, 0, 21}, {"ALBARA2400157", 0, 0, 0, 0}, {"ALBARAN2400158", 0, 0, 0, 0},
+               {"ALBARAN2400159", 0, 0, 0, 0}, {"ALBARAN2400160", 0, 0, 0, 0}, {"ALBARAN2400161", 0, 0, 0, 0}});
     EscrituraSellada("Recibos de Clientes", 300, [&] {
         fila("Recibos de Clientes", {{"Numero", 300}, {"Factura", 2600001}, {"Importe", 1.0}, {"Estado", "Cobrado"}});
     });
