@@ -1,6 +1,7 @@
 #include "printing/FormatosPredeterminados.h"
 
 #include "core/base/CatalogoDocumentos.h"
+#include "schema/PasosActualizacion.h"
 #include "schema/PlantillaEmpresa.h"
 
 #include <algorithm>
@@ -286,7 +287,75 @@ FormatoDocumento recibo() {
     return d.fin();
 }
 
+// A record card: the company's letterhead, a title, then each caption with its field beside it,
+// one under the other, and the record's notes at the foot.
+FormatoDocumento ficha(qint32 codigo, const QString& fichero, const QString& descripcion,
+                       const QString& titulo, const std::vector<std::pair<QString, QString>>& datos) {
+    Disenio d(codigo, descripcion, fichero);
+    const Banda c = Banda::Cabecera;
+    membrete(d, titulo);
+    d.linea(c, Izquierda, 5.4, Derecha, 5.4);
+    double y = 6.0;
+    for (const auto& [rotulo, campo] : datos) {
+        d.texto(c, rotulo, Izquierda, y, Fuerte);
+        d.campo(c, campo, Izquierda + 4.5, y);
+        y += 0.6;
+    }
+    d.texto(c, "Observaciones", Izquierda, y + 0.4, Rotulo);
+    d.cuadro(c, Izquierda, y + 0.8, Derecha, y + 4.8);
+    d.campo(c, "Observaciones", Izquierda + 0.2, y + 1.0);
+    return d.fin();
+}
+
+std::vector<std::pair<QString, QString>> datos_tercero(const QString& nombre) {
+    return {{"Código:", "Codigo"},
+            {nombre + ":", "Razon Social"},
+            {"Titular:", "Titular"},
+            {"NIF:", "NIF"},
+            {"Domicilio:", "Domicilio"},
+            {"Código Postal:", "Codigo Postal"},
+            {"Población:", "Poblacion"},
+            {"Provincia:", "Provincia"},
+            {"Teléfono:", "Telefono 1"},
+            {"Teléfono 2:", "Telefono 2"},
+            {"E-Mail:", "E-Mail"},
+            {"Persona de contacto:", "Persona Contacto"},
+            {"Forma de pago:", "Forma de Pago"},
+            {"IBAN:", "IBAN"},
+            {"Fecha de alta:", "Fecha Alta"}};
+}
+
 }  // namespace
+
+std::vector<FormatoDocumento> fichas_predeterminadas() {
+    return {ficha(1, QStringLiteral("Clientes"), QStringLiteral("Ficha de cliente A4"),
+                  QStringLiteral("FICHA DE CLIENTE"), datos_tercero(QStringLiteral("Cliente"))),
+            ficha(2, QStringLiteral("Proveedores"), QStringLiteral("Ficha de proveedor A4"),
+                  QStringLiteral("FICHA DE PROVEEDOR"), datos_tercero(QStringLiteral("Proveedor"))),
+            ficha(3, QStringLiteral("Articulos"), QStringLiteral("Ficha de artículo A4"),
+                  QStringLiteral("FICHA DE ARTÍCULO"),
+                  {{"Referencia:", "Referencia"},
+                   {"Descripción:", "Descripcion"},
+                   {"Familia:", "Familia"},
+                   {"Proveedor:", "Proveedor"},
+                   {"Coste:", "Coste"},
+                   {"PVP 1:", "PVP 1"},
+                   {"PVP 2:", "PVP 2"},
+                   {"PVP 3:", "PVP 3"},
+                   {"Stock:", "Stock"},
+                   {"Stock mínimo:", "Stock Minimo"},
+                   {"Unidad:", "Unidad"},
+                   {"Ubicación:", "Ubicacion"},
+                   {"Fecha de alta:", "Fecha Alta"}})};
+}
+
+void escribe_fichas_predeterminadas(BaseDatos& bd) {
+    for (const FormatoDocumento& f : fichas_predeterminadas()) escribe_formato(bd, familia_fichas(), f, true);
+}
+
+void registra_fichas_predeterminadas() {
+    registra_formatos_act340(QStringLiteral("fichas"), VersionFichasPredeterminadas, escribe_fichas_predeterminadas);
+}
 
 std::vector<FormatoDocumento> formatos_predeterminados() {
     std::vector<FormatoDocumento> r;

@@ -3,7 +3,8 @@
 // The document formats a new company starts with: one A4 format for each kind the program
 // prints (budget, pro-forma, customer order, delivery note, sales invoice, sales note) and the
 // receipt printed from the invoice. They travel in the update database "ACT3213.MDB", which
-// the template imports once; a company made earlier keeps its own.
+// the template imports once; a company made earlier keeps its own. The record cards of clients,
+// suppliers and articles travel the same way in "ACT340.MDB".
 
 #include "printing/formatos/FormatosDocumentos.h"
 
@@ -27,6 +28,13 @@ void escribe_formatos_predeterminados(BaseDatos& bd);
 
 // Adds them to the update database the template imports.
 void registra_formatos_documentos_predeterminados();
+
+constexpr int VersionFichasPredeterminadas = 1;
+// The record-card formats, each with its items, in ascending code.
+std::vector<FormatoDocumento> fichas_predeterminadas();
+void escribe_fichas_predeterminadas(BaseDatos& bd);
+// Adds them to "ACT340.MDB".
+void registra_fichas_predeterminadas();
 
 }  // namespace formatos
 }  // namespace tarnex

@@ -25,6 +25,7 @@ void registra_ventanas_impresion() {
     });
     // A new company's formats come with the template.
     formatos::registra_formatos_documentos_predeterminados();
+    formatos::registra_fichas_predeterminadas();
     registra_ventana(QStringLiteral("frmFormatosDocumentos"),
                      [] { return new frmFormatosDocumentos; });
     registra_ventana(QStringLiteral("frmFormatosFicheros"), [] { return new frmFormatosFicheros(false); });

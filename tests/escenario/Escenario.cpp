@@ -172,7 +172,7 @@ void Escenario::maestros() {
                         {{QStringLiteral("Referencia"), referencia(i)},
                          {QStringLiteral("Descripcion"), QStringLiteral("Artículo %1").arg(i)},
                          {QStringLiteral("Proveedor"), 1 + i % Proveedores},
-                         {QStringLiteral("PVP1"), 10 + i * 0.37},
+                         {QStringLiteral("PVP 1"), 10 + i * 0.37},
                          {QStringLiteral("Tipo Impuesto"), i % 3 == 0 ? 2 : 1},
                          {QStringLiteral("Stock"), 1000.0},
                          {QStringLiteral("Stock Inicial"), 1000.0}});

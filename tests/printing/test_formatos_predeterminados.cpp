@@ -8,10 +8,12 @@
 #include "core/services/AperturaEmpresa.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "printing/FormatosPredeterminados.h"
+#include "printing/fichas/FichaHtml.h"
 #include "printing/formatos/CatalogoCampos.h"
 #include "printing/formatos/FormatosDocumentos.h"
 #include "printing/seleccion/frmImprimirDocumentos.h"
 #include "schema/PasoEsquema.h"
+#include "schema/PasosActualizacion.h"
 #include "schema/PlantillaEmpresa.h"
 
 #include <QComboBox>
@@ -35,6 +37,7 @@ protected:
         PruebaTarnex::SetUp();
         registra_esquema();
         registra_formatos_documentos_predeterminados();
+        registra_fichas_predeterminadas();
     }
     void TearDown() override {
         bd.reset();
@@ -43,6 +46,7 @@ protected:
         servicio_importe_en_moneda.instala({});
         fija_apertura_escritorio({});
         registra_formatos_predeterminados(NombreDefecto, 0, {});
+        registra_formatos_act340(QStringLiteral("fichas"), 0, {});
         PruebaTarnex::TearDown();
     }
 
@@ -135,6 +139,41 @@ TEST_F(FormatosNuevaEmpresa, EveryItemIsAFieldOfItsKindAndBand) {
             }
         }
     }
+}
+
+// The record cards travel in "ACT340.MDB": a new company has them, every item names a field its
+// kind offers, and a client's card prints the client.
+TEST_F(FormatosNuevaEmpresa, TheTemplateBringsTheRecordCards) {
+    escribe_plantillas_si_faltan();
+    EXPECT_EQ(version_fichero(QStringLiteral("ACT340.MDB")), version_plantillas());
+    {
+        auto act = BaseDatos::abre(ruta("ACT340.MDB"), true);
+        EXPECT_EQ(act->valor_consulta("SELECT COUNT(*) FROM [Formatos Impresion Ficheros]").toInt(), 3);
+    }
+    empresa();
+    QStringList guardadas;
+    for (const ResumenFormato& f : lista_formatos(*bd, familia_fichas()))
+        guardadas << QStringLiteral("%1 %2 %3").arg(f.codigo).arg(f.fichero, f.descripcion);
+    EXPECT_EQ(guardadas, QStringList({"1 Clientes Ficha de cliente A4", "2 Proveedores Ficha de proveedor A4",
+                                      "3 Articulos Ficha de artículo A4"}));
+    for (const FormatoDocumento& f : fichas_predeterminadas()) {
+        const QStringList campos = catalogo_ficha(*bd, familia_fichas(), f.fichero());
+        const auto leido = lee_formato(*bd, familia_fichas(), f.codigo());
+        ASSERT_TRUE(leido);
+        EXPECT_EQ(leido->banda(Banda::Cabecera).size(), f.banda(Banda::Cabecera).size());
+        for (const ElementoFormato& e : f.banda(Banda::Cabecera))
+            EXPECT_TRUE(campos.contains(e.texto(Col::Campo)))
+                << f.fichero().toStdString() << ": " << e.texto(Col::Campo).toStdString();
+    }
+
+    abre_empresa();
+    inserta(*bd, "Clientes", {{"Codigo", 7}, {"Razon Social", "Talleres Norte SL"}, {"NIF", "B87654321"}});
+    ASSERT_TRUE(impresion::ficha_html(1, 7, false, 1, 7));
+    QFile html(impresion::ruta_ficha_html(QStringLiteral("Clientes"), QStringLiteral("7")));
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromLatin1(html.readAll());
+    EXPECT_TRUE(texto.contains("Talleres Norte SL"));
+    EXPECT_TRUE(texto.contains("B87654321"));
 }
 
 const QString Identificador = QStringLiteral("TBAI-B12345674-150626-btFpwP8dcLGAF-237");

@@ -88,7 +88,7 @@ std::vector<Esperado> esperados() {
          false},
         {"Historico_Lineas",
          {"ID INTEGER", "IdCabecera INTEGER", "Numero INTEGER", "Linea INTEGER",
-          "Articulo VARCHAR(13)", "Cantidad FLOAT", "Precio FLOAT"},
+          "Articulo VARCHAR(25)", "Cantidad FLOAT", "Precio FLOAT"},
          false},
         {"Datos Empresa",
          {"Razon Social VARCHAR(120)", "NombreF VARCHAR(100)", "1apellido VARCHAR(100)",

@@ -62,7 +62,8 @@ def main():
     def autentica(server, session, envelope, mechanism, auth_data):
         ok = isinstance(auth_data, LoginPassword) and \
             auth_data.login.decode() == a.usuario and auth_data.password.decode() == a.clave
-        return AuthResult(success=ok)
+        # A refusal must be answered ("535"): aiosmtpd otherwise leaves the client waiting.
+        return AuthResult(success=ok, handled=False)
 
     puerto = puerto_libre()
     # With implicit TLS the whole session is encrypted, but aiosmtpd only counts STARTTLS as TLS.

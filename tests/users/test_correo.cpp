@@ -80,7 +80,9 @@ TEST_F(Correo, ARefusedAccountReportsTheErrorAndNothingArrives) {
     const auto r = prueba_correo(ficha(), "Ana", QString("mala"), [&](const QString& t) { estado << t; });
     ASSERT_TRUE(r);
     EXPECT_FALSE(r->enviado);
-    EXPECT_NE(r->numero, 0);
+    // The server's refusal ends the exchange: a refused login, not a timeout waiting for a reply.
+    EXPECT_EQ(r->numero, 67) << r->descripcion.toStdString();
+    EXPECT_TRUE(estado.join("\n").contains("535")) << estado.join("\n").toStdString();
     EXPECT_FALSE(estado.join("\n").contains("mala"));
     EXPECT_FALSE(QFile::exists(ruta("buzon/mensaje1.txt")));
 }

@@ -18,6 +18,8 @@
 #include "documents/ventas/ActualizacionRecibos.h"
 #include "masters/articles/MovimientosStock.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace tarnex {
@@ -61,6 +63,18 @@ QString filtro_recibos(BaseDatos& bd, const TipoFacVentas& tipo) {
 QStringList documento_de(const QString& tipo, qint32 numero) {
     const QString inicio = QStringLiteral("En ") + tipo + QStringLiteral(" nº ");
     return {inicio + QStringLiteral("%1").arg(numero, 7, 10, QLatin1Char('0')), inicio + QString::number(numero)};
+}
+
+// Whether a delivery note's mark names this invoice or note. The windows, bulk runs and conversions
+// word it differently, but each ends with the number; an empty mark claims nothing.
+bool marca_de_documento(const QString& marca, bool nota, qint32 numero) {
+    const QString m = marca.trimmed();
+    if (m.isEmpty()) return true;
+    static const QRegularExpression cifras(QStringLiteral("(\\d+)\\D*$"));
+    const QRegularExpressionMatch c = cifras.match(m);
+    if (!c.hasMatch() || c.captured(1).toLongLong() != numero) return false;
+    if (m.contains(QStringLiteral("Rectificativ"), Qt::CaseInsensitive)) return false;
+    return m.contains(nota ? QStringLiteral("Nota") : QStringLiteral("Factura"), Qt::CaseInsensitive);
 }
 
 }  // namespace
@@ -410,10 +424,17 @@ FacturasVentas::Resultado FacturasVentas::elimina(qint32 numero, bool borrar_rec
             bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, [Documento] = ? "
                                       "WHERE [Numero] = ? AND [Documento] IN (?, ?)"),
                        {false, QString(), numero_de_linea_albaran(l.articulo), documento[0], documento[1]});
-        else
+        else {
+            // A note that another document took over meanwhile keeps its mark.
+            const qint32 albaran = numero_de_linea_albaran(l.articulo);
+            const QVariant marca = bd.valor_consulta(
+                QStringLiteral("SELECT COALESCE([Documento], '') FROM [Cabecera Albaranes de Venta] WHERE [Numero] = ?"),
+                {albaran});
+            if (marca.isNull() || !marca_de_documento(marca.toString(), !tipo_.es_factura(), numero)) continue;
             bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, [Documento] = ? "
                                       "WHERE [Numero] = ?"),
-                       {false, QString(), numero_de_linea_albaran(l.articulo)});
+                       {false, QString(), albaran});
+        }
     }
     mueve_stock(bd, lineas,
                 QString::fromLatin1(tipo_.es_rectificativa() ? SentidoMenos : SentidoMas));

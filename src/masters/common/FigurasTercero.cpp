@@ -78,7 +78,8 @@ const TerceroAnalisis& tercero_proveedores() {
                                  QStringLiteral("Nº Pagos de Notas"), QStringLiteral("Importe Pagos de Notas")};
         p.datos_grafico = {p.facturas, p.cobros, p.notas, QStringLiteral("Pagos de Notas")};
         p.tipos_documentos = tipos_documentos_circuito(p, Circuito::Compras);
-        p.suman = {p.facturas, p.notas};
+        // A rectifying invoice is stored with its own sign and lowers what is owed, as on the sales side.
+        p.suman = {p.facturas, p.notas, documentos::RectificativasCompra};
         p.restan = {p.cobros, p.cobros_notas};
         return p;
     }();

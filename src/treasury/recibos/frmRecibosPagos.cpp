@@ -124,7 +124,7 @@ void frmRecibosPagos::construye() {
     texto_principal_ = texto_moneda(QStringLiteral("TextoMonedaPrincipal"), QStringLiteral("Euros"));
 
     BotonRegistro remesa_b{QStringLiteral("3"), QStringLiteral("&Remesa"), 0,
-                           QStringLiteral("Remesa (Ctrl+9)"), [this] { remesa(); }, true};
+                           QStringLiteral("Emisión para Banco (Ctrl+9)"), [this] { remesa(); }, true};
     std::vector<BotonRegistro> otros;
     if (tipo_.es_recibo()) otros.push_back(remesa_b);
     std::vector<BotonRegistro> b = botones_registro(otros);

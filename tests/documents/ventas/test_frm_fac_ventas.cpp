@@ -544,9 +544,20 @@ TEST_F(VentanaFacVentas, LeavingAChangedDocumentAsks) {
 TEST_F(VentanaFacVentas, DeleteGivesStockBackAndReleasesNotes) {
     documento("Albaranes de Venta", 2400157, {{"Fecha", QDate(2023, 3, 15)}, {"Cliente", 7}, {"Facturado", true},
                                               {"Documento", "Factura 2600001"}}, {});
+    // Notes this invoice names but another document holds now, in the words each writer uses.
+    // Their reference lines have the bulk runs' long form, which the invoice history must hold too.
+    const std::vector<std::pair<int, QString>> ajenos = {{2400158, "En Facturas de Venta nº 2600002"},
+                                                         {2400159, "En Factura de Venta nº 2500009"},
+                                                         {2400160, "En Facturas Rectificativas de Venta nº 2600001"}};
+    for (const auto& [n, marca] : ajenos)
+        documento("Albaranes de Venta", n, {{"Fecha", QDate(2023, 3, 15)}, {"Cliente", 7}, {"Facturado", true},
+                                            {"Documento", marca}}, {});
+    documento("Albaranes de Venta", 2400161, {{"Fecha", QDate(2023, 3, 15)}, {"Cliente", 7}, {"Facturado", true},
+                                              {"Documento", "En Factura de Venta nº 2600001"}}, {});
     documento("Facturas de Venta", 2500009, {{"Fecha", QDate(2025, 12, 2)}, {"Cliente", 7}}, {});
     documento("Facturas de Venta", 2600001, {{"Fecha", QDate(2026, 1, 10)}, {"Cliente", 7}},
-              {{"A", 3, 10, 0, 21}, {"ALBARA2400157", 0, 0, 0, 0}});
+              {{"A", 3, 10, 0, 21}, {"ALBARA2400157", 0, 0, 0, 0}, {"ALBARAN2400158", 0, 0, 0, 0},
+               {"ALBARAN2400159", 0, 0, 0, 0}, {"ALBARAN2400160", 0, 0, 0, 0}, {"ALBARAN2400161", 0, 0, 0, 0}});
     EscrituraSellada("Recibos de Clientes", 300, [&] {
         fila("Recibos de Clientes", {{"Numero", 300}, {"Factura", 2600001}, {"Importe", 1.0}, {"Estado", "Cobrado"}});
     });
@@ -564,9 +575,15 @@ TEST_F(VentanaFacVentas, DeleteGivesStockBackAndReleasesNotes) {
     ASSERT_GE(msg.textos_mostrados().size(), 2);
     EXPECT_EQ(msg.textos_mostrados()[0], "Confirma la eliminación  del Factura de Venta\n nº 26/00001 de fecha 10-01-2026");
     EXPECT_EQ(msg.textos_mostrados()[1], "¿Desea eliminar también los recibos de la factura?");
+    EXPECT_EQ(msg.textos_mostrados().size(), 2) << msg.textos_mostrados().join("|").toStdString();
     EXPECT_DOUBLE_EQ(stock("A"), 13);
     EXPECT_FALSE(bd().valor_consulta("SELECT [Facturado] FROM [Cabecera Albaranes de Venta] WHERE [Numero] = 2400157").toBool());
     EXPECT_EQ(bd().valor_consulta("SELECT [Documento] FROM [Cabecera Albaranes de Venta] WHERE [Numero] = 2400157").toString(), "");
+    EXPECT_FALSE(bd().valor_consulta("SELECT [Facturado] FROM [Cabecera Albaranes de Venta] WHERE [Numero] = 2400161").toBool());
+    for (const auto& [n, marca] : ajenos) {
+        EXPECT_TRUE(bd().valor_consulta("SELECT [Facturado] FROM [Cabecera Albaranes de Venta] WHERE [Numero] = ?", {n}).toBool()) << n;
+        EXPECT_EQ(bd().valor_consulta("SELECT [Documento] FROM [Cabecera Albaranes de Venta] WHERE [Numero] = ?", {n}).toString(), marca);
+    }
     // Kept receipts no longer point at the number.
     EXPECT_EQ(bd().valor_consulta("SELECT [Factura] FROM [Recibos de Clientes] WHERE [Numero] = 300").toInt(), 0);
     EXPECT_EQ(SelloHashDocumento("Recibos de Clientes", 300, false), "Emitida");

@@ -452,10 +452,12 @@ TEST_F(FigurasProveedores, DocumentsBalanceCountsInvoicesLessPaymentsAndLeavesOr
     factura("Facturas de Compra", 1, QDate(2026, 5, 1), 100);
     pago(1, QDate(2026, 5, 30), 40, "Pendiente");
     factura("Pedidos a Proveedores", 1, QDate(2026, 5, 2), 500);
+    factura("Facturas Rectificativas de Compra", 1, QDate(2026, 5, 3), -20);
     frmProveedores& v = abre_proveedores();
     v.calcula_documentos();
-    ASSERT_EQ(v.documentos()->topLevelItemCount(), 3);
-    EXPECT_EQ(v.nombre(50)->text(), "60,00");
+    ASSERT_EQ(v.documentos()->topLevelItemCount(), 4);
+    // The rectifying invoice, negative as stored, lowers the balance.
+    EXPECT_EQ(v.nombre(50)->text(), "40,00");
     EXPECT_EQ(v.findChild<QLabel*>("Label50")->text(), "Saldo:");
     v.documentos()->topLevelItem(0)->setSelected(true);   // the order
     v.filtra_documentos();
