@@ -60,15 +60,21 @@ void BM_DocumentoPain008De10000Lineas(benchmark::State& state) {
     QXmlStreamReader r(xml);
     int transacciones = 0;
     QString cuenta, suma;
-    while (r.readNextStartElement() || !r.atEnd()) {
-        if (!r.isStartElement()) continue;
+    while (!r.atEnd()) {
+        if (r.readNext() != QXmlStreamReader::StartElement) continue;
         if (r.name() == QLatin1String("DrctDbtTxInf")) ++transacciones;
         else if (r.name() == QLatin1String("NbOfTxs") && cuenta.isEmpty()) cuenta = r.readElementText();
         else if (r.name() == QLatin1String("CtrlSum") && suma.isEmpty()) suma = r.readElementText();
     }
     if (r.hasError() || !error.isEmpty() || transacciones != 10000 || cuenta != QLatin1String("10000") ||
-        suma != QLatin1String("105000.00"))
-        state.SkipWithError("the document does not hold the 10,000 lines");
+        suma != QLatin1String("105000.00")) {
+        static std::string texto;  // SkipWithError keeps the pointer
+        texto = QStringLiteral("the document does not hold the 10,000 lines: %1 %2 %3 %4")
+                    .arg(transacciones)
+                    .arg(cuenta, suma, error)
+                    .toStdString();
+        state.SkipWithError(texto.c_str());
+    }
 }
 BENCHMARK(BM_DocumentoPain008De10000Lineas)->Unit(benchmark::kMillisecond);
 
