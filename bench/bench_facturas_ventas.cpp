@@ -124,13 +124,14 @@ struct GuardaDesnuda {
 };
 
 // The program's mean wall time per save, for the yardstick's ratio.
-double programa_ms = 0;
+double programa_ms = 0, programa_cpu_ms = 0;
 
 void BM_GuardaFactura100Lineas(benchmark::State& s) {
     if (!prepara()) s.SkipWithError("no company");
     const FacturasVentas d(QStringLiteral("Facturas de Venta"));
     static qint32 contador = 0;
     QElapsedTimer reloj;
+    const double cpu = medida::cpu_proceso_ms();
     reloj.start();
     for (auto _ : s) {
         if (d.existe(*estado().BaseDatosEmpresa, 2600000 + contador + 1)) s.SkipWithError("taken");
@@ -138,6 +139,7 @@ void BM_GuardaFactura100Lineas(benchmark::State& s) {
         if (r.resultado != FacturasVentas::Resultado::Hecho) s.SkipWithError("not saved");
     }
     programa_ms = static_cast<double>(reloj.nsecsElapsed()) / 1e6 / static_cast<double>(s.iterations());
+    programa_cpu_ms = (medida::cpu_proceso_ms() - cpu) / static_cast<double>(s.iterations());
 }
 BENCHMARK(BM_GuardaFactura100Lineas)->Unit(benchmark::kMillisecond);
 
@@ -149,7 +151,7 @@ void BM_GuardaFactura100LineasDesnuda(benchmark::State& s) {
     static qint32 contador = 50000;
     medida::Desnuda desnuda(estado().BaseDatosEmpresa->Name());
     GuardaDesnuda guarda(desnuda);
-    double total_ms = 0;
+    double total_ms = 0, total_cpu_ms = 0;
     for (auto _ : s) {
         s.PauseTiming();
         if (d.guarda(factura(++contador, 100), true, false).resultado != FacturasVentas::Resultado::Hecho)
@@ -158,6 +160,7 @@ void BM_GuardaFactura100LineasDesnuda(benchmark::State& s) {
         if (copia.lineas.filas() != 100 || copia.recibos.filas() == 0) s.SkipWithError("the save wrote other rows");
         s.ResumeTiming();
         QElapsedTimer reloj;
+        const double cpu = medida::cpu_proceso_ms();
         reloj.start();
         try {
             guarda(copia);
@@ -165,6 +168,7 @@ void BM_GuardaFactura100LineasDesnuda(benchmark::State& s) {
             s.SkipWithError("the yardstick did not write the invoice");
         }
         total_ms += static_cast<double>(reloj.nsecsElapsed()) / 1e6;
+        total_cpu_ms += medida::cpu_proceso_ms() - cpu;
         s.PauseTiming();
         if (desnuda.entero(QStringLiteral("SELECT COUNT(*) FROM [Lineas Facturas de Venta] WHERE [Numero] = %1")
                                .arg(copia.numero)) != 100)
@@ -173,6 +177,8 @@ void BM_GuardaFactura100LineasDesnuda(benchmark::State& s) {
     }
     const double media = total_ms / static_cast<double>(s.iterations());
     if (programa_ms > 0 && media > 0) s.counters["razon"] = programa_ms / media;
+    if (programa_cpu_ms > 0 && total_cpu_ms > 0)
+        s.counters["razon_cpu"] = programa_cpu_ms / (total_cpu_ms / static_cast<double>(s.iterations()));
 }
 BENCHMARK(BM_GuardaFactura100LineasDesnuda)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
