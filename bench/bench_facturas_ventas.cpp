@@ -155,9 +155,10 @@ void BM_GuardaFactura100LineasDesnuda(benchmark::State& s) {
     for (auto _ : s) {
         s.PauseTiming();
         if (d.guarda(factura(++contador, 100), true, false).resultado != FacturasVentas::Resultado::Hecho)
-            s.SkipWithError("not saved");
+            return s.SkipWithError("not saved");
         FacturaCopiada copia(desnuda, 2600000 + contador);
-        if (copia.lineas.filas() != 100 || copia.recibos.filas() == 0) s.SkipWithError("the save wrote other rows");
+        if (copia.lineas.filas() != 100 || copia.recibos.filas() == 0)
+            return s.SkipWithError("the save wrote other rows");
         s.ResumeTiming();
         QElapsedTimer reloj;
         const double cpu = medida::cpu_proceso_ms();
@@ -165,14 +166,14 @@ void BM_GuardaFactura100LineasDesnuda(benchmark::State& s) {
         try {
             guarda(copia);
         } catch (const std::exception&) {
-            s.SkipWithError("the yardstick did not write the invoice");
+            return s.SkipWithError("the yardstick did not write the invoice");
         }
         total_ms += static_cast<double>(reloj.nsecsElapsed()) / 1e6;
         total_cpu_ms += medida::cpu_proceso_ms() - cpu;
         s.PauseTiming();
         if (desnuda.entero(QStringLiteral("SELECT COUNT(*) FROM [Lineas Facturas de Venta] WHERE [Numero] = %1")
                                .arg(copia.numero)) != 100)
-            s.SkipWithError("the yardstick lost lines");
+            return s.SkipWithError("the yardstick lost lines");
         s.ResumeTiming();
     }
     const double media = total_ms / static_cast<double>(s.iterations());

@@ -99,7 +99,7 @@ void BM_GuardaRemesaDe10000Lineas(benchmark::State& state) {
                                                                     "WHERE [ID_remesa_cabecera] = ?"),
                                                      {numero})
                                      .toLongLong();
-        if (numero <= anterior || guardadas != 10000) state.SkipWithError("the remittance was not stored whole");
+        if (numero <= anterior || guardadas != 10000) return state.SkipWithError("the remittance was not stored whole");
         anterior = numero;
         state.ResumeTiming();
     }

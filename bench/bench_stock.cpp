@@ -9,6 +9,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "masters/articles/MovimientosStock.h"
+#include "core/text/Formato.h"
 #include "reports/lineas/VariacionStock.h"
 #include "schema/PlantillaEmpresa.h"
 
@@ -252,13 +253,15 @@ void BM_ListaStock20000Articulos(benchmark::State& state) {
         const auto desnudas = lista_desnuda(d);
         desnuda_ms += static_cast<double>(reloj.nsecsElapsed()) / 1e6;
         desnuda_cpu += medida::cpu_proceso_ms() - cpu;
-        // Every line is counted once in both: five units in every ten lines... summed whole.
+        // Every line counted once in both: quantities 1 to 5 over the million lines.
         double vendido = 0, vendido_desnudo = 0;
-        for (const QStringList& f : filas) vendido += f[4].toDouble() + f[5].toDouble();
+        for (const QStringList& f : filas) vendido += a_doble(f[4]) + a_doble(f[5]);
         for (const FilaStock& f : desnudas) vendido_desnudo += f.vendido + f.comprado;
         if (filas.size() != ArticulosLista || desnudas.size() != ArticulosLista || vendido != vendido_desnudo ||
-            vendido != 3.0 * Lineas)
+            vendido != 3.0 * Lineas) {
             state.SkipWithError("the lists differ");
+            return;
+        }
         state.ResumeTiming();
     }
     state.counters["desnuda_ms"] = desnuda_ms / static_cast<double>(state.iterations());
