@@ -125,30 +125,34 @@ void BM_ImprimirRejillaPdf(benchmark::State& estado) {
 }
 BENCHMARK(BM_ImprimirRejillaPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime()->UseRealTime();
 
-// The same cells written bare: the grid's texts, the amounts as numbers, the rest as strings.
+// The same cells written bare: the column titles, then the grid's texts, the amounts as numbers,
+// the rest as strings.
 bool xlsx_desnudo(const QString& fichero, const QTableWidget& g) {
     lxw_workbook_options opciones{};
     opciones.constant_memory = LXW_TRUE;
     const QByteArray nombre = QFile::encodeName(fichero);
     lxw_workbook* libro = workbook_new_opt(nombre.constData(), &opciones);
     lxw_worksheet* hoja = workbook_add_worksheet(libro, nullptr);
+    for (int c = 0; c < g.columnCount(); ++c)
+        worksheet_write_string(hoja, 0, c, g.model()->headerData(c, Qt::Horizontal).toString().toUtf8().constData(),
+                               nullptr);
     for (int r = 0; r < g.rowCount(); ++r)
         for (int c = 0; c < g.columnCount(); ++c) {
             QString t = g.item(r, c)->text();
             bool numero = false;
             const double v = QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&numero);
             if (numero)
-                worksheet_write_number(hoja, r, c, v, nullptr);
+                worksheet_write_number(hoja, r + 1, c, v, nullptr);
             else
-                worksheet_write_string(hoja, r, c, t.toUtf8().constData(), nullptr);
+                worksheet_write_string(hoja, r + 1, c, t.toUtf8().constData(), nullptr);
         }
     return workbook_close(libro) == LXW_NO_ERROR;
 }
 
-// Empty when the workbook holds every row, the last one as the grid shows it.
+// Empty when the workbook holds the titles and every row, the last one as the grid shows it.
 QString comprueba_xlsx(const QString& fichero, int filas) {
     const tarnex::FilasHoja h = tarnex::lee_hoja(fichero, QStringLiteral("Sheet1"));
-    if (static_cast<int>(h.size()) != filas) return fichero + QStringLiteral(": %1 rows").arg(h.size());
+    if (static_cast<int>(h.size()) != filas + 1) return fichero + QStringLiteral(": %1 rows").arg(h.size());
     const QStringList& u = h.back();
     if (u.size() != 10 || u[0] != QStringLiteral("Texto %1-0").arg(filas - 1) ||
         u[1] != QStringLiteral("%1,5").arg(filas - 1))
