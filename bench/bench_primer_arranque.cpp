@@ -5,6 +5,10 @@
 // of the process to the first start-up sequence) is measured once and added to every repetition.
 // Beside it, the template company written alone from nothing (`plantilla_ms`); the aim is
 // `margen_ms` (the start over the template) of 300 ms at most.
+//
+// And the template company from nothing beside its yardstick: the `.dump` of the template the
+// program wrote (tables, indexes and rows, taken with the sqlite3 shell outside the clock) run
+// bare in one transaction into a new file with the same journal mode (`razon`, program / dump).
 
 #include "app/RegistroPrograma.h"
 #include "core/base/EstadoPrograma.h"
@@ -14,8 +18,10 @@
 #include "schema/PlantillaEmpresa.h"
 
 #include "PrincipalQt.h"
+#include "comun/Desnuda.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -132,6 +138,47 @@ BENCHMARK(BM_PrimerArranqueHastaSupervisor)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+void BM_PlantillaDesdeNada(benchmark::State& state) {
+    registra_esquema();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir carpeta;
+        estado().CarpetaPrograma = carpeta.path();
+        state.ResumeTiming();
+        QElapsedTimer reloj;
+        reloj.start();
+        if (!escribe_modelo(QStringLiteral("MODELO.MDB"))) return state.SkipWithError("the template was not written");
+        const double programa_ms = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        QProcess shell;
+        shell.start(QStringLiteral("sqlite3"), {carpeta.filePath(QStringLiteral("MODELO.MDB")), QStringLiteral(".dump")});
+        shell.waitForFinished(-1);
+        const QByteArray volcado = shell.readAllStandardOutput();
+        if (shell.exitCode() != 0 || !volcado.contains("CREATE TABLE"))
+            return state.SkipWithError("no dump of the template (is the sqlite3 shell installed?)");
+        const QString nuevo = carpeta.filePath(QStringLiteral("DESNUDA.MDB"));
+        QFile(nuevo).open(QIODevice::WriteOnly);  // an empty file is an empty database
+        double desnuda_ms = 0;
+        try {
+            medida::Desnuda d(nuevo);
+            reloj.restart();
+            // The dump is one transaction of its own ("BEGIN TRANSACTION" ... "COMMIT").
+            d.ejecuta(volcado.constData());
+            desnuda_ms = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
+            if (d.entero(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) < 10)
+                return state.SkipWithError("the dump made no tables");
+        } catch (const std::exception& e) {
+            static std::string texto;  // SkipWithError keeps the pointer
+            texto = e.what();
+            return state.SkipWithError(texto.c_str());
+        }
+        state.counters["desnuda_ms"] = desnuda_ms;
+        state.counters["razon"] = programa_ms / desnuda_ms;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PlantillaDesdeNada)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 
