@@ -1,4 +1,5 @@
-// The exit backup of a company of about 200 MB against the archiver adding that file alone.
+// The exit backup of a company of about 20 MB (200 MB with TARNEX_BENCH_GRANDE) against the archiver
+// adding that file alone.
 
 #include "comun/EmpresaMedida.h"
 
@@ -16,12 +17,13 @@ using namespace tarnex;
 
 namespace {
 
-// Delivery notes with a kilobyte of remarks each, not all alike, until the file holds ~200 MB.
+// Delivery notes with a kilobyte of remarks each, not all alike: a file of ~20 MB, ~200 MB with
+// TARNEX_BENCH_GRANDE set.
 bool prepara_empresa() {
     static const bool lista = [] {
         auto bd = medida::abre_empresa_plantilla();
         if (!bd || programa_archivador().isEmpty()) return false;
-        medida::inserta_albaranes_con_observaciones(*bd, 190000, 62);
+        medida::inserta_albaranes_con_observaciones(*bd, medida::tamano_grande() ? 190000 : 19000, 62);
         bd->Close();
         estado().BaseDatosEmpresa.reset();
         estado().CarpetaCopias = QStringLiteral("COPIAS");

@@ -1,5 +1,6 @@
-// The backup on request of a company of about 200 MB into a ZIP archive, against a snapshot of it
-// plus zlib compressing its bytes in memory; and the restore of that archive.
+// The backup on request of a company of about 20 MB (200 MB with TARNEX_BENCH_GRANDE) into a ZIP
+// archive, against a snapshot of it plus zlib compressing its bytes in memory; and the restore of
+// that archive.
 
 #include "comun/EmpresaMedida.h"
 
@@ -18,12 +19,13 @@ using namespace tarnex;
 
 namespace {
 
-// Delivery notes with a kilobyte of remarks each, not all alike, until the file holds ~200 MB.
+// Delivery notes with a kilobyte of remarks each, not all alike: a file of ~20 MB, ~200 MB with
+// TARNEX_BENCH_GRANDE set.
 bool prepara_empresa() {
     static const bool lista = [] {
         auto bd = medida::abre_empresa_plantilla();
         if (!bd) return false;
-        medida::inserta_albaranes_con_observaciones(*bd, 190000, 71);
+        medida::inserta_albaranes_con_observaciones(*bd, medida::tamano_grande() ? 190000 : 19000, 71);
         bd->Close();
         estado().BaseDatosEmpresa.reset();
         return true;

@@ -1,6 +1,12 @@
 // The imports: a master table with its dependent rows from another company (the user's run
-// against the plain copy engine), sales documents by range, a sheet run and a workbook read.
+// against the plain copy engine, and beside it the yardstick: one bare INSERT ... SELECT ... ON
+// CONFLICT DO UPDATE per table on the sqlite3 C API, the Part's overwrite rule, same transaction
+// count, journal mode and synchronous; `razon` = program / yardstick), sales documents by range, a
+// sheet run and a workbook read. By default 10,000 articles (1,000 documents, 5,000 sheet rows, a
+// 1 MB workbook), so that three repetitions take a few minutes; TARNEX_BENCH_GRANDE runs 100,000
+// articles and the rest ten times larger.
 
+#include "comun/Desnuda.h"
 #include "comun/EmpresaMedida.h"
 
 #include "core/base/EstadoPrograma.h"
@@ -14,6 +20,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <benchmark/benchmark.h>
@@ -22,6 +29,11 @@
 using namespace tarnex;
 
 namespace {
+
+int escala() { return medida::tamano_grande() ? 10 : 1; }
+int articulos() { return 10000 * escala(); }
+// The tables an article import writes, with the source's dependents.
+const char* const TablasArticulo[] = {"Articulos", "Precios Venta", "Articulos por Codigos de Barras"};
 
 // Every question answered Yes, nothing shown.
 class Respuestas : public InterfazMensajes {
@@ -52,7 +64,7 @@ bool prepara() {
     if (!destino || !escribe_modelo(QStringLiteral("02.MDB"))) return false;
     auto o = BaseDatos::abre(QStringLiteral("02.MDB"));
     Transaccion t(*o);
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = 0; i < articulos(); ++i) {
         const QString ref = QStringLiteral("R%1").arg(i, 6, 10, QLatin1Char('0'));
         o->Execute(QStringLiteral("INSERT INTO Articulos (Referencia, Descripcion, [PVP 1]) VALUES (?, ?, ?)"),
                    {ref, QStringLiteral("Artículo %1").arg(i), i % 100 + 0.5});
@@ -62,7 +74,7 @@ bool prepara() {
                                       "VALUES (?, ?, ?)"),
                        {ref, l, ref + QString::number(l)});
     }
-    for (int d = 1; d <= 10000; ++d) {
+    for (int d = 1; d <= 1000 * escala(); ++d) {
         o->Execute(QStringLiteral("INSERT INTO [Cabecera Pedidos de Clientes] (Numero, Cliente, Notas) VALUES (?, 1, 'x')"), {d});
         for (int l = 1; l <= 10; ++l)
             o->Execute(QStringLiteral("INSERT INTO [Lineas Pedidos de Clientes] (Numero, Linea, Articulo, Cantidad, Precio) "
@@ -74,26 +86,94 @@ bool prepara() {
     return bien;
 }
 
+// Rows of the article tables in the destination.
+qint64 filas_destino(medida::Desnuda& d) {
+    qint64 n = 0;
+    for (const char* t : TablasArticulo) n += d.entero(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(QLatin1String(t)));
+    return n;
+}
+
+void vacia_destino(medida::Desnuda& d) {
+    d.ejecuta("BEGIN");
+    for (const char* t : TablasArticulo) d.ejecuta(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(t)));
+    d.ejecuta("COMMIT");
+}
+
+// The columns the two files share, as the import pairs them.
+QStringList columnas(medida::Desnuda& d, const QString& tabla) {
+    QStringList r;
+    sqlite3_stmt* st = d.prepara(QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE name IN "
+                                                "(SELECT name FROM pragma_table_info(?, 'o'))"));
+    const QByteArray t = tabla.toUtf8();
+    sqlite3_bind_text(st, 1, t.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, t.constData(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        r << QStringLiteral("[%1]").arg(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+    sqlite3_reset(st);
+    return r;
+}
+
+// The yardstick: every source row of each table in one statement, a row whose key the destination
+// has overwritten field by field, all in one transaction.
+void importa_desnudo(medida::Desnuda& d) {
+    d.ejecuta("BEGIN");
+    for (const char* t : TablasArticulo) {
+        const QString tabla = QString::fromLatin1(t);
+        const QStringList c = columnas(d, tabla);
+        QStringList sets;
+        for (const QString& x : c) sets << x + QStringLiteral(" = excluded.") + x;
+        d.ejecuta(QStringLiteral("INSERT INTO main.[%1] (%2) SELECT %2 FROM o.[%1] WHERE true "
+                                 "ON CONFLICT DO UPDATE SET %3")
+                      .arg(tabla, c.join(','), sets.join(',')));
+    }
+    d.ejecuta("COMMIT");
+}
+
 void importa_articulos(benchmark::State& s, bool del_usuario) {
-    if (!prepara()) s.SkipWithError("no company");
+    if (!prepara()) return s.SkipWithError("no company");
     OpcionesImportacion op;
     op.conserva_dependientes = del_usuario;
+    medida::Desnuda d(ruta("01.MDB"));
+    d.ejecuta(QStringLiteral("ATTACH '%1' AS o").arg(ruta("02.MDB")));
+    // Each article with its price and two bar codes.
+    const qint64 esperadas = 4LL * articulos();
     for (auto _ : s) {
+        s.PauseTiming();
+        vacia_destino(d);
+        s.ResumeTiming();
+        QElapsedTimer reloj;
+        double cpu = medida::cpu_proceso_ms();
+        reloj.start();
         const long n = del_usuario ? importa_tabla(ruta("02.MDB"), ruta("01.MDB"), QStringLiteral("Articulos"), op)
                                    : (importa_tabla(ruta("02.MDB"), ruta("01.MDB"), QStringLiteral("Articulos")) ? 1 : -1);
-        if (n < 0) s.SkipWithError("import failed");
+        const double ms = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
+        const double ms_cpu = medida::cpu_proceso_ms() - cpu;
+        s.PauseTiming();
+        if (n < 0 || filas_destino(d) != esperadas) return s.SkipWithError("import failed");
+        vacia_destino(d);
+        cpu = medida::cpu_proceso_ms();
+        reloj.restart();
+        importa_desnudo(d);
+        const double desnudo_ms = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
+        const double desnudo_cpu = medida::cpu_proceso_ms() - cpu;
+        if (filas_destino(d) != esperadas) return s.SkipWithError("the yardstick wrote other rows");
+        s.counters["articulos"] = articulos();
+        s.counters["desnudo_ms"] = desnudo_ms;
+        s.counters["razon"] = ms / desnudo_ms;
+        s.counters["razon_cpu"] = ms_cpu / desnudo_cpu;
+        s.ResumeTiming();
     }
 }
 
 void BM_ImportaTablaCopia(benchmark::State& s) {
     importa_articulos(s, false);
 }
-BENCHMARK(BM_ImportaTablaCopia)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportaTablaCopia)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_ImportaArticulosUsuario(benchmark::State& s) {
     importa_articulos(s, true);
 }
-BENCHMARK(BM_ImportaArticulosUsuario)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportaArticulosUsuario)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_DocumentosPorRango(benchmark::State& s) {
     if (!prepara()) s.SkipWithError("no company");
@@ -107,8 +187,8 @@ void BM_DocumentosPorRango(benchmark::State& s) {
         p.origen = ruta("02.MDB");
         p.tipo = QStringLiteral("Pedidos de Clientes");
         p.desde = QStringLiteral("1");
-        p.hasta = QStringLiteral("10000");
-        if (importa_documentos(p) != 10000) s.SkipWithError("range import failed");
+        p.hasta = QString::number(1000 * escala());
+        if (importa_documentos(p) != 1000 * escala()) s.SkipWithError("range import failed");
     }
 }
 BENCHMARK(BM_DocumentosPorRango)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -128,7 +208,7 @@ void BM_HojaClientes(benchmark::State& s) {
         p.asignacion.emplace_back(QString::fromUtf8(c), QString::fromUtf8(c));
     }
     p.filas.push_back(titulos);
-    for (int i = 1; i <= 50000; ++i) {
+    for (int i = 1; i <= 5000 * escala(); ++i) {
         QStringList f;
         for (const char* c : campos) {
             const QString n = QString::fromUtf8(c);
@@ -142,17 +222,17 @@ void BM_HojaClientes(benchmark::State& s) {
         s.PauseTiming();
         BaseDatos::abre(QStringLiteral("01.MDB"))->Execute(QStringLiteral("DELETE FROM Clientes"));
         s.ResumeTiming();
-        if (importa_externos(p).importados != 50000) s.SkipWithError("sheet run failed");
+        if (importa_externos(p).importados != 5000 * escala()) s.SkipWithError("sheet run failed");
     }
 }
 BENCHMARK(BM_HojaClientes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_LeeLibro10MB(benchmark::State& s) {
+void BM_LeeLibro(benchmark::State& s) {
     if (!prepara()) s.SkipWithError("no company");
     const QByteArray f = QFile::encodeName(ruta("grande.xlsx"));
     lxw_workbook* libro = workbook_new(f.constData());
     lxw_worksheet* hoja = workbook_add_worksheet(libro, "Datos");
-    for (int r = 0; r < 160000; ++r)
+    for (int r = 0; r < 16000 * escala(); ++r)
         for (int c = 0; c < 10; ++c) {
             if (c % 2)
                 worksheet_write_number(hoja, r, c, r * 1.25 + c, nullptr);
@@ -163,7 +243,7 @@ void BM_LeeLibro10MB(benchmark::State& s) {
     s.counters["MB"] = QFileInfo(ruta("grande.xlsx")).size() / 1048576.0;
     for (auto _ : s) benchmark::DoNotOptimize(lee_hoja(ruta("grande.xlsx"), QStringLiteral("Datos")).size());
 }
-BENCHMARK(BM_LeeLibro10MB)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LeeLibro)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -1,21 +1,35 @@
-// The first start on an empty program folder with the splash off ("Atajo" "1"): from the start-up
-// sequence to the question for the Supervisor's new password, through the real main window
+// The first start on an empty program folder with the splash off ("Atajo" "1"): from the start of
+// the process to the question for the Supervisor's new password, through the real main window
 // offscreen. The main window writes the template company and its update databases on the way.
+// The process part (loading, the application object: `proceso_ms`, from the kernel's start time
+// of the process to the first start-up sequence) is measured once and added to every repetition.
+// Beside it, the template company written alone from nothing (`plantilla_ms`); the aim is
+// `margen_ms` (the start over the template) of 300 ms at most.
+//
+// And the template company from nothing beside its yardstick: the `.dump` of the template the
+// program wrote (tables, indexes and rows, taken with the sqlite3 shell outside the clock) run
+// bare in one transaction into a new file with the same journal mode (`razon`, program / dump).
 
 #include "app/RegistroPrograma.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/config/Configuracion.h"
 #include "core/startup/Main.h"
+#include "schema/PlantillaEmpresa.h"
 
 #include "PrincipalQt.h"
+#include "comun/Desnuda.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <QFile>
+#include <ctime>
+#include <unistd.h>
 
 using namespace tarnex;
 
@@ -49,6 +63,21 @@ public:
     std::chrono::steady_clock::time_point hora;
 };
 
+// Milliseconds since the process started, from the kernel's record of its start (Linux); -1 when
+// it cannot be read.
+double ms_desde_inicio_proceso() {
+    QFile f(QStringLiteral("/proc/self/stat"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray t = f.readAll();
+    // Fields after the command's closing parenthesis; the start time is field 22.
+    const QList<QByteArray> campos = t.mid(t.lastIndexOf(')') + 2).split(' ');
+    if (campos.size() < 20) return -1;
+    const double inicio_s = campos[19].toDouble() / static_cast<double>(sysconf(_SC_CLK_TCK));
+    timespec ahora{};
+    clock_gettime(CLOCK_BOOTTIME, &ahora);
+    return (static_cast<double>(ahora.tv_sec) + static_cast<double>(ahora.tv_nsec) / 1e9 - inicio_s) * 1e3;
+}
+
 void cierra_ventanas() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
     for (QWidget* w : QApplication::topLevelWidgets()) w->deleteLater();
@@ -56,6 +85,8 @@ void cierra_ventanas() {
 }
 
 void BM_PrimerArranqueHastaSupervisor(benchmark::State& state) {
+    static const double proceso_ms = ms_desde_inicio_proceso();
+    if (proceso_ms < 0) return state.SkipWithError("the process start time cannot be read");
     Respuestas respuestas;
     fija_interfaz_mensajes(&respuestas);
     for (auto _ : state) {
@@ -80,16 +111,74 @@ void BM_PrimerArranqueHastaSupervisor(benchmark::State& state) {
             state.SkipWithError("the Supervisor's password was never asked");
             break;
         }
-        state.SetIterationTime(std::chrono::duration<double>(respuestas.hora - inicio).count());
+        const double arranque_ms =
+            proceso_ms + std::chrono::duration<double, std::milli>(respuestas.hora - inicio).count();
+        state.SetIterationTime(arranque_ms / 1e3);
         cierra_ventanas();
         fija_carpeta_configuracion({});
+
+        // The yardstick: the template alone, in a folder of its own.
+        QTemporaryDir otra;
+        estado().CarpetaPrograma = otra.path();
+        registra_esquema();
+        QElapsedTimer reloj;
+        reloj.start();
+        if (!escribe_modelo(QStringLiteral("MODELO.MDB"))) {
+            state.SkipWithError("the template was not written");
+            break;
+        }
+        const double plantilla_ms = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
+        state.counters["proceso_ms"] = proceso_ms;
+        state.counters["plantilla_ms"] = plantilla_ms;
+        state.counters["margen_ms"] = arranque_ms - plantilla_ms;
     }
     fija_interfaz_mensajes(nullptr);
 }
 BENCHMARK(BM_PrimerArranqueHastaSupervisor)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(1);
+
+void BM_PlantillaDesdeNada(benchmark::State& state) {
+    registra_esquema();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir carpeta;
+        estado().CarpetaPrograma = carpeta.path();
+        state.ResumeTiming();
+        QElapsedTimer reloj;
+        reloj.start();
+        if (!escribe_modelo(QStringLiteral("MODELO.MDB"))) return state.SkipWithError("the template was not written");
+        const double programa_ms = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        QProcess shell;
+        shell.start(QStringLiteral("sqlite3"), {carpeta.filePath(QStringLiteral("MODELO.MDB")), QStringLiteral(".dump")});
+        shell.waitForFinished(-1);
+        const QByteArray volcado = shell.readAllStandardOutput();
+        if (shell.exitCode() != 0 || !volcado.contains("CREATE TABLE"))
+            return state.SkipWithError("no dump of the template (is the sqlite3 shell installed?)");
+        const QString nuevo = carpeta.filePath(QStringLiteral("DESNUDA.MDB"));
+        QFile(nuevo).open(QIODevice::WriteOnly);  // an empty file is an empty database
+        double desnuda_ms = 0;
+        try {
+            medida::Desnuda d(nuevo);
+            reloj.restart();
+            // The dump is one transaction of its own ("BEGIN TRANSACTION" ... "COMMIT").
+            d.ejecuta(volcado.constData());
+            desnuda_ms = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
+            if (d.entero(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) < 10)
+                return state.SkipWithError("the dump made no tables");
+        } catch (const std::exception& e) {
+            static std::string texto;  // SkipWithError keeps the pointer
+            texto = e.what();
+            return state.SkipWithError(texto.c_str());
+        }
+        state.counters["desnuda_ms"] = desnuda_ms;
+        state.counters["razon"] = programa_ms / desnuda_ms;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PlantillaDesdeNada)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 

@@ -1,5 +1,6 @@
-// SEPA remittances: the pain.008 document of 10,000 lines, the receipts search over 100,000
-// receipts and storing a remittance of 10,000 lines.
+// SEPA remittances: the pain.008 document of 10,000 lines (its transactions, count and control sum
+// read back), the receipts search over 100,000 receipts and storing a new remittance of 10,000
+// lines at every iteration (its stored lines counted).
 
 #include "comun/EmpresaMedida.h"
 #include "core/base/EstadoPrograma.h"
@@ -10,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QXmlStreamReader>
 #include <benchmark/benchmark.h>
 
 using namespace tarnex;
@@ -49,7 +51,30 @@ void BM_DocumentoPain008De10000Lineas(benchmark::State& state) {
     const DatosFicheroSepa d{QDate(2024, 6, 5), QStringLiteral("Remesa"), QStringLiteral("ES9121000418450200051332"),
                              QStringLiteral("ES81000B00000000"), QStringLiteral("PENA Y CÍA, S.L."), lineas(10000)};
     QString error;
-    for (auto _ : state) benchmark::DoNotOptimize(documento_pain008(d, QDateTime(QDate(2024, 6, 5), QTime(10, 30)), error));
+    QByteArray xml;
+    for (auto _ : state) {
+        xml = documento_pain008(d, QDateTime(QDate(2024, 6, 5), QTime(10, 30)), error);
+        benchmark::DoNotOptimize(xml.data());
+    }
+    // The group header's count and sum, and one transaction per line.
+    QXmlStreamReader r(xml);
+    int transacciones = 0;
+    QString cuenta, suma;
+    while (!r.atEnd()) {
+        if (r.readNext() != QXmlStreamReader::StartElement) continue;
+        if (r.name() == QLatin1String("DrctDbtTxInf")) ++transacciones;
+        else if (r.name() == QLatin1String("NbOfTxs") && cuenta.isEmpty()) cuenta = r.readElementText();
+        else if (r.name() == QLatin1String("CtrlSum") && suma.isEmpty()) suma = r.readElementText();
+    }
+    if (r.hasError() || !error.isEmpty() || transacciones != 10000 || cuenta != QLatin1String("10000") ||
+        suma != QLatin1String("105000.00")) {
+        static std::string texto;  // SkipWithError keeps the pointer
+        texto = QStringLiteral("the document does not hold the 10,000 lines: %1 %2 %3 %4")
+                    .arg(transacciones)
+                    .arg(cuenta, suma, error)
+                    .toStdString();
+        state.SkipWithError(texto.c_str());
+    }
 }
 BENCHMARK(BM_DocumentoPain008De10000Lineas)->Unit(benchmark::kMillisecond);
 
@@ -64,8 +89,20 @@ void BM_GuardaRemesaDe10000Lineas(benchmark::State& state) {
     empresa();
     Remesa r{cabecera_nueva(), lineas(10000)};
     r.cabecera.titulo = QStringLiteral("Remesa");
-    r.cabecera.numero = guarda_remesa(r);
-    for (auto _ : state) benchmark::DoNotOptimize(guarda_remesa(r));
+    qint32 anterior = 0;
+    for (auto _ : state) {
+        r.cabecera.numero = 0;  // a new remittance each time
+        const qint32 numero = guarda_remesa(r);
+        state.PauseTiming();
+        const qint64 guardadas = base_datos_empresa()
+                                     .valor_consulta(QStringLiteral("SELECT COUNT(*) FROM [Remesa_linea] "
+                                                                    "WHERE [ID_remesa_cabecera] = ?"),
+                                                     {numero})
+                                     .toLongLong();
+        if (numero <= anterior || guardadas != 10000) return state.SkipWithError("the remittance was not stored whole");
+        anterior = numero;
+        state.ResumeTiming();
+    }
 }
 BENCHMARK(BM_GuardaRemesaDe10000Lineas)->Unit(benchmark::kMillisecond);
 

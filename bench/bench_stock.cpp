@@ -1,15 +1,24 @@
 // Stock movements: one document line's whole movement (the article, two components, a lot and a
 // serial number) inside a document's transaction, and the same line committing on its own; and
 // the recount of every article's stock from the document lines in one grouped pass (100,000
-// articles, 1,000,000 lines). Each works on a company file in a temporary program folder.
+// articles, 1,000,000 lines). Each works on a company file in a temporary program folder. And the
+// stock list (stock, initial stock, sold and bought) of 20,000 articles over 1,000,000 lines in the
+// template company, beside its yardstick: one bare aggregate query on the sqlite3 C API giving the
+// same rows (`razon`, program / yardstick; the sold and bought totals checked in both).
 
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "masters/articles/MovimientosStock.h"
+#include "core/text/Formato.h"
+#include "reports/lineas/VariacionStock.h"
+#include "schema/PlantillaEmpresa.h"
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+
+#include "comun/Desnuda.h"
 
 using namespace tarnex;
 
@@ -160,6 +169,107 @@ void BM_RecuentoStock(benchmark::State& state) {
     state.SetLabel("100.000 articulos, 1.000.000 lineas");
 }
 BENCHMARK(BM_RecuentoStock)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+constexpr int ArticulosLista = 20000;
+const char* const TablasLineas[] = {"Lineas Facturas de Venta", "Lineas Albaranes de Venta",
+                                    "Lineas Facturas de Compra", "Lineas Albaranes de Compra"};
+
+// The template company with 20,000 articles and 250,000 lines in each of the four line tables.
+BaseDatos& empresa_lista() {
+    static std::shared_ptr<BaseDatos> bd = [] {
+        estado().CarpetaPrograma = carpeta().path();
+        estado().DecCantidades = 2;
+        registra_esquema();
+        if (!escribe_modelo(QStringLiteral("03.MDB"))) return std::shared_ptr<BaseDatos>();
+        auto b = BaseDatos::abre(QStringLiteral("03.MDB"));
+        Transaccion tr(*b);
+        b->Execute(QStringLiteral(
+                       "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                       "INSERT INTO Articulos (Referencia, Descripcion, Stock, [Stock Inicial]) "
+                       "SELECT printf('A%06d', i), 'Articulo ' || i, i % 50, i % 7 FROM n"),
+                   {ArticulosLista - 1});
+        for (const char* t : TablasLineas) {
+            const QString tabla = QString::fromLatin1(t);
+            // The line counter given, so that the fill does not run the counter trigger.
+            const bool id = b->valor_consulta(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(?) "
+                                                             "WHERE name = 'idLin'"),
+                                              {tabla})
+                                .toInt() > 0;
+            b->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 "
+                                      "FROM n WHERE i < ?) INSERT INTO [%1] (Numero, Linea, %2"
+                                      "Articulo, Cantidad) SELECT i / 10, i % 10, %3"
+                                      "printf('A%06d', (i * 7919) % ?), 1 + i % 5 FROM n")
+                           .arg(tabla, id ? QStringLiteral("idLin, ") : QString(),
+                                id ? QStringLiteral("i + 1, ") : QString()),
+                       {Lineas / 4 - 1, ArticulosLista});
+        }
+        tr.confirma();
+        return b;
+    }();
+    return *bd;
+}
+
+// The yardstick's rows: reference, description, stock, initial stock, sold, bought.
+struct FilaStock {
+    QString referencia, descripcion;
+    double stock, inicial, vendido, comprado;
+};
+
+std::vector<FilaStock> lista_desnuda(medida::Desnuda& d) {
+    static const QString sql = QStringLiteral(
+        "WITH m(a, v, c) AS (SELECT Articulo, Cantidad, 0 FROM [Lineas Facturas de Venta] "
+        "UNION ALL SELECT Articulo, Cantidad, 0 FROM [Lineas Albaranes de Venta] "
+        "UNION ALL SELECT Articulo, 0, Cantidad FROM [Lineas Facturas de Compra] "
+        "UNION ALL SELECT Articulo, 0, Cantidad FROM [Lineas Albaranes de Compra]), "
+        "s AS (SELECT a, SUM(v) AS v, SUM(c) AS c FROM m GROUP BY a) "
+        "SELECT A.Referencia, A.Descripcion, A.Stock, A.[Stock Inicial], s.v, s.c "
+        "FROM Articulos A LEFT JOIN s ON s.a = A.Referencia");
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(d.h, sql.toUtf8().constData(), -1, &st, nullptr);
+    std::vector<FilaStock> r;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        r.push_back({QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
+                     QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))),
+                     sqlite3_column_double(st, 2), sqlite3_column_double(st, 3), sqlite3_column_double(st, 4),
+                     sqlite3_column_double(st, 5)});
+    sqlite3_finalize(st);
+    return r;
+}
+
+void BM_ListaStock20000Articulos(benchmark::State& state) {
+    BaseDatos& bd = empresa_lista();
+    medida::Desnuda d(bd.Name());
+    double programa_ms = 0, programa_cpu = 0, desnuda_ms = 0, desnuda_cpu = 0;
+    for (auto _ : state) {
+        QElapsedTimer reloj;
+        double cpu = medida::cpu_proceso_ms();
+        reloj.start();
+        const auto filas = informes::variacion_stock(bd, {});
+        programa_ms += static_cast<double>(reloj.nsecsElapsed()) / 1e6;
+        programa_cpu += medida::cpu_proceso_ms() - cpu;
+        state.PauseTiming();
+        cpu = medida::cpu_proceso_ms();
+        reloj.restart();
+        const auto desnudas = lista_desnuda(d);
+        desnuda_ms += static_cast<double>(reloj.nsecsElapsed()) / 1e6;
+        desnuda_cpu += medida::cpu_proceso_ms() - cpu;
+        // Every line counted once in both: quantities 1 to 5 over the million lines.
+        double vendido = 0, vendido_desnudo = 0;
+        for (const QStringList& f : filas) vendido += a_doble(f[4]) + a_doble(f[5]);
+        for (const FilaStock& f : desnudas) vendido_desnudo += f.vendido + f.comprado;
+        if (filas.size() != ArticulosLista || desnudas.size() != ArticulosLista || vendido != vendido_desnudo ||
+            vendido != 3.0 * Lineas) {
+            state.SkipWithError("the lists differ");
+            return;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["desnuda_ms"] = desnuda_ms / static_cast<double>(state.iterations());
+    state.counters["razon"] = programa_ms / desnuda_ms;
+    state.counters["razon_cpu"] = programa_cpu / desnuda_cpu;
+    state.SetLabel("20.000 articulos, 1.000.000 lineas");
+}
+BENCHMARK(BM_ListaStock20000Articulos)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 

@@ -1,6 +1,9 @@
 // The document totals engine: totalling a stored 100-line invoice, one named total of it, and a
 // client's "Saldo Actual" over 2,000 invoices and 2,000 receipts. Another client's 2,000 invoices
-// of 100 lines fill the line table, so a read that does not go through the key shows here.
+// of 100 lines fill the line table, so a read that does not go through the key shows here. The
+// 100-line totals have a yardstick: the same sums (gross, line discounts, bases and quotas by rate,
+// rounded as the totals rules round) written bare in C++ over the same 100 lines already read as
+// numbers; its `razon` is the program's mean over the yardstick's.
 
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
@@ -10,6 +13,9 @@
 #include "documents/totales/TotalesNombrados.h"
 
 #include <benchmark/benchmark.h>
+#include <QElapsedTimer>
+#include <cmath>
+#include <vector>
 
 #include "comun/EmpresaMedida.h"
 
@@ -56,17 +62,85 @@ bool prepara() {
     return hecho;
 }
 
+double programa_us = 0;  // the program's mean, for the yardstick's ratio
+
 void BM_TotalizaFactura100Lineas(benchmark::State& s) {
     if (!prepara()) s.SkipWithError("no company");
     qint32 n = 0;
+    QElapsedTimer reloj;
+    reloj.start();
     for (auto _ : s) {
         const TotalesDocumento t =
             calcula_totales_documento(Facturas + n % Facturas + 1, QStringLiteral("Facturas de Venta"));
         benchmark::DoNotOptimize(t.Total);
         ++n;
     }
+    programa_us = static_cast<double>(reloj.nsecsElapsed()) / 1e3 / static_cast<double>(s.iterations());
 }
 BENCHMARK(BM_TotalizaFactura100Lineas)->Unit(benchmark::kMillisecond);
+
+struct LineaNumeros {
+    double cantidad, precio, descuento, iva;
+};
+
+double r2(double v) { return std::round(v * 100) / 100; }
+
+// The sums of the totals engine, bare: gross, discounts, bases and quotas by rate, the early
+// payment discount, expenses and carriage.
+double total_desnudo(const std::vector<LineaNumeros>& lineas, double dto_pp, double gastos, double portes) {
+    double tipos[6], bases[6] = {};
+    int usados = 0;
+    double bruto_total = 0, dtos = 0;
+    for (const LineaNumeros& l : lineas) {
+        const double bruto = r2(l.cantidad * l.precio);
+        const double dto = bruto * l.descuento / 100;
+        bruto_total += bruto;
+        dtos += dto;
+        int i = 0;
+        while (i < usados && tipos[i] != l.iva) ++i;
+        if (i == usados) tipos[usados++] = l.iva;
+        bases[i] += bruto - dto;
+    }
+    double base = 0, cuotas = 0;
+    for (int i = 0; i < usados; ++i) {
+        const double b = bases[i] - bases[i] * dto_pp / 100;
+        base += r2(b);
+        cuotas += r2(b * tipos[i] / 100);
+    }
+    return base + cuotas + r2(gastos) + r2(portes);
+}
+
+void BM_TotalizaFactura100LineasDesnudo(benchmark::State& s) {
+    if (!prepara()) s.SkipWithError("no company");
+    // The same invoices' lines, read once as numbers.
+    std::vector<std::vector<LineaNumeros>> facturas(Facturas);
+    {
+        auto rs = estado().BaseDatosEmpresa->OpenRecordset(
+            QStringLiteral("SELECT [Numero], [Cantidad], [Precio], [Descuento], [IVA] FROM [Lineas Facturas de Venta] "
+                           "WHERE [Numero] > ? ORDER BY [Numero], [Linea]"),
+            TipoRecordset::Dinamico, {Facturas});
+        for (; !rs->Eof(); rs->MoveNext())
+            facturas[rs->valor(0).toInt() - Facturas - 1].push_back(
+                {rs->valor(1).toDouble(), rs->valor(2).toDouble(), rs->valor(3).toDouble(), rs->valor(4).toDouble()});
+    }
+    // Checked against the program on the first invoice.
+    const double programa = calcula_totales_documento(Facturas + 1, QStringLiteral("Facturas de Venta")).Total;
+    if (const double d = total_desnudo(facturas[0], 2, 12.3, 7.7); std::abs(d - programa) > 0.011) {
+        static std::string texto;  // SkipWithError keeps the pointer
+        texto = "the bare sums differ from the program's total: " + std::to_string(d) + " " + std::to_string(programa);
+        s.SkipWithError(texto.c_str());
+    }
+    std::size_t n = 0;
+    QElapsedTimer reloj;
+    reloj.start();
+    for (auto _ : s) {
+        benchmark::DoNotOptimize(total_desnudo(facturas[n % facturas.size()], 2, 12.3, 7.7));
+        ++n;
+    }
+    const double desnudo_us = static_cast<double>(reloj.nsecsElapsed()) / 1e3 / static_cast<double>(s.iterations());
+    if (programa_us > 0 && desnudo_us > 0) s.counters["razon"] = programa_us / desnudo_us;
+}
+BENCHMARK(BM_TotalizaFactura100LineasDesnudo)->Unit(benchmark::kMicrosecond);
 
 void BM_TotalDocumentoNombrado(benchmark::State& s) {
     if (!prepara()) s.SkipWithError("no company");

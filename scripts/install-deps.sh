@@ -9,7 +9,7 @@ PAQUETES=(
   libssl-dev
   python3-aiosmtpd openssl
   mariadb-server
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev sqlite3
   libxlsxwriter-dev libzint-dev libzbar-dev libcurl4-openssl-dev
   python3 poppler-utils python3-openpyxl zbar-tools fonts-liberation2
   iso-codes

@@ -43,6 +43,8 @@ void inserta_facturas_cinco_lineas(BaseDatos& bd, int n) {
     }
 }
 
+bool tamano_grande() { return !qEnvironmentVariableIsEmpty("TARNEX_BENCH_GRANDE"); }
+
 void moneda_euros() {
     EstadoPrograma& e = estado();
     e.MonedaPrincipal = 2;

@@ -36,6 +36,10 @@ void inserta_facturas_cinco_lineas(BaseDatos& bd, int n);
 // itself ("...INSERT INTO [T] SELECT n, ... FROM s").
 QString serie(int n);
 
+// True when TARNEX_BENCH_GRANDE is set: the long benchmarks then run at their full size (a company
+// of about 200 MB); by default they run small enough for three repetitions in a few minutes.
+bool tamano_grande();
+
 // Euros with two decimals in every kind of amount.
 void moneda_euros();
 
