@@ -20,6 +20,14 @@ int Avance::porcentaje() const {
     return int(std::clamp<qint64>(hecho_ * 100 / t, 0, 100));
 }
 
+std::function<void(int)> progreso_porcentaje(Avance& avance) {
+    avance.fija_total(100);
+    return [&avance](int porcentaje) {
+        avance.fija_hecho(porcentaje);
+        if (avance.para()) throw ProcesoCancelado{};
+    };
+}
+
 QString mensaje_cancelado(const QString& hecho) {
     return hecho.isEmpty() ? QStringLiteral("Proceso cancelado.")
                            : QStringLiteral("Proceso cancelado. ") + hecho;

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <mutex>
 
 namespace tarnex {
@@ -43,6 +44,15 @@ private:
     mutable std::mutex cerrojo_;
     QString texto_;
 };
+
+// Thrown by the work at a whole step when the user stopped the run and the routine it is in has
+// no way of its own to end early: the transactions it crosses roll back. No error: the runner
+// takes it as the stop.
+struct ProcesoCancelado {};
+
+// A percent callback (0 to 100) for routines that tell their progress that way: it moves `avance`
+// and, called at each whole step, throws ProcesoCancelado once the user stopped the run.
+std::function<void(int)> progreso_porcentaje(Avance& avance);
 
 // The end message of a run stopped by the user: what it did before the stop.
 QString mensaje_cancelado(const QString& hecho);

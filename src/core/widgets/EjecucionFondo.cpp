@@ -105,6 +105,7 @@ bool ejecuta_en_fondo(QWidget* ventana, const std::function<void(Avance&)>& trab
         panel = std::make_unique<frmProgreso>(ventana, o.titulo.isEmpty() && ventana ? ventana->windowTitle() : o.titulo,
                                               o.texto, avance);
         panel->setWindowModality(Qt::NonModal);
+        if (barra) panel->oculta_barra();
         panel->show();
     }
     if (barra) {
@@ -149,6 +150,9 @@ bool ejecuta_en_fondo(QWidget* ventana, const std::function<void(Avance&)>& trab
         }
         try {
             trabajo(avance);
+        } catch (const ProcesoCancelado&) {
+            avance.cancela();
+            avance.para();
         } catch (...) {
             fallo = std::current_exception();
         }

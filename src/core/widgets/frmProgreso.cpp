@@ -40,6 +40,11 @@ void frmProgreso::refresca() {
     }
 }
 
+void frmProgreso::oculta_barra() {
+    ui->pbProgreso->hide();
+    adjustSize();
+}
+
 void frmProgreso::reject() {
     // The panel stays until the run stops at its next whole step.
     avance_.cancela();

@@ -21,6 +21,8 @@ public:
 
     // Shows where the run is now.
     void refresca();
+    // Only the label and «Cancelar», for a window that shows the progress in its own bar.
+    void oculta_barra();
 
 protected:
     void reject() override;
