@@ -47,7 +47,7 @@ protected:
             avance_.cancela();
             return true;
         }
-        if (evento->type() == QEvent::Close && w == ventana_->window()) {
+        if (evento->type() == QEvent::Close && ventana_ && w == ventana_->window()) {
             avance_.cancela();
             evento->ignore();
             return true;
@@ -57,8 +57,8 @@ protected:
 
 private:
     bool dentro(QWidget* w) const {
-        return ventana_ && (w == ventana_ || ventana_->isAncestorOf(w) ||
-                            (panel_ && (w == panel_ || panel_->isAncestorOf(w))));
+        return (ventana_ && (w == ventana_ || ventana_->isAncestorOf(w))) ||
+               (panel_ && (w == panel_ || panel_->isAncestorOf(w)));
     }
     QPointer<QWidget> ventana_;
     QPointer<QWidget> panel_;
