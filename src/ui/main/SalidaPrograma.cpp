@@ -44,13 +44,16 @@ void copia_automatica() {
     if (GetSetting(u"Opciones"_s, u"CopiasSeguridadAutomaticas"_s) == QLatin1String("No")) return;
     const QString fichero = estado().FicheroEmpresa;
     if (fichero.isEmpty()) return;
-    // On its worker, under a panel of its own that can stop it.
+    // The exit's own wait caption stays; the work goes on its worker, under a panel that can
+    // stop it.
+    muestra_mensaje_espera(u"Haciendo copia de seguridad automática."_s);
     bool hecha = false;
     OpcionesEjecucion o;
     o.texto = u"Haciendo copia de seguridad automática."_s;
     o.titulo = titulo_programa();
     const bool completa =
         ejecuta_en_fondo(nullptr, [&](Avance& a) { hecha = copia_seguridad_nube(fichero, &a); }, o);
+    oculta_mensaje_espera();
     // The user must not leave believing the company was saved.
     if (!completa)
         MsgBox(mensaje_cancelado(u"No se ha hecho la copia de seguridad automática."_s), Botones::Aceptar,
