@@ -2,6 +2,7 @@
 // bare table-recordset edit of the same field in one transaction.
 
 #include "comun/EmpresaMedida.h"
+#include "comun/HuecoInterfaz.h"
 
 #include "admin/modificar/ModificacionMasiva.h"
 #include "core/data/BaseDatos.h"
@@ -61,6 +62,27 @@ void BM_ModificacionReal(benchmark::State& state) {
 }
 BENCHMARK(BM_ModificacionReal)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// The same run as the window makes it, on its worker with a connection of its own: "hueco_ms" is
+// the longest the window went without answering.
+void BM_ModificacionEnFondo(benchmark::State& state) {
+    const QString fichero = empresa().Name();
+    ReglasModificar r;
+    r.opcion = OpcionCambio::AumentaFijo;
+    r.valor = QStringLiteral("1");
+    double hueco = 0;
+    for (auto _ : state) {
+        int modificados = 0;
+        hueco = medida::hueco_interfaz_ms([&](Avance& a) {
+            auto bd = BaseDatos::abre(fichero);
+            modificados = ejecuta_modificacion(*bd, QStringLiteral("Articulos"), QStringLiteral("PVP 1"), {}, r, false, &a)
+                              .modificados;
+        });
+        if (modificados != Articulos) state.SkipWithError("not every article was changed");
+    }
+    state.counters["hueco_ms"] = hueco;
+}
+BENCHMARK(BM_ModificacionEnFondo)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 // The same field edited through a bare table recordset, in one transaction.
 void BM_EdicionTablaPvp(benchmark::State& state) {
     BaseDatos& bd = empresa();
@@ -81,8 +103,5 @@ BENCHMARK(BM_EdicionTablaPvp)->Unit(benchmark::kMillisecond)->Iterations(2);
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    return medida::ejecuta_con_ventanas(argc, argv);
 }

@@ -3,6 +3,7 @@
 // that archive.
 
 #include "comun/EmpresaMedida.h"
+#include "comun/HuecoInterfaz.h"
 
 #include "admin/CopiaSeguridad.h"
 #include "core/base/EstadoPrograma.h"
@@ -44,6 +45,17 @@ void BM_CopiaZip(benchmark::State& state) {
 }
 BENCHMARK(BM_CopiaZip)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// The same backup as the window makes it, on its worker: "hueco_ms" is the longest the window
+// went without answering.
+void BM_CopiaZipEnFondo(benchmark::State& state) {
+    if (!prepara_empresa()) state.SkipWithError("no company");
+    double hueco = 0;
+    for (auto _ : state)
+        hueco = medida::hueco_interfaz_ms([](Avance& a) { hace_copia_zip(archivo(), {QStringLiteral("01.MDB")}, &a); });
+    state.counters["hueco_ms"] = hueco;
+}
+BENCHMARK(BM_CopiaZipEnFondo)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 // What a backup cannot do without: a consistent snapshot and deflating every byte of it.
 void BM_InstantaneaYCompresion(benchmark::State& state) {
     if (!prepara_empresa()) state.SkipWithError("no company");
@@ -75,8 +87,5 @@ BENCHMARK(BM_Restauracion)->Unit(benchmark::kMillisecond)->Iterations(2);
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    return medida::ejecuta_con_ventanas(argc, argv);
 }

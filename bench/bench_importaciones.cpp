@@ -8,6 +8,7 @@
 
 #include "comun/Desnuda.h"
 #include "comun/EmpresaMedida.h"
+#include "comun/HuecoInterfaz.h"
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
@@ -174,6 +175,25 @@ void BM_ImportaArticulosUsuario(benchmark::State& s) {
     importa_articulos(s, true);
 }
 BENCHMARK(BM_ImportaArticulosUsuario)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime()->UseRealTime();
+
+// The user's article import as the window runs it, off the interface thread: "hueco_ms" is the
+// longest the window went without answering.
+void BM_ImportaArticulosEnFondo(benchmark::State& s) {
+    if (!prepara()) s.SkipWithError("no company");
+    double hueco = 0;
+    for (auto _ : s) {
+        long n = -1;
+        hueco = medida::hueco_interfaz_ms([&](Avance& a) {
+            OpcionesImportacion op;
+            op.conserva_dependientes = true;
+            op.progreso = progreso_porcentaje(a);
+            n = importa_tabla(ruta("02.MDB"), ruta("01.MDB"), QStringLiteral("Articulos"), op);
+        });
+        if (n < 0) s.SkipWithError("import failed");
+    }
+    s.counters["hueco_ms"] = hueco;
+}
+BENCHMARK(BM_ImportaArticulosEnFondo)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_DocumentosPorRango(benchmark::State& s) {
     if (!prepara()) s.SkipWithError("no company");

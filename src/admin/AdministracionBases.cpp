@@ -1,5 +1,7 @@
 #include "admin/AdministracionBases.h"
 
+#include "core/base/Avance.h"
+
 #include "admin/RestosEjecuciones.h"
 
 #include "core/base/ErrorTarnex.h"
@@ -102,9 +104,10 @@ std::vector<FilaBaseEmpresa> filas_bases_empresa() {
     return filas;
 }
 
-ResultadoOperacion repara_base_datos(const QString& fichero) {
+ResultadoOperacion repara_base_datos(const QString& fichero, Avance* avance) {
     ResultadoOperacion r;
     if (fichero.isEmpty()) return r;
+    if (avance) avance->fija_total(2);
     r.pasos.push_back({QStringLiteral("Comprobando Formato de Base de Datos"), version_access(fichero)});
     const QString vivo = ruta_fichero_empresa(fichero);
     // What a killed repair or restore left must not stand in this one's way.
@@ -128,7 +131,12 @@ ResultadoOperacion repara_base_datos(const QString& fichero) {
         copia->Close();
     });
     bool sustituida = false;
-    if (compactada) {
+    if (avance) avance->avanza();
+    if (compactada && avance && avance->para()) {
+        r.pasos.push_back({QStringLiteral("Proceso cancelado."), QString()});
+        r.cancelado = true;
+        QFile::remove(reparada);
+    } else if (compactada) {
         sustituida = paso(r, QStringLiteral("Eliminando ficheros temporales ..."), [&] {
             if (gancho_reparacion()) gancho_reparacion()();
             reemplaza_contenido_base(vivo, reparada, reserva.get());
@@ -139,6 +147,7 @@ ResultadoOperacion repara_base_datos(const QString& fichero) {
     }
     reserva.reset();
     ejecucion.reset();
+    if (avance) avance->avanza();
     r.correcto = compactada && sustituida;
     return r;
 }

@@ -6,6 +6,8 @@
 
 namespace tarnex {
 
+class Avance;
+
 // One company file of the program folder as the administrator lists it.
 struct FilaBaseEmpresa {
     QString codigo;   // at least two digits when numeric
@@ -25,12 +27,15 @@ struct PasoLog {
 struct ResultadoOperacion {
     std::vector<PasoLog> pasos;
     bool correcto = false;  // every step succeeded
+    bool cancelado = false; // stopped by the user before anything was written
 };
 
 // Repairs a company file by compacting it into "REPARA.MDB." + the run's id and writing that into
 // the live file; the copy is removed at the end. Leftovers of killed repairs and restores are
 // cleared first (those of a run still going in another copy stay).
-ResultadoOperacion repara_base_datos(const QString& fichero);
+// With `avance`, a stop asked during the compaction is taken before the writing back: the file
+// stays as it was.
+ResultadoOperacion repara_base_datos(const QString& fichero, Avance* avance = nullptr);
 // Runs inside a repair between the compaction and the writing back; for the test that kills a
 // repair there.
 void pon_gancho_reparacion(std::function<void()> gancho);

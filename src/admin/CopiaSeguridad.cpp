@@ -2,6 +2,7 @@
 
 #include "admin/RestosEjecuciones.h"
 
+#include "core/base/Avance.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Reloj.h"
@@ -56,7 +57,8 @@ zip_t* abre_lectura(const QString& archivo) {
 }
 
 // Extracts one entry into `destino`, at most its stated size, checking the CRC it was stored with.
-void extrae(zip_t* z, zip_int64_t indice, QFile& destino, const zip_stat_t& st, const QString& archivo) {
+void extrae(zip_t* z, zip_int64_t indice, QFile& destino, const zip_stat_t& st, const QString& archivo,
+            Avance* avance) {
     zip_file_t* f = zip_fopen_index(z, static_cast<zip_uint64_t>(indice), 0);
     if (!f) no_legible(archivo);
     std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> cierre(f, zip_fclose);
@@ -72,6 +74,7 @@ void extrae(zip_t* z, zip_int64_t indice, QFile& destino, const zip_stat_t& st, 
         crc = crc32(crc, reinterpret_cast<const Bytef*>(bloque.constData()), static_cast<uInt>(n));
         if (destino.write(bloque.constData(), n) != n)
             throw ErrorTarnex(errores::DiscoLleno, QStringLiteral("Disco lleno."));
+        if (avance) avance->avanza(n);
     }
     if (leidos != st.size || crc != st.crc) no_legible(archivo);
     if (!destino.flush()) throw ErrorTarnex(errores::DiscoLleno, QStringLiteral("Disco lleno."));
@@ -95,7 +98,7 @@ QString ruta_copia(const QString& carpeta, const QString& nombre) {
     return (c.endsWith(QLatin1Char('/')) ? c : c + QLatin1Char('/')) + nombre + QStringLiteral(".ZIP");
 }
 
-void hace_copia_zip(const QString& archivo, const QStringList& ficheros) {
+bool hace_copia_zip(const QString& archivo, const QStringList& ficheros, Avance* avance) {
     // Snapshots first, under the names the entries take, in the program's temporary folder.
     const QString tmp = ruta_programa(QStringLiteral("tmp"));
     QDir().mkpath(tmp);
@@ -108,14 +111,28 @@ void hace_copia_zip(const QString& archivo, const QStringList& ficheros) {
         qint64 modificado;
     };
     std::vector<Instantanea> lista;
+    std::vector<QString> vivos;
+    qint64 bytes = 0;
     for (const QString& f : ficheros) {
         const QString vivo = ruta_fichero_empresa(f);
         if (vivo.isEmpty() || !entrada_restaurable(f))
             throw ErrorTarnex(errores::ArchivoNoEncontrado, QStringLiteral("No se encontró el archivo %1.").arg(f));
+        vivos.push_back(vivo);
+        bytes += QFileInfo(vivo).size();
+    }
+    // Progress in bytes: each file once copied, once archived.
+    if (avance) avance->fija_total(2 * bytes);
+    for (qsizetype k = 0; k < ficheros.size(); ++k) {
+        if (avance && avance->para()) return false;
+        const QString& f = ficheros[k];
+        const QString& vivo = vivos[std::size_t(k)];
+        if (avance) avance->fija_texto(QStringLiteral("Copiando ") + f);
         const QString copia = instantaneas.filePath(f);
         BaseDatos::abre(vivo, true)->compacta_en(copia);
         lista.push_back({f, copia, QFileInfo(vivo).lastModified().toSecsSinceEpoch()});
+        if (avance) avance->avanza(QFileInfo(vivo).size());
     }
+    if (avance && avance->para()) return false;
 
     int codigo = 0;
     zip_t* z = zip_open(QFile::encodeName(archivo).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codigo);
@@ -142,9 +159,34 @@ void hace_copia_zip(const QString& archivo, const QStringList& ficheros) {
         if (zip_file_set_mtime(z, static_cast<zip_uint64_t>(indice), static_cast<time_t>(i.modificado), 0) < 0)
             falla();
     }
+    if (avance) {
+        avance->fija_texto(QStringLiteral("Comprimiendo ..."));
+        struct Estado {
+            Avance* avance;
+            qint64 base, bytes;
+        };
+        auto* e = new Estado{avance, avance->hecho(), bytes};
+        zip_register_progress_callback_with_state(
+            z, 0.001,
+            [](zip_t*, double parte, void* d) {
+                auto* e = static_cast<Estado*>(d);
+                e->avance->fija_hecho(e->base + qint64(parte * double(e->bytes)));
+            },
+            [](void* d) { delete static_cast<Estado*>(d); }, e);
+        // A stop while compressing abandons the archive; the library removes what it wrote.
+        zip_register_cancel_callback_with_state(
+            z, [](zip_t*, void* d) { return static_cast<Avance*>(d)->para() ? 1 : 0; }, nullptr, avance);
+    }
     // The archive is written to a temporary name and put in place by the library; only a
     // confirmed close counts as a backup.
-    if (zip_close(z) != 0) falla();
+    if (zip_close(z) != 0) {
+        if (avance && avance->detenida()) {
+            zip_discard(z);
+            return false;
+        }
+        falla();
+    }
+    return true;
 }
 
 std::vector<EntradaCopia> entradas_copia(const QString& archivo) {
@@ -203,7 +245,7 @@ QStringList entradas_a_confirmar(const QString& archivo, const QStringList& nomb
     return r;
 }
 
-void restaura_copia(const QString& archivo, const QStringList& nombres_marcados) {
+int restaura_copia(const QString& archivo, const QStringList& nombres_marcados, Avance* avance) {
     QStringList nombres = nombres_marcados;
     nombres.removeDuplicates();
     for (const QString& n : nombres)
@@ -221,7 +263,21 @@ void restaura_copia(const QString& archivo, const QStringList& nombres_marcados)
     limpia_restos_ejecuciones();
     const EjecucionConRestos ejecucion(prefijo_restauracion());
     std::vector<std::unique_ptr<QTemporaryFile>> extraidos;
+    if (avance) {
+        // Progress in bytes: each entry once extracted, once written.
+        qint64 total = 0;
+        for (const QString& n : nombres) {
+            zip_stat_t st;
+            zip_stat_init(&st);
+            if (zip_stat(a.z, n.toUtf8().constData(), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
+                total += qint64(st.size);
+        }
+        avance->fija_total(2 * total);
+    }
+    std::vector<qint64> tamanos;
     for (const QString& n : nombres) {
+        if (avance && avance->para()) return 0;
+        if (avance) avance->fija_texto(QStringLiteral("Extrayendo ") + n);
         const zip_int64_t i = zip_name_locate(a.z, n.toUtf8().constData(), 0);
         zip_stat_t st;
         zip_stat_init(&st);
@@ -236,13 +292,20 @@ void restaura_copia(const QString& archivo, const QStringList& nombres_marcados)
         auto t = std::make_unique<QTemporaryFile>(ejecucion.nombre(QStringLiteral("-XXXXXX")));
         if (!t->open())
             throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("No se puede escribir en ") + tmp);
-        extrae(a.z, i, *t, st, archivo);
+        extrae(a.z, i, *t, st, archivo, avance);
         t->close();
         comprueba_base_empresa(t->fileName());
         extraidos.push_back(std::move(t));
+        tamanos.push_back(qint64(st.size));
     }
 
+    int restauradas = 0;
     for (std::size_t k = 0; k < extraidos.size(); ++k) {
+        // Between two companies: those written stay restored, each whole.
+        if (avance && avance->para()) return restauradas;
+        if (avance) avance->fija_texto(QStringLiteral("Restaurando ") + nombres[static_cast<qsizetype>(k)]);
+        if (k > 0 && avance) avance->avanza(tamanos[k - 1]);
+        ++restauradas;
         const QString vivo = ruta_fichero_empresa(nombres[static_cast<qsizetype>(k)]);
         if (vivo.isEmpty()) {
             // A company that is not here yet: its file appears whole or not at all.
@@ -258,6 +321,8 @@ void restaura_copia(const QString& archivo, const QStringList& nombres_marcados)
         }
         reemplaza_contenido_base(vivo, extraidos[k]->fileName());
     }
+    if (avance && !tamanos.empty()) avance->avanza(tamanos.back());
+    return restauradas;
 }
 
 }  // namespace tarnex

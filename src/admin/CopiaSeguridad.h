@@ -10,6 +10,8 @@
 
 namespace tarnex {
 
+class Avance;
+
 // "Copia_Tarnex_" + ddmmyyyy + "_" + hhnn at the clock's present time.
 QString nombre_copia_propuesto();
 
@@ -20,8 +22,10 @@ QString ruta_copia(const QString& carpeta, const QString& nombre);
 // Writes the archive with one entry per company file (names as in the program folder, "01.MDB"),
 // in the order given, each a consistent snapshot of its file taken meanwhile any other process
 // writes to it, carrying the file's modification time. An archive of the same path is replaced
-// only once the new one is complete; on any failure no archive is left there.
-void hace_copia_zip(const QString& archivo, const QStringList& ficheros);
+// only once the new one is complete; on any failure no archive is left there. With `avance` it
+// moves with the bytes copied and archived, and a stop leaves no archive (an older one of the same
+// path stays as it was): false then.
+bool hace_copia_zip(const QString& archivo, const QStringList& ficheros, Avance* avance = nullptr);
 
 // One entry of an archive as the listing shows it.
 struct EntradaCopia {
@@ -49,7 +53,9 @@ QStringList entradas_a_confirmar(const QString& archivo, const QStringList& nomb
 // first extracted into a temporary file beside the companies (refused when it does not fit in
 // the free space), its size and CRC checked and the file verified as a company database; only
 // then is each written: an existing company through the routine that replaces a company file's
-// content, a new one put in place whole.
-void restaura_copia(const QString& archivo, const QStringList& nombres);
+// content, a new one put in place whole. With `avance` it moves with the bytes extracted and
+// written, and a stop is taken between two files: during the extraction nothing is written; once
+// the writing has begun, the companies already written stay restored. Returns how many were.
+int restaura_copia(const QString& archivo, const QStringList& nombres, Avance* avance = nullptr);
 
 }  // namespace tarnex

@@ -1,5 +1,7 @@
 #include "admin/CopiaSeguridadNube.h"
 
+#include "core/base/Avance.h"
+
 #include "admin/FechasFichero.h"
 
 #include "core/base/EstadoPrograma.h"
@@ -12,6 +14,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -90,7 +93,7 @@ bool falla_copia(const QString& motivo) {
 
 }  // namespace
 
-bool copia_seguridad_nube(const QString& fichero_empresa) {
+bool copia_seguridad_nube(const QString& fichero_empresa, Avance* avance) {
     if (fichero_empresa.size() <= 4) return falla_copia(QStringLiteral("sin empresa"));
     const QString archivador = programa_archivador();
     if (archivador.isEmpty()) return falla_copia(QStringLiteral("no se encuentra el archivador 7za"));
@@ -104,10 +107,15 @@ bool copia_seguridad_nube(const QString& fichero_empresa) {
     QTemporaryDir tmp(QDir(carpeta).filePath(QStringLiteral(".copia-XXXXXX")));
     if (!tmp.isValid()) return falla_copia(QStringLiteral("no se puede escribir en ") + carpeta);
     const QString copia = tmp.filePath(QFileInfo(origen).fileName());
+    if (avance) avance->fija_total(2);
     try {
         BaseDatos::abre(origen, true)->compacta_en(copia);
     } catch (const std::exception& e) {
         return falla_copia(QString::fromUtf8(e.what()));
+    }
+    if (avance) {
+        avance->avanza();
+        if (avance->para()) return false;
     }
 
     const QString base = nombre_copia(fichero_empresa);
@@ -126,11 +134,25 @@ bool copia_seguridad_nube(const QString& fichero_empresa) {
     if (!p.waitForStarted(10000)) return falla_copia(QStringLiteral("no se pudo iniciar 7za"));
     p.write((clave_copia(base) + QLatin1Char('\n')).toUtf8());
     p.closeWriteChannel();
-    if (!p.waitForFinished(30 * 60 * 1000)) {
+    const QString archivo = QDir(carpeta).filePath(base + QStringLiteral(".7z"));
+    QElapsedTimer espera;
+    espera.start();
+    // Waited for in short turns, so that a stop of the user ends the archiver and its archive.
+    while (!p.waitForFinished(100)) {
+        if (avance && avance->para()) {
+            p.kill();
+            p.waitForFinished(5000);
+            QFile::remove(archivo);
+            return false;
+        }
+        if (espera.elapsed() > 30 * 60 * 1000 || p.state() == QProcess::NotRunning) break;
+    }
+    if (p.state() != QProcess::NotRunning) {
         p.kill();
         p.waitForFinished(5000);
         return falla_copia(QStringLiteral("7za no ha terminado"));
     }
+    if (avance) avance->avanza();
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return falla_copia(QStringLiteral("7za ha terminado con el código ") + QString::number(p.exitCode()));
     return true;

@@ -5,14 +5,17 @@
 
 namespace tarnex {
 
+class Avance;
+
 // The automatic backup at exit: the company file goes into a password-protected 7z archive in the
 // backup folder (CarpetaCopias), written by Debian's "7za". The archive holds a consistent copy of
 // the file taken through the data layer, so another window's open recordset or another instance
 // of the program cannot catch it mid-write. Archive: stem "_" ddmmyyyy "_" hhnn ".7z"
 // ("01_05032024_1907.7z"); password: the installation's fixed word (setting "ClaveCopias" of
 // "Instalación") followed by the archive's base name, handed to the archiver on its standard input.
-// Gives false, after writing a LOG line, when no archive was made or the archiver failed.
-bool copia_seguridad_nube(const QString& fichero_empresa);
+// Gives false, after writing a LOG line, when no archive was made or the archiver failed. With
+// `avance`, a stop ends the archiver and leaves no archive (false, and the Avance says stopped).
+bool copia_seguridad_nube(const QString& fichero_empresa, Avance* avance = nullptr);
 
 // Deletes the oldest archive of the company (its stem followed by "*.7z", earliest last write,
 // the first listed on a tie) when the folder holds NumeroCopias or more of them. Failures are

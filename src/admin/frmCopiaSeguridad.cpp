@@ -12,6 +12,7 @@
 #include "core/platform/ModCmnDlg.h"
 #include "core/platform/modImagenesAyuda.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/Impresora.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "ui/controls/ACPRibbon.h"
@@ -252,10 +253,15 @@ QStringList frmCopiaSeguridad::marcadas_ficheros() const {
 
 void frmCopiaSeguridad::copia_en(const QString& carpeta) {
     try {
-        mensajes().puntero(Puntero::Espera);
-        hace_copia_zip(ruta_copia(carpeta, ui->bdCampo2->text()), marcadas_empresas());
+        const QString archivo = ruta_copia(carpeta, ui->bdCampo2->text());
+        const QStringList empresas = marcadas_empresas();
+        bool hecha = false;
+        OpcionesEjecucion o;
+        o.texto = QStringLiteral("Haciendo copia de seguridad ...");
+        ejecuta_en_fondo(this, [&](Avance& a) { hecha = hace_copia_zip(archivo, empresas, &a); }, o);
         mensajes().puntero(Puntero::Normal);
-        aviso(this, QStringLiteral("Copia realizada correctamente."));
+        aviso(this, hecha ? QStringLiteral("Copia realizada correctamente.")
+                          : mensaje_cancelado(QStringLiteral("No se ha hecho la copia de seguridad.")));
     } catch (const std::exception& e) {
         mensajes().puntero(Puntero::Normal);
         muestra_error(e);
@@ -317,10 +323,17 @@ void frmCopiaSeguridad::restaurar() {
     if (e.BaseDatosEmpresa) e.BaseDatosEmpresa->Close();
     e.BaseDatosEmpresa.reset();
     bool hecha = false;
+    QString detenida;
     try {
-        mensajes().puntero(Puntero::Espera);
-        restaura_copia(archivo, nombres);
-        hecha = true;
+        int restauradas = 0;
+        OpcionesEjecucion o;
+        o.texto = QStringLiteral("Restaurando copia de seguridad ...");
+        o.escribe = true;
+        hecha = ejecuta_en_fondo(this, [&](Avance& a) { restauradas = restaura_copia(archivo, nombres, &a); }, o);
+        if (!hecha)
+            detenida = mensaje_cancelado(
+                restauradas == 0 ? QStringLiteral("No se ha restaurado ninguna empresa.")
+                                 : QStringLiteral("Restauradas %1 de %2 empresas.").arg(restauradas).arg(nombres.size()));
     } catch (const std::exception& ex) {
         mensajes().puntero(Puntero::Normal);
         muestra_error(ex);
@@ -337,6 +350,7 @@ void frmCopiaSeguridad::restaurar() {
     }
     mensajes().puntero(Puntero::Normal);
     if (hecha) aviso(this, QStringLiteral("Restauración realizada correctamente."));
+    else if (!detenida.isEmpty()) aviso(this, detenida);
 }
 
 void frmCopiaSeguridad::salir() {

@@ -8,6 +8,7 @@
 #include "core/platform/modRutinasAPI.h"
 #include "core/services/FicherosEmpresa.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "admin/escritorio/ComunEscritorio.h"
@@ -160,10 +161,20 @@ void frmGestorDatos::reparar() {
     lvLOG->clear();
     ui->pilaListas->setCurrentWidget(lvLOG);
     muestra_panel_mensaje(QStringLiteral("Reparando Base de Datos"));
-    const ResultadoOperacion r = formato_actual ? repara_base_datos(fichero) : convierte_formato_2003(fichero);
+    ResultadoOperacion r;
+    OpcionesEjecucion o;
+    o.texto = QStringLiteral("Reparando Base de Datos");
+    o.escribe = true;
+    // The repair goes on its own thread; the conversion cannot be stopped halfway.
+    ejecuta_en_fondo(
+        this,
+        [&](Avance& a) { r = formato_actual ? repara_base_datos(fichero, &a) : convierte_formato_2003(fichero); }, o);
     for (const PasoLog& p : r.pasos) new QTreeWidgetItem(lvLOG, {p.paso, p.resultado});
     oculta_panel_mensaje();
-    if (r.correcto && formato_actual)
+    if (r.cancelado)
+        MsgBox(mensaje_cancelado(QStringLiteral("No se ha reparado la base de datos.")), Botones::Aceptar,
+               Icono::Informacion, titulo);
+    else if (r.correcto && formato_actual)
         MsgBox(QStringLiteral("La base de datos se reparó con éxito."), Botones::Aceptar, Icono::Informacion, titulo);
     else if (!r.correcto)
         muestra_error(errores::ErrorBaseDatos, r.pasos.empty() ? QString() : r.pasos.back().resultado);

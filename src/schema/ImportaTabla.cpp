@@ -1,5 +1,6 @@
 #include "schema/ImportaTabla.h"
 
+#include "core/base/Avance.h"
 #include "core/base/Mensajes.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ErroresDatos.h"
@@ -390,6 +391,11 @@ bool copia_en_transaccion(const QString& origen, const QString& destino,
         dst->CommitTrans();
         mensajes().puntero(Puntero::Normal);
         return true;
+    } catch (const ProcesoCancelado&) {
+        // Stopped by the user: nothing of the copy stays, and it is no error.
+        if (transaccion) dst->Rollback();
+        mensajes().puntero(Puntero::Normal);
+        throw;
     } catch (const std::exception& e) {
         if (transaccion) {
             try {

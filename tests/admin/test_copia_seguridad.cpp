@@ -1,4 +1,5 @@
 #include "PruebaTarnex.h"
+#include "RespuestaInterfaz.h"
 #include "plantilla/PlantillaPrueba.h"
 
 #include "admin/CopiaSeguridad.h"
@@ -18,10 +19,12 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QProcess>
 #include <QThread>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <cstdlib>
@@ -255,6 +258,92 @@ TEST_F(CopiaSeguridad, AFailedBackupLeavesNoFile) {
     }
     EXPECT_TRUE(QDir(destino).isEmpty());
     EXPECT_TRUE(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// A company of some megabytes, so that its backup takes a while.
+void llena_articulos(BaseDatos& bd, int n) {
+    Transaccion t(bd);
+    for (int i = 1; i <= n; ++i)
+        bd.Execute("INSERT INTO Articulos (Referencia, Descripcion, [PVP 1]) VALUES (?, ?, ?)",
+                   {QString("A%1").arg(i, 6, 10, QChar('0')), QString("Artículo número %1 ").arg(i).repeated(3).left(40), i * 0.01});
+    t.confirma();
+}
+
+TEST_F(CopiaSeguridad, ABackupRunsOffTheInterfaceAndAStopLeavesTheOlderArchive) {
+    llena_articulos(*bd, 20000);
+    auto v = abre();
+    marca(lista(*v, "lvEmpresas"), "02.MDB", 3);
+    campo(*v, "bdCampo0")->setText(destino);
+    const QString archivo = destino + "/Copia_Tarnex_07032024_0905.ZIP";
+    const auto r = pruebas::mide_respuesta([&] { v->hacer_copia(); });
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"¿Desea iniciar el proceso?", "Copia realizada correctamente."}));
+    EXPECT_EQ(r.ejecuciones, 1);
+    EXPECT_EQ(r.en_interfaz, 0);
+    EXPECT_LT(r.hueco_maximo_ms, 500);
+    const QByteArray anterior = contenido(archivo);
+    ASSERT_FALSE(anterior.isEmpty());
+
+    // «Cancelar» of the progress panel as soon as it shows: the archive of the same name stays
+    // as it was, nothing is left behind, and the end says what happened.
+    msg.limpia();
+    bd->Execute("UPDATE [Datos Empresa] SET Nombre = 'Cambiada'");
+    bool visto = false;
+    QTimer cancela;
+    QObject::connect(&cancela, &QTimer::timeout, [&] {
+        auto* b = v->findChild<QPushButton*>("cmdCancelar");
+        if (!b || !b->isVisible()) return;
+        visto = true;
+        cancela.stop();
+        b->click();
+    });
+    cancela.start(1);
+    v->hacer_copia();
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(msg.textos_mostrados(),
+              QStringList({"¿Desea iniciar el proceso?", "Proceso cancelado. No se ha hecho la copia de seguridad."}));
+    EXPECT_EQ(contenido(archivo), anterior);
+    EXPECT_EQ(QDir(destino).entryList(QDir::Files | QDir::Hidden), QStringList{"Copia_Tarnex_07032024_0905.ZIP"});
+    EXPECT_TRUE(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(campo(*v, "bdCampo0")->isEnabled());
+}
+
+TEST_F(CopiaSeguridad, ARestoreRunsOffTheInterfaceAndAStopBeforeWritingChangesNothing) {
+    const QString f = empresa_archivada();
+    llena_articulos(*BaseDatos::abre(f), 20000);
+    const QString a = archivo_python("copia.zip", {"01.MDB", f, "03.MDB", f});
+    auto v = abre();
+    campo(*v, "bdCampo1")->setText(a);
+    v->lista_archivo();
+    marca(lista(*v, "lvFicheros"), "03.MDB", 0);
+    marca(lista(*v, "lvFicheros"), "01.MDB", 0);
+
+    // Stopped while it extracts: no company is touched.
+    bool visto = false;
+    QTimer cancela;
+    QObject::connect(&cancela, &QTimer::timeout, [&] {
+        auto* b = v->findChild<QPushButton*>("cmdCancelar");
+        if (!b || !b->isVisible()) return;
+        visto = true;
+        cancela.stop();
+        QKeyEvent k(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(b, &k);
+    });
+    cancela.start(1);
+    v->restaurar();
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(msg.textos_mostrados().last(), "Proceso cancelado. No se ha restaurado ninguna empresa.");
+    EXPECT_EQ(nombre_empresa(ruta("01.MDB")), "Alfa");
+    EXPECT_FALSE(QFileInfo::exists(ruta("03.MDB")));
+    EXPECT_TRUE(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+
+    msg.limpia();
+    const auto r = pruebas::mide_respuesta([&] { v->restaurar(); });
+    EXPECT_EQ(msg.textos_mostrados().last(), "Restauración realizada correctamente.");
+    EXPECT_EQ(r.ejecuciones, 1);
+    EXPECT_EQ(r.en_interfaz, 0);
+    EXPECT_LT(r.hueco_maximo_ms, 500);
+    EXPECT_EQ(nombre_empresa(ruta("01.MDB")), "Restaurada");
+    EXPECT_EQ(nombre_empresa(ruta("03.MDB")), "Restaurada");
 }
 
 TEST_F(CopiaSeguridad, ListingColumns) {

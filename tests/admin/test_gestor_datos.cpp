@@ -1,5 +1,6 @@
 #include "BaseDatosPrueba.h"
 #include "PruebaTarnex.h"
+#include "RespuestaInterfaz.h"
 
 #include "admin/VentanasAdmin.h"
 #include "admin/frmGestorDatos.h"
@@ -10,7 +11,10 @@
 #include "ui/controls/ACPRibbon.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFrame>
+#include <QPushButton>
+#include <QTimer>
 
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -57,6 +61,42 @@ TEST_F(GestorDatos, ListsTheCompaniesWithTheOpenOneSelectedAndRepairsIt) {
     EXPECT_TRUE(v->lvLOG->isHidden());
     EXPECT_TRUE(v->picMensaje->isHidden());
     EXPECT_EQ(v->lvEmpresas->topLevelItemCount(), 2);
+}
+
+TEST_F(GestorDatos, TheRepairRunsOffTheInterfaceAndAStopLeavesTheFileAsItWas) {
+    auto bd = pruebas::crea_empresa("01.MDB");
+    {
+        Transaccion t(*bd);
+        for (int i = 1; i <= 30000; ++i)
+            bd->Execute("INSERT INTO Articulos (Referencia, Descripcion) VALUES (?, ?)",
+                        {QString("A%1").arg(i, 6, 10, QChar('0')), QString("Artículo %1").arg(i)});
+        t.confirma();
+    }
+    auto v = abre();
+    const auto r = pruebas::mide_respuesta([&] { v->reparar(); });
+    EXPECT_EQ(msg.ultimo().texto, "La base de datos se reparó con éxito.");
+    EXPECT_EQ(r.ejecuciones, 1);
+    EXPECT_EQ(r.en_interfaz, 0);
+    EXPECT_LT(r.hueco_maximo_ms, 500);
+
+    // «Cancelar» while it compacts: nothing is written back.
+    auto bytes = [&] {
+        QFile f(ruta("01.MDB"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray antes = bytes();
+    QTimer cancela;
+    QObject::connect(&cancela, &QTimer::timeout, [&] {
+        auto* b = v->findChild<QPushButton*>("cmdCancelar");
+        if (!b) return;
+        cancela.stop();
+        b->click();
+    });
+    cancela.start(1);
+    v->reparar();
+    EXPECT_EQ(msg.ultimo().texto, "Proceso cancelado. No se ha reparado la base de datos.");
+    EXPECT_EQ(bytes(), antes);
+    EXPECT_EQ(bd->valor_consulta("SELECT count(*) FROM Articulos").toInt(), 30000);
 }
 
 TEST_F(GestorDatos, TheSupervisorSeesTheChosenFileInTheViewer) {

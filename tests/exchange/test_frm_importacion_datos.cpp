@@ -3,6 +3,7 @@
 #include "PruebaImportacion.h"
 
 #include "PlantillaPrueba.h"
+#include "RespuestaInterfaz.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/platform/ModCmnDlg.h"
 #include "exchange/importaciones/frmImportacionDatos.h"
@@ -123,6 +124,48 @@ TEST_F(FrmImportacionDatos, CompanyModeChoosesASourceAndImports) {
     w->actualiza_emp_origen();
     EXPECT_TRUE(ui->etiNombre1->text().isEmpty());
     EXPECT_TRUE(msg.registro().empty());
+}
+
+TEST_F(FrmImportacionDatos, ABigImportRunsOffTheInterfaceAndAStopImportsNothing) {
+    {
+        Transaccion t(*origen);
+        for (int i = 1; i <= 8000; ++i)
+            origen->Execute("INSERT INTO Articulos (Referencia, Descripcion, [PVP 1]) VALUES (?, ?, ?)",
+                            {QString("A%1").arg(i, 5, 10, QChar('0')), QString("Artículo %1").arg(i), i * 0.5});
+        t.confirma();
+    }
+    auto ui = abre(0);
+    elige_en_origen("02.MDB");
+    w->btnExaminar_Click();
+    ASSERT_TRUE(ui->btnProcesar->isEnabled());
+
+    const auto r = pruebas::mide_respuesta([&] { ui->btnProcesar->click(); });
+    EXPECT_EQ(msg.ultimo().texto, "Importación finalizada correctamente.\nTotal de Articulos importados: 8000");
+    EXPECT_EQ(r.ejecuciones, 1);
+    EXPECT_EQ(r.en_interfaz, 0);
+    EXPECT_LT(r.hueco_maximo_ms, 500);
+    EXPECT_EQ(cuenta("Articulos"), 8000);
+    EXPECT_TRUE(ui->comFichero->isEnabled());
+
+    // «Cancelar» once the bar has moved: the import is one transaction, nothing of it stays.
+    destino->Execute("DELETE FROM Articulos");
+    msg.limpia();
+    int visto = -1;
+    QTimer cancela;
+    QObject::connect(&cancela, &QTimer::timeout, [&] {
+        auto* b = w->findChild<QPushButton*>("cmdCancelar");
+        if (!b || !ui->pbTraspaso->isVisible() || ui->pbTraspaso->value() < 1) return;
+        visto = ui->pbTraspaso->value();
+        cancela.stop();
+        b->click();
+    });
+    cancela.start(1);
+    ui->btnProcesar->click();
+    EXPECT_GE(visto, 1);
+    EXPECT_EQ(msg.ultimo().texto, "Proceso cancelado. No se ha importado ningún registro.");
+    EXPECT_EQ(msg.ultimo().titulo, w->windowTitle());
+    EXPECT_EQ(cuenta("Articulos"), 0);
+    EXPECT_FALSE(ui->pbTraspaso->isVisible());
 }
 
 TEST_F(FrmImportacionDatos, PrintFormatModeReadsAFormatFileAndTellsTheDesigner) {

@@ -1,5 +1,6 @@
 #include "admin/modificar/ModificacionMasiva.h"
 
+#include "core/base/Avance.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/Definiciones.h"
@@ -149,7 +150,7 @@ std::vector<FilaModificacion> articulos_documento(BaseDatos& bd, const QString& 
 
 ResultadoModificacion modifica_articulos_documento(BaseDatos& bd, const QString& tabla, const QString& campo,
                                                    const std::vector<FilaModificacion>& filas,
-                                                   const ReglasModificar& r, bool simular) {
+                                                   const ReglasModificar& r, bool simular, Avance* avance) {
     const DefTabla def = definicion(bd, tabla);
     const DefCampo& destino = campo_de(def, es_campo_con_iva(campo) ? campo_sin_iva(campo) : campo);
     ResultadoModificacion res;
@@ -157,7 +158,13 @@ ResultadoModificacion modifica_articulos_documento(BaseDatos& bd, const QString&
     alinea(res, def);
     std::optional<Transaccion> t;
     if (!simular) t.emplace(bd);
+    res.total = int(filas.size());
+    if (avance) avance->fija_total(res.total);
     for (const FilaModificacion& f : filas) {
+        if (avance && avance->para()) {
+            res.detenida = true;
+            break;
+        }
         FilaModificacion fila{f.primero, f.segundo, {}, {}};
         auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
                                        .arg(cita_identificador(def.Nombre), cita_identificador(def.Campos.front().Nombre)),
@@ -171,13 +178,22 @@ ResultadoModificacion modifica_articulos_documento(BaseDatos& bd, const QString&
         }
         rs->Close();
         res.filas.push_back(fila);
+        ++res.vistos;
+        if (avance) avance->avanza();
     }
-    if (t) t->confirma();
+    // A stopped run rolls back whole (the transaction is left unconfirmed).
+    if (t && !res.detenida) t->confirma();
+    // Nothing of a stopped real run was stored: no row shows a value it does not hold.
+    if (t && res.detenida) {
+        res.filas.clear();
+        res.modificados = 0;
+    }
     return res;
 }
 
 ResultadoModificacion ejecuta_modificacion(BaseDatos& bd, const QString& tabla, const QString& campo,
-                                           const SeleccionModificar& s, const ReglasModificar& r, bool simular) {
+                                           const SeleccionModificar& s, const ReglasModificar& r, bool simular,
+                                           Avance* avance) {
     const DefTabla def = definicion(bd, tabla);
     const QString base = es_campo_con_iva(campo) ? campo_sin_iva(campo) : campo;
     const DefCampo& destino = campo_de(def, base);
@@ -214,17 +230,38 @@ ResultadoModificacion ejecuta_modificacion(BaseDatos& bd, const QString& tabla, 
     auto rs = tabla_entera ? bd.OpenRecordset(def.Nombre, TipoRecordset::Tabla)
                            : bd.OpenRecordset(sql, TipoRecordset::Dinamico, parametros);
     const auto leidas = columnas_leidas(*rs, def, campo, r);
+    res.total = int(rs->RecordCount());
+    if (avance) avance->fija_total(res.total);
     for (; !rs->Eof(); rs->MoveNext()) {
+        if (avance && avance->para()) {
+            res.detenida = true;
+            break;
+        }
         const QVariantMap fila = fila_de(*rs, leidas);
         const ResultadoRegla regla = aplica_y_guarda(bd, *rs, destino, tabla, campo, fila, r, simular);
         if (regla.calculado) ++res.modificados;
         res.filas.push_back({formatea(fila.value(def.Campos.at(0).Nombre)),
                              def.Campos.size() > 1 ? formatea(fila.value(def.Campos.at(1).Nombre)) : QString(),
                              regla.antes, regla.despues});
+        ++res.vistos;
+        if (avance) avance->avanza();
     }
     rs->Close();
-    if (t) t->confirma();
+    if (t && !res.detenida) t->confirma();
+    // Nothing of a stopped real run was stored: no row shows a value it does not hold.
+    if (t && res.detenida) {
+        res.filas.clear();
+        res.modificados = 0;
+    }
     return res;
+}
+
+QString mensaje_modificacion_detenida(const ResultadoModificacion& r, const QString& tabla, bool simular) {
+    if (simular)
+        return mensaje_cancelado(QStringLiteral("Simulados %1 de %2 registros de %3.")
+                                     .arg(formatea(r.vistos), formatea(r.total), tabla));
+    return mensaje_cancelado(QStringLiteral("No se ha modificado ningún registro de %1 (vistos %2 de %3).")
+                                 .arg(tabla, formatea(r.vistos), formatea(r.total)));
 }
 
 }  // namespace tarnex

@@ -12,6 +12,7 @@
 
 namespace tarnex {
 
+class Avance;
 class BaseDatos;
 
 enum class ModoSeleccion { Todos, Seleccion, Busqueda };
@@ -38,6 +39,9 @@ struct ResultadoModificacion {
     std::vector<FilaModificacion> filas;
     int modificados = 0;    // records stored (or that a real run would store)
     bool a_la_derecha[2] = {false, false};   // the first two columns: numbers, except codes
+    bool detenida = false;  // stopped by the user: a real run stored nothing
+    int vistos = 0;         // records gone through before the end or the stop
+    int total = 0;          // records chosen
 };
 
 // The LIKE pattern of a search with "\" as escape: "%", "_" and "\" in the text stand for
@@ -45,9 +49,11 @@ struct ResultadoModificacion {
 QString patron_busqueda(const QString& texto, TipoBusqueda tipo);
 
 // Throws ErrorTarnex, with nothing changed, for a field the table does not hold, a bound that does
-// not convert to its field's type, or a record the database refuses.
+// not convert to its field's type, or a record the database refuses. With `avance` it moves at
+// each record and can be stopped between two records: a real run then rolls back whole.
 ResultadoModificacion ejecuta_modificacion(BaseDatos& bd, const QString& tabla, const QString& campo,
-                                           const SeleccionModificar& s, const ReglasModificar& r, bool simular);
+                                           const SeleccionModificar& s, const ReglasModificar& r, bool simular,
+                                           Avance* avance = nullptr);
 
 // The document mode: the distinct articles of the lines of "Lineas " + kind number `numero`,
 // by code, each with its description in `tabla` (" ¡¡ NO EXISTE !! " when it lacks the code);
@@ -59,6 +65,10 @@ std::vector<FilaModificacion> articulos_documento(BaseDatos& bd, const QString& 
 // transaction; a code the table lacks keeps its row without values.
 ResultadoModificacion modifica_articulos_documento(BaseDatos& bd, const QString& tabla, const QString& campo,
                                                    const std::vector<FilaModificacion>& filas,
-                                                   const ReglasModificar& r, bool simular);
+                                                   const ReglasModificar& r, bool simular,
+                                                   Avance* avance = nullptr);
+
+// The end message of a stopped run ("Proceso cancelado. ...").
+QString mensaje_modificacion_detenida(const ResultadoModificacion& r, const QString& tabla, bool simular);
 
 }  // namespace tarnex

@@ -8,6 +8,7 @@
 #include "core/text/MensajesEstandar.h"
 #include "admin/modificar/ControlesModificar.h"
 #include "core/widgets/CamposTexto.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/Impresora.h"
 #include "core/widgets/MedidaTexto.h"
 #include "core/widgets/RutinasVentanas.h"
@@ -304,14 +305,28 @@ void frmModificar::ejecuta_modificacion(bool simular) {
     if (!simular && MsgBox(QStringLiteral("¿Confirma el inicio del proceso?"), Botones::SiNo, Icono::Pregunta,
                            windowTitle()) != Respuesta::Si)
         return;
-    mensajes().puntero(Puntero::Espera);
     ResultadoModificacion res;
     try {
-        EstadoPrograma& e = estado();
-        if (!e.BaseDatosEmpresa) e.BaseDatosEmpresa = BaseDatos::abre(e.FicheroEmpresa);
+        // The run works on its own connection, off the interface; the window shows its bar.
+        const EstadoPrograma& e = estado();
+        const QString fichero = e.BaseDatosEmpresa ? e.BaseDatosEmpresa->Name() : e.FicheroEmpresa;
         const QString campo = ui->comCampoModificar->currentText();
-        res = documento ? modifica_articulos_documento(*e.BaseDatosEmpresa, tabla_, campo, articulos_, reglas(), simular)
-                        : tarnex::ejecuta_modificacion(*e.BaseDatosEmpresa, tabla_, campo, seleccion(), reglas(), simular);
+        const SeleccionModificar sel = seleccion();
+        const ReglasModificar reg = reglas();
+        const std::vector<FilaModificacion> articulos = articulos_;
+        const QString tabla = tabla_;
+        OpcionesEjecucion o;
+        o.barra = ui->pbModificar;
+        o.escribe = !simular;
+        o.texto = simular ? QStringLiteral("Simulando la modificación ...") : QStringLiteral("Modificando registros ...");
+        ejecuta_en_fondo(
+            this,
+            [&](Avance& avance) {
+                auto bd = BaseDatos::abre(fichero);
+                res = documento ? modifica_articulos_documento(*bd, tabla, campo, articulos, reg, simular, &avance)
+                                : tarnex::ejecuta_modificacion(*bd, tabla, campo, sel, reg, simular, &avance);
+            },
+            o);
     } catch (const std::exception& ex) {
         mensajes().puntero(Puntero::Normal);
         muestra_error(ex);
@@ -320,6 +335,8 @@ void frmModificar::ejecuta_modificacion(bool simular) {
     // The document mode shows no summary.
     muestra_resultado(res, !documento);
     mensajes().puntero(Puntero::Normal);
+    if (res.detenida)
+        MsgBox(mensaje_modificacion_detenida(res, tabla_, simular), Botones::Aceptar, Icono::Informacion, windowTitle());
 }
 
 void frmModificar::muestra_resultado(const ResultadoModificacion& r, bool resumen) {

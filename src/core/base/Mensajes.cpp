@@ -2,7 +2,9 @@
 
 #include "core/base/EstadoPrograma.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QThread>
 
 namespace tarnex {
 
@@ -41,13 +43,70 @@ InterfazMensajes*& interfaz_escritorio() {
     return m;
 }
 
-}  // namespace
-
-InterfazMensajes& mensajes() {
+InterfazMensajes& interfaz_actual() {
     static MensajesSinInterfaz silenciosa;
     if (InterfazMensajes* m = interfaz_instalada()) return *m;
     if (InterfazMensajes* m = interfaz_escritorio()) return *m;
     return silenciosa;
+}
+
+// What a long run's worker says or asks is shown by the interface thread, the worker waiting for
+// the answer.
+class MensajesDesdeFondo : public InterfazMensajes {
+public:
+    Respuesta mensaje(const QString& texto, Botones botones, Icono icono, const QString& titulo) override {
+        Respuesta r = Respuesta::Cancelar;
+        en_interfaz([&] { r = interfaz_actual().mensaje(texto, botones, icono, titulo); });
+        return r;
+    }
+    std::optional<QString> pide_texto(const QString& pregunta, const QString& titulo, const QString& defecto,
+                                      bool oculto) override {
+        std::optional<QString> r;
+        en_interfaz([&] { r = interfaz_actual().pide_texto(pregunta, titulo, defecto, oculto); });
+        return r;
+    }
+    std::optional<QString> pide_serie_numero(const QString& pregunta, const QString& documento,
+                                             const QString& serie, const QString& numero) override {
+        std::optional<QString> r;
+        en_interfaz([&] { r = interfaz_actual().pide_serie_numero(pregunta, documento, serie, numero); });
+        return r;
+    }
+    std::optional<QString> pide_fichero_guardar(const QString& titulo, const QString& propuesto,
+                                                const QString& filtro) override {
+        std::optional<QString> r;
+        en_interfaz([&] { r = interfaz_actual().pide_fichero_guardar(titulo, propuesto, filtro); });
+        return r;
+    }
+    void muestra_espera(const QString& texto) override {
+        en_interfaz([&] { interfaz_actual().muestra_espera(texto); });
+    }
+    void oculta_espera() override {
+        en_interfaz([&] { interfaz_actual().oculta_espera(); });
+    }
+    void puntero(Puntero p) override {
+        en_interfaz([&] { interfaz_actual().puntero(p); });
+    }
+};
+
+bool en_hilo_interfaz() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+}  // namespace
+
+void en_interfaz(const std::function<void()>& accion) {
+    if (en_hilo_interfaz()) {
+        accion();
+        return;
+    }
+    QMetaObject::invokeMethod(QCoreApplication::instance(), accion, Qt::BlockingQueuedConnection);
+}
+
+InterfazMensajes& mensajes() {
+    static MensajesDesdeFondo desde_fondo;
+    if (!en_hilo_interfaz()) return desde_fondo;
+    return interfaz_actual();
 }
 
 void fija_interfaz_mensajes(InterfazMensajes* m) { interfaz_instalada() = m; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace tarnex {
@@ -50,7 +51,12 @@ public:
 
 // The interface in use: the one a test installed, else the desktop's (installed by the program at
 // start-up), else a silent one that writes each message to the debug output and answers Cancel.
+// Called from a long run's worker thread, every message is shown by the interface thread and the
+// worker waits for its answer.
 InterfazMensajes& mensajes();
+
+// Runs `accion` on the interface thread, waiting for it (at once when called there).
+void en_interfaz(const std::function<void()>& accion);
 // Installs `m` (not owned) over the desktop's; nullptr takes it away again.
 void fija_interfaz_mensajes(InterfazMensajes* m);
 // Installs the desktop's interface (not owned).

@@ -4,9 +4,10 @@
 // layer itself (sqlite3_open_v2) with every statement prepared and run through its own wrapper.
 // Nothing else in the program reaches SQLite.
 //
-// - One shared connection per file per process: every BaseDatos opened on the same file uses it,
-//   so they share its transaction as the old engine's workspace did. busy_timeout is set and the
-//   journal is a rollback journal.
+// - One shared connection per file per thread: every BaseDatos opened on the same file by the
+//   same thread uses it, so they share its transaction as the old engine's workspace did. A long
+//   run's worker thread gets connections of its own. Busy files are waited for (the lock wait),
+//   and the journal is a rollback journal.
 // - Names of files resolve against the program folder (`ruta_programa`), and an existing file is
 //   found whatever the letter case of the name given, and opened by its real name.
 // - A database opened read-only refuses every statement that would write (3027), queries with
@@ -167,6 +168,10 @@ QString cita_identificador(const QString& nombre);
 // The wait for a lock held by another program before giving up with 3045/3050, in milliseconds
 // (5000 by default); applies to connections opened afterwards.
 void fija_espera_bloqueo(int milisegundos);
+
+// A long run writing from a worker thread (counted; each start has its end). While one runs, a
+// read of the interface refused as busy waits for the run's commit instead of failing.
+void marca_escritura_fondo(bool empieza);
 
 // A transaction that is rolled back unless confirmed (for the layer's users: one user-level save,
 // one transaction).

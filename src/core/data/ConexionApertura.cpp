@@ -2,15 +2,20 @@
 
 #include "core/data/ErroresDatos.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QThread>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringView>
 #include <algorithm>
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
-// Opening a file: one shared connection per file per process, and what every connection of the
+// Opening a file: one shared connection per file per thread, and what every connection of the
 // program installs (lock wait, strict quoting, letter-case rules for text, the conversion function
 // of rebuilds).
 
@@ -18,7 +23,28 @@ namespace tarnex {
 
 
 namespace {
-int g_espera_bloqueo = 5000;
+std::atomic<int> g_espera_bloqueo{5000};
+std::atomic<int> g_escritores_fondo{0};
+
+// A busy file is waited for in growing naps up to the lock wait. While a long run of this program
+// writes from its worker, the interface's reads wait for its commit however long it takes: the
+// run holds the file only while it commits, and its lock is no error of the user's.
+int espera_ocupada(void* conexion, int intentos) {
+    static constexpr int naps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    static constexpr int n = int(sizeof(naps) / sizeof(naps[0]));
+    int esperado = 0;
+    for (int i = 0; i < intentos && i < n; ++i) esperado += naps[i];
+    if (intentos >= n) esperado += (intentos - n + 1) * naps[n - 1];
+    const auto* c = static_cast<const detalle::Conexion*>(conexion);
+    const bool sin_limite = g_escritores_fondo.load() > 0 && !c->de_fondo();
+    if (!sin_limite && esperado >= g_espera_bloqueo.load()) return 0;
+    sqlite3_sleep(naps[std::min(intentos, n - 1)]);
+    return 1;
+}
+}  // namespace
+
+void marca_escritura_fondo(bool empieza) {
+    g_escritores_fondo += empieza ? 1 : -1;
 }
 
 void fija_espera_bloqueo(int milisegundos) {
@@ -34,9 +60,17 @@ namespace {
 
 // Left alive to the very end (never destroyed), so that a connection still held by a static at
 // exit finds them. `vivas` holds the connections not yet closed.
-std::map<QString, std::weak_ptr<Conexion>>& registro() {
-    static auto* r = new std::map<QString, std::weak_ptr<Conexion>>;
+// Each thread has its own connections: a long run's worker never shares a handle, a statement
+// cache or a transaction with the interface.
+using ClaveConexion = std::pair<std::thread::id, QString>;
+std::map<ClaveConexion, std::weak_ptr<Conexion>>& registro() {
+    static auto* r = new std::map<ClaveConexion, std::weak_ptr<Conexion>>;
     return *r;
+}
+
+std::mutex& cerrojo_registro() {
+    static auto* m = new std::mutex;
+    return *m;
 }
 
 std::set<Conexion*>& vivas() {
@@ -242,7 +276,7 @@ void recupera_diario_pendiente(const QString& ruta) {
     sqlite3* h = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &h, SQLITE_OPEN_READWRITE,
                         nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(h, g_espera_bloqueo);
+        sqlite3_busy_timeout(h, g_espera_bloqueo.load());
         sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }
     sqlite3_close_v2(h);
@@ -252,7 +286,9 @@ void recupera_diario_pendiente(const QString& ruta) {
 
 std::shared_ptr<Conexion> Conexion::obtiene(const QString& ruta, bool crear, bool solo_lectura) {
     auto& r = registro();
-    if (auto it = r.find(ruta); it != r.end()) {
+    const ClaveConexion clave{std::this_thread::get_id(), ruta};
+    std::unique_lock<std::mutex> bloqueo(cerrojo_registro());
+    if (auto it = r.find(clave); it != r.end()) {
         if (auto c = it->second.lock()) {
             // A file renamed or deleted under the connection (a restored copy put in its place)
             // gets a connection of its own; the old one stays with whoever still holds it. A
@@ -274,8 +310,12 @@ std::shared_ptr<Conexion> Conexion::obtiene(const QString& ruta, bool crear, boo
         throw ErrorTarnex(errores::RutaNoValida,
                           QStringLiteral("'%1' no es una ruta válida").arg(ruta));
     }
+    bloqueo.unlock();
     std::shared_ptr<Conexion> c(new Conexion);
     c->ruta_ = ruta;
+    c->hilo_ = std::this_thread::get_id();
+    c->de_fondo_ = QCoreApplication::instance() &&
+                   QThread::currentThread() != QCoreApplication::instance()->thread();
     c->solo_lectura_ = fi.exists() && (solo_lectura || !fi.isWritable());
     if (c->solo_lectura_ && fi.isWritable()) recupera_diario_pendiente(ruta);
     const int modo = c->solo_lectura_ ? SQLITE_OPEN_READONLY
@@ -290,9 +330,12 @@ std::shared_ptr<Conexion> Conexion::obtiene(const QString& ruta, bool crear, boo
         c->h_ = nullptr;
         throw error_sqlite(rc, mensaje, ruta);
     }
-    vivas().insert(c.get());
+    {
+        std::lock_guard<std::mutex> b(cerrojo_registro());
+        vivas().insert(c.get());
+    }
     sqlite3_extended_result_codes(c->h_, 1);
-    sqlite3_busy_timeout(c->h_, g_espera_bloqueo);
+    sqlite3_busy_handler(c->h_, &espera_ocupada, c.get());
     // A double-quoted name is always a name: a missing column is an error, never read as text.
     sqlite3_db_config(c->h_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(c->h_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
@@ -319,6 +362,10 @@ std::shared_ptr<Conexion> Conexion::obtiene(const QString& ruta, bool crear, boo
         if (hay && actual != QLatin1String("delete") && !c->solo_lectura_) {
             Sentencia(*c, QStringLiteral("PRAGMA journal_mode=DELETE")).ejecuta();
         }
+        // A worker's run keeps its changes in memory until it commits, so that it holds the file
+        // exclusively only for the commit and the interface goes on reading meanwhile.
+        if (c->de_fondo_ && !c->solo_lectura_)
+            Sentencia(*c, QStringLiteral("PRAGMA cache_spill=OFF")).ejecuta();
     } catch (const ErrorTarnex& e) {
         if (e.numero() == errores::FicheroBloqueado)
             throw ErrorTarnex(errores::BaseDatosBloqueada,
@@ -326,13 +373,17 @@ std::shared_ptr<Conexion> Conexion::obtiene(const QString& ruta, bool crear, boo
                                   .arg(fi.fileName()));
         throw;
     }
-    r[ruta] = c;
+    std::lock_guard<std::mutex> b(cerrojo_registro());
+    r[clave] = c;
     return c;
 }
 
 void Conexion::cierra() {
-    if (!vivas().count(this)) return;
-    vivas().erase(this);
+    {
+        std::lock_guard<std::mutex> b(cerrojo_registro());
+        if (!vivas().count(this)) return;
+        vivas().erase(this);
+    }
     for (auto& [sql, st] : cache_) sqlite3_finalize(st);
     cache_.clear();
     generacion_de_.clear();
@@ -348,8 +399,9 @@ void Conexion::cierra() {
 
 Conexion::~Conexion() {
     cierra();
+    std::lock_guard<std::mutex> b(cerrojo_registro());
     auto& r = registro();
-    if (auto it = r.find(ruta_); it != r.end() && it->second.expired()) r.erase(it);
+    if (auto it = r.find({hilo_, ruta_}); it != r.end() && it->second.expired()) r.erase(it);
 }
 
 

@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -116,6 +117,8 @@ public:
     const QString& ruta() const { return ruta_; }
     // Opened SQLITE_OPEN_READONLY: SQLite itself refuses every write.
     bool solo_lectura() const { return solo_lectura_; }
+    // Opened by a long run's worker thread rather than the interface.
+    bool de_fondo() const { return de_fondo_; }
 
     // Statement cache (used through Sentencia).
     sqlite3_stmt* prepara(const QString& sql, bool& de_cache);
@@ -203,6 +206,8 @@ private:
 
     sqlite3* h_ = nullptr;
     QString ruta_;
+    std::thread::id hilo_;
+    bool de_fondo_ = false;
     bool solo_lectura_ = false;
     int nivel_ = 0;
     std::unordered_map<QString, sqlite3_stmt*> cache_;

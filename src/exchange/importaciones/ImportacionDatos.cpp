@@ -154,13 +154,16 @@ bool procesa_ficheros(const PeticionFicheros& p) {
     if (cuenta < 0) return false;
     finalizada(p.resumen, p.tabla, cuenta, p.titulo, no_validos);
     if (p.formatos) {
-        for (QWidget* w : QApplication::allWidgets()) {
-            if (w->objectName() == QLatin1String("frmFormatosDocumentos") &&
-                tiene_propiedad(w, QStringLiteral("ImportacionHecha"))) {
-                fija_propiedad(w, QStringLiteral("ImportacionHecha"), true);
-                break;
+        // Windows are touched on the interface thread only, whichever thread ran the import.
+        en_interfaz([] {
+            for (QWidget* w : QApplication::allWidgets()) {
+                if (w->objectName() == QLatin1String("frmFormatosDocumentos") &&
+                    tiene_propiedad(w, QStringLiteral("ImportacionHecha"))) {
+                    fija_propiedad(w, QStringLiteral("ImportacionHecha"), true);
+                    break;
+                }
             }
-        }
+        });
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "exchange/importaciones/ImportacionDatos.h"
+#include "exchange/importaciones/ImportacionEnFondo.h"
 #include "exchange/importaciones/VentanasImportacion.h"
 #include "ui_frmImportacionDatos.h"
 
@@ -175,14 +176,20 @@ void frmImportacionDatos::btnProcesar_Click() {
     p.resumen = ui->chkResumen->isChecked();
     p.formatos = formatos();
     p.titulo = windowTitle();
-    p.progreso = [this](int v) { progreso(v); };
-    procesa_ficheros(p);
+    importa_en_fondo(this, ui->pbTraspaso, [&](const std::function<void(int)>& progreso) {
+        p.progreso = progreso;
+        procesa_ficheros(p);
+    });
     ui->pbTraspaso->hide();
     mensajes().puntero(Puntero::Normal);
 }
 
 void frmImportacionDatos::cmdComenzar_Click() {
-    traspasa_pendientes(ui->bdCampo0->text(), windowTitle(), [this](int v) { progreso(v); });
+    const QString origen = ui->bdCampo0->text();
+    const QString titulo = windowTitle();
+    importa_en_fondo(this, ui->pbTraspaso, [&](const std::function<void(int)>& progreso) {
+        traspasa_pendientes(origen, titulo, progreso);
+    });
     ui->pbTraspaso->hide();
     mensajes().puntero(Puntero::Normal);
 }

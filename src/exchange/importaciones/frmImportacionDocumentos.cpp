@@ -7,6 +7,7 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "exchange/importaciones/ImportacionDatos.h"
+#include "exchange/importaciones/ImportacionEnFondo.h"
 #include "exchange/importaciones/VentanasImportacion.h"
 #include "ui_frmImportacionDocumentos.h"
 
@@ -112,11 +113,10 @@ void frmImportacionDocumentos::btnProcesar_Click() {
     p.hasta = ui->bdCampo2->text();
     p.resumen = ui->chkResumen->isChecked();
     p.titulo = windowTitle();
-    p.progreso = [this](int v) {
-        ui->pbTraspaso->show();
-        ui->pbTraspaso->setValue(v);
-    };
-    importa_documentos(p);
+    importa_en_fondo(this, ui->pbTraspaso, [&](const std::function<void(int)>& progreso) {
+        p.progreso = progreso;
+        importa_documentos(p);
+    });
     ui->pbTraspaso->hide();
     mensajes().puntero(Puntero::Normal);
 }

@@ -8,6 +8,7 @@
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "exchange/importaciones/ImportacionExterna.h"
+#include "exchange/importaciones/ImportacionEnFondo.h"
 #include "exchange/importaciones/VentanasImportacion.h"
 #include "ui_frmImportarExternos.h"
 
@@ -290,15 +291,15 @@ void frmImportarExternos::btnProcesar_Click() {
     p.solo_precios = ui->chkPrecios->isEnabled() && ui->chkPrecios->isChecked();
     p.resumen = ui->chkResumen->isChecked();
     p.titulo = windowTitle();
-    p.progreso = [this](int v) {
-        ui->pbTraspaso->show();
-        ui->pbTraspaso->setValue(v);
-    };
     if (!p.fichero.isEmpty()) {
         t->clear();
         t->hide();
     }
-    const ResultadoExterna r = importa_externos(p);
+    ResultadoExterna r;
+    importa_en_fondo(this, ui->pbTraspaso, [&](const std::function<void(int)>& progreso) {
+        p.progreso = progreso;
+        r = importa_externos(p);
+    });
     ui->pbTraspaso->hide();
     if (!r.errores.isEmpty()) {
         t->setPlainText(r.errores);

@@ -9,6 +9,7 @@
 #include "core/config/Configuracion.h"
 #include "users/BaseUsuarios.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/EjecucionFondo.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,12 +44,22 @@ void copia_automatica() {
     if (GetSetting(u"Opciones"_s, u"CopiasSeguridadAutomaticas"_s) == QLatin1String("No")) return;
     const QString fichero = estado().FicheroEmpresa;
     if (fichero.isEmpty()) return;
+    // The exit's own wait caption stays; the work goes on its worker, under a panel that can
+    // stop it.
     muestra_mensaje_espera(u"Haciendo copia de seguridad automática."_s);
-    const bool hecha = copia_seguridad_nube(fichero);
+    bool hecha = false;
+    OpcionesEjecucion o;
+    o.texto = u"Haciendo copia de seguridad automática."_s;
+    o.titulo = titulo_programa();
+    const bool completa =
+        ejecuta_en_fondo(nullptr, [&](Avance& a) { hecha = copia_seguridad_nube(fichero, &a); }, o);
     oculta_mensaje_espera();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     // The user must not leave believing the company was saved.
-    if (!hecha) MsgBox(u"No se ha podido hacer la copia de seguridad automática."_s, Botones::Aceptar, Icono::Exclamacion);
+    if (!completa)
+        MsgBox(mensaje_cancelado(u"No se ha hecho la copia de seguridad automática."_s), Botones::Aceptar,
+               Icono::Exclamacion);
+    else if (!hecha)
+        MsgBox(u"No se ha podido hacer la copia de seguridad automática."_s, Botones::Aceptar, Icono::Exclamacion);
 }
 
 }  // namespace tarnex

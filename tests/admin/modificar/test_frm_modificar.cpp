@@ -1,4 +1,5 @@
 #include "BaseDatosPrueba.h"
+#include "RespuestaInterfaz.h"
 #include "EmpresaModificar.h"
 
 #include "admin/modificar/frmModificar.h"
@@ -10,7 +11,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QProgressBar>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -115,6 +120,65 @@ TEST_F(VentanaModificar, DocumentModeListsEachArticleOnceAndPricesIt) {
     EXPECT_TRUE(lista->topLevelItem(1)->text(3).isEmpty());
     EXPECT_NEAR(bd->valor_consulta("SELECT [PVP 1] FROM Articulos WHERE Referencia = 'ART1'").toDouble(), 10.1 / 1.21, 1e-9);
     EXPECT_FALSE(w.findChild<QLabel*>("etiCampo5")->isVisible());
+}
+
+TEST_F(VentanaModificar, ALongRunKeepsTheWindowAliveMovesItsBarAndAStopStoresNothing) {
+    {
+        Transaccion t(*bd);
+        for (int i = 1; i <= 6000; ++i)
+            bd->Execute("INSERT INTO Articulos (Referencia, [PVP 1]) VALUES (?, 10)", {QString("A%1").arg(i, 5, 10, QChar('0'))});
+        t.confirma();
+    }
+    frmModificar w;
+    w.setProperty("Tabla", "Articulos");
+    w.show();
+    w.findChild<QComboBox*>("comCampoModificar")->setCurrentText("PVP 1");
+    w.findChild<QRadioButton*>("optAumentaPorcentaje")->click();
+    w.findChild<QLineEdit*>("bdCampo0")->setText("5");
+    auto* barra = w.findChild<QProgressBar*>("pbModificar");
+    auto* salir = w.findChild<QWidget*>("btnComando1");
+    auto precios = [&] { return bd->valor_consulta("SELECT group_concat(DISTINCT [PVP 1]) FROM Articulos").toString(); };
+
+    // The whole run: off the interface thread, its bar shown and moving, the window's buttons
+    // off while it goes.
+    std::vector<int> valores;
+    bool salir_activo = true;
+    QTimer mira;
+    QObject::connect(&mira, &QTimer::timeout, [&] {
+        if (!barra->isVisible()) return;
+        valores.push_back(barra->value());
+        salir_activo = salir_activo && salir->isEnabled();
+    });
+    mira.start(5);
+    const auto r = pruebas::mide_respuesta([&] { w.ejecuta_modificacion(false); });
+    mira.stop();
+    EXPECT_EQ(r.ejecuciones, 1);
+    EXPECT_EQ(r.en_interfaz, 0);
+    EXPECT_LT(r.hueco_maximo_ms, 500);
+    ASSERT_GE(valores.size(), 2u);
+    EXPECT_LT(valores.front(), valores.back());
+    EXPECT_FALSE(salir_activo);
+    EXPECT_FALSE(barra->isVisible());
+    EXPECT_TRUE(salir->isEnabled());
+    EXPECT_EQ(precios(), "10.5");
+
+    // Escape halfway: one transaction, so nothing is stored, and the end says so.
+    msg.limpia();
+    QTimer escape;
+    QObject::connect(&escape, &QTimer::timeout, [&] {
+        if (!barra->isVisible() || barra->value() < 1) return;
+        escape.stop();
+        QKeyEvent k(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&w, &k);
+    });
+    escape.start(2);
+    w.ejecuta_modificacion(false);
+    EXPECT_EQ(precios(), "10.5");
+    ASSERT_EQ(msg.textos_mostrados().size(), 2);
+    EXPECT_TRUE(msg.textos_mostrados().last().startsWith("Proceso cancelado. No se ha modificado ningún registro de Articulos"))
+        << msg.textos_mostrados().last().toStdString();
+    EXPECT_EQ(w.findChild<QTreeWidget*>("lvModificar")->topLevelItemCount(), 0);
+    EXPECT_TRUE(w.isVisible());
 }
 
 }  // namespace

@@ -1,0 +1,188 @@
+#include "core/widgets/EjecucionFondo.h"
+
+#include "core/data/BaseDatos.h"
+#include "core/widgets/frmProgreso.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QProgressBar>
+#include <QThread>
+#include <QTimer>
+#include <exception>
+#include <mutex>
+#include <vector>
+
+namespace tarnex {
+
+namespace {
+
+int g_en_curso = 0;
+
+std::mutex& cerrojo_vigia() {
+    static std::mutex m;
+    return m;
+}
+std::function<void(bool)>& vigia() {
+    static std::function<void(bool)> v;
+    return v;
+}
+
+// Escape anywhere in the window (or its panel) stops the run; closing the window asks the same
+// and waits for the stop.
+class FiltroEjecucion : public QObject {
+public:
+    FiltroEjecucion(QWidget* ventana, QWidget* panel, Avance& avance)
+        : ventana_(ventana), panel_(panel), avance_(avance) {}
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        auto* w = qobject_cast<QWidget*>(objeto);
+        if (!w || !dentro(w)) return false;
+        if (evento->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape) {
+            avance_.cancela();
+            return true;
+        }
+        if (evento->type() == QEvent::Close && ventana_ && w == ventana_->window()) {
+            avance_.cancela();
+            evento->ignore();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    bool dentro(QWidget* w) const {
+        return (ventana_ && (w == ventana_ || ventana_->isAncestorOf(w))) ||
+               (panel_ && (w == panel_ || panel_->isAncestorOf(w)));
+    }
+    QPointer<QWidget> ventana_;
+    QPointer<QWidget> panel_;
+    Avance& avance_;
+};
+
+// Disables every control of the window except the stop button, the bar and what holds them.
+void desactiva(QWidget* w, const QWidget* parar, const QWidget* barra, std::vector<QPointer<QWidget>>& hechos) {
+    for (QObject* o : w->children()) {
+        auto* c = qobject_cast<QWidget*>(o);
+        if (!c || c->isWindow() || c == parar || c == barra) continue;
+        if ((parar && c->isAncestorOf(parar)) || (barra && c->isAncestorOf(barra))) {
+            desactiva(c, parar, barra, hechos);
+        } else if (!c->testAttribute(Qt::WA_ForceDisabled)) {
+            c->setEnabled(false);
+            hechos.emplace_back(c);
+        }
+    }
+}
+
+}  // namespace
+
+bool ejecucion_en_curso() {
+    return g_en_curso > 0;
+}
+
+void fija_vigia_ejecuciones(std::function<void(bool)> v) {
+    std::lock_guard<std::mutex> b(cerrojo_vigia());
+    vigia() = std::move(v);
+}
+
+bool ejecuta_en_fondo(QWidget* ventana, const std::function<void(Avance&)>& trabajo,
+                      const OpcionesEjecucion& o) {
+    Avance avance;
+    std::exception_ptr fallo;
+
+    // What was asked before the run is off the screen before the work starts.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    QPointer<QProgressBar> barra = o.barra;
+    QPointer<QAbstractButton> parar = o.parar;
+    std::unique_ptr<frmProgreso> panel;
+    if (!barra || !parar) {
+        panel = std::make_unique<frmProgreso>(ventana, o.titulo.isEmpty() && ventana ? ventana->windowTitle() : o.titulo,
+                                              o.texto, avance);
+        panel->setWindowModality(Qt::NonModal);
+        if (barra) panel->oculta_barra();
+        panel->show();
+    }
+    if (barra) {
+        barra->setRange(0, 100);
+        barra->setValue(0);
+        barra->setVisible(true);
+    }
+    QMetaObject::Connection con_parar;
+    bool parar_activo = false;
+    if (parar) {
+        parar_activo = parar->isEnabled();
+        parar->setEnabled(true);
+        con_parar = QObject::connect(parar, &QAbstractButton::clicked, parar, [&avance] { avance.cancela(); });
+    }
+    std::vector<QPointer<QWidget>> desactivados;
+    if (ventana) desactiva(ventana, parar, barra, desactivados);
+    FiltroEjecucion filtro(ventana, panel.get(), avance);
+    qApp->installEventFilter(&filtro);
+
+    auto refresca = [&] {
+        if (panel) panel->refresca();
+        if (barra) {
+            if (avance.total() > 0) {
+                barra->setRange(0, 100);
+                barra->setValue(avance.porcentaje());
+            } else {
+                barra->setRange(0, 0);
+            }
+        }
+    };
+    QTimer reloj;
+    reloj.setInterval(50);
+    QObject::connect(&reloj, &QTimer::timeout, refresca);
+
+    ++g_en_curso;
+    if (o.escribe) marca_escritura_fondo(true);
+    QEventLoop bucle;
+    QThread* hilo = QThread::create([&] {
+        {
+            std::lock_guard<std::mutex> b(cerrojo_vigia());
+            if (vigia()) vigia()(QThread::currentThread() != qApp->thread());
+        }
+        try {
+            trabajo(avance);
+        } catch (const ProcesoCancelado&) {
+            avance.cancela();
+            avance.para();
+        } catch (...) {
+            fallo = std::current_exception();
+        }
+    });
+    QObject::connect(hilo, &QThread::finished, &bucle, &QEventLoop::quit, Qt::QueuedConnection);
+    reloj.start();
+    hilo->start();
+    // The work's end comes through the loop; input other than the stop reaches no control of the
+    // window, which is disabled.
+    bucle.exec();
+    hilo->wait();
+    delete hilo;
+    reloj.stop();
+    if (o.escribe) marca_escritura_fondo(false);
+    --g_en_curso;
+
+    qApp->removeEventFilter(&filtro);
+    for (auto& w : desactivados)
+        if (w) w->setEnabled(true);
+    if (parar) {
+        QObject::disconnect(con_parar);
+        parar->setEnabled(parar_activo);
+    }
+    if (barra) {
+        barra->setRange(0, 100);
+        barra->setVisible(false);
+    }
+    panel.reset();
+    if (fallo) std::rethrow_exception(fallo);
+    return !avance.detenida();
+}
+
+}  // namespace tarnex

@@ -1,0 +1,43 @@
+#pragma once
+
+// A long run off the interface thread. The work runs on a worker thread, which opens its own
+// connections through the data layer (it must never use a BaseDatos opened by the interface);
+// meanwhile the window stays alive: it repaints, can be moved, and only its stop button (and
+// Escape) take input. The work moves the Avance at each step it finishes and looks at
+// `cancelada()` between whole steps; the window shows the progress in its own bar, or in the
+// shared panel when it has none.
+
+#include "core/base/Avance.h"
+
+#include <QString>
+#include <functional>
+
+class QAbstractButton;
+class QProgressBar;
+class QWidget;
+
+namespace tarnex {
+
+struct OpcionesEjecucion {
+    QString titulo;                      // the panel's caption; the window's by default
+    QString texto;                       // the panel's label until the work sets its own
+    QProgressBar* barra = nullptr;       // the window's own bar, shown while the run goes
+    QAbstractButton* parar = nullptr;    // the window's own stop button; none: the panel's «Cancelar»
+    bool escribe = false;                // the run writes the company file
+};
+
+// Runs `trabajo` on a worker thread and returns when it has ended: true when it ran to its end,
+// false when the user stopped it. An exception of the work is thrown again here, on the
+// interface thread. No message is shown: the caller says how the run ended. The work stops where
+// `Avance::para()` first answers true, which makes the run count as stopped.
+bool ejecuta_en_fondo(QWidget* ventana, const std::function<void(Avance&)>& trabajo,
+                      const OpcionesEjecucion& opciones = {});
+
+// Whether a run is going now (its window's messages wait for it).
+bool ejecucion_en_curso();
+
+// For the tests: told, on the thread that does the work, at the start of every run, whether that
+// thread is not the interface thread. Empty to stop being told.
+void fija_vigia_ejecuciones(std::function<void(bool fuera_de_interfaz)> vigia);
+
+}  // namespace tarnex

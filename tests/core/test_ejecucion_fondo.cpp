@@ -1,0 +1,180 @@
+#include "PruebaTarnex.h"
+#include "RespuestaInterfaz.h"
+#include "SqliteDirecta.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/data/BaseDatos.h"
+#include "core/widgets/EjecucionFondo.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <atomic>
+
+using namespace tarnex;
+
+namespace {
+
+// A window with a field, its own run button and a stop button.
+struct Ventana {
+    QWidget w;
+    QLineEdit* campo = new QLineEdit(&w);
+    QPushButton* iniciar = new QPushButton(QStringLiteral("Iniciar"), &w);
+    QPushButton* parar = new QPushButton(QStringLiteral("Cancelar Proceso"), &w);
+    QProgressBar* barra = new QProgressBar(&w);
+    Ventana() {
+        auto* capa = new QVBoxLayout(&w);
+        for (QWidget* c : std::initializer_list<QWidget*>{campo, iniciar, parar, barra}) capa->addWidget(c);
+        parar->setEnabled(false);
+        barra->setVisible(false);
+        w.show();
+    }
+};
+
+// Busy work of `ms` milliseconds on the calling thread, in whole steps of 5 ms.
+int trabaja(Avance& a, int ms) {
+    a.fija_total(ms / 5);
+    int pasos = 0;
+    for (; pasos < ms / 5; ++pasos) {
+        if (a.para()) break;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 5) {
+        }
+        a.avanza();
+    }
+    return pasos;
+}
+
+}  // namespace
+
+class EjecucionFondo : public pruebas::PruebaTarnex {};
+
+TEST_F(EjecucionFondo, TheWorkRunsOffTheInterfaceThreadWhichKeepsTicking) {
+    Ventana v;
+    int pasos = 0;
+    bool campo_activo = true, parar_activo = false, barra_visible = false;
+    const auto r = pruebas::mide_respuesta([&] {
+        QTimer::singleShot(300, [&] {
+            campo_activo = v.campo->isEnabled();
+            parar_activo = v.parar->isEnabled();
+            barra_visible = v.barra->isVisible();
+        });
+        EXPECT_TRUE(ejecuta_en_fondo(&v.w, [&](Avance& a) { pasos = trabaja(a, 1200); },
+                                     {.barra = v.barra, .parar = v.parar}));
+    });
+    EXPECT_EQ(pasos, 240);
+    EXPECT_EQ(r.ejecuciones, 1);
+    EXPECT_EQ(r.en_interfaz, 0);
+    EXPECT_LT(r.hueco_maximo_ms, 500);
+    // While it ran only the stop button took input, and the window's own bar showed.
+    EXPECT_FALSE(campo_activo);
+    EXPECT_TRUE(parar_activo);
+    EXPECT_TRUE(barra_visible);
+    // Afterwards everything is as it was.
+    EXPECT_TRUE(v.campo->isEnabled());
+    EXPECT_FALSE(v.parar->isEnabled());
+    EXPECT_FALSE(v.barra->isVisible());
+}
+
+TEST_F(EjecucionFondo, StopButtonPanelAndEscapeStopTheRunAtAWholeStep) {
+    struct Caso {
+        const char* como;
+        std::function<void(Ventana&)> para;
+        bool boton_propio;
+    };
+    const Caso casos[] = {
+        {"own stop button", [](Ventana& v) { v.parar->click(); }, true},
+        {"panel's Cancelar",
+         [](Ventana& v) {
+             auto* b = v.w.findChild<QPushButton*>(QStringLiteral("cmdCancelar"));
+             ASSERT_NE(b, nullptr);
+             EXPECT_EQ(b->text(), QStringLiteral("Cancelar"));
+             b->click();
+         },
+         false},
+        {"Escape in the window",
+         [](Ventana& v) {
+             QKeyEvent k(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(v.parar, &k);
+         },
+         true},
+        {"closing the window", [](Ventana& v) { v.w.close(); }, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.como);
+        Ventana v;
+        int pasos = 0;
+        QTimer::singleShot(150, [&] { c.para(v); });
+        OpcionesEjecucion o;
+        if (c.boton_propio) o.parar = v.parar;
+        EXPECT_FALSE(ejecuta_en_fondo(&v.w, [&](Avance& a) { pasos = trabaja(a, 5000); }, o));
+        EXPECT_GT(pasos, 0);
+        EXPECT_LT(pasos, 1000);
+        EXPECT_TRUE(v.w.isVisible());
+        EXPECT_EQ(v.w.findChild<QWidget*>(QStringLiteral("frmProgreso")), nullptr);
+    }
+    EXPECT_EQ(mensaje_cancelado(QStringLiteral("Importados 3 de 10 registros.")),
+              QStringLiteral("Proceso cancelado. Importados 3 de 10 registros."));
+}
+
+TEST_F(EjecucionFondo, AnErrorOfTheWorkComesBackOnTheInterfaceThread) {
+    Ventana v;
+    try {
+        ejecuta_en_fondo(&v.w, [](Avance&) { throw ErrorTarnex(3022, QStringLiteral("duplicado")); });
+        FAIL() << "no error";
+    } catch (const ErrorTarnex& e) {
+        EXPECT_EQ(e.numero(), 3022);
+    }
+    EXPECT_TRUE(v.campo->isEnabled());
+}
+
+TEST_F(EjecucionFondo, TheWorkerHasItsOwnConnectionAndTheInterfaceWaitsForItsLock) {
+    const QString fichero = ruta("01.MDB");
+    auto bd = BaseDatos::crea(fichero);
+    bd->Execute("CREATE TABLE t (n INTEGER)");
+    // A short lock wait: a read refused as busy while the run writes must still wait.
+    fija_espera_bloqueo(50);
+    Ventana v;
+    std::atomic<bool> misma_conexion{true};
+    int lecturas = 0;
+    QString error;
+    QTimer lector;
+    lector.setInterval(5);
+    QObject::connect(&lector, &QTimer::timeout, [&] {
+        try {
+            bd->valor_consulta("SELECT count(*) FROM t");
+            ++lecturas;
+        } catch (const ErrorTarnex& e) {
+            error = e.descripcion();
+        }
+    });
+    lector.start();
+    ejecuta_en_fondo(
+        &v.w,
+        [&](Avance&) {
+            auto propia = BaseDatos::abre(fichero);
+            misma_conexion = propia->conexion() == bd->conexion();
+            Transaccion t(*propia);
+            for (int i = 0; i < 2000; ++i) propia->Execute("INSERT INTO t VALUES (?)", {i});
+            t.confirma();
+            // Another holder keeps the file locked for a while, as a long commit would.
+            pruebas::SqliteDirecta otro(fichero, true);
+            otro.ejecuta("BEGIN EXCLUSIVE");
+            QThread::msleep(300);
+            otro.ejecuta("COMMIT");
+        },
+        {.escribe = true});
+    lector.stop();
+    fija_espera_bloqueo(5000);
+    EXPECT_FALSE(misma_conexion);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_GT(lecturas, 0);
+    EXPECT_EQ(bd->valor_consulta("SELECT count(*) FROM t").toInt(), 2000);
+}
