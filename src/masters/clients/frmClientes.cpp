@@ -140,8 +140,7 @@ void frmClientes::construye() {
     });
     connect(ui.cmdCalculoIban, &QPushButton::clicked, this, &frmClientes::calcula_iban);
     // A bank code filled from an IBAN brings its identifier and name, as a typed one does.
-    acepta_iban(caja::Iban, caja::Entidad, caja::Sucursal, caja::DigitoControl, caja::Cuenta,
-                [this] { sale_campo_propio(caja::Entidad); });
+    acepta_iban([this] { sale_campo_propio(caja::Entidad); });
 
     // The list and the quick search.
     QLabel* etiLista = nullptr;
@@ -309,9 +308,7 @@ void frmClientes::construye() {
 void frmClientes::muestra_campos(const QVariantMap& fila) {
     mostrando_ = true;
     limpia_analisis();
-    for (const CampoCliente& c : campos_cliente())
-        pon_texto_caja(c.caja, texto_campo_cliente(c, fila.value(QString::fromUtf8(c.campo))));
-    for (int i : {caja::Zona, caja::Representante, caja::FormaPago}) nombre_codigo(i);
+    muestra_tabla(fila);
     const int imp = posicion_impuestos(fila.value(QStringLiteral("Impuestos")));
     comImpuestos->setCurrentIndex(imp < 0 ? 1 : imp);
     comPortes->setCurrentIndex(posicion_portes(fila.value(QStringLiteral("Portes"))));
@@ -336,9 +333,7 @@ void frmClientes::muestra_campos(const QVariantMap& fila) {
 }
 
 QVariantMap frmClientes::lee_campos() const {
-    QVariantMap r;
-    for (const CampoCliente& c : campos_cliente())
-        r.insert(QString::fromUtf8(c.campo), valor_campo_cliente(c, texto_caja(c.caja)));
+    QVariantMap r = lee_tabla();
     if (comImpuestos->currentIndex() >= 0)
         r.insert(QStringLiteral("Impuestos"), letra_impuestos(comImpuestos->currentIndex()));
     r.insert(QStringLiteral("Portes"), letra_portes(comPortes->currentIndex()));
@@ -425,13 +420,6 @@ void frmClientes::carga_lista() {
 
 // --- Field entry ---------------------------------------------------------------------------------
 
-void frmClientes::nombre_codigo(int indice) {
-    static const QMap<int, QString> tablas = {{caja::Zona, QStringLiteral("Zonas")},
-                                              {caja::Representante, QStringLiteral("Representantes")},
-                                              {caja::FormaPago, QStringLiteral("Formas de Pago")}};
-    nombre_de_codigo(indice, tablas.value(indice));
-}
-
 bool frmClientes::sale_campo_propio(int indice) {
     const QString opciones = QStringLiteral("Opciones");
     auto si = [&](const char* clave) { return GetSetting(opciones, QString::fromLatin1(clave)) == QLatin1String("Si"); };
@@ -449,19 +437,6 @@ bool frmClientes::sale_campo_propio(int indice) {
                 provincia_de_codigo_postal(c, campo(indice == caja::CodigoPostal ? 6 : 31));
             }
             break;
-        case caja::Zona:
-        case caja::Representante:
-        case caja::FormaPago: {
-            static const QMap<int, QString> tablas = {{caja::Zona, QStringLiteral("Zonas")},
-                                                      {caja::Representante, QStringLiteral("Representantes")},
-                                                      {caja::FormaPago, QStringLiteral("Formas de Pago")}};
-            comprueba_codigo(c, indice, nombres_.value(indice), tablas.value(indice), QStringLiteral("Nombre"), true);
-            break;
-        }
-        case caja::DescuentoPP:
-        case caja::Riesgo:
-            if (!c->text().isEmpty()) c->setText(formatea(QVariant(a_simple(c->text()))));
-            break;
         case caja::Entidad:
             // A changed bank code brings its own identifier and name.
             if (!c->text().isEmpty()) {
@@ -472,8 +447,9 @@ bool frmClientes::sale_campo_propio(int indice) {
         case caja::Cuenta:
             comprueba_cuenta();
             break;
-        case caja::FechaFirma:
-            comprueba_fecha(c);
+        case caja::Sucursal:
+        case caja::DigitoControl:
+            // Only the bank code and the account are checked on leaving.
             break;
         default:
             return false;
