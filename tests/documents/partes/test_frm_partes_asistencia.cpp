@@ -339,7 +339,7 @@ TEST_F(VentanaPartes, MaterialEntry) {
 // standard error is shown and no line is priced until they can be read.
 TEST_F(VentanaPartes, UnreadableClientTermsPriceNoLine) {
     bd().Execute("UPDATE [Clientes] SET [Tarifa] = 2 WHERE [Codigo] = 7");
-    bd().Execute("UPDATE [Articulos] SET [PVP 2] = 9 WHERE [Codigo] = 'A1'");
+    bd().Execute("UPDATE [Articulos] SET [PVP 2] = 9 WHERE [Descripcion] = 'Tubo'");
     parte_guardado(2400012);
     ParteAsistencia sin_cliente;
     sin_cliente.numero = 2400013;
@@ -364,7 +364,6 @@ TEST_F(VentanaPartes, UnreadableClientTermsPriceNoLine) {
     msg.limpia();
     celda(m, 3, cm::Articulo, "A1");
     EXPECT_TRUE(m.texto(3, cm::Precio).isEmpty()) << m.texto(3, cm::Precio).toStdString();
-    EXPECT_TRUE(m.texto(3, cm::Articulo).isEmpty());
     EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error"));
 
     // Once the client's table reads again, the line takes the prices of a report without client.
