@@ -133,7 +133,7 @@ void frmRepresentantes::muestra_campos(const QVariantMap& fila) {
     const int aplicar = comAplicar->findText(fila.value(QStringLiteral("Aplicar Comision")).toString());
     comAplicar->setCurrentIndex(aplicar >= 0 ? aplicar : 0);
     muestra_imagen();
-    selecciona_en_lista(fila_lista(a_largo(codigo_en_pantalla())));
+    selecciona_en_lista();
     mostrando_ = false;
 }
 
@@ -176,13 +176,6 @@ void frmRepresentantes::valores_nuevos() {
     tabFichero->setCurrentIndex(0);
     enfoca_pestana_ = true;
 }
-
-void frmRepresentantes::lista_guardado(const QVariantMap& valores) {
-    lista_registro_guardado(valores.value(QStringLiteral("Codigo")).toLongLong(),
-                            valores.value(QStringLiteral("Nombre")).toString());
-}
-
-void frmRepresentantes::lista_eliminado(const QString& codigo) { lista_registro_eliminado(a_largo(codigo)); }
 
 void frmRepresentantes::carga_lista() { carga_lista_registros(QStringLiteral("Nombre")); }
 

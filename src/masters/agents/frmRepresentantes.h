@@ -38,8 +38,6 @@ protected:
     QVariantMap lee_campos() const override;
     void valores_nuevos() override;
     bool comprueba_obligatorios(bool duplicando) override;
-    void lista_guardado(const QVariantMap& valores) override;
-    void lista_eliminado(const QString& codigo) override;
     QWidget* foco_pestana(int indice) const override;
     void prepara_alta_rapida() override;
 

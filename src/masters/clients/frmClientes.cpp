@@ -149,10 +149,6 @@ void frmClientes::construye() {
     lvLista->setColumnWidth(0, 63);
     lvLista->setColumnWidth(1, 157);
     lvLista->setMinimumWidth(240);
-    lvLista->setSortingEnabled(false);
-    connect(lvLista, &QTreeWidget::itemClicked, this, [this] { clic_lista(); });
-    connect(lvLista->header(), &QHeaderView::sectionClicked, this,
-            [this](int c) { ordenar_columna_lista(lvLista, c); });
 
     // Works.
     auto* obras = new QWidget;
@@ -326,9 +322,7 @@ void frmClientes::muestra_campos(const QVariantMap& fila) {
     chkIntra->setChecked(fila.value(QStringLiteral("Intracomunitario")).toBool());
     ChkInactivo->setChecked(fila.value(QStringLiteral("Inactivo")).toBool());
     muestra_imagen();
-    const QString codigo = codigo_lista_cliente(a_largo(codigo_en_pantalla()));
-    const auto encontrados = lvLista->findItems(codigo, Qt::MatchExactly, 0);
-    selecciona_en_lista(encontrados.isEmpty() ? nullptr : encontrados.first());
+    selecciona_en_lista();
     mostrando_ = false;
 }
 
@@ -378,44 +372,9 @@ bool frmClientes::comprueba_obligatorios(bool duplicando) {
     return true;
 }
 
-void frmClientes::lista_guardado(const QVariantMap& valores) {
-    // The row of the stored code follows its record, whichever row was selected.
-    const QString codigo = codigo_lista_cliente(valores.value(QStringLiteral("Codigo")).toLongLong());
-    const auto filas = lvLista->findItems(codigo, Qt::MatchExactly, 0);
-    const bool activo = !valores.value(QStringLiteral("Inactivo")).toBool();
-    if (!activo) {
-        for (QTreeWidgetItem* f : filas) delete f;
-        return;
-    }
-    QTreeWidgetItem* fila = filas.isEmpty() ? new QTreeWidgetItem(lvLista) : filas.first();
-    fila->setText(0, codigo);
-    fila->setText(1, valores.value(QStringLiteral("Razon Social")).toString());
-    if (filas.isEmpty() && lvLista->isSortingEnabled() == false) {
-        const int c = marca_columna(lvLista, 1) ? 1 : 0;
-        lvLista->sortItems(c, marca_columna(lvLista, c) == 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
-    }
-}
-
-void frmClientes::lista_eliminado(const QString& codigo) {
-    for (QTreeWidgetItem* f : lvLista->findItems(codigo_lista_cliente(a_largo(codigo)), Qt::MatchExactly, 0))
-        delete f;
-}
-
 void frmClientes::carga_lista() {
-    lvLista->clear();
-    auto rs = base_datos_empresa().OpenRecordset(
-        QStringLiteral("SELECT [Codigo], [Razon Social] FROM [Clientes] WHERE [Inactivo] = 0 OR "
-                       "[Inactivo] IS NULL ORDER BY [Codigo]"));
-    QList<QTreeWidgetItem*> filas;
-    if (rs->RecordCount() > 0)
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-            auto* f = new QTreeWidgetItem;
-            f->setText(0, codigo_lista_cliente(rs->valor(0).toLongLong()));
-            f->setText(1, formatea(rs->valor(1)));
-            filas << f;
-        }
-    lvLista->addTopLevelItems(filas);
-    ordenar_columna_lista(lvLista, 0);
+    // Inactive clients are left out of the list.
+    carga_lista_registros(QStringLiteral("Razon Social"), QStringLiteral("[Inactivo] = 0 OR [Inactivo] IS NULL"));
 }
 
 // --- Field entry ---------------------------------------------------------------------------------

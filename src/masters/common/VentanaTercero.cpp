@@ -8,6 +8,7 @@
 #include "masters/common/ControlesTercero.h"
 #include "masters/common/GraficoAcumulados.h"
 #include "masters/common/ListasAnalisis.h"
+#include "masters/common/ModeloListaMaestro.h"
 #include "masters/common/RejillaAnotaciones.h"
 
 #include "core/base/EstadoPrograma.h"
@@ -56,6 +57,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -171,8 +173,30 @@ void VentanaTercero::registra_formulario(QWidget* formulario, const TablaFicha& 
 }
 
 void VentanaTercero::crea_lista_busqueda(QLabel*& etiLista, QLabel*& etiBusqueda) {
-    lvLista = nueva_lista(this, "lvLista", {QStringLiteral("Cod."), QStringLiteral("Razon Social")});
+    modelo_lista_ = new ModeloListaMaestro({QStringLiteral("Cod."), QStringLiteral("Razon Social")}, this);
+    lvLista = new QTreeView(this);
+    lvLista->setObjectName(QStringLiteral("lvLista"));
+    lvLista->setAccessibleName(QStringLiteral("lvLista"));
+    lvLista->setModel(modelo_lista_);
+    lvLista->setRootIsDecorated(false);
+    lvLista->setAllColumnsShowFocus(true);
+    // One row height for all: a list of every record is laid out without measuring each row.
+    lvLista->setUniformRowHeights(true);
     lvLista->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvLista->header()->setSortIndicatorShown(true);
+    lvLista->header()->setSortIndicator(0, Qt::AscendingOrder);
+    lvLista->header()->setSectionsClickable(true);
+    connect(lvLista, &QTreeView::clicked, this, [this] { clic_lista(); });
+    connect(lvLista->header(), &QHeaderView::sectionClicked, this, [this](int c) {
+        const Qt::SortOrder orden = modelo_lista_->orden_siguiente(c);
+        try {
+            modelo_lista_->sort(c, orden);
+        } catch (...) {
+            muestra_error();
+        }
+        lvLista->header()->setSortIndicator(c, orden);
+        selecciona_en_lista();
+    });
     bdBusqueda = new QLineEdit(this);
     bdBusqueda->setObjectName(QStringLiteral("bdBusqueda"));
     bdBusqueda->setMaxLength(40);
@@ -211,17 +235,18 @@ QWidget* VentanaTercero::pagina_analisis(QTreeWidget*& lista, const char* nombre
 
 void VentanaTercero::crea_lista_registros(const QString& nombre, QLabel*& etiLista, QLabel*& etiBusqueda) {
     crea_lista_busqueda(etiLista, etiBusqueda);
-    lvLista->setHeaderLabels({QStringLiteral("Cod."), nombre});
-    // One row height for all: a list of every record is laid out without measuring each row.
-    lvLista->setUniformRowHeights(true);
+    delete modelo_lista_;
+    modelo_lista_ = new ModeloListaMaestro({QStringLiteral("Cod."), nombre}, this);
+    lvLista->setModel(modelo_lista_);
     lvLista->setColumnWidth(0, twips(850));
     lvLista->setColumnWidth(1, twips(2250));
-    ajusta_cabeceras(lvLista);
+    const QFontMetrics fm(lvLista->header()->font());
+    for (int c = 0; c < 2; ++c) {
+        const int ancho = fm.horizontalAdvance(modelo_lista_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) + 24;
+        if (lvLista->columnWidth(c) < ancho) lvLista->setColumnWidth(c, ancho);
+    }
     lvLista->setMinimumWidth(twips(850 + 2250) + 24);
     lvLista->setMaximumWidth(twips(850 + 2250) + 60);
-    connect(lvLista, &QTreeWidget::itemClicked, this, [this] { clic_lista(); });
-    connect(lvLista->header(), &QHeaderView::sectionClicked, this,
-            [this](int c) { ordenar_columna_lista(lvLista, c); });
 }
 
 void VentanaTercero::termina_ventana(QWidget* ficha, QLabel* etiBusqueda, QLabel* etiLista, const QString& pestana,
@@ -410,47 +435,27 @@ void VentanaTercero::dibuja_grafico() {
     pon_puntos_grafico();
 }
 
-void VentanaTercero::carga_lista_registros(const QString& campo_nombre) {
-    lvLista->clear();
-    filas_lista_.clear();
-    // "Cod." is marked ascending (its first click sorts descending); the rows come in code order
-    // already, so the mark is set before they are added rather than by sorting them again.
-    ordenar_columna_lista(lvLista, 0);
-    auto rs = base_datos_empresa().OpenRecordset(QStringLiteral("SELECT [Codigo], %1 FROM %2 ORDER BY [Codigo]")
-                                                     .arg(cita_identificador(campo_nombre),
-                                                          cita_identificador(entidad().tabla())));
-    QList<QTreeWidgetItem*> filas;
-    if (rs->RecordCount() > 0) {
-        filas.reserve(static_cast<int>(rs->RecordCount()));
-        filas_lista_.reserve(static_cast<int>(rs->RecordCount()));
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-            const QString codigo = QString::number(rs->valor(0).toLongLong()).rightJustified(entidad().ancho_codigo, QLatin1Char('0'));
-            auto* f = new QTreeWidgetItem(QStringList{codigo, rs->valor(1).toString()});
-            filas_lista_.insert(codigo, f);
-            filas << f;
-        }
+void VentanaTercero::carga_lista_registros(const QString& campo_nombre, const QString& condicion) {
+    lvLista->header()->setSortIndicator(0, Qt::AscendingOrder);
+    modelo_lista_->carga(base_datos_empresa(), {entidad().tabla(), campo_nombre, condicion, entidad().ancho_codigo});
+}
+
+void VentanaTercero::lista_guardado(const QVariantMap&) {
+    // The row of the stored code follows its record, in its place in the order shown.
+    try {
+        modelo_lista_->recarga();
+    } catch (...) {
+        muestra_error();
     }
-    lvLista->addTopLevelItems(filas);
+    selecciona_en_lista();
 }
 
-QTreeWidgetItem* VentanaTercero::fila_lista(qint64 codigo) const {
-    return filas_lista_.value(QString::number(codigo).rightJustified(entidad().ancho_codigo, QLatin1Char('0')));
-}
-
-void VentanaTercero::lista_registro_guardado(qint64 codigo, const QString& nombre) {
-    // The row of the stored code follows its record, whichever row was selected.
-    const QString texto = QString::number(codigo).rightJustified(entidad().ancho_codigo, QLatin1Char('0'));
-    QTreeWidgetItem* fila = filas_lista_.value(texto);
-    if (!fila) {
-        fila = new QTreeWidgetItem(lvLista);
-        filas_lista_.insert(texto, fila);
+void VentanaTercero::lista_eliminado(const QString&) {
+    try {
+        modelo_lista_->recarga();
+    } catch (...) {
+        muestra_error();
     }
-    fila->setText(0, texto);
-    fila->setText(1, nombre);
-}
-
-void VentanaTercero::lista_registro_eliminado(qint64 codigo) {
-    delete filas_lista_.take(QString::number(codigo).rightJustified(entidad().ancho_codigo, QLatin1Char('0')));
 }
 
 void VentanaTercero::pon_rango_fechas(QWidget* padre, QHBoxLayout* h, int chk, int desde, int hasta,
@@ -611,20 +616,28 @@ bool VentanaTercero::codigo_y_nombre_dados() {
 
 bool VentanaTercero::comprueba_obligatorios(bool /*duplicando*/) { return codigo_y_nombre_dados(); }
 
-void VentanaTercero::selecciona_en_lista(QTreeWidgetItem* fila) {
-    if (fila) {
-        lvLista->setCurrentItem(fila);
-        lvLista->scrollToItem(fila);
+void VentanaTercero::selecciona_en_lista() {
+    int fila = -1;
+    const QString codigo = codigo_en_pantalla();
+    try {
+        if (!codigo.isEmpty() && es_numero(codigo)) fila = modelo_lista_->fila_de(a_largo(codigo));
+    } catch (...) {
+        // The list then marks no row; the record itself is shown.
+    }
+    if (fila >= 0) {
+        const QModelIndex i = modelo_lista_->index(fila, 0);
+        lvLista->setCurrentIndex(i);
+        lvLista->scrollTo(i);
     } else {
         lvLista->clearSelection();
     }
 }
 
 void VentanaTercero::clic_lista() {
-    QTreeWidgetItem* fila = lvLista->currentItem();
-    if (!fila) return;
-    const QString texto = fila->text(0);
-    const QString nombre = fila->text(1);
+    const QModelIndex fila = lvLista->currentIndex();
+    if (!fila.isValid()) return;
+    const QString texto = modelo_lista_->texto(fila.row(), 0);
+    const QString nombre = modelo_lista_->texto(fila.row(), 1);
     if (pregunta_guardar()) return;
     try {
         if (registro().busca(clave(texto))) muestra_registro();

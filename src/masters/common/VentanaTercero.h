@@ -25,12 +25,14 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
+class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace tarnex {
 
 class GraficoAcumulados;
+class ModeloListaMaestro;
 class RejillaAnotaciones;
 
 class VentanaTercero : public VentanaMaestro {
@@ -55,7 +57,8 @@ public:
 
     QLineEdit* campo(int indice) const { return campos_.value(indice); }
     QLabel* nombre(int indice) const { return nombres_.value(indice); }
-    QTreeWidget* lista() const { return lvLista; }
+    QTreeView* lista() const { return lvLista; }
+    ModeloListaMaestro* modelo_lista() const { return modelo_lista_; }
     QTreeWidget* estadisticas() const { return lvEstadisticas; }
     QTreeWidget* acumulados() const { return lvAcumulados; }
     QTreeWidget* documentos() const { return lvDocumentos; }
@@ -173,12 +176,11 @@ protected:
     void limpia_ventana(const std::function<void()>& general);
     // The chart from the list, in the chosen kind and data.
     void dibuja_grafico();
-    // The list of records: every row of the table, code (padded) and name, in code order; a
-    // stored or deleted record's row follows it.
-    void carga_lista_registros(const QString& campo_nombre);
-    void lista_registro_guardado(qint64 codigo, const QString& nombre);
-    void lista_registro_eliminado(qint64 codigo);
-    QTreeWidgetItem* fila_lista(qint64 codigo) const;
+    // The list of records: the rows of the table that pass `condicion`, code (padded) and name,
+    // in code order, read as they are shown; a stored or deleted record's row follows it.
+    void carga_lista_registros(const QString& campo_nombre, const QString& condicion = {});
+    void lista_guardado(const QVariantMap& valores) override;
+    void lista_eliminado(const QString& codigo) override;
 
     // The date range filter chkFecha(chk), texFecha(desde)..texFecha(hasta); a change empties
     // the tab through `limpia`.
@@ -222,7 +224,7 @@ protected:
     bool codigo_y_nombre_dados();
     bool comprueba_obligatorios(bool duplicando) override;
     // The row of the record shown, selected and in view; none when it is not listed.
-    void selecciona_en_lista(QTreeWidgetItem* fila);
+    void selecciona_en_lista();
     // A click on the list moves to its record, asking first.
     void clic_lista();
     // A new record's common defaults, and the general tab in front.
@@ -268,7 +270,8 @@ protected:
     QMap<int, QLabel*> nombres_;
     QPlainTextEdit* observaciones_ = nullptr;
     QTabWidget* tabFichero = nullptr;
-    QTreeWidget* lvLista = nullptr;
+    QTreeView* lvLista = nullptr;
+    ModeloListaMaestro* modelo_lista_ = nullptr;
     QLineEdit* bdBusqueda = nullptr;
     QComboBox* comImpuestos = nullptr;
     QComboBox* comPortes = nullptr;
@@ -296,8 +299,6 @@ protected:
     QList<int> cajas_enteras_;
     // The list column each entry of comAcumulados1 charts.
     QList<int> columnas_grafico_;
-    // The row of each record in lvLista, by its padded code.
-    QHash<QString, QTreeWidgetItem*> filas_lista_;
 
     bool anotaciones_cargadas_ = false;
     bool enfoca_pestana_ = true;

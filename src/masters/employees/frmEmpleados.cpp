@@ -120,7 +120,7 @@ void frmEmpleados::muestra_campos(const QVariantMap& fila) {
     // The stored key is never shown.
     campo(caja_emp::Clave)->clear();
     muestra_imagen();
-    selecciona_en_lista(fila_lista(a_largo(codigo_en_pantalla())));
+    selecciona_en_lista();
     mostrando_ = false;
 }
 
@@ -167,13 +167,6 @@ void frmEmpleados::valores_nuevos() {
     tabFichero->setCurrentIndex(General);
     enfoca_pestana_ = true;
 }
-
-void frmEmpleados::lista_guardado(const QVariantMap& valores) {
-    lista_registro_guardado(valores.value(QStringLiteral("Codigo")).toLongLong(),
-                            valores.value(QStringLiteral("Nombre")).toString());
-}
-
-void frmEmpleados::lista_eliminado(const QString& codigo) { lista_registro_eliminado(a_largo(codigo)); }
 
 void frmEmpleados::carga_lista() { carga_lista_registros(QStringLiteral("Nombre")); }
 

@@ -157,7 +157,7 @@ void frmProveedores::muestra_campos(const QVariantMap& fila) {
     comImpuestos->setCurrentIndex(posicion_impuestos_proveedor(impuestos_guardado_));
     comPortes->setCurrentIndex(fila.value(QStringLiteral("Portes")).toString() == QLatin1String("D") ? 0 : 1);
     muestra_imagen();
-    selecciona_en_lista(fila_lista(a_largo(codigo_en_pantalla())));
+    selecciona_en_lista();
     mostrando_ = false;
 }
 
@@ -196,13 +196,6 @@ void frmProveedores::valores_nuevos() {
     comImpuestos->setCurrentIndex(reciclaje ? 0 : 1);
     termina_valores_nuevos();
 }
-
-void frmProveedores::lista_guardado(const QVariantMap& valores) {
-    lista_registro_guardado(valores.value(QStringLiteral("Codigo")).toLongLong(),
-                            valores.value(QStringLiteral("Razon Social")).toString());
-}
-
-void frmProveedores::lista_eliminado(const QString& codigo) { lista_registro_eliminado(a_largo(codigo)); }
 
 void frmProveedores::carga_lista() { carga_lista_registros(QStringLiteral("Razon Social")); }
 

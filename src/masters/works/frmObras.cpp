@@ -147,7 +147,7 @@ void frmObras::muestra_campos(const QVariantMap& fila) {
     limpia_documentos();
     muestra_tabla(fila);
     muestra_imagen();
-    selecciona_en_lista(fila_lista(a_largo(codigo_en_pantalla())));
+    selecciona_en_lista();
     mostrando_ = false;
 }
 
@@ -187,13 +187,6 @@ void frmObras::valores_nuevos() {
     tabFichero->setCurrentIndex(0);
     enfoca_pestana_ = true;
 }
-
-void frmObras::lista_guardado(const QVariantMap& valores) {
-    lista_registro_guardado(valores.value(QStringLiteral("Codigo")).toLongLong(),
-                            valores.value(QStringLiteral("Nombre")).toString());
-}
-
-void frmObras::lista_eliminado(const QString& codigo) { lista_registro_eliminado(a_largo(codigo)); }
 
 void frmObras::carga_lista() { carga_lista_registros(QStringLiteral("Nombre")); }
 

@@ -32,8 +32,6 @@ protected:
     QVariantMap lee_campos() const override;
     void valores_nuevos() override;
     bool comprueba_obligatorios(bool duplicando) override;
-    void lista_guardado(const QVariantMap& valores) override;
-    void lista_eliminado(const QString& codigo) override;
     bool tecla_propia(QKeyEvent* e) override;
     QVariant valor_de(const CampoFicha& c, const QString& texto) const override { return valor_campo_obra(c, texto); }
     // A work with no client, or a lost one, says so beside the code.
