@@ -87,6 +87,7 @@ bool falla_copia(const QString& motivo) {
     try {
         escribe_log(QStringLiteral("ERROR"), QStringLiteral("COPIA SEGURIDAD"), motivo);
     } catch (const std::exception&) {
+        // The exit goes on without the log line.
     }
     return false;
 }

@@ -223,6 +223,7 @@ std::vector<FilaOrigen> filas_mdb_origen(const QString& carpeta) {
                 f.anio = formatea(rs->valor(2));
             }
         } catch (const std::exception&) {
+            // A company whose data cannot be read is still listed, without its code and name.
         }
         r.push_back(f);
     }

@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ TEST_F(Clientes, NewClientIsProposedRefusedWithoutNameThenCreatedAndChangedWithL
     EXPECT_FALSE(v.creando());
     ASSERT_EQ(log().size(), 1);
     EXPECT_TRUE(log().last().endsWith("CREACION cliente  cod. 1")) << log().last().toStdString();
-    EXPECT_EQ(v.lista()->topLevelItem(0)->text(0), "000001");
+    EXPECT_EQ(v.lista()->model()->index(0, 0).data().toString(), "000001");
 
     v.campo(1)->setText("ACME SL");
     EXPECT_TRUE(v.modificado());
@@ -67,7 +68,7 @@ TEST_F(Clientes, NewClientIsProposedRefusedWithoutNameThenCreatedAndChangedWithL
     EXPECT_FALSE(v.modificado());
     EXPECT_TRUE(log().last().endsWith("MODIFICACION cliente  cod. 1"));
     EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT [Razon Social] FROM Clientes").toString(), "ACME SL");
-    EXPECT_EQ(v.lista()->topLevelItem(0)->text(1), "ACME SL");
+    EXPECT_EQ(v.lista()->model()->index(0, 1).data().toString(), "ACME SL");
 }
 
 TEST_F(Clientes, DeleteRefusesProtectedAndReferencedClientsAndTakesAnnotationsAlong) {
@@ -172,8 +173,8 @@ TEST_F(Clientes, ListShowsActiveClientsPaddedAndTheQuickSearchFindsInactiveOnes)
     inserta_cliente(7, "SIETE");
     inserta_cliente(8, "OCHO", {}, true);
     frmClientes& v = abre_ventana();
-    ASSERT_EQ(v.lista()->topLevelItemCount(), 1);
-    EXPECT_EQ(v.lista()->topLevelItem(0)->text(0), "000007");
+    ASSERT_EQ(v.lista()->model()->rowCount(), 1);
+    EXPECT_EQ(v.lista()->model()->index(0, 0).data().toString(), "000007");
     auto* b = v.findChild<QLineEdit*>("bdBusqueda");
     b->setText("8");
     v.busqueda_directa();

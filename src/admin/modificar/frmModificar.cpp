@@ -484,6 +484,7 @@ void frmModificar::sale_de_campo(QLineEdit* campo) {
         default: break;
         }
     } catch (const std::exception&) {
+        // A limit the format cannot read stays as typed; the run refuses it with its own message.
     }
 }
 

@@ -33,6 +33,7 @@ void anota_compras(const QString& accion, const QString& singular, qint32 numero
     try {
         escribe_log(accion, singular, QStringLiteral("N. ") + siete_digitos(numero));
     } catch (const std::exception&) {
+        // The command landed; the log line is left out.
     }
 }
 

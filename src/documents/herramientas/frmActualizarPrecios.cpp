@@ -78,6 +78,7 @@ void frmActualizarPrecios::procesar() {
         desde = a_fecha(ui->txtFechaInicial->text());
         hasta = a_fecha(ui->txtFechaFinal->text());
     } catch (...) {
+        // Left invalid: refused just below.
     }
     if (!desde.isValid() || !hasta.isValid()) {
         MsgBox(QStringLiteral("Fecha incorrecta."), Botones::Aceptar, Icono::Exclamacion, windowTitle());

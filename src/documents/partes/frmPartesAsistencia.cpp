@@ -526,20 +526,7 @@ void frmPartesAsistencia::mostrar() {
             {codigo});
         etiNombre[b.indice]->setText(v.toString());
     }
-    // The client's terms for new lines.
-    try {
-        auto rs = cursor().bd().OpenRecordset(QStringLiteral("SELECT * FROM [Clientes] WHERE [Codigo] = ?"),
-                                              TipoRecordset::Dinamico, {a_largo(campo(4)->text())});
-        if (!rs->Eof()) {
-            if (rs->posicion_campo(QStringLiteral("Tarifa")) >= 0)
-                tarifa_cliente_ = static_cast<qint16>(std::max(1, rs->valor(QStringLiteral("Tarifa")).toInt()));
-            if (rs->posicion_campo(QStringLiteral("Impuestos")) >= 0) {
-                impuestos_cliente_ = rs->valor(QStringLiteral("Impuestos")).toString();
-                if (impuestos_cliente_.isEmpty()) impuestos_cliente_ = QStringLiteral("I");
-            }
-        }
-    } catch (...) {
-    }
+    lee_condiciones_cliente();
     cliente_copiado_ = campo(4)->text();
 
     int trabajos = 0, materiales = 0;
@@ -721,7 +708,32 @@ void frmPartesAsistencia::celda_linea(bool trabajo, int fila, int columna, const
     calcula_totales();
 }
 
+bool frmPartesAsistencia::lee_condiciones_cliente() {
+    tarifa_cliente_ = 1;
+    impuestos_cliente_ = QStringLiteral("I");
+    try {
+        auto rs = cursor().bd().OpenRecordset(QStringLiteral("SELECT * FROM [Clientes] WHERE [Codigo] = ?"),
+                                              TipoRecordset::Dinamico, {a_largo(campo(4)->text())});
+        if (!rs->Eof()) {
+            if (rs->posicion_campo(QStringLiteral("Tarifa")) >= 0)
+                tarifa_cliente_ = static_cast<qint16>(std::max(1, rs->valor(QStringLiteral("Tarifa")).toInt()));
+            if (rs->posicion_campo(QStringLiteral("Impuestos")) >= 0) {
+                impuestos_cliente_ = rs->valor(QStringLiteral("Impuestos")).toString();
+                if (impuestos_cliente_.isEmpty()) impuestos_cliente_ = QStringLiteral("I");
+            }
+        }
+        condiciones_leidas_ = true;
+    } catch (...) {
+        // Going on would price the lines with the terms of the report shown before.
+        condiciones_leidas_ = false;
+        muestra_error();
+    }
+    return condiciones_leidas_;
+}
+
 bool frmPartesAsistencia::carga_articulo(int fila, const QString& tecleado, bool trabajo) {
+    // A line is priced only with this client's terms.
+    if (!condiciones_leidas_ && !lee_condiciones_cliente()) return false;
     ModeloLineas& g = trabajo ? trabajos_ : materiales_;
     QString codigo = tecleado;
     std::unique_ptr<Recordset> a;
@@ -763,6 +775,7 @@ bool frmPartesAsistencia::carga_articulo(int fila, const QString& tecleado, bool
     try {
         fecha = a_fecha(campo(1)->text());
     } catch (...) {
+        // An unreadable report date prices at the prices without a date range.
     }
     try {
         g.fija_texto(fila, cPre, precio_linea(*a, cantidad, cond, fecha, moneda_));
@@ -960,6 +973,7 @@ void frmPartesAsistencia::sale_de_cliente() {
         tabla_descuento_ = 1;
         impuestos_cliente_ = QStringLiteral("I");
         tarifa_cliente_ = 1;
+        condiciones_leidas_ = true;
         campo(20)->setText(formatea(0.0, formato::Descuento));
         campo(19)->clear();
         etiNombre[19]->clear();
@@ -1004,6 +1018,7 @@ void frmPartesAsistencia::sale_de_cliente() {
     tabla_descuento_ = d.tabla_descuento;
     impuestos_cliente_ = d.impuestos;
     tarifa_cliente_ = d.tarifa;
+    condiciones_leidas_ = true;
     campo(20)->setText(d.descuento_pp);
     campo(19)->setText(d.forma_pago);
     etiNombre[19]->setText(d.nombre_forma_pago);

@@ -117,6 +117,8 @@ private:
     // Article entry on a line: description, cost, price, discount and rates; false when the code
     // is unknown (said there).
     bool carga_articulo(int fila, const QString& codigo, bool trabajo);
+    // The shown client's rate and taxes for new lines; false after the standard error.
+    bool lee_condiciones_cliente();
     // The current cell of a grid (line row from 1).
     void situa(bool trabajo, int fila, int columna);
     void sale_de_cliente();
@@ -149,6 +151,8 @@ private:
     qint16 tarifa_cliente_ = 1;
     qint32 tabla_descuento_ = 1;
     QString impuestos_cliente_ = QStringLiteral("I");
+    // False while the client's terms could not be read: no line is priced until they are.
+    bool condiciones_leidas_ = true;
     QString cliente_copiado_;
 };
 

@@ -45,7 +45,7 @@ QString nombre_de(const QString& tabla, const QVariant& codigo) {
 }  // namespace
 
 frmPartesTrabajo::frmPartesTrabajo(QWidget* parent)
-    : VentanaTesoreria(entidad_partes_trabajo(), parent), ui(new Ui::frmPartesTrabajo) {
+    : VentanaCamposNumerados(entidad_partes_trabajo(), parent), ui(new Ui::frmPartesTrabajo) {
     ui->setupUi(this);
     setObjectName(QStringLiteral("frmPartesTrabajo"));
     for (int i : {2, 3, 4})
@@ -128,12 +128,12 @@ void frmPartesTrabajo::valores_nuevos() {
 }
 
 void frmPartesTrabajo::limpia_todo() {
-    VentanaTesoreria::limpia_todo();
+    VentanaCamposNumerados::limpia_todo();
     for (int i : {1, 2, 3, 4, 6}) nombre(i)->clear();
 }
 
 void frmPartesTrabajo::habilita_todo(bool activo) {
-    VentanaTesoreria::habilita_todo(activo);
+    VentanaCamposNumerados::habilita_todo(activo);
     for (int i : {1, 2, 3, 4, 6}) nombre(i)->setEnabled(activo);
     for (int i : {2, 3, 4}) findChild<QToolButton*>(QStringLiteral("btnBuscar%1").arg(i))->setEnabled(activo);
 }
@@ -209,7 +209,7 @@ bool frmPartesTrabajo::tecla_propia(QKeyEvent* e) {
             if (foco == campo(i) && !solo_lectura()) busca(i);
         return false;
     }
-    return VentanaTesoreria::tecla_propia(e);
+    return VentanaCamposNumerados::tecla_propia(e);
 }
 
 bool frmPartesTrabajo::antes_de_buscar_codigo() {

@@ -3,7 +3,7 @@
 // The work reports: one employee's time on one work doing one job type, with the hours from the
 // start and end times and the amount at the hourly price.
 
-#include "masters/tesoreria/VentanaTesoreria.h"
+#include "masters/common/VentanaCamposNumerados.h"
 
 namespace Ui {
 class frmPartesTrabajo;
@@ -11,7 +11,7 @@ class frmPartesTrabajo;
 
 namespace tarnex {
 
-class frmPartesTrabajo : public VentanaTesoreria {
+class frmPartesTrabajo : public VentanaCamposNumerados {
     Q_OBJECT
     Q_PROPERTY(QString FicheroMDB READ FicheroMDB WRITE setFicheroMDB)
 public:

@@ -275,10 +275,12 @@ void VentanaEnlaceHojas::sale_rango(int indice) {
     try {
         fecha = descripcion_codigo(cabecera, a_largo(texto), QStringLiteral("Fecha"));
     } catch (const std::exception&) {
+        // The date is left empty.
     }
     try {
         total = total_documento(a_largo(texto), tipo, QString(), QStringLiteral("Total"), true);
     } catch (const std::exception&) {
+        // The total is left empty.
     }
     try {
         const qint32 codigo =
@@ -286,6 +288,7 @@ void VentanaEnlaceHojas::sale_rango(int indice) {
         parte = descripcion_codigo(venta ? QStringLiteral("Clientes") : QStringLiteral("Proveedores"), codigo,
                                    QStringLiteral("Razon Social"), true, true);
     } catch (const std::exception&) {
+        // The part is left empty.
     }
     etiqueta_nombre(indice)->setText(QStringLiteral("Fecha: ") + fecha + QStringLiteral(" Total: ") + total +
                                      (venta ? QStringLiteral(" Cliente: ") : QStringLiteral(" Proveedor: ")) + parte);

@@ -157,6 +157,7 @@ void frmFacElectrCon::recarga_lista(QComboBox* lista, QLineEdit* caja, const QSt
     try {
         guardado = lee(seccion, QStringLiteral("FicheroFirma"));
     } catch (...) {
+        // An unreadable setting chooses no certificate; the user picks one.
     }
     int elegido = 0;
     for (int i = 1; i < lista->count(); ++i)

@@ -17,6 +17,7 @@ void envio_pendiente() {
     try {
         inicia_envio_tbai();
     } catch (const std::exception&) {
+        // The queue keeps every message for the next pass.
     }
 }
 

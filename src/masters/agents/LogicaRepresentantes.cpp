@@ -23,37 +23,18 @@ const QString kTodos = QStringLiteral("[Todos]");
 
 using T = TipoCampoFicha;
 
-const std::vector<CampoRepresentante> kCampos = {
-    {0, "Codigo", T::Largo, 6, "Código:"},
-    {1, "Nombre", T::Texto, 40, "Nombre:"},
-    {13, "NIF", T::Texto, 15, "N.I.F:"},
-    {3, "Domicilio", T::Texto, 40, "Domicilio:"},
-    {4, "Codigo Postal", T::CodigoPostal, 5, "Cod. Postal:"},
-    {5, "Poblacion", T::Texto, 40, "Población:"},
-    {6, "Provincia", T::Texto, 25, "Provincia:"},
-    {7, "Pais", T::Texto, 25, "País:"},
-    {8, "Telefono 1", T::Texto, 17, "Telefono 1:"},
-    {9, "Telefono 2", T::Texto, 17, "Telefono 2:"},
-    {10, "Fax", T::Texto, 17, "Fax:"},
-    {11, "E-Mail", T::Texto, 50, "E-Mail:"},
-    {12, "Web", T::Texto, 50, "Web:"},
-    {14, "Comision", T::Simple, 6, "% Comisión:"},
-    {15, "Antiguedad", T::Fecha, 10, "Antigüedad:"},
-    {18, "Archivo Imagen", T::Texto, 100, "Archivo Imagen:"},
-    {19, "Observaciones", T::Texto, 0, "Observaciones:"},
-    {20, "Banco", T::Texto, 40, "Banco:"},
-    {21, "Domicilio Banco", T::Texto, 40, "Domicilio:"},
-    {22, "Codigo Postal Banco", T::CodigoPostal, 5, "Cod. Postal:"},
-    {23, "Poblacion Banco", T::Texto, 40, "Población:"},
-    {48, "IBAN", T::Texto, 4, "IBAN:"},
-    {24, "Entidad", T::Texto, 4, "Entidad:"},
-    {25, "Sucursal", T::Texto, 4, "Sucursal:"},
-    {26, "DC", T::Texto, 2, "D.C:"},
-    {27, "Cuenta", T::Texto, 10, "Cuenta:"},
-    {45, "Campo Libre 1", T::Texto, 50, "Campo Libre 1:"},
-    {46, "Campo Libre 2", T::Texto, 50, "Campo Libre 2:"},
-    {47, "Campo Libre 3", T::Texto, 50, "Campo Libre 3:"},
-};
+// In the order the boxes are typed.
+const TablaFicha kCampos = une_campos({
+    {{0, "Codigo", T::Largo, 6, "Código:"}, {13, "NIF", T::Texto, 15, "N.I.F:"}, {1, "Nombre", T::Texto, 40, "Nombre:"}},
+    campos_direccion(40),
+    {campo_email(), {12, "Web", T::Texto, 50, "Web:"},
+     CampoFicha{14, "Comision", T::Simple, 6, "% Comisión:"}.con_formato(FormatoCampo::Numero),
+     {15, "Antiguedad", T::Fecha, 10, "Antigüedad:"}, {18, "Archivo Imagen", T::Texto, 100, "Archivo Imagen:"},
+     {19, "Observaciones", T::Texto, 0, "Observaciones:"}},
+    campos_banco(20, false),
+    campos_cuenta(24),
+    campos_libres(),
+});
 
 // The documents and payments that name the agent, in one company file.
 struct Fila {
@@ -122,16 +103,16 @@ EntidadMaestro entidad_representantes() {
     return e;
 }
 
-const std::vector<CampoRepresentante>& campos_representante() { return kCampos; }
+const TablaFicha& campos_representante() { return kCampos; }
 
 QString texto_comision(double comision) { return formatea(QVariant(comision)); }
 
-QString texto_campo_representante(const CampoRepresentante& c, const QVariant& valor) {
+QString texto_campo_representante(const CampoFicha& c, const QVariant& valor) {
     if (c.caja == caja_rep::Comision) return valor.isNull() ? QString() : texto_comision(valor.toDouble());
     return texto_de_campo(c.tipo, valor);
 }
 
-QVariant valor_campo_representante(const CampoRepresentante& c, const QString& texto) { return valor_de_campo(c.tipo, texto); }
+QVariant valor_campo_representante(const CampoFicha& c, const QString& texto) { return valor_de_campo(c.tipo, texto); }
 
 QStringList entradas_aplicar_comision() {
     return {QStringLiteral("Total"), QStringLiteral("Base Imponible")};

@@ -4,6 +4,7 @@
 // and how each is shown and stored, and the figures of its statistics, accumulated and documents
 // tabs (commissions and totals come from the totals engine behind core's hooks).
 
+#include "masters/common/CampoFicha.h"
 #include "masters/common/EntidadMaestro.h"
 #include "masters/common/FigurasTercero.h"
 #include "masters/common/TiposCampo.h"
@@ -18,14 +19,6 @@ namespace tarnex {
 
 EntidadMaestro entidad_representantes();
 
-struct CampoRepresentante {
-    int caja;            // index of the field box (bdCampo)
-    const char* campo;   // [Representantes] field
-    TipoCampoFicha tipo;
-    int ancho;           // characters that can be typed; 0 no limit
-    const char* texto;   // the label's caption
-};
-
 // The boxes of the record by index.
 namespace caja_rep {
 enum : int {
@@ -37,10 +30,10 @@ enum : int {
 };
 }
 
-const std::vector<CampoRepresentante>& campos_representante();
-QString texto_campo_representante(const CampoRepresentante& c, const QVariant& valor);
+const TablaFicha& campos_representante();
+QString texto_campo_representante(const CampoFicha& c, const QVariant& valor);
 // The value a box's text stores; an unreadable date gives no value (the save refuses it first).
-QVariant valor_campo_representante(const CampoRepresentante& c, const QString& texto);
+QVariant valor_campo_representante(const CampoFicha& c, const QString& texto);
 // The commission as the box shows it: "1.234" for a whole value, "-2,5" otherwise.
 QString texto_comision(double comision);
 

@@ -70,12 +70,7 @@ void frmRepresentantes::construye() {
     construye_ribbon({{QStringLiteral("&Duplicar"), 23, QStringLiteral("Duplicar"), [this] { duplicar(); }}});
 
     Ui::FichaRepresentantes ui;
-    auto* ficha = new QWidget(this);
-    ui.setupUi(ficha);
-    QMap<int, int> anchos;
-    for (const CampoRepresentante& c : campos_representante()) anchos.insert(c.caja, c.ancho);
-    registra_formulario(ficha, anchos);
-    tabFichero = ui.tabFichero;
+    QWidget* ficha = monta_formulario(ui, campos_representante());
     comAplicar = ui.comAplicar;
     cmbOpcionesRepDetalle = ui.cmbOpcionesRepDetalle;
     imagen_ = ui.ImagenRepresentante;
@@ -88,11 +83,8 @@ void frmRepresentantes::construye() {
         opcion_detalle(i);
         cmbOpcionesRepDetalle->setCurrentIndex(0);
     });
-    acepta_iban(caja_rep::Iban, caja_rep::Entidad, caja_rep::Sucursal, caja_rep::DigitoControl, caja_rep::Cuenta);
-    connect(ui.cmdCalculoIban, &QPushButton::clicked, this, [this] {
-        calcula_iban_campos(campo(caja_rep::Entidad), campo(caja_rep::Sucursal), campo(caja_rep::DigitoControl),
-                            campo(caja_rep::Cuenta), campo(caja_rep::Iban));
-    });
+    acepta_iban();
+    connect(ui.cmdCalculoIban, &QPushButton::clicked, this, &frmRepresentantes::calcula_iban);
     connect(ui.btnMapa, &QPushButton::clicked, this, [this] { abre_asociado(direccion_en_mapa()); });
     conecta_botones_campo({
         {ui.btnEmail_11_, caja_rep::Email, 0},
@@ -126,23 +118,7 @@ void frmRepresentantes::construye() {
 
     // 5. Anotaciones, then the window.
     termina_ventana(ficha, etiBusqueda, etiLista, QStringLiteral("&5. Anotaciones"), QStringLiteral("Representante"));
-    QWidget* anterior = campo(caja_rep::Codigo);
-    for (int i : {13, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14}) {
-        setTabOrder(anterior, campo(i));
-        anterior = campo(i);
-    }
-    setTabOrder(anterior, comAplicar);
-    anterior = comAplicar;
-    for (int i : {15, 18}) {
-        setTabOrder(anterior, campo(i));
-        anterior = campo(i);
-    }
-    setTabOrder(anterior, observaciones_);
-    anterior = observaciones_;
-    for (int i : {20, 21, 22, 23, 48, 24, 25, 26, 27, 45, 46, 47}) {
-        setTabOrder(anterior, campo(i));
-        anterior = campo(i);
-    }
+    ordena_tabulacion({{caja_rep::Comision, comAplicar}});
     resize(1100, 720);
 }
 
@@ -153,19 +129,16 @@ void frmRepresentantes::muestra_campos(const QVariantMap& fila) {
     limpia_estadisticas();
     limpia_acumulados_grafico();
     limpia_documentos();
-    for (const CampoRepresentante& c : campos_representante())
-        pon_texto_caja(c.caja, texto_campo_representante(c, fila.value(QString::fromUtf8(c.campo))));
+    muestra_tabla(fila);
     const int aplicar = comAplicar->findText(fila.value(QStringLiteral("Aplicar Comision")).toString());
     comAplicar->setCurrentIndex(aplicar >= 0 ? aplicar : 0);
     muestra_imagen();
-    selecciona_en_lista(fila_lista(a_largo(codigo_en_pantalla())));
+    selecciona_en_lista();
     mostrando_ = false;
 }
 
 QVariantMap frmRepresentantes::lee_campos() const {
-    QVariantMap r;
-    for (const CampoRepresentante& c : campos_representante())
-        r.insert(QString::fromUtf8(c.campo), valor_campo_representante(c, texto_caja(c.caja)));
+    QVariantMap r = lee_tabla();
     r.insert(QStringLiteral("Aplicar Comision"), comAplicar->currentText());
     return r;
 }
@@ -199,17 +172,10 @@ void frmRepresentantes::valores_nuevos() {
     comAplicar->setCurrentIndex(0);
     campo(caja_rep::Antiguedad)->setText(formatea(hoy()));
     mostrando_ = false;
-    FocoPestana = false;
+    enfoca_pestana_ = false;
     tabFichero->setCurrentIndex(0);
-    FocoPestana = true;
+    enfoca_pestana_ = true;
 }
-
-void frmRepresentantes::lista_guardado(const QVariantMap& valores) {
-    lista_registro_guardado(valores.value(QStringLiteral("Codigo")).toLongLong(),
-                            valores.value(QStringLiteral("Nombre")).toString());
-}
-
-void frmRepresentantes::lista_eliminado(const QString& codigo) { lista_registro_eliminado(a_largo(codigo)); }
 
 void frmRepresentantes::carga_lista() { carga_lista_registros(QStringLiteral("Nombre")); }
 
@@ -220,34 +186,6 @@ QString frmRepresentantes::direccion_en_mapa() const {
 }
 
 // --- Field entry ---------------------------------------------------------------------------------
-
-bool frmRepresentantes::sale_campo_propio(int indice) {
-    QLineEdit* c = campo(indice);
-    switch (indice) {
-    case caja_rep::CodigoPostal:
-    case caja_rep::CodigoPostalBanco:
-        if (!c->text().isEmpty() && es_numero(c->text()))
-            c->setText(formatea(QVariant(a_largo(c->text())), formato::Codigo));
-        if (indice == caja_rep::CodigoPostal &&
-            GetSetting(QStringLiteral("Opciones"), QStringLiteral("ComprobarProvincia")) == QLatin1String("Si"))
-            provincia_de_codigo_postal(c, campo(caja_rep::Provincia));
-        return true;
-    case caja_rep::Comision:
-        if (!c->text().isEmpty()) c->setText(texto_comision(a_doble(c->text())));
-        return true;
-    case caja_rep::Antiguedad:
-        comprueba_fecha(c);
-        return true;
-    case caja_rep::Entidad:
-    case caja_rep::Sucursal:
-    case caja_rep::DigitoControl:
-    case caja_rep::Cuenta:
-        comprueba_cuenta_escrita(caja_rep::Entidad, caja_rep::Sucursal, caja_rep::DigitoControl, caja_rep::Cuenta);
-        return true;
-    default:
-        return false;
-    }
-}
 
 // --- Tabs ----------------------------------------------------------------------------------------
 
@@ -368,29 +306,6 @@ void frmRepresentantes::opcion_detalle(int posicion) {
     } catch (...) {
         muestra_error();
     }
-}
-
-// --- Keys ----------------------------------------------------------------------------------------
-
-bool frmRepresentantes::filtro_propio(QObject* objeto, QEvent* evento) {
-    if (objeto == bdBusqueda) {
-        if (evento->type() == QEvent::FocusIn) QTimer::singleShot(0, bdBusqueda, &QLineEdit::selectAll);
-        return false;
-    }
-    // The commission takes a number: digits, one decimal comma (the point gives it) and a sign.
-    if (objeto == campo(caja_rep::Comision) && evento->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(evento);
-        const int codigo = codigo_tecla(k);
-        if (codigo < 32) return false;
-        auto* c = campo(caja_rep::Comision);
-        const int t = tecla_numerica(codigo, true, c->text());
-        if (t == 0) return true;
-        if (t != codigo) {
-            c->insert(QString(QChar(t)));
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace tarnex

@@ -62,7 +62,7 @@ bool es_fecha(const QString& t) {
 }  // namespace
 
 frmFabricaciones::frmFabricaciones(QWidget* parent)
-    : VentanaTesoreria(entidad_fabricaciones(), parent) {
+    : VentanaCamposNumerados(entidad_fabricaciones(), parent) {
     setObjectName(QStringLiteral("frmFabricaciones"));
     setWindowTitle(QStringLiteral("Fabricación de Artículos Compuestos"));
     auto* raiz = new QVBoxLayout(this);
@@ -162,7 +162,7 @@ void frmFabricaciones::ajusta_botones(std::vector<BotonRegistro>& b) {
 }
 
 void frmFabricaciones::limpia_todo() {
-    VentanaTesoreria::limpia_todo();
+    VentanaCamposNumerados::limpia_todo();
     etiNombre2->clear();
 }
 
@@ -265,6 +265,7 @@ bool frmFabricaciones::borra() {
         try {
             registro().abre();
         } catch (...) {
+            // The delete's error is already shown; the cursor is reopened at the next move.
         }
         return false;
     }

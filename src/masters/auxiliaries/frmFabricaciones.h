@@ -4,7 +4,7 @@
 // lots are asked for) and observations. A save or delete moves the stock in the record's own
 // transaction; the window's keys are Ctrl combinations only.
 
-#include "masters/tesoreria/VentanaTesoreria.h"
+#include "masters/common/VentanaCamposNumerados.h"
 
 class QToolButton;
 
@@ -12,7 +12,7 @@ namespace tarnex {
 
 EntidadMaestro entidad_fabricaciones();
 
-class frmFabricaciones : public VentanaTesoreria {
+class frmFabricaciones : public VentanaCamposNumerados {
     Q_OBJECT
 public:
     explicit frmFabricaciones(QWidget* parent = nullptr);

@@ -44,7 +44,7 @@ const QString Observaciones = QStringLiteral("Observaciones");
 }  // namespace
 
 VentanaClasificacion::VentanaClasificacion(DescriptorClasificacion d, QWidget* parent)
-    : VentanaTesoreria(d.entidad, parent), descriptor_(std::move(d)), ui(new Ui::frmClasificacion) {
+    : VentanaCamposNumerados(d.entidad, parent), descriptor_(std::move(d)), ui(new Ui::frmClasificacion) {
     ui->setupUi(this);
     setObjectName(descriptor_.ventana);
     setWindowTitle(descriptor_.titulo);
@@ -162,7 +162,7 @@ void VentanaClasificacion::imprime_relacion(bool seleccion) {
 }
 
 void VentanaClasificacion::limpia_todo() {
-    VentanaTesoreria::limpia_todo();
+    VentanaCamposNumerados::limpia_todo();
     limpia_relacion();
     limpia_estadisticas();
     limpia_acumulados();
@@ -180,7 +180,7 @@ bool VentanaClasificacion::pagina_para_control(QWidget* foco) const {
 }
 
 bool VentanaClasificacion::tecla_propia(QKeyEvent* e) {
-    if (VentanaTesoreria::tecla_propia(e)) return true;
+    if (VentanaCamposNumerados::tecla_propia(e)) return true;
     if (e->key() == Qt::Key_F5 && e->modifiers() == Qt::NoModifier) {
         QWidget* pagina = ui->tabFichero->currentWidget();
         if (pagina && pagina == pestana_relacion_) carga_relacion();

@@ -6,7 +6,7 @@
 // descriptor says which table.
 
 #include "masters/classification/DescriptorClasificacion.h"
-#include "masters/tesoreria/VentanaTesoreria.h"
+#include "masters/common/VentanaCamposNumerados.h"
 
 class QTreeWidget;
 
@@ -20,7 +20,7 @@ class PestanaDocumentos;
 
 namespace tarnex {
 
-class VentanaClasificacion : public VentanaTesoreria {
+class VentanaClasificacion : public VentanaCamposNumerados {
     Q_OBJECT
 public:
     explicit VentanaClasificacion(DescriptorClasificacion d, QWidget* parent = nullptr);

@@ -9,78 +9,62 @@ namespace tarnex {
 
 namespace {
 
-using T = TipoCampoCliente;
+using T = TipoCampoFicha;
 
-const std::vector<CampoCliente> kCampos = {
-    {0, "Codigo", T::Largo, 6, 0, "Código:"},
-    {1, "Razon Social", T::Texto, 250, 1, "Razón Social:"},
-    {2, "Titular", T::Texto, 250, 2, "Titular:"},
-    {3, "Domicilio", T::Texto, 250, 3, "Domicilio:"},
-    {4, "Codigo Postal", T::CodigoPostal, 5, 4, "Cod. Postal:"},
-    {5, "Poblacion", T::Texto, 40, 5, "Población:"},
-    {6, "Provincia", T::Texto, 25, 6, "Provincia:"},
-    {7, "Pais", T::Texto, 25, 7, "País:"},
-    {8, "Telefono 1", T::Texto, 17, 8, "Telefono 1:"},
-    {9, "Telefono 2", T::Texto, 17, 9, "Telefono 2:"},
-    {10, "Fax", T::Texto, 17, 10, "Fax:"},
-    {11, "E-Mail", T::Texto, 50, 11, "E-Mail:"},
-    {12, "Web", T::Texto, 50, 12, "Web:"},
-    {13, "NIF", T::Texto, 15, 13, "NIF/CIF:"},
-    {14, "Zona", T::Largo, 2, 14, "Zona:"},
-    {15, "Persona Contacto", T::Texto, 40, 15, "P. Contacto:"},
-    {16, "Telefono Contacto", T::Texto, 17, 16, "Tel. Contacto:"},
-    {17, "Representante", T::Largo, 6, 23, "Representante:"},
-    {18, "Archivo Imagen", T::Texto, 100, 20, "Archivo Imagen:"},
-    {19, "Observaciones", T::Texto, 0, 22, "Observaciones:"},
-    {20, "Tarifa", T::Entero, 1, 27, "Tarifa (1-9):"},
-    {21, "Tabla Descuento", T::Entero, 1, 24, "Tabla Dto. (0-9):"},
-    {22, "Descuento PP", T::Simple, 6, 25, "Descuento P.P."},
-    {23, "Copias", T::Entero, 1, 28, "Copias Impresora (1-9):"},
-    {24, "Forma de Pago", T::Largo, 2, 30, "Forma de Pago:"},
-    {25, "Dia Pago 1", T::Entero, 2, 32, "Dia Pago 1:"},
-    {26, "Dia Pago 2", T::Entero, 2, 31, "Dia Pago 2:"},
-    {27, "Banco", T::Texto, 40, 34, "Banco:"},
-    {28, "Domicilio Banco", T::Texto, 40, 33, "Domicilio:"},
-    {29, "Codigo Postal Banco", T::CodigoPostal, 5, 21, "Cod. Postal:"},
-    {30, "Poblacion Banco", T::Texto, 40, 36, "Población:"},
-    {31, "Provincia Banco", T::Texto, 25, 35, "Provincia:"},
-    {32, "Pais Banco", T::Texto, 25, 38, "País:"},
-    {33, "Entidad", T::Texto, 4, 45, "Entidad:"},
-    {34, "Sucursal", T::Texto, 4, 43, "Sucursal:"},
-    {35, "DC", T::Texto, 2, 44, "D.C:"},
-    {36, "Cuenta", T::Texto, 10, 42, "Cuenta:"},
-    {37, "Domicilio Envio", T::Texto, 40, 47, "Domicilio:"},
-    {38, "Codigo Postal Envio", T::CodigoPostal, 5, 39, "Cod. Postal:"},
-    {39, "Poblacion Envio", T::Texto, 40, 40, "Población:"},
-    {40, "Provincia Envio", T::Texto, 25, 41, "Provincia:"},
-    {41, "Pais Envio", T::Texto, 25, 29, "País:"},
-    {42, "Antiguedad", T::Fecha, 10, 50, "Antigüedad:"},
-    {43, "Riesgo", T::Simple, 14, 49, "Riesgo Máximo:"},
-    {44, "Aviso", T::Texto, 40, 48, "Mensaje Aviso:"},
-    {45, "Campo Libre 1", T::Texto, 50, 58, "Campo Libre 1:"},
-    {46, "Campo Libre 2", T::Texto, 50, 53, "Campo Libre 2:"},
-    {47, "Campo Libre 3", T::Texto, 50, 52, "Campo Libre 3:"},
-    {48, "IBAN", T::Texto, 4, 54, "IBAN:"},
-    {50, "BIC", T::Texto, 11, 56, "BIC:"},
-    {49, "FechaFirma", T::Fecha, 10, 55, "Fecha Firma:"},
-    {52, "PaisAlfa2", T::Texto, 2, -1, ""},
-};
+CampoFicha numero(int caja, const char* campo, int ancho, const char* texto) {
+    return CampoFicha{caja, campo, T::Simple, ancho, texto}.con_formato(FormatoCampo::Numero);
+}
+
+CampoFicha codigo_de(int caja, const char* campo, int ancho, const char* texto, const char* maestro) {
+    return CampoFicha{caja, campo, T::Largo, ancho, texto}.busca_en(maestro);
+}
+
+const TablaFicha kCampos = une_campos({
+    {{0, "Codigo", T::Largo, 6, "Código:"},
+     {1, "Razon Social", T::Texto, 250, "Razón Social:"},
+     {2, "Titular", T::Texto, 250, "Titular:"}},
+    campos_direccion(250),
+    {campo_email(),
+     {12, "Web", T::Texto, 50, "Web:"},
+     {13, "NIF", T::Texto, 15, "NIF/CIF:"},
+     codigo_de(14, "Zona", 2, "Zona:", "Zonas"),
+     {15, "Persona Contacto", T::Texto, 40, "P. Contacto:"},
+     {16, "Telefono Contacto", T::Texto, 17, "Tel. Contacto:"},
+     codigo_de(17, "Representante", 6, "Representante:", "Representantes"),
+     {18, "Archivo Imagen", T::Texto, 100, "Archivo Imagen:"},
+     {19, "Observaciones", T::Texto, 0, "Observaciones:"},
+     {20, "Tarifa", T::Entero, 1, "Tarifa (1-9):"},
+     {21, "Tabla Descuento", T::Entero, 1, "Tabla Dto. (0-9):"},
+     numero(22, "Descuento PP", 6, "Descuento P.P."),
+     {23, "Copias", T::Entero, 1, "Copias Impresora (1-9):"},
+     codigo_de(24, "Forma de Pago", 2, "Forma de Pago:", "Formas de Pago"),
+     {25, "Dia Pago 1", T::Entero, 2, "Dia Pago 1:"},
+     {26, "Dia Pago 2", T::Entero, 2, "Dia Pago 2:"}},
+    campos_banco(27, true),
+    campos_cuenta(33),
+    campos_envio(),
+    {{42, "Antiguedad", T::Fecha, 10, "Antigüedad:"},
+     numero(43, "Riesgo", 14, "Riesgo Máximo:"),
+     {44, "Aviso", T::Texto, 40, "Mensaje Aviso:"}},
+    campos_libres(),
+    {{50, "BIC", T::Texto, 11, "BIC:"}, {49, "FechaFirma", T::Fecha, 10, "Fecha Firma:"}, {52, "PaisAlfa2", T::Texto, 2, ""}},
+});
 
 }  // namespace
 
-const std::vector<CampoCliente>& campos_cliente() { return kCampos; }
+const TablaFicha& campos_cliente() { return kCampos; }
 
-const CampoCliente* campo_cliente(int caja) {
-    for (const CampoCliente& c : kCampos)
+const CampoFicha* campo_cliente(int caja) {
+    for (const CampoFicha& c : kCampos)
         if (c.caja == caja) return &c;
     return nullptr;
 }
 
-QString texto_campo_cliente(const CampoCliente& c, const QVariant& valor) {
+QString texto_campo_cliente(const CampoFicha& c, const QVariant& valor) {
     return texto_de_campo(c.tipo, valor);
 }
 
-QVariant valor_campo_cliente(const CampoCliente& c, const QString& texto) {
+QVariant valor_campo_cliente(const CampoFicha& c, const QString& texto) {
     switch (c.tipo) {
     case T::Largo:
         return valor_largo(texto);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "masters/common/CampoFicha.h"
 #include "masters/common/TiposCampo.h"
 
 // What the client window decides, without widgets: the record fields and how each is shown and
@@ -15,24 +16,14 @@
 
 namespace tarnex {
 
-using TipoCampoCliente = TipoCampoFicha;
-
-struct CampoCliente {
-    int caja;            // index of the field box (bdCampo)
-    const char* campo;   // [Clientes] field
-    TipoCampoCliente tipo;
-    int ancho;           // characters that can be typed; 0 no limit
-    int etiqueta;        // index of its label (etiCampo), -1 none
-    const char* texto;   // the label's caption
-};
 
 // Every field box, in the order the record is written.
-const std::vector<CampoCliente>& campos_cliente();
-const CampoCliente* campo_cliente(int caja);
+const TablaFicha& campos_cliente();
+const CampoFicha* campo_cliente(int caja);
 
 // The text a box shows for a stored value, and the value a box's text stores.
-QString texto_campo_cliente(const CampoCliente& c, const QVariant& valor);
-QVariant valor_campo_cliente(const CampoCliente& c, const QString& texto);
+QString texto_campo_cliente(const CampoFicha& c, const QVariant& valor);
+QVariant valor_campo_cliente(const CampoFicha& c, const QString& texto);
 
 // The coded lists: tax treatment, carriage, identity document.
 QStringList entradas_impuestos(const QString& tipo_promotores);

@@ -140,8 +140,7 @@ void frmClientes::construye() {
     });
     connect(ui.cmdCalculoIban, &QPushButton::clicked, this, &frmClientes::calcula_iban);
     // A bank code filled from an IBAN brings its identifier and name, as a typed one does.
-    acepta_iban(caja::Iban, caja::Entidad, caja::Sucursal, caja::DigitoControl, caja::Cuenta,
-                [this] { sale_campo_propio(caja::Entidad); });
+    acepta_iban([this] { sale_campo_propio(caja::Entidad); });
 
     // The list and the quick search.
     QLabel* etiLista = nullptr;
@@ -150,10 +149,6 @@ void frmClientes::construye() {
     lvLista->setColumnWidth(0, 63);
     lvLista->setColumnWidth(1, 157);
     lvLista->setMinimumWidth(240);
-    lvLista->setSortingEnabled(false);
-    connect(lvLista, &QTreeWidget::itemClicked, this, [this] { clic_lista(); });
-    connect(lvLista->header(), &QHeaderView::sectionClicked, this,
-            [this](int c) { ordenar_columna_lista(lvLista, c); });
 
     // Works.
     auto* obras = new QWidget;
@@ -309,9 +304,7 @@ void frmClientes::construye() {
 void frmClientes::muestra_campos(const QVariantMap& fila) {
     mostrando_ = true;
     limpia_analisis();
-    for (const CampoCliente& c : campos_cliente())
-        pon_texto_caja(c.caja, texto_campo_cliente(c, fila.value(QString::fromUtf8(c.campo))));
-    for (int i : {caja::Zona, caja::Representante, caja::FormaPago}) nombre_codigo(i);
+    muestra_tabla(fila);
     const int imp = posicion_impuestos(fila.value(QStringLiteral("Impuestos")));
     comImpuestos->setCurrentIndex(imp < 0 ? 1 : imp);
     comPortes->setCurrentIndex(posicion_portes(fila.value(QStringLiteral("Portes"))));
@@ -329,16 +322,12 @@ void frmClientes::muestra_campos(const QVariantMap& fila) {
     chkIntra->setChecked(fila.value(QStringLiteral("Intracomunitario")).toBool());
     ChkInactivo->setChecked(fila.value(QStringLiteral("Inactivo")).toBool());
     muestra_imagen();
-    const QString codigo = codigo_lista_cliente(a_largo(codigo_en_pantalla()));
-    const auto encontrados = lvLista->findItems(codigo, Qt::MatchExactly, 0);
-    selecciona_en_lista(encontrados.isEmpty() ? nullptr : encontrados.first());
+    selecciona_en_lista();
     mostrando_ = false;
 }
 
 QVariantMap frmClientes::lee_campos() const {
-    QVariantMap r;
-    for (const CampoCliente& c : campos_cliente())
-        r.insert(QString::fromUtf8(c.campo), valor_campo_cliente(c, texto_caja(c.caja)));
+    QVariantMap r = lee_tabla();
     if (comImpuestos->currentIndex() >= 0)
         r.insert(QStringLiteral("Impuestos"), letra_impuestos(comImpuestos->currentIndex()));
     r.insert(QStringLiteral("Portes"), letra_portes(comPortes->currentIndex()));
@@ -383,54 +372,12 @@ bool frmClientes::comprueba_obligatorios(bool duplicando) {
     return true;
 }
 
-void frmClientes::lista_guardado(const QVariantMap& valores) {
-    // The row of the stored code follows its record, whichever row was selected.
-    const QString codigo = codigo_lista_cliente(valores.value(QStringLiteral("Codigo")).toLongLong());
-    const auto filas = lvLista->findItems(codigo, Qt::MatchExactly, 0);
-    const bool activo = !valores.value(QStringLiteral("Inactivo")).toBool();
-    if (!activo) {
-        for (QTreeWidgetItem* f : filas) delete f;
-        return;
-    }
-    QTreeWidgetItem* fila = filas.isEmpty() ? new QTreeWidgetItem(lvLista) : filas.first();
-    fila->setText(0, codigo);
-    fila->setText(1, valores.value(QStringLiteral("Razon Social")).toString());
-    if (filas.isEmpty() && lvLista->isSortingEnabled() == false) {
-        const int c = marca_columna(lvLista, 1) ? 1 : 0;
-        lvLista->sortItems(c, marca_columna(lvLista, c) == 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
-    }
-}
-
-void frmClientes::lista_eliminado(const QString& codigo) {
-    for (QTreeWidgetItem* f : lvLista->findItems(codigo_lista_cliente(a_largo(codigo)), Qt::MatchExactly, 0))
-        delete f;
-}
-
 void frmClientes::carga_lista() {
-    lvLista->clear();
-    auto rs = base_datos_empresa().OpenRecordset(
-        QStringLiteral("SELECT [Codigo], [Razon Social] FROM [Clientes] WHERE [Inactivo] = 0 OR "
-                       "[Inactivo] IS NULL ORDER BY [Codigo]"));
-    QList<QTreeWidgetItem*> filas;
-    if (rs->RecordCount() > 0)
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-            auto* f = new QTreeWidgetItem;
-            f->setText(0, codigo_lista_cliente(rs->valor(0).toLongLong()));
-            f->setText(1, formatea(rs->valor(1)));
-            filas << f;
-        }
-    lvLista->addTopLevelItems(filas);
-    ordenar_columna_lista(lvLista, 0);
+    // Inactive clients are left out of the list.
+    carga_lista_registros(QStringLiteral("Razon Social"), QStringLiteral("[Inactivo] = 0 OR [Inactivo] IS NULL"));
 }
 
 // --- Field entry ---------------------------------------------------------------------------------
-
-void frmClientes::nombre_codigo(int indice) {
-    static const QMap<int, QString> tablas = {{caja::Zona, QStringLiteral("Zonas")},
-                                              {caja::Representante, QStringLiteral("Representantes")},
-                                              {caja::FormaPago, QStringLiteral("Formas de Pago")}};
-    nombre_de_codigo(indice, tablas.value(indice));
-}
 
 bool frmClientes::sale_campo_propio(int indice) {
     const QString opciones = QStringLiteral("Opciones");
@@ -449,19 +396,6 @@ bool frmClientes::sale_campo_propio(int indice) {
                 provincia_de_codigo_postal(c, campo(indice == caja::CodigoPostal ? 6 : 31));
             }
             break;
-        case caja::Zona:
-        case caja::Representante:
-        case caja::FormaPago: {
-            static const QMap<int, QString> tablas = {{caja::Zona, QStringLiteral("Zonas")},
-                                                      {caja::Representante, QStringLiteral("Representantes")},
-                                                      {caja::FormaPago, QStringLiteral("Formas de Pago")}};
-            comprueba_codigo(c, indice, nombres_.value(indice), tablas.value(indice), QStringLiteral("Nombre"), true);
-            break;
-        }
-        case caja::DescuentoPP:
-        case caja::Riesgo:
-            if (!c->text().isEmpty()) c->setText(formatea(QVariant(a_simple(c->text()))));
-            break;
         case caja::Entidad:
             // A changed bank code brings its own identifier and name.
             if (!c->text().isEmpty()) {
@@ -472,8 +406,9 @@ bool frmClientes::sale_campo_propio(int indice) {
         case caja::Cuenta:
             comprueba_cuenta();
             break;
-        case caja::FechaFirma:
-            comprueba_fecha(c);
+        case caja::Sucursal:
+        case caja::DigitoControl:
+            // Only the bank code and the account are checked on leaving.
             break;
         default:
             return false;

@@ -3,6 +3,7 @@
 // The clients master window: one client of [Clientes] in the record tabs, the list of active
 // clients, the quick search, and the works, analysis and annotations tabs.
 
+#include "masters/clients/LogicaClientes.h"
 #include "masters/common/VentanaTercero.h"
 
 class QCheckBox;
@@ -31,17 +32,15 @@ protected:
     QVariantMap lee_campos() const override;
     void valores_nuevos() override;
     bool comprueba_obligatorios(bool duplicando) override;
-    void lista_guardado(const QVariantMap& valores) override;
-    void lista_eliminado(const QString& codigo) override;
     bool tecla_propia(QKeyEvent* e) override;
     bool sale_campo_propio(int indice) override;
+    QVariant valor_de(const CampoFicha& c, const QString& texto) const override { return valor_campo_cliente(c, texto); }
     QWidget* foco_pestana(int indice) const override;
     std::optional<QString> aviso_nif() const override;
 
 private:
     void construye();
     void carga_lista();
-    void nombre_codigo(int indice);
     void limpia_analisis();
     void limpia_acumulados();
     // Rebuilds the work list of comObra(indice), keeping the chosen work while the client has it.

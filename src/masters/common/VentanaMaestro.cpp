@@ -172,7 +172,7 @@ QString VentanaMaestro::codigo_propuesto() { return registro_.siguiente_codigo()
 void VentanaMaestro::carga_registro() {
     try {
         muestra_campos(registro_.lee());
-        MarcaRegistro = registro_.marca();
+        marca_registro_ = registro_.marca();
     } catch (...) {
         muestra_error();
     }
@@ -288,7 +288,7 @@ bool VentanaMaestro::ve_a_codigo(const QString& codigo) {
     return true;
 }
 
-void VentanaMaestro::vuelve_al_anterior() { registro_.vuelve_a(MarcaRegistro); }
+void VentanaMaestro::vuelve_al_anterior() { registro_.vuelve_a(marca_registro_); }
 
 QString VentanaMaestro::elige_codigo() {
     const DefTabla def = base_datos_empresa().definicion_tabla(entidad().tabla());

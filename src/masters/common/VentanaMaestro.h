@@ -128,7 +128,6 @@ protected:
     bool tecla_posterior(QKeyEvent* e) override;
     void despues_de_mostrar() override;
 
-    qint64 MarcaRegistro = 0;
     // The ribbon has no "&Imprimir" (a window without a record print).
     bool sin_imprimir_ = false;
 
@@ -140,6 +139,8 @@ private:
     QTreeWidgetItem* fila_lateral(const QString& texto) const;
 
     RegistroMaestro registro_;
+    // The last record shown, to go back to.
+    qint64 marca_registro_ = 0;
     std::shared_ptr<BaseDatos> otra_bd_;
     QTreeWidget* lista_lateral_ = nullptr;
     ColumnasLista columnas_lista_;

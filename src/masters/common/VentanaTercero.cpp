@@ -8,6 +8,7 @@
 #include "masters/common/ControlesTercero.h"
 #include "masters/common/GraficoAcumulados.h"
 #include "masters/common/ListasAnalisis.h"
+#include "masters/common/ModeloListaMaestro.h"
 #include "masters/common/RejillaAnotaciones.h"
 
 #include "core/base/EstadoPrograma.h"
@@ -56,6 +57,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -63,7 +65,7 @@ namespace tarnex {
 
 VentanaTercero::VentanaTercero(const EntidadMaestro& entidad, QWidget* parent)
     : VentanaMaestro(entidad, parent) {
-    lee_nombres_moneda(NombreMonedaPrincipal, NombreMonedaSecundaria);
+    lee_nombres_moneda(nombre_moneda_principal_, nombre_moneda_secundaria_);
 }
 
 // --- Building ----------------------------------------------------------------------------------
@@ -127,7 +129,8 @@ void VentanaTercero::monta_ventana(QLayout* izquierda, QLayout* derecha, int mar
     todo->addLayout(cuerpo, 1);
 }
 
-void VentanaTercero::registra_formulario(QWidget* formulario, const QMap<int, int>& anchos) {
+void VentanaTercero::registra_formulario(QWidget* formulario, const TablaFicha& tabla) {
+    tabla_ = &tabla;
     restaura_nombres_indexados(formulario);
     // The page's own background shows through, not the scroll area's.
     for (QScrollArea* a : formulario->findChildren<QScrollArea*>()) a->viewport()->setAutoFillBackground(false);
@@ -140,9 +143,9 @@ void VentanaTercero::registra_formulario(QWidget* formulario, const QMap<int, in
             habilitables_ << l;
         }
     }
-    for (auto it = anchos.begin(); it != anchos.end(); ++it) {
-        const int indice = it.key();
-        auto* w = formulario->findChild<QWidget*>(QStringLiteral("bdCampo(%1)").arg(indice));
+    for (const CampoFicha& c : tabla) {
+        const int indice = c.caja;
+        auto* w = formulario->findChild<QWidget*>(c.control());
         Q_ASSERT_X(w, "registra_formulario", "a record box missing from the form");
         if (!w) continue;
         w->setProperty("indiceCampo", indice);
@@ -158,7 +161,7 @@ void VentanaTercero::registra_formulario(QWidget* formulario, const QMap<int, in
             continue;
         }
         auto* e = qobject_cast<QLineEdit*>(w);
-        if (it.value() > 0) e->setMaxLength(it.value());
+        if (c.ancho > 0) e->setMaxLength(c.ancho);
         campos_.insert(indice, e);
         habilitables_ << e;
         connect(e, &QLineEdit::textChanged, this, [this, indice](const QString& t) {
@@ -170,8 +173,30 @@ void VentanaTercero::registra_formulario(QWidget* formulario, const QMap<int, in
 }
 
 void VentanaTercero::crea_lista_busqueda(QLabel*& etiLista, QLabel*& etiBusqueda) {
-    lvLista = nueva_lista(this, "lvLista", {QStringLiteral("Cod."), QStringLiteral("Razon Social")});
+    modelo_lista_ = new ModeloListaMaestro({QStringLiteral("Cod."), QStringLiteral("Razon Social")}, this);
+    lvLista = new QTreeView(this);
+    lvLista->setObjectName(QStringLiteral("lvLista"));
+    lvLista->setAccessibleName(QStringLiteral("lvLista"));
+    lvLista->setModel(modelo_lista_);
+    lvLista->setRootIsDecorated(false);
+    lvLista->setAllColumnsShowFocus(true);
+    // One row height for all: a list of every record is laid out without measuring each row.
+    lvLista->setUniformRowHeights(true);
     lvLista->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvLista->header()->setSortIndicatorShown(true);
+    lvLista->header()->setSortIndicator(0, Qt::AscendingOrder);
+    lvLista->header()->setSectionsClickable(true);
+    connect(lvLista, &QTreeView::clicked, this, [this] { clic_lista(); });
+    connect(lvLista->header(), &QHeaderView::sectionClicked, this, [this](int c) {
+        const Qt::SortOrder orden = modelo_lista_->orden_siguiente(c);
+        try {
+            modelo_lista_->sort(c, orden);
+        } catch (...) {
+            muestra_error();
+        }
+        lvLista->header()->setSortIndicator(c, orden);
+        selecciona_en_lista();
+    });
     bdBusqueda = new QLineEdit(this);
     bdBusqueda->setObjectName(QStringLiteral("bdBusqueda"));
     bdBusqueda->setMaxLength(40);
@@ -210,17 +235,18 @@ QWidget* VentanaTercero::pagina_analisis(QTreeWidget*& lista, const char* nombre
 
 void VentanaTercero::crea_lista_registros(const QString& nombre, QLabel*& etiLista, QLabel*& etiBusqueda) {
     crea_lista_busqueda(etiLista, etiBusqueda);
-    lvLista->setHeaderLabels({QStringLiteral("Cod."), nombre});
-    // One row height for all: a list of every record is laid out without measuring each row.
-    lvLista->setUniformRowHeights(true);
+    delete modelo_lista_;
+    modelo_lista_ = new ModeloListaMaestro({QStringLiteral("Cod."), nombre}, this);
+    lvLista->setModel(modelo_lista_);
     lvLista->setColumnWidth(0, twips(850));
     lvLista->setColumnWidth(1, twips(2250));
-    ajusta_cabeceras(lvLista);
+    const QFontMetrics fm(lvLista->header()->font());
+    for (int c = 0; c < 2; ++c) {
+        const int ancho = fm.horizontalAdvance(modelo_lista_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) + 24;
+        if (lvLista->columnWidth(c) < ancho) lvLista->setColumnWidth(c, ancho);
+    }
     lvLista->setMinimumWidth(twips(850 + 2250) + 24);
     lvLista->setMaximumWidth(twips(850 + 2250) + 60);
-    connect(lvLista, &QTreeWidget::itemClicked, this, [this] { clic_lista(); });
-    connect(lvLista->header(), &QHeaderView::sectionClicked, this,
-            [this](int c) { ordenar_columna_lista(lvLista, c); });
 }
 
 void VentanaTercero::termina_ventana(QWidget* ficha, QLabel* etiBusqueda, QLabel* etiLista, const QString& pestana,
@@ -382,8 +408,8 @@ QString VentanaTercero::texto_otra_moneda(double importe) const {
     const EstadoPrograma& s = estado();
     const double rel = s.RelacionMonedas == 0 ? 1 : s.RelacionMonedas;
     return s.MonedaPrincipal == 1
-               ? formatea(QVariant(importe / rel), formato::Euros) + QLatin1Char(' ') + NombreMonedaPrincipal
-               : formatea(QVariant(importe * rel), formato::Pesetas) + QLatin1Char(' ') + NombreMonedaSecundaria;
+               ? formatea(QVariant(importe / rel), formato::Euros) + QLatin1Char(' ') + nombre_moneda_principal_
+               : formatea(QVariant(importe * rel), formato::Pesetas) + QLatin1Char(' ') + nombre_moneda_secundaria_;
 }
 
 void VentanaTercero::limpia_ventana(const std::function<void()>& general) {
@@ -409,47 +435,27 @@ void VentanaTercero::dibuja_grafico() {
     pon_puntos_grafico();
 }
 
-void VentanaTercero::carga_lista_registros(const QString& campo_nombre) {
-    lvLista->clear();
-    filas_lista_.clear();
-    // "Cod." is marked ascending (its first click sorts descending); the rows come in code order
-    // already, so the mark is set before they are added rather than by sorting them again.
-    ordenar_columna_lista(lvLista, 0);
-    auto rs = base_datos_empresa().OpenRecordset(QStringLiteral("SELECT [Codigo], %1 FROM %2 ORDER BY [Codigo]")
-                                                     .arg(cita_identificador(campo_nombre),
-                                                          cita_identificador(entidad().tabla())));
-    QList<QTreeWidgetItem*> filas;
-    if (rs->RecordCount() > 0) {
-        filas.reserve(static_cast<int>(rs->RecordCount()));
-        filas_lista_.reserve(static_cast<int>(rs->RecordCount()));
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-            const QString codigo = QString::number(rs->valor(0).toLongLong()).rightJustified(entidad().ancho_codigo, QLatin1Char('0'));
-            auto* f = new QTreeWidgetItem(QStringList{codigo, rs->valor(1).toString()});
-            filas_lista_.insert(codigo, f);
-            filas << f;
-        }
+void VentanaTercero::carga_lista_registros(const QString& campo_nombre, const QString& condicion) {
+    lvLista->header()->setSortIndicator(0, Qt::AscendingOrder);
+    modelo_lista_->carga(base_datos_empresa(), {entidad().tabla(), campo_nombre, condicion, entidad().ancho_codigo});
+}
+
+void VentanaTercero::lista_guardado(const QVariantMap&) {
+    // The row of the stored code follows its record, in its place in the order shown.
+    try {
+        modelo_lista_->recarga();
+    } catch (...) {
+        muestra_error();
     }
-    lvLista->addTopLevelItems(filas);
+    selecciona_en_lista();
 }
 
-QTreeWidgetItem* VentanaTercero::fila_lista(qint64 codigo) const {
-    return filas_lista_.value(QString::number(codigo).rightJustified(entidad().ancho_codigo, QLatin1Char('0')));
-}
-
-void VentanaTercero::lista_registro_guardado(qint64 codigo, const QString& nombre) {
-    // The row of the stored code follows its record, whichever row was selected.
-    const QString texto = QString::number(codigo).rightJustified(entidad().ancho_codigo, QLatin1Char('0'));
-    QTreeWidgetItem* fila = filas_lista_.value(texto);
-    if (!fila) {
-        fila = new QTreeWidgetItem(lvLista);
-        filas_lista_.insert(texto, fila);
+void VentanaTercero::lista_eliminado(const QString&) {
+    try {
+        modelo_lista_->recarga();
+    } catch (...) {
+        muestra_error();
     }
-    fila->setText(0, texto);
-    fila->setText(1, nombre);
-}
-
-void VentanaTercero::lista_registro_eliminado(qint64 codigo) {
-    delete filas_lista_.take(QString::number(codigo).rightJustified(entidad().ancho_codigo, QLatin1Char('0')));
 }
 
 void VentanaTercero::pon_rango_fechas(QWidget* padre, QHBoxLayout* h, int chk, int desde, int hasta,
@@ -574,16 +580,16 @@ void VentanaTercero::habilita_todo(bool activo) {
 }
 
 std::optional<std::vector<LineaAnotacion>> VentanaTercero::anotaciones_a_guardar() const {
-    if (!AnotacionesCargadas) return std::nullopt;
+    if (!anotaciones_cargadas_) return std::nullopt;
     return rejilla_->lineas();
 }
 
 void VentanaTercero::despues_de_mostrar() {
-    if (AnotacionesCargadas) carga_anotaciones();
+    if (anotaciones_cargadas_) carga_anotaciones();
 }
 
 void VentanaTercero::carga_anotaciones() {
-    AnotacionesCargadas = true;
+    anotaciones_cargadas_ = true;
     const bool antes = mostrando_;
     mostrando_ = true;
     try {
@@ -599,13 +605,6 @@ void VentanaTercero::pon_texto_caja(int indice, const QString& texto) {
     else campo(indice)->setText(texto);
 }
 
-void VentanaTercero::nombre_de_codigo(int indice, const QString& tabla) {
-    const QString texto = campo(indice)->text();
-    nombres_.value(indice)->setText(
-        texto.isEmpty() ? QString()
-                        : descripcion_codigo(tabla, a_largo(texto), QStringLiteral("Nombre"), false, true));
-}
-
 QString VentanaTercero::texto_caja(int indice) const {
     return indice == caja::Observaciones ? observaciones_->toPlainText() : campo(indice)->text();
 }
@@ -617,20 +616,28 @@ bool VentanaTercero::codigo_y_nombre_dados() {
 
 bool VentanaTercero::comprueba_obligatorios(bool /*duplicando*/) { return codigo_y_nombre_dados(); }
 
-void VentanaTercero::selecciona_en_lista(QTreeWidgetItem* fila) {
-    if (fila) {
-        lvLista->setCurrentItem(fila);
-        lvLista->scrollToItem(fila);
+void VentanaTercero::selecciona_en_lista() {
+    int fila = -1;
+    const QString codigo = codigo_en_pantalla();
+    try {
+        if (!codigo.isEmpty() && es_numero(codigo)) fila = modelo_lista_->fila_de(a_largo(codigo));
+    } catch (...) {
+        // The list then marks no row; the record itself is shown.
+    }
+    if (fila >= 0) {
+        const QModelIndex i = modelo_lista_->index(fila, 0);
+        lvLista->setCurrentIndex(i);
+        lvLista->scrollTo(i);
     } else {
         lvLista->clearSelection();
     }
 }
 
 void VentanaTercero::clic_lista() {
-    QTreeWidgetItem* fila = lvLista->currentItem();
-    if (!fila) return;
-    const QString texto = fila->text(0);
-    const QString nombre = fila->text(1);
+    const QModelIndex fila = lvLista->currentIndex();
+    if (!fila.isValid()) return;
+    const QString texto = modelo_lista_->texto(fila.row(), 0);
+    const QString nombre = modelo_lista_->texto(fila.row(), 1);
     if (pregunta_guardar()) return;
     try {
         if (registro().busca(clave(texto))) muestra_registro();
@@ -647,55 +654,112 @@ void VentanaTercero::termina_valores_nuevos() {
     comPortes->setCurrentIndex(0);
     campo(caja::Antiguedad)->setText(formatea(hoy()));
     mostrando_ = false;
-    FocoPestana = false;
+    enfoca_pestana_ = false;
     tabFichero->setCurrentIndex(0);
-    FocoPestana = true;
+    enfoca_pestana_ = true;
 }
 
-void VentanaTercero::acepta_iban(int iban, int entidad, int sucursal, int digito, int cuenta,
-                                 std::function<void()> rellenada) {
+void VentanaTercero::acepta_iban(std::function<void()> rellenada) {
+    const int iban = caja_de("IBAN");
     const QLabel* eti = etiquetas_.value(iban);
-    acepta_iban_completo({campo(iban), campo(entidad), campo(sucursal), campo(digito), campo(cuenta)},
+    acepta_iban_completo({campo(iban), campo(caja_de("Entidad")), campo(caja_de("Sucursal")), campo(caja_de("DC")),
+                          campo(caja_de("Cuenta"))},
                          eti ? eti->text() : QStringLiteral("IBAN"), std::move(rellenada));
 }
 
-void VentanaTercero::comprueba_cuenta(int entidad, int sucursal, int digito, int cuenta) {
+void VentanaTercero::comprueba_cuenta() {
     auto cuatro = [](const QString& t) { return t.rightJustified(4, QLatin1Char('0')); };
-    comprueba_digito_control(campo(digito), cuatro(campo(entidad)->text()) + cuatro(campo(sucursal)->text()),
-                             campo(cuenta)->text().rightJustified(10, QLatin1Char('0')));
+    comprueba_digito_control(campo(caja_de("DC")),
+                             cuatro(campo(caja_de("Entidad"))->text()) + cuatro(campo(caja_de("Sucursal"))->text()),
+                             campo(caja_de("Cuenta"))->text().rightJustified(10, QLatin1Char('0')));
 }
 
-void VentanaTercero::comprueba_cuenta_escrita(int entidad, int sucursal, int digito, int cuenta) {
-    if (campo(entidad)->text().isEmpty() && campo(sucursal)->text().isEmpty() && campo(cuenta)->text().isEmpty())
+void VentanaTercero::comprueba_cuenta_escrita() {
+    if (campo(caja_de("Entidad"))->text().isEmpty() && campo(caja_de("Sucursal"))->text().isEmpty() &&
+        campo(caja_de("Cuenta"))->text().isEmpty())
         return;
-    comprueba_cuenta(entidad, sucursal, digito, cuenta);
+    comprueba_cuenta();
+}
+
+int VentanaTercero::caja_de(const char* columna) const {
+    if (!tabla_) return -1;
+    for (const CampoFicha& c : *tabla_)
+        if (c.campo && qstrcmp(c.campo, columna) == 0) return c.caja;
+    return -1;
+}
+
+void VentanaTercero::ordena_tabulacion(const QMap<int, QWidget*>& despues) {
+    QWidget* anterior = nullptr;
+    auto sigue = [&](QWidget* w) {
+        if (!w) return;
+        if (anterior) setTabOrder(anterior, w);
+        anterior = w;
+    };
+    for (const CampoFicha& c : *tabla_) {
+        sigue(c.caja == caja::Observaciones ? static_cast<QWidget*>(observaciones_) : campo(c.caja));
+        sigue(despues.value(c.caja));
+    }
+}
+
+void VentanaTercero::muestra_tabla(const QVariantMap& fila) {
+    for (const CampoFicha& c : *tabla_)
+        if (c.campo) pon_texto_caja(c.caja, texto_de(c, fila.value(c.columna())));
+    for (const CampoFicha& c : *tabla_)
+        if (c.maestro) muestra_nombre(c);
+}
+
+QVariantMap VentanaTercero::lee_tabla() const {
+    QVariantMap r;
+    for (const CampoFicha& c : *tabla_)
+        if (c.campo) r.insert(c.columna(), valor_de(c, texto_caja(c.caja)));
+    return r;
+}
+
+void VentanaTercero::muestra_nombre(const CampoFicha& c) {
+    const QString texto = campo(c.caja)->text();
+    nombres_.value(c.caja)->setText(texto.isEmpty() ? QString()
+                                                    : descripcion_codigo(QString::fromUtf8(c.maestro), a_largo(texto),
+                                                                         QString::fromUtf8(c.campo_nombre), false, true));
 }
 
 void VentanaTercero::sale_campo(int indice) {
     QLineEdit* c = campo(indice);
     try {
         if (sale_campo_propio(indice)) return;
-        switch (indice) {
-        case caja::Codigo:
+        const CampoFicha* f = tabla_ ? busca_campo(*tabla_, indice) : nullptr;
+        if (!f || !c) return;
+        const QString columna = f->columna();
+        auto si = [](const char* clave) {
+            return GetSetting(QStringLiteral("Opciones"), QString::fromLatin1(clave)) == QLatin1String("Si");
+        };
+        if (indice == caja::Codigo) {
             if (creando() && !c->text().isEmpty() && existe_registro(entidad().tabla(), clave(c->text())))
                 va_a_codigo_existente(c->text());
-            break;
-        case caja::Nif: {
-            auto si = [](const char* clave) {
-                return GetSetting(QStringLiteral("Opciones"), QString::fromLatin1(clave)) == QLatin1String("Si");
-            };
+        } else if (columna == QLatin1String("NIF")) {
             if (si("ComprobarNIF")) comprueba_letra_nif(c);
             if (si("ComprobarCreacionNIF")) ComprobarCreacionNIF();
-            break;
-        }
-        case caja::ArchivoImagen:
+        } else if (columna == QLatin1String("Archivo Imagen")) {
             muestra_imagen();
-            break;
-        case caja::Antiguedad:
+        } else if (f->maestro) {
+            comprueba_codigo(c, indice, nombres_.value(indice), QString::fromUtf8(f->maestro),
+                             QString::fromUtf8(f->campo_nombre), true);
+        } else if (f->tipo == TipoCampoFicha::Fecha) {
             comprueba_fecha(c);
-            break;
-        default:
-            break;
+        } else if (f->tipo == TipoCampoFicha::CodigoPostal) {
+            if (!c->text().isEmpty() && es_numero(c->text()))
+                c->setText(formatea(QVariant(a_largo(c->text())), formato::Codigo));
+            if (f->provincia >= 0 && si("ComprobarProvincia")) provincia_de_codigo_postal(c, campo(f->provincia));
+        } else if (f->formato != FormatoCampo::Ninguno) {
+            if (c->text().isEmpty()) return;
+            const QVariant v(a_simple(c->text()));
+            switch (f->formato) {
+            case FormatoCampo::Descuento: c->setText(formatea(v, formato::Descuento)); break;
+            case FormatoCampo::Moneda: c->setText(formatea(v, static_cast<int>(estado().MonedaPrincipal))); break;
+            default: c->setText(formatea(v)); break;
+            }
+        } else if (columna == QLatin1String("Entidad") || columna == QLatin1String("Sucursal") ||
+                   columna == QLatin1String("DC") || columna == QLatin1String("Cuenta")) {
+            comprueba_cuenta_escrita();
         }
     } catch (...) {
         muestra_error();
@@ -751,8 +815,8 @@ void VentanaTercero::ComprobarCreacionNIF() {
 }
 
 void VentanaTercero::calcula_iban() {
-    calcula_iban_campos(campo(caja::Entidad), campo(caja::Sucursal), campo(caja::DigitoControl),
-                        campo(caja::Cuenta), campo(caja::Iban));
+    calcula_iban_campos(campo(caja_de("Entidad")), campo(caja_de("Sucursal")), campo(caja_de("DC")),
+                        campo(caja_de("Cuenta")), campo(caja_de("IBAN")));
 }
 
 void VentanaTercero::PlantillaDocumento() {
@@ -770,13 +834,13 @@ void VentanaTercero::PlantillaDocumento() {
 // --- Tabs ----------------------------------------------------------------------------------------
 
 void VentanaTercero::pestana_elegida(int indice) {
-    if (!FocoPestana) {
-        FocoPestana = true;
+    if (!enfoca_pestana_) {
+        enfoca_pestana_ = true;
         return;
     }
     QWidget* pagina = tabFichero->widget(indice);
     if (pagina == rejilla_) {
-        if (!AnotacionesCargadas) carga_anotaciones();
+        if (!anotaciones_cargadas_) carga_anotaciones();
         rejilla_->rejilla()->setFocus();
         return;
     }
@@ -967,13 +1031,13 @@ bool VentanaTercero::escape_por_etiqueta(QWidget* c) {
     // The first tab is the general one and the second the bank one in both windows.
     const QString tag = c->property("Tag").toString();
     if (tag == QLatin1String("PRIMERO2") && tabFichero->currentIndex() != 1) {
-        FocoPestana = false;
+        enfoca_pestana_ = false;
         tabFichero->setCurrentIndex(1);
         campo(caja::Cuenta)->setFocus();
         return true;
     }
     if (tag == QLatin1String("PRIMERO1") && tabFichero->currentIndex() != 0) {
-        FocoPestana = false;
+        enfoca_pestana_ = false;
         tabFichero->setCurrentIndex(0);
         observaciones_->setFocus();
         return true;
@@ -998,6 +1062,7 @@ bool VentanaTercero::eventFilter(QObject* objeto, QEvent* evento) {
     }
     if (objeto == bdBusqueda) {
         if (evento->type() == QEvent::FocusOut) busqueda_directa();
+        if (evento->type() == QEvent::FocusIn) QTimer::singleShot(0, bdBusqueda, &QLineEdit::selectAll);
         return false;
     }
     const QVariant indice = objeto->property("indiceCampo");
@@ -1016,7 +1081,8 @@ bool VentanaTercero::eventFilter(QObject* objeto, QEvent* evento) {
         const int codigo = codigo_tecla(k);
         if (codigo < 32) return false;
         if (cajas_enteras_.contains(i) && tecla_entera(codigo) == 0) return true;
-        if (i == caja::DescuentoPP || i == caja::Riesgo) {
+        const CampoFicha* f = tabla_ ? busca_campo(*tabla_, i) : nullptr;
+        if (f && f->formato != FormatoCampo::Ninguno) {
             auto* e = qobject_cast<QLineEdit*>(objeto);
             const int t = tecla_numerica(codigo, true, e->text());
             if (t == 0) return true;

@@ -4,6 +4,7 @@
 // by index, the list and quick search, the analysis tabs' filters, balances and printing, the
 // annotations tab, and the keys and field entry common to both.
 
+#include "masters/common/CampoFicha.h"
 #include "masters/common/CamposTercero.h"
 #include "masters/common/FigurasTercero.h"
 #include "masters/common/VentanaMaestro.h"
@@ -24,12 +25,14 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
+class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace tarnex {
 
 class GraficoAcumulados;
+class ModeloListaMaestro;
 class RejillaAnotaciones;
 
 class VentanaTercero : public VentanaMaestro {
@@ -43,7 +46,8 @@ public:
     // The quick search over the text of bdBusqueda (run when the box is left).
     void busqueda_directa();
     void calcula_iban();
-    // The field's leave checks and completions: the window's own, then those both share.
+    // The field's leave checks and completions: the window's own, then those its row in the
+    // field table asks for.
     void sale_campo(int indice);
     Q_INVOKABLE virtual void calcula_estadisticas() = 0;
     Q_INVOKABLE virtual void calcula_acumulados() = 0;
@@ -53,13 +57,14 @@ public:
 
     QLineEdit* campo(int indice) const { return campos_.value(indice); }
     QLabel* nombre(int indice) const { return nombres_.value(indice); }
-    QTreeWidget* lista() const { return lvLista; }
+    QTreeView* lista() const { return lvLista; }
+    ModeloListaMaestro* modelo_lista() const { return modelo_lista_; }
     QTreeWidget* estadisticas() const { return lvEstadisticas; }
     QTreeWidget* acumulados() const { return lvAcumulados; }
     QTreeWidget* documentos() const { return lvDocumentos; }
     QTabWidget* pestanas() const { return tabFichero; }
     RejillaAnotaciones* anotaciones() const { return rejilla_; }
-    bool anotaciones_cargadas() const { return AnotacionesCargadas; }
+    bool anotaciones_cargadas() const { return anotaciones_cargadas_; }
 
 protected:
     QLineEdit* campo_codigo() const override { return campo(caja::Codigo); }
@@ -82,6 +87,11 @@ protected:
 
     // The window's own leave checks of a box; true when it handled the box fully.
     virtual bool sale_campo_propio(int /*indice*/) { return false; }
+    // The text a box shows for a stored value, and the value its text stores (by its kind).
+    virtual QString texto_de(const CampoFicha& c, const QVariant& valor) const { return texto_de_campo(c.tipo, valor); }
+    virtual QVariant valor_de(const CampoFicha& c, const QString& texto) const { return valor_de_campo(c.tipo, texto); }
+    // The name beside a look-up box, from its master (empty for an empty box).
+    virtual void muestra_nombre(const CampoFicha& c);
     // The first control of a tab of the window's own (the record tabs, works), focused on choosing it.
     virtual QWidget* foco_pestana(int indice) const = 0;
     // An amount in the other currency, for the tooltips of balances and risk: the amount, a
@@ -89,7 +99,7 @@ protected:
     virtual QString texto_otra_moneda(double importe) const;
 
     // The warning of another record with the same tax number, or nothing.
-    virtual std::optional<QString> aviso_nif() const = 0;
+    virtual std::optional<QString> aviso_nif() const { return std::nullopt; }
     // The window's own handling of an event of one of its controls; true when it was consumed.
     virtual bool filtro_propio(QObject* /*objeto*/, QEvent* /*evento*/) { return false; }
 
@@ -103,27 +113,31 @@ protected:
     // The ribbon, the title and the body: the list side and the record side.
     void monta_ventana(QLayout* izquierda, QLayout* derecha, int margen_inferior);
     // After a form's setupUi: the indexed names uic cannot keep (`bdCampo_17_` is `bdCampo(17)`)
-    // given back, and the record boxes of `anchos` (index, characters that can be typed; 0 no
-    // limit) registered with their buddy labels, the observations box among them.
-    void registra_formulario(QWidget* formulario, const QMap<int, int>& anchos);
-    // The IBAN prefix box `iban` takes a whole IBAN and splits it into the four account boxes
-    // (acepta_iban_completo); `rellenada` runs after they were filled.
-    void acepta_iban(int iban, int entidad, int sucursal, int digito, int cuenta,
-                     std::function<void()> rellenada = {});
-    // The record side from a window's form (header and record tabs) with its field table: the
-    // boxes registered, and the tabs, tax and carriage lists that both forms carry taken over.
-    template <class Formulario, class Campos>
-    QWidget* monta_formulario(Formulario& ui, const Campos& campos) {
+    // given back, and the record boxes of the field table registered with their widths and buddy
+    // labels, the observations box among them.
+    void registra_formulario(QWidget* formulario, const TablaFicha& tabla);
+    // The IBAN prefix box takes a whole IBAN and splits it into the four account boxes of the
+    // table (acepta_iban_completo); `rellenada` runs after they were filled.
+    void acepta_iban(std::function<void()> rellenada = {});
+    // The record side from a window's form (header and record tabs) driven by its field table:
+    // the boxes registered, and the tabs and the tax and carriage lists the form carries taken over.
+    template <class Formulario>
+    QWidget* monta_formulario(Formulario& ui, const TablaFicha& tabla) {
         auto* ficha = new QWidget(this);
         ui.setupUi(ficha);
-        QMap<int, int> anchos;
-        for (const auto& c : campos) anchos.insert(c.caja, c.ancho);
-        registra_formulario(ficha, anchos);
+        registra_formulario(ficha, tabla);
         tabFichero = ui.tabFichero;
-        comImpuestos = ui.comImpuestos;
-        comPortes = ui.comPortes;
+        if constexpr (requires { ui.comImpuestos; }) comImpuestos = ui.comImpuestos;
+        if constexpr (requires { ui.comPortes; }) comPortes = ui.comPortes;
         return ficha;
     }
+    // The boxes' tab order is the table's, each of `despues` right after its box.
+    void ordena_tabulacion(const QMap<int, QWidget*>& despues = {});
+    // The record's boxes from a stored row and back, by the field table.
+    void muestra_tabla(const QVariantMap& fila);
+    QVariantMap lee_tabla() const;
+    // The box of a column of the table, -1 when the table has none.
+    int caja_de(const char* columna) const;
     // The list of records and the quick search box, with their labels.
     void crea_lista_busqueda(QLabel*& etiLista, QLabel*& etiBusqueda);
     // An analysis page: its buttons bar (update, print, print selection) and its list.
@@ -162,12 +176,11 @@ protected:
     void limpia_ventana(const std::function<void()>& general);
     // The chart from the list, in the chosen kind and data.
     void dibuja_grafico();
-    // The list of records: every row of the table, code (padded) and name, in code order; a
-    // stored or deleted record's row follows it.
-    void carga_lista_registros(const QString& campo_nombre);
-    void lista_registro_guardado(qint64 codigo, const QString& nombre);
-    void lista_registro_eliminado(qint64 codigo);
-    QTreeWidgetItem* fila_lista(qint64 codigo) const;
+    // The list of records: the rows of the table that pass `condicion`, code (padded) and name,
+    // in code order, read as they are shown; a stored or deleted record's row follows it.
+    void carga_lista_registros(const QString& campo_nombre, const QString& condicion = {});
+    void lista_guardado(const QVariantMap& valores) override;
+    void lista_eliminado(const QString& codigo) override;
 
     // The date range filter chkFecha(chk), texFecha(desde)..texFecha(hasta); a change empties
     // the tab through `limpia`.
@@ -206,24 +219,20 @@ protected:
 
     // --- Record ---
     void pon_texto_caja(int indice, const QString& texto);
-    // The name of the code in box `indice` from `tabla` in its label; an empty box names nothing.
-    void nombre_de_codigo(int indice, const QString& tabla);
     QString texto_caja(int indice) const;
     // The code (on a new record) and the name must be given.
     bool codigo_y_nombre_dados();
     bool comprueba_obligatorios(bool duplicando) override;
     // The row of the record shown, selected and in view; none when it is not listed.
-    void selecciona_en_lista(QTreeWidgetItem* fila);
+    void selecciona_en_lista();
     // A click on the list moves to its record, asking first.
     void clic_lista();
     // A new record's common defaults, and the general tab in front.
     void termina_valores_nuevos();
-    // The control digits of the account from the bank, branch and account boxes (the clients'
-    // and suppliers' boxes unless others are named).
-    void comprueba_cuenta(int entidad = caja::Entidad, int sucursal = caja::Sucursal,
-                          int digito = caja::DigitoControl, int cuenta = caja::Cuenta);
+    // The control digits of the account from the table's bank, branch and account boxes.
+    void comprueba_cuenta();
     // The same on leaving a box of an account, unless all of it is still empty.
-    void comprueba_cuenta_escrita(int entidad, int sucursal, int digito, int cuenta);
+    void comprueba_cuenta_escrita();
     void abre_precios(const QString& ventana);
 
     // --- Helpers of the tabs ---
@@ -254,12 +263,15 @@ protected:
     // "code - name" of the record shown, for the print titles.
     QString codigo_y_nombre() const;
 
+    // Controls the forms name keep their object names; the rest of the state is snake_case_.
+    const TablaFicha* tabla_ = nullptr;
     QMap<int, QLineEdit*> campos_;
     QMap<int, QLabel*> etiquetas_;
     QMap<int, QLabel*> nombres_;
     QPlainTextEdit* observaciones_ = nullptr;
     QTabWidget* tabFichero = nullptr;
-    QTreeWidget* lvLista = nullptr;
+    QTreeView* lvLista = nullptr;
+    ModeloListaMaestro* modelo_lista_ = nullptr;
     QLineEdit* bdBusqueda = nullptr;
     QComboBox* comImpuestos = nullptr;
     QComboBox* comPortes = nullptr;
@@ -287,16 +299,14 @@ protected:
     QList<int> cajas_enteras_;
     // The list column each entry of comAcumulados1 charts.
     QList<int> columnas_grafico_;
-    // The row of each record in lvLista, by its padded code.
-    QHash<QString, QTreeWidgetItem*> filas_lista_;
 
-    bool AnotacionesCargadas = false;
-    bool FocoPestana = true;
+    bool anotaciones_cargadas_ = false;
+    bool enfoca_pestana_ = true;
     bool mostrando_ = false;
     // Leaving an empty quick search box moves nowhere (suppliers) or to the first match (clients).
     bool busqueda_vacia_no_mueve_ = false;
-    QString NombreMonedaPrincipal;
-    QString NombreMonedaSecundaria;
+    QString nombre_moneda_principal_;
+    QString nombre_moneda_secundaria_;
 };
 
 }  // namespace tarnex

@@ -21,48 +21,36 @@ namespace {
 
 using T = TipoCampoFicha;
 
-const std::vector<CampoEmpleado> kCampos = {
-    {0, "Codigo", T::Largo, 6, "Código:"},
-    {1, "Nombre", T::Texto, 40, "Nombre:"},
-    {12, "NIF", T::Texto, 15, "N.I.F:"},
-    {3, "Domicilio", T::Texto, 40, "Domicilio:"},
-    {4, "Codigo Postal", T::CodigoPostal, 5, "Cod. Postal:"},
-    {5, "Poblacion", T::Texto, 40, "Población:"},
-    {6, "Provincia", T::Texto, 25, "Provincia:"},
-    {7, "Pais", T::Texto, 25, "País:"},
-    {8, "Telefono 1", T::Texto, 17, "Telefono 1:"},
-    {9, "Telefono 2", T::Texto, 17, "Telefono 2:"},
-    {10, "Fax", T::Texto, 17, "Fax:"},
-    {11, "E-Mail", T::Texto, 50, "E-Mail:"},
-    {13, "Antiguedad", T::Fecha, 10, "Antigüedad:"},
-    {18, "Archivo Imagen", T::Texto, 100, "Archivo Imagen:"},
-    {15, "Registro", T::Texto, 25, "Registro:"},
-    {17, "Afiliacion", T::Texto, 15, "N. Afiliación:"},
-    {37, "Tipo Contrato", T::Texto, 40, "Tipo Contrato:"},
-    {38, "Fecha Inicio Contrato", T::Fecha, 10, "F. Inicio Contrato:"},
-    {39, "Fecha Final Contrato", T::Fecha, 10, "F. Final Contrato:"},
-    {40, "Fecha Ultima Revision", T::Fecha, 10, "Ultima Revisión:"},
-    {16, "Precio Hora", T::Simple, 14, "Precio Coste Hora:"},
-    {30, "Precio Hora Extra", T::Simple, 14, "Pr. Coste H. Extra:"},
-    {31, "Precio Venta 1", T::Simple, 14, "Pr. Venta Hora 1:"},
-    {32, "Precio Venta Extra 1", T::Simple, 14, "Pr. Venta H. Extra 1:"},
-    {33, "Precio Venta 2", T::Simple, 14, "Pr. Venta Hora 2:"},
-    {34, "Precio Venta Extra 2", T::Simple, 14, "Pr. Venta H. Extra 2:"},
-    {35, "Precio Venta 3", T::Simple, 14, "Pr. Venta Hora 3:"},
-    {36, "Precio Venta Extra 3", T::Simple, 14, "Pr. Venta H. Extra 3:"},
-    {20, "Banco", T::Texto, 40, "Banco:"},
-    {21, "Domicilio Banco", T::Texto, 40, "Domicilio:"},
-    {22, "Codigo Postal Banco", T::CodigoPostal, 5, "Cod. Postal:"},
-    {23, "Poblacion Banco", T::Texto, 40, "Población:"},
-    {24, "Provincia Banco", T::Texto, 25, "Provincia:"},
-    {25, "Pais Banco", T::Texto, 25, "País:"},
-    {26, "Entidad", T::Texto, 4, "Entidad:"},
-    {27, "Sucursal", T::Texto, 4, "Sucursal:"},
-    {28, "DC", T::Texto, 2, "D.C:"},
-    {29, "Cuenta", T::Texto, 10, "Cuenta:"},
-    {19, "Observaciones", T::Texto, 0, "Observaciones:"},
-    {48, "IBAN", T::Texto, 4, "IBAN:"},
-};
+CampoFicha precio(int caja, const char* campo, const char* texto) {
+    return CampoFicha{caja, campo, T::Simple, 14, texto}.con_formato(FormatoCampo::Numero);
+}
+
+// In the order the boxes are typed; the time-clock key (41) is typed but never read back.
+const TablaFicha kCampos = une_campos({
+    {{0, "Codigo", T::Largo, 6, "Código:"}, {1, "Nombre", T::Texto, 40, "Nombre:"}, {12, "NIF", T::Texto, 15, "N.I.F:"}},
+    campos_direccion(40),
+    {campo_email(),
+     {13, "Antiguedad", T::Fecha, 10, "Antigüedad:"},
+     {18, "Archivo Imagen", T::Texto, 100, "Archivo Imagen:"},
+     {15, "Registro", T::Texto, 25, "Registro:"},
+     {17, "Afiliacion", T::Texto, 15, "N. Afiliación:"},
+     {37, "Tipo Contrato", T::Texto, 40, "Tipo Contrato:"},
+     {caja_emp::Clave, nullptr, T::Texto, 40, "Clave:"},
+     {38, "Fecha Inicio Contrato", T::Fecha, 10, "F. Inicio Contrato:"},
+     {39, "Fecha Final Contrato", T::Fecha, 10, "F. Final Contrato:"},
+     {40, "Fecha Ultima Revision", T::Fecha, 10, "Ultima Revisión:"},
+     precio(16, "Precio Hora", "Precio Coste Hora:"),
+     precio(30, "Precio Hora Extra", "Pr. Coste H. Extra:"),
+     precio(31, "Precio Venta 1", "Pr. Venta Hora 1:"),
+     precio(32, "Precio Venta Extra 1", "Pr. Venta H. Extra 1:"),
+     precio(33, "Precio Venta 2", "Pr. Venta Hora 2:"),
+     precio(34, "Precio Venta Extra 2", "Pr. Venta H. Extra 2:"),
+     precio(35, "Precio Venta 3", "Pr. Venta Hora 3:"),
+     precio(36, "Precio Venta Extra 3", "Pr. Venta H. Extra 3:")},
+    campos_banco(20, true),
+    campos_cuenta(26),
+    {{19, "Observaciones", T::Texto, 0, "Observaciones:"}},
+});
 
 }  // namespace
 
@@ -85,7 +73,7 @@ EntidadMaestro entidad_empleados() {
     return e;
 }
 
-const std::vector<CampoEmpleado>& campos_empleado() { return kCampos; }
+const TablaFicha& campos_empleado() { return kCampos; }
 
 bool es_caja_precio(int caja) { return caja == caja_emp::PrecioHora || (caja >= 30 && caja <= 36); }
 
@@ -95,9 +83,9 @@ bool es_caja_fecha(int caja) {
 
 QString texto_precio(double precio) { return formatea(QVariant(precio)); }
 
-QString texto_campo_empleado(const CampoEmpleado& c, const QVariant& valor) { return texto_de_campo(c.tipo, valor); }
+QString texto_campo_empleado(const CampoFicha& c, const QVariant& valor) { return texto_de_campo(c.tipo, valor); }
 
-QVariant valor_campo_empleado(const CampoEmpleado& c, const QString& texto) { return valor_de_campo(c.tipo, texto); }
+QVariant valor_campo_empleado(const CampoFicha& c, const QString& texto) { return valor_de_campo(c.tipo, texto); }
 
 std::optional<QString> clave_a_guardar(const QString& tecleada) {
     if (tecleada.isEmpty()) return std::nullopt;

@@ -3,6 +3,7 @@
 // What the employees window decides, without widgets: its words and references, the record
 // fields and how each is shown and stored, and the time-clock key.
 
+#include "masters/common/CampoFicha.h"
 #include "masters/common/EntidadMaestro.h"
 #include "masters/common/FigurasTercero.h"
 #include "masters/common/TiposCampo.h"
@@ -17,14 +18,6 @@ namespace tarnex {
 
 EntidadMaestro entidad_empleados();
 
-struct CampoEmpleado {
-    int caja;            // index of the field box (bdCampo)
-    const char* campo;   // [Empleados] field
-    TipoCampoFicha tipo;
-    int ancho;           // characters that can be typed; 0 no limit
-    const char* texto;   // the label's caption
-};
-
 namespace caja_emp {
 enum : int {
     Codigo = 0, Nombre = 1, Domicilio = 3, CodigoPostal = 4, Poblacion = 5, Provincia = 6, Pais = 7,
@@ -38,12 +31,12 @@ enum : int {
 }
 
 // The record's fields but the time-clock key, which is never shown.
-const std::vector<CampoEmpleado>& campos_empleado();
+const TablaFicha& campos_empleado();
 bool es_caja_precio(int caja);
 bool es_caja_fecha(int caja);
-QString texto_campo_empleado(const CampoEmpleado& c, const QVariant& valor);
+QString texto_campo_empleado(const CampoFicha& c, const QVariant& valor);
 // The value a box's text stores; an unreadable date gives no value (the save refuses it first).
-QVariant valor_campo_empleado(const CampoEmpleado& c, const QString& texto);
+QVariant valor_campo_empleado(const CampoFicha& c, const QString& texto);
 // A price as the box shows it: "1.500" for a whole value, "12,5" otherwise.
 QString texto_precio(double precio);
 // What a save writes into [Categoria]: the digest of a typed key; nothing (keep the stored

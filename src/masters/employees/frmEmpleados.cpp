@@ -68,13 +68,7 @@ void frmEmpleados::construye() {
     construye_ribbon({plantilla, {QStringLiteral("&Duplicar"), 23, QStringLiteral("Duplicar"), [this] { duplicar(); }}});
 
     Ui::FichaEmpleados ui;
-    auto* ficha = new QWidget(this);
-    ui.setupUi(ficha);
-    QMap<int, int> anchos;
-    for (const CampoEmpleado& c : campos_empleado()) anchos.insert(c.caja, c.ancho);
-    anchos.insert(caja_emp::Clave, 40);
-    registra_formulario(ficha, anchos);
-    tabFichero = ui.tabFichero;
+    QWidget* ficha = monta_formulario(ui, campos_empleado());
     imagen_ = ui.ImagenEmpleado;
     cmbOpcionesEmpDetalle = ui.cmbOpcionesEmpDetalle;
     cmbOpcionesEmpDetalle->addItems({QStringLiteral("Elegir..."), QStringLiteral("Etiquetas")});
@@ -83,11 +77,8 @@ void frmEmpleados::construye() {
         opcion_detalle(i);
         cmbOpcionesEmpDetalle->setCurrentIndex(0);
     });
-    acepta_iban(caja_emp::Iban, caja_emp::Entidad, caja_emp::Sucursal, caja_emp::DigitoControl, caja_emp::Cuenta);
-    connect(ui.cmdCalculoIban, &QPushButton::clicked, this, [this] {
-        calcula_iban_campos(campo(caja_emp::Entidad), campo(caja_emp::Sucursal), campo(caja_emp::DigitoControl),
-                            campo(caja_emp::Cuenta), campo(caja_emp::Iban));
-    });
+    acepta_iban();
+    connect(ui.cmdCalculoIban, &QPushButton::clicked, this, &frmEmpleados::calcula_iban);
     connect(ui.btnMapa, &QPushButton::clicked, this, [this] { abre_asociado(direccion_en_mapa()); });
     conecta_botones_campo({
         {ui.btnEmail_11_, caja_emp::Email, 0},
@@ -114,13 +105,7 @@ void frmEmpleados::construye() {
                        QStringLiteral("&4. Documentos"));
 
     termina_ventana(ficha, etiBusqueda, etiLista, QStringLiteral("&5. Anotaciones"), QStringLiteral("Empleado"));
-    QWidget* anterior = campo(caja_emp::Codigo);
-    for (int i : {1, 12, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 18, 15, 17, 37, 41, 38, 39, 40, 16, 30, 31, 32, 33,
-                  34, 35, 36, 20, 21, 22, 23, 24, 25, 48, 26, 27, 28, 29}) {
-        setTabOrder(anterior, campo(i));
-        anterior = campo(i);
-    }
-    setTabOrder(anterior, observaciones_);
+    ordena_tabulacion();
     resize(1100, 720);
 }
 
@@ -131,19 +116,16 @@ void frmEmpleados::muestra_campos(const QVariantMap& fila) {
     limpia_estadisticas();
     limpia_acumulados_grafico();
     limpia_documentos();
-    for (const CampoEmpleado& c : campos_empleado())
-        pon_texto_caja(c.caja, texto_campo_empleado(c, fila.value(QString::fromUtf8(c.campo))));
+    muestra_tabla(fila);
     // The stored key is never shown.
     campo(caja_emp::Clave)->clear();
     muestra_imagen();
-    selecciona_en_lista(fila_lista(a_largo(codigo_en_pantalla())));
+    selecciona_en_lista();
     mostrando_ = false;
 }
 
 QVariantMap frmEmpleados::lee_campos() const {
-    QVariantMap r;
-    for (const CampoEmpleado& c : campos_empleado())
-        r.insert(QString::fromUtf8(c.campo), valor_campo_empleado(c, texto_caja(c.caja)));
+    QVariantMap r = lee_tabla();
     // An empty key box keeps the stored key.
     if (const auto clave = clave_a_guardar(campo(caja_emp::Clave)->text()))
         r.insert(QStringLiteral("Categoria"), *clave);
@@ -153,8 +135,8 @@ QVariantMap frmEmpleados::lee_campos() const {
 bool frmEmpleados::comprueba_obligatorios(bool /*duplicando*/) {
     if (!codigo_y_nombre_dados()) return false;
     // A date that cannot be read is refused, not stored as no date.
-    for (const CampoEmpleado& c : campos_empleado()) {
-        if (!es_caja_fecha(c.caja)) continue;
+    for (const CampoFicha& c : campos_empleado()) {
+        if (c.tipo != TipoCampoFicha::Fecha) continue;
         QLineEdit* f = campo(c.caja);
         if (!f->text().trimmed().isEmpty() && !es_fecha(f->text())) {
             MsgBox(QStringLiteral("Fecha incorrecta."), Botones::Aceptar, Icono::Informacion, windowTitle());
@@ -181,17 +163,10 @@ void frmEmpleados::valores_nuevos() {
     mostrando_ = true;
     campo(caja_emp::Antiguedad)->setText(formatea(hoy()));
     mostrando_ = false;
-    FocoPestana = false;
+    enfoca_pestana_ = false;
     tabFichero->setCurrentIndex(General);
-    FocoPestana = true;
+    enfoca_pestana_ = true;
 }
-
-void frmEmpleados::lista_guardado(const QVariantMap& valores) {
-    lista_registro_guardado(valores.value(QStringLiteral("Codigo")).toLongLong(),
-                            valores.value(QStringLiteral("Nombre")).toString());
-}
-
-void frmEmpleados::lista_eliminado(const QString& codigo) { lista_registro_eliminado(a_largo(codigo)); }
 
 void frmEmpleados::carga_lista() { carga_lista_registros(QStringLiteral("Nombre")); }
 
@@ -201,46 +176,6 @@ QString frmEmpleados::direccion_en_mapa() const {
 }
 
 // --- Field entry ---------------------------------------------------------------------------------
-
-bool frmEmpleados::sale_campo_propio(int indice) {
-    QLineEdit* c = campo(indice);
-    if (es_caja_fecha(indice)) {
-        comprueba_fecha(c);
-        return true;
-    }
-    if (es_caja_precio(indice)) {
-        if (!c->text().isEmpty()) c->setText(texto_precio(a_doble(c->text())));
-        return true;
-    }
-    switch (indice) {
-    case caja_emp::CodigoPostal:
-    case caja_emp::CodigoPostalBanco:
-        if (!c->text().isEmpty() && es_numero(c->text()))
-            c->setText(formatea(QVariant(a_largo(c->text())), formato::Codigo));
-        if (GetSetting(QStringLiteral("Opciones"), QStringLiteral("ComprobarProvincia")) == QLatin1String("Si"))
-            provincia_de_codigo_postal(c, campo(indice == caja_emp::CodigoPostal ? caja_emp::Provincia
-                                                                                 : caja_emp::ProvinciaBanco));
-        return true;
-    case caja_emp::Nif:
-        if (GetSetting(QStringLiteral("Opciones"), QStringLiteral("ComprobarNIF")) == QLatin1String("Si"))
-            comprueba_letra_nif(c);
-        return true;
-    case caja_emp::Clave:
-    case caja_emp::Registro:
-    case caja_emp::Afiliacion:
-    case caja_emp::TipoContrato:
-        // Plain text here, whatever the same box numbers hold in the clients' record.
-        return true;
-    case caja_emp::Entidad:
-    case caja_emp::Sucursal:
-    case caja_emp::DigitoControl:
-    case caja_emp::Cuenta:
-        comprueba_cuenta_escrita(caja_emp::Entidad, caja_emp::Sucursal, caja_emp::DigitoControl, caja_emp::Cuenta);
-        return true;
-    default:
-        return false;
-    }
-}
 
 // --- Tabs ----------------------------------------------------------------------------------------
 
@@ -391,28 +326,12 @@ void frmEmpleados::opcion_detalle(int posicion) {
 // --- Keys ----------------------------------------------------------------------------------------
 
 bool frmEmpleados::filtro_propio(QObject* objeto, QEvent* evento) {
-    if (objeto == bdBusqueda) {
-        if (evento->type() == QEvent::FocusIn) QTimer::singleShot(0, bdBusqueda, &QLineEdit::selectAll);
-        return false;
-    }
     if (evento->type() != QEvent::KeyPress) return false;
     auto* k = static_cast<QKeyEvent*>(evento);
     const int codigo = codigo_tecla(k);
     if (codigo < 32) return false;
     // The time-clock key takes digits only.
     if (objeto == campo(caja_emp::Clave)) return codigo < '0' || codigo > '9';
-    // Prices take a number: digits, one decimal comma (the point gives it) and a sign.
-    for (int i = caja_emp::PrecioHora; i <= caja_emp::PrecioVentaExtra3; ++i) {
-        if (!es_caja_precio(i) || objeto != campo(i)) continue;
-        auto* c = campo(i);
-        const int t = tecla_numerica(codigo, true, c->text());
-        if (t == 0) return true;
-        if (t != codigo) {
-            c->insert(QString(QChar(t)));
-            return true;
-        }
-        return false;
-    }
     return false;
 }
 

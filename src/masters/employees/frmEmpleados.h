@@ -32,11 +32,7 @@ protected:
     QVariantMap lee_campos() const override;
     void valores_nuevos() override;
     bool comprueba_obligatorios(bool duplicando) override;
-    void lista_guardado(const QVariantMap& valores) override;
-    void lista_eliminado(const QString& codigo) override;
-    bool sale_campo_propio(int indice) override;
     QWidget* foco_pestana(int indice) const override;
-    std::optional<QString> aviso_nif() const override { return std::nullopt; }
     bool filtro_propio(QObject* objeto, QEvent* evento) override;
     void prepara_alta_rapida() override;
 

@@ -55,7 +55,7 @@ QVariant fecha_de(const QString& t) {
 
 }  // namespace
 
-frmOfertas::frmOfertas(QWidget* parent) : VentanaTesoreria(entidad_ofertas(), parent) {
+frmOfertas::frmOfertas(QWidget* parent) : VentanaCamposNumerados(entidad_ofertas(), parent) {
     setObjectName(QStringLiteral("frmOfertas"));
     setWindowTitle(QStringLiteral("Ofertas"));
     sin_imprimir_ = true;
@@ -195,7 +195,7 @@ void frmOfertas::elige_tipo(int indice) {
 }
 
 void frmOfertas::limpia_todo() {
-    VentanaTesoreria::limpia_todo();
+    VentanaCamposNumerados::limpia_todo();
     const bool antes = mostrando_;
     mostrando_ = true;
     optImporte->setChecked(true);
@@ -203,7 +203,7 @@ void frmOfertas::limpia_todo() {
 }
 
 void frmOfertas::habilita_todo(bool activo) {
-    VentanaTesoreria::habilita_todo(activo);
+    VentanaCamposNumerados::habilita_todo(activo);
     for (QWidget* w : std::initializer_list<QWidget*>{optImporte, optDto, optCantidades, chkValidez,
                                                       chkDiaSemana})
         w->setEnabled(activo);
@@ -306,7 +306,7 @@ bool frmOfertas::tecla_campo(int indice, QKeyEvent* e) {
         QLineEdit* c = linea(0);
         if (c->text().size() - c->selectedText().size() >= 2) return true;
     }
-    return VentanaTesoreria::tecla_campo(indice, e);
+    return VentanaCamposNumerados::tecla_campo(indice, e);
 }
 
 void frmOfertas::prepara_alta_rapida() {

@@ -3,7 +3,7 @@
 // The offers master: code, name, one kind of offer (an amount, a discount or two quantities), an
 // optional validity period and an optional weekday, with the list of offers beside the fields.
 
-#include "masters/tesoreria/VentanaTesoreria.h"
+#include "masters/common/VentanaCamposNumerados.h"
 
 class QCheckBox;
 class QComboBox;
@@ -13,7 +13,7 @@ namespace tarnex {
 
 EntidadMaestro entidad_ofertas();
 
-class frmOfertas : public VentanaTesoreria {
+class frmOfertas : public VentanaCamposNumerados {
     Q_OBJECT
 public:
     explicit frmOfertas(QWidget* parent = nullptr);

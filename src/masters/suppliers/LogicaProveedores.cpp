@@ -48,73 +48,52 @@ EntidadMaestro entidad_proveedores() {
 
 namespace {
 
-using T = TipoCampoProveedor;
+using T = TipoCampoFicha;
 
-const std::vector<CampoProveedor> kCampos = {
-    {0, "Codigo", T::Largo, 6, "Código:"},
-    {1, "Razon Social", T::Texto, 250, "Razón Social:"},
-    {17, "Tipo Proveedor", T::Texto, 40, "Tipo Proveedor:"},
-    {2, "Titular", T::Texto, 250, "Titular:"},
-    {3, "Domicilio", T::Texto, 250, "Domicilio:"},
-    {4, "Codigo Postal", T::CodigoPostal, 5, "Cod. Postal:"},
-    {5, "Poblacion", T::Texto, 40, "Población:"},
-    {6, "Provincia", T::Texto, 25, "Provincia:"},
-    {7, "Pais", T::Texto, 25, "País:"},
-    {8, "Telefono 1", T::Texto, 17, "Telefono 1:"},
-    {9, "Telefono 2", T::Texto, 17, "Telefono 2:"},
-    {10, "Fax", T::Texto, 17, "Fax:"},
-    {11, "E-Mail", T::Texto, 50, "E-Mail:"},
-    {12, "Web", T::Texto, 50, "Web:"},
-    {13, "NIF", T::Texto, 15, "N.I.F:"},
-    {14, "Codigo Cliente", T::Texto, 12, "Cod. de Cliente:"},
-    {15, "Persona Contacto", T::Texto, 40, "P. Contacto:"},
-    {16, "Telefono Contacto", T::Texto, 17, "Tel. Contacto:"},
-    {18, "Archivo Imagen", T::Texto, 100, "Archivo Imagen:"},
-    {19, "Observaciones", T::Texto, 0, "Observaciones:"},
-    {21, "Tabla Descuento", T::Entero, 1, "Tabla Dto. (0-9):"},
-    {22, "Descuento PP", T::Simple, 6, "Descuento P.P."},
-    {24, "Forma de Pago", T::Largo, 2, "Forma de Pago:"},
-    {25, "Dia Pago 1", T::Entero, 2, "Dia Pago 1:"},
-    {26, "Dia Pago 2", T::Entero, 2, "Dia Pago 2:"},
-    {27, "Banco", T::Texto, 40, "Banco:"},
-    {28, "Domicilio Banco", T::Texto, 40, "Domicilio:"},
-    {29, "Codigo Postal Banco", T::CodigoPostal, 5, "Cod. Postal:"},
-    {30, "Poblacion Banco", T::Texto, 40, "Población:"},
-    {31, "Provincia Banco", T::Texto, 25, "Provincia:"},
-    {32, "Pais Banco", T::Texto, 25, "País:"},
-    {33, "Entidad", T::Texto, 4, "Entidad:"},
-    {34, "Sucursal", T::Texto, 4, "Sucursal:"},
-    {35, "DC", T::Texto, 2, "D.C:"},
-    {36, "Cuenta", T::Texto, 10, "Cuenta:"},
-    {37, "Domicilio Envio", T::Texto, 40, "Domicilio:"},
-    {38, "Codigo Postal Envio", T::CodigoPostal, 5, "Cod. Postal:"},
-    {39, "Poblacion Envio", T::Texto, 40, "Población:"},
-    {40, "Provincia Envio", T::Texto, 25, "Provincia:"},
-    {41, "Pais Envio", T::Texto, 25, "País:"},
-    {42, "Antiguedad", T::Fecha, 10, "Antigüedad:"},
-    {43, "Riesgo", T::Simple, 14, "Riesgo Máximo:"},
-    {44, "Aviso", T::Texto, 40, "Mensaje Aviso:"},
-    {45, "Campo Libre 1", T::Texto, 50, "Campo Libre 1:"},
-    {46, "Campo Libre 2", T::Texto, 50, "Campo Libre 2:"},
-    {47, "Campo Libre 3", T::Texto, 50, "Campo Libre 3:"},
-    {48, "IBAN", T::Texto, 4, "IBAN:"},
-};
+// In the order the boxes are typed.
+const TablaFicha kCampos = une_campos({
+    {{0, "Codigo", T::Largo, 6, "Código:"},
+     {13, "NIF", T::Texto, 15, "N.I.F:"},
+     {1, "Razon Social", T::Texto, 250, "Razón Social:"},
+     {2, "Titular", T::Texto, 250, "Titular:"}},
+    campos_direccion(250),
+    {{17, "Tipo Proveedor", T::Texto, 40, "Tipo Proveedor:"},
+     {14, "Codigo Cliente", T::Texto, 12, "Cod. de Cliente:"},
+     campo_email(),
+     {12, "Web", T::Texto, 50, "Web:"},
+     {21, "Tabla Descuento", T::Entero, 1, "Tabla Dto. (0-9):"},
+     CampoFicha{22, "Descuento PP", T::Simple, 6, "Descuento P.P."}.con_formato(FormatoCampo::Descuento),
+     {15, "Persona Contacto", T::Texto, 40, "P. Contacto:"},
+     {16, "Telefono Contacto", T::Texto, 17, "Tel. Contacto:"},
+     {18, "Archivo Imagen", T::Texto, 100, "Archivo Imagen:"},
+     {19, "Observaciones", T::Texto, 0, "Observaciones:"},
+     CampoFicha{24, "Forma de Pago", T::Largo, 2, "Forma de Pago:"}.busca_en("Formas de Pago"),
+     {25, "Dia Pago 1", T::Entero, 2, "Dia Pago 1:"},
+     {26, "Dia Pago 2", T::Entero, 2, "Dia Pago 2:"}},
+    campos_banco(27, true),
+    campos_cuenta(33),
+    campos_envio(),
+    {{42, "Antiguedad", T::Fecha, 10, "Antigüedad:"},
+     CampoFicha{43, "Riesgo", T::Simple, 14, "Riesgo Máximo:"}.con_formato(FormatoCampo::Moneda),
+     {44, "Aviso", T::Texto, 40, "Mensaje Aviso:"}},
+    campos_libres(),
+});
 
 }  // namespace
 
-const std::vector<CampoProveedor>& campos_proveedor() { return kCampos; }
+const TablaFicha& campos_proveedor() { return kCampos; }
 
-const CampoProveedor* campo_proveedor(int caja) {
-    for (const CampoProveedor& c : kCampos)
+const CampoFicha* campo_proveedor(int caja) {
+    for (const CampoFicha& c : kCampos)
         if (c.caja == caja) return &c;
     return nullptr;
 }
 
-QString texto_campo_proveedor(const CampoProveedor& c, const QVariant& valor) {
+QString texto_campo_proveedor(const CampoFicha& c, const QVariant& valor) {
     return texto_de_campo(c.tipo, valor);
 }
 
-QVariant valor_campo_proveedor(const CampoProveedor& c, const QString& texto) {
+QVariant valor_campo_proveedor(const CampoFicha& c, const QString& texto) {
     switch (c.tipo) {
     case T::Largo:
         return valor_largo(texto);

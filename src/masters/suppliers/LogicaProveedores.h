@@ -1,5 +1,6 @@
 #pragma once
 
+#include "masters/common/CampoFicha.h"
 #include "masters/common/TiposCampo.h"
 
 // What the supplier window decides, without widgets: the record fields and how each is shown and
@@ -22,23 +23,14 @@ namespace tarnex {
 // The words, rights, protected codes and references of the suppliers window.
 EntidadMaestro entidad_proveedores();
 
-using TipoCampoProveedor = TipoCampoFicha;
-
-struct CampoProveedor {
-    int caja;            // index of the field box (bdCampo)
-    const char* campo;   // [Proveedores] field
-    TipoCampoProveedor tipo;
-    int ancho;           // characters that can be typed; 0 no limit
-    const char* texto;   // the label's caption
-};
 
 // Every field box, in the order the record is shown and written.
-const std::vector<CampoProveedor>& campos_proveedor();
-const CampoProveedor* campo_proveedor(int caja);
+const TablaFicha& campos_proveedor();
+const CampoFicha* campo_proveedor(int caja);
 
 // The text a box shows for a stored value, and the value a box's text stores.
-QString texto_campo_proveedor(const CampoProveedor& c, const QVariant& valor);
-QVariant valor_campo_proveedor(const CampoProveedor& c, const QString& texto);
+QString texto_campo_proveedor(const CampoFicha& c, const QVariant& valor);
+QVariant valor_campo_proveedor(const CampoFicha& c, const QString& texto);
 
 // Tax treatment: "Exento", "Solo I.V.A.", "I.V.A. + R.E." for "E", "I", "R"; -1 for any other
 // stored value (the list then selects nothing and the value is kept on save).

@@ -91,7 +91,7 @@ void frmProveedores::construye() {
     habilitables_ << comImpuestos << comPortes << imagen_ << cmbOpcionesProDetalle << updownCampo;
     connect(cmbOpcionesProDetalle, &QComboBox::activated, this, &frmProveedores::opcion_detalle);
     connect(ui.cmdCalculoIban, &QPushButton::clicked, this, &frmProveedores::calcula_iban);
-    acepta_iban(caja::Iban, caja::Entidad, caja::Sucursal, caja::DigitoControl, caja::Cuenta);
+    acepta_iban();
     connect(ui.btnMapa, &QPushButton::clicked, this, [this] {
         abre_asociado(direccion_mapa(
             campo(caja::Provincia)->text(), campo(caja::Poblacion)->text(), campo(caja::CodigoPostal)->text(), campo(caja::Domicilio)->text()));
@@ -139,18 +139,7 @@ void frmProveedores::construye() {
     // 7. Anotaciones, then the window.
     termina_ventana(ficha, etiBusqueda, etiLista, QStringLiteral("&7. Anotaciones"), QStringLiteral("Proveedor"));
     // Enter and Tab walk the fields in the order of their tabs.
-    QWidget* anterior = campo(caja::Codigo);
-    auto sigue = [&](QWidget* w) {
-        setTabOrder(anterior, w);
-        anterior = w;
-    };
-    for (int i : {13, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 17, 14, 11, 12, 21, 22, 15, 16, 18})
-        sigue(campo(i));
-    sigue(comImpuestos);
-    sigue(observaciones_);
-    for (int i : {24, 25, 26, 27, 28, 29, 30, 31, 32, 48, 33, 34, 35, 36}) sigue(campo(i));
-    sigue(comPortes);
-    for (int i : {37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47}) sigue(campo(i));
+    ordena_tabulacion({{caja::ArchivoImagen, comImpuestos}, {caja::Cuenta, comPortes}});
     resize(1150, 760);
 }
 
@@ -161,23 +150,19 @@ void frmProveedores::muestra_campos(const QVariantMap& fila) {
     limpia_estadisticas();
     limpia_acumulados_grafico();
     limpia_documentos();
-    for (const CampoProveedor& c : campos_proveedor())
-        pon_texto_caja(c.caja, texto_campo_proveedor(c, fila.value(QString::fromUtf8(c.campo))));
+    muestra_tabla(fila);
     updownCampo->setValue(qBound(0, campo(caja::TablaDescuento)->text().toInt(), 9));
-    nombre_de_codigo(caja::FormaPago, QStringLiteral("Formas de Pago"));
     // An unknown stored tax letter selects nothing and is written back as it was.
     impuestos_guardado_ = fila.value(QStringLiteral("Impuestos"));
     comImpuestos->setCurrentIndex(posicion_impuestos_proveedor(impuestos_guardado_));
     comPortes->setCurrentIndex(fila.value(QStringLiteral("Portes")).toString() == QLatin1String("D") ? 0 : 1);
     muestra_imagen();
-    selecciona_en_lista(fila_lista(a_largo(codigo_en_pantalla())));
+    selecciona_en_lista();
     mostrando_ = false;
 }
 
 QVariantMap frmProveedores::lee_campos() const {
-    QVariantMap r;
-    for (const CampoProveedor& c : campos_proveedor())
-        r.insert(QString::fromUtf8(c.campo), valor_campo_proveedor(c, texto_caja(c.caja)));
+    QVariantMap r = lee_tabla();
     if (comImpuestos->currentIndex() >= 0)
         r.insert(QStringLiteral("Impuestos"), letra_impuestos_proveedor(comImpuestos->currentIndex()));
     else
@@ -212,57 +197,13 @@ void frmProveedores::valores_nuevos() {
     termina_valores_nuevos();
 }
 
-void frmProveedores::lista_guardado(const QVariantMap& valores) {
-    lista_registro_guardado(valores.value(QStringLiteral("Codigo")).toLongLong(),
-                            valores.value(QStringLiteral("Razon Social")).toString());
-}
-
-void frmProveedores::lista_eliminado(const QString& codigo) { lista_registro_eliminado(a_largo(codigo)); }
-
 void frmProveedores::carga_lista() { carga_lista_registros(QStringLiteral("Razon Social")); }
 
 // --- Field entry ---------------------------------------------------------------------------------
 
 bool frmProveedores::sale_campo_propio(int indice) {
-    auto si = [](const char* clave) {
-        return GetSetting(QStringLiteral("Opciones"), QString::fromLatin1(clave)) == QLatin1String("Si");
-    };
-    QLineEdit* c = campo(indice);
-    switch (indice) {
-        case caja::CodigoPostal:
-        case caja::CodigoPostalBanco:
-        case caja::CodigoPostalEnvio:
-            if (!c->text().isEmpty() && es_numero(c->text()))
-                c->setText(formatea(QVariant(a_largo(c->text())), formato::Codigo));
-            // The shipping postal code never fills its province.
-            if (indice != caja::CodigoPostalEnvio && si("ComprobarProvincia"))
-                provincia_de_codigo_postal(c, campo(indice == caja::CodigoPostal ? 6 : 31));
-            break;
-        case caja::TablaDescuento:
-            updownCampo->setValue(qBound(0, c->text().toInt(), 9));
-            break;
-        case caja::DescuentoPP:
-            if (!c->text().isEmpty()) c->setText(formatea(QVariant(a_simple(c->text())), formato::Descuento));
-            break;
-        case caja::Riesgo:
-            if (!c->text().isEmpty())
-                c->setText(formatea(QVariant(a_simple(c->text())), static_cast<int>(estado().MonedaPrincipal)));
-            break;
-        case caja::FormaPago:
-            comprueba_codigo(c, 24, nombres_.value(caja::FormaPago), QStringLiteral("Formas de Pago"), QStringLiteral("Nombre"), true);
-            break;
-        case caja::Entidad:
-        case caja::Sucursal:
-        case caja::DigitoControl:
-        case caja::Cuenta: {
-            // Typed control digits are checked whatever "ComprobarDC" says; an empty box is filled.
-            if (campo(caja::Entidad)->text().isEmpty() && campo(caja::Sucursal)->text().isEmpty() && campo(caja::Cuenta)->text().isEmpty()) break;
-            comprueba_cuenta();
-            break;
-        }
-        default:
-            return false;
-    }
+    if (indice != caja::TablaDescuento) return false;
+    updownCampo->setValue(qBound(0, campo(indice)->text().toInt(), 9));
     return true;
 }
 
@@ -313,8 +254,8 @@ void frmProveedores::calcula_acumulados() {
 
 QString frmProveedores::texto_otra_moneda(double importe) const {
     const EstadoPrograma& s = estado();
-    return texto_riesgo_otra_moneda(importe, s.MonedaPrincipal, s.RelacionMonedas, NombreMonedaPrincipal,
-                                    NombreMonedaSecundaria);
+    return texto_riesgo_otra_moneda(importe, s.MonedaPrincipal, s.RelacionMonedas, nombre_moneda_principal_,
+                                    nombre_moneda_secundaria_);
 }
 
 void frmProveedores::calcula_documentos() {
@@ -415,15 +356,11 @@ bool frmProveedores::tecla_propia(QKeyEvent* e) {
 }
 
 bool frmProveedores::filtro_propio(QObject* objeto, QEvent* evento) {
-    if (objeto == bdBusqueda) {
-        if (evento->type() == QEvent::FocusIn) QTimer::singleShot(0, bdBusqueda, &QLineEdit::selectAll);
-        return false;
-    }
     // The first control of a tab brings its tab to the front when the focus reaches it.
     if (evento->type() == QEvent::FocusIn && (objeto == comPortes || objeto == campo(caja::FormaPago))) {
         const int tab = objeto == comPortes ? Varios : Comercial;
         if (tabFichero->currentIndex() != tab) {
-            FocoPestana = false;
+            enfoca_pestana_ = false;
             tabFichero->setCurrentIndex(tab);
         }
     }

@@ -36,10 +36,11 @@ protected:
     void muestra_campos(const QVariantMap& fila) override;
     QVariantMap lee_campos() const override;
     void valores_nuevos() override;
-    void lista_guardado(const QVariantMap& valores) override;
-    void lista_eliminado(const QString& codigo) override;
     bool tecla_propia(QKeyEvent* e) override;
     bool sale_campo_propio(int indice) override;
+    QVariant valor_de(const CampoFicha& c, const QString& texto) const override {
+        return valor_campo_proveedor(c, texto);
+    }
     QWidget* foco_pestana(int indice) const override;
     QString texto_otra_moneda(double importe) const override;
     std::optional<QString> aviso_nif() const override;

@@ -26,7 +26,7 @@ const QStringList Campos = {QStringLiteral("Codigo"), QStringLiteral("Nombre"), 
                             QStringLiteral("Observaciones")};
 }
 
-frmCajas::frmCajas(QWidget* parent) : VentanaTesoreria(entidad_cajas(), parent), ui(new Ui::frmCajas) {
+frmCajas::frmCajas(QWidget* parent) : VentanaCamposNumerados(entidad_cajas(), parent), ui(new Ui::frmCajas) {
     ui->setupUi(this);
     setObjectName(QStringLiteral("frmCajas"));
     ui->lvEstadisticas->setColumnWidth(0, 2000 / 15);
@@ -161,6 +161,7 @@ void frmCajas::calcula_documentos() {
             filtro.desde = a_fecha(ui->texFecha0->text());
             filtro.hasta = a_fecha(ui->texFecha1->text());
         } catch (...) {
+            // An unreadable date leaves that end of the range open, as an empty one does.
         }
     }
     const QString tipo = ui->comTipDocumentos->currentText();
@@ -213,14 +214,14 @@ void frmCajas::limpia_estadisticas() {
 }
 
 void frmCajas::limpia_todo() {
-    VentanaTesoreria::limpia_todo();
+    VentanaCamposNumerados::limpia_todo();
     limpia_estadisticas();
     limpia_acumulados();
     limpia_documentos();
 }
 
 void frmCajas::despues_de_mostrar() {
-    VentanaTesoreria::despues_de_mostrar();
+    VentanaCamposNumerados::despues_de_mostrar();
     limpia_estadisticas();
     limpia_acumulados();
     limpia_documentos();
@@ -234,7 +235,7 @@ bool frmCajas::tecla_propia(QKeyEvent* e) {
         else if (pagina == ui->tabDocumentos) calcula_documentos();
         return pagina != ui->tabGeneral;
     }
-    return VentanaTesoreria::tecla_propia(e);
+    return VentanaCamposNumerados::tecla_propia(e);
 }
 
 void frmCajas::calcula_estadisticas() {
@@ -246,6 +247,7 @@ void frmCajas::calcula_estadisticas() {
             filtro.desde = a_fecha(ui->texFecha2->text());
             filtro.hasta = a_fecha(ui->texFecha3->text());
         } catch (...) {
+            // An unreadable date leaves that end of the range open, as an empty one does.
         }
     }
     const QStringList filas = filas_estadisticas_caja(estado().ModoBActivo);

@@ -2,7 +2,7 @@
 
 // The cash boxes master.
 
-#include "masters/tesoreria/VentanaTesoreria.h"
+#include "masters/common/VentanaCamposNumerados.h"
 
 namespace Ui {
 class frmCajas;
@@ -10,7 +10,7 @@ class frmCajas;
 
 namespace tarnex {
 
-class frmCajas : public VentanaTesoreria {
+class frmCajas : public VentanaCamposNumerados {
     Q_OBJECT
 public:
     explicit frmCajas(QWidget* parent = nullptr);

@@ -39,7 +39,7 @@ QString texto_porcentaje(double v) {
 }  // namespace
 
 frmFormasPago::frmFormasPago(QWidget* parent)
-    : VentanaTesoreria(entidad_formas_pago(), parent), ui(new Ui::frmFormasPago) {
+    : VentanaCamposNumerados(entidad_formas_pago(), parent), ui(new Ui::frmFormasPago) {
     ui->setupUi(this);
     setObjectName(QStringLiteral("frmFormasPago"));
     QSet<int> enteros = {0, 1};
@@ -141,7 +141,7 @@ QString frmFormasPago::elige_codigo() {
 }
 
 void frmFormasPago::despues_de_mostrar() {
-    VentanaTesoreria::despues_de_mostrar();
+    VentanaCamposNumerados::despues_de_mostrar();
     ui->lvClientes->clear();
     ui->lvProveedores->clear();
 }
@@ -158,7 +158,7 @@ void frmFormasPago::sale_campo(int indice) {
 }
 
 bool frmFormasPago::tecla_campo(int indice, QKeyEvent* e) {
-    if (indice == 1 && VentanaTesoreria::tecla_campo(indice, e) == false && !e->text().isEmpty() &&
+    if (indice == 1 && VentanaCamposNumerados::tecla_campo(indice, e) == false && !e->text().isEmpty() &&
         e->text().at(0).unicode() >= 32) {
         // At most twelve instalments: a number that would go above is not taken.
         QLineEdit* l = linea(1);
@@ -167,7 +167,7 @@ bool frmFormasPago::tecla_campo(int indice, QKeyEvent* e) {
                         l->selectedText().size(), e->text());
         return despues.toInt() > MaximoPlazos;
     }
-    return VentanaTesoreria::tecla_campo(indice, e);
+    return VentanaCamposNumerados::tecla_campo(indice, e);
 }
 
 bool frmFormasPago::pagina_para_control(QWidget* foco) const {
@@ -175,7 +175,7 @@ bool frmFormasPago::pagina_para_control(QWidget* foco) const {
 }
 
 bool frmFormasPago::tecla_propia(QKeyEvent* e) {
-    if (VentanaTesoreria::tecla_propia(e)) return true;
+    if (VentanaCamposNumerados::tecla_propia(e)) return true;
     if (e->key() == Qt::Key_F5 && e->modifiers() == Qt::NoModifier) {
         if (tabFichero->currentIndex() == 1) carga_clientes();
         else if (tabFichero->currentIndex() == 2) carga_proveedores();

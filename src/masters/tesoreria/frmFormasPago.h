@@ -3,7 +3,7 @@
 // The payment methods master: up to twelve instalments of days and percentage, and the clients
 // and suppliers that use a method.
 
-#include "masters/tesoreria/VentanaTesoreria.h"
+#include "masters/common/VentanaCamposNumerados.h"
 
 namespace Ui {
 class frmFormasPago;
@@ -11,7 +11,7 @@ class frmFormasPago;
 
 namespace tarnex {
 
-class frmFormasPago : public VentanaTesoreria {
+class frmFormasPago : public VentanaCamposNumerados {
     Q_OBJECT
 public:
     explicit frmFormasPago(QWidget* parent = nullptr);

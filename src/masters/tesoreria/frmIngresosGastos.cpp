@@ -52,7 +52,7 @@ EntidadMaestro entidad_ingresos_gastos(const QString& documento) {
 }
 
 frmIngresosGastos::frmIngresosGastos(QWidget* parent)
-    : VentanaTesoreria(entidad_ingresos_gastos(Ingresos), parent), ui(new Ui::frmIngresosGastos) {
+    : VentanaCamposNumerados(entidad_ingresos_gastos(Ingresos), parent), ui(new Ui::frmIngresosGastos) {
     ui->setupUi(this);
     setObjectName(QStringLiteral("frmIngresosGastos"));
     ui->lvLista->headerItem()->setTextAlignment(2, Qt::AlignRight);
@@ -106,7 +106,7 @@ void frmIngresosGastos::showEvent(QShowEvent* e) {
         documento_ = Ingresos;
         carga_tipo();
     }
-    VentanaTesoreria::showEvent(e);
+    VentanaCamposNumerados::showEvent(e);
 }
 
 int frmIngresosGastos::moneda_en_pantalla() const { return es_moneda_secundaria(ui->etiNombre1->text()) ? 1 : 2; }
@@ -154,12 +154,12 @@ void frmIngresosGastos::valores_nuevos() {
 }
 
 void frmIngresosGastos::limpia_todo() {
-    VentanaTesoreria::limpia_todo();
+    VentanaCamposNumerados::limpia_todo();
     for (QLabel* l : {ui->etiNombre1, ui->etiNombre2, ui->etiNombre3}) l->clear();
 }
 
 void frmIngresosGastos::habilita_todo(bool activo) {
-    VentanaTesoreria::habilita_todo(activo);
+    VentanaCamposNumerados::habilita_todo(activo);
     for (QWidget* w : std::initializer_list<QWidget*>{ui->etiNombre1, ui->etiNombre2, ui->etiNombre3,
                                                       ui->btnBuscar0, ui->btnBuscar3})
         w->setEnabled(activo);
@@ -200,7 +200,7 @@ bool frmIngresosGastos::tecla_propia(QKeyEvent* e) {
         else if (foco == campo(3)) ui->btnBuscar3->click();
         return false;
     }
-    return VentanaTesoreria::tecla_propia(e);
+    return VentanaCamposNumerados::tecla_propia(e);
 }
 
 }  // namespace tarnex

@@ -3,7 +3,7 @@
 // Income and expense entries: one window for the tables `Ingresos` and `Gastos`, chosen by
 // `NombreDocumento` before it is shown.
 
-#include "masters/tesoreria/VentanaTesoreria.h"
+#include "masters/common/VentanaCamposNumerados.h"
 
 namespace Ui {
 class frmIngresosGastos;
@@ -11,7 +11,7 @@ class frmIngresosGastos;
 
 namespace tarnex {
 
-class frmIngresosGastos : public VentanaTesoreria {
+class frmIngresosGastos : public VentanaCamposNumerados {
     Q_OBJECT
     Q_PROPERTY(QString NombreDocumento READ NombreDocumento WRITE setNombreDocumento)
 public:

@@ -33,25 +33,19 @@ const QString kNoExiste = QStringLiteral(" ¡¡ NO EXISTE !! ");
 
 using T = TipoCampoFicha;
 
-const std::vector<CampoObra> kCampos = {
-    {0, "Codigo", T::Largo, 9, "Código:"},
-    {1, "Nombre", T::Texto, 40, "Nombre:"},
-    {2, "Cliente", T::Largo, 6, "Cliente:"},
-    {14, "Razon Social", T::Texto, 40, "Razón Social:"},
-    {3, "Domicilio", T::Texto, 40, "Domicilio:"},
-    {4, "Codigo Postal", T::CodigoPostal, 5, "Cod. Postal:"},
-    {5, "Poblacion", T::Texto, 40, "Población:"},
-    {6, "Provincia", T::Texto, 25, "Provincia:"},
-    {7, "Pais", T::Texto, 25, "País:"},
-    {8, "Telefono 1", T::Texto, 17, "Telefono 1:"},
-    {9, "Telefono 2", T::Texto, 17, "Telefono 2:"},
-    {10, "Fax", T::Texto, 17, "Fax:"},
-    {11, "E-Mail", T::Texto, 50, "E-Mail:"},
-    {12, "Fecha Inicio", T::Fecha, 10, "Fecha Inicio:"},
-    {13, "Persona Contacto", T::Texto, 40, "Persona Contacto:"},
-    {18, "Archivo Imagen", T::Texto, 100, "Archivo Imagen:"},
-    {19, "Observaciones", T::Texto, 0, "Observaciones:"},
-};
+// In the order the boxes are typed.
+const TablaFicha kCampos = une_campos({
+    {{0, "Codigo", T::Largo, 9, "Código:"},
+     {1, "Nombre", T::Texto, 40, "Nombre:"},
+     CampoFicha{2, "Cliente", T::Largo, 6, "Cliente:"}.busca_en("Clientes", "Razon Social"),
+     {14, "Razon Social", T::Texto, 40, "Razón Social:"}},
+    campos_direccion(40),
+    {{12, "Fecha Inicio", T::Fecha, 10, "Fecha Inicio:"},
+     campo_email(),
+     {13, "Persona Contacto", T::Texto, 40, "Persona Contacto:"},
+     {18, "Archivo Imagen", T::Texto, 100, "Archivo Imagen:"},
+     {19, "Observaciones", T::Texto, 0, "Observaciones:"}},
+});
 
 QDate fecha_de(const QVariant& v) {
     if (v.isNull()) return {};
@@ -180,15 +174,15 @@ EntidadMaestro entidad_obras() {
     return e;
 }
 
-const std::vector<CampoObra>& campos_obra() { return kCampos; }
+const TablaFicha& campos_obra() { return kCampos; }
 
-QString texto_campo_obra(const CampoObra& c, const QVariant& valor) {
+QString texto_campo_obra(const CampoFicha& c, const QVariant& valor) {
     // Codes show "0" for zero; a client never given shows empty.
     if (c.tipo == T::Largo) return valor.isNull() ? QString() : formatea(QVariant(valor.toLongLong()));
     return texto_de_campo(c.tipo, valor);
 }
 
-QVariant valor_campo_obra(const CampoObra& c, const QString& texto) {
+QVariant valor_campo_obra(const CampoFicha& c, const QString& texto) {
     switch (c.tipo) {
     case T::Largo:
     case T::CodigoPostal:

@@ -4,6 +4,7 @@
 // and how each is shown and stored, and the figures of its statistics, accumulated and documents
 // tabs over the documents, dues, income and expenses that name the work.
 
+#include "masters/common/CampoFicha.h"
 #include "masters/common/EntidadMaestro.h"
 #include "masters/common/FigurasTercero.h"
 #include "masters/common/TiposCampo.h"
@@ -18,14 +19,6 @@ namespace tarnex {
 
 EntidadMaestro entidad_obras();
 
-struct CampoObra {
-    int caja;            // index of the field box (bdCampo)
-    const char* campo;   // [Obras] field
-    TipoCampoFicha tipo;
-    int ancho;           // characters that can be typed; 0 no limit
-    const char* texto;   // the label's caption
-};
-
 // The boxes of the record by index.
 namespace caja_obra {
 enum : int {
@@ -36,11 +29,11 @@ enum : int {
 }
 
 // In the order the record is written.
-const std::vector<CampoObra>& campos_obra();
-QString texto_campo_obra(const CampoObra& c, const QVariant& valor);
+const TablaFicha& campos_obra();
+QString texto_campo_obra(const CampoFicha& c, const QVariant& valor);
 // The value a box's text stores: codes 0 when empty, text never Null, an unreadable date no value
 // (the save refuses it first).
-QVariant valor_campo_obra(const CampoObra& c, const QString& texto);
+QVariant valor_campo_obra(const CampoFicha& c, const QString& texto);
 
 // --- Analysis tabs -----------------------------------------------------------------------------
 

@@ -70,12 +70,7 @@ void frmObras::construye() {
     construye_ribbon({{QStringLiteral("&Duplicar"), 23, QStringLiteral("Duplicar"), [this] { duplicar(); }}});
 
     Ui::FichaObras ui;
-    auto* ficha = new QWidget(this);
-    ui.setupUi(ficha);
-    QMap<int, int> anchos;
-    for (const CampoObra& c : campos_obra()) anchos.insert(c.caja, c.ancho);
-    registra_formulario(ficha, anchos);
-    tabFichero = ui.tabFichero;
+    QWidget* ficha = monta_formulario(ui, campos_obra());
     imagen_ = ui.ImagenObra;
     habilitables_ << imagen_;
     imagen_->installEventFilter(this);
@@ -132,12 +127,7 @@ void frmObras::construye() {
 
     // 5. Anotaciones, then the window.
     termina_ventana(ficha, etiBusqueda, etiLista, QStringLiteral("&5. Anotaciones"), QStringLiteral("Obra"));
-    QWidget* anterior = campo(caja_obra::Codigo);
-    for (int i : {1, 2, 14, 3, 4, 5, 6, 7, 8, 9, 10, 12, 11, 13, 18}) {
-        setTabOrder(anterior, campo(i));
-        anterior = campo(i);
-    }
-    setTabOrder(anterior, observaciones_);
+    ordena_tabulacion();
     resize(1100, 720);
 }
 
@@ -155,20 +145,14 @@ void frmObras::muestra_campos(const QVariantMap& fila) {
     limpia_estadisticas();
     limpia_acumulados_grafico();
     limpia_documentos();
-    for (const CampoObra& c : campos_obra()) {
-        pon_texto_caja(c.caja, texto_campo_obra(c, fila.value(QString::fromUtf8(c.campo))));
-        if (c.caja == caja_obra::Cliente) nombre_cliente();
-    }
+    muestra_tabla(fila);
     muestra_imagen();
-    selecciona_en_lista(fila_lista(a_largo(codigo_en_pantalla())));
+    selecciona_en_lista();
     mostrando_ = false;
 }
 
 QVariantMap frmObras::lee_campos() const {
-    QVariantMap r;
-    for (const CampoObra& c : campos_obra())
-        r.insert(QString::fromUtf8(c.campo), valor_campo_obra(c, texto_caja(c.caja)));
-    return r;
+    return lee_tabla();
 }
 
 bool frmObras::comprueba_obligatorios(bool /*duplicando*/) {
@@ -199,46 +183,14 @@ void frmObras::valores_nuevos() {
     mostrando_ = true;
     campo(caja_obra::FechaInicio)->setText(formatea(hoy()));
     mostrando_ = false;
-    FocoPestana = false;
+    enfoca_pestana_ = false;
     tabFichero->setCurrentIndex(0);
-    FocoPestana = true;
+    enfoca_pestana_ = true;
 }
-
-void frmObras::lista_guardado(const QVariantMap& valores) {
-    lista_registro_guardado(valores.value(QStringLiteral("Codigo")).toLongLong(),
-                            valores.value(QStringLiteral("Nombre")).toString());
-}
-
-void frmObras::lista_eliminado(const QString& codigo) { lista_registro_eliminado(a_largo(codigo)); }
 
 void frmObras::carga_lista() { carga_lista_registros(QStringLiteral("Nombre")); }
 
 // --- Field entry ---------------------------------------------------------------------------------
-
-bool frmObras::sale_campo_propio(int indice) {
-    QLineEdit* c = campo(indice);
-    switch (indice) {
-    case caja_obra::Cliente:
-        comprueba_codigo(c, caja_obra::Cliente, nombre(caja_obra::Cliente), QStringLiteral("Clientes"),
-                         QStringLiteral("Razon Social"), true);
-        return true;
-    case caja_obra::CodigoPostal:
-        if (!c->text().isEmpty() && es_numero(c->text()))
-            c->setText(formatea(QVariant(a_largo(c->text())), formato::Codigo));
-        if (GetSetting(QStringLiteral("Opciones"), QStringLiteral("ComprobarProvincia")) == QLatin1String("Si"))
-            provincia_de_codigo_postal(c, campo(caja_obra::Provincia));
-        return true;
-    case caja_obra::FechaInicio:
-        comprueba_fecha(c);
-        return true;
-    case caja_obra::PersonaContacto:
-    case caja_obra::RazonSocial:
-        // Plain text here, whatever the same box numbers hold in the clients' record.
-        return true;
-    default:
-        return false;
-    }
-}
 
 void frmObras::busca_cliente(Qt::MouseButton boton) {
     if (!permiso(entidad().derecho_maestros)) return;
@@ -340,10 +292,6 @@ bool frmObras::tecla_propia(QKeyEvent* e) {
 }
 
 bool frmObras::filtro_propio(QObject* objeto, QEvent* evento) {
-    if (objeto == bdBusqueda) {
-        if (evento->type() == QEvent::FocusIn) QTimer::singleShot(0, bdBusqueda, &QLineEdit::selectAll);
-        return false;
-    }
     // The client box is left by the user, not by another window coming up (the question or the
     // clients window of its own check would otherwise check it again).
     if (objeto == campo(caja_obra::Cliente) && evento->type() == QEvent::FocusOut) {

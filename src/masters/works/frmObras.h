@@ -32,12 +32,11 @@ protected:
     QVariantMap lee_campos() const override;
     void valores_nuevos() override;
     bool comprueba_obligatorios(bool duplicando) override;
-    void lista_guardado(const QVariantMap& valores) override;
-    void lista_eliminado(const QString& codigo) override;
     bool tecla_propia(QKeyEvent* e) override;
-    bool sale_campo_propio(int indice) override;
+    QVariant valor_de(const CampoFicha& c, const QString& texto) const override { return valor_campo_obra(c, texto); }
+    // A work with no client, or a lost one, says so beside the code.
+    void muestra_nombre(const CampoFicha&) override { nombre_cliente(); }
     QWidget* foco_pestana(int indice) const override;
-    std::optional<QString> aviso_nif() const override { return std::nullopt; }
     bool filtro_propio(QObject* objeto, QEvent* evento) override;
     void prepara_alta_rapida() override;
 

@@ -122,7 +122,8 @@ std::optional<FormatoFicha> formato_de(qint32 codigo) {
         return lee_formato_ficha(base_datos_empresa(), codigo);
     } catch (const ErrorTarnex& e) {
         muestra_error(e);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        muestra_error(e);
     }
     return std::nullopt;
 }

@@ -84,6 +84,7 @@ void historicoLotes::Cargar_Consulta() {
         try {
             d = a_fecha(ui->txtCaducidad->text().trimmed());
         } catch (const ErrorTarnex&) {
+            // Left invalid: refused just below.
         }
         if (!d.isValid()) {
             MsgBox(QStringLiteral("Fecha incorrecta."));

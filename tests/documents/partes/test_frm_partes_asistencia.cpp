@@ -335,6 +335,43 @@ TEST_F(VentanaPartes, MaterialEntry) {
     EXPECT_EQ(w->materiales().texto(1, cm::Precio), "9,00");
 }
 
+// A client's terms that cannot be read are not taken from the report shown before: the
+// standard error is shown and no line is priced until they can be read.
+TEST_F(VentanaPartes, UnreadableClientTermsPriceNoLine) {
+    bd().Execute("UPDATE [Clientes] SET [Tarifa] = 2 WHERE [Codigo] = 7");
+    bd().Execute("UPDATE [Articulos] SET [PVP 2] = 9 WHERE [Descripcion] = 'Tubo'");
+    parte_guardado(2400012);
+    ParteAsistencia sin_cliente;
+    sin_cliente.numero = 2400013;
+    sin_cliente.cabecera = {{"Fecha Aviso", QDate(2024, 5, 3)}};
+    escribe_parte(sin_cliente, true);
+    abre();
+    w->primero();
+    ASSERT_EQ(campo(4)->text(), "7");
+    ModeloLineas& m = w->materiales();
+    namespace cm = col_material;
+    celda(m, 3, cm::Articulo, "A1");
+    EXPECT_EQ(m.texto(3, cm::Precio), "9,00");
+    msg.responde(Respuesta::No);
+    w->cancelar();
+
+    bd().Execute("ALTER TABLE [Clientes] RENAME TO [Clientes Ocultos]");
+    msg.limpia();
+    w->siguiente();
+    ASSERT_TRUE(campo(4)->text().isEmpty());
+    ASSERT_FALSE(msg.registro().empty());
+    EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error")) << msg.ultimo().texto.toStdString();
+    msg.limpia();
+    celda(m, 3, cm::Articulo, "A1");
+    EXPECT_TRUE(m.texto(3, cm::Precio).isEmpty()) << m.texto(3, cm::Precio).toStdString();
+    EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error"));
+
+    // Once the client's table reads again, the line takes the prices of a report without client.
+    bd().Execute("ALTER TABLE [Clientes Ocultos] RENAME TO [Clientes]");
+    celda(m, 3, cm::Articulo, "A1");
+    EXPECT_EQ(m.texto(3, cm::Precio), "5,00");
+}
+
 TEST_F(VentanaPartes, TotalsOnScreen) {
     parte_guardado(2400012);
     abre();

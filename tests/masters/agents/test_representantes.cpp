@@ -32,6 +32,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QTest>
 #include <QUrl>
@@ -81,8 +82,8 @@ TEST_F(Representantes, ANewUserCreatesChecksAndSavesAnAgent) {
     v.aplicar()->setCurrentIndex(1);
     pulsa_en(Qt::Key_F9);
     EXPECT_FALSE(v.creando());
-    ASSERT_EQ(v.lista()->topLevelItemCount(), 2);
-    EXPECT_EQ(v.lista()->topLevelItem(1)->text(0), "000001");
+    ASSERT_EQ(v.lista()->model()->rowCount(), 2);
+    EXPECT_EQ(v.lista()->model()->index(1, 0).data().toString(), "000001");
     ASSERT_FALSE(log().isEmpty());
     EXPECT_TRUE(log().last().endsWith("CREACION representante  cod. 1")) << log().last().toStdString();
     EXPECT_EQ(cuenta("SELECT count(*) FROM Representantes WHERE Nombre = 'Juan Pérez' AND "

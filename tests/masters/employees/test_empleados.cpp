@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTabWidget>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -130,8 +131,8 @@ TEST_F(Empleados, ANewUserCreatesAnEmployeeFromAnEmptyTable) {
     v.campo(39)->clear();
     pulsa(Qt::Key_F9);
     EXPECT_FALSE(v.creando());
-    ASSERT_EQ(v.lista()->topLevelItemCount(), 1);
-    EXPECT_EQ(v.lista()->topLevelItem(0)->text(0), "000001");
+    ASSERT_EQ(v.lista()->model()->rowCount(), 1);
+    EXPECT_EQ(v.lista()->model()->index(0, 0).data().toString(), "000001");
     ASSERT_FALSE(log().isEmpty());
     EXPECT_TRUE(log().last().endsWith("CREACION empleado  cod. 1")) << log().last().toStdString();
     EXPECT_EQ(cuenta("SELECT count(*) FROM Empleados WHERE Nombre = 'Ana' AND Antiguedad = '2024-03-15'"), 1);

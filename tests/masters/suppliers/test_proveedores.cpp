@@ -27,6 +27,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -71,15 +72,15 @@ TEST_F(Proveedores, NewSupplierIsProposedRefusedWithoutNameCreatedChangedAndKept
     ASSERT_EQ(log().size(), 1);
     EXPECT_TRUE(log().last().endsWith("CREACION proveedor  cod. 42")) << log().last().toStdString();
     EXPECT_EQ(cuenta("SELECT count(*) FROM Proveedores WHERE Codigo = 42 AND Impuestos = 'I' AND Portes = 'D'"), 1);
-    ASSERT_EQ(v.lista()->topLevelItemCount(), 1);
-    EXPECT_EQ(v.lista()->topLevelItem(0)->text(0), "000042");
+    ASSERT_EQ(v.lista()->model()->rowCount(), 1);
+    EXPECT_EQ(v.lista()->model()->index(0, 0).data().toString(), "000042");
 
     v.campo(1)->setText("ACME SL");
     EXPECT_TRUE(v.modificado());
     EXPECT_TRUE(boton_activo(v, "&Guardar"));
     pulsa(Qt::Key_G, Qt::ControlModifier);
     EXPECT_TRUE(log().last().endsWith("MODIFICACION proveedor  cod. 42"));
-    EXPECT_EQ(v.lista()->topLevelItem(0)->text(1), "ACME SL");
+    EXPECT_EQ(v.lista()->model()->index(0, 1).data().toString(), "ACME SL");
 
     // A taken code keeps what was typed and proposes the next free one.
     SaveSetting("Opciones", "chkReciclaje", "Si");
@@ -167,7 +168,7 @@ TEST_F(Proveedores, DeleteRefusesProtectedAndReferencedSuppliersAndTakesNotesAnd
     EXPECT_EQ(cuenta("SELECT count(*) FROM Anotaciones"), 0);
     EXPECT_EQ(cuenta("SELECT count(*) FROM [Precios Compra]"), 0);
     EXPECT_EQ(v.campo(0)->text(), "4");
-    EXPECT_TRUE(v.lista()->findItems("000005", Qt::MatchExactly, 0).isEmpty());
+    EXPECT_TRUE(v.lista()->model()->match(v.lista()->model()->index(0, 0), Qt::DisplayRole, "000005", -1, Qt::MatchExactly).isEmpty());
 }
 
 TEST_F(Proveedores, DuplicateAsksForDigitsRefusesATakenCodeAndNeedsTheRight) {
@@ -309,14 +310,14 @@ TEST_F(Proveedores, FieldEntryFormatsChecksAndWarns) {
 TEST_F(Proveedores, ListRowsArePaddedAndANewSupplierJoinsOnSave) {
     inserta_proveedor(7, "SIETE");
     frmProveedores& v = abre_proveedores();
-    ASSERT_EQ(v.lista()->topLevelItemCount(), 1);
-    EXPECT_EQ(v.lista()->topLevelItem(0)->text(0), "000007");
+    ASSERT_EQ(v.lista()->model()->rowCount(), 1);
+    EXPECT_EQ(v.lista()->model()->index(0, 0).data().toString(), "000007");
     v.anadir();
     v.campo(1)->setText("OCHO");
     v.guardar();
-    ASSERT_EQ(v.lista()->topLevelItemCount(), 2);
-    EXPECT_EQ(v.lista()->findItems("000008", Qt::MatchExactly, 0).size(), 1);
-    EXPECT_EQ(v.lista()->currentItem()->text(1), "OCHO");
+    ASSERT_EQ(v.lista()->model()->rowCount(), 2);
+    EXPECT_EQ(v.lista()->model()->match(v.lista()->model()->index(0, 0), Qt::DisplayRole, "000008", -1, Qt::MatchExactly).size(), 1);
+    EXPECT_EQ(v.lista()->currentIndex().siblingAtColumn(1).data().toString(), "OCHO");
 
     // Leaving the quick search box finds by name; passing through it empty moves nowhere.
     auto* b = v.findChild<QLineEdit*>("bdBusqueda");
@@ -326,7 +327,7 @@ TEST_F(Proveedores, ListRowsArePaddedAndANewSupplierJoinsOnSave) {
     QApplication::processEvents();
     EXPECT_EQ(v.campo(0)->text(), "7");
     EXPECT_TRUE(b->text().isEmpty());
-    v.lista()->setCurrentItem(v.lista()->findItems("000008", Qt::MatchExactly, 0).first());
+    v.lista()->setCurrentIndex(v.lista()->model()->match(v.lista()->model()->index(0, 0), Qt::DisplayRole, "000008", -1, Qt::MatchExactly).first());
     ASSERT_TRUE(v.registro().busca(8));
     v.muestra_registro();
     b->setFocus();

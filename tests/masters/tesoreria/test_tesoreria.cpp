@@ -84,7 +84,7 @@ protected:
     }
 
     // Types into a field as the user would, then leaves it.
-    void escribe(VentanaTesoreria& v, int indice, const QString& texto) {
+    void escribe(VentanaCamposNumerados& v, int indice, const QString& texto) {
         QLineEdit* e = v.linea(indice);
         e->setFocus();
         e->selectAll();

@@ -1,8 +1,9 @@
 #pragma once
 
-// The master frame as the treasury masters use it: the field boxes `bdCampo` numbered by the
-// form (field 0 the code, field 1 the next header field), their labels `etiCampo`, the record
-// list beside them and the ribbon with "&Duplicar".
+// The master frame of windows whose fields are numbered by their form (the treasury masters,
+// manufacturing, classifications, offers, work reports): the field boxes `bdCampo` (field 0 the
+// code, field 1 the next header field), their labels `etiCampo`, the record list beside them and
+// the ribbon with "&Duplicar".
 
 #include "masters/common/VentanaMaestro.h"
 
@@ -14,10 +15,10 @@ class QTabWidget;
 
 namespace tarnex {
 
-class VentanaTesoreria : public VentanaMaestro {
+class VentanaCamposNumerados : public VentanaMaestro {
     Q_OBJECT
 public:
-    VentanaTesoreria(EntidadMaestro entidad, QWidget* parent = nullptr);
+    VentanaCamposNumerados(EntidadMaestro entidad, QWidget* parent = nullptr);
 
     QWidget* campo(int indice) const { return campos_.value(indice); }
     QLineEdit* linea(int indice) const;

@@ -1,9 +1,10 @@
-#include "masters/tesoreria/VentanaTesoreria.h"
+#include "masters/common/VentanaCamposNumerados.h"
 
 #include "core/base/Mensajes.h"
 #include "core/data/BusquedasClave.h"
 #include "core/config/Configuracion.h"
 #include "core/data/ModBasedatos.h"
+#include "core/text/MensajesEstandar.h"
 #include "ui/controls/RutinasMantenimiento.h"
 #include "core/widgets/RutinasVentanas.h"
 
@@ -18,36 +19,36 @@
 
 namespace tarnex {
 
-VentanaTesoreria::VentanaTesoreria(EntidadMaestro entidad, QWidget* parent)
+VentanaCamposNumerados::VentanaCamposNumerados(EntidadMaestro entidad, QWidget* parent)
     : VentanaMaestro(std::move(entidad), parent) {}
 
-QLineEdit* VentanaTesoreria::linea(int indice) const { return qobject_cast<QLineEdit*>(campo(indice)); }
+QLineEdit* VentanaCamposNumerados::linea(int indice) const { return qobject_cast<QLineEdit*>(campo(indice)); }
 
-QString VentanaTesoreria::texto(int indice) const {
+QString VentanaCamposNumerados::texto(int indice) const {
     if (auto* m = qobject_cast<QPlainTextEdit*>(campo(indice))) return m->toPlainText();
     return linea(indice)->text();
 }
 
-void VentanaTesoreria::pon_texto(int indice, const QString& t) {
+void VentanaCamposNumerados::pon_texto(int indice, const QString& t) {
     if (auto* m = qobject_cast<QPlainTextEdit*>(campo(indice))) m->setPlainText(t);
     else linea(indice)->setText(t);
 }
 
-void VentanaTesoreria::prepara(QLayout* capa, QTreeWidget* lista, const QString& campo_nombre,
+void VentanaCamposNumerados::prepara(QLayout* capa, QTreeWidget* lista, const QString& campo_nombre,
                                QTabWidget* pestanas, const QSet<int>& enteros) {
     prepara_campos(capa, pestanas, enteros, true);
     usa_lista_lateral(lista, campo_nombre);
     carga();
 }
 
-bool VentanaTesoreria::carga() {
+bool VentanaCamposNumerados::carga() {
     mensajes().puntero(Puntero::Normal);
     if (!carga_inicial()) return false;
     muestra_registro();
     return true;
 }
 
-void VentanaTesoreria::prepara_campos(QLayout* capa, QTabWidget* pestanas, const QSet<int>& enteros,
+void VentanaCamposNumerados::prepara_campos(QLayout* capa, QTabWidget* pestanas, const QSet<int>& enteros,
                                       bool duplicar) {
     tabFichero = pestanas;
     enteros_ = enteros;
@@ -83,20 +84,20 @@ void VentanaTesoreria::prepara_campos(QLayout* capa, QTabWidget* pestanas, const
     setMinimumSize(760, 480);
 }
 
-void VentanaTesoreria::limpia_todo() {
+void VentanaCamposNumerados::limpia_todo() {
     const bool antes = mostrando_;
     mostrando_ = true;
     for (int i : campos_.keys()) pon_texto(i, QString());
     mostrando_ = antes;
 }
 
-void VentanaTesoreria::habilita_todo(bool activo) {
+void VentanaCamposNumerados::habilita_todo(bool activo) {
     for (QWidget* w : campos_) w->setEnabled(activo);
     if (tabFichero)
         for (int i = 1; i < tabFichero->count(); ++i) tabFichero->widget(i)->setEnabled(activo);
 }
 
-bool VentanaTesoreria::tecla_campo(int indice, QKeyEvent* e) {
+bool VentanaCamposNumerados::tecla_campo(int indice, QKeyEvent* e) {
     const int codigo = e->text().isEmpty() ? 0 : e->text().at(0).unicode();
     if (codigo < 32) return false;
     if (decimales_.contains(indice)) {
@@ -112,9 +113,9 @@ bool VentanaTesoreria::tecla_campo(int indice, QKeyEvent* e) {
     return enteros_.contains(indice) && tecla_entera(codigo) == 0;
 }
 
-QString VentanaTesoreria::texto_moneda(int moneda) const { return moneda == 1 ? secundaria_ : principal_; }
+QString VentanaCamposNumerados::texto_moneda(int moneda) const { return moneda == 1 ? secundaria_ : principal_; }
 
-bool VentanaTesoreria::tecla_propia(QKeyEvent* e) {
+bool VentanaCamposNumerados::tecla_propia(QKeyEvent* e) {
     QTreeWidget* lista = lista_lateral();
     if (e->key() != Qt::Key_F12 || !lista) return false;
     if (focusWidget() != lista) lista->setFocus();
@@ -123,7 +124,7 @@ bool VentanaTesoreria::tecla_propia(QKeyEvent* e) {
     return true;
 }
 
-bool VentanaTesoreria::eventFilter(QObject* objeto, QEvent* evento) {
+bool VentanaCamposNumerados::eventFilter(QObject* objeto, QEvent* evento) {
     auto* w = qobject_cast<QWidget*>(objeto);
     if (!w || w->window() != this) return false;
     if (evento->type() == QEvent::KeyPress && VentanaMaestro::eventFilter(objeto, evento)) return true;
@@ -140,6 +141,7 @@ bool VentanaTesoreria::eventFilter(QObject* objeto, QEvent* evento) {
                 else
                     sale_campo(i);
             } catch (...) {
+                muestra_error();
             }
         }
     }
