@@ -2,7 +2,7 @@
 #include "BaseDatosPrueba.h"
 #include "ImpresionPdf.h"
 #include "PruebaListados.h"
-#include "SondaRespuesta.h"
+#include "RespuestaInterfaz.h"
 #include "app/RegistroPrograma.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"

@@ -4,9 +4,43 @@
 // interface thread during `accion`, and the longest gap between two ticks is what the user would
 // feel as a frozen window. It also records on which thread each run's work went.
 
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
 #include <functional>
 
 namespace tarnex::pruebas {
+
+// The probe itself, for a test that looks at the window while the run goes.
+class SondaRespuesta {
+public:
+    // `en_tic` runs at every tick (to look at the window mid-run).
+    explicit SondaRespuesta(std::function<void()> en_tic = {}) : en_tic_(std::move(en_tic)) {
+        tic_.setInterval(10);
+        tic_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&tic_, &QTimer::timeout, [this] {
+            const qint64 ahora = reloj_.elapsed();
+            hueco_ = std::max(hueco_, ahora - ultimo_);
+            ultimo_ = ahora;
+            ++tics_;
+            if (en_tic_) en_tic_();
+        });
+        reloj_.start();
+        tic_.start();
+    }
+    // The longest gap so far, the time since the last tick included.
+    qint64 hueco_maximo() const { return std::max(hueco_, reloj_.elapsed() - ultimo_); }
+    int tics() const { return tics_; }
+
+private:
+    QTimer tic_;
+    QElapsedTimer reloj_;
+    qint64 ultimo_ = 0;
+    qint64 hueco_ = 0;
+    int tics_ = 0;
+    std::function<void()> en_tic_;
+};
+
 
 struct RespuestaInterfaz {
     long long hueco_maximo_ms = 0;   // the longest gap between two ticks (or to the end)
