@@ -13,7 +13,9 @@ namespace {
 
 class ImportacionInterrumpida : public pruebas::PruebaImportacion {
 protected:
-    static constexpr int N = 100000;
+    // Big enough that a kill lands inside the run's one transaction, small enough that twenty runs
+    // stay within the suite's time limit on a busy machine.
+    static constexpr int N = 20000;
     // Runs the import in another program; killed after `ms` milliseconds unless negative.
     void importa(qint64 ms) {
         QProcess hijo;
