@@ -334,46 +334,6 @@ TEST_F(PestanasCliente, OtherCompaniesAddTheirFiguresAndNameTheirRows) {
     EXPECT_EQ(col["Saldo Actual"], "151,00");
 }
 
-// Not a check: writes the analysis tabs of both windows as pictures when CLIENTES_CAPTURAS names
-// a folder.
-TEST_F(PestanasCliente, Capturas) {
-    const QString destino = qEnvironmentVariable("CLIENTES_CAPTURAS");
-    if (destino.isEmpty()) GTEST_SKIP();
-    abre(4);
-    ventana->resize(1000, 650);
-    f5();
-    ventana->grab().save(destino + "/cli5.png");
-    ventana->pestanas()->setCurrentIndex(5);
-    f5();
-    ventana->grab().save(destino + "/cli6.png");
-    ventana->findChild<QToolButton*>("toolAcumuladosGrafico")->click();
-    QApplication::processEvents();
-    ventana->grab().save(destino + "/cli6g.png");
-    ventana->pestanas()->setCurrentIndex(6);
-    f5();
-    ventana->grab().save(destino + "/cli7.png");
-    ventana.reset();
-    bd().Execute("INSERT INTO Proveedores (Codigo, [Razon Social]) VALUES (1, 'Proveedor Uno')");
-    documento("Facturas de Compra", 1, V{{"Fecha", QDate(2025, 12, 10)}, {"Proveedor", 1}, {"Moneda", 2}},
-              {{"A1", 1, 100, 0, 21, 0}});
-    auto p = std::make_unique<frmProveedores>();
-    p->show();
-    p->resize(1000, 650);
-    QApplication::processEvents();
-    auto* t = p->findChild<QTabWidget*>("tabFichero");
-    for (int i : {3, 4, 5}) {
-        t->setCurrentIndex(i);
-        QApplication::processEvents();
-        QTest::keyClick(p.get(), Qt::Key_F5);
-        QApplication::processEvents();
-        p->grab().save(destino + QStringLiteral("/pro%1.png").arg(i + 1));
-    }
-    p->findChild<QToolButton*>("toolAcumuladosGrafico")->click();
-    t->setCurrentIndex(4);
-    QApplication::processEvents();
-    p->grab().save(destino + "/pro5g.png");
-}
-
 TEST_F(PestanasCliente, SeriesBAddsNotesAndCollectionsToEveryTab) {
     estado().ModoBActivo = true;
     // A note of 20 older than every invoice, a paid collection of 5 and a pending one of 7.

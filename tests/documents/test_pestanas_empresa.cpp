@@ -225,22 +225,5 @@ TEST_F(PestanasEmpresa, ArticleStatisticsTakeTheOrderAndManufacturingRowsFromThe
     EXPECT_EQ(col[1][filas.indexOf("Cantidad Pendiente Servir")], "");
 }
 
-// Not a check: writes both tabs as pictures when EMPRESAS_CAPTURAS names a folder.
-TEST_F(PestanasEmpresa, Capturas) {
-    const QString destino = qEnvironmentVariable("EMPRESAS_CAPTURAS");
-    if (destino.isEmpty()) GTEST_SKIP();
-    for (int m = 0; m < 4; ++m) factura(bd(), m + 1, QDate(2025, 11, 5).addMonths(m), 100 * (m + 1));
-    abre(1);
-    ventana->resize(900, 600);
-    f5();
-    ventana->grab().save(destino + "/empresa1.png");
-    ventana->findChild<QTabWidget*>("tabFichero")->setCurrentIndex(2);
-    f5();
-    ventana->grab().save(destino + "/empresa2_tabla.png");
-    ventana->findChild<QToolButton*>("toolAcumuladosGrafico")->click();
-    QApplication::processEvents();
-    ventana->grab().save(destino + "/empresa2.png");
-}
-
 }  // namespace
 }  // namespace tarnex::pruebas

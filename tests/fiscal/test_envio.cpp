@@ -167,7 +167,8 @@ TEST_F(EnvioTbai, TheInterfaceKeepsRunningWhileTheAgencyTakesItsTime) {
 
 TEST_F(EnvioTbai, OpeningTheCompanyStartsOnePassThatReturnsAtOnce) {
     registra_tbai();
-    if (auto* t = QCoreApplication::instance()->findChild<QTimer*>("EnvioTbaiPeriodico")) t->stop();
+    // The periodic pass belongs to the program's run, not to this test.
+    delete QCoreApplication::instance()->findChild<QTimer*>("EnvioTbaiPeriodico");
     factura(2600001, {{{1, 10, 21, 0}}});
     factura(2600002, {{{1, 20, 21, 0}}});
     ASSERT_TRUE(encola_tbai("Facturas de Venta", 2600001));

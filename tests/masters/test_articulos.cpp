@@ -602,19 +602,6 @@ TEST_F(Articulos, EpigraphComboSelectsByCodeOrTheFirstEntry) {
     }
 }
 
-// Not a check: writes the window's pages as pictures when ARTICULOS_CAPTURAS names a folder.
-TEST_F(Articulos, Capturas) {
-    const QString destino = qEnvironmentVariable("ARTICULOS_CAPTURAS");
-    if (destino.isEmpty()) GTEST_SKIP();
-    inserta_articulo("A1", "Tornillo", 10, 5);
-    frmArticulos& v = abre_articulos();
-    for (int t = 0; t < 2; ++t) {
-        v.pestanas()->setCurrentIndex(t);
-        QApplication::processEvents();
-        v.grab().save(destino + QStringLiteral("/articulos%1.png").arg(t));
-    }
-}
-
 }  // namespace
 }  // namespace tarnex::pruebas
 

@@ -308,30 +308,5 @@ TEST_F(PaginasArticulo, ALoadedAnnotationsPageWithNoLinesSavesOneBlankRow) {
     EXPECT_EQ(valor("SELECT Linea FROM Anotaciones WHERE Fichero = 'Articulos'").toInt(), 1);
 }
 
-// Not a check: writes pages 2 to 9 as pictures when ARTICULOS_CAPTURAS names a folder.
-TEST_F(PaginasArticulo, Capturas) {
-    const QString destino = qEnvironmentVariable("ARTICULOS_CAPTURAS");
-    if (destino.isEmpty()) GTEST_SKIP();
-    lote(1, "L1", QDate(2027, 1, 1), 5, "primer lote");
-    documento("Facturas de Venta", 1, 3, 10, QDate(2026, 3, 10), 10);
-    documento("Facturas de Compra", 1, 8, 4, QDate(2026, 2, 10));
-    inserta_articulo("C1", "Tuerca", 10);
-    base_datos_empresa().Execute("INSERT INTO [Articulos Compuestos] (Articulo, Linea, Referencia, Descripcion, "
-                                 "Cantidad, Precio, Descuento) VALUES ('A1', 1, 'C1', 'Tuerca', 2, 10, 0)");
-    frmArticulos& v = abre(2);
-    v.resize(1000, 640);
-    for (int t = 2; t < 10; ++t) {
-        v.pestanas()->setCurrentIndex(t);
-        QApplication::processEvents();
-        if (t >= 6 && t <= 8) pulsa(Qt::Key_F5);
-        if (t == 7) {
-            v.grab().save(destino + QStringLiteral("/articulos%1_tabla.png").arg(t));
-            hijo<QToolButton>("toolAcumuladosGrafico")->click();
-            QApplication::processEvents();
-        }
-        v.grab().save(destino + QStringLiteral("/articulos%1.png").arg(t));
-    }
-}
-
 }  // namespace
 }  // namespace tarnex::pruebas

@@ -1,12 +1,33 @@
 #include "PruebaTarnex.h"
 
 #include "core/base/EstadoPrograma.h"
+#include "core/base/RegistroServicios.h"
 #include "core/base/Reloj.h"
 #include "core/config/Configuracion.h"
+#include "core/widgets/RegistroVentanas.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+#include <utility>
 
 namespace tarnex::pruebas {
+
+namespace {
+
+std::vector<QPointer<QWidget>>& sobrantes() {
+    static std::vector<QPointer<QWidget>> v;
+    return v;
+}
+
+void cierra_ventanas_sobrantes() {
+    for (const QPointer<QWidget>& w : std::exchange(sobrantes(), {}))
+        if (w) delete w.data();
+}
+
+}  // namespace
 
 void PruebaTarnex::SetUp() {
     dir_ = std::make_unique<QTemporaryDir>();
@@ -37,6 +58,24 @@ void PruebaTarnex::SetUp() {
     reinicia_estado();
     mientras_dure(Restaurador([] { reinicia_estado(); }));
     estado().CarpetaPrograma = carpeta_;
+    // Windows registered by one test (fakes included) must not open in the next one.
+    borra_registro_ventanas();
+    mientras_dure(Restaurador([] { borra_registro_ventanas(); }));
+    // Likewise the services a test installs.
+    mientras_dure(Restaurador(recuerda_servicios()));
+    // A window that a test opened and left open would answer the next test's events: hidden
+    // when the test ends, deleted when the next one starts, once a fixture member that owned it
+    // has had its chance to go first.
+    cierra_ventanas_sobrantes();
+    QSet<QWidget*> abiertas;
+    for (QWidget* w : QApplication::topLevelWidgets()) abiertas.insert(w);
+    mientras_dure(Restaurador([abiertas] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (abiertas.contains(w)) continue;
+            w->hide();
+            sobrantes().push_back(w);
+        }
+    }));
     mientras_dure(interfaz_mensajes(&msg));
     mientras_dure(reloj_fijo(QDateTime(QDate(2026, 6, 15), QTime(10, 30, 0))));
 }

@@ -15,7 +15,8 @@ namespace tarnex::pruebas {
 // Base fixture of every test: a fresh temporary program folder (also $TARNEX_HOME), the settings
 // store pointed into it, the program state at its initial values, the scripted message interface
 // installed and the clock fixed at 15-06-2026 10:30:00. All of it is put back when the test ends,
-// however it ends, and the program state is reset again.
+// however it ends, and the program state is reset again; the window registry is emptied, the
+// services go back to what they were and the windows the test left open are closed.
 class PruebaTarnex : public ::testing::Test {
 protected:
     void SetUp() override;

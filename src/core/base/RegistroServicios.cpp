@@ -7,8 +7,8 @@ namespace tarnex {
 namespace {
 
 // Built on the first declaration, so it outlives every service declared at namespace scope.
-std::vector<const ServicioDeclarado*>& registro() {
-    static std::vector<const ServicioDeclarado*> r;
+std::vector<ServicioDeclarado*>& registro() {
+    static std::vector<ServicioDeclarado*> r;
     return r;
 }
 
@@ -28,13 +28,23 @@ void ServicioDeclarado::falta() const {
                       QStringLiteral("El servicio %1 no está instalado").arg(nombre()));
 }
 
-std::vector<const ServicioDeclarado*> servicios_declarados() { return registro(); }
+std::vector<const ServicioDeclarado*> servicios_declarados() {
+    return {registro().begin(), registro().end()};
+}
 
 QStringList servicios_sin_instalar() {
     QStringList r;
     for (const ServicioDeclarado* s : registro())
         if (!s->instalado()) r << s->nombre() + QStringLiteral(" (") + s->area() + QLatin1Char(')');
     return r;
+}
+
+std::function<void()> recuerda_servicios() {
+    std::vector<std::function<void()>> vuelta;
+    for (ServicioDeclarado* s : registro()) vuelta.push_back(s->recuerda());
+    return [vuelta = std::move(vuelta)] {
+        for (const auto& v : vuelta) v();
+    };
 }
 
 }  // namespace tarnex

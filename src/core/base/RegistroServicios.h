@@ -26,6 +26,8 @@ public:
     QString nombre() const { return QString::fromLatin1(nombre_); }
     QString area() const { return QString::fromLatin1(area_); }
     virtual bool instalado() const = 0;
+    // What is installed now, put back when the result is called (tests).
+    virtual std::function<void()> recuerda() = 0;
     // Throws ErrorTarnex naming the service when nothing is installed.
     void exige() const {
         if (!instalado()) falta();
@@ -54,6 +56,9 @@ public:
     // An empty function takes it away again.
     void instala(Funcion f) { f_ = std::move(f); }
     bool instalado() const override { return static_cast<bool>(f_); }
+    std::function<void()> recuerda() override {
+        return [this, f = f_] { f_ = f; };
+    }
     explicit operator bool() const { return instalado(); }
 
     // Throws ErrorTarnex naming the service when nothing is installed.
@@ -70,5 +75,7 @@ private:
 std::vector<const ServicioDeclarado*> servicios_declarados();
 // "nombre (area)" of each declared service that nothing installed.
 QStringList servicios_sin_instalar();
+// What every declared service has installed now, put back when the result is called (tests).
+std::function<void()> recuerda_servicios();
 
 }  // namespace tarnex

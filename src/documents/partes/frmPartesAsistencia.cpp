@@ -17,6 +17,7 @@
 #include "core/widgets/CamposTexto.h"
 #include "core/widgets/CompruebaCodigo.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/RutinasVentanas.h"
 #include "documents/conversion/ConversionDocumentos.h"
 #include "documents/lineas/PreciosLinea.h"
 #include "documents/lineas/TotalesLineas.h"
@@ -38,12 +39,37 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 
 namespace tarnex {
+
+namespace {
+
+// Enter in a cell confirms it and moves on to the next column, as in the other line grids.
+class EditorAvanza : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        auto* editor = qobject_cast<QWidget*>(objeto);
+        if (editor && evento->type() == QEvent::KeyPress) {
+            const int tecla = static_cast<QKeyEvent*>(evento)->key();
+            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(objeto, evento);
+    }
+};
+
+}  // namespace
 
 namespace {
 
@@ -243,6 +269,7 @@ void frmPartesAsistencia::configura_rejillas() {
     };
     prepara(gridTrabajos, trabajos_, perfil_trabajos_, true);
     prepara(gridArticulos, materiales_, perfil_materiales_, false);
+    for (QTableView* g : {gridTrabajos, gridArticulos}) g->setItemDelegate(new EditorAvanza(g));
     gridBases->setColumnCount(5);
     gridBases->setRowCount(1);
     gridBases->verticalHeader()->hide();
@@ -760,7 +787,11 @@ bool frmPartesAsistencia::carga_articulo(int fila, const QString& tecleado, bool
         return a->posicion_campo(c) >= 0 ? a->valor(c).toDouble() : 0.0;
     };
     g.fija_texto(fila, cArt, codigo);
-    g.fija_texto(fila, cDes, a->valor(QStringLiteral("Descripcion")).toString());
+    // The article's observations, when it asks for them, go over as many lines as they need.
+    if (lineas::si_no(*a, QStringLiteral("Incluir Observaciones")))
+        reparte_descripcion(trabajo, fila, lineas::texto(*a, QStringLiteral("Observaciones")));
+    else
+        g.fija_texto(fila, cDes, a->valor(QStringLiteral("Descripcion")).toString());
     g.fija_texto(fila, cCos, formatea(numero("Precio Medio Compra"), moneda_));
     const double minimo = numero("Minimo Vender");
     const double cantidad = minimo != 0 ? minimo : 1;
@@ -845,10 +876,33 @@ void frmPartesAsistencia::busca_stock(bool trabajo, int fila, const QString& tex
             q = minimo;
             m.fija_texto(fila, cCan, formatea(q, formato::Cantidades));
         }
+        oferta_cantidad(trabajo, fila, *a, q);
         aviso_stock(*a, codigo, q);
     } catch (...) {
         muestra_error();
     }
+}
+
+void frmPartesAsistencia::oferta_cantidad(bool trabajo, int fila, const Recordset& a, double cantidad) {
+    const qint32 oferta = static_cast<qint32>(lineas::numero(a, QStringLiteral("Oferta")));
+    QDate fecha;
+    try {
+        fecha = a_fecha(campo(1)->text());
+    } catch (...) {
+        // A notice date that is not a date: no offer is valid on it.
+        return;
+    }
+    if (!oferta_valida(oferta, fecha)) return;
+    auto o = busca_clave(base_datos_empresa(), QStringLiteral("Ofertas"), oferta);
+    if (o->NoMatch()) return;
+    const double c1 = lineas::numero(*o, QStringLiteral("Cantidad 1"));
+    const double c2 = lineas::numero(*o, QStringLiteral("Cantidad 2"));
+    if (c1 == 0 || c2 == 0 || cantidad < c1) return;
+    // Only the quantity rule, on the tariff price: the amount, the discount and the client's
+    // price were the load's.
+    const double precio = c2 * precio_tarifa(a, tarifa_cliente_) / c1;
+    (trabajo ? trabajos_ : materiales_)
+        .fija_texto(fila, trabajo ? col_trabajo::Precio : col_material::Precio, formatea(precio, moneda_));
 }
 
 void frmPartesAsistencia::busca_en_linea(bool trabajo) {
@@ -862,11 +916,31 @@ void frmPartesAsistencia::busca_en_linea(bool trabajo) {
     if (trabajo && columna == col_trabajo::Empleado)
         elegido = busca_en_tabla(QStringLiteral("Empleados"), QStringLiteral("Codigo"), QStringLiteral("Nombre"));
     else if (columna == (trabajo ? col_trabajo::Articulo : col_material::Articulo))
-        elegido = busca_en_tabla(QStringLiteral("Articulos"), QStringLiteral("Referencia"), QStringLiteral("Descripcion"));
+        elegido = busca_articulo(trabajo);
     else
         return;
     if (!elegido.isEmpty()) m.setData(actual, elegido, Qt::EditRole);
     rejilla(trabajo)->setFocus();
+}
+
+QString frmPartesAsistencia::busca_articulo(bool trabajo) {
+    std::unique_ptr<QWidget> dialogo(crea_ventana_o_avisa(QStringLiteral("frmBuscar")));
+    if (!dialogo) return QString();
+    try {
+        fija_propiedad(dialogo.get(), QStringLiteral("Tabla"), QStringLiteral("Articulos"));
+        fija_propiedad(dialogo.get(), QStringLiteral("Campo1"), QStringLiteral("Referencia"));
+        fija_propiedad(dialogo.get(), QStringLiteral("Campo2"), QStringLiteral("Descripcion"));
+        fija_propiedad(dialogo.get(), QStringLiteral("CampoBusqueda"), QStringLiteral("Descripcion"));
+        fija_propiedad(dialogo.get(), QStringLiteral("Actualiza"), false);
+        // A labour line offers labour articles only, a material line material only.
+        fija_propiedad(dialogo.get(), trabajo ? QStringLiteral("SoloManodeObra") : QStringLiteral("SoloMaterial"), true);
+        muestra_ventana(dialogo.get(), true);
+        if (!lee_propiedad(dialogo.get(), QStringLiteral("Eleccion")).toBool()) return QString();
+        return lee_propiedad(dialogo.get(), QStringLiteral("Resultado1")).toString();
+    } catch (...) {
+        muestra_error();
+        return QString();
+    }
 }
 
 void frmPartesAsistencia::pide_importe(bool trabajo) {

@@ -101,6 +101,10 @@ private:
     void reparte_descripcion(bool trabajo, int fila, const QString& texto);
     // A quantity typed: raised to the article's minimum sale, the stock warning.
     void busca_stock(bool trabajo, int fila, const QString& texto);
+    // The search dialog on the articles of the grid's kind; the code chosen, empty when none.
+    QString busca_articulo(bool trabajo);
+    // The offer's quantity rule for a confirmed quantity.
+    void oferta_cantidad(bool trabajo, int fila, const Recordset& articulo, double cantidad);
     void aviso_stock(const Recordset& articulo, const QString& codigo, double cantidad);
     // F4 or the search button on a line: the employee or article search of its column.
     void busca_en_linea(bool trabajo);

@@ -8,6 +8,7 @@
 #include "core/text/RutinasTexto.h"
 #include "core/widgets/Impresora.h"
 #include "core/widgets/RutinasVentanas.h"
+#include "core/widgets/SeleccionAlEntrar.h"
 #include "core/widgets/modSelImprimir.h"
 #include "printing/document_printer/ImpresionDocumento.h"
 #include "printing/etiquetas/FormatoEtiqueta.h"
@@ -59,6 +60,7 @@ QLineEdit* campo_posicion(QWidget* padre, const QString& nombre) {
     t->setMaxLength(2);
     t->setMaximumWidth(40);
     t->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), t));
+    selecciona_al_entrar(t);
     return t;
 }
 

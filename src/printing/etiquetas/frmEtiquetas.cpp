@@ -8,6 +8,7 @@
 #include "core/config/Configuracion.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/SeleccionAlEntrar.h"
 #include "core/widgets/CamposTexto.h"
 #include "core/data/BusquedasClave.h"
 #include "core/widgets/Impresora.h"
@@ -67,6 +68,7 @@ QLineEdit* campo_entero(int indice, const QString& rotulo) {
     e->setText(QStringLiteral("1"));
     e->setMaximumWidth(48);
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
+    selecciona_al_entrar(e);
     return e;
 }
 

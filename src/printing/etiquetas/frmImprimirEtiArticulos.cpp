@@ -1,5 +1,6 @@
 #include "printing/etiquetas/frmImprimirEtiArticulos.h"
 
+#include "core/widgets/SeleccionAlEntrar.h"
 #include "core/base/Mensajes.h"
 #include "core/text/Formato.h"
 
@@ -44,6 +45,7 @@ frmImprimirEtiArticulos::frmImprimirEtiArticulos(QWidget* padre) : VentanaEtique
     bdCopias->setMaximumWidth(40);
     bdCopias->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), bdCopias));
+    selecciona_al_entrar(bdCopias);
     etiCopias->setBuddy(bdCopias);
     fila_salidas()->insertWidget(0, etiCopias);
     fila_salidas()->insertWidget(1, bdCopias);

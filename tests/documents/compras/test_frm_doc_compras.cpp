@@ -526,23 +526,6 @@ TEST_F(VentanaDocCompras, OpensByNameAsTheRibbonAsksAndReadOnlyFromAnotherCompan
     EXPECT_EQ(valor("SELECT count(*) FROM [Cabecera Albaranes de Compra]").toInt(), 0);
 }
 
-// Pictures of the window for a look by eye: DOCCOMPRAS_CAPTURAS names the folder.
-TEST_F(VentanaDocCompras, Capturas) {
-    const QString destino = qEnvironmentVariable("DOCCOMPRAS_CAPTURAS");
-    if (destino.isEmpty()) GTEST_SKIP();
-    documento("Albaranes de Compra", 2400015, {{"Fecha", QDate(2024, 3, 1)}, {"Proveedor", 7}, {"Facturado", true},
-                                               {"Documento", "En Facturas de Compra nº 2400003"}},
-              {{"A1", 2, 8, 0, 21}, {"A1", 1, 5, 10, 0}});
-    abre("Albaranes de Compra", true);
-    w->resize(1366, 768);
-    QTest::qWait(50);
-    for (int t = 0; t < 3; ++t) {
-        w->pestanas_ficha()->setCurrentIndex(t);
-        QTest::qWait(20);
-        w->grab().save(destino + QString("/albaran%1.png").arg(t));
-    }
-}
-
 }  // namespace
 }  // namespace tarnex::pruebas
 

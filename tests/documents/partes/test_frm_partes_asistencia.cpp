@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -28,6 +29,33 @@ namespace tarnex::pruebas {
 namespace {
 
 using namespace col_trabajo;
+
+// The search dialog: records what it was asked for and chooses "MO".
+class BuscarArticulos : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(QString Tabla MEMBER tabla)
+    Q_PROPERTY(QString Campo1 MEMBER campo1)
+    Q_PROPERTY(QString Campo2 MEMBER campo2)
+    Q_PROPERTY(QString CampoBusqueda MEMBER campo_busqueda)
+    Q_PROPERTY(bool Actualiza MEMBER actualiza)
+    Q_PROPERTY(bool SoloMaterial MEMBER solo_material)
+    Q_PROPERTY(bool SoloManodeObra MEMBER solo_mano_obra)
+    Q_PROPERTY(bool Eleccion MEMBER eleccion)
+    Q_PROPERTY(QString Resultado1 MEMBER resultado1)
+public:
+    int exec() override {
+        pedidos().push_back(tabla + (solo_mano_obra ? "/mano de obra" : "") + (solo_material ? "/material" : ""));
+        eleccion = true;
+        resultado1 = "MO";
+        return Accepted;
+    }
+    static QStringList& pedidos() {
+        static QStringList v;
+        return v;
+    }
+    QString tabla, campo1, campo2, campo_busqueda, resultado1;
+    bool actualiza = true, solo_material = false, solo_mano_obra = false, eleccion = false;
+};
 
 class VentanaPartes : public PruebaLineas {
 protected:
@@ -372,6 +400,86 @@ TEST_F(VentanaPartes, UnreadableClientTermsPriceNoLine) {
     EXPECT_EQ(m.texto(3, cm::Precio), "5,00");
 }
 
+// On either grid: an article that includes its observations spreads them over its own line and
+// new ones below it; a confirmed quantity applies the offer's quantity rule to the tariff price.
+TEST_F(VentanaPartes, ObservationsAndTheQuantityOfferOnBothGrids) {
+    const QString obs = QString("Revisión completa de la caldera ").repeated(4).trimmed();
+    ASSERT_GT(obs.size(), 120);
+    articulo("OB", "Caldera", {{"PVP 1", 50.0}, {"Tipo Impuesto", 1}, {"Incluir Observaciones", true},
+                               {"Observaciones", obs}});
+    fila("Ofertas", {{"Codigo", 5}, {"Importe", 9.0}, {"Cantidad 1", 3.0}, {"Cantidad 2", 2.0}});
+    articulo("OF", "De oferta", {{"PVP 1", 6.0}, {"Tipo Impuesto", 1}, {"Oferta", 5}});
+    parte_guardado(2400012);
+    abre();
+    struct Rejilla {
+        bool trabajo;
+        int articulo, descripcion, cantidad, precio;
+    };
+    for (const Rejilla r : {Rejilla{true, Articulo, Descripcion, Cantidad, Precio},
+                            Rejilla{false, col_material::Articulo, col_material::Descripcion,
+                                    col_material::Cantidad, col_material::Precio}}) {
+        SCOPED_TRACE(r.trabajo ? "trabajos" : "materiales");
+        ModeloLineas& m = r.trabajo ? w->trabajos() : w->materiales();
+        const int filas = m.filas();
+        celda(m, filas, r.articulo, "OB");
+        QStringList trozos;
+        for (int f = filas; f < m.filas(); ++f) {
+            EXPECT_LE(m.texto(f, r.descripcion).size(), 60);
+            trozos << m.texto(f, r.descripcion);
+        }
+        EXPECT_EQ(trozos.size(), 3);
+        EXPECT_EQ(trozos.join(""), obs);
+        EXPECT_EQ(m.texto(filas, r.precio), "50,00");
+        EXPECT_TRUE(m.texto(filas + 1, r.articulo).isEmpty());
+
+        const int oferta = m.filas();
+        celda(m, oferta, r.articulo, "OF");
+        EXPECT_EQ(m.texto(oferta, r.precio), "9,00");   // the offer's amount, quantity 1
+        celda(m, oferta, r.cantidad, "3");
+        EXPECT_EQ(m.texto(oferta, r.precio), "4,00");   // 2 x 6 / 3, from the tariff price
+        m.fija_texto(oferta, r.precio, "9,00");
+        celda(m, oferta, r.cantidad, "2");
+        EXPECT_EQ(m.texto(oferta, r.precio), "9,00");   // below the offer's quantity
+    }
+}
+
+// F4 on an article cell searches the articles of the grid's kind; Enter in a cell confirms it
+// and moves on to the next column.
+TEST_F(VentanaPartes, ArticleSearchByKindAndEnterMovesOn) {
+    registra_ventana("frmBuscar", [] { return new BuscarArticulos; });
+    BuscarArticulos::pedidos().clear();
+    parte_guardado(2400012);
+    abre();
+    w->show();
+    for (bool trabajo : {true, false}) {
+        QTableView* g = w->rejilla(trabajo);
+        g->setFocus();
+        g->setCurrentIndex(g->model()->index(0, trabajo ? Articulo : col_material::Articulo));
+        QTest::keyClick(g, Qt::Key_F4);
+    }
+    EXPECT_EQ(BuscarArticulos::pedidos(), (QStringList{"Articulos/mano de obra", "Articulos/material"}));
+    EXPECT_EQ(w->materiales().texto(1, col_material::Articulo), "MO");
+
+    QTableView* g = w->rejilla(false);
+    g->setFocus();
+    const QModelIndex cantidad = g->model()->index(0, col_material::Cantidad);
+    g->setCurrentIndex(cantidad);
+    g->edit(cantidad);
+    QApplication::processEvents();
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, g);
+    QTest::keyClicks(editor, "4");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(w->materiales().texto(1, col_material::Cantidad), "4,00");
+    EXPECT_EQ(g->currentIndex().column(), col_material::Cantidad + 1);
+    EXPECT_EQ(g->currentIndex().row(), 0);
+    // The next cell's editor is open: Escape leaves it as it was.
+    ASSERT_NE(QApplication::focusWidget(), g);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), g);
+}
+
 TEST_F(VentanaPartes, TotalsOnScreen) {
     parte_guardado(2400012);
     abre();
@@ -549,3 +657,5 @@ TEST_F(VentanaPartes, WidthsKeptAndWindowOpensByName) {
 
 }  // namespace
 }  // namespace tarnex::pruebas
+
+#include "test_frm_partes_asistencia.moc"

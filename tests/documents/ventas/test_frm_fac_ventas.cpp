@@ -817,7 +817,6 @@ TEST_F(VentanaFacVentas, UnknownNumberAndReadOnlyView) {
     EXPECT_TRUE(w->marco_serie()->isHidden());
 }
 
-
 TEST_F(VentanaFacVentas, CollectingOpensAFilledReceipt) {
     registra_ventana("frmRecibosPagos", [] { return new RecibosFalsa; });
     fila("Clientes", {{"Codigo", 9}, {"Razon Social", "Nueve"}, {"Banco", "Banco Nueve"}, {"Codigo Postal Banco", 801}});
@@ -839,28 +838,6 @@ TEST_F(VentanaFacVentas, CollectingOpensAFilledReceipt) {
     r->close();
     delete r;
     borra_registro_ventanas();
-}
-
-// Pictures of the window for a look by eye: FACTURAS_CAPTURAS names the folder.
-TEST_F(VentanaFacVentas, Capturas) {
-    const QString destino = qEnvironmentVariable("FACTURAS_CAPTURAS");
-    if (destino.isEmpty()) GTEST_SKIP();
-    abre();
-    factura_nueva();
-    w->guardar();
-    w->resize(1100, 800);
-    w->show();
-    QTest::qWait(50);
-    auto* pestanas = w->findChild<QTabWidget*>("tabFichero");
-    for (int t = 0; t < 4; ++t) {
-        pestanas->setCurrentIndex(t);
-        QTest::qWait(20);
-        w->grab().save(destino + QString("/factura%1.png").arg(t));
-    }
-    pestanas->setCurrentIndex(0);
-    w->mandar_tbai();
-    QTest::qWait(20);
-    w->grab().save(destino + "/factura_serie.png");
 }
 
 }  // namespace

@@ -560,20 +560,5 @@ TEST_F(FigurasProveedores, OtherCompaniesAreReadOnlyWhenTheirPasswordWasGiven) {
 namespace tarnex::pruebas {
 namespace {
 
-// Pictures of every tab for a person to look at (TARNEX_CAPTURAS names a folder); nothing is
-// checked here but that the window draws.
-TEST_F(Proveedores, TabsDrawForALook) {
-    const QString carpeta = qEnvironmentVariable("TARNEX_CAPTURAS");
-    if (carpeta.isEmpty()) GTEST_SKIP() << "TARNEX_CAPTURAS not set";
-    estado().ModoBActivo = true;
-    inserta_proveedor(1, "ACME SUMINISTROS INDUSTRIALES S.L.", "B12345678");
-    frmProveedores& v = abre_proveedores();
-    for (int i = 0; i < v.pestanas()->count(); ++i) {
-        v.pestanas()->setCurrentIndex(i);
-        QApplication::processEvents();
-        v.grab().save(QString("%1/proveedores_%2.png").arg(carpeta).arg(i));
-    }
-}
-
 }  // namespace
 }  // namespace tarnex::pruebas

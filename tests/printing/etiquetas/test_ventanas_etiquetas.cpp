@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -93,6 +94,25 @@ protected:
     int dialogos = 0;
     QStringList etiquetas, vistas;
 };
+
+// Row, column and copies take the whole text on focus, by Tab or by a click, so typing replaces it.
+TEST_F(VentanasEtiquetas, RowColumnAndCopiesSelectTheirTextOnFocus) {
+    auto w = articulos();
+    QApplication::setActiveWindow(w.get());
+    for (const char* nombre : {"bdCampo3", "bdCampo4", "bdCampo0"}) {
+        SCOPED_TRACE(nombre);
+        auto* campo = w->findChild<QLineEdit*>(nombre);
+        ASSERT_NE(campo, nullptr);
+        campo->setText("12");
+        campo->deselect();
+        w->setFocus();
+        QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(2, campo->height() / 2));
+        QApplication::processEvents();
+        EXPECT_EQ(campo->selectedText(), "12");
+        QTest::keyClicks(campo, "3");
+        EXPECT_EQ(campo->text(), "3");
+    }
+}
 
 TEST_F(VentanasEtiquetas, MasterWindowOpensOnItsRecord) {
     inserta("Clientes", {{"Codigo", 7}, {"Titular", "Siete SL"}, {"Razon Social", "Siete SL"}});

@@ -415,7 +415,6 @@ TEST(PrevisualizacionHtml, GrowsWithTheMainWindowOnlyBeyond200Twips) {
     EXPECT_EQ(frmNavegador::alto_ajustado(6420, 6420 + 1800), 6420);
 }
 
-
 // The PDF and e-mail outputs, on a format whose header shows the document's number.
 class SalidasSeleccion : public SeleccionImpresion {
 protected:
@@ -576,31 +575,6 @@ TEST_F(SalidasSeleccion, MailGoesToTheCheckedDocumentsClientWithItsPdf) {
     EXPECT_TRUE(texto.contains("Cliente 2400020")) << texto.toStdString();
     EXPECT_FALSE(texto.contains("Cliente 2400010"));
     EXPECT_EQ(estado().CorreoAdjunto, "");   // a sent mail empties the hand-over
-}
-
-// Pictures of the windows for a look by eye (SELECCION_CAPTURAS=folder).
-TEST_F(SalidasSeleccion, Capturas) {
-    const QString destino = qEnvironmentVariable("SELECCION_CAPTURAS");
-    if (destino.isEmpty()) GTEST_SKIP();
-    auto w = marcadas({0, 2});
-    w->optSeleccion->setChecked(true);
-    w->chkSeleccion[0]->setChecked(true);
-    QApplication::processEvents();
-    w->grab().save(destino + "/imprimir_documentos.png");
-    inserta("Clientes", {{"Codigo", 42}, {"Titular", "Cuarenta y Dos SL"}});
-    frmImprimirFicheros f;
-    f.setTabla("Clientes");
-    f.setCodigoRegistro("42");
-    f.show();
-    f.optBusqueda->setChecked(true);
-    QApplication::processEvents();
-    f.grab().save(destino + "/imprimir_fichas.png");
-    estado().CorreoDireccion = "cliente@example.com";
-    estado().CorreoAdjunto = ruta("tmp/factura_Borrador_2400005.pdf");
-    frmCorreos c;
-    c.show();
-    QApplication::processEvents();
-    c.grab().save(destino + "/correo.png");
 }
 
 TEST(CuerpoCorreo, LineBreaksBecomeBreaksAndTheSignatureFollows) {

@@ -583,20 +583,3 @@ TEST_F(Principal, AConfirmedExitWithACompanyMakesTheAutomaticBackup) {
     EXPECT_FALSE(QDir(ruta("COPIAS")).exists());
 }
 
-// Shows the main window with a company for a look at it on a real display (run by hand).
-TEST_F(Principal, DISABLED_Captura) {
-    crea_empresa();
-    SaveSetting("Opciones", "ModoB", "Si");
-    principal().show();
-    principal().Ribbon0();
-    auto* panel = new frmAccesosDirectos(&principal());
-    panel->setWindowFlags(Qt::Tool);
-    panel->show();
-    const QString pestana = qEnvironmentVariable("CAPTURA_PESTANA");
-    if (!pestana.isEmpty()) principal().ACPRibbon1()->TabMouse_Click(pestana.toInt());
-    const QString pagina = qEnvironmentVariable("CAPTURA_PAGINA");
-    if (!pagina.isEmpty()) ejecuta_comando(&principal(), pagina);
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 4000) QCoreApplication::processEvents();
-}
