@@ -27,6 +27,7 @@
 #include "ui/controls/ListaImagenes.h"
 #include "ui/controls/NombresIndexados.h"
 #include "ui/controls/RutinasMantenimiento.h"
+#include "ui/controls/ventana/VentanaRegistro.h"
 #include "core/platform/modImagenesAyuda.h"
 
 #include <QCloseEvent>
@@ -342,14 +343,13 @@ void frmFacturarProveedor::cancelar() {
 }
 
 void frmFacturarProveedor::salir() {
-    if (creando_ || cambiado_) {
-        const Respuesta r =
-            MsgBox(QStringLiteral("La ") + Sustantivo + QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?"),
-                   Botones::SiNoCancelar, Icono::Pregunta, windowTitle());
-        if (r == Respuesta::Cancelar) return;
-        // The work is kept unless it was registered.
-        if (r == Respuesta::Si && !registrar()) return;
-    }
+    // The work is kept unless it was registered.
+    if ((creando_ || cambiado_) &&
+        VentanaRegistro::pregunta_guardar_cambios(
+            QStringLiteral("La ") + Sustantivo +
+                QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?"),
+            windowTitle(), [this] { return registrar(); }, {}))
+        return;
     close();
 }
 
