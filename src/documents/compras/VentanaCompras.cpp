@@ -502,64 +502,8 @@ void VentanaCompras::busca_codigo(int indice) {
                       QStringLiteral("Nombre"), false, QString());
 }
 
-void VentanaCompras::sale_de_campo(int indice) {
-    if (!preparada() || SoloLectura) return;
-    QLineEdit* e = campo(indice);
-    if (!e) return;
-    const auto reescribe = [&](int kind) {
-        if (!e->text().isEmpty()) e->setText(formatea(a_simple(e->text()), kind));
-    };
-    const bool editando = Creando || Modificado;
-    try {
-        switch (indice) {
-            case campo_compras::Serie:
-                if (ignorar_serie_) {
-                    ignorar_serie_ = false;
-                    return;
-                }
-                if (Creando) {
-                    const qint32 serie = a_largo(e->text());
-                    campo(campo_compras::Contador)->setText(compras_->siguiente_contador(QString::number(serie)));
-                    e->setText(QStringLiteral("%1").arg(serie, 2, 10, QLatin1Char('0')));
-                }
-                break;
-            case campo_compras::Contador: {
-                e->setText(QStringLiteral("%1").arg(a_largo(e->text()), 5, 10, QLatin1Char('0')));
-                const qint32 n = numero_en_pantalla();
-                if (Creando && existe_en_empresa(n)) {
-                    // What was typed is asked about first; the stored document then shows.
-                    if (pregunta_guardar()) break;
-                    Creando = false;
-                    if (cursor().busca(n)) mostrar();
-                }
-                break;
-            }
-            case campo_compras::Fecha:
-                comprueba_fecha(e);
-                if (editando) cambian_condiciones();
-                break;
-            case campo_compras::Proveedor: sale_de_proveedor(); break;
-            case campo_compras::FormaPago:
-                comprueba_codigo(e, indice, nombre(indice), QStringLiteral("Formas de Pago"), QStringLiteral("Nombre"), true);
-                if (editando) cambian_condiciones();
-                break;
-            case campo_compras::DescuentoPP:
-            case campo_compras::Retencion:
-                reescribe(formato::Descuento);
-                gridArticulos->lineas().calcula_totales();
-                break;
-            case campo_compras::Gastos:
-            case campo_compras::Portes:
-                reescribe(nombre(1)->text() == texto_moneda_secundaria_ ? formato::Pesetas : formato::Euros);
-                gridArticulos->lineas().calcula_totales();
-                break;
-            case campo_compras::EntregaCuenta: e->setText(formatea(a_simple(e->text()), formato::Descuento)); break;
-            default: break;
-        }
-    } catch (...) {
-        muestra_error();
-    }
-    btnArtBuscar->setEnabled(false);
+QString VentanaCompras::siguiente_contador(qint32 serie) const {
+    return compras_->siguiente_contador(QString::number(serie));
 }
 
 void VentanaCompras::sin_proveedor() {

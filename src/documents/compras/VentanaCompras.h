@@ -137,8 +137,6 @@ protected:
     // A new document's defaults of the kind; its series when the screen has none.
     virtual void alta_propia() {}
     virtual QString serie_por_defecto() const { return {}; }
-    // The payment terms changed (date, method, supplier) while editing.
-    virtual void cambian_condiciones() {}
     // A control of the tabs that takes the focus when its tab is chosen.
     virtual QWidget* foco_pestana(int pestana) const;
     // A look-up button of the kind's own (`btnBuscar(n)` other than the supplier's and the
@@ -154,7 +152,8 @@ protected:
     QString mensaje_guardar() const override;
     void enter_modificado_por_control() override;
     void busca_desde_boton(int indice) override;
-    void sale_de_campo(int indice);
+    QString siguiente_contador(qint32 serie) const override;
+    void sale_de_tercero() override { sale_de_proveedor(); }
     void sale_de_proveedor();
     void busca_codigo(int indice);
     // The supplier's terms back to none (no supplier, or one that does not exist).

@@ -7,6 +7,7 @@
 #include "core/base/Reloj.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BusquedasClave.h"
+#include "core/data/ModBasedatos.h"
 #include "core/data/NumeracionDocumentos.h"
 #include "core/data/PermisosUsuario.h"
 #include "core/data/TotalesDocumento.h"
@@ -21,10 +22,12 @@
 #include "core/widgets/RutinasVentanas.h"
 #include "documents/compras/ListasCompras.h"
 #include "documents/lineas/RejillaLineas.h"
+#include "documents/servicio/ServicioDocumentos.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/controls/ListaImagenes.h"
 #include "ui/controls/NombresIndexados.h"
 #include "ui/controls/RutinasMantenimiento.h"
+#include "ui/controls/ventana/VentanaRegistro.h"
 #include "core/platform/modImagenesAyuda.h"
 
 #include <QCloseEvent>
@@ -47,6 +50,12 @@ namespace {
 
 const QString Opciones = QStringLiteral("Opciones");
 const QString Cabecera = QStringLiteral("Cabecera Facturas de Compra");
+
+QString contador_nuevo(const QString& serie) {
+    return ServicioDocumentos::contador_nuevo(base_datos_empresa(),
+                                              ServicioDocumentos::clase(documentos::FacturasCompra),
+                                              a_largo(serie));
+}
 const QString Sustantivo = QStringLiteral("Factura de Compra");
 constexpr int Serie = 24, Contador = 0, Fecha = 1, SuFactura = 3, Proveedor = 4, FormaPago = 8,
               Transportista = 19;
@@ -235,7 +244,7 @@ void frmFacturarProveedor::anadir() {
     campo(Serie)->setEnabled(true);
     campo(Contador)->setEnabled(true);
     try {
-        campo(Contador)->setText(siguiente_numero(Cabecera, 0, a_largo(serie)));
+        campo(Contador)->setText(contador_nuevo(serie));
     } catch (const std::exception& e) {
         muestra_error(e);
     }
@@ -294,7 +303,7 @@ bool frmFacturarProveedor::registrar() {
     if (hecho.tipo == ResultadoRegistro::NumeroExiste) {
         MsgBox(hecho.mensaje, Botones::Aceptar, Icono::Informacion, titulo);
         try {
-            campo(Contador)->setText(siguiente_numero(Cabecera, 0, a_largo(r.serie)));
+            campo(Contador)->setText(contador_nuevo(r.serie));
         } catch (const std::exception& e) {
             muestra_error(e);
         }
@@ -334,14 +343,13 @@ void frmFacturarProveedor::cancelar() {
 }
 
 void frmFacturarProveedor::salir() {
-    if (creando_ || cambiado_) {
-        const Respuesta r =
-            MsgBox(QStringLiteral("La ") + Sustantivo + QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?"),
-                   Botones::SiNoCancelar, Icono::Pregunta, windowTitle());
-        if (r == Respuesta::Cancelar) return;
-        // The work is kept unless it was registered.
-        if (r == Respuesta::Si && !registrar()) return;
-    }
+    // The work is kept unless it was registered.
+    if ((creando_ || cambiado_) &&
+        VentanaRegistro::pregunta_guardar_cambios(
+            QStringLiteral("La ") + Sustantivo +
+                QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?"),
+            windowTitle(), [this] { return registrar(); }, {}))
+        return;
     close();
 }
 
@@ -355,7 +363,7 @@ void frmFacturarProveedor::sale_campo(int i) {
         try {
             const QString serie = relleno(campo(Serie)->text(), 2);
             rellenando_ = true;
-            campo(Contador)->setText(siguiente_numero(Cabecera, 0, a_largo(serie)));
+            campo(Contador)->setText(contador_nuevo(serie));
             campo(Serie)->setText(serie);
             rellenando_ = false;
         } catch (const std::exception& e) {

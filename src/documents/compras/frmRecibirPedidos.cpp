@@ -20,6 +20,7 @@
 #include "documents/compras/ListasCompras.h"
 #include "documents/compras/RecepcionPedidos.h"
 #include "documents/lineas/RejillaLineas.h"
+#include "documents/servicio/ServicioDocumentos.h"
 #include "ui/controls/NombresIndexados.h"
 #include "ui/controls/RutinasMantenimiento.h"
 #include "core/base/Reloj.h"
@@ -436,8 +437,8 @@ void frmRecibirPedidos::btnRecibir_Click() {
     if (campo(0)->text().trimmed().isEmpty() || !d) return;
     try {
         if (!existe_registro(TablaPedidos, a_largo(pedido))) return;
-        const QString cabecera = QStringLiteral("Cabecera ") + d->tipo;
-        const QString propuesto = siguiente_numero(cabecera, 0, a_largo(campo(24)->text()));
+        const QString propuesto = ServicioDocumentos::contador_nuevo(
+            base_datos_empresa(), ServicioDocumentos::clase(d->tipo), a_largo(campo(24)->text()));
         const QString numero = pedir_serie_numero(QStringLiteral("Introduzca la serie y el número del nuevo ") + d->entrada,
                                                   d->tipo, campo(24)->text(), propuesto);
         if (numero.isEmpty()) return;

@@ -9,6 +9,7 @@
 #include "ui/controls/ACPRibbon.h"
 #include "ui/controls/ListaImagenes.h"
 #include "ui/controls/RutinasMantenimiento.h"
+#include "ui/controls/ventana/VentanaRegistro.h"
 #include "ui_frmArticulosRegularizacion.h"
 
 #include <QCloseEvent>
@@ -276,17 +277,12 @@ void frmArticulosRegularizacion::cancelar() {
 void frmArticulosRegularizacion::closeEvent(QCloseEvent* e) {
     confirma_edicion();
     if (!modificado_) return e->accept();
-    switch (MsgBox(QStringLiteral("Los artículos actuales han sufrido modificaciones. ¿Desea guardar los cambios?"),
-                   Botones::SiNoCancelar, Icono::Pregunta, windowTitle())) {
-    case Respuesta::Si:
-        if (guardar()) return e->accept();
+    if (VentanaRegistro::pregunta_guardar_cambios(
+            QStringLiteral("Los artículos actuales han sufrido modificaciones. ¿Desea guardar los cambios?"),
+            windowTitle(),
+            [this] { return guardar(); }, [this] { marca(false); }))
         return e->ignore();
-    case Respuesta::No:
-        marca(false);
-        return e->accept();
-    default:
-        return e->ignore();
-    }
+    e->accept();
 }
 
 }  // namespace tarnex

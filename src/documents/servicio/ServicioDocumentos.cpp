@@ -156,9 +156,19 @@ ResultadoDocumento ServicioDocumentos::numero_tomado(BaseDatos& bd, const ClaseD
     return r;
 }
 
-qint32 ServicioDocumentos::numero_nuevo(BaseDatos& bd, const ClaseDocumento& clase, qint32 serie) {
+const ClaseDocumento& ServicioDocumentos::clase(const QString& nombre) {
+    const ClaseDocumento* c = clase_documento(nombre);
+    if (!c) throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("Tipo de documento no válido: %1").arg(nombre));
+    return *c;
+}
+
+QString ServicioDocumentos::contador_nuevo(BaseDatos& bd, const ClaseDocumento& clase, qint32 serie) {
     exige_empresa(bd);
-    const QString siguiente = siguiente_numero(clase.tabla_cabecera(), 0, serie);
+    return siguiente_numero(clase.tabla_cabecera(), 0, serie);
+}
+
+qint32 ServicioDocumentos::numero_nuevo(BaseDatos& bd, const ClaseDocumento& clase, qint32 serie) {
+    const QString siguiente = contador_nuevo(bd, clase, serie);
     // Series 99 numbers plainly; any other series gives the counter to join to it.
     return serie == 99 ? a_largo(siguiente) : Documento::compone(serie, a_largo(siguiente));
 }

@@ -63,8 +63,14 @@ public:
     // The document of that kind and number as stored in `bd`, or nothing.
     static std::optional<Documento> carga(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero);
 
+    // The kind of the catalogue by its name; one the catalogue lacks is refused (ErrorTarnex).
+    static const ClaseDocumento& clase(const QString& nombre);
+
     // The next free number of `serie` for the kind (series 99: the table's highest plus one).
     static qint32 numero_nuevo(BaseDatos& bd, const ClaseDocumento& clase, qint32 serie);
+    // The same as the number field of a form shows it: the five-digit counter (series 99: the
+    // whole number).
+    static QString contador_nuevo(BaseDatos& bd, const ClaseDocumento& clase, qint32 serie);
     // The refusal of a taken number: "Este número ya existe.", with the next free one offered.
     static ResultadoDocumento numero_tomado(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero);
 

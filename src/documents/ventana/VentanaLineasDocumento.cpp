@@ -3,9 +3,14 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/config/Configuracion.h"
+#include "core/data/BusquedasClave.h"
 #include "core/data/PermisosUsuario.h"
+#include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/CamposTexto.h"
+#include "core/widgets/CompruebaCodigo.h"
 #include "documents/lineas/RejillaLineas.h"
+#include "documents/modelo/CamposDocumento.h"
 #include "documents/ventana/PiezasDocumento.h"
 #include "ui/controls/NombresIndexados.h"
 
@@ -35,6 +40,88 @@ auto busca(const Mapa& m, int indice) -> typename Mapa::mapped_type {
 VentanaLineasDocumento::VentanaLineasDocumento(QWidget* parent) : VentanaDocumento(parent) {}
 
 VentanaLineasDocumento::~VentanaLineasDocumento() = default;
+
+const ClaseDocumento* VentanaLineasDocumento::clase_ventana() const { return clase_documento(NombreDocumento); }
+
+void VentanaLineasDocumento::sale_de_campo(int indice) {
+    if (!preparada() || SoloLectura) return;
+    QLineEdit* e = campo(indice);
+    const ClaseDocumento* clase = clase_ventana();
+    if (!e || !clase) return;
+    const auto reescribe = [&](int kind) {
+        if (!e->text().isEmpty()) e->setText(formatea(a_simple(e->text()), kind));
+    };
+    try {
+        if (indice == IndiceSerie) {
+            if (ignorar_serie_) {
+                ignorar_serie_ = false;
+                return;
+            }
+            if (Creando) {
+                const qint32 serie = a_largo(e->text());
+                campo(IndiceContador)->setText(siguiente_contador(serie));
+                e->setText(QStringLiteral("%1").arg(serie, 2, 10, QLatin1Char('0')));
+            }
+        } else if (indice == IndiceContador) {
+            e->setText(QStringLiteral("%1").arg(a_largo(e->text()), 5, 10, QLatin1Char('0')));
+            const qint32 n = numero_en_pantalla();
+            if (Creando && existe_en_empresa(n) && !pregunta_guardar()) {
+                // What was typed is asked about first; the stored document then shows.
+                Creando = false;
+                if (cursor().busca(n)) mostrar();
+            }
+        } else if (const CampoTabla* def = def_campo_indice(*clase, indice)) {
+            switch (def->campo) {
+                case Campo::Fecha:
+                    comprueba_fecha(e);
+                    if (Creando || Modificado) cambian_condiciones();
+                    break;
+                case Campo::FechaCaducidad: comprueba_fecha(e); break;
+                case Campo::Obra: {
+                    comprueba_codigo(e, indice, nombre(indice), QStringLiteral("Obras"), QStringLiteral("Nombre"), true);
+                    // No work named: the client stays as it is.
+                    if (e->text().trimmed().isEmpty()) break;
+                    const QString cliente =
+                        descripcion_codigo(QStringLiteral("Obras"), a_largo(e->text()), QStringLiteral("Cliente"));
+                    const CampoTabla* tercero = def_campo(*clase, Campo::Tercero);
+                    if (cliente != QLatin1String("0") && tercero) {
+                        campo(tercero->indice)->setText(cliente);
+                        nombre(tercero->indice)
+                            ->setText(descripcion_codigo(QStringLiteral("Clientes"), a_largo(cliente),
+                                                         QStringLiteral("Razon Social"), false, true));
+                    }
+                    break;
+                }
+                case Campo::Tercero: sale_de_tercero(); break;
+                case Campo::Representante: sale_de_representante(); break;
+                case Campo::Comision:
+                    reescribe(formato::Descuento);
+                    gridArticulos->lineas().calcula_comision();
+                    break;
+                case Campo::FormaPago:
+                    comprueba_codigo(e, indice, nombre(indice), QStringLiteral("Formas de Pago"), QStringLiteral("Nombre"),
+                                     true);
+                    if (Creando || Modificado) cambian_condiciones();
+                    break;
+                case Campo::DescuentoPP:
+                case Campo::Retencion:
+                    reescribe(formato::Descuento);
+                    gridArticulos->lineas().calcula_totales();
+                    break;
+                case Campo::Gastos:
+                case Campo::Portes:
+                    reescribe(nombre(1)->text() == texto_moneda_secundaria_ ? formato::Pesetas : formato::Euros);
+                    gridArticulos->lineas().calcula_totales();
+                    break;
+                case Campo::EntregaCuenta: e->setText(formatea(a_simple(e->text()), formato::Descuento)); break;
+                default: break;
+            }
+        }
+    } catch (...) {
+        muestra_error();
+    }
+    btnArtBuscar->setEnabled(false);
+}
 
 QLineEdit* VentanaLineasDocumento::campo(int indice) const { return busca(bdCampo, indice); }
 QLabel* VentanaLineasDocumento::nombre(int indice) const { return busca(etiNombre, indice); }

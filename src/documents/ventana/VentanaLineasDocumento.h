@@ -4,6 +4,7 @@
 // header fields reached by index, the line grid and its buttons, the totals band and tax bases, the
 // load at the first show, the currency words and the grid's answers that do not depend on the side.
 
+#include "core/base/CatalogoDocumentos.h"
 #include "documents/lineas/HostLineas.h"
 #include "documents/lineas/PerfilLineas.h"
 #include "documents/ventana/PiezasDocumento.h"
@@ -77,6 +78,18 @@ protected:
     void toma_controles(QWidget* pagina);
     // A look-up button of the header, after the "C51" check.
     virtual void busca_desde_boton(int indice) = 0;
+    // The rules of leaving a header field, one for every kind: the field table names the field,
+    // the kind's table says which fields it has; the side supplies its numbering and its party.
+    void sale_de_campo(int indice);
+    // The kind shown (null before the load).
+    const ClaseDocumento* clase_ventana() const;
+    // Next free counter of a series, five digits.
+    virtual QString siguiente_contador(qint32 serie) const = 0;
+    // The client or supplier field was left: its name, terms and warnings.
+    virtual void sale_de_tercero() = 0;
+    virtual void sale_de_representante() {}
+    // The payment terms changed (date, method, party) while editing.
+    virtual void cambian_condiciones() {}
     virtual void enter_modificado_por_control() = 0;
     virtual QString mensaje_guardar() const = 0;
     // The side's own keys on the header (`indice` the field's, -1 none); none: the shared ones.

@@ -1,16 +1,17 @@
 #include "documents/ventas/DuplicacionFacturas.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
 #include "core/data/ModBasedatos.h"
-#include "core/data/NumeracionDocumentos.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
 #include "documents/emision/ImpresionDocumentos.h"
 #include "documents/emision/RegistrosEmitidos.h"
+#include "documents/servicio/ServicioDocumentos.h"
 #include "masters/articles/MovimientosStock.h"
 
 #include <QStringList>
@@ -67,7 +68,8 @@ qint32 duplica_factura(qint32 origen, qint32 cliente) {
         throw ErrorTarnex(errores::SinRegistroActual,
                           QStringLiteral("No existe el cliente ") + QString::number(cliente));
 
-    const qint32 nuevo = a_largo(siguiente_numero(Cabecera, 0, 99));
+    // A copy takes the table's next number, as any new document of the kind.
+    const qint32 nuevo = ServicioDocumentos::numero_nuevo(bd, *clase_documento(documentos::FacturasVenta), 99);
 
     QStringList campos{QStringLiteral("Numero"), QStringLiteral("Cliente")};
     QVariantList valores{nuevo, cliente};

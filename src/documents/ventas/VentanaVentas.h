@@ -127,8 +127,6 @@ protected:
     // A new document's defaults of the kind; its series when the screen has none.
     virtual void alta_propia() {}
     virtual QString serie_por_defecto() const { return {}; }
-    // The payment terms changed (date, method, client) while editing.
-    virtual void cambian_condiciones() {}
     // A control of the tabs that takes the focus when its tab is chosen.
     virtual QWidget* foco_pestana(int pestana) const;
 
@@ -149,7 +147,8 @@ protected:
     virtual QString texto_duplicado_existente() const;
     void enter_modificado_por_control() override;
     void busca_desde_boton(int indice) override;
-    void sale_de_campo(int indice);
+    QString siguiente_contador(qint32 serie) const override;
+    void sale_de_tercero() override { sale_de_cliente(false); }
     void sale_de_cliente(bool forzar);
     void busca_codigo(int indice, bool desde_tecla);
     // The work-report search, its pick added as lines.
@@ -194,8 +193,9 @@ protected:
     std::map<int, QToolButton*> btnEditar;
     QComboBox* comAplicar = nullptr;
 
+    void sale_de_representante() override;
+
 private:
-    void sale_de_representante();
     void pone_numero(qint32 numero);
 
     std::span<const DefCampoVentas> campos_;

@@ -29,6 +29,7 @@
 #include "ui/controls/ListaImagenes.h"
 #include "ui/controls/NombresIndexados.h"
 #include "ui/controls/RutinasMantenimiento.h"
+#include "ui/controls/ventana/VentanaRegistro.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -766,14 +767,13 @@ void frmFacturarAlbaranes::salir() {
 void frmFacturarAlbaranes::closeEvent(QCloseEvent* e) {
     // Every way of closing asks while an invoice is in progress; a Yes that wrote nothing keeps
     // the window and what was typed.
-    if (nuevo_ && logica_) {
-        const Respuesta r = MsgBox(QStringLiteral("La ") + logica_->singular() +
-                                       QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?"),
-                                   Botones::SiNoCancelar, Icono::Pregunta, titulo());
-        if (r == Respuesta::Cancelar || (r == Respuesta::Si && !generar())) {
-            e->ignore();
-            return;
-        }
+    if (nuevo_ && logica_ &&
+        VentanaRegistro::pregunta_guardar_cambios(
+            QStringLiteral("La ") + logica_->singular() +
+                QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?"),
+            titulo(), [this] { return generar(); }, {})) {
+        e->ignore();
+        return;
     }
     nuevo_ = modificado_ = false;
     QWidget::closeEvent(e);

@@ -18,6 +18,7 @@
 #include "documents/lineas/RejillaLineas.h"
 #include "documents/ventas/DocumentosVentas.h"
 #include "documents/ventas/ServirPedidos.h"
+#include "documents/servicio/ServicioDocumentos.h"
 #include "ui/controls/NombresIndexados.h"
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui_frmServirPedidos.h"
@@ -578,8 +579,9 @@ void frmServirPedidos::servir() {
 
     QString propuesto;
     try {
-        propuesto = campo(24)->text() +
-                    siguiente_numero(QStringLiteral("Cabecera ") + d->tipo, 0, a_largo(campo(24)->text()));
+        propuesto = campo(24)->text() + ServicioDocumentos::contador_nuevo(base_datos_empresa(),
+                                                                           ServicioDocumentos::clase(d->tipo),
+                                                                           a_largo(campo(24)->text()));
     } catch (...) {
         muestra_error();
         return;

@@ -4,6 +4,7 @@
 
 #include "../EmpresaDocumentos.h"
 
+#include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/TextosDocumentos.h"
 #include "core/data/ModBasedatos.h"
@@ -136,6 +137,8 @@ TEST_F(ServicioDoc, EveryKindSavesAndDeletesAsTheCatalogueSays) {
         Documento otro = nuevo(*c);
         ASSERT_TRUE(guarda(otro, true).ok());
         EXPECT_EQ(otro.numero, 2600002);
+        // What a form's number field is offered: the counter alone.
+        EXPECT_EQ(ServicioDocumentos::contador_nuevo(bd(), *c, 26), "00003");
         Documento repetido = nuevo(*c);
         repetido.numero = 2600001;
         const double con_dos = stock();
@@ -151,6 +154,12 @@ TEST_F(ServicioDoc, EveryKindSavesAndDeletesAsTheCatalogueSays) {
         EXPECT_EQ(vencimientos(*c, 2600001), 0);
         EXPECT_EQ(elimina(*c, 2600001).estado, Estado::NoEncontrado);
     }
+}
+
+// Runs and process windows name their kind: one the catalogue lacks never reaches a table.
+TEST_F(ServicioDoc, AKindIsTakenFromTheCatalogueByName) {
+    EXPECT_EQ(&ServicioDocumentos::clase(documentos::AlbaranesCompra), clase_documento(documentos::AlbaranesCompra));
+    EXPECT_THROW(ServicioDocumentos::clase(QStringLiteral("Facturas de Nadie")), ErrorTarnex);
 }
 
 // Named header fields go to their columns and come back; a change is saved over the stored one.

@@ -459,13 +459,24 @@ void VentanaRegistro::salir() { close(); }
 
 bool VentanaRegistro::pregunta_guardar() {
     if (!Modificado && !Creando) return false;
-    switch (MsgBox(pregunta_modificaciones(), Botones::SiNoCancelar, Icono::Pregunta, windowTitle())) {
+    return pregunta_guardar_cambios(
+        pregunta_modificaciones(), windowTitle(),
+        [this] {
+            guardar();
+            return !Modificado && !Creando;
+        },
+        [this] { descarta_cambios(); });
+}
+
+bool VentanaRegistro::pregunta_guardar_cambios(const QString& pregunta, const QString& titulo,
+                                               const std::function<bool()>& guarda,
+                                               const std::function<void()>& descarta) {
+    switch (MsgBox(pregunta, Botones::SiNoCancelar, Icono::Pregunta, titulo)) {
     case Respuesta::Si:
-        guardar();
         // A save refused or failed keeps the edits: the caller must stop.
-        return Modificado || Creando;
+        return !guarda();
     case Respuesta::No:
-        descarta_cambios();
+        if (descarta) descarta();
         return false;
     default:
         // Cancel keeps the edits and their mark.

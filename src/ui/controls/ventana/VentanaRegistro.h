@@ -88,6 +88,11 @@ public:
     // Asks to save pending changes: Yes saves, No drops them, Cancel keeps them and their mark.
     // True when the calling command must stop (Cancel, or a Yes whose save was refused or failed).
     Q_INVOKABLE bool pregunta_guardar();
+    // The same question for any window that keeps typed work: Yes runs `guarda` (false: refused
+    // or failed), No runs `descarta`. True when the caller must stop (Cancel, or a failed Yes).
+    static bool pregunta_guardar_cambios(const QString& pregunta, const QString& titulo,
+                                         const std::function<bool()>& guarda,
+                                         const std::function<void()>& descarta);
     // Leaves the edit (Escape in the code or name field): through the save question, so typed
     // data are never dropped unasked; an unchanged record stays as it is.
     Q_INVOKABLE void abandona_edicion() { pregunta_guardar(); }
