@@ -168,6 +168,8 @@ set(FUENTES_core_widgets
     src/core/widgets/RegistroVentanas.h
     src/core/widgets/RutinasVentanas.cpp
     src/core/widgets/RutinasVentanas.h
+    src/core/widgets/SeleccionAlEntrar.cpp
+    src/core/widgets/SeleccionAlEntrar.h
     src/core/widgets/TraduccionesQt.cpp
     src/core/widgets/TraduccionesQt.h
     src/core/widgets/VentanaPregunta.cpp

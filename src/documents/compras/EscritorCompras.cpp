@@ -143,34 +143,14 @@ Documento documento_de_pantalla(const ClaseDocumento& clase, const PantallaDocCo
 
 LineaCompra linea_compra(const LineaDocumento& l) {
     LineaCompra r;
-    r.articulo = l.articulo;
-    r.descripcion = l.descripcion;
-    r.coste = l.coste;
-    r.lote = l.lote;
-    r.caducidad = l.caducidad;
-    r.numero_serie = l.numero_serie;
-    r.cantidad = l.cantidad;
-    r.precio = l.precio;
-    r.descuento = l.descuento;
-    r.iva = l.iva;
-    r.re = l.re;
+    copia_linea_comun(l, r);
     r.obra = l.obra;
     return r;
 }
 
 LineaDocumento linea_documento(const LineaCompra& l) {
     LineaDocumento r;
-    r.articulo = l.articulo;
-    r.descripcion = l.descripcion;
-    r.coste = l.coste;
-    r.lote = l.lote;
-    r.caducidad = l.caducidad;
-    r.numero_serie = l.numero_serie;
-    r.cantidad = l.cantidad;
-    r.precio = l.precio;
-    r.descuento = l.descuento;
-    r.iva = l.iva;
-    r.re = l.re;
+    copia_linea_comun(l, r);
     r.obra = l.obra;
     return r;
 }

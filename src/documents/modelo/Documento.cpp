@@ -1,5 +1,6 @@
 #include "documents/modelo/Documento.h"
 
+#include "core/data/Recordset.h"
 #include "documents/totales/LineasAlbaran.h"
 
 namespace tarnex {
@@ -92,6 +93,35 @@ void Documento::fija(Campo c, const QVariant& v) {
         case Campo::Rectificativa: rectificativa = v.toInt(); break;
         case Campo::DocumentoDestino: documento_destino = v.toString(); break;
     }
+}
+
+LineaDocumento linea_de_fila(Recordset& rs) {
+    const auto texto = [&](const char* c) {
+        const QString n = QString::fromUtf8(c);
+        return rs.posicion_campo(n) >= 0 ? rs.valor(n).toString() : QString();
+    };
+    const auto num = [&](const char* c) {
+        const QString n = QString::fromUtf8(c);
+        return rs.posicion_campo(n) >= 0 ? rs.valor(n).toDouble() : 0.0;
+    };
+    LineaDocumento l;
+    l.articulo = texto("Articulo");
+    l.descripcion = texto("Descripcion");
+    l.coste = num("Coste");
+    l.lote = texto("Lote");
+    if (rs.posicion_campo(QStringLiteral("Caducidad")) >= 0) {
+        const QVariant f = rs.valor(QStringLiteral("Caducidad"));
+        l.caducidad = f.typeId() == QMetaType::QDateTime ? f.toDateTime().date() : f.toDate();
+    }
+    l.numero_serie = texto("Numero Serie");
+    l.cantidad = num("Cantidad");
+    l.precio = num("Precio");
+    l.residuo = num("pResiduos");
+    l.descuento = num("Descuento");
+    l.iva = num("IVA");
+    l.re = num("RE");
+    l.obra = static_cast<qint32>(num("Obra"));
+    return l;
 }
 
 }  // namespace tarnex

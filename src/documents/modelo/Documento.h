@@ -67,6 +67,28 @@ struct LineaDocumento {
     bool operator==(const LineaDocumento&) const = default;
 };
 
+class Recordset;
+
+// A stored line, read from a row of any kind's lines table (columns a kind lacks read as empty).
+LineaDocumento linea_de_fila(Recordset& rs);
+
+// Copies the fields every kind of line shares (article, text, cost, lot, amounts and rates)
+// between the model's line and a family's own line type.
+template <class Desde, class Hacia>
+void copia_linea_comun(const Desde& d, Hacia& h) {
+    h.articulo = d.articulo;
+    h.descripcion = d.descripcion;
+    h.coste = d.coste;
+    h.lote = d.lote;
+    h.caducidad = d.caducidad;
+    h.numero_serie = d.numero_serie;
+    h.cantidad = d.cantidad;
+    h.precio = d.precio;
+    h.descuento = d.descuento;
+    h.iva = d.iva;
+    h.re = d.re;
+}
+
 // One instalment of the dues plan.
 struct Vencimiento {
     qint32 numero = 0;        // its number in the dues table (0: the next free one on save)

@@ -208,35 +208,15 @@ FilaRecibo fila_recibo(const Vencimiento& v) {
 
 LineaDocVentas linea_ventas(const LineaDocumento& l) {
     LineaDocVentas r;
-    r.articulo = l.articulo;
-    r.descripcion = l.descripcion;
-    r.coste = l.coste;
-    r.lote = l.lote;
-    r.caducidad = l.caducidad;
-    r.numero_serie = l.numero_serie;
-    r.cantidad = l.cantidad;
-    r.precio = l.precio;
+    copia_linea_comun(l, r);
     r.residuo = l.residuo;
-    r.descuento = l.descuento;
-    r.iva = l.iva;
-    r.re = l.re;
     return r;
 }
 
 LineaDocumento linea_documento(const LineaDocVentas& l) {
     LineaDocumento r;
-    r.articulo = l.articulo;
-    r.descripcion = l.descripcion;
-    r.coste = l.coste;
-    r.lote = l.lote;
-    r.caducidad = l.caducidad;
-    r.numero_serie = l.numero_serie;
-    r.cantidad = l.cantidad;
-    r.precio = l.precio;
+    copia_linea_comun(l, r);
     r.residuo = l.residuo;
-    r.descuento = l.descuento;
-    r.iva = l.iva;
-    r.re = l.re;
     return r;
 }
 

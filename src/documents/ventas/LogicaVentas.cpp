@@ -10,6 +10,7 @@
 #include "core/text/Formato.h"
 #include "core/text/RutinasTexto.h"
 #include "documents/totales/LineasAlbaran.h"
+#include "documents/ventas/EscritorVentas.h"
 #include "masters/articles/MovimientosStock.h"
 
 #include <functional>
@@ -63,28 +64,7 @@ QDate fecha_de(const QVariant& v) {
 }
 
 LineaDocVentas linea_de_registro(Recordset& rs) {
-    const auto texto = [&](const char* c) {
-        const QString n = QString::fromUtf8(c);
-        return rs.posicion_campo(n) >= 0 ? rs.valor(n).toString() : QString();
-    };
-    const auto num = [&](const char* c) {
-        const QString n = QString::fromUtf8(c);
-        return rs.posicion_campo(n) >= 0 ? rs.valor(n).toDouble() : 0.0;
-    };
-    LineaDocVentas l;
-    l.articulo = texto("Articulo");
-    l.descripcion = texto("Descripcion");
-    l.coste = num("Coste");
-    l.lote = texto("Lote");
-    if (rs.posicion_campo(QStringLiteral("Caducidad")) >= 0) l.caducidad = fecha_de(rs.valor(QStringLiteral("Caducidad")));
-    l.numero_serie = texto("Numero Serie");
-    l.cantidad = num("Cantidad");
-    l.precio = num("Precio");
-    l.residuo = num("pResiduos");
-    l.descuento = num("Descuento");
-    l.iva = num("IVA");
-    l.re = num("RE");
-    return l;
+    return linea_ventas(linea_de_fila(rs));
 }
 
 LogicaVentas::LogicaVentas(QString tabla_cabecera, QString tabla_lineas, QString singular)
