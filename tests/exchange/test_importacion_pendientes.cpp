@@ -2,6 +2,7 @@
 
 #include "PruebaImportacion.h"
 
+#include "documents/emision/RegistrosEmitidos.h"
 #include "exchange/importaciones/ImportacionDatos.h"
 
 using namespace tarnex;
@@ -19,7 +20,7 @@ TEST_F(ImportacionPendientes, OnlyUninvoicedNotesAndPendingItemsArriveOnce) {
     en_origen("Cabecera Albaranes de Venta", {{"Numero", 2}, {"Facturado", true}});
     en_origen("Lineas Albaranes de Venta", {{"Numero", 2}, {"Linea", 1}, {"Articulo", "A"}});
     en_origen("Cabecera Albaranes de Compra", {{"Numero", 5}, {"Facturado", false}});  // no lines
-    en_origen("Recibos de Clientes", {{"Numero", 10}, {"Estado", "Pendiente"}, {"Importe", 12.5}});
+    en_origen("Recibos de Clientes", {{"Numero", 10}, {"Estado", "Pendiente"}, {"Importe", 12.5}, {"hash", "VIEJO"}});
     en_origen("Recibos de Clientes", {{"Numero", 11}, {"Estado", "Pagado"}});
     en_origen("Pagos a Empleados", {{"Numero Pago", 3}, {"Estado", "Pendiente"}});
     en_destino("Articulos", {{"Referencia", "A"}, {"Stock", 10}});
@@ -34,6 +35,11 @@ TEST_F(ImportacionPendientes, OnlyUninvoicedNotesAndPendingItemsArriveOnce) {
     EXPECT_EQ(cuenta("Cabecera Albaranes de Compra"), 1);
     EXPECT_DOUBLE_EQ(valor("SELECT Importe FROM [Recibos de Clientes] WHERE Numero = 10").toDouble(), 12.5);
     EXPECT_EQ(cuenta("Recibos de Clientes"), 1);
+    // The receipt is sealed as this company stores it, and a later change to it shows.
+    EXPECT_EQ(SelloHashDocumento("Recibos de Clientes", 10, false), "Emitida");
+    destino->Execute("UPDATE [Recibos de Clientes] SET Importe = 13 WHERE Numero = 10");
+    EXPECT_EQ(SelloHashDocumento("Recibos de Clientes", 10, false), "Modificada");
+    destino->Execute("UPDATE [Recibos de Clientes] SET Importe = 12.5 WHERE Numero = 10");
     EXPECT_EQ(cuenta("Pagos a Empleados"), 1);
     EXPECT_DOUBLE_EQ(valor("SELECT Stock FROM Articulos").toDouble(), 10);
 

@@ -3,6 +3,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/SelloFila.h"
 #include "core/services/ComprobacionContrasenas.h"
 #include "core/services/FicherosEmpresa.h"
 #include "core/text/Formato.h"
@@ -62,10 +63,21 @@ void anade_filas(BaseDatos& src, BaseDatos& dst, const QString& tabla, const QSt
     const auto columnas = columnas_comunes(*filas, *destino);
     ControlTextos control;
     control.prepara(*filas, def_o, def_d, no_validos);
+    // A client receipt is sealed as this company stores it: the source's seal was made over the
+    // source's columns, and a receipt unsealed there would stay unchecked here.
+    const bool sellar = def_d.Nombre.compare(QStringLiteral("Recibos de Clientes"), Qt::CaseInsensitive) == 0 &&
+                        destino->posicion_campo(QStringLiteral("hash")) >= 0;
+    const QString leer = QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(cita_identificador(def_d.Nombre));
+    const QString sellar_sql =
+        QStringLiteral("UPDATE %1 SET [hash] = ? WHERE rowid = ?").arg(cita_identificador(def_d.Nombre));
     for (; !filas->Eof(); filas->MoveNext()) {
         control.comprueba(*filas);
         destino->AddNew();
         copia_fila(*filas, *destino, columnas);
+        if (!sellar) continue;
+        const qint64 fila = destino->LastModified();
+        auto escrita = dst.OpenRecordset(leer, TipoRecordset::Dinamico, {fila});
+        dst.Execute(sellar_sql, {sello_fila(*escrita), fila});
     }
 }
 
