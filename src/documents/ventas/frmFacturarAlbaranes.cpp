@@ -883,6 +883,11 @@ void frmFacturarAlbaranes::siguiente_cliente(std::optional<qint32> por_encima) {
 
 void frmFacturarAlbaranes::iniciar() {
     if (!logica_) return;
+    // A walk dated after today is refused before its first client, not at every «Facturar».
+    if (const QDate f = a_fecha(bdCampo[1]->text()); f.isValid() && f > hoy()) {
+        MsgBox(texto_fecha_futura_facturacion(f), Botones::Aceptar, Icono::Informacion, titulo());
+        return;
+    }
     botones_paseo(false);
     try {
         const std::optional<qint32> c = cliente_pendiente(std::nullopt);
