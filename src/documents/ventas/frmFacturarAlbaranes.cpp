@@ -281,6 +281,15 @@ void frmFacturarAlbaranes::showEvent(QShowEvent* e) {
     if (!carga()) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
+void frmFacturarAlbaranes::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::ActivationChange || !isActiveWindow() || CreandoAlta <= 0) return;
+    // Back from a quick creation: the field that asked for it, to be validated again on leaving.
+    const auto c = bdCampo.find(CreandoAlta);
+    CreandoAlta = 0;
+    if (c != bdCampo.end() && c->second->isEnabled()) c->second->setFocus();
+}
+
 // --- Fields, lists and amounts -------------------------------------------------------------------
 
 void frmFacturarAlbaranes::habilita_campos(bool activo) {

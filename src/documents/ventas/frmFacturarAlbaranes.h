@@ -43,7 +43,8 @@ public:
     ~frmFacturarAlbaranes() override;
 
     QString NombreDocumento = QStringLiteral("Facturas de Venta");
-    int CreandoAlta = -1;
+    // Set by a quick creation from one of the header fields: the field that asked for it.
+    int CreandoAlta = 0;
 
     // The load: texts of the kind, ribbon, print choices, idle. Runs at the first show; false
     // (after the standard error message) when the window cannot work.
@@ -75,6 +76,7 @@ protected:
     explicit frmFacturarAlbaranes(bool general, QWidget* parent = nullptr);
 
     void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;

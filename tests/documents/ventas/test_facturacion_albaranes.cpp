@@ -25,6 +25,8 @@
 #include <QProcess>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
+#include <functional>
 #include <cstdio>
 #include <QComboBox>
 #include <QFile>
@@ -40,6 +42,21 @@ namespace tarnex::pruebas {
 namespace {
 
 using V = QVariantMap;
+
+// A clients window in quick-creation mode: it stores the code it was given and closes.
+class AltaClientePrueba : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString AltaRapida MEMBER AltaRapida)
+public:
+    QString AltaRapida;
+    std::function<void(const QString&)> al_guardar;
+
+protected:
+    void showEvent(QShowEvent*) override {
+        if (al_guardar) al_guardar(AltaRapida);
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
+};
 
 class FacturacionAlbaranesTest : public PruebaDocumentos {
 protected:
@@ -364,6 +381,51 @@ TEST_F(FacturacionAlbaranesTest, KeysAndRibbonDriveTheWindow) {
     EXPECT_FALSE(w->nuevo());
 }
 
+// A client created from the client field sends the focus back to that field once the window is
+// active again, in both windows; leaving it then shows the new client's name.
+TEST_F(FacturacionAlbaranesTest, BackFromAQuickCreationTheFocusReturnsToTheFieldThatAskedForIt) {
+    registra_ventana("frmClientes", [this] {
+        auto* a = new AltaClientePrueba;
+        a->al_guardar = [this](const QString& codigo) { cliente(codigo.toInt(), 2); };
+        return a;
+    });
+    for (bool general : {false, true}) {
+        SCOPED_TRACE(general ? "frmFacturarTodo" : "frmFacturarCliente");
+        const QString codigo = general ? "78" : "77";
+        abre(general);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        if (!general) w->nueva_facturacion();
+        QLineEdit* c = w->campo(4);
+        if (general) c->setEnabled(true);
+        c->setFocus();
+        c->setText(codigo);
+        msg.limpia();
+        msg.responde(Respuesta::Si);   // "¿Desea darlo de alta?"
+        QTest::keyClick(c, Qt::Key_Return);
+        EXPECT_EQ(msg.registro().front().texto, "El código " + codigo + " no existe.\n¿Desea darlo de alta?");
+        EXPECT_EQ(w->property("CreandoAlta").toInt(), 4);
+        // The creation window has closed; the invoicing window is active again.
+        QApplication::setActiveWindow(w.get());
+        QEvent activacion(QEvent::ActivationChange);
+        QApplication::sendEvent(w.get(), &activacion);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), c);
+        EXPECT_EQ(w->property("CreandoAlta").toInt(), 0);
+        // Once handled, a later activation leaves the focus where the user put it.
+        w->campo(6)->setEnabled(true);
+        w->campo(6)->setFocus();
+        QApplication::sendEvent(w.get(), &activacion);
+        EXPECT_EQ(QApplication::focusWidget(), w->campo(6));
+        w->sale_de_campo(4);
+        EXPECT_EQ(w->findChild<QLabel*>("etiNombre(4)")->text(), "Cliente " + codigo);
+        w->cancelar();
+        w.reset();
+    }
+    borra_registro_ventanas();
+}
+
 // Without a print engine the standard error is told once for the run; every document stays.
 TEST_F(FacturacionAlbaranesTest, PrintingWithoutAnEngineIsToldOnce) {
     servicio_impresion_documento_formato.instala({});
@@ -540,3 +602,5 @@ TEST_F(FacturacionAlbaranesTest, DISABLED_WalkRunByTheChildProcess) {
 
 }  // namespace
 }  // namespace tarnex::pruebas
+
+#include "test_facturacion_albaranes.moc"
