@@ -5,6 +5,7 @@
 #include "PruebaTbai.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QRegularExpression>
 #include <QProcess>
 #include <algorithm>
@@ -104,6 +105,7 @@ TEST(Escenario, EachCheckNamesAChangeMadeOutsideTheProgram) {
     ASSERT_FALSE(c.fichero_empresa().isEmpty());
     Contexto ctx;
     ctx.c = &c;
+    ctx.esquema_sepa = esquema_sepa();
     const auto sqlite = [&](const QString& sql) {
         QProcess p;
         p.start(QStringLiteral("sqlite3"), {c.ruta_empresa(), sql});
@@ -165,6 +167,23 @@ TEST(Escenario, EachCheckNamesAChangeMadeOutsideTheProgram) {
             ASSERT_TRUE(sqlite(QString::fromUtf8(k.deshace)));
         }
     }
+    // The month's SEPA file against its receipts, one of which changed after it was written.
+    FicheroRemesa sepa;
+    const QStringList xml = QDir(c.carpeta() + QStringLiteral("/remesas")).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(xml.isEmpty());
+    sepa.ruta = c.carpeta() + QStringLiteral("/remesas/") + xml.first();
+    for (const QVariantList& f : c.filas(QStringLiteral("SELECT Numero FROM [Recibos de Clientes] WHERE Estado = 'Remesa' ORDER BY Numero")))
+        sepa.recibos << f[0].toInt();
+    ASSERT_FALSE(sepa.recibos.isEmpty());
+    ctx.remesas = {sepa};
+    const QStringList leido = comprueba_todo(ctx);
+    EXPECT_FALSE(std::any_of(leido.begin(), leido.end(), [](const QString& f) { return f.startsWith(QStringLiteral("ficheros escritos: ")); }))
+        << qPrintable(leido.join(QLatin1Char('\n')));
+    ASSERT_TRUE(sqlite(QStringLiteral("UPDATE [Recibos de Clientes] SET Importe = Importe + 1 WHERE Numero = %1").arg(sepa.recibos.first())));
+    ctx.remesas_vistas = 0;
+    ctx.ids_sepa.clear();
+    EXPECT_TRUE(nombrado(leido, "ficheros escritos", "suma"));
+    ASSERT_TRUE(sqlite(QStringLiteral("UPDATE [Recibos de Clientes] SET Importe = Importe - 1 WHERE Numero = %1").arg(sepa.recibos.first())));
     // An agency that lost what it was sent: every invoice issued is named as never received.
     const QStringList antes = comprueba_todo(ctx);
     ctx.agencia = [] { return QList<QByteArray>{}; };
