@@ -20,6 +20,7 @@ const QStringList TiposVenta = {QStringLiteral("Presupuestos de Venta"), QString
 // Kinds of header and lines that are not sales documents.
 const QStringList OtrosTipos = {QStringLiteral("Pedidos a Proveedores"), QStringLiteral("Albaranes de Compra"),
                                 QStringLiteral("Facturas de Compra"), QStringLiteral("Facturas Rectificativas de Compra"),
+                                QStringLiteral("Notas de Compra"),    QStringLiteral("Facturas de Venta Periodicas"),
                                 QStringLiteral("Partes de Asistencia")};
 
 const QString Facturas = QStringLiteral("Facturas de Venta");

@@ -561,6 +561,7 @@ void Escenario::informe_trimestral() {
     if (std::fabs(suma - esperado) >= 0.005)
         falla(QStringLiteral("informe de líneas de albaranes: suma %1 y las líneas %2").arg(suma, 0, 'f', 2).arg(esperado, 0, 'f', 2));
     if (documentos != lineas) falla(QStringLiteral("informe de líneas de albaranes: %1 líneas listadas de %2").arg(documentos).arg(lineas));
+    if (lineas == 0) falla(QStringLiteral("informe de líneas de albaranes: ningún albarán en el trimestre"));
 }
 
 void Escenario::listado_trimestral() {
@@ -576,6 +577,7 @@ void Escenario::listado_trimestral() {
         esperado[f[0].toInt()] = total;
         suma += total;
     }
+    if (esperado.empty()) falla(QStringLiteral("listado de facturas del usuario: ninguna factura en el trimestre"));
     if (l.listados != static_cast<int>(esperado.size()) || l.filas.size() != esperado.size())
         falla(QStringLiteral("listado de facturas del usuario: %1 facturas listadas de %2").arg(l.filas.size()).arg(esperado.size()));
     std::set<qint32> listadas;
