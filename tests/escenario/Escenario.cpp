@@ -254,20 +254,23 @@ void Escenario::compras() {
         }
     }
     c_.fija_dia(dia_del_mes(15));
-    qint32 ultima = 0;
+    std::vector<qint32> registradas;
     for (qint32 proveedor : proveedores) {
         error.clear();
         const qint32 f = c_.registra_albaranes_compra(proveedor, QString::number(FormaContado), &error);
         if (!f) falla(QStringLiteral("registrar los albaranes del proveedor %1: %2").arg(proveedor).arg(nombra(error)));
         else informe_.documentos += 1;
-        if (f) ultima = f;
+        if (f) registradas.push_back(f);
     }
-    // Once a year, in the first month, a supplier's invoice is put right with a purchase
-    // rectifying invoice.
-    if (mes_ == 1 && ultima) {
-        c_.fija_dia(dia_del_mes(16));
-        if (!c_.rectifica_compra(ultima, &error))
-            falla(QStringLiteral("rectificar la factura de compra %1: %2").arg(ultima).arg(nombra(error)));
+    // Once a year, in the first month, suppliers' invoices are put right with purchase
+    // rectifying invoices, the last registered first.
+    if (mes_ != 1) return;
+    if (registradas.empty()) return falla(QStringLiteral("ninguna factura de compra que rectificar"));
+    c_.fija_dia(dia_del_mes(16));
+    for (int i = 0; i < tamano_.rectificativas_compra; ++i) {
+        const qint32 f = registradas[registradas.size() - 1 - i % registradas.size()];
+        if (!c_.rectifica_compra(f, &error))
+            falla(QStringLiteral("rectificar la factura de compra %1: %2").arg(f).arg(nombra(error)));
         else
             informe_.documentos += 1;
     }
@@ -456,12 +459,19 @@ void Escenario::emision() {
 void Escenario::rectificativa() {
     c_.fija_dia(dia_del_mes(26));
     if (facturas_mes_.empty()) return falla(QStringLiteral("ninguna factura emitida que rectificar"));
-    QString error;
-    const qint32 r = c_.rectifica(facturas_mes_.front(), &error);
-    if (!r) return falla(QStringLiteral("rectificar la factura %1: %2").arg(facturas_mes_.front()).arg(nombra(error)));
-    informe_.documentos += 1;
-    const QString e = c_.emite(QStringLiteral("Facturas Rectificativas de Venta"), r);
-    if (!e.isEmpty()) falla(QStringLiteral("emitir la rectificativa %1: %2").arg(r).arg(e));
+    // The month's first issued invoices, one rectifying invoice each.
+    const std::size_t n = std::min<std::size_t>(tamano_.rectificativas_trimestre, facturas_mes_.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        QString error;
+        const qint32 r = c_.rectifica(facturas_mes_[i], &error);
+        if (!r) {
+            falla(QStringLiteral("rectificar la factura %1: %2").arg(facturas_mes_[i]).arg(nombra(error)));
+            continue;
+        }
+        informe_.documentos += 1;
+        const QString e = c_.emite(QStringLiteral("Facturas Rectificativas de Venta"), r);
+        if (!e.isEmpty()) falla(QStringLiteral("emitir la rectificativa %1: %2").arg(r).arg(e));
+    }
 }
 
 void Escenario::remesa() {

@@ -25,12 +25,15 @@ struct Tamano {
     int plantillas = 2;               // monthly periodic templates
     int lineas_max = 4;
     int partes_mes = 2;               // service reports invoiced, and work reports, each month
+    int rectificativas_trimestre = 1; // sales rectifying invoices at the end of each quarter
+    int rectificativas_compra = 1;    // purchase rectifying invoices in the year
 
     // Every document count of the default size multiplied (not run by CI).
     static Tamano grande() {
         Tamano t;
         for (int* n : {&t.albaranes_mes, &t.pedidos_mes, &t.pedidos_proveedor_mes, &t.facturas_ventana_mes,
-                       &t.notas_mes, &t.plantillas, &t.partes_mes})
+                       &t.notas_mes, &t.plantillas, &t.partes_mes, &t.rectificativas_trimestre,
+                       &t.rectificativas_compra})
             *n *= 20;
         return t;
     }
