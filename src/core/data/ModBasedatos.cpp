@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QThread>
 
 namespace tarnex {
 
@@ -17,6 +18,14 @@ namespace {
 std::shared_ptr<BaseDatos>& auxiliar() {
     static std::shared_ptr<BaseDatos> bd;
     return bd;
+}
+
+// The company database of a thread other than the interface's (a long run's worker).
+thread_local std::shared_ptr<BaseDatos> empresa_de_hilo;
+
+bool en_hilo_interfaz() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
 }
 
 }  // namespace
@@ -50,6 +59,17 @@ BaseDatos* base_datos_auxiliar() {
 }
 
 BaseDatos& base_datos_empresa() {
+    if (!en_hilo_interfaz()) {
+        // A worker never uses the interface's connection: it opens the same file on its own.
+        if (empresa_de_hilo && empresa_de_hilo->abierta()) return *empresa_de_hilo;
+        const EstadoPrograma& e = estado();
+        const QString fichero =
+            e.BaseDatosEmpresa && e.BaseDatosEmpresa->abierta() ? e.BaseDatosEmpresa->Name() : e.FicheroEmpresa;
+        if (fichero.isEmpty())
+            throw ErrorTarnex(errores::FicheroNoEncontrado, QStringLiteral("No hay ninguna empresa abierta"));
+        empresa_de_hilo = BaseDatos::abre(fichero);
+        return *empresa_de_hilo;
+    }
     auto& bd = estado().BaseDatosEmpresa;
     if (bd && bd->abierta()) return *bd;
     if (estado().FicheroEmpresa.isEmpty())
@@ -57,6 +77,10 @@ BaseDatos& base_datos_empresa() {
                           QStringLiteral("No hay ninguna empresa abierta"));
     bd = BaseDatos::abre(estado().FicheroEmpresa);
     return *bd;
+}
+
+void suelta_base_datos_empresa_hilo() {
+    empresa_de_hilo.reset();
 }
 
 std::shared_ptr<BaseDatos> base_datos_usuarios(bool solo_lectura) {

@@ -139,9 +139,10 @@ QString texto_tasa(double tasa) {
     return formatea(QVariant(tasa));
 }
 
-// The first field of the table's first index in the open company, looked up once per file.
+// The first field of the table's first index in the open company, looked up once per file (and
+// per thread: a long run's worker keeps its own).
 QString campo_clave_tabla(const QString& tabla) {
-    static std::map<QString, QString> cache;
+    thread_local std::map<QString, QString> cache;
     BaseDatos& bd = base_datos_empresa();
     const QString clave = bd.Name() + QLatin1Char('|') + tabla;
     auto it = cache.find(clave);
