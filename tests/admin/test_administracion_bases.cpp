@@ -4,6 +4,7 @@
 
 #include "admin/AdministracionBases.h"
 #include "admin/RestosEjecuciones.h"
+#include "core/base/Avance.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/IndiceBusqueda.h"
@@ -217,6 +218,22 @@ TEST_F(AdministracionBases, AKilledRepairLeavesNothingThatBlocksTheNext) {
     auto bd = BaseDatos::abre(ruta("01.MDB"), true);
     EXPECT_EQ(bd->valor_consulta("PRAGMA integrity_check").toString(), "ok");
     EXPECT_EQ(bd->valor_consulta("SELECT Nombre FROM [Datos Empresa]").toString(), "Antes de matar");
+}
+
+// A conversion stopped before its first block leaves the file and the older safety copy alone.
+TEST_F(AdministracionBases, AConversionStoppedAtItsStartTouchesNothing) {
+    pruebas::EmpresaPrueba::normal(9, "Modelo").crea(ruta("MODELO.MDB"));
+    escribe(ruta("07.MDB"), "texto que no es base");
+    escribe(ruta("COPIA_07.MDB"), "copia anterior");
+    Avance a;
+    a.cancela();
+    const auto r = convierte_formato_2003("07.MDB", &a);
+    EXPECT_TRUE(r.cancelado);
+    EXPECT_FALSE(r.correcto);
+    EXPECT_EQ(log(r), QStringList({"Comprobando Formato de Base de Datos | Error", "Proceso cancelado. | "}));
+    EXPECT_EQ(bytes(ruta("07.MDB")), "texto que no es base");
+    EXPECT_EQ(bytes(ruta("COPIA_07.MDB")), "copia anterior");
+    EXPECT_EQ(QDir(carpeta()).entryList({"CONVIERTE_*", "*.tmp"}, QDir::Files), QStringList());
 }
 
 TEST_F(AdministracionBases, AFailedConversionKeepsTheFileAndItsCopy) {
