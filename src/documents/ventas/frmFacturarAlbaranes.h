@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 class QCheckBox;
@@ -112,6 +113,8 @@ private:
     void muestra_cliente(qint32 c);
     // The lowest client with pending notes (above `por_encima`), or the end of the walk.
     void siguiente_cliente(std::optional<qint32> por_encima);
+    // The walk has ended (its last client, or the user's stop): no count is kept any more.
+    void acaba_paseo();
 
     std::unique_ptr<Ui::frmFacturarAlbaranes> ui;
     const bool general_;
@@ -132,6 +135,11 @@ private:
     bool cargada_ = false;
     bool cargando_campos_ = false;
     bool ocupado_ = false;
+    // What the walk has done, for the message of a stopped walk: the clients that had pending
+    // notes at its start and those invoiced since.
+    bool paseo_en_curso_ = false;
+    qint64 paseo_clientes_ = 0;
+    std::set<qint32> paseo_facturados_;
 };
 
 class frmFacturarCliente : public frmFacturarAlbaranes {

@@ -498,6 +498,53 @@ TEST_F(FacturacionAlbaranesTest, WalkOverAllClients) {
     EXPECT_EQ(msg.ultimo().texto, "No hay ningún albarán pendiente de facturar.");
 }
 
+// «Cancelar Proceso», and Escape anywhere in the window while a client is shown, end the walk
+// saying how many of the clients with pending notes at its start it invoiced; Escape of an idle
+// walk says nothing.
+TEST_F(FacturacionAlbaranesTest, AStoppedWalkSaysHowManyClientsItInvoiced) {
+    for (int c : {3, 5}) {
+        cliente(c, 2);
+        albaran(2600000 + c, c, {{"A1", 1, 100, 0, 21, 0}});
+    }
+    // Many more clients with a pending note each, never reached by the walk.
+    bd().Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) "
+                 "INSERT INTO [Cabecera Albaranes de Venta] ([Numero], [Cliente], [Facturado]) "
+                 "SELECT 2700000 + i, 1000 + i, 0 FROM n");
+    abre(true);
+    w->show();
+    w->activateWindow();
+    QApplication::setActiveWindow(w.get());
+    auto boton = [this](const char* n) { return w->findChild<QPushButton*>(n); };
+    boton("btnIniciar")->click();
+    ASSERT_EQ(w->campo(4)->text(), "3");
+    msg.responde(Respuesta::No);
+    boton("btnFacturar")->click();
+    ASSERT_EQ(w->campo(4)->text(), "5");
+    msg.limpia();
+    QTest::keyClick(rejilla("gridAlbaranesSeleccionados"), Qt::Key_Escape);
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"Proceso cancelado. Facturados 1 de 1.202 clientes."}));
+    EXPECT_EQ(msg.ultimo().titulo, "Facturación General");
+    EXPECT_FALSE(w->nuevo());
+    EXPECT_TRUE(boton("btnIniciar")->isEnabled());
+    EXPECT_FALSE(boton("btnCancelar")->isEnabled());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]").toInt(), 1);
+    msg.limpia();
+    QTest::keyClick(boton("btnIniciar"), Qt::Key_Escape);
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty());
+
+    // A new walk counts afresh, also from a field, and the button says the same.
+    boton("btnIniciar")->click();
+    ASSERT_EQ(w->campo(4)->text(), "5");
+    w->campo(1)->setFocus();
+    QTest::keyClick(w->campo(1), Qt::Key_Escape);
+    EXPECT_EQ(msg.ultimo().texto, "Proceso cancelado. Facturados 0 de 1.201 clientes.");
+    msg.limpia();
+    boton("btnIniciar")->click();
+    boton("btnCancelar")->click();
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"Proceso cancelado. Facturados 0 de 1.201 clientes."}));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]").toInt(), 1);
+}
+
 // The template company finds a client's pending notes by index.
 TEST_F(FacturacionAlbaranesTest, TheTemplateIndexesNotesByClientAndFlag) {
     QStringList indices;
