@@ -3,7 +3,8 @@
 # and runs every test there. Not part of ./test.sh: it takes several times as long.
 # Usage: scripts/sanitizers.sh [-jN] [ctest arguments...]   (e.g. -R admin)
 # Skipped under it: the print previews that run inside Qt WebEngine (the library itself frees
-# memory with a mismatched size, which the address sanitizer stops at). Leaks are not reported: Qt and the system
+# memory with a mismatched size, which the address sanitizer stops at), and the test that reads a child's
+# peak memory (the sanitizer's shadow memory is counted in it). Leaks are not reported: Qt and the system
 # libraries keep memory until exit on purpose.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,4 +24,4 @@ export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1:detec
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd build-san
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$trabajos" --timeout 1800 \
-  -E 'SeleccionImpresion\.(Preview|ACardShowsItsValuesAsStored)' "$@"
+  -E 'SeleccionImpresion\.(Preview|ACardShowsItsValuesAsStored)|ImportacionExterna\.HostileWorkbooksAreRefusedInLittleMemory' "$@"
