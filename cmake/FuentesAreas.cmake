@@ -843,6 +843,7 @@ set(FUENTES_treasury
     src/treasury/sepa/SepaHistoricoEmision.h
     src/treasury/sepa/frmbic.cpp
     src/treasury/sepa/frmbic.h
+    src/treasury/sepa/frmbic.ui
 )
 
 set(FUENTES_admin
