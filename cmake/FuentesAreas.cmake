@@ -590,6 +590,7 @@ set(FUENTES_masters
     src/masters/pricing/VentanaSencilla.h
     src/masters/pricing/frmOfertas.cpp
     src/masters/pricing/frmOfertas.h
+    src/masters/pricing/frmOfertas.ui
     src/masters/pricing/frmPreciosEspecialesArticulos.cpp
     src/masters/pricing/frmPreciosEspecialesArticulos.h
     src/masters/pricing/frmPreciosParte.cpp
