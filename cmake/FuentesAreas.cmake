@@ -878,6 +878,7 @@ set(FUENTES_admin
     src/admin/escritorio/frmTelefonos.ui
     src/admin/escritorio/frmUtiAgenda.cpp
     src/admin/escritorio/frmUtiAgenda.h
+    src/admin/escritorio/frmUtiAgenda.ui
     src/admin/escritorio/frmUtiSMS.cpp
     src/admin/escritorio/frmUtiSMS.h
     src/admin/escritorio/frmUtiSMS.ui
