@@ -418,6 +418,7 @@ set(FUENTES_ui_dialogs
     src/ui/dialogs/frmAnotaciones.ui
     src/ui/dialogs/frmCarpetas.cpp
     src/ui/dialogs/frmCarpetas.h
+    src/ui/dialogs/frmCarpetas.ui
     src/ui/dialogs/frmContrasenas.cpp
     src/ui/dialogs/frmContrasenas.h
     src/ui/dialogs/frmDescuentosSucesivos.cpp
