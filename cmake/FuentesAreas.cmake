@@ -423,6 +423,7 @@ set(FUENTES_ui_dialogs
     src/ui/dialogs/frmContrasenas.h
     src/ui/dialogs/frmDescuentosSucesivos.cpp
     src/ui/dialogs/frmDescuentosSucesivos.h
+    src/ui/dialogs/frmDescuentosSucesivos.ui
     src/ui/dialogs/frmModoB.cpp
     src/ui/dialogs/frmModoB.h
     src/ui/dialogs/frmTarifaDescuento.cpp
