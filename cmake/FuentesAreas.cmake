@@ -807,6 +807,7 @@ set(FUENTES_documents
     src/documents/ventas/frmFacturarAlbaranes.ui
     src/documents/ventas/frmGestionAlbaran.cpp
     src/documents/ventas/frmGestionAlbaran.h
+    src/documents/ventas/frmGestionAlbaran.ui
     src/documents/ventas/frmServirPedidos.cpp
     src/documents/ventas/frmServirPedidos.h
     src/documents/ventas/frmServirPedidos.ui
