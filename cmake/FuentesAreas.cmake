@@ -978,6 +978,7 @@ set(FUENTES_fiscal
     src/fiscal/tbai/XmlTbai.h
     src/fiscal/tbai/frmEpigrafe.cpp
     src/fiscal/tbai/frmEpigrafe.h
+    src/fiscal/tbai/frmEpigrafe.ui
     src/fiscal/tbai/frmTbaiHistorico.cpp
     src/fiscal/tbai/frmTbaiHistorico.h
 )
