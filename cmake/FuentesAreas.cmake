@@ -981,6 +981,8 @@ set(FUENTES_fiscal
     src/fiscal/tbai/frmEpigrafe.ui
     src/fiscal/tbai/frmTbaiHistorico.cpp
     src/fiscal/tbai/frmTbaiHistorico.h
+    src/fiscal/tbai/frmTbaiHistorico.ui
+    src/fiscal/tbai/frmtbaiLore.ui
 )
 
 set(FUENTES_printing
