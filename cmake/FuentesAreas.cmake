@@ -178,6 +178,7 @@ set(FUENTES_core_widgets
     src/core/widgets/VentanasNucleo.h
     src/core/widgets/frmMensaje.cpp
     src/core/widgets/frmMensaje.h
+    src/core/widgets/frmMensaje.ui
     src/core/widgets/frmPreguntaContrasena.cpp
     src/core/widgets/frmPreguntaContrasena.h
     src/core/widgets/frmPreguntaSerieNumero.cpp
