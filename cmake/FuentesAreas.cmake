@@ -174,6 +174,7 @@ set(FUENTES_core_widgets
     src/core/widgets/TraduccionesQt.h
     src/core/widgets/VentanaPregunta.cpp
     src/core/widgets/VentanaPregunta.h
+    src/core/widgets/VentanaPregunta.ui
     src/core/widgets/VentanasNucleo.cpp
     src/core/widgets/VentanasNucleo.h
     src/core/widgets/frmMensaje.cpp
