@@ -423,6 +423,7 @@ set(FUENTES_ui_dialogs
     src/ui/dialogs/frmCarpetas.ui
     src/ui/dialogs/frmContrasenas.cpp
     src/ui/dialogs/frmContrasenas.h
+    src/ui/dialogs/frmContrasenas.ui
     src/ui/dialogs/frmDescuentosSucesivos.cpp
     src/ui/dialogs/frmDescuentosSucesivos.h
     src/ui/dialogs/frmDescuentosSucesivos.ui
