@@ -513,6 +513,7 @@ set(FUENTES_masters
     src/masters/auxiliaries/frmArticulosMantenimiento.h
     src/masters/auxiliaries/frmFabricaciones.cpp
     src/masters/auxiliaries/frmFabricaciones.h
+    src/masters/auxiliaries/frmFabricaciones.ui
     src/masters/classification/DescriptorClasificacion.cpp
     src/masters/classification/DescriptorClasificacion.h
     src/masters/classification/FigurasClasificacion.cpp
