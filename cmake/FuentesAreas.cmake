@@ -795,6 +795,7 @@ set(FUENTES_documents
     src/documents/ventas/frmDocVentas.ui
     src/documents/ventas/frmDuplicarFacturas.cpp
     src/documents/ventas/frmDuplicarFacturas.h
+    src/documents/ventas/frmDuplicarFacturas.ui
     src/documents/ventas/frmEmisionFPeriodica.cpp
     src/documents/ventas/frmEmisionFPeriodica.h
     src/documents/ventas/frmEmisionFPeriodica.ui
