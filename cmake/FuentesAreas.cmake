@@ -457,6 +457,7 @@ set(FUENTES_ui_dialogs
     src/ui/dialogs/options/PaginaOpcionesSMS.ui
     src/ui/dialogs/options/frmOpcionesEtiquetas.cpp
     src/ui/dialogs/options/frmOpcionesEtiquetas.h
+    src/ui/dialogs/options/frmOpcionesEtiquetas.ui
     src/ui/dialogs/options/frmOpcionesGenerales.cpp
     src/ui/dialogs/options/frmOpcionesGenerales.h
     src/ui/dialogs/options/frmOpcionesGenerales.ui
