@@ -500,6 +500,7 @@ set(FUENTES_masters
     src/masters/articles/frmArticulos.h
     src/masters/articles/frmArticulosLotes.cpp
     src/masters/articles/frmArticulosLotes.h
+    src/masters/articles/frmArticulosLotes.ui
     src/masters/auxiliaries/Composicion.cpp
     src/masters/auxiliaries/Composicion.h
     src/masters/auxiliaries/Fabricaciones.cpp
