@@ -513,6 +513,7 @@ set(FUENTES_masters
     src/masters/auxiliaries/frmArticulosCompuestos.h
     src/masters/auxiliaries/frmArticulosMantenimiento.cpp
     src/masters/auxiliaries/frmArticulosMantenimiento.h
+    src/masters/auxiliaries/frmArticulosMantenimiento.ui
     src/masters/auxiliaries/frmFabricaciones.cpp
     src/masters/auxiliaries/frmFabricaciones.h
     src/masters/auxiliaries/frmFabricaciones.ui
