@@ -511,6 +511,7 @@ set(FUENTES_masters
     src/masters/auxiliaries/RegistroAuxiliares.h
     src/masters/auxiliaries/frmArticulosCompuestos.cpp
     src/masters/auxiliaries/frmArticulosCompuestos.h
+    src/masters/auxiliaries/frmArticulosCompuestos.ui
     src/masters/auxiliaries/frmArticulosMantenimiento.cpp
     src/masters/auxiliaries/frmArticulosMantenimiento.h
     src/masters/auxiliaries/frmArticulosMantenimiento.ui
