@@ -1058,6 +1058,7 @@ set(FUENTES_printing
     src/printing/seleccion/SeleccionRegistros.h
     src/printing/seleccion/VentanaSeleccion.cpp
     src/printing/seleccion/VentanaSeleccion.h
+    src/printing/seleccion/VentanaSeleccion.ui
     src/printing/seleccion/frmImprimirDocumentos.cpp
     src/printing/seleccion/frmImprimirDocumentos.h
     src/printing/seleccion/frmImprimirFicheros.cpp
