@@ -174,10 +174,12 @@ set(FUENTES_core_widgets
     src/core/widgets/TraduccionesQt.h
     src/core/widgets/VentanaPregunta.cpp
     src/core/widgets/VentanaPregunta.h
+    src/core/widgets/VentanaPregunta.ui
     src/core/widgets/VentanasNucleo.cpp
     src/core/widgets/VentanasNucleo.h
     src/core/widgets/frmMensaje.cpp
     src/core/widgets/frmMensaje.h
+    src/core/widgets/frmMensaje.ui
     src/core/widgets/frmPreguntaContrasena.cpp
     src/core/widgets/frmPreguntaContrasena.h
     src/core/widgets/frmPreguntaSerieNumero.cpp
@@ -418,10 +420,13 @@ set(FUENTES_ui_dialogs
     src/ui/dialogs/frmAnotaciones.ui
     src/ui/dialogs/frmCarpetas.cpp
     src/ui/dialogs/frmCarpetas.h
+    src/ui/dialogs/frmCarpetas.ui
     src/ui/dialogs/frmContrasenas.cpp
     src/ui/dialogs/frmContrasenas.h
+    src/ui/dialogs/frmContrasenas.ui
     src/ui/dialogs/frmDescuentosSucesivos.cpp
     src/ui/dialogs/frmDescuentosSucesivos.h
+    src/ui/dialogs/frmDescuentosSucesivos.ui
     src/ui/dialogs/frmModoB.cpp
     src/ui/dialogs/frmModoB.h
     src/ui/dialogs/frmTarifaDescuento.cpp
@@ -452,6 +457,7 @@ set(FUENTES_ui_dialogs
     src/ui/dialogs/options/PaginaOpcionesSMS.ui
     src/ui/dialogs/options/frmOpcionesEtiquetas.cpp
     src/ui/dialogs/options/frmOpcionesEtiquetas.h
+    src/ui/dialogs/options/frmOpcionesEtiquetas.ui
     src/ui/dialogs/options/frmOpcionesGenerales.cpp
     src/ui/dialogs/options/frmOpcionesGenerales.h
     src/ui/dialogs/options/frmOpcionesGenerales.ui
@@ -494,6 +500,7 @@ set(FUENTES_masters
     src/masters/articles/frmArticulos.h
     src/masters/articles/frmArticulosLotes.cpp
     src/masters/articles/frmArticulosLotes.h
+    src/masters/articles/frmArticulosLotes.ui
     src/masters/auxiliaries/Composicion.cpp
     src/masters/auxiliaries/Composicion.h
     src/masters/auxiliaries/Fabricaciones.cpp
@@ -504,10 +511,13 @@ set(FUENTES_masters
     src/masters/auxiliaries/RegistroAuxiliares.h
     src/masters/auxiliaries/frmArticulosCompuestos.cpp
     src/masters/auxiliaries/frmArticulosCompuestos.h
+    src/masters/auxiliaries/frmArticulosCompuestos.ui
     src/masters/auxiliaries/frmArticulosMantenimiento.cpp
     src/masters/auxiliaries/frmArticulosMantenimiento.h
+    src/masters/auxiliaries/frmArticulosMantenimiento.ui
     src/masters/auxiliaries/frmFabricaciones.cpp
     src/masters/auxiliaries/frmFabricaciones.h
+    src/masters/auxiliaries/frmFabricaciones.ui
     src/masters/classification/DescriptorClasificacion.cpp
     src/masters/classification/DescriptorClasificacion.h
     src/masters/classification/FigurasClasificacion.cpp
@@ -590,6 +600,7 @@ set(FUENTES_masters
     src/masters/pricing/VentanaSencilla.h
     src/masters/pricing/frmOfertas.cpp
     src/masters/pricing/frmOfertas.h
+    src/masters/pricing/frmOfertas.ui
     src/masters/pricing/frmPreciosEspecialesArticulos.cpp
     src/masters/pricing/frmPreciosEspecialesArticulos.h
     src/masters/pricing/frmPreciosParte.cpp
@@ -788,6 +799,7 @@ set(FUENTES_documents
     src/documents/ventas/frmDocVentas.ui
     src/documents/ventas/frmDuplicarFacturas.cpp
     src/documents/ventas/frmDuplicarFacturas.h
+    src/documents/ventas/frmDuplicarFacturas.ui
     src/documents/ventas/frmEmisionFPeriodica.cpp
     src/documents/ventas/frmEmisionFPeriodica.h
     src/documents/ventas/frmEmisionFPeriodica.ui
@@ -804,6 +816,7 @@ set(FUENTES_documents
     src/documents/ventas/frmFacturarAlbaranes.ui
     src/documents/ventas/frmGestionAlbaran.cpp
     src/documents/ventas/frmGestionAlbaran.h
+    src/documents/ventas/frmGestionAlbaran.ui
     src/documents/ventas/frmServirPedidos.cpp
     src/documents/ventas/frmServirPedidos.h
     src/documents/ventas/frmServirPedidos.ui
@@ -843,6 +856,7 @@ set(FUENTES_treasury
     src/treasury/sepa/SepaHistoricoEmision.h
     src/treasury/sepa/frmbic.cpp
     src/treasury/sepa/frmbic.h
+    src/treasury/sepa/frmbic.ui
 )
 
 set(FUENTES_admin
@@ -876,6 +890,7 @@ set(FUENTES_admin
     src/admin/escritorio/frmTelefonos.ui
     src/admin/escritorio/frmUtiAgenda.cpp
     src/admin/escritorio/frmUtiAgenda.h
+    src/admin/escritorio/frmUtiAgenda.ui
     src/admin/escritorio/frmUtiSMS.cpp
     src/admin/escritorio/frmUtiSMS.h
     src/admin/escritorio/frmUtiSMS.ui
@@ -922,6 +937,7 @@ set(FUENTES_ui_main
     src/ui/main/frmAcerca.h
     src/ui/main/frmAcercaFinal.cpp
     src/ui/main/frmAcercaFinal.h
+    src/ui/main/frmAcercaFinal.ui
     src/ui/main/frmGestion.cpp
     src/ui/main/frmGestion.h
     src/ui/main/frmInicio.cpp
@@ -972,8 +988,11 @@ set(FUENTES_fiscal
     src/fiscal/tbai/XmlTbai.h
     src/fiscal/tbai/frmEpigrafe.cpp
     src/fiscal/tbai/frmEpigrafe.h
+    src/fiscal/tbai/frmEpigrafe.ui
     src/fiscal/tbai/frmTbaiHistorico.cpp
     src/fiscal/tbai/frmTbaiHistorico.h
+    src/fiscal/tbai/frmTbaiHistorico.ui
+    src/fiscal/tbai/frmtbaiLore.ui
 )
 
 set(FUENTES_printing
@@ -1039,6 +1058,7 @@ set(FUENTES_printing
     src/printing/seleccion/SeleccionRegistros.h
     src/printing/seleccion/VentanaSeleccion.cpp
     src/printing/seleccion/VentanaSeleccion.h
+    src/printing/seleccion/VentanaSeleccion.ui
     src/printing/seleccion/frmImprimirDocumentos.cpp
     src/printing/seleccion/frmImprimirDocumentos.h
     src/printing/seleccion/frmImprimirFicheros.cpp

@@ -540,19 +540,12 @@ bool es_control_de_entrada(QWidget* c, QWidget* ventana) {
 // The controls of a window that assistive technology cannot name: no accessible name, no text of
 // their own and no label that is their buddy.
 QStringList sin_nombre(QWidget* ventana) {
-    // The print selection's range and search fields are named when its frame becomes a form.
-    static const QStringList pendientes_seleccion{
-        QStringLiteral("comCampoSeleccion0"), QStringLiteral("comCampoSeleccion1"), QStringLiteral("texDesde0"),
-        QStringLiteral("texHasta0"),          QStringLiteral("texDesde1"),          QStringLiteral("texHasta1"),
-        QStringLiteral("comCampoBusqueda")};
-    const bool seleccion = ventana->inherits("tarnex::seleccion::VentanaSeleccion");
     QSet<QWidget*> con_rotulo;
     for (QLabel* l : ventana->findChildren<QLabel*>())
         if (l->buddy() && !l->text().trimmed().isEmpty()) con_rotulo.insert(l->buddy());
     QStringList r;
     for (QWidget* c : ventana->findChildren<QWidget*>()) {
         if (!es_control_de_entrada(c, ventana) || con_rotulo.contains(c)) continue;
-        if (seleccion && pendientes_seleccion.contains(c->objectName())) continue;
         QAccessibleInterface* i = QAccessible::queryAccessibleInterface(c);
         if (i && !i->text(QAccessible::Name).remove(u'&').trimmed().isEmpty()) continue;
         r << QStringLiteral("%1 (%2)").arg(c->objectName().isEmpty() ? QStringLiteral("<sin nombre>") : c->objectName(),

@@ -1,12 +1,13 @@
 // Pictures of windows for a person to look at, run by hand (never by CTest):
 //
-//   capturas <carpeta> [ventana...]
+//   capturas [-t ANCHOxALTO] <carpeta> [ventana...]
 //
 // Starts the program as it starts (every area registered, the Supervisor, a company made from
 // the program's own template, open) in a temporary program folder, opens each named window (by
 // default the masters and documents windows whose looks change most often) and writes one PNG per
 // tab of each of its tab sets into <carpeta>: "<ventana>.png" for a window without tabs,
-// "<ventana>_<n>.png" otherwise.
+// "<ventana>_<n>.png" otherwise. With -t every window is drawn at that one size (so that pictures
+// taken before and after a change of layout compare), else at its own size, at least 1000x640.
 // Answers every question with its first button; a name no area registered is told and skipped.
 
 #include "MensajesGuionizados.h"
@@ -39,8 +40,8 @@ void deja_pintar(int ms) {
 }
 
 // Writes the window once for every tab of every tab set in it; returns how many pictures it wrote.
-int captura(QWidget* w, const QString& nombre, const QDir& destino) {
-    w->resize(w->size().expandedTo(QSize(1000, 640)));
+int captura(QWidget* w, const QString& nombre, const QDir& destino, const QSize& tamano) {
+    w->resize(tamano.isValid() ? tamano : w->size().expandedTo(QSize(1000, 640)));
     w->show();
     deja_pintar(300);
     const QList<QTabWidget*> juegos = w->findChildren<QTabWidget*>();
@@ -64,8 +65,18 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTextStream err(stderr);
     QStringList args = app.arguments().mid(1);
+    QSize tamano;
+    if (args.size() >= 2 && args.first() == QLatin1String("-t")) {
+        const QStringList lados = args.at(1).split(QLatin1Char('x'));
+        if (lados.size() == 2) tamano = QSize(lados.at(0).toInt(), lados.at(1).toInt());
+        if (!tamano.isValid() || tamano.isEmpty()) {
+            err << "tamaño no válido: " << args.at(1) << " (ANCHOxALTO)\n";
+            return 2;
+        }
+        args = args.mid(2);
+    }
     if (args.isEmpty()) {
-        err << "uso: capturas <carpeta> [ventana...]\n";
+        err << "uso: capturas [-t ANCHOxALTO] <carpeta> [ventana...]\n";
         return 2;
     }
     const QDir destino(QDir(args.takeFirst()).absolutePath());
@@ -107,7 +118,7 @@ int main(int argc, char** argv) {
             continue;
         }
         std::unique_ptr<QWidget> w(crea_ventana(nombre));
-        const int n = captura(w.get(), nombre, destino);
+        const int n = captura(w.get(), nombre, destino, tamano);
         err << nombre << ": " << n << " imágenes\n";
         if (n == 0) ++fallos;
     }

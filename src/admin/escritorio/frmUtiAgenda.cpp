@@ -16,11 +16,11 @@
 #include "ui/controls/ListaImagenes.h"
 #include "ui/controls/impresion/modRutinas34.h"
 #include "ui/controls/rejilla/EditorCelda.h"
+#include "ui_frmUtiAgenda.h"
 
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,7 +29,6 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace tarnex {
 
@@ -40,69 +39,19 @@ QColor ventana() { return color_rgb(estado().ColorVentana); }
 
 }  // namespace
 
-frmUtiAgenda::frmUtiAgenda(QWidget* padre) : QWidget(padre) {
-    setObjectName(QStringLiteral("frmUtiAgenda"));
-    setWindowTitle(QStringLiteral("Agenda"));
+frmUtiAgenda::frmUtiAgenda(QWidget* padre) : QWidget(padre), ui_(std::make_unique<Ui::frmUtiAgenda>()) {
+    ui_->setupUi(this);
     setWindowFlag(Qt::Window);
-    auto* raiz = new QVBoxLayout(this);
-    ACPRibbon1 = new ACPRibbon(this);
-    ACPRibbon1->setObjectName(QStringLiteral("ACPRibbon1"));
-    raiz->addWidget(ACPRibbon1);
-    auto* cuerpo = new QGridLayout;
-    raiz->addLayout(cuerpo, 1);
-
-    gridAgenda = new QTableWidget(this);
-    gridAgenda->setObjectName(QStringLiteral("gridAgenda"));
-    gridAgenda->setAccessibleName(QStringLiteral("Agenda del día"));
-    gridAgenda->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridAgenda->setSelectionMode(QAbstractItemView::SingleSelection);
-    gridAgenda->verticalHeader()->hide();
-    gridAgenda->verticalHeader()->setDefaultSectionSize(30);
-    cuerpo->addWidget(gridAgenda, 0, 0, 5, 1);
-
-    mvAgenda = new QCalendarWidget(this);
-    mvAgenda->setObjectName(QStringLiteral("mvAgenda"));
-    mvAgenda->setFirstDayOfWeek(Qt::Monday);
-    mvAgenda->setAccessibleName(QStringLiteral("Día"));
-    etiFecha = new QLabel(this);
-    etiFecha->setObjectName(QStringLiteral("etiFecha"));
-    etiFecha->setAccessibleName(QStringLiteral("Fecha"));
-    etiTareas = new QLabel(QStringLiteral("Tareas Generales"), this);
-    etiTareas->setObjectName(QStringLiteral("etiTareas"));
-    gridTareas = new QTableWidget(1, 1, this);
-    gridTareas->setObjectName(QStringLiteral("gridTareas"));
-    gridTareas->setAccessibleName(QStringLiteral("Tareas Generales"));
-    gridTareas->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridTareas->verticalHeader()->hide();
-    gridTareas->horizontalHeader()->hide();
-    gridTareas->horizontalHeader()->setStretchLastSection(true);
-    gridTareas->verticalHeader()->setDefaultSectionSize(30);
-    gridTareas->setHorizontalHeaderLabels({QString()});
-    etiTareas->setBuddy(gridTareas);
-    btnTareaNueva = new QPushButton(QStringLiteral(" Nueva Tarea"), this);
-    btnTareaNueva->setObjectName(QStringLiteral("btnTareaNueva"));
-    btnTareaNueva->setToolTip(QStringLiteral("Nueva Tarea (F5)"));
-    btnTareaBorrar = new QPushButton(QStringLiteral(" Borrar Tarea"), this);
-    btnTareaBorrar->setObjectName(QStringLiteral("btnTareaBorrar"));
-    btnTareaBorrar->setToolTip(QStringLiteral("Borrar Tarea"));
-    btnTareaImprimir = new QPushButton(QStringLiteral(" Imprimir Tareas"), this);
-    btnTareaImprimir->setObjectName(QStringLiteral("btnTareaImprimir"));
-    btnTareaImprimir->setToolTip(QStringLiteral("Imprimir Tareas"));
-    auto* botones = new QHBoxLayout;
-    botones->addWidget(btnTareaNueva);
-    botones->addWidget(btnTareaBorrar);
-    botones->addWidget(btnTareaImprimir);
-    pbImportar = new QProgressBar(this);
-    pbImportar->setObjectName(QStringLiteral("pbImportar"));
-    pbImportar->setAccessibleName(QStringLiteral("Importación de la agenda antigua"));
-    pbImportar->hide();
-    cuerpo->addWidget(mvAgenda, 0, 1);
-    cuerpo->addWidget(etiFecha, 1, 1);
-    cuerpo->addWidget(etiTareas, 2, 1);
-    cuerpo->addWidget(gridTareas, 3, 1);
-    cuerpo->addLayout(botones, 4, 1);
-    cuerpo->addWidget(pbImportar, 5, 0, 1, 2);
-    cuerpo->setColumnStretch(0, 1);
+    ACPRibbon1 = ui_->ACPRibbon1;
+    gridAgenda = ui_->gridAgenda;
+    mvAgenda = ui_->mvAgenda;
+    etiFecha = ui_->etiFecha;
+    etiTareas = ui_->etiTareas;
+    gridTareas = ui_->gridTareas;
+    btnTareaNueva = ui_->btnTareaNueva;
+    btnTareaBorrar = ui_->btnTareaBorrar;
+    btnTareaImprimir = ui_->btnTareaImprimir;
+    pbImportar = ui_->pbImportar;
 
     txtEdit = new EditorCelda(gridAgenda, QStringLiteral("txtEdit"));
     txtEdit->editable = [](int c) { return c > 0; };
@@ -130,9 +79,10 @@ frmUtiAgenda::frmUtiAgenda(QWidget* padre) : QWidget(padre) {
                      {"3", "&Ayuda", 27, "Ayuda (F1)"},
                      {"3", "Sa&lir", 29, "Salir (F8, Ctrl+S)"}},
                     [this](const QString& rotulo) { pulsa_boton(rotulo); });
-    resize(1100, 680);
     carga();
 }
+
+frmUtiAgenda::~frmUtiAgenda() = default;
 
 void frmUtiAgenda::carga() {
     try {

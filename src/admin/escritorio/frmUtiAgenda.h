@@ -4,12 +4,17 @@
 
 #include <QDate>
 #include <QWidget>
+#include <memory>
 
 class QCalendarWidget;
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
+
+namespace Ui {
+class frmUtiAgenda;
+}
 
 namespace tarnex {
 
@@ -22,6 +27,7 @@ class frmUtiAgenda : public QWidget {
     Q_OBJECT
 public:
     explicit frmUtiAgenda(QWidget* padre = nullptr);
+    ~frmUtiAgenda() override;
 
     Q_INVOKABLE void salir();
     Q_INVOKABLE void nueva_tarea();
@@ -66,6 +72,7 @@ private:
     void pinta_tarea(int fila, bool blanca);
     void cierra_editores();
 
+    std::unique_ptr<Ui::frmUtiAgenda> ui_;
     QVector<EmpleadoAgenda> empleados_;
     QDate dia_;
     bool cargada_ = false;

@@ -4,11 +4,11 @@
 #include "core/base/Mensajes.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/RutinasVentanas.h"
+#include "ui_VentanaPregunta.h"
 
 #include <QEvent>
 #include <QFontMetrics>
 #include <algorithm>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -19,35 +19,22 @@ namespace tarnex {
 
 VentanaPregunta::VentanaPregunta(const QString& nombre, const QString& rotulo, QWidget* padre)
     : QDialog(padre, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint) {
+                         Qt::WindowCloseButtonHint),
+      ui_(std::make_unique<Ui::VentanaPregunta>()) {
+    ui_->setupUi(this);
     setObjectName(nombre);
     setWindowTitle(rotulo);
-
-    etiPregunta = new QLabel(this);
-    etiPregunta->setObjectName("etiPregunta");
-    etiPregunta->setWordWrap(true);
-
-    btnAceptar = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
-                                 QStringLiteral("&Aceptar"), this);
-    btnAceptar->setObjectName("btnAceptar");
-    btnCancelar = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
-                                  QStringLiteral("&Cancelar"), this);
-    btnCancelar->setObjectName("btnCancelar");
-    btnCancelar->setToolTip(
-        QStringLiteral("Abandona esta ventana sin seleccionar ningún elemento"));
-
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(btnAceptar);
-    botones->addWidget(btnCancelar);
-    botones->addStretch();
-    capa_ = new QVBoxLayout(this);
-    capa_->addWidget(etiPregunta);
-    capa_->addLayout(botones);
-    setMinimumWidth(360);
+    etiPregunta = ui_->etiPregunta;
+    btnAceptar = ui_->btnAceptar;
+    btnAceptar->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    btnCancelar = ui_->btnCancelar;
+    btnCancelar->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    capa_ = ui_->capaVentana;
 
     connect(btnCancelar, &QPushButton::clicked, this, &VentanaPregunta::reject);
 }
+
+VentanaPregunta::~VentanaPregunta() = default;
 
 void VentanaPregunta::coloca_respuesta(QWidget* caja) {
     etiPregunta->setBuddy(caja);

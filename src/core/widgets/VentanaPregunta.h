@@ -2,11 +2,16 @@
 
 #include <QDialog>
 #include <QString>
+#include <memory>
 
 class QLabel;
 class QLayout;
 class QPushButton;
 class QVBoxLayout;
+
+namespace Ui {
+class VentanaPregunta;
+}
 
 namespace tarnex {
 
@@ -29,6 +34,8 @@ public:
     void setTitulo(const QString& t) { titulo_ = t; }
     QString Resultado1() const { return resultado1_; }
     bool Eleccion() const { return eleccion_; }
+
+    ~VentanaPregunta() override;
 
     Q_INVOKABLE void limpia_todo();
 
@@ -65,6 +72,7 @@ private:
     void carga();
     void ajusta_tamano();
 
+    std::unique_ptr<Ui::VentanaPregunta> ui_;
     QVBoxLayout* capa_;
     QString pregunta_, titulo_, resultado1_;
     bool eleccion_ = false;

@@ -1,13 +1,12 @@
 #include "core/widgets/frmMensaje.h"
 
 #include "core/widgets/RutinasVentanas.h"
+#include "ui_frmMensaje.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QStyle>
-#include <QVBoxLayout>
 
 namespace tarnex {
 
@@ -40,11 +39,11 @@ void frmMensaje::descarga() {
 
 frmMensaje::frmMensaje()
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::WindowDoesNotAcceptFocus) {
-    setObjectName(QStringLiteral("frmMensaje"));
+                           Qt::WindowDoesNotAcceptFocus),
+      ui_(std::make_unique<Ui::frmMensaje>()) {
+    ui_->setupUi(this);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_MacAlwaysShowToolWindow);
-    setFocusPolicy(Qt::NoFocus);
 
     QPalette fondo = palette();
     fondo.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
@@ -52,35 +51,15 @@ frmMensaje::frmMensaje()
     setPalette(fondo);
     setAutoFillBackground(true);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1 = ui_->Image1;
     Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
-    Image1->setAlignment(Qt::AlignCenter);
-
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setWordWrap(true);
-    Label1->setTextFormat(Qt::PlainText);
-    QFont negrita = Label1->font();
-    negrita.setBold(true);
-    Label1->setFont(negrita);
-
-    Label2 = new QLabel(QStringLiteral("Espere un momento por favor ..."), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-
-    auto* textos = new QVBoxLayout;
-    textos->addWidget(Label1);
-    textos->addWidget(Label2);
-    auto* capa = new QHBoxLayout(this);
-    capa->setContentsMargins(16, 12, 16, 12);
-    capa->setSpacing(14);
-    capa->addWidget(Image1);
-    capa->addLayout(textos, 1);
-
-    setFixedSize(420, 96);
+    Label1 = ui_->Label1;
+    Label2 = ui_->Label2;
     // Centred on the screen when it is created; after that it stays where it is.
     centra_formulario(this, false);
 }
+
+frmMensaje::~frmMensaje() = default;
 
 void frmMensaje::muestra(const QString& texto) {
     Label1->setText(texto);

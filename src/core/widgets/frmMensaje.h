@@ -1,8 +1,13 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
 class QLabel;
+
+namespace Ui {
+class frmMensaje;
+}
 
 namespace tarnex {
 
@@ -21,6 +26,7 @@ public:
     // Puts `texto` in Label1, shows the window and paints it before the caller blocks the
     // user-interface thread with its work.
     void muestra(const QString& texto);
+    ~frmMensaje() override;
 
     QLabel* Label1 = nullptr;  // the message
     QLabel* Label2 = nullptr;  // "Espere un momento por favor ..."
@@ -31,6 +37,7 @@ protected:
 
 private:
     frmMensaje();
+    std::unique_ptr<Ui::frmMensaje> ui_;
 };
 
 }  // namespace tarnex

@@ -18,134 +18,70 @@
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/DuplicacionFacturas.h"
+#include "ui/controls/NombresIndexados.h"
 #include "ui/controls/RutinasMantenimiento.h"
+#include "ui_frmDuplicarFacturas.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace tarnex {
 
 namespace {
 
-const QString Titulo = QStringLiteral("Duplicar Facturas");
 const QString TablaFacturas = QStringLiteral("Cabecera Facturas de Venta");
-
-struct Fila {
-    int indice;
-    const char* etiqueta;
-    int largo;
-    const char* ayuda;
-};
-const Fila Filas[] = {{1, "Num. Factura:", 9, "Busca una factura"},
-                      {5, "Desde Cliente:", 6, "Busca un cliente"},
-                      {6, "Hasta Cliente:", 6, "Busca un cliente"}};
 
 }  // namespace
 
-frmDuplicarFacturas::frmDuplicarFacturas(QWidget* padre) : QWidget(padre) {
-    setObjectName(QStringLiteral("frmDuplicarFacturas"));
-    setWindowTitle(Titulo);
+frmDuplicarFacturas::frmDuplicarFacturas(QWidget* padre)
+    : QWidget(padre), ui_(std::make_unique<Ui::frmDuplicarFacturas>()) {
+    ui_->setupUi(this);
+    restaura_nombres_indexados(this);
     // Stays above the other windows, as the run's messages refer to it.
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    opciones_ = ui_->comOpcionesImpresion;
+    formatos_ = ui_->comFormatoImpresion;
 
-    auto* general = new QVBoxLayout(this);
-    auto* arriba = new QHBoxLayout;
-    auto etiqueta_lista = [&](const char* nombre, const char* texto, QComboBox* lista) {
-        auto* l = new QLabel(QString::fromUtf8(texto), this);
-        l->setObjectName(QString::fromLatin1(nombre));
-        l->setBuddy(lista);
-        lista->setAccessibleName(l->text());
-        arriba->addWidget(l);
-        arriba->addWidget(lista, 1);
-    };
-    opciones_ = new QComboBox(this);
-    opciones_->setObjectName(QStringLiteral("comOpcionesImpresion"));
-    formatos_ = new QComboBox(this);
-    formatos_->setObjectName(QStringLiteral("comFormatoImpresion"));
-    formatos_->setMinimumWidth(200);
-    etiqueta_lista("etiImprimir", "Imprimir tras facturar:", opciones_);
-    arriba->addSpacing(12);
-    etiqueta_lista("etiFormato", "Formato de Impresión:", formatos_);
-    general->addLayout(arriba);
-
-    auto* rejilla = new QGridLayout;
-    int fila = 0;
-    for (const Fila& f : Filas) {
-        auto* l = new QLabel(QString::fromUtf8(f.etiqueta), this);
-        l->setObjectName(QStringLiteral("etiCampo(%1)").arg(f.indice));
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QStringLiteral("bdCampo(%1)").arg(f.indice));
-        e->setProperty("indiceCampo", f.indice);
-        e->setMaxLength(f.largo);
-        e->setMaximumWidth(110);
-        if (f.indice != 1)
-            e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
-        l->setBuddy(e);
-        e->setAccessibleName(l->text());
-        e->installEventFilter(this);
-        auto* n = new QLabel(this);
-        n->setObjectName(QStringLiteral("etiNombre(%1)").arg(f.indice));
-        n->setFrameShape(QFrame::StyledPanel);
-        n->setAutoFillBackground(true);
-        n->setBackgroundRole(QPalette::Base);
-        n->setForegroundRole(QPalette::Text);
-        n->setMinimumWidth(280);
-        n->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        if (f.indice == 1) n->setMinimumHeight(3 * fontMetrics().lineSpacing() + 8);
-        n->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        auto* b = new QToolButton(this);
-        b->setObjectName(QStringLiteral("btnBuscar(%1)").arg(f.indice));
-        b->setText(QStringLiteral("…"));
-        b->setToolTip(QString::fromUtf8(f.ayuda));
-        b->setAccessibleName(b->toolTip());
-        b->setFocusPolicy(Qt::NoFocus);
+    const struct {
+        int indice;
+        QLabel* etiqueta;
+        QLineEdit* campo;
+        QLabel* nombre;
+        QToolButton* buscar;
+    } filas[] = {{1, ui_->etiCampo_1_, ui_->bdCampo_1_, ui_->etiNombre_1_, ui_->btnBuscar_1_},
+                 {5, ui_->etiCampo_5_, ui_->bdCampo_5_, ui_->etiNombre_5_, ui_->btnBuscar_5_},
+                 {6, ui_->etiCampo_6_, ui_->bdCampo_6_, ui_->etiNombre_6_, ui_->btnBuscar_6_}};
+    for (const auto& f : filas) {
         const int i = f.indice;
-        connect(b, &QToolButton::clicked, this, [this, i] { buscar(i); });
-        rejilla->addWidget(l, fila, 0, Qt::AlignRight | (i == 1 ? Qt::AlignTop : Qt::AlignVCenter));
-        rejilla->addWidget(e, fila, 1, i == 1 ? Qt::AlignTop : Qt::Alignment());
-        rejilla->addWidget(n, fila, 2);
-        rejilla->addWidget(b, fila, 3, i == 1 ? Qt::AlignTop : Qt::Alignment());
-        campos_.insert(i, e);
-        etiquetas_.insert(i, l);
-        nombres_.insert(i, n);
-        ++fila;
+        f.campo->setProperty("indiceCampo", i);
+        if (i != 1)
+            f.campo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), f.campo));
+        f.campo->installEventFilter(this);
+        // The names read as text on the fields' ground; the invoice's takes three lines.
+        f.nombre->setBackgroundRole(QPalette::Base);
+        f.nombre->setForegroundRole(QPalette::Text);
+        if (i == 1) f.nombre->setMinimumHeight(3 * fontMetrics().lineSpacing() + 8);
+        connect(f.buscar, &QToolButton::clicked, this, [this, i] { buscar(i); });
+        campos_.insert(i, f.campo);
+        etiquetas_.insert(i, f.etiqueta);
+        nombres_.insert(i, f.nombre);
     }
-    rejilla->setColumnStretch(2, 1);
-    general->addLayout(rejilla);
 
-    auto* abajo = new QHBoxLayout;
-    aceptar_ = new QPushButton(QStringLiteral("&Procesar"), this);
-    aceptar_->setObjectName(QStringLiteral("btnAceptar"));
-    cancelar_ = new QPushButton(QStringLiteral("&Salir"), this);
-    cancelar_->setObjectName(QStringLiteral("btnCancelar"));
-    aceptar_->setAutoDefault(false);
-    cancelar_->setAutoDefault(false);
-    abajo->addStretch(1);
-    abajo->addWidget(aceptar_);
-    abajo->addWidget(cancelar_);
-    abajo->addStretch(1);
-    general->addLayout(abajo);
+    aceptar_ = ui_->btnAceptar;
+    cancelar_ = ui_->btnCancelar;
     connect(aceptar_, &QPushButton::clicked, this, [this] { procesar(); });
     connect(cancelar_, &QPushButton::clicked, this, [this] { salir(); });
 
-    setTabOrder(campos_[1], campos_[5]);
-    setTabOrder(campos_[5], campos_[6]);
-    setTabOrder(campos_[6], aceptar_);
-    setTabOrder(aceptar_, cancelar_);
-    setTabOrder(cancelar_, opciones_);
-    setTabOrder(opciones_, formatos_);
-
     carga();
 }
+
+frmDuplicarFacturas::~frmDuplicarFacturas() = default;
 
 void frmDuplicarFacturas::carga() {
     const qint32 ventana = estado().ColorVentana;

@@ -5,11 +5,16 @@
 
 #include <QMap>
 #include <QWidget>
+#include <memory>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace Ui {
+class frmDuplicarFacturas;
+}
 
 namespace tarnex {
 
@@ -19,6 +24,7 @@ class frmDuplicarFacturas : public QWidget {
 
 public:
     explicit frmDuplicarFacturas(QWidget* padre = nullptr);
+    ~frmDuplicarFacturas() override;
 
     int CreandoAlta() const { return creando_alta_; }
     void setCreandoAlta(int v) { creando_alta_ = v; }
@@ -42,6 +48,7 @@ private:
     void comprueba(int indice);
     void resumen_factura();
 
+    std::unique_ptr<Ui::frmDuplicarFacturas> ui_;
     QMap<int, QLineEdit*> campos_;
     QMap<int, QLabel*> etiquetas_;
     QMap<int, QLabel*> nombres_;

@@ -10,20 +10,16 @@
 #include "core/widgets/Impresora.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/ventas/GestionAlbaranes.h"
+#include "ui_frmGestionAlbaran.h"
 
-#include <QGridLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace tarnex {
 
 namespace {
-
-const QString Titulo = QStringLiteral("Facturar un cliente");
 
 // Widths in twips, as the lists keep them.
 struct Columna {
@@ -64,9 +60,8 @@ std::vector<qint32> numeros(const QTableWidget* g) {
 
 }  // namespace
 
-frmGestionAlbaran::frmGestionAlbaran(QWidget* padre) : QWidget(padre) {
-    setObjectName(QStringLiteral("frmGestionAlbaran"));
-    setWindowTitle(Titulo);
+frmGestionAlbaran::frmGestionAlbaran(QWidget* padre) : QWidget(padre), ui_(std::make_unique<Ui::frmGestionAlbaran>()) {
+    ui_->setupUi(this);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     if (estado().ColorVentana != 0) {
         QPalette p = palette();
@@ -75,55 +70,20 @@ frmGestionAlbaran::frmGestionAlbaran(QWidget* padre) : QWidget(padre) {
         setAutoFillBackground(true);
     }
 
-    disponibles_ = new QTableWidget(this);
-    disponibles_->setObjectName(QStringLiteral("gridAlbaranesDisponibles"));
-    seleccionados_ = new QTableWidget(this);
-    seleccionados_->setObjectName(QStringLiteral("gridAlbaranesSeleccionados"));
+    disponibles_ = ui_->gridAlbaranesDisponibles;
+    seleccionados_ = ui_->gridAlbaranesSeleccionados;
     prepara_lista_albaranes(disponibles_);
     prepara_lista_albaranes(seleccionados_);
 
-    auto* eti_disponibles = new QLabel(QStringLiteral("Albaranes Disponibles"), this);
-    eti_disponibles->setObjectName(QStringLiteral("lblDisponibles"));
-    eti_disponibles->setBuddy(disponibles_);
-    disponibles_->setAccessibleName(eti_disponibles->text());
-    auto* eti_seleccionados = new QLabel(QStringLiteral("Albaranes Seleccionados"), this);
-    eti_seleccionados->setObjectName(QStringLiteral("lblSeleccionados"));
-    eti_seleccionados->setBuddy(seleccionados_);
-    seleccionados_->setAccessibleName(eti_seleccionados->text());
-
-    auto boton = [this](const char* nombre, const char* texto) {
-        auto* b = new QPushButton(QString::fromUtf8(texto), this);
-        b->setObjectName(QString::fromLatin1(nombre));
-        b->setAutoDefault(false);
-        return b;
-    };
-    QPushButton* agregar_b = boton("btnAgregar", "Agregar  >");
-    QPushButton* agregar_todos_b = boton("btnAgregarTodos", "Agregar todos  >>");
-    QPushButton* quitar_b = boton("btnQuitar", "<  Quitar");
-    QPushButton* quitar_todos_b = boton("btnQuitarTodos", "<<  Quitar todos");
-    QPushButton* aceptar_b = boton("cmdAceptar", "Aceptar");
-    connect(agregar_b, &QPushButton::clicked, this, [this] { agregar(); });
-    connect(agregar_todos_b, &QPushButton::clicked, this, [this] { agregar_todos(); });
-    connect(quitar_b, &QPushButton::clicked, this, [this] { quitar(); });
-    connect(quitar_todos_b, &QPushButton::clicked, this, [this] { quitar_todos(); });
-    connect(aceptar_b, &QPushButton::clicked, this, [this] { aceptar(); });
+    connect(ui_->btnAgregar, &QPushButton::clicked, this, [this] { agregar(); });
+    connect(ui_->btnAgregarTodos, &QPushButton::clicked, this, [this] { agregar_todos(); });
+    connect(ui_->btnQuitar, &QPushButton::clicked, this, [this] { quitar(); });
+    connect(ui_->btnQuitarTodos, &QPushButton::clicked, this, [this] { quitar_todos(); });
+    connect(ui_->cmdAceptar, &QPushButton::clicked, this, [this] { aceptar(); });
     connect(disponibles_, &QTableWidget::cellClicked, this, [this](int fila, int) { abre_albaran(fila); });
-
-    auto* botones = new QVBoxLayout;
-    botones->addStretch(1);
-    for (QPushButton* b : {agregar_b, agregar_todos_b, quitar_b, quitar_todos_b}) botones->addWidget(b);
-    botones->addStretch(1);
-
-    auto* rejilla = new QGridLayout(this);
-    rejilla->addWidget(eti_disponibles, 0, 0);
-    rejilla->addWidget(eti_seleccionados, 0, 2);
-    rejilla->addWidget(disponibles_, 1, 0);
-    rejilla->addLayout(botones, 1, 1);
-    rejilla->addWidget(seleccionados_, 1, 2);
-    rejilla->addWidget(aceptar_b, 2, 1);
-    rejilla->setRowStretch(1, 1);
-    resize(860, 380);
 }
+
+frmGestionAlbaran::~frmGestionAlbaran() = default;
 
 Qt::Alignment alineacion_albaran(int columna) {
     return Columnas[columna].alineacion;

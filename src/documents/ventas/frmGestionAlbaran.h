@@ -5,9 +5,14 @@
 
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 class QPushButton;
 class QTableWidget;
+
+namespace Ui {
+class frmGestionAlbaran;
+}
 
 namespace tarnex {
 
@@ -18,6 +23,7 @@ class frmGestionAlbaran : public QWidget {
 
 public:
     explicit frmGestionAlbaran(QWidget* padre = nullptr);
+    ~frmGestionAlbaran() override;
 
     QString numeroFactura() const { return numero_factura_; }
     void setNumeroFactura(const QString& v) { numero_factura_ = v; }
@@ -42,6 +48,7 @@ private:
     void mueve(QTableWidget* origen, QTableWidget* destino);
     void abre_albaran(int fila);
 
+    std::unique_ptr<Ui::frmGestionAlbaran> ui_;
     QTableWidget* disponibles_ = nullptr;
     QTableWidget* seleccionados_ = nullptr;
     QString numero_factura_;

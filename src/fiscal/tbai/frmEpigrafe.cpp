@@ -6,15 +6,13 @@
 #include "core/data/BaseDatos.h"
 #include "core/text/MensajesEstandar.h"
 #include "fiscal/tbai/Epigrafes.h"
+#include "ui_frmEpigrafe.h"
 
-#include <QGridLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace tarnex {
 
@@ -30,11 +28,9 @@ QString seis(qint32 c) { return QStringLiteral("%1").arg(c, 6, 10, QLatin1Char('
 
 }  // namespace
 
-frmEpigrafe::frmEpigrafe(QWidget* padre) : VentanaRegistro(padre) {
-    setObjectName(QStringLiteral("frmEpigrafe"));
-    setWindowTitle(QStringLiteral("Epigrafe"));
+frmEpigrafe::frmEpigrafe(QWidget* padre) : VentanaRegistro(padre), ui_(std::make_unique<Ui::frmEpigrafe>()) {
+    ui_->setupUi(this);
     activa_al_mostrar();
-    resize(716, 444);
     using O = OrdenRegistro;
     const QString uno = QStringLiteral("1"), dos = QStringLiteral("2"), tres = QStringLiteral("3"),
                   cuatro = QStringLiteral("4");
@@ -44,43 +40,14 @@ frmEpigrafe::frmEpigrafe(QWidget* padre) : VentanaRegistro(padre) {
                       boton(O::Siguiente, dos), boton(O::Ultimo, dos), boton(O::Actualizar, tres),
                       boton(O::Buscar, tres), boton(O::Duplicar, tres), boton(O::Ayuda, cuatro),
                       boton(O::Salir, cuatro)});
-    lvLista = new QTreeWidget(this);
-    codigo_ = new QLineEdit(this);
-    codigo_->setObjectName(QStringLiteral("bdCampo0"));
-    codigo_->setMaxLength(6);
+    ui_->capaVentana->insertWidget(0, widget_ribbon());
+    lvLista = ui_->lvLista;
+    codigo_ = ui_->bdCampo0;
     codigo_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), codigo_));
-    epigrafe_ = new QLineEdit(this);
-    epigrafe_->setObjectName(QStringLiteral("bdCampo1"));
+    epigrafe_ = ui_->bdCampo1;
     // The column holds 15: nothing longer can be typed, so nothing is cut on saving.
     epigrafe_->setMaxLength(epigrafes::LargoEpigrafe);
-    descripcion_ = new QPlainTextEdit(this);
-    descripcion_->setObjectName(QStringLiteral("bdCampo3"));
-    descripcion_->setTabChangesFocus(true);
-    lvLista->setObjectName(QStringLiteral("lvLista"));
-    lvLista->setColumnCount(2);
-    lvLista->setHeaderLabels({QStringLiteral("Cod."), QStringLiteral("Descripcion")});
-    lvLista->setRootIsDecorated(false);
-
-    auto* rejilla = new QGridLayout;
-    auto etiqueta = [&](const char* nombre, const char* texto, QWidget* campo, int fila) {
-        auto* l = new QLabel(QString::fromUtf8(texto), this);
-        l->setObjectName(QString::fromLatin1(nombre));
-        l->setBuddy(campo);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        campo->setAccessibleName(l->text());
-        rejilla->addWidget(l, fila, 1);
-        rejilla->addWidget(campo, fila, 2);
-    };
-    auto* lvListaetiqueta = new QLabel(QStringLiteral("Lista (F12)"), this);
-    lvListaetiqueta->setObjectName(QStringLiteral("etiCampo17"));
-    rejilla->addWidget(lvListaetiqueta, 0, 0);
-    rejilla->addWidget(lvLista, 1, 0, 4, 1);
-    etiqueta("etiCampo0", "Código:", codigo_, 1);
-    etiqueta("etiCampo1", "Epigrafe::", epigrafe_, 2);
-    etiqueta("etiCampo22", "Descripcion:", descripcion_, 3);
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(widget_ribbon());
-    v->addLayout(rejilla);
+    descripcion_ = ui_->bdCampo3;
 
     connect(epigrafe_, &QLineEdit::textEdited, this, [this] { marca_cambio(); });
     connect(descripcion_, &QPlainTextEdit::textChanged, this, [this] {
@@ -107,6 +74,8 @@ frmEpigrafe::frmEpigrafe(QWidget* padre) : VentanaRegistro(padre) {
     }
     mensajes().puntero(Puntero::Normal);
 }
+
+frmEpigrafe::~frmEpigrafe() = default;
 
 void frmEpigrafe::marca_cambio() {
     if (!mostrando_) marca_modificado();

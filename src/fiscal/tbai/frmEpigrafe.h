@@ -7,10 +7,15 @@
 #include "ui/controls/ventana/VentanaRegistro.h"
 
 #include <QString>
+#include <memory>
 
 class QLineEdit;
 class QPlainTextEdit;
 class QTreeWidget;
+
+namespace Ui {
+class frmEpigrafe;
+}
 
 namespace tarnex {
 
@@ -19,6 +24,7 @@ class frmEpigrafe : public VentanaRegistro {
 
 public:
     explicit frmEpigrafe(QWidget* padre = nullptr);
+    ~frmEpigrafe() override;
 
     // The code shown (0 when none).
     qint32 codigo_mostrado() const { return HayRegistros ? actual_ : 0; }
@@ -48,6 +54,7 @@ protected:
     QWidget* campo_alta(int numero) const override;
 
 private:
+    std::unique_ptr<Ui::frmEpigrafe> ui_;
     void carga_lista();
     void actualiza_lista(qint32 codigo, const QString& descripcion);
     void marca_cambio();

@@ -8,13 +8,12 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "fiscal/tbai/ServicioTbai.h"
 #include "schema/CuadernoSepa.h"
+#include "ui_frmTbaiHistorico.h"
+#include "ui_frmtbaiLore.h"
 
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace tarnex {
 
@@ -30,13 +29,6 @@ void encima(QWidget* w) {
         w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
-QPushButton* boton(QWidget* padre, QHBoxLayout* fila, const char* nombre, const char* texto) {
-    auto* b = new QPushButton(QString::fromUtf8(texto), padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    fila->addWidget(b);
-    return b;
-}
-
 QString texto_resultado(const ResultadoTbai& r) {
     switch (r.estado) {
     case EstadoEnvioTbai::Aceptado: return QStringLiteral("Envio Realizado Correctamente.");
@@ -47,30 +39,20 @@ QString texto_resultado(const ResultadoTbai& r) {
 
 }  // namespace
 
-frmTbaiHistorico::frmTbaiHistorico(QWidget* padre) : QDialog(padre) {
-    setObjectName(QStringLiteral("frmTbaiHistorico"));
-    setWindowTitle(QStringLiteral("Historico TicketBAI"));
+frmTbaiHistorico::frmTbaiHistorico(QWidget* padre) : QDialog(padre), ui_(std::make_unique<Ui::frmTbaiHistorico>()) {
+    ui_->setupUi(this);
     encima(this);
-    lista_ = new QTreeWidget(this);
-    lista_->setObjectName(QStringLiteral("lvHistorico"));
-    lista_->setRootIsDecorated(false);
-    lista_->setHeaderLabels({QStringLiteral("Fecha"), QStringLiteral("Tipo"), QStringLiteral("Operación"),
-                             QStringLiteral("Estado"), QStringLiteral("Dirección"), QStringLiteral("Respuesta")});
-    estado_ = new QLabel(this);
-    estado_->setObjectName(QStringLiteral("lblEstado"));
-    auto* fila = new QHBoxLayout;
-    connect(boton(this, fila, "cmdGenerar", "Generar"), &QPushButton::clicked, this, &frmTbaiHistorico::generar);
-    connect(boton(this, fila, "cmdFirmar", "Firmar"), &QPushButton::clicked, this, &frmTbaiHistorico::firmar);
-    connect(boton(this, fila, "cmdEnviar", "Enviar"), &QPushButton::clicked, this, &frmTbaiHistorico::enviar);
-    connect(boton(this, fila, "cmdAnular", "Anular"), &QPushButton::clicked, this, &frmTbaiHistorico::anular);
-    connect(boton(this, fila, "cmdRegenerar", "Regenerar"), &QPushButton::clicked, this, &frmTbaiHistorico::regenerar);
-    connect(boton(this, fila, "cmdSalir", "Salir"), &QPushButton::clicked, this, &QDialog::accept);
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(estado_);
-    v->addWidget(lista_);
-    v->addLayout(fila);
-    resize(800, 400);
+    lista_ = ui_->lvHistorico;
+    estado_ = ui_->lblEstado;
+    connect(ui_->cmdGenerar, &QPushButton::clicked, this, &frmTbaiHistorico::generar);
+    connect(ui_->cmdFirmar, &QPushButton::clicked, this, &frmTbaiHistorico::firmar);
+    connect(ui_->cmdEnviar, &QPushButton::clicked, this, &frmTbaiHistorico::enviar);
+    connect(ui_->cmdAnular, &QPushButton::clicked, this, &frmTbaiHistorico::anular);
+    connect(ui_->cmdRegenerar, &QPushButton::clicked, this, &frmTbaiHistorico::regenerar);
+    connect(ui_->cmdSalir, &QPushButton::clicked, this, &QDialog::accept);
 }
+
+frmTbaiHistorico::~frmTbaiHistorico() = default;
 
 QString frmTbaiHistorico::TipoDocumento() const {
     if (!tipo_.isEmpty()) return tipo_;
@@ -143,23 +125,15 @@ void frmTbaiHistorico::regenerar() {
     carga();
 }
 
-frmtbaiLore::frmtbaiLore(QWidget* padre) : QDialog(padre) {
-    setObjectName(QStringLiteral("frmtbaiLore"));
-    setWindowTitle(QStringLiteral("Lotes LROE"));
+frmtbaiLore::frmtbaiLore(QWidget* padre) : QDialog(padre), ui_(std::make_unique<Ui::frmtbaiLore>()) {
+    ui_->setupUi(this);
     encima(this);
-    lista_ = new QTreeWidget(this);
-    lista_->setObjectName(QStringLiteral("lvLotes"));
-    lista_->setRootIsDecorated(false);
-    lista_->setHeaderLabels({QStringLiteral("Lote"), QStringLiteral("Fecha"), QStringLiteral("Modelo"),
-                             QStringLiteral("Estado"), QStringLiteral("Identificativo"), QStringLiteral("Carpeta")});
-    auto* fila = new QHBoxLayout;
-    connect(boton(this, fila, "cmdEnviar", "Enviar Lote"), &QPushButton::clicked, this, &frmtbaiLore::enviar);
-    connect(boton(this, fila, "cmdSalir", "Salir"), &QPushButton::clicked, this, &QDialog::accept);
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(lista_);
-    v->addLayout(fila);
-    resize(800, 400);
+    lista_ = ui_->lvLotes;
+    connect(ui_->cmdEnviar, &QPushButton::clicked, this, &frmtbaiLore::enviar);
+    connect(ui_->cmdSalir, &QPushButton::clicked, this, &QDialog::accept);
 }
+
+frmtbaiLore::~frmtbaiLore() = default;
 
 void frmtbaiLore::carga() {
     lista_->clear();

@@ -4,9 +4,15 @@
 // (`frmtbaiLore`). Both stay on top for installation variants 2 and 3.
 
 #include <QDialog>
+#include <memory>
 
 class QTreeWidget;
 class QLabel;
+
+namespace Ui {
+class frmTbaiHistorico;
+class frmtbaiLore;
+}
 
 namespace tarnex {
 
@@ -20,6 +26,7 @@ class frmTbaiHistorico : public QDialog {
 
 public:
     explicit frmTbaiHistorico(QWidget* padre = nullptr);
+    ~frmTbaiHistorico() override;
     bool EsTicket() const { return es_ticket_; }
     void setEsTicket(bool v) { es_ticket_ = v; carga(); }
     int NumeroTickets() const { return numero_; }
@@ -37,6 +44,7 @@ public:
     QTreeWidget* lista() const { return lista_; }
 
 private:
+    std::unique_ptr<Ui::frmTbaiHistorico> ui_;
     bool es_ticket_ = false;
     int numero_ = 0;
     QString tipo_;
@@ -50,6 +58,7 @@ class frmtbaiLore : public QDialog {
 
 public:
     explicit frmtbaiLore(QWidget* padre = nullptr);
+    ~frmtbaiLore() override;
     bool EsTicket() const { return es_ticket_; }
     void setEsTicket(bool v) { es_ticket_ = v; carga(); }
     Q_INVOKABLE void enviar();
@@ -57,6 +66,7 @@ public:
     QTreeWidget* lista() const { return lista_; }
 
 private:
+    std::unique_ptr<Ui::frmtbaiLore> ui_;
     bool es_ticket_ = false;
     QTreeWidget* lista_ = nullptr;
 };

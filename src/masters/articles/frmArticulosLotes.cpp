@@ -12,17 +12,15 @@
 #include "ui/controls/ListaImagenes.h"
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui/controls/rejilla/EditorCelda.h"
+#include "ui_frmArticulosLotes.h"
 
 #include <QCloseEvent>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace tarnex {
@@ -33,7 +31,6 @@ int px(int twips) {
     return (twips + 7) / 15;
 }
 
-const QString Titulo = QStringLiteral("Artículos por Lotes y Caducidad");
 const QString PreguntaGuardar = QStringLiteral(
     "Los lotes y caducidad del artículo actual han sufrido modificaciones. ¿Desea guardar los "
     "cambios?");
@@ -44,82 +41,22 @@ const ColumnaLinea& columna(int c) {
 
 }  // namespace
 
-frmArticulosLotes::frmArticulosLotes(QWidget* padre) : QWidget(padre, Qt::Window) {
-    setObjectName(QStringLiteral("frmArticulosLotes"));
-    setWindowTitle(Titulo);
+frmArticulosLotes::frmArticulosLotes(QWidget* padre)
+    : QWidget(padre, Qt::Window), ui_(std::make_unique<Ui::frmArticulosLotes>()) {
     construye();
 }
 
+frmArticulosLotes::~frmArticulosLotes() = default;
+
 void frmArticulosLotes::construye() {
-    auto* raiz = new QVBoxLayout(this);
-    ACPRibbon1 = new ACPRibbon(this);
-    ACPRibbon1->setObjectName(QStringLiteral("ACPRibbon1"));
-    raiz->addWidget(ACPRibbon1);
-
-    auto* datos = new QGridLayout;
-    auto etiqueta = [this](const char* nombre, const QString& texto) {
-        auto* l = new QLabel(texto, this);
-        l->setObjectName(QString::fromLatin1(nombre));
-        return l;
-    };
-    auto valor = [this](const char* nombre) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QString::fromLatin1(nombre));
-        l->setFrameShape(QFrame::Panel);
-        l->setFrameShadow(QFrame::Sunken);
-        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        return l;
-    };
-    QLabel* Label2 = etiqueta("Label2", QStringLiteral("Artículo:"));
-    QLabel* Label3 = etiqueta("Label3", QStringLiteral("Descripción:"));
-    etiNombre0 = valor("etiNombre0");
-    etiNombre1 = valor("etiNombre1");
-    Label2->setBuddy(etiNombre0);
-    Label3->setBuddy(etiNombre1);
-    datos->addWidget(Label2, 0, 0);
-    datos->addWidget(etiNombre0, 0, 1);
-    datos->addWidget(Label3, 1, 0);
-    datos->addWidget(etiNombre1, 1, 1);
-    datos->setColumnStretch(1, 1);
-    raiz->addLayout(datos);
-    raiz->addWidget(etiqueta("etiCampo0", QStringLiteral("Lotes y Caducidad")));
-
-    auto* zona = new QHBoxLayout;
-    gridArticulos = new QTableWidget(this);
-    gridArticulos->setObjectName(QStringLiteral("gridArticulos"));
-    gridArticulos->setAccessibleName(QStringLiteral("Lotes y Caducidad"));
-    gridArticulos->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridArticulos->setSelectionMode(QAbstractItemView::SingleSelection);
-    gridArticulos->setTabKeyNavigation(false);
-    gridArticulos->verticalHeader()->hide();
-    zona->addWidget(gridArticulos, 1);
-    auto* lado = new QVBoxLayout;
-    auto boton = [&](const char* nombre, const QString& texto, const QString& ayuda) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(nombre));
-        b->setText(texto);
-        b->setToolTip(ayuda);
-        b->setAccessibleName(ayuda);
-        b->setFixedSize(30, 30);
-        lado->addWidget(b);
-        return b;
-    };
-    btnArtNuevo = boton("btnArtNuevo", QStringLiteral("+"), QStringLiteral("Nuevo Lote (Ctrl+N)"));
-    btnArtEliminar =
-        boton("btnArtEliminar", QStringLiteral("−"), QStringLiteral("Eliminar Lote (Ctrl+E)"));
-    lado->addStretch();
-    zona->addLayout(lado);
-    raiz->addLayout(zona, 1);
-
-    auto* pie = new QHBoxLayout;
-    QLabel* Label8 = etiqueta("Label8", QStringLiteral("Suma:"));
-    etiNombre7 = valor("etiNombre7");
-    etiNombre7->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label8->setBuddy(etiNombre7);
-    pie->addStretch();
-    pie->addWidget(Label8);
-    pie->addWidget(etiNombre7);
-    raiz->addLayout(pie);
+    ui_->setupUi(this);
+    ACPRibbon1 = ui_->ACPRibbon1;
+    etiNombre0 = ui_->etiNombre0;
+    etiNombre1 = ui_->etiNombre1;
+    etiNombre7 = ui_->etiNombre7;
+    gridArticulos = ui_->gridArticulos;
+    btnArtNuevo = ui_->btnArtNuevo;
+    btnArtEliminar = ui_->btnArtEliminar;
 
     txtEdit = new EditorCelda(gridArticulos, QStringLiteral("txtEdit"));
     txtEdit->largo = [](int c) { return columna(c).largo; };

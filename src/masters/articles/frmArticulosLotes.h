@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 #include "masters/articles/LineasArticulo.h"
@@ -12,6 +13,10 @@
 class QLabel;
 class QTableWidget;
 class QToolButton;
+
+namespace Ui {
+class frmArticulosLotes;
+}
 
 namespace tarnex {
 
@@ -25,6 +30,7 @@ class frmArticulosLotes : public QWidget {
 
 public:
     explicit frmArticulosLotes(QWidget* padre = nullptr);
+    ~frmArticulosLotes() override;
 
     QString ArticuloPadre, DescripcionPadre;
 
@@ -61,6 +67,7 @@ private:
     bool modificado_ = false;
     std::optional<QString> huella_;
 
+    std::unique_ptr<Ui::frmArticulosLotes> ui_;
     ACPRibbon* ACPRibbon1;
     QLabel *etiNombre0, *etiNombre1, *etiNombre7;
     QTableWidget* gridArticulos;

@@ -18,19 +18,17 @@
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui/controls/impresion/modRutinas34.h"
 #include "ui/controls/rejilla/EditorCelda.h"
+#include "ui_frmArticulosCompuestos.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace tarnex {
 
@@ -42,72 +40,27 @@ const QString Pregunta = QStringLiteral(
 }  // namespace
 
 frmArticulosCompuestos::frmArticulosCompuestos(QWidget* padre)
-    : VentanaSencilla(QStringLiteral("frmArticulosCompuestos"), QStringLiteral("Artículos Compuestos"), padre) {
+    : VentanaSencilla(QStringLiteral("frmArticulosCompuestos"), QStringLiteral("Artículos Compuestos"), padre),
+      ui_(std::make_unique<Ui::frmArticulosCompuestos>()) {
 
-    auto* cabecera = new QGridLayout;
-    QLabel *Label2, *Label3;
-    cabecera_precios(this, cabecera, Label2, Label3, etiNombre0, etiNombre1, true);
-    Label2->setText(QStringLiteral("Artículo:"));
-    Label3->setText(QStringLiteral("Descripción:"));
-    raiz->addLayout(cabecera);
-    raiz->addWidget(etiqueta_precios(this, "etiCampo0", QStringLiteral("Composición")));
-
-    auto* zona = new QHBoxLayout;
-    gridArticulos = new QTableWidget(this);
-    gridArticulos->setObjectName(QStringLiteral("gridArticulos"));
-    gridArticulos->setAccessibleName(QStringLiteral("Composición"));
-    gridArticulos->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridArticulos->setSelectionMode(QAbstractItemView::SingleSelection);
-    gridArticulos->setTabKeyNavigation(false);
-    gridArticulos->verticalHeader()->hide();
-    gridArticulos->setColumnCount(7);
-    gridArticulos->setHorizontalHeaderLabels(
-        {QStringLiteral("Referencia"), QStringLiteral("Descripción"), QStringLiteral("Coste"),
-         QStringLiteral("Cantidad"), QStringLiteral("Precio"), QStringLiteral("Dto."),
-         QStringLiteral("Importe")});
+    // The body is a form under the frame's ribbon.
+    auto* cuerpo = new QWidget(this);
+    cuerpo->setObjectName(QStringLiteral("cuerpo"));
+    ui_->setupUi(cuerpo);
+    raiz->addWidget(cuerpo, 1);
+    etiNombre0 = ui_->etiNombre0;
+    etiNombre1 = ui_->etiNombre1;
+    gridArticulos = ui_->gridArticulos;
     const int anchos[7] = {1500, 2800, 1000, 1000, 1000, 500, 1000};
     for (int c = 0; c < 7; ++c) gridArticulos->setColumnWidth(c, anchos[c] / 15);
-    zona->addWidget(gridArticulos, 1);
-    auto* lado = new QVBoxLayout;
-    btnArtNuevo = boton_precios(this, lado, "btnArtNuevo", QStringLiteral("Nuevo Artículo"),
-                                QStringLiteral("Nuevo Artículo (Ctrl+N, F5, +)"));
-    btnArtEliminar = boton_precios(this, lado, "btnArtEliminar", QStringLiteral("Eliminar Artículo"),
-                                   QStringLiteral("Eliminar Artículo (Ctrl+E, F11)"));
-    lado->addStretch();
-    zona->addLayout(lado);
-    raiz->addLayout(zona, 1);
-
-    auto* pie = new QGridLayout;
-    auto* btnAjustar = new QToolButton(this);
-    btnAjustar->setObjectName(QStringLiteral("btnAjustar"));
-    btnAjustar->setText(QStringLiteral("&Ajustar Precio"));
-    comPVP = new QComboBox(this);
-    comPVP->setObjectName(QStringLiteral("comPVP"));
-    comPVP->setAccessibleName(QStringLiteral("Precio que se ajusta"));
-    for (int n = 1; n <= 9; ++n) comPVP->addItem(QStringLiteral("PVP %1").arg(n));
-    pie->addWidget(btnAjustar, 1, 0);
-    pie->addWidget(comPVP, 1, 1);
-    pie->addWidget(etiqueta_precios(this, "etiCampo2", QStringLiteral("según Total.")), 1, 2);
-    auto total = [&](const char* etiqueta, const char* nombre_etiqueta, const char* nombre,
-                     const QString& texto, int columna) {
-        QLabel* l = etiqueta_precios(this, etiqueta, texto);
-        QLabel* v = valor_precios(this, nombre);
-        v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        v->setAccessibleName(texto);
-        l->setBuddy(v);
-        pie->addWidget(l, 0, columna);
-        pie->addWidget(v, 1, columna);
-        (void)nombre_etiqueta;
-        return v;
-    };
-    etiNombre8 = total("etiCampo1", "", "etiNombre8", QStringLiteral("Suma Coste:"), 3);
-    etiNombre2 = total("Label1", "", "etiNombre2", QStringLiteral("Cantidades:"), 4);
-    etiNombre7 = total("Label8", "", "etiNombre7", QStringLiteral("TOTAL:"), 5);
-    etiEuro7 = valor_precios(this, "etiEuro7");
-    etiEuro7->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    etiEuro7->setAccessibleName(QStringLiteral("TOTAL en la otra moneda"));
-    pie->addWidget(etiEuro7, 1, 6);
-    raiz->addLayout(pie);
+    btnArtNuevo = ui_->btnArtNuevo;
+    btnArtEliminar = ui_->btnArtEliminar;
+    QToolButton* btnAjustar = ui_->btnAjustar;
+    comPVP = ui_->comPVP;
+    etiNombre8 = ui_->etiNombre8;
+    etiNombre2 = ui_->etiNombre2;
+    etiNombre7 = ui_->etiNombre7;
+    etiEuro7 = ui_->etiEuro7;
 
     txtEdit = new EditorCelda(gridArticulos, QStringLiteral("txtEdit"));
     txtEdit->editable = [](int c) { return c != 2 && c != 6; };
@@ -136,6 +89,8 @@ frmArticulosCompuestos::frmArticulosCompuestos(QWidget* padre)
     recibe_teclas();
     resize(720, 480);
 }
+
+frmArticulosCompuestos::~frmArticulosCompuestos() = default;
 
 void frmArticulosCompuestos::inicializa() {
     // Beside the article window it belongs to, when one is open.

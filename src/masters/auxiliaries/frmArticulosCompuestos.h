@@ -5,12 +5,17 @@
 // transaction. No command opens it: a caller sets `ArticuloPadre` and `DescripcionPadre`.
 
 #include <QString>
+#include <memory>
 #include "masters/pricing/VentanaSencilla.h"
 
 class QComboBox;
 class QLabel;
 class QTableWidget;
 class QToolButton;
+
+namespace Ui {
+class frmArticulosCompuestos;
+}
 
 namespace tarnex {
 
@@ -23,6 +28,7 @@ class frmArticulosCompuestos : public VentanaSencilla {
 
 public:
     explicit frmArticulosCompuestos(QWidget* padre = nullptr);
+    ~frmArticulosCompuestos() override;
 
     QString ArticuloPadre, DescripcionPadre;
 
@@ -56,6 +62,7 @@ private:
     QString celda(int f, int c) const;
     void pon_celda(int f, int c, const QString& t);
 
+    std::unique_ptr<Ui::frmArticulosCompuestos> ui_;
     QLabel *etiNombre0, *etiNombre1, *etiNombre2, *etiNombre7, *etiNombre8, *etiEuro7;
     QTableWidget* gridArticulos;
     EditorCelda* txtEdit;

@@ -14,20 +14,16 @@
 #include "ui/controls/ListaImagenes.h"
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui/controls/rejilla/EditorCelda.h"
+#include "ui_frmArticulosMantenimiento.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 namespace tarnex {
 
@@ -39,90 +35,39 @@ const QString Pregunta = QStringLiteral(
 }  // namespace
 
 frmArticulosMantenimiento::frmArticulosMantenimiento(QWidget* padre)
-    : VentanaSencilla(QStringLiteral("frmArticulosMantenimiento"), QStringLiteral("Mantenimiento de Stock y Precios de Artículos"), padre) {
+    : VentanaSencilla(QStringLiteral("frmArticulosMantenimiento"), QStringLiteral("Mantenimiento de Stock y Precios de Artículos"), padre),
+      ui_(std::make_unique<Ui::frmArticulosMantenimiento>()) {
 
-    auto opcion = [this](const char* nombre, const QString& texto) {
-        auto* o = new QRadioButton(texto, this);
-        o->setObjectName(QString::fromLatin1(nombre));
-        return o;
-    };
-    auto caja = [this](const char* nombre, const QString& accesible) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(nombre));
-        e->setMaxLength(13);
-        e->setAccessibleName(accesible);
-        return e;
-    };
-    auto* arriba = new QHBoxLayout;
-    auto* opciones = new QVBoxLayout;
-    optTodos = opcion("optTodos", QStringLiteral("&Todos los Artículos"));
-    optSeleccion = opcion("optSeleccion", QStringLiteral("&Selección de Artículos"));
-    optBusqueda = opcion("optBusqueda", QStringLiteral("&Busqueda de Artículos"));
-    optTodos->setChecked(true);
-    for (QRadioButton* o : {optTodos, optSeleccion, optBusqueda}) opciones->addWidget(o);
-    arriba->addLayout(opciones);
+    // The body is a form under the frame's ribbon.
+    auto* cuerpo = new QWidget(this);
+    cuerpo->setObjectName(QStringLiteral("cuerpo"));
+    ui_->setupUi(cuerpo);
+    raiz->addWidget(cuerpo, 1);
+    optTodos = ui_->optTodos;
+    optSeleccion = ui_->optSeleccion;
+    optBusqueda = ui_->optBusqueda;
+    frameSeleccion = ui_->frameSeleccion;
+    comCampoSeleccion = ui_->comCampoSeleccion;
+    texSeleccion0 = ui_->texSeleccion0;
+    texSeleccion1 = ui_->texSeleccion1;
+    frameBusqueda = ui_->frameBusqueda;
+    comCampoBusqueda = ui_->comCampoBusqueda;
+    optBusEmpieza = ui_->optBusEmpieza;
+    optBusContiene = ui_->optBusContiene;
+    optBusTermina = ui_->optBusTermina;
+    texBusqueda = ui_->texBusqueda;
 
-    frameSeleccion = new QGroupBox(QStringLiteral("Selección"), this);
-    frameSeleccion->setObjectName(QStringLiteral("frameSeleccion"));
-    auto* gs = new QGridLayout(frameSeleccion);
-    comCampoSeleccion = new QComboBox(frameSeleccion);
-    comCampoSeleccion->setObjectName(QStringLiteral("comCampoSeleccion"));
-    comCampoSeleccion->setAccessibleName(QStringLiteral("Campo de la selección"));
-    texSeleccion0 = caja("texSeleccion0", QStringLiteral("Desde:"));
-    texSeleccion1 = caja("texSeleccion1", QStringLiteral("Hasta:"));
-    gs->addWidget(comCampoSeleccion, 0, 0, 1, 2);
-    gs->addWidget(new QLabel(QStringLiteral("Desde:"), frameSeleccion), 1, 0);
-    gs->addWidget(texSeleccion0, 1, 1);
-    gs->addWidget(new QLabel(QStringLiteral("Hasta:"), frameSeleccion), 2, 0);
-    gs->addWidget(texSeleccion1, 2, 1);
-    arriba->addWidget(frameSeleccion);
-
-    frameBusqueda = new QGroupBox(QStringLiteral("Búsqueda"), this);
-    frameBusqueda->setObjectName(QStringLiteral("frameBusqueda"));
-    auto* gb = new QGridLayout(frameBusqueda);
-    comCampoBusqueda = new QComboBox(frameBusqueda);
-    comCampoBusqueda->setObjectName(QStringLiteral("comCampoBusqueda"));
-    comCampoBusqueda->setAccessibleName(QStringLiteral("Campo de la búsqueda"));
-    optBusEmpieza = opcion("optBusEmpieza", QStringLiteral("&Empieza por"));
-    optBusContiene = opcion("optBusContiene", QStringLiteral("&Contiene"));
-    optBusTermina = opcion("optBusTermina", QStringLiteral("&Termina por"));
-    optBusContiene->setChecked(true);
-    texBusqueda = caja("texBusqueda", QStringLiteral("Texto de la búsqueda"));
-    gb->addWidget(comCampoBusqueda, 0, 0, 1, 3);
-    gb->addWidget(optBusEmpieza, 1, 0);
-    gb->addWidget(optBusContiene, 1, 1);
-    gb->addWidget(optBusTermina, 1, 2);
-    gb->addWidget(texBusqueda, 2, 0, 1, 3);
-    arriba->addWidget(frameBusqueda);
-    raiz->addLayout(arriba);
-    frameSeleccion->setEnabled(false);
-    frameBusqueda->setEnabled(false);
-
-    auto* barra = new QToolBar(this);
-    barra->setObjectName(QStringLiteral("toolLista"));
-    QAction* actualizar = barra->addAction(QStringLiteral("F5 Actualizar"), this,
-                                           &frmArticulosMantenimiento::carga_rejilla);
+    QAction* actualizar = ui_->toolLista->addAction(QStringLiteral("F5 Actualizar"), this,
+                                                    &frmArticulosMantenimiento::carga_rejilla);
     actualizar->setToolTip(QStringLiteral("Actualiza Lista de Artíuclos (F5)"));
-    QAction* limpiar = barra->addAction(QStringLiteral("F10 Limpiar"), this, [this] {
+    QAction* limpiar = ui_->toolLista->addAction(QStringLiteral("F10 Limpiar"), this, [this] {
         if (!pregunta_guardar()) limpia_todo();
     });
     limpiar->setToolTip(QStringLiteral("Limpia Lista de Artículos"));
-    raiz->addWidget(barra);
 
-    gridArticulos = new QTableWidget(this);
-    gridArticulos->setObjectName(QStringLiteral("gridArticulos"));
-    gridArticulos->setAccessibleName(QStringLiteral("Artículos"));
-    gridArticulos->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridArticulos->setSelectionMode(QAbstractItemView::SingleSelection);
-    gridArticulos->setTabKeyNavigation(false);
-    gridArticulos->verticalHeader()->hide();
-    gridArticulos->setColumnCount(5);
-    gridArticulos->setHorizontalHeaderLabels({QStringLiteral("Referencia"), QStringLiteral("Descripción"),
-                                              QStringLiteral("Stock"), QStringLiteral("Precio 1"),
-                                              QStringLiteral("PVP 1 con IVA")});
+    gridArticulos = ui_->gridArticulos;
     const int anchos[5] = {1500, 3000, 1000, 1200, 1200};
     for (int c = 0; c < 5; ++c) gridArticulos->setColumnWidth(c, anchos[c] / 15);
-    raiz->addWidget(gridArticulos, 1);
 
     txtEdit = new EditorCelda(gridArticulos, QStringLiteral("txtEdit"));
     txtEdit->editable = [](int c) { return c != 0; };
@@ -149,6 +94,8 @@ frmArticulosMantenimiento::frmArticulosMantenimiento(QWidget* padre)
     recibe_teclas();
     resize(720, 560);
 }
+
+frmArticulosMantenimiento::~frmArticulosMantenimiento() = default;
 
 void frmArticulosMantenimiento::inicializa() {
     const QStringList campos = campos_articulos(base_datos_empresa());

@@ -6,11 +6,17 @@
 
 #include "masters/pricing/VentanaSencilla.h"
 
+#include <memory>
+
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QRadioButton;
 class QTableWidget;
+
+namespace Ui {
+class frmArticulosMantenimiento;
+}
 
 namespace tarnex {
 
@@ -20,6 +26,7 @@ class frmArticulosMantenimiento : public VentanaSencilla {
     Q_OBJECT
 public:
     explicit frmArticulosMantenimiento(QWidget* padre = nullptr);
+    ~frmArticulosMantenimiento() override;
 
     Q_INVOKABLE void limpia_todo();
     Q_INVOKABLE void limpia_pestana_general();
@@ -47,6 +54,7 @@ private:
     void pon_celda(int f, int c, const QString& t);
 
     std::map<QString, CambiosArticulo> cambios_;
+    std::unique_ptr<Ui::frmArticulosMantenimiento> ui_;
     QRadioButton *optTodos, *optSeleccion, *optBusqueda;
     QRadioButton *optBusEmpieza, *optBusContiene, *optBusTermina;
     QGroupBox *frameSeleccion, *frameBusqueda;

@@ -13,8 +13,8 @@
 #include "core/widgets/Impresora.h"
 #include "masters/auxiliaries/Fabricaciones.h"
 #include "ui/controls/RutinasMantenimiento.h"
+#include "ui_frmFabricaciones.h"
 
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,7 +22,6 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace tarnex {
 
@@ -62,84 +61,26 @@ bool es_fecha(const QString& t) {
 }  // namespace
 
 frmFabricaciones::frmFabricaciones(QWidget* parent)
-    : VentanaCamposNumerados(entidad_fabricaciones(), parent) {
-    setObjectName(QStringLiteral("frmFabricaciones"));
-    setWindowTitle(QStringLiteral("Fabricación de Artículos Compuestos"));
-    auto* raiz = new QVBoxLayout(this);
-    auto* g = new QGridLayout;
-    const char* titulos[7] = {"Num. Fabricación:", "Fecha:", "Referencia Artículo:",
-                              "Cantidad a Fabricar:", "Observaciones:", "Lote:", "Caducidad:"};
-    const int largos[7] = {6, 10, 13, 14, 0, 25, 10};
-    QWidget* campos[7];
-    QLabel* etiquetas[7];
-    for (int i = 0; i < 7; ++i) {
-        etiquetas[i] = new QLabel(QString::fromUtf8(titulos[i]), this);
-        etiquetas[i]->setObjectName(QStringLiteral("etiCampo%1").arg(i));
-        if (i == 4) {
-            auto* m = new QPlainTextEdit(this);
-            m->setTabChangesFocus(true);
-            m->setMaximumHeight(80);
-            campos[i] = m;
-        } else {
-            auto* e = new QLineEdit(this);
-            e->setMaxLength(largos[i]);
-            if (i == 3) e->setAlignment(Qt::AlignRight);
-            campos[i] = e;
-        }
-        campos[i]->setObjectName(QStringLiteral("bdCampo%1").arg(i));
-        etiquetas[i]->setBuddy(campos[i]);
-    }
-    etiNombre2 = new QLabel(this);
-    etiNombre2->setObjectName(QStringLiteral("etiNombre2"));
-    etiNombre2->setFrameShape(QFrame::Panel);
-    etiNombre2->setFrameShadow(QFrame::Sunken);
-    etiNombre2->setAccessibleName(QStringLiteral("Descripción del artículo"));
-    btnBuscar2 = new QToolButton(this);
-    btnBuscar2->setObjectName(QStringLiteral("btnBuscar2"));
-    btnBuscar2->setText(QStringLiteral("..."));
-    btnBuscar2->setToolTip(QStringLiteral("Buscar Artículo (F4)"));
-    btnBuscar2->setAccessibleName(QStringLiteral("Buscar Artículo"));
-    g->addWidget(etiquetas[0], 0, 0);
-    g->addWidget(campos[0], 0, 1);
-    g->addWidget(etiquetas[1], 0, 2);
-    g->addWidget(campos[1], 0, 3);
-    g->addWidget(etiquetas[2], 1, 0);
-    g->addWidget(campos[2], 1, 1);
-    g->addWidget(etiNombre2, 1, 2, 1, 3);
-    g->addWidget(btnBuscar2, 1, 5);
-    g->addWidget(etiquetas[3], 2, 0);
-    g->addWidget(campos[3], 2, 1);
-    g->addWidget(etiquetas[5], 2, 2);
-    g->addWidget(campos[5], 2, 3);
-    g->addWidget(etiquetas[6], 2, 4);
-    g->addWidget(campos[6], 2, 5);
-    g->addWidget(etiquetas[4], 3, 0);
-    g->addWidget(campos[4], 4, 0, 1, 6);
-    g->setColumnStretch(3, 1);
-    raiz->addLayout(g);
-    raiz->addStretch();
+    : VentanaCamposNumerados(entidad_fabricaciones(), parent), ui_(std::make_unique<Ui::frmFabricaciones>()) {
+    ui_->setupUi(this);
+    etiNombre2 = ui_->etiNombre2;
+    btnBuscar2 = ui_->btnBuscar2;
     // Lots and expiry dates only while they are asked for.
     const bool lotes = estado().PedirLote;
-    for (int i : {5, 6}) {
-        campos[i]->setVisible(lotes);
-        etiquetas[i]->setVisible(lotes);
-    }
-    setTabOrder(campos[0], campos[1]);
-    setTabOrder(campos[1], campos[2]);
-    setTabOrder(campos[2], campos[3]);
-    setTabOrder(campos[3], campos[5]);
-    setTabOrder(campos[5], campos[6]);
-    setTabOrder(campos[6], campos[4]);
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->bdCampo5, ui_->etiCampo5, ui_->bdCampo6, ui_->etiCampo6})
+        w->setVisible(lotes);
     connect(btnBuscar2, &QToolButton::clicked, this, &frmFabricaciones::busca_articulo);
 
     campos_decimales({3});
-    prepara_campos(raiz, nullptr, {0}, false);
+    prepara_campos(ui_->capaVentana, nullptr, {0}, false);
     // The observations are the last field.
-    campos[6]->setProperty("Tag", QVariant());
-    campos[4]->setProperty("Tag", QStringLiteral("ULTIMO"));
+    ui_->bdCampo6->setProperty("Tag", QVariant());
+    ui_->bdCampo4->setProperty("Tag", QStringLiteral("ULTIMO"));
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
     carga();
 }
+
+frmFabricaciones::~frmFabricaciones() = default;
 
 void frmFabricaciones::ajusta_botones(std::vector<BotonRegistro>& b) {
     const char* ayudas[] = {"Guardar (Ctrl+G)",

@@ -6,7 +6,13 @@
 
 #include "masters/common/VentanaCamposNumerados.h"
 
+#include <memory>
+
 class QToolButton;
+
+namespace Ui {
+class frmFabricaciones;
+}
 
 namespace tarnex {
 
@@ -16,6 +22,7 @@ class frmFabricaciones : public VentanaCamposNumerados {
     Q_OBJECT
 public:
     explicit frmFabricaciones(QWidget* parent = nullptr);
+    ~frmFabricaciones() override;
 
     Q_INVOKABLE void orden();
     // A picture of this window goes to the printer.
@@ -41,6 +48,7 @@ private:
     void busca_articulo();
     void muestra_mensajes(const QStringList& mensajes);
 
+    std::unique_ptr<Ui::frmFabricaciones> ui_;
     QLabel* etiNombre2;
     QToolButton* btnBuscar2;
 };

@@ -7,20 +7,16 @@
 #include "core/text/Formato.h"
 #include "core/widgets/CamposTexto.h"
 #include "ui/controls/RutinasMantenimiento.h"
+#include "ui_frmOfertas.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFont>
-#include <QGridLayout>
 #include <QKeyEvent>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace tarnex {
 
@@ -39,11 +35,6 @@ EntidadMaestro entidad_ofertas() {
 
 namespace {
 
-const QStringList Dias = {QStringLiteral("Lunes"),   QStringLiteral("Martes"),
-                          QStringLiteral("Miercoles"), QStringLiteral("Jueves"),
-                          QStringLiteral("Viernes"), QStringLiteral("Sabado"),
-                          QStringLiteral("Domingo")};
-
 bool es_cero(const QVariant& v) {
     return v.isNull() || v.toDouble() == 0;
 }
@@ -55,108 +46,19 @@ QVariant fecha_de(const QString& t) {
 
 }  // namespace
 
-frmOfertas::frmOfertas(QWidget* parent) : VentanaCamposNumerados(entidad_ofertas(), parent) {
-    setObjectName(QStringLiteral("frmOfertas"));
-    setWindowTitle(QStringLiteral("Ofertas"));
+frmOfertas::frmOfertas(QWidget* parent)
+    : VentanaCamposNumerados(entidad_ofertas(), parent), ui_(std::make_unique<Ui::frmOfertas>()) {
+    ui_->setupUi(this);
     sin_imprimir_ = true;
-    auto* raiz = new QVBoxLayout(this);
-    auto* zona = new QHBoxLayout;
-    auto* g = new QGridLayout;
-    auto etiqueta = [this](int i, const QString& t) {
-        auto* l = new QLabel(t, this);
-        l->setObjectName(QStringLiteral("etiCampo%1").arg(i));
-        return l;
-    };
-    auto caja = [this](int i, int largo, bool derecha) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QStringLiteral("bdCampo%1").arg(i));
-        e->setMaxLength(largo);
-        if (derecha) e->setAlignment(Qt::AlignRight);
-        return e;
-    };
-    QLabel* titulo = etiqueta(18, QStringLiteral("Ofertas"));
-    QFont grande = titulo->font();
-    grande.setPointSize(16);
-    grande.setBold(true);
-    titulo->setFont(grande);
-    g->addWidget(titulo, 0, 0, 1, 4);
-    // Two typed digits; a proposed code above 99 still fits.
-    QLineEdit* codigo = caja(0, 32767, false);
-    QLineEdit* nombre = caja(1, 40, false);
-    QFont negrita = codigo->font();
-    negrita.setBold(true);
-    codigo->setFont(negrita);
-    nombre->setFont(negrita);
-    QLabel* e0 = etiqueta(0, QStringLiteral("Código:"));
-    QLabel* e1 = etiqueta(1, QStringLiteral("Nombre:"));
-    e0->setBuddy(codigo);
-    e1->setBuddy(nombre);
-    g->addWidget(e0, 1, 0);
-    g->addWidget(codigo, 1, 1);
-    g->addWidget(e1, 2, 0);
-    g->addWidget(nombre, 2, 1, 1, 3);
-    optImporte = new QRadioButton(QStringLiteral("Importe:"), this);
-    optDto = new QRadioButton(QStringLiteral("% Dto:"), this);
-    optCantidades = new QRadioButton(QStringLiteral("Por cantidades:"), this);
-    optImporte->setObjectName(QStringLiteral("optImporte"));
-    optDto->setObjectName(QStringLiteral("optDto"));
-    optCantidades->setObjectName(QStringLiteral("optCantidades"));
-    auto* grupo = new QButtonGroup(this);
-    for (QRadioButton* o : {optImporte, optDto, optCantidades}) {
-        grupo->addButton(o);
-        connect(o, &QRadioButton::clicked, this, &frmOfertas::marca);
-    }
-    QLineEdit* importe = caja(2, 14, true);
-    QLineEdit* dto = caja(3, 6, true);
-    QLineEdit* c1 = caja(4, 10, true);
-    QLineEdit* c2 = caja(5, 10, true);
-    importe->setAccessibleName(QStringLiteral("Importe"));
-    dto->setAccessibleName(QStringLiteral("% Dto"));
-    c1->setAccessibleName(QStringLiteral("Por cantidades"));
-    g->addWidget(optImporte, 3, 0);
-    g->addWidget(importe, 3, 1);
-    g->addWidget(optDto, 4, 0);
-    g->addWidget(dto, 4, 1);
-    g->addWidget(optCantidades, 5, 0);
-    g->addWidget(c1, 5, 1);
-    QLabel* x = etiqueta(4, QStringLiteral("x"));
-    x->setBuddy(c2);
-    g->addWidget(x, 5, 2);
-    g->addWidget(c2, 5, 3);
-    chkValidez = new QCheckBox(QStringLiteral("Validez desde"), this);
-    chkValidez->setObjectName(QStringLiteral("chkValidez"));
-    QLineEdit* desde = caja(6, 10, false);
-    QLineEdit* hasta = caja(7, 10, false);
-    desde->setAccessibleName(QStringLiteral("Validez desde"));
-    QLabel* h = etiqueta(6, QStringLiteral("hasta"));
-    h->setBuddy(hasta);
-    g->addWidget(chkValidez, 6, 0);
-    g->addWidget(desde, 6, 1);
-    g->addWidget(h, 6, 2);
-    g->addWidget(hasta, 6, 3);
-    chkDiaSemana = new QCheckBox(QStringLiteral("Dia de la Semana:"), this);
-    chkDiaSemana->setObjectName(QStringLiteral("chkDiaSemana"));
-    comDiaSemana = new QComboBox(this);
-    comDiaSemana->setObjectName(QStringLiteral("comDiaSemana"));
-    comDiaSemana->setAccessibleName(QStringLiteral("Dia de la Semana"));
-    comDiaSemana->addItems(Dias);
-    comDiaSemana->setEnabled(false);
-    g->addWidget(chkDiaSemana, 7, 0);
-    g->addWidget(comDiaSemana, 7, 1);
-    g->setRowStretch(8, 1);
-    zona->addLayout(g, 1);
-
-    auto* derecha = new QVBoxLayout;
-    derecha->addWidget(etiqueta(17, QStringLiteral("Lista (F12)")));
-    auto* lista = new QTreeWidget(this);
-    lista->setObjectName(QStringLiteral("lvLista"));
-    lista->setAccessibleName(QStringLiteral("Lista"));
-    lista->setHeaderLabels({QStringLiteral("Cod."), QStringLiteral("Nombre")});
-    lista->setColumnWidth(0, 800 / 15);
-    lista->setColumnWidth(1, 2000 / 15);
-    derecha->addWidget(lista);
-    zona->addLayout(derecha);
-    raiz->addLayout(zona, 1);
+    optImporte = ui_->optImporte;
+    optDto = ui_->optDto;
+    optCantidades = ui_->optCantidades;
+    for (QRadioButton* o : {optImporte, optDto, optCantidades}) connect(o, &QRadioButton::clicked, this, &frmOfertas::marca);
+    chkValidez = ui_->chkValidez;
+    chkDiaSemana = ui_->chkDiaSemana;
+    comDiaSemana = ui_->comDiaSemana;
+    ui_->lvLista->setColumnWidth(0, 800 / 15);
+    ui_->lvLista->setColumnWidth(1, 2000 / 15);
 
     connect(chkValidez, &QCheckBox::toggled, this, [this](bool activo) {
         marca();
@@ -172,17 +74,19 @@ frmOfertas::frmOfertas(QWidget* parent) : VentanaCamposNumerados(entidad_ofertas
     });
     connect(comDiaSemana, &QComboBox::activated, this, &frmOfertas::marca);
     for (int i = 2; i <= 5; ++i)
-        connect(qobject_cast<QLineEdit*>(findChild<QLineEdit*>(QStringLiteral("bdCampo%1").arg(i))),
-                &QLineEdit::textChanged, this, [this, i](const QString& t) {
+        connect(findChild<QLineEdit*>(QStringLiteral("bdCampo%1").arg(i)), &QLineEdit::textChanged, this,
+                [this, i](const QString& t) {
                     if (!mostrando_ && !t.isEmpty()) elige_tipo(i);
                 });
 
     campos_decimales({2, 3, 4, 5});
-    prepara_campos(raiz, nullptr, {0}, false);
-    usa_lista_lateral(lista, QStringLiteral("Nombre"));
+    prepara_campos(ui_->capaVentana, nullptr, {0}, false);
+    usa_lista_lateral(ui_->lvLista, QStringLiteral("Nombre"));
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
     carga();
 }
+
+frmOfertas::~frmOfertas() = default;
 
 void frmOfertas::marca() {
     if (!mostrando_) marca_modificado();

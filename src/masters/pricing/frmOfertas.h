@@ -5,9 +5,15 @@
 
 #include "masters/common/VentanaCamposNumerados.h"
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QRadioButton;
+
+namespace Ui {
+class frmOfertas;
+}
 
 namespace tarnex {
 
@@ -17,6 +23,7 @@ class frmOfertas : public VentanaCamposNumerados {
     Q_OBJECT
 public:
     explicit frmOfertas(QWidget* parent = nullptr);
+    ~frmOfertas() override;
 
 protected:
     void muestra_campos(const QVariantMap& fila) override;
@@ -35,6 +42,8 @@ protected:
 private:
     void elige_tipo(int indice);
     void marca();
+
+    std::unique_ptr<Ui::frmOfertas> ui_;
 
     QRadioButton *optImporte, *optDto, *optCantidades;
     QCheckBox *chkValidez, *chkDiaSemana;

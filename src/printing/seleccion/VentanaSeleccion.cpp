@@ -9,13 +9,12 @@
 #include "core/widgets/Impresora.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
+#include "ui_VentanaSeleccion.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,7 +22,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeView>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
 
@@ -134,69 +132,24 @@ void ModeloSeleccion::sort(int columna, Qt::SortOrder orden) {
     emit layoutChanged();
 }
 
-namespace {
-
-QLineEdit* caja_texto(QWidget* padre, const QString& nombre) {
-    auto* t = new QLineEdit(padre);
-    t->setObjectName(nombre);
-    t->setMaxLength(25);
-    return t;
-}
-
-}  // namespace
-
-VentanaSeleccion::VentanaSeleccion(QWidget* padre) : QDialog(padre) {
+VentanaSeleccion::VentanaSeleccion(QWidget* padre) : QDialog(padre), ui_(std::make_unique<Ui::VentanaSeleccion>()) {
     setModal(true);
-    auto* raiz = new QVBoxLayout(this);
-
-    filaFormato_ = new QHBoxLayout;
-    auto* etiFormato = new QLabel(QStringLiteral("Formato:"), this);
-    etiFormato->setObjectName(QStringLiteral("etiCampo0"));
-    comFormato = new QComboBox(this);
-    comFormato->setObjectName(QStringLiteral("comFormato"));
-    comFormato->setMinimumWidth(260);
-    etiFormato->setBuddy(comFormato);
-    btnFormato = new QPushButton(QStringLiteral("Editar ..."), this);
-    btnFormato->setObjectName(QStringLiteral("btnFormato"));
-    filaFormato_->addWidget(etiFormato);
-    filaFormato_->addWidget(comFormato, 1);
-    filaFormato_->addWidget(btnFormato);
-    raiz->addLayout(filaFormato_);
-
-    auto* cuerpo = new QHBoxLayout;
-    auto* izquierda = new QVBoxLayout;
-    optActual = new QRadioButton(QStringLiteral("Registro actual"), this);
-    optActual->setObjectName(QStringLiteral("optActual"));
-    optActual->setChecked(true);
-    optTodos = new QRadioButton(QStringLiteral("Todos los registros"), this);
-    optTodos->setObjectName(QStringLiteral("optTodos"));
-    optSeleccion = new QRadioButton(QStringLiteral("Selección de registros"), this);
-    optSeleccion->setObjectName(QStringLiteral("optSeleccion"));
-    optBusqueda = new QRadioButton(QStringLiteral("Busqueda de registros"), this);
-    optBusqueda->setObjectName(QStringLiteral("optBusqueda"));
-
-    frameSeleccion = new QGroupBox(this);
-    frameSeleccion->setObjectName(QStringLiteral("frameSeleccion"));
-    auto* rejilla = new QGridLayout(frameSeleccion);
-    for (int i = 0; i < 2; ++i) {
-        chkSeleccion[i] = new QCheckBox(frameSeleccion);
-        chkSeleccion[i]->setObjectName(QStringLiteral("chkSeleccion%1").arg(i));
-        chkSeleccion[i]->setAccessibleName(QStringLiteral("Rango %1").arg(i + 1));
-        comCampoSeleccion[i] = new QComboBox(frameSeleccion);
-        comCampoSeleccion[i]->setObjectName(QStringLiteral("comCampoSeleccion%1").arg(i));
-        etiDesde[i] = new QLabel(QStringLiteral("Desde:"), frameSeleccion);
-        etiDesde[i]->setObjectName(QStringLiteral("etiDesde%1").arg(i));
-        texDesde[i] = caja_texto(frameSeleccion, QStringLiteral("texDesde%1").arg(i));
-        etiHasta[i] = new QLabel(QStringLiteral("Hasta:"), frameSeleccion);
-        etiHasta[i]->setObjectName(QStringLiteral("etiHasta%1").arg(i));
-        texHasta[i] = caja_texto(frameSeleccion, QStringLiteral("texHasta%1").arg(i));
-        const int f = i * 2;
-        rejilla->addWidget(chkSeleccion[i], f, 0);
-        rejilla->addWidget(comCampoSeleccion[i], f, 1, 1, 4);
-        rejilla->addWidget(etiDesde[i], f + 1, 1);
-        rejilla->addWidget(texDesde[i], f + 1, 2);
-        rejilla->addWidget(etiHasta[i], f + 1, 3);
-        rejilla->addWidget(texHasta[i], f + 1, 4);
+    ui_->setupUi(this);
+    filaFormato_ = ui_->filaFormato;
+    comFormato = ui_->comFormato;
+    btnFormato = ui_->btnFormato;
+    optActual = ui_->optActual;
+    optTodos = ui_->optTodos;
+    optSeleccion = ui_->optSeleccion;
+    optBusqueda = ui_->optBusqueda;
+    frameSeleccion = ui_->frameSeleccion;
+    chkSeleccion[0] = ui_->chkSeleccion0, chkSeleccion[1] = ui_->chkSeleccion1;
+    comCampoSeleccion[0] = ui_->comCampoSeleccion0, comCampoSeleccion[1] = ui_->comCampoSeleccion1;
+    etiDesde[0] = ui_->etiDesde0, etiDesde[1] = ui_->etiDesde1;
+    texDesde[0] = ui_->texDesde0, texDesde[1] = ui_->texDesde1;
+    etiHasta[0] = ui_->etiHasta0, etiHasta[1] = ui_->etiHasta1;
+    texHasta[0] = ui_->texHasta0, texHasta[1] = ui_->texHasta1;
+    for (int i = 0; i < 2; ++i)
         for (QWidget* w : {static_cast<QWidget*>(comCampoSeleccion[i]),
                            static_cast<QWidget*>(etiDesde[i]), static_cast<QWidget*>(texDesde[i]),
                            static_cast<QWidget*>(etiHasta[i]), static_cast<QWidget*>(texHasta[i])}) {
@@ -204,87 +157,26 @@ VentanaSeleccion::VentanaSeleccion(QWidget* padre) : QDialog(padre) {
             QSizePolicy p = w->sizePolicy();
             p.setRetainSizeWhenHidden(true);
             w->setSizePolicy(p);
-            w->hide();
         }
-    }
-    frameSeleccion->setEnabled(false);
-    chkSeleccion[0]->setEnabled(false);
-    chkSeleccion[1]->setEnabled(false);
-
-    frameBusqueda = new QGroupBox(this);
-    frameBusqueda->setObjectName(QStringLiteral("frameBusqueda"));
-    auto* busqueda = new QGridLayout(frameBusqueda);
-    comCampoBusqueda = new QComboBox(frameBusqueda);
-    comCampoBusqueda->setObjectName(QStringLiteral("comCampoBusqueda"));
-    texBusqueda = caja_texto(frameBusqueda, QStringLiteral("texBusqueda"));
-    texBusqueda->setAccessibleName(QStringLiteral("Texto a buscar"));
-    optBusEmpieza = new QRadioButton(QStringLiteral("Empieza por"), frameBusqueda);
-    optBusEmpieza->setObjectName(QStringLiteral("optBusEmpieza"));
-    optBusEmpieza->setChecked(true);
-    optBusContiene = new QRadioButton(QStringLiteral("Contiene"), frameBusqueda);
-    optBusContiene->setObjectName(QStringLiteral("optBusContiene"));
-    optBusTermina = new QRadioButton(QStringLiteral("Termina por"), frameBusqueda);
-    optBusTermina->setObjectName(QStringLiteral("optBusTermina"));
-    chkBusMayusculas = new QCheckBox(QStringLiteral("Mayus/Minus"), frameBusqueda);
-    chkBusMayusculas->setObjectName(QStringLiteral("chkBusMayusculas"));
-    busqueda->addWidget(comCampoBusqueda, 0, 0, 1, 2);
-    busqueda->addWidget(texBusqueda, 0, 2, 1, 2);
-    busqueda->addWidget(optBusEmpieza, 1, 0);
-    busqueda->addWidget(optBusContiene, 1, 1);
-    busqueda->addWidget(optBusTermina, 1, 2);
-    busqueda->addWidget(chkBusMayusculas, 1, 3);
-    frameBusqueda->setEnabled(false);
-
-    izquierda->addWidget(optActual);
-    izquierda->addWidget(optTodos);
-    izquierda->addWidget(optSeleccion);
-    izquierda->addWidget(frameSeleccion);
-    izquierda->addWidget(optBusqueda);
-    izquierda->addWidget(frameBusqueda);
-    izquierda->addStretch(1);
-    cuerpo->addLayout(izquierda);
-
-    auto* derecha = new QVBoxLayout;
-    etiLista = new QLabel(QStringLiteral("Registros para Imprimir:"), this);
-    etiLista->setObjectName(QStringLiteral("etiCampo1"));
-    derecha->addWidget(etiLista);
-    auto* lista_botones = new QHBoxLayout;
-    lvRegistros = new QTreeView(this);
-    lvRegistros->setObjectName(QStringLiteral("lvRegistros"));
-    lvRegistros->setRootIsDecorated(false);
-    lvRegistros->setUniformRowHeights(true);
-    lvRegistros->setAlternatingRowColors(true);
-    lvRegistros->setMinimumSize(420, 240);
+    frameBusqueda = ui_->frameBusqueda;
+    comCampoBusqueda = ui_->comCampoBusqueda;
+    texBusqueda = ui_->texBusqueda;
+    optBusEmpieza = ui_->optBusEmpieza;
+    optBusContiene = ui_->optBusContiene;
+    optBusTermina = ui_->optBusTermina;
+    chkBusMayusculas = ui_->chkBusMayusculas;
+    etiLista = ui_->etiCampo1;
+    lvRegistros = ui_->lvRegistros;
     modelo_ = new ModeloSeleccion(this);
     lvRegistros->setModel(modelo_);
     lvRegistros->header()->setSectionsClickable(true);
     lvRegistros->header()->setSortIndicatorShown(true);
     lvRegistros->header()->setSortIndicator(0, Qt::AscendingOrder);
-    etiLista->setBuddy(lvRegistros);
-    lista_botones->addWidget(lvRegistros, 1);
-    auto* botones = new QVBoxLayout;
-    btnActualizar = new QPushButton(QStringLiteral("F5 Actualizar"), this);
-    btnActualizar->setObjectName(QStringLiteral("btnActualizar"));
-    btnMarcar = new QPushButton(QStringLiteral("Marcar Todos "), this);
-    btnMarcar->setObjectName(QStringLiteral("btnMarcar"));
-    btnDesmarcar = new QPushButton(QStringLiteral("Desmarcar Todos "), this);
-    btnDesmarcar->setObjectName(QStringLiteral("btnDesmarcar"));
-    botones->addWidget(btnActualizar);
-    botones->addWidget(btnMarcar);
-    botones->addWidget(btnDesmarcar);
-    botones->addStretch(1);
-    lista_botones->addLayout(botones);
-    derecha->addLayout(lista_botones, 1);
-    cuerpo->addLayout(derecha, 1);
-    raiz->addLayout(cuerpo, 1);
-
-    filaSalidas_ = new QHBoxLayout;
-    filaSalidas_->addStretch(1);
-    btnSalir = new QPushButton(QStringLiteral("&Salir"), this);
-    btnSalir->setObjectName(QStringLiteral("btnSalir"));
-    btnSalir->setAutoDefault(false);
-    filaSalidas_->addWidget(btnSalir);
-    raiz->addLayout(filaSalidas_);
+    btnActualizar = ui_->btnActualizar;
+    btnMarcar = ui_->btnMarcar;
+    btnDesmarcar = ui_->btnDesmarcar;
+    filaSalidas_ = ui_->filaSalidas;
+    btnSalir = ui_->btnSalir;
 
     connect(optActual, &QRadioButton::toggled, this, [this] { modo_cambiado(); });
     connect(optTodos, &QRadioButton::toggled, this, [this] { modo_cambiado(); });
@@ -323,6 +215,8 @@ VentanaSeleccion::VentanaSeleccion(QWidget* padre) : QDialog(padre) {
         estilo += QStringLiteral(" QLineEdit, QComboBox { background: %1; }").arg(color_rgb(datos).name());
     if (!estilo.isEmpty()) setStyleSheet(estilo);
 }
+
+VentanaSeleccion::~VentanaSeleccion() = default;
 
 void VentanaSeleccion::showEvent(QShowEvent* e) {
     if (!cargada_) {

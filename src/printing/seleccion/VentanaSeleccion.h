@@ -9,6 +9,7 @@
 #include <QAbstractTableModel>
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -20,6 +21,10 @@ class QPushButton;
 class QRadioButton;
 class QTreeView;
 class QVBoxLayout;
+
+namespace Ui {
+class VentanaSeleccion;
+}
 
 namespace tarnex::seleccion {
 
@@ -63,6 +68,7 @@ class VentanaSeleccion : public QDialog {
     Q_OBJECT
 public:
     explicit VentanaSeleccion(QWidget* padre = nullptr);
+    ~VentanaSeleccion() override;
 
     // The state the outputs read.
     Criterios criterios() const;
@@ -131,6 +137,7 @@ private:
     void rango_cambiado(int i);
 
     ModeloSeleccion* modelo_ = nullptr;
+    std::unique_ptr<Ui::VentanaSeleccion> ui_;
     QHBoxLayout* filaFormato_ = nullptr;
     QHBoxLayout* filaSalidas_ = nullptr;
     QList<int> anchos_;

@@ -5,20 +5,16 @@
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "core/text/MensajesEstandar.h"
+#include "ui/controls/NombresIndexados.h"
 #include "ui/controls/RutinasMantenimiento.h"
+#include "ui_frmbic.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QTreeWidget>
-
-#include <QFormLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
-#include <QTabWidget>
-#include <QVBoxLayout>
+#include <QTreeWidget>
 
 namespace tarnex {
 namespace {
@@ -43,29 +39,17 @@ bool bic_valido(const QString& bic) {
     return forma.match(bic).hasMatch();
 }
 
-frmbic::frmbic(QWidget* padre) : VentanaMaestro(entidad_bic(), padre) {
-    setObjectName(QStringLiteral("frmbic"));
-    setWindowTitle(QStringLiteral("Codigos BIC"));
-    const char* etiquetas[] = {"NRBE:", "BIC:", "Nombre:"};
-    const int largos[] = {4, 11, 40};
-    auto* forma = new QFormLayout;
-    for (int i = 0; i < 3; ++i) {
-        bdCampo[i] = new QLineEdit;
-        bdCampo[i]->setObjectName(QStringLiteral("bdCampo(%1)").arg(i));
-        bdCampo[i]->setMaxLength(largos[i]);
-        bdCampo[i]->setAccessibleName(QString::fromLatin1(etiquetas[i]));
-        forma->addRow(QString::fromLatin1(etiquetas[i]), bdCampo[i]);
-        if (i > 0) connect(bdCampo[i], &QLineEdit::textEdited, this, [this] { marca_modificado(); });
-    }
-    bdCampo[0]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), this));
+frmbic::frmbic(QWidget* padre) : VentanaMaestro(entidad_bic(), padre), ui_(std::make_unique<Ui::frmbic>()) {
+    ui_->setupUi(this);
+    restaura_nombres_indexados(this);
     construye_ribbon({});
-    auto* titulo = new QLabel(QStringLiteral("BIC"));
-    titulo->setStyleSheet(QStringLiteral("font: bold 20pt 'Verdana'; color: rgb(65,110,140);"));
-    lvLista = new QTreeWidget;
-    lvLista->setObjectName(QStringLiteral("lvLista"));
-    lvLista->setRootIsDecorated(false);
-    lvLista->setAccessibleName(QStringLiteral("Lista (F12)"));
-    lvLista->setHeaderLabels({QStringLiteral("Cod."), QStringLiteral("Nombre")});
+    ui_->capaVentana->insertWidget(0, widget_ribbon());
+    bdCampo[0] = ui_->bdCampo_0_;
+    bdCampo[1] = ui_->bdCampo_1_;
+    bdCampo[2] = ui_->bdCampo_2_;
+    for (int i = 1; i < 3; ++i) connect(bdCampo[i], &QLineEdit::textEdited, this, [this] { marca_modificado(); });
+    bdCampo[0]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), this));
+    lvLista = ui_->lvLista;
     lvLista->setColumnWidth(0, 60);
     lvLista->header()->setSectionsClickable(true);
     connect(lvLista->header(), &QHeaderView::sectionClicked, this, [this](int c) { ordenar_columna_lista(lvLista, c); });
@@ -77,24 +61,13 @@ frmbic::frmbic(QWidget* padre) : VentanaMaestro(entidad_bic(), padre) {
             muestra_error();
         }
     });
-    auto* eti_lista = new QLabel(QStringLiteral("Lista (F12)"));
-    eti_lista->setObjectName(QStringLiteral("etiCampo(17)"));
-    eti_lista->setBuddy(lvLista);
-    auto* lado = new QVBoxLayout;
-    lado->addWidget(eti_lista);
-    lado->addWidget(lvLista, 1);
-    auto* cuerpo = new QHBoxLayout;
-    cuerpo->addLayout(lado, 1);
-    cuerpo->addLayout(forma, 2);
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(widget_ribbon());
-    v->addWidget(titulo);
-    v->addLayout(cuerpo, 1);
     mensajes().puntero(Puntero::Normal);
     if (!carga_inicial()) return;
     carga_lista_bic();
     muestra_registro();
 }
+
+frmbic::~frmbic() = default;
 
 void frmbic::muestra_campos(const QVariantMap& fila) {
     bdCampo[0]->setText(fila.value(QStringLiteral("NRBE")).toString());

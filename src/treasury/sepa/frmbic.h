@@ -4,7 +4,13 @@
 
 #include "masters/common/VentanaMaestro.h"
 
+#include <memory>
+
 class QLineEdit;
+
+namespace Ui {
+class frmbic;
+}
 
 namespace tarnex {
 
@@ -16,6 +22,7 @@ class frmbic : public VentanaMaestro {
     Q_OBJECT
 public:
     explicit frmbic(QWidget* padre = nullptr);
+    ~frmbic() override;
     QLineEdit* campo(int i) const { return bdCampo[i]; }
 
 protected:
@@ -34,6 +41,7 @@ protected:
 
 private:
     void carga_lista_bic();
+    std::unique_ptr<Ui::frmbic> ui_;
     QLineEdit* bdCampo[3] = {};
 };
 

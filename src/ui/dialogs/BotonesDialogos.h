@@ -21,4 +21,8 @@ inline int twips(int t) {
 QToolButton* boton_con_imagen(QWidget* padre, const char* nombre, const QString& texto,
                               QStyle::StandardPixmap imagen, const QString& ayuda = {});
 
+// The same for such a button of a form, which gives its caption, focus and look: the picture, and
+// a size that fits the caption whatever the font.
+void pon_imagen_boton(QToolButton* b, QStyle::StandardPixmap imagen);
+
 }  // namespace tarnex

@@ -15,18 +15,6 @@ QString clave_ajuste(int nivel) {
     return QStringLiteral("Contraseña%1").arg(nivel);
 }
 
-QString titulo_nivel(int nivel) {
-    static const char* const titulos[Niveles] = {
-        "Establecer contraseña para acceso a Estadísticas, Acumulados y Documentos.",
-        "Establecer contraseña para acceso a Listados de Tesorería.",
-        "Establecer contraseña para acceso a Informes y Modificaciones.",
-        "Establecer contraseña para acceso a esta ventana.",
-        "Establecer contraseña para Eliminar Empresas.",
-        "Establecer contraseña para modificar Artículos, Clientes y Proveedores.",
-    };
-    return nivel >= 0 && nivel < Niveles ? QString::fromUtf8(titulos[nivel]) : QString();
-}
-
 QString marcador() {
     return QStringLiteral("**********");
 }

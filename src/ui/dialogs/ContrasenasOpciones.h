@@ -20,9 +20,6 @@ struct Nivel {
 // The setting of a level.
 QString clave_ajuste(int nivel);
 
-// The caption of a level's box.
-QString titulo_nivel(int nivel);
-
 // What the two fields of a set level show: it stands for the stored value, which is never shown.
 QString marcador();
 

@@ -5,48 +5,26 @@
 #include "core/widgets/RutinasVentanas.h"
 #include "ui/dialogs/BotonesDialogos.h"
 #include "ui/dialogs/Carpetas.h"
+#include "ui_frmCarpetas.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace tarnex {
 
-frmCarpetas::frmCarpetas(QWidget* padre) : QDialog(padre) {
-    setObjectName(QStringLiteral("frmCarpetas"));
-    setWindowTitle(QStringLiteral("Seleccionar Carpeta"));
+frmCarpetas::frmCarpetas(QWidget* padre) : QDialog(padre), ui_(std::make_unique<Ui::frmCarpetas>()) {
+    ui_->setupUi(this);
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-
-    auto* raiz = new QVBoxLayout(this);
-    etiCampo0 = new QLabel(QStringLiteral("Seleccione una carpeta:"), this);
-    etiCampo0->setObjectName(QStringLiteral("etiCampo0"));
-    raiz->addWidget(etiCampo0);
-    driveCarpetas = new QComboBox(this);
-    driveCarpetas->setObjectName(QStringLiteral("driveCarpetas"));
-    driveCarpetas->setAccessibleName(QStringLiteral("Unidad"));
-    raiz->addWidget(driveCarpetas);
-    dirCarpetas = new QListWidget(this);
-    dirCarpetas->setObjectName(QStringLiteral("dirCarpetas"));
-    dirCarpetas->setAccessibleName(etiCampo0->text());
-    etiCampo0->setBuddy(dirCarpetas);
-    raiz->addWidget(dirCarpetas, 1);
-
-    btnAceptar = boton_con_imagen(this, "btnAceptar", QStringLiteral("&Aceptar"),
-                                  QStyle::SP_DialogApplyButton);
-    btnCancelar = boton_con_imagen(this, "btnCancelar", QStringLiteral("&Cancelar"),
-                                   QStyle::SP_DialogCancelButton,
-                                   QStringLiteral("Abandona esta ventana sin seleccionar ningún elemento"));
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(btnAceptar);
-    botones->addSpacing(20);
-    botones->addWidget(btnCancelar);
-    botones->addStretch();
-    raiz->addLayout(botones);
+    etiCampo0 = ui_->etiCampo0;
+    driveCarpetas = ui_->driveCarpetas;
+    dirCarpetas = ui_->dirCarpetas;
+    btnAceptar = ui_->btnAceptar;
+    btnCancelar = ui_->btnCancelar;
+    pon_imagen_boton(btnAceptar, QStyle::SP_DialogApplyButton);
+    pon_imagen_boton(btnCancelar, QStyle::SP_DialogCancelButton);
 
     for (const QString& u : carpetas::unidades()) driveCarpetas->addItem(u);
 
@@ -59,8 +37,9 @@ frmCarpetas::frmCarpetas(QWidget* padre) : QDialog(padre) {
         // A drive that cannot be read keeps the folder shown, and its drive.
         if (!abre_carpeta(driveCarpetas->itemText(i))) pon_unidad(abierta_);
     });
-    resize(twips(4500), twips(4800));
 }
+
+frmCarpetas::~frmCarpetas() = default;
 
 void frmCarpetas::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);

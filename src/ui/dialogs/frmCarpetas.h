@@ -5,12 +5,17 @@
 
 #include <QDialog>
 #include <QString>
+#include <memory>
 
 class QComboBox;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QToolButton;
+
+namespace Ui {
+class frmCarpetas;
+}
 
 namespace tarnex {
 
@@ -22,6 +27,7 @@ class frmCarpetas : public QDialog {
 
 public:
     explicit frmCarpetas(QWidget* padre = nullptr);
+    ~frmCarpetas() override;
 
     QString carpeta;
     QString resultado() const { return Resultado; }
@@ -42,6 +48,7 @@ private:
     void muestra_carpeta();
     void pon_unidad(const QString& ruta);
 
+    std::unique_ptr<Ui::frmCarpetas> ui_;
     QString Resultado;
     bool Eleccion = false;
     bool cargado_ = false;

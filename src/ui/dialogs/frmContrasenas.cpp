@@ -6,61 +6,40 @@
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "ui/dialogs/BotonesDialogos.h"
+#include "ui_frmContrasenas.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFocusEvent>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace tarnex {
 
 using namespace contrasenas;
 
-frmContrasenas::frmContrasenas(QWidget* padre) : QDialog(padre) {
+frmContrasenas::frmContrasenas(QWidget* padre) : QDialog(padre), ui_(std::make_unique<Ui::frmContrasenas>()) {
+    ui_->setupUi(this);
+    // The window's and the boxes' names carry an eñe, which a form's names cannot.
     setObjectName(QStringLiteral("frmContraseñas"));
-    setWindowTitle(QStringLiteral("Accesos y Contraseñas"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    auto* raiz = new QVBoxLayout(this);
-    auto* rejilla = new QGridLayout;
-    rejilla->setHorizontalSpacing(8);
-    rejilla->setColumnMinimumWidth(0, 12);
-    // The levels as they are drawn, top to bottom.
-    const int orden[Niveles] = {0, 1, 2, 4, 5, 3};
-    for (int fila = 0; fila < Niveles; ++fila) {
-        const int k = orden[fila];
-        auto* chk = new QCheckBox(titulo_nivel(k), this);
+    // Ten masked characters fit whatever the font.
+    const QChar mascara(style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter));
+    for (int k = 0; k < Niveles; ++k) {
+        auto* chk = findChild<QCheckBox*>(QStringLiteral("chkContrasena%1").arg(k));
         chk->setObjectName(QStringLiteral("chkContraseña%1").arg(k));
         chkContrasena[static_cast<std::size_t>(k)] = chk;
-        rejilla->addWidget(chk, 2 * fila, 0, 1, 6);
         for (int j = 0; j < 2; ++j) {
-            const int i = 2 * k + j;
-            auto* eti = new QLabel(j == 0 ? QStringLiteral("Contraseña:")
-                                          : QStringLiteral("Confirmar Contraseña:"),
-                                   this);
-            eti->setObjectName(QStringLiteral("etiCampo%1").arg(i));
-            auto* campo = new QLineEdit(this);
-            campo->setObjectName(QStringLiteral("bdCampo%1").arg(i));
-            campo->setEchoMode(QLineEdit::Password);
-            campo->setMaxLength(10);
-            // Ten masked characters fit whatever the font.
-            const QChar mascara(style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter));
+            const auto i = static_cast<std::size_t>(2 * k + j);
+            etiCampo[i] = findChild<QLabel*>(QStringLiteral("etiCampo%1").arg(i));
+            QLineEdit* campo = bdCampo[i] = findChild<QLineEdit*>(QStringLiteral("bdCampo%1").arg(i));
             campo->setFixedWidth(std::max(
                 twips(1335), campo->fontMetrics().horizontalAdvance(QString(11, mascara)) + 12));
-            campo->setAccessibleName(eti->text() + QLatin1Char(' ') + QString::number(k));
-            eti->setBuddy(campo);
             campo->installEventFilter(this);
-            etiCampo[static_cast<std::size_t>(i)] = eti;
-            bdCampo[static_cast<std::size_t>(i)] = campo;
-            rejilla->addWidget(eti, 2 * fila + 1, 1 + 2 * j);
-            rejilla->addWidget(campo, 2 * fila + 1, 2 + 2 * j);
             connect(campo, &QLineEdit::textEdited, this,
                     [this, k] { intacto_[static_cast<std::size_t>(k)] = false; });
         }
@@ -69,28 +48,13 @@ frmContrasenas::frmContrasenas(QWidget* padre) : QDialog(padre) {
             activa_nivel(k, marcado);
         });
     }
-    rejilla->setColumnStretch(5, 1);
-    raiz->addLayout(rejilla);
 
-    btnAceptar = boton_con_imagen(this, "btnAceptar", QStringLiteral("&Aceptar"),
-                                  QStyle::SP_DialogApplyButton);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(btnAceptar);
-    botones->addStretch();
-    raiz->addSpacing(6);
-    raiz->addLayout(botones);
+    btnAceptar = ui_->btnAceptar;
+    pon_imagen_boton(btnAceptar, QStyle::SP_DialogApplyButton);
     connect(btnAceptar, &QToolButton::clicked, this, &frmContrasenas::Aceptar);
-
-    // Tab order: the fields row by row from the top, then the boxes, then the button.
-    QList<QWidget*> tabulacion;
-    for (int k : orden)
-        tabulacion << bdCampo[static_cast<std::size_t>(2 * k)]
-                   << bdCampo[static_cast<std::size_t>(2 * k + 1)];
-    for (int k : orden) tabulacion << chkContrasena[static_cast<std::size_t>(k)];
-    tabulacion << btnAceptar;
-    for (int i = 0; i + 1 < tabulacion.size(); ++i) setTabOrder(tabulacion[i], tabulacion[i + 1]);
 }
+
+frmContrasenas::~frmContrasenas() = default;
 
 void frmContrasenas::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);

@@ -8,11 +8,16 @@
 
 #include <QDialog>
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+
+namespace Ui {
+class frmContrasenas;
+}
 
 namespace tarnex {
 
@@ -21,6 +26,7 @@ class frmContrasenas : public QDialog {
 
 public:
     explicit frmContrasenas(QWidget* padre = nullptr);
+    ~frmContrasenas() override;
 
     Q_INVOKABLE void Aceptar();
 
@@ -39,6 +45,7 @@ private:
     // Reports a pair that does not match: both fields emptied, the focus on the first.
     void no_coincide(int nivel);
 
+    std::unique_ptr<Ui::frmContrasenas> ui_;
     bool cargado_ = false;
     bool permitido_ = false;
     bool avisando_ = false;

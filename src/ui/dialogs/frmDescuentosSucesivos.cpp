@@ -5,117 +5,51 @@
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui/dialogs/BotonesDialogos.h"
 #include "ui/dialogs/DescuentosSucesivos.h"
+#include "ui_frmDescuentosSucesivos.h"
 
-#include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace tarnex {
 
-namespace {
-
-QLabel* importe(QWidget* padre, int indice) {
-    auto* l = new QLabel(padre);
-    l->setObjectName(QStringLiteral("etiImportes%1").arg(indice));
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setAutoFillBackground(true);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    l->setPalette(p);
-    l->setMinimumWidth(twips(1500));
-    l->setContentsMargins(2, 0, 4, 0);
-    return l;
-}
-
-QLabel* rotulo(QWidget* padre, int indice, const QString& texto) {
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(QStringLiteral("etiCampo%1").arg(indice));
-    return l;
-}
-
-}  // namespace
-
-frmDescuentosSucesivos::frmDescuentosSucesivos(QWidget* padre) : QDialog(padre) {
-    setObjectName(QStringLiteral("frmDescuentosSucesivos"));
-    setWindowTitle(QStringLiteral("Descuentos Sucesivos"));
+frmDescuentosSucesivos::frmDescuentosSucesivos(QWidget* padre)
+    : QDialog(padre), ui_(std::make_unique<Ui::frmDescuentosSucesivos>()) {
+    ui_->setupUi(this);
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-
-    auto* raiz = new QVBoxLayout(this);
-    auto* rejilla = new QGridLayout;
-    rejilla->setColumnStretch(0, 1);
-    int fila = 0;
-    auto fija = [&](int indice, const QString& texto) {
-        QLabel* r = rotulo(this, indice, texto);
-        etiImportes[static_cast<std::size_t>(indice)] = importe(this, indice);
-        r->setBuddy(etiImportes[static_cast<std::size_t>(indice)]);
-        etiImportes[static_cast<std::size_t>(indice)]->setAccessibleName(texto);
-        rejilla->addWidget(r, fila, 0);
-        rejilla->addWidget(etiImportes[static_cast<std::size_t>(indice)], fila, 2);
-        ++fila;
-    };
-    fija(10, QStringLiteral("Bruto:"));
-    fija(11, QStringLiteral("Dtos. Lineales:"));
-    auto* linea = new QFrame(this);
-    linea->setObjectName(QStringLiteral("Line1"));
-    linea->setFrameShape(QFrame::HLine);
-    linea->setFrameShadow(QFrame::Sunken);
-    rejilla->addWidget(linea, fila++, 0, 1, 3);
-    fija(12, QStringLiteral("Suma:"));
-    for (int i = 1; i <= 5; ++i) {
-        const QString texto = QStringLiteral("% Descuento %1:").arg(i);
-        QLabel* r = rotulo(this, i, texto);
-        auto* campo = new QLineEdit(this);
-        campo->setObjectName(QStringLiteral("bdCampo%1").arg(i));
-        campo->setMaxLength(6);
-        campo->setAlignment(Qt::AlignRight);
+    etiImportes = {nullptr,           ui_->etiImportes1,  ui_->etiImportes2,  ui_->etiImportes3, ui_->etiImportes4,
+                   ui_->etiImportes5, nullptr,            nullptr,            nullptr,           nullptr,
+                   ui_->etiImportes10, ui_->etiImportes11, ui_->etiImportes12};
+    bdCampo = {nullptr, ui_->bdCampo1, ui_->bdCampo2, ui_->bdCampo3, ui_->bdCampo4, ui_->bdCampo5};
+    // The amounts on a grey ground, a little off the frame.
+    for (QLabel* l : etiImportes) {
+        if (!l) continue;
+        l->setAutoFillBackground(true);
+        QPalette p = l->palette();
+        p.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+        l->setPalette(p);
+        l->setContentsMargins(2, 0, 4, 0);
+    }
+    // Wide enough for the longest percentage the field takes.
+    for (std::size_t i = 1; i <= 5; ++i) {
+        QLineEdit* campo = bdCampo[i];
         campo->setFixedWidth(
             std::max(twips(900), campo->fontMetrics().horizontalAdvance(QStringLiteral("-100,000")) + 14));
-        campo->setAccessibleName(texto);
         campo->installEventFilter(this);
-        r->setBuddy(campo);
-        bdCampo[static_cast<std::size_t>(i)] = campo;
-        etiImportes[static_cast<std::size_t>(i)] = importe(this, i);
-        etiImportes[static_cast<std::size_t>(i)]->setAccessibleName(
-            QStringLiteral("Importe tras el descuento %1").arg(i));
-        rejilla->addWidget(r, fila, 0);
-        rejilla->addWidget(campo, fila, 1);
-        rejilla->addWidget(etiImportes[static_cast<std::size_t>(i)], fila, 2);
-        ++fila;
     }
-    raiz->addLayout(rejilla);
-
-    btnAceptar = boton_con_imagen(this, "btnAceptar", QStringLiteral("&Aceptar"),
-                                  QStyle::SP_DialogApplyButton);
-    btnCancelar = boton_con_imagen(this, "btnCancelar", QStringLiteral("&Cancelar"),
-                                   QStyle::SP_DialogCancelButton,
-                                   QStringLiteral("Abandona esta ventana sin seleccionar ningún elemento"));
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(btnAceptar);
-    botones->addSpacing(20);
-    botones->addWidget(btnCancelar);
-    botones->addStretch();
-    raiz->addSpacing(6);
-    raiz->addLayout(botones);
+    btnAceptar = ui_->btnAceptar;
+    btnCancelar = ui_->btnCancelar;
+    pon_imagen_boton(btnAceptar, QStyle::SP_DialogApplyButton);
+    pon_imagen_boton(btnCancelar, QStyle::SP_DialogCancelButton);
     for (QToolButton* b : {btnAceptar, btnCancelar}) b->installEventFilter(this);
-
-    // The five fields are the first stops of the tab order.
-    for (int i = 1; i < 5; ++i)
-        setTabOrder(bdCampo[static_cast<std::size_t>(i)], bdCampo[static_cast<std::size_t>(i + 1)]);
-    setTabOrder(bdCampo[5], btnAceptar);
-    setTabOrder(btnAceptar, btnCancelar);
 
     connect(btnAceptar, &QToolButton::clicked, this, &frmDescuentosSucesivos::Aceptar);
     connect(btnCancelar, &QToolButton::clicked, this, &frmDescuentosSucesivos::Cancelar);
 }
+
+frmDescuentosSucesivos::~frmDescuentosSucesivos() = default;
 
 void frmDescuentosSucesivos::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);

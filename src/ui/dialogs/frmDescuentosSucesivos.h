@@ -6,10 +6,15 @@
 #include <QDialog>
 #include <QString>
 #include <array>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
 class QToolButton;
+
+namespace Ui {
+class frmDescuentosSucesivos;
+}
 
 namespace tarnex {
 
@@ -22,6 +27,7 @@ class frmDescuentosSucesivos : public QDialog {
 
 public:
     explicit frmDescuentosSucesivos(QWidget* padre = nullptr);
+    ~frmDescuentosSucesivos() override;
 
     QString Bruto, Lineales;
     QString resultado1() const { return Resultado1; }
@@ -44,6 +50,7 @@ private:
     bool Eleccion = false;
     bool cargado_ = false;
 
+    std::unique_ptr<Ui::frmDescuentosSucesivos> ui_;
     std::array<QLineEdit*, 6> bdCampo{};        // 1 to 5
     std::array<QLabel*, 13> etiImportes{};      // 1 to 5, 10 to 12
     QToolButton *btnAceptar, *btnCancelar;

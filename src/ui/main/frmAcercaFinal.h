@@ -1,8 +1,13 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
 class QLabel;
+
+namespace Ui {
+class frmAcercaFinal;
+}
 
 namespace tarnex {
 
@@ -14,11 +19,15 @@ class frmAcercaFinal : public QWidget {
     Q_OBJECT
 public:
     explicit frmAcercaFinal(QWidget* parent = nullptr);
+    ~frmAcercaFinal() override;
 
     QLabel* lblVersion = nullptr;
     QLabel* lblDescription = nullptr;
     TamletButton* cmdSalir = nullptr;
     QList<TamletButton*> banderas;
+
+private:
+    std::unique_ptr<Ui::frmAcercaFinal> ui_;
 };
 
 }  // namespace tarnex

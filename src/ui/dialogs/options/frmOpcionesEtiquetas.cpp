@@ -7,28 +7,23 @@
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui/dialogs/options/ClavesOpciones.h"
 #include "ui/dialogs/options/OpcionesEtiquetas.h"
+#include "ui_frmOpcionesEtiquetas.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <cmath>
 
 namespace tarnex {
 
 using namespace opciones;
 
-frmOpcionesEtiquetas::frmOpcionesEtiquetas(QWidget* padre) : QDialog(padre) {
-    setObjectName(QStringLiteral("frmOpcionesEtiquetas"));
-    setWindowTitle(QStringLiteral("Opciones de Etiquetas"));
+frmOpcionesEtiquetas::frmOpcionesEtiquetas(QWidget* padre)
+    : QDialog(padre), ui_(std::make_unique<Ui::frmOpcionesEtiquetas>()) {
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     construye();
     carga_fuentes();
@@ -42,108 +37,22 @@ frmOpcionesEtiquetas::frmOpcionesEtiquetas(QWidget* padre) : QDialog(padre) {
 }
 
 void frmOpcionesEtiquetas::construye() {
-    auto* raiz = new QVBoxLayout(this);
-    auto* rejilla = new QGridLayout;
-    struct Grupo {
-        const char* titulo;
-        int primero;
-        std::array<const char*, 4> rotulos;
-        int cuantos;
-    };
-    const Grupo grupos[] = {
-        {"Tamaño de la página", 0, {"Ancho:", "Alto:"}, 2},
-        {"Márgenes de la página", 2, {"Superior:", "Izquierdo:", "Derecho:", "Inferior:"}, 4},
-        {"Tamaño de la etiqueta", 6, {"Ancho:", "Alto:"}, 2},
-        {"Márgenes de la etiqueta", 8, {"Superior:", "Izquierdo:", "Derecho:", "Inferior:"}, 4},
-        {"Distancia entre etiquetas", 12, {"Horizontal:", "Vertical:"}, 2},
-    };
-    auto caja = [this](QWidget* padre, int i, int largo) {
-        auto* fila = new QHBoxLayout;
-        auto* e = new QLineEdit(padre);
-        e->setObjectName(QStringLiteral("bdCampo%1").arg(i));
-        e->setMaxLength(largo);
-        e->setAlignment(Qt::AlignRight);
+    ui_->setupUi(this);
+    for (int i = 0; i < static_cast<int>(bdCampo.size()); ++i) {
+        QLineEdit* e = bdCampo[static_cast<std::size_t>(i)] = findChild<QLineEdit*>(QStringLiteral("bdCampo%1").arg(i));
         e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0.000,0")) + 14);
-        bdCampo[static_cast<std::size_t>(i)] = e;
-        fila->addWidget(e);
-        auto* flechas = new QVBoxLayout;
-        flechas->setSpacing(0);
         for (int incremento : {1, -1}) {
-            auto* b = new QToolButton(padre);
-            b->setObjectName(QStringLiteral("updownCampo%1%2").arg(i).arg(incremento > 0 ? "Arriba" : "Abajo"));
-            b->setArrowType(incremento > 0 ? Qt::UpArrow : Qt::DownArrow);
-            b->setFixedSize(16, 11);
-            b->setFocusPolicy(Qt::NoFocus);
-            b->setAutoRepeat(true);
+            auto* b = findChild<QToolButton*>(
+                QStringLiteral("updownCampo%1%2").arg(i).arg(incremento > 0 ? "Arriba" : "Abajo"));
             connect(b, &QToolButton::clicked, this, [this, i, incremento] { paso(i, incremento); });
-            flechas->addWidget(b);
         }
-        fila->addLayout(flechas);
-        return fila;
-    };
-    int n = 0;
-    for (const Grupo& g : grupos) {
-        auto* marco = new QGroupBox(QString::fromUtf8(g.titulo), this);
-        marco->setObjectName(QStringLiteral("frame%1").arg(n));
-        auto* f = new QGridLayout(marco);
-        for (int k = 0; k < g.cuantos; ++k) {
-            const int i = g.primero + k;
-            auto* fila = caja(marco, i, 6);
-            auto* r = new QLabel(QString::fromUtf8(g.rotulos[static_cast<std::size_t>(k)]), marco);
-            r->setBuddy(bdCampo[static_cast<std::size_t>(i)]);
-            bdCampo[static_cast<std::size_t>(i)]->setAccessibleName(
-                QString::fromUtf8(g.titulo) + QStringLiteral(", ") + r->text().chopped(1));
-            f->addWidget(r, k, 0);
-            f->addLayout(fila, k, 1);
-            f->addWidget(new QLabel(QStringLiteral("mm."), marco), k, 2);
-        }
-        rejilla->addWidget(marco, n / 2, n % 2);
-        ++n;
     }
-
-    auto* letra = new QGroupBox(QStringLiteral("Tipo de letra"), this);
-    letra->setObjectName(QStringLiteral("frameFuente"));
-    auto* fl = new QGridLayout(letra);
-    comFuente = new QComboBox(letra);
-    comFuente->setObjectName(QStringLiteral("comFuente"));
-    comFuente->setEditable(false);
-    comFuente->setMinimumContentsLength(16);
-    comFuente->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    auto* rf = new QLabel(QStringLiteral("Fuente:"), letra);
-    rf->setBuddy(comFuente);
-    comFuente->setAccessibleName(QStringLiteral("Fuente"));
-    fl->addWidget(rf, 0, 0);
-    fl->addWidget(comFuente, 0, 1, 1, 3);
-    auto* rt = new QLabel(QStringLiteral("Tamaño:"), letra);
-    auto* ft = caja(letra, 14, 2);
-    rt->setBuddy(bdCampo[14]);
-    bdCampo[14]->setAccessibleName(QStringLiteral("Tamaño de letra"));
-    fl->addWidget(rt, 1, 0);
-    fl->addLayout(ft, 1, 1);
-    chkNegrita = new QCheckBox(QStringLiteral("Negrita"), letra);
-    chkNegrita->setObjectName(QStringLiteral("chkNegrita"));
-    chkCursiva = new QCheckBox(QStringLiteral("Cursiva"), letra);
-    chkCursiva->setObjectName(QStringLiteral("chkCursiva"));
-    chkSubrayado = new QCheckBox(QStringLiteral("Subrayado"), letra);
-    chkSubrayado->setObjectName(QStringLiteral("chkSubrayado"));
-    fl->addWidget(chkNegrita, 2, 0, 1, 2);
-    fl->addWidget(chkCursiva, 2, 2);
-    fl->addWidget(chkSubrayado, 2, 3);
-    rejilla->addWidget(letra, 2, 1);
-    raiz->addLayout(rejilla);
-
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    btnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
-    btnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    btnCancelar->setToolTip(QStringLiteral("Abandona esta ventana sin seleccionar ningún elemento"));
-    for (QPushButton* b : {btnAceptar, btnCancelar}) {
-        b->setAutoDefault(false);
-        botones->addWidget(b);
-    }
-    raiz->addLayout(botones);
+    comFuente = ui_->comFuente;
+    chkNegrita = ui_->chkNegrita;
+    chkCursiva = ui_->chkCursiva;
+    chkSubrayado = ui_->chkSubrayado;
+    btnAceptar = ui_->btnAceptar;
+    btnCancelar = ui_->btnCancelar;
     connect(btnAceptar, &QPushButton::clicked, this, [this] {
         try {
             guarda_opciones();
@@ -160,6 +69,8 @@ void frmOpcionesEtiquetas::construye() {
                 [e] { e->setText(reescribe_medida(e->text())); });
     }
 }
+
+frmOpcionesEtiquetas::~frmOpcionesEtiquetas() = default;
 
 void frmOpcionesEtiquetas::carga_fuentes() {
     // The screen fonts whether or not a printer is installed: a printer added later prints them.

@@ -5,11 +5,16 @@
 
 #include <QDialog>
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+
+namespace Ui {
+class frmOpcionesEtiquetas;
+}
 
 namespace tarnex {
 
@@ -18,6 +23,7 @@ class frmOpcionesEtiquetas : public QDialog {
 
 public:
     explicit frmOpcionesEtiquetas(QWidget* padre = nullptr);
+    ~frmOpcionesEtiquetas() override;
 
     Q_INVOKABLE void carga_opciones();
     Q_INVOKABLE void guarda_opciones();
@@ -32,6 +38,7 @@ private:
     void carga_fuentes();
     void paso(int indice, int incremento);
 
+    std::unique_ptr<Ui::frmOpcionesEtiquetas> ui_;
     std::array<QLineEdit*, 15> bdCampo{};
     QComboBox* comFuente;
     QCheckBox *chkNegrita, *chkCursiva, *chkSubrayado;
