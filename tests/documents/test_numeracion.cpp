@@ -1,6 +1,7 @@
 #include "EmpresaDocumentos.h"
 
 #include "core/base/EstadoPrograma.h"
+#include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "documents/emision/RegistrosEmitidos.h"
 
@@ -64,6 +65,9 @@ TEST(NumeracionOtroProceso, DISABLED_Emite) {
     const int desde = qEnvironmentVariableIntValue("TARNEX_DESDE_EMISION");
     ASSERT_FALSE(fichero.isEmpty());
     estado().FicheroEmpresa = fichero;
+    // What is tested is the numbering: on a loaded machine the other copy's commits can hold the
+    // file past the normal lock wait, which is the user's message, not a shared number.
+    fija_espera_bloqueo(60000);
     int emitidas = 0;
     for (int n = desde; n < desde + 100; ++n) emitidas += AsignarNumeroEmitido(n, Factura) ? 1 : 0;
     estado().BaseDatosEmpresa.reset();
