@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QThread>
 
 namespace tarnex {
 
@@ -50,6 +51,19 @@ BaseDatos* base_datos_auxiliar() {
 }
 
 BaseDatos& base_datos_empresa() {
+    // A long run's worker reads and writes the company through a connection of its own, kept
+    // for as long as the thread lives: the interface's may be in use meanwhile.
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        thread_local std::shared_ptr<BaseDatos> propia;
+        const auto& interfaz = estado().BaseDatosEmpresa;
+        const QString fichero = interfaz ? interfaz->Name() : estado().FicheroEmpresa;
+        if (fichero.isEmpty())
+            throw ErrorTarnex(errores::FicheroNoEncontrado, QStringLiteral("No hay ninguna empresa abierta"));
+        if (!propia || !propia->abierta() || propia->Name() != ruta_base_datos(fichero))
+            propia = BaseDatos::abre(fichero);
+        return *propia;
+    }
     auto& bd = estado().BaseDatosEmpresa;
     if (bd && bd->abierta()) return *bd;
     if (estado().FicheroEmpresa.isEmpty())

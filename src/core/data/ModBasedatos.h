@@ -14,7 +14,8 @@ namespace tarnex {
 
 // The shared company database (program state `BaseDatosEmpresa`), opened on demand from
 // `FicheroEmpresa` by the first routine that needs it, and kept open for the rest of the run.
-// Throws ErrorTarnex when no company is chosen or its file cannot be opened.
+// Throws ErrorTarnex when no company is chosen or its file cannot be opened. On a long run's
+// worker thread it is that thread's own connection to the same file, never the interface's.
 BaseDatos& base_datos_empresa();
 
 // The users database (`FicheroUsuarios`), opened on every call with the program's database key

@@ -108,7 +108,8 @@ bool ejecuta_en_fondo(QWidget* ventana, const std::function<void(Avance&)>& trab
         if (barra) panel->oculta_barra();
         panel->show();
     }
-    if (barra) {
+    const bool mueve = o.mueve_barra;
+    if (barra && mueve) {
         barra->setRange(0, 100);
         barra->setValue(0);
         barra->setVisible(true);
@@ -127,7 +128,7 @@ bool ejecuta_en_fondo(QWidget* ventana, const std::function<void(Avance&)>& trab
 
     auto refresca = [&] {
         if (panel) panel->refresca();
-        if (barra) {
+        if (barra && mueve) {
             if (avance.total() > 0) {
                 barra->setRange(0, 100);
                 barra->setValue(avance.porcentaje());
@@ -176,7 +177,7 @@ bool ejecuta_en_fondo(QWidget* ventana, const std::function<void(Avance&)>& trab
         QObject::disconnect(con_parar);
         parar->setEnabled(parar_activo);
     }
-    if (barra) {
+    if (barra && mueve) {
         barra->setRange(0, 100);
         barra->setVisible(false);
     }

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <mutex>
 
 namespace tarnex {
 
@@ -141,17 +142,23 @@ QString texto_tasa(double tasa) {
 
 // The first field of the table's first index in the open company, looked up once per file.
 QString campo_clave_tabla(const QString& tabla) {
+    // Shared by the interface and a long run's worker.
     static std::map<QString, QString> cache;
+    static std::mutex cerrojo;
     BaseDatos& bd = base_datos_empresa();
     const QString clave = bd.Name() + QLatin1Char('|') + tabla;
-    auto it = cache.find(clave);
-    if (it != cache.end()) return it->second;
+    {
+        std::lock_guard<std::mutex> b(cerrojo);
+        auto it = cache.find(clave);
+        if (it != cache.end()) return it->second;
+    }
     const DefTabla def = bd.definicion_tabla(tabla);
     QString campo;
     if (!def.Indices.empty() && !def.Indices.front().Campos.isEmpty())
         campo = def.Indices.front().Campos.front();
     else if (!def.Campos.empty())
         campo = def.Campos.front().Nombre;
+    std::lock_guard<std::mutex> b(cerrojo);
     cache[clave] = campo;
     return campo;
 }
