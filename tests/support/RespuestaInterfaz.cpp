@@ -34,10 +34,15 @@ EscapeEnEjecucion::EscapeEnEjecucion(QWidget* ventana, int n) {
     QPointer<QWidget> w(ventana);
     fija_vigia_ejecuciones([cuenta = cuenta_, w, n](bool) {
         if (++*cuenta != n) return;
-        const auto escape = [w] {
-            if (!w) return;
+        const auto escape = [w, sin_ventana = !w] {
+            QWidget* destino = w;
+            // No window: the run's own panel.
+            if (sin_ventana)
+                for (QWidget* t : QApplication::topLevelWidgets())
+                    if (t->objectName() == QLatin1String("frmProgreso") && t->isVisible()) destino = t;
+            if (!destino) return;
             QKeyEvent k(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QApplication::sendEvent(w, &k);
+            QApplication::sendEvent(destino, &k);
         };
         // Told on the worker: the key goes to the window on the interface thread, as a user's does.
         if (QThread::currentThread() == qApp->thread())

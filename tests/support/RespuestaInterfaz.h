@@ -55,7 +55,8 @@ struct RespuestaInterfaz {
 RespuestaInterfaz mide_respuesta(const std::function<void()>& accion);
 
 // Stops the `n`-th run started while it lives (1: the first) as the user would, by Escape sent to
-// `ventana`, just before that run's work begins: the stop is seen at the work's first whole step.
+// `ventana` (none: to the run's progress panel), just before that run's work begins: the stop is
+// seen at the work's first whole step.
 class EscapeEnEjecucion {
 public:
     EscapeEnEjecucion(QWidget* ventana, int n);
