@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -54,12 +55,33 @@ QString codigo_visible(const QString& codigo) {
     return numero ? QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) : codigo;
 }
 
-// The template's data tables, filled from the old file's namesakes (exact names only).
-void transfiere(BaseDatos& vieja, BaseDatos& nueva) {
+// The progress of one copy inside a run as a share of the run's bar: from `desde`, `parte` more
+// when the copy is whole; false (stop the copy) once the user stopped the run.
+SeguimientoCopia tramo_de(Avance* avance, qint64 desde, qint64 parte) {
+    if (!avance) return {};
+    return [avance, desde, parte](qint64 hecho, qint64 total) {
+        avance->fija_hecho(desde + (total > 0 ? std::min(hecho, total) * parte / total : 0));
+        return !avance->para();
+    };
+}
+
+// The repair's bar: the compaction, then the safety copy and the writing back.
+constexpr qint64 PartesReparacion = 300;
+
+// The template's data tables, filled from the old file's namesakes (exact names only), in one
+// transaction of the new file. `sigue` is asked before each table (tables done, tables in all):
+// false rolls everything back and gives false.
+bool transfiere(BaseDatos& vieja, BaseDatos& nueva, const std::function<bool(int, int)>& sigue = {}) {
     const QStringList viejas = vieja.TableDefs();
+    const QStringList tablas = nueva.TableDefs();
     nueva.BeginTrans();
     try {
-        for (const QString& tabla : nueva.TableDefs()) {
+        for (int i = 0; i < tablas.size(); ++i) {
+            if (sigue && !sigue(i, static_cast<int>(tablas.size()))) {
+                nueva.Rollback();
+                return false;
+            }
+            const QString& tabla = tablas[i];
             nueva.Execute(QStringLiteral("DELETE FROM [%1]").arg(tabla));
             if (!viejas.contains(tabla, Qt::CaseSensitive)) continue;
             const DefTabla dn = nueva.definicion_tabla(tabla);
@@ -76,6 +98,43 @@ void transfiere(BaseDatos& vieja, BaseDatos& nueva) {
         nueva.Rollback();
         throw;
     }
+    return true;
+}
+
+// Copies a file in blocks under a passing name, put in place whole (replacing `destino`); the
+// blocks are told to `sigue` (bytes copied, bytes in all), whose false stops the copy, leaves
+// `destino` as it was and gives false.
+bool copia_fichero(const QString& origen, const QString& destino, const SeguimientoCopia& sigue) {
+    const QString temporal = destino + QStringLiteral(".tmp");
+    QFile::remove(temporal);
+    QFile de(origen), a(temporal);
+    if (!de.open(QIODevice::ReadOnly) || !a.open(QIODevice::WriteOnly))
+        throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("Error de entrada/salida de archivo"));
+    const qint64 total = de.size();
+    qint64 hecho = 0;
+    QByteArray bloque;
+    while (true) {
+        if (sigue && !sigue(hecho, total)) {
+            a.close();
+            QFile::remove(temporal);
+            return false;
+        }
+        bloque = de.read(1 << 20);
+        if (bloque.isEmpty()) break;
+        if (a.write(bloque) != bloque.size()) {
+            a.close();
+            QFile::remove(temporal);
+            throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("Error de entrada/salida de archivo"));
+        }
+        hecho += bloque.size();
+    }
+    a.close();
+    QFile::remove(destino);
+    if (de.error() != QFileDevice::NoError || !QFile::rename(temporal, destino)) {
+        QFile::remove(temporal);
+        throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("Error de entrada/salida de archivo"));
+    }
+    return true;
 }
 
 }  // namespace
@@ -107,7 +166,7 @@ std::vector<FilaBaseEmpresa> filas_bases_empresa() {
 ResultadoOperacion repara_base_datos(const QString& fichero, Avance* avance) {
     ResultadoOperacion r;
     if (fichero.isEmpty()) return r;
-    if (avance) avance->fija_total(2);
+    if (avance) avance->fija_total(PartesReparacion);
     r.pasos.push_back({QStringLiteral("Comprobando Formato de Base de Datos"), version_access(fichero)});
     const QString vivo = ruta_fichero_empresa(fichero);
     // What a killed repair or restore left must not stand in this one's way.
@@ -119,11 +178,15 @@ ResultadoOperacion repara_base_datos(const QString& fichero, Avance* avance) {
     // No other running copy writes from the compaction to the writing back: what it saved
     // meanwhile would be lost.
     std::unique_ptr<ReservaEscritura> reserva;
+    bool detenida = false;
     const bool compactada = paso(r, QStringLiteral("Reparando ") + fichero + QStringLiteral(" ..."), [&] {
         ejecucion = std::make_unique<EjecucionConRestos>(prefijo_reparacion());
         reparada = ejecucion->nombre(QString());
         if (QFileInfo::exists(vivo)) reserva = std::make_unique<ReservaEscritura>(vivo);
-        BaseDatos::abre(vivo, true)->compacta_en(reparada);
+        if (!BaseDatos::abre(vivo, true)->compacta_en(reparada, tramo_de(avance, 0, PartesReparacion / 3))) {
+            detenida = true;
+            return;
+        }
         // The search indexes are made again from their tables: an index that went astray
         // would hide rows from the searches.
         auto copia = BaseDatos::abre(reparada);
@@ -131,44 +194,66 @@ ResultadoOperacion repara_base_datos(const QString& fichero, Avance* avance) {
         copia->Close();
     });
     bool sustituida = false;
-    if (avance) avance->avanza();
-    if (compactada && avance && avance->para()) {
+    // A stop inside a step leaves that step out of the log; one between steps follows them.
+    if (compactada && (detenida || (avance && avance->para()))) {
+        if (detenida) r.pasos.pop_back();
         r.pasos.push_back({QStringLiteral("Proceso cancelado."), QString()});
         r.cancelado = true;
         QFile::remove(reparada);
     } else if (compactada) {
         sustituida = paso(r, QStringLiteral("Eliminando ficheros temporales ..."), [&] {
             if (gancho_reparacion()) gancho_reparacion()();
-            reemplaza_contenido_base(vivo, reparada, reserva.get());
+            // A stop while it writes rolls the writing back: the file stays as it was.
+            detenida = !reemplaza_contenido_base(vivo, reparada, reserva.get(),
+                                                 tramo_de(avance, PartesReparacion / 3, PartesReparacion * 2 / 3));
         });
         QFile::remove(reparada);
+        if (sustituida && detenida) {
+            r.pasos.pop_back();
+            r.pasos.push_back({QStringLiteral("Proceso cancelado."), QString()});
+            r.cancelado = true;
+            sustituida = false;
+        }
     } else {
         r.pasos.push_back({QStringLiteral("Eliminando ficheros temporales ..."), r.pasos.back().resultado});
     }
     reserva.reset();
     ejecucion.reset();
-    if (avance) avance->avanza();
+    if (avance && !r.cancelado) avance->fija_hecho(PartesReparacion);
     r.correcto = compactada && sustituida;
     return r;
 }
 
 void pon_gancho_reparacion(std::function<void()> gancho) { gancho_reparacion() = std::move(gancho); }
 
-ResultadoOperacion convierte_formato_2003(const QString& fichero) {
+ResultadoOperacion convierte_formato_2003(const QString& fichero, Avance* avance) {
     ResultadoOperacion r;
     if (fichero.isEmpty()) return r;
     const QString formato = version_access(fichero);
-    if (formato == QLatin1String("2003")) return repara_base_datos(fichero);
+    if (formato == QLatin1String("2003")) return repara_base_datos(fichero, avance);
+    // The bar: the safety copy, the template, the tables, the writing back.
+    if (avance) avance->fija_total(1000);
     r.pasos.push_back({QStringLiteral("Comprobando Formato de Base de Datos"), formato});
     const QString vivo = ruta_fichero_empresa(fichero);
     const QString copia = ruta_base_datos(QStringLiteral("COPIA_") + fichero);
-    const bool copiada = paso(r, QStringLiteral("Haciendo copia fichero ") + fichero, [&] {
-        QFile::remove(copia);
-        if (!QFile::copy(vivo, copia))
-            throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("Error de entrada/salida de archivo"));
-    });
-    // The file keeps its name: the new content is built apart and written into it at the end.
     const QString nueva = ruta_base_datos(QStringLiteral("CONVIERTE_") + fichero);
+    bool detenida = false;
+    // A stop is taken between whole steps (a block of the copy, a table, a slice of pages): what
+    // the step was making goes, the file stays as it was, and the log ends with the stop.
+    auto parada = [&] {
+        r.pasos.push_back({QStringLiteral("Proceso cancelado."), QString()});
+        r.cancelado = true;
+        QFile::remove(nueva);
+        return r;
+    };
+    const bool copiada = paso(r, QStringLiteral("Haciendo copia fichero ") + fichero, [&] {
+        detenida = !copia_fichero(vivo, copia, tramo_de(avance, 0, 200));
+    });
+    if (copiada && detenida) {
+        r.pasos.pop_back();
+        return parada();
+    }
+    // The file keeps its name: the new content is built apart and written into it at the end.
     const bool apartada = copiada && paso(r, QStringLiteral("Cambiando el nombre al fichero ") + fichero, [&] {
         QFile::remove(nueva);
         const QString modelo = ruta_base_datos(QStringLiteral("MODELO.MDB"));
@@ -176,17 +261,28 @@ ResultadoOperacion convierte_formato_2003(const QString& fichero) {
             throw ErrorTarnex(errores::ArchivoNoEncontrado, QStringLiteral("No se encontró el archivo MODELO.MDB."));
         if (!QFile::copy(modelo, nueva))
             throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("Error de entrada/salida de archivo"));
+        if (avance) avance->fija_hecho(250);
     });
+    if (apartada && avance && avance->para()) return parada();
     r.correcto = apartada && paso(r, QStringLiteral("Convierto a Formato Access 2003"), [&] {
         {
             auto vieja = BaseDatos::abre(vivo, true);
             auto destino = BaseDatos::abre(nueva);
             destino->adjunta(vivo, QStringLiteral("vieja"));
-            transfiere(*vieja, *destino);
+            detenida = !transfiere(*vieja, *destino, [&](int hechas, int tablas) {
+                if (!avance) return true;
+                avance->fija_hecho(250 + 450 * hechas / std::max(tablas, 1));
+                return !avance->para();
+            });
             destino->desadjunta(QStringLiteral("vieja"));
         }
-        reemplaza_contenido_base(vivo, nueva);
+        if (!detenida) detenida = !reemplaza_contenido_base(vivo, nueva, nullptr, tramo_de(avance, 700, 300));
     });
+    if (r.correcto && detenida) {
+        r.pasos.pop_back();
+        r.correcto = false;
+        return parada();
+    }
     QFile::remove(nueva);
     return r;
 }

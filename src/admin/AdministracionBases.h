@@ -33,8 +33,8 @@ struct ResultadoOperacion {
 // Repairs a company file by compacting it into "REPARA.MDB." + the run's id and writing that into
 // the live file; the copy is removed at the end. Leftovers of killed repairs and restores are
 // cleared first (those of a run still going in another copy stay).
-// With `avance`, a stop asked during the compaction is taken before the writing back: the file
-// stays as it was.
+// With `avance`, the bar moves with the compaction and with the pages written back, and a stop
+// asked during either is taken at once: the file stays as it was.
 ResultadoOperacion repara_base_datos(const QString& fichero, Avance* avance = nullptr);
 // Runs inside a repair between the compaction and the writing back; for the test that kills a
 // repair there.
@@ -43,6 +43,9 @@ void pon_gancho_reparacion(std::function<void()> gancho);
 // it holds. The new file is built under a temporary name and takes the file's place only when the
 // whole transfer succeeded; "COPIA_" + the name holds the file as it was. A file that reads as
 // this program's format again is repaired instead.
-ResultadoOperacion convierte_formato_2003(const QString& fichero);
+// With `avance`, a stop is taken at the next whole step (a block of the safety copy, a table, a
+// slice of the writing back): the file stays as it was, nothing half-made stays beside it (an
+// older "COPIA_" stays when the stop came during the copy) and the result is `cancelado`.
+ResultadoOperacion convierte_formato_2003(const QString& fichero, Avance* avance = nullptr);
 
 }  // namespace tarnex

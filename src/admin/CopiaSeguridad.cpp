@@ -21,6 +21,7 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace tarnex {
@@ -128,9 +129,18 @@ bool hace_copia_zip(const QString& archivo, const QStringList& ficheros, Avance*
         const QString& vivo = vivos[std::size_t(k)];
         if (avance) avance->fija_texto(QStringLiteral("Copiando ") + f);
         const QString copia = instantaneas.filePath(f);
-        BaseDatos::abre(vivo, true)->compacta_en(copia);
+        // Page by page, so that the bar moves with the copy and a stop is taken between slices.
+        const qint64 tamano = QFileInfo(vivo).size();
+        const qint64 base = avance ? avance->hecho() : 0;
+        SeguimientoCopia seguimiento;
+        if (avance)
+            seguimiento = [avance, base, tamano](qint64 hechas, qint64 total) {
+                avance->fija_hecho(base + (total > 0 ? tamano * std::min(hechas, total) / total : 0));
+                return !avance->para();
+            };
+        if (!copia_base_datos(vivo, copia, seguimiento)) return false;
         lista.push_back({f, copia, QFileInfo(vivo).lastModified().toSecsSinceEpoch()});
-        if (avance) avance->avanza(QFileInfo(vivo).size());
+        if (avance) avance->fija_hecho(base + tamano);
     }
     if (avance && avance->para()) return false;
 

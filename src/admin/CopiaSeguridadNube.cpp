@@ -8,6 +8,7 @@
 #include "core/base/Reloj.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/ReemplazoBase.h"
 #include "core/data/modLog.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <limits>
 
 namespace tarnex {
@@ -108,14 +110,21 @@ bool copia_seguridad_nube(const QString& fichero_empresa, Avance* avance) {
     QTemporaryDir tmp(QDir(carpeta).filePath(QStringLiteral(".copia-XXXXXX")));
     if (!tmp.isValid()) return falla_copia(QStringLiteral("no se puede escribir en ") + carpeta);
     const QString copia = tmp.filePath(QFileInfo(origen).fileName());
-    if (avance) avance->fija_total(2);
+    // The bar: the copy page by page, then the archiver.
+    if (avance) avance->fija_total(200);
+    SeguimientoCopia seguimiento;
+    if (avance)
+        seguimiento = [avance](qint64 hechas, qint64 total) {
+            avance->fija_hecho(total > 0 ? 100 * std::min(hechas, total) / total : 0);
+            return !avance->para();
+        };
     try {
-        BaseDatos::abre(origen, true)->compacta_en(copia);
+        if (!copia_base_datos(origen, copia, seguimiento)) return false;
     } catch (const std::exception& e) {
         return falla_copia(QString::fromUtf8(e.what()));
     }
     if (avance) {
-        avance->avanza();
+        avance->fija_hecho(100);
         if (avance->para()) return false;
     }
 
@@ -153,7 +162,7 @@ bool copia_seguridad_nube(const QString& fichero_empresa, Avance* avance) {
         p.waitForFinished(5000);
         return falla_copia(QStringLiteral("7za no ha terminado"));
     }
-    if (avance) avance->avanza();
+    if (avance) avance->fija_hecho(200);
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return falla_copia(QStringLiteral("7za ha terminado con el código ") + QString::number(p.exitCode()));
     return true;

@@ -165,15 +165,17 @@ void frmGestorDatos::reparar() {
     OpcionesEjecucion o;
     o.texto = QStringLiteral("Reparando Base de Datos");
     o.escribe = true;
-    // The repair goes on its own thread; the conversion cannot be stopped halfway.
+    // The repair or the conversion goes on its own thread; either stops at a whole step.
     ejecuta_en_fondo(
         this,
-        [&](Avance& a) { r = formato_actual ? repara_base_datos(fichero, &a) : convierte_formato_2003(fichero); }, o);
+        [&](Avance& a) { r = formato_actual ? repara_base_datos(fichero, &a) : convierte_formato_2003(fichero, &a); },
+        o);
     for (const PasoLog& p : r.pasos) new QTreeWidgetItem(lvLOG, {p.paso, p.resultado});
     oculta_panel_mensaje();
     if (r.cancelado)
-        MsgBox(mensaje_cancelado(QStringLiteral("No se ha reparado la base de datos.")), Botones::Aceptar,
-               Icono::Informacion, titulo);
+        MsgBox(mensaje_cancelado(formato_actual ? QStringLiteral("No se ha reparado la base de datos.")
+                                                : QStringLiteral("No se ha convertido la base de datos.")),
+               Botones::Aceptar, Icono::Informacion, titulo);
     else if (r.correcto && formato_actual)
         MsgBox(QStringLiteral("La base de datos se reparó con éxito."), Botones::Aceptar, Icono::Informacion, titulo);
     else if (!r.correcto)

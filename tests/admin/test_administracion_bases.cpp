@@ -4,6 +4,7 @@
 
 #include "admin/AdministracionBases.h"
 #include "admin/RestosEjecuciones.h"
+#include "core/base/Avance.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/IndiceBusqueda.h"
@@ -217,6 +218,57 @@ TEST_F(AdministracionBases, AKilledRepairLeavesNothingThatBlocksTheNext) {
     auto bd = BaseDatos::abre(ruta("01.MDB"), true);
     EXPECT_EQ(bd->valor_consulta("PRAGMA integrity_check").toString(), "ok");
     EXPECT_EQ(bd->valor_consulta("SELECT Nombre FROM [Datos Empresa]").toString(), "Antes de matar");
+}
+
+// The repair's bar moves with the compaction and with the writing back; a stop that comes as
+// the writing back begins writes nothing, keeps the older safety copy and leaves no leftovers.
+TEST_F(AdministracionBases, ARepairStoppedAsItWritesBackLeavesTheFileAsItWas) {
+    {
+        auto bd = pruebas::crea_empresa("01.MDB");
+        bd->Execute("UPDATE [Datos Empresa] SET [Nombre] = ?", {"Antes"});
+        bd->Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                    "INSERT INTO Articulos (Referencia, Descripcion) SELECT printf('A%06d', i), 'Artículo ' || i FROM n");
+    }
+    estado().BaseDatosEmpresa.reset();
+    escribe(ruta("COPIA_01.MDB"), "copia anterior");
+    const QByteArray antes = bytes(ruta("01.MDB"));
+    Avance a;
+    qint64 al_escribir = -1;
+    pon_gancho_reparacion([&] {
+        al_escribir = a.hecho();
+        a.cancela();
+    });
+    const auto r = repara_base_datos("01.MDB", &a);
+    pon_gancho_reparacion({});
+    EXPECT_TRUE(r.cancelado);
+    EXPECT_FALSE(r.correcto);
+    EXPECT_EQ(log(r).last(), "Proceso cancelado. | ");
+    EXPECT_EQ(al_escribir * 3, a.total()) << "the compaction is a third of the bar";
+    EXPECT_EQ(bytes(ruta("01.MDB")), antes);
+    EXPECT_EQ(bytes(ruta("COPIA_01.MDB")), "copia anterior");
+    EXPECT_EQ(restos(carpeta()), QStringList());
+
+    Avance entera;
+    EXPECT_TRUE(repara_base_datos("01.MDB", &entera).correcto);
+    EXPECT_EQ(entera.hecho(), entera.total());
+    EXPECT_EQ(BaseDatos::abre(ruta("01.MDB"), true)->valor_consulta("SELECT Nombre FROM [Datos Empresa]").toString(),
+              "Antes");
+}
+
+// A conversion stopped before its first block leaves the file and the older safety copy alone.
+TEST_F(AdministracionBases, AConversionStoppedAtItsStartTouchesNothing) {
+    pruebas::EmpresaPrueba::normal(9, "Modelo").crea(ruta("MODELO.MDB"));
+    escribe(ruta("07.MDB"), "texto que no es base");
+    escribe(ruta("COPIA_07.MDB"), "copia anterior");
+    Avance a;
+    a.cancela();
+    const auto r = convierte_formato_2003("07.MDB", &a);
+    EXPECT_TRUE(r.cancelado);
+    EXPECT_FALSE(r.correcto);
+    EXPECT_EQ(log(r), QStringList({"Comprobando Formato de Base de Datos | Error", "Proceso cancelado. | "}));
+    EXPECT_EQ(bytes(ruta("07.MDB")), "texto que no es base");
+    EXPECT_EQ(bytes(ruta("COPIA_07.MDB")), "copia anterior");
+    EXPECT_EQ(QDir(carpeta()).entryList({"CONVIERTE_*", "*.tmp"}, QDir::Files), QStringList());
 }
 
 TEST_F(AdministracionBases, AFailedConversionKeepsTheFileAndItsCopy) {

@@ -1,4 +1,5 @@
 #include "BaseDatosPrueba.h"
+#include "PlantillaPrueba.h"
 #include "PruebaTarnex.h"
 #include "RespuestaInterfaz.h"
 
@@ -11,6 +12,7 @@
 #include "ui/controls/ACPRibbon.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QPushButton>
@@ -97,6 +99,48 @@ TEST_F(GestorDatos, TheRepairRunsOffTheInterfaceAndAStopLeavesTheFileAsItWas) {
     EXPECT_EQ(msg.ultimo().texto, "Proceso cancelado. No se ha reparado la base de datos.");
     EXPECT_EQ(bytes(), antes);
     EXPECT_EQ(bd->valor_consulta("SELECT count(*) FROM Articulos").toInt(), 30000);
+}
+
+// The conversion of a file of the old format, stopped by «Cancelar» of its panel: the file stays
+// as it was, nothing half-made is left beside it, and the end says so.
+TEST_F(GestorDatos, AStoppedConversionLeavesTheOldFileAsItWas) {
+    pruebas::crea_empresa("01.MDB");
+    pruebas::EmpresaPrueba::normal(9, "Modelo").crea(ruta("MODELO.MDB"));
+    QByteArray viejo;
+    for (int i = 0; i < 1000000; ++i) viejo += "registro antiguo " + QByteArray::number(i) + "\n";
+    {
+        QFile f(ruta("07.MDB"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(viejo);
+    }
+    auto v = abre();
+    QTreeWidgetItem* fila = v->lvEmpresas->findItems("07.MDB", Qt::MatchExactly, 3).value(0);
+    ASSERT_NE(fila, nullptr);
+    EXPECT_EQ(fila->text(4), "Error");
+    v->lvEmpresas->setCurrentItem(fila);
+    bool visto = false;
+    QTimer cancela;
+    QObject::connect(&cancela, &QTimer::timeout, [&] {
+        auto* b = v->findChild<QPushButton*>("cmdCancelar");
+        if (!b || !b->isVisible()) return;
+        visto = true;
+        cancela.stop();
+        b->click();
+    });
+    cancela.start(1);
+    v->reparar();
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(msg.ultimo().texto, "Proceso cancelado. No se ha convertido la base de datos.");
+    auto bytes = [&](const char* n) {
+        QFile f(ruta(n));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    EXPECT_EQ(bytes("07.MDB"), viejo);
+    // The safety copy is whole when the stop came after it, else it is not there.
+    if (QFile::exists(ruta("COPIA_07.MDB"))) EXPECT_EQ(bytes("COPIA_07.MDB"), viejo);
+    EXPECT_EQ(QDir(carpeta()).entryList({"CONVIERTE_*", "*.tmp", "*-journal"}, QDir::Files), QStringList());
+    ASSERT_GT(v->lvLOG->topLevelItemCount(), 0);
+    EXPECT_EQ(v->lvLOG->topLevelItem(v->lvLOG->topLevelItemCount() - 1)->text(0), "Proceso cancelado.");
 }
 
 TEST_F(GestorDatos, TheSupervisorSeesTheChosenFileInTheViewer) {

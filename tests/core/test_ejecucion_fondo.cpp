@@ -1,9 +1,12 @@
+#include "BaseDatosPrueba.h"
 #include "PruebaTarnex.h"
 #include "RespuestaInterfaz.h"
 #include "SqliteDirecta.h"
 
 #include "core/base/ErrorTarnex.h"
+#include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
 #include "core/widgets/EjecucionFondo.h"
 
 #include <QApplication>
@@ -177,4 +180,35 @@ TEST_F(EjecucionFondo, TheWorkerHasItsOwnConnectionAndTheInterfaceWaitsForItsLoc
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_GT(lecturas, 0);
     EXPECT_EQ(bd->valor_consulta("SELECT count(*) FROM t").toInt(), 2000);
+}
+
+// Routines that reach the company through `base_datos_empresa()` get, on the worker, a connection
+// of its own that all of them share (so they share the run's transaction), let go with the run.
+TEST_F(EjecucionFondo, TheCompanyDatabaseOfAWorkerIsItsOwnSharedByTheRunAndLetGoAtItsEnd) {
+    auto bd = pruebas::crea_empresa();
+    bd->Execute("CREATE TABLE t (n INTEGER)");
+    Ventana v;
+    bool propia = false, compartida = false, visto_en_transaccion = false;
+    std::weak_ptr<detalle::Conexion> de_la_ejecucion;
+    ejecuta_en_fondo(
+        &v.w,
+        [&](Avance&) {
+            BaseDatos& b = base_datos_empresa();
+            propia = &b != estado().BaseDatosEmpresa.get() && b.conexion() != bd->conexion();
+            compartida = &base_datos_empresa() == &b;
+            de_la_ejecucion = b.conexion();
+            Transaccion t(b);
+            b.Execute("INSERT INTO t VALUES (1)");
+            // Another routine of the same run sees the uncommitted row.
+            visto_en_transaccion = base_datos_empresa().valor_consulta("SELECT count(*) FROM t").toInt() == 1;
+            t.confirma();
+        },
+        {.escribe = true});
+    EXPECT_TRUE(propia);
+    EXPECT_TRUE(compartida);
+    EXPECT_TRUE(visto_en_transaccion);
+    EXPECT_EQ(bd->valor_consulta("SELECT count(*) FROM t").toInt(), 1);
+    // The run's connection closed with it; the interface keeps its own.
+    EXPECT_TRUE(de_la_ejecucion.expired());
+    EXPECT_EQ(&base_datos_empresa(), estado().BaseDatosEmpresa.get());
 }

@@ -6,7 +6,10 @@
 #include "core/data/ReemplazoBase.h"
 #include "core/data/Recordset.h"
 
+#include <QDir>
 #include <QFile>
+#include <functional>
+#include <vector>
 
 using namespace tarnex;
 
@@ -77,4 +80,127 @@ TEST_F(ReemplazoBase, ABusyFileGives3050AndKeepsItsContent) {
     }
     vieja->CommitTrans();
     EXPECT_EQ(nombre_empresa(*vieja), "En curso");
+}
+
+namespace {
+
+// A company of some MB: the pages of its articles.
+std::shared_ptr<BaseDatos> empresa_grande(const QString& fichero, const QString& nombre) {
+    auto bd = pruebas::crea_empresa(fichero);
+    bd->Execute("UPDATE [Datos Empresa] SET [Nombre] = ?", {nombre});
+    bd->Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
+                "INSERT INTO Articulos (Referencia, Descripcion) "
+                "SELECT printf('A%06d', i), 'Artículo de la empresa ' || i FROM n");
+    return bd;
+}
+
+// What a copy told, and the stop it is given: once `para` holds for the pages copied.
+struct Vistas {
+    std::vector<std::pair<qint64, qint64>> llamadas;
+    std::function<bool(qint64)> para;
+    SeguimientoCopia seguimiento() {
+        return [this](qint64 hechas, qint64 total) {
+            llamadas.emplace_back(hechas, total);
+            return !(para && para(hechas));
+        };
+    }
+    // Calls strictly inside (desde, hasta): the moves of the progress during one copy.
+    int dentro(qint64 desde, qint64 hasta) const {
+        int n = 0;
+        for (const auto& l : llamadas) n += l.first > desde && l.first < hasta;
+        return n;
+    }
+    bool creciente() const {
+        for (std::size_t i = 1; i < llamadas.size(); ++i)
+            if (llamadas[i].first < llamadas[i - 1].first || llamadas[i].second != llamadas[0].second) return false;
+        return true;
+    }
+};
+
+QStringList restos(const QString& carpeta) {
+    return QDir(carpeta).entryList({"*.tmp", "*-journal"}, QDir::Files);
+}
+
+qint64 paginas(BaseDatos& bd) {
+    return bd.valor_consulta("PRAGMA page_count").toLongLong();
+}
+
+}  // namespace
+
+// Both copies of a replacement go by slices: the progress moves during each, never goes back and
+// ends at the total; a stop during the safety copy or during the writing back leaves the file as
+// it was, its connection reading the old content.
+TEST_F(ReemplazoBase, TheCopiesGoBySlicesAndAStopLeavesTheFileAsItWas) {
+    auto vivo = empresa_grande("01.MDB", "Vieja");
+    auto nueva = empresa_grande("02.MDB", "Nueva");
+    const qint64 p_vivo = paginas(*vivo), p_nueva = paginas(*nueva);
+    nueva.reset();
+    ASSERT_GT(p_vivo, 3 * 256) << "a file of some MB";
+    const QByteArray antes = bytes(ruta("01.MDB"));
+
+    struct Caso {
+        const char* nombre;
+        std::function<bool(qint64)> para;
+        bool copia_hecha;
+    };
+    const Caso casos[] = {
+        {"en la copia de seguridad", [&](qint64 h) { return h > 256; }, false},
+        {"al volver a escribir", [&](qint64 h) { return h > p_vivo + 256; }, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QFile::remove(ruta("COPIA_01.MDB"));
+        Vistas v;
+        v.para = c.para;
+        EXPECT_FALSE(reemplaza_contenido_base(ruta("01.MDB"), ruta("02.MDB"), nullptr, v.seguimiento()));
+        EXPECT_EQ(bytes(ruta("01.MDB")), antes);
+        EXPECT_EQ(nombre_empresa(*vivo), "Vieja");
+        EXPECT_EQ(vivo->valor_consulta("PRAGMA integrity_check").toString(), "ok");
+        EXPECT_EQ(QFile::exists(ruta("COPIA_01.MDB")), c.copia_hecha);
+        EXPECT_EQ(restos(carpeta()), QStringList());
+    }
+
+    Vistas v;
+    EXPECT_TRUE(reemplaza_contenido_base(ruta("01.MDB"), ruta("02.MDB"), nullptr, v.seguimiento()));
+    EXPECT_EQ(nombre_empresa(*vivo), "Nueva");
+    EXPECT_GT(v.dentro(0, p_vivo), 2);
+    EXPECT_GT(v.dentro(p_vivo, p_vivo + p_nueva), 2);
+    EXPECT_TRUE(v.creciente());
+    ASSERT_FALSE(v.llamadas.empty());
+    EXPECT_EQ(v.llamadas.back(), std::make_pair(p_vivo + p_nueva, p_vivo + p_nueva));
+    EXPECT_EQ(nombre_empresa(*BaseDatos::abre(ruta("COPIA_01.MDB"), true)), "Vieja");
+}
+
+// A copy into a new file, and a compaction told as it goes: the copy moves by slices, is whole
+// and sound; a stop of either leaves no file behind.
+TEST_F(ReemplazoBase, ACopyOrCompactionIntoANewFileStopsLeavingNothing) {
+    auto bd = empresa_grande("01.MDB", "Origen");
+    const qint64 p = paginas(*bd);
+    Vistas v;
+    EXPECT_TRUE(copia_base_datos(ruta("01.MDB"), ruta("copia.MDB"), v.seguimiento()));
+    EXPECT_GT(v.dentro(0, p), 2);
+    EXPECT_TRUE(v.creciente());
+    {
+        auto copia = BaseDatos::abre(ruta("copia.MDB"), true);
+        EXPECT_EQ(copia->valor_consulta("PRAGMA integrity_check").toString(), "ok");
+        EXPECT_EQ(copia->valor_consulta("SELECT count(*) FROM Articulos").toInt(), 40000);
+        EXPECT_EQ(nombre_empresa(*copia), "Origen");
+    }
+    try {
+        copia_base_datos(ruta("01.MDB"), ruta("copia.MDB"));
+        ADD_FAILURE();
+    } catch (const ErrorTarnex& e) {
+        EXPECT_EQ(e.numero(), errores::BaseDatosYaExiste);
+    }
+
+    Vistas para;
+    para.para = [](qint64 h) { return h > 0; };
+    EXPECT_FALSE(copia_base_datos(ruta("01.MDB"), ruta("parada.MDB"), para.seguimiento()));
+    int llamadas = 0;
+    EXPECT_FALSE(bd->compacta_en("compactada.MDB", [&](qint64, qint64) { return ++llamadas < 2; }));
+    EXPECT_EQ(llamadas, 2);
+    EXPECT_FALSE(QFile::exists(ruta("parada.MDB")));
+    EXPECT_FALSE(QFile::exists(ruta("compactada.MDB")));
+    EXPECT_EQ(restos(carpeta()), QStringList());
+    EXPECT_EQ(bd->valor_consulta("SELECT count(*) FROM Articulos").toInt(), 40000);
 }

@@ -17,6 +17,12 @@ const QStringList TiposVenta = {QStringLiteral("Presupuestos de Venta"), QString
                                 QStringLiteral("Albaranes de Venta"),    QStringLiteral("Facturas de Venta"),
                                 QStringLiteral("Notas de Venta"),        QStringLiteral("Facturas Rectificativas de Venta")};
 
+// Kinds of header and lines that are not sales documents.
+const QStringList OtrosTipos = {QStringLiteral("Pedidos a Proveedores"), QStringLiteral("Albaranes de Compra"),
+                                QStringLiteral("Facturas de Compra"), QStringLiteral("Facturas Rectificativas de Compra"),
+                                QStringLiteral("Notas de Compra"),    QStringLiteral("Facturas de Venta Periodicas"),
+                                QStringLiteral("Partes de Asistencia")};
+
 const QString Facturas = QStringLiteral("Facturas de Venta");
 const QString Notas = QStringLiteral("Notas de Venta");
 const QString Rectificativas = QStringLiteral("Facturas Rectificativas de Venta");
@@ -257,7 +263,7 @@ QStringList integridad(Contexto& x) { return x.c->integridad(); }
 QStringList cabeceras_y_lineas(Contexto& x) {
     QStringList r;
     Conductor& c = *x.c;
-    for (const QString& t : TiposVenta) {
+    for (const QString& t : TiposVenta + OtrosTipos) {
         if (!hay_tabla(c, QStringLiteral("Cabecera ") + t)) continue;
         for (const QVariantList& f :
              c.filas(QStringLiteral("SELECT Numero FROM [Cabecera %1] h WHERE NOT EXISTS "
@@ -270,6 +276,8 @@ QStringList cabeceras_y_lineas(Contexto& x) {
                          .arg(t)))
             r << QStringLiteral("líneas de %1 %2 sin cabecera").arg(t, n(f[0]));
         // A grid row on which nothing was typed is not a line.
+        const QString cols = c.columnas(QStringLiteral("Lineas ") + t).join(QLatin1Char(','));
+        if (!cols.contains(QLatin1String("Descripcion ")) || !cols.contains(QLatin1String("Precio "))) continue;
         for (const QVariantList& f :
              c.filas(QStringLiteral("SELECT Numero, Linea FROM [Lineas %1] WHERE COALESCE(Articulo, '') = '' AND "
                                     "COALESCE(Descripcion, '') = '' AND COALESCE(Cantidad, 0) = 0 AND COALESCE(Precio, 0) = 0")
@@ -311,26 +319,44 @@ QStringList existencias(Contexto& x) {
     for (const QVariantList& f : c.filas(lotes))
         if (!casi(f[2].toDouble(), f[3].toDouble()))
             r << QStringLiteral("artículo %1 lote %2: el lote tiene %3, sus movimientos dan %4").arg(n(f[0]), n(f[1]), n(f[3]), n(f[2]));
+    // A lot's expiry is the one the lines that moved it carry: a line with an expiry moves only
+    // the lot of that same day.
+    const QString caducidades =
+        QStringLiteral("SELECT p.Articulo, p.Lote, date(p.Caducidad) FROM [Articulos por Lotes] p WHERE COALESCE(p.Lote, '') <> '' "
+                       "AND NOT EXISTS (SELECT 1 FROM (%1) m WHERE m.ar = p.Articulo AND m.lo = p.Lote AND m.ca IS date(p.Caducidad))")
+            .arg(movimientos(QStringLiteral(", COALESCE(Lote, '') AS lo, date(Caducidad) AS ca")));
+    for (const QVariantList& f : c.filas(caducidades))
+        r << QStringLiteral("artículo %1 lote %2: caduca el %3 y ninguna de sus líneas lleva esa fecha").arg(n(f[0]), n(f[1]), n(f[2]));
+    return r;
+}
+
+// Each delivery note of `albaranes` stands in the invoices of `facturas` by one reference line at
+// most, and is marked invoiced exactly when it stands in one.
+QStringList facturados_una_vez(Conductor& c, const QStringList& facturas, const QString& albaranes, const QString& nombre) {
+    QStringList r;
+    std::map<qint32, int> veces;
+    for (const QString& t : facturas)
+        for (const QVariantList& f : c.filas(QStringLiteral("SELECT Articulo FROM [Lineas %1] WHERE Articulo LIKE 'Albara%'").arg(t)))
+            if (const qint32 a = albaran_de_linea(n(f[0]))) ++veces[a];
+    std::set<qint32> marcados;
+    for (const QVariantList& f : c.filas(QStringLiteral("SELECT Numero FROM [Cabecera %1] WHERE COALESCE(Facturado, 0) <> 0").arg(albaranes)))
+        marcados.insert(f[0].toInt());
+    for (const auto& [a, v] : veces) {
+        if (v > 1) r << QStringLiteral("%1 %2 facturado %3 veces").arg(nombre).arg(a).arg(v);
+        if (!marcados.count(a)) r << QStringLiteral("%1 %2 facturado y no marcado").arg(nombre).arg(a);
+    }
+    for (qint32 a : marcados)
+        if (!veces.count(a)) r << QStringLiteral("%1 %2 marcado como facturado sin factura").arg(nombre).arg(a);
     return r;
 }
 
 QStringList albaranes_facturados(Contexto& x) {
-    QStringList r;
     Conductor& c = *x.c;
-    std::map<qint32, int> veces;
-    for (const QString& t : {Facturas, Notas})
-        for (const QVariantList& f : c.filas(QStringLiteral("SELECT Articulo FROM [Lineas %1] WHERE Articulo LIKE 'Albara%'").arg(t)))
-            if (const qint32 a = albaran_de_linea(n(f[0]))) ++veces[a];
-    std::set<qint32> marcados;
-    for (const QVariantList& f : c.filas(QStringLiteral("SELECT Numero FROM [Cabecera Albaranes de Venta] WHERE COALESCE(Facturado, 0) <> 0")))
-        marcados.insert(f[0].toInt());
-    for (const auto& [a, v] : veces) {
-        if (v > 1) r << QStringLiteral("albarán %1 facturado %2 veces").arg(a).arg(v);
-        if (!marcados.count(a)) r << QStringLiteral("albarán %1 facturado y no marcado").arg(a);
-    }
-    for (qint32 a : marcados)
-        if (!veces.count(a)) r << QStringLiteral("albarán %1 marcado como facturado sin factura").arg(a);
-    return r;
+    // A purchase rectifying invoice copies its invoice's reference lines: it does not invoice the
+    // notes again.
+    return facturados_una_vez(c, {Facturas, Notas}, Albaranes, QStringLiteral("albarán")) +
+           facturados_una_vez(c, {QStringLiteral("Facturas de Compra")}, QStringLiteral("Albaranes de Compra"),
+                              QStringLiteral("albarán de compra"));
 }
 
 QStringList pedidos_servidos(Contexto& x) {
@@ -347,6 +373,19 @@ QStringList pedidos_servidos(Contexto& x) {
     for (const QVariantList& f : c.filas(sql))
         if (f[3].toDouble() > f[2].toDouble() + 1e-9)
             r << QStringLiteral("pedido %1, artículo %2: servido %3 de %4").arg(n(f[0]), n(f[1]), n(f[3]), n(f[2]));
+    // A supplier order's receptions: the purchase notes and invoices that name it, by article
+    // (a purchase rectifying invoice does not count).
+    const QString compras = QStringLiteral(
+        "SELECT p.Numero, lp.Articulo, sum(lp.Cantidad), "
+        "COALESCE((SELECT sum(la.Cantidad) FROM [Lineas Albaranes de Compra] la JOIN [Cabecera Albaranes de Compra] ca "
+        "ON ca.Numero = la.Numero WHERE ca.[Pedido Recibido] = p.Numero AND la.Articulo = lp.Articulo), 0) + "
+        "COALESCE((SELECT sum(lf.Cantidad) FROM [Lineas Facturas de Compra] lf JOIN [Cabecera Facturas de Compra] cf "
+        "ON cf.Numero = lf.Numero WHERE cf.[Pedido Recibido] = p.Numero AND lf.Articulo = lp.Articulo), 0) "
+        "FROM [Cabecera Pedidos a Proveedores] p JOIN [Lineas Pedidos a Proveedores] lp ON lp.Numero = p.Numero "
+        "WHERE COALESCE(lp.Articulo, '') <> '' GROUP BY p.Numero, lp.Articulo");
+    for (const QVariantList& f : c.filas(compras))
+        if (f[3].toDouble() > f[2].toDouble() + 1e-9)
+            r << QStringLiteral("pedido a proveedor %1, artículo %2: recibido %3 de %4").arg(n(f[0]), n(f[1]), n(f[3]), n(f[2]));
     return r;
 }
 
@@ -375,17 +414,31 @@ QStringList recibos(Contexto& x) {
     }
     // Every purchase invoice's payments add up to its total.
     const QStringList cp = c.columnas(QStringLiteral("Pagos a Proveedores"));
-    const QString solo_facturas = posicion(cp, QStringLiteral("Rectificativa")) >= 0 ? QStringLiteral("COALESCE(Rectificativa, 0) = 0")
-                                                                                     : QStringLiteral("1");
-    std::map<qint32, double> pagos;
-    for (const QVariantList& f : c.filas(QStringLiteral("SELECT Factura, sum(Importe) FROM [Pagos a Proveedores] WHERE %1 GROUP BY 1")
-                                             .arg(solo_facturas)))
-        pagos[f[0].toInt()] = f[1].toDouble();
-    for (const QVariantList& f : c.filas(QStringLiteral("SELECT Numero FROM [Cabecera Facturas de Compra] WHERE COALESCE([Forma de Pago], 0) <> 0"))) {
-        const double total = total_recalculado(c, QStringLiteral("Facturas de Compra"), f[0].toInt());
-        if (!casi(total, pagos[f[0].toInt()]))
-            r << QStringLiteral("Facturas de Compra %1: total %2, pagos %3").arg(n(f[0])).arg(total, 0, 'f', 2).arg(pagos[f[0].toInt()], 0, 'f', 2);
+    const bool con_marca = posicion(cp, QStringLiteral("Rectificativa")) >= 0;
+    const QString rect_pago = con_marca ? QStringLiteral("COALESCE(Rectificativa, 0)") : QStringLiteral("0");
+    std::map<std::pair<bool, qint32>, double> pagos;
+    for (const QVariantList& f : c.filas(QStringLiteral("SELECT %1 <> 0, Factura, sum(Importe) FROM [Pagos a Proveedores] GROUP BY 1, 2")
+                                             .arg(rect_pago)))
+        pagos[{f[0].toInt() != 0, f[1].toInt()}] = f[2].toDouble();
+    // Every purchase invoice's payments add up to its total; a purchase rectifying invoice's, marked
+    // as such, to its own total as its lines give it.
+    for (const auto& [tipo, es_rect] : {std::pair{QStringLiteral("Facturas de Compra"), false},
+                                        std::pair{QStringLiteral("Facturas Rectificativas de Compra"), true}}) {
+        if (es_rect && !con_marca) continue;
+        for (const QVariantList& f : c.filas(QStringLiteral("SELECT Numero FROM [Cabecera %1] WHERE COALESCE([Forma de Pago], 0) <> 0").arg(tipo))) {
+            const double total = total_recalculado(c, tipo, f[0].toInt());
+            const double suma = pagos[{es_rect, f[0].toInt()}];
+            if (!casi(total, suma)) r << QStringLiteral("%1 %2: total %3, pagos %4").arg(tipo, n(f[0])).arg(total, 0, 'f', 2).arg(suma, 0, 'f', 2);
+        }
     }
+    // No payment of a purchase invoice or purchase rectifying invoice that does not exist.
+    for (const QVariantList& f :
+         c.filas(QStringLiteral("SELECT Numero, Factura, %1 <> 0 FROM [Pagos a Proveedores] p WHERE "
+                                "(%1 = 0 AND NOT EXISTS (SELECT 1 FROM [Cabecera Facturas de Compra] h WHERE h.Numero = p.Factura)) OR "
+                                "(%1 <> 0 AND NOT EXISTS (SELECT 1 FROM [Cabecera Facturas Rectificativas de Compra] h WHERE h.Numero = p.Factura))")
+                     .arg(rect_pago)))
+        r << QStringLiteral("pago %1 de la %2 %3, que no existe")
+                 .arg(n(f[0]), f[2].toInt() ? QStringLiteral("factura rectificativa de compra") : QStringLiteral("factura de compra"), n(f[1]));
     // None orphan.
     for (const QVariantList& f :
          c.filas(QStringLiteral("SELECT Numero, Factura FROM [Recibos de Clientes] r WHERE "
@@ -531,6 +584,30 @@ QStringList cadena_tbai(Contexto& x) {
                          .arg(e.serie, e.numero, e.serie_anterior, e.numero_anterior, p.serie, p.numero);
         }
     }
+    // Every issued invoice and rectifying invoice reached the agency once, and the agency holds
+    // no other: its messages are the company's issued numbers.
+    std::map<std::pair<QString, QString>, int> en_agencia;
+    for (const QByteArray& m : recibidos) {
+        const Eslabon e = eslabon(m);
+        ++en_agencia[{e.serie, e.numero}];
+    }
+    QStringList sin_enviar;
+    for (const QVariantList& f : c.filas(QStringLiteral(
+             "SELECT SerieE, NumeroE, 'factura ' || Numero FROM [Cabecera Facturas de Venta] WHERE COALESCE(NumeroE, 0) > 0 "
+             "UNION ALL SELECT SerieE, NumeroE, 'rectificativa ' || Numero FROM [Cabecera Facturas Rectificativas de Venta] "
+             "WHERE COALESCE(NumeroE, 0) > 0 ORDER BY 1, 2"))) {
+        const auto it = en_agencia.find({n(f[0]), QString::number(f[1].toLongLong())});
+        if (it == en_agencia.end()) {
+            sin_enviar << QStringLiteral("%1 (%2-%3)").arg(n(f[2]), n(f[0]), QString::number(f[1].toLongLong()));
+            continue;
+        }
+        if (it->second > 1) r << QStringLiteral("la agencia recibió %1-%2 %3 veces").arg(it->first.first, it->first.second).arg(it->second);
+        en_agencia.erase(it);
+    }
+    if (!sin_enviar.isEmpty())
+        r << QStringLiteral("%1 emitidas que la agencia no recibió: %2").arg(sin_enviar.size()).arg(sin_enviar.mid(0, 5).join(QStringLiteral(", ")));
+    for (const auto& [clave, veces] : en_agencia)
+        r << QStringLiteral("la agencia recibió %1-%2, que la empresa no tiene emitida").arg(clave.first, clave.second);
     // The company's chain head is the last message the agency took.
     const Filas cab = c.filas(QStringLiteral("SELECT SerieFacturaAnterior, NumFacturaAnterior FROM cadena"));
     if (recibidos.isEmpty()) {

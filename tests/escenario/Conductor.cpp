@@ -45,6 +45,7 @@
 #include "documents/ventas/frmFacVentas.h"
 #include "masters/agents/LogicaRepresentantes.h"
 #include "masters/articles/LogicaArticulos.h"
+#include "masters/classification/DescriptorClasificacion.h"
 #include "masters/common/EntidadMaestro.h"
 #include "masters/employees/LogicaEmpleados.h"
 #include "masters/common/RegistroMaestro.h"
@@ -108,6 +109,7 @@ EntidadMaestro entidad_de(const QString& maestro) {
     if (maestro == QLatin1String("Formas de Pago")) return entidad_formas_pago();
     if (maestro == QLatin1String("Cajas")) return entidad_cajas();
     if (maestro == QLatin1String("Empleados")) return entidad_empleados();
+    if (maestro == QLatin1String("Familias")) return descriptor_familias().entidad;
     throw ErrorTarnex(5, QStringLiteral("Maestro desconocido: ") + maestro);
 }
 

@@ -104,7 +104,8 @@ public:
                      const QString& ca);
 
     // A master record saved as its window saves a new one ("Clientes", "Proveedores",
-    // "Articulos", "Representantes", "Obras", "Formas de Pago", "Cajas", "Empleados"). Throws on a refusal.
+    // "Articulos", "Representantes", "Obras", "Formas de Pago", "Cajas", "Empleados", "Familias"). Throws on a
+    // refusal.
     void alta_maestro(const QString& maestro, const QVariantMap& valores);
     // A row of one of the fiscal settings tables as their window saves it ("SeriesFacturacion").
     void alta_serie(const QString& serie, const QString& descripcion, const QString& documento,

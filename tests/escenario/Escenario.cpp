@@ -15,6 +15,7 @@ namespace {
 constexpr int Clientes = 30;
 constexpr int Proveedores = 10;
 constexpr int Articulos = 200;
+constexpr int Familias = 4;
 constexpr int Representantes = 3;
 constexpr int ClienteRecargo = 7;     // the client under the equivalence surcharge
 constexpr int ClienteRetencion = 8;   // the client whose invoices carry a withholding
@@ -167,15 +168,21 @@ void Escenario::maestros() {
     for (int i = 1; i <= 2; ++i)
         c_.alta_maestro(QStringLiteral("Obras"), {{QStringLiteral("Codigo"), i}, {QStringLiteral("Nombre"), QStringLiteral("Obra %1").arg(i)},
                                                   {QStringLiteral("Cliente"), i}});
+    for (int i = 1; i <= Familias; ++i)
+        c_.alta_maestro(QStringLiteral("Familias"), {{QStringLiteral("Codigo"), i}, {QStringLiteral("Nombre"), QStringLiteral("Familia %1").arg(i)}});
     for (int i = 1; i <= Articulos; ++i)
         c_.alta_maestro(QStringLiteral("Articulos"),
                         {{QStringLiteral("Referencia"), referencia(i)},
                          {QStringLiteral("Descripcion"), QStringLiteral("Artículo %1").arg(i)},
+                         {QStringLiteral("Familia"), 1 + i % Familias},
                          {QStringLiteral("Proveedor"), 1 + i % Proveedores},
                          {QStringLiteral("PVP 1"), 10 + i * 0.37},
                          {QStringLiteral("Tipo Impuesto"), i % 3 == 0 ? 2 : 1},
                          {QStringLiteral("Stock"), 1000.0},
                          {QStringLiteral("Stock Inicial"), 1000.0}});
+    if (const int n = c_.valor(QStringLiteral("SELECT count(*) FROM Articulos a JOIN Familias f ON f.Codigo = a.Familia")).toInt();
+        n != Articulos)
+        falla(QStringLiteral("%1 artículos de %2 en una familia guardada").arg(n).arg(Articulos));
     // The remittances' creditor: the firm's own account.
     c_.ajuste_remesa(QStringLiteral("ibanRemesaRecibos"), QStringLiteral("ES91"));
     c_.ajuste_remesa(QStringLiteral("EntidadRemesaRecibos"), QStringLiteral("2100"));
@@ -189,7 +196,8 @@ void Escenario::maestros() {
     cuota.articulo = referencia(5);
     cuota.cantidad = 1;
     cuota.precio = 60;
-    for (qint32 cliente : {3, 14}) {
+    for (int i = 0; i < tamano_.plantillas; ++i) {
+        const qint32 cliente = 1 + (2 + 11 * i) % Clientes;
         if (!c_.plantilla_periodica(cliente, {cuota}, QDate(2026, 2, 1), &error))
             falla(QStringLiteral("plantilla periódica del cliente %1: %2").arg(cliente).arg(error));
     }
@@ -200,7 +208,8 @@ void Escenario::periodicas() {
     QStringList errores;
     const auto hechas = c_.emision_periodica(c_.dia(), &errores);
     for (const QString& e : errores) falla(nombra(e));
-    if (mes_ > 1 && hechas.size() != 2) falla(QStringLiteral("%1 facturas periódicas en lugar de 2").arg(hechas.size()));
+    if (mes_ > 1 && static_cast<int>(hechas.size()) != tamano_.plantillas)
+        falla(QStringLiteral("%1 facturas periódicas en lugar de %2").arg(hechas.size()).arg(tamano_.plantillas));
     informe_.documentos += static_cast<int>(hechas.size());
 }
 
@@ -209,10 +218,22 @@ void Escenario::compras() {
     c_.fija_dia(dia_del_mes(2));
     std::vector<qint32> pedidos;
     std::set<qint32> proveedores;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < tamano_.pedidos_proveedor_mes; ++i) {
         const qint32 proveedor = entre(1, Proveedores);
         std::vector<LineaVenta> lineas = lineas_al_azar(0);
         for (LineaVenta& l : lineas) l.cantidad *= 10;
+        // The month's first order always brings a lot of its own.
+        if (i == 0) {
+            LineaVenta l;
+            const int a = 40 * (1 + mes_ % (Articulos / 40));
+            l.articulo = referencia(a);
+            l.iva = a % 3 == 0 ? 10 : 21;
+            l.cantidad = 20;
+            l.precio = 12;
+            l.lote = QStringLiteral("L%1").arg(mes_);
+            l.caducidad = QDate(2027, mes_, 1);
+            lineas.push_back(l);
+        }
         const qint32 p = c_.pedido_proveedor(proveedor, lineas, &error);
         if (!p) {
             falla(QStringLiteral("pedido a proveedor: ") + nombra(error));
@@ -233,19 +254,23 @@ void Escenario::compras() {
         }
     }
     c_.fija_dia(dia_del_mes(15));
-    qint32 ultima = 0;
+    std::vector<qint32> registradas;
     for (qint32 proveedor : proveedores) {
         error.clear();
         const qint32 f = c_.registra_albaranes_compra(proveedor, QString::number(FormaContado), &error);
         if (!f) falla(QStringLiteral("registrar los albaranes del proveedor %1: %2").arg(proveedor).arg(nombra(error)));
         else informe_.documentos += 1;
-        if (f) ultima = f;
+        if (f) registradas.push_back(f);
     }
-    // Once a year a supplier's invoice is put right with a purchase rectifying invoice.
-    if (mes_ == 5 && ultima) {
-        c_.fija_dia(dia_del_mes(16));
-        if (!c_.rectifica_compra(ultima, &error))
-            falla(QStringLiteral("rectificar la factura de compra %1: %2").arg(ultima).arg(nombra(error)));
+    // Once a year, in the first month, suppliers' invoices are put right with purchase
+    // rectifying invoices, the last registered first.
+    if (mes_ != 1) return;
+    if (registradas.empty()) return falla(QStringLiteral("ninguna factura de compra que rectificar"));
+    c_.fija_dia(dia_del_mes(16));
+    for (int i = 0; i < tamano_.rectificativas_compra; ++i) {
+        const qint32 f = registradas[registradas.size() - 1 - i % registradas.size()];
+        if (!c_.rectifica_compra(f, &error))
+            falla(QStringLiteral("rectificar la factura de compra %1: %2").arg(f).arg(nombra(error)));
         else
             informe_.documentos += 1;
     }
@@ -294,20 +319,28 @@ void Escenario::ventas() {
 }
 
 void Escenario::facturas_ventana() {
-    c_.fija_dia(dia_del_mes(21));
     QString error;
-    for (int i = 0; i < tamano_.facturas_ventana_mes; ++i) {
+    // The sales notes on the 19th, then the invoices over the two days after.
+    c_.fija_dia(dia_del_mes(19));
+    for (int i = 0; i < tamano_.notas_mes; ++i) {
         const qint32 cliente = cliente_al_azar();
-        if (!c_.factura_en_ventana(cliente, lineas_al_azar(cliente), &error))
-            falla(QStringLiteral("factura tecleada: ") + nombra(error));
+        if (!c_.nota_en_ventana(cliente, lineas_al_azar(cliente), &error))
+            falla(QStringLiteral("nota de venta tecleada: ") + nombra(error));
         else
             informe_.documentos += 1;
     }
-    const qint32 cliente = cliente_al_azar();
-    if (!c_.nota_en_ventana(cliente, lineas_al_azar(cliente), &error))
-        falla(QStringLiteral("nota de venta tecleada: ") + nombra(error));
-    else
-        informe_.documentos += 1;
+    int tecleadas = 0;
+    for (int i = 0; i < tamano_.facturas_ventana_mes; ++i) {
+        c_.fija_dia(dia_del_mes(20 + i * 2 / std::max(1, tamano_.facturas_ventana_mes)));
+        const qint32 cliente = cliente_al_azar();
+        if (!c_.factura_en_ventana(cliente, lineas_al_azar(cliente), &error)) {
+            falla(QStringLiteral("factura tecleada: ") + nombra(error));
+        } else {
+            informe_.documentos += 1;
+            ++tecleadas;
+        }
+    }
+    if (tecleadas == 0) falla(QStringLiteral("ninguna factura tecleada en el mes"));
 }
 
 void Escenario::partes() {
@@ -366,12 +399,43 @@ void Escenario::cobros_y_pagos() {
     }
 }
 
+void Escenario::cobros_recibos() {
+    c_.fija_dia(dia_del_mes(22));
+    // Receipts of clients with no account to debit, due by today, collected into the first cash
+    // box through the receipts window, the oldest first.
+    const Filas pendientes = c_.filas(QStringLiteral("SELECT Numero FROM [Recibos de Clientes] WHERE COALESCE(Estado, '') <> 'Pagado' "
+                                                     "AND COALESCE(Rectificativa, 0) = 0 AND Importe > 0 AND COALESCE(TRIM(Cuenta), '') = '' "
+                                                     "AND date(Vencimiento) <= '%1' ORDER BY Vencimiento, Numero LIMIT 2")
+                                          .arg(c_.dia().toString(Qt::ISODate)));
+    if (pendientes.empty()) falla(QStringLiteral("Recibos de Clientes: ninguno que cobrar por caja"));
+    for (const QVariantList& f : pendientes) {
+        const qint32 numero = f[0].toInt();
+        if (const QString e = c_.paga_en_ventana(QStringLiteral("Recibos de Clientes"), numero, 1); !e.isEmpty()) {
+            falla(QStringLiteral("recibo %1 por caja: %2").arg(numero).arg(e));
+            continue;
+        }
+        const Filas g = c_.filas(QStringLiteral("SELECT Estado, Caja FROM [Recibos de Clientes] WHERE Numero = %1").arg(numero));
+        if (g.empty() || g[0][0].toString() != QLatin1String("Pagado") || g[0][1].toInt() != 1)
+            falla(QStringLiteral("recibo %1: guardado sin su estado \"Pagado\" o sin la caja 1").arg(numero));
+    }
+}
+
 void Escenario::facturacion_albaranes() {
     c_.fija_dia(dia_del_mes(24));
     QStringList errores;
     const auto hechas = c_.factura_albaranes(&errores);
     for (const QString& e : errores) falla(nombra(e));
     informe_.documentos += static_cast<int>(hechas.size());
+    if (hechas.empty()) falla(QStringLiteral("ninguna factura de albaranes"));
+    // Every client's notes up to today are invoiced: none is left pending.
+    const Filas quedan = c_.filas(QStringLiteral("SELECT Numero FROM [Cabecera Albaranes de Venta] WHERE COALESCE(Facturado, 0) = 0 "
+                                                 "AND date(Fecha) <= '%1' ORDER BY Numero")
+                                      .arg(c_.dia().toString(Qt::ISODate)));
+    if (!quedan.empty()) {
+        QStringList n;
+        for (const QVariantList& f : quedan) n << f[0].toString();
+        falla(QStringLiteral("%1 albaranes quedan sin facturar: %2").arg(quedan.size()).arg(n.mid(0, 5).join(QStringLiteral(", "))));
+    }
 }
 
 void Escenario::emision() {
@@ -386,29 +450,47 @@ void Escenario::emision() {
             if (!e.isEmpty()) falla(QStringLiteral("emitir %1 %2: %3").arg(tipo).arg(n).arg(e));
             else if (tipo == QLatin1String("Facturas de Venta")) facturas_mes_.push_back(n);
         }
+        if (const std::size_t quedan = c_.sin_emitir(tipo).size())
+            falla(QStringLiteral("%1: %2 quedan sin emitir").arg(tipo).arg(quedan));
     }
+    if (facturas_mes_.empty()) falla(QStringLiteral("ninguna factura emitida"));
 }
 
 void Escenario::rectificativa() {
     c_.fija_dia(dia_del_mes(26));
     if (facturas_mes_.empty()) return falla(QStringLiteral("ninguna factura emitida que rectificar"));
-    QString error;
-    const qint32 r = c_.rectifica(facturas_mes_.front(), &error);
-    if (!r) return falla(QStringLiteral("rectificar la factura %1: %2").arg(facturas_mes_.front()).arg(nombra(error)));
-    informe_.documentos += 1;
-    const QString e = c_.emite(QStringLiteral("Facturas Rectificativas de Venta"), r);
-    if (!e.isEmpty()) falla(QStringLiteral("emitir la rectificativa %1: %2").arg(r).arg(e));
+    // The month's first issued invoices, one rectifying invoice each.
+    const std::size_t n = std::min<std::size_t>(tamano_.rectificativas_trimestre, facturas_mes_.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        QString error;
+        const qint32 r = c_.rectifica(facturas_mes_[i], &error);
+        if (!r) {
+            falla(QStringLiteral("rectificar la factura %1: %2").arg(facturas_mes_[i]).arg(nombra(error)));
+            continue;
+        }
+        informe_.documentos += 1;
+        const QString e = c_.emite(QStringLiteral("Facturas Rectificativas de Venta"), r);
+        if (!e.isEmpty()) falla(QStringLiteral("emitir la rectificativa %1: %2").arg(r).arg(e));
+    }
 }
 
 void Escenario::remesa() {
     c_.fija_dia(dia_del_mes(27));
-    const QDate desde = dia_del_mes(1), hasta = dia_del_mes(31);
+    // The receipts falling due next month go to the bank at the end of this one.
+    const QDate desde = dia_del_mes(1).addMonths(1), hasta = desde.addDays(desde.daysInMonth() - 1);
     // One month's remittance goes through the history window itself (a month without refunds).
     const FicheroRemesa f = mes_ == 2 ? c_.remesa_sepa_en_ventana(desde, hasta) : c_.remesa_sepa(desde, hasta);
     if (!f.error.trimmed().isEmpty()) falla(QStringLiteral("remesa SEPA: ") + f.error.trimmed());
-    if (f.recibos.isEmpty()) return;
+    if (f.recibos.isEmpty()) return falla(QStringLiteral("remesa SEPA: ningún recibo que remesar"));
     ctx_.remesas.push_back(f);
     c_.cobra_recibos(f.recibos);
+    QStringList numeros;
+    for (qint32 n : f.recibos) numeros << QString::number(n);
+    if (const int sin_marca = c_.valor(QStringLiteral("SELECT count(*) FROM [Recibos de Clientes] WHERE Numero IN (%1) "
+                                                      "AND COALESCE(Estado, '') <> 'Remesa'")
+                                           .arg(numeros.join(QLatin1Char(','))))
+                                  .toInt())
+        falla(QStringLiteral("remesa SEPA: %1 de %2 recibos remesados sin el estado \"Remesa\"").arg(sin_marca).arg(f.recibos.size()));
 }
 
 void Escenario::enlace_contable() {
@@ -423,7 +505,7 @@ void Escenario::enlace_contable() {
     const Filas rango = c_.filas(QStringLiteral("SELECT min(Numero), max(Numero) FROM [Cabecera Facturas de Venta] "
                                                 "WHERE strftime('%m', Fecha) = '%1'")
                                      .arg(mes_, 2, 10, QLatin1Char('0')));
-    if (rango.empty() || rango[0][0].isNull()) return;
+    if (rango.empty() || rango[0][0].isNull()) return falla(QStringLiteral("enlace contable: ninguna factura del mes"));
     QString error;
     const QString diario = c_.exporta_contabilidad(rango[0][0].toInt(), rango[0][1].toInt(), &error);
     if (diario.isEmpty()) return falla(QStringLiteral("enlace contable: ") + error);
@@ -433,9 +515,10 @@ void Escenario::enlace_contable() {
 
 void Escenario::ficheros_bancarios() {
     c_.fija_dia(dia_del_mes(28));
-    const QDate siguiente = dia_del_mes(1).addMonths(1);
+    const QDate siguiente = dia_del_mes(1).addMonths(1), despues = siguiente.addMonths(1);
     // The CSB 19 disk of the receipts not yet sent after the last refund (a disk cannot carry a
-    // negative amount), then the norm 19-14 file of next month's.
+    // negative amount), then the norm 19-14 file of the month after next's (next month's went
+    // in the SEPA remittance).
     const Filas rango = c_.filas(QStringLiteral("SELECT min(Numero), max(Numero) FROM [Recibos de Clientes] "
                                                 "WHERE COALESCE(Estado, '') NOT IN ('Remesa', 'Pagado') AND Numero > "
                                                 "(SELECT COALESCE(max(Numero), 0) FROM [Recibos de Clientes] WHERE Importe <= 0)"));
@@ -443,10 +526,13 @@ void Escenario::ficheros_bancarios() {
         const FicheroRemesa f = c_.disco_csb19(rango[0][0].toInt(), rango[0][1].toInt(), siguiente);
         if (!f.error.isEmpty()) falla(QStringLiteral("disco CSB 19: ") + f.error);
         else ctx_.remesas.push_back(f);
+    } else {
+        falla(QStringLiteral("disco CSB 19: ningún recibo pendiente"));
     }
-    const FicheroRemesa n = c_.norma_1914(siguiente, siguiente.addDays(siguiente.daysInMonth() - 1), siguiente);
+    const FicheroRemesa n = c_.norma_1914(despues, despues.addDays(despues.daysInMonth() - 1), despues);
     if (!n.error.isEmpty()) falla(QStringLiteral("norma 19-14: ") + n.error);
-    else if (!n.ruta.isEmpty()) ctx_.remesas.push_back(n);
+    else if (n.ruta.isEmpty()) falla(QStringLiteral("norma 19-14: ningún recibo que remesar"));
+    else ctx_.remesas.push_back(n);
 }
 
 void Escenario::copia_y_restauracion() {
@@ -485,6 +571,7 @@ void Escenario::informe_trimestral() {
     if (std::fabs(suma - esperado) >= 0.005)
         falla(QStringLiteral("informe de líneas de albaranes: suma %1 y las líneas %2").arg(suma, 0, 'f', 2).arg(esperado, 0, 'f', 2));
     if (documentos != lineas) falla(QStringLiteral("informe de líneas de albaranes: %1 líneas listadas de %2").arg(documentos).arg(lineas));
+    if (lineas == 0) falla(QStringLiteral("informe de líneas de albaranes: ningún albarán en el trimestre"));
 }
 
 void Escenario::listado_trimestral() {
@@ -500,6 +587,7 @@ void Escenario::listado_trimestral() {
         esperado[f[0].toInt()] = total;
         suma += total;
     }
+    if (esperado.empty()) falla(QStringLiteral("listado de facturas del usuario: ninguna factura en el trimestre"));
     if (l.listados != static_cast<int>(esperado.size()) || l.filas.size() != esperado.size())
         falla(QStringLiteral("listado de facturas del usuario: %1 facturas listadas de %2").arg(l.filas.size()).arg(esperado.size()));
     std::set<qint32> listadas;
@@ -556,9 +644,10 @@ Informe Escenario::ejecuta(const std::function<void(Conductor&)>& tras_alta, int
         paso(QStringLiteral("pedidos y albaranes"), [&] { ventas(); });
         paso(QStringLiteral("facturas tecleadas en su ventana"), [&] { facturas_ventana(); });
         // One step, one round of checks: the whole company is checked once after both.
-        paso(QStringLiteral("partes, cobros y pagos por caja"), [&] {
+        paso(QStringLiteral("partes, cobros, pagos y recibos por caja"), [&] {
             partes();
             cobros_y_pagos();
+            cobros_recibos();
         });
         paso(QStringLiteral("facturación de albaranes"), [&] { facturacion_albaranes(); });
         paso(QStringLiteral("emisión"), [&] { emision(); });

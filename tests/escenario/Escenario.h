@@ -17,19 +17,24 @@
 namespace tarnex::escenario {
 
 struct Tamano {
-    int albaranes_mes = 12;        // delivery notes typed each month
-    int pedidos_mes = 2;           // customer orders, each served into a delivery note
-    int facturas_ventana_mes = 2;  // invoices typed through the window on one day
+    int albaranes_mes = 12;           // delivery notes typed each month
+    int pedidos_mes = 2;              // customer orders, each served into a delivery note
+    int pedidos_proveedor_mes = 2;    // supplier orders, each received in two deliveries
+    int facturas_ventana_mes = 2;     // invoices typed through the window, a day each
+    int notas_mes = 1;                // sales notes typed through the window, the day before
+    int plantillas = 2;               // monthly periodic templates
     int lineas_max = 4;
-    int partes_mes = 2;            // service reports invoiced, and work reports, each month
+    int partes_mes = 2;               // service reports invoiced, and work reports, each month
+    int rectificativas_trimestre = 1; // sales rectifying invoices at the end of each quarter
+    int rectificativas_compra = 1;    // purchase rectifying invoices in the year
 
-    // The default size multiplied (not run by CI).
+    // Every document count of the default size multiplied (not run by CI).
     static Tamano grande() {
         Tamano t;
-        t.albaranes_mes *= 20;
-        t.pedidos_mes *= 20;
-        t.facturas_ventana_mes *= 20;
-        t.partes_mes *= 20;
+        for (int* n : {&t.albaranes_mes, &t.pedidos_mes, &t.pedidos_proveedor_mes, &t.facturas_ventana_mes,
+                       &t.notas_mes, &t.plantillas, &t.partes_mes, &t.rectificativas_trimestre,
+                       &t.rectificativas_compra})
+            *n *= 20;
         return t;
     }
 };
@@ -79,6 +84,7 @@ private:
     void facturas_ventana();
     void partes();
     void cobros_y_pagos();
+    void cobros_recibos();
     void facturacion_albaranes();
     void emision();
     void rectificativa();

@@ -5,6 +5,7 @@
 #include "PruebaTbai.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QRegularExpression>
 #include <QProcess>
 #include <algorithm>
@@ -93,7 +94,8 @@ TEST(Escenario, GipuzkoaFirmYearWithTicketBai) {
 }
 
 // The checks are worth only what they catch: one month of the Valencia firm, then rows changed
-// behind the program's back with sqlite3, each of which its check must name.
+// behind the program's back with sqlite3, each of which its check must name (a new fault of that
+// check, holding the words given).
 TEST(Escenario, EachCheckNamesAChangeMadeOutsideTheProgram) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -103,46 +105,89 @@ TEST(Escenario, EachCheckNamesAChangeMadeOutsideTheProgram) {
     ASSERT_FALSE(c.fichero_empresa().isEmpty());
     Contexto ctx;
     ctx.c = &c;
-    const QStringList antes = comprueba_todo(ctx);
+    ctx.esquema_sepa = esquema_sepa();
     const auto sqlite = [&](const QString& sql) {
         QProcess p;
         p.start(QStringLiteral("sqlite3"), {c.ruta_empresa(), sql});
         return p.waitForFinished(30000) && p.exitCode() == 0;
     };
-    const struct {
-        const char* comprobacion;
-        const char* cambio;
-        const char* deshace;
-    } casos[] = {
-        {"recibos de cada factura", "UPDATE [Recibos de Clientes] SET Importe = Importe + 1 WHERE Numero = (SELECT min(Numero) FROM [Recibos de Clientes])",
-         "UPDATE [Recibos de Clientes] SET Importe = Importe - 1 WHERE Numero = (SELECT min(Numero) FROM [Recibos de Clientes])"},
-        {"estado de los vencimientos", "UPDATE [Recibos de Clientes] SET Estado = COALESCE(Estado, '') || 'x' WHERE Numero = (SELECT min(Numero) FROM [Recibos de Clientes])",
-         "UPDATE [Recibos de Clientes] SET Estado = substr(Estado, 1, length(Estado) - 1) WHERE Numero = (SELECT min(Numero) FROM [Recibos de Clientes])"},
-        {"existencias y lotes", "UPDATE Articulos SET Stock = Stock + 1 WHERE Referencia = 'ART0001'",
-         "UPDATE Articulos SET Stock = Stock - 1 WHERE Referencia = 'ART0001'"},
-        {"sellos", "UPDATE [Lineas Albaranes de Venta] SET Descripcion = Descripcion || 'x' WHERE rowid = "
-         "(SELECT min(l.rowid) FROM [Lineas Albaranes de Venta] l JOIN [Cabecera Albaranes de Venta] h ON h.Numero = l.Numero WHERE COALESCE(h.hash, '') <> '')",
-         "UPDATE [Lineas Albaranes de Venta] SET Descripcion = substr(Descripcion, 1, length(Descripcion) - 1) WHERE rowid = "
-         "(SELECT min(l.rowid) FROM [Lineas Albaranes de Venta] l JOIN [Cabecera Albaranes de Venta] h ON h.Numero = l.Numero WHERE COALESCE(h.hash, '') <> '')"},
-        {"numeración emitida", "UPDATE [Cabecera Facturas de Venta] SET NumeroE = NumeroE + 100 WHERE Numero = (SELECT Numero FROM [Cabecera Facturas de Venta] WHERE NumeroE > 0 ORDER BY NumeroE LIMIT 1)",
-         "UPDATE [Cabecera Facturas de Venta] SET NumeroE = NumeroE - 100 WHERE NumeroE > 100"},
-        {"albaranes facturados una vez", "UPDATE [Cabecera Albaranes de Venta] SET Facturado = 0 WHERE Numero = (SELECT min(Numero) FROM [Cabecera Albaranes de Venta] WHERE Facturado <> 0)",
-         ""},
-        {"cabeceras con líneas", "DELETE FROM [Lineas Pedidos de Clientes] WHERE Numero = (SELECT min(Numero) FROM [Cabecera Pedidos de Clientes])", ""},
-    };
-    for (const auto& k : casos) {
-        SCOPED_TRACE(k.comprobacion);
-        ASSERT_TRUE(sqlite(QString::fromUtf8(k.cambio)));
+    const auto nombrado = [&](const QStringList& antes, const char* comprobacion, const char* palabras) {
         QStringList nuevos;
         for (const QString& f : comprueba_todo(ctx))
             if (!antes.contains(f)) nuevos << f;
-        EXPECT_TRUE(std::any_of(nuevos.begin(), nuevos.end(),
-                                [&](const QString& f) { return f.startsWith(QString::fromUtf8(k.comprobacion) + ": "); }))
-            << qPrintable(nuevos.join(QLatin1Char('\n')));
+        const bool hay = std::any_of(nuevos.begin(), nuevos.end(), [&](const QString& f) {
+            return f.startsWith(QString::fromUtf8(comprobacion) + ": ") && f.contains(QString::fromUtf8(palabras));
+        });
+        return ::testing::AssertionResult(hay) << qPrintable(nuevos.join(QLatin1Char('\n')));
+    };
+    const struct {
+        const char* comprobacion;
+        const char* palabras;   // what the fault must say
+        const char* cambio;
+        const char* deshace;
+    } casos[] = {
+        {"recibos de cada factura", "recibos", "UPDATE [Recibos de Clientes] SET Importe = Importe + 1 WHERE Numero = (SELECT min(Numero) FROM [Recibos de Clientes])",
+         "UPDATE [Recibos de Clientes] SET Importe = Importe - 1 WHERE Numero = (SELECT min(Numero) FROM [Recibos de Clientes])"},
+        {"recibos de cada factura", "Facturas Rectificativas de Compra", "UPDATE [Pagos a Proveedores] SET Importe = Importe + 1 WHERE Numero = (SELECT min(Numero) FROM [Pagos a Proveedores] WHERE Rectificativa <> 0)",
+         "UPDATE [Pagos a Proveedores] SET Importe = Importe - 1 WHERE Numero = (SELECT min(Numero) FROM [Pagos a Proveedores] WHERE Rectificativa <> 0)"},
+        {"recibos de cada factura", "que no existe", "UPDATE [Pagos a Proveedores] SET Factura = Factura + 9000000 WHERE Numero = (SELECT max(Numero) FROM [Pagos a Proveedores])",
+         "UPDATE [Pagos a Proveedores] SET Factura = Factura - 9000000 WHERE Numero = (SELECT max(Numero) FROM [Pagos a Proveedores])"},
+        {"estado de los vencimientos", "estado", "UPDATE [Recibos de Clientes] SET Estado = COALESCE(Estado, '') || 'x' WHERE Numero = (SELECT min(Numero) FROM [Recibos de Clientes])",
+         "UPDATE [Recibos de Clientes] SET Estado = substr(Estado, 1, length(Estado) - 1) WHERE Numero = (SELECT min(Numero) FROM [Recibos de Clientes])"},
+        {"existencias y lotes", "existencias", "UPDATE Articulos SET Stock = Stock + 1 WHERE Referencia = 'ART0001'",
+         "UPDATE Articulos SET Stock = Stock - 1 WHERE Referencia = 'ART0001'"},
+        {"existencias y lotes", "caduca", "UPDATE [Articulos por Lotes] SET Caducidad = date(Caducidad, '+1 day') WHERE rowid = (SELECT min(rowid) FROM [Articulos por Lotes] WHERE COALESCE(Lote, '') <> '')",
+         "UPDATE [Articulos por Lotes] SET Caducidad = date(Caducidad, '-1 day') WHERE rowid = (SELECT min(rowid) FROM [Articulos por Lotes] WHERE COALESCE(Lote, '') <> '')"},
+        {"sellos", "sello", "UPDATE [Lineas Albaranes de Venta] SET Descripcion = Descripcion || 'x' WHERE rowid = "
+         "(SELECT min(l.rowid) FROM [Lineas Albaranes de Venta] l JOIN [Cabecera Albaranes de Venta] h ON h.Numero = l.Numero WHERE COALESCE(h.hash, '') <> '')",
+         "UPDATE [Lineas Albaranes de Venta] SET Descripcion = substr(Descripcion, 1, length(Descripcion) - 1) WHERE rowid = "
+         "(SELECT min(l.rowid) FROM [Lineas Albaranes de Venta] l JOIN [Cabecera Albaranes de Venta] h ON h.Numero = l.Numero WHERE COALESCE(h.hash, '') <> '')"},
+        {"numeración emitida", "serie", "UPDATE [Cabecera Facturas de Venta] SET NumeroE = NumeroE + 100 WHERE Numero = (SELECT Numero FROM [Cabecera Facturas de Venta] WHERE NumeroE > 0 ORDER BY NumeroE LIMIT 1)",
+         "UPDATE [Cabecera Facturas de Venta] SET NumeroE = NumeroE - 100 WHERE NumeroE > 100"},
+        {"pedidos servidos hasta su cantidad", "servido", "UPDATE [Lineas Albaranes de Venta] SET Cantidad = Cantidad + 1000 WHERE rowid = "
+         "(SELECT min(l.rowid) FROM [Lineas Albaranes de Venta] l JOIN [Cabecera Albaranes de Venta] h ON h.Numero = l.Numero WHERE h.[Pedido Servido] > 0)",
+         "UPDATE [Lineas Albaranes de Venta] SET Cantidad = Cantidad - 1000 WHERE Cantidad >= 1000"},
+        {"pedidos servidos hasta su cantidad", "pedido a proveedor", "UPDATE [Lineas Albaranes de Compra] SET Cantidad = Cantidad + 1000 WHERE rowid = "
+         "(SELECT min(l.rowid) FROM [Lineas Albaranes de Compra] l JOIN [Cabecera Albaranes de Compra] h ON h.Numero = l.Numero WHERE h.[Pedido Recibido] > 0)",
+         "UPDATE [Lineas Albaranes de Compra] SET Cantidad = Cantidad - 1000 WHERE Cantidad >= 1000"},
+        {"albaranes facturados una vez", "albarán de compra", "UPDATE [Cabecera Albaranes de Compra] SET Facturado = 0 WHERE Numero = (SELECT min(Numero) FROM [Cabecera Albaranes de Compra] WHERE Facturado <> 0)",
+         ""},
+        {"albaranes facturados una vez", "albarán", "UPDATE [Cabecera Albaranes de Venta] SET Facturado = 0 WHERE Numero = (SELECT min(Numero) FROM [Cabecera Albaranes de Venta] WHERE Facturado <> 0)",
+         ""},
+        {"cabeceras con líneas", "Pedidos de Clientes", "DELETE FROM [Lineas Pedidos de Clientes] WHERE Numero = (SELECT min(Numero) FROM [Cabecera Pedidos de Clientes])", ""},
+        {"cabeceras con líneas", "Pedidos a Proveedores", "DELETE FROM [Lineas Pedidos a Proveedores] WHERE Numero = (SELECT max(Numero) FROM [Cabecera Pedidos a Proveedores])", ""},
+        {"cabeceras con líneas", "Partes de Asistencia", "DELETE FROM [Lineas Partes de Asistencia] WHERE Numero = (SELECT min(Numero) FROM [Cabecera Partes de Asistencia])", ""},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(std::string(k.comprobacion) + " / " + k.palabras);
+        const QStringList antes = comprueba_todo(ctx);
+        ASSERT_TRUE(sqlite(QString::fromUtf8(k.cambio)));
+        EXPECT_TRUE(nombrado(antes, k.comprobacion, k.palabras));
         if (*k.deshace) {
             ASSERT_TRUE(sqlite(QString::fromUtf8(k.deshace)));
         }
     }
+    // The month's SEPA file against its receipts, one of which changed after it was written.
+    FicheroRemesa sepa;
+    const QStringList xml = QDir(c.carpeta() + QStringLiteral("/remesas")).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(xml.isEmpty());
+    sepa.ruta = c.carpeta() + QStringLiteral("/remesas/") + xml.first();
+    for (const QVariantList& f : c.filas(QStringLiteral("SELECT Numero FROM [Recibos de Clientes] WHERE Estado = 'Remesa' ORDER BY Numero")))
+        sepa.recibos << f[0].toInt();
+    ASSERT_FALSE(sepa.recibos.isEmpty());
+    ctx.remesas = {sepa};
+    const QStringList leido = comprueba_todo(ctx);
+    EXPECT_FALSE(std::any_of(leido.begin(), leido.end(), [](const QString& f) { return f.startsWith(QStringLiteral("ficheros escritos: ")); }))
+        << qPrintable(leido.join(QLatin1Char('\n')));
+    ASSERT_TRUE(sqlite(QStringLiteral("UPDATE [Recibos de Clientes] SET Importe = Importe + 1 WHERE Numero = %1").arg(sepa.recibos.first())));
+    ctx.remesas_vistas = 0;
+    ctx.ids_sepa.clear();
+    EXPECT_TRUE(nombrado(leido, "ficheros escritos", "suma"));
+    ASSERT_TRUE(sqlite(QStringLiteral("UPDATE [Recibos de Clientes] SET Importe = Importe - 1 WHERE Numero = %1").arg(sepa.recibos.first())));
+    // An agency that lost what it was sent: every invoice issued is named as never received.
+    const QStringList antes = comprueba_todo(ctx);
+    ctx.agencia = [] { return QList<QByteArray>{}; };
+    EXPECT_TRUE(nombrado(antes, "cadena TicketBAI", "la agencia no recibió"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "PruebaEnlace.h"
 #include "RespuestaInterfaz.h"
 
+#include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
@@ -11,12 +12,15 @@
 #include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "exchange/dbase_link/frmEnlaceContaplus.h"
+#include "exchange/spreadsheet_link/VentanaEnlaceHojas.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -317,6 +321,47 @@ TEST_F(VentanaEnlace, MainWindowCommandsFindBothWindowsByName) {
         std::unique_ptr<QWidget> w(crea_ventana(QString::fromLatin1(n)));
         EXPECT_EQ(w->objectName(), n);
     }
+}
+
+// A load that cannot open the company's file: the first link's two windows show the standard error
+// and close when first shown; ContaSol passes over the failing step; A3 leaves the error to the
+// command that opened it.
+TEST_F(VentanaEnlace, ALoadThatCannotOpenTheCompanyFailsAsEachWindowSays) {
+    auto bd = estado().BaseDatosEmpresa;
+    const QString fichero = estado().FicheroEmpresa;
+    estado().BaseDatosEmpresa.reset();
+    estado().FicheroEmpresa = QStringLiteral("98.MDB");   // not on disk
+    struct Vuelve {
+        std::shared_ptr<BaseDatos> bd;
+        QString fichero;
+        ~Vuelve() {
+            estado().BaseDatosEmpresa = bd;
+            estado().FicheroEmpresa = fichero;
+        }
+    } vuelve{bd, fichero};
+
+    for (const char* n : {"frmEnlaceContaplus", "frmEnlaceContabilidad"}) {
+        SCOPED_TRACE(n);
+        msg.limpia();
+        QPointer<QWidget> w = crea_ventana(QString::fromLatin1(n));
+        ASSERT_TRUE(w);
+        ASSERT_EQ(msg.textos_mostrados().size(), 1);
+        EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error nº ")) << msg.ultimo().texto.toStdString();
+        w->show();
+        QApplication::processEvents();
+        EXPECT_FALSE(w && w->isVisible());
+        EXPECT_EQ(msg.textos_mostrados().size(), 1);
+        delete w.data();
+    }
+
+    msg.limpia();
+    std::unique_ptr<QWidget> contasol(crea_ventana(QStringLiteral("frm_Contasol")));
+    EXPECT_TRUE(msg.registro().empty());
+    EXPECT_EQ(static_cast<VentanaEnlaceHojas*>(contasol.get())->campo(2)->text(), "400");
+
+    EXPECT_THROW(delete crea_ventana(QStringLiteral("frm_a3")), ErrorTarnex);
+    EXPECT_TRUE(msg.registro().empty());
+    EXPECT_FALSE(QFile::exists(ruta("98.MDB")));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "BaseDatosPrueba.h"
 #include "PlantillaPrueba.h"
 #include "PruebaTarnex.h"
+#include "RespuestaInterfaz.h"
 
 #include "core/base/ErrorTarnex.h"
 #include "core/data/BaseDatos.h"
@@ -9,10 +10,15 @@
 #include "exchange/almacen/FrmImportarAlmacen.h"
 #include "exchange/almacen/ImportacionAlmacen.h"
 
+#include <QApplication>
 #include <QFile>
-#include <functional>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
+#include <functional>
+#include <memory>
 
 using namespace tarnex;
 
@@ -268,6 +274,104 @@ TEST_F(ImportacionAlmacen, AnUnreadableReadingRollsTheFileBack) {
         }
     }
     EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Albaranes de Venta]").toInt(), 0);
+}
+
+// A big file for each window, chosen in it as the user does.
+struct ImportacionGrande {
+    const char* nombre;
+    std::function<std::unique_ptr<QWidget>()> ventana;
+    QByteArray contenido;
+    const char* cuenta;   // what the whole file stores
+    int esperado;
+};
+
+class ImportacionAlmacenGrande : public ImportacionAlmacen {
+protected:
+    void SetUp() override {
+        ImportacionAlmacen::SetUp();
+        pruebas::inserta(*bd, "Clientes", {{"Codigo", 5}, {"Razon Social", "Cinco SL"}, {"Campo Libre 2", "123"}});
+    }
+    std::vector<ImportacionGrande> casos() {
+        QByteArray inventario, lecturas;
+        for (int i = 0; i < 20000; ++i) inventario += "21ART001;1\r\n";
+        for (int i = 0; i < 3000; ++i) lecturas += lectura("20240305", "1", "1,1", "123");
+        return {{"almacén", [] { return std::make_unique<FrmImportarAlmacen>(); }, inventario,
+                 "SELECT Stock FROM Articulos WHERE Referencia = 'ART001'", 20000},
+                {"agua", [] { return std::make_unique<FrmImportarAgua>(); }, lecturas,
+                 "SELECT COUNT(*) FROM [Cabecera Albaranes de Venta]", 3000}};
+    }
+    // The window with the file chosen.
+    std::unique_ptr<QWidget> prepara(const ImportacionGrande& c) {
+        QFile f(ruta("GRANDE.TXT"));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.contenido);
+        f.close();
+        auto w = c.ventana();
+        w->show();
+        fija_dialogo_abrir_fichero([&](const PeticionAbrirFichero&) -> std::optional<EleccionFichero> {
+            return EleccionFichero{ruta("GRANDE.TXT"), 0};
+        });
+        QMetaObject::invokeMethod(w.get(), "CmdAbrirFichero_Click");
+        fija_dialogo_abrir_fichero({});
+        return w;
+    }
+};
+
+TEST_F(ImportacionAlmacenGrande, TheFileIsImportedOffTheInterfaceUnderThePanel) {
+    for (const ImportacionGrande& c : casos()) {
+        SCOPED_TRACE(c.nombre);
+        msg.limpia();
+        auto w = prepara(c);
+        auto* proceso = w->findChild<QPushButton*>("CmdProceso");
+        std::vector<int> valores;
+        bool proceso_activo = false;
+        QTimer mira;
+        QObject::connect(&mira, &QTimer::timeout, [&] {
+            auto* barra = w->findChild<QProgressBar*>("pbProgreso");
+            if (!barra || !barra->isVisible()) return;
+            valores.push_back(barra->value());
+            proceso_activo = proceso_activo || proceso->isEnabled();
+        });
+        mira.start(5);
+        const auto r = pruebas::mide_respuesta([&] { proceso->click(); });
+        mira.stop();
+        EXPECT_EQ(r.ejecuciones, 1);
+        EXPECT_EQ(r.en_interfaz, 0);
+        EXPECT_LT(r.hueco_maximo_ms, 500);
+        ASSERT_GE(valores.size(), 2u);
+        EXPECT_LT(valores.front(), valores.back());
+        EXPECT_FALSE(proceso_activo);
+        EXPECT_EQ(msg.textos_mostrados(), QStringList{"Proceso Completado"});
+        EXPECT_EQ(valor(c.cuenta).toInt(), c.esperado);
+        EXPECT_TRUE(proceso->isEnabled());
+        EXPECT_EQ(w->findChild<QProgressBar*>("pbProgreso"), nullptr);
+    }
+}
+
+TEST_F(ImportacionAlmacenGrande, EscapeStopsBeforeALineAndNothingOfTheFileStays) {
+    for (const ImportacionGrande& c : casos()) {
+        SCOPED_TRACE(c.nombre);
+        msg.limpia();
+        const int antes = valor(c.cuenta).toInt();
+        auto w = prepara(c);
+        int visto = -1;
+        QTimer escape;
+        QObject::connect(&escape, &QTimer::timeout, [&] {
+            auto* barra = w->findChild<QProgressBar*>("pbProgreso");
+            if (!barra || barra->value() < 1) return;
+            visto = barra->value();
+            escape.stop();
+            QKeyEvent k(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(w.get(), &k);
+        });
+        escape.start(1);
+        w->findChild<QPushButton*>("CmdProceso")->click();
+        EXPECT_GE(visto, 1);
+        EXPECT_EQ(msg.textos_mostrados(), QStringList{"Proceso cancelado. No se ha importado ninguna línea del fichero."});
+        EXPECT_EQ(msg.ultimo().titulo, w->windowTitle());
+        EXPECT_EQ(valor(c.cuenta).toInt(), antes);
+        EXPECT_TRUE(w->findChild<QPushButton*>("CmdProceso")->isEnabled());
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QPushButton>
 #include <QTableView>
 
@@ -223,6 +224,40 @@ TEST_F(ImportacionExterna, WindowLoadsTheSheetMapsAndShowsTheErrors) {
     w.btnCerrar_Click();
     EXPECT_FALSE(t->isVisible());
     EXPECT_TRUE(w.isVisible());
+}
+
+// Escape while the run asks about an existing code: the import stops at the next row, nothing
+// of it stays, and the pointer is the normal one again.
+TEST_F(ImportacionExterna, AStoppedImportFromTheWindowGivesBackTheNormalPointer) {
+    const QString f = libro("normal", "libro.xlsx");
+    auto dialogo = pruebas::dialogo_abrir_fichero(
+        [&](const PeticionAbrirFichero&) { return std::optional<EleccionFichero>(EleccionFichero{f, 0}); });
+    destino->Execute("INSERT INTO Clientes ([Codigo], [Razon Social]) VALUES (12, 'Antes')");
+    frmImportarExternos w;
+    // The question comes from the run; while it is on screen the user presses Escape.
+    struct EscapeEnLaPregunta : pruebas::MensajesGuionizados {
+        QWidget* ventana = nullptr;
+        Respuesta mensaje(const QString& texto, Botones b, Icono i, const QString& titulo) override {
+            if (texto.contains("ya existe")) QTest::keyClick(ventana, Qt::Key_Escape);
+            return MensajesGuionizados::mensaje(texto, b, i, titulo);
+        }
+    } mensajes_ventana;
+    mensajes_ventana.ventana = &w;
+    w.show();
+    w.findChild<QComboBox*>("comFichero")->setCurrentText("Clientes");
+    w.btnExaminar_Click();
+    w.asigna("Codigo", "Codigo");
+    w.asigna("Razon Social", "Nombre");
+    w.findChild<QComboBox*>("comSobreescribir")->setCurrentText("Preguntar");
+    fija_interfaz_mensajes(&mensajes_ventana);
+    w.findChild<QPushButton*>("btnProcesar")->click();
+    fija_interfaz_mensajes(&msg);
+    EXPECT_EQ(mensajes_ventana.textos_mostrados(),
+              QStringList({"¿Confirma el inicio del proceso?",
+                           "El registro con código 12 ya existe.\n¿Lo desea sobreescribir?",
+                           "Proceso cancelado. No se ha importado ningún registro."}));
+    EXPECT_EQ(mensajes_ventana.puntero_actual(), Puntero::Normal);
+    EXPECT_EQ(valor("SELECT GROUP_CONCAT([Codigo] || ' ' || [Razon Social]) FROM Clientes").toString(), "12 Antes");
 }
 
 }  // namespace

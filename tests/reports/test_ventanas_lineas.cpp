@@ -9,6 +9,7 @@
 #include "core/widgets/modSelImprimir.h"
 #include "reports/comun/RejillaInforme.h"
 #include "reports/lineas/VentanaLineas.h"
+#include "reports/lineas/frmVariacionStock.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QUrl>
 
 namespace tarnex::pruebas {
@@ -167,6 +169,47 @@ TEST_F(VentanasLineas, TeclasDeLasVentanasDeLineas) {
     EXPECT_FALSE(v.isVisible());
     fija_dialogo_impresora({});
     fija_lista_impresoras({});
+}
+
+// F5 runs the report alone or with any of Shift, Ctrl and Alt held.
+TEST_F(VentanasLineas, F5ConCualquierModificadorMuestraElListado) {
+    obras();
+    cabecera("Albaranes de Venta", 2400012, QDate(2024, 5, 2), 1);
+    linea("Albaranes de Venta", 2400012, 1, "A1", "Tornillo", 2, 3, 0, "[Lote],[Caducidad]", {"L1", QDate(2030, 1, 31)});
+    const struct {
+        const char* ventana;
+        const char* tipo;
+    } casos[] = {{"frmSeleccionVentas", "Ventas"}, {"frmSeleccionObras", "Compras"},
+                 {"frmSeleccionLote", "Ventas"}, {"frmVariacionStock", nullptr}};
+    const Qt::KeyboardModifiers modificadores[] = {
+        Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier,
+        Qt::ShiftModifier | Qt::ControlModifier, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ventana);
+        std::unique_ptr<QWidget> w(crea_ventana(c.ventana));
+        auto* lineas = qobject_cast<VentanaLineas*>(w.get());
+        auto* variacion = qobject_cast<informes::frmVariacionStock*>(w.get());
+        if (c.tipo) fija_propiedad(w.get(), "tipo", c.tipo);
+        ASSERT_TRUE(lineas ? lineas->carga() : variacion->carga());
+        const auto filas = [&] {
+            return lineas ? lineas->rejilla()->rowCount() : variacion->lista()->topLevelItemCount();
+        };
+        const auto vacia = [&] {
+            if (lineas) lineas->rejilla()->setRowCount(0);
+            else variacion->lista()->clear();
+        };
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        for (Qt::KeyboardModifiers m : modificadores) {
+            vacia();
+            QTest::keyClick(w.get(), Qt::Key_F5, m);
+            EXPECT_GT(filas(), 0) << m.toInt();
+        }
+        vacia();
+        QTest::keyClick(w.get(), Qt::Key_F6, Qt::ShiftModifier);
+        EXPECT_EQ(filas(), 0);
+    }
 }
 
 TEST_F(VentanasLineas, ModosDeLaSeleccionDeLineas) {

@@ -6,6 +6,8 @@
 #include "treasury/recibos/frmRecibosPagos.h"
 #include "treasury/remesas/frmCambioCuenta.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDate>
 #include <QLineEdit>
 
@@ -46,6 +48,50 @@ TEST_F(CambioCuenta, SinComprobarSeRellenaYSeGuardaConCerosYCabeceraIban) {
     EXPECT_EQ(f.value("DC").toString(), "81");
     EXPECT_EQ(f.value("Cuenta").toString(), "0123456789");
     EXPECT_EQ(f.value("IBAN").toString(), "ES08");
+}
+
+// Every window that splits an account behind a four-character IBAN box takes a whole IBAN pasted
+// into it: a Spanish one fills the five boxes, a foreign one is refused and stays to be corrected.
+TEST_F(CambioCuenta, EveryAccountWindowSplitsAWholeIbanPastedIntoItsPrefix) {
+    const struct {
+        const char* ventana;
+        const char* cajas[5];
+    } ventanas[] = {
+        {"frmCambioCuenta", {"txtIBANFila", "txtEntidadFila", "txtSucursalFila", "txtDCFila", "txtCuentaFila"}},
+        {"frmEmisionRecibos", {"txtIban", "txtEntidad", "txtSucursal", "txtDC", "txtCuenta"}},
+        {"SepaHistorico", {"txtIban", "txtEntidad", "txtSucursal", "txtDC", "txtCuenta"}},
+    };
+    for (const auto& v : ventanas) {
+        SCOPED_TRACE(v.ventana);
+        std::unique_ptr<QWidget> w(crea_ventana(QString::fromLatin1(v.ventana)));
+        ASSERT_TRUE(w);
+        std::vector<QLineEdit*> cajas;
+        for (const char* n : v.cajas) {
+            cajas.push_back(w->findChild<QLineEdit*>(QString::fromLatin1(n)));
+            ASSERT_TRUE(cajas.back()) << n;
+        }
+        auto cuenta = [&cajas] {
+            QStringList r;
+            for (QLineEdit* e : cajas) r << e->text();
+            return r.join(u'|');
+        };
+        auto pega = [&cajas](const QString& texto) {
+            cajas[0]->selectAll();
+            QApplication::clipboard()->setText(texto);
+            cajas[0]->paste();
+        };
+        msg.limpia();
+        pega("ES91 2100 0418 4502 0005 1332");
+        EXPECT_EQ(cuenta(), "ES91|2100|0418|45|0200051332");
+        EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join('|').toStdString();
+
+        pega("DE89 3704 0044 0532 0130 00");
+        EXPECT_EQ(msg.textos_mostrados(),
+                  QStringList({"IBAN: DE89 3704 0044 0532 0130 00 no es el IBAN de una cuenta española y no se "
+                               "puede repartir en Entidad, Sucursal, D.C y Cuenta."}));
+        EXPECT_EQ(cajas[0]->text(), "DE89 3704 0044 0532 0130 00");
+        EXPECT_EQ(cuenta().section(u'|', 1), "2100|0418|45|0200051332");
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 
 namespace tarnex::pruebas {
 namespace {
@@ -85,6 +86,30 @@ TEST_F(DiscoCsb19, ResumenDelReciboJuntoASuNumero) {
     EXPECT_EQ(etiquetas->etiNombre(1)->text(),
               "Vcto: 10-03-2024 Importe: 1.234,50 Cliente: 12 - García SL");
     EXPECT_EQ(etiquetas->etiNombre(2)->text(), "Vcto:  Importe: 0,00 Cliente: 0 -  ¡¡ NO EXISTE !! ");
+}
+
+// "&Selección:" is the one choice of receipts, chosen, above the range; a click on it opens the
+// range and goes to its first field.
+TEST_F(DiscoCsb19, LaSeleccionEncabezaElRangoYLoAbre) {
+    QWidget* w = crea_ventana("frmEtiquetas");
+    etiquetas.reset(static_cast<frmEtiquetas*>(w));
+    fija_propiedad(w, "Tabla", "Recibos de Clientes");
+    QRadioButton* sel = etiquetas->optSeleccion;
+    ASSERT_TRUE(sel);
+    EXPECT_EQ(sel->text(), "&Selección:");
+    EXPECT_TRUE(sel->isChecked());
+    w->show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_LT(sel->mapTo(w, QPoint()).y(), etiquetas->campo(1)->mapTo(w, QPoint()).y());
+    const QStringList rango = {"bdCampo(1)", "bdCampo(2)", "etiNombre(1)", "etiNombre(2)", "btnBuscar(1)",
+                               "btnBuscar(2)"};
+    for (const QString& n : rango) w->findChild<QWidget*>(n)->setEnabled(false);
+    etiquetas->TxtFecha->setFocus();
+    QTest::mouseClick(sel, Qt::LeftButton, {}, QPoint(8, sel->height() / 2));
+    EXPECT_TRUE(sel->isChecked());
+    for (const QString& n : rango) EXPECT_TRUE(w->findChild<QWidget*>(n)->isEnabled()) << n.toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), etiquetas->campo(1));
 }
 
 TEST_F(DiscoCsb19, UnReciboEnEurosByteAByte) {

@@ -57,6 +57,11 @@ TEST_F(RecibosPagos, CadaTipoMuestraSusFilasYRotulos) {
         EXPECT_EQ(ventana->findChild<QCheckBox*>("chkNegociado")->isVisibleTo(ventana.get()), c.negociacion);
         EXPECT_EQ(campo(23)->isVisibleTo(ventana.get()), c.forma_pago);
         EXPECT_EQ(rotulos().contains("&Remesa"), c.remesa);
+        for (const auto& b : ventana->ribbon()->modelo().botones())
+            if (b.ButtonCaption == "&Remesa") {
+                EXPECT_EQ(b.ButtonPictureIndex, 61);   // the money bag
+                EXPECT_EQ(b.ButtonToolTip, "Emisión para Banco (Ctrl+9)");
+            }
         EXPECT_EQ(ventana->findChild<QLabel*>("etiCampo(2)")->text(), c.tercero);
         EXPECT_EQ(ventana->findChild<QLabel*>("etiCampo(80)")->text(), c.origen);
         QStringList estados;

@@ -20,8 +20,9 @@ void PruebaUsuarios::SetUp() {
     if (!registrado) {
         registrado = true;
         registra_esquema();
-        registra_usuarios();
     }
+    // The windows again for every test: each test leaves the window registry empty behind it.
+    registra_usuarios();
     estado().FicheroUsuarios = "USUARIOS.MDB";
     estado().ExtensionBaseDatos = "MDB";
 }

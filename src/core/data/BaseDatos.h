@@ -140,6 +140,9 @@ public:
     // Copies the database, compacted, into a new file (`VACUUM INTO`). Nothing is left behind
     // when it fails; 3204 when the destination exists.
     void compacta_en(const QString& destino);
+    // The same, told to `seguimiento` as it goes (the bytes written so far and the file's
+    // size); answering false stops the compaction, which then returns false and leaves nothing.
+    bool compacta_en(const QString& destino, const std::function<bool(qint64 hecho, qint64 total)>& seguimiento);
     // Gives every counter field of the file the index its counter reads (files made before
     // counters had one); returns how many were added.
     int indexa_contadores();

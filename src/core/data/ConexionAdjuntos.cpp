@@ -2,10 +2,13 @@
 #include "core/data/ConexionSqlite.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUuid>
+#include <algorithm>
+#include <optional>
 
 // Another company's file ATTACHed by a bound path, and compaction into a new file.
 
@@ -51,6 +54,32 @@ void BaseDatos::desadjunta(const QString& alias) {
 }
 
 void BaseDatos::compacta_en(const QString& destino) {
+    compacta_en(destino, {});
+}
+
+namespace {
+
+// Follows a compaction from inside SQLite: every few thousand instructions it looks, at most
+// every 20 ms, at how far the new file has grown, and interrupts the statement on a stop.
+struct SeguimientoCompactacion {
+    const std::function<bool(qint64, qint64)>& seguimiento;
+    QString fichero;
+    qint64 total = 0;
+    QElapsedTimer reloj;
+    bool detenida = false;
+
+    static int paso(void* d) {
+        auto* s = static_cast<SeguimientoCompactacion*>(d);
+        if (s->reloj.isValid() && s->reloj.elapsed() < 20) return 0;
+        s->reloj.start();
+        if (!s->seguimiento(std::min(QFileInfo(s->fichero).size(), s->total), s->total)) s->detenida = true;
+        return s->detenida ? 1 : 0;
+    }
+};
+
+}  // namespace
+
+bool BaseDatos::compacta_en(const QString& destino, const std::function<bool(qint64, qint64)>& seguimiento) {
     const auto& c = conexion();
     const QString ruta = ruta_base_datos(destino);
     if (QFileInfo::exists(ruta))
@@ -63,17 +92,31 @@ void BaseDatos::compacta_en(const QString& destino) {
     const QString temporal = ruta + QStringLiteral(".") +
                              QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) +
                              QStringLiteral(".tmp");
+    std::optional<SeguimientoCompactacion> s;
+    if (seguimiento) {
+        s.emplace(SeguimientoCompactacion{seguimiento, temporal, 0, {}, false});
+        // The compacted file is at most as big as the file.
+        s->total = QFileInfo(c->ruta()).size();
+        if (!seguimiento(0, s->total)) return false;
+        sqlite3_progress_handler(c->h(), 4000, &SeguimientoCompactacion::paso, &*s);
+    }
     try {
         c->ejecuta(QStringLiteral("VACUUM INTO ?1"), {temporal});
     } catch (...) {
+        if (s) sqlite3_progress_handler(c->h(), 0, nullptr, nullptr);
         QFile::remove(temporal);
+        QFile::remove(temporal + QStringLiteral("-journal"));
+        if (s && s->detenida) return false;
         throw;
     }
+    if (s) sqlite3_progress_handler(c->h(), 0, nullptr, nullptr);
     if (!QFile::rename(temporal, ruta)) {
         QFile::remove(temporal);
         throw ErrorTarnex(errores::ErrorDisco,
                           QStringLiteral("No se puede crear el archivo '%1'").arg(ruta));
     }
+    if (s) seguimiento(s->total, s->total);
+    return true;
 }
 
 }  // namespace tarnex

@@ -20,6 +20,14 @@ std::shared_ptr<BaseDatos>& auxiliar() {
     return bd;
 }
 
+// The company database of a thread other than the interface's (a long run's worker).
+thread_local std::shared_ptr<BaseDatos> empresa_de_hilo;
+
+bool en_hilo_interfaz() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
 }  // namespace
 
 // A field value as plain text, as the grid cells show it: numbers with "," decimals and no
@@ -51,18 +59,16 @@ BaseDatos* base_datos_auxiliar() {
 }
 
 BaseDatos& base_datos_empresa() {
-    // A long run's worker reads and writes the company through a connection of its own, kept
-    // for as long as the thread lives: the interface's may be in use meanwhile.
-    const QCoreApplication* app = QCoreApplication::instance();
-    if (app && QThread::currentThread() != app->thread()) {
-        thread_local std::shared_ptr<BaseDatos> propia;
-        const auto& interfaz = estado().BaseDatosEmpresa;
-        const QString fichero = interfaz ? interfaz->Name() : estado().FicheroEmpresa;
+    if (!en_hilo_interfaz()) {
+        // A worker never uses the interface's connection: it opens the same file on its own.
+        if (empresa_de_hilo && empresa_de_hilo->abierta()) return *empresa_de_hilo;
+        const EstadoPrograma& e = estado();
+        const QString fichero =
+            e.BaseDatosEmpresa && e.BaseDatosEmpresa->abierta() ? e.BaseDatosEmpresa->Name() : e.FicheroEmpresa;
         if (fichero.isEmpty())
             throw ErrorTarnex(errores::FicheroNoEncontrado, QStringLiteral("No hay ninguna empresa abierta"));
-        if (!propia || !propia->abierta() || propia->Name() != ruta_base_datos(fichero))
-            propia = BaseDatos::abre(fichero);
-        return *propia;
+        empresa_de_hilo = BaseDatos::abre(fichero);
+        return *empresa_de_hilo;
     }
     auto& bd = estado().BaseDatosEmpresa;
     if (bd && bd->abierta()) return *bd;
@@ -71,6 +77,10 @@ BaseDatos& base_datos_empresa() {
                           QStringLiteral("No hay ninguna empresa abierta"));
     bd = BaseDatos::abre(estado().FicheroEmpresa);
     return *bd;
+}
+
+void suelta_base_datos_empresa_hilo() {
+    empresa_de_hilo.reset();
 }
 
 std::shared_ptr<BaseDatos> base_datos_usuarios(bool solo_lectura) {

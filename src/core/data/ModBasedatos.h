@@ -14,9 +14,14 @@ namespace tarnex {
 
 // The shared company database (program state `BaseDatosEmpresa`), opened on demand from
 // `FicheroEmpresa` by the first routine that needs it, and kept open for the rest of the run.
-// Throws ErrorTarnex when no company is chosen or its file cannot be opened. On a long run's
-// worker thread it is that thread's own connection to the same file, never the interface's.
+// Throws ErrorTarnex when no company is chosen or its file cannot be opened.
+// Called from a long run's worker thread it is that thread's own connection to the same file,
+// opened on first use and kept until `suelta_base_datos_empresa_hilo` (the runner calls it when
+// the work ends), so the routines a run calls share the run's transaction and never the
+// interface's.
 BaseDatos& base_datos_empresa();
+// Lets go of the calling thread's own company connection (nothing on the interface thread).
+void suelta_base_datos_empresa_hilo();
 
 // The users database (`FicheroUsuarios`), opened on every call with the program's database key
 // so that a change made elsewhere is seen at once. Throws ErrorTarnex when it cannot be opened.

@@ -1,10 +1,12 @@
 #include "core/data/ReemplazoBase.h"
 
 #include "core/base/ErrorTarnex.h"
+#include "core/data/ErroresDatos.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUuid>
 
 #include <sqlite3.h>
 
@@ -17,7 +19,11 @@ constexpr long ArchivoBloqueado = 3050;
 // An owned handle, closed on every path.
 struct Handle {
     sqlite3* h = nullptr;
-    ~Handle() { sqlite3_close_v2(h); }
+    ~Handle() { cierra(); }
+    void cierra() {
+        sqlite3_close_v2(h);
+        h = nullptr;
+    }
 };
 
 void abre(Handle& c, const QString& fichero, int modo) {
@@ -47,13 +53,73 @@ void comprueba(sqlite3* h, const QString& fichero) {
     if (!bien) no_valida(fichero);
 }
 
-// Copies one open database into another through the backup API; the SQLite result.
-int copia(sqlite3* de, sqlite3* a) {
+// Pages a slice of a copy takes (1 MB at the default page size): short enough for a stop to be
+// felt at once and for the progress to move, long enough to cost nothing against one step.
+constexpr int PaginasPorTramo = 256;
+
+qint64 paginas(sqlite3* h) {
+    sqlite3_stmt* s = nullptr;
+    qint64 n = 0;
+    if (sqlite3_prepare_v2(h, "PRAGMA page_count", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        n = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+    return n;
+}
+
+// Where a copy stands among the copies of one run: the pages of the copies before it and of all.
+struct Tramos {
+    const SeguimientoCopia* seguimiento = nullptr;
+    qint64 antes = 0;
+    qint64 total = 0;
+    bool sigue(qint64 copiadas) const {
+        return !seguimiento || !*seguimiento || (*seguimiento)(antes + copiadas, total);
+    }
+};
+
+// Copies one open database into another through the backup API, a slice of pages at a time; the
+// SQLite result. A stop between slices ends the copy with `detenida` set; the destination's
+// writing is then rolled back.
+int copia(sqlite3* de, sqlite3* a, const Tramos& tramos, bool& detenida) {
+    detenida = false;
+    if (!tramos.sigue(0)) {
+        detenida = true;
+        return SQLITE_OK;
+    }
     sqlite3_backup* b = sqlite3_backup_init(a, "main", de, "main");
     if (!b) return sqlite3_errcode(a);
-    const int r = sqlite3_backup_step(b, -1);
+    int r = SQLITE_OK;
+    while ((r = sqlite3_backup_step(b, PaginasPorTramo)) == SQLITE_OK) {
+        const qint64 hechas = sqlite3_backup_pagecount(b) - sqlite3_backup_remaining(b);
+        if (!tramos.sigue(hechas)) {
+            detenida = true;
+            break;
+        }
+    }
+    if (r == SQLITE_DONE) tramos.sigue(sqlite3_backup_pagecount(b));
     const int fin = sqlite3_backup_finish(b);
+    if (detenida) return SQLITE_OK;
     return r == SQLITE_DONE ? fin : r;
+}
+
+// A read transaction on the source for the whole copy, so that its slices make one snapshot (no
+// other connection commits meanwhile; one that tries waits, and the copy is never restarted).
+struct Lectura {
+    sqlite3* h;
+    int r = SQLITE_OK;
+    explicit Lectura(sqlite3* c) : h(c) {
+        r = sqlite3_exec(h, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    ~Lectura() { sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr); }
+};
+
+// A new file that is only written here and takes its name when whole needs no journal.
+void sin_diario(sqlite3* h) {
+    sqlite3_exec(h, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
+}
+
+void borra_temporal(const QString& f) {
+    QFile::remove(f);
+    QFile::remove(f + QStringLiteral("-journal"));
 }
 
 [[noreturn]] void falla(int r, sqlite3* h) {
@@ -98,7 +164,8 @@ void ReservaEscritura::libera() {
     e_->h.h = nullptr;
 }
 
-void reemplaza_contenido_base(const QString& destino, const QString& nuevo, ReservaEscritura* reserva) {
+bool reemplaza_contenido_base(const QString& destino, const QString& nuevo, ReservaEscritura* reserva,
+                              const SeguimientoCopia& seguimiento) {
     Handle origen;
     abre(origen, nuevo, SQLITE_OPEN_READONLY);
     comprueba(origen.h, nuevo);
@@ -107,20 +174,30 @@ void reemplaza_contenido_base(const QString& destino, const QString& nuevo, Rese
     if (!info.isFile()) throw ErrorTarnex(errores::ArchivoNoEncontrado, QStringLiteral("No se encontró el archivo."));
     Handle vivo;
     abre(vivo, info.absoluteFilePath(), SQLITE_OPEN_READWRITE);
+    Tramos tramos{&seguimiento, 0, paginas(vivo.h) + paginas(origen.h)};
+    bool detenida = false;
 
     // The safety copy is a consistent snapshot, taken under a temporary name and put in place whole.
     const QDir dir = info.absoluteDir();
     const QString nombre_copia = dir.filePath(QStringLiteral("COPIA_") + info.fileName());
     const QString temporal = nombre_copia + QStringLiteral(".tmp");
-    QFile::remove(temporal);
+    borra_temporal(temporal);
     {
         Handle c;
         abre(c, temporal, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        const int r = copia(vivo.h, c.h);
-        if (r != SQLITE_OK) {
-            QFile::remove(temporal);
+        sin_diario(c.h);
+        int r = SQLITE_OK;
+        {
+            Lectura lectura(vivo.h);
+            r = lectura.r == SQLITE_OK ? copia(vivo.h, c.h, tramos, detenida) : lectura.r;
+        }
+        if (r != SQLITE_OK || detenida) {
+            c.cierra();
+            borra_temporal(temporal);
+            if (detenida) return false;
             falla(r, vivo.h);
         }
+        tramos.antes = paginas(c.h);
     }
     QFile::remove(nombre_copia);
     if (!QFile::rename(temporal, nombre_copia)) {
@@ -129,10 +206,45 @@ void reemplaza_contenido_base(const QString& destino, const QString& nuevo, Rese
     }
 
     // The backup writes the pages inside one write transaction of the live file, taken at once
-    // after the reservation ends.
+    // after the reservation ends and rolled back whole by a stop.
     if (reserva) reserva->libera();
-    const int r = copia(origen.h, vivo.h);
+    const int r = copia(origen.h, vivo.h, tramos, detenida);
     if (r != SQLITE_OK) falla(r, vivo.h);
+    return !detenida;
+}
+
+bool copia_base_datos(const QString& origen, const QString& destino, const SeguimientoCopia& seguimiento) {
+    const QFileInfo info(origen);
+    if (!info.isFile()) throw ErrorTarnex(errores::ArchivoNoEncontrado, QStringLiteral("No se encontró el archivo."));
+    if (QFileInfo::exists(destino))
+        throw ErrorTarnex(errores::BaseDatosYaExiste, QStringLiteral("La base de datos '%1' ya existe").arg(destino));
+    if (!QFileInfo(destino).absoluteDir().exists())
+        throw ErrorTarnex(errores::RutaNoValida, QStringLiteral("'%1' no es una ruta válida").arg(destino));
+    // A writable source is opened for writing, so that a journal a crash left is rolled back
+    // before anything is read.
+    Handle de;
+    abre(de, info.absoluteFilePath(), info.isWritable() ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
+    const QString temporal = destino + QStringLiteral(".") +
+                             QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) + QStringLiteral(".tmp");
+    bool detenida = false;
+    int r = SQLITE_OK;
+    {
+        Handle a;
+        abre(a, temporal, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        sin_diario(a.h);
+        Lectura lectura(de.h);
+        r = lectura.r == SQLITE_OK ? copia(de.h, a.h, Tramos{&seguimiento, 0, paginas(de.h)}, detenida) : lectura.r;
+    }
+    if (r != SQLITE_OK || detenida) {
+        borra_temporal(temporal);
+        if (detenida) return false;
+        falla(r, de.h);
+    }
+    if (!QFile::rename(temporal, destino)) {
+        borra_temporal(temporal);
+        throw ErrorTarnex(errores::ErrorDisco, QStringLiteral("No se puede crear el archivo '%1'").arg(destino));
+    }
+    return true;
 }
 
 }  // namespace tarnex

@@ -1,8 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
+#include <functional>
 
 namespace tarnex {
+
+// How far a copy of a database has gone, told before its first slice of pages and after each:
+// the pages copied so far and the pages to copy. Answering false stops the copy there.
+using SeguimientoCopia = std::function<bool(qint64 copiadas, qint64 total)>;
 
 // Keeps every other writer out of a company file while it lives (a write lock taken at once; 3050
 // when another keeps it locked): a routine that builds a file's new content from its data (a
@@ -30,7 +36,18 @@ private:
 // in this or another running copy, goes on working on the new content. 3050 while another
 // connection keeps it locked; on any failure `destino` keeps its content.
 // With `reserva` (held on `destino`), the lock passes from it to the writing with no writer let in.
-void reemplaza_contenido_base(const QString& destino, const QString& nuevo, ReservaEscritura* reserva = nullptr);
+// Both copies go a slice of pages at a time, told to `seguimiento` (the pages of the safety copy,
+// then those of the new content); a stop between two slices returns false with `destino` as it
+// was (its writing rolled back) and the safety copy whole, or the older one when it stopped
+// while the safety copy was being taken.
+bool reemplaza_contenido_base(const QString& destino, const QString& nuevo, ReservaEscritura* reserva = nullptr,
+                              const SeguimientoCopia& seguimiento = {});
+
+// A consistent copy of the database file `origen` into the new file `destino`, through the
+// backup API a slice of pages at a time, told to `seguimiento`. Other writers of `origen` wait
+// for its end, as they wait for a compaction. It is written under a passing name and takes its
+// own only when whole: a failure (3204 when `destino` exists) or a stop (false) leaves nothing.
+bool copia_base_datos(const QString& origen, const QString& destino, const SeguimientoCopia& seguimiento = {});
 
 // The check that `reemplaza_contenido_base` makes of its new file, on its own: the file opens
 // read-only, passes SQLite's integrity check and holds a readable [Datos Empresa] (else 3343).

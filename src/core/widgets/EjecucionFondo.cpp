@@ -1,6 +1,7 @@
 #include "core/widgets/EjecucionFondo.h"
 
 #include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
 #include "core/widgets/frmProgreso.h"
 
 #include <QAbstractButton>
@@ -157,6 +158,8 @@ bool ejecuta_en_fondo(QWidget* ventana, const std::function<void(Avance&)>& trab
         } catch (...) {
             fallo = std::current_exception();
         }
+        // The worker's own company connection ends with the run.
+        suelta_base_datos_empresa_hilo();
     });
     QObject::connect(hilo, &QThread::finished, &bucle, &QEventLoop::quit, Qt::QueuedConnection);
     reloj.start();

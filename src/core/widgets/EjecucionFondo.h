@@ -1,7 +1,8 @@
 #pragma once
 
 // A long run off the interface thread. The work runs on a worker thread, which opens its own
-// connections through the data layer (it must never use a BaseDatos opened by the interface);
+// connections through the data layer (it must never use a BaseDatos opened by the interface;
+// `base_datos_empresa()` called there is the worker's own, let go when the work ends);
 // meanwhile the window stays alive: it repaints, can be moved, and only its stop button (and
 // Escape) take input. The work moves the Avance at each step it finishes and looks at
 // `cancelada()` between whole steps; the window shows the progress in its own bar, or in the

@@ -1,5 +1,6 @@
 #include "documents/herramientas/ActualizacionCostes.h"
 
+#include "core/base/Avance.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/Recordset.h"
 #include "documents/emision/RegistrosEmitidos.h"
@@ -38,9 +39,26 @@ std::vector<LineaCompra> lineas_facturas_compra(BaseDatos& bd) {
     return r;
 }
 
+// The user's stop, taken at a whole step of a run.
+void mira_parada(Avance* avance) {
+    if (avance && avance->para()) throw ProcesoCancelado{};
+}
+
+// The articles' walk of both updates: total known first, a step per article.
+void empieza_articulos(BaseDatos& bd, Avance* avance) {
+    mira_parada(avance);
+    if (avance) avance->fija_total(bd.valor_consulta(QStringLiteral("SELECT count(*) FROM [Articulos]")).toLongLong());
+}
+
+void paso_articulo(Avance* avance) {
+    if (!avance) return;
+    avance->avanza();
+    mira_parada(avance);
+}
+
 }  // namespace
 
-int actualiza_ultimos_precios(BaseDatos& bd) {
+int actualiza_ultimos_precios(BaseDatos& bd, Avance* avance) {
     Transaccion t(bd);
     const std::vector<LineaCompra> lineas = lineas_facturas_compra(bd);
     // The highest price of each article in each purchase delivery note.
@@ -58,8 +76,9 @@ int actualiza_ultimos_precios(BaseDatos& bd) {
         else if (l.precio != 0) propios[clave(l.articulo)].push_back({l.id, l.precio});
     }
     int actualizados = 0;
+    empieza_articulos(bd, avance);
     auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Referencia] FROM [Articulos]"));
-    for (; !rs->Eof(); rs->MoveNext()) {
+    for (; !rs->Eof(); rs->MoveNext(), paso_articulo(avance)) {
         const QString referencia = rs->valor(0).toString();
         const QString k = clave(referencia);
         auto it = propios.constFind(k);
@@ -86,7 +105,7 @@ int actualiza_ultimos_precios(BaseDatos& bd) {
     return actualizados;
 }
 
-int actualiza_costes_ultimo_precio(BaseDatos& bd) {
+int actualiza_costes_ultimo_precio(BaseDatos& bd, Avance* avance) {
     Transaccion t(bd);
     const std::vector<LineaCompra> lineas = lineas_facturas_compra(bd);
     // The lines of each stored purchase delivery note, in their order.
@@ -111,8 +130,9 @@ int actualiza_costes_ultimo_precio(BaseDatos& bd) {
         }
     }
     int actualizados = 0;
+    empieza_articulos(bd, avance);
     auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Referencia] FROM [Articulos]"));
-    for (; !rs->Eof(); rs->MoveNext()) {
+    for (; !rs->Eof(); rs->MoveNext(), paso_articulo(avance)) {
         const QString referencia = rs->valor(0).toString();
         auto it = ultimo.constFind(clave(referencia));
         if (it == ultimo.constEnd()) continue;
@@ -124,7 +144,8 @@ int actualiza_costes_ultimo_precio(BaseDatos& bd) {
     return actualizados;
 }
 
-CopiaCostes copia_costes(BaseDatos& bd, bool albaranes, bool ultimo, const QDate& desde, const QDate& hasta) {
+CopiaCostes copia_costes(BaseDatos& bd, bool albaranes, bool ultimo, const QDate& desde, const QDate& hasta,
+                         Avance* avance) {
     const QString tipo = albaranes ? QStringLiteral("Albaranes de Venta") : QStringLiteral("Facturas de Venta");
     const QString origen = ultimo ? QStringLiteral("Ultimo Precio Compra") : QStringLiteral("Precio Medio Compra");
     CopiaCostes r;
@@ -142,7 +163,15 @@ CopiaCostes copia_costes(BaseDatos& bd, bool albaranes, bool ultimo, const QDate
             documentos[rs->valor(1).toInt()].push_back({rs->valor(0).toLongLong(), rs->valor(2)});
     }
     const QString sql = QStringLiteral("UPDATE [Lineas %1] SET [Coste] = ? WHERE rowid = ?").arg(tipo);
+    if (avance) {
+        qint64 total = 0;
+        for (const auto& l : documentos) total += static_cast<qint64>(l.size());
+        avance->fija_total(total);
+    }
     for (auto it = documentos.cbegin(); it != documentos.cend(); ++it) {
+        // A document is a whole step: its lines and its seal go together.
+        mira_parada(avance);
+        if (avance) avance->avanza(static_cast<qint64>(it.value().size()));
         // An issued invoice is a fiscal record: its lines stay as they were issued.
         if (!albaranes && TieneSerieEmitida(it.key(), tipo)) {
             ++r.facturas_emitidas;

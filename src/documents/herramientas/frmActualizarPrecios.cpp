@@ -8,6 +8,7 @@
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/CamposTexto.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "documents/herramientas/ActualizacionCostes.h"
 #include "ui_frmActualizarPrecios.h"
 
@@ -18,22 +19,27 @@ namespace tarnex {
 
 namespace {
 
-// Runs one command; a failure (its transaction rolled back) shows the standard error message.
-bool ejecuta(const std::function<void()>& orden) {
-    mensajes().puntero(Puntero::Espera);
+// Runs one command off the interface, on the run's own connection, under the progress panel.
+// A failure (its transaction rolled back) shows the standard error message; «Cancelar» (or
+// Escape) stops it at a whole step, rolls it back and says `detenida`. True when it ran to its end.
+bool ejecuta(QWidget* ventana, const QString& texto, const QString& detenida,
+             const std::function<void(BaseDatos&, Avance&)>& orden) {
+    bool completa = false;
     try {
-        orden();
+        OpcionesEjecucion o;
+        o.escribe = true;
+        o.texto = texto;
+        completa = ejecuta_en_fondo(ventana, [&](Avance& avance) { orden(base_datos_empresa(), avance); }, o);
     } catch (const ErrorTarnex& e) {
-        mensajes().puntero(Puntero::Normal);
         muestra_error(e);
         return false;
     } catch (...) {
-        mensajes().puntero(Puntero::Normal);
         muestra_error();
         return false;
     }
-    mensajes().puntero(Puntero::Normal);
-    return true;
+    if (!completa)
+        MsgBox(mensaje_cancelado(detenida), Botones::Aceptar, Icono::Informacion, ventana->windowTitle());
+    return completa;
 }
 
 bool confirma(const QString& texto) {
@@ -60,7 +66,9 @@ frmActualizarPrecios::frmActualizarPrecios(QWidget* parent) : QWidget(parent), u
 frmActualizarPrecios::~frmActualizarPrecios() { delete ui; }
 
 void frmActualizarPrecios::actualiza_precios() {
-    if (ejecuta([] { actualiza_ultimos_precios(base_datos_empresa()); }))
+    if (ejecuta(this, QStringLiteral("Actualizando los precios de compra ..."),
+                QStringLiteral("No se ha actualizado ningún precio."),
+                [](BaseDatos& bd, Avance& a) { actualiza_ultimos_precios(bd, &a); }))
         MsgBox(QStringLiteral("Los precios han sido actualizados"), Botones::Aceptar, Icono::Ninguno,
                titulo_programa());
 }
@@ -69,7 +77,9 @@ void frmActualizarPrecios::actualiza_costes() {
     if (!confirma(QStringLiteral("¿Está seguro de que desea sobreescribir el último Coste en todos los Ultimos "
                                  "Precios de Compra de todos los Artículos? Esta operación no podrá deshacerse.")))
         return;
-    ejecuta([] { actualiza_costes_ultimo_precio(base_datos_empresa()); });
+    ejecuta(this, QStringLiteral("Actualizando los últimos precios de compra ..."),
+            QStringLiteral("No se ha actualizado ningún precio."),
+            [](BaseDatos& bd, Avance& a) { actualiza_costes_ultimo_precio(bd, &a); });
 }
 
 void frmActualizarPrecios::procesar() {
@@ -90,7 +100,8 @@ void frmActualizarPrecios::procesar() {
         return;
     const bool albaranes = ui->optDocumento0->isChecked();
     const bool ultimo = ui->optCampo0->isChecked();
-    if (ejecuta([&] { copia_costes(base_datos_empresa(), albaranes, ultimo, desde, hasta); }))
+    if (ejecuta(this, QStringLiteral("Copiando los costes ..."), QStringLiteral("No se ha copiado ningún coste."),
+                [&](BaseDatos& bd, Avance& a) { copia_costes(bd, albaranes, ultimo, desde, hasta, &a); }))
         MsgBox(QStringLiteral("La copia se ha finalizado correctamente."), Botones::Aceptar, Icono::Informacion,
                QStringLiteral("Proceso finalizado"));
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // Purchase prices of the articles recomputed from the purchase documents, and their copy into the
-// cost of sales lines.
+// cost of sales lines. Each run works off the interface thread under the progress panel, whose
+// «Cancelar» rolls it back.
 
 #include <QWidget>
 

@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstring>
 #include <map>
-#include <mutex>
 
 namespace tarnex {
 
@@ -140,25 +139,20 @@ QString texto_tasa(double tasa) {
     return formatea(QVariant(tasa));
 }
 
-// The first field of the table's first index in the open company, looked up once per file.
+// The first field of the table's first index in the open company, looked up once per file (and
+// per thread: a long run's worker keeps its own).
 QString campo_clave_tabla(const QString& tabla) {
-    // Shared by the interface and a long run's worker.
-    static std::map<QString, QString> cache;
-    static std::mutex cerrojo;
+    thread_local std::map<QString, QString> cache;
     BaseDatos& bd = base_datos_empresa();
     const QString clave = bd.Name() + QLatin1Char('|') + tabla;
-    {
-        std::lock_guard<std::mutex> b(cerrojo);
-        auto it = cache.find(clave);
-        if (it != cache.end()) return it->second;
-    }
+    auto it = cache.find(clave);
+    if (it != cache.end()) return it->second;
     const DefTabla def = bd.definicion_tabla(tabla);
     QString campo;
     if (!def.Indices.empty() && !def.Indices.front().Campos.isEmpty())
         campo = def.Indices.front().Campos.front();
     else if (!def.Campos.empty())
         campo = def.Campos.front().Nombre;
-    std::lock_guard<std::mutex> b(cerrojo);
     cache[clave] = campo;
     return campo;
 }

@@ -350,4 +350,11 @@ std::optional<qint32> cliente_pendiente(std::optional<qint32> por_encima) {
     return c.toInt();
 }
 
+qint64 clientes_pendientes() {
+    return base_datos_empresa()
+        .valor_consulta(QStringLiteral("SELECT COUNT(DISTINCT [Cliente]) FROM [Cabecera Albaranes de Venta] WHERE ") +
+                        Pendiente)
+        .toLongLong();
+}
+
 }  // namespace tarnex

@@ -110,5 +110,7 @@ private:
 
 // The lowest client code with pending notes, above `por_encima` when given.
 std::optional<qint32> cliente_pendiente(std::optional<qint32> por_encima);
+// How many clients have pending notes.
+qint64 clientes_pendientes();
 
 }  // namespace tarnex

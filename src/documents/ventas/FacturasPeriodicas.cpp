@@ -1,5 +1,6 @@
 #include "documents/ventas/FacturasPeriodicas.h"
 
+#include "core/base/Avance.h"
 #include "core/base/CatalogoDocumentos.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/config/Configuracion.h"
@@ -166,15 +167,16 @@ std::vector<FilaEmision> EmisionPeriodica::listado(const QDate& desde, const QDa
     return r;
 }
 
-EmisionPeriodica::Informe EmisionPeriodica::procesa(const std::vector<FilaEmision>& filas) const {
+EmisionPeriodica::Informe EmisionPeriodica::procesa(const std::vector<FilaEmision>& filas, Avance* avance) const {
     Informe informe;
     BaseDatos& bd = base_datos_empresa();
     const QString cabecera_facturas = QStringLiteral("Cabecera ") + FacturasVenta;
-    for (const FilaEmision& f : filas) {
+    // One row, its own transaction.
+    const auto emite = [&](const FilaEmision& f) {
         const QString nombre = QStringLiteral("Factura periódica %1: ").arg(f.numero);
         if (!f.siguiente) {
             informe.fallos << nombre + QStringLiteral("su periodicidad no es válida.");
-            continue;
+            return;
         }
         try {
             Transaccion tr(bd);
@@ -185,7 +187,7 @@ EmisionPeriodica::Informe EmisionPeriodica::procesa(const std::vector<FilaEmisio
                 {*f.siguiente, f.numero, iso(f.fecha)});
             if (movida == 0) {
                 informe.fallos << nombre + QStringLiteral("ya no está pendiente de emitir.");
-                continue;
+                return;
             }
             // A template that stands for delivery notes would invoice them every period.
             if (!bd.valor_consulta(QStringLiteral("SELECT 1 FROM [Lineas Facturas de Venta Periodicas] "
@@ -194,7 +196,7 @@ EmisionPeriodica::Informe EmisionPeriodica::procesa(const std::vector<FilaEmisio
                                    {f.numero})
                      .isNull()) {
                 informe.fallos << nombre + QStringLiteral("tiene líneas de albaranes.");
-                continue;
+                return;
             }
             const qint32 serie = f.numero / 100000;
             const QString contador = siguiente_numero(cabecera_facturas, 0, serie);
@@ -204,7 +206,7 @@ EmisionPeriodica::Informe EmisionPeriodica::procesa(const std::vector<FilaEmisio
                 informe.fallos << nombre + (c.resultado == ResultadoConversion::NumeroOcupado
                                                 ? QStringLiteral("el número %1 ya existe.").arg(factura)
                                                 : QStringLiteral("no tiene líneas."));
-                continue;
+                return;
             }
             if (fallo_prueba_) fallo_prueba_(f.numero);
             tr.confirma();
@@ -214,6 +216,16 @@ EmisionPeriodica::Informe EmisionPeriodica::procesa(const std::vector<FilaEmisio
         } catch (const std::exception& e) {
             informe.fallos << nombre + QString::fromLocal8Bit(e.what());
         }
+    };
+    if (avance) avance->fija_total(static_cast<qint64>(filas.size()));
+    for (const FilaEmision& f : filas) {
+        if (avance && avance->para()) {
+            informe.detenida = true;
+            break;
+        }
+        emite(f);
+        ++informe.vistas;
+        if (avance) avance->avanza();
     }
     return informe;
 }

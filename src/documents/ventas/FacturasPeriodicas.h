@@ -16,6 +16,7 @@
 
 namespace tarnex {
 
+class Avance;
 class BaseDatos;
 
 // The unit of a period as `Periocidad` stores it (the entries "Dia", "Mes", "Año").
@@ -90,11 +91,15 @@ public:
     struct Informe {
         std::vector<qint32> facturas;   // the invoices made, in list order
         QStringList fallos;             // one line per template left as it was
+        int vistas = 0;                 // rows gone through, issued or not
+        bool detenida = false;          // stopped by the user before the last row
     };
     // Each row its own transaction: the template's next date moved only while it is still active
     // and due on the listed date, the invoice numbered in the template's series and made by the
-    // conversion. A failing template is rolled back and reported; the others go on.
-    Informe procesa(const std::vector<FilaEmision>& filas) const;
+    // conversion. A failing template is rolled back and reported; the others go on. With
+    // `avance`, it moves a step per row and a stop is taken between two rows: the invoices
+    // already made stay, the rows after the stop are left as they were.
+    Informe procesa(const std::vector<FilaEmision>& filas, Avance* avance = nullptr) const;
 
     // Runs inside each template's transaction after its invoice was made (tests force a failure).
     void fija_fallo_prueba(std::function<void(qint32)> f) { fallo_prueba_ = std::move(f); }

@@ -5,6 +5,7 @@
 #include "core/base/Reloj.h"
 #include "core/data/PermisosUsuario.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "ui_frmEmisionFPeriodica.h"
 
 #include <QDateEdit>
@@ -77,16 +78,23 @@ void frmEmisionFPeriodica::cmdProcesar_Click() {
         if (lstResultados->item(i)->isSelected()) elegidas.push_back(filas_[static_cast<std::size_t>(i - 1)]);
     EmisionPeriodica::Informe informe;
     try {
-        mensajes().puntero(Puntero::Espera);
-        informe = emision_.procesa(elegidas);
-        mensajes().puntero(Puntero::Normal);
+        // The invoices are made off the interface, on the run's own connection; the window's
+        // bar moves a step per template and «Cancelar» (or Escape) stops between two of them.
+        OpcionesEjecucion o;
+        o.barra = pbListados;
+        o.escribe = true;
+        o.texto = QStringLiteral("Emitiendo facturas ...");
+        ejecuta_en_fondo(this, [&](Avance& avance) { informe = emision_.procesa(elegidas, &avance); }, o);
     } catch (...) {
-        mensajes().puntero(Puntero::Normal);
         muestra_error();
     }
     cmdMostrar_Click();
     // Templates left as they were are told before the end of the run.
     QString texto = QStringLiteral("Proceso Completado.");
+    if (informe.detenida)
+        texto = mensaje_cancelado(QStringLiteral("Emitidas %1 de %2 facturas.")
+                                      .arg(informe.facturas.size())
+                                      .arg(elegidas.size()));
     if (!informe.fallos.isEmpty())
         texto = QStringLiteral("No se han emitido:\n") + informe.fallos.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
                 texto;

@@ -30,7 +30,8 @@ public:
 
     // The listing ("&Mostrar en pantalla"); also run at the end of every issue run.
     Q_INVOKABLE void cmdMostrar_Click();
-    // The issue run ("&Procesar") of the selected rows.
+    // The issue run ("&Procesar") of the selected rows, off the interface thread: `pbListados`
+    // moves a step per template, and the panel's «Cancelar» (or Escape) stops between two.
     Q_INVOKABLE void cmdProcesar_Click();
 
     QDateEdit* inicio() const { return txtFechaInicio; }

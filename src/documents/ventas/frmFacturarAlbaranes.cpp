@@ -2,6 +2,7 @@
 
 #include "ui_frmFacturarAlbaranes.h"
 
+#include "core/base/Avance.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
@@ -44,6 +45,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tarnex {
 
@@ -279,6 +281,15 @@ void frmFacturarAlbaranes::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (cargada_) return;
     if (!carga()) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void frmFacturarAlbaranes::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::ActivationChange || !isActiveWindow() || CreandoAlta <= 0) return;
+    // Back from a quick creation: the field that asked for it, to be validated again on leaving.
+    const auto c = bdCampo.find(CreandoAlta);
+    CreandoAlta = 0;
+    if (c != bdCampo.end() && c->second->isEnabled()) c->second->setFocus();
 }
 
 // --- Fields, lists and amounts -------------------------------------------------------------------
@@ -723,6 +734,7 @@ bool frmFacturarAlbaranes::escribe() {
             return false;
         }
         // Stored: from here on only the announcement, the printing and the log.
+        if (general_ && paseo_en_curso_) paseo_facturados_.insert(a_largo(bdCampo[4]->text()));
         qint32 copias = a_entero(descripcion_codigo(QStringLiteral("Clientes"), a_largo(bdCampo[4]->text()),
                                                     QStringLiteral("Copias")));
         if (copias <= 0) copias = 1;
@@ -798,6 +810,11 @@ void frmFacturarAlbaranes::keyPressEvent(QKeyEvent* e) {
         return;
     }
     if (e->key() == Qt::Key_Escape) {
+        // While the walk shows a client, Escape is its «Cancelar Proceso».
+        if (general_ && ui->btnCancelar->isEnabled()) {
+            cancelar_proceso();
+            return;
+        }
         QWidget* f = focusWidget();
         if (f == bdCampo[0] || (f == bdCampo[1] && !nuevo_)) cancelar();
         return;
@@ -872,6 +889,7 @@ void frmFacturarAlbaranes::siguiente_cliente(std::optional<qint32> por_encima) {
     try {
         const std::optional<qint32> c = cliente_pendiente(por_encima);
         if (!c) {
+            acaba_paseo();
             MsgBox(QStringLiteral("Proceso terminado."), Botones::Aceptar, Icono::Informacion, titulo());
             return;
         }
@@ -883,6 +901,11 @@ void frmFacturarAlbaranes::siguiente_cliente(std::optional<qint32> por_encima) {
 
 void frmFacturarAlbaranes::iniciar() {
     if (!logica_) return;
+    // A walk dated after today is refused before its first client, not at every «Facturar».
+    if (const QDate f = a_fecha(bdCampo[1]->text()); f.isValid() && f > hoy()) {
+        MsgBox(texto_fecha_futura_facturacion(f), Botones::Aceptar, Icono::Informacion, titulo());
+        return;
+    }
     botones_paseo(false);
     try {
         const std::optional<qint32> c = cliente_pendiente(std::nullopt);
@@ -891,10 +914,22 @@ void frmFacturarAlbaranes::iniciar() {
                    titulo());
             return;
         }
+        // A walk started again from its first client (Skip with no client shown) keeps its count.
+        if (!paseo_en_curso_) {
+            paseo_en_curso_ = true;
+            paseo_clientes_ = clientes_pendientes();
+            paseo_facturados_.clear();
+        }
         muestra_cliente(*c);
     } catch (const std::exception& e) {
         muestra_error(e);
     }
+}
+
+void frmFacturarAlbaranes::acaba_paseo() {
+    paseo_en_curso_ = false;
+    paseo_clientes_ = 0;
+    paseo_facturados_.clear();
 }
 
 void frmFacturarAlbaranes::facturar() {
@@ -924,8 +959,18 @@ void frmFacturarAlbaranes::no_facturar() {
 }
 
 void frmFacturarAlbaranes::cancelar_proceso() {
+    const bool en_curso = paseo_en_curso_;
+    const qint64 facturados = static_cast<qint64>(paseo_facturados_.size());
+    // Clients that got pending notes during the walk and were invoiced count among them.
+    const qint64 clientes = std::max(paseo_clientes_, facturados);
+    acaba_paseo();
     cancelar();
     botones_paseo(false);
+    if (en_curso)
+        MsgBox(mensaje_cancelado(QStringLiteral("Facturados %1 de %2 clientes.")
+                                     .arg(formatea(static_cast<double>(facturados)),
+                                          formatea(static_cast<double>(clientes)))),
+               Botones::Aceptar, Icono::Informacion, titulo());
 }
 
 void registra_ventanas_facturacion_albaranes() {

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 class QCheckBox;
@@ -43,7 +44,8 @@ public:
     ~frmFacturarAlbaranes() override;
 
     QString NombreDocumento = QStringLiteral("Facturas de Venta");
-    int CreandoAlta = -1;
+    // Set by a quick creation from one of the header fields: the field that asked for it.
+    int CreandoAlta = 0;
 
     // The load: texts of the kind, ribbon, print choices, idle. Runs at the first show; false
     // (after the standard error message) when the window cannot work.
@@ -75,6 +77,7 @@ protected:
     explicit frmFacturarAlbaranes(bool general, QWidget* parent = nullptr);
 
     void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -110,6 +113,8 @@ private:
     void muestra_cliente(qint32 c);
     // The lowest client with pending notes (above `por_encima`), or the end of the walk.
     void siguiente_cliente(std::optional<qint32> por_encima);
+    // The walk has ended (its last client, or the user's stop): no count is kept any more.
+    void acaba_paseo();
 
     std::unique_ptr<Ui::frmFacturarAlbaranes> ui;
     const bool general_;
@@ -130,6 +135,11 @@ private:
     bool cargada_ = false;
     bool cargando_campos_ = false;
     bool ocupado_ = false;
+    // What the walk has done, for the message of a stopped walk: the clients that had pending
+    // notes at its start and those invoiced since.
+    bool paseo_en_curso_ = false;
+    qint64 paseo_clientes_ = 0;
+    std::set<qint32> paseo_facturados_;
 };
 
 class frmFacturarCliente : public frmFacturarAlbaranes {

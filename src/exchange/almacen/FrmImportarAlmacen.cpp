@@ -4,8 +4,10 @@
 #include "core/base/Mensajes.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
 #include "core/platform/ModCmnDlg.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "ui_FrmImportarAgua.h"
 #include "ui_FrmImportarAlmacen.h"
 
@@ -88,22 +90,36 @@ void elige_fichero_almacen(QWidget* ventana, QString& fichero, QWidget* proceso)
     proceso->setEnabled(true);
 }
 
-// Runs the import of the chosen file; "Proceso Completado" only when it read a line of its kind.
-void ejecuta_importacion(const QString& fichero,
-                         const std::function<int(BaseDatos&, const QByteArray&)>& importa) {
+// Runs the import of the chosen file off the interface, on the run's own connection, under the
+// progress panel: «Cancelar» (or Escape) stops it before a line, and as the file is one
+// transaction nothing of it stays. "Proceso Completado" only when it read a line of its kind.
+void ejecuta_importacion(QWidget* ventana, const QString& fichero,
+                         const std::function<int(BaseDatos&, const QByteArray&, Avance&)>& importa) {
     int leidas = 0;
+    bool completa = true;
     try {
-        QFile f(fichero);
-        if (!f.open(QIODevice::ReadOnly))
-            throw ErrorTarnex(errores::ArchivoNoEncontrado,
-                              QStringLiteral("No se puede leer el fichero \"%1\": %2").arg(fichero, f.errorString()));
-        const QByteArray contenido = f.readAll();
-        f.close();
-        EstadoPrograma& e = estado();
-        if (!e.BaseDatosEmpresa) e.BaseDatosEmpresa = BaseDatos::abre(e.FicheroEmpresa);
-        leidas = importa(*e.BaseDatosEmpresa, contenido);
+        OpcionesEjecucion o;
+        o.escribe = true;
+        o.texto = QStringLiteral("Importando ...");
+        completa = ejecuta_en_fondo(
+            ventana,
+            [&](Avance& avance) {
+                QFile f(fichero);
+                if (!f.open(QIODevice::ReadOnly))
+                    throw ErrorTarnex(errores::ArchivoNoEncontrado, QStringLiteral("No se puede leer el fichero \"%1\": %2")
+                                                                        .arg(fichero, f.errorString()));
+                const QByteArray contenido = f.readAll();
+                f.close();
+                leidas = importa(base_datos_empresa(), contenido, avance);
+            },
+            o);
     } catch (const std::exception& ex) {
         muestra_error(ex);
+        return;
+    }
+    if (!completa) {
+        MsgBox(mensaje_cancelado(QStringLiteral("No se ha importado ninguna línea del fichero.")), Botones::Aceptar,
+               Icono::Informacion, ventana->windowTitle());
         return;
     }
     if (leidas == 0) {
@@ -123,7 +139,9 @@ void FrmImportarAlmacen::CmdAbrirFichero_Click() {
 void FrmImportarAlmacen::CmdProceso_Click() {
     if (fichero_.isEmpty()) return;
     const OpcionesAlmacen o = opciones();
-    ejecuta_importacion(fichero_, [&o](BaseDatos& bd, const QByteArray& c) { return importa_almacen(bd, c, o); });
+    ejecuta_importacion(this, fichero_, [&o](BaseDatos& bd, const QByteArray& c, Avance& a) {
+        return importa_almacen(bd, c, o, &a);
+    });
 }
 
 FrmImportarAgua::FrmImportarAgua(QWidget* parent) : QWidget(parent), ui(new Ui::FrmImportarAgua) {
@@ -142,7 +160,8 @@ void FrmImportarAgua::CmdAbrirFichero_Click() {
 
 void FrmImportarAgua::CmdProceso_Click() {
     if (fichero_.isEmpty()) return;
-    ejecuta_importacion(fichero_, [](BaseDatos& bd, const QByteArray& c) { return importa_agua(bd, c); });
+    ejecuta_importacion(this, fichero_,
+                        [](BaseDatos& bd, const QByteArray& c, Avance& a) { return importa_agua(bd, c, &a); });
 }
 
 }  // namespace tarnex

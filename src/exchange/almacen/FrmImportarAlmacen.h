@@ -1,7 +1,8 @@
 #pragma once
 
 // Turns a warehouse text file into purchase documents and stock. The marks, codes and separator
-// are per-user settings, read at load and written at close.
+// are per-user settings, read at load and written at close. Both windows import off the
+// interface thread under the progress panel, which stops the run before a line.
 
 #include "exchange/almacen/ImportacionAlmacen.h"
 

@@ -1,5 +1,6 @@
 #include "exchange/almacen/ImportacionAlmacen.h"
 
+#include "core/base/Avance.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Reloj.h"
@@ -103,6 +104,14 @@ private:
     QHash<QString, TipoCampo> tipos_;
 };
 
+// Before line `i` of `n`: the step of the lines done, and the user's stop taken there.
+void paso_linea(Avance* avance, qsizetype i, qsizetype n) {
+    if (!avance) return;
+    if (i == 0) avance->fija_total(n);
+    if (avance->para()) throw ProcesoCancelado{};
+    avance->fija_hecho(i);
+}
+
 // Runs the work of one line; a failure of it that does not name its line yet is told with it.
 template <typename F>
 void en_linea(int linea, F&& trabajo) {
@@ -137,7 +146,7 @@ QString referencia_articulo(BaseDatos& bd, const QString& codigo) {
 
 }  // namespace
 
-int importa_almacen(BaseDatos& bd, const QByteArray& contenido, const OpcionesAlmacen& o) {
+int importa_almacen(BaseDatos& bd, const QByteArray& contenido, const OpcionesAlmacen& o, Avance* avance) {
     const QStringList lineas = lineas_fichero_ansi(contenido);
     const qsizetype n = o.cabecera.size() + o.inventario.size();
     const QString marcas[] = {o.cabecera + o.inventario, o.cabecera + o.traspasos, o.cabecera + o.entradas,
@@ -150,6 +159,7 @@ int importa_almacen(BaseDatos& bd, const QByteArray& contenido, const OpcionesAl
     int leidas = 0;
     Transaccion t(bd);
     for (qsizetype i = 0; i < lineas.size(); ++i) {
+        paso_linea(avance, i, lineas.size());
         const int num_linea = int(i + 1);
         const QString& texto = lineas.at(i);
         const QString prefijo = texto.left(n);
@@ -225,7 +235,7 @@ int importa_almacen(BaseDatos& bd, const QByteArray& contenido, const OpcionesAl
     return leidas;
 }
 
-int importa_agua(BaseDatos& bd, const QByteArray& contenido) {
+int importa_agua(BaseDatos& bd, const QByteArray& contenido, Avance* avance) {
     const QStringList lineas = lineas_fichero_ansi(contenido);
     const QVariant iva = bd.valor_consulta(QStringLiteral(
         "SELECT t.IVA FROM Articulos a INNER JOIN [Tipos de Impuestos] t ON a.[Tipo Impuesto] = t.Codigo "
@@ -243,6 +253,7 @@ int importa_agua(BaseDatos& bd, const QByteArray& contenido) {
 
     Transaccion t(bd);
     for (qsizetype i = 0; i < lineas.size(); ++i) {
+        paso_linea(avance, i, lineas.size());
         const int num_linea = int(i + 1);
         QString texto = lineas.at(i);
         if (texto.trimmed().isEmpty()) continue;

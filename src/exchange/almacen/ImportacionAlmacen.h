@@ -15,6 +15,7 @@
 
 namespace tarnex {
 
+class Avance;
 class BaseDatos;
 
 struct OpcionesAlmacen {
@@ -38,8 +39,11 @@ double numero_linea(const QString& texto, int linea);
 
 // Imports the file's content into the company. Throws ErrorTarnex (nothing written) on a line
 // that cannot be read or a failing write, naming the line. Gives the lines of a known kind read;
-// 0 when the file has none (empty, or not a warehouse file).
-int importa_almacen(BaseDatos& bd, const QByteArray& contenido, const OpcionesAlmacen& o);
+// 0 when the file has none (empty, or not a warehouse file). With `avance`, both imports move a
+// step per line of the file and take a stop before a line: ProcesoCancelado is thrown and the
+// file's one transaction rolls back.
+int importa_almacen(BaseDatos& bd, const QByteArray& contenido, const OpcionesAlmacen& o,
+                    Avance* avance = nullptr);
 
 // Dispenser card readings, one a line in fixed columns: yyyymmdd, a time, a code, the quantity
 // (9), the price with tax (9), a number (8), the card (20). Each reading becomes a sales delivery
@@ -47,6 +51,6 @@ int importa_almacen(BaseDatos& bd, const QByteArray& contenido, const OpcionesAl
 // blanks and leading zeros), with one line "Agua" at the tax rate of the article "agua" (10 when
 // it does not exist). An unknown card is told and skipped. One transaction for the whole file;
 // errors name their line. Gives the readings read, 0 when the file has none.
-int importa_agua(BaseDatos& bd, const QByteArray& contenido);
+int importa_agua(BaseDatos& bd, const QByteArray& contenido, Avance* avance = nullptr);
 
 }  // namespace tarnex

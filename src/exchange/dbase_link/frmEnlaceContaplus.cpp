@@ -5,6 +5,7 @@
 #include "core/base/Mensajes.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BusquedasClave.h"
+#include "core/data/ModBasedatos.h"
 #include "core/data/TotalesDocumento.h"
 #include "core/platform/ModBrowse.h"
 #include "core/text/Formato.h"
@@ -146,6 +147,7 @@ void frmEnlaceContaplus::monta() {
     try {
         centra_formulario(this, true);
         cargada_ = true;
+        base_datos_empresa();   // the company's file, opened when nothing has opened it yet
         carga_cuentas();
     } catch (const std::exception& e) {
         cargada_ = false;

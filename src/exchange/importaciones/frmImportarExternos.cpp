@@ -1,5 +1,6 @@
 #include "exchange/importaciones/frmImportarExternos.h"
 
+#include "core/base/Avance.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/config/Configuracion.h"
@@ -298,7 +299,13 @@ void frmImportarExternos::btnProcesar_Click() {
     ResultadoExterna r;
     importa_en_fondo(this, ui->pbTraspaso, [&](const std::function<void(int)>& progreso) {
         p.progreso = progreso;
-        r = importa_externos(p);
+        try {
+            r = importa_externos(p);
+        } catch (const ProcesoCancelado&) {
+            // A stop leaves the import between two rows, past its own return to the normal pointer.
+            mensajes().puntero(Puntero::Normal);
+            throw;
+        }
     });
     ui->pbTraspaso->hide();
     if (!r.errores.isEmpty()) {

@@ -6,6 +6,7 @@
 #include "core/base/Reloj.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BusquedasClave.h"
+#include "core/data/ModBasedatos.h"
 #include "core/data/TotalesDocumento.h"
 #include "core/platform/ModBrowse.h"
 #include "core/text/Formato.h"
@@ -165,6 +166,8 @@ void VentanaEnlaceHojas::carga_cuentas() {
             if (a3) throw;
         }
     };
+    // The company's file, opened when nothing has opened it yet.
+    paso_carga([] { base_datos_empresa(); });
     ver_rejilla_ = false;
     paso_carga([this] {
         ui->txtFechaInicio->setDate(hoy());

@@ -28,6 +28,7 @@
 #include <QPrinterInfo>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -104,6 +105,23 @@ void frmEtiquetas::setTabla(const QString& t) {
     eti_hasta_->setBuddy(hasta_);
     QLineEdit* rango[2] = {desde_, hasta_};
     QLabel* etiquetas[2] = {eti_desde_, eti_hasta_};
+    // The only choice of receipts: it stays chosen, and a click opens the range and goes to it.
+    optSeleccion = new QRadioButton(QStringLiteral("&Selección:"));
+    optSeleccion->setObjectName(QStringLiteral("optSeleccion"));
+    optSeleccion->setChecked(true);
+    // Alone in its group, so that a click never unticks it.
+    (new QButtonGroup(this))->addButton(optSeleccion);
+    connect(optSeleccion, &QRadioButton::clicked, this, [this] {
+        if (!optSeleccion->isChecked()) return;
+        for (int i = 1; i <= 2; ++i)
+            for (const QString& n : {QStringLiteral("bdCampo(%1)"), QStringLiteral("etiNombre(%1)"),
+                                     QStringLiteral("btnBuscar(%1)")})
+                if (auto* w = findChild<QWidget*>(n.arg(i))) w->setEnabled(true);
+        eti_desde_->setEnabled(true);
+        eti_hasta_->setEnabled(true);
+        desde_->setFocus();
+    });
+    forma->addRow(optSeleccion);
     for (int i = 0; i < 2; ++i) {
         resumen_[i] = new QLabel;
         resumen_[i]->setObjectName(QStringLiteral("etiNombre(%1)").arg(i + 1));

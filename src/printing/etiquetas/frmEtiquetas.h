@@ -54,6 +54,7 @@ public:
     QPushButton* btnOpciones = nullptr;
     QLineEdit* TxtFecha = nullptr;
     QComboBox* comEstado = nullptr;
+    QRadioButton* optSeleccion = nullptr;
     QRadioButton* opt163 = nullptr;
     QRadioButton* opt164 = nullptr;
 

@@ -31,6 +31,16 @@ void VentanaInforme::atajo(const QKeySequence& tecla, std::function<void()> acci
     connect(s, &QShortcut::activated, this, std::move(accion));
 }
 
+void VentanaInforme::atajo_con_modificadores(Qt::Key tecla, const std::function<void()>& accion) {
+    for (int k = 0; k < 8; ++k) {
+        Qt::KeyboardModifiers m;
+        if (k & 1) m |= Qt::ShiftModifier;
+        if (k & 2) m |= Qt::ControlModifier;
+        if (k & 4) m |= Qt::AltModifier;
+        atajo(QKeySequence(QKeyCombination(m, tecla)), accion);
+    }
+}
+
 void VentanaInforme::ejecuta(const std::function<void()>& orden) {
     if (ocupado_) return;
     ocupado_ = true;

@@ -40,6 +40,8 @@ protected:
     void construye_ribbon(const QStringList& grupos, std::vector<Boton> botones);
     // A key of the window (Ctrl+S is Ctrl alone with S, not Ctrl+Shift+S).
     void atajo(const QKeySequence& tecla, std::function<void()> accion);
+    // A key that acts alone or with any of Shift, Ctrl and Alt held.
+    void atajo_con_modificadores(Qt::Key tecla, const std::function<void()>& accion);
     // Runs a command: nothing while another runs; the hourglass meanwhile; a failure shown with the
     // standard message.
     void ejecuta(const std::function<void()>& orden);

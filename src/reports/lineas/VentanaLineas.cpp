@@ -106,7 +106,7 @@ VentanaLineas::VentanaLineas(QWidget* parent) : VentanaInforme(parent), ui(new U
          {"2", "We&b", 53, "Explorador de Internet", [this] { exporta_web(); }},
          {"3", "&Fuente", 55, "Tipo de letra", [this] { cambia_fuente(); }},
          {"4", "Sa&lir", 29, "Salir", [this] { close(); }}});
-    atajo(QKeySequence(Qt::Key_F5), [this] { muestra_listado(); });
+    atajo_con_modificadores(Qt::Key_F5, [this] { muestra_listado(); });
     atajo(QKeySequence(Qt::CTRL | Qt::Key_I), [this] { imprime_listado(); });
     atajo(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { close(); });
     atajo(QKeySequence(Qt::CTRL | Qt::Key_F), [] {});

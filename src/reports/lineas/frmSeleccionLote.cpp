@@ -23,14 +23,6 @@ frmSeleccionLote::frmSeleccionLote(QWidget* parent) : VentanaLineas(parent) {
             otra->setChecked(false);
             otra->setEnabled(!on);
         });
-    // F5 runs whatever modifier is held.
-    for (int k = 1; k < 8; ++k) {
-        Qt::KeyboardModifiers m;
-        if (k & 1) m |= Qt::ShiftModifier;
-        if (k & 2) m |= Qt::ControlModifier;
-        if (k & 4) m |= Qt::AltModifier;
-        atajo(QKeySequence(QKeyCombination(m, Qt::Key_F5)), [this] { muestra_listado(); });
-    }
 }
 
 bool frmSeleccionLote::prepara() {

@@ -70,7 +70,7 @@ frmVariacionStock::frmVariacionStock(QWidget* parent) : VentanaInforme(parent), 
                       {"2", "&Fuente", 55, "Tipo de letra", [this] { cambia_fuente(); }},
                       {"2", "&Seleccion", 31, "Imprimir Selección (F9)", [this] { imprime_seleccion(); }},
                       {"3", "&Salir", 29, "Salir", [this] { close(); }}});
-    atajo(QKeySequence(Qt::Key_F5), [this] { genera_listado(); });
+    atajo_con_modificadores(Qt::Key_F5, [this] { genera_listado(); });
     atajo(QKeySequence(Qt::Key_F8), [this] { imprime_listado(); });
     atajo(QKeySequence(Qt::Key_F9), [this] { imprime_seleccion(); });
     atajo(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { close(); });

@@ -123,14 +123,12 @@ void frmRecibosPagos::construye() {
     texto_secundaria_ = texto_moneda(QStringLiteral("TextoMonedaSecundaria"), QStringLiteral("Pesetas"));
     texto_principal_ = texto_moneda(QStringLiteral("TextoMonedaPrincipal"), QStringLiteral("Euros"));
 
-    BotonRegistro remesa_b{QStringLiteral("3"), QStringLiteral("&Remesa"), 0,
+    BotonRegistro remesa_b{QStringLiteral("3"), QStringLiteral("&Remesa"), 61,
                            QStringLiteral("Emisión para Banco (Ctrl+9)"), [this] { remesa(); }, true};
     std::vector<BotonRegistro> otros;
     if (tipo_.es_recibo()) otros.push_back(remesa_b);
     std::vector<BotonRegistro> b = botones_registro(otros);
-    const qint16 imagen_imprimir = boton(OrdenRegistro::Imprimir, QStringLiteral("3")).imagen;
     for (BotonRegistro& x : b) {
-        if (x.texto == QLatin1String("&Remesa")) x.imagen = imagen_imprimir;
         if (x.orden == OrdenRegistro::Cancelar) x.ayuda = QStringLiteral("Cancelar (F10, Ctrl+C)");
         if (x.orden == OrdenRegistro::Ultimo) x.ayuda = entidad().ayuda_ultimo;
     }

@@ -1,5 +1,6 @@
 #include "treasury/remesas/frmCambioCuenta.h"
 
+#include "core/widgets/CampoIban.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/text/CodigosBancarios.h"
@@ -39,6 +40,7 @@ frmCambioCuenta::frmCambioCuenta(QWidget* parent)
     txtCuentaFila = ui_->txtCuentaFila;
     auto* digitos = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this);
     for (QLineEdit* e : {txtEntidadFila, txtSucursalFila, txtDCFila, txtCuentaFila}) e->setValidator(digitos);
+    acepta_iban_completo({txtIBANFila, txtEntidadFila, txtSucursalFila, txtDCFila, txtCuentaFila}, QStringLiteral("IBAN"));
     connect(ui_->btnAceptar, &QPushButton::clicked, this, [this] { btnAceptar_Click(); });
     connect(ui_->btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }

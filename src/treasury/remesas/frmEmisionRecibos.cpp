@@ -1,5 +1,6 @@
 #include "treasury/remesas/frmEmisionRecibos.h"
 
+#include "core/widgets/CampoIban.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/base/Reloj.h"
@@ -133,6 +134,7 @@ frmEmisionRecibos::frmEmisionRecibos(QWidget* parent)
     txtCuenta = ui_->txtCuenta;
     auto* digitos = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this);
     for (QLineEdit* e : {txtEntidad, txtSucursal, txtDC, txtCuenta}) e->setValidator(digitos);
+    acepta_iban_completo({txtIban, txtEntidad, txtSucursal, txtDC, txtCuenta}, QStringLiteral("IBAN"));
     connect(ui_->cmdCalculoIban, &QPushButton::clicked, this, [this] { cmdCalculoIban_Click(); });
     // Leaving the account checks its control digits (filled in unless "ComprobarDC" asks to compare).
     connect(txtCuenta, &QLineEdit::editingFinished, this, [this] {

@@ -1,5 +1,6 @@
 #include "treasury/sepa/SepaHistorico.h"
 
+#include "core/widgets/CampoIban.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
@@ -107,6 +108,7 @@ SepaHistorico::SepaHistorico(QWidget* parent) : QWidget(parent) {
         hb->addWidget(new QLabel(e->accessibleName()));
         hb->addWidget(e);
     }
+    acepta_iban_completo({txtIban, txtEntidad, txtSucursal, txtDC, txtCuenta}, QStringLiteral("IBAN"));
     auto* iban = boton("cmdCalculoIban", QStringLiteral("Calcular IBAN"));
     connect(iban, &QPushButton::clicked, this, [this] { cmdCalculoIban_Click(); });
     hb->addWidget(iban);

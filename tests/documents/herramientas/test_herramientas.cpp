@@ -7,13 +7,16 @@
 #include "documents/herramientas/RegularizacionStock.h"
 #include "documents/herramientas/frmActualizarPrecios.h"
 #include "documents/herramientas/frmArticulosRegularizacion.h"
+#include "RespuestaInterfaz.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -273,6 +276,88 @@ TEST_F(Herramientas, CostCopyTellsItsEndOnlyWhenItLanded) {
     EXPECT_TRUE(msg.textos_mostrados().last().startsWith("Se ha producido el error"));
     EXPECT_FALSE(msg.textos_mostrados().contains("La copia se ha finalizado correctamente."));
     EXPECT_DOUBLE_EQ(valor("SELECT Coste FROM [Lineas Albaranes de Venta]").toDouble(), 8.5);
+}
+
+// Many articles bought on one invoice at 8,5, and delivery notes selling them today.
+class PreciosGrandes : public Herramientas {
+protected:
+    static constexpr int kArticulos = 6000;
+    static constexpr int kAlbaranes = 600;
+    void SetUp() override {
+        Herramientas::SetUp();
+        Transaccion t(bd());
+        for (int i = 1; i <= kArticulos; ++i) {
+            const QString ref = QString("A%1").arg(i, 5, 10, QChar('0'));
+            fila("Articulos", {{"Referencia", ref}, {"Descripcion", "Art " + ref}, {"Ultimo Precio Compra", 8.5}});
+            linea_compra(ref, 10, i);
+        }
+        for (int n = 1; n <= kAlbaranes; ++n)
+            documento("Albaranes de Venta", n, V{{"Cliente", 1}, {"Fecha", hoy()}},
+                      {{QString("A%1").arg(n, 5, 10, QChar('0')), 1, 20, 0, 21, 0}});
+        t.confirma();
+    }
+    int cambiados() { return valor("SELECT count(*) FROM Articulos WHERE [Ultimo Precio Compra] <> 8.5").toInt(); }
+    int con_coste() { return valor("SELECT count(*) FROM [Lineas Albaranes de Venta] WHERE COALESCE(Coste, 0) <> 0").toInt(); }
+};
+
+TEST_F(PreciosGrandes, ThePriceUpdateRunsOffTheInterfaceUnderThePanel) {
+    frmActualizarPrecios v;
+    v.show();
+    auto* boton = v.findChild<QPushButton*>("Command1");
+    std::vector<int> valores;
+    bool boton_activo = false;
+    QTimer mira;
+    QObject::connect(&mira, &QTimer::timeout, [&] {
+        auto* barra = v.findChild<QProgressBar*>("pbProgreso");
+        if (!barra || !barra->isVisible()) return;
+        valores.push_back(barra->value());
+        boton_activo = boton_activo || boton->isEnabled();
+    });
+    mira.start(5);
+    const auto r = mide_respuesta([&] { boton->click(); });
+    mira.stop();
+    EXPECT_EQ(r.ejecuciones, 1);
+    EXPECT_EQ(r.en_interfaz, 0);
+    EXPECT_LT(r.hueco_maximo_ms, 500);
+    ASSERT_GE(valores.size(), 2u);
+    EXPECT_LT(valores.front(), valores.back());
+    EXPECT_FALSE(boton_activo);
+    EXPECT_EQ(msg.textos_mostrados(), QStringList{"Los precios han sido actualizados"});
+    EXPECT_EQ(cambiados(), kArticulos);
+    EXPECT_TRUE(boton->isEnabled());
+}
+
+TEST_F(PreciosGrandes, CancelarStopsAtAWholeStepAndNothingOfTheRunStays) {
+    struct Caso {
+        const char* boton;
+        QString fin;
+    };
+    for (const Caso& c : {Caso{"Command1", "Proceso cancelado. No se ha actualizado ningún precio."},
+                          Caso{"cmdProcesar", "Proceso cancelado. No se ha copiado ningún coste."}}) {
+        SCOPED_TRACE(c.boton);
+        frmActualizarPrecios v;
+        v.show();
+        msg.limpia();
+        msg.responde(Respuesta::Aceptar);
+        int visto = -1;
+        QTimer cancela;
+        QObject::connect(&cancela, &QTimer::timeout, [&] {
+            auto* barra = v.findChild<QProgressBar*>("pbProgreso");
+            auto* b = v.findChild<QPushButton*>("cmdCancelar");
+            if (!barra || !b || barra->value() < 1) return;
+            visto = barra->value();
+            cancela.stop();
+            b->click();
+        });
+        cancela.start(1);
+        v.findChild<QPushButton*>(c.boton)->click();
+        EXPECT_GE(visto, 1);
+        EXPECT_EQ(msg.textos_mostrados().last(), c.fin);
+        EXPECT_EQ(msg.ultimo().titulo, v.windowTitle());
+        EXPECT_EQ(cambiados(), 0);
+        EXPECT_EQ(con_coste(), 0);
+        EXPECT_EQ(v.findChild<QPushButton*>("cmdCancelar"), nullptr);
+    }
 }
 
 }  // namespace

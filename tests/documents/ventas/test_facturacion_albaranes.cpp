@@ -25,6 +25,8 @@
 #include <QProcess>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
+#include <functional>
 #include <cstdio>
 #include <QComboBox>
 #include <QFile>
@@ -40,6 +42,21 @@ namespace tarnex::pruebas {
 namespace {
 
 using V = QVariantMap;
+
+// A clients window in quick-creation mode: it stores the code it was given and closes.
+class AltaClientePrueba : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString AltaRapida MEMBER AltaRapida)
+public:
+    QString AltaRapida;
+    std::function<void(const QString&)> al_guardar;
+
+protected:
+    void showEvent(QShowEvent*) override {
+        if (al_guardar) al_guardar(AltaRapida);
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
+};
 
 class FacturacionAlbaranesTest : public PruebaDocumentos {
 protected:
@@ -364,6 +381,51 @@ TEST_F(FacturacionAlbaranesTest, KeysAndRibbonDriveTheWindow) {
     EXPECT_FALSE(w->nuevo());
 }
 
+// A client created from the client field sends the focus back to that field once the window is
+// active again, in both windows; leaving it then shows the new client's name.
+TEST_F(FacturacionAlbaranesTest, BackFromAQuickCreationTheFocusReturnsToTheFieldThatAskedForIt) {
+    registra_ventana("frmClientes", [this] {
+        auto* a = new AltaClientePrueba;
+        a->al_guardar = [this](const QString& codigo) { cliente(codigo.toInt(), 2); };
+        return a;
+    });
+    for (bool general : {false, true}) {
+        SCOPED_TRACE(general ? "frmFacturarTodo" : "frmFacturarCliente");
+        const QString codigo = general ? "78" : "77";
+        abre(general);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        if (!general) w->nueva_facturacion();
+        QLineEdit* c = w->campo(4);
+        if (general) c->setEnabled(true);
+        c->setFocus();
+        c->setText(codigo);
+        msg.limpia();
+        msg.responde(Respuesta::Si);   // "¿Desea darlo de alta?"
+        QTest::keyClick(c, Qt::Key_Return);
+        EXPECT_EQ(msg.registro().front().texto, "El código " + codigo + " no existe.\n¿Desea darlo de alta?");
+        EXPECT_EQ(w->property("CreandoAlta").toInt(), 4);
+        // The creation window has closed; the invoicing window is active again.
+        QApplication::setActiveWindow(w.get());
+        QEvent activacion(QEvent::ActivationChange);
+        QApplication::sendEvent(w.get(), &activacion);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), c);
+        EXPECT_EQ(w->property("CreandoAlta").toInt(), 0);
+        // Once handled, a later activation leaves the focus where the user put it.
+        w->campo(6)->setEnabled(true);
+        w->campo(6)->setFocus();
+        QApplication::sendEvent(w.get(), &activacion);
+        EXPECT_EQ(QApplication::focusWidget(), w->campo(6));
+        w->sale_de_campo(4);
+        EXPECT_EQ(w->findChild<QLabel*>("etiNombre(4)")->text(), "Cliente " + codigo);
+        w->cancelar();
+        w.reset();
+    }
+    borra_registro_ventanas();
+}
+
 // Without a print engine the standard error is told once for the run; every document stays.
 TEST_F(FacturacionAlbaranesTest, PrintingWithoutAnEngineIsToldOnce) {
     servicio_impresion_documento_formato.instala({});
@@ -434,6 +496,53 @@ TEST_F(FacturacionAlbaranesTest, WalkOverAllClients) {
     EXPECT_EQ(valor("SELECT COUNT(*) FROM [Recibos de Clientes]").toInt(), 8);
     boton("btnIniciar")->click();
     EXPECT_EQ(msg.ultimo().texto, "No hay ningún albarán pendiente de facturar.");
+}
+
+// «Cancelar Proceso», and Escape anywhere in the window while a client is shown, end the walk
+// saying how many of the clients with pending notes at its start it invoiced; Escape of an idle
+// walk says nothing.
+TEST_F(FacturacionAlbaranesTest, AStoppedWalkSaysHowManyClientsItInvoiced) {
+    for (int c : {3, 5}) {
+        cliente(c, 2);
+        albaran(2600000 + c, c, {{"A1", 1, 100, 0, 21, 0}});
+    }
+    // Many more clients with a pending note each, never reached by the walk.
+    bd().Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) "
+                 "INSERT INTO [Cabecera Albaranes de Venta] ([Numero], [Cliente], [Facturado]) "
+                 "SELECT 2700000 + i, 1000 + i, 0 FROM n");
+    abre(true);
+    w->show();
+    w->activateWindow();
+    QApplication::setActiveWindow(w.get());
+    auto boton = [this](const char* n) { return w->findChild<QPushButton*>(n); };
+    boton("btnIniciar")->click();
+    ASSERT_EQ(w->campo(4)->text(), "3");
+    msg.responde(Respuesta::No);
+    boton("btnFacturar")->click();
+    ASSERT_EQ(w->campo(4)->text(), "5");
+    msg.limpia();
+    QTest::keyClick(rejilla("gridAlbaranesSeleccionados"), Qt::Key_Escape);
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"Proceso cancelado. Facturados 1 de 1.202 clientes."}));
+    EXPECT_EQ(msg.ultimo().titulo, "Facturación General");
+    EXPECT_FALSE(w->nuevo());
+    EXPECT_TRUE(boton("btnIniciar")->isEnabled());
+    EXPECT_FALSE(boton("btnCancelar")->isEnabled());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]").toInt(), 1);
+    msg.limpia();
+    QTest::keyClick(boton("btnIniciar"), Qt::Key_Escape);
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty());
+
+    // A new walk counts afresh, also from a field, and the button says the same.
+    boton("btnIniciar")->click();
+    ASSERT_EQ(w->campo(4)->text(), "5");
+    w->campo(1)->setFocus();
+    QTest::keyClick(w->campo(1), Qt::Key_Escape);
+    EXPECT_EQ(msg.ultimo().texto, "Proceso cancelado. Facturados 0 de 1.201 clientes.");
+    msg.limpia();
+    boton("btnIniciar")->click();
+    boton("btnCancelar")->click();
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"Proceso cancelado. Facturados 0 de 1.201 clientes."}));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]").toInt(), 1);
 }
 
 // The template company finds a client's pending notes by index.
@@ -540,3 +649,5 @@ TEST_F(FacturacionAlbaranesTest, DISABLED_WalkRunByTheChildProcess) {
 
 }  // namespace
 }  // namespace tarnex::pruebas
+
+#include "test_facturacion_albaranes.moc"

@@ -14,6 +14,7 @@
 #include "documents/ventas/frmFacPeriodica.h"
 #include "ui/controls/ACPRibbon.h"
 #include "BaseDatosPrueba.h"
+#include "RespuestaInterfaz.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -414,6 +416,86 @@ TEST_F(VentanaEmision, ListingAndProcessingTheSelectedRows) {
     e->cmdProcesar_Click();
     EXPECT_EQ(msg.ultimo().texto, "El usuario actual eva no tiene acceso a esta opción.");
     EXPECT_EQ(valor("SELECT count(*) FROM [Cabecera Facturas de Venta]").toInt(), 42);
+}
+
+// Many templates due, listed and all selected.
+class EmisionLarga : public VentanaEmision {
+protected:
+    static constexpr int kPlantillas = 150;
+    void SetUp() override {
+        VentanaEmision::SetUp();
+        Transaccion t(bd());
+        for (int n = 0; n < kPlantillas; ++n) plantilla(2400100 + n, QDate(2025, 1, 31));
+        t.confirma();
+    }
+    void lista_y_elige_todas() {
+        e->cmdMostrar_Click();
+        ASSERT_EQ(e->resultados()->count(), kPlantillas + 2);
+        clic(0);
+    }
+    int facturas() { return valor("SELECT count(*) FROM [Cabecera Facturas de Venta]").toInt(); }
+    QProgressBar* barra() { return e->findChild<QProgressBar*>("pbListados"); }
+};
+
+TEST_F(EmisionLarga, TheInvoicesAreMadeOffTheInterfaceWithTheWindowsBarMoving) {
+    emision().show();
+    lista_y_elige_todas();
+    std::vector<int> valores;
+    bool mostrar_activo = false;
+    QTimer mira;
+    QObject::connect(&mira, &QTimer::timeout, [&] {
+        if (!barra()->isVisible()) return;
+        valores.push_back(barra()->value());
+        mostrar_activo = mostrar_activo || e->findChild<QPushButton*>("cmdMostrar")->isEnabled();
+    });
+    mira.start(5);
+    const auto r = mide_respuesta([&] { e->procesar()->click(); });
+    mira.stop();
+    EXPECT_EQ(r.ejecuciones, 1);
+    EXPECT_EQ(r.en_interfaz, 0);
+    EXPECT_LT(r.hueco_maximo_ms, 500);
+    ASSERT_GE(valores.size(), 2u);
+    EXPECT_LT(valores.front(), valores.back());
+    EXPECT_FALSE(mostrar_activo);
+    EXPECT_EQ(msg.ultimo().texto, "Proceso Completado.");
+    EXPECT_EQ(facturas(), 41 + kPlantillas + 1);
+    // Each invoice whole, numbered on in the series as the run on the interface numbered them.
+    EXPECT_EQ(valor("SELECT count(*) FROM [Lineas Facturas de Venta] WHERE [Numero] > 2400041").toInt(),
+              2 * (kPlantillas + 1));
+    EXPECT_EQ(valor("SELECT max([Numero]) FROM [Cabecera Facturas de Venta]").toInt(), 2400041 + kPlantillas + 1);
+    EXPECT_FALSE(barra()->isVisible());
+    EXPECT_TRUE(e->procesar()->isEnabled());
+}
+
+TEST_F(EmisionLarga, CancelarStopsBetweenTwoTemplatesKeepingTheInvoicesMadeWhole) {
+    emision().show();
+    lista_y_elige_todas();
+    int visto = -1;
+    QTimer cancela;
+    QObject::connect(&cancela, &QTimer::timeout, [&] {
+        auto* b = e->findChild<QPushButton*>("cmdCancelar");
+        if (!b || !barra()->isVisible() || barra()->value() < 1) return;
+        visto = barra()->value();
+        cancela.stop();
+        b->click();
+    });
+    cancela.start(1);
+    e->procesar()->click();
+    EXPECT_GE(visto, 1);
+    const int hechas = facturas() - 41;
+    EXPECT_GE(hechas, 1);
+    EXPECT_LT(hechas, kPlantillas + 1);
+    EXPECT_EQ(msg.ultimo().texto,
+              QString("Proceso cancelado. Emitidas %1 de %2 facturas.").arg(hechas).arg(kPlantillas + 1));
+    // The invoices made are whole, each with its template moved on; the rest are still due.
+    EXPECT_EQ(valor("SELECT count(*) FROM [Lineas Facturas de Venta] WHERE [Numero] > 2400041").toInt(), 2 * hechas);
+    EXPECT_EQ(valor("SELECT count(*) FROM [Cabecera Facturas de Venta Periodicas] "
+                    "WHERE substr([FechaSiguiente], 1, 10) = '2025-02-28'")
+                  .toInt(),
+              hechas);
+    EXPECT_EQ(e->resultados()->count(), kPlantillas + 2);
+    EXPECT_FALSE(barra()->isVisible());
+    EXPECT_EQ(e->findChild<QPushButton*>("cmdCancelar"), nullptr);
 }
 
 }  // namespace

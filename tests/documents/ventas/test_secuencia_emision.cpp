@@ -191,6 +191,18 @@ TEST_F(SecuenciaEmision, InvoicingRunsDatedAheadAreRefusedBeforeStarting) {
         EXPECT_EQ(valor("SELECT count(*) FROM [Cabecera Facturas de Venta]").toInt(), 0);
         EXPECT_EQ(valor("SELECT [Facturado] FROM [Cabecera Albaranes de Venta] WHERE [Numero] = 2600001").toBool(), false);
     }
+
+    // The window's walk is refused at «Iniciar», before any client shows.
+    todo = std::make_unique<frmFacturarTodo>();
+    todo->NombreDocumento = "Facturas de Venta";
+    ASSERT_TRUE(todo->carga());
+    todo->campo(1)->setText("16-03-2026");
+    msg.limpia();
+    todo->findChild<QPushButton*>("btnIniciar")->click();
+    ASSERT_EQ(msg.registro().size(), 1u);
+    EXPECT_TRUE(msg.ultimo().texto.startsWith("La fecha de la factura (16/03/2026) es posterior a hoy"));
+    EXPECT_TRUE(todo->campo(4)->text().isEmpty());
+    EXPECT_EQ(valor("SELECT count(*) FROM [Cabecera Facturas de Venta]").toInt(), 0);
 }
 
 // Every road that makes a sales invoice without its window seals it as it is made, so that issuing
