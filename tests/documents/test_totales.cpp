@@ -17,6 +17,7 @@
 #include "documents/totales/VencimientosDiasPago.h"
 
 #include <cmath>
+#include <thread>
 
 namespace tarnex::pruebas {
 namespace {
@@ -80,6 +81,27 @@ TEST_F(Totales, InvoiceVectorAGivesEveryFigureToTheCent) {
     EXPECT_EQ(tarnex::total_documento(1, "Facturas de Venta", QString(), "Total", false), "351,71");
     servicio_total_documento.instala({});
     servicio_importe_en_moneda.instala({});
+}
+
+TEST_F(Totales, ALongRunsWorkerGetsTheSameFiguresAndLeavesTheInterfacesBreakdownAlone) {
+    factura_a();
+    const TotalesDocumento aqui = calcula_totales_documento(1, "Facturas de Venta");
+    // A document of one 7 % line leaves another breakdown in the program state.
+    documento("Facturas de Venta", 2, {}, {{"A1", 1, 100, 0, 7, 0}});
+    const TotalesDocumento otro = calcula_totales_documento(2, "Facturas de Venta");
+    const auto antes = estado().TablaBasesIVA;
+    TotalesDocumento fuera;
+    std::thread hilo([&] { fuera = calcula_totales_documento(1, "Facturas de Venta"); });
+    hilo.join();
+    EXPECT_DOUBLE_EQ(fuera.Total, aqui.Total);
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_EQ(fuera.TiposIVA[i], aqui.TiposIVA[i]) << i;
+        EXPECT_DOUBLE_EQ(fuera.BasesIVA[i], aqui.BasesIVA[i]) << i;
+        EXPECT_DOUBLE_EQ(fuera.CuotasRE[i], aqui.CuotasRE[i]) << i;
+    }
+    EXPECT_EQ(estado().TablaBasesIVA, antes);
+    EXPECT_EQ(estado().TablaTiposIVA[1], 7);
+    EXPECT_DOUBLE_EQ(otro.BasesIVA[1], 100);
 }
 
 TEST_F(Totales, PartsVectorsOfTheEngine) {

@@ -2,6 +2,7 @@
 // values and the type of each cell, and the two windows driven offscreen.
 
 #include "PruebaEnlace.h"
+#include "RespuestaInterfaz.h"
 
 #include "core/base/ErrorTarnex.h"
 #include "core/data/BaseDatos.h"
@@ -11,7 +12,9 @@
 #include "exchange/spreadsheet_link/ExportacionesHojas.h"
 #include "exchange/spreadsheet_link/VentanaEnlaceHojas.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -595,6 +598,38 @@ TEST_F(EnlaceHojas, ContaSolWindowDefaultsStoredSettingsAndTheRunOfNothing) {
     EXPECT_EQ(GetSetting("ContaSol", "chkCodigoAlternativo"), "1");
     EXPECT_EQ(GetSetting("ContaSol", "Directorio"), carpeta_enlace());
     EXPECT_TRUE(GetSetting("a3", "Nivel").isEmpty());
+}
+
+TEST_F(EnlaceHojas, GenerateRunsOffTheInterfaceAndEscapeStopsBetweenTwoExports) {
+    cliente(1, QStringLiteral("C uno"));
+    proveedor(7, QStringLiteral("P siete"));
+    auto* v = ventana<frm_Contasol>();
+    v->show();
+    for (int i : {0, 1, 3}) v->opcion(i)->setChecked(true);
+    const QStringList escritos{QStringLiteral("CLI.xlsx"), QStringLiteral("PRO.xlsx"), QStringLiteral("MAE.xlsx")};
+    const auto r = mide_respuesta([&] { pulsa(v, "CmdGenerar"); });
+    EXPECT_EQ(r.ejecuciones, 1);
+    EXPECT_EQ(r.en_interfaz, 0);
+    EXPECT_LT(r.hueco_maximo_ms, 500);
+    for (const QString& f : escritos) EXPECT_TRUE(QFile::remove(fichero(f))) << f.toStdString();
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty());
+
+    // Escape while the second export is announced: that one ends, the third never starts.
+    auto* progreso = v->findChild<QProgressBar*>(QStringLiteral("Progreso"));
+    const auto escape = QObject::connect(progreso, &QProgressBar::valueChanged, v, [v](int n) {
+        if (n != 2) return;
+        QKeyEvent k(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(v, &k);
+    });
+    pulsa(v, "CmdGenerar");
+    QObject::disconnect(escape);
+    EXPECT_TRUE(QFile::exists(fichero(escritos[0])));
+    EXPECT_TRUE(QFile::exists(fichero(escritos[1])));
+    EXPECT_FALSE(QFile::exists(fichero(escritos[2])));
+    EXPECT_EQ(msg.textos_mostrados(), QStringList{"Proceso cancelado. Generados 2 de 3 ficheros."});
+    EXPECT_EQ(v->findChild<QLabel*>(QStringLiteral("lblMensaje"))->text(), "Proceso cancelado");
+    EXPECT_TRUE(v->findChild<QPushButton*>(QStringLiteral("CmdGenerar"))->isEnabled());
+    EXPECT_TRUE(QDir(carpeta_enlace()).entryList({QStringLiteral("*.parcial")}, QDir::Files).isEmpty());
 }
 
 TEST_F(EnlaceHojas, GridViewShowsTheRowsAndWritesNothing) {

@@ -2,12 +2,14 @@
 // search, the folder picker, and "&Procesar" as the user meets it.
 
 #include "PruebaEnlace.h"
+#include "RespuestaInterfaz.h"
 
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "exchange/dbase_link/frmEnlaceContaplus.h"
 #include "exchange/spreadsheet_link/VentanaEnlaceHojas.h"
@@ -23,7 +25,9 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 using namespace tarnex;
 using namespace tarnex::pruebas;
@@ -54,6 +58,28 @@ protected:
         entra(v, i);
         v.campo(i)->selectAll();
         QTest::keyClicks(v.campo(i), texto);
+    }
+    // Sales invoices 1 to `n` of client 1, one line each: three journal rows apiece.
+    void facturas(int n) {
+        fila("Clientes", {{"Codigo", 1}, {"Razon Social", QStringLiteral("Uno")}});
+        BaseDatos& bd = base_datos_empresa();
+        Transaccion t(bd);
+        for (int i = 1; i <= n; ++i) {
+            bd.Execute("INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente, Moneda) VALUES (?, ?, 1, 2)",
+                       {i, QDate(2024, 3, 15)});
+            bd.Execute("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Articulo, Cantidad, Precio, IVA, RE) "
+                       "VALUES (?, 1, 'A1', 1, ?, 21, 0)",
+                       {i, 10 + i});
+        }
+        t.confirma();
+    }
+    static int marcadas() {
+        return base_datos_empresa()
+            .valor_consulta("SELECT COUNT(*) FROM [Cabecera Facturas de Venta] WHERE Facturado <> 0")
+            .toInt();
+    }
+    QStringList en_carpeta_enlace() const {
+        return QDir(carpeta_enlace()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
 };
 
@@ -191,6 +217,78 @@ TEST_F(VentanaEnlace, ProcessChecksItsFieldsAsksAndReportsTheCount) {
     auto otra = abre();
     EXPECT_EQ(otra->campo(3)->text(), "477");
     EXPECT_EQ(otra->campo(1)->text(), "430");
+}
+
+TEST_F(VentanaEnlace, ALongRunKeepsTheWindowAliveAndEscapeMarksNothing) {
+    facturas(1500);
+    auto v = abre();
+    v->campo(10)->setText("1");
+    v->campo(11)->setText("1500");
+    auto* procesar = v->findChild<QPushButton*>("btnProcesar");
+    bool procesar_activo = false;
+    int vistas = 0;
+    QTimer mira;
+    QObject::connect(&mira, &QTimer::timeout, [&] {
+        if (!ejecucion_en_curso()) return;
+        ++vistas;
+        procesar_activo = procesar_activo || procesar->isEnabled();
+    });
+    mira.start(1);
+    msg.responde(Respuesta::Si);
+    const auto r = mide_respuesta([&] { v->btnProcesar_Click(); });
+    mira.stop();
+    EXPECT_EQ(r.ejecuciones, 1);
+    EXPECT_EQ(r.en_interfaz, 0);
+    EXPECT_LT(r.hueco_maximo_ms, 500);
+    EXPECT_GT(vistas, 0);
+    EXPECT_FALSE(procesar_activo);
+    EXPECT_TRUE(procesar->isEnabled());
+    EXPECT_EQ(msg.textos_mostrados().last(), "Proceso teminado con éxito.\n1500  Facturas de Venta traspasados.");
+    EXPECT_EQ(marcadas(), 1500);
+    EXPECT_EQ(diario().filas.size(), 4500);
+
+    // Escape: the run says so, nothing is marked and the link folder keeps its files.
+    base_datos_empresa().Execute("UPDATE [Cabecera Facturas de Venta] SET Facturado = 0");
+    const QByteArray antes_diario = huella(carpeta_enlace() + "/XDIARIO.DBF");
+    const QByteArray antes_subcuentas = huella(carpeta_enlace() + "/XSUBCTA.DBF");
+    msg.limpia();
+    msg.responde(Respuesta::Si);
+    {
+        EscapeEnEjecucion escape(v.get(), 1);
+        v->btnProcesar_Click();
+        EXPECT_EQ(escape.ejecuciones(), 1);
+    }
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"¿Confirma el inicio del proceso?",
+                                                   "Proceso cancelado. No se ha traspasado ningún documento."}));
+    EXPECT_EQ(marcadas(), 0);
+    EXPECT_EQ(huella(carpeta_enlace() + "/XDIARIO.DBF"), antes_diario);
+    EXPECT_EQ(huella(carpeta_enlace() + "/XSUBCTA.DBF"), antes_subcuentas);
+    EXPECT_EQ(en_carpeta_enlace(), QStringList({"XDIARIO.DBF", "XSUBCTA.DBF"}));
+    EXPECT_TRUE(procesar->isEnabled());
+}
+
+TEST_F(VentanaEnlace, AStopWhileMarkingRollsTheMarksBackAndLeavesTheOldFiles) {
+    facturas(1500);
+    ASSERT_EQ(exporta(peticion(Ventas, 1, 1)), 1);
+    base_datos_empresa().Execute("UPDATE [Cabecera Facturas de Venta] SET Facturado = 0");
+    const QByteArray antes_diario = huella(carpeta_enlace() + "/XDIARIO.DBF");
+    const QByteArray antes_subcuentas = huella(carpeta_enlace() + "/XSUBCTA.DBF");
+    // The stop asked once the marks have begun (each document is one step read and one marked).
+    Avance a;
+    std::atomic<bool> fin{false};
+    std::thread usuario([&] {
+        while (!fin && a.hecho() <= 1500 + 10) std::this_thread::yield();
+        a.cancela();
+    });
+    EXPECT_THROW(exporta_enlace(peticion(Ventas, 1, 1500), variante_contaplus(), {}, &a), ProcesoCancelado);
+    fin = true;
+    usuario.join();
+    EXPECT_GT(a.hecho(), 1500);
+    EXPECT_LT(a.hecho(), 3000);
+    EXPECT_EQ(marcadas(), 0);
+    EXPECT_EQ(huella(carpeta_enlace() + "/XDIARIO.DBF"), antes_diario);
+    EXPECT_EQ(huella(carpeta_enlace() + "/XSUBCTA.DBF"), antes_subcuentas);
+    EXPECT_EQ(en_carpeta_enlace(), QStringList({"XDIARIO.DBF", "XSUBCTA.DBF"}));
 }
 
 TEST_F(VentanaEnlace, SecondWindowSharesTheSettingsWithoutMethodRowOrHint) {

@@ -7,7 +7,11 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <memory>
+
+class QWidget;
 
 namespace tarnex::pruebas {
 
@@ -49,5 +53,18 @@ struct RespuestaInterfaz {
 };
 
 RespuestaInterfaz mide_respuesta(const std::function<void()>& accion);
+
+// Stops the `n`-th run started while it lives (1: the first) as the user would, by Escape sent to
+// `ventana` (none: to the run's progress panel), just before that run's work begins: the stop is
+// seen at the work's first whole step.
+class EscapeEnEjecucion {
+public:
+    EscapeEnEjecucion(QWidget* ventana, int n);
+    ~EscapeEnEjecucion();
+    int ejecuciones() const { return *cuenta_; }
+
+private:
+    std::shared_ptr<std::atomic<int>> cuenta_ = std::make_shared<std::atomic<int>>(0);
+};
 
 }  // namespace tarnex::pruebas

@@ -1,4 +1,5 @@
 #include "PruebaTesoreria.h"
+#include "RespuestaInterfaz.h"
 
 #include "PlantillaPrueba.h"
 #include "core/base/EstadoPrograma.h"
@@ -186,6 +187,26 @@ TEST_F(DiscoCsb19, CancelarOUnImporteNegativoNoDejanFichero) {
     EXPECT_FALSE(hay_fichero());
     EXPECT_TRUE(msg.ultimo().texto.contains("8")) << msg.ultimo().texto.toStdString();
     EXPECT_NE(msg.ultimo().texto, "La generación del fichero fue completada correctamente.");
+}
+
+TEST_F(DiscoCsb19, EscapeAlEscribirDejaElFicheroAnteriorYLoDice) {
+    recibo(1, 10);
+    responde_cuenta();
+    procesa_disco("1", "1");
+    const QStringList antes = lineas();
+    ASSERT_EQ(antes.size(), 5);
+    recibo(2, 20);
+    msg.limpia();
+    responde_cuenta();
+    {
+        // The run's panel takes the key.
+        EscapeEnEjecucion escape(nullptr, 1);
+        procesa_disco("1", "2");
+        EXPECT_EQ(escape.ejecuciones(), 1);
+    }
+    EXPECT_EQ(msg.ultimo().texto, "Proceso cancelado. No se ha generado el fichero.");
+    EXPECT_EQ(lineas(), antes);
+    EXPECT_EQ(QDir(destino).entryList(QDir::Files | QDir::Hidden), QStringList{"CSB19_80"});
 }
 
 TEST_F(DiscoCsb19, UnaCarpetaQueNoExisteSeNombraAntesDePreguntar) {

@@ -1,6 +1,7 @@
 #include "PruebaTesoreria.h"
 
 #include "ImpresionPdf.h"
+#include "RespuestaInterfaz.h"
 
 #include "PlantillaPrueba.h"
 #include "core/base/EstadoPrograma.h"
@@ -23,6 +24,7 @@
 #include <QListWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 
 namespace tarnex::pruebas {
 namespace {
@@ -210,6 +212,35 @@ TEST_F(EmisionRecibos, UnFalloAlMarcarNoCambiaNingunReciboNiDejaFichero) {
         EXPECT_TRUE(f.value("Observaciones").toString().isEmpty());
     }
     EXPECT_FALSE(QFile::exists(QDir(destino).filePath("Remesa")));
+}
+
+TEST_F(EmisionRecibos, EscapeAlEscribirOAlMarcarNoDejaFicheroNiMarcas) {
+    recibo(7, 10);
+    recibo(8, 20);
+    abre_emision();
+    emision->cmdMostrar_Click();
+    // The file is the first run, the marks (after their question) the second.
+    for (int n : {1, 2}) {
+        SCOPED_TRACE(n);
+        msg.limpia();
+        msg.responde_texto(QStringLiteral("Remesa"));
+        if (n == 2) msg.responde(Respuesta::Si);
+        {
+            EscapeEnEjecucion escape(emision.get(), n);
+            emision->cmdProcesar_Click();
+            EXPECT_EQ(escape.ejecuciones(), n);
+        }
+        EXPECT_EQ(msg.respuestas_pendientes(), 0u);
+        EXPECT_EQ(msg.ultimo().texto, n == 1 ? "Proceso cancelado. No se ha generado el fichero."
+                                             : "Proceso cancelado. No se ha marcado ningún recibo y se ha quitado el fichero.");
+        for (int r : {7, 8}) {
+            const QVariantMap f = fila("Recibos de Clientes", "Numero", r);
+            EXPECT_EQ(f.value("Estado").toString(), "Pendiente");
+            EXPECT_TRUE(f.value("Observaciones").toString().isEmpty());
+        }
+        EXPECT_TRUE(QDir(destino).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_TRUE(emision->cmdProcesar->isEnabled());
+    }
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include "core/text/MensajesEstandar.h"
 #include "schema/CuadernoSepa.h"
 #include "BaseDatosPrueba.h"
+#include "RespuestaInterfaz.h"
+#include "core/widgets/EjecucionFondo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,12 +28,14 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -700,6 +704,100 @@ TEST_F(VentanasSepa, ElHistoricoGuardaLosAjustesQueCambiaYListaSuPeriodo) {
     const Salida celdas = python(QStringLiteral("import openpyxl\nws = openpyxl.load_workbook(r'%1').active\n"
                                                 "print(ws.max_row, ws['D2'].value)").arg(x));
     EXPECT_EQ(celdas.texto.trimmed(), "2 Enero") << celdas.texto.toStdString();
+}
+
+// A stored remittance of `n` receipts of one client, numbered from 1000.
+qint32 remesa_grande(int n) {
+    Remesa r;
+    r.cabecera = cabecera_nueva();
+    r.cabecera.fecha = QDate(2024, 6, 5);
+    r.cabecera.titulo = QStringLiteral("Remesa grande");
+    BaseDatos& bd = base_datos_empresa();
+    Transaccion t(bd);
+    for (int i = 0; i < n; ++i) {
+        bd.Execute("INSERT INTO [Recibos de Clientes] (Numero, Cliente, Importe, Vencimiento, Estado, Moneda) "
+                   "VALUES (?, 45, 10, ?, 'Pendiente', 2)",
+                   {1000 + i, QDate(2024, 6, 5)});
+        r.lineas << LineaRemesa{QString::number(1000 + i), "CLIENTE UNO SA", "ES7000491500010512345678", "10",
+                                "Pendiente", true};
+    }
+    t.confirma();
+    totales_remesa(r.lineas, r.cabecera.recibos, r.cabecera.total);
+    return guarda_remesa(r);
+}
+
+TEST_F(VentanasSepa, UnaRemesaGrandeSeHaceFueraDeLaInterfazConLaVentanaViva) {
+    auto e = abre_emision(remesa_grande(3000));
+    auto* procesar = e->findChild<QPushButton*>("btnProcesar");
+    // While the run goes only its stop takes input: the window's buttons are off.
+    bool procesar_activo = false;
+    int vistas = 0;
+    QTimer mira;
+    QObject::connect(&mira, &QTimer::timeout, [&] {
+        if (!ejecucion_en_curso()) return;
+        ++vistas;
+        procesar_activo = procesar_activo || procesar->isEnabled();
+    });
+    mira.start(1);
+    const QString f = ruta("grande.xml");
+    msg.responde_texto(f);
+    const auto r = mide_respuesta([&] { pulsa(e.get(), "btnProcesar"); });
+    mira.stop();
+    EXPECT_EQ(r.ejecuciones, 2) << "the check, then the file";
+    EXPECT_EQ(r.en_interfaz, 0);
+    EXPECT_LT(r.hueco_maximo_ms, 500);
+    EXPECT_GT(vistas, 0);
+    EXPECT_FALSE(procesar_activo);
+    EXPECT_TRUE(procesar->isEnabled());
+    ASSERT_TRUE(QFile::exists(f));
+    EXPECT_EQ(valida(f).codigo, 0);
+    EXPECT_EQ(xpath(f, "count(//*[local-name()='DrctDbtTxInf'])"), "3000");
+    EXPECT_EQ(msg.ultimo().texto, "Se ha generado el fichero de la remesa:\n" + QDir::toNativeSeparators(f));
+}
+
+TEST_F(VentanasSepa, EscapeParaLaRemesaSinFicheroYSinGastarSuMomento) {
+    auto e = abre_emision(remesa_grande(50));
+    const QString f = ruta("Remesa_grande.xml");
+    const auto ultimo = [] { return LeerConfiguracion("remesa", "UltimoFicheroSepa", {}); };
+    msg.responde_texto(f);
+    pulsa(e.get(), "btnProcesar");
+    ASSERT_TRUE(QFile::exists(f));
+    const QByteArray antes = [&] {
+        QFile x(f);
+        return x.open(QIODevice::ReadOnly) ? x.readAll() : QByteArray();
+    }();
+    ASSERT_EQ(ultimo(), "20240605103000");
+
+    // Stopped in the check (no question then) or in the writing (after the question): the file
+    // of that name stays as it was and the next file's moment is not spent.
+    for (int n : {1, 2}) {
+        SCOPED_TRACE(n == 1 ? "comprobando" : "escribiendo");
+        msg.limpia();
+        if (n == 2) msg.responde_texto(f);
+        {
+            EscapeEnEjecucion escape(e.get(), n);
+            pulsa(e.get(), "btnProcesar");
+            EXPECT_EQ(escape.ejecuciones(), n);
+        }
+        EXPECT_EQ(msg.respuestas_pendientes(), 0u);
+        const auto preguntas = std::count_if(msg.registro().begin(), msg.registro().end(), [](const auto& r) {
+            return r.tipo == MensajesGuionizados::Tipo::Fichero;
+        });
+        EXPECT_EQ(preguntas, n - 1);
+        ASSERT_FALSE(msg.textos_mostrados().isEmpty());
+        EXPECT_EQ(msg.textos_mostrados().last(), "Proceso cancelado. No se ha generado el fichero de la remesa.");
+        QFile x(f);
+        ASSERT_TRUE(x.open(QIODevice::ReadOnly));
+        EXPECT_EQ(x.readAll(), antes);
+        EXPECT_EQ(ultimo(), "20240605103000");
+        EXPECT_EQ(QDir(carpeta()).entryList({"*.xml*"}, QDir::Files | QDir::Hidden), QStringList{"Remesa_grande.xml"});
+        EXPECT_TRUE(e->findChild<QPushButton*>("btnProcesar")->isEnabled());
+    }
+    // The next file takes the next moment.
+    msg.limpia();
+    msg.responde_texto(ruta("otra.xml"));
+    pulsa(e.get(), "btnProcesar");
+    EXPECT_EQ(xpath(ruta("otra.xml"), nodo("GrpHdr/CreDtTm")), "2024-06-05T10:30:01");
 }
 
 TEST_F(VentanasSepa, VentanaDeCodigosBic) {

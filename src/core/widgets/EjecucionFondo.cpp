@@ -109,7 +109,8 @@ bool ejecuta_en_fondo(QWidget* ventana, const std::function<void(Avance&)>& trab
         if (barra) panel->oculta_barra();
         panel->show();
     }
-    if (barra) {
+    const bool mueve = o.mueve_barra;
+    if (barra && mueve) {
         barra->setRange(0, 100);
         barra->setValue(0);
         barra->setVisible(true);
@@ -128,7 +129,7 @@ bool ejecuta_en_fondo(QWidget* ventana, const std::function<void(Avance&)>& trab
 
     auto refresca = [&] {
         if (panel) panel->refresca();
-        if (barra) {
+        if (barra && mueve) {
             if (avance.total() > 0) {
                 barra->setRange(0, 100);
                 barra->setValue(avance.porcentaje());
@@ -179,7 +180,7 @@ bool ejecuta_en_fondo(QWidget* ventana, const std::function<void(Avance&)>& trab
         QObject::disconnect(con_parar);
         parar->setEnabled(parar_activo);
     }
-    if (barra) {
+    if (barra && mueve) {
         barra->setRange(0, 100);
         barra->setVisible(false);
     }

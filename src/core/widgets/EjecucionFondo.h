@@ -23,6 +23,8 @@ struct OpcionesEjecucion {
     QString titulo;                      // the panel's caption; the window's by default
     QString texto;                       // the panel's label until the work sets its own
     QProgressBar* barra = nullptr;       // the window's own bar, shown while the run goes
+    bool mueve_barra = true;             // false: the work moves that bar in its own steps (through
+                                         // `en_interfaz`); the runner only keeps it enabled
     QAbstractButton* parar = nullptr;    // the window's own stop button; none: the panel's «Cancelar»
     bool escribe = false;                // the run writes the company file
 };

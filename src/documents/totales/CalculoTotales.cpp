@@ -10,6 +10,10 @@
 #include "documents/totales/LineasAlbaran.h"
 #include "documents/totales/MemoriaCalculos.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
+#include <array>
 #include <cmath>
 
 namespace tarnex {
@@ -112,15 +116,39 @@ std::unique_ptr<Recordset> lineas_documento(const AmbitoEmpresa& ambito, const Q
         TipoRecordset::Dinamico, {numero});
 }
 
+// The breakdown being worked out: the program state's on the interface thread, where callers
+// read it right after the call; a long run's worker keeps one of its own and never writes the
+// interface's.
+struct Desglose {
+    using Tramos = std::array<double, 6>;
+    Tramos& TablaTiposIVA;
+    Tramos& TablaCuotasIVA;
+    Tramos& TablaBasesIVA;
+    Tramos& TablaTiposRE;
+    Tramos& TablaCuotasRE;
+    Tramos& TablaBasesRE;
+};
+
+Desglose desglose() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        EstadoPrograma& e = estado();
+        e.MarcaTipoVacio = MarcaTipoVacio;
+        return {e.TablaTiposIVA, e.TablaCuotasIVA, e.TablaBasesIVA, e.TablaTiposRE, e.TablaCuotasRE, e.TablaBasesRE};
+    }
+    thread_local std::array<double, 6> tipos_iva{}, cuotas_iva{}, bases_iva{}, tipos_re{}, cuotas_re{}, bases_re{};
+    return {tipos_iva, cuotas_iva, bases_iva, tipos_re, cuotas_re, bases_re};
+}
+
 void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpresa& ambito,
              TotalesDocumento& r) {
-    EstadoPrograma& e = estado();
-    e.MarcaTipoVacio = MarcaTipoVacio;
+    const EstadoPrograma& e = estado();
+    const Desglose t = desglose();
     if (!anidado) {
         for (int i = 1; i <= 5; ++i) {
-            e.TablaTiposIVA[i] = MarcaTipoVacio;
-            e.TablaCuotasIVA[i] = e.TablaBasesIVA[i] = 0;
-            e.TablaTiposRE[i] = e.TablaCuotasRE[i] = e.TablaBasesRE[i] = 0;
+            t.TablaTiposIVA[i] = MarcaTipoVacio;
+            t.TablaCuotasIVA[i] = t.TablaBasesIVA[i] = 0;
+            t.TablaTiposRE[i] = t.TablaCuotasRE[i] = t.TablaBasesRE[i] = 0;
         }
     }
     if (!es_tipo_documento(tipo)) return;
@@ -183,12 +211,12 @@ void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpre
             r.DtosLineales += dto;
             const double iva = valor_numero(*lin, pIva);
             if (iva != MarcaTipoVacio)
-                anota_en_tramo(e.TablaTiposIVA.data(), e.TablaCuotasIVA.data(),
-                               e.TablaBasesIVA.data(), iva, neto, MarcaTipoVacio);
+                anota_en_tramo(t.TablaTiposIVA.data(), t.TablaCuotasIVA.data(),
+                               t.TablaBasesIVA.data(), iva, neto, MarcaTipoVacio);
             const double re = valor_numero(*lin, pRe);
             if (re != 0)
-                anota_en_tramo(e.TablaTiposRE.data(), e.TablaCuotasRE.data(),
-                               e.TablaBasesRE.data(), re, neto, 0);
+                anota_en_tramo(t.TablaTiposRE.data(), t.TablaCuotasRE.data(),
+                               t.TablaBasesRE.data(), re, neto, 0);
         }
     } catch (const ErrorTarnex&) {
         // The lines read so far stand.
@@ -206,23 +234,23 @@ void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpre
     r.ImporteGastos = redondea(numero_campo(*cab, QStringLiteral("Gastos")), dec_moneda);
     r.ImportePortes = redondea(numero_campo(*cab, QStringLiteral("Portes")), dec_moneda);
     double bases_sin_redondear = 0;
-    for (int i = 1; i <= 5 && !mismo_simple(e.TablaTiposIVA[i], MarcaTipoVacio); ++i) {
-        double& base = e.TablaBasesIVA[i];
+    for (int i = 1; i <= 5 && !mismo_simple(t.TablaTiposIVA[i], MarcaTipoVacio); ++i) {
+        double& base = t.TablaBasesIVA[i];
         if (!anidado) base = base - base * r.PorcentajeDtoPP / 100;
-        e.TablaCuotasIVA[i] = redondea(base * e.TablaTiposIVA[i] / 100, dtd);
+        t.TablaCuotasIVA[i] = redondea(base * t.TablaTiposIVA[i] / 100, dtd);
         bases_sin_redondear += base;
         r.BaseImponible += redondea(base, dtd);
-        r.ImporteIVA += redondea(e.TablaCuotasIVA[i], dtd);
+        r.ImporteIVA += redondea(t.TablaCuotasIVA[i], dtd);
     }
     // The total adds the bases as the invoice shows them, each rounded: rounding their sum
     // instead left the total a cent away from bases plus taxes, and the journal entry unbalanced.
     const double imponible =
         r.SumaNeto - bases_sin_redondear + r.BaseImponible + r.ImporteGastos + r.ImportePortes;
-    for (int i = 1; i <= 5 && e.TablaTiposRE[i] != 0; ++i) {
-        double& base = e.TablaBasesRE[i];
+    for (int i = 1; i <= 5 && t.TablaTiposRE[i] != 0; ++i) {
+        double& base = t.TablaBasesRE[i];
         if (!anidado) base = redondea(base - base * r.PorcentajeDtoPP / 100, dtd);
-        e.TablaCuotasRE[i] = redondea(base * e.TablaTiposRE[i] / 100, dtd);
-        r.ImporteRE += e.TablaCuotasRE[i];
+        t.TablaCuotasRE[i] = redondea(base * t.TablaTiposRE[i] / 100, dtd);
+        r.ImporteRE += t.TablaCuotasRE[i];
     }
 
     const double retencion = numero_campo(*cab, QStringLiteral("Retencion"));
@@ -292,14 +320,14 @@ TotalesDocumento calcula_totales_documento(qint32 numero, const QString& tipo, b
     } catch (const std::exception&) {
         // What was computed stands; the engine never reports.
     }
-    const EstadoPrograma& e = estado();
+    const Desglose t = desglose();
     for (int i = 1; i <= 5; ++i) {
-        r.TiposIVA[i] = e.TablaTiposIVA[i];
-        r.CuotasIVA[i] = e.TablaCuotasIVA[i];
-        r.BasesIVA[i] = e.TablaBasesIVA[i];
-        r.TiposRE[i] = e.TablaTiposRE[i];
-        r.CuotasRE[i] = e.TablaCuotasRE[i];
-        r.BasesRE[i] = e.TablaBasesRE[i];
+        r.TiposIVA[i] = t.TablaTiposIVA[i];
+        r.CuotasIVA[i] = t.TablaCuotasIVA[i];
+        r.BasesIVA[i] = t.TablaBasesIVA[i];
+        r.TiposRE[i] = t.TablaTiposRE[i];
+        r.CuotasRE[i] = t.TablaCuotasRE[i];
+        r.BasesRE[i] = t.TablaBasesRE[i];
     }
     return r;
 }

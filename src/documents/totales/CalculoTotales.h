@@ -3,7 +3,8 @@
 // The totals of a stored document, computed from its header and lines (totals are never stored).
 // Besides its result the engine leaves the document's tax breakdown in the six per-rate tables of
 // the program state (TablaTiposIVA ... TablaBasesRE, slots 1 to 5), which callers read right after
-// a top-level call; the next top-level call replaces them.
+// a top-level call; the next top-level call replaces them. A long run's worker thread works in
+// tables of its own and leaves the program state alone (its result carries the breakdown).
 //
 // Amounts are double and rounded only where the totals rules round them (`redondea`): a gross
 // line amount to the document currency, slot taxes and bases to the document-total decimals, the

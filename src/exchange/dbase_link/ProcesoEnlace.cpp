@@ -182,7 +182,14 @@ QString carpeta_enlace_predeterminada() {
     return ruta_programa(QStringLiteral("Enlace"));
 }
 
-int exporta_enlace(const PeticionEnlace& p, const VarianteEnlace& v, const std::function<void()>& pitido) {
+int exporta_enlace(const PeticionEnlace& p, const VarianteEnlace& v, const std::function<void()>& pitido,
+                   Avance* avance) {
+    // A stop is taken between two documents, read or marked: everything rolls back then.
+    const auto paso = [avance] {
+        if (!avance) return;
+        if (avance->para()) throw ProcesoCancelado{};
+        avance->avanza();
+    };
     const QString carpeta = prepara_carpeta(p.carpeta);
     BaseDatos& bd = base_datos_empresa();
     const bool factura = p.tipo == kVentas || p.tipo == kCompras;
@@ -230,9 +237,12 @@ int exporta_enlace(const PeticionEnlace& p, const VarianteEnlace& v, const std::
         TransaccionLectura lectura(bd);
         const std::vector<TipoImpuesto> tipos = factura ? lee_tipos(bd) : std::vector<TipoImpuesto>{};
         Terceros terceros(bd);
+        if (avance)
+            avance->fija_total(2 * bd.valor_consulta(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(sql), valores).toLongLong());
         auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, valores);
         int asien = 0;
         for (; !rs->Eof(); rs->MoveNext()) {
+            paso();
             ++asien;
             DocumentoEnlace d;
             d.Numero = rs->valor(campo_numero).toInt();
@@ -282,6 +292,7 @@ int exporta_enlace(const PeticionEnlace& p, const VarianteEnlace& v, const std::
                                   : QStringLiteral("UPDATE %1 SET contabilidado = ? WHERE %2 = ?")
                                         .arg(cita_identificador(tabla), cita_identificador(campo_numero));
     auto marca = [&](qint32 n) {
+        paso();
         if (factura)
             bd.Execute(orden, {true, v.marca_documento + formatea(fechas.value(n)), n});
         else

@@ -6,6 +6,7 @@
 // transaction and only then do the copies take the files' names; any failure leaves the link
 // folder and the marks as they were.
 
+#include "core/base/Avance.h"
 #include "exchange/dbase_link/AsientosEnlace.h"
 
 #include <QString>
@@ -23,8 +24,11 @@ struct PeticionEnlace {
 };
 
 // Runs the export and gives the number of documents transferred. Failures throw ErrorTarnex.
-// `pitido` sounds for an entry that does not balance.
-int exporta_enlace(const PeticionEnlace& p, const VarianteEnlace& v, const std::function<void()>& pitido);
+// `pitido` sounds for an entry that does not balance. With `avance`, it moves by one for each
+// document read and each one marked, and a stop there throws ProcesoCancelado: nothing marked,
+// the link folder as it was.
+int exporta_enlace(const PeticionEnlace& p, const VarianteEnlace& v, const std::function<void()>& pitido,
+                   Avance* avance = nullptr);
 
 // "<program folder>/Enlace", the link folder of a fresh installation.
 QString carpeta_enlace_predeterminada();

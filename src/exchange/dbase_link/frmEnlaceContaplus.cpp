@@ -12,6 +12,7 @@
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/CamposTexto.h"
 #include "core/widgets/CompruebaCodigo.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/Impresora.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "documents/totales/TotalesNombrados.h"
@@ -338,10 +339,18 @@ void frmEnlaceContaplus::btnProcesar_Click() {
     if (MsgBox(QStringLiteral("¿Confirma el inicio del proceso?"), Botones::SiNo, Icono::Pregunta, titulo) != Respuesta::Si)
         return;
     int traspasados = 0;
+    bool completo = true;
     try {
         guarda_cuentas();
-        mensajes().puntero(Puntero::Espera);
-        traspasados = exporta_enlace(peticion(), contabilidad_ ? variante_contabilidad() : variante_contaplus(), aviso_sonoro);
+        // The run reads, writes and marks off the interface, under the panel's «Cancelar».
+        const PeticionEnlace p = peticion();
+        const VarianteEnlace v = contabilidad_ ? variante_contabilidad() : variante_contaplus();
+        OpcionesEjecucion o;
+        o.texto = QStringLiteral("Traspasando ") + p.tipo + QStringLiteral(" ...");
+        o.escribe = true;
+        completo = ejecuta_en_fondo(
+            this,
+            [&](Avance& a) { traspasados = exporta_enlace(p, v, [] { en_interfaz(aviso_sonoro); }, &a); }, o);
     } catch (const ErrorTarnex& e) {
         mensajes().puntero(Puntero::Normal);
         muestra_error(e);
@@ -352,6 +361,11 @@ void frmEnlaceContaplus::btnProcesar_Click() {
         return;
     }
     mensajes().puntero(Puntero::Normal);
+    if (!completo) {
+        MsgBox(mensaje_cancelado(QStringLiteral("No se ha traspasado ningún documento.")), Botones::Aceptar,
+               Icono::Informacion, titulo);
+        return;
+    }
     MsgBox(QStringLiteral("Proceso teminado con éxito.\n") + QString::number(traspasados) + QStringLiteral("  ") +
                ui->comFichero->currentText() + QStringLiteral(" traspasados."),
            Botones::Aceptar, Icono::Informacion, titulo);

@@ -11,6 +11,7 @@
 #include "core/platform/ModBrowse.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/Impresora.h"
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui_VentanaEnlaceHojas.h"
@@ -19,7 +20,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
-#include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +27,7 @@
 #include <QProgressBar>
 #include <QTabBar>
 #include <QTableView>
+#include <algorithm>
 
 namespace tarnex {
 
@@ -320,7 +321,6 @@ void VentanaEnlaceHojas::cmdAceptar_Click() {
 void VentanaEnlaceHojas::paso(int valor, const QString& mensaje) {
     ui->lblMensaje->setText(mensaje);
     ui->Progreso->setValue(valor);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void VentanaEnlaceHojas::termina_proceso() {
@@ -329,47 +329,100 @@ void VentanaEnlaceHojas::termina_proceso() {
     ui->cmdAceptar->setVisible(true);
 }
 
+namespace {
+
+// One export of "&Generar": what the frame says while it runs, its file and its sheet.
+struct PasoHoja {
+    const char* mensaje;
+    const QString& fichero;
+    std::optional<HojaExportacion> (*hoja)(const DatosEnlace&);
+};
+
+std::optional<HojaExportacion> iva_soportado(const DatosEnlace& d) { return hoja_libro_iva(d, false); }
+std::optional<HojaExportacion> iva_repercutido(const DatosEnlace& d) { return hoja_libro_iva(d, true); }
+std::optional<HojaExportacion> listado_ventas(const DatosEnlace& d) { return hoja_listado(d, true); }
+std::optional<HojaExportacion> listado_compras(const DatosEnlace& d) { return hoja_listado(d, false); }
+
+// The export boxes of each program, in their run order.
+const std::vector<PasoHoja>& pasos_de(ProgramaEnlace programa) {
+    static const std::vector<PasoHoja> contasol{
+        {"Generando Clientes...", ficheros_enlace::Clientes, hoja_clientes},
+        {"Generando Proveedores...", ficheros_enlace::Proveedores, hoja_proveedores},
+        {"Generando Apuntes...", ficheros_enlace::Apuntes, hoja_apuntes},
+        {"Generando Maestros...", ficheros_enlace::Maestros, hoja_maestros},
+        {"Generando IVA Soportado...", ficheros_enlace::IvaSoportado, iva_soportado},
+        {"Generando IVA Repercutido...", ficheros_enlace::IvaRepercutido, iva_repercutido}};
+    static const std::vector<PasoHoja> a3{{"Listado Ventas...", ficheros_enlace::Ventas, listado_ventas},
+                                          {"Listado Compras...", ficheros_enlace::Compras, listado_compras}};
+    return programa == ProgramaEnlace::A3 ? a3 : contasol;
+}
+
+}  // namespace
+
 void VentanaEnlaceHojas::CmdGenerar_Click() {
     if (en_marcha_) return;
     en_marcha_ = true;
     const bool a3 = programa_ == ProgramaEnlace::A3;
+    const std::vector<PasoHoja>& pasos = pasos_de(programa_);
     ui->Progreso->reset();
     ui->Progreso->setRange(0, a3 ? 2 : 7);
     ui->Progreso->setVisible(true);
     ui->cmdAceptar->setVisible(false);
     ui->FrmAviso->setVisible(true);
-    struct Paso {
-        const char* mensaje;
-        void (VentanaEnlaceHojas::*exporta)();
-    };
-    if (a3) {
-        auto* v = static_cast<frm_a3*>(this);
-        paso(1, QStringLiteral("Listado Ventas..."));
-        if (opciones_[0]->isChecked()) v->cmdListadosVentas_Click();
-        paso(2, QStringLiteral("Listado Compras..."));
-        if (opciones_[1]->isChecked()) v->cmdListadosCompra_Click();
-    } else {
-        static constexpr Paso pasos[] = {
-            {"Generando Clientes...", &VentanaEnlaceHojas::CmdGenerarCliente_Click},
-            {"Generando Proveedores...", &VentanaEnlaceHojas::CmdGenerarProveedores_Click},
-            {"Generando Apuntes...", &VentanaEnlaceHojas::CmdGenerarFacturasEmitidas_Click},
-            {"Generando Maestros...", &VentanaEnlaceHojas::cmdGenerarMaestros_Click},
-            {"Generando IVA Soportado...", &VentanaEnlaceHojas::CmdGenerarIVASoportado_Click},
-            {"Generando IVA Repercutido...", &VentanaEnlaceHojas::CmdGenerarIVARepercutido_Click}};
-        for (int i = 0; i < 6; ++i) {
-            // Taken out first: GCC's bounds check misreads the index of a member call made
-            // straight through the array element.
-            const Paso& p = pasos[i];
-            paso(i + 1, QString::fromUtf8(p.mensaje));
-            if (opciones_[static_cast<std::size_t>(i)]->isChecked()) (this->*p.exporta)();
-        }
+    // What the exports take from the window is read here; the run goes off the interface, the
+    // frame's bar and label moved at each export, «Cancelar» (or Escape) taken between two.
+    const DatosEnlace d = datos();
+    const QString carpeta = campos_[0]->text();
+    const bool escribe = !(programa_ == ProgramaEnlace::ContaSol && ver_rejilla_);
+    std::vector<bool> elegidas;
+    for (std::size_t i = 0; i < pasos.size(); ++i) elegidas.push_back(opciones_[i]->isChecked());
+    const auto total = static_cast<int>(std::count(elegidas.begin(), elegidas.end(), true));
+    int hechas = 0;
+    bool completo = true;
+    OpcionesEjecucion o;
+    o.barra = ui->Progreso;
+    o.mueve_barra = false;
+    o.texto = QStringLiteral("Generando los ficheros del enlace ...");
+    try {
+        completo = ejecuta_en_fondo(
+            this,
+            [&](Avance& a) {
+                a.fija_total(static_cast<qint64>(pasos.size()));
+                for (std::size_t i = 0; i < pasos.size(); ++i) {
+                    if (a.para()) return;
+                    const PasoHoja& p = pasos[i];
+                    const QString mensaje = QString::fromUtf8(p.mensaje);
+                    a.fija_texto(mensaje);
+                    en_interfaz([&] { paso(static_cast<int>(i) + 1, mensaje); });
+                    if (elegidas[i]) {
+                        exporta_en(carpeta, escribe, p.fichero, [&] { return p.hoja(d); });
+                        ++hechas;
+                    }
+                    a.avanza();
+                }
+            },
+            o);
+    } catch (const std::exception& e) {
+        muestra_error(e);
     }
     termina_proceso();
+    if (!completo) {
+        ui->lblMensaje->setText(QStringLiteral("Proceso cancelado"));
+        MsgBox(mensaje_cancelado(QStringLiteral("Generados %1 de %2 ficheros.").arg(hechas).arg(total)),
+               Botones::Aceptar, Icono::Informacion, windowTitle());
+    }
     en_marcha_ = false;
 }
 
 void VentanaEnlaceHojas::exporta(const QString& fichero, const std::function<std::optional<HojaExportacion>()>& hace) {
-    // Each export reports its own failure; a "&Generar" run goes on with the next one.
+    exporta_en(campos_[0]->text(), !(programa_ == ProgramaEnlace::ContaSol && ver_rejilla_), fichero, hace);
+}
+
+void VentanaEnlaceHojas::exporta_en(const QString& carpeta, bool escribe, const QString& fichero,
+                                    const std::function<std::optional<HojaExportacion>()>& hace) {
+    // Each export reports its own failure; a "&Generar" run goes on with the next one. The grid
+    // is given its sheet on the interface thread, whichever thread ran the export.
+    const auto muestra = [this](HojaExportacion h) { en_interfaz([&] { modelo_->pon(std::move(h)); }); };
     std::optional<HojaExportacion> hoja;
     try {
         hoja = hace();
@@ -378,21 +431,20 @@ void VentanaEnlaceHojas::exporta(const QString& fichero, const std::function<std
         return;
     }
     if (!hoja) {
-        modelo_->pon(HojaExportacion());
+        muestra(HojaExportacion());
         return;
     }
     const QStringList avisos = hoja->avisos;
-    const bool escribe = !(programa_ == ProgramaEnlace::ContaSol && ver_rejilla_);
     if (escribe) {
         try {
-            escribe_hoja_xlsx(QDir(campos_[0]->text()).filePath(fichero), *hoja);
+            escribe_hoja_xlsx(QDir(carpeta).filePath(fichero), *hoja);
         } catch (const ErrorTarnex& e) {
             MsgBox(QString::number(e.numero()) + QStringLiteral(" - ") + e.descripcion(), Botones::Aceptar, Icono::Ninguno);
-            modelo_->pon(std::move(*hoja));
+            muestra(std::move(*hoja));
             return;
         }
     }
-    modelo_->pon(std::move(*hoja));
+    muestra(std::move(*hoja));
     if (!avisos.isEmpty())
         MsgBox(QStringLiteral("Estas facturas no caben enteras en el libro de I.V.A. \"%1\":\n").arg(fichero) +
                    avisos.join(QLatin1Char('\n')),

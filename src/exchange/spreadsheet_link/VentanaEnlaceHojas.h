@@ -63,6 +63,9 @@ protected:
 
     // Runs one export and writes its sheet as `fichero` in the link folder.
     void exporta(const QString& fichero, const std::function<std::optional<HojaExportacion>()>& hoja);
+    // The same into `carpeta`, written only with `escribe`; runs on a long run's worker too.
+    void exporta_en(const QString& carpeta, bool escribe, const QString& fichero,
+                    const std::function<std::optional<HojaExportacion>()>& hoja);
     void paso(int valor, const QString& mensaje);
     void termina_proceso();
     void etiCampo_Click(int indice);

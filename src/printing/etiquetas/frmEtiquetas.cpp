@@ -416,7 +416,7 @@ void frmEtiquetas::btnImprimir_Click() {
     e.carpeta = carpeta_->text();
     e.longitud = opt163->isChecked() ? 162 : 163;
     e.pesetas = estado().MonedaPrincipal == 1;
-    ejecuta_disco_csb19(e, windowTitle());
+    ejecuta_disco_csb19(e, windowTitle(), this);
 }
 
 void frmEtiquetas::closeEvent(QCloseEvent* e) {

@@ -5,6 +5,7 @@
 #include "core/base/Mensajes.h"
 #include "core/base/Reloj.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
@@ -82,7 +83,8 @@ std::vector<ReciboCsb19> lee_recibos(const EntradaCsb19& e) {
 
 }  // namespace
 
-QString genera_disco_csb19(const EntradaCsb19& e, const CuentaOrdenante& c, const QDateTime& momento) {
+QString genera_disco_csb19(const EntradaCsb19& e, const CuentaOrdenante& c, const QDateTime& momento,
+                           Avance* avance) {
     if (!e.cargo.isValid())
         throw RemesaRechazada(QStringLiteral("Debe especificar la fecha de vencimiento."));
     BaseDatos& bd = base_datos_empresa();
@@ -96,6 +98,7 @@ QString genera_disco_csb19(const EntradaCsb19& e, const CuentaOrdenante& c, cons
         }
     }
     const std::vector<ReciboCsb19> recibos = lee_recibos(e);
+    if (avance) avance->fija_total(static_cast<qint64>(recibos.size()));
     qint64 suma = 0;
     for (const ReciboCsb19& r : recibos) suma += r.importe;
     if (suma > kMaximoDiezCifras)
@@ -117,11 +120,17 @@ QString genera_disco_csb19(const EntradaCsb19& e, const CuentaOrdenante& c, cons
               entidad + sucursal);
     f.escribe(prefijo + QStringLiteral("380") + presentador + creacion + cargo + empresa + entidad +
               sucursal + dc + cuenta + b(8) + QStringLiteral("02"));
-    for (const ReciboCsb19& r : recibos)
+    for (const ReciboCsb19& r : recibos) {
+        // A stop between two records: the file, not finished, is never there.
+        if (avance) {
+            if (avance->para()) throw ProcesoCancelado{};
+            avance->avanza();
+        }
         f.escribe(prefijo + QStringLiteral("680") + presentador + QStringLiteral("000000") +
                   numerico(r.cliente, 6) + alfanumerico(r.nombre, 40) + alfanumerico(r.entidad, 4) +
                   alfanumerico(r.sucursal, 4) + alfanumerico(r.dc, 2) + alfanumerico(r.cuenta, 10) +
                   numerico(r.importe, 10) + b(16) + QStringLiteral("FACTURA N. ") + r.factura);
+    }
     const qint64 n = static_cast<qint64>(recibos.size());
     f.escribe(prefijo + QStringLiteral("880") + presentador + b(72) + numerico(suma, 10) + b(6) +
               numerico(n, 10) + numerico(n + 2, 10));
@@ -167,7 +176,7 @@ std::optional<CuentaOrdenante> pide_cuenta_ordenante(const QString& titulo) {
 
 namespace tarnex {
 
-bool ejecuta_disco_csb19(const EntradaCsb19& e, const QString& titulo) {
+bool ejecuta_disco_csb19(const EntradaCsb19& e, const QString& titulo, QWidget* ventana) {
     if (e.carpeta.trimmed().isEmpty()) {
         MsgBox(QStringLiteral("Debe especificar una carpeta de destino."), Botones::Aceptar,
                Icono::Informacion, titulo);
@@ -191,9 +200,14 @@ bool ejecuta_disco_csb19(const EntradaCsb19& e, const QString& titulo) {
     }
     const auto cuenta = pide_cuenta_ordenante(titulo);
     if (!cuenta) return false;
-    mensajes().puntero(Puntero::Espera);
+    // The file is written off the interface, under the panel's «Cancelar».
+    bool completo = true;
     try {
-        genera_disco_csb19(e, *cuenta, ahora());
+        const QDateTime momento = ahora();
+        OpcionesEjecucion o;
+        o.titulo = titulo;
+        o.texto = QStringLiteral("Generando el fichero ...");
+        completo = ejecuta_en_fondo(ventana, [&](Avance& a) { genera_disco_csb19(e, *cuenta, momento, &a); }, o);
     } catch (const RemesaRechazada& r) {
         mensajes().puntero(Puntero::Normal);
         MsgBox(r.texto(), Botones::Aceptar, Icono::Informacion, titulo);
@@ -204,6 +218,11 @@ bool ejecuta_disco_csb19(const EntradaCsb19& e, const QString& titulo) {
         return false;
     }
     mensajes().puntero(Puntero::Normal);
+    if (!completo) {
+        MsgBox(mensaje_cancelado(QStringLiteral("No se ha generado el fichero.")), Botones::Aceptar, Icono::Informacion,
+               titulo);
+        return false;
+    }
     MsgBox(QStringLiteral("La generación del fichero fue completada correctamente."), Botones::Aceptar);
     return true;
 }

@@ -8,7 +8,11 @@
 #include <QString>
 #include <optional>
 
+class QWidget;
+
 namespace tarnex {
+
+class Avance;
 
 struct EntradaCsb19 {
     qint32 desde = 0;
@@ -30,9 +34,11 @@ inline const QString kNombreCsb19 = QStringLiteral("CSB19_80");
 
 // Writes "CSB19_80" in the folder; gives its path. A receipt whose amount the layout cannot hold
 // (negative, more than ten digits) or an empty charge date refuse the run (RemesaRechazada)
-// before the file exists; any other failure throws ErrorTarnex and leaves no file.
+// before the file exists; any other failure throws ErrorTarnex and leaves no file. With
+// `avance`, it moves by one for each receipt written, and a stop there throws ProcesoCancelado,
+// leaving no file.
 QString genera_disco_csb19(const EntradaCsb19& entrada, const CuentaOrdenante& cuenta,
-                           const QDateTime& momento);
+                           const QDateTime& momento, Avance* avance = nullptr);
 
 // Asks the four parts of the ordering account, each offering the stored setting; a part must be
 // digits only ("Introduzca solo valores numéricos." and the question again). The four are stored
@@ -45,8 +51,9 @@ namespace tarnex {
 
 // The whole run of the direct-debit disk window after its range checks: the folder (a missing
 // one named and refused before any question), the ordering account, the file and the closing
-// message, each refusal told in the window's caption `titulo`.
+// message, each refusal told in the window's caption `titulo`. The file is written off the
+// interface thread under `ventana`; «Cancelar» (or Escape) stops it and leaves no file.
 // True when the file was written.
-bool ejecuta_disco_csb19(const EntradaCsb19& entrada, const QString& titulo);
+bool ejecuta_disco_csb19(const EntradaCsb19& entrada, const QString& titulo, QWidget* ventana = nullptr);
 
 }  // namespace tarnex

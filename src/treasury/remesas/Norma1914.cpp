@@ -1,5 +1,6 @@
 #include "treasury/remesas/Norma1914.h"
 
+#include "core/base/Avance.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
@@ -115,7 +116,18 @@ bool nombre_fichero_valido(const QString& nombre) {
            !n.contains(prohibidos);
 }
 
-QString genera_norma1914(const EntradaNorma1914& e, const QDateTime& momento) {
+namespace {
+
+// A stop between two receipts: what the step was doing rolls back.
+void paso(Avance* avance) {
+    if (!avance) return;
+    if (avance->para()) throw ProcesoCancelado{};
+    avance->avanza();
+}
+
+}  // namespace
+
+QString genera_norma1914(const EntradaNorma1914& e, const QDateTime& momento, Avance* avance) {
     if (!nombre_fichero_valido(e.nombre))
         throw RemesaRechazada(QStringLiteral("El nombre de la remesa no es un nombre de fichero válido."));
     if (e.recibos.size() > static_cast<std::size_t>(kMaximoRecibosNorma1914))
@@ -170,6 +182,7 @@ QString genera_norma1914(const EntradaNorma1914& e, const QDateTime& momento) {
     const QString referencia = RellenarDerecha(
         a.codigo_comercial + SustituirCaracteres(nif_empresa, 0, kQuitarNif, QString()), 13, QStringLiteral(" "));
 
+    if (avance) avance->fija_total(static_cast<qint64>(e.recibos.size()));
     FicheroRegistros f(ruta_en_carpeta(e.carpeta, e.nombre.trimmed()), 600);
     f.escribe(QStringLiteral("01") + e.version + QStringLiteral("001") + id + nombre +
               momento.date().toString(QStringLiteral("yyyyMMdd")) +
@@ -182,6 +195,7 @@ QString genera_norma1914(const EntradaNorma1914& e, const QDateTime& momento) {
     qint64 suma = 0;
     int n = 0;
     for (const ReciboEmision& r : e.recibos) {
+        paso(avance);
         ++n;
         const Cliente& c = clientes.at(r.cliente);
         const qint64 importe = importe_fichero(r.importe, e.pesetas);
@@ -211,7 +225,7 @@ QString genera_norma1914(const EntradaNorma1914& e, const QDateTime& momento) {
 }
 
 void marca_remesa(const std::vector<ReciboEmision>& recibos, bool pagados, const QDate& cargo,
-                  const QString& nombre) {
+                  const QString& nombre, Avance* avance) {
     BaseDatos& bd = base_datos_empresa();
     const QString clave = campo_clave_tabla(TablaRecibos);
     const QString nota = QStringLiteral("Incluido en la remesa del día: ") +
@@ -220,11 +234,14 @@ void marca_remesa(const std::vector<ReciboEmision>& recibos, bool pagados, const
     const QString sql = QStringLiteral("UPDATE [%1] SET [Estado] = ?, [Observaciones] = "
                                        "COALESCE([Observaciones], '') || ? WHERE [%2] = ?")
                             .arg(TablaRecibos, clave);
+    if (avance) avance->fija_total(static_cast<qint64>(recibos.size()));
     Transaccion tr(bd);
-    for (const ReciboEmision& r : recibos)
+    for (const ReciboEmision& r : recibos) {
+        paso(avance);
         EscrituraSellada(TablaRecibos, r.numero, [&] {
             bd.Execute(sql, {pagados ? QStringLiteral("Pagado") : QStringLiteral("Remesa"), nota, r.numero});
         });
+    }
     tr.confirma();
 }
 

@@ -11,6 +11,8 @@
 
 namespace tarnex {
 
+class Avance;
+
 // One receipt of the emission window's list, as stored.
 struct ReciboEmision {
     qint32 numero = 0;
@@ -62,12 +64,14 @@ bool nombre_fichero_valido(const QString& nombre);
 // Writes the file; gives its path. Refuses (RemesaRechazada, naming the receipts) a name that is
 // not a plain file name, more than 999 receipts, and receipts without a positive amount, a valid
 // IBAN, a client or an invoice number, before the file exists. Other failures throw ErrorTarnex
-// and leave no file.
-QString genera_norma1914(const EntradaNorma1914& entrada, const QDateTime& momento);
+// and leave no file. With `avance`, it moves by one for each receipt written, and a stop there
+// throws ProcesoCancelado, leaving no file.
+QString genera_norma1914(const EntradaNorma1914& entrada, const QDateTime& momento, Avance* avance = nullptr);
 
 // The written receipts become "Pagado" (or "Remesa") with the note of the remittance appended to
-// their remarks, all in one transaction.
+// their remarks, all in one transaction. With `avance`, it moves by one for each receipt, and a
+// stop there throws ProcesoCancelado: no receipt is marked.
 void marca_remesa(const std::vector<ReciboEmision>& recibos, bool pagados, const QDate& cargo,
-                  const QString& nombre);
+                  const QString& nombre, Avance* avance = nullptr);
 
 }  // namespace tarnex

@@ -10,6 +10,7 @@
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/CamposTexto.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/modSelImprimir.h"
 #include "treasury/remesas/FicheroRegistros.h"
@@ -305,9 +306,19 @@ void frmEmisionRecibos::cmdProcesar_Click() {
     a.dc = txtDC->text();
     a.cuenta = txtCuenta->text();
     a.rellenar_bic = chk_RellenarBic->isChecked();
+    // The file and then the marks are written off the interface, under the panel's «Cancelar».
+    const auto cancelado = [this](const QString& hecho) {
+        MsgBox(mensaje_cancelado(hecho), Botones::Aceptar, Icono::Informacion, windowTitle());
+    };
     QString fichero;
+    OpcionesEjecucion o;
+    o.texto = QStringLiteral("Generando el fichero de la remesa ...");
     try {
-        fichero = genera_norma1914(e, ahora());
+        const QDateTime momento = ahora();
+        if (!ejecuta_en_fondo(this, [&](Avance& a) { fichero = genera_norma1914(e, momento, &a); }, o)) {
+            cancelado(QStringLiteral("No se ha generado el fichero."));
+            return;
+        }
     } catch (const RemesaRechazada& r) {
         MsgBox(r.texto(), Botones::Aceptar, Icono::Informacion, windowTitle());
         return;
@@ -319,10 +330,17 @@ void frmEmisionRecibos::cmdProcesar_Click() {
         MsgBox(QStringLiteral("La generación del fichero fue completada correctamente.\r\n¿Desea marcar todos los "
                               "registros como pagados?"),
                Botones::SiNo, Icono::Pregunta, QStringLiteral("Proceso finalizado")) == Respuesta::Si;
+    o.texto = QStringLiteral("Marcando los recibos de la remesa ...");
+    o.escribe = true;
     try {
-        marca_remesa(e.recibos, pagados, e.cargo, nombre);
+        // Unmarked receipts would go to the bank again in the next file: a stopped or failed
+        // marking takes this one away.
+        if (!ejecuta_en_fondo(this, [&](Avance& a) { marca_remesa(e.recibos, pagados, e.cargo, nombre, &a); }, o)) {
+            QFile::remove(fichero);
+            cancelado(QStringLiteral("No se ha marcado ningún recibo y se ha quitado el fichero."));
+            return;
+        }
     } catch (...) {
-        // Unmarked receipts would go to the bank again in the next file: this one goes.
         QFile::remove(fichero);
         muestra_error();
         return;

@@ -4,6 +4,7 @@
 #include "core/base/ErrorTarnex.h"
 #include "core/base/Mensajes.h"
 #include "core/base/Reloj.h"
+#include "core/base/Avance.h"
 #include "core/config/Configuracion.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/BaseDatos.h"
@@ -11,6 +12,7 @@
 #include "core/platform/modRutinasAPI.h"
 #include "core/text/FormatoDecimal.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "schema/CuadernoSepa.h"
 
 #include <QDir>
@@ -21,6 +23,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QWidget>
 
 #include <libxml/tree.h>
 
@@ -138,51 +141,83 @@ QString nombre_fichero_remesa(const QString& titulo) {
     return r;
 }
 
-QByteArray documento_pain008(const DatosFicheroSepa& d, const QDateTime& momento, QString& error) {
+namespace {
+
+// What the file takes from the company, read and checked before anything is written.
+struct LecturaSepa {
+    QList<DatosRecibo> recibos;      // one per line
+    QHash<QString, QString> bics;    // by bank code
+    bool rellenar = true;
+    QString nif, domicilio;
+};
+
+void paso(Avance* avance) {
+    if (!avance) return;
+    if (avance->para()) throw ProcesoCancelado{};
+    avance->avanza();
+}
+
+// Reads what the lines need and checks every one (the bank refuses the whole file for one);
+// `error` tells what keeps the file from being made.
+LecturaSepa lee_sepa(const DatosFicheroSepa& d, QString& error, Avance* avance) {
+    LecturaSepa r;
     error.clear();
     if (d.lineas.isEmpty()) {
         error = QStringLiteral("No hay ningún recibo que remesar");
-        return {};
+        return r;
     }
     if (const QString e = errores_acreedor(d.cc, d.id); !e.isEmpty()) {
         error = e;
-        return {};
+        return r;
     }
     BaseDatos& bd = base_datos_empresa();
-    // Every line is checked before anything is written: the bank refuses the whole file for one.
+    if (avance) avance->fija_total(2 * d.lineas.size());
     const QHash<qint32, DatosRecibo> leidos = lee_recibos(bd, d.lineas);
-    QList<DatosRecibo> recibos;
     QStringList malos;
-    qint64 suma = 0;
     for (const LineaRemesa& l : d.lineas) {
+        paso(avance);
         bool ok = false;
         const qint32 numero = l.recibo.trimmed().toInt(&ok);
-        const DatosRecibo r = ok ? leidos.value(numero) : DatosRecibo{};
-        const qint64 c = centimos(l.importe);
-        if (!r.existe || c <= 0 || !iban_valido(l.cc)) malos << l.recibo.trimmed();
-        recibos << r;
-        suma += c;
+        const DatosRecibo x = ok ? leidos.value(numero) : DatosRecibo{};
+        if (!x.existe || centimos(l.importe) <= 0 || !iban_valido(l.cc)) malos << l.recibo.trimmed();
+        r.recibos << x;
     }
     if (!malos.isEmpty()) {
         error = QStringLiteral("No se ha generado el fichero. Revise los recibos: ") + malos.join(QStringLiteral(", "));
-        return {};
+        return r;
     }
-    const bool rellenar = LeerConfiguracion(QStringLiteral("remesa"), QStringLiteral("RellenarBic"), QStringLiteral("1")) != QLatin1String("0");
-    QHash<QString, QString> bics;
+    r.rellenar = LeerConfiguracion(QStringLiteral("remesa"), QStringLiteral("RellenarBic"), QStringLiteral("1")) != QLatin1String("0");
+    auto bic = [&](const QString& cuenta) {
+        const QString codigo = codigo_banco(cuenta);
+        if (!r.bics.contains(codigo)) r.bics.insert(codigo, BuscarBIC(codigo, false));
+    };
+    bic(d.cc);
+    for (const LineaRemesa& l : d.lineas) {
+        paso(avance);
+        bic(l.cc);
+    }
+    return r;
+}
+
+QByteArray compone_pain008(const DatosFicheroSepa& d, const LecturaSepa& leido, const QDateTime& momento,
+                           Avance* avance) {
+    if (avance) {
+        avance->fija_total(d.lineas.size());
+        avance->fija_hecho(0);
+    }
     auto agente = [&](xmlNodePtr padre, const char* nombre, const QString& cuenta) {
         xmlNodePtr fin = ruta(padre, {QString::fromLatin1(nombre), QStringLiteral("FinInstnId")});
-        const QString codigo = codigo_banco(cuenta);
-        auto i = bics.constFind(codigo);
-        if (i == bics.cend()) i = bics.insert(codigo, BuscarBIC(codigo, false));
-        const QString& bic = *i;
+        const QString bic = leido.bics.value(codigo_banco(cuenta));
         if (!bic.isEmpty())
             hijo(fin, "BIC", bic);
-        else if (rellenar)
+        else if (leido.rellenar)
             hijo(fin, "BIC", QStringLiteral("XXXXXXXXXXX"));
         else
             ruta(fin, {QStringLiteral("Othr"), QStringLiteral("Id")}, QStringLiteral("NOTPROVIDED"));
     };
 
+    qint64 suma = 0;
+    for (const LineaRemesa& l : d.lineas) suma += centimos(l.importe);
     const QString creacion = momento.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
     const QString nombre = LimpiarNombreSepa(d.nm).left(70);
     const QString total = FormatoDecimal2Centimos(suma);
@@ -196,7 +231,7 @@ QByteArray documento_pain008(const DatosFicheroSepa& d, const QDateTime& momento
     xmlNodePtr inic = hijo(raiz, "CstmrDrctDbtInitn");
     xmlNodePtr cab = hijo(inic, "GrpHdr");
     // The time stamp that makes the identifiers unique is never cut off: the fixed part gives way.
-    hijo(cab, "MsgId", estado().EmpNIF.left(35 - 21) + QStringLiteral("Tarnex") +
+    hijo(cab, "MsgId", leido.nif.left(35 - 21) + QStringLiteral("Tarnex") +
                            momento.toString(QStringLiteral("yyyyMMddHHmmss")) + QLatin1Char('\''));
     hijo(cab, "CreDtTm", creacion);
     hijo(cab, "NbOfTxs", cuenta);
@@ -220,7 +255,7 @@ QByteArray documento_pain008(const DatosFicheroSepa& d, const QDateTime& momento
     hijo(acreedor, "Nm", nombre);
     xmlNodePtr dir = hijo(acreedor, "PstlAdr");
     hijo(dir, "Ctry", QStringLiteral("ES"));
-    if (!estado().EmpDomicilio.trimmed().isEmpty()) hijo(dir, "AdrLine", estado().EmpDomicilio.left(70));
+    if (!leido.domicilio.trimmed().isEmpty()) hijo(dir, "AdrLine", leido.domicilio.left(70));
     xmlNodePtr cta = hijo(pago, "CdtrAcct");
     ruta(cta, {"Id", "IBAN"}, d.cc);
     hijo(cta, "Ccy", QStringLiteral("EUR"));
@@ -232,8 +267,9 @@ QByteArray documento_pain008(const DatosFicheroSepa& d, const QDateTime& momento
 
     const QString concepto = QLocale(QLocale::Spanish, QLocale::Spain).toString(d.fecha, QStringLiteral("dd MMMM yyyy"));
     for (int p = 0; p < d.lineas.size(); ++p) {
+        paso(avance);
         const LineaRemesa& l = d.lineas[p];
-        const DatosRecibo& r = recibos[p];
+        const DatosRecibo& r = leido.recibos[p];
         const QString ident = (l.recibo.trimmed() + QLatin1Char('.') + r.cliente + QLatin1Char('.') + QString::number(p)).left(35);
         xmlNodePtr tx = hijo(pago, "DrctDbtTxInf");
         xmlNodePtr pid = hijo(tx, "PmtId");
@@ -257,6 +293,16 @@ QByteArray documento_pain008(const DatosFicheroSepa& d, const QDateTime& momento
     QByteArray r(reinterpret_cast<const char*>(buf), largo);
     xmlFree(buf);
     return r;
+}
+
+}  // namespace
+
+QByteArray documento_pain008(const DatosFicheroSepa& d, const QDateTime& momento, QString& error) {
+    LecturaSepa leido = lee_sepa(d, error, nullptr);
+    if (!error.isEmpty()) return {};
+    leido.nif = estado().EmpNIF;
+    leido.domicilio = estado().EmpDomicilio;
+    return compone_pain008(d, leido, momento, nullptr);
 }
 
 QString errores_acreedor(const QString& cc, const QString& id) {
@@ -303,20 +349,32 @@ QString carpeta_propuesta() {
 
 }  // namespace
 
-QString generarSepa(const DatosFicheroSepa& datos) {
+QString generarSepa(const DatosFicheroSepa& datos, QWidget* ventana) {
     const QString nombre = nombre_fichero_remesa(datos.titulo);
     if (nombre.isEmpty() && !datos.lineas.isEmpty()) {
         MsgBox(QStringLiteral("Debe indicar el título de la remesa."), Botones::Aceptar, Icono::Exclamacion);
         return {};
     }
+    const QString titulo = ventana ? ventana->windowTitle() : QString();
+    const auto cancelado = [&] {
+        MsgBox(mensaje_cancelado(QStringLiteral("No se ha generado el fichero de la remesa.")), Botones::Aceptar,
+               Icono::Informacion, titulo);
+        return QString();
+    };
     try {
-        // Everything the file needs is checked before the user is asked where to put it.
+        // Everything the file needs is read and checked, off the interface, before the user is
+        // asked where to put it.
         QString error;
-        documento_pain008(datos, ahora(), error);
+        LecturaSepa leido;
+        OpcionesEjecucion o;
+        o.texto = QStringLiteral("Comprobando los recibos de la remesa ...");
+        if (!ejecuta_en_fondo(ventana, [&](Avance& a) { leido = lee_sepa(datos, error, &a); }, o)) return cancelado();
         if (!error.isEmpty()) {
             MsgBox(error, Botones::Aceptar, Icono::Exclamacion);
             return {};
         }
+        leido.nif = estado().EmpNIF;
+        leido.domicilio = estado().EmpDomicilio;
         const auto elegido = mensajes().pide_fichero_guardar(
             QStringLiteral("Guardar fichero de la remesa"),
             QDir(carpeta_propuesta()).filePath(nombre + QStringLiteral(".xml")),
@@ -326,17 +384,28 @@ QString generarSepa(const DatosFicheroSepa& datos) {
         if (QFileInfo(destino).suffix().isEmpty()) destino += QStringLiteral(".xml");
         if (QFileInfo(destino).isDir())
             throw ErrorTarnex(75, QStringLiteral("Error de acceso a la ruta o el archivo"));
-        const QByteArray doc = documento_pain008(datos, momento_fichero_sepa(), error);
-        if (!error.isEmpty()) {
-            MsgBox(error, Botones::Aceptar, Icono::Exclamacion);
-            return {};
-        }
-        QSaveFile f(destino);
-        if (!f.open(QIODevice::WriteOnly))
-            throw ErrorTarnex(75, QStringLiteral("Error de acceso a la ruta o el archivo"));
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        if (f.write(doc) != doc.size() || !f.commit())
-            throw ErrorTarnex(75, QStringLiteral("Error de acceso a la ruta o el archivo"));
+
+        // The moment that names the file is taken in the run's transaction: a stopped run leaves
+        // it as it was, and no file (the one of that name, if any, stays).
+        o.texto = QStringLiteral("Generando el fichero de la remesa ...");
+        o.escribe = true;
+        const bool completo = ejecuta_en_fondo(
+            ventana,
+            [&](Avance& a) {
+                Transaccion t(base_datos_empresa());
+                const QByteArray doc = compone_pain008(datos, leido, momento_fichero_sepa(), &a);
+                QSaveFile f(destino);
+                if (!f.open(QIODevice::WriteOnly))
+                    throw ErrorTarnex(75, QStringLiteral("Error de acceso a la ruta o el archivo"));
+                f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+                if (f.write(doc) != doc.size())
+                    throw ErrorTarnex(75, QStringLiteral("Error de acceso a la ruta o el archivo"));
+                if (a.para()) return;
+                t.confirma();
+                if (!f.commit()) throw ErrorTarnex(75, QStringLiteral("Error de acceso a la ruta o el archivo"));
+            },
+            o);
+        if (!completo) return cancelado();
         SaveSetting(QStringLiteral("Opciones"), CarpetaSepa, QFileInfo(destino).absolutePath());
         MsgBox(QStringLiteral("Se ha generado el fichero de la remesa:\n") + QDir::toNativeSeparators(destino),
                Botones::Aceptar, Icono::Informacion);

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+class QWidget;
+
 namespace tarnex {
 
 // One line of a remittance as the window holds it: every value as shown.
@@ -58,7 +60,9 @@ QByteArray documento_pain008(const DatosFicheroSepa& datos, const QDateTime& mom
 // "&Procesar": checks the remittance, asks where to save it (proposing the title's name in the
 // last folder used, else the user's documents folder), writes it (only then a previous file of
 // that name is replaced), says where it went and opens it. Shows every refusal and failure;
-// returns the path written, or empty.
-QString generarSepa(const DatosFicheroSepa& datos);
+// returns the path written, or empty. The check and the writing run off the interface thread
+// under `ventana`, and «Cancelar» (or Escape) stops either: no file then, and the moment of the
+// next file stays as it was.
+QString generarSepa(const DatosFicheroSepa& datos, QWidget* ventana = nullptr);
 
 }  // namespace tarnex

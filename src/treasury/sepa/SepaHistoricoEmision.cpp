@@ -343,7 +343,8 @@ bool SepaHistoricoEmision::GuardarDocumento() {
 void SepaHistoricoEmision::generarSepa() {
     const Remesa r = remesa();
     const QString escrito =
-        ::tarnex::generarSepa({r.cabecera.fecha, r.cabecera.titulo, r.cabecera.cc, r.cabecera.id, r.cabecera.nm, r.lineas});
+        ::tarnex::generarSepa({r.cabecera.fecha, r.cabecera.titulo, r.cabecera.cc, r.cabecera.id, r.cabecera.nm, r.lineas},
+                             this);
     if (!escrito.isEmpty() || r.lineas.isEmpty()) return;
     // A refused creditor field is put in front of the user.
     QLineEdit* malo = !iban_valido(r.cabecera.cc)                  ? txtCC
