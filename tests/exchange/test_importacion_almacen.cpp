@@ -323,24 +323,9 @@ TEST_F(ImportacionAlmacenGrande, TheFileIsImportedOffTheInterfaceUnderThePanel) 
         msg.limpia();
         auto w = prepara(c);
         auto* proceso = w->findChild<QPushButton*>("CmdProceso");
-        std::vector<int> valores;
-        bool proceso_activo = false;
-        QTimer mira;
-        QObject::connect(&mira, &QTimer::timeout, [&] {
-            auto* barra = w->findChild<QProgressBar*>("pbProgreso");
-            if (!barra || !barra->isVisible()) return;
-            valores.push_back(barra->value());
-            proceso_activo = proceso_activo || proceso->isEnabled();
-        });
-        mira.start(5);
-        const auto r = pruebas::mide_respuesta([&] { proceso->click(); });
-        mira.stop();
-        EXPECT_EQ(r.ejecuciones, 1);
-        EXPECT_EQ(r.en_interfaz, 0);
-        EXPECT_LT(r.hueco_maximo_ms, 500);
-        ASSERT_GE(valores.size(), 2u);
-        EXPECT_LT(valores.front(), valores.back());
-        EXPECT_FALSE(proceso_activo);
+        pruebas::comprueba_ejecucion_viva([&] { proceso->click(); },
+                                          [&] { return w->findChild<QProgressBar*>("pbProgreso"); },
+                                          [&] { return proceso; });
         EXPECT_EQ(msg.textos_mostrados(), QStringList{"Proceso Completado"});
         EXPECT_EQ(valor(c.cuenta).toInt(), c.esperado);
         EXPECT_TRUE(proceso->isEnabled());

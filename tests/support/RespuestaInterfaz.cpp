@@ -5,10 +5,13 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QProgressBar>
 #include <QThread>
 #include <QWidget>
 
 #include <atomic>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace tarnex::pruebas {
 
@@ -28,6 +31,29 @@ RespuestaInterfaz mide_respuesta(const std::function<void()>& accion) {
     r.ejecuciones = ejecuciones;
     r.en_interfaz = en_interfaz;
     return r;
+}
+
+void comprueba_ejecucion_viva(const std::function<void()>& accion, const std::function<QProgressBar*()>& barra,
+                              const std::function<QWidget*()>& control) {
+    std::vector<int> valores;
+    bool control_activo = false;
+    QTimer mira;
+    QObject::connect(&mira, &QTimer::timeout, [&] {
+        QProgressBar* b = barra();
+        if (!b || !b->isVisible()) return;
+        valores.push_back(b->value());
+        QWidget* c = control();
+        control_activo = control_activo || (c && c->isEnabled());
+    });
+    mira.start(5);
+    const RespuestaInterfaz r = mide_respuesta(accion);
+    mira.stop();
+    EXPECT_EQ(r.ejecuciones, 1);
+    EXPECT_EQ(r.en_interfaz, 0);
+    EXPECT_LT(r.hueco_maximo_ms, 500);
+    ASSERT_GE(valores.size(), 2u);
+    EXPECT_LT(valores.front(), valores.back());
+    EXPECT_FALSE(control_activo);
 }
 
 EscapeEnEjecucion::EscapeEnEjecucion(QWidget* ventana, int n) {

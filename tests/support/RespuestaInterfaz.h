@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class QProgressBar;
 class QWidget;
 
 namespace tarnex::pruebas {
@@ -53,6 +54,12 @@ struct RespuestaInterfaz {
 };
 
 RespuestaInterfaz mide_respuesta(const std::function<void()>& accion);
+
+// Runs `accion` watched as the user would watch it, and checks that it started one run, all of it off
+// the interface thread, with no gap of 500 ms or more, the bar that `barra` gives (looked up at every
+// look, as a panel's bar comes and goes) shown and rising, and `control` off while the bar shows.
+void comprueba_ejecucion_viva(const std::function<void()>& accion, const std::function<QProgressBar*()>& barra,
+                              const std::function<QWidget*()>& control);
 
 // Stops the `n`-th run started while it lives (1: the first) as the user would, by Escape sent to
 // `ventana` (none: to the run's progress panel), just before that run's work begins: the stop is

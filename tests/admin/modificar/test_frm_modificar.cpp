@@ -141,23 +141,8 @@ TEST_F(VentanaModificar, ALongRunKeepsTheWindowAliveMovesItsBarAndAStopStoresNot
 
     // The whole run: off the interface thread, its bar shown and moving, the window's buttons
     // off while it goes.
-    std::vector<int> valores;
-    bool salir_activo = true;
-    QTimer mira;
-    QObject::connect(&mira, &QTimer::timeout, [&] {
-        if (!barra->isVisible()) return;
-        valores.push_back(barra->value());
-        salir_activo = salir_activo && salir->isEnabled();
-    });
-    mira.start(5);
-    const auto r = pruebas::mide_respuesta([&] { w.ejecuta_modificacion(false); });
-    mira.stop();
-    EXPECT_EQ(r.ejecuciones, 1);
-    EXPECT_EQ(r.en_interfaz, 0);
-    EXPECT_LT(r.hueco_maximo_ms, 500);
-    ASSERT_GE(valores.size(), 2u);
-    EXPECT_LT(valores.front(), valores.back());
-    EXPECT_FALSE(salir_activo);
+    pruebas::comprueba_ejecucion_viva([&] { w.ejecuta_modificacion(false); }, [&] { return barra; },
+                                      [&] { return salir; });
     EXPECT_FALSE(barra->isVisible());
     EXPECT_TRUE(salir->isEnabled());
     EXPECT_EQ(precios(), "10.5");

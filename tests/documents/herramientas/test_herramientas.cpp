@@ -304,24 +304,8 @@ TEST_F(PreciosGrandes, ThePriceUpdateRunsOffTheInterfaceUnderThePanel) {
     frmActualizarPrecios v;
     v.show();
     auto* boton = v.findChild<QPushButton*>("Command1");
-    std::vector<int> valores;
-    bool boton_activo = false;
-    QTimer mira;
-    QObject::connect(&mira, &QTimer::timeout, [&] {
-        auto* barra = v.findChild<QProgressBar*>("pbProgreso");
-        if (!barra || !barra->isVisible()) return;
-        valores.push_back(barra->value());
-        boton_activo = boton_activo || boton->isEnabled();
-    });
-    mira.start(5);
-    const auto r = mide_respuesta([&] { boton->click(); });
-    mira.stop();
-    EXPECT_EQ(r.ejecuciones, 1);
-    EXPECT_EQ(r.en_interfaz, 0);
-    EXPECT_LT(r.hueco_maximo_ms, 500);
-    ASSERT_GE(valores.size(), 2u);
-    EXPECT_LT(valores.front(), valores.back());
-    EXPECT_FALSE(boton_activo);
+    comprueba_ejecucion_viva([&] { boton->click(); }, [&] { return v.findChild<QProgressBar*>("pbProgreso"); },
+                             [&] { return boton; });
     EXPECT_EQ(msg.textos_mostrados(), QStringList{"Los precios han sido actualizados"});
     EXPECT_EQ(cambiados(), kArticulos);
     EXPECT_TRUE(boton->isEnabled());

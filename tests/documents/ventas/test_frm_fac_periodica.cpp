@@ -440,23 +440,8 @@ protected:
 TEST_F(EmisionLarga, TheInvoicesAreMadeOffTheInterfaceWithTheWindowsBarMoving) {
     emision().show();
     lista_y_elige_todas();
-    std::vector<int> valores;
-    bool mostrar_activo = false;
-    QTimer mira;
-    QObject::connect(&mira, &QTimer::timeout, [&] {
-        if (!barra()->isVisible()) return;
-        valores.push_back(barra()->value());
-        mostrar_activo = mostrar_activo || e->findChild<QPushButton*>("cmdMostrar")->isEnabled();
-    });
-    mira.start(5);
-    const auto r = mide_respuesta([&] { e->procesar()->click(); });
-    mira.stop();
-    EXPECT_EQ(r.ejecuciones, 1);
-    EXPECT_EQ(r.en_interfaz, 0);
-    EXPECT_LT(r.hueco_maximo_ms, 500);
-    ASSERT_GE(valores.size(), 2u);
-    EXPECT_LT(valores.front(), valores.back());
-    EXPECT_FALSE(mostrar_activo);
+    comprueba_ejecucion_viva([&] { e->procesar()->click(); }, [&] { return barra(); },
+                             [&] { return e->findChild<QPushButton*>("cmdMostrar"); });
     EXPECT_EQ(msg.ultimo().texto, "Proceso Completado.");
     EXPECT_EQ(facturas(), 41 + kPlantillas + 1);
     // Each invoice whole, numbered on in the series as the run on the interface numbered them.
