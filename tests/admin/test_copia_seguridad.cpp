@@ -287,18 +287,9 @@ TEST_F(CopiaSeguridad, ABackupRunsOffTheInterfaceAndAStopLeavesTheOlderArchive) 
     // as it was, nothing is left behind, and the end says what happened.
     msg.limpia();
     bd->Execute("UPDATE [Datos Empresa] SET Nombre = 'Cambiada'");
-    bool visto = false;
-    QTimer cancela;
-    QObject::connect(&cancela, &QTimer::timeout, [&] {
-        auto* b = v->findChild<QPushButton*>("cmdCancelar");
-        if (!b || !b->isVisible()) return;
-        visto = true;
-        cancela.stop();
-        b->click();
-    });
-    cancela.start(1);
-    v->hacer_copia();
-    EXPECT_TRUE(visto);
+    EXPECT_EQ(pruebas::cancela_al_avanzar([&] { v->hacer_copia(); },
+                                          [&] { return v->findChild<QPushButton*>("cmdCancelar"); }),
+              0);
     EXPECT_EQ(msg.textos_mostrados(),
               QStringList({"¿Desea iniciar el proceso?", "Proceso cancelado. No se ha hecho la copia de seguridad."}));
     EXPECT_EQ(contenido(archivo), anterior);

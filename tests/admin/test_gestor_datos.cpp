@@ -118,18 +118,9 @@ TEST_F(GestorDatos, AStoppedConversionLeavesTheOldFileAsItWas) {
     ASSERT_NE(fila, nullptr);
     EXPECT_EQ(fila->text(4), "Error");
     v->lvEmpresas->setCurrentItem(fila);
-    bool visto = false;
-    QTimer cancela;
-    QObject::connect(&cancela, &QTimer::timeout, [&] {
-        auto* b = v->findChild<QPushButton*>("cmdCancelar");
-        if (!b || !b->isVisible()) return;
-        visto = true;
-        cancela.stop();
-        b->click();
-    });
-    cancela.start(1);
-    v->reparar();
-    EXPECT_TRUE(visto);
+    EXPECT_EQ(pruebas::cancela_al_avanzar([&] { v->reparar(); },
+                                          [&] { return v->findChild<QPushButton*>("cmdCancelar"); }),
+              0);
     EXPECT_EQ(msg.ultimo().texto, "Proceso cancelado. No se ha convertido la base de datos.");
     auto bytes = [&](const char* n) {
         QFile f(ruta(n));

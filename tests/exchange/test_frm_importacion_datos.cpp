@@ -150,18 +150,10 @@ TEST_F(FrmImportacionDatos, ABigImportRunsOffTheInterfaceAndAStopImportsNothing)
     // «Cancelar» once the bar has moved: the import is one transaction, nothing of it stays.
     destino->Execute("DELETE FROM Articulos");
     msg.limpia();
-    int visto = -1;
-    QTimer cancela;
-    QObject::connect(&cancela, &QTimer::timeout, [&] {
-        auto* b = w->findChild<QPushButton*>("cmdCancelar");
-        if (!b || !ui->pbTraspaso->isVisible() || ui->pbTraspaso->value() < 1) return;
-        visto = ui->pbTraspaso->value();
-        cancela.stop();
-        b->click();
-    });
-    cancela.start(1);
-    ui->btnProcesar->click();
-    EXPECT_GE(visto, 1);
+    EXPECT_GE(pruebas::cancela_al_avanzar([&] { ui->btnProcesar->click(); },
+                                          [&] { return w->findChild<QPushButton*>("cmdCancelar"); },
+                                          [&] { return ui->pbTraspaso; }),
+              1);
     EXPECT_EQ(msg.ultimo().texto, "Proceso cancelado. No se ha importado ningún registro.");
     EXPECT_EQ(msg.ultimo().titulo, w->windowTitle());
     EXPECT_EQ(cuenta("Articulos"), 0);

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QThread>
 #include <QWidget>
 
@@ -31,6 +32,25 @@ RespuestaInterfaz mide_respuesta(const std::function<void()>& accion) {
     r.ejecuciones = ejecuciones;
     r.en_interfaz = en_interfaz;
     return r;
+}
+
+int cancela_al_avanzar(const std::function<void()>& accion, const std::function<QPushButton*()>& boton,
+                       const std::function<QProgressBar*()>& barra) {
+    int visto = -1;
+    QTimer cancela;
+    QObject::connect(&cancela, &QTimer::timeout, [&] {
+        QPushButton* b = boton();
+        if (!b || !b->isVisible()) return;
+        QProgressBar* p = barra ? barra() : nullptr;
+        if (barra && (!p || !p->isVisible() || p->value() < 1)) return;
+        visto = p ? p->value() : 0;
+        cancela.stop();
+        b->click();
+    });
+    cancela.start(1);
+    accion();
+    cancela.stop();
+    return visto;
 }
 
 void comprueba_ejecucion_viva(const std::function<void()>& accion, const std::function<QProgressBar*()>& barra,

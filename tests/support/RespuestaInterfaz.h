@@ -12,6 +12,7 @@
 #include <memory>
 
 class QProgressBar;
+class QPushButton;
 class QWidget;
 
 namespace tarnex::pruebas {
@@ -58,6 +59,12 @@ RespuestaInterfaz mide_respuesta(const std::function<void()>& accion);
 // Runs `accion` watched as the user would watch it, and checks that it started one run, all of it off
 // the interface thread, with no gap of 500 ms or more, the bar that `barra` gives (looked up at every
 // look, as a panel's bar comes and goes) shown and rising, and `control` off while the bar shows.
+// Runs `accion` and presses the «Cancelar» that `boton` gives as soon as it shows and, with a
+// `barra`, once that bar shows a step done. Gives the bar's value when it pressed (0 with no bar),
+// -1 when it never pressed.
+int cancela_al_avanzar(const std::function<void()>& accion, const std::function<QPushButton*()>& boton,
+                       const std::function<QProgressBar*()>& barra = {});
+
 void comprueba_ejecucion_viva(const std::function<void()>& accion, const std::function<QProgressBar*()>& barra,
                               const std::function<QWidget*()>& control);
 

@@ -455,18 +455,9 @@ TEST_F(EmisionLarga, TheInvoicesAreMadeOffTheInterfaceWithTheWindowsBarMoving) {
 TEST_F(EmisionLarga, CancelarStopsBetweenTwoTemplatesKeepingTheInvoicesMadeWhole) {
     emision().show();
     lista_y_elige_todas();
-    int visto = -1;
-    QTimer cancela;
-    QObject::connect(&cancela, &QTimer::timeout, [&] {
-        auto* b = e->findChild<QPushButton*>("cmdCancelar");
-        if (!b || !barra()->isVisible() || barra()->value() < 1) return;
-        visto = barra()->value();
-        cancela.stop();
-        b->click();
-    });
-    cancela.start(1);
-    e->procesar()->click();
-    EXPECT_GE(visto, 1);
+    EXPECT_GE(cancela_al_avanzar([&] { e->procesar()->click(); },
+                                 [&] { return e->findChild<QPushButton*>("cmdCancelar"); }, [&] { return barra(); }),
+              1);
     const int hechas = facturas() - 41;
     EXPECT_GE(hechas, 1);
     EXPECT_LT(hechas, kPlantillas + 1);
