@@ -14,6 +14,7 @@
 #include "core/data/ReemplazoBase.h"
 #include "core/widgets/RegistroVentanas.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QApplication>
@@ -531,7 +532,14 @@ TEST_F(CopiaSeguridad, AKilledRestoreLeavesTheOldOrTheArchivedCompany) {
         // Back to the old content, so that the next kill meets a real change again.
         if (nombre == "Restaurada") reemplaza_contenido_base(vivo, original);
     }
-    // What the killed restores left goes with the next restore, which is not hindered by it.
+    // What the killed restores left goes with the next restore, which is not hindered by it. A
+    // kill while a run was writing its lock leaves a lock naming no owner, which is kept for a
+    // minute in case it is still being written: that minute is made to have passed.
+    for (const QString& n : QDir(ruta("tmp")).entryList({"restaura-*.lock"}, QDir::Files | QDir::Hidden)) {
+        QFile l(ruta("tmp/" + n));
+        if (l.open(QIODevice::ReadWrite))
+            l.setFileTime(QDateTime::currentDateTime().addSecs(-120), QFileDevice::FileModificationTime);
+    }
     restaura_copia(a, {"01.MDB"});
     EXPECT_EQ(QDir(ruta("tmp")).entryList({"restaura-*"}, QDir::Files), QStringList());
 }
