@@ -86,7 +86,7 @@ std::vector<Apertura> aperturas() {
     QSet<QString> vistas;
     for (const QString& v : ventanas_registradas()) r.push_back({v, {}});
     for (const FilaComando& f : filas_comandos()) {
-        const Apertura a{QString::fromLatin1(f.ventana), f.propiedades};
+        const Apertura a{f.ventana, f.propiedades};
         if (a.propiedades.empty() || !ventana_registrada(a.ventana) || vistas.contains(a.nombre()))
             continue;
         vistas.insert(a.nombre());
@@ -265,8 +265,8 @@ TEST_F(VentanasPantalla, TheAgentsCommandOpensTheAgentsWindow) {
     base_datos_empresa().Execute("INSERT INTO Representantes (Codigo, Nombre) VALUES (7, 'Juan Pérez')");
     const FilaComando* f = fila_comando(QStringLiteral("mnuFicRepresentantes_Click"));
     ASSERT_NE(f, nullptr);
-    EXPECT_STREQ(f->derecho, "C51");
-    std::unique_ptr<QWidget> agentes(crea_ventana(QString::fromLatin1(f->ventana)));
+    EXPECT_EQ(f->derecho, "C51");
+    std::unique_ptr<QWidget> agentes(crea_ventana(f->ventana));
     ASSERT_NE(agentes, nullptr);
     EXPECT_STREQ(agentes->metaObject()->className(), "tarnex::frmRepresentantes");
     agentes->show();

@@ -14,33 +14,57 @@ namespace tarnex {
 
 namespace {
 
+const ClaseDocumento& clase_de(const QString& tipo) {
+    const ClaseDocumento* c = clase_documento(tipo);
+    Q_ASSERT(c);
+    return *c;
+}
+
 QString cabecera_de(const QString& tipo) {
-    return clase_documento(tipo)->tabla_cabecera();
+    return clase_de(tipo).tabla_cabecera();
+}
+
+// A kind's own window, opened with the kind's right from the main window, both read from the
+// catalogue. The shared family windows are told their kind by name (`por_nombre`); the
+// rectifying windows keep one kind each.
+FilaComando fila_documento(const char* comando, const QString& tipo, int ayuda, bool por_nombre = true) {
+    const ClaseDocumento& c = clase_de(tipo);
+    FilaComando f{comando, c.derecho_abrir, 0, true, c.ventana, {}, ayuda, false, false, {}};
+    if (por_nombre) f.propiedades.push_back({"NombreDocumento", c.nombre});
+    return f;
+}
+
+// A listing or report over a kind's headers, with its lines table's stem beside it.
+FilaComando fila_listado(const char* comando, const QString& tipo, const char* derecho = "", int modelo = 0) {
+    FilaComando f{comando, QString::fromLatin1(derecho), 0, true, u"frmListados"_s,
+                  {{"Tabla", cabecera_de(tipo)}, {"tabla2", clase_de(tipo).nombre}}, 0, false, false, {}};
+    if (modelo) f.propiedades.push_back({"modelo", QVariant(modelo)});
+    return f;
 }
 
 }  // namespace
 
 const std::vector<FilaComando>& filas_comandos() {
     static const std::vector<FilaComando> filas = {
-    {"mnuVenPresupuestos_Click", "", 0, true, "frmDocVentas", {{"NombreDocumento", documentos::Presupuestos}}, 4001, false, false, {}},
-    {"mnuVenProForma_Click", "", 0, true, "frmDocVentas", {{"NombreDocumento", documentos::ProForma}}, 4002, false, false, {}},
-    {"mnuVenPedidos_Click", "", 0, true, "frmDocVentas", {{"NombreDocumento", documentos::PedidosClientes}}, 4003, false, false, {}},
+    fila_documento("mnuVenPresupuestos_Click", documentos::Presupuestos, 4001),
+    fila_documento("mnuVenProForma_Click", documentos::ProForma, 4002),
+    fila_documento("mnuVenPedidos_Click", documentos::PedidosClientes, 4003),
     {"mnuVenServirPedidos_Click", "C71", 0, true, "frmServirPedidos", {{"NombreDocumento", documentos::PedidosClientes}}, 0, false, false, {}},
-    {"mnuVenAlbaranes_Click", "C71", 0, true, "frmDocVentas", {{"NombreDocumento", documentos::AlbaranesVenta}}, 4004, false, false, {}},
-    {"mnuVenFacturas_Click", "C71", 0, true, "frmFacVentas", {{"NombreDocumento", documentos::FacturasVenta}}, 0, false, false, {}},
+    fila_documento("mnuVenAlbaranes_Click", documentos::AlbaranesVenta, 4004),
+    fila_documento("mnuVenFacturas_Click", documentos::FacturasVenta, 0),
     {"mnuVenFacturasPeriodica_Click", "C71", 0, true, "frmFacPeriodica", {{"NombreDocumento", documentos::Periodicas}}, 0, false, false, {}},
-    {"mnuVenFacturasRectificativas_Click", "C71", 0, true, "frmFacRectificativasVentas", {}, 0, false, false, {}},
+    fila_documento("mnuVenFacturasRectificativas_Click", documentos::RectificativasVenta, 0, false),
     {"mnuVenFacCliente_Click", "", 0, true, "frmFacturarCliente", {{"NombreDocumento", documentos::FacturasVenta}}, 0, false, false, {}},
     {"mnuVenFacGeneral_Click", "", 0, true, "frmFacturarTodo", {{"NombreDocumento", documentos::FacturasVenta}}, 0, false, false, {}},
     {"mnuVenDuplicarFacturas_Click", "", 0, false, "frmDuplicarFacturas", {}, 0, false, false, {}},
-    {"mnuVenNotas_Click", "C71", 0, true, "frmFacVentas", {{"NombreDocumento", documentos::NotasVenta}}, 0, false, false, {}},
-    {"mnuComPedidos_Click", "C81", 0, true, "frmDocCompras", {{"NombreDocumento", documentos::PedidosProveedores}}, 5001, false, false, {}},
+    fila_documento("mnuVenNotas_Click", documentos::NotasVenta, 0),
+    fila_documento("mnuComPedidos_Click", documentos::PedidosProveedores, 5001),
     {"mnuComRecibirPedidos_Click", "C81", 0, true, "frmRecibirPedidos", {{"NombreDocumento", documentos::PedidosProveedores}}, 0, false, false, {}},
-    {"mnuComAlbaranes_Click", "C81", 0, true, "frmDocCompras", {{"NombreDocumento", documentos::AlbaranesCompra}}, 5002, false, false, {}},
-    {"mnuComFacturas_Click", "", 0, true, "frmFacCompras", {{"NombreDocumento", documentos::FacturasCompra}}, 0, false, false, {}},
-    {"mnuComFacturasRectificativas_Click", "C81", 0, true, "frmFacRectificativasCompras", {}, 0, false, false, {}},
+    fila_documento("mnuComAlbaranes_Click", documentos::AlbaranesCompra, 5002),
+    fila_documento("mnuComFacturas_Click", documentos::FacturasCompra, 0),
+    fila_documento("mnuComFacturasRectificativas_Click", documentos::RectificativasCompra, 0, false),
     {"mnuComRegistrar_Click", "", 0, true, "frmFacturarProveedor", {{"NombreDocumento", documentos::FacturasCompra}}, 0, false, false, {}},
-    {"mnuComNotas_Click", "", 0, true, "frmFacCompras", {{"NombreDocumento", documentos::NotasCompra}}, 0, false, false, {}},
+    fila_documento("mnuComNotas_Click", documentos::NotasCompra, 0),
     {"mnuFicEmpresas_Click", "C11", 0, true, "frmEmpresas", {}, 0, false, false, {}},
     {"mnuEmpCrearNueva_Click", "C22", 0, true, "frmEmpresas", {}, 0, false, false, {}},
     {"mnuEmpEliminar_Click", "C24", 0, true, "frmSeleccionEmpresa", {{"modelo", QVariant(1)}}, 0, true, false, {}},
@@ -63,7 +87,7 @@ const std::vector<FilaComando>& filas_comandos() {
     {"mnuFicUsuarios_Click", "C161", 0, true, "frmUsuarios", {}, 0, false, false, {}},
     {"mnuFicObras_Click", "C51", 0, true, "frmObras", {}, 0, false, false, {}},
     {"mnuFicEmpleados_Click", "C51", 0, true, "frmEmpleados", {}, 0, false, false, {}},
-    {"mnuFicPartesAsistencia_Click", "", 0, true, "frmPartesAsistencia", {{"NombreDocumento", documentos::PartesAsistencia}}, 0, false, false, {}},
+    fila_documento("mnuFicPartesAsistencia_Click", documentos::PartesAsistencia, 0),
     {"mnuFicPartesTrabajo_Click", "C51", 0, true, "frmPartesTrabajo", {}, 0, false, false, {}},
     {"mnuFicTiposTrabajos_Click", "C51", 0, true, "frmTiposTrabajos", {}, 0, false, false, {}},
     {"mnuFicCajas_Click", "C91", 0, true, "frmCajas", {}, 0, false, false, {}},
@@ -106,15 +130,15 @@ const std::vector<FilaComando>& filas_comandos() {
     {"mnuInfComSelObra_Click", "C111", 0, true, "frmSeleccionObras", {{"tipo", u"Compras"_s}}, 0, false, false, {}},
     {"mnuInfComLoteCaducidad_Click", "C111", 0, true, "frmSeleccionLote", {{"tipo", u"Compras"_s}}, 0, false, false, {}},
     {"mnuInfComLoteFamilia_Click", "C111", 0, true, "frmSeleccionLote", {{"tipo", u"Compras"_s}, {"modelo", u"Familia"_s}}, 0, false, false, {}},
-    {"mnuInfComFacturasRecibidas_Click", "C111", 0, true, "frmListados", {{"Tabla", cabecera_de(documentos::FacturasCompra)}, {"tabla2", documentos::FacturasCompra}, {"modelo", QVariant(8601)}}, 0, false, false, {}},
-    {"mnuInfComFacturasRecRecibidas_Click", "C111", 0, true, "frmListados", {{"Tabla", cabecera_de(documentos::RectificativasCompra)}, {"tabla2", documentos::RectificativasCompra}, {"modelo", QVariant(8601)}}, 0, false, false, {}},
+    fila_listado("mnuInfComFacturasRecibidas_Click", documentos::FacturasCompra, "C111", 8601),
+    fila_listado("mnuInfComFacturasRecRecibidas_Click", documentos::RectificativasCompra, "C111", 8601),
     {"mnuInfComPolicia_Click", "C111", 0, false, "HistoricoPolicia", {}, 0, false, false, {}},
     {"mnuInfComPoliciaAgrupado_Click", "C111", 0, false, "historicoPoliciaAgrupado", {}, 0, false, false, {}},
     {"mnuInfComAsesoria_Click", "C111", 0, false, "HistoricoAsesoria", {}, 0, false, false, {}},
-    {"mnuInfComFacturasDesglose_Click", "C111", 0, true, "frmListados", {{"Tabla", cabecera_de(documentos::FacturasCompra)}, {"tabla2", documentos::FacturasCompra}, {"modelo", QVariant(8605)}}, 0, false, false, {}},
-    {"mnuInfComPedidosPendientes_Click", "C111", 0, true, "frmListados", {{"Tabla", cabecera_de(documentos::PedidosProveedores)}, {"tabla2", documentos::PedidosProveedores}, {"modelo", QVariant(8602)}}, 0, false, false, {}},
-    {"mnuInfComAlbaPendientes_Click", "C111", 0, true, "frmListados", {{"Tabla", cabecera_de(documentos::AlbaranesCompra)}, {"tabla2", documentos::AlbaranesCompra}, {"modelo", QVariant(8603)}}, 0, false, false, {}},
-    {"mnuInfComPendPago_Click", "C111", 0, true, "frmListados", {{"Tabla", cabecera_de(documentos::FacturasCompra)}, {"tabla2", documentos::FacturasCompra}, {"modelo", QVariant(8604)}}, 0, false, false, {}},
+    fila_listado("mnuInfComFacturasDesglose_Click", documentos::FacturasCompra, "C111", 8605),
+    fila_listado("mnuInfComPedidosPendientes_Click", documentos::PedidosProveedores, "C111", 8602),
+    fila_listado("mnuInfComAlbaPendientes_Click", documentos::AlbaranesCompra, "C111", 8603),
+    fila_listado("mnuInfComPendPago_Click", documentos::FacturasCompra, "C111", 8604),
     {"mnuInfComPoliciaVentas_Click", "C111", 0, false, "HistoricoPolicia", {{"documento", u"Ventas"_s}}, 0, false, false, {}},
     {"mnuInfComPoliciaAgrupadoVentas_Click", "C111", 0, false, "historicoPoliciaAgrupado", {{"documento", u"Ventas"_s}}, 0, false, false, {}},
     {"mnuInfComAsesoriaVentas_Click", "C111", 0, false, "HistoricoAsesoria", {{"documento", u"Ventas"_s}}, 0, false, false, {}},
@@ -128,9 +152,9 @@ const std::vector<FilaComando>& filas_comandos() {
     {"mnuInfTarifasClientes_Click", "C111", 0, true, "frmListados", {{"Tabla", u"Clientes"_s}, {"modelo", QVariant(8204)}}, 0, false, false, {}},
     {"mnuInfSituacionObras_Click", "C111", 0, true, "frmListados", {{"Tabla", u"Obras"_s}, {"modelo", QVariant(8401)}}, 0, false, false, {}},
     {"mnuInfSituacionEmpleados_Click", "C111", 0, true, "frmListados", {{"Tabla", u"Empleados"_s}, {"modelo", QVariant(8402)}}, 0, false, false, {}},
-    {"mnuInfPartesAsistenciaObra_Click", "C111", 0, true, "frmListados", {{"Tabla", cabecera_de(documentos::PartesAsistencia)}, {"tabla2", documentos::PartesAsistencia}, {"modelo", QVariant(8406)}}, 0, false, false, {}},
-    {"mnuInfPartesAsistenciaCliente_Click", "C111", 0, true, "frmListados", {{"Tabla", cabecera_de(documentos::PartesAsistencia)}, {"tabla2", documentos::PartesAsistencia}, {"modelo", QVariant(8407)}}, 0, false, false, {}},
-    {"mnuInfPartesAsistenciaPendientes_Click", "C111", 0, true, "frmListados", {{"Tabla", cabecera_de(documentos::PartesAsistencia)}, {"tabla2", documentos::PartesAsistencia}, {"modelo", QVariant(8408)}}, 0, false, false, {}},
+    fila_listado("mnuInfPartesAsistenciaObra_Click", documentos::PartesAsistencia, "C111", 8406),
+    fila_listado("mnuInfPartesAsistenciaCliente_Click", documentos::PartesAsistencia, "C111", 8407),
+    fila_listado("mnuInfPartesAsistenciaPendientes_Click", documentos::PartesAsistencia, "C111", 8408),
     {"mnuInfPartesporEmpleado_Click", "C111", 0, true, "frmListados", {{"Tabla", u"Partes de Trabajo"_s}, {"modelo", QVariant(8403)}}, 0, false, false, {}},
     {"mnuInfPartesporObra_Click", "C111", 0, true, "frmListados", {{"Tabla", u"Partes de Trabajo"_s}, {"modelo", QVariant(8404)}}, 0, false, false, {}},
     {"mnuInfPartesporTipo_Click", "C111", 0, true, "frmListados", {{"Tabla", u"Partes de Trabajo"_s}, {"modelo", QVariant(8405)}}, 0, false, false, {}},
@@ -144,16 +168,16 @@ const std::vector<FilaComando>& filas_comandos() {
     {"mnuInfVenSelPedidos_Click", "C111", 0, true, "frmSeleccionVentas", {{"tipo", u"Ventas"_s}, {"clase", u"Pedidos"_s}}, 0, false, false, {}},
     {"mnuInfSelLoteCaducidad_Click", "C111", 0, true, "frmSeleccionLote", {{"tipo", u"Ventas"_s}}, 0, false, false, {}},
     {"mnuInfSelLoteFamilia_Click", "C111", 0, true, "frmSeleccionLote", {{"tipo", u"Ventas"_s}, {"modelo", u"Familia"_s}}, 0, false, false, {}},
-    {"mnuInfVenFacturasEmitidas_Click", "C111", 0, true, "frmListados", {{"Tabla", cabecera_de(documentos::FacturasVenta)}, {"tabla2", documentos::FacturasVenta}, {"modelo", QVariant(8501)}}, 0, false, false, {}},
-    {"mnuInfVenFacturasRecEmitidas_Click", "C111", 0, true, "frmListados", {{"Tabla", cabecera_de(documentos::RectificativasVenta)}, {"tabla2", documentos::RectificativasVenta}, {"modelo", QVariant(8501)}}, 0, false, false, {}},
-    {"mnuInfVenFacturasDesglose_Click", "C111", 0, true, "frmListados", {{"Tabla", cabecera_de(documentos::FacturasVenta)}, {"tabla2", documentos::FacturasVenta}, {"modelo", QVariant(8509)}}, 0, false, false, {}},
-    {"mnuInfVenPresuPendientes_Click", "C111", 0, true, "frmListados", {{"Tabla", cabecera_de(documentos::Presupuestos)}, {"tabla2", documentos::Presupuestos}, {"modelo", QVariant(8502)}}, 0, false, false, {}},
-    {"mnuInfVenProFormaPendientes_Click", "C111", 0, true, "frmListados", {{"Tabla", cabecera_de(documentos::ProForma)}, {"tabla2", documentos::ProForma}, {"modelo", QVariant(8503)}}, 0, false, false, {}},
-    {"mnuInfVenPedidosPendientes_Click", "C111", 0, true, "frmListados", {{"Tabla", cabecera_de(documentos::PedidosClientes)}, {"tabla2", documentos::PedidosClientes}, {"modelo", QVariant(8504)}}, 0, false, false, {}},
-    {"mnuInfVenAlbaPendientes_Click", "C111", 0, true, "frmListados", {{"Tabla", cabecera_de(documentos::AlbaranesVenta)}, {"tabla2", documentos::AlbaranesVenta}, {"modelo", QVariant(8505)}}, 0, false, false, {}},
-    {"mnuInfVenPendCobro_Click", "C111", 0, true, "frmListados", {{"Tabla", cabecera_de(documentos::FacturasVenta)}, {"tabla2", documentos::FacturasVenta}, {"modelo", QVariant(8506)}}, 0, false, false, {}},
-    {"mnuInfVenBenAlbaranes_Click", "C111", 0, true, "frmListados", {{"Tabla", cabecera_de(documentos::AlbaranesVenta)}, {"tabla2", documentos::AlbaranesVenta}, {"modelo", QVariant(8507)}}, 0, false, false, {}},
-    {"mnuInfVenBenFacturas_Click", "C111", 0, true, "frmListados", {{"Tabla", cabecera_de(documentos::FacturasVenta)}, {"tabla2", documentos::FacturasVenta}, {"modelo", QVariant(8508)}}, 0, false, false, {}},
+    fila_listado("mnuInfVenFacturasEmitidas_Click", documentos::FacturasVenta, "C111", 8501),
+    fila_listado("mnuInfVenFacturasRecEmitidas_Click", documentos::RectificativasVenta, "C111", 8501),
+    fila_listado("mnuInfVenFacturasDesglose_Click", documentos::FacturasVenta, "C111", 8509),
+    fila_listado("mnuInfVenPresuPendientes_Click", documentos::Presupuestos, "C111", 8502),
+    fila_listado("mnuInfVenProFormaPendientes_Click", documentos::ProForma, "C111", 8503),
+    fila_listado("mnuInfVenPedidosPendientes_Click", documentos::PedidosClientes, "C111", 8504),
+    fila_listado("mnuInfVenAlbaPendientes_Click", documentos::AlbaranesVenta, "C111", 8505),
+    fila_listado("mnuInfVenPendCobro_Click", documentos::FacturasVenta, "C111", 8506),
+    fila_listado("mnuInfVenBenAlbaranes_Click", documentos::AlbaranesVenta, "C111", 8507),
+    fila_listado("mnuInfVenBenFacturas_Click", documentos::FacturasVenta, "C111", 8508),
     {"mnuInfVenMahou_Click", "C111", 0, false, "FrmInformeMahou", {}, 0, false, false, {}},
     {"mnuInfVenFacturasEmitidasLinea_Click", "C111", 0, false, "informeFacturaLineas", {}, 0, false, false, {}},
     {"mnuUtiModArticulos_Click", "C121", 0, true, "frmModificar", {{"Tabla", u"Articulos"_s}}, 0, false, false, {}},
@@ -198,22 +222,22 @@ const std::vector<FilaComando>& filas_comandos() {
     {"mnuLisZonas_Click", "", 0, true, "frmListados", {{"Tabla", u"Zonas"_s}}, 0, false, false, {}},
     {"mnuLisObras_Click", "", 0, true, "frmListados", {{"Tabla", u"Obras"_s}}, 0, false, false, {}},
     {"mnuLisEmpleados_Click", "", 0, true, "frmListados", {{"Tabla", u"Empleados"_s}}, 0, false, false, {}},
-    {"mnuLisPartesAsistencia_Click", "", 0, true, "frmListados", {{"Tabla", cabecera_de(documentos::PartesAsistencia)}, {"tabla2", documentos::PartesAsistencia}}, 0, false, false, {}},
+    fila_listado("mnuLisPartesAsistencia_Click", documentos::PartesAsistencia),
     {"mnuLisPartesTrabajo_Click", "", 0, true, "frmListados", {{"Tabla", u"Partes de Trabajo"_s}}, 0, false, false, {}},
     {"mnuLisTiposTrabajos_Click", "", 0, true, "frmListados", {{"Tabla", u"Tipos de Trabajos"_s}}, 0, false, false, {}},
     {"mnuLisFabricaciones_Click", "", 0, true, "frmListados", {{"Tabla", u"Fabricaciones"_s}}, 0, false, false, {}},
-    {"mnuLisPresupuestos_Click", "", 0, true, "frmListados", {{"Tabla", cabecera_de(documentos::Presupuestos)}, {"tabla2", documentos::Presupuestos}}, 0, false, false, {}},
-    {"mnuLisProForma_Click", "", 0, true, "frmListados", {{"Tabla", cabecera_de(documentos::ProForma)}, {"tabla2", documentos::ProForma}}, 0, false, false, {}},
-    {"mnuLisPedidosClientes_Click", "", 0, true, "frmListados", {{"Tabla", cabecera_de(documentos::PedidosClientes)}, {"tabla2", documentos::PedidosClientes}}, 0, false, false, {}},
-    {"mnuLisAlbaranesVenta_Click", "", 0, true, "frmListados", {{"Tabla", cabecera_de(documentos::AlbaranesVenta)}, {"tabla2", documentos::AlbaranesVenta}}, 0, false, false, {}},
-    {"mnuLisFacturasVenta_Click", "", 0, true, "frmListados", {{"Tabla", cabecera_de(documentos::FacturasVenta)}, {"tabla2", documentos::FacturasVenta}}, 0, false, false, {}},
-    {"mnuLisFacturasVentaRestificativa_Click", "", 0, true, "frmListados", {{"Tabla", cabecera_de(documentos::RectificativasVenta)}, {"tabla2", documentos::RectificativasVenta}}, 0, false, false, {}},
-    {"mnuLisNotasVenta_Click", "", 0, true, "frmListados", {{"Tabla", cabecera_de(documentos::NotasVenta)}, {"tabla2", documentos::NotasVenta}}, 0, false, false, {}},
-    {"mnuLisPedidosProveedores_Click", "", 0, true, "frmListados", {{"Tabla", cabecera_de(documentos::PedidosProveedores)}, {"tabla2", documentos::PedidosProveedores}}, 0, false, false, {}},
-    {"mnuLisAlbaranesCompra_Click", "", 0, true, "frmListados", {{"Tabla", cabecera_de(documentos::AlbaranesCompra)}, {"tabla2", documentos::AlbaranesCompra}}, 0, false, false, {}},
-    {"mnuLisFacturasCompra_Click", "", 0, true, "frmListados", {{"Tabla", cabecera_de(documentos::FacturasCompra)}, {"tabla2", documentos::FacturasCompra}}, 0, false, false, {}},
-    {"mnuLisFacturasRectificativasCompra_Click", "", 0, true, "frmListados", {{"Tabla", cabecera_de(documentos::RectificativasCompra)}, {"tabla2", documentos::RectificativasCompra}}, 0, false, false, {}},
-    {"mnuLisNotasCompra_Click", "", 0, true, "frmListados", {{"Tabla", cabecera_de(documentos::NotasCompra)}, {"tabla2", documentos::NotasCompra}}, 0, false, false, {}},
+    fila_listado("mnuLisPresupuestos_Click", documentos::Presupuestos),
+    fila_listado("mnuLisProForma_Click", documentos::ProForma),
+    fila_listado("mnuLisPedidosClientes_Click", documentos::PedidosClientes),
+    fila_listado("mnuLisAlbaranesVenta_Click", documentos::AlbaranesVenta),
+    fila_listado("mnuLisFacturasVenta_Click", documentos::FacturasVenta),
+    fila_listado("mnuLisFacturasVentaRestificativa_Click", documentos::RectificativasVenta),
+    fila_listado("mnuLisNotasVenta_Click", documentos::NotasVenta),
+    fila_listado("mnuLisPedidosProveedores_Click", documentos::PedidosProveedores),
+    fila_listado("mnuLisAlbaranesCompra_Click", documentos::AlbaranesCompra),
+    fila_listado("mnuLisFacturasCompra_Click", documentos::FacturasCompra),
+    fila_listado("mnuLisFacturasRectificativasCompra_Click", documentos::RectificativasCompra),
+    fila_listado("mnuLisNotasCompra_Click", documentos::NotasCompra),
     {"mnuLisCajas_Click", "", 1, true, "frmListados", {{"Tabla", u"Cajas"_s}}, 0, false, false, {}},
     {"mnuLisRecibos_Click", "", 1, true, "frmListados", {{"Tabla", u"Recibos de Clientes"_s}}, 0, false, false, {}},
     {"mnuLisIngresos_Click", "", 1, true, "frmListados", {{"Tabla", u"Ingresos"_s}}, 0, false, false, {}},
@@ -244,9 +268,9 @@ const FilaComando* fila_comando(const QString& nombre) {
     return indice.value(nombre, nullptr);
 }
 
-bool comprueba_derecho(const char* derecho) {
-    if (!derecho || !*derecho) return true;
-    if (permiso_usuario(estado().UsuarioActual, QString::fromLatin1(derecho))) return true;
+bool comprueba_derecho(const QString& derecho) {
+    if (derecho.isEmpty()) return true;
+    if (permiso_usuario(estado().UsuarioActual, derecho)) return true;
     muestra_sin_permiso();
     return false;
 }

@@ -9,7 +9,9 @@ class QWidget;
 
 namespace tarnex {
 
-// The main window's window-opening commands: one row each, and one executor for them all.
+// The main window's window-opening commands: one row each, and one executor for them all. The rows
+// that open a document kind's window or list its headers take the window, the right and the
+// tables from the kinds catalogue.
 struct PropiedadComando {
     const char* nombre;
     QVariant valor;
@@ -17,10 +19,10 @@ struct PropiedadComando {
 
 struct FilaComando {
     const char* nombre;          // the command, a Q_INVOKABLE of the main window
-    const char* derecho;         // right code checked first ("" none)
+    QString derecho;             // right code checked first (empty: none)
     int nivel_clave;             // option-password level guarding it instead (0 none)
     bool reloj;                  // sets the hourglass
-    const char* ventana;         // window created by name
+    QString ventana;             // window created by name
     std::vector<PropiedadComando> propiedades;   // set by name, in this order
     int ayuda;                   // help topic (0 none), set after the properties
     bool modal;
@@ -35,6 +37,6 @@ const FilaComando* fila_comando(const QString& nombre);
 
 // The right check of the commands: true when the current user holds `derecho`; otherwise shows
 // the refusal and gives false. An empty right passes.
-bool comprueba_derecho(const char* derecho);
+bool comprueba_derecho(const QString& derecho);
 
 }  // namespace tarnex

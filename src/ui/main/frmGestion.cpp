@@ -291,7 +291,7 @@ void frmGestion::ejecuta(const QString& nombre) {
     if (!f) return;
     if (f->nivel_clave && !comprueba_contrasena_opcion(f->nivel_clave, windowTitle())) return;
     if (!comprueba_derecho(f->derecho)) return;
-    QString ventana = QString::fromLatin1(f->ventana);
+    QString ventana = f->ventana;
     std::vector<PropiedadComando> propiedades = f->propiedades;
     if (nombre == QLatin1String("mnuUtiEnlaceContabilidad_Click")) {
         if (GetSetting(kOpciones, u"chkEnlaceContaSol"_s) == QLatin1String("Si"))

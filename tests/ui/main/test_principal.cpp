@@ -63,7 +63,7 @@ std::vector<Dorado> dorados() {
 // not-built-yet message.
 QStringList ventanas_destino() {
     QStringList l;
-    for (const FilaComando& f : filas_comandos()) l << QString::fromLatin1(f.ventana);
+    for (const FilaComando& f : filas_comandos()) l << f.ventana;
     l << "frm_Contasol" << "frm_a3" << "frmEnlaceContabilidad" << "frmAcercaFinal" << "frmListados"
       << "frmSeleccionVentas" << "frmImprimirEtiArticulos" << "frmImprimirEtiquetas" << "frmDocVentas"
       << "frmFacVentas" << "frmDocCompras" << "frmFacCompras" << "frmImportacionDatos";
@@ -273,7 +273,7 @@ TEST_F(Principal, EveryButtonOfEveryPageOpensItsWindowOrSaysItIsNotBuilt) {
                 ASSERT_TRUE(gestion) << "the program ended";
                 EXPECT_EQ(msg.respuestas_pendientes(), 0u);
                 if (const FilaComando* f = fila_comando(c)) {
-                    QString ventana = QString::fromLatin1(f->ventana);
+                    QString ventana = f->ventana;
                     if (c == "mnuUtiEnlaceContabilidad_Click") ventana = "frmEnlaceContabilidad";
                     if (sin_construir.contains(ventana)) {
                         EXPECT_TRUE(abiertas().empty());
@@ -302,6 +302,42 @@ TEST_F(Principal, EveryButtonOfEveryPageOpensItsWindowOrSaysItIsNotBuilt) {
 
 // The main window's commands are reached by name from the window down, without coordinates: a
 // tab, then its button.
+// The rows read from the kinds catalogue open what the menu always opened: the kind's window, its
+// right, the kind by name for the shared windows, the header table for listings.
+TEST(ComandosDocumentos, TheKindsRowsOpenTheirWindowWithTheirRight) {
+    struct Caso {
+        const char* comando;
+        QString ventana, derecho;
+        QStringList propiedades;
+        int ayuda;
+    };
+    const std::vector<Caso> casos = {
+        {"mnuVenPresupuestos_Click", "frmDocVentas", "", {"NombreDocumento=Presupuestos de Venta"}, 4001},
+        {"mnuVenAlbaranes_Click", "frmDocVentas", "C71", {"NombreDocumento=Albaranes de Venta"}, 4004},
+        {"mnuVenFacturas_Click", "frmFacVentas", "C71", {"NombreDocumento=Facturas de Venta"}, 0},
+        {"mnuVenFacturasRectificativas_Click", "frmFacRectificativasVentas", "C71", {}, 0},
+        {"mnuComPedidos_Click", "frmDocCompras", "C81", {"NombreDocumento=Pedidos a Proveedores"}, 5001},
+        {"mnuComFacturas_Click", "frmFacCompras", "", {"NombreDocumento=Facturas de Compra"}, 0},
+        {"mnuComFacturasRectificativas_Click", "frmFacRectificativasCompras", "C81", {}, 0},
+        {"mnuFicPartesAsistencia_Click", "frmPartesAsistencia", "", {"NombreDocumento=Partes de Asistencia"}, 0},
+        {"mnuLisNotasVenta_Click", "frmListados", "",
+         {"Tabla=Cabecera Notas de Venta", "tabla2=Notas de Venta"}, 0},
+        {"mnuInfVenPendCobro_Click", "frmListados", "C111",
+         {"Tabla=Cabecera Facturas de Venta", "tabla2=Facturas de Venta", "modelo=8506"}, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.comando);
+        const FilaComando* f = fila_comando(QString::fromLatin1(c.comando));
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->ventana, c.ventana);
+        EXPECT_EQ(f->derecho, c.derecho);
+        EXPECT_EQ(propiedades_de(*f), c.propiedades);
+        EXPECT_EQ(f->ayuda, c.ayuda);
+        EXPECT_TRUE(f->reloj);
+        EXPECT_FALSE(f->modal);
+    }
+}
+
 TEST_F(Principal, RibbonCommandsAreAccessibleButtonsFoundAndPressedFromTheMainWindow) {
     crea_empresa("01.MDB");
     principal().Ribbon0();
