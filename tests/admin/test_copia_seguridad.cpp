@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QProcess>
@@ -30,6 +31,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <set>
 
 using namespace tarnex;
 
@@ -336,6 +338,53 @@ TEST_F(CopiaSeguridad, ARestoreRunsOffTheInterfaceAndAStopBeforeWritingChangesNo
     EXPECT_LT(r.hueco_maximo_ms, 500);
     EXPECT_EQ(nombre_empresa(ruta("01.MDB")), "Restaurada");
     EXPECT_EQ(nombre_empresa(ruta("03.MDB")), "Restaurada");
+}
+
+// The writing back moves the bar past the extraction's half by the pages written, and a stop
+// there rolls that company's writing back: the live file stays as it was, and nothing is counted.
+TEST_F(CopiaSeguridad, ARestoreWritingBackMovesByPagesAndAStopThereLeavesTheCompany) {
+    const QString f = empresa_archivada();
+    llena_articulos(*BaseDatos::abre(f), 30000);
+    const QString a = archivo_python("copia.zip", {"01.MDB", f});
+    auto v = abre();
+    campo(*v, "bdCampo1")->setText(a);
+    v->lista_archivo();
+    marca(lista(*v, "lvFicheros"), "01.MDB", 0);
+
+    // Every value the bar shows while writing, and a stop once it has moved inside that phase.
+    const auto barra = [] {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->objectName() == "frmProgreso" && t->isVisible()) return t->findChild<QProgressBar*>("pbProgreso");
+        return static_cast<QProgressBar*>(nullptr);
+    };
+    for (const bool parar : {false, true}) {
+        SCOPED_TRACE(parar ? "stopped" : "whole");
+        msg.limpia();
+        std::vector<int> escribiendo;
+        QTimer mira;
+        QObject::connect(&mira, &QTimer::timeout, [&] {
+            QProgressBar* b = barra();
+            if (!b || b->value() <= 50 || b->value() >= 100) return;
+            escribiendo.push_back(b->value());
+            if (parar && escribiendo.size() == 1) b->window()->findChild<QPushButton*>("cmdCancelar")->click();
+        });
+        mira.start(1);
+        v->restaurar();
+        mira.stop();
+        ASSERT_FALSE(escribiendo.empty());
+        if (parar) {
+            EXPECT_EQ(msg.textos_mostrados().last(), "Proceso cancelado. No se ha restaurado ninguna empresa.");
+            EXPECT_EQ(nombre_empresa(ruta("01.MDB")), "Alfa");
+            EXPECT_EQ(BaseDatos::abre(ruta("01.MDB"), true)->valor_consulta("SELECT count(*) FROM Articulos").toInt(), 0);
+        } else {
+            EXPECT_EQ(msg.textos_mostrados().last(), "Restauración realizada correctamente.");
+            EXPECT_GE(std::set<int>(escribiendo.begin(), escribiendo.end()).size(), 2u);
+            EXPECT_EQ(nombre_empresa(ruta("01.MDB")), "Restaurada");
+            // Back to the first content for the stopped run.
+            reemplaza_contenido_base(ruta("01.MDB"), ruta("COPIA_01.MDB"));
+            ASSERT_EQ(nombre_empresa(ruta("01.MDB")), "Alfa");
+        }
+    }
 }
 
 TEST_F(CopiaSeguridad, ListingColumns) {
