@@ -12,7 +12,10 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/ReemplazoBase.h"
+#include "core/widgets/EjecucionFondo.h"
+#include "core/widgets/MensajesQt.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/VentanaPregunta.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -24,6 +27,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
@@ -385,6 +389,65 @@ TEST_F(CopiaSeguridad, ARestoreWritingBackMovesByPagesAndAStopThereLeavesTheComp
             ASSERT_EQ(nombre_empresa(ruta("01.MDB")), "Alfa");
         }
     }
+}
+
+// With the program's own dialogs: the question answered before a run (the backup's, the
+// restore's) is off the screen when the run's work begins, as the user sees it.
+TEST_F(CopiaSeguridad, TheAnsweredQuestionIsGoneBeforeTheRunStarts) {
+    const QString f = empresa_archivada();
+    const QString a = archivo_python("copia.zip", {"03.MDB", f});
+    auto v = abre();
+    campo(*v, "bdCampo0")->setText(destino);
+    campo(*v, "bdCampo1")->setText(a);
+    v->lista_archivo();
+    marca(lista(*v, "lvFicheros"), "03.MDB", 0);
+
+    instala_interfaz_escritorio();
+    fija_interfaz_mensajes(nullptr);
+    struct Vuelta {
+        pruebas::MensajesGuionizados& m;
+        ~Vuelta() {
+            fija_interfaz_mensajes(&m);
+            fija_interfaz_escritorio(nullptr);
+        }
+    } vuelta{msg};
+    const auto preguntas = [] {
+        QStringList r;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && (qobject_cast<QMessageBox*>(w) || qobject_cast<VentanaPregunta*>(w)))
+                r << (qobject_cast<QMessageBox*>(w) ? qobject_cast<QMessageBox*>(w)->text() : w->windowTitle());
+        return r;
+    };
+    // Every box is answered as the user would, with its Yes or OK.
+    QStringList vistas;
+    QTimer responde;
+    QObject::connect(&responde, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* caja = qobject_cast<QMessageBox*>(w); caja && caja->isVisible()) {
+                QAbstractButton* b = caja->button(QMessageBox::Yes) ? caja->button(QMessageBox::Yes)
+                                                                    : caja->button(QMessageBox::Ok);
+                if (!b) continue;
+                vistas << caja->text();
+                b->click();
+            }
+    });
+    responde.start(5);
+    for (const bool copia : {true, false}) {
+        SCOPED_TRACE(copia ? "backup" : "restore");
+        vistas.clear();
+        QStringList al_empezar{"sin mirar"};
+        fija_vigia_ejecuciones([&](bool) {
+            QMetaObject::invokeMethod(qApp, [&] { al_empezar = preguntas(); }, Qt::BlockingQueuedConnection);
+        });
+        if (copia) v->hacer_copia();
+        else v->restaurar();
+        fija_vigia_ejecuciones({});
+        ASSERT_FALSE(vistas.isEmpty());
+        EXPECT_EQ(vistas.first(), "¿Desea iniciar el proceso?");
+        EXPECT_EQ(al_empezar, QStringList{});
+    }
+    responde.stop();
+    EXPECT_EQ(nombre_empresa(ruta("03.MDB")), "Restaurada");
 }
 
 TEST_F(CopiaSeguridad, ListingColumns) {
