@@ -310,28 +310,41 @@ int restaura_copia(const QString& archivo, const QStringList& nombres_marcados, 
     }
 
     int restauradas = 0;
+    // The second half of the bar: each company's writing back, by its pages (the safety copy of
+    // the live file, then the new content), as the backup's copy moves it.
+    qint64 escrito = avance ? avance->hecho() : 0;
     for (std::size_t k = 0; k < extraidos.size(); ++k) {
         // Between two companies: those written stay restored, each whole.
         if (avance && avance->para()) return restauradas;
         if (avance) avance->fija_texto(QStringLiteral("Restaurando ") + nombres[static_cast<qsizetype>(k)]);
-        if (k > 0 && avance) avance->avanza(tamanos[k - 1]);
-        ++restauradas;
+        const qint64 tamano = tamanos[k];
+        SeguimientoCopia seguimiento;
+        if (avance)
+            seguimiento = [avance, escrito, tamano](qint64 hechas, qint64 total) {
+                avance->fija_hecho(escrito + (total > 0 ? tamano * std::min(hechas, total) / total : 0));
+                return !avance->para();
+            };
         const QString vivo = ruta_fichero_empresa(nombres[static_cast<qsizetype>(k)]);
+        bool escrita = true;
         if (vivo.isEmpty()) {
             // A company that is not here yet: its file appears whole or not at all.
             const QString nuevo = QDir(carpeta).filePath(nombres[static_cast<qsizetype>(k)]);
             if (extraidos[k]->rename(nuevo)) {
                 extraidos[k]->setAutoRemove(false);
-                continue;
+            } else {
+                if (!QFileInfo(nuevo).isFile())
+                    throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("No se puede escribir ") + nuevo);
+                escrita = reemplaza_contenido_base(nuevo, extraidos[k]->fileName(), nullptr, seguimiento);
             }
-            if (!QFileInfo(nuevo).isFile())
-                throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("No se puede escribir ") + nuevo);
-            reemplaza_contenido_base(nuevo, extraidos[k]->fileName());
-            continue;
+        } else {
+            // A stop while it writes rolls that company's writing back: it stays as it was.
+            escrita = reemplaza_contenido_base(vivo, extraidos[k]->fileName(), nullptr, seguimiento);
         }
-        reemplaza_contenido_base(vivo, extraidos[k]->fileName());
+        if (!escrita) return restauradas;
+        ++restauradas;
+        escrito += tamano;
+        if (avance) avance->fija_hecho(escrito);
     }
-    if (avance && !tamanos.empty()) avance->avanza(tamanos.back());
     return restauradas;
 }
 

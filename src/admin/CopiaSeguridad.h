@@ -54,8 +54,10 @@ QStringList entradas_a_confirmar(const QString& archivo, const QStringList& nomb
 // the free space), its size and CRC checked and the file verified as a company database; only
 // then is each written: an existing company through the routine that replaces a company file's
 // content, a new one put in place whole. With `avance` it moves with the bytes extracted and
-// written, and a stop is taken between two files: during the extraction nothing is written; once
-// the writing has begun, the companies already written stay restored. Returns how many were.
+// written (each company's writing back by its pages), and a stop is taken between two files and
+// between two slices of a company's writing: during the extraction nothing is written; once the
+// writing has begun, the companies already written stay restored and the one being written, its
+// writing rolled back, stays as it was. Returns how many were restored.
 int restaura_copia(const QString& archivo, const QStringList& nombres, Avance* avance = nullptr);
 
 }  // namespace tarnex

@@ -12,7 +12,10 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/ReemplazoBase.h"
+#include "core/widgets/EjecucionFondo.h"
+#include "core/widgets/MensajesQt.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/VentanaPregunta.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -21,8 +24,10 @@
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
@@ -30,6 +35,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <set>
 
 using namespace tarnex;
 
@@ -335,6 +341,112 @@ TEST_F(CopiaSeguridad, ARestoreRunsOffTheInterfaceAndAStopBeforeWritingChangesNo
     EXPECT_EQ(r.en_interfaz, 0);
     EXPECT_LT(r.hueco_maximo_ms, 500);
     EXPECT_EQ(nombre_empresa(ruta("01.MDB")), "Restaurada");
+    EXPECT_EQ(nombre_empresa(ruta("03.MDB")), "Restaurada");
+}
+
+// The writing back moves the bar past the extraction's half by the pages written, and a stop
+// there rolls that company's writing back: the live file stays as it was, and nothing is counted.
+TEST_F(CopiaSeguridad, ARestoreWritingBackMovesByPagesAndAStopThereLeavesTheCompany) {
+    const QString f = empresa_archivada();
+    llena_articulos(*BaseDatos::abre(f), 30000);
+    const QString a = archivo_python("copia.zip", {"01.MDB", f});
+    auto v = abre();
+    campo(*v, "bdCampo1")->setText(a);
+    v->lista_archivo();
+    marca(lista(*v, "lvFicheros"), "01.MDB", 0);
+
+    // Every value the bar shows while writing, and a stop once it has moved inside that phase.
+    const auto barra = [] {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->objectName() == "frmProgreso" && t->isVisible()) return t->findChild<QProgressBar*>("pbProgreso");
+        return static_cast<QProgressBar*>(nullptr);
+    };
+    for (const bool parar : {false, true}) {
+        SCOPED_TRACE(parar ? "stopped" : "whole");
+        msg.limpia();
+        std::vector<int> escribiendo;
+        QTimer mira;
+        QObject::connect(&mira, &QTimer::timeout, [&] {
+            QProgressBar* b = barra();
+            if (!b || b->value() <= 50 || b->value() >= 100) return;
+            escribiendo.push_back(b->value());
+            if (parar && escribiendo.size() == 1) b->window()->findChild<QPushButton*>("cmdCancelar")->click();
+        });
+        mira.start(1);
+        v->restaurar();
+        mira.stop();
+        ASSERT_FALSE(escribiendo.empty());
+        if (parar) {
+            EXPECT_EQ(msg.textos_mostrados().last(), "Proceso cancelado. No se ha restaurado ninguna empresa.");
+            EXPECT_EQ(nombre_empresa(ruta("01.MDB")), "Alfa");
+            EXPECT_EQ(BaseDatos::abre(ruta("01.MDB"), true)->valor_consulta("SELECT count(*) FROM Articulos").toInt(), 0);
+        } else {
+            EXPECT_EQ(msg.textos_mostrados().last(), "Restauración realizada correctamente.");
+            EXPECT_GE(std::set<int>(escribiendo.begin(), escribiendo.end()).size(), 2u);
+            EXPECT_EQ(nombre_empresa(ruta("01.MDB")), "Restaurada");
+            // Back to the first content for the stopped run.
+            reemplaza_contenido_base(ruta("01.MDB"), ruta("COPIA_01.MDB"));
+            ASSERT_EQ(nombre_empresa(ruta("01.MDB")), "Alfa");
+        }
+    }
+}
+
+// With the program's own dialogs: the question answered before a run (the backup's, the
+// restore's) is off the screen when the run's work begins, as the user sees it.
+TEST_F(CopiaSeguridad, TheAnsweredQuestionIsGoneBeforeTheRunStarts) {
+    const QString f = empresa_archivada();
+    const QString a = archivo_python("copia.zip", {"03.MDB", f});
+    auto v = abre();
+    campo(*v, "bdCampo0")->setText(destino);
+    campo(*v, "bdCampo1")->setText(a);
+    v->lista_archivo();
+    marca(lista(*v, "lvFicheros"), "03.MDB", 0);
+
+    instala_interfaz_escritorio();
+    fija_interfaz_mensajes(nullptr);
+    struct Vuelta {
+        pruebas::MensajesGuionizados& m;
+        ~Vuelta() {
+            fija_interfaz_mensajes(&m);
+            fija_interfaz_escritorio(nullptr);
+        }
+    } vuelta{msg};
+    const auto preguntas = [] {
+        QStringList r;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && (qobject_cast<QMessageBox*>(w) || qobject_cast<VentanaPregunta*>(w)))
+                r << (qobject_cast<QMessageBox*>(w) ? qobject_cast<QMessageBox*>(w)->text() : w->windowTitle());
+        return r;
+    };
+    // Every box is answered as the user would, with its Yes or OK.
+    QStringList vistas;
+    QTimer responde;
+    QObject::connect(&responde, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* caja = qobject_cast<QMessageBox*>(w); caja && caja->isVisible()) {
+                QAbstractButton* b = caja->button(QMessageBox::Yes) ? caja->button(QMessageBox::Yes)
+                                                                    : caja->button(QMessageBox::Ok);
+                if (!b) continue;
+                vistas << caja->text();
+                b->click();
+            }
+    });
+    responde.start(5);
+    for (const bool copia : {true, false}) {
+        SCOPED_TRACE(copia ? "backup" : "restore");
+        vistas.clear();
+        QStringList al_empezar{"sin mirar"};
+        fija_vigia_ejecuciones([&](bool) {
+            QMetaObject::invokeMethod(qApp, [&] { al_empezar = preguntas(); }, Qt::BlockingQueuedConnection);
+        });
+        if (copia) v->hacer_copia();
+        else v->restaurar();
+        fija_vigia_ejecuciones({});
+        ASSERT_FALSE(vistas.isEmpty());
+        EXPECT_EQ(vistas.first(), "¿Desea iniciar el proceso?");
+        EXPECT_EQ(al_empezar, QStringList{});
+    }
+    responde.stop();
     EXPECT_EQ(nombre_empresa(ruta("03.MDB")), "Restaurada");
 }
 

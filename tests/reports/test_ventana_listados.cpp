@@ -30,6 +30,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
+#include <algorithm>
 #include <QTest>
 #include <QUrl>
 
@@ -391,6 +393,27 @@ TEST_F(VentanaListados, ElListadoLargoDejaLaVentanaVivaYMuestraLasPrimerasFilasP
     EXPECT_TRUE(lista->isEnabled());
     EXPECT_FALSE(cancelar->isVisible());
     EXPECT_EQ(v.thread(), QThread::currentThread());
+}
+
+// Driven from the event loop, each slice of the run keeps the interface thread well under 100 ms
+// of processor time, whatever the listing's width: the reading, the calculated fields and the
+// rows put into the grid together.
+TEST_F(VentanaListados, CadaTramoDelListadoGastaMenosDeCienMsDeProcesador) {
+    clientes(6000);
+    frmListados& v = abre({{"Tabla", "Clientes"}});
+    todos_los_campos(v);
+    v.findChild<QCheckBox*>("chkSumas")->setChecked(true);
+    v.show();
+    auto* pasos = v.findChild<QTimer*>("pasosListado");
+    ASSERT_NE(pasos, nullptr);
+    const std::vector<double> tramos = cpu_por_tramo(pasos, [&] {
+        v.muestra_listado();
+        espera(v);
+    });
+    EXPECT_EQ(v.rejilla()->rowCount(), 6002);
+    ASSERT_GE(tramos.size(), 2u);
+    const double mayor = *std::max_element(tramos.begin(), tramos.end());
+    EXPECT_LT(mayor, 100.0) << tramos.size() << " slices";
 }
 
 TEST_F(VentanaListados, CancelarYEscapeParanElListadoEnSeguida) {

@@ -1,6 +1,8 @@
 #include "BaseDatosPrueba.h"
 #include "DatosLineas.h"
 #include "ImpresionPdf.h"
+#include "RespuestaInterfaz.h"
+#include "core/data/BaseDatos.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
 #include "core/widgets/RegistroVentanas.h"
@@ -17,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
@@ -391,6 +395,68 @@ TEST_F(VentanasLineas, DetalleDeLotesDeCompras) {
     const QString texto = imprime_en_pdf(ruta("lote.pdf"), [&] { v.imprime_listado(); });
     EXPECT_TRUE(texto.contains("Detalle de Compras")) << texto.toStdString();
     QFile::remove(ruta("lote.pdf"));
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+namespace {
+
+// Many sales invoice lines over a few hundred articles, for the report's long run.
+class LineasLargas : public VentanasLineas {
+protected:
+    void SetUp() override {
+        VentanasLineas::SetUp();
+        Transaccion t(*bd);
+        for (int a = 2; a <= 300; ++a)
+            bd->Execute("INSERT INTO [Articulos] ([Referencia],[Descripcion]) VALUES (?,?)",
+                        {QString("A%1").arg(a), QString("Artículo %1").arg(a)});
+        for (int n = 1; n <= 3000; ++n) {
+            cabecera("Facturas de Venta", 2400000 + n, QDate(2024, 3, 5), 1);
+            for (int l = 1; l <= 10; ++l)
+                linea("Facturas de Venta", 2400000 + n, l, QString("A%1").arg(1 + (n * 7 + l) % 300), "Pieza", l, 2.5);
+        }
+        t.confirma();
+    }
+    static QPushButton* cancelar_panel() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "frmProgreso" && w->isVisible()) return w->findChild<QPushButton*>("cmdCancelar");
+        return nullptr;
+    }
+};
+
+TEST_F(LineasLargas, ElInformeDeLineasVaFueraDeLaInterfazConSuBarra) {
+    VentanaLineas& v = abre("frmSeleccionVentas", {{"tipo", "Ventas"}});
+    v.show();
+    comprueba_ejecucion_viva([&] { v.muestra_listado(); },
+                             [&] { return v.findChild<QProgressBar*>("pbListados"); },
+                             [&] { return static_cast<QWidget*>(v.findChild<QCheckBox*>("chk_Facturas")); });
+    // 30.000 lines, a subtotal for each of the 300 articles, the sums and the count.
+    EXPECT_EQ(v.rejilla()->rowCount(), 30000 + 300 + 2);
+    EXPECT_EQ(v.rejilla()->filas_cierre(), 2);
+    EXPECT_EQ(fila(v, v.rejilla()->rowCount() - 1)[3], "Documentos listados: 30000");
+    EXPECT_FALSE(v.findChild<QProgressBar*>("pbListados")->isVisible());
+    EXPECT_TRUE(v.findChild<QCheckBox*>("chk_Facturas")->isEnabled());
+}
+
+TEST_F(LineasLargas, CancelarYEscapeParanElInformeDeLineasEnSeguida) {
+    VentanaLineas& v = abre("frmSeleccionVentas", {{"tipo", "Ventas"}});
+    v.show();
+    EXPECT_GE(cancela_al_avanzar([&] { v.muestra_listado(); }, cancelar_panel,
+                                 [&] { return v.findChild<QProgressBar*>("pbListados"); }),
+              1);
+    EXPECT_EQ(v.rejilla()->rowCount(), 0);
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("|").toStdString();
+    {
+        EscapeEnEjecucion escape(&v, 1);
+        v.muestra_listado();
+        EXPECT_EQ(escape.ejecuciones(), 1);
+    }
+    EXPECT_EQ(v.rejilla()->rowCount(), 0);
+    // Left alone, it lists them all after a stop.
+    v.muestra_listado();
+    EXPECT_EQ(v.rejilla()->rowCount(), 30000 + 300 + 2);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <ctime>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -74,6 +75,52 @@ void comprueba_ejecucion_viva(const std::function<void()>& accion, const std::fu
     ASSERT_GE(valores.size(), 2u);
     EXPECT_LT(valores.front(), valores.back());
     EXPECT_FALSE(control_activo);
+}
+
+namespace {
+
+// The calling thread's processor time in ms; where the system gives none, the time that passes,
+// which is never less.
+double cpu_hilo_ms() {
+#if defined(CLOCK_THREAD_CPUTIME_ID)
+    timespec t{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) == 0) return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+#endif
+    static QElapsedTimer reloj;
+    if (!reloj.isValid()) reloj.start();
+    return reloj.nsecsElapsed() / 1e6;
+}
+
+// Times each timer event of one object: the slice runs inside the filter.
+class CronometroTramos : public QObject {
+public:
+    explicit CronometroTramos(QObject* objeto) : objeto_(objeto) {}
+    std::vector<double> tramos;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o != objeto_ || e->type() != QEvent::Timer || dentro_) return false;
+        dentro_ = true;
+        const double antes = cpu_hilo_ms();
+        o->event(e);
+        tramos.push_back(cpu_hilo_ms() - antes);
+        dentro_ = false;
+        return true;
+    }
+
+private:
+    QObject* objeto_;
+    bool dentro_ = false;
+};
+
+}  // namespace
+
+std::vector<double> cpu_por_tramo(QTimer* temporizador, const std::function<void()>& accion) {
+    CronometroTramos c(temporizador);
+    temporizador->installEventFilter(&c);
+    accion();
+    temporizador->removeEventFilter(&c);
+    return c.tramos;
 }
 
 EscapeEnEjecucion::EscapeEnEjecucion(QWidget* ventana, int n) {

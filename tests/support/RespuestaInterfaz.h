@@ -10,6 +10,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QProgressBar;
 class QPushButton;
@@ -67,6 +68,10 @@ int cancela_al_avanzar(const std::function<void()>& accion, const std::function<
 
 void comprueba_ejecucion_viva(const std::function<void()>& accion, const std::function<QProgressBar*()>& barra,
                               const std::function<QWidget*()>& control);
+
+// The processor time (ms) the interface thread spent in each firing of `temporizador` while
+// `accion` ran: the slices of a run driven from the event loop by that timer.
+std::vector<double> cpu_por_tramo(QTimer* temporizador, const std::function<void()>& accion);
 
 // Stops the `n`-th run started while it lives (1: the first) as the user would, by Escape sent to
 // `ventana` (none: to the run's progress panel), just before that run's work begins: the stop is

@@ -99,6 +99,7 @@ bool ejecuta_en_fondo(QWidget* ventana, const std::function<void(Avance&)>& trab
     // What was asked before the run is off the screen before the work starts.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
+    QPointer<QWidget> activa = QApplication::activeWindow();
     QPointer<QProgressBar> barra = o.barra;
     QPointer<QAbstractButton> parar = o.parar;
     std::unique_ptr<frmProgreso> panel;
@@ -184,7 +185,14 @@ bool ejecuta_en_fondo(QWidget* ventana, const std::function<void(Avance&)>& trab
         barra->setRange(0, 100);
         barra->setVisible(false);
     }
-    panel.reset();
+    if (panel) {
+        panel.reset();
+        // The window that had the keys before the panel has them again when it goes.
+        if (activa && activa->isVisible() && QApplication::activeWindow() != activa) {
+            activa->activateWindow();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+    }
     if (fallo) std::rethrow_exception(fallo);
     return !avance.detenida();
 }

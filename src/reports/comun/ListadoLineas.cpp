@@ -1,5 +1,6 @@
 #include "reports/comun/ListadoLineas.h"
 
+#include "core/base/Avance.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
@@ -597,8 +598,22 @@ PerfilLineas perfil_lotes(const CriteriosLineas& c) {
     return p;
 }
 
-ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, const std::function<void(int)>& progreso) {
+ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Avance* avance) {
     ResultadoLineas r;
+    // The bar: the lines read by the share of their table's rows, then the groups written.
+    if (avance) avance->fija_total(PasosLineas);
+    const auto mira_parada = [avance] {
+        if (avance && avance->para()) throw ProcesoCancelado{};
+    };
+    std::vector<qint64> filas_tabla(p.bloques.size(), 0);
+    qint64 filas_tablas = 0;
+    if (avance)
+        for (std::size_t b = 0; b < p.bloques.size(); ++b) {
+            filas_tabla[b] = bd.valor_consulta(QStringLiteral("SELECT count(*) FROM [Lineas %1]").arg(p.bloques[b].clase))
+                                 .toLongLong();
+            filas_tablas += filas_tabla[b];
+        }
+    qint64 leidas_antes = 0;
     const int principal = estado().MonedaPrincipal;
 
     // Each distinct group key gets a bucket and each group points at its bucket; lines of no
@@ -669,7 +684,17 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, con
         if (p.une_articulos) sql += QStringLiteral(" INNER JOIN [Articulos] AS A ON A.[Referencia] = M.[Articulo]");
         sql += QStringLiteral(" WHERE 1=1") + p.condiciones + QStringLiteral(" ORDER BY ") + p.orden;
         LineasBloque& destino = lineas[b];
+        qint64 leidas = 0;
+        const auto lectura = [&](qint64 n) {
+            if (filas_tablas > 0)
+                avance->fija_hecho(PasosLectura * std::min(leidas_antes + n, filas_tablas) / filas_tablas);
+        };
         bd.recorre_consulta(sql, p.parametros, [&](std::vector<QVariant>& f) {
+            // A report only reads: a stop is taken at once, every few hundred lines.
+            if (avance && (++leidas & 255) == 0) {
+                lectura(leidas);
+                mira_parada();
+            }
             LineaLeida& l = destino.lineas.emplace_back();
             l.numero = std::move(f[1]);
             l.linea = std::move(f[2]);
@@ -688,6 +713,11 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, con
             destino.cubo.push_back(cubo_de(f[0]));
         });
         total_lineas += destino.lineas.size();
+        if (avance) {
+            leidas_antes += filas_tabla[b];
+            lectura(0);
+            mira_parada();
+        }
         // A counting sort keeps each bucket's lines in the query's order.
         destino.inicio.assign(static_cast<std::size_t>(sin_grupo) + 2, 0);
         for (const int c : destino.cubo) ++destino.inicio[static_cast<std::size_t>(c) + 1];
@@ -719,7 +749,11 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, con
     };
     const bool pedidos_en_columnas = p.col_servido >= 0;
     for (std::size_t gi = 0; gi < grupos.size(); ++gi) {
-        if (progreso) progreso(static_cast<int>(gi * 100 / grupos.size()));
+        if (avance && (gi & 63) == 0) {
+            avance->fija_hecho(PasosLectura + (PasosLineas - PasosLectura) * static_cast<qint64>(gi) /
+                                                  static_cast<qint64>(grupos.size()));
+            mira_parada();
+        }
         const QVariantList& g = grupos[gi];
         const auto cubo = static_cast<std::size_t>(cubo_de_grupo[gi]);
         double s_cant = 0, s_imp = 0, s_serv = 0, s_pend = 0, s_lit = 0, s_peso = 0;
@@ -793,7 +827,7 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, con
             ++r.filas_subtotal;
         }
     }
-    if (progreso) progreso(100);
+    if (avance) avance->fija_hecho(PasosLineas);
 
     r.suma_cantidad = formatea(cant, 3);
     r.suma_importe = formatea(imp, principal);

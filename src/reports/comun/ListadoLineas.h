@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace tarnex {
+class Avance;
 class BaseDatos;
 }
 
@@ -131,8 +132,16 @@ PerfilLineas perfil_articulos(const CriteriosLineas& c);
 PerfilLineas perfil_terceros(const CriteriosLineas& c);
 PerfilLineas perfil_lotes(const CriteriosLineas& c);
 
-// Runs a profile; throws the data layer's error on a failure.
-ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p,
-                                       const std::function<void(int)>& progreso = {});
+// The steps of a report's Avance: the lines read take the first `PasosLectura`, the groups
+// written the rest up to `PasosLineas`; a window that then shows the rows goes on to
+// `PasosInforme`.
+constexpr qint64 PasosLectura = 500;
+constexpr qint64 PasosLineas = 800;
+constexpr qint64 PasosInforme = 1000;
+
+// Runs a profile; throws the data layer's error on a failure. With `avance` it moves with the
+// lines read and the groups written, and takes the user's stop at once (ProcesoCancelado: a
+// report only reads).
+ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Avance* avance = nullptr);
 
 }  // namespace tarnex::informes

@@ -11,6 +11,8 @@
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/AbrirFormulario.h"
 #include "core/widgets/CompruebaCodigo.h"
+#include "core/widgets/EjecucionFondo.h"
+#include "core/base/Avance.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "reports/comun/RejillaInforme.h"
 #include "reports/comun/SalidaRejilla.h"
@@ -24,6 +26,7 @@
 #include <QCheckBox>
 #include <QSizePolicy>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -286,40 +289,73 @@ void VentanaLineas::muestra_listado() {
     g->setRowCount(0);
     for (int i : {50, 51, 60, 61}) pon_suma(i, QString());
     ejecuta([this] {
-        ui->pbListados->setValue(0);
-        ui->pbListados->show();
-        struct Oculta {
-            QProgressBar* p;
-            ~Oculta() { p->hide(); }
-        } oculta{ui->pbListados};
         const PerfilLineas p = perfil(criterios());
-        llena(ejecuta_listado_lineas(base_datos_empresa(), p, [this](int v) { ui->pbListados->setValue(v); }));
+        mensajes().puntero(Puntero::Normal);
+        // The lines are read and grouped on a worker; its rows then reach the grid a batch at a
+        // time on the interface thread, the bar following both.
+        OpcionesEjecucion o;
+        o.barra = ui->pbListados;
+        o.texto = QStringLiteral("Leyendo las líneas ...");
+        const bool completo = ejecuta_en_fondo(this, [&](Avance& a) {
+            const ResultadoLineas r = ejecuta_listado_lineas(base_datos_empresa(), p, &a);
+            a.fija_texto(QStringLiteral("Mostrando las líneas ..."));
+            llena(r, a);
+        }, o);
+        if (!completo) {
+            // A report only reads: a stop leaves the grid empty, nothing half-listed.
+            ui->gridListados->setRowCount(0);
+            ui->gridListados->fija_filas_cierre(0);
+            return;
+        }
+        termina();
     });
 }
 
-void VentanaLineas::llena(const ResultadoLineas& r) {
+void VentanaLineas::llena(const ResultadoLineas& r, Avance& avance) {
     RejillaInforme* g = ui->gridListados;
     const QColor blanco(Qt::white), ventana = color_vb(estado().ColorVentana);
-    g->setUpdatesEnabled(false);
-    // All the rows in one go, then the few bold and larger cells.
-    std::vector<QStringList> textos;
-    textos.reserve(r.filas.size());
-    for (const FilaLineas& f : r.filas) textos.push_back(f.textos);
-    const int desde = g->rowCount();
-    g->agrega_filas(textos, desde % 2 == 0 ? blanco : ventana, desde % 2 == 0 ? ventana : blanco);
-    for (std::size_t i = 0; i < r.filas.size(); ++i) {
-        const FilaLineas& f = r.filas[i];
-        const int k = desde + static_cast<int>(i);
-        for (int c : f.negrita) g->pon_negrita(k, c);
-        for (int c : f.grandes) g->agranda(k, c, 2);
+    const std::size_t total = r.filas.size();
+    std::size_t hechas = 0;
+    std::size_t lote = 500;
+    while (hechas < total) {
+        if (avance.para()) throw ProcesoCancelado{};
+        const std::size_t hasta = std::min(total, hechas + lote);
+        std::vector<QStringList> textos;
+        textos.reserve(hasta - hechas);
+        for (std::size_t i = hechas; i < hasta; ++i) textos.push_back(r.filas[i].textos);
+        qint64 ms = 0;
+        // Each batch is short on the interface thread; between two, the window is the user's.
+        en_interfaz([&] {
+            QElapsedTimer reloj;
+            reloj.start();
+            const int desde = g->rowCount();
+            g->agrega_filas(textos, desde % 2 == 0 ? blanco : ventana, desde % 2 == 0 ? ventana : blanco);
+            for (std::size_t i = hechas; i < hasta; ++i) {
+                const FilaLineas& f = r.filas[i];
+                const int k = desde + static_cast<int>(i - hechas);
+                for (int c : f.negrita) g->pon_negrita(k, c);
+                for (int c : f.grandes) g->agranda(k, c, 2);
+            }
+            ms = reloj.elapsed();
+        });
+        hechas = hasta;
+        avance.fija_hecho(PasosLineas + (PasosInforme - PasosLineas) * static_cast<qint64>(hechas) /
+                                            static_cast<qint64>(total));
+        // The next batch sized to about 20 ms at this pace.
+        lote = std::clamp<std::size_t>(ms > 0 ? lote * 20 / static_cast<std::size_t>(ms) : lote * 2, 100, 20000);
     }
-    g->setUpdatesEnabled(true);
+    en_interfaz([&] {
+        pon_suma(50, r.suma_cantidad);
+        pon_suma(51, r.suma_importe);
+        pon_suma(60, r.suma_servido);
+        pon_suma(61, r.suma_pendiente);
+    });
+}
+
+void VentanaLineas::termina() {
+    RejillaInforme* g = ui->gridListados;
     // The sums and the count stay last whatever the sort.
     g->fija_filas_cierre(2);
-    pon_suma(50, r.suma_cantidad);
-    pon_suma(51, r.suma_importe);
-    pon_suma(60, r.suma_servido);
-    pon_suma(61, r.suma_pendiente);
     if (g->rowCount() > 0) {
         const int ultima = g->rowCount() - 1;
         g->setCurrentCell(ultima, 0);

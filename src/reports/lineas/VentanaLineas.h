@@ -22,6 +22,10 @@ namespace Ui {
 class SeleccionLineas;
 }
 
+namespace tarnex {
+class Avance;
+}
+
 namespace tarnex::informes {
 
 class RejillaInforme;
@@ -95,7 +99,9 @@ protected:
 private:
     void busca(QLineEdit* caja, QLabel* nombre, int fila);
     void sale_de_caja(QLineEdit* caja, QLabel* nombre, int fila);
-    void llena(const ResultadoLineas& r);
+    // Called on the run's worker: the rows into the grid a batch at a time on the interface thread.
+    void llena(const ResultadoLineas& r, Avance& avance);
+    void termina();
     void pon_suma(int i, const QString& texto);
     void exporta(int formato);
     std::array<ClaseFila, 5> clases_{};

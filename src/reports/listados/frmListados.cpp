@@ -139,6 +139,7 @@ frmListados::frmListados(QWidget* parent) : VentanaInforme(parent), ui(new Ui::f
     atajo(QKeySequence(Qt::CTRL | Qt::Key_F), [] {});
     atajo(QKeySequence(Qt::Key_Escape), [this] { cancela_listado(); });
     pasos_ = new QTimer(this);
+    pasos_->setObjectName(QStringLiteral("pasosListado"));
     connect(pasos_, &QTimer::timeout, this, [this] { paso_listado(); });
     QSizePolicy reserva_boton = ui->cmdCancelar->sizePolicy();
     reserva_boton.setRetainSizeWhenHidden(true);

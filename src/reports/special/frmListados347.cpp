@@ -1,10 +1,13 @@
 #include "reports/special/frmListados347.h"
 
+#include "core/base/Avance.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
 #include "core/base/Reloj.h"
 #include "core/data/BusquedasClave.h"
 #include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "reports/comun/RejillaInforme.h"
 #include "reports/comun/SalidaRejilla.h"
 #include "reports/special/Listado347.h"
@@ -63,26 +66,30 @@ void frmListados347::cabeceras() {
 void frmListados347::muestra_listado() {
     if (!carga_correcta() || ocupado()) return;
     ejecuta([this] {
-        ui->pbListados->setValue(0);
-        ui->pbListados->show();
-        struct Oculta {
-            QProgressBar* p;
-            ~Oculta() { p->hide(); }
-        } oculta{ui->pbListados};
         cabeceras();
-        const auto filas = listado_347(base_datos_empresa(), tipo_, compra_venta_, a_largo(ui->txtAnyo->text()),
-                                       ui->txtBaseImponible->text(), [this](int v) { ui->pbListados->setValue(v); });
-        const QString maestro = tipo_ == QLatin1String("Cliente") ? QStringLiteral("Clientes") : QStringLiteral("Proveedores");
-        const int moneda = estado().MonedaPrincipal;
+        mensajes().puntero(Puntero::Normal);
+        const QString tipo = tipo_, compra_venta = compra_venta_, minimo = ui->txtBaseImponible->text();
+        const int anyo = a_largo(ui->txtAnyo->text());
+        // The invoices are added up and the parties named on a worker, the bar following the
+        // invoices; a stop (the panel's «Cancelar» or Escape) ends it at once with nothing shown.
         std::vector<QStringList> textos;
-        textos.reserve(filas.size());
-        for (const Fila347& f : filas) {
-            QStringList t{f.codigo, descripcion_codigo(maestro, f.codigo, QStringLiteral("Razon Social"), false, true),
-                          descripcion_codigo(maestro, f.codigo, QStringLiteral("NIF"), false, true),
-                          formatea(f.total, moneda)};
-            for (double q : f.trimestres) t << formatea(q, moneda);
-            textos.push_back(t);
-        }
+        OpcionesEjecucion o;
+        o.barra = ui->pbListados;
+        const bool completo = ejecuta_en_fondo(this, [&](Avance& a) {
+            const auto filas = listado_347(base_datos_empresa(), tipo, compra_venta, anyo, minimo, progreso_porcentaje(a));
+            const QString maestro = tipo == QLatin1String("Cliente") ? QStringLiteral("Clientes") : QStringLiteral("Proveedores");
+            const int moneda = estado().MonedaPrincipal;
+            textos.reserve(filas.size());
+            for (const Fila347& f : filas) {
+                if (a.para()) throw ProcesoCancelado{};
+                QStringList t{f.codigo, descripcion_codigo(maestro, f.codigo, QStringLiteral("Razon Social"), false, true),
+                              descripcion_codigo(maestro, f.codigo, QStringLiteral("NIF"), false, true),
+                              formatea(f.total, moneda)};
+                for (double q : f.trimestres) t << formatea(q, moneda);
+                textos.push_back(t);
+            }
+        }, o);
+        if (!completo) return;
         ui->gridListados->agrega_filas(textos, ui->gridListados->palette().base().color(),
                                        ui->gridListados->palette().base().color());
     });

@@ -1,5 +1,7 @@
 #include "../DatosLineas.h"
 #include "ImpresionPdf.h"
+#include "RespuestaInterfaz.h"
+#include "core/data/BaseDatos.h"
 #include "core/base/Reloj.h"
 #include "core/platform/modRutinasAPI.h"
 #include "core/widgets/RegistroVentanas.h"
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QUrl>
 
 namespace tarnex::pruebas {
@@ -119,6 +122,34 @@ TEST_F(Listado347, WindowRowsPrintAndExports) {
     v->muestra_listado();
     EXPECT_EQ(g->titulo(0), "ID Proveedor");
     EXPECT_EQ(g->rowCount(), 0);
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+namespace {
+
+TEST_F(Listado347, LargeYearRunsOffTheInterfaceAndAStopShowsNothing) {
+    {
+        Transaccion t(*bd);
+        for (int n = 100; n < 4100; ++n) factura("Facturas de Venta", n, QDate(2024, 1 + n % 12, 10), 1 + n % 4, 10);
+        t.confirma();
+    }
+    std::unique_ptr<QWidget> w(crea_ventana("frmListados347"));
+    auto* v = static_cast<frmListados347*>(w.get());
+    ASSERT_TRUE(v->carga());
+    v->findChild<QLineEdit*>("txtAnyo")->setText("2024");
+    v->show();
+    {
+        EscapeEnEjecucion escape(v, 1);
+        v->muestra_listado();
+        EXPECT_EQ(escape.ejecuciones(), 1);
+    }
+    EXPECT_EQ(v->rejilla()->rowCount(), 0);
+    comprueba_ejecucion_viva([&] { v->muestra_listado(); }, [&] { return v->findChild<QProgressBar*>("pbListados"); },
+                             [&] { return static_cast<QWidget*>(v->findChild<QLineEdit*>("txtAnyo")); });
+    EXPECT_EQ(v->rejilla()->rowCount(), 5);
 }
 
 }  // namespace
