@@ -781,3 +781,59 @@ TEST_F(EnlaceHojas, KilledWhileWritingLeavesTheOldFileOrTheWholeNewOne) {
     std::cout << "killed runs that left the old file: " << viejas << ", whole new files: " << enteras << "\n";
 }
 }  // namespace
+
+namespace {
+
+// One export of many clients runs off the interface under the panel, whose bar follows the rows
+// written; a stop while it reads or while it writes leaves the old file as it was.
+TEST_F(EnlaceHojas, OneExportRunsOffTheInterfaceAndAStopLeavesTheOldFile) {
+    {
+        Transaccion t(base_datos_empresa());
+        for (int c = 1; c <= 20000; ++c) cliente(c, QStringLiteral("Cliente %1").arg(c));
+        t.confirma();
+    }
+    QFile viejo(fichero(QStringLiteral("CLI.xlsx")));
+    ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+    viejo.write("anterior");
+    viejo.close();
+    const auto contenido = [&] {
+        QFile f(fichero(QStringLiteral("CLI.xlsx")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    auto* v = ventana<frm_Contasol>();
+    v->show();
+    const auto panel = [](const char* nombre) {
+        return [nombre]() -> QWidget* {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "frmProgreso" && w->isVisible()) return w->findChild<QWidget*>(nombre);
+            return nullptr;
+        };
+    };
+    const QString detenida = "Proceso cancelado. No se ha generado el fichero CLI.xlsx.";
+    // Stopped once the bar has moved: while the rows are written.
+    EXPECT_GE(cancela_al_avanzar([&] { pulsa(v, "CmdGenerarCliente"); },
+                                 [&] { return qobject_cast<QPushButton*>(panel("cmdCancelar")()); },
+                                 [&] { return qobject_cast<QProgressBar*>(panel("pbProgreso")()); }),
+              1);
+    EXPECT_EQ(msg.textos_mostrados(), QStringList{detenida});
+    EXPECT_EQ(contenido(), "anterior");
+    // Stopped before its reading is through.
+    msg.limpia();
+    {
+        EscapeEnEjecucion escape(nullptr, 1);
+        pulsa(v, "CmdGenerarCliente");
+    }
+    EXPECT_EQ(msg.textos_mostrados(), QStringList{detenida});
+    EXPECT_EQ(contenido(), "anterior");
+    EXPECT_TRUE(QDir(carpeta_enlace()).entryList({QStringLiteral("*.parcial")}, QDir::Files).isEmpty());
+
+    msg.limpia();
+    const auto r = mide_respuesta([&] { pulsa(v, "CmdGenerarCliente"); });
+    EXPECT_EQ(r.ejecuciones, 1);
+    EXPECT_EQ(r.en_interfaz, 0);
+    EXPECT_LT(r.hueco_maximo_ms, 500);
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join('|').toStdString();
+    EXPECT_EQ(lee(QStringLiteral("CLI.xlsx")).filas_n(), 20001);
+}
+
+}  // namespace

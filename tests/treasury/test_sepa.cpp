@@ -22,6 +22,7 @@
 #include "RespuestaInterfaz.h"
 #include "core/widgets/EjecucionFondo.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -844,3 +845,47 @@ TEST_F(VentanasSepa, VentanaDeCodigosBic) {
 }  // namespace
 }  // namespace tarnex::pruebas
 
+
+namespace tarnex::pruebas {
+namespace {
+
+// Many receipts due on one day: the search goes on a worker and lists them in batches, the
+// window alive; the search frame's «Cancelar» stops it at once, leaving nothing listed.
+TEST_F(VentanasSepa, LaBusquedaLargaVaFueraDeLaInterfazYSuCancelarLaParaEnSeguida) {
+    {
+        BaseDatos& bd = base_datos_empresa();
+        Transaccion t(bd);
+        for (int n = 1000; n < 41000; ++n)
+            bd.Execute("INSERT INTO [Recibos de Clientes] ([Numero],[Cliente],[Importe],[Vencimiento],[Estado],[Moneda],"
+                       "[IBAN],[Entidad],[Sucursal],[DC],[Cuenta]) VALUES (?,45,10,?,'Pendiente',2,'ES70','0049','1500',"
+                       "'01','0512345678')",
+                       {n, QDate(2024, 6, 5)});
+        t.confirma();
+    }
+    auto e = abre_emision();
+    pulsa(e.get(), "btnRecBuscar");
+    elige(e->comEstado, "Pendiente");
+    auto* cerrar = e->findChild<QPushButton*>("cmdCerrarBuscar");
+    // Pressed once the search is under way (its panel is up).
+    const auto en_marcha = [&]() -> QPushButton* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "frmProgreso" && w->isVisible()) return cerrar;
+        return nullptr;
+    };
+    EXPECT_EQ(pruebas::cancela_al_avanzar([&] { pulsa(e.get(), "cmdMostrar"); }, en_marcha), 0);
+    EXPECT_EQ(e->lvRegistros->topLevelItemCount(), 0);
+    EXPECT_FALSE(e->frmBuscar->isVisible());
+    EXPECT_TRUE(msg.registro().empty());
+
+    pulsa(e.get(), "btnRecBuscar");
+    const auto r = pruebas::mide_respuesta([&] { pulsa(e.get(), "cmdMostrar"); });
+    EXPECT_EQ(r.ejecuciones, 1);
+    EXPECT_EQ(r.en_interfaz, 0);
+    EXPECT_LT(r.hueco_maximo_ms, 500);
+    EXPECT_EQ(e->lvRegistros->topLevelItemCount(), 40004);
+    EXPECT_TRUE(e->frmBuscar->isVisible());
+    EXPECT_TRUE(e->findChild<QPushButton*>("cmdMostrar")->isEnabled());
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas

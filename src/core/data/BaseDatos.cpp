@@ -114,4 +114,14 @@ std::unique_ptr<Recordset> BaseDatos::OpenRecordset(const QString& origen, TipoR
     return detalle::abre_consulta(c, origen, parametros, solo_lectura_);
 }
 
+void BaseDatos::interrumpe_si(std::function<bool()> parar) {
+    if (!conexion_) return;
+    parar_ = std::move(parar);
+    if (parar_)
+        sqlite3_progress_handler(
+            conexion_->h(), 2000, [](void* b) { return static_cast<BaseDatos*>(b)->parar_() ? 1 : 0; }, this);
+    else
+        sqlite3_progress_handler(conexion_->h(), 0, nullptr, nullptr);
+}
+
 }  // namespace tarnex

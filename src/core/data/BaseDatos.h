@@ -147,6 +147,11 @@ public:
     // counters had one); returns how many were added.
     int indexa_contadores();
 
+    // While `parar` is given, a statement under way on this object's connection asks it every
+    // few thousand steps and fails once it answers true (a run that only reads, stopped by the
+    // user); an empty one takes it away. The connection is the calling thread's own.
+    void interrumpe_si(std::function<bool()> parar);
+
     // For the layer's own routines.
     const std::shared_ptr<detalle::Conexion>& conexion() const;
 
@@ -157,6 +162,7 @@ private:
     std::shared_ptr<detalle::Conexion> conexion_;
     QString ruta_;
     bool solo_lectura_ = false;
+    std::function<bool()> parar_;
 };
 
 // The absolute path of a database file named relative to the program folder, by its real name on

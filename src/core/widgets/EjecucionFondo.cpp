@@ -151,14 +151,28 @@ bool ejecuta_en_fondo(QWidget* ventana, const std::function<void(Avance&)>& trab
             std::lock_guard<std::mutex> b(cerrojo_vigia());
             if (vigia()) vigia()(QThread::currentThread() != qApp->thread());
         }
+        // A run that only reads stops inside the query it is in: SQLite asks between steps.
+        BaseDatos* lectura = nullptr;
+        if (o.lectura) {
+            try {
+                lectura = &base_datos_empresa();
+                lectura->interrumpe_si([&avance] { return avance.cancelada(); });
+            } catch (...) {
+                lectura = nullptr;  // the work meets the same failure and tells it
+            }
+        }
         try {
             trabajo(avance);
         } catch (const ProcesoCancelado&) {
             avance.cancela();
             avance.para();
         } catch (...) {
-            fallo = std::current_exception();
+            // A query interrupted by the stop fails: that is the stop, not an error.
+            if (o.lectura && avance.cancelada()) avance.para();
+            else fallo = std::current_exception();
         }
+        if (o.lectura && avance.cancelada()) avance.para();
+        if (lectura) lectura->interrumpe_si({});
         // The worker's own company connection ends with the run.
         suelta_base_datos_empresa_hilo();
     });

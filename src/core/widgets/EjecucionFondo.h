@@ -27,6 +27,8 @@ struct OpcionesEjecucion {
                                          // `en_interfaz`); the runner only keeps it enabled
     QAbstractButton* parar = nullptr;    // the window's own stop button; none: the panel's «Cancelar»
     bool escribe = false;                // the run writes the company file
+    bool lectura = false;                // the run only reads: a stop interrupts the query under way
+                                         // on the worker's company connection and ends it at once
 };
 
 // Runs `trabajo` on a worker thread and returns when it has ended: true when it ran to its end,

@@ -1,5 +1,7 @@
 #include "exchange/spreadsheet_link/HojaExportacion.h"
 
+#include "core/base/Avance.h"
+
 #include "core/base/ErrorTarnex.h"
 
 #include <QFile>
@@ -41,7 +43,7 @@ QString Celda::visible() const {
     return {};
 }
 
-void escribe_hoja_xlsx(const QString& ruta, const HojaExportacion& hoja) {
+void escribe_hoja_xlsx(const QString& ruta, const HojaExportacion& hoja, Avance* avance) {
     const QString parcial = ruta + QStringLiteral(".parcial");
     lxw_workbook* libro = nullptr;
     try {
@@ -67,7 +69,12 @@ void escribe_hoja_xlsx(const QString& ruta, const HojaExportacion& hoja) {
         for (lxw_col_t c = 0; c < columnas; ++c)
             if (!hoja.titulos[c].isEmpty()) texto(0, c, hoja.titulos[c]);
         lxw_row_t f = 1;
+        if (avance) avance->fija_total(static_cast<qint64>(hoja.filas.size()));
         for (const std::vector<Celda>& fila : hoja.filas) {
+            if (avance) {
+                avance->fija_hecho(f - 1);
+                if (avance->para()) throw ProcesoCancelado{};
+            }
             const auto n = std::min<std::size_t>(fila.size(), columnas);
             for (std::size_t i = 0; i < n; ++i) {
                 const Celda& x = fila[i];

@@ -12,6 +12,8 @@
 
 namespace tarnex {
 
+class Avance;
+
 struct Celda {
     enum class Tipo : quint8 { Vacia, Texto, Numero, Fecha };
     Tipo tipo = Tipo::Vacia;
@@ -75,7 +77,9 @@ struct HojaExportacion {
 
 // Writes the sheet as an .xlsx workbook at `ruta`: a partial file beside it, renamed over `ruta`
 // only when complete, so a run cut short leaves the old file or the whole new one. Throws
-// ErrorTarnex (number and description) when it cannot; no partial file is left then.
-void escribe_hoja_xlsx(const QString& ruta, const HojaExportacion& hoja);
+// ErrorTarnex (number and description) when it cannot; no partial file is left then. With
+// `avance` it moves a step per row and takes the user's stop between rows (ProcesoCancelado, the
+// old file left as it was).
+void escribe_hoja_xlsx(const QString& ruta, const HojaExportacion& hoja, Avance* avance = nullptr);
 
 }  // namespace tarnex

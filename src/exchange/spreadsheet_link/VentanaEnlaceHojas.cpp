@@ -414,12 +414,42 @@ void VentanaEnlaceHojas::CmdGenerar_Click() {
     en_marcha_ = false;
 }
 
-void VentanaEnlaceHojas::exporta(const QString& fichero, const std::function<std::optional<HojaExportacion>()>& hace) {
-    exporta_en(campos_[0]->text(), !(programa_ == ProgramaEnlace::ContaSol && ver_rejilla_), fichero, hace);
+void VentanaEnlaceHojas::exporta(const QString& fichero,
+                                 const std::function<std::optional<HojaExportacion>(const DatosEnlace&)>& hace) {
+    if (en_marcha_) return;
+    en_marcha_ = true;
+    const DatosEnlace d = datos();
+    const QString carpeta = campos_[0]->text();
+    const bool escribe = !(programa_ == ProgramaEnlace::ContaSol && ver_rejilla_);
+    OpcionesEjecucion o;
+    o.texto = QStringLiteral("Leyendo los datos ...");
+    // The reading only reads: a stop interrupts its query at once.
+    o.lectura = true;
+    bool completo = true;
+    try {
+        completo = ejecuta_en_fondo(this, [&](Avance& a) {
+            std::optional<HojaExportacion> hoja;
+            try {
+                hoja = hace(d);
+            } catch (...) {
+                if (a.cancelada()) throw ProcesoCancelado{};
+                throw;
+            }
+            if (a.para()) return;
+            a.fija_texto(QStringLiteral("Escribiendo ") + fichero + QStringLiteral(" ..."));
+            exporta_en(carpeta, escribe, fichero, [&] { return std::move(hoja); }, &a);
+        }, o);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    if (!completo)
+        MsgBox(mensaje_cancelado(QStringLiteral("No se ha generado el fichero ") + fichero + QLatin1Char('.')),
+               Botones::Aceptar, Icono::Informacion, windowTitle());
+    en_marcha_ = false;
 }
 
 void VentanaEnlaceHojas::exporta_en(const QString& carpeta, bool escribe, const QString& fichero,
-                                    const std::function<std::optional<HojaExportacion>()>& hace) {
+                                    const std::function<std::optional<HojaExportacion>()>& hace, Avance* avance) {
     // Each export reports its own failure; a "&Generar" run goes on with the next one. The grid
     // is given its sheet on the interface thread, whichever thread ran the export.
     const auto muestra = [this](HojaExportacion h) { en_interfaz([&] { modelo_->pon(std::move(h)); }); };
@@ -437,7 +467,7 @@ void VentanaEnlaceHojas::exporta_en(const QString& carpeta, bool escribe, const 
     const QStringList avisos = hoja->avisos;
     if (escribe) {
         try {
-            escribe_hoja_xlsx(QDir(carpeta).filePath(fichero), *hoja);
+            escribe_hoja_xlsx(QDir(carpeta).filePath(fichero), *hoja, avance);
         } catch (const ErrorTarnex& e) {
             MsgBox(QString::number(e.numero()) + QStringLiteral(" - ") + e.descripcion(), Botones::Aceptar, Icono::Ninguno);
             muestra(std::move(*hoja));
@@ -452,28 +482,28 @@ void VentanaEnlaceHojas::exporta_en(const QString& carpeta, bool escribe, const 
 }
 
 void VentanaEnlaceHojas::CmdGenerarCliente_Click() {
-    exporta(ficheros_enlace::Clientes, [this] { return hoja_clientes(datos()); });
+    exporta(ficheros_enlace::Clientes, [](const DatosEnlace& d) { return hoja_clientes(d); });
 }
 void VentanaEnlaceHojas::CmdGenerarProveedores_Click() {
-    exporta(ficheros_enlace::Proveedores, [this] { return hoja_proveedores(datos()); });
+    exporta(ficheros_enlace::Proveedores, [](const DatosEnlace& d) { return hoja_proveedores(d); });
 }
 void VentanaEnlaceHojas::cmdGenerarMaestros_Click() {
-    exporta(ficheros_enlace::Maestros, [this] { return hoja_maestros(datos()); });
+    exporta(ficheros_enlace::Maestros, [](const DatosEnlace& d) { return hoja_maestros(d); });
 }
 void VentanaEnlaceHojas::CmdGenerarEfeaCobrar_Click() {
-    exporta(ficheros_enlace::EfectosCobrar, [this] { return hoja_efectos(datos(), true, hoy()); });
+    exporta(ficheros_enlace::EfectosCobrar, [](const DatosEnlace& d) { return hoja_efectos(d, true, hoy()); });
 }
 void VentanaEnlaceHojas::CmdGenerarEfeaPagar_Click() {
-    exporta(ficheros_enlace::EfectosPagar, [this] { return hoja_efectos(datos(), false, hoy()); });
+    exporta(ficheros_enlace::EfectosPagar, [](const DatosEnlace& d) { return hoja_efectos(d, false, hoy()); });
 }
 void VentanaEnlaceHojas::CmdGenerarFacturasEmitidas_Click() {
-    exporta(ficheros_enlace::Apuntes, [this] { return hoja_apuntes(datos()); });
+    exporta(ficheros_enlace::Apuntes, [](const DatosEnlace& d) { return hoja_apuntes(d); });
 }
 void VentanaEnlaceHojas::CmdGenerarIVARepercutido_Click() {
-    exporta(ficheros_enlace::IvaRepercutido, [this] { return hoja_libro_iva(datos(), true); });
+    exporta(ficheros_enlace::IvaRepercutido, [](const DatosEnlace& d) { return hoja_libro_iva(d, true); });
 }
 void VentanaEnlaceHojas::CmdGenerarIVASoportado_Click() {
-    exporta(ficheros_enlace::IvaSoportado, [this] { return hoja_libro_iva(datos(), false); });
+    exporta(ficheros_enlace::IvaSoportado, [](const DatosEnlace& d) { return hoja_libro_iva(d, false); });
 }
 
 frm_Contasol::frm_Contasol(QWidget* parent) : VentanaEnlaceHojas(ProgramaEnlace::ContaSol, parent) {}
@@ -484,10 +514,10 @@ frm_a3::frm_a3(QWidget* parent) : VentanaEnlaceHojas(ProgramaEnlace::A3, parent)
 }
 
 void frm_a3::cmdListadosVentas_Click() {
-    exporta(ficheros_enlace::Ventas, [this] { return hoja_listado(datos(), true); });
+    exporta(ficheros_enlace::Ventas, [](const DatosEnlace& d) { return hoja_listado(d, true); });
 }
 void frm_a3::cmdListadosCompra_Click() {
-    exporta(ficheros_enlace::Compras, [this] { return hoja_listado(datos(), false); });
+    exporta(ficheros_enlace::Compras, [](const DatosEnlace& d) { return hoja_listado(d, false); });
 }
 
 QString frm_a3::rellenarSub(const QString& prefijo, const QString& codigo) const {

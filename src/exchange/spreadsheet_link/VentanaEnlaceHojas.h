@@ -20,6 +20,8 @@ class VentanaEnlaceHojas;
 
 namespace tarnex {
 
+class Avance;
+
 class ModeloHojaExportacion;
 
 class VentanaEnlaceHojas : public QWidget {
@@ -61,11 +63,14 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
 
-    // Runs one export and writes its sheet as `fichero` in the link folder.
-    void exporta(const QString& fichero, const std::function<std::optional<HojaExportacion>()>& hoja);
-    // The same into `carpeta`, written only with `escribe`; runs on a long run's worker too.
+    // Runs one export off the interface and writes its sheet as `fichero` in the link folder:
+    // the panel follows the rows written, and its «Cancelar» (or Escape) stops the reading at
+    // once or the writing between two rows, the old file left as it was.
+    void exporta(const QString& fichero, const std::function<std::optional<HojaExportacion>(const DatosEnlace&)>& hoja);
+    // The same into `carpeta`, written only with `escribe`; runs on a long run's worker too, where
+    // `avance` (if given) follows the rows written.
     void exporta_en(const QString& carpeta, bool escribe, const QString& fichero,
-                    const std::function<std::optional<HojaExportacion>()>& hoja);
+                    const std::function<std::optional<HojaExportacion>()>& hoja, Avance* avance = nullptr);
     void paso(int valor, const QString& mensaje);
     void termina_proceso();
     void etiCampo_Click(int indice);

@@ -1,6 +1,7 @@
 #include "reports/comun/VentanaInforme.h"
 
 #include "core/base/Mensajes.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "core/text/MensajesEstandar.h"
 #include "ui/controls/ACPRibbon.h"
 
@@ -53,6 +54,15 @@ void VentanaInforme::ejecuta(const std::function<void()>& orden) {
     }
     mensajes().puntero(Puntero::Normal);
     ocupado_ = false;
+}
+
+bool VentanaInforme::lee_en_fondo(const std::function<void(Avance&)>& lectura, QProgressBar* barra) {
+    // The window stays alive meanwhile: no hourglass.
+    mensajes().puntero(Puntero::Normal);
+    OpcionesEjecucion o;
+    o.barra = barra;
+    o.lectura = true;
+    return ejecuta_en_fondo(this, lectura, o);
 }
 
 bool VentanaInforme::carga() {

@@ -14,8 +14,11 @@
 #include <functional>
 #include <vector>
 
+class QProgressBar;
+
 namespace tarnex {
 class ACPRibbon;
+class Avance;
 }
 
 namespace tarnex::informes {
@@ -46,6 +49,11 @@ protected:
     // standard message.
     void ejecuta(const std::function<void()>& orden);
     bool ocupado() const { return ocupado_; }
+    // Runs a report's reading on a worker (with its own company connection) under the progress
+    // panel, the window's `barra` shown meanwhile; the panel's «Cancelar» or Escape stops it at
+    // once, the query under way interrupted. True when it read to its end. `lectura` must not
+    // touch a widget.
+    bool lee_en_fondo(const std::function<void(Avance&)>& lectura, QProgressBar* barra = nullptr);
     // The window's own load; throws on failure. Returns false to close without a message.
     virtual bool prepara() = 0;
 

@@ -296,6 +296,7 @@ void VentanaLineas::muestra_listado() {
         OpcionesEjecucion o;
         o.barra = ui->pbListados;
         o.texto = QStringLiteral("Leyendo las líneas ...");
+        o.lectura = true;
         const bool completo = ejecuta_en_fondo(this, [&](Avance& a) {
             const ResultadoLineas r = ejecuta_listado_lineas(base_datos_empresa(), p, &a);
             a.fija_texto(QStringLiteral("Mostrando las líneas ..."));

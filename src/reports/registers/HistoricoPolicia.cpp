@@ -117,13 +117,9 @@ void HistoricoPolicia::Cargar_Consulta() {
         iniciarColumnas();
         ui->gridListados->setRowCount(0);
         ui->txtTotal->clear();
-        ui->Progreso->setValue(0);
-        ui->Progreso->show();
-        struct Oculta {
-            QProgressBar* p;
-            ~Oculta() { p->hide(); }
-        } oculta{ui->Progreso};
-        const ResultadoRegistro r = consulta(criterios());
+        const CriteriosRegistro c = criterios();
+        ResultadoRegistro r;
+        if (!lee_en_fondo([&](Avance&) { r = consulta(c); }, ui->Progreso)) return;
         const QColor fondo = ui->gridListados->palette().base().color();
         ui->gridListados->agrega_filas(r.filas, fondo, fondo);
         ui->txtTotal->setText(r.total);

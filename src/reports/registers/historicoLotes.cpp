@@ -94,12 +94,8 @@ void historicoLotes::Cargar_Consulta() {
     }
     ejecuta([this, c] {
         aplica_formato(ui->gridListados, formato_lotes(), {5000, 1500, 1500, 1500});
-        ui->gridListados->setUpdatesEnabled(false);
-        struct Redibuja {
-            QWidget* w;
-            ~Redibuja() { w->setUpdatesEnabled(true); }
-        } redibuja{ui->gridListados};
-        const auto filas = trazabilidad_lotes(base_datos_empresa(), c);
+        std::vector<QStringList> filas;
+        if (!lee_en_fondo([&](Avance&) { filas = trazabilidad_lotes(base_datos_empresa(), c); })) return;
         const QColor fondo = ui->gridListados->palette().base().color();
         ui->gridListados->agrega_filas(filas, fondo, fondo);
     });

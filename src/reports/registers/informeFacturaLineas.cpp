@@ -96,7 +96,10 @@ void informeFacturaLineas::Cargar_Consulta() {
         k.intra_cod = ui->txtIntraCod->text();
         k.intra_cc = ui->txtIntraCC->text();
         k.total_suma = ui->chk_totalSuma->isChecked();
-        filas_ = libro_facturas_iva(base_datos_empresa(), ui->txtFechaInicio->date(), ui->txtFechaFin->date(), k);
+        const QDate desde = ui->txtFechaInicio->date(), hasta = ui->txtFechaFin->date();
+        std::vector<FilaFacturaIva> filas;
+        if (!lee_en_fondo([&](Avance&) { filas = libro_facturas_iva(base_datos_empresa(), desde, hasta, k); })) return;
+        filas_ = std::move(filas);
         std::vector<QStringList> textos;
         textos.reserve(filas_.size());
         for (const FilaFacturaIva& f : filas_) textos.push_back(f.textos);

@@ -75,6 +75,7 @@ void frmListados347::muestra_listado() {
         std::vector<QStringList> textos;
         OpcionesEjecucion o;
         o.barra = ui->pbListados;
+        o.lectura = true;
         const bool completo = ejecuta_en_fondo(this, [&](Avance& a) {
             const auto filas = listado_347(base_datos_empresa(), tipo, compra_venta, anyo, minimo, progreso_porcentaje(a));
             const QString maestro = tipo == QLatin1String("Cliente") ? QStringLiteral("Clientes") : QStringLiteral("Proveedores");

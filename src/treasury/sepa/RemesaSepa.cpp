@@ -1,5 +1,7 @@
 #include "treasury/sepa/RemesaSepa.h"
 
+#include "core/base/Avance.h"
+
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Reloj.h"
 #include "core/data/BaseDatos.h"
@@ -140,7 +142,7 @@ qint32 guarda_remesa(const Remesa& r) {
     return numero;
 }
 
-BusquedaRecibos busca_recibos(const QString& estado_filtro, const QDate& desde, const QDate& hasta) {
+BusquedaRecibos busca_recibos(const QString& estado_filtro, const QDate& desde, const QDate& hasta, Avance* avance) {
     BusquedaRecibos b;
     // The account is joined and the due date written by the database: one value per row each.
     QString sql = QStringLiteral(
@@ -158,7 +160,13 @@ BusquedaRecibos busca_recibos(const QString& estado_filtro, const QDate& desde, 
     auto rs = base_datos_empresa().OpenRecordset(sql, TipoRecordset::Dinamico, p);
     QHash<double, QString> importes;
     b.recibos.reserve(rs->RecordCount());
-    for (; !rs->Eof(); rs->MoveNext()) {
+    if (avance) avance->fija_total(rs->RecordCount());
+    for (qint64 n = 0; !rs->Eof(); rs->MoveNext(), ++n) {
+        // A search only reads: a stop is taken at once.
+        if (avance && (n & 255) == 0) {
+            avance->fija_hecho(n);
+            if (avance->para()) throw ProcesoCancelado{};
+        }
         ReciboEncontrado e;
         e.NumeroRecibo = texto(rs->valor(0));
         e.Estado = texto(rs->valor(1));

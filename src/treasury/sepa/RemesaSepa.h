@@ -11,6 +11,8 @@
 
 namespace tarnex {
 
+class Avance;
+
 struct CabeceraRemesa {
     qint32 numero = 0;  // ID_remesa_cabecera; 0 while not stored
     QString titulo;
@@ -64,7 +66,8 @@ void totales_remesa(const QList<LineaRemesa>& lineas, QString& recibos, QString&
 
 // Client receipts due between the two days, of that state ("Todos": any), by number; those with a
 // valid IBAN are marked, save refunds (a negative amount), which a direct debit cannot collect.
-BusquedaRecibos busca_recibos(const QString& estado, const QDate& desde, const QDate& hasta);
+// With `avance` it moves a step per receipt and takes the user's stop at once (ProcesoCancelado).
+BusquedaRecibos busca_recibos(const QString& estado, const QDate& desde, const QDate& hasta, Avance* avance = nullptr);
 // Appends the marked receipts that are not among the lines yet; gives how many were added.
 int agrega_marcados(const BusquedaRecibos& b, QList<LineaRemesa>& lineas);
 

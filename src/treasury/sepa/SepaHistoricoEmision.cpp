@@ -9,9 +9,12 @@
 #include "core/data/PermisosUsuario.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/EjecucionFondo.h"
+#include "core/base/Avance.h"
 #include "treasury/sepa/ListasSepa.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -358,18 +361,46 @@ void SepaHistoricoEmision::generarSepa() {
 void SepaHistoricoEmision::cmdMostrar_Click() {
     lvRegistros->clear();
     recibosEncontrados = {};
+    const QString estado_filtro = comEstado->currentText();
+    const QDate desde = txtFechaInicio->date(), hasta = txtFechaFin->date();
+    // The receipts are sought on a worker and listed a batch at a time on the interface thread;
+    // the frame's «Cancelar» (or Escape) stops the search at once and closes the frame.
+    BusquedaRecibos encontrados;
+    OpcionesEjecucion o;
+    o.texto = QStringLiteral("Buscando recibos ...");
+    o.parar = findChild<QPushButton*>(QStringLiteral("cmdCerrarBuscar"));
+    o.lectura = true;
+    bool completa = false;
     try {
-        recibosEncontrados = busca_recibos(comEstado->currentText(), txtFechaInicio->date(), txtFechaFin->date());
+        completa = ejecuta_en_fondo(this, [&](Avance& a) {
+            encontrados = busca_recibos(estado_filtro, desde, hasta, &a);
+            const qsizetype total = encontrados.recibos.size();
+            for (qsizetype i = 0; i < total;) {
+                if (a.para()) throw ProcesoCancelado{};
+                const qsizetype hasta_i = std::min(total, i + 2000);
+                en_interfaz([&] {
+                    for (qsizetype k = i; k < hasta_i; ++k) {
+                        const ReciboEncontrado& e = encontrados.recibos[k];
+                        auto* it = new QTreeWidgetItem(lvRegistros, {QString(), e.NumeroRecibo, e.Estado, e.Importe,
+                                                                     e.NombreCliente, e.Vencimiento, e.Factura, e.CC});
+                        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+                        it->setCheckState(0, e.marcado ? Qt::Checked : Qt::Unchecked);
+                    }
+                });
+                i = hasta_i;
+            }
+        }, o);
     } catch (const ErrorTarnex& e) {
+        lvRegistros->clear();
         muestra_error(e);
         return;
     }
-    for (const ReciboEncontrado& e : std::as_const(recibosEncontrados.recibos)) {
-        auto* it = new QTreeWidgetItem(lvRegistros, {QString(), e.NumeroRecibo, e.Estado, e.Importe, e.NombreCliente,
-                                                     e.Vencimiento, e.Factura, e.CC});
-        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-        it->setCheckState(0, e.marcado ? Qt::Checked : Qt::Unchecked);
+    if (!completa) {
+        // Nothing half-listed after a stop.
+        lvRegistros->clear();
+        return;
     }
+    recibosEncontrados = std::move(encontrados);
     const QString aviso = QStringLiteral("Aviso");
     if (recibosEncontrados.filasSinMarcar)
         MsgBox(QStringLiteral("ATENCIÓN, HAY FILAS DE RECIBOS NO MARCADAS DEBIDO A QUE ESOS RECIBOS TIENEN LOS DATOS "

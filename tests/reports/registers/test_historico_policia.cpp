@@ -1,5 +1,7 @@
 #include "../DatosLineas.h"
 #include "ImpresionPdf.h"
+#include "RespuestaInterfaz.h"
+#include "core/data/BaseDatos.h"
 #include "core/base/Reloj.h"
 #include "core/platform/modRutinasAPI.h"
 #include "core/widgets/RegistroVentanas.h"
@@ -7,6 +9,7 @@
 #include "reports/registers/HistoricoPolicia.h"
 #include "reports/registers/RegistroReciclaje.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFile>
@@ -204,6 +207,53 @@ TEST_F(Reciclaje, AdviserListTotalsEachNote) {
     v->findChild<QPushButton*>("Command1")->click();
     EXPECT_EQ(v->rejilla()->rowCount(), 4);
     EXPECT_EQ(v->rejilla()->texto(0, 5), "121");
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+namespace {
+
+// A month of many delivery note lines: the register reads them on a worker under the panel, and
+// its Cancelar or Escape stops the reading at once, the query under way interrupted.
+TEST_F(Reciclaje, ALongRegisterReadsOffTheInterfaceAndStopsAtOnce) {
+    {
+        Transaccion t(*bd);
+        for (int n = 10; n < 4010; ++n) {
+            cabecera("Albaranes de Venta", n, QDate(2024, 3, 1 + n % 28), 1);
+            for (int l = 1; l <= 10; ++l) linea("Albaranes de Venta", n, l, "A1", "Tornillo", 1, 2);
+        }
+        t.confirma();
+    }
+    std::unique_ptr<QWidget> w(crea_ventana("HistoricoPolicia"));
+    fija_propiedad(w.get(), "documento", "Ventas");
+    auto* v = static_cast<HistoricoPolicia*>(w.get());
+    ASSERT_TRUE(v->carga());
+    v->findChild<QDateEdit*>("txtFechaInicio")->setDate(QDate(2024, 3, 1));
+    v->findChild<QDateEdit*>("txtFechaFin")->setDate(QDate(2024, 3, 31));
+    v->show();
+    const auto panel = []() -> QPushButton* {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->objectName() == "frmProgreso" && t->isVisible()) return t->findChild<QPushButton*>("cmdCancelar");
+        return nullptr;
+    };
+    EXPECT_EQ(cancela_al_avanzar([&] { v->Cargar_Consulta(); }, panel), 0);
+    EXPECT_EQ(v->rejilla()->rowCount(), 0);
+    {
+        EscapeEnEjecucion escape(v, 1);
+        v->Cargar_Consulta();
+        EXPECT_EQ(escape.ejecuciones(), 1);
+    }
+    EXPECT_EQ(v->rejilla()->rowCount(), 0);
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("|").toStdString();
+
+    const RespuestaInterfaz r = mide_respuesta([&] { v->Cargar_Consulta(); });
+    EXPECT_EQ(r.ejecuciones, 1);
+    EXPECT_EQ(r.en_interfaz, 0);
+    EXPECT_LT(r.hueco_maximo_ms, 500);
+    EXPECT_GT(v->rejilla()->rowCount(), 40000);
+    EXPECT_TRUE(v->findChild<QLineEdit*>("txtProvee")->isEnabled());
 }
 
 }  // namespace
