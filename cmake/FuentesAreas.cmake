@@ -966,8 +966,13 @@ set(FUENTES_fiscal
     src/fiscal/registros/ConsultasRegistros.h
     src/fiscal/registros/DescargaFicheros.cpp
     src/fiscal/registros/DescargaFicheros.h
+    src/fiscal/registros/FrmHistoricoEntrada.ui
+    src/fiscal/registros/FrmHistoricoLey.ui
     src/fiscal/registros/VentanasRegistros.cpp
     src/fiscal/registros/VentanasRegistros.h
+    src/fiscal/registros/frmHistoricoLeyVisor.ui
+    src/fiscal/registros/frmSerieFacturas.ui
+    src/fiscal/registros/historicoHash.ui
     src/fiscal/tbai/EnvioTbai.cpp
     src/fiscal/tbai/EnvioTbai.h
     src/fiscal/tbai/Epigrafes.cpp
