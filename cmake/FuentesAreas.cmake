@@ -496,8 +496,11 @@ set(FUENTES_masters
     src/masters/articles/ProveedoresArticulo.h
     src/masters/articles/RejillaLineasArticulo.cpp
     src/masters/articles/RejillaLineasArticulo.h
+    src/masters/articles/PaginaArticuloGeneral.ui
+    src/masters/articles/PaginaArticuloVarios.ui
     src/masters/articles/frmArticulos.cpp
     src/masters/articles/frmArticulos.h
+    src/masters/articles/frmArticulos.ui
     src/masters/articles/frmArticulosLotes.cpp
     src/masters/articles/frmArticulosLotes.h
     src/masters/articles/frmArticulosLotes.ui
