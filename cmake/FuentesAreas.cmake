@@ -566,6 +566,9 @@ set(FUENTES_masters
     src/masters/common/ListasAnalisis.h
     src/masters/common/ModeloListaMaestro.cpp
     src/masters/common/ModeloListaMaestro.h
+    src/masters/common/PaginaAcumuladosTercero.ui
+    src/masters/common/PaginaDocumentosTercero.ui
+    src/masters/common/PaginaEstadisticasTercero.ui
     src/masters/common/RegistroMaestro.cpp
     src/masters/common/RegistroMaestro.h
     src/masters/common/RejillaAnotaciones.cpp
@@ -578,6 +581,7 @@ set(FUENTES_masters
     src/masters/common/VentanaMaestro.h
     src/masters/common/VentanaTercero.cpp
     src/masters/common/VentanaTercero.h
+    src/masters/common/VentanaTercero.ui
     src/masters/employees/LogicaEmpleados.cpp
     src/masters/employees/LogicaEmpleados.h
     src/masters/employees/frmEmpleados.cpp
