@@ -1016,6 +1016,7 @@ set(FUENTES_printing
     src/printing/cabecera/CabeceraDocumento.h
     src/printing/disenador/DisenadorFormatos.cpp
     src/printing/disenador/DisenadorFormatos.h
+    src/printing/disenador/FichaFormatosDocumentos.ui
     src/printing/disenador/frmFormatosDocumentos.cpp
     src/printing/disenador/frmFormatosDocumentos.h
     src/printing/disenador/frmFormatosFicheros.cpp

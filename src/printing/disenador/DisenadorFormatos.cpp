@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -222,6 +223,64 @@ QTableWidget* DisenadorFormatos::crea_rejilla(QWidget* pagina, const QString& no
     connect(g, &QTableWidget::currentCellChanged, this,
             [this, g](int, int, int fila, int columna) { rejilla_deja_celda(g, fila, columna); });
     return g;
+}
+
+void DisenadorFormatos::registra_ficha(QWidget* ficha, const QStringList& ficheros) {
+    static const QRegularExpression indexado(QStringLiteral("^(bdCampo|etiCampo)(\\d+)$"));
+    for (QWidget* w : ficha->findChildren<QWidget*>()) {
+        const QRegularExpressionMatch m = indexado.match(w->objectName());
+        if (!m.hasMatch()) continue;
+        const auto i = static_cast<std::size_t>(m.captured(2).toInt());
+        if (m.captured(1) == QLatin1String("etiCampo")) {
+            if (i >= etiCampo.size()) etiCampo.resize(i + 1, nullptr);
+            etiCampo[i] = qobject_cast<QLabel*>(w);
+            continue;
+        }
+        auto* e = qobject_cast<QLineEdit*>(w);
+        if (i >= bdCampo.size()) bdCampo.resize(i + 1, nullptr);
+        bdCampo[i] = e;
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, color_datos_);
+        e->setPalette(p);
+        connect(e, &QLineEdit::textChanged, this, [this] {
+            if (!mostrando_) marca_modificado();
+        });
+    }
+    const std::array<QStyle::StandardPixmap, 3> iconos = {
+        QStyle::SP_DialogOpenButton, QStyle::SP_FileIcon, QStyle::SP_DialogDiscardButton};
+    for (QToolButton* t : ficha->findChildren<QToolButton*>())
+        if (t->property("accion_imagen").isValid())
+            t->setIcon(style()->standardIcon(iconos[static_cast<std::size_t>(t->property("accion_imagen").toInt())]));
+    comFichero = ficha->findChild<QComboBox*>(QStringLiteral("comFichero"));
+    comFichero->blockSignals(true);
+    comFichero->addItems(ficheros);
+    comFichero->blockSignals(false);
+    connect(comFichero, &QComboBox::currentIndexChanged, this, [this] { comFichero_Click(); });
+}
+
+void DisenadorFormatos::registra_rejilla(QTableWidget* g, QPushButton* nuevo, QPushButton* elimina) {
+    g->setRowCount(1);
+    g->setColumnCount(ColumnasElemento);
+    g->verticalHeader()->setVisible(false);
+    g->verticalHeader()->setDefaultSectionSize(20);
+    g->horizontalHeader()->setHighlightSections(false);
+    QPalette p = g->palette();
+    p.setColor(QPalette::Base, color_datos_);
+    g->setPalette(p);
+    g->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: #0000FF; color: "
+                                    "white; border: 1px solid #6060FF; padding: 2px; }"));
+    rejillas_.push_back(g);
+    connect(nuevo, &QPushButton::clicked, this, [this, g] {
+        nueva_linea(g);
+        marca_modificado();
+    });
+    connect(elimina, &QPushButton::clicked, this, [this, g] {
+        elimina_linea(g);
+        marca_modificado();
+    });
+    connect(g, &QTableWidget::cellDoubleClicked, this, [this, g](int, int) { abre_editor(g, 32); });
+    connect(g, &QTableWidget::currentCellChanged, this,
+            [this, g](int, int, int fila, int columna) { rejilla_deja_celda(g, fila, columna); });
 }
 
 void DisenadorFormatos::construye_editores() {

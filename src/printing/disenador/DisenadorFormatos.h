@@ -139,6 +139,12 @@ protected:
     QTableWidget* crea_rejilla(QWidget* pagina, const QString& nombre, const QString& accesible,
                                QPushButton*& nuevo, QPushButton*& elimina,
                                const QString& nombre_nuevo, const QString& nombre_elimina);
+    // After a form's setupUi on the record page: the header boxes bdCampoN and their captions
+    // etiCampoN, the picture buttons and the file list (filled with `ficheros`) found by name and
+    // wired as the crea_ routines wire what they make.
+    void registra_ficha(QWidget* ficha, const QStringList& ficheros);
+    // An item grid of a form with its two line buttons, wired as crea_rejilla wires its own.
+    void registra_rejilla(QTableWidget* g, QPushButton* nuevo, QPushButton* elimina);
     // The column widths, read from the settings.
     void inicio_rejilla();
     void guarda_anchos();
