@@ -1017,6 +1017,8 @@ set(FUENTES_printing
     src/printing/disenador/DisenadorFormatos.cpp
     src/printing/disenador/DisenadorFormatos.h
     src/printing/disenador/FichaFormatosDocumentos.ui
+    src/printing/disenador/FichaFormatosEtiquetas.ui
+    src/printing/disenador/FichaFormatosFicheros.ui
     src/printing/disenador/frmFormatosDocumentos.cpp
     src/printing/disenador/frmFormatosDocumentos.h
     src/printing/disenador/frmFormatosFicheros.cpp
