@@ -1033,6 +1033,8 @@ set(FUENTES_printing
     src/printing/etiquetas/FormatoEtiqueta.h
     src/printing/etiquetas/MotorEtiquetas.cpp
     src/printing/etiquetas/MotorEtiquetas.h
+    src/printing/etiquetas/PaginaDiscoRecibos.ui
+    src/printing/etiquetas/PaginaEtiquetasLibres.ui
     src/printing/etiquetas/ValoresEtiqueta.cpp
     src/printing/etiquetas/ValoresEtiqueta.h
     src/printing/etiquetas/VentanaEtiquetas.cpp
