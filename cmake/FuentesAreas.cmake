@@ -496,8 +496,11 @@ set(FUENTES_masters
     src/masters/articles/ProveedoresArticulo.h
     src/masters/articles/RejillaLineasArticulo.cpp
     src/masters/articles/RejillaLineasArticulo.h
+    src/masters/articles/PaginaArticuloGeneral.ui
+    src/masters/articles/PaginaArticuloVarios.ui
     src/masters/articles/frmArticulos.cpp
     src/masters/articles/frmArticulos.h
+    src/masters/articles/frmArticulos.ui
     src/masters/articles/frmArticulosLotes.cpp
     src/masters/articles/frmArticulosLotes.h
     src/masters/articles/frmArticulosLotes.ui
@@ -563,6 +566,9 @@ set(FUENTES_masters
     src/masters/common/ListasAnalisis.h
     src/masters/common/ModeloListaMaestro.cpp
     src/masters/common/ModeloListaMaestro.h
+    src/masters/common/PaginaAcumuladosTercero.ui
+    src/masters/common/PaginaDocumentosTercero.ui
+    src/masters/common/PaginaEstadisticasTercero.ui
     src/masters/common/RegistroMaestro.cpp
     src/masters/common/RegistroMaestro.h
     src/masters/common/RejillaAnotaciones.cpp
@@ -575,6 +581,7 @@ set(FUENTES_masters
     src/masters/common/VentanaMaestro.h
     src/masters/common/VentanaTercero.cpp
     src/masters/common/VentanaTercero.h
+    src/masters/common/VentanaTercero.ui
     src/masters/employees/LogicaEmpleados.cpp
     src/masters/employees/LogicaEmpleados.h
     src/masters/employees/frmEmpleados.cpp
@@ -966,8 +973,13 @@ set(FUENTES_fiscal
     src/fiscal/registros/ConsultasRegistros.h
     src/fiscal/registros/DescargaFicheros.cpp
     src/fiscal/registros/DescargaFicheros.h
+    src/fiscal/registros/FrmHistoricoEntrada.ui
+    src/fiscal/registros/FrmHistoricoLey.ui
     src/fiscal/registros/VentanasRegistros.cpp
     src/fiscal/registros/VentanasRegistros.h
+    src/fiscal/registros/frmHistoricoLeyVisor.ui
+    src/fiscal/registros/frmSerieFacturas.ui
+    src/fiscal/registros/historicoHash.ui
     src/fiscal/tbai/EnvioTbai.cpp
     src/fiscal/tbai/EnvioTbai.h
     src/fiscal/tbai/Epigrafes.cpp
@@ -1004,6 +1016,9 @@ set(FUENTES_printing
     src/printing/cabecera/CabeceraDocumento.h
     src/printing/disenador/DisenadorFormatos.cpp
     src/printing/disenador/DisenadorFormatos.h
+    src/printing/disenador/FichaFormatosDocumentos.ui
+    src/printing/disenador/FichaFormatosEtiquetas.ui
+    src/printing/disenador/FichaFormatosFicheros.ui
     src/printing/disenador/frmFormatosDocumentos.cpp
     src/printing/disenador/frmFormatosDocumentos.h
     src/printing/disenador/frmFormatosFicheros.cpp
@@ -1018,6 +1033,8 @@ set(FUENTES_printing
     src/printing/etiquetas/FormatoEtiqueta.h
     src/printing/etiquetas/MotorEtiquetas.cpp
     src/printing/etiquetas/MotorEtiquetas.h
+    src/printing/etiquetas/PaginaDiscoRecibos.ui
+    src/printing/etiquetas/PaginaEtiquetasLibres.ui
     src/printing/etiquetas/ValoresEtiqueta.cpp
     src/printing/etiquetas/ValoresEtiqueta.h
     src/printing/etiquetas/VentanaEtiquetas.cpp

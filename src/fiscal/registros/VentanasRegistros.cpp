@@ -6,20 +6,21 @@
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "fiscal/registros/ConsultasRegistros.h"
+#include "ui_FrmHistoricoEntrada.h"
+#include "ui_FrmHistoricoLey.h"
+#include "ui_frmHistoricoLeyVisor.h"
+#include "ui_frmSerieFacturas.h"
+#include "ui_historicoHash.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace tarnex {
 
@@ -53,24 +54,14 @@ QString importe(double v) {
 
 frmSerieFacturas::frmSerieFacturas(QWidget* padre) : VentanaMaestro(entidad_series(), padre) {
     setObjectName(QStringLiteral("frmSerieFacturas"));
-    setWindowTitle(QStringLiteral("Series de Facturación"));
-    txtSerie = new QLineEdit;
-    txtSerie->setMaxLength(6);
-    txtDescripcion = new QLineEdit;
-    txtDescripcion->setMaxLength(50);
-    cboDocumento = new QComboBox;
-    cboDocumento->addItems({QStringLiteral("Facturas de Venta"), QStringLiteral("Tickets de Venta")});
-    chkPredeterminada = new QCheckBox(QStringLiteral("Predeterminada"));
+    Ui::frmSerieFacturas ui;
+    ui.setupUi(this);
+    txtSerie = ui.txtSerie;
+    txtDescripcion = ui.txtDescripcion;
+    cboDocumento = ui.cboDocumento;
+    chkPredeterminada = ui.chkPredeterminada;
     construye_ribbon({});
-    auto* forma = new QFormLayout;
-    forma->addRow(QStringLiteral("Serie"), txtSerie);
-    forma->addRow(QStringLiteral("Descripción"), txtDescripcion);
-    forma->addRow(QStringLiteral("Documento"), cboDocumento);
-    forma->addRow(QString(), chkPredeterminada);
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(widget_ribbon());
-    v->addLayout(forma);
-    v->addStretch();
+    ui.capaVentana->insertWidget(0, widget_ribbon());
     for (QLineEdit* e : {txtDescripcion})
         connect(e, &QLineEdit::textEdited, this, [this] { marca_modificado(); });
     connect(cboDocumento, &QComboBox::activated, this, [this] { marca_modificado(); });
@@ -137,62 +128,36 @@ void frmSerieFacturas::guarda_adicional(BaseDatos& bd, const QString& codigo, co
 
 // --- log windows -------------------------------------------------------------------------
 
-VentanaHistorico::VentanaHistorico(QWidget* padre) : QDialog(padre) {
-    desde = new QDateEdit;
-    hasta = new QDateEdit;
-    desde->setObjectName(QStringLiteral("txtDesde"));
-    hasta->setObjectName(QStringLiteral("txtHasta"));
-    for (QDateEdit* d : {desde, hasta}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setSpecialValueText(QStringLiteral(" "));
-        d->setMinimumDate(QDate(1900, 1, 1));
-        d->setDate(d->minimumDate());  // no filter
+// The shared behaviour of a log window's form: the list, the date filters (none when the window has
+// no dates) and the exit button.
+void VentanaHistorico::prepara(QTreeWidget* lista, QDateEdit* d, QDateEdit* h, QPushButton* salir) {
+    lista_ = lista;
+    desde = d;
+    hasta = h;
+    // The lowest date, shown blank, is no filter (a form drops a text that is a lone space).
+    for (QDateEdit* f : {desde, hasta}) {
+        if (!f) continue;
+        f->setSpecialValueText(QStringLiteral(" "));
+        f->setDate(f->minimumDate());
     }
-    lista_ = new QTreeWidget;
-    lista_->setRootIsDecorated(false);
-    lista_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    filtros_ = new QHBoxLayout;
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(filtros_);
-    v->addWidget(lista_);
-    auto* pie = new QHBoxLayout;
-    auto* cerrar = new QPushButton(QStringLiteral("&Salir"));
-    connect(cerrar, &QPushButton::clicked, this, &QDialog::accept);
-    pie->addStretch();
-    pie->addWidget(cerrar);
-    v->addLayout(pie);
-    resize(860, 520);
-}
-
-// A filter with its caption as buddy, so that a screen reader names it.
-void VentanaHistorico::filtro(const QString& rotulo, QWidget* control) {
-    auto* l = new QLabel(rotulo);
-    l->setBuddy(control);
-    filtros_->addWidget(l);
-    filtros_->addWidget(control);
+    connect(salir, &QPushButton::clicked, this, &QDialog::accept);
+    lista_->setFocus();
 }
 
 QDate VentanaHistorico::fecha_desde() const {
-    return desde->date() == desde->minimumDate() ? QDate() : desde->date();
+    return !desde || desde->date() == desde->minimumDate() ? QDate() : desde->date();
 }
 QDate VentanaHistorico::fecha_hasta() const {
-    return hasta->date() == hasta->minimumDate() ? QDate() : hasta->date();
+    return !hasta || hasta->date() == hasta->minimumDate() ? QDate() : hasta->date();
 }
 
 FrmHistoricoEntrada::FrmHistoricoEntrada(QWidget* padre) : VentanaHistorico(padre) {
     setObjectName(QStringLiteral("FrmHistoricoEntrada"));
-    setWindowTitle(QStringLiteral("Historico Acceso Usuarios"));
-    txtUsuario = new QLineEdit;
-    auto* buscar = new QPushButton(QStringLiteral("&Buscar"));
-    txtUsuario->setObjectName(QStringLiteral("txtUsuario"));
-    filtro(QStringLiteral("Usuario"), txtUsuario);
-    filtro(QStringLiteral("Desde"), desde);
-    filtro(QStringLiteral("Hasta"), hasta);
-    filtros_->addWidget(buscar);
-    lista_->setHeaderLabels({QStringLiteral("Fecha"), QStringLiteral("Usuario"), QStringLiteral("Evento"),
-                             QStringLiteral("Acción"), QStringLiteral("Observaciones")});
-    connect(buscar, &QPushButton::clicked, this, &FrmHistoricoEntrada::carga);
+    Ui::FrmHistoricoEntrada ui;
+    ui.setupUi(this);
+    txtUsuario = ui.txtUsuario;
+    prepara(ui.lvLista, ui.txtDesde, ui.txtHasta, ui.cmdSalir);
+    connect(ui.cmdBuscar, &QPushButton::clicked, this, &FrmHistoricoEntrada::carga);
     carga();
 }
 
@@ -210,25 +175,13 @@ void FrmHistoricoEntrada::carga() {
 
 FrmHistoricoLey::FrmHistoricoLey(QWidget* padre) : VentanaHistorico(padre) {
     setObjectName(QStringLiteral("FrmHistoricoLey"));
-    setWindowTitle(QStringLiteral("Historico Transacciones"));
-    cboTipo = new QComboBox;
-    cboTipo->addItems({QString(), QStringLiteral("Facturas de Venta"), QStringLiteral("Albaranes de Venta"),
-                       QStringLiteral("Facturas Rectificativas de Venta")});
-    cboTipo->setEditable(false);
-    txtNumero = new QSpinBox;
-    txtNumero->setRange(0, 2147483647);
-    txtNumero->setSpecialValueText(QStringLiteral(" "));
-    auto* buscar = new QPushButton(QStringLiteral("&Buscar"));
-    cboTipo->setObjectName(QStringLiteral("cboTipo"));
-    txtNumero->setObjectName(QStringLiteral("txtNumero"));
-    filtro(QStringLiteral("Documento"), cboTipo);
-    filtro(QStringLiteral("Número"), txtNumero);
-    filtro(QStringLiteral("Desde"), desde);
-    filtro(QStringLiteral("Hasta"), hasta);
-    filtros_->addWidget(buscar);
-    lista_->setHeaderLabels({QStringLiteral("Fecha y hora"), QStringLiteral("Usuario"), QStringLiteral("Documento"),
-                             QStringLiteral("Número"), QStringLiteral("Acción"), QStringLiteral("Total")});
-    connect(buscar, &QPushButton::clicked, this, &FrmHistoricoLey::carga);
+    Ui::FrmHistoricoLey ui;
+    ui.setupUi(this);
+    cboTipo = ui.cboTipo;
+    txtNumero = ui.txtNumero;
+    txtNumero->setSpecialValueText(QStringLiteral(" "));  // no number: no filter
+    prepara(ui.lvLista, ui.txtDesde, ui.txtHasta, ui.cmdSalir);
+    connect(ui.cmdBuscar, &QPushButton::clicked, this, &FrmHistoricoLey::carga);
     connect(lista_, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* i) { abre_version(lista_->indexOfTopLevelItem(i)); });
     carga();
@@ -259,19 +212,11 @@ void FrmHistoricoLey::abre_version(int fila) {
 
 frmHistoricoLeyVisor::frmHistoricoLeyVisor(QWidget* padre) : QDialog(padre) {
     setObjectName(QStringLiteral("frmHistoricoLeyVisor"));
-    setWindowTitle(QStringLiteral("Visor Historico"));
-    cabecera_ = new QTreeWidget;
-    cabecera_->setHeaderLabels({QStringLiteral("Campo"), QStringLiteral("Valor")});
-    cabecera_->setRootIsDecorated(false);
-    lineas_ = new QTreeWidget;
-    lineas_->setRootIsDecorated(false);
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(cabecera_, 1);
-    v->addWidget(lineas_, 2);
-    auto* cerrar = new QPushButton(QStringLiteral("&Salir"));
-    connect(cerrar, &QPushButton::clicked, this, &QDialog::accept);
-    v->addWidget(cerrar, 0, Qt::AlignRight);
-    resize(860, 600);
+    Ui::frmHistoricoLeyVisor ui;
+    ui.setupUi(this);
+    cabecera_ = ui.lvCabecera;
+    lineas_ = ui.lvLineas;
+    connect(ui.cmdSalir, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void frmHistoricoLeyVisor::setNumDocumento(int id) {
@@ -302,15 +247,11 @@ void frmHistoricoLeyVisor::setNumDocumento(int id) {
 
 historicoHash::historicoHash(QWidget* padre) : VentanaHistorico(padre) {
     setObjectName(QStringLiteral("historicoHash"));
-    setWindowTitle(QStringLiteral("LOG DE OPERACIONES"));
-    chkModificadas = new QCheckBox(QStringLiteral("Mostrar solo Modificadas"));
-    filtros_->addWidget(chkModificadas);
-    filtros_->addStretch();
-    desde->hide();
-    hasta->hide();
-    lista_->setHeaderLabels({QStringLiteral("Fecha y hora"), QStringLiteral("Usuario"), QStringLiteral("Documento"),
-                             QStringLiteral("Número"), QStringLiteral("Acción"), QStringLiteral("Total"),
-                             QStringLiteral("Estado")});
+    Ui::historicoHash ui;
+    ui.setupUi(this);
+    chkModificadas = ui.chkModificadas;
+    // The operations log filters by its one option: it has no dates.
+    prepara(ui.lvLista, nullptr, nullptr, ui.cmdSalir);
     connect(chkModificadas, &QCheckBox::toggled, this, &historicoHash::carga);
     carga();
 }

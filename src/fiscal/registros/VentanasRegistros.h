@@ -10,8 +10,8 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
-class QHBoxLayout;
 class QLineEdit;
+class QPushButton;
 class QSpinBox;
 class QTreeWidget;
 
@@ -46,16 +46,16 @@ protected:
 class VentanaHistorico : public QDialog {
     Q_OBJECT
 public:
-    explicit VentanaHistorico(QWidget* padre = nullptr);
+    using QDialog::QDialog;
     QTreeWidget* lista() const { return lista_; }
+    // The date filters; none in a log without dates.
     QDateEdit* desde = nullptr;
     QDateEdit* hasta = nullptr;
     Q_INVOKABLE virtual void carga() = 0;
 
 protected:
     QTreeWidget* lista_ = nullptr;
-    QHBoxLayout* filtros_ = nullptr;
-    void filtro(const QString& rotulo, QWidget* control);
+    void prepara(QTreeWidget* lista, QDateEdit* desde, QDateEdit* hasta, QPushButton* salir);
     QDate fecha_desde() const;
     QDate fecha_hasta() const;
 };

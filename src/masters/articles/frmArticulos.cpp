@@ -25,16 +25,17 @@
 #include "core/widgets/RutinasVentanas.h"
 #include "masters/common/CampoImagen.h"
 #include "masters/articles/LogicaArticulos.h"
+#include "ui/controls/NombresIndexados.h"
 #include "ui/controls/RutinasMantenimiento.h"
+#include "ui_PaginaArticuloGeneral.h"
+#include "ui_PaginaArticuloVarios.h"
+#include "ui_frmArticulos.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFocusEvent>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
@@ -101,17 +102,6 @@ bool filtro_decimal(int i) {
 }
 bool filtro_entero(int i) {
     return (i >= 2 && i <= 6) || i == 26 || i == 32 || i == 35 || i == 36;
-}
-
-QToolButton* boton_pequeno(QWidget* padre, const QString& nombre, const QString& texto,
-                           const QString& ayuda) {
-    auto* b = new QToolButton(padre);
-    b->setObjectName(nombre);
-    b->setText(texto);
-    b->setToolTip(ayuda);
-    b->setAccessibleName(ayuda);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
 }
 
 // The figures of the list stand right-aligned without a role stored in every row.
@@ -188,33 +178,65 @@ void frmArticulos::marca_si_usuario(int indice) {
 // --- Building ----------------------------------------------------------------------------------
 
 void frmArticulos::construye() {
+    // The forms: the frame (header, both tab strips, the list) and the two record pages.
+    Ui::frmArticulos marco;
+    marco.setupUi(this);
+    auto* general = new QWidget(this);
+    Ui::PaginaArticuloGeneral pagina_general;
+    pagina_general.setupUi(general);
+    auto* varios = new QWidget(this);
+    Ui::PaginaArticuloVarios pagina_varios;
+    pagina_varios.setupUi(varios);
+    restaura_nombres_indexados(this);
+    restaura_nombres_indexados(general);
+    restaura_nombres_indexados(varios);
     construye_ribbon({
         {QStringLiteral("&Duplicar"), 23, QStringLiteral("Duplicar"), [this] { duplicar(); }},
         {QStringLiteral("&Precios"), 33, QStringLiteral("Precios a Medida"), [this] { precios_articulo(); }},
     });
+    marco.capaVentana->insertWidget(0, widget_ribbon());
+    tabFichero = marco.tabFichero;
+    tabFichero->insertTab(0, pagina_desplazable(general), QStringLiteral("&1. General"));
+    tabFichero->insertTab(1, pagina_desplazable(varios), QStringLiteral("&2. Varios"));
+    tabFichero->setCurrentIndex(0);
+    tabLista = marco.tabLista;
+    lvLista = marco.lvLista;
+    bdBusqueda = marco.bdBusqueda;
+    comTipoImpuesto = marco.comTipoImpuesto;
+    comTipoArticulo = marco.comTipoArticulo;
+    CmbEpigrafe = pagina_general.CmbEpigrafe;
+    cmbOpcionesArtDetalle = pagina_general.cmbOpcionesArtDetalle;
+    comPVP = pagina_varios.comPVP;
+    chkNoActualizar = pagina_general.chkNoActualizar;
+    chkNoAvisar = pagina_general.chkNoAvisar;
+    chkObservaciones = pagina_general.chkObservaciones;
+    Chk_PrecioPorArticulo = pagina_general.Chk_PrecioPorArticulo;
+    chkCompuesto = marco.chkCompuesto;
+    chkDetalle = marco.chkDetalle;
+    chkRecalcularPrecios = marco.chkRecalcularPrecios;
+    btnAbrir = pagina_varios.btnAbrir_25_;
+    btnEditar = pagina_varios.btnEditar_25_;
+    btnBorrar = pagina_varios.btnBorrar_25_;
+    btnWeb = pagina_varios.btnWeb_56_;
+    btnAjustar = pagina_varios.btnAjustar;
+    ImagenArticulo = pagina_varios.ImagenArticulo;
+    ii = new QLabel(varios);
+    ii->setObjectName(QStringLiteral("ii"));
+    ii->hide();
 
-    // Every field box, its caption and, for a code, its name label and look-up button.
+    // Every field box of the table, its caption and, for a code, its name label and look-up button.
     for (const CampoArticulo& c : campos_articulo()) {
-        if (*c.texto) {
-            auto* l = new QLabel(QString::fromUtf8(c.texto), this);
-            l->setObjectName(QStringLiteral("etiCampo(%1)").arg(indice_etiqueta(c.caja)));
-            etiquetas_.insert(c.caja, l);
-        }
         const int i = c.caja;
+        if (*c.texto)
+            etiquetas_.insert(i, findChild<QLabel*>(QStringLiteral("etiCampo(%1)").arg(indice_etiqueta(i))));
         if (i == 24) {
-            observaciones_ = new QPlainTextEdit(this);
-            observaciones_->setObjectName(QStringLiteral("bdCampo(24)"));
-            observaciones_->setProperty("indiceCampo", 24);
-            observaciones_->setAccessibleName(QStringLiteral("Observaciones:"));
-            observaciones_->setTabChangesFocus(true);
+            observaciones_ = findChild<QPlainTextEdit*>(QStringLiteral("bdCampo(24)"));
             observaciones_->installEventFilter(this);
             connect(observaciones_, &QPlainTextEdit::textChanged, this, [this] { marca_si_usuario(24); });
             habilitables_ << observaciones_;
             continue;
         }
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QStringLiteral("bdCampo(%1)").arg(i));
-        e->setProperty("indiceCampo", i);
+        auto* e = findChild<QLineEdit*>(QStringLiteral("bdCampo(%1)").arg(i));
         int ancho = c.ancho;
         // A text field takes no more than its column holds.
         if (c.campo && c.tipo == TipoCampoArticulo::Texto) {
@@ -230,85 +252,40 @@ void frmArticulos::construye() {
             }
         }
         if (ancho > 0) e->setMaxLength(ancho);
-        const bool derecha = c.tipo == TipoCampoArticulo::Doble || c.tipo == TipoCampoArticulo::Simple ||
-                             c.tipo == TipoCampoArticulo::Fecha || c.tipo == TipoCampoArticulo::Calculado ||
-                             i == 32 || i == 35 || i == 36 || (i >= 80 && i <= 88);
-        if (derecha && i != 27 && i != 29) e->setAlignment(Qt::AlignRight);
-        if (QLabel* l = etiquetas_.value(i)) {
-            l->setBuddy(e);
-            e->setAccessibleName(l->text());
-        } else if (i >= 80) {
-            e->setAccessibleName(QStringLiteral("Dto. Precio Venta %1").arg(i - 79));
-        } else if (i >= 60 && i <= 68) {
-            e->setAccessibleName(QStringLiteral("Precio Venta %1 con impuesto").arg(i - 59));
-        } else {
-            e->setAccessibleName(i == 69 ? QStringLiteral("Ultimo Pr. Compra con impuesto")
-                                         : QStringLiteral("Pr. Medio Compra con impuesto"));
-        }
         e->installEventFilter(this);
         connect(e, &QLineEdit::textChanged, this, [this, i] { marca_si_usuario(i); });
         campos_.insert(i, e);
         habilitables_ << e;
-        if (const Busqueda* b = busqueda_de(i)) {
-            auto* btn = boton_pequeno(this, QStringLiteral("btnBuscar(%1)").arg(i), QStringLiteral("…"),
-                                      QString::fromUtf8(b->ayuda));
+        if (busqueda_de(i)) {
+            auto* btn = findChild<QToolButton*>(QStringLiteral("btnBuscar(%1)").arg(i));
             connect(btn, &QToolButton::clicked, this, [this, i] { busca_en_campo(i); });
             botones_buscar_.insert(i, btn);
             habilitables_ << btn;
         }
-        if (i == 2 || i == 3 || (i >= 4 && i <= 6) || i == 26 || i == 49) {
-            auto* n = new QLabel(this);
-            n->setObjectName(QStringLiteral("etiNombre(%1)").arg(i));
-            n->setMinimumWidth(120);
+        if (QLabel* n = findChild<QLabel*>(QStringLiteral("etiNombre(%1)").arg(i))) {
             nombres_.insert(i, n);
             habilitables_ << n;
         }
     }
-    campo(25)->setProperty("Tag", QStringLiteral("PRIMERO1"));
-    campo(46)->setProperty("Tag", QStringLiteral("ULTIMO"));
+    // The price headings name the tax of the settings.
+    QString impuesto = GetSetting(kOpciones, QStringLiteral("TextoImpuesto1"));
+    if (impuesto.isEmpty() || impuesto == QLatin1String("IVA")) impuesto = QStringLiteral("IVA");
+    etiquetas_.insert(64, pagina_general.etiCampo_64_);
+    etiquetas_.insert(65, pagina_general.etiCampo_65_);
+    etiquetas_.value(64)->setText(QStringLiteral("sin ") + impuesto);
+    etiquetas_.value(65)->setText(QStringLiteral("con ") + impuesto);
     if (residuos_) {
         etiquetas_.value(54)->setText(QStringLiteral("Precio Residuo:"));
         etiquetas_.value(54)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
 
     // Combos and options.
-    comTipoImpuesto = new QComboBox(this);
-    comTipoImpuesto->setObjectName(QStringLiteral("comTipoImpuesto"));
-    comTipoImpuesto->setAccessibleName(QStringLiteral("Tipo de Impuesto"));
-    comTipoImpuesto->setMinimumWidth(150);
-    comTipoArticulo = new QComboBox(this);
-    comTipoArticulo->setObjectName(QStringLiteral("comTipoArticulo"));
-    comTipoArticulo->addItems({QStringLiteral("Material"), QStringLiteral("Mano de Obra")});
-    auto* etiTipo = new QLabel(QStringLiteral("Tipo Articulo:"), this);
-    etiTipo->setBuddy(comTipoArticulo);
-    comTipoArticulo->setAccessibleName(etiTipo->text());
-    CmbEpigrafe = new QComboBox(this);
-    CmbEpigrafe->setObjectName(QStringLiteral("CmbEpigrafe"));
-    CmbEpigrafe->setAccessibleName(QStringLiteral("Epigrafe:"));
-    CmbEpigrafe->setMinimumWidth(200);
-    comPVP = new QComboBox(this);
-    comPVP->setObjectName(QStringLiteral("comPVP"));
-    comPVP->setAccessibleName(QStringLiteral("Tarifa a ajustar"));
-    for (int n = 1; n <= 9; ++n) comPVP->addItem(QStringLiteral("PVP %1").arg(n));
-    cmbOpcionesArtDetalle = new QComboBox(this);
-    cmbOpcionesArtDetalle->setObjectName(QStringLiteral("cmbOpcionesArtDetalle"));
-    cmbOpcionesArtDetalle->setAccessibleName(QStringLiteral("Opciones del artículo"));
-    cmbOpcionesArtDetalle->addItems({QStringLiteral("Elegir..."), QStringLiteral("Detalle de Ventas"),
-                                     QStringLiteral("Detalle de Compras"), QStringLiteral("Etiquetas")});
     for (QComboBox* c : {comTipoImpuesto, comPVP, cmbOpcionesArtDetalle}) c->installEventFilter(this);
-    auto check = [this](QCheckBox*& c, const char* nombre, const char* texto) {
-        c = new QCheckBox(QString::fromUtf8(texto), this);
-        c->setObjectName(QString::fromLatin1(nombre));
+    for (QCheckBox* c : {chkNoActualizar, chkNoAvisar, chkObservaciones, chkCompuesto, chkDetalle,
+                         Chk_PrecioPorArticulo, chkRecalcularPrecios}) {
         connect(c, &QCheckBox::toggled, this, [this] { if (!mostrando_) marca_modificado(); });
         habilitables_ << c;
-    };
-    check(chkNoActualizar, "chkNoActualizar", "No actualizar stock");
-    check(chkNoAvisar, "chkNoAvisar", "No avisar stock bajo mínimo");
-    check(chkObservaciones, "chkObservaciones", "Incluir Observaciones en Ventas");
-    check(chkCompuesto, "chkCompuesto", "&Artículo Compuesto");
-    check(chkDetalle, "chkDetalle", "Mostrar Detalle de Componentes en Ventas");
-    check(Chk_PrecioPorArticulo, "Chk_PrecioPorArticulo", "Especificar Precios Por Articulos.");
-    check(chkRecalcularPrecios, "chkRecalcularPrecios", "&Recalcular precios");
+    }
     connect(chkRecalcularPrecios, &QCheckBox::clicked, this, [this] {
         if (PaginaArticulo* p = pagina(2)) p->carga(texto(0));
     });
@@ -317,77 +294,31 @@ void frmArticulos::construye() {
     connect(CmbEpigrafe, &QComboBox::activated, this, [this] { if (!mostrando_) marca_modificado(); });
     connect(cmbOpcionesArtDetalle, &QComboBox::activated, this, [this](int i) { opcion_detalle(i); });
     habilitables_ << comTipoImpuesto << comTipoArticulo << CmbEpigrafe << comPVP << cmbOpcionesArtDetalle;
-
-    // The header: reference, description, family, tax type, article type and the quick search.
-    auto* cabecera = new QGridLayout;
-    cabecera->addWidget(etiquetas_.value(0), 0, 0);
-    cabecera->addWidget(campo(0), 0, 1);
-    cabecera->addWidget(etiTipo, 0, 2, Qt::AlignRight);
-    cabecera->addWidget(comTipoArticulo, 0, 3);
-    bdBusqueda = new QLineEdit(this);
-    bdBusqueda->setObjectName(QStringLiteral("bdBusqueda"));
-    bdBusqueda->setMaxLength(60);
     bdBusqueda->installEventFilter(this);
-    auto* etiBusqueda = new QLabel(QStringLiteral("Búsqueda Directa (F6):"), this);
-    etiBusqueda->setBuddy(bdBusqueda);
-    bdBusqueda->setAccessibleName(etiBusqueda->text());
-    cabecera->addWidget(etiBusqueda, 0, 4, Qt::AlignRight);
-    cabecera->addWidget(bdBusqueda, 0, 5, 1, 2);
-    cabecera->addWidget(etiquetas_.value(1), 1, 0);
-    cabecera->addWidget(campo(1), 1, 1, 1, 6);
-    auto codigo = [&](int i, int fila) {
-        auto* h = new QHBoxLayout;
-        h->setSpacing(2);
-        campo(i)->setMaximumWidth(70);
-        h->addWidget(campo(i));
-        h->addWidget(botones_buscar_.value(i));
-        h->addWidget(nombres_.value(i), 1);
-        cabecera->addWidget(etiquetas_.value(i), fila, 0);
-        cabecera->addLayout(h, fila, 1, 1, 3);
-    };
-    codigo(2, 2);
-    codigo(3, 3);
-    cabecera->addWidget(comTipoImpuesto, 3, 4, 1, 3);
-    cabecera->setColumnStretch(1, 1);
-    cabecera->setColumnStretch(5, 1);
 
-    // The two tab strips.
-    tabFichero = new QTabWidget;
-    tabFichero->setObjectName(QStringLiteral("tabFichero"));
-    tabFichero->addTab(pagina_desplazable(construye_general()), QStringLiteral("&1. General"));
-    tabFichero->addTab(pagina_desplazable(construye_varios()), QStringLiteral("&2. Varios"));
+    // The picture, web and price adjustment buttons.
+    habilitables_ << btnAbrir << btnEditar << btnBorrar << btnWeb << ImagenArticulo << btnAjustar;
+    connect(btnAbrir, &QToolButton::clicked, this, [this] { elige_imagen(); });
+    connect(btnEditar, &QToolButton::clicked, this, [this] {
+        abre_imagen(texto(25));
+    });
+    connect(btnBorrar, &QToolButton::clicked, this, [this] {
+        campo(25)->clear();
+        sale_campo(25);
+    });
+    connect(btnWeb, &QToolButton::clicked, this, [this] { abre_web(); });
+    ImagenArticulo->installEventFilter(this);
+    connect(btnAjustar, &QPushButton::clicked, this, &frmArticulos::ajusta_precio);
+
     construye_paginas();
     connect(tabFichero, &QTabWidget::currentChanged, this, &frmArticulos::pestana_elegida);
 
-    lvLista = new QTreeWidget;
-    lvLista->setObjectName(QStringLiteral("lvLista"));
-    lvLista->setAccessibleName(QStringLiteral("Lista (F12)"));
-    lvLista->setRootIsDecorated(false);
-    lvLista->setUniformRowHeights(true);
-    lvLista->setAllColumnsShowFocus(true);
-    lvLista->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvLista->setHeaderLabels({QStringLiteral("Referencia"), QStringLiteral("Descripcion"),
-                              QStringLiteral("Familia"), QStringLiteral("Stock"),
-                              QStringLiteral("Ult. Pr. Compra"), QStringLiteral("Precio Venta 1")});
     const int anchos[] = {100, 173, 127, 60, 83, 83};  // twips / 15
     for (int c = 0; c < 6; ++c) lvLista->setColumnWidth(c, anchos[c]);
-    for (int c = 3; c < 6; ++c) {
-        lvLista->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        lvLista->setItemDelegateForColumn(c, new AlineaDerecha(lvLista));
-    }
+    for (int c = 3; c < 6; ++c) lvLista->setItemDelegateForColumn(c, new AlineaDerecha(lvLista));
     connect(lvLista, &QTreeWidget::itemClicked, this, [this] { clic_lista(); });
     connect(lvLista->header(), &QHeaderView::sectionClicked, this,
             [this](int c) { ordenar_columna_lista(lvLista, c); });
-
-    tabLista = new QTabWidget(this);
-    tabLista->setObjectName(QStringLiteral("tabLista"));
-    auto* ficha = new QWidget;
-    auto* vf = new QVBoxLayout(ficha);
-    vf->setContentsMargins(4, 4, 4, 4);
-    vf->addLayout(cabecera);
-    vf->addWidget(tabFichero, 1);
-    tabLista->addTab(ficha, QStringLiteral("Ficha (F11)"));
-    tabLista->addTab(lvLista, QStringLiteral("Lista (F12)"));
     connect(tabLista, &QTabWidget::currentChanged, this, [this](int i) {
         if (i == 1) {
             if (!ListaCargada) carga_lista();
@@ -396,11 +327,6 @@ void frmArticulos::construye() {
             campo(4)->setFocus();
         }
     });
-
-    auto* todo = new QVBoxLayout(this);
-    todo->setContentsMargins(4, 4, 4, 4);
-    todo->addWidget(widget_ribbon());
-    todo->addWidget(tabLista, 1);
 
     // Colours of the window and of the data fields.
     const qint32 ventana = estado().ColorVentana;
@@ -411,246 +337,16 @@ void frmArticulos::construye() {
     if (datos != 0)
         estilo += QStringLiteral(" QLineEdit, QPlainTextEdit, QTreeWidget { background: %1; }").arg(color_rgb(datos).name());
     if (!estilo.isEmpty()) setStyleSheet(estilo);
-    resize(1120, 760);
 }
 
-QWidget* frmArticulos::construye_general() {
-    auto* pagina = new QWidget;
-    auto* g = new QGridLayout(pagina);
-    g->setVerticalSpacing(3);
-
-    // Suppliers: code with its name, their reference and purchase price.
-    auto* proveedores = new QGroupBox(QStringLiteral("Proveedores"), pagina);
-    proveedores->setObjectName(QStringLiteral("Frame1"));
-    auto* gp = new QGridLayout(proveedores);
-    gp->setVerticalSpacing(2);
-    const int filas[3][3] = {{4, 14, 52}, {5, 50, 53}, {6, 51, 54}};
-    for (int f = 0; f < 3; ++f) {
-        const int cod = filas[f][0], ref = filas[f][1], precio = filas[f][2];
-        campo(cod)->setMaximumWidth(60);
-        auto* h = new QHBoxLayout;
-        h->setSpacing(2);
-        h->addWidget(campo(cod));
-        h->addWidget(botones_buscar_.value(cod));
-        h->addWidget(nombres_.value(cod), 1);
-        gp->addWidget(etiquetas_.value(cod), f, 0);
-        gp->addLayout(h, f, 1);
-        gp->addWidget(etiquetas_.value(ref), f, 2);
-        campo(ref)->setMaximumWidth(110);
-        gp->addWidget(campo(ref), f, 3);
-        gp->addWidget(etiquetas_.value(precio), f, 4);
-        campo(precio)->setMaximumWidth(90);
-        gp->addWidget(campo(precio), f, 5);
-    }
-    gp->setColumnStretch(1, 1);
-    g->addWidget(proveedores, 0, 0, 1, 2);
-
-    // Stock.
-    auto* almacen = new QGroupBox(QStringLiteral("Almacén"), pagina);
-    almacen->setObjectName(QStringLiteral("Frame2"));
-    auto* ga = new QGridLayout(almacen);
-    ga->setVerticalSpacing(2);
-    int fila = 0;
-    for (int i : {7, 8, 9, 55, 10, 11, 12, 13}) {
-        ga->addWidget(etiquetas_.value(i), fila, 0);
-        campo(i)->setMaximumWidth(i == 7 ? 200 : 110);
-        ga->addWidget(campo(i), fila, 1);
-        ++fila;
-    }
-    ga->addWidget(chkNoActualizar, fila++, 0, 1, 2);
-    ga->addWidget(chkNoAvisar, fila++, 0, 1, 2);
-    ga->setRowStretch(fila, 1);
-    g->addWidget(almacen, 1, 0);
-
-    // Sale prices: without tax, discount and with tax, then the purchase prices.
-    auto* precios = new QGroupBox(QStringLiteral("Precios"), pagina);
-    precios->setObjectName(QStringLiteral("Frame3"));
-    auto* gr = new QGridLayout(precios);
-    gr->setVerticalSpacing(2);
-    QString impuesto = GetSetting(kOpciones, QStringLiteral("TextoImpuesto1"));
-    if (impuesto.isEmpty() || impuesto == QLatin1String("IVA")) impuesto = QStringLiteral("IVA");
-    auto* sin = new QLabel(QStringLiteral("sin ") + impuesto, precios);
-    sin->setObjectName(QStringLiteral("etiCampo(64)"));
-    auto* dto = new QLabel(QStringLiteral("DTO"), precios);
-    dto->setObjectName(QStringLiteral("etiCampo(66)"));
-    auto* con = new QLabel(QStringLiteral("con ") + impuesto, precios);
-    con->setObjectName(QStringLiteral("etiCampo(65)"));
-    etiquetas_.insert(64, sin);
-    etiquetas_.insert(65, con);
-    for (QLabel* l : {sin, dto, con}) l->setAlignment(Qt::AlignCenter);
-    gr->addWidget(sin, 0, 1);
-    gr->addWidget(dto, 0, 2);
-    gr->addWidget(con, 0, 3);
-    for (int n = 1; n <= 9; ++n) {
-        gr->addWidget(etiquetas_.value(14 + n), n, 0);
-        gr->addWidget(campo(14 + n), n, 1);
-        campo(79 + n)->setMaximumWidth(45);
-        gr->addWidget(campo(79 + n), n, 2);
-        gr->addWidget(campo(59 + n), n, 3);
-    }
-    gr->addWidget(etiquetas_.value(37), 10, 0);
-    gr->addWidget(campo(37), 10, 1);
-    gr->addWidget(campo(69), 10, 3);
-    gr->addWidget(etiquetas_.value(47), 11, 0);
-    gr->addWidget(campo(47), 11, 1);
-    gr->addWidget(campo(70), 11, 3);
-    for (int c : {1, 3}) gr->setColumnMinimumWidth(c, 90);
-    g->addWidget(precios, 1, 1);
-
-    // Options, epigraph, observations and notes.
-    auto* opciones = new QGridLayout;
-    auto* etiEpigrafe = new QLabel(QStringLiteral("Epigrafe:"), pagina);
-    etiEpigrafe->setBuddy(CmbEpigrafe);
-    opciones->addWidget(etiEpigrafe, 0, 0);
-    opciones->addWidget(CmbEpigrafe, 0, 1, 1, 2);
-    opciones->addWidget(cmbOpcionesArtDetalle, 0, 3);
-    opciones->addWidget(chkObservaciones, 1, 0, 1, 2);
-    opciones->addWidget(Chk_PrecioPorArticulo, 1, 2, 1, 2);
-    opciones->addWidget(etiquetas_.value(24), 2, 0, Qt::AlignTop);
-    observaciones_->setMaximumHeight(60);
-    opciones->addWidget(observaciones_, 2, 1, 1, 3);
-    opciones->addWidget(etiquetas_.value(48), 3, 0);
-    opciones->addWidget(campo(48), 3, 1, 1, 3);
-    opciones->setColumnStretch(1, 1);
-    opciones->setColumnStretch(2, 1);
-    g->addLayout(opciones, 2, 0, 1, 2);
-    g->setColumnStretch(0, 1);
-    g->setColumnStretch(1, 1);
-    return pagina;
-}
-
-QWidget* frmArticulos::construye_varios() {
-    auto* pagina = new QWidget;
-    auto* g = new QGridLayout(pagina);
-    g->setVerticalSpacing(3);
-
-    // Picture, web, offer and discount article.
-    auto* arriba = new QGridLayout;
-    btnAbrir = boton_pequeno(pagina, QStringLiteral("btnAbrir(25)"), QStringLiteral("Abrir"),
-                             QStringLiteral("Busca un archivo de imagen"));
-    btnEditar = boton_pequeno(pagina, QStringLiteral("btnEditar(25)"), QStringLiteral("Editar"),
-                              QStringLiteral("Edita el archivo de imagen"));
-    btnBorrar = boton_pequeno(pagina, QStringLiteral("btnBorrar(25)"), QStringLiteral("Borrar"),
-                              QStringLiteral("Elimina el archivo de imagen"));
-    btnWeb = boton_pequeno(pagina, QStringLiteral("btnWeb(56)"), QStringLiteral("Web"),
-                           QStringLiteral("Abre la página web indicada"));
-    habilitables_ << btnAbrir << btnEditar << btnBorrar << btnWeb;
-    connect(btnAbrir, &QToolButton::clicked, this, [this] { elige_imagen(); });
-    connect(btnEditar, &QToolButton::clicked, this, [this] {
-        abre_imagen(texto(25));
-    });
-    connect(btnBorrar, &QToolButton::clicked, this, [this] {
-        campo(25)->clear();
-        sale_campo(25);
-    });
-    connect(btnWeb, &QToolButton::clicked, this, [this] { abre_web(); });
-    auto* h25 = new QHBoxLayout;
-    h25->setSpacing(2);
-    h25->addWidget(campo(25), 1);
-    h25->addWidget(btnAbrir);
-    h25->addWidget(btnEditar);
-    h25->addWidget(btnBorrar);
-    arriba->addWidget(etiquetas_.value(25), 0, 0);
-    arriba->addLayout(h25, 0, 1, 1, 2);
-    auto* h56 = new QHBoxLayout;
-    h56->setSpacing(2);
-    h56->addWidget(campo(56), 1);
-    h56->addWidget(btnWeb);
-    arriba->addWidget(etiquetas_.value(56), 1, 0);
-    arriba->addLayout(h56, 1, 1, 1, 2);
-    for (int f = 0; f < 2; ++f) {
-        const int i = f == 0 ? 26 : 49;
-        campo(i)->setMaximumWidth(i == 26 ? 50 : 120);
-        auto* h = new QHBoxLayout;
-        h->setSpacing(2);
-        h->addWidget(campo(i));
-        h->addWidget(botones_buscar_.value(i));
-        h->addWidget(nombres_.value(i), 1);
-        arriba->addWidget(etiquetas_.value(i), 2 + f, 0);
-        arriba->addLayout(h, 2 + f, 1, 1, 2);
-    }
-    arriba->setColumnStretch(1, 1);
-    g->addLayout(arriba, 0, 0);
-
-    ImagenArticulo = new QLabel(pagina);
-    ImagenArticulo->setObjectName(QStringLiteral("ImagenArticulo"));
-    ImagenArticulo->setAccessibleName(QStringLiteral("Imagen del artículo"));
-    ImagenArticulo->setFixedSize(150, 120);
-    ImagenArticulo->setScaledContents(true);
-    ImagenArticulo->setFrameShape(QFrame::Box);
-    ImagenArticulo->installEventFilter(this);
-    habilitables_ << ImagenArticulo;
-    g->addWidget(ImagenArticulo, 0, 1, Qt::AlignRight);
-    ii = new QLabel(pagina);
-    ii->setObjectName(QStringLiteral("ii"));
-    ii->hide();
-
-    // Characteristics.
-    auto* caracteristicas = new QGroupBox(QStringLiteral("Características"), pagina);
-    caracteristicas->setObjectName(QStringLiteral("Frame10"));
-    auto* gc = new QGridLayout(caracteristicas);
-    gc->setVerticalSpacing(2);
-    int fila = 0;
-    for (int i : {27, 28, 29, 30, 31, 32, 33, 34, 35, 36}) {
-        gc->addWidget(etiquetas_.value(i), fila, 0);
-        campo(i)->setMaximumWidth(130);
-        gc->addWidget(campo(i), fila, 1);
-        ++fila;
-    }
-    gc->setRowStretch(fila, 1);
-    g->addWidget(caracteristicas, 1, 0);
-
-    // Margins and the price adjustment.
-    auto* margenes = new QGroupBox(QStringLiteral("Beneficios"), pagina);
-    margenes->setObjectName(QStringLiteral("Frame11"));
-    auto* gm = new QGridLayout(margenes);
-    gm->setVerticalSpacing(2);
-    for (int n = 1; n <= 9; ++n) {
-        gm->addWidget(etiquetas_.value(37 + n), n - 1, 0);
-        campo(37 + n)->setMaximumWidth(80);
-        gm->addWidget(campo(37 + n), n - 1, 1);
-    }
-    btnAjustar = new QPushButton(QStringLiteral("&Ajustar Precio"), margenes);
-    btnAjustar->setObjectName(QStringLiteral("btnAjustar"));
-    btnAjustar->setFocusPolicy(Qt::NoFocus);
-    connect(btnAjustar, &QPushButton::clicked, this, &frmArticulos::ajusta_precio);
-    habilitables_ << btnAjustar;
-    auto* h = new QHBoxLayout;
-    h->addWidget(btnAjustar);
-    h->addWidget(comPVP);
-    h->addWidget(new QLabel(QStringLiteral("según Beneficio"), margenes));
-    h->addStretch();
-    gm->addLayout(h, 9, 0, 1, 2);
-    gm->setRowStretch(10, 1);
-    g->addWidget(margenes, 1, 1);
-    g->setColumnStretch(0, 1);
-    g->setColumnStretch(1, 1);
-    g->setRowStretch(1, 1);
-    return pagina;
-}
-
+// Pages 3 to 10 hold the detail pages, each of its own class; a page that does not apply is empty.
 void frmArticulos::construye_paginas() {
-    static const char* const titulos[] = {"&3. Composición", "&4. Lotes y Caducidad",
-                                          "&5. Códigos de Barras", "&6. Numeros de Serie",
-                                          "&7. Estadísticas", "&8. Acumulados",
-                                          "&9. Documentos", "&0. Anotaciones"};
     PaginaArticulo* hechas[] = {crea_pagina_composicion(), crea_pagina_lotes(),
                                 crea_pagina_codigos_barras(), crea_pagina_numeros_serie(),
                                 crea_pagina_estadisticas(), crea_pagina_acumulados(),
                                 crea_pagina_documentos(), crea_pagina_anotaciones()};
     for (int t = 2; t < 10; ++t) {
-        auto* contenedor = new QWidget;
-        contenedor->setObjectName(QStringLiteral("Pagina%1").arg(t));
-        auto* v = new QVBoxLayout(contenedor);
-        if (t == 2) {
-            // The composite article's options are record fields: they stay with the record.
-            auto* h = new QHBoxLayout;
-            h->addWidget(chkCompuesto);
-            h->addWidget(chkRecalcularPrecios);
-            h->addWidget(chkDetalle);
-            h->addStretch();
-            v->addLayout(h);
-        }
+        auto* v = findChild<QVBoxLayout*>(QStringLiteral("capaPagina%1").arg(t));
         auto& p = paginas_[static_cast<std::size_t>(t)];
         p.reset(hechas[t - 2]);
         if (p) {
@@ -659,7 +355,6 @@ void frmArticulos::construye_paginas() {
         } else {
             v->addStretch();
         }
-        tabFichero->addTab(contenedor, QString::fromUtf8(titulos[t - 2]));
     }
 }
 

@@ -103,8 +103,6 @@ protected:
 
 private:
     void construye();
-    QWidget* construye_general();
-    QWidget* construye_varios();
     void construye_paginas();
     void pestana_elegida(int indice);
     void tipo_articulo_elegido();

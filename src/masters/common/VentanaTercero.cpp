@@ -37,6 +37,10 @@
 #include "core/widgets/RutinasVentanas.h"
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui/controls/impresion/ImprimeLista.h"
+#include "ui_PaginaAcumuladosTercero.h"
+#include "ui_PaginaDocumentosTercero.h"
+#include "ui_PaginaEstadisticasTercero.h"
+#include "ui_VentanaTercero.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -113,20 +117,18 @@ void VentanaTercero::crea_opciones_grafico(QWidget* padre, QBoxLayout* capa, int
 }
 
 void VentanaTercero::monta_ventana(QLayout* izquierda, QLayout* derecha, int margen_inferior) {
-    auto* cuerpo = new QHBoxLayout;
-    cuerpo->addLayout(izquierda);
-    cuerpo->addLayout(derecha, 1);
-    auto* todo = new QVBoxLayout(this);
-    todo->setContentsMargins(4, 4, 4, margen_inferior);
-    todo->addWidget(widget_ribbon());
-    auto* titulo = new QLabel(windowTitle(), this);
-    titulo->setObjectName(QStringLiteral("etiTitulo"));
-    QFont f = titulo->font();
+    Ui::VentanaTercero marco;
+    marco.setupUi(this);
+    marco.capaVentana->setContentsMargins(4, 4, 4, margen_inferior);
+    marco.capaVentana->insertWidget(0, widget_ribbon());
+    // The title is the window's own, a little larger than the text.
+    marco.etiTitulo->setText(windowTitle());
+    QFont f = marco.etiTitulo->font();
     f.setPointSize(f.pointSize() + 4);
     f.setBold(true);
-    titulo->setFont(f);
-    todo->addWidget(titulo);
-    todo->addLayout(cuerpo, 1);
+    marco.etiTitulo->setFont(f);
+    marco.capaCuerpo->addLayout(izquierda);
+    marco.capaCuerpo->addLayout(derecha, 1);
 }
 
 void VentanaTercero::registra_formulario(QWidget* formulario, const TablaFicha& tabla) {
@@ -217,21 +219,41 @@ QWidget* VentanaTercero::pagina_analisis(QTreeWidget*& lista, const char* nombre
     barra = new QHBoxLayout(caja_barra);
     barra->setContentsMargins(0, 0, 0, 0);
     const QString p = QString::fromLatin1(prefijo);
-    auto* bA = herramienta(caja_barra, p + QStringLiteral("Actualizar"), QStringLiteral("Actualizar"));
-    auto* bI = herramienta(caja_barra, p + QStringLiteral("Imprimir"), QStringLiteral("Imprimir"));
-    auto* bS = herramienta(caja_barra, p + QStringLiteral("ImprimirSeleccion"), QStringLiteral("Imprimir Selección"));
-    barra->addWidget(bA);
-    barra->addWidget(bI);
-    barra->addWidget(bS);
+    barra->addWidget(herramienta(caja_barra, p + QStringLiteral("Actualizar"), QStringLiteral("Actualizar")));
+    barra->addWidget(herramienta(caja_barra, p + QStringLiteral("Imprimir"), QStringLiteral("Imprimir")));
+    barra->addWidget(herramienta(caja_barra, p + QStringLiteral("ImprimirSeleccion"), QStringLiteral("Imprimir Selección")));
     vl->addWidget(caja_barra);
     lista = nueva_lista(pagina, nombre, {});
     vl->addWidget(lista, 1);
+    conecta_analisis(pagina, prefijo, lista, calcula, imprime);
+    return pagina;
+}
+
+void VentanaTercero::conecta_analisis(QWidget* pagina, const char* prefijo, QTreeWidget* lista,
+                                      const std::function<void()>& calcula,
+                                      const std::function<void(bool)>& imprime) {
+    const QString p = QString::fromLatin1(prefijo);
+    auto* bA = pagina->findChild<QToolButton*>(p + QStringLiteral("Actualizar"));
+    auto* bI = pagina->findChild<QToolButton*>(p + QStringLiteral("Imprimir"));
+    auto* bS = pagina->findChild<QToolButton*>(p + QStringLiteral("ImprimirSeleccion"));
     connect(bA, &QToolButton::clicked, this, calcula);
     connect(bI, &QToolButton::clicked, this, [imprime] { imprime(false); });
     connect(bS, &QToolButton::clicked, this, [imprime] { imprime(true); });
     habilitables_ << bA << bI << bS << lista;
+}
+
+namespace {
+
+// A page of the masters' analysis tabs from its form, with the indexed names given back.
+template <class Formulario>
+QWidget* pagina_de_formulario(Formulario& ui) {
+    auto* pagina = new QWidget;
+    ui.setupUi(pagina);
+    restaura_nombres_indexados(pagina);
     return pagina;
 }
+
+}  // namespace
 
 void VentanaTercero::crea_lista_registros(const QString& nombre, QLabel*& etiLista, QLabel*& etiBusqueda) {
     crea_lista_busqueda(etiLista, etiBusqueda);
@@ -270,81 +292,64 @@ void VentanaTercero::termina_ventana(QWidget* ficha, QLabel* etiBusqueda, QLabel
 }
 
 QWidget* VentanaTercero::pagina_estadisticas(const QString& titulo, int ancho_etiquetas) {
-    QHBoxLayout* barra = nullptr;
-    QWidget* est = pagina_analisis(
-        lvEstadisticas, "lvEstadisticas", "toolEstadisticas", [this] { calcula_estadisticas(); },
+    Ui::PaginaEstadisticasTercero ui;
+    QWidget* est = pagina_de_formulario(ui);
+    lvEstadisticas = ui.lvEstadisticas;
+    conecta_analisis(
+        est, "toolEstadisticas", lvEstadisticas, [this] { calcula_estadisticas(); },
         [this, titulo](bool sel) {
             imprime_analisis(lvEstadisticas, titulo + codigo_y_nombre(), rango_estadisticas(), sel);
-        },
-        barra);
-    QWidget* caja_barra = barra->parentWidget();
-    barra->addSpacing(12);
-    pon_rango_fechas(caja_barra, barra, 1, 2, 3, QStringLiteral("Filtrar por fechas"), false,
-                     [this] { limpia_estadisticas(); });
-    barra->addSpacing(12);
-    pon_incluir_empresas(caja_barra, barra, 0, false, [this] { limpia_estadisticas(); });
-    barra->addStretch();
-    lvEstadisticas->setColumnCount(2);
-    lvEstadisticas->setHeaderLabels({QString(), QString()});
+        });
+    conecta_rango_fechas(est, 1, 2, 3, false, [this] { limpia_estadisticas(); });
+    conecta_incluir_empresas(est, 0, false, [this] { limpia_estadisticas(); });
     lvEstadisticas->setColumnWidth(0, twips(ancho_etiquetas));
     lvEstadisticas->setColumnWidth(1, twips(2000));
-    lvEstadisticas->headerItem()->setTextAlignment(1, Qt::AlignRight);
     return est;
 }
 
 QWidget* VentanaTercero::pagina_documentos(const QString& titulo, const QStringList& tipos, bool rango_impreso,
                                            const std::function<void()>& seleccion) {
-    QHBoxLayout* barra = nullptr;
-    QWidget* doc = pagina_analisis(
-        lvDocumentos, "lvDocumentos", "toolDocumentos", [this] { calcula_documentos(); },
+    Ui::PaginaDocumentosTercero ui;
+    QWidget* doc = pagina_de_formulario(ui);
+    lvDocumentos = ui.lvDocumentos;
+    lvDocumentos->setColumnCount(0);  // each window names its own columns
+    conecta_analisis(
+        doc, "toolDocumentos", lvDocumentos, [this] { calcula_documentos(); },
         [this, titulo, rango_impreso](bool sel) {
             QString sub;
             if (rango_impreso && chkFecha[0]->isChecked())
                 sub = QStringLiteral(".  ") + etiFecha[0]->text() + QLatin1Char(' ') + texFecha[0]->text() +
                       QLatin1Char(' ') + etiFecha[1]->text() + QLatin1Char(' ') + texFecha[1]->text();
             imprime_analisis(lvDocumentos, titulo + codigo_y_nombre(), sub, sel);
-        },
-        barra);
-    QWidget* caja_barra = barra->parentWidget();
-    auto* tVer = herramienta(caja_barra, QStringLiteral("toolDocumentosVer"), QStringLiteral("Ver Documento"));
-    barra->insertWidget(1, tVer);
-    habilitables_ << tVer;
-    connect(tVer, &QToolButton::clicked, this, [this] { abre_documento(); });
-    pon_tipos_documentos(caja_barra, barra, tipos);
-    auto* filtros = new QWidget(doc);
-    auto* h2 = new QHBoxLayout(filtros);
-    h2->setContentsMargins(0, 0, 0, 0);
-    pon_rango_fechas(filtros, h2, 0, 0, 1, QStringLiteral("Filtrar por fechas"), false, [this] { limpia_documentos(); });
-    h2->addSpacing(12);
-    pon_incluir_empresas(filtros, h2, 2, false, [this] { limpia_documentos(); });
-    h2->addStretch();
-    static_cast<QVBoxLayout*>(doc->layout())->insertWidget(1, filtros);
+        });
+    habilitables_ << ui.toolDocumentosVer;
+    connect(ui.toolDocumentosVer, &QToolButton::clicked, this, [this] { abre_documento(); });
+    comTipDocumentos = ui.comTipDocumentos;
+    comTipDocumentos->addItems(tipos);
+    conecta_tipos_documentos();
+    conecta_rango_fechas(doc, 0, 0, 1, false, [this] { limpia_documentos(); });
+    conecta_incluir_empresas(doc, 2, false, [this] { limpia_documentos(); });
     connect(lvDocumentos, &QTreeWidget::itemDoubleClicked, this, [this] { abre_documento(); });
     connect(lvDocumentos, &QTreeWidget::itemClicked, this, seleccion);
     connect(lvDocumentos->header(), &QHeaderView::sectionClicked, this,
             [this](int c) { ordenar_columna_lista(lvDocumentos, c); });
-    auto* saldos = fila_saldos(doc, 110, 20);
-    saldos->addStretch();
-    static_cast<QVBoxLayout*>(doc->layout())->addLayout(saldos);
+    registra_saldos(doc);
     return doc;
 }
 
 QWidget* VentanaTercero::pagina_acumulados(const QString& titulo, const QStringList& columnas,
                                            const QList<int>& anchos, const QStringList& datos,
                                            const QList<int>& columnas_grafico) {
-    QHBoxLayout* barra = nullptr;
-    QWidget* acu = pagina_analisis(
-        lvAcumulados, "lvAcumulados", "toolAcumulados", [this] { calcula_acumulados(); },
-        [this, titulo](bool sel) { imprime_analisis(lvAcumulados, titulo + codigo_y_nombre(), {}, sel); }, barra);
-    QWidget* caja_barra = barra->parentWidget();
-    auto* tTabla = herramienta(caja_barra, QStringLiteral("toolAcumuladosTabla"), QStringLiteral("Tabla"));
-    auto* tGrafico = herramienta(caja_barra, QStringLiteral("toolAcumuladosGrafico"), QStringLiteral("Gráfico"));
-    barra->insertWidget(0, tGrafico);
-    barra->insertWidget(0, tTabla);
+    Ui::PaginaAcumuladosTercero ui;
+    QWidget* acu = pagina_de_formulario(ui);
+    lvAcumulados = ui.lvAcumulados;
+    conecta_analisis(
+        acu, "toolAcumulados", lvAcumulados, [this] { calcula_acumulados(); },
+        [this, titulo](bool sel) { imprime_analisis(lvAcumulados, titulo + codigo_y_nombre(), {}, sel); });
+    QToolButton* tTabla = ui.toolAcumuladosTabla;
+    QToolButton* tGrafico = ui.toolAcumuladosGrafico;
     habilitables_ << tTabla << tGrafico;
-    barra->addSpacing(12);
-    pon_incluir_empresas(caja_barra, barra, 1, false, [this] { limpia_acumulados_grafico(); });
-    barra->addStretch();
+    conecta_incluir_empresas(acu, 1, false, [this] { limpia_acumulados_grafico(); });
     lvAcumulados->setHeaderLabels(columnas);
     for (int c = 1; c < lvAcumulados->columnCount() && c < anchos.size(); ++c) {
         lvAcumulados->setColumnWidth(c, twips(anchos[c]));
@@ -352,8 +357,10 @@ QWidget* VentanaTercero::pagina_acumulados(const QString& titulo, const QStringL
     }
     lvAcumulados->setColumnWidth(0, 130);
     ajusta_cabeceras(lvAcumulados);
-    auto* lado = new QVBoxLayout;
-    crea_opciones_grafico(acu, lado, 0);
+    comAcumulados1 = ui.comAcumulados1;
+    comAcumulados2 = ui.comAcumulados2;
+    etiAcumulados[0] = ui.etiAcumulados_0_;
+    etiAcumulados[1] = ui.etiAcumulados_1_;
     comAcumulados1->addItems(datos);
     comAcumulados2->addItems(GraficoAcumulados::tipos());
     columnas_grafico_ = columnas_grafico;
@@ -363,11 +370,7 @@ QWidget* VentanaTercero::pagina_acumulados(const QString& titulo, const QStringL
         combos[i]->hide();
         connect(combos[i], &QComboBox::activated, this, [this] { dibuja_grafico(); });
     }
-    auto* cuerpo = new QHBoxLayout;
-    acu->layout()->removeWidget(lvAcumulados);
-    cuerpo->addWidget(lvAcumulados, 1);
-    cuerpo->addLayout(lado);
-    static_cast<QVBoxLayout*>(acu->layout())->addLayout(cuerpo, 1);
+    QHBoxLayout* cuerpo = ui.capaCuerpo;
     auto ver = [this, cuerpo, acu](bool grafico) {
         // The chart is made the first time it is asked for: most users never draw it.
         if (grafico && !graAcumulados) {
@@ -461,23 +464,33 @@ void VentanaTercero::lista_eliminado(const QString&) {
 void VentanaTercero::pon_rango_fechas(QWidget* padre, QHBoxLayout* h, int chk, int desde, int hasta,
                                       const QString& nombre_accesible, bool habilitable,
                                       const std::function<void()>& limpia) {
-    chkFecha[chk] = new QCheckBox(padre);
-    chkFecha[chk]->setObjectName(QStringLiteral("chkFecha(%1)").arg(chk));
-    chkFecha[chk]->setAccessibleName(nombre_accesible);
-    h->addWidget(chkFecha[chk]);
+    auto* c = new QCheckBox(padre);
+    c->setObjectName(QStringLiteral("chkFecha(%1)").arg(chk));
+    c->setAccessibleName(nombre_accesible);
+    h->addWidget(c);
+    for (int i : {desde, hasta}) {
+        auto* eti = new QLabel(i == desde ? QStringLiteral("Desde") : QStringLiteral("Hasta"), padre);
+        eti->setObjectName(QStringLiteral("etiFecha(%1)").arg(i));
+        auto* caja = new QLineEdit(padre);
+        caja->setObjectName(QStringLiteral("texFecha(%1)").arg(i));
+        caja->setMaxLength(10);
+        caja->setFixedWidth(90);
+        caja->setEnabled(false);
+        eti->setEnabled(false);
+        eti->setBuddy(caja);
+        h->addWidget(eti);
+        h->addWidget(caja);
+    }
+    conecta_rango_fechas(padre, chk, desde, hasta, habilitable, limpia);
+}
+
+void VentanaTercero::conecta_rango_fechas(QWidget* padre, int chk, int desde, int hasta, bool habilitable,
+                                          const std::function<void()>& limpia) {
+    chkFecha[chk] = padre->findChild<QCheckBox*>(QStringLiteral("chkFecha(%1)").arg(chk));
     if (habilitable) habilitables_ << chkFecha[chk];
     for (int i : {desde, hasta}) {
-        etiFecha[i] = new QLabel(i == desde ? QStringLiteral("Desde") : QStringLiteral("Hasta"), padre);
-        etiFecha[i]->setObjectName(QStringLiteral("etiFecha(%1)").arg(i));
-        texFecha[i] = new QLineEdit(padre);
-        texFecha[i]->setObjectName(QStringLiteral("texFecha(%1)").arg(i));
-        texFecha[i]->setMaxLength(10);
-        texFecha[i]->setFixedWidth(90);
-        texFecha[i]->setEnabled(false);
-        etiFecha[i]->setEnabled(false);
-        etiFecha[i]->setBuddy(texFecha[i]);
-        h->addWidget(etiFecha[i]);
-        h->addWidget(texFecha[i]);
+        etiFecha[i] = padre->findChild<QLabel*>(QStringLiteral("etiFecha(%1)").arg(i));
+        texFecha[i] = padre->findChild<QLineEdit*>(QStringLiteral("texFecha(%1)").arg(i));
         QLineEdit* caja = texFecha[i];
         connect(caja, &QLineEdit::textChanged, this, limpia);
         connect(caja, &QLineEdit::editingFinished, this, [caja] { comprueba_fecha(caja); });
@@ -494,10 +507,16 @@ void VentanaTercero::pon_rango_fechas(QWidget* padre, QHBoxLayout* h, int chk, i
 
 void VentanaTercero::pon_incluir_empresas(QWidget* padre, QHBoxLayout* h, int i, bool habilitable,
                                           const std::function<void()>& limpia) {
-    chkIncluir[i] = new QCheckBox(QStringLiteral("Incluir &otras empresas."), padre);
-    chkIncluir[i]->setObjectName(QStringLiteral("chkIncluir(%1)").arg(i));
+    auto* c = new QCheckBox(QStringLiteral("Incluir &otras empresas."), padre);
+    c->setObjectName(QStringLiteral("chkIncluir(%1)").arg(i));
+    h->addWidget(c);
+    conecta_incluir_empresas(padre, i, habilitable, limpia);
+}
+
+void VentanaTercero::conecta_incluir_empresas(QWidget* padre, int i, bool habilitable,
+                                              const std::function<void()>& limpia) {
+    chkIncluir[i] = padre->findChild<QCheckBox*>(QStringLiteral("chkIncluir(%1)").arg(i));
     connect(chkIncluir[i], &QCheckBox::toggled, this, limpia);
-    h->addWidget(chkIncluir[i]);
     if (habilitable) habilitables_ << chkIncluir[i];
 }
 
@@ -512,6 +531,10 @@ void VentanaTercero::pon_tipos_documentos(QWidget* padre, QHBoxLayout* h, const 
     h->addWidget(l);
     h->addWidget(comTipDocumentos);
     h->addStretch();
+    conecta_tipos_documentos();
+}
+
+void VentanaTercero::conecta_tipos_documentos() {
     habilitables_ << comTipDocumentos;
     connect(comTipDocumentos, &QComboBox::activated, this, [this] {
         limpia_documentos();
@@ -527,7 +550,6 @@ QHBoxLayout* VentanaTercero::fila_saldos(QWidget* pagina, int ancho, int separac
         auto* t = new QLabel(i == caja::Saldo ? QStringLiteral("Saldo:") : QStringLiteral("Saldo Seleccionados:"),
                              pagina);
         t->setObjectName(QStringLiteral("Label%1").arg(i));
-        (i == caja::Saldo ? Label50 : Label51) = t;
         auto* n = new QLabel(pagina);
         n->setObjectName(QStringLiteral("etiNombre(%1)").arg(i));
         n->setMinimumWidth(ancho);
@@ -535,12 +557,19 @@ QHBoxLayout* VentanaTercero::fila_saldos(QWidget* pagina, int ancho, int separac
         n->setFrameShape(QFrame::Panel);
         n->setFrameShadow(QFrame::Sunken);
         t->setBuddy(n);
-        nombres_.insert(i, n);
         saldos->addWidget(t);
         saldos->addWidget(n);
         saldos->addSpacing(separacion);
     }
+    registra_saldos(pagina);
     return saldos;
+}
+
+void VentanaTercero::registra_saldos(QWidget* pagina) {
+    Label50 = pagina->findChild<QLabel*>(QStringLiteral("Label%1").arg(caja::Saldo));
+    Label51 = pagina->findChild<QLabel*>(QStringLiteral("Label%1").arg(caja::SaldoSeleccionados));
+    for (int i : {caja::Saldo, caja::SaldoSeleccionados})
+        nombres_.insert(i, pagina->findChild<QLabel*>(QStringLiteral("etiNombre(%1)").arg(i)));
 }
 
 void VentanaTercero::crea_rejilla(qint32 color_ventana, qint32 color_datos, const QString& palabra) {

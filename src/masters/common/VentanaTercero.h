@@ -193,6 +193,17 @@ protected:
     // the balance labels etiNombre(50) and etiNombre(51).
     void pon_tipos_documentos(QWidget* padre, QHBoxLayout* h, const QStringList& tipos);
     QHBoxLayout* fila_saldos(QWidget* pagina, int ancho, int separacion);
+    // The same filters, kinds list and balances of a page that a form laid out: found by name on
+    // `padre` and connected.
+    void conecta_rango_fechas(QWidget* padre, int chk, int desde, int hasta, bool habilitable,
+                              const std::function<void()>& limpia);
+    void conecta_incluir_empresas(QWidget* padre, int i, bool habilitable, const std::function<void()>& limpia);
+    void conecta_tipos_documentos();
+    void registra_saldos(QWidget* pagina);
+    // An analysis page's buttons (update, print, print selection: `prefijo` and the command)
+    // connected, and its list among the controls enabled with the record.
+    void conecta_analisis(QWidget* pagina, const char* prefijo, QTreeWidget* lista,
+                          const std::function<void()>& calcula, const std::function<void(bool seleccion)>& imprime);
     // The annotations tab, its print title beginning with `palabra`.
     void crea_rejilla(qint32 color_ventana, qint32 color_datos, const QString& palabra);
     // The window background and the colour of the data boxes.

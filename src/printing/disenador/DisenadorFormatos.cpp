@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -112,104 +113,51 @@ void DisenadorFormatos::carga(const std::function<void(QWidget*)>& construye) {
     }
 }
 
-QLabel* DisenadorFormatos::crea_etiqueta(QWidget* padre, int indice, const QString& texto) {
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(QStringLiteral("etiCampo%1").arg(indice));
-    if (static_cast<std::size_t>(indice) >= etiCampo.size()) etiCampo.resize(indice + 1, nullptr);
-    etiCampo[static_cast<std::size_t>(indice)] = l;
-    if (indice < static_cast<int>(bdCampo.size()) && bdCampo[static_cast<std::size_t>(indice)])
-        l->setBuddy(bdCampo[static_cast<std::size_t>(indice)]);
-    return l;
-}
-
-QLineEdit* DisenadorFormatos::crea_campo(QWidget* padre, int indice, int longitud, int ancho) {
-    auto* e = new QLineEdit(padre);
-    e->setObjectName(QStringLiteral("bdCampo%1").arg(indice));
-    e->setMaxLength(longitud);
-    if (ancho > 0) e->setFixedWidth(ancho);
-    QPalette p = e->palette();
-    p.setColor(QPalette::Base, color_datos_);
-    e->setPalette(p);
-    if (campo_medida(indice)) e->setAlignment(Qt::AlignRight);
-    if (static_cast<std::size_t>(indice) >= bdCampo.size()) bdCampo.resize(indice + 1, nullptr);
-    bdCampo[static_cast<std::size_t>(indice)] = e;
-    if (indice < static_cast<int>(etiCampo.size()) && etiCampo[static_cast<std::size_t>(indice)])
-        etiCampo[static_cast<std::size_t>(indice)]->setBuddy(e);
-    connect(e, &QLineEdit::textChanged, this, [this] {
-        if (!mostrando_) marca_modificado();
-    });
-    return e;
-}
-
-void DisenadorFormatos::crea_botones_imagen(QWidget* padre, int indice, QGridLayout* rejilla,
-                                            int fila, int columna) {
-    const std::array<std::pair<const char*, const char*>, 3> botones = {
-        {{"btnAbrir", "Busca un archivo de imagen"},
-         {"btnEditar", "Edita el archivo de imagen"},
-         {"btnBorrar", "Elimina el archivo de imagen"}}};
+void DisenadorFormatos::registra_ficha(QWidget* ficha, const QStringList& ficheros) {
+    static const QRegularExpression indexado(QStringLiteral("^(bdCampo|etiCampo)(\\d+)$"));
+    for (QWidget* w : ficha->findChildren<QWidget*>()) {
+        const QRegularExpressionMatch m = indexado.match(w->objectName());
+        if (!m.hasMatch()) continue;
+        const auto i = static_cast<std::size_t>(m.captured(2).toInt());
+        if (m.captured(1) == QLatin1String("etiCampo")) {
+            if (i >= etiCampo.size()) etiCampo.resize(i + 1, nullptr);
+            etiCampo[i] = qobject_cast<QLabel*>(w);
+            continue;
+        }
+        auto* e = qobject_cast<QLineEdit*>(w);
+        if (i >= bdCampo.size()) bdCampo.resize(i + 1, nullptr);
+        bdCampo[i] = e;
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, color_datos_);
+        e->setPalette(p);
+        connect(e, &QLineEdit::textChanged, this, [this] {
+            if (!mostrando_) marca_modificado();
+        });
+    }
     const std::array<QStyle::StandardPixmap, 3> iconos = {
         QStyle::SP_DialogOpenButton, QStyle::SP_FileIcon, QStyle::SP_DialogDiscardButton};
-    for (std::size_t b = 0; b < 3; ++b) {
-        auto* t = new QToolButton(padre);
-        t->setObjectName(QStringLiteral("%1%2").arg(QString::fromLatin1(botones[b].first)).arg(indice));
-        t->setToolTip(QString::fromUtf8(botones[b].second));
-        t->setAccessibleName(t->toolTip());
-        t->setIcon(style()->standardIcon(iconos[b]));
-        t->setFocusPolicy(Qt::NoFocus);
-        rejilla->addWidget(t, fila, columna + static_cast<int>(b));
-        t->setProperty("indice_imagen", indice);
-        t->setProperty("accion_imagen", static_cast<int>(b));
-    }
-}
-
-QComboBox* DisenadorFormatos::crea_lista_ficheros(QWidget* padre, const QStringList& ficheros) {
-    comFichero = new QComboBox(padre);
-    comFichero->setObjectName(QStringLiteral("comFichero"));
-    comFichero->setMinimumContentsLength(30);
+    for (QToolButton* t : ficha->findChildren<QToolButton*>())
+        if (t->property("accion_imagen").isValid())
+            t->setIcon(style()->standardIcon(iconos[static_cast<std::size_t>(t->property("accion_imagen").toInt())]));
+    comFichero = ficha->findChild<QComboBox*>(QStringLiteral("comFichero"));
     comFichero->blockSignals(true);
     comFichero->addItems(ficheros);
     comFichero->blockSignals(false);
     connect(comFichero, &QComboBox::currentIndexChanged, this, [this] { comFichero_Click(); });
-    return comFichero;
 }
 
-QTableWidget* DisenadorFormatos::crea_rejilla(QWidget* pagina, const QString& nombre,
-                                              const QString& accesible, QPushButton*& nuevo,
-                                              QPushButton*& elimina, const QString& nombre_nuevo,
-                                              const QString& nombre_elimina) {
-    auto* h = new QHBoxLayout;
-    h->setContentsMargins(4, 4, 4, 4);
-    auto* g = new QTableWidget(1, ColumnasElemento, pagina);
-    g->setObjectName(nombre);
-    g->setAccessibleName(accesible);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionMode(QAbstractItemView::NoSelection);
+void DisenadorFormatos::registra_rejilla(QTableWidget* g, QPushButton* nuevo, QPushButton* elimina) {
+    g->setRowCount(1);
+    g->setColumnCount(ColumnasElemento);
     g->verticalHeader()->setVisible(false);
     g->verticalHeader()->setDefaultSectionSize(20);
     g->horizontalHeader()->setHighlightSections(false);
-    g->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: #0000FF; color: "
-                                    "white; border: 1px solid #6060FF; padding: 2px; }"));
     QPalette p = g->palette();
     p.setColor(QPalette::Base, color_datos_);
     g->setPalette(p);
+    g->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: #0000FF; color: "
+                                    "white; border: 1px solid #6060FF; padding: 2px; }"));
     rejillas_.push_back(g);
-    h->addWidget(g, 1);
-
-    auto* botones = new QVBoxLayout;
-    nuevo = new QPushButton(QStringLiteral("Nueva Línea "), pagina);
-    nuevo->setObjectName(nombre_nuevo);
-    nuevo->setToolTip(QStringLiteral("Nueva Línea (Ctrl+N, F5, +)"));
-    elimina = new QPushButton(QStringLiteral("Elimina Línea "), pagina);
-    elimina->setObjectName(nombre_elimina);
-    elimina->setToolTip(QStringLiteral("Elimina Línea (Ctrl+E)"));
-    botones->addWidget(nuevo);
-    botones->addWidget(elimina);
-    botones->addStretch();
-    h->addLayout(botones);
-    if (auto* l = qobject_cast<QBoxLayout*>(pagina->layout()))
-        l->addLayout(h, 1);
-    else
-        pagina->setLayout(h);
     connect(nuevo, &QPushButton::clicked, this, [this, g] {
         nueva_linea(g);
         marca_modificado();
@@ -221,7 +169,6 @@ QTableWidget* DisenadorFormatos::crea_rejilla(QWidget* pagina, const QString& no
     connect(g, &QTableWidget::cellDoubleClicked, this, [this, g](int, int) { abre_editor(g, 32); });
     connect(g, &QTableWidget::currentCellChanged, this,
             [this, g](int, int, int fila, int columna) { rejilla_deja_celda(g, fila, columna); });
-    return g;
 }
 
 void DisenadorFormatos::construye_editores() {

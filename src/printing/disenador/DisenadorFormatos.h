@@ -126,19 +126,13 @@ protected:
     // it could not be stored.
     bool escribe_registro(bool nuevo);
 
-    // Header boxes: a text box of `indice` in `padre`, with its caption's label.
-    QLineEdit* crea_campo(QWidget* padre, int indice, int longitud, int ancho);
-    QLabel* crea_etiqueta(QWidget* padre, int indice, const QString& texto);
-    // The three buttons of the picture box `indice`, added to `fila` of `rejilla` from column
-    // `columna`.
-    void crea_botones_imagen(QWidget* padre, int indice, QGridLayout* rejilla, int fila,
-                             int columna);
-    // The file list, the lists of fonts, alignments, yes/no and colours.
-    QComboBox* crea_lista_ficheros(QWidget* padre, const QStringList& ficheros);
-    // An item grid with its two line buttons, in `pagina`.
-    QTableWidget* crea_rejilla(QWidget* pagina, const QString& nombre, const QString& accesible,
-                               QPushButton*& nuevo, QPushButton*& elimina,
-                               const QString& nombre_nuevo, const QString& nombre_elimina);
+    // After a form's setupUi on the record page: the header boxes bdCampoN and their captions
+    // etiCampoN, the picture buttons and the file list (filled with `ficheros`) found by name and
+    // wired.
+    void registra_ficha(QWidget* ficha, const QStringList& ficheros);
+    // An item grid of a form with its two line buttons, wired: the line buttons, the
+    // editor on a double click, the leave checks of a cell.
+    void registra_rejilla(QTableWidget* g, QPushButton* nuevo, QPushButton* elimina);
     // The column widths, read from the settings.
     void inicio_rejilla();
     void guarda_anchos();

@@ -22,15 +22,15 @@
 #include "ui/controls/ListaImagenes.h"
 #include "ui/controls/RutinasMantenimiento.h"
 
+#include "ui_FichaFormatosDocumentos.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFontDatabase>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -42,7 +42,6 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace tarnex {
 
@@ -74,150 +73,49 @@ frmFormatosDocumentos::~frmFormatosDocumentos() = default;
 // Set-up
 
 void frmFormatosDocumentos::construye_ficha(QWidget* ficha) {
-    auto* v = new QVBoxLayout(ficha);
-    v->setContentsMargins(6, 6, 6, 6);
-    v->setSpacing(5);
-
-    const auto etiqueta = [this, ficha](int i, const QString& texto) {
-        return crea_etiqueta(ficha, i, texto);
-    };
-    const auto campo = [this, ficha](int i, int ancho) {
-        return crea_campo(ficha, i, longitud_campo(i), ancho);
-    };
-    const auto cm = [ficha] { return new QLabel(QStringLiteral("cm."), ficha); };
-
-    // Code, description, kind.
-    auto* f1 = new QHBoxLayout;
-    f1->addWidget(etiqueta(0, QStringLiteral("Código:")));
-    f1->addWidget(campo(0, 60));
-    f1->addSpacing(12);
-    f1->addWidget(etiqueta(1, QStringLiteral("Descripción:")));
-    f1->addWidget(campo(1, 300));
-    f1->addSpacing(12);
-    auto* etiFichero = new QLabel(QStringLiteral("Fichero:"), ficha);
-    f1->addWidget(etiFichero);
+    Ui::FichaFormatosDocumentos ui;
+    ui.setupUi(ficha);
     QStringList tipos;
     for (const TipoDocumento& t : tipos_documento()) tipos << t.nombre;
-    etiFichero->setBuddy(crea_lista_ficheros(ficha, tipos));
-    f1->addWidget(comFichero);
-    f1->addStretch();
-    v->addLayout(f1);
+    registra_ficha(ficha, tipos);
 
-    // Page measures.
-    auto* f2 = new QHBoxLayout;
-    const std::array<std::pair<int, const char*>, 4> medidas = {
-        {{2, "Ancho:"}, {3, "Alto:"}, {4, "Alto Cabecera:"}, {5, "Alto Pie:"}}};
-    for (const auto& [i, texto] : medidas) {
-        f2->addWidget(etiqueta(i, QString::fromUtf8(texto)));
-        f2->addWidget(campo(i, 70));
-        f2->addWidget(cm());
-        f2->addSpacing(16);
-    }
-    f2->addStretch();
-    v->addLayout(f2);
-
-    // Images.
-    auto* imagenes = new QGridLayout;
-    imagenes->setHorizontalSpacing(6);
-    for (int n = 0; n < 3; ++n) {
-        const int i = 6 + n * 3;
-        imagenes->addWidget(etiqueta(i, QStringLiteral("Imagen %1:").arg(n + 1)), n, 0);
-        imagenes->addWidget(campo(i, 0), n, 1);
-        crea_botones_imagen(ficha, i, imagenes, n, 2);
-        imagenes->addWidget(etiqueta(i + 1, QStringLiteral("Horizontal:")), n, 5);
-        imagenes->addWidget(campo(i + 1, 60), n, 6);
-        imagenes->addWidget(cm(), n, 7);
-        imagenes->addWidget(etiqueta(i + 2, QStringLiteral("Vertical:")), n, 8);
-        imagenes->addWidget(campo(i + 2, 60), n, 9);
-        imagenes->addWidget(cm(), n, 10);
-    }
-    imagenes->setColumnStretch(1, 1);
-    v->addLayout(imagenes);
-
-    // Options and the QR frame.
-    auto* opciones = new QHBoxLayout;
-    auto* casillas = new QGridLayout;
-    const auto casilla = [this, ficha](Opcion o, const char* nombre, const char* texto) {
-        auto* c = new QCheckBox(QString::fromUtf8(texto), ficha);
-        c->setObjectName(QString::fromLatin1(nombre));
+    const std::array<std::pair<Opcion, QCheckBox*>, 9> casillas = {{
+        {Opcion::Tamano, ui.chkTamaño}, {Opcion::Horizontal, ui.chkHorizontal}, {Opcion::Ordenar, ui.chkOrdenar},
+        {Opcion::Detalle, ui.chkDetalle}, {Opcion::Cabecera, ui.chkCabecera}, {Opcion::Solo1, ui.chkSolo1},
+        {Opcion::DetalleCompuesto, ui.chkDetalleCompuesto}, {Opcion::ObsAlb, ui.chkObsAlb},
+        {Opcion::UrlQr, ui.ChkUrlQr},
+    }};
+    for (const auto& [o, c] : casillas) {
         chk[static_cast<std::size_t>(o)] = c;
         connect(c, &QCheckBox::stateChanged, this, [this] {
             if (!mostrando_) marca_modificado();
         });
-        return c;
-    };
-    casillas->addWidget(casilla(Opcion::Tamano, "chkTamaño", "Tamaño Página según Impresora"), 0, 0);
-    casillas->addWidget(casilla(Opcion::Horizontal, "chkHorizontal", "Impresión en Horizontal"), 0, 1);
-    casillas->addWidget(casilla(Opcion::Ordenar, "chkOrdenar", "Ordenar Artículos por Referencia"), 0, 2);
-    casillas->addWidget(casilla(Opcion::Detalle, "chkDetalle", "Detalle de Albaranes en Factura"), 1, 0);
-    casillas->addWidget(casilla(Opcion::Cabecera, "chkCabecera", "Sin Cabecera de Albarán"), 1, 1);
-    casillas->addWidget(casilla(Opcion::Solo1, "chkSolo1", "Cabecera solo en Página 1"), 1, 2);
-    casillas->addWidget(casilla(Opcion::DetalleCompuesto, "chkDetalleCompuesto",
-                                "Detalle de Articulos Compuestos"), 2, 0);
-    auto* obs = new QHBoxLayout;
-    obs->addWidget(casilla(Opcion::ObsAlb, "chkObsAlb", "Incluir Observadciones de Albaran"));
-    QLineEdit* observa = campo(15, 130);
-    observa->setAccessibleName(QStringLiteral("Texto de las observaciones de albarán"));
-    obs->addWidget(observa);
-    obs->addStretch();
-    casillas->addLayout(obs, 2, 1, 1, 2);
-    opciones->addLayout(casillas, 1);
+    }
+    ui.ChkUrlQr->setLayoutDirection(Qt::RightToLeft);
+    ui.ChkUrlQr->setVisible(false);
+    fraQr = ui.fraQr;
 
-    fraQr = new QGroupBox(QStringLiteral(" Configuración Qr "), ficha);
-    fraQr->setObjectName(QStringLiteral("fraQr"));
-    auto* qr = new QGridLayout(fraQr);
-    qr->addWidget(casilla(Opcion::UrlQr, "ChkUrlQr", "Mostrar Texto qr:"), 0, 0, 1, 2);
-    chk[static_cast<std::size_t>(Opcion::UrlQr)]->setLayoutDirection(Qt::RightToLeft);
-    chk[static_cast<std::size_t>(Opcion::UrlQr)]->setVisible(false);
-    qr->addWidget(etiqueta(19, QStringLiteral("Corte url Qr:")), 0, 2);
-    qr->addWidget(campo(19, 40), 0, 3);
-    qr->addWidget(etiqueta(17, QStringLiteral("Tamaño Qr:")), 1, 0);
-    qr->addWidget(campo(17, 50), 1, 1);
-    qr->addWidget(etiqueta(18, QStringLiteral("Margen Qr:")), 1, 2);
-    qr->addWidget(campo(18, 50), 1, 3);
-    opciones->addWidget(fraQr);
-    v->addLayout(opciones);
-
-    // Import and export, then the bands.
-    auto* f9 = new QHBoxLayout;
-    f9->addStretch();
-    btnImportar = new QPushButton(QStringLiteral("Importar Formato"), ficha);
-    btnImportar->setObjectName(QStringLiteral("mnuOpcionesForDocDetalle2"));
-    btnExportar = new QPushButton(QStringLiteral("Exportar Formato"), ficha);
-    btnExportar->setObjectName(QStringLiteral("mnuOpcionesForDocDetalle"));
-    f9->addWidget(btnImportar);
-    f9->addWidget(btnExportar);
-    v->addLayout(f9);
+    btnImportar = ui.mnuOpcionesForDocDetalle2;
+    btnExportar = ui.mnuOpcionesForDocDetalle;
     connect(btnImportar, &QPushButton::clicked, this, [this] { importar_formato(); });
     connect(btnExportar, &QPushButton::clicked, this, [this] { exportar_formato(); });
 
-    tabFichero = new QTabWidget(ficha);
-    tabFichero->setObjectName(QStringLiteral("tabFichero"));
-    for (Banda b : Bandas) construye_banda(b);
-    connect(tabFichero, &QTabWidget::currentChanged, this, [this] { tabFichero_Click(); });
-    v->addWidget(tabFichero, 1);
-
-    // Each position field says which picture it belongs to.
-    for (int n = 0; n < 3; ++n) {
-        bdCampo[static_cast<std::size_t>(7 + n * 3)]->setAccessibleName(
-            QStringLiteral("Horizontal imagen %1").arg(n + 1));
-        bdCampo[static_cast<std::size_t>(8 + n * 3)]->setAccessibleName(
-            QStringLiteral("Vertical imagen %1").arg(n + 1));
+    // The bands: a grid of elements each, with its two line buttons.
+    tabFichero = ui.tabFichero;
+    const std::array<std::tuple<QTableWidget*, QPushButton*, QPushButton*>, 3> bandas = {{
+        {ui.gridCabecera, ui.btnCabNuevo, ui.btnCabEliminar},
+        {ui.gridDetalle, ui.btnDetNuevo, ui.btnDetEliminar},
+        {ui.gridPie, ui.btnPieNuevo, ui.btnPieEliminar},
+    }};
+    for (Banda b : Bandas) {
+        const auto k = static_cast<std::size_t>(b);
+        const auto& [g, nuevo, elimina] = bandas[k];
+        grids[k] = g;
+        btnNuevo[k] = nuevo;
+        btnEliminar[k] = elimina;
+        registra_rejilla(g, nuevo, elimina);
     }
-}
-
-void frmFormatosDocumentos::construye_banda(Banda b) {
-    static const std::array<const char*, 3> rejillas = {"gridCabecera", "gridDetalle", "gridPie"};
-    static const std::array<const char*, 3> prefijos = {"Cab", "Det", "Pie"};
-    static const std::array<const char*, 3> titulos = {"&1. Cabecera", "&2. Detalle", "&3. Pie"};
-    const auto k = static_cast<std::size_t>(b);
-    auto* pagina = new QWidget(this);
-    const QString prefijo = QString::fromLatin1(prefijos[k]);
-    grids[k] = crea_rejilla(pagina, QString::fromLatin1(rejillas[k]),
-                            QStringLiteral("Elementos de %1").arg(nombre_banda(b)), btnNuevo[k],
-                            btnEliminar[k], QStringLiteral("btn%1Nuevo").arg(prefijo),
-                            QStringLiteral("btn%1Eliminar").arg(prefijo));
-    tabFichero->addTab(pagina, QString::fromUtf8(titulos[k]));
+    connect(tabFichero, &QTabWidget::currentChanged, this, [this] { tabFichero_Click(); });
 }
 
 void frmFormatosDocumentos::construye_botones() {

@@ -62,7 +62,6 @@ protected:
 
 private:
     void construye_ficha(QWidget* ficha);
-    void construye_banda(formatos::Banda b);
     void construye_botones();
     void tabFichero_Click();
     formatos::Banda banda_visible() const;

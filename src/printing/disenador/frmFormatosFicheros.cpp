@@ -16,12 +16,12 @@
 #include "printing/lienzo/Lienzo.h"
 #include "ui/controls/RutinasMantenimiento.h"
 
+#include "ui_FichaFormatosEtiquetas.h"
+#include "ui_FichaFormatosFicheros.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,24 +29,10 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace tarnex {
 
 using namespace formatos;
-
-namespace {
-
-// The frame of the label geometry that has that caption.
-QString nombre_marco(const QString& caption) {
-    static const QStringList captions = {
-        QStringLiteral(" Tamaño de la página  "), QStringLiteral(" Márgenes de la página  "),
-        QStringLiteral(" Tamaño de la etiqueta  "), QStringLiteral(" Márgenes de la etiqueta  "),
-        QString(), QStringLiteral(" Distancia entre etiquetas  ")};
-    return QStringLiteral("frameCampo%1").arg(captions.indexOf(caption));
-}
-
-}  // namespace
 
 frmFormatosFicheros::frmFormatosFicheros(bool etiquetas, QWidget* padre)
     : DisenadorFormatos(etiquetas ? familia_etiquetas() : familia_fichas(),
@@ -69,130 +55,34 @@ frmFormatosFicheros::~frmFormatosFicheros() = default;
 // Set-up
 
 void frmFormatosFicheros::construye_cabecera(QWidget* ficha) {
-    auto* v = new QVBoxLayout(ficha);
-    v->setContentsMargins(6, 6, 6, 6);
-    v->setSpacing(5);
-    const FamiliaFormatos& fam = familia();
-    const auto caja = [&fam](int i) { return caja_familia(fam, i); };
-    // A box with its caption before and its unit after, in `fila` of `l` from `columna`.
-    const auto coloca = [this, caja](QWidget* padre, QGridLayout* l, int i, int fila, int columna,
-                                     int ancho) {
-        const CajaFormato* c = caja(i);
-        l->addWidget(crea_etiqueta(padre, i, c->etiqueta), fila, columna);
-        QLineEdit* e = crea_campo(padre, i, c->longitud, ancho);
-        l->addWidget(e, fila, columna + 1);
-        if (c->medida) l->addWidget(new QLabel(QStringLiteral("cm."), padre), fila, columna + 2);
-        return e;
-    };
-
-    // Code, description and file.
-    auto* f1 = new QHBoxLayout;
-    f1->addWidget(crea_etiqueta(ficha, 0, QStringLiteral("Código:")));
-    // Room for the codes past 9999 that adding and duplicating give.
-    f1->addWidget(crea_campo(ficha, 0, caja(0)->longitud, 60));
-    f1->addSpacing(12);
-    f1->addWidget(crea_etiqueta(ficha, 1, QStringLiteral("Descripción:")));
-    f1->addWidget(crea_campo(ficha, 1, 40, 300));
-    f1->addSpacing(12);
-    auto* etiFichero = new QLabel(QStringLiteral("Fichero:"), ficha);
-    f1->addWidget(etiFichero);
-    etiFichero->setBuddy(crea_lista_ficheros(ficha, ficheros_familia(fam)));
-    f1->addWidget(comFichero);
-    f1->addStretch();
-    v->addLayout(f1);
-
-    chkTamano = new QCheckBox(QStringLiteral("Tamaño Página según Impresora"), ficha);
-    chkTamano->setObjectName(QStringLiteral("chkTamaño"));
+    // The label formats carry the sheet and label geometry; the card formats only the page.
+    if (etiquetas_) {
+        Ui::FichaFormatosEtiquetas ui;
+        ui.setupUi(ficha);
+    } else {
+        Ui::FichaFormatosFicheros ui;
+        ui.setupUi(ficha);
+    }
+    registra_ficha(ficha, ficheros_familia(familia()));
+    chkTamano = ficha->findChild<QCheckBox*>(QStringLiteral("chkTamaño"));
     connect(chkTamano, &QCheckBox::stateChanged, this, [this] {
         if (!mostrando_) marca_modificado();
     });
-
-    if (!etiquetas_) {
-        auto* f2 = new QGridLayout;
-        coloca(ficha, f2, 2, 0, 0, 70);
-        coloca(ficha, f2, 3, 0, 3, 70);
-        f2->addWidget(chkTamano, 0, 6);
-        f2->setColumnStretch(7, 1);
-        v->addLayout(f2);
-        chkTamano->setParent(ficha);
-    } else {
-        // The sheet and label geometry, frame by frame in tab order.
-        auto* marcos = new QGridLayout;
-        std::map<QString, std::pair<QGroupBox*, QGridLayout*>> hechos;
-        const std::map<QString, std::pair<int, int>> sitio = {
-            {QStringLiteral("frameCampo0"), {0, 0}}, {QStringLiteral("frameCampo2"), {0, 1}},
-            {QStringLiteral("frameCampo5"), {0, 2}}, {QStringLiteral("frameCampo1"), {1, 0}},
-            {QStringLiteral("frameCampo3"), {1, 1}}};
-        for (const CajaFormato& c : cajas_familia(fam)) {
-            if (c.marco.isEmpty()) continue;
-            const QString nombre = nombre_marco(c.marco);
-            auto& [g, l] = hechos[nombre];
-            if (!g) {
-                g = new QGroupBox(c.marco, ficha);
-                g->setObjectName(nombre);
-                l = new QGridLayout(g);
-                const auto [f, k] = sitio.at(nombre);
-                marcos->addWidget(g, f, k);
-            }
-            coloca(g, l, c.indice, l->rowCount(), 0, 60);
-        }
-        auto* otros = new QVBoxLayout;
-        otros->addWidget(chkTamano);
-        auto* longitud = new QHBoxLayout;
-        longitud->addWidget(crea_etiqueta(ficha, 25, caja(25)->etiqueta));
-        QLineEdit* e25 = crea_campo(ficha, 25, 2, 36);
-        longitud->addWidget(e25);
-        // The up-down steps the length within 1-40.
-        auto* flechas = new QVBoxLayout;
-        flechas->setSpacing(0);
-        for (int paso : {1, -1}) {
-            auto* b = new QToolButton(ficha);
-            b->setObjectName(paso > 0 ? QStringLiteral("updownCampo25Arriba")
-                                      : QStringLiteral("updownCampo25Abajo"));
-            b->setArrowType(paso > 0 ? Qt::UpArrow : Qt::DownArrow);
-            b->setAccessibleName(paso > 0 ? QStringLiteral("Aumenta la longitud")
-                                          : QStringLiteral("Reduce la longitud"));
-            b->setFocusPolicy(Qt::NoFocus);
-            b->setFixedSize(18, 12);
-            connect(b, &QToolButton::clicked, this, [e25, paso] {
-                if (!e25->isEnabled()) return;
-                e25->setText(QString::number(std::clamp(a_largo(e25->text()) + paso, 1, 40)));
-            });
-            flechas->addWidget(b);
-        }
-        longitud->addLayout(flechas);
-        longitud->addStretch();
-        otros->addLayout(longitud);
-        otros->addStretch();
-        marcos->addLayout(otros, 1, 2);
-        v->addLayout(marcos);
+    // The up-down steps the length within 1-40.
+    QLineEdit* e25 = etiquetas_ ? bdCampo[25] : nullptr;
+    for (int paso : {1, -1}) {
+        auto* b = ficha->findChild<QToolButton*>(paso > 0 ? QStringLiteral("updownCampo25Arriba")
+                                                          : QStringLiteral("updownCampo25Abajo"));
+        if (!b) continue;
+        connect(b, &QToolButton::clicked, this, [e25, paso] {
+            if (!e25->isEnabled()) return;
+            e25->setText(QString::number(std::clamp(a_largo(e25->text()) + paso, 1, 40)));
+        });
     }
-
-    // Pictures.
-    auto* imagenes = new QGridLayout;
-    imagenes->setHorizontalSpacing(6);
-    for (int n = 0; n < 3; ++n) {
-        const int i = 6 + n * 3;
-        imagenes->addWidget(crea_etiqueta(ficha, i, caja(i)->etiqueta), n, 0);
-        imagenes->addWidget(crea_campo(ficha, i, 100, 0), n, 1);
-        crea_botones_imagen(ficha, i, imagenes, n, 2);
-        coloca(ficha, imagenes, i + 1, n, 5, 60);
-        coloca(ficha, imagenes, i + 2, n, 8, 60);
-        bdCampo[static_cast<std::size_t>(i + 1)]->setAccessibleName(
-            QStringLiteral("Horizontal imagen %1").arg(n + 1));
-        bdCampo[static_cast<std::size_t>(i + 2)]->setAccessibleName(
-            QStringLiteral("Vertical imagen %1").arg(n + 1));
-    }
-    imagenes->setColumnStretch(1, 1);
-    v->addLayout(imagenes);
-
-    auto* pagina = new QWidget(ficha);
-    pagina->setLayout(new QVBoxLayout);
-    pagina->layout()->setContentsMargins(0, 0, 0, 0);
-    gridFormato = crea_rejilla(pagina, QStringLiteral("gridFormato"), QStringLiteral("Elementos del formato"),
-                               btnForNuevo, btnForEliminar, QStringLiteral("btnForNuevo"),
-                               QStringLiteral("btnForEliminar"));
-    v->addWidget(pagina, 1);
+    gridFormato = ficha->findChild<QTableWidget*>(QStringLiteral("gridFormato"));
+    btnForNuevo = ficha->findChild<QPushButton*>(QStringLiteral("btnForNuevo"));
+    btnForEliminar = ficha->findChild<QPushButton*>(QStringLiteral("btnForEliminar"));
+    registra_rejilla(gridFormato, btnForNuevo, btnForEliminar);
 }
 
 void frmFormatosFicheros::construye_botones() {

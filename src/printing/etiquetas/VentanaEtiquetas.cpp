@@ -86,16 +86,20 @@ QSpinBox* VentanaEtiquetas::flechas_de(QLineEdit* campo, const QString& nombre) 
     auto* f = new QSpinBox(campo->parentWidget());
     f->setObjectName(QStringLiteral("UpDown1"));
     f->setAccessibleName(nombre);
-    f->setRange(0, 99);
-    f->setValue(std::clamp<int>(a_largo(campo->text()), 0, 99));
     f->setMaximumWidth(20);
     f->setFocusPolicy(Qt::NoFocus);
+    enlaza_flechas(f, campo);
+    return f;
+}
+
+void VentanaEtiquetas::enlaza_flechas(QSpinBox* f, QLineEdit* campo) {
+    f->setRange(0, 99);
+    f->setValue(std::clamp<int>(a_largo(campo->text()), 0, 99));
     connect(f, &QSpinBox::valueChanged, campo, [campo](int n) { campo->setText(QString::number(n)); });
     connect(campo, &QLineEdit::textChanged, f, [f](const QString& t) {
         const QSignalBlocker b(f);
         f->setValue(std::clamp<int>(a_largo(t), 0, 99));
     });
-    return f;
 }
 
 void VentanaEtiquetas::fija_impresion(ImpresionEtiqueta f) {

@@ -44,6 +44,8 @@ public:
 
     // Up and down arrows beside a small number field (0 to 99), kept in step with its text.
     static QSpinBox* flechas_de(QLineEdit* campo, const QString& nombre);
+    // The same arrows, already made (by a form), tied to `campo`.
+    static void enlaza_flechas(QSpinBox* flechas, QLineEdit* campo);
 
     // The label engine and the canvas of a print run, and the preview window; tests record them.
     // Empty functions put the program's own back.

@@ -21,6 +21,10 @@
 #include "ui/controls/RutinasMantenimiento.h"
 #include "treasury/remesas/DiscoCsb19.h"
 
+#include "ui/controls/NombresIndexados.h"
+#include "ui_PaginaDiscoRecibos.h"
+#include "ui_PaginaEtiquetasLibres.h"
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPrintDialog>
@@ -33,16 +37,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QStandardPaths>
-#include <QVBoxLayout>
 
 namespace tarnex {
 
@@ -51,26 +51,16 @@ namespace {
 const QString Recibos = QStringLiteral("Recibos de Clientes");
 const QString Libres = QStringLiteral("Solo");
 
-QLineEdit* campo_nuevo(int indice, int largo, const QString& rotulo) {
-    auto* e = new QLineEdit;
-    e->setObjectName(QStringLiteral("bdCampo(%1)").arg(indice));
-    e->setMaxLength(largo);
-    e->setAccessibleName(rotulo);
-    return e;
-}
-
 frmEtiquetas::LienzoEtiquetas& lienzo_prueba() {
     static frmEtiquetas::LienzoEtiquetas f;
     return f;
 }
 
-QLineEdit* campo_entero(int indice, const QString& rotulo) {
-    auto* e = campo_nuevo(indice, 2, rotulo);
+// A position or copies box: digits only, 1 to begin with, all of it chosen on entry.
+void prepara_entero(QLineEdit* e) {
     e->setText(QStringLiteral("1"));
-    e->setMaximumWidth(48);
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
     selecciona_al_entrar(e);
-    return e;
 }
 
 
@@ -92,22 +82,22 @@ void frmEtiquetas::setTabla(const QString& t) {
         return;
     }
     if (t != Recibos) return;
-    setWindowTitle(QStringLiteral("Disco para Bancos según norma 19"));
-    auto* forma = new QFormLayout;
+    Ui::PaginaDiscoRecibos ui;
+    ui.setupUi(this);
+    restaura_nombres_indexados(this);
     auto* digitos = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this);
-    desde_ = campo_nuevo(1, 6, QStringLiteral("Desde Recibo Nº:"));
-    hasta_ = campo_nuevo(2, 6, QStringLiteral("Hasta Recibo Nº:"));
+    desde_ = ui.bdCampo_1_;
+    hasta_ = ui.bdCampo_2_;
     desde_->setValidator(digitos);
     hasta_->setValidator(digitos);
-    eti_desde_ = new QLabel(QStringLiteral("Desde Recibo Nº:"));
-    eti_hasta_ = new QLabel(QStringLiteral("Hasta Recibo Nº:"));
-    eti_desde_->setBuddy(desde_);
-    eti_hasta_->setBuddy(hasta_);
+    eti_desde_ = ui.etiDesdeReciboN;
+    eti_hasta_ = ui.etiHastaReciboN;
     QLineEdit* rango[2] = {desde_, hasta_};
-    QLabel* etiquetas[2] = {eti_desde_, eti_hasta_};
+    QPushButton* buscar[2] = {ui.btnBuscar_1_, ui.btnBuscar_2_};
+    resumen_[0] = ui.etiNombre_1_;
+    resumen_[1] = ui.etiNombre_2_;
     // The only choice of receipts: it stays chosen, and a click opens the range and goes to it.
-    optSeleccion = new QRadioButton(QStringLiteral("&Selección:"));
-    optSeleccion->setObjectName(QStringLiteral("optSeleccion"));
+    optSeleccion = ui.optSeleccion;
     optSeleccion->setChecked(true);
     // Alone in its group, so that a click never unticks it.
     (new QButtonGroup(this))->addButton(optSeleccion);
@@ -121,64 +111,25 @@ void frmEtiquetas::setTabla(const QString& t) {
         eti_hasta_->setEnabled(true);
         desde_->setFocus();
     });
-    forma->addRow(optSeleccion);
     for (int i = 0; i < 2; ++i) {
-        resumen_[i] = new QLabel;
-        resumen_[i]->setObjectName(QStringLiteral("etiNombre(%1)").arg(i + 1));
-        resumen_[i]->setMinimumWidth(360);
-        auto* buscar = new QPushButton(QStringLiteral("..."));
-        buscar->setObjectName(QStringLiteral("btnBuscar(%1)").arg(i + 1));
-        buscar->setToolTip(QStringLiteral("Buscar Recibo"));
-        buscar->setFocusPolicy(Qt::NoFocus);
-        connect(buscar, &QPushButton::clicked, this, [this, i] { busca_recibo(i + 1); });
+        connect(buscar[i], &QPushButton::clicked, this, [this, i] { busca_recibo(i + 1); });
         rango[i]->installEventFilter(this);
-        auto* fila_rango = new QHBoxLayout;
-        fila_rango->addWidget(rango[i]);
-        fila_rango->addWidget(buscar);
-        fila_rango->addWidget(resumen_[i], 1);
-        forma->addRow(etiquetas[i], fila_rango);
     }
-    comEstado = new QComboBox;
-    comEstado->setObjectName(QStringLiteral("comEstado"));
-    comEstado->addItems({QStringLiteral("Todos"), QStringLiteral("Pagado"), QStringLiteral("Pendiente")});
-    comEstado->setAccessibleName(QStringLiteral("Estado:"));
-    forma->addRow(QStringLiteral("Estado:"), comEstado);
-    moneda_ = new QLabel(estado().MonedaPrincipal == 1 ? QStringLiteral("Pesetas") : QStringLiteral("Euros"));
-    moneda_->setObjectName(QStringLiteral("etiNombre(0)"));
-    moneda_->setAccessibleName(QStringLiteral("Moneda:"));
-    forma->addRow(QStringLiteral("Moneda:"), moneda_);
-    TxtFecha = new QLineEdit;
-    TxtFecha->setObjectName(QStringLiteral("TxtFecha"));
-    TxtFecha->setAccessibleName(QStringLiteral("Fecha Vencimiento:"));
+    comEstado = ui.comEstado;
+    moneda_ = ui.etiNombre_0_;
+    moneda_->setText(estado().MonedaPrincipal == 1 ? QStringLiteral("Pesetas") : QStringLiteral("Euros"));
+    TxtFecha = ui.TxtFecha;
     connect(TxtFecha, &QLineEdit::editingFinished, this, [this] {
         if (TxtFecha->isModified()) comprueba_fecha(TxtFecha);
         TxtFecha->setModified(false);
     });
-    forma->addRow(QStringLiteral("Fecha Vencimiento:"), TxtFecha);
-    carpeta_ = campo_nuevo(5, 250, QStringLiteral("Carpeta Destino:"));
-    auto* examinar = new QPushButton(QStringLiteral("&Examinar ..."));
-    examinar->setObjectName(QStringLiteral("btnAbrir(5)"));
-    connect(examinar, &QPushButton::clicked, this, [this] { btnAbrir_Click(); });
-    auto* fila = new QHBoxLayout;
-    fila->addWidget(carpeta_);
-    fila->addWidget(examinar);
-    forma->addRow(QStringLiteral("Carpeta Destino:"), fila);
-    auto* marco = new QGroupBox;
-    auto* opciones = new QVBoxLayout(marco);
-    opt163 = new QRadioButton(QStringLiteral("Registros 163 caracteres"));
-    opt163->setObjectName(QStringLiteral("opt163"));
-    opt164 = new QRadioButton(QStringLiteral("Registros 164 caracteres"));
-    opt164->setObjectName(QStringLiteral("opt164"));
+    carpeta_ = ui.bdCampo_5_;
+    connect(ui.btnAbrir_5_, &QPushButton::clicked, this, [this] { btnAbrir_Click(); });
+    opt163 = ui.opt163;
+    opt164 = ui.opt164;
     opt164->setChecked(true);
-    opciones->addWidget(opt163);
-    opciones->addWidget(opt164);
-    forma->addRow(marco);
-    btnImprimir = new QPushButton(QStringLiteral("&Procesar"));
-    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
+    btnImprimir = ui.btnImprimir;
     connect(btnImprimir, &QPushButton::clicked, this, [this] { btnImprimir_Click(); });
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(forma);
-    v->addWidget(btnImprimir, 0, Qt::AlignRight);
     // The folder is proposed once, when the window is made: the last one used while it exists,
     // else the user's documents folder, else the home folder (a new desktop may lack the first).
     QString c = GetSetting(QStringLiteral("Empresa"), QStringLiteral("CarpetaBanco"));
@@ -244,65 +195,16 @@ QStringList frmEtiquetas::lineas() const {
 }
 
 void frmEtiquetas::construye_libres() {
-    setWindowTitle(QStringLiteral("Etiquetas"));
-    auto* v = new QVBoxLayout(this);
-    auto* forma = new QFormLayout;
-    for (int i = 6; i <= 9; ++i) {
-        const QString rotulo = QStringLiteral("Linea %1:").arg(i - 5);
-        QLineEdit* linea = campo_nuevo(i, 40, rotulo);
-        linea->setMinimumWidth(320);
-        forma->addRow(rotulo, linea);
-    }
-    v->addLayout(forma);
-
-    auto* posicion = new QHBoxLayout;
-    posicion->addWidget(new QLabel(QStringLiteral("Empezar a imprimir desde:")));
-    QLineEdit* fila = campo_entero(3, QStringLiteral("FILA:"));
-    QLineEdit* columna = campo_entero(4, QStringLiteral("COLUMNA:"));
-    auto* eti_fila = new QLabel(QStringLiteral("FILA:"));
-    eti_fila->setBuddy(fila);
-    auto* eti_columna = new QLabel(QStringLiteral("COLUMNA:"));
-    eti_columna->setBuddy(columna);
-    posicion->addWidget(eti_fila);
-    posicion->addWidget(fila);
-    posicion->addWidget(eti_columna);
-    posicion->addWidget(columna);
-    posicion->addStretch(1);
-    QLineEdit* copias = campo_entero(0, QStringLiteral("Copias:"));
-    auto* eti_copias = new QLabel(QStringLiteral("Copias:"));
-    eti_copias->setBuddy(copias);
-    QSpinBox* flechas = impresion::VentanaEtiquetas::flechas_de(copias, QStringLiteral("Copias"));
-    posicion->addWidget(eti_copias);
-    posicion->addWidget(copias);
-    posicion->addWidget(flechas);
-    v->addLayout(posicion);
-
-    auto* impresora = new QHBoxLayout;
-    auto* eti_impresora = new QLabel(QStringLiteral("Impresora:"));
-    comImpresora = new QComboBox;
-    comImpresora->setObjectName(QStringLiteral("comImpresora"));
-    eti_impresora->setBuddy(comImpresora);
-    btnPropiedades = new QPushButton(QStringLiteral("..."));
-    btnPropiedades->setObjectName(QStringLiteral("btnPropiedades"));
-    btnPropiedades->setToolTip(QStringLiteral("Propiedades"));
-    btnPropiedades->setAccessibleName(QStringLiteral("Propiedades"));
-    impresora->addWidget(eti_impresora);
-    impresora->addWidget(comImpresora, 1);
-    impresora->addWidget(btnPropiedades);
-    v->addLayout(impresora);
-
-    auto* botones = new QHBoxLayout;
-    btnOpciones = new QPushButton(QStringLiteral("&Opciones ..."));
-    btnOpciones->setObjectName(QStringLiteral("btnOpciones"));
-    btnImprimir = new QPushButton(QStringLiteral("&Imprimir"));
-    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
-    auto* salir = new QPushButton(QStringLiteral("&Salir"));
-    salir->setObjectName(QStringLiteral("btnSalir"));
-    botones->addWidget(btnOpciones);
-    botones->addStretch(1);
-    botones->addWidget(btnImprimir);
-    botones->addWidget(salir);
-    v->addLayout(botones);
+    Ui::PaginaEtiquetasLibres ui;
+    ui.setupUi(this);
+    restaura_nombres_indexados(this);
+    for (QLineEdit* e : {ui.bdCampo_3_, ui.bdCampo_4_, ui.bdCampo_0_}) prepara_entero(e);
+    impresion::VentanaEtiquetas::enlaza_flechas(ui.UpDown1, ui.bdCampo_0_);
+    comImpresora = ui.comImpresora;
+    btnPropiedades = ui.btnPropiedades;
+    btnOpciones = ui.btnOpciones;
+    btnImprimir = ui.btnImprimir;
+    QPushButton* salir = ui.btnSalir;
 
     connect(btnImprimir, &QPushButton::clicked, this, [this] { btnImprimir_Click(); });
     connect(salir, &QPushButton::clicked, this, &QWidget::close);
