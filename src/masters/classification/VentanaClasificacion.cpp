@@ -67,13 +67,10 @@ VentanaClasificacion::VentanaClasificacion(DescriptorClasificacion d, QWidget* p
         if (foco && foco->isEnabled()) foco->setFocus();
     });
     prepara_campos(ui->capaVentana, ui->tabFichero, {0}, descriptor_.duplicar);
-    usa_lista_lateral(ui->lvLista, Nombre);
+    usa_lista_lateral(ui->lvLista, {QStringLiteral("Cod."), QStringLiteral("Nombre")}, Nombre);
     // The list comes in ascending code order and "Cod." carries that mark: its first click sorts
     // down, the next one up.
-    ui->lvLista->header()->setSectionsClickable(true);
-    connect(ui->lvLista->header(), &QHeaderView::sectionClicked, this,
-            [this](int c) { ordenar_columna_lista(ui->lvLista, c); });
-    ordenar_columna_lista(ui->lvLista, 0);
+    ordena_lista_lateral();
     carga();
 }
 

@@ -28,8 +28,8 @@ public:
 
 protected:
     // After setupUi: finds the numbered fields, builds the ribbon and the list, and loads.
-    void prepara(QLayout* capa, QTreeWidget* lista, const QString& campo_nombre, QTabWidget* pestanas,
-                 const QSet<int>& enteros);
+    void prepara(QLayout* capa, QTreeView* lista, const QStringList& cabeceras, const QString& campo_nombre,
+                 QTabWidget* pestanas, const QSet<int>& enteros);
     // The same in two steps, for a window that loads once its kind is known.
     void prepara_campos(QLayout* capa, QTabWidget* pestanas, const QSet<int>& enteros, bool duplicar);
     // Fields that take a number with "," as decimal and a minus sign.

@@ -57,8 +57,6 @@ frmOfertas::frmOfertas(QWidget* parent)
     chkValidez = ui_->chkValidez;
     chkDiaSemana = ui_->chkDiaSemana;
     comDiaSemana = ui_->comDiaSemana;
-    ui_->lvLista->setColumnWidth(0, 800 / 15);
-    ui_->lvLista->setColumnWidth(1, 2000 / 15);
 
     connect(chkValidez, &QCheckBox::toggled, this, [this](bool activo) {
         marca();
@@ -81,7 +79,9 @@ frmOfertas::frmOfertas(QWidget* parent)
 
     campos_decimales({2, 3, 4, 5});
     prepara_campos(ui_->capaVentana, nullptr, {0}, false);
-    usa_lista_lateral(ui_->lvLista, QStringLiteral("Nombre"));
+    usa_lista_lateral(ui_->lvLista, {QStringLiteral("Cod."), QStringLiteral("Nombre")}, QStringLiteral("Nombre"));
+    ui_->lvLista->setColumnWidth(0, 800 / 15);
+    ui_->lvLista->setColumnWidth(1, 2000 / 15);
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
     carga();
 }

@@ -104,7 +104,7 @@ frmCajas::frmCajas(QWidget* parent) : VentanaCamposNumerados(entidad_cajas(), pa
         connect(f, &QLineEdit::textEdited, this, &frmCajas::limpia_documentos);
         connect(f, &QLineEdit::editingFinished, this, [f] { comprueba_fecha(f); });
     }
-    prepara(ui->capaVentana, ui->lvLista, QStringLiteral("Nombre"), ui->tabFichero, {0});
+    prepara(ui->capaVentana, ui->lvLista, {QStringLiteral("Cod."), QStringLiteral("Nombre")}, QStringLiteral("Nombre"), ui->tabFichero, {0});
 }
 
 void frmCajas::limpia_acumulados() {

@@ -69,7 +69,7 @@ frmFormasPago::frmFormasPago(QWidget* parent)
     QSet<int> decimales;
     for (int k = 1; k <= MaximoPlazos; ++k) decimales << porcentaje(k);
     campos_decimales(decimales);
-    prepara(ui->capaVentana, ui->lvLista, QStringLiteral("Nombre"), ui->tabFichero, enteros);
+    prepara(ui->capaVentana, ui->lvLista, {QStringLiteral("Cod."), QStringLiteral("Nombre")}, QStringLiteral("Nombre"), ui->tabFichero, enteros);
 }
 
 frmFormasPago::~frmFormasPago() { delete ui; }

@@ -11,6 +11,7 @@
 #include "core/widgets/CompruebaCodigo.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
+#include "masters/common/ModeloListaMaestro.h"
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui_frmIngresosGastos.h"
 
@@ -55,7 +56,6 @@ frmIngresosGastos::frmIngresosGastos(QWidget* parent)
     : VentanaCamposNumerados(entidad_ingresos_gastos(Ingresos), parent), ui(new Ui::frmIngresosGastos) {
     ui->setupUi(this);
     setObjectName(QStringLiteral("frmIngresosGastos"));
-    ui->lvLista->headerItem()->setTextAlignment(2, Qt::AlignRight);
     connect(ui->btnBuscar0, &QToolButton::clicked, this, [this] {
         if (permiso(QStringLiteral("C91")))
             buscar_codigo(ui->bdCampo2, ui->etiNombre2, QStringLiteral("Obras"), QStringLiteral("Codigo"),
@@ -88,13 +88,14 @@ void frmIngresosGastos::carga_tipo() {
     prepara_campos(ui->capaVentana, nullptr, {0, 3}, false);
     ui->bdCampo7->setProperty("Tag", QStringLiteral("ULTIMO"));
     usa_lista_lateral(
-        ui->lvLista,
+        ui->lvLista, {QStringLiteral("Num."), QStringLiteral("Fecha"), QStringLiteral("Importe")},
         [](const QVariantMap& fila) {
             const int moneda = fila.value(QStringLiteral("Moneda")).toInt();
             return QStringList{formatea(fila.value(QStringLiteral("Fecha"))),
                                formatea(fila.value(QStringLiteral("Importe")), moneda)};
         },
         true);
+    modelo_lateral()->alinea_derecha(2);
     ui->etiCampo1->setText(documento_);
     ui->etiCampo0->setText(entidad().campo_clave() + QLatin1Char(':'));
     ui->bdCampo0->setAccessibleName(ui->etiCampo0->text());
