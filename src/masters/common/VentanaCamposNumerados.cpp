@@ -135,8 +135,8 @@ bool VentanaCamposNumerados::eventFilter(QObject* objeto, QEvent* evento) {
             return true;
         if (evento->type() == QEvent::FocusOut) {
             try {
-                const QString t = i == 0 ? linea(0)->text() : QString();
-                if (i == 0 && creando() && !t.isEmpty() && existe_registro(entidad().tabla(), clave(t)))
+                const QString t = i == CajaCodigo ? linea(CajaCodigo)->text() : QString();
+                if (i == CajaCodigo && creando() && !t.isEmpty() && existe_registro(entidad().tabla(), clave(t)))
                     va_a_codigo_existente(t);
                 else
                     sale_campo(i);

@@ -20,6 +20,10 @@ class VentanaCamposNumerados : public VentanaMaestro {
 public:
     VentanaCamposNumerados(EntidadMaestro entidad, QWidget* parent = nullptr);
 
+    // The boxes every such window has: the code, and the first field after it.
+    static constexpr int CajaCodigo = 0;
+    static constexpr int CajaPrimera = 1;
+
     QWidget* campo(int indice) const { return campos_.value(indice); }
     QLineEdit* linea(int indice) const;
     QLabel* etiqueta(int indice) const { return etiquetas_.value(indice); }
@@ -48,8 +52,8 @@ protected:
 
     void limpia_todo() override;
     void habilita_todo(bool activo) override;
-    QLineEdit* campo_codigo() const override { return linea(0); }
-    QWidget* foco_registro() const override { return campo(1); }
+    QLineEdit* campo_codigo() const override { return linea(CajaCodigo); }
+    QWidget* foco_registro() const override { return campo(CajaPrimera); }
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
     QMap<int, QWidget*> campos_;
