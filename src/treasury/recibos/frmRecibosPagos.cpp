@@ -69,9 +69,9 @@ QString texto_moneda(const QString& clave, const QString& defecto) {
 // The table and name column a look-up field reads: work, party, cash box, payment method.
 std::pair<QString, QString> tabla_de_campo(const TipoVencimiento& t, int indice) {
     switch (indice) {
-    case 2: return {QStringLiteral("Obras"), QStringLiteral("Nombre")};
-    case 3: return {t.tabla_tercero, t.nombre_tercero};
-    case 4: return {QStringLiteral("Cajas"), QStringLiteral("Nombre")};
+    case caja_vencimiento::Obra: return {QStringLiteral("Obras"), QStringLiteral("Nombre")};
+    case caja_vencimiento::Tercero: return {t.tabla_tercero, t.nombre_tercero};
+    case caja_vencimiento::Caja: return {QStringLiteral("Cajas"), QStringLiteral("Nombre")};
     default: return {QStringLiteral("Formas de Pago"), QStringLiteral("Nombre")};
     }
 }
@@ -148,7 +148,7 @@ void frmRecibosPagos::construye() {
     for (const auto& [i, e] : controles_indexados<QLineEdit>(ficha_, QStringLiteral("bdCampo"))) campos_[i] = e;
     for (const auto& [i, e] : controles_indexados<QLabel>(ficha_, QStringLiteral("etiCampo"))) etiquetas_[i] = e;
     for (const auto& [i, e] : controles_indexados<QLabel>(ficha_, QStringLiteral("etiNombre"))) nombres_[i] = e;
-    acepta_iban_completo({campos_[48], campos_[18], campos_[19], campos_[20], campos_[21]}, ui.etiCampo_54_->text());
+    acepta_iban_completo({campos_[caja_vencimiento::Iban], campos_[caja_vencimiento::Entidad], campos_[caja_vencimiento::Sucursal], campos_[caja_vencimiento::DC], campos_[caja_vencimiento::Cuenta]}, ui.etiCampo_54_->text());
     for (const auto& [i, e] : controles_indexados<QToolButton>(ficha_, QStringLiteral("btnBuscar"))) buscar_[i] = e;
     observaciones_ = ui.bdCampo_22_;
     comEstado = ui.comEstado;
@@ -161,17 +161,17 @@ void frmRecibosPagos::construye() {
     etiquetas_[0]->setText(tipo_.clave_nominal + QLatin1Char(':'));
     etiquetas_[2]->setText(tipo_.campo_tercero + QLatin1Char(':'));
     etiquetas_[80]->setText(tipo_.etiqueta_origen);
-    buscar_[3]->setToolTip(tipo_.ayuda_buscar);
+    buscar_[caja_vencimiento::Tercero]->setToolTip(tipo_.ayuda_buscar);
     for (QLineEdit* e : std::as_const(campos_))
         connect(e, &QLineEdit::textEdited, this, [this] { cambio_control(); });
     for (QLabel* l : ficha_->findChildren<QLabel*>())
         if (QWidget* b = l->buddy()) b->setAccessibleName(l->text());
     for (QLabel* n : std::as_const(nombres_)) n->setMinimumWidth(160);
-    nombres_[1]->setMinimumWidth(0);
-    nombres_[1]->setAccessibleName(QStringLiteral("Moneda:"));
+    nombres_[caja_vencimiento::Importe]->setMinimumWidth(0);
+    nombres_[caja_vencimiento::Importe]->setAccessibleName(QStringLiteral("Moneda:"));
     for (auto i = buscar_.cbegin(); i != buscar_.cend(); ++i) {
         const int indice = i.key();
-        i.value()->setAccessibleName(indice == 3 ? tipo_.ayuda_buscar : etiquetas_.value(indice == 2 ? 10 : indice)->text());
+        i.value()->setAccessibleName(indice == caja_vencimiento::Tercero ? tipo_.ayuda_buscar : etiquetas_.value(indice == 2 ? 10 : indice)->text());
         connect(i.value(), &QToolButton::clicked, this, [this, indice] {
             if (SoloLectura) return;
             const auto [tabla, col] = tabla_de_campo(tipo_, indice);
@@ -179,11 +179,11 @@ void frmRecibosPagos::construye() {
             if (c.isEmpty()) return;
             campos_[indice]->setText(c);
             cambio_control();
-            if (indice == 3) sale_tercero();
+            if (indice == caja_vencimiento::Tercero) sale_tercero();
             else nombre_de(indice);
         });
     }
-    campos_[0]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this));
+    campos_[caja_vencimiento::Numero]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this));
     comEstado->addItems(estados_vencimiento());
     comEstado->setAccessibleName(QStringLiteral("Estado:"));
     connect(comEstado, &QComboBox::activated, this, [this] { cambio_control(); });
@@ -198,22 +198,22 @@ void frmRecibosPagos::construye() {
     });
 
     // Leaving a field: names, dates, the party's bank data, a new payment method.
-    for (int i : {2, 4}) connect(campos_[i], &QLineEdit::editingFinished, this, [this, i] { nombre_de(i); });
-    connect(campos_[3], &QLineEdit::editingFinished, this, [this] { sale_tercero(); });
-    connect(campos_[23], &QLineEdit::editingFinished, this, [this] {
-        if (SoloLectura || mostrando_ || !campos_[23]->isModified()) return;
-        campos_[23]->setModified(false);
-        comprueba_codigo(campos_[23], 23, nombres_[23], QStringLiteral("Formas de Pago"),
+    for (int i : {caja_vencimiento::Obra, caja_vencimiento::Caja}) connect(campos_[i], &QLineEdit::editingFinished, this, [this, i] { nombre_de(i); });
+    connect(campos_[caja_vencimiento::Tercero], &QLineEdit::editingFinished, this, [this] { sale_tercero(); });
+    connect(campos_[caja_vencimiento::FormaPago], &QLineEdit::editingFinished, this, [this] {
+        if (SoloLectura || mostrando_ || !campos_[caja_vencimiento::FormaPago]->isModified()) return;
+        campos_[caja_vencimiento::FormaPago]->setModified(false);
+        comprueba_codigo(campos_[caja_vencimiento::FormaPago], caja_vencimiento::FormaPago, nombres_[caja_vencimiento::FormaPago], QStringLiteral("Formas de Pago"),
                          QStringLiteral("Nombre"), true);
     });
-    for (int i : {5, 6, 25})
+    for (int i : {caja_vencimiento::FechaLibramiento, caja_vencimiento::Vencimiento, caja_vencimiento::FechaNegociacion})
         connect(campos_[i], &QLineEdit::editingFinished, this, [this, i] {
             if (!mostrando_ && campos_[i]->isModified()) comprueba_fecha(campos_[i]);
         });
-    connect(campos_[0], &QLineEdit::editingFinished, this, [this] {
-        if (!Creando || campos_[0]->text().isEmpty()) return;
+    connect(campos_[caja_vencimiento::Numero], &QLineEdit::editingFinished, this, [this] {
+        if (!Creando || campos_[caja_vencimiento::Numero]->text().isEmpty()) return;
         try {
-            if (registro().existe(clave(campos_[0]->text()))) va_a_codigo_existente(campos_[0]->text());
+            if (registro().existe(clave(campos_[caja_vencimiento::Numero]->text()))) va_a_codigo_existente(campos_[caja_vencimiento::Numero]->text());
         } catch (...) {
             muestra_error();
         }
@@ -254,7 +254,7 @@ void frmRecibosPagos::construye() {
 TextosCampos frmRecibosPagos::textos() const {
     TextosCampos c;
     for (auto i = campos_.cbegin(); i != campos_.cend(); ++i) c[i.key()] = i.value()->text();
-    c[22] = observaciones_->toPlainText();
+    c[caja_vencimiento::Observaciones] = observaciones_->toPlainText();
     return c;
 }
 
@@ -265,11 +265,11 @@ void frmRecibosPagos::muestra_campos(const QVariantMap& fila) {
         ~Fin() { f = false; }
     } fin{mostrando_};
     const TextosCampos c = textos_de_fila(tipo_, fila);
-    campos_[0]->setText(formatea(fila.value(clave_)));
+    campos_[caja_vencimiento::Numero]->setText(formatea(fila.value(clave_)));
     moneda_ = static_cast<qint16>(fila.value(QStringLiteral("Moneda")).toInt());
-    nombres_[1]->setText(moneda_ == 1 ? texto_secundaria_ : texto_principal_);
+    nombres_[caja_vencimiento::Importe]->setText(moneda_ == 1 ? texto_secundaria_ : texto_principal_);
     for (auto i = c.cbegin(); i != c.cend(); ++i) {
-        if (i.key() == 22) observaciones_->setPlainText(i.value());
+        if (i.key() == caja_vencimiento::Observaciones) observaciones_->setPlainText(i.value());
         else if (QLineEdit* e = campos_.value(i.key())) e->setText(i.value());
     }
     for (QLineEdit* e : std::as_const(campos_)) e->setModified(false);
@@ -280,8 +280,8 @@ void frmRecibosPagos::muestra_campos(const QVariantMap& fila) {
     comEstado->setCurrentIndex(estado.isEmpty() ? -1 : comEstado->findText(estado));
     chkContabilizado->setChecked(fila.value(QStringLiteral("contabilidado")).toBool());
     chkNegociado->setChecked(tipo_.negociacion && fila.value(QStringLiteral("Negociado")).toBool());
-    for (int i : {2, 3, 4, 23}) nombre_de(i);
-    tercero_mostrado_ = campos_[3]->text();
+    for (int i : {caja_vencimiento::Obra, caja_vencimiento::Tercero, caja_vencimiento::Caja, caja_vencimiento::FormaPago}) nombre_de(i);
+    tercero_mostrado_ = campos_[caja_vencimiento::Tercero]->text();
 }
 
 void frmRecibosPagos::nombre_de(int indice) {
@@ -308,8 +308,8 @@ void frmRecibosPagos::nombre_de(int indice) {
 }
 
 void frmRecibosPagos::sale_tercero() {
-    nombre_de(3);
-    const QString codigo = campos_[3]->text();
+    nombre_de(caja_vencimiento::Tercero);
+    const QString codigo = campos_[caja_vencimiento::Tercero]->text();
     // The party's bank data come only with a changed code: tabbing through keeps the account.
     if (SoloLectura || mostrando_ || codigo == tercero_mostrado_) return;
     tercero_mostrado_ = codigo;
@@ -334,24 +334,24 @@ QVariantMap frmRecibosPagos::lee_campos() const {
 }
 
 void frmRecibosPagos::valores_nuevos() {
-    nombres_[1]->setText(estado().MonedaPrincipal == 1 ? texto_secundaria_ : texto_principal_);
+    nombres_[caja_vencimiento::Importe]->setText(estado().MonedaPrincipal == 1 ? texto_secundaria_ : texto_principal_);
     const QString dia = formatea(hoy());
-    campos_[5]->setText(dia);
-    campos_[6]->setText(dia);
+    campos_[caja_vencimiento::FechaLibramiento]->setText(dia);
+    campos_[caja_vencimiento::Vencimiento]->setText(dia);
     const QString inicial = estado().EstadoInicialRecibos;
     if (!inicial.isEmpty() && comEstado->findText(inicial) < 0) comEstado->addItem(inicial);
     comEstado->setCurrentIndex(std::max(0, comEstado->findText(inicial)));
     tercero_mostrado_.clear();
-    campos_[0]->setFocus();
+    campos_[caja_vencimiento::Numero]->setFocus();
 }
 
-QString frmRecibosPagos::nombre_en_pantalla() const { return campos_[1]->text(); }
+QString frmRecibosPagos::nombre_en_pantalla() const { return campos_[caja_vencimiento::Importe]->text(); }
 
-QString frmRecibosPagos::codigo_en_pantalla() const { return campos_[0]->text(); }
+QString frmRecibosPagos::codigo_en_pantalla() const { return campos_[caja_vencimiento::Numero]->text(); }
 
 bool frmRecibosPagos::comprueba_obligatorios(bool) {
-    if (Creando && campo_obligatorio(campos_[0], etiquetas_[0], windowTitle())) return false;
-    return !campo_obligatorio(campos_[6], etiquetas_[6], windowTitle());
+    if (Creando && campo_obligatorio(campos_[caja_vencimiento::Numero], etiquetas_[0], windowTitle())) return false;
+    return !campo_obligatorio(campos_[caja_vencimiento::Vencimiento], etiquetas_[6], windowTitle());
 }
 
 bool frmRecibosPagos::escribe(bool nuevo) {
@@ -384,7 +384,7 @@ void frmRecibosPagos::limpia_todo() { limpia_pestana_general(); }
 
 void frmRecibosPagos::habilita_todo(bool activo) {
     for (QLineEdit* e : std::as_const(campos_))
-        if (e != campos_[0]) e->setEnabled(activo);
+        if (e != campos_[caja_vencimiento::Numero]) e->setEnabled(activo);
     observaciones_->setEnabled(activo);
     for (QLabel* n : std::as_const(nombres_)) n->setEnabled(activo);
     for (QToolButton* b : std::as_const(buscar_)) b->setEnabled(activo);
@@ -396,11 +396,11 @@ void frmRecibosPagos::cambio_control() {
 }
 
 void frmRecibosPagos::rellenaCampo(int indice, const QString& texto) {
-    if (indice == 22) observaciones_->setPlainText(texto);
+    if (indice == caja_vencimiento::Observaciones) observaciones_->setPlainText(texto);
     else if (QLineEdit* e = campos_.value(indice)) e->setText(texto);
     else return;
     cambio_control();
-    if (indice == 3) sale_tercero();
+    if (indice == caja_vencimiento::Tercero) sale_tercero();
     else if (nombres_.contains(indice)) nombre_de(indice);
 }
 
@@ -438,9 +438,9 @@ void frmRecibosPagos::carga_lista() {
 
 void frmRecibosPagos::fila_lista(QTreeWidgetItem* item, const QVariantMap& valores) const {
     item->setText(0, texto_lista_vencimiento(valores.value(clave_)));
-    item->setText(1, campos_[1]->text());
-    item->setText(2, campos_[3]->text() + QStringLiteral(". ") + nombres_[3]->text());
-    item->setText(3, campos_[6]->text());
+    item->setText(1, campos_[caja_vencimiento::Importe]->text());
+    item->setText(2, campos_[caja_vencimiento::Tercero]->text() + QStringLiteral(". ") + nombres_[caja_vencimiento::Tercero]->text());
+    item->setText(3, campos_[caja_vencimiento::Vencimiento]->text());
     item->setTextAlignment(1, Qt::AlignRight);
 }
 
@@ -458,7 +458,7 @@ void frmRecibosPagos::lista_eliminado(const QString& codigo) {
 
 void frmRecibosPagos::despues_de_mostrar() {
     if (!HayRegistros) return;
-    const auto hallados = lvLista->findItems(texto_lista_vencimiento(a_largo(campos_[0]->text())),
+    const auto hallados = lvLista->findItems(texto_lista_vencimiento(a_largo(campos_[caja_vencimiento::Numero]->text())),
                                              Qt::MatchExactly, 0);
     if (hallados.isEmpty()) return;
     lvLista->setCurrentItem(hallados.first());
@@ -484,7 +484,7 @@ void frmRecibosPagos::imprime_registro() {
         std::unique_ptr<QWidget> w(crea_ventana_o_avisa(QStringLiteral("frmImprimirDocumentos")));
         if (!w) return;
         fija_propiedad(w.get(), QStringLiteral("Tabla"), tipo_.tabla);
-        fija_propiedad(w.get(), QStringLiteral("CodigoRegistro"), campos_[0]->text());
+        fija_propiedad(w.get(), QStringLiteral("CodigoRegistro"), campos_[caja_vencimiento::Numero]->text());
         muestra_ventana(w.release(), true);
     } catch (...) {
         muestra_error();
@@ -510,14 +510,14 @@ void frmRecibosPagos::calcula_iban() {
     // Cancel, or no country, leaves the IBAN as it was.
     if (!pais || pais->trimmed().isEmpty()) return;
     const QString iban = CalcularIBAN(cuenta_de_textos(textos()), *pais);
-    if (iban == campos_[48]->text()) return;
-    campos_[48]->setText(iban);
+    if (iban == campos_[caja_vencimiento::Iban]->text()) return;
+    campos_[caja_vencimiento::Iban]->setText(iban);
     cambio_control();
 }
 
 void frmRecibosPagos::ver_origen() {
-    if (campos_[8]->text().isEmpty()) return;
-    const QString codigo = QString::number(numero_origen(campos_[24]->text(), campos_[8]->text()));
+    if (campos_[caja_vencimiento::Contador]->text().isEmpty()) return;
+    const QString codigo = QString::number(numero_origen(campos_[caja_vencimiento::Serie]->text(), campos_[caja_vencimiento::Contador]->text()));
     abrir_formulario(tipo_.ventana_origen, codigo, tipo_.documento_origen, FicheroMDB);
 }
 
@@ -528,7 +528,7 @@ bool frmRecibosPagos::tecla_propia(QKeyEvent* e) {
         return true;
     }
     if (e->key() == Qt::Key_F12 && m == Qt::NoModifier) {
-        if (lvLista->hasFocus()) campos_[1]->setFocus();
+        if (lvLista->hasFocus()) campos_[caja_vencimiento::Importe]->setFocus();
         else lvLista->setFocus();
         return true;
     }

@@ -62,9 +62,9 @@ protected:
     bool escribe(bool nuevo) override;
     void limpia_todo() override;
     void habilita_todo(bool activo) override;
-    QLineEdit* campo_codigo() const override { return campos_.value(0); }
-    QWidget* foco_registro() const override { return campos_.value(1); }
-    QWidget* foco_alta() const override { return campos_.value(1); }
+    QLineEdit* campo_codigo() const override { return campos_.value(caja_vencimiento::Numero); }
+    QWidget* foco_registro() const override { return campos_.value(caja_vencimiento::Importe); }
+    QWidget* foco_alta() const override { return campos_.value(caja_vencimiento::Importe); }
     QString codigo_en_pantalla() const override;
     void despues_de_mostrar() override;
     bool puede_imprimir() override;
