@@ -65,7 +65,7 @@ void ModeloListaMaestro::fetchMore(const QModelIndex& padre) {
 }
 
 void ModeloListaMaestro::sort(int columna, Qt::SortOrder orden) {
-    if (columna < 0 || columna > 1 || origen_.limite > 0 || (columna == 1 && origen_.campo_nombre.isEmpty())) return;
+    if (columna < 0 || origen_.limite > 0 || (columna > 0 && orden_de(columna).isEmpty())) return;
     columna_ = columna;
     orden_ = orden;
     empieza();
@@ -76,20 +76,33 @@ Qt::SortOrder ModeloListaMaestro::orden_siguiente(int columna) const {
 }
 
 QString ModeloListaMaestro::desde() const {
-    QString r = QStringLiteral("FROM ") + cita_identificador(origen_.tabla);
+    // The table is `d`, so that a joined name table cannot make a column ambiguous.
+    QString r = QStringLiteral("FROM ") + cita_identificador(origen_.tabla) + QStringLiteral(" AS d");
+    const auto& u = origen_.union_nombre;
+    if (!u.tabla.isEmpty())
+        r += QStringLiteral(" LEFT JOIN %1 AS u ON u.[Codigo] = d.%2")
+                 .arg(cita_identificador(u.tabla), cita_identificador(u.campo_unido));
     if (!origen_.condicion.isEmpty()) r += QStringLiteral(" WHERE (") + origen_.condicion + QLatin1Char(')');
     return r;
 }
 
 QString ModeloListaMaestro::orden_sql() const {
     const QString sentido = orden_ == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString();
-    if (columna_ == 1)
-        return QStringLiteral(" ORDER BY COALESCE(%1, '') COLLATE NOCASE%2, %3%2")
-            .arg(cita_identificador(origen_.campo_nombre), sentido, clave_sql());
+    if (columna_ > 0)
+        return QStringLiteral(" ORDER BY %1%2, %3%2").arg(orden_de(columna_), sentido, clave_sql());
     return QStringLiteral(" ORDER BY ") + clave_sql() + sentido;
 }
 
-QString ModeloListaMaestro::clave_sql() const { return cita_identificador(origen_.campo_clave); }
+QString ModeloListaMaestro::clave_sql() const { return QStringLiteral("d.") + cita_identificador(origen_.campo_clave); }
+
+QString ModeloListaMaestro::orden_de(int columna) const {
+    QString campo = origen_.orden_columnas.value(columna - 1);
+    if (origen_.orden_columnas.isEmpty() && columna == 1) campo = origen_.campo_nombre;
+    if (campo.isEmpty()) return {};
+    return QStringLiteral("COALESCE(d.%1, '') COLLATE NOCASE").arg(cita_identificador(campo));
+}
+
+QString ModeloListaMaestro::nombre_sql() const { return QStringLiteral("d.") + cita_identificador(origen_.campo_nombre); }
 
 std::vector<ModeloListaMaestro::Fila> ModeloListaMaestro::lee_pagina(int pagina) const {
     std::vector<Fila> r;
@@ -103,7 +116,12 @@ std::vector<ModeloListaMaestro::Fila> ModeloListaMaestro::lee_pagina(int pagina)
     };
     if (origen_.columnas) {
         // The window makes its columns of the whole row.
-        auto rs = bd_->OpenRecordset(QStringLiteral("SELECT * ") + desde() + limite, TipoRecordset::Dinamico,
+        const auto& u = origen_.union_nombre;
+        const QString unido = u.tabla.isEmpty() ? QString()
+                                                : QStringLiteral(", u.%1 AS %2").arg(cita_identificador(u.campo_nombre),
+                                                                                     cita_identificador(u.como));
+        auto rs = bd_->OpenRecordset(QStringLiteral("SELECT d.*") + unido + QLatin1Char(' ') + desde() + limite,
+                                     TipoRecordset::Dinamico,
                                      {cuantas, desde_fila});
         for (; !rs->Eof(); rs->MoveNext()) {
             QVariantMap f;
@@ -113,7 +131,7 @@ std::vector<ModeloListaMaestro::Fila> ModeloListaMaestro::lee_pagina(int pagina)
         return r;
     }
     bd_->recorre_consulta(
-        QStringLiteral("SELECT %1, %2 ").arg(clave_sql(), cita_identificador(origen_.campo_nombre)) + desde() + limite,
+        QStringLiteral("SELECT %1, %2 ").arg(clave_sql(), nombre_sql()) + desde() + limite,
         {cuantas, desde_fila}, [&](std::vector<QVariant>& f) { r.push_back({clave(f[0]), {f[1].toString()}}); });
     return r;
 }
@@ -138,21 +156,18 @@ int ModeloListaMaestro::fila_de_clave(const QVariant& codigo) const {
     if (!bd_ || codigo.isNull()) return -1;
     cuenta();
     const QString y = origen_.condicion.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
-    const QString nombre_sql = origen_.campo_nombre.isEmpty()
-                                   ? QStringLiteral("''")
-                                   : QStringLiteral("COALESCE(%1, '')").arg(cita_identificador(origen_.campo_nombre));
-    const QVariant nombre = bd_->valor_consulta(
-        QStringLiteral("SELECT ") + nombre_sql + QLatin1Char(' ') + desde() + y + clave_sql() + QStringLiteral(" = ?"),
+    // The value the list is sorted by, of that record ('' in code order): none when it is not listed.
+    const QString valor = columna_ > 0 ? orden_de(columna_) : QStringLiteral("''");
+    const QVariant suyo = bd_->valor_consulta(
+        QStringLiteral("SELECT ") + valor + QLatin1Char(' ') + desde() + y + clave_sql() + QStringLiteral(" = ?"),
         {codigo});
-    if (nombre.isNull()) return -1;
-    const bool desc = orden_ == Qt::DescendingOrder;
-    const QString antes = desc ? QStringLiteral(">") : QStringLiteral("<");
+    if (suyo.isNull()) return -1;
+    const QString antes = orden_ == Qt::DescendingOrder ? QStringLiteral(">") : QStringLiteral("<");
     QString condicion;
     QVariantList p;
-    if (columna_ == 1) {
-        const QString n = nombre_sql + QStringLiteral(" COLLATE NOCASE");
-        condicion = QStringLiteral("(%1 %2 ? OR (%1 = ? AND %3 %2 ?))").arg(n, antes, clave_sql());
-        p = {nombre, nombre, codigo};
+    if (columna_ > 0) {
+        condicion = QStringLiteral("(%1 %2 ? OR (%1 = ? AND %3 %2 ?))").arg(valor, antes, clave_sql());
+        p = {suyo, suyo, codigo};
     } else {
         condicion = clave_sql() + QLatin1Char(' ') + antes + QStringLiteral(" ?");
         p = {codigo};

@@ -33,8 +33,19 @@ struct OrigenListaMaestro {
     // The columns after the code, made of a whole row (field -> value); without it the name
     // column alone.
     std::function<QStringList(const QVariantMap& fila)> columnas;
+    // The table column each of those list columns sorts by (empty: that column does not sort);
+    // without it the name column sorts the second list column.
+    QStringList orden_columnas;
     // Only the last `limite` records, from the last backwards (0: every record, in code order).
     int limite = 0;
+    // A name looked up in another table by the code in `campo_unido`: `columnas` finds it in the
+    // row under `como`, Null when that table has no such code.
+    struct Union {
+        QString tabla;
+        QString campo_unido;
+        QString campo_nombre;
+        QString como;
+    } union_nombre;
 };
 
 class ModeloListaMaestro : public QAbstractTableModel {
@@ -87,6 +98,9 @@ private:
     QString desde() const;
     QString orden_sql() const;
     QString clave_sql() const;
+    QString nombre_sql() const;
+    // The value a list column sorts by, as SQL; empty when that column does not sort.
+    QString orden_de(int columna) const;
 
     QStringList cabeceras_;
     BaseDatos* bd_ = nullptr;

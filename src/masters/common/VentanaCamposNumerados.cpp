@@ -38,6 +38,7 @@ void VentanaCamposNumerados::prepara(QLayout* capa, QTreeView* lista, const QStr
                                      const QString& campo_nombre, QTabWidget* pestanas, const QSet<int>& enteros) {
     prepara_campos(capa, pestanas, enteros, true);
     usa_lista_lateral(lista, cabeceras, campo_nombre);
+    ordena_lista_lateral();
     carga();
 }
 

@@ -97,6 +97,7 @@ void VentanaMaestro::usa_lista_lateral(QTreeView* lista, const QStringList& cabe
 
 void VentanaMaestro::ordena_lista_lateral() {
     QHeaderView* cabecera = lista_lateral_->header();
+    disconnect(cabecera, &QHeaderView::sectionClicked, this, nullptr);
     cabecera->setSectionsClickable(true);
     cabecera->setSortIndicatorShown(true);
     cabecera->setSortIndicator(0, Qt::AscendingOrder);
@@ -124,7 +125,16 @@ QString VentanaMaestro::codigo_en_lista(const QVariant& codigo) const {
     return entidad().codigo_numerico ? texto.rightJustified(entidad().ancho_codigo, QLatin1Char('0')) : texto;
 }
 
-void VentanaMaestro::llena_lista_lateral() {
+void VentanaMaestro::ajusta_lista_lateral(const QStringList& orden_columnas, const QString& tabla_union,
+                                          const QString& campo_unido, const QString& nombre_unido,
+                                          const QString& como) {
+    orden_columnas_ = orden_columnas;
+    union_lista_ = {tabla_union, campo_unido, nombre_unido, como};
+}
+
+void VentanaMaestro::llena_lista_lateral() { carga_lista_lateral(base_datos_empresa()); }
+
+void VentanaMaestro::carga_lista_lateral(BaseDatos& bd) {
     if (!modelo_lateral_) return;
     const bool inversa = limitable_ && GetSetting(QStringLiteral("Opciones"), QStringLiteral("chkLimite100")) ==
                                            QLatin1String("Si");
@@ -136,7 +146,10 @@ void VentanaMaestro::llena_lista_lateral() {
     origen.ancho_codigo = entidad().ancho_codigo;
     origen.columnas = columnas_lista_;
     origen.limite = inversa ? 100 : 0;
-    modelo_lateral_->carga(base_datos_empresa(), std::move(origen));
+    origen.orden_columnas = orden_columnas_;
+    if (!union_lista_.value(0).isEmpty())
+        origen.union_nombre = {union_lista_[0], union_lista_[1], union_lista_[2], union_lista_[3]};
+    modelo_lateral_->carga(bd, std::move(origen));
     copia_en_items();
 }
 

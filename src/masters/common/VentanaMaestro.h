@@ -101,6 +101,13 @@ protected:
     // A click on a heading sorts the list by that column (code or name), then the other way; the
     // list opens in code order with that mark.
     void ordena_lista_lateral();
+    // The table columns the list's columns after the code sort by, and a name joined from
+    // another table for `columnas` (see OrigenListaMaestro).
+    void ajusta_lista_lateral(const QStringList& orden_columnas, const QString& tabla_union = {},
+                              const QString& campo_unido = {}, const QString& nombre_unido = {},
+                              const QString& como = {});
+    // The list's rows read again, from `bd` (another company's file shown read-only).
+    void carga_lista_lateral(BaseDatos& bd);
     // A list still laid out as items in its form: the captions are its own, its items copy the
     // model's rows.
     void usa_lista_lateral(QTreeWidget* lista, ColumnasLista columnas, bool limitable = false);
@@ -158,6 +165,8 @@ private:
     QTreeWidget* items_lateral_ = nullptr;
     ColumnasLista columnas_lista_;
     QString campo_nombre_lista_;
+    QStringList orden_columnas_;
+    QStringList union_lista_;
     bool limitable_ = false;
 };
 

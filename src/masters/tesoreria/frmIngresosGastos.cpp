@@ -96,6 +96,8 @@ void frmIngresosGastos::carga_tipo() {
         },
         true);
     modelo_lateral()->alinea_derecha(2);
+    ajusta_lista_lateral({QStringLiteral("Fecha"), QStringLiteral("Importe")});
+    ordena_lista_lateral();
     ui->etiCampo1->setText(documento_);
     ui->etiCampo0->setText(entidad().campo_clave() + QLatin1Char(':'));
     ui->bdCampo0->setAccessibleName(ui->etiCampo0->text());

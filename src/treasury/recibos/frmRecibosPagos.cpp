@@ -18,6 +18,7 @@
 #include "core/widgets/CompruebaCodigo.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
+#include "masters/common/ModeloListaMaestro.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "ui/controls/ACPRibbon.h"
@@ -86,7 +87,7 @@ frmRecibosPagos::~frmRecibosPagos() {
     // The fields lose the focus while the window goes: their handlers must not run by then.
     for (QLineEdit* e : std::as_const(campos_)) e->disconnect(this);
     if (observaciones_) observaciones_->disconnect(this);
-    if (lvLista) lvLista->disconnect(this);
+    if (lista_lateral()) lista_lateral()->disconnect(this);
 }
 
 void frmRecibosPagos::setNombreDocumento(const QString& nombre) {
@@ -108,13 +109,6 @@ void frmRecibosPagos::setNombreDocumento(const QString& nombre) {
         return;
     }
     if (!carga_inicial()) return;
-    try {
-        carga_lista();
-    } catch (...) {
-        muestra_error();
-        carga_fallida();
-        return;
-    }
     muestra_registro();
 }
 
@@ -219,25 +213,27 @@ void frmRecibosPagos::construye() {
         }
     });
 
-    lvLista = ui.lvLista;
-    lvLista->setSortingEnabled(false);
-    lvLista->setAccessibleName(QStringLiteral("Lista (F12)"));
-    lvLista->setHeaderLabels({QStringLiteral("Nº"), QStringLiteral("Importe"), tipo_.campo_tercero,
-                              QStringLiteral("Vencimiento")});
-    lvLista->header()->setSectionsClickable(true);
-    connect(lvLista->header(), &QHeaderView::sectionClicked, this,
-            [this](int c) { ordenar_columna_lista(lvLista, c); });
-    connect(lvLista, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        if (!item || pregunta_guardar()) return;
-        try {
-            if (!ve_a_codigo(QString::number(a_largo(item->text(0)))))
-                MsgBox(QStringLiteral("No se encontró el ") + tipo_.nombre + item->text(0) +
-                           QStringLiteral(" - ") + item->text(1),
-                       Botones::Aceptar, Icono::Informacion, windowTitle());
-        } catch (...) {
-            muestra_error();
-        }
-    });
+    // The list: number, amount, party (code and name, looked up in its table) and due date;
+    // a click on a heading sorts by that column, then the other way.
+    ui.lvLista->setAccessibleName(QStringLiteral("Lista (F12)"));
+    const QString sin_nombre = QStringLiteral("NombreTercero");
+    usa_lista_lateral(
+        ui.lvLista, {QStringLiteral("Nº"), QStringLiteral("Importe"), tipo_.campo_tercero, QStringLiteral("Vencimiento")},
+        [this, sin_nombre](const QVariantMap& fila) {
+            const int moneda = fila.value(QStringLiteral("Moneda")).toInt() == 1 ? formato::Pesetas : formato::Euros;
+            const QVariant tercero = fila.value(tipo_.campo_tercero);
+            const QVariant nombre = fila.value(sin_nombre);
+            return QStringList{formatea(fila.value(QStringLiteral("Importe")), moneda),
+                               formatea(tercero.isNull() ? QVariant() : QVariant(tercero.toLongLong())) +
+                                   QStringLiteral(". ") +
+                                   (nombre.isNull() ? QStringLiteral(" ¡¡ NO EXISTE !! ") : formatea(nombre)),
+                               formatea(fila.value(QStringLiteral("Vencimiento")).toDate())};
+        },
+        true);
+    ajusta_lista_lateral({QStringLiteral("Importe"), tipo_.campo_tercero, QStringLiteral("Vencimiento")},
+                         tipo_.tabla_tercero, tipo_.campo_tercero, tipo_.nombre_tercero, sin_nombre);
+    modelo_lateral()->alinea_derecha(1);
+    ordena_lista_lateral();
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->addWidget(widget_ribbon());
@@ -404,67 +400,6 @@ void frmRecibosPagos::rellenaCampo(int indice, const QString& texto) {
     else if (nombres_.contains(indice)) nombre_de(indice);
 }
 
-// --- The list beside -------------------------------------------------------------------------
-
-void frmRecibosPagos::carga_lista() {
-    lvLista->clear();
-    if (!HayRegistros) return;
-    BaseDatos& bd = otra_ ? *otra_ : base_datos_empresa();
-    const bool limite = GetSetting(QStringLiteral("Opciones"), QStringLiteral("chkLimite100")) ==
-                        QLatin1String("Si");
-    const QString sql =
-        QStringLiteral("SELECT d.[%1], d.[Importe], d.[Moneda], d.[%2], d.[Vencimiento], t.[%3] "
-                       "FROM [%4] d LEFT JOIN [%5] t ON t.[Codigo] = d.[%2] ORDER BY d.[%1] %6")
-            .arg(clave_, tipo_.campo_tercero, tipo_.nombre_tercero, tipo_.tabla, tipo_.tabla_tercero,
-                 limite ? QStringLiteral("DESC LIMIT 100") : QStringLiteral("ASC"));
-    auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico);
-    QList<QTreeWidgetItem*> filas;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        auto* item = new QTreeWidgetItem;
-        const int moneda = rs->valor(2).toInt() == 1 ? formato::Pesetas : formato::Euros;
-        const QVariant tercero = rs->valor(3);
-        const QVariant nombre = rs->valor(5);
-        item->setText(0, texto_lista_vencimiento(rs->valor(0)));
-        item->setText(1, formatea(rs->valor(1), moneda));
-        item->setText(2, formatea(tercero.isNull() ? QVariant() : QVariant(tercero.toLongLong())) +
-                             QStringLiteral(". ") +
-                             (nombre.isNull() ? QStringLiteral(" ¡¡ NO EXISTE !! ") : formatea(nombre)));
-        item->setText(3, formatea(rs->valor(4).toDate()));
-        item->setTextAlignment(1, Qt::AlignRight);
-        filas.push_back(item);
-    }
-    lvLista->addTopLevelItems(filas);
-}
-
-void frmRecibosPagos::fila_lista(QTreeWidgetItem* item, const QVariantMap& valores) const {
-    item->setText(0, texto_lista_vencimiento(valores.value(clave_)));
-    item->setText(1, campos_[caja_vencimiento::Importe]->text());
-    item->setText(2, campos_[caja_vencimiento::Tercero]->text() + QStringLiteral(". ") + nombres_[caja_vencimiento::Tercero]->text());
-    item->setText(3, campos_[caja_vencimiento::Vencimiento]->text());
-    item->setTextAlignment(1, Qt::AlignRight);
-}
-
-void frmRecibosPagos::lista_guardado(const QVariantMap& valores) {
-    const QString texto = texto_lista_vencimiento(valores.value(clave_));
-    const auto hallados = lvLista->findItems(texto, Qt::MatchExactly, 0);
-    QTreeWidgetItem* item = hallados.isEmpty() ? new QTreeWidgetItem(lvLista) : hallados.first();
-    fila_lista(item, valores);
-}
-
-void frmRecibosPagos::lista_eliminado(const QString& codigo) {
-    for (QTreeWidgetItem* i : lvLista->findItems(texto_lista_vencimiento(a_largo(codigo)), Qt::MatchExactly, 0))
-        delete i;
-}
-
-void frmRecibosPagos::despues_de_mostrar() {
-    if (!HayRegistros) return;
-    const auto hallados = lvLista->findItems(texto_lista_vencimiento(a_largo(campos_[caja_vencimiento::Numero]->text())),
-                                             Qt::MatchExactly, 0);
-    if (hallados.isEmpty()) return;
-    lvLista->setCurrentItem(hallados.first());
-    lvLista->scrollToItem(hallados.first());
-}
-
 // --- Commands of its own ---------------------------------------------------------------------
 
 QString frmRecibosPagos::texto_no_encontrado(const QString& codigo) const {
@@ -528,8 +463,8 @@ bool frmRecibosPagos::tecla_propia(QKeyEvent* e) {
         return true;
     }
     if (e->key() == Qt::Key_F12 && m == Qt::NoModifier) {
-        if (lvLista->hasFocus()) campos_[caja_vencimiento::Importe]->setFocus();
-        else lvLista->setFocus();
+        if (lista_lateral()->hasFocus()) campos_[caja_vencimiento::Importe]->setFocus();
+        else lista_lateral()->setFocus();
         return true;
     }
     return false;
@@ -548,7 +483,11 @@ void frmRecibosPagos::entra_solo_lectura_si_pide() {
     HayRegistros = registro().hay_registros();
     for (QWidget* w : std::initializer_list<QWidget*>{comEstado, chkContabilizado, chkNegociado, cmdCalculoIban})
         w->setEnabled(false);
-    carga_lista();
+    try {
+        if (otra_) carga_lista_lateral(*otra_);
+    } catch (...) {
+        muestra_error();
+    }
     if (HayRegistros) carga_registro();
     estado_ribbon();
 }
