@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
-#include <QTreeWidget>
 
 namespace tarnex {
 namespace {
@@ -49,21 +48,11 @@ frmbic::frmbic(QWidget* padre) : VentanaMaestro(entidad_bic(), padre), ui_(std::
     bdCampo[Campo::Nombre] = ui_->bdCampo_2_;
     for (int i = 1; i < 3; ++i) connect(bdCampo[i], &QLineEdit::textEdited, this, [this] { marca_modificado(); });
     bdCampo[Campo::Nrbe]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), this));
-    lvLista = ui_->lvLista;
-    lvLista->setColumnWidth(0, 60);
-    lvLista->header()->setSectionsClickable(true);
-    connect(lvLista->header(), &QHeaderView::sectionClicked, this, [this](int c) { ordenar_columna_lista(lvLista, c); });
-    connect(lvLista, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        if (!item || pregunta_guardar()) return;
-        try {
-            ve_a_codigo(item->text(0));
-        } catch (...) {
-            muestra_error();
-        }
-    });
+    usa_lista_lateral(ui_->lvLista, {QStringLiteral("Cod."), QStringLiteral("Nombre")}, QStringLiteral("Nombre"));
+    ordena_lista_lateral();
+    ui_->lvLista->setColumnWidth(0, 60);
     mensajes().puntero(Puntero::Normal);
     if (!carga_inicial()) return;
-    carga_lista_bic();
     muestra_registro();
 }
 
@@ -121,36 +110,11 @@ QWidget* frmbic::foco_registro() const {
     return bdCampo[Campo::Bic];
 }
 
-void frmbic::carga_lista_bic() {
-    lvLista->clear();
-    try {
-        auto rs = base_datos_empresa().OpenRecordset(QStringLiteral("SELECT [NRBE], [Nombre] FROM [BIC] ORDER BY [NRBE]"));
-        QList<QTreeWidgetItem*> filas;
-        for (; !rs->Eof(); rs->MoveNext())
-            filas << new QTreeWidgetItem({rs->valor(0).toString(), rs->valor(1).toString()});
-        lvLista->addTopLevelItems(filas);
-    } catch (...) {
-        muestra_error();
-    }
-}
-
-void frmbic::lista_guardado(const QVariantMap& valores) {
-    const QString codigo = valores.value(QStringLiteral("NRBE")).toString();
-    const auto hallados = lvLista->findItems(codigo, Qt::MatchExactly, 0);
-    QTreeWidgetItem* item = hallados.isEmpty() ? new QTreeWidgetItem(lvLista) : hallados.first();
-    item->setText(0, codigo);
-    item->setText(1, valores.value(QStringLiteral("Nombre")).toString());
-}
-
-void frmbic::lista_eliminado(const QString& codigo) {
-    for (QTreeWidgetItem* i : lvLista->findItems(codigo, Qt::MatchExactly, 0)) delete i;
-}
-
 bool frmbic::tecla_propia(QKeyEvent* e) {
     if (e->key() != Qt::Key_F12 || e->modifiers() != Qt::NoModifier) return false;
     // F12 moves between the list and the fields.
-    if (lvLista->hasFocus()) bdCampo[bdCampo[Campo::Nrbe]->isEnabled() && creando() ? Campo::Nrbe : Campo::Bic]->setFocus();
-    else lvLista->setFocus();
+    if (lista_lateral()->hasFocus()) bdCampo[bdCampo[Campo::Nrbe]->isEnabled() && creando() ? Campo::Nrbe : Campo::Bic]->setFocus();
+    else lista_lateral()->setFocus();
     return true;
 }
 

@@ -40,12 +40,9 @@ protected:
     QString nombre_en_pantalla() const override;
     bool comprueba_obligatorios(bool duplicando) override;
     QWidget* foco_registro() const override;
-    void lista_guardado(const QVariantMap& valores) override;
-    void lista_eliminado(const QString& codigo) override;
     bool tecla_propia(QKeyEvent* e) override;
 
 private:
-    void carga_lista_bic();
     std::unique_ptr<Ui::frmbic> ui_;
     QLineEdit* bdCampo[3] = {};
 };
