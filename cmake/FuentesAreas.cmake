@@ -235,6 +235,8 @@ set(FUENTES_ui_controls
     src/ui/controls/ListaImagenes.h
     src/ui/controls/ModeloRibbon.cpp
     src/ui/controls/ModeloRibbon.h
+    src/ui/controls/ModeloTextos.cpp
+    src/ui/controls/ModeloTextos.h
     src/ui/controls/NombresIndexados.cpp
     src/ui/controls/NombresIndexados.h
     src/ui/controls/RecursosControles.cpp

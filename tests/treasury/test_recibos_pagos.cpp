@@ -10,6 +10,8 @@
 #include "ui/controls/ACPRibbon.h"
 #include "ui/controls/ModeloRibbon.h"
 
+#include <QHeaderView>
+#include <QTreeView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -120,8 +122,8 @@ TEST_F(RecibosPagos, NuevoReciboGuardaElOrigenPartidoYLoMuestraConCeros) {
     EXPECT_EQ(campo(24)->text(), "12");
     EXPECT_EQ(campo(8)->text(), "00345");
     EXPECT_TRUE(log().last().endsWith("CREACION recibo  N. 1")) << log().last().toStdString();
-    ASSERT_EQ(ventana->lista()->topLevelItemCount(), 1);
-    EXPECT_EQ(ventana->lista()->topLevelItem(0)->text(0), "000001");
+    ASSERT_EQ(ventana->lista_lateral()->model()->rowCount(), 1);
+    EXPECT_EQ(ventana->lista_lateral()->model()->index(0, 0).data().toString(), "000001");
 }
 
 TEST_F(RecibosPagos, UnReciboGuardadoConservaSuMonedaYUnEstadoAjeno) {
@@ -173,7 +175,7 @@ TEST_F(RecibosPagos, EliminarPreguntaConNumeroEImporteYAnotaElNumeroSolo) {
     EXPECT_TRUE(fila(Recibos, "Numero", 42).isEmpty());
     EXPECT_TRUE(log().last().endsWith("ELIMINACION recibo  42"));
     EXPECT_EQ(campo(0)->text(), "41");
-    EXPECT_EQ(ventana->lista()->topLevelItemCount(), 1);
+    EXPECT_EQ(ventana->lista_lateral()->model()->rowCount(), 1);
 }
 
 TEST_F(RecibosPagos, BusquedaSinReciboLoDice) {
@@ -256,6 +258,36 @@ TEST_F(RecibosPagos, OtraEmpresaSoloLecturaNoCambiaNada) {
     EXPECT_FALSE(ventana->findChild<QCheckBox*>("chkContabilizado")->isChecked());
     EXPECT_EQ(fila(Recibos, "Numero", 7).value("Importe").toDouble(), 10);
     EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("|").toStdString();
+    // The list is the other company's.
+    QAbstractItemModel* lista = ventana->lista_lateral()->model();
+    ASSERT_EQ(lista->rowCount(), 1);
+    EXPECT_EQ(lista->index(0, 2).data().toString(), "15. CLIENTE DE LA OTRA");
+}
+
+TEST_F(RecibosPagos, LaListaNombraAlClienteYOrdenaPorElImporteComoNumero) {
+    inserta("Clientes", {{"Codigo", 4}, {"Razon Social", "ACME"}});
+    recibo(1, 1234.5, {{"Cliente", 4}});
+    recibo(2, 99, {{"Cliente", 8}});
+    recibo(3, 5, {{"Cliente", 4}});
+    abre(Recibos);
+    QTreeView* l = ventana->lista_lateral();
+    QAbstractItemModel* m = l->model();
+    ASSERT_EQ(m->rowCount(), 3);
+    EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), "Cliente");
+    EXPECT_EQ(m->index(0, 1).data().toString(), "1.234,50");
+    EXPECT_EQ(m->index(0, 2).data().toString(), "4. ACME");
+    EXPECT_EQ(m->index(1, 2).data().toString(), "8.  ¡¡ NO EXISTE !! ");
+    EXPECT_EQ(m->index(0, 3).data().toString(), "10-03-2024");
+    // The amount sorts by its value, not by its text; the record shown stays marked.
+    emit l->header()->sectionClicked(1);
+    QStringList orden;
+    for (int f = 0; f < 3; ++f) orden << m->index(f, 0).data().toString();
+    EXPECT_EQ(orden, QStringList({"000003", "000002", "000001"}));
+    EXPECT_EQ(campo(0)->text(), "3");
+    EXPECT_EQ(l->currentIndex().row(), 0);
+    emit l->header()->sectionClicked(1);
+    EXPECT_EQ(m->index(0, 0).data().toString(), "000001");
+    EXPECT_EQ(l->currentIndex().row(), 2);
 }
 
 TEST(LogicaVencimientos, OrigenPartidoEnSerieYContador) {

@@ -807,9 +807,11 @@ TEST_F(VentanasSepa, VentanaDeCodigosBic) {
     w.activateWindow();
     procesa();
     EXPECT_EQ(w.campo(0)->text(), "9096");
-    ASSERT_NE(w.lista(), nullptr);
-    EXPECT_EQ(w.lista()->topLevelItemCount(), 97);
-    EXPECT_EQ(w.lista()->topLevelItem(0)->text(0), "0019");
+    ASSERT_NE(w.lista_lateral(), nullptr);
+    QAbstractItemModel* lista = w.lista_lateral()->model();
+    EXPECT_EQ(lista->rowCount(), 97);
+    EXPECT_EQ(lista->index(0, 0).data().toString(), "0019");
+    EXPECT_EQ(w.lista_lateral()->currentIndex().data().toString(), "9096");
     w.anadir();
     EXPECT_EQ(w.campo(0)->text(), "9097");
     w.campo(0)->setText("49");
@@ -839,7 +841,8 @@ TEST_F(VentanasSepa, VentanaDeCodigosBic) {
     EXPECT_EQ(msg.registro().front().texto, "Confirma la eliminación de la Codigos BIC \n0049 - BSCHESMMXXX");
     EXPECT_TRUE(log().last().endsWith("ELIMINACION Codigos BIC  0049")) << log().last().toStdString();
     EXPECT_EQ(BuscarBIC("0049", true), "XXXXXXXXXXX");
-    EXPECT_TRUE(w.lista()->findItems("0049", Qt::MatchExactly, 0).isEmpty());
+    EXPECT_TRUE(lista->match(lista->index(0, 0), Qt::DisplayRole, "0049", -1, Qt::MatchExactly).isEmpty());
+    EXPECT_EQ(lista->rowCount(), 96);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/widgets/Impresora.h"
 #include "core/widgets/MedidaTexto.h"
 #include "core/widgets/RutinasVentanas.h"
+#include "ui/controls/ModeloTextos.h"
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui_frmModificar.h"
 
@@ -82,6 +83,10 @@ frmModificar::frmModificar(QWidget* parent) : QWidget(parent), ui(new Ui::frmMod
     ui->etiCampo5->setVisible(false);
     ui->etiCampo14->setVisible(false);
     ui->pbModificar->setVisible(false);
+    // The run's rows, as many as it modified, are a model the list views.
+    filas_ = new ModeloTextos(this);
+    ui->lvModificar->setModel(filas_);
+    ui->lvModificar->setUniformRowHeights(true);
     ui->lvModificar->setSortingEnabled(false);
     ui->lvModificar->header()->setSectionsClickable(true);
     // A hidden range row keeps its room, so the frame does not jump as rows come and go.
@@ -139,7 +144,13 @@ frmModificar::frmModificar(QWidget* parent) : QWidget(parent), ui(new Ui::frmMod
         if (si && modelo_ == 0) ui->texAjuste0->setFocus(Qt::OtherFocusReason);
     });
     connect(ui->lvModificar->header(), &QHeaderView::sectionClicked, this,
-            [this](int columna) { ordenar_columna_lista(ui->lvModificar, columna); });
+            [this](int columna) {
+                filas_->ordena_columna(columna);
+                ui->lvModificar->header()->setSortIndicatorShown(true);
+                ui->lvModificar->header()->setSortIndicator(columna, filas_->marca_orden(columna) == 2
+                                                                         ? Qt::DescendingOrder
+                                                                         : Qt::AscendingOrder);
+            });
 
     // The window sees every key before its controls.
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
@@ -192,8 +203,7 @@ bool frmModificar::configura_modo() {
     tipos_ = c.tipos;
     ui->etiCampo10->setText(c.moneda);
     ui->etiCampo12->setText(c.moneda);
-    ui->lvModificar->clear();
-    ui->lvModificar->setColumnCount(0);
+    filas_->vacia();
     setWindowTitle(c.caption);
     ui->etiCampo6->setText(c.titulo);
     ui->etiCampo1->setText(c.registros);
@@ -340,24 +350,23 @@ void frmModificar::ejecuta_modificacion(bool simular) {
 }
 
 void frmModificar::muestra_resultado(const ResultadoModificacion& r, bool resumen) {
-    QTreeWidget* lista = ui->lvModificar;
-    lista->clear();
-    lista->setColumnCount(int(r.columnas.size()));
-    // A new list starts in the run's order, without the sort marks of the last one.
-    lista->setHeaderItem(new QTreeWidgetItem(r.columnas));
-    lista->header()->setSortIndicatorShown(false);
-    for (int i = 0; i < r.columnas.size(); ++i) lista->setColumnWidth(i, ancho_columna(lista, r.columnas.value(i)));
-    int anchos[2] = {lista->columnWidth(0), lista->columnWidth(1)};
-    QList<QTreeWidgetItem*> filas;
+    QTreeView* lista = ui->lvModificar;
+    std::vector<QStringList> filas;
+    filas.reserve(r.filas.size());
+    int anchos[2] = {ancho_columna(lista, r.columnas.value(0)), ancho_columna(lista, r.columnas.value(1))};
     for (const FilaModificacion& f : r.filas) {
-        filas << new QTreeWidgetItem(QStringList{f.primero, f.segundo, f.antes, f.despues});
+        filas.push_back({f.primero, f.segundo, f.antes, f.despues});
         anchos[0] = std::max(anchos[0], ancho_columna(lista, f.primero));
         anchos[1] = std::max(anchos[1], ancho_columna(lista, f.segundo));
     }
-    for (QTreeWidgetItem* f : filas)
-        for (int i = 0; i < 2; ++i)
-            if (r.a_la_derecha[i]) f->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
-    lista->addTopLevelItems(filas);
+    // A new list starts in the run's order, without the sort marks of the last one.
+    filas_->fija(r.columnas, std::move(filas));
+    QSet<int> derecha;
+    for (int i = 0; i < 2; ++i)
+        if (r.a_la_derecha[i]) derecha << i;
+    filas_->alinea_derecha(derecha);
+    lista->header()->setSortIndicatorShown(false);
+    for (int i = 0; i < r.columnas.size(); ++i) lista->setColumnWidth(i, ancho_columna(lista, r.columnas.value(i)));
     lista->setColumnWidth(0, anchos[0]);
     lista->setColumnWidth(1, anchos[1]);
     lista->setFocus();

@@ -18,6 +18,8 @@ class frmModificar;
 
 namespace tarnex {
 
+class ModeloTextos;
+
 class frmModificar : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString Tabla WRITE setTabla READ tabla)
@@ -74,6 +76,7 @@ private:
     TipoCampo tipo_limite(const QLineEdit* campo) const;
 
     Ui::frmModificar* ui;
+    ModeloTextos* filas_ = nullptr;
     QString tabla_, nombre_documento_, numero_documento_;
     qint32 modelo_ = 0;
     bool configurada_ = false;

@@ -71,8 +71,8 @@ frmFabricaciones::frmFabricaciones(QWidget* parent)
         w->setVisible(lotes);
     connect(btnBuscar2, &QToolButton::clicked, this, &frmFabricaciones::busca_articulo);
 
-    campos_decimales({3});
-    prepara_campos(ui_->capaVentana, nullptr, {0}, false);
+    campos_decimales({Campo::Cantidad});
+    prepara_campos(ui_->capaVentana, nullptr, {Campo::Numero}, false);
     // The observations are the last field.
     ui_->bdCampo6->setProperty("Tag", QVariant());
     ui_->bdCampo4->setProperty("Tag", QStringLiteral("ULTIMO"));
@@ -110,41 +110,41 @@ void frmFabricaciones::limpia_todo() {
 void frmFabricaciones::muestra_campos(const QVariantMap& fila) {
     const bool antes = mostrando_;
     mostrando_ = true;
-    pon_texto(0, formatea(fila.value(QStringLiteral("Numero Fabricacion")), std::nullopt, 0, false));
-    pon_texto(1, formatea(fila.value(QStringLiteral("Fecha"))));
+    pon_texto(Campo::Numero, formatea(fila.value(QStringLiteral("Numero Fabricacion")), std::nullopt, 0, false));
+    pon_texto(Campo::Fecha, formatea(fila.value(QStringLiteral("Fecha"))));
     const QString articulo = formatea(fila.value(QStringLiteral("Articulo")));
-    pon_texto(2, articulo);
+    pon_texto(Campo::Articulo, articulo);
     etiNombre2->setText(descripcion_codigo(QStringLiteral("Articulos"), articulo,
                                            QStringLiteral("Descripcion"), false, true));
     const QVariant cantidad = fila.value(QStringLiteral("Cantidad"));
-    pon_texto(3, formatea(cantidad.isNull() ? 0.0 : cantidad.toDouble(), formato::Cantidades));
-    pon_texto(5, formatea(fila.value(QStringLiteral("Lote"))));
-    pon_texto(6, formatea(fila.value(QStringLiteral("Caducidad"))));
-    pon_texto(4, formatea(fila.value(QStringLiteral("Observaciones"))));
+    pon_texto(Campo::Cantidad, formatea(cantidad.isNull() ? 0.0 : cantidad.toDouble(), formato::Cantidades));
+    pon_texto(Campo::Lote, formatea(fila.value(QStringLiteral("Lote"))));
+    pon_texto(Campo::Caducidad, formatea(fila.value(QStringLiteral("Caducidad"))));
+    pon_texto(Campo::Observaciones, formatea(fila.value(QStringLiteral("Observaciones"))));
     mostrando_ = antes;
 }
 
 QVariantMap frmFabricaciones::lee_campos() const {
-    const QDate fecha = fecha_texto(texto(1)), caducidad = fecha_texto(texto(6));
-    return {{QStringLiteral("Numero Fabricacion"), a_largo(texto(0))},
+    const QDate fecha = fecha_texto(texto(Campo::Fecha)), caducidad = fecha_texto(texto(Campo::Caducidad));
+    return {{QStringLiteral("Numero Fabricacion"), a_largo(texto(Campo::Numero))},
             {QStringLiteral("Fecha"), fecha.isValid() ? QVariant(fecha) : QVariant()},
-            {QStringLiteral("Articulo"), texto(2)},
-            {QStringLiteral("Cantidad"), a_simple(texto(3))},
-            {QStringLiteral("Lote"), texto(5)},
+            {QStringLiteral("Articulo"), texto(Campo::Articulo)},
+            {QStringLiteral("Cantidad"), a_simple(texto(Campo::Cantidad))},
+            {QStringLiteral("Lote"), texto(Campo::Lote)},
             {QStringLiteral("Caducidad"), caducidad.isValid() ? QVariant(caducidad) : QVariant()},
-            {QStringLiteral("Observaciones"), texto(4)}};
+            {QStringLiteral("Observaciones"), texto(Campo::Observaciones)}};
 }
 
 void frmFabricaciones::valores_nuevos() {
-    pon_texto(1, formatea(hoy()));
+    pon_texto(Campo::Fecha, formatea(hoy()));
 }
 
 bool frmFabricaciones::comprueba_obligatorios(bool) {
-    if (creando() && campo_obligatorio(campo(0), etiqueta(0), windowTitle())) return false;
-    for (int i : {1, 2, 3})
+    if (creando() && campo_obligatorio(campo(Campo::Numero), etiqueta(Campo::Numero), windowTitle())) return false;
+    for (int i : {Campo::Fecha, Campo::Articulo, Campo::Cantidad})
         if (campo_obligatorio(campo(i), etiqueta(i), windowTitle())) return false;
     // A date that is no date stops the save rather than being stored as none.
-    for (int i : {1, 6}) {
+    for (int i : {Campo::Fecha, Campo::Caducidad}) {
         if (!es_fecha(texto(i))) {
             MsgBox(QStringLiteral("Fecha incorrecta."), Botones::Aceptar, Icono::Informacion,
                    windowTitle());
@@ -152,10 +152,10 @@ bool frmFabricaciones::comprueba_obligatorios(bool) {
             return false;
         }
     }
-    if (!existe_registro(QStringLiteral("Articulos"), texto(2))) {
-        MsgBox(QStringLiteral("El código ") + texto(2) + QStringLiteral(" no existe."),
+    if (!existe_registro(QStringLiteral("Articulos"), texto(Campo::Articulo))) {
+        MsgBox(QStringLiteral("El código ") + texto(Campo::Articulo) + QStringLiteral(" no existe."),
                Botones::Aceptar, Icono::Informacion, windowTitle());
-        campo(2)->setFocus();
+        campo(Campo::Articulo)->setFocus();
         return false;
     }
     return true;
@@ -166,11 +166,11 @@ bool frmFabricaciones::escribe(bool nuevo) {
     Fabricacion f;
     f.numero = valores.value(QStringLiteral("Numero Fabricacion")).toInt();
     f.fecha = valores.value(QStringLiteral("Fecha")).toDate();
-    f.articulo = texto(2);
-    f.cantidad = a_simple(texto(3));
-    f.lote = texto(5);
+    f.articulo = texto(Campo::Articulo);
+    f.cantidad = a_simple(texto(Campo::Cantidad));
+    f.lote = texto(Campo::Lote);
     f.caducidad = valores.value(QStringLiteral("Caducidad")).toDate();
-    f.observaciones = texto(4);
+    f.observaciones = texto(Campo::Observaciones);
     QStringList mensajes;
     try {
         // The stored version is reversed with its own stored values.
@@ -230,18 +230,18 @@ QString frmFabricaciones::elige_codigo() {
 }
 
 void frmFabricaciones::busca_articulo() {
-    buscar_codigo(campo(2), etiNombre2, QStringLiteral("Articulos"), QStringLiteral("Referencia"),
+    buscar_codigo(campo(Campo::Articulo), etiNombre2, QStringLiteral("Articulos"), QStringLiteral("Referencia"),
                   QStringLiteral("Descripcion"), false, QStringLiteral("Descripcion"), false, true);
 }
 
 void frmFabricaciones::sale_campo(int indice) {
-    if (indice == 1 || indice == 6) {
+    if (indice == Campo::Fecha || indice == Campo::Caducidad) {
         comprueba_fecha(linea(indice));
-    } else if (indice == 2) {
-        etiNombre2->setText(descripcion_codigo(QStringLiteral("Articulos"), texto(2),
+    } else if (indice == Campo::Articulo) {
+        etiNombre2->setText(descripcion_codigo(QStringLiteral("Articulos"), texto(Campo::Articulo),
                                                QStringLiteral("Descripcion"), false, true));
-    } else if (indice == 3 && !texto(3).isEmpty()) {
-        pon_texto(3, formatea(a_simple(texto(3)), formato::Cantidades));
+    } else if (indice == Campo::Cantidad && !texto(Campo::Cantidad).isEmpty()) {
+        pon_texto(Campo::Cantidad, formatea(a_simple(texto(Campo::Cantidad)), formato::Cantidades));
     }
 }
 
@@ -278,7 +278,7 @@ bool frmFabricaciones::tecla_propia(QKeyEvent* e) {
         return true;
     }
     if (k == Qt::Key_F4) {
-        if (focusWidget() == campo(2)) busca_articulo();
+        if (focusWidget() == campo(Campo::Articulo)) busca_articulo();
         return true;
     }
     // Ctrl combinations only: the function and paging keys of other master windows do nothing.

@@ -21,6 +21,11 @@ EntidadMaestro entidad_fabricaciones();
 class frmFabricaciones : public VentanaCamposNumerados {
     Q_OBJECT
 public:
+    // The record's boxes, by the number in their names (bdCampo0...).
+    struct Campo {
+        enum : int { Numero = 0, Fecha = 1, Articulo = 2, Cantidad = 3, Observaciones = 4, Lote = 5, Caducidad = 6 };
+    };
+
     explicit frmFabricaciones(QWidget* parent = nullptr);
     ~frmFabricaciones() override;
 
@@ -32,9 +37,9 @@ protected:
     void muestra_campos(const QVariantMap& fila) override;
     QVariantMap lee_campos() const override;
     void valores_nuevos() override;
-    QString nombre_en_pantalla() const override { return texto(1); }
+    QString nombre_en_pantalla() const override { return texto(Campo::Fecha); }
     bool comprueba_obligatorios(bool duplicando) override;
-    QWidget* foco_registro() const override { return campo(1); }
+    QWidget* foco_registro() const override { return campo(Campo::Fecha); }
     QString elige_codigo() override;
     void sale_campo(int indice) override;
     bool tecla_propia(QKeyEvent* e) override;

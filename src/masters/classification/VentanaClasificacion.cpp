@@ -66,14 +66,11 @@ VentanaClasificacion::VentanaClasificacion(DescriptorClasificacion d, QWidget* p
         else if (p == pestana_relacion_) foco = lista_relacion();
         if (foco && foco->isEnabled()) foco->setFocus();
     });
-    prepara_campos(ui->capaVentana, ui->tabFichero, {0}, descriptor_.duplicar);
-    usa_lista_lateral(ui->lvLista, Nombre);
+    prepara_campos(ui->capaVentana, ui->tabFichero, {Campo::Codigo}, descriptor_.duplicar);
+    usa_lista_lateral(ui->lvLista, {QStringLiteral("Cod."), QStringLiteral("Nombre")}, Nombre);
     // The list comes in ascending code order and "Cod." carries that mark: its first click sorts
     // down, the next one up.
-    ui->lvLista->header()->setSectionsClickable(true);
-    connect(ui->lvLista->header(), &QHeaderView::sectionClicked, this,
-            [this](int c) { ordenar_columna_lista(ui->lvLista, c); });
-    ordenar_columna_lista(ui->lvLista, 0);
+    ordena_lista_lateral();
     carga();
 }
 
@@ -125,13 +122,13 @@ void VentanaClasificacion::carga_relacion() {
     const ListaRelacionada& r = *descriptor_.relacion;
     l->clear();
     try {
-        if (!texto(0).isEmpty()) {
+        if (!texto(Campo::Codigo).isEmpty()) {
             QStringList campos;
             for (const ColumnaRelacion& c : r.columnas) campos << QStringLiteral("[%1]").arg(c.campo);
             auto rs = base_datos_empresa().OpenRecordset(
                 QStringLiteral("SELECT %1 FROM [%2] WHERE [%3] = ? ORDER BY %4")
                     .arg(campos.join(QStringLiteral(", ")), r.tabla, r.campo, campos.first()),
-                TipoRecordset::Dinamico, {a_largo(texto(0))});
+                TipoRecordset::Dinamico, {a_largo(texto(Campo::Codigo))});
             QList<QTreeWidgetItem*> filas;
             for (; !rs->Eof(); rs->MoveNext()) {
                 QStringList c;
@@ -157,7 +154,7 @@ void VentanaClasificacion::abre_relacion() {
 
 void VentanaClasificacion::imprime_relacion(bool seleccion) {
     if (QTreeWidget* l = lista_relacion())
-        imprime_lista(l, descriptor_.relacion->titulo + texto(0) + QStringLiteral(" - ") + texto(1), seleccion,
+        imprime_lista(l, descriptor_.relacion->titulo + texto(Campo::Codigo) + QStringLiteral(" - ") + texto(Campo::Nombre), seleccion,
                       QString(), QString(), QString(), QString(), true, true, true);
 }
 
@@ -205,9 +202,9 @@ bool VentanaClasificacion::tecla_propia(QKeyEvent* e) {
 
 void VentanaClasificacion::muestra_campos(const QVariantMap& fila) {
     mostrando_ = true;
-    pon_texto(0, formatea(fila.value(Codigo)));
-    pon_texto(1, formatea(fila.value(Nombre)));
-    pon_texto(3, formatea(fila.value(Observaciones)));
+    pon_texto(Campo::Codigo, formatea(fila.value(Codigo)));
+    pon_texto(Campo::Nombre, formatea(fila.value(Nombre)));
+    pon_texto(Campo::Observaciones, formatea(fila.value(Observaciones)));
     mostrando_ = false;
     limpia_relacion();
     limpia_estadisticas();
@@ -216,12 +213,12 @@ void VentanaClasificacion::muestra_campos(const QVariantMap& fila) {
 }
 
 QVariantMap VentanaClasificacion::lee_campos() const {
-    return {{Codigo, a_largo(texto(0))}, {Nombre, texto(1)}, {Observaciones, texto(3)}};
+    return {{Codigo, a_largo(texto(Campo::Codigo))}, {Nombre, texto(Campo::Nombre)}, {Observaciones, texto(Campo::Observaciones)}};
 }
 
 bool VentanaClasificacion::comprueba_obligatorios(bool) {
-    if (creando() && campo_obligatorio(campo(0), etiqueta(0), windowTitle())) return false;
-    return !campo_obligatorio(campo(1), etiqueta(1), windowTitle());
+    if (creando() && campo_obligatorio(campo(Campo::Codigo), etiqueta(Campo::Codigo), windowTitle())) return false;
+    return !campo_obligatorio(campo(Campo::Nombre), etiqueta(Campo::Nombre), windowTitle());
 }
 
 // --- Figures tabs --------------------------------------------------------------------------------
@@ -248,8 +245,8 @@ QTreeWidgetItem* fila_derecha(QTreeWidget* l, const QStringList& textos) {
 }  // namespace
 
 QString VentanaClasificacion::titulo_figuras() const {
-    return entidad().textos.value(2) + entidad().nombre() + QStringLiteral(": ") + texto(0) + QStringLiteral(" - ") +
-           texto(1);
+    return entidad().textos.value(2) + entidad().nombre() + QStringLiteral(": ") + texto(Campo::Codigo) + QStringLiteral(" - ") +
+           texto(Campo::Nombre);
 }
 
 void VentanaClasificacion::prepara_estadisticas() {
@@ -373,7 +370,7 @@ void VentanaClasificacion::calcula_estadisticas() {
     if (!es_tipos() && b) l->setColumnWidth(0, twips(2300));
     QList<QTreeWidgetItem*> items;
     for (const QString& f : filas) items << fila_derecha(l, {f});
-    const qint32 codigo = a_largo(texto(0));
+    const qint32 codigo = a_largo(texto(Campo::Codigo));
     const bool otras = est_->chkIncluir0->isChecked();
     ejecuta_analisis(windowTitle(), otras, [&](const QStringList& ficheros) {
         // Both bounds are dates before anything is read.
@@ -411,7 +408,7 @@ void VentanaClasificacion::calcula_acumulados() {
     if (!hay_registros() || creando()) return;
     if (es_tipos() && !comprueba_contrasena_opcion(0, windowTitle())) return;
     limpia_acumulados();
-    const qint32 codigo = a_largo(texto(0));
+    const qint32 codigo = a_largo(texto(Campo::Codigo));
     const bool otras = acu_->chkIncluir1->isChecked();
     const bool b = modo_b_columnas_;
     ejecuta_analisis(windowTitle(), otras, [&](const QStringList& ficheros) {
@@ -477,7 +474,7 @@ void VentanaClasificacion::calcula_documentos() {
     columnas_lista(l, columnas, {1800, 850, 1050, 2100, dual ? 2100 : 1100, 3000});
     for (int c : {2, 3, 5})
         if (c < columnas.size()) l->headerItem()->setTextAlignment(c, Qt::AlignLeft);
-    const qint32 codigo = a_largo(texto(0));
+    const qint32 codigo = a_largo(texto(Campo::Codigo));
     double saldo = 0;
     QList<QTreeWidgetItem*> filas;
     ejecuta_analisis(windowTitle(), otras, [&](const QStringList& ficheros) {

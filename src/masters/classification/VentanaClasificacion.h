@@ -23,6 +23,11 @@ namespace tarnex {
 class VentanaClasificacion : public VentanaCamposNumerados {
     Q_OBJECT
 public:
+    // The record's boxes, by the number in their names (bdCampo0...).
+    struct Campo {
+        enum : int { Codigo = 0, Nombre = 1, Observaciones = 3 };
+    };
+
     explicit VentanaClasificacion(DescriptorClasificacion d, QWidget* parent = nullptr);
     ~VentanaClasificacion() override;
 
@@ -55,7 +60,7 @@ protected:
     void muestra_campos(const QVariantMap& fila) override;
     QVariantMap lee_campos() const override;
     void valores_nuevos() override {}
-    QString nombre_en_pantalla() const override { return texto(1); }
+    QString nombre_en_pantalla() const override { return texto(Campo::Nombre); }
     bool comprueba_obligatorios(bool duplicando) override;
     void limpia_todo() override;
     bool tecla_propia(QKeyEvent* e) override;

@@ -2,6 +2,9 @@
 
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
+#include "core/data/Recordset.h"
+
+#include <algorithm>
 
 namespace tarnex {
 
@@ -12,7 +15,8 @@ void ModeloListaMaestro::carga(BaseDatos& bd, OrigenListaMaestro origen) {
     bd_ = &bd;
     origen_ = std::move(origen);
     columna_ = 0;
-    orden_ = Qt::AscendingOrder;
+    // A limited list runs from the last record backwards.
+    orden_ = origen_.limite > 0 ? Qt::DescendingOrder : Qt::AscendingOrder;
     empieza();
 }
 
@@ -31,14 +35,16 @@ void ModeloListaMaestro::empieza() {
     } reinicio{this};
     std::vector<Fila> primera = lee_pagina(0);
     filas_ = static_cast<int>(primera.size());
-    // A short first page is the whole list.
-    contadas_ = filas_ < Pagina;
+    // A short first page is the whole list, and so is a full limited one.
+    const bool limitada = origen_.limite > 0;
+    contadas_ = filas_ < (limitada ? std::min(Pagina, origen_.limite) : Pagina) || (limitada && filas_ >= origen_.limite);
     paginas_.insert(0, std::move(primera));
 }
 
 void ModeloListaMaestro::cuenta() const {
     if (contadas_ || !bd_) return;
-    const int total = bd_->valor_consulta(QStringLiteral("SELECT count(*) ") + desde()).toInt();
+    int total = bd_->valor_consulta(QStringLiteral("SELECT count(*) ") + desde()).toInt();
+    if (origen_.limite > 0) total = std::min(total, origen_.limite);
     contadas_ = true;
     if (total <= filas_) return;
     auto* yo = const_cast<ModeloListaMaestro*>(this);
@@ -59,7 +65,7 @@ void ModeloListaMaestro::fetchMore(const QModelIndex& padre) {
 }
 
 void ModeloListaMaestro::sort(int columna, Qt::SortOrder orden) {
-    if (columna < 0 || columna > 1) return;
+    if (columna < 0 || origen_.limite > 0 || (columna > 0 && orden_de(columna).isEmpty())) return;
     columna_ = columna;
     orden_ = orden;
     empieza();
@@ -70,26 +76,63 @@ Qt::SortOrder ModeloListaMaestro::orden_siguiente(int columna) const {
 }
 
 QString ModeloListaMaestro::desde() const {
-    QString r = QStringLiteral("FROM ") + cita_identificador(origen_.tabla);
+    // The table is `d`, so that a joined name table cannot make a column ambiguous.
+    QString r = QStringLiteral("FROM ") + cita_identificador(origen_.tabla) + QStringLiteral(" AS d");
+    const auto& u = origen_.union_nombre;
+    if (!u.tabla.isEmpty())
+        r += QStringLiteral(" LEFT JOIN %1 AS u ON u.[Codigo] = d.%2")
+                 .arg(cita_identificador(u.tabla), cita_identificador(u.campo_unido));
     if (!origen_.condicion.isEmpty()) r += QStringLiteral(" WHERE (") + origen_.condicion + QLatin1Char(')');
     return r;
 }
 
 QString ModeloListaMaestro::orden_sql() const {
     const QString sentido = orden_ == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString();
-    if (columna_ == 1)
-        return QStringLiteral(" ORDER BY COALESCE(%1, '') COLLATE NOCASE%2, [Codigo]%2")
-            .arg(cita_identificador(origen_.campo_nombre), sentido);
-    return QStringLiteral(" ORDER BY [Codigo]") + sentido;
+    if (columna_ > 0)
+        return QStringLiteral(" ORDER BY %1%2, %3%2").arg(orden_de(columna_), sentido, clave_sql());
+    return QStringLiteral(" ORDER BY ") + clave_sql() + sentido;
 }
+
+QString ModeloListaMaestro::clave_sql() const { return QStringLiteral("d.") + cita_identificador(origen_.campo_clave); }
+
+QString ModeloListaMaestro::orden_de(int columna) const {
+    QString campo = origen_.orden_columnas.value(columna - 1);
+    if (origen_.orden_columnas.isEmpty() && columna == 1) campo = origen_.campo_nombre;
+    if (campo.isEmpty()) return {};
+    return QStringLiteral("COALESCE(d.%1, '') COLLATE NOCASE").arg(cita_identificador(campo));
+}
+
+QString ModeloListaMaestro::nombre_sql() const { return QStringLiteral("d.") + cita_identificador(origen_.campo_nombre); }
 
 std::vector<ModeloListaMaestro::Fila> ModeloListaMaestro::lee_pagina(int pagina) const {
     std::vector<Fila> r;
-    r.reserve(Pagina);
-    bd_->recorre_consulta(QStringLiteral("SELECT [Codigo], %1 ").arg(cita_identificador(origen_.campo_nombre)) + desde() +
-                              orden_sql() + QStringLiteral(" LIMIT ? OFFSET ?"),
-                          {Pagina, pagina * Pagina},
-                          [&](std::vector<QVariant>& f) { r.push_back({f[0].toLongLong(), f[1].toString()}); });
+    const int desde_fila = pagina * Pagina;
+    const int cuantas = origen_.limite > 0 ? std::min(Pagina, origen_.limite - desde_fila) : Pagina;
+    if (cuantas <= 0) return r;
+    r.reserve(static_cast<size_t>(cuantas));
+    const QString limite = orden_sql() + QStringLiteral(" LIMIT ? OFFSET ?");
+    const auto clave = [this](const QVariant& v) {
+        return origen_.codigo_numerico ? QVariant(v.toLongLong()) : QVariant(v.toString());
+    };
+    if (origen_.columnas) {
+        // The window makes its columns of the whole row.
+        const auto& u = origen_.union_nombre;
+        const QString unido = u.tabla.isEmpty() ? QString()
+                                                : QStringLiteral(", u.%1 AS %2").arg(cita_identificador(u.campo_nombre),
+                                                                                     cita_identificador(u.como));
+        auto rs = bd_->OpenRecordset(QStringLiteral("SELECT d.*") + unido + QLatin1Char(' ') + desde() + limite,
+                                     TipoRecordset::Dinamico,
+                                     {cuantas, desde_fila});
+        for (; !rs->Eof(); rs->MoveNext()) {
+            QVariantMap f;
+            for (int i = 0; i < rs->Campos(); ++i) f.insert(rs->Campo(i).Nombre, rs->valor(i));
+            r.push_back({clave(f.value(origen_.campo_clave)), origen_.columnas(f)});
+        }
+        return r;
+    }
+    bd_->recorre_consulta(
+        QStringLiteral("SELECT %1, %2 ").arg(clave_sql(), nombre_sql()) + desde() + limite,
+        {cuantas, desde_fila}, [&](std::vector<QVariant>& f) { r.push_back({clave(f[0]), {f[1].toString()}}); });
     return r;
 }
 
@@ -109,40 +152,43 @@ const ModeloListaMaestro::Fila* ModeloListaMaestro::fila(int n) const {
     return i < it->size() ? &(*it)[i] : nullptr;
 }
 
-int ModeloListaMaestro::fila_de(qint64 codigo) const {
-    if (!bd_) return -1;
+int ModeloListaMaestro::fila_de_clave(const QVariant& codigo) const {
+    if (!bd_ || codigo.isNull()) return -1;
     cuenta();
     const QString y = origen_.condicion.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
-    const QVariant nombre = bd_->valor_consulta(
-        QStringLiteral("SELECT COALESCE(%1, '') ").arg(cita_identificador(origen_.campo_nombre)) + desde() + y +
-            QStringLiteral("[Codigo] = ?"),
+    // The value the list is sorted by, of that record ('' in code order): none when it is not listed.
+    const QString valor = columna_ > 0 ? orden_de(columna_) : QStringLiteral("''");
+    const QVariant suyo = bd_->valor_consulta(
+        QStringLiteral("SELECT ") + valor + QLatin1Char(' ') + desde() + y + clave_sql() + QStringLiteral(" = ?"),
         {codigo});
-    if (nombre.isNull()) return -1;
-    const bool desc = orden_ == Qt::DescendingOrder;
-    const QString antes = desc ? QStringLiteral(">") : QStringLiteral("<");
+    if (suyo.isNull()) return -1;
+    const QString antes = orden_ == Qt::DescendingOrder ? QStringLiteral(">") : QStringLiteral("<");
     QString condicion;
     QVariantList p;
-    if (columna_ == 1) {
-        const QString n = QStringLiteral("COALESCE(%1, '') COLLATE NOCASE").arg(cita_identificador(origen_.campo_nombre));
-        condicion = QStringLiteral("(%1 %2 ? OR (%1 = ? AND [Codigo] %2 ?))").arg(n, antes);
-        p = {nombre, nombre, codigo};
+    if (columna_ > 0) {
+        condicion = QStringLiteral("(%1 %2 ? OR (%1 = ? AND %3 %2 ?))").arg(valor, antes, clave_sql());
+        p = {suyo, suyo, codigo};
     } else {
-        condicion = QStringLiteral("[Codigo] %1 ?").arg(antes);
+        condicion = clave_sql() + QLatin1Char(' ') + antes + QStringLiteral(" ?");
         p = {codigo};
     }
-    return bd_->valor_consulta(QStringLiteral("SELECT count(*) ") + desde() + y + condicion, p).toInt();
+    const int fila = bd_->valor_consulta(QStringLiteral("SELECT count(*) ") + desde() + y + condicion, p).toInt();
+    return fila < filas_ ? fila : -1;
 }
 
-qint64 ModeloListaMaestro::codigo(int n) const {
+QVariant ModeloListaMaestro::clave(int n) const {
     const Fila* f = fila(n);
-    return f ? f->codigo : 0;
+    return f ? f->clave : QVariant();
 }
 
 QString ModeloListaMaestro::texto(int n, int columna) const {
     const Fila* f = fila(n);
     if (!f) return {};
-    if (columna == 0) return QString::number(f->codigo).rightJustified(origen_.ancho_codigo, QLatin1Char('0'));
-    return f->nombre;
+    if (columna == 0)
+        return origen_.codigo_numerico
+                   ? QString::number(f->clave.toLongLong()).rightJustified(origen_.ancho_codigo, QLatin1Char('0'))
+                   : f->clave.toString();
+    return f->textos.value(columna - 1);
 }
 
 int ModeloListaMaestro::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : filas_; }
@@ -152,11 +198,15 @@ int ModeloListaMaestro::columnCount(const QModelIndex& padre) const {
 }
 
 QVariant ModeloListaMaestro::data(const QModelIndex& i, int rol) const {
+    if (i.isValid() && rol == Qt::TextAlignmentRole && derecha_.contains(i.column()))
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     if (!i.isValid() || (rol != Qt::DisplayRole && rol != Qt::AccessibleTextRole)) return {};
     return texto(i.row(), i.column());
 }
 
 QVariant ModeloListaMaestro::headerData(int seccion, Qt::Orientation o, int rol) const {
+    if (o == Qt::Horizontal && rol == Qt::TextAlignmentRole && derecha_.contains(seccion))
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     if (o != Qt::Horizontal || rol != Qt::DisplayRole || seccion < 0 || seccion >= cabeceras_.size()) return {};
     return cabeceras_.at(seccion);
 }

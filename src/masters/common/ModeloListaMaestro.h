@@ -8,8 +8,12 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
 #include <vector>
 
 namespace tarnex {
@@ -23,6 +27,25 @@ struct OrigenListaMaestro {
     QString campo_nombre;
     QString condicion;
     int ancho_codigo = 6;
+    // The key column, and whether it holds numbers (padded to `ancho_codigo`) or texts.
+    QString campo_clave = QStringLiteral("Codigo");
+    bool codigo_numerico = true;
+    // The columns after the code, made of a whole row (field -> value); without it the name
+    // column alone.
+    std::function<QStringList(const QVariantMap& fila)> columnas;
+    // The table column each of those list columns sorts by (empty: that column does not sort);
+    // without it the name column sorts the second list column.
+    QStringList orden_columnas;
+    // Only the last `limite` records, from the last backwards (0: every record, in code order).
+    int limite = 0;
+    // A name looked up in another table by the code in `campo_unido`: `columnas` finds it in the
+    // row under `como`, Null when that table has no such code.
+    struct Union {
+        QString tabla;
+        QString campo_unido;
+        QString campo_nombre;
+        QString como;
+    } union_nombre;
 };
 
 class ModeloListaMaestro : public QAbstractTableModel {
@@ -44,9 +67,15 @@ public:
     Qt::SortOrder orden() const { return orden_; }
 
     // The row of a code in the present order, -1 when it is not listed.
-    int fila_de(qint64 codigo) const;
-    qint64 codigo(int fila) const;
+    int fila_de(qint64 codigo) const { return fila_de_clave(codigo); }
+    int fila_de_clave(const QVariant& clave) const;
+    qint64 codigo(int fila) const { return clave(fila).toLongLong(); }
+    QVariant clave(int fila) const;
     QString texto(int fila, int columna) const;
+    // A column of amounts: its caption and cells to the right.
+    void alinea_derecha(int columna) { derecha_.insert(columna); }
+    // Counts every row, so that rowCount() is the whole list.
+    void cuenta_todas() const { cuenta(); }
 
     int rowCount(const QModelIndex& padre = {}) const override;
     bool canFetchMore(const QModelIndex& padre) const override;
@@ -57,8 +86,8 @@ public:
 
 private:
     struct Fila {
-        qint64 codigo = 0;
-        QString nombre;
+        QVariant clave;
+        QStringList textos;
     };
     std::vector<Fila> lee_pagina(int pagina) const;
     const Fila* fila(int n) const;
@@ -68,6 +97,10 @@ private:
     void cuenta() const;
     QString desde() const;
     QString orden_sql() const;
+    QString clave_sql() const;
+    QString nombre_sql() const;
+    // The value a list column sorts by, as SQL; empty when that column does not sort.
+    QString orden_de(int columna) const;
 
     QStringList cabeceras_;
     BaseDatos* bd_ = nullptr;
@@ -77,6 +110,7 @@ private:
     int columna_ = 0;
     Qt::SortOrder orden_ = Qt::AscendingOrder;
     mutable QHash<int, std::vector<Fila>> paginas_;
+    QSet<int> derecha_;
 };
 
 }  // namespace tarnex

@@ -15,7 +15,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace tarnex {
 
@@ -34,10 +34,11 @@ void VentanaCamposNumerados::pon_texto(int indice, const QString& t) {
     else linea(indice)->setText(t);
 }
 
-void VentanaCamposNumerados::prepara(QLayout* capa, QTreeWidget* lista, const QString& campo_nombre,
-                               QTabWidget* pestanas, const QSet<int>& enteros) {
+void VentanaCamposNumerados::prepara(QLayout* capa, QTreeView* lista, const QStringList& cabeceras,
+                                     const QString& campo_nombre, QTabWidget* pestanas, const QSet<int>& enteros) {
     prepara_campos(capa, pestanas, enteros, true);
-    usa_lista_lateral(lista, campo_nombre);
+    usa_lista_lateral(lista, cabeceras, campo_nombre);
+    ordena_lista_lateral();
     carga();
 }
 
@@ -116,7 +117,7 @@ bool VentanaCamposNumerados::tecla_campo(int indice, QKeyEvent* e) {
 QString VentanaCamposNumerados::texto_moneda(int moneda) const { return moneda == 1 ? secundaria_ : principal_; }
 
 bool VentanaCamposNumerados::tecla_propia(QKeyEvent* e) {
-    QTreeWidget* lista = lista_lateral();
+    QTreeView* lista = lista_lateral();
     if (e->key() != Qt::Key_F12 || !lista) return false;
     if (focusWidget() != lista) lista->setFocus();
     else if (hay_registros())
@@ -135,8 +136,8 @@ bool VentanaCamposNumerados::eventFilter(QObject* objeto, QEvent* evento) {
             return true;
         if (evento->type() == QEvent::FocusOut) {
             try {
-                const QString t = i == 0 ? linea(0)->text() : QString();
-                if (i == 0 && creando() && !t.isEmpty() && existe_registro(entidad().tabla(), clave(t)))
+                const QString t = i == CajaCodigo ? linea(CajaCodigo)->text() : QString();
+                if (i == CajaCodigo && creando() && !t.isEmpty() && existe_registro(entidad().tabla(), clave(t)))
                     va_a_codigo_existente(t);
                 else
                     sale_campo(i);

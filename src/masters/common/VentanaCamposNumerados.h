@@ -20,6 +20,10 @@ class VentanaCamposNumerados : public VentanaMaestro {
 public:
     VentanaCamposNumerados(EntidadMaestro entidad, QWidget* parent = nullptr);
 
+    // The boxes every such window has: the code, and the first field after it.
+    static constexpr int CajaCodigo = 0;
+    static constexpr int CajaPrimera = 1;
+
     QWidget* campo(int indice) const { return campos_.value(indice); }
     QLineEdit* linea(int indice) const;
     QLabel* etiqueta(int indice) const { return etiquetas_.value(indice); }
@@ -28,8 +32,8 @@ public:
 
 protected:
     // After setupUi: finds the numbered fields, builds the ribbon and the list, and loads.
-    void prepara(QLayout* capa, QTreeWidget* lista, const QString& campo_nombre, QTabWidget* pestanas,
-                 const QSet<int>& enteros);
+    void prepara(QLayout* capa, QTreeView* lista, const QStringList& cabeceras, const QString& campo_nombre,
+                 QTabWidget* pestanas, const QSet<int>& enteros);
     // The same in two steps, for a window that loads once its kind is known.
     void prepara_campos(QLayout* capa, QTabWidget* pestanas, const QSet<int>& enteros, bool duplicar);
     // Fields that take a number with "," as decimal and a minus sign.
@@ -48,8 +52,8 @@ protected:
 
     void limpia_todo() override;
     void habilita_todo(bool activo) override;
-    QLineEdit* campo_codigo() const override { return linea(0); }
-    QWidget* foco_registro() const override { return campo(1); }
+    QLineEdit* campo_codigo() const override { return linea(CajaCodigo); }
+    QWidget* foco_registro() const override { return campo(CajaPrimera); }
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
     QMap<int, QWidget*> campos_;

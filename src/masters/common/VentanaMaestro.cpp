@@ -16,6 +16,7 @@
 #include "ui/controls/ACPRibbon.h"
 #include "ui/controls/ListaImagenes.h"
 #include "ui/controls/RutinasMantenimiento.h"
+#include "masters/common/ModeloListaMaestro.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <QHeaderView>
 #include <QTreeWidget>
 
 namespace tarnex {
@@ -62,21 +64,60 @@ bool VentanaMaestro::carga_inicial() {
 
 // --- The record list beside the fields ---------------------------------------------------------
 
-void VentanaMaestro::usa_lista_lateral(QTreeWidget* lista, ColumnasLista columnas, bool limitable) {
+void VentanaMaestro::usa_lista_lateral(QTreeView* lista, const QStringList& cabeceras, ColumnasLista columnas,
+                                       bool limitable) {
+    // A window that takes another kind sets its list again.
+    if (lista_lateral_) disconnect(lista_lateral_, nullptr, this, nullptr);
+    delete modelo_lateral_;
     lista_lateral_ = lista;
     columnas_lista_ = std::move(columnas);
     limitable_ = limitable;
+    modelo_lateral_ = new ModeloListaMaestro(cabeceras, this);
+    if (!items_lateral_) {
+        lista->setModel(modelo_lateral_);
+        // One row height for all: a list of every record is laid out without measuring each row.
+        lista->setUniformRowHeights(true);
+    }
     lista->setRootIsDecorated(false);
+    lista->setAllColumnsShowFocus(true);
     lista->setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(lista, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* fila) {
-        clic_lista(fila, QStringLiteral("No se encontró ") + entidad().textos.value(4) + entidad().nombre());
+    connect(lista, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+        if (!i.isValid()) return;
+        clic_lista(modelo_lateral_->texto(i.row(), 0), modelo_lateral_->texto(i.row(), 1),
+                   QStringLiteral("No se encontró ") + entidad().textos.value(4) + entidad().nombre());
     });
 }
 
-void VentanaMaestro::usa_lista_lateral(QTreeWidget* lista, const QString& campo_nombre) {
-    usa_lista_lateral(lista, [campo_nombre](const QVariantMap& fila) {
+void VentanaMaestro::usa_lista_lateral(QTreeView* lista, const QStringList& cabeceras, const QString& campo_nombre) {
+    usa_lista_lateral(lista, cabeceras, [campo_nombre](const QVariantMap& fila) {
         return QStringList{formatea(fila.value(campo_nombre))};
     });
+    campo_nombre_lista_ = campo_nombre;
+}
+
+void VentanaMaestro::ordena_lista_lateral() {
+    QHeaderView* cabecera = lista_lateral_->header();
+    disconnect(cabecera, &QHeaderView::sectionClicked, this, nullptr);
+    cabecera->setSectionsClickable(true);
+    cabecera->setSortIndicatorShown(true);
+    cabecera->setSortIndicator(0, Qt::AscendingOrder);
+    connect(cabecera, &QHeaderView::sectionClicked, this, [this, cabecera](int c) {
+        const Qt::SortOrder orden = modelo_lateral_->orden_siguiente(c);
+        try {
+            modelo_lateral_->sort(c, orden);
+        } catch (...) {
+            muestra_error();
+        }
+        cabecera->setSortIndicator(modelo_lateral_->columna_orden(), modelo_lateral_->orden());
+        marca_en_lista();
+    });
+}
+
+void VentanaMaestro::usa_lista_lateral(QTreeWidget* lista, ColumnasLista columnas, bool limitable) {
+    QStringList cabeceras;
+    for (int c = 0; c < lista->columnCount(); ++c) cabeceras << lista->headerItem()->text(c);
+    items_lateral_ = lista;
+    usa_lista_lateral(static_cast<QTreeView*>(lista), cabeceras, std::move(columnas), limitable);
 }
 
 QString VentanaMaestro::codigo_en_lista(const QVariant& codigo) const {
@@ -84,61 +125,77 @@ QString VentanaMaestro::codigo_en_lista(const QVariant& codigo) const {
     return entidad().codigo_numerico ? texto.rightJustified(entidad().ancho_codigo, QLatin1Char('0')) : texto;
 }
 
-void VentanaMaestro::llena_lista_lateral() {
-    if (!lista_lateral_) return;
-    lista_lateral_->clear();
-    lista_inversa_ = limitable_ && GetSetting(QStringLiteral("Opciones"), QStringLiteral("chkLimite100")) ==
-                                       QLatin1String("Si");
-    const QString clave = entidad().campo_clave();
-    auto rs = base_datos_empresa().OpenRecordset(
-        QStringLiteral("SELECT * FROM [%1] ORDER BY [%2]%3")
-            .arg(entidad().tabla(), clave,
-                 lista_inversa_ ? QStringLiteral(" DESC LIMIT 100") : QString()));
+void VentanaMaestro::ajusta_lista_lateral(const QStringList& orden_columnas, const QString& tabla_union,
+                                          const QString& campo_unido, const QString& nombre_unido,
+                                          const QString& como) {
+    orden_columnas_ = orden_columnas;
+    union_lista_ = {tabla_union, campo_unido, nombre_unido, como};
+}
+
+void VentanaMaestro::llena_lista_lateral() { carga_lista_lateral(base_datos_empresa()); }
+
+void VentanaMaestro::carga_lista_lateral(BaseDatos& bd) {
+    if (!modelo_lateral_) return;
+    const bool inversa = limitable_ && GetSetting(QStringLiteral("Opciones"), QStringLiteral("chkLimite100")) ==
+                                           QLatin1String("Si");
+    OrigenListaMaestro origen;
+    origen.tabla = entidad().tabla();
+    origen.campo_nombre = campo_nombre_lista_;
+    origen.campo_clave = entidad().campo_clave();
+    origen.codigo_numerico = entidad().codigo_numerico;
+    origen.ancho_codigo = entidad().ancho_codigo;
+    origen.columnas = columnas_lista_;
+    origen.limite = inversa ? 100 : 0;
+    origen.orden_columnas = orden_columnas_;
+    if (!union_lista_.value(0).isEmpty())
+        origen.union_nombre = {union_lista_[0], union_lista_[1], union_lista_[2], union_lista_[3]};
+    modelo_lateral_->carga(bd, std::move(origen));
+    copia_en_items();
+}
+
+void VentanaMaestro::copia_en_items() const {
+    if (!items_lateral_) return;
+    items_lateral_->clear();
+    modelo_lateral_->cuenta_todas();
     QList<QTreeWidgetItem*> filas;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        QVariantMap fila;
-        for (int i = 0; i < rs->Campos(); ++i) fila.insert(rs->Campo(i).Nombre, rs->valor(i));
-        filas << new QTreeWidgetItem(QStringList{codigo_en_lista(fila.value(clave))} + columnas_lista_(fila));
+    for (int f = 0; f < modelo_lateral_->rowCount(); ++f) {
+        QStringList textos;
+        for (int c = 0; c < modelo_lateral_->columnCount(); ++c) textos << modelo_lateral_->texto(f, c);
+        filas << new QTreeWidgetItem(textos);
     }
-    lista_lateral_->addTopLevelItems(filas);
+    items_lateral_->addTopLevelItems(filas);
 }
 
-bool VentanaMaestro::antes_en_lista(const QString& a, const QString& b) const {
-    return lista_inversa_ ? b < a : a < b;
-}
-
-QTreeWidgetItem* VentanaMaestro::fila_lateral(const QString& texto) const {
-    if (!lista_lateral_) return nullptr;
-    for (int i = 0; i < lista_lateral_->topLevelItemCount(); ++i)
-        if (lista_lateral_->topLevelItem(i)->text(0) == texto) return lista_lateral_->topLevelItem(i);
-    return nullptr;
-}
-
-void VentanaMaestro::lista_guardado(const QVariantMap& valores) {
-    if (!lista_lateral_) return;
-    const QString texto = codigo_en_lista(valores.value(entidad().campo_clave()));
-    const QStringList columnas = columnas_lista_(valores);
-    if (QTreeWidgetItem* fila = fila_lateral(texto)) {
-        for (int c = 0; c < columnas.size(); ++c) fila->setText(c + 1, columnas[c]);
-        return;
+void VentanaMaestro::recarga_lista_lateral() {
+    if (!modelo_lateral_) return;
+    // The rows of the stored or deleted code follow, in their place in the order shown.
+    try {
+        modelo_lateral_->recarga();
+        copia_en_items();
+    } catch (...) {
+        muestra_error();
     }
-    // A new row goes where the code order puts it.
-    int i = 0;
-    while (i < lista_lateral_->topLevelItemCount() && antes_en_lista(lista_lateral_->topLevelItem(i)->text(0), texto))
-        ++i;
-    lista_lateral_->insertTopLevelItem(i, new QTreeWidgetItem(QStringList{texto} + columnas));
+    marca_en_lista();
 }
 
-void VentanaMaestro::lista_eliminado(const QString& codigo) {
-    delete fila_lateral(codigo_en_lista(clave(codigo)));
-}
+void VentanaMaestro::lista_guardado(const QVariantMap& /*valores*/) { recarga_lista_lateral(); }
 
-void VentanaMaestro::despues_de_mostrar() {
+void VentanaMaestro::lista_eliminado(const QString& /*codigo*/) { recarga_lista_lateral(); }
+
+void VentanaMaestro::despues_de_mostrar() { marca_en_lista(); }
+
+void VentanaMaestro::marca_en_lista() {
     if (!lista_lateral_) return;
-    QTreeWidgetItem* fila = HayRegistros ? fila_lateral(codigo_en_lista(clave(codigo_en_pantalla()))) : nullptr;
-    if (fila) {
-        lista_lateral_->setCurrentItem(fila);
-        lista_lateral_->scrollToItem(fila);
+    int fila = -1;
+    try {
+        if (HayRegistros) fila = modelo_lateral_->fila_de_clave(clave(codigo_en_pantalla()));
+    } catch (...) {
+        // The list then marks no row; the record itself is shown.
+    }
+    if (fila >= 0) {
+        const QModelIndex i = lista_lateral_->model()->index(fila, 0);
+        lista_lateral_->setCurrentIndex(i);
+        lista_lateral_->scrollTo(i);
     } else {
         lista_lateral_->clearSelection();
     }

@@ -16,12 +16,13 @@
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QTreeView;
 class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace tarnex {
 
 class ACPRibbon;
+class ModeloListaMaestro;
 
 // A button of group 3 ("Otros") of the ribbon after "&Imprimir".
 struct BotonMaestro {
@@ -43,8 +44,9 @@ public:
     RegistroMaestro& registro() { return registro_; }
     // A window that serves several tables takes its entity when its kind is set, before loading.
     void fija_entidad(EntidadMaestro e) { registro_.fija_entidad(std::move(e)); }
-    // The record list beside the fields, when the window has one.
-    QTreeWidget* lista_lateral() const { return lista_lateral_; }
+    // The record list beside the fields, when the window has one, and its rows.
+    QTreeView* lista_lateral() const { return lista_lateral_; }
+    ModeloListaMaestro* modelo_lateral() const { return modelo_lateral_; }
 
 protected:
     // What the window adds.
@@ -87,13 +89,28 @@ protected:
     // Builds the ribbon of master windows with `otros` after "&Imprimir"; with `duplicar` the
     // third group offers "&Duplicar" where the others have "&Imprimir".
     void construye_ribbon(const std::vector<BotonMaestro>& otros, bool duplicar = false);
-    // The record list beside the fields: the code padded to the entity's width, then the columns
-    // that `columnas` makes of a row (field -> value), in code order; it follows saves and deletes
-    // and marks the record shown. With the setting "chkLimite100" at "Si" and `limitable`, only
-    // the last 100 records, from the last backwards.
+    // The record list beside the fields: the code padded to the entity's width under `cabeceras`'
+    // first caption, then the columns that `columnas` makes of a row (field -> value), in code
+    // order, read a page at a time; it follows saves and deletes and marks the record shown. With
+    // the setting "chkLimite100" at "Si" and `limitable`, only the last 100 records, from the
+    // last backwards.
     using ColumnasLista = std::function<QStringList(const QVariantMap& fila)>;
+    void usa_lista_lateral(QTreeView* lista, const QStringList& cabeceras, ColumnasLista columnas,
+                           bool limitable = false);
+    void usa_lista_lateral(QTreeView* lista, const QStringList& cabeceras, const QString& campo_nombre);
+    // A click on a heading sorts the list by that column (code or name), then the other way; the
+    // list opens in code order with that mark.
+    void ordena_lista_lateral();
+    // The table columns the list's columns after the code sort by, and a name joined from
+    // another table for `columnas` (see OrigenListaMaestro).
+    void ajusta_lista_lateral(const QStringList& orden_columnas, const QString& tabla_union = {},
+                              const QString& campo_unido = {}, const QString& nombre_unido = {},
+                              const QString& como = {});
+    // The list's rows read again, from `bd` (another company's file shown read-only).
+    void carga_lista_lateral(BaseDatos& bd);
+    // A list still laid out as items in its form: the captions are its own, its items copy the
+    // model's rows.
     void usa_lista_lateral(QTreeWidget* lista, ColumnasLista columnas, bool limitable = false);
-    void usa_lista_lateral(QTreeWidget* lista, const QString& campo_nombre);
     QString codigo_en_lista(const QVariant& codigo) const;
     // Opens the cursor and shows the last record; false (after the standard error) on failure.
     bool carga_inicial();
@@ -135,16 +152,21 @@ private:
     QString titulo() const { return windowTitle(); }
 
     void llena_lista_lateral();
-    bool antes_en_lista(const QString& a, const QString& b) const;
-    QTreeWidgetItem* fila_lateral(const QString& texto) const;
+    void recarga_lista_lateral();
+    void marca_en_lista();
+    void copia_en_items() const;
 
     RegistroMaestro registro_;
     // The last record shown, to go back to.
     qint64 marca_registro_ = 0;
     std::shared_ptr<BaseDatos> otra_bd_;
-    QTreeWidget* lista_lateral_ = nullptr;
+    QTreeView* lista_lateral_ = nullptr;
+    ModeloListaMaestro* modelo_lateral_ = nullptr;
+    QTreeWidget* items_lateral_ = nullptr;
     ColumnasLista columnas_lista_;
-    bool lista_inversa_ = false;
+    QString campo_nombre_lista_;
+    QStringList orden_columnas_;
+    QStringList union_lista_;
     bool limitable_ = false;
 };
 

@@ -57,12 +57,10 @@ frmOfertas::frmOfertas(QWidget* parent)
     chkValidez = ui_->chkValidez;
     chkDiaSemana = ui_->chkDiaSemana;
     comDiaSemana = ui_->comDiaSemana;
-    ui_->lvLista->setColumnWidth(0, 800 / 15);
-    ui_->lvLista->setColumnWidth(1, 2000 / 15);
 
     connect(chkValidez, &QCheckBox::toggled, this, [this](bool activo) {
         marca();
-        for (int i : {6, 7}) {
+        for (int i : {Campo::Desde, Campo::Hasta}) {
             if (!activo) pon_texto(i, QString());
             campo(i)->setEnabled(activo);
         }
@@ -79,9 +77,11 @@ frmOfertas::frmOfertas(QWidget* parent)
                     if (!mostrando_ && !t.isEmpty()) elige_tipo(i);
                 });
 
-    campos_decimales({2, 3, 4, 5});
-    prepara_campos(ui_->capaVentana, nullptr, {0}, false);
-    usa_lista_lateral(ui_->lvLista, QStringLiteral("Nombre"));
+    campos_decimales({Campo::Importe, Campo::Descuento, Campo::Cantidad1, Campo::Cantidad2});
+    prepara_campos(ui_->capaVentana, nullptr, {Campo::Codigo}, false);
+    usa_lista_lateral(ui_->lvLista, {QStringLiteral("Cod."), QStringLiteral("Nombre")}, QStringLiteral("Nombre"));
+    ui_->lvLista->setColumnWidth(0, 800 / 15);
+    ui_->lvLista->setColumnWidth(1, 2000 / 15);
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
     carga();
 }
@@ -93,8 +93,8 @@ void frmOfertas::marca() {
 }
 
 void frmOfertas::elige_tipo(int indice) {
-    if (indice == 2) optImporte->setChecked(true);
-    else if (indice == 3) optDto->setChecked(true);
+    if (indice == Campo::Importe) optImporte->setChecked(true);
+    else if (indice == Campo::Descuento) optDto->setChecked(true);
     else optCantidades->setChecked(true);
 }
 
@@ -112,8 +112,8 @@ void frmOfertas::habilita_todo(bool activo) {
                                                       chkDiaSemana})
         w->setEnabled(activo);
     if (activo) {
-        campo(6)->setEnabled(chkValidez->isChecked());
-        campo(7)->setEnabled(chkValidez->isChecked());
+        campo(Campo::Desde)->setEnabled(chkValidez->isChecked());
+        campo(Campo::Hasta)->setEnabled(chkValidez->isChecked());
         comDiaSemana->setEnabled(chkDiaSemana->isChecked());
     } else {
         comDiaSemana->setEnabled(false);
@@ -123,8 +123,8 @@ void frmOfertas::habilita_todo(bool activo) {
 void frmOfertas::muestra_campos(const QVariantMap& fila) {
     const bool antes = mostrando_;
     mostrando_ = true;
-    pon_texto(0, formatea(fila.value(QStringLiteral("Codigo"))));
-    pon_texto(1, formatea(fila.value(QStringLiteral("Nombre"))));
+    pon_texto(Campo::Codigo, formatea(fila.value(QStringLiteral("Codigo"))));
+    pon_texto(Campo::Nombre, formatea(fila.value(QStringLiteral("Nombre"))));
     // No kind is chosen unless the record holds one.
     auto* grupo = optImporte->group();
     grupo->setExclusive(false);
@@ -134,17 +134,17 @@ void frmOfertas::muestra_campos(const QVariantMap& fila) {
     const QVariant dto = fila.value(QStringLiteral("Descuento"));
     const QVariant c1 = fila.value(QStringLiteral("Cantidad 1"));
     auto simple = [](const QVariant& v) { return QVariant::fromValue(static_cast<float>(v.toDouble())); };
-    pon_texto(2, es_cero(importe) ? QString() : formatea(simple(importe), estado().MonedaPrincipal));
+    pon_texto(Campo::Importe, es_cero(importe) ? QString() : formatea(simple(importe), estado().MonedaPrincipal));
     if (!es_cero(importe)) optImporte->setChecked(true);
-    pon_texto(3, es_cero(dto) ? QString() : formatea(simple(dto)));
+    pon_texto(Campo::Descuento, es_cero(dto) ? QString() : formatea(simple(dto)));
     if (!es_cero(dto)) optDto->setChecked(true);
-    pon_texto(4, es_cero(c1) ? QString() : formatea(simple(c1)));
-    pon_texto(5, es_cero(c1) ? QString() : formatea(simple(fila.value(QStringLiteral("Cantidad 2")))));
+    pon_texto(Campo::Cantidad1, es_cero(c1) ? QString() : formatea(simple(c1)));
+    pon_texto(Campo::Cantidad2, es_cero(c1) ? QString() : formatea(simple(fila.value(QStringLiteral("Cantidad 2")))));
     if (!es_cero(c1)) optCantidades->setChecked(true);
     const bool validez = fila.value(QStringLiteral("Validez")).toBool();
     chkValidez->setChecked(validez);
-    pon_texto(6, validez ? formatea(fila.value(QStringLiteral("Desde"))) : QString());
-    pon_texto(7, validez ? formatea(fila.value(QStringLiteral("Hasta"))) : QString());
+    pon_texto(Campo::Desde, validez ? formatea(fila.value(QStringLiteral("Desde"))) : QString());
+    pon_texto(Campo::Hasta, validez ? formatea(fila.value(QStringLiteral("Hasta"))) : QString());
     const int dia = fila.value(QStringLiteral("Dia Semana")).toInt();
     chkDiaSemana->setChecked(dia >= 1 && dia <= 7);
     comDiaSemana->setCurrentIndex(dia >= 1 && dia <= 7 ? dia - 1 : 0);
@@ -155,15 +155,15 @@ QVariantMap frmOfertas::lee_campos() const {
     const bool importe = optImporte->isChecked(), dto = optDto->isChecked(),
                cantidades = optCantidades->isChecked();
     const bool validez = chkValidez->isChecked();
-    return {{QStringLiteral("Codigo"), a_largo(texto(0))},
-            {QStringLiteral("Nombre"), texto(1)},
-            {QStringLiteral("Importe"), importe ? a_simple(texto(2)) : 0.0},
-            {QStringLiteral("Descuento"), dto ? a_simple(texto(3)) : 0.0},
-            {QStringLiteral("Cantidad 1"), cantidades ? a_simple(texto(4)) : 0.0},
-            {QStringLiteral("Cantidad 2"), cantidades ? a_simple(texto(5)) : 0.0},
+    return {{QStringLiteral("Codigo"), a_largo(texto(Campo::Codigo))},
+            {QStringLiteral("Nombre"), texto(Campo::Nombre)},
+            {QStringLiteral("Importe"), importe ? a_simple(texto(Campo::Importe)) : 0.0},
+            {QStringLiteral("Descuento"), dto ? a_simple(texto(Campo::Descuento)) : 0.0},
+            {QStringLiteral("Cantidad 1"), cantidades ? a_simple(texto(Campo::Cantidad1)) : 0.0},
+            {QStringLiteral("Cantidad 2"), cantidades ? a_simple(texto(Campo::Cantidad2)) : 0.0},
             {QStringLiteral("Validez"), validez},
-            {QStringLiteral("Desde"), validez ? fecha_de(texto(6)) : QVariant()},
-            {QStringLiteral("Hasta"), validez ? fecha_de(texto(7)) : QVariant()},
+            {QStringLiteral("Desde"), validez ? fecha_de(texto(Campo::Desde)) : QVariant()},
+            {QStringLiteral("Hasta"), validez ? fecha_de(texto(Campo::Hasta)) : QVariant()},
             {QStringLiteral("Dia Semana"),
              chkDiaSemana->isChecked() ? comDiaSemana->currentIndex() + 1 : 0}};
 }
@@ -174,11 +174,11 @@ void frmOfertas::valores_nuevos() {
 }
 
 bool frmOfertas::comprueba_obligatorios(bool) {
-    if (creando() && campo_obligatorio(campo(0), etiqueta(0), windowTitle())) return false;
-    if (campo_obligatorio(campo(1), etiqueta(1), windowTitle())) return false;
+    if (creando() && campo_obligatorio(campo(Campo::Codigo), etiqueta(Campo::Codigo), windowTitle())) return false;
+    if (campo_obligatorio(campo(Campo::Nombre), etiqueta(Campo::Nombre), windowTitle())) return false;
     // A date that is no date stops the save: it would be stored as no date at all.
     if (chkValidez->isChecked())
-        for (int i : {6, 7}) {
+        for (int i : {Campo::Desde, Campo::Hasta}) {
             try {
                 a_fecha(texto(i));
             } catch (const ErrorTarnex&) {
@@ -200,14 +200,14 @@ void frmOfertas::sale_campo(int indice) {
     if (indice >= 2 && indice <= 5) {
         const QString t = texto(indice);
         if (!t.isEmpty()) pon_texto(indice, formatea(QVariant::fromValue(static_cast<float>(a_simple(t)))));
-    } else if (indice == 6 || indice == 7) {
+    } else if (indice == Campo::Desde || indice == Campo::Hasta) {
         comprueba_fecha(linea(indice));
     }
 }
 
 bool frmOfertas::tecla_campo(int indice, QKeyEvent* e) {
-    if (indice == 0 && !e->text().isEmpty() && e->text().at(0).isPrint()) {
-        QLineEdit* c = linea(0);
+    if (indice == Campo::Codigo && !e->text().isEmpty() && e->text().at(0).isPrint()) {
+        QLineEdit* c = linea(Campo::Codigo);
         if (c->text().size() - c->selectedText().size() >= 2) return true;
     }
     return VentanaCamposNumerados::tecla_campo(indice, e);

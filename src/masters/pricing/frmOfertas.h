@@ -22,6 +22,11 @@ EntidadMaestro entidad_ofertas();
 class frmOfertas : public VentanaCamposNumerados {
     Q_OBJECT
 public:
+    // The record's boxes, by the number in their names (bdCampo0...).
+    struct Campo {
+        enum : int { Codigo = 0, Nombre = 1, Importe = 2, Descuento = 3, Cantidad1 = 4, Cantidad2 = 5, Desde = 6, Hasta = 7 };
+    };
+
     explicit frmOfertas(QWidget* parent = nullptr);
     ~frmOfertas() override;
 
@@ -29,9 +34,9 @@ protected:
     void muestra_campos(const QVariantMap& fila) override;
     QVariantMap lee_campos() const override;
     void valores_nuevos() override;
-    QString nombre_en_pantalla() const override { return texto(1); }
+    QString nombre_en_pantalla() const override { return texto(Campo::Nombre); }
     bool comprueba_obligatorios(bool duplicando) override;
-    QWidget* foco_registro() const override { return campo(1); }
+    QWidget* foco_registro() const override { return campo(Campo::Nombre); }
     QString elige_codigo() override;
     void sale_campo(int indice) override;
     void limpia_todo() override;

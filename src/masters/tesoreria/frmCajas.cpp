@@ -33,8 +33,8 @@ frmCajas::frmCajas(QWidget* parent) : VentanaCamposNumerados(entidad_cajas(), pa
     ui->lvEstadisticas->headerItem()->setTextAlignment(1, Qt::AlignRight);
     connect(ui->toolEstadisticasActualizar, &QToolButton::clicked, this, &frmCajas::calcula_estadisticas);
     const auto imprime = [this](bool seleccion) {
-        imprime_lista(ui->lvEstadisticas, QStringLiteral("Estadísticas de la Caja: ") + texto(0) + QStringLiteral(" - ") +
-                                              texto(1),
+        imprime_lista(ui->lvEstadisticas, QStringLiteral("Estadísticas de la Caja: ") + texto(Campo::Codigo) + QStringLiteral(" - ") +
+                                              texto(Campo::Nombre),
                       seleccion, QString(), QString(), QString(), QString(), true, true, true);
     };
     connect(ui->toolEstadisticasImprimir, &QToolButton::clicked, this, [=] { imprime(false); });
@@ -66,8 +66,8 @@ frmCajas::frmCajas(QWidget* parent) : VentanaCamposNumerados(entidad_cajas(), pa
                 [this] { ui->graAcumulados->fija_tipo(ui->comAcumulados2->currentText()); });
         connect(ui->chkIncluir1, &QCheckBox::clicked, this, &frmCajas::limpia_acumulados);
         const auto imprime_acum = [this](bool seleccion) {
-            imprime_lista(ui->lvAcumulados, QStringLiteral("Acumulados de la Caja: ") + texto(0) + QStringLiteral(" - ") +
-                                                texto(1),
+            imprime_lista(ui->lvAcumulados, QStringLiteral("Acumulados de la Caja: ") + texto(Campo::Codigo) + QStringLiteral(" - ") +
+                                                texto(Campo::Nombre),
                           seleccion, QString(), QString(), QString(), QString(), true, true, true);
         };
         connect(ui->toolAcumuladosImprimir, &QToolButton::clicked, this, [=] { imprime_acum(false); });
@@ -83,8 +83,8 @@ frmCajas::frmCajas(QWidget* parent) : VentanaCamposNumerados(entidad_cajas(), pa
     connect(ui->lvDocumentos, &QTreeWidget::itemDoubleClicked, this, &frmCajas::abre_documento);
     connect(ui->lvDocumentos, &QTreeWidget::itemSelectionChanged, this, &frmCajas::suma_seleccion);
     const auto imprime_docs = [this](bool seleccion) {
-        imprime_lista(ui->lvDocumentos, QStringLiteral("Documentos de la Caja: ") + texto(0) + QStringLiteral(" - ") +
-                                            texto(1),
+        imprime_lista(ui->lvDocumentos, QStringLiteral("Documentos de la Caja: ") + texto(Campo::Codigo) + QStringLiteral(" - ") +
+                                            texto(Campo::Nombre),
                       seleccion, QString(), QString(), ui->Label50->text(), ui->etiNombre50->text(), true, true, true);
     };
     connect(ui->toolDocumentosImprimir, &QToolButton::clicked, this, [=] { imprime_docs(false); });
@@ -104,7 +104,7 @@ frmCajas::frmCajas(QWidget* parent) : VentanaCamposNumerados(entidad_cajas(), pa
         connect(f, &QLineEdit::textEdited, this, &frmCajas::limpia_documentos);
         connect(f, &QLineEdit::editingFinished, this, [f] { comprueba_fecha(f); });
     }
-    prepara(ui->capaVentana, ui->lvLista, QStringLiteral("Nombre"), ui->tabFichero, {0});
+    prepara(ui->capaVentana, ui->lvLista, {QStringLiteral("Cod."), QStringLiteral("Nombre")}, QStringLiteral("Nombre"), ui->tabFichero, {0});
 }
 
 void frmCajas::limpia_acumulados() {
@@ -131,7 +131,7 @@ void frmCajas::dibuja_grafico() {
 void frmCajas::calcula_acumulados() {
     if (!hay_registros() || creando()) return;
     limpia_acumulados();
-    const qint32 caja = a_largo(texto(0));
+    const qint32 caja = a_largo(texto(Campo::Codigo));
     ejecuta_analisis(windowTitle(), ui->chkIncluir1->isChecked(), [&](const QStringList& ficheros) {
         for (const QStringList& fila : acumulados_caja(caja, ficheros, estado().ModoBActivo, hoy())) {
             auto* f = new QTreeWidgetItem(fila);
@@ -166,7 +166,7 @@ void frmCajas::calcula_documentos() {
     }
     const QString tipo = ui->comTipDocumentos->currentText();
     const bool todos = ui->comTipDocumentos->currentIndex() == 0;
-    const qint32 caja = a_largo(texto(0));
+    const qint32 caja = a_largo(texto(Campo::Codigo));
     double saldo = 0;
     ejecuta_analisis(windowTitle(), ui->chkIncluir2->isChecked(), [&](const QStringList& ficheros) {
         for (const FilaDocumento& d : documentos_caja(caja, tipo, filtro, ficheros, estado().ModoBActivo)) {
@@ -253,7 +253,7 @@ void frmCajas::calcula_estadisticas() {
     const QStringList filas = filas_estadisticas_caja(estado().ModoBActivo);
     ui->lvEstadisticas->clear();
     if (estado().ModoBActivo) ui->lvEstadisticas->setColumnWidth(0, 2300 / 15);
-    const qint32 caja = a_largo(texto(0));
+    const qint32 caja = a_largo(texto(Campo::Codigo));
     ejecuta_analisis(windowTitle(), ui->chkIncluir0->isChecked(), [&](const QStringList& ficheros) {
         const QStringList valores = estadisticas_caja(caja, filtro, ficheros, estado().ModoBActivo);
         for (int i = 0; i < filas.size(); ++i) {
@@ -274,15 +274,15 @@ void frmCajas::muestra_campos(const QVariantMap& fila) {
 }
 
 QVariantMap frmCajas::lee_campos() const {
-    return {{Campos[0], a_largo(texto(0))},
-            {Campos[1], texto(1)},
-            {Campos[2], texto(2)},
-            {Campos[3], texto(3)}};
+    return {{Campos[Campo::Codigo], a_largo(texto(Campo::Codigo))},
+            {Campos[Campo::Nombre], texto(Campo::Nombre)},
+            {Campos[Campo::Ubicacion], texto(Campo::Ubicacion)},
+            {Campos[Campo::Observaciones], texto(Campo::Observaciones)}};
 }
 
 bool frmCajas::comprueba_obligatorios(bool) {
-    if (creando() && campo_obligatorio(campo(0), etiqueta(0), windowTitle())) return false;
-    return !campo_obligatorio(campo(1), etiqueta(1), windowTitle());
+    if (creando() && campo_obligatorio(campo(Campo::Codigo), etiqueta(Campo::Codigo), windowTitle())) return false;
+    return !campo_obligatorio(campo(Campo::Nombre), etiqueta(Campo::Nombre), windowTitle());
 }
 
 }  // namespace tarnex

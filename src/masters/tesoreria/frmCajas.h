@@ -13,6 +13,11 @@ namespace tarnex {
 class frmCajas : public VentanaCamposNumerados {
     Q_OBJECT
 public:
+    // The record's boxes, by the number in their names (bdCampo0...).
+    struct Campo {
+        enum : int { Codigo = 0, Nombre = 1, Ubicacion = 2, Observaciones = 3 };
+    };
+
     explicit frmCajas(QWidget* parent = nullptr);
     ~frmCajas() override;
 
@@ -28,7 +33,7 @@ protected:
     void muestra_campos(const QVariantMap& fila) override;
     QVariantMap lee_campos() const override;
     void valores_nuevos() override {}
-    QString nombre_en_pantalla() const override { return texto(1); }
+    QString nombre_en_pantalla() const override { return texto(Campo::Nombre); }
     bool comprueba_obligatorios(bool duplicando) override;
     void despues_de_mostrar() override;
     void limpia_todo() override;

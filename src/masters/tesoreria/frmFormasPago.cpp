@@ -42,7 +42,7 @@ frmFormasPago::frmFormasPago(QWidget* parent)
     : VentanaCamposNumerados(entidad_formas_pago(), parent), ui(new Ui::frmFormasPago) {
     ui->setupUi(this);
     setObjectName(QStringLiteral("frmFormasPago"));
-    QSet<int> enteros = {0, 1};
+    QSet<int> enteros = {Campo::Codigo, Campo::NumeroPagos};
     for (int k = 1; k <= MaximoPlazos; ++k) enteros << dias(k);
     for (QTreeWidget* l : {ui->lvClientes, ui->lvProveedores}) {
         l->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -69,7 +69,7 @@ frmFormasPago::frmFormasPago(QWidget* parent)
     QSet<int> decimales;
     for (int k = 1; k <= MaximoPlazos; ++k) decimales << porcentaje(k);
     campos_decimales(decimales);
-    prepara(ui->capaVentana, ui->lvLista, QStringLiteral("Nombre"), ui->tabFichero, enteros);
+    prepara(ui->capaVentana, ui->lvLista, {QStringLiteral("Cod."), QStringLiteral("Nombre")}, QStringLiteral("Nombre"), ui->tabFichero, enteros);
 }
 
 frmFormasPago::~frmFormasPago() { delete ui; }
@@ -90,22 +90,22 @@ void frmFormasPago::habilita_plazos(int n) {
 
 void frmFormasPago::muestra_campos(const QVariantMap& fila) {
     mostrando_ = true;
-    pon_texto(0, formatea(fila.value(QStringLiteral("Codigo"))));
-    pon_texto(1, formatea(fila.value(QStringLiteral("Numero Pagos"))));
-    pon_texto(2, formatea(fila.value(QStringLiteral("Nombre"))));
+    pon_texto(Campo::Codigo, formatea(fila.value(QStringLiteral("Codigo"))));
+    pon_texto(Campo::NumeroPagos, formatea(fila.value(QStringLiteral("Numero Pagos"))));
+    pon_texto(Campo::Nombre, formatea(fila.value(QStringLiteral("Nombre"))));
     for (int k = 1; k <= MaximoPlazos; ++k) {
         pon_texto(dias(k), formatea(fila.value(columna_dias(k))));
         const QVariant p = fila.value(columna_porcentaje(k));
         pon_texto(porcentaje(k), p.isNull() ? QString() : texto_porcentaje(p.toDouble()));
     }
-    habilita_plazos(a_entero(texto(1)));
+    habilita_plazos(a_entero(texto(Campo::NumeroPagos)));
     mostrando_ = false;
 }
 
 QVariantMap frmFormasPago::lee_campos() const {
-    QVariantMap v = {{QStringLiteral("Codigo"), a_largo(texto(0))},
-                     {QStringLiteral("Numero Pagos"), a_entero(texto(1))},
-                     {QStringLiteral("Nombre"), texto(2)}};
+    QVariantMap v = {{QStringLiteral("Codigo"), a_largo(texto(Campo::Codigo))},
+                     {QStringLiteral("Numero Pagos"), a_entero(texto(Campo::NumeroPagos))},
+                     {QStringLiteral("Nombre"), texto(Campo::Nombre)}};
     for (int k = 1; k <= MaximoPlazos; ++k) {
         v.insert(columna_dias(k), a_entero(texto(dias(k))));
         v.insert(columna_porcentaje(k), a_simple(texto(porcentaje(k))));
@@ -114,11 +114,11 @@ QVariantMap frmFormasPago::lee_campos() const {
 }
 
 bool frmFormasPago::comprueba_obligatorios(bool duplicando) {
-    if (creando() && campo_obligatorio(campo(0), etiqueta(0), windowTitle())) return false;
-    if (campo_obligatorio(campo(1), etiqueta(1), windowTitle())) return false;
+    if (creando() && campo_obligatorio(campo(Campo::Codigo), etiqueta(Campo::Codigo), windowTitle())) return false;
+    if (campo_obligatorio(campo(Campo::NumeroPagos), etiqueta(Campo::NumeroPagos), windowTitle())) return false;
     if (duplicando) return true;
-    if (campo_obligatorio(campo(2), etiqueta(2), windowTitle())) return false;
-    const int n = std::min<int>(a_entero(texto(1)), MaximoPlazos);
+    if (campo_obligatorio(campo(Campo::Nombre), etiqueta(Campo::Nombre), windowTitle())) return false;
+    const int n = std::min<int>(a_entero(texto(Campo::NumeroPagos)), MaximoPlazos);
     if (n <= 0) return true;
     std::vector<double> p;
     for (int k = 1; k <= n; ++k) p.push_back(a_simple(texto(porcentaje(k))));
@@ -149,7 +149,7 @@ void frmFormasPago::despues_de_mostrar() {
 void frmFormasPago::sale_campo(int indice) {
     const QString t = texto(indice);
     if (t.isEmpty()) return;
-    if (indice == 1) {
+    if (indice == Campo::NumeroPagos) {
         habilita_plazos(a_entero(t));
     } else if (indice >= porcentaje(1) && indice % 2 == 0) {
         const QString nuevo = texto_porcentaje(a_simple(t));
@@ -158,10 +158,10 @@ void frmFormasPago::sale_campo(int indice) {
 }
 
 bool frmFormasPago::tecla_campo(int indice, QKeyEvent* e) {
-    if (indice == 1 && VentanaCamposNumerados::tecla_campo(indice, e) == false && !e->text().isEmpty() &&
+    if (indice == Campo::NumeroPagos && VentanaCamposNumerados::tecla_campo(indice, e) == false && !e->text().isEmpty() &&
         e->text().at(0).unicode() >= 32) {
         // At most twelve instalments: a number that would go above is not taken.
-        QLineEdit* l = linea(1);
+        QLineEdit* l = linea(Campo::NumeroPagos);
         QString despues = l->text();
         despues.replace(l->selectionStart() < 0 ? l->cursorPosition() : l->selectionStart(),
                         l->selectedText().size(), e->text());
@@ -195,12 +195,12 @@ void frmFormasPago::carga_proveedores() { carga_usos(ui->lvProveedores, QStringL
 void frmFormasPago::carga_usos(QTreeWidget* lista, const QString& tabla) {
     lista->clear();
     try {
-        if (!texto(0).isEmpty()) {
+        if (!texto(Campo::Codigo).isEmpty()) {
             auto rs = base_datos_empresa().OpenRecordset(
                 QStringLiteral("SELECT [Codigo], [Razon Social], [Domicilio], [Telefono 1], [Codigo Postal], "
                                "[Poblacion] FROM [%1] WHERE [Forma de Pago] = ? ORDER BY [Codigo]")
                     .arg(tabla),
-                TipoRecordset::Dinamico, {a_largo(texto(0))});
+                TipoRecordset::Dinamico, {a_largo(texto(Campo::Codigo))});
             QList<QTreeWidgetItem*> filas;
             for (; !rs->Eof(); rs->MoveNext()) {
                 QStringList c;
@@ -224,7 +224,7 @@ void frmFormasPago::abre_parte(QTreeWidget* lista, const QString& ventana) {
 }
 
 void frmFormasPago::imprime_usos(QTreeWidget* lista, const QString& titulo, bool seleccion) {
-    imprime_lista(lista, titulo + texto(0) + QStringLiteral(" - ") + texto(2), seleccion, QString(), QString(),
+    imprime_lista(lista, titulo + texto(Campo::Codigo) + QStringLiteral(" - ") + texto(Campo::Nombre), seleccion, QString(), QString(),
                   QString(), QString(), true, true, true);
 }
 

@@ -14,6 +14,11 @@ namespace tarnex {
 class frmFormasPago : public VentanaCamposNumerados {
     Q_OBJECT
 public:
+    // The record's boxes, by the number in their names (bdCampo0...).
+    struct Campo {
+        enum : int { Codigo = 0, NumeroPagos = 1, Nombre = 2 };
+    };
+
     explicit frmFormasPago(QWidget* parent = nullptr);
     ~frmFormasPago() override;
 
@@ -26,9 +31,9 @@ protected:
     void muestra_campos(const QVariantMap& fila) override;
     QVariantMap lee_campos() const override;
     void valores_nuevos() override {}
-    QString nombre_en_pantalla() const override { return texto(2); }
+    QString nombre_en_pantalla() const override { return texto(Campo::Nombre); }
     bool comprueba_obligatorios(bool duplicando) override;
-    QWidget* foco_registro() const override { return campo(1); }
+    QWidget* foco_registro() const override { return campo(Campo::NumeroPagos); }
     QString elige_codigo() override;
     void despues_de_mostrar() override;
     void sale_campo(int indice) override;

@@ -11,6 +11,7 @@
 #include "core/widgets/CompruebaCodigo.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
+#include "masters/common/ModeloListaMaestro.h"
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui_frmIngresosGastos.h"
 
@@ -55,7 +56,6 @@ frmIngresosGastos::frmIngresosGastos(QWidget* parent)
     : VentanaCamposNumerados(entidad_ingresos_gastos(Ingresos), parent), ui(new Ui::frmIngresosGastos) {
     ui->setupUi(this);
     setObjectName(QStringLiteral("frmIngresosGastos"));
-    ui->lvLista->headerItem()->setTextAlignment(2, Qt::AlignRight);
     connect(ui->btnBuscar0, &QToolButton::clicked, this, [this] {
         if (permiso(QStringLiteral("C91")))
             buscar_codigo(ui->bdCampo2, ui->etiNombre2, QStringLiteral("Obras"), QStringLiteral("Codigo"),
@@ -84,17 +84,20 @@ void frmIngresosGastos::carga_tipo() {
     cargada_ = true;
     fija_entidad(entidad_ingresos_gastos(documento_));
     setWindowTitle(documento_);
-    campos_decimales({1});
-    prepara_campos(ui->capaVentana, nullptr, {0, 3}, false);
+    campos_decimales({Campo::Importe});
+    prepara_campos(ui->capaVentana, nullptr, {Campo::Numero, Campo::Caja}, false);
     ui->bdCampo7->setProperty("Tag", QStringLiteral("ULTIMO"));
     usa_lista_lateral(
-        ui->lvLista,
+        ui->lvLista, {QStringLiteral("Num."), QStringLiteral("Fecha"), QStringLiteral("Importe")},
         [](const QVariantMap& fila) {
             const int moneda = fila.value(QStringLiteral("Moneda")).toInt();
             return QStringList{formatea(fila.value(QStringLiteral("Fecha"))),
                                formatea(fila.value(QStringLiteral("Importe")), moneda)};
         },
         true);
+    modelo_lateral()->alinea_derecha(2);
+    ajusta_lista_lateral({QStringLiteral("Fecha"), QStringLiteral("Importe")});
+    ordena_lista_lateral();
     ui->etiCampo1->setText(documento_);
     ui->etiCampo0->setText(entidad().campo_clave() + QLatin1Char(':'));
     ui->bdCampo0->setAccessibleName(ui->etiCampo0->text());
@@ -115,42 +118,42 @@ void frmIngresosGastos::muestra_campos(const QVariantMap& fila) {
     mostrando_ = true;
     const QVariant importe = fila.value(QStringLiteral("Importe"));
     moneda_ = fila.value(QStringLiteral("Moneda")).toInt();
-    pon_texto(0, formatea(fila.value(entidad().campo_clave())));
-    pon_texto(4, formatea(fila.value(QStringLiteral("Fecha"))));
+    pon_texto(Campo::Numero, formatea(fila.value(entidad().campo_clave())));
+    pon_texto(Campo::Fecha, formatea(fila.value(QStringLiteral("Fecha"))));
     ui->etiNombre1->setText(texto_moneda(moneda_));
-    pon_texto(1, formatea(importe, moneda_));
-    pon_texto(2, formatea(a_largo(formatea(fila.value(QStringLiteral("Obra"))))));
-    ui->etiNombre2->setText(descripcion_codigo(QStringLiteral("Obras"), a_largo(texto(2)), QStringLiteral("Nombre"),
+    pon_texto(Campo::Importe, formatea(importe, moneda_));
+    pon_texto(Campo::Obra, formatea(a_largo(formatea(fila.value(QStringLiteral("Obra"))))));
+    ui->etiNombre2->setText(descripcion_codigo(QStringLiteral("Obras"), a_largo(texto(Campo::Obra)), QStringLiteral("Nombre"),
                                                false, true));
-    pon_texto(3, formatea(a_largo(formatea(fila.value(QStringLiteral("Caja"))))));
-    ui->etiNombre3->setText(descripcion_codigo(QStringLiteral("Cajas"), a_largo(texto(3)), QStringLiteral("Nombre"),
+    pon_texto(Campo::Caja, formatea(a_largo(formatea(fila.value(QStringLiteral("Caja"))))));
+    ui->etiNombre3->setText(descripcion_codigo(QStringLiteral("Cajas"), a_largo(texto(Campo::Caja)), QStringLiteral("Nombre"),
                                                false, true));
-    pon_texto(5, formatea(fila.value(QStringLiteral("Causante"))));
-    pon_texto(6, formatea(fila.value(QStringLiteral("Descripcion"))));
-    pon_texto(7, formatea(fila.value(QStringLiteral("Observaciones"))));
+    pon_texto(Campo::Causante, formatea(fila.value(QStringLiteral("Causante"))));
+    pon_texto(Campo::Descripcion, formatea(fila.value(QStringLiteral("Descripcion"))));
+    pon_texto(Campo::Observaciones, formatea(fila.value(QStringLiteral("Observaciones"))));
     mostrando_ = false;
 }
 
 QVariantMap frmIngresosGastos::lee_campos() const {
     // A stored entry keeps its currency: its amount was never converted.
     const int moneda = creando() ? estado().MonedaPrincipal : moneda_;
-    return {{entidad().campo_clave(), a_largo(texto(0))},
-            {QStringLiteral("Fecha"), a_fecha(texto(4))},
+    return {{entidad().campo_clave(), a_largo(texto(Campo::Numero))},
+            {QStringLiteral("Fecha"), a_fecha(texto(Campo::Fecha))},
             {QStringLiteral("Moneda"), moneda},
-            {QStringLiteral("Importe"), a_simple(texto(1))},
-            {QStringLiteral("Obra"), a_largo(texto(2))},
-            {QStringLiteral("Caja"), a_largo(texto(3))},
-            {QStringLiteral("Causante"), texto(5)},
-            {QStringLiteral("Descripcion"), texto(6)},
-            {QStringLiteral("Observaciones"), texto(7)}};
+            {QStringLiteral("Importe"), a_simple(texto(Campo::Importe))},
+            {QStringLiteral("Obra"), a_largo(texto(Campo::Obra))},
+            {QStringLiteral("Caja"), a_largo(texto(Campo::Caja))},
+            {QStringLiteral("Causante"), texto(Campo::Causante)},
+            {QStringLiteral("Descripcion"), texto(Campo::Descripcion)},
+            {QStringLiteral("Observaciones"), texto(Campo::Observaciones)}};
 }
 
 void frmIngresosGastos::valores_nuevos() {
     mostrando_ = true;
     ui->etiNombre1->setText(texto_moneda(estado().MonedaPrincipal));
-    pon_texto(4, formatea(hoy()));
+    pon_texto(Campo::Fecha, formatea(hoy()));
     mostrando_ = false;
-    campo(0)->setFocus();
+    campo(Campo::Numero)->setFocus();
 }
 
 void frmIngresosGastos::limpia_todo() {
@@ -166,27 +169,27 @@ void frmIngresosGastos::habilita_todo(bool activo) {
 }
 
 bool frmIngresosGastos::comprueba_obligatorios(bool) {
-    if (creando() && campo_obligatorio(campo(0), etiqueta(0), windowTitle())) return false;
-    return !campo_obligatorio(campo(4), etiqueta(4), windowTitle());
+    if (creando() && campo_obligatorio(campo(Campo::Numero), etiqueta(Campo::Numero), windowTitle())) return false;
+    return !campo_obligatorio(campo(Campo::Fecha), etiqueta(Campo::Fecha), windowTitle());
 }
 
 void frmIngresosGastos::sale_campo(int indice) {
     switch (indice) {
     case 1:
-        if (!texto(1).isEmpty()) {
+        if (!texto(Campo::Importe).isEmpty()) {
             mostrando_ = mostrando_ || !(creando() || modificado());
-            pon_texto(1, formatea(a_simple(texto(1)), moneda_en_pantalla()));
+            pon_texto(Campo::Importe, formatea(a_simple(texto(Campo::Importe)), moneda_en_pantalla()));
             mostrando_ = false;
         }
         break;
     case 2:
-        comprueba_codigo(linea(2), 2, ui->etiNombre2, QStringLiteral("Obras"), QStringLiteral("Nombre"), true);
+        comprueba_codigo(linea(Campo::Obra), 2, ui->etiNombre2, QStringLiteral("Obras"), QStringLiteral("Nombre"), true);
         break;
     case 3:
-        comprueba_codigo(linea(3), 3, ui->etiNombre3, QStringLiteral("Cajas"), QStringLiteral("Nombre"), true);
+        comprueba_codigo(linea(Campo::Caja), 3, ui->etiNombre3, QStringLiteral("Cajas"), QStringLiteral("Nombre"), true);
         break;
     case 4:
-        comprueba_fecha(linea(4));
+        comprueba_fecha(linea(Campo::Fecha));
         break;
     default:
         break;
@@ -196,8 +199,8 @@ void frmIngresosGastos::sale_campo(int indice) {
 bool frmIngresosGastos::tecla_propia(QKeyEvent* e) {
     QWidget* foco = focusWidget();
     if (e->key() == Qt::Key_F4) {
-        if (foco == campo(2)) ui->btnBuscar0->click();
-        else if (foco == campo(3)) ui->btnBuscar3->click();
+        if (foco == campo(Campo::Obra)) ui->btnBuscar0->click();
+        else if (foco == campo(Campo::Caja)) ui->btnBuscar3->click();
         return false;
     }
     return VentanaCamposNumerados::tecla_propia(e);

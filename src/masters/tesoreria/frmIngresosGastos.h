@@ -15,6 +15,11 @@ class frmIngresosGastos : public VentanaCamposNumerados {
     Q_OBJECT
     Q_PROPERTY(QString NombreDocumento READ NombreDocumento WRITE setNombreDocumento)
 public:
+    // The record's boxes, by the number in their names (bdCampo0...).
+    struct Campo {
+        enum : int { Numero = 0, Importe = 1, Obra = 2, Caja = 3, Fecha = 4, Causante = 5, Descripcion = 6, Observaciones = 7 };
+    };
+
     explicit frmIngresosGastos(QWidget* parent = nullptr);
     ~frmIngresosGastos() override;
 
@@ -26,10 +31,10 @@ protected:
     void muestra_campos(const QVariantMap& fila) override;
     QVariantMap lee_campos() const override;
     void valores_nuevos() override;
-    QString nombre_en_pantalla() const override { return texto(1); }
+    QString nombre_en_pantalla() const override { return texto(Campo::Importe); }
     bool comprueba_obligatorios(bool duplicando) override;
-    QWidget* foco_registro() const override { return campo(4); }
-    QWidget* foco_alta() const override { return campo(1); }
+    QWidget* foco_registro() const override { return campo(Campo::Fecha); }
+    QWidget* foco_alta() const override { return campo(Campo::Importe); }
     void limpia_todo() override;
     void habilita_todo(bool activo) override;
     void sale_campo(int indice) override;

@@ -16,10 +16,10 @@ struct CampoTexto {
 
 // Columns shown as text as stored.
 constexpr CampoTexto kTextos[] = {
-    {7, "Lugar Libramiento"}, {10, "Descripcion"}, {11, "Clausulas"},  {12, "Banco"},
-    {13, "Domicilio Banco"},  {15, "Poblacion Banco"}, {16, "Provincia Banco"},
-    {17, "Pais Banco"},       {18, "Entidad"},         {19, "Sucursal"}, {20, "DC"},
-    {21, "Cuenta"},           {22, "Observaciones"},   {48, "IBAN"}};
+    {caja_vencimiento::LugarLibramiento, "Lugar Libramiento"}, {caja_vencimiento::Descripcion, "Descripcion"}, {caja_vencimiento::Clausulas, "Clausulas"},  {caja_vencimiento::Banco, "Banco"},
+    {caja_vencimiento::DomicilioBanco, "Domicilio Banco"},  {caja_vencimiento::PoblacionBanco, "Poblacion Banco"}, {caja_vencimiento::ProvinciaBanco, "Provincia Banco"},
+    {caja_vencimiento::PaisBanco, "Pais Banco"},       {caja_vencimiento::Entidad, "Entidad"},         {caja_vencimiento::Sucursal, "Sucursal"}, {caja_vencimiento::DC, "DC"},
+    {caja_vencimiento::Cuenta, "Cuenta"},           {caja_vencimiento::Observaciones, "Observaciones"},   {caja_vencimiento::Iban, "IBAN"}};
 
 QString entero(const QVariant& v) { return v.isNull() ? QString() : formatea(v.toLongLong()); }
 QString col(const char* c) { return QString::fromUtf8(c); }
@@ -44,23 +44,23 @@ QString texto_lista_vencimiento(const QVariant& numero) {
 TextosCampos textos_de_fila(const TipoVencimiento& t, const QVariantMap& fila) {
     TextosCampos c;
     const int moneda = fila.value(QStringLiteral("Moneda")).toInt() == 1 ? formato::Pesetas : formato::Euros;
-    c[1] = formatea(fila.value(QStringLiteral("Importe")), moneda);
-    c[2] = entero(fila.value(QStringLiteral("Obra")));
-    c[3] = entero(fila.value(t.campo_tercero));
-    c[4] = entero(fila.value(QStringLiteral("Caja")));
-    c[5] = formatea(fila.value(QStringLiteral("Fecha Libramiento")).toDate());
-    c[6] = formatea(fila.value(QStringLiteral("Vencimiento")).toDate());
+    c[caja_vencimiento::Importe] = formatea(fila.value(QStringLiteral("Importe")), moneda);
+    c[caja_vencimiento::Obra] = entero(fila.value(QStringLiteral("Obra")));
+    c[caja_vencimiento::Tercero] = entero(fila.value(t.campo_tercero));
+    c[caja_vencimiento::Caja] = entero(fila.value(QStringLiteral("Caja")));
+    c[caja_vencimiento::FechaLibramiento] = formatea(fila.value(QStringLiteral("Fecha Libramiento")).toDate());
+    c[caja_vencimiento::Vencimiento] = formatea(fila.value(QStringLiteral("Vencimiento")).toDate());
     const auto [serie, contador] = partes_origen(fila.value(t.campo_origen));
-    c[24] = serie;
-    c[8] = contador;
-    c[9] = entero(fila.value(QStringLiteral("Orden")));
+    c[caja_vencimiento::Serie] = serie;
+    c[caja_vencimiento::Contador] = contador;
+    c[caja_vencimiento::Orden] = entero(fila.value(QStringLiteral("Orden")));
     for (const CampoTexto& f : kTextos) c[f.indice] = fila.value(col(f.columna)).toString();
-    c[14] = formatea(QVariant(fila.value(QStringLiteral("Codigo Postal Banco")).toLongLong()),
+    c[caja_vencimiento::CodigoPostalBanco] = formatea(QVariant(fila.value(QStringLiteral("Codigo Postal Banco")).toLongLong()),
                      formato::Codigo);
-    c[23] = entero(fila.value(QStringLiteral("Forma de Pago")));
+    c[caja_vencimiento::FormaPago] = entero(fila.value(QStringLiteral("Forma de Pago")));
     if (t.negociacion) {
-        c[25] = formatea(fila.value(QStringLiteral("Fecha Negociacion")).toDate());
-        c[26] = formatea(fila.value(QStringLiteral("Importe Descontado")), moneda);
+        c[caja_vencimiento::FechaNegociacion] = formatea(fila.value(QStringLiteral("Fecha Negociacion")).toDate());
+        c[caja_vencimiento::ImporteDescontado] = formatea(fila.value(QStringLiteral("Importe Descontado")), moneda);
     }
     return c;
 }
@@ -73,31 +73,31 @@ QVariantMap valores_de_textos(const TipoVencimiento& t, const QString& clave, co
         return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
     };
     QVariantMap v;
-    v[clave] = a_largo(c.value(0));
+    v[clave] = a_largo(c.value(caja_vencimiento::Numero));
     v[QStringLiteral("Moneda")] = moneda;
-    v[QStringLiteral("Importe")] = a_simple(c.value(1));
-    v[QStringLiteral("Obra")] = a_largo(c.value(2));
-    v[t.campo_tercero] = a_largo(c.value(3));
-    v[QStringLiteral("Caja")] = a_largo(c.value(4));
-    v[QStringLiteral("Fecha Libramiento")] = fecha(c.value(5));
-    v[QStringLiteral("Vencimiento")] = fecha(c.value(6));
+    v[QStringLiteral("Importe")] = a_simple(c.value(caja_vencimiento::Importe));
+    v[QStringLiteral("Obra")] = a_largo(c.value(caja_vencimiento::Obra));
+    v[t.campo_tercero] = a_largo(c.value(caja_vencimiento::Tercero));
+    v[QStringLiteral("Caja")] = a_largo(c.value(caja_vencimiento::Caja));
+    v[QStringLiteral("Fecha Libramiento")] = fecha(c.value(caja_vencimiento::FechaLibramiento));
+    v[QStringLiteral("Vencimiento")] = fecha(c.value(caja_vencimiento::Vencimiento));
     v[QStringLiteral("Estado")] = estado;
-    v[t.campo_origen] = numero_origen(c.value(24), c.value(8));
-    v[QStringLiteral("Orden")] = a_entero(c.value(9));
+    v[t.campo_origen] = numero_origen(c.value(caja_vencimiento::Serie), c.value(caja_vencimiento::Contador));
+    v[QStringLiteral("Orden")] = a_entero(c.value(caja_vencimiento::Orden));
     for (const CampoTexto& f : kTextos) v[col(f.columna)] = c.value(f.indice);
-    v[QStringLiteral("Codigo Postal Banco")] = a_largo(c.value(14));
+    v[QStringLiteral("Codigo Postal Banco")] = a_largo(c.value(caja_vencimiento::CodigoPostalBanco));
     v[QStringLiteral("contabilidado")] = contabilizado;
     if (t.negociacion) {
         v[QStringLiteral("Negociado")] = negociado;
-        v[QStringLiteral("Fecha Negociacion")] = fecha(c.value(25));
-        v[QStringLiteral("Importe Descontado")] = a_simple(c.value(26));
+        v[QStringLiteral("Fecha Negociacion")] = fecha(c.value(caja_vencimiento::FechaNegociacion));
+        v[QStringLiteral("Importe Descontado")] = a_simple(c.value(caja_vencimiento::ImporteDescontado));
     }
-    v[QStringLiteral("Forma de Pago")] = a_largo(c.value(23));
+    v[QStringLiteral("Forma de Pago")] = a_largo(c.value(caja_vencimiento::FormaPago));
     return v;
 }
 
 QString cuenta_de_textos(const TextosCampos& c) {
-    return c.value(18) + c.value(19) + c.value(20) + c.value(21);
+    return c.value(caja_vencimiento::Entidad) + c.value(caja_vencimiento::Sucursal) + c.value(caja_vencimiento::DC) + c.value(caja_vencimiento::Cuenta);
 }
 
 TextosCampos datos_bancarios_tercero(const TipoVencimiento& t, qint32 tercero) {
@@ -107,15 +107,15 @@ TextosCampos datos_bancarios_tercero(const TipoVencimiento& t, qint32 tercero) {
     auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [Codigo] = ?").arg(t.tabla_tercero),
                                TipoRecordset::Dinamico, {tercero});
     if (rs->Eof()) return c;
-    static const CampoTexto kBanco[] = {{12, "Banco"},          {13, "Domicilio Banco"},
-                                        {15, "Poblacion Banco"}, {16, "Provincia Banco"},
-                                        {17, "Pais Banco"},      {18, "Entidad"},
-                                        {19, "Sucursal"},        {20, "DC"},
-                                        {21, "Cuenta"},          {48, "IBAN"}};
+    static const CampoTexto kBanco[] = {{caja_vencimiento::Banco, "Banco"},          {caja_vencimiento::DomicilioBanco, "Domicilio Banco"},
+                                        {caja_vencimiento::PoblacionBanco, "Poblacion Banco"}, {caja_vencimiento::ProvinciaBanco, "Provincia Banco"},
+                                        {caja_vencimiento::PaisBanco, "Pais Banco"},      {caja_vencimiento::Entidad, "Entidad"},
+                                        {caja_vencimiento::Sucursal, "Sucursal"},        {caja_vencimiento::DC, "DC"},
+                                        {caja_vencimiento::Cuenta, "Cuenta"},          {caja_vencimiento::Iban, "IBAN"}};
     for (const CampoTexto& f : kBanco)
         if (def.posicion_campo(col(f.columna)) >= 0) c[f.indice] = rs->valor(col(f.columna)).toString();
     if (def.posicion_campo(QStringLiteral("Codigo Postal Banco")) >= 0)
-        c[14] = formatea(QVariant(rs->valor(QStringLiteral("Codigo Postal Banco")).toLongLong()),
+        c[caja_vencimiento::CodigoPostalBanco] = formatea(QVariant(rs->valor(QStringLiteral("Codigo Postal Banco")).toLongLong()),
                          formato::Codigo);
     return c;
 }

@@ -23,6 +23,19 @@ qint32 numero_origen(const QString& serie, const QString& contador);
 QString texto_lista_vencimiento(const QVariant& numero);
 
 // Field index -> text, as the window shows them.
+// The boxes of a due's record, by the number in their names (bdCampo_0_...): the keys of its
+// texts.
+namespace caja_vencimiento {
+enum : int {
+    Numero = 0, Importe = 1, Obra = 2, Tercero = 3, Caja = 4,
+    FechaLibramiento = 5, Vencimiento = 6, LugarLibramiento = 7, Contador = 8, Orden = 9,
+    Descripcion = 10, Clausulas = 11, Banco = 12, DomicilioBanco = 13, CodigoPostalBanco = 14,
+    PoblacionBanco = 15, ProvinciaBanco = 16, PaisBanco = 17, Entidad = 18, Sucursal = 19,
+    DC = 20, Cuenta = 21, Observaciones = 22, FormaPago = 23, Serie = 24,
+    FechaNegociacion = 25, ImporteDescontado = 26, Iban = 48
+};
+}  // namespace caja_vencimiento
+
 using TextosCampos = QMap<int, QString>;
 
 // The texts of a stored due (the row's column -> value), by field index.

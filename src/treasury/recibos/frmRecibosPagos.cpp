@@ -18,6 +18,7 @@
 #include "core/widgets/CompruebaCodigo.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
+#include "masters/common/ModeloListaMaestro.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "ui/controls/ACPRibbon.h"
@@ -69,9 +70,9 @@ QString texto_moneda(const QString& clave, const QString& defecto) {
 // The table and name column a look-up field reads: work, party, cash box, payment method.
 std::pair<QString, QString> tabla_de_campo(const TipoVencimiento& t, int indice) {
     switch (indice) {
-    case 2: return {QStringLiteral("Obras"), QStringLiteral("Nombre")};
-    case 3: return {t.tabla_tercero, t.nombre_tercero};
-    case 4: return {QStringLiteral("Cajas"), QStringLiteral("Nombre")};
+    case caja_vencimiento::Obra: return {QStringLiteral("Obras"), QStringLiteral("Nombre")};
+    case caja_vencimiento::Tercero: return {t.tabla_tercero, t.nombre_tercero};
+    case caja_vencimiento::Caja: return {QStringLiteral("Cajas"), QStringLiteral("Nombre")};
     default: return {QStringLiteral("Formas de Pago"), QStringLiteral("Nombre")};
     }
 }
@@ -86,7 +87,7 @@ frmRecibosPagos::~frmRecibosPagos() {
     // The fields lose the focus while the window goes: their handlers must not run by then.
     for (QLineEdit* e : std::as_const(campos_)) e->disconnect(this);
     if (observaciones_) observaciones_->disconnect(this);
-    if (lvLista) lvLista->disconnect(this);
+    if (lista_lateral()) lista_lateral()->disconnect(this);
 }
 
 void frmRecibosPagos::setNombreDocumento(const QString& nombre) {
@@ -108,13 +109,6 @@ void frmRecibosPagos::setNombreDocumento(const QString& nombre) {
         return;
     }
     if (!carga_inicial()) return;
-    try {
-        carga_lista();
-    } catch (...) {
-        muestra_error();
-        carga_fallida();
-        return;
-    }
     muestra_registro();
 }
 
@@ -148,7 +142,7 @@ void frmRecibosPagos::construye() {
     for (const auto& [i, e] : controles_indexados<QLineEdit>(ficha_, QStringLiteral("bdCampo"))) campos_[i] = e;
     for (const auto& [i, e] : controles_indexados<QLabel>(ficha_, QStringLiteral("etiCampo"))) etiquetas_[i] = e;
     for (const auto& [i, e] : controles_indexados<QLabel>(ficha_, QStringLiteral("etiNombre"))) nombres_[i] = e;
-    acepta_iban_completo({campos_[48], campos_[18], campos_[19], campos_[20], campos_[21]}, ui.etiCampo_54_->text());
+    acepta_iban_completo({campos_[caja_vencimiento::Iban], campos_[caja_vencimiento::Entidad], campos_[caja_vencimiento::Sucursal], campos_[caja_vencimiento::DC], campos_[caja_vencimiento::Cuenta]}, ui.etiCampo_54_->text());
     for (const auto& [i, e] : controles_indexados<QToolButton>(ficha_, QStringLiteral("btnBuscar"))) buscar_[i] = e;
     observaciones_ = ui.bdCampo_22_;
     comEstado = ui.comEstado;
@@ -161,17 +155,17 @@ void frmRecibosPagos::construye() {
     etiquetas_[0]->setText(tipo_.clave_nominal + QLatin1Char(':'));
     etiquetas_[2]->setText(tipo_.campo_tercero + QLatin1Char(':'));
     etiquetas_[80]->setText(tipo_.etiqueta_origen);
-    buscar_[3]->setToolTip(tipo_.ayuda_buscar);
+    buscar_[caja_vencimiento::Tercero]->setToolTip(tipo_.ayuda_buscar);
     for (QLineEdit* e : std::as_const(campos_))
         connect(e, &QLineEdit::textEdited, this, [this] { cambio_control(); });
     for (QLabel* l : ficha_->findChildren<QLabel*>())
         if (QWidget* b = l->buddy()) b->setAccessibleName(l->text());
     for (QLabel* n : std::as_const(nombres_)) n->setMinimumWidth(160);
-    nombres_[1]->setMinimumWidth(0);
-    nombres_[1]->setAccessibleName(QStringLiteral("Moneda:"));
+    nombres_[caja_vencimiento::Importe]->setMinimumWidth(0);
+    nombres_[caja_vencimiento::Importe]->setAccessibleName(QStringLiteral("Moneda:"));
     for (auto i = buscar_.cbegin(); i != buscar_.cend(); ++i) {
         const int indice = i.key();
-        i.value()->setAccessibleName(indice == 3 ? tipo_.ayuda_buscar : etiquetas_.value(indice == 2 ? 10 : indice)->text());
+        i.value()->setAccessibleName(indice == caja_vencimiento::Tercero ? tipo_.ayuda_buscar : etiquetas_.value(indice == 2 ? 10 : indice)->text());
         connect(i.value(), &QToolButton::clicked, this, [this, indice] {
             if (SoloLectura) return;
             const auto [tabla, col] = tabla_de_campo(tipo_, indice);
@@ -179,11 +173,11 @@ void frmRecibosPagos::construye() {
             if (c.isEmpty()) return;
             campos_[indice]->setText(c);
             cambio_control();
-            if (indice == 3) sale_tercero();
+            if (indice == caja_vencimiento::Tercero) sale_tercero();
             else nombre_de(indice);
         });
     }
-    campos_[0]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this));
+    campos_[caja_vencimiento::Numero]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this));
     comEstado->addItems(estados_vencimiento());
     comEstado->setAccessibleName(QStringLiteral("Estado:"));
     connect(comEstado, &QComboBox::activated, this, [this] { cambio_control(); });
@@ -198,46 +192,48 @@ void frmRecibosPagos::construye() {
     });
 
     // Leaving a field: names, dates, the party's bank data, a new payment method.
-    for (int i : {2, 4}) connect(campos_[i], &QLineEdit::editingFinished, this, [this, i] { nombre_de(i); });
-    connect(campos_[3], &QLineEdit::editingFinished, this, [this] { sale_tercero(); });
-    connect(campos_[23], &QLineEdit::editingFinished, this, [this] {
-        if (SoloLectura || mostrando_ || !campos_[23]->isModified()) return;
-        campos_[23]->setModified(false);
-        comprueba_codigo(campos_[23], 23, nombres_[23], QStringLiteral("Formas de Pago"),
+    for (int i : {caja_vencimiento::Obra, caja_vencimiento::Caja}) connect(campos_[i], &QLineEdit::editingFinished, this, [this, i] { nombre_de(i); });
+    connect(campos_[caja_vencimiento::Tercero], &QLineEdit::editingFinished, this, [this] { sale_tercero(); });
+    connect(campos_[caja_vencimiento::FormaPago], &QLineEdit::editingFinished, this, [this] {
+        if (SoloLectura || mostrando_ || !campos_[caja_vencimiento::FormaPago]->isModified()) return;
+        campos_[caja_vencimiento::FormaPago]->setModified(false);
+        comprueba_codigo(campos_[caja_vencimiento::FormaPago], caja_vencimiento::FormaPago, nombres_[caja_vencimiento::FormaPago], QStringLiteral("Formas de Pago"),
                          QStringLiteral("Nombre"), true);
     });
-    for (int i : {5, 6, 25})
+    for (int i : {caja_vencimiento::FechaLibramiento, caja_vencimiento::Vencimiento, caja_vencimiento::FechaNegociacion})
         connect(campos_[i], &QLineEdit::editingFinished, this, [this, i] {
             if (!mostrando_ && campos_[i]->isModified()) comprueba_fecha(campos_[i]);
         });
-    connect(campos_[0], &QLineEdit::editingFinished, this, [this] {
-        if (!Creando || campos_[0]->text().isEmpty()) return;
+    connect(campos_[caja_vencimiento::Numero], &QLineEdit::editingFinished, this, [this] {
+        if (!Creando || campos_[caja_vencimiento::Numero]->text().isEmpty()) return;
         try {
-            if (registro().existe(clave(campos_[0]->text()))) va_a_codigo_existente(campos_[0]->text());
+            if (registro().existe(clave(campos_[caja_vencimiento::Numero]->text()))) va_a_codigo_existente(campos_[caja_vencimiento::Numero]->text());
         } catch (...) {
             muestra_error();
         }
     });
 
-    lvLista = ui.lvLista;
-    lvLista->setSortingEnabled(false);
-    lvLista->setAccessibleName(QStringLiteral("Lista (F12)"));
-    lvLista->setHeaderLabels({QStringLiteral("Nº"), QStringLiteral("Importe"), tipo_.campo_tercero,
-                              QStringLiteral("Vencimiento")});
-    lvLista->header()->setSectionsClickable(true);
-    connect(lvLista->header(), &QHeaderView::sectionClicked, this,
-            [this](int c) { ordenar_columna_lista(lvLista, c); });
-    connect(lvLista, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        if (!item || pregunta_guardar()) return;
-        try {
-            if (!ve_a_codigo(QString::number(a_largo(item->text(0)))))
-                MsgBox(QStringLiteral("No se encontró el ") + tipo_.nombre + item->text(0) +
-                           QStringLiteral(" - ") + item->text(1),
-                       Botones::Aceptar, Icono::Informacion, windowTitle());
-        } catch (...) {
-            muestra_error();
-        }
-    });
+    // The list: number, amount, party (code and name, looked up in its table) and due date;
+    // a click on a heading sorts by that column, then the other way.
+    ui.lvLista->setAccessibleName(QStringLiteral("Lista (F12)"));
+    const QString sin_nombre = QStringLiteral("NombreTercero");
+    usa_lista_lateral(
+        ui.lvLista, {QStringLiteral("Nº"), QStringLiteral("Importe"), tipo_.campo_tercero, QStringLiteral("Vencimiento")},
+        [this, sin_nombre](const QVariantMap& fila) {
+            const int moneda = fila.value(QStringLiteral("Moneda")).toInt() == 1 ? formato::Pesetas : formato::Euros;
+            const QVariant tercero = fila.value(tipo_.campo_tercero);
+            const QVariant nombre = fila.value(sin_nombre);
+            return QStringList{formatea(fila.value(QStringLiteral("Importe")), moneda),
+                               formatea(tercero.isNull() ? QVariant() : QVariant(tercero.toLongLong())) +
+                                   QStringLiteral(". ") +
+                                   (nombre.isNull() ? QStringLiteral(" ¡¡ NO EXISTE !! ") : formatea(nombre)),
+                               formatea(fila.value(QStringLiteral("Vencimiento")).toDate())};
+        },
+        true);
+    ajusta_lista_lateral({QStringLiteral("Importe"), tipo_.campo_tercero, QStringLiteral("Vencimiento")},
+                         tipo_.tabla_tercero, tipo_.campo_tercero, tipo_.nombre_tercero, sin_nombre);
+    modelo_lateral()->alinea_derecha(1);
+    ordena_lista_lateral();
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->addWidget(widget_ribbon());
@@ -254,7 +250,7 @@ void frmRecibosPagos::construye() {
 TextosCampos frmRecibosPagos::textos() const {
     TextosCampos c;
     for (auto i = campos_.cbegin(); i != campos_.cend(); ++i) c[i.key()] = i.value()->text();
-    c[22] = observaciones_->toPlainText();
+    c[caja_vencimiento::Observaciones] = observaciones_->toPlainText();
     return c;
 }
 
@@ -265,11 +261,11 @@ void frmRecibosPagos::muestra_campos(const QVariantMap& fila) {
         ~Fin() { f = false; }
     } fin{mostrando_};
     const TextosCampos c = textos_de_fila(tipo_, fila);
-    campos_[0]->setText(formatea(fila.value(clave_)));
+    campos_[caja_vencimiento::Numero]->setText(formatea(fila.value(clave_)));
     moneda_ = static_cast<qint16>(fila.value(QStringLiteral("Moneda")).toInt());
-    nombres_[1]->setText(moneda_ == 1 ? texto_secundaria_ : texto_principal_);
+    nombres_[caja_vencimiento::Importe]->setText(moneda_ == 1 ? texto_secundaria_ : texto_principal_);
     for (auto i = c.cbegin(); i != c.cend(); ++i) {
-        if (i.key() == 22) observaciones_->setPlainText(i.value());
+        if (i.key() == caja_vencimiento::Observaciones) observaciones_->setPlainText(i.value());
         else if (QLineEdit* e = campos_.value(i.key())) e->setText(i.value());
     }
     for (QLineEdit* e : std::as_const(campos_)) e->setModified(false);
@@ -280,8 +276,8 @@ void frmRecibosPagos::muestra_campos(const QVariantMap& fila) {
     comEstado->setCurrentIndex(estado.isEmpty() ? -1 : comEstado->findText(estado));
     chkContabilizado->setChecked(fila.value(QStringLiteral("contabilidado")).toBool());
     chkNegociado->setChecked(tipo_.negociacion && fila.value(QStringLiteral("Negociado")).toBool());
-    for (int i : {2, 3, 4, 23}) nombre_de(i);
-    tercero_mostrado_ = campos_[3]->text();
+    for (int i : {caja_vencimiento::Obra, caja_vencimiento::Tercero, caja_vencimiento::Caja, caja_vencimiento::FormaPago}) nombre_de(i);
+    tercero_mostrado_ = campos_[caja_vencimiento::Tercero]->text();
 }
 
 void frmRecibosPagos::nombre_de(int indice) {
@@ -308,8 +304,8 @@ void frmRecibosPagos::nombre_de(int indice) {
 }
 
 void frmRecibosPagos::sale_tercero() {
-    nombre_de(3);
-    const QString codigo = campos_[3]->text();
+    nombre_de(caja_vencimiento::Tercero);
+    const QString codigo = campos_[caja_vencimiento::Tercero]->text();
     // The party's bank data come only with a changed code: tabbing through keeps the account.
     if (SoloLectura || mostrando_ || codigo == tercero_mostrado_) return;
     tercero_mostrado_ = codigo;
@@ -334,24 +330,24 @@ QVariantMap frmRecibosPagos::lee_campos() const {
 }
 
 void frmRecibosPagos::valores_nuevos() {
-    nombres_[1]->setText(estado().MonedaPrincipal == 1 ? texto_secundaria_ : texto_principal_);
+    nombres_[caja_vencimiento::Importe]->setText(estado().MonedaPrincipal == 1 ? texto_secundaria_ : texto_principal_);
     const QString dia = formatea(hoy());
-    campos_[5]->setText(dia);
-    campos_[6]->setText(dia);
+    campos_[caja_vencimiento::FechaLibramiento]->setText(dia);
+    campos_[caja_vencimiento::Vencimiento]->setText(dia);
     const QString inicial = estado().EstadoInicialRecibos;
     if (!inicial.isEmpty() && comEstado->findText(inicial) < 0) comEstado->addItem(inicial);
     comEstado->setCurrentIndex(std::max(0, comEstado->findText(inicial)));
     tercero_mostrado_.clear();
-    campos_[0]->setFocus();
+    campos_[caja_vencimiento::Numero]->setFocus();
 }
 
-QString frmRecibosPagos::nombre_en_pantalla() const { return campos_[1]->text(); }
+QString frmRecibosPagos::nombre_en_pantalla() const { return campos_[caja_vencimiento::Importe]->text(); }
 
-QString frmRecibosPagos::codigo_en_pantalla() const { return campos_[0]->text(); }
+QString frmRecibosPagos::codigo_en_pantalla() const { return campos_[caja_vencimiento::Numero]->text(); }
 
 bool frmRecibosPagos::comprueba_obligatorios(bool) {
-    if (Creando && campo_obligatorio(campos_[0], etiquetas_[0], windowTitle())) return false;
-    return !campo_obligatorio(campos_[6], etiquetas_[6], windowTitle());
+    if (Creando && campo_obligatorio(campos_[caja_vencimiento::Numero], etiquetas_[0], windowTitle())) return false;
+    return !campo_obligatorio(campos_[caja_vencimiento::Vencimiento], etiquetas_[6], windowTitle());
 }
 
 bool frmRecibosPagos::escribe(bool nuevo) {
@@ -384,7 +380,7 @@ void frmRecibosPagos::limpia_todo() { limpia_pestana_general(); }
 
 void frmRecibosPagos::habilita_todo(bool activo) {
     for (QLineEdit* e : std::as_const(campos_))
-        if (e != campos_[0]) e->setEnabled(activo);
+        if (e != campos_[caja_vencimiento::Numero]) e->setEnabled(activo);
     observaciones_->setEnabled(activo);
     for (QLabel* n : std::as_const(nombres_)) n->setEnabled(activo);
     for (QToolButton* b : std::as_const(buscar_)) b->setEnabled(activo);
@@ -396,73 +392,12 @@ void frmRecibosPagos::cambio_control() {
 }
 
 void frmRecibosPagos::rellenaCampo(int indice, const QString& texto) {
-    if (indice == 22) observaciones_->setPlainText(texto);
+    if (indice == caja_vencimiento::Observaciones) observaciones_->setPlainText(texto);
     else if (QLineEdit* e = campos_.value(indice)) e->setText(texto);
     else return;
     cambio_control();
-    if (indice == 3) sale_tercero();
+    if (indice == caja_vencimiento::Tercero) sale_tercero();
     else if (nombres_.contains(indice)) nombre_de(indice);
-}
-
-// --- The list beside -------------------------------------------------------------------------
-
-void frmRecibosPagos::carga_lista() {
-    lvLista->clear();
-    if (!HayRegistros) return;
-    BaseDatos& bd = otra_ ? *otra_ : base_datos_empresa();
-    const bool limite = GetSetting(QStringLiteral("Opciones"), QStringLiteral("chkLimite100")) ==
-                        QLatin1String("Si");
-    const QString sql =
-        QStringLiteral("SELECT d.[%1], d.[Importe], d.[Moneda], d.[%2], d.[Vencimiento], t.[%3] "
-                       "FROM [%4] d LEFT JOIN [%5] t ON t.[Codigo] = d.[%2] ORDER BY d.[%1] %6")
-            .arg(clave_, tipo_.campo_tercero, tipo_.nombre_tercero, tipo_.tabla, tipo_.tabla_tercero,
-                 limite ? QStringLiteral("DESC LIMIT 100") : QStringLiteral("ASC"));
-    auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico);
-    QList<QTreeWidgetItem*> filas;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        auto* item = new QTreeWidgetItem;
-        const int moneda = rs->valor(2).toInt() == 1 ? formato::Pesetas : formato::Euros;
-        const QVariant tercero = rs->valor(3);
-        const QVariant nombre = rs->valor(5);
-        item->setText(0, texto_lista_vencimiento(rs->valor(0)));
-        item->setText(1, formatea(rs->valor(1), moneda));
-        item->setText(2, formatea(tercero.isNull() ? QVariant() : QVariant(tercero.toLongLong())) +
-                             QStringLiteral(". ") +
-                             (nombre.isNull() ? QStringLiteral(" ¡¡ NO EXISTE !! ") : formatea(nombre)));
-        item->setText(3, formatea(rs->valor(4).toDate()));
-        item->setTextAlignment(1, Qt::AlignRight);
-        filas.push_back(item);
-    }
-    lvLista->addTopLevelItems(filas);
-}
-
-void frmRecibosPagos::fila_lista(QTreeWidgetItem* item, const QVariantMap& valores) const {
-    item->setText(0, texto_lista_vencimiento(valores.value(clave_)));
-    item->setText(1, campos_[1]->text());
-    item->setText(2, campos_[3]->text() + QStringLiteral(". ") + nombres_[3]->text());
-    item->setText(3, campos_[6]->text());
-    item->setTextAlignment(1, Qt::AlignRight);
-}
-
-void frmRecibosPagos::lista_guardado(const QVariantMap& valores) {
-    const QString texto = texto_lista_vencimiento(valores.value(clave_));
-    const auto hallados = lvLista->findItems(texto, Qt::MatchExactly, 0);
-    QTreeWidgetItem* item = hallados.isEmpty() ? new QTreeWidgetItem(lvLista) : hallados.first();
-    fila_lista(item, valores);
-}
-
-void frmRecibosPagos::lista_eliminado(const QString& codigo) {
-    for (QTreeWidgetItem* i : lvLista->findItems(texto_lista_vencimiento(a_largo(codigo)), Qt::MatchExactly, 0))
-        delete i;
-}
-
-void frmRecibosPagos::despues_de_mostrar() {
-    if (!HayRegistros) return;
-    const auto hallados = lvLista->findItems(texto_lista_vencimiento(a_largo(campos_[0]->text())),
-                                             Qt::MatchExactly, 0);
-    if (hallados.isEmpty()) return;
-    lvLista->setCurrentItem(hallados.first());
-    lvLista->scrollToItem(hallados.first());
 }
 
 // --- Commands of its own ---------------------------------------------------------------------
@@ -484,7 +419,7 @@ void frmRecibosPagos::imprime_registro() {
         std::unique_ptr<QWidget> w(crea_ventana_o_avisa(QStringLiteral("frmImprimirDocumentos")));
         if (!w) return;
         fija_propiedad(w.get(), QStringLiteral("Tabla"), tipo_.tabla);
-        fija_propiedad(w.get(), QStringLiteral("CodigoRegistro"), campos_[0]->text());
+        fija_propiedad(w.get(), QStringLiteral("CodigoRegistro"), campos_[caja_vencimiento::Numero]->text());
         muestra_ventana(w.release(), true);
     } catch (...) {
         muestra_error();
@@ -510,14 +445,14 @@ void frmRecibosPagos::calcula_iban() {
     // Cancel, or no country, leaves the IBAN as it was.
     if (!pais || pais->trimmed().isEmpty()) return;
     const QString iban = CalcularIBAN(cuenta_de_textos(textos()), *pais);
-    if (iban == campos_[48]->text()) return;
-    campos_[48]->setText(iban);
+    if (iban == campos_[caja_vencimiento::Iban]->text()) return;
+    campos_[caja_vencimiento::Iban]->setText(iban);
     cambio_control();
 }
 
 void frmRecibosPagos::ver_origen() {
-    if (campos_[8]->text().isEmpty()) return;
-    const QString codigo = QString::number(numero_origen(campos_[24]->text(), campos_[8]->text()));
+    if (campos_[caja_vencimiento::Contador]->text().isEmpty()) return;
+    const QString codigo = QString::number(numero_origen(campos_[caja_vencimiento::Serie]->text(), campos_[caja_vencimiento::Contador]->text()));
     abrir_formulario(tipo_.ventana_origen, codigo, tipo_.documento_origen, FicheroMDB);
 }
 
@@ -528,8 +463,8 @@ bool frmRecibosPagos::tecla_propia(QKeyEvent* e) {
         return true;
     }
     if (e->key() == Qt::Key_F12 && m == Qt::NoModifier) {
-        if (lvLista->hasFocus()) campos_[1]->setFocus();
-        else lvLista->setFocus();
+        if (lista_lateral()->hasFocus()) campos_[caja_vencimiento::Importe]->setFocus();
+        else lista_lateral()->setFocus();
         return true;
     }
     return false;
@@ -548,7 +483,11 @@ void frmRecibosPagos::entra_solo_lectura_si_pide() {
     HayRegistros = registro().hay_registros();
     for (QWidget* w : std::initializer_list<QWidget*>{comEstado, chkContabilizado, chkNegociado, cmdCalculoIban})
         w->setEnabled(false);
-    carga_lista();
+    try {
+        if (otra_) carga_lista_lateral(*otra_);
+    } catch (...) {
+        muestra_error();
+    }
     if (HayRegistros) carga_registro();
     estado_ribbon();
 }

@@ -19,7 +19,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace tarnex {
 
@@ -57,16 +56,13 @@ protected:
     void valores_nuevos() override;
     QString nombre_en_pantalla() const override;
     bool comprueba_obligatorios(bool duplicando) override;
-    void lista_guardado(const QVariantMap& valores) override;
-    void lista_eliminado(const QString& codigo) override;
     bool escribe(bool nuevo) override;
     void limpia_todo() override;
     void habilita_todo(bool activo) override;
-    QLineEdit* campo_codigo() const override { return campos_.value(0); }
-    QWidget* foco_registro() const override { return campos_.value(1); }
-    QWidget* foco_alta() const override { return campos_.value(1); }
+    QLineEdit* campo_codigo() const override { return campos_.value(caja_vencimiento::Numero); }
+    QWidget* foco_registro() const override { return campos_.value(caja_vencimiento::Importe); }
+    QWidget* foco_alta() const override { return campos_.value(caja_vencimiento::Importe); }
     QString codigo_en_pantalla() const override;
-    void despues_de_mostrar() override;
     bool puede_imprimir() override;
     void imprime_registro() override;
     QString texto_no_encontrado(const QString& codigo) const override;
@@ -77,8 +73,6 @@ protected:
 
 private:
     void construye();
-    void carga_lista();
-    void fila_lista(QTreeWidgetItem* item, const QVariantMap& valores) const;
     void nombre_de(int indice);
     void sale_tercero();
     void cambio_control();

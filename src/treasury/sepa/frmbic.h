@@ -21,6 +21,11 @@ bool bic_valido(const QString& bic);
 class frmbic : public VentanaMaestro {
     Q_OBJECT
 public:
+    // The record's boxes, by the number in their names (bdCampo_0_...).
+    struct Campo {
+        enum : int { Nrbe = 0, Bic = 1, Nombre = 2 };
+    };
+
     explicit frmbic(QWidget* padre = nullptr);
     ~frmbic() override;
     QLineEdit* campo(int i) const { return bdCampo[i]; }
@@ -31,16 +36,13 @@ protected:
     void limpia_todo() override;
     void habilita_todo(bool activo) override;
     void valores_nuevos() override;
-    QLineEdit* campo_codigo() const override { return bdCampo[0]; }
+    QLineEdit* campo_codigo() const override { return bdCampo[Campo::Nrbe]; }
     QString nombre_en_pantalla() const override;
     bool comprueba_obligatorios(bool duplicando) override;
     QWidget* foco_registro() const override;
-    void lista_guardado(const QVariantMap& valores) override;
-    void lista_eliminado(const QString& codigo) override;
     bool tecla_propia(QKeyEvent* e) override;
 
 private:
-    void carga_lista_bic();
     std::unique_ptr<Ui::frmbic> ui_;
     QLineEdit* bdCampo[3] = {};
 };

@@ -4,6 +4,7 @@
 #include "admin/modificar/ControlesModificar.h"
 #include "admin/modificar/frmModificar.h"
 #include "core/base/EstadoPrograma.h"
+#include "ui/controls/ModeloTextos.h"
 #include "ui/controls/RutinasMantenimiento.h"
 
 #include <QCheckBox>
@@ -197,10 +198,10 @@ TEST_F(ControlesModificar, RecordChoiceEnablesOnePartAndTheRunReadsTheRangesAsSh
     control<QRadioButton>("optAumentaFijo")->click();
     campo("bdCampo1")->setText("1");
     w->ejecuta_modificacion(true);
-    auto* lista = control<QTreeWidget>("lvModificar");
-    ASSERT_EQ(lista->topLevelItemCount(), 3);
-    EXPECT_EQ(lista->topLevelItem(0)->text(0), "2");
-    EXPECT_EQ(lista->topLevelItem(2)->text(0), "4");
+    auto* lista = control<QTreeView>("lvModificar");
+    ASSERT_EQ(lista->model()->rowCount(), 3);
+    EXPECT_EQ(lista->model()->index(0, 0).data().toString(), "2");
+    EXPECT_EQ(lista->model()->index(2, 0).data().toString(), "4");
 
     // A search drops the ranges; the search is then left as it was when all records are chosen.
     busqueda->click();
@@ -216,7 +217,7 @@ TEST_F(ControlesModificar, RecordChoiceEnablesOnePartAndTheRunReadsTheRangesAsSh
     EXPECT_FALSE(control<QWidget>("frameSeleccion")->isEnabled());
     campo("texBusqueda")->setText("nada");
     w->ejecuta_modificacion(true);
-    EXPECT_EQ(lista->topLevelItemCount(), 5);
+    EXPECT_EQ(lista->model()->rowCount(), 5);
 }
 
 TEST_F(ControlesModificar, CommercialPricesModeOpensWithItsAdjustmentOn) {
@@ -252,22 +253,22 @@ TEST_F(ControlesModificar, HeaderClicksSortAscendingThenDescending) {
     abre("Clientes");
     control<QComboBox>("comCampoModificar")->setCurrentText("Descuento");
     w->ejecuta_modificacion(true);
-    auto* lista = control<QTreeWidget>("lvModificar");
+    auto* lista = control<QTreeView>("lvModificar");
     auto* cabecera = lista->header();
     emit cabecera->sectionClicked(1);
-    EXPECT_EQ(lista->topLevelItem(0)->text(1), "Z1");
-    EXPECT_EQ(marca_columna(lista, 1), 1);
+    EXPECT_EQ(lista->model()->index(0, 1).data().toString(), "Z1");
+    EXPECT_EQ(static_cast<ModeloTextos*>(lista->model())->marca_orden(1), 1);
     emit cabecera->sectionClicked(1);
-    EXPECT_EQ(lista->topLevelItem(0)->text(1), "Z3");
-    EXPECT_EQ(marca_columna(lista, 1), 2);
+    EXPECT_EQ(lista->model()->index(0, 1).data().toString(), "Z3");
+    EXPECT_EQ(static_cast<ModeloTextos*>(lista->model())->marca_orden(1), 2);
     emit cabecera->sectionClicked(0);
-    EXPECT_EQ(lista->topLevelItem(0)->text(0), "1");
-    EXPECT_EQ(marca_columna(lista, 0), 1);
-    EXPECT_EQ(marca_columna(lista, 1), 0);
+    EXPECT_EQ(lista->model()->index(0, 0).data().toString(), "1");
+    EXPECT_EQ(static_cast<ModeloTextos*>(lista->model())->marca_orden(0), 1);
+    EXPECT_EQ(static_cast<ModeloTextos*>(lista->model())->marca_orden(1), 0);
 
     // A new run lists in its own order, unmarked.
     w->ejecuta_modificacion(true);
-    EXPECT_EQ(marca_columna(lista, 0), 0);
+    EXPECT_EQ(static_cast<ModeloTextos*>(lista->model())->marca_orden(0), 0);
 }
 
 TEST_F(ControlesModificar, EnterMovesOnEscIsSwallowedCtrlSCloses) {

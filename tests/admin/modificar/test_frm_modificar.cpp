@@ -59,17 +59,17 @@ TEST_F(VentanaModificar, PasswordSimulationAndRealRun) {
     ASSERT_FALSE(msg.registro().empty());
     EXPECT_EQ(msg.registro().front().texto, "Introduzca la contraseña para esta opción.");
     EXPECT_TRUE(msg.textos_mostrados().isEmpty());
-    auto* lista = w.findChild<QTreeWidget*>("lvModificar");
-    EXPECT_EQ(lista->headerItem()->text(3), "(Simulacion)");
-    EXPECT_EQ(lista->topLevelItemCount(), 4);
-    EXPECT_EQ(lista->topLevelItem(0)->text(3), "11");
+    auto* lista = w.findChild<QTreeView*>("lvModificar");
+    EXPECT_EQ(lista->model()->headerData(3, Qt::Horizontal).toString(), "(Simulacion)");
+    EXPECT_EQ(lista->model()->rowCount(), 4);
+    EXPECT_EQ(lista->model()->index(0, 3).data().toString(), "11");
     EXPECT_DOUBLE_EQ(descuento(1), 10);
 
     msg.limpia();
     w.findChild<QCheckBox*>("chkResumen")->setChecked(true);
     w.ejecuta_modificacion(false);   // Yes is the first answer
     EXPECT_EQ(msg.textos_mostrados(), QStringList{"¿Confirma el inicio del proceso?"});
-    EXPECT_EQ(lista->headerItem()->text(3), "(Despues)");
+    EXPECT_EQ(lista->model()->headerData(3, Qt::Horizontal).toString(), "(Despues)");
     EXPECT_EQ(w.findChild<QLabel*>("etiCampo5")->text(), "Clientes modificados: 4");
     EXPECT_DOUBLE_EQ(descuento(4), 11);
 
@@ -104,20 +104,20 @@ TEST_F(VentanaModificar, DocumentModeListsEachArticleOnceAndPricesIt) {
     w.show();
     EXPECT_EQ(w.windowTitle(), "Ajustar Precios de de la Factura de Compra número 2400012");
     EXPECT_FALSE(w.findChild<QRadioButton*>("optTodos")->isVisible());
-    auto* lista = w.findChild<QTreeWidget*>("lvModificar");
-    ASSERT_EQ(lista->topLevelItemCount(), 2);
-    EXPECT_EQ(lista->topLevelItem(0)->text(1), "Uno");
-    EXPECT_EQ(lista->topLevelItem(1)->text(0), "ZZ");
-    EXPECT_EQ(lista->topLevelItem(1)->text(1), " ¡¡ NO EXISTE !! ");
+    auto* lista = w.findChild<QTreeView*>("lvModificar");
+    ASSERT_EQ(lista->model()->rowCount(), 2);
+    EXPECT_EQ(lista->model()->index(0, 1).data().toString(), "Uno");
+    EXPECT_EQ(lista->model()->index(1, 0).data().toString(), "ZZ");
+    EXPECT_EQ(lista->model()->index(1, 1).data().toString(), " ¡¡ NO EXISTE !! ");
 
     w.findChild<QComboBox*>("comCampoModificar")->setCurrentText("PVP 1 con IVA");
     w.findChild<QRadioButton*>("optDisminuyeFijo")->setChecked(true);
     w.findChild<QLineEdit*>("bdCampo3")->setText("2");
     w.ejecuta_modificacion(false);
     EXPECT_EQ(msg.textos_mostrados(), QStringList{"¿Confirma el inicio del proceso?"});
-    EXPECT_EQ(lista->topLevelItem(0)->text(2), "12,1");
-    EXPECT_EQ(lista->topLevelItem(0)->text(3), "10,10");
-    EXPECT_TRUE(lista->topLevelItem(1)->text(3).isEmpty());
+    EXPECT_EQ(lista->model()->index(0, 2).data().toString(), "12,1");
+    EXPECT_EQ(lista->model()->index(0, 3).data().toString(), "10,10");
+    EXPECT_TRUE(lista->model()->index(1, 3).data().toString().isEmpty());
     EXPECT_NEAR(bd->valor_consulta("SELECT [PVP 1] FROM Articulos WHERE Referencia = 'ART1'").toDouble(), 10.1 / 1.21, 1e-9);
     EXPECT_FALSE(w.findChild<QLabel*>("etiCampo5")->isVisible());
 }
@@ -162,7 +162,7 @@ TEST_F(VentanaModificar, ALongRunKeepsTheWindowAliveMovesItsBarAndAStopStoresNot
     ASSERT_EQ(msg.textos_mostrados().size(), 2);
     EXPECT_TRUE(msg.textos_mostrados().last().startsWith("Proceso cancelado. No se ha modificado ningún registro de Articulos"))
         << msg.textos_mostrados().last().toStdString();
-    EXPECT_EQ(w.findChild<QTreeWidget*>("lvModificar")->topLevelItemCount(), 0);
+    EXPECT_EQ(w.findChild<QTreeView*>("lvModificar")->model()->rowCount(), 0);
     EXPECT_TRUE(w.isVisible());
 }
 

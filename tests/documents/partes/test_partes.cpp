@@ -101,7 +101,7 @@ TEST_F(PartesTrabajo, HoursFollowTheStartAndEndTimesAndTheAmountTheEmployeePrice
     teclea(Qt::Key_F9);
     EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("|").toStdString();
     EXPECT_EQ(partes(), 1);
-    EXPECT_EQ(v.lista_lateral()->topLevelItem(0)->text(2), "1. ANA");
+    EXPECT_EQ(v.lista_lateral()->model()->index(0, 2).data().toString(), "1. ANA");
     QFile log(ruta("LOG"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromLatin1(log.readAll()).trimmed().endsWith("CREACION parte de trabajo  N. 1"));

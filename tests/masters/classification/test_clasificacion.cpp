@@ -34,6 +34,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -133,9 +134,9 @@ protected:
         hijo<QTabWidget>("tabFichero")->setCurrentWidget(hijo<QWidget>(nombre));
         QApplication::processEvents();
     }
-    static QStringList columna(const QTreeWidget* l, int c) {
+    static QStringList columna(const QAbstractItemView* l, int c) {
         QStringList r;
-        for (int i = 0; i < l->topLevelItemCount(); ++i) r << l->topLevelItem(i)->text(c);
+        for (int i = 0; i < l->model()->rowCount(); ++i) r << l->model()->index(i, c).data().toString();
         return r;
     }
     // Prints through the PDF printer and gives the text read back.
@@ -198,9 +199,9 @@ TEST_F(Clasificacion, ANewUserCreatesTheFirstRecordsOfEachTable) {
         EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("|").toStdString();
         EXPECT_EQ(bd().valor_consulta("SELECT Observaciones FROM " + tabla + " WHERE Codigo = 7").toString(),
                   "Primera línea\nSegunda");
-        ASSERT_EQ(v.lista_lateral()->topLevelItemCount(), 1);
-        EXPECT_EQ(v.lista_lateral()->topLevelItem(0)->text(0), QString::fromLatin1(c.codigo7));
-        EXPECT_EQ(v.lista_lateral()->topLevelItem(0)->text(1), "Fontanería");
+        ASSERT_EQ(v.lista_lateral()->model()->rowCount(), 1);
+        EXPECT_EQ(v.lista_lateral()->model()->index(0, 0).data().toString(), QString::fromLatin1(c.codigo7));
+        EXPECT_EQ(v.lista_lateral()->model()->index(0, 1).data().toString(), "Fontanería");
         ASSERT_FALSE(log().isEmpty());
         const QString linea = QStringLiteral("CREACION %1  cod. 7").arg(QString::fromUtf8(c.nombre));
         EXPECT_TRUE(log().last().endsWith(linea)) << log().last().toStdString();
@@ -428,7 +429,7 @@ TEST_F(Clasificacion, TheRecordListSortsByCodeDownThenUp) {
     bd().Execute("DELETE FROM Zonas");
     bd().Execute("INSERT INTO Zonas (Codigo, Nombre) VALUES (1, 'A'), (2, 'B'), (7, 'C')");
     abre("frmZonas");
-    auto* l = hijo<QTreeWidget>("lvLista");
+    auto* l = hijo<QTreeView>("lvLista");
     ASSERT_EQ(columna(l, 0), QStringList({"01", "02", "07"}));
     for (const QStringList& orden : {QStringList{"07", "02", "01"}, QStringList{"01", "02", "07"}}) {
         l->header()->sectionClicked(0);

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace tarnex::pruebas {
@@ -58,8 +58,8 @@ TEST_F(Ofertas, ANewOfferStoresOnlyItsKindAndItsWeekday) {
     caja(1)->setText("Grande");
     v.guardar();
     QStringList filas;
-    auto* lista = v.findChild<QTreeWidget*>("lvLista");
-    for (int i = 0; i < lista->topLevelItemCount(); ++i) filas << lista->topLevelItem(i)->text(0);
+    QAbstractItemModel* lista = v.findChild<QTreeView*>("lvLista")->model();
+    for (int i = 0; i < lista->rowCount(); ++i) filas << lista->index(i, 0).data().toString();
     EXPECT_TRUE(filas.contains("100")) << filas.join(",").toStdString();
     EXPECT_TRUE(filas.contains("01")) << filas.join(",").toStdString();
 }

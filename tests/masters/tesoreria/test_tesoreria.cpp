@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -116,18 +117,47 @@ TEST_F(Tesoreria, CashBoxIsCreatedFromAnEmptyTableAfterTheNameIsGiven) {
     EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("|").toStdString();
     EXPECT_FALSE(v.creando());
     EXPECT_EQ(bd().valor_consulta("SELECT Ubicacion FROM Cajas WHERE Codigo = 1").toString(), "Mostrador");
-    ASSERT_EQ(v.lista_lateral()->topLevelItemCount(), 1);
-    EXPECT_EQ(v.lista_lateral()->topLevelItem(0)->text(0), "000001");
-    EXPECT_EQ(v.lista_lateral()->topLevelItem(0)->text(1), "Caja central");
+    ASSERT_EQ(v.lista_lateral()->model()->rowCount(), 1);
+    EXPECT_EQ(v.lista_lateral()->model()->index(0, 0).data().toString(), "000001");
+    EXPECT_EQ(v.lista_lateral()->model()->index(0, 1).data().toString(), "Caja central");
     ASSERT_FALSE(log().isEmpty());
     EXPECT_TRUE(log().last().endsWith("CREACION caja  cod. 1")) << log().last().toStdString();
+}
+
+TEST_F(Tesoreria, TheListOfManyCashBoxesIsReadByPagesMarksTheOneShownAndOpensTheOneClicked) {
+    {
+        Transaccion t(bd());
+        for (int n = 1; n <= 450; ++n)
+            bd().Execute("INSERT INTO Cajas (Codigo, Nombre) VALUES (?, ?)", {n, QStringLiteral("Caja %1").arg(n)});
+        t.confirma();
+    }
+    auto& v = abre<frmCajas>("frmCajas");
+    QTreeView* l = v.lista_lateral();
+    // The last box is shown and marked, far past the first page (box 0 comes first).
+    ASSERT_EQ(v.linea(0)->text(), "450");
+    EXPECT_EQ(l->model()->rowCount(), 451);
+    EXPECT_EQ(l->currentIndex().row(), 450);
+    EXPECT_EQ(l->currentIndex().siblingAtColumn(1).data().toString(), "Caja 450");
+    EXPECT_EQ(l->model()->headerData(1, Qt::Horizontal).toString(), "Nombre");
+
+    const QModelIndex fila = l->model()->index(3, 0);
+    ASSERT_EQ(fila.data().toString(), "000003");
+    l->setCurrentIndex(fila);
+    emit l->clicked(fila);
+    EXPECT_EQ(v.linea(0)->text(), "3");
+
+    // A deleted box leaves the list, the others keep their order.
+    msg.responde(Respuesta::Si);
+    teclea(Qt::Key_F7);
+    EXPECT_EQ(l->model()->rowCount(), 450);
+    EXPECT_EQ(l->model()->index(3, 0).data().toString(), "000004");
 }
 
 TEST_F(Tesoreria, CashBoxZeroStaysAndAnotherIsDeletedAfterConfirmation) {
     bd().Execute("INSERT INTO Cajas (Codigo, Nombre) VALUES (5, 'Caja B')");
     auto& v = abre<frmCajas>("frmCajas");
     EXPECT_EQ(v.linea(0)->text(), "5");
-    EXPECT_EQ(v.lista_lateral()->topLevelItem(0)->text(1), "CAJA GENERAL");
+    EXPECT_EQ(v.lista_lateral()->model()->index(0, 1).data().toString(), "CAJA GENERAL");
 
     teclea(Qt::Key_PageUp);
     ASSERT_EQ(v.linea(0)->text(), "0");
@@ -140,7 +170,7 @@ TEST_F(Tesoreria, CashBoxZeroStaysAndAnotherIsDeletedAfterConfirmation) {
     teclea(Qt::Key_F7);
     EXPECT_EQ(msg.textos_mostrados(), QStringList{"Confirma la eliminación de la caja \n5 - Caja B"});
     EXPECT_EQ(bd().valor_consulta("SELECT COUNT(*) FROM Cajas").toInt(), 1);
-    EXPECT_EQ(v.lista_lateral()->topLevelItemCount(), 1);
+    EXPECT_EQ(v.lista_lateral()->model()->rowCount(), 1);
     EXPECT_TRUE(log().last().endsWith("ELIMINACION caja  5")) << log().last().toStdString();
 }
 
@@ -328,7 +358,7 @@ TEST_F(Tesoreria, IncomeEntryIsProposedTypedStoredAndDeletedWithItsOwnWords) {
     EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("|").toStdString();
     EXPECT_DOUBLE_EQ(bd().valor_consulta("SELECT Importe FROM Ingresos WHERE [Numero Ingreso] = 12").toDouble(), 1234.5);
     EXPECT_TRUE(log().last().endsWith("CREACION ingreso  N. 12")) << log().last().toStdString();
-    EXPECT_EQ(v.lista_lateral()->topLevelItem(3)->text(2), "1.234,50");
+    EXPECT_EQ(v.lista_lateral()->model()->index(3, 2).data().toString(), "1.234,50");
 
     msg.responde(Respuesta::Si);
     teclea(Qt::Key_F7);
@@ -372,10 +402,11 @@ TEST_F(Tesoreria, LimitedListShowsTheLastHundredEntriesFromTheLastBackwards) {
         t.confirma();
     }
     auto& v = abre<frmIngresosGastos>("frmIngresosGastos");
-    QTreeWidget* l = v.lista_lateral();
-    ASSERT_EQ(l->topLevelItemCount(), 100);
-    EXPECT_EQ(l->topLevelItem(0)->text(0), "000250");
-    EXPECT_EQ(l->topLevelItem(99)->text(0), "000151");
+    QAbstractItemModel* l = v.lista_lateral()->model();
+    ASSERT_EQ(l->rowCount(), 100);
+    EXPECT_FALSE(l->canFetchMore({}));
+    EXPECT_EQ(l->index(0, 0).data().toString(), "000250");
+    EXPECT_EQ(l->index(99, 0).data().toString(), "000151");
 }
 
 }  // namespace

@@ -202,10 +202,14 @@ void VentanaRegistro::cambio_pestana(int indice) {
 }
 
 void VentanaRegistro::clic_lista(QTreeWidgetItem* item, const QString& no_encontrado) {
-    if (!item || pregunta_guardar()) return;
+    if (item) clic_lista(item->text(0), item->text(1), no_encontrado);
+}
+
+void VentanaRegistro::clic_lista(const QString& codigo, const QString& nombre, const QString& no_encontrado) {
+    if (pregunta_guardar()) return;
     try {
-        if (!ve_a_codigo(item->text(0)))
-            MsgBox(no_encontrado + item->text(0) + QStringLiteral(" - ") + item->text(1), Botones::Aceptar,
+        if (!ve_a_codigo(codigo))
+            MsgBox(no_encontrado + codigo + QStringLiteral(" - ") + nombre, Botones::Aceptar,
                    Icono::Informacion, windowTitle());
     } catch (...) {
         muestra_error();

@@ -272,6 +272,8 @@ protected:
     void escribe_log_cambio(const QString& accion, const QString& detalle) const;
     // The list row of a code was clicked: asks to save, then shows it.
     void clic_lista(QTreeWidgetItem* item, const QString& no_encontrado);
+    // The same for a row of a model: its code and name as listed.
+    void clic_lista(const QString& codigo, const QString& nombre, const QString& no_encontrado);
     // Runs the ribbon button of that caption as a click would (its keys call this).
     void pulsa_boton(const QString& caption);
     // Activation runs from the show event itself rather than from the event loop after it.
