@@ -4,7 +4,8 @@
 // company's upgrade has a yardstick: on a copy of the old file, a bare rebuild, in one
 // transaction, of every table the upgrade changed (the new table as the upgraded file declares
 // it, INSERT ... SELECT of the columns both have, the old one dropped and the new one renamed),
-// the new tables created and every new index and trigger made (`razon`, program / yardstick).
+// the new tables created, every new index and trigger made and a new search index filled
+// (`razon`, program / yardstick).
 
 #include "comun/Desnuda.h"
 #include "comun/EmpresaMedida.h"
@@ -202,6 +203,10 @@ int reconstruye_desnuda(medida::Desnuda& d, const Esquema& viejo, const Esquema&
     for (const auto& o : viejo.otros) textos_viejos.insert(o.second);
     for (const auto& [tabla, sql] : nuevo.otros)
         if (hechas.count(tabla) || !textos_viejos.count(sql)) d.ejecuta(sql);
+    // A new search index is filled from its table, as the upgrade fills it.
+    for (const auto& [clave, sql] : nuevo.tablas)
+        if (sql.startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive) && !viejo.tablas.count(clave))
+            d.ejecuta(QStringLiteral("INSERT INTO %1 (%1) VALUES ('rebuild')").arg(cita(nuevo.nombres.at(clave))));
     d.ejecuta("COMMIT");
     return static_cast<int>(hechas.size());
 }
