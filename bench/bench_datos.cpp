@@ -19,6 +19,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 using namespace tarnex;
 
@@ -248,6 +249,32 @@ void BM_BusquedaSentenciaDesnuda(benchmark::State& state) {
             QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2))));
         sqlite3_reset(st);
     }
+    // The layer and the bare statement over the same keys in alternating rounds, so that the
+    // ratio is of one stretch of the machine's load (the two benchmarks' means are minutes apart).
+    constexpr int Rondas = 20, Veces = 500;
+    double programa = 0, bare = 0;
+    for (int r = 0; r < Rondas; ++r) {
+        std::vector<QString> refs;
+        for (int i = 0; i < Veces; ++i) refs.push_back(QStringLiteral("ART%1").arg(dist(azar), 6, 10, QLatin1Char('0')));
+        QElapsedTimer reloj;
+        reloj.start();
+        for (const QString& ref : refs) {
+            auto rs = bd.OpenRecordset(QStringLiteral("Articulos"), TipoRecordset::Tabla);
+            rs->Seek(QStringLiteral("="), ref);
+            benchmark::DoNotOptimize(rs->valor(QStringLiteral("Descripcion")));
+        }
+        programa += static_cast<double>(reloj.nsecsElapsed());
+        reloj.restart();
+        for (const QString& ref : refs) {
+            const QByteArray clave = ref.toUtf8();
+            sqlite3_bind_text(st, 1, clave.constData(), static_cast<int>(clave.size()), SQLITE_TRANSIENT);
+            sqlite3_step(st);
+            benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2))));
+            sqlite3_reset(st);
+        }
+        bare += static_cast<double>(reloj.nsecsElapsed());
+    }
+    state.counters["razon"] = bare > 0 ? programa / bare : 0;
     sqlite3_finalize(st);
     sqlite3_close(h);
 }

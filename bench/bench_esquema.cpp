@@ -1,7 +1,13 @@
 // The template company written from nothing, the chain check on a current company, and a large
 // old company brought up to date. Errors are not ignored: a message, a step left pending or a
-// file that is not what it should be fails the benchmark instead of timing a shortcut.
+// file that is not what it should be fails the benchmark instead of timing a shortcut. The old
+// company's upgrade has a yardstick: on a copy of the old file, a bare rebuild, in one
+// transaction, of every table the upgrade changed (the new table as the upgraded file declares
+// it, INSERT ... SELECT of the columns both have, the old one dropped and the new one renamed),
+// the new tables created, every new index and trigger made and a new search index filled
+// (`razon`, program / yardstick).
 
+#include "comun/Desnuda.h"
 #include "comun/EmpresaMedida.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
@@ -14,9 +20,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <map>
+#include <set>
 
 using namespace tarnex;
 
@@ -113,7 +124,96 @@ void BM_CadenaEmpresaAlDia(benchmark::State& state) {
 }
 BENCHMARK(BM_CadenaEmpresaAlDia)->Unit(benchmark::kMillisecond);
 
+// What a file's schema holds: each table's CREATE text and columns, and the other objects' texts.
+struct Esquema {
+    std::map<QString, QString> tablas;  // lower-case name -> CREATE TABLE text
+    std::map<QString, QString> nombres;  // lower-case name -> name
+    std::map<QString, QStringList> columnas;
+    std::vector<std::pair<QString, QString>> otros;  // table (lower case), CREATE INDEX/TRIGGER text
+};
+
+Esquema lee_esquema(medida::Desnuda& d) {
+    Esquema e;
+    sqlite3_stmt* st = d.prepara(QStringLiteral(
+        "SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%' "
+        "ORDER BY type = 'table' DESC, rowid"));
+    const auto texto = [st](int c) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))); };
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        if (texto(0) == QLatin1String("table")) {
+            e.tablas[texto(1).toLower()] = texto(3);
+            e.nombres[texto(1).toLower()] = texto(1);
+        } else {
+            e.otros.emplace_back(texto(2).toLower(), texto(3));
+        }
+    }
+    sqlite3_reset(st);
+    sqlite3_stmt* cols = d.prepara(QStringLiteral("SELECT name FROM pragma_table_info(?1)"));
+    for (const auto& [clave, nombre] : e.nombres) {
+        const QByteArray n = nombre.toUtf8();
+        sqlite3_bind_text(cols, 1, n.constData(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(cols) == SQLITE_ROW)
+            e.columnas[clave] << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(cols, 0)));
+        sqlite3_reset(cols);
+    }
+    return e;
+}
+
+QString cita(const QString& n) {
+    return QLatin1Char('"') + QString(n).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// The bare rebuild of `viejo` into the schema of `nuevo`, in one transaction. The tables it
+// rebuilt.
+int reconstruye_desnuda(medida::Desnuda& d, const Esquema& viejo, const Esquema& nuevo) {
+    static const QRegularExpression cabeza(QStringLiteral(
+        R"(^\s*CREATE\s+TABLE\s+("(?:[^"]|"")*"|\[[^\]]*\]|`[^`]*`|[^\s(]+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    d.ejecuta("PRAGMA legacy_alter_table=ON");  // the rename leaves the other tables' triggers alone
+    d.ejecuta("BEGIN");
+    std::set<QString> hechas;  // tables rebuilt or new: all their indexes and triggers are made
+    // A virtual table (the search index) makes its own shadow tables.
+    QStringList virtuales;
+    for (const auto& [clave, sql] : nuevo.tablas)
+        if (sql.startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive)) virtuales << clave + u'_';
+    for (const auto& [clave, sql] : nuevo.tablas) {
+        if (std::any_of(virtuales.begin(), virtuales.end(), [&](const QString& v) { return clave.startsWith(v); }))
+            continue;
+        const auto v = viejo.tablas.find(clave);
+        if (v != viejo.tablas.end() && v->second == sql) continue;
+        hechas.insert(clave);
+        const QString nombre = nuevo.nombres.at(clave);
+        if (v == viejo.tablas.end()) {
+            d.ejecuta(sql);
+            continue;
+        }
+        const QRegularExpressionMatch m = cabeza.match(sql);
+        if (!m.hasMatch()) throw std::runtime_error("CREATE TABLE not understood: " + sql.toStdString());
+        QString temporal = sql;
+        temporal.replace(m.capturedStart(1), m.capturedLength(1), QStringLiteral("\"__nueva\""));
+        d.ejecuta(temporal);
+        QStringList comunes;
+        for (const QString& c : nuevo.columnas.at(clave))
+            if (viejo.columnas.at(clave).contains(c, Qt::CaseInsensitive)) comunes << cita(c);
+        const QString lista = comunes.join(QLatin1Char(','));
+        d.ejecuta(QStringLiteral("INSERT INTO \"__nueva\" (%1) SELECT %1 FROM %2").arg(lista, cita(nombre)));
+        d.ejecuta(QStringLiteral("DROP TABLE %1").arg(cita(nombre)));
+        d.ejecuta(QStringLiteral("ALTER TABLE \"__nueva\" RENAME TO %1").arg(cita(nombre)));
+    }
+    std::set<QString> textos_viejos;
+    for (const auto& o : viejo.otros) textos_viejos.insert(o.second);
+    for (const auto& [tabla, sql] : nuevo.otros)
+        if (hechas.count(tabla) || !textos_viejos.count(sql)) d.ejecuta(sql);
+    // A new search index is filled from its table, as the upgrade fills it.
+    for (const auto& [clave, sql] : nuevo.tablas)
+        if (sql.startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive) && !viejo.tablas.count(clave))
+            d.ejecuta(QStringLiteral("INSERT INTO %1 (%1) VALUES ('rebuild')").arg(cita(nuevo.nombres.at(clave))));
+    d.ejecuta("COMMIT");
+    return static_cast<int>(hechas.size());
+}
+
 void BM_EmpresaAntiguaGrande(benchmark::State& state) {
+    double programa_ms = 0, desnuda_ms = 0, programa_cpu = 0, desnuda_cpu = 0;
+    int reconstruidas = 0;
     for (auto _ : state) {
         state.PauseTiming();
         limpia_carpeta();
@@ -137,18 +237,55 @@ void BM_EmpresaAntiguaGrande(benchmark::State& state) {
             tr.confirma();
             bd->Close();
         }
+        QFile::copy(carpeta->filePath("01.MDB"), carpeta->filePath("viejo.db"));
         state.ResumeTiming();
+        QElapsedTimer reloj;
+        double cpu = medida::cpu_proceso_ms();
+        reloj.start();
         const bool al_dia = ComprobarEstructuraBaseDatos("01.MDB");
+        programa_ms += static_cast<double>(reloj.nsecsElapsed()) / 1e6;
+        programa_cpu += medida::cpu_proceso_ms() - cpu;
         state.PauseTiming();
         if (!al_dia) {
             state.SkipWithError(("the chain failed: " + anotados->textos.join(" / ")).toStdString().c_str());
             break;
         }
         if (!comprueba(state, "01.MDB", 100000)) break;
+        try {
+            Esquema nuevo, viejo;
+            {
+                medida::Desnuda n(carpeta->filePath("01.MDB"));
+                nuevo = lee_esquema(n);
+            }
+            medida::Desnuda d(carpeta->filePath("viejo.db"));
+            viejo = lee_esquema(d);
+            cpu = medida::cpu_proceso_ms();
+            reloj.restart();
+            reconstruidas = reconstruye_desnuda(d, viejo, nuevo);
+            desnuda_ms += static_cast<double>(reloj.nsecsElapsed()) / 1e6;
+            desnuda_cpu += medida::cpu_proceso_ms() - cpu;
+            if (d.entero(QStringLiteral("SELECT count(*) FROM Articulos")) != 100000 ||
+                d.entero(QStringLiteral("SELECT count(*) FROM [Lineas Facturas de Venta]")) != 200000) {
+                state.SkipWithError("the bare rebuild lost rows");
+                break;
+            }
+        } catch (const std::exception& e) {
+            static std::string texto;  // SkipWithError keeps the pointer
+            texto = std::string("the bare rebuild failed: ") + e.what();
+            state.SkipWithError(texto.c_str());
+            break;
+        }
         state.ResumeTiming();
     }
+    if (desnuda_ms > 0) {
+        const double n = static_cast<double>(state.iterations());
+        state.counters["desnuda_ms"] = desnuda_ms / n;
+        state.counters["tablas"] = reconstruidas;
+        state.counters["razon"] = programa_ms / desnuda_ms;
+        state.counters["razon_cpu"] = programa_cpu / desnuda_cpu;
+    }
 }
-BENCHMARK(BM_EmpresaAntiguaGrande)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EmpresaAntiguaGrande)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 

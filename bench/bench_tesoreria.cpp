@@ -1,20 +1,29 @@
 // Treasury: the receipts window opening on 100,000 receipts (the list filled, and limited to 100),
 // the CSB 19 file of a range 1-999,999 holding 2,000 receipts, and the norm 19-14 file of 999
-// receipts (the most one file takes) with their marking.
+// receipts (the most one file takes) with their marking. The balance of one cash box over 100,000
+// movements (receipts, incomes, payments, expenses), beside its yardstick: one bare aggregate
+// query over the same tables on the sqlite3 C API (`razon`, program / yardstick; the balance
+// checked to the cent in both).
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
+#include "core/text/Formato.h"
+#include "documents/totales/CamposCalculados.h"
+#include "documents/totales/TotalesNombrados.h"
 #include "treasury/recibos/frmRecibosPagos.h"
 #include "treasury/remesas/DiscoCsb19.h"
 #include "treasury/remesas/Norma1914.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
+#include <cmath>
 
+#include "comun/Desnuda.h"
 #include "comun/EmpresaMedida.h"
 
 using namespace tarnex;
@@ -85,6 +94,99 @@ void BM_Norma1914(benchmark::State& s) {
     }
 }
 BENCHMARK(BM_Norma1914)->Unit(benchmark::kMillisecond);
+
+constexpr int Movimientos = 100000;
+
+// Box 1 with 100,000 movements: 40,000 receipts (a tenth of them not paid, which do not count),
+// 30,000 incomes, 20,000 expenses and 10,000 supplier payments; box 2 with a few of each, which
+// must not count either. Amounts in quarters of a euro, in euros.
+bool prepara_caja() {
+    static const bool hecho = [] {
+        if (!prepara()) return false;
+        BaseDatos& bd = *estado().BaseDatosEmpresa;
+        Transaccion tr(bd);
+        bd.Execute(QStringLiteral("INSERT INTO [Cajas] ([Codigo], [Nombre]) VALUES (1, 'Caja'), (2, 'Otra')"));
+        const struct {
+            const char* tabla;
+            int filas;
+            bool pago;
+        } tablas[] = {{"Recibos de Clientes", 40000, true},
+                      {"Ingresos", 30000, false},
+                      {"Gastos", 20000, false},
+                      {"Pagos a Proveedores", 10000, true}};
+        for (const auto& t : tablas) {
+            const QString tabla = QString::fromLatin1(t.tabla);
+            const QString clave = campo_clave_tabla(tabla);
+            // Receipts 1 to 100,000 are the window's; the box's come after them.
+            const int desde = tabla == QLatin1String("Recibos de Clientes") ? Recibos : 0;
+            bd.Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                      "INSERT INTO %1 (%2, [Caja], [Moneda], [Importe], [Fecha]%3) "
+                                      "SELECT ? + i, CASE WHEN i % 1000 = 0 THEN 2 ELSE 1 END, 2, "
+                                      "(i % 397) * 0.25 + 1, '2024-05-01'%4 FROM n")
+                           .arg(cita_identificador(tabla), cita_identificador(clave),
+                                t.pago ? QStringLiteral(", [Estado]") : QString(),
+                                t.pago ? QStringLiteral(", CASE WHEN i % 10 = 3 THEN 'Pendiente' ELSE 'Pagado' END")
+                                       : QString()),
+                       {t.filas, desde});
+        }
+        tr.confirma();
+        return true;
+    }();
+    return hecho;
+}
+
+// The balance as one bare aggregate: what comes in less what goes out, each amount rounded to
+// cents, over every table of movements the box has.
+double saldo_desnudo(sqlite3_stmt* st) {
+    sqlite3_bind_int(st, 1, 1);
+    double r = 0;
+    if (sqlite3_step(st) == SQLITE_ROW) r = sqlite3_column_double(st, 0);
+    sqlite3_reset(st);
+    return r;
+}
+
+void BM_SaldoCaja100000Movimientos(benchmark::State& s) {
+    if (!prepara_caja()) return s.SkipWithError("no company");
+    medida::Desnuda d(estado().BaseDatosEmpresa->Name());
+    QString partes;
+    for (const char* t : {"+Recibos de Clientes", "+Ingresos", "+Cobros de Notas de Venta", "-Pagos a Proveedores",
+                          "-Pagos a Representantes", "-Pagos a Empleados", "-Gastos", "-Pagos de Notas de Compra"}) {
+        const QString tabla = QString::fromLatin1(t + 1);
+        const bool pago = !tabla.startsWith(QLatin1String("Ingresos")) && !tabla.startsWith(QLatin1String("Gastos"));
+        partes += QStringLiteral("%1 SELECT %2 round([Importe], 2) AS v FROM %3 WHERE [Caja] = ?1%4")
+                      .arg(partes.isEmpty() ? QString() : QStringLiteral(" UNION ALL"), t[0] == '-' ? "-" : "",
+                           cita_identificador(tabla), pago ? QStringLiteral(" AND [Estado] = 'Pagado'") : QString());
+    }
+    sqlite3_stmt* st = d.prepara(QStringLiteral("SELECT total(v) FROM (") + partes + QStringLiteral(")"));
+    const QString campo = QStringLiteral("Saldo Actual");
+    double programa_ms = 0, programa_cpu = 0, desnuda_ms = 0, desnuda_cpu = 0;
+    for (auto _ : s) {
+        QElapsedTimer reloj;
+        double cpu = medida::cpu_proceso_ms();
+        reloj.start();
+        const QString saldo = campo_calculado(QStringLiteral("Cajas"), 1, campo);
+        programa_ms += static_cast<double>(reloj.nsecsElapsed()) / 1e6;
+        programa_cpu += medida::cpu_proceso_ms() - cpu;
+        s.PauseTiming();
+        cpu = medida::cpu_proceso_ms();
+        reloj.restart();
+        const double desnudo = saldo_desnudo(st);
+        desnuda_ms += static_cast<double>(reloj.nsecsElapsed()) / 1e6;
+        desnuda_cpu += medida::cpu_proceso_ms() - cpu;
+        if (std::abs(a_doble(saldo) - desnudo) > 0.005 || desnudo == 0) {
+            static std::string texto;  // SkipWithError keeps the pointer
+            texto = "the balances differ: " + saldo.toStdString() + " " + std::to_string(desnudo);
+            return s.SkipWithError(texto.c_str());
+        }
+        s.ResumeTiming();
+    }
+    const double n = static_cast<double>(s.iterations());
+    s.counters["desnuda_ms"] = desnuda_ms / n;
+    s.counters["razon"] = programa_ms / desnuda_ms;
+    s.counters["razon_cpu"] = programa_cpu / desnuda_cpu;
+    s.SetLabel("1 caja, 100.000 movimientos");
+}
+BENCHMARK(BM_SaldoCaja100000Movimientos)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 

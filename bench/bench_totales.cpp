@@ -3,7 +3,10 @@
 // of 100 lines fill the line table, so a read that does not go through the key shows here. The
 // 100-line totals have a yardstick: the same sums (gross, line discounts, bases and quotas by rate,
 // rounded as the totals rules round) written bare in C++ over the same 100 lines already read as
-// numbers; its `razon` is the program's mean over the yardstick's.
+// numbers; its `razon` is the program's mean over the yardstick's. A second yardstick reads the
+// same header and lines bare as well (the same statements on the sqlite3 C API, under one read
+// transaction as the program takes) before the same sums: `razon` of that one is the program over
+// a stored invoice's whole bare work.
 
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
@@ -17,6 +20,7 @@
 #include <cmath>
 #include <vector>
 
+#include "comun/Desnuda.h"
 #include "comun/EmpresaMedida.h"
 
 using namespace tarnex;
@@ -141,6 +145,64 @@ void BM_TotalizaFactura100LineasDesnudo(benchmark::State& s) {
     if (programa_us > 0 && desnudo_us > 0) s.counters["razon"] = programa_us / desnudo_us;
 }
 BENCHMARK(BM_TotalizaFactura100LineasDesnudo)->Unit(benchmark::kMicrosecond);
+
+// The stored invoice read bare: its header, then its lines joined to their articles as the
+// program reads them, the four numbers of each line taken, and the same sums.
+void BM_TotalizaFactura100LineasLecturaDesnuda(benchmark::State& s) {
+    if (!prepara()) s.SkipWithError("no company");
+    medida::Desnuda d(estado().BaseDatosEmpresa->Name());
+    sqlite3_stmt* cab = d.prepara(QStringLiteral("SELECT * FROM [Cabecera Facturas de Venta] WHERE [Numero] = ?"));
+    sqlite3_stmt* lin = d.prepara(QStringLiteral(
+        "SELECT L.*, A.[Tipo Articulo] AS [TipoArticuloLinea] FROM [Lineas Facturas de Venta] AS L "
+        "LEFT JOIN [Articulos] AS A ON A.[Referencia] = L.[Articulo] WHERE L.[Numero] = ? ORDER BY L.[Linea]"));
+    sqlite3_stmt* empieza = d.prepara(QStringLiteral("BEGIN"));
+    sqlite3_stmt* termina = d.prepara(QStringLiteral("COMMIT"));
+    const auto columna = [](sqlite3_stmt* st, const char* nombre) {
+        for (int i = 0; i < sqlite3_column_count(st); ++i)
+            if (qstricmp(sqlite3_column_name(st, i), nombre) == 0) return i;
+        return -1;
+    };
+    const int cDto = columna(cab, "Descuento PP"), cGastos = columna(cab, "Gastos"), cPortes = columna(cab, "Portes");
+    const int lCantidad = columna(lin, "Cantidad"), lPrecio = columna(lin, "Precio"),
+              lDescuento = columna(lin, "Descuento"), lIva = columna(lin, "IVA");
+    std::vector<LineaNumeros> lineas;
+    const auto total = [&](qint32 numero) {
+        d.paso(empieza);
+        sqlite3_bind_int(cab, 1, numero);
+        double dto_pp = 0, gastos = 0, portes = 0;
+        if (sqlite3_step(cab) == SQLITE_ROW) {
+            dto_pp = sqlite3_column_double(cab, cDto);
+            gastos = sqlite3_column_double(cab, cGastos);
+            portes = sqlite3_column_double(cab, cPortes);
+        }
+        sqlite3_reset(cab);
+        lineas.clear();
+        sqlite3_bind_int(lin, 1, numero);
+        while (sqlite3_step(lin) == SQLITE_ROW)
+            lineas.push_back({sqlite3_column_double(lin, lCantidad), sqlite3_column_double(lin, lPrecio),
+                              sqlite3_column_double(lin, lDescuento), sqlite3_column_double(lin, lIva)});
+        sqlite3_reset(lin);
+        d.paso(termina);
+        return total_desnudo(lineas, dto_pp, gastos, portes);
+    };
+    const double programa = calcula_totales_documento(Facturas + 1, QStringLiteral("Facturas de Venta")).Total;
+    if (const double t = total(Facturas + 1); std::abs(t - programa) > 0.011) {
+        static std::string texto;  // SkipWithError keeps the pointer
+        texto = "the bare read and sums differ from the program's total: " + std::to_string(t) + " " +
+                std::to_string(programa);
+        s.SkipWithError(texto.c_str());
+    }
+    qint32 n = 0;
+    QElapsedTimer reloj;
+    reloj.start();
+    for (auto _ : s) {
+        benchmark::DoNotOptimize(total(Facturas + n % Facturas + 1));
+        ++n;
+    }
+    const double desnudo_us = static_cast<double>(reloj.nsecsElapsed()) / 1e3 / static_cast<double>(s.iterations());
+    if (programa_us > 0 && desnudo_us > 0) s.counters["razon"] = programa_us / desnudo_us;
+}
+BENCHMARK(BM_TotalizaFactura100LineasLecturaDesnuda)->Unit(benchmark::kMicrosecond);
 
 void BM_TotalDocumentoNombrado(benchmark::State& s) {
     if (!prepara()) s.SkipWithError("no company");

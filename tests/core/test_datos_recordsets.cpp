@@ -73,6 +73,24 @@ TEST_F(DatosRecordsets, RowsReadOneAtATimeComeTypedAsARecordsetGivesThem) {
     EXPECT_TRUE(filas[0][1].isNull());
     EXPECT_EQ(filas[1][1], QVariant(QDate(2024, 3, 5)));
     EXPECT_EQ(filas[1][3].toDouble(), 2.5);
+
+    // Read forward with each value converted when asked for: the same values, columns found by
+    // name whatever the letter case, nothing for a missing one, and no row past the last.
+    LecturaConsulta l(*bd, sql, {2});
+    EXPECT_EQ(l.posicion("razon social"), 2);
+    EXPECT_EQ(l.posicion("Total"), -1);
+    std::size_t n = 0;
+    while (l.siguiente()) {
+        ASSERT_LT(n, filas.size());
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_EQ(l.valor(c).typeId(), filas[n][static_cast<std::size_t>(c)].typeId()) << c;
+            EXPECT_EQ(l.valor(c), filas[n][static_cast<std::size_t>(c)]) << c;
+        }
+        EXPECT_FALSE(l.valor(-1).isValid());
+        ++n;
+    }
+    EXPECT_EQ(n, filas.size());
+    EXPECT_FALSE(l.siguiente());
 }
 
 namespace {

@@ -4,8 +4,11 @@
 #include "core/text/Formato.h"
 
 #include <QDateTime>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
 
 using namespace tarnex;
 
@@ -155,6 +158,62 @@ TEST_F(Formato, RoundingIsHalfAwayFromZeroOnTheDecimalValue) {
     }
     EXPECT_FALSE(std::signbit(redondea(-0.001, 2)));   // no "-0"
     EXPECT_TRUE(std::isnan(redondea(std::nan(""), 2)));
+}
+
+// The rounding rule written the long way, on the 15 significant digits of the value: what the
+// formatter and redondea must give whatever shortcut they take.
+double redondeo_decimal(double v, int decimales) {
+    if (v == 0 || !std::isfinite(v)) return v;
+    char buf[40];
+    const auto fin = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14).ptr;
+    std::string mantisa(buf, 1);
+    mantisa.append(buf + 2, 14);
+    const int exponente = std::stoi(std::string(buf + 17, fin));
+    const int fraccion = 14 - exponente;
+    if (fraccion <= decimales) return v;
+    const int quitar = fraccion - decimales;
+    if (quitar > 15) return 0.0;
+    unsigned long long q = quitar == 15 ? 0 : std::stoull(mantisa.substr(0, 15 - quitar));
+    if (mantisa[static_cast<std::size_t>(15 - quitar)] >= '5') ++q;
+    if (q == 0) return 0.0;
+    const std::string texto = std::to_string(q) + "e-" + std::to_string(decimales);
+    double r = 0;
+    std::from_chars(texto.data(), texto.data() + texto.size(), r);
+    return v < 0 ? -r : r;
+}
+
+TEST_F(Formato, RoundingAndReadingGiveTheDecimalRuleForEveryKindOfValue) {
+    std::mt19937_64 azar(85);
+    std::vector<double> valores;
+    // Amounts in cents and tenths of a cent, halves among them, products of quantity and price,
+    // sums that carry binary noise, and values of every size.
+    for (int i = 0; i < 20000; ++i) {
+        const double centimos = static_cast<double>(azar() % 100000000) / 100;
+        const double milesimas = static_cast<double>(azar() % 10000000) / 1000;
+        const double cantidad = static_cast<double>(azar() % 1000) / 4, precio = static_cast<double>(azar() % 100000) / 100;
+        const double escala = std::pow(10.0, static_cast<int>(azar() % 30) - 15);
+        for (double v : {centimos, milesimas, milesimas + 0.0005, cantidad * precio, cantidad * precio * 0.9,
+                         centimos * 0.21, centimos + 0.1 + 0.2, escala * static_cast<double>(azar() % 1000000007),
+                         std::nextafter(milesimas, 0.0), std::nextafter(milesimas + 0.0005, 1e300)})
+            valores.push_back(azar() % 2 ? -v : v);
+    }
+    estado().DecEuros = 2;
+    estado().DecDescuento = 4;
+    for (double v : valores) {
+        for (int d : {0, 1, 2, 3, 4, 6, 9})
+            ASSERT_EQ(redondea(v, d), redondeo_decimal(v, d)) << std::to_string(v) << " a " << d;
+        // The formatter writes the digits of the rounded value.
+        if (std::fabs(v) < 1e12) {
+            ASSERT_EQ(a_doble(formatea(v, formato::Euros)), redondeo_decimal(v, 2)) << std::to_string(v);
+            ASSERT_EQ(a_doble(formatea(v, formato::Descuento)), redondeo_decimal(v, 4)) << std::to_string(v);
+        }
+        // Reading back: the short texts and the long ones give the correctly rounded double.
+        const QString texto = QString::number(v, 'f', 6).replace(QLatin1Char('.'), QLatin1Char(','));
+        double esperado = 0;
+        const std::string c = QString::number(v, 'f', 6).toStdString();
+        std::from_chars(c.data(), c.data() + c.size(), esperado);
+        ASSERT_EQ(a_doble(texto), esperado) << c;
+    }
 }
 
 TEST_F(Formato, NumbersReadBackWhatTheFormatterWrites) {

@@ -3,9 +3,16 @@
 #include "core/base/EstadoPrograma.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QSettings>
 #include <QStandardPaths>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace tarnex {
 
@@ -39,6 +46,49 @@ QString clave_guardada(QSettings& s, const QString& seccion, const QString& clav
     return clave_completa(sec, clave);
 }
 
+// What identifies one state of a settings file: a write through QSettings puts a new file in its
+// place (a new identity), and any other write moves its time or size.
+struct Huella {
+    qint64 identidad = -1, tamano = -1, tiempo = -1;
+    bool operator==(const Huella&) const = default;
+};
+
+Huella huella(const QString& fichero) {
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::stat(QFile::encodeName(fichero).constData(), &st) != 0) return {};
+    return {static_cast<qint64>(st.st_ino), static_cast<qint64>(st.st_size),
+            static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+#else
+    const QFileInfo fi(fichero);
+    if (!fi.exists()) return {};
+    return {0, fi.size(), fi.lastModified().toMSecsSinceEpoch()};
+#endif
+}
+
+// Settings read again and again (the totals engine asks two for every document it totals) are
+// kept per file as long as the file is as it was when they were read; every write of this
+// program forgets its file's.
+struct MemoriaAjustes {
+    struct Fichero {
+        Huella huella;
+        QHash<QString, QVariant> valores;  // "section\x1Fkey" in lower case -> value (invalid: absent)
+    };
+    QMutex cerrojo;
+    QHash<QString, Fichero> ficheros;
+};
+
+MemoriaAjustes& memoria_ajustes() {
+    static MemoriaAjustes m;
+    return m;
+}
+
+void olvida_ajustes(const QString& fichero) {
+    MemoriaAjustes& m = memoria_ajustes();
+    const QMutexLocker l(&m.cerrojo);
+    m.ficheros.remove(fichero);
+}
+
 }  // namespace
 
 void fija_carpeta_configuracion(const QString& carpeta) { carpeta_fijada() = carpeta; }
@@ -56,24 +106,53 @@ QString AlmacenConfiguracion::fichero() const {
 
 QString AlmacenConfiguracion::lee(const QString& seccion, const QString& clave,
                                   const QString& defecto) const {
-    QSettings s(fichero(), QSettings::IniFormat);
-    const QVariant v = s.value(clave_guardada(s, seccion, clave));
+    const QString f = fichero();
+    const Huella h = huella(f);
+    const QString nombre = (seccion + QChar(0x1F) + clave).toLower();
+    MemoriaAjustes& m = memoria_ajustes();
+    {
+        const QMutexLocker l(&m.cerrojo);
+        auto it = m.ficheros.find(f);
+        if (it != m.ficheros.end() && it->huella == h) {
+            const auto v = it->valores.constFind(nombre);
+            if (v != it->valores.constEnd()) return v->isValid() ? v->toString() : defecto;
+        }
+    }
+    QVariant v;
+    {
+        QSettings s(f, QSettings::IniFormat);
+        v = s.value(clave_guardada(s, seccion, clave));
+    }
+    // Kept only if the file did not change while it was read.
+    if (huella(f) == h) {
+        const QMutexLocker l(&m.cerrojo);
+        MemoriaAjustes::Fichero& e = m.ficheros[f];
+        if (!(e.huella == h)) {
+            e.huella = h;
+            e.valores.clear();
+        }
+        e.valores.insert(nombre, v.isValid() ? QVariant(v.toString()) : QVariant());
+    }
     return v.isValid() ? v.toString() : defecto;
 }
 
 void AlmacenConfiguracion::escribe(const QString& seccion, const QString& clave,
                                    const QString& valor) {
     QDir().mkpath(carpeta_configuracion());
+    olvida_ajustes(fichero());
     QSettings s(fichero(), QSettings::IniFormat);
     s.setValue(clave_guardada(s, seccion, clave), valor);
     s.sync();
+    olvida_ajustes(fichero());
 }
 
 void AlmacenConfiguracion::borra(const QString& seccion, const QString& clave) {
     if (!QFileInfo::exists(fichero())) return;
+    olvida_ajustes(fichero());
     QSettings s(fichero(), QSettings::IniFormat);
     s.remove(clave.isEmpty() ? seccion_guardada(s, seccion) : clave_guardada(s, seccion, clave));
     s.sync();
+    olvida_ajustes(fichero());
 }
 
 bool AlmacenConfiguracion::existe() const {

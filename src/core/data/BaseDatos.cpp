@@ -107,6 +107,43 @@ void BaseDatos::recorre_consulta(const QString& sql, const QVariantList& paramet
     }
 }
 
+struct LecturaConsulta::Estado {
+    Estado(Conexion& c, const QString& sql, bool solo_lectura) : s(c, sql, solo_lectura) {}
+    Sentencia s;
+    std::vector<detalle::TipoColumna> tipos;
+    QStringList nombres;
+    bool terminada = false;  // a step past the end would run the statement again
+};
+
+LecturaConsulta::LecturaConsulta(BaseDatos& bd, const QString& sql, const QVariantList& parametros) {
+    const auto& c = bd.conexion();
+    e_ = std::make_unique<Estado>(*c, sql, bd.SoloLectura());
+    e_->s.enlaza_libres(parametros);
+    e_->tipos = detalle::tipos_columnas(*c, e_->s.st(), sql);
+    for (int i = 0; i < e_->s.columnas(); ++i)
+        e_->nombres << QString::fromUtf8(sqlite3_column_name(e_->s.st(), i));
+}
+
+LecturaConsulta::~LecturaConsulta() = default;
+
+int LecturaConsulta::posicion(const QString& columna) const {
+    for (qsizetype i = 0; i < e_->nombres.size(); ++i)
+        if (e_->nombres[i].compare(columna, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+    return -1;
+}
+
+bool LecturaConsulta::siguiente() {
+    if (e_->terminada) return false;
+    if (e_->s.paso()) return true;
+    e_->terminada = true;
+    return false;
+}
+
+QVariant LecturaConsulta::valor(int columna) const {
+    if (columna < 0 || columna >= static_cast<int>(e_->tipos.size())) return {};
+    return e_->s.valor(columna, e_->tipos[static_cast<std::size_t>(columna)].tipo);
+}
+
 std::unique_ptr<Recordset> BaseDatos::OpenRecordset(const QString& origen, TipoRecordset tipo,
                                                     const QVariantList& parametros) {
     const auto& c = conexion();

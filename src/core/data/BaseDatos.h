@@ -201,6 +201,29 @@ private:
 // every statement does not take and give back the file's lock on its own; they also see one state
 // of the file. Inside an open transaction it does nothing. Nothing may be written, and no file
 // ATTACHed, while it lives.
+// The rows of a query read forward one at a time, each value converted (typed as a recordset
+// gives it) only when asked for: for a computation that goes once over a few columns of many rows
+// (a document's totals), with no count, no moving back and no edits. The statement stays open,
+// and so does the file's shared lock, while it lives: nothing may be written meanwhile.
+class LecturaConsulta {
+public:
+    LecturaConsulta(BaseDatos& bd, const QString& sql, const QVariantList& parametros = {});
+    ~LecturaConsulta();
+    LecturaConsulta(const LecturaConsulta&) = delete;
+    LecturaConsulta& operator=(const LecturaConsulta&) = delete;
+
+    // Position of a result column by name (letter case ignored), -1 when absent.
+    int posicion(const QString& columna) const;
+    // Goes to the next row (the first on the first call); false when there is none.
+    bool siguiente();
+    // A value of the current row; null for position -1.
+    QVariant valor(int columna) const;
+
+private:
+    struct Estado;
+    std::unique_ptr<Estado> e_;
+};
+
 class TransaccionLectura {
 public:
     explicit TransaccionLectura(BaseDatos& bd);

@@ -11,10 +11,9 @@ namespace tarnex {
 
 QString siguiente_numero(const QString& tabla, qint32 filtro, qint32 serie) {
     BaseDatos& bd = base_datos_empresa();
-    auto rs = bd.OpenRecordset(tabla, TipoRecordset::Tabla);  // on its first index
-    if (filtro != 0) return QStringLiteral("1");
-
-    if (serie == 99) {
+    if (filtro != 0 || serie == 99) {
+        auto rs = bd.OpenRecordset(tabla, TipoRecordset::Tabla);  // on its first index
+        if (filtro != 0) return QStringLiteral("1");
         if (rs->Eof() && rs->Bof()) return QStringLiteral("1");
         rs->MoveLast();
         const QVariant clave = rs->valor(0);
@@ -30,17 +29,23 @@ QString siguiente_numero(const QString& tabla, qint32 filtro, qint32 serie) {
         return QString::number(static_cast<qlonglong>(std::llround(numero + 1)));
     }
 
-    // The highest number of the series, through the index on [Numero].
-    const DefTabla def = bd.definicion_tabla(tabla);
-    const DefCampo* campo = def.campo(QStringLiteral("Numero"));
-    if (!campo)
-        throw ErrorTarnex(errores::ElementoNoEncontrado,
-                          QStringLiteral("La tabla '%1' no tiene el campo Numero").arg(def.Nombre));
+    // The highest number of the series, through the index on [Numero]: one statement, as SQLite
+    // finds the table and the field whatever their letter case. Only when it fails is the
+    // definition read, to tell which of the two is missing.
     const qint64 desde = static_cast<qint64>(serie) * 100000;
-    const QVariant maximo = bd.valor_consulta(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %1 BETWEEN ?1 AND ?2 ORDER BY %1 DESC LIMIT 1")
-            .arg(cita_identificador(campo->Nombre), cita_identificador(def.Nombre)),
-        {desde, desde + 99999});
+    QVariant maximo;
+    try {
+        maximo = bd.valor_consulta(
+            QStringLiteral("SELECT [Numero] FROM %1 WHERE [Numero] BETWEEN ?1 AND ?2 ORDER BY [Numero] DESC LIMIT 1")
+                .arg(cita_identificador(tabla)),
+            {desde, desde + 99999});
+    } catch (const ErrorTarnex&) {
+        const DefTabla def = bd.definicion_tabla(tabla);  // 3078 for a table that does not exist
+        if (!def.campo(QStringLiteral("Numero")))
+            throw ErrorTarnex(errores::ElementoNoEncontrado,
+                              QStringLiteral("La tabla '%1' no tiene el campo Numero").arg(def.Nombre));
+        throw;
+    }
     if (maximo.isNull()) return QStringLiteral("00001");
     const QString siete = QStringLiteral("%1").arg(maximo.toLongLong(), 7, 10, QLatin1Char('0'));
     const QString contador = siete.right(5);

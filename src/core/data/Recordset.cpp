@@ -5,6 +5,9 @@
 #include "core/data/ErroresDatos.h"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
+#include <unordered_map>
 
 namespace tarnex {
 
@@ -329,15 +332,47 @@ std::vector<QVariant> valores_predeterminados(const std::vector<InfoCampo>& camp
 // last moves are single index queries; the row order for MoveNext/MovePrevious (row identities
 // only) is read the first time it is needed.
 
+// The SQL texts of the table recordsets of one definition of a table: a table opened again and
+// again for one seek (a code looked up as it is typed) writes them once, not at every opening.
+struct TextosTabla {
+    struct Orden {
+        QString asc, desc;  // " ORDER BY" the index's fields (none: the row identity alone)
+    };
+    QString sel, sel_rowid;
+    std::vector<std::optional<Orden>> ordenes;  // by index position; the last for no index
+    std::map<std::tuple<int, QString, int>, QString> busquedas;  // index, comparison, keys
+    std::vector<std::optional<std::vector<TipoCampo>>> tipos_clave;  // of each index's fields
+    std::vector<InfoCampo> campos;
+};
+
+std::shared_ptr<TextosTabla> textos_tabla(const std::shared_ptr<const DefTabla>& def) {
+    struct Entrada {
+        std::weak_ptr<const DefTabla> def;
+        std::shared_ptr<TextosTabla> textos;
+    };
+    // Per thread, as the connections are: a definition is found by its address while it lives.
+    thread_local std::unordered_map<const DefTabla*, Entrada> memoria;
+    if (auto it = memoria.find(def.get()); it != memoria.end() && it->second.def.lock() == def)
+        return it->second.textos;
+    if (memoria.size() >= 256)
+        std::erase_if(memoria, [](const auto& e) { return e.second.def.expired(); });
+    auto t = std::make_shared<TextosTabla>();
+    t->sel = QStringLiteral("SELECT rowid,* FROM %1").arg(cita(def->Nombre));
+    t->sel_rowid = t->sel + QStringLiteral(" WHERE rowid=?1");
+    t->ordenes.resize(def->Indices.size() + 1);
+    t->tipos_clave.resize(def->Indices.size());
+    for (const DefCampo& f : def->Campos) t->campos.push_back({f.Nombre, f.Tipo, f.Tamano, def->Nombre, f.Nombre});
+    memoria[def.get()] = {def, t};
+    return t;
+}
+
 class RecordsetTabla final : public Recordset {
 public:
     RecordsetTabla(std::shared_ptr<Conexion> c, std::shared_ptr<const DefTabla> def,
                    bool solo_lectura)
         : Recordset(TipoRecordset::Tabla, std::move(c), solo_lectura), def_(std::move(def)) {
-        for (const DefCampo& f : def_->Campos)
-            campos_.push_back({f.Nombre, f.Tipo, f.Tamano, def_->Nombre, f.Nombre});
-        sel_ = QStringLiteral("SELECT rowid,* FROM %1").arg(cita(def_->Nombre));
-        sel_rowid_ = sel_ + QStringLiteral(" WHERE rowid=?1");
+        textos_ = textos_tabla(def_);
+        campos_ = textos_->campos;
         usa_indice(def_->Indices.empty() ? -1 : 0);
     }
 
@@ -471,11 +506,18 @@ protected:
                 QStringLiteral("Búsqueda no válida en el índice '%1'").arg(ind.Nombre));
         pendiente_ = false;
         borrado_ = false;
+        auto& tipos = textos_->tipos_clave[static_cast<std::size_t>(indice_)];
+        if (!tipos) {
+            tipos.emplace();
+            for (const QString& campo : ind.Campos) {
+                const DefCampo* c = def_->campo(campo);
+                tipos->push_back(c ? c->Tipo : TipoCampo::Desconocido);
+            }
+        }
         QVariantList valores;
         for (int i = 0; i < n; ++i) {
-            const DefCampo* c = def_->campo(ind.Campos[i]);
             try {
-                valores << detalle::a_almacen(claves[i], c ? c->Tipo : TipoCampo::Desconocido, 0,
+                valores << detalle::a_almacen(claves[i], (*tipos)[static_cast<std::size_t>(i)], 0,
                                               ind.Campos[i]);
             } catch (const ErrorTarnex&) {
                 // A key that cannot be a value of the field is simply not there.
@@ -488,6 +530,8 @@ protected:
         }
         // Seeks come in runs of the same kind: the statement is written once for them.
         if (sql_busca_.isEmpty() || cmp != cmp_busca_ || n != n_busca_) {
+            QString& escrita = textos_->busquedas[{indice_, cmp, n}];
+            if (escrita.isEmpty()) {
             QStringList izq, der;
             for (int i = 0; i < n; ++i) {
                 izq << cita(ind.Campos[i]);
@@ -505,8 +549,10 @@ protected:
                 condicion = QStringLiteral("(%1)%2(%3)")
                                 .arg(izq.join(QLatin1Char(',')), cmp, der.join(QLatin1Char(',')));
             }
-            sql_busca_ = sel_ + QStringLiteral(" WHERE ") + condicion +
-                         (descendente ? orden_inverso_ : orden_) + QStringLiteral(" LIMIT 1");
+            escrita = textos_->sel + QStringLiteral(" WHERE ") + condicion +
+                      (descendente ? orden_->desc : orden_->asc) + QStringLiteral(" LIMIT 1");
+            }
+            sql_busca_ = escrita;
             cmp_busca_ = cmp;
             n_busca_ = n;
         }
@@ -584,21 +630,30 @@ private:
     }
 
     void usa_indice(int p) {
-        indice_ = p;
-        QStringList asc, desc;
-        if (p >= 0) {
-            for (const QString& c : def_->Indices[static_cast<std::size_t>(p)].Campos) {
-                asc << cita(c);
-                desc << cita(c) + QStringLiteral(" DESC");
-            }
-        }
-        asc << QStringLiteral("rowid");
-        desc << QStringLiteral("rowid DESC");
-        orden_ = QStringLiteral(" ORDER BY ") + asc.join(QLatin1Char(','));
-        orden_inverso_ = QStringLiteral(" ORDER BY ") + desc.join(QLatin1Char(','));
-        sql_busca_.clear();
+        fija_orden(p);
         claves_ok_ = false;
         pos_ = -1;
+    }
+
+    // The current index and its order, with nothing read again.
+    void fija_orden(int p) {
+        indice_ = p;
+        auto& orden = textos_->ordenes[p >= 0 ? static_cast<std::size_t>(p) : textos_->ordenes.size() - 1];
+        if (!orden) {
+            QStringList asc, desc;
+            if (p >= 0) {
+                for (const QString& c : def_->Indices[static_cast<std::size_t>(p)].Campos) {
+                    asc << cita(c);
+                    desc << cita(c) + QStringLiteral(" DESC");
+                }
+            }
+            asc << QStringLiteral("rowid");
+            desc << QStringLiteral("rowid DESC");
+            orden = TextosTabla::Orden{QStringLiteral(" ORDER BY ") + asc.join(QLatin1Char(',')),
+                                       QStringLiteral(" ORDER BY ") + desc.join(QLatin1Char(','))};
+        }
+        orden_ = &*orden;
+        sql_busca_.clear();
     }
 
     // A new recordset stands on its first record; it is read when first looked at.
@@ -620,7 +675,7 @@ private:
 
     bool lee_extremo(bool ultimo) {
         Sentencia s(*conexion_,
-                    sel_ + (ultimo ? orden_inverso_ : orden_) + QStringLiteral(" LIMIT 1"));
+                    textos_->sel + (ultimo ? orden_->desc : orden_->asc) + QStringLiteral(" LIMIT 1"));
         borrado_ = false;
         if (!s.paso()) {
             vacio();
@@ -631,7 +686,7 @@ private:
     }
 
     bool lee_rowid(qint64 id) {
-        Sentencia s(*conexion_, sel_rowid_);
+        Sentencia s(*conexion_, textos_->sel_rowid);
         s.enlaza(1, id);
         if (!s.paso()) return false;
         carga(s);
@@ -660,12 +715,10 @@ private:
                                   .arg(def_->Nombre));
         const QString indice = indice_actual();
         def_ = std::move(d);
-        campos_.clear();
-        for (const DefCampo& f : def_->Campos)
-            campos_.push_back({f.Nombre, f.Tipo, f.Tamano, def_->Nombre, f.Nombre});
+        textos_ = textos_tabla(def_);
+        campos_ = textos_->campos;
         const int p = def_->posicion_indice(indice);
-        indice_ = p >= 0 ? p : (def_->Indices.empty() ? -1 : 0);
-        sql_busca_.clear();
+        fija_orden(p >= 0 ? p : (def_->Indices.empty() ? -1 : 0));
         fijado_sql_modifica_.clear();
     }
 
@@ -673,7 +726,7 @@ private:
         if (claves_ok_) return;
         claves_.clear();
         Sentencia s(*conexion_,
-                    QStringLiteral("SELECT rowid FROM %1").arg(cita(def_->Nombre)) + orden_);
+                    QStringLiteral("SELECT rowid FROM %1").arg(cita(def_->Nombre)) + orden_->asc);
         while (s.paso()) claves_.push_back(s.entero(0));
         claves_ok_ = true;
         pos_ = -1;
@@ -690,7 +743,8 @@ private:
     }
 
     std::shared_ptr<const DefTabla> def_;
-    QString sel_, sel_rowid_, orden_, orden_inverso_;
+    std::shared_ptr<TextosTabla> textos_;
+    const TextosTabla::Orden* orden_ = nullptr;
     // The statements of the last seek and the last edit, with what they were written for.
     QString sql_busca_, cmp_busca_;
     int n_busca_ = 0;

@@ -64,12 +64,33 @@ void agrega_entero(std::string& s, std::uint64_t n) {
     s.append(buf, r.ptr);
 }
 
+constexpr std::array<double, 16> potencias10d = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// |v| × 10^decimales rounded to a whole number as `digitos_redondeados` rounds it, worked out in
+// binary where that cannot differ from the decimal rule: |v| × 10^decimales below 10^13, and its
+// fraction not within the reach of the 15-digit rounding (6e-15 of it, taken as 1e-14) of a half.
+// Nothing when it could differ, and the caller takes the decimal way.
+std::optional<std::uint64_t> redondeado_rapido(double v, int decimales) {
+    if (decimales < 0 || decimales > 15) return std::nullopt;
+    const double x = std::fabs(v) * potencias10d[static_cast<std::size_t>(decimales)];
+    if (!(x < 1e13)) return std::nullopt;
+    const double entera = std::floor(x);
+    const double fraccion = x - entera;  // exact
+    if (!(std::fabs(fraccion - 0.5) > x * 1e-14)) return std::nullopt;
+    return static_cast<std::uint64_t>(entera) + (fraccion > 0.5 ? 1 : 0);
+}
+
 // Digits of |v| × 10^decimales rounded to a whole number, a half away from zero, judged on the 15
 // significant digits; "0" when that is zero. v must be finite.
 void digitos_redondeados(double v, int decimales, std::string& dig) {
     dig.clear();
     if (v == 0) {
         dig.push_back('0');
+        return;
+    }
+    if (const auto q = redondeado_rapido(v, decimales)) {
+        agrega_entero(dig, *q);
         return;
     }
     const Decimal15 d = decimal15(v);
@@ -310,6 +331,13 @@ QString formatea(const QVariant& valor, std::optional<int> tipo, qint16 digitos,
 double redondea(double valor, int decimales) {
     if (!std::isfinite(valor) || valor == 0) return valor;
     if (decimales < 0) decimales = 0;
+    // Below 10^13 the 15 digits always hold more decimals than asked for, so something is dropped;
+    // the nearest double to q / 10^d is the division's own result (both exact, correctly rounded).
+    if (const auto q = redondeado_rapido(valor, decimales)) {
+        if (*q == 0) return 0.0;
+        const double r = static_cast<double>(*q) / potencias10d[static_cast<std::size_t>(decimales)];
+        return valor < 0 ? -r : r;
+    }
     const Decimal15 d = decimal15(valor);
     if (14 - d.exponente <= decimales) return valor;  // no digit to drop
     thread_local std::string dig;
@@ -327,18 +355,38 @@ std::optional<double> lee_numero(QStringView texto) {
     const QStringView t = texto.trimmed();
     const qsizetype n = t.size();
     if (n == 0) return std::nullopt;
-    std::string s;
-    s.reserve(static_cast<std::size_t>(n) + 2);
+    // The digits gathered for from_chars; a short number (nearly all) also as a whole number
+    // and its count of decimals, whose quotient is the same correctly rounded double.
+    // Every character written stands for one read: a text of up to 62 fits the buffer on the stack.
+    char corto[64];
+    std::string largo;
+    std::size_t k = 0;
+    const bool cabe = n <= 62;
+    const auto pon = [&](char c) {
+        if (cabe)
+            corto[k++] = c;
+        else
+            largo.push_back(c);
+    };
+    bool negativo = false;
+    std::uint64_t entero = 0;
+    int cifras = 0, decimales = 0;
+    bool exponente = false;
     qsizetype i = 0;
     if (t[0] == u'+' || t[0] == u'-') {
-        if (t[0] == u'-') s.push_back('-');
+        if (t[0] == u'-') {
+            pon('-');
+            negativo = true;
+        }
         ++i;
     }
     auto es_digito = [&](qsizetype k) { return k < n && t[k] >= u'0' && t[k] <= u'9'; };
     bool con_digitos = false;
     for (; i < n; ++i) {
         if (es_digito(i)) {
-            s.push_back(static_cast<char>(t[i].unicode()));
+            pon(static_cast<char>(t[i].unicode()));
+            entero = entero * 10 + static_cast<std::uint64_t>(t[i].unicode() - u'0');
+            ++cifras;
             con_digitos = true;
         } else if (t[i] == u'.' && con_digitos) {
             continue;  // thousands separator
@@ -347,25 +395,36 @@ std::optional<double> lee_numero(QStringView texto) {
         }
     }
     if (i < n && t[i] == u',') {
-        s.push_back('.');
+        pon('.');
         for (++i; es_digito(i); ++i) {
-            s.push_back(static_cast<char>(t[i].unicode()));
+            pon(static_cast<char>(t[i].unicode()));
+            entero = entero * 10 + static_cast<std::uint64_t>(t[i].unicode() - u'0');
+            ++cifras;
+            ++decimales;
             con_digitos = true;
         }
     }
     if (!con_digitos) return std::nullopt;
     if (i < n && (t[i] == u'e' || t[i] == u'E')) {
-        s.push_back('e');
+        exponente = true;
+        pon('e');
         ++i;
         if (i < n && (t[i] == u'+' || t[i] == u'-'))
-            s.push_back(static_cast<char>(t[i++].unicode()));
+            pon(static_cast<char>(t[i++].unicode()));
         if (!es_digito(i)) return std::nullopt;
-        for (; es_digito(i); ++i) s.push_back(static_cast<char>(t[i].unicode()));
+        for (; es_digito(i); ++i) pon(static_cast<char>(t[i].unicode()));
     }
     if (i != n) return std::nullopt;
+    // Up to 15 digits the whole number is exact in a double, and so is 10^decimales.
+    if (!exponente && cifras <= 15) {
+        const double r = static_cast<double>(entero) / potencias10d[static_cast<std::size_t>(decimales)];
+        return negativo ? -r : r;
+    }
+    const char* p = cabe ? corto : largo.data();
+    const char* fin = p + (cabe ? k : largo.size());
     double v = 0;
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v))
+    const auto r = std::from_chars(p, fin, v);
+    if (r.ec != std::errc() || r.ptr != fin || !std::isfinite(v))
         return std::nullopt;
     return v;
 }

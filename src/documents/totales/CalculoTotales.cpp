@@ -20,9 +20,8 @@ namespace tarnex {
 
 namespace {
 
-// A number of a row: Null, a missing column or text that is no number count as 0.
-double valor_numero(const Recordset& rs, int pos) {
-    if (pos < 0) return 0;
+// A number of a row: Null, a missing column (position -1) or text that is no number count as 0.
+double valor_numero(const LecturaConsulta& rs, int pos) {
     const QVariant v = rs.valor(pos);
     if (v.isNull()) return 0;
     if (v.typeId() == QMetaType::QString) return a_doble(v.toString());
@@ -31,19 +30,24 @@ double valor_numero(const Recordset& rs, int pos) {
     return ok && std::isfinite(d) ? d : 0;
 }
 
-QString texto(const Recordset& rs, int pos) {
-    if (pos < 0) return {};
+QString texto(const LecturaConsulta& rs, int pos) {
     const QVariant v = rs.valor(pos);
     return v.isNull() ? QString() : v.toString();
 }
 
-double numero_campo(const Recordset& rs, const QString& campo) {
-    return valor_numero(rs, rs.posicion_campo(campo));
+double numero_campo(const LecturaConsulta& rs, const QString& campo) {
+    return valor_numero(rs, rs.posicion(campo));
 }
 
-QString texto_campo(const Recordset& rs, const QString& campo) {
-    return texto(rs, rs.posicion_campo(campo));
+QString texto_campo(const LecturaConsulta& rs, const QString& campo) {
+    return texto(rs, rs.posicion(campo));
 }
+
+// What the totals take of a document's header, read once.
+struct Cabecera {
+    double moneda = 0, descuento_pp = 0, gastos = 0, portes = 0, retencion = 0, comision = 0;
+    QString aplicar_comision;
+};
 
 bool mismo_simple(double a, double b) {
     return static_cast<float>(a) == static_cast<float>(b);
@@ -95,25 +99,28 @@ QString campos_linea(const QString& lineas, const QString& prefijo) {
     return seleccion(lineas, prefijo, {"Articulo", "Cantidad", "Precio", "pResiduos", "Descuento", "IVA", "RE", "Tipo"});
 }
 
-std::unique_ptr<Recordset> lineas_documento(const AmbitoEmpresa& ambito, const QString& tipo,
-                                            qint32 numero, bool& con_tipo_articulo) {
+// The lines are read forward, converting only the columns the sums take.
+std::unique_ptr<LecturaConsulta> lineas_documento(const AmbitoEmpresa& ambito, const QString& tipo,
+                                                  qint32 numero, bool& con_tipo_articulo) {
     const QString lineas = ambito.tabla(QStringLiteral("Lineas ") + tipo);
     if (con_tipo_articulo) {
         try {
-            return ambito.bd().OpenRecordset(
+            return std::make_unique<LecturaConsulta>(
+                ambito.bd(),
                 QStringLiteral("SELECT %3, A.[Tipo Articulo] AS [TipoArticuloLinea] FROM %1 AS L "
                                "LEFT JOIN %2 AS A ON A.[Referencia] = L.[Articulo] "
                                "WHERE L.[Numero] = ? ORDER BY L.[Linea]")
                     .arg(lineas, ambito.tabla(QStringLiteral("Articulos")), campos_linea(lineas, QStringLiteral("L."))),
-                TipoRecordset::Dinamico, {numero});
+                QVariantList{numero});
         } catch (const ErrorTarnex&) {
             // Articles without a type (or no articles table): every line counts as work.
             con_tipo_articulo = false;
         }
     }
-    return ambito.bd().OpenRecordset(
+    return std::make_unique<LecturaConsulta>(
+        ambito.bd(),
         QStringLiteral("SELECT %2 FROM %1 WHERE [Numero] = ? ORDER BY [Linea]").arg(lineas, campos_linea(lineas, {})),
-        TipoRecordset::Dinamico, {numero});
+        QVariantList{numero});
 }
 
 // The breakdown being worked out: the program state's on the interface thread, where callers
@@ -153,19 +160,26 @@ void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpre
     }
     if (!es_tipo_documento(tipo)) return;
 
-    std::unique_ptr<Recordset> cab;
+    Cabecera cab;
     try {
         const QString cabecera = ambito.tabla(QStringLiteral("Cabecera ") + tipo);
-        cab = ambito.bd().OpenRecordset(
-            QStringLiteral("SELECT %2 FROM %1 WHERE [Numero] = ?")
-                .arg(cabecera, seleccion(cabecera, {}, {"Moneda", "Descuento PP", "Gastos", "Portes", "Retencion",
-                                                        "Aplicar Comision", "Comision"})),
-            TipoRecordset::Dinamico, {numero});
+        LecturaConsulta rs(ambito.bd(),
+                           QStringLiteral("SELECT %2 FROM %1 WHERE [Numero] = ?")
+                               .arg(cabecera, seleccion(cabecera, {}, {"Moneda", "Descuento PP", "Gastos", "Portes",
+                                                                       "Retencion", "Aplicar Comision", "Comision"})),
+                           {numero});
+        if (!rs.siguiente()) return;
+        cab.moneda = numero_campo(rs, QStringLiteral("Moneda"));
+        cab.descuento_pp = numero_campo(rs, QStringLiteral("Descuento PP"));
+        cab.gastos = numero_campo(rs, QStringLiteral("Gastos"));
+        cab.portes = numero_campo(rs, QStringLiteral("Portes"));
+        cab.retencion = numero_campo(rs, QStringLiteral("Retencion"));
+        cab.aplicar_comision = texto_campo(rs, QStringLiteral("Aplicar Comision"));
+        cab.comision = numero_campo(rs, QStringLiteral("Comision"));
     } catch (const ErrorTarnex&) {
         return;
     }
-    if (cab->Eof()) return;
-    const qint16 moneda = static_cast<qint16>(numero_campo(*cab, QStringLiteral("Moneda")));
+    const qint16 moneda = static_cast<qint16>(cab.moneda);
     const int dec_moneda = decimales_formato(moneda);
     const int dtd = e.DecTotalDocumento;
     const int eur = e.DecEuros;
@@ -175,19 +189,19 @@ void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpre
     bool con_tipo_articulo = !asistencia;
     try {
         auto lin = lineas_documento(ambito, tipo, numero, con_tipo_articulo);
-        const int pArticulo = lin->posicion_campo(QStringLiteral("Articulo"));
-        const int pCantidad = lin->posicion_campo(QStringLiteral("Cantidad"));
-        const int pPrecio = lin->posicion_campo(QStringLiteral("Precio"));
-        const int pResiduos = venta ? lin->posicion_campo(QStringLiteral("pResiduos")) : -1;
-        const int pDescuento = lin->posicion_campo(QStringLiteral("Descuento"));
-        const int pIva = lin->posicion_campo(QStringLiteral("IVA"));
-        const int pRe = lin->posicion_campo(QStringLiteral("RE"));
-        const int pTipo = asistencia ? lin->posicion_campo(QStringLiteral("Tipo"))
+        const int pArticulo = lin->posicion(QStringLiteral("Articulo"));
+        const int pCantidad = lin->posicion(QStringLiteral("Cantidad"));
+        const int pPrecio = lin->posicion(QStringLiteral("Precio"));
+        const int pResiduos = venta ? lin->posicion(QStringLiteral("pResiduos")) : -1;
+        const int pDescuento = lin->posicion(QStringLiteral("Descuento"));
+        const int pIva = lin->posicion(QStringLiteral("IVA"));
+        const int pRe = lin->posicion(QStringLiteral("RE"));
+        const int pTipo = asistencia ? lin->posicion(QStringLiteral("Tipo"))
                                      : (con_tipo_articulo
-                                            ? lin->posicion_campo(QStringLiteral("TipoArticuloLinea"))
+                                            ? lin->posicion(QStringLiteral("TipoArticuloLinea"))
                                             : -1);
         const QString albaran = tipo_albaran_de(tipo);
-        for (; !lin->Eof(); lin->MoveNext()) {
+        while (lin->siguiente()) {
             const QString articulo = texto(*lin, pArticulo);
             if (es_linea_albaran(articulo)) {
                 TotalesDocumento nota;
@@ -227,12 +241,12 @@ void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpre
         if (base_dto != 0)
             r.PorcentajeDtoPP = por_formato(r.ImporteDtoPP * 100 / base_dto, formato::Descuento);
     } else {
-        r.PorcentajeDtoPP = numero_campo(*cab, QStringLiteral("Descuento PP"));
+        r.PorcentajeDtoPP = cab.descuento_pp;
         r.ImporteDtoPP = base_dto * r.PorcentajeDtoPP / 100;
     }
     r.SumaNeto = r.SumaBruto - r.DtosLineales - r.ImporteDtoPP;
-    r.ImporteGastos = redondea(numero_campo(*cab, QStringLiteral("Gastos")), dec_moneda);
-    r.ImportePortes = redondea(numero_campo(*cab, QStringLiteral("Portes")), dec_moneda);
+    r.ImporteGastos = redondea(cab.gastos, dec_moneda);
+    r.ImportePortes = redondea(cab.portes, dec_moneda);
     double bases_sin_redondear = 0;
     for (int i = 1; i <= 5 && !mismo_simple(t.TablaTiposIVA[i], MarcaTipoVacio); ++i) {
         double& base = t.TablaBasesIVA[i];
@@ -253,7 +267,7 @@ void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpre
         r.ImporteRE += t.TablaCuotasRE[i];
     }
 
-    const double retencion = numero_campo(*cab, QStringLiteral("Retencion"));
+    const double retencion = cab.retencion;
     r.RetencionCabecera = retencion;
     r.Sigaus = ajuste_calculos(QStringLiteral("Opciones"), QStringLiteral("Sigaus")) == QLatin1String("Si");
     if (r.Sigaus) {
@@ -272,11 +286,11 @@ void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpre
     }
     r.MonedaDocumento = moneda;
     const double base_comision =
-        texto_campo(*cab, QStringLiteral("Aplicar Comision")) == QLatin1String("Total")
+        cab.aplicar_comision == QLatin1String("Total")
             ? r.Total
             : r.BaseImponible;
     r.ImporteComision =
-        redondea(numero_campo(*cab, QStringLiteral("Comision")) * base_comision / 100, dec_moneda);
+        redondea(cab.comision * base_comision / 100, dec_moneda);
 }
 
 }  // namespace
@@ -316,6 +330,8 @@ TotalesDocumento calcula_totales_documento(qint32 numero, const QString& tipo, b
                                            const AmbitoEmpresa& ambito) {
     TotalesDocumento r;
     try {
+        // The header and the lines (and the notes they name) under one shared lock.
+        const TransaccionLectura lectura(ambito.bd());
         calcula(numero, tipo, anidado, ambito, r);
     } catch (const std::exception&) {
         // What was computed stands; the engine never reports.

@@ -7,6 +7,7 @@
 #include "core/text/Formato.h"
 #include "core/text/ImporteLetra.h"
 #include "documents/totales/AmbitoEmpresa.h"
+#include "documents/totales/CalculoTotales.h"
 #include "documents/totales/LineasAlbaran.h"
 #include "documents/totales/MemoriaCalculos.h"
 #include "documents/totales/TotalesNombrados.h"
@@ -630,6 +631,34 @@ QString empleados(const QString& tabla, const QVariant& clave, const QString& ca
     return {};
 }
 
+// The amount of a box's movements in one table in one pass, each row as the keyed read of
+// `importe_de` takes it (rounded to its currency's decimals, in the main currency, as the formatter
+// writes it), added in the same order: a balance over 100,000 movements reads them once rather than
+// once more each. Nothing in a listing, whose memory answers `recorre`, or when the table cannot be
+// read this way (then `recorre` gives what it always gave).
+std::optional<double> importe_caja(const QString& tabla, const QVariant& clave) {
+    if (MemoriaCalculos::actual() || campo_clave_tabla(tabla).isEmpty()) return std::nullopt;
+    try {
+        QString sql = QStringLiteral("SELECT M.[Moneda], M.[Importe] FROM %1 AS M WHERE M.[Caja] = ?").arg(t(tabla));
+        QVariantList p{clave};
+        if (es_de_pago(tabla)) {
+            sql += QStringLiteral(" AND M.[Estado] = ?");
+            p << QStringLiteral("Pagado");
+        }
+        LecturaConsulta rs(bd(), sql, p);
+        const int principal = estado().MonedaPrincipal;
+        double suma = 0;
+        while (rs.siguiente()) {
+            const qint16 d = static_cast<qint16>(num(rs.valor(0)));
+            double v = 0;
+            if (a_moneda_principal(por_formato(num(rs.valor(1)), d), d, v)) suma += a_doble(formatea(v, principal));
+        }
+        return suma;
+    } catch (const ErrorTarnex&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 QString campo_calculado_caja(const QString& tabla, const QVariant& clave, const QString& campo) {
@@ -651,6 +680,8 @@ QString campo_calculado_caja(const QString& tabla, const QVariant& clave, const 
     for (const auto& g : grupos) {
         const QString s = QString::fromUtf8(g.sufijo), tb = QString::fromUtf8(g.tabla);
         if (campo != QStringLiteral("Nº Total ") + s && campo != QStringLiteral("Importe Total ") + s) continue;
+        if (campo.startsWith(QLatin1String("Importe")))
+            if (const auto importe = importe_caja(tb, clave)) return dinero(*importe);
         return par(campo, recorre(por(tb, QStringLiteral("Caja")), clave, importe_de(tb)));
     }
     return {};
@@ -678,7 +709,10 @@ QString campo_calculado(const QString& tabla, const QVariant& clave, const QStri
     if (tabla == QLatin1String("Obras")) return obras(clave, campo);
     if (tabla == QLatin1String("Empleados") || tabla == QLatin1String("Tipos de Trabajos"))
         return empleados(tabla, clave, campo);
-    if (tabla == QLatin1String("Cajas")) return campo_calculado_caja(tabla, clave, campo);
+    if (tabla == QLatin1String("Cajas")) {
+        TransaccionLectura lectura(bd());  // the box's movements under one shared lock
+        return campo_calculado_caja(tabla, clave, campo);
+    }
     return {};
 }
 
