@@ -130,10 +130,11 @@ const CampoArticulo* campo_articulo(int caja) {
 
 bool campo_movido_por_documentos(int caja) {
     switch (caja) {
-    case 4: case 5: case 6:       // suppliers
-    case 8:                        // stock
-    case 37: case 47:              // last and average purchase price
-    case 52: case 53: case 54:     // supplier purchase prices
+    case caja_articulo::Proveedor1: case caja_articulo::Proveedor2: case caja_articulo::Proveedor3:
+    case caja_articulo::Stock:
+    case caja_articulo::UltimoPrecioCompra: case caja_articulo::PrecioMedioCompra:
+    case caja_articulo::PrecioCompraProveedor1: case caja_articulo::PrecioCompraProveedor2:
+    case caja_articulo::PrecioCompraProveedor3:
         return true;
     default:
         return false;

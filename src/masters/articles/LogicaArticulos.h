@@ -24,6 +24,26 @@ enum class TipoCampoArticulo { Texto, Doble, Simple, Largo, Entero, Fecha, Calcu
 enum class VistaCampo { Normal, Cantidad, Moneda, Plano, Descuento, Oferta, Residuo };
 enum class PaginaCampo { Cabecera, General, Varios, Precios };
 
+// The article's field boxes, by the number in their names (bdCampo0...). The nine prices, their
+// profits, their prices with tax and their discounts run on from `Pvp1`, `Beneficio1`,
+// `PvpImpuesto1` and `Dto1`.
+namespace caja_articulo {
+enum : int {
+    Referencia = 0, Descripcion = 1, Familia = 2, TipoImpuesto = 3,
+    Proveedor1 = 4, Proveedor2 = 5, Proveedor3 = 6, Ubicacion = 7,
+    Stock = 8, StockMinimo = 9, StockMaximo = 10, StockOptimo = 11,
+    MinimoVender = 12, MinimoComprar = 13, ReferenciaProveedor1 = 14, Pvp1 = 15,
+    Observaciones = 24, ArchivoImagen = 25, Oferta = 26, Medida = 27,
+    UnidadMedida = 28, Peso = 29, Color = 30, Talla = 31,
+    TablaDescuento = 32, FechaAlta = 33, FechaCaducidad = 34, DiasGarantia = 35,
+    UnidadesBulto = 36, UltimoPrecioCompra = 37, Beneficio1 = 38, PrecioMedioCompra = 47,
+    Notas = 48, ArticuloDescuento = 49, ReferenciaProveedor2 = 50, ReferenciaProveedor3 = 51,
+    PrecioCompraProveedor1 = 52, PrecioCompraProveedor2 = 53, PrecioCompraProveedor3 = 54, StockInicial = 55,
+    Web = 56, PvpImpuesto1 = 60, UltimoPrecioImpuesto = 69, MedioPrecioImpuesto = 70,
+    Dto1 = 80
+};
+}  // namespace caja_articulo
+
 struct CampoArticulo {
     int caja;            // index of the field box (bdCampo)
     const char* campo;   // [Articulos] field; nullptr for a field that is never stored

@@ -94,7 +94,7 @@ QTreeWidget* lista(QWidget* padre, const QString& nombre) {
 
 // The titles of the window's prints: "<what> del articulo : A1 - Tornillo".
 QString titulo_articulo(frmArticulos* v, const QString& que) {
-    return que + QStringLiteral(" del articulo : ") + v->texto(0) + QStringLiteral(" - ") + v->texto(1);
+    return que + QStringLiteral(" del articulo : ") + v->texto(caja_articulo::Referencia) + QStringLiteral(" - ") + v->texto(caja_articulo::Descripcion);
 }
 
 // ---- Line pages --------------------------------------------------------------------------------
@@ -109,8 +109,8 @@ public:
         pagina_ = new QWidget;
         auto* todo = new QVBoxLayout(pagina_);
         rejilla_ = new RejillaLineasArticulo(std::move(op), pagina_);
-        rejilla_->referencia = [v] { return v->texto(0); };
-        rejilla_->titulo_articulo = [v] { return v->texto(0) + QStringLiteral(" - ") + v->texto(1); };
+        rejilla_->referencia = [v] { return v->texto(caja_articulo::Referencia); };
+        rejilla_->titulo_articulo = [v] { return v->texto(caja_articulo::Referencia) + QStringLiteral(" - ") + v->texto(caja_articulo::Descripcion); };
         todo->addWidget(rejilla_, 1);
         if (con_suma) {
             auto* pie = new QHBoxLayout;
@@ -203,8 +203,8 @@ public:
         auto* todo = new QVBoxLayout(pagina_);
         todo->setContentsMargins(0, 0, 0, 0);
         rejilla_ = new RejillaLineasArticulo(std::move(op), pagina_);
-        rejilla_->referencia = [v] { return v->texto(0); };
-        rejilla_->titulo_articulo = [v] { return v->texto(0) + QStringLiteral(" - ") + v->texto(1); };
+        rejilla_->referencia = [v] { return v->texto(caja_articulo::Referencia); };
+        rejilla_->titulo_articulo = [v] { return v->texto(caja_articulo::Referencia) + QStringLiteral(" - ") + v->texto(caja_articulo::Descripcion); };
 
         auto* incrementos = new QHBoxLayout;
         auto caja = [&](const QString& nombre, const QString& texto) {
@@ -604,7 +604,7 @@ protected:
     std::optional<FiltroFiguras> filtro() {
         if (!comprueba_contrasena_opcion(0, v_->windowTitle())) return std::nullopt;
         FiltroFiguras f;
-        f.articulo = v_->texto(0);
+        f.articulo = v_->texto(caja_articulo::Referencia);
         f.modo_b = estado().ModoBActivo;
         f.otras_empresas = f_.incluir && f_.incluir->isChecked();
         if (f_.fecha && f_.fecha->isChecked()) {
@@ -676,7 +676,7 @@ public:
         }
         mensajes().puntero(Puntero::Espera);
         try {
-            const ArticuloEstadistica a{a_doble(v_->texto(55)), a_doble(v_->texto(15)), a_doble(v_->texto(47))};
+            const ArticuloEstadistica a{a_doble(v_->texto(caja_articulo::StockInicial)), a_doble(v_->texto(caja_articulo::Pvp1)), a_doble(v_->texto(caja_articulo::PrecioMedioCompra))};
             const auto r = calcula_estadisticas(base_datos_empresa(), *f, a, columnas);
             for (std::size_t c = 0; c < r.size(); ++c)
                 for (int i = 0; i < items.size() && i < r[c].size(); ++i)
@@ -991,8 +991,8 @@ private:
         abrir_formulario(ventana, it->text(1), it->text(0), fichero, true);
     }
     void imprime(bool seleccion) {
-        imprime_lista(lvDocumentos, QStringLiteral("Documentos del Artículo: ") + v_->texto(0) +
-                                        QStringLiteral(" - ") + v_->texto(1),
+        imprime_lista(lvDocumentos, QStringLiteral("Documentos del Artículo: ") + v_->texto(caja_articulo::Referencia) +
+                                        QStringLiteral(" - ") + v_->texto(caja_articulo::Descripcion),
                       seleccion, texto_obra(), {}, {}, {}, true, true, false);
     }
     std::vector<FilaDocumentoArticulo> filas_;
@@ -1008,13 +1008,13 @@ public:
                                estado().ColorDatos ? estado().ColorDatos : 0xFFFFFF);
         QObject::connect(rejilla_, &RejillaAnotaciones::cambiado, rejilla_, [this] { if (cambiado) cambiado(); });
         QObject::connect(rejilla_, &RejillaAnotaciones::imprimir, rejilla_, [this] {
-            rejilla_->imprime(QStringLiteral("Artículo ") + v_->texto(0) + QStringLiteral(" - ") + v_->texto(1));
+            rejilla_->imprime(QStringLiteral("Artículo ") + v_->texto(caja_articulo::Referencia) + QStringLiteral(" - ") + v_->texto(caja_articulo::Descripcion));
         });
         QObject::connect(rejilla_, &RejillaAnotaciones::exportar_hoja, rejilla_, [this] {
-            rejilla_->exporta_hoja(nombre_fichero_exportacion(QString(), v_->texto(0)).chopped(5));
+            rejilla_->exporta_hoja(nombre_fichero_exportacion(QString(), v_->texto(caja_articulo::Referencia)).chopped(5));
         });
         QObject::connect(rejilla_, &RejillaAnotaciones::exportar_documento, rejilla_, [this] {
-            rejilla_->exporta_documento(nombre_fichero_exportacion(QString(), v_->texto(0)).chopped(5));
+            rejilla_->exporta_documento(nombre_fichero_exportacion(QString(), v_->texto(caja_articulo::Referencia)).chopped(5));
         });
     }
     QWidget* widget() override { return rejilla_; }

@@ -142,7 +142,7 @@ frmArticulos::frmArticulos(QWidget* parent) : VentanaMaestro(entidad_articulos()
         return;
     }
     muestra_registro();
-    if (ajuste_si("Sigaus")) etiquetas_.value(54)->setText(QStringLiteral("Litros:"));
+    if (ajuste_si("Sigaus")) etiquetas_.value(caja_articulo::PrecioCompraProveedor3)->setText(QStringLiteral("Litros:"));
 }
 
 frmArticulos::~frmArticulos() {
@@ -275,8 +275,8 @@ void frmArticulos::construye() {
     etiquetas_.value(64)->setText(QStringLiteral("sin ") + impuesto);
     etiquetas_.value(65)->setText(QStringLiteral("con ") + impuesto);
     if (residuos_) {
-        etiquetas_.value(54)->setText(QStringLiteral("Precio Residuo:"));
-        etiquetas_.value(54)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        etiquetas_.value(caja_articulo::PrecioCompraProveedor3)->setText(QStringLiteral("Precio Residuo:"));
+        etiquetas_.value(caja_articulo::PrecioCompraProveedor3)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
 
     // Combos and options.
@@ -287,7 +287,7 @@ void frmArticulos::construye() {
         habilitables_ << c;
     }
     connect(chkRecalcularPrecios, &QCheckBox::clicked, this, [this] {
-        if (PaginaArticulo* p = pagina(2)) p->carga(texto(0));
+        if (PaginaArticulo* p = pagina(2)) p->carga(texto(caja_articulo::Referencia));
     });
     connect(comTipoArticulo, &QComboBox::currentIndexChanged, this, [this] { tipo_articulo_elegido(); });
     connect(comTipoImpuesto, &QComboBox::activated, this, [this] { tipo_impuesto_elegido(); });
@@ -323,8 +323,8 @@ void frmArticulos::construye() {
         if (i == 1) {
             if (!ListaCargada) carga_lista();
             lvLista->setFocus();
-        } else if (campo(4)->isEnabled()) {
-            campo(4)->setFocus();
+        } else if (campo(caja_articulo::Proveedor1)->isEnabled()) {
+            campo(caja_articulo::Proveedor1)->setFocus();
         }
     });
 
@@ -386,19 +386,19 @@ void frmArticulos::muestra_campos(const QVariantMap& fila) {
         if (!c.campo) continue;
         pon_texto(c.caja, texto_campo_articulo(c, fila.value(QString::fromUtf8(c.campo)), residuos_));
     }
-    pon_texto(3, formatea(QVariant(tipo.toLongLong())));
+    pon_texto(caja_articulo::TipoImpuesto, formatea(QVariant(tipo.toLongLong())));
     // A name that cannot be looked up comes back empty: the article still shows.
     auto nombre = [&](int i, const char* tabla, const char* columna, bool marca) {
         nombres_.value(i)->setText(descripcion_codigo(QString::fromUtf8(tabla),
                                                       i == 49 ? QVariant(texto(i)) : QVariant(a_largo(texto(i))),
                                                       QString::fromUtf8(columna), false, marca));
     };
-    nombre(2, "Familias", "Nombre", true);
-    nombre(3, "Tipos de Impuestos", "Nombre", true);
+    nombre(caja_articulo::Familia, "Familias", "Nombre", true);
+    nombre(caja_articulo::TipoImpuesto, "Tipos de Impuestos", "Nombre", true);
     for (int i = 4; i <= 6; ++i) nombre(i, "Proveedores", "Razon Social", true);
-    if (texto(26).isEmpty()) nombres_.value(26)->clear();
-    else nombre(26, "Ofertas", "Nombre", true);
-    nombre(49, "Articulos", "Descripcion", false);
+    if (texto(caja_articulo::Oferta).isEmpty()) nombres_.value(caja_articulo::Oferta)->clear();
+    else nombre(caja_articulo::Oferta, "Ofertas", "Nombre", true);
+    nombre(caja_articulo::ArticuloDescuento, "Articulos", "Descripcion", false);
     muestra_precios_con_impuesto(true);
     auto marca = [&](QCheckBox* c, const char* campo) {
         c->setChecked(fila.value(QString::fromLatin1(campo)).toBool());
@@ -413,14 +413,14 @@ void frmArticulos::muestra_campos(const QVariantMap& fila) {
     ImagenArticulo->clear();
     ii->clear();
     // A picture file that is missing or unreadable leaves both pictures empty, without a word.
-    CargarImagenArticulo(texto(25), ii, ImagenArticulo, false);
+    CargarImagenArticulo(texto(caja_articulo::ArchivoImagen), ii, ImagenArticulo, false);
     cambiados_.clear();
     mostrando_ = false;
 }
 
 void frmArticulos::despues_de_mostrar() {
     selecciona_fila_lista();
-    const QString referencia = texto(0);
+    const QString referencia = texto(caja_articulo::Referencia);
     mostrando_ = true;
     for (int t = 2; t < 10; ++t)
         if (PaginaArticulo* p = pagina(t)) {
@@ -437,7 +437,7 @@ void frmArticulos::despues_de_mostrar() {
 
 void frmArticulos::selecciona_fila_lista() {
     if (!ListaCargada) return;
-    const auto filas = lvLista->findItems(texto(0), Qt::MatchFixedString, 0);
+    const auto filas = lvLista->findItems(texto(caja_articulo::Referencia), Qt::MatchFixedString, 0);
     if (filas.isEmpty()) {
         lvLista->clearSelection();
         return;
@@ -471,13 +471,13 @@ QVariantMap frmArticulos::lee_campos() const {
     r.insert(QStringLiteral("RecalcularPrecios"), chkRecalcularPrecios->isChecked());
     // The picture is written as a JPEG named after the reference; when it cannot be written the
     // record keeps the name it had.
-    if (texto(25).isEmpty()) {
+    if (texto(caja_articulo::ArchivoImagen).isEmpty()) {
         r.insert(QStringLiteral("Archivo Imagen"), QString());
     } else {
         try {
             qint32 ancho = 9999, alto = 9999;
             r.insert(QStringLiteral("Archivo Imagen"),
-                     GuardarImagenJpg(texto(25), nombre_imagen_articulo(texto(0)), ii,
+                     GuardarImagenJpg(texto(caja_articulo::ArchivoImagen), nombre_imagen_articulo(texto(caja_articulo::Referencia)), ii,
                                       QStringLiteral("ARTICULOS"), ancho, alto, false));
         } catch (...) {
             // Told, and the save goes on with the picture name the record had.
@@ -518,16 +518,16 @@ void frmArticulos::habilita_todo(bool activo) {
 void frmArticulos::valores_nuevos() {
     mostrando_ = true;
     const QString tipo = comTipoImpuesto->currentText();
-    pon_texto(3, tipo.contains(QLatin1Char('-')) ? QString::number(codigo_de_texto(tipo)) : QString());
-    nombres_.value(3)->setText(descripcion_codigo(QStringLiteral("Tipos de Impuestos"), a_largo(texto(3)),
+    pon_texto(caja_articulo::TipoImpuesto, tipo.contains(QLatin1Char('-')) ? QString::number(codigo_de_texto(tipo)) : QString());
+    nombres_.value(caja_articulo::TipoImpuesto)->setText(descripcion_codigo(QStringLiteral("Tipos de Impuestos"), a_largo(texto(caja_articulo::TipoImpuesto)),
                                                   QStringLiteral("Nombre"), false, true));
     comTipoArticulo->setCurrentIndex(0);
     tipo_articulo_elegido();
     chkNoAvisar->setChecked(true);
     for (QCheckBox* c : {chkNoActualizar, chkObservaciones, chkCompuesto, chkDetalle, chkRecalcularPrecios})
         c->setChecked(false);
-    pon_texto(32, QStringLiteral("0"));
-    pon_texto(33, formatea(hoy()));
+    pon_texto(caja_articulo::TablaDescuento, QStringLiteral("0"));
+    pon_texto(caja_articulo::FechaAlta, formatea(hoy()));
     mostrando_ = false;
     FocoPestana = false;
     tabFichero->setCurrentIndex(0);
@@ -543,16 +543,16 @@ QString frmArticulos::codigo_propuesto() {
     return r.size() < 5 ? r.rightJustified(5, QLatin1Char('0')) : r;
 }
 
-QString frmArticulos::nombre_en_pantalla() const { return texto(1); }
+QString frmArticulos::nombre_en_pantalla() const { return texto(caja_articulo::Descripcion); }
 
 bool frmArticulos::comprueba_obligatorios(bool) {
-    if (creando() && campo_obligatorio(campo(0), etiquetas_.value(0), windowTitle())) return false;
-    return !campo_obligatorio(campo(1), etiquetas_.value(1), windowTitle());
+    if (creando() && campo_obligatorio(campo(caja_articulo::Referencia), etiquetas_.value(caja_articulo::Referencia), windowTitle())) return false;
+    return !campo_obligatorio(campo(caja_articulo::Descripcion), etiquetas_.value(caja_articulo::Descripcion), windowTitle());
 }
 
 void frmArticulos::antes_de_crear() {
     try {
-        if (const auto aviso = aviso_codigo_barras(texto(0))) MsgBox(*aviso);
+        if (const auto aviso = aviso_codigo_barras(texto(caja_articulo::Referencia))) MsgBox(*aviso);
     } catch (...) {
         muestra_error();
     }
@@ -674,18 +674,18 @@ QString frmArticulos::texto_con_impuesto(int caja_con) const {
     } else {
         base = a_simple(texto(caja_con == 69 ? 37 : 47));
     }
-    return formatea(QVariant(precio_con_impuesto(base, tasa_impuesto(texto(3)))), estado().MonedaPrincipal);
+    return formatea(QVariant(precio_con_impuesto(base, tasa_impuesto(texto(caja_articulo::TipoImpuesto)))), estado().MonedaPrincipal);
 }
 
 void frmArticulos::muestra_con_impuesto(int tarifa, bool aplica_descuento) {
     double base = a_simple(texto(14 + tarifa));
     if (aplica_descuento) base = precio_simple(precio_neto(base, a_simple(texto(79 + tarifa))));
-    pon_texto(59 + tarifa, formatea(QVariant(precio_con_impuesto(base, tasa_impuesto(texto(3)))),
+    pon_texto(59 + tarifa, formatea(QVariant(precio_con_impuesto(base, tasa_impuesto(texto(caja_articulo::TipoImpuesto)))),
                                     estado().MonedaPrincipal));
 }
 
 void frmArticulos::compra_con_impuesto(int caja, int caja_con) {
-    pon_texto(caja_con, formatea(QVariant(precio_con_impuesto(a_simple(texto(caja)), tasa_impuesto(texto(3)))),
+    pon_texto(caja_con, formatea(QVariant(precio_con_impuesto(a_simple(texto(caja)), tasa_impuesto(texto(caja_articulo::TipoImpuesto)))),
                                  estado().MonedaPrincipal));
 }
 
@@ -695,7 +695,7 @@ void frmArticulos::sin_impuesto(int caja_con, int caja) {
     // A price with tax that still says what its price gives changes nothing: the price (its
     // discount and decimals included) stays as it is.
     if (texto(caja_con) == texto_con_impuesto(caja_con)) return;
-    auto r = precio_sin_impuesto(a_simple(texto(caja_con)), tasa_impuesto(texto(3)));
+    auto r = precio_sin_impuesto(a_simple(texto(caja_con)), tasa_impuesto(texto(caja_articulo::TipoImpuesto)));
     if (!r) return;
     if (caja >= 15 && caja <= 23 && descuento_al_salir_precio(texto(caja + 65))) {
         // The tariff's discount comes off the price too.
@@ -715,7 +715,7 @@ void frmArticulos::muestra_precios_con_impuesto(bool descuento_guardado) {
 
 void frmArticulos::ajusta_precio() {
     const bool comercial = ajuste_si("UsarMargenComercial");
-    const double coste = a_simple(texto(37));
+    const double coste = a_simple(texto(caja_articulo::UltimoPrecioCompra));
     int tarifa = 0;
     for (int n = 1; n <= 9; ++n)
         if (comPVP->currentText() == QStringLiteral("PVP %1").arg(n)) tarifa = n;
@@ -743,13 +743,13 @@ void frmArticulos::tipo_articulo_elegido() {
     const bool material = comTipoArticulo->currentText() == QLatin1String("Material");
     if (!mano_obra && !material) return;
     if (!mostrando_) {
-        pon_texto(28, mano_obra ? QStringLiteral("Horas") : QString());
+        pon_texto(caja_articulo::UnidadMedida, mano_obra ? QStringLiteral("Horas") : QString());
         chkNoActualizar->setChecked(mano_obra);
         chkNoAvisar->setChecked(mano_obra);
         if (mano_obra)
             for (int i = 7; i <= 11; ++i) campo(i)->clear();
     }
-    const bool activo = material && (campo(0)->isEnabled() || campo(1)->isEnabled());
+    const bool activo = material && (campo(caja_articulo::Referencia)->isEnabled() || campo(caja_articulo::Descripcion)->isEnabled());
     chkNoActualizar->setEnabled(activo);
     chkNoAvisar->setEnabled(activo);
     for (int i = 7; i <= 11; ++i) campo(i)->setEnabled(activo);
@@ -759,8 +759,8 @@ void frmArticulos::tipo_impuesto_elegido() {
     if (!mostrando_) marca_modificado();
     const QString t = comTipoImpuesto->currentText();
     if (!t.contains(QLatin1Char('-'))) return;
-    pon_texto(3, QString::number(codigo_de_texto(t)));
-    nombres_.value(3)->setText(descripcion_codigo(QStringLiteral("Tipos de Impuestos"), a_largo(texto(3)),
+    pon_texto(caja_articulo::TipoImpuesto, QString::number(codigo_de_texto(t)));
+    nombres_.value(caja_articulo::TipoImpuesto)->setText(descripcion_codigo(QStringLiteral("Tipos de Impuestos"), a_largo(texto(caja_articulo::TipoImpuesto)),
                                                   QStringLiteral("Nombre"), false, true));
     muestra_precios_con_impuesto(true);
 }
@@ -775,10 +775,10 @@ void frmArticulos::opcion_detalle(int indice) {
         if (!w) return;
         if (indice == 3) {
             fija_propiedad(w, QStringLiteral("Tabla"), entidad().tabla());
-            fija_propiedad(w, QStringLiteral("CodigoRegistro"), texto(0));
+            fija_propiedad(w, QStringLiteral("CodigoRegistro"), texto(caja_articulo::Referencia));
         } else {
             fija_propiedad(w, QStringLiteral("tipo"), indice == 1 ? QStringLiteral("Ventas") : QStringLiteral("Compras"));
-            fija_propiedad(w, QStringLiteral("EntradaArticulo"), texto(0));
+            fija_propiedad(w, QStringLiteral("EntradaArticulo"), texto(caja_articulo::Referencia));
         }
         muestra_ventana(w, false);
     } catch (...) {
@@ -790,7 +790,7 @@ void frmArticulos::precios_articulo() {
     try {
         QWidget* w = crea_ventana_o_avisa(QStringLiteral("frmPreciosEspecialesArticulos"));
         if (!w) return;
-        fija_propiedad(w, QStringLiteral("Codigo"), texto(0));
+        fija_propiedad(w, QStringLiteral("Codigo"), texto(caja_articulo::Referencia));
         muestra_ventana(w, false);
     } catch (...) {
         muestra_error();
@@ -824,49 +824,52 @@ void frmArticulos::sale_campo(int i) {
             return;
         }
         switch (i) {
-        case 0: {
-            const QString ref = texto(0);
+        case caja_articulo::Referencia: {
+            const QString ref = texto(caja_articulo::Referencia);
             if (ref.isEmpty() || !creando() || !existe_registro(entidad().tabla(), ref)) break;
             va_a_codigo_existente(ref);
             break;
         }
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-        case 6:
-        case 49: {
+        case caja_articulo::Familia:
+        case caja_articulo::TipoImpuesto:
+        case caja_articulo::Proveedor1:
+        case caja_articulo::Proveedor2:
+        case caja_articulo::Proveedor3:
+        case caja_articulo::ArticuloDescuento: {
             const Busqueda* b = busqueda_de(i);
             comprueba_codigo(campo(i), i, nombres_.value(i), QString::fromUtf8(b->tabla),
                              QString::fromUtf8(b->nombre), true);
             if (i == 3) {
                 // The stored type is the combo's: a typed code selects its entry.
-                if (!texto(3).isEmpty()) {
+                if (!texto(caja_articulo::TipoImpuesto).isEmpty()) {
                     mostrando_ = true;
-                    selecciona_tipo_impuesto(texto(3), true);
+                    selecciona_tipo_impuesto(texto(caja_articulo::TipoImpuesto), true);
                     mostrando_ = false;
                 }
                 muestra_precios_con_impuesto(true);
             }
             break;
         }
-        case 26:
-            if (texto(26).isEmpty()) nombres_.value(26)->clear();
+        case caja_articulo::Oferta:
+            if (texto(caja_articulo::Oferta).isEmpty()) nombres_.value(caja_articulo::Oferta)->clear();
             else
-                nombres_.value(26)->setText(descripcion_codigo(QStringLiteral("Ofertas"), a_largo(texto(26)),
+                nombres_.value(caja_articulo::Oferta)->setText(descripcion_codigo(QStringLiteral("Ofertas"), a_largo(texto(caja_articulo::Oferta)),
                                                                QStringLiteral("Nombre"), false, true));
             break;
-        case 8: case 9: case 10: case 11: case 12: case 13: case 55:
+        case caja_articulo::Stock: case caja_articulo::StockMinimo: case caja_articulo::StockMaximo: case caja_articulo::StockOptimo: case caja_articulo::MinimoVender: case caja_articulo::MinimoComprar: case caja_articulo::StockInicial:
             if (!texto(i).isEmpty()) pon_texto(i, formatea(QVariant(a_simple(texto(i))), formato::Cantidades));
             break;
-        case 27: case 29: case 38: case 39: case 40: case 41: case 42: case 43: case 44: case 45: case 46:
+        case caja_articulo::Medida: case caja_articulo::Peso: case caja_articulo::Beneficio1:
+        case caja_articulo::Beneficio1 + 1: case caja_articulo::Beneficio1 + 2: case caja_articulo::Beneficio1 + 3:
+        case caja_articulo::Beneficio1 + 4: case caja_articulo::Beneficio1 + 5: case caja_articulo::Beneficio1 + 6:
+        case caja_articulo::Beneficio1 + 7: case caja_articulo::Beneficio1 + 8:
             if (!texto(i).isEmpty()) pon_texto(i, formatea(QVariant(a_simple(texto(i)))));
             break;
-        case 33:
-        case 34:
+        case caja_articulo::FechaAlta:
+        case caja_articulo::FechaCaducidad:
             comprueba_fecha(campo(i));
             break;
-        case 25:
+        case caja_articulo::ArchivoImagen:
             carga_imagen_campo();
             break;
         default:
@@ -878,7 +881,7 @@ void frmArticulos::sale_campo(int i) {
 }
 
 void frmArticulos::carga_imagen_campo() {
-    const QString nombre = texto(25);
+    const QString nombre = texto(caja_articulo::ArchivoImagen);
     if (nombre.isEmpty()) {
         ImagenArticulo->clear();
         ii->clear();
@@ -895,14 +898,14 @@ void frmArticulos::carga_imagen_campo() {
 }
 
 void frmArticulos::elige_imagen() {
-    const auto elegido = tarnex::elige_imagen(this, texto(25));
+    const auto elegido = tarnex::elige_imagen(this, texto(caja_articulo::ArchivoImagen));
     if (!elegido) return;
-    campo(25)->setText(*elegido);
+    campo(caja_articulo::ArchivoImagen)->setText(*elegido);
     sale_campo(25);
 }
 
 void frmArticulos::abre_web() {
-    QString destino = texto(56);
+    QString destino = texto(caja_articulo::Web);
     if (destino.isEmpty())
         destino = GetSetting(QStringLiteral("Instalación"), QStringLiteral("DireccionSoporte"),
                              QStringLiteral("https://www.tarnexgestion.es"));
@@ -943,11 +946,11 @@ void frmArticulos::pestana_elegida(int indice) {
         return;
     }
     if (indice == 0) {
-        if (campo(4)->isEnabled()) campo(4)->setFocus();
+        if (campo(caja_articulo::Proveedor1)->isEnabled()) campo(caja_articulo::Proveedor1)->setFocus();
         return;
     }
     if (indice == 1) {
-        if (campo(25)->isEnabled()) campo(25)->setFocus();
+        if (campo(caja_articulo::ArchivoImagen)->isEnabled()) campo(caja_articulo::ArchivoImagen)->setFocus();
         return;
     }
     PaginaArticulo* p = pagina(indice);
@@ -956,7 +959,7 @@ void frmArticulos::pestana_elegida(int indice) {
     try {
         if (lineas && !p->cargada) {
             mostrando_ = true;
-            p->carga(texto(0));
+            p->carga(texto(caja_articulo::Referencia));
             mostrando_ = false;
         }
     } catch (...) {
@@ -976,7 +979,7 @@ void frmArticulos::prepara_alta_rapida() {
 }
 
 QWidget* frmArticulos::foco_registro() const {
-    return hay_registros() || creando() ? static_cast<QWidget*>(campo(1)) : tabFichero;
+    return hay_registros() || creando() ? static_cast<QWidget*>(campo(caja_articulo::Descripcion)) : tabFichero;
 }
 
 bool frmArticulos::pagina_para_control(QWidget* foco) const {
@@ -987,7 +990,7 @@ bool frmArticulos::escape_por_etiqueta(QWidget* c) {
     if (c->property("Tag").toString() == QLatin1String("PRIMERO1") && tabFichero->currentIndex() != 0) {
         FocoPestana = false;
         tabFichero->setCurrentIndex(0);
-        campo(48)->setFocus();
+        campo(caja_articulo::Notas)->setFocus();
         return true;
     }
     return false;
@@ -1030,7 +1033,7 @@ bool frmArticulos::tecla_propia(QKeyEvent* e) {
     case Qt::Key_F11:
         if (tabLista->currentIndex() != 0) {
             tabLista->setCurrentIndex(0);
-            if (hay_registros()) campo(4)->setFocus();
+            if (hay_registros()) campo(caja_articulo::Proveedor1)->setFocus();
             else tabLista->setFocus();
         }
         return false;
@@ -1044,7 +1047,7 @@ bool frmArticulos::tecla_propia(QKeyEvent* e) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         // The last field of the first page leads to the second.
-        if (foco == campo(48) && AltaRapida().isEmpty()) {
+        if (foco == campo(caja_articulo::Notas) && AltaRapida().isEmpty()) {
             tabFichero->setCurrentIndex(1);
             return true;
         }

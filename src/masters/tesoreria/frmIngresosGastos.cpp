@@ -175,20 +175,20 @@ bool frmIngresosGastos::comprueba_obligatorios(bool) {
 
 void frmIngresosGastos::sale_campo(int indice) {
     switch (indice) {
-    case 1:
+    case Campo::Importe:
         if (!texto(Campo::Importe).isEmpty()) {
             mostrando_ = mostrando_ || !(creando() || modificado());
             pon_texto(Campo::Importe, formatea(a_simple(texto(Campo::Importe)), moneda_en_pantalla()));
             mostrando_ = false;
         }
         break;
-    case 2:
-        comprueba_codigo(linea(Campo::Obra), 2, ui->etiNombre2, QStringLiteral("Obras"), QStringLiteral("Nombre"), true);
+    case Campo::Obra:
+        comprueba_codigo(linea(Campo::Obra), Campo::Obra, ui->etiNombre2, QStringLiteral("Obras"), QStringLiteral("Nombre"), true);
         break;
-    case 3:
-        comprueba_codigo(linea(Campo::Caja), 3, ui->etiNombre3, QStringLiteral("Cajas"), QStringLiteral("Nombre"), true);
+    case Campo::Caja:
+        comprueba_codigo(linea(Campo::Caja), Campo::Caja, ui->etiNombre3, QStringLiteral("Cajas"), QStringLiteral("Nombre"), true);
         break;
-    case 4:
+    case Campo::Fecha:
         comprueba_fecha(linea(Campo::Fecha));
         break;
     default:

@@ -281,9 +281,9 @@ void DisenadorFormatos::habilita_todo(bool si) {
     comFichero->setEnabled(si);
 }
 
-QLineEdit* DisenadorFormatos::campo_codigo() const { return bdCampo[0]; }
+QLineEdit* DisenadorFormatos::campo_codigo() const { return bdCampo[CajaCodigo]; }
 
-QWidget* DisenadorFormatos::foco_registro() const { return bdCampo[1]; }
+QWidget* DisenadorFormatos::foco_registro() const { return bdCampo[CajaDescripcion]; }
 
 void DisenadorFormatos::muestra_codigo(qint32 codigo) {
     mostrado_ = codigo;
@@ -366,14 +366,14 @@ QString DisenadorFormatos::derecho_guardar() const { return QStringLiteral("C133
 QString DisenadorFormatos::derecho_eliminar() const { return QStringLiteral("C134"); }
 
 bool DisenadorFormatos::valida(bool nuevo, bool duplicando) {
-    if (nuevo && campo_obligatorio(bdCampo[0], etiCampo[0], titulo())) return false;
-    if (campo_obligatorio(bdCampo[1], etiCampo[1], titulo())) return false;
+    if (nuevo && campo_obligatorio(bdCampo[CajaCodigo], etiCampo[CajaCodigo], titulo())) return false;
+    if (campo_obligatorio(bdCampo[CajaDescripcion], etiCampo[CajaDescripcion], titulo())) return false;
     if (duplicando) return true;
     if (!fichero_valido()) return false;
     if (!nuevo) return true;
     bool existe = false;
     try {
-        existe = existe_formato(bd(), familia_, a_largo(bdCampo[0]->text()));
+        existe = existe_formato(bd(), familia_, a_largo(bdCampo[CajaCodigo]->text()));
     } catch (const std::exception& e) {
         muestra_error(e);
         return false;
@@ -381,16 +381,16 @@ bool DisenadorFormatos::valida(bool nuevo, bool duplicando) {
     if (existe) {
         MsgBox(QStringLiteral("Este código ya existe."), Botones::Aceptar, Icono::Informacion, titulo());
         mostrando_ = true;
-        bdCampo[0]->setText(codigo_propuesto());
+        bdCampo[CajaCodigo]->setText(codigo_propuesto());
         mostrando_ = false;
-        bdCampo[0]->setFocus();
+        bdCampo[CajaCodigo]->setFocus();
         return false;
     }
     return true;
 }
 
 bool DisenadorFormatos::escribe(bool nuevo) {
-    const qint32 codigo = a_largo(bdCampo[0]->text());
+    const qint32 codigo = a_largo(bdCampo[CajaCodigo]->text());
     if (!escribe_registro(nuevo)) return false;
     mostrado_ = codigo;
     return true;
@@ -398,10 +398,10 @@ bool DisenadorFormatos::escribe(bool nuevo) {
 
 void DisenadorFormatos::propone_nuevo() {
     mostrando_ = true;
-    bdCampo[0]->setText(codigo_propuesto());
+    bdCampo[CajaCodigo]->setText(codigo_propuesto());
     mostrando_ = false;
     tabLista->setCurrentIndex(0);
-    bdCampo[0]->selectAll();
+    bdCampo[CajaCodigo]->selectAll();
     comFichero_Click();
 }
 
@@ -411,7 +411,7 @@ bool DisenadorFormatos::borra() {
         return false;
     }
     const Respuesta r = MsgBox(QStringLiteral("Confirma la eliminación del formato \n") +
-                                   bdCampo[0]->text() + QStringLiteral(" - ") + bdCampo[1]->text(),
+                                   bdCampo[CajaCodigo]->text() + QStringLiteral(" - ") + bdCampo[CajaDescripcion]->text(),
                                Botones::SiNo, Icono::Pregunta, titulo());
     if (r != Respuesta::Si) return false;
     const qint32 codigo = *mostrado_;
@@ -445,7 +445,7 @@ void DisenadorFormatos::mueve(Movimiento m) {
 }
 
 void DisenadorFormatos::relee() {
-    mostrado_ = formato_desde(bd(), familia_, a_largo(bdCampo[0]->text()));
+    mostrado_ = formato_desde(bd(), familia_, a_largo(bdCampo[CajaCodigo]->text()));
     if (!mostrado_) mostrado_ = primer_formato(bd(), familia_);
     HayRegistros = mostrado_.has_value();
 }
@@ -474,13 +474,13 @@ QString DisenadorFormatos::duplica() {
         return QString();
     }
     // The copy is the screen under the new code; the code on screen comes back when it fails.
-    const QString anterior = bdCampo[0]->text();
+    const QString anterior = bdCampo[CajaCodigo]->text();
     mostrando_ = true;
-    bdCampo[0]->setText(QString::number(codigo));
+    bdCampo[CajaCodigo]->setText(QString::number(codigo));
     mostrando_ = false;
     if (!escribe_registro(true)) {
         mostrando_ = true;
-        bdCampo[0]->setText(anterior);
+        bdCampo[CajaCodigo]->setText(anterior);
         mostrando_ = false;
         return QString();
     }
@@ -527,8 +527,8 @@ void DisenadorFormatos::quita_de_lista(qint32 codigo) {
 
 void DisenadorFormatos::actualiza_lista(bool nuevo) {
     if (!ListaCargada) return;
-    const qint32 codigo = a_largo(bdCampo[0]->text());
-    const QStringList valores = {texto_lista(codigo), bdCampo[1]->text(), fichero_mostrado_};
+    const qint32 codigo = a_largo(bdCampo[CajaCodigo]->text());
+    const QStringList valores = {texto_lista(codigo), bdCampo[CajaDescripcion]->text(), fichero_mostrado_};
     if (nuevo) {
         lvLista->addTopLevelItem(new QTreeWidgetItem(valores));
         return;

@@ -34,6 +34,10 @@ class DisenadorFormatos : public VentanaRegistro {
     Q_OBJECT
 
 public:
+    // The format's boxes every designer has: its code and its description.
+    static constexpr int CajaCodigo = 0;
+    static constexpr int CajaDescripcion = 1;
+
     // How the grids of a family take their texts.
     struct ReglasRejilla {
         // "Texto" is kept to this length; with `trocea` a longer one goes on over new rows.

@@ -241,9 +241,9 @@ void frmFormatosDocumentos::otras_peticiones() {
 
 void frmFormatosDocumentos::vista_previa() {
     if (pregunta_guardar()) return;
-    if (bdCampo[0]->text().isEmpty()) return;
+    if (bdCampo[CajaCodigo]->text().isEmpty()) return;
     try {
-        impresion::vista_previa_formato(a_largo(bdCampo[0]->text()));
+        impresion::vista_previa_formato(a_largo(bdCampo[CajaCodigo]->text()));
     } catch (const std::exception& e) {
         muestra_error(e);
     }
@@ -252,9 +252,9 @@ void frmFormatosDocumentos::vista_previa() {
 void frmFormatosDocumentos::prueba_impresion() { imprimir(); }
 
 void frmFormatosDocumentos::imprime_registro() {
-    if (bdCampo[0]->text().isEmpty()) return;
+    if (bdCampo[CajaCodigo]->text().isEmpty()) return;
     if (!dialogo_impresora(0)) return;
-    const qint32 codigo = a_largo(bdCampo[0]->text());
+    const qint32 codigo = a_largo(bdCampo[CajaCodigo]->text());
     try {
         impresion::avisa_resultado(impresion::imprime_documento_formato(codigo, 0, true), codigo);
     } catch (const std::exception& e) {
@@ -282,7 +282,7 @@ void frmFormatosDocumentos::exportar_formato() {
         no_disponible();
         return;
     }
-    estado().FicheroExportarFormato = bdCampo[0]->text() + QStringLiteral("-") + bdCampo[1]->text();
+    estado().FicheroExportarFormato = bdCampo[CajaCodigo]->text() + QStringLiteral("-") + bdCampo[CajaDescripcion]->text();
     estado().FormatoExportar = *mostrado_;
     try {
         QMetaObject::invokeMethod(principal, "mnuOpcionesForDocDetalle_Click",
@@ -325,7 +325,7 @@ void frmFormatosDocumentos::comFichero_Click() {
     mostrando_ = true;
     for (Opcion o : {Opcion::Detalle, Opcion::Cabecera, Opcion::ObsAlb})
         chk[static_cast<std::size_t>(o)]->setEnabled(factura);
-    bdCampo[15]->setEnabled(factura && comFichero->isEnabled());
+    bdCampo[CajaObservacionesAlbaran]->setEnabled(factura && comFichero->isEnabled());
     comCampo->blockSignals(true);
     comCampo->clear();
     try {

@@ -24,6 +24,9 @@ class frmFormatosDocumentos : public DisenadorFormatos {
     Q_PROPERTY(bool ImportacionHecha READ ImportacionHecha WRITE setImportacionHecha)
 
 public:
+    // The box of the delivery-note observations text.
+    static constexpr int CajaObservacionesAlbaran = 15;
+
     explicit frmFormatosDocumentos(QWidget* padre = nullptr);
     ~frmFormatosDocumentos() override;
 

@@ -206,7 +206,7 @@ std::optional<qint32> frmFormatosFicheros::codigo_para_prueba() {
     if (!HayRegistros) return std::nullopt;
     // A new format answered No, or one never stored, has nothing to render.
     if (!exige_guardado()) return std::nullopt;
-    if (bdCampo[0]->text().isEmpty() || !mostrado_) return std::nullopt;
+    if (bdCampo[CajaCodigo]->text().isEmpty() || !mostrado_) return std::nullopt;
     try {
         if (!existe_formato(bd(), familia(), *mostrado_)) return std::nullopt;
     } catch (const std::exception& e) {
