@@ -1035,6 +1035,7 @@ set(FUENTES_printing
     src/printing/etiquetas/MotorEtiquetas.h
     src/printing/etiquetas/PaginaDiscoRecibos.ui
     src/printing/etiquetas/PaginaEtiquetasLibres.ui
+    src/printing/etiquetas/PosicionEtiquetas.ui
     src/printing/etiquetas/ValoresEtiqueta.cpp
     src/printing/etiquetas/ValoresEtiqueta.h
     src/printing/etiquetas/VentanaEtiquetas.cpp
