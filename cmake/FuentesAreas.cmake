@@ -859,8 +859,10 @@ set(FUENTES_treasury
     src/treasury/sepa/RemesaSepa.h
     src/treasury/sepa/SepaHistorico.cpp
     src/treasury/sepa/SepaHistorico.h
+    src/treasury/sepa/SepaHistorico.ui
     src/treasury/sepa/SepaHistoricoEmision.cpp
     src/treasury/sepa/SepaHistoricoEmision.h
+    src/treasury/sepa/SepaHistoricoEmision.ui
     src/treasury/sepa/frmbic.cpp
     src/treasury/sepa/frmbic.h
     src/treasury/sepa/frmbic.ui
