@@ -861,8 +861,10 @@ set(FUENTES_treasury
     src/treasury/sepa/RemesaSepa.h
     src/treasury/sepa/SepaHistorico.cpp
     src/treasury/sepa/SepaHistorico.h
+    src/treasury/sepa/SepaHistorico.ui
     src/treasury/sepa/SepaHistoricoEmision.cpp
     src/treasury/sepa/SepaHistoricoEmision.h
+    src/treasury/sepa/SepaHistoricoEmision.ui
     src/treasury/sepa/frmbic.cpp
     src/treasury/sepa/frmbic.h
     src/treasury/sepa/frmbic.ui
@@ -1037,6 +1039,7 @@ set(FUENTES_printing
     src/printing/etiquetas/MotorEtiquetas.h
     src/printing/etiquetas/PaginaDiscoRecibos.ui
     src/printing/etiquetas/PaginaEtiquetasLibres.ui
+    src/printing/etiquetas/PosicionEtiquetas.ui
     src/printing/etiquetas/ValoresEtiqueta.cpp
     src/printing/etiquetas/ValoresEtiqueta.h
     src/printing/etiquetas/VentanaEtiquetas.cpp

@@ -46,6 +46,17 @@ plantado yes admin/FrmTres.cpp "$cinco" admin/Otro.ui '<ui/>'
 plantado no masters/frmUno.cpp "$cuatro"
 plantado no masters/Ayudante.cpp "$cinco"
 plantado no masters/frmUno.cpp "$cinco" masters/frmUno.ui '<ui/>'
+# A window source is known by what it defines, whatever its name: a widget class declared in its
+# header or in itself, derived from Qt's widgets directly or through the program's own classes.
+plantado yes treasury/HistoricoDos.cpp "$cinco" treasury/HistoricoDos.h 'class HistoricoDos : public QDialog {};'
+plantado yes treasury/PaginaTres.cpp "$cinco" treasury/PaginaTres.h 'class PaginaTres final : public tarnex::BaseTres {};' \
+  common/BaseTres.h 'class BaseTres : public QWidget, private Otra {};'
+plantado yes treasury/Cuatro.cpp "class Cuatro : public QFrame {
+};
+$cinco"
+plantado no treasury/Logica.cpp "$cinco" treasury/Logica.h 'class Logica : public QObject {};'
+plantado no treasury/HistoricoDos.cpp "$cinco" treasury/HistoricoDos.h 'class HistoricoDos : public QDialog {};' \
+  treasury/HistoricoDos.ui '<ui/>'
 # A window with a form per page includes the pages' classes.
 plantado no masters/frmUno.cpp "#include \"ui_PaginaUno.h\"
 $cinco" masters/PaginaUno.ui '<ui/>'

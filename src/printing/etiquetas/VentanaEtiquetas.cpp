@@ -19,6 +19,8 @@
 #include "printing/valores/ContextoImpresion.h"
 #include "ui/controls/RutinasMantenimiento.h"
 
+#include "ui_PosicionEtiquetas.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -54,14 +56,11 @@ VentanaEtiquetas::Vista& vista_prueba() {
     return f;
 }
 
-QLineEdit* campo_posicion(QWidget* padre, const QString& nombre) {
-    auto* t = new QLineEdit(QStringLiteral("1"), padre);
-    t->setObjectName(nombre);
-    t->setMaxLength(2);
-    t->setMaximumWidth(40);
+// A start position box: up to two digits, 1 to begin with, all of it chosen on entry.
+void prepara_posicion(QLineEdit* t) {
+    t->setText(QStringLiteral("1"));
     t->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), t));
     selecciona_al_entrar(t);
-    return t;
 }
 
 // The run's counts; a format that cannot be read counts one label a sheet.
@@ -149,22 +148,16 @@ VentanaEtiquetas::VentanaEtiquetas(QWidget* padre) : VentanaSeleccion(padre) {
     muestra_fila_rango(0, true);
 
     auto* salidas = fila_salidas();
-    auto* empieza = new QLabel(QStringLiteral("Empezar a imprimir desde:"), this);
-    empieza->setObjectName(QStringLiteral("etiCampo80"));
-    auto* etiFila = new QLabel(QStringLiteral("FILA:"), this);
-    etiFila->setObjectName(QStringLiteral("etiCampo3"));
-    bdFila = campo_posicion(this, QStringLiteral("bdCampo3"));
-    etiFila->setBuddy(bdFila);
-    auto* etiColumna = new QLabel(QStringLiteral("COLUMNA:"), this);
-    etiColumna->setObjectName(QStringLiteral("etiCampo4"));
-    bdColumna = campo_posicion(this, QStringLiteral("bdCampo4"));
-    etiColumna->setBuddy(bdColumna);
-    int k = 0;
-    for (QWidget* w : {static_cast<QWidget*>(empieza), static_cast<QWidget*>(etiFila),
-                       static_cast<QWidget*>(bdFila), static_cast<QWidget*>(etiColumna),
-                       static_cast<QWidget*>(bdColumna)})
-        salidas->insertWidget(k++, w);
-    salidas->insertSpacing(k, 16);
+    // The start position heads the output row.
+    auto* posicion = new QWidget(this);
+    Ui::PosicionEtiquetas forma;
+    forma.setupUi(posicion);
+    bdFila = forma.bdCampo3;
+    bdColumna = forma.bdCampo4;
+    prepara_posicion(bdFila);
+    prepara_posicion(bdColumna);
+    salidas->insertWidget(0, posicion);
+    salidas->insertSpacing(1, 16);
 
     btnImprimir = boton_salida(QStringLiteral("btnImprimir"), QStringLiteral("&Imprimir"));
     btnVer = boton_salida(QStringLiteral("btnVer"), QStringLiteral(" &Vista  Previa"));

@@ -15,12 +15,11 @@
 #include "treasury/sepa/RemesaSepa.h"
 #include "treasury/sepa/SepaHistoricoEmision.h"
 
+#include "ui_SepaHistorico.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateEdit>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,7 +27,6 @@
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace tarnex {
 namespace {
@@ -43,113 +41,47 @@ const QString ChkId = QStringLiteral("chkIdentificadorAcreedor");
 const QString Id = QStringLiteral("IdentificadorAcreedor");
 const QString Bic = QStringLiteral("RellenarBic");
 
-QLineEdit* texto(const char* nombre, int largo, const QString& etiqueta) {
-    auto* e = new QLineEdit;
-    e->setObjectName(QString::fromLatin1(nombre));
-    e->setMaxLength(largo);
-    e->setAccessibleName(etiqueta);
-    return e;
-}
-
-QDateEdit* fecha(const char* nombre, const QDate& d, const QString& etiqueta) {
-    auto* f = new QDateEdit(d);
-    f->setObjectName(QString::fromLatin1(nombre));
-    f->setCalendarPopup(true);
-    f->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    f->setAccessibleName(etiqueta);
-    return f;
-}
-
-QPushButton* boton(const char* nombre, const QString& texto) {
-    auto* b = new QPushButton(texto);
-    b->setObjectName(QString::fromLatin1(nombre));
-    return b;
-}
-
 }  // namespace
 
 SepaHistorico::SepaHistorico(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("SepaHistorico"));
-    setWindowTitle(QStringLiteral("Historicos Sepa"));
+    Ui::SepaHistorico ui;
+    ui.setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setMinimumSize(760, 520);
 
-    txtFechaInicio = fecha("txtFechaInicio", hoy(), QStringLiteral("Fecha Inicial"));
-    txtFechaFin = fecha("txtFechaFin", hoy(), QStringLiteral("Fecha Final"));
-    auto* nueva = boton("btnNuevaRemesa", QStringLiteral("Nueva Remesa"));
-    connect(nueva, &QPushButton::clicked, this, [this] { btnNuevaRemesa_Click(); });
-    auto* arriba = new QHBoxLayout;
-    arriba->addWidget(new QLabel(QStringLiteral("Fecha Inicial")));
-    arriba->addWidget(txtFechaInicio);
-    arriba->addWidget(new QLabel(QStringLiteral("Fecha Final")));
-    arriba->addWidget(txtFechaFin);
-    arriba->addStretch();
-    arriba->addWidget(nueva);
+    txtFechaInicio = ui.txtFechaInicio;
+    txtFechaFin = ui.txtFechaFin;
+    txtFechaInicio->setDate(hoy());
+    txtFechaFin->setDate(hoy());
+    connect(ui.btnNuevaRemesa, &QPushButton::clicked, this, [this] { btnNuevaRemesa_Click(); });
 
-    gridListados = new QTableWidget;
-    gridListados->setObjectName(QStringLiteral("gridListados"));
-    gridListados->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridListados->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gridListados = ui.gridListados;
     gridListados->verticalHeader()->hide();
     connect(gridListados, &QTableWidget::cellDoubleClicked, this, [this] { gridListados_DblClick(); });
 
-    auto* config = new QWidget;
-    auto* fc = new QFormLayout(config);
+    QWidget* config = ui.tabConfiguracion;
     auto* digitos = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this);
-    txtIban = texto("txtIban", 4, QStringLiteral("IBAN:"));
-    txtEntidad = texto("txtEntidad", 4, QStringLiteral("Entidad"));
-    txtSucursal = texto("txtSucursal", 4, QStringLiteral("Sucursal"));
-    txtDC = texto("txtDC", 2, QStringLiteral("DC"));
-    txtCuenta = texto("txtCuenta", 10, QStringLiteral("Cuenta"));
-    auto* banco = new QGroupBox(QStringLiteral("&Datos Bancarios"));
-    auto* hb = new QHBoxLayout(banco);
-    for (QLineEdit* e : {txtIban, txtEntidad, txtSucursal, txtDC, txtCuenta}) {
-        if (e != txtIban) e->setValidator(digitos);
-        hb->addWidget(new QLabel(e->accessibleName()));
-        hb->addWidget(e);
-    }
+    txtIban = ui.txtIban;
+    txtEntidad = ui.txtEntidad;
+    txtSucursal = ui.txtSucursal;
+    txtDC = ui.txtDC;
+    txtCuenta = ui.txtCuenta;
+    for (QLineEdit* e : {txtEntidad, txtSucursal, txtDC, txtCuenta}) e->setValidator(digitos);
     acepta_iban_completo({txtIban, txtEntidad, txtSucursal, txtDC, txtCuenta}, QStringLiteral("IBAN"));
-    auto* iban = boton("cmdCalculoIban", QStringLiteral("Calcular IBAN"));
-    connect(iban, &QPushButton::clicked, this, [this] { cmdCalculoIban_Click(); });
-    hb->addWidget(iban);
-    fc->addRow(banco);
-    txtCodigoComercialAcreedor = texto("txtCodigoComercialAcreedor", 3, QStringLiteral("Codigo Comercial Acreedor:"));
-    txtNombreAcreedor = texto("txtNombreAcreedor", 70, QStringLiteral("Nombre Acreedor:"));
+    connect(ui.cmdCalculoIban, &QPushButton::clicked, this, [this] { cmdCalculoIban_Click(); });
+    txtCodigoComercialAcreedor = ui.txtCodigoComercialAcreedor;
+    txtNombreAcreedor = ui.txtNombreAcreedor;
     txtNombreAcreedor->setEnabled(false);
-    txtIdentificadorAcreedor = texto("txtIdentificadorAcreedor", 70, QStringLiteral("Identificador del Acreedor:"));
-    chkIdentificadorAcreedor = new QCheckBox(QStringLiteral("Identificador Personalizado"));
-    chkIdentificadorAcreedor->setObjectName(ChkId);
+    txtIdentificadorAcreedor = ui.txtIdentificadorAcreedor;
+    chkIdentificadorAcreedor = ui.chkIdentificadorAcreedor;
     connect(chkIdentificadorAcreedor, &QCheckBox::clicked, this, [this] { chkIdentificadorAcreedor_Click(); });
-    chk_RellenarBic = new QCheckBox(QStringLiteral("Rellenar Bic con X"));
-    chk_RellenarBic->setObjectName(QStringLiteral("chk_RellenarBic"));
-    fc->addRow(QStringLiteral("Codigo Comercial Acreedor:"), txtCodigoComercialAcreedor);
-    fc->addRow(QStringLiteral("Nombre Acreedor:"), txtNombreAcreedor);
-    fc->addRow(chkIdentificadorAcreedor);
-    fc->addRow(QStringLiteral("Identificador del Acreedor:"), txtIdentificadorAcreedor);
-    fc->addRow(chk_RellenarBic);
+    chk_RellenarBic = ui.chk_RellenarBic;
+    SSTab1 = ui.SSTab1;
 
-    SSTab1 = new QTabWidget;
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    SSTab1->addTab(gridListados, QStringLiteral("Remesas"));
-    SSTab1->addTab(config, QStringLiteral("Configuración"));
-
-    auto* imprimir = boton("cmdImprimir", QStringLiteral("Imprimir"));
-    connect(imprimir, &QPushButton::clicked, this, [this] { cmdImprimir_Click(); });
-    auto* excel = boton("cmdExcel", QStringLiteral("Excel"));
-    connect(excel, &QPushButton::clicked, this, [this] { cmdExcel_Click(); });
-    auto* actualizar = boton("btnActualizar", QStringLiteral("&Actualizar"));
-    connect(actualizar, &QPushButton::clicked, this, [this] { Cargar_Consulta(); });
-    auto* salir = boton("cmdSalir", QStringLiteral("Salir"));
-    connect(salir, &QPushButton::clicked, this, &QWidget::close);
-    auto* abajo = new QHBoxLayout;
-    for (QPushButton* b : {imprimir, excel, actualizar}) abajo->addWidget(b);
-    abajo->addStretch();
-    abajo->addWidget(salir);
-
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(arriba);
-    v->addWidget(SSTab1, 1);
-    v->addLayout(abajo);
+    connect(ui.cmdImprimir, &QPushButton::clicked, this, [this] { cmdImprimir_Click(); });
+    connect(ui.cmdExcel, &QPushButton::clicked, this, [this] { cmdExcel_Click(); });
+    connect(ui.btnActualizar, &QPushButton::clicked, this, [this] { Cargar_Consulta(); });
+    connect(ui.cmdSalir, &QPushButton::clicked, this, &QWidget::close);
 
     inicio_formulario();
 

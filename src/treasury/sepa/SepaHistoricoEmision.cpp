@@ -13,21 +13,18 @@
 #include "core/base/Avance.h"
 #include "treasury/sepa/ListasSepa.h"
 
+#include "ui_SepaHistoricoEmision.h"
+
 #include <QCloseEvent>
 #include <algorithm>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace tarnex {
 namespace {
@@ -36,39 +33,9 @@ const QString Seleccione = QStringLiteral("Seleccione");
 const QString TituloEstado = QStringLiteral("Confirmar Cambio Estado");
 const QStringList Estados{QStringLiteral("Pagado"), QStringLiteral("Pendiente"), QStringLiteral("Remesa")};
 
-QLineEdit* texto(const char* nombre, int largo, const QString& etiqueta) {
-    auto* e = new QLineEdit;
-    e->setObjectName(QString::fromLatin1(nombre));
-    if (largo > 0) e->setMaxLength(largo);
-    e->setAccessibleName(etiqueta);
-    return e;
-}
-
-QDateEdit* fecha(const char* nombre, const QString& etiqueta) {
-    auto* d = new QDateEdit(hoy());
-    d->setObjectName(QString::fromLatin1(nombre));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->setAccessibleName(etiqueta);
-    return d;
-}
-
-QComboBox* lista(const char* nombre, const QStringList& elementos, const QString& etiqueta) {
-    auto* c = new QComboBox;
-    c->setObjectName(QString::fromLatin1(nombre));
-    c->addItems(elementos);
-    c->setAccessibleName(etiqueta);
-    return c;
-}
-
-QTreeWidget* rejilla(const char* nombre, const QStringList& columnas, const QList<int>& anchos) {
-    auto* t = new QTreeWidget;
-    t->setObjectName(QString::fromLatin1(nombre));
-    t->setRootIsDecorated(false);
-    t->setHeaderLabels(columnas);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+// The widths of a list's columns, given in twips.
+void anchos_columnas(QTreeWidget* t, const QList<int>& anchos) {
     for (int i = 0; i < anchos.size(); ++i) t->setColumnWidth(i, anchos[i] / 15);
-    return t;
 }
 
 bool con_derecho_estados() {
@@ -79,179 +46,77 @@ bool con_derecho_estados() {
 
 }  // namespace
 
-QPushButton* SepaHistoricoEmision::boton(const char* nombre, const QString& texto,
-                                         void (SepaHistoricoEmision::*accion)()) {
-    auto* b = new QPushButton(texto);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setAutoDefault(false);
-    connect(b, &QPushButton::clicked, this, accion);
-    return b;
-}
-
 SepaHistoricoEmision::SepaHistoricoEmision(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("SepaHistoricoEmision"));
-    setWindowTitle(QStringLiteral("Emision Sepa"));
-    setMinimumSize(900, 600);
+    Ui::SepaHistoricoEmision ui;
+    ui.setupUi(this);
+    for (QDateEdit* d : {ui.dtFecha, ui.txtFechaInicio, ui.txtFechaFin}) d->setDate(hoy());
 
     // Header.
-    dtFecha = fecha("dtFecha", QStringLiteral("Fecha:"));
-    cmbEstado = lista("cmbEstado", {QStringLiteral("Abierta"), QStringLiteral("Cerrada")}, QStringLiteral("Estado:"));
-    txtTitulo = texto("txtTitulo", 50, QStringLiteral("Titulo:"));
-    txtRemesa = texto("txtRemesa", 0, QStringLiteral("Remesa:"));
+    dtFecha = ui.dtFecha;
+    cmbEstado = ui.cmbEstado;
+    txtTitulo = ui.txtTitulo;
+    txtRemesa = ui.txtRemesa;
     txtRemesa->setEnabled(false);
-    txtCC = texto("txtCC", 50, QStringLiteral("CC:"));
-    txtId = texto("txtId", 35, QStringLiteral("Identificacion:"));
-    txtNm = texto("txtNm", 70, QStringLiteral("Razon Social:"));
-    auto* SSTab1 = new QTabWidget;
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    auto* general = new QWidget;
-    auto* fg = new QFormLayout(general);
-    fg->addRow(QStringLiteral("Fecha:"), dtFecha);
-    fg->addRow(QStringLiteral("Estado:"), cmbEstado);
-    fg->addRow(QStringLiteral("Titulo:"), txtTitulo);
-    fg->addRow(QStringLiteral("Remesa:"), txtRemesa);
-    auto* varios = new QWidget;
-    auto* fv = new QFormLayout(varios);
-    fv->addRow(QStringLiteral("CC:"), txtCC);
-    fv->addRow(QStringLiteral("Identificacion:"), txtId);
-    fv->addRow(QStringLiteral("Razon Social:"), txtNm);
-    SSTab1->addTab(general, QStringLiteral("General"));
-    SSTab1->addTab(varios, QStringLiteral("Varios"));
+    txtCC = ui.txtCC;
+    txtId = ui.txtId;
+    txtNm = ui.txtNm;
     for (QLineEdit* e : {txtTitulo, txtCC, txtId, txtNm})
         connect(e, &QLineEdit::textEdited, this, [this] { cambiado_ = true; });
     connect(dtFecha, &QDateEdit::dateChanged, this, [this] { if (!cargando_) cambiado_ = true; });
     connect(cmbEstado, &QComboBox::activated, this, [this] { cambiado_ = true; });
 
     // Lines.
-    gridListados = rejilla("gridListados", {QStringLiteral("Sel"), QStringLiteral("Recibo"), QStringLiteral("Cliente"),
-                                            QStringLiteral("CC"), QStringLiteral("Importe"), QStringLiteral("Estado")},
-                           {500, 500, 4000, 3000, 1500, 1500});
+    gridListados = ui.gridListados;
+    anchos_columnas(gridListados, {500, 500, 4000, 3000, 1500, 1500});
     connect(gridListados, &QTreeWidget::itemDoubleClicked, this, [this] { gridListados_DblClick(); });
-    cmbSeleccion = lista("cmbSeleccion", {Seleccione, QStringLiteral("Marcados"), QStringLiteral("Desmarcados"),
-                                          QStringLiteral("Invertir")}, QStringLiteral("Selección"));
+    cmbSeleccion = ui.cmbSeleccion;
     connect(cmbSeleccion, &QComboBox::activated, this, [this] { cmbSeleccion_Click(); });
-    txtRecibos = texto("txtRecibos", 0, QStringLiteral("Recibos:"));
-    txtTotal = texto("txtTotal", 0, QStringLiteral("Total"));
+    txtRecibos = ui.txtRecibos;
+    txtTotal = ui.txtTotal;
     txtRecibos->setEnabled(false);
     txtTotal->setEnabled(false);
-    cmCambioEstado = lista("cmCambioEstado", QStringList{Seleccione} + Estados, QStringLiteral("Cambiar Recibos a"));
-
-    auto* buscar = new QPushButton(QStringLiteral("Buscar Recibo"));
-    buscar->setObjectName(QStringLiteral("btnRecBuscar"));
-    buscar->setAutoDefault(false);
-    connect(buscar, &QPushButton::clicked, this, [this] { frmBuscar->show(); });
-    auto* derecha = new QVBoxLayout;
-    derecha->addWidget(buscar);
-    derecha->addWidget(boton("btneliminarLin", QStringLiteral("Elimina Línea"), &SepaHistoricoEmision::btneliminarLin_Click));
-    derecha->addWidget(boton("btnProcesarEstados", QStringLiteral("Cambiar Recibos a"),
-                             &SepaHistoricoEmision::btnProcesarEstados_Click));
-    derecha->addWidget(cmCambioEstado);
-    derecha->addStretch();
+    cmCambioEstado = ui.cmCambioEstado;
+    connect(ui.btnRecBuscar, &QPushButton::clicked, this, [this] { frmBuscar->show(); });
+    connect(ui.btneliminarLin, &QPushButton::clicked, this, &SepaHistoricoEmision::btneliminarLin_Click);
+    connect(ui.btnProcesarEstados, &QPushButton::clicked, this, &SepaHistoricoEmision::btnProcesarEstados_Click);
 
     // Receipts search frame, over the lines.
-    frmBuscar = new QGroupBox(QStringLiteral(" Buscar Recibos "));
-    frmBuscar->setObjectName(QStringLiteral("frmBuscar"));
-    comEstado = lista("comEstado", QStringList{QStringLiteral("Todos")} + Estados, QStringLiteral("Estado"));
-    txtFechaInicio = fecha("txtFechaInicio", QStringLiteral("F. Inicio:"));
-    txtFechaFin = fecha("txtFechaFin", QStringLiteral("F. Fin:"));
-    lvRegistros = rejilla("lvRegistros", {QStringLiteral("sel"), QStringLiteral("N. Recibo"), QStringLiteral("Estado"),
-                                          QStringLiteral("Importe"), QStringLiteral("Cliente"), QStringLiteral("Vencimiento"),
-                                          QStringLiteral("Factura"), QStringLiteral("Número de cuenta")},
-                          {500, 500, 1100, 1000, 3500, 1500, 1500, 2500});
-    auto* vb = new QVBoxLayout(frmBuscar);
-    auto* fb = new QHBoxLayout;
-    fb->addWidget(new QLabel(QStringLiteral("Estado")));
-    fb->addWidget(comEstado);
-    fb->addWidget(new QLabel(QStringLiteral("F. Inicio:")));
-    fb->addWidget(txtFechaInicio);
-    fb->addWidget(new QLabel(QStringLiteral("F. Fin:")));
-    fb->addWidget(txtFechaFin);
-    fb->addStretch();
-    fb->addWidget(boton("cmdMostrar", QStringLiteral("&Mostrar en pantalla"), &SepaHistoricoEmision::cmdMostrar_Click));
-    vb->addLayout(fb);
-    vb->addWidget(lvRegistros, 1);
-    auto* pb = new QHBoxLayout;
-    auto* cerrar = new QPushButton(QStringLiteral("&Cancelar"));
-    cerrar->setObjectName(QStringLiteral("cmdCerrarBuscar"));
-    cerrar->setAutoDefault(false);
-    connect(cerrar, &QPushButton::clicked, frmBuscar, &QWidget::hide);
-    pb->addWidget(cerrar);
-    pb->addStretch();
-    pb->addWidget(boton("btnSeleccionar", QStringLiteral("&Seleccionar"), &SepaHistoricoEmision::btnSeleccionar_Click));
-    vb->addLayout(pb);
+    frmBuscar = ui.frmBuscar;
+    comEstado = ui.comEstado;
+    txtFechaInicio = ui.txtFechaInicio;
+    txtFechaFin = ui.txtFechaFin;
+    lvRegistros = ui.lvRegistros;
+    anchos_columnas(lvRegistros, {500, 500, 1100, 1000, 3500, 1500, 1500, 2500});
+    connect(ui.cmdMostrar, &QPushButton::clicked, this, &SepaHistoricoEmision::cmdMostrar_Click);
+    connect(ui.cmdCerrarBuscar, &QPushButton::clicked, frmBuscar, &QWidget::hide);
+    connect(ui.btnSeleccionar, &QPushButton::clicked, this, &SepaHistoricoEmision::btnSeleccionar_Click);
     frmBuscar->hide();
 
     // Modify frame.
-    FrmMod = new QGroupBox(QStringLiteral("Modificar "));
-    FrmMod->setObjectName(QStringLiteral("FrmMod"));
-    txtModRecibo = texto("txtModRecibo", 0, QStringLiteral("Nº Recibo"));
-    txtModSocial = texto("txtModSocial", 70, QStringLiteral("Cliente:"));
-    txtModCC = texto("txtModCC", 35, QStringLiteral("C.C:"));
-    txtModImporte = texto("txtModImporte", 0, QStringLiteral("Importe:"));
+    FrmMod = ui.FrmMod;
+    txtModRecibo = ui.txtModRecibo;
+    txtModSocial = ui.txtModSocial;
+    txtModCC = ui.txtModCC;
+    txtModImporte = ui.txtModImporte;
     txtModRecibo->setEnabled(false);
     txtModImporte->setEnabled(false);
-    comModEstado = lista("comModEstado", Estados, QStringLiteral("Estado:"));
+    comModEstado = ui.comModEstado;
     connect(comModEstado, &QComboBox::activated, this, [this] { comModEstado_Click(); });
-    auto* fm = new QFormLayout(FrmMod);
-    fm->addRow(QStringLiteral("Nº Recibo"), txtModRecibo);
-    fm->addRow(QStringLiteral("Cliente:"), txtModSocial);
-    fm->addRow(QStringLiteral("C.C:"), txtModCC);
-    fm->addRow(QStringLiteral("Importe:"), txtModImporte);
-    fm->addRow(QStringLiteral("Estado:"), comModEstado);
-    auto* bm = new QHBoxLayout;
-    bm->addWidget(boton("cmdModGuardar", QStringLiteral("&Guardar"), &SepaHistoricoEmision::cmdModGuardar_Click));
-    auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"));
-    cancelar->setObjectName(QStringLiteral("btnCancelar"));
-    cancelar->setAutoDefault(false);
-    connect(cancelar, &QPushButton::clicked, FrmMod, &QWidget::hide);
-    bm->addWidget(cancelar);
-    fm->addRow(bm);
+    connect(ui.cmdModGuardar, &QPushButton::clicked, this, &SepaHistoricoEmision::cmdModGuardar_Click);
+    connect(ui.btnCancelar, &QPushButton::clicked, FrmMod, &QWidget::hide);
     FrmMod->hide();
 
+    // The grid the spreadsheet export is written from: never shown.
     gridExcel = new QTableWidget(this);
     gridExcel->setObjectName(QStringLiteral("gridExcel"));
     gridExcel->hide();
 
-    auto* centro = new QHBoxLayout;
-    auto* izquierda = new QVBoxLayout;
-    izquierda->addWidget(gridListados, 1);
-    izquierda->addWidget(frmBuscar, 1);
-    izquierda->addWidget(FrmMod);
-    auto* pie = new QHBoxLayout;
-    pie->addWidget(cmbSeleccion);
-    pie->addStretch();
-    pie->addWidget(new QLabel(QStringLiteral("Recibos:")));
-    pie->addWidget(txtRecibos);
-    pie->addWidget(txtTotal);
-    izquierda->addLayout(pie);
-    centro->addLayout(izquierda, 1);
-    centro->addLayout(derecha);
-
-    auto* botones = new QHBoxLayout;
-    botones->addWidget(boton("cmdImprimir", QStringLiteral("Imprimir"), &SepaHistoricoEmision::cmdImprimir_Click));
-    auto* excel = new QPushButton(QStringLiteral("Excel"));
-    excel->setObjectName(QStringLiteral("cmdExcel"));
-    excel->setAutoDefault(false);
-    connect(excel, &QPushButton::clicked, this, [this] { cmdExcel_Click(); });
-    botones->addWidget(excel);
-    botones->addStretch();
-    botones->addWidget(boton("btnProcesar", QStringLiteral("&Procesar"), &SepaHistoricoEmision::generarSepa));
-    auto* guardar = new QPushButton(QStringLiteral("&Guardar"));
-    guardar->setObjectName(QStringLiteral("btnGuardar"));
-    guardar->setAutoDefault(false);
-    connect(guardar, &QPushButton::clicked, this, [this] { GuardarDocumento(); });
-    botones->addWidget(guardar);
-    botones->addStretch();
-    auto* salir = new QPushButton(QStringLiteral("Salir"));
-    salir->setObjectName(QStringLiteral("cmdSalir"));
-    salir->setAutoDefault(false);
-    connect(salir, &QPushButton::clicked, this, &QWidget::close);
-    botones->addWidget(salir);
-
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(SSTab1);
-    v->addLayout(centro, 1);
-    v->addLayout(botones);
+    connect(ui.cmdImprimir, &QPushButton::clicked, this, &SepaHistoricoEmision::cmdImprimir_Click);
+    connect(ui.cmdExcel, &QPushButton::clicked, this, [this] { cmdExcel_Click(); });
+    connect(ui.btnProcesar, &QPushButton::clicked, this, &SepaHistoricoEmision::generarSepa);
+    connect(ui.btnGuardar, &QPushButton::clicked, this, [this] { GuardarDocumento(); });
+    connect(ui.cmdSalir, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void SepaHistoricoEmision::inicio_formulario() {

@@ -77,7 +77,6 @@ private:
     void muestra_totales();
     Remesa remesa() const;
     void rellena_excel();
-    QPushButton* boton(const char* nombre, const QString& texto, void (SepaHistoricoEmision::*accion)());
 
     qint32 idRemesa = 0;
     const QString tablaCabecera = QStringLiteral("Remesa_cabecera");
