@@ -1,15 +1,22 @@
-// Line reports: by article over 20,000 articles and 200,000 lines of four kinds (TARNEX_LINEAS
-// sets another total), beside one joined scan of those lines read first (`razon`, with the peak
-// resident memory); by client and by work over 1,000 parties or works and 50,000 lines; the
+// Line reports: by article over 20,000 articles and 200,000 lines of four kinds (1,000,000 with
+// TARNEX_BENCH_GRANDE), beside one joined scan of those lines read first (`razon`, with the peak
+// resident memory), the engine alone and the whole report as its window runs it (the worker, the
+// rows into the grid, the longest gap of a 10 ms timer meanwhile); by client and by work over 1,000 parties or works and 50,000 lines; the
 // lot detail over 2,000 articles and 50,000 lines; the stock variation over 20,000 articles.
 
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "reports/comun/ListadoLineas.h"
+#include "reports/comun/RejillaInforme.h"
 #include "reports/lineas/VariacionStock.h"
+#include "reports/lineas/frmSeleccionVentas.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDate>
+#include <QTimer>
+#include <algorithm>
 #include <QElapsedTimer>
 #include <QFile>
 #include <benchmark/benchmark.h>
@@ -23,10 +30,11 @@ using namespace tarnex::informes;
 namespace {
 
 constexpr int Articulos = 20000;
-// Lines of each of the four sales kinds; TARNEX_LINEAS sets the total (1,000,000 for the large run).
+// Lines of each of the four sales kinds: 200,000 in all, 1,000,000 with TARNEX_BENCH_GRANDE;
+// TARNEX_LINEAS sets another total.
 int lineas_por_clase() {
     const int n = qEnvironmentVariableIntValue("TARNEX_LINEAS");
-    return n > 0 ? n / 4 : 50000;
+    return n > 0 ? n / 4 : tamano_grande() ? 250000 : 50000;
 }
 const int LineasPorClase = lineas_por_clase();
 
@@ -134,6 +142,41 @@ void BM_SeleccionPorArticulo(benchmark::State& s) {
     s.counters["pico_mb"] = pico_mb();
 }
 BENCHMARK(BM_SeleccionPorArticulo)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same report as its window runs it: read and grouped on the worker, the rows put into the
+// grid a batch at a time on the interface thread, a 10 ms timer ticking there meanwhile.
+void BM_InformePorArticuloEnVentana(benchmark::State& s) {
+    if (!prepara()) return s.SkipWithError("no template");
+    for (auto _ : s) {
+        frmSeleccionVentas v;
+        v.setProperty("tipo", QStringLiteral("Ventas"));
+        if (!v.carga()) return s.SkipWithError("the window did not load");
+        for (const char* n : {"chk_Albaranes", "chk_Facturas", "chk_Facturas_Rectificativas", "chk_Notas"})
+            if (auto* b = v.findChild<QCheckBox*>(QString::fromLatin1(n))) b->setChecked(true);
+        v.show();
+        QApplication::processEvents();
+        QElapsedTimer reloj;
+        qint64 ultimo_tic = 0, hueco = 0;
+        QTimer tic;
+        tic.setInterval(10);
+        QObject::connect(&tic, &QTimer::timeout, [&] {
+            const qint64 ahora = reloj.elapsed();
+            hueco = std::max(hueco, ahora - ultimo_tic);
+            ultimo_tic = ahora;
+        });
+        reloj.start();
+        tic.start();
+        v.muestra_listado();
+        const double total = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
+        hueco = std::max(hueco, reloj.elapsed() - ultimo_tic);
+        s.counters["filas"] = v.rejilla()->rowCount();
+        s.counters["informe_ms"] = total;
+        s.counters["hueco_max_ms"] = static_cast<double>(hueco);
+        if (escaneo_ms > 0) s.counters["razon"] = total / escaneo_ms;
+    }
+    s.counters["pico_mb"] = pico_mb();
+}
+BENCHMARK(BM_InformePorArticuloEnVentana)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_SeleccionPorCliente(benchmark::State& s) {
     BaseDatos* bd = prepara();

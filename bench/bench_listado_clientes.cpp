@@ -2,7 +2,8 @@
 // the event loop and shown as they come), beside one bare prepared read of the same rows and
 // columns in the same run. Counters: `razon` (listing / bare read), the first rows' time against
 // the bare read, the longest gap of a 10 ms timer during the listing, and the peak resident
-// memory of the process. 60,000 clients unless TARNEX_CLIENTES says otherwise.
+// memory of the process. 15,000 clients (60,000 with TARNEX_BENCH_GRANDE) unless TARNEX_CLIENTES
+// says otherwise.
 
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
@@ -27,7 +28,7 @@ namespace {
 
 int clientes() {
     const int n = qEnvironmentVariableIntValue("TARNEX_CLIENTES");
-    return n > 0 ? n : 60000;
+    return n > 0 ? n : tamano_grande() ? 60000 : 15000;
 }
 
 // Peak resident set of the process in MB, as the kernel counts it; 0 where it is not told.
