@@ -1,11 +1,16 @@
 #include "documents/ventas/EscritorVentas.h"
 
 #include "core/base/ErrorTarnex.h"
+#include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/BusquedasClave.h"
+#include "core/data/Recordset.h"
 #include "core/text/Formato.h"
+#include "core/text/RutinasTexto.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/TotalesNombrados.h"
+#include "documents/ventas/FacturacionAlbaranes.h"
 
 namespace tarnex {
 
@@ -224,6 +229,120 @@ std::vector<FilaRecibo> filas_recibos(const std::vector<Vencimiento>& plan) {
     std::vector<FilaRecibo> r;
     for (const Vencimiento& v : plan) r.push_back(fila_recibo(v));
     return r;
+}
+
+}  // namespace tarnex
+
+// --- Invoices and sales notes made from delivery notes -------------------------------------------
+
+namespace tarnex {
+
+namespace {
+
+// A note written before the flag had a value counts as pending.
+const QString kAlbaranPendiente = QStringLiteral("([Facturado] = 0 OR [Facturado] IS NULL)");
+
+// The header and lines of an invoice of notes, on the sales family's own header writer.
+class EscrituraFacturaNotas : public LogicaVentas {
+public:
+    explicit EscrituraFacturaNotas(const ClaseDocumento& c)
+        : LogicaVentas(c.tabla_cabecera(), c.tabla_lineas(), singular_nombre(c.nombre)) {}
+
+    // False when the number is taken.
+    bool escribe(BaseDatos& bd, const Documento& d, const PantallaVentas& p, const FacturaDeNotas& f) const {
+        static const CampoCabeceraVentas Entregas[] = {{def_campo(*d.clase, Campo::EntregaCuenta)->indice,
+                                                        "EntregaCuenta", ConversionCampo::Simple}};
+        const std::span<const CampoCabeceraVentas> propios =
+            f.entrega_cuenta ? std::span<const CampoCabeceraVentas>(Entregas) : std::span<const CampoCabeceraVentas>();
+        std::unique_ptr<Recordset> rs;
+        if (abre_cabecera(bd, d.numero, true, p, propios, rs) != Apertura::Abierta) return false;
+        if (!f.realizado_por.isEmpty()) fija_si_hay(*rs, QStringLiteral("Realizado por"), f.realizado_por);
+        rs->Update();
+        rs.reset();
+        // Lines left under the number without their header go.
+        bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(tabla_lineas_), {d.numero});
+        std::vector<LineaDocVentas> lineas;
+        lineas.reserve(d.lineas.size());
+        for (const LineaDocumento& l : d.lineas) lineas.push_back(linea_ventas(l));
+        inserta_lineas(bd, tabla_lineas_, d.numero, lineas);
+        return true;
+    }
+};
+
+class EscritorFacturaAlbaranes final : public EscritorDocumentos {
+public:
+    explicit EscritorFacturaAlbaranes(FacturaDeNotas f) : f_(std::move(f)) {}
+
+    bool admite(const ClaseDocumento& c) const override {
+        return c.nombre == documentos::FacturasVenta || c.nombre == documentos::NotasVenta;
+    }
+
+    ResultadoDocumento escribe(BaseDatos& bd, Documento& d, bool nuevo, bool,
+                               const std::function<void()>& fallo_prueba) const override {
+        if (!nuevo) return con_estado(Estado::Rechazado, d.numero, QStringLiteral("Imposible modificar una factura."));
+        const ClaseDocumento& clase = *d.clase;
+        PantallaFacVentas p;
+        static_cast<PantallaVentas&>(p) = pantalla_ventas(d);
+        if (!EscrituraFacturaNotas(clase).escribe(bd, d, p, f_)) return ServicioDocumentos::numero_tomado(bd, clase, d.numero);
+        if (!f_.marca.isEmpty())
+            for (const LineaDocumento& l : d.lineas)
+                if (l.es_albaran() && !marca_albaran_facturado(bd, l.albaran(), f_.marca))
+                    return con_estado(Estado::Rechazado, d.numero, texto_ya_no_pendiente(l.albaran()));
+        if (fallo_prueba) fallo_prueba();
+        escribe_vencimientos(bd, d, p);
+        // Sealed as it is made, so that issuing it later keeps the seal.
+        SelloHashDocumento(clase.nombre, d.numero, true);
+        return con_estado(Estado::Hecho, d.numero);
+    }
+
+    ResultadoDocumento borra(BaseDatos& bd, const ClaseDocumento& c, qint32 numero, bool borrar_vencimientos,
+                             const std::function<void()>& fallo_prueba) const override {
+        return escritor_ventas().borra(bd, c, numero, borrar_vencimientos, fallo_prueba);
+    }
+
+private:
+    // The dues of the written document, planned from its own total: its reference lines,
+    // expenses and carriage.
+    void escribe_vencimientos(BaseDatos& bd, const Documento& d, PantallaFacVentas& p) const {
+        const EstadoPrograma& e = estado();
+        const QString tabla = d.clase->tabla_vencimientos;
+        const double total = a_doble(total_texto(d));
+        const QString forma_pago = QString::number(d.forma_pago), fecha = formatea(d.fecha),
+                      cliente = QString::number(d.tercero);
+        if (!f_.recibos_redondeados) {
+            p.recibos = plan_recibos_albaranes(forma_pago, fecha, cliente, total, f_.cobrado, tabla);
+        } else {
+            // Each instalment its percentage of the total, rounded; nothing balanced.
+            p.recibos = plan_recibos(forma_pago, fecha, cliente, formatea(total, formato::TotalDocumento), tabla);
+            for (std::size_t i = 0; i < p.recibos.size(); ++i) {
+                const double pct = a_doble(descripcion_codigo(QStringLiteral("Formas de Pago"), d.forma_pago,
+                                                              QStringLiteral("Porcentaje Pago %1").arg(i + 1)));
+                p.recibos[i][2] = formatea(total * pct / 100.0, e.MonedaPrincipal);
+            }
+        }
+        FacturasVentas(d.clase->nombre).escribe_recibos(bd, d.numero, p);
+    }
+
+    FacturaDeNotas f_;
+};
+
+}  // namespace
+
+std::unique_ptr<EscritorDocumentos> escritor_factura_albaranes(FacturaDeNotas f) {
+    return std::make_unique<EscritorFacturaAlbaranes>(std::move(f));
+}
+
+bool marca_albaran_facturado(BaseDatos& bd, qint32 albaran, const QString& texto) {
+    // Only a note still pending is taken: one invoiced meanwhile elsewhere stops the whole run
+    // (the caller's transaction then rolls back, the reseal with it).
+    long cambiadas = 0;
+    EscrituraSellada(documentos::AlbaranesVenta, albaran, [&] {
+        cambiadas = bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, "
+                                              "[Documento] = ? WHERE [Numero] = ? AND ") +
+                                   kAlbaranPendiente,
+                               {true, texto, albaran});
+    });
+    return cambiadas > 0;
 }
 
 }  // namespace tarnex

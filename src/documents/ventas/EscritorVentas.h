@@ -9,6 +9,8 @@
 #include "documents/ventas/DocumentosVentas.h"
 #include "documents/ventas/FacturasVentas.h"
 
+#include <memory>
+
 namespace tarnex {
 
 // The sales kinds' writer, handed to the document service.
@@ -28,5 +30,26 @@ std::vector<FilaRecibo> filas_recibos(const std::vector<Vencimiento>& plan);
 
 LineaDocVentas linea_ventas(const LineaDocumento& l);
 LineaDocumento linea_documento(const LineaDocVentas& l);
+
+// --- Invoices and sales notes made from delivery notes -------------------------------------------
+// Bulk invoicing stores through the document service with this writer in the sales writer's
+// place: the header and lines as the sales writer writes them (the lines are the notes'
+// reference lines, `LineaDocumento::de_albaran`, or lines copied from the notes), then what an
+// invoice of notes adds: each reference line's note marked invoiced with `marca` (one no longer
+// pending refuses the whole), the dues planned from the written total less what the notes
+// already collected (then one "Pagado" due for that), or each instalment its own rounded share,
+// and the seal. No stock, version or work reports: the notes moved the stock.
+struct FacturaDeNotas {
+    QString marca;                  // empty: the run marks the notes itself
+    bool entrega_cuenta = true;     // the header keeps the notes' advances (`entrega_cuenta`)
+    double cobrado = 0;
+    bool recibos_redondeados = false;
+    QString realizado_por;          // over the current user when given
+};
+std::unique_ptr<EscritorDocumentos> escritor_factura_albaranes(FacturaDeNotas f);
+
+// Marks a delivery note invoiced with `texto` (resealed when its seal held), only while it is
+// still pending; false when it is not. In the caller's transaction.
+bool marca_albaran_facturado(BaseDatos& bd, qint32 albaran, const QString& texto);
 
 }  // namespace tarnex
