@@ -1,8 +1,10 @@
 #pragma once
 
-// Copying one stored sales invoice to a range of clients: each copy gets the next number of the
-// table, its client's name, address and telephone, and takes its lines' stock out. A copy is a
-// plain invoice: no receipts, no issued number, no seal, no version.
+// Copying one stored sales invoice to a range of clients: each copy is a new invoice made from the
+// stored one as a model and saved through the document service. It gets the next number of the
+// table, its client's name, address and telephone, and takes its lines' stock out (serial numbers
+// are not copied). No receipts and no issued number; sealed, with its creation version, as any
+// new invoice.
 
 #include <QString>
 
@@ -23,8 +25,8 @@ struct DuplicacionFacturas {
 // The right that the run needs.
 inline QString derecho_duplicar_facturas() { return QStringLiteral("C72"); }
 
-// One copy of invoice `origen` for client `cliente`, in one transaction (header, lines and stock
-// movements, or nothing). Gives the new number. Errors reach the caller.
+// One copy of invoice `origen` for client `cliente`, in one transaction (header, lines, stock
+// movements, version and seal, or nothing). Gives the new number. Errors reach the caller.
 qint32 duplica_factura(qint32 origen, qint32 cliente);
 
 // "Factura nº " + N + LF + "para el cliente " + code + " - " + name + LF + "creada correctamente."
