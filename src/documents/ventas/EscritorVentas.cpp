@@ -345,4 +345,75 @@ bool marca_albaran_facturado(BaseDatos& bd, qint32 albaran, const QString& texto
     return cambiadas > 0;
 }
 
+// --- Documents served from a customer order ------------------------------------------------------
+
+namespace {
+
+class EscritorPedidoServido final : public EscritorDocumentos {
+public:
+    explicit EscritorPedidoServido(PedidoServido p) : p_(std::move(p)) {}
+
+    bool admite(const ClaseDocumento& c) const override { return escritor_ventas().admite(c); }
+
+    ResultadoDocumento escribe(BaseDatos& bd, Documento& d, bool nuevo, bool solo_cabecera,
+                               const std::function<void()>& fallo_prueba) const override {
+        d.planificar_vencimientos = false;
+        ResultadoDocumento r = escritor_ventas().escribe(bd, d, nuevo, solo_cabecera, fallo_prueba);
+        if (!r.ok()) return r;
+        const ClaseDocumento& clase = *d.clase;
+        const QString cabecera = cita_identificador(clase.tabla_cabecera());
+        const DefTabla def = bd.definicion_tabla(clase.tabla_cabecera());
+        QStringList asignaciones;
+        QVariantList valores;
+        const std::pair<QString, QVariant> columnas[] = {{QStringLiteral("Pedido Servido"), p_.pedido},
+                                                         {QStringLiteral("Moneda"), p_.moneda},
+                                                         {QStringLiteral("Realizado por"), p_.realizado_por}};
+        for (const auto& [c, v] : columnas)
+            if (def.posicion_campo(c) >= 0) {
+                asignaciones << cita_identificador(c) + QStringLiteral(" = ?");
+                valores << v;
+            }
+        valores << d.numero;
+        if (asignaciones.size() > 1)
+            EscrituraSellada(clase.nombre, d.numero, [&] {
+                bd.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE [Numero] = ?")
+                               .arg(cabecera, asignaciones.join(QStringLiteral(", "))),
+                           valores);
+            });
+        if (p_.recibos) escribe_recibos(bd, d);
+        const long marcado = bd.Execute(QStringLiteral("UPDATE [Cabecera Pedidos de Clientes] SET [Facturado] = ?, "
+                                                       "[Documento] = ? WHERE [Numero] = ?"),
+                                        {true, p_.marca, p_.pedido});
+        if (marcado == 0) return con_estado(Estado::NoEncontrado, d.numero);
+        return r;
+    }
+
+    ResultadoDocumento borra(BaseDatos& bd, const ClaseDocumento& c, qint32 numero, bool borrar_vencimientos,
+                             const std::function<void()>& fallo_prueba) const override {
+        return escritor_ventas().borra(bd, c, numero, borrar_vencimientos, fallo_prueba);
+    }
+
+private:
+    // The receipts split what this invoice comes to, not the whole order.
+    void escribe_recibos(BaseDatos& bd, const Documento& d) const {
+        PantallaFacVentas pf;
+        static_cast<PantallaVentas&>(pf) = pantalla_ventas(d);
+        pf.recibos = plan_recibos(QString::number(d.forma_pago), formatea(d.fecha), QString::number(d.tercero),
+                                  total_texto(d), d.clase->tabla_vencimientos);
+        // A client that is gone leaves the plan without a state: the receipts still start in the
+        // company's.
+        for (FilaRecibo& f : pf.recibos)
+            if (f[3].isEmpty()) f[3] = estado().EstadoInicialRecibos;
+        FacturasVentas(d.clase->nombre).escribe_recibos(bd, d.numero, pf);
+    }
+
+    PedidoServido p_;
+};
+
+}  // namespace
+
+std::unique_ptr<EscritorDocumentos> escritor_pedido_servido(PedidoServido p) {
+    return std::make_unique<EscritorPedidoServido>(std::move(p));
+}
+
 }  // namespace tarnex

@@ -52,4 +52,19 @@ std::unique_ptr<EscritorDocumentos> escritor_factura_albaranes(FacturaDeNotas f)
 // still pending; false when it is not. In the caller's transaction.
 bool marca_albaran_facturado(BaseDatos& bd, qint32 albaran, const QString& texto);
 
+// --- Documents served from a customer order ------------------------------------------------------
+// Serving an order stores the new delivery note, invoice or rectifying invoice through the
+// document service with this writer: the sales writer's save (header, lines, stock, version,
+// seal; the document brings no dues plan), then what serving adds: the header names the order
+// (`Pedido Servido`) and keeps its currency and author, an invoice's receipts split its own
+// written total by its payment method, and the order is marked `Facturado` with `marca`.
+struct PedidoServido {
+    qint32 pedido = 0;
+    QString marca;              // "En Albaran de Venta nº 2400015"
+    int moneda = 0;             // the order's `Moneda`
+    QString realizado_por;      // the order's author
+    bool recibos = false;       // an invoice: receipts from the written total
+};
+std::unique_ptr<EscritorDocumentos> escritor_pedido_servido(PedidoServido p);
+
 }  // namespace tarnex

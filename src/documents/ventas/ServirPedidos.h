@@ -2,8 +2,8 @@
 
 // Serving a customer order, without widgets: what the order asks for and what earlier delivery
 // notes and invoices already served of it (`CargaPedido`), and the new delivery note, invoice or
-// rectifying invoice written from the lines to serve now, with its stock, an invoice's receipts
-// and the order's mark, in one transaction (`ServirPedido`).
+// rectifying invoice made from the order and the lines to serve now, stored through the document
+// service with its stock, an invoice's receipts and the order's mark (`ServirPedido`).
 
 #include "documents/ventas/LogicaVentas.h"
 
@@ -75,11 +75,12 @@ enum class ResultadoServir {
 // article nor description, or an article line at 0, is left out.
 std::vector<LineaDocVentas> lineas_a_servir(const std::vector<LineaDocVentas>& filas);
 
-// Writes the new document in one transaction: its header from the order's (dated today, the
-// three amounts as shown, `Pedido Servido` the order), the lines to serve, their stock (out, or
-// back in for a rectifying invoice; serial numbers are not moved), the receipts of an invoice
-// splitting its own total by the order's payment method, and the order marked `Facturado` with
-// `Documento` "En <target> nº <number>". Errors throw with nothing written.
+// Makes the new document from the stored order as a model and saves it through the document
+// service, in one transaction: its header from the order's (dated today, the three amounts as
+// shown, `Pedido Servido` the order), the lines to serve, their stock (out, or back in for a
+// rectifying invoice; serial numbers are not moved), the receipts of an invoice splitting its
+// own total by the order's payment method, and the order marked `Facturado` with `Documento`
+// "En <target> nº <number>". Errors throw with nothing written.
 ResultadoServir ServirPedido(const PeticionServir& p);
 
 // Tests: runs inside the transaction after the lines and their stock.
