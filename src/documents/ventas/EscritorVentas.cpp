@@ -416,4 +416,101 @@ std::unique_ptr<EscritorDocumentos> escritor_pedido_servido(PedidoServido p) {
     return std::make_unique<EscritorPedidoServido>(std::move(p));
 }
 
+// --- The delivery notes a stored invoice stands for ---------------------------------------------
+
+namespace {
+
+class EscritorAlbaranesFactura final : public EscritorDocumentos {
+public:
+    explicit EscritorAlbaranesFactura(AlbaranesDeFactura a) : a_(std::move(a)) {}
+
+    bool admite(const ClaseDocumento& c) const override { return c.nombre == documentos::FacturasVenta; }
+
+    ResultadoDocumento escribe(BaseDatos& bd, Documento& d, bool nuevo, bool,
+                               const std::function<void()>& fallo_prueba) const override {
+        const ClaseDocumento& clase = *d.clase;
+        const qint32 factura = d.numero;
+        if (nuevo || bd.valor_consulta(QStringLiteral("SELECT 1 FROM [Cabecera Facturas de Venta] WHERE [Numero] = ?"),
+                                       {factura})
+                         .isNull())
+            return con_estado(Estado::NoEncontrado, factura);
+        if (TieneSerieEmitida(factura, clase.nombre)) return con_estado(Estado::Emitido, factura, kEmitido);
+        const QString marca = a_.marcas.value(0);
+        // A note released here is one this invoice held: a note that another invoice took
+        // meanwhile keeps its mark.
+        QStringList huecos;
+        for (int i = 0; i < a_.marcas.size(); ++i) huecos << QStringLiteral("?");
+        for (const qint32 n : a_.liberados) {
+            QVariantList v{n};
+            for (const QString& m : a_.marcas) v << m;
+            const bool nuestro = !bd.valor_consulta(QStringLiteral("SELECT 1 FROM [Cabecera Albaranes de Venta] "
+                                                                   "WHERE [Numero] = ? AND [Documento] IN (%1)")
+                                                        .arg(huecos.join(QStringLiteral(", "))),
+                                                    v)
+                                      .isNull();
+            if (!nuestro) continue;
+            EscrituraSellada(documentos::AlbaranesVenta, n, [&] {
+                bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, "
+                                          "[Documento] = ? WHERE [Numero] = ?"),
+                           {false, QString(), n});
+            });
+        }
+        for (const LineaDocumento& l : d.lineas)
+            if (l.es_albaran())
+                EscrituraSellada(documentos::AlbaranesVenta, l.albaran(), [&] {
+                    bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, "
+                                              "[Documento] = ? WHERE [Numero] = ?"),
+                               {true, marca, l.albaran()});
+                });
+
+        EscrituraSellada(clase.nombre, factura, [&] {
+            bd.Execute(QStringLiteral("DELETE FROM [Lineas Facturas de Venta] WHERE [Numero] = ? "
+                                      "AND [Articulo] LIKE 'ALBARA%'"),
+                       {factura});
+            std::vector<qint32> lineas;
+            {
+                auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Linea] FROM [Lineas Facturas de Venta] "
+                                                          "WHERE [Numero] = ? ORDER BY [Linea]"),
+                                           TipoRecordset::Dinamico, {factura});
+                for (; !rs->Eof(); rs->MoveNext()) lineas.push_back(rs->valor(0).toInt());
+            }
+            // In ascending order each new number is at most the old one: no update meets a line
+            // still waiting.
+            qint32 nueva = 0;
+            for (const qint32 vieja : lineas) {
+                ++nueva;
+                if (nueva == vieja) continue;
+                bd.Execute(QStringLiteral("UPDATE [Lineas Facturas de Venta] SET [Linea] = ? "
+                                          "WHERE [Numero] = ? AND [Linea] = ?"),
+                           {nueva, factura, vieja});
+            }
+            for (const LineaDocumento& l : d.lineas)
+                if (l.es_albaran())
+                    bd.Execute(QStringLiteral("INSERT INTO [Lineas Facturas de Venta] ([Numero], [Linea], [Articulo]) "
+                                              "VALUES (?, ?, ?)"),
+                               {factura, ++nueva, l.articulo});
+        });
+        if (fallo_prueba) fallo_prueba();
+        const ResultadoRecibos recibos = reparte_diferencia_recibos(factura, clase.nombre);
+        if (a_.recibos) *a_.recibos = recibos;
+        ResultadoDocumento r = con_estado(Estado::Hecho, factura);
+        r.vencimientos_no_actualizados = recibos == ResultadoRecibos::NoActualizados;
+        return r;
+    }
+
+    ResultadoDocumento borra(BaseDatos& bd, const ClaseDocumento& c, qint32 numero, bool borrar_vencimientos,
+                             const std::function<void()>& fallo_prueba) const override {
+        return escritor_ventas().borra(bd, c, numero, borrar_vencimientos, fallo_prueba);
+    }
+
+private:
+    AlbaranesDeFactura a_;
+};
+
+}  // namespace
+
+std::unique_ptr<EscritorDocumentos> escritor_albaranes_factura(AlbaranesDeFactura a) {
+    return std::make_unique<EscritorAlbaranesFactura>(std::move(a));
+}
+
 }  // namespace tarnex

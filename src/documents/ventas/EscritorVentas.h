@@ -6,6 +6,7 @@
 
 #include "documents/modelo/CamposDocumento.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "documents/ventas/ActualizacionRecibos.h"
 #include "documents/ventas/DocumentosVentas.h"
 #include "documents/ventas/FacturasVentas.h"
 
@@ -66,5 +67,20 @@ struct PedidoServido {
     bool recibos = false;       // an invoice: receipts from the written total
 };
 std::unique_ptr<EscritorDocumentos> escritor_pedido_servido(PedidoServido p);
+
+// --- The delivery notes a stored invoice stands for ---------------------------------------------
+// The delivery-note management window changes only what a stored, not issued sales invoice holds
+// of its notes, through the document service with this writer (a stored document, `nuevo`
+// false): the notes of `liberados` whose mark still names the invoice (`marcas`) are released,
+// the stored reference lines are replaced by the document's (after the other lines, which keep
+// their rows and are renumbered 1..n in their order), each of their notes is marked with the first
+// of `marcas`, and the change of total is spread over the pending receipts (told in `recibos`).
+// Sealed rows whose seal held are resealed; header and other lines are not touched.
+struct AlbaranesDeFactura {
+    std::vector<qint32> liberados;
+    QStringList marcas;                 // the invoice's mark on its notes, then its older forms
+    ResultadoRecibos* recibos = nullptr;
+};
+std::unique_ptr<EscritorDocumentos> escritor_albaranes_factura(AlbaranesDeFactura a);
 
 }  // namespace tarnex
