@@ -1,5 +1,6 @@
 #include "documents/ventas/FacturacionAlbaranes.h"
 
+#include "core/base/Avance.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Reloj.h"
@@ -211,7 +212,8 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_factura(const Factu
     return Resultado{{d.numero}, {}};
 }
 
-FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_por_articulo(const FacturaDeAlbaranes& f) const {
+FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_por_articulo(const FacturaDeAlbaranes& f,
+                                                                         Avance* avance) const {
     if (QString fecha = rechazo_fecha(f.documento); !fecha.isEmpty()) return Resultado{{}, fecha};
     BaseDatos& bd = base_datos_empresa();
     Resultado r;
@@ -239,7 +241,13 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_por_articulo(const 
     opciones.recibos_redondeados = true;
     opciones.realizado_por = f.realizado_por;
     const auto escritor = escritor_factura_albaranes(opciones);
+    if (avance) avance->fija_total(articulos.size());
     for (const QString& articulo : articulos) {
+        if (avance && avance->para()) {
+            r.documentos.clear();
+            r.detenida = true;
+            return r;
+        }
         Documento d = f.documento;
         d.clase = &clase();
         // The first free number of the series, given by the service.
@@ -276,6 +284,7 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_por_articulo(const 
             return r;
         }
         r.documentos.push_back(d.numero);
+        if (avance) avance->avanza();
     }
     tr.confirma();
     return r;

@@ -18,6 +18,8 @@
 
 namespace tarnex {
 
+class Avance;
+
 // A pending delivery note as the invoicing lists show it, with the amounts its totals give.
 struct AlbaranPendiente {
     qint32 numero = 0;
@@ -79,6 +81,7 @@ public:
     struct Resultado {
         std::vector<qint32> documentos;  // written, in order
         QString rechazo;                 // why nothing was written (told by the caller)
+        bool detenida = false;           // stopped by the user: nothing written
     };
     // One transaction: the header (the notes' expenses and carriage, their withholding and
     // advances), one reference line per note, the notes marked, the receipts split from the
@@ -87,8 +90,9 @@ public:
     Resultado genera_factura(const FacturaDeAlbaranes& f) const;
     // One transaction: one document per article code of the selected notes' lines (numbers from
     // the first free one of the series), a heading line and the lines copied, receipts rounded
-    // from each document's total; the notes marked "FACTURADO".
-    Resultado genera_por_articulo(const FacturaDeAlbaranes& f) const;
+    // from each document's total; the notes marked "FACTURADO". With `avance`, a step per
+    // document, and a stop between two of them rolls the whole run back.
+    Resultado genera_por_articulo(const FacturaDeAlbaranes& f, Avance* avance = nullptr) const;
 
     // The mark written on an invoiced note.
     QString marca_albaran(const QString& numero) const;

@@ -22,6 +22,7 @@
 #include "core/widgets/AbrirFormulario.h"
 #include "core/widgets/CamposTexto.h"
 #include "core/widgets/CompruebaCodigo.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/Impresora.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/emision/ImpresionDocumentos.h"
@@ -791,8 +792,21 @@ bool frmFacturarAlbaranes::escribe() {
         }
         const FacturaDeAlbaranes f = factura();
         const bool por_articulo = !general_ && ui->chkArticulo->isChecked();
-        const FacturacionAlbaranes::Resultado r =
-            por_articulo ? logica_->genera_por_articulo(f) : logica_->genera_factura(f);
+        FacturacionAlbaranes::Resultado r;
+        if (por_articulo) {
+            // One document per article may be many: they are made off the interface, on the
+            // run's own connection, and «Cancelar» (or Escape) between two of them undoes the run.
+            OpcionesEjecucion o;
+            o.escribe = true;
+            ejecuta_en_fondo(this, [&](Avance& avance) { r = logica_->genera_por_articulo(f, &avance); }, o);
+            if (r.detenida) {
+                MsgBox(mensaje_cancelado(QStringLiteral("No se ha generado ningún documento.")), Botones::Aceptar,
+                       Icono::Informacion, titulo());
+                return false;
+            }
+        } else {
+            r = logica_->genera_factura(f);
+        }
         if (!r.rechazo.isEmpty()) {
             // Taken meanwhile: the service's refusal offers the next number.
             if (r.rechazo == texto_numero_existe())

@@ -6,6 +6,7 @@
 #include "../EmpresaDocumentos.h"
 
 #include "BaseDatosPrueba.h"
+#include "RespuestaInterfaz.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/text/Formato.h"
@@ -344,9 +345,22 @@ TEST_F(FacturacionAlbaranesTest, OneDocumentPerArticle) {
     g->setCurrentCell(0, 0);
     w->agregar();
     w->findChild<QCheckBox*>("chkArticulo")->setChecked(true);
+    // The documents are made off the interface thread. Stopped with Escape at its first step, the
+    // run leaves every table as it was and the invoice on screen.
+    const QStringList antes = foto();
+    {
+        EscapeEnEjecucion escape(w.get(), 1);
+        EXPECT_FALSE(w->generar());
+        EXPECT_EQ(escape.ejecuciones(), 1);
+    }
+    EXPECT_EQ(msg.ultimo().texto, "Proceso cancelado. No se ha generado ningún documento.");
+    EXPECT_EQ(foto(), antes);
+    EXPECT_TRUE(w->nuevo());
     msg.responde(Respuesta::No);
     msg.responde(Respuesta::No);
-    ASSERT_TRUE(w->generar());
+    const RespuestaInterfaz vivo = mide_respuesta([&] { ASSERT_TRUE(w->generar()); });
+    EXPECT_EQ(vivo.ejecuciones, 1);
+    EXPECT_EQ(vivo.en_interfaz, 0);
     EXPECT_EQ(msg.textos_mostrados().mid(msg.textos_mostrados().size() - 2),
               QStringList({"Factura nº 2600001 creada correctamente.\n¿Desea imprimirla ahora?",
                            "Factura nº 2600002 creada correctamente.\n¿Desea imprimirla ahora?"}));
