@@ -1,5 +1,6 @@
 #include "documents/ventas/DuplicacionFacturas.h"
 
+#include "core/base/Avance.h"
 #include "core/base/CatalogoDocumentos.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
@@ -9,11 +10,13 @@
 #include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "documents/emision/ImpresionDocumentos.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/ventas/EscritorVentas.h"
 
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -100,8 +103,10 @@ QString texto_factura_duplicada(qint32 numero, qint32 cliente) {
            QLatin1Char('\n') + QStringLiteral("creada correctamente.");
 }
 
-int ejecuta_duplicacion(const DuplicacionFacturas& d) {
-    int hechas = 0;
+int ejecuta_duplicacion(const DuplicacionFacturas& d, QWidget* ventana) {
+    std::vector<std::pair<qint32, qint32>> hechas;  // client, copy
+    std::vector<qint32> clientes;
+    bool detenida = false;
     mensajes().puntero(Puntero::Espera);
     try {
         const qint32 origen = a_largo(d.factura);
@@ -116,7 +121,6 @@ int ejecuta_duplicacion(const DuplicacionFacturas& d) {
                    Botones::Aceptar, Icono::Informacion, d.titulo);
             return 0;
         }
-        std::vector<qint32> clientes;
         {
             auto rs = base_datos_empresa().OpenRecordset(
                 QStringLiteral("SELECT [Codigo] FROM [Clientes] WHERE [Codigo] BETWEEN ? AND ? "
@@ -124,10 +128,36 @@ int ejecuta_duplicacion(const DuplicacionFacturas& d) {
                 TipoRecordset::Dinamico, {d.desde, d.hasta});
             for (; !rs->Eof(); rs->MoveNext()) clientes.push_back(rs->valor(0).toInt());
         }
-        for (const qint32 cliente : clientes) {
-            const qint32 nuevo = duplica_factura(origen, cliente);
-            ++hechas;
-            mensajes().puntero(Puntero::Normal);
+        // One copy per client, each its own transaction; a stop between two keeps those made.
+        const auto copia = [&](Avance* avance) {
+            if (avance) avance->fija_total(static_cast<qint64>(clientes.size()));
+            for (const qint32 cliente : clientes) {
+                if (avance && avance->para()) {
+                    detenida = true;
+                    return;
+                }
+                hechas.emplace_back(cliente, duplica_factura(origen, cliente));
+                if (avance) avance->avanza();
+            }
+        };
+        std::exception_ptr fallo;
+        try {
+            if (ventana) {
+                // Off the interface, on the run's own connection; the copies are told after it.
+                OpcionesEjecucion o;
+                o.escribe = true;
+                ejecuta_en_fondo(ventana, [&](Avance& avance) { copia(&avance); }, o);
+            } else {
+                copia(nullptr);
+            }
+        } catch (...) {
+            fallo = std::current_exception();
+        }
+        mensajes().puntero(Puntero::Normal);
+        // Each copy made is told and printed as the print option says; an error comes after them.
+        // The copies are stored: a print that fails is told once and the others are not tried.
+        bool sin_impresora = false;
+        for (const auto& [cliente, nuevo] : hechas) {
             qint32 copias = a_largo(
                 descripcion_codigo(QStringLiteral("Clientes"), cliente, QStringLiteral("Copias")));
             if (copias <= 0) copias = 1;
@@ -146,14 +176,25 @@ int ejecuta_duplicacion(const DuplicacionFacturas& d) {
                 MsgBox(texto, Botones::Aceptar, Icono::Informacion, d.titulo);
                 break;
             }
-            if (imprimir && d.formato)
+            if (!imprimir || !d.formato || sin_impresora) continue;
+            try {
                 for (qint32 i = 0; i < copias; ++i) imprime_documento_formato(*d.formato, nuevo, false);
+            } catch (const std::exception& e) {
+                sin_impresora = true;
+                muestra_error(e);
+            }
         }
+        if (fallo) std::rethrow_exception(fallo);
+        if (detenida)
+            MsgBox(mensaje_cancelado(QStringLiteral("Creadas %1 de %2 facturas.")
+                                         .arg(hechas.size())
+                                         .arg(clientes.size())),
+                   Botones::Aceptar, Icono::Informacion, d.titulo);
     } catch (const std::exception& e) {
         muestra_error(e);
     }
     mensajes().puntero(Puntero::Normal);
-    return hechas;
+    return static_cast<int>(hechas.size());
 }
 
 }  // namespace tarnex

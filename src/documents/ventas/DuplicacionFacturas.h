@@ -8,6 +8,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <optional>
 
 namespace tarnex {
@@ -33,9 +35,11 @@ qint32 duplica_factura(qint32 origen, qint32 cliente);
 QString texto_factura_duplicada(qint32 numero, qint32 cliente);
 
 // The run once the user confirmed it: a missing source is told; then one copy per client in
-// ascending code, each told and printed as the print option says (`Copias` times, at least once).
-// An error stops the run with the standard error message; the copies made before it stay.
-// Gives the number of copies made.
-int ejecuta_duplicacion(const DuplicacionFacturas& d);
+// ascending code, each its own transaction, made off the interface thread when `ventana` is given
+// («Cancelar» or Escape stops between two copies); then each copy made is told and printed as
+// the print option says (`Copias` times, at least once). An error stops the run with the standard
+// error message, a stop says how many were made; the copies made before either stay. Gives the
+// number of copies made.
+int ejecuta_duplicacion(const DuplicacionFacturas& d, QWidget* ventana = nullptr);
 
 }  // namespace tarnex

@@ -269,7 +269,7 @@ void frmDuplicarFacturas::procesar() {
     if (formatos_->currentIndex() >= 0) d.formato = codigo_de_texto(formatos_->currentText());
     d.titulo = windowTitle();
     en_proceso_ = true;
-    ejecuta_duplicacion(d);
+    ejecuta_duplicacion(d, this);
     en_proceso_ = false;
     limpia_campos();
     campos_[IndiceFactura]->setFocus();
