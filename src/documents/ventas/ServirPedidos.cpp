@@ -1,5 +1,6 @@
 #include "documents/ventas/ServirPedidos.h"
 
+#include "core/base/Avance.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Reloj.h"
@@ -139,7 +140,7 @@ std::vector<LineaDocVentas> lineas_a_servir(const std::vector<LineaDocVentas>& f
     return r;
 }
 
-ResultadoServir ServirPedido(const PeticionServir& p) {
+ResultadoServir ServirPedido(const PeticionServir& p, Avance* avance) {
     const DestinoServir* d = destino_servir(p.destino);
     if (!d) return ResultadoServir::SinLineas;
     const std::vector<LineaDocVentas> lineas = lineas_a_servir(p.lineas);
@@ -168,6 +169,7 @@ ResultadoServir ServirPedido(const PeticionServir& p) {
     doc.gastos = a_simple(p.gastos);
     doc.portes = a_simple(p.portes);
     for (const LineaDocVentas& l : lineas) doc.lineas.push_back(linea_documento(l));
+    if (avance && avance->para()) return ResultadoServir::Detenido;
 
     PedidoServido servido;
     servido.pedido = p.pedido;
@@ -189,6 +191,7 @@ ResultadoServir ServirPedido(const PeticionServir& p) {
         default: throw ErrorTarnex(errores::ArgumentoNoValido, r.texto);
     }
     tr.confirma();
+    if (avance) avance->avanza();
     return ResultadoServir::Hecho;
 }
 

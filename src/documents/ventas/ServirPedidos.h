@@ -14,6 +14,8 @@
 
 namespace tarnex {
 
+class Avance;
+
 // A kind an order can be served into, as "Servir en:" lists it.
 struct DestinoServir {
     QString texto;        // "Albaran de Venta"
@@ -69,6 +71,7 @@ enum class ResultadoServir {
     PedidoNoExiste,   // the order went meanwhile
     NumeroExiste,     // the new number is taken in the target's table
     SinLineas,        // no line with an article and a quantity
+    Detenido,         // stopped by the user before the write: nothing written
 };
 
 // The lines worth writing: text lines and article lines with a quantity; a row with neither
@@ -80,8 +83,9 @@ std::vector<LineaDocVentas> lineas_a_servir(const std::vector<LineaDocVentas>& f
 // shown, `Pedido Servido` the order), the lines to serve, their stock (out, or back in for a
 // rectifying invoice; serial numbers are not moved), the receipts of an invoice splitting its
 // own total by the order's payment method, and the order marked `Facturado` with `Documento`
-// "En <target> nº <number>". Errors throw with nothing written.
-ResultadoServir ServirPedido(const PeticionServir& p);
+// "En <target> nº <number>". Errors throw with nothing written. With `avance`, a stop asked
+// before the write leaves everything as it was.
+ResultadoServir ServirPedido(const PeticionServir& p, Avance* avance = nullptr);
 
 // Tests: runs inside the transaction after the lines and their stock.
 void fija_fallo_servir_prueba(std::function<void()> f);

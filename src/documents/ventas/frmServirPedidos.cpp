@@ -10,6 +10,8 @@
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/text/RutinasTexto.h"
+#include "core/base/Avance.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "core/widgets/modRutinasSSTab.h"
@@ -617,7 +619,14 @@ void frmServirPedidos::servir() {
 
     ResultadoServir r = ResultadoServir::Hecho;
     try {
-        r = ServirPedido(p);
+        // Written off the interface, on the run's own connection; «Cancelar» (or Escape) before
+        // the write leaves the order as it was.
+        OpcionesEjecucion o;
+        o.escribe = true;
+        ejecuta_en_fondo(this, [&](Avance& avance) {
+            avance.fija_total(1);
+            r = ServirPedido(p, &avance);
+        }, o);
     } catch (...) {
         muestra_error();
         return;
@@ -633,6 +642,9 @@ void frmServirPedidos::servir() {
         case ResultadoServir::SinLineas:
             MsgBox(QStringLiteral("No hay ninguna cantidad que servir."), Botones::Aceptar, Icono::Informacion,
                    windowTitle());
+            return;
+        case ResultadoServir::Detenido:
+            MsgBox(mensaje_cancelado({}), Botones::Aceptar, Icono::Informacion, windowTitle());
             return;
         case ResultadoServir::Hecho: break;
     }

@@ -19,6 +19,7 @@
 #include "documents/ventas/frmDocVentas.h"
 #include "documents/ventas/frmServirPedidos.h"
 #include "BaseDatosPrueba.h"
+#include "RespuestaInterfaz.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -304,6 +305,20 @@ TEST_F(ServirPedidos, RefusalsAndAFailureLeaveEveryTableAsItWas) {
     EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error nº 3022")) << msg.ultimo().texto.toStdString();
     EXPECT_EQ(huella(), antes);
     // The window still holds the order to try again.
+    EXPECT_EQ(fila_pedido(0), "10,00 | 6,00 | 4,00");
+
+    // The write runs off the interface thread: stopped with Escape before it, nothing is
+    // written, the stop is told and the order stays on screen.
+    fija_fallo_servir_prueba({});
+    msg.limpia();
+    msg.responde_texto("2400016");
+    {
+        EscapeEnEjecucion escape(w.get(), 1);
+        w->servir();
+        EXPECT_EQ(escape.ejecuciones(), 1);
+    }
+    EXPECT_EQ(msg.ultimo().texto, "Proceso cancelado.");
+    EXPECT_EQ(huella(), antes);
     EXPECT_EQ(fila_pedido(0), "10,00 | 6,00 | 4,00");
 
     // Without the right to add documents nothing is asked.
